@@ -1,0 +1,47 @@
+# One library target per folder of src/, one GoogleTest executable per folder of tests/.
+# Sources are globbed, so adding a file to a folder needs no CMake edit.
+
+set(LUMIVEX_QT_PCH ${CMAKE_SOURCE_DIR}/src/pch/QtPch.h)
+
+# lumivex_library(<name> [QT] DEPS <targets...>)
+# Builds every .cpp of the calling folder into the static library <name>.
+function(lumivex_library name)
+  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${srcs} ${hdrs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  if(ARG_QT)
+    target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
+    target_precompile_headers(${name} PRIVATE ${LUMIVEX_QT_PCH})
+  endif()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+endfunction()
+
+# lumivex_test(<name> DEPS <targets...>)
+# Builds every .cpp of the calling folder into one GoogleTest executable, registered with CTest.
+# Tests run Qt on the offscreen platform.
+function(lumivex_test name)
+  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  if(ARG_QT)
+    target_precompile_headers(${name} PRIVATE ${LUMIVEX_QT_PCH})
+  endif()
+  if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/TestMain.cpp)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+  # Qt and fontconfig keep caches alive until exit; leak checks are for the targets without Qt.
+  if(ARG_QT)
+    set(leaks 0)
+  else()
+    set(leaks 1)
+  endif()
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=${leaks}:halt_on_error=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+    TIMEOUT 600)
+endfunction()

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with the sanitizers and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+. scripts/env.sh
+cmake --preset test >/dev/null
+cmake --build --preset test -j "$JOBS"
+ctest --test-dir build/test --output-on-failure -j "$JOBS"
