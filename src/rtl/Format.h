@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+struct TFormatSettings;
+
 // One argument of Format: an integer, unsigned integer, real, string, character, Boolean or pointer.
 class TVarRec {
 public:
@@ -39,3 +41,5 @@ public:
 // Raises EConvertError ("Format '%s' invalid or incompatible with argument") on a directive
 // that does not fit its argument or on missing arguments.
 std::string Format(std::string_view Fmt, std::initializer_list<TVarRec> Args);
+// The same with the given separators and currency settings instead of the global FormatSettings.
+std::string Format(std::string_view Fmt, std::initializer_list<TVarRec> Args, const TFormatSettings& Settings);

@@ -1,0 +1,439 @@
+#include "rtl/FileUtils.h"
+
+#include "rtl/Exceptions.h"
+#include "rtl/Streams.h"
+#include "rtl/SysUtils.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace FileUtilsImpl {
+
+bool StatPath(const std::string& Path, struct stat& St) {
+    return ::stat(Path.c_str(), &St) == 0;
+}
+
+// Renames without replacing an existing target; returns 0 or the errno code.
+int RenameNoReplace(const std::string& OldName, const std::string& NewName) {
+    if (::renameat2(AT_FDCWD, OldName.c_str(), AT_FDCWD, NewName.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // The file system cannot refuse to replace: a hard link fails on an existing target.
+    struct stat St;
+    if (::lstat(OldName.c_str(), &St) != 0) return errno;
+    if (!S_ISDIR(St.st_mode)) {
+        if (::link(OldName.c_str(), NewName.c_str()) == 0) {
+            ::unlink(OldName.c_str());
+            return 0;
+        }
+        if (errno != EPERM && errno != EOPNOTSUPP) return errno;
+    }
+    // Neither works here (folders, file systems without links): look, then rename.
+    if (::lstat(NewName.c_str(), &St) == 0) return EEXIST;
+    return ::rename(OldName.c_str(), NewName.c_str()) == 0 ? 0 : errno;
+}
+
+void RaiseInOut(const std::string& FileName, int Code) {
+    throw EInOutError(Format(SFCreateError, {FileName, std::strerror(Code)}), Code);
+}
+
+void SyncFolder(const std::string& Folder) {
+    const int Fd = ::open(Folder.empty() ? "." : Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Fd >= 0) {
+        ::fsync(Fd);
+        ::close(Fd);
+    }
+}
+
+// Creates a new temporary file beside FileName; returns its descriptor and sets TempName.
+int CreateTempBeside(const std::string& FileName, std::string& TempName) {
+    static std::atomic<unsigned> Counter{0};
+    std::string Base = ExtractFileName(FileName).substr(0, 200);
+    const std::string Folder = ExtractFilePath(FileName);
+    for (int Attempt = 0; Attempt < 100; ++Attempt) {
+        TempName =
+            Format("%s.%s.%d-%u.tmp", {Folder, Base, static_cast<int>(::getpid()), Counter.fetch_add(1)});
+        const int Fd = ::open(TempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (Fd >= 0 || errno != EEXIST) return Fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Writes the temporary file through Writer, flushes it and moves it to FileName (replacing it
+// or not). On any failure the temporary file is removed and FileName is left as it was.
+// Prepare runs on the open temporary descriptor before the rename (for modes and times).
+void WriteAndCommit(const std::string& FileName, const std::function<void(TStream&)>& Writer, bool Replace,
+                    const std::function<void(int Fd)>& Prepare) {
+    std::string TempName;
+    const int Fd = CreateTempBeside(FileName, TempName);
+    if (Fd < 0) RaiseInOut(FileName, errno);
+    int Code = 0;
+    try {
+        THandleStream Stream(Fd);
+        Writer(Stream);
+        if (Prepare) Prepare(Fd);
+        if (::fsync(Fd) != 0) Code = errno;
+    } catch (...) {
+        ::close(Fd);
+        ::unlink(TempName.c_str());
+        throw;
+    }
+    if (::close(Fd) != 0 && Code == 0) Code = errno;
+    if (Code == 0) {
+        if (Replace)
+            Code = ::rename(TempName.c_str(), FileName.c_str()) == 0 ? 0 : errno;
+        else
+            Code = RenameNoReplace(TempName, FileName);
+    }
+    if (Code != 0) {
+        ::unlink(TempName.c_str());
+        RaiseInOut(FileName, Code);
+    }
+    SyncFolder(ExtractFileDir(FileName));
+}
+
+// The permission bits of an existing file, kept when it is replaced.
+std::function<void(int)> KeepModeOf(const std::string& FileName) {
+    struct stat St;
+    if (!StatPath(FileName, St) || !S_ISREG(St.st_mode)) return {};
+    const mode_t Mode = St.st_mode & 07777;
+    return [Mode](int Fd) { ::fchmod(Fd, Mode); };
+}
+
+// Length in bytes of the UTF-8 character starting at S[I] (1 for a stray byte).
+size_t CharLength(std::string_view S, size_t I) {
+    size_t N = 1;
+    if ((static_cast<unsigned char>(S[I]) & 0xC0) == 0xC0)
+        while (I + N < S.size() && (static_cast<unsigned char>(S[I + N]) & 0xC0) == 0x80)
+            ++N;
+    return N;
+}
+
+char FoldCase(char C) {
+    return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+}
+
+int AttrOf(const std::string& Path, std::string_view Name, struct stat& St) {
+    int Attr = 0;
+    if (::lstat(Path.c_str(), &St) != 0) return -1;
+    if (S_ISLNK(St.st_mode)) {
+        Attr |= faSymLink;
+        struct stat Target;
+        if (::stat(Path.c_str(), &Target) == 0) St = Target;
+    }
+    if (S_ISDIR(St.st_mode)) Attr |= faDirectory;
+    if (!Name.empty() && Name[0] == '.') Attr |= faHidden;
+    if ((St.st_mode & S_IWUSR) == 0) Attr |= faReadOnly;
+    return Attr;
+}
+
+} // namespace FileUtilsImpl
+
+struct TSearchFind {
+    DIR* Dir = nullptr;
+    std::string Folder;
+    std::string Mask;
+    int Attr = 0;
+};
+
+bool FileExists(const std::string& FileName) {
+    struct stat St;
+    return FileUtilsImpl::StatPath(FileName, St) && !S_ISDIR(St.st_mode);
+}
+
+bool DirectoryExists(const std::string& Directory) {
+    struct stat St;
+    return FileUtilsImpl::StatPath(Directory, St) && S_ISDIR(St.st_mode);
+}
+
+bool ForceDirectories(const std::string& Dir) {
+    if (Dir.empty()) return false;
+    std::error_code Ec;
+    std::filesystem::create_directories(Dir, Ec);
+    return DirectoryExists(Dir);
+}
+
+bool CreateDir(const std::string& Dir) {
+    return ::mkdir(Dir.c_str(), 0777) == 0;
+}
+
+bool RemoveDir(const std::string& Dir) {
+    return ::rmdir(Dir.c_str()) == 0;
+}
+
+bool DeleteFile(const std::string& FileName) {
+    return ::unlink(FileName.c_str()) == 0;
+}
+
+bool RenameFile(const std::string& OldName, const std::string& NewName) {
+    return FileUtilsImpl::RenameNoReplace(OldName, NewName) == 0;
+}
+
+namespace FileUtilsImpl {
+
+// Copies Source into Dest through a temporary file, keeping its permission bits and
+// modification time. Raises on failure.
+void CopyInto(const std::string& Source, const std::string& Dest, bool Replace) {
+    TFileStream Src(Source, fmOpenRead);
+    struct stat St;
+    if (::fstat(Src.Handle(), &St) != 0) RaiseInOut(Source, errno);
+    if (!S_ISREG(St.st_mode)) RaiseInOut(Source, EISDIR);
+    WriteAndCommit(
+        Dest, [&](TStream& Out) { Out.CopyFrom(Src, 0); }, Replace,
+        [&St](int Fd) {
+            ::fchmod(Fd, St.st_mode & 07777);
+            const struct timespec Times[2] = {St.st_atim, St.st_mtim};
+            ::futimens(Fd, Times);
+        });
+}
+
+} // namespace FileUtilsImpl
+
+bool CopyFile(const std::string& Source, const std::string& Dest, bool FailIfExists) {
+    struct stat St;
+    if (FailIfExists && ::lstat(Dest.c_str(), &St) == 0) return false;
+    try {
+        FileUtilsImpl::CopyInto(Source, Dest, !FailIfExists);
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+bool MoveFile(const std::string& Source, const std::string& Dest) {
+    const int Code = FileUtilsImpl::RenameNoReplace(Source, Dest);
+    if (Code != EXDEV) return Code == 0;
+    // Another file system: copy, then delete the source; undo the copy when that fails.
+    if (!CopyFile(Source, Dest, true)) return false;
+    if (DeleteFile(Source)) return true;
+    DeleteFile(Dest);
+    return false;
+}
+
+int64_t FileAge(const std::string& FileName) {
+    struct stat St;
+    if (!FileUtilsImpl::StatPath(FileName, St) || S_ISDIR(St.st_mode)) return -1;
+    return St.st_mtim.tv_sec;
+}
+
+int64_t GetFileSize64(const std::string& FileName) {
+    struct stat St;
+    if (!FileUtilsImpl::StatPath(FileName, St) || S_ISDIR(St.st_mode)) return -1;
+    return St.st_size;
+}
+
+TSearchRec::~TSearchRec() {
+    FindClose(*this);
+}
+
+int FindFirst(const std::string& Path, int Attr, TSearchRec& F) {
+    FindClose(F);
+    auto Find = std::make_unique<TSearchFind>();
+    Find->Folder = ExtractFilePath(Path);
+    Find->Mask = ExtractFileName(Path);
+    Find->Attr = Attr;
+    Find->Dir = ::opendir(Find->Folder.empty() ? "." : Find->Folder.c_str());
+    if (!Find->Dir) return errno;
+    F.FindHandle = Find.release();
+    const int Result = FindNext(F);
+    if (Result != 0) FindClose(F);
+    return Result;
+}
+
+int FindNext(TSearchRec& F) {
+    TSearchFind* Find = F.FindHandle;
+    if (!Find) return EBADF;
+    constexpr int Exclusive = faHidden | faDirectory;
+    for (;;) {
+        errno = 0;
+        const dirent* Entry = ::readdir(Find->Dir);
+        if (!Entry) return errno != 0 ? errno : ENOENT;
+        const std::string_view Name = Entry->d_name;
+        if (Name == "." || Name == ".." || !MatchesMask(Name, Find->Mask)) continue;
+        struct stat St;
+        const int EntryAttr = FileUtilsImpl::AttrOf(Find->Folder + std::string(Name), Name, St);
+        if (EntryAttr < 0 || (EntryAttr & Exclusive & ~Find->Attr) != 0) continue;
+        F.Name = Name;
+        F.Attr = EntryAttr;
+        F.Size = S_ISDIR(St.st_mode) ? 0 : St.st_size;
+        F.Time = St.st_mtim.tv_sec;
+        return 0;
+    }
+}
+
+void FindClose(TSearchRec& F) {
+    if (!F.FindHandle) return;
+    ::closedir(F.FindHandle->Dir);
+    delete F.FindHandle;
+    F.FindHandle = nullptr;
+}
+
+bool MatchesMask(std::string_view Name, std::string_view Mask) {
+    using FileUtilsImpl::CharLength;
+    using FileUtilsImpl::FoldCase;
+    if (Mask == "*.*") return true;
+    size_t N = 0, M = 0;
+    size_t StarM = std::string_view::npos, StarN = 0;
+    while (N < Name.size()) {
+        if (M < Mask.size() && Mask[M] == '*') {
+            StarM = ++M;
+            StarN = N;
+        } else if (M < Mask.size() && Mask[M] == '?') {
+            N += CharLength(Name, N);
+            ++M;
+        } else if (M < Mask.size() && FoldCase(Mask[M]) == FoldCase(Name[N])) {
+            ++N;
+            ++M;
+        } else if (StarM != std::string_view::npos) {
+            // Let the last "*" take one more character and try again from there.
+            StarN += CharLength(Name, StarN);
+            N = StarN;
+            M = StarM;
+        } else {
+            return false;
+        }
+    }
+    while (M < Mask.size() && Mask[M] == '*')
+        ++M;
+    return M == Mask.size();
+}
+
+std::string ExtractFilePath(std::string_view FileName) {
+    const size_t P = FileName.rfind(PathDelim);
+    return P == std::string_view::npos ? std::string() : std::string(FileName.substr(0, P + 1));
+}
+
+std::string ExtractFileDir(std::string_view FileName) {
+    const size_t P = FileName.rfind(PathDelim);
+    if (P == std::string_view::npos) return {};
+    return std::string(FileName.substr(0, P == 0 ? 1 : P));
+}
+
+std::string ExtractFileName(std::string_view FileName) {
+    const size_t P = FileName.rfind(PathDelim);
+    return std::string(P == std::string_view::npos ? FileName : FileName.substr(P + 1));
+}
+
+std::string ExtractFileExt(std::string_view FileName) {
+    const size_t P = FileName.find_last_of("./");
+    if (P == std::string_view::npos || FileName[P] != '.') return {};
+    return std::string(FileName.substr(P));
+}
+
+std::string ExtractFileDrive(std::string_view) {
+    return {};
+}
+
+std::string ChangeFileExt(std::string_view FileName, std::string_view Extension) {
+    const size_t P = FileName.find_last_of("./");
+    const size_t End = P != std::string_view::npos && FileName[P] == '.' ? P : FileName.size();
+    return std::string(FileName.substr(0, End)) + std::string(Extension);
+}
+
+std::string IncludeTrailingPathDelimiter(std::string_view S) {
+    std::string Result(S);
+    if (Result.empty() || Result.back() != PathDelim) Result += PathDelim;
+    return Result;
+}
+
+std::string ExcludeTrailingPathDelimiter(std::string_view S) {
+    std::string Result(S);
+    if (Result.size() > 1 && Result.back() == PathDelim) Result.pop_back();
+    return Result;
+}
+
+std::string ExpandFileName(std::string_view FileName) {
+    if (FileName.empty()) return {};
+    std::filesystem::path P{std::string(FileName)};
+    if (P.is_relative()) P = std::filesystem::path(GetCurrentDir()) / P;
+    std::string Result = P.lexically_normal().string();
+    return FileName.back() == PathDelim ? Result : ExcludeTrailingPathDelimiter(Result);
+}
+
+std::string GetCurrentDir() {
+    std::error_code Ec;
+    const auto P = std::filesystem::current_path(Ec);
+    return Ec ? std::string() : P.string();
+}
+
+bool SetCurrentDir(const std::string& Dir) {
+    return ::chdir(Dir.c_str()) == 0;
+}
+
+std::string JoinPath(std::string_view Folder, std::string_view Name) {
+    std::string Tail(Name);
+    for (char& C : Tail)
+        if (C == '\\') C = PathDelim;
+    if (Folder.empty()) return Tail;
+    const size_t Start = Tail.find_first_not_of(PathDelim);
+    return IncludeTrailingPathDelimiter(Folder) +
+           (Start == std::string::npos ? std::string() : Tail.substr(Start));
+}
+
+std::string FindFileNoCase(std::string_view Folder, std::string_view Name) {
+    std::string Path = ExcludeTrailingPathDelimiter(Folder.empty() ? std::string_view(".") : Folder);
+    const std::string Rel = JoinPath({}, Name);
+    size_t Start = 0;
+    while (Start <= Rel.size()) {
+        size_t End = Rel.find(PathDelim, Start);
+        if (End == std::string::npos) End = Rel.size();
+        const std::string Part = Rel.substr(Start, End - Start);
+        Start = End + 1;
+        if (Part.empty()) continue;
+        const std::string Exact = IncludeTrailingPathDelimiter(Path) + Part;
+        struct stat St;
+        if (::lstat(Exact.c_str(), &St) == 0) {
+            Path = Exact;
+            continue;
+        }
+        DIR* Dir = ::opendir(Path.c_str());
+        if (!Dir) return {};
+        std::string Found;
+        while (const dirent* Entry = ::readdir(Dir))
+            if (SameText(Entry->d_name, Part)) {
+                Found = Entry->d_name;
+                break;
+            }
+        ::closedir(Dir);
+        if (Found.empty()) return {};
+        Path = IncludeTrailingPathDelimiter(Path) + Found;
+    }
+    struct stat St;
+    return ::lstat(Path.c_str(), &St) == 0 ? Path : std::string();
+}
+
+void AtomicWriteFile(const std::string& FileName, const std::function<void(TStream& Stream)>& Writer) {
+    // A symbolic link stays in place: the file it points to is the one replaced.
+    struct stat St;
+    std::error_code Ec;
+    std::string Target = FileName;
+    if (::lstat(FileName.c_str(), &St) == 0 && S_ISLNK(St.st_mode)) {
+        const auto Resolved = std::filesystem::weakly_canonical(FileName, Ec);
+        if (!Ec) Target = Resolved.string();
+    }
+    FileUtilsImpl::WriteAndCommit(Target, Writer, true, FileUtilsImpl::KeepModeOf(Target));
+}
+
+void AtomicWriteFile(const std::string& FileName, std::string_view Bytes) {
+    AtomicWriteFile(FileName, [Bytes](TStream& Stream) {
+        Stream.WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+    });
+}
+
+std::string ProgramFolder() {
+    const char* Home = std::getenv("LUMIVEX_HOME");
+    if (Home && *Home) return ExcludeTrailingPathDelimiter(Home);
+    std::error_code Ec;
+    const auto Exe = std::filesystem::read_symlink("/proc/self/exe", Ec);
+    return Ec ? GetCurrentDir() : Exe.parent_path().string();
+}

@@ -1,0 +1,103 @@
+// Files, folders and paths. Paths are UTF-8 with "/" separators; Boolean results report
+// success without raising.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class TStream;
+
+inline constexpr char PathDelim = '/';
+
+bool FileExists(const std::string& FileName); // an existing file that is not a folder
+bool DirectoryExists(const std::string& Directory);
+// Creates Dir and every missing parent; true when Dir exists afterwards.
+bool ForceDirectories(const std::string& Dir);
+bool CreateDir(const std::string& Dir);
+bool RemoveDir(const std::string& Dir); // an empty folder only
+bool DeleteFile(const std::string& FileName);
+// Renames; never replaces an existing NewName (false then).
+bool RenameFile(const std::string& OldName, const std::string& NewName);
+// Copies contents, permission bits and modification time. With FailIfExists an existing Dest is kept (false);
+// otherwise it is replaced atomically.
+bool CopyFile(const std::string& Source, const std::string& Dest, bool FailIfExists);
+// Moves a file or folder; across file systems a file is copied and then deleted. Never
+// replaces an existing Dest.
+bool MoveFile(const std::string& Source, const std::string& Dest);
+
+// Modification time in seconds since 1970-01-01 UTC; -1 when the file is missing.
+int64_t FileAge(const std::string& FileName);
+// Size in bytes; -1 when the file is missing.
+int64_t GetFileSize64(const std::string& FileName);
+
+// Attribute bits of TSearchRec. Files whose name starts with "." are hidden.
+inline constexpr int faReadOnly = 0x01;
+inline constexpr int faHidden = 0x02;
+inline constexpr int faDirectory = 0x10;
+inline constexpr int faSymLink = 0x40;
+inline constexpr int faAnyFile = 0xFF;
+
+struct TSearchFind;
+
+struct TSearchRec {
+    std::string Name; // the name without its folder
+    int64_t Size = 0;
+    int Attr = 0;
+    int64_t Time = 0; // as FileAge
+    // Internal state of the search; released by FindClose (and by the destructor).
+    TSearchFind* FindHandle = nullptr;
+    TSearchRec() = default;
+    TSearchRec(const TSearchRec&) = delete;
+    TSearchRec& operator=(const TSearchRec&) = delete;
+    ~TSearchRec();
+};
+
+// Path is a folder and a mask ("/pics/*.jpg"). Entries with faHidden or faDirectory are found
+// only when Attr asks for them; a symbolic link is described by its target, plus faSymLink;
+// "." and ".." are never found. Returns 0 and fills F when an entry was found, otherwise an
+// errno code (ENOENT when nothing more matched).
+int FindFirst(const std::string& Path, int Attr, TSearchRec& F);
+int FindNext(TSearchRec& F);
+void FindClose(TSearchRec& F);
+
+// Matches Name against Mask with "*" (any run) and "?" (any one character), without regard
+// to ASCII case. "*.*" matches every name.
+bool MatchesMask(std::string_view Name, std::string_view Mask);
+
+// Path parts. ExtractFilePath keeps the trailing "/", ExtractFileDir drops it (except for "/").
+std::string ExtractFilePath(std::string_view FileName);
+std::string ExtractFileDir(std::string_view FileName);
+std::string ExtractFileName(std::string_view FileName);
+// The extension with its dot (".jpg"), or empty.
+std::string ExtractFileExt(std::string_view FileName);
+// Always empty: Linux paths have no drive.
+std::string ExtractFileDrive(std::string_view FileName);
+// Replaces (or adds, or with an empty Extension removes) the extension.
+std::string ChangeFileExt(std::string_view FileName, std::string_view Extension);
+std::string IncludeTrailingPathDelimiter(std::string_view S);
+std::string ExcludeTrailingPathDelimiter(std::string_view S);
+// An absolute path with "." and ".." resolved lexically (links are not followed).
+std::string ExpandFileName(std::string_view FileName);
+std::string GetCurrentDir();
+bool SetCurrentDir(const std::string& Dir);
+
+// Joins a folder and a name given with "\" or "/" separators: JoinPath("/a", "b\c") = "/a/b/c".
+std::string JoinPath(std::string_view Folder, std::string_view Name);
+// The path of the entry Name (which may hold several parts, with either separator) under
+// Folder, matching each part without regard to case; the exact match is preferred. Empty
+// when no such entry exists.
+std::string FindFileNoCase(std::string_view Folder, std::string_view Name);
+
+// Writes a file atomically: the contents go to a temporary file in the same folder, which is
+// flushed to disk and renamed over FileName (over the file that FileName points to when it is a
+// symbolic link). When the writer throws or a write fails, the old file is left as it was and
+// the temporary file is removed. Raises EInOutError (with the errno code) when the file cannot
+// be made, flushed or renamed, EWriteError when a write fails, and passes on the writer's own
+// exception.
+void AtomicWriteFile(const std::string& FileName, const std::function<void(TStream& Stream)>& Writer);
+void AtomicWriteFile(const std::string& FileName, std::string_view Bytes);
+
+// The program folder: LUMIVEX_HOME when set, otherwise the executable's folder. No trailing "/".
+std::string ProgramFolder();

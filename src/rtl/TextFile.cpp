@@ -1,0 +1,197 @@
+#include "rtl/TextFile.h"
+
+#include "rtl/Exceptions.h"
+#include "rtl/FileUtils.h"
+#include "rtl/SysUtils.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace TextFileImpl {
+
+bool IsBlank(char C) {
+    return static_cast<unsigned char>(C) <= ' ';
+}
+
+[[noreturn]] void RaiseInvalidNumber(std::string_view Token) {
+    throw EInOutError(Format("Invalid numeric format: '%s'", {Token}), InOutInvalidNumericFormat);
+}
+
+// Only plain decimal reals are numbers here: no infinities, NaNs or hexadecimal forms.
+bool IsDecimalReal(std::string_view Token) {
+    bool Digit = false;
+    for (char C : Token) {
+        if (C >= '0' && C <= '9')
+            Digit = true;
+        else if (C != '+' && C != '-' && C != '.' && C != 'e' && C != 'E')
+            return false;
+    }
+    return Digit;
+}
+
+} // namespace TextFileImpl
+
+std::string FloatToTextFileStr(double Value) {
+    if (!std::isfinite(Value)) {
+        char Out[32];
+        std::snprintf(Out, sizeof Out, "%23s", std::isnan(Value) ? "Nan" : Value < 0 ? "-Inf" : "+Inf");
+        return Out;
+    }
+    // to_chars does not depend on the C locale: "-d.ddddddddddddddeSxx", two or three exponent digits.
+    char Buf[64];
+    const char* End = std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::scientific, 14).ptr;
+    // Next to the largest double, 15 rounded digits would read back as infinity; the largest
+    // 15-digit value below it is written instead.
+    double Back;
+    if (std::from_chars(Buf, End, Back).ec == std::errc::result_out_of_range) {
+        const std::string_view Largest = Value < 0 ? "-1.79769313486231e+308" : "1.79769313486231e+308";
+        End = std::copy(Largest.begin(), Largest.end(), Buf);
+    }
+    const std::string_view Text(Buf, static_cast<size_t>(End - Buf));
+    const bool Negative = Text.front() == '-';
+    const size_t E = Text.find('e');
+    int Exponent = 0;
+    std::from_chars(Text.data() + E + 2, End, Exponent);
+    char Digits[8];
+    std::snprintf(Digits, sizeof Digits, "%04d", Exponent);
+    std::string Result(1, Negative ? '-' : ' ');
+    Result += Text.substr(Negative ? 1 : 0, E - (Negative ? 1 : 0));
+    Result += 'E';
+    Result += Text[E + 1];
+    Result += Digits;
+    return Result;
+}
+
+// --- TTextFileWriter ---
+
+TTextFileWriter::TTextFileWriter(std::string FileName) : FFileName(std::move(FileName)) {}
+
+void TTextFileWriter::WriteLn() {
+    FBuffer += "\r\n";
+}
+
+void TTextFileWriter::WriteLn(std::string_view S) {
+    FBuffer += S;
+    FBuffer += "\r\n";
+}
+
+void TTextFileWriter::WriteLn(int32_t Value) {
+    WriteLn(IntToStr(Value));
+}
+
+void TTextFileWriter::WriteLn(int64_t Value) {
+    WriteLn(IntToStr(Value));
+}
+
+void TTextFileWriter::WriteLn(bool Value) {
+    WriteLn(Value ? "TRUE" : "FALSE");
+}
+
+void TTextFileWriter::WriteLn(double Value) {
+    WriteLn(FloatToTextFileStr(Value));
+}
+
+void TTextFileWriter::Close() {
+    if (FClosed) return;
+    AtomicWriteFile(FFileName, FBuffer);
+    FClosed = true;
+}
+
+// --- TTextFileReader ---
+
+TTextFileReader::TTextFileReader(const std::string& FileName) {
+    const int Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Fd < 0) {
+        const int Code = errno;
+        throw EInOutError(Format(SFOpenError, {FileName, std::strerror(Code)}), Code);
+    }
+    char Buf[64 * 1024];
+    for (;;) {
+        const ssize_t N = ::read(Fd, Buf, sizeof Buf);
+        if (N == 0) break;
+        if (N < 0) {
+            if (errno == EINTR) continue;
+            const int Code = errno;
+            ::close(Fd);
+            throw EInOutError(Format("Cannot read file \"%s\". %s", {FileName, std::strerror(Code)}), Code);
+        }
+        FText.append(Buf, static_cast<size_t>(N));
+    }
+    ::close(Fd);
+}
+
+TTextFileReader TTextFileReader::FromText(std::string Text) {
+    TTextFileReader Reader;
+    Reader.FText = std::move(Text);
+    return Reader;
+}
+
+std::string_view TTextFileReader::ReadLine() {
+    if (Eof()) return {};
+    const std::string_view Rest = std::string_view(FText).substr(FPos);
+    const size_t Nl = Rest.find('\n');
+    std::string_view Line = Rest.substr(0, Nl);
+    FPos = Nl == std::string_view::npos ? FText.size() : FPos + Nl + 1;
+    if (!Line.empty() && Line.back() == '\r') Line.remove_suffix(1);
+    return Line;
+}
+
+std::string_view TTextFileReader::ReadToken() {
+    while (FPos < FText.size() && TextFileImpl::IsBlank(FText[FPos]))
+        ++FPos;
+    const size_t Start = FPos;
+    while (FPos < FText.size() && !TextFileImpl::IsBlank(FText[FPos]))
+        ++FPos;
+    const std::string_view Token = std::string_view(FText).substr(Start, FPos - Start);
+    // The token stays valid: ReadLine only moves the position.
+    ReadLine();
+    return Token;
+}
+
+void TTextFileReader::ReadLn(std::string& S) {
+    S = ReadLine();
+}
+
+void TTextFileReader::ReadLn(int32_t& Value) {
+    const std::string_view Token = ReadToken();
+    if (Token.empty())
+        Value = 0;
+    else if (!TryStrToInt(Token, Value))
+        TextFileImpl::RaiseInvalidNumber(Token);
+}
+
+void TTextFileReader::ReadLn(int64_t& Value) {
+    const std::string_view Token = ReadToken();
+    if (Token.empty())
+        Value = 0;
+    else if (!TryStrToInt64(Token, Value))
+        TextFileImpl::RaiseInvalidNumber(Token);
+}
+
+void TTextFileReader::ReadLn(double& Value) {
+    static const TFormatSettings Invariant;
+    const std::string_view Token = ReadToken();
+    if (Token.empty()) {
+        Value = 0;
+        return;
+    }
+    double V;
+    if (!TextFileImpl::IsDecimalReal(Token) || !TryStrToFloat(Token, V, Invariant) || !std::isfinite(V))
+        TextFileImpl::RaiseInvalidNumber(Token);
+    Value = V;
+}
+
+void TTextFileReader::ReadLn(bool& Value) {
+    Value = SameText(ReadLine(), "TRUE");
+}
+
+void TTextFileReader::ReadLn() {
+    ReadLine();
+}

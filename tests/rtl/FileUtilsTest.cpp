@@ -1,0 +1,248 @@
+#include "rtl/Exceptions.h"
+#include "rtl/FileUtils.h"
+#include "rtl/Streams.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "TempFolder.h"
+
+using FileUtilsTest = TTempFolderTest;
+
+TEST(MatchesMaskTest, Table) {
+    const struct {
+        const char* Name;
+        const char* Mask;
+        bool Matches;
+    } Cases[] = {
+        {"photo.jpg", "*.jpg", true},
+        {"PHOTO.JPG", "*.jpg", true},
+        {"photo.jpeg", "*.jpg", false},
+        {"photo.jpg", "*.JP?", true},
+        {"photo.jp", "*.jp?", false},
+        {"a", "?", true},
+        {"ab", "?", false},
+        {"", "*", true},
+        {"", "?", false},
+        {"readme", "*.*", true},
+        {"archive.tar.gz", "*.gz", true},
+        {"archive.tar.gz", "*.tar", false},
+        {"abcabd", "*abd", true},
+        {"aaaa", "*a*a*a*a*", true},
+        {"aaa", "*a*a*a*a*", false},
+        {"IMG_0001.png", "img_????.PNG", true},
+        {"\xC3\xA9t\xC3\xA9.txt", "?t?.txt", true},
+        {"\xC3\xA9t\xC3\xA9.txt", "??t??.txt", false},
+        {"file", "file*", true},
+        {"file", "fil", false},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(MatchesMask(C.Name, C.Mask), C.Matches) << C.Name << " ~ " << C.Mask;
+}
+
+TEST(PathTest, PartsAndJoins) {
+    EXPECT_EQ(ExtractFilePath("/a/b/c.txt"), "/a/b/");
+    EXPECT_EQ(ExtractFilePath("c.txt"), "");
+    EXPECT_EQ(ExtractFileDir("/a/b/c.txt"), "/a/b");
+    EXPECT_EQ(ExtractFileDir("/c.txt"), "/");
+    EXPECT_EQ(ExtractFileName("/a/b/c.txt"), "c.txt");
+    EXPECT_EQ(ExtractFileName("/a/b/"), "");
+    EXPECT_EQ(ExtractFileExt("/a/b.d/c.tar.gz"), ".gz");
+    EXPECT_EQ(ExtractFileExt("/a/b.d/c"), "");
+    EXPECT_EQ(ExtractFileDrive("/a/b"), "");
+    EXPECT_EQ(ChangeFileExt("/a/b.d/c.txt", ".bak"), "/a/b.d/c.bak");
+    EXPECT_EQ(ChangeFileExt("/a/b.d/c", ".bak"), "/a/b.d/c.bak");
+    EXPECT_EQ(ChangeFileExt("c.txt", ""), "c");
+    EXPECT_EQ(IncludeTrailingPathDelimiter("/a"), "/a/");
+    EXPECT_EQ(IncludeTrailingPathDelimiter("/a/"), "/a/");
+    EXPECT_EQ(ExcludeTrailingPathDelimiter("/a/"), "/a");
+    EXPECT_EQ(ExcludeTrailingPathDelimiter("/"), "/");
+    EXPECT_EQ(JoinPath("/prog", "\\Options.INI"), "/prog/Options.INI");
+    EXPECT_EQ(JoinPath("/prog/", "Bmps\\a.bmp"), "/prog/Bmps/a.bmp");
+    EXPECT_EQ(JoinPath("/prog", "Help/x.htm"), "/prog/Help/x.htm");
+    EXPECT_EQ(JoinPath("", "a\\b"), "a/b");
+    EXPECT_EQ(ExpandFileName("/a/./b/../c"), "/a/c");
+    EXPECT_EQ(ExpandFileName("x/y"), GetCurrentDir() + "/x/y");
+    EXPECT_EQ(ExpandFileName("."), GetCurrentDir());
+}
+
+TEST_F(FileUtilsTest, FilesAndFolders) {
+    const std::string Deep = Path("x/y/z");
+    EXPECT_FALSE(DirectoryExists(Deep));
+    EXPECT_TRUE(ForceDirectories(Deep));
+    EXPECT_TRUE(DirectoryExists(Deep));
+    EXPECT_FALSE(FileExists(Deep));
+    EXPECT_FALSE(CreateDir(Deep));
+    EXPECT_TRUE(CreateDir(Path("x/w")));
+    EXPECT_TRUE(RemoveDir(Path("x/w")));
+    EXPECT_FALSE(RemoveDir(Path("x")));
+
+    const std::string File = Path("x/f.bin");
+    EXPECT_EQ(FileAge(File), -1);
+    EXPECT_EQ(GetFileSize64(File), -1);
+    AtomicWriteFile(File, "12345");
+    EXPECT_TRUE(FileExists(File));
+    EXPECT_EQ(GetFileSize64(File), 5);
+    EXPECT_GT(FileAge(File), 1000000000);
+    EXPECT_EQ(FileAge(Path("x")), -1);
+    EXPECT_TRUE(DeleteFile(File));
+    EXPECT_FALSE(DeleteFile(File));
+}
+
+TEST_F(FileUtilsTest, RenameAndMoveNeverReplace) {
+    AtomicWriteFile(Path("a"), "A");
+    AtomicWriteFile(Path("b"), "B");
+    EXPECT_FALSE(RenameFile(Path("a"), Path("b")));
+    EXPECT_FALSE(MoveFile(Path("a"), Path("b")));
+    EXPECT_EQ(Slurp(Path("a")), "A");
+    EXPECT_EQ(Slurp(Path("b")), "B");
+    EXPECT_TRUE(RenameFile(Path("a"), Path("c")));
+    EXPECT_FALSE(FileExists(Path("a")));
+    EXPECT_TRUE(MoveFile(Path("c"), Path("d")));
+    EXPECT_EQ(Slurp(Path("d")), "A");
+    EXPECT_FALSE(RenameFile(Path("missing"), Path("e")));
+}
+
+TEST_F(FileUtilsTest, CopyFileFailIfExistsOrReplace) {
+    AtomicWriteFile(Path("src"), "new");
+    ::chmod(Path("src").c_str(), 0640);
+    AtomicWriteFile(Path("dst"), "old");
+    EXPECT_FALSE(CopyFile(Path("src"), Path("dst"), true));
+    EXPECT_EQ(Slurp(Path("dst")), "old");
+    EXPECT_TRUE(CopyFile(Path("src"), Path("dst"), false));
+    EXPECT_EQ(Slurp(Path("dst")), "new");
+    EXPECT_TRUE(CopyFile(Path("src"), Path("fresh"), true));
+    struct stat St;
+    ASSERT_EQ(::stat(Path("fresh").c_str(), &St), 0);
+    EXPECT_EQ(St.st_mode & 0777, 0640u);
+    EXPECT_EQ(FileAge(Path("fresh")), FileAge(Path("src")));
+    EXPECT_FALSE(CopyFile(Path("missing"), Path("other"), false));
+    EXPECT_EQ(EntryCount(), 3u);
+}
+
+TEST_F(FileUtilsTest, FindFirstFindNext) {
+    ForceDirectories(Path("Sub"));
+    AtomicWriteFile(Path("one.JPG"), "123");
+    AtomicWriteFile(Path("two.jpg"), "");
+    AtomicWriteFile(Path(".hidden.jpg"), "");
+    AtomicWriteFile(Path("three.png"), "");
+    ::symlink("one.JPG", Path("link.jpg").c_str());
+    const auto Find = [&](const std::string& Mask, int Attr) {
+        std::set<std::string> Names;
+        TSearchRec F;
+        for (int R = FindFirst(Path(Mask), Attr, F); R == 0; R = FindNext(F)) {
+            Names.insert(F.Name);
+            if (F.Name == "one.JPG") {
+                EXPECT_EQ(F.Size, 3);
+                EXPECT_EQ(F.Attr & (faDirectory | faHidden | faSymLink), 0);
+                EXPECT_EQ(F.Time, FileAge(Path("one.JPG")));
+            }
+            if (F.Name == "link.jpg") {
+                EXPECT_EQ(F.Attr & faSymLink, faSymLink);
+                EXPECT_EQ(F.Size, 3);
+            }
+            if (F.Name == "Sub") {
+                EXPECT_EQ(F.Attr & faDirectory, faDirectory);
+            }
+            if (F.Name == ".hidden.jpg") {
+                EXPECT_EQ(F.Attr & faHidden, faHidden);
+            }
+        }
+        FindClose(F);
+        return Names;
+    };
+    using TNames = std::set<std::string>;
+    EXPECT_EQ(Find("*.jpg", 0), (TNames{"one.JPG", "two.jpg", "link.jpg"}));
+    EXPECT_EQ(Find("*.jpg", faAnyFile), (TNames{"one.JPG", "two.jpg", "link.jpg", ".hidden.jpg"}));
+    EXPECT_EQ(Find("*", faDirectory), (TNames{"one.JPG", "two.jpg", "link.jpg", "three.png", "Sub"}));
+    EXPECT_EQ(Find("*.gif", faAnyFile), TNames{});
+    TSearchRec F;
+    EXPECT_EQ(FindFirst(Path("nofolder/*"), faAnyFile, F), ENOENT);
+    EXPECT_EQ(FindFirst(Path("*.gif"), faAnyFile, F), ENOENT);
+}
+
+TEST_F(FileUtilsTest, FindFileNoCase) {
+    ForceDirectories(Path("Bmps/Small"));
+    AtomicWriteFile(Path("Bmps/Small/Arrow.BMP"), "");
+    AtomicWriteFile(Path("Options.INI"), "");
+    EXPECT_EQ(FindFileNoCase(Dir, "options.ini"), Path("Options.INI"));
+    EXPECT_EQ(FindFileNoCase(Dir, "BMPS\\small\\arrow.bmp"), Path("Bmps/Small/Arrow.BMP"));
+    EXPECT_EQ(FindFileNoCase(Dir + "/", "bmps/SMALL"), Path("Bmps/Small"));
+    EXPECT_EQ(FindFileNoCase(Dir, "missing.ini"), "");
+    EXPECT_EQ(FindFileNoCase(Dir, "options.ini/x"), "");
+}
+
+TEST_F(FileUtilsTest, AtomicWriteReplacesAndKeepsMode) {
+    const std::string File = Path("settings.ini");
+    AtomicWriteFile(File, "first");
+    ::chmod(File.c_str(), 0600);
+    AtomicWriteFile(File, [](TStream& S) {
+        S.WriteBuffer("sec", 3);
+        S.WriteBuffer("ond", 3);
+    });
+    EXPECT_EQ(Slurp(File), "second");
+    struct stat St;
+    ASSERT_EQ(::stat(File.c_str(), &St), 0);
+    EXPECT_EQ(St.st_mode & 0777, 0600u);
+    EXPECT_EQ(EntryCount(), 1u);
+
+    ForceDirectories(Path("real"));
+    AtomicWriteFile(Path("real/target.ini"), "target");
+    ::symlink("real/target.ini", Path("link.ini").c_str());
+    AtomicWriteFile(Path("link.ini"), "through the link");
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("link.ini")));
+    EXPECT_EQ(Slurp(Path("real/target.ini")), "through the link");
+}
+
+TEST_F(FileUtilsTest, InterruptedAtomicWriteLeavesOldFileAndNoTemporary) {
+    const std::string File = Path("settings.ini");
+    AtomicWriteFile(File, "old contents");
+    EXPECT_THROW(AtomicWriteFile(File,
+                                 [](TStream& S) {
+                                     S.WriteBuffer("half of the new", 15);
+                                     throw EAbort("interrupted");
+                                 }),
+                 EAbort);
+    EXPECT_EQ(Slurp(File), "old contents");
+    EXPECT_EQ(EntryCount(), 1u);
+    EXPECT_THROW(AtomicWriteFile(Path("no/such/folder/file"), "x"), EInOutError);
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(FileUtilsTest, CurrentDirAndProgramFolder) {
+    const std::string Old = GetCurrentDir();
+    EXPECT_TRUE(SetCurrentDir(Dir));
+    EXPECT_EQ(std::filesystem::canonical(GetCurrentDir()), std::filesystem::canonical(Dir));
+    EXPECT_FALSE(SetCurrentDir(Path("missing")));
+    EXPECT_TRUE(SetCurrentDir(Old));
+
+    const char* Saved = std::getenv("LUMIVEX_HOME");
+    const std::string SavedValue = Saved ? Saved : "";
+    ::setenv("LUMIVEX_HOME", (Dir + "/").c_str(), 1);
+    EXPECT_EQ(ProgramFolder(), Dir);
+    ::unsetenv("LUMIVEX_HOME");
+    EXPECT_EQ(ProgramFolder(), std::filesystem::canonical("/proc/self/exe").parent_path().string());
+    if (Saved) ::setenv("LUMIVEX_HOME", SavedValue.c_str(), 1);
+}
+
+TEST_F(FileUtilsTest, MoveFileAcrossFileSystemsCopiesThenDeletes) {
+    struct stat Here, Shm;
+    if (::stat(Dir.c_str(), &Here) != 0 || ::stat("/dev/shm", &Shm) != 0 || Here.st_dev == Shm.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    const std::string Source = "/dev/shm/lumivex-move-" + std::to_string(::getpid());
+    AtomicWriteFile(Source, "moved");
+    AtomicWriteFile(Path("taken"), "kept");
+    EXPECT_FALSE(MoveFile(Source, Path("taken")));
+    EXPECT_EQ(Slurp(Path("taken")), "kept");
+    EXPECT_TRUE(FileExists(Source));
+    EXPECT_TRUE(MoveFile(Source, Path("moved")));
+    EXPECT_EQ(Slurp(Path("moved")), "moved");
+    EXPECT_FALSE(FileExists(Source));
+    EXPECT_EQ(EntryCount(), 2u);
+    DeleteFile(Source);
+}

@@ -1,0 +1,154 @@
+#include "rtl/Exceptions.h"
+#include "rtl/Streams.h"
+
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+
+using StreamsTest = TTempFolderTest;
+
+namespace {
+
+std::string ReadRest(TStream& S) {
+    std::string Result(static_cast<size_t>(S.Size() - S.Position()), '\0');
+    S.ReadBuffer(Result.data(), static_cast<int64_t>(Result.size()));
+    return Result;
+}
+
+} // namespace
+
+TEST_F(StreamsTest, MemoryStreamReadWriteSeek) {
+    TMemoryStream M;
+    M.WriteBuffer("hello world", 11);
+    EXPECT_EQ(M.Size(), 11);
+    EXPECT_EQ(M.Position(), 11);
+    EXPECT_EQ(M.Seek(-5, soFromEnd), 6);
+    EXPECT_EQ(ReadRest(M), "world");
+    EXPECT_EQ(M.Seek(-11, soFromCurrent), 0);
+    M.WriteBuffer("J", 1);
+    M.SetPosition(0);
+    EXPECT_EQ(ReadRest(M), "Jello world");
+    M.SetSize(4);
+    EXPECT_EQ(M.Position(), 4);
+    EXPECT_EQ(std::string(static_cast<const char*>(M.Memory()), 4), "Jell");
+    M.SetPosition(6);
+    M.WriteBuffer("!", 1);
+    EXPECT_EQ(M.Size(), 7);
+    EXPECT_EQ(static_cast<const char*>(M.Memory())[5], '\0');
+    EXPECT_THROW(M.Seek(-1, soFromBeginning), EStreamError);
+    M.Clear();
+    EXPECT_EQ(M.Size(), 0);
+    EXPECT_EQ(M.Position(), 0);
+}
+
+TEST_F(StreamsTest, ReadBufferPastTheEndRaises) {
+    TStringStream S("abc");
+    char Buf[8];
+    EXPECT_EQ(S.Read(Buf, 8), 3);
+    EXPECT_EQ(S.Read(Buf, 8), 0);
+    S.SetPosition(1);
+    try {
+        S.ReadBuffer(Buf, 3);
+        ADD_FAILURE() << "no error";
+    } catch (const EReadError& E) {
+        EXPECT_EQ(E.Message(), "Stream read error");
+    }
+    S.SetPosition(0);
+    EXPECT_THROW(ReadUInt32LE(S), EReadError);
+
+    TFileStream F(Path("ro.bin"), fmCreate);
+    F.WriteBuffer("x", 1);
+    TFileStream R(Path("ro.bin"), fmOpenRead);
+    EXPECT_THROW(R.WriteBuffer("y", 1), EWriteError);
+}
+
+TEST_F(StreamsTest, LittleEndianHelpersRoundTrip) {
+    TMemoryStream M;
+    WriteInt8(M, -2);
+    WriteUInt8(M, 0xFE);
+    WriteInt16LE(M, -2);
+    WriteUInt16LE(M, 0x1234);
+    WriteInt32LE(M, -123456789);
+    WriteUInt32LE(M, 0xDEADBEEF);
+    WriteInt64LE(M, -1234567890123LL);
+    WriteUInt64LE(M, 0x0102030405060708ULL);
+    const auto* B = static_cast<const unsigned char*>(M.Memory());
+    EXPECT_EQ(B[4], 0x34);
+    EXPECT_EQ(B[5], 0x12);
+    EXPECT_EQ(B[28], 0x02);
+    EXPECT_EQ(B[29], 0x01);
+    M.SetPosition(0);
+    EXPECT_EQ(ReadInt8(M), -2);
+    EXPECT_EQ(ReadUInt8(M), 0xFE);
+    EXPECT_EQ(ReadInt16LE(M), -2);
+    EXPECT_EQ(ReadUInt16LE(M), 0x1234);
+    EXPECT_EQ(ReadInt32LE(M), -123456789);
+    EXPECT_EQ(ReadUInt32LE(M), 0xDEADBEEFu);
+    EXPECT_EQ(ReadInt64LE(M), -1234567890123LL);
+    EXPECT_EQ(ReadUInt64LE(M), 0x0102030405060708ULL);
+}
+
+TEST_F(StreamsTest, FileStreamModes) {
+    const std::string File = Path("data.bin");
+    {
+        TFileStream F(File, fmCreate | fmShareDenyWrite);
+        F.WriteBuffer("0123456789", 10);
+        EXPECT_EQ(F.Size(), 10);
+        F.SetSize(6);
+        EXPECT_EQ(F.Size(), 6);
+        EXPECT_EQ(F.Position(), 6);
+    }
+    {
+        TFileStream F(File, fmOpenReadWrite | fmShareDenyNone);
+        F.Seek(2, soFromBeginning);
+        F.WriteBuffer("ab", 2);
+    }
+    {
+        TFileStream F(File, fmOpenWrite);
+        F.Seek(0, soFromEnd);
+        F.WriteBuffer("Z", 1);
+    }
+    TFileStream F(File, fmOpenRead);
+    EXPECT_EQ(ReadRest(F), "01ab45Z");
+    EXPECT_EQ(F.FileName(), File);
+}
+
+TEST_F(StreamsTest, FileOpenErrorsNameThePathAndReason) {
+    const std::string Missing = Path("missing.bin");
+    try {
+        TFileStream F(Missing, fmOpenRead);
+        ADD_FAILURE() << "no error";
+    } catch (const EFOpenError& E) {
+        EXPECT_EQ(E.Message(), "Cannot open file \"" + Missing + "\". No such file or directory");
+    }
+    const std::string NoFolder = Path("no/such/file.bin");
+    try {
+        TFileStream F(NoFolder, fmCreate);
+        ADD_FAILURE() << "no error";
+    } catch (const EFCreateError& E) {
+        EXPECT_EQ(E.Message(), "Cannot create file \"" + NoFolder + "\". No such file or directory");
+    }
+}
+
+TEST_F(StreamsTest, CopyFromAndMemoryFiles) {
+    TStringStream Source("abcdefgh");
+    Source.SetPosition(5);
+    TMemoryStream M;
+    EXPECT_EQ(M.CopyFrom(Source, 0), 8);
+    Source.SetPosition(2);
+    EXPECT_EQ(M.CopyFrom(Source, 3), 3);
+    M.SetPosition(0);
+    EXPECT_EQ(ReadRest(M), "abcdefghcde");
+    Source.SetPosition(6);
+    EXPECT_THROW(M.CopyFrom(Source, 5), EReadError);
+
+    const std::string File = Path("memory.bin");
+    M.SaveToFile(File);
+    TMemoryStream Back;
+    Back.LoadFromFile(File);
+    EXPECT_EQ(Back.Position(), 0);
+    EXPECT_EQ(ReadRest(Back), "abcdefghcde");
+    TStringStream Out;
+    Back.SaveToStream(Out);
+    EXPECT_EQ(Out.DataString(), "abcdefghcde");
+}
