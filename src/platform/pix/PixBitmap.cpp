@@ -1,0 +1,317 @@
+#include "platform/pix/PixBitmap.h"
+
+#include "platform/pix/PixRegion.h"
+#include "platform/pix/PixStorage.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <sys/mman.h>
+#include <unordered_map>
+
+namespace PixBitmapImpl {
+
+// Large pixel blocks are mapped straight from the system, asked for huge pages and faulted in at
+// once: a page of a big picture is written row after row right after it is made, and faulting
+// it in 4 KB at a time costs more than decoding it. Small blocks come from calloc.
+constexpr size_t MappedFrom = size_t(1) << 21;
+constexpr size_t PopulatedUpTo = size_t(128) << 20;
+
+uint8_t* AllocatePixels(size_t Size) {
+    if (Size < MappedFrom) return static_cast<uint8_t*>(std::calloc(Size, 1));
+    void* P = mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (P == MAP_FAILED) return nullptr;
+    madvise(P, Size, MADV_HUGEPAGE);
+    // Fault the block in with one call (older kernels refuse it; then pages come on use). Only up
+    // to PopulatedUpTo: beyond, a small damaged file that claims a huge picture would commit all
+    // of it before its first row fails.
+    if (Size <= PopulatedUpTo) madvise(P, Size, MADV_POPULATE_WRITE);
+    return static_cast<uint8_t*>(P);
+}
+
+struct TStorageDeleter {
+    size_t Size = 0;
+    void operator()(uint8_t* P) const {
+        if (Size < MappedFrom) std::free(P);
+        else munmap(P, Size);
+    }
+};
+
+struct TStorage {
+    std::unique_ptr<uint8_t, TStorageDeleter> Pixels;
+    size_t Size = 0;
+    TRGBQuad Palette[256];
+};
+
+std::mutex& Lock() {
+    static std::mutex M;
+    return M;
+}
+std::unordered_map<uint32_t, std::unique_ptr<TStorage>>& Storages() {
+    static std::unordered_map<uint32_t, std::unique_ptr<TStorage>> Map;
+    return Map;
+}
+uint32_t NextId = 0;
+
+TStorage* Find(uint32_t Id) {
+    if (Id == 0) return nullptr;
+    std::lock_guard<std::mutex> G(Lock());
+    auto It = Storages().find(Id);
+    return It == Storages().end() ? nullptr : It->second.get();
+}
+
+bool ValidDepth(int32_t Bits) {
+    return Bits == 1 || Bits == 4 || Bits == 8 || Bits == 16 || Bits == 24 || Bits == 32;
+}
+
+}  // namespace PixBitmapImpl
+
+
+bool PixBitmapAllocated(const TBitmapHandleRecord& Bitmap) {
+    return (Bitmap.Flags & PIX_BITMAP_ALLOCATED) != 0 && PixBitmapImpl::Find(Bitmap.Data) != nullptr;
+}
+
+bool PixViewPerspectiveRotated(int32_t ViewPerspective) { return ViewPerspective >= 5 && ViewPerspective <= 8; }
+
+int32_t PixBitmapViewWidth(const TBitmapHandleRecord& Bitmap) {
+    return PixViewPerspectiveRotated(Bitmap.ViewPerspective) ? Bitmap.Height : Bitmap.Width;
+}
+
+int32_t PixBitmapViewHeight(const TBitmapHandleRecord& Bitmap) {
+    return PixViewPerspectiveRotated(Bitmap.ViewPerspective) ? Bitmap.Width : Bitmap.Height;
+}
+
+int32_t PixBytesPerLine(int32_t Width, int32_t BitsPerPixel) {
+    return static_cast<int32_t>(((static_cast<int64_t>(Width) * BitsPerPixel + 31) / 32) * 4);
+}
+
+uint8_t* PixBitmapRow(const TBitmapHandleRecord& Bitmap, int32_t Row) {
+    if ((Bitmap.Flags & PIX_BITMAP_ALLOCATED) == 0 || Row < 0 || Row >= Bitmap.Height) return nullptr;
+    PixBitmapImpl::TStorage* S = PixBitmapImpl::Find(Bitmap.Data);
+    if (!S) return nullptr;
+    size_t Offset = static_cast<size_t>(Row) * static_cast<size_t>(Bitmap.BytesPerLine);
+    if (Offset + static_cast<size_t>(Bitmap.BytesPerLine) > S->Size) return nullptr;
+    return S->Pixels.get() + Offset;
+}
+
+TRGBQuad* PixBitmapPalette(const TBitmapHandleRecord& Bitmap) {
+    if (Bitmap.nColors <= 0 || (Bitmap.Flags & PIX_BITMAP_ALLOCATED) == 0) return nullptr;
+    PixBitmapImpl::TStorage* S = PixBitmapImpl::Find(Bitmap.Data);
+    return S ? S->Palette : nullptr;
+}
+
+size_t PixLiveBitmapCount() {
+    std::lock_guard<std::mutex> G(PixBitmapImpl::Lock());
+    return PixBitmapImpl::Storages().size();
+}
+
+void PixFillGrayPalette(TRGBQuad* Palette, int32_t Colors) {
+    for (int32_t I = 0; I < Colors; ++I) {
+        uint8_t V = static_cast<uint8_t>(Colors > 1 ? I * 255 / (Colors - 1) : 0);
+        Palette[I] = {V, V, V, 0};
+    }
+}
+
+int32_t Pix_InitBitmap(TBitmapHandleRecord* Bitmap, uint32_t StructSize, int32_t Width, int32_t Height,
+                       int32_t BitsPerPixel) {
+    if (!Bitmap || StructSize != PIX_BITMAP_RECORD_SIZE) return PIX_ERROR_INV_PARAMETER;
+    *Bitmap = TBitmapHandleRecord{};
+    Bitmap->uStructSize = StructSize;
+    if (BitsPerPixel == 0 && Width == 0 && Height == 0) return PIX_SUCCESS;
+    if (!PixBitmapImpl::ValidDepth(BitsPerPixel)) return PIX_ERROR_BITPERPIXEL;
+    if (Width < 0 || Height < 0 || Width > PIX_MAX_DIMENSION || Height > PIX_MAX_DIMENSION)
+        return PIX_ERROR_INV_RANGE;
+    Bitmap->Width = Width;
+    Bitmap->Height = Height;
+    Bitmap->BitsPerPixel = BitsPerPixel;
+    Bitmap->BytesPerLine = PixBytesPerLine(Width, BitsPerPixel);
+    Bitmap->nColors = BitsPerPixel <= 8 ? (1 << BitsPerPixel) : 0;
+    Bitmap->ViewPerspective = TOP_LEFT;
+    Bitmap->Order = ORDER_BGR;
+    Bitmap->XResolution = 96;
+    Bitmap->YResolution = 96;
+    Bitmap->PaintGamma = 100;
+    return PIX_SUCCESS;
+}
+
+int32_t Pix_AllocateBitmap(TBitmapHandleRecord* Bitmap, int32_t /*MemoryType*/) {
+    if (!Bitmap || Bitmap->uStructSize != PIX_BITMAP_RECORD_SIZE) return PIX_ERROR_INV_PARAMETER;
+    if (!PixBitmapImpl::ValidDepth(Bitmap->BitsPerPixel)) return PIX_ERROR_BITPERPIXEL;
+    if (Bitmap->Width <= 0 || Bitmap->Height <= 0) return PIX_ERROR_INV_RANGE;
+    uint64_t Size = static_cast<uint64_t>(Bitmap->BytesPerLine) * static_cast<uint64_t>(Bitmap->Height);
+    if (Bitmap->BytesPerLine != PixBytesPerLine(Bitmap->Width, Bitmap->BitsPerPixel) || Size > PIX_MAX_BITMAP_BYTES)
+        return PIX_ERROR_INV_RANGE;
+    auto S = std::make_unique<PixBitmapImpl::TStorage>();
+    S->Pixels = std::unique_ptr<uint8_t, PixBitmapImpl::TStorageDeleter>(
+        PixBitmapImpl::AllocatePixels(static_cast<size_t>(Size)), PixBitmapImpl::TStorageDeleter{static_cast<size_t>(Size)});
+    if (!S->Pixels) return PIX_ERROR_NO_MEMORY;
+    S->Size = static_cast<size_t>(Size);
+    if (Bitmap->nColors > 0) PixFillGrayPalette(S->Palette, Bitmap->nColors);
+    uint32_t Id;
+    {
+        std::lock_guard<std::mutex> G(PixBitmapImpl::Lock());
+        do {
+            Id = ++PixBitmapImpl::NextId;
+        } while (Id == 0 || PixBitmapImpl::Storages().count(Id));
+        PixBitmapImpl::Storages().emplace(Id, std::move(S));
+    }
+    Bitmap->Data = Id;
+    Bitmap->Palette = Bitmap->nColors > 0 ? Id : 0;
+    Bitmap->Flags |= PIX_BITMAP_ALLOCATED;
+    return PIX_SUCCESS;
+}
+
+int32_t Pix_CreateBitmap(TBitmapHandleRecord* Bitmap, uint32_t StructSize, int32_t MemoryType, int32_t Width,
+                         int32_t Height, int32_t BitsPerPixel, int32_t Order, const TRGBQuad* Palette,
+                         int32_t ViewPerspective, const uint8_t* Data, uint32_t DataSize) {
+    int32_t Code = Pix_InitBitmap(Bitmap, StructSize, Width, Height, BitsPerPixel);
+    if (Code != PIX_SUCCESS) return Code;
+    if (ViewPerspective < 0 || ViewPerspective > 8) return PIX_ERROR_INV_PARAMETER;
+    if (ViewPerspective != 0) Bitmap->ViewPerspective = ViewPerspective;
+    if (Order == ORDER_RGB) Bitmap->Order = ORDER_RGB;
+    Code = Pix_AllocateBitmap(Bitmap, MemoryType);
+    if (Code != PIX_SUCCESS) return Code;
+    if (Palette && Bitmap->nColors > 0) Pix_PutBitmapColors(Bitmap, 0, Bitmap->nColors, Palette);
+    if (Data) {
+        PixBitmapImpl::TStorage* S = PixBitmapImpl::Find(Bitmap->Data);
+        std::memcpy(S->Pixels.get(), Data, std::min<size_t>(DataSize, S->Size));
+    }
+    return PIX_SUCCESS;
+}
+
+void PixFreeStorageId(uint32_t Id) {
+    if (Id == 0) return;
+    std::unique_ptr<PixBitmapImpl::TStorage> Victim;
+    std::lock_guard<std::mutex> G(PixBitmapImpl::Lock());
+    auto It = PixBitmapImpl::Storages().find(Id);
+    if (It != PixBitmapImpl::Storages().end()) {
+        Victim = std::move(It->second);
+        PixBitmapImpl::Storages().erase(It);
+    }
+}
+
+int32_t Pix_FreeBitmap(TBitmapHandleRecord* Bitmap) {
+    if (!Bitmap) return PIX_ERROR_INV_PARAMETER;
+    PixFreeRegionId(Bitmap->Region);
+    PixFreeStorageId(Bitmap->Data);
+    uint32_t Size = Bitmap->uStructSize;
+    *Bitmap = TBitmapHandleRecord{};
+    Bitmap->uStructSize = Size;
+    return PIX_SUCCESS;
+}
+
+int32_t Pix_CopyBitmapHandle(TBitmapHandleRecord* Dest, const TBitmapHandleRecord* Source, uint32_t StructSize) {
+    if (!Dest || !Source || StructSize != PIX_BITMAP_RECORD_SIZE) return PIX_ERROR_INV_PARAMETER;
+    if (Dest != Source) *Dest = *Source;
+    Dest->uStructSize = StructSize;
+    return PIX_SUCCESS;
+}
+
+int32_t Pix_CopyBitmap(TBitmapHandleRecord* Dest, const TBitmapHandleRecord* Source, uint32_t StructSize) {
+    if (!Dest || !Source || StructSize != PIX_BITMAP_RECORD_SIZE) return PIX_ERROR_INV_PARAMETER;
+    PixBitmapImpl::TStorage* S = (Source->Flags & PIX_BITMAP_ALLOCATED) ? PixBitmapImpl::Find(Source->Data) : nullptr;
+    if (!S) return PIX_ERROR_INV_BITMAP;
+    TBitmapHandleRecord Copy = *Source;
+    Copy.uStructSize = StructSize;
+    Copy.Data = 0;
+    Copy.Palette = 0;
+    Copy.Region = 0;
+    Copy.Flags &= ~PIX_BITMAP_ALLOCATED;
+    int32_t Code = Pix_AllocateBitmap(&Copy, 1);
+    if (Code != PIX_SUCCESS) return Code;
+    PixBitmapImpl::TStorage* D = PixBitmapImpl::Find(Copy.Data);
+    std::memcpy(D->Pixels.get(), S->Pixels.get(), std::min(S->Size, D->Size));
+    std::memcpy(D->Palette, S->Palette, sizeof(D->Palette));
+    PixCopyRegion(&Copy, Source);
+    *Dest = Copy;
+    return PIX_SUCCESS;
+}
+
+int32_t Pix_CopyBitmapRect(TBitmapHandleRecord* Dest, const TBitmapHandleRecord* Source, uint32_t StructSize,
+                           int32_t Left, int32_t Top, int32_t Width, int32_t Height) {
+    if (!Dest || !Source || StructSize != PIX_BITMAP_RECORD_SIZE) return PIX_ERROR_INV_PARAMETER;
+    if (!PixBitmapAllocated(*Source)) return PIX_ERROR_INV_BITMAP;
+    if (Width <= 0 || Height <= 0 || Left < 0 || Top < 0 || Left > Source->Width - Width ||
+        Top > Source->Height - Height)
+        return PIX_ERROR_INV_RANGE;
+    TBitmapHandleRecord Copy;
+    int32_t Code = Pix_InitBitmap(&Copy, StructSize, Width, Height, Source->BitsPerPixel);
+    if (Code == PIX_SUCCESS) Code = Pix_AllocateBitmap(&Copy, 1);
+    if (Code != PIX_SUCCESS) return Code;
+    Copy.Order = Source->Order;
+    Copy.XResolution = Source->XResolution;
+    Copy.YResolution = Source->YResolution;
+    Copy.Background = Source->Background;
+    Copy.Transparent = Source->Transparent;
+    Copy.Flags |= Source->Flags & (PIX_BITMAP_TRANSPARENCY | PIX_BITMAP_USE_LUT);
+    if (Copy.nColors > 0) std::memcpy(PixBitmapPalette(Copy), PixBitmapPalette(*Source), sizeof(TRGBQuad) * 256);
+    const int32_t Bits = Source->BitsPerPixel;
+    for (int32_t Y = 0; Y < Height; ++Y) {
+        const uint8_t* Src = PixBitmapRow(*Source, Top + Y);
+        uint8_t* Dst = PixBitmapRow(Copy, Y);
+        if (Bits >= 8) {
+            std::memcpy(Dst, Src + static_cast<size_t>(Left) * (Bits / 8), static_cast<size_t>(Width) * (Bits / 8));
+        } else {
+            for (int32_t X = 0; X < Width; ++X) {
+                int32_t SX = Left + X;
+                uint32_t V = Bits == 1 ? (Src[SX >> 3] >> (7 - (SX & 7))) & 1 : (Src[SX >> 1] >> ((SX & 1) ? 0 : 4)) & 0xF;
+                if (Bits == 1)
+                    Dst[X >> 3] |= static_cast<uint8_t>(V << (7 - (X & 7)));
+                else
+                    Dst[X >> 1] |= static_cast<uint8_t>(V << ((X & 1) ? 0 : 4));
+            }
+        }
+    }
+    *Dest = Copy;
+    return PIX_SUCCESS;
+}
+
+int32_t Pix_GetBitmapRow(const TBitmapHandleRecord* Bitmap, uint8_t* Buffer, int32_t Row, uint32_t Bytes) {
+    if (!Bitmap || !Buffer) return PIX_ERROR_INV_PARAMETER;
+    const uint8_t* P = PixBitmapRow(*Bitmap, Row);
+    if (!P) return PIX_ERROR_INV_BITMAP;
+    uint32_t N = std::min<uint32_t>(Bytes, static_cast<uint32_t>(Bitmap->BytesPerLine));
+    std::memcpy(Buffer, P, N);
+    return static_cast<int32_t>(N);
+}
+
+int32_t Pix_PutBitmapRow(TBitmapHandleRecord* Bitmap, const uint8_t* Buffer, int32_t Row, uint32_t Bytes) {
+    if (!Bitmap || !Buffer) return PIX_ERROR_INV_PARAMETER;
+    uint8_t* P = PixBitmapRow(*Bitmap, Row);
+    if (!P) return PIX_ERROR_INV_BITMAP;
+    uint32_t N = std::min<uint32_t>(Bytes, static_cast<uint32_t>(Bitmap->BytesPerLine));
+    std::memcpy(P, Buffer, N);
+    return static_cast<int32_t>(N);
+}
+
+int32_t Pix_GetBitmapColors(const TBitmapHandleRecord* Bitmap, int32_t First, int32_t Count, TRGBQuad* Palette) {
+    if (!Bitmap || !Palette || First < 0 || Count < 0 || First + Count > 256) return PIX_ERROR_INV_PARAMETER;
+    const TRGBQuad* P = PixBitmapPalette(*Bitmap);
+    if (!P) return PIX_ERROR_INV_BITMAP;
+    std::copy(P + First, P + First + Count, Palette);
+    return PIX_SUCCESS;
+}
+
+int32_t Pix_PutBitmapColors(TBitmapHandleRecord* Bitmap, int32_t First, int32_t Count, const TRGBQuad* Palette) {
+    if (!Bitmap || !Palette || First < 0 || Count < 0 || First + Count > 256) return PIX_ERROR_INV_PARAMETER;
+    TRGBQuad* P = PixBitmapPalette(*Bitmap);
+    if (!P) return PIX_ERROR_INV_BITMAP;
+    std::copy(Palette, Palette + Count, P + First);
+    return PIX_SUCCESS;
+}
+
+int32_t Pix_AccessBitmap(TBitmapHandleRecord* Bitmap) {
+    return Bitmap && PixBitmapAllocated(*Bitmap) ? PIX_SUCCESS : PIX_ERROR_INV_BITMAP;
+}
+
+int32_t Pix_ReleaseBitmap(TBitmapHandleRecord* Bitmap) { return Pix_AccessBitmap(Bitmap); }
+
+int32_t Pix_GetPixelColor(const TBitmapHandleRecord* Bitmap, int32_t Row, int32_t Col, Pix_COLORREF* Color) {
+    if (!Bitmap || !Color) return PIX_ERROR_INV_PARAMETER;
+    const uint8_t* P = PixBitmapRow(*Bitmap, Row);
+    if (!P) return PIX_ERROR_INV_BITMAP;
+    if (Col < 0 || Col >= Bitmap->Width) return PIX_ERROR_INV_PARAMETER;
+    *Color = PixPixelColor(*Bitmap, P, PixBitmapPalette(*Bitmap), Col);
+    return PIX_SUCCESS;
+}

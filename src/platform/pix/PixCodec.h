@@ -1,0 +1,106 @@
+// Internal interface between the load/save dispatch and the codecs (one file per codec).
+#pragma once
+
+#include "platform/pix/PixFile.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace PixCodec {
+
+// What a codec tells about one page before decoding it.
+struct TPageLayout {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t BitsPerPixel = 0;       // the depth the codec writes: 1, 4, 8, 16, 24 or 32
+    int32_t FileBitsPerPixel = 0;   // the depth the file stores (reported in the file information)
+    int32_t nColors = 0;
+    TRGBQuad Palette[256];
+    int32_t XResolution = 0;
+    int32_t YResolution = 0;
+    int32_t ViewPerspective = TOP_LEFT;
+    int32_t Left = 0, Top = 0, Delay = 0, Disposal = 0;
+    bool HasTransparent = false;
+    uint32_t Transparent = 0;
+    const char* Compression = "";
+};
+
+// Whole-file facts.
+struct TFileFacts {
+    int32_t Format = 0;
+    int32_t TotalPages = 1;
+    int32_t GlobalWidth = 0, GlobalHeight = 0;
+    bool HasLoop = false;
+    int32_t LoopCount = 0;
+    bool HasBackground = false;
+    uint32_t Background = 0;
+    bool HasGlobalPalette = false;
+    TRGBQuad GlobalPalette[256];
+};
+
+// Receives pages from a decoder.
+class TPageSink {
+public:
+    virtual ~TPageSink() = default;
+    // Depth the caller wants (0: as the file has it); a codec may decode straight to it.
+    virtual int32_t WantedBitsPerPixel() const = 0;
+    // Scale denominator for codecs that can decode reduced (JPEG): 1, 2, 4 or 8.
+    virtual int32_t ScaleDenom() const { return 1; }
+    // Page Index (0-based) is next. Returns 1 and a target to decode into, 2 to skip the page
+    // (the codec moves on without decoding it when it can), or a code that ends decoding.
+    virtual int32_t BeginPage(int32_t Index, const TFileFacts& Facts, const TPageLayout& Layout,
+                              TBitmapHandleRecord*& Target) = 0;
+    // Rows [Row, Row + Rows) of the target hold their final pixels. Flags: FILEREAD_* bits of
+    // this band. Returns 1 to go on, or a code that ends decoding.
+    virtual int32_t Band(int32_t Row, int32_t Rows, uint32_t Flags) = 0;
+    // The page is complete; returns 1 to go on to the next page, 2 to stop, or a code.
+    virtual int32_t EndPage() = 0;
+};
+
+// A codec: Probe looks at the first bytes; Decode reads pages; Encode writes pages.
+struct TCodec {
+    const char* Name;
+    int32_t Format;
+    bool (*Probe)(const uint8_t* Data, size_t Size);
+    // Facts, page count and the layout of page PageIndex (0-based), without decoding pixels
+    // where the format allows.
+    int32_t (*Info)(const uint8_t* Data, size_t Size, int32_t PageIndex, TFileFacts& Facts, TPageLayout& Page);
+    int32_t (*Decode)(const uint8_t* Data, size_t Size, TPageSink& Sink);
+    // Writes Pages (all of one depth chosen by the caller) into Out. Null when the codec only reads.
+    int32_t (*Encode)(std::string& Out, const std::vector<const TBitmapHandleRecord*>& Pages, int32_t Format,
+                      int32_t QFactor, const SAVEFILEOPTION& Options);
+    // True when the codec keeps several pages in one file.
+    bool MultiPage;
+    // Depths the encoder writes: DEPTH_* bits.
+    uint32_t Depths;
+    // True when the format records the view perspective; other encoders get top-left pages.
+    bool StoresViewPerspective = false;
+};
+
+inline constexpr uint32_t DEPTH_1 = 1, DEPTH_4 = 2, DEPTH_8 = 4, DEPTH_16 = 8, DEPTH_24 = 16, DEPTH_32 = 32;
+uint32_t DepthBit(int32_t BitsPerPixel);
+
+// The codecs in probing order.
+const std::vector<const TCodec*>& Codecs();
+const TCodec* FindByData(const uint8_t* Data, size_t Size);
+const TCodec* FindByFormat(int32_t Format);
+
+extern const TCodec JpegCodec;
+extern const TCodec PngCodec;
+extern const TCodec GifCodec;
+extern const TCodec TiffCodec;
+extern const TCodec BmpCodec;
+extern const TCodec IcoCodec;
+extern const TCodec MagickCodec;
+
+// Helpers shared by codecs.
+// PIX_SUCCESS when a page of this size can be held, else PIX_ERROR_INV_RANGE.
+int32_t CheckDimensions(int64_t Width, int64_t Height, int32_t BitsPerPixel);
+// True when the palette's first Colors entries are an even grey ramp.
+bool IsGrayPalette(const TRGBQuad* Palette, int32_t Colors);
+
+}  // namespace PixCodec
+
+// Formats the MagickCore codec writes.
+bool PixMagickWrites(int32_t Format);

@@ -1,0 +1,294 @@
+// JPEG over libjpeg-turbo: decoding straight into the page's rows (optionally scaled by 1/2, 1/4
+// or 1/8), encoding 8-bit grey and 24-bit colour pages.
+#include "platform/pix/PixCodec.h"
+#include "platform/pix/PixStatus.h"
+#include "platform/pix/PixStorage.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace PixJpegImpl {
+
+struct TError {
+    jpeg_error_mgr Mgr;
+    jmp_buf Jump;
+    bool Truncated = false;
+};
+
+void OnError(j_common_ptr Info) { longjmp(reinterpret_cast<TError*>(Info->err)->Jump, 1); }
+void OnMessage(j_common_ptr, int Level) { (void)Level; }
+void OnOutput(j_common_ptr) {}
+
+// Memory source that records running out of data (libjpeg then pads with an end marker).
+struct TSource {
+    jpeg_source_mgr Mgr;
+    TError* Err;
+};
+const JOCTET EndMarker[2] = {0xFF, JPEG_EOI};
+void InitSource(j_decompress_ptr) {}
+boolean FillInput(j_decompress_ptr Info) {
+    auto* S = reinterpret_cast<TSource*>(Info->src);
+    S->Err->Truncated = true;
+    S->Mgr.next_input_byte = EndMarker;
+    S->Mgr.bytes_in_buffer = 2;
+    return TRUE;
+}
+void SkipInput(j_decompress_ptr Info, long Count) {
+    auto* S = reinterpret_cast<TSource*>(Info->src);
+    if (Count <= 0) return;
+    if (static_cast<size_t>(Count) > S->Mgr.bytes_in_buffer) {
+        S->Err->Truncated = true;
+        S->Mgr.next_input_byte = EndMarker;
+        S->Mgr.bytes_in_buffer = 2;
+        return;
+    }
+    S->Mgr.next_input_byte += Count;
+    S->Mgr.bytes_in_buffer -= static_cast<size_t>(Count);
+}
+void TermSource(j_decompress_ptr) {}
+
+void SetSource(jpeg_decompress_struct& Info, TSource& Src, TError& Err, const uint8_t* Data, size_t Size) {
+    Src.Err = &Err;
+    Src.Mgr.init_source = InitSource;
+    Src.Mgr.fill_input_buffer = FillInput;
+    Src.Mgr.skip_input_data = SkipInput;
+    Src.Mgr.resync_to_restart = jpeg_resync_to_restart;
+    Src.Mgr.term_source = TermSource;
+    Src.Mgr.next_input_byte = Data;
+    Src.Mgr.bytes_in_buffer = Size;
+    Info.src = &Src.Mgr;
+}
+
+void InstallErrors(j_common_ptr Info, TError& Err) {
+    Info->err = jpeg_std_error(&Err.Mgr);
+    Err.Mgr.error_exit = OnError;
+    Err.Mgr.emit_message = OnMessage;
+    Err.Mgr.output_message = OnOutput;
+}
+
+bool Probe(const uint8_t* Data, size_t Size) { return Size >= 3 && Data[0] == 0xFF && Data[1] == 0xD8 && Data[2] == 0xFF; }
+
+void Resolution(const jpeg_decompress_struct& Info, PixCodec::TPageLayout& L) {
+    if (Info.density_unit == 1) {
+        L.XResolution = Info.X_density;
+        L.YResolution = Info.Y_density;
+    } else if (Info.density_unit == 2) {
+        L.XResolution = static_cast<int32_t>(Info.X_density * 2.54 + 0.5);
+        L.YResolution = static_cast<int32_t>(Info.Y_density * 2.54 + 0.5);
+    }
+}
+
+// Reads the header into Info and fills the layout; the codec writes 8-bit grey or 24/32-bit colour.
+void Describe(jpeg_decompress_struct& Info, int32_t Wanted, PixCodec::TPageLayout& L) {
+    const bool Gray = Info.jpeg_color_space == JCS_GRAYSCALE;
+    const bool Cmyk = Info.jpeg_color_space == JCS_CMYK || Info.jpeg_color_space == JCS_YCCK;
+    L.FileBitsPerPixel = Gray ? 8 : Cmyk ? 32 : 24;
+    if (Cmyk) {
+        Info.out_color_space = JCS_CMYK;
+        L.BitsPerPixel = Wanted == 32 ? 32 : 24;
+    } else if (Wanted == 32) {
+        Info.out_color_space = JCS_EXT_BGRA;
+        L.BitsPerPixel = 32;
+    } else if (Gray && Wanted != 24) {
+        Info.out_color_space = JCS_GRAYSCALE;
+        L.BitsPerPixel = 8;
+        L.nColors = 256;
+        PixFillGrayPalette(L.Palette, 256);
+    } else {
+        Info.out_color_space = JCS_EXT_BGR;
+        L.BitsPerPixel = 24;
+    }
+    Resolution(Info, L);
+    L.Compression = Info.progressive_mode ? "JPEG Progressive" : "JPEG";
+}
+
+int32_t InfoFn(const uint8_t* Data, size_t Size, int32_t PageIndex, PixCodec::TFileFacts& Facts, PixCodec::TPageLayout& L) {
+    jpeg_decompress_struct Info;
+    TError Err;
+    TSource Src;
+    InstallErrors(reinterpret_cast<j_common_ptr>(&Info), Err);
+    if (setjmp(Err.Jump)) {
+        jpeg_destroy_decompress(&Info);
+        return PIX_ERROR_FILE_FORMAT;
+    }
+    jpeg_create_decompress(&Info);
+    SetSource(Info, Src, Err, Data, Size);
+    jpeg_read_header(&Info, TRUE);
+    Facts.Format = FILE_JPEG;
+    Facts.TotalPages = 1;
+    L.Width = static_cast<int32_t>(Info.image_width);
+    L.Height = static_cast<int32_t>(Info.image_height);
+    Describe(Info, 0, L);
+    jpeg_destroy_decompress(&Info);
+    if (Err.Truncated) return PIX_ERROR_FILE_READ;
+    (void)PageIndex;
+    return PIX_SUCCESS;
+}
+
+int32_t Decode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
+    jpeg_decompress_struct Info;
+    TError Err;
+    TSource Src;
+    std::vector<uint8_t> Cmyk;
+    InstallErrors(reinterpret_cast<j_common_ptr>(&Info), Err);
+    volatile int32_t Result = PIX_ERROR_FILE_FORMAT;
+    volatile bool Started = false;
+    if (setjmp(Err.Jump)) {
+        jpeg_destroy_decompress(&Info);
+        return Started ? (Err.Truncated ? PIX_ERROR_FILE_READ : PIX_ERROR_FILE_FORMAT) : Result;
+    }
+    jpeg_create_decompress(&Info);
+    SetSource(Info, Src, Err, Data, Size);
+    jpeg_read_header(&Info, TRUE);
+    PixCodec::TFileFacts Facts;
+    Facts.Format = FILE_JPEG;
+    PixCodec::TPageLayout L;
+    Describe(Info, Sink.WantedBitsPerPixel(), L);
+    Info.scale_num = 1;
+    Info.scale_denom = static_cast<unsigned>(Sink.ScaleDenom());
+    Info.dct_method = JDCT_ISLOW;
+    jpeg_calc_output_dimensions(&Info);
+    L.Width = static_cast<int32_t>(Info.output_width);
+    L.Height = static_cast<int32_t>(Info.output_height);
+    TBitmapHandleRecord* Page = nullptr;
+    int32_t Code = Sink.BeginPage(0, Facts, L, Page);
+    if (Code != PIX_SUCCESS) {
+        jpeg_destroy_decompress(&Info);
+        return Code == PIX_SUCCESS_ABORT ? PIX_ERROR_PAGE_NOT_FOUND : Code;
+    }
+    Started = true;
+    jpeg_start_decompress(&Info);
+    const bool FromCmyk = Info.out_color_space == JCS_CMYK;
+    if (FromCmyk) Cmyk.resize(static_cast<size_t>(Info.output_width) * 4);
+    uint8_t* Base = PixBitmapRow(*Page, 0);
+    const size_t Stride = static_cast<size_t>(Page->BytesPerLine);
+    const int32_t BandRows = 16;
+    while (Info.output_scanline < Info.output_height) {
+        const int32_t First = static_cast<int32_t>(Info.output_scanline);
+        const int32_t Want = std::min<int32_t>(BandRows, L.Height - First);
+        int32_t Got = 0;
+        while (Got < Want) {
+            JSAMPROW Rows[BandRows];
+            if (FromCmyk) {
+                Rows[0] = Cmyk.data();
+                jpeg_read_scanlines(&Info, Rows, 1);
+                // Adobe writes inverted CMYK; colour = (inverted ink) * (inverted black) / 255.
+                uint8_t* Out = Base + static_cast<size_t>(First + Got) * Stride;
+                const int32_t Step = Page->BitsPerPixel / 8;
+                for (uint32_t X = 0; X < Info.output_width; ++X, Out += Step) {
+                    const uint8_t* C = &Cmyk[X * 4];
+                    Out[0] = static_cast<uint8_t>(C[2] * C[3] / 255);
+                    Out[1] = static_cast<uint8_t>(C[1] * C[3] / 255);
+                    Out[2] = static_cast<uint8_t>(C[0] * C[3] / 255);
+                    if (Step == 4) Out[3] = 255;
+                }
+                ++Got;
+            } else {
+                for (int32_t I = Got; I < Want; ++I) Rows[I - Got] = Base + static_cast<size_t>(First + I) * Stride;
+                Got += static_cast<int32_t>(jpeg_read_scanlines(&Info, Rows, static_cast<JDIMENSION>(Want - Got)));
+            }
+        }
+        if (Err.Truncated) {
+            jpeg_abort_decompress(&Info);
+            jpeg_destroy_decompress(&Info);
+            return PIX_ERROR_FILE_READ;
+        }
+        Code = Sink.Band(First, Want, 0);
+        if (Code != PIX_SUCCESS) {
+            jpeg_abort_decompress(&Info);
+            jpeg_destroy_decompress(&Info);
+            return Code;
+        }
+    }
+    jpeg_finish_decompress(&Info);
+    jpeg_destroy_decompress(&Info);
+    if (Err.Truncated) return PIX_ERROR_FILE_READ;
+    return Sink.EndPage();
+}
+
+// Destination that appends to a string.
+struct TDest {
+    jpeg_destination_mgr Mgr;
+    std::string* Out;
+    std::vector<JOCTET> Buffer;
+};
+void InitDest(j_compress_ptr Info) {
+    auto* D = reinterpret_cast<TDest*>(Info->dest);
+    D->Mgr.next_output_byte = D->Buffer.data();
+    D->Mgr.free_in_buffer = D->Buffer.size();
+}
+boolean EmptyDest(j_compress_ptr Info) {
+    auto* D = reinterpret_cast<TDest*>(Info->dest);
+    D->Out->append(reinterpret_cast<const char*>(D->Buffer.data()), D->Buffer.size());
+    D->Mgr.next_output_byte = D->Buffer.data();
+    D->Mgr.free_in_buffer = D->Buffer.size();
+    return TRUE;
+}
+void TermDest(j_compress_ptr Info) {
+    auto* D = reinterpret_cast<TDest*>(Info->dest);
+    D->Out->append(reinterpret_cast<const char*>(D->Buffer.data()), D->Buffer.size() - D->Mgr.free_in_buffer);
+}
+
+int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& Pages, int32_t /*Format*/,
+               int32_t QFactor, const SAVEFILEOPTION& /*Options*/) {
+    if (Pages.size() != 1) return PIX_ERROR_FEATURE_NOT_SUPPORTED;
+    const TBitmapHandleRecord& B = *Pages[0];
+    jpeg_compress_struct Info;
+    TError Err;
+    TDest Dest;
+    Dest.Out = &Out;
+    Dest.Buffer.resize(1 << 16);
+    InstallErrors(reinterpret_cast<j_common_ptr>(&Info), Err);
+    if (setjmp(Err.Jump)) {
+        jpeg_destroy_compress(&Info);
+        return PIX_ERROR_FILE_WRITE;
+    }
+    jpeg_create_compress(&Info);
+    Dest.Mgr.init_destination = InitDest;
+    Dest.Mgr.empty_output_buffer = EmptyDest;
+    Dest.Mgr.term_destination = TermDest;
+    Info.dest = &Dest.Mgr;
+    Info.image_width = static_cast<JDIMENSION>(B.Width);
+    Info.image_height = static_cast<JDIMENSION>(B.Height);
+    const bool Gray = B.BitsPerPixel == 8;
+    Info.input_components = Gray ? 1 : 3;
+    Info.in_color_space = Gray ? JCS_GRAYSCALE : B.Order == ORDER_RGB ? JCS_RGB : JCS_EXT_BGR;
+    jpeg_set_defaults(&Info);
+    jpeg_set_quality(&Info, PixJpegQuality(QFactor), TRUE);
+    Info.density_unit = 1;
+    Info.X_density = static_cast<UINT16>(std::clamp(B.XResolution, 1, 65535));
+    Info.Y_density = static_cast<UINT16>(std::clamp(B.YResolution, 1, 65535));
+    jpeg_start_compress(&Info, TRUE);
+    const size_t Stride = static_cast<size_t>(B.BytesPerLine);
+    uint8_t* Base = PixBitmapRow(B, 0);
+    int32_t LastPercent = -1;
+    while (Info.next_scanline < Info.image_height) {
+        JSAMPROW Rows[16];
+        JDIMENSION N = std::min<JDIMENSION>(16, Info.image_height - Info.next_scanline);
+        for (JDIMENSION I = 0; I < N; ++I) Rows[I] = Base + (Info.next_scanline + I) * Stride;
+        jpeg_write_scanlines(&Info, Rows, N);
+        int32_t Percent = static_cast<int32_t>(static_cast<int64_t>(Info.next_scanline) * 100 / B.Height);
+        if (Percent != LastPercent) {
+            LastPercent = Percent;
+            if (PixReportStatus(Percent) != PIX_SUCCESS) {
+                jpeg_destroy_compress(&Info);
+                return PIX_ERROR_USER_ABORT;
+            }
+        }
+    }
+    jpeg_finish_compress(&Info);
+    jpeg_destroy_compress(&Info);
+    return PIX_SUCCESS;
+}
+
+}  // namespace PixJpegImpl
+
+int32_t PixJpegQuality(int32_t QFactor) { return QFactor >= 0 && QFactor <= 99 ? 100 - QFactor : 75; }
+
+namespace PixCodec {
+const TCodec JpegCodec = {"JPEG", FILE_JPEG, PixJpegImpl::Probe, PixJpegImpl::InfoFn, PixJpegImpl::Decode,
+                          PixJpegImpl::Encode, false, DEPTH_8 | DEPTH_24};
+}

@@ -1,0 +1,279 @@
+// Other picture formats over ImageMagick's MagickCore. MagickCore only ever sees files whose
+// signature matches one of the formats on the allow-list below, and it is told that format
+// explicitly, so its own format detection (and any outside delegate program) never comes in.
+#include "platform/pix/PixCodec.h"
+#include "platform/pix/PixStatus.h"
+#include "platform/pix/PixStorage.h"
+
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include <magick/MagickCore.h>
+
+namespace PixMagickImpl {
+
+bool Is(const uint8_t* D, size_t Size, size_t At, const char* Text) {
+    size_t N = std::strlen(Text);
+    return Size >= At + N && std::memcmp(D + At, Text, N) == 0;
+}
+uint32_t Be32(const uint8_t* D) { return (uint32_t(D[0]) << 24) | (uint32_t(D[1]) << 16) | (uint32_t(D[2]) << 8) | D[3]; }
+
+bool PcxSig(const uint8_t* D, size_t S) {
+    return S >= 128 && D[0] == 0x0A && (D[1] <= 5 && D[1] != 1) && D[2] == 1 &&
+           (D[3] == 1 || D[3] == 2 || D[3] == 4 || D[3] == 8);
+}
+bool DcxSig(const uint8_t* D, size_t S) { return S >= 8 && D[0] == 0xB1 && D[1] == 0x68 && D[2] == 0xDE && D[3] == 0x3A; }
+bool PsdSig(const uint8_t* D, size_t S) { return Is(D, S, 0, "8BPS") && S >= 26 && D[4] == 0 && D[5] == 1; }
+uint32_t Be16(const uint8_t* D) { return (uint32_t(D[0]) << 8) | D[1]; }
+
+// Checks that a file holds all the data its header promises (the readers of these formats pad a
+// cut file silently).
+bool PsdComplete(const uint8_t* D, size_t S) {
+    const uint64_t Channels = Be16(D + 12), Height = Be32(D + 14), Width = Be32(D + 18), Depth = Be16(D + 22);
+    uint64_t Pos = 26;
+    for (int Section = 0; Section < 3; ++Section) {
+        if (Pos + 4 > S) return false;
+        Pos += 4 + Be32(D + Pos);
+    }
+    if (Pos + 2 > S) return false;
+    const uint32_t Compression = Be16(D + Pos);
+    Pos += 2;
+    const uint64_t RowBytes = (Width * Depth + 7) / 8;
+    if (Compression == 0) return Pos + Channels * Height * RowBytes <= S;
+    if (Compression != 1) return true;
+    const uint64_t Rows = Channels * Height;
+    if (Pos + Rows * 2 > S) return false;
+    uint64_t Total = 0;
+    for (uint64_t I = 0; I < Rows; ++I) Total += Be16(D + Pos + I * 2);
+    return Pos + Rows * 2 + Total <= S;
+}
+bool XwdComplete(const uint8_t* D, size_t S) {
+    const uint64_t Header = Be32(D), Width = Be32(D + 16), Height = Be32(D + 20), Bits = Be32(D + 44),
+                   RowBytes = Be32(D + 48), Entries = Be32(D + 72), Colors = Be32(D + 76);
+    if (Width == 0 || Height == 0 || Width > PIX_MAX_DIMENSION || Height > PIX_MAX_DIMENSION) return false;
+    if (Bits != 1 && Bits != 4 && Bits != 8 && Bits != 16 && Bits != 24 && Bits != 32) return false;
+    if (Entries > 65536 || Colors > 65536 || RowBytes < (Width * Bits + 7) / 8) return false;
+    return Header + Colors * 12 + RowBytes * Height <= S;
+}
+bool SgiComplete(const uint8_t* D, size_t S) {
+    const uint64_t Bpc = D[3], X = Be16(D + 6), Y = Be16(D + 8), Z = D[5] >= 3 ? Be16(D + 10) : 1;
+    if (D[2] == 0) return 512 + X * Y * Z * Bpc <= S;
+    const uint64_t Rows = Y * Z;
+    if (512 + Rows * 8 > S) return false;
+    for (uint64_t I = 0; I < Rows; ++I)
+        if (uint64_t(Be32(D + 512 + I * 4)) + Be32(D + 512 + Rows * 4 + I * 4) > S) return false;
+    return true;
+}
+bool XpmSig(const uint8_t* D, size_t S) { return Is(D, S, 0, "/* XPM */"); }
+bool PnmSig(const uint8_t* D, size_t S) {
+    return S >= 3 && D[0] == 'P' && D[1] >= '1' && D[1] <= '6' && (D[2] == ' ' || D[2] == '\n' || D[2] == '\r' || D[2] == '\t');
+}
+bool SunSig(const uint8_t* D, size_t S) { return S >= 32 && Be32(D) == 0x59A66A95u; }
+bool SgiSig(const uint8_t* D, size_t S) { return S >= 512 && D[0] == 0x01 && D[1] == 0xDA && D[2] <= 1 && (D[3] == 1 || D[3] == 2); }
+bool XwdSig(const uint8_t* D, size_t S) { return S >= 100 && Be32(D) >= 100 && Be32(D) < 4096 && Be32(D + 4) == 7; }
+bool PcdSig(const uint8_t* D, size_t S) { return Is(D, S, 2048, "PCD_IPI"); }
+bool PictSig(const uint8_t* D, size_t S) {
+    // A 512-byte header, the picture size and frame, then the version opcode of PICT 1 or 2.
+    return S >= 528 && ((D[522] == 0x11 && D[523] == 0x01) || (D[522] == 0x00 && D[523] == 0x11 && D[524] == 0x02 && D[525] == 0xFF));
+}
+bool XbmSig(const uint8_t* D, size_t S) {
+    if (!Is(D, S, 0, "#define ")) return false;
+    size_t N = std::min<size_t>(S, 256);
+    for (size_t I = 8; I + 6 <= N; ++I)
+        if (std::memcmp(D + I, "_width", 6) == 0) return true;
+    return false;
+}
+bool CalsSig(const uint8_t* D, size_t S) { return Is(D, S, 0, "srcdocid:") || Is(D, S, 0, "rtype: 1"); }
+bool TgaSig(const uint8_t* D, size_t S) {
+    if (S < 18) return false;
+    const uint8_t MapType = D[1], Type = D[2], Depth = D[16];
+    const uint16_t W = static_cast<uint16_t>(D[12] | (D[13] << 8)), H = static_cast<uint16_t>(D[14] | (D[15] << 8));
+    const bool Footer = S >= 44 && std::memcmp(D + S - 18, "TRUEVISION-XFILE", 16) == 0;
+    const bool Mapped = Type == 1 || Type == 9;
+    const bool TypeOk = Type == 1 || Type == 2 || Type == 3 || Type == 9 || Type == 10 || Type == 11;
+    const bool DepthOk = Depth == 8 || Depth == 15 || Depth == 16 || Depth == 24 || Depth == 32;
+    return TypeOk && DepthOk && W > 0 && H > 0 && MapType <= 1 && (MapType == 1) == Mapped && (Footer || (D[17] & 0xC0) == 0);
+}
+
+struct TAllowed {
+    const char* Magick;
+    int32_t Format;
+    bool (*Sig)(const uint8_t*, size_t);
+    bool OnePage = false;  // the file's first image is the picture (PSD: the rest are its layers)
+    bool (*Complete)(const uint8_t*, size_t) = nullptr;
+};
+const TAllowed Allowed[] = {
+    {"PCX", FILE_PCX, PcxSig},   {"DCX", FILE_PCX, DcxSig},  {"PSD", FILE_PSD, PsdSig, true, PsdComplete},   {"XPM", FILE_XPM, XpmSig},
+    {"PNM", FILE_PNM, PnmSig},   {"SUN", FILE_RAS, SunSig},  {"SGI", FILE_SGI, SgiSig, false, SgiComplete},   {"XWD", FILE_XWD, XwdSig, false, XwdComplete},
+    {"PCD", FILE_PCD, PcdSig},  {"PICT", FILE_PCT, PictSig}, {"XBM", FILE_XBM, XbmSig},
+    {"CALS", FILE_CALS, CalsSig}, {"TGA", FILE_TGA, TgaSig},
+};
+
+struct TWritable {
+    int32_t Format;
+    const char* Magick;
+};
+const TWritable Writable[] = {{FILE_PCX, "PCX"}, {FILE_TGA, "TGA"}, {FILE_PSD, "PSD"}, {FILE_XPM, "XPM"},
+                              {FILE_RAS, "SUN"}, {FILE_XWD, "XWD"}, {FILE_SGI, "SGI"}};
+
+const TAllowed* Match(const uint8_t* D, size_t S) {
+    for (const auto& A : Allowed)
+        if (A.Sig(D, S)) return &A;
+    return nullptr;
+}
+
+void Start() {
+    static std::once_flag Once;
+    std::call_once(Once, [] {
+        MagickCoreGenesis(nullptr, MagickFalse);
+        SetMagickResourceLimit(WidthResource, PIX_MAX_DIMENSION);
+        SetMagickResourceLimit(HeightResource, PIX_MAX_DIMENSION);
+        SetMagickResourceLimit(AreaResource, PIX_MAX_BITMAP_BYTES / 4);
+        SetMagickResourceLimit(MemoryResource, PIX_MAX_BITMAP_BYTES);
+        SetMagickResourceLimit(MapResource, PIX_MAX_BITMAP_BYTES);
+        SetMagickResourceLimit(DiskResource, 0);
+        SetMagickResourceLimit(ThreadResource, 1);
+        SetMagickResourceLimit(ListLengthResource, 4096);
+    });
+}
+
+// Owns what one MagickCore read or write allocates.
+struct TSession {
+    ExceptionInfo* Ex = nullptr;
+    ImageInfo* Info = nullptr;
+    Image* Images = nullptr;
+    TSession() {
+        Start();
+        Ex = AcquireExceptionInfo();
+        Info = AcquireImageInfo();
+    }
+    ~TSession() {
+        if (Images) DestroyImageList(Images);
+        if (Info) DestroyImageInfo(Info);
+        if (Ex) DestroyExceptionInfo(Ex);
+    }
+    bool Read(const TAllowed& A, const uint8_t* Data, size_t Size, bool Ping) {
+        if (A.Complete && !A.Complete(Data, Size)) return false;
+        CopyMagickString(Info->magick, A.Magick, MaxTextExtent);
+        std::string Name = std::string(A.Magick) + ":";
+        CopyMagickString(Info->filename, Name.c_str(), MaxTextExtent);
+        Info->affirm = MagickTrue;
+        Images = Ping ? PingBlob(Info, Data, Size, Ex) : BlobToImage(Info, Data, Size, Ex);
+        // A damaged or cut file shows at least as a corrupt-image warning.
+        return Images != nullptr && Ex->severity < CorruptImageWarning;
+    }
+};
+
+bool Probe(const uint8_t* Data, size_t Size) { return Match(Data, Size) != nullptr; }
+
+void Layout(const Image* Img, PixCodec::TPageLayout& L) {
+    L.Width = static_cast<int32_t>(std::min<size_t>(Img->columns, INT32_MAX));
+    L.Height = static_cast<int32_t>(std::min<size_t>(Img->rows, INT32_MAX));
+    L.BitsPerPixel = Img->matte ? 32 : 24;
+    L.FileBitsPerPixel = static_cast<int32_t>(Img->depth) * (Img->matte ? 4 : 3);
+    if (Img->units == PixelsPerInchResolution) {
+        L.XResolution = static_cast<int32_t>(Img->x_resolution + 0.5);
+        L.YResolution = static_cast<int32_t>(Img->y_resolution + 0.5);
+    } else if (Img->units == PixelsPerCentimeterResolution) {
+        L.XResolution = static_cast<int32_t>(Img->x_resolution * 2.54 + 0.5);
+        L.YResolution = static_cast<int32_t>(Img->y_resolution * 2.54 + 0.5);
+    }
+    L.Compression = "";
+}
+
+int32_t InfoFn(const uint8_t* Data, size_t Size, int32_t PageIndex, PixCodec::TFileFacts& Facts, PixCodec::TPageLayout& L) {
+    const TAllowed* A = Match(Data, Size);
+    if (!A) return PIX_ERROR_FILE_FORMAT;
+    TSession S;
+    if (!S.Read(*A, Data, Size, true)) return PIX_ERROR_FILE_FORMAT;
+    Facts.Format = A->Format;
+    Facts.TotalPages = A->OnePage ? 1 : static_cast<int32_t>(GetImageListLength(S.Images));
+    if (PageIndex >= Facts.TotalPages) return PIX_ERROR_PAGE_NOT_FOUND;
+    const Image* Page = GetImageFromList(S.Images, PageIndex);
+    if (!Page) return PIX_ERROR_PAGE_NOT_FOUND;
+    Layout(Page, L);
+    return PIX_SUCCESS;
+}
+
+int32_t Decode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
+    const TAllowed* A = Match(Data, Size);
+    if (!A) return PIX_ERROR_FILE_FORMAT;
+    TSession S;
+    if (!S.Read(*A, Data, Size, false)) return PIX_ERROR_FILE_FORMAT;
+    PixCodec::TFileFacts Facts;
+    Facts.Format = A->Format;
+    Facts.TotalPages = A->OnePage ? 1 : static_cast<int32_t>(GetImageListLength(S.Images));
+    int32_t Index = 0;
+    for (Image* Img = S.Images; Img && Index < Facts.TotalPages; Img = GetNextImageInList(Img), ++Index) {
+        PixCodec::TPageLayout L;
+        Layout(Img, L);
+        if (PixCodec::CheckDimensions(L.Width, L.Height, L.BitsPerPixel) != PIX_SUCCESS) return PIX_ERROR_FILE_FORMAT;
+        TBitmapHandleRecord* Page = nullptr;
+        int32_t Code = Sink.BeginPage(Index, Facts, L, Page);
+        if (Code == PIX_SUCCESS_ABORT) continue;
+        if (Code != PIX_SUCCESS) return Code;
+        const char* Map = L.BitsPerPixel == 32 ? "BGRA" : "BGR";
+        for (int32_t Y = 0; Y < L.Height; ++Y)
+            if (!ExportImagePixels(Img, 0, Y, Img->columns, 1, Map, CharPixel, PixBitmapRow(*Page, Y), S.Ex))
+                return PIX_ERROR_FILE_READ;
+        if ((Code = Sink.Band(0, L.Height, 0)) != PIX_SUCCESS) return Code;
+        if ((Code = Sink.EndPage()) != PIX_SUCCESS) return Code;
+    }
+    return PIX_SUCCESS_ABORT;
+}
+
+int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& Pages, int32_t Format, int32_t,
+               const SAVEFILEOPTION&) {
+    const char* Magick = nullptr;
+    for (const auto& W : Writable)
+        if (W.Format == Format) Magick = W.Magick;
+    if (!Magick || Pages.size() != 1) return PIX_ERROR_FEATURE_NOT_SUPPORTED;
+    const TBitmapHandleRecord& B = *Pages[0];
+    const int32_t VW = PixBitmapViewWidth(B), VH = PixBitmapViewHeight(B);
+    std::vector<uint8_t> Pixels(static_cast<size_t>(VW) * static_cast<size_t>(VH) * 4);
+    const TRGBQuad* Pal = PixBitmapPalette(B);
+    for (int32_t VY = 0; VY < VH; ++VY)
+        for (int32_t VX = 0; VX < VW; ++VX) {
+            int32_t X, Y;
+            PixViewToStored(B, VX, VY, X, Y);
+            const uint8_t* Row = PixBitmapRow(B, Y);
+            uint32_t C = PixPixelColor(B, Row, Pal, X);
+            uint8_t* P = &Pixels[(static_cast<size_t>(VY) * VW + VX) * 4];
+            P[0] = static_cast<uint8_t>(C >> 16);
+            P[1] = static_cast<uint8_t>(C >> 8);
+            P[2] = static_cast<uint8_t>(C);
+            P[3] = B.BitsPerPixel == 32 ? Row[X * 4 + 3] : 255;
+        }
+    TSession S;
+    S.Images = ConstituteImage(static_cast<size_t>(VW), static_cast<size_t>(VH), B.BitsPerPixel == 32 ? "BGRA" : "BGRP",
+                               CharPixel, Pixels.data(), S.Ex);
+    if (!S.Images) return PIX_ERROR_NO_MEMORY;
+    S.Images->x_resolution = B.XResolution;
+    S.Images->y_resolution = B.YResolution;
+    S.Images->units = PixelsPerInchResolution;
+    CopyMagickString(S.Info->magick, Magick, MaxTextExtent);
+    CopyMagickString(S.Images->magick, Magick, MaxTextExtent);
+    std::string Name = std::string(Magick) + ":";
+    CopyMagickString(S.Info->filename, Name.c_str(), MaxTextExtent);
+    CopyMagickString(S.Images->filename, Name.c_str(), MaxTextExtent);
+    size_t Length = 0;
+    void* Blob = ImageToBlob(S.Info, S.Images, &Length, S.Ex);
+    if (!Blob) return PIX_ERROR_FILE_WRITE;
+    Out.assign(static_cast<const char*>(Blob), Length);
+    RelinquishMagickMemory(Blob);
+    return PixReportStatus(100) == PIX_SUCCESS ? PIX_SUCCESS : PIX_ERROR_USER_ABORT;
+}
+
+}  // namespace PixMagickImpl
+
+bool PixMagickWrites(int32_t Format) {
+    for (const auto& W : PixMagickImpl::Writable)
+        if (W.Format == Format) return true;
+    return false;
+}
+
+namespace PixCodec {
+const TCodec MagickCodec = {"MagickCore", 0, PixMagickImpl::Probe, PixMagickImpl::InfoFn, PixMagickImpl::Decode,
+                            PixMagickImpl::Encode, false, DEPTH_24 | DEPTH_32};
+}

@@ -1,0 +1,308 @@
+#include "platform/pix/PixPaint.h"
+
+#include "platform/pix/PixRegion.h"
+#include "platform/pix/PixStorage.h"
+#include "platform/pix/PixView.h"
+#include "platform/win/Gdi.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <cmath>
+#include <vector>
+
+namespace PixPaintImpl {
+
+std::atomic<uint32_t> DisplayMode{DISPLAYMODE_ORDEREDDITHER | DISPLAYMODE_INDEXEDPAINT};
+
+// The contrast, intensity and gamma of a record as one lookup table.
+void BuildLut(const TBitmapHandleRecord& B, uint8_t* Lut) {
+    const double Contrast = 1.0 + B.PaintContrast / 1000.0;
+    const double Intensity = B.PaintIntensity * 255.0 / 1000.0;
+    const double Gamma = (B.PaintGamma ? B.PaintGamma : 100) / 100.0;
+    for (int I = 0; I < 256; ++I) {
+        double V = (I - 127.5) * Contrast + 127.5 + Intensity;
+        V = std::clamp(V, 0.0, 255.0);
+        V = 255.0 * std::pow(V / 255.0, 1.0 / Gamma);
+        Lut[I] = static_cast<uint8_t>(std::lround(std::clamp(V, 0.0, 255.0)));
+    }
+}
+
+bool Neutral(const TBitmapHandleRecord& B) {
+    return B.PaintContrast == 0 && B.PaintIntensity == 0 && (B.PaintGamma == 0 || B.PaintGamma == 100);
+}
+
+TRect Intersect(const TRect& A, const TRect& B) {
+    return {std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right), std::min(A.Bottom, B.Bottom)};
+}
+
+TRect Normal(const TRect& R) {
+    return {std::min(R.Left, R.Right), std::min(R.Top, R.Bottom), std::max(R.Left, R.Right), std::max(R.Top, R.Bottom)};
+}
+
+// Shrinking a 24- or 32-bit top-left picture with resampling, the common case of showing a large
+// photograph fitted: each device pixel is the average of the source pixels its box covers. The
+// box filter is separable: each source row is summed across once into per-column sums (one pass
+// over the source), the rows of a device row's box are added up, and the mean is taken with a
+// fixed-point reciprocal. Bands of device rows run on several threads.
+void ShrinkBoxes(const TBitmapHandleRecord& B, const TRect& View, const TRect& D, const TRect& Area, double ScaleX,
+                 double ScaleY, const uint8_t* Lut, QImage& Out) {
+    const int32_t W = Area.Width(), H = Area.Height(), Step = B.BitsPerPixel / 8;
+    std::vector<int32_t> X0(static_cast<size_t>(W)), X1(static_cast<size_t>(W));
+    for (int32_t X = 0; X < W; ++X) {
+        const double A = View.Left + (Area.Left + X - D.Left) * ScaleX, Bx = A + ScaleX;
+        X0[X] = std::max(View.Left, static_cast<int32_t>(std::floor(A)));
+        X1[X] = std::min(View.Right, std::max(X0[X] + 1, static_cast<int32_t>(std::ceil(Bx))));
+    }
+    std::vector<int32_t> Y0(static_cast<size_t>(H)), Y1(static_cast<size_t>(H));
+    for (int32_t Y = 0; Y < H; ++Y) {
+        const double A = View.Top + (Area.Top + Y - D.Top) * ScaleY;
+        Y0[Y] = std::max(View.Top, static_cast<int32_t>(std::floor(A)));
+        Y1[Y] = std::min(View.Bottom, std::max(Y0[Y] + 1, static_cast<int32_t>(std::ceil(A + ScaleY))));
+    }
+    const uint8_t* Base = PixBitmapRow(B, 0);
+    const size_t Stride = static_cast<size_t>(B.BytesPerLine);
+    const bool Rgb = B.Order == ORDER_RGB;
+    auto Rows = [&](int32_t First, int32_t Last) {
+        std::vector<uint32_t> Across(static_cast<size_t>(W) * 3), Sum(static_cast<size_t>(W) * 3);
+        int32_t AcrossRow = -1;  // the source row whose sums Across holds
+        auto SumAcross = [&](int32_t SY) {
+            const uint8_t* Row = Base + static_cast<size_t>(SY) * Stride;
+            uint32_t* A = Across.data();
+            for (int32_t X = 0; X < W; ++X, A += 3) {
+                uint32_t S0 = 0, S1 = 0, S2 = 0;
+                const uint8_t* E = Row + static_cast<size_t>(X1[X]) * Step;
+                for (const uint8_t* P = Row + static_cast<size_t>(X0[X]) * Step; P < E; P += Step) {
+                    S0 += P[0];
+                    S1 += P[1];
+                    S2 += P[2];
+                }
+                A[0] = S0;
+                A[1] = S1;
+                A[2] = S2;
+            }
+            AcrossRow = SY;
+        };
+        for (int32_t Y = First; Y < Last; ++Y) {
+            std::fill(Sum.begin(), Sum.end(), 0u);
+            for (int32_t SY = Y0[Y]; SY < Y1[Y]; ++SY) {
+                if (SY != AcrossRow) SumAcross(SY);
+                for (size_t I = 0; I < Sum.size(); ++I) Sum[I] += Across[I];
+            }
+            auto* Line = reinterpret_cast<uint32_t*>(Out.scanLine(Y));
+            const uint32_t Rows = static_cast<uint32_t>(Y1[Y] - Y0[Y]);
+            for (int32_t X = 0; X < W; ++X) {
+                const uint64_t N = static_cast<uint64_t>(X1[X] - X0[X]) * Rows;
+                uint32_t C[3];
+                if (N < (1u << 16)) {
+                    // (S + N/2) / N exactly, by a reciprocal: the error stays below 1/N while S < 256 N.
+                    const uint64_t Inv = ((uint64_t(1) << 40) + N - 1) / N;
+                    for (int K = 0; K < 3; ++K) C[K] = static_cast<uint32_t>(((Sum[X * 3 + K] + N / 2) * Inv) >> 40);
+                } else {
+                    for (int K = 0; K < 3; ++K) C[K] = static_cast<uint32_t>((Sum[X * 3 + K] + N / 2) / N);
+                }
+                if (Rgb) std::swap(C[0], C[2]);  // C[0] blue, C[2] red from here on
+                if (Lut) {
+                    C[0] = Lut[C[0]];
+                    C[1] = Lut[C[1]];
+                    C[2] = Lut[C[2]];
+                }
+                Line[X] = 0xFF000000u | (C[2] << 16) | (C[1] << 8) | C[0];
+            }
+        }
+    };
+    const int32_t Threads = std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, 8);
+    const int32_t Bands = std::clamp(H / 16, 1, Threads);
+    std::vector<std::thread> Workers;
+    for (int32_t T = 1; T < Bands; ++T) Workers.emplace_back(Rows, H * T / Bands, H * (T + 1) / Bands);
+    Rows(0, H / Bands);
+    for (auto& T : Workers) T.join();
+}
+
+// Which device pixels a paint leaves alone: pixels outside the stored region, or of the
+// transparent colour.
+struct TPaintMask {
+    bool RegionOnly = false;
+    bool UseTransparent = false;
+    uint32_t Transparent = 0;  // 0x00BBGGRR
+};
+
+int32_t Paint(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const TRect* SrcClip, const TRect* Dst,
+              const TRect* DstClip, uint32_t Rop, const TPaintMask& Mask) {
+    if (!Bitmap || !Dst || Rop != PIX_SRCCOPY) return PIX_ERROR_INV_PARAMETER;
+    if (!PixBitmapAllocated(*Bitmap)) return PIX_ERROR_INV_BITMAP;
+    const TRect Whole(0, 0, PixBitmapViewWidth(*Bitmap), PixBitmapViewHeight(*Bitmap));
+    TRect View = Whole;
+    if (Src) {
+        View = Normal(*Src);
+        if (Pix_RectFromBitmap(Bitmap, TOP_LEFT, &View) != PIX_SUCCESS) return PIX_ERROR_INV_PARAMETER;
+    }
+    TRect ClipView = Whole;
+    if (SrcClip) {
+        ClipView = Normal(*SrcClip);
+        if (Pix_RectFromBitmap(Bitmap, TOP_LEFT, &ClipView) != PIX_SUCCESS) return PIX_ERROR_INV_PARAMETER;
+    }
+    const TRect D = *Dst;
+    if (View.IsEmpty() || D.Width() == 0 || D.Height() == 0) return PIX_SUCCESS;
+    if (Mask.RegionOnly && !Pix_BitmapHasRgn(Bitmap)) return PIX_SUCCESS;
+    // The device pixels to paint: the destination, its clip, the DC's clip box, and the part of
+    // the destination that shows the source clip.
+    TRect Area = Normal(D);
+    if (DstClip) Area = Intersect(Area, Normal(*DstClip));
+    TRect Box;
+    if (GetClipBox(DC, &Box) > 0) Area = Intersect(Area, Box);
+    const double ScaleX = static_cast<double>(View.Width()) / D.Width();
+    const double ScaleY = static_cast<double>(View.Height()) / D.Height();
+    const TRect Visible = Intersect(Intersect(ClipView, View), Whole);
+    if (Area.IsEmpty() || Visible.IsEmpty()) return PIX_SUCCESS;
+
+    QImage Out(Area.Width(), Area.Height(), QImage::Format_RGB32);
+    if (Out.isNull()) return PIX_ERROR_NO_MEMORY;
+    const bool Smooth = (Pix_GetDisplayMode() & (DISPLAYMODE_RESAMPLE | DISPLAYMODE_BICUBIC)) != 0;
+    const bool Shrinking = std::fabs(ScaleX) > 1.0 || std::fabs(ScaleY) > 1.0;
+    const TRGBQuad* Pal = PixBitmapPalette(*Bitmap);
+    uint8_t Lut[256];
+    const bool Adjust = !Neutral(*Bitmap);
+    if (Adjust) BuildLut(*Bitmap, Lut);
+    const uint8_t* Base = PixBitmapRow(*Bitmap, 0);
+    const size_t Stride = static_cast<size_t>(Bitmap->BytesPerLine);
+    auto Color = [&](int32_t VX, int32_t VY) {
+        int32_t X, Y;
+        PixViewToStored(*Bitmap, VX, VY, X, Y);
+        return PixPixelColor(*Bitmap, Base + static_cast<size_t>(Y) * Stride, Pal, X);
+    };
+    const bool Masked = Mask.RegionOnly || Mask.UseTransparent;
+    const bool WholeView = Visible == Intersect(View, Whole);
+    bool AllPainted = true;
+    std::vector<uint8_t> Painted;
+    if (!Masked && Smooth && ScaleX > 1.0 && ScaleY > 1.0 && Bitmap->BitsPerPixel >= 24 &&
+        Bitmap->ViewPerspective == TOP_LEFT && WholeView && View == Intersect(View, Whole)) {
+        ShrinkBoxes(*Bitmap, View, D, Area, ScaleX, ScaleY, Adjust ? Lut : nullptr, Out);
+    } else {
+        Painted.assign(static_cast<size_t>(Area.Width()) * Area.Height(), 0);
+        for (int32_t Y = Area.Top; Y < Area.Bottom; ++Y) {
+            auto* Line = reinterpret_cast<uint32_t*>(Out.scanLine(Y - Area.Top));
+            const double SY0 = View.Top + (Y - D.Top) * ScaleY, SY1 = View.Top + (Y + 1 - D.Top) * ScaleY;
+            for (int32_t X = Area.Left; X < Area.Right; ++X) {
+                const double SX0 = View.Left + (X - D.Left) * ScaleX, SX1 = View.Left + (X + 1 - D.Left) * ScaleX;
+                const int32_t NX = static_cast<int32_t>(std::floor(std::min(SX0, SX1) + std::fabs(ScaleX) / 2));
+                const int32_t NY = static_cast<int32_t>(std::floor(std::min(SY0, SY1) + std::fabs(ScaleY) / 2));
+                if (!Visible.Contains(TPoint(NX, NY))) continue;
+                const uint32_t Nearest = Color(NX, NY);
+                if (Mask.UseTransparent && Nearest == (Mask.Transparent & 0xFFFFFF)) continue;
+                if (Mask.RegionOnly) {
+                    int32_t SXs, SYs;
+                    PixViewToStored(*Bitmap, NX, NY, SXs, SYs);
+                    if (!Pix_IsPtInBitmapRgn(Bitmap, SYs, SXs)) continue;
+                }
+                uint32_t R, G, B;
+                if (Smooth && Shrinking && !Masked) {
+                    // The average of the source pixels the device pixel covers.
+                    const int32_t L = std::max(Visible.Left, static_cast<int32_t>(std::floor(std::min(SX0, SX1))));
+                    const int32_t T = std::max(Visible.Top, static_cast<int32_t>(std::floor(std::min(SY0, SY1))));
+                    const int32_t Ri = std::min(Visible.Right, std::max(L + 1, static_cast<int32_t>(std::ceil(std::max(SX0, SX1)))));
+                    const int32_t Bo = std::min(Visible.Bottom, std::max(T + 1, static_cast<int32_t>(std::ceil(std::max(SY0, SY1)))));
+                    uint32_t SR = 0, SG = 0, SB = 0, N = 0;
+                    for (int32_t YY = T; YY < Bo; ++YY)
+                        for (int32_t XX = L; XX < Ri; ++XX, ++N) {
+                            const uint32_t C = Color(XX, YY);
+                            SR += C & 0xFF;
+                            SG += (C >> 8) & 0xFF;
+                            SB += (C >> 16) & 0xFF;
+                        }
+                    R = (SR + N / 2) / N;
+                    G = (SG + N / 2) / N;
+                    B = (SB + N / 2) / N;
+                } else {
+                    R = Nearest & 0xFF;
+                    G = (Nearest >> 8) & 0xFF;
+                    B = (Nearest >> 16) & 0xFF;
+                }
+                if (Adjust) {
+                    R = Lut[R];
+                    G = Lut[G];
+                    B = Lut[B];
+                }
+                Line[X - Area.Left] = 0xFF000000u | (R << 16) | (G << 8) | B;
+                Painted[static_cast<size_t>(Y - Area.Top) * Area.Width() + (X - Area.Left)] = 1;
+            }
+        }
+        AllPainted = std::all_of(Painted.begin(), Painted.end(), [](uint8_t P) { return P != 0; });
+    }
+    // Copy the painted pixels (only those: the rest of the area keeps what the DC shows).
+    const HBITMAP Image = CreateBitmapFromImage(Out);
+    const HDC Memory = CreateCompatibleDC(DC);
+    if (!Image || !Memory) {
+        if (Memory) DeleteDC(Memory);
+        if (Image) DeleteObject(Image);
+        return PIX_ERROR_NO_MEMORY;
+    }
+    const HGDIOBJ Old = SelectObject(Memory, Image);
+    if (AllPainted)
+        BitBlt(DC, Area.Left, Area.Top, Area.Width(), Area.Height(), Memory, 0, 0, PIX_SRCCOPY);
+    else
+        for (int32_t Y = 0; Y < Area.Height(); ++Y) {
+            const uint8_t* P = Painted.data() + static_cast<size_t>(Y) * Area.Width();
+            int32_t X = 0;
+            while (X < Area.Width()) {
+                while (X < Area.Width() && !P[X]) ++X;
+                const int32_t Start = X;
+                while (X < Area.Width() && P[X]) ++X;
+                if (X > Start) BitBlt(DC, Area.Left + Start, Area.Top + Y, X - Start, 1, Memory, Start, Y, PIX_SRCCOPY);
+            }
+        }
+    SelectObject(Memory, Old);
+    DeleteDC(Memory);
+    DeleteObject(Image);
+    return PIX_SUCCESS;
+}
+
+}  // namespace PixPaintImpl
+
+uint32_t Pix_GetDisplayMode() { return PixPaintImpl::DisplayMode.load(); }
+
+uint32_t Pix_SetDisplayMode(uint32_t Mask, uint32_t Value) {
+    uint32_t Old = PixPaintImpl::DisplayMode.load();
+    PixPaintImpl::DisplayMode.store((Old & ~Mask) | (Value & Mask));
+    return Old;
+}
+
+int32_t Pix_SetPaintContrast(TBitmapHandleRecord* Bitmap, int32_t Contrast) {
+    if (!Bitmap || Contrast < -1000 || Contrast > 1000) return PIX_ERROR_INV_PARAMETER;
+    Bitmap->PaintContrast = Contrast;
+    return PIX_SUCCESS;
+}
+
+int32_t Pix_SetPaintIntensity(TBitmapHandleRecord* Bitmap, int32_t Intensity) {
+    if (!Bitmap || Intensity < -1000 || Intensity > 1000) return PIX_ERROR_INV_PARAMETER;
+    Bitmap->PaintIntensity = Intensity;
+    return PIX_SUCCESS;
+}
+
+int32_t Pix_SetPaintGamma(TBitmapHandleRecord* Bitmap, uint32_t Gamma) {
+    if (!Bitmap || Gamma < 1 || Gamma > 500) return PIX_ERROR_INV_PARAMETER;
+    Bitmap->PaintGamma = Gamma;
+    return PIX_SUCCESS;
+}
+
+int32_t Pix_PaintDC(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const TRect* SrcClip,
+                    const TRect* Dst, const TRect* DstClip, uint32_t Rop) {
+    return PixPaintImpl::Paint(DC, Bitmap, Src, SrcClip, Dst, DstClip, Rop, PixPaintImpl::TPaintMask{});
+}
+
+int32_t Pix_PaintRgnDC(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const TRect* SrcClip,
+                       const TRect* Dst, const TRect* DstClip, uint32_t Rop) {
+    PixPaintImpl::TPaintMask Mask;
+    Mask.RegionOnly = true;
+    return PixPaintImpl::Paint(DC, Bitmap, Src, SrcClip, Dst, DstClip, Rop, Mask);
+}
+
+int32_t Pix_PaintTransparentDC(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const TRect* SrcClip,
+                               const TRect* Dst, const TRect* DstClip, Pix_COLORREF Transparent, uint32_t Rop) {
+    PixPaintImpl::TPaintMask Mask;
+    Mask.UseTransparent = true;
+    Mask.Transparent = Transparent;
+    return PixPaintImpl::Paint(DC, Bitmap, Src, SrcClip, Dst, DstClip, Rop, Mask);
+}

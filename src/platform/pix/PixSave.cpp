@@ -1,0 +1,274 @@
+#include "platform/pix/PixFile.h"
+
+#include "platform/pix/PixCodec.h"
+#include "platform/pix/PixColor.h"
+#include "platform/pix/PixStorage.h"
+#include "platform/pix/PixView.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace PixSaveImpl {
+
+// Pages prepared for one encoder: the caller's records or converted copies that this owns.
+class TPrepared {
+public:
+    TPrepared() = default;
+    TPrepared(const TPrepared&) = delete;
+    TPrepared& operator=(const TPrepared&) = delete;
+    ~TPrepared() {
+        for (auto& C : FCopies) Pix_FreeBitmap(&C);
+        for (auto& T : FTurned) Pix_FreeBitmap(T.get());
+    }
+    // Adds Page in a depth the codec writes. BitsPerPixel 0 keeps the page's depth when possible.
+    int32_t Add(const TBitmapHandleRecord* Page, const PixCodec::TCodec& Codec, int32_t BitsPerPixel,
+                const SAVEFILEOPTION* Options) {
+        if (!Page || !PixBitmapAllocated(*Page)) return PIX_ERROR_INV_BITMAP;
+        if (Page->ViewPerspective != TOP_LEFT && !Codec.StoresViewPerspective) {
+            // Written as it is seen.
+            TBitmapHandleRecord Turned;
+            int32_t Code = Pix_ChangeBitmapViewPerspective(&Turned, const_cast<TBitmapHandleRecord*>(Page),
+                                                           PIX_BITMAP_RECORD_SIZE, TOP_LEFT);
+            if (Code != PIX_SUCCESS) return Code;
+            FTurned.push_back(std::make_unique<TBitmapHandleRecord>(Turned));
+            Page = FTurned.back().get();
+        }
+        int32_t Depth = BitsPerPixel ? BitsPerPixel : Page->BitsPerPixel;
+        if (!(Codec.Depths & PixCodec::DepthBit(Depth))) {
+            if (BitsPerPixel) return PIX_ERROR_BITPERPIXEL;
+            const int32_t Fallback[] = {24, 32, 8};
+            Depth = 0;
+            for (int32_t F : Fallback)
+                if (Codec.Depths & PixCodec::DepthBit(F)) {
+                    Depth = F;
+                    break;
+                }
+            if (!Depth) return PIX_ERROR_BITPERPIXEL;
+        }
+        // An 8-bit JPEG is grey-scale: a coloured palette picture goes as 24 bits.
+        if (&Codec == &PixCodec::JpegCodec && Depth == 8 &&
+            !(Page->BitsPerPixel == 8 && PixCodec::IsGrayPalette(PixBitmapPalette(*Page), 256))) {
+            if (BitsPerPixel == 8 && Page->BitsPerPixel != 8) Depth = 8;
+            else Depth = 24;
+        }
+        const bool GrayJpeg = &Codec == &PixCodec::JpegCodec && Depth == 8 && Page->BitsPerPixel != 8;
+        if (Depth == Page->BitsPerPixel && !GrayJpeg) {
+            FPages.push_back(Page);
+            return PIX_SUCCESS;
+        }
+        TBitmapHandleRecord Copy;
+        uint32_t Flags = CRF_OPTIMIZEDPALETTE | CRF_FLOYDSTEINDITHERING;
+        const TRGBQuad* Palette = nullptr;
+        TRGBQuad Gray[256];
+        if (GrayJpeg) {
+            PixFillGrayPalette(Gray, 256);
+            Palette = Gray;
+            Flags = CRF_USERPALETTE | CRF_NODITHERING;
+        } else if (Options && (Options->Flags & ESO_GLOBALPALETTE) && Depth <= 8) {
+            Palette = Options->GlobalPalette;
+            Flags = CRF_USERPALETTE | CRF_FLOYDSTEINDITHERING;
+        }
+        int32_t Code = Pix_ColorResBitmap(const_cast<TBitmapHandleRecord*>(Page), &Copy, PIX_BITMAP_RECORD_SIZE, Depth,
+                                          Flags, Palette, nullptr, Depth <= 8 ? 1 << Depth : 0, nullptr, nullptr);
+        if (Code != PIX_SUCCESS) return Code;
+        FCopies.push_back(Copy);
+        FPages.push_back(nullptr);  // filled in Pages(), the copies' addresses settle once all are added
+        FCopyIndex.push_back(FPages.size() - 1);
+        return PIX_SUCCESS;
+    }
+    std::vector<const TBitmapHandleRecord*> Pages() {
+        for (size_t I = 0; I < FCopyIndex.size(); ++I) FPages[FCopyIndex[I]] = &FCopies[I];
+        return FPages;
+    }
+
+private:
+    std::vector<const TBitmapHandleRecord*> FPages;
+    std::vector<TBitmapHandleRecord> FCopies;
+    std::vector<size_t> FCopyIndex;
+    std::vector<std::unique_ptr<TBitmapHandleRecord>> FTurned;  // top-left copies, at fixed addresses
+};
+
+enum class TPageMode { Overwrite, Append, Insert, Replace };
+
+TPageMode ModeOf(const SAVEFILEOPTION* O, int32_t& Page) {
+    Page = 1;
+    if (!O) return TPageMode::Overwrite;
+    Page = std::max(O->PageNumber, 1);
+    if (O->Flags & ESO_REPLACEPAGE) return TPageMode::Replace;
+    if (O->Flags & ESO_INSERTPAGE) return TPageMode::Insert;
+    return O->PageNumber >= 2 ? TPageMode::Append : TPageMode::Overwrite;
+}
+
+// Writes Data to a temporary file beside FileName and renames it over FileName.
+int32_t WriteAtomically(const std::string& FileName, const std::string& Data) {
+    const size_t Slash = FileName.find_last_of('/');
+    const std::string Dir = Slash == std::string::npos ? std::string(".") : FileName.substr(0, Slash == 0 ? 1 : Slash);
+    const std::string Base = Slash == std::string::npos ? FileName : FileName.substr(Slash + 1);
+    if (Base.empty()) return PIX_ERROR_INV_FILENAME;
+    std::string Temp = Dir + "/." + Base + ".XXXXXX";
+    int Fd = mkostemp(Temp.data(), O_CLOEXEC);
+    if (Fd < 0) return PIX_ERROR_FILE_CREATE;
+    struct stat St {};
+    mode_t Mode;
+    if (stat(FileName.c_str(), &St) == 0) {
+        Mode = St.st_mode & 07777;
+    } else {
+        mode_t Mask = umask(0);
+        umask(Mask);
+        Mode = 0666 & ~Mask;
+    }
+    fchmod(Fd, Mode);
+    const char* P = Data.data();
+    size_t Left = Data.size();
+    while (Left > 0) {
+        ssize_t N = ::write(Fd, P, Left);
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) {
+            ::close(Fd);
+            ::unlink(Temp.c_str());
+            return PIX_ERROR_FILE_WRITE;
+        }
+        P += N;
+        Left -= static_cast<size_t>(N);
+    }
+    if (::close(Fd) != 0 || std::rename(Temp.c_str(), FileName.c_str()) != 0) {
+        ::unlink(Temp.c_str());
+        return PIX_ERROR_FILE_WRITE;
+    }
+    return PIX_SUCCESS;
+}
+
+// Encodes Pages with the codec for Format (into Out), after fitting each to a depth it writes.
+int32_t EncodePages(std::string& Out, const std::vector<const TBitmapHandleRecord*>& Pages, int32_t Format,
+                    int32_t BitsPerPixel, int32_t QFactor, const SAVEFILEOPTION* Options) {
+    const PixCodec::TCodec* Codec = PixCodec::FindByFormat(Format);
+    if (!Codec) return PIX_ERROR_FILE_FORMAT;
+    if (Pages.empty()) return PIX_ERROR_INV_BITMAP;
+    if (Pages.size() > 1 && !Codec->MultiPage) return PIX_ERROR_FEATURE_NOT_SUPPORTED;
+    TPrepared Prepared;
+    for (const auto* P : Pages) {
+        int32_t Code = Prepared.Add(P, *Codec, BitsPerPixel, Options);
+        if (Code != PIX_SUCCESS) return Code;
+    }
+    SAVEFILEOPTION Defaults;
+    if (!Options) {
+        Pix_GetDefaultSaveFileOption(&Defaults, sizeof(Defaults));
+        Options = &Defaults;
+    }
+    return Codec->Encode(Out, Prepared.Pages(), Format, QFactor, *Options);
+}
+
+// Saves New into FileName with the page mode of Options: the other pages of an existing file are
+// read and written back around it.
+int32_t SavePages(const std::string& FileName, const std::vector<const TBitmapHandleRecord*>& New, int32_t Format,
+                  int32_t BitsPerPixel, int32_t QFactor, const SAVEFILEOPTION* Options) {
+    if (FileName.empty()) return PIX_ERROR_INV_FILENAME;
+    const PixCodec::TCodec* Codec = PixCodec::FindByFormat(Format);
+    if (!Codec) return PIX_ERROR_FILE_FORMAT;
+    int32_t Page;
+    TPageMode Mode = ModeOf(Options, Page);
+    std::vector<const TBitmapHandleRecord*> All = New;
+    HBITMAPLIST Existing = 0;
+    struct TListGuard {
+        HBITMAPLIST& L;
+        ~TListGuard() {
+            if (L) Pix_DestroyBitmapList(L);
+        }
+    } Guard{Existing};
+    std::vector<TBitmapHandleRecord> Old;
+    struct stat St {};
+    if (Mode != TPageMode::Overwrite && stat(FileName.c_str(), &St) == 0) {
+        if (!Codec->MultiPage) return PIX_ERROR_FEATURE_NOT_SUPPORTED;
+        int32_t Code = Pix_LoadBitmapList(FileName, &Existing, 0, ORDER_BGR, -1, nullptr);
+        if (Code != PIX_SUCCESS) return Code;
+        uint32_t Count = 0;
+        Pix_GetBitmapListCount(Existing, &Count);
+        Old.resize(Count);
+        for (uint32_t I = 0; I < Count; ++I) Pix_GetBitmapListItem(Existing, static_cast<int32_t>(I), &Old[I], PIX_BITMAP_RECORD_SIZE);
+        All.clear();
+        for (auto& O : Old) All.push_back(&O);
+        const size_t At = static_cast<size_t>(Page - 1);
+        switch (Mode) {
+            case TPageMode::Append: All.insert(All.end(), New.begin(), New.end()); break;
+            case TPageMode::Insert: All.insert(All.begin() + static_cast<std::ptrdiff_t>(std::min(At, All.size())), New.begin(), New.end()); break;
+            case TPageMode::Replace:
+                if (At >= All.size()) return PIX_ERROR_PAGE_NOT_FOUND;
+                All.erase(All.begin() + static_cast<std::ptrdiff_t>(At));
+                All.insert(All.begin() + static_cast<std::ptrdiff_t>(At), New.begin(), New.end());
+                break;
+            default: break;
+        }
+    } else if (Mode != TPageMode::Overwrite && !Codec->MultiPage) {
+        return PIX_ERROR_FEATURE_NOT_SUPPORTED;
+    }
+    std::string Data;
+    int32_t Code = EncodePages(Data, All, Format, BitsPerPixel, QFactor, Options);
+    if (Code != PIX_SUCCESS) return Code;
+    return WriteAtomically(FileName, Data);
+}
+
+}  // namespace PixSaveImpl
+
+int32_t Pix_GetDefaultSaveFileOption(SAVEFILEOPTION* Options, uint32_t StructSize) {
+    if (!Options || StructSize != sizeof(SAVEFILEOPTION)) return PIX_ERROR_INV_PARAMETER;
+    *Options = SAVEFILEOPTION{};
+    Options->uStructSize = StructSize;
+    Options->PageNumber = 1;
+    return PIX_SUCCESS;
+}
+
+int32_t Pix_SaveBitmap(const std::string& FileName, TBitmapHandleRecord* Bitmap, int32_t Format, int32_t BitsPerPixel,
+                       int32_t QFactor, const SAVEFILEOPTION* SaveOptions) {
+    if (!Bitmap || !PixBitmapAllocated(*Bitmap)) return PIX_ERROR_INV_BITMAP;
+    return PixSaveImpl::SavePages(FileName, {Bitmap}, Format, BitsPerPixel, QFactor, SaveOptions);
+}
+
+int32_t Pix_SaveBitmapList(const std::string& FileName, HBITMAPLIST List, int32_t Format, int32_t BitsPerPixel,
+                           int32_t QFactor, const SAVEFILEOPTION* SaveOptions) {
+    uint32_t Count = 0;
+    int32_t Code = Pix_GetBitmapListCount(List, &Count);
+    if (Code != PIX_SUCCESS) return Code;
+    if (Count == 0) return PIX_ERROR_INV_BITMAP;
+    std::vector<TBitmapHandleRecord> Items(Count);
+    std::vector<const TBitmapHandleRecord*> Pages;
+    for (uint32_t I = 0; I < Count; ++I) {
+        Code = Pix_GetBitmapListItem(List, static_cast<int32_t>(I), &Items[I], PIX_BITMAP_RECORD_SIZE);
+        if (Code != PIX_SUCCESS) return Code;
+        Pages.push_back(&Items[I]);
+    }
+    return PixSaveImpl::SavePages(FileName, Pages, Format, BitsPerPixel, QFactor, SaveOptions);
+}
+
+int32_t Pix_SaveFile(const std::string& FileName, TBitmapHandleRecord* Bitmap, int32_t Format, int32_t BitsPerPixel,
+                     int32_t QFactor, uint32_t /*Flags*/, FILESAVECALLBACK Callback, void* UserData,
+                     const SAVEFILEOPTION* SaveOptions) {
+    if (!Bitmap || !PixBitmapAllocated(*Bitmap)) return PIX_ERROR_INV_BITMAP;
+    if (!Callback) return PIX_ERROR_INV_PARAMETER;
+    // The rows come from the callback into a page of the bitmap's layout.
+    TBitmapHandleRecord Page = *Bitmap;
+    Page.Data = Page.Palette = Page.Region = 0;
+    Page.Flags &= ~PIX_BITMAP_ALLOCATED;
+    int32_t Code = Pix_AllocateBitmap(&Page, 1);
+    if (Code != PIX_SUCCESS) return Code;
+    if (Page.nColors > 0) std::memcpy(PixBitmapPalette(Page), PixBitmapPalette(*Bitmap), sizeof(TRGBQuad) * 256);
+    for (int32_t Y = 0; Y < Page.Height && Code == PIX_SUCCESS; ++Y)
+        if (Callback(Bitmap, PixBitmapRow(Page, Y), Y, 1, UserData) != PIX_SUCCESS) Code = PIX_ERROR_USER_ABORT;
+    if (Code == PIX_SUCCESS) Code = PixSaveImpl::SavePages(FileName, {&Page}, Format, BitsPerPixel, QFactor, SaveOptions);
+    Pix_FreeBitmap(&Page);
+    return Code;
+}
+
+int32_t Pix_SaveBitmapMemory(std::string& Buffer, TBitmapHandleRecord* Bitmap, int32_t Format, int32_t BitsPerPixel,
+                             int32_t QFactor, const SAVEFILEOPTION* SaveOptions) {
+    if (!Bitmap || !PixBitmapAllocated(*Bitmap)) return PIX_ERROR_INV_BITMAP;
+    std::string Out;
+    int32_t Code = PixSaveImpl::EncodePages(Out, {Bitmap}, Format, BitsPerPixel, QFactor, SaveOptions);
+    if (Code == PIX_SUCCESS) Buffer = std::move(Out);
+    return Code;
+}

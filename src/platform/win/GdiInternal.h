@@ -1,0 +1,215 @@
+// Internals shared by the GDI implementation files: the object and DC registries, the drawing
+// target of a DC, colour conversion and the span painter. Not for use outside src/platform/win.
+#pragma once
+
+#include "platform/win/Gdi.h"
+
+#include <QFont>
+#include <QImage>
+#include <QRegion>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace GdiImpl {
+
+// Every GDI entry point holds this lock for its whole call.
+std::recursive_mutex& Mutex();
+using TGuard = std::lock_guard<std::recursive_mutex>;
+
+// 0xAARRGGBB pixel of a COLORREF, opaque.
+constexpr uint32_t PixelOf(COLORREF C) {
+    return 0xFF000000u | ((C & 0xFFu) << 16) | (C & 0xFF00u) | ((C >> 16) & 0xFFu);
+}
+constexpr COLORREF ColorRefOf(uint32_t Pixel) {
+    return ((Pixel >> 16) & 0xFFu) | (Pixel & 0xFF00u) | ((Pixel & 0xFFu) << 16);
+}
+
+// The layout of DIB pixels: depth, channel masks for 16/32 bits, colour table (0xAARRGGBB with
+// opaque alpha) for 1/4/8 bits. Alpha32 marks BI_RGB 32-bit rows whose fourth byte is alpha.
+struct TDibFormat {
+    int32_t BitCount = 32;
+    DWORD Masks[3] = {0, 0, 0};
+    std::vector<uint32_t> Table;
+    bool Alpha32 = true;
+};
+// Reads the format of Info (checks depth and compression); false when unsupported.
+bool DibFormatOf(const BITMAPINFO& Info, TDibFormat& Format);
+int32_t DibRowBytes(int32_t Width, int32_t BitCount);
+void DibRowToPixels(const uint8_t* Src, uint32_t* Dst, int32_t Width, const TDibFormat& Format);
+void PixelsToDibRow(const uint32_t* Src, uint8_t* Dst, int32_t Width, const TDibFormat& Format);
+
+struct TGdiObject {
+    UINT Type = 0;         // OBJ_PEN, OBJ_BRUSH, OBJ_FONT, OBJ_BITMAP, OBJ_REGION, OBJ_PAL
+    bool Stock = false;
+    int32_t RefCount = 0;  // selections (current and saved DC states)
+    bool DeletePending = false;
+    // Pen
+    LOGPEN Pen;
+    // Brush: LogBrush.lbHatch is not used for patterns; Pattern holds the tiled pixels.
+    LOGBRUSH Brush;
+    QImage Pattern;
+    bool PatternMono = false;
+    // Font
+    LOGFONT Font;
+    // Bitmap: Image is the 32-bit working copy (wrapping DibBits for top-down 32-bit DIBs).
+    QImage Image;
+    int32_t BitsPixel = 32;
+    bool IsDib = false;
+    bool TopDown = false;
+    bool WrapsBits = false;
+    TDibFormat Dib;
+    BITMAPINFOHEADER DibHeader;
+    std::unique_ptr<uint8_t[]> DibBits;
+    size_t DibSize = 0;
+    HDC SelectedIn = 0;
+    // Region
+    QRegion Region;
+    // Palette
+    std::vector<PALETTEENTRY> Palette;
+};
+
+TGdiObject* FindObject(HGDIOBJ Handle, UINT Type = 0);
+HGDIOBJ AddObject(std::unique_ptr<TGdiObject> Object);
+void AddRef(HGDIOBJ Handle);
+void Release(HGDIOBJ Handle);
+// A brush argument that may be a system colour index + 1 (as FillRect accepts) as a brush.
+HBRUSH BrushHandle(HBRUSH Brush);
+// Handles are unique across objects, DCs and icons.
+HANDLE NewHandle();
+
+// Brings a DIB section's working image up to date with its bits, and writes the rows of Area
+// (all rows when Area is empty) back to the bits.
+void LoadDib(TGdiObject& Bitmap);
+void StoreDib(TGdiObject& Bitmap, const QRect& Area = QRect());
+// Forces monochrome bitmap pixels to black or white (after drawing with colours).
+void NormaliseMono(QImage& Image, const QRect& Area);
+
+struct TDCState {
+    HPEN Pen = 0;
+    HBRUSH Brush = 0;
+    HFONT Font = 0;
+    HBITMAP Bitmap = 0;
+    HPALETTE Palette = 0;
+    COLORREF TextColor = 0;
+    COLORREF BkColor = 0xFFFFFF;
+    int32_t BkMode = OPAQUE;
+    int32_t Rop2 = R2_COPYPEN;
+    int32_t PolyFillMode = ALTERNATE;
+    UINT TextAlign = 0;
+    int32_t StretchMode = BLACKONWHITE;
+    TPoint BrushOrg;
+    TPoint CurPos;
+    int32_t MapMode = MM_TEXT;
+    TPoint WindowOrg;
+    TPoint ViewportOrg;
+    TSize WindowExt{1, 1};
+    TSize ViewportExt{1, 1};
+    bool HasClip = false;
+    QRegion Clip;  // device coordinates
+};
+
+struct TDC {
+    QImage* External = nullptr;  // window surface; null for memory DCs
+    TPoint Origin;
+    bool HasSysClip = false;
+    QRegion SysClip;  // device coordinates
+    TDCState S;
+    std::vector<TDCState> Saved;
+};
+
+TDC* FindDC(HDC Handle);
+
+// The image a DC draws into, with the effective clip in image coordinates.
+struct TTarget {
+    QImage* Image = nullptr;
+    TGdiObject* Bitmap = nullptr;  // for memory DCs
+    TPoint Origin;                 // device (0,0) in image coordinates
+    QRegion Clip;                  // image coordinates
+    bool Mono = false;
+    QRect Dirty;                   // image coordinates touched, for DIB write-back
+};
+// Prepares drawing on DC (loads DIB bits); false when the DC has nothing to draw on.
+bool BeginTarget(TDC& DC, TTarget& Target);
+// Ends drawing: writes DIB bits back, keeps monochrome bitmaps black and white.
+void EndTarget(TTarget& Target);
+// The DC's colour as it will be stored: palette indices resolved, and black or white on a
+// monochrome target.
+uint32_t ResolveColor(const TDC& DC, COLORREF Color, bool Mono);
+
+// Logical to device coordinates and back, and (unsigned) lengths along each axis.
+TPoint ToDevice(const TDCState& S, TPoint P);
+TPoint ToLogical(const TDCState& S, TPoint P);
+TRect ToDeviceRect(const TDCState& S, const TRect& R);  // normalised
+int32_t DeviceLengthX(const TDCState& S, int32_t Length);
+int32_t DeviceLengthY(const TDCState& S, int32_t Length);
+
+// One row of pixels [X0, X1) at Y, device coordinates.
+struct TSpan {
+    int32_t Y;
+    int32_t X0;
+    int32_t X1;
+};
+
+// What a span is painted with: a solid pixel, or a brush pattern tiled from Org (device
+// coordinates) whose pixels with alpha 0 are skipped.
+struct TPaint {
+    uint32_t Solid = 0;
+    const QImage* Pattern = nullptr;
+    TPoint Org;
+};
+// Builds the paint of a brush for DC (hatches take the background colour when opaque; mono
+// patterns take the text and background colours). Storage keeps a made pattern alive.
+bool BrushPaint(const TDC& DC, HBRUSH Brush, bool Mono, TPaint& Paint, QImage& Storage);
+// Paints spans through the clip with the binary raster operation Rop2.
+void PaintSpans(TTarget& Target, const std::vector<TSpan>& Spans, const TPaint& Paint, int32_t Rop2);
+// Combines one pixel: P pen/brush, D destination, with a binary raster operation.
+uint32_t ApplyRop2(int32_t Rop2, uint32_t P, uint32_t D);
+
+// A coverage mask over a rectangle of device pixels.
+struct TMask {
+    QRect Area;
+    std::vector<uint8_t> Bits;
+    explicit TMask(const QRect& AArea = QRect());
+    bool Get(int32_t X, int32_t Y) const;
+    void Set(int32_t X, int32_t Y);
+    void Subtract(const TMask& Other);
+    // Pixels set here but with an unset 4-neighbour, Depth times over (a ring Depth wide).
+    TMask Ring(int32_t Depth) const;
+    std::vector<TSpan> Spans() const;
+};
+
+// The curved shapes as a test on pixel centres within a bounding box (device coordinates).
+enum class TShapeKind { Ellipse, RoundRect, Pie, Chord };
+struct TShape {
+    TShapeKind Kind = TShapeKind::Ellipse;
+    double CornerW = 0, CornerH = 0;  // RoundRect: the corner ellipse's size
+    // Pie and chord: the centre of the box, the radial angles (radians, y up) and the chord's
+    // end points relative to the centre (y up). Full: the whole ellipse.
+    double CX = 0, CY = 0, Start = 0, End = 0;
+    double SX = 0, SY = 0, EX = 0, EY = 0;
+    bool Full = false;
+    bool InEllipse(double PX, double PY, double L, double T, double R, double B) const;
+    bool InAngle(double PX, double PY) const;
+    bool Inside(double PX, double PY, double L, double T, double R, double B) const;
+};
+// The pixels of Shape in Box, within Limit.
+TMask ShapeMask(const TShape& Shape, const TRect& Box, const QRect& Limit);
+
+// The device rectangle of the DC's target (with a margin) that is worth rasterising.
+QRect DeviceWorkArea(const TTarget& Target, int32_t Margin);
+
+// The points of a line from A to B (B included when IncludeEnd) that lie within Limit, each
+// with its step number from A; the line's pixel count (steps) is returned. Long lines cost
+// only their part inside Limit.
+int64_t LinePoints(TPoint A, TPoint B, bool IncludeEnd, const QRect& Limit, std::vector<std::pair<TPoint, int64_t>>& Points);
+// Spans of a polygon set (pixel centres inside; ALTERNATE or WINDING) within Area.
+std::vector<TSpan> PolygonSpans(const std::vector<std::vector<QPointF>>& Polygons, int32_t FillMode,
+                                const QRect& Area);
+void AddSpansToMask(const std::vector<TSpan>& Spans, TMask& Mask);
+
+// The text layer's QFont for a font object, scaled for the DC's mapping.
+QFont FontOf(const TDC& DC);
+
+}  // namespace GdiImpl

@@ -1,0 +1,252 @@
+// Fonts and text output: the face name table, LOGFONT to QFont, TextOut/ExtTextOut with
+// alignment, background and escapement, and the text metrics.
+#include "platform/win/GdiInternal.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace GdiImpl {
+
+QFont FontOf(const TDC& DC) {
+    LOGFONT LF;
+    if (TGdiObject* O = FindObject(DC.S.Font, OBJ_FONT)) LF = O->Font;
+    QFont F(QString::fromStdString(MapFaceName(LF.lfFaceName)));
+    if (LF.lfPitchAndFamily & FIXED_PITCH) {
+        F.setFixedPitch(true);
+        F.setStyleHint(QFont::Monospace);
+    }
+    F.setWeight(static_cast<QFont::Weight>(std::clamp(LF.lfWeight == 0 ? FW_NORMAL : LF.lfWeight, 100, 900)));
+    F.setItalic(LF.lfItalic != 0);
+    F.setUnderline(LF.lfUnderline != 0);
+    F.setStrikeOut(LF.lfStrikeOut != 0);
+    if (LF.lfQuality == NONANTIALIASED_QUALITY) F.setStyleStrategy(QFont::NoAntialias);
+    int32_t Em = 12;
+    if (LF.lfHeight < 0) {
+        Em = DeviceLengthY(DC.S, LF.lfHeight);
+    } else if (LF.lfHeight > 0) {
+        // A cell height: the em size whose ascent plus descent gives it.
+        const int32_t Cell = DeviceLengthY(DC.S, LF.lfHeight);
+        F.setPixelSize(100);
+        QFontMetricsF M(F);
+        const double Ratio = (M.ascent() + M.descent()) / 100.0;
+        Em = static_cast<int32_t>(std::lround(Cell / (Ratio > 0 ? Ratio : 1.0)));
+    }
+    F.setPixelSize(std::max(1, Em));
+    if (LF.lfWidth != 0) {
+        const int32_t Natural = QFontMetrics(F).averageCharWidth();
+        const int32_t Wanted = DeviceLengthX(DC.S, LF.lfWidth);
+        if (Natural > 0) F.setStretch(std::clamp(Wanted * 100 / Natural, 1, 4000));
+    }
+    return F;
+}
+
+}  // namespace GdiImpl
+
+namespace GdiTextImpl {
+
+using namespace GdiImpl;
+
+double EscapementOf(const TDC& DC) {
+    TGdiObject* O = FindObject(DC.S.Font, OBJ_FONT);
+    return O ? O->Font.lfEscapement / 10.0 : 0.0;
+}
+
+}  // namespace GdiTextImpl
+
+using namespace GdiImpl;
+using namespace GdiTextImpl;
+
+std::string MapFaceName(const std::string& FaceName) {
+    struct TFace {
+        const char* Windows;
+        const char* Installed;
+    };
+    static const TFace Table[] = {
+        {"", "Liberation Sans"},
+        {"ms sans serif", "Liberation Sans"},
+        {"microsoft sans serif", "Liberation Sans"},
+        {"ms shell dlg", "Liberation Sans"},
+        {"ms shell dlg 2", "Liberation Sans"},
+        {"system", "Liberation Sans"},
+        {"tahoma", "DejaVu Sans"},
+        {"segoe ui", "DejaVu Sans"},
+        {"verdana", "DejaVu Sans"},
+        {"arial", "Liberation Sans"},
+        {"helvetica", "Liberation Sans"},
+        {"small fonts", "Liberation Sans"},
+        {"courier new", "Liberation Mono"},
+        {"courier", "Liberation Mono"},
+        {"fixedsys", "DejaVu Sans Mono"},
+        {"terminal", "DejaVu Sans Mono"},
+        {"lucida console", "DejaVu Sans Mono"},
+        {"consolas", "DejaVu Sans Mono"},
+        {"times new roman", "Liberation Serif"},
+        {"times", "Liberation Serif"},
+        {"ms serif", "Liberation Serif"},
+        {"georgia", "DejaVu Serif"},
+    };
+    std::string Key;
+    for (char C : FaceName) Key += static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+    for (const TFace& F : Table)
+        if (Key == F.Windows) return F.Installed;
+    return FaceName;
+}
+
+BOOL ExtTextOut(HDC DC, int32_t X, int32_t Y, UINT Options, const TRect* Rect, std::string_view Text, const int32_t* Dx) {
+    TGuard G(Mutex());
+    TDC* D = FindDC(DC);
+    if (!D) return 0;
+    TTarget T;
+    if (!BeginTarget(*D, T)) return 0;
+    const QFont F = FontOf(*D);
+    const QFontMetrics M(F);
+    const QString S = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+    const QList<uint> Chars = S.toUcs4();
+    std::vector<int32_t> Advance;
+    int32_t Width = 0;
+    for (qsizetype I = 0; I < Chars.size(); ++I) {
+        const char32_t C = Chars[I];
+        int32_t A = Dx ? DeviceLengthX(D->S, Dx[I]) : M.horizontalAdvance(QString::fromUcs4(&C, 1));
+        Advance.push_back(A);
+        Width += A;
+    }
+    if (!Dx) Width = M.horizontalAdvance(S);
+    const int32_t Height = M.ascent() + M.descent();
+    const bool UpdateCP = D->S.TextAlign & TA_UPDATECP;
+    const TPoint P = ToDevice(D->S, UpdateCP ? D->S.CurPos : TPoint{X, Y});
+    // The text's cell box relative to the reference point, before rotation.
+    int32_t Left = 0, Top = 0;
+    const UINT HAlign = D->S.TextAlign & TA_CENTER;
+    if (HAlign == TA_CENTER)
+        Left = -Width / 2;
+    else if (HAlign == TA_RIGHT)
+        Left = -Width;
+    const UINT VAlign = D->S.TextAlign & TA_BASELINE;
+    if (VAlign == TA_BASELINE)
+        Top = -M.ascent();
+    else if (VAlign == TA_BOTTOM)
+        Top = -Height;
+
+    QPainter Painter(T.Image);
+    Painter.setClipRegion(T.Clip);
+    Painter.translate(T.Origin.X, T.Origin.Y);
+    QRect Opaque;
+    if (Rect) {
+        TRect R = ToDeviceRect(D->S, *Rect);
+        Opaque = QRect(R.Left, R.Top, R.Width(), R.Height());
+        if (Options & ETO_OPAQUE) Painter.fillRect(Opaque, QColor::fromRgb(ResolveColor(*D, D->S.BkColor, T.Mono)));
+        if (Options & ETO_CLIPPED) Painter.setClipRect(Opaque, Qt::IntersectClip);
+    }
+    Painter.translate(P.X, P.Y);
+    Painter.rotate(-EscapementOf(*D));
+    if (D->S.BkMode == OPAQUE)
+        Painter.fillRect(QRect(Left, Top, Width, Height), QColor::fromRgb(ResolveColor(*D, D->S.BkColor, T.Mono)));
+    Painter.setFont(F);
+    Painter.setPen(QColor::fromRgb(ResolveColor(*D, D->S.TextColor, T.Mono)));
+    if (Dx) {
+        int32_t PenX = Left;
+        for (qsizetype I = 0; I < Chars.size(); ++I) {
+            const char32_t C = Chars[I];
+            Painter.drawText(QPoint(PenX, Top + M.ascent()), QString::fromUcs4(&C, 1));
+            PenX += Advance[static_cast<size_t>(I)];
+        }
+    } else {
+        Painter.drawText(QPoint(Left, Top + M.ascent()), S);
+    }
+    Painter.end();
+    T.Dirty |= T.Clip.boundingRect();
+    EndTarget(T);
+    if (UpdateCP) {
+        // The current position moves along the text's direction by its width.
+        const double Rad = EscapementOf(*D) * M_PI / 180.0;
+        TPoint End{P.X + static_cast<int32_t>(std::lround(Width * std::cos(Rad))),
+                   P.Y - static_cast<int32_t>(std::lround(Width * std::sin(Rad)))};
+        if (HAlign == TA_LEFT) D->S.CurPos = ToLogical(D->S, End);
+    }
+    return 1;
+}
+
+BOOL TextOut(HDC DC, int32_t X, int32_t Y, std::string_view Text) { return ExtTextOut(DC, X, Y, 0, nullptr, Text, nullptr); }
+
+BOOL GetTextMetrics(HDC DC, TEXTMETRIC* Metrics) {
+    TGuard G(Mutex());
+    TDC* D = FindDC(DC);
+    if (!D || !Metrics) return 0;
+    const QFont F = FontOf(*D);
+    const QFontMetrics M(F);
+    TEXTMETRIC& TM = *Metrics;
+    TM = TEXTMETRIC();
+    TM.tmAscent = M.ascent();
+    TM.tmDescent = M.descent();
+    TM.tmHeight = TM.tmAscent + TM.tmDescent;
+    TM.tmInternalLeading = std::max(0, TM.tmHeight - F.pixelSize());
+    TM.tmExternalLeading = std::max(0, M.leading());
+    TM.tmAveCharWidth = M.averageCharWidth();
+    TM.tmMaxCharWidth = M.maxWidth();
+    TM.tmWeight = F.weight();
+    if (TGdiObject* O = FindObject(D->S.Font, OBJ_FONT)) {
+        TM.tmItalic = O->Font.lfItalic;
+        TM.tmUnderlined = O->Font.lfUnderline;
+        TM.tmStruckOut = O->Font.lfStrikeOut;
+        TM.tmCharSet = O->Font.lfCharSet;
+        TM.tmWeight = O->Font.lfWeight == 0 ? FW_NORMAL : O->Font.lfWeight;
+    }
+    const bool Fixed = QFontInfo(F).fixedPitch();
+    TM.tmPitchAndFamily = static_cast<BYTE>((Fixed ? 0 : TMPF_FIXED_PITCH) | (Fixed ? FF_MODERN : FF_SWISS));
+    return 1;
+}
+
+BOOL GetTextExtentPoint32(HDC DC, std::string_view Text, TSize* Size) {
+    TGuard G(Mutex());
+    TDC* D = FindDC(DC);
+    if (!D || !Size) return 0;
+    const QFontMetrics M(FontOf(*D));
+    *Size = {M.horizontalAdvance(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()))), M.ascent() + M.descent()};
+    return 1;
+}
+
+BOOL GetCharWidth(HDC DC, UINT First, UINT Last, int32_t* Widths) {
+    TGuard G(Mutex());
+    TDC* D = FindDC(DC);
+    if (!D || !Widths || Last < First) return 0;
+    const QFontMetrics M(FontOf(*D));
+    for (UINT C = First; C <= Last; ++C) {
+        const char32_t Ch = static_cast<char32_t>(C);
+        Widths[C - First] = M.horizontalAdvance(QString::fromUcs4(&Ch, 1));
+    }
+    return 1;
+}
+
+BOOL GetTextExtentExPoint(HDC DC, std::string_view Text, int32_t MaxExtent, int32_t* Fit, int32_t* Dx, TSize* Size) {
+    TGuard G(Mutex());
+    TDC* D = FindDC(DC);
+    if (!D) return 0;
+    const QFontMetrics M(FontOf(*D));
+    const QString S = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+    const QList<uint> Chars = S.toUcs4();
+    int32_t Fitting = 0;
+    QString Prefix;
+    for (qsizetype I = 0; I < Chars.size(); ++I) {
+        const char32_t C = Chars[I];
+        Prefix += QString::fromUcs4(&C, 1);
+        const int32_t W = M.horizontalAdvance(Prefix);
+        if (Dx) Dx[I] = W;
+        if (W <= MaxExtent && Fitting == I) Fitting = static_cast<int32_t>(I) + 1;
+    }
+    if (Fit) *Fit = Fitting;
+    if (Size) *Size = {M.horizontalAdvance(S), M.ascent() + M.descent()};
+    return 1;
+}
+
+std::string GetTextFace(HDC DC) {
+    TGuard G(Mutex());
+    TDC* D = FindDC(DC);
+    if (!D) return {};
+    TGdiObject* O = FindObject(D->S.Font, OBJ_FONT);
+    return O ? std::string(O->Font.lfFaceName) : std::string();
+}

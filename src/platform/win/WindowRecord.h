@@ -1,0 +1,122 @@
+// The window layer's own bookkeeping for one window. Only the window layer's sources use this.
+#pragma once
+
+#include "platform/win/Window.h"
+
+#include <QColor>
+#include <QImage>
+#include <QMargins>
+#include <QPoint>
+#include <QRegion>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win/WindowScrollBars.h"
+
+#include <array>
+
+class QScrollBar;
+class TWindowWidget;
+
+// One of a window's own scroll bars: what the window set, and the Qt bar that shows it (created
+// when first shown).
+struct TWindowScrollBar {
+    SCROLLINFO Info;
+    QScrollBar* Bar = nullptr;
+    // The bar stays shown, disabled, while there is nothing to scroll (SIF_DISABLENOSCROLL).
+    bool Disabled = false;
+};
+
+struct TWindowRecord {
+    HWND Handle = 0;
+    std::string ClassName;
+    std::string Text;
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    UINT ClassStyle = 0;
+    uintptr_t Id = 0;
+    intptr_t UserData = 0;
+    // The parent of a child window, the owner of a top-level one.
+    HWND Parent = 0;
+    // Child windows, topmost first.
+    std::vector<HWND> Children;
+    // The head of the procedure chain. Held by shared pointer so that a procedure can replace the
+    // chain while it runs.
+    std::shared_ptr<TWndProc> Proc;
+    TWindowWidget* Widget = nullptr;
+    QRegion Shape;
+    std::map<std::string, uintptr_t> Props;
+    bool Destroying = false;
+    // SB_HORZ and SB_VERT.
+    std::array<TWindowScrollBar, 2> ScrollBars;
+
+    // The geometry last reported with WM_WINDOWPOSCHANGED (window rectangle in parent client or
+    // screen coordinates, and the client size).
+    std::optional<TRect> ReportedBounds;
+    TSize ReportedClientSize;
+
+    // The surface and the paint cycle.
+    QImage Surface;
+    QRegion Invalid;
+    bool EraseDue = false;
+    bool PaintQueued = false;
+    std::optional<QRegion> Painting;
+    // Counts BeginPaint calls, to tell a WM_PAINT handler that never began painting.
+    uint64_t PaintsBegun = 0;
+    // DCs handed out on the surface and not yet released (the surface keeps its size meanwhile).
+    std::vector<HDC> OpenDCs;
+
+    bool IsChild() const { return (Style & WS_CHILD) != 0; }
+};
+
+// The record of a window, or nullptr.
+TWindowRecord* FindWindowRecord(HWND Wnd);
+// Keeps a record alive across a call that may destroy its window.
+std::shared_ptr<TWindowRecord> LockWindowRecord(HWND Wnd);
+// Top-level windows, topmost first.
+std::vector<HWND>& TopLevelWindowList();
+
+// The non-client parts inside the window rectangle: a child window's border and any window's
+// scroll bars (top-level frames belong to the desktop's window manager and are outside the
+// widget).
+QMargins WindowNonClientMargins(const TWindowRecord& Rec);
+// Places the window's scroll bars in its non-client area and shows those its style names.
+void LayoutWindowScrollBars(TWindowRecord& Rec);
+// The client area's top-left corner in the widget's coordinates.
+QPoint WindowClientOrigin(const TWindowRecord& Rec);
+TSize WindowClientSize(const TWindowRecord& Rec);
+// Brings the surface to the client size (keeping what it shows) and invalidates what the new size
+// needs repainting.
+void SyncWindowSurfaceSize(TWindowRecord& Rec);
+// A colour of the fixed system colour table, for the window layer's own drawing.
+QColor WindowSystemColor(int32_t Index);
+// Asks the event loop for a WM_PAINT when the window has something to paint.
+void ScheduleWindowPaint(TWindowRecord& Rec);
+// Delivers the pending WM_PAINT now (UpdateWindow and the queued paint request).
+void DeliverWindowPaint(HWND Wnd);
+// Sends WM_WINDOWPOSCHANGED (and so WM_MOVE and WM_SIZE) when the bounds changed since last time.
+void ReportWindowBounds(HWND Wnd);
+// Runs the window's procedure chain, catching exceptions. Does nothing for a dead handle.
+void DispatchWindowMessage(HWND Wnd, TMessage& Message);
+// Runs a message taken from the queue: MessageQueueHook first, then the window. Returns whether
+// the hook handled it.
+bool DispatchQueuedMessage(HWND Wnd, TMessage& Message);
+// Moves the window within its siblings' Z-order (HWND_TOP, HWND_BOTTOM, HWND_TOPMOST,
+// HWND_NOTOPMOST or after a sibling).
+void SetWindowZOrder(HWND Wnd, HWND InsertAfter);
+// Whether painting in Wnd is suspended by LockWindowUpdate.
+bool IsWindowUpdateLocked(HWND Wnd);
+
+// Input bookkeeping the registry updates when windows go away.
+void ForgetWindowInput(HWND Wnd);
+// The window that received the last mouse message (the one SetCursor shows its cursor over).
+HWND MouseWindow();
+void SetMouseWindow(HWND Wnd);
+// Moves keyboard focus (sending WM_KILLFOCUS and WM_SETFOCUS); MoveQtFocus also gives the Qt focus
+// to the window's widget.
+void ChangeWindowFocus(HWND Wnd, bool MoveQtFocus);
+void SetActiveWindowRecord(HWND Wnd);

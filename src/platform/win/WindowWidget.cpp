@@ -1,0 +1,371 @@
+// The Qt widget behind a window.
+#include "platform/win/WindowWidget.h"
+
+#include "platform/win/Gdi.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Window.h"
+#include "platform/win/WindowRecord.h"
+#include "platform/win/WindowSurface.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimerEvent>
+#include <QWheelEvent>
+#include <QWindow>
+
+namespace WindowWidgetImpl {
+
+int Depth = 0;
+
+struct TDepthGuard {
+    TDepthGuard() { ++Depth; }
+    ~TDepthGuard() { --Depth; }
+    TDepthGuard(const TDepthGuard&) = delete;
+    TDepthGuard& operator=(const TDepthGuard&) = delete;
+};
+
+WPARAM MouseKeyFlags(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers) {
+    WPARAM Flags = 0;
+    if (Buttons & Qt::LeftButton)
+        Flags |= MK_LBUTTON;
+    if (Buttons & Qt::RightButton)
+        Flags |= MK_RBUTTON;
+    if (Buttons & Qt::MiddleButton)
+        Flags |= MK_MBUTTON;
+    if (Modifiers & Qt::ShiftModifier)
+        Flags |= MK_SHIFT;
+    if (Modifiers & Qt::ControlModifier)
+        Flags |= MK_CONTROL;
+    return Flags;
+}
+
+// The button's virtual key and its three messages (down, up, double click); false for other
+// buttons.
+bool ButtonMessages(Qt::MouseButton Button, UINT& Vk, UINT& Down, UINT& Up, UINT& DblClk) {
+    switch (Button) {
+    case Qt::LeftButton: Vk = VK_LBUTTON; Down = WM_LBUTTONDOWN; Up = WM_LBUTTONUP; DblClk = WM_LBUTTONDBLCLK; return true;
+    case Qt::RightButton: Vk = VK_RBUTTON; Down = WM_RBUTTONDOWN; Up = WM_RBUTTONUP; DblClk = WM_RBUTTONDBLCLK; return true;
+    case Qt::MiddleButton: Vk = VK_MBUTTON; Down = WM_MBUTTONDOWN; Up = WM_MBUTTONUP; DblClk = WM_MBUTTONDBLCLK; return true;
+    default: return false;
+    }
+}
+
+LPARAM PointParam(int32_t X, int32_t Y) {
+    return MAKELPARAM(static_cast<WORD>(X), static_cast<WORD>(Y));
+}
+
+bool IsExtendedKey(UINT Vk, bool Keypad) {
+    if (Vk == VK_DIVIDE || (Vk == VK_RETURN && Keypad))
+        return true;
+    if (Keypad)
+        return false;
+    return (Vk >= VK_PRIOR && Vk <= VK_DOWN) || Vk == VK_INSERT || Vk == VK_DELETE;
+}
+
+// The key message's lParam: repeat count, scan code, extended flag, context code (Alt down),
+// previous key state and transition state.
+LPARAM KeyData(const QKeyEvent& Event, UINT Vk, bool Down, bool Alt) {
+    const bool Keypad = (Event.modifiers() & Qt::KeypadModifier) != 0;
+    uint32_t Data = static_cast<uint32_t>(std::max(1, Event.count())) & 0xFFFF;
+    // X11 key codes are the keyboard's scan codes plus 8.
+    const uint32_t Native = Event.nativeScanCode();
+    Data |= ((Native >= 8 ? Native - 8 : 0) & 0xFF) << 16;
+    if (IsExtendedKey(Vk, Keypad))
+        Data |= 1u << 24;
+    if (Alt)
+        Data |= 1u << 29;
+    if (!Down || Event.isAutoRepeat())
+        Data |= 1u << 30;
+    if (!Down)
+        Data |= 1u << 31;
+    return static_cast<LPARAM>(static_cast<int32_t>(Data));
+}
+
+void SyncModifierKeys(Qt::KeyboardModifiers Modifiers) {
+    SetKeyDown(VK_SHIFT, (Modifiers & Qt::ShiftModifier) != 0);
+    SetKeyDown(VK_CONTROL, (Modifiers & Qt::ControlModifier) != 0);
+    SetKeyDown(VK_MENU, (Modifiers & Qt::AltModifier) != 0);
+}
+
+} // namespace WindowWidgetImpl
+
+TWindowWidget::TWindowWidget(HWND Handle, QWidget* Parent, Qt::WindowFlags Flags)
+    : QWidget(Parent, Flags), FHandle(Handle) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    // Windows take the focus when their window procedure asks for it, not on a click.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TWindowWidget::Detach() {
+    for (const auto& [Id, QtId] : FTimers)
+        killTimer(QtId);
+    FTimers.clear();
+    FHandle = 0;
+}
+
+int TWindowWidget::EventDepth() {
+    return WindowWidgetImpl::Depth;
+}
+
+QEvent::Type TWindowWidget::PaintRequestEventType() {
+    static const QEvent::Type Type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return Type;
+}
+
+void TWindowWidget::StartWindowTimer(uintptr_t Id, UINT Elapse) {
+    StopWindowTimer(Id);
+    FTimers[Id] = startTimer(static_cast<int>(std::min<UINT>(Elapse, 0x7FFFFFFF)));
+}
+
+bool TWindowWidget::StopWindowTimer(uintptr_t Id) {
+    auto It = FTimers.find(Id);
+    if (It == FTimers.end())
+        return false;
+    killTimer(It->second);
+    FTimers.erase(It);
+    return true;
+}
+
+bool TWindowWidget::event(QEvent* Event) {
+    if (FHandle == 0)
+        return QWidget::event(Event);
+    WindowWidgetImpl::TDepthGuard Guard;
+    const HWND Wnd = FHandle;
+    switch (Event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        HandleMouse(static_cast<QMouseEvent*>(Event));
+        return true;
+    case QEvent::Wheel:
+        HandleWheel(static_cast<QWheelEvent*>(Event));
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        HandleKey(static_cast<QKeyEvent*>(Event));
+        return true;
+    case QEvent::Enter:
+        SendMessage(Wnd, CM_MOUSEENTER);
+        return true;
+    case QEvent::Leave:
+        SendMessage(Wnd, CM_MOUSELEAVE);
+        return true;
+    case QEvent::FocusIn:
+        if (GetFocus() != Wnd)
+            ChangeWindowFocus(Wnd, false);
+        return true;
+    case QEvent::FocusOut:
+        // The application lost the keyboard: the window loses the focus with it.
+        if (static_cast<QFocusEvent*>(Event)->reason() == Qt::ActiveWindowFocusReason && GetFocus() == Wnd)
+            ChangeWindowFocus(0, false);
+        return true;
+    case QEvent::WindowActivate:
+        if (GetActiveWindow() != Wnd)
+            SetActiveWindowRecord(Wnd);
+        return QWidget::event(Event);
+    case QEvent::WindowDeactivate:
+        if (GetActiveWindow() == Wnd)
+            SetActiveWindowRecord(0);
+        return QWidget::event(Event);
+    case QEvent::Close:
+        // The window decides: the default processing of WM_CLOSE destroys it.
+        Event->ignore();
+        SendMessage(Wnd, WM_CLOSE);
+        return true;
+    case QEvent::Resize:
+    case QEvent::Move: {
+        const bool Result = QWidget::event(Event);
+        ReportWindowBounds(Wnd);
+        return Result;
+    }
+    case QEvent::WindowStateChange: {
+        const bool Result = QWidget::event(Event);
+        if (TWindowRecord* Rec = FindWindowRecord(Wnd)) {
+            Rec->ReportedBounds.reset();
+            ReportWindowBounds(Wnd);
+        }
+        return Result;
+    }
+    case QEvent::Timer:
+        HandleTimer(static_cast<QTimerEvent*>(Event)->timerId());
+        return true;
+    default:
+        if (Event->type() == PaintRequestEventType()) {
+            DeliverWindowPaint(Wnd);
+            return true;
+        }
+        return QWidget::event(Event);
+    }
+}
+
+void TWindowWidget::HandleMouse(QMouseEvent* Event) {
+    using namespace WindowWidgetImpl;
+    Event->accept();
+    HWND Target = GetCapture();
+    const bool Captured = IsWindow(Target) != 0;
+    if (!Captured)
+        Target = FHandle;
+    const QPoint Global = Event->globalPosition().toPoint();
+    TPoint Client(Global.x(), Global.y());
+    ScreenToClient(Target, Client);
+    if (!Captured) {
+        TRect ClientRect;
+        GetClientRect(Target, ClientRect);
+        if (!ClientRect.Contains(Client))
+            return;
+    }
+
+    UINT Msg = WM_MOUSEMOVE;
+    UINT Vk = 0;
+    if (Event->type() != QEvent::MouseMove) {
+        UINT Down = 0, Up = 0, DblClk = 0;
+        if (!ButtonMessages(Event->button(), Vk, Down, Up, DblClk))
+            return;
+        if (Event->type() == QEvent::MouseButtonRelease)
+            Msg = Up;
+        else if (Event->type() == QEvent::MouseButtonDblClick && (GetClassStyle(Target) & CS_DBLCLKS))
+            Msg = DblClk;
+        else
+            Msg = Down;
+        SetKeyDown(Vk, Msg != Up);
+    }
+    SyncModifierKeys(Event->modifiers());
+    SetMouseWindow(Target);
+
+    if (!Captured) {
+        const LPARAM Screen = PointParam(Global.x(), Global.y());
+        // A window can ask to be dragged by its client area, as by a caption.
+        if (Msg == WM_LBUTTONDOWN && SendMessage(Target, WM_NCHITTEST, 0, Screen) == HTCAPTION) {
+            if (QWidget* Top = window(); Top && Top->windowHandle())
+                Top->windowHandle()->startSystemMove();
+            return;
+        }
+        SendMessage(Target, WM_SETCURSOR, Target, MAKELPARAM(static_cast<WORD>(HTCLIENT), static_cast<WORD>(Msg)));
+        if (!IsWindow(Target))
+            return;
+    }
+    TMessage Message{Msg, MouseKeyFlags(Event->buttons(), Event->modifiers()), PointParam(Client.X, Client.Y), 0};
+    DispatchQueuedMessage(Target, Message);
+}
+
+void TWindowWidget::HandleWheel(QWheelEvent* Event) {
+    using namespace WindowWidgetImpl;
+    Event->accept();
+    const int Delta = Event->angleDelta().y();
+    if (Delta == 0)
+        return;
+    HWND Target = GetCapture();
+    if (!IsWindow(Target))
+        Target = FHandle;
+    const QPoint Global = Event->globalPosition().toPoint();
+    const WPARAM Flags = MouseKeyFlags(Event->buttons(), Event->modifiers());
+    const WPARAM WParam = (Flags & 0xFFFF) | (static_cast<WPARAM>(static_cast<uint16_t>(static_cast<int16_t>(Delta))) << 16);
+    TMessage Message{WM_MOUSEWHEEL, WParam, PointParam(Global.x(), Global.y()), 0};
+    DispatchQueuedMessage(Target, Message);
+}
+
+void TWindowWidget::HandleKey(QKeyEvent* Event) {
+    using namespace WindowWidgetImpl;
+    Event->accept();
+    const bool Down = Event->type() == QEvent::KeyPress;
+    const bool Keypad = (Event->modifiers() & Qt::KeypadModifier) != 0;
+    const UINT Vk = QtKeyToVK(Event->key(), Keypad);
+    HWND Target = GetFocus();
+    if (!IsWindow(Target))
+        Target = FHandle;
+
+    if (Vk != VK_SHIFT && Vk != VK_CONTROL && Vk != VK_MENU)
+        SyncModifierKeys(Event->modifiers());
+    const bool Alt = (Down && Vk == VK_MENU) || (GetKeyState(VK_MENU) < 0 && !(Vk == VK_MENU && !Down));
+    const bool Ctrl = (Event->modifiers() & Qt::ControlModifier) != 0;
+    // Keys with Alt (not AltGr, which comes with Ctrl) and F10 are system keys.
+    const bool System = (Alt && !Ctrl) || Vk == VK_F(10) || (Vk == VK_MENU);
+
+    bool Handled = false;
+    if (Vk != 0) {
+        SetKeyDown(Vk, Down);
+        const UINT Msg = Down ? (System ? WM_SYSKEYDOWN : WM_KEYDOWN) : (System ? WM_SYSKEYUP : WM_KEYUP);
+        TMessage Message{Msg, Vk, KeyData(*Event, Vk, Down, Alt), 0};
+        Handled = DispatchQueuedMessage(Target, Message);
+    }
+    if (!Down || Handled || !IsWindow(Target))
+        return;
+    const QString Text = Event->text();
+    for (char32_t Char : Text.toUcs4()) {
+        // Delete gives DEL in Qt's text but no character message.
+        if (Char == 0x7F || Char == 0)
+            continue;
+        TMessage Message{System ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(Char), KeyData(*Event, Vk, Down, Alt), 0};
+        DispatchQueuedMessage(Target, Message);
+        if (!IsWindow(Target))
+            return;
+    }
+}
+
+void TWindowWidget::HandleTimer(int QtTimerId) {
+    for (const auto& [Id, QtId] : FTimers) {
+        if (QtId != QtTimerId)
+            continue;
+        TMessage Message{WM_TIMER, Id, 0, 0};
+        DispatchQueuedMessage(FHandle, Message);
+        return;
+    }
+}
+
+void TWindowWidget::PaintNonClient(QPainter& Painter) {
+    const TWindowRecord* Rec = FindWindowRecord(FHandle);
+    if (!Rec)
+        return;
+    QRect R = rect();
+    // A plain border: the window frame colour.
+    if (Rec->Style & WS_BORDER) {
+        Painter.setPen(WindowSystemColor(COLOR_WINDOWFRAME));
+        Painter.drawRect(R.adjusted(0, 0, -1, -1));
+        R.adjust(1, 1, -1, -1);
+    }
+    // Sunken edges: shadow on the top and left, light on the bottom and right.
+    auto Edge = [&Painter, &R](QColor TopLeft, QColor BottomRight) {
+        Painter.setPen(TopLeft);
+        Painter.drawLine(R.left(), R.top(), R.right(), R.top());
+        Painter.drawLine(R.left(), R.top(), R.left(), R.bottom());
+        Painter.setPen(BottomRight);
+        Painter.drawLine(R.left(), R.bottom(), R.right(), R.bottom());
+        Painter.drawLine(R.right(), R.top(), R.right(), R.bottom());
+        R.adjust(1, 1, -1, -1);
+    };
+    if (Rec->ExStyle & WS_EX_CLIENTEDGE) {
+        Edge(WindowSystemColor(COLOR_BTNSHADOW), WindowSystemColor(COLOR_BTNHIGHLIGHT));
+        Edge(WindowSystemColor(COLOR_3DDKSHADOW), WindowSystemColor(COLOR_3DLIGHT));
+    }
+    if (Rec->ExStyle & WS_EX_STATICEDGE)
+        Edge(WindowSystemColor(COLOR_BTNSHADOW), WindowSystemColor(COLOR_BTNHIGHLIGHT));
+    // The square where both scroll bars meet.
+    if ((Rec->Style & WS_HSCROLL) && (Rec->Style & WS_VSCROLL)) {
+        const int32_t W = GetSystemMetrics(SM_CXVSCROLL);
+        const int32_t H = GetSystemMetrics(SM_CYHSCROLL);
+        Painter.fillRect(QRect(R.right() + 1 - W, R.bottom() + 1 - H, W, H), WindowSystemColor(COLOR_BTNFACE));
+    }
+}
+
+void TWindowWidget::paintEvent(QPaintEvent* Event) {
+    QPainter Painter(this);
+    PaintNonClient(Painter);
+    const TWindowRecord* Rec = FindWindowRecord(FHandle);
+    if (!Rec)
+        return;
+    const QPoint Origin = WindowClientOrigin(*Rec);
+    const TSize Client = WindowClientSize(*Rec);
+    const QRect ClientRect(Origin, QSize(Client.cx, Client.cy));
+    Painter.setClipRegion(Event->region().intersected(ClientRect));
+    if (!Rec->Surface.isNull())
+        Painter.drawImage(Origin, Rec->Surface);
+    // What the surface does not cover yet shows the window background.
+    QRegion Uncovered(ClientRect);
+    Uncovered -= QRect(Origin, Rec->Surface.size());
+    for (const QRect& Part : Uncovered)
+        Painter.fillRect(Part, WindowSystemColor(COLOR_WINDOW));
+}

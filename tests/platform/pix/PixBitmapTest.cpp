@@ -1,0 +1,123 @@
+#include "PixTestSupport.h"
+
+#include "platform/pix/PixBitmapList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+TEST(PixBitmap, InitDescribesWithoutStorage) {
+    TBitmapHandleRecord B;
+    ASSERT_EQ(Pix_InitBitmap(&B, PIX_BITMAP_RECORD_SIZE, 0, 0, 0), PIX_SUCCESS);
+    EXPECT_EQ(B.uStructSize, 164u);
+    EXPECT_FALSE(PixBitmapAllocated(B));
+    ASSERT_EQ(Pix_InitBitmap(&B, PIX_BITMAP_RECORD_SIZE, 5, 3, 24), PIX_SUCCESS);
+    EXPECT_EQ(B.BytesPerLine, 16);
+    EXPECT_EQ(B.ViewPerspective, TOP_LEFT);
+    EXPECT_FALSE(PixBitmapAllocated(B));
+    EXPECT_EQ(Pix_InitBitmap(&B, 100, 5, 3, 24), PIX_ERROR_INV_PARAMETER);
+    EXPECT_EQ(Pix_InitBitmap(&B, PIX_BITMAP_RECORD_SIZE, 5, 3, 12), PIX_ERROR_BITPERPIXEL);
+}
+
+TEST(PixBitmap, RecordFieldsSitAtTheirOffsets) {
+    EXPECT_EQ(offsetof(TBitmapHandleRecord, Width), 12u);
+    EXPECT_EQ(offsetof(TBitmapHandleRecord, Height), 16u);
+    EXPECT_EQ(offsetof(TBitmapHandleRecord, BitsPerPixel), 20u);
+    EXPECT_EQ(offsetof(TBitmapHandleRecord, BytesPerLine), 24u);
+    EXPECT_EQ(offsetof(TBitmapHandleRecord, Flags), 36u);
+    EXPECT_EQ(offsetof(TBitmapHandleRecord, nColors), 40u);
+    EXPECT_EQ(offsetof(TBitmapHandleRecord, Palette), 44u);
+    EXPECT_EQ(offsetof(TBitmapHandleRecord, ViewPerspective), 48u);
+    EXPECT_EQ(offsetof(TBitmapHandleRecord, Order), 52u);
+    EXPECT_EQ(offsetof(TBitmapHandleRecord, XResolution), 72u);
+    EXPECT_EQ(offsetof(TBitmapHandleRecord, YResolution), 76u);
+    EXPECT_EQ(offsetof(TBitmapHandleRecord, Background), 92u);
+    EXPECT_EQ(offsetof(TBitmapHandleRecord, Transparent), 96u);
+}
+
+TEST(PixBitmap, DeepCopyAndHandleCopy) {
+    const size_t Live = PixLiveBitmapCount();
+    TBitmapHandleRecord A = PixTestBitmap(7, 5, 24);
+    TBitmapHandleRecord Deep, Handle;
+    ASSERT_EQ(Pix_CopyBitmap(&Deep, &A, PIX_BITMAP_RECORD_SIZE), PIX_SUCCESS);
+    ASSERT_EQ(Pix_CopyBitmapHandle(&Handle, &A, PIX_BITMAP_RECORD_SIZE), PIX_SUCCESS);
+    EXPECT_NE(Deep.Data, A.Data);
+    EXPECT_EQ(Handle.Data, A.Data);
+    EXPECT_EQ(PixLiveBitmapCount(), Live + 2);
+    PixBitmapRow(A, 2)[3] = 0x55;
+    EXPECT_EQ(PixBitmapRow(Handle, 2)[3], 0x55);
+    EXPECT_NE(PixBitmapRow(Deep, 2)[3], 0x55);
+    Pix_FreeBitmap(&A);
+    EXPECT_FALSE(PixBitmapAllocated(Handle));  // the handle named the freed storage
+    EXPECT_EQ(Pix_FreeBitmap(&Handle), PIX_SUCCESS);  // a stale id is harmless
+    for (int32_t Y = 0; Y < 5; ++Y)
+        for (int32_t X = 0; X < 7; ++X) EXPECT_EQ(PixTestPixel(Deep, X, Y), PixTestColor(X, Y));
+    Pix_FreeBitmap(&Deep);
+    EXPECT_EQ(PixLiveBitmapCount(), Live);
+}
+
+TEST(PixBitmap, CopyRectAndCombineConvert) {
+    TBitmapHandleRecord A = PixTestBitmap(9, 6, 4);
+    TBitmapHandleRecord R;
+    ASSERT_EQ(Pix_CopyBitmapRect(&R, &A, PIX_BITMAP_RECORD_SIZE, 3, 1, 5, 4), PIX_SUCCESS);
+    EXPECT_EQ(R.BitsPerPixel, 4);
+    for (int32_t Y = 0; Y < 4; ++Y)
+        for (int32_t X = 0; X < 5; ++X) EXPECT_EQ(PixTestPixel(R, X, Y), PixTestPixel(A, X + 3, Y + 1));
+    TBitmapHandleRecord Bad;
+    EXPECT_EQ(Pix_CopyBitmapRect(&Bad, &A, PIX_BITMAP_RECORD_SIZE, 6, 0, 5, 1), PIX_ERROR_INV_RANGE);
+
+    TBitmapHandleRecord D = PixTestBitmap(4, 4, 24);
+    ASSERT_EQ(Pix_CombineBitmap(&D, 1, 1, 10, 10, &A, -1, 0, CB_OP_COPY), PIX_SUCCESS);
+    EXPECT_EQ(PixTestPixel(D, 0, 0), PixTestColor(0, 0));
+    EXPECT_EQ(PixTestPixel(D, 2, 1), PixTestPixel(A, 0, 0));
+    EXPECT_EQ(PixTestPixel(D, 3, 3), PixTestPixel(A, 1, 2));
+    Pix_FreeBitmap(&A);
+    Pix_FreeBitmap(&R);
+    Pix_FreeBitmap(&D);
+}
+
+TEST(PixBitmapList, OwnershipRules) {
+    const size_t Live = PixLiveBitmapCount();
+    HBITMAPLIST L = 0;
+    ASSERT_EQ(Pix_CreateBitmapList(&L), PIX_SUCCESS);
+    for (int I = 0; I < 3; ++I) {
+        TBitmapHandleRecord B = PixTestBitmap(2 + I, 2, 8);
+        ASSERT_EQ(Pix_InsertBitmapListItem(L, -1, &B), PIX_SUCCESS);  // the list owns B's storage now
+    }
+    uint32_t Count = 0;
+    ASSERT_EQ(Pix_GetBitmapListCount(L, &Count), PIX_SUCCESS);
+    EXPECT_EQ(Count, 3u);
+
+    // A working handle changed by an operation that replaces storage is stored back.
+    TBitmapHandleRecord Work;
+    ASSERT_EQ(Pix_GetBitmapListItem(L, 1, &Work, PIX_BITMAP_RECORD_SIZE), PIX_SUCCESS);
+    EXPECT_EQ(Work.Width, 3);
+    TBitmapHandleRecord Bigger;
+    ASSERT_EQ(Pix_CopyBitmap(&Bigger, &Work, PIX_BITMAP_RECORD_SIZE), PIX_SUCCESS);
+    Bigger.XResolution = 300;
+    ASSERT_EQ(Pix_SetBitmapListItem(L, 1, &Bigger), PIX_SUCCESS);  // frees the item's old storage
+    EXPECT_FALSE(PixBitmapAllocated(Work));
+    EXPECT_EQ(PixLiveBitmapCount(), Live + 3);
+
+    TBitmapHandleRecord Out;
+    ASSERT_EQ(Pix_RemoveBitmapListItem(L, 0, &Out), PIX_SUCCESS);  // the caller owns Out now
+    ASSERT_EQ(Pix_GetBitmapListCount(L, &Count), PIX_SUCCESS);
+    EXPECT_EQ(Count, 2u);
+    EXPECT_TRUE(PixBitmapAllocated(Out));
+
+    HBITMAPLIST Copy = 0;
+    ASSERT_EQ(Pix_CreateBitmapList(&Copy), PIX_SUCCESS);
+    ASSERT_EQ(Pix_CopyBitmapListItems(Copy, L, 0, -1), PIX_SUCCESS);
+    ASSERT_EQ(Pix_GetBitmapListItem(Copy, 0, &Work, PIX_BITMAP_RECORD_SIZE), PIX_SUCCESS);
+    EXPECT_EQ(Work.XResolution, 300);
+    EXPECT_EQ(PixLiveBitmapCount(), Live + 5);
+
+    ASSERT_EQ(Pix_DeleteBitmapListItems(L, 0, 1), PIX_SUCCESS);
+    EXPECT_EQ(Pix_DeleteBitmapListItems(L, 0, 2), PIX_ERROR_INV_PARAMETER);
+    EXPECT_EQ(Pix_GetBitmapListItem(L, 5, &Work, PIX_BITMAP_RECORD_SIZE), PIX_ERROR_INV_PARAMETER);
+    ASSERT_EQ(Pix_DestroyBitmapList(L), PIX_SUCCESS);
+    ASSERT_EQ(Pix_DestroyBitmapList(Copy), PIX_SUCCESS);
+    EXPECT_EQ(Pix_DestroyBitmapList(Copy), PIX_ERROR_INV_PARAMETER);
+    Pix_FreeBitmap(&Out);
+    EXPECT_EQ(PixLiveBitmapCount(), Live);
+}

@@ -1,0 +1,209 @@
+#include "PixTestSupport.h"
+
+#include "platform/pix/PixFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include <magick/MagickCore.h>
+
+namespace {
+
+struct TRoundTrip {
+    const char* Name;
+    int32_t Format;
+    int32_t Bits;
+    int32_t Tolerance;  // per channel; 0 for lossless formats
+    int32_t InfoFormat;
+};
+
+const TRoundTrip RoundTrips[] = {
+    {"png", FILE_PNG, 1, 0, FILE_PNG},   {"png", FILE_PNG, 4, 0, FILE_PNG},     {"png", FILE_PNG, 8, 0, FILE_PNG},
+    {"png", FILE_PNG, 24, 0, FILE_PNG},  {"png", FILE_PNG, 32, 0, FILE_PNG},    {"gif", FILE_GIF, 1, 0, FILE_GIF},
+    {"gif", FILE_GIF, 4, 0, FILE_GIF},   {"gif", FILE_GIF, 8, 0, FILE_GIF},     {"tif", FILE_TIF, 1, 0, FILE_TIF},
+    {"tif", FILE_TIF, 4, 0, FILE_TIF},   {"tif", FILE_TIF, 8, 0, FILE_TIF},     {"tif", FILE_TIF, 24, 0, FILE_TIF},
+    {"tif", FILE_TIFLZW, 32, 0, FILE_TIF}, {"tif", FILE_TIFLZW, 8, 0, FILE_TIF}, {"jpg", FILE_JPEG, 24, 24, FILE_JPEG},
+    {"pcx", FILE_PCX, 24, 0, FILE_PCX},  {"tga", FILE_TGA, 24, 0, FILE_TGA},    {"tga", FILE_TGA, 32, 0, FILE_TGA},
+    {"psd", FILE_PSD, 24, 0, FILE_PSD},  {"ras", FILE_RAS, 24, 0, FILE_RAS},    {"xwd", FILE_XWD, 24, 0, FILE_XWD},
+    {"sgi", FILE_SGI, 24, 0, FILE_SGI},  {"xpm", FILE_XPM, 8, 0, FILE_XPM},     {"bmp", FILE_BMP, 1, 0, FILE_BMP},
+    {"bmp", FILE_BMP, 4, 0, FILE_BMP},   {"bmp", FILE_BMP, 8, 0, FILE_BMP},     {"bmp", FILE_BMP, 16, 0, FILE_BMP},
+    {"bmp", FILE_BMP, 24, 0, FILE_BMP},  {"ico", FILE_ICO, 32, 0, FILE_ICO},    {"cur", FILE_CUR, 24, 0, FILE_CUR},
+};
+
+std::string SaveFixture(TPixTempDir& Dir, const TRoundTrip& C, int32_t W = 13, int32_t H = 7) {
+    TBitmapHandleRecord B = PixTestBitmap(W, H, C.Bits);
+    const std::string Name = Dir.Path(std::string("f") + std::to_string(C.Bits) + "_" + std::to_string(C.Format) + "." + C.Name);
+    EXPECT_EQ(Pix_SaveBitmap(Name, &B, C.Format, 0, 0, nullptr), PIX_SUCCESS) << C.Name << " " << C.Bits;
+    Pix_FreeBitmap(&B);
+    return Name;
+}
+
+int Channel(uint32_t C, int Shift) { return static_cast<int>((C >> Shift) & 0xFF); }
+
+}  // namespace
+
+TEST(PixCodec, RoundTripEveryCodec) {
+    TPixTempDir Dir;
+    for (const auto& C : RoundTrips) {
+        SCOPED_TRACE(std::string(C.Name) + " " + std::to_string(C.Bits) + " bits");
+        const size_t Live = PixLiveBitmapCount();
+        const std::string Name = SaveFixture(Dir, C);
+        FILEINFO Info;
+        ASSERT_EQ(Pix_FileInfo(Name, &Info, sizeof(Info), 1, nullptr), PIX_SUCCESS);
+        EXPECT_EQ(Info.Format, C.InfoFormat);
+        EXPECT_EQ(Info.Width, 13);
+        EXPECT_EQ(Info.Height, 7);
+        EXPECT_EQ(Info.TotalPages, 1);
+        EXPECT_EQ(Info.SizeDisk, static_cast<int32_t>(std::filesystem::file_size(Name)));
+        TBitmapHandleRecord Orig = PixTestBitmap(13, 7, C.Bits);
+        TBitmapHandleRecord Got;
+        ASSERT_EQ(Pix_LoadFile(Name, &Got, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR, LOADFILE_ALLOCATE | LOADFILE_STORE,
+                               nullptr, nullptr, nullptr, nullptr), PIX_SUCCESS);
+        ASSERT_EQ(PixBitmapViewWidth(Got), 13);
+        ASSERT_EQ(PixBitmapViewHeight(Got), 7);
+        // Lossless formats give every pixel back; a lossy one stays close on average.
+        int64_t Error = 0;
+        for (int32_t Y = 0; Y < 7; ++Y)
+            for (int32_t X = 0; X < 13; ++X) {
+                uint32_t A = PixTestViewPixel(Got, X, Y), E = PixTestPixel(Orig, X, Y);
+                for (int Shift : {0, 8, 16}) {
+                    if (C.Tolerance == 0) {
+                        ASSERT_EQ(Channel(A, Shift), Channel(E, Shift)) << X << "," << Y;
+                    }
+                    Error += std::abs(Channel(A, Shift) - Channel(E, Shift));
+                }
+            }
+        EXPECT_LE(Error / (7 * 13 * 3), C.Tolerance);
+        if (C.Bits == 32 && C.Format != FILE_TGA && C.Format != FILE_BMP) {
+            ASSERT_EQ(Got.BitsPerPixel, 32);
+            EXPECT_EQ(PixBitmapRow(Got, 3)[5 * 4 + 3], 255 - 5);  // alpha kept
+        }
+        Pix_FreeBitmap(&Got);
+        Pix_FreeBitmap(&Orig);
+        EXPECT_EQ(PixLiveBitmapCount(), Live);
+    }
+}
+
+TEST(PixCodec, LoadToAskedDepthAndOrder) {
+    TPixTempDir Dir;
+    const std::string Name = SaveFixture(Dir, {"png", FILE_PNG, 24, 0, FILE_PNG});
+    for (int32_t Bits : {1, 4, 8, 16, 24, 32}) {
+        TBitmapHandleRecord Got;
+        ASSERT_EQ(Pix_LoadFile(Name, &Got, PIX_BITMAP_RECORD_SIZE, Bits, ORDER_BGR, LOADFILE_ALLOCATE, nullptr, nullptr,
+                               nullptr, nullptr), PIX_SUCCESS);
+        EXPECT_EQ(Got.BitsPerPixel, Bits);
+        Pix_FreeBitmap(&Got);
+    }
+    TBitmapHandleRecord Rgb;
+    ASSERT_EQ(Pix_LoadFile(Name, &Rgb, PIX_BITMAP_RECORD_SIZE, 24, ORDER_RGB, LOADFILE_ALLOCATE, nullptr, nullptr, nullptr,
+                           nullptr), PIX_SUCCESS);
+    EXPECT_EQ(Rgb.Order, ORDER_RGB);
+    EXPECT_EQ(PixBitmapRow(Rgb, 2)[3 * 3], static_cast<uint8_t>(PixTestColor(3, 2)));  // red first
+    EXPECT_EQ(PixTestPixel(Rgb, 3, 2), PixTestColor(3, 2));
+    Pix_FreeBitmap(&Rgb);
+}
+
+TEST(PixCodec, JpegScaledDecoding) {
+    TPixTempDir Dir;
+    const std::string Name = SaveFixture(Dir, {"jpg", FILE_JPEG, 24, 24, FILE_JPEG}, 64, 40);
+    for (int32_t Denom : {1, 2, 4, 8}) {
+        LOADFILEOPTION O;
+        Pix_GetDefaultLoadFileOption(&O, sizeof(O));
+        O.ScaleDenom = Denom;
+        TBitmapHandleRecord Got;
+        ASSERT_EQ(Pix_LoadFile(Name, &Got, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR, LOADFILE_ALLOCATE, nullptr, nullptr, &O,
+                               nullptr), PIX_SUCCESS);
+        EXPECT_EQ(Got.Width, 64 / Denom);
+        EXPECT_EQ(Got.Height, 40 / Denom);
+        Pix_FreeBitmap(&Got);
+    }
+}
+
+TEST(PixCodec, UnknownFormatsAreInvalid) {
+    TPixTempDir Dir;
+    const std::string Text = Dir.Path("a.txt");
+    PixWriteFile(Text, "just some words, no picture at all");
+    FILEINFO Info;
+    EXPECT_EQ(Pix_FileInfo(Text, &Info, sizeof(Info), 0, nullptr), PIX_ERROR_FILE_FORMAT);
+    TBitmapHandleRecord B;
+    EXPECT_EQ(Pix_LoadFile(Text, &B, PIX_BITMAP_RECORD_SIZE, 0, 1, 0, nullptr, nullptr, nullptr, nullptr), PIX_ERROR_FILE_FORMAT);
+    EXPECT_EQ(Pix_LoadFile(Dir.Path("missing.png"), &B, PIX_BITMAP_RECORD_SIZE, 0, 1, 0, nullptr, nullptr, nullptr, nullptr),
+              PIX_ERROR_FILENOTFOUND);
+    PixWriteFile(Dir.Path("empty.png"), "");
+    EXPECT_EQ(Pix_FileInfo(Dir.Path("empty.png"), &Info, sizeof(Info), 0, nullptr), PIX_ERROR_FILE_FORMAT);
+    TBitmapHandleRecord P = PixTestBitmap(4, 4, 24);
+    EXPECT_EQ(Pix_SaveBitmap(Dir.Path("x.wmf"), &P, FILE_WMF, 0, 0, nullptr), PIX_ERROR_FILE_FORMAT);
+    EXPECT_EQ(Pix_SaveBitmap(Dir.Path("x.gif"), &P, FILE_GIF, 24, 0, nullptr), PIX_ERROR_BITPERPIXEL);
+    EXPECT_FALSE(std::filesystem::exists(Dir.Path("x.wmf")));
+    Pix_FreeBitmap(&P);
+}
+
+TEST(PixCodec, TruncatedOrCorruptedFilesGiveErrors) {
+    TPixTempDir Dir;
+    std::mt19937 Random(7);
+    for (const auto& C : RoundTrips) {
+        SCOPED_TRACE(std::string(C.Name) + " " + std::to_string(C.Bits) + " bits");
+        const std::string Name = SaveFixture(Dir, C, 40, 30);
+        const std::string Whole = PixReadFile(Name);
+        const size_t Live = PixLiveBitmapCount();
+        for (size_t Cut : {Whole.size() / 2, Whole.size() * 3 / 4, Whole.size() - Whole.size() / 8}) {
+            const std::string Part = Whole.substr(0, Cut);
+            TBitmapHandleRecord B;
+            int32_t Code = Pix_LoadMemory(reinterpret_cast<const uint8_t*>(Part.data()), Part.size(), &B,
+                                          PIX_BITMAP_RECORD_SIZE, 0, 1, LOADFILE_ALLOCATE, nullptr, nullptr, nullptr, nullptr);
+            EXPECT_LT(Code, 0) << "cut at " << Cut << " of " << Whole.size();
+            if (Code == PIX_SUCCESS) Pix_FreeBitmap(&B);
+        }
+        // Bytes changed anywhere: any code, but never a crash or a leak.
+        for (int I = 0; I < 60; ++I) {
+            std::string Bad = Whole;
+            for (int K = 0; K < 4; ++K) Bad[Random() % Bad.size()] = static_cast<char>(Random());
+            TBitmapHandleRecord B;
+            FILEINFO Info;
+            Pix_FileInfoMemory(reinterpret_cast<const uint8_t*>(Bad.data()), Bad.size(), &Info, sizeof(Info), 1, nullptr);
+            if (Pix_LoadMemory(reinterpret_cast<const uint8_t*>(Bad.data()), Bad.size(), &B, PIX_BITMAP_RECORD_SIZE, 0, 1,
+                               LOADFILE_ALLOCATE, nullptr, nullptr, nullptr, nullptr) == PIX_SUCCESS)
+                Pix_FreeBitmap(&B);
+        }
+        EXPECT_EQ(PixLiveBitmapCount(), Live);
+    }
+}
+
+TEST(PixCodec, OtherFormatsReadThroughMagickCore) {
+    // Files of each format as MagickCore itself writes them.
+    std::vector<unsigned char> Pixels(40 * 30 * 3);
+    for (size_t I = 0; I < Pixels.size(); ++I) Pixels[I] = static_cast<unsigned char>(I * 7);
+    const struct {
+        const char* Magick;
+        int32_t Format;
+    } Cases[] = {{"PICT", FILE_PCT}, {"XBM", FILE_XBM}, {"CALS", FILE_CALS}, {"DCX", FILE_PCX},
+                 {"PGM", FILE_PNM},  {"PBM", FILE_PNM}, {"PCD", FILE_PCD}};
+    MagickCoreGenesis(nullptr, MagickFalse);
+    FILEINFO Info;
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Magick);
+        ExceptionInfo* Ex = AcquireExceptionInfo();
+        Image* Img = ConstituteImage(40, 30, "RGB", CharPixel, Pixels.data(), Ex);
+        ImageInfo* ImgInfo = AcquireImageInfo();
+        const std::string Name = std::string(C.Magick) + ":";
+        CopyMagickString(ImgInfo->magick, C.Magick, MaxTextExtent);
+        CopyMagickString(ImgInfo->filename, Name.c_str(), MaxTextExtent);
+        CopyMagickString(Img->filename, Name.c_str(), MaxTextExtent);
+        size_t Length = 0;
+        void* Blob = ImageToBlob(ImgInfo, Img, &Length, Ex);
+        ASSERT_TRUE(Blob);
+        EXPECT_EQ(Pix_FileInfoMemory(static_cast<const uint8_t*>(Blob), Length, &Info, sizeof(Info), 1, nullptr), PIX_SUCCESS);
+        EXPECT_EQ(Info.Format, C.Format);
+        TBitmapHandleRecord B;
+        ASSERT_EQ(Pix_LoadMemory(static_cast<const uint8_t*>(Blob), Length, &B, PIX_BITMAP_RECORD_SIZE, 0, 1, 3, nullptr,
+                                 nullptr, nullptr, nullptr), PIX_SUCCESS);
+        EXPECT_GE(B.Width, 40);
+        Pix_FreeBitmap(&B);
+        RelinquishMagickMemory(Blob);
+        DestroyImage(Img);
+        DestroyImageInfo(ImgInfo);
+        DestroyExceptionInfo(Ex);
+    }
+}

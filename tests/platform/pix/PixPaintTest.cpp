@@ -1,0 +1,124 @@
+#include "PixTestSupport.h"
+
+#include "platform/pix/PixPaint.h"
+#include "platform/win/Gdi.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// 2 x 2: red, green / blue, white.
+TBitmapHandleRecord TwoByTwo() {
+    TBitmapHandleRecord B = PixTestBitmap(2, 2, 24);
+    const uint8_t C[4][3] = {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}, {255, 255, 255}};
+    for (int I = 0; I < 4; ++I) std::copy(C[I], C[I] + 3, PixBitmapRow(B, I / 2) + (I % 2) * 3);
+    return B;
+}
+
+QRgb At(const QImage& I, int X, int Y) { return I.pixel(X, Y) & 0xFFFFFF; }
+
+struct TSurface {
+    QImage Image{8, 8, QImage::Format_RGB32};
+    HDC DC;
+    TSurface() {
+        Image.fill(0x123456);
+        DC = CreateImageDC(&Image, TPoint(0, 0));
+    }
+    ~TSurface() { DeleteDC(DC); }
+};
+
+}  // namespace
+
+TEST(PixPaint, TwoByTwoAtOneAndTwoHundredPercent) {
+    TBitmapHandleRecord B = TwoByTwo();
+    {
+        TSurface S;
+        TRect Dst(1, 1, 3, 3);
+        ASSERT_EQ(Pix_PaintDC(S.DC, &B, nullptr, nullptr, &Dst, nullptr, PIX_SRCCOPY), PIX_SUCCESS);
+        EXPECT_EQ(At(S.Image, 1, 1), 0xFF0000u);
+        EXPECT_EQ(At(S.Image, 2, 1), 0x00FF00u);
+        EXPECT_EQ(At(S.Image, 1, 2), 0x0000FFu);
+        EXPECT_EQ(At(S.Image, 2, 2), 0xFFFFFFu);
+        EXPECT_EQ(At(S.Image, 0, 0), 0x123456u);
+        EXPECT_EQ(At(S.Image, 3, 3), 0x123456u);
+    }
+    {
+        TSurface S;
+        TRect Dst(2, 2, 6, 6);
+        ASSERT_EQ(Pix_PaintDC(S.DC, &B, nullptr, nullptr, &Dst, nullptr, PIX_SRCCOPY), PIX_SUCCESS);
+        const struct { int X, Y; QRgb C; } Cases[] = {{2, 2, 0xFF0000}, {3, 3, 0xFF0000}, {4, 2, 0x00FF00}, {5, 3, 0x00FF00},
+                                                     {2, 4, 0x0000FF}, {3, 5, 0x0000FF}, {4, 4, 0xFFFFFF}, {5, 5, 0xFFFFFF},
+                                                     {1, 1, 0x123456}, {6, 6, 0x123456}};
+        for (const auto& C : Cases) EXPECT_EQ(At(S.Image, C.X, C.Y), C.C) << C.X << "," << C.Y;
+    }
+    {
+        // Only the clip is painted.
+        TSurface S;
+        TRect Dst(0, 0, 4, 4), Clip(2, 0, 4, 2);
+        ASSERT_EQ(Pix_PaintDC(S.DC, &B, nullptr, nullptr, &Dst, &Clip, PIX_SRCCOPY), PIX_SUCCESS);
+        EXPECT_EQ(At(S.Image, 3, 1), 0x00FF00u);
+        EXPECT_EQ(At(S.Image, 1, 1), 0x123456u);
+        EXPECT_EQ(At(S.Image, 3, 3), 0x123456u);
+    }
+    Pix_FreeBitmap(&B);
+}
+
+TEST(PixPaint, ViewPerspectiveResamplingAndAdjustments) {
+    TBitmapHandleRecord B = TwoByTwo();
+    B.ViewPerspective = RIGHT_TOP;  // turned 90 degrees clockwise: blue, red / white, green
+    {
+        TSurface S;
+        TRect Dst(0, 0, 2, 2);
+        ASSERT_EQ(Pix_PaintDC(S.DC, &B, nullptr, nullptr, &Dst, nullptr, PIX_SRCCOPY), PIX_SUCCESS);
+        EXPECT_EQ(At(S.Image, 0, 0), 0x0000FFu);
+        EXPECT_EQ(At(S.Image, 1, 0), 0xFF0000u);
+        EXPECT_EQ(At(S.Image, 0, 1), 0xFFFFFFu);
+        EXPECT_EQ(At(S.Image, 1, 1), 0x00FF00u);
+    }
+    B.ViewPerspective = TOP_LEFT;
+    {
+        TSurface S;
+        const uint32_t Old = Pix_SetDisplayMode(DISPLAYMODE_RESAMPLE | DISPLAYMODE_BICUBIC, DISPLAYMODE_RESAMPLE);
+        TRect Dst(0, 0, 1, 1);
+        ASSERT_EQ(Pix_PaintDC(S.DC, &B, nullptr, nullptr, &Dst, nullptr, PIX_SRCCOPY), PIX_SUCCESS);
+        EXPECT_EQ(At(S.Image, 0, 0), 0x808080u);  // the average of the four
+        Pix_SetDisplayMode(~0u, Old);
+    }
+    {
+        TSurface S;
+        ASSERT_EQ(Pix_SetPaintIntensity(&B, 1000), PIX_SUCCESS);
+        EXPECT_EQ(Pix_SetPaintGamma(&B, 0), PIX_ERROR_INV_PARAMETER);
+        TRect Dst(0, 0, 2, 2);
+        ASSERT_EQ(Pix_PaintDC(S.DC, &B, nullptr, nullptr, &Dst, nullptr, PIX_SRCCOPY), PIX_SUCCESS);
+        EXPECT_EQ(At(S.Image, 0, 0), 0xFFFFFFu);
+    }
+    Pix_FreeBitmap(&B);
+}
+
+TEST(PixPaint, ShrinkingAveragesTheCoveredPixels) {
+    // 24 bits, top-left, shrunk 3 x 2 times: each device pixel is the mean of a 3 x 2 block.
+    for (int32_t Bits : {24, 32}) {
+        TBitmapHandleRecord B = PixTestBitmap(30, 20, Bits);
+        QImage Image(10, 10, QImage::Format_RGB32);
+        Image.fill(0);
+        const HDC DC = CreateImageDC(&Image, TPoint(0, 0));
+        const uint32_t Old = Pix_SetDisplayMode(DISPLAYMODE_RESAMPLE | DISPLAYMODE_BICUBIC, DISPLAYMODE_RESAMPLE);
+        TRect Dst(0, 0, 10, 10);
+        ASSERT_EQ(Pix_PaintDC(DC, &B, nullptr, nullptr, &Dst, nullptr, PIX_SRCCOPY), PIX_SUCCESS);
+        Pix_SetDisplayMode(~0u, Old);
+        DeleteDC(DC);
+        for (int Y = 0; Y < 10; ++Y)
+            for (int X = 0; X < 10; ++X) {
+                uint32_t Sum[3] = {0, 0, 0};
+                for (int YY = Y * 2; YY < Y * 2 + 2; ++YY)
+                    for (int XX = X * 3; XX < X * 3 + 3; ++XX)
+                        for (int C = 0; C < 3; ++C) Sum[C] += (PixTestColor(XX, YY) >> (8 * C)) & 0xFF;
+                const QRgb Expected = qRgb(static_cast<int>((Sum[0] + 3) / 6), static_cast<int>((Sum[1] + 3) / 6),
+                                           static_cast<int>((Sum[2] + 3) / 6));
+                ASSERT_EQ(Image.pixel(X, Y) & 0xFFFFFF, Expected & 0xFFFFFF) << Bits << ": " << X << "," << Y;
+            }
+        Pix_FreeBitmap(&B);
+    }
+}
