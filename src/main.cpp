@@ -1,7 +1,8 @@
 // Program entry. The window runs on Qt's X11 platform (xcb), also under XWayland, because
 // floating windows are placed at screen coordinates.
+#include "ui/Forms.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,9 +31,11 @@ int main(int argc, char* argv[]) {
 
     QApplication App(argc, argv);
     QApplication::setApplicationName("Lumivex");
-    QMainWindow MainWindow;
-    MainWindow.setWindowTitle("Lumivex 3.0");
-    MainWindow.resize(711, 561);
-    MainWindow.show();
-    return QApplication::exec();
+    Application->Initialize();
+    TForm* MainForm = nullptr;
+    Application->CreateForm(MainForm);
+    MainForm->SetCaption("Lumivex 3.0");
+    MainForm->SetBounds(MainForm->Left(), MainForm->Top(), 711, 561);
+    Application->Run();
+    return 0;
 }

@@ -1,0 +1,132 @@
+// Filling and showing the list and tree views with 10 000 items, each next to a plain
+// QStandardItemModel-based Qt view filled with the same data in the same run.
+#include "ui/Application.h"
+#include "ui/ComCtrlsListView.h"
+#include "ui/ComCtrlsTreeView.h"
+#include "ui/Forms.h"
+
+#include <QApplication>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int ItemCount = 10000;
+constexpr int Columns = 5;
+constexpr int TreeParents = 100; // each with 99 children: 10 000 nodes
+
+void EnsureApplication() {
+    static std::unique_ptr<QApplication> App;
+    if (App) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int Argc = 1;
+    static char Name[] = "bench_ViewsBench";
+    static char* Argv[] = {Name, nullptr};
+    App = std::make_unique<QApplication>(Argc, Argv);
+    Application->Initialize();
+}
+
+std::string Cell(int Row, int Col) {
+    return "Item " + std::to_string(Row) + " col " + std::to_string(Col);
+}
+
+// Shows the widget and paints it once.
+void ShowAndPaint(QWidget* W) {
+    W->resize(400, 300);
+    W->show();
+    benchmark::DoNotOptimize(W->grab());
+}
+
+void BM_ListView_Report(benchmark::State& State) {
+    EnsureApplication();
+    for (auto _ : State) {
+        std::unique_ptr<TForm> Form(new TForm(nullptr));
+        Form->SetBounds(0, 0, 420, 320);
+        auto* List = new TListView(Form.get());
+        List->SetParent(Form.get());
+        List->SetAlign(alClient);
+        List->SetViewStyle(vsReport);
+        for (int C = 0; C < Columns; ++C)
+            List->Columns()->Add()->SetCaption("Column " + std::to_string(C));
+        List->Items()->BeginUpdate();
+        for (int R = 0; R < ItemCount; ++R) {
+            TListItem* It = List->Items()->Add();
+            It->SetCaption(Cell(R, 0));
+            for (int C = 1; C < Columns; ++C)
+                It->SubItems()->Add(Cell(R, C));
+        }
+        List->Items()->EndUpdate();
+        Form->Show();
+        ShowAndPaint(List->Widget());
+    }
+}
+BENCHMARK(BM_ListView_Report)->Unit(benchmark::kMillisecond);
+
+void BM_QStandardModel_Report(benchmark::State& State) {
+    EnsureApplication();
+    for (auto _ : State) {
+        QTreeView View;
+        View.setRootIsDecorated(false);
+        View.setUniformRowHeights(true);
+        auto* Model = new QStandardItemModel(0, Columns, &View);
+        for (int R = 0; R < ItemCount; ++R) {
+            QList<QStandardItem*> Row;
+            for (int C = 0; C < Columns; ++C)
+                Row.append(new QStandardItem(QString::fromStdString(Cell(R, C))));
+            Model->appendRow(Row);
+        }
+        View.setModel(Model);
+        ShowAndPaint(&View);
+    }
+}
+BENCHMARK(BM_QStandardModel_Report)->Unit(benchmark::kMillisecond);
+
+void BM_TreeView(benchmark::State& State) {
+    EnsureApplication();
+    for (auto _ : State) {
+        std::unique_ptr<TForm> Form(new TForm(nullptr));
+        Form->SetBounds(0, 0, 420, 320);
+        auto* Tree = new TTreeView(Form.get());
+        Tree->SetParent(Form.get());
+        Tree->SetAlign(alClient);
+        Tree->Items()->BeginUpdate();
+        for (int P = 0; P < TreeParents; ++P) {
+            TTreeNode* Parent = Tree->Items()->Add(nullptr, Cell(P, 0));
+            for (int C = 1; C < ItemCount / TreeParents; ++C)
+                Tree->Items()->AddChild(Parent, Cell(P, C));
+        }
+        Tree->Items()->GetFirstNode()->Expand(false);
+        Tree->Items()->EndUpdate();
+        Form->Show();
+        ShowAndPaint(Tree->Widget());
+    }
+}
+BENCHMARK(BM_TreeView)->Unit(benchmark::kMillisecond);
+
+void BM_QStandardModel_Tree(benchmark::State& State) {
+    EnsureApplication();
+    for (auto _ : State) {
+        QTreeView View;
+        View.setHeaderHidden(true);
+        View.setUniformRowHeights(true);
+        auto* Model = new QStandardItemModel(&View);
+        for (int P = 0; P < TreeParents; ++P) {
+            auto* Parent = new QStandardItem(QString::fromStdString(Cell(P, 0)));
+            for (int C = 1; C < ItemCount / TreeParents; ++C)
+                Parent->appendRow(new QStandardItem(QString::fromStdString(Cell(P, C))));
+            Model->appendRow(Parent);
+        }
+        View.setModel(Model);
+        View.expand(Model->index(0, 0));
+        ShowAndPaint(&View);
+    }
+}
+BENCHMARK(BM_QStandardModel_Tree)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,72 @@
+// The system printer over Qt Print Support: the installed printers, one print job at a time
+// on a printer or into a PDF file, and the print and page set-up dialogs.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QPainter;
+class QPrinter;
+class QSize;
+class QPoint;
+
+// What a job prints with.
+struct TPrintSettings {
+    int PrinterIndex = -1;        // into PrinterNames(); -1: the default printer
+    bool Landscape = false;
+    int Copies = 1;
+    std::string Title;            // the document's name
+    std::string OutputFileName;   // not empty: write a PDF file there instead of printing
+};
+
+// The printers of the system, by name (empty when there are none).
+std::vector<std::string> PrinterNames();
+// The index of the system's default printer in PrinterNames(), or -1.
+int DefaultPrinterIndex();
+
+// The resolution jobs are printed at, in dots per inch (the same in both directions; equal to
+// the logical resolution of the drawing layer, so that coordinates computed from
+// GetDeviceCaps(LOGPIXELSX/Y) land where they are meant to).
+inline constexpr int PrintDpi = 96;
+
+// One document. Begin opens it; pages are painted through Painter(), in dots from the top-left
+// corner of the printable area; NewPage starts the next page; End finishes the document and
+// Abort drops it (a PDF file being written is removed).
+class TPrintJob {
+public:
+    explicit TPrintJob(const TPrintSettings& Settings);
+    ~TPrintJob();
+    TPrintJob(const TPrintJob&) = delete;
+    TPrintJob& operator=(const TPrintJob&) = delete;
+
+    // False when the printer or the file cannot be opened.
+    bool Begin();
+    bool Active() const { return FActive; }
+    QPainter& Painter();
+    // The printable area and the paper, in dots; the printable area's offset on the paper.
+    int PageWidth() const;
+    int PageHeight() const;
+    int PaperWidth() const;
+    int PaperHeight() const;
+    int OffsetX() const;
+    int OffsetY() const;
+    // False when the printer refused a new page.
+    bool NewPage();
+    // False when the document could not be finished.
+    bool End();
+    void Abort();
+
+private:
+    std::unique_ptr<QPrinter> FPrinter;
+    std::unique_ptr<QPainter> FPainter;
+    std::string FOutputFileName;
+    bool FActive = false;
+};
+
+// The page sizes a printer gives before a job starts (dots at PrintDpi).
+void PrinterPageSize(const TPrintSettings& Settings, int& Width, int& Height);
+
+// Shows the system print dialog (or, with SetupOnly, the page set-up dialog) for Settings and
+// takes the choice back into Settings, FromPage and ToPage. False when cancelled.
+bool RunPrintDialog(TPrintSettings& Settings, bool SetupOnly, int& FromPage, int& ToPage);

@@ -1,0 +1,208 @@
+#include "platform/shellns/ShChangeNotify.h"
+
+#include "rtl/Exceptions.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace ShChangeNotifyImpl {
+
+// Most folders one subtree watch takes on; the kernel's own limit may stop it earlier.
+constexpr size_t MaxSubtreeFolders = 8192;
+
+struct TWatch {
+    std::string Path;
+    bool Subtree = false;
+    uint32_t Mask = 0;
+    dev_t Device = 0;
+    int TopWd = -1;
+    std::map<int, std::string> Folders; // watch descriptor -> folder path
+};
+
+std::mutex& Lock() {
+    static std::mutex M;
+    return M;
+}
+
+std::map<int, TWatch>& Watches() {
+    static std::map<int, TWatch> W;
+    return W;
+}
+
+uint32_t MaskOf(uint32_t Filter) {
+    uint32_t Mask = IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW | IN_EXCL_UNLINK;
+    if (Filter & (FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME))
+        Mask |= IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+    if (Filter & FILE_NOTIFY_CHANGE_ATTRIBUTES) Mask |= IN_ATTRIB;
+    if (Filter & (FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE)) Mask |= IN_MODIFY | IN_CLOSE_WRITE;
+    return Mask;
+}
+
+std::string Join(const std::string& Folder, const char* Name) {
+    return Folder.back() == '/' ? Folder + Name : Folder + "/" + Name;
+}
+
+// Watches Folder and, for a subtree watch, the folders below it on the same device.
+void AddFolder(int Fd, TWatch& W, const std::string& Folder) {
+    std::vector<std::string> Pending{Folder};
+    while (!Pending.empty() && W.Folders.size() < MaxSubtreeFolders) {
+        const std::string Path = std::move(Pending.back());
+        Pending.pop_back();
+        const int Wd = inotify_add_watch(Fd, Path.c_str(), W.Mask);
+        if (Wd < 0) {
+            if (errno == ENOSPC) return;
+            continue;
+        }
+        W.Folders[Wd] = Path;
+        if (!W.Subtree) continue;
+        DIR* Dir = opendir(Path.c_str());
+        if (!Dir) continue;
+        while (dirent* Entry = readdir(Dir)) {
+            const char* N = Entry->d_name;
+            if (N[0] == '.' && (N[1] == 0 || (N[1] == '.' && N[2] == 0))) continue;
+            if (Entry->d_type != DT_DIR && Entry->d_type != DT_UNKNOWN) continue;
+            struct stat St {};
+            if (fstatat(dirfd(Dir), N, &St, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(St.st_mode) ||
+                St.st_dev != W.Device)
+                continue;
+            Pending.push_back(Join(Path, N));
+        }
+        closedir(Dir);
+    }
+}
+
+} // namespace ShChangeNotifyImpl
+
+TChangeHandle FindFirstChangeNotification(const std::string& Path, bool WatchSubtree, uint32_t Filter) {
+    using namespace ShChangeNotifyImpl;
+    struct stat St {};
+    if (Path.empty() || stat(Path.c_str(), &St) != 0 || !S_ISDIR(St.st_mode)) return INVALID_CHANGE_HANDLE;
+    const int Fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (Fd < 0) return INVALID_CHANGE_HANDLE;
+    TWatch W;
+    W.Path = Path;
+    W.Subtree = WatchSubtree;
+    W.Mask = MaskOf(Filter);
+    W.Device = St.st_dev;
+    // The top folder itself is followed when it is a link; nothing below it is.
+    W.TopWd = inotify_add_watch(Fd, Path.c_str(), W.Mask & ~IN_DONT_FOLLOW);
+    if (W.TopWd < 0) {
+        close(Fd);
+        return INVALID_CHANGE_HANDLE;
+    }
+    W.Folders[W.TopWd] = Path;
+    if (WatchSubtree) {
+        // Children are added by AddFolder; the top is already watched, so add below it.
+        DIR* Dir = opendir(Path.c_str());
+        if (Dir) {
+            std::vector<std::string> Children;
+            while (dirent* Entry = readdir(Dir)) {
+                const char* N = Entry->d_name;
+                if (N[0] == '.' && (N[1] == 0 || (N[1] == '.' && N[2] == 0))) continue;
+                struct stat C {};
+                if (fstatat(dirfd(Dir), N, &C, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(C.st_mode) && C.st_dev == W.Device)
+                    Children.push_back(Join(Path, N));
+            }
+            closedir(Dir);
+            for (const auto& Child : Children) AddFolder(Fd, W, Child);
+        }
+    }
+    std::lock_guard Guard(Lock());
+    Watches()[Fd] = std::move(W);
+    return Fd;
+}
+
+bool FindNextChangeNotification(TChangeHandle Handle) {
+    using namespace ShChangeNotifyImpl;
+    std::lock_guard Guard(Lock());
+    auto It = Watches().find(Handle);
+    if (It == Watches().end()) return false;
+    TWatch& W = It->second;
+    bool TopGone = false;
+    alignas(inotify_event) char Buffer[16384];
+    for (;;) {
+        const ssize_t Got = read(Handle, Buffer, sizeof Buffer);
+        if (Got <= 0) break;
+        for (ssize_t Offset = 0; Offset + static_cast<ssize_t>(sizeof(inotify_event)) <= Got;) {
+            const auto* E = reinterpret_cast<const inotify_event*>(Buffer + Offset);
+            Offset += static_cast<ssize_t>(sizeof(inotify_event) + E->len);
+            if (E->mask & IN_IGNORED) {
+                W.Folders.erase(E->wd);
+                if (E->wd == W.TopWd) TopGone = true;
+                continue;
+            }
+            if (E->wd == W.TopWd && (E->mask & (IN_DELETE_SELF | IN_MOVE_SELF))) TopGone = true;
+            if (W.Subtree && (E->mask & IN_ISDIR) && (E->mask & (IN_CREATE | IN_MOVED_TO)) && E->len > 0) {
+                auto Folder = W.Folders.find(E->wd);
+                if (Folder != W.Folders.end()) AddFolder(Handle, W, Join(Folder->second, E->name));
+            }
+        }
+    }
+    return !TopGone;
+}
+
+bool FindCloseChangeNotification(TChangeHandle Handle) {
+    using namespace ShChangeNotifyImpl;
+    std::lock_guard Guard(Lock());
+    if (Watches().erase(Handle) == 0) return false;
+    close(Handle);
+    return true;
+}
+
+TWaitableEvent::TWaitableEvent() : FHandle(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    if (FHandle < 0) throw Exception("Cannot create an event");
+}
+
+TWaitableEvent::~TWaitableEvent() { close(FHandle); }
+
+void TWaitableEvent::SetEvent() {
+    const uint64_t One = 1;
+    [[maybe_unused]] const ssize_t Written = write(FHandle, &One, sizeof One);
+}
+
+void TWaitableEvent::ResetEvent() {
+    uint64_t Value = 0;
+    [[maybe_unused]] const ssize_t Got = read(FHandle, &Value, sizeof Value);
+}
+
+bool TWaitableEvent::WaitFor(uint32_t Timeout) { return WaitForMultipleObjects(1, &FHandle, Timeout) == WAIT_OBJECT_0; }
+
+uint32_t WaitForMultipleObjects(int Count, const int* Handles, uint32_t Timeout) {
+    using namespace ShChangeNotifyImpl;
+    if (Count <= 0) return WAIT_FAILED;
+    std::vector<pollfd> Fds(static_cast<size_t>(Count));
+    for (int I = 0; I < Count; ++I) Fds[I] = {Handles[I], POLLIN, 0};
+    for (;;) {
+        const int Ready = poll(Fds.data(), Fds.size(), Timeout == INFINITE ? -1 : static_cast<int>(Timeout));
+        if (Ready < 0) {
+            if (errno == EINTR) continue;
+            return WAIT_FAILED;
+        }
+        if (Ready == 0) return WAIT_TIMEOUT;
+        for (int I = 0; I < Count; ++I) {
+            const short R = Fds[I].revents;
+            if (R & (POLLERR | POLLHUP | POLLNVAL)) return WAIT_ABANDONED_0 + static_cast<uint32_t>(I);
+            if (!(R & POLLIN)) continue;
+            bool IsWatch;
+            {
+                std::lock_guard Guard(Lock());
+                IsWatch = Watches().count(Handles[I]) != 0;
+            }
+            if (!IsWatch) { // an event: auto-reset; another waiter may have taken it meanwhile
+                uint64_t Value = 0;
+                if (read(Handles[I], &Value, sizeof Value) != static_cast<ssize_t>(sizeof Value)) continue;
+            }
+            return WAIT_OBJECT_0 + static_cast<uint32_t>(I);
+        }
+    }
+}

@@ -1,0 +1,139 @@
+#include "platform/shellns/ShFileInfo.h"
+
+#include "platform/shellns/ShFolder.h"
+#include "platform/shellns/ShMounts.h"
+#include "rtl/DateTime.h"
+#include "rtl/Format.h"
+
+#include <QFileIconProvider>
+#include <QMimeDatabase>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace ShFileInfoImpl {
+
+struct TIconCache {
+    std::mutex Lock;
+    std::vector<QIcon> Icons;
+    std::map<std::string, int> ByName;
+};
+
+TIconCache& Cache() {
+    static TIconCache Instance;
+    return Instance;
+}
+
+QIcon ThemeIcon(const std::string& Name, const std::string& Generic, QAbstractFileIconProvider::IconType Fallback) {
+    static QFileIconProvider Provider;
+    return QIcon::fromTheme(QString::fromStdString(Name),
+                            QIcon::fromTheme(QString::fromStdString(Generic), Provider.icon(Fallback)));
+}
+
+// The index of a theme icon, made on first request.
+int IndexOf(const std::string& Name, const std::string& Generic, QAbstractFileIconProvider::IconType Fallback) {
+    TIconCache& C = Cache();
+    std::lock_guard Guard(C.Lock);
+    if (C.Icons.empty()) { // index 0: the plain file
+        C.Icons.push_back(ThemeIcon("text-x-generic", "text-x-generic", QAbstractFileIconProvider::File));
+        C.ByName["text-x-generic"] = 0;
+    }
+    if (auto It = C.ByName.find(Name); It != C.ByName.end()) return It->second;
+    C.Icons.push_back(ThemeIcon(Name, Generic, Fallback));
+    return C.ByName[Name] = static_cast<int>(C.Icons.size() - 1);
+}
+
+const QMimeDatabase& Mimes() {
+    static const QMimeDatabase Database;
+    return Database;
+}
+
+} // namespace ShFileInfoImpl
+
+std::string ShSizeText(int64_t Bytes) {
+    const int64_t Kb = Bytes <= 0 ? 0 : (Bytes + 1023) / 1024;
+    return Format("%sKB", {Format("%.0n", {static_cast<double>(Kb)})});
+}
+
+std::string ShTypeName(const std::string& FileName, bool IsFolder) {
+    const QMimeType Type = IsFolder ? ShFileInfoImpl::Mimes().mimeTypeForName("inode/directory")
+                                    : ShFileInfoImpl::Mimes().mimeTypeForFile(QString::fromStdString(FileName),
+                                                                              QMimeDatabase::MatchExtension);
+    return Type.comment().toStdString();
+}
+
+TShDetailTexts ShDetailTexts(const std::string& Path, uint32_t Attributes, bool IsVolumeRoot) {
+    TShDetailTexts Texts;
+    if (!(Attributes & SFGAO_FILESYSTEM)) {
+        Texts.Type = "System Folder";
+        return Texts;
+    }
+    const bool IsFolder = (Attributes & SFGAO_FOLDER) != 0;
+    Texts.Type = ShTypeName(Path, IsFolder);
+    if (IsVolumeRoot || Path.size() <= 3) return Texts;
+    struct statx St {};
+    if (statx(AT_FDCWD, Path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_SIZE | STATX_MTIME | STATX_BTIME, &St) != 0)
+        return Texts;
+    if (!IsFolder) Texts.Size = ShSizeText(static_cast<int64_t>(St.stx_size));
+    time_t When = St.stx_mtime.tv_sec;
+    if (When == 0) When = (St.stx_mask & STATX_BTIME) ? St.stx_btime.tv_sec : 0;
+    try {
+        const TDateTime Local = FileDateToDateTime(When);
+        Texts.Modified = FormatDateTime("ddddd", Local) + " " + FormatDateTime("t", Local);
+    } catch (const Exception&) {
+        Texts.Modified.clear();
+    }
+    return Texts;
+}
+
+int SHGetIconIndex(PCItemIDList AbsoluteList, uint32_t Flags) {
+    using ShFileInfoImpl::IndexOf;
+    using IT = QAbstractFileIconProvider::IconType;
+    const bool Open = (Flags & SHGFI_OPENICON) != 0;
+    if (ILIsEmpty(AbsoluteList)) return IndexOf("user-desktop", "user-desktop", IT::Desktop);
+    TShItem Item;
+    if (!ILDecodeItem(ILFindLastID(AbsoluteList), Item)) return 0;
+    switch (Item.Kind) {
+    case TShItemKind::Computer: return IndexOf("computer", "computer", IT::Computer);
+    case TShItemKind::Home: return IndexOf("user-home", "folder", IT::Folder);
+    case TShItemKind::Root: return IndexOf("drive-harddisk", "drive-harddisk", IT::Drive);
+    case TShItemKind::Volume:
+        for (const auto& Volume : ShVolumes())
+            if (Volume.MountPoint == Item.Name) {
+                if (Volume.Network) return IndexOf("folder-remote", "folder", IT::Network);
+                if (Volume.Removable) return IndexOf("drive-removable-media", "drive-harddisk", IT::Drive);
+            }
+        return IndexOf("drive-harddisk", "drive-harddisk", IT::Drive);
+    case TShItemKind::Folder:
+        return Open ? IndexOf("folder-open", "folder", IT::Folder) : IndexOf("folder", "folder", IT::Folder);
+    case TShItemKind::File:
+    case TShItemKind::Link: {
+        const QMimeType Type = ShFileInfoImpl::Mimes().mimeTypeForFile(QString::fromStdString(Item.Name),
+                                                                      QMimeDatabase::MatchExtension);
+        return IndexOf(Type.iconName().toStdString(), Type.genericIconName().toStdString(), IT::File);
+    }
+    }
+    return 0;
+}
+
+QIcon ShIconOf(int Index) {
+    auto& C = ShFileInfoImpl::Cache();
+    std::lock_guard Guard(C.Lock);
+    return Index >= 0 && Index < static_cast<int>(C.Icons.size()) ? C.Icons[Index] : QIcon();
+}
+
+int ShIconCount() {
+    auto& C = ShFileInfoImpl::Cache();
+    std::lock_guard Guard(C.Lock);
+    return static_cast<int>(C.Icons.size());
+}
+
+QIcon ShOverlayIcon(int Overlay) {
+    if (Overlay == 1) return QIcon::fromTheme("emblem-shared");
+    if (Overlay == 2) return QIcon::fromTheme("emblem-symbolic-link");
+    return QIcon();
+}

@@ -1,0 +1,44 @@
+// File information of items: detail texts, type names and the icon cache that stands for
+// the system image list.
+//
+// Icons come from the desktop's icon theme through MIME types (by file name only, so no file
+// is opened); each distinct icon gets one integer index for the life of the process. Overlay
+// 1 marks shared items (none on Linux), overlay 2 marks symbolic links.
+#pragma once
+
+#include "platform/shellns/ShIdList.h"
+
+#include <QIcon>
+
+#include <cstdint>
+#include <string>
+
+// Flags of SHGetIconIndex.
+inline constexpr uint32_t SHGFI_LARGEICON = 0x0;
+inline constexpr uint32_t SHGFI_SMALLICON = 0x1;
+inline constexpr uint32_t SHGFI_OPENICON = 0x2;
+
+// Size, modified and type texts of one item.
+struct TShDetailTexts {
+    std::string Size;     // "%sKB" of the size in KB rounded up; "" for folders and virtual items
+    std::string Modified; // local short date, a space, short time; "" when not found
+    std::string Type;     // "System Folder" without SFGAO_FILESYSTEM, else the type name
+};
+// Texts of the item at Path with the given attributes (SFGAO_FOLDER, SFGAO_FILESYSTEM).
+// Volume roots and "/" (paths of three characters or less do not qualify either) show
+// neither size nor date.
+TShDetailTexts ShDetailTexts(const std::string& Path, uint32_t Attributes, bool IsVolumeRoot);
+// "%sKB" with the size in KB rounded up and thousands grouped ("1,500KB").
+std::string ShSizeText(int64_t Bytes);
+// The type name of a file name (its MIME type's comment) or of a folder.
+std::string ShTypeName(const std::string& FileName, bool IsFolder);
+
+// The image index of the item of an absolute list (SHGFI_SMALLICON, SHGFI_OPENICON); 0 is the
+// plain file icon. Needs a QGuiApplication.
+int SHGetIconIndex(PCItemIDList AbsoluteList, uint32_t Flags);
+// The icon of an index ( a null icon past the last one).
+QIcon ShIconOf(int Index);
+// Number of indices given out so far.
+int ShIconCount();
+// Overlay image 1 (shared) or 2 (link); a null icon for any other number.
+QIcon ShOverlayIcon(int Overlay);

@@ -1,0 +1,185 @@
+#include "shell/UNavChangeThread.h"
+
+#include "platform/shellns/ShMountWatch.h"
+#include "platform/win/Window.h"
+#include "shell/UNavShConsts.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+// --- TChangeHandlerThread ---
+
+TChangeHandlerThread::TChangeHandlerThread(HWND OwnerWindow, UINT Message)
+    : FOwnerWindow(OwnerWindow), FMessage(Message) {
+    FSlots.fill(INVALID_CHANGE_HANDLE);
+    SetFreeOnTerminate(false);
+    Start();
+}
+
+TChangeHandlerThread::~TChangeHandlerThread() {
+    FActionCode = caQuit;
+    FAction.SetEvent();
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(NavChangeThreadQuitTimeout);
+    while (!Finished() && std::chrono::steady_clock::now() < Deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    WaitFor(); // the worker leaves its loop at once on the quit action
+    std::vector<TChangeHandle> Left;
+    for (TChangeHandle H : FSlots)
+        if (H != INVALID_CHANGE_HANDLE) Left.push_back(H);
+    if (FPendingHandle != INVALID_CHANGE_HANDLE) Left.push_back(FPendingHandle);
+    for (TChangeHandle H : Left) FindCloseChangeNotification(H);
+}
+
+bool TChangeHandlerThread::Perform(uint8_t Action) {
+    FActionCode = Action;
+    FActionProcessed.ResetEvent();
+    FAction.SetEvent();
+    return FActionProcessed.WaitFor(NavChangeThreadAnswerTimeout);
+}
+
+bool TChangeHandlerThread::AddChangeHandler(const std::string& Path, uint32_t Filter, int& Slot, bool WatchSubtree) {
+    if (Path.empty()) return false;
+    const TChangeHandle Handle = FindFirstChangeNotification(Path, WatchSubtree, Filter);
+    if (Handle == INVALID_CHANGE_HANDLE) return false;
+    FPendingHandle = Handle;
+    if (!Perform(caAdd)) return false;
+    Slot = FNewSlot;
+    return Slot != -1;
+}
+
+void TChangeHandlerThread::RemoveChangeHandler(int Slot) {
+    if (Slot < 0 || Slot >= SlotCount) return;
+    FPendingSlot = Slot;
+    Perform(caRemoveSlot);
+}
+
+void TChangeHandlerThread::RemoveAllChangeHandlers() { Perform(caRemoveAll); }
+
+void TChangeHandlerThread::Execute() {
+    std::vector<int> Handles;
+    std::vector<int> SlotOf; // wait index -> slot
+    for (;;) {
+        Handles.assign(1, FAction.Handle());
+        SlotOf.assign(1, -1);
+        for (int Slot = 0; Slot < SlotCount; ++Slot)
+            if (FSlots[Slot] != INVALID_CHANGE_HANDLE) {
+                Handles.push_back(FSlots[Slot]);
+                SlotOf.push_back(Slot);
+            }
+        const uint32_t Result = WaitForMultipleObjects(static_cast<int>(Handles.size()), Handles.data(), INFINITE);
+        const auto Count = static_cast<uint32_t>(Handles.size());
+        if (Result == WAIT_OBJECT_0) {
+            switch (FActionCode.load()) {
+            case caAdd: {
+                int Free = -1;
+                for (int Slot = 0; Slot < SlotCount && Free < 0; ++Slot)
+                    if (FSlots[Slot] == INVALID_CHANGE_HANDLE) Free = Slot;
+                if (Free >= 0) FSlots[Free] = FPendingHandle;
+                else FindCloseChangeNotification(FPendingHandle);
+                FNewSlot = Free;
+                FPendingHandle = INVALID_CHANGE_HANDLE;
+                break;
+            }
+            case caRemoveSlot: {
+                TChangeHandle& H = FSlots[FPendingSlot];
+                if (H != INVALID_CHANGE_HANDLE) FindCloseChangeNotification(H);
+                H = INVALID_CHANGE_HANDLE;
+                break;
+            }
+            case caRemoveAll:
+                for (TChangeHandle& H : FSlots) {
+                    if (H != INVALID_CHANGE_HANDLE) FindCloseChangeNotification(H);
+                    H = INVALID_CHANGE_HANDLE;
+                }
+                break;
+            case caQuit:
+                return;
+            }
+            FActionProcessed.SetEvent();
+        } else if (Result > WAIT_OBJECT_0 && Result < WAIT_OBJECT_0 + Count) {
+            const int Slot = SlotOf[Result - WAIT_OBJECT_0];
+            if (FOwnerWindow != 0) PostMessage(FOwnerWindow, FMessage, static_cast<WPARAM>(Slot), 0);
+            if (!FindNextChangeNotification(FSlots[Slot])) {
+                FindCloseChangeNotification(FSlots[Slot]);
+                FSlots[Slot] = INVALID_CHANGE_HANDLE;
+            }
+        } else if (Result > WAIT_ABANDONED_0 && Result < WAIT_ABANDONED_0 + Count) {
+            const int Slot = SlotOf[Result - WAIT_ABANDONED_0];
+            FindCloseChangeNotification(FSlots[Slot]);
+            FSlots[Slot] = INVALID_CHANGE_HANDLE;
+        }
+    }
+}
+
+// --- TNavDeviceChangeHandler ---
+
+namespace UNavChangeThreadImpl {
+TNavDeviceChangeHandler* Relay = nullptr;
+}
+
+TNavDeviceChangeHandler* TNavDeviceChangeHandler::Instance() {
+    if (!UNavChangeThreadImpl::Relay) UNavChangeThreadImpl::Relay = new TNavDeviceChangeHandler();
+    return UNavChangeThreadImpl::Relay;
+}
+
+void TNavDeviceChangeHandler::FreeInstance() {
+    delete UNavChangeThreadImpl::Relay;
+    UNavChangeThreadImpl::Relay = nullptr;
+}
+
+TNavDeviceChangeHandler::TNavDeviceChangeHandler() {
+    TCreateWindowParams Params;
+    Params.ClassName = "TNavDeviceChangeHandler";
+    Params.WndProc = [this](TMessage& Message) { WndProc(Message); };
+    Params.HandleCreated = [this](HWND Wnd) { FHandle = Wnd; };
+    CreateWindowEx(Params);
+    const HWND Window = FHandle;
+    // The watcher reports on its own thread; PostMessage carries the event to the main thread.
+    FWatcher = std::make_unique<TShMountWatcher>([Window](const TShVolumeChange& Change) {
+        PostMessage(Window, WM_DEVICECHANGE, Change.Event, 0);
+    });
+}
+
+TNavDeviceChangeHandler::~TNavDeviceChangeHandler() {
+    FWatcher.reset(); // no more posts once the window goes
+    if (FHandle) DestroyWindow(FHandle);
+}
+
+void TNavDeviceChangeHandler::Register(TNavDeviceChangeProc Handler, void* Control) {
+    FEntries.push_back({Handler, Control});
+}
+
+void TNavDeviceChangeHandler::Unregister(TNavDeviceChangeProc Handler, void* Control) {
+    for (auto It = FEntries.begin(); It != FEntries.end(); ++It)
+        if (It->Handler == Handler && It->Control == Control) {
+            FEntries.erase(It);
+            return;
+        }
+}
+
+void TNavDeviceChangeHandler::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_DEVICECHANGE) {
+        PostMessage(FHandle, NAVWM_DEVICECHANGE, Message.WParam, Message.LParam);
+        DefWindowProc(FHandle, Message);
+        return;
+    }
+    if (Message.Msg == NAVWM_DEVICECHANGE) {
+        // A handler may unregister itself or others while it runs: walk a copy and skip
+        // entries that are gone meanwhile.
+        const std::vector<TEntry> Entries = FEntries;
+        for (const auto& E : Entries) {
+            const bool Registered = std::any_of(FEntries.begin(), FEntries.end(), [&](const TEntry& R) {
+                return R.Handler == E.Handler && R.Control == E.Control;
+            });
+            if (!Registered) continue;
+            try {
+                E.Handler(E.Control, Message);
+            } catch (...) {
+                HandleDispatchException();
+            }
+        }
+        return;
+    }
+    DefWindowProc(FHandle, Message);
+}

@@ -1,0 +1,3 @@
+#include "shell/UNavShConsts.h"
+
+std::string NavResString(const char* Text) { return Text ? Text : ""; }

@@ -1,0 +1,40 @@
+// Constants, window messages and texts of the shell controls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Refresh delay after a change notification: control focused / not focused (ms).
+inline constexpr uint32_t NavRefreshDelayFocused = 400;
+inline constexpr uint32_t NavRefreshDelayUnfocused = 2000;
+// Drag auto-scroll: minimum interval between steps (ms) and the edge zones (pixels).
+inline constexpr uint32_t NavDragScrollInterval = 100;
+inline constexpr int NavDragScrollZoneX = 26;
+inline constexpr int NavDragScrollZoneY = 20;
+// Tries per new-folder name pattern.
+inline constexpr int NavNewFolderTries = 50;
+// Delay of the tree's list synchronisation (ms).
+inline constexpr uint32_t NavTreeSyncDelay = 500;
+// How long a caller waits for the change thread's answer, and for its end (ms).
+inline constexpr uint32_t NavChangeThreadAnswerTimeout = 2000;
+inline constexpr uint32_t NavChangeThreadQuitTimeout = 30000;
+
+// Window messages of the shell controls (WM_USER + 100, 101, 103).
+inline constexpr uint32_t NAVWM_DEVICECHANGE = 0x464;
+inline constexpr uint32_t NAVWM_CHANGENOTIFY = 0x465;
+inline constexpr uint32_t NAVWM_FILLIFEMPTY = 0x467;
+
+// Texts of the shell controls.
+inline constexpr const char* SNavDuplicatePidl = "TNavPidlList: Duplicate PIDL";
+inline constexpr const char* SNavTooManySubstitutions = "FormatStrPos: Too many substitution strings";
+inline constexpr const char* SNavColName = "Name";
+inline constexpr const char* SNavColSize = "Size";
+inline constexpr const char* SNavColType = "Type";
+inline constexpr const char* SNavColModified = "Modified";
+inline constexpr const char* SNavNewFolder = "New Folder";
+inline constexpr const char* SNavCannotCreateFolder = "Unable to create the folder '%2'\n\n%1";
+inline constexpr const char* SNavExceptionInAddNewShellItem = "Exception in AddNewShellItem";
+
+// Every text of the shell controls passes through here: the one place where texts could be
+// translated. Returns the text unchanged.
+std::string NavResString(const char* Text);

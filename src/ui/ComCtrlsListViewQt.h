@@ -1,0 +1,131 @@
+// The Qt side of the list view: the flat model over the items (or, in owner-data mode, over
+// OnData), the report view (a QTreeView with a header) and the icon / list view (a QListView),
+// the header with owner-drawn sections, and the delegate that runs the custom-draw item and
+// sub-item stages and label editing.
+#pragma once
+
+#include "ui/ComCtrlsListView.h"
+#include "ui/ComCtrlsViewPaint.h"
+
+#include <QAbstractItemModel>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QListView>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+class TListViewModel : public QAbstractItemModel {
+public:
+    explicit TListViewModel(TCustomListView& AList) : FList(AList) {}
+    QModelIndex index(int Row, int Column, const QModelIndex& Parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& Child) const override;
+    int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& Index, int Role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& Index, const QVariant& Value, int Role = Qt::EditRole) override;
+    QVariant headerData(int Section, Qt::Orientation Orientation, int Role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& Index) const override;
+
+    void RowChanged(int Row);
+    // Reorders the rows: Old[i] is the former row of the item now at row i.
+    void Permute(const std::vector<int>& Old);
+
+    using QAbstractItemModel::beginInsertRows;
+    using QAbstractItemModel::beginRemoveRows;
+    using QAbstractItemModel::beginResetModel;
+    using QAbstractItemModel::endInsertRows;
+    using QAbstractItemModel::endRemoveRows;
+    using QAbstractItemModel::endResetModel;
+
+private:
+    TCustomListView& FList;
+};
+
+// Shared by both view classes: label editing, the control custom-draw stages and the
+// right-click and context-menu requests.
+template <class TBase> class TListViewWidget : public TBase {
+public:
+    explicit TListViewWidget(TCustomListView& AList) : FList(AList) {
+        this->setSelectionBehavior(QAbstractItemView::SelectRows);
+        this->setContextMenuPolicy(Qt::DefaultContextMenu);
+        this->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        this->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    }
+    bool StartEdit(const QModelIndex& Index) {
+        if (!Index.isValid()) return false;
+        this->scrollTo(Index);
+        this->edit(Index, QAbstractItemView::AllEditTriggers, nullptr);
+        return Editing();
+    }
+    void FinishEdit(bool Cancel) {
+        if (!Editing()) return;
+        QWidget* Editor = this->indexWidget(this->currentIndex());
+        if (!Editor) return;
+        if (!Cancel) this->commitData(Editor);
+        this->closeEditor(Editor, QAbstractItemDelegate::NoHint);
+    }
+    bool Editing() const { return this->state() == QAbstractItemView::EditingState; }
+    bool NotifyItems() const { return FNotifyItems; }
+
+protected:
+    void paintEvent(QPaintEvent* Event) override {
+        FList.FListItems->FTempIndex = -1; // owner data: ask again for what is shown now
+        const LRESULT Answer = ComCtrlsPaint::PaintControlStages<NMLVCUSTOMDRAW>(
+            this->viewport(), ComCtrlsPaint::ViewportOffset(this),
+            FList.HandleAllocated() ? FList.Handle() : 0,
+            [this](NMLVCUSTOMDRAW& Info) { return FList.CustomDrawNotify(Info); },
+            [&] { TBase::paintEvent(Event); });
+        FNotifyItems = (Answer & CDRF_NOTIFYITEMDRAW) != 0;
+    }
+    void contextMenuEvent(QContextMenuEvent* Event) override {
+        const QPoint C = Event->pos() + ComCtrlsPaint::ViewportOffset(this);
+        const QPoint G = Event->globalPos();
+        FList.ContextMenuRequest(Event->reason() == QContextMenuEvent::Mouse, {C.x(), C.y()}, {G.x(), G.y()});
+        Event->accept();
+    }
+
+private:
+    TCustomListView& FList;
+    bool FNotifyItems = false;
+};
+
+class TListViewReport : public TListViewWidget<QTreeView> {
+public:
+    explicit TListViewReport(TCustomListView& AList);
+};
+
+class TListViewIcons : public TListViewWidget<QListView> {
+public:
+    using TListViewWidget<QListView>::TListViewWidget;
+};
+
+class TListViewHeader : public QHeaderView {
+public:
+    explicit TListViewHeader(TCustomListView& AList) : QHeaderView(Qt::Horizontal), FList(AList) {}
+
+protected:
+    void paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const override;
+
+private:
+    TCustomListView& FList;
+};
+
+class TListViewDelegate : public QStyledItemDelegate {
+public:
+    TListViewDelegate(TCustomListView& AList, QAbstractItemView* AView)
+        : QStyledItemDelegate(AView), FList(AList), FView(AView) {}
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
+               const QModelIndex& Index) const override;
+    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option,
+                          const QModelIndex& Index) const override;
+    void setEditorData(QWidget* Editor, const QModelIndex& Index) const override;
+    void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override;
+
+private:
+    bool NotifyItems() const;
+    TCustomListView& FList;
+    QAbstractItemView* FView;
+    // The answer of the item pre-paint of the row being painted (report view: cells follow).
+    mutable int FRow = -1;
+    mutable LRESULT FRowAnswer = 0;
+};

@@ -1,0 +1,90 @@
+#include "ui/ComCtrlsViewPaint.h"
+
+#include "platform/win/Gdi.h"
+#include "ui/ImgList.h"
+#include "ui/WinControl.h"
+
+#include <QAbstractScrollArea>
+#include <QPainter>
+#include <QRegion>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace ComCtrlsPaint {
+
+TDrawSurface::TDrawSurface(const QRect& ClientRect)
+    : FImage(std::max(1, ClientRect.width()), std::max(1, ClientRect.height()),
+             QImage::Format_ARGB32_Premultiplied) {
+    FImage.fill(Qt::transparent);
+    FDC = CreateImageDC(&FImage, TPoint{-ClientRect.left(), -ClientRect.top()});
+}
+
+TDrawSurface::~TDrawSurface() {
+    if (FDC) DeleteDC(FDC);
+}
+
+void TDrawSurface::PaintOn(QPainter& Painter, QPoint At) const {
+    Painter.drawImage(At, FImage);
+}
+
+QColor ToQColor(COLORREF C) {
+    return QColor(GetRValue(C), GetGValue(C), GetBValue(C));
+}
+
+COLORREF FromQColor(const QColor& C) {
+    return RGB(static_cast<BYTE>(C.red()), static_cast<BYTE>(C.green()), static_cast<BYTE>(C.blue()));
+}
+
+QFont FontOfDC(HDC DC) {
+    LOGFONT LF;
+    QFont F;
+    if (!GetObject(GetCurrentObject(DC, OBJ_FONT), sizeof(LF), &LF)) return F;
+    F.setFamily(QString::fromUtf8(MapFaceName(LF.lfFaceName).c_str()));
+    if (LF.lfHeight != 0) F.setPixelSize(std::abs(LF.lfHeight));
+    F.setBold(LF.lfWeight >= 600);
+    F.setItalic(LF.lfItalic != 0);
+    F.setUnderline(LF.lfUnderline != 0);
+    F.setStrikeOut(LF.lfStrikeOut != 0);
+    return F;
+}
+
+UINT ItemState(const QStyleOptionViewItem& Option) {
+    UINT S = 0;
+    if (Option.state & QStyle::State_Selected) S |= CDIS_SELECTED;
+    if (Option.state & QStyle::State_HasFocus) S |= CDIS_FOCUS;
+    if (Option.state & QStyle::State_MouseOver) S |= CDIS_HOT;
+    if (!(Option.state & QStyle::State_Enabled)) S |= CDIS_DISABLED;
+    if (Option.checkState == Qt::Checked) S |= CDIS_CHECKED;
+    return S;
+}
+
+QPoint ViewportOffset(const QWidget* View) {
+    const auto* Area = qobject_cast<const QAbstractScrollArea*>(View);
+    return Area ? Area->viewport()->pos() : QPoint();
+}
+
+QImage ItemIcon(const TCustomImageList* Images, int Index, int Overlay, bool Cut, bool Selected) {
+    if (!Images) return {};
+    return Images->Composed(Index, Overlay, Selected ? dsSelected : dsNormal, Cut, true);
+}
+
+QImage JoinStateIcon(const QImage& State, const QImage& Icon) {
+    if (State.isNull()) return Icon;
+    if (Icon.isNull()) return State;
+    QImage Out(State.width() + Icon.width(), std::max(State.height(), Icon.height()),
+               QImage::Format_ARGB32_Premultiplied);
+    Out.fill(Qt::transparent);
+    QPainter P(&Out);
+    P.drawImage(0, 0, State);
+    P.drawImage(State.width(), 0, Icon);
+    return Out;
+}
+
+void SendContextMenu(TWinControl& Control, bool Mouse, QPoint Screen) {
+    if (!Control.HandleAllocated()) return;
+    const LPARAM Pos = Mouse ? MAKELPARAM(static_cast<WORD>(Screen.x()), static_cast<WORD>(Screen.y())) : -1;
+    Control.Perform(WM_CONTEXTMENU, static_cast<WPARAM>(Control.Handle()), Pos);
+}
+
+} // namespace ComCtrlsPaint

@@ -1,0 +1,483 @@
+#include "ui/Form.h"
+
+#include "platform/win/Gdi.h"
+#include "platform/win/Input.h"
+#include "ui/Application.h"
+#include "ui/GraphicsCanvas.h"
+#include "ui/GraphicsIcon.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+#include "ui/Screen.h"
+
+#include <algorithm>
+
+TCustomForm* GetParentForm(const TControl* Control) {
+    if (!Control) return nullptr;
+    const TControl* Top = Control;
+    while (Top->Parent()) Top = Top->Parent();
+    return dynamic_cast<TCustomForm*>(const_cast<TControl*>(Top));
+}
+
+TCustomForm::TCustomForm(TComponent* AOwner)
+    : TScrollingWinControl(AOwner), FCanvas(new TCanvas), FIcon(new TIcon) {
+    FIcon->OnChange = [this](TObject*) { ApplyIcon(); };
+    FVisible = false;
+    FControlStyle |= csAcceptsControls;
+    FColor = clBtnFace;
+    FParentColor = false;
+    FParentFont = false;
+    FWidth = 320;
+    FHeight = 240;
+    if (Application) Application->Initialize();
+    if (Screen) Screen->AddForm(this);
+}
+
+TCustomForm::~TCustomForm() {
+    // Owned components go while the form is still whole, so its Notification sees them.
+    Destroying();
+    DestroyComponents();
+    if (Screen) Screen->RemoveForm(this);
+    delete FCanvas;
+    delete FIcon;
+}
+
+void TCustomForm::AfterConstruction() {
+    if (FCreated) return;
+    FCreated = true;
+    FFormState &= static_cast<uint8_t>(~fsCreating);
+    DoCreate();
+    if (FFormStyle == fsMDIChild) Show();
+}
+
+void TCustomForm::BeforeDestruction() {
+    if (!FDestroyFired) {
+        FDestroyFired = true;
+        if (FVisible && !HasState(csDestroying) && FHandle) {
+            FVisible = false;
+            ShowWindow(FHandle, SW_HIDE);
+        }
+        DoDestroy();
+    }
+    TScrollingWinControl::BeforeDestruction();
+}
+
+void TCustomForm::DoCreate() {
+    if (OnCreate) OnCreate(this);
+}
+void TCustomForm::DoDestroy() {
+    if (OnDestroy) OnDestroy(this);
+}
+void TCustomForm::DoShow() {
+    if (OnShow) OnShow(this);
+}
+void TCustomForm::DoHide() {
+    if (OnHide) OnHide(this);
+}
+void TCustomForm::DoClose(TCloseAction& Action) {
+    if (OnClose) OnClose(this, Action);
+}
+void TCustomForm::Activate() {
+    if (OnActivate) OnActivate(this);
+}
+void TCustomForm::Deactivate() {
+    if (OnDeactivate) OnDeactivate(this);
+}
+void TCustomForm::Paint() {
+    if (OnPaint) OnPaint(this);
+}
+
+// ---- Appearance ----
+
+void TCustomForm::SetBorderStyle(TBorderStyle Value) {
+    if (FBorderStyle == Value) return;
+    FBorderStyle = Value;
+    RecreateWnd();
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons Value) {
+    if (FBorderIcons == Value) return;
+    FBorderIcons = Value;
+    RecreateWnd();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle Value) {
+    if (FFormStyle == Value) return;
+    FFormStyle = Value;
+    RecreateWnd();
+}
+
+void TCustomForm::SetWindowState(TWindowState Value) {
+    if (FWindowState == Value) return;
+    FWindowState = Value;
+    if (FHandle && Showing()) {
+        static constexpr int Commands[] = {SW_RESTORE, SW_MINIMIZE, SW_SHOWMAXIMIZED};
+        ShowWindow(FHandle, Commands[Value]);
+    }
+}
+
+void TCustomForm::CreateParams(TCreateParams& Params) {
+    TScrollingWinControl::CreateParams(Params);
+    Params.Style &= ~(WS_CHILD | WS_VISIBLE | WS_POPUP);
+    Params.WinClassName = ClassName();
+    if (FFormStyle == fsMDIChild) {
+        TCustomForm* Main = Application ? Application->MainForm() : nullptr;
+        if (!Main || Main->FFormStyle != fsMDIForm)
+            throw EInvalidOperation("Cannot create form. No MDI forms are currently active");
+        Main->HandleNeeded();
+        Params.Style |= WS_CHILD | WS_CLIPSIBLINGS | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU;
+        Params.ExStyle |= WS_EX_MDICHILD;
+        Params.WndParent = Main->FClientHandle;
+        return;
+    }
+    Params.WndParent = 0;
+    switch (FBorderStyle) {
+        case bsNone: Params.Style |= WS_POPUP; break;
+        case bsSingle: Params.Style |= WS_CAPTION; break;
+        case bsSizeable: Params.Style |= WS_CAPTION | WS_THICKFRAME; break;
+        case bsDialog:
+            Params.Style |= WS_POPUP | WS_CAPTION;
+            Params.ExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+            break;
+        case bsToolWindow:
+            Params.Style |= WS_CAPTION;
+            Params.ExStyle |= WS_EX_TOOLWINDOW;
+            break;
+        case bsSizeToolWin:
+            Params.Style |= WS_CAPTION | WS_THICKFRAME;
+            Params.ExStyle |= WS_EX_TOOLWINDOW;
+            break;
+    }
+    if (FBorderStyle != bsNone) {
+        if (FBorderIcons & BorderIconBit(biSystemMenu)) Params.Style |= WS_SYSMENU;
+        if (FBorderStyle == bsSingle || FBorderStyle == bsSizeable) {
+            if (FBorderIcons & BorderIconBit(biMinimize)) Params.Style |= WS_MINIMIZEBOX;
+            if (FBorderIcons & BorderIconBit(biMaximize)) Params.Style |= WS_MAXIMIZEBOX;
+        }
+        if (FBorderIcons & BorderIconBit(biHelp)) Params.ExStyle |= WS_EX_CONTEXTHELP;
+    }
+    if (FFormStyle == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
+}
+
+void TCustomForm::SetIcon(TIcon* Value) { FIcon->Assign(Value); }
+
+void TCustomForm::ApplyIcon() {
+    if (!FHandle) return;
+    QWidget* W = GetWindowWidget(FHandle);
+    if (FIcon->Empty()) {
+        W->setWindowIcon(QIcon());
+        return;
+    }
+    const int Size = 32;
+    QImage Image(Size, Size, QImage::Format_ARGB32_Premultiplied);
+    Image.fill(Qt::transparent);
+    const HDC DC = CreateImageDC(&Image, TPoint(0, 0));
+    DrawIconEx(DC, 0, 0, FIcon->Handle(), Size, Size, 0, 0, DI_NORMAL);
+    DeleteDC(DC);
+    W->setWindowIcon(QIcon(QPixmap::fromImage(Image)));
+}
+
+void TCustomForm::CreateWnd() {
+    TScrollingWinControl::CreateWnd();
+    ApplyIcon();
+    if (FFormStyle == fsMDIForm) {
+        TRect R = ClientRect();
+        FClientHandle = CreateWindowEx(WS_EX_CLIENTEDGE, "MDICLIENT", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                                       R.Left, R.Top, R.Width(), R.Height(), FHandle);
+    }
+}
+
+void TCustomForm::DestroyWnd() {
+    // MDI children live in the client window: their windows go first.
+    if (FClientHandle)
+        for (TCustomForm* Child : std::vector<TCustomForm*>(Screen ? Screen->FForms : std::vector<TCustomForm*>{}))
+            if (Child->FFormStyle == fsMDIChild && Child->HandleAllocated() && GetParent(Child->FHandle) == FClientHandle)
+                Child->DestroyHandle();
+    FClientHandle = 0;
+    if (FActive) SetActive(false);
+    TScrollingWinControl::DestroyWnd();
+}
+
+void TCustomForm::AlignControls(TControl* AControl, TRect& Rect) {
+    TScrollingWinControl::AlignControls(AControl, Rect);
+    if (FClientHandle) MoveWindow(FClientHandle, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), 1);
+}
+
+bool TCustomForm::Showing() const { return FVisible && FHandle && IsWindowVisible(FHandle); }
+
+void TCustomForm::PaintWindow(HDC DC) { PaintOnCanvas(this, FCanvas, DC, [this] { Paint(); }); }
+
+// ---- Showing ----
+
+void TCustomForm::ApplyPosition() {
+    if (FPositioned) return;
+    FPositioned = true;
+    TRect Area;
+    switch (FPosition) {
+        case poScreenCenter: Area = Screen->WorkAreaRect(); break;
+        case poDesktopCenter: Area = Screen->DesktopRect(); break;
+        case poMainFormCenter:
+        case poOwnerFormCenter: {
+            TCustomForm* Center = FPosition == poOwnerFormCenter ? dynamic_cast<TCustomForm*>(Owner()) : nullptr;
+            if (!Center && Application) Center = Application->MainForm();
+            if (Center && Center != this && Center->FVisible)
+                Area = Center->BoundsRect();
+            else
+                Area = Screen->WorkAreaRect();
+            break;
+        }
+        default: return;
+    }
+    SetBounds(Area.Left + (Area.Width() - FWidth) / 2, Area.Top + (Area.Height() - FHeight) / 2, FWidth, FHeight);
+}
+
+void TCustomForm::Show() {
+    SetVisible(true);
+    if (FHandle) {
+        BringWindowToTop(FHandle);
+        if (FFormStyle != fsMDIChild) SetActiveWindow(FHandle);
+    }
+}
+
+void TCustomForm::SetActive(bool Value) {
+    if (FActive == Value) return;
+    FActive = Value;
+    if (Value) {
+        if (Screen) Screen->SetActiveForm(this);
+        Activate();
+        // The focus goes back to the control that had it, else to the first one in tab order.
+        if (FActive && FHandle) {
+            TWinControl* Target = FActiveControl;
+            if (!Target || !Target->CanFocus()) Target = FindNextControl(nullptr, true, true, false);
+            if (Target && Target->CanFocus())
+                ::SetFocus(Target->Handle());
+            else
+                ::SetFocus(FHandle);
+        }
+    } else {
+        if (Screen && Screen->ActiveForm() == this) Screen->SetActiveForm(nullptr);
+        Deactivate();
+    }
+}
+
+void TCustomForm::SetFocus() {
+    if (!FVisible || !FEnabled) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    SetActiveWindow(Handle());
+}
+
+// ---- Closing ----
+
+bool TCustomForm::CloseQuery() {
+    if (FFormStyle == fsMDIForm)
+        for (int I = 0; I < MDIChildCount(); ++I)
+            if (!MDIChildren(I)->CloseQuery()) return false;
+    bool CanClose = true;
+    if (OnCloseQuery) OnCloseQuery(this, CanClose);
+    return CanClose;
+}
+
+void TCustomForm::Close() {
+    if (Modal()) {
+        // A modal form closes by its modal result; ShowModal asks OnCloseQuery and OnClose.
+        FModalResult = mrCancel;
+        return;
+    }
+    if (!CloseQuery()) return;
+    TCloseAction Action = caHide;
+    if (FFormStyle == fsMDIChild) Action = (FBorderIcons & BorderIconBit(biMinimize)) ? caMinimize : caNone;
+    DoClose(Action);
+    if (Action == caNone) return;
+    const bool IsMain = Application && Application->MainForm() == this;
+    if (IsMain) {
+        // Closing the main form ends the program (whatever the action).
+        Application->Terminate();
+        if (Action != caFree) Hide();
+        return;
+    }
+    switch (Action) {
+        case caHide: Hide(); break;
+        case caMinimize: SetWindowState(wsMinimized); break;
+        case caFree: Release(); break;
+        default: break;
+    }
+}
+
+void TCustomForm::Release() { PostMessage(Handle(), CM_RELEASE); }
+
+TModalResult TCustomForm::ShowModal() {
+    if (FVisible || !FEnabled || Modal() || FFormStyle == fsMDIChild)
+        throw EInvalidOperation("Cannot make a visible window modal");
+    if (GetCapture()) ReleaseCapture();
+    const HWND ActiveBefore = GetActiveWindow();
+    HandleNeeded();
+    std::vector<HWND> Disabled;
+    for (HWND W : GetTopLevelWindows())
+        if (W != FHandle && IsWindowVisible(W) && IsWindowEnabled(W)) {
+            EnableWindow(W, 0);
+            Disabled.push_back(W);
+        }
+    FFormState |= fsModal;
+    ++Application->FModalLevel;
+    auto Restore = [&] {
+        FFormState &= static_cast<uint8_t>(~fsModal);
+        --Application->FModalLevel;
+        for (HWND W : Disabled)
+            if (IsWindow(W)) EnableWindow(W, 1);
+        if (ActiveBefore && IsWindow(ActiveBefore)) SetActiveWindow(ActiveBefore);
+    };
+    TModalResult Result = mrNone;
+    try {
+        FModalResult = mrNone;
+        Show();
+        for (;;) {
+            if (FModalResult == mrNone) Application->HandleMessage();
+            if (Application->Terminated()) FModalResult = mrCancel;
+            if (FModalResult == mrNone) continue;
+            // The form may still refuse to close (OnCloseQuery) or keep itself (caNone).
+            TCloseAction Action = caNone;
+            if (CloseQuery()) {
+                Action = caHide;
+                DoClose(Action);
+            }
+            if (Action == caNone && !Application->Terminated()) {
+                FModalResult = mrNone;
+                continue;
+            }
+            Result = FModalResult;
+            Hide();
+            if (Action == caFree) Release();
+            break;
+        }
+    } catch (...) {
+        Restore();
+        throw;
+    }
+    Restore();
+    return Result;
+}
+
+// ---- Focus ----
+
+void TCustomForm::SetActiveControl(TWinControl* Control) {
+    if (FActiveControl == Control) return;
+    if (Control && ::GetParentForm(Control) != this) throw EInvalidOperation("Invalid active control");
+    FActiveControl = Control;
+    if (Control && FActive && Control->CanFocus()) ::SetFocus(Control->Handle());
+}
+
+void TCustomForm::FocusControl(TWinControl* Control) {
+    const bool WasActive = FActive;
+    SetActiveControl(Control);
+    if (!WasActive && Showing()) SetFocus();
+    else if (Control && FActive && Control->CanFocus() && GetFocus() != Control->Handle()) ::SetFocus(Control->Handle());
+}
+
+bool TCustomForm::SetFocusedControl(TWinControl* Control) {
+    if (Control == this) Control = nullptr;
+    if (FFocusedControl == Control) {
+        FActiveControl = Control;
+        return true;
+    }
+    TWinControl* Old = FFocusedControl;
+    FFocusedControl = Control;
+    if (Control) FActiveControl = Control;
+    if (Screen) Screen->SetActiveControl(Control);
+    // Leaving: from the old control up to the first parent that also holds the new one.
+    for (TWinControl* C = Old; C && C != this; C = C->Parent()) {
+        if (Control && (C == Control || C->ContainsControl(Control))) break;
+        C->Perform(CM_EXIT);
+    }
+    // Entering: from the outermost new parent that does not hold the old control down.
+    std::vector<TWinControl*> Entered;
+    for (TWinControl* C = Control; C && C != this; C = C->Parent()) {
+        if (Old && (C == Old || C->ContainsControl(Old))) break;
+        Entered.push_back(C);
+    }
+    for (auto It = Entered.rbegin(); It != Entered.rend(); ++It) (*It)->Perform(CM_ENTER);
+    return true;
+}
+
+void TCustomForm::ControlRemoved(TWinControl* Control) {
+    auto Gone = [Control](TWinControl* C) { return C && (C == Control || Control->ContainsControl(C)); };
+    if (Gone(FActiveControl)) FActiveControl = nullptr;
+    if (Gone(FFocusedControl)) {
+        FFocusedControl = nullptr;
+        if (Screen && Screen->ActiveForm() == this) Screen->SetActiveControl(nullptr);
+    }
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+    if (Operation == opRemove) {
+        if (AComponent == FActiveControl) FActiveControl = nullptr;
+        if (AComponent == FFocusedControl) FFocusedControl = nullptr;
+    }
+    TScrollingWinControl::Notification(AComponent, Operation);
+}
+
+// ---- MDI ----
+
+int TCustomForm::MDIChildCount() const {
+    if (!FClientHandle || !Screen) return 0;
+    int N = 0;
+    for (TCustomForm* F : Screen->FForms)
+        if (F->FFormStyle == fsMDIChild && F->FHandle && GetParent(F->FHandle) == FClientHandle) ++N;
+    return N;
+}
+
+TCustomForm* TCustomForm::MDIChildren(int Index) const {
+    int I = Index;
+    if (FClientHandle && Screen)
+        for (TCustomForm* F : Screen->FForms)
+            if (F->FFormStyle == fsMDIChild && F->FHandle && GetParent(F->FHandle) == FClientHandle && I-- == 0)
+                return F;
+    throw EListError(SListIndexError, {Index});
+}
+
+TCustomForm* TCustomForm::ActiveMDIChild() const {
+    if (!FClientHandle) return nullptr;
+    for (HWND W : GetChildWindows(FClientHandle))
+        if (auto* F = dynamic_cast<TCustomForm*>(FindControl(W)); F && F->FVisible) return F;
+    return nullptr;
+}
+
+// ---- Messages ----
+
+void TCustomForm::HandleDialogKey(TMessage& Message) {
+    if (Message.WParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
+        SelectNext(FActiveControl, GetKeyState(VK_SHIFT) >= 0, true);
+        Message.Result = 1;
+        return;
+    }
+    TScrollingWinControl::Dispatch(Message);
+}
+
+void TCustomForm::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+        case WM_CLOSE: Close(); break;
+        case CM_RELEASE: Free(); break;
+        case WM_ACTIVATE: SetActive(LOWORD(Message.WParam) != WA_INACTIVE); break;
+        case CM_DIALOGKEY: HandleDialogKey(Message); break;
+        case CM_VISIBLECHANGED:
+            if (FVisible) {
+                HandleNeeded();
+                ApplyPosition();
+                DoShow();
+                static constexpr int Commands[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
+                if (FVisible) ShowWindow(FHandle, Commands[FWindowState]);
+            } else {
+                DoHide();
+                if (FHandle) ShowWindow(FHandle, SW_HIDE);
+                if (FActive) SetActive(false);
+            }
+            break;
+        case WM_SIZE:
+            if (Message.WParam == SIZE_MAXIMIZED) FWindowState = wsMaximized;
+            else if (Message.WParam == SIZE_MINIMIZED) FWindowState = wsMinimized;
+            else if (Message.WParam == SIZE_RESTORED) FWindowState = wsNormal;
+            TScrollingWinControl::Dispatch(Message);
+            break;
+        default: TScrollingWinControl::Dispatch(Message);
+    }
+}

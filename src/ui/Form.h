@@ -1,0 +1,152 @@
+// TCustomForm and TForm: top-level windows (and MDI children) with a caption, border, the
+// life-cycle events, the active control, keyboard preview, default and cancel keys, and
+// ShowModal.
+#pragma once
+
+#include "ui/ModalResult.h"
+#include "ui/ScrollingWinControl.h"
+
+#include <vector>
+
+class TIcon;
+
+enum TBorderIcon : uint8_t { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = uint8_t;  // bits 1 << TBorderIcon
+inline constexpr TBorderIcons BorderIconBit(TBorderIcon I) { return static_cast<TBorderIcons>(1u << I); }
+
+enum TFormStyle : uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+enum TPosition : uint8_t {
+    poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly,
+    poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter,
+};
+enum TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
+enum TFormState : uint8_t { fsCreating = 1, fsModal = 2 };
+
+class TCustomForm : public TScrollingWinControl {
+public:
+    explicit TCustomForm(TComponent* AOwner);
+    ~TCustomForm() override;
+    const char* ClassName() const override { return "TCustomForm"; }
+
+    // Fires OnCreate; Application.CreateForm calls it after the constructor (code that
+    // constructs a form directly calls it once the form is built).
+    virtual void AfterConstruction();
+    // Fires OnDestroy (through Free, before the destructors run).
+    void BeforeDestruction() override;
+
+    // ---- Appearance ----
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle Value);
+    TBorderIcons BorderIcons() const { return FBorderIcons; }
+    void SetBorderIcons(TBorderIcons Value);
+    TFormStyle FormStyle() const { return FFormStyle; }
+    void SetFormStyle(TFormStyle Value);
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition Value) { FPosition = Value; }
+    TWindowState WindowState() const { return FWindowState; }
+    void SetWindowState(TWindowState Value);
+
+    // ---- Showing and closing ----
+    void Show();
+    // Shows the form modally: every other form is disabled, a nested event loop runs until
+    // ModalResult is set (or the form closes), then the form hides and the others are enabled
+    // again. Returns ModalResult. Raises EInvalidOperation for a visible or disabled form.
+    virtual TModalResult ShowModal();
+    TModalResult ModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult Value) { FModalResult = Value; }
+    // Asks OnCloseQuery, then fires OnClose and does its action (hide, free, minimize).
+    void Close();
+    // Whether the form may close (OnCloseQuery, and every MDI child's).
+    virtual bool CloseQuery();
+    // Frees the form from the event loop, after the handler running now.
+    void Release();
+    bool Active() const { return FActive; }
+    bool Modal() const { return (FFormState & fsModal) != 0; }
+
+    // ---- Focus ----
+    TWinControl* ActiveControl() const { return FActiveControl; }
+    void SetActiveControl(TWinControl* Control);
+    // Moves the focus to Control, firing OnExit/OnEnter along the way.
+    bool SetFocusedControl(TWinControl* Control);
+    void FocusControl(TWinControl* Control);
+    bool KeyPreview() const { return FKeyPreview; }
+    // The window's icon (owned); an empty icon leaves the desktop's default.
+    TIcon* Icon() const { return FIcon; }
+    void SetIcon(TIcon* Value);
+    TCanvas* Canvas() const { return FCanvas; }
+    void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+
+    // ---- MDI ----
+    // The MDI client window of an fsMDIForm (0 otherwise).
+    HWND ClientHandle() const { return FClientHandle; }
+    int MDIChildCount() const;
+    TCustomForm* MDIChildren(int Index) const;
+    TCustomForm* ActiveMDIChild() const;
+
+    void SetFocus() override;
+    bool CanFocus() const override { return FVisible && FEnabled; }
+    bool Showing() const override;
+    void Dispatch(TMessage& Message) override;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TCloseQueryEvent OnCloseQuery;
+    TCloseEvent OnClose;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnPaint;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void AlignControls(TControl* AControl, TRect& Rect) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void PaintWindow(HDC DC) override;
+    virtual void DoCreate();
+    virtual void DoDestroy();
+    virtual void DoShow();
+    virtual void DoHide();
+    virtual void DoClose(TCloseAction& Action);
+    virtual void Activate();
+    virtual void Deactivate();
+    virtual void Paint();
+
+private:
+    friend class TWinControl;
+    // Forgets Control (and what it contains) as the active or focused control.
+    void ControlRemoved(TWinControl* Control);
+    void ApplyPosition();
+    void ApplyIcon();
+    void SetWindowToModalState(bool Modal);
+    void HandleDialogKey(TMessage& Message);
+    void SetActive(bool Value);
+    TBorderStyle FBorderStyle = bsSizeable;
+    TBorderIcons FBorderIcons = BorderIconBit(biSystemMenu) | BorderIconBit(biMinimize) | BorderIconBit(biMaximize);
+    TFormStyle FFormStyle = fsNormal;
+    TPosition FPosition = poDesigned;
+    TWindowState FWindowState = wsNormal;
+    TModalResult FModalResult = mrNone;
+    uint8_t FFormState = fsCreating;
+    TWinControl* FActiveControl = nullptr;
+    TWinControl* FFocusedControl = nullptr;
+    bool FKeyPreview = false;
+    bool FActive = false;
+    bool FCreated = false;
+    bool FDestroyFired = false;
+    bool FPositioned = false;
+    HWND FClientHandle = 0;
+    TCanvas* FCanvas = nullptr;
+    TIcon* FIcon = nullptr;
+};
+
+class TForm : public TCustomForm {
+public:
+    using TCustomForm::TCustomForm;
+    const char* ClassName() const override { return "TForm"; }
+};
+
+// The form the control is on, or null.
+TCustomForm* GetParentForm(const TControl* Control);

@@ -1,0 +1,238 @@
+#include "ui/Printers.h"
+
+#include "platform/print/PrintJob.h"
+#include "rtl/StringList.h"
+#include "ui/GraphicsObjects.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+
+namespace PrintersImpl {
+
+// The Qt font standing for a GDI font description, at the job's resolution.
+QFont QtFontOf(const LOGFONT& LF) {
+    QFont F(QString::fromStdString(MapFaceName(LF.lfFaceName)));
+    F.setWeight(static_cast<QFont::Weight>(std::clamp(LF.lfWeight == 0 ? FW_NORMAL : LF.lfWeight, 100, 900)));
+    F.setItalic(LF.lfItalic != 0);
+    F.setUnderline(LF.lfUnderline != 0);
+    F.setStrikeOut(LF.lfStrikeOut != 0);
+    int Em = 12;
+    if (LF.lfHeight < 0) {
+        Em = -LF.lfHeight;
+    } else if (LF.lfHeight > 0) {
+        // A cell height: the em size whose ascent plus descent gives it.
+        F.setPixelSize(100);
+        const QFontMetricsF M(F);
+        const double Ratio = (M.ascent() + M.descent()) / 100.0;
+        Em = static_cast<int>(std::lround(LF.lfHeight / (Ratio > 0 ? Ratio : 1.0)));
+    }
+    F.setPixelSize(std::max(1, Em));
+    return F;
+}
+
+}  // namespace PrintersImpl
+
+// ---- TPrinterCanvas ----
+
+void TPrinterCanvas::AddText(const TRect& Clip, int32_t X, int32_t Y, std::string_view Text) {
+    TTextItem Item;
+    Item.Clip = Clip;
+    Item.Origin = {X, Y};
+    Item.Text = std::string(Text);
+    GetObject(Font()->Handle(), sizeof(LOGFONT), &Item.Font);
+    Item.Color = ColorToRGB(Font()->Color());
+    FTexts.push_back(std::move(Item));
+}
+
+void TPrinterCanvas::TextOut(int32_t X, int32_t Y, std::string_view Text) {
+    const TSize Size = TextExtent(Text);
+    if (Brush()->Style() == bsSolid) FillRect(TRect(X, Y, X + Size.cx, Y + Size.cy));
+    AddText(TRect(), X, Y, Text);
+    MoveTo(X + Size.cx, Y);
+}
+
+void TPrinterCanvas::TextRect(const TRect& Rect, int32_t X, int32_t Y, std::string_view Text) {
+    if (Brush()->Style() != bsClear) FillRect(Rect);
+    if (!Rect.IsEmpty()) AddText(Rect, X, Y, Text);
+}
+
+// ---- TPrinter ----
+
+TPrinter::TPrinter() : FPrinters(std::make_unique<TStringList>()), FCanvas(std::make_unique<TPrinterCanvas>()) {}
+
+TPrinter::~TPrinter() {
+    if (FPrinting) Abort();
+}
+
+TStrings* TPrinter::Printers() {
+    FPrinters->Clear();
+    for (const std::string& Name : PrinterNames()) FPrinters->Add(Name);
+    return FPrinters.get();
+}
+
+int TPrinter::PrinterIndex() const { return FPrinterIndex >= 0 ? FPrinterIndex : DefaultPrinterIndex(); }
+
+void TPrinter::SetPrinterIndex(int Value) {
+    CheckPrinting(false);
+    if (Value != -1 && (Value < 0 || Value >= static_cast<int>(PrinterNames().size())))
+        throw EPrinter("Printer selected is not valid");
+    FPrinterIndex = Value;
+}
+
+void TPrinter::SetOrientation(TPrinterOrientation Value) {
+    CheckPrinting(false);
+    FOrientation = Value;
+}
+
+void TPrinter::SetCopies(int Value) {
+    CheckPrinting(false);
+    FCopies = std::max(1, Value);
+}
+
+void TPrinter::CheckPrinting(bool Value) const {
+    if (FPrinting != Value) throw EPrinter(Value ? "Printer is not currently printing" : "Printing in progress");
+}
+
+namespace PrintersImpl {
+
+TPrintSettings SettingsOf(int PrinterIndex, TPrinterOrientation Orientation, int Copies, const std::string& Title,
+                          const std::string& FileName) {
+    TPrintSettings S;
+    S.PrinterIndex = PrinterIndex;
+    S.Landscape = Orientation == poLandscape;
+    S.Copies = Copies;
+    S.Title = Title;
+    S.OutputFileName = FileName;
+    return S;
+}
+
+}  // namespace PrintersImpl
+
+int TPrinter::PageWidth() {
+    if (FJob) return FJob->PageWidth();
+    int W = 0, H = 0;
+    PrinterPageSize(PrintersImpl::SettingsOf(FPrinterIndex, FOrientation, FCopies, FTitle, FFileName), W, H);
+    return W;
+}
+
+int TPrinter::PageHeight() {
+    if (FJob) return FJob->PageHeight();
+    int W = 0, H = 0;
+    PrinterPageSize(PrintersImpl::SettingsOf(FPrinterIndex, FOrientation, FCopies, FTitle, FFileName), W, H);
+    return H;
+}
+
+TPoint TPrinter::PhysicalOffset() {
+    if (FJob) return {FJob->OffsetX(), FJob->OffsetY()};
+    TPrintJob Job(PrintersImpl::SettingsOf(FPrinterIndex, FOrientation, FCopies, FTitle, FFileName));
+    return {Job.OffsetX(), Job.OffsetY()};
+}
+
+void TPrinter::BeginDoc() {
+    CheckPrinting(false);
+    auto Job = std::make_unique<TPrintJob>(
+        PrintersImpl::SettingsOf(FPrinterIndex, FOrientation, FCopies, FTitle, FFileName));
+    if (!Job->Begin()) throw EPrinter("Cannot start printing");
+    FJob = std::move(Job);
+    FPrinting = true;
+    FAborted = false;
+    FPageNumber = 1;
+    StartPage();
+}
+
+void TPrinter::StartPage() {
+    FPage = std::make_unique<QImage>(std::max(1, FJob->PageWidth()), std::max(1, FJob->PageHeight()),
+                                     QImage::Format_ARGB32_Premultiplied);
+    FPage->fill(Qt::transparent);
+    FPageDC = CreateImageDC(FPage.get(), {0, 0});
+    FCanvas->SetHandle(FPageDC);
+}
+
+void TPrinter::FlushPage() {
+    QPainter& P = FJob->Painter();
+    P.drawImage(0, 0, *FPage);
+    for (const TPrinterCanvas::TTextItem& T : FCanvas->FTexts) {
+        P.save();
+        if (!T.Clip.IsEmpty()) P.setClipRect(QRect(T.Clip.Left, T.Clip.Top, T.Clip.Width(), T.Clip.Height()));
+        P.setFont(PrintersImpl::QtFontOf(T.Font));
+        P.setPen(QColor(GetRValue(T.Color), GetGValue(T.Color), GetBValue(T.Color)));
+        // Text is placed by the top-left of its cell; each line goes one line height lower.
+        const QFontMetricsF M = P.fontMetrics();
+        const QStringList Lines = QString::fromStdString(T.Text).split('\n');
+        double Y = T.Origin.Y + M.ascent();
+        for (QString Line : Lines) {
+            if (Line.endsWith('\r')) Line.chop(1);
+            P.drawText(QPointF(T.Origin.X, Y), Line);
+            Y += M.height();
+        }
+        P.restore();
+    }
+    FCanvas->FTexts.clear();
+}
+
+void TPrinter::ReleaseCanvas() {
+    FCanvas->SetHandle(0);
+    FCanvas->FTexts.clear();
+    if (FPageDC) DeleteDC(FPageDC);
+    FPageDC = 0;
+    FPage.reset();
+}
+
+void TPrinter::EndPage() {
+    FlushPage();
+    ReleaseCanvas();
+}
+
+void TPrinter::NewPage() {
+    CheckPrinting(true);
+    EndPage();
+    if (!FJob->NewPage()) {
+        Abort();
+        throw EPrinter("Cannot start a new page");
+    }
+    ++FPageNumber;
+    StartPage();
+}
+
+void TPrinter::EndDoc() {
+    CheckPrinting(true);
+    EndPage();
+    const bool Ok = FJob->End();
+    FJob.reset();
+    FPrinting = false;
+    if (!Ok) throw EPrinter("Printing failed");
+}
+
+void TPrinter::Abort() {
+    CheckPrinting(true);
+    ReleaseCanvas();
+    FJob->Abort();
+    FJob.reset();
+    FPrinting = false;
+    FAborted = true;
+}
+
+namespace PrintersImpl {
+
+TPrinter*& Instance() {
+    static TPrinter* P = nullptr;
+    return P;
+}
+
+}  // namespace PrintersImpl
+
+TPrinter* Printer() {
+    TPrinter*& P = PrintersImpl::Instance();
+    if (!P) P = new TPrinter();
+    return P;
+}
+
+TPrinter* SetPrinter(TPrinter* NewPrinter) {
+    TPrinter* Old = PrintersImpl::Instance();
+    PrintersImpl::Instance() = NewPrinter;
+    return Old;
+}

@@ -1,0 +1,299 @@
+#include "ui/StdCtrlsComboBox.h"
+
+#include "ui/GraphicsCanvas.h"
+#include "ui/StdCtrlsListBox.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
+
+#include <algorithm>
+
+using StdCtrlsText::FromQ;
+using StdCtrlsText::ToQ;
+
+namespace StdCtrlsComboBoxImpl {
+
+// The combo's widget: tells the control around its list, and lets an owner-drawn combo draw
+// its closed field itself.
+class TComboWidget : public QComboBox {
+public:
+    explicit TComboWidget(TCustomComboBox& ABox, bool AOwnerDraw) : FBox(ABox), FOwnerDraw(AOwnerDraw) {}
+    void showPopup() override {
+        FBox.WidgetDroppingDown();
+        QComboBox::showPopup();
+    }
+    void hidePopup() override {
+        // Qt also calls this when the combo hides; only a list that was open closes up.
+        const bool Open = view() && view()->isVisible();
+        QComboBox::hidePopup();
+        if (Open && !FBox.HasState(csDestroying)) FBox.WidgetClosedUp();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* Event) override {
+        if (!FOwnerDraw) {
+            QComboBox::paintEvent(Event);
+            return;
+        }
+        QStylePainter P(this);
+        QStyleOptionComboBox O;
+        initStyleOption(&O);
+        O.currentText.clear();
+        O.currentIcon = QIcon();
+        P.drawComplexControl(QStyle::CC_ComboBox, O);
+        const QRect R = style()->subControlRect(QStyle::CC_ComboBox, &O, QStyle::SC_ComboBoxEditField, this);
+        TOwnerDrawState S = odComboBoxEdit;
+        if (hasFocus()) S |= odSelected | odFocused;
+        if (!isEnabled()) S |= odDisabled;
+        FBox.PaintItem(P, currentIndex(), {R.left(), R.top(), R.right() + 1, R.bottom() + 1}, S);
+    }
+
+private:
+    TCustomComboBox& FBox;
+    bool FOwnerDraw;
+};
+
+class TComboDelegate : public QStyledItemDelegate {
+public:
+    TComboDelegate(TCustomComboBox& ABox, QObject* Parent) : QStyledItemDelegate(Parent), FBox(ABox) {}
+    void paint(QPainter* Painter, const QStyleOptionViewItem& O, const QModelIndex& I) const override {
+        TOwnerDrawState S = 0;
+        if (O.state & QStyle::State_Selected) S |= odSelected;
+        if (!(O.state & QStyle::State_Enabled)) S |= odDisabled;
+        FBox.PaintItem(*Painter, I.row(), {O.rect.left(), O.rect.top(), O.rect.right() + 1, O.rect.bottom() + 1}, S);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& O, const QModelIndex& I) const override {
+        return QSize(O.rect.width(), FBox.MeasuredHeight(I.row()));
+    }
+
+private:
+    TCustomComboBox& FBox;
+};
+
+}  // namespace StdCtrlsComboBoxImpl
+
+TCustomComboBox::TCustomComboBox(TComponent* AOwner)
+    : TQtControl(AOwner), FItems(std::make_unique<TControlItems>(static_cast<TItemsHost&>(*this))),
+      FCanvas(std::make_unique<TCanvas>()) {
+    FWidth = 145;
+    FHeight = 21;
+    FColor = clWindow;
+    FParentColor = false;
+}
+
+TCustomComboBox::~TCustomComboBox() {
+    // The widget's delegate paints through this control: the widget goes first.
+    DestroyHandle();
+}
+
+QComboBox* TCustomComboBox::ComboWidget() const { return static_cast<QComboBox*>(HostedWidget()); }
+
+QWidget* TCustomComboBox::MakeWidget() {
+    auto* C = new StdCtrlsComboBoxImpl::TComboWidget(*this, IsOwnerDraw());
+    C->setEditable(!IsListStyle());
+    C->setInsertPolicy(QComboBox::NoInsert);
+    C->setMaxVisibleItems(FDropDownCount);
+    if (IsOwnerDraw()) C->setItemDelegate(new StdCtrlsComboBoxImpl::TComboDelegate(*this, C));
+    {
+        TWidgetUpdate Guard(*this);
+        for (int I = 0; I < FItems->Count(); ++I) C->addItem(ToQ(FItems->Get(I)));
+        C->setCurrentIndex(FItemIndex);
+        if (QLineEdit* E = C->lineEdit()) {
+            E->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
+            E->setText(ToQ(FEditText));
+        }
+    }
+    QObject::connect(C, QOverload<int>::of(&QComboBox::activated), SignalContext(), [this](int I) { WidgetActivated(I); });
+    if (QLineEdit* E = C->lineEdit())
+        QObject::connect(E, &QLineEdit::textEdited, SignalContext(), [this](const QString& V) { WidgetTextEdited(V); });
+    return C;
+}
+
+void TCustomComboBox::PushIndexAndText() {
+    QComboBox* C = ComboWidget();
+    if (!C) return;
+    TWidgetUpdate Guard(*this);
+    C->setCurrentIndex(FItemIndex);
+    if (QLineEdit* E = C->lineEdit(); E && E->text() != ToQ(FEditText)) E->setText(ToQ(FEditText));
+    C->update();
+}
+
+std::string TCustomComboBox::GetText() const {
+    if (!IsListStyle()) return FEditText;
+    return FItemIndex >= 0 ? FItems->Get(FItemIndex) : std::string();
+}
+
+void TCustomComboBox::SetTextValue(const std::string& Value) {
+    const int Index = FItems->IndexOf(Value);
+    if (IsListStyle()) {
+        FItemIndex = Index;
+        FEditText = Index >= 0 ? FItems->Get(Index) : std::string();
+    } else {
+        FEditText = FMaxLength > 0 ? FromQ(ToQ(Value).left(FMaxLength)) : Value;
+        FItemIndex = Index >= 0 && FItems->Get(Index) == FEditText ? Index : -1;
+    }
+    PushIndexAndText();
+}
+
+void TCustomComboBox::SetItemIndex(int Value) {
+    if (Value < -1 || Value >= FItems->Count()) Value = -1;
+    FItemIndex = Value;
+    FEditText = Value >= 0 ? FItems->Get(Value) : std::string();
+    PushIndexAndText();
+}
+
+void TCustomComboBox::SetStyle(TComboBoxStyle Value) {
+    if (FStyle == Value) return;
+    FStyle = Value;
+    if (IsListStyle()) FEditText = FItemIndex >= 0 ? FItems->Get(FItemIndex) : std::string();
+    RecreateWnd();
+}
+
+void TCustomComboBox::SetDropDownCount(int Value) {
+    FDropDownCount = std::max(1, Value);
+    if (QComboBox* C = ComboWidget()) C->setMaxVisibleItems(FDropDownCount);
+}
+
+void TCustomComboBox::SetItemHeight(int Value) {
+    if (Value < 1 || FItemHeight == Value) return;
+    FItemHeight = Value;
+    if (IsOwnerDraw()) RecreateWnd();
+}
+
+void TCustomComboBox::SetSorted(bool Value) { FItems->SetSorted(Value); }
+
+void TCustomComboBox::SetMaxLength(int Value) {
+    FMaxLength = std::max(0, Value);
+    if (QComboBox* C = ComboWidget(); C && C->lineEdit()) C->lineEdit()->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
+}
+
+bool TCustomComboBox::DroppedDown() const {
+    QComboBox* C = ComboWidget();
+    return C && C->view() && C->view()->isVisible();
+}
+
+void TCustomComboBox::SetDroppedDown(bool Value) {
+    QComboBox* C = ComboWidget();
+    if (!C || Value == DroppedDown()) return;
+    if (Value) C->showPopup(); else C->hidePopup();
+}
+
+void TCustomComboBox::Clear() {
+    FItems->Clear();
+    SetItemIndex(-1);
+}
+
+void TCustomComboBox::WidgetActivated(int Index) {
+    if (WidgetUpdating()) return;
+    FItemIndex = Index;
+    FEditText = Index >= 0 && Index < FItems->Count() ? FItems->Get(Index) : std::string();
+    Change();
+    Select();
+}
+
+void TCustomComboBox::WidgetTextEdited(const QString& Value) {
+    if (WidgetUpdating()) return;
+    FEditText = FromQ(Value);
+    FItemIndex = -1;
+    Change();
+}
+
+void TCustomComboBox::Change() {
+    if (OnChange) OnChange(this);
+}
+
+void TCustomComboBox::Select() {
+    if (OnSelect) OnSelect(this);
+}
+
+void TCustomComboBox::DropDown() {
+    if (OnDropDown) OnDropDown(this);
+    if (QComboBox* C = ComboWidget()) C->setMaxVisibleItems(FDropDownCount);
+}
+
+void TCustomComboBox::CloseUp() {
+    if (OnCloseUp) OnCloseUp(this);
+}
+
+int TCustomComboBox::MeasuredHeight(int Index) {
+    int H = FItemHeight;
+    if (FStyle == csOwnerDrawVariable) MeasureItem(Index, H);
+    return H;
+}
+
+void TCustomComboBox::MeasureItem(int Index, int& Height) {
+    if (OnMeasureItem) OnMeasureItem(this, Index, Height);
+}
+
+void TCustomComboBox::PaintItem(QPainter& Painter, int Index, const TRect& Rect, TOwnerDrawState State) {
+    PaintOwnerDrawItem(this, FCanvas.get(), Painter, Rect, State, [&] {
+        if (Index < 0) {
+            FCanvas->FillRect(Rect);
+            return;
+        }
+        DrawItem(Index, Rect, State);
+    });
+}
+
+void TCustomComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
+    if (OnDrawItem) {
+        OnDrawItem(this, Index, Rect, State);
+        return;
+    }
+    FCanvas->FillRect(Rect);
+    if (Index >= 0 && Index < FItems->Count()) FCanvas->TextOut(Rect.Left + 2, Rect.Top, FItems->Get(Index));
+}
+
+// ---- Items ----
+
+void TCustomComboBox::ItemInserted(int Index) {
+    if (FItemIndex >= Index) ++FItemIndex;
+    if (QComboBox* C = ComboWidget()) {
+        TWidgetUpdate Guard(*this);
+        C->insertItem(Index, ToQ(FItems->Get(Index)));
+    }
+    PushIndexAndText();
+}
+
+void TCustomComboBox::ItemDeleted(int Index) {
+    if (FItemIndex == Index) {
+        FItemIndex = -1;
+        if (IsListStyle()) FEditText.clear();
+    } else if (FItemIndex > Index) {
+        --FItemIndex;
+    }
+    if (QComboBox* C = ComboWidget()) {
+        TWidgetUpdate Guard(*this);
+        C->removeItem(Index);
+    }
+    PushIndexAndText();
+}
+
+void TCustomComboBox::ItemChanged(int Index) {
+    if (QComboBox* C = ComboWidget()) {
+        TWidgetUpdate Guard(*this);
+        C->setItemText(Index, ToQ(FItems->Get(Index)));
+    }
+}
+
+void TCustomComboBox::ItemsReset() {
+    // The chosen item stays chosen where it went (or nothing when the list emptied).
+    const std::string Chosen = FItemIndex >= 0 ? FEditText : std::string();
+    FItemIndex = FItems->Count() > 0 && FItemIndex >= 0 ? FItems->IndexOf(Chosen) : -1;
+    if (IsListStyle() && FItemIndex < 0) FEditText.clear();
+    if (QComboBox* C = ComboWidget()) {
+        TWidgetUpdate Guard(*this);
+        C->clear();
+        for (int I = 0; I < FItems->Count(); ++I) C->addItem(ToQ(FItems->Get(I)));
+    }
+    PushIndexAndText();
+}
+
+void TCustomComboBox::ItemsUpdating(bool Updating) {
+    if (QComboBox* C = ComboWidget()) C->setUpdatesEnabled(!Updating);
+}

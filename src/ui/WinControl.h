@@ -1,0 +1,182 @@
+// TWinControl: a control with a window of its own (a handle from the window registry), which
+// can hold other controls, take the keyboard focus and navigate with Tab; TCustomControl: a
+// windowed control painted through its Canvas.
+#pragma once
+
+#include "platform/win/Window.h"
+#include "ui/Control.h"
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+// What CreateWnd passes to the window registry; CreateParams fills it.
+struct TCreateParams {
+    std::string Caption;
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    HWND WndParent = 0;
+    UINT WindowClassStyle = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    std::string WinClassName;
+};
+
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* AOwner);
+    ~TWinControl() override;
+    const char* ClassName() const override { return "TWinControl"; }
+    // The window property that holds the control a window belongs to (see FindControl).
+    static constexpr const char* ControlProp = "LumivexControl";
+
+    // ---- The window ----
+    // The window handle, created (with the parent's) on first use.
+    HWND Handle();
+    bool HandleAllocated() const { return FHandle != 0; }
+    void HandleNeeded();
+    // Destroys the window and makes it again (after a change of CreateParams).
+    void RecreateWnd();
+    // The Qt widget standing for the window (creating the window first).
+    QWidget* Widget();
+
+    // ---- Children ----
+    int ControlCount() const { return static_cast<int>(FControls.size()); }
+    // The child controls in Z-order: index 0 is the bottom.
+    TControl* Controls(int Index) const;
+    void InsertControl(TControl* AControl);
+    void RemoveControl(TControl* AControl);
+    bool ContainsControl(TControl* Control) const;
+    // The child at the client point, topmost first; disabled ones with AllowDisabled, windowed
+    // ones with AllowWinControls.
+    TControl* ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls = false) const;
+    // Sends the message to every child until one sets Result.
+    void Broadcast(TMessage& Message);
+    void NotifyControls(UINT Msg);
+
+    // ---- Alignment ----
+    void DisableAlign();
+    void EnableAlign();
+    void Realign();
+    bool AlignDisabled() const { return FAlignLevel > 0; }
+
+    // ---- Focus and navigation ----
+    bool TabStop() const { return FTabStop; }
+    void SetTabStop(bool Value);
+    int TabOrder() const;
+    void SetTabOrder(int Value);
+    // Windowed children in tab order.
+    void GetTabOrderList(std::vector<TWinControl*>& List) const;
+    virtual bool CanFocus() const;
+    bool Focused() const;
+    virtual void SetFocus();
+    // Moves the focus to the next (or previous) control after CurControl inside this one.
+    void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
+    TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
+                                 bool CheckParent) const;
+
+    bool DoubleBuffered() const { return FDoubleBuffered; }
+    void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
+
+    TRect ClientRect() const override;
+    TPoint ClientOrigin() const override;
+    bool Showing() const override;
+    void Invalidate() override;
+    void Repaint() override;
+    void Update() override;
+    void Dispatch(TMessage& Message) override;
+    void DefaultHandler(TMessage& Message) override;
+    void WndProc(TMessage& Message) override;
+
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TKeyPressEvent OnKeyPress;
+
+protected:
+    // Fills the parameters of the window to create.
+    virtual void CreateParams(TCreateParams& Params);
+    // Makes the window from CreateParams, then the windows of the children.
+    virtual void CreateWnd();
+    virtual void DestroyWnd();
+    void CreateHandle();
+    void DestroyHandle();
+    // The Qt widget a control wrapping a Qt control supplies (a QLineEdit, a tree view...);
+    // it is placed in the window, fills its client area and takes the window's focus. Called
+    // each time the window is made (the widget goes with the window, so such a control keeps
+    // its state in its own fields and saves it in DestroyWnd). Null by default: the window is
+    // custom-painted.
+    virtual QWidget* CreateQtWidget() { return nullptr; }
+    QWidget* QtWidget() const { return FQtWidget; }
+
+    // Places the aligned children inside Rect (the client area less the border).
+    virtual void AlignControls(TControl* AControl, TRect& Rect);
+    // The client area the aligned children share.
+    virtual void AdjustClientRect(TRect& Rect) { (void)Rect; }
+    // Paints the window: PaintWindow, then the graphic children in Z-order.
+    void PaintHandler(TMessage& Message);
+    virtual void PaintWindow(HDC DC);
+    void PaintControls(HDC DC, TControl* First);
+
+    // Key handling; each returns true when the key was taken.
+    virtual bool DoKeyDown(WORD& Key, TShiftState Shift);
+    virtual bool DoKeyUp(WORD& Key, TShiftState Shift);
+    virtual bool DoKeyPress(char& Key);
+    virtual void KeyDown(WORD& Key, TShiftState Shift);
+    virtual void KeyUp(WORD& Key, TShiftState Shift);
+    virtual void KeyPress(char& Key);
+    virtual void DoEnter();
+    virtual void DoExit();
+    // Tab, arrows, Enter and Escape: keys a control handles itself instead of the dialog.
+    virtual bool WantsKey(WORD Key);
+
+    void SetTextValue(const std::string& Value) override;
+    void BoundsChanged() override;
+    void ZOrderChanged() override;
+
+    HWND FHandle = 0;
+    std::vector<TControl*> FControls;    // all children, bottom first
+    std::vector<TWinControl*> FTabList;  // windowed children in tab order
+    int FAlignLevel = 0;
+    bool FTabStop = false;
+    bool FDoubleBuffered = false;
+
+private:
+    void MainWndProc(TMessage& Message);
+    void SyncQtWidget();
+    void ForwardMouse(TControl* Target, TMessage& Message);
+    void TrackMouseControl(TControl* Target);
+    void HandleKeyMessage(TMessage& Message);
+    void RestackChildWindows();
+    bool IsDialogKey(WORD Key) const;
+    QWidget* FQtWidget = nullptr;
+    TSize FAlignClientSize{-1, -1};  // the client size the last alignment was made for
+    TControl* FMouseControl = nullptr;  // graphic child under the mouse (for enter/leave)
+    friend class TControl;
+};
+
+// A windowed control that paints itself through Canvas in Paint.
+class TCustomControl : public TWinControl {
+public:
+    explicit TCustomControl(TComponent* AOwner);
+    ~TCustomControl() override;
+    const char* ClassName() const override { return "TCustomControl"; }
+    TCanvas* Canvas() const { return FCanvas; }
+
+protected:
+    virtual void Paint() {}
+    void PaintWindow(HDC DC) override;
+
+private:
+    TCanvas* FCanvas = nullptr;
+};
+
+// Paints through Canvas on DC: the canvas takes the control's font and colour, Paint runs, and
+// the canvas lets go of the DC again (also when Paint throws).
+void PaintOnCanvas(TControl* Control, TCanvas* Canvas, HDC DC, const std::function<void()>& Paint);
+
+// The control that has the mouse captured (a graphic control takes it through its parent's
+// window), or null.
+TControl* GetCaptureControl();
+void SetCaptureControl(TControl* Control);

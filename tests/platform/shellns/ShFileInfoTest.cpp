@@ -1,0 +1,59 @@
+#include "ShTestHome.h"
+
+#include "platform/shellns/ShFileInfo.h"
+#include "platform/shellns/ShFolder.h"
+#include "rtl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+TEST(ShFileInfo, SizeTextRoundsUpToKilobytes) {
+    FormatSettings.ThousandSeparator = ",";
+    struct TCase {
+        int64_t Bytes;
+        const char* Text;
+    };
+    const TCase Cases[] = {{0, "0KB"}, {1, "1KB"}, {1024, "1KB"}, {1025, "2KB"}, {1536000, "1,500KB"}};
+    for (const auto& C : Cases) EXPECT_EQ(ShSizeText(C.Bytes), C.Text) << C.Bytes;
+}
+
+TEST(ShFileInfo, DetailTexts) {
+    TShTestFolder T;
+    T.MakeFile("a.png", 1);
+    T.MakeFolder("sub");
+    const auto File = ShDetailTexts(T / "a.png", SFGAO_FILESYSTEM, false);
+    EXPECT_EQ(File.Size, "1KB");
+    EXPECT_FALSE(File.Modified.empty());
+    EXPECT_FALSE(File.Type.empty());
+    const auto Folder = ShDetailTexts(T / "sub", SFGAO_FILESYSTEM | SFGAO_FOLDER, false);
+    EXPECT_EQ(Folder.Size, "");
+    EXPECT_FALSE(Folder.Modified.empty());
+    const auto Root = ShDetailTexts("/", SFGAO_FILESYSTEM | SFGAO_FOLDER, true);
+    EXPECT_EQ(Root.Size, "");
+    EXPECT_EQ(Root.Modified, "");
+    const auto Virtual = ShDetailTexts("", SFGAO_FOLDER, false);
+    EXPECT_EQ(Virtual.Type, "System Folder");
+    const auto Missing = ShDetailTexts(T / "missing.txt", SFGAO_FILESYSTEM, false);
+    EXPECT_EQ(Missing.Size, "");
+    EXPECT_EQ(Missing.Modified, "");
+}
+
+TEST(ShFileInfo, IconIndicesAreStablePerKind) {
+    TShTestFolder T;
+    T.MakeFile("a.png");
+    T.MakeFile("b.png");
+    T.MakeFolder("sub");
+    auto Index = [&](const std::string& Path, uint32_t Flags = SHGFI_SMALLICON) {
+        PItemIDList List = nullptr;
+        EXPECT_EQ(SHParseDisplayName(Path, List), S_OK);
+        const int Result = SHGetIconIndex(List, Flags);
+        ILFree(List);
+        return Result;
+    };
+    EXPECT_EQ(Index(T / "a.png"), Index(T / "b.png"));
+    EXPECT_NE(Index(T / "sub"), Index(T / "a.png"));
+    EXPECT_NE(Index(T / "sub", SHGFI_SMALLICON | SHGFI_OPENICON), Index(T / "sub"));
+    EXPECT_NE(SHGetIconIndex(nullptr, 0), Index(T / "sub"));
+    EXPECT_LT(Index(T / "sub"), ShIconCount());
+    EXPECT_TRUE(ShIconOf(ShIconCount()).isNull());
+    EXPECT_TRUE(ShOverlayIcon(3).isNull());
+}

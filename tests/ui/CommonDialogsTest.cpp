@@ -1,0 +1,160 @@
+#include "rtl/StringList.h"
+#include "ui/CommonDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Answers every box and dialog through the message-box hook, recording what was asked.
+class TDialogAnswers {
+public:
+    explicit TDialogAnswers(std::function<int(const TMessageBoxRequest&)> Answer) {
+        SetMessageBoxHook([this, Answer](const TMessageBoxRequest& R) {
+            Kinds.push_back(R.Kind);
+            Captions.push_back(R.Caption);
+            return Answer(R);
+        });
+    }
+    ~TDialogAnswers() { SetMessageBoxHook(nullptr); }
+    std::vector<TMessageBoxRequest::TKind> Kinds;
+    std::vector<std::string> Captions;
+};
+
+} // namespace
+
+TEST(CommonDialogs, FilterPairs) {
+    using P = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(ParseDialogFilter("AVI File|*.AVI|MPG File|*.MPG|Video Files|*.AVI;*.MPG"),
+              (P{{"AVI File", "*.AVI"}, {"MPG File", "*.MPG"}, {"Video Files", "*.AVI;*.MPG"}}));
+    EXPECT_EQ(ParseDialogFilter("Bitmaps|*.bmp|"), (P{{"Bitmaps", "*.bmp"}})); // a final "|" ends the text
+    EXPECT_EQ(ParseDialogFilter(".JPG"), (P{{".JPG", "*"}}));                  // a caption alone
+    EXPECT_TRUE(ParseDialogFilter("").empty());
+}
+
+TEST(CommonDialogs, DefaultExtension) {
+    EXPECT_EQ(ApplyDefaultExt("/tmp/clip", "AVI"), "/tmp/clip.AVI");
+    EXPECT_EQ(ApplyDefaultExt("/tmp/clip.mpg", "AVI"), "/tmp/clip.mpg");
+    EXPECT_EQ(ApplyDefaultExt("/tmp.d/clip", "AVI"), "/tmp.d/clip.AVI");
+    EXPECT_EQ(ApplyDefaultExt("/tmp/clip", ""), "/tmp/clip");
+    EXPECT_EQ(ApplyDefaultExt("/tmp/", "AVI"), "/tmp/");
+}
+
+TEST(CommonDialogs, SaveDialogAnsweredByTheHook) {
+    TSaveDialog Dialog(nullptr);
+    Dialog.SetTitle("Save Video File");
+    Dialog.SetFilter("AVI File|*.AVI|MPG File|*.MPG");
+    Dialog.SetDefaultExt("AVI");
+    Dialog.SetOptions(ofOverwritePrompt | ofHideReadOnly);
+    int TypeChanges = 0;
+    Dialog.OnTypeChange = [&](TObject*) { ++TypeChanges; };
+    TCommonDialogData Seen;
+    TDialogAnswers Hook([&](const TMessageBoxRequest& R) {
+        Seen = *R.Dialog;
+        R.Dialog->FileName = "/tmp/holiday";
+        R.Dialog->FilterIndex = 2;
+        return IDOK;
+    });
+    ASSERT_TRUE(Dialog.Execute());
+    EXPECT_EQ(Hook.Kinds, std::vector<TMessageBoxRequest::TKind>{TMessageBoxRequest::SaveDialogCall});
+    EXPECT_EQ(Hook.Captions.front(), "Save Video File");
+    EXPECT_EQ(Seen.Filter, "AVI File|*.AVI|MPG File|*.MPG");
+    EXPECT_EQ(Seen.FilterIndex, 1);
+    EXPECT_EQ(Seen.Options, ofOverwritePrompt | ofHideReadOnly);
+    EXPECT_EQ(Dialog.FileName(), "/tmp/holiday.AVI");
+    ASSERT_EQ(Dialog.Files()->Count(), 1);
+    EXPECT_EQ(Dialog.Files()->Strings(0), "/tmp/holiday.AVI");
+    EXPECT_EQ(Dialog.FilterIndex(), 2);
+    EXPECT_EQ(TypeChanges, 1);
+}
+
+TEST(CommonDialogs, OpenDialogMultiSelectAndCancel) {
+    TOpenDialog Dialog(nullptr);
+    Dialog.SetOptions(ofAllowMultiSelect | ofFileMustExist);
+    Dialog.SetFileName("/pictures/old.jpg");
+    bool Cancel = false;
+    TDialogAnswers Hook([&](const TMessageBoxRequest& R) {
+        EXPECT_EQ(R.Kind, TMessageBoxRequest::OpenDialogCall);
+        R.Dialog->Files = {"/pictures/a.jpg", "/pictures/b.jpg"};
+        return Cancel ? IDCANCEL : IDOK;
+    });
+    ASSERT_TRUE(Dialog.Execute());
+    EXPECT_EQ(Dialog.FileName(), "/pictures/a.jpg");
+    EXPECT_EQ(Dialog.Files()->Count(), 2);
+    Cancel = true;
+    EXPECT_FALSE(Dialog.Execute());
+    EXPECT_EQ(Dialog.FileName(), "/pictures/a.jpg"); // unchanged
+}
+
+TEST(CommonDialogs, ColorFontAndFolder) {
+    TColorDialog Colors(nullptr);
+    Colors.SetColor(clRed);
+    Colors.CustomColors() = {clBlue};
+    TFontDialog Fonts(nullptr);
+    Fonts.Font()->SetName("Tahoma");
+    Fonts.Font()->SetSize(8);
+    TDialogAnswers Hook([&](const TMessageBoxRequest& R) {
+        switch (R.Kind) {
+        case TMessageBoxRequest::ColorDialogCall:
+            EXPECT_EQ(R.Dialog->Color, clRed);
+            EXPECT_EQ(R.Dialog->CustomColors, std::vector<TColor>{clBlue});
+            R.Dialog->Color = clLime;
+            return IDOK;
+        case TMessageBoxRequest::FontDialogCall:
+            EXPECT_EQ(R.Dialog->FontName, "Tahoma");
+            EXPECT_EQ(R.Dialog->FontSize, 8);
+            R.Dialog->FontName = "Arial";
+            R.Dialog->FontSize = 14;
+            R.Dialog->FontStyle = {fsBold, fsItalic};
+            R.Dialog->FontColor = clNavy;
+            return IDOK;
+        case TMessageBoxRequest::FolderDialogCall:
+            EXPECT_EQ(R.Caption, "Pick a folder");
+            EXPECT_EQ(R.Dialog->Directory, "/start");
+            R.Dialog->Directory = "/chosen";
+            return IDOK;
+        default:
+            ADD_FAILURE() << "unexpected dialog";
+            return IDCANCEL;
+        }
+    });
+    ASSERT_TRUE(Colors.Execute());
+    EXPECT_EQ(Colors.Color(), clLime);
+    ASSERT_TRUE(Fonts.Execute());
+    EXPECT_EQ(Fonts.Font()->Name(), "Arial");
+    EXPECT_EQ(Fonts.Font()->Size(), 14);
+    EXPECT_EQ(Fonts.Font()->Style(), (TFontStyles{fsBold, fsItalic}));
+    EXPECT_EQ(Fonts.Font()->Color(), clNavy);
+    std::string Dir;
+    ASSERT_TRUE(SelectDirectory("Pick a folder", "/start", Dir));
+    EXPECT_EQ(Dir, "/chosen");
+}
+
+TEST(CommonDialogs, PrintAndSetupGoToThePrinter) {
+    TPrinter* Old = SetPrinter(new TPrinter());
+    TPrintDialog Print(nullptr);
+    TPrinterSetupDialog Setup(nullptr);
+    TDialogAnswers Hook([&](const TMessageBoxRequest& R) {
+        if (R.Kind == TMessageBoxRequest::PrintDialogCall) {
+            EXPECT_EQ(R.Dialog->Copies, 1);
+            R.Dialog->Copies = 3;
+            return IDOK;
+        }
+        EXPECT_EQ(R.Kind, TMessageBoxRequest::PrinterSetupDialogCall);
+        R.Dialog->Orientation = poLandscape;
+        return IDOK;
+    });
+    ASSERT_TRUE(Print.Execute());
+    EXPECT_EQ(Print.Copies(), 3);
+    EXPECT_EQ(Printer()->Copies(), 3);
+    ASSERT_TRUE(Setup.Execute());
+    EXPECT_EQ(Printer()->Orientation(), poLandscape);
+    delete SetPrinter(Old);
+}
+
+TEST(CommonDialogs, MessageBoxesStillAnswered) {
+    TDialogAnswers Hook([](const TMessageBoxRequest& R) { return R.Results.back(); });
+    EXPECT_EQ(MessageBox("Go?", "Question", MB_YESNO), IDNO);
+    EXPECT_EQ(Hook.Kinds, std::vector<TMessageBoxRequest::TKind>{TMessageBoxRequest::MessageBoxCall});
+}

@@ -1,0 +1,100 @@
+#include "platform/win/Gdi.h"
+#include "ui/GraphicsCanvas.h"
+#include "ui/Printers.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// Runs a poppler tool and returns what it printed.
+std::string RunTool(const QString& Program, const QStringList& Args) {
+    QProcess P;
+    P.start(Program, Args);
+    EXPECT_TRUE(P.waitForFinished(60000)) << Program.toStdString();
+    return P.readAllStandardOutput().toStdString();
+}
+
+} // namespace
+
+TEST(Printer, TwoPagesIntoAPdf) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const std::string File = Dir.filePath("report.pdf").toStdString();
+    TPrinter P;
+    P.SetFileName(File);
+    P.SetTitle("Photo Album Report");
+    EXPECT_GT(P.PageWidth(), 0);
+    EXPECT_GT(P.PageHeight(), P.PageWidth()); // portrait
+    P.BeginDoc();
+    EXPECT_TRUE(P.Printing());
+    EXPECT_EQ(P.PageNumber(), 1);
+    const HDC DC = P.Canvas()->Handle();
+    const int Dpi = GetDeviceCaps(DC, LOGPIXELSX);
+    EXPECT_EQ(Dpi, GetDeviceCaps(DC, LOGPIXELSY));
+    EXPECT_EQ(GetDeviceCaps(DC, HORZRES), P.PageWidth());
+    EXPECT_EQ(GetDeviceCaps(DC, VERTRES), P.PageHeight());
+    EXPECT_EQ(P.PhysicalOffset(), TPoint(0, 0)); // a PDF page is printable to its edges
+    // A red square an inch from the corner, and a line of text under it.
+    P.Canvas()->Brush()->SetColor(clRed);
+    P.Canvas()->FillRect(TRect(Dpi, Dpi, 2 * Dpi, 2 * Dpi));
+    P.Canvas()->Brush()->SetColor(clWhite);
+    P.Canvas()->Font()->SetName("Arial");
+    P.Canvas()->Font()->SetSize(14);
+    P.Canvas()->TextOut(Dpi, 3 * Dpi, "Lumivex album Summer");
+    EXPECT_GT(P.Canvas()->PenPos().X, Dpi);
+    P.NewPage();
+    EXPECT_EQ(P.PageNumber(), 2);
+    P.Canvas()->TextOut(Dpi, Dpi, "Second page entry");
+    P.EndDoc();
+    EXPECT_FALSE(P.Printing());
+    ASSERT_TRUE(std::filesystem::exists(File));
+
+    const std::string Info = RunTool("pdfinfo", {QString::fromStdString(File)});
+    EXPECT_NE(QString::fromStdString(Info).simplified().indexOf("Pages: 2"), -1) << Info;
+    EXPECT_NE(Info.find("Photo Album Report"), std::string::npos) << Info;
+    const std::string Text = RunTool("pdftotext", {QString::fromStdString(File), "-"});
+    EXPECT_NE(Text.find("Lumivex album Summer"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("Second page entry"), std::string::npos) << Text;
+
+    // The raster layer: the square where it was drawn, white paper around it.
+    const QString Png = Dir.filePath("page");
+    RunTool("pdftoppm", {"-png", "-r", QString::number(Dpi), "-f", "1", "-l", "1", "-singlefile",
+                         QString::fromStdString(File), Png});
+    const QImage Page(Png + ".png");
+    ASSERT_FALSE(Page.isNull());
+    const QColor Inside = Page.pixelColor(Dpi + Dpi / 2, Dpi + Dpi / 2);
+    const QColor Outside = Page.pixelColor(Dpi / 2, Dpi / 2);
+    EXPECT_GT(Inside.red(), 240);
+    EXPECT_LT(Inside.green(), 16);
+    EXPECT_LT(Inside.blue(), 16);
+    EXPECT_GT(Outside.red(), 240);
+    EXPECT_GT(Outside.green(), 240);
+    EXPECT_GT(Outside.blue(), 240);
+}
+
+TEST(Printer, AbortDropsTheDocumentAndStateIsChecked) {
+    QTemporaryDir Dir;
+    const std::string File = Dir.filePath("aborted.pdf").toStdString();
+    TPrinter P;
+    P.SetFileName(File);
+    EXPECT_THROW(P.NewPage(), EPrinter);
+    EXPECT_THROW(P.EndDoc(), EPrinter);
+    P.BeginDoc();
+    EXPECT_THROW(P.BeginDoc(), EPrinter);
+    EXPECT_THROW(P.SetOrientation(poLandscape), EPrinter);
+    P.Canvas()->TextOut(10, 10, "never printed");
+    P.Abort();
+    EXPECT_TRUE(P.Aborted());
+    EXPECT_FALSE(P.Printing());
+    EXPECT_FALSE(std::filesystem::exists(File));
+    // Landscape pages are wider than high.
+    P.SetOrientation(poLandscape);
+    EXPECT_GT(P.PageWidth(), P.PageHeight());
+    EXPECT_THROW(P.SetPrinterIndex(1000), EPrinter);
+}
