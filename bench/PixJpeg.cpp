@@ -160,10 +160,13 @@ void BM_PixPaintFitResampled(benchmark::State& State) {
         State.SkipWithError("load failed");
         return;
     }
+    // A window that shows the picture already: its surface holds pixels and it was painted once.
     QImage Surface(1600, 1000, QImage::Format_RGB32);
+    Surface.fill(0);
     const HDC DC = CreateImageDC(&Surface, TPoint(0, 0));
     const uint32_t Old = Pix_SetDisplayMode(DISPLAYMODE_RESAMPLE | DISPLAYMODE_BICUBIC, DISPLAYMODE_RESAMPLE);
     const TRect Fit(0, 0, 1500, 1000);  // 6000 x 4000 fitted
+    Pix_PaintDC(DC, &Page, nullptr, nullptr, &Fit, nullptr, PIX_SRCCOPY);
     for (auto _ : State)
         if (Pix_PaintDC(DC, &Page, nullptr, nullptr, &Fit, nullptr, PIX_SRCCOPY) != PIX_SUCCESS) State.SkipWithError("paint failed");
     Pix_SetDisplayMode(~0u, Old);

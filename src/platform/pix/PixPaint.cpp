@@ -5,10 +5,9 @@
 #include "platform/pix/PixView.h"
 #include "platform/win/Gdi.h"
 
-#include <QImage>
-
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <cmath>
 #include <vector>
@@ -44,11 +43,64 @@ TRect Normal(const TRect& R) {
 
 // Shrinking a 24- or 32-bit top-left picture with resampling, the common case of showing a large
 // photograph fitted: each device pixel is the average of the source pixels its box covers. The
-// box filter is separable: each source row is summed across once into per-column sums (one pass
-// over the source), the rows of a device row's box are added up, and the mean is taken with a
-// fixed-point reciprocal. Bands of device rows run on several threads.
+// box filter is separable: the rows of a device row's box are added up column by column (one
+// contiguous, vectorisable pass over the source rows), then each device pixel sums its box's
+// columns, and the mean is taken with a fixed-point reciprocal. Bands of device rows run on
+// several threads.
+struct TShrinkJob {
+    const uint8_t* Base;
+    size_t Stride;
+    int32_t ViewLeft, ColFirst, ColCount, Width;
+    const int32_t *X0, *X1, *Y0, *Y1;
+    const uint8_t* Lut;
+    bool Rgb;
+    uint32_t* Out;
+    size_t OutStride;
+};
+
+// Acc: the column sums' type (16 bits hold up to 257 rows of bytes); Step: bytes per pixel.
+template <class Acc, int Step>
+void ShrinkRows(const TShrinkJob& J, int32_t First, int32_t Last) {
+    std::vector<Acc> Down(static_cast<size_t>(J.ColCount));
+    for (int32_t Y = First; Y < Last; ++Y) {
+        Acc* Dp = Down.data();
+        std::fill(Down.begin(), Down.end(), Acc(0));
+        for (int32_t SY = J.Y0[Y]; SY < J.Y1[Y]; ++SY) {
+            const uint8_t* Row = J.Base + static_cast<size_t>(SY) * J.Stride + J.ColFirst;
+            for (int32_t I = 0; I < J.ColCount; ++I) Dp[I] = static_cast<Acc>(Dp[I] + Row[I]);
+        }
+        uint32_t* Line = J.Out + static_cast<size_t>(Y) * J.OutStride;
+        const uint32_t Rows = static_cast<uint32_t>(J.Y1[Y] - J.Y0[Y]);
+        for (int32_t X = 0; X < J.Width; ++X) {
+            uint32_t S0 = 0, S1 = 0, S2 = 0;
+            const Acc* E = Dp + static_cast<size_t>(J.X1[X] - J.ViewLeft) * Step;
+            for (const Acc* P = Dp + static_cast<size_t>(J.X0[X] - J.ViewLeft) * Step; P < E; P += Step) {
+                S0 += P[0];
+                S1 += P[1];
+                S2 += P[2];
+            }
+            const uint64_t N = static_cast<uint64_t>(J.X1[X] - J.X0[X]) * Rows;
+            uint32_t C[3] = {S0, S1, S2};
+            if (N < (1u << 16)) {
+                // (S + N/2) / N exactly, by a reciprocal: the error stays below 1/N while S < 256 N.
+                const uint64_t Inv = ((uint64_t(1) << 40) + N - 1) / N;
+                for (uint32_t& V : C) V = static_cast<uint32_t>(((V + N / 2) * Inv) >> 40);
+            } else {
+                for (uint32_t& V : C) V = static_cast<uint32_t>((V + N / 2) / N);
+            }
+            if (J.Rgb) std::swap(C[0], C[2]);  // C[0] blue, C[2] red from here on
+            if (J.Lut) {
+                C[0] = J.Lut[C[0]];
+                C[1] = J.Lut[C[1]];
+                C[2] = J.Lut[C[2]];
+            }
+            Line[X] = 0xFF000000u | (C[2] << 16) | (C[1] << 8) | C[0];
+        }
+    }
+}
+
 void ShrinkBoxes(const TBitmapHandleRecord& B, const TRect& View, const TRect& D, const TRect& Area, double ScaleX,
-                 double ScaleY, const uint8_t* Lut, QImage& Out) {
+                 double ScaleY, const uint8_t* Lut, uint32_t* Out, size_t OutStride) {
     const int32_t W = Area.Width(), H = Area.Height(), Step = B.BitsPerPixel / 8;
     std::vector<int32_t> X0(static_cast<size_t>(W)), X1(static_cast<size_t>(W));
     for (int32_t X = 0; X < W; ++X) {
@@ -57,68 +109,76 @@ void ShrinkBoxes(const TBitmapHandleRecord& B, const TRect& View, const TRect& D
         X1[X] = std::min(View.Right, std::max(X0[X] + 1, static_cast<int32_t>(std::ceil(Bx))));
     }
     std::vector<int32_t> Y0(static_cast<size_t>(H)), Y1(static_cast<size_t>(H));
+    int32_t MaxRows = 1;
     for (int32_t Y = 0; Y < H; ++Y) {
         const double A = View.Top + (Area.Top + Y - D.Top) * ScaleY;
         Y0[Y] = std::max(View.Top, static_cast<int32_t>(std::floor(A)));
         Y1[Y] = std::min(View.Bottom, std::max(Y0[Y] + 1, static_cast<int32_t>(std::ceil(A + ScaleY))));
+        MaxRows = std::max(MaxRows, Y1[Y] - Y0[Y]);
     }
-    const uint8_t* Base = PixBitmapRow(B, 0);
-    const size_t Stride = static_cast<size_t>(B.BytesPerLine);
-    const bool Rgb = B.Order == ORDER_RGB;
-    auto Rows = [&](int32_t First, int32_t Last) {
-        std::vector<uint32_t> Across(static_cast<size_t>(W) * 3), Sum(static_cast<size_t>(W) * 3);
-        int32_t AcrossRow = -1;  // the source row whose sums Across holds
-        auto SumAcross = [&](int32_t SY) {
-            const uint8_t* Row = Base + static_cast<size_t>(SY) * Stride;
-            uint32_t* A = Across.data();
-            for (int32_t X = 0; X < W; ++X, A += 3) {
-                uint32_t S0 = 0, S1 = 0, S2 = 0;
-                const uint8_t* E = Row + static_cast<size_t>(X1[X]) * Step;
-                for (const uint8_t* P = Row + static_cast<size_t>(X0[X]) * Step; P < E; P += Step) {
-                    S0 += P[0];
-                    S1 += P[1];
-                    S2 += P[2];
-                }
-                A[0] = S0;
-                A[1] = S1;
-                A[2] = S2;
-            }
-            AcrossRow = SY;
-        };
-        for (int32_t Y = First; Y < Last; ++Y) {
-            std::fill(Sum.begin(), Sum.end(), 0u);
-            for (int32_t SY = Y0[Y]; SY < Y1[Y]; ++SY) {
-                if (SY != AcrossRow) SumAcross(SY);
-                for (size_t I = 0; I < Sum.size(); ++I) Sum[I] += Across[I];
-            }
-            auto* Line = reinterpret_cast<uint32_t*>(Out.scanLine(Y));
-            const uint32_t Rows = static_cast<uint32_t>(Y1[Y] - Y0[Y]);
-            for (int32_t X = 0; X < W; ++X) {
-                const uint64_t N = static_cast<uint64_t>(X1[X] - X0[X]) * Rows;
-                uint32_t C[3];
-                if (N < (1u << 16)) {
-                    // (S + N/2) / N exactly, by a reciprocal: the error stays below 1/N while S < 256 N.
-                    const uint64_t Inv = ((uint64_t(1) << 40) + N - 1) / N;
-                    for (int K = 0; K < 3; ++K) C[K] = static_cast<uint32_t>(((Sum[X * 3 + K] + N / 2) * Inv) >> 40);
-                } else {
-                    for (int K = 0; K < 3; ++K) C[K] = static_cast<uint32_t>((Sum[X * 3 + K] + N / 2) / N);
-                }
-                if (Rgb) std::swap(C[0], C[2]);  // C[0] blue, C[2] red from here on
-                if (Lut) {
-                    C[0] = Lut[C[0]];
-                    C[1] = Lut[C[1]];
-                    C[2] = Lut[C[2]];
-                }
-                Line[X] = 0xFF000000u | (C[2] << 16) | (C[1] << 8) | C[0];
-            }
-        }
-    };
+    const TShrinkJob Job{PixBitmapRow(B, 0), static_cast<size_t>(B.BytesPerLine), View.Left, View.Left * Step,
+                         (View.Right - View.Left) * Step, W, X0.data(), X1.data(), Y0.data(), Y1.data(), Lut,
+                         B.Order == ORDER_RGB, Out, OutStride};
+    void (*Rows)(const TShrinkJob&, int32_t, int32_t) =
+        MaxRows <= 257 ? (Step == 3 ? &ShrinkRows<uint16_t, 3> : &ShrinkRows<uint16_t, 4>)
+                       : (Step == 3 ? &ShrinkRows<uint32_t, 3> : &ShrinkRows<uint32_t, 4>);
     const int32_t Threads = std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, 8);
     const int32_t Bands = std::clamp(H / 16, 1, Threads);
     std::vector<std::thread> Workers;
-    for (int32_t T = 1; T < Bands; ++T) Workers.emplace_back(Rows, H * T / Bands, H * (T + 1) / Bands);
-    Rows(0, H / Bands);
+    for (int32_t T = 1; T < Bands; ++T) Workers.emplace_back(Rows, std::cref(Job), H * T / Bands, H * (T + 1) / Bands);
+    Rows(Job, 0, H / Bands);
     for (auto& T : Workers) T.join();
+}
+
+// The 32-bit top-down DIB section a paint composes its pixels in before one blit into the DC.
+// The last one is kept for the next paint (showing a picture repaints the same area again and
+// again, and a fresh buffer costs its page faults each time); it only grows.
+struct TOutBuffer {
+    HDC Memory = 0;
+    HBITMAP Dib = 0;
+    HGDIOBJ OldBitmap = 0;
+    uint32_t* Bits = nullptr;
+    int32_t Width = 0, Height = 0;
+
+    bool Make(int32_t W, int32_t H) {
+        Free();
+        BITMAPINFO Info;
+        Info.bmiHeader.biWidth = W;
+        Info.bmiHeader.biHeight = -H;
+        Info.bmiHeader.biBitCount = 32;
+        void* P = nullptr;
+        Dib = CreateDIBSection(0, &Info, DIB_RGB_COLORS, &P);
+        Memory = Dib ? CreateCompatibleDC(0) : 0;
+        if (!Dib || !Memory || !P) {
+            Free();
+            return false;
+        }
+        OldBitmap = SelectObject(Memory, Dib);
+        Bits = static_cast<uint32_t*>(P);
+        Width = W;
+        Height = H;
+        return true;
+    }
+    void Free() {
+        if (Memory) {
+            SelectObject(Memory, OldBitmap);
+            DeleteDC(Memory);
+        }
+        if (Dib) DeleteObject(Dib);
+        *this = TOutBuffer{};
+    }
+};
+
+constexpr int64_t MaxKeptPixels = int64_t(1) << 24;
+
+struct TKeptBuffer {
+    std::mutex Lock;
+    TOutBuffer Buffer;
+};
+
+TKeptBuffer& Kept() {
+    static TKeptBuffer* K = new TKeptBuffer;  // lives until exit, past the static destructors
+    return *K;
 }
 
 // Which device pixels a paint leaves alone: pixels outside the stored region, or of the
@@ -158,8 +218,24 @@ int32_t Paint(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const
     const TRect Visible = Intersect(Intersect(ClipView, View), Whole);
     if (Area.IsEmpty() || Visible.IsEmpty()) return PIX_SUCCESS;
 
-    QImage Out(Area.Width(), Area.Height(), QImage::Format_RGB32);
-    if (Out.isNull()) return PIX_ERROR_NO_MEMORY;
+    // The kept buffer when it is free and big enough (or can grow to be), else one of its own.
+    TKeptBuffer& K = Kept();
+    std::unique_lock<std::mutex> Held(K.Lock, std::try_to_lock);
+    TOutBuffer Own;
+    TOutBuffer* Buf = &Own;
+    const int64_t Pixels = static_cast<int64_t>(Area.Width()) * Area.Height();
+    if (Held.owns_lock() && Pixels <= MaxKeptPixels) {
+        Buf = &K.Buffer;
+        if (Buf->Width < Area.Width() || Buf->Height < Area.Height())
+            if (!Buf->Make(std::max(Buf->Width, Area.Width()), std::max(Buf->Height, Area.Height()))) return PIX_ERROR_NO_MEMORY;
+    } else if (!Own.Make(Area.Width(), Area.Height())) {
+        return PIX_ERROR_NO_MEMORY;
+    }
+    struct TOwnFree {
+        TOutBuffer& B;
+        ~TOwnFree() { B.Free(); }
+    } FreeOwn{Own};
+    const size_t OutStride = static_cast<size_t>(Buf->Width);
     const bool Smooth = (Pix_GetDisplayMode() & (DISPLAYMODE_RESAMPLE | DISPLAYMODE_BICUBIC)) != 0;
     const bool Shrinking = std::fabs(ScaleX) > 1.0 || std::fabs(ScaleY) > 1.0;
     const TRGBQuad* Pal = PixBitmapPalette(*Bitmap);
@@ -179,11 +255,11 @@ int32_t Paint(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const
     std::vector<uint8_t> Painted;
     if (!Masked && Smooth && ScaleX > 1.0 && ScaleY > 1.0 && Bitmap->BitsPerPixel >= 24 &&
         Bitmap->ViewPerspective == TOP_LEFT && WholeView && View == Intersect(View, Whole)) {
-        ShrinkBoxes(*Bitmap, View, D, Area, ScaleX, ScaleY, Adjust ? Lut : nullptr, Out);
+        ShrinkBoxes(*Bitmap, View, D, Area, ScaleX, ScaleY, Adjust ? Lut : nullptr, Buf->Bits, OutStride);
     } else {
         Painted.assign(static_cast<size_t>(Area.Width()) * Area.Height(), 0);
         for (int32_t Y = Area.Top; Y < Area.Bottom; ++Y) {
-            auto* Line = reinterpret_cast<uint32_t*>(Out.scanLine(Y - Area.Top));
+            uint32_t* Line = Buf->Bits + static_cast<size_t>(Y - Area.Top) * OutStride;
             const double SY0 = View.Top + (Y - D.Top) * ScaleY, SY1 = View.Top + (Y + 1 - D.Top) * ScaleY;
             for (int32_t X = Area.Left; X < Area.Right; ++X) {
                 const double SX0 = View.Left + (X - D.Left) * ScaleX, SX1 = View.Left + (X + 1 - D.Left) * ScaleX;
@@ -232,14 +308,7 @@ int32_t Paint(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const
         AllPainted = std::all_of(Painted.begin(), Painted.end(), [](uint8_t P) { return P != 0; });
     }
     // Copy the painted pixels (only those: the rest of the area keeps what the DC shows).
-    const HBITMAP Image = CreateBitmapFromImage(Out);
-    const HDC Memory = CreateCompatibleDC(DC);
-    if (!Image || !Memory) {
-        if (Memory) DeleteDC(Memory);
-        if (Image) DeleteObject(Image);
-        return PIX_ERROR_NO_MEMORY;
-    }
-    const HGDIOBJ Old = SelectObject(Memory, Image);
+    const HDC Memory = Buf->Memory;
     if (AllPainted)
         BitBlt(DC, Area.Left, Area.Top, Area.Width(), Area.Height(), Memory, 0, 0, PIX_SRCCOPY);
     else
@@ -253,9 +322,6 @@ int32_t Paint(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const
                 if (X > Start) BitBlt(DC, Area.Left + Start, Area.Top + Y, X - Start, 1, Memory, Start, Y, PIX_SRCCOPY);
             }
         }
-    SelectObject(Memory, Old);
-    DeleteDC(Memory);
-    DeleteObject(Image);
     return PIX_SUCCESS;
 }
 

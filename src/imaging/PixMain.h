@@ -1,0 +1,837 @@
+// TPixImage: the windowed control that shows and edits one picture. The picture is a list of
+// pages held by the imaging engine; one page is current and is what the control paints,
+// processes and saves. Every operation reports a result code (1 success) through ReportError,
+// which raises EPixImageError when EnableMethodErrors is on.
+//
+// The features built on this core (regions and the marching frame, the floater, mouse and key
+// handling, scroll messages, the magnifying glass and pan window, the processing and drawing
+// commands, animation playback, drag and drop, internet loading and the database link) attach
+// to the protected hooks below, which this class calls where those features take part.
+#pragma once
+
+#include "imaging/PixErr.h"
+#include "platform/pix/PixBitmapList.h"
+#include "platform/pix/PixFile.h"
+#include "platform/pix/PixFormatOptions.h"
+#include "platform/pix/PixStatus.h"
+#include "platform/win/WinTypes.h"
+#include "ui/GraphicsObjects.h"
+#include "ui/WinControl.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TIcon;
+class TTimer;
+class TPixImage;
+
+enum TPaintSizeMode : uint8_t { smNormal, smStretch, smFitSides, smFit, smZoom };
+enum TPaletteType : uint8_t { ppAuto, ppFixed, ppAutoNetscape, ppFixedNetscape };
+enum TBitonalScaling : uint8_t { btsNormal, btsFavorBlack, btsScaleToGray };
+enum TPaintDither : uint8_t { pdOrdered, pdDiffusion };
+enum TPaintScaling : uint8_t { psNormal, psResample, psBicubic };
+enum TReadyState : uint8_t { rsLoading, rsComplete };
+enum TFrameOuterStyle : uint8_t { fosInset, fosRaised };
+enum TFrameInnerStyle : uint8_t { fisInset, fisRaised };
+enum TTransitionStyle : uint8_t { etsNone, etsGradient, etsPattern };
+enum TPatternStyle : uint8_t {
+    epsSolid, epsTransparent, epsHorzLine, epsVertLine, epsDownwarDiag, epsUpwardDiag, epsCross, epsDiagCross
+};
+enum TShapeBackStyle : uint8_t {
+    sbsTransparent, sbsOpaque, sbsTranslucent, sbsTiledImage, sbsTranslucentTiledImage, sbsGradient,
+    sbsTranslucentGradient
+};
+enum TShapeBorderStyle : uint8_t { sbrTransparent, sbrSolid, sbrDash, sbrDot, sbrDashDot, sbrDashDotDot };
+enum TShapeInnerBandStyle : uint8_t { sibNone, sibInset, sibRaised };
+enum TShapeOuterBandStyle : uint8_t { sobNone, sobInset, sobRaised };
+// The text styles of the drawing commands (named PixTextStyle in code that also sees the
+// framework's font styles).
+enum TTextStyle : uint8_t {
+    etsNormal, etsInsetLight, etsInsetExtraLight, etsInsetHeavy, etsInsetExtraHeavy, etsRaisedLight,
+    etsRaisedHeavy, etsDropShadow, etsBlockShadow, etsOutLineBlock, etsRaisedExtraHeavy, etsRaisedExtraLight
+};
+enum TTextAlign : uint8_t {
+    etaLeftTop, etaLeftVcenter, etaLeftBottom, etaHcenterTop, etaHcenterVcenter, etaHcenterBottom, etaRightTop,
+    etaRightVcenter, etaRightBottom
+};
+
+using TBitmapHandle = uint32_t;
+
+using TDropFileEvent = std::function<void(TObject* Sender, const std::string& fName)>;
+using TPanWinEvent = std::function<void(TObject* Sender, Pix_HANDLE hPanWin, int iFlag)>;
+using TStatusEvent = std::function<void(TObject* Sender, int Percent)>;
+using TAnimationEvent = std::function<void(TObject* Sender, bool bEnable)>;
+using TPaintNotificationEvent = std::function<void(TObject* Sender, uint32_t uPass, uint32_t uType)>;
+using TZoomInDoneEvent = std::function<void(TObject* Sender, int x, int y)>;
+using TReadyStateEvent = std::function<void(TObject* Sender, TReadyState ReadyState)>;
+using TLoadInfoEvent = std::function<void(TObject* Sender)>;
+
+// Change kinds passed to NotifyChange.
+enum : int {
+    pcCleared = 1, pcShear = 2, pcSaveOptions = 4, pcLoaded = 5, pcPainted = 6, pcRotated = 7, pcResized = 8,
+    pcScrolled = 11, pcFlipped = 12, pcMirrored = 13, pcRendered = 14
+};
+
+// One scroll bar of the control (0 horizontal, 1 vertical).
+class TPixScrollInfo : public TObject {
+public:
+    TPixScrollInfo(TPixImage* Control, int Kind) : FControl(Control), FKind(Kind) {}
+    TPixImage* Control() const { return FControl; }
+    int Kind() const { return FKind; }
+
+private:
+    TPixImage* FControl;
+    int FKind;
+};
+
+// A rectangle as left, top, width and height.
+struct TPixRect {
+    int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+    TRect ToRect() const { return TRect(Left, Top, Left + Width, Top + Height); }
+    friend bool operator==(const TPixRect&, const TPixRect&) = default;
+};
+
+class TPixImage : public TCustomControl {
+public:
+    explicit TPixImage(TComponent* AOwner);
+    ~TPixImage() override;
+    const char* ClassName() const override { return "TPixImage"; }
+
+    // ---- Errors ----
+    int32_t LastError() const { return FLastError; }
+    std::string ErrorText() const;
+    bool EnableMethodErrors() const { return FEnableMethodErrors; }
+    void SetEnableMethodErrors(bool Value) { FEnableMethodErrors = Value; }
+    // Stores Code as LastError and returns it; raises EPixImageError when Code is not 1,
+    // EnableMethodErrors is on and Raise is set.
+    int32_t ReportError(const std::string& Operation, int32_t Code, bool Raise);
+    // Stores Code and raises whatever EnableMethodErrors says.
+    [[noreturn]] void RaiseError(const std::string& Operation, int32_t Code);
+    // LastError -13 and "<Name> \n <Property>: Invalid value passed.".
+    [[noreturn]] void InvalidValue(const std::string& PropertyName);
+    // The processing guard, then for Code <> 1: raise "Image Not allocated." without a picture,
+    // else LastError := 1.
+    int32_t CheckImage(const std::string& Operation, int32_t Code);
+    void SuppressMethodErrors();
+    void RestoreMethodErrors();
+
+    // ---- Pages and bitmap access ----
+    // The current page's record, or null without a picture or while a command with progress runs.
+    TBitmapHandleRecord* Bitmap();
+    // With RefBitmap the control takes over Source's pixels and empties the caller's record.
+    int32_t SetBitmap(TBitmapHandleRecord* Source);
+    // A block of the engine's memory registry holding a copy of the current page (0 without).
+    uint32_t OCXBitmap();
+    // Assigns the record in a block: its own contents, or (behind a "pixl" header of 24 bytes)
+    // the record in the block whose id the header's third field holds. Only blocks this process
+    // made are accepted. 0 frees the block handed out by OCXBitmap.
+    int32_t SetOCXBitmap(uint32_t Handle);
+    int32_t SetBitmapList(HBITMAPLIST Source);
+    HBITMAPLIST PageList() const { return FPageList; }
+    int32_t PageIndex() const { return FPageIndex; }
+    bool ImageAllocated() const { return FImageAllocated; }
+    int32_t BitmapListCount();
+    void DeletePage();
+    void SetBitmapEnableTransparency(bool Value);
+    void SetBitmapTransparentColor(TColor Value);
+    bool UseLUT() const { return FUseLUT; }
+    void SetUseLUT(bool Value);
+    int32_t ColorCount();
+    HDC GetBitmapDC();
+    void ReleaseBitmapDC();
+    int32_t BitmapWidth() const { return FInfo.ViewWidth; }
+    int32_t BitmapHeight() const { return FInfo.ViewHeight; }
+
+    // ---- The processing protocol ----
+    void BeginProcessing(TBitmapHandleRecord* Target);
+    virtual void EndProcessing(TBitmapHandleRecord* Target);
+    // Runs one image-changing library call on the current page inside the protocol and reports
+    // it as Operation; Kind goes to NotifyChange on success.
+    int32_t ProcessCommand(const std::string& Operation, int Kind,
+                           const std::function<int32_t(TBitmapHandleRecord* Target)>& Call);
+    int32_t Size(int32_t Width, int32_t Height, uint32_t Flags);
+    int32_t ColorRes(int32_t BitsPerPixel, int32_t PaletteFlags, int32_t DitherFlags, int32_t Colors);
+    bool Processing() const { return FProcessing; }
+    // The control whose library operation runs (process-wide), and the abort flags.
+    static TPixImage* CurrentImageControl() { return SCurrentImageControl; }
+    static bool OperationAborted() { return SOperationAborted; }
+
+    // ---- Loading, file information, saving ----
+    int32_t Load(const std::string& FileName, int32_t BitsPerPixel, int32_t Page, int32_t PageCount);
+    int32_t GetFileInfo(const std::string& FileName, int32_t Page);
+    int32_t StartFeedLoad(int32_t BitsPerPixel, int32_t Page, int32_t PageCount);
+    int32_t FeedLoad(const void* Buffer, int32_t Size);
+    virtual int32_t StopFeedLoad();
+    int32_t Save(const std::string& FileName, int32_t Format, int32_t BitsPerPixel, int32_t Quality,
+                 int32_t PageMode);
+    const std::string& FileName() const { return FFileName; }
+    int32_t FileInfoFormat() const { return FFileInfo.Format; }
+    int32_t FileInfoWidth() const { return FFileInfo.Width; }
+    int32_t FileInfoHeight() const { return FFileInfo.Height; }
+    int32_t FileInfoBitsPerPixel() const { return FFileInfo.BitsPerPixel; }
+    int32_t FileInfoSizeDisk() const { return FFileInfo.SizeDisk; }
+    int32_t FileInfoSizeMem() const { return FFileInfo.SizeMem; }
+    std::string FileInfoCompression() const { return FFileInfo.Compression; }
+    int32_t FileInfoPage() const { return FFileInfoPage; }
+    int32_t FileInfoTotalPages() const { return FFileInfo.TotalPages; }
+    int32_t FileInfoXResolution() const { return FFileInfo.XResolution; }
+    int32_t FileInfoYResolution() const { return FFileInfo.YResolution; }
+    int32_t FileInfoGlobalWidth() const { return FFileInfo.GlobalWidth; }
+    int32_t FileInfoGlobalHeight() const { return FFileInfo.GlobalHeight; }
+    bool IsAnimatedFile() const { return FIsAnimatedFile; }
+    bool AnimationLoop() const { return FAnimationLoop; }
+    bool PCDResolution(int Index) const { return Index >= 0 && Index < 6 && FPCDResolutions[Index]; }
+    // The animated-file rule: format 2 with more than one page, or 59, 61, 119 and 134.
+    static bool IsAnimatedFormat(int32_t Format, int32_t TotalPages);
+
+    // ---- Painting and display rectangles ----
+    virtual void RecalcLayout();
+    virtual bool RealizePaintPalette(bool Background);
+    void PaintAnimationFrame();
+    int32_t Render(HDC DC, int32_t Left, int32_t Top, int32_t Width, int32_t Height);
+    int32_t SetDstClipRect(int32_t Left, int32_t Top, int32_t Width, int32_t Height);
+    int32_t SrcLeft() const { return FSrc.Left; }
+    int32_t SrcTop() const { return FSrc.Top; }
+    int32_t SrcWidth() const { return FSrc.Width; }
+    int32_t SrcHeight() const { return FSrc.Height; }
+    const TPixRect& Src() const { return FSrc; }
+    const TPixRect& SrcClip() const { return FSrcClip; }
+    const TPixRect& Dst() const { return FDst; }
+    const TPixRect& DstClip() const { return FDstClip; }
+    void SetDstClipLeft(int32_t Value);
+    void SetDstClipTop(int32_t Value);
+    void SetDstClipWidth(int32_t Value);
+    void SetDstClipHeight(int32_t Value);
+    const TRect& DisplayRect() const { return FDisplayRect; }
+    double ScaleX() const { return FScaleX; }
+    double ScaleY() const { return FScaleY; }
+    int32_t ViewWidth() const { return FViewWidth; }
+    int32_t ViewHeight() const { return FViewHeight; }
+    int32_t FrameWidth() const { return FFrameWidth; }
+    int32_t HScrollPos() const { return FHScrollPos; }
+    int32_t VScrollPos() const { return FVScrollPos; }
+    int32_t HScrollMax() const { return FHScrollMax; }
+    int32_t VScrollMax() const { return FVScrollMax; }
+    // The scroll operation (moves the picture and the children by whole pixels).
+    void ScrollBy(int32_t DX, int32_t DY);
+    // The client area less FrameWidth on every side.
+    TRect DisplayClientRect() const;
+    int32_t FillBackground();
+    void ResetView();
+    void CenterDisplayRect();
+
+    // ---- Working bitmaps and coordinates ----
+    void PolygonSize(uint32_t N);
+    void SetPolygonPoint(int32_t Index, TPoint Point);
+    const std::vector<TPoint>& PolygonPoints() const { return FPolygon; }
+    int32_t ClientToBitmapX(int32_t X, int32_t Y);
+    int32_t ClientToBitmapY(int32_t X, int32_t Y);
+    int32_t CopyBitmapRectClipped(TBitmapHandleRecord* Dest, const TBitmapHandleRecord* Source, int32_t& Left,
+                                  int32_t& Top, int32_t& Width, int32_t& Height);
+    HBITMAP RenderToDDB(const TBitmapHandleRecord* Source, int32_t OffsetX, int32_t OffsetY, int32_t FullWidth,
+                        int32_t FullHeight, int32_t Width, int32_t Height);
+    void RefreshBitmapInfo();
+    void ResetSrcRects();
+    static void NormalizeRect(TRect& R);
+    static uint32_t PaintFlags(TPaletteType Palette, TPaintDither Dither, TPaintScaling Scaling,
+                               TBitonalScaling Bitonal);
+    // OLE key state to mouse button and shift-state value.
+    static int KeyStateButton(uint32_t KeyState);
+    static int KeyStateShift(uint32_t KeyState);
+    int32_t ApplyDisplayMode();
+
+    // ---- Published: automatic behaviour ----
+    bool AutoAnimate() const { return FAutoAnimate; }
+    void SetAutoAnimate(bool Value) { FAutoAnimate = Value; }
+    int32_t AutoAnimationLoop() const { return FAutoAnimationLoop; }
+    void SetAutoAnimationLoop(int32_t Value) { FAutoAnimationLoop = Value; }
+    bool AutoFloater() const { return FAutoFloater; }
+    void SetAutoFloater(bool Value) { FAutoFloater = Value; }
+    bool AutoRepaint() const { return FAutoRepaint; }
+    void SetAutoRepaint(bool Value);
+    bool AutoScroll() const { return FAutoScroll; }
+    void SetAutoScroll(bool Value);
+    bool AutoSetRects() const { return FAutoSetRects; }
+    void SetAutoSetRects(bool Value);
+    // AutoSize (read through TControl::AutoSize): the control takes the displayed picture's size.
+    void SetAutoSize(bool Value) override;
+    bool CenterImage() const { return FCenterImage; }
+    void SetCenterImage(bool Value);
+
+    // ---- Published: background ----
+    TColor BackColor() const { return FBackColor; }
+    void SetBackColor(TColor Value);
+    bool BackErase() const { return FBackErase; }
+    void SetBackErase(bool Value) { FBackErase = Value; }
+    int32_t BackgroundImageLeft() const { return FBackgroundImage.Left; }
+    int32_t BackgroundImageTop() const { return FBackgroundImage.Top; }
+    int32_t BackgroundImageWidth() const { return FBackgroundImage.Width; }
+    int32_t BackgroundImageHeight() const { return FBackgroundImage.Height; }
+    void SetBackgroundImageLeft(int32_t V) { FBackgroundImage.Left = V; }
+    void SetBackgroundImageTop(int32_t V) { FBackgroundImage.Top = V; }
+    void SetBackgroundImageWidth(int32_t V) { FBackgroundImage.Width = V; }
+    void SetBackgroundImageHeight(int32_t V) { FBackgroundImage.Height = V; }
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
+    TColor TransparentColor() const { return FTransparentColor; }
+    void SetTransparentColor(TColor Value) { FTransparentColor = Value; }
+    bool UseTransparentColor() const { return FUseTransparentColor; }
+    void SetUseTransparentColor(bool Value) { FUseTransparentColor = Value; }
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle Value);
+
+    // ---- Published: painting ----
+    TBitonalScaling BitonalScaling() const { return FBitonalScaling; }
+    void SetBitonalScaling(TBitonalScaling Value);
+    int32_t PaintContrast() const { return FPaintContrast; }
+    void SetPaintContrast(int32_t Value);
+    TPaintDither PaintDither() const { return FPaintDither; }
+    void SetPaintDither(TPaintDither Value);
+    int32_t PaintEffect() const { return FPaintEffect; }
+    void SetPaintEffect(int32_t Value);
+    uint32_t PaintGamma() const { return FPaintGamma; }
+    void SetPaintGamma(uint32_t Value);
+    int32_t PaintIntensity() const { return FPaintIntensity; }
+    void SetPaintIntensity(int32_t Value);
+    uint32_t PaintMaxPasses() const { return FPaintMaxPasses; }
+    void SetPaintMaxPasses(uint32_t Value);
+    uint32_t PaintNotificationDelay() const { return FPaintNotificationDelay; }
+    void SetPaintNotificationDelay(uint32_t Value) { FPaintNotificationDelay = Value; }
+    TPaletteType PaintPalette() const { return FPaintPalette; }
+    void SetPaintPalette(TPaletteType Value);
+    bool PaintRgnOnly() const { return FPaintRgnOnly; }
+    void SetPaintRgnOnly(bool Value);
+    TPaintScaling PaintScaling() const { return FPaintScaling; }
+    void SetPaintScaling(TPaintScaling Value);
+    TPaintSizeMode PaintSizeMode() const { return FPaintSizeMode; }
+    void SetPaintSizeMode(TPaintSizeMode Value);
+    bool PaintSizeUseDPI() const { return FPaintSizeUseDPI; }
+    void SetPaintSizeUseDPI(bool Value);
+    bool PaintWhileLoad() const { return FPaintWhileLoad; }
+    void SetPaintWhileLoad(bool Value) { FPaintWhileLoad = Value; }
+    int32_t PaintZoomFactor();
+    void SetPaintZoomFactor(int32_t Value);
+    uint32_t PaintPass() const { return FPaintPass; }
+
+    // ---- Published: effects and transitions ----
+    uint32_t EffectDelay() const { return FEffectDelay; }
+    void SetEffectDelay(uint32_t V) { FEffectDelay = V; }
+    uint32_t EffectSpeed() const { return FEffectSpeed; }
+    void SetEffectSpeed(uint32_t V) { FEffectSpeed = V; }
+    uint32_t EffectCycles() const { return FEffectCycles; }
+    void SetEffectCycles(uint32_t V) { FEffectCycles = V; }
+    uint32_t EffectGrain() const { return FEffectGrain; }
+    void SetEffectGrain(uint32_t Value);
+    int32_t TransitionEffect() const { return FTransitionEffect; }
+    void SetTransitionEffect(int32_t Value);
+    TTransitionStyle TransitionStyle() const { return FTransitionStyle; }
+    void SetTransitionStyle(TTransitionStyle V) { FTransitionStyle = V; }
+    TColor GradientStartColor() const { return FGradientStartColor; }
+    void SetGradientStartColor(TColor V) { FGradientStartColor = V; }
+    TColor GradientEndColor() const { return FGradientEndColor; }
+    void SetGradientEndColor(TColor V) { FGradientEndColor = V; }
+    uint32_t GradientSteps() const { return FGradientSteps; }
+    void SetGradientSteps(uint32_t Value);
+    uint32_t GradientStyle() const { return FGradientStyle; }
+    void SetGradientStyle(uint32_t V) { FGradientStyle = V; }
+    TPatternStyle PatternStyle() const { return FPatternStyle; }
+    void SetPatternStyle(TPatternStyle V) { FPatternStyle = V; }
+    TColor PatternBackColor() const { return FPatternBackColor; }
+    void SetPatternBackColor(TColor V) { FPatternBackColor = V; }
+    TColor PatternForeColor() const { return FPatternForeColor; }
+    void SetPatternForeColor(TColor V) { FPatternForeColor = V; }
+    TColor WandColor() const { return FWandColor; }
+    void SetWandColor(TColor V) { FWandColor = V; }
+    uint32_t WandSize() const { return FWandSize; }
+    void SetWandSize(uint32_t V) { FWandSize = V; }
+
+    // ---- Published: frame ----
+    uint32_t FrameThickness() const { return FFrameThickness; }
+    void SetFrameThickness(uint32_t Value);
+    uint32_t FrameInnerThickness() const { return FFrameInnerThickness; }
+    void SetFrameInnerThickness(uint32_t Value);
+    uint32_t FrameOuterThickness() const { return FFrameOuterThickness; }
+    void SetFrameOuterThickness(uint32_t Value);
+    TColor FrameColor() const { return FFrameColor; }
+    void SetFrameColor(TColor V) { FFrameColor = V; }
+    TFrameInnerStyle FrameInnerStyle() const { return FFrameInnerStyle; }
+    void SetFrameInnerStyle(TFrameInnerStyle V) { FFrameInnerStyle = V; }
+    TFrameOuterStyle FrameOuterStyle() const { return FFrameOuterStyle; }
+    void SetFrameOuterStyle(TFrameOuterStyle V) { FFrameOuterStyle = V; }
+    TColor FrameInnerHiliteColor() const { return FFrameInnerHiliteColor; }
+    void SetFrameInnerHiliteColor(TColor V) { FFrameInnerHiliteColor = V; }
+    TColor FrameOuterHiliteColor() const { return FFrameOuterHiliteColor; }
+    void SetFrameOuterHiliteColor(TColor V) { FFrameOuterHiliteColor = V; }
+    TColor FrameInnerShadowColor() const { return FFrameInnerShadowColor; }
+    void SetFrameInnerShadowColor(TColor V) { FFrameInnerShadowColor = V; }
+    TColor FrameOuterShadowColor() const { return FFrameOuterShadowColor; }
+    void SetFrameOuterShadowColor(TColor V) { FFrameOuterShadowColor = V; }
+
+    // ---- Published: scrolling and keys ----
+    int32_t HScrollStep() const { return FHScrollStep; }
+    void SetHScrollStep(int32_t Value);
+    int32_t VScrollStep() const { return FVScrollStep; }
+    void SetVScrollStep(int32_t Value);
+    bool EnableKeyboard() const { return FEnableKeyboard; }
+    void SetEnableKeyboard(bool V) { FEnableKeyboard = V; }
+    bool EnableScroll() const { return FEnableScroll; }
+    void SetEnableScroll(bool V) { FEnableScroll = V; }
+    bool EnableZoomInRect() const { return FEnableZoomInRect; }
+    void SetEnableZoomInRect(bool V) { FEnableZoomInRect = V; }
+
+    // ---- Published: magnifier ----
+    TPaletteType MagGlassPaintPalette() const { return FMagGlassPaintPalette; }
+    void SetMagGlassPaintPalette(TPaletteType V) { FMagGlassPaintPalette = V; }
+    TBitonalScaling MagGlassBitonalScaling() const { return FMagGlassBitonalScaling; }
+    void SetMagGlassBitonalScaling(TBitonalScaling V) { FMagGlassBitonalScaling = V; }
+    TPaintDither MagGlassPaintDither() const { return FMagGlassPaintDither; }
+    void SetMagGlassPaintDither(TPaintDither V) { FMagGlassPaintDither = V; }
+    TPaintScaling MagGlassPaintScaling() const { return FMagGlassPaintScaling; }
+    void SetMagGlassPaintScaling(TPaintScaling V) { FMagGlassPaintScaling = V; }
+    TCursor MagGlassPointer() const { return FMagGlassPointer; }
+    void SetMagGlassPointer(TCursor V) { FMagGlassPointer = V; }
+
+    // ---- Published: pan window ----
+    int32_t PanWinX() const { return FPanWinX; }
+    void SetPanWinX(int32_t V) { FPanWinX = V; }
+    int32_t PanWinY() const { return FPanWinY; }
+    void SetPanWinY(int32_t V) { FPanWinY = V; }
+    int32_t PanWinWidth() const { return FPanWinWidth; }
+    void SetPanWinWidth(int32_t V) { FPanWinWidth = V; }
+    int32_t PanWinHeight() const { return FPanWinHeight; }
+    void SetPanWinHeight(int32_t V) { FPanWinHeight = V; }
+    const std::string& PanWinTitle() const { return FPanWinTitle; }
+    void SetPanWinTitle(const std::string& V) { FPanWinTitle = V; }
+    TColor PanWinRectColor() const { return FPanWinRectColor; }
+    void SetPanWinRectColor(TColor V) { FPanWinRectColor = V; }
+    bool PanWinSysMenu() const { return FPanWinSysMenu; }
+    void SetPanWinSysMenu(bool V) { FPanWinSysMenu = V; }
+    TIcon* PanWinIcon() const { return FPanWinIcon; }
+    TCursor PanWinPointer() const { return FPanWinPointer; }
+    void SetPanWinPointer(TCursor V) { FPanWinPointer = V; }
+    TPaletteType PanWinPaintPalette() const { return FPanWinPaintPalette; }
+    void SetPanWinPaintPalette(TPaletteType V) { FPanWinPaintPalette = V; }
+    TBitonalScaling PanWinBitonalScaling() const { return FPanWinBitonalScaling; }
+    void SetPanWinBitonalScaling(TBitonalScaling V) { FPanWinBitonalScaling = V; }
+    TPaintDither PanWinPaintDither() const { return FPanWinPaintDither; }
+    void SetPanWinPaintDither(TPaintDither V) { FPanWinPaintDither = V; }
+    TPaintScaling PanWinPaintScaling() const { return FPanWinPaintScaling; }
+    void SetPanWinPaintScaling(TPaintScaling V) { FPanWinPaintScaling = V; }
+
+    // ---- Published: drawing ----
+    TPenMode DrawMode() const { return FDrawMode; }
+    void SetDrawMode(TPenMode V) { FDrawMode = V; }
+    TColor DrawPenColor() const { return FDrawPenColor; }
+    void SetDrawPenColor(TColor V) { FDrawPenColor = V; }
+    TPenStyle DrawPenStyle() const { return FDrawPenStyle; }
+    void SetDrawPenStyle(TPenStyle V) { FDrawPenStyle = V; }
+    int32_t DrawPenWidth() const { return FDrawPenWidth; }
+    void SetDrawPenWidth(int32_t V) { FDrawPenWidth = V; }
+    TColor DrawFillColor() const { return FDrawFillColor; }
+    void SetDrawFillColor(TColor V) { FDrawFillColor = V; }
+    TBrushStyle DrawFillStyle() const { return FDrawFillStyle; }
+    void SetDrawFillStyle(TBrushStyle V) { FDrawFillStyle = V; }
+    bool DrawPersistence() const { return FDrawPersistence; }
+    void SetDrawPersistence(bool V) { FDrawPersistence = V; }
+
+    // ---- Published: shapes ----
+    int32_t ShapeLeft() const { return FShape.Left; }
+    void SetShapeLeft(int32_t V) { FShape.Left = V; }
+    int32_t ShapeTop() const { return FShape.Top; }
+    void SetShapeTop(int32_t V) { FShape.Top = V; }
+    int32_t ShapeWidth() const { return FShape.Width; }
+    void SetShapeWidth(int32_t V) { FShape.Width = V; }
+    int32_t ShapeHeight() const { return FShape.Height; }
+    void SetShapeHeight(int32_t V) { FShape.Height = V; }
+    TShapeBackStyle ShapeBackgroundStyle() const { return FShapeBackgroundStyle; }
+    void SetShapeBackgroundStyle(TShapeBackStyle V) { FShapeBackgroundStyle = V; }
+    TColor ShapeBorderColor() const { return FShapeBorderColor; }
+    void SetShapeBorderColor(TColor V) { FShapeBorderColor = V; }
+    TShapeBorderStyle ShapeBorderStyle() const { return FShapeBorderStyle; }
+    void SetShapeBorderStyle(TShapeBorderStyle V) { FShapeBorderStyle = V; }
+    int32_t ShapeBorderThickness() const { return FShapeBorderThickness; }
+    void SetShapeBorderThickness(int32_t V) { FShapeBorderThickness = V; }
+    TColor ShapeInnerBandHiliteColor() const { return FShapeInnerBandHiliteColor; }
+    void SetShapeInnerBandHiliteColor(TColor V) { FShapeInnerBandHiliteColor = V; }
+    TColor ShapeOuterBandHiliteColor() const { return FShapeOuterBandHiliteColor; }
+    void SetShapeOuterBandHiliteColor(TColor V) { FShapeOuterBandHiliteColor = V; }
+    TColor ShapeInnerBandShadowColor() const { return FShapeInnerBandShadowColor; }
+    void SetShapeInnerBandShadowColor(TColor V) { FShapeInnerBandShadowColor = V; }
+    TColor ShapeOuterBandShadowColor() const { return FShapeOuterBandShadowColor; }
+    void SetShapeOuterBandShadowColor(TColor V) { FShapeOuterBandShadowColor = V; }
+    TShapeInnerBandStyle ShapeInnerBandStyle() const { return FShapeInnerBandStyle; }
+    void SetShapeInnerBandStyle(TShapeInnerBandStyle V) { FShapeInnerBandStyle = V; }
+    TShapeOuterBandStyle ShapeOuterBandStyle() const { return FShapeOuterBandStyle; }
+    void SetShapeOuterBandStyle(TShapeOuterBandStyle V) { FShapeOuterBandStyle = V; }
+    int32_t ShapeInnerBandThickness() const { return FShapeInnerBandThickness; }
+    void SetShapeInnerBandThickness(int32_t V) { FShapeInnerBandThickness = V; }
+    int32_t ShapeOuterBandThickness() const { return FShapeOuterBandThickness; }
+    void SetShapeOuterBandThickness(int32_t V) { FShapeOuterBandThickness = V; }
+    TColor ShadowColor() const { return FShadowColor; }
+    void SetShadowColor(TColor V) { FShadowColor = V; }
+    int32_t ShadowXDepth() const { return FShadowXDepth; }
+    void SetShadowXDepth(int32_t V) { FShadowXDepth = V; }
+    int32_t ShadowYDepth() const { return FShadowYDepth; }
+    void SetShadowYDepth(int32_t V) { FShadowYDepth = V; }
+
+    // ---- Published: text ----
+    int32_t TextLeft() const { return FTextRect.Left; }
+    void SetTextLeft(int32_t V) { FTextRect.Left = V; }
+    int32_t TextTop() const { return FTextRect.Top; }
+    void SetTextTop(int32_t V) { FTextRect.Top = V; }
+    int32_t TextWidth() const { return FTextRect.Width; }
+    void SetTextWidth(int32_t V) { FTextRect.Width = V; }
+    int32_t TextHeight() const { return FTextRect.Height; }
+    void SetTextHeight(int32_t V) { FTextRect.Height = V; }
+    TTextAlign TextAlign() const { return FTextAlign; }
+    void SetTextAlign(TTextAlign V) { FTextAlign = V; }
+    int32_t TextAngle() const { return FTextAngle; }
+    void SetTextAngle(int32_t V) { FTextAngle = V; }
+    TFont* TextFont() const { return FTextFont; }
+    TTextStyle TextStyle() const { return FTextStyle; }
+    void SetTextStyle(TTextStyle V) { FTextStyle = V; }
+    bool TextWordWrap() const { return FTextWordWrap; }
+    void SetTextWordWrap(bool V) { FTextWordWrap = V; }
+    TColor TextHiliteColor() const { return FTextHiliteColor; }
+    void SetTextHiliteColor(TColor V) { FTextHiliteColor = V; }
+
+    // ---- Published: floater ----
+    bool EnableFloater() const { return FEnableFloater; }
+    void SetEnableFloater(bool V) { FEnableFloater = V; }
+    bool RefBitmap() const { return FRefBitmap; }
+    void SetRefBitmap(bool V) { FRefBitmap = V; }
+
+    // ---- Published: files, data and dropping ----
+    const std::string& BitmapDataPath() const { return FBitmapDataPath; }
+    void SetBitmapDataPath(const std::string& V) { FBitmapDataPath = V; }
+    const std::string& DataField() const { return FDataField; }
+    void SetDataField(const std::string& V) { FDataField = V; }
+    int32_t DataLoadBits() const { return FDataLoadBits; }
+    void SetDataLoadBits(int32_t V) { FDataLoadBits = V; }
+    int32_t DataSaveBits() const { return FDataSaveBits; }
+    void SetDataSaveBits(int32_t V) { FDataSaveBits = V; }
+    int32_t DataSaveFormat() const { return FDataSaveFormat; }
+    void SetDataSaveFormat(int32_t V) { FDataSaveFormat = V; }
+    int32_t DataSaveQuality() const { return FDataSaveQuality; }
+    void SetDataSaveQuality(int32_t V) { FDataSaveQuality = V; }
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool V) { FReadOnly = V; }
+    bool DropAutoLoad() const { return FDropAutoLoad; }
+    void SetDropAutoLoad(bool V) { FDropAutoLoad = V; }
+    bool DropFilesAllowed() const { return FDropFilesAllowed; }
+    void SetDropFilesAllowed(bool Value);
+    bool EnableOLEDragMethod() const { return FEnableOLEDragMethod; }
+    void SetEnableOLEDragMethod(bool V) { FEnableOLEDragMethod = V; }
+
+    // ---- Published: progress ----
+    bool EnableProgressEvent() const { return FEnableProgressEvent; }
+    void SetEnableProgressEvent(bool Value);
+
+    // ---- Published: PDF and rasterizing ----
+    int32_t PDFXResolution() const { return FPDFOptions.XResolution; }
+    void SetPDFXResolution(int32_t Value);
+    int32_t PDFYResolution() const { return FPDFOptions.YResolution; }
+    void SetPDFYResolution(int32_t Value);
+    int32_t PDFDisplayDepth() const { return FPDFOptions.DisplayDepth; }
+    void SetPDFDisplayDepth(int32_t Value);
+    int32_t PDFTextAlpha() const { return FPDFOptions.TextAlpha; }
+    void SetPDFTextAlpha(int32_t Value);
+    int32_t PDFGraphicsAlpha() const { return FPDFOptions.GraphicsAlpha; }
+    void SetPDFGraphicsAlpha(int32_t Value);
+    bool PDFUseLibFonts() const { return FPDFOptions.UseLibFonts != 0; }
+    void SetPDFUseLibFonts(bool Value) { FPDFOptions.UseLibFonts = Value ? -1 : 0; }
+    int32_t RasterizeViewportWidth() const { return FRasterizeViewportWidth; }
+    void SetRasterizeViewportWidth(int32_t Value);
+    int32_t RasterizeViewportHeight() const { return FRasterizeViewportHeight; }
+    void SetRasterizeViewportHeight(int32_t Value);
+    int32_t RasterizeViewMode() const { return FRasterizeViewMode; }
+    void SetRasterizeViewMode(int32_t Value);
+
+    TReadyState ReadyState() const { return FReadyState; }
+
+    // ---- Events ----
+    TAnimationEvent OnAnimate;
+    TNotifyEvent OnBeforeScroll;
+    TNotifyEvent OnBitmapDataPathClosed;
+    TNotifyEvent OnChange;
+    TDropFileEvent OnDropFile;
+    TNotifyEvent OnFilePage;
+    TLoadInfoEvent OnLoadInfo;
+    TNotifyEvent OnMagGlassCursor;
+    TNotifyEvent OnPaint;
+    TPaintNotificationEvent OnPaintNotify;
+    TPanWinEvent OnPanWin;
+    TReadyStateEvent OnReadyStateChanged;
+    TNotifyEvent OnRgnChange;
+    TNotifyEvent OnRubberBand;
+    TNotifyEvent OnScroll;
+    TStatusEvent OnStatus;
+    TZoomInDoneEvent OnZoomInDone;
+
+protected:
+    // ---- Virtual operations ----
+    // Called after an operation with its change kind; does nothing here.
+    virtual void NotifyChange(int Kind);
+    virtual void BitmapChanged();
+    void Paint() override;
+    void CreateParams(TCreateParams& Params) override;
+    void Resize() override;
+    void Dispatch(TMessage& Message) override;
+
+    // ---- Hooks of the features built on this core ----
+    // Pan window and magnifying glass: closing and refreshing them after a change.
+    virtual void ClosePanWindow() {}
+    virtual void UpdatePanWindow() {}
+    virtual void UpdateMagGlass() {}
+    virtual void RestartMagGlass() {}
+    // Floater: freeing its working bitmaps, rebuilding its screen objects, drawing it.
+    virtual void FreeFloaterBitmaps() {}
+    virtual void BuildFloaterObjects() {}
+    virtual void PaintFloater(HDC DC) { (void)DC; }
+    // Regions: refreshing the bounds after a change and drawing the marching frame.
+    virtual void RefreshRgnBounds(bool FreeEmpty) { (void)FreeEmpty; }
+    virtual void PaintRgnFrame(HDC DC, const TRect& ClipBox) { (void)DC; (void)ClipBox; }
+    // Frame band around the display area (drawn when FrameWidth > 0).
+    virtual int32_t DrawFrame(HDC DC, const TRect& Rect) { (void)DC; (void)Rect; return PIX_SUCCESS; }
+    // Repair of the windows overlapping a transparent control.
+    virtual int32_t RedrawOverlapping(int Flags, const TRect* Rect, HDC DC) { (void)Flags; (void)Rect; (void)DC; return PIX_SUCCESS; }
+    virtual bool OverlapsTransparentAbove(const TRect& Rect) { (void)Rect; return false; }
+    virtual bool OverlapsTransparentChild(const TRect& Rect) { (void)Rect; return false; }
+    // Database link: the linked field's record was modified by a change of the picture.
+    virtual void MarkFieldModified() {}
+    // Animation: stopping a playing animation before the page list goes away.
+    virtual void StopAnimation() {}
+    bool AnimationPlaying() const { return FAnimationPlaying; }
+
+    // ---- Shared steps ----
+    void ProcessingGuard();
+    void RunPendingWork();
+    void ResetRecord(TBitmapHandleRecord& Record);
+    // Assigns Source (or nothing) to the current page.
+    int32_t AssignPage(const TBitmapHandleRecord* Source, bool TakeHandle);
+    void RememberPageDefaults();
+    // Frees the block handed out by OCXBitmap (and the page copy in it).
+    void FreeOCXBitmap();
+    void ReloadCurrentPage();
+    // Empties the control before a load.
+    void ResetToEmpty();
+    void DestroyPageList();
+    void EraseClientArea();
+    void RepaintIfAuto();
+    void RelayoutIfAuto();
+    bool Designing() const { return HasState(csDesigning); }
+    void InstallStatusCallback();
+    void RemoveStatusCallback();
+    void SetScrollBarRange(int Bar, bool Redraw, int32_t Maximum, int32_t Minimum);
+    void ScrollChildren(int32_t DX, int32_t DY);
+    int32_t RectToBitmap(TRect& R) const;
+    void ComputeDisplaySize();
+    void UpdateDstClipAfterLayout();
+    void UpdateFrameWidth();
+
+    // State flags.
+    bool FConstructing = false, FDestroying = false, FLoading = false, FProcessing = false, FInLayout = false;
+    bool FPaletteDirty = false, FLayoutDirty = false;
+    bool FProgressActive = false, FLoadActive = false, FAnimationPlaying = false, FPainting = false;
+    bool FIsAnimatedFile = false, FAnimationLoop = false, FScrolling = false;
+
+    // Pages.
+    HBITMAPLIST FPageList = 0;
+    uint32_t FPageCount = 0;
+    int32_t FPageIndex = 0;
+    TBitmapHandleRecord FBitmap;
+    bool FImageAllocated = false;
+    struct TPageDefaults {
+        int32_t Width = 0, Height = 0, BitsPerPixel = 0;
+        Pix_COLORREF Background = 0;
+        bool HasPalette = false;
+        std::array<TRGBQuad, 256> Palette{};
+    } FPageDefaults;
+
+    // Errors.
+    int32_t FLastError = PIX_SUCCESS;
+    bool FEnableMethodErrors = true;
+    bool FSavedMethodErrors = true;
+
+    // Processing.
+    TBitmapHandleRecord FBackupBitmap;
+    TBitmapHandleRecord* FOperationTarget = nullptr;
+    TPixImage* FPreviousCurrentControl = nullptr;
+    STATUSCALLBACK FPreviousStatusCallback = nullptr;
+    void* FPreviousStatusUserData = nullptr;
+    int32_t FRowCounter = 0;
+    uint32_t FOCXBitmapHandle = 0;
+    HDC FBitmapDC = 0;
+    static TPixImage* SCurrentImageControl;
+    static bool SAbortRequested;
+    static bool SOperationAborted;
+
+    // Geometry.
+    TPixRect FSrc, FSrcClip, FDst, FDstClip;
+    TRect FDisplayRect;
+    int32_t FHScrollPos = 0, FVScrollPos = 0, FHScrollMax = 0, FVScrollMax = 0;
+    int32_t FHScrollShift = 0, FVScrollShift = 0;
+    int32_t FScrollPage[2] = {-1, -1};
+    double FScaleX = 1.0, FScaleY = 1.0;
+    int32_t FViewWidth = 0, FViewHeight = 0, FFrameWidth = 0;
+    uint32_t FDstClipSetMask = 0;
+    int32_t FVScrollBarSize = 0, FHScrollBarSize = 0;
+    struct TBitmapInfoCache {
+        int32_t BitsPerPixel = 0, BytesPerLine = 0, Order = 0, ViewWidth = 0, ViewHeight = 0;
+        int32_t XResolution = 0, YResolution = 0, ViewPerspective = TOP_LEFT;
+        bool Transparency = false;
+    } FInfo;
+    // The rectangles and DC of the last Render.
+    TRect FLastRenderSrc, FLastRenderSrcClip, FLastRenderDst;
+    HDC FLastPaintDC = 0, FLastRenderDC = 0;
+
+    // File information and per-format settings.
+    FILEINFO FFileInfo;
+    int32_t FFileInfoPage = 0;
+    bool FPCDResolutions[6] = {};
+    std::string FFileName;
+    PDFOPTIONS FPDFOptions;
+    RTFOPTIONS FRTFOptions;
+    PLTOPTIONS FPLTOptions;
+    PTKOPTIONS FPTKOptions;
+    JBIG2OPTIONS FJBIG2Options;
+    DJVOPTIONS FDJVOptions;
+    J2KOPTIONS FJ2KOptions;
+    PDFSAVEOPTIONS FPDFSaveOptions;
+    uint32_t FAutoCADScheme = 0;
+    LOADFILEOPTION FLoadOptions;
+    struct TSavedFormatSettings;
+    struct TLoadCallbackData {
+        TPixImage* Control = nullptr;
+        uint32_t PageLimit = 0;
+        uint32_t PagesDone = 0;
+        bool PageLimitStop = false;  // the load was ended by the page limit, not by an abort
+    } FLoadCallbackData;
+    Pix_HANDLE FFeedLoadHandle = 0;
+    void SwapFormatSettingsIn(int32_t Page, TSavedFormatSettings& Saved);
+    void SwapFormatSettingsOut(const TSavedFormatSettings& Saved);
+    void BuildSaveOptions(SAVEFILEOPTION& Options, int32_t PageMode, int32_t BitsPerPixel, bool ListMode);
+    int32_t ProgressSave(const std::string& FileName, int32_t Format, int32_t BitsPerPixel, int32_t Quality,
+                         const SAVEFILEOPTION& Options);
+    void PaintLoadedRows(TBitmapHandleRecord* Bitmap, uint8_t* Buffer, int32_t Row, int32_t Rows);
+    void FireStatus(int Percent);
+    static int32_t StatusCallback(int32_t Percent, void* UserData);
+    static int32_t LoadCallback(FILEINFO* Info, TBitmapHandleRecord* Bitmap, uint8_t* Buffer, uint32_t Flags,
+                                int32_t Row, int32_t Rows, void* UserData);
+    static int32_t FeedCallback(FILEINFO* Info, TBitmapHandleRecord* Bitmap, uint8_t* Buffer, uint32_t Flags,
+                                int32_t Row, int32_t Rows, void* UserData);
+    static int32_t LoadInfoCallback(int32_t FileHandle, FILEINFO* Info, void* UserData);
+    static int32_t SaveRowCallback(TBitmapHandleRecord* Bitmap, uint8_t* Buffer, int32_t Row, int32_t Rows,
+                                   void* UserData);
+    static int32_t ColorResRowCallback(const TBitmapHandleRecord* Bitmap, uint8_t* Buffer, int32_t Rows,
+                                       void* UserData);
+    // Applies the abort rule: true (and OperationAborted set) when an abort was requested.
+    static bool TakeAbortRequest();
+
+    // Working bitmaps.
+    std::vector<TPoint> FPolygon;
+    TBitmapHandleRecord FFloaterBackground;
+    bool FHasFloaterBackground = false;
+    bool FUseLUT = false;
+
+    // Published values.
+    bool FAutoAnimate = false;
+    int32_t FAutoAnimationLoop = 0;
+    bool FAutoFloater = true, FAutoRepaint = true, FAutoScroll = true, FAutoSetRects = true;
+    bool FCenterImage = false;
+    TColor FBackColor = clBtnFace;
+    bool FBackErase = false;
+    TPixRect FBackgroundImage;
+    bool FTransparent = false;
+    TColor FTransparentColor = clBlack;
+    bool FUseTransparentColor = false;
+    TBorderStyle FBorderStyle = bsNone;
+    TBitonalScaling FBitonalScaling = btsNormal;
+    int32_t FPaintContrast = 0;
+    TPaintDither FPaintDither = pdOrdered;
+    int32_t FPaintEffect = 1000;
+    uint32_t FPaintGamma = 100;
+    int32_t FPaintIntensity = 0;
+    uint32_t FPaintMaxPasses = 1;
+    uint32_t FPaintNotificationDelay = 0;
+    TPaletteType FPaintPalette = ppAuto;
+    bool FPaintRgnOnly = false;
+    TPaintScaling FPaintScaling = psNormal;
+    TPaintSizeMode FPaintSizeMode = smNormal;
+    bool FPaintSizeUseDPI = false;
+    bool FPaintWhileLoad = false;
+    uint32_t FPaintPass = 1;
+    uint32_t FEffectDelay = 0, FEffectSpeed = 0, FEffectCycles = 0, FEffectGrain = 5;
+    int32_t FTransitionEffect = 1000;
+    TTransitionStyle FTransitionStyle = etsNone;
+    TColor FGradientStartColor = clBlue, FGradientEndColor = clBlack;
+    uint32_t FGradientSteps = 16, FGradientStyle = 1000;
+    TPatternStyle FPatternStyle = epsSolid;
+    TColor FPatternBackColor = clBlack, FPatternForeColor = clBlack;
+    TColor FWandColor = clBlack;
+    uint32_t FWandSize = 0;
+    uint32_t FFrameThickness = 0, FFrameInnerThickness = 0, FFrameOuterThickness = 0;
+    TColor FFrameColor = clBlack;
+    TFrameInnerStyle FFrameInnerStyle = fisInset;
+    TFrameOuterStyle FFrameOuterStyle = fosInset;
+    TColor FFrameInnerHiliteColor = clWhite, FFrameOuterHiliteColor = clWhite;
+    TColor FFrameInnerShadowColor = clGray, FFrameOuterShadowColor = clBlack;
+    int32_t FHScrollStep = 10, FVScrollStep = 10;
+    bool FEnableKeyboard = true, FEnableScroll = true, FEnableZoomInRect = true;
+    TPaletteType FMagGlassPaintPalette = ppAuto;
+    TBitonalScaling FMagGlassBitonalScaling = btsNormal;
+    TPaintDither FMagGlassPaintDither = pdOrdered;
+    TPaintScaling FMagGlassPaintScaling = psResample;
+    TCursor FMagGlassPointer = crDefault;
+    int32_t FPanWinX = 0, FPanWinY = 0, FPanWinWidth = 150, FPanWinHeight = 150;
+    std::string FPanWinTitle = "Pan Window";
+    TColor FPanWinRectColor = clRed;
+    bool FPanWinSysMenu = true;
+    TIcon* FPanWinIcon = nullptr;
+    TCursor FPanWinPointer = crDefault;
+    TPaletteType FPanWinPaintPalette = ppAuto;
+    TBitonalScaling FPanWinBitonalScaling = btsNormal;
+    TPaintDither FPanWinPaintDither = pdOrdered;
+    TPaintScaling FPanWinPaintScaling = psNormal;
+    TPenMode FDrawMode = pmCopy;
+    TColor FDrawPenColor = clBlack;
+    TPenStyle FDrawPenStyle = psSolid;
+    int32_t FDrawPenWidth = 1;
+    TColor FDrawFillColor = clBlack;
+    TBrushStyle FDrawFillStyle = bsClear;
+    bool FDrawPersistence = false;
+    TPixRect FShape;
+    TShapeBackStyle FShapeBackgroundStyle = sbsTransparent;
+    TColor FShapeBorderColor = clBlack;
+    TShapeBorderStyle FShapeBorderStyle = sbrTransparent;
+    int32_t FShapeBorderThickness = 0;
+    TColor FShapeInnerBandHiliteColor = clWhite, FShapeOuterBandHiliteColor = clWhite;
+    TColor FShapeInnerBandShadowColor = clGray, FShapeOuterBandShadowColor = clGray;
+    TShapeInnerBandStyle FShapeInnerBandStyle = sibNone;
+    TShapeOuterBandStyle FShapeOuterBandStyle = sobNone;
+    int32_t FShapeInnerBandThickness = 0, FShapeOuterBandThickness = 0;
+    TColor FShadowColor = clBlack;
+    int32_t FShadowXDepth = 0, FShadowYDepth = 0;
+    TPixRect FTextRect;
+    TTextAlign FTextAlign = etaLeftTop;
+    int32_t FTextAngle = 0;
+    TFont* FTextFont = nullptr;
+    TTextStyle FTextStyle = etsNormal;
+    bool FTextWordWrap = false;
+    TColor FTextHiliteColor = clWhite;
+    bool FEnableFloater = false, FRefBitmap = false;
+    std::string FBitmapDataPath, FDataField;
+    int32_t FDataLoadBits = 24, FDataSaveBits = 24, FDataSaveFormat = 5, FDataSaveQuality = -1;
+    bool FReadOnly = false, FDropAutoLoad = true, FDropFilesAllowed = false, FEnableOLEDragMethod = false;
+    bool FEnableProgressEvent = false;
+    int32_t FRasterizeViewportWidth = 640, FRasterizeViewportHeight = 480, FRasterizeViewMode = 1;
+    TReadyState FReadyState = rsComplete;
+    UINT FFileNameClipboardFormat = 0;
+    TTimer* FAnimationTimer = nullptr;
+    TCanvas* FSecondCanvas = nullptr;
+    TPixScrollInfo* FHScrollInfo = nullptr;
+    TPixScrollInfo* FVScrollInfo = nullptr;
+};

@@ -1,0 +1,257 @@
+// TPixImage: the processing protocol (guard, back-up, progress and abort), the change
+// notifications and the commands of the protocol's core (Size, ColorRes).
+#include "imaging/PixMain.h"
+
+#include "platform/pix/PixColor.h"
+#include "platform/pix/PixRegion.h"
+#include "platform/pix/PixResize.h"
+#include "platform/win/Gdi.h"
+#include "platform/win/Window.h"
+#include "platform/win/WindowSurface.h"
+#include "rtl/Math.h"
+
+void TPixImage::ProcessingGuard() {
+    if (FAnimationPlaying) RaiseError("Animation", PIX_ERROR_FEATURE_NOT_SUPPORTED);
+    if (FProcessing || FProgressActive) RaiseError("Processing Not allowed", PIX_FAILURE);
+}
+
+void TPixImage::InstallStatusCallback() {
+    FProgressActive = true;
+    FPreviousCurrentControl = SCurrentImageControl;
+    SCurrentImageControl = this;
+    Pix_SetStatusCallBack(&TPixImage::StatusCallback, nullptr, &FPreviousStatusCallback, &FPreviousStatusUserData);
+}
+
+void TPixImage::RemoveStatusCallback() {
+    SCurrentImageControl = FPreviousCurrentControl;
+    Pix_SetStatusCallBack(FPreviousStatusCallback, FPreviousStatusUserData, nullptr, nullptr);
+    FPreviousStatusCallback = nullptr;
+    FPreviousStatusUserData = nullptr;
+    FProgressActive = false;
+}
+
+bool TPixImage::TakeAbortRequest() {
+    if (!SAbortRequested) return false;
+    SAbortRequested = false;
+    SOperationAborted = true;
+    return true;
+}
+
+void TPixImage::FireStatus(int Percent) {
+    if (!Designing() && OnStatus && FEnableProgressEvent) OnStatus(this, Percent);
+}
+
+int32_t TPixImage::StatusCallback(int32_t Percent, void* /*UserData*/) {
+    TPixImage* Control = SCurrentImageControl;
+    if (!Control) {
+        SAbortRequested = false;
+        SOperationAborted = true;
+        return PIX_SUCCESS;
+    }
+    if (Control->FEnableProgressEvent) {
+        if (!Control->Designing() && Control->OnStatus) Control->OnStatus(Control, Percent);
+        return PIX_SUCCESS;
+    }
+    return TakeAbortRequest() ? PIX_FAILURE : PIX_SUCCESS;
+}
+
+void TPixImage::BeginProcessing(TBitmapHandleRecord* Target) {
+    ProcessingGuard();
+    FProcessing = true;
+    SOperationAborted = false;
+    ResetRecord(FBackupBitmap);
+    if (Target && PixBitmapAllocated(*Target)) Pix_CopyBitmap(&FBackupBitmap, Target, PIX_BITMAP_RECORD_SIZE);
+    InstallStatusCallback();
+}
+
+void TPixImage::EndProcessing(TBitmapHandleRecord* Target) {
+    if (SOperationAborted && Target && PixBitmapAllocated(FBackupBitmap)) {
+        // The command's result goes; the back-up's pixels become the target's.
+        if (PixBitmapAllocated(*Target) && Target->Data != FBackupBitmap.Data) Pix_FreeBitmap(Target);
+        *Target = FBackupBitmap;
+        ResetRecord(FBackupBitmap);
+    }
+    RemoveStatusCallback();
+    if (PixBitmapAllocated(FBackupBitmap)) Pix_FreeBitmap(&FBackupBitmap);
+    ResetRecord(FBackupBitmap);
+    if (FLastError == PIX_SUCCESS) MarkFieldModified();
+    if (!FAutoFloater) BuildFloaterObjects();
+    if (FPageList && FImageAllocated) Pix_SetBitmapListItem(FPageList, FPageIndex, &FBitmap);
+    FPaletteDirty = true;
+    FProcessing = false;
+    UpdatePanWindow();
+    UpdateMagGlass();
+    if (FConstructing) return;
+    if (FAutoRepaint) Invalidate();
+    if (!SOperationAborted && !Designing() && OnChange) OnChange(this);
+}
+
+int32_t TPixImage::ProcessCommand(const std::string& Operation, int Kind,
+                                  const std::function<int32_t(TBitmapHandleRecord* Target)>& Call) {
+    ProcessingGuard();
+    int32_t Code = PIX_ERROR_INV_BITMAP;
+    if (FImageAllocated) {
+        TBitmapHandleRecord* Target = &FBitmap;
+        FOperationTarget = Target;
+        BeginProcessing(Target);
+        try {
+            Code = Call(Target);
+        } catch (...) {
+            EndProcessing(Target);
+            FOperationTarget = nullptr;
+            throw;
+        }
+        EndProcessing(Target);
+        FOperationTarget = nullptr;
+        if (Code == PIX_SUCCESS) {
+            RefreshRgnBounds(false);
+            NotifyChange(Kind);
+        }
+    }
+    return ReportError(Operation, Code, true);
+}
+
+int32_t TPixImage::Size(int32_t Width, int32_t Height, uint32_t Flags) {
+    ProcessingGuard();
+    FLastError = PIX_SUCCESS;
+    if (!FImageAllocated) {
+        FLastError = PIX_ERROR_INV_BITMAP;
+        throw EPixImageError(Format("%s \nSize: Image Not allocated.", {Name()}));
+    }
+    TBitmapHandleRecord* Target = &FBitmap;
+    FOperationTarget = Target;
+    BeginProcessing(Target);
+    int32_t Code;
+    try {
+        Code = Pix_SizeBitmap(Target, Width, Height, Flags);
+        if (Code == PIX_SUCCESS) {
+            ScrollChildren(-FHScrollPos, -FVScrollPos);
+            FHScrollPos = FVScrollPos = 0;
+            NotifyChange(pcResized);
+            ResetView();
+            SetPaintSizeMode(FPaintSizeMode);
+        }
+    } catch (...) {
+        EndProcessing(Target);
+        FOperationTarget = nullptr;
+        throw;
+    }
+    EndProcessing(Target);
+    FOperationTarget = nullptr;
+    if (Code == PIX_SUCCESS) RefreshRgnBounds(true);
+    FLastError = Code;
+    if (Code != PIX_SUCCESS && FEnableMethodErrors)
+        throw EPixImageError(PixErrorMessage(PixErrorFormat, Name(), Code, "Size"));
+    return Code;
+}
+
+int32_t TPixImage::ColorResRowCallback(const TBitmapHandleRecord* Bitmap, uint8_t* /*Buffer*/, int32_t Rows,
+                                       void* UserData) {
+    auto* Control = static_cast<TPixImage*>(UserData);
+    Control->FRowCounter += Rows;
+    if (Bitmap && Bitmap->Height > 0)
+        Control->FireStatus(static_cast<int>(Round(Control->FRowCounter * 100.0 / Bitmap->Height)));
+    return TakeAbortRequest() ? PIX_FAILURE : PIX_SUCCESS;
+}
+
+int32_t TPixImage::ColorRes(int32_t BitsPerPixel, int32_t PaletteFlags, int32_t DitherFlags, int32_t Colors) {
+    ProcessingGuard();
+    int32_t Code = PIX_ERROR_INV_BITMAP;
+    if (FImageAllocated) {
+        SOperationAborted = false;
+        ResetRecord(FBackupBitmap);
+        FRowCounter = 0;
+        InstallStatusCallback();
+        try {
+            Code = Pix_ColorResBitmap(&FBitmap, &FBackupBitmap, PIX_BITMAP_RECORD_SIZE, BitsPerPixel,
+                                      static_cast<uint32_t>(PaletteFlags + DitherFlags), nullptr, nullptr, Colors,
+                                      &TPixImage::ColorResRowCallback, this);
+        } catch (...) {
+            RemoveStatusCallback();
+            throw;
+        }
+        RemoveStatusCallback();
+        if (SOperationAborted) {
+            if (Code == PIX_SUCCESS) Pix_FreeBitmap(&FBackupBitmap);
+            ResetRecord(FBackupBitmap);
+            return PIX_FAILURE;
+        }
+        if (Code == PIX_SUCCESS) {
+            Pix_DeleteBitmapListItems(FPageList, FPageIndex, 1);
+            Pix_CopyBitmapHandle(&FBitmap, &FBackupBitmap, PIX_BITMAP_RECORD_SIZE);
+            Code = Pix_InsertBitmapListItem(FPageList, FPageIndex, &FBitmap);
+            if (Code != PIX_SUCCESS) {
+                Pix_FreeBitmap(&FBitmap);
+                ResetRecord(FBitmap);
+                FImageAllocated = false;
+            }
+            ResetView();
+            FFileInfo.BitsPerPixel = BitsPerPixel;
+            if (FHasFloaterBackground) {
+                const bool Progress = FEnableProgressEvent;
+                FEnableProgressEvent = false;
+                InstallStatusCallback();
+                const int32_t FloaterCode =
+                    Pix_ColorResBitmap(&FFloaterBackground, &FFloaterBackground, PIX_BITMAP_RECORD_SIZE, BitsPerPixel,
+                                       static_cast<uint32_t>(PaletteFlags + DitherFlags), nullptr, nullptr, Colors,
+                                       nullptr, nullptr);
+                RemoveStatusCallback();
+                FEnableProgressEvent = Progress;
+                if (FloaterCode != PIX_SUCCESS) FreeFloaterBitmaps();
+            }
+            BitmapChanged();
+            MarkFieldModified();
+        }
+        ResetRecord(FBackupBitmap);
+    }
+    return ReportError("ColorRes", Code, true);
+}
+
+void TPixImage::BitmapChanged() {
+    if (FDestroying) return;
+    ResetView();
+    FPaletteDirty = true;
+    if (FConstructing) return;
+    if (FAutoRepaint) Invalidate();
+    UpdatePanWindow();
+    FreeOCXBitmap();  // it no longer matches the page
+    RefreshRgnBounds(true);
+    RestartMagGlass();
+    if (!Designing() && OnChange) OnChange(this);
+}
+
+void TPixImage::RunPendingWork() {
+    if (FPaletteDirty) {
+        Perform(WM_QUERYNEWPALETTE);
+        FPaletteDirty = false;
+    }
+    if (FLayoutDirty) {
+        RecalcLayout();
+        FLayoutDirty = false;
+    }
+}
+
+void TPixImage::EraseClientArea() {
+    if (!HandleAllocated()) return;
+    const HDC DC = GetDC(Handle());
+    if (!DC) return;
+    const HBRUSH Brush = CreateSolidBrush(ColorToRGB(FBackColor));
+    FillRect(DC, ClientRect(), Brush);
+    DeleteObject(Brush);
+    ReleaseDC(Handle(), DC);
+}
+
+void TPixImage::ResetToEmpty() {
+    ProcessingGuard();
+    ClosePanWindow();
+    FreeFloaterBitmaps();
+    if (FFeedLoadHandle) {
+        Pix_StopFeedLoad(FFeedLoadHandle);
+        FFeedLoadHandle = 0;
+        FLoadActive = FProgressActive = false;
+    }
+    FPageIndex = 0;
+    DestroyPageList();
+    if (!FTransparent) EraseClientArea();
+    NotifyChange(pcCleared);
+}
