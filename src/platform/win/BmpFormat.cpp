@@ -1,5 +1,6 @@
 #include "platform/win/BmpFormat.h"
 
+#include "rtl/ByteOrder.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Streams.h"
 
@@ -12,21 +13,6 @@ namespace BmpFormatImpl {
 
 [[noreturn]] void Fail(const std::string& Why) { throw EReadError("Invalid bitmap: " + Why); }
 [[noreturn]] void FailWrite(const std::string& Why) { throw EWriteError("Cannot write bitmap: " + Why); }
-
-uint16_t Get16(const uint8_t* P) { return static_cast<uint16_t>(P[0] | (P[1] << 8)); }
-uint32_t Get32(const uint8_t* P) {
-    return static_cast<uint32_t>(P[0]) | (static_cast<uint32_t>(P[1]) << 8) | (static_cast<uint32_t>(P[2]) << 16) |
-           (static_cast<uint32_t>(P[3]) << 24);
-}
-
-void Put16(std::vector<uint8_t>& Out, uint32_t V) {
-    Out.push_back(static_cast<uint8_t>(V));
-    Out.push_back(static_cast<uint8_t>(V >> 8));
-}
-void Put32(std::vector<uint8_t>& Out, uint32_t V) {
-    Put16(Out, V & 0xFFFF);
-    Put16(Out, V >> 16);
-}
 
 bool ValidDepth(uint32_t BitCount) {
     return BitCount == 1 || BitCount == 4 || BitCount == 8 || BitCount == 16 || BitCount == 24 || BitCount == 32;
@@ -140,7 +126,7 @@ size_t DecodeRle(TDibImage& Image, const uint8_t* Data, size_t Size, bool Four) 
 TDibImage ParseDib(const uint8_t* Data, size_t Size, bool IconImage, size_t BitsOffset, size_t* Consumed) {
     if (Size < 4)
         Fail("the header is truncated");
-    const uint32_t HeaderSize = Get32(Data);
+    const uint32_t HeaderSize = GetLE32(Data);
     if (HeaderSize != BmpCoreHeaderSize && (HeaderSize < 16 || HeaderSize > 1024))
         Fail("unknown header size " + std::to_string(HeaderSize));
     if (Size < HeaderSize)
@@ -154,30 +140,30 @@ TDibImage ParseDib(const uint8_t* Data, size_t Size, bool IconImage, size_t Bits
     uint32_t ClrUsed = 0;
     bool Os2 = false;
     if (HeaderSize == BmpCoreHeaderSize) {
-        Width = Get16(Data + 4);
-        Height = Get16(Data + 6);
-        Image.BitCount = Get16(Data + 10);
+        Width = GetLE16(Data + 4);
+        Height = GetLE16(Data + 6);
+        Image.BitCount = GetLE16(Data + 10);
         PaletteEntrySize = 3;
     } else {
         // Fields beyond the header's size read as zero.
         uint8_t H[BmpV5HeaderSize] = {};
         std::memcpy(H, Data, std::min<size_t>(HeaderSize, sizeof H));
         Os2 = HeaderSize == 64 || (HeaderSize > 12 && HeaderSize < BmpInfoHeaderSize);
-        Width = static_cast<int32_t>(Get32(H + 4));
-        Height = static_cast<int32_t>(Get32(H + 8));
-        Image.BitCount = Get16(H + 14);
-        Compression = Get32(H + 16);
-        Image.XPelsPerMeter = static_cast<int32_t>(Get32(H + 24));
-        Image.YPelsPerMeter = static_cast<int32_t>(Get32(H + 28));
-        ClrUsed = Get32(H + 32);
-        Image.ClrImportant = Get32(H + 36);
+        Width = static_cast<int32_t>(GetLE32(H + 4));
+        Height = static_cast<int32_t>(GetLE32(H + 8));
+        Image.BitCount = GetLE16(H + 14);
+        Compression = GetLE32(H + 16);
+        Image.XPelsPerMeter = static_cast<int32_t>(GetLE32(H + 24));
+        Image.YPelsPerMeter = static_cast<int32_t>(GetLE32(H + 28));
+        ClrUsed = GetLE32(H + 32);
+        Image.ClrImportant = GetLE32(H + 36);
         if (HeaderSize >= 52) {
-            Image.RedMask = Get32(H + 40);
-            Image.GreenMask = Get32(H + 44);
-            Image.BlueMask = Get32(H + 48);
+            Image.RedMask = GetLE32(H + 40);
+            Image.GreenMask = GetLE32(H + 44);
+            Image.BlueMask = GetLE32(H + 48);
         }
         if (HeaderSize >= 56)
-            Image.AlphaMask = Get32(H + 52);
+            Image.AlphaMask = GetLE32(H + 52);
     }
     if (!ValidDepth(Image.BitCount))
         Fail("unsupported bit depth " + std::to_string(Image.BitCount));
@@ -214,10 +200,10 @@ TDibImage ParseDib(const uint8_t* Data, size_t Size, bool IconImage, size_t Bits
             size_t MaskBytes = Compression == 6 ? 16 : 12;
             if (Size - Pos < MaskBytes)
                 Fail("the colour masks are truncated");
-            Image.RedMask = Get32(Data + Pos);
-            Image.GreenMask = Get32(Data + Pos + 4);
-            Image.BlueMask = Get32(Data + Pos + 8);
-            Image.AlphaMask = Compression == 6 ? Get32(Data + Pos + 12) : 0;
+            Image.RedMask = GetLE32(Data + Pos);
+            Image.GreenMask = GetLE32(Data + Pos + 4);
+            Image.BlueMask = GetLE32(Data + Pos + 8);
+            Image.AlphaMask = Compression == 6 ? GetLE32(Data + Pos + 12) : 0;
             Pos += MaskBytes;
         }
     } else {
@@ -235,7 +221,7 @@ TDibImage ParseDib(const uint8_t* Data, size_t Size, bool IconImage, size_t Bits
     Image.Palette.resize(Colours);
     for (uint32_t I = 0; I < Colours; ++I, Pos += PaletteEntrySize) {
         const uint8_t* E = Data + Pos;
-        Image.Palette[I] = PaletteEntrySize == 3 ? (E[0] | (E[1] << 8) | (uint32_t(E[2]) << 16)) : Get32(E);
+        Image.Palette[I] = PaletteEntrySize == 3 ? (E[0] | (E[1] << 8) | (uint32_t(E[2]) << 16)) : GetLE32(E);
     }
 
     if (BitsOffset != 0) {
@@ -299,7 +285,7 @@ TDibImage ReadBmp(const uint8_t* Data, size_t Size, size_t* Consumed) {
         Fail("the file header is truncated");
     if (Data[0] != 'B' || Data[1] != 'M')
         Fail("not a bitmap file");
-    uint32_t OffBits = Get32(Data + 10);
+    uint32_t OffBits = GetLE32(Data + 10);
     size_t BitsOffset = 0;
     if (OffBits != 0) {
         if (OffBits < BmpFileHeaderSize + 1 || OffBits > Size)
@@ -351,25 +337,25 @@ std::vector<uint8_t> WriteDib(const TDibImage& Image, bool IconImage) {
 
     std::vector<uint8_t> Out;
     Out.reserve(BmpInfoHeaderSize + 12 + Image.Palette.size() * 4 + ImageBytes);
-    Put32(Out, BmpInfoHeaderSize);
-    Put32(Out, static_cast<uint32_t>(Image.Width));
+    PutLE32(Out, BmpInfoHeaderSize);
+    PutLE32(Out, static_cast<uint32_t>(Image.Width));
     int32_t HeaderHeight = IconImage ? Image.Height * 2 : (TopDown ? -Image.Height : Image.Height);
-    Put32(Out, static_cast<uint32_t>(HeaderHeight));
-    Put16(Out, 1);
-    Put16(Out, Image.BitCount);
-    Put32(Out, Bitfields ? BmpCompressionBitfields : BmpCompressionRGB);
-    Put32(Out, static_cast<uint32_t>(ImageBytes + MaskBytes));
-    Put32(Out, static_cast<uint32_t>(Image.XPelsPerMeter));
-    Put32(Out, static_cast<uint32_t>(Image.YPelsPerMeter));
-    Put32(Out, ClrUsed);
-    Put32(Out, Image.ClrImportant);
+    PutLE32(Out, static_cast<uint32_t>(HeaderHeight));
+    PutLE16(Out, 1);
+    PutLE16(Out, Image.BitCount);
+    PutLE32(Out, Bitfields ? BmpCompressionBitfields : BmpCompressionRGB);
+    PutLE32(Out, static_cast<uint32_t>(ImageBytes + MaskBytes));
+    PutLE32(Out, static_cast<uint32_t>(Image.XPelsPerMeter));
+    PutLE32(Out, static_cast<uint32_t>(Image.YPelsPerMeter));
+    PutLE32(Out, ClrUsed);
+    PutLE32(Out, Image.ClrImportant);
     if (Bitfields) {
-        Put32(Out, Image.RedMask);
-        Put32(Out, Image.GreenMask);
-        Put32(Out, Image.BlueMask);
+        PutLE32(Out, Image.RedMask);
+        PutLE32(Out, Image.GreenMask);
+        PutLE32(Out, Image.BlueMask);
     }
     for (uint32_t Entry : Image.Palette)
-        Put32(Out, Entry);
+        PutLE32(Out, Entry);
     for (int32_t Y = 0; Y < Image.Height; ++Y) {
         const uint8_t* Row = Image.ScanLine(TopDown ? Y : Image.Height - 1 - Y);
         Out.insert(Out.end(), Row, Row + Stride);
@@ -383,14 +369,14 @@ std::vector<uint8_t> WriteBmp(const TDibImage& Image) {
     const uint64_t Total = BmpFileHeaderSize + Dib.size();
     if (Total > 0xFFFFFFFFu)
         FailWrite("the file would be larger than 4 GB");
-    const size_t Masks = Get32(Dib.data() + 16) == BmpCompressionBitfields ? 12 : 0;
+    const size_t Masks = GetLE32(Dib.data() + 16) == BmpCompressionBitfields ? 12 : 0;
     std::vector<uint8_t> Out;
     Out.reserve(Total);
     Out.push_back('B');
     Out.push_back('M');
-    Put32(Out, static_cast<uint32_t>(Total));
-    Put32(Out, 0);
-    Put32(Out, static_cast<uint32_t>(BmpFileHeaderSize + BmpInfoHeaderSize + Masks + Image.Palette.size() * 4));
+    PutLE32(Out, static_cast<uint32_t>(Total));
+    PutLE32(Out, 0);
+    PutLE32(Out, static_cast<uint32_t>(BmpFileHeaderSize + BmpInfoHeaderSize + Masks + Image.Palette.size() * 4));
     Out.insert(Out.end(), Dib.begin(), Dib.end());
     return Out;
 }
@@ -413,8 +399,8 @@ uint32_t DibPixelArgb(const TDibImage& Image, int32_t X, int32_t Y, bool UseAlph
         return 0xFF000000u | (uint32_t(P[2]) << 16) | (uint32_t(P[1]) << 8) | P[0];
     }
     default: {
-        uint32_t V = Image.BitCount == 16 ? Get16(Row + static_cast<size_t>(X) * 2)
-                                          : Get32(Row + static_cast<size_t>(X) * 4);
+        uint32_t V = Image.BitCount == 16 ? GetLE16(Row + static_cast<size_t>(X) * 2)
+                                          : GetLE32(Row + static_cast<size_t>(X) * 4);
         uint32_t A = (UseAlpha && Image.AlphaMask != 0) ? ScaleChannel(V, Image.AlphaMask) : 255;
         return (A << 24) | (ScaleChannel(V, Image.RedMask) << 16) | (ScaleChannel(V, Image.GreenMask) << 8) |
                ScaleChannel(V, Image.BlueMask);

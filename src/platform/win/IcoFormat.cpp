@@ -1,5 +1,6 @@
 #include "platform/win/IcoFormat.h"
 
+#include "rtl/ByteOrder.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Streams.h"
 
@@ -11,24 +12,6 @@ namespace IcoFormatImpl {
 
 [[noreturn]] void Fail(const std::string& Why) { throw EReadError("Invalid icon: " + Why); }
 [[noreturn]] void FailWrite(const std::string& Why) { throw EWriteError("Cannot write icon: " + Why); }
-
-uint16_t Get16(const uint8_t* P) { return static_cast<uint16_t>(P[0] | (P[1] << 8)); }
-uint32_t Get32(const uint8_t* P) {
-    return static_cast<uint32_t>(P[0]) | (static_cast<uint32_t>(P[1]) << 8) | (static_cast<uint32_t>(P[2]) << 16) |
-           (static_cast<uint32_t>(P[3]) << 24);
-}
-uint32_t Get32BE(const uint8_t* P) {
-    return (static_cast<uint32_t>(P[0]) << 24) | (static_cast<uint32_t>(P[1]) << 16) |
-           (static_cast<uint32_t>(P[2]) << 8) | static_cast<uint32_t>(P[3]);
-}
-void Put16(std::vector<uint8_t>& Out, uint32_t V) {
-    Out.push_back(static_cast<uint8_t>(V));
-    Out.push_back(static_cast<uint8_t>(V >> 8));
-}
-void Put32(std::vector<uint8_t>& Out, uint32_t V) {
-    Put16(Out, V & 0xFFFF);
-    Put16(Out, V >> 16);
-}
 
 constexpr uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr size_t DirHeaderSize = 6;
@@ -42,14 +25,14 @@ TIconEntry ReadEntry(const uint8_t* Dir, const uint8_t* Data, size_t Size, uint1
     TIconEntry Entry;
     Entry.ColorCount = Dir[2];
     if (Type == IcoTypeCursor) {
-        Entry.HotSpotX = Get16(Dir + 4);
-        Entry.HotSpotY = Get16(Dir + 6);
+        Entry.HotSpotX = GetLE16(Dir + 4);
+        Entry.HotSpotY = GetLE16(Dir + 6);
     } else {
-        Entry.Planes = Get16(Dir + 4);
-        Entry.BitCount = Get16(Dir + 6);
+        Entry.Planes = GetLE16(Dir + 4);
+        Entry.BitCount = GetLE16(Dir + 6);
     }
-    const uint32_t Bytes = Get32(Dir + 8);
-    const uint32_t Offset = Get32(Dir + 12);
+    const uint32_t Bytes = GetLE32(Dir + 8);
+    const uint32_t Offset = GetLE32(Dir + 12);
     if (Offset > Size || Bytes > Size - Offset)
         Fail("an image lies outside the file");
     if (Offset < DirEnd)
@@ -61,8 +44,8 @@ TIconEntry ReadEntry(const uint8_t* Dir, const uint8_t* Data, size_t Size, uint1
         Entry.Png.assign(P, P + Bytes);
         // The IHDR chunk follows the signature: length, "IHDR", width, height (big-endian).
         if (Bytes >= 24 && std::memcmp(P + 12, "IHDR", 4) == 0) {
-            Entry.Width = static_cast<int32_t>(std::min<uint32_t>(Get32BE(P + 16), 0x7FFFFFFF));
-            Entry.Height = static_cast<int32_t>(std::min<uint32_t>(Get32BE(P + 20), 0x7FFFFFFF));
+            Entry.Width = static_cast<int32_t>(std::min<uint32_t>(GetBE32(P + 16), 0x7FFFFFFF));
+            Entry.Height = static_cast<int32_t>(std::min<uint32_t>(GetBE32(P + 20), 0x7FFFFFFF));
         } else {
             Entry.Width = Dir[0] == 0 ? 256 : Dir[0];
             Entry.Height = Dir[1] == 0 ? 256 : Dir[1];
@@ -100,10 +83,10 @@ TIconFile ReadIcon(const uint8_t* Data, size_t Size, size_t* Consumed) {
     using namespace IcoFormatImpl;
     if (Size < DirHeaderSize)
         Fail("the header is truncated");
-    const uint16_t Type = Get16(Data + 2);
-    if (Get16(Data) != 0 || (Type != IcoTypeIcon && Type != IcoTypeCursor))
+    const uint16_t Type = GetLE16(Data + 2);
+    if (GetLE16(Data) != 0 || (Type != IcoTypeIcon && Type != IcoTypeCursor))
         Fail("not an icon or cursor file");
-    const uint16_t Count = Get16(Data + 4);
+    const uint16_t Count = GetLE16(Data + 4);
     if (Count == 0)
         Fail("the file holds no images");
     if ((Size - DirHeaderSize) / DirEntrySize < Count)
@@ -161,9 +144,9 @@ std::vector<uint8_t> WriteIcon(const TIconFile& Icon) {
         Images.push_back(std::move(Bytes));
     }
     std::vector<uint8_t> Out;
-    Put16(Out, 0);
-    Put16(Out, Icon.Type);
-    Put16(Out, static_cast<uint32_t>(Icon.Entries.size()));
+    PutLE16(Out, 0);
+    PutLE16(Out, Icon.Type);
+    PutLE16(Out, static_cast<uint32_t>(Icon.Entries.size()));
     uint64_t Offset = DirHeaderSize + DirEntrySize * Icon.Entries.size();
     for (size_t I = 0; I < Icon.Entries.size(); ++I) {
         const TIconEntry& Entry = Icon.Entries[I];
@@ -171,12 +154,12 @@ std::vector<uint8_t> WriteIcon(const TIconFile& Icon) {
         Out.push_back(static_cast<uint8_t>(Entry.Height & 0xFF));
         Out.push_back(Entry.ColorCount);
         Out.push_back(0);
-        Put16(Out, Icon.Type == IcoTypeCursor ? Entry.HotSpotX : Entry.Planes);
-        Put16(Out, Icon.Type == IcoTypeCursor ? Entry.HotSpotY : Entry.BitCount);
-        Put32(Out, static_cast<uint32_t>(Images[I].size()));
+        PutLE16(Out, Icon.Type == IcoTypeCursor ? Entry.HotSpotX : Entry.Planes);
+        PutLE16(Out, Icon.Type == IcoTypeCursor ? Entry.HotSpotY : Entry.BitCount);
+        PutLE32(Out, static_cast<uint32_t>(Images[I].size()));
         if (Offset > 0xFFFFFFFFu)
             FailWrite("the file would be larger than 4 GB");
-        Put32(Out, static_cast<uint32_t>(Offset));
+        PutLE32(Out, static_cast<uint32_t>(Offset));
         Offset += Images[I].size();
     }
     for (const std::vector<uint8_t>& Bytes : Images)
