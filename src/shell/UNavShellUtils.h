@@ -8,6 +8,7 @@
 
 #include "platform/shellns/ShFolder.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Object.h"
 
 #include <cstdint>
 #include <memory>

@@ -161,12 +161,19 @@ void TApplication::ShowHintWindow() {
     if (!FHintControl) return;
     TPoint P;
     GetCursorPos(P);
+    THintInfo Info;
+    Info.HintControl = FHintControl;
+    Info.CursorPos = FHintControl->ScreenToClient(P);
+    Info.HintPos = TPoint(P.X, P.Y + 20);
+    Info.HintStr = GetShortHint(FHintControl->Hint());
+    Info.HintColor = FHintColor;
+    if (FHintControl->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&Info)) != 0 || Info.HintStr.empty()) return;
     QPalette Palette = QToolTip::palette();
-    const COLORREF C = ColorToRGB(FHintColor);
+    const COLORREF C = ColorToRGB(Info.HintColor);
     Palette.setColor(QPalette::ToolTipBase, QColor(GetRValue(C), GetGValue(C), GetBValue(C)));
     Palette.setColor(QPalette::ToolTipText, Qt::black);
     QToolTip::setPalette(Palette);
-    QToolTip::showText(QPoint(P.X, P.Y + 20), QString::fromStdString(GetShortHint(FHintControl->Hint())), nullptr,
+    QToolTip::showText(QPoint(Info.HintPos.X, Info.HintPos.Y), QString::fromStdString(Info.HintStr), nullptr,
                        QRect(), FHintHidePause);
 }
 

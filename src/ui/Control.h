@@ -330,6 +330,16 @@ private:
     TCanvas* FCanvas = nullptr;
 };
 
+// What CM_HINTSHOW carries (lParam points to it): the control sends it to itself before its
+// hint shows; a handler may change the text, place or colour, or answer non-zero to show none.
+struct THintInfo {
+    TControl* HintControl = nullptr;
+    TPoint CursorPos;        // the mouse, in HintControl's client coordinates
+    TPoint HintPos;          // the hint window's top-left corner on the screen
+    std::string HintStr;     // the text shown (the short hint to begin with)
+    TColor HintColor = 0;
+};
+
 // The parts of a hint "short|long": the text before the bar, and the text after it (the whole
 // hint when there is no bar).
 std::string GetShortHint(const std::string& Hint);

@@ -5,9 +5,11 @@
 #include "ui/Application.h"
 #include "ui/GraphicsCanvas.h"
 #include "ui/GraphicsIcon.h"
+#include "ui/Menus.h"
 
 #include <QIcon>
 #include <QImage>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QWidget>
 #include "ui/Screen.h"
@@ -36,10 +38,13 @@ TCustomForm::TCustomForm(TComponent* AOwner)
 }
 
 TCustomForm::~TCustomForm() {
+    SetMenu(nullptr);
+    TCustomForm* Main = MDIParentForm();
     // Owned components go while the form is still whole, so its Notification sees them.
     Destroying();
     DestroyComponents();
     if (Screen) Screen->RemoveForm(this);
+    if (Main && Main->FMenu) Main->RefreshMenuBar();
     delete FCanvas;
     delete FIcon;
 }
@@ -186,7 +191,9 @@ void TCustomForm::CreateWnd() {
         TRect R = ClientRect();
         FClientHandle = CreateWindowEx(WS_EX_CLIENTEDGE, "MDICLIENT", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
                                        R.Left, R.Top, R.Width(), R.Height(), FHandle);
+        HookMDIClient();
     }
+    RefreshMenuBar();
 }
 
 void TCustomForm::DestroyWnd() {
@@ -196,8 +203,12 @@ void TCustomForm::DestroyWnd() {
             if (Child->FFormStyle == fsMDIChild && Child->HandleAllocated() && GetParent(Child->FHandle) == FClientHandle)
                 Child->DestroyHandle();
     FClientHandle = 0;
+    delete FMenuBar;
+    FMenuBar = nullptr;
     if (FActive) SetActive(false);
+    TCustomForm* Main = MDIParentForm();
     TScrollingWinControl::DestroyWnd();
+    if (Main && Main->FMenu) Main->RefreshMenuBar();
 }
 
 void TCustomForm::AlignControls(TControl* AControl, TRect& Rect) {
@@ -238,6 +249,8 @@ void TCustomForm::Show() {
     if (FHandle) {
         BringWindowToTop(FHandle);
         if (FFormStyle != fsMDIChild) SetActiveWindow(FHandle);
+        // The main form's menu bar lists its MDI children and marks the active one.
+        if (TCustomForm* Main = MDIParentForm(); Main && Main->FMenu) Main->RefreshMenuBar();
     }
 }
 
@@ -412,34 +425,9 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove) {
         if (AComponent == FActiveControl) FActiveControl = nullptr;
         if (AComponent == FFocusedControl) FFocusedControl = nullptr;
+        if (FMenu && AComponent == static_cast<TComponent*>(FMenu)) SetMenu(nullptr);
     }
     TScrollingWinControl::Notification(AComponent, Operation);
-}
-
-// ---- MDI ----
-
-int TCustomForm::MDIChildCount() const {
-    if (!FClientHandle || !Screen) return 0;
-    int N = 0;
-    for (TCustomForm* F : Screen->FForms)
-        if (F->FFormStyle == fsMDIChild && F->FHandle && GetParent(F->FHandle) == FClientHandle) ++N;
-    return N;
-}
-
-TCustomForm* TCustomForm::MDIChildren(int Index) const {
-    int I = Index;
-    if (FClientHandle && Screen)
-        for (TCustomForm* F : Screen->FForms)
-            if (F->FFormStyle == fsMDIChild && F->FHandle && GetParent(F->FHandle) == FClientHandle && I-- == 0)
-                return F;
-    throw EListError(SListIndexError, {Index});
-}
-
-TCustomForm* TCustomForm::ActiveMDIChild() const {
-    if (!FClientHandle) return nullptr;
-    for (HWND W : GetChildWindows(FClientHandle))
-        if (auto* F = dynamic_cast<TCustomForm*>(FindControl(W)); F && F->FVisible) return F;
-    return nullptr;
 }
 
 // ---- Messages ----
@@ -470,12 +458,14 @@ void TCustomForm::Dispatch(TMessage& Message) {
                 DoHide();
                 if (FHandle) ShowWindow(FHandle, SW_HIDE);
                 if (FActive) SetActive(false);
+                if (TCustomForm* Main = MDIParentForm(); Main && Main->FMenu) Main->RefreshMenuBar();
             }
             break;
         case WM_SIZE:
             if (Message.WParam == SIZE_MAXIMIZED) FWindowState = wsMaximized;
             else if (Message.WParam == SIZE_MINIMIZED) FWindowState = wsMinimized;
             else if (Message.WParam == SIZE_RESTORED) FWindowState = wsNormal;
+            PlaceMenuBar();
             TScrollingWinControl::Dispatch(Message);
             break;
         default: TScrollingWinControl::Dispatch(Message);

@@ -8,7 +8,9 @@
 
 #include <vector>
 
+class QMenuBar;
 class TIcon;
+class TMainMenu;
 
 enum TBorderIcon : uint8_t { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = uint8_t;  // bits 1 << TBorderIcon
@@ -76,11 +78,25 @@ public:
     TCanvas* Canvas() const { return FCanvas; }
     void SetKeyPreview(bool Value) { FKeyPreview = Value; }
 
+    // ---- Menu bar ----
+    // The form's menu, shown as a menu bar across the top of the window (the client area
+    // starts below it). Rebuilt when the menu's items change; cleared when the menu is freed.
+    TMainMenu* Menu() const { return FMenu; }
+    void SetMenu(TMainMenu* Value);
+    // The Qt menu bar showing Menu, or null (no menu, or no window yet).
+    QMenuBar* MenuBar() const { return FMenuBar; }
+    // Builds the menu bar again from Menu's items (the menu calls it when they change).
+    void RefreshMenuBar();
+    TRect ClientRect() const override;
+
     // ---- MDI ----
-    // The MDI client window of an fsMDIForm (0 otherwise).
+    // The MDI client window of an fsMDIForm (0 otherwise). It answers WM_MDIGETACTIVE (the
+    // active child's window) and WM_MDIACTIVATE (wParam: the child's window to activate).
     HWND ClientHandle() const { return FClientHandle; }
     int MDIChildCount() const;
+    // The MDI children in the order they were made.
     TCustomForm* MDIChildren(int Index) const;
+    // The child activated last (the topmost visible one in the client window).
     TCustomForm* ActiveMDIChild() const;
 
     void SetFocus() override;
@@ -123,6 +139,13 @@ private:
     void SetWindowToModalState(bool Modal);
     void HandleDialogKey(TMessage& Message);
     void SetActive(bool Value);
+    void PlaceMenuBar();
+    int MenuBarHeight() const;
+    void HookMDIClient();
+    void ActivateMDIChild(TCustomForm* Child);
+    // The MDI main form whose client window holds this child, or null.
+    TCustomForm* MDIParentForm() const;
+    std::vector<TCustomForm*> MDIChildList() const;
     TBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons = BorderIconBit(biSystemMenu) | BorderIconBit(biMinimize) | BorderIconBit(biMaximize);
     TFormStyle FFormStyle = fsNormal;
@@ -140,6 +163,9 @@ private:
     HWND FClientHandle = 0;
     TCanvas* FCanvas = nullptr;
     TIcon* FIcon = nullptr;
+    TMainMenu* FMenu = nullptr;
+    QMenuBar* FMenuBar = nullptr;
+    int FMenuBarHeight = 0;
 };
 
 class TForm : public TCustomForm {

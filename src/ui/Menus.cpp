@@ -294,7 +294,9 @@ TMenu::~TMenu() {
 }
 
 void TMenu::ItemChanged() {
-    if (!HasState(csDestroying) && FItems && OnChange) OnChange(this);
+    if (HasState(csDestroying) || !FItems) return;
+    if (OnChange) OnChange(this);
+    MenuChanged();
 }
 
 void TMenu::SetImages(TCustomImageList* Value) {
@@ -348,7 +350,14 @@ bool TMenu::IsShortCut(WORD Key, TShiftState Shift) {
 
 TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}
 
-TMainMenu::~TMainMenu() = default;
+TMainMenu::~TMainMenu() {
+    // The forms forget the menu while it is still whole.
+    for (TCustomForm* F : std::vector<TCustomForm*>(FForms)) F->SetMenu(nullptr);
+}
+
+void TMainMenu::MenuChanged() {
+    for (TCustomForm* F : std::vector<TCustomForm*>(FForms)) F->RefreshMenuBar();
+}
 
 TCustomForm* TMainMenu::Form() const { return dynamic_cast<TCustomForm*>(Owner()); }
 

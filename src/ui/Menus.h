@@ -15,6 +15,7 @@
 #include <vector>
 
 class QMenu;
+class QMenuBar;
 class TBitmap;
 class TCanvas;
 class TControl;
@@ -190,6 +191,8 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     // Adds entries to the Qt menu of Item after its sub-items (the MDI window list).
     virtual void AddExtraEntries(TMenuItem* Item, QMenu* Menu) { (void)Item; (void)Menu; }
+    // Called after an item of the menu changed (OnChange has run).
+    virtual void MenuChanged() {}
 
 private:
     friend class TMenuItem;
@@ -214,13 +217,20 @@ public:
     // brings that child to the front.
     TMenuItem* WindowMenu() const { return FWindowMenu; }
     void SetWindowMenu(TMenuItem* Value);
+    // Builds a Qt menu bar of the menu's visible items: an item with sub-items opens a menu
+    // (BuildQtMenu), one without is clicked when chosen. The caller owns the result.
+    QMenuBar* BuildQtMenuBar();
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void AddExtraEntries(TMenuItem* Item, QMenu* Menu) override;
+    void MenuChanged() override;
 
 private:
+    friend class TCustomForm;
     TMenuItem* FWindowMenu = nullptr;
+    // The forms that show the menu as their menu bar.
+    std::vector<TCustomForm*> FForms;
 };
 
 // The menu of a form's MDI children list (see TMainMenu::WindowMenu): caption and form per entry.

@@ -28,7 +28,9 @@ struct TShortCutHook {
     }
 };
 
+// The form's own menus, and its Menu when another component owns that.
 bool FormTakesShortCut(TCustomForm* Form, WORD Key, TShiftState Shift) {
+    if (TMainMenu* Menu = Form->Menu(); Menu && Menu->Owner() != Form && Menu->IsShortCut(Key, Shift)) return true;
     for (int I = 0; I < Form->ComponentCount(); ++I)
         if (auto* Menu = dynamic_cast<TMenu*>(Form->Components(I)))
             if (Menu->IsShortCut(Key, Shift)) return true;

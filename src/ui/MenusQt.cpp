@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QImage>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -163,6 +164,25 @@ QMenu* TMenu::BuildQtMenu(TMenuItem* Item) {
     }
     AddExtraEntries(Item, Result);
     return Result;
+}
+
+QMenuBar* TMainMenu::BuildQtMenuBar() {
+    using namespace MenusQtImpl;
+    auto* Bar = new QMenuBar;
+    TMenuItem* Root = Items();
+    for (int I = 0; I < Root->Count(); ++I) {
+        TMenuItem* Item = Root->Items(I);
+        if (!Item->Visible() || Item->IsLine()) continue;
+        auto* Holder = new QMenu(Bar);  // parent of the entry's actions and submenus
+        QAction* A = AddPlainEntry(this, Item, Holder);
+        Holder->removeAction(A);
+        Bar->addAction(A);
+        if (Item->Count() == 0) {
+            const uint32_t Command = Item->Command();
+            QObject::connect(A, &QAction::triggered, Bar, [this, Command] { ClickCommand(this, Command); });
+        }
+    }
+    return Bar;
 }
 
 void TMainMenu::AddExtraEntries(TMenuItem* Item, QMenu* Menu) {

@@ -148,7 +148,15 @@ void TPrinter::StartPage() {
     FPage = std::make_unique<QImage>(std::max(1, FJob->PageWidth()), std::max(1, FJob->PageHeight()),
                                      QImage::Format_ARGB32_Premultiplied);
     FPage->fill(Qt::transparent);
-    FPageDC = CreateImageDC(FPage.get(), {0, 0});
+    TPrinterCaps Caps;
+    Caps.DpiX = Caps.DpiY = PrintDpi;
+    Caps.PageWidth = FPage->width();
+    Caps.PageHeight = FPage->height();
+    Caps.PaperWidth = FJob->PaperWidth();
+    Caps.PaperHeight = FJob->PaperHeight();
+    Caps.OffsetX = FJob->OffsetX();
+    Caps.OffsetY = FJob->OffsetY();
+    FPageDC = CreatePrinterImageDC(FPage.get(), Caps);
     FCanvas->SetHandle(FPageDC);
 }
 

@@ -40,6 +40,11 @@ TEST(Printer, TwoPagesIntoAPdf) {
     EXPECT_EQ(GetDeviceCaps(DC, HORZRES), P.PageWidth());
     EXPECT_EQ(GetDeviceCaps(DC, VERTRES), P.PageHeight());
     EXPECT_EQ(P.PhysicalOffset(), TPoint(0, 0)); // a PDF page is printable to its edges
+    EXPECT_EQ(GetDeviceCaps(DC, TECHNOLOGY), DT_RASPRINTER);
+    EXPECT_EQ(GetDeviceCaps(DC, PHYSICALOFFSETX), P.PhysicalOffset().X);
+    EXPECT_EQ(GetDeviceCaps(DC, PHYSICALOFFSETY), P.PhysicalOffset().Y);
+    EXPECT_EQ(GetDeviceCaps(DC, PHYSICALWIDTH), P.PageWidth());  // no margins: paper = page
+    EXPECT_EQ(GetDeviceCaps(DC, PHYSICALHEIGHT), P.PageHeight());
     // A red square an inch from the corner, and a line of text under it.
     P.Canvas()->Brush()->SetColor(clRed);
     P.Canvas()->FillRect(TRect(Dpi, Dpi, 2 * Dpi, 2 * Dpi));

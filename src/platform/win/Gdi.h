@@ -35,6 +35,38 @@ HDC CreateImageDC(QImage* Target, TPoint Origin, const QRegion* Clip = nullptr);
 // Replaces the system clip of a DC made by CreateImageDC (null: the whole image).
 void SetImageDCClip(HDC DC, const QRegion* Clip);
 
+// What a printer DC reports through GetDeviceCaps: its resolution in dots per inch, the printable
+// area (the page image the DC draws into covers it), the whole paper and the printable area's
+// offset from the paper's corner, all in dots.
+struct TPrinterCaps {
+    int32_t DpiX = 96;
+    int32_t DpiY = 96;
+    int32_t PageWidth = 0;
+    int32_t PageHeight = 0;
+    int32_t PaperWidth = 0;
+    int32_t PaperHeight = 0;
+    int32_t OffsetX = 0;
+    int32_t OffsetY = 0;
+};
+// A printer DC drawing into Page (same formats and lifetime rules as CreateImageDC; device (0, 0)
+// is the printable area's top-left corner). Returns 0 when Page is null or in another format.
+HDC CreatePrinterImageDC(QImage* Page, const TPrinterCaps& Caps);
+
+// The screen DC: reading from it (BitBlt and the other blits as a source, GetPixel) gives what the
+// program's own visible windows show at those screen coordinates, composed from their surfaces
+// (children included, the topmost window in front; the rest shows the desktop colour). The
+// non-client parts the window layer paints itself (child borders, scroll bars) are not part of
+// the surfaces and show what lies under them. Drawing into it is refused (FALSE / 0): the screen
+// belongs to the windows. GetDC(0) hands out the same kind of DC; end it with DeleteDC or
+// ReleaseDC(0, DC). Reading it composes the windows afresh each time, on the main thread (the
+// window layer's thread).
+HDC CreateScreenDC();
+// CreateDC for the "DISPLAY" driver (compared without regard to ASCII case): a screen DC.
+// Returns 0 for any other driver.
+HDC CreateDC(std::string_view Driver);
+// Whether DC is a screen DC.
+bool IsScreenDC(HDC DC);
+
 // Memory DCs: a DC compatible with DC (or with the screen when DC is 0) with a 1×1 monochrome
 // bitmap selected until the caller selects its own.
 HDC CreateCompatibleDC(HDC DC);
@@ -739,6 +771,10 @@ inline constexpr int32_t RASTERCAPS = 38;
 inline constexpr int32_t LOGPIXELSX = 88;
 inline constexpr int32_t LOGPIXELSY = 90;
 inline constexpr int32_t SIZEPALETTE = 104;
+inline constexpr int32_t PHYSICALWIDTH = 110;
+inline constexpr int32_t PHYSICALHEIGHT = 111;
+inline constexpr int32_t PHYSICALOFFSETX = 112;
+inline constexpr int32_t PHYSICALOFFSETY = 113;
 inline constexpr int32_t DT_RASDISPLAY = 1;
 inline constexpr int32_t DT_RASPRINTER = 2;
 inline constexpr int32_t RC_BITBLT = 0x0001;
@@ -747,9 +783,13 @@ inline constexpr int32_t RC_DI_BITMAP = 0x0080;
 inline constexpr int32_t RC_DIBTODEV = 0x0200;
 inline constexpr int32_t RC_STRETCHBLT = 0x0800;
 inline constexpr int32_t RC_STRETCHDIB = 0x2000;
-// Screen and bitmap DCs: 96 pixels per inch, 32 bits (1 for monochrome bitmaps), 1 plane,
-// NUMCOLORS -1 (2 for monochrome bitmaps); HORZRES/VERTRES: the size of the image of a window
-// DC, the screen's size (GetSystemMetrics) for memory DCs.
+// Answers from the DC. Screen, window and bitmap DCs: TECHNOLOGY DT_RASDISPLAY, 96 pixels per
+// inch, 32 bits (1 for monochrome bitmaps), 1 plane, NUMCOLORS -1 (2 for monochrome bitmaps);
+// HORZRES/VERTRES: the size of the image of a window DC, the screen's size (GetSystemMetrics) for
+// screen and memory DCs; PHYSICALWIDTH/HEIGHT and PHYSICALOFFSETX/Y 0. Printer DCs: TECHNOLOGY
+// DT_RASPRINTER, the printer's resolution, HORZRES/VERTRES the printable area,
+// PHYSICALWIDTH/HEIGHT the paper, PHYSICALOFFSETX/Y the printable area's offset. HORZSIZE and
+// VERTSIZE give HORZRES/VERTRES in millimetres at the DC's resolution. Unknown indices give 0.
 int32_t GetDeviceCaps(HDC DC, int32_t Index);
 
 inline constexpr int32_t COLOR_SCROLLBAR = 0;

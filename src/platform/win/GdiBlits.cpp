@@ -101,7 +101,7 @@ BOOL Blit(const TBltArgs& A) {
     TTarget TS;
     TDevBox SB{};
     if (S) {
-        if (!BeginTarget(*S, TS)) {
+        if (!BeginSource(*S, TS)) {
             EndTarget(T);
             return 0;
         }

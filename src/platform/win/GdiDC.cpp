@@ -28,8 +28,11 @@ void ReleaseState(const TDCState& S) {
     for (HGDIOBJ H : {S.Pen, S.Brush, S.Font, S.Bitmap, S.Palette}) Release(H);
 }
 
-HDC NewDC(QImage* External, TPoint Origin, const QRegion* Clip) {
+}  // namespace
+
+HDC NewImageDC(TDCKind Kind, QImage* External, TPoint Origin, const QRegion* Clip) {
     auto E = std::make_unique<TDCEntry>();
+    E->DC.Kind = Kind;
     E->DC.External = External;
     E->DC.Origin = Origin;
     if (Clip) {
@@ -51,6 +54,8 @@ HDC NewDC(QImage* External, TPoint Origin, const QRegion* Clip) {
     DCTable()[H] = std::move(E);
     return H;
 }
+
+namespace {
 
 int32_t RoundDiv(int64_t Num, int64_t Den) {
     if (Den < 0) {
@@ -110,6 +115,12 @@ int32_t DeviceLengthY(const TDCState& S, int32_t Length) {
 }
 
 bool BeginTarget(TDC& DC, TTarget& T) {
+    if (DC.Kind == TDCKind::Screen) return false;
+    return BeginSource(DC, T);
+}
+
+bool BeginSource(TDC& DC, TTarget& T) {
+    if (DC.Kind == TDCKind::Screen && DC.External) ComposeScreen(*DC.External);
     if (DC.External) {
         if (DC.External->isNull()) return false;
         T.Image = DC.External;
@@ -154,12 +165,29 @@ uint32_t ResolveColor(const TDC& DC, COLORREF Color, bool Mono) {
 
 using namespace GdiImpl;
 
+namespace GdiDCImpl {
+
+// Whether an image DC can draw into Target.
+bool DrawableImage(const QImage* Target) {
+    if (!Target) return false;
+    const QImage::Format F = Target->format();
+    return F == QImage::Format_RGB32 || F == QImage::Format_ARGB32 || F == QImage::Format_ARGB32_Premultiplied;
+}
+
+}  // namespace GdiDCImpl
+
 HDC CreateImageDC(QImage* Target, TPoint Origin, const QRegion* Clip) {
     TGuard G(Mutex());
-    if (!Target) return 0;
-    QImage::Format F = Target->format();
-    if (F != QImage::Format_RGB32 && F != QImage::Format_ARGB32 && F != QImage::Format_ARGB32_Premultiplied) return 0;
-    return NewDC(Target, Origin, Clip);
+    if (!GdiDCImpl::DrawableImage(Target)) return 0;
+    return NewImageDC(TDCKind::Image, Target, Origin, Clip);
+}
+
+HDC CreatePrinterImageDC(QImage* Page, const TPrinterCaps& Caps) {
+    TGuard G(Mutex());
+    if (!GdiDCImpl::DrawableImage(Page)) return 0;
+    const HDC DC = NewImageDC(TDCKind::Printer, Page, {0, 0}, nullptr);
+    FindDC(DC)->Printer = Caps;
+    return DC;
 }
 
 void SetImageDCClip(HDC DC, const QRegion* Clip) {
@@ -173,7 +201,7 @@ void SetImageDCClip(HDC DC, const QRegion* Clip) {
 HDC CreateCompatibleDC(HDC DC) {
     TGuard G(Mutex());
     if (DC != 0 && !FindDC(DC)) return 0;
-    return NewDC(nullptr, {0, 0}, nullptr);
+    return NewImageDC(TDCKind::Memory, nullptr, {0, 0}, nullptr);
 }
 
 BOOL DeleteDC(HDC DC) {
@@ -388,27 +416,37 @@ int32_t GetDeviceCaps(HDC DC, int32_t Index) {
     TGuard G(Mutex());
     TDC* D = FindDC(DC);
     if (!D) return 0;
+    const bool Printer = D->Kind == TDCKind::Printer;
     bool Mono = false;
     int32_t W = GetSystemMetrics(SM_CXSCREEN), H = GetSystemMetrics(SM_CYSCREEN);
-    if (D->External) {
+    int32_t DpiX = 96, DpiY = 96;
+    if (Printer) {
+        W = D->Printer.PageWidth;
+        H = D->Printer.PageHeight;
+        DpiX = std::max(1, D->Printer.DpiX);
+        DpiY = std::max(1, D->Printer.DpiY);
+    } else if (D->Kind == TDCKind::Image) {
         W = D->External->width();
         H = D->External->height();
-    } else if (TGdiObject* B = FindObject(D->S.Bitmap, OBJ_BITMAP)) {
-        Mono = B->BitsPixel == 1;
+    } else if (D->Kind == TDCKind::Memory) {
+        if (TGdiObject* B = FindObject(D->S.Bitmap, OBJ_BITMAP)) Mono = B->BitsPixel == 1;
     }
     switch (Index) {
-    case TECHNOLOGY: return DT_RASDISPLAY;
-    case HORZSIZE: return W * 254 / 960;
-    case VERTSIZE: return H * 254 / 960;
+    case TECHNOLOGY: return Printer ? DT_RASPRINTER : DT_RASDISPLAY;
+    case HORZSIZE: return RoundDiv(int64_t(W) * 254, int64_t(DpiX) * 10);
+    case VERTSIZE: return RoundDiv(int64_t(H) * 254, int64_t(DpiY) * 10);
     case HORZRES: return W;
     case VERTRES: return H;
     case BITSPIXEL: return Mono ? 1 : 32;
     case PLANES: return 1;
     case NUMCOLORS: return Mono ? 2 : -1;
     case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
-    case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
-    case SIZEPALETTE: return 0;
+    case LOGPIXELSX: return DpiX;
+    case LOGPIXELSY: return DpiY;
+    case PHYSICALWIDTH: return Printer ? D->Printer.PaperWidth : 0;
+    case PHYSICALHEIGHT: return Printer ? D->Printer.PaperHeight : 0;
+    case PHYSICALOFFSETX: return Printer ? D->Printer.OffsetX : 0;
+    case PHYSICALOFFSETY: return Printer ? D->Printer.OffsetY : 0;
     default: return 0;
     }
 }

@@ -110,8 +110,13 @@ struct TDCState {
     QRegion Clip;  // device coordinates
 };
 
+enum class TDCKind { Image, Memory, Printer, Screen };
+
 struct TDC {
-    QImage* External = nullptr;  // window surface; null for memory DCs
+    TDCKind Kind = TDCKind::Memory;
+    QImage* External = nullptr;  // window surface, page or composed screen; null for memory DCs
+    std::unique_ptr<QImage> Owned;  // the composed screen of a screen DC
+    TPrinterCaps Printer;           // printer DCs
     TPoint Origin;
     bool HasSysClip = false;
     QRegion SysClip;  // device coordinates
@@ -130,8 +135,16 @@ struct TTarget {
     bool Mono = false;
     QRect Dirty;                   // image coordinates touched, for DIB write-back
 };
-// Prepares drawing on DC (loads DIB bits); false when the DC has nothing to draw on.
+// Prepares drawing on DC (loads DIB bits); false when the DC has nothing to draw on or refuses
+// drawing (screen DCs).
 bool BeginTarget(TDC& DC, TTarget& Target);
+// Prepares reading from DC as a blit source: as BeginTarget, and a screen DC composes the
+// windows first.
+bool BeginSource(TDC& DC, TTarget& Target);
+// Draws what the program's visible windows show into Screen (screen coordinates).
+void ComposeScreen(QImage& Screen);
+// Registers a DC on an image of the given kind.
+HDC NewImageDC(TDCKind Kind, QImage* Image, TPoint Origin, const QRegion* Clip);
 // Ends drawing: writes DIB bits back, keeps monochrome bitmaps black and white.
 void EndTarget(TTarget& Target);
 // The DC's colour as it will be stored: palette indices resolved, and black or white on a

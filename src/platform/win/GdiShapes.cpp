@@ -533,11 +533,14 @@ COLORREF SetPixel(HDC DC, int32_t X, int32_t Y, COLORREF Color) {
 }
 
 COLORREF GetPixel(HDC DC, int32_t X, int32_t Y) {
+    TGuard G(Mutex());
+    TDC* D = FindDC(DC);
+    TTarget T;
+    if (!D || !BeginSource(*D, T)) return CLR_INVALID;
     COLORREF Result = CLR_INVALID;
-    WithTarget(DC, [&](TDC& D, TTarget& T) {
-        TPoint P = ToDevice(D.S, {X, Y});
-        QPoint Q(P.X + T.Origin.X, P.Y + T.Origin.Y);
-        if (T.Clip.contains(Q)) Result = ColorRefOf(reinterpret_cast<const uint32_t*>(T.Image->constScanLine(Q.y()))[Q.x()]);
-    });
+    const TPoint P = ToDevice(D->S, {X, Y});
+    const QPoint Q(P.X + T.Origin.X, P.Y + T.Origin.Y);
+    if (T.Clip.contains(Q)) Result = ColorRefOf(reinterpret_cast<const uint32_t*>(T.Image->constScanLine(Q.y()))[Q.x()]);
+    EndTarget(T);
     return Result;
 }

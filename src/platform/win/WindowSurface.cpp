@@ -397,12 +397,15 @@ BOOL EndPaint(HWND Wnd, const PAINTSTRUCT& Paint) {
     return 1;
 }
 
-HDC GetDC(HWND Wnd) {
+namespace WindowSurfaceImpl {
+
+// A DC on the surface whose device (0, 0) lies at Origin in surface coordinates.
+HDC SurfaceDC(HWND Wnd, TPoint Origin) {
     TWindowRecord* Rec = FindWindowRecord(Wnd);
     if (!Rec)
         return 0;
     GetWindowSurface(Wnd);
-    const HDC DC = CreateImageDC(&Rec->Surface, TPoint(0, 0), nullptr);
+    const HDC DC = CreateImageDC(&Rec->Surface, Origin, nullptr);
     if (DC) {
         Rec->OpenDCs.push_back(DC);
         // What is drawn now shows when the event loop next runs.
@@ -411,7 +414,25 @@ HDC GetDC(HWND Wnd) {
     return DC;
 }
 
+} // namespace WindowSurfaceImpl
+
+HDC GetDC(HWND Wnd) {
+    if (Wnd == 0)
+        return CreateScreenDC();
+    return WindowSurfaceImpl::SurfaceDC(Wnd, TPoint(0, 0));
+}
+
+HDC GetWindowDC(HWND Wnd) {
+    const TWindowRecord* Rec = FindWindowRecord(Wnd);
+    if (!Rec)
+        return 0;
+    const QPoint Client = WindowClientOrigin(*Rec);
+    return WindowSurfaceImpl::SurfaceDC(Wnd, TPoint(-Client.x(), -Client.y()));
+}
+
 int32_t ReleaseDC(HWND Wnd, HDC DC) {
+    if (Wnd == 0)
+        return IsScreenDC(DC) && DeleteDC(DC) ? 1 : 0;
     TWindowRecord* Rec = FindWindowRecord(Wnd);
     if (!Rec || DC == 0)
         return 0;

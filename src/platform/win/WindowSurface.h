@@ -78,7 +78,14 @@ BOOL ScrollWindow(HWND Wnd, int32_t Dx, int32_t Dy, const TRect* Scroll, const T
 HDC BeginPaint(HWND Wnd, PAINTSTRUCT& Paint);
 BOOL EndPaint(HWND Wnd, const PAINTSTRUCT& Paint);
 // A DC on the window's surface for drawing outside WM_PAINT; what is drawn shows at once.
+// GetDC(0) gives a screen DC (see CreateScreenDC: it reads the program's windows and refuses
+// drawing); ReleaseDC(0, DC) ends it.
 HDC GetDC(HWND Wnd);
+// A DC whose device origin is the window's top-left corner, border included: a child window's
+// client area starts at its border width. Drawing lands on the client surface and is clipped to
+// it: the border and scroll bars, which the window layer paints itself, keep their look.
+// End it with ReleaseDC.
+HDC GetWindowDC(HWND Wnd);
 int32_t ReleaseDC(HWND Wnd, HDC DC);
 
 // The window's surface (created at the client size on first use); nullptr for a handle that is not

@@ -1,0 +1,423 @@
+// The shell list: folder, filter, full fill, differential refresh and the item hooks.
+#include "shell/UNavShellControlsList.h"
+
+#include "platform/shellns/ShFileInfo.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Window.h"
+#include "rtl/Exceptions.h"
+#include "rtl/StringList.h"
+#include "shell/UNavShConsts.h"
+#include "shell/UNavShellColumns.h"
+#include "shell/UNavShellCombo.h"
+#include "shell/UNavShellControlsTree.h"
+#include "ui/MessageDialogs.h"
+#include "shell/UNavShellControlsTreeImages.h"
+#include "shell/UNavShellUtils.h"
+
+#include <fnmatch.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace UNavShellControlsListImpl {
+// The relative lists of a folder in enumeration order. Started is false when the enumeration
+// could not be begun; the result is the last answer of Next (S_OK when there was no enumerator).
+HRESULT EnumerateFolder(IShellFolder* Folder, uint32_t Flags, std::vector<PItemIDList>& Out, bool& Started) {
+    std::unique_ptr<IEnumIDList> Enum;
+    Started = Folder && SUCCEEDED(Folder->EnumObjects(Flags, Enum));
+    if (!Started || !Enum) return S_OK;
+    HRESULT Last;
+    PItemIDList Item = nullptr;
+    while ((Last = Enum->Next(Item)) == S_OK) {
+        Out.push_back(Item);
+        Item = nullptr;
+    }
+    return Last;
+}
+bool EnumerationEnded(HRESULT Last) { return Last == S_OK || Last == S_FALSE || Last == E_NOMOREITEMS; }
+void FreeLists(std::vector<PItemIDList>& Lists) {
+    for (PItemIDList L : Lists) ILFree(L);
+    Lists.clear();
+}
+} // namespace UNavShellControlsListImpl
+
+TNavCustomShellList::TNavCustomShellList(TComponent* AOwner)
+    : TNavCustomListView(AOwner), FFolder(std::make_unique<TNavShellLocator>()) {
+    FFolder->OnChange = [this](TObject*) { FolderChanged(); };
+    auto* Small = new TNavSysImageList(this);
+    SetSmallImages(Small);
+    SetAllocBy(256);
+}
+
+TNavCustomShellList::~TNavCustomShellList() {
+    FFolder->OnChange = nullptr;
+    Items()->Clear();
+    ILFree(FFolderIdList);
+}
+
+void TNavCustomShellList::SetOptions(TNavShellListOptions Value) {
+    const TNavShellListOptions Old = FOptions;
+    FOptions = Value;
+    if (!HandleAllocated()) return;
+    const TNavShellListOptions Refreshing =
+        NavListOption(ptsloHideFoldersWhenLinkedToTree) | NavListOption(ptsloShowHidden);
+    if ((Old ^ Value) & Refreshing) RefreshItems();
+}
+
+void TNavCustomShellList::SetFolder(TNavShellLocator* Value) { FFolder->Assign(Value); }
+
+void TNavCustomShellList::SetFileFilter(const std::string& Value) {
+    if (Value == FFileFilter) {
+        if (Value.empty()) FFilterPatterns.reset();
+        return;
+    }
+    FFileFilter = Value;
+    if (!FFilterPatterns) FFilterPatterns = std::make_unique<TStringList>();
+    FFilterPatterns->Clear();
+    size_t Start = 0;
+    while (Start <= Value.size()) {
+        size_t End = Value.find(';', Start);
+        if (End == std::string::npos) End = Value.size();
+        if (End > Start) FFilterPatterns->Add(Value.substr(Start, End - Start));
+        Start = End + 1;
+    }
+    if (HasOption(ptsloAutoFill)) Fill();
+}
+
+uint32_t TNavCustomShellList::EnumFlags() const {
+    return SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | (HasOption(ptsloShowHidden) ? SHCONTF_INCLUDEHIDDEN : 0);
+}
+
+bool TNavCustomShellList::Busy() {
+    if (!IsEditing()) return false;
+    FRefillPending = true;
+    return true;
+}
+
+// ---- Filter ---------------------------------------------------------------------------------
+
+void TNavCustomShellList::BuildFilterSet() {
+    FreeFilterSet();
+    const std::string Path = FFolder->GetPathName();
+    if (Path.empty() || FFileFilter.empty() || FFileFilter == "*" || FFileFilter == "*.*" || !FFilterPatterns)
+        return;
+    FFilterSet = std::make_unique<TStringList>();
+    FFilterSet->SetSorted(true);
+    FFilterSet->SetDuplicates(dupIgnore);
+    FFilterSet->SetCaseSensitive(true);
+    // The names are matched inside the folder only: a pattern cannot reach another folder.
+    std::error_code Ec;
+    for (std::filesystem::directory_iterator It(Path, Ec), End; !Ec && It != End; It.increment(Ec)) {
+        if (It->symlink_status(Ec).type() == std::filesystem::file_type::directory) continue;
+        const std::string Name = It->path().filename().string();
+        for (int I = 0; I < FFilterPatterns->Count(); ++I)
+            if (fnmatch((*FFilterPatterns)[I].c_str(), Name.c_str(), FNM_CASEFOLD) == 0) {
+                FFilterSet->Add(Name);
+                break;
+            }
+    }
+}
+
+bool TNavCustomShellList::FilterAccepts(const std::string& Name, uint32_t Attributes) {
+    if (Attributes & SFGAO_FOLDER) return true;
+    return FFilterSet->IndexOf(Name) >= 0;
+}
+
+void TNavCustomShellList::FreeFilterSet() { FFilterSet.reset(); }
+
+bool TNavCustomShellList::DoAddItem(IShellFolder* Folder, PCItemIDList FolderIdList, PCItemIDList RelativeIdList,
+                                    uint32_t Attributes) {
+    bool Result = true;
+    if (FFilterSet && !(Attributes & SFGAO_FOLDER)) {
+        std::string Name = NavGetDisplayName(Folder, RelativeIdList, dnkForParsing);
+        const size_t Slash = Name.find_last_of('/');
+        if (Slash != std::string::npos) Name.erase(0, Slash + 1);
+        Result = FilterAccepts(Name, Attributes);
+    }
+    if (Result && OnAddItem) OnAddItem(this, Folder, FolderIdList, RelativeIdList, Attributes, Result);
+    return Result;
+}
+
+bool TNavCustomShellList::AcceptItem(IShellFolder* Folder, PCItemIDList FolderIdList, PCItemIDList RelativeIdList,
+                                     uint32_t& Attributes) {
+    Attributes = SFGAO_FILESYSTEM | SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_REMOVABLE | SFGAO_GHOSTED |
+                 SFGAO_SHARE | SFGAO_LINK;
+    if (FAILED(Folder->GetAttributesOf(1, &RelativeIdList, Attributes))) Attributes = 0;
+    bool Visible = HasOption(ptsloNonFilesystemAncestors) || (Attributes & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR));
+    if (Visible && HideFoldersWhenLinkedToTree() && FShellTree && (Attributes & SFGAO_FOLDER) &&
+        (Attributes & SFGAO_FILESYSTEM))
+        Visible = false;
+    return Visible && DoAddItem(Folder, FolderIdList, RelativeIdList, Attributes);
+}
+
+// ---- Filling --------------------------------------------------------------------------------
+
+void TNavCustomShellList::Fill() {
+    if (!HandleAllocated()) return;
+    if (Busy()) return;
+    FRefillPending = false;
+    ClearSelection();
+    Items()->BeginUpdate();
+    try {
+        Items()->Clear();
+        TShellFolderPtr Folder;
+        NavOleCheck(NavBindToIdList(FFolder->GetIdList(), Folder));
+        BuildFilterSet();
+        FillItems(Folder, FFolder->GetIdList());
+        FreeFilterSet();
+    } catch (...) {
+        FreeFilterSet();
+        Items()->EndUpdate();
+        throw;
+    }
+    Items()->EndUpdate();
+    Resort();
+    if (Items()->Count() > 0) SetItemFocused(Items()->Item(0));
+}
+
+void TNavCustomShellList::FillItems(const TShellFolderPtr& Folder, PCItemIDList AbsoluteList) {
+    using namespace UNavShellControlsListImpl;
+    Items()->BeginUpdate();
+    DoFillStart();
+    PItemIDList OldList = FFolderIdList;
+    FFolderIdList = AbsoluteList ? ILClone(AbsoluteList) : nullptr;
+    FShellFolder = Folder;
+    FDetails = NavGetDetailsProvider(Folder);
+    std::vector<PItemIDList> Lists;
+    try {
+        RebuildColumns();
+        bool Started = false;
+        const HRESULT Last = EnumerateFolder(Folder.get(), EnumFlags(), Lists, Started);
+        // A folder that cannot be read (or ends in E_FAIL, as a drive without medium) stays
+        // empty; other failures are errors.
+        if (Started && !EnumerationEnded(Last) && Last != E_FAIL) NavRaiseSystemError(Last);
+        if (Started && EnumerationEnded(Last)) {
+            for (size_t I = 0; I < Lists.size(); ++I) {
+                uint32_t Attributes = 0;
+                PItemIDList L = Lists[I];
+                Lists[I] = nullptr;
+                if (AcceptItem(Folder.get(), FFolderIdList, L, Attributes))
+                    AddShellItem(L, Attributes);
+                else
+                    ILFree(L);
+            }
+        }
+        FreeLists(Lists);
+    } catch (...) {
+        FreeLists(Lists);
+        ILFree(FFolderIdList);
+        FFolderIdList = OldList;
+        Items()->EndUpdate();
+        DoFillComplete();
+        throw;
+    }
+    ILFree(OldList);
+    Items()->EndUpdate();
+    DoFillComplete();
+}
+
+void TNavCustomShellList::AddShellItem(PItemIDList RelativeList, uint32_t Attributes) {
+    auto* Data = new TNavShListData(this);
+    Data->SetRelativeIdList(RelativeList);
+    FPendingData = Data;
+    FPendingAttributes = Attributes;
+    try {
+        Items()->Add();
+    } catch (...) {
+        if (FPendingData) delete FPendingData;
+        FPendingData = nullptr;
+        throw;
+    }
+}
+
+void TNavCustomShellList::AddNewShellItem(PItemIDList RelativeList) {
+    uint32_t Attributes = 0;
+    try {
+        if (AcceptItem(FShellFolder.get(), FFolderIdList, RelativeList, Attributes))
+            AddShellItem(RelativeList, Attributes);
+        else
+            ILFree(RelativeList);
+    } catch (...) {
+        ShowMessage(SNavExceptionInAddNewShellItem);
+        throw;
+    }
+}
+
+void TNavCustomShellList::RefreshItems() {
+    using namespace UNavShellControlsListImpl;
+    if (Busy()) return;
+    if (Items()->Count() == 0) {
+        Fill();
+        return;
+    }
+    FRefillPending = false;
+    DoFillStart();
+    BuildFilterSet();
+    TNavPidlList Old;
+    Old.SetCapacity(Items()->Count());
+    for (int I = 0; I < Items()->Count(); ++I) {
+        TListItem* Item = Items()->Item(I);
+        if (auto* D = dynamic_cast<TNavShListData*>(static_cast<TObject*>(Item->Data())))
+            Old.AddObject(const_cast<PItemIDList>(D->RelativeIdList()), Item);
+    }
+    // Lists of a virtual folder are compared by the folder; file-system items by their bytes.
+    if (FShellFolder && FShellFolder->Path().empty()) Old.SetCompareFolder(FShellFolder.get());
+    Old.SetSorted(true);
+    std::vector<PItemIDList> New;
+    bool Started = false;
+    EnumerateFolder(FShellFolder.get(), EnumFlags(), New, Started);
+    for (size_t I = New.size(); I-- > 0;) {
+        int Index = 0;
+        if (Old.Find(New[I], Index)) {
+            ILFree(New[I]);
+            New.erase(New.begin() + static_cast<std::ptrdiff_t>(I));
+            Old.Delete(Index);
+        }
+    }
+    Items()->BeginUpdate();
+    try {
+        for (int I = 0; I < Old.Count(); ++I) static_cast<TListItem*>(Old.Data(I))->Delete();
+        Old.Clear();
+        for (size_t I = 0; I < New.size(); ++I) {
+            PItemIDList L = New[I];
+            New[I] = nullptr;
+            AddNewShellItem(L);
+        }
+    } catch (...) {
+        FreeLists(New);
+        FreeFilterSet();
+        Items()->EndUpdate();
+        DoFillComplete();
+        throw;
+    }
+    FreeFilterSet();
+    Items()->EndUpdate();
+    DoFillComplete();
+}
+
+// ---- Item hooks -----------------------------------------------------------------------------
+
+void TNavCustomShellList::InsertItem(TListItem* Item) {
+    if (FPendingData) {
+        Item->SetData(FPendingData);
+        if (FPendingAttributes & SFGAO_SHARE)
+            Item->SetOverlayIndex(0);
+        else if (FPendingAttributes & SFGAO_LINK)
+            Item->SetOverlayIndex(1);
+        if (FPendingAttributes & SFGAO_GHOSTED) Item->SetCut(true);
+        FPendingData = nullptr;
+    }
+    TNavCustomListView::InsertItem(Item);
+}
+
+void TNavCustomShellList::Delete(TListItem* Item) {
+    auto* Data = dynamic_cast<TNavShListData*>(static_cast<TObject*>(Item->Data()));
+    if (!Data) {
+        TNavCustomListView::Delete(Item);
+        return;
+    }
+    if (OnDeleteItem) OnDeleteItem(this, Item, Data);
+    Item->SetData(nullptr);
+    try {
+        TNavCustomListView::Delete(Item);
+    } catch (...) {
+        delete Data;
+        throw;
+    }
+    delete Data;
+}
+
+std::string TNavCustomShellList::GetItemText(TListItem* Item, int SubItem) {
+    auto* Data = dynamic_cast<TNavShListData*>(static_cast<TObject*>(Item->Data()));
+    if (SubItem > 0) {
+        if (SubItem <= Item->SubItems()->Count() && !(*Item->SubItems())[SubItem - 1].empty())
+            return (*Item->SubItems())[SubItem - 1];
+        return Data ? Data->ColumnText(SubItem) : std::string();
+    }
+    if (Item->Caption().empty() && Data) return Data->DisplayName();
+    return Item->Caption();
+}
+
+int TNavCustomShellList::GetItemImage(TListItem* Item) {
+    if (OnGetImageIndex) OnGetImageIndex(this, Item);
+    if (Item->ImageIndex() >= 1) return Item->ImageIndex();
+    auto* Data = dynamic_cast<TNavShListData*>(static_cast<TObject*>(Item->Data()));
+    if (!Data) return Item->ImageIndex();
+    const int Index = NavGetIconIndex(Data->AbsoluteIdList(), SHGFI_SMALLICON);
+    if (auto* Images = dynamic_cast<TNavSysImageList*>(SmallImages())) Images->Sync();
+    return Index;
+}
+
+TNavShListData* TNavCustomShellList::GetSelectedShData() {
+    TListItem* Item = Selected();
+    return Item ? dynamic_cast<TNavShListData*>(static_cast<TObject*>(Item->Data())) : nullptr;
+}
+
+TNavShListData* TNavCustomShellList::GetItemShData(int Index) {
+    auto* Data = dynamic_cast<TNavShListData*>(static_cast<TObject*>(Items()->Item(Index)->Data()));
+    if (!Data) throw EInvalidOperation("Invalid class typecast");
+    return Data;
+}
+
+// ---- Folder ---------------------------------------------------------------------------------
+
+void TNavCustomShellList::FolderChanged() {
+    if (FFolderChangeGuard == 0) {
+        ++FFolderChangeGuard;
+        try {
+            if (FShellTree)
+                FShellTree->SelectPath(FFolder->GetIdList());
+            else if (FShellCombo)
+                FShellCombo->Folder()->SetIdList(FFolder->GetIdList());
+            Fill();
+        } catch (...) {
+            --FFolderChangeGuard;
+            throw;
+        }
+        --FFolderChangeGuard;
+    }
+    DoFolderChanged();
+}
+
+void TNavCustomShellList::CreateWnd() {
+    TNavCustomListView::CreateWnd();
+    if (HasOption(ptsloAutoFill) && Items()->Count() == 0) PostMessage(Handle(), NAVWM_FILLIFEMPTY);
+}
+
+void TNavCustomShellList::DestroyWnd() {
+    if (FSaveWidths && Columns()->Count() > 0) SaveColumnWidths();
+    ClearSelection();
+    ++FFolderChangeGuard;
+    Items()->BeginUpdate();
+    Items()->Clear();
+    Items()->EndUpdate();
+    --FFolderChangeGuard;
+    TNavCustomListView::DestroyWnd();
+}
+
+void TNavCustomShellList::WndProc(TMessage& Message) {
+    if (Message.Msg == NAVWM_FILLIFEMPTY) {
+        if (Items()->Count() == 0) Fill();
+        return;
+    }
+    TNavCustomListView::WndProc(Message);
+}
+
+void TNavCustomShellList::Notification(TComponent* AComponent, TOperation Operation) {
+    TNavCustomListView::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == FShellTree) FShellTree = nullptr;
+    if (AComponent == FShellCombo) FShellCombo = nullptr;
+}
+
+void TNavCustomShellList::DoFillStart() {
+    if (OnFillStart) OnFillStart(this);
+}
+
+void TNavCustomShellList::DoFillComplete() {
+    if (OnFillComplete) OnFillComplete(this);
+}
+
+void TNavCustomShellList::DoFolderChanged() {
+    if (OnFolderChanged) OnFolderChanged(this);
+}

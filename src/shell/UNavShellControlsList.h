@@ -1,0 +1,186 @@
+// TNavCustomShellList / TNavShellList: the file list of the browsing window. It shows the
+// contents of one namespace folder (Folder), optionally limited by ";"-separated wildcard
+// patterns (FileFilter), with the folder's detail columns, sorted by any column in the
+// namespace's own order. Texts and icons are produced only for the items the list shows. It
+// can be driven by a linked shell tree or path combo, refreshes itself differentially (items
+// that stay keep their list items, selection and texts), opens folders and files on double
+// click or Enter, goes up on Backspace and renames items in place (never over an existing
+// file).
+#pragma once
+
+#include "platform/shellns/ShFolder.h"
+#include "shell/UNavShellData.h"
+#include "shell/UNavShellLocator.h"
+#include "shell/UNavTreeList.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TNavCustomShellTree;
+class TNavCustomShellCombo;
+class TStringList;
+
+enum TNavShellListOption : uint8_t {
+    ptsloAutoFill,
+    ptsloNonFilesystemAncestors,
+    ptsloDesignInteractive,
+    ptsloDefaultKeyHandling,
+    ptsloContextMenus,
+    ptsloDontChangeFolder,
+    ptsloDontGoBelowBase,
+    ptsloDynamicRefresh,
+    ptsloHideFoldersWhenLinkedToTree,
+    ptsloOleDrag,
+    ptsloOleDrop,
+    ptsloFolderContextMenu,
+    ptsloShowHidden,
+    ptsloFilesCanBeFolders
+};
+// The option set: bit n is option n.
+using TNavShellListOptions = uint16_t;
+inline constexpr TNavShellListOptions NavShellListDefaultOptions = 0x3E9B;
+constexpr TNavShellListOptions NavListOption(TNavShellListOption O) {
+    return static_cast<TNavShellListOptions>(1u << O);
+}
+
+using TNavShAddItemEvent = std::function<void(TObject* Sender, IShellFolder* Folder, PCItemIDList FolderIdList,
+                                              PCItemIDList RelativeIdList, uint32_t Attributes, bool& AllowAdd)>;
+using TNavShListDeleteItemEvent = std::function<void(TObject* Sender, TListItem* Item, TNavShListData* Data)>;
+using TNavShDblClickOpenEvent = std::function<void(TObject* Sender, bool& Handled)>;
+using TNavShLvCustomDrawEvent =
+    std::function<void(TObject* Sender, TNavCustomDraw* CustomDraw, TListItem* Item, TNavShListData* Data)>;
+
+class TNavCustomShellList : public TNavCustomListView, public INavShListDataOwner {
+public:
+    explicit TNavCustomShellList(TComponent* AOwner);
+    ~TNavCustomShellList() override;
+    const char* ClassName() const override { return "TNavCustomShellList"; }
+
+    TNavShellListOptions Options() const { return FOptions; }
+    void SetOptions(TNavShellListOptions Value);
+    bool HasOption(TNavShellListOption O) const { return (FOptions & NavListOption(O)) != 0; }
+    // The folder shown; setting assigns into the list's own locator.
+    TNavShellLocator* Folder() const { return FFolder.get(); }
+    void SetFolder(TNavShellLocator* Value);
+    const std::string& FileFilter() const { return FFileFilter; }
+    void SetFileFilter(const std::string& Value);
+
+    // Full refill from Folder (nothing without a window).
+    void Fill();
+    // Differential refresh: removes the items that vanished and appends the new ones.
+    void RefreshItems();
+
+    // The shell data of the selected item, or null.
+    TNavShListData* GetSelectedShData();
+    // The shell data of item Index; raises EInvalidCast when the item carries none.
+    TNavShListData* GetItemShData(int Index);
+
+    void NavigateTo(PCItemIDList AbsoluteList);
+    void GoUp(int Levels);
+    void OpenItem(TListItem* Item);
+    void OpenSelection();
+    // Runs a pending refresh now; with Propagate, the linked tree's and combo's first.
+    void FlushPendingRefresh(bool Propagate);
+
+    TNavCustomShellTree* ShellTree() const { return FShellTree; }
+    void SetShellTree(TNavCustomShellTree* Value);
+    TNavCustomShellCombo* ShellCombo() const { return FShellCombo; }
+    void SetShellCombo(TNavCustomShellCombo* Value);
+    // Called by the linked tree when its selected node changes.
+    void TakeTreeNodeFolder(PCItemIDList AbsoluteList);
+    bool HideFoldersWhenLinkedToTree() const { return HasOption(ptsloHideFoldersWhenLinkedToTree); }
+
+    // n > 0: ascending by column n (1-based); n < 0: descending by column -n; 0: the
+    // framework's comparison.
+    int SortKey() const { return FSortKey; }
+    void SetSortKey(int Value);
+    void Resort();
+    // Writes the current column widths into the widths shared by all shell lists.
+    void SaveColumnWidths();
+
+    TNavShAddItemEvent OnAddItem;
+    TNavShListDeleteItemEvent OnDeleteItem;
+    TNavShDblClickOpenEvent OnDblClickOpen;
+    TNavShLvCustomDrawEvent OnCustomDrawSh;
+    TNavShLvCustomDrawEvent OnCustomDrawShEx;
+    TNotifyEvent OnFillStart;
+    TNotifyEvent OnFillComplete;
+    TNotifyEvent OnFolderChanged;
+
+    // INavShListDataOwner
+    PCItemIDList ShFolderIdList() override { return FFolderIdList; }
+    IShellFolder* ShFolder() override { return FShellFolder.get(); }
+    TShellFolder2ToShellDetailsAdapter* ShDetailsProvider() override { return FDetails.get(); }
+    bool ShFilesCanBeFolders() override { return HasOption(ptsloFilesCanBeFolders); }
+
+    TNavCustomDraw* HandleCustomDraw(NMLVCUSTOMDRAW* Info, LRESULT* Result) override;
+
+protected:
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void WndProc(TMessage& Message) override;
+    void InsertItem(TListItem* Item) override;
+    void Delete(TListItem* Item) override;
+    bool CanEdit(TListItem* Item) override;
+    void Edit(TListItem* Item, std::string& S) override;
+    void ColClick(TListColumn* Column) override;
+    std::string GetItemText(TListItem* Item, int SubItem) override;
+    int GetItemImage(TListItem* Item) override;
+    void KeyPress(char& Key) override;
+    void DblClick() override;
+
+    virtual bool DoAddItem(IShellFolder* Folder, PCItemIDList FolderIdList, PCItemIDList RelativeIdList,
+                           uint32_t Attributes);
+    virtual void FillItems(const TShellFolderPtr& Folder, PCItemIDList AbsoluteList);
+    virtual void BuildFilterSet();
+    virtual bool FilterAccepts(const std::string& Name, uint32_t Attributes);
+    virtual void FreeFilterSet();
+    virtual bool DoDblClickOpen();
+    virtual void DoFillStart();
+    virtual void DoFillComplete();
+    virtual void DoFolderChanged();
+    virtual void DoCustomDrawSh(TNavCustomDraw* CustomDraw, TListItem* Item);
+
+private:
+    bool AcceptItem(IShellFolder* Folder, PCItemIDList FolderIdList, PCItemIDList RelativeIdList,
+                    uint32_t& Attributes);
+    void AddShellItem(PItemIDList RelativeList, uint32_t Attributes);
+    void AddNewShellItem(PItemIDList RelativeList);
+    void FolderChanged();
+    void RebuildColumns();
+    void BuildFileSystemColumns();
+    void BuildDetailsColumns();
+    int ShellCompare(TListItem* Item1, TListItem* Item2);
+    uint32_t EnumFlags() const;
+    bool Busy();
+
+    std::unique_ptr<TNavShellLocator> FFolder;
+    TShellFolderPtr FShellFolder;
+    PItemIDList FFolderIdList = nullptr;
+    TNavDetailsProviderPtr FDetails;
+    TNavShellListOptions FOptions = NavShellListDefaultOptions;
+    std::string FFileFilter;
+    std::unique_ptr<TStringList> FFilterPatterns;
+    std::unique_ptr<TStringList> FFilterSet;
+    TNavCustomShellTree* FShellTree = nullptr;
+    TNavCustomShellCombo* FShellCombo = nullptr;
+    int FSortKey = 1;
+    bool FSortSet = false;
+    int FFolderChangeGuard = 0;
+    bool FRefillPending = false;
+    // Handed from the enumeration to InsertItem.
+    TNavShListData* FPendingData = nullptr;
+    uint32_t FPendingAttributes = 0;
+    uint8_t FColumnMode = 0;
+    bool FSaveWidths = false;
+};
+
+class TNavShellList : public TNavCustomShellList {
+public:
+    using TNavCustomShellList::TNavCustomShellList;
+    const char* ClassName() const override { return "TNavShellList"; }
+};

@@ -1,0 +1,214 @@
+// The shell list: linked controls, navigation, opening items, keys, rename and custom drawing.
+#include "shell/UNavShellControlsList.h"
+
+#include "rtl/SysUtils.h"
+#include "shell/UNavShellCombo.h"
+#include "shell/UNavShellControlsTree.h"
+#include "shell/UNavShellUtils.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include <filesystem>
+#include <system_error>
+
+namespace UNavShellControlsListNavImpl {
+TNavShListData* ShDataOf(TListItem* Item) {
+    return Item ? dynamic_cast<TNavShListData*>(static_cast<TObject*>(Item->Data())) : nullptr;
+}
+// The item's default command: open it with the desktop's application for its type.
+void OpenWithDesktop(TNavShListData* Data) {
+    const std::string Path = Data->GetPathName();
+    if (!Path.empty()) QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(Path)));
+}
+} // namespace UNavShellControlsListNavImpl
+
+void TNavCustomShellList::SetShellTree(TNavCustomShellTree* Value) {
+    if (Value == FShellTree) return;
+    TNavCustomShellTree* Old = FShellTree;
+    FShellTree = Value;
+    if (Old) {
+        Old->RemoveFreeNotification(this);
+        if (Old->ShellList() == this) Old->SetShellList(nullptr);
+    }
+    if (Value) {
+        Value->FreeNotification(this);
+        if (Value->ShellList() != this) Value->SetShellList(this);
+    }
+}
+
+void TNavCustomShellList::SetShellCombo(TNavCustomShellCombo* Value) {
+    if (Value == FShellCombo) return;
+    TNavCustomShellCombo* Old = FShellCombo;
+    FShellCombo = Value;
+    if (Old) {
+        Old->RemoveFreeNotification(this);
+        if (Old->ShellList() == this) Old->SetShellList(nullptr);
+    }
+    if (Value) {
+        Value->FreeNotification(this);
+        if (Value->ShellList() != this) Value->SetShellList(this);
+    }
+}
+
+void TNavCustomShellList::TakeTreeNodeFolder(PCItemIDList AbsoluteList) { FFolder->SetIdList(AbsoluteList); }
+
+void TNavCustomShellList::FlushPendingRefresh(bool Propagate) {
+    if (Propagate) {
+        if (FShellCombo) FShellCombo->FlushPendingRefresh(false);
+        if (FShellTree) FShellTree->FlushPendingRefresh(false);
+    }
+    if (FRefillPending && !IsEditing()) RefreshItems();
+}
+
+// ---- Navigation -----------------------------------------------------------------------------
+
+void TNavCustomShellList::NavigateTo(PCItemIDList AbsoluteList) {
+    if (HasOption(ptsloDontChangeFolder)) return;
+    ClearSelection();
+    Items()->Clear();
+    if (FShellTree)
+        FShellTree->Folder()->SetIdList(AbsoluteList);
+    else if (FShellCombo)
+        FShellCombo->Folder()->SetIdList(AbsoluteList);
+    else
+        FFolder->SetIdList(AbsoluteList);
+}
+
+void TNavCustomShellList::GoUp(int Levels) {
+    if (HasOption(ptsloDontChangeFolder)) return;
+    if (FShellTree) {
+        FShellTree->GoUp(Levels);
+    } else if (FShellCombo) {
+        FShellCombo->GoUpLevels(Levels);
+    } else if (ILGetCount(FFolder->GetIdList()) >= 1) {
+        TNavIdListArray Array(FFolder->GetIdList());
+        if (PCItemIDList Up = Array.GetAncestorIdList(Levels)) {
+            PItemIDList Copy = ILClone(Up);
+            FFolder->SetIdList(Copy);
+            ILFree(Copy);
+        }
+    }
+}
+
+bool TNavCustomShellList::DoDblClickOpen() {
+    bool Handled = false;
+    if (OnDblClickOpen) OnDblClickOpen(this, Handled);
+    return !Handled;
+}
+
+void TNavCustomShellList::OpenItem(TListItem* Item) {
+    using namespace UNavShellControlsListNavImpl;
+    FlushPendingRefresh(false);
+    TNavShListData* Data = ShDataOf(Item);
+    if (!Data) {
+        DoDblClickOpen();
+        return;
+    }
+    if (Data->IsFolder()) {
+        PItemIDList Target = ILClone(Data->AbsoluteIdList());
+        NavigateTo(Target);
+        ILFree(Target);
+        return;
+    }
+    if (Data->IsLink()) {
+        // A link to a folder opens the folder it points at (by its real path, so a link inside
+        // the folder it points to cannot lead round in a loop).
+        std::error_code Ec;
+        const auto Target = std::filesystem::canonical(Data->GetPathName(), Ec);
+        if (!Ec && std::filesystem::is_directory(Target, Ec)) {
+            PItemIDList List = nullptr;
+            if (SUCCEEDED(SHParseDisplayName(Target.string(), List))) {
+                NavigateTo(List);
+                ILFree(List);
+                return;
+            }
+        }
+    }
+    if (DoDblClickOpen()) OpenWithDesktop(Data);
+}
+
+void TNavCustomShellList::OpenSelection() {
+    using namespace UNavShellControlsListNavImpl;
+    FlushPendingRefresh(false);
+    std::vector<TNavShListData*> Chosen;
+    for (TListItem* I = GetNextItem(nullptr, sdAll, {isSelected}); I; I = GetNextItem(I, sdAll, {isSelected}))
+        if (TNavShListData* D = ShDataOf(I)) Chosen.push_back(D);
+    if (Chosen.size() < 2) {
+        if (TListItem* Item = Selected()) OpenItem(Item);
+        return;
+    }
+    if (DoDblClickOpen())
+        for (TNavShListData* D : Chosen) OpenWithDesktop(D);
+}
+
+// ---- Keys and mouse -------------------------------------------------------------------------
+
+void TNavCustomShellList::KeyPress(char& Key) {
+    if (HasOption(ptsloDefaultKeyHandling) && !IsEditing()) {
+        if (Key == '\b') {
+            Key = 0;
+            GoUp(1);
+        } else if (Key == '\r') {
+            Key = 0;
+            OpenSelection();
+        }
+    }
+    TNavCustomListView::KeyPress(Key);
+}
+
+void TNavCustomShellList::DblClick() {
+    if (HasOption(ptsloDefaultKeyHandling) && !IsEditing()) OpenSelection();
+    TNavCustomListView::DblClick();
+}
+
+// ---- Rename ---------------------------------------------------------------------------------
+
+bool TNavCustomShellList::CanEdit(TListItem* Item) {
+    TNavShListData* Data = UNavShellControlsListNavImpl::ShDataOf(Item);
+    if (!Data) return TNavCustomListView::CanEdit(Item);
+    const bool Allow = Data->CanRename() && TNavCustomListView::CanEdit(Item);
+    if (Allow) SetEditorText(NavGetDisplayName(FShellFolder.get(), Data->RelativeIdList(), dnkInFolderForEditing));
+    return Allow;
+}
+
+void TNavCustomShellList::Edit(TListItem* Item, std::string& S) {
+    TNavShListData* Data = UNavShellControlsListNavImpl::ShDataOf(Item);
+    if (!Data) {
+        TNavCustomListView::Edit(Item, S);
+        return;
+    }
+    S = Trim(S);
+    if (OnEdited) OnEdited(this, Item, S);
+    PItemIDList NewList = nullptr;
+    // The namespace never renames over an existing item and refuses names holding "/".
+    if (FShellFolder && SUCCEEDED(FShellFolder->SetNameOf(Data->RelativeIdList(), S, SHGDN_INFOLDER, &NewList))) {
+        if (NewList) Data->SetRelativeIdList(NewList);
+        Item->SetCaption(NavGetDisplayName(FShellFolder.get(), Data->RelativeIdList(), dnkInFolder));
+    }
+    if (FRefillPending) RefreshItems();
+}
+
+// ---- Custom drawing -------------------------------------------------------------------------
+
+TNavCustomDraw* TNavCustomShellList::HandleCustomDraw(NMLVCUSTOMDRAW* Info, LRESULT* Result) {
+    TNavCustomDraw* D = CreateCustomDraw(Info, Result);
+    try {
+        TListItem* Item = (Info->nmcd.dwDrawStage & CDDS_ITEM)
+                              ? Items()->Item(static_cast<int>(Info->nmcd.dwItemSpec))
+                              : nullptr;
+        DoCustomDrawSh(D, Item);
+        D->UpdateResult();
+    } catch (...) {
+        delete D;
+        throw;
+    }
+    if (Info->nmcd.dwDrawStage & CDDS_PREPAINT) *Result |= CDRF_NOTIFYITEMDRAW;
+    return D;
+}
+
+void TNavCustomShellList::DoCustomDrawSh(TNavCustomDraw* CustomDraw, TListItem* Item) {
+    TNavShListData* Data = UNavShellControlsListNavImpl::ShDataOf(Item);
+    if (OnCustomDrawShEx) OnCustomDrawShEx(this, CustomDraw, Item, Data);
+    if (OnCustomDrawSh && CustomDraw->DrawStage() == cdsItemPrePaint) OnCustomDrawSh(this, CustomDraw, Item, Data);
+}

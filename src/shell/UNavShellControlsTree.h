@@ -1,0 +1,210 @@
+// TNavCustomShellTree / TNavShellTree: the folder hierarchy of the shell namespace below a
+// base folder (the desktop by default). Nodes are filled on their first expansion, kept in the
+// namespace's order (folders without regard to case), refreshed differentially after changes
+// on disk and after volumes arrive or go, and renamed in place. The tree drives a linked shell
+// list (at once after a click, 500 ms after the last keyboard move) and a linked path combo.
+//
+// Every node that stands for a shell item carries a TNavShTreeData in its Data; nodes without
+// it are left alone by every shell operation. A symbolic link to a folder is shown as a link
+// (overlay 1) and is never expanded, so a link to a parent folder cannot lead the tree into a
+// loop.
+#pragma once
+
+#include "platform/shellns/ShFolder.h"
+#include "shell/UNavShellControlsList.h"
+#include "shell/UNavShellData.h"
+#include "shell/UNavShellLocator.h"
+#include "shell/UNavShellUtils.h"
+#include "shell/UNavTreeList.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+class TChangeHandlerThread;
+class TNavCustomShellCombo;
+class TNavSysImageList;
+class TTimer;
+
+enum TNavShellTreeOption : uint8_t {
+    ptstoAutoFill = 0,
+    ptstoVirtualFolders = 1,
+    ptstoDesignInteractive = 2,
+    ptstoDefaultKeyHandling = 3,
+    ptstoContextMenus = 4,
+    ptstoDynamicRefresh = 5,
+    ptstoIncludeNonFolders = 6,
+    ptstoOleDrag = 7,
+    ptstoOleDrop = 8,
+    ptstoShowHidden = 9
+};
+
+// A set of TNavShellTreeOption (bit n = option n).
+class TNavShellTreeOptions {
+public:
+    constexpr TNavShellTreeOptions() = default;
+    constexpr explicit TNavShellTreeOptions(uint16_t Bits) : FBits(Bits) {}
+    constexpr bool Contains(TNavShellTreeOption O) const { return (FBits & (1u << O)) != 0; }
+    constexpr TNavShellTreeOptions& Include(TNavShellTreeOption O) {
+        FBits = static_cast<uint16_t>(FBits | (1u << O));
+        return *this;
+    }
+    constexpr TNavShellTreeOptions& Exclude(TNavShellTreeOption O) {
+        FBits = static_cast<uint16_t>(FBits & ~(1u << O));
+        return *this;
+    }
+    constexpr uint16_t Bits() const { return FBits; }
+    constexpr bool operator==(const TNavShellTreeOptions&) const = default;
+
+private:
+    uint16_t FBits = 0;
+};
+// AutoFill, VirtualFolders, DefaultKeyHandling, ContextMenus, DynamicRefresh, OleDrag,
+// OleDrop, ShowHidden.
+inline constexpr TNavShellTreeOptions NavDefaultShellTreeOptions{0x03BB};
+
+using TNavShTreeInsertItemEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
+using TNavShTreeDeleteItemEvent = std::function<void(TObject* Sender, TTreeNode* Node, TNavShTreeData* Data)>;
+using TNavShPopupHintEvent = std::function<void(TObject* Sender, const std::string& Text)>;
+using TNavShTvCustomDrawEvent =
+    std::function<void(TObject* Sender, TNavCustomDraw* CustomDraw, TTreeNode* Node, TNavShTreeData* Data)>;
+
+class TNavCustomShellTree : public TNavCustomTreeView {
+public:
+    explicit TNavCustomShellTree(TComponent* AOwner);
+    ~TNavCustomShellTree() override;
+    const char* ClassName() const override { return "TNavCustomShellTree"; }
+    void Dispatch(TMessage& Message) override;
+    void WndProc(TMessage& Message) override;
+
+    // The root of the tree (an empty locator: the desktop). Setting it (not while loading)
+    // copies the value; the change clears Folder and fills the tree again (ptstoAutoFill).
+    TNavShellLocator* BaseFolder() const { return FBaseFolder.get(); }
+    void SetBaseFolder(TNavShellLocator* Value);
+    // The folder of the selected node; changing it selects the matching node.
+    TNavShellLocator* Folder() const { return FFolder.get(); }
+    // Points the tree at Value; while loading or busy only hands the tree's own Folder to the
+    // linked list.
+    void SetFolder(TNavShellLocator* Value);
+
+    TNavCustomShellList* ShellList() const { return FShellList; }
+    void SetShellList(TNavCustomShellList* Value);
+    TNavCustomShellCombo* ShellCombo() const { return FShellCombo; }
+    // Used by the combo when it links itself.
+    void SetShellCombo(TNavCustomShellCombo* Value);
+    TNavShellTreeOptions Options() const { return FOptions; }
+    void SetOptions(TNavShellTreeOptions Value);
+
+    // Deletes every node and builds the tree again from BaseFolder.
+    void Fill();
+    // Brings every filled node up to date with the namespace, keeping unchanged nodes, their
+    // expansion and their data.
+    void RefreshItems();
+    // Selects the node of an absolute list, filling and adding nodes on the way.
+    void SelectPath(PCItemIDList AbsoluteList);
+    // Selects the Levels-th ancestor of the selected node (not past the root).
+    void GoUp(int Levels);
+    // The file-system path of the selected node; "" without one.
+    std::string SelectedPath();
+    TNavShTreeData* GetShTreeData(TTreeNode* Node) const;
+    // Runs at once a pending list synchronisation or refresh; with Propagate the linked list's
+    // and combo's first.
+    void FlushPendingRefresh(bool Propagate);
+    // The window the namespace's user interface would be owned by (0 while hovering a drag).
+    HWND OwnerWindow();
+    // Above 0 while the tree updates its linked controls or itself.
+    int BusyCount() const { return FBusy; }
+
+    // A volume arrived (DBT_DEVICEARRIVAL) or went (DBT_DEVICEREMOVECOMPLETE): RefreshItems.
+    virtual void DeviceChange(uint32_t Event);
+
+    TNavShAddItemEvent OnAddItem;
+    TNavShTreeDeleteItemEvent OnDeleteItem;
+    TNavShTreeInsertItemEvent OnInsertItem;
+    TNavShPopupHintEvent OnPopupHint;
+    TNavShTvCustomDrawEvent OnCustomDrawSh;
+    TNavShTvCustomDrawEvent OnCustomDrawShEx;
+    TNotifyEvent OnFillComplete;
+    TNotifyEvent OnFillStart;
+
+    TNavCustomDraw* HandleCustomDraw(NMTVCUSTOMDRAW* Info, LRESULT* Result) override;
+
+protected:
+    // Adds one item of Folder below ParentNode (the root when ParentNode is null and the list
+    // is the base's); S_OK also when the item is skipped.
+    virtual HRESULT AddShellItem(IShellFolder* Folder, PCItemIDList ParentAbsoluteList, PCItemIDList ItemList,
+                                 TTreeNode* ParentNode);
+    // OnAddItem's answer (true when unset).
+    virtual bool DoAddItem(IShellFolder* Folder, PCItemIDList ParentAbsoluteList, uint32_t Attributes,
+                           PCItemIDList ItemList);
+    // Fills Node (null: builds the root) with the items of Folder.
+    virtual void AddChildItems(IShellFolder* Folder, TTreeNode* Node);
+    virtual void DoCustomDrawSh(TNavCustomDraw* CustomDraw, TTreeNode* Node, TNavShTreeData* Data);
+    virtual void DoInsertItem(TTreeNode* Node);
+    virtual void ExpandNode(TTreeNode* Node);
+    virtual void DoFillComplete();
+    virtual void DoFillStart();
+    // Watches the volume of Path for folder changes; an empty Path removes every watch.
+    virtual void WatchDrive(const std::string& Path);
+
+    bool CanExpand(TTreeNode* Node) override;
+    void Change(TTreeNode* Node) override;
+    void GetImageIndex(TTreeNode* Node) override;
+    void GetSelectedIndex(TTreeNode* Node) override;
+    void Delete(TTreeNode* Node) override;
+    bool CanEdit(TTreeNode* Node) override;
+    void Edit(TTreeNode* Node, std::string& S) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    class TBusy;
+    void FolderChanged(TObject* Sender);
+    void BaseFolderChanged(TObject* Sender);
+    void SyncTimerTimer(TObject* Sender);
+    void StartSyncTimer(int Job, unsigned Interval);
+    void SynchroniseLinked(TTreeNode* Node);
+    void StartWatching();
+    void RemoveAllChangeHandlers();
+    uint32_t EnumFlags() const;
+    // Folders always; a symbolic link when it points to a folder (shown, never entered);
+    // anything else with ptstoIncludeNonFolders.
+    bool WantsItem(IShellFolder* Folder, PCItemIDList ItemList) const;
+    void SortChildren(TTreeNode* Node);
+    TTreeNode* FindChildNode(TTreeNode* Node, PCItemIDList ItemList);
+    void RefreshNode(TTreeNode* Node, TTreeNode*& Remembered);
+    void ClearAllNodes();
+    bool RefreshDeferred();
+    static void DeviceChangeProc(void* Control, TMessage& Message);
+
+    std::unique_ptr<TNavShellLocator> FBaseFolder;
+    std::unique_ptr<TNavShellLocator> FFolder;
+    TTimer* FSyncTimer = nullptr; // owned as a component
+    int FSyncJob = 0;
+    TNavCustomShellList* FShellList = nullptr;
+    TNavShellTreeOptions FOptions = NavDefaultShellTreeOptions;
+    TNavCustomShellCombo* FShellCombo = nullptr;
+    bool FSyncNow = false;
+    int FBusy = 0;
+    int FHover = 0;
+    bool FLoading = false;
+    bool FIgnoreNotification = false;
+    std::unique_ptr<TChangeHandlerThread> FChangeThread;
+    bool FDragOrMenu = false;
+    bool FRefreshPending = false;
+    TTreeNode* FLastInserted = nullptr;
+    bool FWindowDestroying = false;
+    TNavSysImageList* FImageList = nullptr; // owned as a component
+    // The shell data objects this tree made: only node data found here is shell data.
+    std::unordered_set<const void*> FShellData;
+};
+
+class TNavShellTree : public TNavCustomShellTree {
+public:
+    using TNavCustomShellTree::TNavCustomShellTree;
+    const char* ClassName() const override { return "TNavShellTree"; }
+};

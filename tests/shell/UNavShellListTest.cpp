@@ -1,0 +1,222 @@
+// The shell list on real temporary folders: the ";" file filter, the differential refresh after
+// files appear, vanish and are renamed, sorting by every column both ways with column clicks,
+// and rename refusing to replace an existing file.
+#include "shell/UNavShellControlsList.h"
+
+#include "ui/Forms.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace UNavShellListTestImpl {
+
+class TTestShellList : public TNavShellList {
+public:
+    using TNavShellList::TNavShellList;
+    using TNavShellList::ColClick;
+    using TNavShellList::Edit;
+    using TNavShellList::GetItemText;
+};
+
+void WriteFile(const std::string& Path, size_t Size) {
+    std::ofstream F(Path, std::ios::binary);
+    F << std::string(Size, 'x');
+}
+
+} // namespace UNavShellListTestImpl
+
+using namespace UNavShellListTestImpl;
+namespace fs = std::filesystem;
+
+struct TNavShellListFixture : ::testing::Test {
+    QTemporaryDir Temp;
+    std::string Dir;
+    std::unique_ptr<TForm> Form{new TForm(nullptr)};
+    TTestShellList* List = nullptr;
+    int Fills = 0;
+    void SetUp() override {
+        ASSERT_TRUE(Temp.isValid());
+        Dir = Temp.path().toStdString();
+        Form->SetBounds(0, 0, 600, 400);
+        List = new TTestShellList(Form.get());
+        List->SetParent(Form.get());
+        List->SetBounds(0, 0, 580, 380);
+        List->SetViewStyle(vsReport);
+        List->SetMultiSelect(true);
+        List->OnFillStart = [this](TObject*) { ++Fills; };
+        Form->Show();
+        QApplication::processEvents();
+    }
+    void Make(const std::string& Name, size_t Size = 1) { WriteFile(Dir + "/" + Name, Size); }
+    void Show() { List->Folder()->SetPathName(Dir); }
+    std::vector<std::string> Names() {
+        std::vector<std::string> Out;
+        for (int I = 0; I < List->Items()->Count(); ++I)
+            Out.push_back(List->GetItemText(List->Items()->Item(I), 0));
+        return Out;
+    }
+    std::vector<std::string> SortedNames() {
+        std::vector<std::string> N = Names();
+        std::sort(N.begin(), N.end());
+        return N;
+    }
+};
+
+TEST_F(TNavShellListFixture, FileFilterShowsFoldersAndFilesMatchingAnyPattern) {
+    Make("a.jpg");
+    Make("b.JPG");
+    Make("c.png");
+    Make("d.txt");
+    fs::create_directory(Dir + "/sub");
+    Show();
+    EXPECT_EQ(SortedNames(), (std::vector<std::string>{"a.jpg", "b.JPG", "c.png", "d.txt", "sub"}));
+    struct {
+        const char* Filter;
+        std::vector<std::string> Want;
+    } Cases[] = {
+        {"*.jpg;;*.png;", {"a.jpg", "b.JPG", "c.png", "sub"}},
+        {";*.txt", {"d.txt", "sub"}},
+        {"*.*", {"a.jpg", "b.JPG", "c.png", "d.txt", "sub"}},
+        {"nothing", {"sub"}},
+        {"../*", {"sub"}},
+        {"", {"a.jpg", "b.JPG", "c.png", "d.txt", "sub"}},
+    };
+    for (const auto& C : Cases) {
+        List->SetFileFilter(C.Filter);
+        EXPECT_EQ(SortedNames(), C.Want) << C.Filter;
+    }
+    // The same text again does not refill.
+    List->SetFileFilter("*.png");
+    const int Before = Fills;
+    List->SetFileFilter("*.png");
+    EXPECT_EQ(Fills, Before);
+}
+
+TEST_F(TNavShellListFixture, RefreshAppendsNewItemsAndRemovesVanishedOnesKeepingTheRest) {
+    Make("a.txt");
+    Make("b.txt");
+    Make("c.txt");
+    Make("d.txt");
+    Show();
+    ASSERT_EQ(Names(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt"}));
+    TListItem* B = List->Items()->Item(1);
+    B->SetSelected(true);
+    Make("n.txt");
+    fs::remove(Dir + "/c.txt");
+    fs::rename(Dir + "/d.txt", Dir + "/e.txt");
+    List->RefreshItems();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "b.txt", "e.txt", "n.txt"}));
+    EXPECT_EQ(List->Items()->Item(1), B);
+    EXPECT_TRUE(B->Selected());
+    EXPECT_EQ(List->SelCount(), 1);
+    // A folder that is gone empties the list.
+    Temp.remove();
+    List->RefreshItems();
+    EXPECT_EQ(List->Items()->Count(), 0);
+}
+
+TEST_F(TNavShellListFixture, SortsByEveryColumnBothWaysInTheFoldersOrder) {
+    using namespace std::chrono_literals;
+    Make("b.txt", 300);
+    Make("A.png", 10);
+    Make("c.jpg", 200);
+    Make("d", 50);
+    fs::create_directory(Dir + "/zdir");
+    const auto Now = fs::file_time_type::clock::now();
+    fs::last_write_time(Dir + "/b.txt", Now - 10h);
+    fs::last_write_time(Dir + "/A.png", Now - 1h);
+    fs::last_write_time(Dir + "/c.jpg", Now - 5h);
+    Show();
+    ASSERT_EQ(List->Columns()->Count(), 4);
+    for (int Key : {1, -1, 2, -2, 3, -3, 4, -4}) {
+        List->SetSortKey(Key);
+        EXPECT_EQ(List->SortColumn(), std::abs(Key) - 1);
+        EXPECT_EQ(List->SortAscending(), Key > 0);
+        for (int I = 0; I + 1 < List->Items()->Count(); ++I) {
+            const HRESULT R = List->ShFolder()->CompareIDs(std::abs(Key) - 1,
+                                                           List->GetItemShData(I)->RelativeIdList(),
+                                                           List->GetItemShData(I + 1)->RelativeIdList());
+            ASSERT_TRUE(SUCCEEDED(R));
+            const int Code = ShortFromResult(R);
+            EXPECT_NE(Code, 0) << "key " << Key << " item " << I;
+            EXPECT_EQ(Code < 0, Key > 0) << "key " << Key << " item " << I;
+        }
+    }
+    List->SetSortKey(1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"zdir", "A.png", "b.txt", "c.jpg", "d"}));
+    // Size: a click sorts ascending, a second click descending, Name then ascending again.
+    List->ColClick(List->Columns()->Items(1));
+    EXPECT_EQ(List->SortKey(), 2);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"zdir", "A.png", "d", "c.jpg", "b.txt"}));
+    List->ColClick(List->Columns()->Items(1));
+    EXPECT_EQ(List->SortKey(), -2);
+    List->ColClick(List->Columns()->Items(0));
+    EXPECT_EQ(List->SortKey(), 1);
+    // A handler that sets the key itself decides.
+    List->OnColumnClick = [&](TObject*, TListColumn*) { List->SetSortKey(-4); };
+    List->ColClick(List->Columns()->Items(1));
+    EXPECT_EQ(List->SortKey(), -4);
+}
+
+TEST_F(TNavShellListFixture, RenameNeverReplacesAnExistingFile) {
+    Make("a.txt", 5);
+    Make("b.txt", 7);
+    Show();
+    ASSERT_EQ(Names(), (std::vector<std::string>{"a.txt", "b.txt"}));
+    TListItem* A = List->Items()->Item(0);
+    for (const char* Refused : {"b.txt", "x/y.txt", ""}) {
+        std::string S = Refused;
+        List->Edit(A, S);
+        EXPECT_TRUE(fs::exists(Dir + "/a.txt")) << Refused;
+        EXPECT_EQ(fs::file_size(Dir + "/b.txt"), 7u);
+        EXPECT_EQ(List->GetItemText(A, 0), "a.txt");
+    }
+    std::string S = "  c.txt ";
+    List->Edit(A, S);
+    EXPECT_TRUE(fs::exists(Dir + "/c.txt"));
+    EXPECT_FALSE(fs::exists(Dir + "/a.txt"));
+    EXPECT_EQ(List->GetItemText(A, 0), "c.txt");
+    EXPECT_EQ(List->GetItemShData(0)->GetPathName(), Dir + "/c.txt");
+}
+
+TEST_F(TNavShellListFixture, NavigatesIntoFoldersAndUp) {
+    fs::create_directory(Dir + "/sub");
+    Make("sub/inner.txt");
+    Show();
+    ASSERT_EQ(Names(), (std::vector<std::string>{"sub"}));
+    List->OpenItem(List->Items()->Item(0));
+    EXPECT_EQ(List->Folder()->GetPathName(), Dir + "/sub");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"inner.txt"}));
+    int Opened = 0;
+    List->OnDblClickOpen = [&](TObject*, bool& Handled) {
+        ++Opened;
+        Handled = true;
+    };
+    List->OpenItem(List->Items()->Item(0));
+    EXPECT_EQ(Opened, 1);
+    List->GoUp(1);
+    EXPECT_EQ(List->Folder()->GetPathName(), Dir);
+    // A link to a folder opens the folder it points at.
+    fs::create_directory_symlink(Dir + "/sub", Dir + "/link");
+    List->Fill();
+    ASSERT_EQ(SortedNames(), (std::vector<std::string>{"link", "sub"}));
+    for (int I = 0; I < List->Items()->Count(); ++I)
+        if (List->GetItemText(List->Items()->Item(I), 0) == "link") {
+            List->OpenItem(List->Items()->Item(I));
+            break;
+        }
+    EXPECT_EQ(List->Folder()->GetPathName(), Dir + "/sub");
+    List->SetOptions(List->Options() | NavListOption(ptsloDontChangeFolder));
+    List->GoUp(1);
+    EXPECT_EQ(List->Folder()->GetPathName(), Dir + "/sub");
+}

@@ -1,0 +1,261 @@
+// The shell tree on a real temporary folder tree: filling, expanding and collapsing, hidden
+// folders, symbolic links, differential refresh, path selection and volume arrival.
+#include "platform/shellns/ShTypes.h"
+#include "platform/win/Messages.h"
+#include "shell/UNavChangeThread.h"
+#include "shell/UNavShellControlsTree.h"
+#include "ui/Panel.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace UNavShellTreeTestImpl {
+namespace fs = std::filesystem;
+
+// Runs the event loop until Done holds (at most 10 s, so a fault fails instead of hanging).
+template <class F>
+bool PumpTreeEvents(F Done) {
+    QElapsedTimer Timer;
+    Timer.start();
+    while (!Done() && Timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return Done();
+}
+
+std::vector<std::string> ChildTexts(TTreeNode* Node) {
+    std::vector<std::string> Out;
+    for (int I = 0; I < Node->Count(); ++I) Out.push_back(Node->Item(I)->Text());
+    return Out;
+}
+
+TTreeNode* ChildNamed(TTreeNode* Node, const std::string& Text) {
+    for (int I = 0; I < Node->Count(); ++I)
+        if (Node->Item(I)->Text() == Text) return Node->Item(I);
+    return nullptr;
+}
+
+// root/{.hidden, Alpha/{Sub1}, beta, Gamma, loop -> root, file.txt}
+class ShellTreeFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        Root = Dir.path().toStdString();
+        fs::create_directories(Root + "/Alpha/Sub1");
+        fs::create_directory(Root + "/beta");
+        fs::create_directory(Root + "/Gamma");
+        fs::create_directory(Root + "/.hidden");
+        fs::create_directory_symlink(Root, Root + "/loop");
+        std::ofstream(Root + "/file.txt") << "x";
+    }
+    // The device-change relay lives until the program ends; the trees of a test are gone here.
+    void TearDown() override { TNavDeviceChangeHandler::FreeInstance(); }
+    // A tree based on the temporary folder (filled at once: AutoFill).
+    std::unique_ptr<TNavShellTree> MakeTree(TNavShellTreeOptions Options = NavDefaultShellTreeOptions) {
+        auto Tree = std::make_unique<TNavShellTree>(nullptr);
+        Tree->SetOptions(Options);
+        Tree->BaseFolder()->SetPathName(Root);
+        return Tree;
+    }
+    QTemporaryDir Dir;
+    std::string Root;
+};
+
+TEST_F(ShellTreeFixture, FillsRootAndFirstLevelInCaseInsensitiveOrder) {
+    auto Tree = MakeTree();
+    TTreeNode* Top = Tree->Items()->GetFirstNode();
+    ASSERT_NE(Top, nullptr);
+    EXPECT_EQ(Top->Text(), fs::path(Root).filename().string());
+    EXPECT_TRUE(Top->Expanded());
+    EXPECT_EQ(ChildTexts(Top), (std::vector<std::string>{".hidden", "Alpha", "beta", "Gamma", "loop"}));
+    EXPECT_EQ(Tree->Selected(), Top);
+    EXPECT_EQ(Tree->SelectedPath(), Root);
+    // Only the first level is filled; Alpha shows an expand button, Gamma (no sub-folders) none.
+    TTreeNode* Alpha = ChildNamed(Top, "Alpha");
+    EXPECT_EQ(Alpha->Count(), 0);
+    EXPECT_TRUE(Alpha->HasChildren());
+    EXPECT_FALSE(ChildNamed(Top, "Gamma")->HasChildren());
+    EXPECT_TRUE(ChildNamed(Top, ".hidden")->Cut());
+    EXPECT_FALSE(Alpha->Cut());
+    ASSERT_NE(Tree->GetShTreeData(Alpha), nullptr);
+    EXPECT_EQ(Tree->GetShTreeData(Alpha)->GetPathName(), Root + "/Alpha");
+}
+
+TEST_F(ShellTreeFixture, ExpandFillsOnceAndCollapseKeepsChildren) {
+    auto Tree = MakeTree();
+    int Fills = 0;
+    Tree->OnFillStart = [&](TObject*) { ++Fills; };
+    TTreeNode* Alpha = ChildNamed(Tree->Items()->GetFirstNode(), "Alpha");
+    Alpha->Expand(false);
+    EXPECT_TRUE(Alpha->Expanded());
+    EXPECT_EQ(ChildTexts(Alpha), (std::vector<std::string>{"Sub1"}));
+    EXPECT_EQ(Fills, 1);
+    Alpha->Collapse(false);
+    EXPECT_FALSE(Alpha->Expanded());
+    Alpha->Expand(false);
+    EXPECT_EQ(ChildTexts(Alpha), (std::vector<std::string>{"Sub1"}));
+    EXPECT_EQ(Fills, 1);
+    // A folder without sub-folders: expanding adds nothing.
+    TTreeNode* Sub1 = Alpha->Item(0);
+    EXPECT_FALSE(Sub1->HasChildren());
+    Sub1->Expand(false);
+    EXPECT_EQ(Sub1->Count(), 0);
+}
+
+TEST_F(ShellTreeFixture, SymlinkedFolderShowsAsLinkAndIsNeverEntered) {
+    auto Tree = MakeTree();
+    TTreeNode* Loop = ChildNamed(Tree->Items()->GetFirstNode(), "loop");
+    ASSERT_NE(Loop, nullptr);
+    EXPECT_EQ(Loop->OverlayIndex(), 1);
+    EXPECT_FALSE(Loop->HasChildren());
+    Loop->Expand(false);
+    EXPECT_EQ(Loop->Count(), 0);
+    EXPECT_EQ(ChildNamed(Tree->Items()->GetFirstNode(), "Alpha")->OverlayIndex(), -1);
+}
+
+TEST_F(ShellTreeFixture, OptionsDecideHiddenFoldersAndFiles) {
+    struct TCase {
+        TNavShellTreeOption Off;
+        TNavShellTreeOption On;
+        std::vector<std::string> Expected;
+    };
+    const std::vector<TCase> Cases = {
+        {ptstoShowHidden, ptstoAutoFill, {"Alpha", "beta", "Gamma", "loop"}},
+        {ptstoDynamicRefresh, ptstoIncludeNonFolders, {".hidden", "Alpha", "beta", "Gamma", "file.txt", "loop"}},
+    };
+    for (const auto& C : Cases) {
+        TNavShellTreeOptions Options = NavDefaultShellTreeOptions;
+        Options.Exclude(C.Off).Include(C.On);
+        auto Tree = MakeTree(Options);
+        EXPECT_EQ(ChildTexts(Tree->Items()->GetFirstNode()), C.Expected);
+    }
+    // With files included every folder shows an expand button.
+    auto Tree = MakeTree(TNavShellTreeOptions(NavDefaultShellTreeOptions).Include(ptstoIncludeNonFolders));
+    EXPECT_TRUE(ChildNamed(Tree->Items()->GetFirstNode(), "Gamma")->HasChildren());
+}
+
+TEST_F(ShellTreeFixture, RefreshKeepsUnchangedNodesAndFollowsTheDisk) {
+    auto Tree = MakeTree();
+    TTreeNode* Top = Tree->Items()->GetFirstNode();
+    TTreeNode* Alpha = ChildNamed(Top, "Alpha");
+    Alpha->Expand(false);
+    TTreeNode* Sub1 = Alpha->Item(0);
+    Tree->SetSelected(ChildNamed(Top, "beta"));
+    std::vector<std::string> Deleted;
+    Tree->OnDeleteItem = [&](TObject*, TTreeNode* Node, TNavShTreeData* Data) {
+        EXPECT_NE(Data, nullptr);
+        Deleted.push_back(Node->Text());
+    };
+    fs::create_directory(Root + "/Alpha/sub0");
+    fs::remove(Root + "/beta");
+    fs::create_directory(Root + "/Delta");
+    Tree->RefreshItems();
+    EXPECT_EQ(ChildTexts(Top), (std::vector<std::string>{".hidden", "Alpha", "Delta", "Gamma", "loop"}));
+    EXPECT_EQ(ChildNamed(Top, "Alpha"), Alpha);
+    EXPECT_EQ(ChildTexts(Alpha), (std::vector<std::string>{"sub0", "Sub1"}));
+    EXPECT_EQ(Alpha->Item(1), Sub1);
+    EXPECT_TRUE(Alpha->Expanded());
+    EXPECT_EQ(Deleted, (std::vector<std::string>{"beta"}));
+    // The selection went with the vanished folder to its parent.
+    EXPECT_EQ(Tree->Selected(), Top);
+    EXPECT_EQ(Tree->Folder()->GetPathName(), Root);
+}
+
+TEST_F(ShellTreeFixture, FolderSelectsThePathAndGoUpWalksBack) {
+    auto Tree = MakeTree();
+    Tree->Folder()->SetPathName(Root + "/Alpha/Sub1");
+    ASSERT_NE(Tree->Selected(), nullptr);
+    EXPECT_EQ(Tree->Selected()->Text(), "Sub1");
+    EXPECT_EQ(Tree->SelectedPath(), Root + "/Alpha/Sub1");
+    EXPECT_TRUE(Tree->Selected()->Parent()->Expanded());
+    Tree->GoUp(1);
+    EXPECT_EQ(Tree->SelectedPath(), Root + "/Alpha");
+    EXPECT_EQ(Tree->Folder()->GetPathName(), Root + "/Alpha");
+    Tree->GoUp(5); // never past the root
+    EXPECT_EQ(Tree->Selected(), Tree->Items()->GetFirstNode());
+    // A hidden folder that the tree does not list is still reached by its path.
+    auto NoHidden = MakeTree(TNavShellTreeOptions(NavDefaultShellTreeOptions).Exclude(ptstoShowHidden));
+    NoHidden->Folder()->SetPathName(Root + "/.hidden");
+    EXPECT_EQ(NoHidden->SelectedPath(), Root + "/.hidden");
+}
+
+// Ends label editing with a typed text, as the tree's editor does.
+class TRenameTree : public TNavShellTree {
+public:
+    using TNavShellTree::TNavShellTree;
+    void EndEditWith(TTreeNode* Node, std::string& Text) {
+        Edit(Node, Text);
+        Node->SetText(Text);
+    }
+};
+
+TEST_F(ShellTreeFixture, RenameTrimsAndNeverReplacesAnExistingFolder) {
+    TRenameTree Tree(nullptr);
+    Tree.BaseFolder()->SetPathName(Root);
+    TTreeNode* Top = Tree.Items()->GetFirstNode();
+    TTreeNode* Gamma = ChildNamed(Top, "Gamma");
+    struct TCase {
+        std::string Typed;
+        std::string Shown; // what the node shows afterwards
+        std::string OnDisk;
+    };
+    const std::vector<TCase> Cases = {
+        {"  Omega  ", "Omega", "Omega"}, // trimmed
+        {"Alpha", "Omega", "Omega"},     // taken: refused, old name kept
+        {"a/b", "Omega", "Omega"},       // not a name
+    };
+    for (const auto& C : Cases) {
+        std::string Text = C.Typed;
+        Tree.EndEditWith(Gamma, Text);
+        EXPECT_EQ(Text, C.Shown) << C.Typed;
+        EXPECT_TRUE(fs::is_directory(Root + "/" + C.OnDisk)) << C.Typed;
+        EXPECT_EQ(Tree.GetShTreeData(Gamma)->GetPathName(), Root + "/" + C.OnDisk) << C.Typed;
+    }
+    EXPECT_FALSE(fs::exists(Root + "/Gamma"));
+    EXPECT_TRUE(fs::is_directory(Root + "/Alpha/Sub1"));
+}
+
+TEST_F(ShellTreeFixture, VolumeArrivalRefreshesTheTree) {
+    auto Tree = MakeTree();
+    TTreeNode* Top = Tree->Items()->GetFirstNode();
+    fs::create_directory(Root + "/Mounted");
+    EXPECT_EQ(ChildNamed(Top, "Mounted"), nullptr);
+    // What the mount watcher reports reaches the relay as WM_DEVICECHANGE.
+    PostMessage(TNavDeviceChangeHandler::Instance()->Handle(), WM_DEVICECHANGE, DBT_DEVICEARRIVAL, 0);
+    EXPECT_TRUE(PumpTreeEvents([&] { return ChildNamed(Top, "Mounted") != nullptr; }));
+    fs::remove(Root + "/Mounted");
+    PostMessage(TNavDeviceChangeHandler::Instance()->Handle(), WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, 0);
+    EXPECT_TRUE(PumpTreeEvents([&] { return ChildNamed(Top, "Mounted") == nullptr; }));
+    // Other device events are ignored.
+    fs::create_directory(Root + "/Other");
+    Tree->DeviceChange(0x0007);
+    EXPECT_EQ(ChildNamed(Top, "Other"), nullptr);
+}
+
+TEST_F(ShellTreeFixture, ChangeOnDiskRefreshesAWindowedTree) {
+    TPanel Parent(nullptr);
+    Parent.SetBounds(0, 0, 300, 300);
+    Parent.Handle();
+    auto* Tree = new TNavShellTree(&Parent);
+    Tree->SetParent(&Parent);
+    Tree->BaseFolder()->SetPathName(Root);
+    Tree->Handle(); // the window starts watching the filled folders
+    TTreeNode* Top = Tree->Items()->GetFirstNode();
+    ASSERT_NE(Top, nullptr);
+    fs::create_directory(Root + "/Fresh");
+    EXPECT_TRUE(PumpTreeEvents([&] { return ChildNamed(Top, "Fresh") != nullptr; }));
+    // Switching dynamic refresh off stops watching.
+    Tree->SetOptions(TNavShellTreeOptions(NavDefaultShellTreeOptions).Exclude(ptstoDynamicRefresh));
+    fs::create_directory(Root + "/Unseen");
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    Tree->FlushPendingRefresh(false);
+    EXPECT_EQ(ChildNamed(Top, "Unseen"), nullptr);
+}
+
+} // namespace UNavShellTreeTestImpl

@@ -1,0 +1,180 @@
+#include "TestControls.h"
+
+#include "platform/win/Window.h"
+#include "ui/Application.h"
+#include "ui/Menus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace FormMenuTestImpl {
+
+TMenuItem* AddItem(TComponent* Owner, TMenuItem* Parent, const std::string& Caption, TShortCut Keys = scNone) {
+    auto* Item = new TMenuItem(Owner);
+    Item->SetCaption(Caption);
+    Item->SetShortCut(Keys);
+    Parent->Add(Item);
+    return Item;
+}
+
+// A form 300 x 200 with a client-aligned box and a main menu: "&File" (with "&Open" on Ctrl+O)
+// and "&Help" (an item of the bar itself).
+struct TMenuForm {
+    std::unique_ptr<TForm> Form{new TForm(nullptr)};
+    TTestBox* Box = nullptr;
+    TMainMenu* Menu = nullptr;
+    TMenuItem* Open = nullptr;
+    TMenuItem* Help = nullptr;
+    int Opens = 0, Helps = 0;
+
+    explicit TMenuForm(TComponent* MenuOwner = nullptr) {
+        Form->SetBounds(0, 0, 300, 200);
+        Box = new TTestBox(Form.get());
+        Box->SetParent(Form.get());
+        Box->SetAlign(alClient);
+        Menu = new TMainMenu(MenuOwner ? MenuOwner : Form.get());
+        TMenuItem* File = AddItem(Menu, Menu->Items(), "&File");
+        Open = AddItem(Menu, File, "&Open", TextToShortCut("Ctrl+O"));
+        Help = AddItem(Menu, Menu->Items(), "&Help");
+        Open->OnClick = [this](TObject*) { ++Opens; };
+        Help->OnClick = [this](TObject*) { ++Helps; };
+        Form->Show();
+    }
+    QList<QAction*> BarActions() const { return Form->MenuBar() ? Form->MenuBar()->actions() : QList<QAction*>{}; }
+};
+
+// Closes the popup menu that is about to run its loop.
+void CloseNextPopup() {
+    QTimer::singleShot(0, [] {
+        if (QWidget* Shown = QApplication::activePopupWidget()) Shown->close();
+    });
+}
+
+}  // namespace FormMenuTestImpl
+
+using namespace FormMenuTestImpl;
+
+TEST(FormMenu, BarShowsTheItemsAndClicksThem) {
+    TMenuForm F;
+    EXPECT_EQ(F.Form->MenuBar(), nullptr);
+    F.Form->SetMenu(F.Menu);
+    ASSERT_NE(F.Form->MenuBar(), nullptr);
+    EXPECT_EQ(F.Form->MenuBar()->parentWidget(), GetWindowWidget(F.Form->Handle()));
+    const QList<QAction*> Bar = F.BarActions();
+    ASSERT_EQ(Bar.size(), 2);
+    EXPECT_EQ(Bar[0]->text(), "&File");
+    EXPECT_EQ(Bar[1]->text(), "&Help");
+    ASSERT_NE(Bar[0]->menu(), nullptr);
+    ASSERT_EQ(Bar[0]->menu()->actions().size(), 1);
+    EXPECT_EQ(Bar[0]->menu()->actions()[0]->text(), "&Open\tCtrl+O");
+    Bar[0]->menu()->actions()[0]->trigger();
+    Bar[1]->trigger();
+    EXPECT_EQ(F.Opens, 1);
+    EXPECT_EQ(F.Helps, 1);
+}
+
+TEST(FormMenu, ClientAreaStartsBelowTheBar) {
+    TMenuForm F;
+    const int FullHeight = F.Form->ClientHeight();
+    EXPECT_EQ(F.Box->Top(), 0);
+    F.Form->SetMenu(F.Menu);
+    const int BarHeight = F.Form->MenuBar()->sizeHint().height();
+    ASSERT_GT(BarHeight, 0);
+    EXPECT_EQ(F.Form->ClientRect().Top, BarHeight);
+    EXPECT_EQ(F.Form->ClientHeight(), FullHeight - BarHeight);
+    EXPECT_EQ(F.Box->Top(), BarHeight);
+    EXPECT_EQ(F.Box->Height(), F.Form->ClientHeight());
+    EXPECT_EQ(F.Form->MenuBar()->geometry().top(), 0);
+    // Setting the client height keeps the bar out of it; the bar follows the width.
+    F.Form->SetClientHeight(120);
+    EXPECT_EQ(F.Form->ClientHeight(), 120);
+    EXPECT_EQ(F.Box->Height(), 120);
+    F.Form->SetWidth(260);
+    EXPECT_EQ(F.Form->MenuBar()->width(), F.Form->ClientWidth());
+    // Without the menu the client area is whole again.
+    F.Form->SetMenu(nullptr);
+    EXPECT_EQ(F.Form->MenuBar(), nullptr);
+    EXPECT_EQ(F.Box->Top(), 0);
+    EXPECT_EQ(F.Form->ClientHeight(), 120 + BarHeight);
+}
+
+TEST(FormMenu, BarFollowsTheMenuAndItsRemoval) {
+    TMenuForm F;
+    F.Form->SetMenu(F.Menu);
+    AddItem(F.Menu, F.Menu->Items(), "&View");
+    ASSERT_EQ(F.BarActions().size(), 3);
+    EXPECT_EQ(F.BarActions()[2]->text(), "&View");
+    F.Help->SetCaption("&About");
+    EXPECT_EQ(F.BarActions()[1]->text(), "&About");
+    F.Help->SetVisible(false);
+    EXPECT_EQ(F.BarActions().size(), 2);
+    // A handler that changes the menu while its bar entry runs.
+    F.Open->OnClick = [&](TObject*) { F.Open->SetEnabled(false); };
+    F.BarActions()[0]->menu()->actions()[0]->trigger();
+    ASSERT_FALSE(F.BarActions()[0]->menu()->actions()[0]->isEnabled());
+    // Freeing the menu clears the form's Menu.
+    F.Menu->Free();
+    EXPECT_EQ(F.Form->Menu(), nullptr);
+    EXPECT_EQ(F.Form->MenuBar(), nullptr);
+    EXPECT_EQ(F.Box->Top(), 0);
+}
+
+TEST(FormMenu, MenuOfAnotherOwnerTakesShortCutsAndOutlivesTheForm) {
+    TComponent Owner(nullptr);
+    auto F = std::make_unique<TMenuForm>(&Owner);
+    F->Form->SetMenu(F->Menu);
+    EXPECT_TRUE(DispatchMenuShortCut(F->Box, 'O', TShiftState().Include(ssCtrl)));
+    EXPECT_EQ(F->Opens, 1);
+    EXPECT_FALSE(DispatchMenuShortCut(F->Box, 'P', TShiftState().Include(ssCtrl)));
+    // The form goes first: the menu forgets it, and changes no longer reach it.
+    TMainMenu* Menu = F->Menu;
+    F->Form.reset();
+    AddItem(Menu, Menu->Items(), "&Tools");
+    EXPECT_EQ(Menu->Items()->Count(), 3);
+}
+
+TEST(ControlPopup, RightClickShowsThePopupMenuWhenAutoPopupIsSet) {
+    std::unique_ptr<TForm> Form(new TForm(nullptr));
+    Form->SetBounds(0, 0, 200, 100);
+    auto* Box = new TTestBox(Form.get());
+    Box->SetParent(Form.get());
+    Box->SetBounds(10, 10, 50, 50);
+    auto* Shape = new TTestShape(Form.get());
+    Shape->SetParent(Form.get());
+    Shape->SetBounds(100, 10, 50, 50);
+    auto* Popup = new TPopupMenu(Form.get());
+    AddItem(Popup, Popup->Items(), "Copy");
+    Box->SetPopupMenu(Popup);
+    Shape->SetPopupMenu(Popup);
+    Form->Show();
+    std::vector<TComponent*> Shown;
+    Popup->OnPopup = [&](TObject*) { Shown.push_back(Popup->PopupComponent()); CloseNextPopup(); };
+
+    // A right button release on the windowed control, and one on the graphic control (its
+    // parent's window gets the click).
+    SendMessage(Box->Handle(), WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    SendMessage(Form->Handle(), WM_RBUTTONUP, 0, MAKELPARAM(110, 20));
+    ASSERT_EQ(Shown.size(), 2u);
+    EXPECT_EQ(Shown[0], Box);
+    EXPECT_EQ(Shown[1], Shape);
+    // The keyboard's request (-1, -1) too.
+    SendMessage(Box->Handle(), WM_CONTEXTMENU, Box->Handle(), MAKELPARAM(0xFFFF, 0xFFFF));
+    EXPECT_EQ(Shown.size(), 3u);
+
+    Popup->SetAutoPopup(false);
+    SendMessage(Box->Handle(), WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(Shown.size(), 3u);
+    // Freeing the menu leaves the controls without one.
+    Popup->SetAutoPopup(true);
+    Popup->Free();
+    EXPECT_EQ(Box->PopupMenu(), nullptr);
+    EXPECT_EQ(Shape->PopupMenu(), nullptr);
+    SendMessage(Box->Handle(), WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+}
