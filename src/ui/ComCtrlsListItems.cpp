@@ -311,5 +311,6 @@ void TListItems::BeginUpdate() {
 void TListItems::EndUpdate() {
     if (FUpdateCount == 0 || --FUpdateCount > 0) return;
     FOwner->FModel->endResetModel();
+    FOwner->SyncHeaderSections();
     FOwner->ApplySelectionToView();
 }

@@ -362,23 +362,33 @@ void TCustomListView::ApplyOptions() {
 }
 
 void TCustomListView::ColumnsChanged() {
-    if (FViewStyle == vsReport && !FListItems->Updating()) {
+    // While the items are updating, the model is inside a reset: the header learns the new
+    // columns when the reset ends, and syncs then.
+    if (FListItems->Updating()) return;
+    if (FViewStyle == vsReport) {
         FModel->beginResetModel();
         FModel->endResetModel();
     }
+    SyncHeaderSections();
+    ApplySelectionToView();
+}
+
+void TCustomListView::SyncHeaderSections() {
     auto* R = dynamic_cast<TListViewReport*>(FView);
     if (!R) return;
     ++FSyncing;
     QHeaderView* H = R->header();
     H->setStretchLastSection(false);
-    for (int I = 0; I < FListColumns->Count(); ++I) {
+    // Only sections the header has: its count follows the model, never the column list directly.
+    const int Sections = std::min(FListColumns->Count(), H->count());
+    for (int I = 0; I < Sections; ++I) {
         const TListColumn* C = FListColumns->Items(I);
         H->setSectionResizeMode(I, C->AutoSize() ? QHeaderView::Stretch : QHeaderView::Interactive);
         if (!C->AutoSize()) H->resizeSection(I, C->Width());
     }
     int SortCol = -1;
     bool Up = false;
-    for (int I = 0; I < FListColumns->Count(); ++I) {
+    for (int I = 0; I < Sections; ++I) {
         const int F = FListColumns->Items(I)->FExtraFormat;
         if (F & (HDF_SORTUP | HDF_SORTDOWN)) {
             SortCol = I;
@@ -388,7 +398,6 @@ void TCustomListView::ColumnsChanged() {
     H->setSortIndicatorShown(SortCol >= 0);
     if (SortCol >= 0) H->setSortIndicator(SortCol, Up ? Qt::AscendingOrder : Qt::DescendingOrder);
     --FSyncing;
-    ApplySelectionToView();
 }
 
 void TCustomListView::SetViewStyle(TViewStyle Value) {

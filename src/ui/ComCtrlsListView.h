@@ -383,6 +383,7 @@ private:
     void SetImageList(TCustomImageList*& Field, TCustomImageList* Value);
     void StateChangedByView(int Row, uint8_t Bit, bool Value);
     void ColumnsChanged();
+    void SyncHeaderSections();
     void ApplyOptions();
     void ApplySelectionToView();
     void ImagesChanged();

@@ -314,3 +314,21 @@ TEST_F(TListViewFixture, HeaderFormatsCarrySortMarksAndColumnsFollowTheView) {
     const COLORREF Face = ColorToRGB(clBtnFace);
     EXPECT_EQ(Img.pixel(3, 3), qRgb(GetRValue(Face), GetGValue(Face), GetBValue(Face)));
 }
+
+// Columns added while the items are updating reach the header only when the update ends; the
+// header must never be asked about sections it does not have yet.
+TEST_F(TListViewFixture, ColumnsAddedDuringAnItemUpdateGetTheirWidths) {
+    Report(1);
+    ShowForm();
+    List->Items()->BeginUpdate();
+    for (int I = 1; I < 4; ++I) {
+        TListColumn* C = List->Columns()->Add();
+        C->SetCaption("Col" + std::to_string(I));
+        C->SetWidth(30 + 10 * I);
+    }
+    List->Items()->Add()->SetCaption("a");
+    List->Items()->EndUpdate();
+    auto* H = static_cast<QTreeView*>(View())->header();
+    ASSERT_EQ(H->count(), 4);
+    for (int I = 1; I < 4; ++I) EXPECT_EQ(H->sectionSize(I), 30 + 10 * I) << I;
+}
