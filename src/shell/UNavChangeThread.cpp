@@ -10,6 +10,11 @@
 
 // --- TChangeHandlerThread ---
 
+TChangeHandlerThread& NavChangeThread(std::unique_ptr<TChangeHandlerThread>& Thread, HWND Owner) {
+    if (!Thread) Thread = std::make_unique<TChangeHandlerThread>(Owner, NAVWM_CHANGENOTIFY);
+    return *Thread;
+}
+
 TChangeHandlerThread::TChangeHandlerThread(HWND OwnerWindow, UINT Message)
     : FOwnerWindow(OwnerWindow), FMessage(Message) {
     FSlots.fill(INVALID_CHANGE_HANDLE);

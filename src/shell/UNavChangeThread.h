@@ -57,6 +57,9 @@ private:
     std::array<TChangeHandle, SlotCount> FSlots;
 };
 
+// A shell control's change thread, made on first use to post NAVWM_CHANGENOTIFY to Owner.
+TChangeHandlerThread& NavChangeThread(std::unique_ptr<TChangeHandlerThread>& Thread, HWND Owner);
+
 // The operation a shell control registers with the relay, called with its instance and the
 // device message (WParam: DBT_DEVICEARRIVAL or DBT_DEVICEREMOVECOMPLETE).
 using TNavDeviceChangeProc = void (*)(void* Control, TMessage& Message);

@@ -7,6 +7,9 @@
 // Refresh delay after a change notification: control focused / not focused (ms).
 inline constexpr uint32_t NavRefreshDelayFocused = 400;
 inline constexpr uint32_t NavRefreshDelayUnfocused = 2000;
+constexpr uint32_t NavRefreshDelay(bool Focused) {
+    return Focused ? NavRefreshDelayFocused : NavRefreshDelayUnfocused;
+}
 // Drag auto-scroll: minimum interval between steps (ms) and the edge zones (pixels).
 inline constexpr uint32_t NavDragScrollInterval = 100;
 inline constexpr int NavDragScrollZoneX = 26;

@@ -6,11 +6,13 @@
 #include "platform/win/Window.h"
 #include "rtl/Exceptions.h"
 #include "rtl/StringList.h"
+#include "shell/UNavChangeThread.h"
 #include "shell/UNavShConsts.h"
 #include "shell/UNavShellColumns.h"
 #include "shell/UNavShellCombo.h"
 #include "shell/UNavShellControlsTree.h"
 #include "ui/MessageDialogs.h"
+#include "ui/Timer.h"
 #include "shell/UNavShellControlsTreeImages.h"
 #include "shell/UNavShellUtils.h"
 
@@ -44,6 +46,9 @@ void FreeLists(std::vector<PItemIDList>& Lists) {
 TNavCustomShellList::TNavCustomShellList(TComponent* AOwner)
     : TNavCustomListView(AOwner), FFolder(std::make_unique<TNavShellLocator>()) {
     FFolder->OnChange = [this](TObject*) { FolderChanged(); };
+    FRefreshTimer = new TTimer(this);
+    FRefreshTimer->SetEnabled(false);
+    FRefreshTimer->OnTimer = [this](TObject*) { RefreshTimerTimer(); };
     auto* Small = new TNavSysImageList(this);
     SetSmallImages(Small);
     SetAllocBy(256);
@@ -51,6 +56,8 @@ TNavCustomShellList::TNavCustomShellList(TComponent* AOwner)
 
 TNavCustomShellList::~TNavCustomShellList() {
     FFolder->OnChange = nullptr;
+    FRefreshTimer->SetEnabled(false);
+    FChangeThread.reset();
     Items()->Clear();
     ILFree(FFolderIdList);
 }
@@ -61,6 +68,12 @@ void TNavCustomShellList::SetOptions(TNavShellListOptions Value) {
     if (!HandleAllocated()) return;
     const TNavShellListOptions Refreshing =
         NavListOption(ptsloHideFoldersWhenLinkedToTree) | NavListOption(ptsloShowHidden);
+    if ((Old ^ Value) & NavListOption(ptsloDynamicRefresh)) {
+        if (HasOption(ptsloDynamicRefresh))
+            StartWatching();
+        else if (FChangeThread)
+            FChangeThread->RemoveAllChangeHandlers();
+    }
     if ((Old ^ Value) & Refreshing) RefreshItems();
 }
 
@@ -173,6 +186,7 @@ void TNavCustomShellList::Fill() {
     Items()->EndUpdate();
     Resort();
     if (Items()->Count() > 0) SetItemFocused(Items()->Item(0));
+    if (HasOption(ptsloDynamicRefresh)) StartWatching();
 }
 
 void TNavCustomShellList::FillItems(const TShellFolderPtr& Folder, PCItemIDList AbsoluteList) {
@@ -381,7 +395,10 @@ void TNavCustomShellList::FolderChanged() {
 
 void TNavCustomShellList::CreateWnd() {
     TNavCustomListView::CreateWnd();
-    if (HasOption(ptsloAutoFill) && Items()->Count() == 0) PostMessage(Handle(), NAVWM_FILLIFEMPTY);
+    if (HasOption(ptsloAutoFill) && Items()->Count() == 0)
+        PostMessage(Handle(), NAVWM_FILLIFEMPTY);
+    else if (HasOption(ptsloDynamicRefresh))
+        StartWatching();
 }
 
 void TNavCustomShellList::DestroyWnd() {
@@ -392,6 +409,9 @@ void TNavCustomShellList::DestroyWnd() {
     Items()->Clear();
     Items()->EndUpdate();
     --FFolderChangeGuard;
+    // The change thread posts to this window: it goes with it and comes back with the next.
+    FRefreshTimer->SetEnabled(false);
+    FChangeThread.reset();
     TNavCustomListView::DestroyWnd();
 }
 
@@ -400,7 +420,44 @@ void TNavCustomShellList::WndProc(TMessage& Message) {
         if (Items()->Count() == 0) Fill();
         return;
     }
+    if (Message.Msg == NAVWM_CHANGENOTIFY) {
+        if (FIgnoreNotification) {
+            FIgnoreNotification = false;
+            return;
+        }
+        // Every further change restarts the delay: a burst ends in one refresh.
+        FRefreshTimer->SetEnabled(false);
+        FRefreshTimer->SetInterval(NavRefreshDelay(Focused()));
+        FRefreshTimer->SetEnabled(true);
+        return;
+    }
     TNavCustomListView::WndProc(Message);
+}
+
+// ---- Watching -------------------------------------------------------------------------------
+
+void TNavCustomShellList::StartWatching() {
+    if (!HandleAllocated()) return;
+    FRefreshTimer->SetEnabled(false);
+    TChangeHandlerThread& Thread = NavChangeThread(FChangeThread, Handle());
+    Thread.RemoveAllChangeHandlers();
+    const std::string Path = FFolder->GetPathName();
+    if (Path.empty()) return;
+    int Slot = -1;
+    Thread.AddChangeHandler(Path, FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME, Slot, false);
+}
+
+void TNavCustomShellList::RefreshTimerTimer() {
+    FRefreshTimer->SetEnabled(false);
+    ++FFolderChangeGuard;
+    try {
+        FlushPendingRefresh(true);
+    } catch (...) {
+        --FFolderChangeGuard;
+        throw;
+    }
+    --FFolderChangeGuard;
+    RefreshItems();
 }
 
 void TNavCustomShellList::Notification(TComponent* AComponent, TOperation Operation) {

@@ -5,7 +5,8 @@
 // can be driven by a linked shell tree or path combo, refreshes itself differentially (items
 // that stay keep their list items, selection and texts), opens folders and files on double
 // click or Enter, goes up on Backspace and renames items in place (never over an existing
-// file).
+// file). With ptsloDynamicRefresh it watches its folder and refreshes itself a moment after
+// the last change on disk.
 #pragma once
 
 #include "platform/shellns/ShFolder.h"
@@ -19,9 +20,11 @@
 #include <string>
 #include <vector>
 
+class TChangeHandlerThread;
 class TNavCustomShellTree;
 class TNavCustomShellCombo;
 class TStringList;
+class TTimer;
 
 enum TNavShellListOption : uint8_t {
     ptsloAutoFill,
@@ -144,6 +147,9 @@ protected:
     virtual void DoFillComplete();
     virtual void DoFolderChanged();
     virtual void DoCustomDrawSh(TNavCustomDraw* CustomDraw, TListItem* Item);
+    // Stops the refresh timer and watches the folder's file-system path (a folder without one
+    // is not watched).
+    virtual void StartWatching();
 
 private:
     bool AcceptItem(IShellFolder* Folder, PCItemIDList FolderIdList, PCItemIDList RelativeIdList,
@@ -157,6 +163,7 @@ private:
     int ShellCompare(TListItem* Item1, TListItem* Item2);
     uint32_t EnumFlags() const;
     bool Busy();
+    void RefreshTimerTimer();
 
     std::unique_ptr<TNavShellLocator> FFolder;
     TShellFolderPtr FShellFolder;
@@ -177,6 +184,10 @@ private:
     uint32_t FPendingAttributes = 0;
     uint8_t FColumnMode = 0;
     bool FSaveWidths = false;
+    TTimer* FRefreshTimer = nullptr; // owned as a component
+    std::unique_ptr<TChangeHandlerThread> FChangeThread;
+    // Set while renaming: the next change notification is the list's own.
+    bool FIgnoreNotification = false;
 };
 
 class TNavShellList : public TNavCustomShellList {

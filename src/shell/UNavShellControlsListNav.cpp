@@ -181,10 +181,14 @@ void TNavCustomShellList::Edit(TListItem* Item, std::string& S) {
     S = Trim(S);
     if (OnEdited) OnEdited(this, Item, S);
     PItemIDList NewList = nullptr;
+    FIgnoreNotification = true;
     // The namespace never renames over an existing item and refuses names holding "/".
     if (FShellFolder && SUCCEEDED(FShellFolder->SetNameOf(Data->RelativeIdList(), S, SHGDN_INFOLDER, &NewList))) {
         if (NewList) Data->SetRelativeIdList(NewList);
         Item->SetCaption(NavGetDisplayName(FShellFolder.get(), Data->RelativeIdList(), dnkInFolder));
+    } else {
+        // Nothing changed on disk: the next notification is someone else's.
+        FIgnoreNotification = false;
     }
     if (FRefillPending) RefreshItems();
 }

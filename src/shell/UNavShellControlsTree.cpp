@@ -560,8 +560,7 @@ void TNavCustomShellTree::RefreshNode(TTreeNode* Node, TTreeNode*& Remembered) {
 
 void TNavCustomShellTree::StartWatching() {
     if (!HandleAllocated()) return;
-    if (!FChangeThread) FChangeThread = std::make_unique<TChangeHandlerThread>(Handle(), NAVWM_CHANGENOTIFY);
-    FChangeThread->RemoveAllChangeHandlers();
+    NavChangeThread(FChangeThread, Handle()).RemoveAllChangeHandlers();
     // Every filled folder of the tree is watched by itself: a subtree watch of whole volumes
     // would walk every folder of the disk.
     int Left = TChangeHandlerThread::SlotCount;
@@ -578,15 +577,15 @@ void TNavCustomShellTree::StartWatching() {
 
 void TNavCustomShellTree::WatchDrive(const std::string& Path) {
     if (!HandleAllocated()) return;
-    if (!FChangeThread) FChangeThread = std::make_unique<TChangeHandlerThread>(Handle(), NAVWM_CHANGENOTIFY);
+    TChangeHandlerThread& Thread = NavChangeThread(FChangeThread, Handle());
     if (Path.empty()) {
-        FChangeThread->RemoveAllChangeHandlers();
+        Thread.RemoveAllChangeHandlers();
         return;
     }
     uint32_t Filter = FILE_NOTIFY_CHANGE_DIR_NAME;
     if (FOptions.Contains(ptstoIncludeNonFolders)) Filter |= FILE_NOTIFY_CHANGE_FILE_NAME;
     int Slot = -1;
-    FChangeThread->AddChangeHandler(Path, Filter, Slot, false);
+    Thread.AddChangeHandler(Path, Filter, Slot, false);
 }
 
 void TNavCustomShellTree::RemoveAllChangeHandlers() {
@@ -608,7 +607,7 @@ void TNavCustomShellTree::Dispatch(TMessage& Message) {
             FIgnoreNotification = false;
             return;
         }
-        StartSyncTimer(2, Focused() ? NavRefreshDelayFocused : NavRefreshDelayUnfocused);
+        StartSyncTimer(2, NavRefreshDelay(Focused()));
         return;
     case NAVWM_FILLIFEMPTY:
         if (Items()->Count() == 0) Fill();

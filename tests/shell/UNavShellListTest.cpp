@@ -1,11 +1,12 @@
 // The shell list on real temporary folders: the ";" file filter, the differential refresh after
 // files appear, vanish and are renamed, sorting by every column both ways with column clicks,
-// and rename refusing to replace an existing file.
+// rename refusing to replace an existing file, and the list following changes on disk by itself.
 #include "shell/UNavShellControlsList.h"
 
 #include "ui/Forms.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,15 @@ public:
     using TNavShellList::Edit;
     using TNavShellList::GetItemText;
 };
+
+// Runs the event loop until Done holds (at most 10 s); Done's answer.
+template <typename F>
+bool PumpListEvents(F Done) {
+    QElapsedTimer Timer;
+    Timer.start();
+    while (!Done() && Timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return Done();
+}
 
 void WriteFile(const std::string& Path, size_t Size) {
     std::ofstream F(Path, std::ios::binary);
@@ -219,4 +229,30 @@ TEST_F(TNavShellListFixture, NavigatesIntoFoldersAndUp) {
     List->SetOptions(List->Options() | NavListOption(ptsloDontChangeFolder));
     List->GoUp(1);
     EXPECT_EQ(List->Folder()->GetPathName(), Dir + "/sub");
+}
+
+TEST_F(TNavShellListFixture, FollowsFilesCreatedAndDeletedOnDisk) {
+    Make("a.txt");
+    Make("b.txt");
+    Show();
+    ASSERT_EQ(Names(), (std::vector<std::string>{"a.txt", "b.txt"}));
+    TListItem* A = List->Items()->Item(0);
+    A->SetSelected(true);
+    // Created: the watch, the change thread and the refresh timer bring it in at the end.
+    Make("new.txt");
+    EXPECT_TRUE(PumpListEvents([&] { return Names().size() == 3; }));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "b.txt", "new.txt"}));
+    EXPECT_EQ(List->Items()->Item(0), A);
+    EXPECT_TRUE(A->Selected());
+    // Deleted: only that item goes.
+    fs::remove(Dir + "/b.txt");
+    EXPECT_TRUE(PumpListEvents([&] { return Names().size() == 2; }));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "new.txt"}));
+    EXPECT_EQ(List->Items()->Item(0), A);
+    // With dynamic refresh off the list no longer follows the disk.
+    List->SetOptions(List->Options() & ~NavListOption(ptsloDynamicRefresh));
+    Make("unseen.txt");
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    List->FlushPendingRefresh(false);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "new.txt"}));
 }
