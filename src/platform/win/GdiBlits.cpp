@@ -46,6 +46,23 @@ struct TBltArgs {
     BLENDFUNCTION Blend;
 };
 
+// The destination and source rectangles every blit starts from.
+TBltArgs BltArgs(HDC Dest, int32_t X, int32_t Y, int32_t W, int32_t H, HDC Src, int32_t SX, int32_t SY, int32_t SW,
+                 int32_t SH) {
+    TBltArgs A;
+    A.Dest = Dest;
+    A.X = X;
+    A.Y = Y;
+    A.W = W;
+    A.H = H;
+    A.Src = Src;
+    A.SX = SX;
+    A.SY = SY;
+    A.SW = SW;
+    A.SH = SH;
+    return A;
+}
+
 // Device rectangle of a logical rectangle given by origin and (possibly negative) size: the
 // normalised rectangle and whether the size's sign mirrors it.
 struct TDevBox {
@@ -246,34 +263,14 @@ BOOL Blit(const TBltArgs& A) {
 using namespace GdiBlitsImpl;
 
 BOOL BitBlt(HDC Dest, int32_t X, int32_t Y, int32_t Width, int32_t Height, HDC Src, int32_t XSrc, int32_t YSrc, DWORD Rop) {
-    TBltArgs A;
-    A.Dest = Dest;
-    A.X = X;
-    A.Y = Y;
-    A.W = Width;
-    A.H = Height;
-    A.Src = Src;
-    A.SX = XSrc;
-    A.SY = YSrc;
-    A.SW = Width;
-    A.SH = Height;
+    TBltArgs A = BltArgs(Dest, X, Y, Width, Height, Src, XSrc, YSrc, Width, Height);
     A.Rop4 = Rop;
     return Blit(A);
 }
 
 BOOL StretchBlt(HDC Dest, int32_t X, int32_t Y, int32_t Width, int32_t Height, HDC Src, int32_t XSrc, int32_t YSrc,
                 int32_t SrcWidth, int32_t SrcHeight, DWORD Rop) {
-    TBltArgs A;
-    A.Dest = Dest;
-    A.X = X;
-    A.Y = Y;
-    A.W = Width;
-    A.H = Height;
-    A.Src = Src;
-    A.SX = XSrc;
-    A.SY = YSrc;
-    A.SW = SrcWidth;
-    A.SH = SrcHeight;
+    TBltArgs A = BltArgs(Dest, X, Y, Width, Height, Src, XSrc, YSrc, SrcWidth, SrcHeight);
     A.Rop4 = Rop;
     return Blit(A);
 }
@@ -285,17 +282,7 @@ BOOL PatBlt(HDC DC, int32_t X, int32_t Y, int32_t Width, int32_t Height, DWORD R
 
 BOOL MaskBlt(HDC Dest, int32_t X, int32_t Y, int32_t Width, int32_t Height, HDC Src, int32_t XSrc, int32_t YSrc,
              HBITMAP Mask, int32_t XMask, int32_t YMask, DWORD Rop4) {
-    TBltArgs A;
-    A.Dest = Dest;
-    A.X = X;
-    A.Y = Y;
-    A.W = Width;
-    A.H = Height;
-    A.Src = Src;
-    A.SX = XSrc;
-    A.SY = YSrc;
-    A.SW = Width;
-    A.SH = Height;
+    TBltArgs A = BltArgs(Dest, X, Y, Width, Height, Src, XSrc, YSrc, Width, Height);
     A.Rop4 = Rop4;
     if (Mask) {
         GdiImpl::TGuard G(GdiImpl::Mutex());
@@ -311,17 +298,7 @@ BOOL MaskBlt(HDC Dest, int32_t X, int32_t Y, int32_t Width, int32_t Height, HDC 
 BOOL TransparentBlt(HDC Dest, int32_t X, int32_t Y, int32_t Width, int32_t Height, HDC Src, int32_t XSrc, int32_t YSrc,
                     int32_t SrcWidth, int32_t SrcHeight, UINT Transparent) {
     if (Width < 0 || Height < 0 || SrcWidth < 0 || SrcHeight < 0) return 0;
-    TBltArgs A;
-    A.Dest = Dest;
-    A.X = X;
-    A.Y = Y;
-    A.W = Width;
-    A.H = Height;
-    A.Src = Src;
-    A.SX = XSrc;
-    A.SY = YSrc;
-    A.SW = SrcWidth;
-    A.SH = SrcHeight;
+    TBltArgs A = BltArgs(Dest, X, Y, Width, Height, Src, XSrc, YSrc, SrcWidth, SrcHeight);
     A.Mode = TBltMode::Transparent;
     A.TransparentColor = Transparent;
     return Blit(A);
@@ -330,17 +307,7 @@ BOOL TransparentBlt(HDC Dest, int32_t X, int32_t Y, int32_t Width, int32_t Heigh
 BOOL AlphaBlend(HDC Dest, int32_t X, int32_t Y, int32_t Width, int32_t Height, HDC Src, int32_t XSrc, int32_t YSrc,
                 int32_t SrcWidth, int32_t SrcHeight, BLENDFUNCTION Blend) {
     if (Width < 0 || Height < 0 || SrcWidth < 0 || SrcHeight < 0 || Blend.BlendOp != AC_SRC_OVER) return 0;
-    TBltArgs A;
-    A.Dest = Dest;
-    A.X = X;
-    A.Y = Y;
-    A.W = Width;
-    A.H = Height;
-    A.Src = Src;
-    A.SX = XSrc;
-    A.SY = YSrc;
-    A.SW = SrcWidth;
-    A.SH = SrcHeight;
+    TBltArgs A = BltArgs(Dest, X, Y, Width, Height, Src, XSrc, YSrc, SrcWidth, SrcHeight);
     A.Mode = TBltMode::Alpha;
     A.Blend = Blend;
     return Blit(A);
