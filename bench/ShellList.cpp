@@ -1,6 +1,6 @@
-// Filling the shell list with a folder of 10 000 files in report view until it has painted its
-// first screen, next to `ls -la` on the same folder in the same run (the goal: at most 5 times
-// the time of ls).
+// Filling the shell list with a folder of 10 000 (and of 100 000) files in report view until it
+// has painted its first screen, next to `ls -la` on the same folder in the same run (the goal: at
+// most 5 times the time of ls).
 #include "shell/UNavShellControlsList.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
@@ -13,12 +13,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
 namespace ShellListBench {
-
-constexpr int FileCount = 10000;
 
 // The application lives to the end of the process: the framework's own objects still use it
 // while the program exits.
@@ -33,26 +32,29 @@ void EnsureApplication() {
     Application->Initialize();
 }
 
-// The folder of 10 000 small files, made once per run.
-const std::string& Folder() {
-    static QTemporaryDir Temp;
-    static std::string Dir;
-    if (!Dir.empty()) return Dir;
-    Dir = Temp.path().toStdString();
-    for (int I = 0; I < FileCount; ++I) std::ofstream(Dir + "/file" + std::to_string(I) + ".jpg") << I;
-    return Dir;
+// A folder of Count small files, made once per run.
+std::string Folder(int Count) {
+    static std::map<int, std::unique_ptr<QTemporaryDir>> Made;
+    auto& Temp = Made[Count];
+    if (!Temp) {
+        Temp = std::make_unique<QTemporaryDir>();
+        for (int I = 0; I < Count; ++I)
+            std::ofstream(Temp->path().toStdString() + "/file" + std::to_string(I) + ".jpg") << I;
+    }
+    return Temp->path().toStdString();
 }
 
 void BM_LsLa(benchmark::State& State) {
     // The folder is a temporary path made by the benchmark itself (no outside text in the command).
-    const std::string Command = "ls -la '" + Folder() + "' > /dev/null";
+    const std::string Command = "ls -la '" + Folder(static_cast<int>(State.range(0))) + "' > /dev/null";
     for (auto _ : State) benchmark::DoNotOptimize(std::system(Command.c_str()));
 }
-BENCHMARK(BM_LsLa)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LsLa)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ShellList_FillFirstScreen(benchmark::State& State) {
     EnsureApplication();
-    const std::string Dir = Folder();
+    const int Count = static_cast<int>(State.range(0));
+    const std::string Dir = Folder(Count);
     for (auto _ : State) {
         std::unique_ptr<TForm> Form(new TForm(nullptr));
         Form->SetBounds(0, 0, 640, 480);
@@ -62,10 +64,10 @@ void BM_ShellList_FillFirstScreen(benchmark::State& State) {
         List->SetViewStyle(vsReport);
         Form->Show();
         List->Folder()->SetPathName(Dir);
-        if (List->Items()->Count() != FileCount) State.SkipWithError("the list did not show the folder");
+        if (List->Items()->Count() != Count) State.SkipWithError("the list did not show the folder");
         benchmark::DoNotOptimize(Form->Widget()->grab());
     }
 }
-BENCHMARK(BM_ShellList_FillFirstScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShellList_FillFirstScreen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace ShellListBench

@@ -23,25 +23,6 @@ bool StatPath(const std::string& Path, struct stat& St) {
     return ::stat(Path.c_str(), &St) == 0;
 }
 
-// Renames without replacing an existing target; returns 0 or the errno code.
-int RenameNoReplace(const std::string& OldName, const std::string& NewName) {
-    if (::renameat2(AT_FDCWD, OldName.c_str(), AT_FDCWD, NewName.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    // The file system cannot refuse to replace: a hard link fails on an existing target.
-    struct stat St;
-    if (::lstat(OldName.c_str(), &St) != 0) return errno;
-    if (!S_ISDIR(St.st_mode)) {
-        if (::link(OldName.c_str(), NewName.c_str()) == 0) {
-            ::unlink(OldName.c_str());
-            return 0;
-        }
-        if (errno != EPERM && errno != EOPNOTSUPP) return errno;
-    }
-    // Neither works here (folders, file systems without links): look, then rename.
-    if (::lstat(NewName.c_str(), &St) == 0) return EEXIST;
-    return ::rename(OldName.c_str(), NewName.c_str()) == 0 ? 0 : errno;
-}
-
 void RaiseInOut(const std::string& FileName, int Code) {
     throw EInOutError(Format(SFCreateError, {FileName, std::strerror(Code)}), Code);
 }
@@ -139,6 +120,24 @@ int AttrOf(const std::string& Path, std::string_view Name, struct stat& St) {
 
 } // namespace FileUtilsImpl
 
+int RenameNoReplace(const std::string& OldName, const std::string& NewName) {
+    if (::renameat2(AT_FDCWD, OldName.c_str(), AT_FDCWD, NewName.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // The file system cannot refuse to replace: a hard link fails on an existing target.
+    struct stat St;
+    if (::lstat(OldName.c_str(), &St) != 0) return errno;
+    if (!S_ISDIR(St.st_mode)) {
+        if (::link(OldName.c_str(), NewName.c_str()) == 0) {
+            ::unlink(OldName.c_str());
+            return 0;
+        }
+        if (errno != EPERM && errno != EOPNOTSUPP) return errno;
+    }
+    // Neither works here (folders, file systems without links): look, then rename.
+    if (::lstat(NewName.c_str(), &St) == 0) return EEXIST;
+    return ::rename(OldName.c_str(), NewName.c_str()) == 0 ? 0 : errno;
+}
+
 struct TSearchFind {
     DIR* Dir = nullptr;
     std::string Folder;
@@ -176,7 +175,7 @@ bool DeleteFile(const std::string& FileName) {
 }
 
 bool RenameFile(const std::string& OldName, const std::string& NewName) {
-    return FileUtilsImpl::RenameNoReplace(OldName, NewName) == 0;
+    return RenameNoReplace(OldName, NewName) == 0;
 }
 
 namespace FileUtilsImpl {
@@ -211,7 +210,7 @@ bool CopyFile(const std::string& Source, const std::string& Dest, bool FailIfExi
 }
 
 bool MoveFile(const std::string& Source, const std::string& Dest) {
-    const int Code = FileUtilsImpl::RenameNoReplace(Source, Dest);
+    const int Code = RenameNoReplace(Source, Dest);
     if (Code != EXDEV) return Code == 0;
     // Another file system: copy, then delete the source; undo the copy when that fails.
     if (!CopyFile(Source, Dest, true)) return false;

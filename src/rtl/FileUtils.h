@@ -20,6 +20,8 @@ bool RemoveDir(const std::string& Dir); // an empty folder only
 bool DeleteFile(const std::string& FileName);
 // Renames; never replaces an existing NewName (false then).
 bool RenameFile(const std::string& OldName, const std::string& NewName);
+// As RenameFile: 0, or the errno code (EEXIST when NewName is taken).
+int RenameNoReplace(const std::string& OldName, const std::string& NewName);
 // Copies contents, permission bits and modification time. With FailIfExists an existing Dest is kept (false);
 // otherwise it is replaced atomically.
 bool CopyFile(const std::string& Source, const std::string& Dest, bool FailIfExists);

@@ -37,6 +37,14 @@ inline constexpr const char* SNavColModified = "Modified";
 inline constexpr const char* SNavNewFolder = "New Folder";
 inline constexpr const char* SNavCannotCreateFolder = "Unable to create the folder '%2'\n\n%1";
 inline constexpr const char* SNavExceptionInAddNewShellItem = "Exception in AddNewShellItem";
+// Keys of the shell list and tree commands (select all, delete, copy, cut, paste, refresh, rename).
+inline constexpr const char* SNavKeySelectAll = "Ctrl+A";
+inline constexpr const char* SNavKeyDelete = "Del";
+inline constexpr const char* SNavKeyCopy = "Ctrl+C";
+inline constexpr const char* SNavKeyCut = "Ctrl+X";
+inline constexpr const char* SNavKeyPaste = "Ctrl+V";
+inline constexpr const char* SNavKeyRefresh = "F5";
+inline constexpr const char* SNavKeyRename = "F2";
 
 // Every text of the shell controls passes through here: the one place where texts could be
 // translated. Returns the text unchanged.

@@ -7,8 +7,10 @@
 #include "rtl/Exceptions.h"
 #include "rtl/StringList.h"
 #include "shell/UNavChangeThread.h"
+#include "shell/UNavHourGlass.h"
 #include "shell/UNavShConsts.h"
 #include "shell/UNavShellColumns.h"
+#include "shell/UNavShellMenus.h"
 #include "shell/UNavShellCombo.h"
 #include "shell/UNavShellControlsTree.h"
 #include "ui/MessageDialogs.h"
@@ -52,9 +54,12 @@ TNavCustomShellList::TNavCustomShellList(TComponent* AOwner)
     auto* Small = new TNavSysImageList(this);
     SetSmallImages(Small);
     SetAllocBy(256);
+    NavUseFrameworkDialogs();
+    TNavDeviceChangeHandler::Instance()->Register(DeviceChangeProc, this);
 }
 
 TNavCustomShellList::~TNavCustomShellList() {
+    TNavDeviceChangeHandler::Instance()->Unregister(DeviceChangeProc, this);
     FFolder->OnChange = nullptr;
     FRefreshTimer->SetEnabled(false);
     FChangeThread.reset();
@@ -169,6 +174,7 @@ void TNavCustomShellList::Fill() {
     if (!HandleAllocated()) return;
     if (Busy()) return;
     FRefillPending = false;
+    TNavHourGlass Cursor;
     ClearSelection();
     Items()->BeginUpdate();
     try {
@@ -265,6 +271,7 @@ void TNavCustomShellList::RefreshItems() {
         return;
     }
     FRefillPending = false;
+    TNavHourGlass Cursor;
     DoFillStart();
     BuildFilterSet();
     TNavPidlList Old;

@@ -52,6 +52,7 @@ constexpr TNavShellListOptions NavListOption(TNavShellListOption O) {
 using TNavShAddItemEvent = std::function<void(TObject* Sender, IShellFolder* Folder, PCItemIDList FolderIdList,
                                               PCItemIDList RelativeIdList, uint32_t Attributes, bool& AllowAdd)>;
 using TNavShListDeleteItemEvent = std::function<void(TObject* Sender, TListItem* Item, TNavShListData* Data)>;
+using TNavShPopupHintEvent = std::function<void(TObject* Sender, const std::string& Text)>;
 using TNavShDblClickOpenEvent = std::function<void(TObject* Sender, bool& Handled)>;
 using TNavShLvCustomDrawEvent =
     std::function<void(TObject* Sender, TNavCustomDraw* CustomDraw, TListItem* Item, TNavShListData* Data)>;
@@ -81,6 +82,15 @@ public:
     // The shell data of item Index; raises EInvalidCast when the item carries none.
     TNavShListData* GetItemShData(int Index);
 
+    // Runs a verb of the selected items' context menu ("open", "cut", "copy", "paste",
+    // "delete", without regard to case); failures are shown, nothing is raised. E_FAIL when no
+    // item with shell data is selected.
+    HRESULT InvokeVerb(const std::string& Verb);
+    // Pastes the clipboard's files into the folder shown; raises EOleSysError on failure.
+    void PasteIntoFolder();
+    // A volume arrived or went: a list showing "Computer" fills again.
+    virtual void DeviceChange(uint32_t Event);
+
     void NavigateTo(PCItemIDList AbsoluteList);
     void GoUp(int Levels);
     void OpenItem(TListItem* Item);
@@ -107,6 +117,8 @@ public:
     TNavShAddItemEvent OnAddItem;
     TNavShListDeleteItemEvent OnDeleteItem;
     TNavShDblClickOpenEvent OnDblClickOpen;
+    // The help text of the highlighted context-menu command ("" for none).
+    TNavShPopupHintEvent OnPopupHint;
     TNavShLvCustomDrawEvent OnCustomDrawSh;
     TNavShLvCustomDrawEvent OnCustomDrawShEx;
     TNotifyEvent OnFillStart;
@@ -134,6 +146,10 @@ protected:
     std::string GetItemText(TListItem* Item, int SubItem) override;
     int GetItemImage(TListItem* Item) override;
     void KeyPress(char& Key) override;
+    // The key table's commands (select all, refresh, copy, cut, paste, rename, delete).
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+    // With ptsloContextMenus the namespace's menu of the selected items replaces Menu.
+    void DoItemContextMenu(TListItem* Item, TPoint& Point, TPopupMenu*& Menu) override;
     void DblClick() override;
 
     virtual bool DoAddItem(IShellFolder* Folder, PCItemIDList FolderIdList, PCItemIDList RelativeIdList,
@@ -164,6 +180,10 @@ private:
     uint32_t EnumFlags() const;
     bool Busy();
     void RefreshTimerTimer();
+    void ShowShellContextMenu(TPoint ClientPoint);
+    // The relative lists of the selected items that carry shell data.
+    std::vector<PCItemIDList> SelectedIdLists();
+    static void DeviceChangeProc(void* Control, TMessage& Message);
 
     std::unique_ptr<TNavShellLocator> FFolder;
     TShellFolderPtr FShellFolder;

@@ -4,10 +4,9 @@
 #include "rtl/SysUtils.h"
 #include "shell/UNavShellCombo.h"
 #include "shell/UNavShellControlsTree.h"
+#include "shell/UNavHourGlass.h"
+#include "shell/UNavShellMenus.h"
 #include "shell/UNavShellUtils.h"
-
-#include <QDesktopServices>
-#include <QUrl>
 
 #include <filesystem>
 #include <system_error>
@@ -15,11 +14,6 @@
 namespace UNavShellControlsListNavImpl {
 TNavShListData* ShDataOf(TListItem* Item) {
     return Item ? dynamic_cast<TNavShListData*>(static_cast<TObject*>(Item->Data())) : nullptr;
-}
-// The item's default command: open it with the desktop's application for its type.
-void OpenWithDesktop(TNavShListData* Data) {
-    const std::string Path = Data->GetPathName();
-    if (!Path.empty()) QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(Path)));
 }
 } // namespace UNavShellControlsListNavImpl
 
@@ -125,21 +119,22 @@ void TNavCustomShellList::OpenItem(TListItem* Item) {
             }
         }
     }
-    if (DoDblClickOpen()) OpenWithDesktop(Data);
+    if (DoDblClickOpen()) {
+        TNavHourGlass Cursor;
+        PCItemIDList List = Data->RelativeIdList();
+        NavDefaultCommand(FShellFolder.get(), 1, &List);
+    }
 }
 
 void TNavCustomShellList::OpenSelection() {
     using namespace UNavShellControlsListNavImpl;
     FlushPendingRefresh(false);
-    std::vector<TNavShListData*> Chosen;
-    for (TListItem* I = GetNextItem(nullptr, sdAll, {isSelected}); I; I = GetNextItem(I, sdAll, {isSelected}))
-        if (TNavShListData* D = ShDataOf(I)) Chosen.push_back(D);
+    const std::vector<PCItemIDList> Chosen = SelectedIdLists();
     if (Chosen.size() < 2) {
         if (TListItem* Item = Selected()) OpenItem(Item);
         return;
     }
-    if (DoDblClickOpen())
-        for (TNavShListData* D : Chosen) OpenWithDesktop(D);
+    if (DoDblClickOpen()) NavDefaultCommand(FShellFolder.get(), static_cast<int>(Chosen.size()), Chosen.data());
 }
 
 // ---- Keys and mouse -------------------------------------------------------------------------

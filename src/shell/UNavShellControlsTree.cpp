@@ -4,10 +4,12 @@
 #include "platform/win/Messages.h"
 #include "rtl/SysUtils.h"
 #include "shell/UNavChangeThread.h"
+#include "shell/UNavHourGlass.h"
 #include "shell/UNavShConsts.h"
 #include "shell/UNavShellCombo.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellControlsTreeImages.h"
+#include "shell/UNavShellMenus.h"
 #include "ui/Form.h"
 #include "ui/Screen.h"
 #include "ui/Timer.h"
@@ -18,22 +20,6 @@
 #include <system_error>
 
 namespace UNavShellControlsTreeImpl {
-// Shows the hourglass for its lifetime and puts back the cursor that was shown before.
-class THourGlass {
-public:
-    THourGlass() : FSaved(Screen ? Screen->Cursor() : crDefault) {
-        if (Screen) Screen->SetCursor(crHourGlass);
-    }
-    ~THourGlass() {
-        if (Screen) Screen->SetCursor(FSaved);
-    }
-    THourGlass(const THourGlass&) = delete;
-    THourGlass& operator=(const THourGlass&) = delete;
-
-private:
-    TCursor FSaved;
-};
-
 // The attributes a node asks of its item.
 constexpr uint32_t NodeAttributeMask = SFGAO_HASSUBFOLDER | SFGAO_FILESYSTEM | SFGAO_FOLDER | SFGAO_FILESYSANCESTOR |
                                        SFGAO_REMOVABLE | SFGAO_HIDDEN | SFGAO_SHARE | SFGAO_LINK | SFGAO_STREAM;
@@ -53,7 +39,6 @@ private:
 } // namespace UNavShellControlsTreeImpl
 
 using UNavShellControlsTreeImpl::TFinally;
-using UNavShellControlsTreeImpl::THourGlass;
 
 class TNavCustomShellTree::TBusy {
 public:
@@ -79,6 +64,7 @@ TNavCustomShellTree::TNavCustomShellTree(TComponent* AOwner) : TNavCustomTreeVie
     SetShowRoot(false);
     FImageList = new TNavSysImageList(this);
     SetImages(FImageList);
+    NavUseFrameworkDialogs();
     TNavDeviceChangeHandler::Instance()->Register(DeviceChangeProc, this);
 }
 
@@ -197,7 +183,7 @@ void TNavCustomShellTree::ClearAllNodes() {
 void TNavCustomShellTree::Fill() {
     if (RefreshDeferred()) return;
     {
-        THourGlass Cursor;
+        TNavHourGlass Cursor;
         {
             TBusy Busy(*this);
             SetSelected(nullptr);
@@ -343,7 +329,7 @@ void TNavCustomShellTree::ExpandNode(TTreeNode* Node) {
     if (!Data || Node->Count() > 0 || !Node->HasChildren()) return;
     IShellFolder* Folder = Data->OwnFolder();
     if (!Folder) return;
-    THourGlass Cursor;
+    TNavHourGlass Cursor;
     AddChildItems(Folder, Node);
     if (FChangeThread && FOptions.Contains(ptstoDynamicRefresh)) WatchDrive(Data->GetPathName());
 }
@@ -489,7 +475,7 @@ void TNavCustomShellTree::RefreshItems() {
         Fill();
         return;
     }
-    THourGlass Cursor;
+    TNavHourGlass Cursor;
     DoFillStart();
     TTreeNode* Remembered = Selected();
     {
@@ -712,7 +698,7 @@ void TNavCustomShellTree::Edit(TTreeNode* Node, std::string& S) {
     S = Trim(S);
     if (OnEdited) OnEdited(this, Node, S);
     {
-        THourGlass Cursor;
+        TNavHourGlass Cursor;
         FIgnoreNotification = true;
         TBusy Busy(*this);
         IShellFolder* Parent = Data->ParentFolder();

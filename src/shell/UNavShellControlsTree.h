@@ -67,7 +67,6 @@ inline constexpr TNavShellTreeOptions NavDefaultShellTreeOptions{0x03BB};
 
 using TNavShTreeInsertItemEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
 using TNavShTreeDeleteItemEvent = std::function<void(TObject* Sender, TTreeNode* Node, TNavShTreeData* Data)>;
-using TNavShPopupHintEvent = std::function<void(TObject* Sender, const std::string& Text)>;
 using TNavShTvCustomDrawEvent =
     std::function<void(TObject* Sender, TNavCustomDraw* CustomDraw, TTreeNode* Node, TNavShTreeData* Data)>;
 
@@ -117,6 +116,13 @@ public:
     // Above 0 while the tree updates its linked controls or itself.
     int BusyCount() const { return FBusy; }
 
+    // Runs a verb of the node's context menu; S_FALSE for no node or a node without shell data
+    // or parent. Raises EOleSysError when the node has no menu; the verb's failures are shown.
+    HRESULT InvokeNodeVerb(TTreeNode* Node, const std::string& Verb);
+    // Makes a new folder in the selected folder (see NavCreateNewFolder), shows it and starts
+    // editing its name.
+    bool CreateNewFolder();
+
     // A volume arrived (DBT_DEVICEARRIVAL) or went (DBT_DEVICEREMOVECOMPLETE): RefreshItems.
     virtual void DeviceChange(uint32_t Event);
 
@@ -148,6 +154,12 @@ protected:
     virtual void DoFillStart();
     // Watches the volume of Path for folder changes; an empty Path removes every watch.
     virtual void WatchDrive(const std::string& Path);
+    // The namespace's menu of a node (not the desktop root) at a client point.
+    virtual void ShowShellContextMenu(TTreeNode* Node, TPoint Point);
+    // With ptstoContextMenus the namespace's menu replaces Menu.
+    void DoNodeContextMenu(TTreeNode* Node, TPoint& Point, TPopupMenu*& Menu) override;
+    // The key table's commands (rename, refresh, cut, copy, paste, delete).
+    void KeyDown(WORD& Key, TShiftState Shift) override;
 
     bool CanExpand(TTreeNode* Node) override;
     void Change(TTreeNode* Node) override;

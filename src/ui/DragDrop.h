@@ -17,19 +17,11 @@ class QMimeData;
 class TWinControl;
 
 // Drop effects (bits).
-inline constexpr DWORD DROPEFFECT_NONE = 0;
-inline constexpr DWORD DROPEFFECT_COPY = 1;
-inline constexpr DWORD DROPEFFECT_MOVE = 2;
-inline constexpr DWORD DROPEFFECT_LINK = 4;
-inline constexpr DWORD DROPEFFECT_SCROLL = 0x80000000u;
 
 // Results of DoDragDrop.
 inline constexpr int32_t DRAGDROP_S_DROP = 0x00040100;
 inline constexpr int32_t DRAGDROP_S_CANCEL = 0x00040101;
 
-// Drop targets get the key state as MK_LBUTTON, MK_RBUTTON, MK_SHIFT, MK_CONTROL, MK_MBUTTON
-// bits and MK_ALT.
-inline constexpr DWORD MK_ALT = 0x0020;
 
 // What a drag carries: files and any number of formats (by format number) with their bytes.
 class TDragData {

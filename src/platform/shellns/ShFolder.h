@@ -34,6 +34,8 @@ public:
 };
 
 class IShellFolder;
+class IContextMenu;
+class IDropTarget;
 using TShellFolderPtr = std::shared_ptr<IShellFolder>;
 
 // Columns of every folder's details.
@@ -78,6 +80,12 @@ public:
     virtual HRESULT GetDefaultColumnState(int Column, uint32_t& State) = 0;
     // The folder's file-system path, "" for a virtual folder.
     virtual std::string Path() const = 0;
+
+    // The context menu of Count items of this folder (ShContextMenu.h); E_NOTIMPL when an
+    // item has no file-system path, E_INVALIDARG for no items or a list not of this folder.
+    HRESULT GetUIObjectOf(int Count, const PCItemIDList* Lists, std::unique_ptr<IContextMenu>& Menu);
+    // The drop target of one item that is a file-system folder.
+    HRESULT GetUIObjectOf(int Count, const PCItemIDList* Lists, std::unique_ptr<IDropTarget>& Target);
 };
 
 // The desktop folder (always available, shared).

@@ -3,6 +3,7 @@
 #include "platform/shellns/ShFileInfo.h"
 #include "platform/shellns/ShMounts.h"
 #include "platform/shellns/ShSpecialFolders.h"
+#include "rtl/FileUtils.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -327,23 +328,6 @@ HRESULT OpenDirEnum(const std::string& Path, uint32_t Flags, std::unique_ptr<IEn
 bool ValidNewName(std::string_view Name) {
     return !Name.empty() && Name != "." && Name != ".." && Name.find('/') == std::string_view::npos &&
            Name.find('\0') == std::string_view::npos;
-}
-
-// Renames without ever replacing an existing item.
-int RenameNoReplace(const std::string& From, const std::string& To) {
-    if (renameat2(AT_FDCWD, From.c_str(), AT_FDCWD, To.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    const int Error = errno;
-    if (Error != EINVAL && Error != ENOSYS) return Error;
-    // File systems without the flag: link and unlink never replace; folders are checked first.
-    struct stat St {};
-    if (lstat(From.c_str(), &St) != 0) return errno;
-    if (!S_ISDIR(St.st_mode)) {
-        if (link(From.c_str(), To.c_str()) != 0) return errno;
-        if (unlink(From.c_str()) != 0) return errno;
-        return 0;
-    }
-    if (lstat(To.c_str(), &St) == 0) return EEXIST;
-    return std::rename(From.c_str(), To.c_str()) == 0 ? 0 : errno;
 }
 
 class TShFolder final : public IShellFolder {

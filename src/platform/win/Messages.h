@@ -203,6 +203,14 @@ inline constexpr WPARAM MK_RBUTTON = 0x0002;
 inline constexpr WPARAM MK_SHIFT = 0x0004;
 inline constexpr WPARAM MK_CONTROL = 0x0008;
 inline constexpr WPARAM MK_MBUTTON = 0x0010;
+// Drop targets get the key state as these MK_ bits and MK_ALT.
+inline constexpr WPARAM MK_ALT = 0x0020;
+// Drop effects of drag and drop.
+inline constexpr DWORD DROPEFFECT_NONE = 0;
+inline constexpr DWORD DROPEFFECT_COPY = 1;
+inline constexpr DWORD DROPEFFECT_MOVE = 2;
+inline constexpr DWORD DROPEFFECT_LINK = 4;
+inline constexpr DWORD DROPEFFECT_SCROLL = 0x80000000u;
 // One notch of the wheel (WM_MOUSEWHEEL's high word of wParam counts these, signed).
 inline constexpr int WHEEL_DELTA = 120;
 

@@ -1,0 +1,61 @@
+// File operations of the namespace's verbs and drops: copy, move or link items into a folder,
+// send items to the trash, delete them for good.
+//
+// Nothing is ever replaced: an item whose name is taken in the target folder gets the first
+// free name "<stem> (2)<ext>", "<stem> (3)<ext>", ... (a folder keeps its whole name as the
+// stem). Copies of folders are recursive; symbolic links are copied as links, never followed.
+// A move within one file system is a rename; across file systems it is a copy followed by
+// the removal of the source, done only when the whole copy succeeded. Copying a folder into
+// itself or below itself is refused (EINVAL).
+//
+// The work runs on a worker thread. With a QApplication present the calling thread keeps
+// its event loop turning and, when the work lasts longer than a moment, shows a progress
+// dialog whose Cancel button stops it between two files (a half-written file is removed).
+// Questions (confirming a deletion) go through a replaceable hook so tests can answer them.
+#pragma once
+
+#include "platform/shellns/ShTypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// What to do with the items of a file operation.
+enum class TShFileOpKind : uint8_t {
+    Copy,   // copy into the target folder
+    Move,   // move into the target folder
+    Link,   // make a symbolic link to each item in the target folder
+    Trash,  // send to the desktop's trash (the target is ignored)
+    Delete, // remove for good, folders with their contents (the target is ignored)
+};
+
+struct TShFileOperation {
+    TShFileOpKind Kind = TShFileOpKind::Copy;
+    std::vector<std::string> Items; // absolute paths
+    std::string Target;             // absolute path of an existing folder (Copy, Move, Link)
+    // Copy and Move: an item that already is in the target folder (a copy onto itself) is
+    // copied under a new name for Copy and left alone for Move.
+};
+
+// The outcome of one operation.
+struct TShFileOpResult {
+    HRESULT Result = S_OK;           // S_OK; the first failure (errno code); E_ABORT when cancelled
+    std::vector<std::string> Failed; // items that could not be done (with Result for the first)
+    std::vector<std::string> Made;   // the new paths (Copy, Move, Link), in the order of Items
+};
+
+inline constexpr HRESULT E_ABORT = static_cast<HRESULT>(0x80004004u);
+
+// Runs the operation to its end (see above). Items missing on disk fail with ENOENT; the
+// other items are still done.
+TShFileOpResult ShRunFileOperation(const TShFileOperation& Operation);
+
+// The first free name for Name in Folder: Name itself when free, else "<stem> (n)<ext>".
+std::string ShUniqueName(const std::string& Folder, const std::string& Name, bool IsFolder);
+
+// Questions the namespace asks the user: Text is the question, Caption the window's title;
+// true for "yes". The default shows a Yes/No message box parented to the active window.
+using TShConfirmHook = std::function<bool(const std::string& Text, const std::string& Caption)>;
+void ShSetConfirmHook(TShConfirmHook Hook);
+bool ShConfirm(const std::string& Text, const std::string& Caption);
