@@ -1,16 +1,19 @@
 // Filling the shell list with a folder of 10 000 (and of 100 000) files in report view until it
 // has painted its first screen, next to `ls -la` on the same folder in the same run (the goal: at
-// most 5 times the time of ls).
+// most 5 times the time of ls; and a large folder must not keep the window from answering for
+// longer than one screen's fill).
 #include "shell/UNavShellControlsList.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -51,10 +54,15 @@ void BM_LsLa(benchmark::State& State) {
 }
 BENCHMARK(BM_LsLa)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A large folder is sorted on a worker and added in slices: the first screen shows once the
+// first slice is in. Besides the time to the first screen, the counter "max_freeze_ms" is the
+// longest the window went without answering (the fill call, or one turn of the event loop),
+// and "all_in_ms" the time until the last slice is in, both of the last run.
 void BM_ShellList_FillFirstScreen(benchmark::State& State) {
     EnsureApplication();
     const int Count = static_cast<int>(State.range(0));
     const std::string Dir = Folder(Count);
+    double MaxFreeze = 0, AllIn = 0;
     for (auto _ : State) {
         std::unique_ptr<TForm> Form(new TForm(nullptr));
         Form->SetBounds(0, 0, 640, 480);
@@ -63,10 +71,27 @@ void BM_ShellList_FillFirstScreen(benchmark::State& State) {
         List->SetAlign(alClient);
         List->SetViewStyle(vsReport);
         Form->Show();
+        QElapsedTimer Total, Turn;
+        Total.start();
+        Turn.start();
         List->Folder()->SetPathName(Dir);
-        if (List->Items()->Count() != Count) State.SkipWithError("the list did not show the folder");
+        double Longest = static_cast<double>(Turn.nsecsElapsed()) / 1e6;
+        const auto Pump = [&] {
+            Turn.restart();
+            QCoreApplication::processEvents();
+            Longest = std::max(Longest, static_cast<double>(Turn.nsecsElapsed()) / 1e6);
+        };
+        while (List->Items()->Count() == 0 && List->FillPending()) Pump();
         benchmark::DoNotOptimize(Form->Widget()->grab());
+        State.PauseTiming();
+        while (List->FillPending()) Pump();
+        AllIn = static_cast<double>(Total.nsecsElapsed()) / 1e6;
+        MaxFreeze = Longest; // of the last run: the first one also loads icons and types
+        if (List->Items()->Count() != Count) State.SkipWithError("the list did not show the folder");
+        State.ResumeTiming();
     }
+    State.counters["max_freeze_ms"] = MaxFreeze;
+    State.counters["all_in_ms"] = AllIn;
 }
 BENCHMARK(BM_ShellList_FillFirstScreen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

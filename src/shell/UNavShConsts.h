@@ -1,6 +1,7 @@
 // Constants, window messages and texts of the shell controls.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,12 @@ inline constexpr uint32_t NavChangeThreadQuitTimeout = 30000;
 inline constexpr uint32_t NAVWM_DEVICECHANGE = 0x464;
 inline constexpr uint32_t NAVWM_CHANGENOTIFY = 0x465;
 inline constexpr uint32_t NAVWM_FILLIFEMPTY = 0x467;
+// A large folder's items are sorted (WM_USER + 104); add the next slice of them (WM_USER + 105).
+inline constexpr uint32_t NAVWM_FILLSORTED = 0x468;
+inline constexpr uint32_t NAVWM_FILLSLICE = 0x469;
+// A folder with more items than this is filled in slices of this many, the window answering
+// between two slices.
+inline constexpr size_t NavFillSliceSize = 1000;
 
 // Texts of the shell controls.
 inline constexpr const char* SNavDuplicatePidl = "TNavPidlList: Duplicate PIDL";

@@ -7,6 +7,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/StringList.h"
 #include "shell/UNavChangeThread.h"
+#include "shell/UNavFillSorter.h"
 #include "shell/UNavHourGlass.h"
 #include "shell/UNavShConsts.h"
 #include "shell/UNavShellColumns.h"
@@ -20,7 +21,9 @@
 
 #include <fnmatch.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 #include <system_error>
 
 namespace UNavShellControlsListImpl {
@@ -63,6 +66,7 @@ TNavCustomShellList::~TNavCustomShellList() {
     FFolder->OnChange = nullptr;
     FRefreshTimer->SetEnabled(false);
     FChangeThread.reset();
+    CancelSlices();
     Items()->Clear();
     ILFree(FFolderIdList);
 }
@@ -174,6 +178,7 @@ void TNavCustomShellList::Fill() {
     if (!HandleAllocated()) return;
     if (Busy()) return;
     FRefillPending = false;
+    CancelSlices();
     TNavHourGlass Cursor;
     ClearSelection();
     Items()->BeginUpdate();
@@ -183,16 +188,70 @@ void TNavCustomShellList::Fill() {
         NavOleCheck(NavBindToIdList(FFolder->GetIdList(), Folder));
         BuildFilterSet();
         FillItems(Folder, FFolder->GetIdList());
-        FreeFilterSet();
+        // A fill in slices keeps the filter until its last slice.
+        if (!FillPending()) FreeFilterSet();
     } catch (...) {
         FreeFilterSet();
         Items()->EndUpdate();
         throw;
     }
     Items()->EndUpdate();
-    Resort();
-    if (Items()->Count() > 0) SetItemFocused(Items()->Item(0));
+    if (!FillPending()) {
+        Resort();
+        if (Items()->Count() > 0) SetItemFocused(Items()->Item(0));
+    }
     if (HasOption(ptsloDynamicRefresh)) StartWatching();
+}
+
+bool TNavCustomShellList::FillPending() const { return FSorter || FSliceNext < FSlices.size(); }
+
+void TNavCustomShellList::CancelSlices() {
+    FSorter.reset();
+    for (size_t I = FSliceNext; I < FSlices.size(); ++I) ILFree(FSlices[I]);
+    FSlices.clear();
+    FSliceNext = 0;
+}
+
+void TNavCustomShellList::SortedItemsArrived() {
+    if (!FSorter || !FSorter->Done()) return; // a message of a sort that was stopped
+    FSlices = FSorter->Take();
+    FSorter.reset();
+    FSliceNext = 0;
+    AddSlice();
+}
+
+void TNavCustomShellList::AddSlice() {
+    if (FSorter || FSliceNext >= FSlices.size()) return;
+    const bool First = FSliceNext == 0;
+    const size_t End = std::min(FSlices.size(), FSliceNext + NavFillSliceSize);
+    Items()->BeginUpdate();
+    try {
+        for (; FSliceNext < End; ++FSliceNext) {
+            PItemIDList L = std::exchange(FSlices[FSliceNext], nullptr);
+            uint32_t Attributes = 0;
+            if (AcceptItem(FShellFolder.get(), FFolderIdList, L, Attributes))
+                AddShellItem(L, Attributes);
+            else
+                ILFree(L);
+        }
+    } catch (...) {
+        CancelSlices();
+        FreeFilterSet();
+        Items()->EndUpdate();
+        DoFillComplete();
+        throw;
+    }
+    Items()->EndUpdate();
+    if (First && Items()->Count() > 0) SetItemFocused(Items()->Item(0));
+    if (FSliceNext < FSlices.size()) {
+        PostMessage(Handle(), NAVWM_FILLSLICE);
+        return;
+    }
+    FSlices.clear();
+    FSliceNext = 0;
+    FreeFilterSet();
+    DoFillComplete();
+    if (FRefillPending) RefreshItems();
 }
 
 void TNavCustomShellList::FillItems(const TShellFolderPtr& Folder, PCItemIDList AbsoluteList) {
@@ -211,7 +270,12 @@ void TNavCustomShellList::FillItems(const TShellFolderPtr& Folder, PCItemIDList 
         // A folder that cannot be read (or ends in E_FAIL, as a drive without medium) stays
         // empty; other failures are errors.
         if (Started && !EnumerationEnded(Last) && Last != E_FAIL) NavRaiseSystemError(Last);
-        if (Started && EnumerationEnded(Last)) {
+        if (Started && EnumerationEnded(Last) && Lists.size() > NavFillSliceSize && FSortKey != 0 &&
+            HandleAllocated()) {
+            // Too many to add at once: sorted on a worker, added in slices (AddSlice).
+            FSorter = std::make_unique<TNavFillSorter>(Handle(), NAVWM_FILLSORTED, Folder, FSortKey,
+                                                       std::exchange(Lists, {}));
+        } else if (Started && EnumerationEnded(Last)) {
             for (size_t I = 0; I < Lists.size(); ++I) {
                 uint32_t Attributes = 0;
                 PItemIDList L = Lists[I];
@@ -233,7 +297,7 @@ void TNavCustomShellList::FillItems(const TShellFolderPtr& Folder, PCItemIDList 
     }
     ILFree(OldList);
     Items()->EndUpdate();
-    DoFillComplete();
+    if (!FillPending()) DoFillComplete();
 }
 
 void TNavCustomShellList::AddShellItem(PItemIDList RelativeList, uint32_t Attributes) {
@@ -266,6 +330,10 @@ void TNavCustomShellList::AddNewShellItem(PItemIDList RelativeList) {
 void TNavCustomShellList::RefreshItems() {
     using namespace UNavShellControlsListImpl;
     if (Busy()) return;
+    if (FillPending()) {
+        FRefillPending = true;
+        return;
+    }
     if (Items()->Count() == 0) {
         Fill();
         return;
@@ -410,6 +478,9 @@ void TNavCustomShellList::CreateWnd() {
 
 void TNavCustomShellList::DestroyWnd() {
     if (FSaveWidths && Columns()->Count() > 0) SaveColumnWidths();
+    // The sorter and the slices post to this window.
+    CancelSlices();
+    FreeFilterSet();
     ClearSelection();
     ++FFolderChangeGuard;
     Items()->BeginUpdate();
@@ -424,7 +495,15 @@ void TNavCustomShellList::DestroyWnd() {
 
 void TNavCustomShellList::WndProc(TMessage& Message) {
     if (Message.Msg == NAVWM_FILLIFEMPTY) {
-        if (Items()->Count() == 0) Fill();
+        if (Items()->Count() == 0 && !FillPending()) Fill();
+        return;
+    }
+    if (Message.Msg == NAVWM_FILLSORTED) {
+        SortedItemsArrived();
+        return;
+    }
+    if (Message.Msg == NAVWM_FILLSLICE) {
+        AddSlice();
         return;
     }
     if (Message.Msg == NAVWM_CHANGENOTIFY) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 class TChangeHandlerThread;
+class TNavFillSorter;
 class TNavCustomShellTree;
 class TNavCustomShellCombo;
 class TStringList;
@@ -72,8 +73,12 @@ public:
     const std::string& FileFilter() const { return FFileFilter; }
     void SetFileFilter(const std::string& Value);
 
-    // Full refill from Folder (nothing without a window).
+    // Full refill from Folder (nothing without a window). A folder of more than
+    // NavFillSliceSize items is sorted on a worker thread and then added in slices between
+    // which the window answers; OnFillComplete tells when the last slice is in.
     void Fill();
+    // Whether a fill in slices is still going on.
+    bool FillPending() const;
     // Differential refresh: removes the items that vanished and appends the new ones.
     void RefreshItems();
 
@@ -180,6 +185,10 @@ private:
     uint32_t EnumFlags() const;
     bool Busy();
     void RefreshTimerTimer();
+    // Fills in slices: the sorted items arrived / add the next slice / stop a fill in slices.
+    void SortedItemsArrived();
+    void AddSlice();
+    void CancelSlices();
     void ShowShellContextMenu(TPoint ClientPoint);
     // The relative lists of the selected items that carry shell data.
     std::vector<PCItemIDList> SelectedIdLists();
@@ -206,6 +215,9 @@ private:
     bool FSaveWidths = false;
     TTimer* FRefreshTimer = nullptr; // owned as a component
     std::unique_ptr<TChangeHandlerThread> FChangeThread;
+    std::unique_ptr<TNavFillSorter> FSorter;
+    std::vector<PItemIDList> FSlices; // sorted items still to add (owned)
+    size_t FSliceNext = 0;
     // Set while renaming: the next change notification is the list's own.
     bool FIgnoreNotification = false;
 };

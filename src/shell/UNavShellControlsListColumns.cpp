@@ -3,6 +3,7 @@
 #include "shell/UNavShellControlsList.h"
 
 #include "shell/UNavShConsts.h"
+#include "shell/UNavFillSorter.h"
 #include "shell/UNavShellColumns.h"
 #include "shell/UNavShellUtils.h"
 
@@ -82,15 +83,7 @@ int TNavCustomShellList::ShellCompare(TListItem* Item1, TListItem* Item2) {
     auto* A = dynamic_cast<TNavShListData*>(static_cast<TObject*>(Item1->Data()));
     auto* B = dynamic_cast<TNavShListData*>(static_cast<TObject*>(Item2->Data()));
     if (!A || !B || !FShellFolder) return 0;
-    const HRESULT R = FShellFolder->CompareIDs(std::abs(FSortKey) - 1, A->RelativeIdList(), B->RelativeIdList());
-    if (FAILED(R)) {
-        // A comparison that cannot be made must still tell two items apart: order them by
-        // their list bytes.
-        const int Bytes = TNavPidlList::CompareBytes(A->RelativeIdList(), B->RelativeIdList());
-        return FSortKey < 0 ? -Bytes : Bytes;
-    }
-    const int Code = ShortFromResult(R);
-    return FSortKey < 0 ? -Code : Code;
+    return NavCompareBySortKey(FShellFolder.get(), FSortKey, A->RelativeIdList(), B->RelativeIdList());
 }
 
 void TNavCustomShellList::ColClick(TListColumn* Column) {

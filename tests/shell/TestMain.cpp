@@ -1,5 +1,7 @@
 // Runs the shell tests inside a QApplication on the offscreen platform, with a data folder of
 // their own so that what they send to the trash lands in a trash of their own.
+#include "shell/UNavChangeThread.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
     QApplication App(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     const int Result = RUN_ALL_TESTS();
+    // The device-change relay lives to the end, as in the program.
+    TNavDeviceChangeHandler::FreeInstance();
     std::error_code Ignored;
     std::filesystem::remove_all(Data, Ignored);
     return Result;

@@ -2,6 +2,7 @@
 // files appear, vanish and are renamed, sorting by every column both ways with column clicks,
 // rename refusing to replace an existing file, and the list following changes on disk by itself.
 #include "shell/UNavShellControlsList.h"
+#include "shell/UNavShConsts.h"
 
 #include "ui/Forms.h"
 
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 namespace UNavShellListTestImpl {
@@ -255,4 +257,38 @@ TEST_F(TNavShellListFixture, FollowsFilesCreatedAndDeletedOnDisk) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     List->FlushPendingRefresh(false);
     EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "new.txt"}));
+}
+
+TEST_F(TNavShellListFixture, LargeFolderFillsInSortedSlicesWhileTheWindowAnswers) {
+    const int Files = static_cast<int>(2 * NavFillSliceSize + 5);
+    for (int I = Files; I > 0; --I) Make("f" + std::to_string(I) + ".txt");
+    fs::create_directory(Dir + "/Zfolder");
+    int Completes = 0;
+    List->OnFillComplete = [&](TObject*) { ++Completes; };
+    Show();
+    // Fill returns at once: the items come in slices from the event loop.
+    EXPECT_TRUE(List->FillPending());
+    EXPECT_LT(List->Items()->Count(), Files + 1);
+    // A refresh asked for meanwhile runs once the last slice is in.
+    Make("late.txt");
+    List->RefreshItems();
+    ASSERT_TRUE(PumpListEvents([&] { return !List->FillPending() && List->Items()->Count() == Files + 2; }));
+    EXPECT_EQ(Completes, 2); // the fill, then the refresh it had put off
+    const std::vector<std::string> Shown = Names();
+    EXPECT_EQ(Shown.front(), "Zfolder"); // folders first
+    EXPECT_EQ(Shown[1], "f1.txt");
+    EXPECT_EQ(Shown[2], "f10.txt");
+    EXPECT_EQ(Shown.back(), "late.txt"); // appended by the refresh
+    EXPECT_TRUE(std::is_sorted(Shown.begin() + 1, Shown.end() - 1,
+                               [](const std::string& A, const std::string& B) { return strcasecmp(A.c_str(), B.c_str()) < 0; }));
+
+    // Going elsewhere before the slices are in stops them: only the new folder shows.
+    List->Fill();
+    ASSERT_TRUE(List->FillPending());
+    List->Folder()->SetPathName(Dir + "/Zfolder");
+    Make("Zfolder/only.txt");
+    List->Fill();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(List->FillPending());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"only.txt"}));
 }

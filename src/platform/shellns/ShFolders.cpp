@@ -35,6 +35,16 @@ bool IsFsKind(TShItemKind Kind) {
     return Kind == TShItemKind::Folder || Kind == TShItemKind::File || Kind == TShItemKind::Link;
 }
 
+// Whether an item of that kind can be a child of a place of that type.
+bool IsChildKind(TCtxType Parent, TShItemKind Kind) {
+    switch (Parent) {
+    case TCtxType::Desktop: return Kind == TShItemKind::Computer || Kind == TShItemKind::Home || IsFsKind(Kind);
+    case TCtxType::Computer: return Kind == TShItemKind::Root || Kind == TShItemKind::Volume;
+    case TCtxType::Fs: return IsFsKind(Kind);
+    }
+    return false;
+}
+
 // The place an item of Parent leads to; false when the item cannot be a child of Parent.
 bool ChildCtx(const TCtx& Parent, const TShItem& Item, TCtx& Child) {
     switch (Parent.Type) {
@@ -423,10 +433,14 @@ public:
         TCtx Ctx = FCtx;
         const size_t N = std::min(IA.size(), IB.size());
         for (size_t I = 0; I < N; ++I) {
-            TCtx NA, NB;
-            if (!ChildCtx(Ctx, IA[I], NA) || !ChildCtx(Ctx, IB[I], NB)) return E_INVALIDARG;
+            if (!IsChildKind(Ctx.Type, IA[I].Kind) || !IsChildKind(Ctx.Type, IB[I].Kind)) return E_INVALIDARG;
             if (const int C = CompareItems(Ctx, IA[I], IB[I], Column)) return MakeCompareResult(C);
-            Ctx = NA;
+            // Equal so far: both lists go on below the same item.
+            if (I + 1 < N) {
+                TCtx Next;
+                ChildCtx(Ctx, IA[I], Next);
+                Ctx = std::move(Next);
+            }
         }
         if (IA.size() != IB.size()) return MakeCompareResult(IA.size() < IB.size() ? -1 : 1);
         return MakeCompareResult(0);
