@@ -54,8 +54,8 @@ TNavCustomShellList::TNavCustomShellList(TComponent* AOwner)
     FRefreshTimer = new TTimer(this);
     FRefreshTimer->SetEnabled(false);
     FRefreshTimer->OnTimer = [this](TObject*) { RefreshTimerTimer(); };
-    auto* Small = new TNavSysImageList(this);
-    SetSmallImages(Small);
+    SetSmallImages(new TNavSysImageList(this));
+    SetLargeImages(new TNavSysImageList(this, 32));
     SetAllocBy(256);
     NavUseFrameworkDialogs();
     TNavDeviceChangeHandler::Instance()->Register(DeviceChangeProc, this);
@@ -433,7 +433,8 @@ int TNavCustomShellList::GetItemImage(TListItem* Item) {
     auto* Data = dynamic_cast<TNavShListData*>(static_cast<TObject*>(Item->Data()));
     if (!Data) return Item->ImageIndex();
     const int Index = NavGetIconIndex(Data->AbsoluteIdList(), SHGFI_SMALLICON);
-    if (auto* Images = dynamic_cast<TNavSysImageList*>(SmallImages())) Images->Sync();
+    for (TCustomImageList* List : {SmallImages(), LargeImages()})
+        if (auto* Images = dynamic_cast<TNavSysImageList*>(List)) Images->Sync();
     return Index;
 }
 

@@ -15,7 +15,7 @@ QImage IconImage(const QIcon& Icon, int Width, int Height) {
 }
 } // namespace UNavShellControlsTreeImagesImpl
 
-TNavSysImageList::TNavSysImageList(TComponent* AOwner) : TCustomImageList(16, 16, AOwner) { Sync(); }
+TNavSysImageList::TNavSysImageList(TComponent* AOwner, int Size) : TCustomImageList(Size, Size, AOwner) { Sync(); }
 
 void TNavSysImageList::Sync() {
     using namespace UNavShellControlsTreeImagesImpl;

@@ -5,6 +5,7 @@
 #include "shell/UNavShConsts.h"
 
 #include "ui/Forms.h"
+#include "ui/ImgList.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,6 +30,7 @@ public:
     using TNavShellList::ColClick;
     using TNavShellList::Edit;
     using TNavShellList::GetItemText;
+    using TNavShellList::GetItemImage;
 };
 
 // Runs the event loop until Done holds (at most 10 s); Done's answer.
@@ -291,4 +293,19 @@ TEST_F(TNavShellListFixture, LargeFolderFillsInSortedSlicesWhileTheWindowAnswers
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_FALSE(List->FillPending());
     EXPECT_EQ(Names(), (std::vector<std::string>{"only.txt"}));
+}
+
+TEST_F(TNavShellListFixture, IconViewsDrawFromTheLargeSystemImages) {
+    Make("a.txt");
+    Show();
+    List->SetViewStyle(vsIcon); // a new window, filled again when the loop turns
+    ASSERT_TRUE(PumpListEvents([&] { return List->Items()->Count() == 1; }));
+    ASSERT_NE(List->LargeImages(), nullptr);
+    EXPECT_EQ(List->LargeImages()->Width(), 32);
+    EXPECT_EQ(List->SmallImages()->Width(), 16);
+    const int Index = List->GetItemImage(List->Items()->Item(0));
+    EXPECT_GE(Index, 0);
+    // Both lists hold every icon handed out, at the same index.
+    EXPECT_GT(List->LargeImages()->Count(), Index);
+    EXPECT_EQ(List->LargeImages()->Count(), List->SmallImages()->Count());
 }
