@@ -15,6 +15,8 @@ constexpr uint32_t NavRefreshDelay(bool Focused) {
 inline constexpr uint32_t NavDragScrollInterval = 100;
 inline constexpr int NavDragScrollZoneX = 26;
 inline constexpr int NavDragScrollZoneY = 20;
+// How far the cursor may move while it rests on a tree node during a drag (pixels).
+inline constexpr int NavDragHoverSize = 4;
 // Tries per new-folder name pattern.
 inline constexpr int NavNewFolderTries = 50;
 // Delay of the tree's list synchronisation (ms).

@@ -56,12 +56,15 @@ TNavCustomShellList::TNavCustomShellList(TComponent* AOwner)
     FRefreshTimer->OnTimer = [this](TObject*) { RefreshTimerTimer(); };
     SetSmallImages(new TNavSysImageList(this));
     SetLargeImages(new TNavSysImageList(this, 32));
+    FDropTarget = std::make_unique<TNavShellDropTarget>(*this);
+    SetItemDrag(HasOption(ptsloOleDrag));
     SetAllocBy(256);
     NavUseFrameworkDialogs();
     TNavDeviceChangeHandler::Instance()->Register(DeviceChangeProc, this);
 }
 
 TNavCustomShellList::~TNavCustomShellList() {
+    if (FDropRegistered && HandleAllocated()) RevokeDragDrop(Handle());
     TNavDeviceChangeHandler::Instance()->Unregister(DeviceChangeProc, this);
     FFolder->OnChange = nullptr;
     FRefreshTimer->SetEnabled(false);
@@ -74,7 +77,9 @@ TNavCustomShellList::~TNavCustomShellList() {
 void TNavCustomShellList::SetOptions(TNavShellListOptions Value) {
     const TNavShellListOptions Old = FOptions;
     FOptions = Value;
+    SetItemDrag(HasOption(ptsloOleDrag));
     if (!HandleAllocated()) return;
+    UpdateDropRegistration();
     const TNavShellListOptions Refreshing =
         NavListOption(ptsloHideFoldersWhenLinkedToTree) | NavListOption(ptsloShowHidden);
     if ((Old ^ Value) & NavListOption(ptsloDynamicRefresh)) {
@@ -111,7 +116,7 @@ uint32_t TNavCustomShellList::EnumFlags() const {
 }
 
 bool TNavCustomShellList::Busy() {
-    if (!IsEditing()) return false;
+    if (!IsEditing() && !FDragging) return false;
     FRefillPending = true;
     return true;
 }
@@ -346,7 +351,7 @@ void TNavCustomShellList::RefreshItems() {
     Old.SetCapacity(Items()->Count());
     for (int I = 0; I < Items()->Count(); ++I) {
         TListItem* Item = Items()->Item(I);
-        if (auto* D = dynamic_cast<TNavShListData*>(static_cast<TObject*>(Item->Data())))
+        if (auto* D = NavShListDataOf(Item))
             Old.AddObject(const_cast<PItemIDList>(D->RelativeIdList()), Item);
     }
     // Lists of a virtual folder are compared by the folder; file-system items by their bytes.
@@ -400,11 +405,12 @@ void TNavCustomShellList::InsertItem(TListItem* Item) {
 }
 
 void TNavCustomShellList::Delete(TListItem* Item) {
-    auto* Data = dynamic_cast<TNavShListData*>(static_cast<TObject*>(Item->Data()));
+    auto* Data = NavShListDataOf(Item);
     if (!Data) {
         TNavCustomListView::Delete(Item);
         return;
     }
+    if (Item == FDropItem) FDropItem = nullptr;
     if (OnDeleteItem) OnDeleteItem(this, Item, Data);
     Item->SetData(nullptr);
     try {
@@ -417,7 +423,7 @@ void TNavCustomShellList::Delete(TListItem* Item) {
 }
 
 std::string TNavCustomShellList::GetItemText(TListItem* Item, int SubItem) {
-    auto* Data = dynamic_cast<TNavShListData*>(static_cast<TObject*>(Item->Data()));
+    auto* Data = NavShListDataOf(Item);
     if (SubItem > 0) {
         if (SubItem <= Item->SubItems()->Count() && !(*Item->SubItems())[SubItem - 1].empty())
             return (*Item->SubItems())[SubItem - 1];
@@ -430,7 +436,7 @@ std::string TNavCustomShellList::GetItemText(TListItem* Item, int SubItem) {
 int TNavCustomShellList::GetItemImage(TListItem* Item) {
     if (OnGetImageIndex) OnGetImageIndex(this, Item);
     if (Item->ImageIndex() >= 1) return Item->ImageIndex();
-    auto* Data = dynamic_cast<TNavShListData*>(static_cast<TObject*>(Item->Data()));
+    auto* Data = NavShListDataOf(Item);
     if (!Data) return Item->ImageIndex();
     const int Index = NavGetIconIndex(Data->AbsoluteIdList(), SHGFI_SMALLICON);
     for (TCustomImageList* List : {SmallImages(), LargeImages()})
@@ -440,11 +446,11 @@ int TNavCustomShellList::GetItemImage(TListItem* Item) {
 
 TNavShListData* TNavCustomShellList::GetSelectedShData() {
     TListItem* Item = Selected();
-    return Item ? dynamic_cast<TNavShListData*>(static_cast<TObject*>(Item->Data())) : nullptr;
+    return NavShListDataOf(Item);
 }
 
 TNavShListData* TNavCustomShellList::GetItemShData(int Index) {
-    auto* Data = dynamic_cast<TNavShListData*>(static_cast<TObject*>(Items()->Item(Index)->Data()));
+    auto* Data = NavShListDataOf(Items()->Item(Index));
     if (!Data) throw EInvalidOperation("Invalid class typecast");
     return Data;
 }
@@ -471,6 +477,7 @@ void TNavCustomShellList::FolderChanged() {
 
 void TNavCustomShellList::CreateWnd() {
     TNavCustomListView::CreateWnd();
+    UpdateDropRegistration();
     if (HasOption(ptsloAutoFill) && Items()->Count() == 0)
         PostMessage(Handle(), NAVWM_FILLIFEMPTY);
     else if (HasOption(ptsloDynamicRefresh))
@@ -479,8 +486,11 @@ void TNavCustomShellList::CreateWnd() {
 
 void TNavCustomShellList::DestroyWnd() {
     if (FSaveWidths && Columns()->Count() > 0) SaveColumnWidths();
-    // The sorter and the slices post to this window.
+    // The sorter and the slices post to this window; the drop target goes with it.
     CancelSlices();
+    if (FDropRegistered) RevokeDragDrop(Handle());
+    FDropRegistered = false;
+    FDropItem = nullptr;
     FreeFilterSet();
     ClearSelection();
     ++FFolderChangeGuard;
@@ -508,7 +518,8 @@ void TNavCustomShellList::WndProc(TMessage& Message) {
         return;
     }
     if (Message.Msg == NAVWM_CHANGENOTIFY) {
-        if (FIgnoreNotification) {
+        // Its own rename, or its own drag: the list refreshes when that ends.
+        if (FIgnoreNotification || FDragging) {
             FIgnoreNotification = false;
             return;
         }

@@ -11,12 +11,15 @@
 
 #include "platform/shellns/ShFolder.h"
 #include "shell/UNavShellData.h"
+#include "shell/UNavShellDragDrop.h"
 #include "shell/UNavShellLocator.h"
 #include "shell/UNavTreeList.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,7 +61,7 @@ using TNavShDblClickOpenEvent = std::function<void(TObject* Sender, bool& Handle
 using TNavShLvCustomDrawEvent =
     std::function<void(TObject* Sender, TNavCustomDraw* CustomDraw, TListItem* Item, TNavShListData* Data)>;
 
-class TNavCustomShellList : public TNavCustomListView, public INavShListDataOwner {
+class TNavCustomShellList : public TNavCustomListView, public INavShListDataOwner, public INavOleDropOwner {
 public:
     explicit TNavCustomShellList(TComponent* AOwner);
     ~TNavCustomShellList() override;
@@ -138,6 +141,16 @@ public:
 
     TNavCustomDraw* HandleCustomDraw(NMLVCUSTOMDRAW* Info, LRESULT* Result) override;
 
+    // Drops on the list (ptsloOleDrop): on an item that is a folder, into it; elsewhere into
+    // the folder shown. Points are on the screen.
+    HRESULT OleDragEnter(const TDragData& Data, DWORD KeyState, TPoint Pt, DWORD& Effect) override;
+    HRESULT OleDragOver(DWORD KeyState, TPoint Pt, DWORD& Effect) override;
+    HRESULT OleDragLeave() override;
+    HRESULT OleDrop(const TDragData& Data, DWORD KeyState, TPoint Pt, DWORD& Effect) override;
+    // The data a drag of the selected items carries, and the effects they allow (0 for none).
+    TDragData SelectionDragData();
+    DWORD SelectionDropEffects();
+
 protected:
     void CreateWnd() override;
     void DestroyWnd() override;
@@ -153,6 +166,9 @@ protected:
     void KeyPress(char& Key) override;
     // The key table's commands (select all, refresh, copy, cut, paste, rename, delete).
     void KeyDown(WORD& Key, TShiftState Shift) override;
+    // With ptsloOleDrag: drags the selected items (StartOleDrag).
+    void BeginItemDrag(TMouseButton Button) override;
+    void StartOleDrag(TMouseButton Button);
     // With ptsloContextMenus the namespace's menu of the selected items replaces Menu.
     void DoItemContextMenu(TListItem* Item, TPoint& Point, TPopupMenu*& Menu) override;
     void DblClick() override;
@@ -193,6 +209,11 @@ private:
     // The relative lists of the selected items that carry shell data.
     std::vector<PCItemIDList> SelectedIdLists();
     static void DeviceChangeProc(void* Control, TMessage& Message);
+    void UpdateDropRegistration();
+    // The namespace's drop target for a screen point and the item to highlight (null: none, or
+    // the folder); Refused: nothing may be dropped there.
+    std::unique_ptr<IDropTarget> DropTargetAt(TPoint Pt, DWORD KeyState, TListItem*& Item, bool Dropping);
+    void HighlightDropItem(TListItem* Item);
 
     std::unique_ptr<TNavShellLocator> FFolder;
     TShellFolderPtr FShellFolder;
@@ -218,6 +239,13 @@ private:
     std::unique_ptr<TNavFillSorter> FSorter;
     std::vector<PItemIDList> FSlices; // sorted items still to add (owned)
     size_t FSliceNext = 0;
+    std::unique_ptr<TNavShellDropTarget> FDropTarget;
+    bool FDropRegistered = false;
+    bool FDragging = false;      // a drag started by the list runs
+    std::optional<TDragData> FDragOverData; // what is dragged over the list
+    DWORD FDragKeyState = 0;     // its key state at OleDragEnter
+    TListItem* FDropItem = nullptr;
+    std::chrono::steady_clock::time_point FLastDragScroll;
     // Set while renaming: the next change notification is the list's own.
     bool FIgnoreNotification = false;
 };

@@ -80,8 +80,8 @@ void TNavCustomShellList::Resort() {
 }
 
 int TNavCustomShellList::ShellCompare(TListItem* Item1, TListItem* Item2) {
-    auto* A = dynamic_cast<TNavShListData*>(static_cast<TObject*>(Item1->Data()));
-    auto* B = dynamic_cast<TNavShListData*>(static_cast<TObject*>(Item2->Data()));
+    auto* A = NavShListDataOf(Item1);
+    auto* B = NavShListDataOf(Item2);
     if (!A || !B || !FShellFolder) return 0;
     return NavCompareBySortKey(FShellFolder.get(), FSortKey, A->RelativeIdList(), B->RelativeIdList());
 }

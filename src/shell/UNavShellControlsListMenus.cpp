@@ -11,7 +11,7 @@
 std::vector<PCItemIDList> TNavCustomShellList::SelectedIdLists() {
     std::vector<PCItemIDList> Lists;
     for (TListItem* I = GetNextItem(nullptr, sdAll, {isSelected}); I; I = GetNextItem(I, sdAll, {isSelected}))
-        if (auto* D = dynamic_cast<TNavShListData*>(static_cast<TObject*>(I->Data())))
+        if (auto* D = NavShListDataOf(I))
             Lists.push_back(D->RelativeIdList());
     return Lists;
 }
@@ -48,7 +48,7 @@ void TNavCustomShellList::ShowShellContextMenu(TPoint ClientPoint) {
     if (Lists.empty()) return;
     uint32_t Flags = CMF_EXPLORE;
     TListItem* Focused = ItemFocused();
-    auto* FocusedData = Focused ? dynamic_cast<TNavShListData*>(static_cast<TObject*>(Focused->Data())) : nullptr;
+    auto* FocusedData = NavShListDataOf(Focused);
     if (FocusedData && !FocusedData->GetPathName().empty() && !ReadOnly()) Flags |= CMF_CANRENAME;
     TNavContextMenu Menu;
     if (FAILED(NavBuildContextMenu(FShellFolder.get(), static_cast<int>(Lists.size()), Lists.data(), Flags, Menu)))

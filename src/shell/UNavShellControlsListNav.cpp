@@ -11,12 +11,6 @@
 #include <filesystem>
 #include <system_error>
 
-namespace UNavShellControlsListNavImpl {
-TNavShListData* ShDataOf(TListItem* Item) {
-    return Item ? dynamic_cast<TNavShListData*>(static_cast<TObject*>(Item->Data())) : nullptr;
-}
-} // namespace UNavShellControlsListNavImpl
-
 void TNavCustomShellList::SetShellTree(TNavCustomShellTree* Value) {
     if (Value == FShellTree) return;
     TNavCustomShellTree* Old = FShellTree;
@@ -92,9 +86,8 @@ bool TNavCustomShellList::DoDblClickOpen() {
 }
 
 void TNavCustomShellList::OpenItem(TListItem* Item) {
-    using namespace UNavShellControlsListNavImpl;
     FlushPendingRefresh(false);
-    TNavShListData* Data = ShDataOf(Item);
+    TNavShListData* Data = NavShListDataOf(Item);
     if (!Data) {
         DoDblClickOpen();
         return;
@@ -127,7 +120,6 @@ void TNavCustomShellList::OpenItem(TListItem* Item) {
 }
 
 void TNavCustomShellList::OpenSelection() {
-    using namespace UNavShellControlsListNavImpl;
     FlushPendingRefresh(false);
     const std::vector<PCItemIDList> Chosen = SelectedIdLists();
     if (Chosen.size() < 2) {
@@ -160,7 +152,7 @@ void TNavCustomShellList::DblClick() {
 // ---- Rename ---------------------------------------------------------------------------------
 
 bool TNavCustomShellList::CanEdit(TListItem* Item) {
-    TNavShListData* Data = UNavShellControlsListNavImpl::ShDataOf(Item);
+    TNavShListData* Data = NavShListDataOf(Item);
     if (!Data) return TNavCustomListView::CanEdit(Item);
     const bool Allow = Data->CanRename() && TNavCustomListView::CanEdit(Item);
     if (Allow) SetEditorText(NavGetDisplayName(FShellFolder.get(), Data->RelativeIdList(), dnkInFolderForEditing));
@@ -168,7 +160,7 @@ bool TNavCustomShellList::CanEdit(TListItem* Item) {
 }
 
 void TNavCustomShellList::Edit(TListItem* Item, std::string& S) {
-    TNavShListData* Data = UNavShellControlsListNavImpl::ShDataOf(Item);
+    TNavShListData* Data = NavShListDataOf(Item);
     if (!Data) {
         TNavCustomListView::Edit(Item, S);
         return;
@@ -207,7 +199,7 @@ TNavCustomDraw* TNavCustomShellList::HandleCustomDraw(NMLVCUSTOMDRAW* Info, LRES
 }
 
 void TNavCustomShellList::DoCustomDrawSh(TNavCustomDraw* CustomDraw, TListItem* Item) {
-    TNavShListData* Data = UNavShellControlsListNavImpl::ShDataOf(Item);
+    TNavShListData* Data = NavShListDataOf(Item);
     if (OnCustomDrawShEx) OnCustomDrawShEx(this, CustomDraw, Item, Data);
     if (OnCustomDrawSh && CustomDraw->DrawStage() == cdsItemPrePaint) OnCustomDrawSh(this, CustomDraw, Item, Data);
 }

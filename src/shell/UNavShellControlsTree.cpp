@@ -64,11 +64,14 @@ TNavCustomShellTree::TNavCustomShellTree(TComponent* AOwner) : TNavCustomTreeVie
     SetShowRoot(false);
     FImageList = new TNavSysImageList(this);
     SetImages(FImageList);
+    FDropTarget = std::make_unique<TNavShellDropTarget>(*this);
+    SetItemDrag(FOptions.Contains(ptstoOleDrag));
     NavUseFrameworkDialogs();
     TNavDeviceChangeHandler::Instance()->Register(DeviceChangeProc, this);
 }
 
 TNavCustomShellTree::~TNavCustomShellTree() {
+    if (FDropRegistered && HandleAllocated()) RevokeDragDrop(Handle());
     TNavDeviceChangeHandler::Instance()->Unregister(DeviceChangeProc, this);
     FSyncTimer->SetEnabled(false);
     FChangeThread.reset();
@@ -127,7 +130,9 @@ void TNavCustomShellTree::SetShellCombo(TNavCustomShellCombo* Value) {
 void TNavCustomShellTree::SetOptions(TNavShellTreeOptions Value) {
     const TNavShellTreeOptions Old = FOptions;
     FOptions = Value;
+    SetItemDrag(FOptions.Contains(ptstoOleDrag));
     if (!HandleAllocated()) return;
+    UpdateDropRegistration();
     if (Old.Contains(ptstoDynamicRefresh) != Value.Contains(ptstoDynamicRefresh)) {
         if (Value.Contains(ptstoDynamicRefresh))
             StartWatching();
@@ -611,6 +616,7 @@ void TNavCustomShellTree::WndProc(TMessage& Message) {
 void TNavCustomShellTree::CreateWnd() {
     TNavCustomTreeView::CreateWnd();
     FWindowDestroying = false;
+    UpdateDropRegistration();
     if (HasState(csLoading)) return;
     if (FOptions.Contains(ptstoAutoFill) && Items()->Count() == 0) PostMessage(Handle(), NAVWM_FILLIFEMPTY, 0, 0);
     else if (FOptions.Contains(ptstoDynamicRefresh)) StartWatching();
@@ -618,8 +624,11 @@ void TNavCustomShellTree::CreateWnd() {
 }
 
 void TNavCustomShellTree::DestroyWnd() {
-    // The change thread posts to this window: it goes with it and comes back with the next.
+    // The change thread posts to this window: it goes with it and comes back with the next;
+    // so does the drop target.
     FChangeThread.reset();
+    if (FDropRegistered) RevokeDragDrop(Handle());
+    FDropRegistered = false;
     TNavCustomTreeView::DestroyWnd();
 }
 

@@ -13,13 +13,16 @@
 #include "platform/shellns/ShFolder.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellData.h"
+#include "shell/UNavShellDragDrop.h"
 #include "shell/UNavShellLocator.h"
 #include "shell/UNavShellUtils.h"
 #include "shell/UNavTreeList.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -70,7 +73,7 @@ using TNavShTreeDeleteItemEvent = std::function<void(TObject* Sender, TTreeNode*
 using TNavShTvCustomDrawEvent =
     std::function<void(TObject* Sender, TNavCustomDraw* CustomDraw, TTreeNode* Node, TNavShTreeData* Data)>;
 
-class TNavCustomShellTree : public TNavCustomTreeView {
+class TNavCustomShellTree : public TNavCustomTreeView, public INavOleDropOwner {
 public:
     explicit TNavCustomShellTree(TComponent* AOwner);
     ~TNavCustomShellTree() override;
@@ -137,6 +140,17 @@ public:
 
     TNavCustomDraw* HandleCustomDraw(NMTVCUSTOMDRAW* Info, LRESULT* Result) override;
 
+    // Drops on the tree (ptstoOleDrop) go into the folder of the node under the point; resting
+    // on a node that was never opened opens it. Points are on the screen.
+    HRESULT OleDragEnter(const TDragData& Data, DWORD KeyState, TPoint Pt, DWORD& Effect) override;
+    HRESULT OleDragOver(DWORD KeyState, TPoint Pt, DWORD& Effect) override;
+    HRESULT OleDragLeave() override;
+    HRESULT OleDrop(const TDragData& Data, DWORD KeyState, TPoint Pt, DWORD& Effect) override;
+    // The effects a drag of the node allows (all three for a node without shell data).
+    DWORD GetDragEffects(TTreeNode* Node);
+    // The data a drag of the node carries.
+    TDragData NodeDragData(TTreeNode* Node);
+
 protected:
     // Adds one item of Folder below ParentNode (the root when ParentNode is null and the list
     // is the base's); S_OK also when the item is skipped.
@@ -158,6 +172,12 @@ protected:
     virtual void ShowShellContextMenu(TTreeNode* Node, TPoint Point);
     // With ptstoContextMenus the namespace's menu replaces Menu.
     void DoNodeContextMenu(TTreeNode* Node, TPoint& Point, TPopupMenu*& Menu) override;
+    // With ptstoOleDrag: drags the selected node (not the root).
+    void BeginItemDrag(TMouseButton Button) override;
+    void StartOleDrag(TTreeNode* Node);
+    // During a drag, at the client point: scrolls at the edges; a node the cursor rests on
+    // for the hover time opens.
+    virtual void DragHover(TPoint Client);
     // The key table's commands (rename, refresh, cut, copy, paste, delete).
     void KeyDown(WORD& Key, TShiftState Shift) override;
 
@@ -192,6 +212,10 @@ private:
     void ClearAllNodes();
     bool RefreshDeferred();
     static void DeviceChangeProc(void* Control, TMessage& Message);
+    void UpdateDropRegistration();
+    // The namespace's drop target of a node's folder (null for none).
+    std::unique_ptr<IDropTarget> NodeDropTarget(TTreeNode* Node);
+    TTreeNode* NodeAtScreen(TPoint Pt) const;
 
     std::unique_ptr<TNavShellLocator> FBaseFolder;
     std::unique_ptr<TNavShellLocator> FFolder;
@@ -211,6 +235,14 @@ private:
     TTreeNode* FLastInserted = nullptr;
     bool FWindowDestroying = false;
     TNavSysImageList* FImageList = nullptr; // owned as a component
+    std::unique_ptr<TNavShellDropTarget> FDropTarget;
+    bool FDropRegistered = false;
+    TTreeNode* FDragNode = nullptr;          // the node a drag of the tree carries
+    std::optional<TDragData> FDragOverData; // what is dragged over the tree
+    DWORD FDragKeyState = 0;
+    std::chrono::steady_clock::time_point FLastDragScroll;
+    std::chrono::steady_clock::time_point FLastHoverActivity;
+    TPoint FHoverPoint;
     // The shell data objects this tree made: only node data found here is shell data.
     std::unordered_set<const void*> FShellData;
 };

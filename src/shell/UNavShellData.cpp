@@ -1,5 +1,7 @@
 #include "shell/UNavShellData.h"
 
+#include "ui/ComCtrlsListView.h"
+
 #include "platform/shellns/ShFileInfo.h"
 #include "platform/shellns/ShIdListArray.h"
 #include "shell/UNavShellUtils.h"
@@ -195,4 +197,8 @@ uint32_t NavAllowedDropEffects(const std::string& ShellIdListArray) {
     uint32_t Effects = All;
     if (FAILED(Folder->GetAttributesOf(static_cast<int>(Lists.size()), Lists.data(), Effects))) return All;
     return Effects & All;
+}
+
+TNavShListData* NavShListDataOf(TListItem* Item) {
+    return Item ? dynamic_cast<TNavShListData*>(static_cast<TObject*>(Item->Data())) : nullptr;
 }

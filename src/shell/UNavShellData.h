@@ -48,6 +48,11 @@ public:
 // hidden, file-system ancestor, folder, file system, stream).
 inline constexpr uint32_t NavListDataAttributeMask = 0x700F0037u | SFGAO_STREAM;
 
+class TListItem;
+class TNavShListData;
+// The shell data a list item carries, null for none (or no item).
+TNavShListData* NavShListDataOf(TListItem* Item);
+
 class TNavShListData : public TObject {
 public:
     explicit TNavShListData(INavShListDataOwner* Owner) : FOwner(Owner) {}

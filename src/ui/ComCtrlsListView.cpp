@@ -119,6 +119,7 @@ Qt::ItemFlags TListViewModel::flags(const QModelIndex& Index) const {
         if (!FList.FReadOnly) F |= Qt::ItemIsEditable;
         if (FList.FCheckboxes) F |= Qt::ItemIsUserCheckable;
     }
+    if (FList.FItemDrag) F |= Qt::ItemIsDragEnabled;
     return F;
 }
 
@@ -337,6 +338,7 @@ void TCustomListView::ApplyOptions() {
                                ? QAbstractItemView::NoEditTriggers
                                : QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     FView->setMouseTracking(FHotTrack);
+    FView->setDragEnabled(FItemDrag);
     if (auto* F = qobject_cast<QFrame*>(FView))
         F->setFrameShape(FBorderStyle == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
     if (auto* R = dynamic_cast<TListViewReport*>(FView)) {
@@ -425,6 +427,10 @@ void TCustomListView::SetMultiSelect(bool Value) {
 }
 void TCustomListView::SetReadOnly(bool Value) {
     FReadOnly = Value;
+    ApplyOptions();
+}
+void TCustomListView::SetItemDrag(bool Value) {
+    FItemDrag = Value;
     ApplyOptions();
 }
 void TCustomListView::SetRowSelect(bool Value) {

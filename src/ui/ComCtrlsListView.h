@@ -255,6 +255,9 @@ public:
     void SetMultiSelect(bool Value);
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool Value);
+    // Whether dragging selected items starts a drag (BeginItemDrag) instead of selecting.
+    bool ItemDrag() const { return FItemDrag; }
+    void SetItemDrag(bool Value);
     bool RowSelect() const { return FRowSelect; }
     void SetRowSelect(bool Value);
     bool GridLines() const { return FGridLines; }
@@ -362,6 +365,8 @@ protected:
     virtual LRESULT CustomDrawNotify(NMLVCUSTOMDRAW& Info);
     bool CustomDrawEventsAssigned() const;
     virtual void RightClick(TPoint ClientPos);
+    // With ItemDrag: the user began to drag the selected items with that mouse button.
+    virtual void BeginItemDrag(TMouseButton Button) { (void)Button; }
     // Paints an owner-drawn header section (HDF_OWNERDRAW) on DC in the header's coordinates.
     // The default fills it with clBtnFace and draws the caption.
     virtual void DrawHeaderItem(int Index, HDC DC, const TRect& Rect);
@@ -399,6 +404,7 @@ private:
     bool FOwnerData = false;
     bool FMultiSelect = false;
     bool FReadOnly = false;
+    bool FItemDrag = false;
     bool FRowSelect = false;
     bool FGridLines = false;
     bool FHotTrack = false;

@@ -77,6 +77,9 @@ protected:
             [&] { TBase::paintEvent(Event); });
         FNotifyItems = (Answer & CDRF_NOTIFYITEMDRAW) != 0;
     }
+    void startDrag(Qt::DropActions) override {
+        FList.BeginItemDrag(ComCtrlsPaint::DragButton());
+    }
     void contextMenuEvent(QContextMenuEvent* Event) override {
         const QPoint C = Event->pos() + ComCtrlsPaint::ViewportOffset(this);
         const QPoint G = Event->globalPos();

@@ -90,6 +90,7 @@ Qt::ItemFlags TTreeViewModel::flags(const QModelIndex& Index) const {
     if (!Index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags F = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (!FTree.FReadOnly) F |= Qt::ItemIsEditable;
+    if (FTree.FItemDrag) F |= Qt::ItemIsDragEnabled;
     return F;
 }
 
@@ -166,6 +167,10 @@ void TTreeViewWidget::contextMenuEvent(QContextMenuEvent* Event) {
     }
     ComCtrlsPaint::SendContextMenu(FTree, Mouse, Event->globalPos());
     Event->accept();
+}
+
+void TTreeViewWidget::startDrag(Qt::DropActions) {
+    FTree.BeginItemDrag(ComCtrlsPaint::DragButton());
 }
 
 // ---- Delegate -------------------------------------------------------------------------------
@@ -264,6 +269,7 @@ void TCustomTreeView::ApplyOptions() {
     FView->setRootIsDecorated(FShowRoot && FShowButtons);
     FView->setStyleSheet(FShowButtons ? QString() : QStringLiteral("QTreeView::branch { image: none; }"));
     FView->setIndentation(FIndent);
+    FView->setDragEnabled(FItemDrag);
     FView->setFrameShape(FBorderStyle == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
     FView->setEditTriggers(FReadOnly
                                ? QAbstractItemView::NoEditTriggers
@@ -515,6 +521,11 @@ void TCustomTreeView::SetHideSelection(bool Value) {
 
 void TCustomTreeView::SetReadOnly(bool Value) {
     FReadOnly = Value;
+    ApplyOptions();
+}
+
+void TCustomTreeView::SetItemDrag(bool Value) {
+    FItemDrag = Value;
     ApplyOptions();
 }
 

@@ -287,6 +287,9 @@ public:
     void SetHideSelection(bool Value);
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool Value);
+    // Whether dragging a node starts a drag (BeginItemDrag) of the selected node.
+    bool ItemDrag() const { return FItemDrag; }
+    void SetItemDrag(bool Value);
     TSortType SortType() const { return FSortType; }
     // stText / stBoth sort the whole tree now and keep new nodes in order.
     void SetSortType(TSortType Value);
@@ -362,6 +365,8 @@ protected:
     // A right click on the client area (before the context menu request follows as
     // WM_CONTEXTMENU). The default does nothing.
     virtual void RightClick(TPoint ClientPos);
+    // With ItemDrag: the user began to drag the selected node with that mouse button.
+    virtual void BeginItemDrag(TMouseButton Button) { (void)Button; }
 
 private:
     friend class TTreeNode;
@@ -396,6 +401,7 @@ private:
     int FIndent = 19;
     bool FHideSelection = true;
     bool FReadOnly = false;
+    bool FItemDrag = false;
     TSortType FSortType = stNone;
     TBorderStyle FBorderStyle = bsSingle;
     int FChanging = 0; // selection or expansion being written into the view

@@ -51,6 +51,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* Event) override;
     void contextMenuEvent(QContextMenuEvent* Event) override;
+    void startDrag(Qt::DropActions) override;
 
 private:
     TCustomTreeView& FTree;

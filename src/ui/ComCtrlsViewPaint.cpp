@@ -1,5 +1,7 @@
 #include "ui/ComCtrlsViewPaint.h"
 
+#include <QGuiApplication>
+
 #include "platform/win/Gdi.h"
 #include "ui/ImgList.h"
 #include "ui/WinControl.h"
@@ -62,6 +64,10 @@ UINT ItemState(const QStyleOptionViewItem& Option) {
 QPoint ViewportOffset(const QWidget* View) {
     const auto* Area = qobject_cast<const QAbstractScrollArea*>(View);
     return Area ? Area->viewport()->pos() : QPoint();
+}
+
+TMouseButton DragButton() {
+    return QGuiApplication::mouseButtons() == Qt::RightButton ? mbRight : mbLeft;
 }
 
 QImage ItemIcon(const TCustomImageList* Images, int Index, int Overlay, bool Cut, bool Selected) {

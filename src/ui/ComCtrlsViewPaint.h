@@ -5,6 +5,7 @@
 
 #include "platform/win/Gdi.h"
 #include "ui/ComCtrlsCustomDraw.h"
+#include "ui/Events.h"
 
 #include <QColor>
 #include <QFont>
@@ -44,6 +45,8 @@ QFont FontOfDC(HDC DC);
 UINT ItemState(const QStyleOptionViewItem& Option);
 // The viewport's offset inside the view (client coordinates = viewport coordinates + offset).
 QPoint ViewportOffset(const QWidget* View);
+// The mouse button a view's item drag is made with: the right one when only it is down.
+TMouseButton DragButton();
 // An item icon from an image list: the image, its overlay slot, cut (ghosted) and selected.
 QImage ItemIcon(const TCustomImageList* Images, int Index, int Overlay, bool Cut, bool Selected);
 // The icon and the state image side by side (either may be null).
