@@ -99,7 +99,9 @@ bool NavDragAutoScroll(TWinControl* Control, TPoint Client, std::chrono::steady_
     const auto Now = std::chrono::steady_clock::now();
     if (Now - LastStep < std::chrono::milliseconds(NavDragScrollInterval)) return false;
     LastStep = Now;
-    auto* Area = qobject_cast<QAbstractScrollArea*>(Control->Widget());
+    QWidget* Host = Control->Widget();
+    auto* Area = qobject_cast<QAbstractScrollArea*>(Host);
+    if (!Area && Host) Area = Host->findChild<QAbstractScrollArea*>();
     if (!Area) return false;
     bool Moved = false;
     if (Client.X < NavDragScrollZoneX)

@@ -9,7 +9,11 @@
 #include "shell/UNavShellDragDrop.h"
 #include "ui/Forms.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -188,4 +192,49 @@ TEST_F(ShellDragDropFixture, TreeDropsIntoNodesButNotTheRootAndOpensARestingNode
     EXPECT_EQ(Tree->NodeDragData(Sub).Files(), std::vector<std::string>{Dir + "/sub"});
     EXPECT_TRUE(Tree->NodeDragData(Root).Files().empty());
     EXPECT_EQ(Tree->GetDragEffects(Sub), All);
+}
+
+TEST_F(ShellDragDropFixture, PlatformDragEventsReachTheListsDropTarget) {
+    auto* List = new TDragTestList(Form.get());
+    List->SetParent(Form.get());
+    List->SetBounds(0, 0, 580, 380);
+    List->SetViewStyle(vsReport);
+    List->Folder()->SetPathName(Dir);
+    TDragData Data = OutsideFile("w.png");
+    const std::unique_ptr<QMimeData> Mime = Data.ToMimeData();
+    auto* View = List->Widget()->findChild<QAbstractScrollArea*>();
+    ASSERT_NE(View, nullptr);
+    QWidget* Port = View->viewport();
+    const QPoint At(300, 300);
+    QDragEnterEvent Enter(At, Qt::CopyAction | Qt::MoveAction, Mime.get(), Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(Port, &Enter);
+    EXPECT_TRUE(Enter.isAccepted());
+    QDropEvent Drop(QPointF(At), Qt::CopyAction | Qt::MoveAction, Mime.get(), Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(Port, &Drop);
+    EXPECT_TRUE(fs::exists(Dir + "/w.png"));
+}
+
+TEST_F(ShellDragDropFixture, DragNearAnEdgeScrollsOneStepAtATime) {
+    for (int I = 0; I < 80; ++I) std::ofstream(Dir + "/f" + std::to_string(I) + ".txt") << I;
+    auto* List = new TDragTestList(Form.get());
+    List->SetParent(Form.get());
+    List->SetBounds(0, 0, 300, 200);
+    List->SetViewStyle(vsReport);
+    List->Folder()->SetPathName(Dir);
+    QApplication::processEvents();
+    auto* View = List->Widget()->findChild<QAbstractScrollArea*>();
+    ASSERT_NE(View, nullptr);
+    QScrollBar* Bar = View->verticalScrollBar();
+    ASSERT_GT(Bar->maximum(), 0);
+    TDragData Data = OutsideFile("v.png");
+    DWORD Effect = DROPEFFECT_COPY;
+    const TPoint NearBottom = List->ClientToScreen({150, List->ClientHeight() - 5});
+    List->OleDragEnter(Data, MK_LBUTTON, NearBottom, Effect);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    List->OleDragOver(MK_LBUTTON, NearBottom, Effect);
+    const int Once = Bar->value();
+    EXPECT_GT(Once, 0);
+    List->OleDragOver(MK_LBUTTON, NearBottom, Effect); // within 100 ms: no second step
+    EXPECT_EQ(Bar->value(), Once);
+    List->OleDragLeave();
 }

@@ -42,6 +42,7 @@ class TMenuTestTree : public TNavShellTree {
 public:
     using TNavShellTree::TNavShellTree;
     using TNavShellTree::KeyDown;
+    using TNavShellTree::DoNodeContextMenu;
 };
 
 // Highlights, then chooses the entry whose caption (without "&") is Caption in the next popup
@@ -218,6 +219,17 @@ TEST_F(ShellMenusFixture, TreeMakesANewFolderAndEditsItsName) {
     EXPECT_TRUE(Sub->Expanded());
     EXPECT_TRUE(Tree->IsEditing());
     WORD Key = VK_ESCAPE;
+    Tree->KeyDown(Key, {});
+    // The node's menu: the namespace's commands; rename edits the node in place.
+    QStringList Offered;
+    ChooseInNextMenu("Rename", Offered);
+    TPopupMenu* Menu = reinterpret_cast<TPopupMenu*>(Tree); // any non-null menu
+    TPoint P(5, 5);
+    Tree->DoNodeContextMenu(Sub->Item(0), P, Menu);
+    EXPECT_EQ(Menu, nullptr);
+    EXPECT_EQ(Offered, (QStringList{"Open", "Cut", "Copy", "Paste", "Delete", "Rename"}));
+    EXPECT_TRUE(Tree->IsEditing());
+    Key = VK_ESCAPE;
     Tree->KeyDown(Key, {});
     // Delete through the key table: the folder goes and the tree follows.
     Tree->Folder()->SetPathName(Dir + "/sub/New Folder");
