@@ -2,6 +2,7 @@
 #include "shell/UNavShellControlsList.h"
 
 #include "platform/shellns/ShFileInfo.h"
+#include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
 #include "rtl/Exceptions.h"
@@ -505,6 +506,13 @@ void TNavCustomShellList::DestroyWnd() {
 }
 
 void TNavCustomShellList::WndProc(TMessage& Message) {
+    if (Message.Msg == CM_WANTSPECIALKEY) {
+        // The label editor's keys, and Enter that opens a folder, are not the form's.
+        TNavShListData* Data = NavShListDataOf(Selected());
+        Message.Result = IsEditing() || (Message.WParam == VK_RETURN && HasOption(ptsloDefaultKeyHandling) &&
+                                         Data && Data->IsFolder());
+        return;
+    }
     if (Message.Msg == NAVWM_FILLIFEMPTY) {
         if (Items()->Count() == 0 && !FillPending()) Fill();
         return;

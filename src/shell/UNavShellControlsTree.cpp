@@ -603,6 +603,9 @@ void TNavCustomShellTree::Dispatch(TMessage& Message) {
     case NAVWM_FILLIFEMPTY:
         if (Items()->Count() == 0) Fill();
         return;
+    case CM_WANTSPECIALKEY: // the label editor's Enter and Escape are not the form's
+        Message.Result = IsEditing();
+        return;
     default: TNavCustomTreeView::Dispatch(Message);
     }
 }

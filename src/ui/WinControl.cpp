@@ -592,6 +592,7 @@ bool TWinControl::IsDialogKey(WORD Key) const {
 }
 
 bool TWinControl::WantsKey(WORD Key) {
+    if (Perform(CM_WANTSPECIALKEY, Key) != 0) return true;
     const LRESULT Code = Perform(WM_GETDLGCODE);
     if (Code & DLGC_WANTALLKEYS) return true;
     switch (Key) {

@@ -7,6 +7,7 @@
 
 #include "platform/shellns/ShSpecialFolders.h"
 #include "platform/win/Input.h"
+#include "platform/win/Messages.h"
 #include "shell/UNavChangeThread.h"
 #include "platform/win/Window.h"
 #include "ui/Forms.h"
@@ -160,6 +161,20 @@ TEST_F(ShellMenusFixture, KeyTableSelectsCopiesPastesAndDeletes) {
     List->ClearSelection();
     EXPECT_EQ(Press('A', {ssCtrl}), 'A');
     EXPECT_EQ(List->SelCount(), 0);
+}
+
+TEST_F(ShellMenusFixture, EnterOnAFolderAndTheEditorsKeysAreTheLists) {
+    fs::create_directory(Dir + "/sub");
+    List->Fill();
+    const auto Wants = [&](WORD Key) { return List->Perform(CM_WANTSPECIALKEY, Key) != 0; };
+    SelectOnly("sub");
+    EXPECT_TRUE(Wants(VK_RETURN)); // it opens the folder: not the form's default button
+    EXPECT_FALSE(Wants(VK_ESCAPE));
+    SelectOnly("a.jpg");
+    EXPECT_FALSE(Wants(VK_RETURN));
+    ASSERT_TRUE(ItemNamed("a.jpg")->EditCaption());
+    EXPECT_TRUE(Wants(VK_RETURN));
+    EXPECT_TRUE(Wants(VK_ESCAPE));
 }
 
 TEST_F(ShellMenusFixture, ContextMenuReplacesTheFormsMenuAndRenameEditsInPlace) {
