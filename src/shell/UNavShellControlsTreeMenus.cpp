@@ -58,7 +58,10 @@ bool TNavCustomShellTree::CreateNewFolder() {
     const std::string Path = SelectedPath();
     FIgnoreNotification = true;
     std::string Name;
-    if (!NavCreateNewFolder(Path, Name)) return false;
+    if (!NavCreateNewFolder(Path, Name)) {
+        FIgnoreNotification = false; // nothing changed on disk: the next notice is someone else's
+        return false;
+    }
     // The folder exists once mkdir returned: the tree can show it at once.
     RefreshItems();
     TTreeNode* Node = Selected();
