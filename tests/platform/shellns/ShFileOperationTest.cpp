@@ -300,7 +300,9 @@ TEST(ShFileOp, TrashMovesItemsToTheTrash) {
 
 TEST(ShFileOp, ProgressShowsAfterAMomentAndCancelStops) {
     TShTestFolder T;
-    // Sparse, so cheap to make, and long enough to copy that the dialog shows before it ends.
+    // Sparse, so cheap to make, and long enough to copy that the dialog shows before it ends;
+    // the copy writes real blocks until it is cancelled, so it needs room.
+    if (fs::space(T.Path()).available < (8ull << 30)) GTEST_SKIP() << "not enough free space for the copy";
     std::ofstream(T / "big.raw").close();
     fs::resize_file(T / "big.raw", 4ull << 30);
     Write(T / "small.jpg", "s");
