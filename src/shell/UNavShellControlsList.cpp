@@ -65,7 +65,6 @@ TNavCustomShellList::TNavCustomShellList(TComponent* AOwner)
 }
 
 TNavCustomShellList::~TNavCustomShellList() {
-    if (FDropRegistered && HandleAllocated()) RevokeDragDrop(Handle());
     TNavDeviceChangeHandler::Instance()->Unregister(DeviceChangeProc, this);
     FFolder->OnChange = nullptr;
     FRefreshTimer->SetEnabled(false);
@@ -80,7 +79,7 @@ void TNavCustomShellList::SetOptions(TNavShellListOptions Value) {
     FOptions = Value;
     SetItemDrag(HasOption(ptsloOleDrag));
     if (!HandleAllocated()) return;
-    UpdateDropRegistration();
+    FDropTarget->Register(Handle(), HasOption(ptsloOleDrop));
     const TNavShellListOptions Refreshing =
         NavListOption(ptsloHideFoldersWhenLinkedToTree) | NavListOption(ptsloShowHidden);
     if ((Old ^ Value) & NavListOption(ptsloDynamicRefresh)) {
@@ -478,7 +477,7 @@ void TNavCustomShellList::FolderChanged() {
 
 void TNavCustomShellList::CreateWnd() {
     TNavCustomListView::CreateWnd();
-    UpdateDropRegistration();
+    FDropTarget->Register(Handle(), HasOption(ptsloOleDrop));
     if (HasOption(ptsloAutoFill) && Items()->Count() == 0)
         PostMessage(Handle(), NAVWM_FILLIFEMPTY);
     else if (HasOption(ptsloDynamicRefresh))
@@ -489,8 +488,7 @@ void TNavCustomShellList::DestroyWnd() {
     if (FSaveWidths && Columns()->Count() > 0) SaveColumnWidths();
     // The sorter and the slices post to this window; the drop target goes with it.
     CancelSlices();
-    if (FDropRegistered) RevokeDragDrop(Handle());
-    FDropRegistered = false;
+    FDropTarget->Revoke();
     FDropItem = nullptr;
     FreeFilterSet();
     ClearSelection();

@@ -209,7 +209,6 @@ private:
     // The relative lists of the selected items that carry shell data.
     std::vector<PCItemIDList> SelectedIdLists();
     static void DeviceChangeProc(void* Control, TMessage& Message);
-    void UpdateDropRegistration();
     // The namespace's drop target for a screen point and the item to highlight (null: none, or
     // the folder); Refused: nothing may be dropped there.
     std::unique_ptr<IDropTarget> DropTargetAt(TPoint Pt, DWORD KeyState, TListItem*& Item, bool Dropping);
@@ -240,7 +239,6 @@ private:
     std::vector<PItemIDList> FSlices; // sorted items still to add (owned)
     size_t FSliceNext = 0;
     std::unique_ptr<TNavShellDropTarget> FDropTarget;
-    bool FDropRegistered = false;
     bool FDragging = false;      // a drag started by the list runs
     std::optional<TDragData> FDragOverData; // what is dragged over the list
     DWORD FDragKeyState = 0;     // its key state at OleDragEnter

@@ -4,13 +4,6 @@
 
 #include "shell/UNavShellUtils.h"
 
-void TNavCustomShellList::UpdateDropRegistration() {
-    if (!HandleAllocated()) return;
-    const bool Wanted = HasOption(ptsloOleDrop);
-    if (Wanted == FDropRegistered) return;
-    FDropRegistered = Wanted ? RegisterDragDrop(Handle(), FDropTarget.get()) != 0 : !RevokeDragDrop(Handle());
-}
-
 TDragData TNavCustomShellList::SelectionDragData() {
     return NavShellDragData(FShellFolder.get(), FFolderIdList, SelectedIdLists());
 }

@@ -71,7 +71,6 @@ TNavCustomShellTree::TNavCustomShellTree(TComponent* AOwner) : TNavCustomTreeVie
 }
 
 TNavCustomShellTree::~TNavCustomShellTree() {
-    if (FDropRegistered && HandleAllocated()) RevokeDragDrop(Handle());
     TNavDeviceChangeHandler::Instance()->Unregister(DeviceChangeProc, this);
     FSyncTimer->SetEnabled(false);
     FChangeThread.reset();
@@ -132,7 +131,7 @@ void TNavCustomShellTree::SetOptions(TNavShellTreeOptions Value) {
     FOptions = Value;
     SetItemDrag(FOptions.Contains(ptstoOleDrag));
     if (!HandleAllocated()) return;
-    UpdateDropRegistration();
+    FDropTarget->Register(Handle(), FOptions.Contains(ptstoOleDrop));
     if (Old.Contains(ptstoDynamicRefresh) != Value.Contains(ptstoDynamicRefresh)) {
         if (Value.Contains(ptstoDynamicRefresh))
             StartWatching();
@@ -619,7 +618,7 @@ void TNavCustomShellTree::WndProc(TMessage& Message) {
 void TNavCustomShellTree::CreateWnd() {
     TNavCustomTreeView::CreateWnd();
     FWindowDestroying = false;
-    UpdateDropRegistration();
+    FDropTarget->Register(Handle(), FOptions.Contains(ptstoOleDrop));
     if (HasState(csLoading)) return;
     if (FOptions.Contains(ptstoAutoFill) && Items()->Count() == 0) PostMessage(Handle(), NAVWM_FILLIFEMPTY, 0, 0);
     else if (FOptions.Contains(ptstoDynamicRefresh)) StartWatching();
@@ -630,8 +629,7 @@ void TNavCustomShellTree::DestroyWnd() {
     // The change thread posts to this window: it goes with it and comes back with the next;
     // so does the drop target.
     FChangeThread.reset();
-    if (FDropRegistered) RevokeDragDrop(Handle());
-    FDropRegistered = false;
+    FDropTarget->Revoke();
     TNavCustomTreeView::DestroyWnd();
 }
 

@@ -212,7 +212,6 @@ private:
     void ClearAllNodes();
     bool RefreshDeferred();
     static void DeviceChangeProc(void* Control, TMessage& Message);
-    void UpdateDropRegistration();
     // The namespace's drop target of a node's folder (null for none).
     std::unique_ptr<IDropTarget> NodeDropTarget(TTreeNode* Node);
     TTreeNode* NodeAtScreen(TPoint Pt) const;
@@ -236,7 +235,6 @@ private:
     bool FWindowDestroying = false;
     TNavSysImageList* FImageList = nullptr; // owned as a component
     std::unique_ptr<TNavShellDropTarget> FDropTarget;
-    bool FDropRegistered = false;
     TTreeNode* FDragNode = nullptr;          // the node a drag of the tree carries
     std::optional<TDragData> FDragOverData; // what is dragged over the tree
     DWORD FDragKeyState = 0;

@@ -7,13 +7,6 @@
 #include "shell/UNavShConsts.h"
 #include "shell/UNavShellUtils.h"
 
-void TNavCustomShellTree::UpdateDropRegistration() {
-    if (!HandleAllocated()) return;
-    const bool Wanted = FOptions.Contains(ptstoOleDrop);
-    if (Wanted == FDropRegistered) return;
-    FDropRegistered = Wanted ? RegisterDragDrop(Handle(), FDropTarget.get()) != 0 : !RevokeDragDrop(Handle());
-}
-
 DWORD TNavCustomShellTree::GetDragEffects(TTreeNode* Node) {
     DWORD Effects = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
     if (TNavShTreeData* Data = GetShTreeData(Node)) {

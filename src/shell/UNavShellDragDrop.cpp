@@ -84,6 +84,18 @@ HRESULT NavDropOn(IDropTarget& Target, const TDragData& Data, DWORD KeyState, DW
     return Target.Drop(*Mime, KeyState, Effect);
 }
 
+void TNavShellDropTarget::Register(HWND Wnd, bool Wanted) {
+    if (!Wanted) Wnd = 0;
+    if (Wnd == FWnd) return;
+    Revoke();
+    if (Wnd && RegisterDragDrop(Wnd, this)) FWnd = Wnd;
+}
+
+void TNavShellDropTarget::Revoke() {
+    if (FWnd) RevokeDragDrop(FWnd);
+    FWnd = 0;
+}
+
 namespace UNavShellDragDropImpl {
 // One step of a scroll bar (Forward: down or right); true when it moved.
 bool ScrollOneStep(QScrollBar* Bar, bool Forward) {

@@ -44,10 +44,18 @@ public:
     virtual HRESULT OleDrop(const TDragData& Data, DWORD KeyState, TPoint Pt, DWORD& Effect) = 0;
 };
 
-// The drop target of a shell list (TDropTarget_shlv) or tree (TDropTarget_shtv).
+// The drop target of a shell list (TDropTarget_shlv) or tree (TDropTarget_shtv). It is the
+// drop target of at most one window at a time and leaves it when it goes.
 class TNavShellDropTarget : public TDropTarget {
 public:
     explicit TNavShellDropTarget(INavOleDropOwner& Owner) : FOwner(Owner) {}
+    ~TNavShellDropTarget() override { Revoke(); }
+    TNavShellDropTarget(const TNavShellDropTarget&) = delete;
+    TNavShellDropTarget& operator=(const TNavShellDropTarget&) = delete;
+
+    // Makes this the drop target of Wnd when Wanted, else of no window.
+    void Register(HWND Wnd, bool Wanted);
+    void Revoke();
     void DragEnter(const TDragData& Data, DWORD KeyState, TPoint Pt, DWORD& Effect) override {
         FOwner.OleDragEnter(Data, KeyState, Pt, Effect);
     }
@@ -59,6 +67,7 @@ public:
 
 private:
     INavOleDropOwner& FOwner;
+    HWND FWnd = 0;
 };
 
 // During a drag over Control at the client point: at most one scroll step every 100 ms
