@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr,
                      "Lumivex needs a graphical display, and none is available (DISPLAY is not set).\n"
                      "To run it without one, start it under a virtual X server:\n"
-                     "  xvfb-run -a %s [file]\n",
+                     "  xvfb-run -a %s\n",
                      argv[0]);
         return 1;
     }
