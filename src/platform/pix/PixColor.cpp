@@ -1,5 +1,6 @@
 #include "platform/pix/PixColor.h"
 
+#include "platform/pix/PixCodec.h"
 #include "platform/pix/PixStatus.h"
 #include "platform/pix/PixStorage.h"
 
@@ -302,7 +303,9 @@ int32_t Pix_ColorResBitmap(TBitmapHandleRecord* Source, TBitmapHandleRecord* Des
         std::copy(Pal, Pal + 256, PixBitmapPalette(Out));
     }
 
-    const uint32_t Dither = Flags & CRF_DITHER_MASK;
+    // A full grey ramp takes each colour's luma (BT.601 weights), all 256 levels of it.
+    const bool Luma = BitsPerPixel == 8 && PalCount == 256 && PixCodec::IsGrayPalette(Pal, 256);
+    const uint32_t Dither = Luma ? CRF_NODITHERING : Flags & CRF_DITHER_MASK;
     const bool Diffuse = BitsPerPixel <= 8 && !Exact && Dither == CRF_FLOYDSTEINDITHERING;
     const bool Ordered = BitsPerPixel <= 8 && !Exact && Dither == CRF_ORDEREDDITHERING;
     // Heap-held: the lookup tables are too large for a thread's stack.
@@ -321,6 +324,10 @@ int32_t Pix_ColorResBitmap(TBitmapHandleRecord* Source, TBitmapHandleRecord* Des
             for (int32_t X = 0; X < W; ++X) {
                 const uint8_t* P = &Bgra[static_cast<size_t>(X) * 4];
                 int R = P[2], G = P[1], B = P[0];
+                if (Luma) {
+                    Row[X] = static_cast<uint8_t>((R * 299 + G * 587 + B * 114 + 500) / 1000);
+                    continue;
+                }
                 // Colours the palette holds exactly are kept as they are, without dithering.
                 if (Ordered) {
                     const int32_t Hit = Nearest->Exactly((uint32_t(R) << 16) | (uint32_t(G) << 8) | uint32_t(B));

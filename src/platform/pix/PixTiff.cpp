@@ -96,6 +96,7 @@ struct TPlan {
     bool Rgba = false;
     bool SwapRB = false;
     bool Invalid = false;  // a palette picture without its colour map
+    bool Wide = false;     // 16-bit grey samples, rounded to 8 bits
 };
 
 TPlan Describe(TIFF* T, PixCodec::TPageLayout& L) {
@@ -157,6 +158,17 @@ TPlan Describe(TIFF* T, PixCodec::TPageLayout& L) {
                 L.Palette[I] = {V, V, V, 0};
             }
         }
+        return Plan;
+    }
+    if (Simple && Spp == 1 && Bps == 16 && (Photo == PHOTOMETRIC_MINISBLACK || Photo == PHOTOMETRIC_MINISWHITE)) {
+        L.BitsPerPixel = 8;
+        L.nColors = 256;
+        L.ViewPerspective = Orient;
+        for (int I = 0; I < 256; ++I) {
+            const uint8_t V = static_cast<uint8_t>(Photo == PHOTOMETRIC_MINISWHITE ? 255 - I : I);
+            L.Palette[I] = {V, V, V, 0};
+        }
+        Plan.Wide = true;
         return Plan;
     }
     if (Simple && Bps == 8 && Photo == PHOTOMETRIC_RGB && (Spp == 3 || Spp == 4)) {
@@ -278,10 +290,14 @@ int32_t Decode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
                 std::swap(P[0], P[2]);
             if ((Code = Sink.Band(0, L.Height, 0)) != PIX_SUCCESS) return Code;
         } else {
-            if (TIFFScanlineSize(F.T) > Page->BytesPerLine) return PIX_ERROR_FILE_FORMAT;
+            std::vector<uint16_t> Wide(Plan.Wide ? static_cast<size_t>(L.Width) : 0);
+            const tmsize_t Room = Plan.Wide ? static_cast<tmsize_t>(Wide.size() * 2) : Page->BytesPerLine;
+            if (TIFFScanlineSize(F.T) > Room) return PIX_ERROR_FILE_FORMAT;
             for (int32_t Y = 0; Y < L.Height; ++Y) {
                 uint8_t* Row = PixBitmapRow(*Page, Y);
-                if (TIFFReadScanline(F.T, Row, static_cast<uint32_t>(Y), 0) < 0 || S.Failed) return PIX_ERROR_FILE_READ;
+                void* Target = Plan.Wide ? static_cast<void*>(Wide.data()) : Row;
+                if (TIFFReadScanline(F.T, Target, static_cast<uint32_t>(Y), 0) < 0 || S.Failed) return PIX_ERROR_FILE_READ;
+                for (size_t X = 0; X < Wide.size(); ++X) Row[X] = PixCodec::Round16To8(Wide[X]);
                 if (Plan.SwapRB) {
                     const int32_t Step = L.BitsPerPixel / 8;
                     for (int32_t X = 0; X < L.Width; ++X) std::swap(Row[X * Step], Row[X * Step + 2]);

@@ -174,6 +174,40 @@ TEST(PixHostileFiles, TinyJpegDeclaringAHugePageIsACutFile) {
     EXPECT_EQ(PixLiveBitmapCount(), Live);
 }
 
+TEST(PixHostileFiles, TinyPngAndGifDeclaringHugePagesAreCutFiles) {
+    TBitmapHandleRecord B = PixTestBitmap(8, 8, 8);
+    std::string Png, Gif;
+    ASSERT_EQ(Pix_SaveBitmapMemory(Png, &B, FILE_PNG, 8, 0, nullptr), PIX_SUCCESS);
+    ASSERT_EQ(Pix_SaveBitmapMemory(Gif, &B, FILE_GIF, 8, 0, nullptr), PIX_SUCCESS);
+    Pix_FreeBitmap(&B);
+    // PNG: the header's size, and its check sum again.
+    auto Be32 = [](std::string& S, size_t At, uint32_t V) {
+        for (int I = 0; I < 4; ++I) S[At + I] = static_cast<char>(V >> (24 - 8 * I));
+    };
+    Be32(Png, 16, 16000);
+    Be32(Png, 20, 11500);
+    uint32_t Crc = 0xFFFFFFFFu;
+    for (size_t I = 12; I < 29; ++I) {
+        Crc ^= static_cast<uint8_t>(Png[I]);
+        for (int K = 0; K < 8; ++K) Crc = (Crc >> 1) ^ (0xEDB88320u & (0u - (Crc & 1)));
+    }
+    Be32(Png, 29, ~Crc);
+    // GIF: the screen and the image descriptor after the graphic control block.
+    const size_t Desc = Gif.find("\x21\xF9") + 8;
+    ASSERT_EQ(static_cast<uint8_t>(Gif[Desc]), 0x2C);
+    for (size_t At : {size_t(6), Desc + 5}) {
+        Gif[At] = static_cast<char>(16000 & 0xFF);
+        Gif[At + 1] = static_cast<char>(16000 >> 8);
+        Gif[At + 2] = static_cast<char>(11500 & 0xFF);
+        Gif[At + 3] = static_cast<char>(11500 >> 8);
+    }
+    for (const std::string* File : {&Png, &Gif}) {
+        int32_t Rows = -1;
+        EXPECT_EQ(Load(*File, &Rows), PIX_ERROR_FILE_READ);
+        EXPECT_EQ(Rows, 0);
+    }
+}
+
 TEST(PixHostileFiles, JpegScanEndingEarlyStopsDecodingThere) {
     std::string Jpeg = SaveJpeg(64, 512, 24, true);
     const size_t Sos = FindMarker(Jpeg, 0xDA);
