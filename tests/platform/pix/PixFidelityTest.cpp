@@ -156,3 +156,30 @@ TEST(PixFidelity, CutAnimatedGifInformationAgreesWithLoading) {
     EXPECT_EQ(Info.Width, 40);
     EXPECT_EQ(Info.TotalPages, 2);
 }
+
+TEST(PixFidelity, BitsPerPixelOfMagickCoreFilesFollowTheFile) {
+    TPixTempDir Dir;
+    TBitmapHandleRecord Colour = PixTestBitmap(8, 4, 24);
+    std::string Sun;
+    ASSERT_EQ(Pix_SaveBitmapMemory(Sun, &Colour, FILE_RAS, 24, 0, nullptr), PIX_SUCCESS);
+    Pix_FreeBitmap(&Colour);
+    const struct {
+        const char* Name;
+        std::string Data;
+        int32_t Bits;
+    } Cases[] = {
+        {"bilevel", std::string("P4\n8 2\n") + '\x5A' + '\xA5', 1},
+        {"grey", std::string("P5\n2 1\n255\n") + '\x10' + '\x20', 8},
+        {"grey 16", PixReadFile(WidePnm(Dir.Path("g.pgm"), false)), 16},
+        {"colour", std::string("P6\n1 1\n255\n") + "abc", 24},
+        {"colour 16", PixReadFile(WidePnm(Dir.Path("c.ppm"), true)), 48},
+        {"palette", "/* XPM */\nstatic char *x[] = {\n\"3 1 3 1\",\n\"a c #FF0000\",\n\"b c #00FF00\",\n\"c c #0000FF\",\n\"abc\"};\n", 8},
+        {"sun raster", Sun, 24},
+    };
+    for (const auto& C : Cases) {
+        FILEINFO Info;
+        ASSERT_EQ(Pix_FileInfoMemory(reinterpret_cast<const uint8_t*>(C.Data.data()), C.Data.size(), &Info, sizeof(Info), 0,
+                                     nullptr), PIX_SUCCESS) << C.Name;
+        EXPECT_EQ(Info.BitsPerPixel, C.Bits) << C.Name;
+    }
+}
