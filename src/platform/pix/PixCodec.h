@@ -97,6 +97,11 @@ extern const TCodec MagickCodec;
 // Helpers shared by codecs.
 // PIX_SUCCESS when a page of this size can be held, else PIX_ERROR_INV_RANGE.
 int32_t CheckDimensions(int64_t Width, int64_t Height, int32_t BitsPerPixel);
+// PIX_SUCCESS when Decoded bytes can come from a file of FileSize bytes whose coding expands each
+// byte at most Ratio times, else PIX_ERROR_FILE_READ: the file ends before the data it declares.
+int32_t CheckExpansion(uint64_t Decoded, uint64_t FileSize, uint64_t Ratio);
+// A 16-bit sample as 8 bits, rounded (V * 255 / 65535): the same in every codec.
+inline uint8_t Round16To8(uint32_t V) { return static_cast<uint8_t>((V * 255 + 32767) / 65535); }
 // True when the palette's first Colors entries are an even grey ramp.
 bool IsGrayPalette(const TRGBQuad* Palette, int32_t Colors);
 

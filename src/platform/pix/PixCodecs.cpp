@@ -1,5 +1,7 @@
 #include "platform/pix/PixCodec.h"
 
+#include <algorithm>
+
 namespace PixCodec {
 
 const std::vector<const TCodec*>& Codecs() {
@@ -40,6 +42,11 @@ int32_t CheckDimensions(int64_t Width, int64_t Height, int32_t BitsPerPixel) {
     uint64_t Bytes = static_cast<uint64_t>(PixBytesPerLine(static_cast<int32_t>(Width), BitsPerPixel)) *
                      static_cast<uint64_t>(Height);
     return Bytes > PIX_MAX_BITMAP_BYTES ? PIX_ERROR_INV_RANGE : PIX_SUCCESS;
+}
+
+int32_t CheckExpansion(uint64_t Decoded, uint64_t FileSize, uint64_t Ratio) {
+    // Headers and tables are small next to a page's data; 4 KiB of slack covers them.
+    return Decoded / std::max<uint64_t>(Ratio, 1) <= FileSize + 4096 ? PIX_SUCCESS : PIX_ERROR_FILE_READ;
 }
 
 bool IsGrayPalette(const TRGBQuad* Palette, int32_t Colors) {

@@ -1,13 +1,13 @@
 #include "platform/pix/PixColor.h"
 
+#include "platform/pix/PixCodec.h"
 #include "platform/pix/PixStatus.h"
 #include "platform/pix/PixStorage.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <unordered_map>
-#include <unordered_set>
+#include <memory>
 #include <vector>
 
 namespace PixColorImpl {
@@ -88,27 +88,61 @@ void MedianCut(std::vector<std::pair<uint32_t, uint32_t>> Hist, int32_t Wanted, 
     }
 }
 
-// Finds the nearest palette entry quickly through a cache of 32 x 32 x 32 cells.
+uint32_t Cell(uint32_t Rgb) { return ((Rgb >> 9) & 0x7C00) | ((Rgb >> 6) & 0x3E0) | ((Rgb >> 3) & 0x1F); }
+
+// The palette entry holding a colour exactly (the lowest such index), found through chains of the
+// entries that share a 32 x 32 x 32 cell.
+class TPaletteIndex {
+public:
+    TPaletteIndex(const TRGBQuad* Palette, int32_t Colors) {
+        FHead.fill(-1);
+        for (int32_t I = Colors - 1; I >= 0; --I) {
+            FRgb[I] = (uint32_t(Palette[I].rgbRed) << 16) | (uint32_t(Palette[I].rgbGreen) << 8) | Palette[I].rgbBlue;
+            FNext[I] = FHead[Cell(FRgb[I])];
+            FHead[Cell(FRgb[I])] = static_cast<int16_t>(I);
+        }
+    }
+    // -1 when no entry holds 0x00RRGGBB.
+    int32_t Find(uint32_t Rgb) const {
+        for (int32_t I = FHead[Cell(Rgb)]; I >= 0; I = FNext[I])
+            if (FRgb[I] == Rgb) return I;
+        return -1;
+    }
+
+private:
+    std::array<int16_t, 32768> FHead;
+    std::array<int16_t, 256> FNext{};
+    std::array<uint32_t, 256> FRgb{};
+};
+
+// Finds the nearest palette entry: colours the palette holds exactly at once, others through a
+// cache of 32 x 32 x 32 cells (or exactly, when FExact is set).
 class TNearest {
 public:
-    TNearest(const TRGBQuad* Palette, int32_t Colors) : FPalette(Palette), FColors(Colors) { FCache.fill(-1); }
+    TNearest(const TRGBQuad* Palette, int32_t Colors) : FPalette(Palette), FColors(Colors), FIndex(Palette, Colors) {
+        FCache.fill(-1);
+    }
     uint32_t operator()(int R, int G, int B) {
         R = std::clamp(R, 0, 255);
         G = std::clamp(G, 0, 255);
         B = std::clamp(B, 0, 255);
-        size_t Key = (static_cast<size_t>(R >> 3) << 10) | (static_cast<size_t>(G >> 3) << 5) | static_cast<size_t>(B >> 3);
+        const int32_t Hit = FIndex.Find((uint32_t(R) << 16) | (uint32_t(G) << 8) | uint32_t(B));
+        if (Hit >= 0) return static_cast<uint32_t>(Hit);
         if (FExact) return PixNearestIndex(FPalette, FColors, static_cast<uint8_t>(R), static_cast<uint8_t>(G), static_cast<uint8_t>(B));
+        size_t Key = (static_cast<size_t>(R >> 3) << 10) | (static_cast<size_t>(G >> 3) << 5) | static_cast<size_t>(B >> 3);
         int32_t& C = FCache[Key];
         if (C < 0)
             C = static_cast<int32_t>(PixNearestIndex(FPalette, FColors, static_cast<uint8_t>((R & ~7) | 4),
                                                      static_cast<uint8_t>((G & ~7) | 4), static_cast<uint8_t>((B & ~7) | 4)));
         return static_cast<uint32_t>(C);
     }
+    int32_t Exactly(uint32_t Rgb) const { return FIndex.Find(Rgb); }
     bool FExact = false;
 
 private:
     const TRGBQuad* FPalette;
     int32_t FColors;
+    TPaletteIndex FIndex;
     std::array<int32_t, 32768> FCache;
 };
 
@@ -228,23 +262,27 @@ int32_t Pix_ColorResBitmap(TBitmapHandleRecord* Source, TBitmapHandleRecord* Des
             PalCount = 216;
         } else {
             // Optimised: the picture's own colours when they fit, else a median cut of them.
-            std::vector<uint32_t> Counts;
-            std::unordered_set<uint32_t> Distinct;
+            std::vector<uint32_t> Distinct;
             std::vector<std::pair<uint32_t, uint32_t>> Hist;
             {
                 std::vector<uint32_t> Cells(1u << 15, 0);
+                std::vector<uint64_t> Seen(std::size_t(1) << 18, 0);  // one bit per 24-bit colour
                 std::vector<uint8_t> Bgra(static_cast<size_t>(W) * 4);
                 for (int32_t Y = 0; Y < H; ++Y) {
                     PixRowToBGRA(*Source, PixBitmapRow(*Source, Y), SrcPal, Bgra.data());
                     for (int32_t X = 0; X < W; ++X) {
                         const uint8_t* P = &Bgra[static_cast<size_t>(X) * 4];
                         uint32_t C = (uint32_t(P[2]) << 16) | (uint32_t(P[1]) << 8) | P[0];
-                        if (Distinct.size() <= static_cast<size_t>(Colors)) Distinct.insert(C);
-                        ++Cells[((C >> 9) & 0x7C00) | ((C >> 6) & 0x3E0) | ((C >> 3) & 0x1F)];
+                        uint64_t& Word = Seen[C >> 6];
+                        if (!(Word >> (C & 63) & 1) && Distinct.size() <= static_cast<size_t>(Colors)) {
+                            Word |= uint64_t(1) << (C & 63);
+                            Distinct.push_back(C);
+                        }
+                        ++Cells[Cell(C)];
                     }
                 }
                 if (Distinct.size() <= static_cast<size_t>(Colors)) {
-                    std::vector<uint32_t> Sorted(Distinct.begin(), Distinct.end());
+                    std::vector<uint32_t> Sorted = std::move(Distinct);
                     std::sort(Sorted.begin(), Sorted.end());
                     PalCount = static_cast<int32_t>(Sorted.size());
                     for (int32_t I = 0; I < PalCount; ++I)
@@ -265,15 +303,14 @@ int32_t Pix_ColorResBitmap(TBitmapHandleRecord* Source, TBitmapHandleRecord* Des
         std::copy(Pal, Pal + 256, PixBitmapPalette(Out));
     }
 
-    const uint32_t Dither = Flags & CRF_DITHER_MASK;
+    // A full grey ramp takes each colour's luma (BT.601 weights), all 256 levels of it.
+    const bool Luma = BitsPerPixel == 8 && PalCount == 256 && PixCodec::IsGrayPalette(Pal, 256);
+    const uint32_t Dither = Luma ? CRF_NODITHERING : Flags & CRF_DITHER_MASK;
     const bool Diffuse = BitsPerPixel <= 8 && !Exact && Dither == CRF_FLOYDSTEINDITHERING;
     const bool Ordered = BitsPerPixel <= 8 && !Exact && Dither == CRF_ORDEREDDITHERING;
-    TNearest Nearest(Pal, PalCount);
-    Nearest.FExact = Exact || PalCount <= 16;
-    // Colours the palette holds exactly are kept as they are, without dithering.
-    std::unordered_map<uint32_t, uint32_t> InPalette;
-    for (int32_t I = PalCount - 1; I >= 0; --I)
-        InPalette[(uint32_t(Pal[I].rgbRed) << 16) | (uint32_t(Pal[I].rgbGreen) << 8) | Pal[I].rgbBlue] = static_cast<uint32_t>(I);
+    // Heap-held: the lookup tables are too large for a thread's stack.
+    auto Nearest = std::make_unique<TNearest>(Pal, PalCount);
+    Nearest->FExact = Exact || PalCount <= 16;
     std::vector<uint8_t> Bgra(static_cast<size_t>(W) * 4);
     std::vector<int32_t> ErrCur(static_cast<size_t>(W + 2) * 3, 0), ErrNext(static_cast<size_t>(W + 2) * 3, 0);
     int32_t LastPercent = -1;
@@ -287,10 +324,15 @@ int32_t Pix_ColorResBitmap(TBitmapHandleRecord* Source, TBitmapHandleRecord* Des
             for (int32_t X = 0; X < W; ++X) {
                 const uint8_t* P = &Bgra[static_cast<size_t>(X) * 4];
                 int R = P[2], G = P[1], B = P[0];
+                if (Luma) {
+                    Row[X] = static_cast<uint8_t>((R * 299 + G * 587 + B * 114 + 500) / 1000);
+                    continue;
+                }
+                // Colours the palette holds exactly are kept as they are, without dithering.
                 if (Ordered) {
-                    auto Hit = InPalette.find((uint32_t(R) << 16) | (uint32_t(G) << 8) | uint32_t(B));
-                    if (Hit != InPalette.end()) {
-                        PixSetPixelIndex(Row, BitsPerPixel, X, Hit->second);
+                    const int32_t Hit = Nearest->Exactly((uint32_t(R) << 16) | (uint32_t(G) << 8) | uint32_t(B));
+                    if (Hit >= 0) {
+                        PixSetPixelIndex(Row, BitsPerPixel, X, static_cast<uint32_t>(Hit));
                         continue;
                     }
                 }
@@ -305,7 +347,7 @@ int32_t Pix_ColorResBitmap(TBitmapHandleRecord* Source, TBitmapHandleRecord* Des
                     G += T;
                     B += T;
                 }
-                uint32_t I = Nearest(R, G, B);
+                uint32_t I = (*Nearest)(R, G, B);
                 PixSetPixelIndex(Row, BitsPerPixel, X, I);
                 if (Diffuse) {
                     int E[3] = {std::clamp(R, 0, 255) - Pal[I].rgbRed, std::clamp(G, 0, 255) - Pal[I].rgbGreen,

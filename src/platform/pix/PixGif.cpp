@@ -73,7 +73,14 @@ int32_t Walk(const uint8_t* Data, size_t Size, PixCodec::TPageSink* Sink, int32_
     GraphicsControlBlock Gcb{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
     int32_t Frame = 0;
     std::vector<GifPixelType> Scratch;
-    auto Failed = [&] { return R.Truncated || Gif->Error == D_GIF_ERR_READ_FAILED ? PIX_ERROR_FILE_READ : PIX_ERROR_FILE_FORMAT; };
+    // A file cut or damaged after the page the information is about still tells what it holds:
+    // the pages before the damage, as loading gives them.
+    auto Failed = [&](int32_t Code = 0) {
+        if (!Code) Code = R.Truncated || Gif->Error == D_GIF_ERR_READ_FAILED ? PIX_ERROR_FILE_READ : PIX_ERROR_FILE_FORMAT;
+        if (Sink || Frame <= InfoPage) return Code;
+        Facts.TotalPages = Frame;
+        return PIX_SUCCESS;
+    };
     for (;;) {
         GifRecordType Type;
         if (DGifGetRecordType(Gif, &Type) == GIF_ERROR) return Frame > 0 || R.Pos > 13 ? Failed() : PIX_ERROR_FILE_FORMAT;
@@ -118,6 +125,10 @@ int32_t Walk(const uint8_t* Data, size_t Size, PixCodec::TPageSink* Sink, int32_
         L.Compression = D.Interlace ? "LZW Interlaced" : "LZW";
         Gcb = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
         if (PixCodec::CheckDimensions(D.Width, D.Height, 8) != PIX_SUCCESS) return PIX_ERROR_FILE_FORMAT;
+        // An LZW code of at least 12 bits gives at most 4096 pixels.
+        if (PixCodec::CheckExpansion(static_cast<uint64_t>(D.Width) * static_cast<uint64_t>(D.Height), Size - R.Pos,
+                                     4096) != PIX_SUCCESS)
+            return Failed(PIX_ERROR_FILE_READ);
         if (InfoLayout && Frame == InfoPage) *InfoLayout = L;
         TBitmapHandleRecord* Page = nullptr;
         int32_t Code = Sink ? Sink->BeginPage(Frame, Facts, L, Page) : PIX_SUCCESS_ABORT;

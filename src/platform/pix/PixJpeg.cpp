@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace PixJpegImpl {
 
@@ -19,7 +20,12 @@ struct TError {
 };
 
 void OnError(j_common_ptr Info) { longjmp(reinterpret_cast<TError*>(Info->err)->Jump, 1); }
-void OnMessage(j_common_ptr, int Level) { (void)Level; }
+// The entropy decoder hitting a marker before its data ends means the file was cut there (libjpeg
+// would go on with grey rows).
+void OnMessage(j_common_ptr Info, int Level) {
+    auto* Err = reinterpret_cast<TError*>(Info->err);
+    if (Level < 0 && (Err->Mgr.msg_code == JWRN_HIT_MARKER || Err->Mgr.msg_code == JWRN_JPEG_EOF)) Err->Truncated = true;
+}
 void OnOutput(j_common_ptr) {}
 
 // Memory source that records running out of data (libjpeg then pads with an end marker).
@@ -143,6 +149,14 @@ int32_t Decode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
     jpeg_create_decompress(&Info);
     SetSource(Info, Src, Err, Data, Size);
     jpeg_read_header(&Info, TRUE);
+    // Huffman coding spends at least one bit on each 8 x 8 block, so a file holds at most 512
+    // samples of a channel per byte; one declaring more ends before its data.
+    if (!Info.arith_code &&
+        PixCodec::CheckExpansion(uint64_t(Info.image_width) * Info.image_height, Size, 512) != PIX_SUCCESS) {
+        jpeg_destroy_decompress(&Info);
+        return PIX_ERROR_FILE_READ;
+    }
+    Info.mem->max_memory_to_use = static_cast<long>(PIX_MAX_BITMAP_BYTES);
     PixCodec::TFileFacts Facts;
     Facts.Format = FILE_JPEG;
     PixCodec::TPageLayout L;

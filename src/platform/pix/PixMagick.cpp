@@ -102,10 +102,11 @@ struct TAllowed {
     bool (*Sig)(const uint8_t*, size_t);
     bool OnePage = false;  // the file's first image is the picture (PSD: the rest are its layers)
     bool (*Complete)(const uint8_t*, size_t) = nullptr;
+    bool Wide = false;     // the format can hold 16-bit samples
 };
 const TAllowed Allowed[] = {
-    {"PCX", FILE_PCX, PcxSig},   {"DCX", FILE_PCX, DcxSig},  {"PSD", FILE_PSD, PsdSig, true, PsdComplete},   {"XPM", FILE_XPM, XpmSig},
-    {"PNM", FILE_PNM, PnmSig},   {"SUN", FILE_RAS, SunSig},  {"SGI", FILE_SGI, SgiSig, false, SgiComplete},   {"XWD", FILE_XWD, XwdSig, false, XwdComplete},
+    {"PCX", FILE_PCX, PcxSig},   {"DCX", FILE_PCX, DcxSig},  {"PSD", FILE_PSD, PsdSig, true, PsdComplete, true},   {"XPM", FILE_XPM, XpmSig},
+    {"PNM", FILE_PNM, PnmSig, false, nullptr, true},   {"SUN", FILE_RAS, SunSig},  {"SGI", FILE_SGI, SgiSig, false, SgiComplete, true},   {"XWD", FILE_XWD, XwdSig, false, XwdComplete},
     {"PCD", FILE_PCD, PcdSig},  {"PICT", FILE_PCT, PictSig}, {"XBM", FILE_XBM, XbmSig},
     {"CALS", FILE_CALS, CalsSig}, {"TGA", FILE_TGA, TgaSig},
 };
@@ -167,11 +168,21 @@ struct TSession {
 
 bool Probe(const uint8_t* Data, size_t Size) { return Match(Data, Size) != nullptr; }
 
-void Layout(const Image* Img, PixCodec::TPageLayout& L) {
+// The depth the file stores: 1 for bilevel, 8 for palette pictures, one channel for grey, and
+// 16 bits a sample only where the format holds them.
+int32_t FileDepth(const TAllowed& A, const Image* Img) {
+    if (Img->depth == 1 || Img->type == BilevelType || (Img->storage_class == PseudoClass && Img->colors <= 2)) return 1;
+    const int32_t Sample = A.Wide && Img->depth > 8 ? 16 : 8;
+    if (Img->colorspace == GRAYColorspace || Img->type == GrayscaleType) return Sample * (Img->matte ? 2 : 1);
+    if (Img->storage_class == PseudoClass && !Img->matte) return 8;
+    return Sample * (Img->matte ? 4 : 3);
+}
+
+void Layout(const TAllowed& A, const Image* Img, PixCodec::TPageLayout& L) {
     L.Width = static_cast<int32_t>(std::min<size_t>(Img->columns, INT32_MAX));
     L.Height = static_cast<int32_t>(std::min<size_t>(Img->rows, INT32_MAX));
     L.BitsPerPixel = Img->matte ? 32 : 24;
-    L.FileBitsPerPixel = static_cast<int32_t>(Img->depth) * (Img->matte ? 4 : 3);
+    L.FileBitsPerPixel = FileDepth(A, Img);
     if (Img->units == PixelsPerInchResolution) {
         L.XResolution = static_cast<int32_t>(Img->x_resolution + 0.5);
         L.YResolution = static_cast<int32_t>(Img->y_resolution + 0.5);
@@ -192,7 +203,7 @@ int32_t InfoFn(const uint8_t* Data, size_t Size, int32_t PageIndex, PixCodec::TF
     if (PageIndex >= Facts.TotalPages) return PIX_ERROR_PAGE_NOT_FOUND;
     const Image* Page = GetImageFromList(S.Images, PageIndex);
     if (!Page) return PIX_ERROR_PAGE_NOT_FOUND;
-    Layout(Page, L);
+    Layout(*A, Page, L);
     return PIX_SUCCESS;
 }
 
@@ -207,7 +218,7 @@ int32_t Decode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
     int32_t Index = 0;
     for (Image* Img = S.Images; Img && Index < Facts.TotalPages; Img = GetNextImageInList(Img), ++Index) {
         PixCodec::TPageLayout L;
-        Layout(Img, L);
+        Layout(*A, Img, L);
         if (PixCodec::CheckDimensions(L.Width, L.Height, L.BitsPerPixel) != PIX_SUCCESS) return PIX_ERROR_FILE_FORMAT;
         TBitmapHandleRecord* Page = nullptr;
         int32_t Code = Sink.BeginPage(Index, Facts, L, Page);

@@ -44,7 +44,7 @@ void Describe(png_structp Png, png_infop Info, int32_t Wanted, PixCodec::TPageLa
     L.Compression = Interlace == PNG_INTERLACE_ADAM7 ? "PNG Interlaced" : "PNG";
     const int Channels = png_get_channels(Png, Info);
     L.FileBitsPerPixel = Depth * Channels;
-    if (Depth == 16) png_set_strip_16(Png);
+    if (Depth == 16) png_set_scale_16(Png);  // rounded, as every codec rounds 16-bit samples
     bool HasTrns = png_get_valid(Png, Info, PNG_INFO_tRNS) != 0;
 
     if (Color == PNG_COLOR_TYPE_PALETTE) {
@@ -159,6 +159,10 @@ int32_t Decode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
     PixCodec::TPageLayout L;
     Describe(S.Png, S.Info, Sink.WantedBitsPerPixel(), L);
     ReadResolution(S.Png, S.Info, L);
+    // Deflate expands a byte at most 1032 times: a page that needs more than the file holds is cut.
+    const uint64_t RowBytes = (static_cast<uint64_t>(L.Width) * static_cast<uint64_t>(L.FileBitsPerPixel) + 7) / 8 + 1;
+    if (PixCodec::CheckExpansion(RowBytes * static_cast<uint64_t>(L.Height), Size, 1032) != PIX_SUCCESS)
+        return PIX_ERROR_FILE_READ;
     const int Passes = png_set_interlace_handling(S.Png);
     png_read_update_info(S.Png, S.Info);
     TBitmapHandleRecord* Page = nullptr;

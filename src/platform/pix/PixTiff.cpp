@@ -5,8 +5,8 @@
 #include "platform/pix/PixStatus.h"
 #include "platform/pix/PixStorage.h"
 
+#include <cstdarg>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 #include <tiffio.h>
@@ -14,11 +14,14 @@
 namespace PixTiffImpl {
 
 // Memory streams for libtiff: reading from a fixed buffer, writing into a growing string.
+// Failed records that libtiff reported an error on this file (it may carry on after one with
+// garbage rows).
 struct TStream {
     const uint8_t* Data = nullptr;
     std::string* Out = nullptr;
     size_t Size = 0;
     size_t Pos = 0;
+    bool Failed = false;
 };
 
 tsize_t ReadProc(thandle_t H, tdata_t Buf, tsize_t Len) {
@@ -57,12 +60,23 @@ toff_t SizeProc(thandle_t H) { return static_cast<toff_t>(static_cast<TStream*>(
 int MapProc(thandle_t, tdata_t*, toff_t*) { return 0; }
 void UnmapProc(thandle_t, tdata_t, toff_t) {}
 
-void Quiet() {
-    static std::once_flag Once;
-    std::call_once(Once, [] {
-        TIFFSetErrorHandler(nullptr);
-        TIFFSetWarningHandler(nullptr);
-    });
+// Every file gets its own handlers, which end libtiff's reporting there: the process-wide
+// handlers belong to whoever set them last (MagickCore's TIFF reader installs its own).
+int OnError(TIFF*, void* User, const char*, const char*, va_list) {
+    static_cast<TStream*>(User)->Failed = true;
+    return 1;
+}
+int OnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+TIFF* Open(TStream& S, const char* Mode) {
+    TIFFOpenOptions* Options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(Options, OnError, &S);
+    TIFFOpenOptionsSetWarningHandlerExtR(Options, OnWarning, &S);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(Options, static_cast<tmsize_t>(PIX_MAX_BITMAP_BYTES));
+    TIFF* T = TIFFClientOpenExt("memory", Mode, &S, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc,
+                                UnmapProc, Options);
+    TIFFOpenOptionsFree(Options);
+    return T;
 }
 
 struct TTiff {
@@ -82,6 +96,7 @@ struct TPlan {
     bool Rgba = false;
     bool SwapRB = false;
     bool Invalid = false;  // a palette picture without its colour map
+    bool Wide = false;     // 16-bit grey samples, rounded to 8 bits
 };
 
 TPlan Describe(TIFF* T, PixCodec::TPageLayout& L) {
@@ -145,6 +160,17 @@ TPlan Describe(TIFF* T, PixCodec::TPageLayout& L) {
         }
         return Plan;
     }
+    if (Simple && Spp == 1 && Bps == 16 && (Photo == PHOTOMETRIC_MINISBLACK || Photo == PHOTOMETRIC_MINISWHITE)) {
+        L.BitsPerPixel = 8;
+        L.nColors = 256;
+        L.ViewPerspective = Orient;
+        for (int I = 0; I < 256; ++I) {
+            const uint8_t V = static_cast<uint8_t>(Photo == PHOTOMETRIC_MINISWHITE ? 255 - I : I);
+            L.Palette[I] = {V, V, V, 0};
+        }
+        Plan.Wide = true;
+        return Plan;
+    }
     if (Simple && Bps == 8 && Photo == PHOTOMETRIC_RGB && (Spp == 3 || Spp == 4)) {
         L.BitsPerPixel = Spp * 8;
         L.ViewPerspective = Orient;
@@ -194,15 +220,35 @@ struct TRawTiff {
     }
 };
 
-TIFF* OpenRead(TStream& S) {
-    Quiet();
-    return TIFFClientOpen("memory", "rm", &S, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc, UnmapProc);
+// The most decoded bytes one byte of a page's compressed data can give; a page that declares more
+// than its file can hold is a cut file.
+uint64_t Expansion(TIFF* T) {
+    uint16_t Comp = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(T, TIFFTAG_COMPRESSION, &Comp);
+    switch (Comp) {
+        case COMPRESSION_NONE: return 1;
+        case COMPRESSION_PACKBITS: return 64;
+        case COMPRESSION_LZW: return 4096;
+        case COMPRESSION_ADOBE_DEFLATE: case COMPRESSION_DEFLATE: return 1032;
+        case COMPRESSION_JPEG: case COMPRESSION_OJPEG: return 512;
+        // Fax codes need at least one bit per row.
+        case COMPRESSION_CCITTRLE: case COMPRESSION_CCITTRLEW: case COMPRESSION_CCITTFAX3: case COMPRESSION_CCITTFAX4:
+            return 8 * std::max<uint64_t>(1, static_cast<uint64_t>(TIFFScanlineSize64(T)));
+        default: return uint64_t(1) << 16;
+    }
+}
+
+bool Holds(TIFF* T, size_t FileSize) {
+    uint32_t H = 0;
+    TIFFGetField(T, TIFFTAG_IMAGELENGTH, &H);
+    const uint64_t Decoded = static_cast<uint64_t>(std::max<int64_t>(0, TIFFScanlineSize64(T))) * H;
+    return PixCodec::CheckExpansion(Decoded, FileSize, Expansion(T)) == PIX_SUCCESS;
 }
 
 int32_t InfoFn(const uint8_t* Data, size_t Size, int32_t PageIndex, PixCodec::TFileFacts& Facts, PixCodec::TPageLayout& L) {
     TStream S{Data, nullptr, Size};
     TTiff F;
-    F.T = OpenRead(S);
+    F.T = Open(S, "rm");
     if (!F.T) return PIX_ERROR_FILE_FORMAT;
     if (!TRawTiff{Data, Size, Data[0] == 'M'}.ChainWhole()) return PIX_ERROR_FILE_READ;
     Facts.Format = FILE_TIF;
@@ -215,7 +261,7 @@ int32_t InfoFn(const uint8_t* Data, size_t Size, int32_t PageIndex, PixCodec::TF
 int32_t Decode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
     TStream S{Data, nullptr, Size};
     TTiff F;
-    F.T = OpenRead(S);
+    F.T = Open(S, "rm");
     if (!F.T) return PIX_ERROR_FILE_FORMAT;
     if (!TRawTiff{Data, Size, Data[0] == 'M'}.ChainWhole()) return PIX_ERROR_FILE_READ;
     PixCodec::TFileFacts Facts;
@@ -227,6 +273,8 @@ int32_t Decode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
         TPlan Plan = Describe(F.T, L);
         if (Plan.Invalid) return PIX_ERROR_FILE_FORMAT;
         if (PixCodec::CheckDimensions(L.Width, L.Height, L.BitsPerPixel) != PIX_SUCCESS) return PIX_ERROR_FILE_FORMAT;
+        if (!Holds(F.T, Size)) return PIX_ERROR_FILE_READ;
+        S.Failed = false;
         TBitmapHandleRecord* Page = nullptr;
         int32_t Code = Sink.BeginPage(Index, Facts, L, Page);
         if (Code == PIX_SUCCESS_ABORT) continue;
@@ -235,17 +283,21 @@ int32_t Decode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
             // 32-bit rows of Width pixels are exactly Width * 4 bytes, so the page is one raster.
             auto* Raster = reinterpret_cast<uint32_t*>(PixBitmapRow(*Page, 0));
             if (!TIFFReadRGBAImageOriented(F.T, static_cast<uint32_t>(L.Width), static_cast<uint32_t>(L.Height), Raster,
-                                           ORIENTATION_TOPLEFT, 0))
+                                           ORIENTATION_TOPLEFT, 1) || S.Failed)
                 return PIX_ERROR_FILE_READ;
             uint8_t* P = reinterpret_cast<uint8_t*>(Raster);
             for (size_t I = 0, N = static_cast<size_t>(L.Width) * static_cast<size_t>(L.Height); I < N; ++I, P += 4)
                 std::swap(P[0], P[2]);
             if ((Code = Sink.Band(0, L.Height, 0)) != PIX_SUCCESS) return Code;
         } else {
-            if (TIFFScanlineSize(F.T) > Page->BytesPerLine) return PIX_ERROR_FILE_FORMAT;
+            std::vector<uint16_t> Wide(Plan.Wide ? static_cast<size_t>(L.Width) : 0);
+            const tmsize_t Room = Plan.Wide ? static_cast<tmsize_t>(Wide.size() * 2) : Page->BytesPerLine;
+            if (TIFFScanlineSize(F.T) > Room) return PIX_ERROR_FILE_FORMAT;
             for (int32_t Y = 0; Y < L.Height; ++Y) {
                 uint8_t* Row = PixBitmapRow(*Page, Y);
-                if (TIFFReadScanline(F.T, Row, static_cast<uint32_t>(Y), 0) < 0) return PIX_ERROR_FILE_READ;
+                void* Target = Plan.Wide ? static_cast<void*>(Wide.data()) : Row;
+                if (TIFFReadScanline(F.T, Target, static_cast<uint32_t>(Y), 0) < 0 || S.Failed) return PIX_ERROR_FILE_READ;
+                for (size_t X = 0; X < Wide.size(); ++X) Row[X] = PixCodec::Round16To8(Wide[X]);
                 if (Plan.SwapRB) {
                     const int32_t Step = L.BitsPerPixel / 8;
                     for (int32_t X = 0; X < L.Width; ++X) std::swap(Row[X * Step], Row[X * Step + 2]);
@@ -262,11 +314,10 @@ int32_t Decode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
 
 int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& Pages, int32_t Format, int32_t,
                const SAVEFILEOPTION&) {
-    Quiet();
     TStream S;
     S.Out = &Out;
     TTiff F;
-    F.T = TIFFClientOpen("memory", "w", &S, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc, UnmapProc);
+    F.T = Open(S, "w");
     if (!F.T) return PIX_ERROR_FILE_WRITE;
     std::vector<uint8_t> Row;
     for (size_t I = 0; I < Pages.size(); ++I) {

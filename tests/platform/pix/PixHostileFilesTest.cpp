@@ -1,0 +1,222 @@
+// Files that are cut, damaged or built to make the engine work without end.
+#include "PixTestSupport.h"
+
+#include "platform/pix/PixFile.h"
+#include "platform/pix/PixStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+
+#include <tiffio.h>
+
+namespace {
+
+void Put16(std::string& S, uint32_t V) {
+    S += static_cast<char>(V & 0xFF);
+    S += static_cast<char>(V >> 8);
+}
+void Put32(std::string& S, uint32_t V) {
+    Put16(S, V & 0xFFFF);
+    Put16(S, V >> 16);
+}
+
+// A little-endian TIFF of one 8-bit grey strip; PrivateTag adds an entry libtiff does not know.
+std::string GreyTiff(uint32_t W, uint32_t H, bool PrivateTag) {
+    struct TEntry {
+        uint16_t Tag, Type;
+        uint32_t Value;
+    };
+    std::vector<TEntry> E = {{256, 3, W}, {257, 3, H}, {258, 3, 8},   {259, 3, 1},  {262, 3, 1},
+                             {273, 4, 0}, {277, 3, 1}, {278, 3, H},   {279, 4, W * H}};
+    if (PrivateTag) E.push_back({65000, 3, 7});
+    const uint32_t DataAt = 8 + 2 + static_cast<uint32_t>(E.size()) * 12 + 4;
+    E[5].Value = DataAt;
+    std::string S = "II*";
+    S += '\0';
+    Put32(S, 8);
+    Put16(S, static_cast<uint32_t>(E.size()));
+    for (const TEntry& X : E) {
+        Put16(S, X.Tag);
+        Put16(S, X.Type);
+        Put32(S, 1);
+        Put32(S, X.Value);
+    }
+    Put32(S, 0);
+    for (uint32_t I = 0; I < W * H; ++I) S += static_cast<char>(I * 7);
+    return S;
+}
+
+// A CALS raster of 32 x 16 white pixels: 16 header records of 128 bytes, then Group 4 data (one
+// "vertical 0" bit per row and the end-of-block code). MagickCore reads it through its own TIFF
+// reader.
+std::string CalsFile() {
+    std::string S;
+    for (const char* Record : {"srcdocid: NONE", "dstdocid: NONE", "txtfilid: NONE", "figid: NONE", "srcgph: NONE",
+                               "docls: NONE", "rtype: 1", "rorient: 000,270", "rpelcnt: 000032,000016",
+                               "rdensty: 0200", "notes: NONE"}) {
+        std::string R = Record;
+        R.resize(128, ' ');
+        S += R;
+    }
+    S.resize(2048, ' ');
+    for (uint8_t Byte : {0xFF, 0xFF, 0x00, 0x10, 0x01}) S += static_cast<char>(Byte);
+    return S;
+}
+
+// Loads Data; RowsSeen (when given) receives how far the rows handed out reached.
+int32_t Load(const std::string& Data, int32_t* RowsSeen = nullptr) {
+    struct TSeen {
+        int32_t Rows = 0;
+        TBitmapHandleRecord Page;  // the page handed out; the callback owns it from its first band
+        static int32_t Count(FILEINFO*, TBitmapHandleRecord* Bitmap, uint8_t*, uint32_t Flags, int32_t Row, int32_t Rows,
+                             void* User) {
+            auto* S = static_cast<TSeen*>(User);
+            if (Flags & FILEREAD_FIRSTROW) S->Page = *Bitmap;
+            S->Rows = std::max(S->Rows, Row + Rows);
+            return PIX_SUCCESS;
+        }
+    };
+    TSeen Seen;
+    TBitmapHandleRecord B;
+    const int32_t Code = Pix_LoadMemory(reinterpret_cast<const uint8_t*>(Data.data()), Data.size(), &B,
+                                        PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR, LOADFILE_ALLOCATE,
+                                        RowsSeen ? TSeen::Count : nullptr, &Seen, nullptr, nullptr);
+    if (RowsSeen) *RowsSeen = Seen.Rows;
+    if (PixBitmapAllocated(Seen.Page)) Pix_FreeBitmap(&Seen.Page);
+    else if (!RowsSeen && Code == PIX_SUCCESS) Pix_FreeBitmap(&B);
+    return Code;
+}
+
+std::string SaveJpeg(int32_t W, int32_t H, int32_t Bits, bool Noise) {
+    TBitmapHandleRecord B = PixTestBitmap(W, H, Bits);
+    if (Bits == 8) {
+        TRGBQuad Grey[256];
+        PixFillGrayPalette(Grey, 256);
+        Pix_PutBitmapColors(&B, 0, 256, Grey);
+    }
+    std::mt19937 Random(3);
+    if (Noise)
+        for (int32_t Y = 0; Y < H; ++Y)
+            for (int32_t X = 0; X < B.BytesPerLine; ++X) PixBitmapRow(B, Y)[X] = static_cast<uint8_t>(Random());
+    std::string Out;
+    EXPECT_EQ(Pix_SaveBitmapMemory(Out, &B, FILE_JPEG, Bits, 0, nullptr), PIX_SUCCESS);
+    Pix_FreeBitmap(&B);
+    return Out;
+}
+
+size_t FindMarker(const std::string& S, uint8_t Marker) {
+    for (size_t I = 2; I + 1 < S.size(); ++I)
+        if (static_cast<uint8_t>(S[I]) == 0xFF && static_cast<uint8_t>(S[I + 1]) == Marker) return I;
+    return std::string::npos;
+}
+
+}  // namespace
+
+TEST(PixHostileFiles, TiffAfterMagickCoreKeepsItsOwnErrorHandlers) {
+    const std::string Plain = GreyTiff(16, 8, false), Warns = GreyTiff(16, 8, true), Cals = CalsFile();
+    ASSERT_FALSE(Cals.empty());
+    EXPECT_EQ(Load(Plain), PIX_SUCCESS);
+    EXPECT_EQ(Load(Cals), PIX_SUCCESS);
+    // libtiff warns about the unknown tag; the warning must reach the engine's handler, not a
+    // handler MagickCore left behind.
+    EXPECT_EQ(Load(Warns), PIX_SUCCESS);
+    std::string Cut = Warns.substr(0, Warns.size() - 40);
+    EXPECT_EQ(Load(Cut), PIX_ERROR_FILE_READ);
+}
+
+TEST(PixHostileFiles, DamagedLzwStripIsAnErrorNotGarbage) {
+    // 2-bit grey pages go through libtiff's RGBA reader, which carries on after a strip error.
+    TPixTempDir Dir;
+    const std::string Name = Dir.Path("two.tif");
+    const uint32_t W = 200, H = 100;
+    {
+        TIFF* T = TIFFOpen(Name.c_str(), "w");
+        ASSERT_TRUE(T);
+        TIFFSetField(T, TIFFTAG_IMAGEWIDTH, W);
+        TIFFSetField(T, TIFFTAG_IMAGELENGTH, H);
+        TIFFSetField(T, TIFFTAG_BITSPERSAMPLE, 2);
+        TIFFSetField(T, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(T, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        TIFFSetField(T, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+        TIFFSetField(T, TIFFTAG_ROWSPERSTRIP, H);
+        std::mt19937 Random(5);
+        std::vector<uint8_t> Row(W / 4);
+        for (uint32_t Y = 0; Y < H; ++Y) {
+            for (auto& V : Row) V = static_cast<uint8_t>(Random());
+            ASSERT_GE(TIFFWriteScanline(T, Row.data(), Y, 0), 0);
+        }
+        TIFFClose(T);
+    }
+    std::string Data = PixReadFile(Name);
+    ASSERT_EQ(Load(Data), PIX_SUCCESS);
+    // The strip starts right after the header; spoil its middle with codes beyond the table.
+    for (size_t I = Data.size() / 3; I < Data.size() / 3 + 16; ++I) Data[I] = static_cast<char>(0xFF);
+    EXPECT_EQ(Load(Data), PIX_ERROR_FILE_READ);
+}
+
+TEST(PixHostileFiles, TinyJpegDeclaringAHugePageIsACutFile) {
+    std::string Jpeg = SaveJpeg(8, 8, 8, false);
+    ASSERT_LT(Jpeg.size(), 400u);
+    const size_t Sof = FindMarker(Jpeg, 0xC0);
+    ASSERT_NE(Sof, std::string::npos);
+    Jpeg[Sof + 5] = static_cast<char>(11500 >> 8);
+    Jpeg[Sof + 6] = static_cast<char>(11500 & 0xFF);
+    Jpeg[Sof + 7] = static_cast<char>(16000 >> 8);
+    Jpeg[Sof + 8] = static_cast<char>(16000 & 0xFF);
+    const size_t Live = PixLiveBitmapCount();
+    int32_t Rows = -1;
+    // Refused before a page is made or a row decoded.
+    EXPECT_EQ(Load(Jpeg, &Rows), PIX_ERROR_FILE_READ);
+    EXPECT_EQ(Rows, 0);
+    EXPECT_EQ(PixLiveBitmapCount(), Live);
+}
+
+TEST(PixHostileFiles, TinyPngAndGifDeclaringHugePagesAreCutFiles) {
+    TBitmapHandleRecord B = PixTestBitmap(8, 8, 8);
+    std::string Png, Gif;
+    ASSERT_EQ(Pix_SaveBitmapMemory(Png, &B, FILE_PNG, 8, 0, nullptr), PIX_SUCCESS);
+    ASSERT_EQ(Pix_SaveBitmapMemory(Gif, &B, FILE_GIF, 8, 0, nullptr), PIX_SUCCESS);
+    Pix_FreeBitmap(&B);
+    // PNG: the header's size, and its check sum again.
+    auto Be32 = [](std::string& S, size_t At, uint32_t V) {
+        for (int I = 0; I < 4; ++I) S[At + I] = static_cast<char>(V >> (24 - 8 * I));
+    };
+    Be32(Png, 16, 16000);
+    Be32(Png, 20, 11500);
+    uint32_t Crc = 0xFFFFFFFFu;
+    for (size_t I = 12; I < 29; ++I) {
+        Crc ^= static_cast<uint8_t>(Png[I]);
+        for (int K = 0; K < 8; ++K) Crc = (Crc >> 1) ^ (0xEDB88320u & (0u - (Crc & 1)));
+    }
+    Be32(Png, 29, ~Crc);
+    // GIF: the screen and the image descriptor after the graphic control block.
+    const size_t Desc = Gif.find("\x21\xF9") + 8;
+    ASSERT_EQ(static_cast<uint8_t>(Gif[Desc]), 0x2C);
+    for (size_t At : {size_t(6), Desc + 5}) {
+        Gif[At] = static_cast<char>(16000 & 0xFF);
+        Gif[At + 1] = static_cast<char>(16000 >> 8);
+        Gif[At + 2] = static_cast<char>(11500 & 0xFF);
+        Gif[At + 3] = static_cast<char>(11500 >> 8);
+    }
+    for (const std::string* File : {&Png, &Gif}) {
+        int32_t Rows = -1;
+        EXPECT_EQ(Load(*File, &Rows), PIX_ERROR_FILE_READ);
+        EXPECT_EQ(Rows, 0);
+    }
+}
+
+TEST(PixHostileFiles, JpegScanEndingEarlyStopsDecodingThere) {
+    std::string Jpeg = SaveJpeg(64, 512, 24, true);
+    const size_t Sos = FindMarker(Jpeg, 0xDA);
+    ASSERT_NE(Sos, std::string::npos);
+    // An end marker a quarter into the scan; the file keeps its length.
+    const size_t At = Sos + (Jpeg.size() - Sos) / 4;
+    Jpeg[At] = static_cast<char>(0xFF);
+    Jpeg[At + 1] = static_cast<char>(0xD9);
+    int32_t Rows = 0;
+    EXPECT_EQ(Load(Jpeg, &Rows), PIX_ERROR_FILE_READ);
+    EXPECT_LT(Rows, 512 / 2);
+}
