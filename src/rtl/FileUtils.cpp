@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -35,15 +36,52 @@ void SyncFolder(const std::string& Folder) {
     }
 }
 
-// Creates a new temporary file beside FileName; returns its descriptor and sets TempName.
+// Temporary files are named ".<name>.lumivex-<pid>-<n>.tmp", so that one a killed writer left
+// behind can be told from a file of the user's. The name is cut to fit NAME_MAX.
+constexpr std::string_view TempMark = ".lumivex-";
+constexpr std::string_view TempExt = ".tmp";
+constexpr size_t TempNameRoom = 200;
+
+// The process that made the temporary file Name, or 0 when Name is not one of ours.
+pid_t TempOwner(std::string_view Name) {
+    if (!Name.starts_with('.') || !Name.ends_with(TempExt)) return 0;
+    Name.remove_suffix(TempExt.size());
+    const size_t Mark = Name.rfind(TempMark);
+    if (Mark == std::string_view::npos || Mark == 0) return 0;
+    const std::string_view Tail = Name.substr(Mark + TempMark.size());
+    const size_t Dash = Tail.find('-');
+    const auto Digits = [](std::string_view D) {
+        return !D.empty() && D.size() <= 10 && D.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (Dash == std::string_view::npos || !Digits(Tail.substr(0, Dash)) || !Digits(Tail.substr(Dash + 1))) return 0;
+    return static_cast<pid_t>(std::stol(std::string(Tail.substr(0, Dash))));
+}
+
+// Removes the temporary files of ours in Folder whose writer no longer runs.
+void RemoveStaleTemps(const std::string& Folder) {
+    DIR* Dir = ::opendir(Folder.empty() ? "." : Folder.c_str());
+    if (!Dir) return;
+    const int DirFd = ::dirfd(Dir);
+    while (const dirent* Entry = ::readdir(Dir)) {
+        const pid_t Owner = TempOwner(Entry->d_name);
+        if (Owner <= 0 || Owner == ::getpid() || ::kill(Owner, 0) == 0 || errno != ESRCH) continue;
+        struct stat St;
+        if (::fstatat(DirFd, Entry->d_name, &St, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(St.st_mode) &&
+            St.st_uid == ::geteuid())
+            ::unlinkat(DirFd, Entry->d_name, 0);
+    }
+    ::closedir(Dir);
+}
+
+// Creates a new private (0600) temporary file beside FileName; returns its descriptor and sets TempName.
 int CreateTempBeside(const std::string& FileName, std::string& TempName) {
     static std::atomic<unsigned> Counter{0};
-    std::string Base = ExtractFileName(FileName).substr(0, 200);
+    const std::string Base = ExtractFileName(FileName).substr(0, TempNameRoom);
     const std::string Folder = ExtractFilePath(FileName);
     for (int Attempt = 0; Attempt < 100; ++Attempt) {
-        TempName =
-            Format("%s.%s.%d-%u.tmp", {Folder, Base, static_cast<int>(::getpid()), Counter.fetch_add(1)});
-        const int Fd = ::open(TempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        TempName = Folder + "." + Base + std::string(TempMark) + std::to_string(::getpid()) + "-" +
+                   std::to_string(Counter.fetch_add(1)) + std::string(TempExt);
+        const int Fd = ::open(TempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (Fd >= 0 || errno != EEXIST) return Fd;
     }
     errno = EEXIST;
@@ -51,18 +89,25 @@ int CreateTempBeside(const std::string& FileName, std::string& TempName) {
 }
 
 // Writes the temporary file through Writer, flushes it and moves it to FileName (replacing it
-// or not). On any failure the temporary file is removed and FileName is left as it was.
-// Prepare runs on the open temporary descriptor before the rename (for modes and times).
+// or not). On any failure the temporary file is removed and FileName is left as it was. The
+// temporary takes the owner and mode of Like before it is written (a new file: 0666 less the
+// umask); a Copy takes Like's times too once it is written.
 void WriteAndCommit(const std::string& FileName, const std::function<void(TStream&)>& Writer, bool Replace,
-                    const std::function<void(int Fd)>& Prepare) {
+                    const struct stat* Like, bool Copy) {
+    const std::string Folder = ExtractFileDir(FileName);
+    RemoveStaleTemps(Folder);
     std::string TempName;
     const int Fd = CreateTempBeside(FileName, TempName);
     if (Fd < 0) RaiseInOut(FileName, errno);
     int Code = 0;
     try {
+        if (Like)
+            KeepOwnerAndMode(Fd, *Like, Copy);
+        else
+            ::fchmod(Fd, 0666 & ~CurrentUmask());
         THandleStream Stream(Fd);
         Writer(Stream);
-        if (Prepare) Prepare(Fd);
+        if (Like && Copy) KeepTimes(Fd, *Like);
         if (::fsync(Fd) != 0) Code = errno;
     } catch (...) {
         ::close(Fd);
@@ -80,15 +125,7 @@ void WriteAndCommit(const std::string& FileName, const std::function<void(TStrea
         ::unlink(TempName.c_str());
         RaiseInOut(FileName, Code);
     }
-    SyncFolder(ExtractFileDir(FileName));
-}
-
-// The permission bits of an existing file, kept when it is replaced.
-std::function<void(int)> KeepModeOf(const std::string& FileName) {
-    struct stat St;
-    if (!StatPath(FileName, St) || !S_ISREG(St.st_mode)) return {};
-    const mode_t Mode = St.st_mode & 07777;
-    return [Mode](int Fd) { ::fchmod(Fd, Mode); };
+    SyncFolder(Folder);
 }
 
 // Length in bytes of the UTF-8 character starting at S[I] (1 for a stray byte).
@@ -118,6 +155,18 @@ int AttrOf(const std::string& Path, std::string_view Name, struct stat& St) {
     return Attr;
 }
 
+int RenameFolderNoReplace(const std::string& OldName, const std::string& NewName, bool IsFolder) {
+    // A file that cannot be linked cannot be renamed here without the risk of replacing one
+    // that appears meanwhile.
+    if (!IsFolder) return EOPNOTSUPP;
+    // A folder may replace only an empty folder: the one made here, which holds the name.
+    if (::mkdir(NewName.c_str(), 0700) != 0) return errno;
+    if (::rename(OldName.c_str(), NewName.c_str()) == 0) return 0;
+    const int Error = errno;
+    ::rmdir(NewName.c_str());
+    return Error == ENOTEMPTY ? EEXIST : Error;
+}
+
 } // namespace FileUtilsImpl
 
 int RenameNoReplace(const std::string& OldName, const std::string& NewName) {
@@ -133,9 +182,7 @@ int RenameNoReplace(const std::string& OldName, const std::string& NewName) {
         }
         if (errno != EPERM && errno != EOPNOTSUPP) return errno;
     }
-    // Neither works here (folders, file systems without links): look, then rename.
-    if (::lstat(NewName.c_str(), &St) == 0) return EEXIST;
-    return ::rename(OldName.c_str(), NewName.c_str()) == 0 ? 0 : errno;
+    return FileUtilsImpl::RenameFolderNoReplace(OldName, NewName, S_ISDIR(St.st_mode));
 }
 
 struct TSearchFind {
@@ -180,20 +227,25 @@ bool RenameFile(const std::string& OldName, const std::string& NewName) {
 
 namespace FileUtilsImpl {
 
-// Copies Source into Dest through a temporary file, keeping its permission bits and
-// modification time. Raises on failure.
-void CopyInto(const std::string& Source, const std::string& Dest, bool Replace) {
+// Copies Source into Dest through a temporary file, keeping its permission bits and times
+// (see KeepOwnerAndMode). Raises on failure; returns the source's state before it was read.
+struct stat CopyInto(const std::string& Source, const std::string& Dest, bool Replace) {
     TFileStream Src(Source, fmOpenRead);
     struct stat St;
     if (::fstat(Src.Handle(), &St) != 0) RaiseInOut(Source, errno);
     if (!S_ISREG(St.st_mode)) RaiseInOut(Source, EISDIR);
     WriteAndCommit(
-        Dest, [&](TStream& Out) { Out.CopyFrom(Src, 0); }, Replace,
-        [&St](int Fd) {
-            ::fchmod(Fd, St.st_mode & 07777);
-            const struct timespec Times[2] = {St.st_atim, St.st_mtim};
-            ::futimens(Fd, Times);
-        });
+        Dest, [&](TStream& Out) { Out.CopyFrom(Src, 0); }, Replace, &St, true);
+    return St;
+}
+
+// Whether the entry Path is still the one described by Was (nothing wrote to it since).
+bool Unchanged(const std::string& Path, const struct stat& Was) {
+    struct stat Now;
+    return ::lstat(Path.c_str(), &Now) == 0 && Now.st_dev == Was.st_dev && Now.st_ino == Was.st_ino &&
+           Now.st_size == Was.st_size && Now.st_mtim.tv_sec == Was.st_mtim.tv_sec &&
+           Now.st_mtim.tv_nsec == Was.st_mtim.tv_nsec && Now.st_ctim.tv_sec == Was.st_ctim.tv_sec &&
+           Now.st_ctim.tv_nsec == Was.st_ctim.tv_nsec;
 }
 
 } // namespace FileUtilsImpl
@@ -212,8 +264,15 @@ bool CopyFile(const std::string& Source, const std::string& Dest, bool FailIfExi
 bool MoveFile(const std::string& Source, const std::string& Dest) {
     const int Code = RenameNoReplace(Source, Dest);
     if (Code != EXDEV) return Code == 0;
-    // Another file system: copy, then delete the source; undo the copy when that fails.
-    if (!CopyFile(Source, Dest, true)) return false;
+    // Another file system: copy, then delete the source unless it changed meanwhile (both
+    // stay then); undo the copy when the source cannot be deleted.
+    struct stat Copied;
+    try {
+        Copied = FileUtilsImpl::CopyInto(Source, Dest, false);
+    } catch (const Exception&) {
+        return false;
+    }
+    if (!FileUtilsImpl::Unchanged(Source, Copied)) return false;
     if (DeleteFile(Source)) return true;
     DeleteFile(Dest);
     return false;
@@ -411,16 +470,55 @@ std::string FindFileNoCase(std::string_view Folder, std::string_view Name) {
     return ::lstat(Path.c_str(), &St) == 0 ? Path : std::string();
 }
 
+mode_t CurrentUmask() {
+    // The kernel shows it in the status file; umask() itself would change it for a moment.
+    if (FILE* Status = std::fopen("/proc/self/status", "re")) {
+        char Line[256];
+        unsigned Mask = 0;
+        bool Found = false;
+        while (!Found && std::fgets(Line, sizeof Line, Status))
+            Found = std::sscanf(Line, "Umask: %o", &Mask) == 1;
+        std::fclose(Status);
+        if (Found) return static_cast<mode_t>(Mask & 0777);
+    }
+    return 022;
+}
+
+void KeepOwnerAndMode(int Fd, const struct stat& St, bool Copy) {
+    if (::geteuid() == 0)
+        ::fchown(Fd, St.st_uid, St.st_gid);
+    else if (!Copy)
+        ::fchown(Fd, static_cast<uid_t>(-1), St.st_gid); // refused unless the user is in the group
+    struct stat Now;
+    if (::fstat(Fd, &Now) != 0) return;
+    mode_t Mode = St.st_mode & 07777;
+    if (Copy) Mode &= ~CurrentUmask();
+    if (Now.st_uid != St.st_uid) Mode &= ~S_ISUID;
+    if (Now.st_gid != St.st_gid) Mode &= ~S_ISGID;
+    ::fchmod(Fd, Mode);
+}
+
+void KeepTimes(int Fd, const struct stat& St) {
+    const struct timespec Times[2] = {St.st_atim, St.st_mtim};
+    ::futimens(Fd, Times);
+}
+
+std::string FileLinkTarget(const std::string& FileName) {
+    struct stat St;
+    if (::lstat(FileName.c_str(), &St) != 0 || !S_ISLNK(St.st_mode)) return FileName;
+    std::error_code Ec;
+    const auto Resolved = std::filesystem::weakly_canonical(FileName, Ec);
+    return Ec ? FileName : Resolved.string();
+}
+
 void AtomicWriteFile(const std::string& FileName, const std::function<void(TStream& Stream)>& Writer) {
     // A symbolic link stays in place: the file it points to is the one replaced.
+    const std::string Target = FileLinkTarget(FileName);
     struct stat St;
-    std::error_code Ec;
-    std::string Target = FileName;
-    if (::lstat(FileName.c_str(), &St) == 0 && S_ISLNK(St.st_mode)) {
-        const auto Resolved = std::filesystem::weakly_canonical(FileName, Ec);
-        if (!Ec) Target = Resolved.string();
-    }
-    FileUtilsImpl::WriteAndCommit(Target, Writer, true, FileUtilsImpl::KeepModeOf(Target));
+    const bool Exists = ::stat(Target.c_str(), &St) == 0;
+    if (Exists && ::faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) != 0)
+        FileUtilsImpl::RaiseInOut(FileName, errno);
+    FileUtilsImpl::WriteAndCommit(Target, Writer, true, Exists && S_ISREG(St.st_mode) ? &St : nullptr, false);
 }
 
 void AtomicWriteFile(const std::string& FileName, std::string_view Bytes) {

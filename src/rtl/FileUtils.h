@@ -6,8 +6,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 class TStream;
+struct stat;
 
 inline constexpr char PathDelim = '/';
 
@@ -22,11 +24,18 @@ bool DeleteFile(const std::string& FileName);
 bool RenameFile(const std::string& OldName, const std::string& NewName);
 // As RenameFile: 0, or the errno code (EEXIST when NewName is taken).
 int RenameNoReplace(const std::string& OldName, const std::string& NewName);
-// Copies contents, permission bits and modification time. With FailIfExists an existing Dest is kept (false);
+namespace FileUtilsImpl {
+// RenameNoReplace's last resort, where the file system has neither a rename that refuses to
+// replace nor hard links: a folder takes the place of an empty folder made for it (so nothing
+// that appears meanwhile is replaced); a file is refused (EOPNOTSUPP).
+int RenameFolderNoReplace(const std::string& OldName, const std::string& NewName, bool IsFolder);
+} // namespace FileUtilsImpl
+// Copies contents, permission bits and modification time (see KeepOwnerAndMode). With FailIfExists an existing Dest is kept (false);
 // otherwise it is replaced atomically.
 bool CopyFile(const std::string& Source, const std::string& Dest, bool FailIfExists);
-// Moves a file or folder; across file systems a file is copied and then deleted. Never
-// replaces an existing Dest.
+// Moves a file or folder; across file systems a file is copied and then deleted, unless it
+// changed while it was copied (then both stay and the result is false). Never replaces an
+// existing Dest.
 bool MoveFile(const std::string& Source, const std::string& Dest);
 
 // Modification time in seconds since 1970-01-01 UTC; -1 when the file is missing.
@@ -92,12 +101,29 @@ std::string JoinPath(std::string_view Folder, std::string_view Name);
 // when no such entry exists.
 std::string FindFileNoCase(std::string_view Folder, std::string_view Name);
 
-// Writes a file atomically: the contents go to a temporary file in the same folder, which is
-// flushed to disk and renamed over FileName (over the file that FileName points to when it is a
-// symbolic link). When the writer throws or a write fails, the old file is left as it was and
-// the temporary file is removed. Raises EInOutError (with the errno code) when the file cannot
-// be made, flushed or renamed, EWriteError when a write fails, and passes on the writer's own
-// exception.
+// The file FileName names: FileName itself, or the end of its chain of symbolic links (also
+// when that end does not exist yet).
+std::string FileLinkTarget(const std::string& FileName);
+
+// The process's file mode creation mask, read without changing it (other threads may be
+// creating files meanwhile).
+mode_t CurrentUmask();
+// Gives the new file or folder Fd the owner and permission bits of St. Running as root it takes
+// St's owner; otherwise it keeps the group where the user may set it. Set-user-ID and
+// set-group-ID stay only where the owner (group) is kept. A Copy applies the umask as well; a
+// replacement keeps the old file's bits as they were.
+void KeepOwnerAndMode(int Fd, const struct stat& St, bool Copy);
+// Gives Fd the access and modification times of St (after its data is written).
+void KeepTimes(int Fd, const struct stat& St);
+
+// Writes a file atomically: the contents go to a private temporary file in the same folder,
+// which takes the old file's owner and mode before it is written, is flushed to disk and renamed
+// over FileName (over the file that FileName points to when it is a symbolic link, which stays).
+// A file the user may not write is refused (EACCES), not replaced. When the writer throws or a
+// write fails, the old file is left as it was and the temporary file is removed; temporaries
+// that killed writers left in the folder are removed too. Raises EInOutError (with the errno
+// code) when the file cannot be made, flushed or renamed, EWriteError when a write fails, and
+// passes on the writer's own exception.
 void AtomicWriteFile(const std::string& FileName, const std::function<void(TStream& Stream)>& Writer);
 void AtomicWriteFile(const std::string& FileName, std::string_view Bytes);
 

@@ -6,11 +6,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "TempFolder.h"
+#include "../support/SystemTestSupport.h"
 
 using FileUtilsTest = TTempFolderTest;
 
@@ -245,4 +248,121 @@ TEST_F(FileUtilsTest, MoveFileAcrossFileSystemsCopiesThenDeletes) {
     EXPECT_FALSE(FileExists(Source));
     EXPECT_EQ(EntryCount(), 2u);
     DeleteFile(Source);
+}
+
+mode_t ModeOf(const std::string& File) {
+    struct stat St {};
+    EXPECT_EQ(::lstat(File.c_str(), &St), 0) << File;
+    return St.st_mode & 07777;
+}
+
+uid_t OwnerOf(const std::string& File) {
+    struct stat St {};
+    EXPECT_EQ(::lstat(File.c_str(), &St), 0) << File;
+    return St.st_uid;
+}
+
+TEST_F(FileUtilsTest, UmaskIsReadWithoutChangingIt) {
+    const mode_t Old = ::umask(027);
+    EXPECT_EQ(CurrentUmask(), 027u);
+    EXPECT_EQ(::umask(Old), 027u);
+}
+
+// A set-user-ID program of one user copied by another must not become the copier's
+// set-user-ID program; root keeps the owner and with it the bits.
+TEST_F(FileUtilsTest, CopyKeepsSetIdBitsOnlyWithTheOwner) {
+    SKIP_UNLESS_ROOT();
+    const std::string Program = Path("program");
+    AtomicWriteFile(Program, "#!/bin/sh\n");
+    ASSERT_EQ(::chown(Program.c_str(), OtherUid + 1, OtherGid + 1), 0);
+    ASSERT_EQ(::chmod(Program.c_str(), 06755), 0);
+    ASSERT_EQ(::chown(Dir.c_str(), OtherUid, OtherGid), 0);
+
+    EXPECT_EQ(RunAsUser(OtherUid, OtherGid, [&] {
+                  ::umask(027);
+                  return CopyFile(Program, Path("copied"), true) ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(OwnerOf(Path("copied")), OtherUid);
+    EXPECT_EQ(ModeOf(Path("copied")), 0750u);
+
+    const mode_t Old = ::umask(022);
+    EXPECT_TRUE(CopyFile(Program, Path("by root"), true));
+    ::umask(Old);
+    EXPECT_EQ(OwnerOf(Path("by root")), OtherUid + 1);
+    EXPECT_EQ(ModeOf(Path("by root")), 06755u);
+}
+
+TEST_F(FileUtilsTest, AtomicWriteKeepsAPrivateFilePrivateAndItsOwner) {
+    const std::string File = Path("secret.ini");
+    AtomicWriteFile(File, "old");
+    ASSERT_EQ(::chmod(File.c_str(), 0600), 0);
+    const bool Root = RunningAsRoot();
+    if (Root) {
+        ASSERT_EQ(::chown(File.c_str(), OtherUid, OtherGid), 0);
+    }
+    std::vector<mode_t> TempModes;
+    AtomicWriteFile(File, [&](TStream& S) {
+        for (const auto& E : std::filesystem::directory_iterator(Dir))
+            if (E.path().filename() != "secret.ini") TempModes.push_back(ModeOf(E.path().string()));
+        S.WriteBuffer("new", 3);
+    });
+    EXPECT_EQ(TempModes, std::vector<mode_t>{0600u});
+    EXPECT_EQ(Slurp(File), "new");
+    EXPECT_EQ(ModeOf(File), 0600u);
+    if (Root) {
+        EXPECT_EQ(OwnerOf(File), OtherUid);
+    }
+}
+
+TEST_F(FileUtilsTest, AtomicWriteRefusesAFileTheUserMayNotWrite) {
+    SKIP_UNLESS_ROOT();
+    const std::string File = Path("locked.ini");
+    AtomicWriteFile(File, "kept");
+    ASSERT_EQ(::chmod(File.c_str(), 0444), 0);
+    ASSERT_EQ(::chown(File.c_str(), OtherUid, OtherGid), 0);
+    ASSERT_EQ(::chown(Dir.c_str(), OtherUid, OtherGid), 0);
+    EXPECT_EQ(RunAsUser(OtherUid, OtherGid, [&] {
+                  try {
+                      AtomicWriteFile(File, "replaced");
+                  } catch (const EInOutError& E) {
+                      return E.ErrorCode == EACCES ? 0 : 2;
+                  }
+                  return 1;
+              }),
+              0);
+    EXPECT_EQ(Slurp(File), "kept");
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(FileUtilsTest, AtomicWriteRemovesTemporariesOfKilledWriters) {
+    const pid_t Gone = ::fork();
+    if (Gone == 0) ::_exit(0);
+    ::waitpid(Gone, nullptr, 0);
+    const std::string Stale = Path(".photo.jpg.lumivex-" + std::to_string(Gone) + "-3.tmp");
+    const std::string Ours = Path(".photo.jpg.lumivex-" + std::to_string(::getpid()) + "-999999.tmp");
+    const std::string Users = Path(".notes.tmp");
+    for (const std::string& F : {Stale, Ours, Users}) std::ofstream(F) << "x";
+    AtomicWriteFile(Path(std::string(255, 'n')), "a name as long as the system allows");
+    EXPECT_FALSE(FileExists(Stale));
+    EXPECT_TRUE(FileExists(Ours));
+    EXPECT_TRUE(FileExists(Users));
+    EXPECT_EQ(EntryCount(), 3u);
+}
+
+TEST_F(FileUtilsTest, LastResortRenameNeverReplaces) {
+    ForceDirectories(Path("from/inner"));
+    ForceDirectories(Path("taken/content"));
+    ForceDirectories(Path("empty"));
+    using FileUtilsImpl::RenameFolderNoReplace;
+    EXPECT_EQ(RenameFolderNoReplace(Path("from"), Path("taken"), true), EEXIST);
+    EXPECT_TRUE(DirectoryExists(Path("taken/content")));
+    EXPECT_EQ(RenameFolderNoReplace(Path("from"), Path("empty"), true), EEXIST);
+    EXPECT_TRUE(DirectoryExists(Path("empty")));
+    EXPECT_EQ(RenameFolderNoReplace(Path("from"), Path("to"), true), 0);
+    EXPECT_TRUE(DirectoryExists(Path("to/inner")));
+    EXPECT_FALSE(DirectoryExists(Path("from")));
+    AtomicWriteFile(Path("file"), "x");
+    EXPECT_EQ(RenameFolderNoReplace(Path("file"), Path("free"), false), EOPNOTSUPP);
+    EXPECT_TRUE(FileExists(Path("file")));
 }

@@ -29,6 +29,7 @@ inline constexpr int32_t PIX_ERROR_BITPERPIXEL = -27;
 inline constexpr int32_t PIX_ERROR_USER_ABORT = -100;
 inline constexpr int32_t PIX_ERROR_FILE_CREATE = -131;
 inline constexpr int32_t PIX_ERROR_PAGE_NOT_FOUND = -310;
+inline constexpr int32_t PIX_ERROR_FILE_READONLY = -805;
 inline constexpr int32_t PIX_ERROR_LOAD_ABORT = -29;
 
 // Sets Text to the sentence for Code; a code without an entry gives "Undefined Error: " and the

@@ -4,9 +4,10 @@
 #include "platform/pix/PixColor.h"
 #include "platform/pix/PixStorage.h"
 #include "platform/pix/PixView.h"
+#include "rtl/Exceptions.h"
+#include "rtl/FileUtils.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -105,40 +106,43 @@ TPageMode ModeOf(const SAVEFILEOPTION* O, int32_t& Page) {
     return O->PageNumber >= 2 ? TPageMode::Append : TPageMode::Overwrite;
 }
 
-// Writes Data to a temporary file beside FileName and renames it over FileName.
-int32_t WriteAtomically(const std::string& FileName, const std::string& Data) {
-    const size_t Slash = FileName.find_last_of('/');
-    const std::string Dir = Slash == std::string::npos ? std::string(".") : FileName.substr(0, Slash == 0 ? 1 : Slash);
-    const std::string Base = Slash == std::string::npos ? FileName : FileName.substr(Slash + 1);
-    if (Base.empty()) return PIX_ERROR_INV_FILENAME;
-    std::string Temp = Dir + "/." + Base + ".XXXXXX";
-    int Fd = mkostemp(Temp.data(), O_CLOEXEC);
-    if (Fd < 0) return PIX_ERROR_FILE_CREATE;
+// Writes Data over the hard-linked file Target in place, so that its other names show the new
+// picture too. Room for it is claimed first: a full disk leaves the old picture as it was.
+int32_t WriteInPlace(const std::string& Target, const struct stat& Old, const std::string& Data) {
+    const int Fd = ::open(Target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (Fd < 0) return PIX_ERROR_FILE_OPEN;
     struct stat St {};
-    mode_t Mode;
-    if (stat(FileName.c_str(), &St) == 0) {
-        Mode = St.st_mode & 07777;
-    } else {
-        mode_t Mask = umask(0);
-        umask(Mask);
-        Mode = 0666 & ~Mask;
+    const off_t Size = static_cast<off_t>(Data.size());
+    int Error = ::fstat(Fd, &St) != 0 || St.st_ino != Old.st_ino || St.st_dev != Old.st_dev ? EAGAIN : 0;
+    if (!Error && Size > 0) {
+        Error = ::posix_fallocate(Fd, 0, Size);
+        if (Error == EOPNOTSUPP || Error == EINVAL) Error = 0;
     }
-    fchmod(Fd, Mode);
-    const char* P = Data.data();
-    size_t Left = Data.size();
-    while (Left > 0) {
-        ssize_t N = ::write(Fd, P, Left);
-        if (N < 0 && errno == EINTR) continue;
-        if (N <= 0) {
-            ::close(Fd);
-            ::unlink(Temp.c_str());
-            return PIX_ERROR_FILE_WRITE;
-        }
-        P += N;
-        Left -= static_cast<size_t>(N);
+    for (size_t Done = 0; !Error && Done < Data.size();) {
+        const ssize_t N = ::pwrite(Fd, Data.data() + Done, Data.size() - Done, static_cast<off_t>(Done));
+        if (N > 0) Done += static_cast<size_t>(N);
+        else if (N < 0 && errno != EINTR) Error = errno;
     }
-    if (::close(Fd) != 0 || std::rename(Temp.c_str(), FileName.c_str()) != 0) {
-        ::unlink(Temp.c_str());
+    if (!Error && (::ftruncate(Fd, Size) != 0 || ::fsync(Fd) != 0)) Error = errno;
+    if (::close(Fd) != 0 && !Error) Error = errno;
+    return Error ? PIX_ERROR_FILE_WRITE : PIX_SUCCESS;
+}
+
+// Writes Data as the file FileName: through a private temporary file renamed over it (see
+// AtomicWriteFile: links followed, owner and mode kept), or in place for a hard-linked file.
+int32_t WriteFileData(const std::string& FileName, const std::string& Data) {
+    if (ExtractFileName(FileName).empty()) return PIX_ERROR_INV_FILENAME;
+    const std::string Target = FileLinkTarget(FileName);
+    struct stat St {};
+    if (::stat(Target.c_str(), &St) == 0) {
+        if (::faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) != 0) return PIX_ERROR_FILE_READONLY;
+        if (S_ISREG(St.st_mode) && St.st_nlink > 1) return WriteInPlace(Target, St, Data);
+    }
+    try {
+        AtomicWriteFile(FileName, Data);
+    } catch (const EInOutError&) {
+        return PIX_ERROR_FILE_CREATE;
+    } catch (const Exception&) {
         return PIX_ERROR_FILE_WRITE;
     }
     return PIX_SUCCESS;
@@ -210,7 +214,7 @@ int32_t SavePages(const std::string& FileName, const std::vector<const TBitmapHa
     std::string Data;
     int32_t Code = EncodePages(Data, All, Format, BitsPerPixel, QFactor, Options);
     if (Code != PIX_SUCCESS) return Code;
-    return WriteAtomically(FileName, Data);
+    return WriteFileData(FileName, Data);
 }
 
 }  // namespace PixSaveImpl

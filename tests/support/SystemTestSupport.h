@@ -1,0 +1,76 @@
+// Tests that need root: running a function as another user, and a tmpfs volume of the test's own.
+// Both are possible only when the test runs as root; callers skip with a message otherwise.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+// An unprivileged user and group that own nothing on the machine.
+inline constexpr uid_t OtherUid = 54321;
+inline constexpr gid_t OtherGid = 54321;
+
+inline bool RunningAsRoot() {
+    return ::geteuid() == 0;
+}
+
+// Runs Body in a child process as user Uid (group Gid, no other groups); Body's result is the
+// child's exit status. -1 when the child could not run or was killed.
+inline int RunAsUser(uid_t Uid, gid_t Gid, const std::function<int()>& Body) {
+    const pid_t Child = ::fork();
+    if (Child < 0) return -1;
+    if (Child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(Gid, Gid, Gid) != 0 || ::setresuid(Uid, Uid, Uid) != 0)
+            ::_exit(125);
+        ::_exit(Body());
+    }
+    int Status = 0;
+    if (::waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status)) return -1;
+    return WEXITSTATUS(Status);
+}
+
+// A fresh tmpfs mounted on a new folder below Parent, in a mount namespace private to the calling
+// thread (and the threads it starts), so nothing shows outside the test. Mounted() is false
+// when the system does not allow it.
+class TTmpfsMount {
+public:
+    explicit TTmpfsMount(const std::string& Parent) {
+        if (!RunningAsRoot() || !PrivateMounts()) return;
+        std::string Template = Parent + "/volume-XXXXXX";
+        if (!::mkdtemp(Template.data())) return;
+        FPath = Template;
+        FMounted = ::mount("tmpfs", FPath.c_str(), "tmpfs", 0, "size=16m,mode=0755") == 0;
+    }
+    ~TTmpfsMount() {
+        if (FMounted) ::umount2(FPath.c_str(), MNT_DETACH);
+        if (!FPath.empty()) ::rmdir(FPath.c_str());
+    }
+    TTmpfsMount(const TTmpfsMount&) = delete;
+    TTmpfsMount& operator=(const TTmpfsMount&) = delete;
+
+    bool Mounted() const { return FMounted; }
+    const std::string& Path() const { return FPath; }
+
+private:
+    static bool PrivateMounts() {
+        static const bool Done = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        return Done;
+    }
+
+    std::string FPath;
+    bool FMounted = false;
+};
+
+#define SKIP_UNLESS_ROOT()                                                                                             \
+    if (RunningAsRoot()) {                                                                                           \
+    } else                                                                                                           \
+        GTEST_SKIP() << "needs root (a second user or a tmpfs mount); run the tests as root"
