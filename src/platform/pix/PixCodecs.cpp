@@ -24,6 +24,10 @@ const TCodec* FindByFormat(int32_t Format) {
     return MagickCodec.Encode && PixMagickWrites(Format) ? &MagickCodec : nullptr;
 }
 
+uint32_t DepthsFor(const TCodec& Codec, int32_t Format) {
+    return &Codec == &MagickCodec ? PixMagickDepths(Format) : Codec.Depths;
+}
+
 uint32_t DepthBit(int32_t BitsPerPixel) {
     switch (BitsPerPixel) {
         case 1: return DEPTH_1;

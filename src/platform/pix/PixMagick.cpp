@@ -114,9 +114,14 @@ const TAllowed Allowed[] = {
 struct TWritable {
     int32_t Format;
     const char* Magick;
+    uint32_t Depths;
 };
-const TWritable Writable[] = {{FILE_PCX, "PCX"}, {FILE_TGA, "TGA"}, {FILE_PSD, "PSD"}, {FILE_XPM, "XPM"},
-                              {FILE_RAS, "SUN"}, {FILE_XWD, "XWD"}, {FILE_SGI, "SGI"}};
+// MagickCore's XPM writer keeps at most 256 colours (and a clear one): it takes palette pages only.
+const uint32_t Colour = PixCodec::DEPTH_24 | PixCodec::DEPTH_32;
+const uint32_t Palette = PixCodec::DEPTH_1 | PixCodec::DEPTH_4 | PixCodec::DEPTH_8;
+const TWritable Writable[] = {{FILE_PCX, "PCX", Colour}, {FILE_TGA, "TGA", Colour}, {FILE_PSD, "PSD", Colour},
+                              {FILE_XPM, "XPM", Palette}, {FILE_RAS, "SUN", Colour}, {FILE_XWD, "XWD", Colour},
+                              {FILE_SGI, "SGI", Colour}};
 
 const TAllowed* Match(const uint8_t* D, size_t S) {
     for (const auto& A : Allowed)
@@ -244,6 +249,10 @@ int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& 
     const int32_t VW = PixBitmapViewWidth(B), VH = PixBitmapViewHeight(B);
     std::vector<uint8_t> Pixels(static_cast<size_t>(VW) * static_cast<size_t>(VH) * 4);
     const TRGBQuad* Pal = PixBitmapPalette(B);
+    // A palette page's transparent entry is written as clear pixels.
+    const int32_t ClearIndex = B.BitsPerPixel <= 8 && (B.Flags & PIX_BITMAP_TRANSPARENCY) && (B.Transparent >> 24) == 1
+                                   ? static_cast<int32_t>(B.Transparent & 0xFF) : -1;
+    const bool Alpha = B.BitsPerPixel == 32 || ClearIndex >= 0;
     for (int32_t VY = 0; VY < VH; ++VY)
         for (int32_t VX = 0; VX < VW; ++VX) {
             int32_t X, Y;
@@ -254,12 +263,27 @@ int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& 
             P[0] = static_cast<uint8_t>(C >> 16);
             P[1] = static_cast<uint8_t>(C >> 8);
             P[2] = static_cast<uint8_t>(C);
-            P[3] = B.BitsPerPixel == 32 ? Row[X * 4 + 3] : 255;
+            P[3] = B.BitsPerPixel == 32 ? Row[X * 4 + 3] : ClearIndex >= 0 && PixPixelIndex(Row, B.BitsPerPixel, X) == static_cast<uint32_t>(ClearIndex) ? 0 : 255;
         }
     TSession S;
-    S.Images = ConstituteImage(static_cast<size_t>(VW), static_cast<size_t>(VH), B.BitsPerPixel == 32 ? "BGRA" : "BGRP",
-                               CharPixel, Pixels.data(), S.Ex);
-    if (!S.Images) return PIX_ERROR_NO_MEMORY;
+    const char* Map = Alpha ? "BGRA" : "BGRP";
+    if (Format == FILE_PSD && Alpha) {
+        // A PSD's merged image is matted against white (readers take the colours back out of the
+        // white); the picture itself goes in as its one layer. Rounded up, so taking the white
+        // out never goes below zero.
+        std::vector<uint8_t> Merged(Pixels);
+        for (size_t I = 0; I < Merged.size(); I += 4)
+            for (size_t C = 0; C < 3; ++C)
+                Merged[I + C] = static_cast<uint8_t>((Merged[I + C] * Merged[I + 3] + 255 * (255 - Merged[I + 3]) + 254) / 255);
+        S.Images = ConstituteImage(static_cast<size_t>(VW), static_cast<size_t>(VH), Map, CharPixel, Merged.data(), S.Ex);
+        if (!S.Images) return PIX_ERROR_NO_MEMORY;
+        Image* Layer = ConstituteImage(static_cast<size_t>(VW), static_cast<size_t>(VH), Map, CharPixel, Pixels.data(), S.Ex);
+        if (!Layer) return PIX_ERROR_NO_MEMORY;
+        AppendImageToList(&S.Images, Layer);
+    } else {
+        S.Images = ConstituteImage(static_cast<size_t>(VW), static_cast<size_t>(VH), Map, CharPixel, Pixels.data(), S.Ex);
+        if (!S.Images) return PIX_ERROR_NO_MEMORY;
+    }
     S.Images->x_resolution = B.XResolution;
     S.Images->y_resolution = B.YResolution;
     S.Images->units = PixelsPerInchResolution;
@@ -284,7 +308,13 @@ bool PixMagickWrites(int32_t Format) {
     return false;
 }
 
+uint32_t PixMagickDepths(int32_t Format) {
+    for (const auto& W : PixMagickImpl::Writable)
+        if (W.Format == Format) return W.Depths;
+    return 0;
+}
+
 namespace PixCodec {
 const TCodec MagickCodec = {"MagickCore", 0, PixMagickImpl::Probe, PixMagickImpl::InfoFn, PixMagickImpl::Decode,
-                            PixMagickImpl::Encode, false, DEPTH_24 | DEPTH_32};
+                            PixMagickImpl::Encode, false, DEPTH_1 | DEPTH_4 | DEPTH_8 | DEPTH_24 | DEPTH_32};
 }
