@@ -96,6 +96,33 @@ bool TgaSig(const uint8_t* D, size_t S) {
     return TypeOk && DepthOk && W > 0 && H > 0 && MapType <= 1 && (MapType == 1) == Mapped && (Footer || (D[17] & 0xC0) == 0);
 }
 
+bool DicomSig(const uint8_t* D, size_t S) { return Is(D, S, 128, "DICM"); }
+bool FitsSig(const uint8_t* D, size_t S) { return Is(D, S, 0, "SIMPLE  ="); }
+bool WpgSig(const uint8_t* D, size_t S) { return Is(D, S, 0, "\xFFWPC"); }
+bool WmfSig(const uint8_t* D, size_t S) {
+    return Is(D, S, 0, "\xD7\xCD\xC6\x9A") ||
+           (S >= 18 && (D[0] == 1 || D[0] == 2) && D[1] == 0 && D[2] == 9 && D[3] == 0 && D[4] == 0 && (D[5] == 1 || D[5] == 3));
+}
+bool SctSig(const uint8_t* D, size_t S) { return S >= 1024 && Is(D, S, 80, "CT"); }
+// The weak signatures below come last in the list.
+bool JbigSig(const uint8_t* D, size_t S) {
+    // Bilevel image header: DL 0, D, one plane, a zero byte, sizes, stripe rows, MY 0.
+    return S >= 20 && D[0] == 0 && D[1] <= 16 && D[2] == 1 && D[3] == 0 && Be32(D + 4) > 0 && Be32(D + 8) > 0 &&
+           Be32(D + 12) > 0 && D[16] <= 127 && D[17] == 0 && (D[18] & 0xF0) == 0 && (D[19] & 0x80) == 0;
+}
+bool MacSig(const uint8_t* D, size_t S) {
+    if (S < 640 || Be32(D) > 3) return false;
+    for (size_t I = 308; I < 512; ++I)
+        if (D[I]) return false;
+    return true;
+}
+bool CutSig(const uint8_t* D, size_t S) {
+    // Width, height, a zero word, then lines: a byte count and run-length packets ending in 0.
+    if (S < 9 || (D[0] | D[1]) == 0 || (D[2] | D[3]) == 0 || D[4] || D[5]) return false;
+    const size_t Count = D[6] | (D[7] << 8);
+    return Count >= 1 && 8 + Count <= S && D[8 + Count - 1] == 0;
+}
+
 struct TAllowed {
     const char* Magick;
     int32_t Format;
@@ -108,7 +135,9 @@ const TAllowed Allowed[] = {
     {"PCX", FILE_PCX, PcxSig},   {"DCX", FILE_PCX, DcxSig},  {"PSD", FILE_PSD, PsdSig, true, PsdComplete, true},   {"XPM", FILE_XPM, XpmSig},
     {"PNM", FILE_PNM, PnmSig, false, nullptr, true},   {"SUN", FILE_RAS, SunSig},  {"SGI", FILE_SGI, SgiSig, false, SgiComplete, true},   {"XWD", FILE_XWD, XwdSig, false, XwdComplete},
     {"PCD", FILE_PCD, PcdSig},  {"PICT", FILE_PCT, PictSig}, {"XBM", FILE_XBM, XbmSig},
-    {"CALS", FILE_CALS, CalsSig}, {"TGA", FILE_TGA, TgaSig},
+    {"CALS", FILE_CALS, CalsSig}, {"DCM", FILE_DICOM, DicomSig}, {"FITS", FILE_FIT, FitsSig}, {"WPG", FILE_WPG, WpgSig},
+    {"WMF", FILE_WMF, WmfSig},   {"SCT", FILE_SCT, SctSig},    {"TGA", FILE_TGA, TgaSig},      {"JBIG", FILE_JBIG, JbigSig},
+    {"MAC", FILE_MAC, MacSig},   {"CUT", FILE_CUT, CutSig},
 };
 
 struct TWritable {
