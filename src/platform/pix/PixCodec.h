@@ -95,6 +95,7 @@ extern const TCodec GifCodec;
 extern const TCodec TiffCodec;
 extern const TCodec BmpCodec;
 extern const TCodec IcoCodec;
+extern const TCodec RawCodec;
 extern const TCodec MagickCodec;
 
 // Helpers shared by codecs.

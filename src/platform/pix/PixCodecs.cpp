@@ -6,7 +6,7 @@ namespace PixCodec {
 
 const std::vector<const TCodec*>& Codecs() {
     static const std::vector<const TCodec*> List = {&JpegCodec, &PngCodec, &GifCodec, &TiffCodec,
-                                                        &BmpCodec,  &IcoCodec, &MagickCodec};
+                                                        &BmpCodec,  &IcoCodec, &RawCodec, &MagickCodec};
     return List;
 }
 
