@@ -81,6 +81,9 @@ struct TCodec {
 inline constexpr uint32_t DEPTH_1 = 1, DEPTH_4 = 2, DEPTH_8 = 4, DEPTH_16 = 8, DEPTH_24 = 16, DEPTH_32 = 32;
 uint32_t DepthBit(int32_t BitsPerPixel);
 
+// Depths the codec writes for Format (MagickCore's differ by format).
+uint32_t DepthsFor(const TCodec& Codec, int32_t Format);
+
 // The codecs in probing order.
 const std::vector<const TCodec*>& Codecs();
 const TCodec* FindByData(const uint8_t* Data, size_t Size);
@@ -92,6 +95,7 @@ extern const TCodec GifCodec;
 extern const TCodec TiffCodec;
 extern const TCodec BmpCodec;
 extern const TCodec IcoCodec;
+extern const TCodec RawCodec;
 extern const TCodec MagickCodec;
 
 // Helpers shared by codecs.
@@ -107,5 +111,6 @@ bool IsGrayPalette(const TRGBQuad* Palette, int32_t Colors);
 
 }  // namespace PixCodec
 
-// Formats the MagickCore codec writes.
+// Formats the MagickCore codec writes, and the depths it writes each in.
 bool PixMagickWrites(int32_t Format);
+uint32_t PixMagickDepths(int32_t Format);

@@ -6,7 +6,7 @@ namespace PixCodec {
 
 const std::vector<const TCodec*>& Codecs() {
     static const std::vector<const TCodec*> List = {&JpegCodec, &PngCodec, &GifCodec, &TiffCodec,
-                                                        &BmpCodec,  &IcoCodec, &MagickCodec};
+                                                        &BmpCodec,  &IcoCodec, &RawCodec, &MagickCodec};
     return List;
 }
 
@@ -22,6 +22,10 @@ const TCodec* FindByFormat(int32_t Format) {
     if (Format == FILE_TIFLZW) return &TiffCodec;
     if (Format == FILE_CUR) return &IcoCodec;
     return MagickCodec.Encode && PixMagickWrites(Format) ? &MagickCodec : nullptr;
+}
+
+uint32_t DepthsFor(const TCodec& Codec, int32_t Format) {
+    return &Codec == &MagickCodec ? PixMagickDepths(Format) : Codec.Depths;
 }
 
 uint32_t DepthBit(int32_t BitsPerPixel) {

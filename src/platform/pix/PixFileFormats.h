@@ -50,6 +50,10 @@ enum : int32_t {
     FILE_PLT = 137,
     FILE_SGI = 142,
     FILE_PNM = 143,   // PBM, PGM and PPM as read; the program saves code 75 as PNG
+    FILE_FIT = 150,   // FITS
+    FILE_SCT = 151,   // Scitex continuous tone
+    FILE_CRW = 152,   // camera raw: Canon CRW
+    FILE_RAW = 153,   // camera raw: the other makers' formats
     FILE_SMP = 256,
     FILE_PSP = 267,
 };

@@ -96,6 +96,33 @@ bool TgaSig(const uint8_t* D, size_t S) {
     return TypeOk && DepthOk && W > 0 && H > 0 && MapType <= 1 && (MapType == 1) == Mapped && (Footer || (D[17] & 0xC0) == 0);
 }
 
+bool DicomSig(const uint8_t* D, size_t S) { return Is(D, S, 128, "DICM"); }
+bool FitsSig(const uint8_t* D, size_t S) { return Is(D, S, 0, "SIMPLE  ="); }
+bool WpgSig(const uint8_t* D, size_t S) { return Is(D, S, 0, "\xFFWPC"); }
+bool WmfSig(const uint8_t* D, size_t S) {
+    return Is(D, S, 0, "\xD7\xCD\xC6\x9A") ||
+           (S >= 18 && (D[0] == 1 || D[0] == 2) && D[1] == 0 && D[2] == 9 && D[3] == 0 && D[4] == 0 && (D[5] == 1 || D[5] == 3));
+}
+bool SctSig(const uint8_t* D, size_t S) { return S >= 1024 && Is(D, S, 80, "CT"); }
+// The weak signatures below come last in the list.
+bool JbigSig(const uint8_t* D, size_t S) {
+    // Bilevel image header: DL 0, D, one plane, a zero byte, sizes, stripe rows, MY 0.
+    return S >= 20 && D[0] == 0 && D[1] <= 16 && D[2] == 1 && D[3] == 0 && Be32(D + 4) > 0 && Be32(D + 8) > 0 &&
+           Be32(D + 12) > 0 && D[16] <= 127 && D[17] == 0 && (D[18] & 0xF0) == 0 && (D[19] & 0x80) == 0;
+}
+bool MacSig(const uint8_t* D, size_t S) {
+    if (S < 640 || Be32(D) > 3) return false;
+    for (size_t I = 308; I < 512; ++I)
+        if (D[I]) return false;
+    return true;
+}
+bool CutSig(const uint8_t* D, size_t S) {
+    // Width, height, a zero word, then lines: a byte count and run-length packets ending in 0.
+    if (S < 9 || (D[0] | D[1]) == 0 || (D[2] | D[3]) == 0 || D[4] || D[5]) return false;
+    const size_t Count = D[6] | (D[7] << 8);
+    return Count >= 1 && 8 + Count <= S && D[8 + Count - 1] == 0;
+}
+
 struct TAllowed {
     const char* Magick;
     int32_t Format;
@@ -108,15 +135,22 @@ const TAllowed Allowed[] = {
     {"PCX", FILE_PCX, PcxSig},   {"DCX", FILE_PCX, DcxSig},  {"PSD", FILE_PSD, PsdSig, true, PsdComplete, true},   {"XPM", FILE_XPM, XpmSig},
     {"PNM", FILE_PNM, PnmSig, false, nullptr, true},   {"SUN", FILE_RAS, SunSig},  {"SGI", FILE_SGI, SgiSig, false, SgiComplete, true},   {"XWD", FILE_XWD, XwdSig, false, XwdComplete},
     {"PCD", FILE_PCD, PcdSig},  {"PICT", FILE_PCT, PictSig}, {"XBM", FILE_XBM, XbmSig},
-    {"CALS", FILE_CALS, CalsSig}, {"TGA", FILE_TGA, TgaSig},
+    {"CALS", FILE_CALS, CalsSig}, {"DCM", FILE_DICOM, DicomSig}, {"FITS", FILE_FIT, FitsSig}, {"WPG", FILE_WPG, WpgSig},
+    {"WMF", FILE_WMF, WmfSig},   {"SCT", FILE_SCT, SctSig},    {"TGA", FILE_TGA, TgaSig},      {"JBIG", FILE_JBIG, JbigSig},
+    {"MAC", FILE_MAC, MacSig},   {"CUT", FILE_CUT, CutSig},
 };
 
 struct TWritable {
     int32_t Format;
     const char* Magick;
+    uint32_t Depths;
 };
-const TWritable Writable[] = {{FILE_PCX, "PCX"}, {FILE_TGA, "TGA"}, {FILE_PSD, "PSD"}, {FILE_XPM, "XPM"},
-                              {FILE_RAS, "SUN"}, {FILE_XWD, "XWD"}, {FILE_SGI, "SGI"}};
+// MagickCore's XPM writer keeps at most 256 colours (and a clear one): it takes palette pages only.
+const uint32_t Colour = PixCodec::DEPTH_24 | PixCodec::DEPTH_32;
+const uint32_t Palette = PixCodec::DEPTH_1 | PixCodec::DEPTH_4 | PixCodec::DEPTH_8;
+const TWritable Writable[] = {{FILE_PCX, "PCX", Colour}, {FILE_TGA, "TGA", Colour}, {FILE_PSD, "PSD", Colour},
+                              {FILE_XPM, "XPM", Palette}, {FILE_RAS, "SUN", Colour}, {FILE_XWD, "XWD", Colour},
+                              {FILE_SGI, "SGI", Colour}};
 
 const TAllowed* Match(const uint8_t* D, size_t S) {
     for (const auto& A : Allowed)
@@ -244,6 +278,10 @@ int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& 
     const int32_t VW = PixBitmapViewWidth(B), VH = PixBitmapViewHeight(B);
     std::vector<uint8_t> Pixels(static_cast<size_t>(VW) * static_cast<size_t>(VH) * 4);
     const TRGBQuad* Pal = PixBitmapPalette(B);
+    // A palette page's transparent entry is written as clear pixels.
+    const int32_t ClearIndex = B.BitsPerPixel <= 8 && (B.Flags & PIX_BITMAP_TRANSPARENCY) && (B.Transparent >> 24) == 1
+                                   ? static_cast<int32_t>(B.Transparent & 0xFF) : -1;
+    const bool Alpha = B.BitsPerPixel == 32 || ClearIndex >= 0;
     for (int32_t VY = 0; VY < VH; ++VY)
         for (int32_t VX = 0; VX < VW; ++VX) {
             int32_t X, Y;
@@ -254,12 +292,27 @@ int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& 
             P[0] = static_cast<uint8_t>(C >> 16);
             P[1] = static_cast<uint8_t>(C >> 8);
             P[2] = static_cast<uint8_t>(C);
-            P[3] = B.BitsPerPixel == 32 ? Row[X * 4 + 3] : 255;
+            P[3] = B.BitsPerPixel == 32 ? Row[X * 4 + 3] : ClearIndex >= 0 && PixPixelIndex(Row, B.BitsPerPixel, X) == static_cast<uint32_t>(ClearIndex) ? 0 : 255;
         }
     TSession S;
-    S.Images = ConstituteImage(static_cast<size_t>(VW), static_cast<size_t>(VH), B.BitsPerPixel == 32 ? "BGRA" : "BGRP",
-                               CharPixel, Pixels.data(), S.Ex);
-    if (!S.Images) return PIX_ERROR_NO_MEMORY;
+    const char* Map = Alpha ? "BGRA" : "BGRP";
+    if (Format == FILE_PSD && Alpha) {
+        // A PSD's merged image is matted against white (readers take the colours back out of the
+        // white); the picture itself goes in as its one layer. Rounded up, so taking the white
+        // out never goes below zero.
+        std::vector<uint8_t> Merged(Pixels);
+        for (size_t I = 0; I < Merged.size(); I += 4)
+            for (size_t C = 0; C < 3; ++C)
+                Merged[I + C] = static_cast<uint8_t>((Merged[I + C] * Merged[I + 3] + 255 * (255 - Merged[I + 3]) + 254) / 255);
+        S.Images = ConstituteImage(static_cast<size_t>(VW), static_cast<size_t>(VH), Map, CharPixel, Merged.data(), S.Ex);
+        if (!S.Images) return PIX_ERROR_NO_MEMORY;
+        Image* Layer = ConstituteImage(static_cast<size_t>(VW), static_cast<size_t>(VH), Map, CharPixel, Pixels.data(), S.Ex);
+        if (!Layer) return PIX_ERROR_NO_MEMORY;
+        AppendImageToList(&S.Images, Layer);
+    } else {
+        S.Images = ConstituteImage(static_cast<size_t>(VW), static_cast<size_t>(VH), Map, CharPixel, Pixels.data(), S.Ex);
+        if (!S.Images) return PIX_ERROR_NO_MEMORY;
+    }
     S.Images->x_resolution = B.XResolution;
     S.Images->y_resolution = B.YResolution;
     S.Images->units = PixelsPerInchResolution;
@@ -284,7 +337,13 @@ bool PixMagickWrites(int32_t Format) {
     return false;
 }
 
+uint32_t PixMagickDepths(int32_t Format) {
+    for (const auto& W : PixMagickImpl::Writable)
+        if (W.Format == Format) return W.Depths;
+    return 0;
+}
+
 namespace PixCodec {
 const TCodec MagickCodec = {"MagickCore", 0, PixMagickImpl::Probe, PixMagickImpl::InfoFn, PixMagickImpl::Decode,
-                            PixMagickImpl::Encode, false, DEPTH_24 | DEPTH_32};
+                            PixMagickImpl::Encode, false, DEPTH_1 | DEPTH_4 | DEPTH_8 | DEPTH_24 | DEPTH_32};
 }

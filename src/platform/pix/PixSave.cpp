@@ -17,6 +17,32 @@
 
 namespace PixSaveImpl {
 
+// Formats that hold a clear pixel only as alpha: a page with a transparent colour goes to them
+// in 32 bits when the engine chooses the depth.
+bool KeepsClearAsAlpha(int32_t Format) {
+    switch (Format) {
+        case FILE_ICO: case FILE_CUR: case FILE_TGA: case FILE_PSD: case FILE_SGI: return true;
+        default: return false;
+    }
+}
+
+// Pixels of Source that show its transparent colour (a palette entry, or a colour) become clear
+// in Copy, a 32-bit copy of it.
+void ClearTransparent(const TBitmapHandleRecord& Source, TBitmapHandleRecord& Copy) {
+    const uint32_t T = Source.Transparent;
+    const bool ByIndex = (T >> 24) == 1 && Source.BitsPerPixel <= 8;
+    const TRGBQuad* Pal = PixBitmapPalette(Source);
+    for (int32_t Y = 0; Y < Source.Height; ++Y) {
+        const uint8_t* Row = PixBitmapRow(Source, Y);
+        uint8_t* Out = PixBitmapRow(Copy, Y);
+        for (int32_t X = 0; X < Source.Width; ++X) {
+            const bool Clear = ByIndex ? PixPixelIndex(Row, Source.BitsPerPixel, X) == (T & 0xFF)
+                                       : (PixPixelColor(Source, Row, Pal, X) & 0xFFFFFF) == (T & 0xFFFFFF);
+            if (Clear) Out[X * 4 + 3] = 0;
+        }
+    }
+}
+
 // Pages prepared for one encoder: the caller's records or converted copies that this owns.
 class TPrepared {
 public:
@@ -28,7 +54,7 @@ public:
         for (auto& T : FTurned) Pix_FreeBitmap(T.get());
     }
     // Adds Page in a depth the codec writes. BitsPerPixel 0 keeps the page's depth when possible.
-    int32_t Add(const TBitmapHandleRecord* Page, const PixCodec::TCodec& Codec, int32_t BitsPerPixel,
+    int32_t Add(const TBitmapHandleRecord* Page, const PixCodec::TCodec& Codec, int32_t Format, int32_t BitsPerPixel,
                 const SAVEFILEOPTION* Options) {
         if (!Page || !PixBitmapAllocated(*Page)) return PIX_ERROR_INV_BITMAP;
         if (Page->ViewPerspective != TOP_LEFT && !Codec.StoresViewPerspective) {
@@ -40,13 +66,17 @@ public:
             FTurned.push_back(std::make_unique<TBitmapHandleRecord>(Turned));
             Page = FTurned.back().get();
         }
+        const uint32_t Depths = PixCodec::DepthsFor(Codec, Format);
         int32_t Depth = BitsPerPixel ? BitsPerPixel : Page->BitsPerPixel;
-        if (!(Codec.Depths & PixCodec::DepthBit(Depth))) {
+        const bool Clear = !BitsPerPixel && (Page->Flags & PIX_BITMAP_TRANSPARENCY) && Page->BitsPerPixel != 32 &&
+                           KeepsClearAsAlpha(Format) && (Depths & PixCodec::DEPTH_32);
+        if (Clear) Depth = 32;
+        if (!(Depths & PixCodec::DepthBit(Depth))) {
             if (BitsPerPixel) return PIX_ERROR_BITPERPIXEL;
             const int32_t Fallback[] = {24, 32, 8};
             Depth = 0;
             for (int32_t F : Fallback)
-                if (Codec.Depths & PixCodec::DepthBit(F)) {
+                if (Depths & PixCodec::DepthBit(F)) {
                     Depth = F;
                     break;
                 }
@@ -78,6 +108,7 @@ public:
         int32_t Code = Pix_ColorResBitmap(const_cast<TBitmapHandleRecord*>(Page), &Copy, PIX_BITMAP_RECORD_SIZE, Depth,
                                           Flags, Palette, nullptr, Depth <= 8 ? 1 << Depth : 0, nullptr, nullptr);
         if (Code != PIX_SUCCESS) return Code;
+        if (Clear) ClearTransparent(*Page, Copy);
         FCopies.push_back(Copy);
         FPages.push_back(nullptr);  // filled in Pages(), the copies' addresses settle once all are added
         FCopyIndex.push_back(FPages.size() - 1);
@@ -157,7 +188,7 @@ int32_t EncodePages(std::string& Out, const std::vector<const TBitmapHandleRecor
     if (Pages.size() > 1 && !Codec->MultiPage) return PIX_ERROR_FEATURE_NOT_SUPPORTED;
     TPrepared Prepared;
     for (const auto* P : Pages) {
-        int32_t Code = Prepared.Add(P, *Codec, BitsPerPixel, Options);
+        int32_t Code = Prepared.Add(P, *Codec, Format, BitsPerPixel, Options);
         if (Code != PIX_SUCCESS) return Code;
     }
     SAVEFILEOPTION Defaults;

@@ -179,7 +179,7 @@ TEST(PixCodec, OtherFormatsReadThroughMagickCore) {
         const char* Magick;
         int32_t Format;
     } Cases[] = {{"PICT", FILE_PCT}, {"XBM", FILE_XBM}, {"CALS", FILE_CALS}, {"DCX", FILE_PCX},
-                 {"PGM", FILE_PNM},  {"PBM", FILE_PNM}, {"PCD", FILE_PCD}};
+                 {"PGM", FILE_PNM},  {"PBM", FILE_PNM}, {"PCD", FILE_PCD},  {"FITS", FILE_FIT}, {"JBIG", FILE_JBIG}};
     MagickCoreGenesis(nullptr, MagickFalse);
     FILEINFO Info;
     for (const auto& C : Cases) {
@@ -205,5 +205,30 @@ TEST(PixCodec, OtherFormatsReadThroughMagickCore) {
         DestroyImage(Img);
         DestroyImageInfo(ImgInfo);
         DestroyExceptionInfo(Ex);
+    }
+}
+
+TEST(PixCodec, FormatsWithoutAWriterReadThroughMagickCore) {
+    // Dr. Halo: 4 x 2, each line a run of four pixels. MacPaint: a zero header, then 720 lines of
+    // 72 bytes, each one packed run.
+    std::string Cut("\x04\x00\x02\x00\x00\x00\x03\x00\x84\x05\x00\x03\x00\x84\x07\x00", 16);
+    std::string Mac(512, '\0');
+    for (int I = 0; I < 720; ++I) Mac += std::string("\xB9\x0F", 2);
+    const struct {
+        const char* Name;
+        const std::string& Data;
+        int32_t Format, Width;
+    } Cases[] = {{"CUT", Cut, FILE_CUT, 4}, {"MacPaint", Mac, FILE_MAC, 576}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const auto* Data = reinterpret_cast<const uint8_t*>(C.Data.data());
+        FILEINFO Info;
+        ASSERT_EQ(Pix_FileInfoMemory(Data, C.Data.size(), &Info, sizeof(Info), 0, nullptr), PIX_SUCCESS);
+        EXPECT_EQ(Info.Format, C.Format);
+        EXPECT_EQ(Info.Width, C.Width);
+        TBitmapHandleRecord B;
+        ASSERT_EQ(Pix_LoadMemory(Data, C.Data.size(), &B, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR, LOADFILE_ALLOCATE, nullptr,
+                                 nullptr, nullptr, nullptr), PIX_SUCCESS);
+        Pix_FreeBitmap(&B);
     }
 }

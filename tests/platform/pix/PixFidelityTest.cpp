@@ -183,3 +183,60 @@ TEST(PixFidelity, BitsPerPixelOfMagickCoreFilesFollowTheFile) {
         EXPECT_EQ(Info.BitsPerPixel, C.Bits) << C.Name;
     }
 }
+
+TEST(PixFidelity, TransparentColourStaysClearInFormatsWithAlpha) {
+    TBitmapHandleRecord Page = PixTestBitmap(13, 7, 8);
+    Page.Flags |= PIX_BITMAP_TRANSPARENCY;
+    Page.Transparent = 0x01000000u | 5;
+    for (int32_t Format : {FILE_ICO, FILE_CUR, FILE_TGA, FILE_PSD, FILE_SGI, FILE_XPM}) {
+        SCOPED_TRACE(Format);
+        std::string Data;
+        ASSERT_EQ(Pix_SaveBitmapMemory(Data, &Page, Format, 0, 0, nullptr), PIX_SUCCESS);
+        TBitmapHandleRecord Got;
+        ASSERT_EQ(Pix_LoadMemory(reinterpret_cast<const uint8_t*>(Data.data()), Data.size(), &Got, PIX_BITMAP_RECORD_SIZE,
+                                 32, ORDER_BGR, LOADFILE_ALLOCATE, nullptr, nullptr, nullptr, nullptr), PIX_SUCCESS);
+        for (int32_t Y = 0; Y < 7; ++Y)
+            for (int32_t X = 0; X < 13; ++X) {
+                int32_t SX, SY;
+                PixViewToStored(Got, X, Y, SX, SY);
+                const uint8_t Alpha = PixBitmapRow(Got, SY)[SX * 4 + 3];
+                ASSERT_EQ(Alpha, (X + Y) % 256 == 5 ? 0 : 255) << X << "," << Y;
+                if (Alpha) ASSERT_EQ(PixTestViewPixel(Got, X, Y), PixTestPixel(Page, X, Y)) << X << "," << Y;
+            }
+        Pix_FreeBitmap(&Got);
+    }
+    Pix_FreeBitmap(&Page);
+}
+
+TEST(PixFidelity, PartlyClearPsdReadsBackAsWritten) {
+    TBitmapHandleRecord Page = PixTestBitmap(13, 7, 32);
+    std::string Psd;
+    ASSERT_EQ(Pix_SaveBitmapMemory(Psd, &Page, FILE_PSD, 32, 0, nullptr), PIX_SUCCESS);
+    TBitmapHandleRecord Got;
+    ASSERT_EQ(Pix_LoadMemory(reinterpret_cast<const uint8_t*>(Psd.data()), Psd.size(), &Got, PIX_BITMAP_RECORD_SIZE, 32,
+                             ORDER_BGR, LOADFILE_ALLOCATE, nullptr, nullptr, nullptr, nullptr), PIX_SUCCESS);
+    // Alpha exactly; colours as they show over any background (weighted by alpha) within a level.
+    int32_t Off = 0;
+    for (int32_t Y = 0; Y < 7; ++Y)
+        for (int32_t X = 0; X < 13; ++X) {
+            const uint8_t* A = PixBitmapRow(Got, Y) + X * 4;
+            const uint8_t* E = PixBitmapRow(Page, Y) + X * 4;
+            Off += A[3] != E[3];
+            for (int C = 0; C < 3; ++C) Off += std::abs(A[C] - E[C]) * E[3] > 255 * 3 / 2;
+        }
+    EXPECT_EQ(Off, 0);
+    Pix_FreeBitmap(&Got);
+    Pix_FreeBitmap(&Page);
+}
+
+TEST(PixFidelity, XpmTakesOnlyTheDepthsItKeeps) {
+    TBitmapHandleRecord Page = PixTestBitmap(40, 30, 24);
+    std::string Data;
+    EXPECT_EQ(Pix_SaveBitmapMemory(Data, &Page, FILE_XPM, 24, 0, nullptr), PIX_ERROR_BITPERPIXEL);
+    ASSERT_EQ(Pix_SaveBitmapMemory(Data, &Page, FILE_XPM, 0, 0, nullptr), PIX_SUCCESS);
+    Pix_FreeBitmap(&Page);
+    FILEINFO Info;
+    ASSERT_EQ(Pix_FileInfoMemory(reinterpret_cast<const uint8_t*>(Data.data()), Data.size(), &Info, sizeof(Info), 0,
+                                 nullptr), PIX_SUCCESS);
+    EXPECT_EQ(Info.BitsPerPixel, 8);
+}

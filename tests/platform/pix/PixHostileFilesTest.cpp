@@ -220,3 +220,17 @@ TEST(PixHostileFiles, JpegScanEndingEarlyStopsDecodingThere) {
     EXPECT_EQ(Load(Jpeg, &Rows), PIX_ERROR_FILE_READ);
     EXPECT_LT(Rows, 512 / 2);
 }
+
+TEST(PixHostileFiles, DamagedCameraRawFilesGiveErrors) {
+    std::mt19937 Random(11);
+    for (const std::string Head : {std::string("II\x1A\0\0\0HEAPCCDR", 14), std::string("FUJIFILMCCD-RAW 0201"),
+                                   std::string("IIU\0\x08\0\0\0", 8), std::string("IIRO\x08\0\0\0", 8),
+                                   std::string("\0MRM\0\0\0\x20", 8), std::string("FOVb\0\0\0\0", 8)}) {
+        std::string Data = Head;
+        for (int I = 0; I < 4000; ++I) Data += static_cast<char>(Random());
+        FILEINFO Info;
+        const auto* P = reinterpret_cast<const uint8_t*>(Data.data());
+        EXPECT_LT(Pix_FileInfoMemory(P, Data.size(), &Info, sizeof(Info), 0, nullptr), 0);
+        EXPECT_LT(Load(Data), 0);
+    }
+}
