@@ -13,6 +13,7 @@
 #include "platform/pix/PixBitmapList.h"
 #include "platform/pix/PixFile.h"
 #include "platform/pix/PixFormatOptions.h"
+#include "platform/pix/PixRegion.h"
 #include "platform/pix/PixStatus.h"
 #include "platform/win/WinTypes.h"
 #include "ui/GraphicsObjects.h"
@@ -21,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -153,7 +155,11 @@ public:
     int32_t ProcessCommand(const std::string& Operation, int Kind,
                            const std::function<int32_t(TBitmapHandleRecord* Target)>& Call);
     int32_t Size(int32_t Width, int32_t Height, uint32_t Flags);
+    // With PaletteFlags 0x10 the page takes the colours of UserPalette.
     int32_t ColorRes(int32_t BitsPerPixel, int32_t PaletteFlags, int32_t DitherFlags, int32_t Colors);
+    // Entry Index (0 … 255) of the palette ColorRes uses with flag 0x10; other indexes raise.
+    void SetUserPalette(int32_t Index, TColor Color);
+    const std::array<TRGBQuad, 256>& UserPalette() const { return FUserPalette; }
     bool Processing() const { return FProcessing; }
     // The control whose library operation runs (process-wide), and the abort flags.
     static TPixImage* CurrentImageControl() { return SCurrentImageControl; }
@@ -224,6 +230,11 @@ public:
     void CenterDisplayRect();
 
     // ---- Working bitmaps and coordinates ----
+    // The page's region bounds copied as the floater's background (stored coordinates).
+    int32_t CopyFloaterBackground();
+    // RgnXForm := the page's view perspective, scales 1/1, offsets 0.
+    void RgnXFormIdentity();
+    const RGNXFORM& RgnXForm() const { return FRgnXForm; }
     void PolygonSize(uint32_t N);
     void SetPolygonPoint(int32_t Index, TPoint Point);
     const std::vector<TPoint>& PolygonPoints() const { return FPolygon; }
@@ -606,6 +617,21 @@ protected:
     virtual void StopAnimation() {}
     bool AnimationPlaying() const { return FAnimationPlaying; }
 
+    // ---- Paint effects and transitions (PixMainEffects.cpp) ----
+    // A paint whose effect or transition takes time leaves it running on the effect timer; a new
+    // paint, a new picture or a change of the picture stops it.
+    struct TEffectRun;
+    bool EffectRunning() const { return FEffectRun != nullptr; }
+    void StopEffect();
+    // One tick of the effect timer: the running pass advances one step.
+    void EffectTimerStep();
+    // Runs the passes of the effect until one needs time or all are done (then true).
+    bool RunEffect(HDC DC);
+    void StartEffectPhase(HDC DC, size_t Phase);
+    // The run's picture: painted into Clip, or (Clip empty) given to the painter of timed passes.
+    void DrawEffectPicture(HDC DC, bool RegionOnly, const TRect& Clip);
+    void ScheduleEffectStep();
+
     // ---- Shared steps ----
     void ProcessingGuard();
     void RunPendingWork();
@@ -659,6 +685,7 @@ protected:
     // Processing.
     TBitmapHandleRecord FBackupBitmap;
     TBitmapHandleRecord* FOperationTarget = nullptr;
+    int32_t FCommandCode = PIX_FAILURE;  // the running command's library result, for EndProcessing
     TPixImage* FPreviousCurrentControl = nullptr;
     STATUSCALLBACK FPreviousStatusCallback = nullptr;
     void* FPreviousStatusUserData = nullptr;
@@ -735,6 +762,8 @@ protected:
     std::vector<TPoint> FPolygon;
     TBitmapHandleRecord FFloaterBackground;
     bool FHasFloaterBackground = false;
+    RGNXFORM FRgnXForm;
+    std::array<TRGBQuad, 256> FUserPalette{};
     bool FUseLUT = false;
 
     // Published values.
@@ -831,6 +860,8 @@ protected:
     TReadyState FReadyState = rsComplete;
     UINT FFileNameClipboardFormat = 0;
     TTimer* FAnimationTimer = nullptr;
+    TTimer* FEffectTimer = nullptr;
+    std::unique_ptr<TEffectRun> FEffectRun;
     TCanvas* FSecondCanvas = nullptr;
     TPixScrollInfo* FHScrollInfo = nullptr;
     TPixScrollInfo* FVScrollInfo = nullptr;

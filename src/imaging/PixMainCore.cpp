@@ -1,5 +1,6 @@
 // TPixImage: construction, destruction, error reporting and the property writers.
 #include "imaging/PixMain.h"
+#include "imaging/PixMainEffects.h"
 
 #include "platform/pix/PixGlobalMemory.h"
 #include "platform/pix/PixRegion.h"
@@ -48,6 +49,8 @@ TPixImage::TPixImage(TComponent* AOwner) : TCustomControl(AOwner) {
 
 TPixImage::~TPixImage() {
     FDestroying = true;
+    StopEffect();
+    delete FEffectTimer;
     if (FFeedLoadHandle) {
         Pix_StopFeedLoad(FFeedLoadHandle);
         FFeedLoadHandle = 0;
