@@ -613,9 +613,20 @@ protected:
     virtual bool OverlapsTransparentChild(const TRect& Rect) { (void)Rect; return false; }
     // Database link: the linked field's record was modified by a change of the picture.
     virtual void MarkFieldModified() {}
-    // Animation: stopping a playing animation before the page list goes away.
-    virtual void StopAnimation() {}
+    // Animation (PixMainAnimate.cpp): the playback that loading hands to the player. While it
+    // plays, the page record is the animation canvas and the page list holds the frames.
+    // Stopping frees the playback and the canvas (the record is left empty).
+    virtual void StopAnimation();
+    // One step of the player, run by the animation timer (and while an animated file loads);
+    // here it shows the playback's current frame on the canvas.
+    virtual void AnimationStep();
     bool AnimationPlaying() const { return FAnimationPlaying; }
+    Pix_HANDLE Playback() const { return FPlayback; }
+    TTimer* AnimationTimer() const { return FAnimationTimer; }
+    // The empty canvas of the PageDefaults size, depth, palette and background.
+    int32_t CreateAnimationCanvas();
+    // After the load of an animated file: the frames become the page list and playing begins.
+    int32_t StartLoadedPlayback();
 
     // ---- Paint effects and transitions (PixMainEffects.cpp) ----
     // A paint whose effect or transition takes time leaves it running on the effect timer; a new
@@ -748,6 +759,9 @@ protected:
     static int32_t StatusCallback(int32_t Percent, void* UserData);
     static int32_t LoadCallback(FILEINFO* Info, TBitmapHandleRecord* Bitmap, uint8_t* Buffer, uint32_t Flags,
                                 int32_t Row, int32_t Rows, void* UserData);
+    // The load callback's rows of an animated file that loads into a playback.
+    int32_t PlaybackLoadRows(TBitmapHandleRecord* Bitmap, bool FirstOfPage, bool LastOfPage, int32_t Rows,
+                             TLoadCallbackData& D);
     static int32_t FeedCallback(FILEINFO* Info, TBitmapHandleRecord* Bitmap, uint8_t* Buffer, uint32_t Flags,
                                 int32_t Row, int32_t Rows, void* UserData);
     static int32_t LoadInfoCallback(int32_t FileHandle, FILEINFO* Info, void* UserData);
@@ -860,6 +874,7 @@ protected:
     TReadyState FReadyState = rsComplete;
     UINT FFileNameClipboardFormat = 0;
     TTimer* FAnimationTimer = nullptr;
+    Pix_HANDLE FPlayback = 0;
     TTimer* FEffectTimer = nullptr;
     std::unique_ptr<TEffectRun> FEffectRun;
     TCanvas* FSecondCanvas = nullptr;

@@ -28,6 +28,7 @@ TPixImage::TPixImage(TComponent* AOwner) : TCustomControl(AOwner) {
     FAnimationTimer = new TTimer(nullptr);
     FAnimationTimer->SetEnabled(false);
     FAnimationTimer->SetInterval(0);
+    FAnimationTimer->OnTimer = [this](TObject*) { AnimationStep(); };
     FHScrollInfo = new TPixScrollInfo(this, 0);
     FVScrollInfo = new TPixScrollInfo(this, 1);
     FTabStop = false;

@@ -1,6 +1,7 @@
 #include "ImagingTestSupport.h"
 
 #include "platform/pix/PixFile.h"
+#include "platform/pix/PixStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,19 @@ TEST(PixMainFile, TruncatedFeedKeepsTheFirstFrameAndReportsTheEarlyEnd) {
     const size_t Cut = Data.size() - 20;  // inside the second frame's data
     TPixImage I(nullptr);
     I.SetName("Image1");
+    // A command cancelled before leaves nothing behind for the load.
+    TBitmapHandleRecord B = TestPage(4, 3);
+    ASSERT_EQ(I.SetBitmap(&B), PIX_SUCCESS);
+    Pix_FreeBitmap(&B);
+    I.SetEnableProgressEvent(true);
+    I.OnStatus = [&](TObject*, int) { I.SetEnableProgressEvent(false); };
+    I.ProcessCommand("Cancelled", 0, [](TBitmapHandleRecord*) {
+        PixReportStatus(10);
+        PixReportStatus(20);
+        return PIX_SUCCESS;
+    });
+    ASSERT_TRUE(TPixImage::OperationAborted());
+    I.OnStatus = nullptr;
     ASSERT_EQ(I.StartFeedLoad(0, 1, -1), PIX_SUCCESS);
     for (size_t At = 0; At < Cut; At += 64)
         ASSERT_EQ(I.FeedLoad(Data.data() + At, static_cast<int32_t>(std::min<size_t>(64, Cut - At))), PIX_SUCCESS);
