@@ -347,7 +347,7 @@ public:
     uint32_t GradientSteps() const { return FGradientSteps; }
     void SetGradientSteps(uint32_t Value);
     uint32_t GradientStyle() const { return FGradientStyle; }
-    void SetGradientStyle(uint32_t V) { FGradientStyle = V; }
+    void SetGradientStyle(uint32_t Value);
     TPatternStyle PatternStyle() const { return FPatternStyle; }
     void SetPatternStyle(TPatternStyle V) { FPatternStyle = V; }
     TColor PatternBackColor() const { return FPatternBackColor; }
@@ -639,8 +639,6 @@ protected:
     // Runs the passes of the effect until one needs time or all are done (then true).
     bool RunEffect(HDC DC);
     void StartEffectPhase(HDC DC, size_t Phase);
-    // The run's picture: painted into Clip, or (Clip empty) given to the painter of timed passes.
-    void DrawEffectPicture(HDC DC, bool RegionOnly, const TRect& Clip);
     void ScheduleEffectStep();
 
     // ---- Shared steps ----

@@ -13,6 +13,16 @@ namespace PixMainEffectsImpl {
 // Milliseconds between two steps of an effect: EffectDelay, or 10 when it is 0.
 unsigned StepInterval(uint32_t EffectDelay) { return EffectDelay ? EffectDelay : 10; }
 
+// The control's display mode for the life of the scope, the engine's own put back after it.
+class TDisplayModeScope {
+public:
+    explicit TDisplayModeScope(TPixImage& Image) : FSaved(Pix_GetDisplayMode()) { Image.ApplyDisplayMode(); }
+    ~TDisplayModeScope() { Pix_SetDisplayMode(0xFFFFFFFF, FSaved); }
+
+private:
+    uint32_t FSaved;
+};
+
 }  // namespace PixMainEffectsImpl
 
 void TPixImage::StopEffect() {
@@ -44,7 +54,15 @@ void TPixImage::EffectTimerStep() {
     }
     ++FEffectRun->Step;
     const HDC DC = GetDC(Handle());
-    const bool Done = RunEffect(DC);
+    bool Done;
+    try {
+        Done = RunEffect(DC);
+    } catch (...) {
+        ReleaseDC(Handle(), DC);
+        FEffectRun->Drawing = false;
+        StopEffect();
+        throw;
+    }
     if (Done && !FEffectRun->Stopped) {
         PaintRgnFrame(DC, FEffectRun->ClipBox);
         PaintFloater(DC);
@@ -70,19 +88,10 @@ void TPixImage::StartEffectPhase(HDC DC, size_t Phase) {
         if (FBackErase) PixFillOutside(DC, DisplayClientRect(), TRect(), Back);
         else if (!FScrolling) PixFillOutside(DC, ClientRect(), R.G, Back);
     }
-    if (P.Draw != TEffectRun::dEffect) DrawEffectPicture(DC, P.Draw == TEffectRun::dRegion, P.Clip);
-}
-
-void TPixImage::DrawEffectPicture(HDC DC, bool RegionOnly, const TRect& Clip) {
-    TEffectRun& R = *FEffectRun;
-    const uint32_t SavedMode = Pix_GetDisplayMode();
-    ApplyDisplayMode();
-    if (Clip.IsEmpty() && !RegionOnly)  // the painter of the timed passes
-        R.Painter.StartBitmap(DC, &FBitmap, &R.SrcR, &R.SrcClipR, R.DisplayRect, R.Phases[R.Phase].Clip,
-                              R.Transparency, FBitmap.Transparent);
-    else
-        PixPaintPage(DC, &FBitmap, R.SrcR, R.SrcClipR, R.DisplayRect, Clip, R.Transparency && !RegionOnly, RegionOnly);
-    Pix_SetDisplayMode(0xFFFFFFFF, SavedMode);
+    if (P.Draw == TEffectRun::dEffect) return;
+    PixMainEffectsImpl::TDisplayModeScope Mode(*this);
+    const bool Region = P.Draw == TEffectRun::dRegion;
+    PixPaintPage(DC, &FBitmap, R.SrcR, R.SrcClipR, R.DisplayRect, P.Clip, R.Transparency && !Region, Region);
 }
 
 bool TPixImage::RunEffect(HDC DC) {
@@ -119,8 +128,13 @@ bool TPixImage::RunEffect(HDC DC) {
             int32_t Variant;
             R.Timed = !Pix_EfxIsNone(E.Effect) && Pix_EfxLookup(E.Effect, Family, Variant);
             if (!R.PainterReady && (R.Timed || P.Type == 0)) {
-                if (P.Type == 0) R.Painter.StartFill(DC, R.Fill, R.FillRect);
-                else DrawEffectPicture(DC, false, TRect());
+                if (P.Type == 0) {
+                    R.Painter.StartFill(DC, R.Fill, R.FillRect);
+                } else {
+                    PixMainEffectsImpl::TDisplayModeScope Mode(*this);
+                    R.Painter.StartBitmap(DC, &FBitmap, &R.SrcR, &R.SrcClipR, R.DisplayRect, P.Clip, R.Transparency,
+                                          FBitmap.Transparent);
+                }
                 R.PainterReady = true;
             }
             if (!R.Timed) E.Effect = 1000;
@@ -137,7 +151,8 @@ bool TPixImage::RunEffect(HDC DC) {
         } else if (P.Type == 0) {
             R.Painter.Draw(DC, 1, 1, R.Painter.StepCount());
         } else {
-            DrawEffectPicture(DC, false, P.Clip);
+            PixMainEffectsImpl::TDisplayModeScope Mode(*this);
+            PixPaintPage(DC, &FBitmap, R.SrcR, R.SrcClipR, R.DisplayRect, P.Clip, R.Transparency, false);
         }
         if (P.NotifyPasses && !Notify(R.Pass, P.Type)) break;
         UpdatePanWindow();

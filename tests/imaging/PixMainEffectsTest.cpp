@@ -151,6 +151,25 @@ TEST_F(TEffectFixture, InvalidEffectNumbersAreRefused) {
     }
     EXPECT_EQ(Image->PaintEffect(), 16035);
     EXPECT_EQ(Image->TransitionEffect(), 1000);
+    Image->SetGradientStyle(5007);
+    for (uint32_t Bad : {999u, 1016u, 2008u, 3002u, 5008u}) {
+        try {
+            Image->SetGradientStyle(Bad);
+            ADD_FAILURE() << Bad << " accepted";
+        } catch (const EPixImageError& E) {
+            EXPECT_EQ(E.Message(), " \nGradientStyle: Invalid Property value");
+        }
+    }
+    EXPECT_EQ(Image->GradientStyle(), 5007u);
+}
+
+TEST_F(TEffectFixture, FailingHandlerDuringAStepEndsTheEffect) {
+    Image->SetPaintEffect(2000);
+    PaintNow();
+    ASSERT_TRUE(Image->EffectRunning());
+    Image->OnPaintNotify = [](TObject*, uint32_t, uint32_t) { throw Exception("handler failed"); };
+    EXPECT_THROW(RunToEnd(), Exception);
+    EXPECT_FALSE(Image->EffectRunning());
 }
 
 TEST_F(TEffectFixture, FailingPaintStillEndsWithItsEventsAndFrame) {
