@@ -13,6 +13,7 @@
 #include "platform/pix/PixBitmapList.h"
 #include "platform/pix/PixFile.h"
 #include "platform/pix/PixFormatOptions.h"
+#include "platform/pix/PixRegion.h"
 #include "platform/pix/PixStatus.h"
 #include "platform/win/WinTypes.h"
 #include "ui/GraphicsObjects.h"
@@ -21,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -153,7 +155,11 @@ public:
     int32_t ProcessCommand(const std::string& Operation, int Kind,
                            const std::function<int32_t(TBitmapHandleRecord* Target)>& Call);
     int32_t Size(int32_t Width, int32_t Height, uint32_t Flags);
+    // With PaletteFlags 0x10 the page takes the colours of UserPalette.
     int32_t ColorRes(int32_t BitsPerPixel, int32_t PaletteFlags, int32_t DitherFlags, int32_t Colors);
+    // Entry Index (0 … 255) of the palette ColorRes uses with flag 0x10; other indexes raise.
+    void SetUserPalette(int32_t Index, TColor Color);
+    const std::array<TRGBQuad, 256>& UserPalette() const { return FUserPalette; }
     bool Processing() const { return FProcessing; }
     // The control whose library operation runs (process-wide), and the abort flags.
     static TPixImage* CurrentImageControl() { return SCurrentImageControl; }
@@ -224,6 +230,11 @@ public:
     void CenterDisplayRect();
 
     // ---- Working bitmaps and coordinates ----
+    // The page's region bounds copied as the floater's background (stored coordinates).
+    int32_t CopyFloaterBackground();
+    // RgnXForm := the page's view perspective, scales 1/1, offsets 0.
+    void RgnXFormIdentity();
+    const RGNXFORM& RgnXForm() const { return FRgnXForm; }
     void PolygonSize(uint32_t N);
     void SetPolygonPoint(int32_t Index, TPoint Point);
     const std::vector<TPoint>& PolygonPoints() const { return FPolygon; }
@@ -336,7 +347,7 @@ public:
     uint32_t GradientSteps() const { return FGradientSteps; }
     void SetGradientSteps(uint32_t Value);
     uint32_t GradientStyle() const { return FGradientStyle; }
-    void SetGradientStyle(uint32_t V) { FGradientStyle = V; }
+    void SetGradientStyle(uint32_t Value);
     TPatternStyle PatternStyle() const { return FPatternStyle; }
     void SetPatternStyle(TPatternStyle V) { FPatternStyle = V; }
     TColor PatternBackColor() const { return FPatternBackColor; }
@@ -602,9 +613,33 @@ protected:
     virtual bool OverlapsTransparentChild(const TRect& Rect) { (void)Rect; return false; }
     // Database link: the linked field's record was modified by a change of the picture.
     virtual void MarkFieldModified() {}
-    // Animation: stopping a playing animation before the page list goes away.
-    virtual void StopAnimation() {}
+    // Animation (PixMainAnimate.cpp): the playback that loading hands to the player. While it
+    // plays, the page record is the animation canvas and the page list holds the frames.
+    // Stopping frees the playback and the canvas (the record is left empty).
+    virtual void StopAnimation();
+    // One step of the player, run by the animation timer (and while an animated file loads);
+    // here it shows the playback's current frame on the canvas.
+    virtual void AnimationStep();
     bool AnimationPlaying() const { return FAnimationPlaying; }
+    Pix_HANDLE Playback() const { return FPlayback; }
+    TTimer* AnimationTimer() const { return FAnimationTimer; }
+    // The empty canvas of the PageDefaults size, depth, palette and background.
+    int32_t CreateAnimationCanvas();
+    // After the load of an animated file: the frames become the page list and playing begins.
+    int32_t StartLoadedPlayback();
+
+    // ---- Paint effects and transitions (PixMainEffects.cpp) ----
+    // A paint whose effect or transition takes time leaves it running on the effect timer; a new
+    // paint, a new picture or a change of the picture stops it.
+    struct TEffectRun;
+    bool EffectRunning() const { return FEffectRun != nullptr; }
+    void StopEffect();
+    // One tick of the effect timer: the running pass advances one step.
+    void EffectTimerStep();
+    // Runs the passes of the effect until one needs time or all are done (then true).
+    bool RunEffect(HDC DC);
+    void StartEffectPhase(HDC DC, size_t Phase);
+    void ScheduleEffectStep();
 
     // ---- Shared steps ----
     void ProcessingGuard();
@@ -659,6 +694,7 @@ protected:
     // Processing.
     TBitmapHandleRecord FBackupBitmap;
     TBitmapHandleRecord* FOperationTarget = nullptr;
+    int32_t FCommandCode = PIX_FAILURE;  // the running command's library result, for EndProcessing
     TPixImage* FPreviousCurrentControl = nullptr;
     STATUSCALLBACK FPreviousStatusCallback = nullptr;
     void* FPreviousStatusUserData = nullptr;
@@ -721,6 +757,9 @@ protected:
     static int32_t StatusCallback(int32_t Percent, void* UserData);
     static int32_t LoadCallback(FILEINFO* Info, TBitmapHandleRecord* Bitmap, uint8_t* Buffer, uint32_t Flags,
                                 int32_t Row, int32_t Rows, void* UserData);
+    // The load callback's rows of an animated file that loads into a playback.
+    int32_t PlaybackLoadRows(TBitmapHandleRecord* Bitmap, bool FirstOfPage, bool LastOfPage, int32_t Rows,
+                             TLoadCallbackData& D);
     static int32_t FeedCallback(FILEINFO* Info, TBitmapHandleRecord* Bitmap, uint8_t* Buffer, uint32_t Flags,
                                 int32_t Row, int32_t Rows, void* UserData);
     static int32_t LoadInfoCallback(int32_t FileHandle, FILEINFO* Info, void* UserData);
@@ -735,6 +774,8 @@ protected:
     std::vector<TPoint> FPolygon;
     TBitmapHandleRecord FFloaterBackground;
     bool FHasFloaterBackground = false;
+    RGNXFORM FRgnXForm;
+    std::array<TRGBQuad, 256> FUserPalette{};
     bool FUseLUT = false;
 
     // Published values.
@@ -831,6 +872,9 @@ protected:
     TReadyState FReadyState = rsComplete;
     UINT FFileNameClipboardFormat = 0;
     TTimer* FAnimationTimer = nullptr;
+    Pix_HANDLE FPlayback = 0;
+    TTimer* FEffectTimer = nullptr;
+    std::unique_ptr<TEffectRun> FEffectRun;
     TCanvas* FSecondCanvas = nullptr;
     TPixScrollInfo* FHScrollInfo = nullptr;
     TPixScrollInfo* FVScrollInfo = nullptr;

@@ -11,6 +11,27 @@
 
 #include <algorithm>
 
+void TPixImage::RgnXFormIdentity() {
+    FRgnXForm = RGNXFORM{};
+    FRgnXForm.uViewPerspective = FBitmap.ViewPerspective;
+}
+
+int32_t TPixImage::CopyFloaterBackground() {
+    if (FHasFloaterBackground) Pix_FreeBitmap(&FFloaterBackground);
+    ResetRecord(FFloaterBackground);
+    RgnXFormIdentity();
+    TRect Bounds;
+    int32_t Code = Pix_GetBitmapRgnBounds(&FBitmap, &FRgnXForm, &Bounds);
+    if (Code == PIX_SUCCESS)
+        Code = Pix_CopyBitmapRect(&FFloaterBackground, &FBitmap, PIX_BITMAP_RECORD_SIZE, Bounds.Left, Bounds.Top,
+                                  Bounds.Width(), Bounds.Height());
+    FLastError = Code;
+    FHasFloaterBackground = Code == PIX_SUCCESS;
+    if (Code != PIX_SUCCESS && FEnableMethodErrors)
+        throw EPixImageError(PixErrorMessage(PixErrorFormat, Name(), Code, "Error Allocating Floater Bitmaps"));
+    return Code;
+}
+
 void TPixImage::PolygonSize(uint32_t N) {
     FPolygon.resize(N);
     FLastError = PIX_SUCCESS;

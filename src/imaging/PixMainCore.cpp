@@ -1,8 +1,11 @@
 // TPixImage: construction, destruction, error reporting and the property writers.
 #include "imaging/PixMain.h"
+#include "imaging/PixMainEffects.h"
 
 #include "platform/pix/PixGlobalMemory.h"
+#include "platform/pix/PixEffectShape.h"
 #include "platform/pix/PixRegion.h"
+#include "platform/pix/PixTransitionFill.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/Window.h"
 #include "ui/Clipbrd.h"
@@ -27,6 +30,7 @@ TPixImage::TPixImage(TComponent* AOwner) : TCustomControl(AOwner) {
     FAnimationTimer = new TTimer(nullptr);
     FAnimationTimer->SetEnabled(false);
     FAnimationTimer->SetInterval(0);
+    FAnimationTimer->OnTimer = [this](TObject*) { AnimationStep(); };
     FHScrollInfo = new TPixScrollInfo(this, 0);
     FVScrollInfo = new TPixScrollInfo(this, 1);
     FTabStop = false;
@@ -48,6 +52,8 @@ TPixImage::TPixImage(TComponent* AOwner) : TCustomControl(AOwner) {
 
 TPixImage::~TPixImage() {
     FDestroying = true;
+    StopEffect();
+    delete FEffectTimer;
     if (FFeedLoadHandle) {
         Pix_StopFeedLoad(FFeedLoadHandle);
         FFeedLoadHandle = 0;
@@ -281,15 +287,11 @@ void TPixImage::SetPaintSizeUseDPI(bool Value) {
 
 namespace PixMainCoreImpl {
 
-// The effect numbers the paint and transition effects accept.
+// The effect numbers the paint and transition effects accept: those of the engine's table.
 bool ValidEffect(int32_t V) {
-    static constexpr int32_t Ranges[][2] = {
-        {1000, 1001},   {2000, 2554},   {3000, 3005},   {4000, 4029},   {5000, 5263},   {6000, 6525},
-        {7000, 7263},   {8000, 8259},   {9000, 9001},   {10000, 10003}, {11000, 11006}, {12000, 12009},
-        {13000, 13007}, {14000, 14007}, {15000, 15035}, {16000, 16035}};
-    for (const auto& R : Ranges)
-        if (V >= R[0] && V <= R[1]) return true;
-    return false;
+    TEffectFamily Family;
+    int32_t Variant;
+    return Pix_EfxLookup(V, Family, Variant);
 }
 
 // "Invalid Property value." (some properties leave out the full stop).
@@ -312,6 +314,12 @@ void TPixImage::SetTransitionEffect(int32_t Value) {
     FTransitionEffect = Value;
     FLastError = PIX_SUCCESS;
     RepaintIfAuto();
+}
+
+void TPixImage::SetGradientStyle(uint32_t Value) {
+    if (!Pix_EfxIsValidGradientStyle(Value)) PixMainCoreImpl::InvalidProperty(Name(), "GradientStyle", false);
+    FGradientStyle = Value;
+    FLastError = PIX_SUCCESS;
 }
 
 void TPixImage::SetPaintMaxPasses(uint32_t Value) {

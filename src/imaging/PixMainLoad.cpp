@@ -4,6 +4,7 @@
 #include "imaging/PixMainRects.h"
 
 #include "platform/pix/PixPaint.h"
+#include "platform/pix/PixPlayback.h"
 #include "platform/pix/PixView.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/Window.h"
@@ -149,12 +150,19 @@ int32_t TPixImage::Load(const std::string& FileName, int32_t BitsPerPixel, int32
             } else {
                 FIsAnimatedFile = false;
             }
-            // Every page goes into the page list; playing an animated file is started by the
-            // animation feature once the pages are loaded.
-            Code = Pix_CreateBitmapList(&FPageList);
-            if (Code != PIX_SUCCESS) FPageList = 0;
-            Pix_InitBitmap(&FBitmap, PIX_BITMAP_RECORD_SIZE, Info.Width, Info.Height, Info.BitsPerPixel);
-            ResetView();
+            if (FAutoAnimate && FIsAnimatedFile) {
+                // The frames go to a playback on an empty canvas; the list comes after the load.
+                FAnimationPlaying = true;
+                Code = CreateAnimationCanvas();
+                if (Code == PIX_SUCCESS) Code = Pix_CreatePlayback(&FPlayback, &FBitmap, 0);
+                if (Code == PIX_SUCCESS) ResetView();
+                else StopAnimation();
+            } else {
+                Code = Pix_CreateBitmapList(&FPageList);
+                if (Code != PIX_SUCCESS) FPageList = 0;
+                Pix_InitBitmap(&FBitmap, PIX_BITMAP_RECORD_SIZE, Info.Width, Info.Height, Info.BitsPerPixel);
+                ResetView();
+            }
         }
         if (Code == PIX_SUCCESS) {
             SOperationAborted = false;
@@ -176,10 +184,19 @@ int32_t TPixImage::Load(const std::string& FileName, int32_t BitsPerPixel, int32
             FLoadActive = FProgressActive = false;
         }
         if (SOperationAborted) {
+            StopAnimation();
             DestroyPageList();
             if (Code == PIX_SUCCESS) Code = PIX_ERROR_USER_ABORT;
         }
-        if (Code == PIX_SUCCESS) {
+        if (Code == PIX_SUCCESS && FPlayback) {
+            FFileName = FileName;
+            Code = StartLoadedPlayback();
+            if (Code == PIX_SUCCESS && FAnimationPlaying) {
+                FLastError = PIX_SUCCESS;
+                PutBack();
+                return PIX_SUCCESS;
+            }
+        } else if (Code == PIX_SUCCESS) {
             FFileName = FileName;
             FPageIndex = 0;
             ResetRecord(FBitmap);
@@ -189,11 +206,13 @@ int32_t TPixImage::Load(const std::string& FileName, int32_t BitsPerPixel, int32
         }
     } catch (...) {
         PutBack();
+        StopAnimation();
         DestroyPageList();
         throw;
     }
     PutBack();
     if (Code != PIX_SUCCESS) {
+        StopAnimation();
         DestroyPageList();
         if (!FTransparent && FBackErase) EraseClientArea();
     }
@@ -242,6 +261,7 @@ int32_t TPixImage::LoadCallback(FILEINFO* /*Info*/, TBitmapHandleRecord* Bitmap,
     C->FRowCounter += Rows;
     const bool FirstOfPage = (Flags & (FILEREAD_FIRSTPASS | FILEREAD_FIRSTROW)) == (FILEREAD_FIRSTPASS | FILEREAD_FIRSTROW);
     const bool LastOfPage = (Flags & (FILEREAD_LASTPASS | FILEREAD_LASTROW)) == (FILEREAD_LASTPASS | FILEREAD_LASTROW);
+    if (C->FPlayback) return C->PlaybackLoadRows(Bitmap, FirstOfPage, LastOfPage, Rows, *D);
     if (Flags & FILEREAD_FIRSTROW) {
         C->FireStatus(0);
         C->FRowCounter = Rows;
@@ -272,11 +292,38 @@ int32_t TPixImage::LoadCallback(FILEINFO* /*Info*/, TBitmapHandleRecord* Bitmap,
     return TakeAbortRequest() ? PIX_FAILURE : PIX_SUCCESS;
 }
 
+int32_t TPixImage::PlaybackLoadRows(TBitmapHandleRecord* Bitmap, bool FirstOfPage, bool LastOfPage, int32_t Rows,
+                                    TLoadCallbackData& D) {
+    // The frames go to the playback, which plays as they arrive (unless progress is reported).
+    const bool Progress = !Designing() && OnStatus && FEnableProgressEvent;
+    if (FirstOfPage) {
+        if (Progress) {
+            OnStatus(this, 0);
+            FRowCounter = Rows;
+        }
+        Perform(WM_QUERYNEWPALETTE);
+        const int32_t Code = Pix_AppendPlayback(FPlayback, Bitmap);
+        if (Code != PIX_SUCCESS) return Code;
+    }
+    if (LastOfPage) {
+        ++D.PagesDone;
+        if (!Designing() && OnFilePage) OnFilePage(this);
+    }
+    if (Progress) {
+        if (Bitmap->Height > 0) OnStatus(this, static_cast<int>(Round(FRowCounter / static_cast<double>(Bitmap->Height) * 100)));
+    } else {
+        AnimationStep();
+    }
+    FLastError = PIX_SUCCESS;
+    return TakeAbortRequest() ? PIX_FAILURE : PIX_SUCCESS;
+}
+
 int32_t TPixImage::StartFeedLoad(int32_t BitsPerPixel, int32_t Page, int32_t PageCount) {
     ResetToEmpty();
     TSavedFormatSettings Saved;
     SwapFormatSettingsIn(Page, Saved);
     FLoadActive = FProgressActive = true;
+    SOperationAborted = false;  // an abort of an earlier operation says nothing about this load
     FLoadCallbackData = TLoadCallbackData{};
     FLoadCallbackData.Control = this;
     FLoadCallbackData.PageLimit = static_cast<uint32_t>(PageCount);

@@ -1,6 +1,7 @@
 // TPixImage: painting the current page into the window, the direct repaint used by animation,
 // and rendering into a caller's device context (printing).
 #include "imaging/PixMain.h"
+#include "imaging/PixMainEffects.h"
 #include "imaging/PixMainRects.h"
 
 #include "platform/pix/PixPaint.h"
@@ -13,13 +14,16 @@
 
 #include <QRegion>
 
+#include <exception>
+
 namespace PixMainPaintImpl {
 
 // The number of image-control paints running at once (nested paints of overlapping controls).
 int PaintDepth = 0;
 
-// Fills Area less Keep with Color.
-void FillOutside(HDC DC, const TRect& Area, const TRect& Keep, COLORREF Color) {
+}  // namespace PixMainPaintImpl
+
+void PixFillOutside(HDC DC, const TRect& Area, const TRect& Keep, COLORREF Color) {
     QRegion R(Area.Left, Area.Top, Area.Width(), Area.Height());
     if (!Keep.IsEmpty()) R -= QRegion(Keep.Left, Keep.Top, Keep.Width(), Keep.Height());
     if (R.isEmpty()) return;
@@ -28,16 +32,13 @@ void FillOutside(HDC DC, const TRect& Area, const TRect& Keep, COLORREF Color) {
     DeleteObject(Brush);
 }
 
-// The paint of one page with the control's effect settings.
-int32_t PaintPage(HDC DC, TBitmapHandleRecord* Page, const TRect& SrcR, const TRect& SrcClipR, const TRect& Dst,
-                  const TRect& DstClip, bool Transparency, bool RegionOnly) {
+int32_t PixPaintPage(HDC DC, TBitmapHandleRecord* Page, const TRect& SrcR, const TRect& SrcClipR, const TRect& Dst,
+                     const TRect& DstClip, bool Transparency, bool RegionOnly) {
     if (RegionOnly) return Pix_PaintRgnDC(DC, Page, &SrcR, &SrcClipR, &Dst, &DstClip, PIX_SRCCOPY);
     if (Transparency)
         return Pix_PaintTransparentDC(DC, Page, &SrcR, &SrcClipR, &Dst, &DstClip, Page->Transparent, PIX_SRCCOPY);
     return Pix_PaintDC(DC, Page, &SrcR, &SrcClipR, &Dst, &DstClip, PIX_SRCCOPY);
 }
-
-}  // namespace PixMainPaintImpl
 
 bool TPixImage::RealizePaintPalette(bool /*Background*/) {
     // Painting surfaces hold 32 bits per pixel: no page needs a paint palette, so no entry changes.
@@ -46,7 +47,9 @@ bool TPixImage::RealizePaintPalette(bool /*Background*/) {
 
 void TPixImage::Paint() {
     using namespace PixMainPaintImpl;
-    if (!Visible() || FPainting) return;
+    // No paint inside another, nor from a handler that the running effect fired.
+    if (!Visible() || FPainting || (FEffectRun && FEffectRun->Drawing)) return;
+    StopEffect();
     FPainting = true;
     ++PaintDepth;
     TPixImage* const Previous = SCurrentImageControl;
@@ -56,6 +59,7 @@ void TPixImage::Paint() {
     TRect ClipBox;
     if (GetClipBox(DC, &ClipBox) <= 0) ClipBox = Client;
     const bool T = (FBitmap.Flags & PIX_BITMAP_TRANSPARENCY) != 0;
+    std::exception_ptr Failure;
     try {
         if (FAutoScroll && !FAutoSize && HandleAllocated()) {
             SetScrollBarRange(SB_HORZ, true, FHScrollMax, 0);
@@ -90,57 +94,62 @@ void TPixImage::Paint() {
         const COLORREF Back = ColorToRGB(FBackColor);
         if (!FTransparent && !FBackErase && FImageAllocated) {
             F = PixIntersectRect(G, FDisplayRect);
-            FillOutside(DC, ClipBox, F, Back);
+            PixFillOutside(DC, ClipBox, F, Back);
+        }
+
+        // The transition and the picture are the passes of one run; passes whose effect takes
+        // time go on after this paint, on the effect timer.
+        FEffectRun = std::make_unique<TEffectRun>();
+        TEffectRun& Run = *FEffectRun;
+        Run.SrcR = SrcR;
+        Run.SrcClipR = SrcClipR;
+        Run.DisplayRect = FDisplayRect;
+        Run.ClipBox = ClipBox;
+        Run.G = G;
+        Run.Transparency = T;
+        const bool TransitionRuns = FTransitionStyle != etsNone;
+        if (TransitionRuns) {
+            if (!FTransparent && FBackErase && (!FScrolling || FPaintRgnOnly || T)) FillBackground();
+            Run.Fill.Gradient = FTransitionStyle == etsGradient;
+            Run.Fill.Style = Run.Fill.Gradient ? FGradientStyle : static_cast<uint32_t>(FPatternStyle);
+            Run.Fill.Color1 = ColorToRGB(Run.Fill.Gradient ? FGradientStartColor : FPatternBackColor);
+            Run.Fill.Color2 = ColorToRGB(Run.Fill.Gradient ? FGradientEndColor : FPatternForeColor);
+            Run.Fill.GradientSteps = FGradientSteps;
+            Run.FillRect = F;
+            TEffectRun::TPhase P;
+            P.Type = 0;
+            P.Loops = P.Passes = FPaintMaxPasses;
+            Run.Phases.push_back(P);
         }
         if (FImageAllocated) {
-            if (!FTransparent && (FBackErase || T)) {
+            if (!FTransparent && (FBackErase || T) && !TransitionRuns) {
                 if (!FScrolling || FPaintRgnOnly || T) FillBackground();
-                else FillOutside(DC, ClipBox, PixIntersectRect(G, FDisplayRect), Back);
+                else PixFillOutside(DC, ClipBox, PixIntersectRect(G, FDisplayRect), Back);
             }
-        } else if (!FTransparent) {
+            TEffectRun::TPhase P;
+            P.Clip = G;
+            if (FAnimationPlaying || FPaintRgnOnly) {
+                P.Draw = FAnimationPlaying ? TEffectRun::dPlain : TEffectRun::dRegion;
+                P.Clip = DstClipR;
+                P.NotifyStart = P.NotifyPasses = false;
+            } else {
+                P.Passes = FPaintEffect == 1000 ? 1 : FPaintMaxPasses;
+                const bool Effectful = (FPaintEffect != 0 && FPaintEffect != 1000) || P.Passes > 1 || T;
+                P.Loops = Effectful ? FPaintMaxPasses : 1;
+                P.NotifyPasses = Effectful;
+            }
+            Run.Phases.push_back(P);
+        } else if (!FTransparent && !TransitionRuns) {
             FillBackground();
         }
-        if (FImageAllocated) {
-            Pix_SetPaintContrast(&FBitmap, FPaintContrast);
-            Pix_SetPaintIntensity(&FBitmap, FPaintIntensity);
-            Pix_SetPaintGamma(&FBitmap, FPaintGamma);
-            if (!FTransparent) {
-                if (FBackErase) FillBackground();
-                else if (!FScrolling) FillOutside(DC, Client, G, Back);
-            }
-            const uint32_t SavedMode = Pix_GetDisplayMode();
-            ApplyDisplayMode();
-            if (FAnimationPlaying) {
-                PaintPage(DC, &FBitmap, SrcR, SrcClipR, FDisplayRect, DstClipR, T, false);
-            } else if (FPaintRgnOnly) {
-                PaintPage(DC, &FBitmap, SrcR, SrcClipR, FDisplayRect, DstClipR, false, true);
-            } else {
-                // Paint effects show the finished picture; each pass paints it once more.
-                const uint32_t Passes = FPaintEffect == 1000 ? 1 : FPaintMaxPasses;
-                FPaintPass = 1;
-                if (!Designing() && OnPaintNotify) OnPaintNotify(this, 0, 1);
-                const bool Effectful = (FPaintEffect != 0 && FPaintEffect != 1000) || Passes > 1 || T;
-                if (Effectful) {
-                    while (FPaintPass <= FPaintMaxPasses) {
-                        PaintPage(DC, &FBitmap, SrcR, SrcClipR, FDisplayRect, G, T, false);
-                        ++FPaintPass;
-                        if (!Designing() && OnPaintNotify) OnPaintNotify(this, FPaintPass - 1, 1);
-                        UpdatePanWindow();
-                    }
-                } else {
-                    PaintPage(DC, &FBitmap, SrcR, SrcClipR, FDisplayRect, G, false, false);
-                }
-            }
-            Pix_SetDisplayMode(0xFFFFFFFF, SavedMode);
-        }
+        if (RunEffect(DC)) FEffectRun.reset();
+        else ScheduleEffectStep();
         if (Overlap) RedrawOverlapping(Overlap, &ClipBox, DC);
         PaintRgnFrame(DC, ClipBox);
         PaintFloater(DC);
     } catch (...) {
-        --PaintDepth;
-        FPainting = false;
-        SCurrentImageControl = Previous;
-        throw;
+        Failure = std::current_exception();
+        FEffectRun.reset();
     }
     --PaintDepth;
     FPainting = false;
@@ -154,6 +163,7 @@ void TPixImage::Paint() {
         DrawFrame(DC, Client);
     }
     SCurrentImageControl = Previous;
+    if (Failure) std::rethrow_exception(Failure);
 }
 
 void TPixImage::PaintAnimationFrame() {
@@ -173,7 +183,7 @@ void TPixImage::PaintAnimationFrame() {
     Pix_SetPaintIntensity(&FBitmap, FPaintIntensity);
     Pix_SetPaintGamma(&FBitmap, FPaintGamma);
     const bool T = (FBitmap.Flags & PIX_BITMAP_TRANSPARENCY) != 0;
-    PixMainPaintImpl::PaintPage(DC, &FBitmap, FSrc.ToRect(), FSrcClip.ToRect(), FDisplayRect, DstClipR, T, false);
+    PixPaintPage(DC, &FBitmap, FSrc.ToRect(), FSrcClip.ToRect(), FDisplayRect, DstClipR, T, false);
     Pix_SetDisplayMode(0xFFFFFFFF, SavedMode);
     ReleaseDC(Handle(), DC);
     UpdatePanWindow();

@@ -58,6 +58,7 @@ int32_t TPixImage::StatusCallback(int32_t Percent, void* /*UserData*/) {
 void TPixImage::BeginProcessing(TBitmapHandleRecord* Target) {
     ProcessingGuard();
     FProcessing = true;
+    FCommandCode = PIX_FAILURE;
     SOperationAborted = false;
     ResetRecord(FBackupBitmap);
     if (Target && PixBitmapAllocated(*Target)) Pix_CopyBitmap(&FBackupBitmap, Target, PIX_BITMAP_RECORD_SIZE);
@@ -72,9 +73,10 @@ void TPixImage::EndProcessing(TBitmapHandleRecord* Target) {
         ResetRecord(FBackupBitmap);
     }
     RemoveStatusCallback();
+    StopEffect();
     if (PixBitmapAllocated(FBackupBitmap)) Pix_FreeBitmap(&FBackupBitmap);
     ResetRecord(FBackupBitmap);
-    if (FLastError == PIX_SUCCESS) MarkFieldModified();
+    if (FCommandCode == PIX_SUCCESS) MarkFieldModified();
     if (!FAutoFloater) BuildFloaterObjects();
     if (FPageList && FImageAllocated) Pix_SetBitmapListItem(FPageList, FPageIndex, &FBitmap);
     FPaletteDirty = true;
@@ -95,7 +97,7 @@ int32_t TPixImage::ProcessCommand(const std::string& Operation, int Kind,
         FOperationTarget = Target;
         BeginProcessing(Target);
         try {
-            Code = Call(Target);
+            Code = FCommandCode = Call(Target);
         } catch (...) {
             EndProcessing(Target);
             FOperationTarget = nullptr;
@@ -123,7 +125,7 @@ int32_t TPixImage::Size(int32_t Width, int32_t Height, uint32_t Flags) {
     BeginProcessing(Target);
     int32_t Code;
     try {
-        Code = Pix_SizeBitmap(Target, Width, Height, Flags);
+        Code = FCommandCode = Pix_SizeBitmap(Target, Width, Height, Flags);
         if (Code == PIX_SUCCESS) {
             ScrollChildren(-FHScrollPos, -FVScrollPos);
             FHScrollPos = FVScrollPos = 0;
@@ -157,6 +159,7 @@ int32_t TPixImage::ColorResRowCallback(const TBitmapHandleRecord* Bitmap, uint8_
 int32_t TPixImage::ColorRes(int32_t BitsPerPixel, int32_t PaletteFlags, int32_t DitherFlags, int32_t Colors) {
     ProcessingGuard();
     int32_t Code = PIX_ERROR_INV_BITMAP;
+    const TRGBQuad* Palette = (PaletteFlags & CRF_USERPALETTE) ? FUserPalette.data() : nullptr;
     if (FImageAllocated) {
         SOperationAborted = false;
         ResetRecord(FBackupBitmap);
@@ -164,7 +167,7 @@ int32_t TPixImage::ColorRes(int32_t BitsPerPixel, int32_t PaletteFlags, int32_t 
         InstallStatusCallback();
         try {
             Code = Pix_ColorResBitmap(&FBitmap, &FBackupBitmap, PIX_BITMAP_RECORD_SIZE, BitsPerPixel,
-                                      static_cast<uint32_t>(PaletteFlags + DitherFlags), nullptr, nullptr, Colors,
+                                      static_cast<uint32_t>(PaletteFlags + DitherFlags), Palette, nullptr, Colors,
                                       &TPixImage::ColorResRowCallback, this);
         } catch (...) {
             RemoveStatusCallback();
@@ -193,7 +196,7 @@ int32_t TPixImage::ColorRes(int32_t BitsPerPixel, int32_t PaletteFlags, int32_t 
                 InstallStatusCallback();
                 const int32_t FloaterCode =
                     Pix_ColorResBitmap(&FFloaterBackground, &FFloaterBackground, PIX_BITMAP_RECORD_SIZE, BitsPerPixel,
-                                       static_cast<uint32_t>(PaletteFlags + DitherFlags), nullptr, nullptr, Colors,
+                                       static_cast<uint32_t>(PaletteFlags + DitherFlags), Palette, nullptr, Colors,
                                        nullptr, nullptr);
                 RemoveStatusCallback();
                 FEnableProgressEvent = Progress;
@@ -207,8 +210,20 @@ int32_t TPixImage::ColorRes(int32_t BitsPerPixel, int32_t PaletteFlags, int32_t 
     return ReportError("ColorRes", Code, true);
 }
 
+void TPixImage::SetUserPalette(int32_t Index, TColor Color) {
+    if (Index < 0 || Index > 255) {
+        FLastError = PIX_FAILURE;
+        throw ERangeError(Format("%s \nUserPalette[]: Index out of range.", {Name()}));
+    }
+    const COLORREF C = ColorToRGB(Color);
+    FUserPalette[static_cast<size_t>(Index)] = {static_cast<uint8_t>(C >> 16), static_cast<uint8_t>(C >> 8),
+                                                static_cast<uint8_t>(C), 0};
+    FLastError = PIX_SUCCESS;
+}
+
 void TPixImage::BitmapChanged() {
     if (FDestroying) return;
+    StopEffect();
     ResetView();
     FPaletteDirty = true;
     if (FConstructing) return;
@@ -243,6 +258,7 @@ void TPixImage::EraseClientArea() {
 
 void TPixImage::ResetToEmpty() {
     ProcessingGuard();
+    StopEffect();
     ClosePanWindow();
     FreeFloaterBitmaps();
     if (FFeedLoadHandle) {

@@ -46,6 +46,17 @@ void WriteTestTiff(const std::string& FileName, int32_t Pages, int32_t Width, in
     }
 }
 
+void WriteTestGif(const std::string& FileName, int32_t Pages, int32_t Width, int32_t Height) {
+    HBITMAPLIST List = 0;
+    ASSERT_EQ(Pix_CreateBitmapList(&List), PIX_SUCCESS);
+    for (int32_t I = 0; I < Pages; ++I) {
+        TBitmapHandleRecord B = TestPage(Width, Height, I);
+        ASSERT_EQ(Pix_InsertBitmapListItem(List, -1, &B), PIX_SUCCESS);
+    }
+    ASSERT_EQ(Pix_SaveBitmapList(FileName, List, FILE_GIF, 8, 0, nullptr), PIX_SUCCESS);
+    Pix_DestroyBitmapList(List);
+}
+
 std::string ReadBytes(const std::string& FileName) {
     std::ifstream In(FileName, std::ios::binary);
     std::stringstream S;

@@ -20,6 +20,9 @@ TBitmapHandleRecord TestPage(int32_t Width, int32_t Height, int32_t Page = 0);
 uint32_t PixelOf(const TBitmapHandleRecord& Bitmap, int32_t X, int32_t Y);
 // Writes a TIFF file with Pages pages of Width x Height (page I filled with TestColor(I, ...)).
 void WriteTestTiff(const std::string& FileName, int32_t Pages, int32_t Width, int32_t Height);
+// Writes a GIF file with Pages frames of Width x Height (frame I filled with TestColor(I, ...),
+// at most 256 colours each).
+void WriteTestGif(const std::string& FileName, int32_t Pages, int32_t Width, int32_t Height);
 std::string ReadBytes(const std::string& FileName);
 
 class TTempFolder {

@@ -1,6 +1,7 @@
 #include "ImagingTestSupport.h"
 
 #include "platform/pix/PixFile.h"
+#include "platform/pix/PixStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -201,4 +202,43 @@ TEST(PixMainFile, FeedLoadKeepsThePagesThatArrived) {
     EXPECT_EQ(PageColors(I), (std::vector<uint32_t>{TestColor(0, 0, 0), TestColor(1, 0, 0)}));
     EXPECT_TRUE(I.ImageAllocated());
     EXPECT_THROW(I.StopFeedLoad(), EInvalidOperation);
+}
+
+TEST(PixMainFile, TruncatedFeedKeepsTheFirstFrameAndReportsTheEarlyEnd) {
+    TTempFolder T;
+    const std::string File = T.Path("two.gif");
+    WriteTestGif(File, 2, 16, 16);
+    const std::string Data = ReadBytes(File);
+    const size_t Cut = Data.size() - 20;  // inside the second frame's data
+    TPixImage I(nullptr);
+    I.SetName("Image1");
+    // A command cancelled before leaves nothing behind for the load.
+    TBitmapHandleRecord B = TestPage(4, 3);
+    ASSERT_EQ(I.SetBitmap(&B), PIX_SUCCESS);
+    Pix_FreeBitmap(&B);
+    I.SetEnableProgressEvent(true);
+    I.OnStatus = [&](TObject*, int) { I.SetEnableProgressEvent(false); };
+    I.ProcessCommand("Cancelled", 0, [](TBitmapHandleRecord*) {
+        PixReportStatus(10);
+        PixReportStatus(20);
+        return PIX_SUCCESS;
+    });
+    ASSERT_TRUE(TPixImage::OperationAborted());
+    I.OnStatus = nullptr;
+    ASSERT_EQ(I.StartFeedLoad(0, 1, -1), PIX_SUCCESS);
+    for (size_t At = 0; At < Cut; At += 64)
+        ASSERT_EQ(I.FeedLoad(Data.data() + At, static_cast<int32_t>(std::min<size_t>(64, Cut - At))), PIX_SUCCESS);
+    try {
+        I.StopFeedLoad();
+        ADD_FAILURE() << "the early end was not reported";
+    } catch (const EPixImageError& E) {
+        EXPECT_NE(E.Message().find("Error code: -7\nStopFeedLoad: "), std::string::npos) << E.Message();
+    }
+    EXPECT_EQ(I.LastError(), PIX_ERROR_FILE_READ);
+    ASSERT_TRUE(I.ImageAllocated());
+    EXPECT_EQ(I.PageIndex(), 0);
+    const std::vector<uint32_t> Pages = PageColors(I);
+    ASSERT_GE(Pages.size(), 1u);
+    EXPECT_EQ(Pages[0], TestColor(0, 0, 0));
+    EXPECT_EQ(PixelOf(*I.Bitmap(), 15, 15), TestColor(0, 15, 15));
 }
