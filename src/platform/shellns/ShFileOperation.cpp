@@ -74,16 +74,18 @@ int CheckNotInside(const std::string& Folder, const std::string& Target) {
     return Inner == Outer || Inner.starts_with(IncludeTrailingPathDelimiter(Outer)) ? EINVAL : 0;
 }
 
-// 0, or MountBelow when a file system is mounted on a folder below Folder.
-int CheckNoMountBelow(const std::string& Folder) {
+// 0, or MountBelow when a file system is mounted on a folder below Folder (or, with OrAt,
+// on Folder itself: removing it would empty that file system).
+int CheckNoMountBelow(const std::string& Folder, bool OrAt) {
     std::error_code Ec;
-    const std::string Inside = IncludeTrailingPathDelimiter(std::filesystem::canonical(Folder, Ec).string());
+    const std::string Canonical = std::filesystem::canonical(Folder, Ec).string();
     if (Ec) return Ec.value();
+    const std::string Inside = IncludeTrailingPathDelimiter(Canonical);
     QFile Table(QStringLiteral("/proc/thread-self/mountinfo"));
     if (!Table.open(QIODevice::ReadOnly)) return 0; // the walk still stops at another device
     const QByteArray Text = Table.readAll();
     for (const TShMount& M : ShParseMountInfo(std::string_view(Text.constData(), static_cast<size_t>(Text.size()))))
-        if (M.MountPoint.starts_with(Inside)) return MountBelow;
+        if (M.MountPoint.starts_with(Inside) || (OrAt && M.MountPoint == Canonical)) return MountBelow;
     return 0;
 }
 
@@ -342,7 +344,7 @@ private:
         if (::lstat(Item.c_str(), &St) != 0) return HResultFromErrno(errno);
         FDevice = St.st_dev;
         if (S_ISDIR(St.st_mode) && FOp.Kind != TShFileOpKind::Trash && FOp.Kind != TShFileOpKind::Link)
-            if (const int Error = CheckNoMountBelow(Item)) return ToResult(Error);
+            if (const int Error = CheckNoMountBelow(Item, FOp.Kind != TShFileOpKind::Copy)) return ToResult(Error);
         switch (FOp.Kind) {
         case TShFileOpKind::Trash:
             return ToResult(ShMoveToTrash(Item));

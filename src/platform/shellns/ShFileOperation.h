@@ -11,7 +11,8 @@
 // when the whole copy succeeded and only for entries still as they were copied (the others
 // stay: SH_E_SOURCECHANGED). Copying a folder into itself or below itself is refused (EINVAL);
 // so are relative items and targets. Copy, move and delete never enter another file system
-// mounted below an item (SH_E_MOUNTBELOW), and walk trees of any depth with a few descriptors.
+// mounted below an item, and move and delete leave a mount point item alone (SH_E_MOUNTBELOW);
+// trees of any depth are walked with a few descriptors.
 //
 // The work runs on a worker thread. With a QApplication present the calling thread keeps
 // its event loop turning and, when the work lasts longer than a moment, shows a progress

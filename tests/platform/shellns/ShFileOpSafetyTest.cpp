@@ -175,6 +175,9 @@ TEST(ShFileOpSafety, MountBelowAnItemIsNeverEntered) {
         EXPECT_EQ(Slurp(T / "album/a.jpg"), "a");
         EXPECT_TRUE(fs::is_empty(T / "dest"));
     }
+    // Deleting the mount point itself would empty the volume.
+    EXPECT_EQ(ShRunFileOperation({TShFileOpKind::Delete, {Volume.Path()}, {}}).Result, SH_E_MOUNTBELOW);
+    EXPECT_EQ(Slurp(Volume.Path() + "/on-the-volume.jpg"), "keep");
 }
 
 TEST(ShFileOpSafety, MoveAcrossFileSystemsKeepsWhatChangedDuringTheCopy) {
