@@ -1,6 +1,7 @@
 #include "ui/DragDrop.h"
 
 #include "platform/win/Window.h"
+#include "rtl/UriList.h"
 #include "ui/Clipbrd.h"
 #include "ui/WinControl.h"
 
@@ -10,7 +11,6 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QUrl>
 #include <QWidget>
 
 #include <cstring>
@@ -36,9 +36,8 @@ std::string TDragData::GetFormat(UINT Format) const {
 std::unique_ptr<QMimeData> TDragData::ToMimeData() const {
     auto Data = std::make_unique<QMimeData>();
     if (!FFiles.empty()) {
-        QList<QUrl> Urls;
-        for (const std::string& P : FFiles) Urls.append(QUrl::fromLocalFile(QString::fromStdString(P)));
-        Data->setUrls(Urls);
+        const std::string List = MakeUriList(FFiles);
+        Data->setData(QStringLiteral("text/uri-list"), QByteArray(List.data(), static_cast<qsizetype>(List.size())));
     }
     if (FHasText) Data->setText(QString::fromStdString(FText));
     for (const auto& [Format, Bytes] : FFormats) {
@@ -51,9 +50,10 @@ std::unique_ptr<QMimeData> TDragData::ToMimeData() const {
 
 TDragData TDragData::FromMimeData(const QMimeData& Data) {
     TDragData D;
-    if (Data.hasUrls())
-        for (const QUrl& U : Data.urls())
-            if (U.isLocalFile()) D.FFiles.push_back(U.toLocalFile().toStdString());
+    if (Data.hasUrls()) {
+        const QByteArray List = Data.data(QStringLiteral("text/uri-list"));
+        D.FFiles = ParseUriList(std::string_view(List.constData(), static_cast<size_t>(List.size())));
+    }
     if (Data.hasText()) D.SetText(Data.text().toStdString());
     for (UINT Format : RegisteredClipboardFormats()) {
         const QString Mime = QString::fromStdString(ClipboardFormatMimeType(Format));

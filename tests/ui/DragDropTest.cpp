@@ -53,21 +53,28 @@ Qt::DropAction DropOn(QWidget* W, const QMimeData& Data, Qt::DropActions Allowed
 
 TEST(DragDrop, FilesDraggedOutAsUriList) {
     TDragData Data;
-    Data.SetFiles({"/home/user/Pictures/a b.jpg", "/home/user/Pictures/c.png"});
+    Data.SetFiles({"/home/user/Pictures/a b.jpg", "/home/user/Pictures/c\xff.png"});
     const UINT Private = RegisterClipboardFormat("Lumivex Organizer Entry");
     Data.SetFormat(Private, "entry-bytes");
     const std::unique_ptr<QMimeData> Mime = Data.ToMimeData();
     ASSERT_TRUE(Mime->hasFormat("text/uri-list"));
     EXPECT_EQ(Mime->data("text/uri-list").toStdString(),
-              "file:///home/user/Pictures/a%20b.jpg\r\nfile:///home/user/Pictures/c.png\r\n");
+              "file:///home/user/Pictures/a%20b.jpg\r\nfile:///home/user/Pictures/c%FF.png\r\n");
     EXPECT_EQ(Mime->data(QString::fromStdString(ClipboardFormatMimeType(Private))).toStdString(),
               "entry-bytes");
 
-    // And back: the two paths and the private format.
+    // And back: the two paths, byte for byte, and the private format.
     const TDragData Back = TDragData::FromMimeData(*Mime);
     EXPECT_EQ(Back.Files(), Data.Files());
     EXPECT_TRUE(Back.HasFormat(CF_HDROP));
     EXPECT_EQ(Back.GetFormat(Private), "entry-bytes");
+}
+
+TEST(DragDrop, DroppedUriListsNameOnlyCleanLocalFiles) {
+    QMimeData Mime;
+    Mime.setData("text/uri-list", "relative.jpg\r\nfile://other.host/a.jpg\r\nfile:///pics/../etc/passwd\r\n"
+                                  "file:///pics/ok%FF.jpg\r\n");
+    EXPECT_EQ(TDragData::FromMimeData(Mime).Files(), std::vector<std::string>{"/pics/ok\xff.jpg"});
 }
 
 TEST(DragDrop, DroppedUriListReachesTheWindowAsDroppedFiles) {

@@ -3,6 +3,7 @@
 #include "platform/shellns/ShFileOperation.h"
 #include "platform/shellns/ShIdListArray.h"
 #include "platform/shellns/ShUIObjects.h"
+#include "rtl/UriList.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ShContextMenuImpl {
@@ -39,7 +41,12 @@ const TVerb* FindVerb(uint32_t Offset) {
     return nullptr;
 }
 
+constexpr const char* UriListMimeType = "text/uri-list";
 constexpr const char* GnomeCopiedFiles = "x-special/gnome-copied-files";
+
+QByteArray Bytes(const std::string& S) {
+    return QByteArray(S.data(), static_cast<qsizetype>(S.size()));
+}
 constexpr const char* KdeCutSelection = "application/x-kde-cutselection";
 
 TShOpenHook& OpenHook() {
@@ -49,7 +56,7 @@ TShOpenHook& OpenHook() {
 
 bool OpenPath(const std::string& Path) {
     if (OpenHook()) return OpenHook()(Path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(Path)));
+    return QDesktopServices::openUrl(ShFileUrl(Path));
 }
 
 QClipboard* SystemClipboard() {
@@ -80,8 +87,9 @@ HRESULT DeleteItems(const std::vector<std::string>& Paths) {
     const TShFileOpResult Trashed = ShRunFileOperation({TShFileOpKind::Trash, Paths, {}});
     if (Trashed.Result == E_ABORT) return E_ABORT;
     std::vector<std::string> Refused;
+    struct stat St;
     for (const std::string& P : Trashed.Failed)
-        if (access(P.c_str(), F_OK) == 0 || errno != ENOENT) Refused.push_back(P);
+        if (::lstat(P.c_str(), &St) == 0 || errno != ENOENT) Refused.push_back(P);
     if (Refused.empty()) return Trashed.Failed.empty() ? S_OK : Trashed.Result;
     const std::string Text =
         Refused.size() == 1
@@ -222,10 +230,14 @@ using namespace ShContextMenuImpl;
 
 void ShSetOpenHook(TShOpenHook Hook) { OpenHook() = std::move(Hook); }
 
+QUrl ShFileUrl(const std::string& Path) {
+    const std::string Uri = FileUriOf(Path);
+    return QUrl::fromEncoded(QByteArray(Uri.data(), static_cast<qsizetype>(Uri.size())), QUrl::StrictMode);
+}
+
 std::vector<std::string> ShDataFiles(const QMimeData& Data, bool* Cut) {
-    std::vector<std::string> Files;
-    for (const QUrl& Url : Data.urls())
-        if (Url.isLocalFile()) Files.push_back(Url.toLocalFile().toStdString());
+    const QByteArray List = Data.data(UriListMimeType);
+    std::vector<std::string> Files = ParseUriList(std::string_view(List.constData(), static_cast<size_t>(List.size())));
     if (Files.empty() && Data.hasFormat(ShIdListArrayMimeType)) {
         const QByteArray Bytes = Data.data(ShIdListArrayMimeType);
         PItemIDList Parent = nullptr;
@@ -240,22 +252,19 @@ std::vector<std::string> ShDataFiles(const QMimeData& Data, bool* Cut) {
             ILFree(Parent);
         }
     }
-    if (Cut)
-        *Cut = Data.data(GnomeCopiedFiles).startsWith("cut\n") || Data.data(KdeCutSelection).startsWith('1');
+    if (Cut) {
+        const QByteArray Marker = Data.data(GnomeCopiedFiles);
+        std::vector<std::string> Marked;
+        ParseCopiedFilesMarker(std::string_view(Marker.constData(), static_cast<size_t>(Marker.size())), Marked, *Cut);
+        *Cut = *Cut || Data.data(KdeCutSelection).startsWith('1');
+    }
     return Files;
 }
 
 QMimeData* ShMakeFilesData(const std::vector<std::string>& Paths, bool Cut) {
     auto* Data = new QMimeData();
-    QList<QUrl> Urls;
-    QByteArray Gnome(Cut ? "cut" : "copy");
-    for (const std::string& P : Paths) {
-        const QUrl Url = QUrl::fromLocalFile(QString::fromStdString(P));
-        Urls.push_back(Url);
-        Gnome += '\n' + Url.toEncoded();
-    }
-    Data->setUrls(Urls);
-    Data->setData(GnomeCopiedFiles, Gnome);
+    Data->setData(UriListMimeType, Bytes(MakeUriList(Paths)));
+    Data->setData(GnomeCopiedFiles, Bytes(MakeCopiedFilesMarker(Paths, Cut)));
     Data->setData(KdeCutSelection, Cut ? "1" : "0");
     TItemIdListPtr Parent;
     std::vector<TItemIdListPtr> Items;
@@ -263,7 +272,7 @@ QMimeData* ShMakeFilesData(const std::vector<std::string>& Paths, bool Cut) {
         std::vector<PCItemIDList> Lists;
         for (const auto& I : Items) Lists.push_back(I.get());
         const std::string Bytes = ShMakeIdListArray(Parent.get(), Lists);
-        Data->setData(ShIdListArrayMimeType, QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
+        Data->setData(ShIdListArrayMimeType, ShContextMenuImpl::Bytes(Bytes));
     }
     return Data;
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QMimeData;
+class QUrl;
 
 // QueryContextMenu flags.
 inline constexpr uint32_t CMF_NORMAL = 0x00;
@@ -80,8 +81,9 @@ public:
     virtual HRESULT Drop(const QMimeData& Data, uint32_t KeyState, uint32_t& Effect) = 0;
 };
 
-// The files a piece of drag or clipboard data names: the local files of its URI list, else of
-// its "Shell IDList Array"; Cut tells whether they were cut rather than copied.
+// The files a piece of drag or clipboard data names: the local files of its URI list (read as
+// bytes; other hosts, relative paths and "." or ".." segments are skipped), else of its
+// "Shell IDList Array"; Cut tells whether they were cut rather than copied.
 std::vector<std::string> ShDataFiles(const QMimeData& Data, bool* Cut = nullptr);
 // The MIME data of cut or copied files.
 QMimeData* ShMakeFilesData(const std::vector<std::string>& Paths, bool Cut);
@@ -92,3 +94,5 @@ inline constexpr const char* ShIdListArrayMimeType = "application/x-lumivex-Shel
 // to the desktop (its default application for the type). False when that failed.
 using TShOpenHook = std::function<bool(const std::string& Path)>;
 void ShSetOpenHook(TShOpenHook Hook);
+// The URL "open" hands the desktop for Path: its bytes percent-encoded, whatever their encoding.
+QUrl ShFileUrl(const std::string& Path);

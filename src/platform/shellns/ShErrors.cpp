@@ -10,6 +10,12 @@ std::string ShellErrorText(HRESULT Hr) {
     case E_OUTOFMEMORY: return "Not enough memory resources are available to complete this operation";
     case E_INVALIDARG: return "The parameter is incorrect";
     case E_NOMOREITEMS: return "No more data is available";
+    case SH_E_MOUNTBELOW:
+        return "Another volume is mounted inside this folder, so it was left alone. Unmount that volume first.";
+    case SH_E_SOURCECHANGED:
+        return "The items were copied, but some of them changed while they were being moved and were kept in "
+               "their old place as well.";
+    case SH_E_CLEANUPFAILED: return "The copy did not finish, and its unfinished part could not be removed.";
     default: break;
     }
     if (SUCCEEDED(Hr)) return {};

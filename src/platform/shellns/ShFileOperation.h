@@ -4,9 +4,15 @@
 // Nothing is ever replaced: an item whose name is taken in the target folder gets the first
 // free name "<stem> (2)<ext>", "<stem> (3)<ext>", ... (a folder keeps its whole name as the
 // stem). Copies of folders are recursive; symbolic links are copied as links, never followed.
-// A move within one file system is a rename; across file systems it is a copy followed by
-// the removal of the source, done only when the whole copy succeeded. Copying a folder into
-// itself or below itself is refused (EINVAL).
+// A copy is built under a hidden name beside its final one, flushed, and then renamed, so an
+// interrupted copy never shows under the final name. Copies take the umask; set-user-ID and
+// set-group-ID bits stay only where the owner is kept (root). A move within one file system is
+// a rename; across file systems it is a copy followed by the removal of the source, done only
+// when the whole copy succeeded and only for entries still as they were copied (the others
+// stay: SH_E_SOURCECHANGED). Copying a folder into itself or below itself is refused (EINVAL);
+// so are relative items and targets. Copy, move and delete never enter another file system
+// mounted below an item, and move and delete leave a mount point item alone (SH_E_MOUNTBELOW);
+// trees of any depth are walked with a few descriptors.
 //
 // The work runs on a worker thread. With a QApplication present the calling thread keeps
 // its event loop turning and, when the work lasts longer than a moment, shows a progress
@@ -26,7 +32,7 @@ enum class TShFileOpKind : uint8_t {
     Copy,   // copy into the target folder
     Move,   // move into the target folder
     Link,   // make a symbolic link to each item in the target folder
-    Trash,  // send to the desktop's trash (the target is ignored)
+    Trash,  // send to the desktop's trash (see ShTrash.h; the target is ignored)
     Delete, // remove for good, folders with their contents (the target is ignored)
 };
 

@@ -19,6 +19,10 @@ inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
 inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 // The end of an enumeration reported as a failure (the Win32 "no more items" code).
 inline constexpr HRESULT E_NOMOREITEMS = static_cast<HRESULT>(0x80070103u);
+// File operations that stopped to keep the user's files (ShellErrorText explains each).
+inline constexpr HRESULT SH_E_MOUNTBELOW = static_cast<HRESULT>(0x80040C01u);    // a volume is mounted inside
+inline constexpr HRESULT SH_E_SOURCECHANGED = static_cast<HRESULT>(0x80040C02u); // a move kept changed originals
+inline constexpr HRESULT SH_E_CLEANUPFAILED = static_cast<HRESULT>(0x80040C03u); // a partial copy stayed
 
 constexpr bool SUCCEEDED(HRESULT Hr) { return Hr >= 0; }
 constexpr bool FAILED(HRESULT Hr) { return Hr < 0; }

@@ -2,6 +2,7 @@
 // their verbs, open through the hook, cut/copy and paste through the clipboard (never
 // replacing), delete asking first, the files of drag data, and the effects a drop chooses.
 #include "ShTestHome.h"
+#include "../../support/SystemTestSupport.h"
 
 #include "platform/shellns/ShContextMenu.h"
 #include "platform/shellns/ShFileOperation.h"
@@ -258,4 +259,69 @@ TEST_F(ShContextMenuTest, DropChoosesTheEffectAndCarriesItOut) {
     TItems File = ItemsOf(Dir.Path(), {"to/a.jpg"});
     std::unique_ptr<IDropTarget> None;
     EXPECT_EQ(File.Folder->GetUIObjectOf(1, File.Raw.data(), None), E_NOINTERFACE);
+}
+
+// File names are bytes: a name that is not UTF-8 travels through the clipboard unchanged, and
+// pasting what was cut moves that very file.
+TEST_F(ShContextMenuTest, NamesThatAreNotUtf8SurviveCutAndPaste) {
+    const std::string Bad = "bad\xff.jpg";
+    const std::string Lookalike = "bad\xEF\xBF\xBD.jpg"; // what a detour through text makes of it
+    Dir.MakeFolder("to");
+    Dir.MakeFile(Bad, 3);
+    Dir.MakeFile(Lookalike, 5);
+    TItems Source = ItemsOf(Dir.Path(), {Bad});
+    TItems Target = ItemsOf(Dir.Path(), {"to"});
+    ASSERT_EQ(Invoke(*MenuOf(Source), ShCmdCut), S_OK);
+    bool Cut = false;
+    EXPECT_EQ(ShDataFiles(*QApplication::clipboard()->mimeData(), &Cut), std::vector<std::string>{Dir / Bad});
+    EXPECT_TRUE(Cut);
+    ASSERT_EQ(Invoke(*MenuOf(Target), ShCmdPaste), S_OK);
+    EXPECT_EQ(fs::file_size(Dir / ("to/" + Bad)), 3u);
+    EXPECT_FALSE(fs::exists(Dir / Bad));
+    EXPECT_EQ(fs::file_size(Dir / Lookalike), 5u);
+    EXPECT_EQ(ShFileUrl(Dir / Bad).toEncoded().toStdString(), "file://" + Dir.Path() + "/bad%FF.jpg");
+}
+
+TEST_F(ShContextMenuTest, HostileUriListsNameNoFiles) {
+    const char* Lists[] = {
+        "a.jpg\r\n",
+        "file:a.jpg\r\n",
+        "file://evil.example/etc/passwd\r\n",
+        "file:///tmp/../etc/passwd\r\n",
+        "file:///tmp/%2E%2E/etc/passwd\r\n",
+        "file:///tmp/./a.jpg\r\n",
+        "file:///tmp/a%00.jpg\r\n",
+        "http://localhost/tmp/a.jpg\r\n",
+        "smb://server/share/a.jpg\r\n",
+    };
+    for (const char* List : Lists) {
+        QMimeData Data;
+        Data.setData("text/uri-list", List);
+        EXPECT_TRUE(ShDataFiles(Data).empty()) << List;
+    }
+    QMimeData Good;
+    Good.setData("text/uri-list", "# a comment\r\nfile://localhost/tmp/a%20b.jpg\r\nfile:///tmp/c.jpg\n");
+    EXPECT_EQ(ShDataFiles(Good), (std::vector<std::string>{"/tmp/a b.jpg", "/tmp/c.jpg"}));
+}
+
+// An item the trash refuses, a dangling link included, is offered for deleting for good.
+TEST_F(ShContextMenuTest, WhatTheTrashRefusesCanBeDeletedForGood) {
+    SKIP_UNLESS_ROOT();
+    const TTmpfsMount Volume(Dir.Path());
+    if (!Volume.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+    const std::string Planted = Volume.Path() + "/.Trash-" + std::to_string(::geteuid());
+    fs::create_directory(Planted);
+    ::chown(Planted.c_str(), OtherUid, OtherGid);
+    fs::create_symlink(Volume.Path() + "/nowhere", Volume.Path() + "/dangling");
+    std::vector<std::string> Questions;
+    ShSetConfirmHook([&](const std::string& Text, const std::string&) {
+        Questions.push_back(Text);
+        return true;
+    });
+    TItems Items = ItemsOf(Volume.Path(), {"dangling"});
+    EXPECT_EQ(Invoke(*MenuOf(Items), ShCmdDelete), S_OK);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Volume.Path() + "/dangling")));
+    ASSERT_EQ(Questions.size(), 2u);
+    EXPECT_EQ(Questions[1], "'dangling' cannot be moved to the Trash. Do you want to delete it permanently?");
+    EXPECT_TRUE(fs::is_empty(Planted));
 }

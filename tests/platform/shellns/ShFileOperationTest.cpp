@@ -1,4 +1,5 @@
 #include "ShTestHome.h"
+#include "../../support/SystemTestSupport.h"
 
 #include "platform/shellns/ShFileOperation.h"
 
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,18 +29,6 @@ namespace fs = std::filesystem;
 
 TShFileOpResult RunOp(TShFileOpKind Kind, std::vector<std::string> Items, const std::string& Target = {}) {
     return ShRunFileOperation({Kind, std::move(Items), Target});
-}
-
-void Write(const std::string& Path, const std::string& Text) {
-    fs::create_directories(fs::path(Path).parent_path());
-    std::ofstream(Path, std::ios::binary) << Text;
-}
-
-std::string Slurp(const std::string& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    std::stringstream S;
-    S << In.rdbuf();
-    return S.str();
 }
 
 size_t EntryCount(const std::string& Folder) {
@@ -283,9 +273,6 @@ TEST(ShFileOp, DeleteRemovesTreesWithoutFollowingLinks) {
 
 TEST(ShFileOp, TrashMovesItemsToTheTrash) {
     TShTestFolder T;
-    // Qt uses the home trash for the home's file system only.
-    if (DeviceOf(GTestHome) != DeviceOf(T.Path()))
-        GTEST_SKIP() << "the test folder is not on the home's file system";
     const TPrivateTrash Trash(T.Path());
     Write(T / "a.jpg", "a");
     Write(T / "album/x.jpg", "x");
@@ -296,6 +283,75 @@ TEST(ShFileOp, TrashMovesItemsToTheTrash) {
     EXPECT_EQ(Slurp(T / "data/Trash/files/a.jpg"), "a");
     EXPECT_EQ(Slurp(T / "data/Trash/files/album/x.jpg"), "x");
     EXPECT_EQ(EntryCount(T.Path()), 1u); // only data: nothing trashed into the working folder
+}
+
+TEST(ShFileOp, TrashInfoKeepsEveryByteOfTheNameInItsOneLine) {
+    TShTestFolder T;
+    const TPrivateTrash Trash(T.Path());
+    const std::string Name = "a\nPath=%2Fetc%0Apasswd \xff.jpg";
+    Write(T / Name, "a");
+    fs::create_symlink(T / "nowhere", T / "dangling");
+    const auto R = RunOp(TShFileOpKind::Trash, {T / Name, T / "dangling"});
+    EXPECT_EQ(R.Result, S_OK);
+    EXPECT_TRUE(fs::is_symlink(T / "data/Trash/files/dangling"));
+    EXPECT_EQ(Slurp(T / ("data/Trash/files/" + Name)), "a");
+    const std::string Info = Slurp(T / ("data/Trash/info/" + Name + ".trashinfo"));
+    const std::string Start = "[Trash Info]\nPath=" + T.Path() + "/a%0APath%3D%252Fetc%250Apasswd%20%FF.jpg\nDeletionDate=";
+    EXPECT_EQ(Info.substr(0, Start.size()), Start);
+    EXPECT_EQ(std::count(Info.begin(), Info.end(), '\n'), 3);
+    struct stat St {};
+    ASSERT_EQ(::stat((T / ("data/Trash/info/" + Name + ".trashinfo")).c_str(), &St), 0);
+    EXPECT_EQ(St.st_mode & 0777, 0600u);
+}
+
+// On another volume the trash at its top is used only when nobody else can have planted it.
+TEST(ShFileOp, VolumeTrashIsUsedOnlyWhenItIsSafe) {
+    SKIP_UNLESS_ROOT();
+    const std::string Uid = std::to_string(::geteuid());
+    struct TCase {
+        const char* Plant; // what is there before: "other" folder, "link", "open" folder, "sticky"/"plain" .Trash
+        const char* Used;  // the trash that takes the item, or "" when refused
+    };
+    const TCase Cases[] = {
+        {"", ".Trash-"},          {"other", ""},           {"link", ""},
+        {"open", ""},             {"sticky", ".Trash/"},   {"plain", ".Trash-"},
+        {"sticky-link", ".Trash-"},
+    };
+    for (const TCase& C : Cases) {
+        TShTestFolder T;
+        const TTmpfsMount Volume(T.Path());
+        if (!Volume.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+        const std::string Top = Volume.Path();
+        const std::string Own = Top + "/.Trash-" + Uid;
+        const std::string Plant = C.Plant;
+        T.MakeFolder("elsewhere");
+        if (Plant == "other" || Plant == "open") {
+            fs::create_directory(Own);
+            ::chmod(Own.c_str(), Plant == "open" ? 0777 : 0700);
+            if (Plant == "other") ::chown(Own.c_str(), OtherUid, OtherGid);
+        } else if (Plant == "link" || Plant == "sticky-link") {
+            ::chmod((T / "elsewhere").c_str(), 01777);
+            fs::create_directory_symlink(T / "elsewhere", Plant == "link" ? Own : Top + "/.Trash");
+        } else if (Plant == "sticky" || Plant == "plain") {
+            fs::create_directory(Top + "/.Trash");
+            ::chmod((Top + "/.Trash").c_str(), Plant == "sticky" ? 01777 : 0777);
+        }
+        Write(Top + "/a.jpg", "a");
+        const auto R = RunOp(TShFileOpKind::Trash, {Top + "/a.jpg"});
+        const std::string Used = C.Used;
+        EXPECT_EQ(R.Result == S_OK, !Used.empty()) << Plant;
+        EXPECT_TRUE(fs::is_empty(T / "elsewhere")) << Plant;
+        if (Used.empty()) {
+            EXPECT_EQ(Slurp(Top + "/a.jpg"), "a") << Plant;
+            continue;
+        }
+        const std::string Trash = Top + "/" + Used + Uid;
+        EXPECT_EQ(Slurp(Trash + "/files/a.jpg"), "a") << Plant;
+        EXPECT_EQ(Slurp(Trash + "/info/a.jpg.trashinfo").substr(0, 24), "[Trash Info]\nPath=a.jpg\n") << Plant;
+        struct stat St {};
+        ASSERT_EQ(::lstat(Trash.c_str(), &St), 0);
+        EXPECT_EQ(St.st_mode & 07777, 0700u) << Plant;
+    }
 }
 
 TEST(ShFileOp, ProgressShowsAfterAMomentAndCancelStops) {

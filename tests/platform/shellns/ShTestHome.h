@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 extern std::string GTestHome;
@@ -34,3 +35,17 @@ public:
 private:
     std::string FPath;
 };
+
+// Writes Text as the file Path, making its folders.
+inline void Write(const std::string& Path, const std::string& Text) {
+    std::filesystem::create_directories(std::filesystem::path(Path).parent_path());
+    std::ofstream(Path, std::ios::binary) << Text;
+}
+
+// The contents of the file Path ("" when it cannot be read).
+inline std::string Slurp(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    std::stringstream S;
+    S << In.rdbuf();
+    return S.str();
+}
