@@ -70,7 +70,13 @@ private:
     bool FMounted = false;
 };
 
+// Whether this process may run code as OtherUid: root, and not in a container that forbids it.
+inline bool CanSwitchUser() {
+    static const bool Can = RunningAsRoot() && RunAsUser(OtherUid, OtherGid, [] { return 0; }) == 0;
+    return Can;
+}
+
 #define SKIP_UNLESS_ROOT()                                                                                             \
-    if (RunningAsRoot()) {                                                                                           \
+    if (CanSwitchUser()) {                                                                                           \
     } else                                                                                                           \
-        GTEST_SKIP() << "needs root (a second user or a tmpfs mount); run the tests as root"
+        GTEST_SKIP() << "needs root that may switch users (a second user or a tmpfs mount); run the tests as root"
