@@ -260,3 +260,18 @@ TEST(PixTransitionFill, PainterDrawsTheFillStepByStep) {
     EXPECT_EQ(S.At(0, 8), 0xFF0000u);
     EXPECT_EQ(S.Image.pixel(2, 2) & 0xFFFFFF, EffectBackground);
 }
+
+// A transparent picture leaves the device's pixels where it has its transparent colour.
+TEST_F(TPictureEffect, TransparentColourKeepsTheBackground) {
+    TEffectSurface S;
+    TPixEffectPainter P;
+    ASSERT_EQ(P.StartBitmap(S.DC, &Bitmap, nullptr, nullptr, Dst, Dst, true, PixTestColor(0, 0)), PIX_SUCCESS);
+    TEffectSettings E;
+    E.Effect = 7000;
+    E.Grain = 4;
+    P.SetEffect(E);
+    ASSERT_EQ(P.Draw(S.DC, 1, 1, P.StepCount()), PIX_SUCCESS);
+    EXPECT_EQ(S.At(0, 0), EffectBackground);
+    EXPECT_EQ(S.At(1, 0), PicturePixel(1, 0));
+    EXPECT_EQ(S.At(15, 15), PicturePixel(15, 15));
+}
