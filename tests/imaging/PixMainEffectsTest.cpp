@@ -143,6 +143,18 @@ TEST_F(TEffectFixture, NewPaintOrPictureStopsTheEffect) {
     EXPECT_EQ(At(0, 0), EffectQrgb(TestColor(1, 0, 0)));
 }
 
+TEST_F(TEffectFixture, PaintOfAnotherPartLeavesThePictureWhole) {
+    Image->SetPaintEffect(2000);
+    PaintNow();
+    Image->EffectTimerStep();
+    ASSERT_EQ(At(12, 5), 0u);
+    const TRect Corner(30, 30, 40, 40);
+    InvalidateRect(Image->Handle(), &Corner, 0);
+    UpdateWindow(Image->Handle());
+    EXPECT_EQ(At(12, 5), EffectQrgb(TestColor(0, 12, 5)));
+    EXPECT_EQ(At(15, 15), EffectQrgb(TestColor(0, 15, 15)));
+}
+
 TEST_F(TEffectFixture, InvalidEffectNumbersAreRefused) {
     Image->SetPaintEffect(16035);
     for (int32_t Bad : {999, 1002, 2555, 8260, 16036, 0}) {
