@@ -132,6 +132,7 @@ bool TPixImage::RunEffect(HDC DC) {
             }
         }
         if (R.Step == 0) {
+            if (P.Type == 1) FPaintPass = R.Pass;
             // Each pass takes the effect as it is now (a handler may have changed it).
             TEffectSettings E;
             E.Effect = P.Type == 0 ? FTransitionEffect : FPaintEffect;

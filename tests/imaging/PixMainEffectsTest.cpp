@@ -97,6 +97,10 @@ TEST_F(TEffectFixture, TransitionThenPictureInPassOrder) {
     Image->SetPatternStyle(epsSolid);
     Image->SetPatternBackColor(clRed);
     Image->Log.clear();
+    Image->OnPaintNotify = [this](TObject*, uint32_t Pass, uint32_t Type) {
+        Image->Log.push_back("notify " + std::to_string(Pass) + "," + std::to_string(Type));
+        if (Type == 1 && Pass > 0) EXPECT_EQ(Image->PaintPass(), Pass);
+    };
     PaintNow();
     EXPECT_EQ(At(8, 8), 0u);
     // Two transition passes (the diamond opens over them), then the picture's two.
