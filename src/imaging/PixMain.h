@@ -634,6 +634,9 @@ protected:
     struct TEffectRun;
     bool EffectRunning() const { return FEffectRun != nullptr; }
     void StopEffect();
+    // Paints the picture of a running effect whole where the effect was drawing it (a paint
+    // that stops the effect may cover only part of that area).
+    void CompleteEffect();
     // One tick of the effect timer: the running pass advances one step.
     void EffectTimerStep();
     // Runs the passes of the effect until one needs time or all are done (then true).

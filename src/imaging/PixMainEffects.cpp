@@ -8,6 +8,8 @@
 #include "platform/win/Window.h"
 #include "ui/Timer.h"
 
+#include <algorithm>
+
 namespace PixMainEffectsImpl {
 
 // Milliseconds between two steps of an effect: EffectDelay, or 10 when it is 0.
@@ -31,6 +33,20 @@ void TPixImage::StopEffect() {
     // A handler fired by the run itself stops it: the run ends when the handler returns.
     if (FEffectRun->Drawing) FEffectRun->Stopped = true;
     else FEffectRun.reset();
+}
+
+void TPixImage::CompleteEffect() {
+    if (!FEffectRun || FEffectRun->Stopped || !FImageAllocated || !HandleAllocated()) return;
+    TEffectRun& R = *FEffectRun;
+    const bool PictureDue = std::any_of(R.Phases.begin() + static_cast<std::ptrdiff_t>(R.Phase), R.Phases.end(),
+                                        [](const TEffectRun::TPhase& P) { return P.Type == 1; });
+    if (!PictureDue) return;
+    const HDC DC = GetDC(Handle());
+    {
+        PixMainEffectsImpl::TDisplayModeScope Mode(*this);
+        PixPaintPage(DC, &FBitmap, R.SrcR, R.SrcClipR, R.DisplayRect, R.G, R.Transparency, false);
+    }
+    ReleaseDC(Handle(), DC);
 }
 
 void TPixImage::ScheduleEffectStep() {
@@ -116,6 +132,7 @@ bool TPixImage::RunEffect(HDC DC) {
             }
         }
         if (R.Step == 0) {
+            if (P.Type == 1) FPaintPass = R.Pass;
             // Each pass takes the effect as it is now (a handler may have changed it).
             TEffectSettings E;
             E.Effect = P.Type == 0 ? FTransitionEffect : FPaintEffect;

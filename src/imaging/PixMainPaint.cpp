@@ -49,6 +49,7 @@ void TPixImage::Paint() {
     using namespace PixMainPaintImpl;
     // No paint inside another, nor from a handler that the running effect fired.
     if (!Visible() || FPainting || (FEffectRun && FEffectRun->Drawing)) return;
+    CompleteEffect();
     StopEffect();
     FPainting = true;
     ++PaintDepth;

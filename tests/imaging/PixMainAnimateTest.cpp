@@ -41,7 +41,7 @@ TEST(PixMainAnimate, AnimatedGifBecomesAPlayback) {
     EXPECT_EQ(Events[Events.size() - 2], "change");
     EXPECT_EQ(Events.back(), "animate on");
     EXPECT_EQ(std::count(Events.begin(), Events.end(), "animate on"), 1);
-    EXPECT_TRUE(I->AnimationTimer()->Enabled() || I->AnimationTimer()->Interval() == 1);
+    EXPECT_EQ(I->AnimationTimer()->Interval(), 1u);
 
     uint32_t Count = 0;
     ASSERT_EQ(Pix_GetBitmapListCount(I->PageList(), &Count), PIX_SUCCESS);

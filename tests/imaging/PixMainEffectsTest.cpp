@@ -97,6 +97,10 @@ TEST_F(TEffectFixture, TransitionThenPictureInPassOrder) {
     Image->SetPatternStyle(epsSolid);
     Image->SetPatternBackColor(clRed);
     Image->Log.clear();
+    Image->OnPaintNotify = [this](TObject*, uint32_t Pass, uint32_t Type) {
+        Image->Log.push_back("notify " + std::to_string(Pass) + "," + std::to_string(Type));
+        if (Type == 1 && Pass > 0) EXPECT_EQ(Image->PaintPass(), Pass);
+    };
     PaintNow();
     EXPECT_EQ(At(8, 8), 0u);
     // Two transition passes (the diamond opens over them), then the picture's two.
@@ -141,6 +145,18 @@ TEST_F(TEffectFixture, NewPaintOrPictureStopsTheEffect) {
     EXPECT_EQ(Image->Log.front(), "notify 0,1");
     RunToEnd();
     EXPECT_EQ(At(0, 0), EffectQrgb(TestColor(1, 0, 0)));
+}
+
+TEST_F(TEffectFixture, PaintOfAnotherPartLeavesThePictureWhole) {
+    Image->SetPaintEffect(2000);
+    PaintNow();
+    Image->EffectTimerStep();
+    ASSERT_EQ(At(12, 5), 0u);
+    const TRect Corner(30, 30, 40, 40);
+    InvalidateRect(Image->Handle(), &Corner, 0);
+    UpdateWindow(Image->Handle());
+    EXPECT_EQ(At(12, 5), EffectQrgb(TestColor(0, 12, 5)));
+    EXPECT_EQ(At(15, 15), EffectQrgb(TestColor(0, 15, 15)));
 }
 
 TEST_F(TEffectFixture, InvalidEffectNumbersAreRefused) {

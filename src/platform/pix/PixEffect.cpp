@@ -75,17 +75,22 @@ int32_t TPixEffectPainter::Draw(HDC DC, uint32_t Pass, uint32_t Passes, uint32_t
     const double Progress =
         (Pass - 1 + static_cast<double>(std::min(Step, FSteps)) / FSteps) / static_cast<double>(Passes);
     const int32_t W = FArea.Width(), H = FArea.Height();
-    QImage Frame(W, H, QImage::Format_ARGB32);
-    Frame.fill(0);
+    // The frame starts as what the device shows; the effect's pixels are laid over it.
+    QImage Frame(W, H, QImage::Format_RGB32);
+    const HDC FrameDC = CreateImageDC(&Frame, TPoint(0, 0));
+    if (!FrameDC) return PIX_ERROR_NO_MEMORY;
+    BitBlt(FrameDC, 0, 0, W, H, DC, FArea.Left, FArea.Top, PIX_SRCCOPY);
     const uint32_t Wand = PixEffectImpl::Argb(FSettings.WandColor);
     for (int32_t Y = 0; Y < H; ++Y) {
         auto* Out = reinterpret_cast<uint32_t*>(Frame.scanLine(Y));
         for (int32_t X = 0; X < W; ++X) {
             int32_t SX = X, SY = Y;
             switch (FShape->Sample(X, Y, Progress, SX, SY)) {
-            case TEffectShape::sPicture:
-                Out[X] = reinterpret_cast<const uint32_t*>(FFinished.constScanLine(SY))[SX];
+            case TEffectShape::sPicture: {
+                const uint32_t P = reinterpret_cast<const uint32_t*>(FFinished.constScanLine(SY))[SX];
+                if (P >> 24) Out[X] = P;  // clear where the finished paint leaves the device alone
                 break;
+            }
             case TEffectShape::sWand:
                 Out[X] = Wand;
                 break;
@@ -94,12 +99,7 @@ int32_t TPixEffectPainter::Draw(HDC DC, uint32_t Pass, uint32_t Passes, uint32_t
             }
         }
     }
-    // Fully opaque or fully clear pixels: blending copies the first and leaves the device's.
-    const HDC Source = CreateImageDC(&Frame, TPoint(0, 0));
-    if (!Source) return PIX_ERROR_NO_MEMORY;
-    BLENDFUNCTION Blend;
-    Blend.AlphaFormat = AC_SRC_ALPHA;
-    const BOOL Done = AlphaBlend(DC, FArea.Left, FArea.Top, W, H, Source, 0, 0, W, H, Blend);
-    DeleteDC(Source);
+    const BOOL Done = BitBlt(DC, FArea.Left, FArea.Top, W, H, FrameDC, 0, 0, PIX_SRCCOPY);
+    DeleteDC(FrameDC);
     return Done ? PIX_SUCCESS : PIX_FAILURE;
 }

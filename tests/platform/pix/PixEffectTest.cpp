@@ -122,24 +122,36 @@ TEST_F(TPictureEffect, StartMiddleAndEndOfEachFamily) {
     } Cases[] = {
         {2000, {{3, 5, 3, 5}, {7, 0, 7, 0}}, {{8, 5}, {12, 5}}},                   // wipe from the left
         {2139, {{5, 3, 5, 3}}, {{5, 12}}},                                        // wipe from the top
+        {2277, {{12, 5, 12, 5}}, {{3, 5}}},                                       // wipe from the right
         {3000, {{0, 2, 8, 2}, {7, 9, 15, 9}}, {{8, 2}, {12, 2}}},                 // push from the left
         {3001, {{15, 2, 7, 2}}, {{3, 2}}},                                        // push from the right
         {3003, {{2, 15, 2, 7}}, {{2, 3}}},                                        // push from the bottom
+        {3002, {{2, 0, 2, 8}}, {{2, 10}}},                                        // push from the top
         {4000, {{5, 2, 5, 2}, {5, 9, 5, 9}}, {{5, 6}, {5, 14}}},                  // two horizontal blinds
         {4001, {{2, 5, 2, 5}}, {{6, 5}}},                                         // two vertical blinds
+        {4002, {{5, 1, 5, 1}, {5, 6, 5, 6}}, {{5, 4}}},                           // three horizontal blinds
         {5000, {{2, 2, 2, 2}, {10, 10, 10, 10}}, {{10, 2}, {2, 10}}},             // checkerboard, 8-pixel cells
+        {5004, {{2, 2, 2, 2}, {13, 13, 13, 13}}, {{13, 2}, {2, 13}}},             // checkerboard, 12-pixel cells
         {7000, {{8, 8, 8, 8}}, {{0, 0}, {15, 15}}},                               // circle opening
         {7001, {{0, 0, 0, 0}}, {{8, 8}}},                                         // circle closing
+        {7002, {{1, 1, 1, 1}, {10, 0, 10, 0}}, {{15, 15}, {12, 0}}},              // circle from the top-left
         {8000, {{8, 8, 8, 8}}, {{1, 8}, {8, 14}}},                                // rectangle opening
+        {8001, {{0, 0, 0, 0}}, {{8, 8}}},                                         // rectangle closing
         {9000, {{12, 4, 12, 4}}, {{3, 4}}},                                       // spiral clockwise, one ring
         {9001, {{3, 4, 3, 4}}, {{12, 4}}},                                        // spiral anticlockwise
         {10000, {{3, 1, 6, 1}, {7, 1, 14, 1}}, {{8, 1}, {14, 1}}},                // roll from the left
+        {10001, {{15, 1, 15, 1}, {12, 1, 9, 1}}, {{3, 1}}},                       // roll from the right
         {11000, {{12, 4, 12, 4}}, {{3, 4}}},                                      // fan, one blade
+        {11001, {{12, 4, 12, 4}, {3, 12, 3, 12}}, {{12, 12}}},                    // fan, two blades
         {12000, {{8, 8, 8, 8}}, {{0, 0}, {15, 15}}},                              // diamond opening
+        {12001, {{0, 0, 0, 0}}, {{8, 8}}},                                        // diamond closing
         {13000, {{8, 0, 8, 0}}, {{1, 0}, {14, 9}}},                               // vertical split opening
         {13001, {{1, 0, 1, 0}}, {{8, 0}}},                                        // vertical split closing
+        {13002, {{0, 8, 0, 8}}, {{0, 1}}},                                        // horizontal split opening
         {14000, {{3, 0, 3, 0}, {12, 2, 12, 2}}, {{12, 0}, {3, 2}}},               // comb of 2-pixel strips
+        {14001, {{0, 3, 0, 3}, {2, 12, 2, 12}}, {{0, 12}, {2, 3}}},               // comb of vertical strips
         {16000, {{4, 4, 4, 4}, {12, 12, 12, 12}}, {{0, 0}, {8, 15}}},             // two by two boxes
+        {16001, {{2, 2, 2, 2}}, {{0, 0}, {5, 5}}},                                // three by three boxes
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Effect);
@@ -259,4 +271,19 @@ TEST(PixTransitionFill, PainterDrawsTheFillStepByStep) {
     ASSERT_EQ(P.Draw(S.DC, 1, 1, 4), PIX_SUCCESS);
     EXPECT_EQ(S.At(0, 8), 0xFF0000u);
     EXPECT_EQ(S.Image.pixel(2, 2) & 0xFFFFFF, EffectBackground);
+}
+
+// A transparent picture leaves the device's pixels where it has its transparent colour.
+TEST_F(TPictureEffect, TransparentColourKeepsTheBackground) {
+    TEffectSurface S;
+    TPixEffectPainter P;
+    ASSERT_EQ(P.StartBitmap(S.DC, &Bitmap, nullptr, nullptr, Dst, Dst, true, PixTestColor(0, 0)), PIX_SUCCESS);
+    TEffectSettings E;
+    E.Effect = 7000;
+    E.Grain = 4;
+    P.SetEffect(E);
+    ASSERT_EQ(P.Draw(S.DC, 1, 1, P.StepCount()), PIX_SUCCESS);
+    EXPECT_EQ(S.At(0, 0), EffectBackground);
+    EXPECT_EQ(S.At(1, 0), PicturePixel(1, 0));
+    EXPECT_EQ(S.At(15, 15), PicturePixel(15, 15));
 }
