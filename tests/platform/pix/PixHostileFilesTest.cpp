@@ -168,8 +168,11 @@ TEST(PixHostileFiles, TinyJpegDeclaringAHugePageIsACutFile) {
     Jpeg[Sof + 8] = static_cast<char>(16000 & 0xFF);
     const size_t Live = PixLiveBitmapCount();
     int32_t Rows = -1;
-    // Refused before a page is made or a row decoded.
+    // Refused before a page is made or a row decoded; the file information agrees.
     EXPECT_EQ(Load(Jpeg, &Rows), PIX_ERROR_FILE_READ);
+    FILEINFO Info;
+    EXPECT_EQ(Pix_FileInfoMemory(reinterpret_cast<const uint8_t*>(Jpeg.data()), Jpeg.size(), &Info, sizeof(Info), 0,
+                                 nullptr), PIX_ERROR_FILE_READ);
     EXPECT_EQ(Rows, 0);
     EXPECT_EQ(PixLiveBitmapCount(), Live);
 }
@@ -205,6 +208,9 @@ TEST(PixHostileFiles, TinyPngAndGifDeclaringHugePagesAreCutFiles) {
         int32_t Rows = -1;
         EXPECT_EQ(Load(*File, &Rows), PIX_ERROR_FILE_READ);
         EXPECT_EQ(Rows, 0);
+        FILEINFO Info;
+        EXPECT_EQ(Pix_FileInfoMemory(reinterpret_cast<const uint8_t*>(File->data()), File->size(), &Info, sizeof(Info), 0,
+                                     nullptr), PIX_ERROR_FILE_READ);
     }
 }
 
