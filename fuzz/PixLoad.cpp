@@ -5,11 +5,62 @@
 #include "platform/pix/PixCodec.h"
 #include "platform/pix/PixLoadSink.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace PixLoadFuzz {
+
+// A photo-like page: smooth shading, edges and grain, so every codec's seed compresses as a
+// photograph does.
+TBitmapHandleRecord Photo(int32_t Width, int32_t Height) {
+    TBitmapHandleRecord B;
+    Pix_CreateBitmap(&B, PIX_BITMAP_RECORD_SIZE, 1, Width, Height, 24, ORDER_BGR, nullptr, 0, nullptr, 0);
+    uint32_t Grain = 1;
+    for (int32_t Y = 0; Y < Height; ++Y) {
+        uint8_t* Row = PixBitmapRow(B, Y);
+        for (int32_t X = 0; X < Width; ++X) {
+            Grain = Grain * 1103515245u + 12345u;
+            const int N = static_cast<int>((Grain >> 16) & 15) - 8;
+            const double R = std::hypot(X - Width * 0.6, Y - Height * 0.4) / Width;
+            const int Disc = R < 0.2 ? 60 : 0;
+            Row[X * 3] = static_cast<uint8_t>(std::clamp(80 + Y * 120 / Height + N, 0, 255));
+            Row[X * 3 + 1] = static_cast<uint8_t>(std::clamp(static_cast<int>(140 + 60 * std::sin(X * 0.01)) + Disc + N, 0, 255));
+            Row[X * 3 + 2] = static_cast<uint8_t>(std::clamp(200 - X * 150 / Width + Disc + N, 0, 255));
+        }
+    }
+    return B;
+}
+
+// With PIX_FUZZ_SEEDS set to a folder, writes a seed of every format the engine saves (1024 x 768,
+// or the largest an icon holds) there and prints the -max_len that admits the largest one.
+void WriteSeeds(const std::string& Folder) {
+    const struct {
+        const char* Name;
+        int32_t Format, Bits;
+    } Seeds[] = {{"jpg", FILE_JPEG, 24}, {"png", FILE_PNG, 24}, {"gif", FILE_GIF, 8},  {"tif", FILE_TIF, 24},
+                 {"lzw.tif", FILE_TIFLZW, 24}, {"bmp", FILE_BMP, 24}, {"ico", FILE_ICO, 32}, {"pcx", FILE_PCX, 24},
+                 {"tga", FILE_TGA, 24}, {"psd", FILE_PSD, 24}, {"xpm", FILE_XPM, 8},   {"ras", FILE_RAS, 24},
+                 {"xwd", FILE_XWD, 24}, {"sgi", FILE_SGI, 24}};
+    size_t Longest = 0;
+    for (const auto& S : Seeds) {
+        const bool Icon = S.Format == FILE_ICO;
+        TBitmapHandleRecord B = Photo(Icon ? 256 : 1024, Icon ? 256 : 768);
+        std::string Data;
+        if (Pix_SaveBitmapMemory(Data, &B, S.Format, S.Bits, 0, nullptr) == PIX_SUCCESS) {
+            // The two bytes the target reads first: the codec selector and the load depth.
+            std::ofstream(Folder + "/seed." + S.Name, std::ios::binary) << std::string(2, '\0') << Data;
+            Longest = std::max(Longest, Data.size() + 2);
+        }
+        Pix_FreeBitmap(&B);
+    }
+    std::printf("-max_len=%zu\n", Longest);
+}
 
 int32_t Keep(FILEINFO*, TBitmapHandleRecord* Bitmap, uint8_t*, uint32_t Flags, int32_t, int32_t, void* User) {
     auto* List = static_cast<HBITMAPLIST*>(User);
@@ -20,6 +71,14 @@ int32_t Keep(FILEINFO*, TBitmapHandleRecord* Bitmap, uint8_t*, uint32_t Flags, i
 const int32_t Depths[] = {0, 1, 4, 8, 16, 24, 32};
 
 }  // namespace PixLoadFuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    if (const char* Folder = std::getenv("PIX_FUZZ_SEEDS")) {
+        PixLoadFuzz::WriteSeeds(Folder);
+        std::exit(0);
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     using namespace PixLoadFuzz;

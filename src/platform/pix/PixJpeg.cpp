@@ -111,6 +111,13 @@ void Describe(jpeg_decompress_struct& Info, int32_t Wanted, PixCodec::TPageLayou
     L.Compression = Info.progressive_mode ? "JPEG Progressive" : "JPEG";
 }
 
+// Huffman coding spends at least one bit on each 8 x 8 block, so a file holds at most 512 samples
+// of a channel per byte; one declaring more ends before its data.
+bool Holds(const jpeg_decompress_struct& Info, size_t Size) {
+    return Info.arith_code ||
+           PixCodec::CheckExpansion(uint64_t(Info.image_width) * Info.image_height, Size, 512) == PIX_SUCCESS;
+}
+
 int32_t InfoFn(const uint8_t* Data, size_t Size, int32_t PageIndex, PixCodec::TFileFacts& Facts, PixCodec::TPageLayout& L) {
     jpeg_decompress_struct Info;
     TError Err;
@@ -128,8 +135,9 @@ int32_t InfoFn(const uint8_t* Data, size_t Size, int32_t PageIndex, PixCodec::TF
     L.Width = static_cast<int32_t>(Info.image_width);
     L.Height = static_cast<int32_t>(Info.image_height);
     Describe(Info, 0, L);
+    const bool Whole = Holds(Info, Size);
     jpeg_destroy_decompress(&Info);
-    if (Err.Truncated) return PIX_ERROR_FILE_READ;
+    if (Err.Truncated || !Whole) return PIX_ERROR_FILE_READ;
     (void)PageIndex;
     return PIX_SUCCESS;
 }
@@ -149,10 +157,7 @@ int32_t Decode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
     jpeg_create_decompress(&Info);
     SetSource(Info, Src, Err, Data, Size);
     jpeg_read_header(&Info, TRUE);
-    // Huffman coding spends at least one bit on each 8 x 8 block, so a file holds at most 512
-    // samples of a channel per byte; one declaring more ends before its data.
-    if (!Info.arith_code &&
-        PixCodec::CheckExpansion(uint64_t(Info.image_width) * Info.image_height, Size, 512) != PIX_SUCCESS) {
+    if (!Holds(Info, Size)) {
         jpeg_destroy_decompress(&Info);
         return PIX_ERROR_FILE_READ;
     }

@@ -130,14 +130,18 @@ struct TAllowed {
     bool OnePage = false;  // the file's first image is the picture (PSD: the rest are its layers)
     bool (*Complete)(const uint8_t*, size_t) = nullptr;
     bool Wide = false;     // the format can hold 16-bit samples
+    // The most pixels one byte of the file can give (its coding's largest run), or 0 where the
+    // coding has no such bound (fax and arithmetic codes, drawings).
+    uint32_t Expansion = 4096;
 };
 const TAllowed Allowed[] = {
     {"PCX", FILE_PCX, PcxSig},   {"DCX", FILE_PCX, DcxSig},  {"PSD", FILE_PSD, PsdSig, true, PsdComplete, true},   {"XPM", FILE_XPM, XpmSig},
     {"PNM", FILE_PNM, PnmSig, false, nullptr, true},   {"SUN", FILE_RAS, SunSig},  {"SGI", FILE_SGI, SgiSig, false, SgiComplete, true},   {"XWD", FILE_XWD, XwdSig, false, XwdComplete},
-    {"PCD", FILE_PCD, PcdSig},  {"PICT", FILE_PCT, PictSig}, {"XBM", FILE_XBM, XbmSig},
-    {"CALS", FILE_CALS, CalsSig}, {"DCM", FILE_DICOM, DicomSig}, {"FITS", FILE_FIT, FitsSig}, {"WPG", FILE_WPG, WpgSig},
-    {"WMF", FILE_WMF, WmfSig},   {"SCT", FILE_SCT, SctSig},    {"TGA", FILE_TGA, TgaSig},      {"JBIG", FILE_JBIG, JbigSig},
-    {"MAC", FILE_MAC, MacSig},   {"CUT", FILE_CUT, CutSig},
+    {"PCD", FILE_PCD, PcdSig},  {"PICT", FILE_PCT, PictSig, false, nullptr, false, 0}, {"XBM", FILE_XBM, XbmSig},
+    {"CALS", FILE_CALS, CalsSig, false, nullptr, false, 0}, {"DCM", FILE_DICOM, DicomSig, false, nullptr, true, 0},
+    {"FITS", FILE_FIT, FitsSig}, {"WPG", FILE_WPG, WpgSig, false, nullptr, false, 0},
+    {"WMF", FILE_WMF, WmfSig, false, nullptr, false, 0}, {"SCT", FILE_SCT, SctSig}, {"TGA", FILE_TGA, TgaSig},
+    {"JBIG", FILE_JBIG, JbigSig, false, nullptr, false, 0}, {"MAC", FILE_MAC, MacSig}, {"CUT", FILE_CUT, CutSig},
 };
 
 struct TWritable {
@@ -202,6 +206,13 @@ struct TSession {
 
 bool Probe(const uint8_t* Data, size_t Size) { return Match(Data, Size) != nullptr; }
 
+// The pictures of the file need no more data than the file holds.
+bool Holds(const TAllowed& A, const Image* Images, size_t Size) {
+    uint64_t Pixels = 0;
+    for (const Image* Img = Images; Img; Img = GetNextImageInList(Img)) Pixels += uint64_t(Img->columns) * Img->rows;
+    return A.Expansion == 0 || PixCodec::CheckExpansion(Pixels, Size, A.Expansion) == PIX_SUCCESS;
+}
+
 // The depth the file stores: 1 for bilevel, 8 for palette pictures, one channel for grey, and
 // 16 bits a sample only where the format holds them.
 int32_t FileDepth(const TAllowed& A, const Image* Img) {
@@ -232,6 +243,7 @@ int32_t InfoFn(const uint8_t* Data, size_t Size, int32_t PageIndex, PixCodec::TF
     if (!A) return PIX_ERROR_FILE_FORMAT;
     TSession S;
     if (!S.Read(*A, Data, Size, true)) return PIX_ERROR_FILE_FORMAT;
+    if (!Holds(*A, S.Images, Size)) return PIX_ERROR_FILE_READ;
     Facts.Format = A->Format;
     Facts.TotalPages = A->OnePage ? 1 : static_cast<int32_t>(GetImageListLength(S.Images));
     if (PageIndex >= Facts.TotalPages) return PIX_ERROR_PAGE_NOT_FOUND;
@@ -244,6 +256,12 @@ int32_t InfoFn(const uint8_t* Data, size_t Size, int32_t PageIndex, PixCodec::TF
 int32_t Decode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
     const TAllowed* A = Match(Data, Size);
     if (!A) return PIX_ERROR_FILE_FORMAT;
+    {
+        // The sizes first: MagickCore makes the whole picture before it finds the file cut.
+        TSession Sizes;
+        if (!Sizes.Read(*A, Data, Size, true)) return PIX_ERROR_FILE_FORMAT;
+        if (!Holds(*A, Sizes.Images, Size)) return PIX_ERROR_FILE_READ;
+    }
     TSession S;
     if (!S.Read(*A, Data, Size, false)) return PIX_ERROR_FILE_FORMAT;
     PixCodec::TFileFacts Facts;

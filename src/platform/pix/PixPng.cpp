@@ -121,6 +121,12 @@ struct TReadState {
     ~TReadState() { png_destroy_read_struct(&Png, &Info, nullptr); }
 };
 
+// Deflate expands a byte at most 1032 times: a page that needs more than the file holds is cut.
+bool Holds(const PixCodec::TPageLayout& L, size_t Size) {
+    const uint64_t RowBytes = (static_cast<uint64_t>(L.Width) * static_cast<uint64_t>(L.FileBitsPerPixel) + 7) / 8 + 1;
+    return PixCodec::CheckExpansion(RowBytes * static_cast<uint64_t>(L.Height), Size, 1032) == PIX_SUCCESS;
+}
+
 int32_t InfoFn(const uint8_t* Data, size_t Size, int32_t, PixCodec::TFileFacts& Facts, PixCodec::TPageLayout& L) {
     TReader R{Data, Size, 0};
     TReadState S;
@@ -135,7 +141,7 @@ int32_t InfoFn(const uint8_t* Data, size_t Size, int32_t, PixCodec::TFileFacts& 
     Facts.TotalPages = 1;
     Describe(S.Png, S.Info, 0, L);
     ReadResolution(S.Png, S.Info, L);
-    return PIX_SUCCESS;
+    return Holds(L, Size) ? PIX_SUCCESS : PIX_ERROR_FILE_READ;
 }
 
 int32_t Decode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
@@ -159,10 +165,7 @@ int32_t Decode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
     PixCodec::TPageLayout L;
     Describe(S.Png, S.Info, Sink.WantedBitsPerPixel(), L);
     ReadResolution(S.Png, S.Info, L);
-    // Deflate expands a byte at most 1032 times: a page that needs more than the file holds is cut.
-    const uint64_t RowBytes = (static_cast<uint64_t>(L.Width) * static_cast<uint64_t>(L.FileBitsPerPixel) + 7) / 8 + 1;
-    if (PixCodec::CheckExpansion(RowBytes * static_cast<uint64_t>(L.Height), Size, 1032) != PIX_SUCCESS)
-        return PIX_ERROR_FILE_READ;
+    if (!Holds(L, Size)) return PIX_ERROR_FILE_READ;
     const int Passes = png_set_interlace_handling(S.Png);
     png_read_update_info(S.Png, S.Info);
     TBitmapHandleRecord* Page = nullptr;

@@ -26,6 +26,25 @@ bool KeepsClearAsAlpha(int32_t Format) {
     }
 }
 
+// True when some pixel of a 32-bit page is more clear than not.
+bool HasClearPixel(const TBitmapHandleRecord& Page) {
+    for (int32_t Y = 0; Y < Page.Height; ++Y)
+        for (int32_t X = 0; X < Page.Width; ++X)
+            if (PixBitmapRow(Page, Y)[X * 4 + 3] < 128) return true;
+    return false;
+}
+
+// XPM holds a clear pixel as its "None" colour: the clear pixels of a 32-bit Source take the last
+// entry of Copy, its 8-bit copy made with one entry fewer, as its transparent colour.
+void MarkClearPixels(const TBitmapHandleRecord& Source, TBitmapHandleRecord& Copy) {
+    for (int32_t Y = 0; Y < Source.Height; ++Y)
+        for (int32_t X = 0; X < Source.Width; ++X)
+            if (PixBitmapRow(Source, Y)[X * 4 + 3] < 128) PixSetPixelIndex(PixBitmapRow(Copy, Y), 8, X, 255);
+    PixBitmapPalette(Copy)[255] = {0, 0, 0, 0};
+    Copy.Flags |= PIX_BITMAP_TRANSPARENCY;
+    Copy.Transparent = 0x01000000u | 255;
+}
+
 // Pixels of Source that show its transparent colour (a palette entry, or a colour) become clear
 // in Copy, a 32-bit copy of it.
 void ClearTransparent(const TBitmapHandleRecord& Source, TBitmapHandleRecord& Copy) {
@@ -71,6 +90,7 @@ public:
         const bool Clear = !BitsPerPixel && (Page->Flags & PIX_BITMAP_TRANSPARENCY) && Page->BitsPerPixel != 32 &&
                            KeepsClearAsAlpha(Format) && (Depths & PixCodec::DEPTH_32);
         if (Clear) Depth = 32;
+        const bool ClearEntry = !BitsPerPixel && Format == FILE_XPM && Page->BitsPerPixel == 32 && HasClearPixel(*Page);
         if (!(Depths & PixCodec::DepthBit(Depth))) {
             if (BitsPerPixel) return PIX_ERROR_BITPERPIXEL;
             const int32_t Fallback[] = {24, 32, 8};
@@ -106,9 +126,11 @@ public:
             Flags = CRF_USERPALETTE | CRF_FLOYDSTEINDITHERING;
         }
         int32_t Code = Pix_ColorResBitmap(const_cast<TBitmapHandleRecord*>(Page), &Copy, PIX_BITMAP_RECORD_SIZE, Depth,
-                                          Flags, Palette, nullptr, Depth <= 8 ? 1 << Depth : 0, nullptr, nullptr);
+                                          Flags, Palette, nullptr, ClearEntry ? 255 : Depth <= 8 ? 1 << Depth : 0,
+                                          nullptr, nullptr);
         if (Code != PIX_SUCCESS) return Code;
         if (Clear) ClearTransparent(*Page, Copy);
+        if (ClearEntry) MarkClearPixels(*Page, Copy);
         FCopies.push_back(Copy);
         FPages.push_back(nullptr);  // filled in Pages(), the copies' addresses settle once all are added
         FCopyIndex.push_back(FPages.size() - 1);

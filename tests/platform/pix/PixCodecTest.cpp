@@ -232,3 +232,25 @@ TEST(PixCodec, FormatsWithoutAWriterReadThroughMagickCore) {
         Pix_FreeBitmap(&B);
     }
 }
+
+TEST(PixCodecDeathTest, MagickCoreStartsOnlyForAFileThatNeedsIt) {
+    // In a fresh process (the threadsafe style starts the test program again), where no other test
+    // has started MagickCore.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TBitmapHandleRecord B = PixTestBitmap(16, 16, 24);
+            std::string Jpeg;
+            Pix_SaveBitmapMemory(Jpeg, &B, FILE_JPEG, 24, 0, nullptr);
+            Pix_FreeBitmap(&B);
+            Pix_LoadMemory(reinterpret_cast<const uint8_t*>(Jpeg.data()), Jpeg.size(), &B, PIX_BITMAP_RECORD_SIZE, 0,
+                           ORDER_BGR, LOADFILE_ALLOCATE, nullptr, nullptr, nullptr, nullptr);
+            Pix_FreeBitmap(&B);
+            const bool AfterJpeg = IsMagickCoreInstantiated();
+            const std::string Pgm = std::string("P5\n1 1\n255\n") + '\x40';
+            FILEINFO Info;
+            Pix_FileInfoMemory(reinterpret_cast<const uint8_t*>(Pgm.data()), Pgm.size(), &Info, sizeof(Info), 0, nullptr);
+            std::exit(!AfterJpeg && IsMagickCoreInstantiated() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}

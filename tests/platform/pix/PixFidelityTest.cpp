@@ -208,6 +208,20 @@ TEST(PixFidelity, TransparentColourStaysClearInFormatsWithAlpha) {
     Pix_FreeBitmap(&Page);
 }
 
+TEST(PixFidelity, ClearPixelsStayClearInXpm) {
+    TBitmapHandleRecord Page = PixTestBitmap(13, 7, 32);
+    for (int32_t Y = 0; Y < 7; ++Y) PixBitmapRow(Page, Y)[(Y + 2) * 4 + 3] = 10;
+    std::string Xpm;
+    ASSERT_EQ(Pix_SaveBitmapMemory(Xpm, &Page, FILE_XPM, 0, 0, nullptr), PIX_SUCCESS);
+    TBitmapHandleRecord Got;
+    ASSERT_EQ(Pix_LoadMemory(reinterpret_cast<const uint8_t*>(Xpm.data()), Xpm.size(), &Got, PIX_BITMAP_RECORD_SIZE, 32,
+                             ORDER_BGR, LOADFILE_ALLOCATE, nullptr, nullptr, nullptr, nullptr), PIX_SUCCESS);
+    for (int32_t Y = 0; Y < 7; ++Y)
+        for (int32_t X = 0; X < 13; ++X) EXPECT_EQ(PixBitmapRow(Got, Y)[X * 4 + 3], X == Y + 2 ? 0 : 255) << X << "," << Y;
+    Pix_FreeBitmap(&Got);
+    Pix_FreeBitmap(&Page);
+}
+
 TEST(PixFidelity, PartlyClearPsdReadsBackAsWritten) {
     TBitmapHandleRecord Page = PixTestBitmap(13, 7, 32);
     std::string Psd;

@@ -168,8 +168,11 @@ TEST(PixHostileFiles, TinyJpegDeclaringAHugePageIsACutFile) {
     Jpeg[Sof + 8] = static_cast<char>(16000 & 0xFF);
     const size_t Live = PixLiveBitmapCount();
     int32_t Rows = -1;
-    // Refused before a page is made or a row decoded.
+    // Refused before a page is made or a row decoded; the file information agrees.
     EXPECT_EQ(Load(Jpeg, &Rows), PIX_ERROR_FILE_READ);
+    FILEINFO Info;
+    EXPECT_EQ(Pix_FileInfoMemory(reinterpret_cast<const uint8_t*>(Jpeg.data()), Jpeg.size(), &Info, sizeof(Info), 0,
+                                 nullptr), PIX_ERROR_FILE_READ);
     EXPECT_EQ(Rows, 0);
     EXPECT_EQ(PixLiveBitmapCount(), Live);
 }
@@ -205,7 +208,28 @@ TEST(PixHostileFiles, TinyPngAndGifDeclaringHugePagesAreCutFiles) {
         int32_t Rows = -1;
         EXPECT_EQ(Load(*File, &Rows), PIX_ERROR_FILE_READ);
         EXPECT_EQ(Rows, 0);
+        FILEINFO Info;
+        EXPECT_EQ(Pix_FileInfoMemory(reinterpret_cast<const uint8_t*>(File->data()), File->size(), &Info, sizeof(Info), 0,
+                                     nullptr), PIX_ERROR_FILE_READ);
     }
+}
+
+TEST(PixHostileFiles, TinyTgaDeclaringAHugePageIsACutFile) {
+    // Run-length true colour, 16 000 x 11 500, then two runs (MagickCore would make the whole page
+    // before finding the data short).
+    std::string Tga("\0\0\x0A", 3);
+    Tga += std::string(9, '\0');
+    for (int V : {16000, 11500}) {
+        Tga += static_cast<char>(V & 0xFF);
+        Tga += static_cast<char>(V >> 8);
+    }
+    Tga += std::string("\x18\x20\xFF\x10\x20\x30\xFF\x40\x50\x60", 10);
+    int32_t Rows = -1;
+    EXPECT_EQ(Load(Tga, &Rows), PIX_ERROR_FILE_READ);
+    EXPECT_EQ(Rows, 0);
+    FILEINFO Info;
+    EXPECT_EQ(Pix_FileInfoMemory(reinterpret_cast<const uint8_t*>(Tga.data()), Tga.size(), &Info, sizeof(Info), 0, nullptr),
+              PIX_ERROR_FILE_READ);
 }
 
 TEST(PixHostileFiles, JpegScanEndingEarlyStopsDecodingThere) {
