@@ -58,7 +58,7 @@ TNavCustomShellList::TNavCustomShellList(TComponent* AOwner)
     SetSmallImages(new TNavSysImageList(this));
     SetLargeImages(new TNavSysImageList(this, 32));
     FDropTarget = std::make_unique<TNavShellDropTarget>(*this);
-    SetItemDrag(HasOption(ptsloOleDrag));
+    SetItemDrag(HasOption(navsloOleDrag));
     SetAllocBy(256);
     NavUseFrameworkDialogs();
     TNavDeviceChangeHandler::Instance()->Register(DeviceChangeProc, this);
@@ -77,13 +77,13 @@ TNavCustomShellList::~TNavCustomShellList() {
 void TNavCustomShellList::SetOptions(TNavShellListOptions Value) {
     const TNavShellListOptions Old = FOptions;
     FOptions = Value;
-    SetItemDrag(HasOption(ptsloOleDrag));
+    SetItemDrag(HasOption(navsloOleDrag));
     if (!HandleAllocated()) return;
-    FDropTarget->Register(Handle(), HasOption(ptsloOleDrop));
+    FDropTarget->Register(Handle(), HasOption(navsloOleDrop));
     const TNavShellListOptions Refreshing =
-        NavListOption(ptsloHideFoldersWhenLinkedToTree) | NavListOption(ptsloShowHidden);
-    if ((Old ^ Value) & NavListOption(ptsloDynamicRefresh)) {
-        if (HasOption(ptsloDynamicRefresh))
+        NavListOption(navsloHideFoldersWhenLinkedToTree) | NavListOption(navsloShowHidden);
+    if ((Old ^ Value) & NavListOption(navsloDynamicRefresh)) {
+        if (HasOption(navsloDynamicRefresh))
             StartWatching();
         else if (FChangeThread)
             FChangeThread->RemoveAllChangeHandlers();
@@ -108,11 +108,11 @@ void TNavCustomShellList::SetFileFilter(const std::string& Value) {
         if (End > Start) FFilterPatterns->Add(Value.substr(Start, End - Start));
         Start = End + 1;
     }
-    if (HasOption(ptsloAutoFill)) Fill();
+    if (HasOption(navsloAutoFill)) Fill();
 }
 
 uint32_t TNavCustomShellList::EnumFlags() const {
-    return SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | (HasOption(ptsloShowHidden) ? SHCONTF_INCLUDEHIDDEN : 0);
+    return SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | (HasOption(navsloShowHidden) ? SHCONTF_INCLUDEHIDDEN : 0);
 }
 
 bool TNavCustomShellList::Busy() {
@@ -170,7 +170,7 @@ bool TNavCustomShellList::AcceptItem(IShellFolder* Folder, PCItemIDList FolderId
     Attributes = SFGAO_FILESYSTEM | SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_REMOVABLE | SFGAO_GHOSTED |
                  SFGAO_SHARE | SFGAO_LINK;
     if (FAILED(Folder->GetAttributesOf(1, &RelativeIdList, Attributes))) Attributes = 0;
-    bool Visible = HasOption(ptsloNonFilesystemAncestors) || (Attributes & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR));
+    bool Visible = HasOption(navsloNonFilesystemAncestors) || (Attributes & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR));
     if (Visible && HideFoldersWhenLinkedToTree() && FShellTree && (Attributes & SFGAO_FOLDER) &&
         (Attributes & SFGAO_FILESYSTEM))
         Visible = false;
@@ -205,7 +205,7 @@ void TNavCustomShellList::Fill() {
         Resort();
         if (Items()->Count() > 0) SetItemFocused(Items()->Item(0));
     }
-    if (HasOption(ptsloDynamicRefresh)) StartWatching();
+    if (HasOption(navsloDynamicRefresh)) StartWatching();
 }
 
 bool TNavCustomShellList::FillPending() const { return FSorter || FSliceNext < FSlices.size(); }
@@ -477,10 +477,10 @@ void TNavCustomShellList::FolderChanged() {
 
 void TNavCustomShellList::CreateWnd() {
     TNavCustomListView::CreateWnd();
-    FDropTarget->Register(Handle(), HasOption(ptsloOleDrop));
-    if (HasOption(ptsloAutoFill) && Items()->Count() == 0)
+    FDropTarget->Register(Handle(), HasOption(navsloOleDrop));
+    if (HasOption(navsloAutoFill) && Items()->Count() == 0)
         PostMessage(Handle(), NAVWM_FILLIFEMPTY);
-    else if (HasOption(ptsloDynamicRefresh))
+    else if (HasOption(navsloDynamicRefresh))
         StartWatching();
 }
 
@@ -507,7 +507,7 @@ void TNavCustomShellList::WndProc(TMessage& Message) {
     if (Message.Msg == CM_WANTSPECIALKEY) {
         // The label editor's keys, and Enter that opens a folder, are not the form's.
         TNavShListData* Data = NavShListDataOf(Selected());
-        Message.Result = IsEditing() || (Message.WParam == VK_RETURN && HasOption(ptsloDefaultKeyHandling) &&
+        Message.Result = IsEditing() || (Message.WParam == VK_RETURN && HasOption(navsloDefaultKeyHandling) &&
                                          Data && Data->IsFolder());
         return;
     }

@@ -52,7 +52,7 @@ void TNavCustomShellList::FlushPendingRefresh(bool Propagate) {
 // ---- Navigation -----------------------------------------------------------------------------
 
 void TNavCustomShellList::NavigateTo(PCItemIDList AbsoluteList) {
-    if (HasOption(ptsloDontChangeFolder)) return;
+    if (HasOption(navsloDontChangeFolder)) return;
     ClearSelection();
     Items()->Clear();
     if (FShellTree)
@@ -64,7 +64,7 @@ void TNavCustomShellList::NavigateTo(PCItemIDList AbsoluteList) {
 }
 
 void TNavCustomShellList::GoUp(int Levels) {
-    if (HasOption(ptsloDontChangeFolder)) return;
+    if (HasOption(navsloDontChangeFolder)) return;
     if (FShellTree) {
         FShellTree->GoUp(Levels);
     } else if (FShellCombo) {
@@ -132,7 +132,7 @@ void TNavCustomShellList::OpenSelection() {
 // ---- Keys and mouse -------------------------------------------------------------------------
 
 void TNavCustomShellList::KeyPress(char& Key) {
-    if (HasOption(ptsloDefaultKeyHandling) && !IsEditing()) {
+    if (HasOption(navsloDefaultKeyHandling) && !IsEditing()) {
         if (Key == '\b') {
             Key = 0;
             GoUp(1);
@@ -145,7 +145,7 @@ void TNavCustomShellList::KeyPress(char& Key) {
 }
 
 void TNavCustomShellList::DblClick() {
-    if (HasOption(ptsloDefaultKeyHandling) && !IsEditing()) OpenSelection();
+    if (HasOption(navsloDefaultKeyHandling) && !IsEditing()) OpenSelection();
     TNavCustomListView::DblClick();
 }
 

@@ -65,7 +65,7 @@ TNavCustomShellTree::TNavCustomShellTree(TComponent* AOwner) : TNavCustomTreeVie
     FImageList = new TNavSysImageList(this);
     SetImages(FImageList);
     FDropTarget = std::make_unique<TNavShellDropTarget>(*this);
-    SetItemDrag(FOptions.Contains(ptstoOleDrag));
+    SetItemDrag(FOptions.Contains(navstoOleDrag));
     NavUseFrameworkDialogs();
     TNavDeviceChangeHandler::Instance()->Register(DeviceChangeProc, this);
 }
@@ -129,11 +129,11 @@ void TNavCustomShellTree::SetShellCombo(TNavCustomShellCombo* Value) {
 void TNavCustomShellTree::SetOptions(TNavShellTreeOptions Value) {
     const TNavShellTreeOptions Old = FOptions;
     FOptions = Value;
-    SetItemDrag(FOptions.Contains(ptstoOleDrag));
+    SetItemDrag(FOptions.Contains(navstoOleDrag));
     if (!HandleAllocated()) return;
-    FDropTarget->Register(Handle(), FOptions.Contains(ptstoOleDrop));
-    if (Old.Contains(ptstoDynamicRefresh) != Value.Contains(ptstoDynamicRefresh)) {
-        if (Value.Contains(ptstoDynamicRefresh))
+    FDropTarget->Register(Handle(), FOptions.Contains(navstoOleDrop));
+    if (Old.Contains(navstoDynamicRefresh) != Value.Contains(navstoDynamicRefresh)) {
+        if (Value.Contains(navstoDynamicRefresh))
             StartWatching();
         else
             RemoveAllChangeHandlers();
@@ -158,14 +158,14 @@ HWND TNavCustomShellTree::OwnerWindow() {
 uint32_t TNavCustomShellTree::EnumFlags() const {
     // Non-folders are always asked for: symbolic links to folders are among them (WantsItem).
     uint32_t Flags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
-    if (FOptions.Contains(ptstoShowHidden)) Flags |= SHCONTF_INCLUDEHIDDEN;
+    if (FOptions.Contains(navstoShowHidden)) Flags |= SHCONTF_INCLUDEHIDDEN;
     return Flags;
 }
 
 bool TNavCustomShellTree::WantsItem(IShellFolder* Folder, PCItemIDList ItemList) const {
     TShItem Item;
     if (!ILDecodeItem(ItemList, Item)) return true;
-    const bool Files = FOptions.Contains(ptstoIncludeNonFolders);
+    const bool Files = FOptions.Contains(navstoIncludeNonFolders);
     if (Item.Kind == TShItemKind::File) return Files;
     if (Item.Kind != TShItemKind::Link || Files) return true;
     std::error_code Error;
@@ -202,7 +202,7 @@ void TNavCustomShellTree::Fill() {
             SetSelected(First);
         FlushPendingRefresh(false);
     }
-    if (FOptions.Contains(ptstoDynamicRefresh) && HandleAllocated()) StartWatching();
+    if (FOptions.Contains(navstoDynamicRefresh) && HandleAllocated()) StartWatching();
 }
 
 void TNavCustomShellTree::AddChildItems(IShellFolder* Folder, TTreeNode* Node) {
@@ -250,13 +250,13 @@ HRESULT TNavCustomShellTree::AddShellItem(IShellFolder* Folder, PCItemIDList Par
     const PCItemIDList Lists[1] = {ItemList};
     const HRESULT Hr = Folder->GetAttributesOf(1, Lists, Attributes);
     if (FAILED(Hr)) return Hr;
-    const bool Candidate = FOptions.Contains(ptstoVirtualFolders) ||
+    const bool Candidate = FOptions.Contains(navstoVirtualFolders) ||
                            (Attributes & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR)) != 0;
     if (!Candidate || !DoAddItem(Folder, ParentAbsoluteList, Attributes, ItemList)) return S_OK;
     TTreeNode* Node = Items()->AddChild(ParentNode, NavGetDisplayName(Folder, ItemList, dnkInFolder));
     const bool HasSub = (Attributes & SFGAO_HASSUBFOLDER) != 0;
     const bool IsFolder = (Attributes & SFGAO_FOLDER) != 0;
-    Node->SetHasChildren(FOptions.Contains(ptstoIncludeNonFolders) ? (HasSub || IsFolder) : (HasSub && IsFolder));
+    Node->SetHasChildren(FOptions.Contains(navstoIncludeNonFolders) ? (HasSub || IsFolder) : (HasSub && IsFolder));
     if (Attributes & SFGAO_SHARE)
         Node->SetOverlayIndex(0);
     else if (Attributes & SFGAO_LINK)
@@ -335,7 +335,7 @@ void TNavCustomShellTree::ExpandNode(TTreeNode* Node) {
     if (!Folder) return;
     TNavHourGlass Cursor;
     AddChildItems(Folder, Node);
-    if (FChangeThread && FOptions.Contains(ptstoDynamicRefresh)) WatchDrive(Data->GetPathName());
+    if (FChangeThread && FOptions.Contains(navstoDynamicRefresh)) WatchDrive(Data->GetPathName());
 }
 
 // ---- selecting ----
@@ -452,7 +452,7 @@ void TNavCustomShellTree::FolderChanged(TObject*) {
 void TNavCustomShellTree::BaseFolderChanged(TObject*) {
     if (HasState(csLoading)) return;
     FFolder->Clear();
-    if (FOptions.Contains(ptstoAutoFill)) {
+    if (FOptions.Contains(navstoAutoFill)) {
         FSyncNow = true;
         Fill();
     }
@@ -573,7 +573,7 @@ void TNavCustomShellTree::WatchDrive(const std::string& Path) {
         return;
     }
     uint32_t Filter = FILE_NOTIFY_CHANGE_DIR_NAME;
-    if (FOptions.Contains(ptstoIncludeNonFolders)) Filter |= FILE_NOTIFY_CHANGE_FILE_NAME;
+    if (FOptions.Contains(navstoIncludeNonFolders)) Filter |= FILE_NOTIFY_CHANGE_FILE_NAME;
     int Slot = -1;
     Thread.AddChangeHandler(Path, Filter, Slot, false);
 }
@@ -618,10 +618,10 @@ void TNavCustomShellTree::WndProc(TMessage& Message) {
 void TNavCustomShellTree::CreateWnd() {
     TNavCustomTreeView::CreateWnd();
     FWindowDestroying = false;
-    FDropTarget->Register(Handle(), FOptions.Contains(ptstoOleDrop));
+    FDropTarget->Register(Handle(), FOptions.Contains(navstoOleDrop));
     if (HasState(csLoading)) return;
-    if (FOptions.Contains(ptstoAutoFill) && Items()->Count() == 0) PostMessage(Handle(), NAVWM_FILLIFEMPTY, 0, 0);
-    else if (FOptions.Contains(ptstoDynamicRefresh)) StartWatching();
+    if (FOptions.Contains(navstoAutoFill) && Items()->Count() == 0) PostMessage(Handle(), NAVWM_FILLIFEMPTY, 0, 0);
+    else if (FOptions.Contains(navstoDynamicRefresh)) StartWatching();
     if (FShellList) FShellList->Folder()->Assign(FFolder.get());
 }
 
@@ -634,7 +634,7 @@ void TNavCustomShellTree::DestroyWnd() {
 }
 
 void TNavCustomShellTree::Loaded() {
-    if (FOptions.Contains(ptstoAutoFill) && !FShellCombo) {
+    if (FOptions.Contains(navstoAutoFill) && !FShellCombo) {
         if (Items()->Count() == 0) Fill();
         if (FShellList) FShellList->Folder()->Assign(FFolder.get());
     }

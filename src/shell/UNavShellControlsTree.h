@@ -32,16 +32,16 @@ class TNavSysImageList;
 class TTimer;
 
 enum TNavShellTreeOption : uint8_t {
-    ptstoAutoFill = 0,
-    ptstoVirtualFolders = 1,
-    ptstoDesignInteractive = 2,
-    ptstoDefaultKeyHandling = 3,
-    ptstoContextMenus = 4,
-    ptstoDynamicRefresh = 5,
-    ptstoIncludeNonFolders = 6,
-    ptstoOleDrag = 7,
-    ptstoOleDrop = 8,
-    ptstoShowHidden = 9
+    navstoAutoFill = 0,
+    navstoVirtualFolders = 1,
+    navstoDesignInteractive = 2,
+    navstoDefaultKeyHandling = 3,
+    navstoContextMenus = 4,
+    navstoDynamicRefresh = 5,
+    navstoIncludeNonFolders = 6,
+    navstoOleDrag = 7,
+    navstoOleDrop = 8,
+    navstoShowHidden = 9
 };
 
 // A set of TNavShellTreeOption (bit n = option n).
@@ -82,7 +82,7 @@ public:
     void WndProc(TMessage& Message) override;
 
     // The root of the tree (an empty locator: the desktop). Setting it (not while loading)
-    // copies the value; the change clears Folder and fills the tree again (ptstoAutoFill).
+    // copies the value; the change clears Folder and fills the tree again (navstoAutoFill).
     TNavShellLocator* BaseFolder() const { return FBaseFolder.get(); }
     void SetBaseFolder(TNavShellLocator* Value);
     // The folder of the selected node; changing it selects the matching node.
@@ -140,7 +140,7 @@ public:
 
     TNavCustomDraw* HandleCustomDraw(NMTVCUSTOMDRAW* Info, LRESULT* Result) override;
 
-    // Drops on the tree (ptstoOleDrop) go into the folder of the node under the point; resting
+    // Drops on the tree (navstoOleDrop) go into the folder of the node under the point; resting
     // on a node that was never opened opens it. Points are on the screen.
     HRESULT OleDragEnter(const TDragData& Data, DWORD KeyState, TPoint Pt, DWORD& Effect) override;
     HRESULT OleDragOver(DWORD KeyState, TPoint Pt, DWORD& Effect) override;
@@ -170,9 +170,9 @@ protected:
     virtual void WatchDrive(const std::string& Path);
     // The namespace's menu of a node (not the desktop root) at a client point.
     virtual void ShowShellContextMenu(TTreeNode* Node, TPoint Point);
-    // With ptstoContextMenus the namespace's menu replaces Menu.
+    // With navstoContextMenus the namespace's menu replaces Menu.
     void DoNodeContextMenu(TTreeNode* Node, TPoint& Point, TPopupMenu*& Menu) override;
-    // With ptstoOleDrag: drags the selected node (not the root).
+    // With navstoOleDrag: drags the selected node (not the root).
     void BeginItemDrag(TMouseButton Button) override;
     void StartOleDrag(TTreeNode* Node);
     // During a drag, at the client point: scrolls at the edges; a node the cursor rests on
@@ -204,7 +204,7 @@ private:
     void RemoveAllChangeHandlers();
     uint32_t EnumFlags() const;
     // Folders always; a symbolic link when it points to a folder (shown, never entered);
-    // anything else with ptstoIncludeNonFolders.
+    // anything else with navstoIncludeNonFolders.
     bool WantsItem(IShellFolder* Folder, PCItemIDList ItemList) const;
     void SortChildren(TTreeNode* Node);
     TTreeNode* FindChildNode(TTreeNode* Node, PCItemIDList ItemList);

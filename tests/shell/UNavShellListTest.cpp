@@ -230,7 +230,7 @@ TEST_F(TNavShellListFixture, NavigatesIntoFoldersAndUp) {
             break;
         }
     EXPECT_EQ(List->Folder()->GetPathName(), Dir + "/sub");
-    List->SetOptions(List->Options() | NavListOption(ptsloDontChangeFolder));
+    List->SetOptions(List->Options() | NavListOption(navsloDontChangeFolder));
     List->GoUp(1);
     EXPECT_EQ(List->Folder()->GetPathName(), Dir + "/sub");
 }
@@ -254,7 +254,7 @@ TEST_F(TNavShellListFixture, FollowsFilesCreatedAndDeletedOnDisk) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "new.txt"}));
     EXPECT_EQ(List->Items()->Item(0), A);
     // With dynamic refresh off the list no longer follows the disk.
-    List->SetOptions(List->Options() & ~NavListOption(ptsloDynamicRefresh));
+    List->SetOptions(List->Options() & ~NavListOption(navsloDynamicRefresh));
     Make("unseen.txt");
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     List->FlushPendingRefresh(false);

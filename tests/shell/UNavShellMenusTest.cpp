@@ -157,7 +157,7 @@ TEST_F(ShellMenusFixture, KeyTableSelectsCopiesPastesAndDeletes) {
 
     EXPECT_EQ(Press('Q', {ssCtrl}), 'Q'); // in no entry: given back
 
-    List->SetOptions(List->Options() & ~NavListOption(ptsloDefaultKeyHandling));
+    List->SetOptions(List->Options() & ~NavListOption(navsloDefaultKeyHandling));
     List->ClearSelection();
     EXPECT_EQ(Press('A', {ssCtrl}), 'A');
     EXPECT_EQ(List->SelCount(), 0);
@@ -191,7 +191,7 @@ TEST_F(ShellMenusFixture, ContextMenuReplacesTheFormsMenuAndRenameEditsInPlace) 
     EXPECT_TRUE(List->IsEditing());
     EXPECT_EQ(Hint, "Renames the selected item.");
 
-    List->SetOptions(List->Options() & ~NavListOption(ptsloContextMenus));
+    List->SetOptions(List->Options() & ~NavListOption(navsloContextMenus));
     Menu = reinterpret_cast<TPopupMenu*>(List);
     List->DoItemContextMenu(ItemNamed("b.jpg"), P, Menu);
     EXPECT_NE(Menu, nullptr);

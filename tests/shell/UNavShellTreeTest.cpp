@@ -126,8 +126,8 @@ TEST_F(ShellTreeFixture, OptionsDecideHiddenFoldersAndFiles) {
         std::vector<std::string> Expected;
     };
     const std::vector<TCase> Cases = {
-        {ptstoShowHidden, ptstoAutoFill, {"Alpha", "beta", "Gamma", "loop"}},
-        {ptstoDynamicRefresh, ptstoIncludeNonFolders, {".hidden", "Alpha", "beta", "Gamma", "file.txt", "loop"}},
+        {navstoShowHidden, navstoAutoFill, {"Alpha", "beta", "Gamma", "loop"}},
+        {navstoDynamicRefresh, navstoIncludeNonFolders, {".hidden", "Alpha", "beta", "Gamma", "file.txt", "loop"}},
     };
     for (const auto& C : Cases) {
         TNavShellTreeOptions Options = NavDefaultShellTreeOptions;
@@ -136,7 +136,7 @@ TEST_F(ShellTreeFixture, OptionsDecideHiddenFoldersAndFiles) {
         EXPECT_EQ(ChildTexts(Tree->Items()->GetFirstNode()), C.Expected);
     }
     // With files included every folder shows an expand button.
-    auto Tree = MakeTree(TNavShellTreeOptions(NavDefaultShellTreeOptions).Include(ptstoIncludeNonFolders));
+    auto Tree = MakeTree(TNavShellTreeOptions(NavDefaultShellTreeOptions).Include(navstoIncludeNonFolders));
     EXPECT_TRUE(ChildNamed(Tree->Items()->GetFirstNode(), "Gamma")->HasChildren());
 }
 
@@ -180,7 +180,7 @@ TEST_F(ShellTreeFixture, FolderSelectsThePathAndGoUpWalksBack) {
     Tree->GoUp(5); // never past the root
     EXPECT_EQ(Tree->Selected(), Tree->Items()->GetFirstNode());
     // A hidden folder that the tree does not list is still reached by its path.
-    auto NoHidden = MakeTree(TNavShellTreeOptions(NavDefaultShellTreeOptions).Exclude(ptstoShowHidden));
+    auto NoHidden = MakeTree(TNavShellTreeOptions(NavDefaultShellTreeOptions).Exclude(navstoShowHidden));
     NoHidden->Folder()->SetPathName(Root + "/.hidden");
     EXPECT_EQ(NoHidden->SelectedPath(), Root + "/.hidden");
 }
@@ -251,7 +251,7 @@ TEST_F(ShellTreeFixture, ChangeOnDiskRefreshesAWindowedTree) {
     fs::create_directory(Root + "/Fresh");
     EXPECT_TRUE(PumpTreeEvents([&] { return ChildNamed(Top, "Fresh") != nullptr; }));
     // Switching dynamic refresh off stops watching.
-    Tree->SetOptions(TNavShellTreeOptions(NavDefaultShellTreeOptions).Exclude(ptstoDynamicRefresh));
+    Tree->SetOptions(TNavShellTreeOptions(NavDefaultShellTreeOptions).Exclude(navstoDynamicRefresh));
     fs::create_directory(Root + "/Unseen");
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     Tree->FlushPendingRefresh(false);

@@ -261,10 +261,10 @@ TEST_F(TNavTreeListFixture, SortMarksFollowColumnDirectionAndMode) {
     List->SetSortColumn(2);
     EXPECT_EQ(List->HeaderItemFormat(1), HDF_RIGHT | HDF_STRING);
     EXPECT_EQ(List->HeaderItemFormat(2), HDF_STRING | HDF_SORTUP);
-    // The drawn placements owner-draw every section; ptlvNone keeps the format on the column.
-    List->SetHeaderSortDisplayMode(ptlvLeftAlign);
+    // The drawn placements owner-draw every section; navlvNone keeps the format on the column.
+    List->SetHeaderSortDisplayMode(navlvLeftAlign);
     for (int I = 0; I < 3; ++I) EXPECT_EQ(List->HeaderItemFormat(I) & ~HDF_JUSTIFYMASK, HDF_OWNERDRAW);
-    List->SetHeaderSortDisplayMode(ptlvNone);
+    List->SetHeaderSortDisplayMode(navlvNone);
     EXPECT_EQ(List->HeaderItemFormat(2), HDF_STRING | HDF_SORTUP);
     // Leaving and re-entering report view keeps the marks.
     List->SetViewStyle(vsList);
