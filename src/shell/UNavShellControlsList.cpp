@@ -6,6 +6,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FileUtils.h"
 #include "rtl/StringList.h"
 #include "shell/UNavChangeThread.h"
 #include "shell/UNavFillSorter.h"
@@ -20,7 +21,6 @@
 #include "shell/UNavShellControlsTreeImages.h"
 #include "shell/UNavShellUtils.h"
 
-#include <fnmatch.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -108,7 +108,7 @@ void TNavCustomShellList::SetFileFilter(const std::string& Value) {
         if (End > Start) FFilterPatterns->Add(Value.substr(Start, End - Start));
         Start = End + 1;
     }
-    if (HasOption(navsloAutoFill)) Fill();
+    if (!HasState(csLoading) && HasOption(navsloAutoFill)) Fill();
 }
 
 uint32_t TNavCustomShellList::EnumFlags() const {
@@ -138,7 +138,7 @@ void TNavCustomShellList::BuildFilterSet() {
         if (It->symlink_status(Ec).type() == std::filesystem::file_type::directory) continue;
         const std::string Name = It->path().filename().string();
         for (int I = 0; I < FFilterPatterns->Count(); ++I)
-            if (fnmatch((*FFilterPatterns)[I].c_str(), Name.c_str(), FNM_CASEFOLD) == 0) {
+            if (MatchesMask(Name, (*FFilterPatterns)[I])) {
                 FFilterSet->Add(Name);
                 break;
             }
@@ -451,7 +451,7 @@ TNavShListData* TNavCustomShellList::GetSelectedShData() {
 
 TNavShListData* TNavCustomShellList::GetItemShData(int Index) {
     auto* Data = NavShListDataOf(Items()->Item(Index));
-    if (!Data) throw EInvalidOperation("Invalid class typecast");
+    if (!Data) throw EInvalidCast("Invalid class typecast");
     return Data;
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/shellns/ShFolder.h"
+#include "shell/UNavChangeThread.h"
 #include "shell/UNavShellData.h"
 #include "shell/UNavShellDragDrop.h"
 #include "shell/UNavShellLocator.h"
@@ -23,7 +24,6 @@
 #include <string>
 #include <vector>
 
-class TChangeHandlerThread;
 class TNavFillSorter;
 class TNavCustomShellTree;
 class TNavCustomShellCombo;
@@ -234,7 +234,7 @@ private:
     uint8_t FColumnMode = 0;
     bool FSaveWidths = false;
     TTimer* FRefreshTimer = nullptr; // owned as a component
-    std::unique_ptr<TChangeHandlerThread> FChangeThread;
+    TChangeHandlerThreadPtr FChangeThread;
     std::unique_ptr<TNavFillSorter> FSorter;
     std::vector<PItemIDList> FSlices; // sorted items still to add (owned)
     size_t FSliceNext = 0;

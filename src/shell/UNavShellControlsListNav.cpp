@@ -7,6 +7,7 @@
 #include "shell/UNavHourGlass.h"
 #include "shell/UNavShellMenus.h"
 #include "shell/UNavShellUtils.h"
+#include "ui/Timer.h"
 
 #include <filesystem>
 #include <system_error>
@@ -46,7 +47,10 @@ void TNavCustomShellList::FlushPendingRefresh(bool Propagate) {
         if (FShellCombo) FShellCombo->FlushPendingRefresh(false);
         if (FShellTree) FShellTree->FlushPendingRefresh(false);
     }
-    if (FRefillPending && !IsEditing()) RefreshItems();
+    if (FRefreshTimer->Enabled())
+        RefreshTimerTimer(); // the refresh a change notice asked for, now
+    else if (FRefillPending && !IsEditing())
+        RefreshItems();
 }
 
 // ---- Navigation -----------------------------------------------------------------------------

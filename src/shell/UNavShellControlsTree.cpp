@@ -11,11 +11,13 @@
 #include "shell/UNavShellControlsTreeImages.h"
 #include "shell/UNavShellMenus.h"
 #include "ui/Form.h"
+#include "ui/MessageDialogs.h"
 #include "ui/Screen.h"
 #include "ui/Timer.h"
 
 #include <QApplication>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -324,8 +326,37 @@ TTreeNode* TNavCustomShellTree::FindChildNode(TTreeNode* Node, PCItemIDList Item
 bool TNavCustomShellTree::CanExpand(TTreeNode* Node) {
     if (FLoading) return false;
     if (!TNavCustomTreeView::CanExpand(Node)) return false;
+    if (Node->Count() > 0 && FWatchSet != INVALID_CHANGE_HANDLE) RefreshExpandingNode(Node);
     ExpandNode(Node);
     return true;
+}
+
+void TNavCustomShellTree::RefreshExpandingNode(TTreeNode* Node) {
+    TNavHourGlass Cursor;
+    TTreeNode* Remembered = Selected();
+    const bool Inside = Remembered && Remembered->HasAsParent(Node);
+    {
+        TBusy Busy(*this);
+        if (Inside) SetSelected(nullptr);
+        Items()->BeginUpdate();
+        TFinally EndUpdate([this] { Items()->EndUpdate(); });
+        RefreshNode(Node, Remembered);
+    }
+    if (Inside) {
+        FSyncNow = true;
+        SetSelected(Remembered);
+        FSyncNow = false;
+    }
+}
+
+void TNavCustomShellTree::Expand(TTreeNode* Node) {
+    TNavCustomTreeView::Expand(Node);
+    UpdateWatches();
+}
+
+void TNavCustomShellTree::Collapse(TTreeNode* Node) {
+    TNavCustomTreeView::Collapse(Node);
+    UpdateWatches();
 }
 
 void TNavCustomShellTree::ExpandNode(TTreeNode* Node) {
@@ -335,7 +366,6 @@ void TNavCustomShellTree::ExpandNode(TTreeNode* Node) {
     if (!Folder) return;
     TNavHourGlass Cursor;
     AddChildItems(Folder, Node);
-    if (FChangeThread && FOptions.Contains(navstoDynamicRefresh)) WatchDrive(Data->GetPathName());
 }
 
 // ---- selecting ----
@@ -494,6 +524,7 @@ void TNavCustomShellTree::RefreshItems() {
         SetSelected(Remembered);
         FSyncNow = false;
     }
+    UpdateWatches(); // folders that went away are no longer watched
     DoFillComplete();
 }
 
@@ -550,36 +581,64 @@ void TNavCustomShellTree::RefreshNode(TTreeNode* Node, TTreeNode*& Remembered) {
 
 void TNavCustomShellTree::StartWatching() {
     if (!HandleAllocated()) return;
-    NavChangeThread(FChangeThread, Handle()).RemoveAllChangeHandlers();
-    // Every filled folder of the tree is watched by itself: a subtree watch of whole volumes
-    // would walk every folder of the disk.
-    int Left = TChangeHandlerThread::SlotCount;
-    for (TTreeNode* Node = Items()->GetFirstNode(); Node && Left > 0; Node = Node->GetNext()) {
-        if (Node->Count() == 0) continue;
-        TNavShTreeData* Data = GetShTreeData(Node);
-        if (!Data) continue;
+    TChangeHandlerThread& Thread = NavChangeThread(FChangeThread, Handle());
+    RemoveAllChangeHandlers();
+    uint32_t Filter = FILE_NOTIFY_CHANGE_DIR_NAME;
+    if (FOptions.Contains(navstoIncludeNonFolders)) Filter |= FILE_NOTIFY_CHANGE_FILE_NAME;
+    // One watch set holds every folder: a subtree watch of whole volumes would walk every
+    // folder of the disk.
+    const TChangeHandle Set = FindFirstChangeNotificationSet(Filter);
+    int Slot = -1;
+    if (Set == INVALID_CHANGE_HANDLE || !Thread.AddChangeHandle(Set, Slot)) return;
+    FWatchSet = Set;
+    UpdateWatches();
+}
+
+void TNavCustomShellTree::CollectShownFolders(TTreeNode* Node, std::set<std::string>& Folders) {
+    if (!Node->Expanded() || Node->Count() == 0) return;
+    if (TNavShTreeData* Data = GetShTreeData(Node)) {
         const std::string Path = Data->GetPathName();
-        if (Path.empty()) continue;
-        WatchDrive(Path);
-        --Left;
+        if (!Path.empty()) Folders.insert(Path);
     }
+    for (int I = 0; I < Node->Count(); ++I) CollectShownFolders(Node->Item(I), Folders);
+}
+
+void TNavCustomShellTree::UpdateWatches() {
+    if (FWatchSet == INVALID_CHANGE_HANDLE) return;
+    std::set<std::string> Shown;
+    for (TTreeNode* Node = Items()->GetFirstNode(); Node; Node = Node->getNextSibling())
+        CollectShownFolders(Node, Shown);
+    for (auto It = FWatched.begin(); It != FWatched.end();)
+        if (Shown.count(*It) == 0) {
+            RemoveChangeNotificationFolder(FWatchSet, *It);
+            It = FWatched.erase(It);
+        } else {
+            ++It;
+        }
+    for (const std::string& Path : Shown) WatchDrive(Path);
 }
 
 void TNavCustomShellTree::WatchDrive(const std::string& Path) {
     if (!HandleAllocated()) return;
-    TChangeHandlerThread& Thread = NavChangeThread(FChangeThread, Handle());
     if (Path.empty()) {
-        Thread.RemoveAllChangeHandlers();
+        RemoveAllChangeHandlers();
         return;
     }
-    uint32_t Filter = FILE_NOTIFY_CHANGE_DIR_NAME;
-    if (FOptions.Contains(navstoIncludeNonFolders)) Filter |= FILE_NOTIFY_CHANGE_FILE_NAME;
-    int Slot = -1;
-    Thread.AddChangeHandler(Path, Filter, Slot, false);
+    if (FWatchSet == INVALID_CHANGE_HANDLE || FWatched.count(Path) != 0) return;
+    const int Error = AddChangeNotificationFolder(FWatchSet, Path);
+    if (Error == 0) {
+        FWatched.insert(Path);
+    } else if (Error == ENOSPC && !FWatchLimitReported) {
+        FWatchLimitReported = true;
+        MessageBox(FormatStrPos(NavResString(SNavWatchLimitReached), {std::to_string(ChangeNotificationWatchLimit())}),
+                   "", MB_OK | MB_ICONWARNING);
+    }
 }
 
 void TNavCustomShellTree::RemoveAllChangeHandlers() {
     if (FChangeThread) FChangeThread->RemoveAllChangeHandlers();
+    FWatchSet = INVALID_CHANGE_HANDLE;
+    FWatched.clear();
 }
 
 void TNavCustomShellTree::DeviceChange(uint32_t Event) {

@@ -23,10 +23,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_set>
 
-class TChangeHandlerThread;
 class TNavCustomShellCombo;
 class TNavSysImageList;
 class TTimer;
@@ -166,7 +166,9 @@ protected:
     virtual void ExpandNode(TTreeNode* Node);
     virtual void DoFillComplete();
     virtual void DoFillStart();
-    // Watches the volume of Path for folder changes; an empty Path removes every watch.
+    // Watches the folder Path (not below it) for changes; an empty Path removes every watch.
+    // When the system's limit of watches is reached, says so once; the folders left unwatched
+    // are brought up to date when they are expanded.
     virtual void WatchDrive(const std::string& Path);
     // The namespace's menu of a node (not the desktop root) at a client point.
     virtual void ShowShellContextMenu(TTreeNode* Node, TPoint Point);
@@ -181,7 +183,11 @@ protected:
     // The key table's commands (rename, refresh, cut, copy, paste, delete).
     void KeyDown(WORD& Key, TShiftState Shift) override;
 
+    // With navstoDynamicRefresh, a node filled before is refreshed as it expands: its folder
+    // was not watched while it was collapsed.
     bool CanExpand(TTreeNode* Node) override;
+    void Expand(TTreeNode* Node) override;
+    void Collapse(TTreeNode* Node) override;
     void Change(TTreeNode* Node) override;
     void GetImageIndex(TTreeNode* Node) override;
     void GetSelectedIndex(TTreeNode* Node) override;
@@ -200,8 +206,13 @@ private:
     void SyncTimerTimer(TObject* Sender);
     void StartSyncTimer(int Job, unsigned Interval);
     void SynchroniseLinked(TTreeNode* Node);
+    // Watches the folders of every expanded node that is shown, each by itself (see WatchDrive).
     void StartWatching();
+    // Watches the folders shown now and drops the watches of the others (collapsed or gone).
+    void UpdateWatches();
+    void CollectShownFolders(TTreeNode* Node, std::set<std::string>& Folders);
     void RemoveAllChangeHandlers();
+    void RefreshExpandingNode(TTreeNode* Node);
     uint32_t EnumFlags() const;
     // Folders always; a symbolic link when it points to a folder (shown, never entered);
     // anything else with navstoIncludeNonFolders.
@@ -228,7 +239,10 @@ private:
     int FHover = 0;
     bool FLoading = false;
     bool FIgnoreNotification = false;
-    std::unique_ptr<TChangeHandlerThread> FChangeThread;
+    TChangeHandlerThreadPtr FChangeThread;
+    TChangeHandle FWatchSet = INVALID_CHANGE_HANDLE; // owned by the change thread
+    std::set<std::string> FWatched;                  // folders of FWatchSet
+    bool FWatchLimitReported = false;
     bool FDragOrMenu = false;
     bool FRefreshPending = false;
     TTreeNode* FLastInserted = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/win/Messages.h"
 #include "shell/UNavChangeThread.h"
 #include "shell/UNavShellControlsTree.h"
+#include "ui/MessageDialogs.h"
 #include "ui/Panel.h"
 
 #include <QCoreApplication>
@@ -256,6 +257,49 @@ TEST_F(ShellTreeFixture, ChangeOnDiskRefreshesAWindowedTree) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     Tree->FlushPendingRefresh(false);
     EXPECT_EQ(ChildNamed(Top, "Unseen"), nullptr);
+}
+
+TEST_F(ShellTreeFixture, WatchesOnlyShownFoldersAndRefreshesUnwatchedOnesOnExpand) {
+    fs::create_directories(Root + "/Delta/Inner");
+    std::vector<std::string> Boxes;
+    SetMessageBoxHook([&](const TMessageBoxRequest& R) {
+        Boxes.push_back(R.Text);
+        return IDOK;
+    });
+    SetChangeNotificationWatchLimit(2); // as if the system allowed two watched folders
+    TPanel Parent(nullptr);
+    Parent.SetBounds(0, 0, 300, 300);
+    Parent.Handle();
+    auto* Tree = new TNavShellTree(&Parent);
+    Tree->SetParent(&Parent);
+    Tree->BaseFolder()->SetPathName(Root);
+    Tree->Handle();
+    TTreeNode* Top = Tree->Items()->GetFirstNode();
+    ASSERT_NE(Top, nullptr);
+    TTreeNode* Alpha = ChildNamed(Top, "Alpha");
+    TTreeNode* Delta = ChildNamed(Top, "Delta");
+    Alpha->Expand(false); // the root and Alpha: the limit
+    EXPECT_TRUE(Boxes.empty());
+    Delta->Expand(false);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "The folder tree cannot follow more folders: the system allows 2 watched folders "
+                        "(fs.inotify.max_user_watches). Folders that are not followed are brought up to date "
+                        "when you open them.");
+    // Collapsing Alpha drops its watch: Delta, shown, takes it and is followed.
+    Alpha->Collapse(false);
+    fs::create_directory(Root + "/Delta/Fresh");
+    EXPECT_TRUE(PumpTreeEvents([&] {
+        Tree->FlushPendingRefresh(false);
+        return ChildNamed(Delta, "Fresh") != nullptr;
+    }));
+    // Alpha changed while it was not followed: expanding it brings it up to date at once, and
+    // the limit is not announced again.
+    fs::create_directory(Root + "/Alpha/Later");
+    Alpha->Expand(false);
+    EXPECT_NE(ChildNamed(Alpha, "Later"), nullptr);
+    EXPECT_EQ(Boxes.size(), 1u);
+    SetChangeNotificationWatchLimit(0);
+    SetMessageBoxHook(nullptr);
 }
 
 } // namespace UNavShellTreeTestImpl
