@@ -1,6 +1,7 @@
 // Constants, window messages and texts of the shell controls.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,6 +36,8 @@ inline constexpr uint32_t NAVWM_FILLSLICE = 0x469;
 // A folder with more items than this is filled in slices of this many, the window answering
 // between two slices.
 inline constexpr size_t NavFillSliceSize = 1000;
+// After the first slice, a slice goes on adding items for this long.
+inline constexpr std::chrono::milliseconds NavFillSliceTime{15};
 
 // Texts of the shell controls.
 inline constexpr const char* SNavDuplicatePidl = "TNavPidlList: Duplicate PIDL";

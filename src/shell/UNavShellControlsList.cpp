@@ -23,6 +23,7 @@
 
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <utility>
 #include <system_error>
@@ -228,10 +229,15 @@ void TNavCustomShellList::SortedItemsArrived() {
 void TNavCustomShellList::AddSlice() {
     if (FSorter || FSliceNext >= FSlices.size()) return;
     const bool First = FSliceNext == 0;
+    // The first slice brings the first screen; later ones take what fits in their time, so
+    // that the view lays out its rows fewer times.
+    const auto Start = std::chrono::steady_clock::now();
+    const auto InTime = [&] { return std::chrono::steady_clock::now() - Start < NavFillSliceTime; };
     const size_t End = std::min(FSlices.size(), FSliceNext + NavFillSliceSize);
     Items()->BeginUpdate();
     try {
-        for (; FSliceNext < End; ++FSliceNext) {
+        for (; FSliceNext < End || (!First && FSliceNext < FSlices.size() && (FSliceNext % 64 != 0 || InTime()));
+             ++FSliceNext) {
             PItemIDList L = std::exchange(FSlices[FSliceNext], nullptr);
             uint32_t Attributes = 0;
             if (AcceptItem(FShellFolder.get(), FFolderIdList, L, Attributes))
