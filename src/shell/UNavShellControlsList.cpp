@@ -21,7 +21,6 @@
 #include "shell/UNavShellControlsTreeImages.h"
 #include "shell/UNavShellUtils.h"
 
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -229,15 +228,18 @@ void TNavCustomShellList::SortedItemsArrived() {
 void TNavCustomShellList::AddSlice() {
     if (FSorter || FSliceNext >= FSlices.size()) return;
     const bool First = FSliceNext == 0;
-    // The first slice brings the first screen; later ones take what fits in their time, so
-    // that the view lays out its rows fewer times.
+    // The first slice brings the first screen; a later one goes on while it has time (the
+    // clock read every 64 items), so that the view lays out its rows fewer times.
     const auto Start = std::chrono::steady_clock::now();
-    const auto InTime = [&] { return std::chrono::steady_clock::now() - Start < NavFillSliceTime; };
-    const size_t End = std::min(FSlices.size(), FSliceNext + NavFillSliceSize);
+    const size_t Least = FSliceNext + NavFillSliceSize;
+    const auto More = [&] {
+        if (FSliceNext >= FSlices.size()) return false;
+        if (FSliceNext < Least) return true;
+        return !First && (FSliceNext % 64 != 0 || std::chrono::steady_clock::now() - Start < NavFillSliceTime);
+    };
     Items()->BeginUpdate();
     try {
-        for (; FSliceNext < End || (!First && FSliceNext < FSlices.size() && (FSliceNext % 64 != 0 || InTime()));
-             ++FSliceNext) {
+        for (; More(); ++FSliceNext) {
             PItemIDList L = std::exchange(FSlices[FSliceNext], nullptr);
             uint32_t Attributes = 0;
             if (AcceptItem(FShellFolder.get(), FFolderIdList, L, Attributes))

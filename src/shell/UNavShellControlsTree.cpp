@@ -75,6 +75,7 @@ TNavCustomShellTree::TNavCustomShellTree(TComponent* AOwner) : TNavCustomTreeVie
 TNavCustomShellTree::~TNavCustomShellTree() {
     TNavDeviceChangeHandler::Instance()->Unregister(DeviceChangeProc, this);
     FSyncTimer->SetEnabled(false);
+    RemoveAllChangeHandlers();
     FChangeThread.reset();
     FWindowDestroying = true;
     // The nodes' shell data must go while this class still exists to free it; handlers are
@@ -687,6 +688,7 @@ void TNavCustomShellTree::CreateWnd() {
 void TNavCustomShellTree::DestroyWnd() {
     // The change thread posts to this window: it goes with it and comes back with the next;
     // so does the drop target.
+    RemoveAllChangeHandlers();
     FChangeThread.reset();
     FDropTarget->Revoke();
     TNavCustomTreeView::DestroyWnd();
