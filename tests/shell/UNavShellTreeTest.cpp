@@ -4,8 +4,11 @@
 #include "platform/win/Messages.h"
 #include "shell/UNavChangeThread.h"
 #include "shell/UNavShellControlsTree.h"
+#include "ui/Forms.h"
 #include "ui/MessageDialogs.h"
 #include "ui/Panel.h"
+#include "ui/StdCtrlsEdit.h"
+#include "ui/Timer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -257,6 +260,47 @@ TEST_F(ShellTreeFixture, ChangeOnDiskRefreshesAWindowedTree) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     Tree->FlushPendingRefresh(false);
     EXPECT_EQ(ChildNamed(Top, "Unseen"), nullptr);
+}
+
+TEST_F(ShellTreeFixture, ABurstOfChangeNoticesEndsInOneRefreshAfterTheDelay) {
+    TForm Form(nullptr);
+    Form.SetBounds(0, 0, 400, 300);
+    auto* Tree = new TNavShellTree(&Form);
+    Tree->SetParent(&Form);
+    Tree->SetBounds(0, 0, 200, 300);
+    auto* Other = new TEdit(&Form); // takes the focus away from the tree
+    Other->SetParent(&Form);
+    Other->SetBounds(210, 0, 100, 20);
+    Tree->SetOptions(TNavShellTreeOptions(NavDefaultShellTreeOptions).Exclude(navstoDynamicRefresh));
+    Tree->BaseFolder()->SetPathName(Root);
+    Form.Show();
+    QCoreApplication::processEvents();
+    TTimer* Timer = nullptr;
+    for (int I = 0; I < Tree->ComponentCount(); ++I)
+        if (auto* T = dynamic_cast<TTimer*>(Tree->Components(I))) Timer = T;
+    ASSERT_NE(Timer, nullptr);
+    int Refreshes = 0;
+    Tree->OnFillStart = [&](TObject*) { ++Refreshes; };
+    TTreeNode* Top = Tree->Items()->GetFirstNode();
+    for (const bool Focus : {false, true}) {
+        if (Focus)
+            Tree->SetFocus();
+        else
+            Other->SetFocus();
+        ASSERT_EQ(Tree->Focused(), Focus);
+        const std::string Name = Focus ? "BurstB" : "BurstA";
+        for (int I = 0; I < 10; ++I) {
+            fs::create_directory(Root + "/" + Name + std::to_string(I));
+            SendMessage(Tree->Handle(), NAVWM_CHANGENOTIFY, 0, 0);
+        }
+        EXPECT_TRUE(Timer->Enabled());
+        EXPECT_EQ(Timer->Interval(), Focus ? 400u : 2000u);
+        EXPECT_EQ(Refreshes, 0);
+        Tree->FlushPendingRefresh(false); // the delay is over
+        EXPECT_EQ(Refreshes, 1);
+        EXPECT_NE(ChildNamed(Top, Name + "9"), nullptr);
+        Refreshes = 0;
+    }
 }
 
 TEST_F(ShellTreeFixture, WatchesOnlyShownFoldersAndRefreshesUnwatchedOnesOnExpand) {
