@@ -1,7 +1,10 @@
-// Filling the shell list with a folder of 10 000 (and of 100 000) files in report view until it
-// has painted its first screen, next to `ls -la` on the same folder in the same run (the goal: at
-// most 5 times the time of ls; and a large folder must not keep the window from answering for
-// longer than one screen's fill).
+// Filling the shell list in report view with a folder of 10 000 and of 100 000 files, next to
+// plain `ls` on the same folder (which also reads and sorts every name). The two run
+// interleaved: one warm-up round, then 11 measured rounds of ls and the list. Printed for each
+// folder: min/median/max of ls, of the list's first screen (its first items in and painted),
+// of all items in, and of the longest time the window did not answer (the fill call, or one
+// turn of the event loop); then the ratios of the medians. Goals: the first screen at most
+// 2 x ls, all items at most 3 x ls, the window never stalled more than 50 ms.
 #include "shell/UNavShellControlsList.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
@@ -14,13 +17,17 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ShellListBench {
+
+constexpr int Rounds = 11;
 
 // The application lives to the end of the process: the framework's own objects still use it
 // while the program exits.
@@ -47,52 +54,96 @@ std::string Folder(int Count) {
     return Temp->path().toStdString();
 }
 
-void BM_LsLa(benchmark::State& State) {
-    // The folder is a temporary path made by the benchmark itself (no outside text in the command).
-    const std::string Command = "ls -la '" + Folder(static_cast<int>(State.range(0))) + "' > /dev/null";
-    for (auto _ : State) benchmark::DoNotOptimize(std::system(Command.c_str()));
-}
-BENCHMARK(BM_LsLa)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+double Ms(const QElapsedTimer& T) { return static_cast<double>(T.nsecsElapsed()) / 1e6; }
 
-// A large folder is sorted on a worker and added in slices: the first screen shows once the
-// first slice is in. Besides the time to the first screen, the counter "max_freeze_ms" is the
-// longest the window went without answering (the fill call, or one turn of the event loop),
-// and "all_in_ms" the time until the last slice is in, both of the last run.
-void BM_ShellList_FillFirstScreen(benchmark::State& State) {
+double TimeLs(const std::string& Dir) {
+    // The folder is a temporary path made by the benchmark itself (no outside text in the command).
+    const std::string Command = "ls '" + Dir + "' > /dev/null";
+    QElapsedTimer T;
+    T.start();
+    benchmark::DoNotOptimize(std::system(Command.c_str()));
+    return Ms(T);
+}
+
+struct TListRound {
+    double FirstScreen = 0, AllIn = 0, LongestStall = 0;
+    bool Complete = false;
+};
+
+TListRound TimeList(const std::string& Dir, int Count) {
+    std::unique_ptr<TForm> Form(new TForm(nullptr));
+    Form->SetBounds(0, 0, 640, 480);
+    auto* List = new TNavShellList(Form.get());
+    List->SetParent(Form.get());
+    List->SetAlign(alClient);
+    List->SetViewStyle(vsReport);
+    Form->Show();
+    QCoreApplication::processEvents();
+    TListRound R;
+    QElapsedTimer Total, Turn;
+    Total.start();
+    Turn.start();
+    List->Folder()->SetPathName(Dir);
+    R.LongestStall = Ms(Turn);
+    const auto Pump = [&] {
+        Turn.restart();
+        QCoreApplication::processEvents();
+        R.LongestStall = std::max(R.LongestStall, Ms(Turn));
+    };
+    while (List->Items()->Count() == 0 && List->FillPending()) Pump();
+    Turn.restart();
+    benchmark::DoNotOptimize(Form->Widget()->grab());
+    R.LongestStall = std::max(R.LongestStall, Ms(Turn));
+    R.FirstScreen = Ms(Total);
+    while (List->FillPending()) Pump();
+    R.AllIn = Ms(Total);
+    R.Complete = List->Items()->Count() == Count;
+    return R;
+}
+
+struct TStats {
+    double Min, Median, Max;
+};
+
+TStats StatsOf(std::vector<double> V) {
+    std::sort(V.begin(), V.end());
+    return {V.front(), V[V.size() / 2], V.back()};
+}
+
+void Print(const char* What, const TStats& S) {
+    std::printf("  %-28s min %8.1f  median %8.1f  max %8.1f ms\n", What, S.Min, S.Median, S.Max);
+}
+
+void BM_ShellList_AgainstLs(benchmark::State& State) {
     EnsureApplication();
     const int Count = static_cast<int>(State.range(0));
     const std::string Dir = Folder(Count);
-    double MaxFreeze = 0, AllIn = 0;
+    std::vector<double> Ls, First, All, Stall;
     for (auto _ : State) {
-        std::unique_ptr<TForm> Form(new TForm(nullptr));
-        Form->SetBounds(0, 0, 640, 480);
-        auto* List = new TNavShellList(Form.get());
-        List->SetParent(Form.get());
-        List->SetAlign(alClient);
-        List->SetViewStyle(vsReport);
-        Form->Show();
-        QElapsedTimer Total, Turn;
-        Total.start();
-        Turn.start();
-        List->Folder()->SetPathName(Dir);
-        double Longest = static_cast<double>(Turn.nsecsElapsed()) / 1e6;
-        const auto Pump = [&] {
-            Turn.restart();
-            QCoreApplication::processEvents();
-            Longest = std::max(Longest, static_cast<double>(Turn.nsecsElapsed()) / 1e6);
-        };
-        while (List->Items()->Count() == 0 && List->FillPending()) Pump();
-        benchmark::DoNotOptimize(Form->Widget()->grab());
-        State.PauseTiming();
-        while (List->FillPending()) Pump();
-        AllIn = static_cast<double>(Total.nsecsElapsed()) / 1e6;
-        MaxFreeze = Longest; // of the last run: the first one also loads icons and types
-        if (List->Items()->Count() != Count) State.SkipWithError("the list did not show the folder");
-        State.ResumeTiming();
+        TimeLs(Dir); // warm-up: the folder in the cache, the list's icons and types loaded
+        TimeList(Dir, Count);
+        for (int I = 0; I < Rounds; ++I) {
+            Ls.push_back(TimeLs(Dir));
+            const TListRound R = TimeList(Dir, Count);
+            if (!R.Complete) State.SkipWithError("the list did not show the whole folder");
+            First.push_back(R.FirstScreen);
+            All.push_back(R.AllIn);
+            Stall.push_back(R.LongestStall);
+        }
     }
-    State.counters["max_freeze_ms"] = MaxFreeze;
-    State.counters["all_in_ms"] = AllIn;
+    const TStats L = StatsOf(Ls), F = StatsOf(First), A = StatsOf(All), S = StatsOf(Stall);
+    std::printf("\nShell list, folder of %d files, %d interleaved rounds:\n", Count, Rounds);
+    Print("ls (names sorted)", L);
+    Print("list: first screen", F);
+    Print("list: all items in", A);
+    Print("list: longest stall", S);
+    std::printf("  first screen / ls = %.2f (goal <= 2), all in / ls = %.2f (goal <= 3), "
+                "longest stall %.1f ms (goal <= 50)\n\n",
+                F.Median / L.Median, A.Median / L.Median, S.Max);
+    State.counters["first_screen_ratio"] = F.Median / L.Median;
+    State.counters["all_in_ratio"] = A.Median / L.Median;
+    State.counters["max_stall_ms"] = S.Max;
 }
-BENCHMARK(BM_ShellList_FillFirstScreen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShellList_AgainstLs)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace ShellListBench

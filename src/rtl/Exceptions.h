@@ -51,6 +51,7 @@ LUMIVEX_EXCEPTION(EListError, Exception);
 LUMIVEX_EXCEPTION(EStringListError, Exception);
 LUMIVEX_EXCEPTION(EOutOfMemory, Exception);
 LUMIVEX_EXCEPTION(EThread, Exception);
+LUMIVEX_EXCEPTION(EInvalidCast, Exception);
 
 // An input/output error with the system's error code (errno, or the runtime's own codes).
 class EInOutError : public Exception {

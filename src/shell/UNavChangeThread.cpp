@@ -5,13 +5,11 @@
 #include "shell/UNavShConsts.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 // --- TChangeHandlerThread ---
 
-TChangeHandlerThread& NavChangeThread(std::unique_ptr<TChangeHandlerThread>& Thread, HWND Owner) {
-    if (!Thread) Thread = std::make_unique<TChangeHandlerThread>(Owner, NAVWM_CHANGENOTIFY);
+TChangeHandlerThread& NavChangeThread(TChangeHandlerThreadPtr& Thread, HWND Owner) {
+    if (!Thread) Thread.reset(new TChangeHandlerThread(Owner, NAVWM_CHANGENOTIFY));
     return *Thread;
 }
 
@@ -22,13 +20,19 @@ TChangeHandlerThread::TChangeHandlerThread(HWND OwnerWindow, UINT Message)
     Start();
 }
 
+void TChangeHandlerThread::Free(TChangeHandlerThread* Thread, uint32_t Timeout) {
+    if (!Thread) return;
+    Thread->FActionCode = caQuit;
+    Thread->FAction.SetEvent();
+    if (Thread->FLeft.WaitFor(Timeout) == wrSignaled) {
+        delete Thread; // the worker has left its loop: joining it takes no time
+        return;
+    }
+    // Should the worker leave between the wait and this, the thread is only never freed.
+    Thread->SetFreeOnTerminate(true);
+}
+
 TChangeHandlerThread::~TChangeHandlerThread() {
-    FActionCode = caQuit;
-    FAction.SetEvent();
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(NavChangeThreadQuitTimeout);
-    while (!Finished() && std::chrono::steady_clock::now() < Deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    WaitFor(); // the worker leaves its loop at once on the quit action
     std::vector<TChangeHandle> Left;
     for (TChangeHandle H : FSlots)
         if (H != INVALID_CHANGE_HANDLE) Left.push_back(H);
@@ -46,9 +50,12 @@ bool TChangeHandlerThread::Perform(uint8_t Action) {
 bool TChangeHandlerThread::AddChangeHandler(const std::string& Path, uint32_t Filter, int& Slot, bool WatchSubtree) {
     if (Path.empty()) return false;
     const TChangeHandle Handle = FindFirstChangeNotification(Path, WatchSubtree, Filter);
-    if (Handle == INVALID_CHANGE_HANDLE) return false;
+    return Handle != INVALID_CHANGE_HANDLE && AddChangeHandle(Handle, Slot);
+}
+
+bool TChangeHandlerThread::AddChangeHandle(TChangeHandle Handle, int& Slot) {
     FPendingHandle = Handle;
-    if (!Perform(caAdd)) return false;
+    if (!Perform(caAdd)) return false; // the handle stays pending: closed with the thread
     Slot = FNewSlot;
     return Slot != -1;
 }
@@ -61,7 +68,15 @@ void TChangeHandlerThread::RemoveChangeHandler(int Slot) {
 
 void TChangeHandlerThread::RemoveAllChangeHandlers() { Perform(caRemoveAll); }
 
+void TChangeHandlerThread::Notify(int Slot) {
+    if (FOwnerWindow != 0) PostMessage(FOwnerWindow, FMessage, static_cast<WPARAM>(Slot), 0);
+}
+
 void TChangeHandlerThread::Execute() {
+    struct TLeave {
+        TSimpleEvent& Left;
+        ~TLeave() { Left.SetEvent(); }
+    } Leave{FLeft};
     std::vector<int> Handles;
     std::vector<int> SlotOf; // wait index -> slot
     for (;;) {
@@ -104,7 +119,7 @@ void TChangeHandlerThread::Execute() {
             FActionProcessed.SetEvent();
         } else if (Result > WAIT_OBJECT_0 && Result < WAIT_OBJECT_0 + Count) {
             const int Slot = SlotOf[Result - WAIT_OBJECT_0];
-            if (FOwnerWindow != 0) PostMessage(FOwnerWindow, FMessage, static_cast<WPARAM>(Slot), 0);
+            Notify(Slot);
             if (!FindNextChangeNotification(FSlots[Slot])) {
                 FindCloseChangeNotification(FSlots[Slot]);
                 FSlots[Slot] = INVALID_CHANGE_HANDLE;

@@ -7,6 +7,7 @@
 #include "platform/shellns/ShChangeNotify.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinTypes.h"
+#include "shell/UNavShConsts.h"
 #include "rtl/Threads.h"
 
 #include <array>
@@ -17,7 +18,7 @@
 
 class TShMountWatcher;
 
-class TChangeHandlerThread final : public TThread {
+class TChangeHandlerThread : public TThread {
 public:
     // Slots for change handles: with the action event, 64 handles to wait on.
     static constexpr int SlotCount = 63;
@@ -25,20 +26,30 @@ public:
 
     // Creates both events and the free slot table, and starts the worker.
     TChangeHandlerThread(HWND OwnerWindow, UINT Message);
-    // Asks the worker to quit, waits up to 30 s for it, then closes every handle left.
-    ~TChangeHandlerThread() override;
     const char* ClassName() const override { return "TChangeHandlerThread"; }
+
+    // Ends Thread without ever waiting longer than Timeout ms: asks the worker to quit, wakes
+    // it and waits for it to leave; then frees the thread and closes every handle left. A
+    // worker that has not left by then (stuck in the system) frees itself when it does.
+    static void Free(TChangeHandlerThread* Thread, uint32_t Timeout = NavChangeThreadQuitTimeout);
 
     // Watches Path (FILE_NOTIFY_CHANGE_* in Filter): true with the slot, false for an empty
     // or unwatchable path, a full table, or no answer from the worker within 2 s.
     bool AddChangeHandler(const std::string& Path, uint32_t Filter, int& Slot, bool WatchSubtree);
+    // Hands over a change handle made by the caller (a watch set): true with the slot. The
+    // thread owns it from then on, also when it could not be taken (it is closed then).
+    bool AddChangeHandle(TChangeHandle Handle, int& Slot);
     // Closes the handle of one slot (waits up to 2 s for the worker).
     void RemoveChangeHandler(int Slot);
     // Closes every handle (waits up to 2 s for the worker; the outcome is not reported).
     void RemoveAllChangeHandlers();
 
 protected:
+    // Closes the handles left; the worker has ended (see Free).
+    ~TChangeHandlerThread() override;
     void Execute() override;
+    // A watched handle fired: posts the message for Slot to the owner window.
+    virtual void Notify(int Slot);
 
 private:
     // Hands an action to the worker and waits up to 2 s for it to be done.
@@ -48,6 +59,7 @@ private:
     UINT FMessage;
     TWaitableEvent FAction;
     TWaitableEvent FActionProcessed;
+    TSimpleEvent FLeft; // set when the worker has left its loop
     std::atomic<uint8_t> FActionCode{caAdd};
     std::atomic<TChangeHandle> FPendingHandle{INVALID_CHANGE_HANDLE};
     std::atomic<int> FPendingSlot{-1};
@@ -57,8 +69,14 @@ private:
     std::array<TChangeHandle, SlotCount> FSlots;
 };
 
+// Frees a change thread through TChangeHandlerThread::Free.
+struct TChangeHandlerThreadFree {
+    void operator()(TChangeHandlerThread* Thread) const { TChangeHandlerThread::Free(Thread); }
+};
+using TChangeHandlerThreadPtr = std::unique_ptr<TChangeHandlerThread, TChangeHandlerThreadFree>;
+
 // A shell control's change thread, made on first use to post NAVWM_CHANGENOTIFY to Owner.
-TChangeHandlerThread& NavChangeThread(std::unique_ptr<TChangeHandlerThread>& Thread, HWND Owner);
+TChangeHandlerThread& NavChangeThread(TChangeHandlerThreadPtr& Thread, HWND Owner);
 
 // The operation a shell control registers with the relay, called with its instance and the
 // device message (WParam: DBT_DEVICEARRIVAL or DBT_DEVICEREMOVECOMPLETE).

@@ -130,7 +130,7 @@ TNavImageComboItem* TNavCustomImageCombo::ComboItems(int Index) const {
     void* Data = Items()->Objects(Index);
     if (!Data) return nullptr;
     auto* Item = dynamic_cast<TNavImageComboItem*>(static_cast<TObject*>(Data));
-    if (!Item) throw EInvalidOperation("Invalid class typecast");
+    if (!Item) throw EInvalidCast("Invalid class typecast");
     return Item;
 }
 

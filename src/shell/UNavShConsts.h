@@ -1,6 +1,7 @@
 // Constants, window messages and texts of the shell controls.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,6 +36,8 @@ inline constexpr uint32_t NAVWM_FILLSLICE = 0x469;
 // A folder with more items than this is filled in slices of this many, the window answering
 // between two slices.
 inline constexpr size_t NavFillSliceSize = 1000;
+// After the first slice, a slice goes on adding items for this long.
+inline constexpr std::chrono::milliseconds NavFillSliceTime{15};
 
 // Texts of the shell controls.
 inline constexpr const char* SNavDuplicatePidl = "TNavPidlList: Duplicate PIDL";
@@ -44,7 +47,12 @@ inline constexpr const char* SNavColSize = "Size";
 inline constexpr const char* SNavColType = "Type";
 inline constexpr const char* SNavColModified = "Modified";
 inline constexpr const char* SNavNewFolder = "New Folder";
+inline constexpr const char* SNavNewFolderNeedsFolder = "Select a folder on disk to make the new folder in.";
 inline constexpr const char* SNavCannotCreateFolder = "Unable to create the folder '%2'\n\n%1";
+inline constexpr const char* SNavWatchLimitReached =
+    "The folder tree cannot follow more folders: the system allows %1 watched folders "
+    "(fs.inotify.max_user_watches). Folders that are not followed are brought up to date when "
+    "you open them.";
 inline constexpr const char* SNavExceptionInAddNewShellItem = "Exception in AddNewShellItem";
 // Keys of the shell list and tree commands (select all, delete, copy, cut, paste, refresh, rename).
 inline constexpr const char* SNavKeySelectAll = "Ctrl+A";

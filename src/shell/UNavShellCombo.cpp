@@ -181,7 +181,7 @@ void TNavCustomShellCombo::AddFolderItems(const TShellFolderPtr& Folder, PCItemI
     });
     for (const auto& Child : Children) {
         const uint32_t Attributes = AttributesOf(Folder.get(), Child.get(), EntryAttributeMask);
-        const bool Candidate = FOptions.Contains(ptscoNonFilesystemAncestors) ||
+        const bool Candidate = FOptions.Contains(navscoNonFilesystemAncestors) ||
                                (Attributes & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR)) != 0;
         if (!Candidate || !AcceptItem(Folder.get(), Parent.get(), Level, Attributes, Child.get())) continue;
         const TItemIdListPtr Absolute(ILCombine(Parent.get(), Child.get()));
@@ -302,12 +302,12 @@ void TNavCustomShellCombo::DropDown() {
 
 void TNavCustomShellCombo::CreateWnd() {
     TNavCustomImageCombo::CreateWnd();
-    if (!HasState(csLoading) && FOptions.Contains(ptscoAutofill)) FillItems();
+    if (!HasState(csLoading) && FOptions.Contains(navscoAutofill)) FillItems();
 }
 
 void TNavCustomShellCombo::Loaded() {
     TNavCustomImageCombo::Loaded();
-    if (FOptions.Contains(ptscoAutofill)) FillItems();
+    if (FOptions.Contains(navscoAutofill)) FillItems();
     TBusy Busy(*this);
     if (FShellTree) {
         FShellTree->SetFolder(FFolder.get());

@@ -17,7 +17,7 @@ class TNavCustomShellTree;
 class TNavSysImageList;
 class TTreeNode;
 
-enum TNavShellComboOption : uint8_t { ptscoAutofill = 0, ptscoNonFilesystemAncestors = 1 };
+enum TNavShellComboOption : uint8_t { navscoAutofill = 0, navscoNonFilesystemAncestors = 1 };
 // A set of TNavShellComboOption (bit n = option n).
 class TNavShellComboOptions {
 public:

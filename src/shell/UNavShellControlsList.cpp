@@ -6,6 +6,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FileUtils.h"
 #include "rtl/StringList.h"
 #include "shell/UNavChangeThread.h"
 #include "shell/UNavFillSorter.h"
@@ -20,9 +21,8 @@
 #include "shell/UNavShellControlsTreeImages.h"
 #include "shell/UNavShellUtils.h"
 
-#include <fnmatch.h>
-
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <utility>
 #include <system_error>
@@ -58,7 +58,7 @@ TNavCustomShellList::TNavCustomShellList(TComponent* AOwner)
     SetSmallImages(new TNavSysImageList(this));
     SetLargeImages(new TNavSysImageList(this, 32));
     FDropTarget = std::make_unique<TNavShellDropTarget>(*this);
-    SetItemDrag(HasOption(ptsloOleDrag));
+    SetItemDrag(HasOption(navsloOleDrag));
     SetAllocBy(256);
     NavUseFrameworkDialogs();
     TNavDeviceChangeHandler::Instance()->Register(DeviceChangeProc, this);
@@ -77,13 +77,13 @@ TNavCustomShellList::~TNavCustomShellList() {
 void TNavCustomShellList::SetOptions(TNavShellListOptions Value) {
     const TNavShellListOptions Old = FOptions;
     FOptions = Value;
-    SetItemDrag(HasOption(ptsloOleDrag));
+    SetItemDrag(HasOption(navsloOleDrag));
     if (!HandleAllocated()) return;
-    FDropTarget->Register(Handle(), HasOption(ptsloOleDrop));
+    FDropTarget->Register(Handle(), HasOption(navsloOleDrop));
     const TNavShellListOptions Refreshing =
-        NavListOption(ptsloHideFoldersWhenLinkedToTree) | NavListOption(ptsloShowHidden);
-    if ((Old ^ Value) & NavListOption(ptsloDynamicRefresh)) {
-        if (HasOption(ptsloDynamicRefresh))
+        NavListOption(navsloHideFoldersWhenLinkedToTree) | NavListOption(navsloShowHidden);
+    if ((Old ^ Value) & NavListOption(navsloDynamicRefresh)) {
+        if (HasOption(navsloDynamicRefresh))
             StartWatching();
         else if (FChangeThread)
             FChangeThread->RemoveAllChangeHandlers();
@@ -108,11 +108,11 @@ void TNavCustomShellList::SetFileFilter(const std::string& Value) {
         if (End > Start) FFilterPatterns->Add(Value.substr(Start, End - Start));
         Start = End + 1;
     }
-    if (HasOption(ptsloAutoFill)) Fill();
+    if (!HasState(csLoading) && HasOption(navsloAutoFill)) Fill();
 }
 
 uint32_t TNavCustomShellList::EnumFlags() const {
-    return SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | (HasOption(ptsloShowHidden) ? SHCONTF_INCLUDEHIDDEN : 0);
+    return SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | (HasOption(navsloShowHidden) ? SHCONTF_INCLUDEHIDDEN : 0);
 }
 
 bool TNavCustomShellList::Busy() {
@@ -138,7 +138,7 @@ void TNavCustomShellList::BuildFilterSet() {
         if (It->symlink_status(Ec).type() == std::filesystem::file_type::directory) continue;
         const std::string Name = It->path().filename().string();
         for (int I = 0; I < FFilterPatterns->Count(); ++I)
-            if (fnmatch((*FFilterPatterns)[I].c_str(), Name.c_str(), FNM_CASEFOLD) == 0) {
+            if (MatchesMask(Name, (*FFilterPatterns)[I])) {
                 FFilterSet->Add(Name);
                 break;
             }
@@ -170,7 +170,7 @@ bool TNavCustomShellList::AcceptItem(IShellFolder* Folder, PCItemIDList FolderId
     Attributes = SFGAO_FILESYSTEM | SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_REMOVABLE | SFGAO_GHOSTED |
                  SFGAO_SHARE | SFGAO_LINK;
     if (FAILED(Folder->GetAttributesOf(1, &RelativeIdList, Attributes))) Attributes = 0;
-    bool Visible = HasOption(ptsloNonFilesystemAncestors) || (Attributes & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR));
+    bool Visible = HasOption(navsloNonFilesystemAncestors) || (Attributes & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR));
     if (Visible && HideFoldersWhenLinkedToTree() && FShellTree && (Attributes & SFGAO_FOLDER) &&
         (Attributes & SFGAO_FILESYSTEM))
         Visible = false;
@@ -205,7 +205,7 @@ void TNavCustomShellList::Fill() {
         Resort();
         if (Items()->Count() > 0) SetItemFocused(Items()->Item(0));
     }
-    if (HasOption(ptsloDynamicRefresh)) StartWatching();
+    if (HasOption(navsloDynamicRefresh)) StartWatching();
 }
 
 bool TNavCustomShellList::FillPending() const { return FSorter || FSliceNext < FSlices.size(); }
@@ -228,10 +228,18 @@ void TNavCustomShellList::SortedItemsArrived() {
 void TNavCustomShellList::AddSlice() {
     if (FSorter || FSliceNext >= FSlices.size()) return;
     const bool First = FSliceNext == 0;
-    const size_t End = std::min(FSlices.size(), FSliceNext + NavFillSliceSize);
+    // The first slice brings the first screen; a later one goes on while it has time (the
+    // clock read every 64 items), so that the view lays out its rows fewer times.
+    const auto Start = std::chrono::steady_clock::now();
+    const size_t Least = FSliceNext + NavFillSliceSize;
+    const auto More = [&] {
+        if (FSliceNext >= FSlices.size()) return false;
+        if (FSliceNext < Least) return true;
+        return !First && (FSliceNext % 64 != 0 || std::chrono::steady_clock::now() - Start < NavFillSliceTime);
+    };
     Items()->BeginUpdate();
     try {
-        for (; FSliceNext < End; ++FSliceNext) {
+        for (; More(); ++FSliceNext) {
             PItemIDList L = std::exchange(FSlices[FSliceNext], nullptr);
             uint32_t Attributes = 0;
             if (AcceptItem(FShellFolder.get(), FFolderIdList, L, Attributes))
@@ -451,7 +459,7 @@ TNavShListData* TNavCustomShellList::GetSelectedShData() {
 
 TNavShListData* TNavCustomShellList::GetItemShData(int Index) {
     auto* Data = NavShListDataOf(Items()->Item(Index));
-    if (!Data) throw EInvalidOperation("Invalid class typecast");
+    if (!Data) throw EInvalidCast("Invalid class typecast");
     return Data;
 }
 
@@ -477,10 +485,10 @@ void TNavCustomShellList::FolderChanged() {
 
 void TNavCustomShellList::CreateWnd() {
     TNavCustomListView::CreateWnd();
-    FDropTarget->Register(Handle(), HasOption(ptsloOleDrop));
-    if (HasOption(ptsloAutoFill) && Items()->Count() == 0)
+    FDropTarget->Register(Handle(), HasOption(navsloOleDrop));
+    if (HasOption(navsloAutoFill) && Items()->Count() == 0)
         PostMessage(Handle(), NAVWM_FILLIFEMPTY);
-    else if (HasOption(ptsloDynamicRefresh))
+    else if (HasOption(navsloDynamicRefresh))
         StartWatching();
 }
 
@@ -507,7 +515,7 @@ void TNavCustomShellList::WndProc(TMessage& Message) {
     if (Message.Msg == CM_WANTSPECIALKEY) {
         // The label editor's keys, and Enter that opens a folder, are not the form's.
         TNavShListData* Data = NavShListDataOf(Selected());
-        Message.Result = IsEditing() || (Message.WParam == VK_RETURN && HasOption(ptsloDefaultKeyHandling) &&
+        Message.Result = IsEditing() || (Message.WParam == VK_RETURN && HasOption(navsloDefaultKeyHandling) &&
                                          Data && Data->IsFolder());
         return;
     }

@@ -5,11 +5,12 @@
 // can be driven by a linked shell tree or path combo, refreshes itself differentially (items
 // that stay keep their list items, selection and texts), opens folders and files on double
 // click or Enter, goes up on Backspace and renames items in place (never over an existing
-// file). With ptsloDynamicRefresh it watches its folder and refreshes itself a moment after
+// file). With navsloDynamicRefresh it watches its folder and refreshes itself a moment after
 // the last change on disk.
 #pragma once
 
 #include "platform/shellns/ShFolder.h"
+#include "shell/UNavChangeThread.h"
 #include "shell/UNavShellData.h"
 #include "shell/UNavShellDragDrop.h"
 #include "shell/UNavShellLocator.h"
@@ -23,7 +24,6 @@
 #include <string>
 #include <vector>
 
-class TChangeHandlerThread;
 class TNavFillSorter;
 class TNavCustomShellTree;
 class TNavCustomShellCombo;
@@ -31,20 +31,20 @@ class TStringList;
 class TTimer;
 
 enum TNavShellListOption : uint8_t {
-    ptsloAutoFill,
-    ptsloNonFilesystemAncestors,
-    ptsloDesignInteractive,
-    ptsloDefaultKeyHandling,
-    ptsloContextMenus,
-    ptsloDontChangeFolder,
-    ptsloDontGoBelowBase,
-    ptsloDynamicRefresh,
-    ptsloHideFoldersWhenLinkedToTree,
-    ptsloOleDrag,
-    ptsloOleDrop,
-    ptsloFolderContextMenu,
-    ptsloShowHidden,
-    ptsloFilesCanBeFolders
+    navsloAutoFill,
+    navsloNonFilesystemAncestors,
+    navsloDesignInteractive,
+    navsloDefaultKeyHandling,
+    navsloContextMenus,
+    navsloDontChangeFolder,
+    navsloDontGoBelowBase,
+    navsloDynamicRefresh,
+    navsloHideFoldersWhenLinkedToTree,
+    navsloOleDrag,
+    navsloOleDrop,
+    navsloFolderContextMenu,
+    navsloShowHidden,
+    navsloFilesCanBeFolders
 };
 // The option set: bit n is option n.
 using TNavShellListOptions = uint16_t;
@@ -112,7 +112,7 @@ public:
     void SetShellCombo(TNavCustomShellCombo* Value);
     // Called by the linked tree when its selected node changes.
     void TakeTreeNodeFolder(PCItemIDList AbsoluteList);
-    bool HideFoldersWhenLinkedToTree() const { return HasOption(ptsloHideFoldersWhenLinkedToTree); }
+    bool HideFoldersWhenLinkedToTree() const { return HasOption(navsloHideFoldersWhenLinkedToTree); }
 
     // n > 0: ascending by column n (1-based); n < 0: descending by column -n; 0: the
     // framework's comparison.
@@ -137,11 +137,11 @@ public:
     PCItemIDList ShFolderIdList() override { return FFolderIdList; }
     IShellFolder* ShFolder() override { return FShellFolder.get(); }
     TShellFolder2ToShellDetailsAdapter* ShDetailsProvider() override { return FDetails.get(); }
-    bool ShFilesCanBeFolders() override { return HasOption(ptsloFilesCanBeFolders); }
+    bool ShFilesCanBeFolders() override { return HasOption(navsloFilesCanBeFolders); }
 
     TNavCustomDraw* HandleCustomDraw(NMLVCUSTOMDRAW* Info, LRESULT* Result) override;
 
-    // Drops on the list (ptsloOleDrop): on an item that is a folder, into it; elsewhere into
+    // Drops on the list (navsloOleDrop): on an item that is a folder, into it; elsewhere into
     // the folder shown. Points are on the screen.
     HRESULT OleDragEnter(const TDragData& Data, DWORD KeyState, TPoint Pt, DWORD& Effect) override;
     HRESULT OleDragOver(DWORD KeyState, TPoint Pt, DWORD& Effect) override;
@@ -166,10 +166,10 @@ protected:
     void KeyPress(char& Key) override;
     // The key table's commands (select all, refresh, copy, cut, paste, rename, delete).
     void KeyDown(WORD& Key, TShiftState Shift) override;
-    // With ptsloOleDrag: drags the selected items (StartOleDrag).
+    // With navsloOleDrag: drags the selected items (StartOleDrag).
     void BeginItemDrag(TMouseButton Button) override;
     void StartOleDrag(TMouseButton Button);
-    // With ptsloContextMenus the namespace's menu of the selected items replaces Menu.
+    // With navsloContextMenus the namespace's menu of the selected items replaces Menu.
     void DoItemContextMenu(TListItem* Item, TPoint& Point, TPopupMenu*& Menu) override;
     void DblClick() override;
 
@@ -234,7 +234,7 @@ private:
     uint8_t FColumnMode = 0;
     bool FSaveWidths = false;
     TTimer* FRefreshTimer = nullptr; // owned as a component
-    std::unique_ptr<TChangeHandlerThread> FChangeThread;
+    TChangeHandlerThreadPtr FChangeThread;
     std::unique_ptr<TNavFillSorter> FSorter;
     std::vector<PItemIDList> FSlices; // sorted items still to add (owned)
     size_t FSliceNext = 0;

@@ -17,7 +17,7 @@ DWORD TNavCustomShellList::SelectionDropEffects() {
 }
 
 void TNavCustomShellList::BeginItemDrag(TMouseButton Button) {
-    if (HasOption(ptsloOleDrag)) StartOleDrag(Button);
+    if (HasOption(navsloOleDrag)) StartOleDrag(Button);
 }
 
 void TNavCustomShellList::StartOleDrag(TMouseButton Button) {

@@ -38,7 +38,7 @@ void TNavCustomShellList::PasteIntoFolder() {
 
 void TNavCustomShellList::DoItemContextMenu(TListItem* Item, TPoint& Point, TPopupMenu*& Menu) {
     TNavCustomListView::DoItemContextMenu(Item, Point, Menu);
-    if (!HasOption(ptsloContextMenus)) return;
+    if (!HasOption(navsloContextMenus)) return;
     ShowShellContextMenu(Point);
     Menu = nullptr;
 }
@@ -65,7 +65,7 @@ void TNavCustomShellList::ShowShellContextMenu(TPoint ClientPoint) {
 
 void TNavCustomShellList::KeyDown(WORD& Key, TShiftState Shift) {
     TNavCustomListView::KeyDown(Key, Shift);
-    if (Key == 0 || !HasOption(ptsloDefaultKeyHandling) || IsEditing()) return;
+    if (Key == 0 || !HasOption(navsloDefaultKeyHandling) || IsEditing()) return;
     const uint16_t ShortCut = NavKeyShortCut(Key, Shift);
     const WORD Pressed = Key;
     Key = 0;

@@ -7,6 +7,7 @@
 #include "shell/UNavHourGlass.h"
 #include "shell/UNavShellMenus.h"
 #include "shell/UNavShellUtils.h"
+#include "ui/Timer.h"
 
 #include <filesystem>
 #include <system_error>
@@ -46,13 +47,16 @@ void TNavCustomShellList::FlushPendingRefresh(bool Propagate) {
         if (FShellCombo) FShellCombo->FlushPendingRefresh(false);
         if (FShellTree) FShellTree->FlushPendingRefresh(false);
     }
-    if (FRefillPending && !IsEditing()) RefreshItems();
+    if (FRefreshTimer->Enabled())
+        RefreshTimerTimer(); // the refresh a change notice asked for, now
+    else if (FRefillPending && !IsEditing())
+        RefreshItems();
 }
 
 // ---- Navigation -----------------------------------------------------------------------------
 
 void TNavCustomShellList::NavigateTo(PCItemIDList AbsoluteList) {
-    if (HasOption(ptsloDontChangeFolder)) return;
+    if (HasOption(navsloDontChangeFolder)) return;
     ClearSelection();
     Items()->Clear();
     if (FShellTree)
@@ -64,7 +68,7 @@ void TNavCustomShellList::NavigateTo(PCItemIDList AbsoluteList) {
 }
 
 void TNavCustomShellList::GoUp(int Levels) {
-    if (HasOption(ptsloDontChangeFolder)) return;
+    if (HasOption(navsloDontChangeFolder)) return;
     if (FShellTree) {
         FShellTree->GoUp(Levels);
     } else if (FShellCombo) {
@@ -132,7 +136,7 @@ void TNavCustomShellList::OpenSelection() {
 // ---- Keys and mouse -------------------------------------------------------------------------
 
 void TNavCustomShellList::KeyPress(char& Key) {
-    if (HasOption(ptsloDefaultKeyHandling) && !IsEditing()) {
+    if (HasOption(navsloDefaultKeyHandling) && !IsEditing()) {
         if (Key == '\b') {
             Key = 0;
             GoUp(1);
@@ -145,7 +149,7 @@ void TNavCustomShellList::KeyPress(char& Key) {
 }
 
 void TNavCustomShellList::DblClick() {
-    if (HasOption(ptsloDefaultKeyHandling) && !IsEditing()) OpenSelection();
+    if (HasOption(navsloDefaultKeyHandling) && !IsEditing()) OpenSelection();
     TNavCustomListView::DblClick();
 }
 

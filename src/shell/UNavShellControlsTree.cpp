@@ -11,11 +11,13 @@
 #include "shell/UNavShellControlsTreeImages.h"
 #include "shell/UNavShellMenus.h"
 #include "ui/Form.h"
+#include "ui/MessageDialogs.h"
 #include "ui/Screen.h"
 #include "ui/Timer.h"
 
 #include <QApplication>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -65,7 +67,7 @@ TNavCustomShellTree::TNavCustomShellTree(TComponent* AOwner) : TNavCustomTreeVie
     FImageList = new TNavSysImageList(this);
     SetImages(FImageList);
     FDropTarget = std::make_unique<TNavShellDropTarget>(*this);
-    SetItemDrag(FOptions.Contains(ptstoOleDrag));
+    SetItemDrag(FOptions.Contains(navstoOleDrag));
     NavUseFrameworkDialogs();
     TNavDeviceChangeHandler::Instance()->Register(DeviceChangeProc, this);
 }
@@ -73,6 +75,7 @@ TNavCustomShellTree::TNavCustomShellTree(TComponent* AOwner) : TNavCustomTreeVie
 TNavCustomShellTree::~TNavCustomShellTree() {
     TNavDeviceChangeHandler::Instance()->Unregister(DeviceChangeProc, this);
     FSyncTimer->SetEnabled(false);
+    RemoveAllChangeHandlers();
     FChangeThread.reset();
     FWindowDestroying = true;
     // The nodes' shell data must go while this class still exists to free it; handlers are
@@ -129,11 +132,11 @@ void TNavCustomShellTree::SetShellCombo(TNavCustomShellCombo* Value) {
 void TNavCustomShellTree::SetOptions(TNavShellTreeOptions Value) {
     const TNavShellTreeOptions Old = FOptions;
     FOptions = Value;
-    SetItemDrag(FOptions.Contains(ptstoOleDrag));
+    SetItemDrag(FOptions.Contains(navstoOleDrag));
     if (!HandleAllocated()) return;
-    FDropTarget->Register(Handle(), FOptions.Contains(ptstoOleDrop));
-    if (Old.Contains(ptstoDynamicRefresh) != Value.Contains(ptstoDynamicRefresh)) {
-        if (Value.Contains(ptstoDynamicRefresh))
+    FDropTarget->Register(Handle(), FOptions.Contains(navstoOleDrop));
+    if (Old.Contains(navstoDynamicRefresh) != Value.Contains(navstoDynamicRefresh)) {
+        if (Value.Contains(navstoDynamicRefresh))
             StartWatching();
         else
             RemoveAllChangeHandlers();
@@ -158,14 +161,14 @@ HWND TNavCustomShellTree::OwnerWindow() {
 uint32_t TNavCustomShellTree::EnumFlags() const {
     // Non-folders are always asked for: symbolic links to folders are among them (WantsItem).
     uint32_t Flags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
-    if (FOptions.Contains(ptstoShowHidden)) Flags |= SHCONTF_INCLUDEHIDDEN;
+    if (FOptions.Contains(navstoShowHidden)) Flags |= SHCONTF_INCLUDEHIDDEN;
     return Flags;
 }
 
 bool TNavCustomShellTree::WantsItem(IShellFolder* Folder, PCItemIDList ItemList) const {
     TShItem Item;
     if (!ILDecodeItem(ItemList, Item)) return true;
-    const bool Files = FOptions.Contains(ptstoIncludeNonFolders);
+    const bool Files = FOptions.Contains(navstoIncludeNonFolders);
     if (Item.Kind == TShItemKind::File) return Files;
     if (Item.Kind != TShItemKind::Link || Files) return true;
     std::error_code Error;
@@ -202,7 +205,7 @@ void TNavCustomShellTree::Fill() {
             SetSelected(First);
         FlushPendingRefresh(false);
     }
-    if (FOptions.Contains(ptstoDynamicRefresh) && HandleAllocated()) StartWatching();
+    if (FOptions.Contains(navstoDynamicRefresh) && HandleAllocated()) StartWatching();
 }
 
 void TNavCustomShellTree::AddChildItems(IShellFolder* Folder, TTreeNode* Node) {
@@ -250,13 +253,13 @@ HRESULT TNavCustomShellTree::AddShellItem(IShellFolder* Folder, PCItemIDList Par
     const PCItemIDList Lists[1] = {ItemList};
     const HRESULT Hr = Folder->GetAttributesOf(1, Lists, Attributes);
     if (FAILED(Hr)) return Hr;
-    const bool Candidate = FOptions.Contains(ptstoVirtualFolders) ||
+    const bool Candidate = FOptions.Contains(navstoVirtualFolders) ||
                            (Attributes & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR)) != 0;
     if (!Candidate || !DoAddItem(Folder, ParentAbsoluteList, Attributes, ItemList)) return S_OK;
     TTreeNode* Node = Items()->AddChild(ParentNode, NavGetDisplayName(Folder, ItemList, dnkInFolder));
     const bool HasSub = (Attributes & SFGAO_HASSUBFOLDER) != 0;
     const bool IsFolder = (Attributes & SFGAO_FOLDER) != 0;
-    Node->SetHasChildren(FOptions.Contains(ptstoIncludeNonFolders) ? (HasSub || IsFolder) : (HasSub && IsFolder));
+    Node->SetHasChildren(FOptions.Contains(navstoIncludeNonFolders) ? (HasSub || IsFolder) : (HasSub && IsFolder));
     if (Attributes & SFGAO_SHARE)
         Node->SetOverlayIndex(0);
     else if (Attributes & SFGAO_LINK)
@@ -324,8 +327,37 @@ TTreeNode* TNavCustomShellTree::FindChildNode(TTreeNode* Node, PCItemIDList Item
 bool TNavCustomShellTree::CanExpand(TTreeNode* Node) {
     if (FLoading) return false;
     if (!TNavCustomTreeView::CanExpand(Node)) return false;
+    if (Node->Count() > 0 && FWatchSet != INVALID_CHANGE_HANDLE) RefreshExpandingNode(Node);
     ExpandNode(Node);
     return true;
+}
+
+void TNavCustomShellTree::RefreshExpandingNode(TTreeNode* Node) {
+    TNavHourGlass Cursor;
+    TTreeNode* Remembered = Selected();
+    const bool Inside = Remembered && Remembered->HasAsParent(Node);
+    {
+        TBusy Busy(*this);
+        if (Inside) SetSelected(nullptr);
+        Items()->BeginUpdate();
+        TFinally EndUpdate([this] { Items()->EndUpdate(); });
+        RefreshNode(Node, Remembered);
+    }
+    if (Inside) {
+        FSyncNow = true;
+        SetSelected(Remembered);
+        FSyncNow = false;
+    }
+}
+
+void TNavCustomShellTree::Expand(TTreeNode* Node) {
+    TNavCustomTreeView::Expand(Node);
+    UpdateWatches();
+}
+
+void TNavCustomShellTree::Collapse(TTreeNode* Node) {
+    TNavCustomTreeView::Collapse(Node);
+    UpdateWatches();
 }
 
 void TNavCustomShellTree::ExpandNode(TTreeNode* Node) {
@@ -335,7 +367,6 @@ void TNavCustomShellTree::ExpandNode(TTreeNode* Node) {
     if (!Folder) return;
     TNavHourGlass Cursor;
     AddChildItems(Folder, Node);
-    if (FChangeThread && FOptions.Contains(ptstoDynamicRefresh)) WatchDrive(Data->GetPathName());
 }
 
 // ---- selecting ----
@@ -452,7 +483,7 @@ void TNavCustomShellTree::FolderChanged(TObject*) {
 void TNavCustomShellTree::BaseFolderChanged(TObject*) {
     if (HasState(csLoading)) return;
     FFolder->Clear();
-    if (FOptions.Contains(ptstoAutoFill)) {
+    if (FOptions.Contains(navstoAutoFill)) {
         FSyncNow = true;
         Fill();
     }
@@ -494,6 +525,7 @@ void TNavCustomShellTree::RefreshItems() {
         SetSelected(Remembered);
         FSyncNow = false;
     }
+    UpdateWatches(); // folders that went away are no longer watched
     DoFillComplete();
 }
 
@@ -550,36 +582,64 @@ void TNavCustomShellTree::RefreshNode(TTreeNode* Node, TTreeNode*& Remembered) {
 
 void TNavCustomShellTree::StartWatching() {
     if (!HandleAllocated()) return;
-    NavChangeThread(FChangeThread, Handle()).RemoveAllChangeHandlers();
-    // Every filled folder of the tree is watched by itself: a subtree watch of whole volumes
-    // would walk every folder of the disk.
-    int Left = TChangeHandlerThread::SlotCount;
-    for (TTreeNode* Node = Items()->GetFirstNode(); Node && Left > 0; Node = Node->GetNext()) {
-        if (Node->Count() == 0) continue;
-        TNavShTreeData* Data = GetShTreeData(Node);
-        if (!Data) continue;
+    TChangeHandlerThread& Thread = NavChangeThread(FChangeThread, Handle());
+    RemoveAllChangeHandlers();
+    uint32_t Filter = FILE_NOTIFY_CHANGE_DIR_NAME;
+    if (FOptions.Contains(navstoIncludeNonFolders)) Filter |= FILE_NOTIFY_CHANGE_FILE_NAME;
+    // One watch set holds every folder: a subtree watch of whole volumes would walk every
+    // folder of the disk.
+    const TChangeHandle Set = FindFirstChangeNotificationSet(Filter);
+    int Slot = -1;
+    if (Set == INVALID_CHANGE_HANDLE || !Thread.AddChangeHandle(Set, Slot)) return;
+    FWatchSet = Set;
+    UpdateWatches();
+}
+
+void TNavCustomShellTree::CollectShownFolders(TTreeNode* Node, std::set<std::string>& Folders) {
+    if (!Node->Expanded() || Node->Count() == 0) return;
+    if (TNavShTreeData* Data = GetShTreeData(Node)) {
         const std::string Path = Data->GetPathName();
-        if (Path.empty()) continue;
-        WatchDrive(Path);
-        --Left;
+        if (!Path.empty()) Folders.insert(Path);
     }
+    for (int I = 0; I < Node->Count(); ++I) CollectShownFolders(Node->Item(I), Folders);
+}
+
+void TNavCustomShellTree::UpdateWatches() {
+    if (FWatchSet == INVALID_CHANGE_HANDLE) return;
+    std::set<std::string> Shown;
+    for (TTreeNode* Node = Items()->GetFirstNode(); Node; Node = Node->getNextSibling())
+        CollectShownFolders(Node, Shown);
+    for (auto It = FWatched.begin(); It != FWatched.end();)
+        if (Shown.count(*It) == 0) {
+            RemoveChangeNotificationFolder(FWatchSet, *It);
+            It = FWatched.erase(It);
+        } else {
+            ++It;
+        }
+    for (const std::string& Path : Shown) WatchDrive(Path);
 }
 
 void TNavCustomShellTree::WatchDrive(const std::string& Path) {
     if (!HandleAllocated()) return;
-    TChangeHandlerThread& Thread = NavChangeThread(FChangeThread, Handle());
     if (Path.empty()) {
-        Thread.RemoveAllChangeHandlers();
+        RemoveAllChangeHandlers();
         return;
     }
-    uint32_t Filter = FILE_NOTIFY_CHANGE_DIR_NAME;
-    if (FOptions.Contains(ptstoIncludeNonFolders)) Filter |= FILE_NOTIFY_CHANGE_FILE_NAME;
-    int Slot = -1;
-    Thread.AddChangeHandler(Path, Filter, Slot, false);
+    if (FWatchSet == INVALID_CHANGE_HANDLE || FWatched.count(Path) != 0) return;
+    const int Error = AddChangeNotificationFolder(FWatchSet, Path);
+    if (Error == 0) {
+        FWatched.insert(Path);
+    } else if (Error == ENOSPC && !FWatchLimitReported) {
+        FWatchLimitReported = true;
+        MessageBox(FormatStrPos(NavResString(SNavWatchLimitReached), {std::to_string(ChangeNotificationWatchLimit())}),
+                   "", MB_OK | MB_ICONWARNING);
+    }
 }
 
 void TNavCustomShellTree::RemoveAllChangeHandlers() {
     if (FChangeThread) FChangeThread->RemoveAllChangeHandlers();
+    FWatchSet = INVALID_CHANGE_HANDLE;
+    FWatched.clear();
 }
 
 void TNavCustomShellTree::DeviceChange(uint32_t Event) {
@@ -618,23 +678,24 @@ void TNavCustomShellTree::WndProc(TMessage& Message) {
 void TNavCustomShellTree::CreateWnd() {
     TNavCustomTreeView::CreateWnd();
     FWindowDestroying = false;
-    FDropTarget->Register(Handle(), FOptions.Contains(ptstoOleDrop));
+    FDropTarget->Register(Handle(), FOptions.Contains(navstoOleDrop));
     if (HasState(csLoading)) return;
-    if (FOptions.Contains(ptstoAutoFill) && Items()->Count() == 0) PostMessage(Handle(), NAVWM_FILLIFEMPTY, 0, 0);
-    else if (FOptions.Contains(ptstoDynamicRefresh)) StartWatching();
+    if (FOptions.Contains(navstoAutoFill) && Items()->Count() == 0) PostMessage(Handle(), NAVWM_FILLIFEMPTY, 0, 0);
+    else if (FOptions.Contains(navstoDynamicRefresh)) StartWatching();
     if (FShellList) FShellList->Folder()->Assign(FFolder.get());
 }
 
 void TNavCustomShellTree::DestroyWnd() {
     // The change thread posts to this window: it goes with it and comes back with the next;
     // so does the drop target.
+    RemoveAllChangeHandlers();
     FChangeThread.reset();
     FDropTarget->Revoke();
     TNavCustomTreeView::DestroyWnd();
 }
 
 void TNavCustomShellTree::Loaded() {
-    if (FOptions.Contains(ptstoAutoFill) && !FShellCombo) {
+    if (FOptions.Contains(navstoAutoFill) && !FShellCombo) {
         if (Items()->Count() == 0) Fill();
         if (FShellList) FShellList->Folder()->Assign(FFolder.get());
     }

@@ -23,25 +23,25 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_set>
 
-class TChangeHandlerThread;
 class TNavCustomShellCombo;
 class TNavSysImageList;
 class TTimer;
 
 enum TNavShellTreeOption : uint8_t {
-    ptstoAutoFill = 0,
-    ptstoVirtualFolders = 1,
-    ptstoDesignInteractive = 2,
-    ptstoDefaultKeyHandling = 3,
-    ptstoContextMenus = 4,
-    ptstoDynamicRefresh = 5,
-    ptstoIncludeNonFolders = 6,
-    ptstoOleDrag = 7,
-    ptstoOleDrop = 8,
-    ptstoShowHidden = 9
+    navstoAutoFill = 0,
+    navstoVirtualFolders = 1,
+    navstoDesignInteractive = 2,
+    navstoDefaultKeyHandling = 3,
+    navstoContextMenus = 4,
+    navstoDynamicRefresh = 5,
+    navstoIncludeNonFolders = 6,
+    navstoOleDrag = 7,
+    navstoOleDrop = 8,
+    navstoShowHidden = 9
 };
 
 // A set of TNavShellTreeOption (bit n = option n).
@@ -82,7 +82,7 @@ public:
     void WndProc(TMessage& Message) override;
 
     // The root of the tree (an empty locator: the desktop). Setting it (not while loading)
-    // copies the value; the change clears Folder and fills the tree again (ptstoAutoFill).
+    // copies the value; the change clears Folder and fills the tree again (navstoAutoFill).
     TNavShellLocator* BaseFolder() const { return FBaseFolder.get(); }
     void SetBaseFolder(TNavShellLocator* Value);
     // The folder of the selected node; changing it selects the matching node.
@@ -140,7 +140,7 @@ public:
 
     TNavCustomDraw* HandleCustomDraw(NMTVCUSTOMDRAW* Info, LRESULT* Result) override;
 
-    // Drops on the tree (ptstoOleDrop) go into the folder of the node under the point; resting
+    // Drops on the tree (navstoOleDrop) go into the folder of the node under the point; resting
     // on a node that was never opened opens it. Points are on the screen.
     HRESULT OleDragEnter(const TDragData& Data, DWORD KeyState, TPoint Pt, DWORD& Effect) override;
     HRESULT OleDragOver(DWORD KeyState, TPoint Pt, DWORD& Effect) override;
@@ -166,13 +166,15 @@ protected:
     virtual void ExpandNode(TTreeNode* Node);
     virtual void DoFillComplete();
     virtual void DoFillStart();
-    // Watches the volume of Path for folder changes; an empty Path removes every watch.
+    // Watches the folder Path (not below it) for changes; an empty Path removes every watch.
+    // When the system's limit of watches is reached, says so once; the folders left unwatched
+    // are brought up to date when they are expanded.
     virtual void WatchDrive(const std::string& Path);
     // The namespace's menu of a node (not the desktop root) at a client point.
     virtual void ShowShellContextMenu(TTreeNode* Node, TPoint Point);
-    // With ptstoContextMenus the namespace's menu replaces Menu.
+    // With navstoContextMenus the namespace's menu replaces Menu.
     void DoNodeContextMenu(TTreeNode* Node, TPoint& Point, TPopupMenu*& Menu) override;
-    // With ptstoOleDrag: drags the selected node (not the root).
+    // With navstoOleDrag: drags the selected node (not the root).
     void BeginItemDrag(TMouseButton Button) override;
     void StartOleDrag(TTreeNode* Node);
     // During a drag, at the client point: scrolls at the edges; a node the cursor rests on
@@ -181,7 +183,11 @@ protected:
     // The key table's commands (rename, refresh, cut, copy, paste, delete).
     void KeyDown(WORD& Key, TShiftState Shift) override;
 
+    // With navstoDynamicRefresh, a node filled before is refreshed as it expands: its folder
+    // was not watched while it was collapsed.
     bool CanExpand(TTreeNode* Node) override;
+    void Expand(TTreeNode* Node) override;
+    void Collapse(TTreeNode* Node) override;
     void Change(TTreeNode* Node) override;
     void GetImageIndex(TTreeNode* Node) override;
     void GetSelectedIndex(TTreeNode* Node) override;
@@ -200,11 +206,16 @@ private:
     void SyncTimerTimer(TObject* Sender);
     void StartSyncTimer(int Job, unsigned Interval);
     void SynchroniseLinked(TTreeNode* Node);
+    // Watches the folders of every expanded node that is shown, each by itself (see WatchDrive).
     void StartWatching();
+    // Watches the folders shown now and drops the watches of the others (collapsed or gone).
+    void UpdateWatches();
+    void CollectShownFolders(TTreeNode* Node, std::set<std::string>& Folders);
     void RemoveAllChangeHandlers();
+    void RefreshExpandingNode(TTreeNode* Node);
     uint32_t EnumFlags() const;
     // Folders always; a symbolic link when it points to a folder (shown, never entered);
-    // anything else with ptstoIncludeNonFolders.
+    // anything else with navstoIncludeNonFolders.
     bool WantsItem(IShellFolder* Folder, PCItemIDList ItemList) const;
     void SortChildren(TTreeNode* Node);
     TTreeNode* FindChildNode(TTreeNode* Node, PCItemIDList ItemList);
@@ -228,7 +239,10 @@ private:
     int FHover = 0;
     bool FLoading = false;
     bool FIgnoreNotification = false;
-    std::unique_ptr<TChangeHandlerThread> FChangeThread;
+    TChangeHandlerThreadPtr FChangeThread;
+    TChangeHandle FWatchSet = INVALID_CHANGE_HANDLE; // owned by the change thread
+    std::set<std::string> FWatched;                  // folders of FWatchSet
+    bool FWatchLimitReported = false;
     bool FDragOrMenu = false;
     bool FRefreshPending = false;
     TTreeNode* FLastInserted = nullptr;

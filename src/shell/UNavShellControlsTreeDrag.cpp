@@ -26,7 +26,7 @@ TDragData TNavCustomShellTree::NodeDragData(TTreeNode* Node) {
 
 void TNavCustomShellTree::BeginItemDrag(TMouseButton Button) {
     (void)Button; // the platform's drag loop follows whichever button started it
-    if (!FOptions.Contains(ptstoOleDrag)) return;
+    if (!FOptions.Contains(navstoOleDrag)) return;
     TTreeNode* Node = Selected();
     if (GetShTreeData(Node) && Node->Parent()) StartOleDrag(Node);
 }

@@ -7,7 +7,7 @@
 
 void TNavCustomShellTree::DoNodeContextMenu(TTreeNode* Node, TPoint& Point, TPopupMenu*& Menu) {
     TNavCustomTreeView::DoNodeContextMenu(Node, Point, Menu);
-    if (!FOptions.Contains(ptstoContextMenus) || !Node) return;
+    if (!FOptions.Contains(navstoContextMenus) || !Node) return;
     Menu = nullptr;
     ShowShellContextMenu(Node, Point);
 }
@@ -79,7 +79,7 @@ bool TNavCustomShellTree::CreateNewFolder() {
 
 void TNavCustomShellTree::KeyDown(WORD& Key, TShiftState Shift) {
     TNavCustomTreeView::KeyDown(Key, Shift);
-    if (Key == 0 || !FOptions.Contains(ptstoDefaultKeyHandling) || IsEditing()) return;
+    if (Key == 0 || !FOptions.Contains(navstoDefaultKeyHandling) || IsEditing()) return;
     const uint16_t ShortCut = NavKeyShortCut(Key, Shift);
     const WORD Pressed = Key;
     Key = 0;

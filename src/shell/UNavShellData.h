@@ -40,7 +40,7 @@ public:
     virtual IShellFolder* ShFolder() = 0;
     // The folder's details provider, nullptr when it has none.
     virtual TShellFolder2ToShellDetailsAdapter* ShDetailsProvider() = 0;
-    // Whether folder items that are also files open as folders (ptsloFilesCanBeFolders).
+    // Whether folder items that are also files open as folders (navsloFilesCanBeFolders).
     virtual bool ShFilesCanBeFolders() = 0;
 };
 

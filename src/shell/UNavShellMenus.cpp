@@ -113,7 +113,12 @@ void ShowCannotCreate(int Error, const std::string& Name) {
 
 bool NavCreateNewFolder(const std::string& Path, std::string& NewName) {
     using namespace UNavShellMenusImpl;
-    const std::string Folder = NavAddTrailingDelimiter(Path.empty() ? std::string(".") : Path, '/');
+    // A virtual folder, or none selected: nowhere on disk to make it (never the working folder).
+    if (Path.empty()) {
+        MessageBox(NavResString(SNavNewFolderNeedsFolder), "", MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    const std::string Folder = NavAddTrailingDelimiter(Path, '/');
     const std::string First = NavResString(SNavNewFolder);
     const std::function<std::string(int)> Patterns[] = {
         [&First](int N) { return N == 1 ? First : First + " (" + std::to_string(N) + ")"; },
@@ -127,8 +132,9 @@ bool NavCreateNewFolder(const std::string& Path, std::string& NewName) {
                 return true;
             }
             if (errno == EEXIST) continue;
+            // Any other error says why no name can work: one message with that reason.
             ShowCannotCreate(errno, Name);
-            break;
+            return false;
         }
     ShowCannotCreate(EEXIST, First);
     return false;

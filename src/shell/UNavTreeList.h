@@ -30,7 +30,7 @@ enum TNavCustomDrawStage : uint8_t {
 };
 
 // Where the list draws the sort mark of its sort column.
-enum TNavLvHeaderSortDisplayMode : uint8_t { ptlvNone, ptlvLeftAlign, ptlvRightOfText, ptlvRightAlign };
+enum TNavLvHeaderSortDisplayMode : uint8_t { navlvNone, navlvLeftAlign, navlvRightOfText, navlvRightAlign };
 
 // Posted by the list view base to itself to bring the header's sort marks up to date.
 inline constexpr UINT NAVWM_UPDATESORTMARKS = 0x0400 + 100;
@@ -202,7 +202,7 @@ private:
     std::unique_ptr<TCanvas> FHeaderCanvas;
     int FSortColumn = -1;
     bool FSortAscending = false;
-    TNavLvHeaderSortDisplayMode FHeaderSortDisplayMode = ptlvRightOfText;
+    TNavLvHeaderSortDisplayMode FHeaderSortDisplayMode = navlvRightOfText;
     bool FDrawHeaderItems = true;
     int FSortMarksUpdating = 0;
     bool FRightClickOnItem = false;

@@ -36,7 +36,7 @@ void TNavCustomListView::UpdateSortMarks() {
     if (!HandleAllocated() || ViewStyle() != vsReport || FSortMarksUpdating > 0) return;
     ++FSortMarksUpdating;
     // Right of the text is where the header puts its own arrows; the other placements are drawn.
-    const bool OwnerDraw = FHeaderSortDisplayMode != ptlvNone && FHeaderSortDisplayMode != ptlvRightOfText;
+    const bool OwnerDraw = FHeaderSortDisplayMode != navlvNone && FHeaderSortDisplayMode != navlvRightOfText;
     for (int I = Columns()->Count() - 1; I >= 0; --I) {
         int Format = HeaderItemFormat(I) & HDF_JUSTIFYMASK;
         if (OwnerDraw) {
@@ -134,9 +134,9 @@ void TNavCustomListView::DrawHeaderItemOn(int Index, const TRect& R) {
     const TListColumn* Col = Columns()->Items(Index);
     switch (FHeaderSortDisplayMode) {
     // Right of the text, the header draws its own arrow (the section is not owner-drawn).
-    case ptlvNone:
-    case ptlvRightOfText: DrawCaption(Index, T); break;
-    case ptlvLeftAlign:
+    case navlvNone:
+    case navlvRightOfText: DrawCaption(Index, T); break;
+    case navlvLeftAlign:
         if (Index == FSortColumn && Col->Width() > 15) {
             const TRect A = ArrowRect(T);
             DrawSortArrow(Index, A);
@@ -144,7 +144,7 @@ void TNavCustomListView::DrawHeaderItemOn(int Index, const TRect& R) {
         }
         DrawCaption(Index, T);
         break;
-    case ptlvRightAlign: {
+    case navlvRightAlign: {
         TRect A = ArrowRect(T);
         A = Offset(A, (T.Right - T.Left) - (A.Right - A.Left) - 5);
         DrawSortArrow(Index, A);

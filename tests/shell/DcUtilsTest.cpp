@@ -36,13 +36,21 @@ TEST(DcUtils, CompareAnsiStringsByUnsignedBytesThenLength) {
 }
 
 TEST(DcUtils, CaseFoldTableIsWindows1252UpperCase) {
+    // Golden pairs: every byte the table changes (a-z, š œ ž ÿ, à-ö, ø-þ) and its
+    // Windows-1252 upper-case letter; every other byte (÷, ß, µ among them) stays.
+    const std::string Lower = "abcdefghijklmnopqrstuvwxyz"
+        "\x9A\x9C\x9E\xFF"
+        "\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF8\xF9\xFA\xFB\xFC\xFD\xFE";
+    const std::string Upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+        "\x8A\x8C\x8E\x9F"
+        "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD8\xD9\xDA\xDB\xDC\xDD\xDE";
+    ASSERT_EQ(Lower.size(), Upper.size());
+    for (size_t I = 0; I < Lower.size(); ++I)
+        EXPECT_EQ(CaseFoldTable[static_cast<uint8_t>(Lower[I])], static_cast<uint8_t>(Upper[I])) << I;
     for (int C = 0; C < 256; ++C) {
-        int Expected = C;
-        if (C >= 'a' && C <= 'z') Expected = C - 32;
-        if ((C >= 0xE0 && C <= 0xFE && C != 0xF7)) Expected = C - 32;
-        if (C == 0x9A || C == 0x9C || C == 0x9E) Expected = C - 0x10;
-        if (C == 0xFF) Expected = 0x9F;
-        EXPECT_EQ(CaseFoldTable[C], Expected) << C;
+        if (Lower.find(static_cast<char>(C)) == std::string::npos) {
+            EXPECT_EQ(CaseFoldTable[C], C) << C;
+        }
     }
 }
 

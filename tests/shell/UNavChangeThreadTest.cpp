@@ -9,7 +9,11 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
+#include <future>
 #include <vector>
 
 namespace {
@@ -45,35 +49,129 @@ TEST(NavChangeThread, PostsChangeNoticesWithTheSlot) {
     QTemporaryDir Dir;
     TRecorder Owner(NAVWM_CHANGENOTIFY);
     ASSERT_NE(Owner.Wnd, 0u);
-    TChangeHandlerThread Thread(Owner.Wnd, NAVWM_CHANGENOTIFY);
+    TChangeHandlerThreadPtr Thread(new TChangeHandlerThread(Owner.Wnd, NAVWM_CHANGENOTIFY));
     int Slot = -1;
-    ASSERT_TRUE(Thread.AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
+    ASSERT_TRUE(Thread->AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
     EXPECT_EQ(Slot, 0);
     std::ofstream(Dir.path().toStdString() + "/new.txt") << "x";
     ASSERT_TRUE(PumpUntil([&] { return !Owner.Got.empty(); }));
     EXPECT_EQ(Owner.Got[0].WParam, 0u);
     EXPECT_EQ(Owner.Got[0].LParam, 0);
     // Watching another folder after removing all: slot 0 again.
-    Thread.RemoveAllChangeHandlers();
+    Thread->RemoveAllChangeHandlers();
     QTemporaryDir Other;
-    ASSERT_TRUE(Thread.AddChangeHandler(Other.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
+    ASSERT_TRUE(Thread->AddChangeHandler(Other.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
     EXPECT_EQ(Slot, 0);
-    EXPECT_FALSE(Thread.AddChangeHandler("", FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
-    EXPECT_FALSE(Thread.AddChangeHandler(Dir.path().toStdString() + "/missing", FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
+    EXPECT_FALSE(Thread->AddChangeHandler("", FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
+    EXPECT_FALSE(Thread->AddChangeHandler(Dir.path().toStdString() + "/missing", FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
 }
 
 TEST(NavChangeThread, SixtyFourthHandleIsRefused) {
     QTemporaryDir Dir;
-    TChangeHandlerThread Thread(0, NAVWM_CHANGENOTIFY);
+    TChangeHandlerThreadPtr Thread(new TChangeHandlerThread(0, NAVWM_CHANGENOTIFY));
     int Slot = -1;
     for (int I = 0; I < TChangeHandlerThread::SlotCount; ++I) {
-        ASSERT_TRUE(Thread.AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false)) << I;
+        ASSERT_TRUE(Thread->AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false)) << I;
         EXPECT_EQ(Slot, I);
     }
-    EXPECT_FALSE(Thread.AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
-    Thread.RemoveChangeHandler(5);
-    ASSERT_TRUE(Thread.AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
+    EXPECT_FALSE(Thread->AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
+    Thread->RemoveChangeHandler(5);
+    ASSERT_TRUE(Thread->AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
     EXPECT_EQ(Slot, 5);
+}
+
+namespace {
+
+// A worker that stays stuck in its first notice until the test lets it go.
+class TStuckThread : public TChangeHandlerThread {
+public:
+    TStuckThread(std::atomic<bool>& Stuck, std::atomic<bool>& Freed, std::promise<void>& Release)
+        : TChangeHandlerThread(0, NAVWM_CHANGENOTIFY), FStuck(Stuck), FFreed(Freed), FRelease(Release.get_future()) {}
+
+protected:
+    ~TStuckThread() override { FFreed = true; }
+    void Notify(int) override {
+        FStuck = true;
+        FRelease.wait();
+    }
+
+private:
+    std::atomic<bool>& FStuck;
+    std::atomic<bool>& FFreed;
+    std::future<void> FRelease;
+};
+
+} // namespace
+
+TEST(NavChangeThread, EndingAStuckWorkerWaitsNoLongerThanTheTimeout) {
+    QTemporaryDir Dir;
+    std::atomic<bool> Stuck{false}, Freed{false};
+    std::promise<void> Release;
+    auto* Thread = new TStuckThread(Stuck, Freed, Release);
+    int Slot = -1;
+    ASSERT_TRUE(Thread->AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
+    std::ofstream(Dir.path().toStdString() + "/new.txt") << "x";
+    ASSERT_TRUE(PumpUntil([&] { return Stuck.load(); }));
+    QElapsedTimer Timer;
+    Timer.start();
+    TChangeHandlerThread::Free(Thread, 100);
+    EXPECT_LT(Timer.elapsed(), 2000);
+    EXPECT_FALSE(Freed);
+    // Once the system lets it go, the worker quits and frees itself.
+    Release.set_value();
+    EXPECT_TRUE(PumpUntil([&] { return Freed.load(); }));
+}
+
+TEST(NavChangeThread, EndingAnIdleWorkerFreesItAtOnce) {
+    std::atomic<bool> Stuck{false}, Freed{false};
+    std::promise<void> Release;
+    auto* Thread = new TStuckThread(Stuck, Freed, Release);
+    TChangeHandlerThread::Free(Thread, 30000);
+    EXPECT_TRUE(Freed);
+}
+
+TEST(NavChangeThread, OnlyNameChangesWakeANameWatch) {
+    QTemporaryDir Dir;
+    const std::string File = Dir.path().toStdString() + "/a.txt";
+    std::ofstream(File) << "x";
+    const TChangeHandle Handle =
+        FindFirstChangeNotification(Dir.path().toStdString(), false, FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME);
+    ASSERT_NE(Handle, INVALID_CHANGE_HANDLE);
+    // The kernel queues an event before the writing call returns: no waiting is needed.
+    std::ofstream(File, std::ios::app) << "more content";
+    EXPECT_EQ(WaitForMultipleObjects(1, &Handle, 0), WAIT_TIMEOUT);
+    std::ofstream(Dir.path().toStdString() + "/b.txt") << "x";
+    EXPECT_EQ(WaitForMultipleObjects(1, &Handle, 0), WAIT_OBJECT_0);
+    EXPECT_TRUE(FindCloseChangeNotification(Handle));
+}
+
+TEST(NavChangeThread, AWatchSetFollowsTheFoldersAddedToItUpToTheLimit) {
+    QTemporaryDir Dir;
+    const std::string A = Dir.path().toStdString() + "/a", B = Dir.path().toStdString() + "/b";
+    std::filesystem::create_directory(A);
+    std::filesystem::create_directory(B);
+    const TChangeHandle Set = FindFirstChangeNotificationSet(FILE_NOTIFY_CHANGE_DIR_NAME);
+    ASSERT_NE(Set, INVALID_CHANGE_HANDLE);
+    EXPECT_EQ(AddChangeNotificationFolder(Set, A), 0);
+    EXPECT_EQ(AddChangeNotificationFolder(Set, Dir.path().toStdString() + "/missing"), ENOENT);
+    std::filesystem::create_directory(B + "/unwatched");
+    EXPECT_EQ(WaitForMultipleObjects(1, &Set, 0), WAIT_TIMEOUT);
+    std::filesystem::create_directory(A + "/seen");
+    EXPECT_EQ(WaitForMultipleObjects(1, &Set, 0), WAIT_OBJECT_0);
+    EXPECT_TRUE(FindNextChangeNotification(Set));
+    // A watched folder that goes away leaves the set usable.
+    std::filesystem::remove_all(A);
+    EXPECT_TRUE(FindNextChangeNotification(Set));
+    RemoveChangeNotificationFolder(Set, A);
+    // At the limit of watches the set refuses with ENOSPC, as at the system's limit.
+    SetChangeNotificationWatchLimit(1);
+    EXPECT_EQ(ChangeNotificationWatchLimit(), 1);
+    EXPECT_EQ(AddChangeNotificationFolder(Set, B), 0);
+    EXPECT_EQ(AddChangeNotificationFolder(Set, Dir.path().toStdString()), ENOSPC);
+    RemoveChangeNotificationFolder(Set, B);
+    EXPECT_EQ(AddChangeNotificationFolder(Set, Dir.path().toStdString()), 0);
+    SetChangeNotificationWatchLimit(0);
+    EXPECT_TRUE(FindCloseChangeNotification(Set));
 }
 
 namespace {

@@ -141,10 +141,10 @@ TEST_F(ShellDragDropFixture, ListDropsIntoFolderItemsAndIntoItsFolder) {
     for (int I = 0; I < List->Items()->Count(); ++I) Shown |= List->GetItemText(List->Items()->Item(I), 0) == "y.png";
     EXPECT_TRUE(Shown);
 
-    // The list's window has its drop target while ptsloOleDrop is set, and only then.
+    // The list's window has its drop target while navsloOleDrop is set, and only then.
     TNavShellDropTarget Other(*List);
     EXPECT_FALSE(RegisterDragDrop(List->Handle(), &Other));
-    List->SetOptions(List->Options() & ~NavListOption(ptsloOleDrop));
+    List->SetOptions(List->Options() & ~NavListOption(navsloOleDrop));
     EXPECT_TRUE(RegisterDragDrop(List->Handle(), &Other));
     RevokeDragDrop(List->Handle());
 }

@@ -6,6 +6,10 @@
 
 #include "ui/Forms.h"
 #include "ui/ImgList.h"
+#include "ui/StdCtrlsEdit.h"
+#include "ui/Timer.h"
+#include "platform/win/Window.h"
+#include "rtl/Exceptions.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -79,6 +83,13 @@ struct TNavShellListFixture : ::testing::Test {
             Out.push_back(List->GetItemText(List->Items()->Item(I), 0));
         return Out;
     }
+    // The timer that refreshes the list a moment after a change notice.
+    TTimer* RefreshTimer() {
+        for (int I = 0; I < List->ComponentCount(); ++I)
+            if (auto* T = dynamic_cast<TTimer*>(List->Components(I))) return T;
+        return nullptr;
+    }
+    void Notice() { SendMessage(List->Handle(), NAVWM_CHANGENOTIFY, 0, 0); }
     std::vector<std::string> SortedNames() {
         std::vector<std::string> N = Names();
         std::sort(N.begin(), N.end());
@@ -103,6 +114,8 @@ TEST_F(TNavShellListFixture, FileFilterShowsFoldersAndFilesMatchingAnyPattern) {
         {"*.*", {"a.jpg", "b.JPG", "c.png", "d.txt", "sub"}},
         {"nothing", {"sub"}},
         {"../*", {"sub"}},
+        {"[ab].jpg", {"sub"}}, // "[" and "]" are ordinary characters
+        {"?.JPG", {"a.jpg", "b.JPG", "sub"}},
         {"", {"a.jpg", "b.JPG", "c.png", "d.txt", "sub"}},
     };
     for (const auto& C : Cases) {
@@ -114,6 +127,40 @@ TEST_F(TNavShellListFixture, FileFilterShowsFoldersAndFilesMatchingAnyPattern) {
     const int Before = Fills;
     List->SetFileFilter("*.png");
     EXPECT_EQ(Fills, Before);
+}
+
+TEST_F(TNavShellListFixture, FilterWildcardsAreOnlyStarAndQuestionMark) {
+    for (const char* Name : {"a[1].jpg", "a1.jpg", "b\\c.jpg", "bc.jpg"}) Make(Name);
+    Show();
+    const struct {
+        const char* Filter;
+        std::vector<std::string> Want;
+    } Cases[] = {
+        {"a[1].jpg", {"a[1].jpg"}},
+        {"a[?].JPG", {"a[1].jpg"}},
+        {"b\\c.jpg", {"b\\c.jpg"}},
+        {"b*c.jpg", {"b\\c.jpg", "bc.jpg"}},
+    };
+    for (const auto& C : Cases) {
+        List->SetFileFilter(C.Filter);
+        EXPECT_EQ(SortedNames(), C.Want) << C.Filter;
+    }
+}
+
+TEST_F(TNavShellListFixture, FilterSetWhileLoadingWaitsForTheEndOfLoading) {
+    Make("a.jpg");
+    Make("b.txt");
+    Show();
+    const int Before = Fills;
+    List->BeginLoading();
+    List->SetFileFilter("*.jpg");
+    EXPECT_EQ(Fills, Before);
+    List->EndLoading();
+    EXPECT_EQ(Fills, Before);
+    EXPECT_EQ(SortedNames(), (std::vector<std::string>{"a.jpg", "b.txt"}));
+    // The next fill applies it.
+    List->Fill();
+    EXPECT_EQ(SortedNames(), (std::vector<std::string>{"a.jpg"}));
 }
 
 TEST_F(TNavShellListFixture, RefreshAppendsNewItemsAndRemovesVanishedOnesKeepingTheRest) {
@@ -203,6 +250,82 @@ TEST_F(TNavShellListFixture, RenameNeverReplacesAnExistingFile) {
     EXPECT_EQ(List->GetItemShData(0)->GetPathName(), Dir + "/c.txt");
 }
 
+TEST_F(TNavShellListFixture, ABurstOfChangeNoticesEndsInOneRefreshAfterTheDelay) {
+    Make("a.txt");
+    Show();
+    // The notices come from the test alone.
+    List->SetOptions(List->Options() & ~NavListOption(navsloDynamicRefresh));
+    TTimer* Timer = RefreshTimer();
+    ASSERT_NE(Timer, nullptr);
+    EXPECT_FALSE(Timer->Enabled());
+    auto* Other = new TEdit(Form.get()); // takes the focus away from the list
+    Other->SetParent(Form.get());
+    size_t Shown = 1;
+    for (const bool Focus : {false, true}) {
+        if (Focus)
+            List->SetFocus();
+        else
+            Other->SetFocus();
+        ASSERT_EQ(List->Focused(), Focus);
+        const int Before = Fills;
+        for (int I = 0; I < 10; ++I) {
+            Make("burst" + std::to_string(Focus) + "_" + std::to_string(I) + ".txt");
+            Notice();
+        }
+        EXPECT_TRUE(Timer->Enabled());
+        EXPECT_EQ(Timer->Interval(), Focus ? 400u : 2000u);
+        EXPECT_EQ(Fills, Before);
+        EXPECT_EQ(Names().size(), Shown);
+        List->FlushPendingRefresh(false); // the delay is over
+        EXPECT_FALSE(Timer->Enabled());
+        EXPECT_EQ(Fills, Before + 1);
+        Shown += 10;
+        EXPECT_EQ(Names().size(), Shown);
+    }
+    // On the real clock: notices 100 ms apart keep putting the refresh off; it comes once,
+    // about 400 ms after the last.
+    const int Before = Fills;
+    QElapsedTimer Clock;
+    for (int I = 0; I < 6; ++I) {
+        Notice();
+        Clock.start();
+        while (Clock.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_EQ(Fills, Before);
+    ASSERT_TRUE(PumpListEvents([&] { return Fills > Before; }));
+    EXPECT_GE(Clock.elapsed(), 350);
+    EXPECT_EQ(Fills, Before + 1);
+}
+
+TEST_F(TNavShellListFixture, ItsOwnRenameSwallowsExactlyOneNotice) {
+    Make("a.txt");
+    Show();
+    List->SetOptions(List->Options() & ~NavListOption(navsloDynamicRefresh));
+    TTimer* Timer = RefreshTimer();
+    std::string S = "b.txt";
+    List->Edit(List->Items()->Item(0), S);
+    ASSERT_TRUE(fs::exists(Dir + "/b.txt"));
+    Notice();
+    EXPECT_FALSE(Timer->Enabled());
+    Notice();
+    EXPECT_TRUE(Timer->Enabled());
+    // A refused rename changes nothing on disk and swallows nothing.
+    List->FlushPendingRefresh(false);
+    Make("c.txt");
+    S = "c.txt";
+    List->Edit(List->Items()->Item(0), S);
+    Notice();
+    EXPECT_TRUE(Timer->Enabled());
+}
+
+TEST_F(TNavShellListFixture, ItemWithoutShellDataIsAnInvalidCast) {
+    Make("a.txt");
+    Show();
+    EXPECT_NO_THROW(List->GetItemShData(0));
+    List->Items()->Add()->SetCaption("plain");
+    EXPECT_THROW(List->GetItemShData(1), EInvalidCast);
+}
+
 TEST_F(TNavShellListFixture, NavigatesIntoFoldersAndUp) {
     fs::create_directory(Dir + "/sub");
     Make("sub/inner.txt");
@@ -230,7 +353,7 @@ TEST_F(TNavShellListFixture, NavigatesIntoFoldersAndUp) {
             break;
         }
     EXPECT_EQ(List->Folder()->GetPathName(), Dir + "/sub");
-    List->SetOptions(List->Options() | NavListOption(ptsloDontChangeFolder));
+    List->SetOptions(List->Options() | NavListOption(navsloDontChangeFolder));
     List->GoUp(1);
     EXPECT_EQ(List->Folder()->GetPathName(), Dir + "/sub");
 }
@@ -254,7 +377,7 @@ TEST_F(TNavShellListFixture, FollowsFilesCreatedAndDeletedOnDisk) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "new.txt"}));
     EXPECT_EQ(List->Items()->Item(0), A);
     // With dynamic refresh off the list no longer follows the disk.
-    List->SetOptions(List->Options() & ~NavListOption(ptsloDynamicRefresh));
+    List->SetOptions(List->Options() & ~NavListOption(navsloDynamicRefresh));
     Make("unseen.txt");
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     List->FlushPendingRefresh(false);

@@ -157,7 +157,7 @@ TEST_F(ShellMenusFixture, KeyTableSelectsCopiesPastesAndDeletes) {
 
     EXPECT_EQ(Press('Q', {ssCtrl}), 'Q'); // in no entry: given back
 
-    List->SetOptions(List->Options() & ~NavListOption(ptsloDefaultKeyHandling));
+    List->SetOptions(List->Options() & ~NavListOption(navsloDefaultKeyHandling));
     List->ClearSelection();
     EXPECT_EQ(Press('A', {ssCtrl}), 'A');
     EXPECT_EQ(List->SelCount(), 0);
@@ -191,7 +191,7 @@ TEST_F(ShellMenusFixture, ContextMenuReplacesTheFormsMenuAndRenameEditsInPlace) 
     EXPECT_TRUE(List->IsEditing());
     EXPECT_EQ(Hint, "Renames the selected item.");
 
-    List->SetOptions(List->Options() & ~NavListOption(ptsloContextMenus));
+    List->SetOptions(List->Options() & ~NavListOption(navsloContextMenus));
     Menu = reinterpret_cast<TPopupMenu*>(List);
     List->DoItemContextMenu(ItemNamed("b.jpg"), P, Menu);
     EXPECT_NE(Menu, nullptr);
@@ -210,12 +210,24 @@ TEST_F(ShellMenusFixture, NewFolderNamesCountUpThenSwitchPattern) {
     EXPECT_EQ(Name, "fldr2");
     EXPECT_TRUE(Boxes.empty());
 
-    // Below a file nothing can be made: each pattern says why once, then the closing message.
+    // Below a file nothing can be made: one message with the real reason, nothing else tried.
     EXPECT_FALSE(NavCreateNewFolder(Dir + "/c.txt", Name));
-    ASSERT_EQ(Boxes.size(), 3u);
-    EXPECT_EQ(Boxes[0], "Unable to create the folder 'New Folder'\n\n" + ShellErrorText(HResultFromErrno(ENOTDIR)));
-    EXPECT_EQ(Boxes[1], "Unable to create the folder 'fldr'\n\n" + ShellErrorText(HResultFromErrno(ENOTDIR)));
-    EXPECT_EQ(Boxes[2], "Unable to create the folder 'New Folder'\n\n" + ShellErrorText(HResultFromErrno(EEXIST)));
+    EXPECT_EQ(Boxes, (std::vector<std::string>{"Unable to create the folder 'New Folder'\n\n" +
+                                               ShellErrorText(HResultFromErrno(ENOTDIR))}));
+    // No folder on disk: refused with a message; nothing is made in the working folder.
+    Boxes.clear();
+    const fs::path Saved = fs::current_path();
+    fs::current_path(Dir);
+    EXPECT_FALSE(NavCreateNewFolder("", Name));
+    fs::current_path(Saved);
+    EXPECT_EQ(Boxes, (std::vector<std::string>{"Select a folder on disk to make the new folder in."}));
+    EXPECT_FALSE(fs::exists(Dir + "/fldr3"));
+    // Every name taken: the closing message alone.
+    for (int N = 3; N <= 50; ++N) fs::create_directory(Dir + "/fldr" + std::to_string(N));
+    Boxes.clear();
+    EXPECT_FALSE(NavCreateNewFolder(Dir, Name));
+    EXPECT_EQ(Boxes, (std::vector<std::string>{"Unable to create the folder 'New Folder'\n\n" +
+                                               ShellErrorText(HResultFromErrno(EEXIST))}));
 }
 
 TEST_F(ShellMenusFixture, TreeMakesANewFolderAndEditsItsName) {

@@ -4,7 +4,11 @@
 #include "platform/win/Messages.h"
 #include "shell/UNavChangeThread.h"
 #include "shell/UNavShellControlsTree.h"
+#include "ui/Forms.h"
+#include "ui/MessageDialogs.h"
 #include "ui/Panel.h"
+#include "ui/StdCtrlsEdit.h"
+#include "ui/Timer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -126,8 +130,8 @@ TEST_F(ShellTreeFixture, OptionsDecideHiddenFoldersAndFiles) {
         std::vector<std::string> Expected;
     };
     const std::vector<TCase> Cases = {
-        {ptstoShowHidden, ptstoAutoFill, {"Alpha", "beta", "Gamma", "loop"}},
-        {ptstoDynamicRefresh, ptstoIncludeNonFolders, {".hidden", "Alpha", "beta", "Gamma", "file.txt", "loop"}},
+        {navstoShowHidden, navstoAutoFill, {"Alpha", "beta", "Gamma", "loop"}},
+        {navstoDynamicRefresh, navstoIncludeNonFolders, {".hidden", "Alpha", "beta", "Gamma", "file.txt", "loop"}},
     };
     for (const auto& C : Cases) {
         TNavShellTreeOptions Options = NavDefaultShellTreeOptions;
@@ -136,7 +140,7 @@ TEST_F(ShellTreeFixture, OptionsDecideHiddenFoldersAndFiles) {
         EXPECT_EQ(ChildTexts(Tree->Items()->GetFirstNode()), C.Expected);
     }
     // With files included every folder shows an expand button.
-    auto Tree = MakeTree(TNavShellTreeOptions(NavDefaultShellTreeOptions).Include(ptstoIncludeNonFolders));
+    auto Tree = MakeTree(TNavShellTreeOptions(NavDefaultShellTreeOptions).Include(navstoIncludeNonFolders));
     EXPECT_TRUE(ChildNamed(Tree->Items()->GetFirstNode(), "Gamma")->HasChildren());
 }
 
@@ -180,7 +184,7 @@ TEST_F(ShellTreeFixture, FolderSelectsThePathAndGoUpWalksBack) {
     Tree->GoUp(5); // never past the root
     EXPECT_EQ(Tree->Selected(), Tree->Items()->GetFirstNode());
     // A hidden folder that the tree does not list is still reached by its path.
-    auto NoHidden = MakeTree(TNavShellTreeOptions(NavDefaultShellTreeOptions).Exclude(ptstoShowHidden));
+    auto NoHidden = MakeTree(TNavShellTreeOptions(NavDefaultShellTreeOptions).Exclude(navstoShowHidden));
     NoHidden->Folder()->SetPathName(Root + "/.hidden");
     EXPECT_EQ(NoHidden->SelectedPath(), Root + "/.hidden");
 }
@@ -251,11 +255,95 @@ TEST_F(ShellTreeFixture, ChangeOnDiskRefreshesAWindowedTree) {
     fs::create_directory(Root + "/Fresh");
     EXPECT_TRUE(PumpTreeEvents([&] { return ChildNamed(Top, "Fresh") != nullptr; }));
     // Switching dynamic refresh off stops watching.
-    Tree->SetOptions(TNavShellTreeOptions(NavDefaultShellTreeOptions).Exclude(ptstoDynamicRefresh));
+    Tree->SetOptions(TNavShellTreeOptions(NavDefaultShellTreeOptions).Exclude(navstoDynamicRefresh));
     fs::create_directory(Root + "/Unseen");
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     Tree->FlushPendingRefresh(false);
     EXPECT_EQ(ChildNamed(Top, "Unseen"), nullptr);
+}
+
+TEST_F(ShellTreeFixture, ABurstOfChangeNoticesEndsInOneRefreshAfterTheDelay) {
+    TForm Form(nullptr);
+    Form.SetBounds(0, 0, 400, 300);
+    auto* Tree = new TNavShellTree(&Form);
+    Tree->SetParent(&Form);
+    Tree->SetBounds(0, 0, 200, 300);
+    auto* Other = new TEdit(&Form); // takes the focus away from the tree
+    Other->SetParent(&Form);
+    Other->SetBounds(210, 0, 100, 20);
+    Tree->SetOptions(TNavShellTreeOptions(NavDefaultShellTreeOptions).Exclude(navstoDynamicRefresh));
+    Tree->BaseFolder()->SetPathName(Root);
+    Form.Show();
+    QCoreApplication::processEvents();
+    TTimer* Timer = nullptr;
+    for (int I = 0; I < Tree->ComponentCount(); ++I)
+        if (auto* T = dynamic_cast<TTimer*>(Tree->Components(I))) Timer = T;
+    ASSERT_NE(Timer, nullptr);
+    int Refreshes = 0;
+    Tree->OnFillStart = [&](TObject*) { ++Refreshes; };
+    TTreeNode* Top = Tree->Items()->GetFirstNode();
+    for (const bool Focus : {false, true}) {
+        if (Focus)
+            Tree->SetFocus();
+        else
+            Other->SetFocus();
+        ASSERT_EQ(Tree->Focused(), Focus);
+        const std::string Name = Focus ? "BurstB" : "BurstA";
+        for (int I = 0; I < 10; ++I) {
+            fs::create_directory(Root + "/" + Name + std::to_string(I));
+            SendMessage(Tree->Handle(), NAVWM_CHANGENOTIFY, 0, 0);
+        }
+        EXPECT_TRUE(Timer->Enabled());
+        EXPECT_EQ(Timer->Interval(), Focus ? 400u : 2000u);
+        EXPECT_EQ(Refreshes, 0);
+        Tree->FlushPendingRefresh(false); // the delay is over
+        EXPECT_EQ(Refreshes, 1);
+        EXPECT_NE(ChildNamed(Top, Name + "9"), nullptr);
+        Refreshes = 0;
+    }
+}
+
+TEST_F(ShellTreeFixture, WatchesOnlyShownFoldersAndRefreshesUnwatchedOnesOnExpand) {
+    fs::create_directories(Root + "/Delta/Inner");
+    std::vector<std::string> Boxes;
+    SetMessageBoxHook([&](const TMessageBoxRequest& R) {
+        Boxes.push_back(R.Text);
+        return IDOK;
+    });
+    SetChangeNotificationWatchLimit(2); // as if the system allowed two watched folders
+    TPanel Parent(nullptr);
+    Parent.SetBounds(0, 0, 300, 300);
+    Parent.Handle();
+    auto* Tree = new TNavShellTree(&Parent);
+    Tree->SetParent(&Parent);
+    Tree->BaseFolder()->SetPathName(Root);
+    Tree->Handle();
+    TTreeNode* Top = Tree->Items()->GetFirstNode();
+    ASSERT_NE(Top, nullptr);
+    TTreeNode* Alpha = ChildNamed(Top, "Alpha");
+    TTreeNode* Delta = ChildNamed(Top, "Delta");
+    Alpha->Expand(false); // the root and Alpha: the limit
+    EXPECT_TRUE(Boxes.empty());
+    Delta->Expand(false);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "The folder tree cannot follow more folders: the system allows 2 watched folders "
+                        "(fs.inotify.max_user_watches). Folders that are not followed are brought up to date "
+                        "when you open them.");
+    // Collapsing Alpha drops its watch: Delta, shown, takes it and is followed.
+    Alpha->Collapse(false);
+    fs::create_directory(Root + "/Delta/Fresh");
+    EXPECT_TRUE(PumpTreeEvents([&] {
+        Tree->FlushPendingRefresh(false);
+        return ChildNamed(Delta, "Fresh") != nullptr;
+    }));
+    // Alpha changed while it was not followed: expanding it brings it up to date at once, and
+    // the limit is not announced again.
+    fs::create_directory(Root + "/Alpha/Later");
+    Alpha->Expand(false);
+    EXPECT_NE(ChildNamed(Alpha, "Later"), nullptr);
+    EXPECT_EQ(Boxes.size(), 1u);
+    SetChangeNotificationWatchLimit(0);
+    SetMessageBoxHook(nullptr);
 }
 
 } // namespace UNavShellTreeTestImpl

@@ -12,6 +12,8 @@
 #include "ui/Menus.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,24 @@ struct TDrawDC {
     }
     ~TDrawDC() { DeleteDC(DC); }
 };
+
+// The sort arrow the header shows on section Index, read from its pixels: 1 pointing up, -1
+// pointing down, 0 none.
+int ArrowShown(TTestList* List, int Index) {
+    auto* H = List->Widget()->findChild<QHeaderView*>();
+    QApplication::processEvents();
+    const QImage I = H->grab().toImage();
+    const int X0 = H->sectionViewportPosition(Index), X1 = X0 + H->sectionSize(Index);
+    const int Background = qGray(I.pixel(X0 + 4, 2));
+    std::vector<int> Widths; // dark pixels per row, without the header's lines
+    for (int Y = 1; Y < I.height() - 1; ++Y) {
+        int N = 0;
+        for (int X = X0 + 2; X < X1 - 2; ++X) N += qGray(I.pixel(X, Y)) < Background - 60;
+        if (N > 0 && N < (X1 - X0) / 2) Widths.push_back(N);
+    }
+    if (Widths.size() < 2 || Widths.front() == Widths.back()) return 0;
+    return Widths.front() < Widths.back() ? 1 : -1;
+}
 
 } // namespace UNavTreeListTestImpl
 
@@ -253,18 +273,21 @@ TEST_F(TNavTreeListFixture, SortMarksFollowColumnDirectionAndMode) {
     List->UpdateSortMarks();
     List->SetSortColumn(1);
     List->SetSortAscending(true);
-    // Right of the text: the header's own arrow, pointing down for ascending.
+    // Right of the text: the header's own arrow, which the user sees pointing up for ascending.
+    EXPECT_EQ(ArrowShown(List, 1), 1);
+    EXPECT_EQ(ArrowShown(List, 0), 0);
     EXPECT_EQ(List->HeaderItemFormat(1), HDF_RIGHT | HDF_STRING | HDF_SORTDOWN);
     EXPECT_EQ(List->HeaderItemFormat(0), HDF_STRING);
     List->SetSortAscending(false);
+    EXPECT_EQ(ArrowShown(List, 1), -1);
     EXPECT_EQ(List->HeaderItemFormat(1), HDF_RIGHT | HDF_STRING | HDF_SORTUP);
     List->SetSortColumn(2);
     EXPECT_EQ(List->HeaderItemFormat(1), HDF_RIGHT | HDF_STRING);
     EXPECT_EQ(List->HeaderItemFormat(2), HDF_STRING | HDF_SORTUP);
-    // The drawn placements owner-draw every section; ptlvNone keeps the format on the column.
-    List->SetHeaderSortDisplayMode(ptlvLeftAlign);
+    // The drawn placements owner-draw every section; navlvNone keeps the format on the column.
+    List->SetHeaderSortDisplayMode(navlvLeftAlign);
     for (int I = 0; I < 3; ++I) EXPECT_EQ(List->HeaderItemFormat(I) & ~HDF_JUSTIFYMASK, HDF_OWNERDRAW);
-    List->SetHeaderSortDisplayMode(ptlvNone);
+    List->SetHeaderSortDisplayMode(navlvNone);
     EXPECT_EQ(List->HeaderItemFormat(2), HDF_STRING | HDF_SORTUP);
     // Leaving and re-entering report view keeps the marks.
     List->SetViewStyle(vsList);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -37,6 +38,15 @@ std::mutex& Lock() {
 std::map<int, TWatch>& Watches() {
     static std::map<int, TWatch> W;
     return W;
+}
+
+// The process's own lower limit of watched folders (0: none); guarded by Lock.
+long WatchLimit = 0;
+
+size_t WatchedFolders() {
+    size_t Count = 0;
+    for (const auto& [Fd, W] : Watches()) Count += W.Folders.size();
+    return Count;
 }
 
 uint32_t MaskOf(uint32_t Filter) {
@@ -120,6 +130,61 @@ TChangeHandle FindFirstChangeNotification(const std::string& Path, bool WatchSub
     std::lock_guard Guard(Lock());
     Watches()[Fd] = std::move(W);
     return Fd;
+}
+
+TChangeHandle FindFirstChangeNotificationSet(uint32_t Filter) {
+    using namespace ShChangeNotifyImpl;
+    const int Fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (Fd < 0) return INVALID_CHANGE_HANDLE;
+    TWatch W;
+    W.Mask = MaskOf(Filter) & ~(IN_DELETE_SELF | IN_MOVE_SELF);
+    std::lock_guard Guard(Lock());
+    Watches()[Fd] = std::move(W);
+    return Fd;
+}
+
+int AddChangeNotificationFolder(TChangeHandle Handle, const std::string& Folder) {
+    using namespace ShChangeNotifyImpl;
+    std::lock_guard Guard(Lock());
+    auto It = Watches().find(Handle);
+    if (It == Watches().end()) return EBADF;
+    TWatch& W = It->second;
+    if (WatchLimit > 0 && WatchedFolders() >= static_cast<size_t>(WatchLimit)) return ENOSPC;
+    const int Wd = inotify_add_watch(Handle, Folder.c_str(), W.Mask);
+    if (Wd < 0) return errno;
+    W.Folders[Wd] = Folder;
+    return 0;
+}
+
+void RemoveChangeNotificationFolder(TChangeHandle Handle, const std::string& Folder) {
+    using namespace ShChangeNotifyImpl;
+    std::lock_guard Guard(Lock());
+    auto It = Watches().find(Handle);
+    if (It == Watches().end()) return;
+    auto& Folders = It->second.Folders;
+    for (auto F = Folders.begin(); F != Folders.end(); ++F)
+        if (F->second == Folder) {
+            inotify_rm_watch(Handle, F->first);
+            Folders.erase(F);
+            return;
+        }
+}
+
+long ChangeNotificationWatchLimit() {
+    using namespace ShChangeNotifyImpl;
+    long System = 0;
+    if (FILE* F = std::fopen("/proc/sys/fs/inotify/max_user_watches", "r")) {
+        if (std::fscanf(F, "%ld", &System) != 1) System = 0;
+        std::fclose(F);
+    }
+    std::lock_guard Guard(Lock());
+    return WatchLimit > 0 && (System == 0 || WatchLimit < System) ? WatchLimit : System;
+}
+
+void SetChangeNotificationWatchLimit(long Limit) {
+    using namespace ShChangeNotifyImpl;
+    std::lock_guard Guard(Lock());
+    WatchLimit = Limit;
 }
 
 bool FindNextChangeNotification(TChangeHandle Handle) {

@@ -17,6 +17,21 @@ inline constexpr TChangeHandle INVALID_CHANGE_HANDLE = -1;
 // Watches Path (a folder) for the FILE_NOTIFY_CHANGE_* kinds in Filter; INVALID_CHANGE_HANDLE
 // when it cannot (missing, not a folder, no access, no watches left).
 TChangeHandle FindFirstChangeNotification(const std::string& Path, bool WatchSubtree, uint32_t Filter);
+// A watch set: a change handle for the FILE_NOTIFY_CHANGE_* kinds in Filter that watches the
+// folders added to it one by one (none at first, never their subfolders). It stays usable when
+// its folders go away; INVALID_CHANGE_HANDLE when the system gives no more handles.
+TChangeHandle FindFirstChangeNotificationSet(uint32_t Filter);
+// Adds Folder to a watch set: 0, or the errno of the failure (ENOSPC: the system's limit of
+// watches, ChangeNotificationWatchLimit, is reached).
+int AddChangeNotificationFolder(TChangeHandle Handle, const std::string& Folder);
+// Stops watching Folder in a watch set; nothing when it is not watched.
+void RemoveChangeNotificationFolder(TChangeHandle Handle, const std::string& Folder);
+// The most folders the user's change handles may watch together (the system's
+// fs.inotify.max_user_watches, or the lower limit set below); 0 when unknown.
+long ChangeNotificationWatchLimit();
+// Lowers the limit for this process (0: the system's alone): beyond it adding a folder fails
+// with ENOSPC, as it does at the system's own limit. For tests of that case.
+void SetChangeNotificationWatchLimit(long Limit);
 // Consumes the pending events; false when the handle is not a change handle or the watched
 // folder itself went away.
 bool FindNextChangeNotification(TChangeHandle Handle);

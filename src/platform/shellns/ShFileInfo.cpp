@@ -74,7 +74,7 @@ TShDetailTexts ShDetailTexts(const std::string& Path, uint32_t Attributes, bool 
     }
     const bool IsFolder = (Attributes & SFGAO_FOLDER) != 0;
     Texts.Type = ShTypeName(Path, IsFolder);
-    if (IsVolumeRoot || Path.size() <= 3) return Texts;
+    if (IsVolumeRoot) return Texts;
     struct statx St {};
     if (statx(AT_FDCWD, Path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_SIZE | STATX_MTIME | STATX_BTIME, &St) != 0)
         return Texts;

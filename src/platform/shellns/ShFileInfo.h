@@ -25,8 +25,7 @@ struct TShDetailTexts {
     std::string Type;     // "System Folder" without SFGAO_FILESYSTEM, else the type name
 };
 // Texts of the item at Path with the given attributes (SFGAO_FOLDER, SFGAO_FILESYSTEM).
-// Volume roots and "/" (paths of three characters or less do not qualify either) show
-// neither size nor date.
+// Volume roots (IsVolumeRoot) show neither size nor date; every other item does.
 TShDetailTexts ShDetailTexts(const std::string& Path, uint32_t Attributes, bool IsVolumeRoot);
 // "%sKB" with the size in KB rounded up and thousands grouped ("1,500KB").
 std::string ShSizeText(int64_t Bytes);

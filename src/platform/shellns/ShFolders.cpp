@@ -428,6 +428,14 @@ public:
 
     HRESULT CompareIDs(int Column, PCItemIDList A, PCItemIDList B) override {
         if (Column < 0 || Column >= SHCOL_COUNT) return E_INVALIDARG;
+        // One item each, as when a folder's items are sorted: compared without copying lists.
+        if (!ILIsEmpty(A) && !ILIsEmpty(B) && ILIsEmpty(ILGetNext(A)) && ILIsEmpty(ILGetNext(B))) {
+            TShItem One, Other;
+            if (!ILDecodeItem(A, One) || !ILDecodeItem(B, Other) || !IsChildKind(FCtx.Type, One.Kind) ||
+                !IsChildKind(FCtx.Type, Other.Kind))
+                return E_INVALIDARG;
+            return MakeCompareResult(CompareItems(FCtx, One, Other, Column));
+        }
         std::vector<TShItem> IA, IB;
         if (!ILDecodeList(A, IA) || !ILDecodeList(B, IB)) return E_INVALIDARG;
         TCtx Ctx = FCtx;

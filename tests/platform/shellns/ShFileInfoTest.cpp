@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 TEST(ShFileInfo, SizeTextRoundsUpToKilobytes) {
     FormatSettings.ThousandSeparator = ",";
     struct TCase {
@@ -32,6 +34,14 @@ TEST(ShFileInfo, DetailTexts) {
     EXPECT_EQ(Root.Modified, "");
     const auto Virtual = ShDetailTexts("", SFGAO_FOLDER, false);
     EXPECT_EQ(Virtual.Type, "System Folder");
+    // A short path is an ordinary file: only a volume root hides its texts.
+    const std::filesystem::path Saved = std::filesystem::current_path();
+    std::filesystem::current_path(T / "");
+    T.MakeFile("a.b", 1);
+    const auto Short = ShDetailTexts("a.b", SFGAO_FILESYSTEM, false);
+    std::filesystem::current_path(Saved);
+    EXPECT_EQ(Short.Size, "1KB");
+    EXPECT_FALSE(Short.Modified.empty());
     const auto Missing = ShDetailTexts(T / "missing.txt", SFGAO_FILESYSTEM, false);
     EXPECT_EQ(Missing.Size, "");
     EXPECT_EQ(Missing.Modified, "");
