@@ -8,6 +8,7 @@
 //     quarter of the load time.
 // The tools are timed as whole commands (their start-up is a few milliseconds against a
 // decode of several hundred). bench/pix_jpeg_compare.sh prints the ratios.
+#include "BenchSupport.h"
 #include "platform/pix/PixFile.h"
 #include "platform/pix/PixPaint.h"
 #include "platform/win/Gdi.h"
@@ -34,8 +35,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t Width = 6000;
-constexpr int32_t Height = 4000;
+const int32_t Width = BenchSupport::Size(6000, 300);
+const int32_t Height = BenchSupport::Size(4000, 200);
 
 struct TFiles {
     fs::path Dir;

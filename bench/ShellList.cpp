@@ -2,6 +2,7 @@
 // has painted its first screen, next to `ls -la` on the same folder in the same run (the goal: at
 // most 5 times the time of ls; and a large folder must not keep the window from answering for
 // longer than one screen's fill).
+#include "BenchSupport.h"
 #include "shell/UNavShellControlsList.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
@@ -52,7 +53,7 @@ void BM_LsLa(benchmark::State& State) {
     const std::string Command = "ls -la '" + Folder(static_cast<int>(State.range(0))) + "' > /dev/null";
     for (auto _ : State) benchmark::DoNotOptimize(std::system(Command.c_str()));
 }
-BENCHMARK(BM_LsLa)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LsLa)->Arg(BenchSupport::Size(10000, 100))->Arg(BenchSupport::Size(100000, 300))->Unit(benchmark::kMillisecond);
 
 // A large folder is sorted on a worker and added in slices: the first screen shows once the
 // first slice is in. Besides the time to the first screen, the counter "max_freeze_ms" is the
@@ -93,6 +94,6 @@ void BM_ShellList_FillFirstScreen(benchmark::State& State) {
     State.counters["max_freeze_ms"] = MaxFreeze;
     State.counters["all_in_ms"] = AllIn;
 }
-BENCHMARK(BM_ShellList_FillFirstScreen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShellList_FillFirstScreen)->Arg(BenchSupport::Size(10000, 100))->Arg(BenchSupport::Size(100000, 300))->Unit(benchmark::kMillisecond);
 
 } // namespace ShellListBench
