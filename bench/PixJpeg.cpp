@@ -9,6 +9,7 @@
 //     same pixels, both in memory in this process (goal at most 1.05 x);
 //   - painting the page fitted into a 1600 x 1000 surface with resampling against the warm load
 //     (goal at most 0.25 x).
+#include "BenchSupport.h"
 #include "platform/pix/PixFile.h"
 #include "platform/pix/PixPaint.h"
 #include "platform/win/Gdi.h"
@@ -39,9 +40,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t Width = 6000;
-constexpr int32_t Height = 4000;
-constexpr int Repetitions = 9;
+const int32_t Width = BenchSupport::Size(6000, 300);
+const int32_t Height = BenchSupport::Size(4000, 200);
+const int Repetitions = BenchSupport::Size(9, 1);
 
 // A photograph-like picture: shading at several scales, hard edges and sensor grain, so that the
 // coder works as it does on a photo (about a tenth of the raw size at the default quality).
@@ -256,9 +257,5 @@ int main(int Argc, char** Argv) {
         if (Code == PIX_SUCCESS) Pix_FreeBitmap(&Got);
         return Code == PIX_SUCCESS ? 0 : 1;
     }
-    benchmark::Initialize(&Argc, Argv);
-    if (benchmark::ReportUnrecognizedArguments(Argc, Argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::RunBenchmarks(Argc, Argv);
 }

@@ -1,4 +1,5 @@
 // Runtime library speed: sorting a large string list and reading a large settings text file.
+#include "BenchSupport.h"
 #include "rtl/FileUtils.h"
 #include "rtl/StringList.h"
 #include "rtl/TextFile.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr int LineCount = 100000;
+const int LineCount = BenchSupport::Size(100000, 1000);
 
 // Random mixed-case words of 4 to 24 letters, always the same for a given seed.
 void FillRandomStrings(TStrings& List, int Count) {

@@ -5,6 +5,7 @@
 // of all items in, and of the longest time the window did not answer (the fill call, or one
 // turn of the event loop); then the ratios of the medians. Goals: the first screen at most
 // 2 x ls, all items at most 3 x ls, the window never stalled more than 50 ms.
+#include "BenchSupport.h"
 #include "shell/UNavShellControlsList.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
@@ -27,20 +28,7 @@
 
 namespace ShellListBench {
 
-constexpr int Rounds = 11;
-
-// The application lives to the end of the process: the framework's own objects still use it
-// while the program exits.
-void EnsureApplication() {
-    static QApplication* App = nullptr;
-    if (App) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int Argc = 1;
-    static char Name[] = "bench_ShellList";
-    static char* Argv[] = {Name, nullptr};
-    App = new QApplication(Argc, Argv);
-    Application->Initialize();
-}
+const int Rounds = BenchSupport::Size(11, 1);
 
 // A folder of Count small files, made once per run.
 std::string Folder(int Count) {
@@ -115,7 +103,7 @@ void Print(const char* What, const TStats& S) {
 }
 
 void BM_ShellList_AgainstLs(benchmark::State& State) {
-    EnsureApplication();
+    BenchSupport::EnsureQtApplication();
     const int Count = static_cast<int>(State.range(0));
     const std::string Dir = Folder(Count);
     std::vector<double> Ls, First, All, Stall;
@@ -144,6 +132,6 @@ void BM_ShellList_AgainstLs(benchmark::State& State) {
     State.counters["all_in_ratio"] = A.Median / L.Median;
     State.counters["max_stall_ms"] = S.Max;
 }
-BENCHMARK(BM_ShellList_AgainstLs)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShellList_AgainstLs)->Arg(BenchSupport::Size(10000, 100))->Arg(BenchSupport::Size(100000, 300))->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace ShellListBench

@@ -1,36 +1,23 @@
 // Filling and showing the list and tree views with 10 000 items, each next to a plain
 // QStandardItemModel-based Qt view filled with the same data in the same run.
-#include "ui/Application.h"
+#include "BenchSupport.h"
 #include "ui/ComCtrlsListView.h"
 #include "ui/ComCtrlsTreeView.h"
 #include "ui/Forms.h"
 
-#include <QApplication>
 #include <QStandardItemModel>
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 namespace {
 
-constexpr int ItemCount = 10000;
+const int ItemCount = BenchSupport::Size(10000, 100);
 constexpr int Columns = 5;
-constexpr int TreeParents = 100; // each with 99 children: 10 000 nodes
-
-void EnsureApplication() {
-    static std::unique_ptr<QApplication> App;
-    if (App) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int Argc = 1;
-    static char Name[] = "bench_ViewsBench";
-    static char* Argv[] = {Name, nullptr};
-    App = std::make_unique<QApplication>(Argc, Argv);
-    Application->Initialize();
-}
+const int TreeParents = BenchSupport::Size(100, 10); // each with 99 children: 10 000 nodes
 
 std::string Cell(int Row, int Col) {
     return "Item " + std::to_string(Row) + " col " + std::to_string(Col);
@@ -44,7 +31,7 @@ void ShowAndPaint(QWidget* W) {
 }
 
 void BM_ListView_Report(benchmark::State& State) {
-    EnsureApplication();
+    BenchSupport::EnsureQtApplication();
     for (auto _ : State) {
         std::unique_ptr<TForm> Form(new TForm(nullptr));
         Form->SetBounds(0, 0, 420, 320);
@@ -69,7 +56,7 @@ void BM_ListView_Report(benchmark::State& State) {
 BENCHMARK(BM_ListView_Report)->Unit(benchmark::kMillisecond);
 
 void BM_QStandardModel_Report(benchmark::State& State) {
-    EnsureApplication();
+    BenchSupport::EnsureQtApplication();
     for (auto _ : State) {
         QTreeView View;
         View.setRootIsDecorated(false);
@@ -88,7 +75,7 @@ void BM_QStandardModel_Report(benchmark::State& State) {
 BENCHMARK(BM_QStandardModel_Report)->Unit(benchmark::kMillisecond);
 
 void BM_TreeView(benchmark::State& State) {
-    EnsureApplication();
+    BenchSupport::EnsureQtApplication();
     for (auto _ : State) {
         std::unique_ptr<TForm> Form(new TForm(nullptr));
         Form->SetBounds(0, 0, 420, 320);
@@ -110,7 +97,7 @@ void BM_TreeView(benchmark::State& State) {
 BENCHMARK(BM_TreeView)->Unit(benchmark::kMillisecond);
 
 void BM_QStandardModel_Tree(benchmark::State& State) {
-    EnsureApplication();
+    BenchSupport::EnsureQtApplication();
     for (auto _ : State) {
         QTreeView View;
         View.setHeaderHidden(true);

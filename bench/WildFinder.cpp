@@ -1,6 +1,7 @@
 // The wildcard file finder against find(1): a case-insensitive "*.jpg" search over a tree of
 // 200 000 files in 20 000 folders, made once in a temporary folder. The goal is at most 1.3
 // times the time of `find <root> -iname '*.jpg'`.
+#include "BenchSupport.h"
 #include "shell/DcFileFinder.h"
 
 #include <benchmark/benchmark.h>
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int TopFolders = 20;
-constexpr int SubFolders = 999; // per top folder: 20 + 20 * 999 = 20 000 folders
+const int SubFolders = BenchSupport::Size(999, 4); // per top folder: 20 + 20 * 999 = 20 000 folders
 constexpr int FilesPerFolder = 10;
 
 const char* const Names[FilesPerFolder] = {"IMG_0001.JPG", "img_0002.jpg", "notes.txt", "clip.mp4",
@@ -72,7 +73,7 @@ void BM_WildFileFinder(benchmark::State& State) {
     }
     State.counters["hits"] = static_cast<double>(Hits);
 }
-BENCHMARK(BM_WildFileFinder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WildFileFinder)->Unit(benchmark::kMillisecond)->MinTime(BenchSupport::Quick() ? 1e-6 : 2.0);
 
 void BM_FindIname(benchmark::State& State) {
     const std::string Command = "find '" + Tree().string() + "' -iname '*.jpg' | wc -l";
@@ -90,6 +91,6 @@ void BM_FindIname(benchmark::State& State) {
     }
     State.counters["hits"] = static_cast<double>(Hits);
 }
-BENCHMARK(BM_FindIname)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FindIname)->Unit(benchmark::kMillisecond)->MinTime(BenchSupport::Quick() ? 1e-6 : 2.0);
 
 } // namespace

@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the BMP and ICO/CUR readers: they must either return an image whose
-// fields agree with its pixel buffer or raise EReadError, never read out of bounds.
+// fields agree with its pixel buffer or raise EReadError, never read out of bounds. Every icon
+// entry, PNG ones included, goes through the one decoder of icon images.
 #include "platform/win/BmpFormat.h"
 #include "platform/win/IcoFormat.h"
+#include "platform/win/IcoImage.h"
 #include "rtl/Exceptions.h"
 
 #include <cstddef>
@@ -44,11 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         if (Consumed > Size)
             std::abort();
         for (const TIconEntry& Entry : Icon.Entries) {
-            if (Entry.IsPng)
+            if (!Entry.IsPng)
+                CheckImage(Entry.Image);
+            if (!Entry.IsPng && static_cast<uint64_t>(Entry.Width) * Entry.Height > 1 << 16)
                 continue;
-            CheckImage(Entry.Image);
-            if (static_cast<uint64_t>(Entry.Width) * Entry.Height <= 1 << 16)
-                (void)IconEntryToArgb32(Entry);
+            try {
+                const QImage Image = IconEntryImage(Entry);
+                if (Image.width() > IconMaxSide || Image.height() > IconMaxSide)
+                    std::abort();
+            } catch (const EReadError&) {
+            }
         }
     } catch (const EReadError&) {
     }

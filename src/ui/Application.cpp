@@ -2,6 +2,7 @@
 
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
+#include "rtl/Threads.h"
 #include "ui/MessageDialogs.h"
 #include "ui/Screen.h"
 
@@ -20,8 +21,30 @@ TApplication& Instance() {
     return A;
 }
 
-// Frees the application's forms while Qt still exists.
+// Runs the calls that worker threads queued with Synchronize or Queue.
+void RunQueuedCalls() {
+    try {
+        CheckSynchronize();
+    } catch (...) {
+        Application->HandleException(Application);
+    }
+}
+
+// Wakes the Qt event loop for every call a worker queues, so the calls run while the main
+// thread just waits for events.
+class TEventLoopDispatcher final : public TMainThreadDispatcher {
+public:
+    void WakeMainThread() override {
+        if (QCoreApplication* App = QCoreApplication::instance())
+            QMetaObject::invokeMethod(App, &RunQueuedCalls, Qt::QueuedConnection);
+    }
+};
+
+TEventLoopDispatcher EventLoopDispatcher;
+
+// Frees the application's forms while Qt still exists; queued calls are no longer posted to it.
 void FreeFormsAtQtExit() {
+    SetMainThreadDispatcher(nullptr);
     if (Application) Application->DestroyComponents();
 }
 
@@ -40,6 +63,7 @@ void TApplication::Initialize() {
     if (FInitialized || !QCoreApplication::instance()) return;
     FInitialized = true;
     qAddPostRoutine(ApplicationImpl::FreeFormsAtQtExit);
+    SetMainThreadDispatcher(&ApplicationImpl::EventLoopDispatcher);
     ApplicationExceptionHandler = [this](const std::exception& E) {
         if (std::current_exception()) {
             HandleException(this);

@@ -183,7 +183,22 @@ void TReader::ReadListBegin() { CheckValue(vaList); }
 void TReader::ReadListEnd() { CheckValue(vaNull); }
 bool TReader::EndOfList() { return NextValue() == vaNull; }
 
+class TReader::TNesting {
+public:
+    explicit TNesting(TReader& Reader) : FReader(Reader) {
+        if (FReader.FNesting >= MaxNesting) throw EReadError(SInvalidStream);
+        ++FReader.FNesting;
+    }
+    TNesting(const TNesting&) = delete;
+    TNesting& operator=(const TNesting&) = delete;
+    ~TNesting() { --FReader.FNesting; }
+
+private:
+    TReader& FReader;
+};
+
 void TReader::SkipValue() {
+    TNesting Nesting(*this);
     switch (ReadValue()) {
         case vaNull:
         case vaFalse:
@@ -234,6 +249,7 @@ void TReader::ReadProperties(TPersistent* Instance) {
 }
 
 TComponent* TReader::ReadChild(TComponent* Owner, const std::string& ChildClass, std::vector<TComponent*>& Read) {
+    TNesting Nesting(*this);
     std::string ChildName = ReadStr();
     TComponent* Child = Owner->FindComponent(ChildName);
     if (!Child || !FilerImpl::SameText(Child->ClassName(), ChildClass)) {

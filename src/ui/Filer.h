@@ -153,6 +153,11 @@ private:
     std::string ReadStr();
     uint32_t ReadLength();
 
+    // Entered by every nested child and list, so a stream cannot recurse without bound.
+    class TNesting;
+    static constexpr int MaxNesting = 64;
+
     std::string FPropName;
     bool FPropFound = false;
+    int FNesting = 0;
 };

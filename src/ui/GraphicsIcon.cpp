@@ -1,6 +1,8 @@
 #include "ui/GraphicsIcon.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/IcoImage.h"
+#include "rtl/Exceptions.h"
 #include "rtl/Streams.h"
 #include "ui/GraphicsCanvas.h"
 #include "ui/GraphicsDib.h"
@@ -25,14 +27,14 @@ HBITMAP MonoBitmapOf(const std::vector<uint8_t>& Mask, int32_t Width, int32_t He
 // The colour bitmap and mask of a PNG entry, from its alpha.
 bool PngBitmaps(const TIconEntry& Entry, HBITMAP& Colour, HBITMAP& Mask) {
     QImage Image;
-    if (!Image.loadFromData(Entry.Png.data(), static_cast<int>(Entry.Png.size()), "PNG"))
+    try {
+        Image = IconEntryImage(Entry);
+    } catch (const EReadError&) {
         return false;
-    Image = Image.convertToFormat(QImage::Format_ARGB32);
-    std::vector<uint32_t> Pixels(static_cast<size_t>(Image.width()) * Image.height());
-    for (int Y = 0; Y < Image.height(); ++Y)
-        std::memcpy(Pixels.data() + static_cast<size_t>(Y) * Image.width(), Image.constScanLine(Y),
-                    static_cast<size_t>(Image.width()) * 4);
-    const TIconEntry Dib = IconEntryFromArgb32(Pixels.data(), Image.width(), Image.height(), 32);
+    }
+    // Format_ARGB32 rows are exactly Width pixels long.
+    const TIconEntry Dib = IconEntryFromArgb32(reinterpret_cast<const uint32_t*>(Image.constBits()), Image.width(),
+                                               Image.height(), 32);
     uint8_t* Bits = nullptr;
     Colour = NewDibSection(Dib.Image, &Bits);
     Mask = MonoBitmapOf(Dib.Mask, Dib.Width, Dib.Height);

@@ -1,6 +1,7 @@
 #include "ui/ImgList.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/IcoImage.h"
 #include "rtl/Exceptions.h"
 #include "ui/GraphicsBitmap.h"
 #include "ui/GraphicsCanvas.h"
@@ -89,15 +90,11 @@ QImage IconPixels(TIcon* Icon, int W, int H) {
                 BestScore = Score;
             }
         }
-        if (Best->IsPng)
-            return QImage::fromData(Best->Png.data(), static_cast<int>(Best->Png.size()))
-                .convertToFormat(QImage::Format_ARGB32);
-        const std::vector<uint32_t> Px = IconEntryToArgb32(*Best);
-        QImage Out(Best->Width, Best->Height, QImage::Format_ARGB32);
-        for (int Y = 0; Y < Best->Height; ++Y)
-            std::memcpy(Out.scanLine(Y), Px.data() + static_cast<size_t>(Y) * Best->Width,
-                        static_cast<size_t>(Best->Width) * 4);
-        return Out;
+        try {
+            return IconEntryImage(*Best);
+        } catch (const EReadError&) {
+            return {};
+        }
     }
     ICONINFO Info;
     if (!Icon->Handle() || !GetIconInfo(Icon->Handle(), &Info)) return {};

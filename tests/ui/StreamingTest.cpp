@@ -72,6 +72,8 @@ protected:
             },
             [this](TStream& S) { S.WriteBuffer(Blob.data(), static_cast<int64_t>(Blob.size())); },
             !Blob.empty());
+        // An old property nobody reads any more: its value is skipped.
+        Filer.DefineProperty("Legacy", nullptr, nullptr, false);
     }
     void Loaded() override {
         TComponent::Loaded();
@@ -185,5 +187,76 @@ TEST(Streaming, MalformedStreamsAreRejected) {
         FAIL();
     } catch (const EReadError& E) {
         EXPECT_STREQ(E.what(), "Property Lobel does not exist");
+    }
+}
+
+namespace {
+
+void PutStr(std::string& Out, const std::string& Value) {
+    for (int I = 0; I < 4; ++I) Out += static_cast<char>((Value.size() >> (8 * I)) & 0xFF);
+    Out += Value;
+}
+
+// A root TStreamed stream: Properties are the bytes of its property records.
+std::string RootStream(const std::string& Properties, const std::string& Children) {
+    std::string Out = "LVX1";
+    PutStr(Out, "TStreamed");
+    PutStr(Out, "Root");
+    Out += Properties;
+    PutStr(Out, "");
+    Out += Children;
+    PutStr(Out, "");
+    return Out;
+}
+
+// Depth children, each inside the one before.
+std::string NestedChildren(int Depth) {
+    std::string Out;
+    for (int I = 0; I < Depth; ++I) {
+        PutStr(Out, "TStreamed");
+        PutStr(Out, "C");
+        PutStr(Out, "");
+    }
+    for (int I = 0; I < Depth; ++I) PutStr(Out, "");
+    return Out;
+}
+
+// The skipped property holding Depth lists, each inside the one before.
+std::string NestedLists(int Depth) {
+    std::string Out;
+    PutStr(Out, "Legacy");
+    Out += std::string(static_cast<size_t>(Depth), static_cast<char>(vaList));
+    Out += std::string(static_cast<size_t>(Depth), static_cast<char>(vaNull));
+    return Out;
+}
+
+int Nesting(TComponent& C) { return C.ComponentCount() == 0 ? 0 : 1 + Nesting(*C.Components(0)); }
+
+} // namespace
+
+TEST(Streaming, NestingIsBoundedNotRecursedWithoutLimit) {
+    struct TCase {
+        const char* Name;
+        std::string Stream;
+        bool Ok;
+        int Children;
+    };
+    const TCase Cases[] = {
+        {"children of a real form", RootStream("", NestedChildren(20)), true, 20},
+        {"lists of a real form", RootStream(NestedLists(20), ""), true, 0},
+        {"children nested without end", RootStream("", NestedChildren(200000)), false, 0},
+        {"lists nested without end", RootStream(NestedLists(200000), ""), false, 0},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TStringStream S(C.Stream);
+        TStreamed Dst(nullptr);
+        if (C.Ok) {
+            TReader(S).ReadRootComponent(&Dst);
+            EXPECT_EQ(S.Position(), S.Size());
+            EXPECT_EQ(Nesting(Dst), C.Children);
+        } else {
+            EXPECT_THROW(TReader(S).ReadRootComponent(&Dst), EReadError);
+        }
     }
 }

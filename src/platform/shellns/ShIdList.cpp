@@ -27,7 +27,7 @@ void PutLength(uint8_t* P, size_t Length) {
 // Bytes of the items (without the terminator) of the first Count items; Count < 0: all.
 size_t ItemBytes(PCItemIDList List, int Count) {
     if (!List) return 0;
-    const uint8_t* P = List->abID;
+    const uint8_t* P = ILBytes(List);
     size_t Total = 0;
     for (int I = 0; Count < 0 || I < Count; ++I) {
         const uint16_t Length = ItemLength(P + Total);
@@ -40,8 +40,8 @@ size_t ItemBytes(PCItemIDList List, int Count) {
 PItemIDList Build(IMalloc* Malloc, PCItemIDList A, size_t ABytes, PCItemIDList B, size_t BBytes) {
     if (!Malloc) Malloc = SHGetMalloc();
     auto* P = static_cast<uint8_t*>(Malloc->Alloc(ABytes + BBytes + 2));
-    if (ABytes) std::memcpy(P, A->abID, ABytes);
-    if (BBytes) std::memcpy(P + ABytes, B->abID, BBytes);
+    if (ABytes) std::memcpy(P, ILBytes(A), ABytes);
+    if (BBytes) std::memcpy(P + ABytes, ILBytes(B), BBytes);
     PutLength(P + ABytes + BBytes, 0);
     return reinterpret_cast<PItemIDList>(P);
 }
@@ -59,15 +59,16 @@ size_t ILGetSize(PCItemIDList List) { return List ? ShIdListImpl::ItemBytes(List
 
 int ILGetCount(PCItemIDList List) {
     int Count = 0;
-    for (PCItemIDList P = List; P && ShIdListImpl::ItemLength(P->abID) != 0; P = ILGetNext(P)) ++Count;
+    for (PCItemIDList P = List; P && ShIdListImpl::ItemLength(ILBytes(P)) != 0; P = ILGetNext(P)) ++Count;
     return Count;
 }
 
-bool ILIsEmpty(PCItemIDList List) { return !List || ShIdListImpl::ItemLength(List->abID) == 0; }
+bool ILIsEmpty(PCItemIDList List) { return !List || ShIdListImpl::ItemLength(ILBytes(List)) == 0; }
 
 PCItemIDList ILGetNext(PCItemIDList List) {
     if (ILIsEmpty(List)) return nullptr;
-    return reinterpret_cast<PCItemIDList>(List->abID + ShIdListImpl::ItemLength(List->abID));
+    const uint8_t* P = ILBytes(List);
+    return reinterpret_cast<PCItemIDList>(P + ShIdListImpl::ItemLength(P));
 }
 
 PCItemIDList ILFindLastID(PCItemIDList List) {
@@ -100,7 +101,7 @@ void ILFree(PItemIDList List, IMalloc* Malloc) {
 bool ILIsEqualBytes(PCItemIDList A, PCItemIDList B) {
     if (!A || !B) return A == B;
     const size_t Size = ILGetSize(A);
-    return Size == ILGetSize(B) && std::memcmp(A->abID, B->abID, Size) == 0;
+    return Size == ILGetSize(B) && std::memcmp(ILBytes(A), ILBytes(B), Size) == 0;
 }
 
 PItemIDList ILCreateItem(TShItemKind Kind, std::string_view Name, IMalloc* Malloc) {
@@ -117,7 +118,7 @@ PItemIDList ILCreateItem(TShItemKind Kind, std::string_view Name, IMalloc* Mallo
 
 bool ILDecodeItem(PCItemIDList Item, TShItem& Out) {
     if (ILIsEmpty(Item)) return false;
-    const uint8_t* P = Item->abID;
+    const uint8_t* P = ILBytes(Item);
     const uint16_t Length = ShIdListImpl::ItemLength(P);
     if (Length < 3 || !ShIdListImpl::ValidKind(P[2])) return false;
     const auto Kind = static_cast<TShItemKind>(P[2]);

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-struct ITEMIDLIST {
-    uint8_t abID[2]; // the first item's length bytes; the list continues in memory
-};
+// Never defined: a list is only ever read as bytes (ILBytes), so no walk steps through a
+// struct's array bound.
+struct ITEMIDLIST;
 using PItemIDList = ITEMIDLIST*;
 using PCItemIDList = const ITEMIDLIST*;
 
@@ -49,6 +49,9 @@ struct TShItem {
     TShItemKind Kind = TShItemKind::File;
     std::string Name;
 };
+
+// The list's bytes, starting with the first item's little-endian length.
+inline const uint8_t* ILBytes(PCItemIDList List) { return reinterpret_cast<const uint8_t*>(List); }
 
 // Size in bytes including the terminator; 0 for no list.
 size_t ILGetSize(PCItemIDList List);

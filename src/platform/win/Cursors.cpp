@@ -1,9 +1,11 @@
 // Mouse cursors over Qt's cursor shapes and cursor files.
 #include "platform/win/Cursors.h"
 
+#include "platform/win/IcoImage.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowRecord.h"
+#include "rtl/Exceptions.h"
 
 #include <QCursor>
 #include <QFile>
@@ -71,10 +73,6 @@ bool IsBuiltInId(TCursor Id) {
     return Id <= crDefault && Id >= crSizeAll;
 }
 
-uint16_t ReadWord(const QByteArray& Data, int Offset) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(Data[Offset]) | (static_cast<uint8_t>(Data[Offset + 1]) << 8));
-}
-
 // The window whose cursor SetCursor changes: the capture window, else the one under the mouse.
 QWidget* CursorWidget() {
     HWND Wnd = GetCapture();
@@ -111,14 +109,21 @@ HCURSOR LoadCursorFromFile(const std::string& FileName) {
     if (!File.open(QIODevice::ReadOnly))
         return Arrow;
     const QByteArray Data = File.readAll();
-    // A cursor file: reserved 0, type 2, at least one entry whose directory entry holds the hot spot.
-    if (Data.size() < 22 || ReadWord(Data, 0) != 0 || ReadWord(Data, 2) != 2 || ReadWord(Data, 4) == 0)
+    QImage Image;
+    int HotX = 0;
+    int HotY = 0;
+    try {
+        const TIconFile Cursor = ReadIcon(reinterpret_cast<const uint8_t*>(Data.constData()), static_cast<size_t>(Data.size()));
+        if (Cursor.Type != IcoTypeCursor || Cursor.Entries.empty())
+            return Arrow;
+        // The first image, as the desktop shows cursors at one size.
+        const TIconEntry& Entry = Cursor.Entries.front();
+        Image = IconEntryImage(Entry);
+        HotX = std::min<int>(Entry.HotSpotX, Image.width() - 1);
+        HotY = std::min<int>(Entry.HotSpotY, Image.height() - 1);
+    } catch (const EReadError&) {
         return Arrow;
-    const QImage Image = QImage::fromData(Data, "CUR");
-    if (Image.isNull())
-        return Arrow;
-    const int HotX = std::min<int>(ReadWord(Data, 10), Image.width() - 1);
-    const int HotY = std::min<int>(ReadWord(Data, 12), Image.height() - 1);
+    }
     TCursorTable& T = Table();
     const HCURSOR Handle = T.NextHandle++;
     T.Cursors.emplace(Handle, QCursor(QPixmap::fromImage(Image), HotX, HotY));

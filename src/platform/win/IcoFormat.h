@@ -1,6 +1,6 @@
 // Icon (.ico) and cursor (.cur) files as plain data: the directory, each entry's colour image
-// with its 1-bit AND mask, and PNG-compressed entries (kept as their PNG bytes; decoding them is
-// the caller's business). Every size and offset is checked before it is used: a truncated or
+// with its 1-bit AND mask, and PNG-compressed entries (kept as their PNG bytes; IcoImage.h
+// decodes them). Every size and offset is checked before it is used: a truncated or
 // corrupt file raises EReadError with a clear message.
 #pragma once
 

@@ -86,7 +86,7 @@ int TRegistry::ReadBinaryData(const std::string& Name, void* Buffer, int Size) c
     std::vector<uint8_t> Bytes;
     if (Size <= 0 || !ReadBytes(Name, Bytes)) return 0;
     const int N = std::min(Size, static_cast<int>(Bytes.size()));
-    std::memcpy(Buffer, Bytes.data(), static_cast<size_t>(N));
+    if (N > 0) std::memcpy(Buffer, Bytes.data(), static_cast<size_t>(N));
     return N;
 }
 

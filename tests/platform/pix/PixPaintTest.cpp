@@ -122,3 +122,36 @@ TEST(PixPaint, ShrinkingAveragesTheCoveredPixels) {
         Pix_FreeBitmap(&B);
     }
 }
+
+TEST(PixPaint, ShrinkingInSeveralBandsMatchesOneBand) {
+    // 160 device rows make several bands, one per thread; painted again in strips of 8 rows,
+    // each strip is one band on the painting thread. Every pixel must agree.
+    for (int32_t Bits : {24, 32}) {
+        SCOPED_TRACE(Bits);
+        TBitmapHandleRecord B = PixTestBitmap(611, 397, Bits);
+        const TRect Dst(0, 0, 200, 160);
+        const uint32_t Old = Pix_SetDisplayMode(DISPLAYMODE_RESAMPLE | DISPLAYMODE_BICUBIC, DISPLAYMODE_RESAMPLE);
+        auto Paint = [&](int32_t StripRows) {
+            QImage Image(Dst.Width(), Dst.Height(), QImage::Format_RGB32);
+            Image.fill(0);
+            const HDC DC = CreateImageDC(&Image, TPoint(0, 0));
+            for (int32_t Top = 0; Top < Dst.Height(); Top += StripRows) {
+                const TRect Strip(0, Top, Dst.Width(), std::min(Top + StripRows, Dst.Height()));
+                EXPECT_EQ(Pix_PaintDC(DC, &B, nullptr, nullptr, &Dst, &Strip, PIX_SRCCOPY), PIX_SUCCESS);
+            }
+            DeleteDC(DC);
+            return Image;
+        };
+        const QImage Bands = Paint(Dst.Height());
+        const QImage Strips = Paint(8);
+        Pix_SetDisplayMode(~0u, Old);
+        Pix_FreeBitmap(&B);
+        int Differing = 0;
+        for (int Y = 0; Y < Dst.Height(); ++Y)
+            for (int X = 0; X < Dst.Width(); ++X) Differing += Bands.pixel(X, Y) != Strips.pixel(X, Y);
+        EXPECT_EQ(Differing, 0);
+        // Not a blank paint: the corners show the picture's own colours.
+        EXPECT_NE(Bands.pixel(0, 0) & 0xFFFFFF, 0u);
+        EXPECT_NE(Bands.pixel(199, 159), Bands.pixel(0, 0));
+    }
+}

@@ -1,0 +1,55 @@
+#include "BenchSupport.h"
+
+#include "ui/Application.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace BenchSupport {
+
+std::unique_ptr<QApplication> App;
+
+bool Quick() {
+    static const bool Value = [] {
+        const char* V = std::getenv("LUMIVEX_BENCH_QUICK");
+        return V && *V && std::strcmp(V, "0") != 0;
+    }();
+    return Value;
+}
+
+int Size(int Full, int Small) { return Quick() ? Small : Full; }
+
+void EnsureQtApplication() {
+    if (App) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int Argc = 1;
+    static char Name[] = "bench";
+    static char* Argv[] = {Name, nullptr};
+    App = std::make_unique<QApplication>(Argc, Argv);
+    Application->Initialize();
+}
+
+// Runs the benchmarks; in the quick mode each runs for as short a time as it allows. The Qt
+// application goes before this returns, while everything it uses still exists.
+int RunBenchmarks(int argc, char** argv) {
+    std::vector<char*> Args(argv, argv + argc);
+    static char MinTime[] = "--benchmark_min_time=0";
+    if (Quick()) Args.push_back(MinTime);
+    int Count = static_cast<int>(Args.size());
+    Args.push_back(nullptr);
+    benchmark::Initialize(&Count, Args.data());
+    if (benchmark::ReportUnrecognizedArguments(Count, Args.data())) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    App.reset();
+    return 0;
+}
+
+}  // namespace BenchSupport
+

@@ -1,0 +1,20 @@
+// What the benchmarks share: the quick mode that CI runs (every benchmark once, on small
+// inputs, to prove it still builds, runs and exits cleanly) and a Qt application that is
+// destroyed before the process exits.
+#pragma once
+
+namespace BenchSupport {
+
+// True when LUMIVEX_BENCH_QUICK is set to anything but "" or "0". Read before main, so that
+// benchmark registrations can use it.
+bool Quick();
+// Full, or Small in the quick mode: the size of a benchmark's input.
+int Size(int Full, int Small);
+// Creates the QApplication (offscreen when there is no display) and prepares the framework's
+// application object; the benchmark main destroys it after the last benchmark.
+void EnsureQtApplication();
+// Runs the registered benchmarks (with the quick mode's short run when it is on), then destroys
+// the Qt application. A benchmark with a main of its own ends it with this.
+int RunBenchmarks(int argc, char** argv);
+
+}  // namespace BenchSupport
