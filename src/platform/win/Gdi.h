@@ -900,6 +900,34 @@ inline constexpr int32_t SM_CYFOCUSBORDER = 84;
 // The classic metrics, from one fixed table (a 1024×768 screen); 0 for unknown indices.
 int32_t GetSystemMetrics(int32_t Index);
 
+// System settings. SPI_GETNONCLIENTMETRICS fills a NONCLIENTMETRICS (the classic sizes and the
+// fonts of captions, menus, the status bar and message boxes); SPI_GET/SETMENUANIMATION read a
+// BOOL through Param / take the new value as Param (our menus never animate; the setting is
+// kept for whoever reads it back). Unknown actions answer 0.
+inline constexpr UINT SPI_GETNONCLIENTMETRICS = 0x0029;
+inline constexpr UINT SPI_GETMENUANIMATION = 0x1002;
+inline constexpr UINT SPI_SETMENUANIMATION = 0x1003;
+inline constexpr UINT SPIF_UPDATEINIFILE = 0x0001;
+inline constexpr UINT SPIF_SENDCHANGE = 0x0002;
+struct NONCLIENTMETRICS {
+    UINT cbSize = sizeof(NONCLIENTMETRICS);
+    int32_t iBorderWidth = 0;
+    int32_t iScrollWidth = 0;
+    int32_t iScrollHeight = 0;
+    int32_t iCaptionWidth = 0;
+    int32_t iCaptionHeight = 0;
+    LOGFONT lfCaptionFont;
+    int32_t iSmCaptionWidth = 0;
+    int32_t iSmCaptionHeight = 0;
+    LOGFONT lfSmCaptionFont;
+    int32_t iMenuWidth = 0;
+    int32_t iMenuHeight = 0;
+    LOGFONT lfMenuFont;
+    LOGFONT lfStatusFont;
+    LOGFONT lfMessageFont;
+};
+BOOL SystemParametersInfo(UINT Action, UINT UiParam, void* Param, UINT WinIni);
+
 // Palettes change nothing on 32-bit surfaces; they keep their entries for the callers that
 // read them back.
 HPALETTE CreatePalette(const LOGPALETTE& Palette);
