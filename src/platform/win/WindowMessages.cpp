@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QThread>
 
 #include <cstdio>
@@ -188,7 +189,28 @@ void DispatchWindowMessage(HWND Wnd, TMessage& Message) {
     }
 }
 
+namespace WindowMessagesImpl {
+
+// The range RemovePendingMessages is dropping (First > Last: none).
+UINT DropFirst = 1, DropLast = 0;
+
+}  // namespace WindowMessagesImpl
+
+void RemovePendingMessages(UINT First, UINT Last) {
+    using namespace WindowMessagesImpl;
+    const UINT OldFirst = DropFirst, OldLast = DropLast;
+    DropFirst = First;
+    DropLast = Last;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    DropFirst = OldFirst;
+    DropLast = OldLast;
+}
+
 bool DispatchQueuedMessage(HWND Wnd, TMessage& Message) {
+    using namespace WindowMessagesImpl;
+    if (Message.Msg >= DropFirst && Message.Msg <= DropLast)
+        return true;
     if (MessageQueueHook) {
         bool Handled = false;
         try {
@@ -332,6 +354,9 @@ void DefWindowProc(HWND Wnd, TMessage& Message) {
         break;
     case WM_SYSCOMMAND:
         DefaultSysCommand(Wnd, Message);
+        break;
+    case WM_SETREDRAW:
+        SetWindowRedraw(Wnd, Message.WParam != 0);
         break;
     default:
         break;
