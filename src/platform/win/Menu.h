@@ -134,6 +134,10 @@ HHOOK SetWindowsHookEx(int32_t IdHook, HOOKPROC Proc);
 BOOL UnhookWindowsHookEx(HHOOK Hook);
 LRESULT CallNextHookEx(HHOOK Hook, int32_t Code, WPARAM WParam, LPARAM LParam);
 
+// The upper-case mnemonic of an item's text ("&File" gives 'F'; "&&" is a plain "&"; the
+// shortcut part after a tab does not count), or 0.
+char MenuMnemonic(const std::string& Text);
+
 // The system's look of a plain item, also the default of owner-drawn ones: measures Text (caption
 // and shortcut after a tab) in the DC's font, and draws it with its check mark, submenu arrow or
 // separator line in the state (ODS_ bits). TopLevel: a menu bar item. DrawCheck off leaves the

@@ -43,9 +43,6 @@ void BarProc(HWND Wnd, TMessage& Message) {
         PaintMenuWindow(Wnd, Menu, TrackedSelection(Menu), OwnerOfBarWindow(Wnd), true);
         break;
     }
-    case WM_ERASEBKGND:
-        Message.Result = 1;
-        break;
     case WM_SIZE:
         LayoutBar(Wnd);
         InvalidateRect(Wnd, nullptr, 0);
@@ -55,11 +52,8 @@ void BarProc(HWND Wnd, TMessage& Message) {
         if (Index >= 0) TrackBarItem(Wnd, Index, true, false);
         break;
     }
-    case WM_CAPTURECHANGED:
-        MenuCaptureLost();
-        break;
     default:
-        DefWindowProc(Wnd, Message);
+        MenuWindowDefault(Wnd, Message);
     }
 }
 
@@ -133,6 +127,6 @@ BOOL TrackMenuBar(HWND Wnd, UINT Key) {
     }
     const char Wanted = static_cast<char>(Key < 0x80 ? std::toupper(static_cast<int>(Key)) : 0);
     for (size_t I = 0; I < Rec->Items.size(); ++I)
-        if (Wanted && MnemonicOf(Rec->Items[I].Text) == Wanted) return TrackBarItem(Bar, static_cast<int32_t>(I), true, true);
+        if (Wanted && MenuMnemonic(Rec->Items[I].Text) == Wanted) return TrackBarItem(Bar, static_cast<int32_t>(I), true, true);
     return 0;
 }

@@ -67,7 +67,8 @@ HWND OwnerOfBarWindow(HWND BarWindow);
 int32_t TrackedSelection(HMENU Menu);
 void MenuCaptureLost();
 BOOL TrackBarItem(HWND BarWindow, int32_t Index, bool Open, bool SelectFirst);
-// The upper-case mnemonic of an item's caption ("&File" -> 'F'), or 0.
-char MnemonicOf(const std::string& Text);
+// The messages every menu window handles alike (no background erasing; the loss of the capture
+// ends the loop), then the default processing.
+void MenuWindowDefault(HWND Wnd, TMessage& Message);
 
 }  // namespace MenuImpl

@@ -8,13 +8,17 @@
 #include "platform/win/Window.h"
 #include "platform/win/WindowSurface.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <optional>
 
 namespace MenuImpl {
 
@@ -24,18 +28,6 @@ struct TLevel {
     bool Bar = false;
     int32_t Selected = -1;
 };
-
-char MnemonicOf(const std::string& Text) {
-    for (size_t I = 0; I + 1 < Text.size() && Text[I] != '\t'; ++I) {
-        if (Text[I] != '&') continue;
-        if (Text[I + 1] == '&') {
-            ++I;
-            continue;
-        }
-        return static_cast<char>(std::toupper(static_cast<unsigned char>(Text[I + 1])));
-    }
-    return 0;
-}
 
 TRect ScreenArea(TPoint P) {
     QScreen* S = QGuiApplication::screenAt(QPoint(P.X, P.Y));
@@ -66,6 +58,10 @@ public:
     }
     bool Running = true;
 
+    // Takes a message of the loop's input: the filter hooks, then the navigation. False for
+    // messages that are not mouse or key input.
+    bool Filter(HWND Wnd, TMessage& Message);
+
     int32_t SelectedIn(HMENU Menu) const {
         for (const TLevel& L : Levels)
             if (L.Menu == Menu) return L.Selected;
@@ -87,7 +83,6 @@ public:
     void SwitchBarItem(int32_t Index, bool SelectFirst);
 
 private:
-    bool Filter(HWND Wnd, TMessage& Message);
     void HandleMouse(const MSG& Msg);
     void HandleKey(const MSG& Msg);
     void HandleChar(size_t Level, char32_t Char);
@@ -108,11 +103,8 @@ TMenuEntry* EntryAt(HMENU Menu, int32_t Index) {
 
 // ---- Drop-down windows ----
 
-void DropDownProc(HWND Wnd, HMENU Menu, TMessage& Message) {
+void MenuWindowDefault(HWND Wnd, TMessage& Message) {
     switch (Message.Msg) {
-    case WM_PAINT:
-        PaintMenuWindow(Wnd, Menu, TrackedSelection(Menu), ActiveTracker ? ActiveTracker->Owner : 0, false);
-        break;
     case WM_ERASEBKGND:
         Message.Result = 1;
         break;
@@ -122,6 +114,13 @@ void DropDownProc(HWND Wnd, HMENU Menu, TMessage& Message) {
     default:
         DefWindowProc(Wnd, Message);
     }
+}
+
+void DropDownProc(HWND Wnd, HMENU Menu, TMessage& Message) {
+    if (Message.Msg == WM_PAINT)
+        PaintMenuWindow(Wnd, Menu, TrackedSelection(Menu), ActiveTracker ? ActiveTracker->Owner : 0, false);
+    else
+        MenuWindowDefault(Wnd, Message);
 }
 
 // Creates Menu's drop-down at its laid-out size: at At (aligned by TPM_ flags), kept on the
@@ -243,14 +242,16 @@ void TMenuTracker::CloseLevelsFrom(size_t Level) {
 }
 
 void TMenuTracker::Execute(size_t Level, int32_t Index) {
-    const TMenuEntry* E = EntryAt(Levels[Level].Menu, Index);
-    if (!E || E->IsSeparator()) return;
+    const TMenuEntry* Found = EntryAt(Levels[Level].Menu, Index);
+    if (!Found || Found->IsSeparator()) return;
+    // A copy: the owner may change the menu while it hears of the selection.
+    const TMenuEntry E = *Found;
     Select(Level, Index, false);
-    if (E->SubMenu) {
+    if (E.SubMenu) {
         OpenSubMenu(Level, true);
         return;
     }
-    if (E->IsEnabled()) End(E->Id);
+    if (E.IsEnabled()) End(E.Id);
 }
 
 void TMenuTracker::SwitchBarItem(int32_t Index, bool SelectFirst) {
@@ -281,7 +282,10 @@ void TMenuTracker::HandleMouse(const MSG& Msg) {
     const auto [LevelIndex, Index] = HitTest(P);
     const bool Outside = LevelIndex < 0;
     const size_t Level = Outside ? 0 : static_cast<size_t>(LevelIndex);
-    const TMenuEntry* E = Outside ? nullptr : EntryAt(Levels[Level].Menu, Index);
+    // A copy: the owner may change the menu while it hears of the selection.
+    const TMenuEntry* Found = Outside ? nullptr : EntryAt(Levels[Level].Menu, Index);
+    const std::optional<TMenuEntry> Entry = Found ? std::optional<TMenuEntry>(*Found) : std::nullopt;
+    const TMenuEntry* E = Entry ? &*Entry : nullptr;
     const bool OnBar = !Outside && Levels[Level].Bar;
     switch (Msg.message) {
     case WM_MOUSEMOVE:
@@ -332,7 +336,7 @@ void TMenuTracker::HandleChar(size_t Level, char32_t Char) {
     if (!Rec) return;
     std::vector<int32_t> Matches;
     for (size_t I = 0; I < Rec->Items.size(); ++I)
-        if (MnemonicOf(Rec->Items[I].Text) == Wanted) Matches.push_back(static_cast<int32_t>(I));
+        if (MenuMnemonic(Rec->Items[I].Text) == Wanted) Matches.push_back(static_cast<int32_t>(I));
     if (Matches.size() == 1) {
         Execute(Level, Matches[0]);
         return;
@@ -427,8 +431,33 @@ bool TMenuTracker::Filter(HWND Wnd, TMessage& Message) {
     return true;
 }
 
+// Keys that Qt gives straight to a widget of a standard control (past the message queue) go
+// to the loop as well, as key messages of the focus window.
+class TMenuKeyFilter : public QObject {
+public:
+    explicit TMenuKeyFilter(TMenuTracker& ATracker) : FTracker(ATracker) {}
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if ((Event->type() != QEvent::KeyPress && Event->type() != QEvent::KeyRelease) || !Watched->isWidgetType())
+            return false;
+        const auto* Key = static_cast<const QKeyEvent*>(Event);
+        const UINT Vk = QtKeyToVK(Key->key(), (Key->modifiers() & Qt::KeypadModifier) != 0);
+        const bool Down = Event->type() == QEvent::KeyPress;
+        const bool System = (Key->modifiers() & Qt::AltModifier) || Vk == VK_MENU || Vk == VK_F10;
+        TMessage Message{Down ? (System ? WM_SYSKEYDOWN : WM_KEYDOWN) : (System ? WM_SYSKEYUP : WM_KEYUP), Vk, 0, 0};
+        if (Vk != 0) FTracker.Filter(GetFocus(), Message);
+        return true;
+    }
+
+private:
+    TMenuTracker& FTracker;
+};
+
 UINT TMenuTracker::Run() {
     ActiveTracker = this;
+    TMenuKeyFilter Keys(*this);
+    QCoreApplication::instance()->installEventFilter(&Keys);
     const TMessageQueueHook Previous = MessageQueueHook;
     MessageQueueHook = [this, Previous](HWND Wnd, TMessage& Message) {
         if (Filter(Wnd, Message)) return true;
@@ -442,6 +471,7 @@ UINT TMenuTracker::Run() {
         Loop = nullptr;
     }
     MessageQueueHook = Previous;
+    QCoreApplication::instance()->removeEventFilter(&Keys);
     Closing = true;
     if (GetCapture() && Owns(GetCapture())) ReleaseCapture();
     CloseLevelsFrom(BarMode ? 1 : 0);
@@ -491,6 +521,18 @@ BOOL TrackBarItem(HWND BarWindow, int32_t Index, bool Open, bool SelectFirst) {
 }  // namespace MenuImpl
 
 using namespace MenuImpl;
+
+char MenuMnemonic(const std::string& Text) {
+    for (size_t I = 0; I + 1 < Text.size() && Text[I] != '\t'; ++I) {
+        if (Text[I] != '&') continue;
+        if (Text[I + 1] == '&') {
+            ++I;
+            continue;
+        }
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(Text[I + 1])));
+    }
+    return 0;
+}
 
 BOOL TrackPopupMenu(HMENU Menu, UINT Flags, int32_t X, int32_t Y, HWND Owner) {
     if (ActiveTracker || !IsMenu(Menu) || !IsWindow(Owner)) return 0;

@@ -8,7 +8,10 @@
 
 #include "WindowTestSupport.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -242,6 +245,22 @@ TEST(Menus, EnterAndMnemonicsChoose) {
         EXPECT_EQ(static_cast<UINT>(TrackPopupMenu(M.Menu, TPM_RETURNCMD, 100, 50, Owner)), C.Chosen);
         EXPECT_TRUE(DropDowns().empty());
     }
+}
+
+TEST(Menus, KeysOfQtWidgetsReachTheLoop) {
+    TRecordingOwner Owner;
+    TSampleMenu M;
+    // A plain Qt widget (a standard control's) gets its keys from Qt, not from the queue.
+    QLineEdit Edit;
+    InsideLoop([&Edit] {
+        for (int Key : {Qt::Key_Down, Qt::Key_A, Qt::Key_Return}) {
+            QKeyEvent Press(QEvent::KeyPress, Key, Qt::NoModifier, Key == Qt::Key_A ? "a" : "");
+            QCoreApplication::sendEvent(&Edit, &Press);
+        }
+    });
+    // Down selects Alpha, "a" (its mnemonic) chooses it; the widget saw none of the keys.
+    EXPECT_EQ(TrackPopupMenu(M.Menu, TPM_RETURNCMD, 100, 50, Owner), 1);
+    EXPECT_TRUE(Edit.text().isEmpty());
 }
 
 TEST(Menus, MouseChoosesAndAClickOutsideCloses) {
