@@ -9,7 +9,6 @@
 
 #include <QIcon>
 #include <QImage>
-#include <QMenuBar>
 #include <QPixmap>
 #include <QWidget>
 #include "ui/Screen.h"
@@ -203,8 +202,6 @@ void TCustomForm::DestroyWnd() {
             if (Child->FFormStyle == fsMDIChild && Child->HandleAllocated() && GetParent(Child->FHandle) == FClientHandle)
                 Child->DestroyHandle();
     FClientHandle = 0;
-    delete FMenuBar;
-    FMenuBar = nullptr;
     if (FActive) SetActive(false);
     TCustomForm* Main = MDIParentForm();
     TScrollingWinControl::DestroyWnd();
@@ -468,6 +465,8 @@ void TCustomForm::Dispatch(TMessage& Message) {
             PlaceMenuBar();
             TScrollingWinControl::Dispatch(Message);
             break;
-        default: TScrollingWinControl::Dispatch(Message);
+        default:
+            if (FMenu && FMenu->DispatchMenuMessage(Message)) break;
+            TScrollingWinControl::Dispatch(Message);
     }
 }

@@ -8,7 +8,6 @@
 
 #include <vector>
 
-class QMenuBar;
 class TIcon;
 class TMainMenu;
 
@@ -83,9 +82,10 @@ public:
     // starts below it). Rebuilt when the menu's items change; cleared when the menu is freed.
     TMainMenu* Menu() const { return FMenu; }
     void SetMenu(TMainMenu* Value);
-    // The Qt menu bar showing Menu, or null (no menu, or no window yet).
-    QMenuBar* MenuBar() const { return FMenuBar; }
-    // Builds the menu bar again from Menu's items (the menu calls it when they change).
+    // The menu bar window showing Menu (a child window across the top of the form, painted and
+    // tracked by the menu layer), or 0 (no menu, or no window yet).
+    HWND MenuBar() const;
+    // Shows Menu's items again in the bar (the menu calls it when they change).
     void RefreshMenuBar();
     TRect ClientRect() const override;
 
@@ -164,8 +164,6 @@ private:
     TCanvas* FCanvas = nullptr;
     TIcon* FIcon = nullptr;
     TMainMenu* FMenu = nullptr;
-    QMenuBar* FMenuBar = nullptr;
-    int FMenuBarHeight = 0;
 };
 
 class TForm : public TCustomForm {

@@ -1,11 +1,9 @@
-// A form's menu bar: a Qt menu bar across the top of the form's window, built from the form's
-// TMainMenu. The client area (and so the alignment of the controls) starts below it.
+// A form's menu bar: the menu layer's bar window across the top of the form's window, showing
+// the form's TMainMenu. The client area (and so the alignment of the controls) starts below it.
 #include "ui/Form.h"
 
+#include "platform/win/Menu.h"
 #include "ui/Menus.h"
-
-#include <QMenuBar>
-#include <QWidget>
 
 #include <algorithm>
 
@@ -24,34 +22,24 @@ void TCustomForm::SetMenu(TMainMenu* Value) {
 }
 
 void TCustomForm::RefreshMenuBar() {
-    if (FMenuBar) {
-        // The old bar may be running the handler that changed the menu: it goes once that is over.
-        FMenuBar->hide();
-        FMenuBar->deleteLater();
-        FMenuBar = nullptr;
-    }
     if (!FHandle || HasState(csDestroying)) return;
-    if (FMenu) {
-        FMenuBar = FMenu->BuildQtMenuBar();
-        FMenuBar->setParent(GetWindowWidget(FHandle));
-        FMenuBarHeight = FMenuBar->sizeHint().height();
-        PlaceMenuBar();
-        FMenuBar->show();
-    }
+    if (FMenu) FMenu->UpdateItems();
+    ::SetMenu(FHandle, FMenu ? FMenu->Handle() : 0);
+    PlaceMenuBar();
     Realign();
 }
 
-int TCustomForm::MenuBarHeight() const { return FMenuBar ? FMenuBarHeight : 0; }
+HWND TCustomForm::MenuBar() const { return FHandle ? GetMenuBarWindow(FHandle) : 0; }
+
+int TCustomForm::MenuBarHeight() const { return FHandle ? GetMenuBarHeight(FHandle) : 0; }
 
 void TCustomForm::PlaceMenuBar() {
-    if (!FMenuBar) return;
+    const HWND Bar = MenuBar();
+    if (!Bar) return;
     TRect Full;
     GetClientRect(FHandle, Full);
-    TPoint Origin{0, 0};
-    ::ClientToScreen(FHandle, Origin);
-    const QPoint Inside = GetWindowWidget(FHandle)->mapFromGlobal(QPoint(Origin.X, Origin.Y));
-    FMenuBar->setGeometry(Inside.x(), Inside.y(), Full.Width(), MenuBarHeight());
-    FMenuBar->raise();
+    SetWindowPos(Bar, HWND_TOP, 0, 0, Full.Width(), MenuBarHeight(), SWP_NOACTIVATE);
+    DrawMenuBar(FHandle);
 }
 
 TRect TCustomForm::ClientRect() const {

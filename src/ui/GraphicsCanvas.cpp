@@ -23,7 +23,8 @@ TCanvas::~TCanvas() {
 }
 
 HDC TCanvas::Handle() {
-    RequiredState(csHandleValid);
+    // Whoever draws on the handle directly draws with the canvas's tools.
+    RequiredState(csHandleValid | csPenValid | csBrushValid | csFontValid);
     return FHandle;
 }
 

@@ -45,7 +45,8 @@ public:
     ~TCanvas() override;
     const char* ClassName() const override { return "TCanvas"; }
 
-    // The device context; a canvas that makes its own (a bitmap's) makes it here.
+    // The device context, with the canvas's pen, brush and font selected into it; a canvas
+    // that makes its own (a bitmap's) makes it here.
     HDC Handle();
     // Uses DC (not owned) from now on; 0 detaches the canvas from its DC.
     void SetHandle(HDC Value);

@@ -2,6 +2,7 @@
 #include "ui/Menus.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/Menu.h"
 #include "ui/Form.h"
 #include "ui/GraphicsBitmap.h"
 #include "ui/GraphicsCanvas.h"
@@ -16,12 +17,6 @@ uint32_t NextCommand() {
     static std::atomic<uint32_t> Counter{0};
     return ++Counter;
 }
-
-// Sizes of the default look.
-constexpr int ItemMargin = 4;
-constexpr int MarkWidth = 20;      // room for a check mark or picture at the left
-constexpr int ShortCutGap = 24;    // between caption and shortcut text
-constexpr int LineHeight = 8;      // a separator
 
 }  // namespace MenusImpl
 
@@ -110,6 +105,12 @@ void TMenuItem::SetBitmap(TBitmap* Value) {
 }
 
 bool TMenuItem::HasBitmap() const { return FBitmap && !FBitmap->Empty(); }
+
+void TMenuItem::SetBreak(TMenuBreak Value) {
+    if (FBreak == Value) return;
+    FBreak = Value;
+    Changed();
+}
 
 void TMenuItem::SetImageIndex(int Value) {
     if (FImageIndex == Value) return;
@@ -205,17 +206,20 @@ TOwnerDrawState TMenuItem::DrawState(bool Selected) const {
     return State;
 }
 
+bool TMenuItem::IsTopLevel() const {
+    const TMenu* Menu = GetParentMenu();
+    return Menu && FParent == Menu->Items() && dynamic_cast<const TMainMenu*>(Menu);
+}
+
+std::string TMenuItem::HandleText() const {
+    return FShortCut == scNone ? FCaption : FCaption + '\t' + ShortCutToText(FShortCut);
+}
+
 void TMenuItem::MeasureItem(TCanvas* ACanvas, int& Width, int& Height) {
-    using namespace MenusImpl;
-    if (IsLine()) {
-        Width = 0;
-        Height = LineHeight;
-    } else {
-        const std::string Text = StripHotkey(FCaption);
-        Width = MarkWidth + ACanvas->TextWidth(Text) + 2 * ItemMargin;
-        if (FShortCut != scNone) Width += ShortCutGap + ACanvas->TextWidth(ShortCutToText(FShortCut));
-        Height = std::max(ACanvas->TextHeight("Ag") + 2 * ItemMargin, MarkWidth);
-    }
+    const TSize Size = MeasureMenuItemText(ACanvas->Handle(), HandleText(), IsLine() ? MFT_SEPARATOR : MFT_STRING,
+                                           IsTopLevel());
+    Width = Size.cx;
+    Height = Size.cy;
     if (OnMeasureItem) OnMeasureItem(this, ACanvas, Width, Height);
 }
 
@@ -229,53 +233,20 @@ void TMenuItem::AdvancedDrawItem(TCanvas* ACanvas, TRect ARect, TOwnerDrawState 
 }
 
 void TMenuItem::DrawDefault(TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState State, bool TopLevel) {
-    using namespace MenusImpl;
-    const bool Selected = (State & odSelected) != 0;
-    ACanvas->Brush()->SetColor(Selected ? clHighlight : clMenu);
-    ACanvas->FillRect(ARect);
-    if (IsLine()) {
-        const int Y = ARect.Top + ARect.Height() / 2;
-        ACanvas->Pen()->SetColor(clBtnShadow);
-        ACanvas->MoveTo(ARect.Left + 1, Y - 1);
-        ACanvas->LineTo(ARect.Right - 1, Y - 1);
-        ACanvas->Pen()->SetColor(clBtnHighlight);
-        ACanvas->MoveTo(ARect.Left + 1, Y);
-        ACanvas->LineTo(ARect.Right - 1, Y);
-        return;
-    }
-    const TColor TextColor = (State & odDisabled) ? clGrayText : Selected ? clHighlightText : clMenuText;
-    const int Left = TopLevel ? ARect.Left + ItemMargin : ARect.Left + MarkWidth + ItemMargin;
-    if (!TopLevel) {
-        TMenu* Menu = GetParentMenu();
-        if (HasBitmap()) {
-            ACanvas->Draw(ARect.Left + 2, ARect.Top + (ARect.Height() - FBitmap->Height()) / 2, FBitmap);
-        } else if (Menu && Menu->Images() && FImageIndex >= 0) {
-            Menu->Images()->Draw(ACanvas, ARect.Left + 2, ARect.Top + (ARect.Height() - Menu->Images()->Height()) / 2,
-                                 FImageIndex, FEnabled);
-        } else if (FChecked) {
-            // A square mark for check items, a round one for radio items.
-            const int S = 6, X = ARect.Left + (MarkWidth - S) / 2, Y = ARect.Top + (ARect.Height() - S) / 2;
-            ACanvas->Brush()->SetColor(TextColor);
-            ACanvas->Pen()->SetColor(TextColor);
-            if (FRadioItem)
-                ACanvas->Ellipse(X, Y, X + S, Y + S);
-            else
-                ACanvas->FillRect(TRect(X, Y, X + S, Y + S));
-        }
-    }
-    ACanvas->Brush()->SetStyle(bsClear);
-    ACanvas->Font()->SetColor(TextColor);
-    TFontStyles Style = ACanvas->Font()->Style();
+    TMenu* Menu = GetParentMenu();
+    const bool Images = !TopLevel && Menu && Menu->Images() && FImageIndex >= 0;
+    const bool Picture = !TopLevel && (HasBitmap() || Images);
+    UINT Type = IsLine() ? MFT_SEPARATOR : MFT_STRING;
+    if (FRadioItem) Type |= MFT_RADIOCHECK;
+    const TFontStyles Style = ACanvas->Font()->Style();
     if (FDefault) ACanvas->Font()->SetStyle(Style + TFontStyles{fsBold});
-    const std::string Text = StripHotkey(FCaption);
-    const int Y = ARect.Top + (ARect.Height() - ACanvas->TextHeight(Text)) / 2;
-    ACanvas->TextOut(Left, Y, Text);
-    if (FShortCut != scNone && !TopLevel) {
-        const std::string Keys = ShortCutToText(FShortCut);
-        ACanvas->TextOut(ARect.Right - ItemMargin - ACanvas->TextWidth(Keys), Y, Keys);
-    }
+    DrawMenuItemText(ACanvas->Handle(), ARect, HandleText(), Type, State, TopLevel, Count() > 0, !Picture);
     ACanvas->Font()->SetStyle(Style);
-    ACanvas->Brush()->SetStyle(bsSolid);
+    if (HasBitmap() && Picture)
+        ACanvas->Draw(ARect.Left + 2, ARect.Top + (ARect.Height() - FBitmap->Height()) / 2, FBitmap);
+    else if (Images)
+        Menu->Images()->Draw(ACanvas, ARect.Left + 2, ARect.Top + (ARect.Height() - Menu->Images()->Height()) / 2,
+                             FImageIndex, FEnabled);
 }
 
 // ---- TMenu ----
@@ -287,6 +258,7 @@ TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TMenu::~TMenu() {
+    DestroyHandle();
     TMenuItem* Root = FItems;
     FItems = nullptr;
     Root->FMenu = nullptr;
@@ -295,8 +267,17 @@ TMenu::~TMenu() {
 
 void TMenu::ItemChanged() {
     if (HasState(csDestroying) || !FItems) return;
+    UpdateItems();
     if (OnChange) OnChange(this);
     MenuChanged();
+}
+
+void TMenu::UpdateItems() {
+    // An open menu keeps its handle; it is made again once the menu has closed.
+    if (IsMenuLoopActive())
+        FHandleStale = true;
+    else
+        DestroyHandle();
 }
 
 void TMenu::SetImages(TCustomImageList* Value) {
@@ -323,7 +304,10 @@ namespace MenusImpl {
 TMenuItem* FindIn(TMenuItem* Parent, uint32_t Value, TMenu::TFindItemKind Kind) {
     for (int I = 0; I < Parent->Count(); ++I) {
         TMenuItem* Item = Parent->Items(I);
-        if (Kind == TMenu::fkCommand ? Item->Command() == Value : Item->GetShortCut() == Value) return Item;
+        const uint32_t Key = Kind == TMenu::fkCommand ? Item->Command()
+                             : Kind == TMenu::fkHandle ? Item->Handle()
+                                                       : Item->GetShortCut();
+        if (Key == Value) return Item;
         if (TMenuItem* Found = FindIn(Item, Value, Kind)) return Found;
     }
     return nullptr;
@@ -332,7 +316,7 @@ TMenuItem* FindIn(TMenuItem* Parent, uint32_t Value, TMenu::TFindItemKind Kind) 
 }  // namespace MenusImpl
 
 TMenuItem* TMenu::FindItem(uint32_t Value, TFindItemKind Kind) const {
-    if (Kind == fkShortCut && Value == scNone) return nullptr;
+    if ((Kind == fkShortCut && Value == scNone) || (Kind == fkHandle && Value == 0)) return nullptr;
     return MenusImpl::FindIn(FItems, Value, Kind);
 }
 
@@ -386,9 +370,9 @@ std::vector<TWindowListEntry> MDIWindowList(TCustomForm* MDIForm) {
 
 // ---- TPopupMenu ----
 
-TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
+TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) { PopupList().Add(this); }
 
-TPopupMenu::~TPopupMenu() = default;
+TPopupMenu::~TPopupMenu() { PopupList().Remove(this); }
 
 void TPopupMenu::SetPopupComponent(TComponent* Value) {
     if (FPopupComponent == Value) return;

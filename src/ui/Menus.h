@@ -1,9 +1,12 @@
 // Menus: TMenuItem (a tree of items with captions, shortcuts, check marks, radio groups,
-// pictures and owner drawing), TMenu, TMainMenu (a form's menu: its shortcuts work from every
-// control of the form, and it can list the MDI children of its form) and TPopupMenu (shown at a
-// screen point). Items are shown through Qt menus built when a menu opens.
+// pictures, column breaks and owner drawing), TMenu, TMainMenu (a form's menu: its shortcuts work
+// from every control of the form, and it can list the MDI children of its form) and TPopupMenu
+// (shown at a screen point). A menu shows through its menu handle (platform/win/Menu.h): the
+// window that owns the open menu passes WM_MEASUREITEM, WM_DRAWITEM and WM_COMMAND to
+// DispatchMenuMessage, which measures, draws and clicks the items.
 #pragma once
 
+#include "platform/win/Messages.h"
 #include "platform/win/WinTypes.h"
 #include "ui/Component.h"
 #include "ui/Events.h"
@@ -14,8 +17,6 @@
 #include <string>
 #include <vector>
 
-class QMenu;
-class QMenuBar;
 class TBitmap;
 class TCanvas;
 class TControl;
@@ -54,6 +55,10 @@ using TMenuDrawItemEvent = std::function<void(TObject* Sender, TCanvas* ACanvas,
 using TAdvancedMenuDrawItemEvent =
     std::function<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, TOwnerDrawState State)>;
 
+// A column break: the item starts a new column of its drop-down (a new row of a menu bar),
+// mbBarBreak with a line between the columns.
+enum TMenuBreak : uint8_t { mbNone, mbBreak, mbBarBreak };
+
 // ---- TMenuItem ----
 class TMenuItem : public TComponent {
 public:
@@ -89,6 +94,10 @@ public:
     void SetImageIndex(int Value);
     const std::string& Hint() const { return FHint; }
     void SetHint(const std::string& Value) { FHint = Value; }
+    TMenuBreak Break() const { return FBreak; }
+    void SetBreak(TMenuBreak Value);
+    // The menu handle of the item's sub-items while its menu's handle exists (0 otherwise).
+    HMENU Handle() const { return FHandle; }
 
     // ---- The item tree ----
     int Count() const { return static_cast<int>(FItems.size()); }
@@ -120,7 +129,8 @@ public:
     // The size of the item: the default size, then OnMeasureItem.
     void MeasureItem(TCanvas* ACanvas, int& Width, int& Height);
     // Draws the item into ARect: OnAdvancedDrawItem when set, else OnDrawItem, else the
-    // default look. TopLevel: the item stands in a menu bar.
+    // default look (the system's, with the item's picture). TopLevel: the item stands in a menu
+    // bar.
     void AdvancedDrawItem(TCanvas* ACanvas, TRect ARect, TOwnerDrawState State, bool TopLevel);
     // The state an item is drawn in: odSelected when Selected, odChecked, odDisabled and
     // odGrayed when it cannot be chosen, odDefault, odNoAccel.
@@ -137,6 +147,10 @@ private:
     void InsertAt(int Index, TMenuItem* Item);
     void DrawDefault(TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState State, bool TopLevel);
     void UncheckGroup();
+    // Whether the item stands in a menu bar (a top-level item of a main menu).
+    bool IsTopLevel() const;
+    // The item's text as its menu handle holds it: the caption and, after a tab, the shortcut.
+    std::string HandleText() const;
 
     std::string FCaption;
     TShortCut FShortCut = scNone;
@@ -149,6 +163,8 @@ private:
     TBitmap* FBitmap = nullptr;
     int FImageIndex = -1;
     std::string FHint;
+    TMenuBreak FBreak = mbNone;
+    HMENU FHandle = 0;
     std::vector<TMenuItem*> FItems;
     TMenuItem* FParent = nullptr;
     TMenu* FMenu = nullptr;  // set on the root item only
@@ -173,33 +189,46 @@ public:
     bool OwnerDraw() const { return FOwnerDraw; }
     void SetOwnerDraw(bool Value);
 
-    enum TFindItemKind : uint8_t { fkCommand, fkShortCut };
-    // The first item (depth first, in menu order) with that command or shortcut, or null.
+    enum TFindItemKind : uint8_t { fkCommand, fkHandle, fkShortCut };
+    // The first item (depth first, in menu order) with that command, sub-item menu handle or
+    // shortcut, or null.
     TMenuItem* FindItem(uint32_t Value, TFindItemKind Kind) const;
     // When an item carries the shortcut: clicks it when it and its parents are enabled and
     // answers whether it was clicked. The first item with the shortcut takes it.
     bool IsShortCut(WORD Key, TShiftState Shift);
 
-    // Builds a Qt menu of Item's sub-items (the menu's items when Item is null), with
-    // submenus; choosing an entry clicks its item. The caller owns the result.
-    QMenu* BuildQtMenu(TMenuItem* Item = nullptr);
+    // The menu handle of the visible items (made on first use, made again after a change once
+    // no menu is open). Each item's command is its handle entry's id; with OwnerDraw the
+    // entries are owner-drawn.
+    HMENU Handle();
+    // Makes the handle again from the items on next use (once an open menu has closed).
+    void UpdateItems();
+    // Handles the messages the window that owns the open menu receives for it: WM_COMMAND
+    // clicks the item; WM_MEASUREITEM and WM_DRAWITEM (ODT_MENU) measure and draw it on a canvas
+    // with the menu font. Returns false for messages about other menus' items.
+    virtual bool DispatchMenuMessage(TMessage& Message);
 
     // Fired when an item of the menu changed (caption, state, sub-items).
     TNotifyEvent OnChange;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    // Adds entries to the Qt menu of Item after its sub-items (the MDI window list).
-    virtual void AddExtraEntries(TMenuItem* Item, QMenu* Menu) { (void)Item; (void)Menu; }
+    // Adds entries to the menu handle of Item after its sub-items (the MDI window list).
+    virtual void AddExtraEntries(TMenuItem* Item, HMENU Menu) { (void)Item; (void)Menu; }
     // Called after an item of the menu changed (OnChange has run).
     virtual void MenuChanged() {}
+    virtual bool IsPopup() const { return true; }
 
 private:
     friend class TMenuItem;
     void ItemChanged();
+    void FillHandle(TMenuItem* Parent, HMENU Menu);
+    void DestroyHandle();
     TMenuItem* FItems = nullptr;
     TCustomImageList* FImages = nullptr;
     bool FOwnerDraw = false;
+    HMENU FHandle = 0;
+    bool FHandleStale = false;
 };
 
 // The menu of a form. A main menu owned by a form is that form's menu: its shortcuts work
@@ -217,18 +246,19 @@ public:
     // brings that child to the front.
     TMenuItem* WindowMenu() const { return FWindowMenu; }
     void SetWindowMenu(TMenuItem* Value);
-    // Builds a Qt menu bar of the menu's visible items: an item with sub-items opens a menu
-    // (BuildQtMenu), one without is clicked when chosen. The caller owns the result.
-    QMenuBar* BuildQtMenuBar();
+    bool DispatchMenuMessage(TMessage& Message) override;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    void AddExtraEntries(TMenuItem* Item, QMenu* Menu) override;
+    void AddExtraEntries(TMenuItem* Item, HMENU Menu) override;
     void MenuChanged() override;
+    bool IsPopup() const override { return false; }
 
 private:
     friend class TCustomForm;
     TMenuItem* FWindowMenu = nullptr;
+    // The MDI children listed in the window menu, by entry.
+    std::vector<TCustomForm*> FWindowEntries;
     // The forms that show the menu as their menu bar.
     std::vector<TCustomForm*> FForms;
 };
@@ -252,7 +282,7 @@ public:
 
     // Fires OnPopup, shows the menu at the screen point (its top-left, top-right or top
     // centre there by Alignment) and returns when it has closed; the chosen item is clicked
-    // as the menu closes.
+    // through the WM_COMMAND the menu posts to PopupList's window as it closes.
     virtual void Popup(int X, int Y);
     // The control the menu was last shown for (set by whoever shows it).
     TComponent* PopupComponent() const { return FPopupComponent; }
@@ -279,6 +309,21 @@ private:
     TTrackButton FTrackButton = tbRightButton;
     int FHelpContext = 0;
 };
+
+// The popup menus that exist, and the window that owns them while they are open (made with the
+// first popup menu, gone with the last): it passes the menu messages it receives to each of them.
+class TPopupList {
+public:
+    HWND Window() const { return FWindow; }
+    void Add(TPopupMenu* Menu);
+    void Remove(TPopupMenu* Menu);
+
+private:
+    void WndProc(TMessage& Message);
+    HWND FWindow = 0;
+    std::vector<TPopupMenu*> FMenus;
+};
+TPopupList& PopupList();
 
 // Offers a key to the menus: those of Control's form (and of its MDI main form when it is an
 // MDI child), then the application's main form. Returns true when a menu item took it.

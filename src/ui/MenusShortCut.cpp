@@ -1,5 +1,6 @@
 // Shortcut values and their texts, and accelerator marks in captions.
 #include "platform/win/Input.h"
+#include "platform/win/Menu.h"
 #include "ui/Menus.h"
 
 #include <cctype>
@@ -127,14 +128,4 @@ std::string StripHotkey(const std::string& Text) {
     return Result;
 }
 
-char GetHotkey(const std::string& Text) {
-    for (size_t I = 0; I + 1 < Text.size(); ++I) {
-        if (Text[I] != '&') continue;
-        if (Text[I + 1] == '&') {
-            ++I;
-            continue;
-        }
-        return static_cast<char>(std::toupper(static_cast<unsigned char>(Text[I + 1])));
-    }
-    return 0;
-}
+char GetHotkey(const std::string& Text) { return MenuMnemonic(Text); }

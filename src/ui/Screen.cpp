@@ -1,7 +1,9 @@
 #include "ui/Screen.h"
 
+#include "platform/win/Gdi.h"
 #include "rtl/StringList.h"
 #include "ui/Form.h"
+#include "ui/GraphicsObjects.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -113,6 +115,15 @@ void TScreen::SetActiveForm(TCustomForm* Form) {
 }
 
 void TScreen::SetActiveControl(TWinControl* Control) { FActiveControl = Control; }
+
+TFont* TScreen::MenuFont() {
+    if (!FMenuFont) FMenuFont = std::make_unique<TFont>();
+    NONCLIENTMETRICS Metrics;
+    SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof(Metrics), &Metrics, 0);
+    const HFONT Font = CreateFontIndirect(Metrics.lfMenuFont);
+    FMenuFont->SetHandle(Font);
+    return FMenuFont.get();
+}
 
 TStringList& TScreen::Fonts() {
     if (!FFonts) {

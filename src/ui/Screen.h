@@ -10,6 +10,7 @@
 #include <vector>
 
 class TCustomForm;
+class TFont;
 class TStringList;
 class TWinControl;
 
@@ -55,6 +56,8 @@ public:
 
     // The installed font families, sorted.
     TStringList& Fonts();
+    // The system's menu font (the non-client metrics' menu font), read again on each call.
+    TFont* MenuFont();
 
     // One cursor for the whole application (crDefault: each control's own).
     TCursor Cursor() const { return FCursor; }
@@ -75,6 +78,7 @@ private:
     TCursor FCursor = crDefault;
     mutable std::vector<std::unique_ptr<TMonitor>> FMonitors;
     std::unique_ptr<TStringList> FFonts;
+    std::unique_ptr<TFont> FMenuFont;
 };
 
 extern TScreen* Screen;

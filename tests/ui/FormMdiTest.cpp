@@ -4,9 +4,7 @@
 #include "ui/Application.h"
 #include "ui/Menus.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
+#include "platform/win/Menu.h"
 
 #include <gtest/gtest.h>
 
@@ -93,19 +91,21 @@ TEST(FormMdi, MenuBarSitsAboveTheClientWindowAndListsTheChildren) {
     Window->Add(Arrange);
     Menu->SetWindowMenu(Window);
     F.Main->SetMenu(Menu);
-    ASSERT_NE(F.Main->MenuBar(), nullptr);
-    const int BarHeight = F.Main->MenuBar()->sizeHint().height();
+    ASSERT_NE(F.Main->MenuBar(), 0u);
+    const int BarHeight = GetMenuBarHeight(F.Main->Handle());
     TRect ClientWindow;
     GetWindowRect(F.Main->ClientHandle(), ClientWindow);
     TPoint Origin{0, 0};
     ClientToScreen(F.Main->Handle(), Origin);
     EXPECT_EQ(ClientWindow.Top - Origin.Y, BarHeight);
 
-    auto CheckedEntry = [&F]() -> std::string {
-        QMenu* Sub = F.Main->MenuBar()->actions().value(0)->menu();
-        if (!Sub) return "";
-        for (QAction* A : Sub->actions())
-            if (A->isChecked()) return A->text().toStdString();
+    auto WindowList = [&F] { return GetSubMenu(GetMenu(F.Main->Handle()), 0); };
+    auto CheckedEntry = [&]() -> std::string {
+        for (int I = 0; I < GetMenuItemCount(WindowList()); ++I) {
+            MENUITEMINFO Info;
+            GetMenuItemInfo(WindowList(), static_cast<UINT>(I), 1, Info);
+            if (Info.fState & MFS_CHECKED) return Info.dwTypeData;
+        }
         return "";
     };
     EXPECT_EQ(CheckedEntry(), "&3 C");
@@ -118,5 +118,5 @@ TEST(FormMdi, MenuBarSitsAboveTheClientWindowAndListsTheChildren) {
     Extra->AfterConstruction();
     EXPECT_EQ(CheckedEntry(), "&4 D");
     Extra->Free();
-    EXPECT_EQ(F.Main->MenuBar()->actions().value(0)->menu()->actions().size(), 5);  // Arrange, line, A, B, C
+    EXPECT_EQ(GetMenuItemCount(WindowList()), 5);  // Arrange, line, A, B, C
 }

@@ -4,10 +4,10 @@
 #include "ui/Application.h"
 #include "ui/Menus.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
+#include "platform/win/Input.h"
+#include "platform/win/Menu.h"
+
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -47,14 +47,23 @@ struct TMenuForm {
         Help->OnClick = [this](TObject*) { ++Helps; };
         Form->Show();
     }
-    QList<QAction*> BarActions() const { return Form->MenuBar() ? Form->MenuBar()->actions() : QList<QAction*>{}; }
+    // The texts of the bar's items (of the drop-down of bar item Index when given).
+    std::vector<std::string> Texts(int Index = -1) const {
+        HMENU Menu = GetMenu(Form->Handle());
+        if (Index >= 0) Menu = GetSubMenu(Menu, Index);
+        std::vector<std::string> Result;
+        for (int I = 0; I < GetMenuItemCount(Menu); ++I) {
+            MENUITEMINFO Info;
+            GetMenuItemInfo(Menu, static_cast<UINT>(I), 1, Info);
+            Result.push_back((Info.fState & MFS_GRAYED) ? "(" + Info.dwTypeData + ")" : Info.dwTypeData);
+        }
+        return Result;
+    }
 };
 
 // Closes the popup menu that is about to run its loop.
 void CloseNextPopup() {
-    QTimer::singleShot(0, [] {
-        if (QWidget* Shown = QApplication::activePopupWidget()) Shown->close();
-    });
+    QTimer::singleShot(0, [] { EndMenu(); });
 }
 
 }  // namespace FormMenuTestImpl
@@ -63,21 +72,35 @@ using namespace FormMenuTestImpl;
 
 TEST(FormMenu, BarShowsTheItemsAndClicksThem) {
     TMenuForm F;
-    EXPECT_EQ(F.Form->MenuBar(), nullptr);
+    EXPECT_EQ(F.Form->MenuBar(), 0u);
     F.Form->SetMenu(F.Menu);
-    ASSERT_NE(F.Form->MenuBar(), nullptr);
-    EXPECT_EQ(F.Form->MenuBar()->parentWidget(), GetWindowWidget(F.Form->Handle()));
-    const QList<QAction*> Bar = F.BarActions();
-    ASSERT_EQ(Bar.size(), 2);
-    EXPECT_EQ(Bar[0]->text(), "&File");
-    EXPECT_EQ(Bar[1]->text(), "&Help");
-    ASSERT_NE(Bar[0]->menu(), nullptr);
-    ASSERT_EQ(Bar[0]->menu()->actions().size(), 1);
-    EXPECT_EQ(Bar[0]->menu()->actions()[0]->text(), "&Open\tCtrl+O");
-    Bar[0]->menu()->actions()[0]->trigger();
-    Bar[1]->trigger();
+    ASSERT_NE(F.Form->MenuBar(), 0u);
+    EXPECT_EQ(GetParent(F.Form->MenuBar()), F.Form->Handle());
+    EXPECT_EQ(F.Texts(), (std::vector<std::string>{"&File", "&Help"}));
+    EXPECT_EQ(F.Texts(0), (std::vector<std::string>{"&Open\tCtrl+O"}));
+    // The form passes the menu's commands to its items.
+    SendMessage(F.Form->Handle(), WM_COMMAND, F.Open->Command(), 0);
     EXPECT_EQ(F.Opens, 1);
+    // A click on File opens its drop-down; Down and Enter choose Open. A click on Help chooses it.
+    TRect File, Help;
+    ASSERT_TRUE(GetMenuItemRect(F.Form->Handle(), GetMenu(F.Form->Handle()), 0, File));
+    ASSERT_TRUE(GetMenuItemRect(F.Form->Handle(), GetMenu(F.Form->Handle()), 1, Help));
+    const HWND Bar = F.Form->MenuBar();
+    auto ClickAt = [Bar](const TRect& R) {
+        TPoint P(R.Left + 3, R.Top + 3);
+        ScreenToClient(Bar, P);
+        PostMessage(Bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(P.X, P.Y));
+        PostMessage(Bar, WM_LBUTTONUP, 0, MAKELPARAM(P.X, P.Y));
+    };
+    ClickAt(File);
+    PostMessage(F.Form->Handle(), WM_KEYDOWN, VK_DOWN, 0);
+    PostMessage(F.Form->Handle(), WM_KEYDOWN, VK_RETURN, 0);
+    for (int I = 0; I < 5; ++I) QCoreApplication::processEvents();
+    EXPECT_EQ(F.Opens, 2);
+    ClickAt(Help);
+    for (int I = 0; I < 5; ++I) QCoreApplication::processEvents();
     EXPECT_EQ(F.Helps, 1);
+    EXPECT_EQ(GetCapture(), 0u);
 }
 
 TEST(FormMenu, ClientAreaStartsBelowTheBar) {
@@ -85,22 +108,27 @@ TEST(FormMenu, ClientAreaStartsBelowTheBar) {
     const int FullHeight = F.Form->ClientHeight();
     EXPECT_EQ(F.Box->Top(), 0);
     F.Form->SetMenu(F.Menu);
-    const int BarHeight = F.Form->MenuBar()->sizeHint().height();
+    const int BarHeight = GetMenuBarHeight(F.Form->Handle());
     ASSERT_GT(BarHeight, 0);
     EXPECT_EQ(F.Form->ClientRect().Top, BarHeight);
     EXPECT_EQ(F.Form->ClientHeight(), FullHeight - BarHeight);
     EXPECT_EQ(F.Box->Top(), BarHeight);
     EXPECT_EQ(F.Box->Height(), F.Form->ClientHeight());
-    EXPECT_EQ(F.Form->MenuBar()->geometry().top(), 0);
+    TRect Bar;
+    GetWindowRect(F.Form->MenuBar(), Bar);
+    TPoint Origin(0, 0);
+    ClientToScreen(F.Form->Handle(), Origin);
+    EXPECT_EQ(Bar.TopLeft(), Origin);
     // Setting the client height keeps the bar out of it; the bar follows the width.
     F.Form->SetClientHeight(120);
     EXPECT_EQ(F.Form->ClientHeight(), 120);
     EXPECT_EQ(F.Box->Height(), 120);
     F.Form->SetWidth(260);
-    EXPECT_EQ(F.Form->MenuBar()->width(), F.Form->ClientWidth());
+    GetWindowRect(F.Form->MenuBar(), Bar);
+    EXPECT_EQ(Bar.Width(), F.Form->ClientWidth());
     // Without the menu the client area is whole again.
     F.Form->SetMenu(nullptr);
-    EXPECT_EQ(F.Form->MenuBar(), nullptr);
+    EXPECT_EQ(F.Form->MenuBar(), 0u);
     EXPECT_EQ(F.Box->Top(), 0);
     EXPECT_EQ(F.Form->ClientHeight(), 120 + BarHeight);
 }
@@ -109,20 +137,19 @@ TEST(FormMenu, BarFollowsTheMenuAndItsRemoval) {
     TMenuForm F;
     F.Form->SetMenu(F.Menu);
     AddItem(F.Menu, F.Menu->Items(), "&View");
-    ASSERT_EQ(F.BarActions().size(), 3);
-    EXPECT_EQ(F.BarActions()[2]->text(), "&View");
+    EXPECT_EQ(F.Texts(), (std::vector<std::string>{"&File", "&Help", "&View"}));
     F.Help->SetCaption("&About");
-    EXPECT_EQ(F.BarActions()[1]->text(), "&About");
+    EXPECT_EQ(F.Texts(), (std::vector<std::string>{"&File", "&About", "&View"}));
     F.Help->SetVisible(false);
-    EXPECT_EQ(F.BarActions().size(), 2);
-    // A handler that changes the menu while its bar entry runs.
+    EXPECT_EQ(F.Texts(), (std::vector<std::string>{"&File", "&View"}));
+    // A handler that changes the menu while its command runs.
     F.Open->OnClick = [&](TObject*) { F.Open->SetEnabled(false); };
-    F.BarActions()[0]->menu()->actions()[0]->trigger();
-    ASSERT_FALSE(F.BarActions()[0]->menu()->actions()[0]->isEnabled());
+    SendMessage(F.Form->Handle(), WM_COMMAND, F.Open->Command(), 0);
+    EXPECT_EQ(F.Texts(0), (std::vector<std::string>{"(&Open\tCtrl+O)"}));
     // Freeing the menu clears the form's Menu.
     F.Menu->Free();
     EXPECT_EQ(F.Form->Menu(), nullptr);
-    EXPECT_EQ(F.Form->MenuBar(), nullptr);
+    EXPECT_EQ(F.Form->MenuBar(), 0u);
     EXPECT_EQ(F.Box->Top(), 0);
 }
 

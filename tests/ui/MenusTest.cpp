@@ -6,14 +6,19 @@
 #include "ui/GraphicsCanvas.h"
 #include "ui/Menus.h"
 
+#include "platform/win/Gdi.h"
+#include "platform/win/Menu.h"
+#include "platform/win/WindowSurface.h"
+#include "ui/Screen.h"
+
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QTimer>
-#include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -214,7 +219,7 @@ TEST(MenuItems, ShortCutsDispatchedFromTheForm) {
     EXPECT_FALSE(DispatchMenuShortCut(Box, 'Q', {ssCtrl}));
 }
 
-TEST(MenuItems, OwnerDrawHooksGetSizeAndState) {
+TEST(MenuItems, OwnerDrawHooksMeasureAndDrawEachItem) {
     TPopupMenu Menu(nullptr);
     Menu.SetOwnerDraw(true);
     TMenuItem* Plain = NewItem(&Menu, Menu.Items(), "Plain");
@@ -224,49 +229,58 @@ TEST(MenuItems, OwnerDrawHooksGetSizeAndState) {
     Disabled->SetEnabled(false);
     TMenuItem* Default = NewItem(&Menu, Menu.Items(), "Default");
     Default->SetDefault(true);
+    std::map<TObject*, int> Measures, Draws;
     std::map<TObject*, TOwnerDrawState> States;
     std::map<TObject*, TRect> Rects;
     for (TMenuItem* I : {Plain, Checked, Disabled, Default}) {
-        I->OnMeasureItem = [](TObject*, TCanvas* Canvas, int& W, int& H) {
+        I->OnMeasureItem = [&](TObject* Sender, TCanvas* Canvas, int& W, int& H) {
             EXPECT_NE(Canvas, nullptr);
+            ++Measures[Sender];
             W = 123;
             H = 31;
         };
         I->OnAdvancedDrawItem = [&](TObject* Sender, TCanvas* Canvas, TRect R, TOwnerDrawState State) {
+            ++Draws[Sender];
             States[Sender] = State;
             Rects[Sender] = R;
-            Canvas->Brush()->SetColor(clRed);
+            Canvas->Brush()->SetColor((State & odSelected) ? clRed : clLime);
             Canvas->FillRect(R);
         };
     }
-    std::unique_ptr<QMenu> Q(Menu.BuildQtMenu());
-    ASSERT_EQ(Q->actions().size(), 4);
-    std::vector<QWidget*> Widgets;
-    for (QAction* A : Q->actions()) {
-        auto* WA = qobject_cast<QWidgetAction*>(A);
-        ASSERT_NE(WA, nullptr);
-        Widgets.push_back(WA->defaultWidget());
-        EXPECT_EQ(Widgets.back()->sizeHint(), QSize(123, 31));
-        Widgets.back()->resize(123, 31);
-    }
-    for (QWidget* W : Widgets) {
-        const QImage Face = W->grab().toImage();
-        EXPECT_EQ(Face.pixelColor(60, 15), QColor(Qt::red));
-    }
+    // Down twice selects Checked; inside the loop the items are where they were measured.
+    std::vector<TRect> Shown;
+    QImage Face;
+    QTimer::singleShot(0, [&] {
+        for (UINT I = 0; I < 4; ++I) {
+            TRect R;
+            EXPECT_TRUE(GetMenuItemRect(0, Menu.Handle(), I, R));
+            Shown.push_back(R);
+        }
+        PostMessage(PopupList().Window(), WM_KEYDOWN, VK_DOWN, 0);
+        PostMessage(PopupList().Window(), WM_KEYDOWN, VK_DOWN, 0);
+        QTimer::singleShot(0, [&] {
+            for (HWND W : GetTopLevelWindows())
+                if (GetClassName(W) == "#32768") Face = GetWindowSurface(W)->copy();
+            EndMenu();
+        });
+    });
+    Menu.Popup(100, 100);
+    for (TMenuItem* I : {Plain, Checked, Disabled, Default}) EXPECT_EQ(Measures[I], 1);
+    EXPECT_EQ(Draws[Plain], 3);      // shown, selected, left
+    EXPECT_EQ(Draws[Checked], 2);    // shown, selected
+    EXPECT_EQ(Draws[Disabled], 1);
     EXPECT_EQ(States[Plain], 0u);
-    EXPECT_EQ(States[Checked], odChecked);
+    EXPECT_EQ(States[Checked], odChecked | odSelected);
     EXPECT_EQ(States[Disabled], odDisabled | odGrayed);
     EXPECT_EQ(States[Default], odDefault);
-    EXPECT_EQ(Rects[Plain], TRect(0, 0, 123, 31));
-    // The entry under the mouse is drawn selected.
-    QEvent Enter(QEvent::Enter);
-    QCoreApplication::sendEvent(Widgets[1], &Enter);
-    Widgets[1]->grab();
-    EXPECT_EQ(States[Checked], odChecked | odSelected);
-    QEvent Leave(QEvent::Leave);
-    QCoreApplication::sendEvent(Widgets[1], &Leave);
-    Widgets[1]->grab();
-    EXPECT_EQ(States[Checked], odChecked);
+    ASSERT_EQ(Shown.size(), 4u);
+    EXPECT_EQ(Shown[0].Width(), 123);
+    EXPECT_EQ(Shown[0].Height(), 31);
+    EXPECT_EQ(Shown[1].Top, Shown[0].Bottom);
+    EXPECT_EQ(Rects[Checked].Width(), 123);
+    ASSERT_FALSE(Face.isNull());
+    EXPECT_EQ(Face.pixelColor(Rects[Plain].Left + 60, Rects[Plain].Top + 15), QColor(0, 255, 0));
+    EXPECT_EQ(Face.pixelColor(Rects[Checked].Left + 60, Rects[Checked].Top + 15), QColor(255, 0, 0));
 
     // Without handlers the item measures and draws itself.
     TBitmap B(200, 24);
@@ -280,46 +294,77 @@ TEST(MenuItems, OwnerDrawHooksGetSizeAndState) {
     EXPECT_EQ(B.Canvas()->Pixels(199, 0), ColorToRGB(clHighlight));
 }
 
-TEST(MenuItems, QtMenuFollowsTheItems) {
+TEST(MenuItems, HandleFollowsTheItems) {
     TPopupMenu Menu(nullptr);
     TMenuItem* Open = NewItem(&Menu, Menu.Items(), "&Open", TextToShortCut("Ctrl+O"));
     NewItem(&Menu, Menu.Items(), "-");
     TMenuItem* Sub = NewItem(&Menu, Menu.Items(), "&More");
     TMenuItem* Deep = NewItem(&Menu, Sub, "Deep");
+    TMenuItem* Next = NewItem(&Menu, Sub, "Next");
+    Next->SetBreak(mbBarBreak);
     NewItem(&Menu, Menu.Items(), "Gone")->SetVisible(false);
     Open->SetEnabled(false);
     Deep->SetChecked(true);
     int Deeps = 0;
     Deep->OnClick = [&](TObject*) { ++Deeps; };
-    std::unique_ptr<QMenu> Q(Menu.BuildQtMenu());
-    const QList<QAction*> A = Q->actions();
-    ASSERT_EQ(A.size(), 3);
-    EXPECT_EQ(A[0]->text(), "&Open\tCtrl+O");
-    EXPECT_FALSE(A[0]->isEnabled());
-    EXPECT_TRUE(A[1]->isSeparator());
-    ASSERT_NE(A[2]->menu(), nullptr);
-    QAction* DeepAction = A[2]->menu()->actions().value(0);
-    ASSERT_NE(DeepAction, nullptr);
-    EXPECT_TRUE(DeepAction->isChecked());
-    DeepAction->trigger();
+    const HMENU H = Menu.Handle();
+    ASSERT_EQ(GetMenuItemCount(H), 3);
+    MENUITEMINFO Info;
+    ASSERT_TRUE(GetMenuItemInfo(H, 0, 1, Info));
+    EXPECT_EQ(Info.dwTypeData, "&Open\tCtrl+O");
+    EXPECT_EQ(Info.fState, MFS_GRAYED);
+    EXPECT_EQ(Info.wID, Open->Command());
+    ASSERT_TRUE(GetMenuItemInfo(H, 1, 1, Info));
+    EXPECT_EQ(Info.fType, MFT_SEPARATOR);
+    EXPECT_EQ(GetSubMenu(H, 2), Sub->Handle());
+    EXPECT_EQ(Menu.FindItem(Sub->Handle(), TMenu::fkHandle), Sub);
+    ASSERT_TRUE(GetMenuItemInfo(Sub->Handle(), 0, 1, Info));
+    EXPECT_EQ(Info.fState, MFS_CHECKED);
+    ASSERT_TRUE(GetMenuItemInfo(Sub->Handle(), 1, 1, Info));
+    EXPECT_EQ(Info.fType, MFT_MENUBARBREAK);
+    // The popup list's window clicks the item a command names.
+    SendMessage(PopupList().Window(), WM_COMMAND, Deep->Command(), 0);
     EXPECT_EQ(Deeps, 1);
+    // A change makes the handle again.
+    Open->SetCaption("&Load");
+    ASSERT_TRUE(GetMenuItemInfo(Menu.Handle(), 0, 1, Info));
+    EXPECT_EQ(Info.dwTypeData, "&Load\tCtrl+O");
+    EXPECT_FALSE(IsMenu(H));
 }
 
 TEST(MenuItems, PopupFiresOnPopupAndClicksTheChoice) {
     TPopupMenu Menu(nullptr);
     TMenuItem* First = NewItem(&Menu, Menu.Items(), "First");
+    NewItem(&Menu, Menu.Items(), "&Second");
     int Popups = 0, Clicks = 0;
     Menu.OnPopup = [&](TObject*) { ++Popups; };
     First->OnClick = [&](TObject*) { ++Clicks; };
-    QTimer::singleShot(0, [] {
-        auto* Shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(Shown, nullptr);
-        Shown->actions().value(0)->trigger();
-        Shown->close();
-    });
+    PostMessage(PopupList().Window(), WM_KEYDOWN, VK_DOWN, 0);
+    PostMessage(PopupList().Window(), WM_KEYDOWN, VK_RETURN, 0);
     Menu.Popup(100, 100);
     EXPECT_EQ(Popups, 1);
+    QCoreApplication::processEvents();
     EXPECT_EQ(Clicks, 1);
+    EXPECT_EQ(GetCapture(), 0u);
+    // Aligned right, the menu ends at the point.
+    TRect R;
+    QTimer::singleShot(0, [&] {
+        GetMenuItemRect(0, Menu.Handle(), 0, R);
+        EndMenu();
+    });
+    Menu.SetAlignment(paRight);
+    Menu.Popup(300, 100);
+    EXPECT_LT(R.Right, 300);
+    EXPECT_GT(R.Right, 290);
+}
+
+TEST(MenuItems, ScreenMenuFontIsTheSystemMenuFont) {
+    NONCLIENTMETRICS Metrics;
+    ASSERT_TRUE(SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof(Metrics), &Metrics, 0));
+    TFont* Font = Screen->MenuFont();
+    EXPECT_EQ(Font->Name(), Metrics.lfMenuFont.lfFaceName);
+    EXPECT_EQ(Font->Height(), Metrics.lfMenuFont.lfHeight);
+    EXPECT_GT(Metrics.iMenuHeight, 0);
 }
 
 TEST(MenuItems, WindowMenuListsTheMdiChildren) {
@@ -338,16 +383,22 @@ TEST(MenuItems, WindowMenuListsTheMdiChildren) {
         Children[I]->SetCaption(I == 0 ? "Pictures" : "Help");
         Children[I]->AfterConstruction();
     }
-    std::unique_ptr<QMenu> Q(Menu->BuildQtMenu(Window));
-    QList<QAction*> A = Q->actions();
-    ASSERT_EQ(A.size(), 4);
-    EXPECT_EQ(A[0]->text(), "&Cascade");
-    EXPECT_TRUE(A[1]->isSeparator());
-    EXPECT_EQ(A[2]->text(), "&1 Pictures");
-    EXPECT_EQ(A[3]->text(), "&2 Help");
+    const HMENU H = Menu->Handle();
+    ASSERT_NE(H, 0u);
+    ASSERT_EQ(GetMenuItemCount(Window->Handle()), 4);
+    std::vector<MENUITEMINFO> A(4);
+    for (UINT I = 0; I < 4; ++I) GetMenuItemInfo(Window->Handle(), I, 1, A[I]);
+    EXPECT_EQ(A[0].dwTypeData, "&Cascade");
+    EXPECT_EQ(A[1].fType, MFT_SEPARATOR);
+    EXPECT_EQ(A[2].dwTypeData, "&1 Pictures");
+    EXPECT_EQ(A[3].dwTypeData, "&2 Help");
     const TCustomForm* Active = Main->ActiveMDIChild();
-    EXPECT_EQ(A[2]->isChecked(), Active == Children[0]);
-    EXPECT_EQ(A[3]->isChecked(), Active == Children[1]);
+    EXPECT_EQ((A[2].fState & MFS_CHECKED) != 0, Active == Children[0]);
+    EXPECT_EQ((A[3].fState & MFS_CHECKED) != 0, Active == Children[1]);
+    // Choosing an entry brings its child to the front.
+    TMessage Choose{WM_COMMAND, A[2].wID, 0, 0};
+    Menu->DispatchMenuMessage(Choose);
+    EXPECT_EQ(Main->ActiveMDIChild(), Children[0]);
     Window->Free();
     EXPECT_EQ(Menu->WindowMenu(), nullptr);
     for (TForm* C : Children)

@@ -13,10 +13,12 @@
 #include "platform/win/WinTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 class QImage;
+class QPainter;
 class QRegion;
 
 // ---------------------------------------------------------------------------------------------
@@ -32,6 +34,14 @@ class QRegion;
 // ReleaseDC and EndPaint end the DC with DeleteDC. Returns 0 when Target is null or in another
 // format.
 HDC CreateImageDC(QImage* Target, TPoint Origin, const QRegion* Clip = nullptr);
+
+// Paints with Qt on what DC draws on (a window surface, a bitmap, a page): Paint gets a painter
+// whose coordinates are the DC's logical ones (its origins, and the scaling of its mapping mode)
+// and whose clip is the DC's clip region within the target. It is the seam for drawing layers
+// over QPainter (anti-aliasing, gradient and path brushes, string formats, images). Paint must
+// not draw through DC's GDI calls meanwhile. Returns FALSE (Paint not called) for a DC with
+// nothing to draw on; screen DCs refuse drawing.
+BOOL PaintOnDC(HDC DC, const std::function<void(QPainter& Painter)>& Paint);
 // Replaces the system clip of a DC made by CreateImageDC (null: the whole image).
 void SetImageDCClip(HDC DC, const QRegion* Clip);
 
@@ -89,7 +99,11 @@ inline constexpr int32_t PS_DASHDOT = 3;
 inline constexpr int32_t PS_DASHDOTDOT = 4;
 inline constexpr int32_t PS_NULL = 5;
 inline constexpr int32_t PS_INSIDEFRAME = 6;
+inline constexpr int32_t PS_ALTERNATE = 8;  // every other pixel (cosmetic pens of ExtCreatePen)
 inline constexpr int32_t PS_STYLE_MASK = 0x0F;
+inline constexpr int32_t PS_COSMETIC = 0x00000000;
+inline constexpr int32_t PS_GEOMETRIC = 0x00010000;
+inline constexpr int32_t PS_TYPE_MASK = 0x000F0000;
 
 inline constexpr UINT BS_SOLID = 0;
 inline constexpr UINT BS_NULL = 1;
@@ -233,6 +247,9 @@ struct LOGPALETTE {
 
 HPEN CreatePen(int32_t Style, int32_t Width, COLORREF Color);
 HPEN CreatePenIndirect(const LOGPEN& Pen);
+// A pen of a brush's colour: cosmetic pens are one pixel wide and may be PS_ALTERNATE (every
+// other pixel set); geometric pens take Width. User styles (StyleCount) are not supported.
+HPEN ExtCreatePen(DWORD Style, DWORD Width, const LOGBRUSH& Brush, DWORD StyleCount, const DWORD* StyleArray);
 HBRUSH CreateSolidBrush(COLORREF Color);
 HBRUSH CreateHatchBrush(int32_t Hatch, COLORREF Color);
 // The brush keeps its own copy of the bitmap and tiles all of it from the brush origin. A
@@ -432,6 +449,19 @@ BOOL LineTo(HDC DC, int32_t X, int32_t Y);
 BOOL Polyline(HDC DC, const TPoint* Points, int32_t Count);
 BOOL PolylineTo(HDC DC, const TPoint* Points, int32_t Count);
 BOOL Polygon(HDC DC, const TPoint* Points, int32_t Count);
+// Paths: between BeginPath and EndPath, LineTo, Polyline, PolylineTo, Polygon, PolyPolygon,
+// Rectangle, Ellipse, TextOut / ExtTextOut and DrawText add figures (text as glyph outlines) to
+// the DC's path instead of drawing. StrokePath outlines the path with the current pen, FillPath
+// fills it with the current brush by the polygon fill mode, StrokeAndFillPath does both, and
+// PathToRegion makes it a region (device coordinates); each uses the path up. AbortPath drops it.
+// They fail without a path ended by EndPath.
+BOOL BeginPath(HDC DC);
+BOOL EndPath(HDC DC);
+BOOL AbortPath(HDC DC);
+BOOL StrokePath(HDC DC);
+BOOL FillPath(HDC DC);
+BOOL StrokeAndFillPath(HDC DC);
+HRGN PathToRegion(HDC DC);
 BOOL PolyPolygon(HDC DC, const TPoint* Points, const int32_t* Counts, int32_t Polygons);
 // Cubic Béziers: 1 + 3n points (start, then control, control, end for each curve).
 BOOL PolyBezier(HDC DC, const TPoint* Points, int32_t Count);
@@ -549,6 +579,11 @@ BOOL TextOut(HDC DC, int32_t X, int32_t Y, std::string_view Text);
 BOOL ExtTextOut(HDC DC, int32_t X, int32_t Y, UINT Options, const TRect* Rect, std::string_view Text,
                 const int32_t* Dx = nullptr);
 BOOL GetTextMetrics(HDC DC, TEXTMETRIC* Metrics);
+// Extra space (logical units) after each character of TextOut, ExtTextOut (without explicit
+// advances) and DrawText, counted in the text extents too. Returns the previous value
+// (0x80000000 on failure).
+int32_t SetTextCharacterExtra(HDC DC, int32_t Extra);
+int32_t GetTextCharacterExtra(HDC DC);
 BOOL GetTextExtentPoint32(HDC DC, std::string_view Text, TSize* Size);
 // Advance widths of the characters First..Last (Unicode code points).
 BOOL GetCharWidth(HDC DC, UINT First, UINT Last, int32_t* Widths);
@@ -899,6 +934,34 @@ inline constexpr int32_t SM_CXFOCUSBORDER = 83;
 inline constexpr int32_t SM_CYFOCUSBORDER = 84;
 // The classic metrics, from one fixed table (a 1024×768 screen); 0 for unknown indices.
 int32_t GetSystemMetrics(int32_t Index);
+
+// System settings. SPI_GETNONCLIENTMETRICS fills a NONCLIENTMETRICS (the classic sizes and the
+// fonts of captions, menus, the status bar and message boxes); SPI_GET/SETMENUANIMATION read a
+// BOOL through Param / take the new value as Param (our menus never animate; the setting is
+// kept for whoever reads it back). Unknown actions answer 0.
+inline constexpr UINT SPI_GETNONCLIENTMETRICS = 0x0029;
+inline constexpr UINT SPI_GETMENUANIMATION = 0x1002;
+inline constexpr UINT SPI_SETMENUANIMATION = 0x1003;
+inline constexpr UINT SPIF_UPDATEINIFILE = 0x0001;
+inline constexpr UINT SPIF_SENDCHANGE = 0x0002;
+struct NONCLIENTMETRICS {
+    UINT cbSize = sizeof(NONCLIENTMETRICS);
+    int32_t iBorderWidth = 0;
+    int32_t iScrollWidth = 0;
+    int32_t iScrollHeight = 0;
+    int32_t iCaptionWidth = 0;
+    int32_t iCaptionHeight = 0;
+    LOGFONT lfCaptionFont;
+    int32_t iSmCaptionWidth = 0;
+    int32_t iSmCaptionHeight = 0;
+    LOGFONT lfSmCaptionFont;
+    int32_t iMenuWidth = 0;
+    int32_t iMenuHeight = 0;
+    LOGFONT lfMenuFont;
+    LOGFONT lfStatusFont;
+    LOGFONT lfMessageFont;
+};
+BOOL SystemParametersInfo(UINT Action, UINT UiParam, void* Param, UINT WinIni);
 
 // Palettes change nothing on 32-bit surfaces; they keep their entries for the callers that
 // read them back.

@@ -212,7 +212,9 @@ int32_t DrawTextEx(HDC DC, std::string_view Text, TRect* Rect, UINT Format, DRAW
     const QColor TextColor = QColor::fromRgb(ResolveColor(*D, D->S.TextColor, T.Mono));
     const QColor BkColor = QColor::fromRgb(ResolveColor(*D, D->S.BkColor, T.Mono));
     Painter.setPen(TextColor);
-    const bool ShowUnderline = !(Format & DT_HIDEPREFIX);
+    // Recording a path, the text's outlines go into it and nothing is drawn.
+    QPainterPath* Path = RecordingPath(DC);
+    const bool ShowUnderline = !(Format & DT_HIDEPREFIX) && !Path;
     const bool OnlyUnderline = Format & DT_PREFIXONLY;
     for (const TLine& L : Lines) {
         const int32_t W = Lay.Width(L.Text);
@@ -221,13 +223,16 @@ int32_t DrawTextEx(HDC DC, std::string_view Text, TRect* Rect, UINT Format, DRAW
             X = Dev.Left + LeftMargin + (Avail - W) / 2;
         else if (Format & DT_RIGHT)
             X = Dev.Right - RightMargin - W;
-        if (D->S.BkMode == OPAQUE && !OnlyUnderline) Painter.fillRect(QRect(X, Y, W, LineHeight), BkColor);
+        if (D->S.BkMode == OPAQUE && !OnlyUnderline && !Path) Painter.fillRect(QRect(X, Y, W, LineHeight), BkColor);
         if (!OnlyUnderline) {
             // Tab-separated parts start at their tab stops.
             const QStringList Parts = Lay.ExpandTabs ? L.Text.split(u'\t') : QStringList{L.Text};
             int32_t PX = 0;
             for (qsizetype I = 0; I < Parts.size(); ++I) {
-                Painter.drawText(QPoint(X + PX, Y + M.ascent()), Parts[I]);
+                if (Path)
+                    Path->addText(QPointF(X + PX, Y + M.ascent()), F, Parts[I]);
+                else
+                    Painter.drawText(QPoint(X + PX, Y + M.ascent()), Parts[I]);
                 PX = Lay.Width(Parts.mid(0, I + 1).join(u'\t') + (I + 1 < Parts.size() ? QStringLiteral("\t") : QString()));
             }
         }

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPainterPath>
 #include <QRegion>
 
 #include <memory>
@@ -98,6 +99,7 @@ struct TDCState {
     int32_t Rop2 = R2_COPYPEN;
     int32_t PolyFillMode = ALTERNATE;
     UINT TextAlign = 0;
+    int32_t CharExtra = 0;  // logical units added to each character's advance
     int32_t StretchMode = BLACKONWHITE;
     TPoint BrushOrg;
     TPoint CurPos;
@@ -122,9 +124,16 @@ struct TDC {
     QRegion SysClip;  // device coordinates
     TDCState S;
     std::vector<TDCState> Saved;
+    // The path: recorded (device coordinates) between BeginPath and EndPath, then kept for
+    // StrokePath, FillPath or PathToRegion.
+    bool PathOpen = false;
+    bool PathClosed = false;
+    QPainterPath Path;
 };
 
 TDC* FindDC(HDC Handle);
+// The path DC is recording into, or null when it is drawing.
+QPainterPath* RecordingPath(HDC DC);
 
 // The image a DC draws into, with the effective clip in image coordinates.
 struct TTarget {

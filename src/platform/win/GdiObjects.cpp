@@ -159,6 +159,22 @@ HPEN CreatePenIndirect(const LOGPEN& Pen) {
     return AddObject(std::move(O));
 }
 
+HPEN ExtCreatePen(DWORD Style, DWORD Width, const LOGBRUSH& Brush, DWORD StyleCount, const DWORD*) {
+    const DWORD Kind = Style & PS_STYLE_MASK;
+    const bool Cosmetic = (Style & PS_TYPE_MASK) == static_cast<DWORD>(PS_COSMETIC);
+    if (StyleCount != 0 || Brush.lbStyle != BS_SOLID || (Cosmetic && Width != 1) ||
+        (Kind == static_cast<DWORD>(PS_ALTERNATE) && !Cosmetic))
+        return 0;
+    if (Kind != static_cast<DWORD>(PS_ALTERNATE)) return CreatePen(static_cast<int32_t>(Kind), static_cast<int32_t>(Width), Brush.lbColor);
+    TGuard G(Mutex());
+    auto O = std::make_unique<TGdiObject>();
+    O->Type = OBJ_PEN;
+    O->Pen.lopnStyle = static_cast<UINT>(PS_ALTERNATE);
+    O->Pen.lopnWidth = {1, 0};
+    O->Pen.lopnColor = Brush.lbColor;
+    return AddObject(std::move(O));
+}
+
 HPEN CreatePen(int32_t Style, int32_t Width, COLORREF Color) {
     LOGPEN P;
     P.lopnStyle = static_cast<UINT>(Style);

@@ -83,8 +83,10 @@ TPenUse PenOf(const TDC& DC, bool Mono) {
 
 // On/off run lengths of the styled cosmetic pens, in pixels.
 const std::vector<int32_t>& StyleRuns(int32_t Style) {
-    static const std::vector<int32_t> Dash{18, 6}, Dot{3, 3}, DashDot{9, 6, 3, 6}, DashDotDot{9, 3, 3, 3, 3, 3}, None;
+    static const std::vector<int32_t> Dash{18, 6}, Dot{3, 3}, DashDot{9, 6, 3, 6}, DashDotDot{9, 3, 3, 3, 3, 3},
+        Alternate{1, 1}, None;
     switch (Style) {
+    case PS_ALTERNATE: return Alternate;
     case PS_DASH: return Dash;
     case PS_DOT: return Dot;
     case PS_DASHDOT: return DashDot;
@@ -183,8 +185,29 @@ BOOL WithTarget(HDC DC, const std::function<void(TDC&, TTarget&)>& Draw) {
     return 1;
 }
 
+// Adds the device points of a figure to the path DC records (continuing the last figure when
+// it ends where this one starts); false when DC is not recording.
+bool RecordFigure(HDC DC, const TPoint* Points, int32_t Count, bool Closed) {
+    QPainterPath* Path = RecordingPath(DC);
+    if (!Path) return false;
+    const TDC& D = *FindDC(DC);
+    const TPoint First = ToDevice(D.S, Points[0]);
+    if (Path->elementCount() == 0 || Closed || Path->currentPosition() != QPointF(First.X, First.Y))
+        Path->moveTo(First.X, First.Y);
+    for (int32_t I = 1; I < Count; ++I) {
+        const TPoint P = ToDevice(D.S, Points[I]);
+        Path->lineTo(P.X, P.Y);
+    }
+    if (Closed) Path->closeSubpath();
+    return true;
+}
+
 BOOL StrokeLogical(HDC DC, const TPoint* Points, int32_t Count, bool Closed) {
     if (Count < 1 || !Points) return 0;
+    {
+        TGuard G(Mutex());
+        if (RecordFigure(DC, Points, Count, Closed)) return 1;
+    }
     return WithTarget(DC, [&](TDC& D, TTarget& T) {
         TPenUse Pen = PenOf(D, T.Mono);
         if (Pen.Null) return;
@@ -391,6 +414,14 @@ BOOL PolyPolygon(HDC DC, const TPoint* Points, const int32_t* Counts, int32_t Po
     if (!Points || !Counts || Polygons < 1) return 0;
     for (int32_t I = 0; I < Polygons; ++I)
         if (Counts[I] < 2) return 0;
+    {
+        TGuard G(Mutex());
+        if (RecordingPath(DC)) {
+            const TPoint* P = Points;
+            for (int32_t I = 0; I < Polygons; P += Counts[I++]) RecordFigure(DC, P, Counts[I], true);
+            return 1;
+        }
+    }
     return WithTarget(DC, [&](TDC& D, TTarget& T) {
         TPenUse Pen = PenOf(D, T.Mono);
         std::vector<std::vector<QPointF>> Polys;
@@ -452,6 +483,14 @@ BOOL PolyBezier(HDC DC, const TPoint* Points, int32_t Count) {
 }
 
 BOOL Rectangle(HDC DC, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
+    {
+        TGuard G(Mutex());
+        if (QPainterPath* Path = RecordingPath(DC)) {
+            const TRect Box = ToDeviceRect(FindDC(DC)->S, {Left, Top, Right, Bottom});
+            Path->addRect(Box.Left, Box.Top, Box.Width(), Box.Height());
+            return 1;
+        }
+    }
     return WithTarget(DC, [&](TDC& D, TTarget& T) {
         TRect Box = ToDeviceRect(D.S, {Left, Top, Right, Bottom});
         TPenUse Pen = PenOf(D, T.Mono);
@@ -484,6 +523,14 @@ BOOL Rectangle(HDC DC, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom)
 }
 
 BOOL Ellipse(HDC DC, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
+    {
+        TGuard G(Mutex());
+        if (QPainterPath* Path = RecordingPath(DC)) {
+            const TRect Box = ToDeviceRect(FindDC(DC)->S, {Left, Top, Right, Bottom});
+            Path->addEllipse(Box.Left, Box.Top, Box.Width(), Box.Height());
+            return 1;
+        }
+    }
     return DrawShape(DC, {Left, Top, Right, Bottom}, TShape(), true, false);
 }
 

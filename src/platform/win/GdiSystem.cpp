@@ -3,6 +3,7 @@
 #include "platform/win/GdiInternal.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 using namespace GdiImpl;
@@ -70,6 +71,54 @@ int32_t GetSystemMetrics(int32_t Index) {
     };
     auto It = std::find_if(std::begin(Table), std::end(Table), [&](const TMetric& M) { return M.Index == Index; });
     return It == std::end(Table) ? 0 : It->Value;
+}
+
+namespace GdiSystemImpl {
+
+LOGFONT SystemFont(int32_t Height, int32_t Weight) {
+    LOGFONT F;
+    F.lfHeight = Height;
+    F.lfWeight = Weight;
+    std::strncpy(F.lfFaceName, "Tahoma", LF_FACESIZE - 1);
+    return F;
+}
+
+bool MenuAnimation = true;
+
+}  // namespace GdiSystemImpl
+
+BOOL SystemParametersInfo(UINT Action, UINT, void* Param, UINT) {
+    using namespace GdiSystemImpl;
+    switch (Action) {
+    case SPI_GETNONCLIENTMETRICS: {
+        if (!Param) return 0;
+        auto& M = *static_cast<NONCLIENTMETRICS*>(Param);
+        M.iBorderWidth = 1;
+        M.iScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
+        M.iScrollHeight = GetSystemMetrics(SM_CYHSCROLL);
+        M.iCaptionWidth = GetSystemMetrics(SM_CXSIZE);
+        M.iCaptionHeight = GetSystemMetrics(SM_CYSIZE);
+        M.lfCaptionFont = SystemFont(-11, FW_BOLD);
+        M.iSmCaptionWidth = GetSystemMetrics(SM_CXSMSIZE);
+        M.iSmCaptionHeight = GetSystemMetrics(SM_CYSMSIZE);
+        M.lfSmCaptionFont = SystemFont(-11, FW_BOLD);
+        M.iMenuWidth = GetSystemMetrics(SM_CXMENUSIZE);
+        M.iMenuHeight = GetSystemMetrics(SM_CYMENUSIZE);
+        M.lfMenuFont = SystemFont(-11, FW_NORMAL);
+        M.lfStatusFont = SystemFont(-11, FW_NORMAL);
+        M.lfMessageFont = SystemFont(-11, FW_NORMAL);
+        return 1;
+    }
+    case SPI_GETMENUANIMATION:
+        if (!Param) return 0;
+        *static_cast<BOOL*>(Param) = MenuAnimation ? 1 : 0;
+        return 1;
+    case SPI_SETMENUANIMATION:
+        MenuAnimation = reinterpret_cast<uintptr_t>(Param) != 0;
+        return 1;
+    default:
+        return 0;
+    }
 }
 
 HPALETTE CreatePalette(const LOGPALETTE& Palette) {

@@ -5,9 +5,11 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cmath>
 
 namespace GdiImpl {
@@ -42,6 +44,9 @@ QFont FontOf(const TDC& DC) {
         const int32_t Wanted = DeviceLengthX(DC.S, LF.lfWidth);
         if (Natural > 0) F.setStretch(std::clamp(Wanted * 100 / Natural, 1, 4000));
     }
+    // SetTextCharacterExtra: space after every character, in output and in the extents alike.
+    if (DC.S.CharExtra != 0)
+        F.setLetterSpacing(QFont::AbsoluteSpacing, (DC.S.CharExtra < 0 ? -1 : 1) * DeviceLengthX(DC.S, std::abs(DC.S.CharExtra)));
     return F;
 }
 
@@ -132,6 +137,15 @@ BOOL ExtTextOut(HDC DC, int32_t X, int32_t Y, UINT Options, const TRect* Rect, s
     else if (VAlign == TA_BOTTOM)
         Top = -Height;
 
+    if (QPainterPath* Path = RecordingPath(DC)) {
+        QPainterPath Glyphs;
+        Glyphs.addText(Left, Top + M.ascent(), F, S);
+        QTransform Place;
+        Place.translate(P.X, P.Y);
+        Place.rotate(-EscapementOf(*D));
+        Path->addPath(Place.map(Glyphs));
+        return 1;
+    }
     QPainter Painter(T.Image);
     Painter.setClipRegion(T.Clip);
     Painter.translate(T.Origin.X, T.Origin.Y);
@@ -199,6 +213,21 @@ BOOL GetTextMetrics(HDC DC, TEXTMETRIC* Metrics) {
     const bool Fixed = QFontInfo(F).fixedPitch();
     TM.tmPitchAndFamily = static_cast<BYTE>((Fixed ? 0 : TMPF_FIXED_PITCH) | (Fixed ? FF_MODERN : FF_SWISS));
     return 1;
+}
+
+int32_t SetTextCharacterExtra(HDC DC, int32_t Extra) {
+    TGuard G(Mutex());
+    TDC* D = FindDC(DC);
+    if (!D) return static_cast<int32_t>(0x80000000);
+    const int32_t Old = D->S.CharExtra;
+    D->S.CharExtra = Extra;
+    return Old;
+}
+
+int32_t GetTextCharacterExtra(HDC DC) {
+    TGuard G(Mutex());
+    TDC* D = FindDC(DC);
+    return D ? D->S.CharExtra : static_cast<int32_t>(0x80000000);
 }
 
 BOOL GetTextExtentPoint32(HDC DC, std::string_view Text, TSize* Size) {

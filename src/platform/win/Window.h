@@ -191,6 +191,12 @@ extern TApplicationExceptionHandler ApplicationExceptionHandler;
 // that is not a std::exception is reported as an unknown error.
 void HandleDispatchException();
 
+// Removes the queued messages from First to Last (posted ones, and input the window system has
+// delivered but nobody has dispatched yet), as a PeekMessage loop with PM_REMOVE does; the other
+// queued messages are dispatched meanwhile. After a modal drop-down this keeps the click that
+// closed it from reaching anything else.
+void RemovePendingMessages(UINT First, UINT Last);
+
 // Every message taken from the queue (posted messages, key and character messages, mouse
 // messages, WM_TIMER) passes through this hook before it is dispatched to Wnd, as the application's
 // message loop sees them. Returning true means the hook handled it: the message is not dispatched

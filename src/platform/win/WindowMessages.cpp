@@ -4,12 +4,14 @@
 #include "platform/win/Cursors.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/Input.h"
+#include "platform/win/Menu.h"
 #include "platform/win/WindowRecord.h"
 #include "platform/win/WindowSurface.h"
 #include "platform/win/WindowWidget.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QThread>
 
 #include <cstdio>
@@ -118,8 +120,27 @@ void DefaultSetCursor(HWND Wnd, TMessage& Message) {
     Message.Result = 0;
 }
 
+// Alt+F4 closes the top-level window; Alt released alone, F10 and Alt with a letter that no one
+// took open its menu bar (WM_SYSCOMMAND SC_KEYMENU, the letter in lParam).
+void DefaultSystemKey(HWND Wnd, const TMessage& Message) {
+    static bool AltAlone = false;
+    const HWND Top = GetAncestorTopLevel(Wnd);
+    const bool Repeat = (Message.LParam & (1 << 30)) != 0;
+    if (Message.Msg == WM_SYSKEYDOWN) {
+        AltAlone = Message.WParam == VK_MENU && (!Repeat || AltAlone);
+        if (Message.WParam == VK_F4 && Top) SendMessage(Top, WM_SYSCOMMAND, SC_CLOSE, 0);
+    } else if (Message.Msg == WM_SYSKEYUP) {
+        const bool Alone = (Message.WParam == VK_MENU && AltAlone) || Message.WParam == VK_F10;
+        AltAlone = false;
+        if (Alone && Top) SendMessage(Top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    } else if (Top && Message.WParam != VK_SPACE) {
+        SendMessage(Top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(Message.WParam));
+    }
+}
+
 void DefaultSysCommand(HWND Wnd, TMessage& Message) {
     switch (Message.WParam & 0xFFF0) {
+    case SC_KEYMENU: TrackMenuBar(Wnd, static_cast<UINT>(Message.LParam)); break;
     case SC_CLOSE: SendMessage(Wnd, WM_CLOSE); break;
     case SC_MINIMIZE: ShowWindow(Wnd, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(Wnd, SW_SHOWMAXIMIZED); break;
@@ -168,7 +189,28 @@ void DispatchWindowMessage(HWND Wnd, TMessage& Message) {
     }
 }
 
+namespace WindowMessagesImpl {
+
+// The range RemovePendingMessages is dropping (First > Last: none).
+UINT DropFirst = 1, DropLast = 0;
+
+}  // namespace WindowMessagesImpl
+
+void RemovePendingMessages(UINT First, UINT Last) {
+    using namespace WindowMessagesImpl;
+    const UINT OldFirst = DropFirst, OldLast = DropLast;
+    DropFirst = First;
+    DropLast = Last;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    DropFirst = OldFirst;
+    DropLast = OldLast;
+}
+
 bool DispatchQueuedMessage(HWND Wnd, TMessage& Message) {
+    using namespace WindowMessagesImpl;
+    if (Message.Msg >= DropFirst && Message.Msg <= DropLast)
+        return true;
     if (MessageQueueHook) {
         bool Handled = false;
         try {
@@ -306,13 +348,15 @@ void DefWindowProc(HWND Wnd, TMessage& Message) {
         Message.Result = static_cast<LRESULT>(Rec->Text.size());
         break;
     case WM_SYSKEYDOWN:
-        if (Message.WParam == VK_F4) {
-            if (const HWND Top = GetAncestorTopLevel(Wnd))
-                SendMessage(Top, WM_SYSCOMMAND, SC_CLOSE, 0);
-        }
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+        DefaultSystemKey(Wnd, Message);
         break;
     case WM_SYSCOMMAND:
         DefaultSysCommand(Wnd, Message);
+        break;
+    case WM_SETREDRAW:
+        SetWindowRedraw(Wnd, Message.WParam != 0);
         break;
     default:
         break;

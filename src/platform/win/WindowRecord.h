@@ -69,6 +69,9 @@ struct TWindowRecord {
     uint64_t PaintsBegun = 0;
     // DCs handed out on the surface and not yet released (the surface keeps its size meanwhile).
     std::vector<HDC> OpenDCs;
+    // WM_SETREDRAW turned redrawing off: the window and its children neither paint nor show
+    // what is drawn until it is turned on again.
+    bool RedrawOff = false;
 
     bool IsChild() const { return (Style & WS_CHILD) != 0; }
 };
@@ -108,8 +111,10 @@ bool DispatchQueuedMessage(HWND Wnd, TMessage& Message);
 // Moves the window within its siblings' Z-order (HWND_TOP, HWND_BOTTOM, HWND_TOPMOST,
 // HWND_NOTOPMOST or after a sibling).
 void SetWindowZOrder(HWND Wnd, HWND InsertAfter);
-// Whether painting in Wnd is suspended by LockWindowUpdate.
+// Whether painting in Wnd is suspended by LockWindowUpdate or by WM_SETREDRAW on it or a parent.
 bool IsWindowUpdateLocked(HWND Wnd);
+// WM_SETREDRAW's default: Redraw off suspends painting; on lets the invalid areas paint again.
+void SetWindowRedraw(HWND Wnd, bool Redraw);
 
 // Input bookkeeping the registry updates when windows go away.
 void ForgetWindowInput(HWND Wnd);

@@ -154,7 +154,33 @@ void DeliverWindowPaint(HWND Wnd) {
 
 bool IsWindowUpdateLocked(HWND Wnd) {
     using WindowSurfaceImpl::LockedWindow;
-    return LockedWindow != 0 && (Wnd == LockedWindow || IsChild(LockedWindow, Wnd));
+    if (LockedWindow != 0 && (Wnd == LockedWindow || IsChild(LockedWindow, Wnd)))
+        return true;
+    for (const TWindowRecord* Rec = FindWindowRecord(Wnd); Rec; Rec = Rec->IsChild() ? FindWindowRecord(Rec->Parent) : nullptr)
+        if (Rec->RedrawOff)
+            return true;
+    return false;
+}
+
+void SetWindowRedraw(HWND Wnd, bool Redraw) {
+    TWindowRecord* Rec = FindWindowRecord(Wnd);
+    if (!Rec || Rec->RedrawOff == !Redraw)
+        return;
+    Rec->RedrawOff = !Redraw;
+    if (Rec->Widget)
+        Rec->Widget->setUpdatesEnabled(Redraw);
+    if (!Redraw)
+        return;
+    // What was invalidated meanwhile paints now, below the window too.
+    std::vector<HWND> Pending{Wnd};
+    while (!Pending.empty()) {
+        const HWND W = Pending.back();
+        Pending.pop_back();
+        if (TWindowRecord* R = FindWindowRecord(W)) {
+            ScheduleWindowPaint(*R);
+            Pending.insert(Pending.end(), R->Children.begin(), R->Children.end());
+        }
+    }
 }
 
 QImage* GetWindowSurface(HWND Wnd) {

@@ -361,3 +361,25 @@ TEST(GdiShapes, SaveAndRestoreKeepObjectsAlive) {
 }
 
 }  // namespace
+
+TEST(GdiShapes, CosmeticAlternatePenSetsEveryOtherPixel) {
+    TGdiSurface S(20, 5);
+    LOGBRUSH Brush;
+    Brush.lbColor = GdiBlack;
+    const HPEN Pen = ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, Brush, 0, nullptr);
+    ASSERT_NE(Pen, 0u);
+    {
+        TSelected Selected(S.DC, Pen);
+        SetBkMode(S.DC, TRANSPARENT);
+        MoveToEx(S.DC, 0, 2, nullptr);
+        LineTo(S.DC, 10, 2);
+        MoveToEx(S.DC, 15, 0, nullptr);
+        LineTo(S.DC, 15, 5);
+    }
+    const std::map<COLORREF, char> Key{{GdiBlack, '#'}, {GdiWhite, '.'}};
+    EXPECT_EQ(S.Picture(TRect(0, 2, 11, 3), Key), "#.#.#.#.#..\n");
+    EXPECT_EQ(S.Picture(TRect(15, 0, 16, 5), Key), "#\n.\n#\n.\n#\n");
+    // Only cosmetic pens alternate, and they are one pixel wide.
+    EXPECT_EQ(ExtCreatePen(PS_GEOMETRIC | PS_ALTERNATE, 1, Brush, 0, nullptr), 0u);
+    EXPECT_EQ(ExtCreatePen(PS_COSMETIC | PS_SOLID, 3, Brush, 0, nullptr), 0u);
+}

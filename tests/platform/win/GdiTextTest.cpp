@@ -248,3 +248,20 @@ TEST(GdiText, EllipsesAndClipping) {
 }
 
 }  // namespace
+
+TEST(GdiText, CharacterExtraSpacesTheCharacters) {
+    TTextSurface S;
+    const int32_t Plain = S.Extent("HHHH");
+    EXPECT_EQ(SetTextCharacterExtra(S.DC, 5), 0);
+    EXPECT_EQ(GetTextCharacterExtra(S.DC), 5);
+    EXPECT_EQ(S.Extent("HHHH"), Plain + 20);
+    EXPECT_EQ(S.Calc("HHHH", DT_SINGLELINE).Width(), Plain + 20);
+    TextOut(S.DC, 10, 10, "HHHH");
+    EXPECT_NEAR(S.Ink(GdiWhite).Right, 10 + Plain + 15, 2);  // the last character's space is blank
+    // It belongs to the DC's saved state.
+    const int32_t Saved = SaveDC(S.DC);
+    SetTextCharacterExtra(S.DC, 0);
+    EXPECT_EQ(S.Extent("HHHH"), Plain);
+    RestoreDC(S.DC, Saved);
+    EXPECT_EQ(GetTextCharacterExtra(S.DC), 5);
+}

@@ -85,6 +85,24 @@ TEST(Messages, PostedMessagesArriveInOrderAndDeadWindowsDropThem) {
     EXPECT_EQ(WM_APP + 2000, 0x87D0u);
 }
 
+TEST(Messages, PendingMouseMessagesCanBeRemoved) {
+    TMessageLog Log;
+    TTestWindow A(Log, WS_POPUP, 0, 0, 0, 10, 10);
+    Log.Messages.clear();
+    PostMessage(A, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    PostMessage(A, WM_APP + 1, 0, 0);
+    PostMessage(A, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+    RemovePendingMessages(WM_MOUSEFIRST, WM_MOUSELAST);
+    // The other messages were handled on the way; the mouse ones are gone for good.
+    EXPECT_EQ(Log.Only(WM_APP + 1).size(), 1u);
+    PumpPending();
+    EXPECT_TRUE(Log.Only(WM_LBUTTONUP).empty());
+    EXPECT_TRUE(Log.Only(WM_MOUSEMOVE).empty());
+    PostMessage(A, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+    PumpPending();
+    EXPECT_EQ(Log.Only(WM_MOUSEMOVE).size(), 1u);
+}
+
 TEST(Messages, OtherThreadsCanPost) {
     TMessageLog Log;
     TTestWindow Wnd(Log, WS_POPUP, 0, 0, 0, 10, 10);

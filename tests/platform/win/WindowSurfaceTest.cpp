@@ -8,6 +8,7 @@
 #include "WindowTestSupport.h"
 
 #include <QImage>
+#include <QWidget>
 #include <QRegion>
 
 #include <gtest/gtest.h>
@@ -159,6 +160,28 @@ TEST_F(TWindowSurface, HiddenAndLockedWindowsWaitForTheirPaint) {
     EXPECT_TRUE(LockWindowUpdate(0));
     ASSERT_TRUE(PumpUntil([&] { return !PaintRegions.empty(); }));
     EXPECT_EQ(PaintRegions[0], QRegion(QRect(0, 0, 40, 40)));
+}
+
+TEST_F(TWindowSurface, SetRedrawOffHoldsPaintingOfTheWindowAndItsChildren) {
+    TTestWindow Wnd(Log, WS_POPUP | WS_VISIBLE, 0, 0, 0, 40, 40);
+    TTestWindow Child(Log, WS_CHILD | WS_VISIBLE, Wnd, 5, 5, 10, 10);
+    Settle(Wnd);
+    Settle(Child);
+    SendMessage(Wnd, WM_SETREDRAW, 0, 0);
+    const TRect Part = Rect(0, 0, 5, 5);
+    InvalidateRect(Wnd, &Part, 0);
+    InvalidateRect(Child, nullptr, 0);
+    UpdateWindow(Wnd);
+    UpdateWindow(Child);
+    PumpPending();
+    EXPECT_TRUE(PaintRegions.empty());
+    EXPECT_FALSE(GetWindowWidget(Wnd)->updatesEnabled());
+    // Turned on again, what was invalidated meanwhile paints, the child's too.
+    SendMessage(Wnd, WM_SETREDRAW, 1, 0);
+    ASSERT_TRUE(PumpUntil([&] { return PaintRegions.size() == 2; }));
+    EXPECT_TRUE(GetWindowWidget(Wnd)->updatesEnabled());
+    EXPECT_EQ(GetUpdateRegion(Wnd), QRegion());
+    EXPECT_EQ(GetUpdateRegion(Child), QRegion());
 }
 
 TEST_F(TWindowSurface, ResizingKeepsTheSurfaceAtClientSize) {
