@@ -43,9 +43,13 @@ struct TTimerQueue {
     bool Manual = false;
     TTimerHost* Host = nullptr;
 
+    // The event loop's timers live on one object that goes with the application.
     TTimerHost& QtHost() {
-        if (!Host)
+        if (!Host) {
             Host = new TTimerHost;
+            Host->setParent(QCoreApplication::instance());
+            QObject::connect(Host, &QObject::destroyed, [this] { Host = nullptr; });
+        }
         return *Host;
     }
 };
