@@ -1,5 +1,6 @@
 #include "rtl/DateTime.h"
 
+#include "rtl/Clock.h"
 #include "rtl/Exceptions.h"
 
 #include <chrono>
@@ -229,15 +230,37 @@ void TDateFormatter::Append(std::string_view Format, int Depth) {
 
 }  // namespace DateTimeImpl
 
-TDateTime Now() {
-    using namespace std::chrono;
-    const system_clock::time_point Clock = system_clock::now();
-    const time_t Seconds = system_clock::to_time_t(Clock);
-    std::tm Tm{};
-    localtime_r(&Seconds, &Tm);
-    const auto MSec = duration_cast<milliseconds>(Clock.time_since_epoch()).count() % 1000;
-    return DateTimeImpl::FromBrokenDown(Tm, static_cast<int>(MSec < 0 ? MSec + 1000 : MSec));
+namespace {
+
+class TRealClock : public TClock {
+public:
+    uint64_t Ticks() const override {
+        using namespace std::chrono;
+        return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now() - FStart).count());
+    }
+
+    TDateTime Now() const override {
+        using namespace std::chrono;
+        const system_clock::time_point Clock = system_clock::now();
+        const time_t Seconds = system_clock::to_time_t(Clock);
+        std::tm Tm{};
+        localtime_r(&Seconds, &Tm);
+        const auto MSec = duration_cast<milliseconds>(Clock.time_since_epoch()).count() % 1000;
+        return DateTimeImpl::FromBrokenDown(Tm, static_cast<int>(MSec < 0 ? MSec + 1000 : MSec));
+    }
+
+private:
+    std::chrono::steady_clock::time_point FStart = std::chrono::steady_clock::now();
+};
+
+}  // namespace
+
+const TClock& RealClock() {
+    static const TRealClock Real;
+    return Real;
 }
+
+TDateTime Now() { return Clock().Now(); }
 
 TDateTime Date() { return std::trunc(Now()); }
 

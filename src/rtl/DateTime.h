@@ -17,6 +17,7 @@ inline constexpr int MinsPerDay = HoursPerDay * 60;
 inline constexpr int SecsPerDay = MinsPerDay * 60;
 inline constexpr int MSecsPerDay = SecsPerDay * 1000;
 
+// The local date and time of the clock in use (rtl/Clock.h).
 TDateTime Now();
 TDateTime Date();
 TDateTime Time();

@@ -52,6 +52,13 @@ LUMIVEX_EXCEPTION(EStringListError, Exception);
 LUMIVEX_EXCEPTION(EOutOfMemory, Exception);
 LUMIVEX_EXCEPTION(EThread, Exception);
 LUMIVEX_EXCEPTION(EInvalidCast, Exception);
+// The system has no more of a resource (timers, handles).
+LUMIVEX_EXCEPTION(EOutOfResources, EOutOfMemory);
+// A property read or written with an index it does not have.
+LUMIVEX_EXCEPTION(EInvalidPropertyIndex, Exception);
+// Sound data that is not a wave file, and a wave header that cannot be read to its end.
+LUMIVEX_EXCEPTION(EInvalidWave, Exception);
+LUMIVEX_EXCEPTION(EErrorCheckingWave, Exception);
 
 // An input/output error with the system's error code (errno, or the runtime's own codes).
 class EInOutError : public Exception {
@@ -74,3 +81,5 @@ inline constexpr const char* SInvalidFloat = "'%s' is not a valid floating point
 inline constexpr const char* SInvalidFormat = "Format '%s' invalid or incompatible with argument";
 inline constexpr const char* SFCreateError = "Cannot create file \"%s\". %s";
 inline constexpr const char* SFOpenError = "Cannot open file \"%s\". %s";
+inline constexpr const char* SNoTimers = "Not enough timers available";
+inline constexpr const char* SInvalidPropertyIndex = "Invalid property index %d.";

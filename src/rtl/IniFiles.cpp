@@ -134,7 +134,7 @@ std::string OneLine(std::string_view S) {
 
 TIniFile::TIniFile(const std::string& AFileName)
     : TCustomIniFile(AFileName), FData(std::make_unique<TIniFileData>()) {
-    if (FileExists(AFileName)) FData->Lines.LoadFromFile(AFileName);
+    LoadData();
 }
 
 TIniFile::~TIniFile() {
@@ -238,4 +238,28 @@ void TIniFile::DeleteKey(const std::string& Section, const std::string& Ident) {
 void TIniFile::UpdateFile() {
     FData->Lines.SaveToFile(FileName());
     FData->Modified = false;
+}
+
+void TIniFile::ClearData() {
+    FData->Lines.Clear();
+    FData->Modified = true;
+}
+
+void TIniFile::LoadData() {
+    FData->Lines.Clear();
+    if (FileExists(FileName())) FData->Lines.LoadFromFile(FileName());
+    FData->Modified = false;
+}
+
+void TIniFile::DiscardChanges() { FData->Modified = false; }
+
+// --- TMemIniFile ---
+
+TMemIniFile::~TMemIniFile() { DiscardChanges(); }
+
+void TMemIniFile::Clear() { ClearData(); }
+
+void TMemIniFile::Rename(const std::string& AFileName, bool Reload) {
+    SetFileName(AFileName);
+    if (Reload) LoadData();
 }

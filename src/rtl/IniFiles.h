@@ -47,6 +47,9 @@ public:
     // Written in the shortest form that reads back to the same value.
     void WriteFloat(const std::string& Section, const std::string& Ident, double Value);
 
+protected:
+    void SetFileName(std::string Value) { FFileName = std::move(Value); }
+
 private:
     std::string FFileName;
 };
@@ -76,6 +79,28 @@ public:
     void DeleteKey(const std::string& Section, const std::string& Ident) override;
     void UpdateFile() override;
 
+protected:
+    // Empties the store (the file is not touched).
+    void ClearData();
+    // Reads the file again, dropping what was not written.
+    void LoadData();
+    // Forgets that something changed (nothing is written when the object goes).
+    void DiscardChanges();
+
 private:
     std::unique_ptr<TIniFileData> FData;
+};
+
+// An INI store kept in memory: read once when made, written only by UpdateFile (changes not
+// written are dropped when the object goes).
+class TMemIniFile : public TIniFile {
+public:
+    explicit TMemIniFile(const std::string& AFileName) : TIniFile(AFileName) {}
+    ~TMemIniFile() override;
+    const char* ClassName() const override { return "TMemIniFile"; }
+
+    // Empties the store.
+    void Clear();
+    // Works on AFileName from now on; with Reload its contents replace those in memory.
+    void Rename(const std::string& AFileName, bool Reload);
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/ClassRegistry.h"
+#include "ui/Collection.h"
 #include "ui/Component.h"
 #include "ui/Filer.h"
 #include "ui/Persistent.h"

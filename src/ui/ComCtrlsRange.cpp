@@ -97,6 +97,7 @@ void TTrackBar::PushToWidgetOf(QSlider* S) {
     S->setPageStep(FPageSize);
     S->setTickInterval(FFrequency);
     QSlider::TickPosition Ticks = QSlider::NoTicks;
+    using namespace ComCtrls;
     if (FTickStyle != tsNone)
         Ticks = FTickMarks == tmBoth ? QSlider::TicksBothSides : FTickMarks == tmTopLeft ? QSlider::TicksAbove : QSlider::TicksBelow;
     S->setTickPosition(Ticks);
@@ -147,12 +148,12 @@ void TTrackBar::SetOrientation(TTrackBarOrientation Value) {
     PushToWidget();
 }
 
-void TTrackBar::SetTickStyle(TTickStyle Value) {
+void TTrackBar::SetTickStyle(ComCtrls::TTickStyle Value) {
     FTickStyle = Value;
     PushToWidget();
 }
 
-void TTrackBar::SetTickMarks(TTickMark Value) {
+void TTrackBar::SetTickMarks(ComCtrls::TTickMark Value) {
     FTickMarks = Value;
     PushToWidget();
 }

@@ -10,8 +10,12 @@ class QSlider;
 
 enum TProgressBarOrientation : uint8_t { pbHorizontal, pbVertical };
 enum TTrackBarOrientation : uint8_t { trHorizontal, trVertical };
+// The track bar's tick enums live in the unit's namespace: the styled track bar has its own
+// of the same names.
+namespace ComCtrls {
 enum TTickStyle : uint8_t { tsNone, tsAuto, tsManual };
 enum TTickMark : uint8_t { tmBottomRight, tmTopLeft, tmBoth };
+}  // namespace ComCtrls
 enum TUDOrientation : uint8_t { udHorizontal, udVertical };
 enum TUDBtnType : uint8_t { btNext, btPrev };
 
@@ -67,10 +71,10 @@ public:
     void SetPageSize(int Value);
     TTrackBarOrientation Orientation() const { return FOrientation; }
     void SetOrientation(TTrackBarOrientation Value);
-    TTickStyle TickStyle() const { return FTickStyle; }
-    void SetTickStyle(TTickStyle Value);
-    TTickMark TickMarks() const { return FTickMarks; }
-    void SetTickMarks(TTickMark Value);
+    ComCtrls::TTickStyle TickStyle() const { return FTickStyle; }
+    void SetTickStyle(ComCtrls::TTickStyle Value);
+    ComCtrls::TTickMark TickMarks() const { return FTickMarks; }
+    void SetTickMarks(ComCtrls::TTickMark Value);
 
     TNotifyEvent OnChange;
 
@@ -83,8 +87,8 @@ private:
     void PushToWidgetOf(QSlider* Slider);
     int FMin = 0, FMax = 10, FPosition = 0, FFrequency = 1, FLineSize = 1, FPageSize = 2;
     TTrackBarOrientation FOrientation = trHorizontal;
-    TTickStyle FTickStyle = tsAuto;
-    TTickMark FTickMarks = tmBottomRight;
+    ComCtrls::TTickStyle FTickStyle = ComCtrls::tsAuto;
+    ComCtrls::TTickMark FTickMarks = ComCtrls::tmBottomRight;
 };
 
 class TUpDown : public TCustomControl {

@@ -4,6 +4,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSurface.h"
+#include "ui/ActnList.h"
 #include "ui/Form.h"
 #include "ui/GraphicsCanvas.h"
 #include "ui/GraphicsObjects.h"

@@ -11,6 +11,7 @@
 #include "ui/GraphicsColors.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class TWinControl;
@@ -18,6 +19,8 @@ class TCustomForm;
 class TCanvas;
 class TFont;
 class TPopupMenu;
+class TBasicAction;
+class TControlActionLink;
 
 enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 // Borders of controls (bsNone, bsSingle) and of forms (all).
@@ -184,6 +187,11 @@ public:
     // OnContextPopup did not handle the request. Cleared when the menu is freed.
     TPopupMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TPopupMenu* Value);
+    // The action the control follows: its caption, enabled state, hint and visibility, and a
+    // click that executes it. Null when none (or when the action was freed).
+    TBasicAction* Action() const;
+    void SetAction(TBasicAction* Value);
+    TControlActionLink* ActionLink() const { return FActionLink.get(); }
     TDragMode DragMode() const { return FDragMode; }
     void SetDragMode(TDragMode Value) { FDragMode = Value; }
     TCursor DragCursor() const { return FDragCursor; }
@@ -303,11 +311,18 @@ protected:
     void ParentFontChanged();
     void FontChanged();
 
+    // Takes the properties of the action Sender; with CheckDefaults only into properties that
+    // still have their default values.
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+    // The link a control makes to follow its action; controls that link more return their own.
+    virtual std::unique_ptr<TControlActionLink> CreateActionLink();
+
 private:
     void HandleMouseMessage(TMessage& Message);
     // Shows PopupMenu at the screen point when it pops up by itself; returns whether it did.
     bool DoPopupMenu(TPoint ScreenPos);
     TPopupMenu* FPopupMenu = nullptr;
+    std::unique_ptr<TControlActionLink> FActionLink;
     bool FUpdatingFromParent = false;
     friend class TWinControl;
 };

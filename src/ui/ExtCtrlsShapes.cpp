@@ -66,17 +66,18 @@ TBevel::TBevel(TComponent* AOwner) : TGraphicControl(AOwner) {
     FHeight = 50;
 }
 
-void TBevel::SetShape(TBevelShape Value) {
+void TBevel::SetShape(ExtCtrls::TBevelShape Value) {
     FShape = Value;
     Invalidate();
 }
 
-void TBevel::SetStyle(TBevelStyle Value) {
+void TBevel::SetStyle(ExtCtrls::TBevelStyle Value) {
     FStyle = Value;
     Invalidate();
 }
 
 void TBevel::Paint() {
+    using namespace ExtCtrls;
     TCanvas& C = *Canvas();
     const TColor Dark = FStyle == bsLowered ? clBtnShadow : clBtnHighlight;
     const TColor Light = FStyle == bsLowered ? clBtnHighlight : clBtnShadow;

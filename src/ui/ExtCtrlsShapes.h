@@ -32,22 +32,26 @@ private:
     std::unique_ptr<TBrush> FBrush;
 };
 
+// The bevel's enums live in the unit's namespace: the button and toolbar units have bs... names
+// of their own.
+namespace ExtCtrls {
 enum TBevelShape : uint8_t { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
 enum TBevelStyle : uint8_t { bsLowered, bsRaised };
+}  // namespace ExtCtrls
 
 class TBevel : public TGraphicControl {
 public:
     explicit TBevel(TComponent* AOwner);
     const char* ClassName() const override { return "TBevel"; }
-    TBevelShape Shape() const { return FShape; }
-    void SetShape(TBevelShape Value);
-    TBevelStyle Style() const { return FStyle; }
-    void SetStyle(TBevelStyle Value);
+    ExtCtrls::TBevelShape Shape() const { return FShape; }
+    void SetShape(ExtCtrls::TBevelShape Value);
+    ExtCtrls::TBevelStyle Style() const { return FStyle; }
+    void SetStyle(ExtCtrls::TBevelStyle Value);
 
 protected:
     void Paint() override;
 
 private:
-    TBevelShape FShape = bsBox;
-    TBevelStyle FStyle = bsLowered;
+    ExtCtrls::TBevelShape FShape = ExtCtrls::bsBox;
+    ExtCtrls::TBevelStyle FStyle = ExtCtrls::bsLowered;
 };

@@ -444,6 +444,12 @@ void TCustomForm::Dispatch(TMessage& Message) {
         case CM_RELEASE: Free(); break;
         case WM_ACTIVATE: SetActive(LOWORD(Message.WParam) != WA_INACTIVE); break;
         case CM_DIALOGKEY: HandleDialogKey(Message); break;
+        // The desktop's colours or fonts changed: every control of the form is told.
+        case WM_SYSCOLORCHANGE: Perform(CM_SYSCOLORCHANGE); break;
+        case WM_SETTINGCHANGE:
+            if (Message.WParam == SPI_SETNONCLIENTMETRICS) Perform(CM_SYSFONTCHANGED);
+            TScrollingWinControl::Dispatch(Message);
+            break;
         case CM_VISIBLECHANGED:
             if (FVisible) {
                 HandleNeeded();

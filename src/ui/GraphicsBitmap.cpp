@@ -390,7 +390,7 @@ void TBitmap::SetPalette(HPALETTE Value) {
 
 void* TBitmap::ScanLine(int32_t Row) {
     if (Row < 0 || Row >= FHeight || Empty())
-        throw EInvalidGraphic("Scan line index out of range");
+        throw EInvalidGraphicOperation("Scan line index out of range");
     HandleNeeded();
     return FBits + static_cast<size_t>(FHeight - 1 - Row) * RowBytes();
 }

@@ -14,6 +14,8 @@ class TStream;
 
 // A picture that cannot be read, or a file type no graphic class handles.
 LUMIVEX_EXCEPTION(EInvalidGraphic, Exception);
+// An operation a graphic cannot do with its present size or contents.
+LUMIVEX_EXCEPTION(EInvalidGraphicOperation, Exception);
 
 class TGraphic : public TPersistent {
 public:

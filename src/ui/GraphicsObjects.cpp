@@ -36,7 +36,8 @@ void TFont::Assign(TPersistent* Source) {
         if (F == this)
             return;
         FName = F->FName;
-        FHeight = F->FHeight;
+        // A font from a device of another resolution keeps its size in points.
+        FHeight = F->FPixelsPerInch == FPixelsPerInch ? F->FHeight : -MulDiv(F->Size(), FPixelsPerInch, 72);
         FStyle = F->FStyle;
         FColor = F->FColor;
         FCharset = F->FCharset;
@@ -101,9 +102,9 @@ void TFont::SetName(const std::string& Value) {
     Change();
 }
 
-int32_t TFont::Size() const { return -MulDiv(FHeight, 72, PixelsPerInch); }
+int32_t TFont::Size() const { return -MulDiv(FHeight, 72, FPixelsPerInch); }
 
-void TFont::SetSize(int32_t Value) { SetHeight(-MulDiv(Value, PixelsPerInch, 72)); }
+void TFont::SetSize(int32_t Value) { SetHeight(-MulDiv(Value, FPixelsPerInch, 72)); }
 
 void TFont::SetHeight(int32_t Value) {
     if (Value == FHeight)

@@ -53,9 +53,6 @@ using TFontCharset = uint8_t;
 
 class TFont : public TGraphicsObject {
 public:
-    // The font's logical pixels per inch: Height = -MulDiv(Size, PixelsPerInch, 72).
-    static constexpr int32_t PixelsPerInch = 96;
-
     TFont();
     ~TFont() override;
     const char* ClassName() const override { return "TFont"; }
@@ -72,6 +69,11 @@ public:
     void SetSize(int32_t Value);
     int32_t Height() const { return FHeight; }
     void SetHeight(int32_t Value);
+    // The logical pixels per inch of the device the font draws on (96 for the screen, the
+    // printer's resolution on a printer canvas): Height = -MulDiv(Size, PixelsPerInch, 72).
+    // Setting it keeps Height.
+    int32_t PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int32_t Value) { FPixelsPerInch = Value > 0 ? Value : 96; }
     TFontStyles Style() const { return FStyle; }
     void SetStyle(TFontStyles Value);
     TColor Color() const { return FColor; }
@@ -90,6 +92,7 @@ private:
 
     std::string FName = "MS Sans Serif";
     int32_t FHeight = -11;
+    int32_t FPixelsPerInch = 96;
     TFontStyles FStyle;
     TColor FColor = clWindowText;
     TFontCharset FCharset = 1;   // DEFAULT_CHARSET

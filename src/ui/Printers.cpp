@@ -97,45 +97,46 @@ void TPrinter::CheckPrinting(bool Value) const {
     if (FPrinting != Value) throw EPrinter(Value ? "Printer is not currently printing" : "Printing in progress");
 }
 
-namespace PrintersImpl {
-
-TPrintSettings SettingsOf(int PrinterIndex, TPrinterOrientation Orientation, int Copies, const std::string& Title,
-                          const std::string& FileName) {
+TPrintSettings TPrinter::Settings() const {
     TPrintSettings S;
-    S.PrinterIndex = PrinterIndex;
-    S.Landscape = Orientation == poLandscape;
-    S.Copies = Copies;
-    S.Title = Title;
-    S.OutputFileName = FileName;
+    S.PrinterIndex = FPrinterIndex;
+    S.Landscape = FOrientation == poLandscape;
+    S.Copies = FCopies;
+    S.Title = FTitle;
+    S.OutputFileName = FFileName;
+    S.Resolution = FResolution;
     return S;
 }
 
-}  // namespace PrintersImpl
+int TPrinter::Resolution() {
+    if (FJob) return FJob->Resolution();
+    return PrinterResolution(Settings());
+}
 
 int TPrinter::PageWidth() {
     if (FJob) return FJob->PageWidth();
     int W = 0, H = 0;
-    PrinterPageSize(PrintersImpl::SettingsOf(FPrinterIndex, FOrientation, FCopies, FTitle, FFileName), W, H);
+    PrinterPageSize(Settings(), W, H);
     return W;
 }
 
 int TPrinter::PageHeight() {
     if (FJob) return FJob->PageHeight();
     int W = 0, H = 0;
-    PrinterPageSize(PrintersImpl::SettingsOf(FPrinterIndex, FOrientation, FCopies, FTitle, FFileName), W, H);
+    PrinterPageSize(Settings(), W, H);
     return H;
 }
 
 TPoint TPrinter::PhysicalOffset() {
     if (FJob) return {FJob->OffsetX(), FJob->OffsetY()};
-    TPrintJob Job(PrintersImpl::SettingsOf(FPrinterIndex, FOrientation, FCopies, FTitle, FFileName));
+    TPrintJob Job(Settings());
     return {Job.OffsetX(), Job.OffsetY()};
 }
 
 void TPrinter::BeginDoc() {
     CheckPrinting(false);
     auto Job = std::make_unique<TPrintJob>(
-        PrintersImpl::SettingsOf(FPrinterIndex, FOrientation, FCopies, FTitle, FFileName));
+        Settings());
     if (!Job->Begin()) throw EPrinter("Cannot start printing");
     FJob = std::move(Job);
     FPrinting = true;
@@ -149,7 +150,7 @@ void TPrinter::StartPage() {
                                      QImage::Format_ARGB32_Premultiplied);
     FPage->fill(Qt::transparent);
     TPrinterCaps Caps;
-    Caps.DpiX = Caps.DpiY = PrintDpi;
+    Caps.DpiX = Caps.DpiY = FJob->Resolution();
     Caps.PageWidth = FPage->width();
     Caps.PageHeight = FPage->height();
     Caps.PaperWidth = FJob->PaperWidth();
@@ -158,6 +159,13 @@ void TPrinter::StartPage() {
     Caps.OffsetY = FJob->OffsetY();
     FPageDC = CreatePrinterImageDC(FPage.get(), Caps);
     FCanvas->SetHandle(FPageDC);
+    // The canvas font keeps its size in points at the page's resolution.
+    TFont* Font = FCanvas->Font();
+    if (Font->PixelsPerInch() != Caps.DpiY) {
+        const int32_t Size = Font->Size();
+        Font->SetPixelsPerInch(Caps.DpiY);
+        Font->SetSize(Size);
+    }
 }
 
 void TPrinter::FlushPage() {

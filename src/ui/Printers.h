@@ -16,6 +16,7 @@
 
 class QImage;
 class TPrintJob;
+struct TPrintSettings;
 class TStringList;
 class TStrings;
 
@@ -67,6 +68,10 @@ public:
     const std::string& FileName() const { return FFileName; }
     void SetFileName(const std::string& Value) { FFileName = Value; }
 
+    // The dots per inch the pages are printed at: the printer's own unless set (0: its own; a
+    // PDF file's is 600).
+    int Resolution();
+    void SetResolution(int Value) { FResolution = Value; }
     // The printable area, in dots.
     int PageWidth();
     int PageHeight();
@@ -87,6 +92,7 @@ public:
     void Abort();
 
 private:
+    TPrintSettings Settings() const;
     void CheckPrinting(bool Value) const;
     void StartPage();
     void FlushPage();
@@ -96,6 +102,7 @@ private:
     int FPrinterIndex = -1;
     TPrinterOrientation FOrientation = poPortrait;
     int FCopies = 1;
+    int FResolution = 0;
     std::string FTitle;
     std::string FFileName;
     bool FPrinting = false;

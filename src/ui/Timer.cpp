@@ -1,18 +1,12 @@
 #include "ui/Timer.h"
 
+#include "platform/win/TimerQueue.h"
 #include "ui/Application.h"
-
-#include <QTimer>
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) { UpdateTimer(); }
 
 TTimer::~TTimer() {
-    if (FTimer) {
-        FTimer->stop();
-        FTimer->disconnect();
-        // The timer may be freed from its own OnTimer: the Qt object goes from the event loop.
-        FTimer->deleteLater();
-    }
+    if (FTimerKey != 0) StopTimerProc(FTimerKey);
 }
 
 void TTimer::SetEnabled(bool Value) {
@@ -33,22 +27,16 @@ void TTimer::Loaded() {
 }
 
 void TTimer::UpdateTimer() {
-    const bool Run = FEnabled && FInterval > 0 && !HasState(csLoading);
-    if (!Run) {
-        if (FTimer) FTimer->stop();
-        return;
-    }
-    if (!FTimer) {
-        FTimer = new QTimer;
-        QObject::connect(FTimer, &QTimer::timeout, FTimer, [this] {
-            try {
-                Timer();
-            } catch (...) {
-                if (Application) Application->HandleException(this);
-            }
-        });
-    }
-    FTimer->start(static_cast<int>(FInterval));
+    if (FTimerKey != 0) StopTimerProc(FTimerKey);
+    FTimerKey = 0;
+    if (!FEnabled || FInterval == 0 || HasState(csLoading)) return;
+    FTimerKey = StartTimerProc(FInterval, [this] {
+        try {
+            Timer();
+        } catch (...) {
+            if (Application) Application->HandleException(this);
+        }
+    });
 }
 
 void TTimer::Timer() {

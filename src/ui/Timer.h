@@ -1,11 +1,9 @@
-// TTimer: fires OnTimer (when set) every Interval milliseconds, from the event loop, while
-// Enabled with a non-zero Interval. An exception in OnTimer goes to the application's error
-// report.
+// TTimer: fires OnTimer (when set) every Interval milliseconds, from the event loop (or from a
+// hand-driven clock's Advance, platform/win/ManualTime.h), while Enabled with a non-zero
+// Interval. An exception in OnTimer goes to the application's error report.
 #pragma once
 
 #include "ui/Component.h"
-
-class QTimer;
 
 class TTimer : public TComponent {
 public:
@@ -28,5 +26,6 @@ private:
     void UpdateTimer();
     bool FEnabled = true;
     unsigned FInterval = 1000;
-    QTimer* FTimer = nullptr;
+    // The running timer's key in the timer queue, or 0.
+    uint64_t FTimerKey = 0;
 };

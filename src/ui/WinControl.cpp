@@ -641,6 +641,8 @@ void TWinControl::HandleKeyMessage(TMessage& Message) {
 void TWinControl::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
         case WM_PAINT: PaintHandler(Message); break;
+        case CM_SYSCOLORCHANGE:
+        case CM_SYSFONTCHANGED: Broadcast(Message); break;
         case WM_ERASEBKGND: {
             const HDC DC = static_cast<HDC>(Message.WParam);
             const HBRUSH Brush = CreateSolidBrush(ColorToRGB(FColor));

@@ -88,3 +88,25 @@ TEST_F(IniFilesTest, UpdateFileReportsWriteFailures) {
     Ini.WriteString("A", "x", "1");
     EXPECT_THROW(Ini.UpdateFile(), EInOutError);
 }
+
+TEST_F(IniFilesTest, MemIniFileWritesOnlyOnUpdateFile) {
+    AtomicWriteFile(File, "[A]\nx=1\n");
+    {
+        TMemIniFile Ini(File);
+        Ini.WriteString("A", "x", "2");
+    }
+    EXPECT_EQ(Slurp(), "[A]\nx=1\n");  // dropped unwritten
+    const std::string Other = Path("other.ini");
+    AtomicWriteFile(Other, "[B]\ny=5\n");
+    TMemIniFile Ini(File);
+    Ini.Rename(Other, false);  // keeps what is in memory
+    EXPECT_EQ(Ini.ReadString("A", "x", ""), "1");
+    EXPECT_FALSE(Ini.SectionExists("B"));
+    Ini.Rename(Other, true);
+    EXPECT_EQ(Ini.ReadInteger("B", "y", 0), 5);
+    Ini.Clear();
+    EXPECT_FALSE(Ini.SectionExists("B"));
+    Ini.WriteInteger("C", "z", 7);
+    Ini.UpdateFile();
+    EXPECT_EQ(TTempFolderTest::Slurp(Other), "[C]\r\nz=7\r\n");
+}

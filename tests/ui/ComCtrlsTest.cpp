@@ -69,6 +69,37 @@ TEST(TTrackBar, PositionClampedAndOnChangeForEveryChange) {
     EXPECT_EQ(Seen.back(), 7);
 }
 
+// A unit with tick and bevel enums of the framework's names, as the styled controls have: code
+// that uses it unqualified must not find the framework's too.
+namespace StyledTicks {
+enum TTickStyle : uint8_t { tsNone, tsAuto, tsManual };
+enum TTickMark : uint8_t { tmBottomRight, tmTopLeft, tmBoth };
+enum TBevelLook : uint8_t { bsLowered, bsRaised, bsBox };
+}  // namespace StyledTicks
+
+namespace StyledUnitUser {
+using namespace StyledTicks;
+
+TEST(TTrackBar, TickEnumsLeaveTheirNamesToOtherUnits) {
+    const TTickStyle Own = tsManual;
+    const TBevelLook Look = bsBox;
+    EXPECT_EQ(Own, StyledTicks::tsManual);
+    EXPECT_EQ(Look, StyledTicks::bsBox);
+    EXPECT_EQ(TTickMark{tmBoth}, StyledTicks::tmBoth);
+
+    std::unique_ptr<TForm> Form(new TForm(nullptr));
+    auto* Track = new TTrackBar(Form.get());
+    Track->SetParent(Form.get());
+    auto* Slider = Track->Widget()->findChild<QSlider*>();
+    ASSERT_NE(Slider, nullptr);
+    Track->SetTickMarks(ComCtrls::tmBoth);
+    EXPECT_EQ(Slider->tickPosition(), QSlider::TicksBothSides);
+    Track->SetTickStyle(ComCtrls::tsNone);
+    EXPECT_EQ(Slider->tickPosition(), QSlider::NoTicks);
+}
+
+}  // namespace StyledUnitUser
+
 TEST(TUpDown, StepsWrapAndShowInTheAssociate) {
     TUpDown Up(nullptr);
     TEdit Edit(nullptr);

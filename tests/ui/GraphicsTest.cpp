@@ -145,7 +145,7 @@ TEST_P(BitmapFormatTest, ScanLineHasTheDibLayoutOfThePixelFormat) {
     EXPECT_EQ(B.Canvas()->Pixels(0, 1), clBlack);
     // Rows are RowBytes apart, the top row at the highest address (bottom-up DIB).
     EXPECT_EQ(static_cast<uint8_t*>(B.ScanLine(0)) - static_cast<uint8_t*>(B.ScanLine(1)), C.RowBytes);
-    EXPECT_THROW(B.ScanLine(2), EInvalidGraphic);
+    EXPECT_THROW(B.ScanLine(2), EInvalidGraphicOperation);
 }
 
 TEST_P(BitmapFormatTest, BmpFilesRoundTripByteForByte) {

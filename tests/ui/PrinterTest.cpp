@@ -1,5 +1,6 @@
 #include "platform/win/Gdi.h"
 #include "ui/GraphicsCanvas.h"
+#include "ui/GraphicsObjects.h"
 #include "ui/Printers.h"
 
 #include <QImage>
@@ -36,6 +37,8 @@ TEST(Printer, TwoPagesIntoAPdf) {
     EXPECT_EQ(P.PageNumber(), 1);
     const HDC DC = P.Canvas()->Handle();
     const int Dpi = GetDeviceCaps(DC, LOGPIXELSX);
+    EXPECT_EQ(Dpi, 600);  // a PDF file's resolution
+    EXPECT_EQ(Dpi, P.Resolution());
     EXPECT_EQ(Dpi, GetDeviceCaps(DC, LOGPIXELSY));
     EXPECT_EQ(GetDeviceCaps(DC, HORZRES), P.PageWidth());
     EXPECT_EQ(GetDeviceCaps(DC, VERTRES), P.PageHeight());
@@ -67,14 +70,14 @@ TEST(Printer, TwoPagesIntoAPdf) {
     EXPECT_NE(Text.find("Lumivex album Summer"), std::string::npos) << Text;
     EXPECT_NE(Text.find("Second page entry"), std::string::npos) << Text;
 
-    // The raster layer: the square where it was drawn, white paper around it.
+    // The raster layer: the square where it was drawn, white paper around it (looked at with
+    // 100 pixels an inch).
     const QString Png = Dir.filePath("page");
-    RunTool("pdftoppm", {"-png", "-r", QString::number(Dpi), "-f", "1", "-l", "1", "-singlefile",
-                         QString::fromStdString(File), Png});
+    RunTool("pdftoppm", {"-png", "-r", "100", "-f", "1", "-l", "1", "-singlefile", QString::fromStdString(File), Png});
     const QImage Page(Png + ".png");
     ASSERT_FALSE(Page.isNull());
-    const QColor Inside = Page.pixelColor(Dpi + Dpi / 2, Dpi + Dpi / 2);
-    const QColor Outside = Page.pixelColor(Dpi / 2, Dpi / 2);
+    const QColor Inside = Page.pixelColor(150, 150);
+    const QColor Outside = Page.pixelColor(50, 50);
     EXPECT_GT(Inside.red(), 240);
     EXPECT_LT(Inside.green(), 16);
     EXPECT_LT(Inside.blue(), 16);
@@ -102,4 +105,31 @@ TEST(Printer, AbortDropsTheDocumentAndStateIsChecked) {
     P.SetOrientation(poLandscape);
     EXPECT_GT(P.PageWidth(), P.PageHeight());
     EXPECT_THROW(P.SetPrinterIndex(1000), EPrinter);
+}
+
+TEST(Printer, ResolutionIsASettingAndFontsKeepTheirPointSize) {
+    QTemporaryDir Dir;
+    TPrinter P;
+    P.SetFileName(Dir.filePath("dpi.pdf").toStdString());
+    EXPECT_EQ(P.Resolution(), 600);
+    const int Wide = P.PageWidth();
+    P.SetResolution(300);
+    EXPECT_EQ(P.Resolution(), 300);
+    EXPECT_NEAR(P.PageWidth() * 2, Wide, 2);
+
+    TFont ScreenFont;
+    ScreenFont.SetName("Arial");
+    ScreenFont.SetSize(12);
+    EXPECT_EQ(ScreenFont.Height(), -16);
+    P.BeginDoc();
+    EXPECT_EQ(GetDeviceCaps(P.Canvas()->Handle(), LOGPIXELSY), 300);
+    TFont* Font = P.Canvas()->Font();
+    EXPECT_EQ(Font->PixelsPerInch(), 300);
+    Font->Assign(&ScreenFont);
+    EXPECT_EQ(Font->Size(), 12);
+    EXPECT_EQ(Font->Height(), -50);
+    // Text measures at the page's resolution: an inch of 72-point text is about an inch of dots.
+    Font->SetSize(72);
+    EXPECT_NEAR(P.Canvas()->TextHeight("Mg"), 300 * 1.15, 60);
+    P.Abort();
 }

@@ -13,7 +13,7 @@ namespace PrintJobImpl {
 // A printer configured from Settings: the chosen printer (or a PDF file), orientation, copies,
 // document name, and the job resolution.
 std::unique_ptr<QPrinter> MakePrinter(const TPrintSettings& Settings) {
-    auto P = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+    auto P = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (!Settings.OutputFileName.empty()) {
         P->setOutputFormat(QPrinter::PdfFormat);
         P->setOutputFileName(QString::fromStdString(Settings.OutputFileName));
@@ -24,7 +24,10 @@ std::unique_ptr<QPrinter> MakePrinter(const TPrintSettings& Settings) {
         if (Settings.PrinterIndex >= 0 && Settings.PrinterIndex < static_cast<int>(Names.size()))
             P->setPrinterName(QString::fromStdString(Names[static_cast<size_t>(Settings.PrinterIndex)]));
     }
-    P->setResolution(PrintDpi);
+    if (Settings.Resolution > 0)
+        P->setResolution(Settings.Resolution);
+    else if (!Settings.OutputFileName.empty())
+        P->setResolution(PdfResolution);
     P->setPageOrientation(Settings.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     P->setCopyCount(std::max(1, Settings.Copies));
     P->setDocName(QString::fromStdString(Settings.Title));
@@ -78,17 +81,19 @@ bool TPrintJob::Begin() {
 
 QPainter& TPrintJob::Painter() { return *FPainter; }
 
-int TPrintJob::PageWidth() const { return FPrinter->pageLayout().paintRectPixels(PrintDpi).width(); }
+int TPrintJob::Resolution() const { return FPrinter->resolution(); }
 
-int TPrintJob::PageHeight() const { return FPrinter->pageLayout().paintRectPixels(PrintDpi).height(); }
+int TPrintJob::PageWidth() const { return FPrinter->pageLayout().paintRectPixels(Resolution()).width(); }
 
-int TPrintJob::PaperWidth() const { return FPrinter->pageLayout().fullRectPixels(PrintDpi).width(); }
+int TPrintJob::PageHeight() const { return FPrinter->pageLayout().paintRectPixels(Resolution()).height(); }
 
-int TPrintJob::PaperHeight() const { return FPrinter->pageLayout().fullRectPixels(PrintDpi).height(); }
+int TPrintJob::PaperWidth() const { return FPrinter->pageLayout().fullRectPixels(Resolution()).width(); }
 
-int TPrintJob::OffsetX() const { return FPrinter->pageLayout().paintRectPixels(PrintDpi).left(); }
+int TPrintJob::PaperHeight() const { return FPrinter->pageLayout().fullRectPixels(Resolution()).height(); }
 
-int TPrintJob::OffsetY() const { return FPrinter->pageLayout().paintRectPixels(PrintDpi).top(); }
+int TPrintJob::OffsetX() const { return FPrinter->pageLayout().paintRectPixels(Resolution()).left(); }
+
+int TPrintJob::OffsetY() const { return FPrinter->pageLayout().paintRectPixels(Resolution()).top(); }
 
 bool TPrintJob::NewPage() { return FActive && FPrinter->newPage(); }
 
@@ -109,10 +114,12 @@ void TPrintJob::Abort() {
 
 void PrinterPageSize(const TPrintSettings& Settings, int& Width, int& Height) {
     const std::unique_ptr<QPrinter> P = PrintJobImpl::MakePrinter(Settings);
-    const QRect R = P->pageLayout().paintRectPixels(PrintDpi);
+    const QRect R = P->pageLayout().paintRectPixels(P->resolution());
     Width = R.width();
     Height = R.height();
 }
+
+int PrinterResolution(const TPrintSettings& Settings) { return PrintJobImpl::MakePrinter(Settings)->resolution(); }
 
 bool RunPrintDialog(TPrintSettings& Settings, bool SetupOnly, int& FromPage, int& ToPage) {
     const std::unique_ptr<QPrinter> P = PrintJobImpl::MakePrinter(Settings);

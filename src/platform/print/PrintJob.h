@@ -18,6 +18,7 @@ struct TPrintSettings {
     int Copies = 1;
     std::string Title;            // the document's name
     std::string OutputFileName;   // not empty: write a PDF file there instead of printing
+    int Resolution = 0;           // dots per inch; 0: the printer's own (PdfResolution for a file)
 };
 
 // The printers of the system, by name (empty when there are none).
@@ -25,10 +26,8 @@ std::vector<std::string> PrinterNames();
 // The index of the system's default printer in PrinterNames(), or -1.
 int DefaultPrinterIndex();
 
-// The resolution jobs are printed at, in dots per inch (the same in both directions; equal to
-// the logical resolution of the drawing layer, so that coordinates computed from
-// GetDeviceCaps(LOGPIXELSX/Y) land where they are meant to).
-inline constexpr int PrintDpi = 96;
+// The resolution a PDF file is printed at unless the settings choose one.
+inline constexpr int PdfResolution = 600;
 
 // One document. Begin opens it; pages are painted through Painter(), in dots from the top-left
 // corner of the printable area; NewPage starts the next page; End finishes the document and
@@ -44,6 +43,8 @@ public:
     bool Begin();
     bool Active() const { return FActive; }
     QPainter& Painter();
+    // The job's dots per inch (the same in both directions); every size below is in these dots.
+    int Resolution() const;
     // The printable area and the paper, in dots; the printable area's offset on the paper.
     int PageWidth() const;
     int PageHeight() const;
@@ -64,8 +65,9 @@ private:
     bool FActive = false;
 };
 
-// The page sizes a printer gives before a job starts (dots at PrintDpi).
+// The page sizes and resolution a printer gives before a job starts.
 void PrinterPageSize(const TPrintSettings& Settings, int& Width, int& Height);
+int PrinterResolution(const TPrintSettings& Settings);
 
 // Shows the system print dialog (or, with SetupOnly, the page set-up dialog) for Settings and
 // takes the choice back into Settings, FromPage and ToPage. False when cancelled.

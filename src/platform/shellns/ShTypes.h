@@ -5,27 +5,15 @@
 // facility-7 code (HResultFromErrno), so ShellErrorText can give the system's text for them.
 #pragma once
 
+#include "rtl/HResult.h"
+
 #include <cstdint>
 #include <string>
 
-using HRESULT = int32_t;
-
-inline constexpr HRESULT S_OK = 0;
-inline constexpr HRESULT S_FALSE = 1;
-inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
-inline constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
-inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
-inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
-inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
-// The end of an enumeration reported as a failure (the Win32 "no more items" code).
-inline constexpr HRESULT E_NOMOREITEMS = static_cast<HRESULT>(0x80070103u);
 // File operations that stopped to keep the user's files (ShellErrorText explains each).
 inline constexpr HRESULT SH_E_MOUNTBELOW = static_cast<HRESULT>(0x80040C01u);    // a volume is mounted inside
 inline constexpr HRESULT SH_E_SOURCECHANGED = static_cast<HRESULT>(0x80040C02u); // a move kept changed originals
 inline constexpr HRESULT SH_E_CLEANUPFAILED = static_cast<HRESULT>(0x80040C03u); // a partial copy stayed
-
-constexpr bool SUCCEEDED(HRESULT Hr) { return Hr >= 0; }
-constexpr bool FAILED(HRESULT Hr) { return Hr < 0; }
 
 // A success code carrying a signed 16-bit value in its low word (CompareIDs' answer).
 constexpr HRESULT MakeCompareResult(int Value) {

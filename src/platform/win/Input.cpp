@@ -1,6 +1,7 @@
 // Key states, mouse capture, keyboard focus, activation, the cursor position and mouse settings.
 #include "platform/win/Input.h"
 
+#include "platform/win/ManualTime.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowRecord.h"
@@ -203,12 +204,20 @@ void SetMouseWindow(HWND Wnd) {
 }
 
 BOOL GetCursorPos(TPoint& Point) {
+    if (const TManualTime* Manual = TManualTime::Current()) {
+        Point = Manual->CursorPos();
+        return 1;
+    }
     const QPoint Pos = QCursor::pos();
     Point = TPoint(Pos.x(), Pos.y());
     return 1;
 }
 
 BOOL SetCursorPos(int32_t X, int32_t Y) {
+    if (TManualTime* Manual = TManualTime::Current()) {
+        Manual->SetCursorPos(TPoint(X, Y));
+        return 1;
+    }
     QCursor::setPos(X, Y);
     return 1;
 }

@@ -111,7 +111,7 @@ HWND SetActiveWindow(HWND Wnd);
 HWND GetForegroundWindow();
 BOOL SetForegroundWindow(HWND Wnd);
 
-// The mouse position in screen coordinates.
+// The mouse position in screen coordinates (a hand-driven clock's cursor while one is installed).
 BOOL GetCursorPos(TPoint& Point);
 BOOL SetCursorPos(int32_t X, int32_t Y);
 

@@ -38,6 +38,8 @@ inline constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
 inline constexpr UINT WM_WININICHANGE = 0x001A;
 inline constexpr UINT WM_SETTINGCHANGE = 0x001A;
+// WM_SETTINGCHANGE's WParam when the desktop's fonts and window metrics changed.
+inline constexpr WPARAM SPI_SETNONCLIENTMETRICS = 0x002A;
 inline constexpr UINT WM_ACTIVATEAPP = 0x001C;
 inline constexpr UINT WM_CANCELMODE = 0x001F;
 inline constexpr UINT WM_SETCURSOR = 0x0020;

@@ -4,6 +4,8 @@
 #include "platform/win/Gdi.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Themes.h"
+#include "platform/win/TimerQueue.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowRecord.h"
 #include "platform/win/WindowSurface.h"
@@ -11,7 +13,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimerEvent>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -100,8 +101,8 @@ TWindowWidget::TWindowWidget(HWND Handle, QWidget* Parent, Qt::WindowFlags Flags
 }
 
 void TWindowWidget::Detach() {
-    for (const auto& [Id, QtId] : FTimers)
-        killTimer(QtId);
+    for (const auto& [Id, Key] : FTimers)
+        StopTimerProc(Key);
     FTimers.clear();
     FHandle = 0;
 }
@@ -117,14 +118,18 @@ QEvent::Type TWindowWidget::PaintRequestEventType() {
 
 void TWindowWidget::StartWindowTimer(uintptr_t Id, UINT Elapse) {
     StopWindowTimer(Id);
-    FTimers[Id] = startTimer(static_cast<int>(std::min<UINT>(Elapse, 0x7FFFFFFF)));
+    const HWND Wnd = FHandle;
+    FTimers[Id] = StartTimerProc(Elapse, [Wnd, Id] {
+        TMessage Message{WM_TIMER, Id, 0, 0};
+        DispatchQueuedMessage(Wnd, Message);
+    });
 }
 
 bool TWindowWidget::StopWindowTimer(uintptr_t Id) {
     auto It = FTimers.find(Id);
     if (It == FTimers.end())
         return false;
-    killTimer(It->second);
+    StopTimerProc(It->second);
     FTimers.erase(It);
     return true;
 }
@@ -182,6 +187,16 @@ bool TWindowWidget::event(QEvent* Event) {
         ReportWindowBounds(Wnd);
         return Result;
     }
+    // The desktop's colours, fonts or theme changed: each top-level window hears of it once.
+    case QEvent::ApplicationPaletteChange:
+        if (isWindow()) SendMessage(Wnd, WM_SYSCOLORCHANGE);
+        return QWidget::event(Event);
+    case QEvent::ApplicationFontChange:
+        if (isWindow()) SendMessage(Wnd, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS);
+        return QWidget::event(Event);
+    case QEvent::ThemeChange:
+        if (isWindow()) NotifyThemeChanged(Wnd);
+        return QWidget::event(Event);
     case QEvent::WindowStateChange: {
         const bool Result = QWidget::event(Event);
         if (TWindowRecord* Rec = FindWindowRecord(Wnd)) {
@@ -190,9 +205,6 @@ bool TWindowWidget::event(QEvent* Event) {
         }
         return Result;
     }
-    case QEvent::Timer:
-        HandleTimer(static_cast<QTimerEvent*>(Event)->timerId());
-        return true;
     default:
         if (Event->type() == PaintRequestEventType()) {
             DeliverWindowPaint(Wnd);
@@ -303,16 +315,6 @@ void TWindowWidget::HandleKey(QKeyEvent* Event) {
         DispatchQueuedMessage(Target, Message);
         if (!IsWindow(Target))
             return;
-    }
-}
-
-void TWindowWidget::HandleTimer(int QtTimerId) {
-    for (const auto& [Id, QtId] : FTimers) {
-        if (QtId != QtTimerId)
-            continue;
-        TMessage Message{WM_TIMER, Id, 0, 0};
-        DispatchQueuedMessage(FHandle, Message);
-        return;
     }
 }
 

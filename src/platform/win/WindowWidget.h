@@ -35,9 +35,9 @@ private:
     void HandleMouse(QMouseEvent* Event);
     void HandleWheel(QWheelEvent* Event);
     void HandleKey(QKeyEvent* Event);
-    void HandleTimer(int QtTimerId);
     void PaintNonClient(QPainter& Painter);
 
     HWND FHandle;
-    std::map<uintptr_t, int> FTimers;
+    // Window timer ids and their keys in the timer queue.
+    std::map<uintptr_t, uint64_t> FTimers;
 };
