@@ -103,6 +103,32 @@ TEST(FormMenu, BarShowsTheItemsAndClicksThem) {
     EXPECT_EQ(GetCapture(), 0u);
 }
 
+TEST(FormMenu, AltOrF10FromAControlOpensTheBar) {
+    TMenuForm F;
+    F.Form->SetMenu(F.Menu);
+    for (int I = 0; I < 5; ++I) QCoreApplication::processEvents();
+    F.Box->SetFocus();
+    for (int I = 0; I < 5; ++I) QCoreApplication::processEvents();
+    ASSERT_EQ(GetFocus(), F.Box->Handle());
+    // Alt pressed and released alone: File is highlighted; Down opens it on Open; Enter.
+    PostMessage(F.Box->Handle(), WM_SYSKEYDOWN, VK_MENU, 0);
+    PostMessage(F.Box->Handle(), WM_SYSKEYUP, VK_MENU, 0);
+    PostMessage(F.Box->Handle(), WM_KEYDOWN, VK_DOWN, 0);
+    PostMessage(F.Box->Handle(), WM_KEYDOWN, VK_RETURN, 0);
+    for (int I = 0; I < 5; ++I) QCoreApplication::processEvents();
+    EXPECT_EQ(F.Opens, 1);
+    EXPECT_EQ(GetFocus(), F.Box->Handle());
+    // F10, then Right to Help and Enter chooses it; the focus stays where it was.
+    PostMessage(F.Box->Handle(), WM_SYSKEYDOWN, VK_F10, 0);
+    PostMessage(F.Box->Handle(), WM_SYSKEYUP, VK_F10, 0);
+    PostMessage(F.Box->Handle(), WM_KEYDOWN, VK_RIGHT, 0);
+    PostMessage(F.Box->Handle(), WM_KEYDOWN, VK_RETURN, 0);
+    for (int I = 0; I < 5; ++I) QCoreApplication::processEvents();
+    EXPECT_EQ(F.Helps, 1);
+    EXPECT_EQ(GetFocus(), F.Box->Handle());
+    EXPECT_EQ(GetCapture(), 0u);
+}
+
 TEST(FormMenu, ClientAreaStartsBelowTheBar) {
     TMenuForm F;
     const int FullHeight = F.Form->ClientHeight();

@@ -150,6 +150,11 @@ HWND CreateDropDown(HMENU Menu, HWND Owner, TPoint At, UINT Align, const TRect* 
     Params.HandleCreated = [Handle](HWND Wnd) { *Handle = Wnd; };
     Params.WndProc = [Handle, Menu](TMessage& Message) { DropDownProc(*Handle, Menu, Message); };
     const HWND Wnd = CreateWindowEx(Params);
+    // A drop-down stands where it is put, over everything, and never takes the activation from
+    // the owner's window: no window manager places, frames or activates it.
+    if (QWidget* Widget = GetWindowWidget(Wnd))
+        Widget->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                               Qt::WindowDoesNotAcceptFocus | Qt::BypassWindowManagerHint);
     if (TMenuRecord* Rec = FindMenu(Menu)) Rec->Window = Wnd;
     ShowWindow(Wnd, SW_SHOWNA);
     UpdateWindow(Wnd);
@@ -467,6 +472,9 @@ UINT TMenuTracker::Run() {
     if (Running && GetCapture() == Levels.front().Window) {
         QEventLoop EventLoop;
         Loop = &EventLoop;
+        // Messages posted before the loop began (it may run inside the delivery of one) are
+        // delivered once something new is posted: this nudge makes that happen at once.
+        QMetaObject::invokeMethod(&EventLoop, [] {}, Qt::QueuedConnection);
         EventLoop.exec();
         Loop = nullptr;
     }
