@@ -250,8 +250,9 @@ public:
     int32_t RgnTop() const { return FRgnTop; }
     int32_t RgnWidth() const { return FRgnWidth; }
     int32_t RgnHeight() const { return FRgnHeight; }
+    // RgnXForm := the page as shown on the client area (perspective 1, the display scales,
+    // offset by the display rectangle and the frame band).
     void RgnXFormToClient();
-    void RgnXFormFromClient();
 
     // ---- Working bitmaps and coordinates ----
     // The page's region bounds copied as the floater's background (stored coordinates).

@@ -108,10 +108,6 @@ void TPixImage::RgnXFormToClient() {
                          FDst.Top + FFrameWidth};
 }
 
-void TPixImage::RgnXFormFromClient() {
-    FRgnXForm = RGNXFORM{FBitmap.ViewPerspective, FSrc.Width, FDst.Width, FSrc.Height, FDst.Height, -FDst.Left, -FDst.Top};
-}
-
 int32_t TPixImage::UpdateRgnBounds(bool FreeIfEmpty) {
     if (!FImageAllocated) return PIX_FAILURE;
     RgnXFormIdentity();

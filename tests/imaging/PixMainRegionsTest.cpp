@@ -146,3 +146,22 @@ TEST(PixMainRegions, PaintingShowsTheFillOrTheOutline) {
     EXPECT_EQ(F.Pixel(10, 10), Picture);
     F.Image->SetRgnFrameType(0);
 }
+
+// Zoomed and inside a frame band, the fill covers exactly the client pixels that show the region.
+TEST(PixMainRegions, FillFollowsZoomAndFrame) {
+    TRegionImage F;
+    F.Image->SetFrameThickness(3);
+    F.Image->SetPaintZoomFactor(200);
+    ASSERT_EQ(F.SetRect(TRect(4, 4, 20, 16)), PIX_SUCCESS);
+    F.Image->SetRgnFrameColor(clRed);
+    F.Image->SetRgnFrameType(3);
+    F.PaintNow();
+    const int32_t Left = F.Image->Dst().Left + 3 + 8, Top = F.Image->Dst().Top + 3 + 8;
+    EXPECT_EQ(F.Pixel(Left, Top), 0xFF0000u);
+    EXPECT_NE(F.Pixel(Left - 1, Top), 0xFF0000u);
+    EXPECT_NE(F.Pixel(Left, Top - 1), 0xFF0000u);
+    EXPECT_EQ(F.Pixel(Left + 31, Top + 23), 0xFF0000u);
+    EXPECT_NE(F.Pixel(Left + 32, Top + 23), 0xFF0000u);
+    EXPECT_NE(F.Pixel(Left + 31, Top + 24), 0xFF0000u);
+    F.Image->SetRgnFrameType(0);
+}
