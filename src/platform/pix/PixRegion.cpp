@@ -181,7 +181,8 @@ int32_t Pix_SetBitmapRgnEllipse(TBitmapHandleRecord* Bitmap, const RGNXFORM* XFo
 
 int32_t Pix_SetBitmapRgnPolygon(TBitmapHandleRecord* Bitmap, const RGNXFORM* XForm, const TPoint* Points,
                                 uint32_t Count, uint32_t FillMode, uint32_t Combine) {
-    if (!Points || Count < 3 || Count > static_cast<uint32_t>(INT32_MAX) ||
+    // Fewer than three points enclose nothing: the shape is empty.
+    if (!Points || Count > static_cast<uint32_t>(INT32_MAX) ||
         (FillMode != static_cast<uint32_t>(ALTERNATE) && FillMode != static_cast<uint32_t>(WINDING)))
         return PIX_ERROR_INV_PARAMETER;
     return CombineMade(Bitmap, XForm, CreatePolygonRgn(Points, static_cast<int32_t>(Count), static_cast<int32_t>(FillMode)),

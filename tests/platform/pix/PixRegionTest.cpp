@@ -117,7 +117,11 @@ TEST(PixRegion, PolygonFillModes) {
     EXPECT_TRUE(RgnInView(B, 10, 10));
     EXPECT_TRUE(RgnInView(B, 10, 3));
     EXPECT_EQ(Pix_SetBitmapRgnPolygon(&B, &X, Star, 5, 3, PIX_RGN_SET), PIX_ERROR_INV_PARAMETER);
-    EXPECT_EQ(Pix_SetBitmapRgnPolygon(&B, &X, Star, 2, ALTERNATE, PIX_RGN_SET), PIX_ERROR_INV_PARAMETER);
+    EXPECT_EQ(Pix_SetBitmapRgnPolygon(&B, &X, nullptr, 5, ALTERNATE, PIX_RGN_SET), PIX_ERROR_INV_PARAMETER);
+    ASSERT_EQ(Pix_SetBitmapRgnPolygon(&B, &X, Star, 2, ALTERNATE, PIX_RGN_SET), PIX_SUCCESS);
+    EXPECT_EQ(RgnViewBounds(B), TRect());  // a line encloses nothing
+    const TPoint Huge[] = {{-2000000000, 0}, {2000000000, 0}, {0, 2000000000}};
+    EXPECT_EQ(Pix_SetBitmapRgnPolygon(&B, &X, Huge, 3, ALTERNATE, PIX_RGN_SET), PIX_ERROR_INV_PARAMETER);
     Pix_FreeBitmap(&B);
 }
 
