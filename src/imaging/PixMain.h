@@ -229,6 +229,31 @@ public:
     void ResetView();
     void CenterDisplayRect();
 
+    // ---- Regions (PixMainRegions.cpp) ----
+    // Offsets and points are in top-left bitmap coordinates, as the picture is shown.
+    bool HasRgn();
+    int32_t FreeRgn();
+    int32_t OffsetRgn(int32_t DX, int32_t DY);
+    // A GDI region in top-left bitmap coordinates; the caller frees it with DeleteRgnHandle.
+    HRGN GetRgnHandle();
+    bool DeleteRgnHandle(HRGN Region);
+    bool IsPtInRgn(int32_t X, int32_t Y);
+    int32_t SetRgnHandle(HRGN Region, int32_t XOffset, int32_t YOffset, int32_t CombineMode);
+    // 0 none, 1 frame, 2 marching frame, 3 colour fill.
+    uint8_t RgnFrameType() const { return FRgnFrameType; }
+    void SetRgnFrameType(uint8_t Value);
+    TColor RgnFrameColor() const { return FRgnFrameColor; }
+    void SetRgnFrameColor(TColor Value) { FRgnFrameColor = Value; }
+    uint32_t MarchPhase() const { return FMarchPhase; }
+    uintptr_t RgnTimer() const { return FRgnTimer; }
+    int32_t RgnLeft() const { return FRgnLeft; }
+    int32_t RgnTop() const { return FRgnTop; }
+    int32_t RgnWidth() const { return FRgnWidth; }
+    int32_t RgnHeight() const { return FRgnHeight; }
+    // RgnXForm := the page as shown on the client area (perspective 1, the display scales,
+    // offset by the display rectangle and the frame band).
+    void RgnXFormToClient();
+
     // ---- Working bitmaps and coordinates ----
     // The page's region bounds copied as the floater's background (stored coordinates).
     int32_t CopyFloaterBackground();
@@ -602,9 +627,15 @@ protected:
     virtual void FreeFloaterBitmaps() {}
     virtual void BuildFloaterObjects() {}
     virtual void PaintFloater(HDC DC) { (void)DC; }
-    // Regions: refreshing the bounds after a change and drawing the marching frame.
-    virtual void RefreshRgnBounds(bool FreeEmpty) { (void)FreeEmpty; }
-    virtual void PaintRgnFrame(HDC DC, const TRect& ClipBox) { (void)DC; (void)ClipBox; }
+    // Regions: after a change (bounds, floater background, page list, repaint, OnRgnChange), the
+    // cached bounds, the frame or fill drawn after the picture (ClipBox limits it), and the
+    // frame timer's messages (its ticks, and the window's end that takes it away; true when the
+    // message needs nothing more).
+    void RgnChanged(bool FreeIfEmpty);
+    int32_t UpdateRgnBounds(bool FreeIfEmpty);
+    void PaintRgnFrame(HDC DC, const TRect& ClipBox);
+    void RgnTimerTick();
+    bool RgnTimerMessage(TMessage& Message);
     // Frame band around the display area (drawn when FrameWidth > 0).
     virtual int32_t DrawFrame(HDC DC, const TRect& Rect) { (void)DC; (void)Rect; return PIX_SUCCESS; }
     // Repair of the windows overlapping a transparent control.
@@ -778,6 +809,11 @@ protected:
     TBitmapHandleRecord FFloaterBackground;
     bool FHasFloaterBackground = false;
     RGNXFORM FRgnXForm;
+    uint8_t FRgnFrameType = 0;
+    TColor FRgnFrameColor = 0;
+    uint32_t FMarchPhase = 0;
+    uintptr_t FRgnTimer = 0;
+    int32_t FRgnLeft = 0, FRgnTop = 0, FRgnWidth = 0, FRgnHeight = 0;
     std::array<TRGBQuad, 256> FUserPalette{};
     bool FUseLUT = false;
 

@@ -153,6 +153,7 @@ void TPixImage::Resize() {
 }
 
 void TPixImage::Dispatch(TMessage& Message) {
+    if (RgnTimerMessage(Message)) return;
     switch (Message.Msg) {
         case WM_QUERYNEWPALETTE:
             ApplyDisplayMode();

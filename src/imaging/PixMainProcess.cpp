@@ -106,7 +106,7 @@ int32_t TPixImage::ProcessCommand(const std::string& Operation, int Kind,
         EndProcessing(Target);
         FOperationTarget = nullptr;
         if (Code == PIX_SUCCESS) {
-            RefreshRgnBounds(false);
+            UpdateRgnBounds(false);
             NotifyChange(Kind);
         }
     }
@@ -140,7 +140,7 @@ int32_t TPixImage::Size(int32_t Width, int32_t Height, uint32_t Flags) {
     }
     EndProcessing(Target);
     FOperationTarget = nullptr;
-    if (Code == PIX_SUCCESS) RefreshRgnBounds(true);
+    if (Code == PIX_SUCCESS) UpdateRgnBounds(true);
     FLastError = Code;
     if (Code != PIX_SUCCESS && FEnableMethodErrors)
         throw EPixImageError(PixErrorMessage(PixErrorFormat, Name(), Code, "Size"));
@@ -230,7 +230,7 @@ void TPixImage::BitmapChanged() {
     if (FAutoRepaint) Invalidate();
     UpdatePanWindow();
     FreeOCXBitmap();  // it no longer matches the page
-    RefreshRgnBounds(true);
+    UpdateRgnBounds(true);
     RestartMagGlass();
     if (!Designing() && OnChange) OnChange(this);
 }
