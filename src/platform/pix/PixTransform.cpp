@@ -44,6 +44,66 @@ constexpr std::array<TAxes, 8> Perspectives{{
     {0, 1, 1, 0}, {0, 1, -1, 0}, {0, -1, -1, 0}, {0, -1, 1, 0},
 }};
 
+// The X (0 … N) for which Lo <= S0 + X * D <= Hi.
+void Inside(double S0, double D, double Lo, double Hi, int32_t N, int32_t& A, int32_t& B) {
+    if (std::fabs(D) < 1e-12) {
+        A = 0;
+        B = S0 >= Lo && S0 <= Hi ? N : 0;
+        return;
+    }
+    double T1 = (Lo - S0) / D, T2 = (Hi - S0) / D;
+    if (T1 > T2) std::swap(T1, T2);
+    A = static_cast<int32_t>(std::clamp(std::ceil(T1), 0.0, static_cast<double>(N)));
+    B = static_cast<int32_t>(std::clamp(std::floor(T2) + 1, static_cast<double>(A), static_cast<double>(N)));
+}
+
+struct TRotateRows {
+    const uint8_t* Base;
+    size_t Stride;
+    int32_t W, H;
+    double C, S, CX, CY, NCX, NCY;
+    const uint8_t* Fill;
+};
+
+// Output rows First … Last - 1 of a turn: each output pixel centre maps back into the source;
+// the part of the row that lands outside it gets the fill.
+template <int32_t Step, bool Resample>
+void RotateRows(const TRotateRows& J, TBitmapHandleRecord& Out, int32_t First, int32_t Last) {
+    const int32_t NW = Out.Width;
+    for (int32_t Y = First; Y < Last; ++Y) {
+        const double DX = 0.5 - J.NCX, DY = Y + 0.5 - J.NCY;
+        const double SX0 = DX * J.C + DY * J.S + J.CX - 0.5, SY0 = -DX * J.S + DY * J.C + J.CY - 0.5;
+        int32_t A1, B1, A2, B2;
+        Inside(SX0, J.C, -0.5, J.W - 0.5, NW, A1, B1);
+        Inside(SY0, -J.S, -0.5, J.H - 0.5, NW, A2, B2);
+        const int32_t A = std::max(A1, A2), B = std::max(A, std::min(B1, B2));
+        uint8_t* D = PixBitmapRow(Out, Y);
+        for (int32_t X = 0; X < NW; ++X)
+            if (X < A || X >= B) std::memcpy(D + static_cast<size_t>(X) * Step, J.Fill, Step);
+        for (int32_t X = A; X < B; ++X) {
+            const float SX = static_cast<float>(SX0 + X * J.C), SY = static_cast<float>(SY0 - X * J.S);
+            uint8_t* P = D + static_cast<size_t>(X) * Step;
+            if constexpr (!Resample) {
+                const int32_t IX = std::clamp(static_cast<int32_t>(SX + 0.5f), 0, J.W - 1);
+                const int32_t IY = std::clamp(static_cast<int32_t>(SY + 0.5f), 0, J.H - 1);
+                std::memcpy(P, J.Base + IY * J.Stride + static_cast<size_t>(IX) * Step, Step);
+            } else {
+                const int32_t FX = static_cast<int32_t>(SX + 1.0f) - 1, FY = static_cast<int32_t>(SY + 1.0f) - 1;
+                const int32_t AX = static_cast<int32_t>((SX - FX) * 256), AY = static_cast<int32_t>((SY - FY) * 256);
+                const int32_t X0 = std::clamp(FX, 0, J.W - 1), X1 = std::min(std::max(FX + 1, 0), J.W - 1);
+                const int32_t Y0 = std::clamp(FY, 0, J.H - 1), Y1 = std::min(std::max(FY + 1, 0), J.H - 1);
+                const uint8_t* R0 = J.Base + Y0 * J.Stride;
+                const uint8_t* R1 = J.Base + Y1 * J.Stride;
+                for (int32_t K = 0; K < Step; ++K) {
+                    const int32_t Top = R0[X0 * Step + K] * (256 - AX) + R0[X1 * Step + K] * AX;
+                    const int32_t Bottom = R1[X0 * Step + K] * (256 - AX) + R1[X1 * Step + K] * AX;
+                    P[K] = static_cast<uint8_t>((Top * (256 - AY) + Bottom * AY + 32768) >> 16);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int32_t Pix_FlipBitmap(TBitmapHandleRecord* Bitmap) {
@@ -111,37 +171,12 @@ int32_t Pix_RotateBitmap(TBitmapHandleRecord* Bitmap, int32_t Angle, uint32_t Fl
     TBitmapHandleRecord Out;
     if ((Code = PixAllocateLike(Src, NW, NH, Out)) != PIX_SUCCESS) return Code;
     const auto FillBytes = FillPixel(Src, Fill);
-    const int32_t Step = PixPixelBytes(Src);
-    const bool Resample = (Flags & ROTATE_RESAMPLE) != 0;
-    const double CX = W / 2.0, CY = H / 2.0, NCX = NW / 2.0, NCY = NH / 2.0;
-    PixRunBands(NH, PIX_BAND_ROWS, [&](int32_t First, int32_t Last) {
-        for (int32_t Y = First; Y < Last; ++Y) {
-            // Source position (in pixel-centre coordinates) of the row's first pixel, then steps.
-            const double DX = 0.5 - NCX, DY = Y + 0.5 - NCY;
-            double SX = DX * C + DY * S + CX - 0.5, SY = -DX * S + DY * C + CY - 0.5;
-            uint8_t* D = PixBitmapRow(Out, Y);
-            for (int32_t X = 0; X < NW; ++X, SX += C, SY -= S, D += Step) {
-                if (SX < -0.5 || SY < -0.5 || SX > W - 0.5 || SY > H - 0.5) {
-                    std::memcpy(D, FillBytes.data(), Step);
-                } else if (!Resample) {
-                    const int32_t IX = std::min(W - 1, static_cast<int32_t>(SX + 0.5));
-                    const int32_t IY = std::min(H - 1, static_cast<int32_t>(SY + 0.5));
-                    std::memcpy(D, PixBitmapRow(Src, IY) + static_cast<size_t>(IX) * Step, Step);
-                } else {
-                    const double FX = std::floor(SX), FY = std::floor(SY), AX = SX - FX, AY = SY - FY;
-                    const int32_t X0 = std::clamp(static_cast<int32_t>(FX), 0, W - 1), X1 = std::min(X0 + 1, W - 1);
-                    const int32_t Y0 = std::clamp(static_cast<int32_t>(FY), 0, H - 1), Y1 = std::min(Y0 + 1, H - 1);
-                    const uint8_t* R0 = PixBitmapRow(Src, Y0);
-                    const uint8_t* R1 = PixBitmapRow(Src, Y1);
-                    for (int32_t K = 0; K < Step; ++K) {
-                        const double Top = R0[X0 * Step + K] + (R0[X1 * Step + K] - R0[X0 * Step + K]) * AX;
-                        const double Bottom = R1[X0 * Step + K] + (R1[X1 * Step + K] - R1[X0 * Step + K]) * AX;
-                        D[K] = static_cast<uint8_t>(Top + (Bottom - Top) * AY + 0.5);
-                    }
-                }
-            }
-        }
-    });
+    const TRotateRows Job{PixBitmapRow(Src, 0), static_cast<size_t>(Src.BytesPerLine), W, H, C, S,
+                          W / 2.0, H / 2.0, NW / 2.0, NH / 2.0, FillBytes.data()};
+    void (*Rows)(const TRotateRows&, TBitmapHandleRecord&, int32_t, int32_t) =
+        (Flags & ROTATE_RESAMPLE) ? (Src.BitsPerPixel == 24 ? &RotateRows<3, true> : &RotateRows<4, true>)
+                                  : (Src.BitsPerPixel == 24 ? &RotateRows<3, false> : &RotateRows<4, false>);
+    PixRunBands(NH, PIX_BAND_ROWS, [&](int32_t First, int32_t Last) { Rows(Job, Out, First, Last); });
     PixTakePixels(Bitmap, Out);
     return PIX_SUCCESS;
 }
@@ -170,12 +205,14 @@ int32_t Pix_ShearBitmap(TBitmapHandleRecord* Bitmap, int32_t Angle, int32_t Hori
     }
     for (int32_t L = 0; L < Lines; ++L) {
         const int32_t Offset = Shift(L);
-        for (int32_t P = 0; P < Along; ++P) {
-            const int32_t SX = Horizontal ? P : L, SY = Horizontal ? L : P;
-            const int32_t DX = Horizontal ? P + Offset : L, DY = Horizontal ? L : P + Offset;
-            std::memcpy(PixBitmapRow(Out, DY) + static_cast<size_t>(DX) * Step,
-                        PixBitmapRow(Src, SY) + static_cast<size_t>(SX) * Step, Step);
+        if (Horizontal) {
+            std::memcpy(PixBitmapRow(Out, L) + static_cast<size_t>(Offset) * Step, PixBitmapRow(Src, L),
+                        static_cast<size_t>(W) * Step);
+            continue;
         }
+        for (int32_t P = 0; P < Along; ++P)
+            std::memcpy(PixBitmapRow(Out, P + Offset) + static_cast<size_t>(L) * Step,
+                        PixBitmapRow(Src, P) + static_cast<size_t>(L) * Step, Step);
     }
     PixTakePixels(Bitmap, Out);
     return PIX_SUCCESS;
