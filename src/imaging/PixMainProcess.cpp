@@ -107,7 +107,7 @@ int32_t TPixImage::ProcessCommand(const std::string& Operation, int Kind,
         FOperationTarget = nullptr;
         if (Code == PIX_SUCCESS) {
             RefreshRgnBounds(false);
-            NotifyChange(Kind);
+            if (Kind != 0) NotifyChange(Kind);
         }
     }
     return ReportError(Operation, Code, true);
