@@ -154,6 +154,9 @@ public:
     // it as Operation; Kind (when not 0) goes to NotifyChange on success.
     int32_t ProcessCommand(const std::string& Operation, int Kind,
                            const std::function<int32_t(TBitmapHandleRecord* Target)>& Call);
+    // The protocol alone: guard, then -2 without a page, else Call on the page between
+    // BeginProcessing and EndProcessing (also when it raises); its code is returned unreported.
+    int32_t RunOnPage(const std::function<int32_t(TBitmapHandleRecord* Target)>& Call);
     int32_t Size(int32_t Width, int32_t Height, uint32_t Flags);
     // Filters and colour changes of the page; arguments reach the engine unchecked.
     int32_t Oilify(int32_t Dim);
@@ -174,6 +177,12 @@ public:
     int32_t SpatialFilter(int32_t Filter);
     int32_t StretchIntensity();
     int32_t IntensityDetect(int32_t Low, int32_t High, TColor InColor, TColor OutColor, int32_t Channel);
+    // Transforms of the page (Angle of Rotate in hundredths of a degree, of FastRotate in degrees).
+    int32_t Reverse();
+    int32_t Flip();
+    int32_t Shear(int32_t Angle, bool Horizontal, TColor FillColor);
+    virtual int32_t Rotate(int32_t Angle, uint32_t Flags, TColor FillColor);
+    virtual int32_t FastRotate(int32_t Angle);
     // With PaletteFlags 0x10 the page takes the colours of UserPalette.
     int32_t ColorRes(int32_t BitsPerPixel, int32_t PaletteFlags, int32_t DitherFlags, int32_t Colors);
     // Entry Index (0 … 255) of the palette ColorRes uses with flag 0x10; other indexes raise.
