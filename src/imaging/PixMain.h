@@ -177,6 +177,9 @@ public:
     int32_t SpatialFilter(int32_t Filter);
     int32_t StretchIntensity();
     int32_t IntensityDetect(int32_t Low, int32_t High, TColor InColor, TColor OutColor, int32_t Channel);
+    // Copies Source's rectangle onto the page (-13 when the Bitmap property reads none).
+    int32_t Combine(int32_t XDst, int32_t YDst, int32_t Width, int32_t Height, const TBitmapHandleRecord* Source,
+                    int32_t XSrc, int32_t YSrc, uint32_t Operation);
     // Transforms of the page (Angle of Rotate in hundredths of a degree, of FastRotate in degrees).
     int32_t Reverse();
     int32_t Flip();

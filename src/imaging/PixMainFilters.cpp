@@ -1,4 +1,4 @@
-// TPixImage: the filter and colour commands, each one engine call on the page under the
+// TPixImage: the filter, colour and combine commands, each one engine call on the page under the
 // processing protocol, reported under the command's name.
 #include "imaging/PixMain.h"
 
@@ -76,5 +76,13 @@ int32_t TPixImage::IntensityDetect(int32_t Low, int32_t High, TColor InColor, TC
     return ProcessCommand("Binary", 0, [=](TBitmapHandleRecord* T) {
         return Pix_IntensityDetectBitmap(T, Low, High, static_cast<Pix_COLORREF>(InColor),
                                          static_cast<Pix_COLORREF>(OutColor), Channel);
+    });
+}
+
+int32_t TPixImage::Combine(int32_t XDst, int32_t YDst, int32_t Width, int32_t Height,
+                           const TBitmapHandleRecord* Source, int32_t XSrc, int32_t YSrc, uint32_t Operation) {
+    if (!Bitmap()) return ReportError("Combine", PIX_ERROR_INV_PARAMETER, true);
+    return ProcessCommand("Combine", 0, [=](TBitmapHandleRecord* T) {
+        return Pix_CombineBitmap(T, XDst, YDst, Width, Height, Source, XSrc, YSrc, Operation);
     });
 }

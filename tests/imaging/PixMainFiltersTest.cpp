@@ -71,3 +71,17 @@ TEST(PixMainFilters, CommandsChangeThePageAndPassArgumentsUnchecked) {
     EXPECT_EQ(PixelOf(*I.Bitmap(), 2, 3), ~TestColor(0, 2, 3) & 0xFFFFFF);
     Pix_FreeBitmap(&B);
 }
+
+TEST(PixMainFilters, CombineCopiesOntoThePageAndWantsAPage) {
+    TBitmapHandleRecord Source = TestPage(3, 2, 1);
+    TPixImage I(nullptr);
+    I.SetEnableMethodErrors(false);
+    EXPECT_EQ(I.Combine(0, 0, 3, 2, &Source, 0, 0, CB_OP_COPY), PIX_ERROR_INV_PARAMETER);
+    TBitmapHandleRecord B = TestPage(6, 5);
+    ASSERT_EQ(I.SetBitmap(&B), PIX_SUCCESS);
+    Pix_FreeBitmap(&B);
+    ASSERT_EQ(I.Combine(2, 1, 3, 2, &Source, 0, 0, CB_OP_COPY), PIX_SUCCESS);
+    EXPECT_EQ(PixelOf(*I.Bitmap(), 2, 1), TestColor(1, 0, 0));
+    EXPECT_EQ(PixelOf(*I.Bitmap(), 1, 1), TestColor(0, 1, 1));
+    Pix_FreeBitmap(&Source);
+}
