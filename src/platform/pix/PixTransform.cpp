@@ -203,6 +203,8 @@ int32_t Pix_ShearBitmap(TBitmapHandleRecord* Bitmap, int32_t Angle, int32_t Hori
         uint8_t* D = PixBitmapRow(Out, Y);
         for (int32_t X = 0; X < Out.Width; ++X) std::memcpy(D + static_cast<size_t>(X) * Step, FillBytes.data(), Step);
     }
+    uint8_t* DstBase = PixBitmapRow(Out, 0);
+    const uint8_t* SrcBase = PixBitmapRow(Src, 0);
     for (int32_t L = 0; L < Lines; ++L) {
         const int32_t Offset = Shift(L);
         if (Horizontal) {
@@ -211,8 +213,8 @@ int32_t Pix_ShearBitmap(TBitmapHandleRecord* Bitmap, int32_t Angle, int32_t Hori
             continue;
         }
         for (int32_t P = 0; P < Along; ++P)
-            std::memcpy(PixBitmapRow(Out, P + Offset) + static_cast<size_t>(L) * Step,
-                        PixBitmapRow(Src, P) + static_cast<size_t>(L) * Step, Step);
+            std::memcpy(DstBase + static_cast<size_t>(P + Offset) * Out.BytesPerLine + static_cast<size_t>(L) * Step,
+                        SrcBase + static_cast<size_t>(P) * Src.BytesPerLine + static_cast<size_t>(L) * Step, Step);
     }
     PixTakePixels(Bitmap, Out);
     return PIX_SUCCESS;
