@@ -151,10 +151,41 @@ public:
     void BeginProcessing(TBitmapHandleRecord* Target);
     virtual void EndProcessing(TBitmapHandleRecord* Target);
     // Runs one image-changing library call on the current page inside the protocol and reports
-    // it as Operation; Kind goes to NotifyChange on success.
+    // it as Operation; Kind (when not 0) goes to NotifyChange on success.
     int32_t ProcessCommand(const std::string& Operation, int Kind,
                            const std::function<int32_t(TBitmapHandleRecord* Target)>& Call);
+    // The protocol alone: guard, then -2 without a page, else Call on the page between
+    // BeginProcessing and EndProcessing (also when it raises); its code is returned unreported.
+    int32_t RunOnPage(const std::function<int32_t(TBitmapHandleRecord* Target)>& Call);
     int32_t Size(int32_t Width, int32_t Height, uint32_t Flags);
+    // Filters and colour changes of the page; arguments reach the engine unchecked.
+    int32_t Oilify(int32_t Dim);
+    int32_t AddNoise(int32_t Range, int32_t Channel);
+    int32_t Average(int32_t Dim);
+    int32_t Contrast(int32_t Change);
+    int32_t Emboss(int32_t Direction, int32_t Depth);
+    int32_t Fill(TColor Color);
+    int32_t GammaCorrect(int32_t Gamma);
+    int32_t Hue(int32_t Angle);
+    int32_t Intensity(int32_t Change);
+    int32_t Invert();
+    int32_t Median(int32_t Dim);
+    int32_t Mosaic(int32_t Dim);
+    int32_t Posterize(int32_t Levels);
+    int32_t Saturation(int32_t Change);
+    int32_t Sharpen(int32_t Sharpness);
+    int32_t SpatialFilter(int32_t Filter);
+    int32_t StretchIntensity();
+    int32_t IntensityDetect(int32_t Low, int32_t High, TColor InColor, TColor OutColor, int32_t Channel);
+    // Copies Source's rectangle onto the page (-13 when the Bitmap property reads none).
+    int32_t Combine(int32_t XDst, int32_t YDst, int32_t Width, int32_t Height, const TBitmapHandleRecord* Source,
+                    int32_t XSrc, int32_t YSrc, uint32_t Operation);
+    // Transforms of the page (Angle of Rotate in hundredths of a degree, of FastRotate in degrees).
+    int32_t Reverse();
+    int32_t Flip();
+    int32_t Shear(int32_t Angle, bool Horizontal, TColor FillColor);
+    virtual int32_t Rotate(int32_t Angle, uint32_t Flags, TColor FillColor);
+    virtual int32_t FastRotate(int32_t Angle);
     // With PaletteFlags 0x10 the page takes the colours of UserPalette.
     int32_t ColorRes(int32_t BitsPerPixel, int32_t PaletteFlags, int32_t DitherFlags, int32_t Colors);
     // Entry Index (0 … 255) of the palette ColorRes uses with flag 0x10; other indexes raise.

@@ -88,27 +88,31 @@ void TPixImage::EndProcessing(TBitmapHandleRecord* Target) {
     if (!SOperationAborted && !Designing() && OnChange) OnChange(this);
 }
 
-int32_t TPixImage::ProcessCommand(const std::string& Operation, int Kind,
-                                  const std::function<int32_t(TBitmapHandleRecord* Target)>& Call) {
+int32_t TPixImage::RunOnPage(const std::function<int32_t(TBitmapHandleRecord* Target)>& Call) {
     ProcessingGuard();
-    int32_t Code = PIX_ERROR_INV_BITMAP;
-    if (FImageAllocated) {
-        TBitmapHandleRecord* Target = &FBitmap;
-        FOperationTarget = Target;
-        BeginProcessing(Target);
-        try {
-            Code = FCommandCode = Call(Target);
-        } catch (...) {
-            EndProcessing(Target);
-            FOperationTarget = nullptr;
-            throw;
-        }
+    if (!FImageAllocated) return PIX_ERROR_INV_BITMAP;
+    TBitmapHandleRecord* Target = &FBitmap;
+    FOperationTarget = Target;
+    BeginProcessing(Target);
+    int32_t Code;
+    try {
+        Code = FCommandCode = Call(Target);
+    } catch (...) {
         EndProcessing(Target);
         FOperationTarget = nullptr;
-        if (Code == PIX_SUCCESS) {
-            UpdateRgnBounds(false);
-            NotifyChange(Kind);
-        }
+        throw;
+    }
+    EndProcessing(Target);
+    FOperationTarget = nullptr;
+    return Code;
+}
+
+int32_t TPixImage::ProcessCommand(const std::string& Operation, int Kind,
+                                  const std::function<int32_t(TBitmapHandleRecord* Target)>& Call) {
+    const int32_t Code = RunOnPage(Call);
+    if (Code == PIX_SUCCESS) {
+        UpdateRgnBounds(false);
+        if (Kind != 0) NotifyChange(Kind);
     }
     return ReportError(Operation, Code, true);
 }

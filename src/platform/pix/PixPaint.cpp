@@ -1,5 +1,6 @@
 #include "platform/pix/PixPaint.h"
 
+#include "platform/pix/PixBands.h"
 #include "platform/pix/PixRegion.h"
 #include "platform/pix/PixStorage.h"
 #include "platform/pix/PixView.h"
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <thread>
 #include <cmath>
 #include <vector>
 
@@ -122,12 +122,7 @@ void ShrinkBoxes(const TBitmapHandleRecord& B, const TRect& View, const TRect& D
     void (*Rows)(const TShrinkJob&, int32_t, int32_t) =
         MaxRows <= 257 ? (Step == 3 ? &ShrinkRows<uint16_t, 3> : &ShrinkRows<uint16_t, 4>)
                        : (Step == 3 ? &ShrinkRows<uint32_t, 3> : &ShrinkRows<uint32_t, 4>);
-    const int32_t Threads = std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, 8);
-    const int32_t Bands = std::clamp(H / 16, 1, Threads);
-    std::vector<std::thread> Workers;
-    for (int32_t T = 1; T < Bands; ++T) Workers.emplace_back(Rows, std::cref(Job), H * T / Bands, H * (T + 1) / Bands);
-    Rows(Job, 0, H / Bands);
-    for (auto& T : Workers) T.join();
+    PixRunBands(H, 16, [&](int32_t First, int32_t Last) { Rows(Job, First, Last); });
 }
 
 // The 32-bit top-down DIB section a paint composes its pixels in before one blit into the DC.

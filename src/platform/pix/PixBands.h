@@ -1,0 +1,9 @@
+// Splitting row work over several threads: the rows 0 … Rows − 1 are cut into bands of at least
+// MinRows rows, at most one per hardware thread (and at most 8); the calling thread runs the
+// first band itself and waits for the others.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+void PixRunBands(int32_t Rows, int32_t MinRows, const std::function<void(int32_t First, int32_t Last)>& Band);
