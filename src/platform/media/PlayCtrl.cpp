@@ -42,8 +42,8 @@ const char* SizeModeUnscaled(TltmmPlayCtrl::TVideoWindowSizeMode Mode) {
 
 } // namespace
 
-TltmmPlayCtrl::TltmmPlayCtrl(const std::string& AudioOutput, const std::string& VideoOutput)
-    : FWidget(new QWidget), FEventReceiver(std::make_unique<QObject>()) {
+TltmmPlayCtrl::TltmmPlayCtrl(QWidget* Parent, const std::string& AudioOutput, const std::string& VideoOutput)
+    : FWidget(new QWidget(Parent)), FEventReceiver(std::make_unique<QObject>()) {
     // mpv reads and writes numbers in the C locale only.
     std::setlocale(LC_NUMERIC, "C");
     FMpv = mpv_create();
@@ -58,8 +58,6 @@ TltmmPlayCtrl::TltmmPlayCtrl(const std::string& AudioOutput, const std::string& 
     for (const auto& [Name, Value] : Options) mpv_set_option_string(FMpv, Name, Value.c_str());
     if (!AudioOutput.empty()) mpv_set_option_string(FMpv, "ao", AudioOutput.c_str());
     if (!VideoOutput.empty()) mpv_set_option_string(FMpv, "vo", VideoOutput.c_str());
-    if (QGuiApplication::platformName() == "xcb")
-        mpv_set_option_string(FMpv, "wid", std::to_string(FWidget->winId()).c_str());
     if (mpv_initialize(FMpv) < 0) {
         mpv_terminate_destroy(FMpv);
         throw Exception("The media player could not be started.");
@@ -109,6 +107,8 @@ void TltmmPlayCtrl::Setsourcefile(const std::string& Value) {
     FLoaded = false;
     FPendingSeek = false;
     SetProperty("pause", "yes");
+    // The video goes into the widget's own window, taken where the widget now stands.
+    if (QGuiApplication::platformName() == "xcb") SetProperty("wid", std::to_string(FWidget->winId()));
     const std::string Source = MpvSource(Value);
     Command({"loadfile", Source.c_str(), "replace"});
     FState = StateStopped;

@@ -25,14 +25,16 @@ public:
     enum TState : int32_t { StateNotLoaded = 0, StateStopped = 1, StatePaused = 2, StateRunning = 3 };
     enum TVideoWindowSizeMode : int32_t { SizeNormal = 0, SizeMaximum = 2 };
 
-    // Empty output names leave mpv's defaults; tests pass "null".
-    explicit TltmmPlayCtrl(const std::string& AudioOutput = {}, const std::string& VideoOutput = {});
+    // The video widget is made a child of Parent. Empty output names leave mpv's defaults;
+    // tests pass "null".
+    explicit TltmmPlayCtrl(QWidget* Parent = nullptr, const std::string& AudioOutput = {},
+                           const std::string& VideoOutput = {});
     ~TltmmPlayCtrl() override;
     TltmmPlayCtrl(const TltmmPlayCtrl&) = delete;
     TltmmPlayCtrl& operator=(const TltmmPlayCtrl&) = delete;
     const char* ClassName() const override { return "TltmmPlayCtrl"; }
 
-    // The window the video shows in.
+    // The window the video shows in; its owner is the parent given, or this control.
     QWidget* Widget() const { return FWidget; }
 
     const std::string& sourcefile() const { return FSourceFile; }

@@ -69,7 +69,7 @@ protected:
         std::string Template = (fs::temp_directory_path() / "media-XXXXXX").string();
         ASSERT_NE(::mkdtemp(Template.data()), nullptr);
         Folder = Template;
-        Player = std::make_unique<TltmmPlayCtrl>("null", "null");
+        Player = std::make_unique<TltmmPlayCtrl>(nullptr, "null", "null");
         Player->OnTrackingPositionChanged = [this](TObject* Sender, int32_t Position) {
             EXPECT_EQ(Sender, Player.get());
             EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
@@ -188,6 +188,29 @@ TEST_F(PlayCtrlTest, AudioHasNoFrameToSave) {
     ASSERT_TRUE(PumpUntil([&] { return Ends == 1; }));
     EXPECT_THROW(Player->SaveFrame((Folder / "a.Bmp").string(), -1), Exception);
     EXPECT_FALSE(fs::exists(Folder / "a.Bmp"));
+}
+
+TEST_F(PlayCtrlTest, AFormatWithoutAWriterIsRefusedAndNothingIsWritten) {
+    WriteY4m(Folder / "clip.y4m", 5);
+    Player->Setsourcefile((Folder / "clip.y4m").string());
+    Player->Run();
+    ASSERT_TRUE(PumpUntil([&] { return Ends == 1; }));
+    EXPECT_THROW(Player->SaveFrame((Folder / "a.xyz").string(), -1), Exception);
+    EXPECT_FALSE(fs::exists(Folder / "a.xyz"));
+}
+
+// The page may go first or last; the video widget is freed once either way.
+TEST_F(PlayCtrlTest, TheVideoWidgetGoesWithWhicheverOwnerGoesFirst) {
+    auto Page = std::make_unique<QWidget>();
+    auto First = std::make_unique<TltmmPlayCtrl>(Page.get(), "null", "null");
+    EXPECT_EQ(First->Widget()->parentWidget(), Page.get());
+    Page.reset();
+    EXPECT_EQ(First->Widget(), nullptr);
+    First.reset();
+
+    Page = std::make_unique<QWidget>();
+    TltmmPlayCtrl Second(Page.get(), "null", "null");
+    EXPECT_EQ(Page->findChildren<QWidget*>().size(), 1);
 }
 
 // A name that is no local file plays nothing: other kinds of source are never taken from it.
