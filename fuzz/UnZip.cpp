@@ -13,14 +13,23 @@ namespace fs = std::filesystem;
 
 namespace UnZipFuzz {
 
-// A private folder holding the archive and, beside it, the destination.
-const fs::path& WorkFolder() {
-    static const fs::path Folder = [] {
+// A private folder holding the archive and, beside it, the destination; removed at exit.
+struct TWorkFolder {
+    TWorkFolder() {
         std::string Template = (fs::temp_directory_path() / "unzip-fuzz-XXXXXX").string();
         if (!::mkdtemp(Template.data())) std::abort();
-        return fs::path(Template);
-    }();
-    return Folder;
+        Path = Template;
+    }
+    ~TWorkFolder() {
+        std::error_code Ignored;
+        fs::remove_all(Path, Ignored);
+    }
+    fs::path Path;
+};
+
+const fs::path& WorkFolder() {
+    static const TWorkFolder Folder;
+    return Folder.Path;
 }
 
 } // namespace UnZipFuzz
