@@ -1,0 +1,250 @@
+#include "platform/media/PlayCtrl.h"
+
+#include "rtl/Exceptions.h"
+#include "rtl/FileUtils.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QMetaObject>
+#include <QTimer>
+#include <QTemporaryDir>
+
+#include <mpv/client.h>
+
+#include <algorithm>
+#include <utility>
+#include <clocale>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const uint64_t ObserveEndReached = 1;
+// How often the tracking position is reported while playing.
+const int PositionInterval = 100;
+
+bool HasPrefix(const std::string& S, const char* Prefix) {
+    return S.rfind(Prefix, 0) == 0;
+}
+
+// What mpv is given to load: disc sources as they are, everything else as an absolute local
+// path, so no name is ever taken for another kind of source.
+std::string MpvSource(const std::string& Source) {
+    if (HasPrefix(Source, "cdda://") || HasPrefix(Source, "vcd://")) return Source;
+    return ExpandFileName(Source);
+}
+
+const char* SizeModeUnscaled(TltmmPlayCtrl::TVideoWindowSizeMode Mode) {
+    return Mode == TltmmPlayCtrl::SizeMaximum ? "no" : "downscale-big";
+}
+
+} // namespace
+
+TltmmPlayCtrl::TltmmPlayCtrl(QWidget* Parent, const std::string& AudioOutput, const std::string& VideoOutput)
+    : FWidget(new QWidget(Parent)), FEventReceiver(std::make_unique<QObject>()) {
+    // mpv reads and writes numbers in the C locale only.
+    std::setlocale(LC_NUMERIC, "C");
+    FMpv = mpv_create();
+    if (!FMpv) throw Exception("The media player could not be started.");
+    const std::vector<std::pair<const char*, std::string>> Options = {
+        {"config", "no"},         {"load-scripts", "no"},   {"ytdl", "no"},
+        {"osc", "no"},            {"terminal", "no"},       {"input-default-bindings", "no"},
+        {"input-vo-keyboard", "no"}, {"idle", "yes"},       {"keep-open", "yes"},
+        {"pause", "yes"},         {"audio-display", "no"},  {"screenshot-format", "png"},
+        {"video-unscaled", SizeModeUnscaled(FSizeMode)},     {"volume", "100"},
+    };
+    for (const auto& [Name, Value] : Options) mpv_set_option_string(FMpv, Name, Value.c_str());
+    if (!AudioOutput.empty()) mpv_set_option_string(FMpv, "ao", AudioOutput.c_str());
+    if (!VideoOutput.empty()) mpv_set_option_string(FMpv, "vo", VideoOutput.c_str());
+    if (mpv_initialize(FMpv) < 0) {
+        mpv_terminate_destroy(FMpv);
+        throw Exception("The media player could not be started.");
+    }
+    mpv_observe_property(FMpv, ObserveEndReached, "eof-reached", MPV_FORMAT_FLAG);
+    FPositionTimer = new QTimer(FEventReceiver.get());
+    FPositionTimer->setInterval(PositionInterval);
+    QObject::connect(FPositionTimer, &QTimer::timeout, [this] { ReportPosition(); });
+    // mpv wakes us on its own thread; the events themselves are taken on the GUI thread.
+    mpv_set_wakeup_callback(
+        FMpv,
+        [](void* Data) {
+            auto* Self = static_cast<TltmmPlayCtrl*>(Data);
+            QMetaObject::invokeMethod(Self->FEventReceiver.get(), [Self] { Self->DrainEvents(); }, Qt::QueuedConnection);
+        },
+        this);
+}
+
+TltmmPlayCtrl::~TltmmPlayCtrl() {
+    // Once the callback is cleared mpv calls it no more; the receiver takes pending wake-ups with it.
+    mpv_set_wakeup_callback(FMpv, nullptr, nullptr);
+    FEventReceiver.reset();
+    mpv_terminate_destroy(FMpv);
+    delete FWidget.data();
+}
+
+void TltmmPlayCtrl::Command(std::initializer_list<const char*> Args) {
+    std::vector<const char*> Argv(Args);
+    Argv.push_back(nullptr);
+    mpv_command(FMpv, Argv.data());
+}
+
+void TltmmPlayCtrl::SetProperty(const char* Name, const std::string& Value) {
+    mpv_set_property_string(FMpv, Name, Value.c_str());
+}
+
+double TltmmPlayCtrl::TimePosition() const {
+    double Seconds = 0;
+    return mpv_get_property(FMpv, "time-pos", MPV_FORMAT_DOUBLE, &Seconds) == 0 ? Seconds : 0;
+}
+
+void TltmmPlayCtrl::Setsourcefile(const std::string& Value) {
+    FSourceFile = Value;
+    FTrackingPosition = 0;
+    FSelectionStart = FSelectionEnd = 0;
+    FAtEnd = false;
+    FLoaded = false;
+    FPendingSeek = false;
+    SetProperty("pause", "yes");
+    // The video goes into the widget's own window, taken where the widget now stands.
+    if (QGuiApplication::platformName() == "xcb") SetProperty("wid", std::to_string(FWidget->winId()));
+    const std::string Source = MpvSource(Value);
+    Command({"loadfile", Source.c_str(), "replace"});
+    FState = StateStopped;
+    FPositionTimer->stop();
+}
+
+double TltmmPlayCtrl::MpvVolume(int32_t Volume) {
+    if (Volume <= -10000) return 0;
+    const double Amplitude = std::pow(10.0, std::min(Volume, 0) / 2000.0);
+    return 100.0 * std::cbrt(Amplitude);
+}
+
+void TltmmPlayCtrl::SetVolume(int32_t Value) {
+    FVolume = Value;
+    double Mpv = MpvVolume(Value);
+    mpv_set_property(FMpv, "volume", MPV_FORMAT_DOUBLE, &Mpv);
+}
+
+void TltmmPlayCtrl::SetMute(bool Value) {
+    FMute = Value;
+    SetProperty("mute", Value ? "yes" : "no");
+}
+
+void TltmmPlayCtrl::SetCurrentTrackingPosition(int32_t Value) {
+    FTrackingPosition = std::clamp(Value, 0, 10000);
+    if (!FLoaded) {
+        FPendingSeek = true; // taken up when the file has loaded
+        return;
+    }
+    const std::string Percent = std::to_string(FTrackingPosition / 100.0);
+    Command({"seek", Percent.c_str(), "absolute-percent+exact"});
+}
+
+void TltmmPlayCtrl::SetPlayCount(int32_t Value) {
+    FPlayCount = std::max(Value, 0);
+    SetProperty("loop-file", FPlayCount == 0 ? "inf" : std::to_string(FPlayCount - 1));
+}
+
+void TltmmPlayCtrl::SetVideoWindowSizeMode(TVideoWindowSizeMode Value) {
+    FSizeMode = Value;
+    SetProperty("video-unscaled", SizeModeUnscaled(Value));
+}
+
+void TltmmPlayCtrl::Run() {
+    if (FState == StateNotLoaded) return;
+    int AtEnd = 0;
+    if (mpv_get_property(FMpv, "eof-reached", MPV_FORMAT_FLAG, &AtEnd) == 0 && AtEnd) SeekStart();
+    FAtEnd = false;
+    SetProperty("pause", "no");
+    FState = StateRunning;
+    FPositionTimer->start();
+}
+
+void TltmmPlayCtrl::Pause() {
+    if (FState == StateNotLoaded) return;
+    SetProperty("pause", "yes");
+    FState = StatePaused;
+    FPositionTimer->stop();
+}
+
+void TltmmPlayCtrl::Stop() {
+    if (FState == StateNotLoaded) return;
+    SetProperty("pause", "yes");
+    SeekStart();
+    FState = StateStopped;
+    FPositionTimer->stop();
+}
+
+void TltmmPlayCtrl::MarkSelectionStart() {
+    FSelectionStart = TimePosition();
+}
+
+void TltmmPlayCtrl::MarkSelectionEnd() {
+    FSelectionEnd = TimePosition();
+}
+
+void TltmmPlayCtrl::SeekStart() {
+    SetCurrentTrackingPosition(0);
+}
+
+void TltmmPlayCtrl::SeekEnd() {
+    SetCurrentTrackingPosition(10000);
+}
+
+void TltmmPlayCtrl::SaveFrame(const std::string& FileName, int32_t) {
+    QTemporaryDir Folder;
+    const std::string Shot = Folder.filePath("frame.png").toStdString();
+    const char* Args[] = {"screenshot-to-file", Shot.c_str(), "video", nullptr};
+    const QImage Frame = mpv_command(FMpv, Args) == 0 ? QImage(QString::fromStdString(Shot)) : QImage();
+    if (Frame.isNull()) throw Exception("There is no video frame to save.");
+    QByteArray Bytes;
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::WriteOnly);
+    QImageWriter Writer(&Buffer, QString::fromStdString(ExtractFileExt(FileName)).mid(1).toLower().toLatin1());
+    if (!Writer.write(Frame))
+        throw Exception("The video frame cannot be saved as \"" + FileName + "\": " + Writer.errorString().toStdString());
+    AtomicWriteFile(FileName, std::string_view(Bytes.constData(), static_cast<size_t>(Bytes.size())));
+}
+
+void TltmmPlayCtrl::ReportPosition() {
+    double Percent = 0;
+    if (mpv_get_property(FMpv, "percent-pos", MPV_FORMAT_DOUBLE, &Percent) != 0) return;
+    const int32_t Position = std::clamp(static_cast<int32_t>(std::lround(Percent * 100)), 0, 10000);
+    if (Position == FTrackingPosition) return;
+    FTrackingPosition = Position;
+    if (OnTrackingPositionChanged) OnTrackingPositionChanged(this, Position);
+}
+
+void TltmmPlayCtrl::DrainEvents() {
+    for (;;) {
+        const mpv_event* Event = mpv_wait_event(FMpv, 0);
+        if (Event->event_id == MPV_EVENT_NONE) return;
+        if (Event->event_id == MPV_EVENT_FILE_LOADED) {
+            FLoaded = true;
+            if (std::exchange(FPendingSeek, false)) SetCurrentTrackingPosition(FTrackingPosition);
+            continue;
+        }
+        if (Event->event_id == MPV_EVENT_END_FILE) {
+            const auto* End = static_cast<const mpv_event_end_file*>(Event->data);
+            if (End->reason == MPV_END_FILE_REASON_ERROR) {
+                FState = StateNotLoaded;
+                FPositionTimer->stop();
+            }
+            continue;
+        }
+        if (Event->event_id != MPV_EVENT_PROPERTY_CHANGE) continue;
+        const auto* Change = static_cast<const mpv_event_property*>(Event->data);
+        if (Event->reply_userdata == ObserveEndReached && Change->format == MPV_FORMAT_FLAG) {
+            const bool AtEnd = *static_cast<const int*>(Change->data) != 0;
+            if (AtEnd == FAtEnd) continue;
+            FAtEnd = AtEnd;
+            if (!AtEnd) continue;
+            FPositionTimer->stop();
+            ReportPosition();
+            FState = StateStopped;
+            if (OnEndOfStream) OnEndOfStream(this);
+        }
+    }
+}

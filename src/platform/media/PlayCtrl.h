@@ -1,0 +1,98 @@
+// The multimedia play control the Multimedia page holds, over libmpv.
+//
+// A source file is loaded stopped; Run plays it. Volume is given in hundredths of a decibel
+// (-10000 silent .. 0 full), the tracking position in ten-thousandths of the length (0..10000),
+// selection times in seconds; the position is reported every 100 ms while playing and once at the
+// end. "cdda://" and "vcd://" sources play audio and video CDs; anything
+// else is a local file. Events arrive on the GUI thread, from the event loop.
+#pragma once
+
+#include "rtl/Object.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+struct mpv_handle;
+
+class TltmmPlayCtrl : public TObject {
+public:
+    enum TState : int32_t { StateNotLoaded = 0, StateStopped = 1, StatePaused = 2, StateRunning = 3 };
+    enum TVideoWindowSizeMode : int32_t { SizeNormal = 0, SizeMaximum = 2 };
+
+    // The video widget is made a child of Parent. Empty output names leave mpv's defaults;
+    // tests pass "null".
+    explicit TltmmPlayCtrl(QWidget* Parent = nullptr, const std::string& AudioOutput = {},
+                           const std::string& VideoOutput = {});
+    ~TltmmPlayCtrl() override;
+    TltmmPlayCtrl(const TltmmPlayCtrl&) = delete;
+    TltmmPlayCtrl& operator=(const TltmmPlayCtrl&) = delete;
+    const char* ClassName() const override { return "TltmmPlayCtrl"; }
+
+    // The window the video shows in; its owner is the parent given, or this control.
+    QWidget* Widget() const { return FWidget; }
+
+    const std::string& sourcefile() const { return FSourceFile; }
+    void Setsourcefile(const std::string& Value);
+    int32_t Volume() const { return FVolume; }
+    void SetVolume(int32_t Value);
+    TState State() const { return FState; }
+    bool Mute() const { return FMute; }
+    void SetMute(bool Value);
+    int32_t CurrentTrackingPosition() const { return FTrackingPosition; }
+    void SetCurrentTrackingPosition(int32_t Value);
+    // 0 repeats for ever.
+    int32_t PlayCount() const { return FPlayCount; }
+    void SetPlayCount(int32_t Value);
+    double SelectionStart() const { return FSelectionStart; }
+    double SelectionEnd() const { return FSelectionEnd; }
+    TVideoWindowSizeMode VideoWindowSizeMode() const { return FSizeMode; }
+    void SetVideoWindowSizeMode(TVideoWindowSizeMode Value);
+
+    void Run();
+    void Pause();
+    void Stop(); // pauses at the start
+    void MarkSelectionStart();
+    void MarkSelectionEnd();
+    void SeekStart();
+    void SeekEnd();
+    // Writes the frame on show to FileName in the format its extension names; Flags is kept
+    // for the callers' sake and means nothing here. Raises Exception when there is no frame
+    // or the file cannot be written.
+    void SaveFrame(const std::string& FileName, int32_t Flags);
+
+    std::function<void(TObject* Sender, int32_t Position)> OnTrackingPositionChanged;
+    TNotifyEvent OnEndOfStream;
+
+    // The mpv volume (0..100, a cubic scale) for a volume in hundredths of a decibel.
+    static double MpvVolume(int32_t Volume);
+
+private:
+    void Command(std::initializer_list<const char*> Args);
+    void SetProperty(const char* Name, const std::string& Value);
+    double TimePosition() const;
+    void DrainEvents();
+    void ReportPosition();
+
+    mpv_handle* FMpv = nullptr;
+    QPointer<QWidget> FWidget;
+    std::unique_ptr<QObject> FEventReceiver;
+    QTimer* FPositionTimer = nullptr; // owned by FEventReceiver
+    std::string FSourceFile;
+    int32_t FVolume = 0;
+    TState FState = StateNotLoaded;
+    bool FMute = false;
+    bool FAtEnd = false;
+    bool FLoaded = false;
+    bool FPendingSeek = false;
+    int32_t FTrackingPosition = 0;
+    int32_t FPlayCount = 1;
+    double FSelectionStart = 0;
+    double FSelectionEnd = 0;
+    TVideoWindowSizeMode FSizeMode = SizeNormal;
+};

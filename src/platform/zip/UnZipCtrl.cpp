@@ -1,0 +1,244 @@
+#include "platform/zip/UnZipCtrl.h"
+
+#include "rtl/FileUtils.h"
+
+#include <zip.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <set>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+class TFd {
+public:
+    explicit TFd(int Fd = -1) : FFd(Fd) {}
+    ~TFd() {
+        if (FFd >= 0) ::close(FFd);
+    }
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+    TFd(TFd&& Other) noexcept : FFd(std::exchange(Other.FFd, -1)) {}
+    TFd& operator=(TFd&& Other) noexcept {
+        std::swap(FFd, Other.FFd);
+        return *this;
+    }
+    int Get() const { return FFd; }
+    int Close() { return ::close(std::exchange(FFd, -1)) == 0 ? 0 : errno; }
+
+private:
+    int FFd;
+};
+
+class TArchive {
+public:
+    explicit TArchive(zip_t* Archive) : FArchive(Archive) {}
+    ~TArchive() {
+        if (FArchive) zip_discard(FArchive);
+    }
+    TArchive(const TArchive&) = delete;
+    TArchive& operator=(const TArchive&) = delete;
+    zip_t* Get() const { return FArchive; }
+
+private:
+    zip_t* FArchive;
+};
+
+class TEntryReader {
+public:
+    explicit TEntryReader(zip_file_t* File) : FFile(File) {}
+    ~TEntryReader() {
+        if (FFile) zip_fclose(FFile);
+    }
+    TEntryReader(const TEntryReader&) = delete;
+    TEntryReader& operator=(const TEntryReader&) = delete;
+    zip_file_t* Get() const { return FFile; }
+
+private:
+    zip_file_t* FFile;
+};
+
+std::string ErrnoText(int Code) {
+    return std::strerror(Code);
+}
+
+// The parts of an entry's name ("\" and "/" both separate); false with the reason when the name
+// may not be extracted.
+bool SplitEntryName(std::string_view Name, std::vector<std::string>& Parts, std::string& Reason) {
+    Parts.clear();
+    const bool Absolute = (!Name.empty() && (Name[0] == '/' || Name[0] == '\\')) ||
+                          (Name.size() >= 2 && Name[1] == ':' &&
+                           ((Name[0] >= 'A' && Name[0] <= 'Z') || (Name[0] >= 'a' && Name[0] <= 'z')));
+    if (Absolute) {
+        Reason = "absolute path";
+        return false;
+    }
+    size_t Start = 0;
+    while (Start <= Name.size()) {
+        size_t End = Name.find_first_of("/\\", Start);
+        if (End == std::string_view::npos) End = Name.size();
+        const std::string_view Part = Name.substr(Start, End - Start);
+        if (Part == "..") {
+            Reason = "\"..\" in the path";
+            return false;
+        }
+        if (!Part.empty() && Part != ".") Parts.emplace_back(Part);
+        Start = End + 1;
+    }
+    if (Parts.empty()) {
+        Reason = "empty name";
+        return false;
+    }
+    return true;
+}
+
+// True for the names of folder entries.
+bool EndsWithSeparator(std::string_view Name) {
+    return !Name.empty() && (Name.back() == '/' || Name.back() == '\\');
+}
+
+// The file type an entry records (S_IFREG, S_IFDIR, S_IFLNK, ...), or 0 when it records none.
+mode_t EntryFileType(zip_t* Archive, zip_uint64_t Index) {
+    zip_uint8_t System = 0;
+    zip_uint32_t Attributes = 0;
+    if (zip_file_get_external_attributes(Archive, Index, 0, &System, &Attributes) != 0) return 0;
+    if (System != ZIP_OPSYS_UNIX) return 0;
+    return static_cast<mode_t>(Attributes >> 16) & S_IFMT;
+}
+
+// Opens the folder Parts[0 .. Count) below Root, making what is missing; a part that exists as
+// anything but a real folder (a symbolic link included) is refused. -1 with the reason.
+TFd OpenFolder(int Root, const std::vector<std::string>& Parts, size_t Count, std::string& Reason) {
+    TFd Current(::fcntl(Root, F_DUPFD_CLOEXEC, 0));
+    for (size_t I = 0; I < Count && Current.Get() >= 0; ++I) {
+        if (::mkdirat(Current.Get(), Parts[I].c_str(), 0777) != 0 && errno != EEXIST) {
+            Reason = "cannot make folder \"" + Parts[I] + "\": " + ErrnoText(errno);
+            return TFd();
+        }
+        TFd Next(::openat(Current.Get(), Parts[I].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (Next.Get() < 0) {
+            Reason = "\"" + Parts[I] + "\" is not a folder";
+            return TFd();
+        }
+        Current = std::move(Next);
+    }
+    if (Current.Get() < 0) Reason = ErrnoText(errno);
+    return Current;
+}
+
+// A new, empty temporary file in Dir; its name goes to Name.
+TFd CreateTemporary(int Dir, std::string& Name) {
+    static std::mt19937_64 Random{std::random_device{}()};
+    for (int Try = 0; Try < 100; ++Try) {
+        Name = ".unzip-" + std::to_string(Random());
+        TFd File(::openat(Dir, Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (File.Get() >= 0 || errno != EEXIST) return File;
+    }
+    errno = EEXIST;
+    return TFd();
+}
+
+bool WriteAll(int Fd, const char* Data, size_t Size) {
+    while (Size > 0) {
+        const ssize_t Done = ::write(Fd, Data, Size);
+        if (Done < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        Data += Done;
+        Size -= static_cast<size_t>(Done);
+    }
+    return true;
+}
+
+// Copies the entry into a temporary file in Dir and renames it to Name; false with the reason.
+bool WriteEntry(zip_t* Archive, zip_uint64_t Index, int Dir, const std::string& Name, std::string& Reason) {
+    TEntryReader Reader(zip_fopen_index(Archive, Index, 0));
+    if (!Reader.Get()) {
+        Reason = zip_strerror(Archive);
+        return false;
+    }
+    std::string TempName;
+    TFd Temp = CreateTemporary(Dir, TempName);
+    if (Temp.Get() < 0) {
+        Reason = "cannot create a file: " + ErrnoText(errno);
+        return false;
+    }
+    char Buffer[65536];
+    for (;;) {
+        const zip_int64_t Read = zip_fread(Reader.Get(), Buffer, sizeof Buffer);
+        if (Read < 0) {
+            Reason = zip_file_strerror(Reader.Get());
+            break;
+        }
+        if (Read == 0) {
+            if (::fsync(Temp.Get()) != 0 || Temp.Close() != 0)
+                Reason = "cannot write: " + ErrnoText(errno);
+            else if (::renameat(Dir, TempName.c_str(), Dir, Name.c_str()) != 0)
+                Reason = "cannot replace \"" + Name + "\": " + ErrnoText(errno);
+            else
+                return true;
+            break;
+        }
+        if (!WriteAll(Temp.Get(), Buffer, static_cast<size_t>(Read))) {
+            Reason = "cannot write: " + ErrnoText(errno);
+            break;
+        }
+    }
+    ::unlinkat(Dir, TempName.c_str(), 0);
+    return false;
+}
+
+} // namespace
+
+void Tduzactxctrl::SetActionDZ(int Value) {
+    if (Value == ActionExtract) Extract();
+}
+
+void Tduzactxctrl::Extract() {
+    FRefused.clear();
+    int Error = 0;
+    TArchive Archive(zip_open(FZipFile.c_str(), ZIP_RDONLY, &Error));
+    if (!Archive.Get()) {
+        zip_error_t Text;
+        zip_error_init_with_code(&Text, Error);
+        FRefused.push_back(FZipFile + ": " + zip_error_strerror(&Text));
+        zip_error_fini(&Text);
+        return;
+    }
+    TFd Root(::open(FDestination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (Root.Get() < 0) {
+        FRefused.push_back(FDestination + ": " + ErrnoText(errno));
+        return;
+    }
+    std::set<std::vector<std::string>> Written;
+    std::vector<std::string> Parts;
+    const zip_int64_t Count = zip_get_num_entries(Archive.Get(), 0);
+    for (zip_int64_t I = 0; I < Count; ++I) {
+        const auto Index = static_cast<zip_uint64_t>(I);
+        const char* RawName = zip_get_name(Archive.Get(), Index, ZIP_FL_ENC_GUESS);
+        const std::string Name = RawName ? RawName : "";
+        std::string Reason;
+        const mode_t Type = EntryFileType(Archive.Get(), Index);
+        const bool IsFolder = Type == S_IFDIR || EndsWithSeparator(Name);
+        if (Type != 0 && Type != S_IFREG && Type != S_IFDIR)
+            Reason = "not a file or folder";
+        else if (SplitEntryName(Name, Parts, Reason)) {
+            if (IsFolder)
+                OpenFolder(Root.Get(), Parts, Parts.size(), Reason);
+            else if (!MatchesMask(Parts.back(), FFilespec))
+                continue;
+            else if (!Written.insert(Parts).second)
+                Reason = "repeats an earlier entry";
+            else if (TFd Dir = OpenFolder(Root.Get(), Parts, Parts.size() - 1, Reason); Dir.Get() >= 0)
+                WriteEntry(Archive.Get(), Index, Dir.Get(), Parts.back(), Reason);
+        }
+        if (!Reason.empty()) FRefused.push_back(Name + ": " + Reason);
+    }
+}

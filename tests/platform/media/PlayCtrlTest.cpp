@@ -1,0 +1,236 @@
+#include "platform/media/PlayCtrl.h"
+
+#include "rtl/Exceptions.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Put16(std::string& S, uint16_t V) {
+    S += static_cast<char>(V & 0xFF);
+    S += static_cast<char>(V >> 8);
+}
+
+void Put32(std::string& S, uint32_t V) {
+    Put16(S, static_cast<uint16_t>(V & 0xFFFF));
+    Put16(S, static_cast<uint16_t>(V >> 16));
+}
+
+// A mono 16-bit WAV of a 440 Hz tone.
+void WriteWav(const fs::path& Path, double Seconds) {
+    const uint32_t Rate = 8000;
+    const auto Samples = static_cast<uint32_t>(Seconds * Rate);
+    std::string S = "RIFF";
+    Put32(S, 36 + Samples * 2);
+    S += "WAVEfmt ";
+    Put32(S, 16);
+    Put16(S, 1);
+    Put16(S, 1);
+    Put32(S, Rate);
+    Put32(S, Rate * 2);
+    Put16(S, 2);
+    Put16(S, 16);
+    S += "data";
+    Put32(S, Samples * 2);
+    for (uint32_t I = 0; I < Samples; ++I)
+        Put16(S, static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440 * I / Rate))));
+    std::ofstream(Path, std::ios::binary) << S;
+}
+
+// An uncompressed 32 x 24 clip at 25 frames a second, every frame light grey (luma 200).
+void WriteY4m(const fs::path& Path, int Frames) {
+    const int W = 32, H = 24;
+    std::string S = "YUV4MPEG2 W32 H24 F25:1 Ip A1:1 C420jpeg\n";
+    for (int F = 0; F < Frames; ++F) {
+        S += "FRAME\n";
+        S.append(W * H, static_cast<char>(200));
+        S.append(W * H / 2, static_cast<char>(128));
+    }
+    std::ofstream(Path, std::ios::binary) << S;
+}
+
+class PlayCtrlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string Template = (fs::temp_directory_path() / "media-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(Template.data()), nullptr);
+        Folder = Template;
+        Player = std::make_unique<TltmmPlayCtrl>(nullptr, "null", "null");
+        Player->OnTrackingPositionChanged = [this](TObject* Sender, int32_t Position) {
+            EXPECT_EQ(Sender, Player.get());
+            EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+            Positions.push_back(Position);
+        };
+        Player->OnEndOfStream = [this](TObject* Sender) {
+            EXPECT_EQ(Sender, Player.get());
+            EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+            ++Ends;
+        };
+    }
+    void TearDown() override {
+        Player.reset();
+        fs::remove_all(Folder);
+    }
+
+    // Runs the event loop until Done holds; false when it does not within the guard time.
+    template <typename F>
+    bool PumpUntil(F Done) {
+        QElapsedTimer Guard;
+        Guard.start();
+        while (!Done()) {
+            if (Guard.elapsed() > 20000) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
+        }
+        return true;
+    }
+
+    fs::path Folder;
+    std::unique_ptr<TltmmPlayCtrl> Player;
+    std::vector<int32_t> Positions;
+    int Ends = 0;
+};
+
+TEST_F(PlayCtrlTest, AudioPlaysToTheEndReportingItsPositionOnTheGuiThread) {
+    WriteWav(Folder / "tone.wav", 2.0);
+    Player->Setsourcefile((Folder / "tone.wav").string());
+    EXPECT_EQ(Player->State(), TltmmPlayCtrl::StateStopped);
+    Player->Run();
+    EXPECT_EQ(Player->State(), TltmmPlayCtrl::StateRunning);
+    ASSERT_TRUE(PumpUntil([&] { return Ends == 1; }));
+    EXPECT_EQ(Player->State(), TltmmPlayCtrl::StateStopped);
+    ASSERT_FALSE(Positions.empty());
+    EXPECT_TRUE(std::is_sorted(Positions.begin(), Positions.end()));
+    EXPECT_GE(Positions.back(), 9000);
+    EXPECT_EQ(Player->CurrentTrackingPosition(), Positions.back());
+
+    // Running again after the end starts from the beginning.
+    Positions.clear();
+    Player->Run();
+    ASSERT_TRUE(PumpUntil([&] { return Ends == 2; }));
+    ASSERT_FALSE(Positions.empty());
+    EXPECT_LT(Positions.front(), 5000);
+}
+
+TEST_F(PlayCtrlTest, SeekingMovesThePositionAndMarksTheSelection) {
+    WriteWav(Folder / "tone.wav", 1.0);
+    Player->Setsourcefile((Folder / "tone.wav").string());
+    // The seek lands once the file is loaded; marking reads where it stands.
+    const auto MarkedNear = [&](double Seconds, bool Start) {
+        return PumpUntil([&] {
+            Start ? Player->MarkSelectionStart() : Player->MarkSelectionEnd();
+            return std::abs((Start ? Player->SelectionStart() : Player->SelectionEnd()) - Seconds) < 0.02;
+        });
+    };
+    Player->SetCurrentTrackingPosition(5000);
+    EXPECT_EQ(Player->CurrentTrackingPosition(), 5000);
+    EXPECT_TRUE(MarkedNear(0.5, true));
+    Player->SetCurrentTrackingPosition(7500);
+    EXPECT_TRUE(MarkedNear(0.75, false));
+    EXPECT_NEAR(Player->SelectionStart(), 0.5, 0.02);
+
+    Player->Stop();
+    EXPECT_EQ(Player->State(), TltmmPlayCtrl::StateStopped);
+    EXPECT_TRUE(MarkedNear(0.0, false));
+    EXPECT_EQ(Ends, 0);
+
+    Positions.clear();
+    Player->SeekEnd();
+    Player->Run();
+    ASSERT_TRUE(PumpUntil([&] { return Ends == 1; }));
+    EXPECT_EQ(Player->CurrentTrackingPosition(), 10000);
+    for (int32_t Position : Positions) EXPECT_GE(Position, 9000);
+}
+
+TEST_F(PlayCtrlTest, PlayCountRepeatsBeforeTheEnd) {
+    WriteWav(Folder / "tone.wav", 1.0);
+    Player->Setsourcefile((Folder / "tone.wav").string());
+    Player->SetPlayCount(2);
+    Player->Run();
+    ASSERT_TRUE(PumpUntil([&] { return Ends == 1; }));
+    EXPECT_FALSE(std::is_sorted(Positions.begin(), Positions.end())); // it went back to the start once
+}
+
+TEST_F(PlayCtrlTest, StillFrameOfAVideoIsSavedInTheNamedFormat) {
+    WriteY4m(Folder / "clip.y4m", 10);
+    Player->Setsourcefile((Folder / "clip.y4m").string());
+    Player->Run();
+    ASSERT_TRUE(PumpUntil([&] { return Ends == 1; }));
+
+    const fs::path Still = Folder / "a.Bmp";
+    Player->SaveFrame(Still.string(), -1);
+    const QImage Frame(QString::fromStdString(Still.string()), "BMP");
+    ASSERT_FALSE(Frame.isNull());
+    EXPECT_EQ(Frame.size(), QSize(32, 24));
+    const QColor Pixel = Frame.pixelColor(16, 12);
+    EXPECT_NEAR(Pixel.red(), 214, 12);
+    EXPECT_NEAR(Pixel.green(), 214, 12);
+    EXPECT_NEAR(Pixel.blue(), 214, 12);
+}
+
+TEST_F(PlayCtrlTest, AudioHasNoFrameToSave) {
+    WriteWav(Folder / "tone.wav", 0.2);
+    Player->Setsourcefile((Folder / "tone.wav").string());
+    Player->Run();
+    ASSERT_TRUE(PumpUntil([&] { return Ends == 1; }));
+    EXPECT_THROW(Player->SaveFrame((Folder / "a.Bmp").string(), -1), Exception);
+    EXPECT_FALSE(fs::exists(Folder / "a.Bmp"));
+}
+
+TEST_F(PlayCtrlTest, AFormatWithoutAWriterIsRefusedAndNothingIsWritten) {
+    WriteY4m(Folder / "clip.y4m", 5);
+    Player->Setsourcefile((Folder / "clip.y4m").string());
+    Player->Run();
+    ASSERT_TRUE(PumpUntil([&] { return Ends == 1; }));
+    EXPECT_THROW(Player->SaveFrame((Folder / "a.xyz").string(), -1), Exception);
+    EXPECT_FALSE(fs::exists(Folder / "a.xyz"));
+}
+
+// The page may go first or last; the video widget is freed once either way.
+TEST_F(PlayCtrlTest, TheVideoWidgetGoesWithWhicheverOwnerGoesFirst) {
+    auto Page = std::make_unique<QWidget>();
+    auto First = std::make_unique<TltmmPlayCtrl>(Page.get(), "null", "null");
+    EXPECT_EQ(First->Widget()->parentWidget(), Page.get());
+    Page.reset();
+    EXPECT_EQ(First->Widget(), nullptr);
+    First.reset();
+
+    Page = std::make_unique<QWidget>();
+    TltmmPlayCtrl Second(Page.get(), "null", "null");
+    EXPECT_EQ(Page->findChildren<QWidget*>().size(), 1);
+}
+
+// A name that is no local file plays nothing: other kinds of source are never taken from it.
+TEST_F(PlayCtrlTest, NamesOfNoLocalFileLeaveNothingLoaded) {
+    for (const std::string& Name : {(Folder / "missing.wav").string(), std::string("av://lavfi:sine"),
+                                   std::string("memory://RIFF")}) {
+        Player->Setsourcefile(Name);
+        EXPECT_EQ(Player->sourcefile(), Name);
+        ASSERT_TRUE(PumpUntil([&] { return Player->State() == TltmmPlayCtrl::StateNotLoaded; })) << Name;
+        Player->Run();
+        EXPECT_EQ(Player->State(), TltmmPlayCtrl::StateNotLoaded);
+    }
+}
+
+TEST(PlayCtrlVolume, HundredthsOfADecibelMapToMpvsCubicScale) {
+    const struct {
+        int32_t Volume;
+        double Mpv;
+    } Cases[] = {{-10000, 0}, {-20000, 0}, {0, 100}, {500, 100}, {-600, 79.43}, {-2000, 46.42}, {-6000, 10.0}};
+    for (const auto& C : Cases) EXPECT_NEAR(TltmmPlayCtrl::MpvVolume(C.Volume), C.Mpv, 0.01) << C.Volume;
+}
+
+} // namespace
