@@ -70,7 +70,14 @@ void DrawParentBackground(TControl* Control, HDC DC) {
     RestoreDC(DC, Saved);
 }
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
+    FConstraints.OnChange = [this](TObject*) {
+        SetBounds(FLeft, FTop, FWidth, FHeight);
+        // A top-level window tells the desktop its new limits for the user's resizing.
+        if (FHandle && !FParent)
+            SetWindowPos(FHandle, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    };
+}
 
 TWinControl::~TWinControl() {
     // Messages that arrive while the window goes get the default processing only: the
@@ -793,6 +800,16 @@ void TWinControl::Dispatch(TMessage& Message) {
         case CM_DIALOGKEY:
         case CM_DIALOGCHAR:
         case CM_FOCUSCHANGED: Broadcast(Message); break;
+        case WM_GETMINMAXINFO: {
+            // Constraints limit the sizes the user can give the window.
+            auto* Info = reinterpret_cast<MINMAXINFO*>(Message.LParam);
+            if (FConstraints.MinWidth() > 0) Info->ptMinTrackSize.X = FConstraints.MinWidth();
+            if (FConstraints.MinHeight() > 0) Info->ptMinTrackSize.Y = FConstraints.MinHeight();
+            if (FConstraints.MaxWidth() > 0) Info->ptMaxTrackSize.X = FConstraints.MaxWidth();
+            if (FConstraints.MaxHeight() > 0) Info->ptMaxTrackSize.Y = FConstraints.MaxHeight();
+            DefaultHandler(Message);
+            break;
+        }
         case WM_DRAWITEM:
             // An owner-drawn child window asks its parent; the child's control answers.
             if (TWinControl* Child = FindControl(OwnerDrawWindow(Message)); Child && Child != this)

@@ -3,6 +3,7 @@
 #include "platform/win/Timers.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSurface.h"
+#include "ui/Application.h"
 #include "ui/ExtCtrls.h"
 
 #include <gtest/gtest.h>
@@ -140,4 +141,29 @@ TEST(WinControl, ParentBackgroundShowsThroughAChild) {
     EXPECT_EQ(SurfacePixel(Through, 0, 0), 0xFF0000u);    // the parent's colour
     EXPECT_EQ(SurfacePixel(Through, 15, 10), 0x00FF00u);  // the parent's graphic child behind it
     EXPECT_EQ(SurfacePixel(Plain, 0, 0), 0x0000FFu);      // its own colour
+}
+
+TEST(WinControl, ConstraintsLimitTheUsersResizing) {
+    std::unique_ptr<TForm> Form(new TForm(nullptr));
+    Form->SetBounds(10, 10, 300, 200);
+    Form->Constraints().SetMinWidth(200);
+    Form->Constraints().SetMaxWidth(500);
+    Form->Constraints().SetMinHeight(100);
+    Form->Show();
+    QWidget* W = Form->Widget();
+    // The limits hold for the outer size, frame included.
+    const int FrameY = Form->Height() - W->height();
+    // The user drags the frame smaller, then larger than allowed.
+    struct TCase { int Width, Height, ExpectedWidth, ExpectedHeight; };
+    for (const TCase C : {TCase{50, 50, 200, 100}, TCase{900, 300, 500, 300 + FrameY}}) {
+        W->resize(C.Width, C.Height);
+        Application->ProcessMessages();
+        EXPECT_EQ(Form->Width(), C.ExpectedWidth) << C.Width;
+        EXPECT_EQ(Form->Height(), C.ExpectedHeight) << C.Width;
+    }
+    // A later change reaches the desktop too.
+    Form->Constraints().SetMaxWidth(400);
+    W->resize(900, 300);
+    Application->ProcessMessages();
+    EXPECT_EQ(Form->Width(), 400);
 }

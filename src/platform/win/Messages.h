@@ -278,6 +278,16 @@ inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
 inline constexpr DWORD BS_OWNERDRAW = 0x000B;
 inline constexpr DWORD BS_TYPEMASK = 0x000F;
 
+// The record WM_GETMINMAXINFO points to with its lParam: the window may change the smallest and
+// largest size the user can give a top-level window (MinTrackSize, MaxTrackSize).
+struct MINMAXINFO {
+    TPoint ptReserved;
+    TPoint ptMaxSize;
+    TPoint ptMaxPosition;
+    TPoint ptMinTrackSize;
+    TPoint ptMaxTrackSize;
+};
+
 // The record WM_WINDOWPOSCHANGING / WM_WINDOWPOSCHANGED point to with their lParam.
 struct WINDOWPOS {
     HWND hwnd = 0;
