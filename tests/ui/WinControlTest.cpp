@@ -6,6 +6,8 @@
 #include "ui/Application.h"
 #include "ui/ExtCtrls.h"
 
+#include <QMouseEvent>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -166,4 +168,48 @@ TEST(WinControl, ConstraintsLimitTheUsersResizing) {
     W->resize(900, 300);
     Application->ProcessMessages();
     EXPECT_EQ(Form->Width(), 400);
+}
+
+namespace {
+
+// A control with a size grip in its bottom-right corner.
+class TGripBox : public TTestBox {
+public:
+    using TTestBox::TTestBox;
+
+protected:
+    void Dispatch(TMessage& Message) override {
+        if (Message.Msg == WM_NCHITTEST) {
+            const TPoint P = ScreenToClient({GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)});
+            if (P.X >= Width() - 10 && P.Y >= Height() - 10) {
+                Message.Result = HTBOTTOMRIGHT;
+                return;
+            }
+        }
+        TTestBox::Dispatch(Message);
+    }
+};
+
+} // namespace
+
+TEST(WinControl, SizeGripStartsTheUsersResizingInsteadOfAClick) {
+    std::unique_ptr<TForm> Form(new TForm(nullptr));
+    Form->SetBounds(0, 0, 300, 200);
+    auto* Grip = Add<TGripBox>(Form.get(), Bounds(0, 0, 100, 50));
+    int Presses = 0;
+    Grip->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++Presses; };
+    Form->Show();
+    QWidget* W = Grip->Widget();
+    auto Press = [&](QPoint Local) {
+        QMouseEvent Down(QEvent::MouseButtonPress, QPointF(Local), QPointF(W->mapToGlobal(Local)), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(W, &Down);
+        QMouseEvent Up(QEvent::MouseButtonRelease, QPointF(Local), QPointF(W->mapToGlobal(Local)), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(W, &Up);
+    };
+    Press(QPoint(20, 20));
+    EXPECT_EQ(Presses, 1);
+    Press(QPoint(95, 45));  // on the grip: the desktop sizes the window
+    EXPECT_EQ(Presses, 1);
 }
