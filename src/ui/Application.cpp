@@ -3,14 +3,15 @@
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
 #include "rtl/Threads.h"
+#include "ui/HintWindow.h"
 #include "ui/MessageDialogs.h"
 #include "ui/Screen.h"
+#include "ui/Timer.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QTimer>
-#include <QToolTip>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -74,9 +75,6 @@ void TApplication::Initialize() {
     MessageQueueHook = [this](HWND Wnd, TMessage& Message) { return IsPreProcessMessage(Wnd, Message); };
     if (QAbstractEventDispatcher* D = QAbstractEventDispatcher::instance())
         QObject::connect(D, &QAbstractEventDispatcher::aboutToBlock, D, [this] { Idle(); });
-    FHintTimer = new QTimer(QCoreApplication::instance());
-    FHintTimer->setSingleShot(true);
-    QObject::connect(FHintTimer, &QTimer::timeout, FHintTimer, [this] { ShowHintWindow(); });
     if (auto* G = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         QObject::connect(G, &QGuiApplication::applicationStateChanged, G,
                          [this](Qt::ApplicationState State) { ActiveChanged(State == Qt::ApplicationActive); });
@@ -96,6 +94,10 @@ void TApplication::FormCreated(TCustomForm* Form) {
 void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && AComponent == FMainForm) FMainForm = nullptr;
     if (Operation == opRemove && AComponent == FHintControl) CancelHint();
+    if (Operation == opRemove && AComponent == FHintWindow) FHintWindow = nullptr;
+    if (Operation == opRemove && AComponent == FHintTimer) FHintTimer = nullptr;
+    if (Operation == opRemove && AComponent == FHintHideTimer) FHintHideTimer = nullptr;
+    if (Operation == opRemove && AComponent == FHintReshowTimer) FHintReshowTimer = nullptr;
     TComponent::Notification(AComponent, Operation);
 }
 
@@ -162,23 +164,69 @@ bool TApplication::IsPreProcessMessage(HWND Wnd, TMessage& Message) {
 
 // ---- Hints ----
 
+void TApplication::SetShowHint(bool Value) {
+    FShowHint = Value;
+    if (Value) return;
+    CancelHint();
+    delete FHintWindow;
+    FHintWindow = nullptr;
+}
+
 void TApplication::CancelHint() {
+    HideHint();
     if (FHintControl) FHintControl->RemoveFreeNotification(this);
     FHintControl = nullptr;
-    if (FHintTimer) FHintTimer->stop();
-    if (QCoreApplication::instance()) QToolTip::hideText();
+    if (FHintTimer) FHintTimer->SetEnabled(false);
+}
+
+void TApplication::HideHint() {
+    FHintShown = false;
+    for (TTimer* T : {FHintHideTimer, FHintReshowTimer})
+        if (T) T->SetEnabled(false);
+    if (FHintWindow) FHintWindow->ReleaseHandle();
+}
+
+void TApplication::SetHint(const std::string& Value) {
+    if (FHint == Value) return;
+    FHint = Value;
+    if (OnHint) OnHint(this);
+}
+
+void TApplication::StartHintTimer(TTimer*& Timer, int Interval, void (TApplication::*Tick)()) {
+    if (!Timer) {
+        Timer = new TTimer(this);
+        Timer->OnTimer = [this, Tick](TObject* Sender) {
+            static_cast<TTimer*>(Sender)->SetEnabled(false);
+            (this->*Tick)();
+        };
+    }
+    Timer->SetEnabled(false);
+    Timer->SetInterval(static_cast<unsigned>(std::max(Interval, 1)));
+    Timer->SetEnabled(true);
 }
 
 void TApplication::HintMouseMessage(HWND Wnd, const TMessage& Message) {
     TPoint P{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
     ::ClientToScreen(Wnd, P);
     TControl* Control = FindDragTarget(P, true);
-    if (Control == FHintControl) return;
+    if (Control == FHintControl && FHintCursorRect.Contains(P)) return;
+    SetHint(Control ? GetLongHint(Control->Hint()) : std::string());
     CancelHint();
-    if (!Control || !FShowHint || !Control->ShowHint() || GetShortHint(Control->Hint()).empty() || !FHintTimer) return;
+    if (!Control || !FShowHint || !Control->ShowHint() || GetShortHint(Control->Hint()).empty()) return;
     FHintControl = Control;
     Control->FreeNotification(this);
-    FHintTimer->start(FHintPause);
+    const TPoint Corner = Control->ClientToScreen(TPoint(0, 0));
+    FHintCursorRect = Bounds(Corner.X, Corner.Y, Control->ClientWidth(), Control->ClientHeight());
+    StartHintTimer(FHintTimer, FHintPause, &TApplication::ShowHintWindow);
+}
+
+void TApplication::ActivateHint(TPoint CursorPos) {
+    CancelHint();
+    TControl* Control = FindDragTarget(CursorPos, true);
+    if (!Control || !FShowHint || !Control->ShowHint() || GetShortHint(Control->Hint()).empty()) return;
+    FHintControl = Control;
+    Control->FreeNotification(this);
+    ShowHintWindow();
 }
 
 void TApplication::ShowHintWindow() {
@@ -191,14 +239,21 @@ void TApplication::ShowHintWindow() {
     Info.HintPos = TPoint(P.X, P.Y + 20);
     Info.HintStr = GetShortHint(FHintControl->Hint());
     Info.HintColor = FHintColor;
-    if (FHintControl->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&Info)) != 0 || Info.HintStr.empty()) return;
-    QPalette Palette = QToolTip::palette();
-    const COLORREF C = ColorToRGB(Info.HintColor);
-    Palette.setColor(QPalette::ToolTipBase, QColor(GetRValue(C), GetGValue(C), GetBValue(C)));
-    Palette.setColor(QPalette::ToolTipText, Qt::black);
-    QToolTip::setPalette(Palette);
-    QToolTip::showText(QPoint(Info.HintPos.X, Info.HintPos.Y), QString::fromStdString(Info.HintStr), nullptr,
-                       QRect(), FHintHidePause);
+    Info.CursorRect = FHintControl->ClientRect();
+    Info.HintMaxWidth = Screen ? Screen->Width() : 1024;
+    if (FHintControl->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&Info)) != 0 || Info.HintStr.empty()) {
+        HideHint();
+        return;
+    }
+    const TPoint Corner = FHintControl->ClientToScreen(Info.CursorRect.TopLeft());
+    FHintCursorRect = Bounds(Corner.X, Corner.Y, Info.CursorRect.Width(), Info.CursorRect.Height());
+    if (!FHintWindow) FHintWindow = HintWindowClass(this);
+    FHintWindow->SetColor(Info.HintColor);
+    const TRect Size = FHintWindow->CalcHintRect(Info.HintMaxWidth, Info.HintStr, Info.HintData);
+    FHintWindow->ActivateHint(Bounds(Info.HintPos.X, Info.HintPos.Y, Size.Width(), Size.Height()), Info.HintStr);
+    FHintShown = true;
+    StartHintTimer(FHintHideTimer, FHintHidePause, &TApplication::HideHint);
+    if (Info.ReshowTimeout > 0) StartHintTimer(FHintReshowTimer, Info.ReshowTimeout, &TApplication::ShowHintWindow);
 }
 
 // ---- Errors ----

@@ -11,7 +11,8 @@
 #include <string>
 #include <type_traits>
 
-class QTimer;
+class THintWindow;
+class TTimer;
 
 // A message as the message loop sees it.
 struct TMsg {
@@ -78,7 +79,9 @@ public:
 
     // Hints.
     bool ShowHint() const { return FShowHint; }
-    void SetShowHint(bool Value) { FShowHint = Value; }
+    // Switching hints off hides the hint and frees the hint window; the next hint makes a new
+    // one through HintWindowClass.
+    void SetShowHint(bool Value);
     int HintPause() const { return FHintPause; }
     void SetHintPause(int Value) { FHintPause = Value; }
     int HintHidePause() const { return FHintHidePause; }
@@ -88,8 +91,17 @@ public:
 
     // Hides the hint window and starts over with the control under the mouse.
     void CancelHint();
+    // Hides the hint window; the hint shows again only once the mouse reaches another control
+    // (or another hint area of the same one).
+    void HideHint();
+    // Shows the hint of the control at the screen point now, without waiting for HintPause.
+    void ActivateHint(TPoint CursorPos);
     // The control whose hint is pending or showing (null when none).
     TControl* HintControl() const { return FHintControl; }
+    // The long hint of the control under the mouse (the text after "|"); setting it fires
+    // OnHint when it changes.
+    const std::string& Hint() const { return FHint; }
+    void SetHint(const std::string& Value);
 
     // How many modal forms are showing.
     int ModalLevel() const { return FModalLevel; }
@@ -101,6 +113,7 @@ public:
     TNotifyEvent OnDeactivate;
     TNotifyEvent OnMinimize;
     TNotifyEvent OnRestore;
+    TNotifyEvent OnHint;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -112,7 +125,9 @@ private:
     void Idle();
     void ActiveChanged(bool Active);
     void HintMouseMessage(HWND Wnd, const TMessage& Message);
+    // Asks the hint control (CM_HINTSHOW) and shows its hint at the cursor.
     void ShowHintWindow();
+    void StartHintTimer(TTimer*& Timer, int Interval, void (TApplication::*Tick)());
     TCustomForm* FMainForm = nullptr;
     std::string FTitle;
     HWND FHandle = 0;
@@ -126,7 +141,13 @@ private:
     int FHintHidePause = 2500;
     int FModalLevel = 0;
     TControl* FHintControl = nullptr;
-    QTimer* FHintTimer = nullptr;
+    std::string FHint;
+    THintWindow* FHintWindow = nullptr;
+    bool FHintShown = false;
+    TRect FHintCursorRect;  // where the hint holds, on the screen
+    TTimer* FHintTimer = nullptr;      // HintPause
+    TTimer* FHintHideTimer = nullptr;  // HintHidePause
+    TTimer* FHintReshowTimer = nullptr;  // THintInfo.ReshowTimeout
 };
 
 extern TApplication* Application;

@@ -4,13 +4,12 @@
 // appear and disappear.
 #pragma once
 
+#include "ui/ComCtrlsTabControl.h"
 #include "ui/WinControl.h"
 
 #include <vector>
 
 class TPageControl;
-
-using TTabChangingEvent = std::function<void(TObject* Sender, bool& AllowChange)>;
 
 class TTabSheet : public TCustomControl {
 public:

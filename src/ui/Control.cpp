@@ -5,6 +5,7 @@
 #include "platform/win/Window.h"
 #include "platform/win/WindowSurface.h"
 #include "ui/ActnList.h"
+#include "ui/ControlCanvas.h"
 #include "ui/Form.h"
 #include "ui/GraphicsCanvas.h"
 #include "ui/GraphicsObjects.h"
@@ -189,7 +190,7 @@ void TControl::Resize() {
 }
 
 void TControl::RequestAlign() {
-    if (FParent) FParent->Realign();
+    if (FParent) FParent->AlignControl(this);
 }
 
 TRect TControl::ClientRect() const { return Rect(0, 0, FWidth, FHeight); }
@@ -217,7 +218,7 @@ void TControl::SetAlign(TAlign Value) {
     if (FAlign == Value) return;
     const TAlign Old = FAlign;
     FAlign = Value;
-    if (FParent && (Old != alNone || Value != alNone)) FParent->Realign();
+    if (FParent && (Old != alNone || Value != alNone)) FParent->AlignControl(this);
 }
 
 void TControl::SetAutoSize(bool Value) {
@@ -629,7 +630,7 @@ void SetCaptureControl(TControl* Control) {
 
 // ---- TGraphicControl ----
 
-TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(new TCanvas) {}
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(new TControlCanvas(this)) {}
 
 TGraphicControl::~TGraphicControl() { delete FCanvas; }
 

@@ -327,8 +327,9 @@ private:
     friend class TWinControl;
 };
 
-// A control without a window: it paints on its parent's surface (Canvas is valid inside
-// Paint) and receives its mouse messages through its parent.
+// A control without a window: it paints on its parent's surface and receives its mouse
+// messages through its parent. Its Canvas draws on the parent's surface, in the control's
+// coordinates and clipped to it, inside Paint and outside it.
 class TGraphicControl : public TControl {
 public:
     explicit TGraphicControl(TComponent* AOwner);
@@ -353,6 +354,13 @@ struct THintInfo {
     TPoint HintPos;          // the hint window's top-left corner on the screen
     std::string HintStr;     // the text shown (the short hint to begin with)
     TColor HintColor = 0;
+    // While the mouse stays inside this rectangle (HintControl's client coordinates; its whole
+    // client area to begin with) the hint holds; leaving it starts over with a new CM_HINTSHOW,
+    // so one control can give different hints for different areas.
+    TRect CursorRect;
+    int HintMaxWidth = 0;    // the width the text wraps at
+    int ReshowTimeout = 0;   // milliseconds after which the hint is asked for again (0: never)
+    void* HintData = nullptr;  // passed on to the hint window's CalcHintRect
 };
 
 // The parts of a hint "short|long": the text before the bar, and the text after it (the whole

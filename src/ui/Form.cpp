@@ -406,6 +406,8 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
         Entered.push_back(C);
     }
     for (auto It = Entered.rbegin(); It != Entered.rend(); ++It) (*It)->Perform(CM_ENTER);
+    // The controls learn who has the focus now (buttons work out the active default one).
+    Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control));
     return true;
 }
 

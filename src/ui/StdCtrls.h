@@ -1,5 +1,5 @@
 // The standard controls: label, edit, memo, list box, combo box, check box, radio button,
-// group box, scroll bar.
+// group box, push button, scroll bar.
 #pragma once
 
 #include "ui/StdCtrlsButtons.h"
@@ -8,4 +8,5 @@
 #include "ui/StdCtrlsLabel.h"
 #include "ui/StdCtrlsListBox.h"
 #include "ui/StdCtrlsMemo.h"
+#include "ui/StdCtrlsPushButton.h"
 #include "ui/StdCtrlsScrollBar.h"

@@ -2,7 +2,9 @@
 
 #include "platform/win/Gdi.h"
 #include "platform/win/Input.h"
+#include "platform/win/Messages.h"
 #include "platform/win/WindowSurface.h"
+#include "ui/ControlCanvas.h"
 #include "ui/Form.h"
 #include "ui/GraphicsCanvas.h"
 #include "ui/Screen.h"
@@ -15,6 +17,20 @@ namespace WinControlImpl {
 
 bool IsMouseMessage(UINT Msg) { return Msg >= WM_MOUSEFIRST && Msg <= WM_MBUTTONDBLCLK; }
 
+}  // namespace WinControlImpl
+
+namespace {
+
+// The window a WM_DRAWITEM is about (0 for a menu item, which has none).
+HWND OwnerDrawWindow(const TMessage& Message) {
+    const auto* Item = reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam);
+    return Item && Item->CtlType != ODT_MENU ? Item->hwndItem : 0;
+}
+
+}  // namespace
+
+namespace WinControlImpl {
+
 bool IsDescendant(const TControl* Control, const TWinControl* Ancestor) {
     for (const TControl* C = Control; C; C = C->Parent())
         if (C == Ancestor) return true;
@@ -24,6 +40,7 @@ bool IsDescendant(const TControl* Control, const TWinControl* Ancestor) {
 }  // namespace WinControlImpl
 
 void PaintOnCanvas(TControl* Control, TCanvas* Canvas, HDC DC, const std::function<void()>& Paint) {
+    if (auto* OnDemand = dynamic_cast<TControlCanvas*>(Canvas)) OnDemand->FreeHandle();
     Canvas->SetHandle(DC);
     try {
         Canvas->Font()->Assign(Control->Font());
@@ -36,7 +53,31 @@ void PaintOnCanvas(TControl* Control, TCanvas* Canvas, HDC DC, const std::functi
     Canvas->SetHandle(0);
 }
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+void DrawParentBackground(TControl* Control, HDC DC) {
+    TWinControl* Parent = Control->Parent();
+    if (!Parent || !Parent->HandleAllocated()) return;
+    const TPoint Mine = Control->ClientOrigin();
+    const TPoint Theirs = Parent->ClientOrigin();
+    const int32_t Saved = SaveDC(DC);
+    try {
+        OffsetViewportOrgEx(DC, Theirs.X - Mine.X, Theirs.Y - Mine.Y, nullptr);
+        Parent->Perform(WM_ERASEBKGND, static_cast<WPARAM>(DC));
+        Parent->Perform(WM_PAINT, static_cast<WPARAM>(DC));
+    } catch (...) {
+        RestoreDC(DC, Saved);
+        throw;
+    }
+    RestoreDC(DC, Saved);
+}
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
+    FConstraints.OnChange = [this](TObject*) {
+        SetBounds(FLeft, FTop, FWidth, FHeight);
+        // A top-level window tells the desktop its new limits for the user's resizing.
+        if (FHandle && !FParent)
+            SetWindowPos(FHandle, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    };
+}
 
 TWinControl::~TWinControl() {
     // Messages that arrive while the window goes get the default processing only: the
@@ -140,6 +181,7 @@ void TWinControl::CreateHandle() {
 
 void TWinControl::DestroyWnd() {
     const HWND H = FHandle;
+    FreeControlCanvasDCs();
     RemoveProp(H, ControlProp);
     DestroyWindow(H);
     FHandle = 0;
@@ -210,32 +252,67 @@ TControl* TWinControl::Controls(int Index) const {
     return FControls[static_cast<size_t>(Index)];
 }
 
+void TWinControl::SetParent(TWinControl* AParent) {
+    if (!FHandle || !AParent || !AParent->FHandle || AParent == this) {
+        TControl::SetParent(AParent);
+        return;
+    }
+    FMovingWindow = true;
+    try {
+        TControl::SetParent(AParent);
+    } catch (...) {
+        FMovingWindow = false;
+        throw;
+    }
+    FMovingWindow = false;
+}
+
+void TWinControl::AttachChildWindow(TWinControl* Child) {
+    if (Child->FHandle && FHandle) {
+        ::SetParent(Child->FHandle, FHandle);
+        if (GetParent(Child->FHandle) == FHandle) {
+            SetWindowPos(Child->FHandle, 0, Child->FLeft, Child->FTop, Child->FWidth, Child->FHeight,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            Child->SyncQtWidget();
+            RestackChildWindows();
+            return;
+        }
+    }
+    Child->DestroyHandle();
+    if (FHandle) {
+        Child->CreateHandle();
+        RestackChildWindows();
+    }
+}
+
 void TWinControl::InsertControl(TControl* AControl) {
+    Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 1);
     FControls.push_back(AControl);
     AControl->FParent = this;
     auto* W = dynamic_cast<TWinControl*>(AControl);
     if (W) {
         FTabList.push_back(W);
-        if (FHandle) {
-            W->CreateHandle();
-            RestackChildWindows();
-        }
+        AttachChildWindow(W);
     }
-    Realign();
+    AlignControl(AControl);
     if (!W) AControl->Invalidate();
+    Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), 1);
 }
 
 void TWinControl::RemoveControl(TControl* AControl) {
-    auto It = std::find(FControls.begin(), FControls.end(), AControl);
-    if (It == FControls.end()) return;
+    if (std::find(FControls.begin(), FControls.end(), AControl) == FControls.end()) return;
+    Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), 0);
+    // A handler may have taken the child away already.
+    if (std::find(FControls.begin(), FControls.end(), AControl) == FControls.end()) return;
     if (auto* W = dynamic_cast<TWinControl*>(AControl)) {
         if (TCustomForm* F = ::GetParentForm(this)) F->ControlRemoved(W);
-        W->DestroyHandle();
+        if (!W->FMovingWindow) W->DestroyHandle();
         FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), W), FTabList.end());
     } else {
         AControl->Invalidate();
     }
     if (FMouseControl == AControl) FMouseControl = nullptr;
+    Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 0);
     FControls.erase(std::find(FControls.begin(), FControls.end(), AControl));
     AControl->FParent = nullptr;
     Realign();
@@ -282,7 +359,7 @@ void TWinControl::EnableAlign() {
     if (FAlignLevel > 0 && --FAlignLevel == 0 && (FControlState & csAlignmentNeeded)) Realign();
 }
 
-void TWinControl::Realign() {
+void TWinControl::AlignControl(TControl* AControl) {
     if (FAlignLevel > 0) {
         FControlState |= csAlignmentNeeded;
         return;
@@ -291,7 +368,7 @@ void TWinControl::Realign() {
     try {
         TRect R = ClientRect();
         AdjustClientRect(R);
-        AlignControls(nullptr, R);
+        AlignControls(AControl, R);
     } catch (...) {
         --FAlignLevel;
         throw;
@@ -625,6 +702,12 @@ void TWinControl::HandleKeyMessage(TMessage& Message) {
         case CN_CHAR: {
             char C = static_cast<char>(Message.WParam);
             if (DoKeyPress(C)) return;
+            // A button takes no characters: a plain letter may be another control's accelerator.
+            if (Perform(WM_GETDLGCODE) & DLGC_BUTTON) {
+                TCustomForm* F = ::GetParentForm(this);
+                TWinControl* Target = F ? static_cast<TWinControl*>(F) : this;
+                if (Target->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0) return;
+            }
             break;
         }
         case CN_SYSCHAR: {
@@ -645,6 +728,11 @@ void TWinControl::Dispatch(TMessage& Message) {
         case CM_SYSFONTCHANGED: Broadcast(Message); break;
         case WM_ERASEBKGND: {
             const HDC DC = static_cast<HDC>(Message.WParam);
+            if ((FControlStyle & csParentBackground) && FParent) {
+                DrawParentBackground(this, DC);
+                Message.Result = 1;
+                break;
+            }
             const HBRUSH Brush = CreateSolidBrush(ColorToRGB(FColor));
             FillRect(DC, ClientRect(), Brush);
             DeleteObject(Brush);
@@ -712,7 +800,25 @@ void TWinControl::Dispatch(TMessage& Message) {
         case CN_CHAR:
         case CN_SYSCHAR: HandleKeyMessage(Message); break;
         case CM_DIALOGKEY:
-        case CM_DIALOGCHAR: Broadcast(Message); break;
+        case CM_DIALOGCHAR:
+        case CM_FOCUSCHANGED: Broadcast(Message); break;
+        case WM_GETMINMAXINFO: {
+            // Constraints limit the sizes the user can give the window.
+            auto* Info = reinterpret_cast<MINMAXINFO*>(Message.LParam);
+            if (FConstraints.MinWidth() > 0) Info->ptMinTrackSize.X = FConstraints.MinWidth();
+            if (FConstraints.MinHeight() > 0) Info->ptMinTrackSize.Y = FConstraints.MinHeight();
+            if (FConstraints.MaxWidth() > 0) Info->ptMaxTrackSize.X = FConstraints.MaxWidth();
+            if (FConstraints.MaxHeight() > 0) Info->ptMaxTrackSize.Y = FConstraints.MaxHeight();
+            DefaultHandler(Message);
+            break;
+        }
+        case WM_DRAWITEM:
+            // An owner-drawn child window asks its parent; the child's control answers.
+            if (TWinControl* Child = FindControl(OwnerDrawWindow(Message)); Child && Child != this)
+                Message.Result = Child->Perform(CN_DRAWITEM, Message.WParam, Message.LParam);
+            else
+                DefaultHandler(Message);
+            break;
         case CM_ENTER: DoEnter(); break;
         case CM_EXIT: DoExit(); break;
         case CM_VISIBLECHANGED:
@@ -793,7 +899,7 @@ void TWinControl::DoExit() {
 
 // ---- TCustomControl ----
 
-TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), FCanvas(new TCanvas) {}
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), FCanvas(new TControlCanvas(this)) {}
 
 TCustomControl::~TCustomControl() { delete FCanvas; }
 

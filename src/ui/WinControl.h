@@ -40,10 +40,19 @@ public:
     // The Qt widget standing for the window (creating the window first).
     QWidget* Widget();
 
+    // A control whose window exists keeps it when it moves to a parent that has one: the
+    // window moves (capture, timers and subclass hooks stay with it). Otherwise the window goes
+    // and is made again when the new parent needs it.
+    void SetParent(TWinControl* AParent) override;
+
     // ---- Children ----
     int ControlCount() const { return static_cast<int>(FControls.size()); }
     // The child controls in Z-order: index 0 is the bottom.
     TControl* Controls(int Index) const;
+    // Tell this control CM_CONTROLLISTCHANGE (wParam the child, lParam 1 inserting / 0
+    // removing) while the list changes and CM_CONTROLCHANGE while the child comes or goes:
+    // inserting, the list change comes before the child joins and the control change after;
+    // removing, the control change comes first and the list change just before the child leaves.
     void InsertControl(TControl* AControl);
     void RemoveControl(TControl* AControl);
     bool ContainsControl(TControl* Control) const;
@@ -57,7 +66,10 @@ public:
     // ---- Alignment ----
     void DisableAlign();
     void EnableAlign();
-    void Realign();
+    void Realign() { AlignControl(nullptr); }
+    // Lays the children out again; AControl is the child that moved, changed its size or
+    // alignment, or just arrived (null: none in particular).
+    void AlignControl(TControl* AControl);
     bool AlignDisabled() const { return FAlignLevel > 0; }
 
     // ---- Focus and navigation ----
@@ -150,13 +162,17 @@ private:
     void HandleKeyMessage(TMessage& Message);
     void RestackChildWindows();
     bool IsDialogKey(WORD Key) const;
+    // Puts a child's existing window into this one's, or makes the child's window.
+    void AttachChildWindow(TWinControl* Child);
     QWidget* FQtWidget = nullptr;
+    bool FMovingWindow = false;  // set while SetParent moves the window to the new parent
     TSize FAlignClientSize{-1, -1};  // the client size the last alignment was made for
     TControl* FMouseControl = nullptr;  // graphic child under the mouse (for enter/leave)
     friend class TControl;
 };
 
-// A windowed control that paints itself through Canvas in Paint.
+// A windowed control that paints itself through Canvas in Paint; the Canvas draws on the
+// window outside Paint too.
 class TCustomControl : public TWinControl {
 public:
     explicit TCustomControl(TComponent* AOwner);
@@ -175,6 +191,12 @@ private:
 // Paints through Canvas on DC: the canvas takes the control's font and colour, Paint runs, and
 // the canvas lets go of the DC again (also when Paint throws).
 void PaintOnCanvas(TControl* Control, TCanvas* Canvas, HDC DC, const std::function<void()>& Paint);
+
+// Paints what Control's parent shows behind it into DC (in Control's client coordinates): the
+// DC's origin moves to the parent's client coordinates, the parent erases and paints into it
+// with its graphic children, and the DC is restored. A transparent control paints its background
+// this way; a windowed control with csParentBackground erases with it.
+void DrawParentBackground(TControl* Control, HDC DC);
 
 // The control that has the mouse captured (a graphic control takes it through its parent's
 // window), or null.

@@ -4,7 +4,6 @@
 #include "rtl/StringList.h"
 
 #include <QGuiApplication>
-#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -84,9 +83,15 @@ TEST(Application, HintShowsAfterThePause) {
     PostMessage(Form->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
     Application->ProcessMessages();
     EXPECT_EQ(Application->HintControl(), Shape);
-    for (int I = 0; I < 100 && !QToolTip::isVisible(); ++I)
+    // The hint window: a visible top-level window of the hint window class.
+    auto ShownHint = [] {
+        for (HWND W : GetTopLevelWindows())
+            if (GetClassName(W) == "THintWindow" && IsWindowVisible(W)) return GetWindowText(W);
+        return std::string();
+    };
+    for (int I = 0; I < 100 && ShownHint().empty(); ++I)
         Application->HandleMessage();
-    EXPECT_EQ(QToolTip::text().toStdString(), "Short");
+    EXPECT_EQ(ShownHint(), "Short");
     // Leaving the control takes the hint away; freeing it forgets it.
     PostMessage(Form->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(150, 80));
     Application->ProcessMessages();

@@ -20,18 +20,6 @@
 
 namespace {
 
-template <class T> T* Add(TWinControl* Parent, TRect Bounds) {
-    auto* C = new T(Parent->Owner() ? Parent->Owner() : Parent);
-    C->SetParent(Parent);
-    C->SetBoundsRect(Bounds);
-    return C;
-}
-
-QRgb SurfacePixel(TWinControl* Control, int X, int Y) {
-    QImage* Surface = GetWindowSurface(Control->Handle());
-    return Surface ? Surface->pixel(X, Y) & 0xFFFFFF : 0xDEADBEEF;
-}
-
 constexpr QRgb Rgb(uint8_t R, uint8_t G, uint8_t B) {
     return (static_cast<QRgb>(R) << 16) | (G << 8) | B;
 }

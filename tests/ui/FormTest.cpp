@@ -42,16 +42,6 @@ protected:
     }
 };
 
-void SendKey(int QtKey, Qt::KeyboardModifiers Modifiers, const QString& Text) {
-    HWND Focus = GetFocus();
-    ASSERT_NE(Focus, 0u);
-    QWidget* W = GetWindowWidget(Focus);
-    QKeyEvent Press(QEvent::KeyPress, QtKey, Modifiers, Text);
-    QCoreApplication::sendEvent(W, &Press);
-    QKeyEvent Release(QEvent::KeyRelease, QtKey, Modifiers, Text);
-    QCoreApplication::sendEvent(W, &Release);
-}
-
 } // namespace
 
 TEST(Form, LifeCycleEventsInOrder) {

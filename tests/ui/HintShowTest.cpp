@@ -3,18 +3,82 @@
 #include "platform/win/Window.h"
 #include "ui/Application.h"
 
-#include <QToolTip>
+#include "ui/HintWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A hint window of the test's own: it writes down what it is asked to do.
+class TRecordingHintWindow : public THintWindow {
+public:
+    using THintWindow::THintWindow;
+    static inline std::vector<std::string> Shown;
+    static inline TRect LastRect;
+    static inline int Paints = 0;
+    void ActivateHint(TRect Rect, const std::string& AHint) override {
+        Shown.push_back(AHint);
+        LastRect = Rect;
+        THintWindow::ActivateHint(Rect, AHint);
+    }
+    TRect CalcHintRect(int, const std::string& AHint, void*) override {
+        return Rect(0, 0, 10 * static_cast<int>(AHint.size()), 18);
+    }
+
+protected:
+    void Paint() override { ++Paints; }
+};
+
+// Puts the recording hint window in place for one test.
+struct TUseRecordingHints {
+    TUseRecordingHints() {
+        TRecordingHintWindow::Shown.clear();
+        TRecordingHintWindow::Paints = 0;
+        Application->SetShowHint(false);
+        HintWindowClass = [](TComponent* AOwner) { return new TRecordingHintWindow(AOwner); };
+        Application->SetShowHint(true);
+    }
+    ~TUseRecordingHints() {
+        Application->SetShowHint(false);
+        HintWindowClass = [](TComponent* AOwner) { return new THintWindow(AOwner); };
+        Application->SetShowHint(true);
+    }
+};
+
+TTestShape* AddHintShape(TForm* Form) {
+    Form->SetBounds(0, 0, 200, 100);
+    auto* Shape = new TTestShape(Form);
+    Shape->SetParent(Form);
+    Shape->SetBounds(10, 10, 100, 40);
+    Shape->SetHint("Options|Shows the options");
+    Shape->SetShowHint(true);
+    return Shape;
+}
+
+// Moves the mouse to the form's client point, as the message loop sees it.
+TPoint MoveMouse(TForm* Form, TPoint Client) {
+    TPoint P = Client;
+    ClientToScreen(Form->Handle(), P);
+    SetCursorPos(P.X, P.Y);
+    PostMessage(Form->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(Client.X, Client.Y));
+    Application->ProcessMessages();
+    return P;
+}
+
+} // namespace
 
 // CM_HINTSHOW reaches the control before its hint shows: the handler sees where the mouse is
 // and may change the text or show none.
 TEST(HintShow, HandlerChangesOrSuppressesTheHint) {
+    TUseRecordingHints Hints;
     struct TCase { bool Veto; const char* NewText; bool Shown; };
     for (const TCase C : {TCase{false, nullptr, true}, TCase{false, "Close", true}, TCase{true, nullptr, false},
                           TCase{false, "", false}}) {
+        TRecordingHintWindow::Shown.clear();
         std::unique_ptr<TForm> Form(new TForm(nullptr));
         Form->SetBounds(0, 0, 200, 100);
         auto* Shape = new TTestShape(Form.get());
@@ -41,7 +105,7 @@ TEST(HintShow, HandlerChangesOrSuppressesTheHint) {
         Application->CancelHint();
         Application->SetHintPause(0);
         PostMessage(Form->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(25, 30));
-        for (int I = 0; I < 100 && Calls == 0; ++I) Application->ProcessMessages();
+        for (int I = 0; I < 100 && Calls == 0; ++I) Application->HandleMessage();
         Application->SetHintPause(500);
         ASSERT_EQ(Calls, 1);
         EXPECT_EQ(Seen.HintControl, Shape);
@@ -50,11 +114,91 @@ TEST(HintShow, HandlerChangesOrSuppressesTheHint) {
         // The text shown is the handler's; a vetoed hint does not show its own text.
         const std::string Expected = C.NewText ? C.NewText : "Options";
         if (C.Shown) {
-            for (int I = 0; I < 100 && QToolTip::text().toStdString() != Expected; ++I) Application->ProcessMessages();
-            EXPECT_EQ(QToolTip::text().toStdString(), Expected);
+            ASSERT_FALSE(TRecordingHintWindow::Shown.empty());
+            EXPECT_EQ(TRecordingHintWindow::Shown.back(), Expected);
         } else {
-            EXPECT_NE(QToolTip::text().toStdString(), "Options");
+            EXPECT_TRUE(TRecordingHintWindow::Shown.empty());
         }
         Application->CancelHint();
     }
+}
+
+TEST(HintShow, HintWindowClassMakesTheWindowThatSizesPlacesAndPaintsTheHint) {
+    TUseRecordingHints Hints;
+    std::unique_ptr<TForm> Form(new TForm(nullptr));
+    AddHintShape(Form.get());
+    Form->Show();
+    const TPoint P = MoveMouse(Form.get(), {25, 30});
+    Application->ActivateHint(P);
+    ASSERT_EQ(TRecordingHintWindow::Shown, std::vector<std::string>{"Options"});
+    // Below the cursor, as large as CalcHintRect says.
+    EXPECT_EQ(TRecordingHintWindow::LastRect, Bounds(P.X, P.Y + 20, 70, 18));
+    Application->ProcessMessages();
+    EXPECT_GT(TRecordingHintWindow::Paints, 0);
+    Application->CancelHint();
+}
+
+TEST(HintShow, CursorRectGivesOneControlAHintPerArea) {
+    TUseRecordingHints Hints;
+    std::unique_ptr<TForm> Form(new TForm(nullptr));
+    TTestShape* Shape = AddHintShape(Form.get());
+    int Asked = 0;
+    TWndProc Previous = Shape->WindowProc;
+    Shape->WindowProc = [&, Previous](TMessage& Message) {
+        Previous(Message);
+        if (Message.Msg != CM_HINTSHOW) return;
+        ++Asked;
+        auto* Info = reinterpret_cast<THintInfo*>(Message.LParam);
+        const bool Left = Info->CursorPos.X < 50;
+        Info->CursorRect = Left ? Rect(0, 0, 50, 40) : Rect(50, 0, 100, 40);
+        Info->HintStr = Left ? "Left" : "Right";
+    };
+    Form->Show();
+    Application->ActivateHint(MoveMouse(Form.get(), {20, 20}));
+    EXPECT_EQ(TRecordingHintWindow::Shown, std::vector<std::string>{"Left"});
+    // Inside the same area the hint holds.
+    MoveMouse(Form.get(), {45, 30});
+    EXPECT_EQ(Application->HintControl(), Shape);
+    EXPECT_EQ(Asked, 1);
+    // Into the other area: the hint goes and the control is asked again.
+    Application->ActivateHint(MoveMouse(Form.get(), {80, 20}));
+    EXPECT_EQ(Asked, 2);
+    EXPECT_EQ(TRecordingHintWindow::Shown, (std::vector<std::string>{"Left", "Right"}));
+    Application->CancelHint();
+}
+
+TEST(HintShow, ReshowTimeoutAsksAgain) {
+    TUseRecordingHints Hints;
+    std::unique_ptr<TForm> Form(new TForm(nullptr));
+    TTestShape* Shape = AddHintShape(Form.get());
+    int Asked = 0;
+    TWndProc Previous = Shape->WindowProc;
+    Shape->WindowProc = [&, Previous](TMessage& Message) {
+        Previous(Message);
+        if (Message.Msg != CM_HINTSHOW) return;
+        auto* Info = reinterpret_cast<THintInfo*>(Message.LParam);
+        Info->HintStr = "Value " + std::to_string(++Asked);
+        Info->ReshowTimeout = 1;
+    };
+    Form->Show();
+    Application->ActivateHint(MoveMouse(Form.get(), {20, 20}));
+    for (int I = 0; I < 1000 && Asked < 3; ++I) Application->HandleMessage();
+    EXPECT_GE(Asked, 3);
+    EXPECT_EQ(TRecordingHintWindow::Shown.back(), "Value " + std::to_string(Asked));
+    Application->CancelHint();
+}
+
+TEST(HintShow, LongHintOfTheControlUnderTheMouse) {
+    std::unique_ptr<TForm> Form(new TForm(nullptr));
+    AddHintShape(Form.get());
+    Form->Show();
+    Application->SetHint("");
+    std::vector<std::string> Seen;
+    Application->OnHint = [&](TObject*) { Seen.push_back(Application->Hint()); };
+    MoveMouse(Form.get(), {20, 20});
+    MoveMouse(Form.get(), {30, 20});  // no change, no event
+    MoveMouse(Form.get(), {150, 80});
+    Application->OnHint = nullptr;
+    Application->CancelHint();
+    EXPECT_EQ(Seen, (std::vector<std::string>{"Shows the options", ""}));
 }

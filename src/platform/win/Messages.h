@@ -236,6 +236,17 @@ inline constexpr LRESULT HTTRANSPARENT = -1;
 inline constexpr LRESULT HTNOWHERE = 0;
 inline constexpr LRESULT HTCLIENT = 1;
 inline constexpr LRESULT HTCAPTION = 2;
+inline constexpr LRESULT HTGROWBOX = 4;
+inline constexpr LRESULT HTSIZE = HTGROWBOX;
+// The edges and corners a press starts the user's resizing of the top-level window at.
+inline constexpr LRESULT HTLEFT = 10;
+inline constexpr LRESULT HTRIGHT = 11;
+inline constexpr LRESULT HTTOP = 12;
+inline constexpr LRESULT HTTOPLEFT = 13;
+inline constexpr LRESULT HTTOPRIGHT = 14;
+inline constexpr LRESULT HTBOTTOM = 15;
+inline constexpr LRESULT HTBOTTOMLEFT = 16;
+inline constexpr LRESULT HTBOTTOMRIGHT = 17;
 inline constexpr LRESULT HTBORDER = 18;
 
 // WM_HSCROLL / WM_VSCROLL request codes (low word of wParam).
@@ -269,6 +280,30 @@ inline constexpr LRESULT DLGC_WANTARROWS = 0x0001;
 inline constexpr LRESULT DLGC_WANTTAB = 0x0002;
 inline constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
 inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;
+inline constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;
+inline constexpr LRESULT DLGC_UNDEFPUSHBUTTON = 0x0020;
+inline constexpr LRESULT DLGC_BUTTON = 0x2000;
+
+// Push button messages, their state bits (BM_GETSTATE) and the button window styles.
+inline constexpr UINT BM_GETSTATE = 0x00F2;
+inline constexpr UINT BM_SETSTATE = 0x00F3;  // wParam 1: shown pushed, 0: released
+inline constexpr UINT BM_CLICK = 0x00F5;
+inline constexpr LRESULT BST_PUSHED = 0x0004;
+inline constexpr LRESULT BST_FOCUS = 0x0008;
+inline constexpr DWORD BS_PUSHBUTTON = 0x0000;
+inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+inline constexpr DWORD BS_OWNERDRAW = 0x000B;
+inline constexpr DWORD BS_TYPEMASK = 0x000F;
+
+// The record WM_GETMINMAXINFO points to with its lParam: the window may change the smallest and
+// largest size the user can give a top-level window (MinTrackSize, MaxTrackSize).
+struct MINMAXINFO {
+    TPoint ptReserved;
+    TPoint ptMaxSize;
+    TPoint ptMaxPosition;
+    TPoint ptMinTrackSize;
+    TPoint ptMaxTrackSize;
+};
 
 // The record WM_WINDOWPOSCHANGING / WM_WINDOWPOSCHANGED point to with their lParam.
 struct WINDOWPOS {
@@ -282,11 +317,13 @@ struct WINDOWPOS {
 };
 
 // Owner drawing: WM_MEASUREITEM and WM_DRAWITEM point their lParam at these records. For a menu
-// item, CtlType is ODT_MENU, itemID the item's command and hwndItem the menu handle.
+// item, CtlType is ODT_MENU, itemID the item's command and hwndItem the menu handle; a window
+// sends them to its parent, which hands them back to the control as CN_MEASUREITEM / CN_DRAWITEM.
 inline constexpr UINT ODT_MENU = 1;
 inline constexpr UINT ODT_LISTBOX = 2;
 inline constexpr UINT ODT_COMBOBOX = 3;
 inline constexpr UINT ODT_BUTTON = 4;
+inline constexpr UINT ODT_STATIC = 5;
 inline constexpr UINT ODA_DRAWENTIRE = 0x0001;
 inline constexpr UINT ODA_SELECT = 0x0002;
 inline constexpr UINT ODA_FOCUS = 0x0004;
@@ -299,6 +336,7 @@ inline constexpr UINT ODS_DEFAULT = 0x0020;
 inline constexpr UINT ODS_HOTLIGHT = 0x0040;
 inline constexpr UINT ODS_INACTIVE = 0x0080;
 inline constexpr UINT ODS_NOACCEL = 0x0100;
+inline constexpr UINT ODS_NOFOCUSRECT = 0x0200;
 
 struct MEASUREITEMSTRUCT {
     UINT CtlType = 0;

@@ -223,7 +223,8 @@ BOOL IsWindowEnabled(HWND Wnd);
 BOOL IsIconic(HWND Wnd);
 BOOL IsZoomed(HWND Wnd);
 
-// Bounds.
+// Bounds. A top-level window is asked WM_GETMINMAXINFO when it shows and on SWP_FRAMECHANGED;
+// the user's resizing keeps to the track sizes it answers.
 BOOL SetWindowPos(HWND Wnd, HWND InsertAfter, int32_t X, int32_t Y, int32_t Cx, int32_t Cy, UINT Flags);
 BOOL MoveWindow(HWND Wnd, int32_t X, int32_t Y, int32_t Width, int32_t Height, BOOL Repaint = 1);
 BOOL GetWindowRect(HWND Wnd, TRect& Rect);      // screen coordinates

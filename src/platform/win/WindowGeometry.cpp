@@ -14,6 +14,31 @@
 
 namespace WindowGeometryImpl {
 
+// Asks a top-level window for the sizes the user may give it (WM_GETMINMAXINFO) and holds the
+// desktop's resizing to them.
+void ApplyTrackSizes(HWND Wnd) {
+    TWindowRecord* Rec = FindWindowRecord(Wnd);
+    if (!Rec || Rec->IsChild() || !Rec->Widget)
+        return;
+    MINMAXINFO Info;
+    Info.ptMaxTrackSize = {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    SendMessage(Wnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&Info));
+    if (!(Rec = FindWindowRecord(Wnd)) || !Rec->Widget)
+        return;
+    // The track sizes are the window's outer sizes; the widget is the window less its frame.
+    TRect Outer;
+    GetWindowRect(Wnd, Outer);
+    const int FrameX = std::max(0, Outer.Width() - Rec->Widget->width());
+    const int FrameY = std::max(0, Outer.Height() - Rec->Widget->height());
+    auto Inner = [](int32_t Size, int Frame) { return std::clamp(Size - Frame, 0, QWIDGETSIZE_MAX); };
+    Rec->Widget->setMinimumSize(Inner(Info.ptMinTrackSize.X, FrameX), Inner(Info.ptMinTrackSize.Y, FrameY));
+    if (Info.ptMaxTrackSize.X < QWIDGETSIZE_MAX || Info.ptMaxTrackSize.Y < QWIDGETSIZE_MAX)
+        Rec->Widget->setMaximumSize(Info.ptMaxTrackSize.X < QWIDGETSIZE_MAX ? Inner(Info.ptMaxTrackSize.X, FrameX) : QWIDGETSIZE_MAX,
+                                    Info.ptMaxTrackSize.Y < QWIDGETSIZE_MAX ? Inner(Info.ptMaxTrackSize.Y, FrameY) : QWIDGETSIZE_MAX);
+    else
+        Rec->Widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
 TRect GeometryTRect(const QRect& R) {
     return Bounds(R.x(), R.y(), R.width(), R.height());
 }
@@ -178,6 +203,10 @@ BOOL ShowWindow(HWND Wnd, int Cmd) {
         }
         if (Activate)
             W->activateWindow();
+        // Once shown the frame is known.
+        WindowGeometryImpl::ApplyTrackSizes(Wnd);
+        if (!FindWindowRecord(Wnd))
+            return WasVisible;
     }
     if (!WasVisible)
         InvalidateRect(Wnd, nullptr, 1);
@@ -252,6 +281,8 @@ BOOL SetWindowPos(HWND Wnd, HWND InsertAfter, int32_t X, int32_t Y, int32_t Cx, 
         WindowGeometryImpl::SetLocalBounds(*Rec, Wanted);
     if (!(Flags & SWP_NOZORDER))
         SetWindowZOrder(Wnd, Pos.hwndInsertAfter);
+    if (Flags & SWP_FRAMECHANGED)
+        WindowGeometryImpl::ApplyTrackSizes(Wnd);
     if (Flags & SWP_HIDEWINDOW)
         ShowWindow(Wnd, SW_HIDE);
     else if (Flags & SWP_SHOWWINDOW)

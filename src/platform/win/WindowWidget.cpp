@@ -20,6 +20,22 @@ namespace WindowWidgetImpl {
 
 int Depth = 0;
 
+// The edges a WM_NCHITTEST sizing answer stands for (none for any other answer).
+Qt::Edges SizingEdges(LRESULT Hit) {
+    switch (Hit) {
+    case HTLEFT: return Qt::LeftEdge;
+    case HTRIGHT: return Qt::RightEdge;
+    case HTTOP: return Qt::TopEdge;
+    case HTTOPLEFT: return Qt::TopEdge | Qt::LeftEdge;
+    case HTTOPRIGHT: return Qt::TopEdge | Qt::RightEdge;
+    case HTBOTTOM: return Qt::BottomEdge;
+    case HTBOTTOMLEFT: return Qt::BottomEdge | Qt::LeftEdge;
+    case HTBOTTOMRIGHT:
+    case HTGROWBOX: return Qt::BottomEdge | Qt::RightEdge;
+    default: return {};
+    }
+}
+
 struct TDepthGuard {
     TDepthGuard() { ++Depth; }
     ~TDepthGuard() { --Depth; }
@@ -250,11 +266,19 @@ void TWindowWidget::HandleMouse(QMouseEvent* Event) {
 
     if (!Captured) {
         const LPARAM Screen = PointParam(Global.x(), Global.y());
-        // A window can ask to be dragged by its client area, as by a caption.
-        if (Msg == WM_LBUTTONDOWN && SendMessage(Target, WM_NCHITTEST, 0, Screen) == HTCAPTION) {
-            if (QWidget* Top = window(); Top && Top->windowHandle())
-                Top->windowHandle()->startSystemMove();
-            return;
+        // A window can ask to be dragged by its client area, as by a caption, or to size the
+        // top-level window from an edge, a corner or a size grip.
+        if (Msg == WM_LBUTTONDOWN) {
+            const LRESULT Hit = SendMessage(Target, WM_NCHITTEST, 0, Screen);
+            if (Hit == HTCAPTION || WindowWidgetImpl::SizingEdges(Hit) != Qt::Edges()) {
+                if (QWidget* Top = window(); Top && Top->windowHandle()) {
+                    if (Hit == HTCAPTION)
+                        Top->windowHandle()->startSystemMove();
+                    else
+                        Top->windowHandle()->startSystemResize(WindowWidgetImpl::SizingEdges(Hit));
+                }
+                return;
+            }
         }
         SendMessage(Target, WM_SETCURSOR, Target, MAKELPARAM(static_cast<WORD>(HTCLIENT), static_cast<WORD>(Msg)));
         if (!IsWindow(Target))
