@@ -8,6 +8,7 @@
 // picture in memory. The two sides run interleaved after one warm-up round, 9 rounds, and the
 // minimum, median and maximum of each are printed with the ratio of the medians.
 // Usage: bench_PixFilters [path to convert, default /usr/bin/convert]
+#include "BenchSupport.h"
 #include "platform/pix/PixProcess.h"
 #include "platform/pix/PixResize.h"
 
@@ -31,9 +32,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t Width = 6000;
-constexpr int32_t Height = 4000;
-constexpr int Rounds = 9;
+const int32_t Width = BenchSupport::Size(6000, 300);
+const int32_t Height = BenchSupport::Size(4000, 200);
+const int Rounds = BenchSupport::Size(9, 1);
 
 using TClock = std::chrono::steady_clock;
 
@@ -149,5 +150,6 @@ int main(int argc, char** argv) {
     Pix_FreeBitmap(&Picture);
     std::error_code E;
     fs::remove_all(Dir, E);
-    return Met ? 0 : 2;
+    // The quick mode only proves that the comparison still runs; its tiny picture says nothing of speed.
+    return Met || BenchSupport::Quick() ? 0 : 2;
 }

@@ -401,7 +401,10 @@ TEST_F(TNavShellListFixture, LargeFolderFillsInSortedSlicesWhileTheWindowAnswers
     Make("late.txt");
     List->RefreshItems();
     ASSERT_TRUE(PumpListEvents([&] { return !List->FillPending() && List->Items()->Count() == Files + 2; }));
-    EXPECT_EQ(Completes, 2); // the fill, then the refresh it had put off
+    // The fill, then the refresh it had put off; on a slow machine the folder's change notice for
+    // late.txt can add one more refresh once the quiet delay has passed.
+    EXPECT_GE(Completes, 2);
+    EXPECT_LE(Completes, 3);
     const std::vector<std::string> Shown = Names();
     EXPECT_EQ(Shown.front(), "Zfolder"); // folders first
     EXPECT_EQ(Shown[1], "f1.txt");
