@@ -32,16 +32,6 @@ TMenuItem* NewItem(TComponent* Owner, TMenuItem* Parent, const std::string& Capt
     return Item;
 }
 
-void SendKeyToFocus(int QtKey, Qt::KeyboardModifiers Modifiers, const QString& Text) {
-    HWND Focus = GetFocus();
-    ASSERT_NE(Focus, 0u);
-    QWidget* W = GetWindowWidget(Focus);
-    QKeyEvent Press(QEvent::KeyPress, QtKey, Modifiers, Text);
-    QCoreApplication::sendEvent(W, &Press);
-    QKeyEvent Release(QEvent::KeyRelease, QtKey, Modifiers, Text);
-    QCoreApplication::sendEvent(W, &Release);
-}
-
 } // namespace
 
 TEST(MenuShortCuts, TextAndValueBothWays) {
@@ -201,9 +191,9 @@ TEST(MenuItems, ShortCutsDispatchedFromTheForm) {
     Form->Show();
     ASSERT_EQ(GetFocus(), Box->Handle());
 
-    SendKeyToFocus(Qt::Key_U, Qt::ControlModifier, "\x15");
-    SendKeyToFocus(Qt::Key_C, Qt::ControlModifier, "\x03");
-    SendKeyToFocus(Qt::Key_A, Qt::NoModifier, "a");
+    SendKey(Qt::Key_U, Qt::ControlModifier, "\x15");
+    SendKey(Qt::Key_C, Qt::ControlModifier, "\x03");
+    SendKey(Qt::Key_A, Qt::NoModifier, "a");
     EXPECT_EQ(Undone, 1);
     EXPECT_EQ(Copied, 1);
     EXPECT_EQ(Typed, 1); // only the plain key reached the control as a character
@@ -212,7 +202,7 @@ TEST(MenuItems, ShortCutsDispatchedFromTheForm) {
     Box->OnKeyDown = [](TObject*, WORD& Key, TShiftState) {
         if (Key == 'U') Key = 0;
     };
-    SendKeyToFocus(Qt::Key_U, Qt::ControlModifier, "\x15");
+    SendKey(Qt::Key_U, Qt::ControlModifier, "\x15");
     EXPECT_EQ(Undone, 1);
     EXPECT_TRUE(DispatchMenuShortCut(Box, 'U', {ssCtrl}));
     EXPECT_EQ(Undone, 2);
