@@ -226,8 +226,8 @@ BOOL IsIconic(HWND Wnd);
 BOOL IsZoomed(HWND Wnd);
 
 // Non-client area: a window is asked WM_NCCALCSIZE (lParam: its window rectangle as a TRect*,
-// which it shrinks to its client rectangle) after WM_NCCREATE, on SWP_FRAMECHANGED and when its
-// style changes; WM_NCPAINT follows, and comes again whenever the window's size changes. A frame
+// which it shrinks to its client rectangle) after WM_NCCREATE, on SWP_FRAMECHANGED and when a
+// style change adds or removes a border or scroll bar; WM_NCPAINT follows, and comes again whenever the window's size changes. A frame
 // drawn through GetWindowDC shows outside the client area from then on.
 // Bounds. A top-level window is asked WM_GETMINMAXINFO when it shows and on SWP_FRAMECHANGED;
 // the user's resizing keeps to the track sizes it answers.

@@ -106,10 +106,17 @@ void ApplyStyleChange(TWindowRecord& Rec, DWORD OldStyle, DWORD OldExStyle) {
     const DWORD NewStyle = Rec.Style;
     // Visibility and enabled state go through their own functions, which keep the bits.
     Rec.Style = (Rec.Style & ~(WS_VISIBLE | WS_DISABLED)) | (OldStyle & (WS_VISIBLE | WS_DISABLED));
+    TWindowRecord Old;
+    Old.Style = OldStyle;
+    Old.ExStyle = OldExStyle;
+    const bool FrameChanged = DefaultNonClientMargins(Old) != DefaultNonClientMargins(Rec);
     ApplyTopLevelFlags(Rec);
-    UpdateNonClient(Wnd);
-    if (!IsWindow(Wnd))
-        return;
+    // A new border or scroll bar: the window is asked for its client area again.
+    if (FrameChanged) {
+        UpdateNonClient(Wnd);
+        if (!IsWindow(Wnd))
+            return;
+    }
     if ((NewStyle & WS_DISABLED) != (OldStyle & WS_DISABLED))
         EnableWindow(Wnd, (NewStyle & WS_DISABLED) == 0);
     if ((NewStyle & WS_VISIBLE) != (OldStyle & WS_VISIBLE))
@@ -213,8 +220,12 @@ HWND CreateWindowEx(const TCreateWindowParams& Params) {
     if (!IsWindow(Wnd))
         return 0;
     const LPARAM CreateParam = reinterpret_cast<LPARAM>(&Params);
-    if (SendMessage(Wnd, WM_NCCREATE, 0, CreateParam) == 0 || !(RecalcNonClient(Wnd), IsWindow(Wnd)) ||
-        SendMessage(Wnd, WM_CREATE, 0, CreateParam) == -1) {
+    bool Created = SendMessage(Wnd, WM_NCCREATE, 0, CreateParam) != 0;
+    if (Created) {
+        RecalcNonClient(Wnd);
+        Created = IsWindow(Wnd) && SendMessage(Wnd, WM_CREATE, 0, CreateParam) != -1;
+    }
+    if (!Created) {
         DestroyWindow(Wnd);
         return 0;
     }
