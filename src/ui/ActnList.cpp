@@ -69,6 +69,7 @@ bool TActionLink::IsEnabledLinked() const { return Linked(); }
 bool TActionLink::IsGroupIndexLinked() const { return Linked(); }
 bool TActionLink::IsHintLinked() const { return Linked(); }
 bool TActionLink::IsImageIndexLinked() const { return Linked(); }
+bool TActionLink::IsShortCutLinked() const { return Linked(); }
 bool TActionLink::IsVisibleLinked() const { return Linked(); }
 
 TCustomAction::TCustomAction(TComponent* AOwner) : TBasicAction(AOwner) {}
@@ -131,6 +132,8 @@ void TCustomAction::SetGroupIndex(int Value) { Set(FGroupIndex, Value, &TActionL
 void TCustomAction::SetHint(const std::string& Value) { Set(FHint, Value, &TActionLink::SetHint); }
 
 void TCustomAction::SetImageIndex(int Value) { Set(FImageIndex, Value, &TActionLink::SetImageIndex); }
+
+void TCustomAction::SetShortCut(TShortCut Value) { Set(FShortCut, Value, &TActionLink::SetShortCut); }
 
 void TCustomAction::SetVisible(bool Value) { Set(FVisible, Value, &TActionLink::SetVisible); }
 

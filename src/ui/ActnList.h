@@ -6,6 +6,7 @@
 
 #include "ui/Component.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@ class TBasicActionLink;
 class TActionList;
 class TControl;
 class TCustomImageList;
+class TMenuItem;
+
+// A shortcut is a virtual key in the low byte with modifier bits (see Menus.h).
+using TShortCut = uint16_t;
 
 class TBasicAction : public TComponent {
 public:
@@ -82,6 +87,7 @@ public:
     virtual bool IsGroupIndexLinked() const;
     virtual bool IsHintLinked() const;
     virtual bool IsImageIndexLinked() const;
+    virtual bool IsShortCutLinked() const;
     virtual bool IsVisibleLinked() const;
 
     virtual void SetCaption(const std::string& Value) { (void)Value; }
@@ -90,6 +96,7 @@ public:
     virtual void SetGroupIndex(int Value) { (void)Value; }
     virtual void SetHint(const std::string& Value) { (void)Value; }
     virtual void SetImageIndex(int Value) { (void)Value; }
+    virtual void SetShortCut(TShortCut Value) { (void)Value; }
     virtual void SetVisible(bool Value) { (void)Value; }
 
 protected:
@@ -121,6 +128,8 @@ public:
     // An index into the action list's Images, -1 for none.
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int Value);
+    TShortCut ShortCut() const { return FShortCut; }
+    void SetShortCut(TShortCut Value);
     bool Visible() const { return FVisible; }
     void SetVisible(bool Value);
 
@@ -138,6 +147,7 @@ private:
     int FGroupIndex = 0;
     std::string FHint;
     int FImageIndex = -1;
+    TShortCut FShortCut = 0;
     bool FVisible = true;
 };
 
@@ -180,4 +190,32 @@ public:
 
 protected:
     TControl* FClient;
+};
+
+// The link between a menu item and its action: every property the action has follows it while
+// the item still shows the action's value.
+class TMenuActionLink : public TActionLink {
+public:
+    explicit TMenuActionLink(TMenuItem* AClient) : FClient(AClient) {}
+    const char* ClassName() const override { return "TMenuActionLink"; }
+
+    bool IsCaptionLinked() const override;
+    bool IsCheckedLinked() const override;
+    bool IsEnabledLinked() const override;
+    bool IsGroupIndexLinked() const override;
+    bool IsHintLinked() const override;
+    bool IsImageIndexLinked() const override;
+    bool IsShortCutLinked() const override;
+    bool IsVisibleLinked() const override;
+    void SetCaption(const std::string& Value) override;
+    void SetChecked(bool Value) override;
+    void SetEnabled(bool Value) override;
+    void SetGroupIndex(int Value) override;
+    void SetHint(const std::string& Value) override;
+    void SetImageIndex(int Value) override;
+    void SetShortCut(TShortCut Value) override;
+    void SetVisible(bool Value) override;
+
+protected:
+    TMenuItem* FClient;
 };

@@ -122,6 +122,23 @@ void TCustomForm::SetWindowState(TWindowState Value) {
     }
 }
 
+TRect TCustomForm::NormalBounds() const {
+    WINDOWPLACEMENT Placement;
+    if (!FHandle || !GetWindowPlacement(FHandle, Placement)) return BoundsRect();
+    return Placement.rcNormalPosition;
+}
+
+void TCustomForm::SetNormalBounds(const TRect& Value) {
+    if (FHandle && (IsIconic(FHandle) || IsZoomed(FHandle))) {
+        WINDOWPLACEMENT Placement;
+        GetWindowPlacement(FHandle, Placement);
+        Placement.rcNormalPosition = Value;
+        SetWindowPlacement(FHandle, Placement);
+        return;
+    }
+    SetBounds(Value.Left, Value.Top, Value.Width(), Value.Height());
+}
+
 void TCustomForm::CreateParams(TCreateParams& Params) {
     TScrollingWinControl::CreateParams(Params);
     Params.Style &= ~(WS_CHILD | WS_VISIBLE | WS_POPUP);

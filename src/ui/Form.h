@@ -46,6 +46,10 @@ public:
     void SetPosition(TPosition Value) { FPosition = Value; }
     TWindowState WindowState() const { return FWindowState; }
     void SetWindowState(TWindowState Value);
+    // The outer rectangle (frame included, as Left, Top, Width and Height are) of the normal state,
+    // also while the form is minimised or maximised; setting it there takes effect on restore.
+    TRect NormalBounds() const;
+    void SetNormalBounds(const TRect& Value);
 
     // ---- Showing and closing ----
     void Show();

@@ -8,12 +8,14 @@
 
 #include "platform/win/Messages.h"
 #include "platform/win/WinTypes.h"
+#include "ui/ActnList.h"
 #include "ui/Component.h"
 #include "ui/Events.h"
 #include "ui/StdCtrlsItems.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,8 +28,7 @@ class TMenu;
 class TMenuItem;
 
 // ---- Shortcuts ----
-// A shortcut is a virtual key in the low byte with modifier bits.
-using TShortCut = uint16_t;
+// A shortcut (TShortCut, ActnList.h) is a virtual key in the low byte with modifier bits.
 inline constexpr TShortCut scShift = 0x2000;
 inline constexpr TShortCut scCtrl = 0x4000;
 inline constexpr TShortCut scAlt = 0x8000;
@@ -122,8 +123,14 @@ public:
     // A number unique to the item while it exists (what TMenu::FindItem looks up).
     uint32_t Command() const { return FCommand; }
 
-    // Fires OnClick.
+    // Fires OnClick (SetAction points it at the action unless it was set already).
     virtual void Click();
+
+    // The item follows the action's caption, checked state, enabled state, group, hint, image,
+    // shortcut and visibility, and a click executes it.
+    TBasicAction* Action() const;
+    void SetAction(TBasicAction* Value);
+    TMenuActionLink* ActionLink() const { return FActionLink.get(); }
 
     // ---- Owner drawing (used when the item's menu has OwnerDraw set) ----
     // The size of the item: the default size, then OnMeasureItem.
@@ -140,6 +147,11 @@ public:
     TMenuMeasureItemEvent OnMeasureItem;
     TMenuDrawItemEvent OnDrawItem;
     TAdvancedMenuDrawItemEvent OnAdvancedDrawItem;
+
+protected:
+    // Takes the action's properties (with CheckDefaults only those the item still has at their
+    // defaults).
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
 
 private:
     friend class TMenu;
@@ -169,6 +181,7 @@ private:
     TMenuItem* FParent = nullptr;
     TMenu* FMenu = nullptr;  // set on the root item only
     uint32_t FCommand = 0;
+    std::unique_ptr<TMenuActionLink> FActionLink;
 };
 
 LUMIVEX_EXCEPTION(EMenuError, Exception);
@@ -205,7 +218,8 @@ public:
     void UpdateItems();
     // Handles the messages the window that owns the open menu receives for it: WM_COMMAND
     // clicks the item; WM_MEASUREITEM and WM_DRAWITEM (ODT_MENU) measure and draw it on a canvas
-    // with the menu font. Returns false for messages about other menus' items.
+    // with the menu font; WM_MENUSELECT sets Application.Hint to the selected item's long hint
+    // (and clears it when the menu closes). Returns false for messages about other menus' items.
     virtual bool DispatchMenuMessage(TMessage& Message);
 
     // Fired when an item of the menu changed (caption, state, sub-items).
@@ -222,6 +236,8 @@ protected:
 private:
     friend class TMenuItem;
     void ItemChanged();
+    // Sets Application.Hint for WM_MENUSELECT; whether the item is one of this menu's.
+    bool ShowMenuHint(const TMessage& Message) const;
     void FillHandle(TMenuItem* Parent, HMENU Menu);
     void DestroyHandle();
     TMenuItem* FItems = nullptr;

@@ -2,6 +2,7 @@
 // (measure, draw, command), a main menu's MDI window list and the popup menus' owner window.
 #include "platform/win/Menu.h"
 #include "platform/win/Window.h"
+#include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/GraphicsCanvas.h"
 #include "ui/Menus.h"
@@ -95,6 +96,24 @@ void TMenu::DestroyHandle() {
     }
 }
 
+bool TMenu::ShowMenuHint(const TMessage& Message) const {
+    if (!Application) return false;
+    const UINT Flags = HIWORD(Message.WParam);
+    const auto Menu = static_cast<HMENU>(Message.LParam);
+    // The menu closed: the hint goes with it.
+    if (Flags == 0xFFFF && Menu == 0) {
+        Application->SetHint("");
+        return false;
+    }
+    const UINT Item = LOWORD(Message.WParam);
+    TMenuItem* Selected = (Flags & MF_POPUP)
+                              ? FindItem(static_cast<uint32_t>(GetSubMenu(Menu, static_cast<int32_t>(Item))), fkHandle)
+                              : FindItem(Item, fkCommand);
+    if (!Selected) return false;
+    Application->SetHint(GetLongHint(Selected->Hint()));
+    return true;
+}
+
 bool TMenu::DispatchMenuMessage(TMessage& Message) {
     switch (Message.Msg) {
     case WM_COMMAND:
@@ -128,6 +147,8 @@ bool TMenu::DispatchMenuMessage(TMessage& Message) {
         Message.Result = 1;
         return true;
     }
+    case WM_MENUSELECT:
+        return ShowMenuHint(Message);
     case WM_EXITMENULOOP:
         // Changes made while the menu was open reach the handle now.
         if (FHandleStale) ItemChanged();

@@ -150,7 +150,9 @@ void TWinControl::CreateWnd() {
     W.Parent = P.WndParent;
     W.ClassStyle = P.WindowClassStyle;
     W.WndProc = [this](TMessage& M) { MainWndProc(M); };
+    W.HandleCreated = [this](HWND Created) { FCreatingHandle = Created; };
     HWND H = CreateWindowEx(W);
+    FCreatingHandle = 0;
     if (!H) throw EInvalidOperation("Error creating window");
     FHandle = H;
 }
@@ -166,6 +168,8 @@ void TWinControl::CreateHandle() {
     }
     FControlState &= ~csCreating;
     SetProp(FHandle, ControlProp, reinterpret_cast<uintptr_t>(this));
+    // Now that the control receives its messages, its own non-client size counts.
+    SetWindowPos(FHandle, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     FQtWidget = CreateQtWidget();
     if (FQtWidget) {
         FQtWidget->setParent(GetWindowWidget(FHandle));
@@ -206,6 +210,8 @@ void TWinControl::MainWndProc(TMessage& Message) {
         // During creation (before the handle is known) and while the window goes.
         if (FHandle)
             DefWindowProc(FHandle, Message);
+        else if (Message.Msg == WM_NCCALCSIZE && FCreatingHandle)
+            DefWindowProc(FCreatingHandle, Message);
         else
             Message.Result = Message.Msg == WM_NCCREATE ? 1 : 0;
         return;

@@ -148,6 +148,8 @@ protected:
     void ZOrderChanged() override;
 
     HWND FHandle = 0;
+    // The window being created, before CreateWindowEx returns it.
+    HWND FCreatingHandle = 0;
     std::vector<TControl*> FControls;    // all children, bottom first
     std::vector<TWinControl*> FTabList;  // windowed children in tab order
     int FAlignLevel = 0;

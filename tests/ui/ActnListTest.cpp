@@ -1,7 +1,9 @@
-// Actions, action lists and the links through which controls follow them.
+// Actions, action lists and the links through which controls and menu items follow them.
 #include "ui/ActnList.h"
+#include "platform/win/Input.h"
 #include "ui/Controls.h"
 #include "ui/ImgList.h"
+#include "ui/Menus.h"
 
 #include <gtest/gtest.h>
 
@@ -138,3 +140,68 @@ TEST_F(TActions, ListFreesItsActionsAndForgetsFreedImages) {
 }
 
 }  // namespace
+
+TEST_F(TActions, MenuItemFollowsEveryPropertyOfItsAction) {
+    TCustomAction* Zoom = NewAction("&Zoom");
+    Zoom->SetHint("Zooms the picture");
+    Zoom->SetImageIndex(4);
+    Zoom->SetShortCut(ShortCut('Z', {ssCtrl}));
+    Zoom->SetGroupIndex(2);
+    auto* Item = new TMenuItem(Owner.get());
+    Item->SetAction(Zoom);
+    EXPECT_EQ(Item->Action(), Zoom);
+    EXPECT_EQ(Item->Caption(), "&Zoom");
+    EXPECT_EQ(Item->Hint(), "Zooms the picture");
+    EXPECT_EQ(Item->ImageIndex(), 4);
+    EXPECT_EQ(Item->GetShortCut(), ShortCut('Z', {ssCtrl}));
+    EXPECT_EQ(Item->GroupIndex(), 2);
+
+    Zoom->SetCaption("Zoom &In");
+    Zoom->SetChecked(true);
+    Zoom->SetEnabled(false);
+    Zoom->SetVisible(false);
+    Zoom->SetHint("Zooms in");
+    Zoom->SetImageIndex(5);
+    Zoom->SetShortCut(ShortCut(VK_ADD, {ssCtrl}));
+    EXPECT_EQ(Item->Caption(), "Zoom &In");
+    EXPECT_TRUE(Item->Checked());
+    EXPECT_FALSE(Item->Enabled());
+    EXPECT_FALSE(Item->Visible());
+    EXPECT_EQ(Item->Hint(), "Zooms in");
+    EXPECT_EQ(Item->ImageIndex(), 5);
+    EXPECT_EQ(Item->GetShortCut(), ShortCut(VK_ADD, {ssCtrl}));
+}
+
+TEST_F(TActions, MenuItemClickExecutesTheActionAndAFreedActionLeavesTheItem) {
+    TCustomAction* Fit = NewAction("Fit");
+    TCustomAction* Full = NewAction("Full");
+    Fit->SetGroupIndex(1);
+    Full->SetGroupIndex(1);
+    std::vector<TComponent*> Runs;
+    Fit->SetOnExecute([&](TObject* Sender) {
+        Runs.push_back(static_cast<TBasicAction*>(Sender)->ActionComponent());
+        static_cast<TCustomAction*>(Sender)->SetChecked(true);
+    });
+    auto* FitItem = new TMenuItem(Owner.get());
+    auto* FullItem = new TMenuItem(Owner.get());
+    FitItem->SetAction(Fit);
+    FullItem->SetAction(Full);
+    Full->SetChecked(true);
+    EXPECT_TRUE(FullItem->Checked());
+
+    // The click runs the action on behalf of the item; checking it unchecks the other of its group.
+    FitItem->Click();
+    EXPECT_EQ(Runs, std::vector<TComponent*>{FitItem});
+    EXPECT_TRUE(FitItem->Checked());
+    EXPECT_FALSE(FullItem->Checked());
+
+    // A disabled action does not run.
+    Fit->SetEnabled(false);
+    FitItem->Click();
+    EXPECT_EQ(Runs.size(), 1u);
+
+    Fit->Free();
+    EXPECT_EQ(FitItem->Action(), nullptr);
+    FitItem->Click();
+    EXPECT_EQ(Runs.size(), 1u);
+}

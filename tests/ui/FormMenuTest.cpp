@@ -231,3 +231,25 @@ TEST(ControlPopup, RightClickShowsThePopupMenuWhenAutoPopupIsSet) {
     EXPECT_EQ(Shape->PopupMenu(), nullptr);
     SendMessage(Box->Handle(), WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
 }
+
+TEST(FormMenu, SelectedItemsLongHintBecomesTheApplicationHint) {
+    TMenuForm F;
+    F.Form->SetMenu(F.Menu);
+    F.Menu->Items()->Items(0)->SetHint("File|File commands");
+    F.Open->SetHint("Open|Opens a picture");
+    for (int I = 0; I < 5; ++I) QCoreApplication::processEvents();
+    F.Box->SetFocus();
+    std::vector<std::string> Hints;
+    Application->OnHint = [&Hints](TObject*) { Hints.push_back(Application->Hint()); };
+    // Alt highlights File, Down opens it on Open, Escape twice leaves the menu, which clears the hint.
+    PostMessage(F.Box->Handle(), WM_SYSKEYDOWN, VK_MENU, 0);
+    PostMessage(F.Box->Handle(), WM_SYSKEYUP, VK_MENU, 0);
+    PostMessage(F.Box->Handle(), WM_KEYDOWN, VK_DOWN, 0);
+    PostMessage(F.Box->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessage(F.Box->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    for (int I = 0; I < 5; ++I) QCoreApplication::processEvents();
+    Application->OnHint = nullptr;
+    EXPECT_EQ(Hints, (std::vector<std::string>{"File commands", "Opens a picture", ""}));
+    EXPECT_EQ(Application->Hint(), "");
+    EXPECT_EQ(GetCapture(), 0u);
+}

@@ -159,7 +159,9 @@ TWndProc GetWindowProc(HWND Wnd);
 // through the DC in wParam, WM_SETCURSOR asks the parent and then shows the arrow,
 // WM_MOUSEWHEEL and WM_CONTEXTMENU go on to the parent, WM_RBUTTONUP sends WM_CONTEXTMENU (wParam
 // the window, lParam the screen position), WM_WINDOWPOSCHANGED sends WM_MOVE and WM_SIZE,
-// WM_NCHITTEST answers HTCLIENT, HTBORDER or HTNOWHERE, WM_ACTIVATE focuses the window when the
+// WM_NCHITTEST answers HTCLIENT, HTBORDER or HTNOWHERE, WM_NCCALCSIZE shrinks the rectangle at
+// lParam (a TRect*) by the border and scroll bars the style asks for, WM_NCPAINT paints that
+// default frame, WM_ACTIVATE focuses the window when the
 // focus is not inside it, WM_SETTEXT / WM_GETTEXT / WM_GETTEXTLENGTH work on the window text
 // (lParam: a NUL-terminated UTF-8 string / a buffer of wParam bytes), Alt+F4 sends
 // WM_SYSCOMMAND SC_CLOSE to the top-level window, and WM_SYSCOMMAND SC_CLOSE / SC_MINIMIZE /
@@ -223,11 +225,26 @@ BOOL IsWindowEnabled(HWND Wnd);
 BOOL IsIconic(HWND Wnd);
 BOOL IsZoomed(HWND Wnd);
 
+// Non-client area: a window is asked WM_NCCALCSIZE (lParam: its window rectangle as a TRect*,
+// which it shrinks to its client rectangle) after WM_NCCREATE, on SWP_FRAMECHANGED and when a
+// style change adds or removes a border or scroll bar; WM_NCPAINT follows, and comes again whenever the window's size changes. A frame
+// drawn through GetWindowDC shows outside the client area from then on.
 // Bounds. A top-level window is asked WM_GETMINMAXINFO when it shows and on SWP_FRAMECHANGED;
 // the user's resizing keeps to the track sizes it answers.
 BOOL SetWindowPos(HWND Wnd, HWND InsertAfter, int32_t X, int32_t Y, int32_t Cx, int32_t Cy, UINT Flags);
 BOOL MoveWindow(HWND Wnd, int32_t X, int32_t Y, int32_t Width, int32_t Height, BOOL Repaint = 1);
 BOOL GetWindowRect(HWND Wnd, TRect& Rect);      // screen coordinates
+
+// The window's state and its normal (restored) window rectangle, kept while it is minimised or
+// maximised (in parent client coordinates for a child window, screen coordinates otherwise).
+struct WINDOWPLACEMENT {
+    UINT showCmd = 0; // SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED
+    TRect rcNormalPosition;
+};
+BOOL GetWindowPlacement(HWND Wnd, WINDOWPLACEMENT& Placement);
+// Sets the normal rectangle (the window moves there at once when it is in the normal state,
+// else when it is restored) and shows the window with showCmd.
+BOOL SetWindowPlacement(HWND Wnd, const WINDOWPLACEMENT& Placement);
 BOOL GetClientRect(HWND Wnd, TRect& Rect);      // (0, 0, client width, client height)
 BOOL ClientToScreen(HWND Wnd, TPoint& Point);
 BOOL ScreenToClient(HWND Wnd, TPoint& Point);

@@ -107,7 +107,7 @@ bool ShowCommandActivates(int Cmd) {
 
 } // namespace WindowGeometryImpl
 
-QMargins WindowNonClientMargins(const TWindowRecord& Rec) {
+QMargins DefaultNonClientMargins(const TWindowRecord& Rec) {
     int32_t Border = 0;
     if (Rec.IsChild()) {
         if (Rec.Style & WS_BORDER)
@@ -123,6 +123,29 @@ QMargins WindowNonClientMargins(const TWindowRecord& Rec) {
     if (Rec.Style & WS_HSCROLL)
         Margins.setBottom(Margins.bottom() + GetSystemMetrics(SM_CYHSCROLL));
     return Margins;
+}
+
+QMargins WindowNonClientMargins(const TWindowRecord& Rec) {
+    return Rec.NonClient ? *Rec.NonClient : DefaultNonClientMargins(Rec);
+}
+
+bool RecalcNonClient(HWND Wnd) {
+    TWindowRecord* Rec = FindWindowRecord(Wnd);
+    if (!Rec || !Rec->Widget)
+        return false;
+    const TRect Bounds = WindowGeometryImpl::LocalBounds(*Rec);
+    TRect Client = Bounds;
+    SendMessage(Wnd, WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&Client));
+    if (!(Rec = FindWindowRecord(Wnd)))
+        return false;
+    const QMargins Old = WindowNonClientMargins(*Rec);
+    Rec->NonClient = QMargins(std::max(0, Client.Left - Bounds.Left), std::max(0, Client.Top - Bounds.Top),
+                              std::max(0, Bounds.Right - Client.Right), std::max(0, Bounds.Bottom - Client.Bottom));
+    return *Rec->NonClient != Old;
+}
+
+void RedrawNonClient(HWND Wnd) {
+    SendMessage(Wnd, WM_NCPAINT, 1, 0);
 }
 
 QPoint WindowClientOrigin(const TWindowRecord& Rec) {
@@ -145,8 +168,11 @@ void ReportWindowBounds(HWND Wnd) {
     const TRect Bounds = WindowGeometryImpl::LocalBounds(*Rec);
     const TSize Client = WindowClientSize(*Rec);
     const bool Moved = !Rec->ReportedBounds || Rec->ReportedBounds->TopLeft() != Bounds.TopLeft();
-    const bool Sized = !Rec->ReportedBounds || Rec->ReportedBounds->Width() != Bounds.Width() ||
-                       Rec->ReportedBounds->Height() != Bounds.Height() || Rec->ReportedClientSize != Client;
+    const bool WindowSized = !Rec->ReportedBounds || Rec->ReportedBounds->Width() != Bounds.Width() ||
+                             Rec->ReportedBounds->Height() != Bounds.Height();
+    const bool Sized = WindowSized || Rec->ReportedClientSize != Client;
+    if (!IsIconic(Wnd) && !IsZoomed(Wnd))
+        Rec->NormalBounds = Bounds;
     if (!Moved && !Sized)
         return;
     Rec->ReportedBounds = Bounds;
@@ -163,6 +189,8 @@ void ReportWindowBounds(HWND Wnd) {
     Pos.cy = Bounds.Height();
     Pos.flags = SWP_NOZORDER | SWP_NOACTIVATE | (Moved ? 0 : SWP_NOMOVE) | (Sized ? 0 : SWP_NOSIZE);
     SendMessage(Wnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&Pos));
+    if (WindowSized)
+        RedrawNonClient(Wnd);
 }
 
 BOOL ShowWindow(HWND Wnd, int Cmd) {
@@ -198,7 +226,14 @@ BOOL ShowWindow(HWND Wnd, int Cmd) {
         case SW_MINIMIZE:
         case SW_SHOWMINNOACTIVE: W->showMinimized(); break;
         case SW_SHOWNORMAL:
-        case SW_RESTORE: W->showNormal(); break;
+        case SW_RESTORE: {
+            // Back at the normal rectangle, also when it was set meanwhile.
+            const std::optional<TRect> Normal = Rec->NormalBounds;
+            W->showNormal();
+            if (Normal && FindWindowRecord(Wnd) && WindowGeometryImpl::LocalBounds(*Rec) != *Normal)
+                WindowGeometryImpl::SetLocalBounds(*Rec, *Normal);
+            break;
+        }
         default: W->show(); break;
         }
         if (Activate)
@@ -281,8 +316,10 @@ BOOL SetWindowPos(HWND Wnd, HWND InsertAfter, int32_t X, int32_t Y, int32_t Cx, 
         WindowGeometryImpl::SetLocalBounds(*Rec, Wanted);
     if (!(Flags & SWP_NOZORDER))
         SetWindowZOrder(Wnd, Pos.hwndInsertAfter);
-    if (Flags & SWP_FRAMECHANGED)
+    if (Flags & SWP_FRAMECHANGED) {
+        UpdateNonClient(Wnd);
         WindowGeometryImpl::ApplyTrackSizes(Wnd);
+    }
     if (Flags & SWP_HIDEWINDOW)
         ShowWindow(Wnd, SW_HIDE);
     else if (Flags & SWP_SHOWWINDOW)
@@ -293,6 +330,29 @@ BOOL SetWindowPos(HWND Wnd, HWND InsertAfter, int32_t X, int32_t Y, int32_t Cx, 
 
 BOOL MoveWindow(HWND Wnd, int32_t X, int32_t Y, int32_t Width, int32_t Height, BOOL Repaint) {
     return SetWindowPos(Wnd, 0, X, Y, Width, Height, SWP_NOZORDER | SWP_NOACTIVATE | (Repaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL GetWindowPlacement(HWND Wnd, WINDOWPLACEMENT& Placement) {
+    const TWindowRecord* Rec = FindWindowRecord(Wnd);
+    if (!Rec || !Rec->Widget)
+        return 0;
+    Placement.showCmd = IsIconic(Wnd) ? SW_SHOWMINIMIZED : IsZoomed(Wnd) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    Placement.rcNormalPosition = Rec->NormalBounds.value_or(WindowGeometryImpl::LocalBounds(*Rec));
+    return 1;
+}
+
+BOOL SetWindowPlacement(HWND Wnd, const WINDOWPLACEMENT& Placement) {
+    TWindowRecord* Rec = FindWindowRecord(Wnd);
+    if (!Rec || !Rec->Widget)
+        return 0;
+    const TRect& R = Placement.rcNormalPosition;
+    if (IsIconic(Wnd) || IsZoomed(Wnd))
+        Rec->NormalBounds = R;
+    else
+        SetWindowPos(Wnd, 0, R.Left, R.Top, R.Width(), R.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (IsWindow(Wnd))
+        ShowWindow(Wnd, static_cast<int>(Placement.showCmd));
+    return IsWindow(Wnd);
 }
 
 BOOL GetWindowRect(HWND Wnd, TRect& Rect) {

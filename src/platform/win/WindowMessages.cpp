@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QPainter>
 #include <QThread>
 
 #include <cstdio>
@@ -321,6 +322,19 @@ void DefWindowProc(HWND Wnd, TMessage& Message) {
         break;
     case WM_NCHITTEST:
         DefaultHitTest(Wnd, Message);
+        break;
+    case WM_NCCALCSIZE:
+        if (auto* R = reinterpret_cast<TRect*>(Message.LParam)) {
+            const QMargins M = DefaultNonClientMargins(*Rec);
+            *R = TRect(R->Left + M.left(), R->Top + M.top(), R->Right - M.right(), R->Bottom - M.bottom());
+        }
+        break;
+    case WM_NCPAINT:
+        // Once the frame was drawn through a window DC, it is kept in the window's frame image.
+        if (!Rec->Frame.isNull()) {
+            QPainter Painter(&Rec->Frame);
+            PaintDefaultNonClient(*Rec, Painter);
+        }
         break;
     case WM_ACTIVATE:
         if (LOWORD(Message.WParam) != WA_INACTIVE) {

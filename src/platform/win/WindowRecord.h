@@ -19,6 +19,7 @@
 
 #include <array>
 
+class QPainter;
 class QScrollBar;
 class TWindowWidget;
 
@@ -58,6 +59,8 @@ struct TWindowRecord {
     // screen coordinates, and the client size).
     std::optional<TRect> ReportedBounds;
     TSize ReportedClientSize;
+    // The window rectangle of the normal (not minimised, not maximised) state.
+    std::optional<TRect> NormalBounds;
 
     // The surface and the paint cycle.
     QImage Surface;
@@ -69,6 +72,13 @@ struct TWindowRecord {
     uint64_t PaintsBegun = 0;
     // DCs handed out on the surface and not yet released (the surface keeps its size meanwhile).
     std::vector<HDC> OpenDCs;
+    // The margins the window's WM_NCCALCSIZE answered (unset until it was first asked).
+    std::optional<QMargins> NonClient;
+    // The whole window as drawn through a window DC (GetWindowDC); null while nobody drew the
+    // frame. What lies outside the client area shows as the frame.
+    QImage Frame;
+    // The open window DCs on Frame (also in OpenDCs).
+    std::vector<HDC> FrameDCs;
     // WM_SETREDRAW turned redrawing off: the window and its children neither paint nor show
     // what is drawn until it is turned on again.
     bool RedrawOff = false;
@@ -83,10 +93,22 @@ std::shared_ptr<TWindowRecord> LockWindowRecord(HWND Wnd);
 // Top-level windows, topmost first.
 std::vector<HWND>& TopLevelWindowList();
 
-// The non-client parts inside the window rectangle: a child window's border and any window's
-// scroll bars (top-level frames belong to the desktop's window manager and are outside the
-// widget).
+// The default non-client parts inside the window rectangle: a child window's border and any
+// window's scroll bars (top-level frames belong to the desktop's window manager and are outside
+// the widget).
+QMargins DefaultNonClientMargins(const TWindowRecord& Rec);
+// The non-client parts as the window's WM_NCCALCSIZE answered them (the default until asked).
 QMargins WindowNonClientMargins(const TWindowRecord& Rec);
+// Asks the window for its client rectangle (WM_NCCALCSIZE) and keeps the answer. Returns whether
+// the margins changed.
+bool RecalcNonClient(HWND Wnd);
+// RecalcNonClient, then moves the children, scroll bars and surface to a changed client area,
+// and repaints the frame (WM_NCPAINT).
+void UpdateNonClient(HWND Wnd);
+// Sends WM_NCPAINT (the whole frame).
+void RedrawNonClient(HWND Wnd);
+// Paints the default frame (border, edges, the scroll bars' corner) of a window of the size of Rec's widget.
+void PaintDefaultNonClient(const TWindowRecord& Rec, QPainter& Painter);
 // Places the window's scroll bars in its non-client area and shows those its style names.
 void LayoutWindowScrollBars(TWindowRecord& Rec);
 // The client area's top-left corner in the widget's coordinates.

@@ -106,20 +106,16 @@ void ApplyStyleChange(TWindowRecord& Rec, DWORD OldStyle, DWORD OldExStyle) {
     const DWORD NewStyle = Rec.Style;
     // Visibility and enabled state go through their own functions, which keep the bits.
     Rec.Style = (Rec.Style & ~(WS_VISIBLE | WS_DISABLED)) | (OldStyle & (WS_VISIBLE | WS_DISABLED));
-    QMargins OldMargins;
-    {
-        TWindowRecord Old = Rec;
-        Old.Style = OldStyle;
-        Old.ExStyle = OldExStyle;
-        OldMargins = WindowNonClientMargins(Old);
-    }
+    TWindowRecord Old;
+    Old.Style = OldStyle;
+    Old.ExStyle = OldExStyle;
+    const bool FrameChanged = DefaultNonClientMargins(Old) != DefaultNonClientMargins(Rec);
     ApplyTopLevelFlags(Rec);
-    if (WindowNonClientMargins(Rec) != OldMargins) {
-        PlaceChildWidgets(Rec, QPoint(OldMargins.left(), OldMargins.top()));
-        if (Rec.Widget)
-            Rec.Widget->update();
-        LayoutWindowScrollBars(Rec);
-        ReportWindowBounds(Wnd);
+    // A new border or scroll bar: the window is asked for its client area again.
+    if (FrameChanged) {
+        UpdateNonClient(Wnd);
+        if (!IsWindow(Wnd))
+            return;
     }
     if ((NewStyle & WS_DISABLED) != (OldStyle & WS_DISABLED))
         EnableWindow(Wnd, (NewStyle & WS_DISABLED) == 0);
@@ -140,6 +136,21 @@ void DeleteWidget(TWindowWidget* Widget) {
 }
 
 } // namespace WindowRegistryImpl
+
+void UpdateNonClient(HWND Wnd) {
+    TWindowRecord* Rec = FindWindowRecord(Wnd);
+    if (!Rec)
+        return;
+    const QPoint OldOrigin = WindowClientOrigin(*Rec);
+    if (RecalcNonClient(Wnd) && (Rec = FindWindowRecord(Wnd))) {
+        WindowRegistryImpl::PlaceChildWidgets(*Rec, OldOrigin);
+        if (Rec->Widget)
+            Rec->Widget->update();
+        LayoutWindowScrollBars(*Rec);
+        ReportWindowBounds(Wnd);
+    }
+    RedrawNonClient(Wnd);
+}
 
 TWindowRecord* FindWindowRecord(HWND Wnd) {
     auto& Map = WindowRegistryImpl::Records();
@@ -209,7 +220,12 @@ HWND CreateWindowEx(const TCreateWindowParams& Params) {
     if (!IsWindow(Wnd))
         return 0;
     const LPARAM CreateParam = reinterpret_cast<LPARAM>(&Params);
-    if (SendMessage(Wnd, WM_NCCREATE, 0, CreateParam) == 0 || SendMessage(Wnd, WM_CREATE, 0, CreateParam) == -1) {
+    bool Created = SendMessage(Wnd, WM_NCCREATE, 0, CreateParam) != 0;
+    if (Created) {
+        RecalcNonClient(Wnd);
+        Created = IsWindow(Wnd) && SendMessage(Wnd, WM_CREATE, 0, CreateParam) != -1;
+    }
+    if (!Created) {
         DestroyWindow(Wnd);
         return 0;
     }

@@ -449,11 +449,28 @@ HDC GetDC(HWND Wnd) {
 }
 
 HDC GetWindowDC(HWND Wnd) {
-    const TWindowRecord* Rec = FindWindowRecord(Wnd);
-    if (!Rec)
+    TWindowRecord* Rec = FindWindowRecord(Wnd);
+    if (!Rec || !Rec->Widget)
         return 0;
-    const QPoint Client = WindowClientOrigin(*Rec);
-    return WindowSurfaceImpl::SurfaceDC(Wnd, TPoint(-Client.x(), -Client.y()));
+    GetWindowSurface(Wnd);
+    // The whole window: the frame as last drawn (the default one at first) and the client area
+    // as the surface holds it.
+    if (Rec->Frame.size() != Rec->Widget->size()) {
+        Rec->Frame = QImage(Rec->Widget->size(), QImage::Format_RGB32);
+        Rec->Frame.fill(WindowSystemColor(COLOR_BTNFACE));
+        QPainter Painter(&Rec->Frame);
+        PaintDefaultNonClient(*Rec, Painter);
+    }
+    {
+        QPainter Painter(&Rec->Frame);
+        Painter.drawImage(WindowClientOrigin(*Rec), Rec->Surface);
+    }
+    const HDC DC = CreateImageDC(&Rec->Frame, TPoint(0, 0), nullptr);
+    if (DC) {
+        Rec->OpenDCs.push_back(DC);
+        Rec->FrameDCs.push_back(DC);
+    }
+    return DC;
 }
 
 int32_t ReleaseDC(HWND Wnd, HDC DC) {
@@ -467,6 +484,16 @@ int32_t ReleaseDC(HWND Wnd, HDC DC) {
         return 0;
     Rec->OpenDCs.erase(It);
     DeleteDC(DC);
+    // What a window DC drew in the client area belongs to the surface.
+    if (auto Frame = std::find(Rec->FrameDCs.begin(), Rec->FrameDCs.end(), DC); Frame != Rec->FrameDCs.end()) {
+        Rec->FrameDCs.erase(Frame);
+        const QPoint Origin = WindowClientOrigin(*Rec);
+        QPainter Painter(&Rec->Surface);
+        Painter.drawImage(QPoint(0, 0), Rec->Frame, QRect(Origin, Rec->Surface.size()));
+        Painter.end();
+        if (Rec->Widget)
+            Rec->Widget->update();
+    }
     FlushWindowSurface(Wnd, nullptr);
     SyncWindowSurfaceSize(*Rec);
     return 1;

@@ -81,10 +81,10 @@ BOOL EndPaint(HWND Wnd, const PAINTSTRUCT& Paint);
 // GetDC(0) gives a screen DC (see CreateScreenDC: it reads the program's windows and refuses
 // drawing); ReleaseDC(0, DC) ends it.
 HDC GetDC(HWND Wnd);
-// A DC whose device origin is the window's top-left corner, border included: a child window's
-// client area starts at its border width. Drawing lands on the client surface and is clipped to
-// it: the border and scroll bars, which the window layer paints itself, keep their look.
-// End it with ReleaseDC.
+// A DC on the whole window, its device origin the window's top-left corner, border included (it
+// starts out showing the current frame and client area). On ReleaseDC what it drew in the client
+// area goes to the surface, and what it drew outside shows as the window's frame (repainted as
+// the default one by WM_NCPAINT's default processing, at each new size).
 HDC GetWindowDC(HWND Wnd);
 int32_t ReleaseDC(HWND Wnd, HDC DC);
 

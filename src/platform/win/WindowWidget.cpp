@@ -342,13 +342,12 @@ void TWindowWidget::HandleKey(QKeyEvent* Event) {
     }
 }
 
-void TWindowWidget::PaintNonClient(QPainter& Painter) {
-    const TWindowRecord* Rec = FindWindowRecord(FHandle);
-    if (!Rec)
+void PaintDefaultNonClient(const TWindowRecord& Rec, QPainter& Painter) {
+    if (!Rec.Widget)
         return;
-    QRect R = rect();
+    QRect R = Rec.Widget->rect();
     // A plain border: the window frame colour.
-    if (Rec->Style & WS_BORDER) {
+    if (Rec.Style & WS_BORDER) {
         Painter.setPen(WindowSystemColor(COLOR_WINDOWFRAME));
         Painter.drawRect(R.adjusted(0, 0, -1, -1));
         R.adjust(1, 1, -1, -1);
@@ -363,14 +362,14 @@ void TWindowWidget::PaintNonClient(QPainter& Painter) {
         Painter.drawLine(R.right(), R.top(), R.right(), R.bottom());
         R.adjust(1, 1, -1, -1);
     };
-    if (Rec->ExStyle & WS_EX_CLIENTEDGE) {
+    if (Rec.ExStyle & WS_EX_CLIENTEDGE) {
         Edge(WindowSystemColor(COLOR_BTNSHADOW), WindowSystemColor(COLOR_BTNHIGHLIGHT));
         Edge(WindowSystemColor(COLOR_3DDKSHADOW), WindowSystemColor(COLOR_3DLIGHT));
     }
-    if (Rec->ExStyle & WS_EX_STATICEDGE)
+    if (Rec.ExStyle & WS_EX_STATICEDGE)
         Edge(WindowSystemColor(COLOR_BTNSHADOW), WindowSystemColor(COLOR_BTNHIGHLIGHT));
     // The square where both scroll bars meet.
-    if ((Rec->Style & WS_HSCROLL) && (Rec->Style & WS_VSCROLL)) {
+    if ((Rec.Style & WS_HSCROLL) && (Rec.Style & WS_VSCROLL)) {
         const int32_t W = GetSystemMetrics(SM_CXVSCROLL);
         const int32_t H = GetSystemMetrics(SM_CYHSCROLL);
         Painter.fillRect(QRect(R.right() + 1 - W, R.bottom() + 1 - H, W, H), WindowSystemColor(COLOR_BTNFACE));
@@ -379,10 +378,14 @@ void TWindowWidget::PaintNonClient(QPainter& Painter) {
 
 void TWindowWidget::paintEvent(QPaintEvent* Event) {
     QPainter Painter(this);
-    PaintNonClient(Painter);
     const TWindowRecord* Rec = FindWindowRecord(FHandle);
     if (!Rec)
         return;
+    // The frame as drawn through a window DC, else the default one.
+    if (!Rec->Frame.isNull() && Rec->Frame.size() == size())
+        Painter.drawImage(0, 0, Rec->Frame);
+    else
+        PaintDefaultNonClient(*Rec, Painter);
     const QPoint Origin = WindowClientOrigin(*Rec);
     const TSize Client = WindowClientSize(*Rec);
     const QRect ClientRect(Origin, QSize(Client.cx, Client.cy));

@@ -35,7 +35,6 @@ private:
     void HandleMouse(QMouseEvent* Event);
     void HandleWheel(QWheelEvent* Event);
     void HandleKey(QKeyEvent* Event);
-    void PaintNonClient(QPainter& Painter);
 
     HWND FHandle;
     // Window timer ids and their keys in the timer queue.

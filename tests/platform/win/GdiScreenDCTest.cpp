@@ -132,12 +132,13 @@ TEST_F(TGdiScreenDC, WindowDCStartsAtTheBorder) {
     ASSERT_NE(DC, 0u);
     TRect Clip;
     GetClipBox(DC, &Clip);
-    EXPECT_EQ(Clip, Rect(3, 3, 37, 27));  // the client area in window coordinates
+    EXPECT_EQ(Clip, Rect(0, 0, 40, 30));  // the whole window, frame included
     FillThrough(DC, Rect(0, 0, 5, 5), ScreenRed);
+    EXPECT_EQ(ReleaseDC(Child, DC), 1);
+    // What fell in the client area is on the surface once the DC is released.
     EXPECT_EQ(SurfaceAt(Child, 0, 0), ScreenRed);  // window (3, 3)
     EXPECT_EQ(SurfaceAt(Child, 1, 1), ScreenRed);
     EXPECT_EQ(SurfaceAt(Child, 2, 2), ScreenBlue); // window (5, 5) is outside the fill
-    EXPECT_EQ(ReleaseDC(Child, DC), 1);
 
     // A window without a border: window and client origins agree.
     const HDC Plain = GetWindowDC(Parent);

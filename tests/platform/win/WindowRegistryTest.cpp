@@ -36,9 +36,10 @@ TEST(WindowRegistry, CreationSendsCreateMessagesWithParamsAndSize) {
     ASSERT_NE(Top.Handle, 0u);
     EXPECT_EQ(SeenClass, "TTestWindow");
     const std::vector<UINT> Ids = Log.Ids(Top);
-    ASSERT_GE(Ids.size(), 2u);
+    ASSERT_GE(Ids.size(), 3u);
     EXPECT_EQ(Ids[0], WM_NCCREATE);
-    EXPECT_EQ(Ids[1], WM_CREATE);
+    EXPECT_EQ(Ids[1], WM_NCCALCSIZE);
+    EXPECT_EQ(Ids[2], WM_CREATE);
     const auto Sizes = Log.Only(WM_SIZE);
     ASSERT_EQ(Sizes.size(), 1u);
     EXPECT_EQ(Sizes[0].LParam, MAKELPARAM(120, 80));
