@@ -105,11 +105,6 @@ bool WmfSig(const uint8_t* D, size_t S) {
 }
 bool SctSig(const uint8_t* D, size_t S) { return S >= 1024 && Is(D, S, 80, "CT"); }
 // The weak signatures below come last in the list.
-bool JbigSig(const uint8_t* D, size_t S) {
-    // Bilevel image header: DL 0, D, one plane, a zero byte, sizes, stripe rows, MY 0.
-    return S >= 20 && D[0] == 0 && D[1] <= 16 && D[2] == 1 && D[3] == 0 && Be32(D + 4) > 0 && Be32(D + 8) > 0 &&
-           Be32(D + 12) > 0 && D[16] <= 127 && D[17] == 0 && (D[18] & 0xF0) == 0 && (D[19] & 0x80) == 0;
-}
 bool MacSig(const uint8_t* D, size_t S) {
     if (S < 640 || Be32(D) > 3) return false;
     for (size_t I = 308; I < 512; ++I)
@@ -141,7 +136,7 @@ const TAllowed Allowed[] = {
     {"CALS", FILE_CALS, CalsSig, false, nullptr, false, 0}, {"DCM", FILE_DICOM, DicomSig, false, nullptr, true, 0},
     {"FITS", FILE_FIT, FitsSig}, {"WPG", FILE_WPG, WpgSig, false, nullptr, false, 0},
     {"WMF", FILE_WMF, WmfSig, false, nullptr, false, 0}, {"SCT", FILE_SCT, SctSig}, {"TGA", FILE_TGA, TgaSig},
-    {"JBIG", FILE_JBIG, JbigSig, false, nullptr, false, 0}, {"MAC", FILE_MAC, MacSig}, {"CUT", FILE_CUT, CutSig},
+    {"MAC", FILE_MAC, MacSig}, {"CUT", FILE_CUT, CutSig},
 };
 
 struct TWritable {

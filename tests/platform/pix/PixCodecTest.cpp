@@ -179,7 +179,7 @@ TEST(PixCodec, OtherFormatsReadThroughMagickCore) {
         const char* Magick;
         int32_t Format;
     } Cases[] = {{"PICT", FILE_PCT}, {"XBM", FILE_XBM}, {"CALS", FILE_CALS}, {"DCX", FILE_PCX},
-                 {"PGM", FILE_PNM},  {"PBM", FILE_PNM}, {"PCD", FILE_PCD},  {"FITS", FILE_FIT}, {"JBIG", FILE_JBIG}};
+                 {"PGM", FILE_PNM},  {"PBM", FILE_PNM}, {"PCD", FILE_PCD},  {"FITS", FILE_FIT}};
     MagickCoreGenesis(nullptr, MagickFalse);
     FILEINFO Info;
     for (const auto& C : Cases) {
