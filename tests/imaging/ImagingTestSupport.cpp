@@ -93,3 +93,17 @@ QRgb TImageOnForm::Pixel(int32_t X, int32_t Y) {
     QImage* Surface = GetWindowSurface(Image->Handle());
     return Surface ? Surface->pixel(X, Y) & 0xFFFFFF : 0xDEADBEEF;
 }
+
+void ExpectNoPictureReported(const TImageCommand& Command) {
+    TPixImage I(nullptr);
+    I.SetName("Image1");
+    try {
+        Command.Run(I);
+        ADD_FAILURE() << Command.Name << " did not raise";
+    } catch (const EPixImageError& E) {
+        EXPECT_EQ(E.Message(), std::string("Image1 \nError code: -2\n") + Command.Name + ": Invalid bitmap handle. ");
+    }
+    EXPECT_EQ(I.LastError(), PIX_ERROR_INV_BITMAP) << Command.Name;
+    I.SetEnableMethodErrors(false);
+    EXPECT_EQ(Command.Run(I), PIX_ERROR_INV_BITMAP) << Command.Name;
+}

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,15 @@ void WriteTestTiff(const std::string& FileName, int32_t Pages, int32_t Width, in
 // at most 256 colours each).
 void WriteTestGif(const std::string& FileName, int32_t Pages, int32_t Width, int32_t Height);
 std::string ReadBytes(const std::string& FileName);
+
+// A command of the image control, named as it reports its errors.
+struct TImageCommand {
+    const char* Name;
+    std::function<int32_t(TPixImage&)> Run;
+};
+// Runs Command on a control without a picture: it raises "-2" under its name, and returns -2
+// with method errors off.
+void ExpectNoPictureReported(const TImageCommand& Command);
 
 class TTempFolder {
 public:

@@ -4,14 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 namespace {
 
-const struct {
-    const char* Name;
-    std::function<int32_t(TPixImage&)> Run;
-} Commands[] = {
+const TImageCommand Commands[] = {
     {"Oilify", [](TPixImage& I) { return I.Oilify(3); }},
     {"AddNoise", [](TPixImage& I) { return I.AddNoise(100, CHANNEL_MASTER); }},
     {"Average", [](TPixImage& I) { return I.Average(3); }},
@@ -35,19 +31,7 @@ const struct {
 }  // namespace
 
 TEST(PixMainFilters, WithoutAPictureEachCommandReportsMinusTwoUnderItsName) {
-    for (const auto& C : Commands) {
-        TPixImage I(nullptr);
-        I.SetName("Image1");
-        try {
-            C.Run(I);
-            ADD_FAILURE() << C.Name << " did not raise";
-        } catch (const EPixImageError& E) {
-            EXPECT_EQ(E.Message(), std::string("Image1 \nError code: -2\n") + C.Name + ": Invalid bitmap handle. ");
-        }
-        EXPECT_EQ(I.LastError(), PIX_ERROR_INV_BITMAP) << C.Name;
-        I.SetEnableMethodErrors(false);
-        EXPECT_EQ(C.Run(I), PIX_ERROR_INV_BITMAP) << C.Name;
-    }
+    for (const auto& C : Commands) ExpectNoPictureReported(C);
 }
 
 TEST(PixMainFilters, CommandsChangeThePageAndPassArgumentsUnchecked) {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 namespace {
 
@@ -18,26 +17,14 @@ void ShowTransformPage(TPixImage& I, int32_t Width, int32_t Height) {
 }  // namespace
 
 TEST(PixMainTransform, WithoutAPictureEachTransformReportsMinusTwo) {
-    const struct {
-        const char* Name;
-        std::function<int32_t(TPixImage&)> Run;
-    } Commands[] = {
+    const TImageCommand Commands[] = {
         {"Reverse", [](TPixImage& I) { return I.Reverse(); }},
         {"Flip", [](TPixImage& I) { return I.Flip(); }},
         {"Shear", [](TPixImage& I) { return I.Shear(1000, true, 0); }},
         {"Rotate", [](TPixImage& I) { return I.Rotate(9000, ROTATE_RESIZE, 0); }},
         {"FastRotate", [](TPixImage& I) { return I.FastRotate(90); }},
     };
-    for (const auto& C : Commands) {
-        TPixImage I(nullptr);
-        I.SetName("Image1");
-        try {
-            C.Run(I);
-            ADD_FAILURE() << C.Name << " did not raise";
-        } catch (const EPixImageError& E) {
-            EXPECT_EQ(E.Message(), std::string("Image1 \nError code: -2\n") + C.Name + ": Invalid bitmap handle. ");
-        }
-    }
+    for (const auto& C : Commands) ExpectNoPictureReported(C);
 }
 
 TEST(PixMainTransform, TransformsChangeThePage) {
