@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,15 @@ public:
 protected:
     void Paint() override { ++Paints; }
 };
+
+// Lets Answer fill in every CM_HINTSHOW the control gets, after the control's own handling.
+void AnswerHintShow(TControl* Control, std::function<void(THintInfo& Info, TMessage& Message)> Answer) {
+    TWndProc Previous = Control->WindowProc;
+    Control->WindowProc = [Previous, Answer](TMessage& Message) {
+        Previous(Message);
+        if (Message.Msg == CM_HINTSHOW) Answer(*reinterpret_cast<THintInfo*>(Message.LParam), Message);
+    };
+}
 
 // Puts the recording hint window in place for one test.
 struct TUseRecordingHints {
@@ -92,16 +102,12 @@ TEST(HintShow, HandlerChangesOrSuppressesTheHint) {
         SetCursorPos(Screen.X, Screen.Y);
         int Calls = 0;
         THintInfo Seen;
-        TWndProc Previous = Shape->WindowProc;
-        Shape->WindowProc = [&, Previous](TMessage& Message) {
-            Previous(Message);
-            if (Message.Msg != CM_HINTSHOW) return;
+        AnswerHintShow(Shape, [&](THintInfo& Info, TMessage& Message) {
             ++Calls;
-            auto* Info = reinterpret_cast<THintInfo*>(Message.LParam);
-            Seen = *Info;
-            if (C.NewText) Info->HintStr = C.NewText;
+            Seen = Info;
+            if (C.NewText) Info.HintStr = C.NewText;
             Message.Result = C.Veto ? 1 : 0;
-        };
+        });
         Application->CancelHint();
         Application->SetHintPause(0);
         PostMessage(Form->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(25, 30));
@@ -143,16 +149,12 @@ TEST(HintShow, CursorRectGivesOneControlAHintPerArea) {
     std::unique_ptr<TForm> Form(new TForm(nullptr));
     TTestShape* Shape = AddHintShape(Form.get());
     int Asked = 0;
-    TWndProc Previous = Shape->WindowProc;
-    Shape->WindowProc = [&, Previous](TMessage& Message) {
-        Previous(Message);
-        if (Message.Msg != CM_HINTSHOW) return;
+    AnswerHintShow(Shape, [&](THintInfo& Info, TMessage&) {
         ++Asked;
-        auto* Info = reinterpret_cast<THintInfo*>(Message.LParam);
-        const bool Left = Info->CursorPos.X < 50;
-        Info->CursorRect = Left ? Rect(0, 0, 50, 40) : Rect(50, 0, 100, 40);
-        Info->HintStr = Left ? "Left" : "Right";
-    };
+        const bool Left = Info.CursorPos.X < 50;
+        Info.CursorRect = Left ? Rect(0, 0, 50, 40) : Rect(50, 0, 100, 40);
+        Info.HintStr = Left ? "Left" : "Right";
+    });
     Form->Show();
     Application->ActivateHint(MoveMouse(Form.get(), {20, 20}));
     EXPECT_EQ(TRecordingHintWindow::Shown, std::vector<std::string>{"Left"});
@@ -172,14 +174,10 @@ TEST(HintShow, ReshowTimeoutAsksAgain) {
     std::unique_ptr<TForm> Form(new TForm(nullptr));
     TTestShape* Shape = AddHintShape(Form.get());
     int Asked = 0;
-    TWndProc Previous = Shape->WindowProc;
-    Shape->WindowProc = [&, Previous](TMessage& Message) {
-        Previous(Message);
-        if (Message.Msg != CM_HINTSHOW) return;
-        auto* Info = reinterpret_cast<THintInfo*>(Message.LParam);
-        Info->HintStr = "Value " + std::to_string(++Asked);
-        Info->ReshowTimeout = 1;
-    };
+    AnswerHintShow(Shape, [&](THintInfo& Info, TMessage&) {
+        Info.HintStr = "Value " + std::to_string(++Asked);
+        Info.ReshowTimeout = 1;
+    });
     Form->Show();
     Application->ActivateHint(MoveMouse(Form.get(), {20, 20}));
     for (int I = 0; I < 1000 && Asked < 3; ++I) Application->HandleMessage();
