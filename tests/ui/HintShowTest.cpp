@@ -1,5 +1,6 @@
 #include "TestControls.h"
 
+#include "platform/win/ManualTime.h"
 #include "platform/win/Window.h"
 #include "ui/Application.h"
 
@@ -170,6 +171,7 @@ TEST(HintShow, CursorRectGivesOneControlAHintPerArea) {
 }
 
 TEST(HintShow, ReshowTimeoutAsksAgain) {
+    TManualTime Time;
     TUseRecordingHints Hints;
     std::unique_ptr<TForm> Form(new TForm(nullptr));
     TTestShape* Shape = AddHintShape(Form.get());
@@ -180,7 +182,10 @@ TEST(HintShow, ReshowTimeoutAsksAgain) {
     });
     Form->Show();
     Application->ActivateHint(MoveMouse(Form.get(), {20, 20}));
-    for (int I = 0; I < 1000 && Asked < 3; ++I) Application->HandleMessage();
+    for (int I = 0; I < 10 && Asked < 3; ++I) {
+        Time.Advance(1);
+        Application->ProcessMessages();
+    }
     EXPECT_GE(Asked, 3);
     EXPECT_EQ(TRecordingHintWindow::Shown.back(), "Value " + std::to_string(Asked));
     Application->CancelHint();
