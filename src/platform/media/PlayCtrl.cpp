@@ -106,6 +106,7 @@ void TltmmPlayCtrl::Setsourcefile(const std::string& Value) {
     FAtEnd = false;
     FLoaded = false;
     FPendingSeek = false;
+    FSeeking = false;
     SetProperty("pause", "yes");
     // The video goes into the widget's own window, taken where the widget now stands.
     if (QGuiApplication::platformName() == "xcb") SetProperty("wid", std::to_string(FWidget->winId()));
@@ -139,6 +140,7 @@ void TltmmPlayCtrl::SetCurrentTrackingPosition(int32_t Value) {
         return;
     }
     const std::string Percent = std::to_string(FTrackingPosition / 100.0);
+    FSeeking = true;
     Command({"seek", Percent.c_str(), "absolute-percent+exact"});
 }
 
@@ -209,6 +211,7 @@ void TltmmPlayCtrl::SaveFrame(const std::string& FileName, int32_t) {
 }
 
 void TltmmPlayCtrl::ReportPosition() {
+    if (FSeeking) return;
     double Percent = 0;
     if (mpv_get_property(FMpv, "percent-pos", MPV_FORMAT_DOUBLE, &Percent) != 0) return;
     const int32_t Position = std::clamp(static_cast<int32_t>(std::lround(Percent * 100)), 0, 10000);
@@ -226,7 +229,12 @@ void TltmmPlayCtrl::DrainEvents() {
             if (std::exchange(FPendingSeek, false)) SetCurrentTrackingPosition(FTrackingPosition);
             continue;
         }
+        if (Event->event_id == MPV_EVENT_PLAYBACK_RESTART) {
+            FSeeking = false;
+            continue;
+        }
         if (Event->event_id == MPV_EVENT_END_FILE) {
+            FSeeking = false;
             const auto* End = static_cast<const mpv_event_end_file*>(Event->data);
             if (End->reason == MPV_END_FILE_REASON_ERROR) {
                 FState = StateNotLoaded;

@@ -90,6 +90,8 @@ private:
     bool FAtEnd = false;
     bool FLoaded = false;
     bool FPendingSeek = false;
+    // A seek is under way: mpv still reports the old position until playback restarts.
+    bool FSeeking = false;
     int32_t FTrackingPosition = 0;
     int32_t FPlayCount = 1;
     double FSelectionStart = 0;
