@@ -1,0 +1,18 @@
+#include "platform/pix/PixAidPaint.h"
+
+#include "platform/pix/PixPaint.h"
+#include "platform/win/Gdi.h"
+
+int32_t PixPaintWithFlags(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect& Dst, const TRect& Clip,
+                          uint32_t PaintFlags) {
+    const uint32_t Before = Pix_SetDisplayMode(PIX_AID_PAINT_FLAGS, PaintFlags & PIX_AID_PAINT_FLAGS);
+    const int32_t Code = Pix_PaintDC(DC, Bitmap, nullptr, nullptr, &Dst, &Clip, PIX_SRCCOPY);
+    Pix_SetDisplayMode(PIX_AID_PAINT_FLAGS, Before);
+    return Code;
+}
+
+void PixFillColor(HDC DC, const TRect& Rect, Pix_COLORREF Color) {
+    const HBRUSH Brush = CreateSolidBrush(Color & 0xFFFFFF);
+    FillRect(DC, Rect, Brush);
+    DeleteObject(Brush);
+}
