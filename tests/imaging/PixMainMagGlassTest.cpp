@@ -124,3 +124,36 @@ TEST(PixMainMagGlass, OptionChangesRestartARunningGlassOnly) {
     ASSERT_TRUE(GetWindowRect(G.Glass(), R));
     EXPECT_EQ(R.Width(), 48) << "with the stored arguments";
 }
+
+TEST(PixMainMagGlass, BorderAndCrosshairInThePenColour) {
+    TGlassFixture G;
+    G.Image().SetMagGlassPaintScaling(psNormal);
+    ASSERT_EQ(G.Image().StartMagGlass(60, 60, 400, clRed, clGray, false, 2, false, 1, true, true), PIX_SUCCESS);
+    G.Image().MagGlassMouseMove(20, 30);
+    QImage* Surface = GetWindowSurface(G.Glass());
+    ASSERT_NE(Surface, nullptr);
+    for (const QPoint P : {QPoint(0, 30), QPoint(1, 30), QPoint(59, 10), QPoint(30, 59), QPoint(30, 30), QPoint(33, 30)})
+        EXPECT_EQ(Surface->pixel(P) & 0xFFFFFF, 0xFF0000u) << P.x() << "," << P.y();
+    EXPECT_EQ(Surface->pixel(2, 2) & 0xFFFFFF, Qrgb(TestColor(0, 13, 23))) << "inside the border: picture";
+}
+
+TEST(PixMainMagGlass, EngineRefusesArgumentsItCannotHonour) {
+    TGlassFixture G;
+    TBitmapHandleRecord& Page = *G.Image().Bitmap();
+    const TRect Dst(0, 0, 100, 80);
+    struct TCase {
+        const char* Name;
+        int32_t Width, Height, Zoom;
+    };
+    const TCase Cases[] = {{"no width", 0, 60, 400}, {"huge", 100000, 60, 400}, {"negative height", 60, -5, 400},
+                           {"zoom 0", 60, 60, 0}};
+    for (const auto& C : Cases) {
+        MAGGLASSOPTIONS O;
+        O.nWidth = C.Width;
+        O.nHeight = C.Height;
+        O.nZoom = C.Zoom;
+        EXPECT_EQ(Pix_StartMagGlass(G.Image().Handle(), &Page, &Dst, &O, nullptr, nullptr), -13) << C.Name;
+        EXPECT_FALSE(Pix_WindowHasMagGlass(G.Image().Handle())) << C.Name;
+    }
+    EXPECT_EQ(Pix_MagGlassMouseMove(G.Image().Handle(), TPoint{1, 1}), -13) << "no glass";
+}

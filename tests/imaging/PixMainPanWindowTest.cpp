@@ -163,3 +163,15 @@ TEST(PixMainPanWindow, GeometryAndOptions) {
     T.Image().SetPanWinWidth(170);
     EXPECT_EQ(T.Image().PanWinWidth(), 170);
 }
+
+TEST(PixMainPanWindow, EngineRefusesSizesItCannotHonour) {
+    TPanFixture T;
+    for (const auto& [W, H] : {std::pair{0, 150}, std::pair{150, -1}, std::pair{100000, 150}}) {
+        EXPECT_EQ(Pix_CreatePanWindow(T.Image().Handle(), T.Image().Bitmap(), 1, 0, 0, W, H, "Pix_PANWINDOW_32", 0, 0,
+                                      -1, nullptr, nullptr),
+                  -13)
+            << W << " x " << H;
+    }
+    EXPECT_EQ(Pix_UpdatePanWindow(T.Image().Handle(), T.Image().Bitmap(), 0, 0, "", nullptr), -13)
+        << "not a pan window";
+}

@@ -1,8 +1,15 @@
-// Painting shared by the viewing aids (magnifying glass, pan window).
+// What the viewing aids (magnifying glass, pan window) share: their windows and their painting.
 #pragma once
 
 #include "platform/pix/PixBitmap.h"
-#include "platform/win/WinTypes.h"
+#include "platform/win/Window.h"
+
+#include <functional>
+
+// Creates a window whose messages go to Proc, with the window's handle, from the first one on;
+// Created hears the handle before that first message.
+HWND PixCreateAidWindow(TCreateWindowParams Params, void (*Proc)(HWND Wnd, TMessage& Message),
+                        const std::function<void(HWND Wnd)>& Created);
 
 // The paint-flag bits the aids take: those of the display mode (dither, scale to grey, favour
 // black, palettes, resampling, bicubic).

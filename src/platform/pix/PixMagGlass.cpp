@@ -165,15 +165,13 @@ int32_t Pix_StartMagGlass(HWND Wnd, const TBitmapHandleRecord* Bitmap, const TRe
     P.Height = Options->nHeight;
     P.Parent = Wnd;
     GlassImpl::TGlass* Raw = G.get();
-    auto Made = std::make_shared<HWND>(0);
-    P.HandleCreated = [Raw, Made](HWND Window) { *Made = Raw->Window = Window; };
-    P.WndProc = [Made](TMessage& M) { GlassImpl::GlassProc(*Made, M); };
     GlassImpl::Glasses()[Wnd] = std::move(G);
-    if (!CreateWindowEx(P)) {
+    const HWND Made = PixCreateAidWindow(P, GlassImpl::GlassProc, [Raw](HWND Window) { Raw->Window = Window; });
+    if (!Made) {
         GlassImpl::Glasses().erase(Wnd);
         return PIX_ERROR_INV_PARAMETER;
     }
-    if (Options->bEllipse) SetWindowRgn(*Made, CreateEllipticRgn(0, 0, Options->nWidth + 1, Options->nHeight + 1), 0);
+    if (Options->bEllipse) SetWindowRgn(Made, CreateEllipticRgn(0, 0, Options->nWidth + 1, Options->nHeight + 1), 0);
     return PIX_SUCCESS;
 }
 

@@ -190,18 +190,16 @@ int32_t Pix_CreatePanWindow(HWND Owner, const TBitmapHandleRecord* Bitmap, uint3
     C.Width = At.Width();
     C.Height = At.Height();
     C.Parent = Owner;
-    PanImpl::TPan* Raw = P.get();
-    auto Made = std::make_shared<HWND>(0);
-    C.HandleCreated = [Raw, Made](HWND Window) {
-        *Made = Raw->Window = Window;
-        PanImpl::Pans()[Window] = std::unique_ptr<PanImpl::TPan>(Raw);
-    };
-    C.WndProc = [Made](TMessage& M) { PanImpl::PanProc(*Made, M); };
-    P.release();
-    const HWND Window = CreateWindowEx(C);
+    // The registry owns the state from the window's first message on.
+    PanImpl::TPan* Raw = P.release();
+    bool Registered = false;
+    const HWND Window = PixCreateAidWindow(C, PanImpl::PanProc, [Raw, &Registered](HWND Made) {
+        Raw->Window = Made;
+        PanImpl::Pans()[Made] = std::unique_ptr<PanImpl::TPan>(Raw);
+        Registered = true;
+    });
     if (!Window) {
-        if (*Made) PanImpl::Pans().erase(*Made);
-        else delete Raw;
+        if (!Registered) delete Raw;
         return PIX_ERROR_INV_PARAMETER;
     }
     if (Callback) Callback(Window, PANWIN_CREATED, nullptr, UserData);
