@@ -451,42 +451,44 @@ public:
 
     // ---- Published: magnifier ----
     TPaletteType MagGlassPaintPalette() const { return FMagGlassPaintPalette; }
-    void SetMagGlassPaintPalette(TPaletteType V) { FMagGlassPaintPalette = V; }
+    void SetMagGlassPaintPalette(TPaletteType Value);
     TBitonalScaling MagGlassBitonalScaling() const { return FMagGlassBitonalScaling; }
-    void SetMagGlassBitonalScaling(TBitonalScaling V) { FMagGlassBitonalScaling = V; }
+    void SetMagGlassBitonalScaling(TBitonalScaling Value);
     TPaintDither MagGlassPaintDither() const { return FMagGlassPaintDither; }
-    void SetMagGlassPaintDither(TPaintDither V) { FMagGlassPaintDither = V; }
+    void SetMagGlassPaintDither(TPaintDither Value);
     TPaintScaling MagGlassPaintScaling() const { return FMagGlassPaintScaling; }
-    void SetMagGlassPaintScaling(TPaintScaling V) { FMagGlassPaintScaling = V; }
+    void SetMagGlassPaintScaling(TPaintScaling Value);
     TCursor MagGlassPointer() const { return FMagGlassPointer; }
-    void SetMagGlassPointer(TCursor V) { FMagGlassPointer = V; }
+    void SetMagGlassPointer(TCursor Value);
 
     // ---- Published: pan window ----
-    int32_t PanWinX() const { return FPanWinX; }
-    void SetPanWinX(int32_t V) { FPanWinX = V; }
-    int32_t PanWinY() const { return FPanWinY; }
-    void SetPanWinY(int32_t V) { FPanWinY = V; }
-    int32_t PanWinWidth() const { return FPanWinWidth; }
-    void SetPanWinWidth(int32_t V) { FPanWinWidth = V; }
-    int32_t PanWinHeight() const { return FPanWinHeight; }
-    void SetPanWinHeight(int32_t V) { FPanWinHeight = V; }
+    // The geometry reads refresh from the pan window while it is shown.
+    int32_t PanWinX();
+    void SetPanWinX(int32_t Value);
+    int32_t PanWinY();
+    void SetPanWinY(int32_t Value);
+    int32_t PanWinWidth();
+    void SetPanWinWidth(int32_t Value);
+    int32_t PanWinHeight();
+    void SetPanWinHeight(int32_t Value);
     const std::string& PanWinTitle() const { return FPanWinTitle; }
-    void SetPanWinTitle(const std::string& V) { FPanWinTitle = V; }
+    void SetPanWinTitle(const std::string& Value);
     TColor PanWinRectColor() const { return FPanWinRectColor; }
-    void SetPanWinRectColor(TColor V) { FPanWinRectColor = V; }
+    void SetPanWinRectColor(TColor Value);
     bool PanWinSysMenu() const { return FPanWinSysMenu; }
     void SetPanWinSysMenu(bool V) { FPanWinSysMenu = V; }
     TIcon* PanWinIcon() const { return FPanWinIcon; }
+    void SetPanWinIcon(TIcon* Value);
     TCursor PanWinPointer() const { return FPanWinPointer; }
-    void SetPanWinPointer(TCursor V) { FPanWinPointer = V; }
+    void SetPanWinPointer(TCursor Value);
     TPaletteType PanWinPaintPalette() const { return FPanWinPaintPalette; }
-    void SetPanWinPaintPalette(TPaletteType V) { FPanWinPaintPalette = V; }
+    void SetPanWinPaintPalette(TPaletteType Value);
     TBitonalScaling PanWinBitonalScaling() const { return FPanWinBitonalScaling; }
-    void SetPanWinBitonalScaling(TBitonalScaling V) { FPanWinBitonalScaling = V; }
+    void SetPanWinBitonalScaling(TBitonalScaling Value);
     TPaintDither PanWinPaintDither() const { return FPanWinPaintDither; }
-    void SetPanWinPaintDither(TPaintDither V) { FPanWinPaintDither = V; }
+    void SetPanWinPaintDither(TPaintDither Value);
     TPaintScaling PanWinPaintScaling() const { return FPanWinPaintScaling; }
-    void SetPanWinPaintScaling(TPaintScaling V) { FPanWinPaintScaling = V; }
+    void SetPanWinPaintScaling(TPaintScaling Value);
 
     // ---- Published: drawing ----
     TPenMode DrawMode() const { return FDrawMode; }
@@ -650,10 +652,10 @@ protected:
 
     // ---- Hooks of the features built on this core ----
     // Pan window and magnifying glass: closing and refreshing them after a change.
-    virtual void ClosePanWindow() {}
-    virtual void UpdatePanWindow() {}
-    virtual void UpdateMagGlass() {}
-    virtual void RestartMagGlass() {}
+    virtual void ClosePanWindow();
+    virtual int32_t UpdatePanWindow();
+    virtual void UpdateMagGlass();
+    virtual void RestartMagGlass();
     // Floater: freeing its working bitmaps, rebuilding its screen objects, drawing it.
     virtual void FreeFloaterBitmaps() {}
     virtual void BuildFloaterObjects() {}
@@ -670,9 +672,13 @@ protected:
     // Frame band around the display area (drawn when FrameWidth > 0).
     virtual int32_t DrawFrame(HDC DC, const TRect& Rect) { (void)DC; (void)Rect; return PIX_SUCCESS; }
     // Repair of the windows overlapping a transparent control.
-    virtual int32_t RedrawOverlapping(int Flags, const TRect* Rect, HDC DC) { (void)Flags; (void)Rect; (void)DC; return PIX_SUCCESS; }
-    virtual bool OverlapsTransparentAbove(const TRect& Rect) { (void)Rect; return false; }
-    virtual bool OverlapsTransparentChild(const TRect& Rect) { (void)Rect; return false; }
+    // Flags: 8 the parent, 2 the siblings below, 4 the own children, 1 the siblings above; Rect
+    // in client coordinates (none: the whole client area).
+    virtual int32_t RedrawOverlapping(int Flags, const TRect* Rect, HDC DC);
+    // A transparent window at or above this control (or a transparent image control among its
+    // children) meets Rect (client coordinates).
+    virtual bool OverlapsTransparentAbove(const TRect& Rect);
+    virtual bool OverlapsTransparentChild(const TRect& Rect);
     // Database link: the linked field's record was modified by a change of the picture.
     virtual void MarkFieldModified() {}
     // Animation (PixMainAnimate.cpp): the playback that loading hands to the player. While it
@@ -948,4 +954,58 @@ protected:
     TCanvas* FSecondCanvas = nullptr;
     TPixScrollInfo* FHScrollInfo = nullptr;
     TPixScrollInfo* FVScrollInfo = nullptr;
+
+    // ---- Scrolling, magnifying glass and pan window (PixMainScroll.cpp, PixMagGlass.cpp,
+    // PixPanWindow.cpp) ----
+public:
+    // WM_HSCROLL / WM_VSCROLL: Bar SB_HORZ or SB_VERT, Code the SB_ request, ThumbPos the
+    // thumb's position on the bar (scaled down by the bar's shift for large pictures).
+    void ScrollMessage(int Bar, int Code, int32_t ThumbPos);
+    int32_t HScrollShift() const { return FHScrollShift; }
+    int32_t VScrollShift() const { return FVScrollShift; }
+    bool FitsHorizontally() const;
+    bool FitsVertically() const;
+    static bool ClientToScreenRect(HWND Wnd, TRect& Rect);
+    static bool ScreenToClientRect(HWND Wnd, TRect& Rect);
+    static bool IsWindowTransparent(HWND Wnd);
+    virtual int32_t StartMagGlass(int32_t Width, int32_t Height, int32_t Zoom, TColor PenColor, TColor BackColor,
+                                  bool Ellipse, int32_t BorderSize, bool Border3D, int32_t Crosshair, bool IgnoreRgn,
+                                  bool Center);
+    virtual int32_t StopMagGlass();
+    bool MagGlassRunning() const { return FMagGlassRunning; }
+    // The mouse code reports the pointer at client point (X, Y), or leaving the control; a
+    // running glass follows it.
+    void MagGlassMouseMove(int32_t X, int32_t Y);
+    void MagGlassMouseLeave();
+    bool PanWinEnable() const { return FPanWinShown; }
+    int32_t SetPanWinEnable(bool Value);
+    HWND PanWindow() const { return FPanWindow; }
+
+protected:
+    struct TMagGlassArgs {
+        int32_t Width = 0, Height = 0, Zoom = 0;
+        TColor PenColor = 0, BackColor = 0;
+        bool Ellipse = false;
+        int32_t BorderSize = 0;
+        bool Border3D = false;
+        int32_t Crosshair = 0;
+        bool IgnoreRgn = false, Center = false;
+    };
+    // Steps 4 to 6 of a start: the stored arguments and the current options go to the engine.
+    int32_t LaunchMagGlass();
+    // Stops the glass and destroys the pan window without a word (the control goes away).
+    void FreeViewingAids();
+    // The pan flags' bits of the four paint options (0x10000000 and the rest stay).
+    static constexpr uint32_t PanOptionBits = 0x7D1;
+    void SetPanOption(const char* Property);
+    void ReportPanUpdate(const char* Property);
+    int32_t PanWinGeometry(int32_t& Stored, int Part);
+    void SetPanWinGeometry(const char* Property, int32_t& Stored, int32_t Value);
+    static int32_t PanWinNotify(HWND PanWin, int32_t Kind, const TRect* Rect, void* UserData);
+    bool FMagGlassRunning = false;
+    TMagGlassArgs FMagGlassArgs;
+    HWND FPanWindow = 0;
+    bool FPanWinShown = false;
+    uint32_t FPanFlags = 1;
+    HCURSOR FPanCursor = 0;
 };

@@ -8,6 +8,7 @@
 #include "platform/pix/PixTransitionFill.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/Window.h"
+#include "platform/win/WindowScrollBars.h"
 #include "ui/Clipbrd.h"
 #include "ui/GraphicsCanvas.h"
 #include "ui/GraphicsIcon.h"
@@ -53,6 +54,7 @@ TPixImage::TPixImage(TComponent* AOwner) : TCustomControl(AOwner) {
 TPixImage::~TPixImage() {
     FDestroying = true;
     StopEffect();
+    FreeViewingAids();
     delete FEffectTimer;
     if (FFeedLoadHandle) {
         Pix_StopFeedLoad(FFeedLoadHandle);
@@ -164,6 +166,11 @@ void TPixImage::Dispatch(TMessage& Message) {
             // The client area also changes when the scroll bars come and go.
             TCustomControl::Dispatch(Message);
             RecalcLayout();
+            return;
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+            ScrollMessage(Message.Msg == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(Message.WParam),
+                          HIWORD(Message.WParam));
             return;
         case WM_ERASEBKGND:
             // The paint routine fills what the picture leaves uncovered.

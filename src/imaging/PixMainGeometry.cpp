@@ -69,8 +69,8 @@ void TPixImage::ScrollBy(int32_t DX, int32_t DY) {
     if (HandleAllocated()) {
         const TRect R = PixIntersectRect(PixOffsetRect(FDst.ToRect(), FFrameWidth, FFrameWidth), DisplayClientRect());
         ScrollWindowEx(Handle(), -DX, -DY, &R, &R, 0, nullptr, SW_INVALIDATE);
-        SetScrollPos(Handle(), SB_HORZ, FHScrollPos, true);
-        SetScrollPos(Handle(), SB_VERT, FVScrollPos, true);
+        SetScrollPos(Handle(), SB_HORZ, FHScrollPos >> FHScrollShift, true);
+        SetScrollPos(Handle(), SB_VERT, FVScrollPos >> FVScrollShift, true);
     }
     ScrollChildren(DX, DY);
     if (HandleAllocated()) UpdateWindow(Handle());
@@ -88,9 +88,9 @@ void TPixImage::SetAutoScroll(bool Value) {
         FDst.Left = -FHScrollPos;
         FDstClip = FDst;
         SetScrollBarRange(SB_HORZ, true, FHScrollMax, 0);
-        if (HandleAllocated()) SetScrollPos(Handle(), SB_HORZ, FHScrollPos, true);
+        if (HandleAllocated()) SetScrollPos(Handle(), SB_HORZ, FHScrollPos >> FHScrollShift, true);
         SetScrollBarRange(SB_VERT, true, FVScrollMax, 0);
-        if (HandleAllocated()) SetScrollPos(Handle(), SB_VERT, FVScrollPos, true);
+        if (HandleAllocated()) SetScrollPos(Handle(), SB_VERT, FVScrollPos >> FVScrollShift, true);
     } else {
         SetScrollBarRange(SB_HORZ, true, 0, 0);
         SetScrollBarRange(SB_VERT, true, 0, 0);

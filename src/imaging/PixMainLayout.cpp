@@ -152,10 +152,9 @@ void TPixImage::RecalcLayout() {
     }
     if (!FScrolling) {
         if (FAutoSetRects) ComputeDisplaySize();
-        FVScrollMax = std::max(0, static_cast<int32_t>(static_cast<uint32_t>(FDst.Height - FViewHeight) >> FVScrollShift));
-        if (FDst.Height - FViewHeight <= 0) FVScrollMax = 0;
-        FHScrollMax = std::max(0, static_cast<int32_t>(static_cast<uint32_t>(FDst.Width - FViewWidth) >> FHScrollShift));
-        if (FDst.Width - FViewWidth <= 0) FHScrollMax = 0;
+        // In pixels: only the scroll bars count in halved units for very large pictures.
+        FVScrollMax = std::max(0, FDst.Height - FViewHeight);
+        FHScrollMax = std::max(0, FDst.Width - FViewWidth);
         const int32_t OldH = FHScrollPos, OldV = FVScrollPos;
         FVScrollPos = std::clamp(FVScrollPos, 0, FVScrollMax);
         FHScrollPos = std::clamp(FHScrollPos, 0, FHScrollMax);

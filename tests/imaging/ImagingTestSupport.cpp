@@ -75,6 +75,13 @@ TTempFolder::~TTempFolder() {
     std::filesystem::remove_all(FDir, E);
 }
 
+QRgb Qrgb(uint32_t ColorRef) { return ((ColorRef & 0xFF) << 16) | (ColorRef & 0xFF00) | ((ColorRef >> 16) & 0xFF); }
+
+void Assign(TPixImage& Image, TBitmapHandleRecord B) {
+    ASSERT_EQ(Image.SetBitmap(&B), PIX_SUCCESS);
+    Pix_FreeBitmap(&B);
+}
+
 TImageOnForm::TImageOnForm(int32_t Width, int32_t Height) : Form(new TForm(nullptr)) {
     Form->SetBounds(0, 0, 400, 300);
     Image = new TPixImage(Form.get());

@@ -17,6 +17,10 @@
 uint32_t TestColor(int32_t Page, int32_t X, int32_t Y);
 // A 24-bit picture whose stored pixel (X, Y) has TestColor(Page, X, Y).
 TBitmapHandleRecord TestPage(int32_t Width, int32_t Height, int32_t Page = 0);
+// A 0x00BBGGRR colour as a surface pixel (0x00RRGGBB).
+QRgb Qrgb(uint32_t ColorRef);
+// Gives the control B (a copy) and frees B.
+void Assign(TPixImage& Image, TBitmapHandleRecord B);
 // The colour of stored pixel (X, Y).
 uint32_t PixelOf(const TBitmapHandleRecord& Bitmap, int32_t X, int32_t Y);
 // Writes a TIFF file with Pages pages of Width x Height (page I filled with TestColor(I, ...)).

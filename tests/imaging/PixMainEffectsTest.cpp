@@ -9,8 +9,6 @@
 
 namespace {
 
-QRgb EffectQrgb(uint32_t ColorRef) { return ((ColorRef & 0xFF) << 16) | (ColorRef & 0xFF00) | ((ColorRef >> 16) & 0xFF); }
-
 // The control with its effect steps driven by the test, and its notifications logged.
 class TEffectImage : public TPixImage {
 public:
@@ -79,11 +77,11 @@ TEST_F(TEffectFixture, PictureEffectUnfoldsStepByStep) {
     EXPECT_EQ(At(12, 5), 0u);
     Image->EffectTimerStep();
     Image->EffectTimerStep();
-    EXPECT_EQ(At(3, 5), EffectQrgb(TestColor(0, 3, 5)));  // the middle: the left half
+    EXPECT_EQ(At(3, 5), Qrgb(TestColor(0, 3, 5)));  // the middle: the left half
     EXPECT_EQ(At(12, 5), 0u);
     EXPECT_EQ(RunToEnd(), 2);
     for (int Y = 0; Y < 16; ++Y)
-        for (int X = 0; X < 16; ++X) ASSERT_EQ(At(X, Y), EffectQrgb(TestColor(0, X, Y))) << X << "," << Y;
+        for (int X = 0; X < 16; ++X) ASSERT_EQ(At(X, Y), Qrgb(TestColor(0, X, Y))) << X << "," << Y;
     EXPECT_EQ(At(20, 5), 0u);
     EXPECT_EQ(Image->Log, (std::vector<std::string>{"notify 0,1", "paint", "change 6", "notify 1,1"}));
 }
@@ -111,8 +109,8 @@ TEST_F(TEffectFixture, TransitionThenPictureInPassOrder) {
     EXPECT_EQ(At(8, 8), 0xFF0000u);
     EXPECT_EQ(At(0, 0), 0u);
     RunToEnd();
-    EXPECT_EQ(At(0, 0), EffectQrgb(TestColor(0, 0, 0)));
-    EXPECT_EQ(At(8, 8), EffectQrgb(TestColor(0, 8, 8)));
+    EXPECT_EQ(At(0, 0), Qrgb(TestColor(0, 0, 0)));
+    EXPECT_EQ(At(8, 8), Qrgb(TestColor(0, 8, 8)));
     EXPECT_EQ(Image->Log, (std::vector<std::string>{"notify 0,0", "paint", "change 6", "notify 1,0", "notify 2,0",
                                                     "notify 0,1", "notify 1,1", "notify 2,1"}));
 }
@@ -123,7 +121,7 @@ TEST_F(TEffectFixture, WithoutEffectsEverythingHappensInThePaint) {
     Image->Log.clear();
     PaintNow();
     EXPECT_FALSE(Image->EffectRunning());
-    EXPECT_EQ(At(5, 5), EffectQrgb(TestColor(0, 5, 5)));
+    EXPECT_EQ(At(5, 5), Qrgb(TestColor(0, 5, 5)));
     EXPECT_EQ(Image->Log, (std::vector<std::string>{"notify 0,0", "notify 1,0", "notify 2,0", "notify 3,0",
                                                     "notify 0,1", "paint", "change 6"}));
 }
@@ -144,7 +142,7 @@ TEST_F(TEffectFixture, NewPaintOrPictureStopsTheEffect) {
     EXPECT_TRUE(Image->EffectRunning());
     EXPECT_EQ(Image->Log.front(), "notify 0,1");
     RunToEnd();
-    EXPECT_EQ(At(0, 0), EffectQrgb(TestColor(1, 0, 0)));
+    EXPECT_EQ(At(0, 0), Qrgb(TestColor(1, 0, 0)));
 }
 
 TEST_F(TEffectFixture, PaintOfAnotherPartLeavesThePictureWhole) {
@@ -155,8 +153,8 @@ TEST_F(TEffectFixture, PaintOfAnotherPartLeavesThePictureWhole) {
     const TRect Corner(30, 30, 40, 40);
     InvalidateRect(Image->Handle(), &Corner, 0);
     UpdateWindow(Image->Handle());
-    EXPECT_EQ(At(12, 5), EffectQrgb(TestColor(0, 12, 5)));
-    EXPECT_EQ(At(15, 15), EffectQrgb(TestColor(0, 15, 15)));
+    EXPECT_EQ(At(12, 5), Qrgb(TestColor(0, 12, 5)));
+    EXPECT_EQ(At(15, 15), Qrgb(TestColor(0, 15, 15)));
 }
 
 TEST_F(TEffectFixture, InvalidEffectNumbersAreRefused) {

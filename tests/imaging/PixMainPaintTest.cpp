@@ -7,8 +7,6 @@
 
 namespace {
 
-QRgb Qrgb(uint32_t ColorRef) { return ((ColorRef & 0xFF) << 16) | (ColorRef & 0xFF00) | ((ColorRef >> 16) & 0xFF); }
-
 // 2 x 2: red, green / blue, white.
 TBitmapHandleRecord TwoByTwo() {
     TBitmapHandleRecord B;
@@ -16,11 +14,6 @@ TBitmapHandleRecord TwoByTwo() {
     const uint8_t C[4][3] = {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}, {255, 255, 255}};
     for (int I = 0; I < 4; ++I) std::copy(C[I], C[I] + 3, PixBitmapRow(B, I / 2) + (I % 2) * 3);
     return B;
-}
-
-void Assign(TPixImage& I, TBitmapHandleRecord B) {
-    ASSERT_EQ(I.SetBitmap(&B), PIX_SUCCESS);
-    Pix_FreeBitmap(&B);
 }
 
 }  // namespace
