@@ -682,8 +682,7 @@ void TStyPageControl::InvalidateStrip() {
     // paints its own window.
     if (!HandleAllocated()) return;
     const TRect Client = ClientRect();
-    int Strip = 2;
-    for (int I = 0; I < TabCount(); ++I) Strip = std::max(Strip, TabRect(I).Bottom);
+    const int Strip = TabCount() > 0 ? TabRect(0).Bottom : 2;  // the tabs share one row
     const TRect Parts[] = {TRect(0, 0, Client.Right, Strip + 5), TRect(0, Strip, 5, Client.Bottom),
                            TRect(Client.Right - 5, Strip, Client.Right, Client.Bottom),
                            TRect(0, Client.Bottom - 5, Client.Right, Client.Bottom)};

@@ -8,11 +8,13 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace StyPages {
 
-void DrawGradient(TCanvas* Canvas, TColor Color, TColor ColorTo, bool Horizontal, const TRect& Rect, int Steps) {
+void DrawGradient(TCanvas* Canvas, TColor Color, TColor ColorTo, bool Horizontal, const TRect& Rect, int Steps,
+                  const TRect* Clip) {
     if (Steps == 0) Steps = 1;
     const COLORREF From = ColorToRGB(Color);
     const COLORREF To = ColorToRGB(ColorTo);
@@ -27,8 +29,12 @@ void DrawGradient(TCanvas* Canvas, TColor Color, TColor ColorTo, bool Horizontal
         Canvas->Pen()->SetColor(C);
         Canvas->Brush()->SetColor(C);
         const int Start = static_cast<int16_t>((Horizontal ? Rect.Left : Rect.Top) + Round(I * Size));
-        if (Horizontal) Canvas->FillRect(TRect(Start, Rect.Top, Start + StepSize + 1, Rect.Bottom));
-        else Canvas->FillRect(TRect(Rect.Left, Start, Rect.Right, Start + StepSize + 1));
+        TRect Band = Horizontal ? TRect(Start, Rect.Top, Start + StepSize + 1, Rect.Bottom)
+                                : TRect(Rect.Left, Start, Rect.Right, Start + StepSize + 1);
+        if (Clip)
+            Band = TRect(std::max(Band.Left, Clip->Left), std::max(Band.Top, Clip->Top), std::min(Band.Right, Clip->Right),
+                         std::min(Band.Bottom, Clip->Bottom));
+        if (Band.Left < Band.Right && Band.Top < Band.Bottom) Canvas->FillRect(Band);
     }
 }
 

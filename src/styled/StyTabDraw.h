@@ -12,8 +12,10 @@ namespace StyPages {
 
 // Steps bands from Color towards ColorTo (steps 0 counts as 1); each band's colour is
 // start + Round(i * (end - start) / Steps) per channel, so the last band stops one step short
-// of ColorTo. Horizontal bands run from left to right, otherwise from top to bottom.
-void DrawGradient(TCanvas* Canvas, TColor Color, TColor ColorTo, bool Horizontal, const TRect& Rect, int Steps);
+// of ColorTo. Horizontal bands run from left to right, otherwise from top to bottom. With Clip
+// only the bands' parts inside it are filled.
+void DrawGradient(TCanvas* Canvas, TColor Color, TColor ColorTo, bool Horizontal, const TRect& Rect, int Steps,
+                  const TRect* Clip = nullptr);
 
 // Copies a part of Bitmap onto DC (stretched to Width x Height for the second) so that the
 // source pixels of TransparentColor leave the destination unchanged.

@@ -17,10 +17,25 @@ namespace {
 constexpr int CloseWidth = 12;
 constexpr int CloseHeight = 11;
 
+void FillBox(TCanvas* C, TColor Color, const TRect& R);
+
+// One-pixel lines through Points, each segment without its end point (as a pen draws them),
+// the last point left out; the strip's lines are all horizontal or vertical.
 void TabLine(TCanvas* C, TColor Color, std::initializer_list<TPoint> Points) {
-    C->Pen()->SetColor(Color);
-    C->Pen()->SetStyle(psSolid);
-    C->Polyline(std::vector<TPoint>(Points));
+    const TPoint* P = Points.begin();
+    for (size_t I = 1; I < Points.size(); ++I) {
+        const TPoint A = P[I - 1], B = P[I];
+        if (A.Y == B.Y && A.X != B.X)
+            FillBox(C, Color, A.X < B.X ? TRect(A.X, A.Y, B.X, A.Y + 1) : TRect(B.X + 1, A.Y, A.X + 1, A.Y + 1));
+        else if (A.X == B.X && A.Y != B.Y)
+            FillBox(C, Color, A.Y < B.Y ? TRect(A.X, A.Y, A.X + 1, B.Y) : TRect(A.X, B.Y + 1, A.X + 1, A.Y + 1));
+    }
+}
+
+// The outline of the rectangle (Left, Top)-(Right, Bottom), right and bottom exclusive.
+void Outline(TCanvas* C, TColor Color, const TRect& R) {
+    TabLine(C, Color, {TPoint(R.Left, R.Top), TPoint(R.Right - 1, R.Top), TPoint(R.Right - 1, R.Bottom - 1),
+                       TPoint(R.Left, R.Bottom - 1), TPoint(R.Left, R.Top)});
 }
 
 void FillBox(TCanvas* C, TColor Color, const TRect& R) {
@@ -81,8 +96,9 @@ void TStyPageControl::PaintTabs(TCanvas* C) {
     // The strip's lowest and rightmost tab edges; the space around each tab in the parent's colour.
     int S = 0, E = 0;
     bool AnyTab = false;
+    std::vector<TRect> Rects(static_cast<size_t>(TabCount()));
     for (int I = 0; I < TabCount(); ++I) {
-        const TRect R = TabRect(I);
+        const TRect R = Rects[static_cast<size_t>(I)] = TabRect(I);
         S = std::max(S, R.Bottom);
         E = std::max(E, R.Right);
         FillBox(C, ParentColor, TRect(R.Left - 2, R.Top - 2, R.Right + 2, R.Bottom));
@@ -99,24 +115,13 @@ void TStyPageControl::PaintTabs(TCanvas* C) {
     const bool Coloured = Page && (Page->Color() != clNone || Page->FColorTo != clNone);
     if (Coloured) {
         const int D = FTabSheet3D ? 1 : 0;
-        const HDC DC = C->Handle();
         const TRect Band[] = {TRect(1, S + D, 4, H - 1), TRect(1, S + D, W - 1, S + 4), TRect(W - 4, S + D, W - 1, H - 1),
                               TRect(1, H - 4, W - 1, H - 1)};
-        HRGN Clip = CreateRectRgn(0, 0, 0, 0);
         for (const TRect& B : Band) {
-            HRGN Part = CreateRectRgn(B.Left, B.Top, B.Right, B.Bottom);
-            CombineRgn(Clip, Clip, Part, RGN_OR);
-            DeleteObject(Part);
+            if (Page->FColorTo == clNone) FillBox(C, Page->Color(), B);
+            else DrawGradient(C, Page->Color(), Page->FColorTo, false, ClientRect(), 16, &B);
         }
-        SelectClipRgn(DC, Clip);
-        if (Page->FColorTo == clNone) {
-            FillBox(C, Page->Color(), ClientRect());
-        } else {
-            DrawGradient(C, Page->Color(), Page->FColorTo, false, ClientRect(), 16);
-            FillBox(C, Page->Color(), TRect(1, S + 1, W - 1, S + 4));
-        }
-        SelectClipRgn(DC, 0);
-        DeleteObject(Clip);
+        if (Page->FColorTo != clNone) FillBox(C, Page->Color(), TRect(1, S + 1, W - 1, S + 4));
     }
 
     if (!FTabSheet3D) {
@@ -146,7 +151,7 @@ void TStyPageControl::PaintTabs(TCanvas* C) {
     for (int P = PageCount() - 1; P >= 0; --P) {
         TStyTabSheet* Sheet = FPages[static_cast<size_t>(P)];
         if (!Sheet->FTabShowing) continue;
-        const TRect Original = TabRect(Sheet->TabIndex());
+        const TRect Original = Rects[static_cast<size_t>(Sheet->TabIndex())];
         TRect R = Original;
         const bool A = Sheet == FActivePage;
         if (CustomDraw) OnDrawTab(this, P, R, A);
@@ -175,8 +180,8 @@ void TStyPageControl::PaintTabs(TCanvas* C) {
                                                   TPoint(R.Right, R.Bottom)});
                     } else {
                         if (R.Bottom < S) SplitFlag = false;
-                        C->Pen()->SetColor(FTabBorderColor);
-                        C->Rectangle(R.Left, R.Top, R.Right > W - 5 ? R.Right : R.Right + 1, R.Bottom + (SplitFlag ? 1 : 0));
+                        Outline(C, FTabBorderColor,
+                                TRect(R.Left, R.Top, R.Right > W - 5 ? R.Right : R.Right + 1, R.Bottom + (SplitFlag ? 1 : 0)));
                         if (!FTabSheet3D && !FTabSplitLine) SplitFlag = true;
                     }
                     break;
@@ -240,7 +245,7 @@ void TStyPageControl::PaintTabs(TCanvas* C) {
     if (FHoverTab >= 0 && FHoverTab < PageCount() && FTabHoverBorder != clNone) {
         const TStyTabSheet* Hovered = FPages[static_cast<size_t>(FHoverTab)];
         if (Hovered != FActivePage && Hovered->FTabShowing) {
-            TRect R = TabRect(Hovered->TabIndex());
+            TRect R = Rects[static_cast<size_t>(Hovered->TabIndex())];
             R.Top -= 1;
             if (R.Right > W - 5) R.Right -= 1;
             TabLine(C, FTabHoverBorder, {TPoint(R.Left, R.Bottom - 2), TPoint(R.Left, R.Top), TPoint(R.Right, R.Top),
