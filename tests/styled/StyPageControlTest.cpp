@@ -68,6 +68,16 @@ TEST(StyPageControl, PagesGetTabsTextsAndTheDefaultsStillUnset) {
     F.Sheets[1]->SetCaption("Ünïcödé");
     EXPECT_EQ(F.Pages->Tab(1), "Ünïcö");
 
+    // A bold active font widens the active tab with blanks; they move with the active page.
+    F.Sheets[1]->SetCaption("Thumbnails");
+    F.Pages->ActiveFont()->SetStyle({fsBold});
+    F.Pages->SetActivePage(F.Sheets[1]);
+    EXPECT_GT(F.Pages->Tab(1).size(), std::string("Thumbnai").size());
+    EXPECT_EQ(F.Pages->Tab(1).substr(0, 9), "Thumbnai ");
+    F.Pages->SetActivePage(F.Sheets[0]);
+    EXPECT_EQ(F.Pages->Tab(1), "Thumbnai");
+    EXPECT_GT(F.Pages->Tab(0).size(), std::string("Pictures ").size());
+
     // Hidden tabs leave the tab index space.
     F.Sheets[0]->SetTabVisible(false);
     EXPECT_EQ(F.Pages->TabCount(), 1);
