@@ -25,8 +25,7 @@ void StretchTransparentBitmap(HDC DC, TBitmap* Bitmap, int X, int Y, int Width, 
                               int SrcX, int SrcY, int SrcWidth, int SrcHeight);
 
 // Draws Bitmap Width pixels wide: its left half, its two middle columns stretched, its right
-// half; the bottom-left pixel's colour is transparent. The Vert form does the same with rows.
+// half; the bottom-left pixel's colour is transparent.
 void DrawBitmapThreeSliceHorz(TBitmap* Bitmap, TCanvas* Canvas, int X, int Width, int Y);
-void DrawBitmapThreeSliceVert(TBitmap* Bitmap, TCanvas* Canvas, int X, int Height, int Y);
 
 }  // namespace StyPages
