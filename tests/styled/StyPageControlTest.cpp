@@ -187,6 +187,22 @@ TEST(StyPageControl, CtrlTabWrapsFromTheLastPageToTheFirst) {
     SetKeyDown(VK_CONTROL, false);
     EXPECT_EQ(F.Pages->ActivePage(), F.Sheets[0]);
     EXPECT_EQ(Changes, 1);
+
+    // An accelerator selects its page through the veto and OnChange.
+    F.Sheets[1]->SetCaption("&Bbb");
+    EXPECT_EQ(F.Pages->Perform(CM_DIALOGCHAR, 'B', 0), 1);
+    EXPECT_EQ(F.Pages->ActivePage(), F.Sheets[1]);
+    EXPECT_EQ(Changes, 2);
+}
+
+TEST(StyPageControl, TabBorder3DGivesThePlatformsOwnTabs) {
+    TPagesFixture F({"Pictures", "Text"});
+    F.Pages->SetTabBorder3D(true);
+    EXPECT_FALSE(F.Pages->OwnerDraw());
+    EXPECT_EQ(F.Pages->Tab(0), "Pictures");
+    F.Pages->SetTabBorder3D(false);
+    EXPECT_TRUE(F.Pages->OwnerDraw());
+    EXPECT_EQ(F.Pages->Tab(0), "Pictur");
 }
 
 TEST(StyPageControl, PageIndexMovesThePageAndItsTabAndChecksBothBounds) {
