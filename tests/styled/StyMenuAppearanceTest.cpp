@@ -2,6 +2,7 @@
 
 #include "rtl/Exceptions.h"
 #include "ui/GraphicsCanvas.h"
+#include "ui/Forms.h"
 #include "ui/Menus.h"
 #include "ui/Screen.h"
 
@@ -171,6 +172,16 @@ TEST(StyMenuAppearance, WritesRefreshOrRebuildTheirMenu) {
     }
     EXPECT_EQ(IconBar.Size(), 16);
     EXPECT_TRUE(Glyphs.Check()->Transparent());
+
+    // The side bar's visibility rebuilds a menu bar whose window exists.
+    std::unique_ptr<TForm> Form(new TForm(nullptr));
+    auto* Bar = new TMainMenu(Form.get());
+    SideBar.SetMenu(Bar);
+    SideBar.SetVisible(false);
+    Form->Show();
+    Spy.Rebuilds.clear();
+    SideBar.SetVisible(true);
+    EXPECT_EQ(Spy.Rebuilds, std::vector<bool>{true});
 }
 
 TEST(StyMenuAppearance, AssignCopiesEachClassesOwnSubset) {
