@@ -3,6 +3,7 @@
 // 1600 x 1000 client area at 100 %. Goal: a step costs at most a fifth of a repaint.
 // The two are timed in turns, after a warm-up, over 15 rounds; min, median and max of each and
 // the ratio of the medians are printed.
+#include "BenchSupport.h"
 #include "platform/pix/PixPaint.h"
 #include "platform/pix/PixRegion.h"
 #include "platform/win/Gdi.h"
@@ -12,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -45,20 +45,6 @@ std::vector<TPoint> Polygon() {
     return Points;
 }
 
-double Ms(std::chrono::steady_clock::duration D) { return std::chrono::duration<double, std::milli>(D).count(); }
-
-template <typename TWork>
-double Time(TWork Work) {
-    const auto Start = std::chrono::steady_clock::now();
-    Work();
-    return Ms(std::chrono::steady_clock::now() - Start);
-}
-
-void Print(const char* Name, std::vector<double> T) {
-    std::sort(T.begin(), T.end());
-    std::printf("%-14s min %8.3f ms  median %8.3f ms  max %8.3f ms\n", Name, T.front(), T[T.size() / 2], T.back());
-}
-
 void BM_MarchingFrameAgainstRepaint(benchmark::State& State) {
     TBitmapHandleRecord B;
     Pix_InitBitmap(&B, PIX_BITMAP_RECORD_SIZE, Width, Height, 24);
@@ -77,21 +63,17 @@ void BM_MarchingFrameAgainstRepaint(benchmark::State& State) {
         Pix_FrameBitmapRgn(DC, &B, &XForm, Phase);
     };
     for (auto _ : State) {
-        const double First = Time(Step);  // builds the outline the later steps reuse
+        const double First = BenchSupport::TimeMs(Step);  // builds the outline the later steps reuse
         for (int I = 0; I < 8; ++I) {     // warm-up: every phase once
             Repaint();
             Step();
         }
         std::vector<double> Repaints, Steps;
         for (int I = 0; I < Rounds; ++I) {
-            Repaints.push_back(Time(Repaint));
-            Steps.push_back(Time(Step));
+            Repaints.push_back(BenchSupport::TimeMs(Repaint));
+            Steps.push_back(BenchSupport::TimeMs(Step));
         }
-        Print("repaint", Repaints);
-        Print("frame step", Steps);
-        std::sort(Repaints.begin(), Repaints.end());
-        std::sort(Steps.begin(), Steps.end());
-        const double Ratio = Steps[Rounds / 2] / Repaints[Rounds / 2];
+        const double Ratio = BenchSupport::PrintTimes("frame step", Steps) / BenchSupport::PrintTimes("repaint", Repaints);
         std::printf("first step (outline built) %.3f ms; step / repaint (medians) %.3f, goal at most 0.2: %s\n", First,
                     Ratio, Ratio <= 0.2 ? "met" : "NOT met");
         State.counters["StepPerRepaint"] = Ratio;

@@ -6,6 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -24,6 +27,19 @@ bool Quick() {
 }
 
 int Size(int Full, int Small) { return Quick() ? Small : Full; }
+
+double TimeMs(const std::function<void()>& Work) {
+    const auto Start = std::chrono::steady_clock::now();
+    Work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
+}
+
+double PrintTimes(const char* Name, std::vector<double> Times) {
+    std::sort(Times.begin(), Times.end());
+    const double Median = Times[Times.size() / 2];
+    std::printf("%-18s min %8.3f ms  median %8.3f ms  max %8.3f ms\n", Name, Times.front(), Median, Times.back());
+    return Median;
+}
 
 void EnsureQtApplication() {
     if (App) return;

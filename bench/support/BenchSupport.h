@@ -3,6 +3,9 @@
 // destroyed before the process exits.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 namespace BenchSupport {
 
 // True when LUMIVEX_BENCH_QUICK is set to anything but "" or "0". Read before main, so that
@@ -16,5 +19,10 @@ void EnsureQtApplication();
 // Runs the registered benchmarks (with the quick mode's short run when it is on), then destroys
 // the Qt application. A benchmark with a main of its own ends it with this.
 int RunBenchmarks(int argc, char** argv);
+
+// The time Work takes, in milliseconds.
+double TimeMs(const std::function<void()>& Work);
+// Prints "Name min .. median .. max .." of the times (ms); returns the median.
+double PrintTimes(const char* Name, std::vector<double> Times);
 
 }  // namespace BenchSupport

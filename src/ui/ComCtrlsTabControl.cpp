@@ -1,6 +1,7 @@
 #include "ui/ComCtrlsTabControl.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/WindowSurface.h"
 #include "rtl/Lists.h"
 #include "ui/GraphicsCanvas.h"
 #include "ui/ImgList.h"
@@ -66,7 +67,10 @@ void TCustomTabControl::SetTabIndex(int Value) {
     if (Value < -1 || Value >= TabCount()) Value = -1;
     if (FTabIndex == Value) return;
     FTabIndex = Value;
-    Invalidate();
+    // Only the tab row shows the selection.
+    if (!HandleAllocated()) return;
+    const TRect Row(0, 0, Width(), DisplayRect().Top);
+    InvalidateRect(Handle(), &Row, 1);
 }
 
 void TCustomTabControl::SetImages(TCustomImageList* Value) {

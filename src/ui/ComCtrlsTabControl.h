@@ -32,7 +32,7 @@ public:
     void DeleteTab(int Index);
     void SetTab(int Index, const std::string& Text);
     void MoveTab(int CurIndex, int NewIndex);
-    // The selected tab (-1: none); setting it fires no events.
+    // The selected tab (-1: none); setting it fires no events and repaints the tab row.
     int TabIndex() const { return FTabIndex; }
     void SetTabIndex(int Value);
 
