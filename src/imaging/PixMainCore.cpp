@@ -9,6 +9,7 @@
 #include "platform/win/Gdi.h"
 #include "platform/win/Window.h"
 #include "ui/Clipbrd.h"
+#include "ui/DragDrop.h"
 #include "ui/GraphicsCanvas.h"
 #include "ui/GraphicsIcon.h"
 #include "ui/Timer.h"
@@ -44,7 +45,8 @@ TPixImage::TPixImage(TComponent* AOwner) : TCustomControl(AOwner) {
     FVScrollBarSize = GetSystemMetrics(SM_CXVSCROLL);
     FHScrollBarSize = GetSystemMetrics(SM_CYHSCROLL);
 
-    for (TBitmapHandleRecord* R : {&FBitmap, &FBackupBitmap, &FFloaterBackground}) ResetRecord(*R);
+    for (TBitmapHandleRecord* R : {&FBitmap, &FBackupBitmap, &FFloaterBackground, &FFloaterPixels, &FFloaterBitmap, &FAutoFloaterCopy})
+        ResetRecord(*R);
     UpdateFrameWidth();
     SetBounds(FLeft, FTop, 150, 150);
     FConstructing = false;
@@ -59,7 +61,7 @@ TPixImage::~TPixImage() {
         FFeedLoadHandle = 0;
     }
     FPolygon.clear();
-    if (FHasFloaterBackground) Pix_FreeBitmap(&FFloaterBackground);
+    DestroyFloaters();
     if (Pix_BitmapHasRgn(&FBitmap)) Pix_FreeBitmapRgn(&FBitmap);
     FImageAllocated = false;
     if (FAnimationPlaying) StopAnimation();
@@ -153,7 +155,7 @@ void TPixImage::Resize() {
 }
 
 void TPixImage::Dispatch(TMessage& Message) {
-    if (RgnTimerMessage(Message)) return;
+    if (RgnTimerMessage(Message) || InputMessage(Message)) return;
     switch (Message.Msg) {
         case WM_QUERYNEWPALETTE:
             ApplyDisplayMode();
@@ -226,6 +228,7 @@ void TPixImage::SetDropFilesAllowed(bool Value) {
         if (HandleAllocated()) {
             const intptr_t Ex = GetWindowLong(Handle(), GWL_EXSTYLE);
             SetWindowLong(Handle(), GWL_EXSTYLE, Value ? (Ex | WS_EX_ACCEPTFILES) : (Ex & ~intptr_t(WS_EX_ACCEPTFILES)));
+            DragAcceptFiles(Handle(), Value);
         }
     }
     FLastError = PIX_SUCCESS;
