@@ -2,6 +2,7 @@
 
 #include "platform/pix/PixProcess.h"
 #include "platform/pix/PixRegion.h"
+#include "platform/pix/PixView.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
@@ -273,4 +274,26 @@ TEST(PixMainFloater, EnableFloaterRefusedWithoutAutoFloater) {
     F.Image->SetEnableMethodErrors(false);
     EXPECT_EQ(F.Image->Floater(), nullptr);  // no region to copy
     EXPECT_EQ(F.Image->LastError(), PIX_ERROR_INV_PARAMETER);
+}
+
+// On a page kept in another orientation the floater moves as it is shown: the region and the
+// pixels go by the mouse's step in the shown picture.
+TEST(PixMainFloater, DragOnATurnedPage) {
+    for (int32_t P : {TOP_RIGHT, BOTTOM_RIGHT, LEFT_TOP, RIGHT_TOP, LEFT_BOTTOM}) {
+        TFloaterImage F;
+        TBitmapHandleRecord Turned;
+        ASSERT_EQ(Pix_ChangeBitmapViewPerspective(&Turned, &F.Original, PIX_BITMAP_RECORD_SIZE, P), PIX_SUCCESS);
+        F.Image->SetBitmap(&Turned);
+        const auto Shown = [](const TBitmapHandleRecord& B, int32_t X, int32_t Y) {
+            Pix_PointToBitmap(&B, TOP_LEFT, &X, &Y);
+            return PixelOf(B, X, Y);
+        };
+        F.SetRegion(CreateRectRgn(6, 4, 12, 9));
+        F.Drag({8, 6}, {13, 8});
+        EXPECT_EQ(F.RgnBounds(), TRect(11, 6, 17, 11)) << P;
+        EXPECT_EQ(Shown(*F.Image->Bitmap(), 11, 6), Shown(Turned, 6, 4)) << P;
+        EXPECT_EQ(Shown(*F.Image->Bitmap(), 16, 10), Shown(Turned, 11, 8)) << P;
+        EXPECT_EQ(Shown(*F.Image->Bitmap(), 17, 6), Shown(Turned, 17, 6)) << P;
+        Pix_FreeBitmap(&Turned);
+    }
 }

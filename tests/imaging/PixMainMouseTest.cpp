@@ -237,3 +237,34 @@ TEST(PixMainMouse, BitmapChangedMessageRemovesTheRegion) {
     EXPECT_FALSE(F.Image->HasRgn());
     EXPECT_EQ(F.Image->LastError(), PIX_SUCCESS);
 }
+
+// The outline follows the mouse on the window (drawn inverted) and is gone again when the
+// button is released.
+TEST(PixMainMouse, OutlineIsDrawnAndErased) {
+    TMouseImage F;
+    F.Image->SetRgnTool(1);
+    F.PaintNow();
+    const QRgb Before = F.Pixel(20, 10);
+    F.Mouse(WM_LBUTTONDOWN, {10, 10});
+    F.Mouse(WM_MOUSEMOVE, {30, 20});
+    EXPECT_EQ(F.Pixel(20, 10), ~Before & 0xFFFFFF);  // on the top edge
+    const QRgb Right = F.Pixel(29, 15);
+    F.Mouse(WM_MOUSEMOVE, {35, 25});  // the old outline goes, the new one comes
+    EXPECT_EQ(F.Pixel(29, 15), ~Right & 0xFFFFFF);
+    EXPECT_EQ(F.Pixel(20, 10), ~Before & 0xFFFFFF);
+    F.Mouse(WM_LBUTTONUP, {35, 25}, 0);
+    EXPECT_EQ(F.Pixel(20, 10), Before);
+    EXPECT_EQ(F.Bounds(), TRect(10, 10, 35, 25));
+}
+
+// A freehand trail longer than the first buffer grows it in steps of 50 points.
+TEST(PixMainMouse, LongFreehandTrail) {
+    TMouseImage F;
+    F.Image->SetRgnTool(4);
+    F.Mouse(WM_LBUTTONDOWN, {5, 5});
+    for (int32_t I = 0; I < 120; ++I) F.Mouse(WM_MOUSEMOVE, {5 + I % 30, 5 + (I / 30) * 5});
+    EXPECT_EQ(F.Image->PolygonPoints().size(), 150u);
+    F.Mouse(WM_LBUTTONUP, {5, 25}, 0);
+    EXPECT_TRUE(F.Image->HasRgn());
+    EXPECT_TRUE(F.Image->PolygonPoints().empty());
+}
