@@ -268,3 +268,21 @@ TEST(PixMainMouse, LongFreehandTrail) {
     EXPECT_TRUE(F.Image->HasRgn());
     EXPECT_TRUE(F.Image->PolygonPoints().empty());
 }
+
+// While an animation plays the bitmap-changed message is refused with -16 and the mouse tools
+// draw nothing.
+TEST(PixMainMouse, NothingWhileAnAnimationPlays) {
+    TTempFolder T;
+    const std::string File = T.Path("two.gif");
+    WriteTestGif(File, 2, 40, 30);
+    TImageOnForm F;
+    F.Image->SetAutoAnimate(true);
+    ASSERT_EQ(F.Image->Load(File, 0, 1, -1), PIX_SUCCESS);
+    F.Image->SetRgnTool(1);
+    F.Image->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    F.Image->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, 20));
+    F.Image->Perform(WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+    EXPECT_FALSE(F.Image->HasRgn());
+    SendMessage(F.Image->Handle(), WM_APP + 2000, 0, 0);
+    EXPECT_EQ(F.Image->LastError(), PIX_ERROR_FEATURE_NOT_SUPPORTED);
+}
