@@ -648,13 +648,13 @@ public:
     void DropFloater();
     int32_t CutFloaterForTransform();
     int32_t PasteTransformedFloater();
-    // RgnXForm := client coordinates to the page's (the caller sets the perspective to 1).
+    // RgnXForm := the page as seen in display coordinates (the client's less the frame band),
+    // for shapes drawn with the mouse; the caller sets the perspective to 1.
     void RgnXFormFromClient();
     // The shape the mouse draws a new region with: 0 none, 1 rectangle, 2 rounded rectangle,
     // 3 ellipse, 4 freehand.
     uint8_t RgnTool() const { return FRgnTool; }
     void SetRgnTool(uint8_t Value) { FRgnTool = Value; }
-
 
     // ---- Events ----
     TAnimationEvent OnAnimate;
