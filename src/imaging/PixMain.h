@@ -157,6 +157,8 @@ public:
     // The protocol alone: guard, then -2 without a page, else Call on the page between
     // BeginProcessing and EndProcessing (also when it raises); its code is returned unreported.
     int32_t RunOnPage(const std::function<int32_t(TBitmapHandleRecord* Target)>& Call);
+    // The same on another record (the floater's pixels).
+    int32_t RunOnTarget(TBitmapHandleRecord* Target, const std::function<int32_t(TBitmapHandleRecord* Target)>& Call);
     int32_t Size(int32_t Width, int32_t Height, uint32_t Flags);
     // Filters and colour changes of the page; arguments reach the engine unchecked.
     int32_t Oilify(int32_t Dim);
@@ -316,7 +318,7 @@ public:
     int32_t AutoAnimationLoop() const { return FAutoAnimationLoop; }
     void SetAutoAnimationLoop(int32_t Value) { FAutoAnimationLoop = Value; }
     bool AutoFloater() const { return FAutoFloater; }
-    void SetAutoFloater(bool Value) { FAutoFloater = Value; }
+    void SetAutoFloater(bool Value);
     bool AutoRepaint() const { return FAutoRepaint; }
     void SetAutoRepaint(bool Value);
     bool AutoScroll() const { return FAutoScroll; }
@@ -569,7 +571,7 @@ public:
 
     // ---- Published: floater ----
     bool EnableFloater() const { return FEnableFloater; }
-    void SetEnableFloater(bool V) { FEnableFloater = V; }
+    void SetEnableFloater(bool Value);
     bool RefBitmap() const { return FRefBitmap; }
     void SetRefBitmap(bool V) { FRefBitmap = V; }
 
@@ -621,6 +623,41 @@ public:
 
     TReadyState ReadyState() const { return FReadyState; }
 
+    // ---- Floater, mouse tools and input messages (PixMainFloater*.cpp, PixMainMouse.cpp,
+    // PixMainInput.cpp) ----
+    // The public floater: a bitmap with a region shown over the picture at FloaterDstRect
+    // (display coordinates). Reading Floater with AutoFloater on copies the region's bounds.
+    TBitmapHandleRecord* Floater();
+    void SetFloater(const TBitmapHandleRecord* Source);
+    bool FloaterVisible() const { return FFloaterVisible; }
+    void SetFloaterVisible(bool Value);
+    int32_t SetFloaterDstRect(int32_t Left, int32_t Top, int32_t Width, int32_t Height);
+    int32_t SetFloaterDstClipRect(int32_t Left, int32_t Top, int32_t Width, int32_t Height);
+    int32_t FloaterDstLeft() const { return FFloaterDstRect.Left; }
+    int32_t FloaterDstTop() const { return FFloaterDstRect.Top; }
+    int32_t FloaterDstWidth() const { return FFloaterDstRect.Width; }
+    int32_t FloaterDstHeight() const { return FFloaterDstRect.Height; }
+    const TPixRect& FloaterDstClipRect() const { return FFloaterDstClipRect; }
+    // Puts the picture under the floater back on the window (1; 0 without one).
+    int32_t EraseFloater();
+    // The client point lies on the shown public floater's region.
+    bool IsPtInFloater(int32_t X, int32_t Y);
+    // Moves the shown floater: by the mouse's step (drag floater) or to FloaterDstRect.
+    void MoveFloater(int32_t X, int32_t Y);
+    // The drag floater: lifting the region's pixels off the page and dropping them at the
+    // dragged place; the transforms cut them out and paste the result centred on the old place.
+    void LiftFloater();
+    void DropFloater();
+    int32_t CutFloaterForTransform();
+    int32_t PasteTransformedFloater();
+    // RgnXForm := the page as seen in display coordinates (the client's less the frame band),
+    // for shapes drawn with the mouse; the caller sets the perspective to 1.
+    void RgnXFormFromClient();
+    // The shape the mouse draws a new region with: 0 none, 1 rectangle, 2 rounded rectangle,
+    // 3 ellipse, 4 freehand.
+    uint8_t RgnTool() const { return FRgnTool; }
+    void SetRgnTool(uint8_t Value) { FRgnTool = Value; }
+
     // ---- Events ----
     TAnimationEvent OnAnimate;
     TNotifyEvent OnBeforeScroll;
@@ -657,9 +694,9 @@ protected:
     virtual void UpdateMagGlass();
     virtual void RestartMagGlass();
     // Floater: freeing its working bitmaps, rebuilding its screen objects, drawing it.
-    virtual void FreeFloaterBitmaps() {}
-    virtual void BuildFloaterObjects() {}
-    virtual void PaintFloater(HDC DC) { (void)DC; }
+    void FreeFloaterBitmaps();
+    int32_t BuildFloaterObjects();
+    int32_t PaintFloater(HDC DC);
     // Regions: after a change (bounds, floater background, page list, repaint, OnRgnChange), the
     // cached bounds, the frame or fill drawn after the picture (ClipBox limits it), and the
     // frame timer's messages (its ticks, and the window's end that takes it away; true when the
@@ -1008,4 +1045,65 @@ protected:
     bool FPanWinShown = false;
     uint32_t FPanFlags = 1;
     HCURSOR FPanCursor = 0;
+
+protected:
+    // ---- Floater, mouse tools and input messages: working parts ----
+    // OnKeyDown and OnKeyUp fire from the key messages (InputMessage), not from the framework's
+    // key events.
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+    void KeyUp(WORD& Key, TShiftState Shift) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // The messages of the keyboard, the wheel, dropped files, the imaging dialogs' bitmap change
+    // and the window's life; true when the message needs nothing more.
+    bool InputMessage(TMessage& Message);
+    // A new window takes dropped files when DropFilesAllowed is on.
+    void CreateWnd() override;
+    void TrackRgnToolOutline(int32_t X, int32_t Y);
+    void DrawRgnToolOutline();
+    // The client area less FrameWidth met with DisplayRect (on the client area): where the mouse
+    // tools work.
+    TRect MouseToolArea() const;
+    // A transform of the page, or of the region's pixels alone when the drag floater is on.
+    // Op (the engine's transform of a record onto a fill colour) runs on the page, or on the
+    // floater's pixels and its shape; Done(code) runs inside the processing protocol after it.
+    using TTransformOp = std::function<int32_t(TBitmapHandleRecord* Target, Pix_COLORREF Fill)>;
+    int32_t RunTransform(const TTransformOp& Op, Pix_COLORREF Fill, const std::function<void(int32_t Code)>& Done = {});
+    // The floater's screen pictures and outlines deleted.
+    void ReleaseFloaterPictures();
+    // Every floater bitmap and screen object freed (the control's end).
+    void DestroyFloaters();
+    // A copy of the page's rectangle R (stored coordinates), seen the way the page is.
+    int32_t CopyPageRect(TBitmapHandleRecord& Dest, const TRect& R);
+    // Source combined into the page at At (stored coordinates), inside the page's region.
+    int32_t CombineIntoPage(const TBitmapHandleRecord& Source, TRect At);
+    void FreeWorkBitmap(TBitmapHandleRecord& Record, bool& Valid);
+    // The page as displayed under the client rectangle Screen.
+    HBITMAP RenderPageAt(const TPixRect& Screen);
+    // Where the floater may be drawn on the window.
+    TRect FloaterClip() const;
+    void PaintFloaterNow();
+    void FireKeyEvent(const TKeyEvent& Event, const TMessage& Message);
+    void BitmapChangedMessage();
+
+    // Screen objects shared by both floaters (client coordinates).
+    TPixRect FFloaterScreen;
+    HBITMAP FFloaterPicture = 0, FFloaterBackPicture = 0;
+    HRGN FFloaterScreenRgn = 0, FFloaterBitmapRgn = 0;
+    // Drag floater: the lifted rectangle (stored coordinates), its pixels, the drag.
+    TPixRect FLifted;
+    TBitmapHandleRecord FFloaterPixels;
+    bool FHasFloaterPixels = false, FDragging = false;
+    TPoint FAnchor, FEndPoint;
+    int32_t FDragX = 0, FDragY = 0;
+    // Public floater.
+    TBitmapHandleRecord FFloaterBitmap, FAutoFloaterCopy;
+    TPixRect FFloaterDstRect, FFloaterDstClipRect;
+    bool FFloaterVisible = false;
+    // Mouse region tools.
+    uint8_t FRgnTool = 0;
+    bool FTracking = false;
+    uint32_t FRgnCombine = 1;
+    uint32_t FPolygonCount = 0;
 };

@@ -2,6 +2,7 @@
 // information.
 #include "imaging/PixMain.h"
 
+#include "imaging/PixMainFloaterDraw.h"
 #include "platform/pix/PixPaint.h"
 #include "platform/pix/PixRegion.h"
 #include "platform/pix/PixStatus.h"
@@ -22,9 +23,7 @@ int32_t TPixImage::CopyFloaterBackground() {
     RgnXFormIdentity();
     TRect Bounds;
     int32_t Code = Pix_GetBitmapRgnBounds(&FBitmap, &FRgnXForm, &Bounds);
-    if (Code == PIX_SUCCESS)
-        Code = Pix_CopyBitmapRect(&FFloaterBackground, &FBitmap, PIX_BITMAP_RECORD_SIZE, Bounds.Left, Bounds.Top,
-                                  Bounds.Width(), Bounds.Height());
+    if (Code == PIX_SUCCESS) Code = CopyPageRect(FFloaterBackground, Bounds);
     FLastError = Code;
     FHasFloaterBackground = Code == PIX_SUCCESS;
     if (Code != PIX_SUCCESS && FEnableMethodErrors)
@@ -99,18 +98,8 @@ int32_t TPixImage::CopyBitmapRectClipped(TBitmapHandleRecord* Dest, const TBitma
     }
     TRect R(Left, Top, Left + Width, Top + Height);
     Pix_RectFromBitmap(Source, TOP_LEFT, &R);
-    STATUSCALLBACK Old = nullptr;
-    void* OldData = nullptr;
-    Pix_SetStatusCallBack(nullptr, nullptr, &Old, &OldData);
-    int32_t Code;
-    try {
-        Code = Pix_CombineBitmap(Dest, 0, 0, R.Width(), R.Height(), Source, R.Left, R.Top, CB_OP_COPY);
-    } catch (...) {
-        Pix_SetStatusCallBack(Old, OldData, nullptr, nullptr);
-        throw;
-    }
-    Pix_SetStatusCallBack(Old, OldData, nullptr, nullptr);
-    return Code;
+    PixMainFloaterDraw::TStatusSuspended Quiet;
+    return Pix_CombineBitmap(Dest, 0, 0, R.Width(), R.Height(), Source, R.Left, R.Top, CB_OP_COPY);
 }
 
 HBITMAP TPixImage::RenderToDDB(const TBitmapHandleRecord* Source, int32_t OffsetX, int32_t OffsetY, int32_t FullWidth,

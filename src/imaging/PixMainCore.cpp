@@ -10,6 +10,7 @@
 #include "platform/win/Window.h"
 #include "platform/win/WindowScrollBars.h"
 #include "ui/Clipbrd.h"
+#include "ui/DragDrop.h"
 #include "ui/GraphicsCanvas.h"
 #include "ui/GraphicsIcon.h"
 #include "ui/Timer.h"
@@ -45,7 +46,8 @@ TPixImage::TPixImage(TComponent* AOwner) : TCustomControl(AOwner) {
     FVScrollBarSize = GetSystemMetrics(SM_CXVSCROLL);
     FHScrollBarSize = GetSystemMetrics(SM_CYHSCROLL);
 
-    for (TBitmapHandleRecord* R : {&FBitmap, &FBackupBitmap, &FFloaterBackground}) ResetRecord(*R);
+    for (TBitmapHandleRecord* R : {&FBitmap, &FBackupBitmap, &FFloaterBackground, &FFloaterPixels, &FFloaterBitmap, &FAutoFloaterCopy})
+        ResetRecord(*R);
     UpdateFrameWidth();
     SetBounds(FLeft, FTop, 150, 150);
     FConstructing = false;
@@ -61,7 +63,7 @@ TPixImage::~TPixImage() {
         FFeedLoadHandle = 0;
     }
     FPolygon.clear();
-    if (FHasFloaterBackground) Pix_FreeBitmap(&FFloaterBackground);
+    DestroyFloaters();
     if (Pix_BitmapHasRgn(&FBitmap)) Pix_FreeBitmapRgn(&FBitmap);
     FImageAllocated = false;
     if (FAnimationPlaying) StopAnimation();
@@ -155,7 +157,7 @@ void TPixImage::Resize() {
 }
 
 void TPixImage::Dispatch(TMessage& Message) {
-    if (RgnTimerMessage(Message)) return;
+    if (RgnTimerMessage(Message) || InputMessage(Message)) return;
     switch (Message.Msg) {
         case WM_QUERYNEWPALETTE:
             ApplyDisplayMode();
@@ -166,6 +168,11 @@ void TPixImage::Dispatch(TMessage& Message) {
             // The client area also changes when the scroll bars come and go.
             TCustomControl::Dispatch(Message);
             RecalcLayout();
+            UpdateMagGlass();
+            return;
+        case CM_MOUSELEAVE:
+            MagGlassMouseLeave();
+            TCustomControl::Dispatch(Message);
             return;
         case WM_HSCROLL:
         case WM_VSCROLL:
@@ -233,6 +240,7 @@ void TPixImage::SetDropFilesAllowed(bool Value) {
         if (HandleAllocated()) {
             const intptr_t Ex = GetWindowLong(Handle(), GWL_EXSTYLE);
             SetWindowLong(Handle(), GWL_EXSTYLE, Value ? (Ex | WS_EX_ACCEPTFILES) : (Ex & ~intptr_t(WS_EX_ACCEPTFILES)));
+            DragAcceptFiles(Handle(), Value);
         }
     }
     FLastError = PIX_SUCCESS;

@@ -3,6 +3,7 @@
 
 #include "platform/win/Gdi.h"
 #include "platform/win/Window.h"
+#include "platform/win/WindowScrollBars.h"
 #include "platform/win/WindowSurface.h"
 #include "rtl/Math.h"
 

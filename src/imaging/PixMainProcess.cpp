@@ -91,7 +91,11 @@ void TPixImage::EndProcessing(TBitmapHandleRecord* Target) {
 int32_t TPixImage::RunOnPage(const std::function<int32_t(TBitmapHandleRecord* Target)>& Call) {
     ProcessingGuard();
     if (!FImageAllocated) return PIX_ERROR_INV_BITMAP;
-    TBitmapHandleRecord* Target = &FBitmap;
+    return RunOnTarget(&FBitmap, Call);
+}
+
+int32_t TPixImage::RunOnTarget(TBitmapHandleRecord* Target,
+                               const std::function<int32_t(TBitmapHandleRecord* Target)>& Call) {
     FOperationTarget = Target;
     BeginProcessing(Target);
     int32_t Code;

@@ -96,8 +96,10 @@ int32_t TPixImage::SetRgnHandle(HRGN Region, int32_t XOffset, int32_t YOffset, i
     }
     RgnXFormIdentity();
     FRgnXForm.uViewPerspective = TOP_LEFT;
-    FRgnXForm.nXOffset = XOffset;
-    FRgnXForm.nYOffset = YOffset;
+    // The region lands moved by (XOffset, YOffset): the transform maps page pixels to the
+    // region's coordinates (region = page + offset), so the move is passed negated.
+    FRgnXForm.nXOffset = -XOffset;
+    FRgnXForm.nYOffset = -YOffset;
     const int32_t Code = Pix_SetBitmapRgnHandle(&FBitmap, &FRgnXForm, Region, static_cast<uint32_t>(CombineMode));
     if (Code == PIX_SUCCESS) RgnChanged(true);
     return ReportError("SetRgnHandle", Code, true);

@@ -1,11 +1,12 @@
-// TPixImage: the transforms of the page: mirror, flip, shear, rotate and the fast quarter turns
-// of the view perspective.
+// TPixImage: the transforms of the page (or, with the drag floater on and a region, of the
+// region's pixels alone): mirror, flip, shear, rotate and the fast quarter turns of the view
+// perspective.
 #include "imaging/PixMain.h"
 
 #include "platform/pix/PixProcess.h"
 
 int32_t TPixImage::Reverse() {
-    const int32_t Code = RunOnPage([](TBitmapHandleRecord* T) { return Pix_ReverseBitmap(T); });
+    const int32_t Code = RunTransform([](TBitmapHandleRecord* T, Pix_COLORREF) { return Pix_ReverseBitmap(T); }, 0);
     if (Code == PIX_SUCCESS) {
         UpdateRgnBounds(true);
         NotifyChange(pcMirrored);
@@ -14,7 +15,7 @@ int32_t TPixImage::Reverse() {
 }
 
 int32_t TPixImage::Flip() {
-    const int32_t Code = RunOnPage([](TBitmapHandleRecord* T) { return Pix_FlipBitmap(T); });
+    const int32_t Code = RunTransform([](TBitmapHandleRecord* T, Pix_COLORREF) { return Pix_FlipBitmap(T); }, 0);
     if (Code == PIX_SUCCESS) {
         UpdateRgnBounds(true);
         NotifyChange(pcFlipped);
@@ -23,26 +24,26 @@ int32_t TPixImage::Flip() {
 }
 
 int32_t TPixImage::Shear(int32_t Angle, bool Horizontal, TColor FillColor) {
-    const int32_t Code = RunOnPage([&](TBitmapHandleRecord* T) {
-        // A page with a region shears onto black.
-        const Pix_COLORREF Fill = T->Region ? 0 : static_cast<Pix_COLORREF>(FillColor);
-        const int32_t C = Pix_ShearBitmap(T, Angle, Horizontal ? -1 : 0, Fill);
-        if (C == PIX_SUCCESS && !OperationAborted()) {
-            NotifyChange(pcShear);
-            ResetView();
-        }
-        return C;
-    });
+    // A page with a region shears onto black.
+    const Pix_COLORREF Fill = FImageAllocated && Pix_BitmapHasRgn(&FBitmap) ? 0 : static_cast<Pix_COLORREF>(FillColor);
+    const int32_t Code = RunTransform(
+        [&](TBitmapHandleRecord* T, Pix_COLORREF F) { return Pix_ShearBitmap(T, Angle, Horizontal ? -1 : 0, F); }, Fill,
+        [&](int32_t C) {
+            if (C == PIX_SUCCESS && !OperationAborted()) {
+                NotifyChange(pcShear);
+                ResetView();
+            }
+        });
     if (Code == PIX_SUCCESS) UpdateRgnBounds(true);
     return ReportError("Shear", Code, true);
 }
 
 int32_t TPixImage::Rotate(int32_t Angle, uint32_t Flags, TColor FillColor) {
-    const int32_t Code = RunOnPage([&](TBitmapHandleRecord* T) {
-        const int32_t C = Pix_RotateBitmap(T, Angle, Flags, static_cast<Pix_COLORREF>(FillColor));
-        if (C == PIX_SUCCESS) ResetView();
-        return C;
-    });
+    const int32_t Code = RunTransform(
+        [&](TBitmapHandleRecord* T, Pix_COLORREF F) { return Pix_RotateBitmap(T, Angle, Flags, F); },
+        static_cast<Pix_COLORREF>(FillColor), [&](int32_t C) {
+            if (C == PIX_SUCCESS) ResetView();
+        });
     if (Code == PIX_SUCCESS) {
         UpdateRgnBounds(true);
         NotifyChange(pcRotated);

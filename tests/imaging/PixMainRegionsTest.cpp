@@ -165,3 +165,14 @@ TEST(PixMainRegions, FillFollowsZoomAndFrame) {
     EXPECT_NE(F.Pixel(Left + 31, Top + 24), 0xFF0000u);
     F.Image->SetRgnFrameType(0);
 }
+
+// The offsets of SetRgnHandle move the region: (-L, -T) puts the corner (L, T) at (0, 0).
+TEST(PixMainRegions, SetRgnHandleOffsetsMoveTheRegion) {
+    TRegionImage F;
+    HRGN H = CreateRectRgn(6, 4, 10, 9);
+    ASSERT_EQ(F.Image->SetRgnHandle(H, 3, 2, PIX_RGN_SET), PIX_SUCCESS);
+    EXPECT_EQ(F.Bounds(), TRect(9, 6, 13, 11));
+    ASSERT_EQ(F.Image->SetRgnHandle(H, -6, -4, PIX_RGN_SET), PIX_SUCCESS);
+    EXPECT_EQ(F.Bounds(), TRect(0, 0, 4, 5));
+    DeleteObject(H);
+}

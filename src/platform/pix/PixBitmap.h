@@ -126,7 +126,8 @@ int32_t Pix_CopyBitmapRect(TBitmapHandleRecord* Dest, const TBitmapHandleRecord*
                            int32_t Left, int32_t Top, int32_t Width, int32_t Height);
 // Copies Width x Height pixels of Source at (SrcX, SrcY) onto Dest at (DstX, DstY), converting
 // the pixel format; coordinates are top-left view coordinates of each bitmap. Flags 800 is a
-// plain copy (source replaces destination); the rectangles are clipped to both bitmaps.
+// plain copy (source replaces destination); the rectangles are clipped to both bitmaps, and a
+// destination with a region takes the pixels only inside it.
 int32_t Pix_CombineBitmap(TBitmapHandleRecord* Dest, int32_t DstX, int32_t DstY, int32_t Width, int32_t Height,
                           const TBitmapHandleRecord* Source, int32_t SrcX, int32_t SrcY, uint32_t Flags);
 inline constexpr uint32_t CB_OP_COPY = 800;

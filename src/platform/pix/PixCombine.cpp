@@ -1,4 +1,5 @@
 #include "platform/pix/PixBitmap.h"
+#include "platform/pix/PixRegionMask.h"
 #include "platform/pix/PixStorage.h"
 
 #include <algorithm>
@@ -21,11 +22,15 @@ int32_t Pix_CombineBitmap(TBitmapHandleRecord* Dest, int32_t DstX, int32_t DstY,
                             (Source->BitsPerPixel <= 16 || Source->Order == Dest->Order) &&
                             (Source->BitsPerPixel > 8 || std::equal(SrcPal, SrcPal + Source->nColors, DstPal));
     const int32_t DB = Dest->BitsPerPixel;
+    // A destination with a region takes the pixels only inside it.
+    const auto Mask = PixRegionImpl::MaskOf(*Dest);
     for (int32_t Y = 0; Y < Height; ++Y)
         for (int32_t X = 0; X < Width; ++X) {
             int32_t SX, SY, DX, DY;
             PixViewToStored(*Source, SrcX + X, SrcY + Y, SX, SY);
             PixViewToStored(*Dest, DstX + X, DstY + Y, DX, DY);
+            if (Mask && !Mask->Bits[static_cast<size_t>(DY) * static_cast<size_t>(Mask->Width) + static_cast<size_t>(DX)])
+                continue;
             const uint8_t* SRow = PixBitmapRow(*Source, SY);
             uint8_t* DRow = PixBitmapRow(*Dest, DY);
             if (SameFormat && DB <= 8) {
