@@ -10,6 +10,7 @@
 #include "platform/win/Window.h"
 #include "platform/win/WindowScrollBars.h"
 #include "platform/win/WindowSurface.h"
+#include "rtl/Math.h"
 #include "ui/GraphicsCanvas.h"
 
 #include <QRegion>
