@@ -695,9 +695,9 @@ protected:
     // Frame band around the display area (drawn when FrameWidth > 0).
     virtual int32_t DrawFrame(HDC DC, const TRect& Rect);
     // Repair of the windows overlapping a transparent control.
-    virtual int32_t RedrawOverlapping(int Flags, const TRect* Rect, HDC DC) { (void)Flags; (void)Rect; (void)DC; return PIX_SUCCESS; }
-    virtual bool OverlapsTransparentAbove(const TRect& Rect) { (void)Rect; return false; }
-    virtual bool OverlapsTransparentChild(const TRect& Rect) { (void)Rect; return false; }
+    virtual int32_t RedrawOverlapping(int Flags, const TRect* Rect, HDC DC);
+    virtual bool OverlapsTransparentAbove(const TRect& Rect);
+    virtual bool OverlapsTransparentChild(const TRect& Rect);
     // Database link: the linked field's record was modified by a change of the picture.
     virtual void MarkFieldModified() {}
     // Animation (PixMainAnimate.cpp): the playback that loading hands to the player. While it

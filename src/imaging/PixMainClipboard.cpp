@@ -3,7 +3,6 @@
 
 #include "platform/pix/PixProcess.h"
 #include "platform/pix/PixQImage.h"
-#include "platform/win/Gdi.h"
 #include "platform/win/WindowSurface.h"
 #include "ui/Clipbrd.h"
 #include "ui/GraphicsBitmap.h"

@@ -16,7 +16,7 @@
 //   5000 … 5003 equilateral, 5004 … 5007 isosceles triangle pointing left, right, top, bottom;
 //   5008 … 5011 right triangle with its right angle at the left-top, left-bottom, right-top,
 //   right-bottom; 6000 octagon, 6001 diamond, 6002 pentagon, 6003 hexagon, 6004 line (a bar
-//   across the middle), 6005 region (an ellipse inset in a rounded rectangle's corners: a blob);
+//   across the middle), 6005 region (a blob: the box with corners rounded by a third of its sides);
 //   7000 circle and 8000 ellipse, each with 7001/8001 … 7012/8012: the quarter kept at the
 //   left-top, left-bottom, right-top, right-bottom, the half at the left, right, top, bottom,
 //   three quarters without the right-bottom, right-top, left-bottom, left-top quarter;

@@ -209,26 +209,15 @@ bool ArgumentsOk(const T3dShape& S) {
             !S.Background || PixDraw::AreaOk(S.BackgroundRect));
 }
 
-// An 8 x 8 tile of the hatch in Color (transparent between the lines).
+// An 8 x 8 tile of hatch Style (2 … 7) in Color, transparent between the lines.
 QImage Hatch(int32_t Style, const QColor& Color) {
-    static constexpr Qt::BrushStyle Styles[8] = {Qt::SolidPattern, Qt::NoBrush, Qt::HorPattern, Qt::VerPattern,
-                                                 Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern,
-                                                 Qt::DiagCrossPattern};
     QImage Tile(8, 8, QImage::Format_ARGB32_Premultiplied);
     Tile.fill(Qt::transparent);
     for (int Y = 0; Y < 8; ++Y)
         for (int X = 0; X < 8; ++X) {
-            const bool Horz = Y == 0, Vert = X == 0, Down = X == Y, Up = (X + Y) % 8 == 7;
-            bool On = false;
-            switch (Styles[Style]) {
-            case Qt::HorPattern: On = Horz; break;
-            case Qt::VerPattern: On = Vert; break;
-            case Qt::FDiagPattern: On = Down; break;
-            case Qt::BDiagPattern: On = Up; break;
-            case Qt::CrossPattern: On = Horz || Vert; break;
-            default: On = Down || Up; break;
-            }
-            if (On) Tile.setPixelColor(X, Y, Color);
+            const bool Horz = Y == 0, Vert = X == 0, Down = X == Y, Up = X + Y == 7;
+            const bool On[8] = {false, false, Horz, Vert, Down, Up, Horz || Vert, Down || Up};
+            if (On[Style]) Tile.setPixelColor(X, Y, Color);
         }
     return Tile;
 }
