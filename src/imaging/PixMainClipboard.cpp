@@ -25,7 +25,7 @@ int32_t ReadClipboardPicture(TBitmapHandleRecord& Page) {
     }
 }
 
-}  // namespace PixMainClipboardImpl
+} // namespace PixMainClipboardImpl
 
 int32_t TPixImage::Copy(uint32_t /*Flags*/) {
     int32_t Code = PIX_ERROR_INV_BITMAP;

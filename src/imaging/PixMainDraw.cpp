@@ -54,7 +54,8 @@ private:
         if (FPage) {
             // Client coordinates land on the page pixels shown under them.
             SetMapMode(DC, MM_ANISOTROPIC);
-            SetWindowOrgEx(DC, Image.FDst.Left + Image.FFrameWidth, Image.FDst.Top + Image.FFrameWidth, nullptr);
+            SetWindowOrgEx(DC, Image.FDst.Left + Image.FFrameWidth, Image.FDst.Top + Image.FFrameWidth,
+                           nullptr);
             SetWindowExtEx(DC, Image.FDst.Width, Image.FDst.Height, nullptr);
             SetViewportOrgEx(DC, Image.FSrc.Left, Image.FSrc.Top, nullptr);
             SetViewportExtEx(DC, Image.FSrc.Width, Image.FSrc.Height, nullptr);
@@ -140,7 +141,7 @@ T3dShapeBand Band(TColor Hilite, TColor Shadow, int32_t Style, int32_t Thickness
     return {ColorToRGB(Hilite), ColorToRGB(Shadow), Style, static_cast<int32_t>(Round(Thickness / Scale))};
 }
 
-}  // namespace PixMainDrawImpl
+} // namespace PixMainDrawImpl
 
 bool TPixImage::RefusesPersistentDrawing() {
     return FDrawPersistence && FImageAllocated && FBitmap.Order == ORDER_GRAY &&
@@ -231,14 +232,16 @@ int32_t TPixImage::DrawText(const std::string& Text, TBitmapHandleRecord* Bitmap
     const int32_t Code = RunDrawing("DrawText", true, [&](TCanvas& C) {
         TBackgroundDC Background;
         if (Bitmap) {
-            const int32_t Opened = FDrawPersistence ? Background.OpenBitmap(Bitmap, FTextRect.Width, FTextRect.Height)
-                                                    : Background.OpenBitmap(Bitmap, 0, 0);
+            const int32_t Opened = FDrawPersistence
+                                       ? Background.OpenBitmap(Bitmap, FTextRect.Width, FTextRect.Height)
+                                       : Background.OpenBitmap(Bitmap, 0, 0);
             if (Opened != PIX_SUCCESS) RaiseError("DrawText", Opened);
         }
         TRotated3dText T;
         T.Rect = FTextRect.ToRect();
         T.Angle = FTextAngle;
-        T.Flags = TextStyleCodes[FTextStyle] | TextAlignCodes[FTextAlign] | (FTextWordWrap ? TEXT_WORDWRAP : 0);
+        T.Flags =
+            TextStyleCodes[FTextStyle] | TextAlignCodes[FTextAlign] | (FTextWordWrap ? TEXT_WORDWRAP : 0);
         T.ShadowX = FShadowXDepth;
         T.ShadowY = FShadowYDepth;
         T.TextColor = ColorToRGB(C.Font()->Color());
@@ -263,7 +266,7 @@ TSize TurnedExtent(TSize Size, int32_t Angle) {
             static_cast<int32_t>(Round(S * Size.cx + C * Size.cy))};
 }
 
-}  // namespace PixMainDrawImpl
+} // namespace PixMainDrawImpl
 
 int32_t TPixImage::DrawTextWidth(const std::string& Text) {
     TSize Size{};
@@ -332,7 +335,8 @@ void TPixImage::SetFrameOuterShadowColor(TColor Value) {
 }
 
 void TPixImage::SetPaintPass(uint32_t Value) {
-    if (Value > FPaintMaxPasses) throw EPixImageError(Format("%s \nPaintPass: Invalid Property value.", {Name()}));
+    if (Value > FPaintMaxPasses)
+        throw EPixImageError(Format("%s \nPaintPass: Invalid Property value.", {Name()}));
     FPaintPass = Value;
     FLastError = PIX_SUCCESS;
 }

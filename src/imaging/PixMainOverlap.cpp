@@ -31,7 +31,7 @@ void RedrawMeeting(HWND Wnd, const TRect& ScreenArea, UINT Flags) {
     RedrawWindow(Wnd, &Local, nullptr, Flags);
 }
 
-}  // namespace PixMainOverlapImpl
+} // namespace PixMainOverlapImpl
 
 int32_t TPixImage::RedrawOverlapping(int Flags, const TRect* Rect, HDC /*DC*/) {
     using namespace PixMainOverlapImpl;
@@ -84,8 +84,8 @@ bool TPixImage::OverlapsTransparentChild(const TRect& Rect) {
     for (int I = 0; I < ControlCount(); ++I) {
         auto* Child = dynamic_cast<TPixImage*>(Controls(I));
         TRect Window;
-        if (Child && Child->Transparent() && Child->HandleAllocated() && GetWindowRect(Child->Handle(), Window) &&
-            !PixIntersectRect(Window, ScreenArea).IsEmpty())
+        if (Child && Child->Transparent() && Child->HandleAllocated() &&
+            GetWindowRect(Child->Handle(), Window) && !PixIntersectRect(Window, ScreenArea).IsEmpty())
             return true;
     }
     return false;

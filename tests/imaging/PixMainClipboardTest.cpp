@@ -17,7 +17,7 @@ void LoadTestPage(TPixImage& I, int32_t Width, int32_t Height, int32_t Page = 0)
     Pix_FreeBitmap(&B);
 }
 
-}  // namespace
+} // namespace
 
 TEST(PixMainClipboard, CopyThenPasteCarriesThePicture) {
     TPixImage Source(nullptr);
@@ -28,7 +28,7 @@ TEST(PixMainClipboard, CopyThenPasteCarriesThePicture) {
     TPixImage Target(nullptr);
     LoadTestPage(Target, 3, 3, 1);
     EXPECT_EQ(Target.Paste(CLIPBOARD_TEST), 1);
-    EXPECT_EQ(Target.BitmapWidth(), 3);  // the test leaves the picture alone
+    EXPECT_EQ(Target.BitmapWidth(), 3); // the test leaves the picture alone
     int Changes = 0;
     Target.OnChange = [&](TObject*) { ++Changes; };
     ASSERT_EQ(Target.Paste(0), PIX_SUCCESS);
@@ -37,7 +37,8 @@ TEST(PixMainClipboard, CopyThenPasteCarriesThePicture) {
     EXPECT_EQ(Target.BitmapWidth(), 6);
     EXPECT_EQ(Target.BitmapHeight(), 5);
     for (int32_t Y = 0; Y < 5; ++Y)
-        for (int32_t X = 0; X < 6; ++X) EXPECT_EQ(PixelOf(*Target.Bitmap(), X, Y), TestColor(0, X, Y)) << X << "," << Y;
+        for (int32_t X = 0; X < 6; ++X)
+            EXPECT_EQ(PixelOf(*Target.Bitmap(), X, Y), TestColor(0, X, Y)) << X << "," << Y;
 }
 
 TEST(PixMainClipboard, PasteWithoutAPictureOnTheClipboardLeavesTheControlAlone) {
@@ -83,7 +84,7 @@ TEST(PixMainClipboard, CaptureTakesARectangleOfADCAsThePicture) {
     } catch (const EPixImageError& E) {
         EXPECT_EQ(E.Message().rfind("Image1 \nError code: -13\nCapture: ", 0), 0u) << E.Message();
     }
-    EXPECT_EQ(I.BitmapWidth(), 4);  // a failed capture keeps the picture
+    EXPECT_EQ(I.BitmapWidth(), 4); // a failed capture keeps the picture
     EXPECT_FALSE(I.Processing());
     DeleteDC(DC);
 }
@@ -91,6 +92,6 @@ TEST(PixMainClipboard, CaptureTakesARectangleOfADCAsThePicture) {
 TEST(PixMainClipboard, BitmapSizeIsThePagesPixelData) {
     TPixImage I(nullptr);
     LoadTestPage(I, 6, 5);
-    EXPECT_EQ(I.BitmapSize(), 20 * 5);  // 18 bytes a row, padded to 20
+    EXPECT_EQ(I.BitmapSize(), 20 * 5); // 18 bytes a row, padded to 20
     EXPECT_EQ(I.LastError(), PIX_SUCCESS);
 }

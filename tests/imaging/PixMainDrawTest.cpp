@@ -28,10 +28,10 @@ struct TSetterCase {
     const char* Property;
     std::function<void(TPixImage&, int64_t)> Set;
     int64_t Accepted, Refused;
-    const char* Message;  // after "Image1 \n"
+    const char* Message; // after "Image1 \n"
 };
 
-}  // namespace
+} // namespace
 
 TEST(PixMainDraw, PaintAppearanceSettersCheckTheirRangesAtTheBoundaries) {
     const TSetterCase Cases[] = {
@@ -79,7 +79,7 @@ TEST(PixMainDraw, PaintAppearanceSettersCheckTheirRangesAtTheBoundaries) {
     EXPECT_EQ(I.PaintZoomFactor(), 250);
     I.SetGradientSteps(265);
     EXPECT_THROW(I.SetGradientSteps(300), EPixImageError);
-    EXPECT_EQ(I.GradientSteps(), 265u);  // a refused value leaves the old one
+    EXPECT_EQ(I.GradientSteps(), 265u); // a refused value leaves the old one
 }
 
 TEST(PixMainDraw, WithoutAPicturePersistentDrawingIsRefusedAndLeavesNothingOut) {
@@ -113,7 +113,7 @@ TEST(PixMainDraw, WithoutAPicturePersistentDrawingIsRefusedAndLeavesNothingOut) 
 TEST(PixMainDraw, LinesRectanglesAndEllipsesLandOnThePageUnderTheClientPoints) {
     TDrawingImage F;
     TPixImage& I = *F.Image;
-    ASSERT_EQ(I.DrawLine(10, 10, 5, 5), PIX_SUCCESS);  // from (10, 10) to (5, 5), the end left out
+    ASSERT_EQ(I.DrawLine(10, 10, 5, 5), PIX_SUCCESS); // from (10, 10) to (5, 5), the end left out
     EXPECT_EQ(F.Page(10, 10), 0u);
     EXPECT_EQ(F.Page(6, 6), 0u);
     EXPECT_EQ(F.Page(5, 5), White);
@@ -124,7 +124,7 @@ TEST(PixMainDraw, LinesRectanglesAndEllipsesLandOnThePageUnderTheClientPoints) {
     EXPECT_EQ(F.Page(20, 20), 0x0000FFu);
     EXPECT_EQ(F.Page(29, 24), 0x0000FFu);
     EXPECT_EQ(F.Page(30, 24), White);
-    EXPECT_EQ(F.Page(25, 22), White);  // the fill style is clear
+    EXPECT_EQ(F.Page(25, 22), White); // the fill style is clear
 
     I.SetDrawFillStyle(bsSolid);
     I.SetDrawFillColor(clLime);
@@ -221,9 +221,10 @@ TEST(PixMainDraw, TextExtentsTurnWithTheAngleAndAddTheShadow) {
 TEST(PixMainDraw, DeepGreyPagesRefusePersistentDrawingAndMeasureNothing) {
     TImageOnForm F;
     TBitmapHandleRecord B;
-    ASSERT_EQ(Pix_CreateBitmap(&B, PIX_BITMAP_RECORD_SIZE, 1, 8, 8, 16, ORDER_BGR, nullptr, TOP_LEFT, nullptr, 0),
-              PIX_SUCCESS);
-    B.Order = ORDER_GRAY;  // the record of a 16-bit grey page (no reader of ours makes one yet)
+    ASSERT_EQ(
+        Pix_CreateBitmap(&B, PIX_BITMAP_RECORD_SIZE, 1, 8, 8, 16, ORDER_BGR, nullptr, TOP_LEFT, nullptr, 0),
+        PIX_SUCCESS);
+    B.Order = ORDER_GRAY; // the record of a 16-bit grey page (no reader of ours makes one yet)
     F.Image->SetBitmap(&B);
     Pix_FreeBitmap(&B);
     TPixImage& I = *F.Image;

@@ -11,8 +11,8 @@ namespace {
 
 class TOverlapImage : public TPixImage {
 public:
-    using TPixImage::TPixImage;
     using TPixImage::RedrawOverlapping;
+    using TPixImage::TPixImage;
 };
 
 // Three unnamed image controls on one spot of a form, Images[2] on top; paints counted.
@@ -29,12 +29,13 @@ struct TStack {
             Images[I]->OnPaint = [this, I](TObject*) { ++Paints[I]; };
         }
         Form->Show();
-        for (TOverlapImage* Image : Images) UpdateWindow(Image->Handle());
+        for (TOverlapImage* Image : Images)
+            UpdateWindow(Image->Handle());
         Paints = {};
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(PixMainOverlap, TheControlIsFoundAmongItsSiblingsByItselfNotByItsName) {
     TStack S;

@@ -30,13 +30,20 @@ bool Pix_EfxIsValidShape(int32_t Shape);
 // Band and border style codes.
 enum : int32_t { SHAPE_BAND_NONE = 0, SHAPE_BAND_INSET = 1, SHAPE_BAND_RAISED = 2 };
 enum : int32_t {
-    SHAPE_BORDER_TRANSPARENT = 0, SHAPE_BORDER_SOLID, SHAPE_BORDER_DASH, SHAPE_BORDER_DOT, SHAPE_BORDER_DASHDOT,
+    SHAPE_BORDER_TRANSPARENT = 0,
+    SHAPE_BORDER_SOLID,
+    SHAPE_BORDER_DASH,
+    SHAPE_BORDER_DOT,
+    SHAPE_BORDER_DASHDOT,
     SHAPE_BORDER_DASHDOTDOT
 };
 // Background codes: transparent, opaque (back colour), translucent (half the fill), the
 // background picture tiled, the background picture tiled and translucent.
 enum : int32_t {
-    SHAPE_BACK_TRANSPARENT = 0, SHAPE_BACK_OPAQUE, SHAPE_BACK_TRANSLUCENT, SHAPE_BACK_TILED,
+    SHAPE_BACK_TRANSPARENT = 0,
+    SHAPE_BACK_OPAQUE,
+    SHAPE_BACK_TRANSLUCENT,
+    SHAPE_BACK_TILED,
     SHAPE_BACK_TRANSLUCENT_TILED
 };
 // Pattern codes: solid (the fore colour fills the shape), transparent (none), horizontal,
@@ -53,17 +60,17 @@ struct T3dShapeBand {
 // shadow offsets are device pixels (the DC's mapping does not scale them).
 struct T3dShape {
     int32_t Shape = 2000;
-    TRect Rect;                 // the shape's bounds in the DC's logical coordinates
+    TRect Rect; // the shape's bounds in the DC's logical coordinates
     Pix_COLORREF BackColor = 0;
-    HDC Background = 0;         // the background picture, or 0
-    TRect BackgroundRect;       // the part of the background picture tiled over the shape
+    HDC Background = 0;   // the background picture, or 0
+    TRect BackgroundRect; // the part of the background picture tiled over the shape
     int32_t BackgroundStyle = SHAPE_BACK_TRANSPARENT;
     Pix_COLORREF PatternColor = 0;
     int32_t PatternStyle = SHAPE_PATTERN_SOLID;
     Pix_COLORREF BorderColor = 0;
     int32_t BorderStyle = SHAPE_BORDER_TRANSPARENT;
     int32_t BorderThickness = 0;
-    T3dShapeBand Inner, Outer;  // inside and outside the outline
+    T3dShapeBand Inner, Outer; // inside and outside the outline
     int32_t ShadowX = 0, ShadowY = 0;
     Pix_COLORREF ShadowColor = 0;
 };
@@ -73,22 +80,34 @@ int32_t Pix_EfxDraw3dShape(HDC DC, const T3dShape& Shape);
 
 // Text flags: a style code, an alignment code and the word-wrap bit.
 enum : uint32_t {
-    TEXT_NORMAL = 0, TEXT_INSET_LIGHT = 1, TEXT_INSET_HEAVY = 2, TEXT_RAISED_LIGHT = 3, TEXT_RAISED_HEAVY = 4,
-    TEXT_DROP_SHADOW = 5, TEXT_BLOCK_SHADOW = 6, TEXT_OUTLINE_BLOCK = 7, TEXT_INSET_EXTRA_LIGHT = 8,
-    TEXT_INSET_EXTRA_HEAVY = 9, TEXT_RAISED_EXTRA_LIGHT = 10, TEXT_RAISED_EXTRA_HEAVY = 11,
+    TEXT_NORMAL = 0,
+    TEXT_INSET_LIGHT = 1,
+    TEXT_INSET_HEAVY = 2,
+    TEXT_RAISED_LIGHT = 3,
+    TEXT_RAISED_HEAVY = 4,
+    TEXT_DROP_SHADOW = 5,
+    TEXT_BLOCK_SHADOW = 6,
+    TEXT_OUTLINE_BLOCK = 7,
+    TEXT_INSET_EXTRA_LIGHT = 8,
+    TEXT_INSET_EXTRA_HEAVY = 9,
+    TEXT_RAISED_EXTRA_LIGHT = 10,
+    TEXT_RAISED_EXTRA_HEAVY = 11,
     TEXT_STYLE_MASK = 0x0F,
-    TEXT_ALIGN_HCENTER = 16, TEXT_ALIGN_RIGHT = 32, TEXT_ALIGN_VCENTER = 256, TEXT_ALIGN_BOTTOM = 512,
+    TEXT_ALIGN_HCENTER = 16,
+    TEXT_ALIGN_RIGHT = 32,
+    TEXT_ALIGN_VCENTER = 256,
+    TEXT_ALIGN_BOTTOM = 512,
     TEXT_WORDWRAP = 4096
 };
 
 struct TRotated3dText {
-    TRect Rect;                  // the box the text is aligned (and wrapped) in
-    int32_t Angle = 0;           // tenths of a degree, anticlockwise, about the box's centre
+    TRect Rect;        // the box the text is aligned (and wrapped) in
+    int32_t Angle = 0; // tenths of a degree, anticlockwise, about the box's centre
     uint32_t Flags = 0;
     int32_t ShadowX = 0, ShadowY = 0;
     Pix_COLORREF TextColor = 0, ShadowColor = 0, HiliteColor = 0xFFFFFF;
-    HFONT Font = 0;              // 0: the font selected into the DC
-    HDC Background = 0;          // a picture that fills the letters instead of TextColor, or 0
+    HFONT Font = 0;     // 0: the font selected into the DC
+    HDC Background = 0; // a picture that fills the letters instead of TextColor, or 0
 };
 
 int32_t Pix_EfxDrawRotated3dText(HDC DC, std::string_view Text, const TRotated3dText& Params);
@@ -103,5 +122,5 @@ int32_t Pix_EfxDrawFrame(HDC DC, const TRect& Rect, uint32_t Flags, uint32_t Thi
                          uint32_t OuterThickness, Pix_COLORREF OuterShadow, Pix_COLORREF OuterHilite);
 
 // Fills Rect with a gradient of Style (see Pix_EfxIsValidGradientStyle) in Steps bands (2 … 265).
-int32_t Pix_EfxGradientFillRect(HDC DC, const TRect& Rect, uint32_t Style, Pix_COLORREF Start, Pix_COLORREF End,
-                                uint32_t Steps);
+int32_t Pix_EfxGradientFillRect(HDC DC, const TRect& Rect, uint32_t Style, Pix_COLORREF Start,
+                                Pix_COLORREF End, uint32_t Steps);

@@ -38,8 +38,8 @@ int32_t Pix_EfxDrawFrame(HDC DC, const TRect& Rect, uint32_t Flags, uint32_t Thi
     return Done ? PIX_SUCCESS : PIX_FAILURE;
 }
 
-int32_t Pix_EfxGradientFillRect(HDC DC, const TRect& Rect, uint32_t Style, Pix_COLORREF Start, Pix_COLORREF End,
-                                uint32_t Steps) {
+int32_t Pix_EfxGradientFillRect(HDC DC, const TRect& Rect, uint32_t Style, Pix_COLORREF Start,
+                                Pix_COLORREF End, uint32_t Steps) {
     if (!DC || !PixDraw::AreaOk(Rect) || !Pix_EfxIsValidGradientStyle(Style) || Steps < 2 || Steps > 265)
         return PIX_ERROR_INV_PARAMETER;
     const int32_t W = Rect.Right - Rect.Left, H = Rect.Bottom - Rect.Top;

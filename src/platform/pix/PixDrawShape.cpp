@@ -19,7 +19,8 @@ namespace PixDrawShapeImpl {
 // Points given as fractions of the box.
 QPainterPath Polygon(const QRectF& R, std::initializer_list<std::pair<double, double>> Points) {
     QPolygonF P;
-    for (const auto& [X, Y] : Points) P << QPointF(R.left() + X * R.width(), R.top() + Y * R.height());
+    for (const auto& [X, Y] : Points)
+        P << QPointF(R.left() + X * R.width(), R.top() + Y * R.height());
     QPainterPath Path;
     Path.addPolygon(P);
     Path.closeSubpath();
@@ -66,21 +67,33 @@ QPainterPath Round(const QRectF& R, int Variant) {
 
 QPainterPath Triangle(const QRectF& R, int Variant) {
     switch (Variant) {
-    case 0: case 4: return Polygon(R, {{0, 0.5}, {1, 0}, {1, 1}});
-    case 1: case 5: return Polygon(R, {{1, 0.5}, {0, 0}, {0, 1}});
-    case 2: case 6: return Polygon(R, {{0.5, 0}, {1, 1}, {0, 1}});
-    case 3: case 7: return Polygon(R, {{0.5, 1}, {0, 0}, {1, 0}});
-    case 8: return Polygon(R, {{0, 0}, {1, 0}, {0, 1}});
-    case 9: return Polygon(R, {{0, 1}, {0, 0}, {1, 1}});
-    case 10: return Polygon(R, {{1, 0}, {1, 1}, {0, 0}});
-    default: return Polygon(R, {{1, 1}, {0, 1}, {1, 0}});
+    case 0:
+    case 4:
+        return Polygon(R, {{0, 0.5}, {1, 0}, {1, 1}});
+    case 1:
+    case 5:
+        return Polygon(R, {{1, 0.5}, {0, 0}, {0, 1}});
+    case 2:
+    case 6:
+        return Polygon(R, {{0.5, 0}, {1, 1}, {0, 1}});
+    case 3:
+    case 7:
+        return Polygon(R, {{0.5, 1}, {0, 0}, {1, 0}});
+    case 8:
+        return Polygon(R, {{0, 0}, {1, 0}, {0, 1}});
+    case 9:
+        return Polygon(R, {{0, 1}, {0, 0}, {1, 1}});
+    case 10:
+        return Polygon(R, {{1, 0}, {1, 1}, {0, 0}});
+    default:
+        return Polygon(R, {{1, 1}, {0, 1}, {1, 0}});
     }
 }
 
 // An arrow pointing along one direction (0 left, 1 right, 2 top, 3 bottom) from the box's centre.
 QPainterPath Arrow(const QRectF& R, int Direction) {
-    const QPainterPath Left = Polygon(R, {{0, 0.5}, {0.3, 0.15}, {0.3, 0.35}, {0.5, 0.35}, {0.5, 0.65}, {0.3, 0.65},
-                                          {0.3, 0.85}});
+    const QPainterPath Left =
+        Polygon(R, {{0, 0.5}, {0.3, 0.15}, {0.3, 0.35}, {0.5, 0.35}, {0.5, 0.65}, {0.3, 0.65}, {0.3, 0.85}});
     QTransform T;
     T.translate(R.center().x(), R.center().y());
     static constexpr double Turn[4] = {0, 180, 90, 270};
@@ -92,15 +105,18 @@ QPainterPath Arrow(const QRectF& R, int Direction) {
 
 QPainterPath Arrows(const QRectF& R, std::initializer_list<int> Directions) {
     QPainterPath Path;
-    for (int D : Directions) Path = Path.united(Arrow(R, D));
+    for (int D : Directions)
+        Path = Path.united(Arrow(R, D));
     // The shafts meet in a square at the centre.
-    if (Directions.size() > 1) Path = Path.united(Polygon(R, {{0.35, 0.35}, {0.65, 0.35}, {0.65, 0.65}, {0.35, 0.65}}));
+    if (Directions.size() > 1)
+        Path = Path.united(Polygon(R, {{0.35, 0.35}, {0.65, 0.35}, {0.65, 0.65}, {0.35, 0.65}}));
     return Path;
 }
 
 QPainterPath Cross(const QRectF& R, double Arm) {
     const double A = 0.5 - Arm / 2, B = 0.5 + Arm / 2;
-    return Polygon(R, {{A, 0}, {B, 0}, {B, A}, {1, A}, {1, B}, {B, B}, {B, 1}, {A, 1}, {A, B}, {0, B}, {0, A}, {A, A}});
+    return Polygon(
+        R, {{A, 0}, {B, 0}, {B, A}, {1, A}, {1, B}, {B, B}, {B, 1}, {A, 1}, {A, B}, {0, B}, {0, A}, {A, A}});
 }
 
 // The outline of Shape in R; false for an unknown code.
@@ -112,24 +128,44 @@ bool ShapePath(int32_t Shape, QRectF R, QPainterPath& Path) {
     case 2:
         if (V > 1) return false;
         if (Class == 1) R.setSize(QSizeF(std::min(R.width(), R.height()), std::min(R.width(), R.height())));
-        if (V == 0) Path.addRect(R);
-        else Path.addRoundedRect(R, Radius, Radius);
+        if (V == 0)
+            Path.addRect(R);
+        else
+            Path.addRoundedRect(R, Radius, Radius);
         return true;
     case 3:
         switch (V) {
-        case 0: Path = Polygon(R, {{0, 0}, {0.75, 0}, {1, 1}, {0.25, 1}}); return true;
-        case 1: Path = Polygon(R, {{0.25, 0}, {1, 0}, {0.75, 1}, {0, 1}}); return true;
-        case 2: Path = Polygon(R, {{0, 0}, {1, 0.25}, {1, 1}, {0, 0.75}}); return true;
-        case 3: Path = Polygon(R, {{0, 0.25}, {1, 0}, {1, 0.75}, {0, 1}}); return true;
-        default: return false;
+        case 0:
+            Path = Polygon(R, {{0, 0}, {0.75, 0}, {1, 1}, {0.25, 1}});
+            return true;
+        case 1:
+            Path = Polygon(R, {{0.25, 0}, {1, 0}, {0.75, 1}, {0, 1}});
+            return true;
+        case 2:
+            Path = Polygon(R, {{0, 0}, {1, 0.25}, {1, 1}, {0, 0.75}});
+            return true;
+        case 3:
+            Path = Polygon(R, {{0, 0.25}, {1, 0}, {1, 0.75}, {0, 1}});
+            return true;
+        default:
+            return false;
         }
     case 4:
         switch (V) {
-        case 0: Path = Polygon(R, {{0, 0.25}, {1, 0}, {1, 1}, {0, 0.75}}); return true;
-        case 1: Path = Polygon(R, {{0, 0}, {1, 0.25}, {1, 0.75}, {0, 1}}); return true;
-        case 2: Path = Polygon(R, {{0.25, 0}, {0.75, 0}, {1, 1}, {0, 1}}); return true;
-        case 3: Path = Polygon(R, {{0, 0}, {1, 0}, {0.75, 1}, {0.25, 1}}); return true;
-        default: return false;
+        case 0:
+            Path = Polygon(R, {{0, 0.25}, {1, 0}, {1, 1}, {0, 0.75}});
+            return true;
+        case 1:
+            Path = Polygon(R, {{0, 0}, {1, 0.25}, {1, 0.75}, {0, 1}});
+            return true;
+        case 2:
+            Path = Polygon(R, {{0.25, 0}, {0.75, 0}, {1, 1}, {0, 1}});
+            return true;
+        case 3:
+            Path = Polygon(R, {{0, 0}, {1, 0}, {0.75, 1}, {0.25, 1}});
+            return true;
+        default:
+            return false;
         }
     case 5:
         if (V > 11) return false;
@@ -145,15 +181,27 @@ bool ShapePath(int32_t Shape, QRectF R, QPainterPath& Path) {
         return true;
     case 6:
         switch (V) {
-        case 0: Path = Polygon(R, {{0.3, 0}, {0.7, 0}, {1, 0.3}, {1, 0.7}, {0.7, 1}, {0.3, 1}, {0, 0.7}, {0, 0.3}}); return true;
-        case 1: Path = Polygon(R, {{0.5, 0}, {1, 0.5}, {0.5, 1}, {0, 0.5}}); return true;
-        case 2: Path = Regular(R, 5, 0); return true;
-        case 3: Path = Polygon(R, {{0.25, 0}, {0.75, 0}, {1, 0.5}, {0.75, 1}, {0.25, 1}, {0, 0.5}}); return true;
-        case 4: Path = Polygon(R, {{0, 0.45}, {1, 0.45}, {1, 0.55}, {0, 0.55}}); return true;
+        case 0:
+            Path =
+                Polygon(R, {{0.3, 0}, {0.7, 0}, {1, 0.3}, {1, 0.7}, {0.7, 1}, {0.3, 1}, {0, 0.7}, {0, 0.3}});
+            return true;
+        case 1:
+            Path = Polygon(R, {{0.5, 0}, {1, 0.5}, {0.5, 1}, {0, 0.5}});
+            return true;
+        case 2:
+            Path = Regular(R, 5, 0);
+            return true;
+        case 3:
+            Path = Polygon(R, {{0.25, 0}, {0.75, 0}, {1, 0.5}, {0.75, 1}, {0.25, 1}, {0, 0.5}});
+            return true;
+        case 4:
+            Path = Polygon(R, {{0, 0.45}, {1, 0.45}, {1, 0.55}, {0, 0.55}});
+            return true;
         case 5:
             Path.addRoundedRect(R, R.width() / 3, R.height() / 3);
             return true;
-        default: return false;
+        default:
+            return false;
         }
     case 7:
     case 8:
@@ -175,19 +223,47 @@ bool ShapePath(int32_t Shape, QRectF R, QPainterPath& Path) {
     }
     case 11:
         switch (V) {
-        case 0: case 1: case 2: case 3: Path = Arrow(R, V); return true;
-        case 4: Path = Arrows(R, {0, 1}); return true;
-        case 5: Path = Arrows(R, {2, 3}); return true;
-        case 6: Path = Arrows(R, {0, 2}); return true;
-        case 7: Path = Arrows(R, {0, 3}); return true;
-        case 8: Path = Arrows(R, {1, 2}); return true;
-        case 9: Path = Arrows(R, {1, 3}); return true;
-        case 10: Path = Arrows(R, {0, 2, 1}); return true;
-        case 11: Path = Arrows(R, {2, 1, 3}); return true;
-        case 12: Path = Arrows(R, {0, 3, 1}); return true;
-        case 13: Path = Arrows(R, {0, 2, 3}); return true;
-        case 14: Path = Arrows(R, {0, 1, 2, 3}); return true;
-        default: return false;
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+            Path = Arrow(R, V);
+            return true;
+        case 4:
+            Path = Arrows(R, {0, 1});
+            return true;
+        case 5:
+            Path = Arrows(R, {2, 3});
+            return true;
+        case 6:
+            Path = Arrows(R, {0, 2});
+            return true;
+        case 7:
+            Path = Arrows(R, {0, 3});
+            return true;
+        case 8:
+            Path = Arrows(R, {1, 2});
+            return true;
+        case 9:
+            Path = Arrows(R, {1, 3});
+            return true;
+        case 10:
+            Path = Arrows(R, {0, 2, 1});
+            return true;
+        case 11:
+            Path = Arrows(R, {2, 1, 3});
+            return true;
+        case 12:
+            Path = Arrows(R, {0, 3, 1});
+            return true;
+        case 13:
+            Path = Arrows(R, {0, 2, 3});
+            return true;
+        case 14:
+            Path = Arrows(R, {0, 1, 2, 3});
+            return true;
+        default:
+            return false;
         }
     default:
         return false;
@@ -203,8 +279,9 @@ bool ArgumentsOk(const T3dShape& S) {
     return PixDraw::AreaOk(S.Rect) && S.BackgroundStyle >= SHAPE_BACK_TRANSPARENT &&
            S.BackgroundStyle <= SHAPE_BACK_TRANSLUCENT_TILED && S.PatternStyle >= 0 && S.PatternStyle <= 7 &&
            S.BorderStyle >= SHAPE_BORDER_TRANSPARENT && S.BorderStyle <= SHAPE_BORDER_DASHDOTDOT &&
-           S.BorderThickness >= 0 && S.BorderThickness <= PIX_MAX_DIMENSION && BandOk(S.Inner) && BandOk(S.Outer) &&
-           std::abs(S.ShadowX) <= PIX_MAX_DIMENSION && std::abs(S.ShadowY) <= PIX_MAX_DIMENSION &&
+           S.BorderThickness >= 0 && S.BorderThickness <= PIX_MAX_DIMENSION && BandOk(S.Inner) &&
+           BandOk(S.Outer) && std::abs(S.ShadowX) <= PIX_MAX_DIMENSION &&
+           std::abs(S.ShadowY) <= PIX_MAX_DIMENSION &&
            ((S.BackgroundStyle != SHAPE_BACK_TILED && S.BackgroundStyle != SHAPE_BACK_TRANSLUCENT_TILED) ||
             !S.Background || PixDraw::AreaOk(S.BackgroundRect));
 }
@@ -223,7 +300,8 @@ QImage Hatch(int32_t Style, const QColor& Color) {
 }
 
 void Fill(QPainter& P, const QPainterPath& Path, const T3dShape& S) {
-    const bool Tiled = S.BackgroundStyle == SHAPE_BACK_TILED || S.BackgroundStyle == SHAPE_BACK_TRANSLUCENT_TILED;
+    const bool Tiled =
+        S.BackgroundStyle == SHAPE_BACK_TILED || S.BackgroundStyle == SHAPE_BACK_TRANSLUCENT_TILED;
     const bool Translucent =
         S.BackgroundStyle == SHAPE_BACK_TRANSLUCENT || S.BackgroundStyle == SHAPE_BACK_TRANSLUCENT_TILED;
     P.save();
@@ -248,24 +326,24 @@ void Fill(QPainter& P, const QPainterPath& Path, const T3dShape& S) {
 
 void Band(QPainter& P, const QPainterPath& Path, const T3dShapeBand& B, double Per, bool Inside) {
     if (B.Style == SHAPE_BAND_NONE) return;
-    PixDraw::DrawBand(P, Path, B.Thickness * Per, Inside, B.Style == SHAPE_BAND_RAISED, PixDraw::ColorOf(B.Hilite),
-                      PixDraw::ColorOf(B.Shadow));
+    PixDraw::DrawBand(P, Path, B.Thickness * Per, Inside, B.Style == SHAPE_BAND_RAISED,
+                      PixDraw::ColorOf(B.Hilite), PixDraw::ColorOf(B.Shadow));
 }
 
 void Border(QPainter& P, const QPainterPath& Path, const T3dShape& S, double Per) {
     if (S.BorderStyle == SHAPE_BORDER_TRANSPARENT || S.BorderThickness <= 0) return;
-    static constexpr Qt::PenStyle Styles[6] = {Qt::NoPen, Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
-                                               Qt::DashDotDotLine};
+    static constexpr Qt::PenStyle Styles[6] = {Qt::NoPen,   Qt::SolidLine,   Qt::DashLine,
+                                               Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine};
     // The border lies inside the outline (a pen twice as wide, clipped), so the shape keeps its bounds.
-    const QPen Pen(PixDraw::ColorOf(S.BorderColor), 2.0 * S.BorderThickness * Per, Styles[S.BorderStyle], Qt::FlatCap,
-                   Qt::MiterJoin);
+    const QPen Pen(PixDraw::ColorOf(S.BorderColor), 2.0 * S.BorderThickness * Per, Styles[S.BorderStyle],
+                   Qt::FlatCap, Qt::MiterJoin);
     P.save();
     P.setClipPath(Path, Qt::IntersectClip);
     P.strokePath(Path, Pen);
     P.restore();
 }
 
-}  // namespace PixDrawShapeImpl
+} // namespace PixDrawShapeImpl
 
 bool Pix_EfxIsValidShape(int32_t Shape) {
     QPainterPath Path;

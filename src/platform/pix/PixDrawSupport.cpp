@@ -48,4 +48,4 @@ void DrawBand(QPainter& Painter, const QPainterPath& Path, double Thickness, boo
     Painter.fillPath(DownRight, Raised ? Shadow : Hilite);
 }
 
-}  // namespace PixDraw
+} // namespace PixDraw

@@ -24,4 +24,4 @@ QImage Grab(HDC Source, const TRect& Rect);
 void DrawBand(QPainter& Painter, const QPainterPath& Path, double Thickness, bool Inside, bool Raised,
               const QColor& Hilite, const QColor& Shadow);
 
-}  // namespace PixDraw
+} // namespace PixDraw

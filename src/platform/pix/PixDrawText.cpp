@@ -53,14 +53,18 @@ QPainterPath TextPath(const QString& Text, const QFont& Font, const TRotated3dTe
     const QStringList L = Lines(Text, M, W, T.Flags & TEXT_WORDWRAP);
     const double BlockHeight = L.size() * M.lineSpacing() - M.leading();
     double Y = T.Rect.Top;
-    if (T.Flags & TEXT_ALIGN_VCENTER) Y += (H - BlockHeight) / 2;
-    else if (T.Flags & TEXT_ALIGN_BOTTOM) Y += H - BlockHeight;
+    if (T.Flags & TEXT_ALIGN_VCENTER)
+        Y += (H - BlockHeight) / 2;
+    else if (T.Flags & TEXT_ALIGN_BOTTOM)
+        Y += H - BlockHeight;
     QPainterPath Path;
     for (const QString& Line : L) {
         const double LineWidth = M.horizontalAdvance(Line);
         double X = T.Rect.Left;
-        if (T.Flags & TEXT_ALIGN_HCENTER) X += (W - LineWidth) / 2;
-        else if (T.Flags & TEXT_ALIGN_RIGHT) X += W - LineWidth;
+        if (T.Flags & TEXT_ALIGN_HCENTER)
+            X += (W - LineWidth) / 2;
+        else if (T.Flags & TEXT_ALIGN_RIGHT)
+            X += W - LineWidth;
         Path.addText(X, Y + M.ascent(), Font, Line);
         Y += M.lineSpacing();
     }
@@ -74,7 +78,8 @@ QPainterPath TextPath(const QString& Text, const QFont& Font, const TRotated3dTe
 bool ArgumentsOk(const TRotated3dText& T) {
     constexpr uint32_t Known = TEXT_STYLE_MASK | TEXT_ALIGN_HCENTER | TEXT_ALIGN_RIGHT | TEXT_ALIGN_VCENTER |
                                TEXT_ALIGN_BOTTOM | TEXT_WORDWRAP;
-    return PixDraw::AreaOk(T.Rect) && (T.Flags & ~Known) == 0 && (T.Flags & TEXT_STYLE_MASK) <= TEXT_RAISED_EXTRA_HEAVY &&
+    return PixDraw::AreaOk(T.Rect) && (T.Flags & ~Known) == 0 &&
+           (T.Flags & TEXT_STYLE_MASK) <= TEXT_RAISED_EXTRA_HEAVY &&
            !((T.Flags & TEXT_ALIGN_HCENTER) && (T.Flags & TEXT_ALIGN_RIGHT)) &&
            !((T.Flags & TEXT_ALIGN_VCENTER) && (T.Flags & TEXT_ALIGN_BOTTOM)) &&
            std::abs(T.ShadowX) <= MaxShadowDepth && std::abs(T.ShadowY) <= MaxShadowDepth;
@@ -87,15 +92,32 @@ struct TEdge {
 };
 bool EdgeOf(uint32_t Style, TEdge& Edge) {
     switch (Style) {
-    case TEXT_INSET_LIGHT: Edge = {1, false, false}; return true;
-    case TEXT_INSET_HEAVY: Edge = {2, false, false}; return true;
-    case TEXT_INSET_EXTRA_LIGHT: Edge = {1, false, true}; return true;
-    case TEXT_INSET_EXTRA_HEAVY: Edge = {3, false, false}; return true;
-    case TEXT_RAISED_LIGHT: Edge = {1, true, false}; return true;
-    case TEXT_RAISED_HEAVY: Edge = {2, true, false}; return true;
-    case TEXT_RAISED_EXTRA_LIGHT: Edge = {1, true, true}; return true;
-    case TEXT_RAISED_EXTRA_HEAVY: Edge = {3, true, false}; return true;
-    default: return false;
+    case TEXT_INSET_LIGHT:
+        Edge = {1, false, false};
+        return true;
+    case TEXT_INSET_HEAVY:
+        Edge = {2, false, false};
+        return true;
+    case TEXT_INSET_EXTRA_LIGHT:
+        Edge = {1, false, true};
+        return true;
+    case TEXT_INSET_EXTRA_HEAVY:
+        Edge = {3, false, false};
+        return true;
+    case TEXT_RAISED_LIGHT:
+        Edge = {1, true, false};
+        return true;
+    case TEXT_RAISED_HEAVY:
+        Edge = {2, true, false};
+        return true;
+    case TEXT_RAISED_EXTRA_LIGHT:
+        Edge = {1, true, true};
+        return true;
+    case TEXT_RAISED_EXTRA_HEAVY:
+        Edge = {3, true, false};
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -108,7 +130,7 @@ void BlockShadow(QPainter& P, const QPainterPath& Letters, const TRotated3dText&
     P.fillPath(Block, PixDraw::ColorOf(T.ShadowColor));
 }
 
-}  // namespace PixDrawTextImpl
+} // namespace PixDrawTextImpl
 
 int32_t Pix_EfxDrawRotated3dText(HDC DC, std::string_view Text, const TRotated3dText& T) {
     using namespace PixDrawTextImpl;
@@ -116,7 +138,8 @@ int32_t Pix_EfxDrawRotated3dText(HDC DC, std::string_view Text, const TRotated3d
     const HGDIOBJ Previous = T.Font ? SelectObject(DC, T.Font) : 0;
     QFont Font = GetDCFont(DC);
     if (Previous) SelectObject(DC, Previous);
-    const QImage Picture = PixDraw::Grab(T.Background, TRect(0, 0, T.Rect.Right - T.Rect.Left, T.Rect.Bottom - T.Rect.Top));
+    const QImage Picture =
+        PixDraw::Grab(T.Background, TRect(0, 0, T.Rect.Right - T.Rect.Left, T.Rect.Bottom - T.Rect.Top));
     const QString String = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
     const BOOL Done = PaintOnDC(DC, [&](QPainter& P) {
         P.setRenderHint(QPainter::Antialiasing);

@@ -20,7 +20,7 @@ QImage Pix_BitmapToImage(const TBitmapHandleRecord& Bitmap) {
         for (int32_t VX = 0; VX < W; ++VX) {
             int32_t X, Y;
             PixViewToStored(Bitmap, VX, VY, X, Y);
-            const uint32_t C = PixPixelColor(Bitmap, PixBitmapRow(Bitmap, Y), Pal, X);  // 0x00BBGGRR
+            const uint32_t C = PixPixelColor(Bitmap, PixBitmapRow(Bitmap, Y), Pal, X); // 0x00BBGGRR
             Line[VX] = 0xFF000000u | ((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF);
         }
     }
@@ -31,8 +31,8 @@ int32_t Pix_BitmapFromImage(TBitmapHandleRecord* Bitmap, const QImage& Image) {
     if (!Bitmap || Image.isNull() || !PixDraw::AreaOk(TRect(0, 0, Image.width(), Image.height())))
         return PIX_ERROR_INV_PARAMETER;
     const QImage Rgb = Image.convertToFormat(QImage::Format_RGB32);
-    const int32_t Code = Pix_CreateBitmap(Bitmap, PIX_BITMAP_RECORD_SIZE, 1, Rgb.width(), Rgb.height(), 24, ORDER_BGR,
-                                          nullptr, TOP_LEFT, nullptr, 0);
+    const int32_t Code = Pix_CreateBitmap(Bitmap, PIX_BITMAP_RECORD_SIZE, 1, Rgb.width(), Rgb.height(), 24,
+                                          ORDER_BGR, nullptr, TOP_LEFT, nullptr, 0);
     if (Code != PIX_SUCCESS) return Code;
     for (int32_t Y = 0; Y < Rgb.height(); ++Y) {
         const auto* In = reinterpret_cast<const uint32_t*>(Rgb.constScanLine(Y));
@@ -52,7 +52,8 @@ int32_t Pix_ScreenCaptureBitmap(HDC DC, TBitmapHandleRecord* Bitmap, uint32_t St
     QImage Image;
     if (IsScreenDC(DC)) {
         if (QScreen* Screen = QGuiApplication::primaryScreen())
-            Image = Screen->grabWindow(0, Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top).toImage();
+            Image = Screen->grabWindow(0, Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top)
+                        .toImage();
     } else {
         Image = PixDraw::Grab(DC, Rect);
     }

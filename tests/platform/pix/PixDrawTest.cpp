@@ -35,6 +35,19 @@ struct TCanvasImage {
                 if (At(X, Y) != White && (Only > 0xFFFFFF || At(X, Y) == Only)) R |= QRect(X, Y, 1, 1);
         return R;
     }
+    // The bounds of the pixels where channel Channel (0 red, 1 green, 2 blue) outweighs the
+    // others (anti-aliased edges included).
+    QRect Tinted(int Channel) const {
+        QRect R;
+        for (int Y = 0; Y < Image.height(); ++Y)
+            for (int X = 0; X < Image.width(); ++X) {
+                const QColor C(At(X, Y));
+                const int V[3] = {C.red(), C.green(), C.blue()};
+                if (V[Channel] > V[(Channel + 1) % 3] + 40 && V[Channel] > V[(Channel + 2) % 3] + 40)
+                    R |= QRect(X, Y, 1, 1);
+            }
+        return R;
+    }
 };
 
 // A red rectangle shape over (10, 10) - (30, 30).
@@ -46,7 +59,7 @@ T3dShape RedSquare(int32_t Code = 2000) {
     return S;
 }
 
-}  // namespace
+} // namespace
 
 TEST(PixDraw, ShapesFillTheirOutlineInThePatternColour) {
     TCanvasImage C;
@@ -60,16 +73,17 @@ TEST(PixDraw, ShapesFillTheirOutlineInThePatternColour) {
     TCanvasImage Circle;
     ASSERT_EQ(Pix_EfxDraw3dShape(Circle.DC, RedSquare(7000)), PIX_SUCCESS);
     EXPECT_EQ(Circle.At(20, 20), Red);
-    EXPECT_EQ(Circle.At(11, 11), White);  // outside the circle, inside its box
+    EXPECT_EQ(Circle.At(11, 11), White); // outside the circle, inside its box
     EXPECT_EQ(Circle.Inked(), QRect(10, 10, 20, 20));
-    int Blended = 0;  // the curve is anti-aliased
+    int Blended = 0; // the curve is anti-aliased
     for (int Y = 10; Y < 30; ++Y)
-        for (int X = 10; X < 30; ++X) Blended += Circle.At(X, Y) != Red && Circle.At(X, Y) != White;
+        for (int X = 10; X < 30; ++X)
+            Blended += Circle.At(X, Y) != Red && Circle.At(X, Y) != White;
     EXPECT_GT(Blended, 8);
 }
 
 TEST(PixDraw, EveryShapeCodeDrawsInsideItsBoxAndUnknownCodesAreRefused) {
-    const int Classes[][2] = {{1000, 2}, {2000, 2}, {3000, 4}, {4000, 4}, {5000, 12}, {6000, 6},
+    const int Classes[][2] = {{1000, 2},  {2000, 2},  {3000, 4}, {4000, 4},  {5000, 12}, {6000, 6},
                               {7000, 13}, {8000, 13}, {9000, 6}, {10000, 3}, {11000, 15}};
     for (const auto& [Base, Count] : Classes) {
         for (int Code = Base; Code < Base + Count; ++Code) {
@@ -154,7 +168,7 @@ TEST(PixDraw, BackgroundsTileAPictureOrFillOpaque) {
     S = RedSquare();
     S.BackgroundStyle = SHAPE_BACK_OPAQUE;
     S.BackColor = RefGreen;
-    S.PatternStyle = 2;  // horizontal lines every 8 pixels
+    S.PatternStyle = 2; // horizontal lines every 8 pixels
     ASSERT_EQ(Pix_EfxDraw3dShape(Hatched.DC, S), PIX_SUCCESS);
     EXPECT_EQ(Hatched.At(15, 10), Red);
     EXPECT_EQ(Hatched.At(15, 11), Green);
@@ -180,27 +194,30 @@ TEST(PixDraw, BadArgumentsAreRefused) {
         With([](T3dShape& S) { S.Outer.Thickness = -2; }),
         With([](T3dShape& S) { S.ShadowX = PIX_MAX_DIMENSION + 1; }),
     };
-    for (const T3dShape& S : Bad) EXPECT_EQ(Pix_EfxDraw3dShape(C.DC, S), PIX_ERROR_INV_PARAMETER);
+    for (const T3dShape& S : Bad)
+        EXPECT_EQ(Pix_EfxDraw3dShape(C.DC, S), PIX_ERROR_INV_PARAMETER);
     EXPECT_EQ(Pix_EfxDraw3dShape(0, RedSquare()), PIX_ERROR_INV_PARAMETER);
     EXPECT_TRUE(C.Inked().isEmpty());
 }
 
 TEST(PixDraw, FrameBandsRunFromTheEdgeInward) {
     TCanvasImage C(20, 20);
-    ASSERT_EQ(Pix_EfxDrawFrame(C.DC, TRect(0, 0, 20, 20), FRAME_OUTER_RAISED, 3, RefRed, 2, RefBlue, RefGreen, 2,
-                               RefBlue, RefGreen),
+    ASSERT_EQ(Pix_EfxDrawFrame(C.DC, TRect(0, 0, 20, 20), FRAME_OUTER_RAISED, 3, RefRed, 2, RefBlue, RefGreen,
+                               2, RefBlue, RefGreen),
               PIX_SUCCESS);
-    EXPECT_EQ(C.At(0, 10), Green);   // outer raised: light left
-    EXPECT_EQ(C.At(19, 10), Blue);   // dark right
-    EXPECT_EQ(C.At(2, 10), Red);     // the plain frame
+    EXPECT_EQ(C.At(0, 10), Green); // outer raised: light left
+    EXPECT_EQ(C.At(19, 10), Blue); // dark right
+    EXPECT_EQ(C.At(2, 10), Red);   // the plain frame
     EXPECT_EQ(C.At(4, 10), Red);
-    EXPECT_EQ(C.At(5, 10), Blue);    // inner inset: dark left
-    EXPECT_EQ(C.At(14, 10), Green);  // light right
+    EXPECT_EQ(C.At(5, 10), Blue);   // inner inset: dark left
+    EXPECT_EQ(C.At(14, 10), Green); // light right
     EXPECT_EQ(C.At(10, 10), White);
     EXPECT_EQ(C.At(7, 10), White);
-    EXPECT_EQ(Pix_EfxDrawFrame(C.DC, TRect(0, 0, 20, 20), 0x100, 1, 0, 0, 0, 0, 0, 0, 0), PIX_ERROR_INV_PARAMETER);
+    EXPECT_EQ(Pix_EfxDrawFrame(C.DC, TRect(0, 0, 20, 20), 0x100, 1, 0, 0, 0, 0, 0, 0, 0),
+              PIX_ERROR_INV_PARAMETER);
     EXPECT_EQ(Pix_EfxDrawFrame(C.DC, TRect(0, 0, 0, 20), 0, 1, 0, 0, 0, 0, 0, 0, 0), PIX_ERROR_INV_PARAMETER);
-    EXPECT_EQ(Pix_EfxDrawFrame(C.DC, TRect(0, 0, 20, 20), 0, 0xFFFFFFFF, 0, 2, 0, 0, 0, 0, 0), PIX_ERROR_INV_PARAMETER);
+    EXPECT_EQ(Pix_EfxDrawFrame(C.DC, TRect(0, 0, 20, 20), 0, 0xFFFFFFFF, 0, 2, 0, 0, 0, 0, 0),
+              PIX_ERROR_INV_PARAMETER);
 }
 
 TEST(PixDraw, GradientFillsRunFromStartToEndAndCheckTheirStyle) {
@@ -211,11 +228,15 @@ TEST(PixDraw, GradientFillsRunFromStartToEndAndCheckTheirStyle) {
     const struct {
         uint32_t Style, Steps;
         int32_t Code;
-    } Cases[] = {{1015, 265, PIX_SUCCESS}, {5007, 2, PIX_SUCCESS}, {1016, 16, PIX_ERROR_INV_PARAMETER},
-                 {999, 16, PIX_ERROR_INV_PARAMETER}, {1000, 1, PIX_ERROR_INV_PARAMETER},
+    } Cases[] = {{1015, 265, PIX_SUCCESS},
+                 {5007, 2, PIX_SUCCESS},
+                 {1016, 16, PIX_ERROR_INV_PARAMETER},
+                 {999, 16, PIX_ERROR_INV_PARAMETER},
+                 {1000, 1, PIX_ERROR_INV_PARAMETER},
                  {1000, 266, PIX_ERROR_INV_PARAMETER}};
     for (const auto& K : Cases)
-        EXPECT_EQ(Pix_EfxGradientFillRect(C.DC, TRect(0, 0, 32, 4), K.Style, 0, 0, K.Steps), K.Code) << K.Style;
+        EXPECT_EQ(Pix_EfxGradientFillRect(C.DC, TRect(0, 0, 32, 4), K.Style, 0, 0, K.Steps), K.Code)
+            << K.Style;
     EXPECT_EQ(Pix_EfxGradientFillRect(C.DC, TRect(0, 0, -3, 4), 1000, 0, 0, 16), PIX_ERROR_INV_PARAMETER);
 }
 
@@ -229,7 +250,7 @@ TRotated3dText TextIn(TRect Rect, uint32_t Flags) {
     return T;
 }
 
-}  // namespace
+} // namespace
 
 TEST(PixDraw, TextIsAlignedTurnedAndShadowedByGeometry) {
     const HFONT Font = CreateFont(-20, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
@@ -283,7 +304,8 @@ TEST(PixDraw, TextIsAlignedTurnedAndShadowedByGeometry) {
 TEST(PixDraw, TextRefusesUnknownFlagsAndDeepShadows) {
     TCanvasImage C;
     const TRect Box(0, 0, 40, 40);
-    for (uint32_t Flags : {12u, TEXT_ALIGN_HCENTER | TEXT_ALIGN_RIGHT, TEXT_ALIGN_VCENTER | TEXT_ALIGN_BOTTOM, 0x2000u})
+    for (uint32_t Flags :
+         {12u, TEXT_ALIGN_HCENTER | TEXT_ALIGN_RIGHT, TEXT_ALIGN_VCENTER | TEXT_ALIGN_BOTTOM, 0x2000u})
         EXPECT_EQ(Pix_EfxDrawRotated3dText(C.DC, "A", TextIn(Box, Flags)), PIX_ERROR_INV_PARAMETER) << Flags;
     TRotated3dText T = TextIn(Box, TEXT_BLOCK_SHADOW);
     T.ShadowX = 5000;
@@ -309,6 +331,49 @@ TEST(PixDraw, CaptureCopiesARectangleOfADCIntoANewBitmap) {
     Pix_FreeBitmap(&B);
     for (const TRect& R : {TRect(0, 0, 0, 5), TRect(5, 5, 2, 9), TRect(0, 0, PIX_MAX_DIMENSION + 1, 1)})
         EXPECT_EQ(Pix_ScreenCaptureBitmap(C.DC, &B, PIX_BITMAP_RECORD_SIZE, R), PIX_ERROR_INV_PARAMETER);
-    EXPECT_EQ(Pix_ScreenCaptureBitmap(0, &B, PIX_BITMAP_RECORD_SIZE, TRect(0, 0, 2, 2)), PIX_ERROR_INV_PARAMETER);
+    EXPECT_EQ(Pix_ScreenCaptureBitmap(0, &B, PIX_BITMAP_RECORD_SIZE, TRect(0, 0, 2, 2)),
+              PIX_ERROR_INV_PARAMETER);
     EXPECT_FALSE(PixBitmapAllocated(B));
+}
+
+TEST(PixDraw, TextStylesPlaceTheirLightAndDarkCopies) {
+    const HFONT Font = CreateFont(-30, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    // Style, then how far the light and the dark copy lie right of the letters (0: none drawn).
+    const struct {
+        uint32_t Style;
+        int Light, Dark;
+    } Cases[] = {
+        {TEXT_INSET_LIGHT, 1, -1},        {TEXT_INSET_HEAVY, 2, -2},        {TEXT_INSET_EXTRA_LIGHT, 1, 0},
+        {TEXT_INSET_EXTRA_HEAVY, 3, -3},  {TEXT_RAISED_LIGHT, -1, 1},       {TEXT_RAISED_HEAVY, -2, 2},
+        {TEXT_RAISED_EXTRA_LIGHT, -1, 0}, {TEXT_RAISED_EXTRA_HEAVY, -3, 3}, {TEXT_DROP_SHADOW, 0, 5},
+        {TEXT_BLOCK_SHADOW, 0, 5},
+    };
+    TCanvasImage Plain(120, 60);
+    TRotated3dText T = TextIn(TRect(10, 10, 110, 50), TEXT_ALIGN_HCENTER | TEXT_ALIGN_VCENTER);
+    T.Font = Font;
+    ASSERT_EQ(Pix_EfxDrawRotated3dText(Plain.DC, "HI", T), PIX_SUCCESS);
+    const QRect Letters = Plain.Inked();
+    for (const auto& C : Cases) {
+        TCanvasImage Drawn(120, 60);
+        T.Flags = TEXT_ALIGN_HCENTER | TEXT_ALIGN_VCENTER | C.Style;
+        T.HiliteColor = RefGreen;
+        T.ShadowColor = RefBlue;
+        T.ShadowX = T.ShadowY = 5;
+        ASSERT_EQ(Pix_EfxDrawRotated3dText(Drawn.DC, "HI", T), PIX_SUCCESS) << C.Style;
+        const QRect Light = Drawn.Tinted(1), Dark = Drawn.Tinted(2);
+        if (C.Light == 0) {
+            EXPECT_TRUE(Light.isEmpty()) << C.Style;
+        } else {
+            EXPECT_NEAR(C.Light > 0 ? Light.right() - Letters.right() : Light.left() - Letters.left(),
+                        C.Light, 1)
+                << C.Style;
+        }
+        if (C.Dark == 0) {
+            EXPECT_TRUE(Dark.isEmpty()) << C.Style;
+        } else {
+            EXPECT_NEAR(C.Dark > 0 ? Dark.right() - Letters.right() : Dark.left() - Letters.left(), C.Dark, 1)
+                << C.Style;
+        }
+    }
+    DeleteObject(Font);
 }
