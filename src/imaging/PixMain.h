@@ -425,19 +425,19 @@ public:
     uint32_t FrameOuterThickness() const { return FFrameOuterThickness; }
     void SetFrameOuterThickness(uint32_t Value);
     TColor FrameColor() const { return FFrameColor; }
-    void SetFrameColor(TColor V) { FFrameColor = V; }
+    void SetFrameColor(TColor Value);
     TFrameInnerStyle FrameInnerStyle() const { return FFrameInnerStyle; }
-    void SetFrameInnerStyle(TFrameInnerStyle V) { FFrameInnerStyle = V; }
+    void SetFrameInnerStyle(TFrameInnerStyle Value);
     TFrameOuterStyle FrameOuterStyle() const { return FFrameOuterStyle; }
-    void SetFrameOuterStyle(TFrameOuterStyle V) { FFrameOuterStyle = V; }
+    void SetFrameOuterStyle(TFrameOuterStyle Value);
     TColor FrameInnerHiliteColor() const { return FFrameInnerHiliteColor; }
-    void SetFrameInnerHiliteColor(TColor V) { FFrameInnerHiliteColor = V; }
+    void SetFrameInnerHiliteColor(TColor Value);
     TColor FrameOuterHiliteColor() const { return FFrameOuterHiliteColor; }
-    void SetFrameOuterHiliteColor(TColor V) { FFrameOuterHiliteColor = V; }
+    void SetFrameOuterHiliteColor(TColor Value);
     TColor FrameInnerShadowColor() const { return FFrameInnerShadowColor; }
-    void SetFrameInnerShadowColor(TColor V) { FFrameInnerShadowColor = V; }
+    void SetFrameInnerShadowColor(TColor Value);
     TColor FrameOuterShadowColor() const { return FFrameOuterShadowColor; }
-    void SetFrameOuterShadowColor(TColor V) { FFrameOuterShadowColor = V; }
+    void SetFrameOuterShadowColor(TColor Value);
 
     // ---- Published: scrolling and keys ----
     int32_t HScrollStep() const { return FHScrollStep; }
@@ -658,6 +658,31 @@ public:
     uint8_t RgnTool() const { return FRgnTool; }
     void SetRgnTool(uint8_t Value) { FRgnTool = Value; }
 
+    // ---- Drawing, clipboard and screen capture (PixMainDraw.cpp, PixMainClipboard.cpp) ----
+    // Drawing goes to the screen, or with DrawPersistence into the page under the given client
+    // coordinates.
+    int32_t DrawEllipse(int32_t Left, int32_t Top, int32_t Width, int32_t Height);
+    int32_t DrawLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+    int32_t DrawRectangle(int32_t Left, int32_t Top, int32_t Width, int32_t Height);
+    // Shape is an engine shape code; Bitmap (or null) is the background picture.
+    int32_t DrawShape(int32_t Shape, TBitmapHandleRecord* Bitmap);
+    // Bitmap (or null) fills the letters.
+    int32_t DrawText(const std::string& Text, TBitmapHandleRecord* Bitmap);
+    // The extents of Text as DrawText turns it, shadows included (0 when nothing can be measured).
+    int32_t DrawTextWidth(const std::string& Text);
+    int32_t DrawTextHeight(const std::string& Text);
+    void SetPaintPass(uint32_t Value);
+    void SetTextFont(TFont* Value);
+    // The page onto the clipboard (image/png and the platform's bitmap).
+    int32_t Copy(uint32_t Flags);
+    // Flags 9: 1 when the clipboard holds a picture, else 0, nothing else done. Otherwise the
+    // clipboard's picture becomes the control's only page; without one the control is untouched.
+    int32_t Paste(uint32_t Flags);
+    // DC (or the screen when 0): the rectangle becomes the control's picture.
+    int32_t Capture(HDC DC, int32_t Left, int32_t Top, int32_t Width, int32_t Height);
+    // The page's pixel data in bytes (0 and -2 without a picture).
+    int32_t BitmapSize();
+
     // ---- Events ----
     TAnimationEvent OnAnimate;
     TNotifyEvent OnBeforeScroll;
@@ -707,7 +732,7 @@ protected:
     void RgnTimerTick();
     bool RgnTimerMessage(TMessage& Message);
     // Frame band around the display area (drawn when FrameWidth > 0).
-    virtual int32_t DrawFrame(HDC DC, const TRect& Rect) { (void)DC; (void)Rect; return PIX_SUCCESS; }
+    virtual int32_t DrawFrame(HDC DC, const TRect& Rect);
     // Repair of the windows overlapping a transparent control.
     // Flags: 8 the parent, 2 the siblings below, 4 the own children, 1 the siblings above; Rect
     // in client coordinates (none: the whole client area).
@@ -748,6 +773,16 @@ protected:
     bool RunEffect(HDC DC);
     void StartEffectPhase(HDC DC, size_t Phase);
     void ScheduleEffectStep();
+
+    // ---- Drawing (PixMainDraw.cpp) ----
+    // The drawing surface from BeginDraw to EndDraw, ended by its destructor.
+    class TDrawSurface;
+    // Runs Draw on the surface as Operation reports it.
+    int32_t RunDrawing(const char* Operation, bool TextMode, const std::function<int32_t(TCanvas& Canvas)>& Draw);
+    // 12- and 16-bit grey pages take no persistent drawing.
+    bool RefusesPersistentDrawing();
+    // The extent of Text in the text font (false when nothing can be measured).
+    bool MeasureText(const std::string& Text, TSize& Size);
 
     // ---- Shared steps ----
     void ProcessingGuard();

@@ -1,5 +1,6 @@
 #include "platform/pix/PixPixDC.h"
 
+#include "platform/pix/PixQImage.h"
 #include "platform/pix/PixStorage.h"
 #include "platform/pix/PixView.h"
 #include "platform/win/Gdi.h"
@@ -36,19 +37,8 @@ HDC Pix_CreatePixDC(TBitmapHandleRecord* Bitmap) {
     auto Entry = std::make_unique<TBitmapDC>();
     Entry->Bitmap = Bitmap;
     Entry->Data = Bitmap->Data;
-    const int32_t W = PixBitmapViewWidth(*Bitmap), H = PixBitmapViewHeight(*Bitmap);
-    Entry->Image = QImage(W, H, QImage::Format_RGB32);
+    Entry->Image = Pix_BitmapToImage(*Bitmap);
     if (Entry->Image.isNull()) return 0;
-    const TRGBQuad* Pal = PixBitmapPalette(*Bitmap);
-    for (int32_t VY = 0; VY < H; ++VY) {
-        auto* Line = reinterpret_cast<uint32_t*>(Entry->Image.scanLine(VY));
-        for (int32_t VX = 0; VX < W; ++VX) {
-            int32_t X, Y;
-            PixViewToStored(*Bitmap, VX, VY, X, Y);
-            const uint32_t C = PixPixelColor(*Bitmap, PixBitmapRow(*Bitmap, Y), Pal, X);  // 0x00BBGGRR
-            Line[VX] = 0xFF000000u | ((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF);
-        }
-    }
     const HDC DC = CreateImageDC(&Entry->Image, TPoint(0, 0));
     if (!DC) return 0;
     std::lock_guard<std::mutex> G(Lock());

@@ -39,6 +39,12 @@ enum : int32_t { EMBOSS_N = 0, EMBOSS_NE, EMBOSS_E, EMBOSS_SE, EMBOSS_S, EMBOSS_
 inline constexpr uint32_t ROTATE_RESIZE = 0x0001;    // the bitmap grows to hold the whole turned picture
 inline constexpr uint32_t ROTATE_RESAMPLE = 0x0002;  // bilinear interpolation instead of the nearest pixel
 
+// Clipboard flags of the image control's Copy and Paste: Paste with CLIPBOARD_TEST only asks
+// whether the clipboard holds a picture. Copy offers the picture in every format whatever its
+// flags (the main window passes CLIPBOARD_COPY).
+inline constexpr uint32_t CLIPBOARD_TEST = 9;
+inline constexpr uint32_t CLIPBOARD_COPY = 11;
+
 // Argument ranges.
 inline constexpr int32_t PIX_MAX_FILTER_DIM = 64;     // Average, Median, Oilify: 2 … 64
 inline constexpr int32_t PIX_MAX_MOSAIC_DIM = 4096;   // Mosaic: 1 … 4096

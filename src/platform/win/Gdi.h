@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+class QFont;
 class QImage;
 class QPainter;
 class QRegion;
@@ -585,6 +586,8 @@ BOOL GetTextMetrics(HDC DC, TEXTMETRIC* Metrics);
 int32_t SetTextCharacterExtra(HDC DC, int32_t Extra);
 int32_t GetTextCharacterExtra(HDC DC);
 BOOL GetTextExtentPoint32(HDC DC, std::string_view Text, TSize* Size);
+// The font selected into DC as Qt draws it, sized in device pixels (a default font for no DC).
+QFont GetDCFont(HDC DC);
 // Advance widths of the characters First..Last (Unicode code points).
 BOOL GetCharWidth(HDC DC, UINT First, UINT Last, int32_t* Widths);
 // The number of characters (code points) of Text that fit in MaxExtent, their partial

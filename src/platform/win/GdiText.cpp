@@ -239,6 +239,12 @@ BOOL GetTextExtentPoint32(HDC DC, std::string_view Text, TSize* Size) {
     return 1;
 }
 
+QFont GetDCFont(HDC DC) {
+    TGuard G(Mutex());
+    TDC* D = FindDC(DC);
+    return D ? FontOf(*D) : QFont();
+}
+
 BOOL GetCharWidth(HDC DC, UINT First, UINT Last, int32_t* Widths) {
     TGuard G(Mutex());
     TDC* D = FindDC(DC);
