@@ -30,26 +30,17 @@ using namespace UNavFrameImpl;
 
 // ---- TNavCustomGroup ----
 
-TNavCustomGroup::TNavCustomGroup(TComponent* AOwner) : TCustomControl(AOwner) {
+TNavCustomGroup::TNavCustomGroup(TComponent* AOwner) : TNavFrameAppearance(AOwner) {
+    FFrameStyle = navfsGroup;
     FControlStyle = csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
     FWidth = 64;
     FHeight = 48;
 }
 
 void TNavCustomGroup::CreateParams(TCreateParams& Params) {
-    TCustomControl::CreateParams(Params);
+    TNavFrameAppearance::CreateParams(Params);
     Params.WindowClassStyle &= ~(CS_HREDRAW | CS_VREDRAW);
     Params.ExStyle |= WS_EX_CONTROLPARENT;
-}
-
-void TNavCustomGroup::SetAlignment(TAlignment Value) {
-    FAlignment = Value;
-    Invalidate();
-}
-
-void TNavCustomGroup::SetFrameSpace(int Value) {
-    FFrameSpace = Value;
-    Invalidate();
 }
 
 void TNavCustomGroup::SetFrameStyle(TNavFrameStyle Value) {
@@ -74,7 +65,7 @@ void TNavCustomGroup::FrameChanged() {
 }
 
 void TNavCustomGroup::WndProc(TMessage& Message) {
-    TCustomControl::WndProc(Message);
+    TNavFrameAppearance::WndProc(Message);
     if (Message.Msg == WM_NCCALCSIZE) {
         CalcClientRect(*reinterpret_cast<TRect*>(Message.LParam));
         // The caption's frame (or a new style) needs the whole window painted again.
@@ -132,7 +123,7 @@ void TNavCustomGroup::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
         case WM_ERASEBKGND:
             if (FDefaultDrawing)
-                TCustomControl::Dispatch(Message);
+                TNavFrameAppearance::Dispatch(Message);
             else
                 Message.Result = 1;
             break;
@@ -140,31 +131,22 @@ void TNavCustomGroup::Dispatch(TMessage& Message) {
         case CM_TEXTCHANGED:
         case CM_COLORCHANGED:
         case CM_FONTCHANGED:
-            TCustomControl::Dispatch(Message);  // repaints
+            TNavFrameAppearance::Dispatch(Message);  // repaints
             if (Message.Msg == CM_ENABLEDCHANGED) SetChildrenEnabled(FEnabled);
             // The group frame's caption decides the size of the frame and is drawn on it.
             if (FFrameStyle == navfsGroup) FrameChanged();
             break;
-        default: TCustomControl::Dispatch(Message);
+        default: TNavFrameAppearance::Dispatch(Message);
     }
 }
 
 // ---- TNavCustomFrame ----
 
-TNavCustomFrame::TNavCustomFrame(TComponent* AOwner) : TGraphicControl(AOwner) {
+TNavCustomFrame::TNavCustomFrame(TComponent* AOwner) : TNavFrameAppearance(AOwner) {
+    FFrameStyle = navfsLowered;
     FControlStyle |= csOpaque | csClickEvents | csDoubleClicks;
     FWidth = 64;
     FHeight = 48;
-}
-
-void TNavCustomFrame::SetAlignment(TAlignment Value) {
-    FAlignment = Value;
-    Invalidate();
-}
-
-void TNavCustomFrame::SetFrameSpace(int Value) {
-    FFrameSpace = Value;
-    Invalidate();
 }
 
 void TNavCustomFrame::SetFrameStyle(TNavFrameStyle Value) {
@@ -199,6 +181,6 @@ void TNavCustomFrame::Dispatch(TMessage& Message) {
         case CM_TEXTCHANGED:
         case CM_COLORCHANGED:
         case CM_FONTCHANGED: InvalidateInner(); break;
-        default: TGraphicControl::Dispatch(Message);
+        default: TNavFrameAppearance::Dispatch(Message);
     }
 }

@@ -56,22 +56,43 @@ void DrawCaptionText(TCanvas* Canvas, const TRect& Rect, const std::string& Capt
                      int Space);
 } // namespace UNavFrame
 
-class TNavCustomGroup : public TCustomControl {
+// The appearance both frame controls share: caption alignment, whether the control draws its
+// caption and background (DefaultDrawing), the caption's inset from the sides (FrameSpace), the
+// frame style and the paint event.
+template <class TBase>
+class TNavFrameAppearance : public TBase {
+public:
+    using TBase::TBase;
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value) {
+        FAlignment = Value;
+        this->Invalidate();
+    }
+    bool DefaultDrawing() const { return FDefaultDrawing; }
+    void SetDefaultDrawing(bool Value) { FDefaultDrawing = Value; }
+    int FrameSpace() const { return FFrameSpace; }
+    void SetFrameSpace(int Value) {
+        FFrameSpace = Value;
+        this->Invalidate();
+    }
+    TNavFrameStyle FrameStyle() const { return FFrameStyle; }
+
+    TNavFramePaintEvent OnPaint;
+
+protected:
+    TAlignment FAlignment = taCenter;
+    bool FDefaultDrawing = true;
+    int FFrameSpace = 2;
+    TNavFrameStyle FFrameStyle = navfsNone;
+};
+
+class TNavCustomGroup : public TNavFrameAppearance<TCustomControl> {
 public:
     explicit TNavCustomGroup(TComponent* AOwner);
     const char* ClassName() const override { return "TNavCustomGroup"; }
 
-    TAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TAlignment Value);
-    bool DefaultDrawing() const { return FDefaultDrawing; }
-    void SetDefaultDrawing(bool Value) { FDefaultDrawing = Value; }
-    int FrameSpace() const { return FFrameSpace; }
-    void SetFrameSpace(int Value);
-    TNavFrameStyle FrameStyle() const { return FFrameStyle; }
     // A new style makes the window again, with the new frame.
     void SetFrameStyle(TNavFrameStyle Value);
-
-    TNavFramePaintEvent OnPaint;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -89,10 +110,6 @@ private:
     void FrameChanged();
     void SetChildrenEnabled(bool Value);
 
-    TAlignment FAlignment = taCenter;
-    bool FDefaultDrawing = true;
-    int FFrameSpace = 2;
-    TNavFrameStyle FFrameStyle = navfsGroup;
     bool FFrameChanged = false;
 };
 
@@ -102,21 +119,12 @@ public:
     const char* ClassName() const override { return "TNavGroup"; }
 };
 
-class TNavCustomFrame : public TGraphicControl {
+class TNavCustomFrame : public TNavFrameAppearance<TGraphicControl> {
 public:
     explicit TNavCustomFrame(TComponent* AOwner);
     const char* ClassName() const override { return "TNavCustomFrame"; }
 
-    TAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TAlignment Value);
-    bool DefaultDrawing() const { return FDefaultDrawing; }
-    void SetDefaultDrawing(bool Value) { FDefaultDrawing = Value; }
-    int FrameSpace() const { return FFrameSpace; }
-    void SetFrameSpace(int Value);
-    TNavFrameStyle FrameStyle() const { return FFrameStyle; }
     void SetFrameStyle(TNavFrameStyle Value);
-
-    TNavFramePaintEvent OnPaint;
 
 protected:
     void Dispatch(TMessage& Message) override;
@@ -125,11 +133,6 @@ protected:
 private:
     // Repaints the area inside the frame on the parent, without erasing.
     void InvalidateInner();
-
-    TAlignment FAlignment = taCenter;
-    bool FDefaultDrawing = true;
-    int FFrameSpace = 2;
-    TNavFrameStyle FFrameStyle = navfsLowered;
 };
 
 class TNavFrame : public TNavCustomFrame {
