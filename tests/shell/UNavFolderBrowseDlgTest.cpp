@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -132,8 +133,16 @@ TEST_F(BrowseDlgFixture, DefaultLayoutAndEscapeLeavesTheFolder) {
 }
 
 TEST_F(BrowseDlgFixture, MakesAFolderDeletesItToTheTrashAndChoosesAnother) {
-    const std::string Trash = std::string(std::getenv("XDG_DATA_HOME")) + "/Trash/files/New Folder";
-    fs::remove_all(Trash);
+    // What the trash holds (other tests may have sent a "New Folder" there before).
+    const fs::path Trash = fs::path(std::getenv("XDG_DATA_HOME")) / "Trash" / "files";
+    auto Trashed = [&] {
+        std::set<std::string> Names;
+        std::error_code Ignored;
+        for (const auto& E : fs::directory_iterator(Trash, Ignored))
+            if (E.is_directory()) Names.insert(E.path().filename().string());
+        return Names;
+    };
+    const std::set<std::string> TrashedBefore = Trashed();
     std::vector<std::string> Selected;
     Dlg->OnSelChange = [&](TObject*, PCItemIDList List) {
         TNavShellLocator L;
@@ -160,7 +169,7 @@ TEST_F(BrowseDlgFixture, MakesAFolderDeletesItToTheTrashAndChoosesAnother) {
         ClickOn(Form->DeleteFolderBtn);
         EXPECT_EQ(Boxes, (std::vector<std::string>{"Are you sure you want to move 'New Folder' to the Trash?"}));
         EXPECT_FALSE(fs::exists(Root + "/Alpha/New Folder"));
-        EXPECT_TRUE(fs::is_directory(Trash));
+        EXPECT_EQ(Trashed().size(), TrashedBefore.size() + 1);
         EXPECT_EQ(NodeNamed(NodeNamed(RootNode(Form), "Alpha"), "New Folder"), nullptr);
         // The root may not be deleted; a folder may be chosen.
         Tree->SetSelected(RootNode(Form));
