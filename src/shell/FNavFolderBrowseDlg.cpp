@@ -133,9 +133,14 @@ void TNavFrmFolderBrowseDlg::CreateWnd() {
     const TRect R = ClientRect();
     FSizeGrip = CreateSizeGrip(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, R.Right - GripSize,
                                R.Bottom - GripSize, GripSize, GripSize, Handle());
-    SetWindowPos(FSizeGrip, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     // The window comes at its size: the layout follows it (and the options set meanwhile).
     Resize();
+}
+
+void TNavFrmFolderBrowseDlg::AlignControls(TControl* AControl, TRect& Rect) {
+    TForm::AlignControls(AControl, Rect);
+    // The grip stays above the children, whose windows are made and stacked after the form's.
+    if (FSizeGrip) SetWindowPos(FSizeGrip, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TNavFrmFolderBrowseDlg::DestroyWnd() {

@@ -73,6 +73,7 @@ public:
 protected:
     void CreateWnd() override;
     void DestroyWnd() override;
+    void AlignControls(TControl* AControl, TRect& Rect) override;
     void Dispatch(TMessage& Message) override;
     void DoShow() override;
     void DoHide() override;

@@ -115,7 +115,8 @@ TEST_F(BrowseDlgFixture, DefaultLayoutAndEscapeLeavesTheFolder) {
         EXPECT_EQ(Form->CreateNewFolderBtn->Hint(), "Create Folder|Creates a new, empty folder.");
         EXPECT_EQ(Form->DeleteFolderBtn->NumGlyphs(), 2);
         EXPECT_EQ(Form->DeleteFolderBtn->Glyph()->Width(), 32);
-        // The size grip in the bottom-right corner takes the drag.
+        // The size grip in the bottom-right corner, above the other children, takes the drag.
+        EXPECT_EQ(GetTopWindow(Form->Handle()), Form->SizeGrip());
         TRect Grip;
         GetWindowRect(Form->SizeGrip(), Grip);
         EXPECT_EQ(Grip.BottomRight(), Form->ClientToScreen(Client.BottomRight()));
