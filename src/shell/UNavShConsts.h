@@ -53,6 +53,18 @@ inline constexpr const char* SNavWatchLimitReached =
     "The folder tree cannot follow more folders: the system allows %1 watched folders "
     "(fs.inotify.max_user_watches). Folders that are not followed are brought up to date when "
     "you open them.";
+// The folder browse dialog.
+inline constexpr const char* SNavBrowseForFolder = "Browse for Folder";
+inline constexpr const char* SNavDialogFontName = "MS Sans Serif";
+inline constexpr const char* SNavOk = "OK";
+inline constexpr const char* SNavCancel = "Cancel";
+inline constexpr const char* SNavCreateFolder = "Create Folder";
+inline constexpr const char* SNavCreateFolderHelp = "Creates a new, empty folder.";
+inline constexpr const char* SNavDelete = "Delete";
+inline constexpr const char* SNavDeleteHelp = "Deletes the selected items.";
+// The glyph buttons' hints until the dialog shows.
+inline constexpr const char* SNavCreateNewFolderHint = "Create New Folder|Create a new folder here";
+inline constexpr const char* SNavDeleteItemsHint = "Delete|Deletes the selected item(s).";
 inline constexpr const char* SNavExceptionInAddNewShellItem = "Exception in AddNewShellItem";
 // Keys of the shell list and tree commands (select all, delete, copy, cut, paste, refresh, rename).
 inline constexpr const char* SNavKeySelectAll = "Ctrl+A";

@@ -347,7 +347,11 @@ TModalResult TCustomForm::ShowModal() {
         }
     FFormState |= fsModal;
     ++Application->FModalLevel;
+    // The normal cursor shows while the modal window is up (a caller may have set the hourglass).
+    const TCursor SavedCursor = Screen ? Screen->Cursor() : crDefault;
+    if (Screen) Screen->SetCursor(crDefault);
     auto Restore = [&] {
+        if (Screen) Screen->SetCursor(SavedCursor);
         FFormState &= static_cast<uint8_t>(~fsModal);
         --Application->FModalLevel;
         for (HWND W : Disabled)
