@@ -40,7 +40,7 @@ private:
 };
 
 // The outline of the rectangle, rounded rectangle or ellipse tool from A to B.
-void DrawShape(HDC DC, uint8_t Tool, TPoint A, TPoint B) {
+void DrawToolShape(HDC DC, uint8_t Tool, TPoint A, TPoint B) {
     switch (Tool) {
         case 1: Rectangle(DC, A.X, A.Y, B.X, B.Y); break;
         case 2: RoundRect(DC, A.X, A.Y, B.X, B.Y, RoundCorner, RoundCorner); break;
@@ -128,15 +128,15 @@ void TPixImage::TrackRgnToolOutline(int32_t X, int32_t Y) {
         if (++FPolygonCount == FPolygon.size()) PolygonSize(FPolygonCount + 50);
         return;
     }
-    DrawShape(DC, FRgnTool, FAnchor, FEndPoint);
+    DrawToolShape(DC, FRgnTool, FAnchor, FEndPoint);
     FEndPoint = TPoint(X, Y);
-    DrawShape(DC, FRgnTool, FAnchor, FEndPoint);
+    DrawToolShape(DC, FRgnTool, FAnchor, FEndPoint);
 }
 
 void TPixImage::DrawRgnToolOutline() {
     TOutlineDC DC(Handle());
     if (FRgnTool == 4) Polyline(DC, FPolygon.data(), static_cast<int32_t>(FPolygonCount));
-    else DrawShape(DC, FRgnTool, FAnchor, FEndPoint);
+    else DrawToolShape(DC, FRgnTool, FAnchor, FEndPoint);
 }
 
 void TPixImage::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
