@@ -115,7 +115,15 @@ void WriteBMPImage(TStream& Stream, HBITMAP Bitmap, HPALETTE Palette, int32_t Co
 }
 
 void BitmapToDIBStream(TMemoryStream& Stream, TBitmap* Bitmap, int32_t Colors) {
-    WriteBMPImage(Stream, Bitmap->Handle(), Bitmap->Palette(), Bitmap->Monochrome() ? 2 : Colors, false);
+    if (Bitmap->Monochrome()) Colors = 2;
+    // Colour tables come from the bitmap: a copy at the target depth maps each colour to the
+    // nearest entry of the standard palette of that depth.
+    TBitmap Copy;
+    Copy.Assign(Bitmap);
+    if (Colors == 2) Copy.SetPixelFormat(pf1bit);
+    if (Colors == 16) Copy.SetPixelFormat(pf4bit);
+    if (Colors == 256) Copy.SetPixelFormat(pf8bit);
+    WriteBMPImage(Stream, Copy.Handle(), Copy.Palette(), Colors, false);
     Stream.SetPosition(0);
 }
 
