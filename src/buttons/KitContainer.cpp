@@ -2,6 +2,7 @@
 
 #include "buttons/KitStreams.h"
 #include "rtl/Streams.h"
+#include "ui/Filer.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -48,6 +49,12 @@ uint8_t TKitListItem::ReadHeader(TStream& Stream) {
 }
 
 void TKitListItem::ReadItem(TStream& Stream) { ReadHeader(Stream); }
+
+void TKitListItem::DefineProperties(TFiler& Filer) {
+    TKitCustomComponent::DefineProperties(Filer);
+    Filer.DefineBinaryProperty(
+        "Internal", [this](TStream& Stream) { ReadItem(Stream); }, [this](TStream& Stream) { WriteItem(Stream); }, true);
+}
 
 void TKitListItem::NotifyChange() {
     if (ChangesHeld()) return;

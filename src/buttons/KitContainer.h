@@ -48,6 +48,8 @@ public:
 protected:
     // Reads the header; returns its flags.
     uint8_t ReadHeader(TStream& Stream);
+    // Form data: the whole item as the byte block "Internal".
+    void DefineProperties(TFiler& Filer) override;
 };
 
 class TKitCustomContainer : public TKitBaseController {

@@ -215,13 +215,9 @@ void TKitImageListItem::DrawImage(TCanvas* Canvas, int X, int Y, int Index) {
         BitBlt(Canvas->Handle(), X, Y, FWidth, FHeight, FImageStrip->Canvas()->Handle(), SX, 0, Canvas->CopyMode());
         return;
     }
-    HDC DC = Canvas->Handle();
-    const COLORREF OldBack = SetBkColor(DC, 0xFFFFFF);
-    const COLORREF OldText = SetTextColor(DC, 0);
-    BitBlt(DC, X, Y, FWidth, FHeight, FMaskStrip->Canvas()->Handle(), SX, 0, SRCAND);
-    BitBlt(DC, X, Y, FWidth, FHeight, FImageStrip->Canvas()->Handle(), SX, 0, SRCPAINT);
-    SetBkColor(DC, OldBack);
-    SetTextColor(DC, OldText);
+    TRect Drawn;
+    KitDrawBitmapEx(Canvas, {X, Y, X + FWidth, Y + FHeight}, FImageStrip->Canvas(), Drawn, FMaskStrip.get(), 0, 0,
+                    kdoMask, ImageBounds(Index));
 }
 
 void TKitImageListItem::DrawThrough(TCanvas* Canvas, const TRect& Rect, TRect& Drawn, int Index, TColor Color,
