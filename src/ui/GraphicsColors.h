@@ -6,6 +6,7 @@
 #include "platform/win/WinTypes.h"
 
 #include <cstdint>
+#include <string>
 
 using TColor = int32_t;
 
@@ -69,3 +70,6 @@ inline constexpr TColor clDefault = 0x20000000;
 // The RGB value of Color: system colours come from the fixed system colour table; other
 // values are returned unchanged.
 COLORREF ColorToRGB(TColor Color);
+// The colour's name ("clBtnFace", "clRed", "clNone"), or "$" and eight hexadecimal digits for a
+// colour without one.
+std::string ColorToString(TColor Color);
