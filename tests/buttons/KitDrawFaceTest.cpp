@@ -176,7 +176,7 @@ std::vector<int> RowCounts(TBitmap* B, TColor Color) {
     std::vector<int> Rows;
     for (int Y = 0; Y < B->Height(); ++Y) {
         int N = 0;
-        for (int X = 0; X < B->Width(); ++X) N += ColorToRGB(B->Canvas()->Pixels(X, Y)) == Color;
+        for (int X = 0; X < B->Width(); ++X) N += ColorToRGB(B->Canvas()->Pixels(X, Y)) == ColorToRGB(Color);
         if (N) Rows.push_back(N);
     }
     return Rows;
