@@ -181,7 +181,7 @@ inline constexpr UINT CM_DOCKNOTIFICATION = CM_BASE + 66;
 inline constexpr UINT CM_MOUSEWHEEL = CM_BASE + 67;
 inline constexpr UINT CM_ISSHORTCUT = CM_BASE + 68;
 // The theme library's notice that the visual theme changed.
-inline constexpr UINT CM_LIBTHEMECHANGED = CM_BASE + 0x0100;
+inline constexpr UINT CM_LIBTHEMECHANGED = CM_BASE + 0x00D6;
 
 // Notifications the framework reflects back to the control that caused them.
 inline constexpr UINT CN_BASE = 0xBC00;

@@ -1,0 +1,37 @@
+#include "buttons/KitThemeManager.h"
+
+#include "buttons/KitApplication.h"
+#include "buttons/KitModuleExit.h"
+
+void TKitXPThemeManager::OwnerWndProc(TMessage& Message) {
+    if (Message.Msg == WM_CREATE) KitApplication()->InitThemeState();
+    if (Message.Msg == WM_THEMECHANGED && !FReapplying && KitApplication()->ThemesEnabled()) {
+        FReapplying = true;
+        struct TRelease {
+            bool& Flag;
+            ~TRelease() { Flag = false; }
+        } Release{FReapplying};
+        KitApplication()->SetThemesEnabled(false);
+        KitApplication()->SetThemesEnabled(true);
+    }
+    TKitWndProcComponent::OwnerWndProc(Message);
+}
+
+namespace {
+
+TKitXPThemeManager* Instance = nullptr;
+
+void FreeInstance() {
+    delete Instance;
+    Instance = nullptr;
+}
+
+} // namespace
+
+TKitXPThemeManager* KitThemeManager() {
+    if (!Instance) {
+        Instance = new TKitXPThemeManager(nullptr);
+        FreeAtModuleExit(FreeInstance);
+    }
+    return Instance;
+}
