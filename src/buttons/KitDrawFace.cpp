@@ -1,12 +1,12 @@
 #include "buttons/KitDrawFace.h"
 
+#include "buttons/KitApplication.h"
 #include "buttons/KitRects.h"
 #include "platform/win/Gdi.h"
 #include "ui/GraphicsBitmap.h"
 #include "ui/GraphicsCanvas.h"
 #include "ui/GraphicsObjects.h"
 
-#include <memory>
 
 namespace {
 
@@ -197,7 +197,7 @@ bool DrawClassicFace(TCanvas* Canvas, bool Hot, TColor FaceColor, uint32_t Optio
     const bool Flat = FaceKind(Style, Options) == fkFlat;
     TRect R = Rect;
     if (Style != ubsExplorer && Style != ubsExplorerColored) {
-        if (State == KitStateDown && !(Flat && HotLook)) Canvas->Brush()->SetBitmap(KitPatternBitmap(FaceColor));
+        if (State == KitStateDown && !(Flat && HotLook)) Canvas->Brush()->SetBitmap(KitApplication()->PatternBitmap(FaceColor));
         else Canvas->Brush()->SetColor(FaceColor);
         Canvas->FillRect(R);
         Canvas->Brush()->SetBitmap(nullptr);
@@ -341,20 +341,4 @@ bool KitIsTrueTypeFont(TCanvas* Canvas) {
     TEXTMETRIC Metrics;
     GetTextMetrics(Canvas->Handle(), &Metrics);
     return (Metrics.tmPitchAndFamily & TMPF_TRUETYPE) != 0;
-}
-
-TBitmap* KitPatternBitmap(TColor Color) {
-    static std::unique_ptr<TBitmap> Pattern;
-    static TColor PatternColor = clNone;
-    if (Pattern && Color == PatternColor) return Pattern.get();
-    if (!Pattern) {
-        Pattern = std::make_unique<TBitmap>(8, 8);
-        Pattern->Canvas()->Brush()->SetColor(clWhite);
-        Pattern->Canvas()->FillRect(Rect(0, 0, 8, 8));
-    }
-    for (int32_t Y = 0; Y < 8; ++Y)
-        for (int32_t X = 0; X < 8; ++X)
-            if ((X + Y) % 2 == 1) Pattern->Canvas()->SetPixels(X, Y, Color);
-    PatternColor = Color;
-    return Pattern.get();
 }

@@ -40,6 +40,3 @@ void KitDrawArrow(TCanvas* Canvas, int32_t X, int32_t Y, bool Enabled, bool Down
 // Whether the font (or the canvas's font) is a TrueType font.
 bool KitIsTrueTypeFont(TFont* Font);
 bool KitIsTrueTypeFont(TCanvas* Canvas);
-// The 8x8 checkered bitmap of Color and white that fills a latched face (one cached bitmap).
-class TBitmap;
-TBitmap* KitPatternBitmap(TColor Color);

@@ -1,7 +1,9 @@
 #include "buttons/KitGlyphLayout.h"
 
+#include "buttons/KitDraw.h"
 #include "buttons/KitDrawFace.h"
 #include "buttons/KitRects.h"
+#include "buttons/KitUtils.h"
 #include "platform/win/Gdi.h"
 #include "rtl/Math.h"
 #include "ui/GraphicsBitmap.h"
@@ -167,14 +169,13 @@ void KitCalcTextRect(const std::string& Text, TKit3DCaption* Effect, TRect& Rect
         const int32_t W = Extent.cx, H = Extent.cy;
         const double Radians = Fx->Angle() * std::numbers::pi / 180.0;
         const double C = std::cos(Radians), S = std::sin(Radians);
-        const double BW = W + EffectMargin, BH = H + EffectMargin;
-        const int32_t BoxW = static_cast<int32_t>(std::lround(std::fabs(BW * C) + std::fabs(BH * S)));
-        const int32_t BoxH = static_cast<int32_t>(std::lround(std::fabs(BW * S) + std::fabs(BH * C)));
-        const double CX = BoxW / 2.0, CY = BoxH / 2.0;
+        TRect Box(0, 0, W + EffectMargin, H + EffectMargin);
+        RotatedBounds(Box, Fx->Angle());
+        const double CX = Box.Width() / 2.0, CY = Box.Height() / 2.0;
         const int32_t E = RotatedEffectOffset(*Fx);
         Fx->SetStartPoint(static_cast<int32_t>(std::lround(CX - (W / 2) * C - (H / 2) * S)) - E,
                           static_cast<int32_t>(std::lround((W / 2) * S + CY - (H / 2) * C)) - E);
-        Rect = Bounds(Rect.Left, Rect.Top, BoxW, BoxH);
+        Rect = Bounds(Rect.Left, Rect.Top, Box.Width(), Box.Height());
     } else {
         if (TKitFxCaption* Fx = AsFx(Effect)) Fx->SetStartPoint(0, 0);
         UINT Flags = TextFlags | DT_CALCRECT | DT_EXPANDTABS;
@@ -212,15 +213,6 @@ void DrawTextPass(TCanvas* Canvas, const std::string& Text, const TRect& R, bool
     }
 }
 
-TColor BlendColor(TColor From, TColor To, int32_t Step, int32_t Steps) {
-    const COLORREF A = ColorToRGB(From), B = ColorToRGB(To);
-    auto Channel = [&](uint8_t CA, uint8_t CB) {
-        return static_cast<uint8_t>(static_cast<int32_t>(CA + Step * (static_cast<double>(CB) - CA) / Steps));
-    };
-    return RGB(Channel(GetRValue(A), GetRValue(B)), Channel(GetGValue(A), GetGValue(B)),
-               Channel(GetBValue(A), GetBValue(B)));
-}
-
 void DrawExtrusion(TCanvas* Canvas, const std::string& Text, const TRect& R, bool Rotated, uint32_t TextFlags,
                    const TKit3DCaption& E, bool Blend) {
     const int32_t S = E.ShadowDepth();
@@ -232,7 +224,7 @@ void DrawExtrusion(TCanvas* Canvas, const std::string& Text, const TRect& R, boo
     case toTopRight: At = {S + 1, 0}; Step = {-1, 1}; break;
     }
     for (int32_t I = 0; I < S; ++I) {
-        const TColor C = Blend ? BlendColor(E.ShadowColor(), E.LightColor(), S - I - 1, S) : E.ShadowColor();
+        const TColor C = Blend ? KitBlendColor(E.ShadowColor(), E.LightColor(), S - I - 1, S) : E.ShadowColor();
         DrawTextPass(Canvas, Text, KitOffset(R, At.X, At.Y), Rotated, TextFlags, C);
         At = {At.X + Step.X, At.Y + Step.Y};
     }
@@ -342,27 +334,6 @@ TRect UnionOf(const TRect& A, const TRect& B) {
     return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
 }
 
-// Copies the glyph's source rectangle to the top-left of Dest: through the mask, through a mask
-// made from the transparent colour, or plainly.
-void CopyGlyph(TCanvas* Canvas, const TRect& Dest, TCanvas* GlyphCanvas, TCanvas* MaskCanvas, const TRect& Source,
-               bool Masked, TColor TransparentColor) {
-    const HDC DC = Canvas->Handle();
-    const int32_t W = Source.Width(), H = Source.Height();
-    if (!Masked) {
-        BitBlt(DC, Dest.Left, Dest.Top, W, H, GlyphCanvas->Handle(), Source.Left, Source.Top, SRCCOPY);
-    } else if (MaskCanvas) {
-        const COLORREF OldBk = SetBkColor(DC, 0xFFFFFF);
-        const COLORREF OldText = SetTextColor(DC, 0);
-        BitBlt(DC, Dest.Left, Dest.Top, W, H, MaskCanvas->Handle(), Source.Left, Source.Top, SRCAND);
-        BitBlt(DC, Dest.Left, Dest.Top, W, H, GlyphCanvas->Handle(), Source.Left, Source.Top, SRCPAINT);
-        SetBkColor(DC, OldBk);
-        SetTextColor(DC, OldText);
-    } else {
-        TransparentBlt(DC, Dest.Left, Dest.Top, W, H, GlyphCanvas->Handle(), Source.Left, Source.Top, W, H,
-                       ColorToRGB(TransparentColor));
-    }
-}
-
 uint32_t AlignmentTextFlags(TKitAlignment Alignment) {
     static const uint32_t Flags[] = {0x0, 0x1, 0x2, 0x4, 0x5, 0x6, 0x8, 0x9, 0xA};
     return Flags[Alignment];
@@ -372,7 +343,7 @@ uint32_t AlignmentTextFlags(TKitAlignment Alignment) {
 
 void KitDrawGlyphAndText(TCanvas* Canvas, const std::string& Text, TKit3DCaption* Effect, TKitLayoutResult& Result,
                          uint32_t TextFlags, uint32_t Options, bool Masked, bool Prefix, bool MultiLine,
-                         TKitGlyphTextLayout* Layout, TColor TransparentColor, TCanvas* MaskCanvas,
+                         TKitGlyphTextLayout* Layout, TColor TransparentColor, TBitmap* Mask,
                          const TRect& GlyphSource, TCanvas* GlyphCanvas, TRect& Rect) {
     const bool Measuring = Options & KitLayMeasure;
     if (Measuring) Options |= KitLayResultUnion;
@@ -460,8 +431,13 @@ void KitDrawGlyphAndText(TCanvas* Canvas, const std::string& Text, TKit3DCaption
             const int32_t Y = Base.Top + Base.Height() / 2 - Size / 2;
             KitDrawArrow(Canvas, X, Y, (Options & KitLayEnabled) != 0, true, ButtonLayout->ArrowColor(), Size);
         }
-        if (HasGlyph && GlyphCanvas)
-            CopyGlyph(Canvas, GlyphRect, GlyphCanvas, MaskCanvas, GlyphSource, Masked, TransparentColor);
+        if (HasGlyph && GlyphCanvas) {
+            // Through the mask, through a mask made from the transparent colour, or plainly.
+            const uint32_t Copy = !Masked ? 0 : Mask ? kdoMask : kdoMaskColor;
+            TRect Covered;
+            KitDrawBitmapEx(Canvas, GlyphRect, GlyphCanvas, Covered, Masked ? Mask : nullptr, 0, TransparentColor, Copy,
+                            GlyphSource);
+        }
     }
     Result.Union = UnionOf(GlyphRect, TextRect);
     Result.TextRect = TextRect;
@@ -482,6 +458,6 @@ void KitDrawGlyphAndText(TCanvas* Canvas, const std::string& Text, TKit3DCaption
         return;
     }
     KitDrawGlyphAndText(Canvas, Text, Effect, Result, TextFlags, Options, Masked, Prefix, MultiLine, Layout,
-                        Glyph->TransparentColor(), Mask && !Mask->Empty() ? Mask->Canvas() : nullptr,
+                        Glyph->TransparentColor(), Mask && !Mask->Empty() ? Mask : nullptr,
                         TRect(0, 0, Glyph->Width(), Glyph->Height()), Glyph->Canvas(), Rect);
 }

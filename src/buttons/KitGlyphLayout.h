@@ -163,11 +163,11 @@ struct TKitLayoutResult {
     TRect GlyphRect;
 };
 
-// Lays out glyph (the source rectangle of GlyphCanvas) and Text in Rect and, unless measuring,
-// draws them; Rect is replaced by the rectangle the options ask for.
+// Lays out glyph (the source rectangle of GlyphCanvas, masked by Mask when Masked and given) and
+// Text in Rect and, unless measuring, draws them; Rect is replaced by the rectangle the options ask for.
 void KitDrawGlyphAndText(TCanvas* Canvas, const std::string& Text, TKit3DCaption* Effect, TKitLayoutResult& Result,
                          uint32_t TextFlags, uint32_t Options, bool Masked, bool Prefix, bool MultiLine,
-                         TKitGlyphTextLayout* Layout, TColor TransparentColor, TCanvas* MaskCanvas,
+                         TKitGlyphTextLayout* Layout, TColor TransparentColor, TBitmap* Mask,
                          const TRect& GlyphSource, TCanvas* GlyphCanvas, TRect& Rect);
 // The same with a glyph bitmap (none when empty or null) and an optional mask bitmap.
 void KitDrawGlyphAndText(TCanvas* Canvas, const std::string& Text, TKit3DCaption* Effect, TKitLayoutResult& Result,

@@ -213,15 +213,4 @@ TEST(KitIsTrueTypeFont, OutlineFontsCount) {
     EXPECT_TRUE(KitIsTrueTypeFont(&F));
 }
 
-TEST(KitPatternBitmap, SameColourGivesTheSameBitmapUntouched) {
-    TBitmap* P = KitPatternBitmap(clRed);
-    EXPECT_EQ(ColorToRGB(P->Canvas()->Pixels(0, 1)), clRed);
-    EXPECT_EQ(ColorToRGB(P->Canvas()->Pixels(0, 0)), clWhite);
-    P->Canvas()->SetPixels(0, 1, clBlue);
-    EXPECT_EQ(KitPatternBitmap(clRed), P);
-    EXPECT_EQ(ColorToRGB(P->Canvas()->Pixels(0, 1)), clBlue);
-    KitPatternBitmap(clGreen);
-    EXPECT_EQ(ColorToRGB(P->Canvas()->Pixels(0, 1)), clGreen);
-}
-
 }  // namespace
