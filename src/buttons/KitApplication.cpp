@@ -35,13 +35,6 @@ void NotifyChildWindows(TWinControl* Parent) {
     }
 }
 
-TKitApplication* Instance = nullptr;
-
-void FreeInstance() {
-    delete Instance;
-    Instance = nullptr;
-}
-
 } // namespace
 
 TKitApplication::TKitApplication(const std::string& LockName) : TComponent(nullptr) {
@@ -115,9 +108,5 @@ TBitmap* TKitApplication::PatternBitmap(TColor Color) {
 }
 
 TKitApplication* KitApplication() {
-    if (!Instance) {
-        Instance = new TKitApplication();
-        FreeAtModuleExit(FreeInstance);
-    }
-    return Instance;
+    return KitGlobalObject<TKitApplication>([] { return new TKitApplication(); });
 }

@@ -33,7 +33,7 @@ std::string TKitCtlSettings::DescriptionText() const {
 namespace {
 
 // The library's property classes are known to component streams from start-up.
-const bool Registered = [] {
+const bool SettingObjectsRegistered = [] {
     RegisterClass<TFont>("TFont");
     RegisterClass<TKitColorObject>("TKitColorObject");
     RegisterClass<TKitCtlSettings>("TKitCtlSettings");

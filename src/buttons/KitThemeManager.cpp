@@ -17,21 +17,6 @@ void TKitXPThemeManager::OwnerWndProc(TMessage& Message) {
     TKitWndProcComponent::OwnerWndProc(Message);
 }
 
-namespace {
-
-TKitXPThemeManager* Instance = nullptr;
-
-void FreeInstance() {
-    delete Instance;
-    Instance = nullptr;
-}
-
-} // namespace
-
 TKitXPThemeManager* KitThemeManager() {
-    if (!Instance) {
-        Instance = new TKitXPThemeManager(nullptr);
-        FreeAtModuleExit(FreeInstance);
-    }
-    return Instance;
+    return KitGlobalObject<TKitXPThemeManager>([] { return new TKitXPThemeManager(nullptr); });
 }
