@@ -2,6 +2,7 @@
 // objects, the layout engine KitDrawGlyphAndText, text measuring and 3-D text drawing.
 #pragma once
 
+#include "buttons/KitAlignment.h"
 #include "buttons/KitObject.h"
 #include "platform/win/WinTypes.h"
 #include "ui/GraphicsColors.h"
@@ -14,10 +15,6 @@ class TCanvas;
 class TFont;
 
 enum TKitTextArrange : uint8_t { taLeft, taLeftTop, taRight, taRightTop, taTop, taTopLeft, taBottom, taBottomLeft };
-enum TKitAlignment : uint8_t {
-    agTopLeft, agTopCenter, agTopRight, agCenterLeft, agCenter, agCenterRight, agBottomLeft, agBottomCenter,
-    agBottomRight
-};
 enum TKitArrowPosition : uint8_t { apRightText, apLeftText, apRightGlyph, apLeftGlyph };
 enum TKitDisabledStyle : uint8_t { dsAuto, dsStandard, ds3d, dsNone };
 enum TKitThreeDStyle : uint8_t {
