@@ -72,12 +72,16 @@ TBitmap* TKitControl::BackgroundBitmap() { return ParentBackgroundBitmap(this); 
 
 bool TKitControl::HasBackground() { return BackgroundBitmap() != nullptr; }
 
-bool TKitControl::PaintBackground(TCanvas* ACanvas, const TRect& R, const TPoint& P) {
-    TBitmap* Background = BackgroundBitmap();
+bool KitPaintBackground(IKitBackground& Control, TCanvas* Canvas, const TRect& Rect, const TPoint& P) {
+    TBitmap* Background = Control.BackgroundBitmap();
     if (!Background) return true;
-    const TPoint At = BackgroundOrigin(P);
-    ACanvas->CopyRect(R, Background->Canvas(), Bounds(At.X, At.Y, R.Width(), R.Height()));
+    const TPoint At = Control.BackgroundOrigin(P);
+    Canvas->CopyRect(Rect, Background->Canvas(), Bounds(At.X, At.Y, Rect.Width(), Rect.Height()));
     return true;
+}
+
+bool TKitControl::PaintBackground(TCanvas* ACanvas, const TRect& R, const TPoint& P) {
+    return KitPaintBackground(*this, ACanvas, R, P);
 }
 
 TPoint TKitControl::BackgroundOrigin(const TPoint& P) { return ParentBackgroundOrigin(this, P); }
@@ -86,39 +90,12 @@ TPoint TKitControl::BackgroundOrigin(const TPoint& P) { return ParentBackgroundO
 
 TKitBaseControl::TKitBaseControl(TComponent* AOwner)
     : TKitControl(AOwner),
-      FChangeLink(std::make_unique<TKitChangeLink>()),
+      FImages(this, [this] { ImageListChanged(); }),
       FEffect(std::make_unique<TKitBitmapEffectObject>()) {
-    FChangeLink->OnChange = [this](TObject*) { ImageListChanged(); };
     FEffect->OnChange = [this](TObject* Sender) { PropertyChanged(Sender); };
 }
 
-TKitBaseControl::~TKitBaseControl() {
-    FChangeLink->OnChange = nullptr;
-    FEffect->OnChange = nullptr;
-    FChangeLink.reset();
-}
-
-void TKitBaseControl::SetImageList(TKitCustomImageList* Value) {
-    if (FImageList) FImageList->UnregisterLink(FChangeLink.get());
-    FImageList = Value;
-    if (Value) {
-        Value->RegisterLink(FChangeLink.get());
-        Value->FreeNotification(this);
-    }
-    ImageListChanged();
-}
-
-void TKitBaseControl::SetImageIndex(int32_t Value) {
-    if (Value < 0 || Value == FImageIndex) return;
-    FImageIndex = Value;
-    if (FImageList) ImageListChanged();
-}
-
-void TKitBaseControl::SetListIndex(int32_t Value) {
-    if (Value < 0 || Value == FListIndex) return;
-    FListIndex = Value;
-    if (FImageList) ImageListChanged();
-}
+TKitBaseControl::~TKitBaseControl() { FEffect->OnChange = nullptr; }
 
 TRect TKitBaseControl::ClientRectToScreen(const TRect& R) const {
     return {ClientToScreen(R.TopLeft()), ClientToScreen(R.BottomRight())};
@@ -134,13 +111,13 @@ void TKitBaseControl::ImageListChanged() { PropertyChanged(this); }
 
 void TKitBaseControl::Loaded() {
     TKitControl::Loaded();
-    if (FImageList) ImageListChanged();
+    if (ImageList()) ImageListChanged();
 }
 
 void TKitBaseControl::Notification(TComponent* AComponent, TOperation Operation) {
     TKitControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FImageList) {
-        FImageList = nullptr;
+    if (Operation == opRemove && AComponent && AComponent == ImageList()) {
+        FImages.ListFreed();
         if (!HasState(csDestroying)) ImageListChanged();
     }
 }

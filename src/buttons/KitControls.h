@@ -4,8 +4,8 @@
 #pragma once
 
 #include "buttons/KitBackground.h"
-#include "buttons/KitChangeLink.h"
 #include "buttons/KitEffects.h"
+#include "buttons/KitImageBinding.h"
 #include "ui/Control.h"
 
 #include <cstdint>
@@ -28,6 +28,10 @@ public:
     virtual void SetCtlXP(bool Value) = 0;
     virtual bool SupportsThemes() const = 0;
 };
+
+// Copies the piece of Control's background under the point P (mapped by BackgroundOrigin) into
+// Rect of Canvas, when there is a background; answers true.
+bool KitPaintBackground(IKitBackground& Control, TCanvas* Canvas, const TRect& Rect, const TPoint& P);
 
 class TKitControl : public TGraphicControl, public IKitBackground, public IKitThemeSwitch {
 public:
@@ -76,13 +80,13 @@ public:
     ~TKitBaseControl() override;
     const char* ClassName() const override { return "TKitBaseControl"; }
 
-    TKitCustomImageList* ImageList() const { return FImageList; }
-    void SetImageList(TKitCustomImageList* Value);
-    int32_t ImageIndex() const { return FImageIndex; }
+    TKitCustomImageList* ImageList() const { return FImages.ImageList(); }
+    void SetImageList(TKitCustomImageList* Value) { FImages.SetImageList(Value); }
+    int32_t ImageIndex() const { return FImages.ImageIndex(); }
     // Negative or unchanged values are ignored.
-    void SetImageIndex(int32_t Value);
-    int32_t ListIndex() const { return FListIndex; }
-    void SetListIndex(int32_t Value);
+    void SetImageIndex(int32_t Value) { FImages.SetImageIndex(Value); }
+    int32_t ListIndex() const { return FImages.ListIndex(); }
+    void SetListIndex(int32_t Value) { FImages.SetListIndex(Value); }
     // Both corners from client to screen coordinates.
     TRect ClientRectToScreen(const TRect& R) const;
 
@@ -94,10 +98,7 @@ protected:
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
-    TKitCustomImageList* FImageList = nullptr;
-    int32_t FImageIndex = 0;
-    int32_t FListIndex = 0;
-    std::unique_ptr<TKitChangeLink> FChangeLink;
+    TKitImageBinding FImages;
     // Kept at its defaults by the buttons.
     std::unique_ptr<TKitBitmapEffectObject> FEffect;
 };

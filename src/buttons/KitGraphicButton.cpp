@@ -133,7 +133,7 @@ void TKitBaseGraphicButton::NotifyGroup() {
 // ---- Property writers ----
 
 void TKitBaseGraphicButton::SetGlyph(TBitmap* Value) {
-    if (!HasState(csLoading) && FImageList) SetImageList(nullptr);
+    if (!HasState(csLoading) && ImageList()) SetImageList(nullptr);
     FGlyph->SetGlyph(Value);
     Invalidate();
 }
@@ -200,14 +200,7 @@ TRect TKitBaseGraphicButton::CalcContentRect(const TRect& R) {
 }
 
 void TKitBaseGraphicButton::ImageListChanged() {
-    auto* List = ImageList();
-    if (!List || !List->IsValidImage(ListIndex(), ImageIndex())) {
-        FGlyph->SetGlyph(nullptr);
-    } else {
-        TBitmap Image;
-        List->CopyImage(ListIndex(), ImageIndex(), &Image);
-        FGlyph->SetGlyph(&Image);
-    }
+    FImages.CopyInto(*FGlyph);
     Invalidate();
 }
 
