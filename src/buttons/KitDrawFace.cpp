@@ -328,7 +328,7 @@ void KitDrawArrow(TCanvas* Canvas, int32_t X, int32_t Y, bool Enabled, bool Down
 }
 
 bool KitIsTrueTypeFont(TFont* Font) {
-    const HDC DC = CreateScreenDC();
+    const HDC DC = CreateCompatibleDC(0);
     const HGDIOBJ Old = SelectObject(DC, Font->Handle());
     TEXTMETRIC Metrics;
     GetTextMetrics(DC, &Metrics);

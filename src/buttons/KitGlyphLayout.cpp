@@ -158,7 +158,8 @@ int32_t RotatedEffectOffset(const TKit3DCaption& E) {
 
 void KitCalcTextRect(const std::string& Text, TKit3DCaption* Effect, TRect& Rect, uint32_t TextFlags, int32_t Margin,
                      bool Prefix, bool MultiLine, TFont* Font) {
-    const HDC DC = CreateScreenDC();
+    // A memory DC measures as the screen does, without a screen-sized surface behind it.
+    const HDC DC = CreateCompatibleDC(0);
     const HGDIOBJ OldFont = SelectObject(DC, Font->Handle());
     if (Effect) SetTextCharacterExtra(DC, Effect->Tracing());
     const int32_t EffectMargin = Effect ? Effect->EffectMargin() : 0;
