@@ -1,5 +1,6 @@
 // Program entry. The window runs on Qt's X11 platform (xcb), also under XWayland, because
 // floating windows are placed at screen coordinates.
+#include "platform/win/Themes.h"
 #include "ui/Forms.h"
 
 #include <QApplication>
@@ -32,6 +33,8 @@ int main(int argc, char* argv[]) {
     QApplication App(argc, argv);
     QApplication::setApplicationName("Lumivex");
     Application->Initialize();
+    // The desktop program draws with visual styles; the tests keep the classic look.
+    SetThemeActive(true);
     TForm* MainForm = nullptr;
     Application->CreateForm(MainForm);
     MainForm->SetCaption("Lumivex 3.0");

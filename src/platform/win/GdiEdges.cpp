@@ -270,10 +270,13 @@ BOOL DrawEdge(HDC DC, TRect* Rect, UINT Edge, UINT Flags) {
         OuterColors = {COLOR_BTNSHADOW, COLOR_BTNSHADOW};
         InnerColors = {COLOR_BTNFACE, COLOR_BTNFACE};
     } else {
-        OuterColors = (Outer & BDR_RAISEDOUTER) ? TEdgeColors{COLOR_3DLIGHT, COLOR_3DDKSHADOW}
-                                               : TEdgeColors{COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT};
-        InnerColors = (Inner & BDR_RAISEDINNER) ? TEdgeColors{COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW}
-                                               : TEdgeColors{COLOR_3DDKSHADOW, COLOR_3DLIGHT};
+        // An edge drawn alone softens with the other edge of its own direction.
+        const bool RaisedOuter = Outer ? (Outer & BDR_RAISEDOUTER) != 0 : (Inner & BDR_RAISEDINNER) != 0;
+        const bool RaisedInner = Inner ? (Inner & BDR_RAISEDINNER) != 0 : RaisedOuter;
+        OuterColors = RaisedOuter ? TEdgeColors{COLOR_3DLIGHT, COLOR_3DDKSHADOW}
+                                  : TEdgeColors{COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT};
+        InnerColors = RaisedInner ? TEdgeColors{COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW}
+                                  : TEdgeColors{COLOR_3DDKSHADOW, COLOR_3DLIGHT};
         if (Flags & BF_SOFT) std::swap(OuterColors.TopLeft, InnerColors.TopLeft);
     }
     if (Outer) {

@@ -210,8 +210,12 @@ BOOL GetTextMetrics(HDC DC, TEXTMETRIC* Metrics) {
         TM.tmCharSet = O->Font.lfCharSet;
         TM.tmWeight = O->Font.lfWeight == 0 ? FW_NORMAL : O->Font.lfWeight;
     }
-    const bool Fixed = QFontInfo(F).fixedPitch();
-    TM.tmPitchAndFamily = static_cast<BYTE>((Fixed ? 0 : TMPF_FIXED_PITCH) | (Fixed ? FF_MODERN : FF_SWISS));
+    const QFontInfo Info(F);
+    const bool Fixed = Info.fixedPitch();
+    // Outline fonts (every font the face-name table maps to) carry the TrueType bit.
+    const bool Outline = QFontDatabase::isSmoothlyScalable(Info.family(), Info.styleName());
+    TM.tmPitchAndFamily = static_cast<BYTE>((Fixed ? 0 : TMPF_FIXED_PITCH) | (Outline ? TMPF_VECTOR | TMPF_TRUETYPE : 0) |
+                                            (Fixed ? FF_MODERN : FF_SWISS));
     return 1;
 }
 

@@ -1,0 +1,17 @@
+#include "buttons/KitGlyphFiles.h"
+
+#include "rtl/Exceptions.h"
+#include "rtl/FileUtils.h"
+#include "rtl/Format.h"
+
+#include <cerrno>
+#include <cstring>
+
+std::string KitGlyphFileName(const std::string& Name) {
+    const std::string Folder = ProgramFolder();
+    std::string_view Rest = Name;
+    if (Rest.starts_with(Folder)) Rest.remove_prefix(Folder.size());
+    const std::string Found = FindFileNoCase(Folder, Rest);
+    if (Found.empty()) throw EFOpenError(Format(SFOpenError, {JoinPath(Folder, Rest), std::strerror(ENOENT)}));
+    return Found;
+}
