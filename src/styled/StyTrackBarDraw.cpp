@@ -28,6 +28,10 @@ void DrawGradientBands(TCanvas* Canvas, TColor From, TColor To, bool AlongX, con
     const TColor T = ColorToRGB(To);
     const double Band = (AlongX ? R.Right - 1 - R.Left : R.Bottom - 1 - R.Top) / static_cast<double>(Steps);
     const int32_t Start = AlongX ? R.Left : R.Top;
+    // Bands wholly outside the canvas's visible part are skipped.
+    const TRect Clip = Canvas->ClipRect();
+    const int32_t ClipFrom = AlongX ? Clip.Left : Clip.Top;
+    const int32_t ClipTo = AlongX ? Clip.Right : Clip.Bottom;
     for (int32_t I = 0; I < Steps; ++I) {
         auto Mix = [&](int Shift) {
             return Channel(F, Shift) +
@@ -39,6 +43,7 @@ void DrawGradientBands(TCanvas* Canvas, TColor From, TColor To, bool AlongX, con
         Canvas->Brush()->SetColor(C);
         const int32_t A = Start + static_cast<int32_t>(Round(I * Band));
         const int32_t B = A + static_cast<int32_t>(Round(Band)) + 1;
+        if (B <= ClipFrom || A >= ClipTo) continue;
         if (AlongX) Canvas->Rectangle(A, R.Top, B, R.Bottom);
         else Canvas->Rectangle(R.Left, A, R.Right, B);
     }

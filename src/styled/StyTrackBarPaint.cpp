@@ -275,9 +275,14 @@ void TCustomTrackBar::PaintTicks() {
     const double Range = static_cast<double>(FMax) - FMin;
     const double Room = std::max(Length - FThumb->Width(), 0);
     int32_t LastOffset = INT32_MIN;
+    // Plain lines outside the area being painted are not drawn at all.
+    const TRect Clip = C->ClipRect();
+    const int32_t BandStart = Vertical() ? (BR != NoRect ? BR.Bottom : TL.Bottom) : (BR != NoRect ? BR.Left : TL.Left);
+    const int32_t ClipFrom = Vertical() ? BandStart - Clip.Bottom - 1 : Clip.Left - BandStart - 1;
+    const int32_t ClipTo = Vertical() ? BandStart - Clip.Top + 1 : Clip.Right - BandStart + 1;
     for (int64_t V = First; V <= Last;) {
         const int32_t S = TickOffset(static_cast<int32_t>(V), Length);
-        if (!PlainLines || S != LastOffset) {
+        if (!PlainLines || (S != LastOffset && S >= ClipFrom && S <= ClipTo)) {
             if (TL != NoRect) Visit(V, TL, tmTopLeft);
             if (BR != NoRect) Visit(V, BR, tmBottomRight);
             LastOffset = S;
