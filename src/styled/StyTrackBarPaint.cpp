@@ -280,6 +280,13 @@ void TCustomTrackBar::PaintTicks() {
     const int32_t BandStart = Vertical() ? (BR != NoRect ? BR.Bottom : TL.Bottom) : (BR != NoRect ? BR.Left : TL.Left);
     const int32_t ClipFrom = Vertical() ? BandStart - Clip.Bottom - 1 : Clip.Left - BandStart - 1;
     const int32_t ClipTo = Vertical() ? BandStart - Clip.Top + 1 : Clip.Right - BandStart + 1;
+    if (PlainLines && Room > 0 && Range > 0) {
+        // Only the values whose lines can land in the painted area (a pixel of slack each side).
+        const int64_t From = FMin + static_cast<int64_t>(std::floor((ClipFrom - 1.0) * Range / Room)) - Stride;
+        const int64_t To = FMin + static_cast<int64_t>(std::ceil((ClipTo + 1.0) * Range / Room)) + Stride;
+        if (From > First) First += (From - First) / Stride * Stride;
+        Last = std::min(Last, To);
+    }
     for (int64_t V = First; V <= Last;) {
         const int32_t S = TickOffset(static_cast<int32_t>(V), Length);
         if (!PlainLines || (S != LastOffset && S >= ClipFrom && S <= ClipTo)) {
