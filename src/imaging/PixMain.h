@@ -684,6 +684,22 @@ protected:
     // The record is posted: the picture goes into the linked field.
     void StoreField();
     int32_t LoadFieldPicture(const uint8_t* Data, size_t Size, const LOADFILEOPTION& Options);
+    // While a load runs: the control is the current one and answers the engine's load-information
+    // callback; Restore (or the end of the scope) puts back what was there.
+    class TLoadInfoScope {
+    public:
+        explicit TLoadInfoScope(TPixImage* Control);
+        ~TLoadInfoScope() { Restore(); }
+        TLoadInfoScope(const TLoadInfoScope&) = delete;
+        TLoadInfoScope& operator=(const TLoadInfoScope&) = delete;
+        void Restore();
+
+    private:
+        TPixImage* FPrevious;
+        FILEINFOCALLBACK FOldCallback = nullptr;
+        void* FOldData = nullptr;
+        bool FActive = true;
+    };
     // Animation (PixMainAnimate.cpp): the playback that loading hands to the player. While it
     // plays, the page record is the animation canvas and the page list holds the frames.
     // Stopping frees the playback and the canvas (the record is left empty).

@@ -90,17 +90,9 @@ void TPixImage::DataChange() {
         return;
     }
     ResetToEmpty();
-    TPixImage* const Previous = SCurrentImageControl;
-    SCurrentImageControl = this;
-    FILEINFOCALLBACK OldInfoCallback = nullptr;
-    void* OldInfoData = nullptr;
-    Pix_SetLoadInfoCallback(&TPixImage::LoadInfoCallback, this, &OldInfoCallback, &OldInfoData);
-    auto PutBack = [&] {
-        SCurrentImageControl = Previous;
-        Pix_SetLoadInfoCallback(OldInfoCallback, OldInfoData, nullptr, nullptr);
-    };
     int32_t Code = PIX_SUCCESS;
     try {
+        const TLoadInfoScope InfoScope(this);
         LOADFILEOPTION Options;
         Pix_GetDefaultLoadFileOption(&Options, sizeof(Options));
         std::memset(Options.Reserved1, 0, sizeof(Options.Reserved1));
@@ -115,11 +107,9 @@ void TPixImage::DataChange() {
                                                          : LoadFieldPicture(Data + Picture.Offset, Picture.Size, Options);
         }
     } catch (...) {
-        PutBack();
         DestroyPageList();
         throw;
     }
-    PutBack();
     FDataLink.SetModified(false);
     BitmapChanged();
     ReportError("DataField", Code, true);
