@@ -9,6 +9,7 @@
 // to the protected hooks below, which this class calls where those features take part.
 #pragma once
 
+#include "imaging/PixDBLink.h"
 #include "imaging/PixErr.h"
 #include "platform/pix/PixBitmapList.h"
 #include "platform/pix/PixFile.h"
@@ -578,8 +579,11 @@ public:
     // ---- Published: files, data and dropping ----
     const std::string& BitmapDataPath() const { return FBitmapDataPath; }
     void SetBitmapDataPath(const std::string& V) { FBitmapDataPath = V; }
-    const std::string& DataField() const { return FDataField; }
-    void SetDataField(const std::string& V) { FDataField = V; }
+    // The database link (PixMainDB.cpp): the blob field whose picture the control shows.
+    std::string DataField();
+    void SetDataField(const std::string& Value);
+    TPixDataSource* DataSource();
+    void SetDataSource(TPixDataSource* Value);
     int32_t DataLoadBits() const { return FDataLoadBits; }
     void SetDataLoadBits(int32_t V) { FDataLoadBits = V; }
     int32_t DataSaveBits() const { return FDataSaveBits; }
@@ -588,8 +592,8 @@ public:
     void SetDataSaveFormat(int32_t V) { FDataSaveFormat = V; }
     int32_t DataSaveQuality() const { return FDataSaveQuality; }
     void SetDataSaveQuality(int32_t V) { FDataSaveQuality = V; }
-    bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool V) { FReadOnly = V; }
+    bool ReadOnly();
+    void SetReadOnly(bool Value);
     bool DropAutoLoad() const { return FDropAutoLoad; }
     void SetDropAutoLoad(bool V) { FDropAutoLoad = V; }
     bool DropFilesAllowed() const { return FDropFilesAllowed; }
@@ -742,7 +746,28 @@ protected:
     virtual bool OverlapsTransparentAbove(const TRect& Rect);
     virtual bool OverlapsTransparentChild(const TRect& Rect);
     // Database link: the linked field's record was modified by a change of the picture.
-    virtual void MarkFieldModified() {}
+    virtual void MarkFieldModified();
+    // The record changed: the picture comes from the linked field.
+    virtual void DataChange();
+    // The record is posted: the picture goes into the linked field.
+    void StoreField();
+    int32_t LoadFieldPicture(const uint8_t* Data, size_t Size, const LOADFILEOPTION& Options);
+    // While a load runs: the control is the current one and answers the engine's load-information
+    // callback; Restore (or the end of the scope) puts back what was there.
+    class TLoadInfoScope {
+    public:
+        explicit TLoadInfoScope(TPixImage* Control);
+        ~TLoadInfoScope() { Restore(); }
+        TLoadInfoScope(const TLoadInfoScope&) = delete;
+        TLoadInfoScope& operator=(const TLoadInfoScope&) = delete;
+        void Restore();
+
+    private:
+        TPixImage* FPrevious;
+        FILEINFOCALLBACK FOldCallback = nullptr;
+        void* FOldData = nullptr;
+        bool FActive = true;
+    };
     // Animation (PixMainAnimate.cpp): the playback that loading hands to the player. While it
     // plays, the page record is the animation canvas and the page list holds the frames.
     // Stopping frees the playback and the canvas (the record is left empty).
@@ -1012,9 +1037,10 @@ protected:
     bool FTextWordWrap = false;
     TColor FTextHiliteColor = clWhite;
     bool FEnableFloater = false, FRefBitmap = false;
-    std::string FBitmapDataPath, FDataField;
+    std::string FBitmapDataPath;
+    TPixFieldDataLink FDataLink;
     int32_t FDataLoadBits = 24, FDataSaveBits = 24, FDataSaveFormat = 5, FDataSaveQuality = -1;
-    bool FReadOnly = false, FDropAutoLoad = true, FDropFilesAllowed = false, FEnableOLEDragMethod = false;
+    bool FDropAutoLoad = true, FDropFilesAllowed = false, FEnableOLEDragMethod = false;
     bool FEnableProgressEvent = false;
     int32_t FRasterizeViewportWidth = 640, FRasterizeViewportHeight = 480, FRasterizeViewMode = 1;
     TReadyState FReadyState = rsComplete;

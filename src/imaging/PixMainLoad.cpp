@@ -104,6 +104,18 @@ int32_t TPixImage::LoadInfoCallback(int32_t /*FileHandle*/, FILEINFO* /*Info*/, 
     return 0;
 }
 
+TPixImage::TLoadInfoScope::TLoadInfoScope(TPixImage* Control) : FPrevious(SCurrentImageControl) {
+    SCurrentImageControl = Control;
+    Pix_SetLoadInfoCallback(&TPixImage::LoadInfoCallback, Control, &FOldCallback, &FOldData);
+}
+
+void TPixImage::TLoadInfoScope::Restore() {
+    if (!FActive) return;
+    FActive = false;
+    SCurrentImageControl = FPrevious;
+    Pix_SetLoadInfoCallback(FOldCallback, FOldData, nullptr, nullptr);
+}
+
 int32_t TPixImage::Load(const std::string& FileName, int32_t BitsPerPixel, int32_t Page, int32_t PageCount) {
     ResetToEmpty();
     FLoading = true;
@@ -117,16 +129,11 @@ int32_t TPixImage::Load(const std::string& FileName, int32_t BitsPerPixel, int32
     }
     TSavedFormatSettings Saved;
     SwapFormatSettingsIn(Page, Saved);
-    TPixImage* const Previous = SCurrentImageControl;
-    SCurrentImageControl = this;
-    FILEINFOCALLBACK OldInfoCallback = nullptr;
-    void* OldInfoData = nullptr;
-    Pix_SetLoadInfoCallback(&TPixImage::LoadInfoCallback, this, &OldInfoCallback, &OldInfoData);
+    TLoadInfoScope InfoScope(this);
     auto PutBack = [&] {
         FLoadActive = FProgressActive = false;
         FLoading = false;
-        SCurrentImageControl = Previous;
-        Pix_SetLoadInfoCallback(OldInfoCallback, OldInfoData, nullptr, nullptr);
+        InfoScope.Restore();
         SwapFormatSettingsOut(Saved);
     };
     int32_t Code;
