@@ -6,6 +6,7 @@
 #include "platform/pix/PixPaint.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/Window.h"
+#include "platform/win/WindowSurface.h"
 #include "ui/Timer.h"
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 #include "platform/pix/PixPaint.h"
 #include "platform/pix/PixView.h"
 #include "platform/win/Gdi.h"
+#include "platform/win/WindowSurface.h"
 
 #include <algorithm>
 
