@@ -226,3 +226,20 @@ TEST(StyGlowButton, HotLookAfterReleaseFollowsTheRealCursor) {
         EXPECT_EQ(B.PaintInputs(bsLarge).DropDownState, CursorOnButton ? 1 : 0) << CursorOnButton;
     }
 }
+
+TEST(StyGlowButton, SplitDropDownPartAndF4) {
+    TGlowForm F;
+    TTestGlowButton& B = *F.A;
+    B.SetDropDownButton(true);
+    int DropDowns = 0;
+    B.OnDropDown = [&](TObject*) { ++DropDowns; };
+    B.ClickAt(B.Width() - 12, 20);
+    EXPECT_EQ(DropDowns, 1);
+    const int Clicks = F.ClicksA;
+    B.ClickAt(B.Width() - 14, 20);
+    EXPECT_EQ(DropDowns, 1);
+    EXPECT_EQ(F.ClicksA, Clicks + 1);
+    // F4 without a drop-down menu does nothing.
+    B.Key(VK_F4, 0);
+    EXPECT_EQ(DropDowns, 1);
+}
