@@ -1,0 +1,245 @@
+// The glow button control: fades on the fake clock, check and group behaviour, keyboard
+// activation, auto-repeat, presets and measuring.
+#include "GlowButtonTestSupport.h"
+
+#include "platform/gdiplus/GdipColors.h"
+#include "platform/win/ManualTime.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace StyGlowButton;
+using GdipColors::RGBToColor;
+
+TEST(StyGlowButton, HoverFadesInTwentyPercentStepsAndTheTimerEndsOneTickLater) {
+    TManualTime Time;
+    TGlowForm F;
+    TTestGlowButton& B = *F.A;
+    B.Perform(CM_MOUSEENTER);
+    ASSERT_TRUE(B.Fading());
+    std::vector<int32_t> Seen;
+    for (int I = 0; I < 5; ++I) {
+        Time.Advance(FadeInterval);
+        Seen.push_back(B.HotPercentage());
+    }
+    EXPECT_EQ(Seen, (std::vector<int32_t>{20, 40, 60, 80, 100}));
+    EXPECT_TRUE(B.Fading());  // the end is noticed on the next tick
+    Time.Advance(FadeInterval);
+    EXPECT_FALSE(B.Fading());
+    EXPECT_EQ(B.HotPercentage(), 100);
+    // Leaving after the fade-in fades out from 100.
+    B.Perform(CM_MOUSELEAVE);
+    Time.Advance(FadeInterval);
+    EXPECT_EQ(B.HotPercentage(), 80);
+}
+
+TEST(StyGlowButton, LeavingOrEnteringMidFadeTurnsRoundWhereItIs) {
+    TManualTime Time;
+    TGlowForm F;
+    TTestGlowButton& B = *F.A;
+    B.Perform(CM_MOUSEENTER);
+    Time.Advance(2 * FadeInterval);
+    ASSERT_EQ(B.HotPercentage(), 40);
+    B.Perform(CM_MOUSELEAVE);
+    Time.Advance(FadeInterval);
+    EXPECT_EQ(B.HotPercentage(), 20);
+    B.Perform(CM_MOUSEENTER);
+    Time.Advance(FadeInterval);
+    EXPECT_EQ(B.HotPercentage(), 40);
+    Time.Advance(10 * FadeInterval);
+    EXPECT_EQ(B.HotPercentage(), 100);
+    EXPECT_FALSE(B.Fading());
+}
+
+TEST(StyGlowButton, PaintedBodyFollowsTheHoverFade) {
+    TManualTime Time;
+    TGlowForm F;
+    TTestGlowButton& B = *F.A;
+    const QRgb Normal = TGlowForm::Painted(&B).pixel(50, 8);
+    B.Perform(CM_MOUSEENTER);
+    Time.Advance(6 * FadeInterval);
+    const QRgb Hot = TGlowForm::Painted(&B).pixel(50, 8);
+    EXPECT_NE(Normal, Hot);
+    // Hot upper colours are blue-ish (E1F0F5 to B2D2F9): blue above red.
+    EXPECT_GT(qBlue(Hot), qRed(Hot));
+    EXPECT_EQ(B.CurrentColors().Set.Color, RGBToColor(0xE1F0F5));
+}
+
+TEST(StyGlowButton, PressFadeClearsPressedWhenItEnds) {
+    TManualTime Time;
+    TGlowForm F;
+    TTestGlowButton& B = *F.A;
+    B.Perform(CM_MOUSEENTER);
+    B.Press();
+    Time.Advance(6 * FadeInterval);
+    EXPECT_EQ(B.DownPercentage(), 100);
+    B.Release();
+    EXPECT_EQ(F.ClicksA, 1);
+    Time.Advance(3 * FadeInterval);
+    EXPECT_EQ(B.DownPercentage(), 40);
+    Time.Advance(3 * FadeInterval);
+    EXPECT_FALSE(B.Fading());
+    EXPECT_EQ(B.DownPercentage(), 0);
+}
+
+TEST(StyGlowButton, CheckButtonTogglesForMouseAndKeys) {
+    struct TCase {
+        const char* Name;
+        void (*Act)(TTestGlowButton&);
+        bool Down;
+        int Clicks;
+    };
+    const TCase Cases[] = {
+        {"click inside", [](TTestGlowButton& B) { B.ClickAt(); }, true, 1},
+        {"press inside, release outside", [](TTestGlowButton& B) { B.Press(); B.Release(10, 200); }, false, 0},
+        {"two clicks", [](TTestGlowButton& B) { B.ClickAt(); B.ClickAt(); }, false, 2},
+        {"Enter", [](TTestGlowButton& B) { B.Key(VK_RETURN, '\r'); }, true, 1},
+        {"Space", [](TTestGlowButton& B) { B.Key(VK_SPACE, ' '); }, true, 1},
+        {"accelerator", [](TTestGlowButton& B) { B.Perform(CM_DIALOGCHAR, 'M'); }, true, 1},
+        {"Enter as the default", [](TTestGlowButton& B) { B.SetDefault(true); B.Perform(CM_DIALOGKEY, VK_RETURN); },
+         true, 1},
+    };
+    for (const TCase& C : Cases) {
+        TGlowForm F;
+        TTestGlowButton& B = *F.A;
+        B.SetCaption("&Mode");
+        B.SetStyle(bsCheck);
+        C.Act(B);
+        EXPECT_EQ(B.Down(), C.Down) << C.Name;
+        EXPECT_EQ(F.ClicksA, C.Clicks) << C.Name;
+    }
+    // A down check button pressed and released outside stays down.
+    TGlowForm F;
+    F.A->SetStyle(bsCheck);
+    F.A->SetDown(true);
+    F.A->Press();
+    F.A->Release(10, 200);
+    EXPECT_TRUE(F.A->Down());
+}
+
+TEST(StyGlowButton, PlainButtonsCannotBeDownAndKeysClickThem) {
+    TGlowForm F;
+    TTestGlowButton& B = *F.A;
+    B.SetDown(true);
+    EXPECT_FALSE(B.Down());
+    B.Key(VK_RETURN, '\r');
+    B.Perform(CM_DIALOGCHAR, 'X');  // no accelerator in the caption
+    EXPECT_EQ(F.ClicksA, 1);
+}
+
+TEST(StyGlowButton, GroupedButtonsAreExclusive) {
+    TGlowForm F;
+    for (TTestGlowButton* B : {F.A, F.B}) B->SetGroupIndex(1);
+    F.A->ClickAt();
+    EXPECT_TRUE(F.A->Down());
+    F.B->ClickAt();
+    EXPECT_TRUE(F.B->Down());
+    EXPECT_FALSE(F.A->Down());
+    F.B->ClickAt();  // AllowAllUp off: it stays down
+    EXPECT_TRUE(F.B->Down());
+    F.B->SetAllowAllUp(true);
+    F.B->ClickAt();
+    EXPECT_FALSE(F.B->Down());
+}
+
+TEST(StyGlowButton, RepeatClickUsesTheTimers) {
+    TManualTime Time;
+    TGlowForm F;
+    TTestGlowButton& B = *F.A;
+    B.SetRepeatClick(true);
+    B.Press();
+    Time.Advance(399);
+    EXPECT_EQ(F.ClicksA, 0);
+    Time.Advance(1);
+    EXPECT_EQ(F.ClicksA, 1);
+    Time.Advance(300);
+    EXPECT_EQ(F.ClicksA, 4);
+    B.Release();  // the release clicks once more, then the repeat stops
+    Time.Advance(1000);
+    EXPECT_EQ(F.ClicksA, 5);
+}
+
+TEST(StyGlowButton, DisabledUsesDisabledColoursOnlyWithShowDisabled) {
+    TGlowForm F;
+    TTestGlowButton& B = *F.A;
+    B.SetEnabled(false);
+    B.Repaint();
+    EXPECT_EQ(B.CurrentColors().Set.Color, B.Appearance()->ColorDisabled());
+    B.SetShowDisabled(false);
+    EXPECT_EQ(B.CurrentColors().Set.Color, B.Appearance()->Color());
+}
+
+TEST(StyGlowButton, ApplyStyleSetsTheAppearance) {
+    TGlowForm F;
+    F.A->ApplyStyle(3);
+    EXPECT_EQ(F.A->Appearance()->BorderColor(), RGBToColor(0x000000));
+    const QImage Image = TGlowForm::Painted(F.A);
+    // The classic preset's upper body runs from white to D5D1C9 (red above blue); the default
+    // body is grey, with equal channels.
+    const QRgb Body = Image.pixel(50, 15);
+    EXPECT_GT(qRed(Body), qBlue(Body));
+    EXPECT_LT(qRed(Body), 0xFF);
+}
+
+TEST(StyGlowButton, SizeForState) {
+    TGlowForm F;
+    TTestGlowButton& B = *F.A;
+    // No content: only spacing, margins and the 2 px.
+    struct TCase {
+        bool DropDown;
+        TDropDownPosition Position;
+        TSize Size;
+    };
+    const TCase Cases[] = {
+        {false, dpRight, {3 * 2 + 2 * 2 + 2, 2 * 2 + 2 * 2}},
+        {true, dpRight, {12 + DropDownSize, 8}},
+        {true, dpBottom, {12, 8 + DropDownSize}},
+    };
+    B.SetShowCaption(false);
+    for (const TCase& C : Cases) {
+        B.SetDropDownButton(C.DropDown);
+        B.SetDropDownPosition(C.Position);
+        const TSize S = B.GetSizeForState(bsLarge);
+        EXPECT_EQ(S.cx, C.Size.cx);
+        EXPECT_EQ(S.cy, C.Size.cy);
+    }
+    // A caption adds its width plus the spacing between glyph and text.
+    B.SetDropDownButton(false);
+    B.SetShowCaption(true);
+    B.SetCaption("Send");
+    const TSize WithText = B.GetSizeForState(bsLarge);
+    EXPECT_GT(WithText.cx, 12);
+    EXPECT_GT(WithText.cy, 8);
+}
+
+TEST(StyGlowButton, HotLookAfterReleaseFollowsTheRealCursor) {
+    for (bool CursorOnButton : {true, false}) {
+        TManualTime Time;
+        TGlowForm F;
+        TTestGlowButton& B = *F.A;
+        B.SetDropDownButton(true);
+        B.Perform(CM_MOUSEENTER);
+        Time.SetCursorPos(CursorOnButton ? B.ClientToScreen({20, 20}) : F.B->ClientToScreen({20, 20}));
+        B.ClickAt(20, 20);
+        // The drop-down part keeps its hot look only while the cursor is really over the button.
+        EXPECT_EQ(B.PaintInputs(bsLarge).DropDownState, CursorOnButton ? 1 : 0) << CursorOnButton;
+    }
+}
+
+TEST(StyGlowButton, SplitDropDownPartAndF4) {
+    TGlowForm F;
+    TTestGlowButton& B = *F.A;
+    B.SetDropDownButton(true);
+    int DropDowns = 0;
+    B.OnDropDown = [&](TObject*) { ++DropDowns; };
+    B.ClickAt(B.Width() - 12, 20);
+    EXPECT_EQ(DropDowns, 1);
+    const int Clicks = F.ClicksA;
+    B.ClickAt(B.Width() - 14, 20);
+    EXPECT_EQ(DropDowns, 1);
+    EXPECT_EQ(F.ClicksA, Clicks + 1);
+    // F4 without a drop-down menu does nothing.
+    B.Key(VK_F4, 0);
+    EXPECT_EQ(DropDowns, 1);
+}
