@@ -153,6 +153,8 @@ using TGetDateHintEvent = std::function<void(TObject* Sender, TDateTime dt, bool
 using TGetDateHintStringEvent =
     std::function<void(TObject* Sender, TDateTime dt, bool& isEvent, std::string& EventHint)>;
 using TGetEventPropEvent = std::function<void(TObject* Sender, TDateTime dt, TEventProp*& Event)>;
+using TCellDrawEvent = std::function<void(TObject* Sender, TCanvas* Canvas, TDateTime Day, bool Selected, bool Marked,
+                                          bool InMonth, TRect Rect)>;
 
 class TStyCalendar : public TCustomCalendarPanel, public IStyledComponent {
 public:
@@ -250,6 +252,27 @@ public:
     // neighbouring month when the point lies on one of its days.
     TDateTime CellToDate(int X, int Y, bool MoveMonth);
 
+    // ---- painting (StyCalendarPaint.cpp)
+    TColor TextColor() const { return FTextColor; }
+    void SetTextColor(TColor Value) { SetAndRepaint(FTextColor, Value); }
+    TColor WeekendColor() const { return FWeekendColor; }
+    void SetWeekendColor(TColor Value) { SetAndRepaint(FWeekendColor, Value); }
+    TColor InversColor() const { return FInversColor; }
+    void SetInversColor(TColor Value) { SetAndRepaint(FInversColor, Value); }
+    TColor CaptionTextColor() const { return FCaptionTextColor; }
+    void SetCaptionTextColor(TColor Value) { SetAndRepaint(FCaptionTextColor, Value); }
+    TColor LineColor() const { return FLineColor; }
+    void SetLineColor(TColor Value) { SetAndRepaint(FLineColor, Value); }
+    bool ShowSelection() const { return FShowSelection; }
+    void SetShowSelection(bool Value) { SetAndRepaint(FShowSelection, Value); }
+    // The day under the pointer (0 for none).
+    TDateTime HoverDate() const { return FHoverDate; }
+    void PaintMonth();
+    void DrawEventMarker(TRect R, TColor Color, TEventShape Shape);
+    // From Start to End in Steps bands across (Horizontal) or down Rect.
+    static void DrawGradient(TCanvas* Canvas, TColor StartColor, TColor EndColor, int Steps, TRect R, bool Horizontal);
+    TCellDrawEvent OnCellDraw;
+
     // ---- colours of the presets (StyCalendarStyles.cpp)
     TColor GradientStartColor() const { return FGradientStartColor; }
     void SetGradientStartColor(TColor Value) { SetAndRepaint(FGradientStartColor, Value); }
@@ -298,6 +321,7 @@ public:
 
 protected:
     void Loaded() override;
+    void Paint() override;
 
 private:
     template <class T>
@@ -309,6 +333,7 @@ private:
     void BuildCaption(TDateTime Date);
     void ApplyScheme(int Scheme);
     void NamesChanged(TObject* Sender);
+    void PaintCell(int Col, int Row);
 
     std::unique_ptr<TSelDateItems> FSelectedDates;
     std::unique_ptr<TSelDateItems> FEventDates;
@@ -344,6 +369,13 @@ private:
     bool FShowDaysBefore = true;
     bool FShowDaysAfter = true;
     TPoint FLastPicked{32767, 32767};
+    TDateTime FHoverDate = 0;
+    TColor FTextColor = clBlack;
+    TColor FWeekendColor = clRed;
+    TColor FInversColor = clTeal;
+    TColor FCaptionTextColor = clBlack;
+    TColor FLineColor = clGray;
+    bool FShowSelection = true;
 
     TColor FGradientStartColor = clWhite;
     TColor FGradientEndColor = clBtnFace;
