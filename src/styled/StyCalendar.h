@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TStyCalendar;
 
@@ -156,6 +157,13 @@ using TGetEventPropEvent = std::function<void(TObject* Sender, TDateTime dt, TEv
 using TCellDrawEvent = std::function<void(TObject* Sender, TCanvas* Canvas, TDateTime Day, bool Selected, bool Marked,
                                           bool InMonth, TRect Rect)>;
 
+// An item of the month or year pop-up menu.
+struct TCalMenuItem {
+    std::string Caption;
+    UINT Id;
+    bool Enabled;
+};
+
 class TStyCalendar : public TCustomCalendarPanel, public IStyledComponent {
 public:
     explicit TStyCalendar(TComponent* AOwner);
@@ -273,6 +281,24 @@ public:
     static void DrawGradient(TCanvas* Canvas, TColor StartColor, TColor EndColor, int Steps, TRect R, bool Horizontal);
     TCellDrawEvent OnCellDraw;
 
+    // ---- input (StyCalendarInput.cpp)
+    bool ShowMonthSelector() const { return FShowMonthSelector; }
+    void SetShowMonthSelector(bool Value) { FShowMonthSelector = Value; }
+    bool ShowYearSelector() const { return FShowYearSelector; }
+    void SetShowYearSelector(bool Value) { FShowYearSelector = Value; }
+    // False for a date of a later month while ShowDaysAfter is off, or of an earlier one while
+    // ShowDaysBefore is off (month numbers alone are compared).
+    bool IsShownMonth(TDateTime Date) const;
+    // The twelve months (ids 1..12, greyed outside the bounds) and ten years (ids 16..25, the
+    // display year - 4 .. + 5) of the caption's pop-up menus.
+    std::vector<TCalMenuItem> MonthMenuItems() const;
+    std::vector<TCalMenuItem> YearMenuItems() const;
+    void ShowMonthMenu();
+    void ShowYearMenu();
+    // A month (1..12) or year (15..25: the display year + id - 20) chosen from the menus.
+    void MenuCommand(UINT Id);
+    std::function<void(TObject* Sender, WORD Key)> OnCancelledKey;
+
     // ---- colours of the presets (StyCalendarStyles.cpp)
     TColor GradientStartColor() const { return FGradientStartColor; }
     void SetGradientStartColor(TColor Value) { SetAndRepaint(FGradientStartColor, Value); }
@@ -322,6 +348,11 @@ public:
 protected:
     void Loaded() override;
     void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+    void KeyPress(char& Key) override;
 
 private:
     template <class T>
@@ -334,6 +365,8 @@ private:
     void ApplyScheme(int Scheme);
     void NamesChanged(TObject* Sender);
     void PaintCell(int Col, int Row);
+    bool ArrowHit(TCalendarBrowsers::TBrowser Which, int X, int Y) const;
+    void TrackMenu(const std::vector<TCalMenuItem>& Items, int X);
 
     std::unique_ptr<TSelDateItems> FSelectedDates;
     std::unique_ptr<TSelDateItems> FEventDates;
@@ -370,6 +403,14 @@ private:
     bool FShowDaysAfter = true;
     TPoint FLastPicked{32767, 32767};
     TDateTime FHoverDate = 0;
+    bool FDragging = false;
+    bool FShowMonthSelector = true;
+    bool FShowYearSelector = true;
+    // The caption's left edge, the start of its year part and its right edge, without the
+    // left offset (recorded when the caption is painted).
+    int FCaptionLeft = 0;
+    int FCaptionYear = 0;
+    int FCaptionRight = 0;
     TColor FTextColor = clBlack;
     TColor FWeekendColor = clRed;
     TColor FInversColor = clTeal;

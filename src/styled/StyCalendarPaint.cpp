@@ -76,6 +76,9 @@ void TStyCalendar::PaintMonth() {
     SetBkMode(C->Handle(), TRANSPARENT);
     C->Brush()->SetStyle(bsClear);
     C->TextOut((Width() - Tw - O) / 2 + O, 2, FCaptionText);
+    FCaptionLeft = (Width() - Tw - O) / 2;
+    FCaptionYear = FCaptionLeft + Tw - C->TextWidth(" 9999");
+    FCaptionRight = FCaptionLeft + Tw;
     C->Font()->SetColor(FTextColor);
     // Day names.
     const int H = C->TextHeight("gh");
