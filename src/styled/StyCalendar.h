@@ -364,6 +364,8 @@ private:
     void BuildCaption(TDateTime Date);
     void ApplyScheme(int Scheme);
     void NamesChanged(TObject* Sender);
+    // The browse arrows without glyphs: filled triangles, greyed when they lead out of range.
+    void PaintArrows();
     void PaintCell(int Col, int Row);
     bool ArrowHit(TCalendarBrowsers::TBrowser Which, int X, int Y) const;
     void TrackMenu(const std::vector<TCalMenuItem>& Items, int X);

@@ -70,6 +70,7 @@ void TStyCalendar::PaintMonth() {
     TCanvas* C = Canvas();
     C->Font()->Assign(Font());
     const int W = CellWidth(), Hc = CellHeight(), O = LeftOffset(), B = BorderWidth();
+    PaintArrows();
     // Caption: the month name and the year, centred over the grid.
     const int Tw = C->TextWidth(FCaptionText);
     C->Font()->SetColor(FCaptionTextColor);
@@ -103,6 +104,30 @@ void TStyCalendar::PaintMonth() {
         }
     for (int Col = 1; Col <= 7; ++Col)
         for (int Row = 1; Row <= 6; ++Row) PaintCell(Col, Row);
+}
+
+void TStyCalendar::PaintArrows() {
+    TCanvas* C = Canvas();
+    const int O = LeftOffset(), B = BorderWidth(), W = Width();
+    auto Arrow = [&](TCalendarBrowsers::TBrowser Which, TDateTime Target, std::vector<std::vector<TPoint>> Shapes) {
+        if (!FBrowsers->Browser(Which)) return;
+        const TColor Colour = DateInRange(Target) ? FCaptionTextColor : FInActiveColor;
+        C->Pen()->SetColor(Colour);
+        C->Brush()->SetStyle(bsSolid);
+        C->Brush()->SetColor(Colour);
+        for (const std::vector<TPoint>& Shape : Shapes) C->Polygon(Shape);
+        C->Brush()->SetColor(Color());
+    };
+    const int X = FBrowsers->Browser(TCalendarBrowsers::PrevYear) ? O + 20 : O;
+    const int V = FBrowsers->Browser(TCalendarBrowsers::NextYear) ? 25 : 5;
+    Arrow(TCalendarBrowsers::PrevMonth, StepMonthDate(-1), {{{X + 10, B + 3}, {X + 5, B + 8}, {X + 10, B + 13}}});
+    Arrow(TCalendarBrowsers::NextMonth, StepMonthDate(1), {{{W - V - 5, B + 3}, {W - V - 5, B + 13}, {W - V, B + 8}}});
+    if (FBrowsers->Browser(TCalendarBrowsers::PrevYear))
+        Arrow(TCalendarBrowsers::PrevYear, StepYearDate(-1),
+              {{{O + 10, B + 3}, {O + 5, B + 8}, {O + 10, B + 13}}, {{O + 15, B + 3}, {O + 10, B + 8}, {O + 15, B + 13}}});
+    if (FBrowsers->Browser(TCalendarBrowsers::NextYear))
+        Arrow(TCalendarBrowsers::NextYear, StepYearDate(1),
+              {{{W - 10, B + 3}, {W - 10, B + 13}, {W - 5, B + 8}}, {{W - 15, B + 3}, {W - 15, B + 13}, {W - 10, B + 8}}});
 }
 
 void TStyCalendar::PaintCell(int Col, int Row) {

@@ -121,3 +121,27 @@ TEST(StyCalendarPaint, DrawGradientStepsCoverTheRectangleExactly) {
     for (int X = 0; X < 8; ++X) EXPECT_EQ(Bitmap.Canvas()->Pixels(X, 2), TColor(Expected[X])) << X;
     EXPECT_EQ(Bitmap.Canvas()->Pixels(8, 2), clBlue);
 }
+
+TEST(StyCalendarPaint, BrowseArrowsAreTrianglesGreyedOutsideTheBounds) {
+    TPaintFixture F;
+    F.Cal->SetCaptionTextColor(clNavy);
+    F.Cal->SetInActiveColor(clRed);
+    // Border 1, no week column: previous month at x 26..31, previous year at 6..16, next month
+    // at 150..155 and next year at 165..175, all from y 4 to 14.
+    struct TProbe {
+        const char* Name;
+        int X;
+    } Probes[] = {{"previous month", 29}, {"previous year", 9}, {"next month", 152}, {"next year", 172}};
+    QImage Image = F.Painted();
+    for (const TProbe& P : Probes) EXPECT_EQ(At(Image, P.X, 9), clNavy) << P.Name;
+    TMinMaxDate& Max = *F.Cal->MaxDate();
+    Max.SetDay(31), Max.SetMonth(3), Max.SetYear(2008), Max.SetUse(true);
+    Image = F.Painted();
+    EXPECT_EQ(At(Image, 29, 9), clNavy);
+    EXPECT_EQ(At(Image, 152, 9), clRed) << "April lies past the bound";
+    EXPECT_EQ(At(Image, 172, 9), clRed);
+    F.Cal->Browsers()->SetBrowser(TCalendarBrowsers::NextYear, false);
+    Image = F.Painted();
+    EXPECT_EQ(At(Image, 172, 9), clRed) << "the next-month arrow moves right";
+    EXPECT_EQ(At(Image, 152, 9), clWhite);
+}
