@@ -23,7 +23,7 @@ void DrawAtOwnSize(TCanvas* Canvas, TGDIPPicture* Picture, int32_t X, int32_t Y)
 }
 
 // Two colours as the painter fills with them: none, plain, or a stepped gradient.
-void FillTwoColors(TCanvas* Canvas, TColor First, TColor Second, TGradientDirection Direction, const TRect& R,
+void FillTwoColors(TCanvas* Canvas, TColor First, TColor Second, StyTrackBar::TGradientDirection Direction, const TRect& R,
                    int32_t Steps) {
     if (First == clNone && Second == clNone) return;
     if (Second == clNone || First == clNone) {

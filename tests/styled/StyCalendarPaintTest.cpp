@@ -1,0 +1,147 @@
+// The calendar's painting, pinned by geometry and colours (not by glyph pixels).
+#include "styled/StyCalendar.h"
+
+#include "platform/win/ManualTime.h"
+#include "platform/win/WindowSurface.h"
+#include "rtl/DateTime.h"
+#include "ui/Forms.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <memory>
+
+namespace {
+
+// A 180 × 180 calendar showing March 2008 (Sunday first) on a shown form, plain white unless
+// a test sets gradients.
+struct TPaintFixture {
+    TManualTime Time{EncodeDate(2008, 3, 29) + 0.5};
+    std::unique_ptr<TForm> Form{new TForm(nullptr)};
+    TStyCalendar* Cal = new TStyCalendar(Form.get());
+    TPaintFixture() {
+        Form->SetBounds(0, 0, 300, 300);
+        Cal->SetParent(Form.get());
+        Cal->SetBounds(0, 0, 180, 180);
+        Cal->SetColor(clWhite);
+        Cal->SetGradientStartColor(clNone);
+        Cal->SetDateTime(EncodeDate(2008, 3, 29));
+        Form->Show();
+    }
+    QImage Painted() {
+        Cal->Repaint();
+        return GetWindowSurface(Cal->Handle())->copy(0, 0, Cal->Width(), Cal->Height());
+    }
+    // The painted cell of Date, as painting lays it out.
+    TRect Cell(TDateTime Date) const {
+        int C, R;
+        Cal->DateToCell(Date, C, R);
+        const int W = Cal->CellWidth(), H = Cal->CellHeight(), O = Cal->LeftOffset();
+        return TRect((C - 1) * W + O + 4, R * H + 14, C * W + O + 2, R * H + 14 + H);
+    }
+};
+
+TColor At(const QImage& Image, int X, int Y) {
+    const QRgb P = Image.pixel(X, Y);
+    return static_cast<TColor>(qRed(P) | (qGreen(P) << 8) | (qBlue(P) << 16));
+}
+
+}  // namespace
+
+TEST(StyCalendarPaint, SelectedDayIsFilledAndOutlinedInItsColours) {
+    TPaintFixture F;
+    F.Cal->SetDateSelectBorderColor(clNavy);
+    const TRect Sel = F.Cell(EncodeDate(2008, 3, 29));
+    EXPECT_EQ(Sel, TRect(149, 129, 171, 152)) << "column 7, row 5";
+    QImage Image = F.Painted();
+    EXPECT_EQ(At(Image, Sel.Left, Sel.Top), clNavy);
+    EXPECT_EQ(At(Image, Sel.Left + 1, Sel.Top + 1), clTeal);
+    const TRect Other = F.Cell(EncodeDate(2008, 3, 10));
+    EXPECT_EQ(At(Image, Other.Left, Other.Top), clWhite);
+    EXPECT_EQ(At(Image, Other.Left + 1, Other.Top + 1), clWhite);
+
+    F.Cal->SetDateSelectColor(clNone);
+    Image = F.Painted();
+    EXPECT_EQ(At(Image, Sel.Left, Sel.Top), clNavy) << "outline only";
+    EXPECT_EQ(At(Image, Sel.Left + 1, Sel.Top + 1), clWhite);
+
+    F.Cal->SetShowSelection(false);
+    Image = F.Painted();
+    EXPECT_EQ(At(Image, Sel.Left, Sel.Top), clWhite);
+}
+
+TEST(StyCalendarPaint, HiddenNeighbouringDaysLeaveTheirCellsEmpty) {
+    TPaintFixture F;
+    F.Cal->SetDateSelectColor(clNone);
+    F.Cal->SelectedDates()->AddDate()->SetDate(EncodeDate(2008, 4, 5));
+    const TRect After = F.Cell(EncodeDate(2008, 4, 5));
+    EXPECT_EQ(At(F.Painted(), After.Left, After.Top), clTeal);
+    F.Cal->SetShowDaysAfter(false);
+    EXPECT_EQ(At(F.Painted(), After.Left, After.Top), clWhite);
+}
+
+TEST(StyCalendarPaint, EventMarkersTakeTheItemsShapeAndColour) {
+    TPaintFixture F;
+    TSelDateItem* Item = F.Cal->EventDates()->AddDate();
+    Item->SetDate(EncodeDate(2008, 3, 12));
+    Item->SetShape(evsRectangle);
+    Item->SetColor(clLime);
+    const TRect R = F.Cell(EncodeDate(2008, 3, 12));
+    QImage Image = F.Painted();
+    EXPECT_EQ(At(Image, R.Left + 1, R.Top + 1), clLime);
+    EXPECT_EQ(At(Image, R.Left, R.Top), clWhite) << "inset by one pixel";
+    Item->SetShape(evsNone);
+    EXPECT_EQ(At(F.Painted(), R.Left + 1, R.Top + 1), clWhite);
+}
+
+TEST(StyCalendarPaint, BodyGradientRunsDownTheInnerRectangle) {
+    TPaintFixture F;
+    F.Cal->SetGradientStartColor(clWhite);
+    F.Cal->SetGradientEndColor(clBlack);
+    QImage Image = F.Painted();
+    EXPECT_EQ(At(Image, 1, 1), clWhite);
+    const TColor Bottom = At(Image, 1, 178);
+    EXPECT_LT(Bottom & 0xFF, 8) << "nearly black at the bottom";
+    // Horizontal: columns instead of rows.
+    F.Cal->SetGradientDirection(StyCal::gdHorizontal);
+    Image = F.Painted();
+    EXPECT_EQ(At(Image, 1, 170), clWhite);
+    EXPECT_LT(At(Image, 178, 1) & 0xFF, 8);
+}
+
+TEST(StyCalendarPaint, DrawGradientStepsCoverTheRectangleExactly) {
+    TBitmap Bitmap;
+    Bitmap.SetSize(10, 4);
+    Bitmap.Canvas()->Brush()->SetColor(clBlue);
+    Bitmap.Canvas()->FillRect(TRect(0, 0, 10, 4));
+    TStyCalendar::DrawGradient(Bitmap.Canvas(), 0x000000, 0x0000A0, 4, TRect(0, 0, 8, 4), true);
+    // Steps of 2 pixels: 0, 40, 80, 120 in red; the column past the rectangle stays blue.
+    const int Expected[] = {0, 0, 40, 40, 80, 80, 120, 120};
+    for (int X = 0; X < 8; ++X) EXPECT_EQ(Bitmap.Canvas()->Pixels(X, 2), TColor(Expected[X])) << X;
+    EXPECT_EQ(Bitmap.Canvas()->Pixels(8, 2), clBlue);
+}
+
+TEST(StyCalendarPaint, BrowseArrowsAreTrianglesGreyedOutsideTheBounds) {
+    TPaintFixture F;
+    F.Cal->SetCaptionTextColor(clNavy);
+    F.Cal->SetInActiveColor(clRed);
+    // Border 1, no week column: previous month at x 26..31, previous year at 6..16, next month
+    // at 150..155 and next year at 165..175, all from y 4 to 14.
+    struct TProbe {
+        const char* Name;
+        int X;
+    } Probes[] = {{"previous month", 29}, {"previous year", 9}, {"next month", 152}, {"next year", 172}};
+    QImage Image = F.Painted();
+    for (const TProbe& P : Probes) EXPECT_EQ(At(Image, P.X, 9), clNavy) << P.Name;
+    TMinMaxDate& Max = *F.Cal->MaxDate();
+    Max.SetDay(31), Max.SetMonth(3), Max.SetYear(2008), Max.SetUse(true);
+    Image = F.Painted();
+    EXPECT_EQ(At(Image, 29, 9), clNavy);
+    EXPECT_EQ(At(Image, 152, 9), clRed) << "April lies past the bound";
+    EXPECT_EQ(At(Image, 172, 9), clRed);
+    F.Cal->Browsers()->SetBrowser(TCalendarBrowsers::NextYear, false);
+    Image = F.Painted();
+    EXPECT_EQ(At(Image, 172, 9), clRed) << "the next-month arrow moves right";
+    EXPECT_EQ(At(Image, 152, 9), clWhite);
+}
