@@ -125,34 +125,34 @@ bool DibFormatOf(const BITMAPINFO& Info, TDibFormat& Format) {
     }
 }
 
-void DibRowToPixels(const uint8_t* Src, uint32_t* Dst, int32_t Width, const TDibFormat& F) {
+void DibRowToPixels(const uint8_t* Src, uint32_t* Dst, int32_t Width, const TDibFormat& F, int32_t From) {
     auto FromTable = [&](uint32_t Index) { return Index < F.Table.size() ? F.Table[Index] : 0xFF000000u; };
     switch (F.BitCount) {
     case 1:
-        for (int32_t X = 0; X < Width; ++X) Dst[X] = FromTable((Src[X >> 3] >> (7 - (X & 7))) & 1u);
+        for (int32_t X = From; X < Width; ++X) Dst[X] = FromTable((Src[X >> 3] >> (7 - (X & 7))) & 1u);
         break;
     case 4:
-        for (int32_t X = 0; X < Width; ++X) Dst[X] = FromTable((X & 1) ? (Src[X >> 1] & 0x0Fu) : (Src[X >> 1] >> 4));
+        for (int32_t X = From; X < Width; ++X) Dst[X] = FromTable((X & 1) ? (Src[X >> 1] & 0x0Fu) : (Src[X >> 1] >> 4));
         break;
     case 8:
-        for (int32_t X = 0; X < Width; ++X) Dst[X] = FromTable(Src[X]);
+        for (int32_t X = From; X < Width; ++X) Dst[X] = FromTable(Src[X]);
         break;
     case 16:
-        for (int32_t X = 0; X < Width; ++X) {
+        for (int32_t X = From; X < Width; ++X) {
             uint32_t V = uint32_t(Src[2 * X]) | (uint32_t(Src[2 * X + 1]) << 8);
             Dst[X] = 0xFF000000u | (MaskToByte(V, F.Masks[0]) << 16) | (MaskToByte(V, F.Masks[1]) << 8) |
                      MaskToByte(V, F.Masks[2]);
         }
         break;
     case 24:
-        for (int32_t X = 0; X < Width; ++X)
+        for (int32_t X = From; X < Width; ++X)
             Dst[X] = 0xFF000000u | (uint32_t(Src[3 * X + 2]) << 16) | (uint32_t(Src[3 * X + 1]) << 8) | Src[3 * X];
         break;
     case 32:
         if (F.Alpha32) {
-            std::memcpy(Dst, Src, static_cast<size_t>(Width) * 4);
+            std::memcpy(Dst + From, Src + 4 * size_t(From), static_cast<size_t>(Width - From) * 4);
         } else {
-            for (int32_t X = 0; X < Width; ++X) {
+            for (int32_t X = From; X < Width; ++X) {
                 uint32_t V;
                 std::memcpy(&V, Src + 4 * X, 4);
                 Dst[X] = 0xFF000000u | (MaskToByte(V, F.Masks[0]) << 16) | (MaskToByte(V, F.Masks[1]) << 8) |
@@ -216,13 +216,15 @@ void PixelsToDibRow(const uint32_t* Src, uint8_t* Dst, int32_t Width, const TDib
     }
 }
 
-void LoadDib(TGdiObject& B) {
+void LoadDib(TGdiObject& B, const QRect& Area) {
     if (!B.IsDib || B.WrapsBits) return;
     const int32_t W = B.Image.width(), H = B.Image.height(), Row = DibRowBytes(W, B.BitsPixel);
-    for (int32_t Y = 0; Y < H; ++Y) {
+    // A blit reads a glyph's cell of a long strip: only that part is converted.
+    const QRect Part = Area.isEmpty() ? B.Image.rect() : Area.intersected(B.Image.rect());
+    for (int32_t Y = Part.top(); Y <= Part.bottom(); ++Y) {
         int32_t SrcRow = B.TopDown ? Y : H - 1 - Y;
         DibRowToPixels(B.DibBits.get() + static_cast<size_t>(SrcRow) * Row, reinterpret_cast<uint32_t*>(B.Image.scanLine(Y)),
-                       W, B.Dib);
+                       Part.right() + 1, B.Dib, Part.left());
     }
 }
 

@@ -118,11 +118,11 @@ BOOL Blit(const TBltArgs& A) {
     TTarget TS;
     TDevBox SB{};
     if (S) {
-        if (!BeginSource(*S, TS)) {
+        SB = DeviceBox(S->S, A.SX, A.SY, A.SW, A.SH);
+        if (!BeginSource(*S, TS, QRect(SB.X0, SB.Y0, SB.W, SB.H))) {
             EndTarget(T);
             return 0;
         }
-        SB = DeviceBox(S->S, A.SX, A.SY, A.SW, A.SH);
         if (A.Mode == TBltMode::Alpha && !TS.Image->rect().contains(QRect(SB.X0 + TS.Origin.X, SB.Y0 + TS.Origin.Y, SB.W, SB.H))) {
             EndTarget(T);
             return 0;
@@ -166,20 +166,29 @@ BOOL Blit(const TBltArgs& A) {
         }
         const uint32_t Text = ResolveColor(*D, D->S.TextColor, false), BackC = ResolveColor(*D, D->S.BkColor, false);
         const uint32_t SrcBk = ResolveColor(*S, S->S.BkColor, false) & 0xFFFFFFu;
-        const QRect SrcRect = TS.Image->rect();
+        const int32_t SrcW = TS.Image->width(), SrcH = TS.Image->height();
         for (int32_t J = Visible.top() - Box.top(); J <= Visible.bottom() - Box.top(); ++J) {
             const int32_t JJ = Flip && SB.FlipY != DB.FlipY ? DB.H - 1 - J : J;
+            // The source row this destination row reads; null when it lies outside the source.
+            const uint32_t* SrcRow = nullptr;
+            if (Halftone) {
+                SrcRow = reinterpret_cast<const uint32_t*>(Smooth.constScanLine(JJ));
+            } else {
+                const int32_t SYp = SB.Y0 + (Stretch ? static_cast<int32_t>((int64_t(JJ) * 2 + 1) * SB.H / (int64_t(DB.H) * 2)) : JJ);
+                const int32_t QY = SYp + TS.Origin.Y;
+                if (QY >= 0 && QY < SrcH) SrcRow = reinterpret_cast<const uint32_t*>(TS.Image->constScanLine(QY));
+            }
+            if (!SrcRow) continue;
             for (int32_t I = Visible.left() - Box.left(); I <= Visible.right() - Box.left(); ++I) {
                 const int32_t II = Flip && SB.FlipX != DB.FlipX ? DB.W - 1 - I : I;
                 uint32_t P;
                 if (Halftone) {
-                    P = PixelAt(Smooth, II, JJ);
+                    P = SrcRow[II];
                 } else {
-                    int32_t SXp = SB.X0 + (Stretch ? static_cast<int32_t>((int64_t(II) * 2 + 1) * SB.W / (int64_t(DB.W) * 2)) : II);
-                    int32_t SYp = SB.Y0 + (Stretch ? static_cast<int32_t>((int64_t(JJ) * 2 + 1) * SB.H / (int64_t(DB.H) * 2)) : JJ);
-                    QPoint Q(SXp + TS.Origin.X, SYp + TS.Origin.Y);
-                    if (!SrcRect.contains(Q)) continue;
-                    P = PixelAt(*TS.Image, Q.x(), Q.y());
+                    const int32_t SXp = SB.X0 + (Stretch ? static_cast<int32_t>((int64_t(II) * 2 + 1) * SB.W / (int64_t(DB.W) * 2)) : II);
+                    const int32_t QX = SXp + TS.Origin.X;
+                    if (QX < 0 || QX >= SrcW) continue;
+                    P = SrcRow[QX];
                 }
                 if (A.Mode == TBltMode::Rop && SrcMono && !T.Mono)
                     P = (P & 0xFFFFFFu) ? BackC : Text;
@@ -192,7 +201,8 @@ BOOL Blit(const TBltArgs& A) {
         }
     }
     TGdiObject* MaskObj = A.Mask ? FindObject(A.Mask, OBJ_BITMAP) : nullptr;
-    if (MaskObj) LoadDib(*MaskObj);
+    if (MaskObj) LoadDib(*MaskObj, QRect(A.MX, A.MY, DB.W, DB.H));
+    const int32_t MaskW = MaskObj ? MaskObj->Image.width() : 0;
     TPaint Paint;
     QImage Storage;
     const bool HasPattern = BrushPaint(*D, D->S.Brush, T.Mono, Paint, Storage);
@@ -205,6 +215,11 @@ BOOL Blit(const TBltArgs& A) {
         for (int32_t Y = C.top(); Y <= C.bottom(); ++Y) {
             auto* Row = reinterpret_cast<uint32_t*>(T.Image->scanLine(Y));
             const int32_t J = Y - Box.top();
+            // The mask row of this destination row; null when it lies outside the mask.
+            const int32_t MYp = A.MY + J;
+            const uint32_t* MaskRow = MaskObj && MYp >= 0 && MYp < MaskObj->Image.height()
+                                          ? reinterpret_cast<const uint32_t*>(MaskObj->Image.constScanLine(MYp))
+                                          : nullptr;
             for (int32_t X = C.left(); X <= C.right(); ++X) {
                 const int32_t I = X - Box.left();
                 const size_t K = size_t(Y - Visible.top()) * VW + (X - Visible.left());
@@ -232,10 +247,9 @@ BOOL Blit(const TBltArgs& A) {
                     continue;
                 }
                 uint32_t Code = Fore;
-                if (MaskObj) {
-                    const int32_t MXp = A.MX + I, MYp = A.MY + J;
-                    if (MaskObj->Image.rect().contains(MXp, MYp) && !(PixelAt(MaskObj->Image, MXp, MYp) & 0xFFFFFFu))
-                        Code = Back;
+                if (MaskRow) {
+                    const int32_t MXp = A.MX + I;
+                    if (MXp >= 0 && MXp < MaskW && !(MaskRow[MXp] & 0xFFFFFFu)) Code = Back;
                 }
                 uint32_t PP = 0;
                 if (HasPattern && UsesPattern(Code)) {

@@ -119,7 +119,7 @@ bool BeginTarget(TDC& DC, TTarget& T) {
     return BeginSource(DC, T);
 }
 
-bool BeginSource(TDC& DC, TTarget& T) {
+bool BeginSource(TDC& DC, TTarget& T, const QRect& Area) {
     if (DC.Kind == TDCKind::Screen && DC.External) ComposeScreen(*DC.External);
     if (DC.External) {
         if (DC.External->isNull()) return false;
@@ -128,7 +128,7 @@ bool BeginSource(TDC& DC, TTarget& T) {
     } else {
         TGdiObject* B = FindObject(DC.S.Bitmap, OBJ_BITMAP);
         if (!B || B->Image.isNull()) return false;
-        LoadDib(*B);
+        LoadDib(*B, Area);
         T.Image = &B->Image;
         T.Bitmap = B;
         T.Mono = B->BitsPixel == 1;

@@ -38,7 +38,8 @@ struct TDibFormat {
 // Reads the format of Info (checks depth and compression); false when unsupported.
 bool DibFormatOf(const BITMAPINFO& Info, TDibFormat& Format);
 int32_t DibRowBytes(int32_t Width, int32_t BitCount);
-void DibRowToPixels(const uint8_t* Src, uint32_t* Dst, int32_t Width, const TDibFormat& Format);
+// Converts the pixels [From, Width) of a DIB row into Dst (the whole row's pixels).
+void DibRowToPixels(const uint8_t* Src, uint32_t* Dst, int32_t Width, const TDibFormat& Format, int32_t From = 0);
 void PixelsToDibRow(const uint32_t* Src, uint8_t* Dst, int32_t Width, const TDibFormat& Format);
 
 struct TGdiObject {
@@ -80,9 +81,9 @@ HBRUSH BrushHandle(HBRUSH Brush);
 // Handles are unique across objects, DCs and icons.
 HANDLE NewHandle();
 
-// Brings a DIB section's working image up to date with its bits, and writes the rows of Area
-// (all rows when Area is empty) back to the bits.
-void LoadDib(TGdiObject& Bitmap);
+// Brings a DIB section's working image up to date with its bits within Area (all of it when
+// Area is empty), and writes the rows of Area (all rows when Area is empty) back to the bits.
+void LoadDib(TGdiObject& Bitmap, const QRect& Area = QRect());
 void StoreDib(TGdiObject& Bitmap, const QRect& Area = QRect());
 // Forces monochrome bitmap pixels to black or white (after drawing with colours).
 void NormaliseMono(QImage& Image, const QRect& Area);
@@ -148,8 +149,9 @@ struct TTarget {
 // drawing (screen DCs).
 bool BeginTarget(TDC& DC, TTarget& Target);
 // Prepares reading from DC as a blit source: as BeginTarget, and a screen DC composes the
-// windows first.
-bool BeginSource(TDC& DC, TTarget& Target);
+// windows first. Only the device rectangle Area (all of the image when empty) is read, so a
+// DIB section brings only that part up to date.
+bool BeginSource(TDC& DC, TTarget& Target, const QRect& Area = QRect());
 // Draws what the program's visible windows show into Screen (screen coordinates).
 void ComposeScreen(QImage& Screen);
 // Registers a DC on an image of the given kind.
