@@ -223,6 +223,11 @@ public:
     int32_t FileInfoGlobalHeight() const { return FFileInfo.GlobalHeight; }
     bool IsAnimatedFile() const { return FIsAnimatedFile; }
     bool AnimationLoop() const { return FAnimationLoop; }
+    // Animation playback over the page list (PixMainAnimate.cpp): True plays the pages as the
+    // frames of an animation on a canvas of the first page's size; False stops and shows the
+    // current page again.
+    bool AnimationEnable() const { return FAnimationEnable; }
+    void SetAnimationEnable(bool Value);
     bool PCDResolution(int Index) const { return Index >= 0 && Index < 6 && FPCDResolutions[Index]; }
     // The animated-file rule: format 2 with more than one page, or 59, 61, 119 and 134.
     static bool IsAnimatedFormat(int32_t Format, int32_t TotalPages);
@@ -768,12 +773,12 @@ protected:
         void* FOldData = nullptr;
         bool FActive = true;
     };
-    // Animation (PixMainAnimate.cpp): the playback that loading hands to the player. While it
-    // plays, the page record is the animation canvas and the page list holds the frames.
-    // Stopping frees the playback and the canvas (the record is left empty).
+    // Animation (PixMainAnimate.cpp): while a playback plays, the page record is the animation
+    // canvas and the page list holds the frames. Stopping frees the playback and the canvas (the
+    // record is left empty).
     virtual void StopAnimation();
-    // One step of the player, run by the animation timer (and while an animated file loads);
-    // here it shows the playback's current frame on the canvas.
+    // One step of the player, run by the animation timer (and while an animated file loads):
+    // the next frame is composed and painted, and the timer is set for the frame's delay.
     virtual void AnimationStep();
     bool AnimationPlaying() const { return FAnimationPlaying; }
     Pix_HANDLE Playback() const { return FPlayback; }
@@ -815,7 +820,9 @@ protected:
     void ResetRecord(TBitmapHandleRecord& Record);
     // Assigns Source (or nothing) to the current page.
     int32_t AssignPage(const TBitmapHandleRecord* Source, bool TakeHandle);
-    void RememberPageDefaults();
+    // PageDefaults from page 0 of the page list: size, depth, background and, up to 8 bits per
+    // pixel, all its palette entries.
+    void ReadAnimationFrameInfo();
     // Frees the block handed out by OCXBitmap (and the page copy in it).
     void FreeOCXBitmap();
     void ReloadCurrentPage();
@@ -926,7 +933,7 @@ protected:
     static int32_t LoadCallback(FILEINFO* Info, TBitmapHandleRecord* Bitmap, uint8_t* Buffer, uint32_t Flags,
                                 int32_t Row, int32_t Rows, void* UserData);
     // The load callback's rows of an animated file that loads into a playback.
-    int32_t PlaybackLoadRows(TBitmapHandleRecord* Bitmap, bool FirstOfPage, bool LastOfPage, int32_t Rows,
+    int32_t PlaybackLoadRows(TBitmapHandleRecord* Bitmap, bool FirstOfPage, bool LastOfPage, int32_t Row, int32_t Rows,
                              TLoadCallbackData& D);
     static int32_t FeedCallback(FILEINFO* Info, TBitmapHandleRecord* Bitmap, uint8_t* Buffer, uint32_t Flags,
                                 int32_t Row, int32_t Rows, void* UserData);
@@ -1047,6 +1054,9 @@ protected:
     UINT FFileNameClipboardFormat = 0;
     TTimer* FAnimationTimer = nullptr;
     Pix_HANDLE FPlayback = 0;
+    bool FAnimationEnable = false;
+    // Steps run at once, one after another, for frames whose delay was already over.
+    int32_t FImmediateSteps = 0;
     TTimer* FEffectTimer = nullptr;
     std::unique_ptr<TEffectRun> FEffectRun;
     TCanvas* FSecondCanvas = nullptr;

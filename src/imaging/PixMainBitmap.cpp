@@ -99,7 +99,7 @@ int32_t TPixImage::AssignPage(const TBitmapHandleRecord* Source, bool TakeHandle
     }
     BitmapChanged();
     MarkFieldModified();
-    if (NewList) RememberPageDefaults();
+    if (NewList) ReadAnimationFrameInfo();
     return Code;
 }
 
@@ -108,18 +108,6 @@ void TPixImage::DestroyPageList() {
     FPageList = 0;
     ResetRecord(FBitmap);
     FImageAllocated = false;
-}
-
-void TPixImage::RememberPageDefaults() {
-    if (!PixBitmapAllocated(FBitmap)) return;
-    FPageDefaults.Width = FBitmap.Width;
-    FPageDefaults.Height = FBitmap.Height;
-    FPageDefaults.BitsPerPixel = FBitmap.BitsPerPixel;
-    FPageDefaults.Background = FBitmap.Transparent;
-    FPageDefaults.HasPalette = false;
-    if (FBitmap.BitsPerPixel <= 8 && FBitmap.nColors > 0)
-        FPageDefaults.HasPalette =
-            Pix_GetBitmapColors(&FBitmap, 0, std::min(FBitmap.nColors, 256), FPageDefaults.Palette.data()) > 0;
 }
 
 void TPixImage::ReloadCurrentPage() {
@@ -206,7 +194,7 @@ int32_t TPixImage::SetBitmapList(HBITMAPLIST Source) {
     }
     BitmapChanged();
     MarkFieldModified();
-    RememberPageDefaults();
+    ReadAnimationFrameInfo();
     FLastError = Code;
     if (Code != PIX_SUCCESS && FEnableMethodErrors)
         throw EPixImageError(PixErrorMessage(PixErrorFormat, Name(), Code, "BitmapList"));

@@ -72,7 +72,7 @@ int32_t TPixImage::LoadFieldPicture(const uint8_t* Data, size_t Size, const LOAD
         return Code;
     }
     FImageAllocated = true;
-    RememberPageDefaults();
+    ReadAnimationFrameInfo();
     FILEINFO MemoryInfo;
     MemoryInfo.uStructSize = sizeof(FILEINFO);
     Code = Pix_FileInfoMemory(Data, Size, &MemoryInfo, sizeof(FILEINFO), 0, &Options);

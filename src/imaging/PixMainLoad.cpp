@@ -209,7 +209,7 @@ int32_t TPixImage::Load(const std::string& FileName, int32_t BitsPerPixel, int32
             ResetRecord(FBitmap);
             Code = Pix_GetBitmapListItem(FPageList, FPageIndex, &FBitmap, PIX_BITMAP_RECORD_SIZE);
             FImageAllocated = Code == PIX_SUCCESS;
-            if (FImageAllocated) RememberPageDefaults();
+            if (FImageAllocated) ReadAnimationFrameInfo();
         }
     } catch (...) {
         PutBack();
@@ -268,7 +268,7 @@ int32_t TPixImage::LoadCallback(FILEINFO* /*Info*/, TBitmapHandleRecord* Bitmap,
     C->FRowCounter += Rows;
     const bool FirstOfPage = (Flags & (FILEREAD_FIRSTPASS | FILEREAD_FIRSTROW)) == (FILEREAD_FIRSTPASS | FILEREAD_FIRSTROW);
     const bool LastOfPage = (Flags & (FILEREAD_LASTPASS | FILEREAD_LASTROW)) == (FILEREAD_LASTPASS | FILEREAD_LASTROW);
-    if (C->FPlayback) return C->PlaybackLoadRows(Bitmap, FirstOfPage, LastOfPage, Rows, *D);
+    if (C->FPlayback) return C->PlaybackLoadRows(Bitmap, FirstOfPage, LastOfPage, Row, Rows, *D);
     if (Flags & FILEREAD_FIRSTROW) {
         C->FireStatus(0);
         C->FRowCounter = Rows;
@@ -299,7 +299,7 @@ int32_t TPixImage::LoadCallback(FILEINFO* /*Info*/, TBitmapHandleRecord* Bitmap,
     return TakeAbortRequest() ? PIX_FAILURE : PIX_SUCCESS;
 }
 
-int32_t TPixImage::PlaybackLoadRows(TBitmapHandleRecord* Bitmap, bool FirstOfPage, bool LastOfPage, int32_t Rows,
+int32_t TPixImage::PlaybackLoadRows(TBitmapHandleRecord* Bitmap, bool FirstOfPage, bool LastOfPage, int32_t Row, int32_t Rows,
                                     TLoadCallbackData& D) {
     // The frames go to the playback, which plays as they arrive (unless progress is reported).
     const bool Progress = !Designing() && OnStatus && FEnableProgressEvent;
@@ -316,6 +316,8 @@ int32_t TPixImage::PlaybackLoadRows(TBitmapHandleRecord* Bitmap, bool FirstOfPag
         ++D.PagesDone;
         if (!Designing() && OnFilePage) OnFilePage(this);
     }
+    const int32_t Code = Pix_ValidatePlaybackLines(FPlayback, Row, Rows);
+    if (Code != PIX_SUCCESS) return Code;
     if (Progress) {
         if (Bitmap->Height > 0) OnStatus(this, static_cast<int>(Round(FRowCounter / static_cast<double>(Bitmap->Height) * 100)));
     } else {
@@ -396,7 +398,7 @@ int32_t TPixImage::StopFeedLoad() {
     } else {
         DestroyPageList();
     }
-    RememberPageDefaults();
+    ReadAnimationFrameInfo();
     BitmapChanged();
     MarkFieldModified();
     FLastError = Code;

@@ -82,9 +82,10 @@ void Assign(TPixImage& Image, TBitmapHandleRecord B) {
     Pix_FreeBitmap(&B);
 }
 
-TImageOnForm::TImageOnForm(int32_t Width, int32_t Height) : Form(new TForm(nullptr)) {
+TImageOnForm::TImageOnForm(int32_t Width, int32_t Height, const std::function<TPixImage*(TComponent* Owner)>& Make)
+    : Form(new TForm(nullptr)) {
     Form->SetBounds(0, 0, 400, 300);
-    Image = new TPixImage(Form.get());
+    Image = Make ? Make(Form.get()) : new TPixImage(Form.get());
     Image->SetName("Image1");
     Image->SetParent(Form.get());
     Image->SetBounds(0, 0, Width, Height);

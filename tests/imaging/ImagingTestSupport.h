@@ -49,9 +49,11 @@ private:
     std::filesystem::path FDir;
 };
 
-// A form of 400 x 300 with an image control "Image1" at (0, 0) of the given size, shown.
+// A form of 400 x 300 with an image control "Image1" at (0, 0) of the given size, shown; Make
+// creates the control (a TPixImage when not given).
 struct TImageOnForm {
-    explicit TImageOnForm(int32_t Width = 150, int32_t Height = 150);
+    explicit TImageOnForm(int32_t Width = 150, int32_t Height = 150,
+                          const std::function<TPixImage*(TComponent* Owner)>& Make = {});
     std::unique_ptr<TForm> Form;
     TPixImage* Image;
     // Paints the control now and returns the pixel at client point (X, Y) (0x00RRGGBB).
