@@ -107,7 +107,6 @@ void TltmmPlayCtrl::Setsourcefile(const std::string& Value) {
     FLoaded = false;
     FPendingSeek = false;
     FSeeking = false;
-    FPlayedToEnd = false;
     SetProperty("pause", "yes");
     // The video goes into the widget's own window, taken where the widget now stands.
     if (QGuiApplication::platformName() == "xcb") SetProperty("wid", std::to_string(FWidget->winId()));
@@ -142,7 +141,6 @@ void TltmmPlayCtrl::SetCurrentTrackingPosition(int32_t Value) {
     }
     const std::string Percent = std::to_string(FTrackingPosition / 100.0);
     FSeeking = true;
-    FPlayedToEnd = false;
     Command({"seek", Percent.c_str(), "absolute-percent+exact"});
 }
 
@@ -158,7 +156,8 @@ void TltmmPlayCtrl::SetVideoWindowSizeMode(TVideoWindowSizeMode Value) {
 
 void TltmmPlayCtrl::Run() {
     if (FState == StateNotLoaded) return;
-    if (FPlayedToEnd) SeekStart();
+    int AtEnd = 0;
+    if (mpv_get_property(FMpv, "eof-reached", MPV_FORMAT_FLAG, &AtEnd) == 0 && AtEnd) SeekStart();
     FAtEnd = false;
     SetProperty("pause", "no");
     FState = StateRunning;
@@ -252,7 +251,6 @@ void TltmmPlayCtrl::DrainEvents() {
             if (!AtEnd) continue;
             FPositionTimer->stop();
             ReportPosition();
-            FPlayedToEnd = FState == StateRunning;
             FState = StateStopped;
             if (OnEndOfStream) OnEndOfStream(this);
         }

@@ -92,9 +92,6 @@ private:
     bool FPendingSeek = false;
     // A seek is under way: mpv still reports the old position until playback restarts.
     bool FSeeking = false;
-    // The stream ended while playing: the next Run starts it again (a player only placed at the
-    // end plays from there).
-    bool FPlayedToEnd = false;
     int32_t FTrackingPosition = 0;
     int32_t FPlayCount = 1;
     double FSelectionStart = 0;
