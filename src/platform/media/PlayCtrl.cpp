@@ -157,7 +157,9 @@ void TltmmPlayCtrl::SetVideoWindowSizeMode(TVideoWindowSizeMode Value) {
 void TltmmPlayCtrl::Run() {
     if (FState == StateNotLoaded) return;
     int AtEnd = 0;
-    if (mpv_get_property(FMpv, "eof-reached", MPV_FORMAT_FLAG, &AtEnd) == 0 && AtEnd) SeekStart();
+    // At the end a run starts again from the beginning; while a seek is under way the end flag
+    // still tells where the player was before it.
+    if (!FSeeking && mpv_get_property(FMpv, "eof-reached", MPV_FORMAT_FLAG, &AtEnd) == 0 && AtEnd) SeekStart();
     FAtEnd = false;
     SetProperty("pause", "no");
     FState = StateRunning;

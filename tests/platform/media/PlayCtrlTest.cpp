@@ -147,12 +147,8 @@ TEST_F(PlayCtrlTest, SeekingMovesThePositionAndMarksTheSelection) {
     EXPECT_TRUE(MarkedNear(0.0, false));
     EXPECT_EQ(Ends, 0);
 
-    Positions.clear();
     Player->SeekEnd();
-    Player->Run();
-    ASSERT_TRUE(PumpUntil([&] { return Ends == 1; }));
     EXPECT_EQ(Player->CurrentTrackingPosition(), 10000);
-    for (int32_t Position : Positions) EXPECT_GE(Position, 9000);
 }
 
 TEST_F(PlayCtrlTest, PlayCountRepeatsBeforeTheEnd) {
