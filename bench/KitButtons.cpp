@@ -20,8 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -105,23 +103,6 @@ struct TQtForm {
     void Repaint() { Form.render(&Surface); }
 };
 
-template <typename TWork>
-double Time(TWork Work) {
-    const auto Start = std::chrono::steady_clock::now();
-    Work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
-}
-
-double Median(std::vector<double> T) {
-    std::sort(T.begin(), T.end());
-    return T[T.size() / 2];
-}
-
-void Print(const char* Name, std::vector<double> T) {
-    std::sort(T.begin(), T.end());
-    std::printf("%-24s min %8.3f ms  median %8.3f ms  max %8.3f ms\n", Name, T.front(), T[T.size() / 2], T.back());
-}
-
 void BM_KitButtonsAgainstQtButtons(benchmark::State& State) {
     BenchSupport::EnsureQtApplication();
     for (auto _ : State) {
@@ -131,12 +112,11 @@ void BM_KitButtonsAgainstQtButtons(benchmark::State& State) {
         Qt.Repaint();
         std::vector<double> KitTimes, QtTimes;
         for (int I = 0; I < Rounds; ++I) {
-            KitTimes.push_back(Time([&] { Kit.Repaint(); }));
-            QtTimes.push_back(Time([&] { Qt.Repaint(); }));
+            KitTimes.push_back(BenchSupport::TimeMs([&] { Kit.Repaint(); }));
+            QtTimes.push_back(BenchSupport::TimeMs([&] { Qt.Repaint(); }));
         }
-        Print("Kit speed + push buttons", KitTimes);
-        Print("QToolButton + QPushButton", QtTimes);
-        const double Ratio = Median(KitTimes) / Median(QtTimes);
+        const double Ratio = BenchSupport::PrintTimes("Kit speed + push buttons", KitTimes) /
+                             BenchSupport::PrintTimes("QToolButton + QPushButton", QtTimes);
         const int Lists = KitGlyphCache() ? KitGlyphCache()->ListCount() : 0;
         std::printf("ours / Qt (medians) %.3f, goal at most 1.5: %s; glyph lists in the cache: %d\n", Ratio,
                     Ratio <= 1.5 ? "met" : "NOT met", Lists);

@@ -16,8 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -29,24 +27,10 @@ constexpr int Height = 26;
 const int Steps = BenchSupport::Size(200, 10);
 const int Rounds = BenchSupport::Size(11, 3);
 
-double Ms(std::chrono::steady_clock::duration D) { return std::chrono::duration<double, std::milli>(D).count(); }
-
-template <typename TWork> double Time(TWork Work) {
-    const auto Start = std::chrono::steady_clock::now();
-    Work();
-    return Ms(std::chrono::steady_clock::now() - Start);
-}
-
 int64_t Area(const QRegion& Region) {
     int64_t Sum = 0;
     for (const QRect& R : Region) Sum += int64_t(R.width()) * R.height();
     return Sum;
-}
-
-void Print(const char* Name, std::vector<double> T) {
-    std::sort(T.begin(), T.end());
-    std::printf("%-18s min %8.4f ms  median %8.4f ms  max %8.4f ms per step\n", Name, T.front(), T[T.size() / 2],
-                T.back());
 }
 
 void BM_TrackBarDragAgainstQSlider(benchmark::State& State) {
@@ -100,14 +84,12 @@ void BM_TrackBarDragAgainstQSlider(benchmark::State& State) {
         BarArea = 0;
         std::vector<double> BarTimes, SliderTimes;
         for (int R = 0; R < Rounds; ++R) {
-            BarTimes.push_back(Time(DragBar) / Steps);
-            SliderTimes.push_back(Time(DragSlider) / Steps);
+            BarTimes.push_back(BenchSupport::TimeMs(DragBar) / Steps);
+            SliderTimes.push_back(BenchSupport::TimeMs(DragSlider) / Steps);
         }
-        Print("styled track bar", BarTimes);
-        Print("QSlider", SliderTimes);
-        std::sort(BarTimes.begin(), BarTimes.end());
-        std::sort(SliderTimes.begin(), SliderTimes.end());
-        const double Ratio = BarTimes[BarTimes.size() / 2] / SliderTimes[SliderTimes.size() / 2];
+        std::printf("times per step:\n");
+        const double Ratio =
+            BenchSupport::PrintTimes("styled track bar", BarTimes) / BenchSupport::PrintTimes("QSlider", SliderTimes);
         const double Painted = double(BarArea) / (double(Rounds) * Steps);
         std::printf("track bar repaints %.0f of %d pixels per step; QSlider repaints all %d\n", Painted,
                     Width * Height, Width * Height);

@@ -37,7 +37,7 @@ double TimeMs(const std::function<void()>& Work) {
 double PrintTimes(const char* Name, std::vector<double> Times) {
     std::sort(Times.begin(), Times.end());
     const double Median = Times[Times.size() / 2];
-    std::printf("%-18s min %8.3f ms  median %8.3f ms  max %8.3f ms\n", Name, Times.front(), Median, Times.back());
+    std::printf("%-26s min %9.4f ms  median %9.4f ms  max %9.4f ms\n", Name, Times.front(), Median, Times.back());
     return Median;
 }
 
