@@ -6,6 +6,7 @@
 
 #include "ui/ComCtrlsListView.h"
 #include "ui/ComCtrlsViewPaint.h"
+#include "ui/ItemViewLabelEdit.h"
 
 #include <QAbstractItemModel>
 #include <QContextMenuEvent>
@@ -43,7 +44,7 @@ private:
 
 // Shared by both view classes: label editing, the control custom-draw stages and the
 // right-click and context-menu requests.
-template <class TBase> class TListViewWidget : public TBase {
+template <class TBase> class TListViewWidget : public TLabelEditView<TBase> {
 public:
     explicit TListViewWidget(TCustomListView& AList) : FList(AList) {
         this->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -51,20 +52,6 @@ public:
         this->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         this->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     }
-    bool StartEdit(const QModelIndex& Index) {
-        if (!Index.isValid()) return false;
-        this->scrollTo(Index);
-        this->edit(Index, QAbstractItemView::AllEditTriggers, nullptr);
-        return Editing();
-    }
-    void FinishEdit(bool Cancel) {
-        if (!Editing()) return;
-        QWidget* Editor = this->indexWidget(this->currentIndex());
-        if (!Editor) return;
-        if (!Cancel) this->commitData(Editor);
-        this->closeEditor(Editor, QAbstractItemDelegate::NoHint);
-    }
-    bool Editing() const { return this->state() == QAbstractItemView::EditingState; }
     bool NotifyItems() const { return FNotifyItems; }
 
 protected:

@@ -136,21 +136,6 @@ TTreeViewWidget::TTreeViewWidget(TCustomTreeView& ATree) : FTree(ATree) {
     setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
-bool TTreeViewWidget::StartEdit(const QModelIndex& Index) {
-    if (!Index.isValid()) return false;
-    scrollTo(Index);
-    edit(Index, QAbstractItemView::AllEditTriggers, nullptr);
-    return Editing();
-}
-
-void TTreeViewWidget::FinishEdit(bool Cancel) {
-    if (!Editing()) return;
-    QWidget* Editor = indexWidget(currentIndex());
-    if (!Editor) return;
-    if (!Cancel) commitData(Editor);
-    closeEditor(Editor, QAbstractItemDelegate::NoHint);
-}
-
 void TTreeViewWidget::paintEvent(QPaintEvent* Event) {
     const LRESULT Answer = ComCtrlsPaint::PaintControlStages<NMTVCUSTOMDRAW>(
         viewport(), ComCtrlsPaint::ViewportOffset(this), FTree.HandleAllocated() ? FTree.Handle() : 0,

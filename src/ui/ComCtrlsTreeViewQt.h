@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/ComCtrlsTreeView.h"
+#include "ui/ItemViewLabelEdit.h"
 
 #include <QAbstractItemModel>
 #include <QStyledItemDelegate>
@@ -39,12 +40,9 @@ private:
     TCustomTreeView& FTree;
 };
 
-class TTreeViewWidget : public QTreeView {
+class TTreeViewWidget : public TLabelEditView<QTreeView> {
 public:
     explicit TTreeViewWidget(TCustomTreeView& ATree);
-    bool StartEdit(const QModelIndex& Index);
-    void FinishEdit(bool Cancel);
-    bool Editing() const { return state() == EditingState; }
     // Set by the control pre-paint answer: whether items get their own notifications.
     bool NotifyItems() const { return FNotifyItems; }
 

@@ -330,6 +330,19 @@ TEST_F(TTreeViewFixture, LabelEditingCanBeRefusedAndTheEditedTextChanged) {
     EXPECT_FALSE(A->EditText());
 }
 
+TEST_F(TTreeViewFixture, AnEditOpenOnANodeThatIsNotSelectedEndsThere) {
+    TTreeNode* A = Tree->Items()->Add(nullptr, "a");
+    TTreeNode* B = Tree->Items()->Add(nullptr, "b");
+    ShowForm();
+    A->SetSelected(true);
+    ASSERT_TRUE(B->EditText());
+    Tree->Widget()->findChild<QLineEdit*>()->setText("b2");
+    B->EndEdit(false);
+    EXPECT_FALSE(Tree->IsEditing());
+    EXPECT_EQ(B->Text(), "b2");
+    EXPECT_EQ(A->Text(), "a");
+}
+
 TEST_F(TTreeViewFixture, HitTestsAndImageListsSharedAndFreed) {
     auto* Images = new TImageList(16, 16, Form.get());
     TBitmap Bmp(16, 16);
