@@ -104,6 +104,48 @@ void CopyRows(TTarget& T, const TTarget& TS, int32_t DX, int32_t DY, int32_t W, 
     }
 }
 
+// A same-size raster operation that reads no pattern (SRCAND, SRCPAINT, SRCINVERT, ...): one
+// pass over the source and destination rows, with GDI's monochrome/colour conversion.
+struct TRopColors {
+    uint32_t Text, Back, SrcBk;  // destination text and background, source background
+};
+
+template <class TOp>
+void RopRowsWith(TTarget& T, const TTarget& TS, const QRect& Box, QPoint Off, bool SrcMono, const TRopColors& K, TOp Op) {
+    const bool ToColor = SrcMono && !T.Mono, ToMono = !SrcMono && T.Mono;
+    for (const QRect& C0 : T.Clip) {
+        const QRect C = C0 & Box;
+        if (C.isEmpty()) continue;
+        T.Dirty |= C;
+        for (int32_t Y = C.top(); Y <= C.bottom(); ++Y) {
+            auto* Row = reinterpret_cast<uint32_t*>(T.Image->scanLine(Y)) + C.left();
+            const auto* Src = reinterpret_cast<const uint32_t*>(TS.Image->constScanLine(Y + Off.y())) + C.left() + Off.x();
+            for (int32_t X = 0; X < C.width(); ++X) {
+                uint32_t P = Src[X];
+                if (ToColor)
+                    P = (P & 0xFFFFFFu) ? K.Back : K.Text;
+                else if (ToMono)
+                    P = (P & 0xFFFFFFu) == K.SrcBk ? 0xFFFFFFFFu : 0xFF000000u;
+                Row[X] = Op(P, Row[X]) | 0xFF000000u;
+            }
+        }
+    }
+}
+
+void RopRows(TTarget& T, const TTarget& TS, const TDevBox& DB, const TDevBox& SB, uint32_t Code, bool SrcMono,
+             const TRopColors& K) {
+    const QRect Box(DB.X0 + T.Origin.X, DB.Y0 + T.Origin.Y, DB.W, DB.H);
+    const QPoint Off(SB.X0 + TS.Origin.X - Box.left(), SB.Y0 + TS.Origin.Y - Box.top());
+    const QRect Inside = Box & TS.Image->rect().translated(-Off);
+    switch (Code) {
+    case 0x88: RopRowsWith(T, TS, Inside, Off, SrcMono, K, [](uint32_t S, uint32_t D) { return S & D; }); break;
+    case 0xEE: RopRowsWith(T, TS, Inside, Off, SrcMono, K, [](uint32_t S, uint32_t D) { return S | D; }); break;
+    case 0x66: RopRowsWith(T, TS, Inside, Off, SrcMono, K, [](uint32_t S, uint32_t D) { return S ^ D; }); break;
+    default:
+        RopRowsWith(T, TS, Inside, Off, SrcMono, K, [Code](uint32_t S, uint32_t D) { return ApplyRop3(Code, 0, S, D); });
+    }
+}
+
 BOOL Blit(const TBltArgs& A) {
     TGuard G(Mutex());
     TDC* D = FindDC(A.Dest);
@@ -137,6 +179,15 @@ BOOL Blit(const TBltArgs& A) {
     }
     if (A.Mode == TBltMode::Rop && !A.Mask && Fore == 0xCC && !Stretch && !Flip && SrcMono == T.Mono) {
         CopyRows(T, TS, DB.X0, DB.Y0, DB.W, DB.H, SB.X0, SB.Y0);
+        EndTarget(T);
+        return 1;
+    }
+    if (A.Mode == TBltMode::Rop && !A.Mask && S && Fore != 0xCC && !UsesPattern(Fore) && !Stretch && !Flip &&
+        T.Image != TS.Image) {
+        RopRows(T, TS, DB, SB, Fore, SrcMono,
+                {ResolveColor(*D, D->S.TextColor, false), ResolveColor(*D, D->S.BkColor, false),
+                 ResolveColor(*S, S->S.BkColor, false) & 0xFFFFFFu});
+        EndTarget(TS);
         EndTarget(T);
         return 1;
     }

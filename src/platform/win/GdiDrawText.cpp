@@ -184,8 +184,11 @@ int32_t DrawTextEx(HDC DC, std::string_view Text, TRect* Rect, UINT Format, DRAW
     }
     const int32_t LineHeight = M.ascent() + M.descent() + ((Format & DT_EXTERNALLEADING) ? std::max(0, M.leading()) : 0);
     const int32_t TextHeight = LineHeight * static_cast<int32_t>(Lines.size());
+    // Measuring shapes the text: each line is measured once, for the rectangle and for its place.
+    std::vector<int32_t> Widths;
+    Widths.reserve(Lines.size());
     int32_t MaxWidth = 0;
-    for (const TLine& L : Lines) MaxWidth = std::max(MaxWidth, Lay.Width(L.Text));
+    for (const TLine& L : Lines) MaxWidth = std::max(MaxWidth, Widths.emplace_back(Lay.Width(L.Text)));
 
     if (Format & DT_CALCRECT) {
         // The rectangle grows or shrinks to the text; the logical size follows the device size.
@@ -216,8 +219,9 @@ int32_t DrawTextEx(HDC DC, std::string_view Text, TRect* Rect, UINT Format, DRAW
     QPainterPath* Path = RecordingPath(DC);
     const bool ShowUnderline = !(Format & DT_HIDEPREFIX) && !Path;
     const bool OnlyUnderline = Format & DT_PREFIXONLY;
-    for (const TLine& L : Lines) {
-        const int32_t W = Lay.Width(L.Text);
+    for (size_t LineNo = 0; LineNo < Lines.size(); ++LineNo) {
+        const TLine& L = Lines[LineNo];
+        const int32_t W = Widths[LineNo];
         int32_t X = Dev.Left + LeftMargin;
         if (Format & DT_CENTER)
             X = Dev.Left + LeftMargin + (Avail - W) / 2;

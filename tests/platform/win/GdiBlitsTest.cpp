@@ -117,6 +117,19 @@ TEST(GdiBlits, ColourSourceOnMonochromeMarksTheBackgroundColour) {
     EXPECT_EQ(D.At(1, 0), GdiBlack);
 }
 
+TEST(GdiBlits, ARasterCodeChangesOnlyPixelsInsideTheClipAndTheSource) {
+    TMemorySurface Src(2, 1, {GdiRed, GdiGreen});
+    TGdiSurface D(4, 1, GdiBlue);
+    const HRGN Clip = CreateRectRgn(1, 0, 4, 1);
+    SelectClipRgn(D.DC, Clip);
+    DeleteObject(Clip);
+    ASSERT_TRUE(BitBlt(D.DC, 0, 0, 4, 1, Src.DC, 0, 0, SRCPAINT));
+    EXPECT_EQ(D.At(0, 0), GdiBlue);                 // clipped away
+    EXPECT_EQ(D.At(1, 0), RGB(0, 255, 255));       // green | blue
+    EXPECT_EQ(D.At(2, 0), GdiBlue);                 // past the source's right edge
+    EXPECT_EQ(D.At(3, 0), GdiBlue);
+}
+
 TEST(GdiBlits, StretchAndMirror) {
     TMemorySurface Src(2, 1, {GdiRed, GdiBlue});
     TGdiSurface D(4, 2);
