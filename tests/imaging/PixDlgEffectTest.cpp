@@ -104,3 +104,25 @@ TEST_F(TDlgFixture, EffectPreviewRunsTheRealEffect) {
         EXPECT_NE(At(190, 75), 0u);  // the end: all of it
     });
 }
+
+TEST_F(TDlgFixture, TransitionPreviewRunsTheFillThenShowsThePicture) {
+    TManualTime Time;
+    TPixDlgEffect Dlg(nullptr);
+    Dlg.EffectNumber = 2000;
+    Dlg.EffectDelay = 10;
+    Dlg.TransitionStyle = 2;  // the solid pattern in the first colour
+    Dlg.PatternNumber = 0;
+    Dlg.TransitionColor1 = 0x0000FF;
+    RunDialog<TPixDlgForm>(Dlg, [&] { return Dlg.ShowGetTransitionDlg(0); }, [&](TPixDlgForm* Form) {
+        TPixImage* P = Form->Preview;
+        const auto At = [P](int X, int Y) { return GetWindowSurface(P->Handle())->pixel(X, Y) & 0xFFFFFF; };
+        P->Invalidate();
+        UpdateWindow(P->Handle());
+        Time.Advance(100);
+        EXPECT_EQ(At(10, 75), 0xFF0000u);  // the red fill wipes in from the left
+        EXPECT_EQ(At(190, 75), 0u);
+        Time.Advance(10000);
+        EXPECT_NE(At(190, 75), 0xFF0000u);  // then the picture
+        EXPECT_NE(At(190, 75), 0u);
+    });
+}
