@@ -29,6 +29,16 @@ const TReturnedCase Returned[] = {
 
 enum { rowFamily, rowVariant, rowGrain, rowDelay, rowPasses, rowFill, rowGradient, rowPattern };
 
+// Paints the preview afresh (its effect starts over); At reads its pixels.
+struct TPreviewPixels {
+    TPixImage* P;
+    explicit TPreviewPixels(TPixImage* Preview) : P(Preview) {
+        P->Invalidate();
+        UpdateWindow(P->Handle());
+    }
+    uint32_t At(int X, int Y) const { return GetWindowSurface(P->Handle())->pixel(X, Y) & 0xFFFFFF; }
+};
+
 }  // namespace
 
 TEST(PixDlgEffect, TransitionNumberSentAndReturned) {
@@ -92,10 +102,8 @@ TEST_F(TDlgFixture, EffectPreviewRunsTheRealEffect) {
     Dlg.EffectNumber = 2000;  // a wipe from the left
     Dlg.EffectDelay = 10;
     RunDialog<TPixDlgForm>(Dlg, [&] { return Dlg.ShowGetEffectDlg(0); }, [&](TPixDlgForm* Form) {
-        TPixImage* P = Form->Preview;
-        const auto At = [P](int X, int Y) { return GetWindowSurface(P->Handle())->pixel(X, Y) & 0xFFFFFF; };
-        P->Invalidate();
-        UpdateWindow(P->Handle());
+        const TPreviewPixels Preview(Form->Preview);
+        const auto At = [&](int X, int Y) { return Preview.At(X, Y); };
         EXPECT_EQ(At(190, 75), 0u);  // the start: the black background
         Time.Advance(100);
         EXPECT_NE(At(10, 75), 0u);  // under way: the left part shows the picture
@@ -114,10 +122,8 @@ TEST_F(TDlgFixture, TransitionPreviewRunsTheFillThenShowsThePicture) {
     Dlg.PatternNumber = 0;
     Dlg.TransitionColor1 = 0x0000FF;
     RunDialog<TPixDlgForm>(Dlg, [&] { return Dlg.ShowGetTransitionDlg(0); }, [&](TPixDlgForm* Form) {
-        TPixImage* P = Form->Preview;
-        const auto At = [P](int X, int Y) { return GetWindowSurface(P->Handle())->pixel(X, Y) & 0xFFFFFF; };
-        P->Invalidate();
-        UpdateWindow(P->Handle());
+        const TPreviewPixels Preview(Form->Preview);
+        const auto At = [&](int X, int Y) { return Preview.At(X, Y); };
         Time.Advance(100);
         EXPECT_EQ(At(10, 75), 0xFF0000u);  // the red fill wipes in from the left
         EXPECT_EQ(At(190, 75), 0u);
