@@ -122,6 +122,8 @@ int TPixDlgForm::AddRow(const TPixDlgRow& Row, int32_t Value) {
     FSetting = true;
     FRowControls.push_back(MakeRowControl(Row, Index, Value, Top));
     FSetting = false;
+    // A number outside the row's range shows as its nearest end, and that is the value.
+    if (Row.Kind == TPixDlgRow::rkNumber) FValues.back() = static_cast<TSpinEdit*>(FRowControls.back())->Value();
     Arrange();
     return Index;
 }

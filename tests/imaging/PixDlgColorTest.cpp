@@ -8,6 +8,8 @@
 #include "imaging/PixDlgForm.h"
 #include "platform/pix/PixColor.h"
 #include "platform/pix/PixProcess.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
 
 namespace {
 
@@ -51,11 +53,12 @@ TEST_F(TColorDlgTest, EachDialogReturnsItsValue) {
     EXPECT_EQ(Dlg.IntensityOutColor, clWhite);
 }
 
-TEST_F(TColorDlgTest, CancelChangesNothing) {
+TEST_F(TColorDlgTest, EscapeCancelsAndChangesNothing) {
     Dlg.Levels = 4;
     const int32_t Code = RunDialog<TPixDlgForm>(Dlg, [&] { return Dlg.ShowPosterizeDlg(0); }, [&](TPixDlgForm* Form) {
         Form->SetValue(0, 9);
-        Form->Buttons.Cancel->Click();
+        Form->Perform(CM_DIALOGKEY, VK_ESCAPE, 0);
+        EXPECT_EQ(Form->ModalResult(), mrCancel);
     });
     EXPECT_EQ(Code, PIX_DLG_CANCEL);
     EXPECT_EQ(Dlg.Levels, 4);

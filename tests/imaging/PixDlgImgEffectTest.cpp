@@ -193,3 +193,12 @@ TEST_F(TDlgFixture, HelpButtonFiresOnDlgHelpWithTheDialogsId) {
     });
     EXPECT_EQ(Ids, std::vector<uint32_t>{16});
 }
+
+TEST_F(TDlgFixture, AStartingValueOutsideTheRangeShowsAndReturnsTheNearestEnd) {
+    TPixDlgImgEffect Dlg(nullptr);  // FilterSize starts at 0; a median takes 2 … 64
+    RunDialog<TPixDlgForm>(Dlg, [&] { return Dlg.ShowMedianDlg(0); }, [&](TPixDlgForm* Form) {
+        EXPECT_EQ(Form->Value(0), 2);
+        Form->Buttons.Ok->Click();
+    });
+    EXPECT_EQ(Dlg.FilterSize, 2);
+}
