@@ -63,6 +63,9 @@ enum TTextAlign : uint8_t {
 
 using TBitmapHandle = uint32_t;
 
+// Sent (without parameters) by the imaging dialogs after they changed the control's bitmap.
+inline constexpr UINT WM_PIXBITMAPCHANGED = WM_APP + 2000;
+
 using TDropFileEvent = std::function<void(TObject* Sender, const std::string& fName)>;
 using TPanWinEvent = std::function<void(TObject* Sender, Pix_HANDLE hPanWin, int iFlag)>;
 using TStatusEvent = std::function<void(TObject* Sender, int Percent)>;

@@ -9,9 +9,6 @@
 
 namespace PixMainInputImpl {
 
-// Sent by the imaging dialogs after they changed the control's bitmap.
-constexpr UINT WM_PIXBITMAPCHANGED = WM_APP + 2000;
-
 // The scroll message and code a key asks for (Msg 0: none).
 struct TKeyScroll {
     UINT Key, Msg;

@@ -1,6 +1,7 @@
 #include "ImagingTestSupport.h"
 
 #include "platform/pix/PixErrors.h"
+#include "platform/pix/PixProcess.h"
 #include "ui/GraphicsColors.h"
 
 #include <gtest/gtest.h>

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // File information record (1144 bytes).
 struct FILEINFO {
@@ -164,6 +165,9 @@ int32_t Pix_SaveFile(const std::string& FileName, TBitmapHandleRecord* Bitmap, i
 // Encodes one page into memory.
 int32_t Pix_SaveBitmapMemory(std::string& Buffer, TBitmapHandleRecord* Bitmap, int32_t Format,
                              int32_t BitsPerPixel, int32_t QFactor, const SAVEFILEOPTION* SaveOptions);
+
+// The bits per pixel the engine writes Format in, ascending; empty when it cannot write Format.
+std::vector<int32_t> Pix_SaveBitsPerPixelList(int32_t Format);
 
 // The JPEG quality a quality factor stands for.
 int32_t PixJpegQuality(int32_t QFactor);

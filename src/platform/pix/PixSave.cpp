@@ -329,3 +329,13 @@ int32_t Pix_SaveBitmapMemory(std::string& Buffer, TBitmapHandleRecord* Bitmap, i
     if (Code == PIX_SUCCESS) Buffer = std::move(Out);
     return Code;
 }
+
+std::vector<int32_t> Pix_SaveBitsPerPixelList(int32_t Format) {
+    std::vector<int32_t> List;
+    const PixCodec::TCodec* Codec = PixCodec::FindByFormat(Format);
+    if (!Codec) return List;
+    const uint32_t Depths = PixCodec::DepthsFor(*Codec, Format);
+    for (int32_t Bits : {1, 4, 8, 16, 24, 32})
+        if (Depths & PixCodec::DepthBit(Bits)) List.push_back(Bits);
+    return List;
+}

@@ -1,0 +1,98 @@
+#include "imaging/PixDlgSaveForm.h"
+
+#include "imaging/PixDlgSaveFormats.h"
+#include "platform/pix/PixFile.h"
+#include "rtl/FileUtils.h"
+#include "rtl/StringList.h"
+#include "ui/Spin.h"
+#include "ui/StdCtrlsComboBox.h"
+#include "ui/StdCtrlsEdit.h"
+#include "ui/StdCtrlsLabel.h"
+
+#include <algorithm>
+
+namespace PixDlgSaveFormImpl {
+
+// The depth to offer first when the wanted one is missing: the deepest up to 24 bits.
+int32_t FallbackSaveDepth(const std::vector<int32_t>& Depths) {
+    int32_t Best = Depths.empty() ? 0 : Depths.front();
+    for (int32_t D : Depths)
+        if (D <= 24) Best = D;
+    return Best;
+}
+
+}  // namespace PixDlgSaveFormImpl
+
+using namespace PixDlgSaveFormImpl;
+
+TPixDlgSaveForm::TPixDlgSaveForm(TComponent* AOwner, const std::string& Caption, bool ShowHelp)
+    : TPixDlgFileForm(AOwner, Caption, ShowHelp) {
+    BeginLoading();
+    TypeLabel->SetVisible(false);
+    FilterCombo->SetVisible(false);
+    PixDlgPlaceLabel(this, RowTop(1), "&Format:");
+    FormatCombo = PixDlgPlace<TComboBox>(this, 90, RowTop(1), 286, 22);
+    FormatCombo->SetStyle(csDropDownList);
+    for (const TPixSaveFormat& F : PixSaveFormats()) FormatCombo->Items()->Add(F.Caption);
+    FormatCombo->OnChange = [this](TObject*) { FormatChanged(BitsPerPixel()); };
+    PixDlgPlaceLabel(this, RowTop(2), "&Bits per pixel:");
+    DepthCombo = PixDlgPlace<TComboBox>(this, 90, RowTop(2), 120, 22);
+    DepthCombo->SetStyle(csDropDownList);
+    PixDlgPlaceLabel(this, RowTop(3), "&Quality:");
+    QualitySpin = PixDlgPlace<TSpinEdit>(this, 90, RowTop(3), 120, 22);
+    QualitySpin->SetMinValue(1);
+    QualitySpin->SetMaxValue(100);
+    QualitySpin->OnChange = [this](TObject*) {
+        if (QualityEnabled()) FQFactor = PixQFactorOfQuality(QualitySpin->Value());
+    };
+    PixDlgPlaceLabel(this, RowTop(4), "&Page:");
+    PageSpin = PixDlgPlace<TSpinEdit>(this, 90, RowTop(4), 120, 22);
+    PageSpin->SetMinValue(1);
+    PageSpin->SetMaxValue(65535);
+    PlaceBottom(5);
+    EndLoading();
+    SetFormat(FILE_JPEG, 24);
+}
+
+void TPixDlgSaveForm::SetFormat(int32_t Format, int32_t BitsPerPixel) {
+    const auto& Formats = PixSaveFormats();
+    int Index = 0;
+    for (size_t I = 0; I < Formats.size(); ++I)
+        if (Formats[I].Format == Format) Index = static_cast<int>(I);
+    FormatCombo->SetItemIndex(Index);
+    FormatChanged(BitsPerPixel);
+}
+
+int32_t TPixDlgSaveForm::Format() const {
+    const int I = FormatCombo->ItemIndex();
+    return I < 0 ? 0 : PixSaveFormats()[static_cast<size_t>(I)].Format;
+}
+
+int32_t TPixDlgSaveForm::BitsPerPixel() const {
+    const int I = DepthCombo->ItemIndex();
+    return I < 0 || I >= static_cast<int>(FDepths.size()) ? 0 : FDepths[static_cast<size_t>(I)];
+}
+
+void TPixDlgSaveForm::FormatChanged(int32_t WantedBitsPerPixel) {
+    const TPixSaveFormat* Entry = PixSaveFormatOf(Format());
+    FDepths = Pix_SaveBitsPerPixelList(Format());
+    DepthCombo->Clear();
+    for (int32_t D : FDepths) DepthCombo->Items()->Add(std::to_string(D));
+    const auto It = std::find(FDepths.begin(), FDepths.end(), WantedBitsPerPixel);
+    const int32_t Chosen = It != FDepths.end() ? WantedBitsPerPixel : FallbackSaveDepth(FDepths);
+    DepthCombo->SetItemIndex(static_cast<int>(std::find(FDepths.begin(), FDepths.end(), Chosen) - FDepths.begin()));
+    QualitySpin->SetEnabled(Entry && Entry->Quality);
+    const std::string Name = FileNameEdit->Text();
+    if (Entry && !Name.empty()) FileNameEdit->SetText(ChangeFileExt(Name, "." + Entry->Extension));
+}
+
+void TPixDlgSaveForm::SetQFactor(int32_t QFactor) {
+    QualitySpin->SetValue(PixQualityOfQFactor(QFactor));
+    FQFactor = QFactor;  // kept as given (a factor outside 0 … 99 shows as 75) until the user moves it
+}
+
+bool TPixDlgSaveForm::QualityEnabled() const { return QualitySpin->Enabled(); }
+
+void TPixDlgSaveForm::SetPageNumber(int32_t Page) { PageSpin->SetValue(Page + 1); }
+
+int32_t TPixDlgSaveForm::PageNumber() const { return PageSpin->Value() - 1; }

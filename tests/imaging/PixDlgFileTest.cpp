@@ -1,0 +1,283 @@
+// The open and save dialogs: the save options offered agree with what the engine's save writes
+// (every format, every depth, the JPEG quality), the chosen options round-trip into the image
+// control's Save, Cancel changes nothing, the open dialog loads the chosen picture into the
+// attached image, and long file names are kept whole.
+#include "ImagingTestSupport.h"
+#include "PixDlgTestSupport.h"
+
+#include "imaging/PixDlgFile.h"
+#include "imaging/PixDlgSaveForm.h"
+#include "imaging/PixDlgSaveFormats.h"
+#include "platform/pix/PixFile.h"
+#include "rtl/FileUtils.h"
+#include "rtl/StringList.h"
+#include "ui/FileCtrl.h"
+#include "ui/Spin.h"
+#include "ui/StdCtrlsComboBox.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+const int32_t AllDepths[] = {1, 4, 8, 16, 24, 32};
+
+int32_t LoadedDepth(const std::string& File) {
+    FILEINFO Info;
+    Info.uStructSize = sizeof(Info);
+    return Pix_FileInfo(File, &Info, sizeof(Info), 0, nullptr) == PIX_SUCCESS ? Info.BitsPerPixel : 0;
+}
+
+}  // namespace
+
+TEST(PixDlgSaveFormats, EveryOfferedDepthSavesAndEveryOtherIsRefused) {
+    TBitmapHandleRecord Page = TestPage(16, 12);
+    ASSERT_FALSE(PixSaveFormats().empty());
+    for (const TPixSaveFormat& F : PixSaveFormats()) {
+        const std::vector<int32_t> Offered = Pix_SaveBitsPerPixelList(F.Format);
+        EXPECT_FALSE(Offered.empty()) << F.Caption;
+        for (int32_t Bits : AllDepths) {
+            const bool IsOffered = std::find(Offered.begin(), Offered.end(), Bits) != Offered.end();
+            std::string Data;
+            const int32_t Code = Pix_SaveBitmapMemory(Data, &Page, F.Format, Bits, 2, nullptr);
+            EXPECT_EQ(Code, IsOffered ? PIX_SUCCESS : PIX_ERROR_BITPERPIXEL) << F.Caption << " " << Bits;
+            if (Code != PIX_SUCCESS) continue;
+            TBitmapHandleRecord Back;
+            EXPECT_EQ(Pix_LoadMemory(reinterpret_cast<const uint8_t*>(Data.data()), Data.size(), &Back,
+                                     PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR, 0, nullptr, nullptr, nullptr, nullptr),
+                      PIX_SUCCESS)
+                << F.Caption << " " << Bits;
+            EXPECT_EQ(Back.Width, 16) << F.Caption << " " << Bits;
+            Pix_FreeBitmap(&Back);
+        }
+    }
+    Pix_FreeBitmap(&Page);
+}
+
+TEST(PixDlgSaveFormats, QualityIsTheJpegQualityOfTheFactor) {
+    for (int32_t Quality : {1, 10, 50, 75, 98, 100}) EXPECT_EQ(PixJpegQuality(PixQFactorOfQuality(Quality)), Quality);
+    EXPECT_EQ(PixQualityOfQFactor(2), 98);
+    EXPECT_EQ(PixQualityOfQFactor(150), 75);  // outside 0 … 99: the engine's default
+    // A higher factor really gives a smaller file.
+    TBitmapHandleRecord Page = TestPage(64, 64);
+    std::string Fine, Coarse;
+    Pix_SaveBitmapMemory(Fine, &Page, FILE_JPEG, 24, PixQFactorOfQuality(95), nullptr);
+    Pix_SaveBitmapMemory(Coarse, &Page, FILE_JPEG, 24, PixQFactorOfQuality(10), nullptr);
+    EXPECT_LT(Coarse.size(), Fine.size());
+    Pix_FreeBitmap(&Page);
+    for (const TPixSaveFormat& F : PixSaveFormats()) EXPECT_EQ(F.Quality, F.Format == FILE_JPEG) << F.Caption;
+}
+
+namespace {
+
+struct TFileDlgTest : TDlgFixture {
+    TTempFolder Temp;
+    std::unique_ptr<TForm> Host{new TForm(nullptr)};
+    TCountingImage* Image = new TCountingImage(Host.get());
+    TPixDlgFile Dlg{nullptr};
+    TFileDlgTest() {
+        Image->SetParent(Host.get());
+        Assign(*Image, TestPage(10, 8));
+        Image->Changed = 0;
+        Dlg.SetPixImage(Image);
+    }
+    int32_t Save(const std::function<void(TPixDlgSaveForm*)>& Drive) {
+        return RunDialog<TPixDlgSaveForm>(Dlg, [&] { return Dlg.ShowSaveDlg(0); }, Drive);
+    }
+    int32_t Open(const std::function<void(TPixDlgFileForm*)>& Drive) {
+        return RunDialog<TPixDlgFileForm>(Dlg, [&] { return Dlg.ShowOpenDlg(0); }, Drive);
+    }
+};
+
+}  // namespace
+
+TEST_F(TFileDlgTest, SaveFormOffersTheEnginesDepthsAndQualityOnlyForJpeg) {
+    Save([&](TPixDlgSaveForm* Form) {
+        for (const TPixSaveFormat& F : PixSaveFormats()) {
+            Form->SetFormat(F.Format, 24);
+            EXPECT_EQ(Form->Format(), F.Format);
+            EXPECT_EQ(Form->BitsPerPixelChoices(), Pix_SaveBitsPerPixelList(F.Format)) << F.Caption;
+            EXPECT_EQ(Form->DepthCombo->Items()->Count(), static_cast<int>(Form->BitsPerPixelChoices().size()));
+            EXPECT_EQ(Form->QualityEnabled(), F.Format == FILE_JPEG) << F.Caption;
+        }
+        // A depth the format lacks becomes the deepest it has up to 24.
+        Form->SetFormat(FILE_GIF, 24);
+        EXPECT_EQ(Form->BitsPerPixel(), 8);
+    });
+}
+
+TEST_F(TFileDlgTest, SaveOptionsRoundTripIntoTheImagesSave) {
+    Dlg.FileName = Temp.Path("picture.jpg");
+    Dlg.SaveFormat = FILE_JPEG;
+    Dlg.SaveQFactor = 30;
+    const int32_t Code = Save([&](TPixDlgSaveForm* Form) {
+        EXPECT_EQ(Form->FileName(), Dlg.FileName);
+        EXPECT_EQ(Form->QualitySpin->Value(), 70);
+        EXPECT_EQ(Form->BitsPerPixel(), 24);  // the page's depth
+        Form->SetFormat(FILE_GIF, 4);
+        Form->SetPageNumber(2);
+        Form->Buttons.Ok->Click();
+    });
+    EXPECT_EQ(Code, PIX_DLG_OK);
+    EXPECT_EQ(Dlg.FileName, Temp.Path("picture.gif"));
+    EXPECT_EQ(Dlg.FileTitle, "picture.gif");
+    EXPECT_EQ(Dlg.SaveFormat, FILE_GIF);
+    EXPECT_EQ(Dlg.SaveBitsPerPixel, 4);
+    EXPECT_EQ(Dlg.SaveQFactor, 30);
+    EXPECT_EQ(Dlg.SavePageNumber, 2);
+    EXPECT_EQ(Dlg.MaxFileSize(), 26400);
+    EXPECT_EQ(Dlg.MaxFileTitleSize(), 26400);
+    EXPECT_EQ(Image->Save(Dlg.FileName, Dlg.SaveFormat, Dlg.SaveBitsPerPixel, Dlg.SaveQFactor, 0), PIX_SUCCESS);
+    EXPECT_EQ(LoadedDepth(Dlg.FileName), 4);
+}
+
+TEST_F(TFileDlgTest, JpegQualityChosenComesBackAsItsFactor) {
+    Dlg.FileName = Temp.Path("q.jpg");
+    Save([&](TPixDlgSaveForm* Form) {
+        Form->QualitySpin->SetValue(60);
+        Form->Buttons.Ok->Click();
+    });
+    EXPECT_EQ(Dlg.SaveFormat, FILE_JPEG);
+    EXPECT_EQ(Dlg.SaveQFactor, 40);
+}
+
+TEST_F(TFileDlgTest, CancelChangesNothing) {
+    Dlg.FileName = Temp.Path("keep.png");
+    Dlg.SaveFormat = FILE_PNG;
+    Dlg.SaveBitsPerPixel = 8;
+    Dlg.Filter = "PNG|*.png|All|*.*";
+    Dlg.FilterIndex = 2;
+    EXPECT_EQ(Save([&](TPixDlgSaveForm* Form) {
+                  Form->SetFormat(FILE_BMP, 1);
+                  Form->SetFileName(Temp.Path("other.bmp"));
+                  Form->Buttons.Cancel->Click();
+              }),
+              PIX_DLG_CANCEL);
+    EXPECT_EQ(Open([&](TPixDlgFileForm* Form) {
+                  EXPECT_EQ(Form->FilterIndex(), 2);
+                  Form->FilterCombo->SetItemIndex(0);
+                  Form->Buttons.Cancel->Click();
+              }),
+              PIX_DLG_CANCEL);
+    EXPECT_EQ(Dlg.FileName, Temp.Path("keep.png"));
+    EXPECT_EQ(Dlg.SaveFormat, FILE_PNG);
+    EXPECT_EQ(Dlg.SaveBitsPerPixel, 8);
+    EXPECT_EQ(Dlg.FilterIndex, 2);
+    EXPECT_EQ(Dlg.MaxFileSize(), 0);
+    EXPECT_EQ(Dlg.LastError(), PIX_DLG_CANCEL);
+    EXPECT_EQ(Image->Changed, 0);
+}
+
+TEST_F(TFileDlgTest, OpenLoadsTheChosenPictureIntoTheImage) {
+    const std::string File = Temp.Path("two.gif");
+    WriteTestGif(File, 1, 6, 5);
+    Dlg.Filter = "Pictures|*.gif;*.png|All files|*.*";
+    Dlg.InitialDir = ExtractFileDir(File);
+    Dlg.SetDialogFlags(PIX_DLG_FILE_LOAD);
+    const int32_t Code = Open([&](TPixDlgFileForm* Form) {
+        ASSERT_EQ(Form->FileList->Items()->Count(), 1);
+        Form->FileList->SetItemIndex(0);
+        Form->FileList->OnClick(Form->FileList);
+        EXPECT_EQ(Form->FileName(), File);
+        EXPECT_EQ(Form->Preview->Bitmap()->Width, 6);  // the preview shows the file
+        Form->Buttons.Ok->Click();
+    });
+    EXPECT_EQ(Code, PIX_DLG_OK);
+    EXPECT_EQ(Dlg.FileName, File);
+    EXPECT_EQ(Dlg.FileTitle, "two.gif");
+    EXPECT_EQ(Dlg.FileFormat, FILE_GIF);
+    EXPECT_EQ(Dlg.FilterIndex, 1);
+    EXPECT_EQ(Image->Bitmap()->Width, 6);
+    EXPECT_EQ(PixelOf(*Image->Bitmap(), 3, 2), TestColor(0, 3, 2));
+    EXPECT_EQ(Image->Changed, 1);
+    EXPECT_FALSE(PixBitmapAllocated(Dlg.Bitmap()));  // handed over
+    EXPECT_FALSE(Image->RefBitmap());
+}
+
+TEST_F(TFileDlgTest, OpenWithoutLoadLeavesTheImage) {
+    const std::string File = Temp.Path("a.gif");
+    WriteTestGif(File, 1, 3, 3);
+    Dlg.FileName = File;
+    EXPECT_EQ(Open([&](TPixDlgFileForm* Form) { Form->Buttons.Ok->Click(); }), PIX_DLG_OK);
+    EXPECT_EQ(Dlg.FileName, File);
+    EXPECT_EQ(Image->Bitmap()->Width, 10);
+    EXPECT_EQ(Image->Changed, 0);
+}
+
+TEST_F(TFileDlgTest, LoadWithoutAnImageIsRefusedBeforeAnyWindow) {
+    Dlg.SetPixImage(nullptr);
+    Dlg.SetDialogFlags(PIX_DLG_FILE_LOAD);
+    Dlg.SetName("PixDialog1");
+    try {
+        Dlg.ShowOpenDlg(0);
+        FAIL() << "no exception";
+    } catch (const EPixDlgFileError& E) {
+        EXPECT_STREQ(E.what(), "PixDialog1 \nError code: -13\nShowOpenDlg: Invalid parameter passed. ");
+    }
+    EXPECT_EQ(Dlg.ActiveForm(), nullptr);
+}
+
+TEST_F(TFileDlgTest, BufferSizesOf1To255AreRefused) {
+    Dlg.SetEnableMethodErrors(false);
+    Dlg.SetMaxFileSize(300);
+    Dlg.SetMaxFileSize(100);
+    EXPECT_EQ(Dlg.MaxFileSize(), 300);
+    EXPECT_EQ(Dlg.LastError(), -13);
+    Dlg.SetMaxFileSize(0);
+    EXPECT_EQ(Dlg.MaxFileSize(), 0);
+    Dlg.SetMaxFileTitleSize(256);
+    EXPECT_EQ(Dlg.MaxFileTitleSize(), 256);
+    Dlg.SetEnableMethodErrors(true);
+    EXPECT_THROW(Dlg.SetMaxFileTitleSize(1), EPixDlgFileError);
+    EXPECT_EQ(Dlg.MaxFileTitleSize(), 256);
+}
+
+TEST_F(TFileDlgTest, LongNamesAreKeptWhole) {
+    // Beyond 4096 bytes no file system call takes the path; the dialog still hands it back whole
+    // (also beyond the 32767 characters a line edit holds by default).
+    const std::string Huge = Temp.Path(std::string(40000, 'n') + ".jpg");
+    Dlg.FileName = Huge;
+    Dlg.SetMaxFileSize(300);
+    EXPECT_EQ(Save([&](TPixDlgSaveForm* Form) { Form->Buttons.Ok->Click(); }), PIX_DLG_OK);
+    EXPECT_EQ(Dlg.FileName, Huge);
+    EXPECT_EQ(Dlg.FileTitle, std::string(40000, 'n') + ".jpg");
+    // Beyond 260 the file really exists and is loaded from its full path.
+    std::string Folder = Temp.Path("");
+    for (int I = 0; I < 3; ++I) Folder += std::string(100, char('a' + I)) + "/";
+    std::filesystem::create_directories(Folder);
+    const std::string File = Folder + "deep.gif";
+    ASSERT_GT(File.size(), 300u);
+    WriteTestGif(File, 1, 7, 4);
+    Dlg.FileName = File;
+    Dlg.SetDialogFlags(PIX_DLG_FILE_LOAD);
+    EXPECT_EQ(Open([&](TPixDlgFileForm* Form) {
+                  EXPECT_EQ(Form->FileName(), File);
+                  Form->Buttons.Ok->Click();
+              }),
+              PIX_DLG_OK);
+    EXPECT_EQ(Dlg.FileName, File);
+    EXPECT_EQ(Image->Bitmap()->Width, 7);
+}
+
+TEST_F(TFileDlgTest, SeveralFilesAreReportedOneByOne) {
+    for (const char* N : {"a.gif", "b.gif", "c.gif"}) WriteTestGif(Temp.Path(N), 1, 2, 2);
+    Dlg.InitialDir = ExtractFileDir(Temp.Path("a.gif"));
+    Dlg.OpenFlags = OFN_ALLOWMULTISELECT;
+    std::vector<std::pair<int32_t, int32_t>> Calls;
+    std::vector<std::string> Names;
+    Dlg.OnOpenFile = [&](int32_t File, int32_t Total) {
+        Calls.push_back({File, Total});
+        Names.push_back(ExtractFileName(Dlg.FileName));
+        return 1;
+    };
+    EXPECT_EQ(Open([&](TPixDlgFileForm* Form) {
+                  ASSERT_EQ(Form->FileList->Items()->Count(), 3);
+                  Form->FileList->SetSelected(0, true);
+                  Form->FileList->SetSelected(2, true);
+                  Form->Buttons.Ok->Click();
+              }),
+              PIX_DLG_OK);
+    EXPECT_EQ(Calls, (std::vector<std::pair<int32_t, int32_t>>{{100, 50}, {100, 100}}));
+    EXPECT_EQ(Names, (std::vector<std::string>{"a.gif", "c.gif"}));
+    EXPECT_EQ(Dlg.FileFormat, FILE_GIF);
+}
