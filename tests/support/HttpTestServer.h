@@ -1,4 +1,4 @@
-// A local HTTP server for download tests, answering by hand: each path has one prepared answer,
+// A local HTTP (or https) server for download tests, answering by hand: each path has one prepared answer,
 // whose body goes out whole or piece by piece when the test asks for the next piece. Waiting
 // runs the event loop until a condition holds (never a fixed sleep).
 #pragma once
@@ -7,11 +7,14 @@
 #include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 class THttpTestServer {
@@ -27,18 +30,27 @@ public:
         std::string AnnouncedLength;
     };
 
-    THttpTestServer() {
-        QObject::connect(&FServer, &QTcpServer::newConnection, &FServer, [this] {
-            while (QTcpSocket* S = FServer.nextPendingConnection()) {
+    // With Tls the server speaks https with that configuration's certificate and key.
+    explicit THttpTestServer(const QSslConfiguration* Tls = nullptr) {
+        if (Tls) {
+            auto* Server = new QSslServer;
+            Server->setSslConfiguration(*Tls);
+            FServer.reset(Server);
+        } else {
+            FServer = std::make_unique<QTcpServer>();
+        }
+        QObject::connect(FServer.get(), &QTcpServer::pendingConnectionAvailable, FServer.get(), [this] {
+            while (QTcpSocket* S = FServer->nextPendingConnection()) {
                 QObject::connect(S, &QTcpSocket::readyRead, S, [this, S] { RequestData(S); });
                 QObject::connect(S, &QTcpSocket::disconnected, S, &QObject::deleteLater);
             }
         });
-        FServer.listen(QHostAddress::LocalHost, 0);
+        FServer->listen(QHostAddress::LocalHost, 0);
+        FScheme = Tls ? "https" : "http";
     }
 
     std::string Url(const std::string& Path) const {
-        return "http://127.0.0.1:" + std::to_string(FServer.serverPort()) + Path;
+        return FScheme + "://127.0.0.1:" + std::to_string(FServer->serverPort()) + Path;
     }
     // Prepares the answer to Path; the answer returned can be adjusted further.
     TAnswer& Answer(const std::string& Path, int Status, std::string Body, size_t Piece = 0) {
@@ -108,7 +120,8 @@ private:
         if (!SendNext() && !FKeepOpen) S->disconnectFromHost();
     }
 
-    QTcpServer FServer;
+    std::unique_ptr<QTcpServer> FServer;
+    std::string FScheme;
     std::map<std::string, TAnswer> FAnswers;
     std::string FRequest;
     QPointer<QTcpSocket> FSocket;

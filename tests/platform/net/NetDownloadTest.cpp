@@ -2,6 +2,12 @@
 
 #include "../../support/HttpTestServer.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -197,4 +203,45 @@ TEST(NetDownload, RedirectsAreFollowedOnlyToHttpAddresses) {
         EXPECT_EQ(*R.Result, C.Result);
         EXPECT_EQ(R.Data, C.Data);
     }
+}
+
+TEST(NetDownload, HttpsCertificatesAreVerified) {
+    // A self-signed certificate for 127.0.0.1, made for this test.
+    QTemporaryDir Dir;
+    QProcess OpenSsl;
+    OpenSsl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                              "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", Dir.filePath("key.pem"), "-out",
+                              Dir.filePath("cert.pem")});
+    ASSERT_TRUE(OpenSsl.waitForFinished(60000) && OpenSsl.exitCode() == 0) << "openssl could not make a certificate";
+    QFile CertFile(Dir.filePath("cert.pem")), KeyFile(Dir.filePath("key.pem"));
+    ASSERT_TRUE(CertFile.open(QIODevice::ReadOnly) && KeyFile.open(QIODevice::ReadOnly));
+    const QSslCertificate Cert(&CertFile, QSsl::Pem);
+    QSslConfiguration Tls = QSslConfiguration::defaultConfiguration();
+    Tls.setLocalCertificate(Cert);
+    Tls.setPrivateKey(QSslKey(&KeyFile, QSsl::Rsa, QSsl::Pem));
+    THttpTestServer Server(&Tls);
+    Server.Answer("/pic", 200, "picture");
+    auto Download = [&] {
+        TNetDownload D;
+        TRecorder R;
+        R.Attach(D);
+        EXPECT_TRUE(D.Start(Server.Url("/pic")));
+        EXPECT_TRUE(THttpTestServer::WaitFor([&] { return R.Stopped(); }));
+        return R;
+    };
+    // Nobody vouches for the certificate: nothing is read.
+    const TRecorder Untrusted = Download();
+    ASSERT_TRUE(Untrusted.Result.has_value());
+    EXPECT_EQ(*Untrusted.Result, TNetResult::Failed);
+    EXPECT_EQ(Untrusted.Data, "");
+    // Once it is trusted, the same server is read.
+    const QSslConfiguration Saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration Trusting = Saved;
+    Trusting.addCaCertificate(Cert);
+    QSslConfiguration::setDefaultConfiguration(Trusting);
+    const TRecorder Trusted = Download();
+    QSslConfiguration::setDefaultConfiguration(Saved);
+    ASSERT_TRUE(Trusted.Result.has_value());
+    EXPECT_EQ(*Trusted.Result, TNetResult::Done);
+    EXPECT_EQ(Trusted.Data, "picture");
 }
