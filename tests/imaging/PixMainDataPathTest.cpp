@@ -158,6 +158,8 @@ TEST(PixMainDataPath, ASecondAddressAbortsTheRunningDownloadFirst) {
     TDownloadFixture F;
     F.Server.Answer("/slow.tif", 200, F.Picture, 100);
     F.Server.Answer("/two.tif", 200, F.Picture);
+    int Statuses = 0;
+    F.I.OnStatus = [&](TObject*, int) { ++Statuses; };  // progress events are off
     F.I.SetBitmapDataPath(F.Server.Url("/slow.tif"));
     ASSERT_TRUE(THttpTestServer::WaitFor([&] { return !F.Events.empty(); }));
     ASSERT_EQ(F.I.ReadyState(), rsLoading);
@@ -167,6 +169,7 @@ TEST(PixMainDataPath, ASecondAddressAbortsTheRunningDownloadFirst) {
     ASSERT_TRUE(F.WaitClosed(2));
     EXPECT_EQ(F.Events.back(), "closed 1");
     EXPECT_EQ(F.PageColors(), (std::vector<uint32_t>{TestColor(0, 5, 7), TestColor(1, 5, 7)}));
+    EXPECT_EQ(Statuses, 0);
 }
 
 TEST(PixMainDataPath, AnExceptionInAHandlerEndsTheDownloadInsteadOfEscaping) {
