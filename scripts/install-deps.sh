@@ -12,7 +12,7 @@ PACKAGES=(
   poppler-utils fonts-dejavu-core fonts-liberation
   libmagickcore-6.q16-dev libraw-dev
   imagemagick libzip-dev libmpv-dev
-  libqt6sql6-sqlite
+  libqt6sql6-sqlite openssl
 )
 
 missing=()

@@ -11,6 +11,7 @@
 
 #include "imaging/PixDBLink.h"
 #include "imaging/PixErr.h"
+#include "platform/net/NetDownload.h"
 #include "platform/pix/PixBitmapList.h"
 #include "platform/pix/PixFile.h"
 #include "platform/pix/PixFormatOptions.h"
@@ -27,6 +28,8 @@
 #include <string>
 #include <vector>
 
+class TBindStatusCallBack;
+class TDragData;
 class TIcon;
 class TTimer;
 class TPixImage;
@@ -74,6 +77,10 @@ using TPaintNotificationEvent = std::function<void(TObject* Sender, uint32_t uPa
 using TZoomInDoneEvent = std::function<void(TObject* Sender, int x, int y)>;
 using TReadyStateEvent = std::function<void(TObject* Sender, TReadyState ReadyState)>;
 using TLoadInfoEvent = std::function<void(TObject* Sender)>;
+// The drag-and-drop events: the drag's button and shift state and the point (client coordinates).
+using TOLEStartDragEvent = std::function<void(TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TOLEDragOverEvent = TOLEStartDragEvent;
+using TOLECompleteDragEvent = TOLEStartDragEvent;
 
 // Change kinds passed to NotifyChange.
 enum : int {
@@ -585,8 +592,15 @@ public:
     void SetRefBitmap(bool V) { FRefBitmap = V; }
 
     // ---- Published: files, data and dropping ----
+    // Loading from an internet address (PixMainDataPath.cpp): writing an http or https address
+    // starts its download (any running one is aborted first); the picture builds up as the data
+    // arrives. OnReadyStateChanged tells the start and the end, OnBitmapDataPathClosed the end,
+    // with LastError its result. Other addresses, and the empty one, report code 0.
     const std::string& BitmapDataPath() const { return FBitmapDataPath; }
-    void SetBitmapDataPath(const std::string& V) { FBitmapDataPath = V; }
+    void SetBitmapDataPath(const std::string& Value);
+    // The most bytes a download may bring; a larger one ends with code -3.
+    uint64_t DownloadSizeLimit() const { return FDownloadSizeLimit; }
+    void SetDownloadSizeLimit(uint64_t Value) { FDownloadSizeLimit = Value; }
     // The database link (PixMainDB.cpp): the blob field whose picture the control shows.
     std::string DataField();
     void SetDataField(const std::string& Value);
@@ -606,8 +620,10 @@ public:
     void SetDropAutoLoad(bool V) { FDropAutoLoad = V; }
     bool DropFilesAllowed() const { return FDropFilesAllowed; }
     void SetDropFilesAllowed(bool Value);
+    // Drag and drop of the picture between controls (PixMainDragDrop.cpp): on, a left-button
+    // press drags a copy of the page, and a picture dropped from another control becomes the page.
     bool EnableOLEDragMethod() const { return FEnableOLEDragMethod; }
-    void SetEnableOLEDragMethod(bool V) { FEnableOLEDragMethod = V; }
+    void SetEnableOLEDragMethod(bool Value);
 
     // ---- Published: progress ----
     bool EnableProgressEvent() const { return FEnableProgressEvent; }
@@ -713,6 +729,9 @@ public:
     TNotifyEvent OnScroll;
     TStatusEvent OnStatus;
     TZoomInDoneEvent OnZoomInDone;
+    TOLEStartDragEvent OnOLEStartDrag;
+    TOLEDragOverEvent OnOLEDragOver;
+    TOLECompleteDragEvent OnOLECompleteDrag;
 
 protected:
     // ---- Virtual operations ----
@@ -806,6 +825,29 @@ protected:
     bool RunEffect(HDC DC);
     void StartEffectPhase(HDC DC, size_t Phase);
     void ScheduleEffectStep();
+
+    // ---- Loading from an internet address (PixMainDataPath.cpp, PixBindStatus.cpp) ----
+    friend class TBindStatusCallBack;
+    // The end of a download: the feed load stopped, taking over what arrived (with Discard the
+    // data is dropped and the control left empty), LastError := Code unless it is 1, ready state
+    // complete, the callback forgotten, OnReadyStateChanged and OnBitmapDataPathClosed fired.
+    void EndDownload(int32_t Code, bool Discard);
+    std::shared_ptr<TBindStatusCallBack> FBindCallback;
+    uint64_t FDownloadSizeLimit = TNetDownload::DefaultLimit;
+
+    // ---- Drag and drop (PixMainDragDrop.cpp) ----
+    class TDropTarget;
+    // The drop target registered for the window while EnableOLEDragMethod is on.
+    void RegisterDropTarget();
+    void RevokeDropTarget();
+    // A drag of a copy of the page, run to its end.
+    void StartOLEDrag();
+    // The drop target's answer to a drag entering or moving over the window, and to the drop.
+    void OLEDragTrack(DWORD KeyState, TPoint Pt, DWORD& Effect, const TOLEStartDragEvent& Event);
+    void OLEDrop(const TDragData& Data, DWORD KeyState, TPoint Pt, DWORD& Effect);
+    void FireOLEDragEvent(const TOLEStartDragEvent& Event, DWORD KeyState, TPoint Pt);
+    TDropTarget* FDropTarget = nullptr;
+    bool FOLEDragRunning = false;
 
     // ---- Drawing (PixMainDraw.cpp) ----
     // The drawing surface from BeginDraw to EndDraw, ended by its destructor.
@@ -1132,7 +1174,8 @@ protected:
     // The messages of the keyboard, the wheel, dropped files, the imaging dialogs' bitmap change
     // and the window's life; true when the message needs nothing more.
     bool InputMessage(TMessage& Message);
-    // A new window takes dropped files when DropFilesAllowed is on.
+    // A new window takes dropped files when DropFilesAllowed is on, and pictures dropped on it
+    // when EnableOLEDragMethod is on.
     void CreateWnd() override;
     void TrackRgnToolOutline(int32_t X, int32_t Y);
     void DrawRgnToolOutline();

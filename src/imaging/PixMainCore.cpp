@@ -55,6 +55,7 @@ TPixImage::TPixImage(TComponent* AOwner) : TCustomControl(AOwner) {
 
 TPixImage::~TPixImage() {
     FDestroying = true;
+    RevokeDropTarget();
     StopEffect();
     FreeViewingAids();
     delete FEffectTimer;

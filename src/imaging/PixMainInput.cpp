@@ -47,6 +47,7 @@ using namespace PixMainInputImpl;
 void TPixImage::CreateWnd() {
     TCustomControl::CreateWnd();
     if (FDropFilesAllowed) DragAcceptFiles(Handle(), true);
+    RegisterDropTarget();
 }
 
 void TPixImage::KeyDown(WORD&, TShiftState) {}

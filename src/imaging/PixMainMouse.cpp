@@ -68,6 +68,11 @@ void TPixImage::RgnXFormFromClient() {
 }
 
 void TPixImage::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    // A press that drags the picture away is nothing else, not even OnMouseDown.
+    if (Button == mbLeft && FEnableOLEDragMethod && FImageAllocated && PixBitmapAllocated(FBitmap)) {
+        StartOLEDrag();
+        return;
+    }
     TCustomControl::MouseDown(Button, Shift, X, Y);
     if (Shift.Contains(ssRight) || IsPtInFloater(X, Y) || FProcessing || FAnimationPlaying || FMagGlassRunning)
         return;

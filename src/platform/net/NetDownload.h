@@ -1,0 +1,75 @@
+// Downloads from internet addresses over Qt Network: http and https only, certificates
+// verified (a TLS error ends the download), redirects followed only to http or https and never
+// from https down to http, and the size bounded. The data is handed over block by block as it
+// arrives. Every event runs on the thread that started the download, from its event loop, and
+// never during Start or Abort.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QUrl;
+
+// How a download ended.
+enum class TNetResult : uint8_t {
+    Done,      // all data arrived
+    NotFound,  // the host or the document does not exist (DNS failure, HTTP 404 or 410)
+    Failed,    // any other failure: refused or broken connection, TLS error, HTTP error status
+    TooLarge,  // the data would pass the size limit
+};
+
+class TNetDownload {
+public:
+    // Limit: the most bytes a download may bring (announced or received).
+    explicit TNetDownload(uint64_t Limit = DefaultLimit);
+    // A running download ends without any further event.
+    ~TNetDownload();
+    TNetDownload(const TNetDownload&) = delete;
+    TNetDownload& operator=(const TNetDownload&) = delete;
+
+    static constexpr uint64_t DefaultLimit = uint64_t(256) << 20;
+    // An absolute http or https address with a host.
+    static bool AddressAllowed(const QUrl& Url);
+
+    // Starts the download of Address; false (and nothing started) when the address is not an
+    // allowed one or a download runs already.
+    bool Start(const std::string& Address);
+    // Ends a running download at once, without any further event.
+    void Abort();
+    bool Running() const { return FReply != nullptr; }
+
+    // The download began (fired once, before any data).
+    std::function<void()> OnStart;
+    // Bytes received so far and the announced total (0 when not announced).
+    std::function<void(uint64_t Received, uint64_t Total)> OnProgress;
+    // The next block of data.
+    std::function<void(const char* Data, size_t Size)> OnData;
+    // The end, whatever it was; Text says why it failed (empty when done).
+    std::function<void(TNetResult Result, const std::string& Text)> OnStop;
+
+private:
+    // Each of these is false when the download was destroyed or ended meanwhile.
+    bool Started();
+    bool MetaData();
+    bool DataArrived();
+    void Finished();
+    void Redirected(const QUrl& Url);
+    // Ends the download and fires OnStop.
+    void Stop(TNetResult Result, const std::string& Text);
+    // Lets go of the reply (no more events from it).
+    void Release();
+    // Runs an event; false when the download was destroyed or ended meanwhile.
+    bool Fire(const std::function<void()>& Event);
+
+    uint64_t FLimit;
+    uint64_t FReceived = 0;
+    QNetworkAccessManager* FManager;
+    QNetworkReply* FReply = nullptr;
+    bool FStarted = false, FChecked = false;
+    std::shared_ptr<bool> FAlive;
+};

@@ -1,0 +1,247 @@
+#include "platform/net/NetDownload.h"
+
+#include "../../support/HttpTestServer.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Bytes(size_t Size) {
+    std::string S(Size, '\0');
+    for (size_t I = 0; I < Size; ++I) S[I] = static_cast<char>((I * 131 + I / 7) & 0xFF);
+    return S;
+}
+
+// What a download told, in order.
+struct TRecorder {
+    std::vector<std::string> Events;
+    std::string Data;
+    size_t Blocks = 0;
+    uint64_t Received = 0, Total = 0;
+    std::optional<TNetResult> Result;
+
+    void Attach(TNetDownload& D, const std::function<void()>& AfterBlock = {}) {
+        D.OnStart = [this] { Events.push_back("start"); };
+        D.OnData = [this, AfterBlock](const char* P, size_t N) {
+            if (Events.empty() || Events.back() != "data") Events.push_back("data");
+            Data.append(P, N);
+            ++Blocks;
+            if (AfterBlock) AfterBlock();
+        };
+        D.OnProgress = [this](uint64_t R, uint64_t T) {
+            Received = R;
+            Total = T;
+        };
+        D.OnStop = [this](TNetResult R, const std::string&) {
+            Events.push_back("stop");
+            Result = R;
+        };
+    }
+    bool Stopped() const { return Result.has_value(); }
+};
+
+}  // namespace
+
+TEST(NetDownload, BodyArrivesBlockByBlockBetweenStartAndStop) {
+    THttpTestServer Server;
+    const std::string Body = Bytes(5000);
+    Server.Answer("/pic", 200, Body, 700);
+    TNetDownload D;
+    TRecorder R;
+    // The server sends the next piece only after the last one was handed over.
+    R.Attach(D, [&] { Server.SendNext(); });
+    ASSERT_TRUE(D.Start(Server.Url("/pic")));
+    EXPECT_TRUE(R.Events.empty());  // nothing during Start
+    ASSERT_TRUE(THttpTestServer::WaitFor([&] { return R.Stopped(); }));
+    EXPECT_EQ(*R.Result, TNetResult::Done);
+    EXPECT_EQ(R.Events, (std::vector<std::string>{"start", "data", "stop"}));
+    EXPECT_EQ(R.Data, Body);
+    EXPECT_GE(R.Blocks, 5u);
+    EXPECT_EQ(R.Received, 5000u);
+    EXPECT_EQ(R.Total, 5000u);
+    EXPECT_FALSE(D.Running());
+}
+
+TEST(NetDownload, OnlyAbsoluteHttpAndHttpsAddressesStart) {
+    THttpTestServer Server;
+    const std::string Port = std::to_string(QUrl(QString::fromStdString(Server.Url("/"))).port());
+    for (const std::string& Address : std::vector<std::string>{"file:///etc/passwd", "ftp://127.0.0.1:" + Port + "/pic", "pic.png", "/etc/passwd", "http://",
+          "data:image/png;base64,AAAA", "", "http//127.0.0.1/pic", "gopher://127.0.0.1/"}) {
+        SCOPED_TRACE(Address);
+        TNetDownload D;
+        TRecorder R;
+        R.Attach(D);
+        EXPECT_FALSE(D.Start(Address));
+        EXPECT_FALSE(D.Running());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(R.Events.empty());
+    }
+    EXPECT_EQ(Server.Requests(), 0);
+    EXPECT_TRUE(TNetDownload::AddressAllowed(QUrl("HTTPS://example.org/a.png")));
+}
+
+TEST(NetDownload, MoreDataThanTheLimitEndsTheDownload) {
+    struct TCase {
+        const char* Name;
+        bool Announced;
+        size_t MaxHanded;  // data handed over before the end
+    };
+    for (const TCase& C : {TCase{"announced length", true, 0}, TCase{"no length announced", false, 1000}}) {
+        SCOPED_TRACE(C.Name);
+        THttpTestServer Server;
+        Server.Answer("/big", 200, Bytes(5000), 400).AnnounceLength = C.Announced;
+        TNetDownload D(1000);
+        TRecorder R;
+        R.Attach(D, [&] { Server.SendNext(); });
+        ASSERT_TRUE(D.Start(Server.Url("/big")));
+        ASSERT_TRUE(THttpTestServer::WaitFor([&] { return R.Stopped(); }));
+        EXPECT_EQ(*R.Result, TNetResult::TooLarge);
+        EXPECT_LE(R.Data.size(), C.MaxHanded);
+        EXPECT_EQ(R.Data, Bytes(5000).substr(0, R.Data.size()));
+    }
+}
+
+TEST(NetDownload, FailuresEndWithTheirKindAndNoErrorPageData) {
+    struct TCase {
+        int Status;
+        TNetResult Result;
+    };
+    for (const TCase& C : {TCase{404, TNetResult::NotFound}, TCase{410, TNetResult::NotFound},
+                           TCase{500, TNetResult::Failed}, TCase{403, TNetResult::Failed}}) {
+        SCOPED_TRACE(C.Status);
+        THttpTestServer Server;
+        Server.Answer("/pic", C.Status, "<html>error page</html>");
+        TNetDownload D;
+        TRecorder R;
+        R.Attach(D);
+        ASSERT_TRUE(D.Start(Server.Url("/pic")));
+        ASSERT_TRUE(THttpTestServer::WaitFor([&] { return R.Stopped(); }));
+        EXPECT_EQ(*R.Result, C.Result);
+        EXPECT_EQ(R.Data, "");
+        EXPECT_EQ(R.Events.front(), "start");
+    }
+}
+
+TEST(NetDownload, ConnectionLostMidwayFails) {
+    THttpTestServer Server;
+    Server.Answer("/pic", 200, Bytes(1000)).AnnouncedLength = "5000";
+    TNetDownload D;
+    TRecorder R;
+    R.Attach(D, [&] {
+        if (R.Data.size() == 1000) Server.Drop();
+    });
+    ASSERT_TRUE(D.Start(Server.Url("/pic")));
+    ASSERT_TRUE(THttpTestServer::WaitFor([&] { return R.Stopped(); }));
+    EXPECT_EQ(*R.Result, TNetResult::Failed);
+    EXPECT_EQ(R.Data, Bytes(1000));
+}
+
+TEST(NetDownload, AbortAndDestructionEndSilently) {
+    for (const bool Destroy : {false, true}) {
+        SCOPED_TRACE(Destroy ? "destroyed in a handler" : "aborted in a handler");
+        THttpTestServer Server;
+        Server.Answer("/pic", 200, Bytes(3000), 500);
+        auto D = std::make_unique<TNetDownload>();
+        TRecorder R;
+        R.Attach(*D, [&] {
+            if (Destroy)
+                D.reset();
+            else
+                D->Abort();
+        });
+        ASSERT_TRUE(D->Start(Server.Url("/pic")));
+        ASSERT_TRUE(THttpTestServer::WaitFor([&] { return R.Blocks > 0; }));
+        // The server's remaining data and a second download's whole run pass: nothing more is told.
+        while (Server.SendNext()) {
+        }
+        TNetDownload Second;
+        TRecorder R2;
+        R2.Attach(Second);
+        Server.Answer("/other", 200, "x");
+        ASSERT_TRUE(Second.Start(Server.Url("/other")));
+        ASSERT_TRUE(THttpTestServer::WaitFor([&] { return R2.Stopped(); }));
+        EXPECT_EQ(R.Events, (std::vector<std::string>{"start", "data"}));
+        EXPECT_EQ(R.Blocks, 1u);
+        if (D) {
+            EXPECT_FALSE(D->Running());
+            // A stopped download can start again.
+            EXPECT_TRUE(D->Start(Server.Url("/other")));
+        }
+    }
+}
+
+TEST(NetDownload, RedirectsAreFollowedOnlyToHttpAddresses) {
+    THttpTestServer Server;
+    Server.Answer("/pic", 200, "picture");
+    Server.Answer("/moved", 302, "").ExtraHeaders = "Location: " + Server.Url("/pic") + "\r\n";
+    Server.Answer("/tofile", 302, "").ExtraHeaders = "Location: file:///etc/passwd\r\n";
+    struct TCase {
+        const char* Path;
+        TNetResult Result;
+        const char* Data;
+    };
+    for (const TCase& C : {TCase{"/moved", TNetResult::Done, "picture"}, TCase{"/tofile", TNetResult::Failed, ""}}) {
+        SCOPED_TRACE(C.Path);
+        TNetDownload D;
+        TRecorder R;
+        R.Attach(D);
+        ASSERT_TRUE(D.Start(Server.Url(C.Path)));
+        ASSERT_TRUE(THttpTestServer::WaitFor([&] { return R.Stopped(); }));
+        EXPECT_EQ(*R.Result, C.Result);
+        EXPECT_EQ(R.Data, C.Data);
+    }
+}
+
+TEST(NetDownload, HttpsCertificatesAreVerified) {
+    // A self-signed certificate for 127.0.0.1, made for this test.
+    QTemporaryDir Dir;
+    QProcess OpenSsl;
+    OpenSsl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                              "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", Dir.filePath("key.pem"), "-out",
+                              Dir.filePath("cert.pem")});
+    ASSERT_TRUE(OpenSsl.waitForFinished(60000) && OpenSsl.exitCode() == 0) << "openssl could not make a certificate";
+    QFile CertFile(Dir.filePath("cert.pem")), KeyFile(Dir.filePath("key.pem"));
+    ASSERT_TRUE(CertFile.open(QIODevice::ReadOnly) && KeyFile.open(QIODevice::ReadOnly));
+    const QSslCertificate Cert(&CertFile, QSsl::Pem);
+    QSslConfiguration Tls = QSslConfiguration::defaultConfiguration();
+    Tls.setLocalCertificate(Cert);
+    Tls.setPrivateKey(QSslKey(&KeyFile, QSsl::Rsa, QSsl::Pem));
+    THttpTestServer Server(&Tls);
+    Server.Answer("/pic", 200, "picture");
+    auto Download = [&] {
+        TNetDownload D;
+        TRecorder R;
+        R.Attach(D);
+        EXPECT_TRUE(D.Start(Server.Url("/pic")));
+        EXPECT_TRUE(THttpTestServer::WaitFor([&] { return R.Stopped(); }));
+        return R;
+    };
+    // Nobody vouches for the certificate: nothing is read.
+    const TRecorder Untrusted = Download();
+    ASSERT_TRUE(Untrusted.Result.has_value());
+    EXPECT_EQ(*Untrusted.Result, TNetResult::Failed);
+    EXPECT_EQ(Untrusted.Data, "");
+    // Once it is trusted, the same server is read.
+    const QSslConfiguration Saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration Trusting = Saved;
+    Trusting.addCaCertificate(Cert);
+    QSslConfiguration::setDefaultConfiguration(Trusting);
+    const TRecorder Trusted = Download();
+    QSslConfiguration::setDefaultConfiguration(Saved);
+    ASSERT_TRUE(Trusted.Result.has_value());
+    EXPECT_EQ(*Trusted.Result, TNetResult::Done);
+    EXPECT_EQ(Trusted.Data, "picture");
+}
