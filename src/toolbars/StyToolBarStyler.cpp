@@ -11,6 +11,10 @@ TCustomStyToolBarStyler::TCustomStyToolBarStyler(TComponent* AOwner) : TComponen
     Watch(FCaptionAppearance->OnChange, sckColors);
     Watch(FColor->OnChange, sckColors);
     Watch(FDockColor->OnChange, sckColors);
+    // A TStyMenuStyler: its Assign takes any menu styler, a popup menu's internal one included.
+    FInternalMenuStyler = new TStyMenuStyler(this);
+    FInternalMenuStyler->SetName("InternalMenuStyler");
+    FCurrentMenuStyler = FInternalMenuStyler;
     FColorHot->SetColor(clNone);
     FColorHot->SetColorTo(clNone);
     Watch(FContainerAppearance->OnChange, sckContainer);
@@ -34,6 +38,7 @@ void TCustomStyToolBarStyler::Watch(TNotifyEvent& Event, TStylerChangeKind Kind)
 void TCustomStyToolBarStyler::Assign(TPersistent* Source) {
     auto* S = dynamic_cast<TCustomStyToolBarStyler*>(Source);
     if (!S) return TComponent::Assign(Source);
+    if (FCurrentMenuStyler && S->FStyMenuStyler) FCurrentMenuStyler->Assign(S->FStyMenuStyler);
     FColor->Assign(S->FColor.get());
     FDockColor->Assign(S->FDockColor.get());
     FBackGround->Assign(S->FBackGround.get());
@@ -69,6 +74,13 @@ void TCustomStyToolBarStyler::Change(TStylerChangeKind Kind) {
     }
 }
 
+void TCustomStyToolBarStyler::SetStyMenuStyler(TCustomStyMenuStyler* Value) {
+    FStyMenuStyler = Value;
+    if (Value) FreeNotification(Value);
+    FCurrentMenuStyler = Value ? Value : FInternalMenuStyler;
+    Change(sckMenuStyler);
+}
+
 void TCustomStyToolBarStyler::SetRoundedToolBar(bool Value) {
     FRoundedToolBar = Value;
     Change(sckColors);
@@ -77,6 +89,7 @@ void TCustomStyToolBarStyler::SetRoundedToolBar(bool Value) {
 void TCustomStyToolBarStyler::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation != opRemove || HasState(csDestroying)) return;
+    if (AComponent && AComponent == FStyMenuStyler) return SetStyMenuStyler(nullptr);
     // A freed control leaves the list however often it was registered.
     while (FControls.Remove(AComponent) >= 0) {
     }

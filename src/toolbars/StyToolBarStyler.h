@@ -5,6 +5,7 @@
 #pragma once
 
 #include "styled/StyGlowAppearance.h"
+#include "styled/StyMenus.h"
 #include "toolbars/StyGradientBackground.h"
 #include "toolbars/StyToolBarAppearance.h"
 #include "toolbars/StyToolBarButtonAppearance.h"
@@ -61,9 +62,10 @@ public:
     ~TCustomStyToolBarStyler() override;
     const char* ClassName() const override { return "TCustomStyToolBarStyler"; }
 
-    // From another styler: the gradients, background, fonts, grip, handle picture, floating
-    // window border, caption and button appearances (see the .cpp for the order). Any other
-    // source raises EConvertError.
+    // From another styler: its assigned menu styler's settings into the current menu styler,
+    // the gradients, background, fonts, grip, handle picture, floating window border, caption
+    // and button appearances (see the .cpp for the order). Any other source raises
+    // EConvertError.
     void Assign(TPersistent* Source) override;
 
     // Registration of dock panels and toolbars; a control may be added twice. A freed control
@@ -111,6 +113,13 @@ public:
     STYLER_PROPERTY(bool, ShowToolBarBevel, sckColors)
 
 public:
+    // The menu styler assigned by the user (not owned; watched for destruction). Every write
+    // makes it, or for nullptr the internal menu styler, the current one and broadcasts
+    // sckMenuStyler.
+    TCustomStyMenuStyler* StyMenuStyler() const { return FStyMenuStyler; }
+    void SetStyMenuStyler(TCustomStyMenuStyler* Value);
+    // The menu styler in effect, read by the controls that style menus.
+    TCustomStyMenuStyler* CurrentMenuStyler() const { return FCurrentMenuStyler; }
     // Stores without comparing and always broadcasts sckColors.
     bool RoundedToolBar() const { return FRoundedToolBar; }
     void SetRoundedToolBar(bool Value);
@@ -138,6 +147,10 @@ private:
     void Watch(TNotifyEvent& Event, StyToolBar::TStylerChangeKind Kind);
 
     TDbgList FControls;
+    // Owned as a component: "InternalMenuStyler".
+    TStyMenuStyler* FInternalMenuStyler = nullptr;
+    TCustomStyMenuStyler* FStyMenuStyler = nullptr;
+    TCustomStyMenuStyler* FCurrentMenuStyler = nullptr;
     bool FBackGroundTransparent = true;
     StyToolBar::TBackGroundDisplay FBackGroundDisplay = StyToolBar::bdTile;
     StyToolBar::TDragGripStyle FDragGripStyle = StyToolBar::dsDots;

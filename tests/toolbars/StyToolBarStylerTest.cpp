@@ -228,3 +228,45 @@ TEST_F(StylerFixture, AssignCopiesItsSetAndKeepsTheRest) {
     TGradientBackground Unrelated;
     EXPECT_THROW(Styler.Assign(&Unrelated), EConvertError);
 }
+
+TEST_F(StylerFixture, MenuStylerFallsBackToTheInternalOne) {
+    TCustomStyMenuStyler* Internal = Styler.CurrentMenuStyler();
+    ASSERT_NE(Internal, nullptr);
+    EXPECT_EQ(Styler.StyMenuStyler(), nullptr);
+    EXPECT_STREQ(Internal->ClassName(), "TStyMenuStyler");
+    EXPECT_EQ(Internal->Name(), "InternalMenuStyler");
+    EXPECT_EQ(Internal->Owner(), &Styler);
+
+    auto* Assigned = new TStyMenuStyler(nullptr);
+    Styler.SetStyMenuStyler(Assigned);
+    EXPECT_EQ(Styler.CurrentMenuStyler(), Assigned);
+    Styler.SetStyMenuStyler(Assigned);  // the same one still announces
+    EXPECT_EQ(Take(), (TKinds{sckMenuStyler, sckMenuStyler}));
+    Styler.SetStyMenuStyler(nullptr);
+    EXPECT_EQ(Styler.CurrentMenuStyler(), Internal);
+    EXPECT_EQ(Take(), (TKinds{sckMenuStyler}));
+
+    // Freeing the assigned menu styler falls back too.
+    Styler.SetStyMenuStyler(Assigned);
+    Take();
+    Assigned->Free();
+    EXPECT_EQ(Styler.StyMenuStyler(), nullptr);
+    EXPECT_EQ(Styler.CurrentMenuStyler(), Internal);
+    EXPECT_EQ(Take(), (TKinds{sckMenuStyler}));
+}
+
+TEST_F(StylerFixture, AssignCopiesTheSourcesMenuStylerIntoTheCurrentOne) {
+    TCustomStyToolBarStyler Source(nullptr);
+    TStyMenuStyler SourceMenus(nullptr);
+    SourceMenus.IconBar()->SetSize(30);
+    Styler.Assign(&Source);  // no assigned menu styler: nothing to copy
+    EXPECT_EQ(Styler.CurrentMenuStyler()->IconBar()->Size(), 24);
+    Source.SetStyMenuStyler(&SourceMenus);
+    Styler.Assign(&Source);
+    EXPECT_EQ(Styler.CurrentMenuStyler()->IconBar()->Size(), 30);
+    EXPECT_EQ(Styler.StyMenuStyler(), nullptr);
+    // A popup menu's internal styler is a plain menu styler; copying it never raises.
+    TCustomStyMenuStyler Plain(nullptr);
+    Source.SetStyMenuStyler(&Plain);
+    EXPECT_NO_THROW(Styler.Assign(&Source));
+}
