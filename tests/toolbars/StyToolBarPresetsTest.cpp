@@ -287,3 +287,18 @@ TEST(StyToolBarPresets, TheNotifierWindowPassesThemeChangesOn) {
     EXPECT_EQ(S.Style(), bsOffice2003Classic);
     SetThemeActive(WasActive);
 }
+
+TEST(StyToolBarPresets, ThemeAdaptationToTheStyleHeldKeepsLoadedColours) {
+    const bool WasActive = IsThemeActive();
+    SetThemeActive(true);  // the blue colour scheme
+    TStyToolBarOfficeStyler S(nullptr);
+    S.SetAutoThemeAdapt(true);
+    S.BeginLoading();
+    S.SetBorderColorHot(clBackground);
+    S.DockColor()->SetColor(clSkyBlue);
+    S.EndLoading();
+    EXPECT_EQ(S.Style(), bsOffice2003Blue);
+    EXPECT_EQ(S.BorderColorHot(), clBackground);
+    EXPECT_EQ(S.DockColor()->Color(), clSkyBlue);
+    SetThemeActive(WasActive);
+}
