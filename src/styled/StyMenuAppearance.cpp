@@ -1,5 +1,7 @@
 #include "styled/StyMenuAppearance.h"
 
+#include "styled/StyMenuHooks.h"
+
 #include "rtl/Exceptions.h"
 #include "ui/Forms.h"
 #include "ui/GraphicsCanvas.h"
@@ -35,11 +37,15 @@ constexpr const char* ButtonCaptionFace = "Segoe UI";
 
 void SetRefreshMenuHandler(TRefreshMenuHandler Handler) { RefreshHandler() = std::move(Handler); }
 
+void RefreshMenuOf(TMenu* Menu, bool Rebuild) {
+    if (!Menu) return;
+    if (RefreshHandler()) RefreshHandler()(Menu, Rebuild);
+    else RefreshMenu(Menu, Rebuild);
+}
+
 // ---- TMenuPart ----
 
-void TMenuPart::RefreshMenu(bool Rebuild) {
-    if (FMenu && RefreshHandler()) RefreshHandler()(FMenu, Rebuild);
-}
+void TMenuPart::RefreshMenu(bool Rebuild) { RefreshMenuOf(FMenu, Rebuild); }
 
 void TMenuPart::CheckIndex(int Index, int Last) {
     if (Index < 0 || Index > Last) throw EInvalidPropertyIndex(SInvalidPropertyIndex, {Index});

@@ -26,10 +26,12 @@ enum TBackgroundPosition {
 };
 enum TCaptionAlignment { caLeft, caRight, caCenter };
 
-// Refreshes a styled menu (Rebuild: its items are measured again). The menu hooks install the
-// real one; a refresh of an object without a menu does nothing.
+// Refreshes a styled menu (Rebuild: its items are measured again). Tests install a handler of
+// their own in place of the menu hooks' refresh; a refresh without a menu does nothing.
 using TRefreshMenuHandler = std::function<void(TMenu* Menu, bool Rebuild)>;
 void SetRefreshMenuHandler(TRefreshMenuHandler Handler);
+// The installed handler, else the menu hooks' RefreshMenu.
+void RefreshMenuOf(TMenu* Menu, bool Rebuild);
 
 // The base of the property objects: the menu they belong to.
 class TMenuPart : public TPersistent {

@@ -70,27 +70,38 @@ void ColorToRGBParts(TColor Color, uint8_t& R, uint8_t& G, uint8_t& B) {
 
 // ---- Gradients ----
 
+namespace {
+
+// Lines First to Last - 1 of the gradient of N lines that begins at Start (a row for vertical
+// gradients, a column otherwise), each across Across's other extent.
+void GradientLines(TCanvas* Canvas, const TRect& Across, bool Vertical, int Start, TColor Color, TColor ColorTo,
+                   int N, int First, int Last) {
+    const TChannels From = Channels(Color), To = Channels(ColorTo);
+    Canvas->Pen()->SetStyle(psSolid);
+    Canvas->Pen()->SetWidth(1);
+    for (int D = First; D < Last; ++D) {
+        Canvas->Pen()->SetColor(ToColor(At(From, To, D, N)));
+        if (Vertical) {
+            Canvas->MoveTo(Across.Left, Start + D);
+            Canvas->LineTo(Across.Right, Start + D);
+        } else {
+            Canvas->MoveTo(Start + D, Across.Top);
+            Canvas->LineTo(Start + D, Across.Bottom);
+        }
+    }
+}
+
+}  // namespace
+
 void FillGradient(TCanvas* Canvas, const TRect& Rect, TGradientDirection Direction, TColor Color, TColor ColorTo) {
     if (ColorTo == clNone) ColorTo = Color;
     if (Color == ColorTo) {
         FillSolid(Canvas, Rect, Color);
         return;
     }
-    const TChannels From = Channels(Color), To = Channels(ColorTo);
     const bool Vertical = Direction == gdVertical;
     const int N = Vertical ? RectHeight(Rect) : RectWidth(Rect);
-    Canvas->Pen()->SetStyle(psSolid);
-    Canvas->Pen()->SetWidth(1);
-    for (int D = 0; D < N; ++D) {
-        Canvas->Pen()->SetColor(ToColor(At(From, To, D, N)));
-        if (Vertical) {
-            Canvas->MoveTo(Rect.Left, Rect.Top + D);
-            Canvas->LineTo(Rect.Right, Rect.Top + D);
-        } else {
-            Canvas->MoveTo(Rect.Left + D, Rect.Top);
-            Canvas->LineTo(Rect.Left + D, Rect.Bottom);
-        }
-    }
+    GradientLines(Canvas, Rect, Vertical, Vertical ? Rect.Top : Rect.Left, Color, ColorTo, N, 0, N);
 }
 
 void FillGradient(TBitmap* Bitmap, TGradientDirection Direction, TColor Color, TColor ColorTo) {
@@ -124,13 +135,17 @@ void FillGradientPart(TCanvas* Canvas, const TRect& FullRect, TGradientDirection
                      std::min(FullRect.Right, ClipRect.Right), std::min(FullRect.Bottom, ClipRect.Bottom));
     if (Part.Left >= Part.Right || Part.Top >= Part.Bottom) return;
     if (ColorTo == clNone) ColorTo = Color;
-    const TChannels From = Channels(Color), To = Channels(ColorTo);
+    if (Color == ColorTo) {
+        FillSolid(Canvas, Part, Color);
+        return;
+    }
+    // Each line in the colour the full gradient has there.
     const bool Vertical = Direction == gdVertical;
     const int Start = Vertical ? FullRect.Top : FullRect.Left;
     const int N = Vertical ? RectHeight(FullRect) : RectWidth(FullRect);
     const int First = (Vertical ? Part.Top : Part.Left) - Start;
     const int Last = (Vertical ? Part.Bottom : Part.Right) - Start;
-    FillGradient(Canvas, Part, Direction, ToColor(At(From, To, First, N)), ToColor(At(From, To, Last, N)));
+    GradientLines(Canvas, Part, Vertical, Start, Color, ColorTo, N, First, Last);
 }
 
 void DrawGradientBox(TCanvas* Canvas, const TRect& Rect, bool Fill, TColor Border, TGradientDirection Direction,

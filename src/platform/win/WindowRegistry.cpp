@@ -297,6 +297,15 @@ BOOL IsWindow(HWND Wnd) {
     return Rec != nullptr ? 1 : 0;
 }
 
+HWND WindowFromDC(HDC DC) {
+    if (!DC)
+        return 0;
+    for (const auto& [Wnd, Rec] : WindowRegistryImpl::Records())
+        if (std::find(Rec->OpenDCs.begin(), Rec->OpenDCs.end(), DC) != Rec->OpenDCs.end())
+            return Wnd;
+    return 0;
+}
+
 TWndProc SubclassWindow(HWND Wnd, TWndProc NewProc) {
     TWindowRecord* Rec = FindWindowRecord(Wnd);
     if (!Rec)

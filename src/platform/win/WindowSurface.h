@@ -87,6 +87,8 @@ HDC GetDC(HWND Wnd);
 // the default one by WM_NCPAINT's default processing, at each new size).
 HDC GetWindowDC(HWND Wnd);
 int32_t ReleaseDC(HWND Wnd, HDC DC);
+// The window whose DC (from BeginPaint, GetDC or GetWindowDC) DC is; 0 for any other DC.
+HWND WindowFromDC(HDC DC);
 
 // The window's surface (created at the client size on first use); nullptr for a handle that is not
 // a window. The region being painted between BeginPaint and EndPaint (nullptr otherwise), in

@@ -1,0 +1,155 @@
+#include "toolbars/StyToolBarAppearance.h"
+
+#include "styled/StyleIF.h"
+
+std::unique_ptr<TFont> NewSystemFont() {
+    auto Font = std::make_unique<TFont>();
+    Font->SetName(SystemFontName());
+    Font->SetSize(8);
+    Font->SetStyle(TFontStyles());
+    return Font;
+}
+
+void WriteSystemFont(bool& Flag, bool Value, std::initializer_list<TFont*> Fonts) {
+    if (Flag == Value) return;
+    Flag = Value;
+    if (!Value) return;
+    for (TFont* Font : Fonts) Font->SetName(SystemFontName());
+}
+
+void TCaptionAppearance::Assign(TPersistent* Source) {
+    auto* S = dynamic_cast<TCaptionAppearance*>(Source);
+    if (!S) return TAppearanceGroup::Assign(Source);
+    FCaptionColor = S->FCaptionColor;
+    FCaptionColorTo = S->FCaptionColorTo;
+    FCaptionTextColor = S->FCaptionTextColor;
+    FCaptionBorderColor = S->FCaptionBorderColor;
+    FCaptionBorderColorHot = S->FCaptionBorderColorHot;
+    FCaptionColorHot = S->FCaptionColorHot;
+    SetCaptionColorHotTo(S->FCaptionColorHotTo);
+    SetCaptionTextColorHot(S->FCaptionTextColorHot);
+}
+
+TToolBarAppearance::TToolBarAppearance() {
+    FColorHot->SetColor(clNone);
+    FColorHot->SetColorTo(clNone);
+}
+
+void TToolBarAppearance::Assign(TPersistent* Source) {
+    auto* S = dynamic_cast<TToolBarAppearance*>(Source);
+    if (!S) return TAppearanceGroup::Assign(Source);
+    FColorHot->Assign(S->FColorHot.get());
+    FColor->Assign(S->FColor.get());
+    FBorderColor = S->FBorderColor;
+    FBorderColorHot = S->FBorderColorHot;
+}
+
+void TVistaBackground::Assign(TPersistent* Source) {
+    auto* S = dynamic_cast<TVistaBackground*>(Source);
+    if (!S) return TAppearanceGroup::Assign(Source);
+    FSteps = S->FSteps;
+    FColor = S->FColor;
+    FColorTo = S->FColorTo;
+    FColorMirror = S->FColorMirror;
+    FColorMirrorTo = S->FColorMirrorTo;
+    FBorderColor = S->FBorderColor;
+    SetGradient(S->FGradient);
+    SetGradientMirror(S->FGradientMirror);
+}
+
+void TVistaTextBackground::Assign(TPersistent* Source) {
+    TVistaBackground::Assign(Source);
+    auto* S = dynamic_cast<TVistaTextBackground*>(Source);
+    if (!S) return;
+    SetTextColor(S->FTextColor);
+    FFont->Assign(S->FFont.get());
+}
+
+TCustomTabAppearance::TCustomTabAppearance() {
+    FBackGround->OnChange = [this](TObject*) { Changed(); };
+}
+
+void TCustomTabAppearance::Assign(TPersistent* Source) {
+    auto* S = dynamic_cast<TCustomTabAppearance*>(Source);
+    if (!S) return TAppearanceGroup::Assign(Source);
+    FBorderColor = S->FBorderColor;
+    FBorderColorHot = S->FBorderColorHot;
+    FColor = S->FColor;
+    FColorTo = S->FColorTo;
+    FColorHot = S->FColorHot;
+    FColorHotTo = S->FColorHotTo;
+    FColorSelectedTo = S->FColorSelectedTo;
+    FBorderColorDisabled = S->FBorderColorDisabled;
+    FBorderColorSelected = S->FBorderColorSelected;
+    FColorDisabled = S->FColorDisabled;
+    FColorDisabledTo = S->FColorDisabledTo;
+    FColorSelected = S->FColorSelected;
+    FColorMirror = S->FColorMirror;
+    FColorMirrorTo = S->FColorMirrorTo;
+    FColorMirrorHot = S->FColorMirrorHot;
+    FColorMirrorHotTo = S->FColorMirrorHotTo;
+    FGradientMirror = S->FGradientMirror;
+    FGradientMirrorHot = S->FGradientMirrorHot;
+    FGradient = S->FGradient;
+    FGradientHot = S->FGradientHot;
+    FColorMirrorDisabledTo = S->FColorMirrorDisabledTo;
+    FColorMirrorDisabled = S->FColorMirrorDisabled;
+    FColorMirrorSelectedTo = S->FColorMirrorSelectedTo;
+    FColorMirrorSelected = S->FColorMirrorSelected;
+    FGradientSelected = S->FGradientSelected;
+    FGradientDisabled = S->FGradientDisabled;
+    FGradientMirrorSelected = S->FGradientMirrorSelected;
+    FGradientMirrorDisabled = S->FGradientMirrorDisabled;
+    FTextColorDisabled = S->FTextColorDisabled;
+    FTextColorSelected = S->FTextColorSelected;
+    FBorderColorSelectedHot = S->FBorderColorSelectedHot;
+    FBorderColorDown = S->FBorderColorDown;
+    FFont->Assign(S->FFont.get());
+    SetTextColor(S->FTextColor);
+    SetTextColorHot(S->FTextColorHot);
+    FBackGround->Assign(S->FBackGround.get());
+}
+
+TGroupAppearance::TGroupAppearance() {
+    const TNotifyEvent Report = [this](TObject*) { Changed(); };
+    FCaptionAppearance->OnChange = Report;
+    FPageAppearance->OnChange = Report;
+    FToolBarAppearance->OnChange = Report;
+    FTabAppearance->OnChange = Report;
+}
+
+void TGroupAppearance::Assign(TPersistent* Source) {
+    auto* S = dynamic_cast<TGroupAppearance*>(Source);
+    if (!S) return TAppearanceGroup::Assign(Source);
+    FCaptionAppearance->Assign(S->FCaptionAppearance.get());
+    FPageAppearance->Assign(S->FPageAppearance.get());
+    FTabAppearance->Assign(S->FTabAppearance.get());
+    FSteps = S->FSteps;
+    FColor = S->FColor;
+    FColorTo = S->FColorTo;
+    FColorMirror = S->FColorMirror;
+    FColorMirrorTo = S->FColorMirrorTo;
+    FBorderColor = S->FBorderColor;
+    FTextColor = S->FTextColor;
+    FFont->Assign(S->FFont.get());
+    SetGradient(S->FGradient);
+    SetGradientMirror(S->FGradientMirror);
+}
+
+void TQATAppearance::Assign(TPersistent* Source) {
+    auto* S = dynamic_cast<TQATAppearance*>(Source);
+    if (!S) return TAppearanceGroup::Assign(Source);
+    FBorderColor = S->FBorderColor;
+    FColor = S->FColor;
+    FColorTo = S->FColorTo;
+    FFullSizeBorderColor = S->FFullSizeBorderColor;
+    FFullSizeColor = S->FFullSizeColor;
+    SetFullSizeColorTo(S->FFullSizeColorTo);
+}
+
+void TContainerAppearance::Assign(TPersistent* Source) {
+    auto* S = dynamic_cast<TContainerAppearance*>(Source);
+    if (!S) return TAppearanceGroup::Assign(Source);
+    SetLineColor(S->FLineColor);
+    SetLine3D(S->FLine3D);
+}

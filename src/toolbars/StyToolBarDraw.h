@@ -1,0 +1,32 @@
+// The toolbar painters' shared drawing routines on a canvas: the stepped two-colour gradient,
+// the percentage blend for hover fades, the three-pixel grip bar, downward text with its
+// hot-key underline and centring a box. Their arithmetic is part of the look.
+#pragma once
+
+#include "platform/gdiplus/GdipColors.h"
+#include "ui/GraphicsCanvas.h"
+
+#include <string>
+
+// Percent % of Color1 and the rest of Color2; 100 or more gives Color1 and 0 or less Color2,
+// exactly as passed.
+using GdipColors::BlendColor;
+
+// Fills R with Steps bands (0 counts as 1) from FromColor towards ToColor, left to right when
+// Horizontal, else top to bottom. Each band is drawn with Rectangle in the band's colour (pen
+// and brush), one pixel deeper than the band pitch, so the bands meet; the last band stops one
+// increment short of ToColor. Leaves the pen and brush colour at the last band's colour.
+void DrawBarGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int32_t Steps, const TRect& R,
+                     bool Horizontal);
+
+// A three-pixel bar from P1 to P2 (vertical: P1 the lower end; horizontal: P1 the left end):
+// raised has white left and top edges and shadow-coloured right and bottom edges, sunken the
+// reverse. Leaves the pen colour at the second colour.
+void DrawGripLine(TCanvas* Canvas, TPoint P1, TPoint P2, bool Raised, bool Vertical);
+
+// Writes Text without its hot-key marks at P with the canvas font (a font turned to run
+// downward) and underlines the hot-key character one pixel inside the cell's bottom edge.
+void DrawVerticalText(TCanvas* Canvas, const std::string& Text, TPoint P);
+
+// Replaces R by a W x H box centred on it; an odd spare pixel goes right and down.
+void CenterRect(TRect& R, int32_t W, int32_t H);
