@@ -575,3 +575,30 @@ TEST(PixImgListGrid, IndexAtAndVisibleRange) {
     EXPECT_EQ(G.PosShowing(0, 92), 0);
     EXPECT_EQ(G.PosShowing(24, 0), 6 * 45 + 50 - 100);
 }
+
+// A notch of the wheel scrolls a row; each tells OnScroll.
+TEST(PixImgList, WheelScrollsByRows) {
+    TListOnForm F(22);
+    int Told = 0;
+    F.List->OnScroll = [&](TObject*) { ++Told; };
+    const std::pair<int16_t, int32_t> Notches[] = {{-WHEEL_DELTA, 45}, {-2 * WHEEL_DELTA, 135}, {WHEEL_DELTA, 90}};
+    for (auto [Delta, Pos] : Notches) {
+        SendMessage(F.List->Handle(), WM_MOUSEWHEEL, static_cast<WPARAM>(MAKELPARAM(0, static_cast<WORD>(Delta))), 0);
+        EXPECT_EQ(F.List->ScrollPos(), Pos) << Delta;
+    }
+    EXPECT_EQ(Told, 3);
+}
+
+// The caption band holds one line of the control's font; without captions the picture takes
+// the whole cell less its margin.
+TEST(PixImgList, CaptionBandFollowsTheFont) {
+    TListOnForm F(1);
+    const int32_t Small = F.List->ItemRect(0).Height();
+    TFont Big;
+    Big.SetHeight(-20);
+    F.List->SetFont(&Big);
+    const int32_t Large = F.List->ItemRect(0).Height();
+    EXPECT_LT(Large, Small - 5);
+    F.List->SetDisplayItemText(false);
+    EXPECT_EQ(F.List->ItemRect(0), TRect(8, 8, 42, 42));
+}
