@@ -12,6 +12,7 @@
 #include "platform/win/WindowSurface.h"
 #include "ui/Forms.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QListView>
@@ -93,6 +94,7 @@ void BM_ImgListFillAndScrollAgainstQListView(benchmark::State& State) {
     QStandardItemModel Model;
     View.setModel(&Model);
     View.show();
+    QApplication::processEvents();
 
     int ListPages = 0, ViewPages = 0;
     auto RunList = [&] {
@@ -110,8 +112,11 @@ void BM_ImgListFillAndScrollAgainstQListView(benchmark::State& State) {
         Model.clear();
         for (int I = 0; I < Items; ++I)
             Model.appendRow(new QStandardItem(QIcon(QPixmap::fromImage(Images[I])), QString::fromStdString(Captions[I])));
-        View.viewport()->repaint();
+        // The view lays its items out later, from the event loop; the list has done so already.
+        View.doItemsLayout();
         QScrollBar* Bar = View.verticalScrollBar();
+        Bar->setValue(0);
+        View.viewport()->repaint();
         ViewPages = 1;
         for (int Last = -1; Bar->value() != Last; ++ViewPages) {
             Last = Bar->value();
