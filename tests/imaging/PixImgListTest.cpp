@@ -8,6 +8,8 @@
 #include "platform/win/WindowScrollBars.h"
 #include "platform/win/WindowSurface.h"
 
+#include <QScrollBar>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -601,4 +603,17 @@ TEST(PixImgList, CaptionBandFollowsTheFont) {
     EXPECT_LT(Large, Small - 5);
     F.List->SetDisplayItemText(false);
     EXPECT_EQ(F.List->ItemRect(0), TRect(8, 8, 42, 42));
+}
+
+// Dragging the thumb reaches positions beyond the 16 bits a scroll message carries.
+TEST(PixImgList, ThumbTrackingReachesFarPositions) {
+    TListOnForm F(10000);
+    QScrollBar* Bar = nullptr;
+    for (QScrollBar* B : F.List->Widget()->findChildren<QScrollBar*>())
+        if (B->orientation() == Qt::Vertical) Bar = B;
+    ASSERT_NE(Bar, nullptr);
+    Bar->setSliderPosition(100000);
+    Bar->triggerAction(QAbstractSlider::SliderMove);
+    EXPECT_EQ(F.List->ScrollPos(), 100000);
+    EXPECT_EQ(F.List->Grid().IndexAt(TPoint(10, 10), F.List->ScrollPos()), 100000 / 45 * 4);
 }
