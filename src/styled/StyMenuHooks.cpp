@@ -5,6 +5,7 @@
 #include "platform/win/Window.h"
 #include "platform/win/WindowSurface.h"
 #include "styled/StyMenuDraw.h"
+#include "styled/StyMenuUtil.h"
 #include "styled/StyMenus.h"
 #include "ui/Form.h"
 #include "ui/GraphicsCanvas.h"
@@ -84,12 +85,6 @@ bool OpensRight(const TMenuItem* Item) {
         return true;
     if (!GetMenuItemRect(0, Parent->Handle(), 0, First) || First.IsEmpty()) return true;
     return Own.Left < First.Left || (Own.Left == First.Left && Own.Right < First.Right);
-}
-
-void FrameOn(HDC DC, const TRect& R, TColor Color) {
-    const HBRUSH Brush = CreateSolidBrush(ColorToRGB(Color));
-    FrameRect(DC, R, Brush);
-    DeleteObject(Brush);
 }
 
 void PopupWindowProc(HWND Wnd, TMessage& Message) {
@@ -237,7 +232,7 @@ void HookMenuWindow(TMenuItem* Item, TCanvas* Canvas) {
     else if (Right) Frame.Right -= 2 * HiddenStrip;
     const HDC DC = GetWindowDC(Wnd);
     if (!DC) return;
-    FrameOn(DC, Frame, S->MenuBorderColor());
+    FrameRectIn(DC, Frame, S->MenuBorderColor());
     if (Level == 1 && !Popup) {
         // Opens the border where the drop-down meets its bar item.
         auto* Main = static_cast<TMainMenu*>(Menu);
@@ -255,7 +250,7 @@ void HookMenuWindow(TMenuItem* Item, TCanvas* Canvas) {
             DeleteObject(Pen);
         }
     }
-    FrameOn(DC, TRect(Frame.Left + 1, Frame.Top + 1, Frame.Right - 1, Frame.Bottom - 1), S->Background()->Color());
+    FrameRectIn(DC, TRect(Frame.Left + 1, Frame.Top + 1, Frame.Right - 1, Frame.Bottom - 1), S->Background()->Color());
     ReleaseDC(Wnd, DC);
 }
 
