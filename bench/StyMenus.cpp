@@ -1,8 +1,9 @@
 // Opening a styled drop-down of 30 items (side bar, gradient background, gradient selection)
 // and moving the highlight over every item with the Down key, against a QMenu of 30 actions
-// shown and highlighted item by item. Goal: at most twice the QMenu's time. The two are timed
-// in turns, after a warm-up, over 11 rounds; min, median and max of each and the ratio of the
-// medians are printed.
+// shown and highlighted item by item. Goal: at most twice the QMenu's time. The framework's
+// plain popup menu (the system look, same items, same keys) is timed too, to tell the styled
+// drawing's share from the menu layer's. The three are timed in turns, after a warm-up, over 11
+// rounds; min, median and max of each and the ratios of the medians are printed.
 #include "BenchSupport.h"
 #include "platform/win/Input.h"
 #include "platform/win/Menu.h"
@@ -41,20 +42,32 @@ void BM_StyledDropDownAgainstQMenu(benchmark::State& State) {
     S->SelectedItem()->SetColor(0xC2EEFF);
     S->SelectedItem()->SetColorTo(0x6FC0FF);
 
+    TPopupMenu Framework(nullptr);
+    for (int I = 0; I < ItemCount; ++I) {
+        auto* Item = new TMenuItem(&Framework);
+        Item->SetCaption("Menu item number " + std::to_string(I + 1));
+        Framework.Items()->Add(Item);
+    }
+
     QMenu Plain;
     for (int I = 0; I < ItemCount; ++I) Plain.addAction(QString("Menu item number %1").arg(I + 1));
 
-    auto Ours = [&] {
-        QTimer::singleShot(0, [] {
-            for (int I = 0; I < ItemCount; ++I) {
-                TMessage Key{WM_KEYDOWN, VK_DOWN, 0, 0};
-                MessageQueueHook(0, Key);
-            }
-            EndMenu();
-        });
-        Popup.Popup(200, 100);
-        QApplication::processEvents();
+    // Pops the menu up, moves the highlight down over every item, closes it.
+    auto Walk = [](TPopupMenu& Menu) {
+        return [&Menu] {
+            QTimer::singleShot(0, [] {
+                for (int I = 0; I < ItemCount; ++I) {
+                    TMessage Key{WM_KEYDOWN, VK_DOWN, 0, 0};
+                    MessageQueueHook(0, Key);
+                }
+                EndMenu();
+            });
+            Menu.Popup(200, 100);
+            QApplication::processEvents();
+        };
     };
+    const auto Ours = Walk(Popup);
+    const auto Unstyled = Walk(Framework);
     auto Theirs = [&] {
         Plain.popup(QPoint(200, 100));
         for (QAction* Action : Plain.actions()) {
@@ -67,15 +80,19 @@ void BM_StyledDropDownAgainstQMenu(benchmark::State& State) {
     for (auto _ : State) {
         for (int I = 0; I < 2; ++I) {  // warm-up
             Ours();
+            Unstyled();
             Theirs();
         }
-        std::vector<double> OurTimes, TheirTimes;
+        std::vector<double> OurTimes, UnstyledTimes, TheirTimes;
         for (int I = 0; I < Rounds; ++I) {
             OurTimes.push_back(BenchSupport::TimeMs(Ours));
+            UnstyledTimes.push_back(BenchSupport::TimeMs(Unstyled));
             TheirTimes.push_back(BenchSupport::TimeMs(Theirs));
         }
-        const double Ratio =
-            BenchSupport::PrintTimes("styled drop-down", OurTimes) / BenchSupport::PrintTimes("QMenu", TheirTimes);
+        const double Styled = BenchSupport::PrintTimes("styled drop-down", OurTimes);
+        const double Framework = BenchSupport::PrintTimes("framework drop-down", UnstyledTimes);
+        const double Ratio = Styled / BenchSupport::PrintTimes("QMenu", TheirTimes);
+        std::printf("styled / framework's plain drop-down (medians) %.3f\n", Styled / Framework);
         std::printf("styled / QMenu (medians) %.3f, goal at most 2: %s\n", Ratio, Ratio <= 2 ? "met" : "NOT met");
         State.counters["Ratio"] = Ratio;
     }

@@ -271,6 +271,10 @@ void TStyMainMenu::MenuChanged() {
     TMainMenu::MenuChanged();
 }
 
+void TStyMainMenu::AddExtraEntries(TMenuItem* Item, HMENU Menu) {
+    if (!FindItem(WindowListMark, fkShortCut)) TMainMenu::AddExtraEntries(Item, Menu);
+}
+
 void TStyMainMenu::BeginMenuUpdate() {
     FUpdating = true;
     ++FUpdateCount;

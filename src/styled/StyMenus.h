@@ -200,6 +200,8 @@ public:
 protected:
     void Loaded() override;
     void MenuChanged() override;
+    // The framework's plain window list, until the menu keeps its own (after WM_MDIREFRESHMENU).
+    void AddExtraEntries(TMenuItem* Item, HMENU Menu) override;
 
 private:
     bool FUpdating = false;

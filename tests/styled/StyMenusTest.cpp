@@ -260,6 +260,17 @@ TEST(StyMenus, WindowListOfThreeChildrenSortedWithTheActiveOneChecked) {
             EXPECT_TRUE(HasEngineDrawHandler(Item));
         }
     }
+    // The menu's handle lists the children once, in owner-drawn entries (not in the framework's
+    // plain ones as well).
+    Menu->Handle();
+    ASSERT_NE(Window->Handle(), 0u);
+    EXPECT_EQ(GetMenuItemCount(Window->Handle()), 5);
+    for (int I = 0; I < GetMenuItemCount(Window->Handle()); ++I) {
+        MENUITEMINFO Info;
+        Info.fMask = MIIM_FTYPE;
+        ASSERT_TRUE(GetMenuItemInfo(Window->Handle(), static_cast<UINT>(I), 1, Info));
+        EXPECT_TRUE(Info.fType & MFT_OWNERDRAW) << I;
+    }
     // Choosing an entry activates its child.
     TMenuItem* First = Window->Items(2);
     const auto Target = static_cast<HWND>(First->Tag());
