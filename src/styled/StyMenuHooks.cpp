@@ -230,8 +230,16 @@ void HookMenuWindow(TMenuItem* Item, TCanvas* Canvas) {
     TRect Frame(1, 1, W - 1, H - 1);
     if (Level == 1) Frame.Right -= HiddenStrip;
     else if (Right) Frame.Right -= 2 * HiddenStrip;
-    const HDC DC = GetWindowDC(Wnd);
+    // A drop-down without a frame of its own is framed through the item's DC (its own clip
+    // lifted; the painting's region still holds), which costs no copy of the whole window as a
+    // window DC does.
+    TRect Client;
+    GetClientRect(Wnd, Client);
+    const bool OnCanvas = Client.Width() == W && Client.Height() == H;
+    const HDC DC = OnCanvas ? Canvas->Handle() : GetWindowDC(Wnd);
     if (!DC) return;
+    const int Saved = SaveDC(DC);
+    if (OnCanvas) SelectClipRgn(DC, 0);
     FrameRectIn(DC, Frame, S->MenuBorderColor());
     if (Level == 1 && !Popup) {
         // Opens the border where the drop-down meets its bar item.
@@ -251,7 +259,8 @@ void HookMenuWindow(TMenuItem* Item, TCanvas* Canvas) {
         }
     }
     FrameRectIn(DC, TRect(Frame.Left + 1, Frame.Top + 1, Frame.Right - 1, Frame.Bottom - 1), S->Background()->Color());
-    ReleaseDC(Wnd, DC);
+    RestoreDC(DC, Saved);
+    if (!OnCanvas) ReleaseDC(Wnd, DC);
 }
 
 HWND MDIClientOf(TStyMainMenu* Menu) {

@@ -349,6 +349,9 @@ TEST(StyMenus, ShownDropDownIsHookedAndPaintsOneIconBarGradient) {
     EXPECT_TRUE(Hooked);
     ASSERT_EQ(Rects.size(), 4u);
     ASSERT_FALSE(Shown.isNull());
+    // Framed in MenuBorderColor, the background colour inside it.
+    EXPECT_EQ(Shown.pixel(1, Rects[1].Top) & 0xFFFFFF, ImagePixel(S->MenuBorderColor()));
+    EXPECT_EQ(Shown.pixel(2, Rects[1].Top) & 0xFFFFFF, ImagePixel(S->Background()->Color()));
     // The shape leaves out the hidden strip on the right.
     EXPECT_EQ(Shape.right() + 1, Shown.width() - 1 - 17);
     // The icon bar: one vertical gradient over the items' union (its last 17 columns left out).
