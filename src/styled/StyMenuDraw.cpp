@@ -15,6 +15,8 @@
 #include "ui/ImgList.h"
 #include "ui/Screen.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
 #include <cctype>
@@ -66,19 +68,18 @@ TCustomImageList* ImagesOf(const TMenuItem* Item) {
     return M ? M->Images() : nullptr;
 }
 
-bool HasListPicture(const TMenuItem* Item) {
-    TCustomImageList* L = ImagesOf(Item);
-    return L && Item->ImageIndex() >= 0 && Item->ImageIndex() < L->Count();
+bool InRange(const TCustomImageList* List, int Index) { return List && Index >= 0 && Index < List->Count(); }
+
+// The list of the item's picture: the menu's images, else the images of its action's list.
+TCustomImageList* PictureList(const TMenuItem* Item) {
+    if (InRange(ImagesOf(Item), Item->ImageIndex())) return ImagesOf(Item);
+    auto* Action = dynamic_cast<TCustomAction*>(Item->Action());
+    TCustomImageList* Images = Action && Action->ActionList() ? Action->ActionList()->Images() : nullptr;
+    return InRange(Images, Item->ImageIndex()) ? Images : nullptr;
 }
 
 bool ResolvedEqual(TColor A, TColor B) { return ColorToRGB(A) == ColorToRGB(B); }
 
-// A one-pixel frame in Color.
-void FrameIn(TCanvas* Canvas, const TRect& R, TColor Color) {
-    Canvas->Brush()->SetStyle(bsSolid);
-    Canvas->Brush()->SetColor(Color);
-    Canvas->FrameRect(R);
-}
 
 void Line(TCanvas* Canvas, int X1, int Y1, int X2, int Y2, TColor Color) {
     Canvas->Pen()->SetStyle(psSolid);
@@ -184,7 +185,7 @@ void DrawSideBar(TCanvas* Canvas, TCustomStyMenuStyler* S, const TRect& P) {
         if (Bar->Image()->Color() != clNone) DrawMenuBackground(Canvas, B, Bar->Image(), true);
         DrawSideBarCaption(Canvas, S, B);
         if (Bar->BorderColor() != clNone)
-            FrameIn(Canvas, TRect(B.Left, B.Top, B.Right - Bar->SplitterWidth(), B.Bottom), Bar->BorderColor());
+            FrameRectIn(Canvas->Handle(), TRect(B.Left, B.Top, B.Right - Bar->SplitterWidth(), B.Bottom), Bar->BorderColor());
         if (Bar->SplitterColor() != clNone)
             DrawGradientLine(Canvas, TRect(B.Right - Bar->SplitterWidth(), B.Top, B.Right, B.Bottom),
                              Bar->SplitterMargin(), Bar->SplitterGradientWidth(), Bar->SplitterGradientType(),
@@ -256,8 +257,8 @@ bool DrawBarBackground(TMenuItem* Item, TCanvas* Canvas, const TRect& Q, TCustom
 // ---- Item content ----
 
 struct TPictureCell {
-    TRect G;        // the square cell
-    bool List = false;
+    TRect G;  // the square cell
+    TCustomImageList* List = nullptr;
     bool Bitmap = false;
     bool Check = false;
 };
@@ -267,7 +268,7 @@ TPictureCell PictureCell(TMenuItem* Item, const TRect& Q, TCustomStyMenuStyler* 
     TRect G(Q.Left, Q.Top + 1, Q.Left + S->IconBar()->Size(), Q.Bottom - 1);
     const int Side = std::min(G.Width(), G.Height());
     C.G = CenterRect(G, Side, Side);
-    C.List = HasListPicture(Item);
+    C.List = PictureList(Item);
     C.Bitmap = !C.List && Item->HasBitmap();
     C.Check = Item->Checked() && !Bar && !C.List && !Item->HasBitmap();
     return C;
@@ -302,7 +303,7 @@ int DrawPicture(TMenuItem* Item, TCanvas* Canvas, const TRect& Q, TCustomStyMenu
     if (!C.List && !C.Bitmap && !C.Check) return 0;
     if (Item->Checked()) DrawMarkBox(Canvas, C.G, S, false, State);
     if (C.List) {
-        TCustomImageList* L = ImagesOf(Item);
+        TCustomImageList* L = C.List;
         TRect Box = CenterRect(C.G, L->Width(), L->Height());
         if (Bar) Box = Bounds(Q.Left + 6, Box.Top, L->Width(), L->Height());
         IStyledMenu* M = StyledMenuOf(Item);
@@ -321,7 +322,7 @@ int DrawPicture(TMenuItem* Item, TCanvas* Canvas, const TRect& Q, TCustomStyMenu
     }
     // The check glyph.
     DrawMarkBox(Canvas, C.G, S, Item->RadioItem(), State);
-    if (State & odSelected) FrameIn(Canvas, Q, S->SelectedItem()->BorderColor());
+    if (State & odSelected) FrameRectIn(Canvas->Handle(), Q, S->SelectedItem()->BorderColor());
     TBitmap* Glyph = Item->RadioItem() ? S->Glyphs()->Radio() : S->Glyphs()->Check();
     SetTextColor(Canvas->Handle(), GetSysColor(COLOR_BTNTEXT));
     DrawTransparent(Canvas, Box.Left, Box.Top, Glyph);
@@ -370,7 +371,14 @@ void DrawItemContent(TMenuItem* Item, TCanvas* Canvas, const TRect& Q, TCustomSt
     DrawMenuItemText(Item, Canvas, Item->Caption(), Format, State, M);
     if (!Bar && Item->GetShortCut() != scNone) {
         IStyledMenu* Menu = StyledMenuOf(Item);
-        TRect K(M.Right, M.Top, T.Right - 10, M.Bottom);
+        // Anti-aliased, the measuring pass leaves M whole: the shortcut begins where the
+        // caption's first line ends in the GDI measure.
+        int Start = M.Right;
+        if (S->AntiAlias() != TAntiAlias::aaNone) {
+            const std::string& Caption = Item->Caption();
+            Start = T.Left + TextSize(Canvas, NotesOn(Item, Caption) ? SplitNotes(Caption)[0] : Caption).cx;
+        }
+        TRect K(Start, M.Top, T.Right - 10, M.Bottom);
         DrawMenuItemText(Item, Canvas, MenuShortCutText(Item->GetShortCut(), Menu && Menu->IntlKeybShortCuts()),
                          DT_RIGHT, State, K);
     }
@@ -411,6 +419,38 @@ void SelectTextFont(TMenuItem* Item, TCanvas* Canvas, TCustomStyMenuStyler* S, T
 TColor DisabledTextColor(TOwnerDrawState State) {
     if (!(State & odSelected)) return clBtnShadow;
     return ResolvedEqual(clHighlight, clBtnShadow) ? clBtnHighlight : clBtnShadow;
+}
+
+// Text through GDI+ in the canvas font (its face and size, regular style), the font colour and
+// the hotkey marks shown; without wrapping; vertically centred when LineCentre, horizontally when
+// Centre. Every GDI+ object is freed on return.
+void DrawTextAntiAliased(TCanvas* Canvas, TAntiAlias Mode, const std::string& Text, const TRect& R, bool LineCentre,
+                         bool Centre) {
+    TFont* Font = Canvas->Font();
+    const TColor Color = Font->Color();
+    TGPGraphics G(Canvas->Handle());
+    TGPFontFamily Family(QString::fromStdString(Font->Name()).toStdU16String());
+    TGPFont GPFont(&Family, float(Font->Size()), 0, UnitPoint);
+    G.SetTextRenderingHint(Mode == TAntiAlias::aaClearType ? TextRenderingHintClearTypeGridFit
+                                                            : TextRenderingHintAntiAlias);
+    TGPStringFormat Format(StringFormatFlagsNoWrap);
+    Format.SetHotkeyPrefix(HotkeyPrefixShow);
+    if (LineCentre) Format.SetLineAlignment(StringAlignmentCenter);
+    if (Centre) Format.SetAlignment(StringAlignmentCenter);
+    TGPSolidBrush Brush(ColorToARGB(Color));
+    G.DrawAnsiString(Text, int32_t(Text.size()), &GPFont,
+                     MakeFloatRect(float(R.Left), float(R.Top), float(R.Width()), float(R.Height())), &Format, &Brush);
+}
+
+// The height of "gh" in the canvas font as GDI+ measures it.
+int AntiAliasedLineHeight(TCanvas* Canvas) {
+    TFont* Font = Canvas->Font();
+    TGPGraphics G(Canvas->Handle());
+    TGPFontFamily Family(QString::fromStdString(Font->Name()).toStdU16String());
+    TGPFont GPFont(&Family, float(Font->Size()), 0, UnitPoint);
+    TGPFloatRect Bounds;
+    G.MeasureString(u"gh", 2, &GPFont, MakeFloatRect(0, 0, 4096, 4096), nullptr, Bounds);
+    return static_cast<int>(Round(Bounds.Height));
 }
 
 }  // namespace MenuDrawImpl
@@ -584,24 +624,29 @@ void DrawMenuItemText(TMenuItem* Item, TCanvas* Canvas, const std::string& Text,
     Canvas->Brush()->SetStyle(bsClear);
     const HDC DC = Canvas->Handle();
     SetBkMode(DC, TRANSPARENT);
+    const TAntiAlias Mode = S->AntiAlias();
+    const bool Plain = Mode == TAntiAlias::aaNone;
     if (!NotesOn(Item, Text)) {
-        DrawText(DC, Shown, &Rect, Format);
+        if (Plain) DrawText(DC, Shown, &Rect, Format);
+        else if (!Measuring) DrawTextAntiAliased(Canvas, Mode, Shown, Rect, true, IsBarItem(Item));
         return;
     }
     if (Measuring) return;
     const std::vector<std::string> Pieces = SplitNotes(Text);
     TRect R = Rect;
     const int CaptionLine = Canvas->TextHeight("gh");
-    DrawText(DC, Pieces[0], &R, DT_SINGLELINE);
+    if (Plain) DrawText(DC, Pieces[0], &R, DT_SINGLELINE);
+    else DrawTextAntiAliased(Canvas, Mode, Pieces[0], R, false, false);
     TFont* Notes = (State & odSelected) ? S->SelectedItem()->NotesFont() : S->NotesFont();
     Canvas->Font()->Assign(Notes);
     if (!Item->Enabled()) Canvas->Font()->SetColor(DisabledTextColor(State));
-    const int NotesLine = Canvas->TextHeight("gh");
+    const int NotesLine = Plain ? Canvas->TextHeight("gh") : AntiAliasedLineHeight(Canvas);
     const HDC NotesDC = Canvas->Handle();
-    R.Top = Rect.Top + CaptionLine;
+    R.Top = Rect.Top + (Plain ? CaptionLine : 20);
     for (size_t I = 1; I < Pieces.size(); ++I) {
         TRect L(R.Left, R.Top, R.Right, R.Top + NotesLine);
-        DrawText(NotesDC, Pieces[I], &L, DT_SINGLELINE | (Format & (DT_LEFT | DT_CENTER | DT_RIGHT)));
+        if (Plain) DrawText(NotesDC, Pieces[I], &L, DT_SINGLELINE | (Format & (DT_LEFT | DT_CENTER | DT_RIGHT)));
+        else DrawTextAntiAliased(Canvas, Mode, Pieces[I], L, false, false);
         R.Top += NotesLine;
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/win/Window.h"
 #include "platform/win/WindowSurface.h"
 #include "styled/StyMenuDraw.h"
+#include "styled/StyMenuUtil.h"
 #include "styled/StyMenus.h"
 #include "ui/Form.h"
 #include "ui/GraphicsCanvas.h"
@@ -84,12 +85,6 @@ bool OpensRight(const TMenuItem* Item) {
         return true;
     if (!GetMenuItemRect(0, Parent->Handle(), 0, First) || First.IsEmpty()) return true;
     return Own.Left < First.Left || (Own.Left == First.Left && Own.Right < First.Right);
-}
-
-void FrameOn(HDC DC, const TRect& R, TColor Color) {
-    const HBRUSH Brush = CreateSolidBrush(ColorToRGB(Color));
-    FrameRect(DC, R, Brush);
-    DeleteObject(Brush);
 }
 
 void PopupWindowProc(HWND Wnd, TMessage& Message) {
@@ -235,9 +230,17 @@ void HookMenuWindow(TMenuItem* Item, TCanvas* Canvas) {
     TRect Frame(1, 1, W - 1, H - 1);
     if (Level == 1) Frame.Right -= HiddenStrip;
     else if (Right) Frame.Right -= 2 * HiddenStrip;
-    const HDC DC = GetWindowDC(Wnd);
+    // A drop-down without a frame of its own is framed through the item's DC (its own clip
+    // lifted; the painting's region still holds), which costs no copy of the whole window as a
+    // window DC does.
+    TRect Client;
+    GetClientRect(Wnd, Client);
+    const bool OnCanvas = Client.Width() == W && Client.Height() == H;
+    const HDC DC = OnCanvas ? Canvas->Handle() : GetWindowDC(Wnd);
     if (!DC) return;
-    FrameOn(DC, Frame, S->MenuBorderColor());
+    const int Saved = SaveDC(DC);
+    if (OnCanvas) SelectClipRgn(DC, 0);
+    FrameRectIn(DC, Frame, S->MenuBorderColor());
     if (Level == 1 && !Popup) {
         // Opens the border where the drop-down meets its bar item.
         auto* Main = static_cast<TMainMenu*>(Menu);
@@ -255,8 +258,9 @@ void HookMenuWindow(TMenuItem* Item, TCanvas* Canvas) {
             DeleteObject(Pen);
         }
     }
-    FrameOn(DC, TRect(Frame.Left + 1, Frame.Top + 1, Frame.Right - 1, Frame.Bottom - 1), S->Background()->Color());
-    ReleaseDC(Wnd, DC);
+    FrameRectIn(DC, TRect(Frame.Left + 1, Frame.Top + 1, Frame.Right - 1, Frame.Bottom - 1), S->Background()->Color());
+    RestoreDC(DC, Saved);
+    if (!OnCanvas) ReleaseDC(Wnd, DC);
 }
 
 HWND MDIClientOf(TStyMainMenu* Menu) {

@@ -4,6 +4,10 @@
 #include "ui/GraphicsCanvas.h"
 #include "ui/GraphicsObjects.h"
 
+#include <QColor>
+#include <QPainter>
+#include <QRect>
+
 #include <algorithm>
 #include <cstring>
 
@@ -37,14 +41,23 @@ void FillSolid(TCanvas* Canvas, const TRect& R, TColor Color) {
     Canvas->FillRect(R);
 }
 
-void Frame(TCanvas* Canvas, const TRect& R, TColor Border) {
-    if (Border == clNone) return;
-    Canvas->Brush()->SetStyle(bsSolid);
-    Canvas->Brush()->SetColor(Border);
-    Canvas->FrameRect(R);
-}
+void Frame(TCanvas* Canvas, const TRect& R, TColor Border) { FrameRectIn(Canvas->Handle(), R, Border); }
 
 }  // namespace
+
+void FrameRectIn(HDC DC, const TRect& R, TColor Color) {
+    if (Color == clNone || R.Right <= R.Left || R.Bottom <= R.Top) return;
+    uint8_t Red, Green, Blue;
+    ColorToRGBParts(Color, Red, Green, Blue);
+    const QColor C(Red, Green, Blue);
+    const int W = R.Right - R.Left, H = R.Bottom - R.Top;
+    PaintOnDC(DC, [&](QPainter& Painter) {
+        Painter.fillRect(QRect(R.Left, R.Top, W, 1), C);
+        Painter.fillRect(QRect(R.Left, R.Bottom - 1, W, 1), C);
+        Painter.fillRect(QRect(R.Left, R.Top, 1, H), C);
+        Painter.fillRect(QRect(R.Right - 1, R.Top, 1, H), C);
+    });
+}
 
 int RectWidth(const TRect& R) { return R.Right - R.Left; }
 
@@ -77,18 +90,15 @@ namespace {
 void GradientLines(TCanvas* Canvas, const TRect& Across, bool Vertical, int Start, TColor Color, TColor ColorTo,
                    int N, int First, int Last) {
     const TChannels From = Channels(Color), To = Channels(ColorTo);
-    Canvas->Pen()->SetStyle(psSolid);
-    Canvas->Pen()->SetWidth(1);
-    for (int D = First; D < Last; ++D) {
-        Canvas->Pen()->SetColor(ToColor(At(From, To, D, N)));
-        if (Vertical) {
-            Canvas->MoveTo(Across.Left, Start + D);
-            Canvas->LineTo(Across.Right, Start + D);
-        } else {
-            Canvas->MoveTo(Start + D, Across.Top);
-            Canvas->LineTo(Start + D, Across.Bottom);
+    // One painter for all lines: a GDI line each would set the target up once per line.
+    PaintOnDC(Canvas->Handle(), [&](QPainter& Painter) {
+        for (int D = First; D < Last; ++D) {
+            const TChannels C = At(From, To, D, N);
+            const QRect Line = Vertical ? QRect(Across.Left, Start + D, Across.Right - Across.Left, 1)
+                                        : QRect(Start + D, Across.Top, 1, Across.Bottom - Across.Top);
+            Painter.fillRect(Line, QColor(C.R, C.G, C.B));
         }
-    }
+    });
 }
 
 }  // namespace

@@ -215,29 +215,45 @@ void TStyMenuLink::SetDisabledImages(TCustomImageList* Value) {
     if (FDisabledImages) FDisabledImages->FreeNotification(FMenu);
 }
 
+// ---- TStyledMenu ----
+
+template <class TBaseMenu>
+TStyledMenu<TBaseMenu>::TStyledMenu(TComponent* AOwner, bool PublishedInternal)
+    : TBaseMenu(AOwner), FLink(this, PublishedInternal) {
+    this->SetOwnerDraw(true);
+}
+
+template <class TBaseMenu>
+void TStyledMenu<TBaseMenu>::Notification(TComponent* AComponent, TOperation Operation) {
+    TBaseMenu::Notification(AComponent, Operation);
+    if (Operation == opRemove) FLink.Removed(AComponent);
+}
+
+template <class TBaseMenu>
+void TStyledMenu<TBaseMenu>::Loaded() {
+    TBaseMenu::Loaded();
+    this->SetOwnerDraw(true);
+    AttachMenuHandlers(this, nullptr);
+    FLink.Loaded();
+}
+
+template class TStyledMenu<TMainMenu>;
+template class TStyledMenu<TPopupMenu>;
+
 // ---- TStyMainMenu ----
 
-TStyMainMenu::TStyMainMenu(TComponent* AOwner) : TMainMenu(AOwner), FLink(this, true) {
+TStyMainMenu::TStyMainMenu(TComponent* AOwner) : TStyledMenu(AOwner, true) {
     // The current styler's font change re-measures the bar.
     FLink.OnBound = [](TCustomStyMenuStyler* Styler) {
         Styler->Font()->OnChange = [Styler](TObject*) { RefreshMenuOf(Styler->Menu(), false); };
     };
     FLink.OnBound(FLink.CurrentStyler());
-    SetOwnerDraw(true);
 }
 
 TStyMainMenu::~TStyMainMenu() { ReleaseMDIClient(this); }
 
-void TStyMainMenu::Notification(TComponent* AComponent, TOperation Operation) {
-    TMainMenu::Notification(AComponent, Operation);
-    if (Operation == opRemove) FLink.Removed(AComponent);
-}
-
 void TStyMainMenu::Loaded() {
-    TMainMenu::Loaded();
-    SetOwnerDraw(true);
-    AttachMenuHandlers(this, nullptr);
-    FLink.Loaded();
+    TStyledMenu::Loaded();
     if (Items()->Count() > 0) {
         // The menu bar is made again with owner-drawn items.
         TMenuItem* First = Items()->Items(0);
@@ -255,6 +271,10 @@ void TStyMainMenu::MenuChanged() {
     TMainMenu::MenuChanged();
 }
 
+void TStyMainMenu::AddExtraEntries(TMenuItem* Item, HMENU Menu) {
+    if (!FindItem(WindowListMark, fkShortCut)) TMainMenu::AddExtraEntries(Item, Menu);
+}
+
 void TStyMainMenu::BeginMenuUpdate() {
     FUpdating = true;
     ++FUpdateCount;
@@ -270,21 +290,7 @@ void TStyMainMenu::EndMenuUpdate() {
 
 // ---- TStyPopupMenu ----
 
-TStyPopupMenu::TStyPopupMenu(TComponent* AOwner) : TPopupMenu(AOwner), FLink(this, false) { SetOwnerDraw(true); }
-
-TStyPopupMenu::~TStyPopupMenu() = default;
-
-void TStyPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
-    TPopupMenu::Notification(AComponent, Operation);
-    if (Operation == opRemove) FLink.Removed(AComponent);
-}
-
-void TStyPopupMenu::Loaded() {
-    TPopupMenu::Loaded();
-    SetOwnerDraw(true);
-    AttachMenuHandlers(this, nullptr);
-    FLink.Loaded();
-}
+TStyPopupMenu::TStyPopupMenu(TComponent* AOwner) : TStyledMenu(AOwner, false) {}
 
 void TStyPopupMenu::MenuChanged() { AttachMenuHandlers(this, nullptr); }
 

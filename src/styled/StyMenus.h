@@ -152,11 +152,12 @@ private:
 // "2.5.2.0" from the version number's four bytes, highest first.
 std::string VersionText(uint32_t Version);
 
-class TStyMainMenu : public TMainMenu, public IStyledMenu {
+// What both styled menus add to their framework menu: always owner-drawn, the styler link and the
+// settings the engine reads.
+template <class TBaseMenu>
+class TStyledMenu : public TBaseMenu, public IStyledMenu {
 public:
-    explicit TStyMainMenu(TComponent* AOwner);
-    ~TStyMainMenu() override;
-    const char* ClassName() const override { return "TStyMainMenu"; }
+    TStyledMenu(TComponent* AOwner, bool PublishedInternal);
 
     TMenu* MenuObject() override { return this; }
     TCustomStyMenuStyler* MenuStyler() const override { return FLink.MenuStyler(); }
@@ -172,8 +173,23 @@ public:
     TCustomImageList* DisabledImages() const override { return FLink.DisabledImages(); }
     void SetDisabledImages(TCustomImageList* Value) { FLink.SetDisabledImages(Value); }
     virtual uint32_t GetVersionNr() const { return 0x02050200; }
+    // Read-only in effect: writing is ignored.
     std::string Version() const { return VersionText(GetVersionNr()); }
     void SetVersion(const std::string&) {}
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Owner-drawn again, every item with the drawing handlers, and the internal styler gone when
+    // a linked one took its place.
+    void Loaded() override;
+    TStyMenuLink FLink;
+};
+
+class TStyMainMenu : public TStyledMenu<TMainMenu> {
+public:
+    explicit TStyMainMenu(TComponent* AOwner);
+    ~TStyMainMenu() override;
+    const char* ClassName() const override { return "TStyMainMenu"; }
 
     // The window-list rebuild bracket: while it is open, changed items get the drawing handlers;
     // its end attaches them to every item and redraws the menu bar.
@@ -182,35 +198,20 @@ public:
     bool Updating() const { return FUpdating; }
 
 protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
     void Loaded() override;
     void MenuChanged() override;
+    // The framework's plain window list, until the menu keeps its own (after WM_MDIREFRESHMENU).
+    void AddExtraEntries(TMenuItem* Item, HMENU Menu) override;
 
 private:
-    TStyMenuLink FLink;
     bool FUpdating = false;
     int FUpdateCount = 0;
 };
 
-class TStyPopupMenu : public TPopupMenu, public IStyledMenu {
+class TStyPopupMenu : public TStyledMenu<TPopupMenu> {
 public:
     explicit TStyPopupMenu(TComponent* AOwner);
-    ~TStyPopupMenu() override;
     const char* ClassName() const override { return "TStyPopupMenu"; }
-
-    TMenu* MenuObject() override { return this; }
-    TCustomStyMenuStyler* MenuStyler() const override { return FLink.MenuStyler(); }
-    TCustomStyMenuStyler* CurrentStyler() const override { return FLink.CurrentStyler(); }
-    void SetMenuStyler(TCustomStyMenuStyler* Value) override { FLink.SetMenuStyler(Value); }
-    bool ShowNotes() const override { return FLink.ShowNotes; }
-    void SetShowNotes(bool Value) override { FLink.ShowNotes = Value; }
-    bool IntlKeybShortCuts() const override { return FLink.IntlKeybShortCuts; }
-    void SetIntlKeybShortCuts(bool Value) override { FLink.IntlKeybShortCuts = Value; }
-    TCustomImageList* DisabledImages() const override { return FLink.DisabledImages(); }
-    void SetDisabledImages(TCustomImageList* Value) { FLink.SetDisabledImages(Value); }
-    virtual uint32_t GetVersionNr() const { return 0x02050200; }
-    std::string Version() const { return VersionText(GetVersionNr()); }
-    void SetVersion(const std::string&) {}
 
     // Nothing without items. The point moves right so that the drop-down, whose right part the
     // styled look leaves out, still meets it (see PopupPosition), then the menu pops up there.
@@ -221,12 +222,7 @@ public:
     TPoint PopupPosition(int X, int Y, int FirstWidth, int DesktopWidth) const;
 
 protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-    void Loaded() override;
     void MenuChanged() override;
-
-private:
-    TStyMenuLink FLink;
 };
 
 }  // namespace StyMenus

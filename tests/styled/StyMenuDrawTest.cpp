@@ -294,3 +294,28 @@ TEST(StyMenuDraw, DisabledSelectedTextColourFollowsTheSystemColours) {
         for (int Y = 2; Y < 18 && !Shadow; ++Y) Shadow = D.Image.At(X, Y) == ColorToRGB(clBtnShadow);
     EXPECT_TRUE(Shadow);
 }
+
+// Captions with notes draw a second line under the first; anti-aliased stylers draw their texts
+// through GDI+. Either way text shows in the rows it belongs to.
+TEST(StyMenuDraw, NotesAndAntiAliasedTextShowWhereTheyBelong) {
+    for (TAntiAlias Mode : {TAntiAlias::aaNone, TAntiAlias::aaAntiAlias}) {
+        TStyPopupMenu Popup(nullptr);
+        TMenuItem* Item = AddMenuItem(Popup, nullptr, "Open\\nNotes");
+        TCustomStyMenuStyler* S = Popup.CurrentStyler();
+        S->SetAntiAlias(Mode);
+        S->Background()->SetColor(0xFFFFFF);
+        S->Font()->SetColor(0x000000);
+        S->NotesFont()->SetColor(0x0000FF);
+        TWhiteBitmap Image(160, 44);
+        DrawMenuItemIn(Item, Image.Canvas(), TRect(0, 0, 160, 44), TRect(0, 0, 160, 44), false, 0);
+        auto Inked = [&](int Top, int Bottom) {
+            for (int Y = Top; Y < Bottom; ++Y)
+                for (int X = 32; X < 150; ++X)
+                    if (Image.At(X, Y) != 0xFFFFFF) return true;
+            return false;
+        };
+        const int CaptionLine = Image.Canvas()->TextHeight("gh");
+        EXPECT_TRUE(Inked(0, CaptionLine)) << int(Mode);
+        EXPECT_TRUE(Inked(CaptionLine, 44)) << int(Mode);
+    }
+}

@@ -2,6 +2,7 @@
 // MDI window list.
 #include "styled/StyMenus.h"
 
+#include "platform/win/Input.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSurface.h"
@@ -259,6 +260,17 @@ TEST(StyMenus, WindowListOfThreeChildrenSortedWithTheActiveOneChecked) {
             EXPECT_TRUE(HasEngineDrawHandler(Item));
         }
     }
+    // The menu's handle lists the children once, in owner-drawn entries (not in the framework's
+    // plain ones as well).
+    Menu->Handle();
+    ASSERT_NE(Window->Handle(), 0u);
+    EXPECT_EQ(GetMenuItemCount(Window->Handle()), 5);
+    for (int I = 0; I < GetMenuItemCount(Window->Handle()); ++I) {
+        MENUITEMINFO Info;
+        Info.fMask = MIIM_FTYPE;
+        ASSERT_TRUE(GetMenuItemInfo(Window->Handle(), static_cast<UINT>(I), 1, Info));
+        EXPECT_TRUE(Info.fType & MFT_OWNERDRAW) << I;
+    }
     // Choosing an entry activates its child.
     TMenuItem* First = Window->Items(2);
     const auto Target = static_cast<HWND>(First->Tag());
@@ -337,6 +349,9 @@ TEST(StyMenus, ShownDropDownIsHookedAndPaintsOneIconBarGradient) {
     EXPECT_TRUE(Hooked);
     ASSERT_EQ(Rects.size(), 4u);
     ASSERT_FALSE(Shown.isNull());
+    // Framed in MenuBorderColor, the background colour inside it.
+    EXPECT_EQ(Shown.pixel(1, Rects[1].Top) & 0xFFFFFF, ImagePixel(S->MenuBorderColor()));
+    EXPECT_EQ(Shown.pixel(2, Rects[1].Top) & 0xFFFFFF, ImagePixel(S->Background()->Color()));
     // The shape leaves out the hidden strip on the right.
     EXPECT_EQ(Shape.right() + 1, Shown.width() - 1 - 17);
     // The icon bar: one vertical gradient over the items' union (its last 17 columns left out).
@@ -346,4 +361,37 @@ TEST(StyMenus, ShownDropDownIsHookedAndPaintsOneIconBarGradient) {
     FillGradient(Expected.Canvas(), TRect(0, Top, 10, Bottom), gdVertical, 0x0000F0, 0x00F000);
     for (int Y = Top; Y < Bottom; ++Y)
         EXPECT_EQ(Shown.pixel(Rects[0].Left + 2, Y) & 0xFFFFFF, ImagePixel(Expected.Canvas()->Pixels(5, Y))) << "row " << Y;
+}
+
+// A submenu opening to the right of its parent moves 14 pixels left, over the parent's hidden
+// strip; both windows are hooked and the submenu keeps its size.
+TEST(StyMenus, SubmenuOpeningRightMovesOverTheHiddenStrip) {
+    TStyPopupMenu Popup(nullptr);
+    TMenuItem* Parent = AddMenuItem(Popup, nullptr, "More");
+    AddMenuItem(Popup, Parent, "Inner");
+    AddMenuItem(Popup, nullptr, "Other");
+    TRect Outer, Inner;
+    bool BothHooked = false;
+    QTimer::singleShot(0, [&] {
+        for (WPARAM Key : {WPARAM(VK_DOWN), WPARAM(VK_RIGHT)}) {
+            TMessage Message{WM_KEYDOWN, Key, 0, 0};
+            MessageQueueHook(0, Message);
+        }
+        const std::vector<HWND> Windows = DropDowns();
+        if (Windows.size() == 2) {
+            // The submenu is the one made last, shown over the first.
+            TRect A, B;
+            GetWindowRect(Windows[0], A);
+            GetWindowRect(Windows[1], B);
+            const bool FirstIsOuter = GetMenuItemCount(Popup.Handle()) == 2 && A.Height() > B.Height();
+            Outer = FirstIsOuter ? A : B;
+            Inner = FirstIsOuter ? B : A;
+            BothHooked = IsMenuWindowHooked(Windows[0]) && IsMenuWindowHooked(Windows[1]);
+        }
+        EndMenu();
+    });
+    Popup.Popup(100, 100);
+    ASSERT_TRUE(BothHooked);
+    // The platform opens it 3 pixels inside the parent's right edge; the hook moves it 14 left.
+    EXPECT_EQ(Inner.Left, Outer.Right - 3 - 14);
 }
