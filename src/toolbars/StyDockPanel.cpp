@@ -2,6 +2,9 @@
 
 #include "toolbars/StyDockRows.h"
 #include "toolbars/StyToolBar.h"
+#include "toolbars/StyToolBarDraw.h"
+#include "toolbars/StyToolBarStyler.h"
+#include "ui/Graphics.h"
 
 #include <vector>
 
@@ -22,15 +25,21 @@ TAlign FrameworkAlign(TDockAlign A) {
 }  // namespace
 
 TStyDockPanel::TStyDockPanel(TComponent* AOwner)
-    : TCustomControl(AOwner), FRows(std::make_unique<TRowCollection>(this)) {
+    : TCustomControl(AOwner), FRows(std::make_unique<TRowCollection>(this)), FBuffer(std::make_unique<TBitmap>()) {
     FControlStyle = (FControlStyle | csAcceptsControls) & ~(csCaptureMouse | csClickEvents | csOpaque);
     TControl::SetAlign(alTop);
+    FInternalStyler = new TCustomStyToolBarStyler(this);
+    FInternalStyler->SetName("InternalStyler");
+    FInternalStyler->AddControl(this);
+    FCurrentStyler = FInternalStyler;
     SetDoubleBuffered(true);
 }
 
 TStyDockPanel::~TStyDockPanel() {
     // The toolbars stay where they are; they hear of the panel going through Notification.
     Destroying();
+    if (FToolBarStyler) FToolBarStyler->RemoveControl(this);
+    FreeAndNil(FInternalStyler);
 }
 
 void TStyDockPanel::SetParent(TWinControl* AParent) {
@@ -109,6 +118,12 @@ void TStyDockPanel::Loaded() {
 void TStyDockPanel::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
+    if (AComponent == FToolBarStyler) {
+        FToolBarStyler = nullptr;  // past its destructor: not to be called any more
+        FCurrentStyler = FInternalStyler;
+        if (!HasState(csDestroying)) SetToolBarStyler(nullptr);
+        return;
+    }
     // A toolbar being freed may be past its own destructor: it is found by its address in the
     // lists (whatever its row index says) and taken out of each.
     const void* Freed = AComponent;
@@ -182,4 +197,53 @@ int TStyDockPanel::FindFreeRow(TStyCustomToolBar* ToolBar) const {
     return -1;
 }
 
-void TStyDockPanel::Paint() {}
+void TStyDockPanel::SetToolBarStyler(TCustomStyToolBarStyler* Value) {
+    if (Value && Value == FToolBarStyler) return;
+    if (FToolBarStyler && FToolBarStyler != FInternalStyler) FToolBarStyler->RemoveControl(this);
+    FToolBarStyler = Value;
+    FCurrentStyler = Value ? Value : FInternalStyler;
+    if (Value) Value->AddControl(this);
+    if (!HasState(csDestroying) && !HasState(csLoading))
+        for (int I = 0; I < FToolBars.Count(); ++I) GetToolBar(I)->SetParentStyler(GetToolBar(I)->ParentStyler());
+    Invalidate();
+}
+
+void TStyDockPanel::UpdateStyle(StyToolBar::TStylerChangeKind) {
+    SetColor(FCurrentStyler->DockColor()->Color());
+    Invalidate();
+}
+
+void TStyDockPanel::Paint() {
+    FBuffer->SetSize(Width(), Height());
+    TCanvas* C = FBuffer->Canvas();
+    const TRect R = ClientRect();
+    const TGradientBackground* Dock = FCurrentStyler->DockColor();
+    if (Dock->ColorTo() == clNone) {
+        C->Pen()->SetColor(Dock->Color());
+        C->Brush()->SetColor(Dock->Color());
+        C->Rectangle(R);
+    } else {
+        DrawBarGradient(C, Dock->Color(), Dock->ColorTo(), Dock->Steps(), R,
+                        Dock->Direction() == StyToolBar::gdHorizontal);
+    }
+    PaintBackGround(C);
+    Canvas()->Draw(0, 0, FBuffer.get());
+}
+
+void TStyDockPanel::PaintBackGround(TCanvas* C) {
+    TBitmap* Picture = FCurrentStyler->BackGround();
+    if (Picture->Empty()) return;
+    const int W = Picture->Width(), H = Picture->Height();
+    switch (FCurrentStyler->BackGroundDisplay()) {
+        case StyToolBar::bdTile:
+            for (int Y = 1; Y < Height() - 2; Y += H)
+                for (int X = 1; X < Width() - 2; X += W) C->Draw(X, Y, Picture);
+            break;
+        case StyToolBar::bdCenter: C->Draw((Width() - W) / 2, (Height() - H) / 2, Picture); break;
+        case StyToolBar::bdStretch: {
+            const TRect R = ClientRect();
+            C->StretchDraw(TRect(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2), Picture);
+            break;
+        }
+    }
+}

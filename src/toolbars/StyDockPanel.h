@@ -5,14 +5,17 @@
 
 #include "toolbars/StyDockAlign.h"
 #include "toolbars/StyToolBarList.h"
+#include "toolbars/StyToolBarStyleReceiver.h"
 #include "ui/WinControl.h"
 
 #include <memory>
 
 class TStyCustomToolBar;
 class TRowCollection;
+class TCustomStyToolBarStyler;
+class TBitmap;
 
-class TStyDockPanel : public TCustomControl {
+class TStyDockPanel : public TCustomControl, public IStylerReceiver {
 public:
     explicit TStyDockPanel(TComponent* AOwner);
     ~TStyDockPanel() override;
@@ -32,6 +35,18 @@ public:
     bool UseRunTimeHeight() const { return FUseRunTimeHeight; }
     void SetUseRunTimeHeight(bool Value);
     std::string Version() const;
+
+    // ---- Styling ----
+    TCustomStyToolBarStyler* ToolBarStyler() const { return FToolBarStyler; }
+    // The styler to use (null: the panel's own); the toolbars that follow the panel's styler
+    // take it too.
+    void SetToolBarStyler(TCustomStyToolBarStyler* Value);
+    // The styler in effect: the assigned one, else the panel's own. Never null.
+    TCustomStyToolBarStyler* CurrentStyler() const { return FCurrentStyler; }
+    // From the styler's broadcast: the dock colour and a repaint.
+    void UpdateStyle(StyToolBar::TStylerChangeKind Kind) override;
+    // The last painted picture of the panel; docked toolbars read their corners from it.
+    TBitmap* GetBackgroundBuffer() const { return FBuffer.get(); }
 
     // ---- For the toolbars ----
     int GetToolBarCount() const { return FToolBars.Count(); }
@@ -64,13 +79,19 @@ private:
     bool MayDockFreely() const;
     // Lists a toolbar as docked here with the panel's position.
     void ListToolBar(TStyCustomToolBar* ToolBar);
+    // The styler's background picture over the buffer, as BackGroundDisplay says.
+    void PaintBackGround(TCanvas* Canvas);
 
+    TCustomStyToolBarStyler* FInternalStyler = nullptr;
+    TCustomStyToolBarStyler* FToolBarStyler = nullptr;
+    TCustomStyToolBarStyler* FCurrentStyler = nullptr;
     TDockAlign FAlign = daTop;
     std::unique_ptr<TRowCollection> FRows;
     int FEndMargin = 0;
     int FSideMargin = 1;
     TDbgList FToolBars;
     TDbgList FHiddenToolBars;
+    std::unique_ptr<TBitmap> FBuffer;
     int FMinimumSize = 3;
     bool FLockHeight = false;
     bool FLoaded = false;

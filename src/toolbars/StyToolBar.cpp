@@ -2,7 +2,10 @@
 
 #include "toolbars/StyDockPanel.h"
 #include "toolbars/StyDockRows.h"
+#include "styled/StyGlowButton.h"
+#include "styled/StyleIF.h"
 #include "toolbars/StyToolBarControl.h"
+#include "toolbars/StyToolBarStyler.h"
 #include "ui/Form.h"
 
 TStyCustomToolBar::TStyCustomToolBar(TComponent* AOwner) : TCustomControl(AOwner), FFormOwner(AOwner) {
@@ -10,6 +13,10 @@ TStyCustomToolBar::TStyCustomToolBar(TComponent* AOwner) : TCustomControl(AOwner
     SetAutoSize(true);
     SetHeight(26);
     Constraints().SetMinWidth(FMinLength);
+    FInternalStyler = new TCustomStyToolBarStyler(this);
+    FInternalStyler->SetName("InternalStyler");
+    FCurrentStyler = FInternalStyler;
+    FInternalStyler->AddControl(this);
     FRowThickness = Height();
     FFullLength = Constraints().MinWidth();
     Constraints().SetMaxWidth(Constraints().MinWidth());
@@ -20,6 +27,8 @@ TStyCustomToolBar::TStyCustomToolBar(TComponent* AOwner) : TCustomControl(AOwner
 TStyCustomToolBar::~TStyCustomToolBar() {
     Destroying();
     if (FDockPanel) FDockPanel->RemoveToolBar(this);
+    if (FToolBarStyler && FToolBarStyler != FInternalStyler) FToolBarStyler->RemoveControl(this);
+    FreeAndNil(FInternalStyler);
     FreeAndNil(FOptionWindow);
     // The floating window exists only for this toolbar: it goes with it.
     FreeAndNil(FFloatingWindow);
@@ -36,6 +45,7 @@ void TStyCustomToolBar::Loaded() {
     FSavedCursor = Cursor();
     RebuildControlList();
     SetToolBarSize(true);
+    UpdateGlowButtons();
     FLoadComplete = true;
 }
 
@@ -51,6 +61,10 @@ void TStyCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     if (Gone == FLastDockPanel) FLastDockPanel = nullptr;
     if (Gone == FFloatingWindow) FFloatingWindow = nullptr;
     if (Gone == FOptionWindow) FOptionWindow = nullptr;
+    if (Gone == FToolBarStyler) {
+        FToolBarStyler = nullptr;  // past its destructor: not to be called any more
+        if (!HasState(csDestroying)) SetToolBarStyler(nullptr);
+    }
     if (ForgetControl(Gone) && !HasState(csDestroying)) SetToolBarSize(true);
 }
 
@@ -64,6 +78,7 @@ void TStyCustomToolBar::SetParent(TWinControl* AParent) {
         if (!DockInto(Panel, OldParent)) return;
         Docked = true;
     } else if (!dynamic_cast<TStyDockPanel*>(AParent)) {
+        SetParentStyler(false);
         FToolBarState = tsOtherParent;
         if (FDockPanel) FDockPanel->RemoveToolBar(this);
         FDockPanel = nullptr;
@@ -88,6 +103,7 @@ bool TStyCustomToolBar::DockInto(TStyDockPanel* Panel, TWinControl* OldParent) {
     if (OldPanel && OldPanel != Panel) OldPanel->RemoveToolBar(this);
     Panel->FreeNotification(this);
     FLastDockPanel = Panel;
+    SetParentStyler(FParentStyler);
     return true;
 }
 
@@ -163,6 +179,7 @@ void TStyCustomToolBar::SetFullSize(bool Value) {
     FFullSize = Value;
     if (!IsDockedInPanel()) return;
     if (Value) {
+        SetParentStyler(true);
         FDockPanel->ToolBarFullSizeChanged(this);
         SetToolBarSize(false);
     } else {
@@ -176,4 +193,46 @@ void TStyCustomToolBar::SetCaptionHeight(int Value) {
     if (!FShowCaption) return;
     SetToolBarSize(false);
     Invalidate();
+}
+
+void TStyCustomToolBar::SetParentStyler(bool Value) {
+    if (Value == FParentStyler && !Value) return;
+    FParentStyler = Value;
+    SetToolBarStyler(nullptr);
+}
+
+void TStyCustomToolBar::SetToolBarStyler(TCustomStyToolBarStyler* Value) {
+    if (Value && Value == FToolBarStyler) return;
+    if (FToolBarStyler && FToolBarStyler != FInternalStyler) FToolBarStyler->RemoveControl(this);
+    FToolBarStyler = Value;
+    // The panel's styler may be going (a freed panel frees its own): then it is not taken.
+    const TComponent* PanelStyler = FLastDockPanel ? FLastDockPanel->CurrentStyler() : nullptr;
+    if (FParentStyler && PanelStyler && !PanelStyler->HasState(csDestroying))
+        FToolBarStyler = FLastDockPanel->CurrentStyler();
+    FCurrentStyler = FToolBarStyler ? FToolBarStyler : FInternalStyler;
+    if (FToolBarStyler) FToolBarStyler->AddControl(this);
+    if (Parent()) UpdateGlowButtons();
+    Invalidate();
+}
+
+void TStyCustomToolBar::UpdateStyle(StyToolBar::TStylerChangeKind Kind) {
+    SetColor(FCurrentStyler->Color()->Color());
+    switch (Kind) {
+        case StyToolBar::sckColors:
+        case StyToolBar::sckGlowButtons: UpdateGlowButtons(); break;
+        case StyToolBar::sckLayout: SetToolBarSize(true); break;
+        default: break;
+    }
+    Invalidate();
+}
+
+void TStyCustomToolBar::UpdateGlowButtons() {
+    const uint8_t Style = FCurrentStyler->AppliedStyle();
+    for (int I = 0; I < FToolBarControls.Count(); ++I) {
+        TControl* C = ToolBarControl(I);
+        if (auto* Glow = dynamic_cast<TStyCustomGlowButton*>(C))
+            Glow->SetAppearance(FCurrentStyler->GlowButtonAppearance());
+        if (Style == StyToolBar::AppliedStyleNone) continue;
+        if (auto* Styled = dynamic_cast<IStyledComponent*>(C)) Styled->ApplyStyle(Style);
+    }
 }

@@ -6,6 +6,7 @@
 
 #include "toolbars/StyDockAlign.h"
 #include "toolbars/StyToolBarList.h"
+#include "toolbars/StyToolBarStyleReceiver.h"
 #include "ui/WinControl.h"
 
 #include <cstdint>
@@ -16,6 +17,7 @@ class TStyDockPanel;
 class TStyCustomToolBarControl;
 class TCustomForm;
 class TCustomImageList;
+class TCustomStyToolBarStyler;
 
 // Where a toolbar lives.
 enum TCaptionPosition : uint8_t { cpTop, cpBottom };
@@ -24,7 +26,7 @@ enum TToolBarState : uint8_t { tsDocked = 0, tsFloating = 1, tsOtherParent = 2 }
 
 using TDockedEvent = std::function<void(TObject* Sender, TWinControl* DockPanel)>;
 
-class TStyCustomToolBar : public TCustomControl {
+class TStyCustomToolBar : public TCustomControl, public IStylerReceiver {
 public:
     explicit TStyCustomToolBar(TComponent* AOwner);
     ~TStyCustomToolBar() override;
@@ -49,6 +51,20 @@ public:
     TStyDockPanel* LastDockPanel() const { return FLastDockPanel; }
     TDockableTo DockableTo() const { return FDockableTo; }
     void SetDockableTo(TDockableTo Value) { FDockableTo = Value; }
+
+    // ---- Styling ----
+    TCustomStyToolBarStyler* ToolBarStyler() const { return FToolBarStyler; }
+    // The styler to use; with ParentStyler the last dock panel's styler wins.
+    void SetToolBarStyler(TCustomStyToolBarStyler* Value);
+    bool ParentStyler() const { return FParentStyler; }
+    // True always resolves the styler again.
+    void SetParentStyler(bool Value);
+    // The styler in effect. Never null.
+    TCustomStyToolBarStyler* CurrentStyler() const { return FCurrentStyler; }
+    // From the styler's broadcast: the toolbar colour, and what the change asks for.
+    void UpdateStyle(StyToolBar::TStylerChangeKind Kind) override;
+    // Glow buttons take the styler's glow appearance; styled controls its preset.
+    void UpdateGlowButtons();
 
     // ---- For the dock panel and its rows ----
     int RowIndex() const { return FRowIndex; }
@@ -112,6 +128,10 @@ protected:
     TDbgList FToolBarControls;
     TDbgList FArrangeOrder;
     TDbgList FHiddenControls;
+    TCustomStyToolBarStyler* FInternalStyler = nullptr;
+    TCustomStyToolBarStyler* FToolBarStyler = nullptr;
+    TCustomStyToolBarStyler* FCurrentStyler = nullptr;
+    bool FParentStyler = true;
     int FGripLength = 7;
     int FRightHandleLength = 14;
     TStyDockPanel* FDockPanel = nullptr;

@@ -2,7 +2,9 @@
 #include "toolbars/StyDockPanel.h"
 #include "toolbars/StyDockRows.h"
 #include "toolbars/StyToolBar.h"
+#include "styled/StyGlowButton.h"
 #include "toolbars/StyToolBarControl.h"
+#include "toolbars/StyToolBarStyler.h"
 
 void TStyCustomToolBar::CMControlChange(TMessage& Message) {
     TCustomControl::Dispatch(Message);
@@ -18,6 +20,8 @@ void TStyCustomToolBar::InsertToolBarControl(TControl* Control) {
         C->SetPosition(FPosition);
         if (!IsLoading()) C->AdjustSize();
     }
+    if (auto* Glow = dynamic_cast<TStyGlowButton*>(Control))
+        Glow->SetAppearance(FCurrentStyler->GlowButtonAppearance());
     if (const int Index = FToolBarControls.IndexOf(Control); Index >= 0)
         MoveToPositionIndex(Index, Control->Left(), Control->Top());
     else

@@ -3,6 +3,7 @@
 #include "toolbars/StyDockPanel.h"
 #include "toolbars/StyToolBar.h"
 #include "toolbars/StyToolBarControl.h"
+#include "toolbars/StyToolBarStyler.h"
 
 #include <algorithm>
 
@@ -14,7 +15,9 @@ constexpr int EmptyContentLength = 15;
 
 }  // namespace
 
-int TStyCustomToolBar::GripOffset() const { return FGripLength + ControlMargin; }
+int TStyCustomToolBar::GripOffset() const {
+    return FCurrentStyler->DragGripStyle() == StyToolBar::dsNone ? ControlMargin : FGripLength + ControlMargin;
+}
 
 bool TStyCustomToolBar::IsShown(TControl* Control) const {
     return Control->Visible() && FHiddenControls.IndexOf(Control) < 0;
