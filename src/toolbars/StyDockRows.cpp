@@ -495,7 +495,7 @@ void TRowCollection::ToolBarVisibilityChanged(TStyCustomToolBar* ToolBar) {
             if (FDockPanel->LockHeight() && Count() > 0) Items(Count() - 1)->AddToolBar(ToolBar);
             else Add()->AddToolBar(ToolBar);
         });
-    } else if (!ToolBar->Visible() && ToolBar->RowIndex() >= 0 && ToolBar->RowIndex() < Count()) {
-        Items(ToolBar->RowIndex())->RemoveToolBar(ToolBar, true);
+    } else if (const int Row = IndexOfToolBar(ToolBar); !ToolBar->Visible() && Row >= 0) {
+        Items(Row)->RemoveToolBar(ToolBar, true);  // the row that lists it, whatever its row index
     }
 }

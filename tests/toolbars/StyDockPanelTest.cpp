@@ -195,6 +195,11 @@ TEST_F(DockTest, HiddenToolBarLeavesItsRowAndComesBack) {
     EXPECT_FALSE(P->HiddenToolBarsContain(A));
     EXPECT_EQ(P->GetRowCount(), 2);
     EXPECT_EQ(A->RowIndex(), 1);
+    // A stale row index does not keep a hidden toolbar in its row.
+    B->SetRowIndex(5);
+    B->Hide();
+    EXPECT_EQ(P->Rows()->IndexOfToolBar(B), -1);
+    EXPECT_EQ(P->GetRowCount(), 1);
 }
 
 }  // namespace
