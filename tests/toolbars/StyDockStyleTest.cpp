@@ -1,0 +1,133 @@
+// Dock panels and toolbars with their stylers: which styler is in effect, the broadcast, and
+// the panel's and separator's painting.
+#include "DockTestSupport.h"
+
+#include "platform/win/WindowSurface.h"
+#include "toolbars/StyToolBarControl.h"
+#include "toolbars/StyToolBarStyler.h"
+#include "ui/Form.h"
+#include "ui/Graphics.h"
+
+#include <QImage>
+
+namespace {
+
+TColor At(const QImage& Image, int X, int Y) {
+    const QRgb P = Image.pixel(X, Y);
+    return static_cast<TColor>(qRed(P) | (qGreen(P) << 8) | (qBlue(P) << 16));
+}
+
+class DockStyle : public DockTest {
+protected:
+    void SetUp() override {
+        Styler = new TCustomStyToolBarStyler(Root.get());
+        P = MakePanel();
+        T = MakeToolBar();
+        T->SetParent(P);
+    }
+    TCustomStyToolBarStyler* Styler = nullptr;
+    TStyDockPanel* P = nullptr;
+    TStyToolBar* T = nullptr;
+};
+
+TEST_F(DockStyle, ToolBarsFollowThePanelsStyler) {
+    EXPECT_NE(P->CurrentStyler(), nullptr);
+    EXPECT_EQ(T->CurrentStyler(), P->CurrentStyler());
+    P->SetToolBarStyler(Styler);
+    EXPECT_EQ(P->CurrentStyler(), Styler);
+    EXPECT_EQ(T->CurrentStyler(), Styler);
+    Styler->DockColor()->SetColor(clRed);
+    Styler->Color()->SetColor(clBlue);
+    EXPECT_EQ(P->Color(), clRed);
+    EXPECT_EQ(T->Color(), clBlue);
+    // On any other parent the toolbar leaves the panel's styler.
+    auto* Form = new TForm(Root.get());
+    T->SetParent(Form);
+    EXPECT_FALSE(T->ParentStyler());
+    EXPECT_NE(T->CurrentStyler(), Styler);
+    // ParentStyler True takes the last panel's styler again, even away from it.
+    T->SetParentStyler(true);
+    EXPECT_EQ(T->CurrentStyler(), Styler);
+}
+
+TEST_F(DockStyle, FreedStylerFallsBackToTheOwnOne) {
+    TCustomStyToolBarStyler* Own = P->CurrentStyler();
+    P->SetToolBarStyler(Styler);
+    Styler->Free();
+    EXPECT_EQ(P->ToolBarStyler(), nullptr);
+    EXPECT_EQ(P->CurrentStyler(), Own);
+    EXPECT_NE(T->CurrentStyler(), nullptr);
+    EXPECT_EQ(T->ToolBarStyler(), Own);
+    P->SetToolBarStyler(nullptr);
+    P->SetToolBarStyler(nullptr);
+    EXPECT_EQ(P->CurrentStyler(), Own);
+}
+
+// Without a drag grip the controls start 2 pixels in.
+TEST_F(DockStyle, GripStyleNoneMovesTheControlsToTheStart) {
+    P->SetToolBarStyler(Styler);
+    ASSERT_EQ(T->ToolBarControl(0)->Left(), 9);
+    Styler->SetDragGripStyle(StyToolBar::dsNone);
+    EXPECT_EQ(T->ToolBarControl(0)->Left(), 2);
+    EXPECT_EQ(T->FullLength(), 93);
+}
+
+TEST_F(DockTest, FlatDockColourAndTiledBackground) {
+    auto* Styler = new TCustomStyToolBarStyler(Root.get());
+    Styler->DockColor()->SetColor(0x00336699);
+    Styler->DockColor()->SetColorTo(clNone);
+    TBitmap Tile(10, 10);
+    Tile.Canvas()->Brush()->SetColor(clWhite);
+    Tile.Canvas()->FillRect(TRect(0, 0, 10, 10));
+    Tile.Canvas()->SetPixels(0, 0, clRed);
+    Styler->SetBackGround(&Tile);
+    auto* Form = new TForm(Root.get());
+    Form->SetBounds(0, 0, 200, 100);
+    TStyDockPanel* P = MakePanel(daTop, 40, 31);
+    P->SetParent(Form);
+    P->SetAlign(alNone);
+    P->SetBounds(0, 0, 40, 31);
+    P->SetToolBarStyler(Styler);
+    MakeToolBar(60, 29)->SetParent(P);  // one row of 29: the panel is 31 high
+    Form->Show();
+    P->Repaint();
+    TBitmap* Buffer = P->GetBackgroundBuffer();
+    ASSERT_EQ(Buffer->Width(), 40);
+    ASSERT_EQ(Buffer->Height(), 31);
+    EXPECT_EQ(Buffer->Canvas()->Pixels(0, 0), 0x00336699);
+    EXPECT_EQ(Buffer->Canvas()->Pixels(39, 30), clWhite);  // the last tile row reaches the edge
+    for (int Y : {1, 11, 21})
+        for (int X : {1, 11, 21, 31}) EXPECT_EQ(Buffer->Canvas()->Pixels(X, Y), clRed) << X << "," << Y;
+    EXPECT_EQ(Buffer->Canvas()->Pixels(1, 2), clWhite);
+    const QImage Shown = GetWindowSurface(P->Handle())->copy(0, 0, 40, 31);
+    EXPECT_EQ(At(Shown, 0, 0), 0x00336699);
+    EXPECT_EQ(At(Shown, 21, 21), clRed);
+}
+
+// The etched line: LineColor from 3 below the top to 3 above the bottom (end excluded), white
+// one pixel right and down.
+TEST_F(DockTest, SeparatorPaintsAnEtchedLine) {
+    auto* Form = new TForm(Root.get());
+    Form->SetBounds(0, 0, 400, 100);
+    TStyDockPanel* P = MakePanel();
+    P->SetParent(Form);
+    Form->Show();
+    auto* T = new TStyToolBar(Root.get());
+    T->SetParent(P);
+    auto* S = new TStyToolBarSeparator(Root.get());
+    S->SetLineColor(clBlue);
+    S->SetParent(T);
+    ASSERT_EQ(S->Left(), 9);
+    ASSERT_EQ(S->Height(), 22);
+    T->Repaint();
+    const QImage Face = GetWindowSurface(T->Handle())->copy();
+    const int X = 9 + 5, Top = S->Top();
+    EXPECT_EQ(At(Face, X, Top + 3), clBlue);
+    EXPECT_EQ(At(Face, X, Top + 18), clBlue);
+    EXPECT_NE(At(Face, X, Top + 19), clBlue);
+    EXPECT_NE(At(Face, X, Top + 2), clBlue);
+    EXPECT_EQ(At(Face, X + 1, Top + 4), clWhite);
+    EXPECT_EQ(At(Face, X + 1, Top + 19), clWhite);
+}
+
+}  // namespace
