@@ -22,7 +22,9 @@ constexpr TStatus Invalid = TStatus::InvalidParameter;
 QColor FromARGB(uint32_t ARGB) { return QColor::fromRgba(ARGB); }
 
 // Runs Draw on a painter over the graphics' DC with its quality settings and clip.
-TStatus Paint(GpGraphics* G, const std::function<void(QPainter&)>& Draw) {
+// Bounds, when given, holds everything Draw can touch: a drawing outside the clip is skipped.
+TStatus Paint(GpGraphics* G, const std::function<void(QPainter&)>& Draw, const std::optional<QRectF>& Bounds = {}) {
+    if (Bounds && G->Clip && !G->Clip->boundingRect().intersects(*Bounds)) return Ok;
     const BOOL Painted = PaintOnDC(G->DC, [&](QPainter& P) {
         const bool Smooth = G->SmoothingMode == 2 || G->SmoothingMode == 4;
         const bool SmoothText = G->TextRenderingHint >= 3;
@@ -30,7 +32,7 @@ TStatus Paint(GpGraphics* G, const std::function<void(QPainter&)>& Draw) {
         P.setRenderHint(QPainter::TextAntialiasing, SmoothText);
         if (G->Clip) P.setClipPath(*G->Clip, Qt::IntersectClip);
         Draw(P);
-    });
+    }, Bounds ? &*Bounds : nullptr);
     return Painted ? Ok : TStatus::GenericError;
 }
 
@@ -165,7 +167,9 @@ TStatus GdipSetTextRenderingHint(GpGraphics* Graphics, int32_t Hint) {
 
 TStatus GdipDrawPath(GpGraphics* Graphics, GpPen* Pen, GpPath* Path) {
     if (!Graphics || !Pen || !Path) return Invalid;
-    return Paint(Graphics, [&](QPainter& P) { P.strokePath(Path->Path, ToPen(*Pen)); });
+    const qreal W = Pen->Width;
+    return Paint(Graphics, [&](QPainter& P) { P.strokePath(Path->Path, ToPen(*Pen)); },
+                 Path->Path.controlPointRect().adjusted(-W, -W, W, W));
 }
 
 TStatus GdipFillRectangle(GpGraphics* Graphics, GpBrush* Brush, float X, float Y, float W, float H) {
@@ -173,7 +177,7 @@ TStatus GdipFillRectangle(GpGraphics* Graphics, GpBrush* Brush, float X, float Y
     return Paint(Graphics, [&](QPainter& P) {
         if (Brush->Kind == GpBrush::TKind::PathGradient) P.setClipPath(Brush->Path, Qt::IntersectClip);
         P.fillRect(QRectF(X, Y, W, H), ToBrush(*Brush));
-    });
+    }, QRectF(X, Y, W, H).normalized());
 }
 
 TStatus GdipDrawRectangle(GpGraphics* Graphics, GpPen* Pen, float X, float Y, float W, float H) {

@@ -42,7 +42,9 @@ HDC CreateImageDC(QImage* Target, TPoint Origin, const QRegion* Clip = nullptr);
 // over QPainter (anti-aliasing, gradient and path brushes, string formats, images). Paint must
 // not draw through DC's GDI calls meanwhile. Returns FALSE (Paint not called) for a DC with
 // nothing to draw on; screen DCs refuse drawing.
-BOOL PaintOnDC(HDC DC, const std::function<void(QPainter& Painter)>& Paint);
+// Bounds (logical coordinates), when given, holds everything Paint can touch: a paint wholly
+// outside the DC's clip is skipped without setting up a painter.
+BOOL PaintOnDC(HDC DC, const std::function<void(QPainter& Painter)>& Paint, const QRectF* Bounds = nullptr);
 // Replaces the system clip of a DC made by CreateImageDC (null: the whole image).
 void SetImageDCClip(HDC DC, const QRegion* Clip);
 

@@ -140,6 +140,12 @@ bool BeginSource(TDC& DC, TTarget& T, const QRect& Area) {
     return true;
 }
 
+bool ClippedAway(const TDC& DC, const QRect& Box) {
+    if (DC.Kind == TDCKind::Screen) return false;  // refused later, as every screen drawing is
+    return (DC.HasSysClip && !DC.SysClip.boundingRect().intersects(Box)) ||
+           (DC.S.HasClip && !DC.S.Clip.boundingRect().intersects(Box));
+}
+
 void EndTarget(TTarget& T) {
     if (!T.Bitmap || T.Dirty.isEmpty()) return;
     if (T.Mono && !T.Bitmap->IsDib) NormaliseMono(*T.Image, T.Dirty);

@@ -148,6 +148,9 @@ struct TTarget {
 // Prepares drawing on DC (loads DIB bits); false when the DC has nothing to draw on or refuses
 // drawing (screen DCs).
 bool BeginTarget(TDC& DC, TTarget& Target);
+// Whether drawing confined to the device rectangle Box would leave no pixel inside DC's clip, so
+// it can be skipped before any set-up (a repaint of a small area draws much outside it).
+bool ClippedAway(const TDC& DC, const QRect& Box);
 // Prepares reading from DC as a blit source: as BeginTarget, and a screen DC composes the
 // windows first. Only the device rectangle Area (all of the image when empty) is read, so a
 // DIB section brings only that part up to date.

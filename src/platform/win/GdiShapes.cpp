@@ -207,6 +207,11 @@ BOOL StrokeLogical(HDC DC, const TPoint* Points, int32_t Count, bool Closed) {
     {
         TGuard G(Mutex());
         if (RecordFigure(DC, Points, Count, Closed)) return 1;
+        if (const TDC* D = FindDC(DC)) {
+            std::vector<TPoint> Pts;
+            for (int32_t I = 0; I < Count; ++I) Pts.push_back(ToDevice(D->S, Points[I]));
+            if (ClippedAway(*D, PointsBounds(Pts, PenOf(*D, false).Width + 1))) return 1;
+        }
     }
     return WithTarget(DC, [&](TDC& D, TTarget& T) {
         TPenUse Pen = PenOf(D, T.Mono);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include <functional>
 
 namespace {
@@ -81,6 +83,27 @@ TEST(GdiShapes, LinesSkipTheirEndPoint) {
         GetCurrentPositionEx(S.DC, &Pos);
         EXPECT_EQ(Pos, C.To);
     }
+}
+
+TEST(GdiShapes, DrawingWhollyOutsideTheClipIsSkippedButStillSucceeds) {
+    TGdiSurface S(8, 8, ShapesGray);
+    const HRGN Clip = CreateRectRgn(0, 0, 4, 4);
+    SelectClipRgn(S.DC, Clip);
+    DeleteObject(Clip);
+    const QImage Before = S.Image.copy();
+    MoveToEx(S.DC, 5, 5, nullptr);
+    EXPECT_TRUE(LineTo(S.DC, 7, 5));
+    EXPECT_EQ(S.Image, Before);
+    // The position moved all the same: the next line starts there and shows inside the clip.
+    EXPECT_TRUE(LineTo(S.DC, 7, 1));
+    EXPECT_TRUE(LineTo(S.DC, 0, 1));
+    EXPECT_EQ(S.Picture({0, 0, 8, 2}, ShapesKey), "        \n XXX    \n");
+    bool Painted = false;
+    const QRectF Outside(5, 5, 2, 2), Inside(3, 3, 4, 4);
+    EXPECT_TRUE(PaintOnDC(S.DC, [&](QPainter&) { Painted = true; }, &Outside));
+    EXPECT_FALSE(Painted);
+    EXPECT_TRUE(PaintOnDC(S.DC, [&](QPainter&) { Painted = true; }, &Inside));
+    EXPECT_TRUE(Painted);
 }
 
 TEST(GdiShapes, PolylineDrawsInnerVerticesOnceAndSkipsTheLast) {
