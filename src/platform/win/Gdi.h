@@ -20,6 +20,7 @@
 class QFont;
 class QImage;
 class QPainter;
+class QRectF;
 class QRegion;
 
 // ---------------------------------------------------------------------------------------------
