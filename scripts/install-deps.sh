@@ -13,6 +13,7 @@ PACKAGES=(
   libmagickcore-6.q16-dev libraw-dev
   imagemagick libzip-dev libmpv-dev
   libqt6sql6-sqlite openssl
+  libsane-dev libsane1
 )
 
 missing=()
