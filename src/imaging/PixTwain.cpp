@@ -25,10 +25,6 @@ TPixTwain::~TPixTwain() {
     Pix_TwainEndSession(&FSession);
 }
 
-void TPixTwain::SetIdentityText(int Index, const std::string& Value) {
-    FIdentity[Index - 1] = Value.substr(0, 255);
-}
-
 int32_t TPixTwain::ReportError(const std::string& Operation, int32_t Code) {
     FLastError = Code;
     if (Code != PIX_SUCCESS && FEnableMethodErrors)

@@ -41,10 +41,6 @@ public:
     bool SessionOpen() const { return FSessionOpen; }
     bool EnableMethodErrors() const { return FEnableMethodErrors; }
     void SetEnableMethodErrors(bool Value) { FEnableMethodErrors = Value; }
-    // The application-identity texts 1 to 4 handed to the session (at most 255 characters each
-    // are kept; the third is cut to 31 when the session starts).
-    const std::string& IdentityText(int Index) const { return FIdentity[Index - 1]; }
-    void SetIdentityText(int Index, const std::string& Value);
 
     bool EnableAcquirePageEvent = true;
     bool EnableEnumCapabilityEvent = true;
@@ -64,6 +60,7 @@ private:
     static int32_t PageCallback(Pix_HTWAIN Session, TBitmapHandleRecord* Bitmap, void* UserData);
 
     int32_t FLastError = PIX_SUCCESS;
+    // The application-identity texts handed to the session (left empty).
     std::string FIdentity[4];
     bool FEnableMethodErrors = true;
     Pix_HTWAIN FSession = nullptr;

@@ -34,7 +34,6 @@ TEST_F(PixTwainTest, Defaults) {
                       Twain.EnableSaveCapabilityEvent, Twain.EnableFastConfigEvent, Twain.EnableAcquireMultiEvent})
         EXPECT_TRUE(Flag);
     EXPECT_FALSE(Twain.OnAcquirePageEvent);
-    for (int I = 1; I <= 4; ++I) EXPECT_EQ(Twain.IdentityText(I), "");
 }
 
 TEST_F(PixTwainTest, InitSessionWithoutWindow) {
@@ -133,4 +132,16 @@ TEST_F(PixTwainTest, EndSession) {
     Twain.SetEnableMethodErrors(false);
     EXPECT_EQ(Twain.EndSession(), -562);
     EXPECT_EQ(Twain.Acquire(1), -562);
+}
+
+// SANE starts afresh (reading its configuration again) only when no session is left open.
+TEST_F(PixTwainTest, DestroyingAnOpenComponentEndsItsSession) {
+    {
+        TPixTwain Other(nullptr);
+        WriteSaneTestConfig(true);
+        ASSERT_EQ(Other.InitSession(Host.Form->Handle()), PIX_SUCCESS);
+    }
+    Open(false);
+    Twain.SetEnableMethodErrors(false);
+    EXPECT_EQ(Twain.Acquire(1), -82);
 }
