@@ -99,28 +99,36 @@ TEST_F(PixTwainLibTest, ColourFramesAgree) {
     }
 }
 
-// Grey pages become 8-bit grey, line art (1 is black) too; 16-bit samples keep their high byte.
+// Grey pages become 8-bit grey, line art (1 is black) too; 16-bit samples keep their high byte;
+// padded rows keep their pixels only; a page whose height is known only at its end is whole.
 TEST_F(PixTwainLibTest, SolidPages) {
     struct TCase {
         const char* Conf;
-        int32_t BitsPerPixel;
+        int32_t BitsPerPixel, Width, Height;
         uint32_t Colour;
     };
-    for (const TCase& C : {TCase{"mode Gray\ndepth 8\ntest-picture \"Solid white\"\n", 8, 0xffffff},
-                           TCase{"mode Gray\ndepth 8\ntest-picture \"Solid black\"\n", 8, 0x000000},
-                           TCase{"mode Gray\ndepth 16\ntest-picture \"Solid white\"\n", 8, 0xffffff},
-                           TCase{"mode Gray\ndepth 1\ntest-picture \"Solid white\"\n", 8, 0xffffff},
-                           TCase{"mode Gray\ndepth 1\ntest-picture \"Solid black\"\n", 8, 0x000000},
-                           TCase{"mode Color\ndepth 16\ntest-picture \"Solid white\"\n", 24, 0xffffff},
-                           TCase{"mode Color\ndepth 1\ntest-picture \"Solid white\"\n", 24, 0xffffff}}) {
+    const TCase Cases[] = {
+        {"mode Gray\ndepth 8\ntest-picture \"Solid white\"\n", 8, 157, 196, 0xffffff},
+        {"mode Gray\ndepth 8\ntest-picture \"Solid black\"\n", 8, 157, 196, 0x000000},
+        {"mode Gray\ndepth 16\ntest-picture \"Solid white\"\n", 8, 157, 196, 0xffffff},
+        {"mode Gray\ndepth 1\ntest-picture \"Solid white\"\n", 8, 157, 196, 0xffffff},
+        {"mode Gray\ndepth 1\ntest-picture \"Solid black\"\n", 8, 157, 196, 0x000000},
+        {"mode Color\ndepth 16\ntest-picture \"Solid white\"\n", 24, 157, 196, 0xffffff},
+        {"mode Color\ndepth 1\ntest-picture \"Solid white\"\n", 24, 157, 196, 0xffffff},
+        {"mode Color\ndepth 8\nppl-loss 7\ntest-picture \"Solid white\"\n", 24, 150, 196, 0xffffff},
+        {"mode Gray\ndepth 8\nhand-scanner true\ntest-picture \"Solid white\"\n", 8, 216, 334, 0xffffff},
+    };
+    for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Conf);
         Start(true, C.Conf);
         TAcquired Seen;
         ASSERT_EQ(Acquire(Seen), PIX_SUCCESS);
         ASSERT_EQ(Seen.Pages.size(), 1u);
-        EXPECT_EQ(Seen.Pages[0].BitsPerPixel, C.BitsPerPixel);
-        EXPECT_EQ(Seen.Pages[0].Width, 157);
-        EXPECT_EQ(Seen.Pages[0].Pixels, std::vector<uint32_t>(std::size(Probes), C.Colour));
+        const TSeenPage& P = Seen.Pages[0];
+        EXPECT_EQ(P.BitsPerPixel, C.BitsPerPixel);
+        EXPECT_EQ(P.Width, C.Width);
+        EXPECT_EQ(P.Height, C.Height);
+        EXPECT_EQ(P.Pixels, std::vector<uint32_t>(std::size(Probes), C.Colour));
         ASSERT_EQ(Pix_TwainEndSession(&Session), PIX_SUCCESS);
     }
 }
