@@ -95,6 +95,15 @@ int32_t ReadFrame(SANE_Handle H, TFrame& F, const std::atomic<bool>& Cancel) {
     }
 }
 
+// The number and descriptor of the device's active option Name, or 0 and null.
+std::pair<SANE_Int, const SANE_Option_Descriptor*> FindOption(SANE_Handle H, const char* Name) {
+    for (SANE_Int N = 1;; ++N) {
+        const SANE_Option_Descriptor* D = sane_get_option_descriptor(H, N);
+        if (!D) return {0, nullptr};
+        if (D->name && std::string(D->name) == Name && SANE_OPTION_IS_ACTIVE(D->cap) && D->size > 0) return {N, D};
+    }
+}
+
 } // namespace
 
 int32_t ScanLibraryStart() {
@@ -152,21 +161,25 @@ int32_t TScanDevice::Open(const std::string& Name) {
 }
 
 bool TScanDevice::IsFeeder() const {
-    for (SANE_Int N = 1;; ++N) {
-        const SANE_Option_Descriptor* D = sane_get_option_descriptor(Handle(FHandle), N);
-        if (!D) return false;
-        if (!D->name || std::string(D->name) != SANE_NAME_SCAN_SOURCE || D->type != SANE_TYPE_STRING ||
-            D->size <= 0 || !SANE_OPTION_IS_ACTIVE(D->cap))
-            continue;
-        std::string Value(size_t(D->size), '\0');
-        if (sane_control_option(Handle(FHandle), N, SANE_ACTION_GET_VALUE, Value.data(), nullptr) !=
-            SANE_STATUS_GOOD)
-            return false;
-        Value.resize(Value.find('\0') == std::string::npos ? Value.size() : Value.find('\0'));
-        std::transform(Value.begin(), Value.end(), Value.begin(),
-                       [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
-        return Value.find("feeder") != std::string::npos || Value.find("adf") != std::string::npos;
-    }
+    const auto [N, D] = FindOption(Handle(FHandle), SANE_NAME_SCAN_SOURCE);
+    if (!D || D->type != SANE_TYPE_STRING) return false;
+    std::string Value(size_t(D->size), '\0');
+    if (sane_control_option(Handle(FHandle), N, SANE_ACTION_GET_VALUE, Value.data(), nullptr) != SANE_STATUS_GOOD)
+        return false;
+    Value.resize(Value.find('\0') == std::string::npos ? Value.size() : Value.find('\0'));
+    std::transform(Value.begin(), Value.end(), Value.begin(),
+                   [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
+    return Value.find("feeder") != std::string::npos || Value.find("adf") != std::string::npos;
+}
+
+int32_t TScanDevice::Resolution() const {
+    const auto [N, D] = FindOption(Handle(FHandle), SANE_NAME_SCAN_RESOLUTION);
+    SANE_Word Value = 0;
+    if (!D || (D->type != SANE_TYPE_INT && D->type != SANE_TYPE_FIXED) || D->size != sizeof(SANE_Word) ||
+        sane_control_option(Handle(FHandle), N, SANE_ACTION_GET_VALUE, &Value, nullptr) != SANE_STATUS_GOOD)
+        return 0;
+    const double Dpi = D->type == SANE_TYPE_FIXED ? SANE_UNFIX(Value) : double(Value);
+    return Dpi >= 1 && Dpi <= 100000 ? static_cast<int32_t>(Dpi + 0.5) : 0;
 }
 
 int32_t TScanDevice::ReadPage(TBitmapHandleRecord& Page, const std::atomic<bool>& Cancel, bool& NoMoreDocs) {
@@ -208,5 +221,6 @@ int32_t TScanDevice::ReadPage(TBitmapHandleRecord& Page, const std::atomic<bool>
                               Colour ? 24 : 8, ORDER_BGR, nullptr, 0, nullptr, 0);
     if (Result != PIX_SUCCESS) return Result;
     for (const TFrame& F : Frames) PutFrame(Page, F);
+    if (const int32_t Dpi = Resolution(); Dpi > 0) Page.XResolution = Page.YResolution = Dpi;
     return PIX_SUCCESS;
 }

@@ -39,9 +39,12 @@ public:
     int32_t Open(const std::string& Name);
     // True when the device's selected source is a document feeder (it gives pages until empty).
     bool IsFeeder() const;
-    // Scans one page into Page (a new bitmap: 8-bit grey, or 24-bit colour): 1; -563 when Cancel
-    // was set during the scan (nothing is kept); a failure otherwise. NoMoreDocs is set when the
-    // feeder is empty (the result is then -584 and no page was scanned).
+    // The scan resolution in dots per inch, or 0 when the device does not say.
+    int32_t Resolution() const;
+    // Scans one page into Page (a new bitmap: 8-bit grey, or 24-bit colour, with the scan
+    // resolution): 1; -563 when Cancel was set during the scan (nothing is kept); a failure
+    // otherwise. NoMoreDocs is set when the feeder is empty (the result is then -584 and no page
+    // was scanned).
     int32_t ReadPage(TBitmapHandleRecord& Page, const std::atomic<bool>& Cancel, bool& NoMoreDocs);
 
 private:

@@ -17,7 +17,7 @@ namespace {
 
 // What the page callback saw of each page: its size, depth and a few pixels.
 struct TSeenPage {
-    int32_t Width, Height, BitsPerPixel;
+    int32_t Width, Height, BitsPerPixel, XResolution, YResolution;
     std::vector<uint32_t> Pixels;  // 0x00BBGGRR at the probe points
 };
 
@@ -31,7 +31,7 @@ const std::pair<double, double> Probes[] = {{0.1, 0.1}, {0.5, 0.5}, {0.9, 0.9}, 
 
 int32_t KeepPage(Pix_HTWAIN, TBitmapHandleRecord* Bitmap, void* UserData) {
     auto& Seen = *static_cast<TAcquired*>(UserData);
-    TSeenPage P{Bitmap->Width, Bitmap->Height, Bitmap->BitsPerPixel, {}};
+    TSeenPage P{Bitmap->Width, Bitmap->Height, Bitmap->BitsPerPixel, Bitmap->XResolution, Bitmap->YResolution, {}};
     for (auto [FX, FY] : Probes) {
         Pix_COLORREF C = 0;
         Pix_GetPixelColor(Bitmap, int32_t(FY * Bitmap->Height), int32_t(FX * Bitmap->Width), &C);
@@ -80,6 +80,8 @@ TEST_F(PixTwainLibTest, TwoPagesOfTheTestPattern) {
         EXPECT_EQ(P.Width, 157);  // 80 mm by 100 mm at 50 dpi
         EXPECT_EQ(P.Height, 196);
         EXPECT_EQ(P.BitsPerPixel, 24);
+        EXPECT_EQ(P.XResolution, 50);
+        EXPECT_EQ(P.YResolution, 50);
         EXPECT_EQ(P.Pixels, ColourPattern);
     }
 }
