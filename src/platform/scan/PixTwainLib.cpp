@@ -8,6 +8,7 @@
 #include <QProgressDialog>
 
 #include <atomic>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -123,7 +124,11 @@ int32_t Pix_TwainAcquire(Pix_HTWAIN Session, TBitmapHandleRecord*, uint32_t Stru
         for (int Pages = 0; !Stop.load(); ++Pages) {
             TBitmapHandleRecord Page;
             bool Empty = false;
-            Result = Scanner.ReadPage(Page, Cancel, Empty);
+            try {
+                Result = Scanner.ReadPage(Page, Cancel, Empty);
+            } catch (const std::bad_alloc&) {
+                Result = PIX_ERROR_NO_MEMORY;
+            }
             if (Result != PIX_SUCCESS) {
                 if (Empty && Pages > 0) Result = PIX_SUCCESS;
                 return;
