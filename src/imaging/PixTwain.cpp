@@ -20,6 +20,7 @@ void CopyText(char (&Field)[Size], const std::string& Text) {
 TPixTwain::TPixTwain(TComponent* AOwner) : TComponent(AOwner) {}
 
 TPixTwain::~TPixTwain() {
+    *FAlive = false;
     if (!FSessionOpen) return;
     Pix_TwainEndCapsNeg(FSession);
     Pix_TwainEndSession(&FSession);
@@ -56,23 +57,26 @@ int32_t TPixTwain::InitSession(HWND Window) {
 int32_t TPixTwain::EndSession() {
     Pix_TwainEndCapsNeg(FSession);
     const int32_t Result = Pix_TwainEndSession(&FSession);
-    // A session still acquiring stays open.
-    if (!FSession) FSessionOpen = false;
+    FSessionOpen = false;
     return ReportError("EndSession", Result);
 }
 
 int32_t TPixTwain::SelectSource() {
     Pix_TwainEndCapsNeg(FSession);
+    const auto Alive = FAlive;
     const int32_t Result = Pix_TwainSelectSource(FSession, nullptr);
-    if (Result != PIX_TWAIN_CANCELLED) ReportError("SelectSource", Result);
+    if (!*Alive) return Result;
     Pix_TwainStartCapsNeg(FSession);
+    if (Result != PIX_TWAIN_CANCELLED) ReportError("SelectSource", Result);
     return Result;
 }
 
 int32_t TPixTwain::Acquire(int32_t Flags) {
     Pix_TwainEndCapsNeg(FSession);
+    const auto Alive = FAlive;
     const int32_t Result =
         Pix_TwainAcquire(FSession, nullptr, PIX_BITMAP_RECORD_SIZE, &TPixTwain::PageCallback, Flags, nullptr, this);
+    if (!*Alive) return Result;
     Pix_TwainStartCapsNeg(FSession);
     if (FPageError) std::rethrow_exception(std::exchange(FPageError, nullptr));
     return ReportError("Acquire", Result);

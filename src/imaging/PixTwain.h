@@ -2,6 +2,7 @@
 // user pick a scanner and acquires pages from it; each page reaches OnAcquirePageEvent on the
 // main thread and is freed as soon as the handler returns (a handler that keeps a page copies
 // it). A handler that raises ends the acquisition, and its exception reaches Acquire's caller.
+// Destroying the component ends its session, cancelling a selection or acquisition that runs.
 // Every operation reports a result code (1 success) through ReportError, which raises
 // EPixTwainError when EnableMethodErrors is on; a cancelled source selection (-563) is never
 // reported.
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 
 using TAcquirePageEvent = std::function<int32_t(TBitmapHandleRecord* Bitmap)>;
@@ -66,5 +68,8 @@ private:
     Pix_HTWAIN FSession = nullptr;
     // What the page handler raised; it travels on once the acquisition has ended.
     std::exception_ptr FPageError;
+    // False once the component is gone: a selection or acquisition that outlives it (its
+    // window closed meanwhile) touches nothing of it when it returns.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     bool FSessionOpen = false;
 };

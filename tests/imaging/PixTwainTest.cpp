@@ -145,3 +145,22 @@ TEST_F(PixTwainTest, DestroyingAnOpenComponentEndsItsSession) {
     Twain.SetEnableMethodErrors(false);
     EXPECT_EQ(Twain.Acquire(1), -82);
 }
+
+// The component goes while it acquires (its owner closed): the acquisition is cancelled, no page
+// reaches the handler, and its session ends.
+TEST_F(PixTwainTest, DestroyedWhileAcquiring) {
+    WriteSaneTestConfig(true, std::string("mode Color\n") + SaneSlowScan);
+    auto Doomed = std::make_unique<TPixTwain>(nullptr);
+    ASSERT_EQ(Doomed->InitSession(Host.Form->Handle()), PIX_SUCCESS);
+    int Pages = 0;
+    Doomed->OnAcquirePageEvent = [&](TBitmapHandleRecord*) { return ++Pages, PIX_SUCCESS; };
+    TWhenShown Close(PixTwainProgressName, [&](QWidget&) { Doomed.reset(); });
+    TPixTwain* Raw = Doomed.get();
+    EXPECT_EQ(Raw->Acquire(1), -563);
+    EXPECT_EQ(Close.Shown, 1);
+    EXPECT_EQ(Pages, 0);
+    EXPECT_EQ(PixLiveBitmapCount(), LiveAtStart);
+    Open(false);
+    Twain.SetEnableMethodErrors(false);
+    EXPECT_EQ(Twain.Acquire(1), -82);
+}

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct TPixTwainSession {
@@ -17,6 +18,8 @@ struct TPixTwainSession {
     std::string Device;     // the chosen device's name; empty for the first one
     bool CapsNeg = false;
     bool Busy = false;      // a worker runs for the session
+    bool Ending = false;    // ended while busy: freed when the work is done
+    std::atomic<bool> Cancel{false};
 };
 
 namespace {
@@ -33,10 +36,18 @@ int32_t ListDevices(std::vector<TScanDeviceInfo>& Devices) {
     return Result;
 }
 
-// Marks the session busy for the life of the object.
+// Marks the session busy for the life of the object; a session ended meanwhile goes with it.
 struct TBusy {
-    explicit TBusy(TPixTwainSession& S) : Session(S) { Session.Busy = true; }
-    ~TBusy() { Session.Busy = false; }
+    explicit TBusy(TPixTwainSession& S) : Session(S) {
+        Session.Busy = true;
+        Session.Cancel = false;
+    }
+    ~TBusy() {
+        Session.Busy = false;
+        if (!Session.Ending) return;
+        delete &Session;
+        ScanLibraryEnd();
+    }
     TPixTwainSession& Session;
 };
 
@@ -53,9 +64,14 @@ int32_t Pix_TwainInitSession(Pix_HTWAIN* Session, const TPixTwainStart* Start) {
 
 int32_t Pix_TwainEndSession(Pix_HTWAIN* Session) {
     if (!Session || !*Session) return TwainNotInitialized;
-    if ((*Session)->Busy) return TwainBadState;
-    delete *Session;
-    *Session = nullptr;
+    Pix_HTWAIN S = std::exchange(*Session, nullptr);
+    if (S->Busy) {
+        // The running work is cancelled and frees the session when it returns.
+        S->Ending = true;
+        S->Cancel = true;
+        return PIX_SUCCESS;
+    }
+    delete S;
     ScanLibraryEnd();
     return PIX_SUCCESS;
 }
@@ -78,6 +94,7 @@ int32_t Pix_TwainSelectSource(Pix_HTWAIN Session, const void*) {
     TBusy Busy(*Session);
     std::vector<TScanDeviceInfo> Devices;
     const int32_t Result = ListDevices(Devices);
+    if (Session->Ending) return PIX_TWAIN_CANCELLED;
     if (Result != PIX_SUCCESS) return Result;
     return ScanChooseDevice(GetWindowWidget(Session->Window), Devices, Session->Device);
 }
@@ -92,11 +109,12 @@ int32_t Pix_TwainAcquire(Pix_HTWAIN Session, TBitmapHandleRecord*, uint32_t Stru
     if (Device.empty()) {
         std::vector<TScanDeviceInfo> Devices;
         const int32_t Listed = ListDevices(Devices);
+        if (Session->Ending) return PIX_TWAIN_CANCELLED;
         if (Listed != PIX_SUCCESS) return Listed;
         Device = Devices.front().Name;
     }
 
-    std::atomic<bool> Cancel{false};
+    std::atomic<bool>& Cancel = Session->Cancel;
     std::atomic<bool> Stop{false};
     QProgressDialog Progress(QStringLiteral("Scanning..."), QStringLiteral("Cancel"), 0, 0,
                              GetWindowWidget(Session->Window));

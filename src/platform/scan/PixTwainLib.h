@@ -3,8 +3,8 @@
 // devices and lets the user choose one; acquiring scans on a worker thread while the owner's
 // event loop keeps running (a progress window offers Cancel) and hands each page to the page
 // callback on the calling thread, during the Acquire call. A feeder gives pages until it is
-// empty; other sources give one page. A cancel ends the acquisition with -563 and no page
-// reaches the callback after it.
+// empty; other sources give one page. A cancel (by the user, or by ending the session) ends the
+// acquisition with -563 and no page reaches the callback after it.
 #pragma once
 
 #include "platform/pix/PixBitmap.h"
@@ -36,7 +36,8 @@ using TPixTwainPageCallback = int32_t (*)(Pix_HTWAIN Session, TBitmapHandleRecor
 inline constexpr const char* PixTwainProgressName = "PixTwainProgress";
 
 int32_t Pix_TwainInitSession(Pix_HTWAIN* Session, const TPixTwainStart* Start);
-// Ends the session and sets it to null; -569 while it acquires.
+// Ends the session and sets it to null. A session that is selecting or acquiring is cancelled
+// and freed when that call returns (-563).
 int32_t Pix_TwainEndSession(Pix_HTWAIN* Session);
 int32_t Pix_TwainStartCapsNeg(Pix_HTWAIN Session);
 int32_t Pix_TwainEndCapsNeg(Pix_HTWAIN Session);

@@ -145,8 +145,9 @@ TEST_F(PixTwainLibTest, CancelMidScan) {
     EXPECT_TRUE(Seen.Pages.empty());
 }
 
-// While an acquisition runs the session refuses another one and refuses to end.
-TEST_F(PixTwainLibTest, BusySessionRefusesReentry) {
+// While an acquisition runs the session refuses another one; ending it cancels the acquisition,
+// which frees the session when it returns.
+TEST_F(PixTwainLibTest, BusySession) {
     Start(true);
     struct TReentry {
         Pix_HTWAIN* Session;
@@ -160,10 +161,15 @@ TEST_F(PixTwainLibTest, BusySessionRefusesReentry) {
         Pix_FreeBitmap(Bitmap);
         return PIX_SUCCESS;
     };
-    EXPECT_EQ(Pix_TwainAcquire(Session, nullptr, PIX_BITMAP_RECORD_SIZE, Callback, 1, nullptr, &R), PIX_SUCCESS);
+    EXPECT_EQ(Pix_TwainAcquire(Session, nullptr, PIX_BITMAP_RECORD_SIZE, Callback, 1, nullptr, &R),
+              PIX_TWAIN_CANCELLED);
     EXPECT_EQ(R.Again, -569);
-    EXPECT_EQ(R.End, -569);
-    EXPECT_NE(Session, nullptr);
+    EXPECT_EQ(R.End, PIX_SUCCESS);
+    EXPECT_EQ(Session, nullptr);
+    // SANE was ended with the session: a new one reads the configuration afresh.
+    Start(false);
+    TAcquired Seen;
+    EXPECT_EQ(Acquire(Seen), -82);
 }
 
 TEST_F(PixTwainLibTest, NoDeviceIsNoDataSource) {
