@@ -11,13 +11,20 @@
 #include <unistd.h>
 
 inline const std::filesystem::path& SaneTestConfigDir() {
-    static const std::filesystem::path Dir = [] {
-        auto D = std::filesystem::temp_directory_path() / ("lumivex-sane-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(D);
-        ::setenv("SANE_CONFIG_DIR", D.c_str(), 1);
-        return D;
-    }();
-    return Dir;
+    // Made on first use, removed when the process ends.
+    static const struct TDir {
+        std::filesystem::path Path =
+            std::filesystem::temp_directory_path() / ("lumivex-sane-" + std::to_string(::getpid()));
+        TDir() {
+            std::filesystem::create_directories(Path);
+            ::setenv("SANE_CONFIG_DIR", Path.c_str(), 1);
+        }
+        ~TDir() {
+            std::error_code Ignored;
+            std::filesystem::remove_all(Path, Ignored);
+        }
+    } Dir;
+    return Dir.Path;
 }
 
 // Enables the test backend (or no backend at all) with the lines of test.conf given.
