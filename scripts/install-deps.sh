@@ -14,6 +14,7 @@ PACKAGES=(
   imagemagick libzip-dev libmpv-dev
   libqt6sql6-sqlite openssl
   libvips-tools
+  libsane-dev libsane1
 )
 
 missing=()
