@@ -8,6 +8,7 @@
 #include "styled/GDIPicture.h"
 #include "styled/StyGlowAppearance.h"
 #include "styled/StyGlowDraw.h"
+#include "styled/StyGlowShortCutHint.h"
 #include "styled/StyHintInfo.h"
 #include "styled/StyleIF.h"
 #include "ui/ModalResult.h"
@@ -19,6 +20,7 @@
 
 class TCustomImageList;
 class TPopupMenu;
+class TStringList;
 class TTimer;
 
 namespace StyGlowButton {
@@ -40,6 +42,9 @@ public:
     const char* ClassName() const override { return "TStyCustomGlowButton"; }
 
     void Click() override;
+    // From another glow button copies its settings (image lists and menus by reference); from
+    // anything else nothing.
+    void Assign(TPersistent* Source) override;
     // A click as from the keyboard or a toolbar: a check button toggles Down first.
     void PerformClick();
     void ApplyStyle(TStylePreset Style) override;
@@ -101,6 +106,20 @@ public:
     void SetMarginVert(int32_t Value) { StoreAndRemeasure(FMarginVert, Value); }
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult Value) { FModalResult = Value; }
+    // A second text under the caption.
+    TStringList* Notes() const { return FNotes.get(); }
+    void SetNotes(const TStringList* Value);
+    TFont* NotesFont() const { return FNotesFont.get(); }
+    void SetNotesFont(TFont* Value);
+    const std::string& ShortCutHint() const { return FShortCutHint; }
+    void SetShortCutHint(const std::string& Value) { FShortCutHint = Value; }
+    TShortCutHintPos ShortCutHintPos() const { return FShortCutHintPos; }
+    void SetShortCutHintPos(TShortCutHintPos Value) { FShortCutHintPos = Value; }
+    // Shows ShortCutHint in a small window centred on the ShortCutHintPos edge; the window is
+    // made on first use and lives as long as the button.
+    void ShowShortCutHint();
+    void HideShortCutHint();
+    TShortCutHintWindow* ShortCutHintWindow() const { return FShortCutHintWindow; }
     TStyHintInfo* OfficeHint() const { return FOfficeHint.get(); }
     void SetOfficeHint(TStyHintInfo* Value) { FOfficeHint->Assign(Value); }
     TGDIPPicture* Picture() const { return FPicture.get(); }
@@ -199,6 +218,11 @@ private:
     std::unique_ptr<TGDIPPicture> FHotPicture;
     std::unique_ptr<TGDIPPicture> FDisabledPicture;
     std::unique_ptr<TStyHintInfo> FOfficeHint;
+    std::unique_ptr<TStringList> FNotes;
+    std::unique_ptr<TFont> FNotesFont;
+    std::string FShortCutHint;
+    TShortCutHintPos FShortCutHintPos = shpTop;
+    TShortCutHintWindow* FShortCutHintWindow = nullptr;
     std::unique_ptr<TTimer> FRepeatTimer;
     TCustomImageList* FImages = nullptr;
     TCustomImageList* FHotImages = nullptr;

@@ -4,6 +4,8 @@
 
 #include "platform/gdiplus/GdipColors.h"
 #include "platform/win/ManualTime.h"
+#include "rtl/StringList.h"
+#include "ui/Menus.h"
 
 #include <gtest/gtest.h>
 
@@ -242,4 +244,53 @@ TEST(StyGlowButton, SplitDropDownPartAndF4) {
     // F4 without a drop-down menu does nothing.
     B.Key(VK_F4, 0);
     EXPECT_EQ(DropDowns, 1);
+}
+
+TEST(StyGlowButton, AssignCopiesSettingsAndSharesListsAndMenus) {
+    TGlowForm F;
+    TTestGlowButton* A = F.A;
+    A->SetCaption("Send");
+    A->SetImageIndex(3);
+    A->SetMarginHorz(7);
+    A->SetModalResult(2);
+    A->SetRepeatClick(true);
+    A->SetRounded(false);
+    A->SetShortCutHint("S");
+    A->SetShortCutHintPos(shpRight);
+    A->SetFocusType(ftHot);
+    A->Notes()->Add("to everyone");
+    A->NotesFont()->SetSize(11);
+    TPopupMenu Menu(nullptr);
+    A->SetPopupMenu(&Menu);
+    TTestGlowButton* B = F.B;
+    B->Assign(A);
+    EXPECT_EQ(B->Caption(), "Send");
+    EXPECT_EQ(B->ImageIndex(), 3);
+    EXPECT_EQ(B->MarginHorz(), 7);
+    EXPECT_EQ(B->ModalResult(), 2);
+    EXPECT_TRUE(B->RepeatClick());
+    EXPECT_FALSE(B->Rounded());
+    EXPECT_EQ(B->ShortCutHint(), "S");
+    EXPECT_EQ(B->ShortCutHintPos(), shpRight);
+    EXPECT_EQ(B->FocusType(), ftHot);
+    EXPECT_EQ(B->Notes()->Text(), A->Notes()->Text());
+    EXPECT_NE(B->Notes(), A->Notes()) << "copied, not shared";
+    EXPECT_EQ(B->NotesFont()->Size(), 11);
+    EXPECT_EQ(B->PopupMenu(), &Menu);
+    EXPECT_EQ(B->Left(), 150) << "the place is not copied";
+    A->SetPopupMenu(nullptr);
+    B->SetPopupMenu(nullptr);
+
+    TTestGlowButton* C = F.Make(10, 100);
+    C->SetCaption("Other");
+    TFont Unrelated;
+    C->Assign(&Unrelated);
+    EXPECT_EQ(C->Caption(), "Other");
+}
+
+TEST(StyGlowButton, NotesFontStartsAsEightPointTahoma) {
+    TGlowForm F;
+    EXPECT_EQ(F.A->NotesFont()->Name(), "Tahoma");
+    EXPECT_EQ(F.A->NotesFont()->Size(), 8);
+    EXPECT_EQ(F.A->Notes()->Count(), 0);
 }
