@@ -184,7 +184,7 @@ void TStyCustomGlowButton::SetDown(bool Value) {
         FState = stUp;
         Repaint();
     }
-    if (Value) UpdateExclusive();
+    if (Value && !(Action() && FActionCheckedLinked)) UpdateExclusive();
 }
 
 void TStyCustomGlowButton::UpdateExclusive() {

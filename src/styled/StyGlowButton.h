@@ -11,6 +11,7 @@
 #include "styled/StyGlowShortCutHint.h"
 #include "styled/StyHintInfo.h"
 #include "styled/StyleIF.h"
+#include "ui/ActnList.h"
 #include "ui/ModalResult.h"
 #include "ui/WinControl.h"
 
@@ -159,7 +160,17 @@ public:
     int32_t HotPercentage() const { return FHotPercentage; }
     int32_t DownPercentage() const { return FDownPercentage; }
 
+    // What the action link found when it last tested: whether the action's Checked and
+    // GroupIndex are linked to the button's Down and GroupIndex.
+    bool ActionCheckedLinked() const { return FActionCheckedLinked; }
+    bool ActionGroupIndexLinked() const { return FActionGroupIndexLinked; }
+
 protected:
+    friend class TStyGlowButtonActionLink;
+    // Takes the action's GroupIndex (while checking defaults, or while the button has none)
+    // and always its ImageIndex.
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
+    std::unique_ptr<TControlActionLink> CreateActionLink() override;
     virtual void RepeatTimerTick(TObject* Sender);
     virtual void AfterPaint() {}
     virtual void GetGlyphBitmap(TBitmap*) {}
@@ -274,12 +285,33 @@ private:
     bool FDropDownHot = false;
     bool FMenuShowing = false;
     bool FDefaultActive = false;
+    bool FActionCheckedLinked = false;
+    bool FActionGroupIndexLinked = false;
     bool FNeedsMeasuring = false;
     bool FFading = false;
     int32_t FHotPercentage = 0;
     int32_t FDownPercentage = 0;
     int32_t FFadeStep = 0;
     int32_t FFadePhase = 2;  // 0 hover, 1 press, 2 finished
+};
+
+// Links an action's Checked, GroupIndex and ImageIndex to a glow button while the button still
+// shows the action's values.
+class TStyGlowButtonActionLink : public TControlActionLink {
+public:
+    explicit TStyGlowButtonActionLink(TStyCustomGlowButton* AClient);
+    const char* ClassName() const override { return "TStyGlowButtonActionLink"; }
+    bool IsCheckedLinked() const override;
+    bool IsGroupIndexLinked() const override;
+    // While the action shows the image index this link last passed on.
+    bool IsImageIndexLinked() const override;
+    void SetChecked(bool Value) override;
+    void SetGroupIndex(int Value) override;
+    void SetImageIndex(int Value) override;
+
+private:
+    TStyCustomGlowButton* FButton;
+    int32_t FImageIndex = -1;
 };
 
 // The glow button the forms place.

@@ -5,6 +5,7 @@
 #include "platform/gdiplus/GdipColors.h"
 #include "platform/win/ManualTime.h"
 #include "rtl/StringList.h"
+#include "ui/ActnList.h"
 #include "ui/Menus.h"
 
 #include <gtest/gtest.h>
@@ -293,4 +294,40 @@ TEST(StyGlowButton, NotesFontStartsAsEightPointTahoma) {
     EXPECT_EQ(F.A->NotesFont()->Name(), "Tahoma");
     EXPECT_EQ(F.A->NotesFont()->Size(), 8);
     EXPECT_EQ(F.A->Notes()->Count(), 0);
+}
+
+TEST(StyGlowButton, ActionLinkCarriesCheckedGroupIndexAndImageIndex) {
+    TGlowForm F;
+    TActionList List(nullptr);
+    TCustomAction Action(nullptr);
+    Action.SetActionList(&List);
+    Action.SetGroupIndex(4);
+    Action.SetImageIndex(2);
+    F.A->SetStyle(bsCheck);
+    F.A->SetAction(&Action);
+    EXPECT_EQ(F.A->GroupIndex(), 4) << "taken while the button has none";
+    EXPECT_EQ(F.A->ImageIndex(), 2);
+    Action.SetChecked(true);
+    EXPECT_TRUE(F.A->Down());
+    EXPECT_TRUE(F.A->ActionCheckedLinked());
+    Action.SetChecked(false);
+    EXPECT_FALSE(F.A->Down());
+    // The image index follows once the action shows the index the link last passed on.
+    Action.SetImageIndex(5);
+    Action.SetImageIndex(6);
+    EXPECT_EQ(F.A->ImageIndex(), 6);
+    F.A->SetImageIndex(1);
+    Action.SetImageIndex(7);
+    EXPECT_EQ(F.A->ImageIndex(), 7) << "the action's index was the one last applied";
+    F.A->SetAction(nullptr);
+}
+
+TEST(StyGlowButton, GroupIndexOfTheButtonStaysWhenTheActionLinksLater) {
+    TGlowForm F;
+    TCustomAction Action(nullptr);
+    Action.SetGroupIndex(4);
+    F.A->SetGroupIndex(2);
+    F.A->SetAction(&Action);
+    EXPECT_EQ(F.A->GroupIndex(), 2);
+    F.A->SetAction(nullptr);
 }
