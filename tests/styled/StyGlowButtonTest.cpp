@@ -4,11 +4,16 @@
 
 #include "platform/gdiplus/GdipColors.h"
 #include "platform/win/ManualTime.h"
+#include "platform/win/Menu.h"
+#include "platform/win/Window.h"
 #include "rtl/StringList.h"
+#include "styled/StyMenus.h"
 #include "ui/ActnList.h"
 #include "ui/Menus.h"
 
 #include <gtest/gtest.h>
+
+#include <QTimer>
 
 #include <vector>
 
@@ -330,4 +335,51 @@ TEST(StyGlowButton, GroupIndexOfTheButtonStaysWhenTheActionLinksLater) {
     F.A->SetAction(&Action);
     EXPECT_EQ(F.A->GroupIndex(), 2);
     F.A->SetAction(nullptr);
+}
+
+namespace {
+
+// The top-left corner of the drop-down window that Open shows, closed at once.
+TPoint DropDownCorner(const std::function<void()>& Open) {
+    TPoint Corner{-1, -1};
+    QTimer::singleShot(0, [&] {
+        for (HWND W : GetTopLevelWindows())
+            if (GetClassName(W) == "#32768" && IsWindowVisible(W)) {
+                TRect R;
+                GetWindowRect(W, R);
+                Corner = R.TopLeft();
+            }
+        EndMenu();
+    });
+    Open();
+    return Corner;
+}
+
+}  // namespace
+
+TEST(StyGlowButton, DropDownPartOpensAStyledPopupMenuAtTheChosenCorner) {
+    struct TCase {
+        TDropDownDirection Direction;
+        TPoint Corner;  // in client coordinates
+    } Cases[] = {{ddDown, {0, 41}}, {ddRight, {100, 0}}};
+    for (const TCase& C : Cases) {
+        TGlowForm F;
+        TTestGlowButton& B = *F.A;
+        TStyPopupMenu Menu(nullptr);
+        for (const char* Caption : {"Send", "Receive"}) {
+            auto* Item = new TMenuItem(&Menu);
+            Item->SetCaption(Caption);
+            Menu.Items()->Add(Item);
+        }
+        B.SetDropDownButton(true);
+        B.SetDropDownMenu(&Menu);
+        B.SetDropDownDirection(C.Direction);
+        int DropDowns = 0;
+        B.OnDropDown = [&](TObject*) { ++DropDowns; };
+        const TPoint Shown = DropDownCorner([&] { B.Press(B.Width() - 6, 20); });
+        EXPECT_EQ(DropDowns, 1);
+        const TPoint At = B.ClientToScreen(C.Corner);
+        EXPECT_EQ(Shown, DropDownCorner([&] { Menu.Popup(At.X, At.Y); })) << int(C.Direction);
+        EXPECT_NE(Shown, TPoint(-1, -1));
+    }
 }
