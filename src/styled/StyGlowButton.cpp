@@ -26,6 +26,8 @@ TStyCustomGlowButton::TStyCustomGlowButton(TComponent* AOwner)
     for (TGDIPPicture* P : {FPicture.get(), FDisabledPicture.get()}) P->OnChange = [this](TObject*) { Remeasure(); };
     FNotesFont->SetName("Tahoma");
     FNotesFont->SetSize(8);
+    FNotes->OnChange = [this](TObject*) { Invalidate(); };
+    FNotesFont->OnChange = [this](TObject*) { Invalidate(); };
 }
 
 void TStyCustomGlowButton::SetNotes(const TStringList* Value) {
@@ -277,6 +279,9 @@ TGlowPaint TStyCustomGlowButton::PaintInputs(TButtonSizeState SizeState) {
     P.Colors = CurrentColors();
     if (FShowCaption && !(AutoSize() && SizeState == bsGlyph)) P.Caption = Caption();
     P.Font = Font();
+    P.Notes = FNotes->Text();
+    while (!P.Notes.empty() && (P.Notes.back() == '\n' || P.Notes.back() == '\r')) P.Notes.pop_back();
+    P.NotesFont = FNotesFont.get();
     if (Enabled() || !FDisabledImages) {
         P.Images = FHot && FHotImages ? FHotImages : FImages;
         P.ImageEnabled = Enabled();
