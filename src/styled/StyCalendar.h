@@ -288,6 +288,11 @@ public:
     void SetCaptionTextColor(TColor Value) { SetAndRepaint(FCaptionTextColor, Value); }
     TColor LineColor() const { return FLineColor; }
     void SetLineColor(TColor Value) { SetAndRepaint(FLineColor, Value); }
+    // Outlines the calendar in the themed edit-box border colour while themes are on; that
+    // colour (black otherwise) also frames the day under the pointer.
+    bool BorderXP() const { return FBorderXP; }
+    void SetBorderXP(bool Value) { SetAndRepaint(FBorderXP, Value); }
+    TColor BorderColor() const { return FBorderColor; }
     bool ShowSelection() const { return FShowSelection; }
     void SetShowSelection(bool Value) { SetAndRepaint(FShowSelection, Value); }
     // The day under the pointer (0 for none).
@@ -433,6 +438,7 @@ private:
     void HintShow(THintInfo& Info);
     bool OnTodayLine(int Y) const;
     void GoToToday();
+    void PaintThemedOutline();
     void PaintBackground(const TRect& Inner);
     void PaintTodayLine();
     void PaintTodayFrame(int Col, int Row);
@@ -491,6 +497,8 @@ private:
     TColor FLineColor = clGray;
     bool FShowSelection = true;
     TColor FSelectColor = clTeal;
+    bool FBorderXP = true;
+    TColor FBorderColor = clBlack;
     bool FShowToday = false;
     TTodayStyle FTodayStyle = tsSunken;
     std::string FTodayFormat = "\"Today\" DDD/mm, YYYY";

@@ -3,6 +3,7 @@
 #include "styled/StyCalendar.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/Themes.h"
 #include "styled/GDIPicture.h"
 #include "ui/GraphicsBitmap.h"
 #include "rtl/DateTime.h"
@@ -42,8 +43,26 @@ void TStyCalendar::DrawGradient(TCanvas* Canvas, TColor StartColor, TColor EndCo
     }
 }
 
+void TStyCalendar::PaintThemedOutline() {
+    FBorderColor = clBlack;
+    if (!FBorderXP || !IsThemeActive()) return;
+    // The border colour of a themed edit box: the corner pixel of one drawn small.
+    if (const HTHEME Theme = OpenThemeData(Handle(), "Edit")) {
+        TBitmap Sample(12, 12);
+        DrawThemeBackground(Theme, Sample.Canvas()->Handle(), 1, 1, TRect(0, 0, 10, 10), nullptr);
+        FBorderColor = Sample.Canvas()->Pixels(0, 0);
+        CloseThemeData(Theme);
+    }
+    TCanvas* C = Canvas();
+    C->Pen()->SetColor(FBorderColor);
+    C->Brush()->SetStyle(bsClear);
+    C->Rectangle(ClientRect());
+    C->Brush()->SetStyle(bsSolid);
+}
+
 void TStyCalendar::Paint() {
     TCanvas* C = Canvas();
+    PaintThemedOutline();
     TRect Inner = ClientRect();
     int Inset = BorderWidth();
     if (BevelInner() != bvNone || BevelOuter() != bvNone) Inset += BevelWidth();
@@ -246,7 +265,8 @@ void TStyCalendar::PaintCell(int Col, int Row) {
     auto HoverFrame = [&](TColor Fill) {
         C->Brush()->SetStyle(bsSolid);
         C->Brush()->SetColor(Fill);
-        C->Pen()->SetColor(clBlack);
+        C->Pen()->SetColor(FBorderColor);
+        C->Pen()->SetWidth(1);
         C->Rectangle(Cell);
     };
     TSelDateItem* Item = nullptr;

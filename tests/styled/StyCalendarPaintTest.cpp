@@ -3,6 +3,7 @@
 
 #include "platform/win/ManualTime.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Themes.h"
 #include "platform/win/WindowSurface.h"
 #include "rtl/DateTime.h"
 #include "styled/GDIPicture.h"
@@ -244,4 +245,26 @@ TEST(StyCalendarPaint, TodayLineTextFollowsTheTodayFormat) {
     EXPECT_EQ(F.Cal->TodayText(), "Today Sat/03, 2008");
     F.Cal->SetTodayFormat("yyyy");
     EXPECT_EQ(F.Cal->TodayText(), "2008");
+}
+
+TEST(StyCalendarPaint, ThemedOutlineTakesTheEditBoxBorderColour) {
+    const bool WasActive = IsThemeActive();
+    for (bool Themed : {false, true}) {
+        SetThemeActive(Themed);
+        TPaintFixture F;
+        F.Cal->SetBorderWidth(2);
+        const QImage Image = F.Painted();
+        if (Themed) {
+            EXPECT_NE(F.Cal->BorderColor(), clBlack);
+            EXPECT_EQ(At(Image, 0, 90), F.Cal->BorderColor());
+            EXPECT_EQ(At(Image, 90, 179), F.Cal->BorderColor());
+        } else {
+            EXPECT_EQ(F.Cal->BorderColor(), clBlack);
+            EXPECT_NE(At(Image, 0, 90), clBlack);
+        }
+        F.Cal->SetBorderXP(false);
+        F.Painted();
+        EXPECT_EQ(F.Cal->BorderColor(), clBlack);
+    }
+    SetThemeActive(WasActive);
 }
