@@ -36,6 +36,8 @@ void BM_CalendarMonthSwitchAgainstQCalendarWidget(benchmark::State& State) {
     Theirs.resize(180, 180);
     Theirs.setSelectedDate(QDate(2008, 1, 15));
     Theirs.show();
+    // Both windows exposed, so that a repaint paints.
+    QApplication::processEvents();
     auto Ours = [&] {
         for (int I = 0; I < Switches; ++I) {
             Calendar->ChangeMonth(1);
