@@ -165,6 +165,7 @@ void TStyCalendar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
 void TStyCalendar::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomCalendarPanel::MouseMove(Shift, X, Y);
     const int XG = X - LeftOffset();
+    Canvas()->Font()->Assign(Font());  // the today line's font, for its width
     SetHot(hotCaption, FEnable && (FShowMonthSelector || FShowYearSelector) && FCaptionLeft <= XG &&
                            XG <= FCaptionRight && Y > 0 && Y < 15);
     if (FEnable && OnTodayLine(Y) && XG > LeftOffset() && XG < LeftOffset() + Canvas()->TextWidth(TodayText())) {
@@ -184,12 +185,11 @@ void TStyCalendar::MouseMove(TShiftState Shift, int X, int Y) {
         TB::TBrowser Which;
         THot Flag;
         const std::string& Hint;
-        TDateTime Target;
     };
-    const TArrow Arrows[] = {{TB::PrevMonth, hotPrevMonth, FHintPrevMonth, 0},
-                             {TB::PrevYear, hotPrevYear, FHintPrevYear, 0},
-                             {TB::NextMonth, hotNextMonth, FHintNextMonth, 0},
-                             {TB::NextYear, hotNextYear, FHintNextYear, 0}};
+    const TArrow Arrows[] = {{TB::PrevMonth, hotPrevMonth, FHintPrevMonth},
+                             {TB::PrevYear, hotPrevYear, FHintPrevYear},
+                             {TB::NextMonth, hotNextMonth, FHintNextMonth},
+                             {TB::NextYear, hotNextYear, FHintNextYear}};
     for (const TArrow& A : Arrows) {
         if (!FEnable) break;
         if (ArrowHit(A.Which, X, Y)) {
