@@ -4,6 +4,7 @@
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
+#include "styled/GDIPicture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -171,7 +172,9 @@ TStyCalendar::TStyCalendar(TComponent* AOwner)
       FNameOfMonths(std::make_unique<TNameOfMonths>()),
       FYearStartAt(std::make_unique<TYearStartAt>()),
       FInActiveDays(std::make_unique<TWeekDays>()),
-      FBrowsers(std::make_unique<TCalendarBrowsers>()) {
+      FBrowsers(std::make_unique<TCalendarBrowsers>()),
+      FGlyphs(std::make_unique<TCalGlyphs>(this)),
+      FBackground(std::make_unique<TGDIPPicture>()) {
     SetBounds(Left(), Top(), 180, 180);
     SetBevelOuter(bvNone);
     SetBorderWidth(1);
@@ -190,6 +193,8 @@ TStyCalendar::TStyCalendar(TComponent* AOwner)
     FBrowsers->OnChange = Names;
     FYearStartAt->OnChange = [this](TObject*) { YearStartChanged(); };
     FInActiveDays->OnChanged = [this](TObject*) { Invalidate(); };
+    FGlyphs->OnChange = [this](TObject*) { Invalidate(); };
+    FBackground->OnChange = [this](TObject*) { Invalidate(); };
 }
 
 TStyCalendar::~TStyCalendar() {
@@ -276,6 +281,8 @@ void TStyCalendar::Loaded() {
     FNameOfDays->SetUseIntlNames(FNameOfDays->UseIntlNames());
     FNameOfMonths->SetUseIntlNames(FNameOfMonths->UseIntlNames());
     BuildCaption(FCurrentDate);
+    FSavedCursor = Cursor();
+    if (FAutoThemeAdapt && !HasState(csDesigning)) ThemeAdapt();
 }
 
 int TStyCalendar::DaysInMonth(int AMonth, int AYear) {

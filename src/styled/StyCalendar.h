@@ -10,6 +10,7 @@
 #include "ui/Collection.h"
 #include "ui/Panel.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,9 +18,22 @@
 
 class TStyCalendar;
 
+class TGDIPPicture;
+struct THintInfo;
+
 enum TEventShape : uint8_t { evsRectangle, evsCircle, evsSquare, evsTriangle, evsNone };
+enum TTodayStyle : uint8_t { tsSunken, tsRaised, tsFlat };
 namespace StyCal {
 enum TGradientDirection : uint8_t { gdHorizontal, gdVertical };
+enum TBackGroundPosition : uint8_t {
+    bpTopLeft,
+    bpTopRight,
+    bpBottomLeft,
+    bpBottomRight,
+    bpTiled,
+    bpStretched,
+    bpCenter
+};
 }  // namespace StyCal
 
 class TSelDateItem : public TCollectionItem {
@@ -234,6 +248,9 @@ public:
     TYearStartAt* YearStartAt() const { return FYearStartAt.get(); }
     TWeekDays* InActiveDays() const { return FInActiveDays.get(); }
     TCalendarBrowsers* Browsers() const { return FBrowsers.get(); }
+    TCalGlyphs* Glyphs() const { return FGlyphs.get(); }
+    // Copies the four pictures.
+    void SetGlyphs(TCalGlyphs* Value) { FGlyphs->Assign(Value); }
     static std::string Version() { return "1.7.5.1"; }
 
     // ---- grid geometry (StyCalendarGrid.cpp)
@@ -271,6 +288,11 @@ public:
     void SetCaptionTextColor(TColor Value) { SetAndRepaint(FCaptionTextColor, Value); }
     TColor LineColor() const { return FLineColor; }
     void SetLineColor(TColor Value) { SetAndRepaint(FLineColor, Value); }
+    // Outlines the calendar in the themed edit-box border colour while themes are on; that
+    // colour (black otherwise) also frames the day under the pointer.
+    bool BorderXP() const { return FBorderXP; }
+    void SetBorderXP(bool Value) { SetAndRepaint(FBorderXP, Value); }
+    TColor BorderColor() const { return FBorderColor; }
     bool ShowSelection() const { return FShowSelection; }
     void SetShowSelection(bool Value) { SetAndRepaint(FShowSelection, Value); }
     // The day under the pointer (0 for none).
@@ -280,8 +302,38 @@ public:
     // From Start to End in Steps bands across (Horizontal) or down Rect.
     static void DrawGradient(TCanvas* Canvas, TColor StartColor, TColor EndColor, int Steps, TRect R, bool Horizontal);
     TCellDrawEvent OnCellDraw;
+    // Hot arrows, the hot caption and the hot today line.
+    TColor SelectColor() const { return FSelectColor; }
+    void SetSelectColor(TColor Value) { SetAndRepaint(FSelectColor, Value); }
+    // Frames today's cell in TodayStyle.
+    bool ShowToday() const { return FShowToday; }
+    void SetShowToday(bool Value) { SetAndRepaint(FShowToday, Value); }
+    TTodayStyle TodayStyle() const { return FTodayStyle; }
+    void SetTodayStyle(TTodayStyle Value) { SetAndRepaint(FTodayStyle, Value); }
+    // The date-time pattern of the today line (ShowGotoToday).
+    const std::string& TodayFormat() const { return FTodayFormat; }
+    void SetTodayFormat(const std::string& Value) { SetAndRepaint(FTodayFormat, Value); }
+    // The today line's text: TodayFormat applied to the present moment.
+    std::string TodayText() const;
+    // A picture placed by BackgroundPosition instead of the gradients while it is not empty.
+    TGDIPPicture* Background() const { return FBackground.get(); }
+    StyCal::TBackGroundPosition BackgroundPosition() const { return FBackgroundPosition; }
+    void SetBackgroundPosition(StyCal::TBackGroundPosition Value) { SetAndRepaint(FBackgroundPosition, Value); }
 
     // ---- input (StyCalendarInput.cpp)
+    // What the pointer makes hot: the four arrows, the caption and the today line.
+    enum THot : uint8_t { hotPrevMonth, hotNextMonth, hotCaption, hotPrevYear, hotNextYear, hotToday };
+    bool Hot(THot Which) const { return FHot[Which]; }
+    const std::string& HintPrevYear() const { return FHintPrevYear; }
+    void SetHintPrevYear(const std::string& Value) { FHintPrevYear = Value; }
+    const std::string& HintPrevMonth() const { return FHintPrevMonth; }
+    void SetHintPrevMonth(const std::string& Value) { FHintPrevMonth = Value; }
+    const std::string& HintNextMonth() const { return FHintNextMonth; }
+    void SetHintNextMonth(const std::string& Value) { FHintNextMonth = Value; }
+    const std::string& HintNextYear() const { return FHintNextYear; }
+    void SetHintNextYear(const std::string& Value) { FHintNextYear = Value; }
+    // The hint of the arrow under the pointer (empty for none).
+    const std::string& BrowseHintText() const { return FBrowseHintText; }
     bool ShowMonthSelector() const { return FShowMonthSelector; }
     void SetShowMonthSelector(bool Value) { FShowMonthSelector = Value; }
     bool ShowYearSelector() const { return FShowYearSelector; }
@@ -330,6 +382,14 @@ public:
     void ApplyStyle(TStylePreset Style) override;
     // The number of the last colour scheme applied (-1 for none).
     int ColorScheme() const { return FColorScheme; }
+    // The desktop's colour scheme: 0 another, 1 blue (NormalColor), 2 olive (HomeStead),
+    // 3 silver (Metallic), 4 themes off.
+    static int GetXPThemeScheme();
+    // Applies the colour scheme matching the desktop's.
+    void ThemeAdapt();
+    bool AutoThemeAdapt() const { return FAutoThemeAdapt; }
+    // Setting it outside design adapts at once; afterwards theme and system-font changes do.
+    void SetAutoThemeAdapt(bool Value);
 
     // ---- events
     TDaySelectEvent OnDaySelect;
@@ -347,6 +407,7 @@ public:
 
 protected:
     void Loaded() override;
+    void Dispatch(TMessage& Message) override;
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
@@ -368,6 +429,19 @@ private:
     void PaintArrows();
     void PaintCell(int Col, int Row);
     bool ArrowHit(TCalendarBrowsers::TBrowser Which, int X, int Y) const;
+    // The arrow's hit bounds: left and right ends (left arrows from the grid offset, right ones
+    // back from the right edge) and bottom.
+    void ArrowBounds(TCalendarBrowsers::TBrowser Which, int& L, int& R, int& T) const;
+    bool AnyHot() const;
+    void SetHot(THot Which, bool Value);
+    void MouseLeft();
+    void HintShow(THintInfo& Info);
+    bool OnTodayLine(int Y) const;
+    void GoToToday();
+    void PaintThemedOutline();
+    void PaintBackground(const TRect& Inner);
+    void PaintTodayLine();
+    void PaintTodayFrame(int Col, int Row);
     void TrackMenu(const std::vector<TCalMenuItem>& Items, int X);
 
     std::unique_ptr<TSelDateItems> FSelectedDates;
@@ -397,6 +471,9 @@ private:
     std::unique_ptr<TYearStartAt> FYearStartAt;
     std::unique_ptr<TWeekDays> FInActiveDays;
     std::unique_ptr<TCalendarBrowsers> FBrowsers;
+    std::unique_ptr<TCalGlyphs> FGlyphs;
+    std::unique_ptr<TGDIPPicture> FBackground;
+    StyCal::TBackGroundPosition FBackgroundPosition = StyCal::bpTiled;
 
     int FStartDay = 7;
     bool FShowWeeks = false;
@@ -419,6 +496,23 @@ private:
     TColor FCaptionTextColor = clBlack;
     TColor FLineColor = clGray;
     bool FShowSelection = true;
+    TColor FSelectColor = clTeal;
+    bool FBorderXP = true;
+    TColor FBorderColor = clBlack;
+    bool FShowToday = false;
+    TTodayStyle FTodayStyle = tsSunken;
+    std::string FTodayFormat = "\"Today\" DDD/mm, YYYY";
+    std::array<bool, 6> FHot{};
+    std::string FHintPrevYear;
+    std::string FHintPrevMonth;
+    std::string FHintNextMonth;
+    std::string FHintNextYear;
+    std::string FBrowseHintText;
+    TPoint FHintPos;
+    TPoint FHintCell{-1, -1};
+    bool FDateHintShowing = false;
+    TCursor FSavedCursor = crDefault;
+    bool FAutoThemeAdapt = false;
 
     TColor FGradientStartColor = clWhite;
     TColor FGradientEndColor = clBtnFace;

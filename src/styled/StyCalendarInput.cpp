@@ -3,8 +3,14 @@
 #include "styled/StyCalendar.h"
 
 #include "platform/win/Input.h"
+#include "platform/win/Gdi.h"
+#include "platform/win/Messages.h"
 #include "platform/win/Menu.h"
 #include "rtl/DateTime.h"
+#include "ui/Application.h"
+#include "ui/GraphicsBitmap.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <cstdlib>
@@ -31,23 +37,61 @@ bool TStyCalendar::IsShownMonth(TDateTime Date) const {
     return !((M > Current && !FShowDaysAfter) || (M < Current && !FShowDaysBefore));
 }
 
-bool TStyCalendar::ArrowHit(TCalendarBrowsers::TBrowser Which, int X, int Y) const {
-    if (!FBrowsers->Browser(Which) || Y <= 0 || Y >= 15) return false;
-    const int XG = X - LeftOffset();
-    const int W = Width();
+void TStyCalendar::ArrowBounds(TCalendarBrowsers::TBrowser Which, int& L, int& R, int& T) const {
+    using TB = TCalendarBrowsers;
+    auto Size = [&](TB::TBrowser Of, bool Height) {
+        TBitmap* Glyph = FGlyphs->Glyph(Of);
+        return Glyph->Empty() ? -1 : Height ? Glyph->Height() : Glyph->Width();
+    };
+    const int PM = Size(TB::PrevMonth, false), PY = Size(TB::PrevYear, false);
+    const int NM = Size(TB::NextMonth, false), NY = Size(TB::NextYear, false);
+    T = 15;
     switch (Which) {
-    case TCalendarBrowsers::PrevMonth: {
-        const int Shift = FBrowsers->Browser(TCalendarBrowsers::PrevYear) ? 0 : 20;
-        return 25 - Shift < XG && XG < 35 - Shift;
+    case TB::PrevMonth:
+        if (PM < 0) L = 25, R = PY < 0 ? 35 : PY + 25;
+        else if (PY < 0) L = 25, R = PM + 25, T = Size(TB::PrevMonth, true);
+        else L = PY + 10, R = PY + PM + 10, T = Size(TB::PrevMonth, true);
+        if (!FBrowsers->Browser(TB::PrevYear)) L -= 20, R -= 20;
+        break;
+    case TB::PrevYear:
+        L = 5, R = PY < 0 ? 15 : PY + 5;
+        if (PY >= 0) T = Size(TB::PrevYear, true);
+        break;
+    case TB::NextMonth:
+        if (NM < 0) L = NY < 0 ? 30 : NY + 15, R = NY < 0 ? 25 : NY + 10;
+        else if (NY < 0) L = NM + 25, R = 25, T = Size(TB::NextMonth, true);
+        else L = NY + NM + 10, R = NY + 10, T = Size(TB::NextMonth, true);
+        if (!FBrowsers->Browser(TB::NextYear)) L -= 20, R -= 20;
+        break;
+    case TB::NextYear:
+        L = NY < 0 ? 15 : NY + 5, R = 5;
+        if (NY >= 0) T = Size(TB::NextYear, true);
+        break;
     }
-    case TCalendarBrowsers::PrevYear: return 5 < XG && XG < 15;
-    case TCalendarBrowsers::NextMonth: {
-        const int Shift = FBrowsers->Browser(TCalendarBrowsers::NextYear) ? 0 : 20;
-        return W - (30 - Shift) < X && X < W - (25 - Shift);
+}
+
+bool TStyCalendar::ArrowHit(TCalendarBrowsers::TBrowser Which, int X, int Y) const {
+    if (!FBrowsers->Browser(Which)) return false;
+    int L, R, T;
+    ArrowBounds(Which, L, R, T);
+    if (Y <= 0 || Y >= T) return false;
+    if (Which == TCalendarBrowsers::PrevMonth || Which == TCalendarBrowsers::PrevYear) {
+        const int XG = X - LeftOffset();
+        return L < XG && XG < R;
     }
-    case TCalendarBrowsers::NextYear: return W - 15 < X && X < W - 5;
-    }
-    return false;
+    return Width() - L < X && X < Width() - R;
+}
+
+bool TStyCalendar::OnTodayLine(int Y) const {
+    const int Ch = CellHeight();
+    return FShowGotoToday && Y > 8 * Ch - Ch / 2;
+}
+
+void TStyCalendar::GoToToday() {
+    FRangeAnchor = Now();
+    FCurrentDate = FRangeAnchor;
+    SetDateTime(FRangeAnchor);
+    if (FMultiSelect) Invalidate();
 }
 
 void TStyCalendar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -57,6 +101,7 @@ void TStyCalendar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
     }
     if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
     if (!FEnable) return;
+    SetCursor(FSavedCursor);
     const TDateTime Previous = FCurrentDate;
     FLastPicked = TPoint(32767, 32767);
     const int O = LeftOffset(), Ch = CellHeight();
@@ -80,6 +125,12 @@ void TStyCalendar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
     }
     FDragging = FMultiSelect;
     FRangeEnd = -1;
+    if (OnTodayLine(Y)) {
+        GoToToday();
+        if (OnDayChange) OnDayChange(this, Previous, FCurrentDate);
+        if (OnDateChange) OnDateChange(this, Previous, FCurrentDate);
+        return;
+    }
     if (Y > Ch + 16 && XG >= 1) {
         const TDateTime D = CellToDate(XG, Y, true);
         FRangeAnchor = D;
@@ -113,8 +164,54 @@ void TStyCalendar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
 
 void TStyCalendar::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomCalendarPanel::MouseMove(Shift, X, Y);
+    const int XG = X - LeftOffset();
+    Canvas()->Font()->Assign(Font());  // the today line's font, for its width
+    SetHot(hotCaption, FEnable && (FShowMonthSelector || FShowYearSelector) && FCaptionLeft <= XG &&
+                           XG <= FCaptionRight && Y > 0 && Y < 15);
+    if (FEnable && OnTodayLine(Y) && XG > LeftOffset() && XG < LeftOffset() + Canvas()->TextWidth(TodayText())) {
+        SetHot(hotToday, true);
+        SetCursor(crHandPoint);
+        if (FHoverDate != 0) InvalidateDate(FHoverDate);
+        FHoverDate = 0;
+        return;
+    }
+    if (FHot[hotToday]) {
+        SetHot(hotToday, false);
+        SetCursor(FSavedCursor);
+    }
+    FBrowseHintText.clear();
+    using TB = TCalendarBrowsers;
+    struct TArrow {
+        TB::TBrowser Which;
+        THot Flag;
+        const std::string& Hint;
+    };
+    const TArrow Arrows[] = {{TB::PrevMonth, hotPrevMonth, FHintPrevMonth},
+                             {TB::PrevYear, hotPrevYear, FHintPrevYear},
+                             {TB::NextMonth, hotNextMonth, FHintNextMonth},
+                             {TB::NextYear, hotNextYear, FHintNextYear}};
+    for (const TArrow& A : Arrows) {
+        if (!FEnable) break;
+        if (ArrowHit(A.Which, X, Y)) {
+            const int Direction = A.Which == TB::PrevMonth || A.Which == TB::PrevYear ? -1 : 1;
+            const bool Month = A.Which == TB::PrevMonth || A.Which == TB::NextMonth;
+            if (DateInRange(Month ? StepMonthDate(Direction) : StepYearDate(Direction))) SetCursor(crHandPoint);
+            FBrowseHintText = A.Hint;
+            int L, R, T;
+            ArrowBounds(A.Which, L, R, T);
+            FHintPos = Direction < 0 ? TPoint(L + (FShowWeeks ? Width() / 8 : 0), -8) : TPoint(Width() - L, -8);
+            SetHot(A.Flag, true);
+        } else if (FHot[A.Flag]) {
+            SetCursor(FSavedCursor);
+            SetHot(A.Flag, false);
+        }
+    }
+    if (!AnyHot() && Cursor() != FSavedCursor) SetCursor(FSavedCursor);
     FDateHintText.clear();
-    if (Y <= CellHeight() + 16) return;
+    if (Y <= CellHeight() + 16) {
+        if (FBrowseHintText.empty()) Application->CancelHint();
+        return;
+    }
     const TDateTime D = CellToDate(X - LeftOffset(), Y, false);
     if (D != FHoverDate) {
         if (FHoverDate != 0) InvalidateDate(FHoverDate);
@@ -122,6 +219,13 @@ void TStyCalendar::MouseMove(TShiftState Shift, int X, int Y) {
         InvalidateDate(D);
     }
     if (const TSelDateItem* Event = FEventDates->FindDate(D)) FDateHintText = Event->Hint();
+    const int Cw = CellWidth(), Ch = CellHeight();
+    const TPoint Cell = Cw == 0 || Ch == 0 ? TPoint(0, 0) : TPoint(XG / Cw, (Y - 16 - Ch) / Ch);
+    if (Cell != FHintCell && FDateHintShowing) {
+        Application->CancelHint();
+        FDateHintShowing = false;
+    }
+    FHintCell = Cell;
     if (FDragging && D != FRangeEnd && DateInRange(D)) {
         if (FRangeEnd != -1) FSelectedDates->DeleteRange(FRangeEnd, FRangeAnchor);
         FRangeEnd = D;
@@ -129,6 +233,68 @@ void TStyCalendar::MouseMove(TShiftState Shift, int X, int Y) {
         const int To = static_cast<int>(std::trunc(std::max(FRangeAnchor, D)));
         for (int Day = From; Day <= To; ++Day)
             if (IsShownMonth(Day) && FSelectedDates->IndexOfDate(Day) < 0) FSelectedDates->AddDate()->SetDate(Day);
+    }
+    if (OnGetDateHintString) {
+        bool IsEvent = false;
+        OnGetDateHintString(this, D, IsEvent, FDateHintText);
+    }
+    if (FDateHintText.empty() && FBrowseHintText.empty()) Application->CancelHint();
+}
+
+bool TStyCalendar::AnyHot() const { return std::find(FHot.begin(), FHot.end(), true) != FHot.end(); }
+
+void TStyCalendar::SetHot(THot Which, bool Value) {
+    if (FHot[Which] == Value) return;
+    FHot[Which] = Value;
+    if (!HandleAllocated()) return;
+    // Only the band of the arrows and the caption, or the today line.
+    const TRect Band = Which == hotToday ? TRect(0, 8 * CellHeight() - CellHeight() / 2, Width(), Height())
+                                         : TRect(0, 0, Width(), 16);
+    InvalidateRect(Handle(), &Band, false);
+}
+
+void TStyCalendar::MouseLeft() {
+    if (FHoverDate != 0) {
+        InvalidateDate(FHoverDate);
+        FHoverDate = 0;
+    }
+    FBrowseHintText.clear();
+    FDateHintText.clear();
+    for (size_t I = 0; I < FHot.size(); ++I) SetHot(static_cast<THot>(I), false);
+}
+
+void TStyCalendar::HintShow(THintInfo& Info) {
+    if (!FBrowseHintText.empty()) {
+        Info.HintPos = ClientToScreen(FHintPos);
+        Info.HintStr = FBrowseHintText;
+    } else if (FEventHints && !FDateHintText.empty() && FHintCell.X != -1) {
+        Info.HintPos = ClientToScreen(
+            TPoint((FHintCell.X + 1) * CellWidth(), FHintCell.Y * CellHeight() + 16));
+        Info.HintStr = FDateHintText;
+        FDateHintShowing = true;
+    } else {
+        return;
+    }
+    // Asked again when the pointer leaves the arrow or the cell.
+    Info.CursorRect = TRect(Info.CursorPos.X, Info.CursorPos.Y, Info.CursorPos.X + 1, Info.CursorPos.Y + 1);
+}
+
+void TStyCalendar::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_MOUSELEAVE:
+        TCustomCalendarPanel::Dispatch(Message);
+        MouseLeft();
+        break;
+    case CM_HINTSHOW:
+        TCustomCalendarPanel::Dispatch(Message);
+        HintShow(*reinterpret_cast<THintInfo*>(Message.LParam));
+        break;
+    case WM_THEMECHANGED:
+    case CM_SYSFONTCHANGED:
+        TCustomCalendarPanel::Dispatch(Message);
+        if (FAutoThemeAdapt) ThemeAdapt();
+        break;
+    default: TCustomCalendarPanel::Dispatch(Message);
     }
 }
 
@@ -142,6 +308,10 @@ void TStyCalendar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     if (std::abs(X - LeftOffset() - FLastPicked.X) <= 3 && std::abs(Y - FLastPicked.Y) <= 3 && OnDaySelect &&
         IsShownMonth(FRangeAnchor))
         OnDaySelect(this, FRangeAnchor);
+    if (OnTodayLine(Y)) {
+        GoToToday();
+        if (OnDaySelect) OnDaySelect(this, FCurrentDate);
+    }
 }
 
 void TStyCalendar::KeyDown(WORD& Key, TShiftState Shift) {

@@ -2,7 +2,9 @@
 
 #include "rtl/DateTime.h"
 #include "rtl/Math.h"
+#include "ui/GraphicsBitmap.h"
 #include "ui/MessageDialogs.h"
+#include "ui/WinControl.h"
 
 // ---- TNameOfDays
 
@@ -157,4 +159,39 @@ bool TWeekDays::Contains(TDateTime Date) const {
 void TCalendarBrowsers::SetBrowser(TBrowser Which, bool Value) {
     FBrowsers[Which] = Value;
     if (OnChange) OnChange(this);
+}
+
+// ---- TCalGlyphs
+
+TCalGlyphs::TCalGlyphs(TCustomControl* Calendar) : FCalendar(Calendar) {
+    for (std::unique_ptr<TBitmap>& Glyph : FGlyphs) {
+        Glyph = std::make_unique<TBitmap>();
+        Glyph->SetTransparent(true);
+        Glyph->OnChange = [this](TObject*) {
+            if (OnChange) OnChange(this);
+        };
+    }
+}
+
+TCalGlyphs::~TCalGlyphs() = default;
+
+void TCalGlyphs::Assign(TPersistent* Source) {
+    const auto* Other = dynamic_cast<TCalGlyphs*>(Source);
+    if (!Other) return;
+    for (size_t I = 0; I < FGlyphs.size(); ++I) FGlyphs[I]->Assign(Other->FGlyphs[I].get());
+    SeeThrough();
+}
+
+void TCalGlyphs::SetGlyph(TCalendarBrowsers::TBrowser Which, TBitmap* Value) {
+    FGlyphs[Which]->Assign(Value);
+    SeeThrough();
+    FCalendar->Invalidate();
+}
+
+void TCalGlyphs::SeeThrough() {
+    // Drawn with the bottom-left pixel's colour see-through.
+    for (std::unique_ptr<TBitmap>& Glyph : FGlyphs) {
+        Glyph->SetTransparentMode(tmAuto);
+        Glyph->SetTransparent(true);
+    }
 }

@@ -1,6 +1,6 @@
 // The month calendar's companion settings: day and month names (typed in or the locale's), the
 // week-one settings with the week number of every grid row, the week days shown as inactive and
-// which browse arrows exist. Each object notifies its calendar through OnChange (OnChanged for
+// which browse arrows exist with their pictures. Each object notifies its calendar through OnChange (OnChanged for
 // the week days).
 #pragma once
 
@@ -8,7 +8,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class TBitmap;
+class TCustomControl;
 
 using TDateTime = double;
 
@@ -129,4 +133,26 @@ public:
 
 private:
     std::array<bool, 4> FBrowsers = {true, true, true, true};
+};
+
+// Pictures for the browse arrows; an empty one leaves its arrow drawn as triangles.
+class TCalGlyphs : public TPersistent {
+public:
+    explicit TCalGlyphs(TCustomControl* Calendar);
+    ~TCalGlyphs() override;
+    const char* ClassName() const override { return "TCalGlyphs"; }
+    // From another TCalGlyphs copies all four pictures; from anything else nothing.
+    void Assign(TPersistent* Source) override;
+
+    TBitmap* Glyph(TCalendarBrowsers::TBrowser Which) const { return FGlyphs[Which].get(); }
+    // Copies Value into the arrow's picture and repaints the calendar.
+    void SetGlyph(TCalendarBrowsers::TBrowser Which, TBitmap* Value);
+
+    // A change inside any of the pictures.
+    TNotifyEvent OnChange;
+
+private:
+    void SeeThrough();
+    TCustomControl* FCalendar;
+    std::array<std::unique_ptr<TBitmap>, 4> FGlyphs;
 };

@@ -3,6 +3,9 @@
 #include "styled/StyCalendar.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/Themes.h"
+#include "styled/GDIPicture.h"
+#include "ui/GraphicsBitmap.h"
 #include "rtl/DateTime.h"
 #include "rtl/Math.h"
 
@@ -40,8 +43,26 @@ void TStyCalendar::DrawGradient(TCanvas* Canvas, TColor StartColor, TColor EndCo
     }
 }
 
+void TStyCalendar::PaintThemedOutline() {
+    FBorderColor = clBlack;
+    if (!FBorderXP || !IsThemeActive()) return;
+    // The border colour of a themed edit box: the corner pixel of one drawn small.
+    if (const HTHEME Theme = OpenThemeData(Handle(), "Edit")) {
+        TBitmap Sample(12, 12);
+        DrawThemeBackground(Theme, Sample.Canvas()->Handle(), 1, 1, TRect(0, 0, 10, 10), nullptr);
+        FBorderColor = Sample.Canvas()->Pixels(0, 0);
+        CloseThemeData(Theme);
+    }
+    TCanvas* C = Canvas();
+    C->Pen()->SetColor(FBorderColor);
+    C->Brush()->SetStyle(bsClear);
+    C->Rectangle(ClientRect());
+    C->Brush()->SetStyle(bsSolid);
+}
+
 void TStyCalendar::Paint() {
     TCanvas* C = Canvas();
+    PaintThemedOutline();
     TRect Inner = ClientRect();
     int Inset = BorderWidth();
     if (BevelInner() != bvNone || BevelOuter() != bvNone) Inset += BevelWidth();
@@ -51,19 +72,71 @@ void TStyCalendar::Paint() {
     C->Brush()->SetStyle(bsSolid);
     C->FillRect(Inner);
     C->Font()->Assign(Font());
-    const int H = C->TextHeight("gh");
-    const int Rows = FShowGotoToday ? 9 : 8;
-    int BodyTop = Inner.Top;
-    if (FMonthGradientStartColor != clNone && FMonthGradientEndColor != clNone) {
-        const int BandBottom = (Rows + Height()) / Rows + H - 4;
-        DrawGradient(C, FMonthGradientStartColor, FMonthGradientEndColor, 80,
-                     TRect(Inner.Left, Inner.Top, Inner.Right, BandBottom), FMonthGradientDirection == StyCal::gdHorizontal);
-        if (FMonthGradientStartColor != clNone) BodyTop = BandBottom;
+    if (!FBackground->Empty()) {
+        PaintBackground(Inner);
+    } else {
+        const int H = C->TextHeight("gh");
+        const int Rows = FShowGotoToday ? 9 : 8;
+        int BodyTop = Inner.Top;
+        if (FMonthGradientStartColor != clNone && FMonthGradientEndColor != clNone) {
+            const int BandBottom = (Rows + Height()) / Rows + H - 4;
+            DrawGradient(C, FMonthGradientStartColor, FMonthGradientEndColor, 80,
+                         TRect(Inner.Left, Inner.Top, Inner.Right, BandBottom),
+                         FMonthGradientDirection == StyCal::gdHorizontal);
+            if (FMonthGradientStartColor != clNone) BodyTop = BandBottom;
+        }
+        if (FGradientStartColor != clNone && FGradientEndColor != clNone)
+            DrawGradient(C, FGradientStartColor, FGradientEndColor, 80,
+                         TRect(Inner.Left, BodyTop, Inner.Right, Inner.Bottom), FGradientDirection == StyCal::gdHorizontal);
     }
-    if (FGradientStartColor != clNone && FGradientEndColor != clNone)
-        DrawGradient(C, FGradientStartColor, FGradientEndColor, 80, TRect(Inner.Left, BodyTop, Inner.Right, Inner.Bottom),
-                     FGradientDirection == StyCal::gdHorizontal);
     PaintMonth();
+    if (FShowGotoToday) PaintTodayLine();
+}
+
+void TStyCalendar::PaintBackground(const TRect& Inner) {
+    TCanvas* C = Canvas();
+    TGDIPPicture* Picture = FBackground.get();
+    if (FBackgroundPosition == StyCal::bpStretched) {
+        Picture->Draw(C, Inner);
+        return;
+    }
+    const int PW = Picture->Width(), PH = Picture->Height(), BW = BevelWidth();
+    if (FBackgroundPosition == StyCal::bpTiled) {
+        // A picture without extent steps one pixel, so the tiling ends.
+        const int StepX = std::max(PW, 1), StepY = std::max(PH, 1);
+        const int Saved = SaveDC(C->Handle());
+        IntersectClipRect(C->Handle(), Inner.Left, Inner.Top, Inner.Right, Inner.Bottom);
+        for (int Y = Inner.Top; Y < Inner.Bottom; Y += StepY)
+            for (int X = Inner.Left; X < Inner.Right; X += StepX) Picture->Draw(C, TRect(X, Y, X + PW, Y + PH));
+        RestoreDC(C->Handle(), Saved);
+        return;
+    }
+    const int Right = std::max(Inner.Left, Width() - PW - BW);
+    const int Bottom = std::max(Inner.Top, Height() - PH - BW);
+    int X = Inner.Left, Y = Inner.Top;
+    switch (FBackgroundPosition) {
+    case StyCal::bpTopRight: X = Right; break;
+    case StyCal::bpBottomLeft: Y = Bottom; break;
+    case StyCal::bpBottomRight: X = Right, Y = Bottom; break;
+    case StyCal::bpCenter: X = Right / 2, Y = Bottom / 2; break;
+    default: break;
+    }
+    Picture->Draw(C, TRect(X, Y, X + PW, Y + PH));
+}
+
+std::string TStyCalendar::TodayText() const { return FormatDateTime(FTodayFormat, Now()); }
+
+void TStyCalendar::PaintTodayLine() {
+    TCanvas* C = Canvas();
+    C->Font()->Assign(Font());
+    SetBkMode(C->Handle(), TRANSPARENT);
+    C->Brush()->SetStyle(bsClear);
+    if (FHot[hotToday]) {
+        C->Font()->SetStyle(C->Font()->Style() + TFontStyles{fsUnderline});
+        C->Font()->SetColor(FSelectColor);
+    }
+    C->TextOut(LeftOffset() + 2, 8 * CellHeight() - 4, TodayText());
+    C->Brush()->SetStyle(bsSolid);
 }
 
 void TStyCalendar::PaintMonth() {
@@ -73,7 +146,7 @@ void TStyCalendar::PaintMonth() {
     PaintArrows();
     // Caption: the month name and the year, centred over the grid.
     const int Tw = C->TextWidth(FCaptionText);
-    C->Font()->SetColor(FCaptionTextColor);
+    C->Font()->SetColor(FHot[hotCaption] ? FSelectColor : FCaptionTextColor);
     SetBkMode(C->Handle(), TRANSPARENT);
     C->Brush()->SetStyle(bsClear);
     C->TextOut((Width() - Tw - O) / 2 + O, 2, FCaptionText);
@@ -107,26 +180,57 @@ void TStyCalendar::PaintMonth() {
 }
 
 void TStyCalendar::PaintArrows() {
+    using TB = TCalendarBrowsers;
     TCanvas* C = Canvas();
     const int O = LeftOffset(), B = BorderWidth(), W = Width();
-    auto Arrow = [&](TCalendarBrowsers::TBrowser Which, TDateTime Target, std::vector<std::vector<TPoint>> Shapes) {
+    auto GlyphOf = [&](TB::TBrowser Which) -> TBitmap* {
+        TBitmap* Glyph = FGlyphs->Glyph(Which);
+        return Glyph->Empty() ? nullptr : Glyph;
+    };
+    constexpr THot HotOf[] = {hotPrevMonth, hotNextMonth, hotPrevYear, hotNextYear};
+    // Glyph X when the arrow has a glyph, else the polygons.
+    auto Arrow = [&](TB::TBrowser Which, int GlyphX, TDateTime Target, std::vector<std::vector<TPoint>> Shapes) {
         if (!FBrowsers->Browser(Which)) return;
-        const TColor Colour = DateInRange(Target) ? FCaptionTextColor : FInActiveColor;
+        if (TBitmap* Glyph = GlyphOf(Which)) {
+            C->Draw(GlyphX, B + 1, Glyph);
+            return;
+        }
+        TColor Colour = FHot[HotOf[Which]] ? FSelectColor : FCaptionTextColor;
+        if (!DateInRange(Target)) Colour = FInActiveColor;
         C->Pen()->SetColor(Colour);
         C->Brush()->SetStyle(bsSolid);
         C->Brush()->SetColor(Colour);
         for (const std::vector<TPoint>& Shape : Shapes) C->Polygon(Shape);
         C->Brush()->SetColor(Color());
     };
-    const int X = FBrowsers->Browser(TCalendarBrowsers::PrevYear) ? O + 20 : O;
-    const int V = FBrowsers->Browser(TCalendarBrowsers::NextYear) ? 25 : 5;
-    Arrow(TCalendarBrowsers::PrevMonth, StepMonthDate(-1), {{{X + 10, B + 3}, {X + 5, B + 8}, {X + 10, B + 13}}});
-    Arrow(TCalendarBrowsers::NextMonth, StepMonthDate(1), {{{W - V - 5, B + 3}, {W - V - 5, B + 13}, {W - V, B + 8}}});
-    if (FBrowsers->Browser(TCalendarBrowsers::PrevYear))
-        Arrow(TCalendarBrowsers::PrevYear, StepYearDate(-1),
+    const bool PrevYear = FBrowsers->Browser(TB::PrevYear), NextYear = FBrowsers->Browser(TB::NextYear);
+    TBitmap* PY = PrevYear ? GlyphOf(TB::PrevYear) : nullptr;
+    TBitmap* NY = NextYear ? GlyphOf(TB::NextYear) : nullptr;
+    TBitmap* NM = GlyphOf(TB::NextMonth);
+    const int NMW = NM ? NM->Width() : 0;
+    // The previous month.
+    const int X = PrevYear ? O + 20 : O;
+    const int PrevMonthGlyphX = !PrevYear ? O + 5 : PY ? O + 10 + PY->Width() : O + 26;
+    if (PY) {
+        const int G = PY->Width();
+        Arrow(TB::PrevMonth, PrevMonthGlyphX, StepMonthDate(-1), {{{X + G + 5, B + 1}, {X + G, B + 6}, {X + G + 5, B + 11}}});
+    } else {
+        Arrow(TB::PrevMonth, PrevMonthGlyphX, StepMonthDate(-1), {{{X + 10, B + 3}, {X + 5, B + 8}, {X + 10, B + 13}}});
+    }
+    // The next month.
+    const int V = NextYear ? 25 : 5;
+    if (NY) {
+        const int G = NY->Width();
+        Arrow(TB::NextMonth, W - NMW - 10 - G, StepMonthDate(1),
+              {{{W - G - 15, B + 1}, {W - G - 15, B + 11}, {W - G - 10, B + 6}}});
+    } else {
+        Arrow(TB::NextMonth, W - NMW - V, StepMonthDate(1), {{{W - V - 5, B + 3}, {W - V - 5, B + 13}, {W - V, B + 8}}});
+    }
+    if (PrevYear)
+        Arrow(TB::PrevYear, O + 5, StepYearDate(-1),
               {{{O + 10, B + 3}, {O + 5, B + 8}, {O + 10, B + 13}}, {{O + 15, B + 3}, {O + 10, B + 8}, {O + 15, B + 13}}});
-    if (FBrowsers->Browser(TCalendarBrowsers::NextYear))
-        Arrow(TCalendarBrowsers::NextYear, StepYearDate(1),
+    if (NextYear)
+        Arrow(TB::NextYear, W - (NY ? NY->Width() : 0) - 5, StepYearDate(1),
               {{{W - 10, B + 3}, {W - 10, B + 13}, {W - 5, B + 8}}, {{W - 15, B + 3}, {W - 15, B + 13}, {W - 10, B + 8}}});
 }
 
@@ -161,7 +265,8 @@ void TStyCalendar::PaintCell(int Col, int Row) {
     auto HoverFrame = [&](TColor Fill) {
         C->Brush()->SetStyle(bsSolid);
         C->Brush()->SetColor(Fill);
-        C->Pen()->SetColor(clBlack);
+        C->Pen()->SetColor(FBorderColor);
+        C->Pen()->SetWidth(1);
         C->Rectangle(Cell);
     };
     TSelDateItem* Item = nullptr;
@@ -200,6 +305,25 @@ void TStyCalendar::PaintCell(int Col, int Row) {
     C->Brush()->SetStyle(bsSolid);
     C->Brush()->SetColor(Color());
     C->Pen()->SetColor(FTextColor);
+    if (FShowToday && Date == std::trunc(Now()) && !(Before || After)) PaintTodayFrame(Col, Row);
+}
+
+void TStyCalendar::PaintTodayFrame(int Col, int Row) {
+    TCanvas* C = Canvas();
+    constexpr TColor First[] = {clGray, clWhite, clNone};
+    constexpr TColor Second[] = {clWhite, clGray, clNone};
+    const TColor A = FTodayStyle == tsFlat ? FLineColor : First[FTodayStyle];
+    const TColor B = FTodayStyle == tsFlat ? FLineColor : Second[FTodayStyle];
+    const int W = CellWidth(), H = CellHeight(), O = LeftOffset();
+    const int X1 = (Col - 1) * W + O + 4, X2 = Col * W + O + 2, Y1 = Row * H + 14, Y2 = (Row + 1) * H + 13;
+    C->Pen()->SetColor(A);
+    C->MoveTo(X1, Y2);
+    C->LineTo(X1, Y1);
+    C->LineTo(X2, Y1);
+    C->Pen()->SetColor(B);
+    C->LineTo(X2, Y2);
+    C->LineTo(X1, Y2);
+    C->Pen()->SetColor(clBlack);
 }
 
 void TStyCalendar::DrawEventMarker(TRect R, TColor Color, TEventShape Shape) {

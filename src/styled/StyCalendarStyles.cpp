@@ -1,6 +1,10 @@
 // The calendar's colour schemes and the presets of the component-style interface.
 #include "styled/StyCalendar.h"
 
+#include "platform/win/Themes.h"
+
+#include <string>
+
 namespace {
 
 struct TCalScheme {
@@ -53,4 +57,25 @@ void TStyCalendar::ApplyScheme(int Scheme) {
         FColorScheme = Scheme;
         return;
     }
+}
+
+int TStyCalendar::GetXPThemeScheme() {
+    if (!IsThemeActive()) return 4;
+    std::string FileName, ColorName, SizeName;
+    GetCurrentThemeName(FileName, ColorName, SizeName);
+    if (ColorName == "NormalColor") return 1;
+    if (ColorName == "HomeStead") return 2;
+    if (ColorName == "Metallic") return 3;
+    return 0;
+}
+
+void TStyCalendar::ThemeAdapt() {
+    // Other, NormalColor, HomeStead, Metallic, none.
+    constexpr int SchemeOf[] = {1, 2, 3, 4, 0};
+    ApplyScheme(SchemeOf[GetXPThemeScheme()]);
+}
+
+void TStyCalendar::SetAutoThemeAdapt(bool Value) {
+    FAutoThemeAdapt = Value;
+    if (Value && !HasState(csDesigning)) ThemeAdapt();
 }

@@ -2,8 +2,10 @@
 
 #include "platform/win/Messages.h"
 #include "ui/Form.h"
+#include "rtl/StringList.h"
 #include "ui/ImgList.h"
 #include "ui/Menus.h"
+#include "ui/Screen.h"
 #include "ui/Timer.h"
 
 namespace StyGlowButton {
@@ -14,12 +16,94 @@ TStyCustomGlowButton::TStyCustomGlowButton(TComponent* AOwner)
       FPicture(std::make_unique<TGDIPPicture>()),
       FHotPicture(std::make_unique<TGDIPPicture>()),
       FDisabledPicture(std::make_unique<TGDIPPicture>()),
-      FOfficeHint(std::make_unique<TStyHintInfo>()) {
+      FOfficeHint(std::make_unique<TStyHintInfo>()),
+      FNotes(std::make_unique<TStringList>()),
+      FNotesFont(std::make_unique<TFont>()) {
     SetBounds(Left(), Top(), 100, 41);
     SetTabStop(true);
     SetParentFont(true);
     FAppearance->OnChange = [this](TObject*) { Invalidate(); };
     for (TGDIPPicture* P : {FPicture.get(), FDisabledPicture.get()}) P->OnChange = [this](TObject*) { Remeasure(); };
+    FNotesFont->SetName("Tahoma");
+    FNotesFont->SetSize(8);
+    FNotes->OnChange = [this](TObject*) { Invalidate(); };
+    FNotesFont->OnChange = [this](TObject*) { Invalidate(); };
+}
+
+void TStyCustomGlowButton::SetNotes(const TStringList* Value) {
+    FNotes->Assign(*Value);
+    Invalidate();
+}
+
+void TStyCustomGlowButton::SetNotesFont(TFont* Value) {
+    FNotesFont->Assign(Value);
+    Invalidate();
+}
+
+void TStyCustomGlowButton::ShowShortCutHint() {
+    if (!FShortCutHintWindow) {
+        FShortCutHintWindow = new TShortCutHintWindow(this);
+        FShortCutHintWindow->SetVisible(false);
+    }
+    const TRect Size = FShortCutHintWindow->CalcHintRect(Screen->Width(), FShortCutHint, nullptr);
+    const TPoint Origin = ClientToScreen(TPoint(0, 0));
+    const TRect Button(Origin.X, Origin.Y, Origin.X + Width(), Origin.Y + Height());
+    const TPoint At = TShortCutHintWindow::PlaceAt(Button, TSize{Size.Width(), Size.Height()}, FShortCutHintPos);
+    FShortCutHintWindow->ActivateHint(TRect(At.X, At.Y, At.X + Size.Width(), At.Y + Size.Height()), FShortCutHint);
+}
+
+void TStyCustomGlowButton::HideShortCutHint() {
+    if (FShortCutHintWindow) FShortCutHintWindow->ReleaseHandle();
+}
+
+void TStyCustomGlowButton::Assign(TPersistent* Source) {
+    auto* B = dynamic_cast<TStyCustomGlowButton*>(Source);
+    if (!B) return;
+    SetAlign(B->Align());
+    SetAction(B->Action());
+    SetAnchors(B->Anchors());
+    SetAntiAlias(B->FAntiAlias);
+    SetAutoSize(B->AutoSize());
+    SetBorderStyle(B->FBorderStyle);
+    SetCancel(B->FCancel);
+    SetCaption(B->Caption());
+    Constraints().Assign(&B->Constraints());
+    SetDefault(B->FDefault);
+    Font()->Assign(B->Font());
+    SetImageIndex(B->FImageIndex);
+    SetImages(B->FImages);
+    SetDisabledImages(B->FDisabledImages);
+    SetHotImages(B->FHotImages);
+    SetDisabledPicture(B->FDisabledPicture.get());
+    SetDragMode(B->DragMode());
+    SetFocusType(B->FFocusType);
+    SetHotPicture(B->FHotPicture.get());
+    SetMarginVert(B->FMarginVert);
+    SetMarginHorz(B->FMarginHorz);
+    SetModalResult(B->FModalResult);
+    SetNotes(B->FNotes.get());
+    SetNotesFont(B->FNotesFont.get());
+    SetOfficeHint(B->FOfficeHint.get());
+    SetParentFont(B->ParentFont());
+    SetPicture(B->FPicture.get());
+    SetPopupMenu(B->PopupMenu());
+    SetPosition(B->FPosition);
+    SetInitRepeatPause(B->FInitRepeatPause);
+    SetRepeatPause(B->FRepeatPause);
+    SetRepeatClick(B->FRepeatClick);
+    SetRounded(B->FRounded);
+    SetShortCutHint(B->FShortCutHint);
+    SetShortCutHintPos(B->FShortCutHintPos);
+    SetShowCaption(B->FShowCaption);
+    SetShowDisabled(B->FShowDisabled);
+    SetSpacing(B->FSpacing);
+    SetTransparent(B->FTransparent);
+    SetTrimming(B->FTrimming);
+    SetWordWrap(B->FWordWrap);
+    SetShowHint(B->ShowHint());
+    SetTabOrder(B->TabOrder());
+    SetTabStop(B->TabStop());
+    SetVisible(B->Visible());
 }
 
 TStyCustomGlowButton::~TStyCustomGlowButton() = default;
@@ -102,7 +186,7 @@ void TStyCustomGlowButton::SetDown(bool Value) {
         FState = stUp;
         Repaint();
     }
-    if (Value) UpdateExclusive();
+    if (Value && !(Action() && FActionCheckedLinked)) UpdateExclusive();
 }
 
 void TStyCustomGlowButton::UpdateExclusive() {
@@ -195,6 +279,9 @@ TGlowPaint TStyCustomGlowButton::PaintInputs(TButtonSizeState SizeState) {
     P.Colors = CurrentColors();
     if (FShowCaption && !(AutoSize() && SizeState == bsGlyph)) P.Caption = Caption();
     P.Font = Font();
+    P.Notes = FNotes->Text();
+    while (!P.Notes.empty() && (P.Notes.back() == '\n' || P.Notes.back() == '\r')) P.Notes.pop_back();
+    P.NotesFont = FNotesFont.get();
     if (Enabled() || !FDisabledImages) {
         P.Images = FHot && FHotImages ? FHotImages : FImages;
         P.ImageEnabled = Enabled();

@@ -8,8 +8,10 @@
 #include "styled/GDIPicture.h"
 #include "styled/StyGlowAppearance.h"
 #include "styled/StyGlowDraw.h"
+#include "styled/StyGlowShortCutHint.h"
 #include "styled/StyHintInfo.h"
 #include "styled/StyleIF.h"
+#include "ui/ActnList.h"
 #include "ui/ModalResult.h"
 #include "ui/WinControl.h"
 
@@ -19,6 +21,7 @@
 
 class TCustomImageList;
 class TPopupMenu;
+class TStringList;
 class TTimer;
 
 namespace StyGlowButton {
@@ -40,6 +43,9 @@ public:
     const char* ClassName() const override { return "TStyCustomGlowButton"; }
 
     void Click() override;
+    // From another glow button copies its settings (image lists and menus by reference); from
+    // anything else nothing.
+    void Assign(TPersistent* Source) override;
     // A click as from the keyboard or a toolbar: a check button toggles Down first.
     void PerformClick();
     void ApplyStyle(TStylePreset Style) override;
@@ -101,6 +107,20 @@ public:
     void SetMarginVert(int32_t Value) { StoreAndRemeasure(FMarginVert, Value); }
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult Value) { FModalResult = Value; }
+    // A second text under the caption.
+    TStringList* Notes() const { return FNotes.get(); }
+    void SetNotes(const TStringList* Value);
+    TFont* NotesFont() const { return FNotesFont.get(); }
+    void SetNotesFont(TFont* Value);
+    const std::string& ShortCutHint() const { return FShortCutHint; }
+    void SetShortCutHint(const std::string& Value) { FShortCutHint = Value; }
+    TShortCutHintPos ShortCutHintPos() const { return FShortCutHintPos; }
+    void SetShortCutHintPos(TShortCutHintPos Value) { FShortCutHintPos = Value; }
+    // Shows ShortCutHint in a small window centred on the ShortCutHintPos edge; the window is
+    // made on first use and lives as long as the button.
+    void ShowShortCutHint();
+    void HideShortCutHint();
+    TShortCutHintWindow* ShortCutHintWindow() const { return FShortCutHintWindow; }
     TStyHintInfo* OfficeHint() const { return FOfficeHint.get(); }
     void SetOfficeHint(TStyHintInfo* Value) { FOfficeHint->Assign(Value); }
     TGDIPPicture* Picture() const { return FPicture.get(); }
@@ -140,7 +160,17 @@ public:
     int32_t HotPercentage() const { return FHotPercentage; }
     int32_t DownPercentage() const { return FDownPercentage; }
 
+    // What the action link found when it last tested: whether the action's Checked and
+    // GroupIndex are linked to the button's Down and GroupIndex.
+    bool ActionCheckedLinked() const { return FActionCheckedLinked; }
+    bool ActionGroupIndexLinked() const { return FActionGroupIndexLinked; }
+
 protected:
+    friend class TStyGlowButtonActionLink;
+    // Takes the action's GroupIndex (while checking defaults, or while the button has none)
+    // and always its ImageIndex.
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
+    std::unique_ptr<TControlActionLink> CreateActionLink() override;
     virtual void RepeatTimerTick(TObject* Sender);
     virtual void AfterPaint() {}
     virtual void GetGlyphBitmap(TBitmap*) {}
@@ -199,6 +229,11 @@ private:
     std::unique_ptr<TGDIPPicture> FHotPicture;
     std::unique_ptr<TGDIPPicture> FDisabledPicture;
     std::unique_ptr<TStyHintInfo> FOfficeHint;
+    std::unique_ptr<TStringList> FNotes;
+    std::unique_ptr<TFont> FNotesFont;
+    std::string FShortCutHint;
+    TShortCutHintPos FShortCutHintPos = shpTop;
+    TShortCutHintWindow* FShortCutHintWindow = nullptr;
     std::unique_ptr<TTimer> FRepeatTimer;
     TCustomImageList* FImages = nullptr;
     TCustomImageList* FHotImages = nullptr;
@@ -250,12 +285,33 @@ private:
     bool FDropDownHot = false;
     bool FMenuShowing = false;
     bool FDefaultActive = false;
+    bool FActionCheckedLinked = false;
+    bool FActionGroupIndexLinked = false;
     bool FNeedsMeasuring = false;
     bool FFading = false;
     int32_t FHotPercentage = 0;
     int32_t FDownPercentage = 0;
     int32_t FFadeStep = 0;
     int32_t FFadePhase = 2;  // 0 hover, 1 press, 2 finished
+};
+
+// Links an action's Checked, GroupIndex and ImageIndex to a glow button while the button still
+// shows the action's values.
+class TStyGlowButtonActionLink : public TControlActionLink {
+public:
+    explicit TStyGlowButtonActionLink(TStyCustomGlowButton* AClient);
+    const char* ClassName() const override { return "TStyGlowButtonActionLink"; }
+    bool IsCheckedLinked() const override;
+    bool IsGroupIndexLinked() const override;
+    // While the action shows the image index this link last passed on.
+    bool IsImageIndexLinked() const override;
+    void SetChecked(bool Value) override;
+    void SetGroupIndex(int Value) override;
+    void SetImageIndex(int Value) override;
+
+private:
+    TStyCustomGlowButton* FButton;
+    int32_t FImageIndex = -1;
 };
 
 // The glow button the forms place.

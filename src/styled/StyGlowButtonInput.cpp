@@ -130,7 +130,10 @@ void TStyCustomGlowButton::LeftButtonUp(int X, int Y) {
     if (!FPressStarted || (IsMenuButton() && !FDropDownButton)) return;
     FPressStarted = false;
     const bool Inside = InsideClient(X, Y);
+    // A linked action's Checked or GroupIndex decides Down; its execution follows the click.
+    const bool ActionDecides = Action() && (FActionCheckedLinked || FActionGroupIndexLinked);
     if (FGroupIndex != 0) {
+        if (ActionDecides) return;
         if (Inside) {
             ToggleDown();
             if (FDown) Repaint();
@@ -141,6 +144,7 @@ void TStyCustomGlowButton::LeftButtonUp(int X, int Y) {
     } else {
         FState = stUp;
         FHotLook = false;
+        if (FStyle == bsCheck && ActionDecides) return;
         if (FStyle == bsCheck) {
             // Released outside: the press's toggle is undone, whichever way it went.
             if (!Inside) ToggleDown();

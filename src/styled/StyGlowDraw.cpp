@@ -223,6 +223,8 @@ TSize DrawGlowButton(TCanvas* Canvas, const TGlowPaint& P, bool Measure) {
         if (P.DropDownPosition == dpRight) Content.Right = DropArea.Left = P.Client.Right - DropDownSize;
         else Content.Bottom = DropArea.Top = P.Client.Bottom - DropDownSize;
     }
+    const bool HasNotes = !P.Notes.empty() && P.NotesFont;
+    const TButtonLayout Layout = HasNotes ? blGlyphLeftAdjusted : P.Layout;
     TGPGraphics G(Canvas->Handle());
     if (!Measure) {
         if (!P.SkipBody) DrawBody(&G, P);
@@ -240,12 +242,23 @@ TSize DrawGlowButton(TCanvas* Canvas, const TGlowPaint& P, bool Measure) {
     TGPStringFormat Format(P.WordWrap ? 0 : StringFormatFlagsNoWrap);
     Format.SetHotkeyPrefix(HotkeyPrefixShow);
     Format.SetTrimming(P.Trimming);
-    const std::u16string Wide = QString::fromStdString(Text).toStdU16String();
-    if (!Text.empty()) {
+    auto MeasureText = [&](const std::string& S, TGPFont* F) {
+        const std::u16string Wide = QString::fromStdString(S).toStdU16String();
         TGPFloatRect Bounds;
-        G.MeasureString(Wide, int32_t(Wide.size()), Font.Font.get(), MakeFloatRect(0, 0, 4096, 4096), &Format, Bounds);
-        TextSize = {int32_t(std::lround(Bounds.Width)), int32_t(std::lround(Bounds.Height))};
-        if (Horizontal(P.Layout))
+        G.MeasureString(Wide, int32_t(Wide.size()), F, MakeFloatRect(0, 0, 4096, 4096), &Format, Bounds);
+        return TSize{int32_t(std::lround(Bounds.Width)), int32_t(std::lround(Bounds.Height))};
+    };
+    std::unique_ptr<TGlowFont> NotesFont;
+    TSize NotesSize{0, 0};
+    if (HasNotes) {
+        NotesFont = std::make_unique<TGlowFont>(P.NotesFont);
+        NotesSize = MeasureText(P.Notes, NotesFont->Font.get());
+    }
+    if (!Text.empty()) {
+        const TSize CaptionSize = MeasureText(Text, Font.Font.get());
+        // Caption and notes make one block.
+        TextSize = {std::max(CaptionSize.cx, NotesSize.cx), CaptionSize.cy + NotesSize.cy};
+        if (Horizontal(Layout))
             Extent = {TextSize.cx + Glyph.cx + P.Spacing,
                       std::max(Glyph.cy + P.Spacing, TextSize.cy + P.Spacing)};
         else
@@ -263,10 +276,10 @@ TSize DrawGlowButton(TCanvas* Canvas, const TGlowPaint& P, bool Measure) {
         DrawGlyph(Canvas, P, P.Client.Left + (W - NaturalGlyph.cx) / 2, P.Client.Top + (H - NaturalGlyph.cy) / 2,
                   NaturalGlyph);
     } else {
-        const bool Across = Horizontal(P.Layout);
+        const bool Across = Horizontal(Layout);
         int32_t GlyphAt = 0, TextAt = 0;
-        if (Across) PlaceOnAxis(P.Layout, Content.Width(), Glyph.cx, TextSize.cx, GlyphAt, TextAt);
-        else PlaceOnAxis(P.Layout, Content.Height(), Glyph.cy + P.Spacing, TextSize.cy, GlyphAt, TextAt);
+        if (Across) PlaceOnAxis(Layout, Content.Width(), Glyph.cx, TextSize.cx, GlyphAt, TextAt);
+        else PlaceOnAxis(Layout, Content.Height(), Glyph.cy + P.Spacing, TextSize.cy, GlyphAt, TextAt);
         TRect TextRect = Content;
         TPoint GlyphPos;
         if (Across) {
@@ -278,6 +291,13 @@ TSize DrawGlowButton(TCanvas* Canvas, const TGlowPaint& P, bool Measure) {
             TextRect.Bottom = TextRect.Top + TextSize.cy + 1;
             GlyphPos = {Content.Left + std::max(2, (Content.Width() - NaturalGlyph.cx) / 2), Content.Top + GlyphAt};
         }
+        TRect NotesRect;
+        if (HasNotes) {
+            // The caption on top, the notes right under it, the two centred as one block.
+            TextRect.Top = Content.Top + (Content.Height() - TextSize.cy) / 2;
+            TextRect.Bottom = TextRect.Top + (TextSize.cy - NotesSize.cy) + 1;
+            NotesRect = TRect(TextRect.Left, TextRect.Bottom - 1, TextRect.Right, TextRect.Bottom + NotesSize.cy);
+        }
         const TColor TextColor = P.Enabled ? P.Font->Color() : DisabledText;
         if (P.AntiAlias == TAntiAlias::aaNone) {
             Canvas->Font()->Assign(P.Font);
@@ -285,8 +305,15 @@ TSize DrawGlowButton(TCanvas* Canvas, const TGlowPaint& P, bool Measure) {
             Canvas->Brush()->SetStyle(bsClear);
             UINT Flags = DT_CENTER | DT_VCENTER | (P.WordWrap ? DT_WORDBREAK : DT_SINGLELINE);
             DrawText(Canvas->Handle(), Text, &TextRect, Flags);
+            if (HasNotes) {
+                Canvas->Font()->Assign(P.NotesFont);
+                if (!P.Enabled) Canvas->Font()->SetColor(DisabledText);
+                DrawText(Canvas->Handle(), P.Notes, &NotesRect, DT_LEFT | DT_WORDBREAK);
+            }
         } else {
-            Format.SetAlignment(StringAlignmentCenter);
+            Format.SetAlignment(Layout == blGlyphLeftAdjusted    ? StringAlignmentNear
+                                : Layout == blGlyphRightAdjusted ? StringAlignmentFar
+                                                                 : StringAlignmentCenter);
             Format.SetLineAlignment(StringAlignmentCenter);
             G.SetTextRenderingHint(P.AntiAlias == TAntiAlias::aaClearType ? TextRenderingHintClearTypeGridFit
                                                                            : TextRenderingHintAntiAlias);
@@ -295,6 +322,13 @@ TSize DrawGlowButton(TCanvas* Canvas, const TGlowPaint& P, bool Measure) {
                              MakeFloatRect(float(TextRect.Left), float(TextRect.Top), float(TextRect.Width()),
                                            float(TextRect.Height())),
                              &Format, &Brush);
+            if (HasNotes) {
+                TGPSolidBrush NotesBrush(ARGB(P.Enabled ? P.NotesFont->Color() : DisabledText));
+                G.DrawAnsiString(P.Notes, int32_t(P.Notes.size()), NotesFont->Font.get(),
+                                 MakeFloatRect(float(NotesRect.Left), float(NotesRect.Top), float(NotesRect.Width()),
+                                               float(NotesRect.Height())),
+                                 &Format, &NotesBrush);
+            }
         }
         if (NaturalGlyph.cx > 0) DrawGlyph(Canvas, P, GlyphPos.X, GlyphPos.Y, NaturalGlyph);
     }

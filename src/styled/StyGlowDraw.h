@@ -31,6 +31,10 @@ struct TGlowPaint {
     TGlowColors Colors;
     std::string Caption;
     TFont* Font = nullptr;
+    // A second text under the caption, in its own font; with notes the glyph sits at the left
+    // edge and the caption follows it (blGlyphLeftAdjusted).
+    std::string Notes;
+    TFont* NotesFont = nullptr;
     TCustomImageList* Images = nullptr;
     int32_t ImageIndex = -1;
     bool ImageEnabled = true;

@@ -1,5 +1,6 @@
 #include "styled/StyTrackBar.h"
 
+#include "platform/win/Gdi.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"

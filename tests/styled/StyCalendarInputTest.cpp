@@ -1,14 +1,18 @@
 // The calendar's input: keys, clicks, drags, browse arrows and the pop-up menus' commands.
 #include "styled/StyCalendar.h"
 
+#include "platform/win/Cursors.h"
 #include "platform/win/Input.h"
 #include "platform/win/ManualTime.h"
+#include "platform/win/Messages.h"
 #include "rtl/DateTime.h"
 #include "ui/Forms.h"
+#include "ui/GraphicsBitmap.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -214,4 +218,132 @@ TEST(StyCalendarInput, YearMenuListsTenYearsAndMovesTheDisplay) {
     const std::vector<TCalMenuItem> Bounded = F.Cal->YearMenuItems();
     EXPECT_TRUE(Bounded[5].Enabled);   // 2011
     EXPECT_FALSE(Bounded[6].Enabled);  // 2012
+}
+
+TEST(StyCalendarInput, ArrowsUnderThePointerTurnHotAndGiveTheirHints) {
+    struct TCase {
+        int X;
+        TStyCalendar::THot Hot;
+        const char* Hint;
+        TPoint HintPos;
+    } Cases[] = {{1 + 30, TStyCalendar::hotPrevMonth, "Previous Month", {25, -8}},
+                 {1 + 10, TStyCalendar::hotPrevYear, "Previous Year", {5, -8}},
+                 {180 - 27, TStyCalendar::hotNextMonth, "Next Month", {150, -8}},
+                 {180 - 10, TStyCalendar::hotNextYear, "Next Year", {165, -8}}};
+    for (const TCase& C : Cases) {
+        TInputFixture F;
+        F.Cal->SetHintPrevMonth("Previous Month");
+        F.Cal->SetHintPrevYear("Previous Year");
+        F.Cal->SetHintNextMonth("Next Month");
+        F.Cal->SetHintNextYear("Next Year");
+        F.Cal->Move(TPoint(C.X, 8));
+        EXPECT_TRUE(F.Cal->Hot(C.Hot)) << C.Hint;
+        EXPECT_EQ(F.Cal->BrowseHintText(), C.Hint);
+        EXPECT_EQ(F.Cal->Cursor(), crHandPoint);
+        THintInfo Info;
+        Info.HintControl = F.Cal;
+        F.Cal->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&Info));
+        EXPECT_EQ(Info.HintStr, C.Hint);
+        EXPECT_EQ(Info.HintPos, F.Cal->ClientToScreen(C.HintPos)) << C.Hint;
+        F.Cal->Move(TPoint(90, 100));
+        EXPECT_FALSE(F.Cal->Hot(C.Hot)) << C.Hint;
+        EXPECT_EQ(F.Cal->BrowseHintText(), "");
+        EXPECT_EQ(F.Cal->Cursor(), crDefault);
+    }
+}
+
+TEST(StyCalendarInput, ArrowLeadingOutOfTheBoundsTurnsHotWithoutTheHand) {
+    TInputFixture F;
+    TMinMaxDate& Min = *F.Cal->MinDate();
+    Min.SetDay(1), Min.SetMonth(3), Min.SetYear(2008), Min.SetUse(true);
+    F.Cal->Move(TPoint(1 + 30, 8));
+    EXPECT_TRUE(F.Cal->Hot(TStyCalendar::hotPrevMonth));
+    EXPECT_EQ(F.Cal->Cursor(), crDefault);
+}
+
+TEST(StyCalendarInput, CaptionTurnsHotOnlyWhileItOpensAMenu) {
+    struct TCase {
+        bool Enable, MonthSelector, YearSelector, Hot;
+    } Cases[] = {{true, true, true, true}, {true, false, true, true}, {true, false, false, false}, {false, true, true, false}};
+    for (const TCase& C : Cases) {
+        TInputFixture F;
+        F.Form->Show();
+        F.Cal->Repaint();  // records the caption's place
+        F.Cal->SetEnable(C.Enable);
+        F.Cal->SetShowMonthSelector(C.MonthSelector);
+        F.Cal->SetShowYearSelector(C.YearSelector);
+        F.Cal->Move(TPoint(90, 8));
+        EXPECT_EQ(F.Cal->Hot(TStyCalendar::hotCaption), C.Hot) << C.Enable << C.MonthSelector << C.YearSelector;
+        F.Cal->Move(TPoint(1 + 30, 8));
+        EXPECT_FALSE(F.Cal->Hot(TStyCalendar::hotCaption));
+        EXPECT_EQ(F.Cal->Hot(TStyCalendar::hotPrevMonth), C.Enable);
+    }
+}
+
+TEST(StyCalendarInput, TodayLineTurnsHotAndAClickGoesToToday) {
+    TInputFixture F(EncodeDate(2007, 12, 5));
+    F.Cal->SetShowGotoToday(true);
+    // Cells 20 high: the today line lies below 8 × 20 − 10.
+    const TPoint Line(1 + 20, 8 * F.Cal->CellHeight() - 4 + 3);
+    F.Cal->Move(Line);
+    EXPECT_TRUE(F.Cal->Hot(TStyCalendar::hotToday));
+    EXPECT_EQ(F.Cal->Cursor(), crHandPoint);
+    F.Cal->Move(TPoint(90, 100));
+    EXPECT_FALSE(F.Cal->Hot(TStyCalendar::hotToday));
+    std::vector<std::pair<TDateTime, TDateTime>> Changes;
+    F.Cal->OnDayChange = [&](TObject*, TDateTime From, TDateTime To) { Changes.emplace_back(From, To); };
+    std::vector<TDateTime> Picked;
+    F.Cal->OnDaySelect = [&](TObject*, TDateTime Date) { Picked.push_back(Date); };
+    F.Cal->Press(Line);
+    EXPECT_EQ(std::trunc(F.Cal->DisplayDate()), Mar(29));
+    ASSERT_EQ(Changes.size(), 1u);
+    EXPECT_EQ(Changes[0].first, EncodeDate(2007, 12, 5));
+    F.Cal->Release(Line);
+    ASSERT_FALSE(Picked.empty());
+    EXPECT_EQ(std::trunc(Picked.back()), Mar(29));
+}
+
+TEST(StyCalendarInput, LeavingClearsHotStatesAndTheHoverDate) {
+    TInputFixture F;
+    F.Cal->Move(F.Cal->PointOf(Mar(20)));
+    EXPECT_EQ(F.Cal->HoverDate(), Mar(20));
+    F.Cal->Move(TPoint(1 + 30, 8));
+    F.Cal->Perform(CM_MOUSELEAVE);
+    EXPECT_FALSE(F.Cal->Hot(TStyCalendar::hotPrevMonth));
+    EXPECT_EQ(F.Cal->HoverDate(), 0);
+}
+
+TEST(StyCalendarInput, EventDatesGiveTheirHintsWhileEventHintsIsOn) {
+    TInputFixture F;
+    TSelDateItem* Event = F.Cal->EventDates()->AddDate();
+    Event->SetDate(Mar(20));
+    Event->SetHint("Birthday");
+    for (bool On : {false, true}) {
+        F.Cal->SetEventHints(On);
+        F.Cal->Move(F.Cal->PointOf(Mar(20)));
+        EXPECT_EQ(F.Cal->DateHintText(), "Birthday");
+        THintInfo Info;
+        Info.HintControl = F.Cal;
+        Info.HintStr = "ordinary";
+        F.Cal->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&Info));
+        EXPECT_EQ(Info.HintStr, On ? "Birthday" : "ordinary");
+    }
+}
+
+TEST(StyCalendarInput, GlyphsMoveTheArrowsHitAreas) {
+    struct TCase {
+        TPoint At;
+        TDateTime Expected;
+    } Cases[] = {{{1 + 20, 4}, EncodeDate(2008, 2, 10)},   // previous month after the 8-pixel year glyph
+                 {{1 + 10, 4}, EncodeDate(2007, 3, 10)},   // previous year
+                 {{1 + 20, 9}, Mar(10)},                   // below the 8-pixel glyph
+                 {{1 + 30, 4}, Mar(10)}};                  // where the triangle was
+    TBitmap Glyph(8, 8);
+    for (const TCase& C : Cases) {
+        TInputFixture F;
+        F.Cal->Glyphs()->SetGlyph(TCalendarBrowsers::PrevYear, &Glyph);
+        F.Cal->Glyphs()->SetGlyph(TCalendarBrowsers::PrevMonth, &Glyph);
+        F.Cal->Press(C.At);
+        EXPECT_EQ(F.Cal->DisplayDate(), C.Expected) << C.At.X << "," << C.At.Y;
+    }
 }

@@ -2,9 +2,13 @@
 #include "styled/StyCalendar.h"
 
 #include "platform/win/ManualTime.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Themes.h"
 #include "platform/win/WindowSurface.h"
 #include "rtl/DateTime.h"
+#include "styled/GDIPicture.h"
 #include "ui/Forms.h"
+#include "ui/GraphicsBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -144,4 +148,123 @@ TEST(StyCalendarPaint, BrowseArrowsAreTrianglesGreyedOutsideTheBounds) {
     Image = F.Painted();
     EXPECT_EQ(At(Image, 172, 9), clRed) << "the next-month arrow moves right";
     EXPECT_EQ(At(Image, 152, 9), clWhite);
+}
+
+TEST(StyCalendarPaint, TodaysCellIsFramedInItsStyle) {
+    struct TCase {
+        TTodayStyle Style;
+        TColor LeftTop, RightBottom;
+    } Cases[] = {{tsSunken, clGray, clWhite}, {tsRaised, clWhite, clGray}, {tsFlat, clRed, clRed}};
+    for (const TCase& C : Cases) {
+        TPaintFixture F;
+        F.Cal->SetColor(clYellow);
+        F.Cal->SelectedDates()->Clear();
+        F.Cal->SetLineColor(clRed);
+        F.Cal->SetShowToday(true);
+        F.Cal->SetTodayStyle(C.Style);
+        // 29 March 2008, column 7 and row 5: x 149..171, y 129..151.
+        const QImage Image = F.Painted();
+        EXPECT_EQ(At(Image, 149, 140), C.LeftTop) << int(C.Style);
+        EXPECT_EQ(At(Image, 160, 129), C.LeftTop) << int(C.Style);
+        EXPECT_EQ(At(Image, 171, 140), C.RightBottom) << int(C.Style);
+        EXPECT_EQ(At(Image, 160, 151), C.RightBottom) << int(C.Style);
+        F.Cal->SetDateTime(EncodeDate(2008, 4, 29));
+        F.Cal->SelectedDates()->Clear();
+        EXPECT_EQ(At(F.Painted(), 149, 140), clYellow) << "today lies in another month";
+    }
+}
+
+TEST(StyCalendarPaint, HotArrowTakesTheSelectColour) {
+    TPaintFixture F;
+    F.Cal->SetCaptionTextColor(clNavy);
+    F.Cal->SetSelectColor(clLime);
+    F.Painted();
+    // The previous month's arrow (x 26..31) and the next year's (165..175), as in the test above.
+    F.Cal->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(30, 8));
+    EXPECT_TRUE(F.Cal->Hot(TStyCalendar::hotPrevMonth));
+    QImage Image = F.Painted();
+    EXPECT_EQ(At(Image, 29, 9), clLime);
+    EXPECT_EQ(At(Image, 172, 9), clNavy);
+    F.Cal->Perform(CM_MOUSELEAVE);
+    EXPECT_FALSE(F.Cal->Hot(TStyCalendar::hotPrevMonth));
+    EXPECT_EQ(At(F.Painted(), 29, 9), clNavy);
+}
+
+TEST(StyCalendarPaint, GlyphArrowsAreDrawnWithTheirCornerColourSeeThrough) {
+    TPaintFixture F;
+    TBitmap Glyph(8, 8);
+    Glyph.Canvas()->Brush()->SetColor(clRed);
+    Glyph.Canvas()->FillRect(TRect(0, 0, 8, 8));
+    Glyph.Canvas()->SetPixels(0, 7, clBlue);
+    F.Cal->Glyphs()->SetGlyph(TCalendarBrowsers::PrevYear, &Glyph);
+    F.Cal->Glyphs()->SetGlyph(TCalendarBrowsers::PrevMonth, &Glyph);
+    const QImage Image = F.Painted();
+    // Previous year at (6, 2); previous month after it at (1 + 10 + 8, 2).
+    EXPECT_EQ(At(Image, 6, 2), clRed);
+    EXPECT_EQ(At(Image, 13, 8), clRed);
+    EXPECT_EQ(At(Image, 6, 9), clWhite) << "the bottom-left colour shows the background";
+    EXPECT_EQ(At(Image, 19, 2), clRed);
+    EXPECT_EQ(At(Image, 26, 2), clRed);
+    EXPECT_EQ(At(Image, 27, 2), clWhite);
+}
+
+TEST(StyCalendarPaint, BackgroundPictureReplacesTheGradientsWhereItsPositionSays) {
+    struct TCase {
+        StyCal::TBackGroundPosition Position;
+        TPoint Inside, Outside;
+    } Cases[] = {
+        // Inner rectangle 1..179; the picture is 10 × 10.
+        {StyCal::bpTopLeft, {1, 1}, {12, 12}},
+        {StyCal::bpTopRight, {175, 1}, {165, 1}},
+        {StyCal::bpBottomLeft, {1, 175}, {1, 165}},
+        {StyCal::bpBottomRight, {175, 175}, {165, 175}},
+        {StyCal::bpCenter, {85, 85}, {76, 88}},
+        {StyCal::bpTiled, {15, 15}, {-1, -1}},
+    };
+    for (const TCase& C : Cases) {
+        TPaintFixture F;
+        F.Cal->SetGradientStartColor(clBlue);
+        F.Cal->SetGradientEndColor(clBlue);
+        TBitmap Picture(10, 10);
+        Picture.Canvas()->Brush()->SetColor(clLime);
+        Picture.Canvas()->FillRect(TRect(0, 0, 10, 10));
+        Picture.Canvas()->SetPixels(0, 9, clGreen);
+        F.Cal->Background()->Assign(&Picture);
+        F.Cal->SetBackgroundPosition(C.Position);
+        const QImage Image = F.Painted();
+        EXPECT_EQ(At(Image, C.Inside.X, C.Inside.Y), clLime) << int(C.Position);
+        if (C.Outside.X >= 0) {
+            EXPECT_EQ(At(Image, C.Outside.X, C.Outside.Y), clWhite) << int(C.Position);
+        }
+        EXPECT_NE(At(Image, 100, 175), clBlue) << "no gradient under a picture";
+    }
+}
+
+TEST(StyCalendarPaint, TodayLineTextFollowsTheTodayFormat) {
+    TPaintFixture F;
+    EXPECT_EQ(F.Cal->TodayText(), "Today Sat/03, 2008");
+    F.Cal->SetTodayFormat("yyyy");
+    EXPECT_EQ(F.Cal->TodayText(), "2008");
+}
+
+TEST(StyCalendarPaint, ThemedOutlineTakesTheEditBoxBorderColour) {
+    const bool WasActive = IsThemeActive();
+    for (bool Themed : {false, true}) {
+        SetThemeActive(Themed);
+        TPaintFixture F;
+        F.Cal->SetBorderWidth(2);
+        const QImage Image = F.Painted();
+        if (Themed) {
+            EXPECT_NE(F.Cal->BorderColor(), clBlack);
+            EXPECT_EQ(At(Image, 0, 90), F.Cal->BorderColor());
+            EXPECT_EQ(At(Image, 90, 179), F.Cal->BorderColor());
+        } else {
+            EXPECT_EQ(F.Cal->BorderColor(), clBlack);
+            EXPECT_NE(At(Image, 0, 90), clBlack);
+        }
+        F.Cal->SetBorderXP(false);
+        F.Painted();
+        EXPECT_EQ(F.Cal->BorderColor(), clBlack);
+    }
+    SetThemeActive(WasActive);
 }

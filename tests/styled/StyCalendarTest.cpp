@@ -2,6 +2,8 @@
 #include "styled/StyCalendar.h"
 
 #include "platform/win/ManualTime.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Themes.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 #include "ui/Forms.h"
@@ -347,4 +349,30 @@ TEST(StyCalendarStyles, CustomAndOfficeXpChangeNothing) {
         EXPECT_EQ(F.Cal->DateSelectColor(), clTeal);
         EXPECT_TRUE(F.Cal->Line3D());
     }
+}
+
+TEST(StyCalendarStyles, ThemeAdaptationFollowsTheDesktopsScheme) {
+    const bool WasActive = IsThemeActive();
+    struct TCase {
+        bool ThemeActive;
+        int Scheme;
+    } Cases[] = {{true, 2}, {false, 0}};  // the blue colour scheme; themes off
+    for (const TCase& C : Cases) {
+        SetThemeActive(C.ThemeActive);
+        TCalendarFixture F;
+        EXPECT_EQ(TStyCalendar::GetXPThemeScheme(), C.ThemeActive ? 1 : 4);
+        F.Cal->SetAutoThemeAdapt(true);
+        EXPECT_EQ(F.Cal->ColorScheme(), C.Scheme) << C.ThemeActive;
+    }
+    TCalendarFixture F;
+    F.Cal->SetAutoThemeAdapt(true);
+    F.Cal->ApplyStyle(4);
+    SetThemeActive(true);
+    F.Cal->Perform(WM_THEMECHANGED, 0, 0);
+    EXPECT_EQ(F.Cal->ColorScheme(), 2) << "a theme change adapts again";
+    F.Cal->SetAutoThemeAdapt(false);
+    F.Cal->ApplyStyle(4);
+    F.Cal->Perform(WM_THEMECHANGED, 0, 0);
+    EXPECT_EQ(F.Cal->ColorScheme(), 9) << "without AutoThemeAdapt";
+    SetThemeActive(WasActive);
 }

@@ -4,8 +4,16 @@
 
 #include "platform/gdiplus/GdipColors.h"
 #include "platform/win/ManualTime.h"
+#include "platform/win/Menu.h"
+#include "platform/win/Window.h"
+#include "rtl/StringList.h"
+#include "styled/StyMenus.h"
+#include "ui/ActnList.h"
+#include "ui/Menus.h"
 
 #include <gtest/gtest.h>
+
+#include <QTimer>
 
 #include <vector>
 
@@ -242,4 +250,136 @@ TEST(StyGlowButton, SplitDropDownPartAndF4) {
     // F4 without a drop-down menu does nothing.
     B.Key(VK_F4, 0);
     EXPECT_EQ(DropDowns, 1);
+}
+
+TEST(StyGlowButton, AssignCopiesSettingsAndSharesListsAndMenus) {
+    TGlowForm F;
+    TTestGlowButton* A = F.A;
+    A->SetCaption("Send");
+    A->SetImageIndex(3);
+    A->SetMarginHorz(7);
+    A->SetModalResult(2);
+    A->SetRepeatClick(true);
+    A->SetRounded(false);
+    A->SetShortCutHint("S");
+    A->SetShortCutHintPos(shpRight);
+    A->SetFocusType(ftHot);
+    A->Notes()->Add("to everyone");
+    A->NotesFont()->SetSize(11);
+    TPopupMenu Menu(nullptr);
+    A->SetPopupMenu(&Menu);
+    TTestGlowButton* B = F.B;
+    B->Assign(A);
+    EXPECT_EQ(B->Caption(), "Send");
+    EXPECT_EQ(B->ImageIndex(), 3);
+    EXPECT_EQ(B->MarginHorz(), 7);
+    EXPECT_EQ(B->ModalResult(), 2);
+    EXPECT_TRUE(B->RepeatClick());
+    EXPECT_FALSE(B->Rounded());
+    EXPECT_EQ(B->ShortCutHint(), "S");
+    EXPECT_EQ(B->ShortCutHintPos(), shpRight);
+    EXPECT_EQ(B->FocusType(), ftHot);
+    EXPECT_EQ(B->Notes()->Text(), A->Notes()->Text());
+    EXPECT_NE(B->Notes(), A->Notes()) << "copied, not shared";
+    EXPECT_EQ(B->NotesFont()->Size(), 11);
+    EXPECT_EQ(B->PopupMenu(), &Menu);
+    EXPECT_EQ(B->Left(), 150) << "the place is not copied";
+    A->SetPopupMenu(nullptr);
+    B->SetPopupMenu(nullptr);
+
+    TTestGlowButton* C = F.Make(10, 100);
+    C->SetCaption("Other");
+    TFont Unrelated;
+    C->Assign(&Unrelated);
+    EXPECT_EQ(C->Caption(), "Other");
+}
+
+TEST(StyGlowButton, NotesFontStartsAsEightPointTahoma) {
+    TGlowForm F;
+    EXPECT_EQ(F.A->NotesFont()->Name(), "Tahoma");
+    EXPECT_EQ(F.A->NotesFont()->Size(), 8);
+    EXPECT_EQ(F.A->Notes()->Count(), 0);
+}
+
+TEST(StyGlowButton, ActionLinkCarriesCheckedGroupIndexAndImageIndex) {
+    TGlowForm F;
+    TActionList List(nullptr);
+    TCustomAction Action(nullptr);
+    Action.SetActionList(&List);
+    Action.SetGroupIndex(4);
+    Action.SetImageIndex(2);
+    F.A->SetStyle(bsCheck);
+    F.A->SetAction(&Action);
+    EXPECT_EQ(F.A->GroupIndex(), 4) << "taken while the button has none";
+    EXPECT_EQ(F.A->ImageIndex(), 2);
+    Action.SetChecked(true);
+    EXPECT_TRUE(F.A->Down());
+    EXPECT_TRUE(F.A->ActionCheckedLinked());
+    Action.SetChecked(false);
+    EXPECT_FALSE(F.A->Down());
+    // The image index follows once the action shows the index the link last passed on.
+    Action.SetImageIndex(5);
+    Action.SetImageIndex(6);
+    EXPECT_EQ(F.A->ImageIndex(), 6);
+    F.A->SetImageIndex(1);
+    Action.SetImageIndex(7);
+    EXPECT_EQ(F.A->ImageIndex(), 7) << "the action's index was the one last applied";
+    F.A->SetAction(nullptr);
+}
+
+TEST(StyGlowButton, GroupIndexOfTheButtonStaysWhenTheActionLinksLater) {
+    TGlowForm F;
+    TCustomAction Action(nullptr);
+    Action.SetGroupIndex(4);
+    F.A->SetGroupIndex(2);
+    F.A->SetAction(&Action);
+    EXPECT_EQ(F.A->GroupIndex(), 2);
+    F.A->SetAction(nullptr);
+}
+
+namespace {
+
+// The top-left corner of the drop-down window that Open shows, closed at once.
+TPoint DropDownCorner(const std::function<void()>& Open) {
+    TPoint Corner{-1, -1};
+    QTimer::singleShot(0, [&] {
+        for (HWND W : GetTopLevelWindows())
+            if (GetClassName(W) == "#32768" && IsWindowVisible(W)) {
+                TRect R;
+                GetWindowRect(W, R);
+                Corner = R.TopLeft();
+            }
+        EndMenu();
+    });
+    Open();
+    return Corner;
+}
+
+}  // namespace
+
+TEST(StyGlowButton, DropDownPartOpensAStyledPopupMenuAtTheChosenCorner) {
+    struct TCase {
+        TDropDownDirection Direction;
+        TPoint Corner;  // in client coordinates
+    } Cases[] = {{ddDown, {0, 41}}, {ddRight, {100, 0}}};
+    for (const TCase& C : Cases) {
+        TGlowForm F;
+        TTestGlowButton& B = *F.A;
+        TStyPopupMenu Menu(nullptr);
+        for (const char* Caption : {"Send", "Receive"}) {
+            auto* Item = new TMenuItem(&Menu);
+            Item->SetCaption(Caption);
+            Menu.Items()->Add(Item);
+        }
+        B.SetDropDownButton(true);
+        B.SetDropDownMenu(&Menu);
+        B.SetDropDownDirection(C.Direction);
+        int DropDowns = 0;
+        B.OnDropDown = [&](TObject*) { ++DropDowns; };
+        const TPoint Shown = DropDownCorner([&] { B.Press(B.Width() - 6, 20); });
+        EXPECT_EQ(DropDowns, 1);
+        const TPoint At = B.ClientToScreen(C.Corner);
+        EXPECT_EQ(Shown, DropDownCorner([&] { Menu.Popup(At.X, At.Y); })) << int(C.Direction);
+        EXPECT_NE(Shown, TPoint(-1, -1));
+    }
 }

@@ -99,3 +99,29 @@ TEST(StyGlowDraw, AutoSizeWidthIsTextWidthPlus32ForASmallImage) {
     const int32_t TextWidth = TextOnly.cx - (2 + 3 * 2 + 2 * 2 + 2);
     EXPECT_EQ(B.GetSizeForState(bsLarge).cx, TextWidth + 32);
 }
+
+TEST(StyGlowDraw, NotesJoinTheCaptionsBlockAndMoveTheGlyphToTheLeftEdge) {
+    TPainted T;
+    TCustomImageList Images(16, 16);
+    TBitmap Glyph;
+    Glyph.SetSize(16, 16);
+    Glyph.Canvas()->Brush()->SetColor(clRed);
+    Glyph.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    Images.Add(&Glyph, nullptr);
+    T.P.Images = &Images;
+    T.P.ImageIndex = 0;
+    T.P.Caption = "Send";
+    T.P.Layout = blGlyphTop;
+    const TSize Plain = DrawGlowButton(T.Surface.Canvas(), T.P, true);
+    EXPECT_EQ(T.Paint(3, 20), RGBToColor(0xC0C0C0)) << "the glyph sits above the caption";
+    TFont NotesFont;
+    NotesFont.SetSize(8);
+    T.P.NotesFont = &NotesFont;
+    T.P.Notes = "to every address in the list";
+    const TSize Noted = DrawGlowButton(T.Surface.Canvas(), T.P, true);
+    EXPECT_GT(Noted.cx, Plain.cx) << "the wider notes widen the block";
+    // Glyph left of the block now: the width adds up across.
+    EXPECT_LT(Noted.cy, Plain.cy + 16);
+    EXPECT_EQ(T.Paint(3, 20), clRed) << "the glyph at the left edge, 2 px in";
+    EXPECT_EQ(T.Paint(1, 20), RGBToColor(0xC0C0C0));
+}
