@@ -15,6 +15,7 @@
 
 class TStyDockPanel;
 class TStyCustomToolBarControl;
+class TStyCustomToolBarButton;
 class TCustomForm;
 class TCustomImageList;
 class TCustomStyToolBarStyler;
@@ -89,6 +90,9 @@ public:
     void RemoveToolBarControl(TControl* Control);
     // The control list again from the children, sorted by position.
     void RebuildControlList();
+    // Button has turned hot or cold: the toolbar keeps at most one hot button, cooling the one
+    // that was hot before.
+    void HotButtonChanged(TStyCustomToolBarButton* Button);
 
     // ---- Positions and size ----
     // Places the controls one after the other; with UpdateSize also measures the toolbar.
@@ -107,6 +111,7 @@ public:
     TCaptionPosition CaptionPosition() const { return FCaptionPosition; }
     void SetCaptionPosition(TCaptionPosition Value) { FCaptionPosition = Value; }
     int CaptionHeight() const { return FCaptionHeight; }
+    int RowThickness() const { return FRowThickness; }
     void SetCaptionHeight(int Value);
 
     int GetToolBarIndex() const { return -1; }
@@ -128,6 +133,7 @@ protected:
     TDbgList FToolBarControls;
     TDbgList FArrangeOrder;
     TDbgList FHiddenControls;
+    TStyCustomToolBarButton* FHotButton = nullptr;
     TCustomStyToolBarStyler* FInternalStyler = nullptr;
     TCustomStyToolBarStyler* FToolBarStyler = nullptr;
     TCustomStyToolBarStyler* FCurrentStyler = nullptr;
