@@ -114,6 +114,15 @@ public:
     int RowThickness() const { return FRowThickness; }
     void SetCaptionHeight(int Value);
 
+    // 14 long with the handle, 4 without; the controls are placed again.
+    bool ShowRightHandle() const { return FShowRightHandle; }
+    void SetShowRightHandle(bool Value);
+    bool ShowOptionIndicator() const { return FShowOptionIndicator; }
+    void SetShowOptionIndicator(bool Value);
+    // Where the drag grip and the right handle lie, in client coordinates.
+    TRect GripRect() const;
+    TRect RightHandleRect() const;
+
     int GetToolBarIndex() const { return -1; }
     void SetToolBarIndex(int) {}
 
@@ -124,6 +133,10 @@ protected:
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
+    // Background, bevel, grip, right handle and frame: the whole client area.
+    void Paint() override;
+    void DrawDragGrip();
+    void DrawRightHandle();
 
     // Offset of the first control from the start: the grip and a margin of 2.
     int GripOffset() const;
@@ -166,6 +179,11 @@ protected:
     bool FAutoPositionControls = true;
     bool FControlResizing = false;
     bool FLoadComplete = false;
+    bool FShowRightHandle = true;
+    bool FShowOptionIndicator = true;
+    // The right handle under the mouse, pressed.
+    bool FHandleHot = false;
+    bool FHandleDown = false;
 
 private:
     void CMControlChange(TMessage& Message);
