@@ -15,6 +15,7 @@ TStyCustomToolBarButton::TStyCustomToolBarButton(TComponent* AOwner)
       FGlyphHot(std::make_unique<TBitmap>()),
       FGlyphDown(std::make_unique<TBitmap>()),
       FGlyphChecked(std::make_unique<TBitmap>()),
+      FShadow(std::make_unique<TBitmap>()),
       FAppearance(std::make_unique<TButtonAppearance>()),
       FPicture(std::make_unique<TPicture>()),
       FPictureDisabled(std::make_unique<TPicture>()),
@@ -42,6 +43,7 @@ TStyCustomToolBarButton::~TStyCustomToolBarButton() {
 void TStyCustomToolBarButton::Loaded() {
     TStyCustomToolBarControl::Loaded();
     if (FDown != FLoadedDown) SetDown(FLoadedDown);
+    if (FShaded) BuildShadow();
     AdjustSize();
 }
 
@@ -94,6 +96,26 @@ void TStyCustomToolBarButton::SetParentStyler(bool Value) {
     if (Value == FParentStyler) return;
     FParentStyler = Value;
     Invalidate();
+}
+
+void TStyCustomToolBarButton::SetShaded(bool Value) {
+    FShaded = Value;
+    if (Value && !HasState(csLoading)) BuildShadow();
+}
+
+void TStyCustomToolBarButton::BuildShadow() {
+    if (FGlyph->Empty()) return;
+    // The glyph's transparent colour (its bottom-left pixel) stays; every other pixel turns grey.
+    FShadow->Assign(FGlyph.get());
+    FShadow->SetPixelFormat(pf32bit);
+    const int H = FShadow->Height();
+    const uint32_t Transparent = *static_cast<uint32_t*>(FShadow->ScanLine(H - 1)) & 0xFFFFFF;
+    for (int Y = 0; Y < H; ++Y) {
+        auto* Row = static_cast<uint32_t*>(FShadow->ScanLine(Y));
+        for (int X = 0; X < FShadow->Width(); ++X)
+            if ((Row[X] & 0xFFFFFF) != Transparent) Row[X] = (Row[X] & 0xFF000000) | 0x808080;
+    }
+    FShadowFromGlyph = true;
 }
 
 void TStyCustomToolBarButton::GlyphChanged(TObject*) {

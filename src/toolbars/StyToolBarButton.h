@@ -81,7 +81,11 @@ public:
     bool ParentStyler() const { return FParentStyler; }
     void SetParentStyler(bool Value);
     bool Shaded() const { return FShaded; }
-    void SetShaded(bool Value) { FShaded = Value; }
+    // True (outside loading) makes the hover shadow from the glyph.
+    void SetShaded(bool Value);
+    // The grey silhouette of the glyph drawn under it while hot (empty until made).
+    TBitmap* Shadow() const { return FShadow.get(); }
+    void BuildShadow();
     int Spacing() const { return FSpacing; }
     int Margin() const { return FMargin; }
 
@@ -135,6 +139,8 @@ private:
     std::unique_ptr<TBitmap> FGlyphDisabled, FGlyphHot, FGlyphDown, FGlyphChecked;
     // GlyphDisabled is the grey copy SetGlyph made, not one of the caller's.
     bool FDisabledGenerated = false;
+    std::unique_ptr<TBitmap> FShadow;
+    bool FShadowFromGlyph = false;
     bool FShaded = true;
     TStyToolButtonStyle FStyle = tasButton;
     bool FDropDownButton = false;

@@ -190,6 +190,12 @@ void TStyCustomToolBarButton::DrawGlyphAndCaption(TCanvas* C, const TRect& R, TC
             IX = 1;
             F |= DT_END_ELLIPSIS;
         }
+        if (FMouseInControl && FHot && FShaded && Enabled() && FState == tbsUp && !FMouseDown &&
+            !FShadow->Empty()) {
+            if (!FShadowFromGlyph) BuildShadow();
+            FShadow->SetTransparent(true);
+            C->Draw(IX + 2, IY + 2, FShadow.get());
+        }
         Image->SetTransparent(true);
         C->Draw(IX, IY, Image);
     }

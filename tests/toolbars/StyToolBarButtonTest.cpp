@@ -312,4 +312,38 @@ TEST_F(ToolBarButton, PaintsEachLookFromTheStyler) {
     EXPECT_NE(At(Arrow, X + 1, Y + 2), clBlack);
 }
 
+// A hot glyph casts its grey shadow 2 pixels right and down; the glyph's bottom-left colour is
+// transparent in both. Disabled, the generated grey glyph is painted.
+TEST_F(ToolBarButton, HotShadowAndDisabledGlyph) {
+    TManualTime Time;
+    TTestButton* B = Make();
+    auto G = std::make_unique<TBitmap>(8, 8);
+    G->Canvas()->Brush()->SetColor(clWhite);
+    G->Canvas()->FillRect({0, 0, 8, 8});
+    G->Canvas()->Brush()->SetColor(0x0000FF);
+    G->Canvas()->FillRect({0, 0, 4, 4});
+    B->SetGlyph(G.get());
+    B->SetShaded(true);
+    EXPECT_EQ(B->Shadow()->Canvas()->Pixels(1, 1), 0x808080);
+    EXPECT_EQ(B->Shadow()->Canvas()->Pixels(6, 6), clWhite);
+    Bar->CurrentStyler()->ButtonAppearance()->SetColorHot(0x00FF00);
+    Bar->CurrentStyler()->ButtonAppearance()->SetColorHotTo(clNone);
+    ASSERT_EQ(B->Width(), 16);
+    const int IX = (16 - 8) / 2, IY = (B->Height() - 8) / 2;
+    Time.SetCursorPos(B->ClientToScreen({3, 3}));
+    B->Perform(CM_MOUSEENTER);
+    QImage I = Painted(B);
+    EXPECT_EQ(At(I, IX + 1, IY + 1), 0x0000FF);  // the glyph
+    EXPECT_EQ(At(I, IX + 5, IY + 5), 0x808080);  // its shadow
+    EXPECT_EQ(At(I, IX + 7, IY + 7), 0x00FF00);  // transparent: the hot face
+    B->Press();
+    I = Painted(B);
+    EXPECT_NE(At(I, IX + 5, IY + 5), 0x808080);  // no shadow while pressed
+    B->Release();
+    B->SetEnabled(false);
+    I = Painted(B);
+    EXPECT_EQ(B->State(), tbsDisabled);
+    EXPECT_EQ(At(I, IX + 1, IY + 1), 0x8A8A8A);
+}
+
 }  // namespace
