@@ -89,6 +89,17 @@ TEST_F(ToolBarButton, PlainButtonClicksOnlyOnReleaseInsideAndNeverStaysDown) {
     EXPECT_EQ(B->State(), tbsUp);
 }
 
+TEST_F(ToolBarButton, DoubleClickClicksTwice) {
+    TTestButton* B = Make();
+    int Double = 0;
+    B->OnDblClick = [&](TObject*) { ++Double; };
+    B->ClickAt();
+    B->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    B->Release();
+    EXPECT_EQ(Clicks, 2);
+    EXPECT_EQ(Double, 0);
+}
+
 // The bottom edge counts as inside, the right edge does not.
 TEST_F(ToolBarButton, ReleaseOnTheEdges) {
     TTestButton* B = Make();
