@@ -119,6 +119,12 @@ public:
     void SetShowRightHandle(bool Value);
     bool ShowOptionIndicator() const { return FShowOptionIndicator; }
     void SetShowOptionIndicator(bool Value);
+    TAlignment CaptionAlignment() const { return FCaptionAlignment; }
+    void SetCaptionAlignment(TAlignment Value) { FCaptionAlignment = Value; }
+    // The caption bar of a floating toolbar or the caption strip of one that shows its caption
+    // (empty without either), and the client area beside it.
+    TRect GetCaptionRect() const;
+    TRect GetContentRect() const;
     // Where the drag grip and the right handle lie, in client coordinates.
     TRect GripRect() const;
     TRect RightHandleRect() const;
@@ -137,6 +143,9 @@ protected:
     void Paint() override;
     void DrawDragGrip();
     void DrawRightHandle();
+    // The caption's gradient or solid fill and its border.
+    void DrawCaptionFace(const TRect& R);
+    void DrawCaptionStrip(const TRect& R);
 
     // Offset of the first control from the start: the grip and a margin of 2.
     int GripOffset() const;
@@ -180,6 +189,7 @@ protected:
     bool FControlResizing = false;
     bool FLoadComplete = false;
     bool FShowRightHandle = true;
+    TAlignment FCaptionAlignment = taLeftJustify;
     bool FShowOptionIndicator = true;
     // The right handle under the mouse, pressed.
     bool FHandleHot = false;

@@ -2,6 +2,7 @@
 // with its marks, and the frame.
 #include "toolbars/StyToolBar.h"
 
+#include "platform/win/Gdi.h"
 #include "toolbars/StyGradientBackground.h"
 #include "toolbars/StyToolBarDraw.h"
 #include "toolbars/StyToolBarStyler.h"
@@ -32,7 +33,10 @@ void TStyCustomToolBar::Paint() {
     TCanvas* C = Canvas();
     TCustomStyToolBarStyler* S = FCurrentStyler;
     const bool Floating = FToolBarState == tsFloating;
-    TRect Content = ClientRect();
+    const TRect CaptionRect = GetCaptionRect();
+    if (Floating) DrawCaptionFace(CaptionRect);
+    else if (FShowCaption) DrawCaptionStrip(CaptionRect);
+    TRect Content = GetContentRect();
     ++Content.Right;
     ++Content.Bottom;
 
@@ -87,6 +91,64 @@ void TStyCustomToolBar::SetShowOptionIndicator(bool Value) {
     if (Value == FShowOptionIndicator) return;
     FShowOptionIndicator = Value;
     Invalidate();
+}
+
+TRect TStyCustomToolBar::GetCaptionRect() const {
+    TRect R = ClientRect();
+    if (FToolBarState == tsFloating) {
+        R.Bottom = R.Top + FCaptionHeight;
+        return R;
+    }
+    if (!FShowCaption) return {0, 0, 0, 0};
+    const bool Top = FCaptionPosition == cpTop;
+    if (IsHorizontal()) (Top ? R.Bottom : R.Top) = Top ? R.Top + FCaptionHeight : R.Bottom - FCaptionHeight;
+    else (Top ? R.Right : R.Left) = Top ? R.Left + FCaptionHeight : R.Right - FCaptionHeight;
+    return R;
+}
+
+TRect TStyCustomToolBar::GetContentRect() const {
+    TRect R = ClientRect();
+    const TRect Caption = GetCaptionRect();
+    if (FToolBarState == tsFloating) {
+        R.Top = Caption.Bottom;
+    } else if (FShowCaption) {
+        const bool Top = FCaptionPosition == cpTop;
+        if (IsHorizontal()) (Top ? R.Top : R.Bottom) = Top ? Caption.Bottom : Caption.Top;
+        else (Top ? R.Left : R.Right) = Top ? Caption.Right : Caption.Left;
+    }
+    return R;
+}
+
+void TStyCustomToolBar::DrawCaptionFace(const TRect& R) {
+    TCaptionAppearance* A = FCurrentStyler->CaptionAppearance();
+    TCanvas* C = Canvas();
+    const TColor From = A->CaptionColor(), To = A->CaptionColorTo();
+    if (From != clNone || To != clNone) {
+        if (From == clNone || To == clNone) FillSolid(C, From, R);
+        else DrawBarGradient(C, From, To, 80, R, false);
+    }
+    if (A->CaptionBorderColor() != clNone) {
+        C->Pen()->SetColor(A->CaptionBorderColor());
+        C->Brush()->SetStyle(bsClear);
+        C->Rectangle(R);
+    }
+}
+
+void TStyCustomToolBar::DrawCaptionStrip(const TRect& R) {
+    DrawCaptionFace(R);
+    const std::string Text = Caption();
+    if (Text.empty() || !IsHorizontal()) return;
+    TCanvas* C = Canvas();
+    TRect TR = R;
+    TR.Left += FCurrentStyler->DragGripStyle() == dsNone ? 3 : FGripLength + 3;
+    if (FShowRightHandle && !FFullSize) TR.Right -= FRightHandleLength + 2;
+    C->SetFont(FCurrentStyler->CaptionFont());
+    C->Font()->SetColor(FCurrentStyler->CaptionAppearance()->CaptionTextColor());
+    C->Brush()->SetStyle(bsClear);
+    UINT F = DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER;
+    if (FCaptionAlignment == taRightJustify) F |= DT_RIGHT;
+    else if (FCaptionAlignment == taCenter) F |= DT_CENTER;
+    DrawText(C->Handle(), Text, &TR, F);
 }
 
 TRect TStyCustomToolBar::GripRect() const {

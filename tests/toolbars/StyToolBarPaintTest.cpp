@@ -103,6 +103,26 @@ TEST_F(ToolBarPaint, GradientAndGripStyles) {
     EXPECT_NE(At(I, 4, 6), 0x00A5A5A5);
 }
 
+// The caption strip across the top (16 high) in the caption colour and border; the background
+// below it.
+TEST_F(ToolBarPaint, CaptionStripAboveTheContent) {
+    S->CaptionAppearance()->SetCaptionColor(0x00336699);
+    S->CaptionAppearance()->SetCaptionBorderColor(clRed);
+    Bar->SetShowCaption(true);
+    Bar->SetCaption("Tools");
+    EXPECT_EQ(Bar->GetCaptionRect(), (TRect{0, 0, 60, 16}));
+    EXPECT_EQ(Bar->GetContentRect(), (TRect{0, 16, 60, 26}));
+    const QImage I = Painted();
+    EXPECT_EQ(At(I, 30, 0), clRed);
+    EXPECT_EQ(At(I, 45, 15), clRed);
+    EXPECT_EQ(At(I, 44, 8), 0x00336699);
+    EXPECT_EQ(At(I, 30, 21), Back);
+    Bar->SetCaptionPosition(cpBottom);
+    const int H = Bar->Height();
+    EXPECT_EQ(Bar->GetCaptionRect(), (TRect{0, H - 16, 60, H}));
+    EXPECT_EQ(Bar->GetContentRect(), (TRect{0, 0, 60, H - 16}));
+}
+
 // A button in its normal look paints only its image and caption: the toolbar shows through.
 TEST_F(ToolBarPaint, NormalButtonShowsTheToolBar) {
     auto* B = new TStyToolBarButton(Root.get());
