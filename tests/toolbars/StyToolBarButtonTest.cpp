@@ -100,6 +100,22 @@ TEST_F(ToolBarButton, DoubleClickClicksTwice) {
     EXPECT_EQ(Double, 0);
 }
 
+// Down is read before Style: the stored Down of a check button is applied again once loaded,
+// and the hover shadow is made then.
+TEST_F(ToolBarButton, CheckButtonKeepsItsStoredDownThroughLoading) {
+    auto* B = new TTestButton(Root.get());
+    auto G = std::make_unique<TBitmap>(4, 4);
+    B->BeginLoading();
+    B->SetStyToolBar(Bar);
+    B->SetGlyph(G.get());
+    B->SetDown(true);
+    EXPECT_FALSE(B->Down());  // still a plain button
+    B->SetStyle(tasCheck);
+    B->EndLoading();
+    EXPECT_TRUE(B->Down());
+    EXPECT_EQ(B->Shadow()->Width(), 4);
+}
+
 // The bottom edge counts as inside, the right edge does not.
 TEST_F(ToolBarButton, ReleaseOnTheEdges) {
     TTestButton* B = Make();
