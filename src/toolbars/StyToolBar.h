@@ -146,6 +146,9 @@ protected:
     // The caption's gradient or solid fill and its border.
     void DrawCaptionFace(const TRect& R);
     void DrawCaptionStrip(const TRect& R);
+    // The corner pixels of the frame rectangle F take the colours the dock panel shows just
+    // outside them.
+    void RoundCorners(TRect F);
 
     // Offset of the first control from the start: the grip and a margin of 2.
     int GripOffset() const;

@@ -3,6 +3,7 @@
 #include "toolbars/StyToolBar.h"
 
 #include "platform/win/Gdi.h"
+#include "toolbars/StyDockPanel.h"
 #include "toolbars/StyGradientBackground.h"
 #include "toolbars/StyToolBarDraw.h"
 #include "toolbars/StyToolBarStyler.h"
@@ -71,6 +72,7 @@ void TStyCustomToolBar::Paint() {
     DrawDragGrip();
     DrawRightHandle();
 
+    if (Rounded && Bevel == 0) RoundCorners(Content);
     if (Frame != clNone && !Floating) {
         C->Pen()->SetColor(Frame);
         C->Brush()->SetStyle(bsClear);
@@ -91,6 +93,47 @@ void TStyCustomToolBar::SetShowOptionIndicator(bool Value) {
     if (Value == FShowOptionIndicator) return;
     FShowOptionIndicator = Value;
     Invalidate();
+}
+
+void TStyCustomToolBar::RoundCorners(TRect F) {
+    if (FShowCaption && FToolBarState != tsFloating) {
+        const TRect Client = ClientRect();
+        const bool Top = FCaptionPosition == cpTop;
+        if (IsHorizontal()) (Top ? F.Top : F.Bottom) = Top ? Client.Top : Client.Bottom + 1;
+        else (Top ? F.Left : F.Right) = Top ? Client.Left : Client.Right + 1;
+    }
+    if (!IsDockedInPanel()) return;
+    // Everything is sampled from the panel's painted background.
+    TBitmap* Buffer = FDockPanel->GetBackgroundBuffer();
+    TCanvas* C = Canvas();
+    const int PL = Left(), PT = Top(), W = Width(), H = Height();
+    const int L = F.Left, T = F.Top, R = F.Right, B = F.Bottom;
+    auto Take = [&](std::initializer_list<TPoint> Pixels, int X, int Y) {
+        if (X < 0 || Y < 0 || X >= Buffer->Width() || Y >= Buffer->Height()) return;
+        const TColor Colour = Buffer->Canvas()->Pixels(X, Y);
+        for (TPoint P : Pixels) C->SetPixels(P.X, P.Y, Colour);
+    };
+    const bool HandleHidden = !FShowRightHandle && !FFullSize;
+    Take({{L, T}}, PL - 1, PT - 1);
+    Take({{L + 1, T}}, PL + 1, PT - 1);
+    Take({{L, T + 1}}, PL - 1, PT);
+    if (IsHorizontal()) {
+        Take({{L, B - 2}, {L + 1, B - 2}, {L, B - 3}}, PL - 1, PT + H);
+    } else {
+        Take({{R - 1, T}}, PL + W, PT);
+        Take({{R - 2, T}}, PL + W - 1, PT);
+        Take({{R - 1, T + 1}}, PL + W, PT + 1);
+    }
+    if (!HandleHidden) return;
+    if (IsHorizontal()) {
+        Take({{R - 2, T}, {R - 2, T + 1}}, PL + W - 1, PT);
+        Take({{R - 3, T}}, PL + W - 2, PT);
+    } else {
+        Take({{L, B - 2}, {L, B - 3}}, PL + 1, PT + H);
+        Take({{L + 1, B - 2}}, PL + 2, PT + H);
+    }
+    Take({{R - 2, B - 2}, {R - 2, B - 3}}, PL + W - 1, PT + H);
+    Take({{R - 3, B - 2}}, PL + W - 2, PT + H);
 }
 
 TRect TStyCustomToolBar::GetCaptionRect() const {

@@ -123,6 +123,31 @@ TEST_F(ToolBarPaint, CaptionStripAboveTheContent) {
     EXPECT_EQ(Bar->GetContentRect(), (TRect{0, 0, 60, H - 16}));
 }
 
+// Docked in a panel, the rounded toolbar's corner pixels show the panel around it.
+TEST_F(ToolBarPaint, RoundedCornersShowTheDockPanel) {
+    auto* Form = new TForm(Root.get());
+    Form->SetBounds(0, 0, 300, 100);
+    TStyDockPanel* P = MakePanel();
+    P->SetParent(Form);
+    Form->Show();
+    auto* T = new TStyToolBar(Root.get());
+    T->SetParent(P);
+    TCustomStyToolBarStyler* DS = T->CurrentStyler();
+    DS->DockColor()->SetColor(0x00204060);
+    DS->DockColor()->SetColorTo(clNone);
+    DS->Color()->SetColor(Back);
+    DS->Color()->SetColorTo(clNone);
+    DS->SetBorderColor(clNone);
+    P->Repaint();
+    T->Repaint();
+    const QImage I = GetWindowSurface(T->Handle())->copy();
+    const int B = T->Height() + 1;
+    for (TPoint Corner : {TPoint{0, 0}, {1, 0}, {0, 1}, {0, B - 2}, {1, B - 2}, {0, B - 3}})
+        EXPECT_EQ(At(I, Corner.X, Corner.Y), 0x00204060) << Corner.X << "," << Corner.Y;
+    EXPECT_EQ(At(I, 2, 2), Back);
+    EXPECT_EQ(At(I, 20, 0), Back);
+}
+
 // A button in its normal look paints only its image and caption: the toolbar shows through.
 TEST_F(ToolBarPaint, NormalButtonShowsTheToolBar) {
     auto* B = new TStyToolBarButton(Root.get());
