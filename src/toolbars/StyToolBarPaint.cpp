@@ -103,16 +103,9 @@ void TStyCustomToolBar::RoundCorners(TRect F) {
         else (Top ? F.Left : F.Right) = Top ? Client.Left : Client.Right + 1;
     }
     if (!IsDockedInPanel()) return;
-    // Everything is sampled from the panel's painted background.
-    TBitmap* Buffer = FDockPanel->GetBackgroundBuffer();
-    TCanvas* C = Canvas();
     const int PL = Left(), PT = Top(), W = Width(), H = Height();
     const int L = F.Left, T = F.Top, R = F.Right, B = F.Bottom;
-    auto Take = [&](std::initializer_list<TPoint> Pixels, int X, int Y) {
-        if (X < 0 || Y < 0 || X >= Buffer->Width() || Y >= Buffer->Height()) return;
-        const TColor Colour = Buffer->Canvas()->Pixels(X, Y);
-        for (TPoint P : Pixels) C->SetPixels(P.X, P.Y, Colour);
-    };
+    auto Take = [this](std::initializer_list<TPoint> Pixels, int X, int Y) { TakePanelColour(Pixels, X, Y); };
     const bool HandleHidden = !FShowRightHandle && !FFullSize;
     Take({{L, T}}, PL - 1, PT - 1);
     Take({{L + 1, T}}, PL + 1, PT - 1);
@@ -134,6 +127,15 @@ void TStyCustomToolBar::RoundCorners(TRect F) {
     }
     Take({{R - 2, B - 2}, {R - 2, B - 3}}, PL + W - 1, PT + H);
     Take({{R - 3, B - 2}}, PL + W - 2, PT + H);
+}
+
+void TStyCustomToolBar::TakePanelColour(std::initializer_list<TPoint> Pixels, int X, int Y) {
+    if (!IsDockedInPanel()) return;
+    // Sampled from the panel's painted background, which lies under every toolbar.
+    TBitmap* Buffer = FDockPanel->GetBackgroundBuffer();
+    if (X < 0 || Y < 0 || X >= Buffer->Width() || Y >= Buffer->Height()) return;
+    const TColor Colour = Buffer->Canvas()->Pixels(X, Y);
+    for (TPoint P : Pixels) Canvas()->SetPixels(P.X, P.Y, Colour);
 }
 
 TRect TStyCustomToolBar::GetCaptionRect() const {
@@ -277,6 +279,18 @@ void TStyCustomToolBar::DrawRightHandle() {
     const int L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
     if (Rounded) {
         if (To == clNone) To = From;
+        const int PL = Left(), PT = Top(), W = Width(), Ht = Height();
+        if (H) {
+            TakePanelColour({{Rt - 2, T}, {Rt - 2, T + 1}}, PL + W - 1, PT);
+            TakePanelColour({{Rt - 3, T}}, PL + W - 2, PT);
+            TakePanelColour({{Rt - 2, B - 2}, {Rt - 2, B - 3}}, PL + W - 1, PT + Ht);
+            TakePanelColour({{Rt - 3, B - 2}}, PL + W - 2, PT + Ht);
+        } else {
+            TakePanelColour({{L, B - 1}, {L, B - 2}}, PL + 1, PT + Ht);
+            TakePanelColour({{L + 1, B - 1}}, PL + 2, PT + Ht);
+            TakePanelColour({{Rt - 1, B - 1}, {Rt - 1, B - 2}}, PL + W - 1, PT + Ht);
+            TakePanelColour({{Rt - 2, B - 1}}, PL + W - 2, PT + Ht);
+        }
         if (H) {
             for (TPoint P : {TPoint{L + 1, B - 2}, {L + 2, B - 2}, {L + 2, B - 3}}) Pixel(C, P.X, P.Y, To);
             for (TPoint P : {TPoint{L + 1, T}, {L + 2, T}, {L + 2, T + 1}}) Pixel(C, P.X, P.Y, From);

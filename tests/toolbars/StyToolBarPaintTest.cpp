@@ -146,6 +146,11 @@ TEST_F(ToolBarPaint, RoundedCornersShowTheDockPanel) {
         EXPECT_EQ(At(I, Corner.X, Corner.Y), 0x00204060) << Corner.X << "," << Corner.Y;
     EXPECT_EQ(At(I, 2, 2), Back);
     EXPECT_EQ(At(I, 20, 0), Back);
+    // The handle rounds the far end: (R - 2, T), (R - 3, T) of (W - 14, 0, W + 1, H + 1).
+    const int W = T->Width();
+    for (TPoint Corner : {TPoint{W - 1, 0}, {W - 1, 1}, {W - 2, 0}, {W - 1, B - 3}})
+        EXPECT_EQ(At(I, Corner.X, Corner.Y), 0x00204060) << Corner.X << "," << Corner.Y;
+    EXPECT_NE(At(I, W - 3, 3), 0x00204060);
 }
 
 // A button in its normal look paints only its image and caption: the toolbar shows through.
