@@ -302,6 +302,28 @@ TEST_F(ToolBarButton, AutoSizeFromImageAndDropDownPart) {
     EXPECT_EQ(C->Height(), Bar->Height() - 4);
 }
 
+// On a vertical toolbar the lengths turn: the drop-down part adds to the height, and the arrow
+// points left.
+TEST_F(ToolBarButton, VerticalButtonSizeAndArrow) {
+    Bar->SetPosition(daLeft);
+    TTestButton* B = Make();
+    B->SetPosition(daLeft);
+    auto G = std::make_unique<TBitmap>(16, 10);
+    B->SetGlyph(G.get());
+    B->SetDropDownButton(true);
+    EXPECT_EQ(B->Height(), 10 + 8 + 12);
+    EXPECT_EQ(B->Width(), 16 + 8);  // wider than the toolbar's 22
+    B->SetAutoSize(false);
+    B->SetBounds(B->Left(), B->Top(), 22, 30);
+    Bar->SetToolBarSize(true);
+    const QImage I = Painted(B);
+    // DR = (0, 18, 22, 30): X = (22 - 3) div 2 + 1 = 10, Y = 18 + (12 - 5) div 2 = 21.
+    for (int Y = 21; Y < 26; ++Y) EXPECT_EQ(At(I, 10, Y), clBlack) << Y;
+    EXPECT_EQ(At(I, 9, 22), clBlack);
+    EXPECT_EQ(At(I, 8, 23), clBlack);
+    EXPECT_NE(At(I, 8, 22), clBlack);
+}
+
 // Looks: hot and pressed gradients from the styler with their borders, the
 // drop-down arrow.
 TEST_F(ToolBarButton, PaintsEachLookFromTheStyler) {
