@@ -156,38 +156,77 @@ void TStyCustomToolBarButton::DrawGlyphAndCaption(TCanvas* C, const TRect& R, TC
                                : FPictureDisabled->Graphic();
              G && !G->Empty())
         Image = G;
-    if (Image && IsHorizontal()) {
+    const bool Horz = IsHorizontal();
+    // Origin of a vertical caption, which runs top to bottom with its width along the toolbar.
+    TPoint TP = Horz ? TPoint{TR.Left, TR.Top} : TPoint{R.Right + 1 - (W - T.cy) / 2, R.Top + (H - T.cx) / 2};
+    if (Image) {
         const int IW = Image->Width(), IH = Image->Height();
         int IX = 0, IY = 0;
-        switch (FGlyphPosition) {
-        case gpLeft:
-            IX = (W - (IW + SP + T.cx)) / 2;
-            IY = (Height() - IH) / 2;
-            TR = {IX + IW + SP, R.Top, R.Right, R.Bottom};
-            F = DT_VCENTER | DT_SINGLELINE;
-            break;
-        case gpRight:
-            IX = W - (W - (IW + SP + T.cx)) / 2 - IW;
-            IY = (Height() - IH) / 2;
-            TR = {(W - (IW + SP + T.cx)) / 2, R.Top, IX - SP, R.Bottom};
-            F = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
-            break;
-        case gpTop:
-            IX = (W - IW) / 2;
-            IY = (Height() - (IH + SP + T.cy)) / 2;
-            TR = {R.Left, IY + IH + SP, R.Right, R.Bottom};
-            F = DT_CENTER | DT_SINGLELINE;
-            break;
-        case gpBottom:
-            IX = (W - IW) / 2;
-            IY = Height() - (Height() - (IH + SP + T.cy)) / 2 - IH;
-            TR = {R.Left, IY - SP - T.cy, R.Right, IY};
-            F = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-            break;
+        if (Horz) {
+            switch (FGlyphPosition) {
+            case gpLeft:
+                IX = (W - (IW + SP + T.cx)) / 2;
+                IY = (Height() - IH) / 2;
+                TR = {IX + IW + SP, R.Top, R.Right, R.Bottom};
+                F = DT_VCENTER | DT_SINGLELINE;
+                break;
+            case gpRight:
+                IX = W - (W - (IW + SP + T.cx)) / 2 - IW;
+                IY = (Height() - IH) / 2;
+                TR = {(W - (IW + SP + T.cx)) / 2, R.Top, IX - SP, R.Bottom};
+                F = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
+                break;
+            case gpTop:
+                IX = (W - IW) / 2;
+                IY = (Height() - (IH + SP + T.cy)) / 2;
+                TR = {R.Left, IY + IH + SP, R.Right, R.Bottom};
+                F = DT_CENTER | DT_SINGLELINE;
+                break;
+            case gpBottom:
+                IX = (W - IW) / 2;
+                IY = Height() - (Height() - (IH + SP + T.cy)) / 2 - IH;
+                TR = {R.Left, IY - SP - T.cy, R.Right, IY};
+                F = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+                break;
+            }
+        } else {
+            switch (FGlyphPosition) {
+            case gpLeft:  // image above
+                IX = (W - IW) / 2;
+                IY = (H - (IH + SP + T.cx)) / 2;
+                TR = {R.Right - (W - T.cy) / 2, IY + IH + SP, R.Right, R.Bottom};
+                break;
+            case gpRight:  // image below
+                IX = (W - IW) / 2;
+                IY = H - (H - (IH + SP + T.cx)) / 2 - IH;
+                TR = {R.Right - (W - T.cy) / 2, R.Top + (H - (IH + SP + T.cx)) / 2, R.Right, IY - SP};
+                break;
+            case gpTop:  // image right
+                IX = W - (W - (IW + SP + T.cy)) / 2 - IW;
+                IY = (H - IH) / 2;
+                TR = {R.Left, R.Top + (H - T.cx) / 2, IX - SP, R.Bottom};
+                TR.Left = TR.Right - (TR.Right - TR.Left - T.cy) / 2;
+                break;
+            case gpBottom:  // image left
+                IX = (W - (IW + SP + T.cy)) / 2;
+                IY = (H - IH) / 2;
+                TR = {IX + IW + SP, R.Top, R.Right, R.Bottom};
+                TR.Left = TR.Right - (TR.Right - TR.Left - T.cy) / 2;
+                break;
+            }
+            TP = {TR.Left, FGlyphPosition == gpBottom ? TR.Top + (TR.Bottom - TR.Top - T.cx) / 2 : TR.Top};
         }
-        if (!AutoSize() && IX < 0) {
-            TR.Left += -IX + 1;
-            IX = 1;
+        if (!AutoSize() && (Horz ? IX : IY) < 0) {
+            // Crowded: the image starts at 1 and the caption is cut with an ellipsis.
+            const int Shift = -(Horz ? IX : IY) + 1;
+            if (Horz) {
+                TR.Left += Shift;
+                IX = 1;
+            } else {
+                TR.Top += Shift;
+                TP.Y += Shift;
+                IY = 1;
+            }
             F |= DT_END_ELLIPSIS;
         }
         if (FMouseInControl && FHot && FShaded && Enabled() && FState == tbsUp && !FMouseDown &&
@@ -199,14 +238,29 @@ void TStyCustomToolBarButton::DrawGlyphAndCaption(TCanvas* C, const TRect& R, TC
         Image->SetTransparent(true);
         C->Draw(IX, IY, Image);
     }
-    if (Text.empty() || !FShowCaption || !IsHorizontal()) return;
+    if (Text.empty() || !FShowCaption) return;
     C->SetFont(CaptionFont());
+    if (!Horz) C->Font()->SetOrientation(-900);  // runs top to bottom
     C->Brush()->SetStyle(bsClear);
+    const bool Disabled = FState == tbsDisabled || !Enabled();
+    if (!Horz) {
+        if (!AutoSize() && TP.Y < 0) TP.Y = 1;
+        if (Disabled) {
+            C->Font()->SetColor(clBtnHighlight);
+            DrawVerticalText(C, Text, TP);
+            C->Font()->SetColor(clBtnShadow);
+            DrawVerticalText(C, Text, {TP.X - 1, TP.Y - 1});
+        } else {
+            C->Font()->SetColor(TextColor);
+            DrawVerticalText(C, Text, TP);
+        }
+        return;
+    }
     if (!AutoSize() && TR.Left < 0) {
         TR.Left = 1;
         F = DT_END_ELLIPSIS | DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     }
-    if (FState == tbsDisabled || !Enabled()) {
+    if (Disabled) {
         TRect Raised{TR.Left + 1, TR.Top + 1, TR.Right + 1, TR.Bottom + 1};
         C->Font()->SetColor(clBtnHighlight);
         DrawText(C->Handle(), Text, &Raised, F);

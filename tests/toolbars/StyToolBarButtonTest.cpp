@@ -302,13 +302,16 @@ TEST_F(ToolBarButton, AutoSizeFromImageAndDropDownPart) {
     EXPECT_EQ(C->Height(), Bar->Height() - 4);
 }
 
-// On a vertical toolbar the lengths turn: the drop-down part adds to the height, and the arrow
-// points left.
+// On a vertical toolbar the lengths turn: the drop-down part adds to the height, the arrow
+// points left and the image is centred in the button part.
 TEST_F(ToolBarButton, VerticalButtonSizeAndArrow) {
     Bar->SetPosition(daLeft);
     TTestButton* B = Make();
     B->SetPosition(daLeft);
     auto G = std::make_unique<TBitmap>(16, 10);
+    G->Canvas()->Brush()->SetColor(clRed);
+    G->Canvas()->FillRect({0, 0, 16, 10});
+    G->Canvas()->SetPixels(0, 9, clWhite);  // the transparent colour
     B->SetGlyph(G.get());
     B->SetDropDownButton(true);
     EXPECT_EQ(B->Height(), 10 + 8 + 12);
@@ -322,6 +325,11 @@ TEST_F(ToolBarButton, VerticalButtonSizeAndArrow) {
     EXPECT_EQ(At(I, 9, 22), clBlack);
     EXPECT_EQ(At(I, 8, 23), clBlack);
     EXPECT_NE(At(I, 8, 22), clBlack);
+    // The image centred in the button part (0, 0, 22, 18): at ((22 - 16) div 2, (18 - 10) div 2).
+    EXPECT_EQ(At(I, 3, 4), clRed);
+    EXPECT_EQ(At(I, 18, 13), clRed);
+    EXPECT_NE(At(I, 2, 8), clRed);
+    EXPECT_NE(At(I, 8, 14), clRed);
 }
 
 // Looks: hot and pressed gradients from the styler with their borders, the
