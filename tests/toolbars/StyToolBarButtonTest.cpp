@@ -332,6 +332,32 @@ TEST_F(ToolBarButton, VerticalButtonSizeAndArrow) {
     EXPECT_NE(At(I, 8, 14), clRed);
 }
 
+// A caption widens an automatic button by its width and the spacing; without AutoSize a
+// caption too wide for the button pushes the image to x = 1.
+TEST_F(ToolBarButton, CaptionWidthAndCrowding) {
+    TTestButton* B = Make();
+    auto G = std::make_unique<TBitmap>(16, 10);
+    G->Canvas()->Brush()->SetColor(clRed);
+    G->Canvas()->FillRect({0, 0, 16, 10});
+    G->Canvas()->SetPixels(0, 9, clWhite);
+    B->SetGlyph(G.get());
+    B->SetCaption("A caption much wider than thirty pixels");
+    EXPECT_EQ(B->Width(), 16 + 8);  // no caption shown yet
+    B->SetShowCaption(true);
+    B->Canvas()->SetFont(Bar->CurrentStyler()->ButtonAppearance()->CaptionFont());
+    const int TW = B->Canvas()->TextWidth(B->Caption());
+    EXPECT_NEAR(B->Width(), 16 + 4 + TW + 8, 1);
+    B->SetAutoSize(false);
+    B->SetBounds(B->Left(), B->Top(), 30, 22);
+    Bar->SetToolBarSize(true);
+    const QImage I = Painted(B);
+    const int IY = (22 - 10) / 2;
+    EXPECT_EQ(At(I, 1, IY), clRed);
+    EXPECT_NE(At(I, 0, IY + 2), clRed);
+    EXPECT_EQ(At(I, 16, IY + 2), clRed);
+    EXPECT_NE(At(I, 17, IY + 2), clRed);
+}
+
 // Looks: hot and pressed gradients from the styler with their borders, the
 // drop-down arrow.
 TEST_F(ToolBarButton, PaintsEachLookFromTheStyler) {
