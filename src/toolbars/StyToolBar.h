@@ -15,6 +15,7 @@
 
 class TStyDockPanel;
 class TStyCustomToolBarControl;
+class TStyCustomToolBarButton;
 class TCustomForm;
 class TCustomImageList;
 class TCustomStyToolBarStyler;
@@ -89,6 +90,9 @@ public:
     void RemoveToolBarControl(TControl* Control);
     // The control list again from the children, sorted by position.
     void RebuildControlList();
+    // Button has turned hot or cold: the toolbar keeps at most one hot button, cooling the one
+    // that was hot before.
+    void HotButtonChanged(TStyCustomToolBarButton* Button);
 
     // ---- Positions and size ----
     // Places the controls one after the other; with UpdateSize also measures the toolbar.
@@ -107,7 +111,23 @@ public:
     TCaptionPosition CaptionPosition() const { return FCaptionPosition; }
     void SetCaptionPosition(TCaptionPosition Value) { FCaptionPosition = Value; }
     int CaptionHeight() const { return FCaptionHeight; }
+    int RowThickness() const { return FRowThickness; }
     void SetCaptionHeight(int Value);
+
+    // 14 long with the handle, 4 without; the controls are placed again.
+    bool ShowRightHandle() const { return FShowRightHandle; }
+    void SetShowRightHandle(bool Value);
+    bool ShowOptionIndicator() const { return FShowOptionIndicator; }
+    void SetShowOptionIndicator(bool Value);
+    TAlignment CaptionAlignment() const { return FCaptionAlignment; }
+    void SetCaptionAlignment(TAlignment Value) { FCaptionAlignment = Value; }
+    // The caption bar of a floating toolbar or the caption strip of one that shows its caption
+    // (empty without either), and the client area beside it.
+    TRect GetCaptionRect() const;
+    TRect GetContentRect() const;
+    // Where the drag grip and the right handle lie, in client coordinates.
+    TRect GripRect() const;
+    TRect RightHandleRect() const;
 
     int GetToolBarIndex() const { return -1; }
     void SetToolBarIndex(int) {}
@@ -119,6 +139,18 @@ protected:
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
+    // Background, bevel, grip, right handle and frame: the whole client area.
+    void Paint() override;
+    void DrawDragGrip();
+    void DrawRightHandle();
+    // The caption's gradient or solid fill and its border.
+    void DrawCaptionFace(const TRect& R);
+    void DrawCaptionStrip(const TRect& R);
+    // The corner pixels of the frame rectangle F take the colours the dock panel shows just
+    // outside them.
+    void RoundCorners(TRect F);
+    // Docked in a panel: Pixels take the colour the panel's background shows at its (X, Y).
+    void TakePanelColour(std::initializer_list<TPoint> Pixels, int X, int Y);
 
     // Offset of the first control from the start: the grip and a margin of 2.
     int GripOffset() const;
@@ -128,6 +160,7 @@ protected:
     TDbgList FToolBarControls;
     TDbgList FArrangeOrder;
     TDbgList FHiddenControls;
+    TStyCustomToolBarButton* FHotButton = nullptr;
     TCustomStyToolBarStyler* FInternalStyler = nullptr;
     TCustomStyToolBarStyler* FToolBarStyler = nullptr;
     TCustomStyToolBarStyler* FCurrentStyler = nullptr;
@@ -160,6 +193,12 @@ protected:
     bool FAutoPositionControls = true;
     bool FControlResizing = false;
     bool FLoadComplete = false;
+    bool FShowRightHandle = true;
+    TAlignment FCaptionAlignment = taLeftJustify;
+    bool FShowOptionIndicator = true;
+    // The right handle under the mouse, pressed.
+    bool FHandleHot = false;
+    bool FHandleDown = false;
 
 private:
     void CMControlChange(TMessage& Message);

@@ -3,6 +3,7 @@
 #include "toolbars/StyDockRows.h"
 #include "toolbars/StyToolBar.h"
 #include "styled/StyGlowButton.h"
+#include "toolbars/StyToolBarButton.h"
 #include "toolbars/StyToolBarControl.h"
 #include "toolbars/StyToolBarStyler.h"
 
@@ -39,6 +40,7 @@ void TStyCustomToolBar::RemoveToolBarControl(TControl* Control) {
 
 bool TStyCustomToolBar::ForgetControl(const void* Control) {
     if (FToolBarControls.Remove(Control) < 0) return false;
+    if (static_cast<const TControl*>(FHotButton) == Control) FHotButton = nullptr;
     FArrangeOrder.Remove(Control);
     FHiddenControls.Remove(Control);
     return true;
@@ -100,4 +102,13 @@ void TStyCustomToolBar::ControlMoved(TControl* Control) {
     FControlResizing = Old;
     if (!FDockPositioning && FDockPanel && FRowIndex >= 0 && FRowIndex < FDockPanel->GetRowCount())
         FDockPanel->Rows()->Items(FRowIndex)->Arrange();
+}
+
+void TStyCustomToolBar::HotButtonChanged(TStyCustomToolBarButton* Button) {
+    if (Button->GetHot()) {
+        if (FHotButton && FHotButton != Button) FHotButton->SetHot(false);
+        FHotButton = Button;
+    } else if (FHotButton == Button) {
+        FHotButton = nullptr;
+    }
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <memory>
 #include <string>
 
@@ -43,6 +45,12 @@ protected:
     }
     static TRowCollectionItem* Row(TStyDockPanel* P, int I) { return P->Rows()->Items(I); }
 };
+
+// A painted pixel as a TColor.
+inline TColor At(const QImage& Image, int X, int Y) {
+    const QRgb P = Image.pixel(X, Y);
+    return static_cast<TColor>(qRed(P) | (qGreen(P) << 8) | (qBlue(P) << 16));
+}
 
 // The message of the Exception that Body raises ("" when it raises none).
 template <class F>

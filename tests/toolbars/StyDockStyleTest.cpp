@@ -12,11 +12,6 @@
 
 namespace {
 
-TColor At(const QImage& Image, int X, int Y) {
-    const QRgb P = Image.pixel(X, Y);
-    return static_cast<TColor>(qRed(P) | (qGreen(P) << 8) | (qBlue(P) << 16));
-}
-
 class DockStyle : public DockTest {
 protected:
     void SetUp() override {

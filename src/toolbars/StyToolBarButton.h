@@ -1,0 +1,173 @@
+// TStyCustomToolBarButton: the windowless push button of a toolbar. It shows a glyph or a
+// picture with an optional caption, lights up under the mouse, goes down while pressed, can stay
+// down as a check button or as one of a group of exclusive buttons, and can carry a drop-down
+// part that opens a styled popup menu. StyToolBarButton.cpp holds the properties, states and
+// mouse; StyToolBarButtonPaint.cpp the painting and the automatic size.
+#pragma once
+
+#include "toolbars/StyToolBarButtonAppearance.h"
+#include "toolbars/StyToolBarControl.h"
+
+#include <memory>
+
+class TBitmap;
+class TPicture;
+class TStyPopupMenu;
+class TTimer;
+
+enum TStyToolButtonStyle : uint8_t { tasButton = 0, tasCheck = 1 };
+enum TStyToolButtonState : uint8_t { tbsUp = 0, tbsDisabled = 1, tbsDown = 2, tbsDropped = 3, tbsExclusive = 4 };
+enum TGlyphPosition : uint8_t { gpLeft, gpRight, gpTop, gpBottom };
+
+class TStyCustomToolBarButton : public TStyCustomToolBarControl {
+public:
+    explicit TStyCustomToolBarButton(TComponent* AOwner);
+    ~TStyCustomToolBarButton() override;
+    const char* ClassName() const override { return "TStyCustomToolBarButton"; }
+
+    void Dispatch(TMessage& Message) override;
+
+    // ---- States ----
+    bool Down() const { return FDown; }
+    void SetDown(bool Value);
+    bool AllowAllUp() const { return FAllowAllUp; }
+    void SetAllowAllUp(bool Value);
+    int GroupIndex() const { return FGroupIndex; }
+    void SetGroupIndex(int Value);
+    TStyToolButtonStyle Style() const { return FStyle; }
+    void SetStyle(TStyToolButtonStyle Value) { FStyle = Value; }
+    TStyToolButtonState State() const { return FState; }
+    // Stores the state (no repaint).
+    void SetState(TStyToolButtonState Value) { FState = Value; }
+    bool GetHot() const { return FHot; }
+    // The hover highlight; never on while the button is not up. The toolbar keeps one hot button.
+    void SetHot(bool Value);
+    bool MouseInControl() const { return FMouseInControl; }
+    bool MenuShown() const { return FMenuShown; }
+    // Tells every button of the group (on the parent, and on the toolbar when the parent is
+    // another control) that this one went down.
+    void UpdateExclusive();
+    // Sends itself CM_MOUSEENTER or CM_MOUSELEAVE from where the cursor is.
+    void SyncMouseOver();
+
+    // ---- Drop-down part ----
+    bool DropDownButton() const { return FDropDownButton; }
+    void SetDropDownButton(bool Value);
+    TStyPopupMenu* DropDownMenu() const { return FDropDownMenu; }
+    void SetDropDownMenu(TStyPopupMenu* Value);
+    bool DropDownSplit() const { return FDropDownSplit; }
+    void SetDropDownSplit(bool Value) { FDropDownSplit = Value; }
+    int DropDownWidth() const { return FDropDownWidth; }
+
+    // ---- Look ----
+    TBitmap* Glyph() const { return FGlyph.get(); }
+    // Copies Value; when GlyphDisabled is empty or was made by an earlier SetGlyph, a grey copy
+    // of the new glyph becomes the disabled glyph.
+    void SetGlyph(TBitmap* Value);
+    TBitmap* GlyphHot() const { return FGlyphHot.get(); }
+    TBitmap* GlyphDown() const { return FGlyphDown.get(); }
+    TBitmap* GlyphChecked() const { return FGlyphChecked.get(); }
+    TBitmap* GlyphDisabled() const { return FGlyphDisabled.get(); }
+    // Copies Value: a disabled glyph of the caller's own, which later glyphs leave alone.
+    void SetGlyphDisabled(TBitmap* Value);
+    TPicture* Picture() const { return FPicture.get(); }
+    TPicture* PictureDisabled() const { return FPictureDisabled.get(); }
+    TButtonAppearance* Appearance() const { return FAppearance.get(); }
+    void SetAppearance(TButtonAppearance* Value) { FAppearance->Assign(Value); }
+    TGlyphPosition GlyphPosition() const { return FGlyphPosition; }
+    void SetGlyphPosition(TGlyphPosition Value);
+    bool ShowCaption() const { return FShowCaption; }
+    void SetShowCaption(bool Value);
+    bool ParentStyler() const { return FParentStyler; }
+    void SetParentStyler(bool Value);
+    bool Shaded() const { return FShaded; }
+    // True (outside loading) makes the hover shadow from the glyph.
+    void SetShaded(bool Value);
+    // The grey silhouette of the glyph drawn under it while hot (empty until made).
+    TBitmap* Shadow() const { return FShadow.get(); }
+    void BuildShadow();
+    int Spacing() const { return FSpacing; }
+    int Margin() const { return FMargin; }
+
+    void AdjustSize() override;
+
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+    TNotifyEvent OnDropDown;
+
+protected:
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Paint() override;
+    // A double-click is a second press (and a second click): OnDblClick is never raised.
+    void DblClick() override {}
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+    virtual void DrawButton(TCanvas* Canvas);
+    virtual void DrawGlyphAndCaption(TCanvas* Canvas, const TRect& R, TColor TextColor, TBitmap* Glyph);
+    virtual bool IsMenuButton() const { return false; }
+    void DoDropDown();
+
+private:
+    // 0 <= X < ClientWidth and 0 <= Y <= ClientHeight: the bottom edge counts, the right not.
+    bool Inside(int X, int Y) const;
+    bool InDropZone(int X, int Y) const;
+    // The drop-down part was pressed: the menu, if any, is shown below the button. False when
+    // the button was freed while its menu was open.
+    bool PressDropDown();
+    void MouseEntered();
+    void MouseLeft();
+    void LeaveTimerTick(TObject* Sender);
+    // Leaving the button: the hover ends unless the toolbar keeps it for the keyboard.
+    void DropHot();
+    void ButtonPressed(int Group, TStyCustomToolBarButton* Sender);
+    void GlyphChanged(TObject* Sender);
+    // The appearance the states are painted from: the styler's when ParentStyler and the
+    // button has a toolbar, else its own.
+    TButtonAppearance* StateAppearance() const;
+    // Caption font: the styler appearance's with ParentStyler on a toolbar, else Font.
+    TFont* CaptionFont() const;
+
+    int FGroupIndex = 0;
+    std::unique_ptr<TBitmap> FGlyph;
+    bool FDown = false;
+    bool FAllowAllUp = false;
+    int FSpacing = 4;
+    int FMargin = 4;
+    bool FMouseInControl = false;
+    bool FMenuShown = false;
+    std::unique_ptr<TBitmap> FGlyphDisabled, FGlyphHot, FGlyphDown, FGlyphChecked;
+    // GlyphDisabled is the grey copy SetGlyph made, not one of the caller's.
+    bool FDisabledGenerated = false;
+    std::unique_ptr<TBitmap> FShadow;
+    bool FShadowFromGlyph = false;
+    bool FShaded = true;
+    TStyToolButtonStyle FStyle = tasButton;
+    bool FDropDownButton = false;
+    TStyPopupMenu* FDropDownMenu = nullptr;
+    bool FParentStyler = true;
+    TStyToolButtonState FState = tbsUp;
+    TGlyphPosition FGlyphPosition = gpLeft;
+    bool FMouseDown = false;
+    int FDropDownWidth = 12;
+    bool FDragging = false;
+    std::unique_ptr<TButtonAppearance> FAppearance;
+    bool FShowCaption = false;
+    bool FHot = false;
+    std::unique_ptr<TPicture> FPicture, FPictureDisabled;
+    std::unique_ptr<TTimer> FLeaveTimer;
+    bool FLoadedDown = false;
+    bool FDropDownSplit = true;
+    // The press that just came down hit the drop-down part.
+    bool FDropDownPressed = false;
+    // Cleared by the destructor: code after a modal menu loop sees whether the button survived.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+};
+
+class TStyToolBarButton : public TStyCustomToolBarButton {
+public:
+    using TStyCustomToolBarButton::TStyCustomToolBarButton;
+    const char* ClassName() const override { return "TStyToolBarButton"; }
+};
