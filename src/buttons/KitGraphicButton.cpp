@@ -126,8 +126,7 @@ void TKitBaseGraphicButton::SetAllowAllUp(bool Value) {
 
 void TKitBaseGraphicButton::NotifyGroup() {
     if (FGroupIndex == 0 || !Parent()) return;
-    TMessage Message{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0};
-    Parent()->Broadcast(Message);
+    Parent()->BroadcastButtonPressed(FGroupIndex, this);
 }
 
 // ---- Property writers ----
@@ -374,7 +373,7 @@ void TKitBaseGraphicButton::DropDown() {
 void TKitBaseGraphicButton::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case CM_BUTTONPRESSED: {
-        auto* Sender = reinterpret_cast<TKitBaseGraphicButton*>(Message.LParam);
+        auto* Sender = PressedButton<TKitBaseGraphicButton>(Message);
         if (static_cast<int32_t>(Message.WParam) != FGroupIndex || !Sender || Sender == this) return;
         if (Sender->FPressed && FPressed) {
             FPressed = false;

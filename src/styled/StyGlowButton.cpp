@@ -191,8 +191,7 @@ void TStyCustomGlowButton::SetDown(bool Value) {
 
 void TStyCustomGlowButton::UpdateExclusive() {
     if (FGroupIndex == 0 || !Parent()) return;
-    TMessage Message{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0};
-    Parent()->Broadcast(Message);
+    Parent()->BroadcastButtonPressed(FGroupIndex, this);
 }
 
 void TStyCustomGlowButton::ButtonPressed(int32_t Group, TStyCustomGlowButton* Sender) {

@@ -277,7 +277,7 @@ void TStyCustomGlowButton::Dispatch(TMessage& Message) {
         break;
     }
     case CM_BUTTONPRESSED:
-        ButtonPressed(static_cast<int32_t>(Message.WParam), reinterpret_cast<TStyCustomGlowButton*>(Message.LParam));
+        ButtonPressed(static_cast<int32_t>(Message.WParam), PressedButton<TStyCustomGlowButton>(Message));
         break;
     case CM_DIALOGCHAR:
         if (IsAccel(static_cast<WORD>(Message.WParam), Caption()) && CanFocus()) {

@@ -172,9 +172,8 @@ void TStyCustomToolBarButton::SetDown(bool Value) {
 
 void TStyCustomToolBarButton::UpdateExclusive() {
     if (FGroupIndex == 0 || !Parent()) return;
-    TMessage Message{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(static_cast<TControl*>(this)), 0};
-    Parent()->Broadcast(Message);
-    if (FStyToolBar && !dynamic_cast<TStyCustomToolBar*>(Parent())) FStyToolBar->Broadcast(Message);
+    Parent()->BroadcastButtonPressed(FGroupIndex, this);
+    if (FStyToolBar && !dynamic_cast<TStyCustomToolBar*>(Parent())) FStyToolBar->BroadcastButtonPressed(FGroupIndex, this);
 }
 
 void TStyCustomToolBarButton::ButtonPressed(int Group, TStyCustomToolBarButton* Sender) {
@@ -346,8 +345,7 @@ void TStyCustomToolBarButton::Dispatch(TMessage& Message) {
         MouseLeft();
         break;
     case CM_BUTTONPRESSED:
-        ButtonPressed(static_cast<int>(Message.WParam), dynamic_cast<TStyCustomToolBarButton*>(
-                                                            reinterpret_cast<TControl*>(Message.LParam)));
+        ButtonPressed(static_cast<int>(Message.WParam), PressedButton<TStyCustomToolBarButton>(Message));
         break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

@@ -342,6 +342,11 @@ TControl* TWinControl::ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWi
     return nullptr;
 }
 
+void TWinControl::BroadcastButtonPressed(int32_t Group, TControl* Sender) {
+    TMessage Message{CM_BUTTONPRESSED, static_cast<WPARAM>(Group), reinterpret_cast<LPARAM>(Sender), 0};
+    Broadcast(Message);
+}
+
 void TWinControl::Broadcast(TMessage& Message) {
     for (TControl* C : std::vector<TControl*>(FControls)) {
         if (std::find(FControls.begin(), FControls.end(), C) == FControls.end()) continue;

@@ -62,6 +62,10 @@ public:
     // Sends the message to every child until one sets Result.
     void Broadcast(TMessage& Message);
     void NotifyControls(UINT Msg);
+    // Tells the buttons among the children that Sender went down in Group (CM_BUTTONPRESSED).
+    // Buttons of several kinds can share a parent and a group index: the message carries the
+    // sender as a TControl, and a receiver takes it only when it is of its own kind.
+    void BroadcastButtonPressed(int32_t Group, TControl* Sender);
 
     // ---- Alignment ----
     void DisableAlign();
@@ -199,6 +203,11 @@ void PaintOnCanvas(TControl* Control, TCanvas* Canvas, HDC DC, const std::functi
 // with its graphic children, and the DC is restored. A transparent control paints its background
 // this way; a windowed control with csParentBackground erases with it.
 void DrawParentBackground(TControl* Control, HDC DC);
+
+// The button a CM_BUTTONPRESSED message names, when it is a T; null for any other kind.
+template <class T> T* PressedButton(const TMessage& Message) {
+    return dynamic_cast<T*>(reinterpret_cast<TControl*>(Message.LParam));
+}
 
 // The control that has the mouse captured (a graphic control takes it through its parent's
 // window), or null.

@@ -5,6 +5,7 @@
 #include "platform/win/ManualTime.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WindowSurface.h"
+#include "styled/StyGlowButton.h"
 #include "styled/StyMenus.h"
 #include "toolbars/StyToolBarButton.h"
 #include "toolbars/StyToolBarStyler.h"
@@ -183,6 +184,21 @@ TEST_F(ToolBarButton, GroupKeepsOneButtonDown) {
     A->Release(-5, 5);
     EXPECT_EQ(A->State(), tbsExclusive);
     EXPECT_EQ(Clicks, 4);
+}
+
+TEST_F(ToolBarButton, AGroupIndexSharedWithAGlowButtonLeavesEachKindToItself) {
+    TTestButton* A = Make(tasButton, 1);
+    auto* Glow = new TStyGlowButton(Root.get());
+    Glow->SetParent(Bar);
+    Glow->SetStyle(StyGlowButton::bsCheck);
+    Glow->SetGroupIndex(1);
+    Glow->SetDown(true);
+    A->ClickAt();  // tells the toolbar's children: the glow button must not read it as its own kind
+    EXPECT_TRUE(A->Down());
+    EXPECT_TRUE(Glow->Down());
+    Glow->SetDown(false);
+    Glow->SetDown(true);  // and the other way round
+    EXPECT_TRUE(A->Down());
 }
 
 TEST_F(ToolBarButton, HoverLightsOneButtonOfTheToolBarAndTheWatchdogEndsIt) {
