@@ -1,7 +1,7 @@
 // The calendar's colour schemes and the presets of the component-style interface.
 #include "styled/StyCalendar.h"
+#include "styled/StyThemeScheme.h"
 
-#include "platform/win/Themes.h"
 
 #include <string>
 
@@ -59,15 +59,7 @@ void TStyCalendar::ApplyScheme(int Scheme) {
     }
 }
 
-int TStyCalendar::GetXPThemeScheme() {
-    if (!IsThemeActive()) return 4;
-    std::string FileName, ColorName, SizeName;
-    GetCurrentThemeName(FileName, ColorName, SizeName);
-    if (ColorName == "NormalColor") return 1;
-    if (ColorName == "HomeStead") return 2;
-    if (ColorName == "Metallic") return 3;
-    return 0;
-}
+int TStyCalendar::GetXPThemeScheme() { return XPThemeScheme(); }
 
 void TStyCalendar::ThemeAdapt() {
     // Other, NormalColor, HomeStead, Metallic, none.

@@ -1,26 +1,10 @@
 #include "toolbars/StyToolBarStylers.h"
 
 #include "platform/win/Messages.h"
-#include "platform/win/Themes.h"
+#include "styled/StyThemeScheme.h"
 
-#include <string>
 
 using namespace StyToolBar;
-
-namespace {
-
-// The desktop's colour scheme: 1 blue, 2 olive, 3 silver, 0 none or another.
-int CurrentColorScheme() {
-    if (!IsThemeActive()) return 0;
-    std::string FileName, ColorName, SizeName;
-    GetCurrentThemeName(FileName, ColorName, SizeName);
-    if (ColorName == "NormalColor") return 1;
-    if (ColorName == "HomeStead") return 2;
-    if (ColorName == "Metallic") return 3;
-    return 0;
-}
-
-}  // namespace
 
 void TNotifierWindow::WndProc(TMessage& Message) {
     if (Message.Msg == WM_THEMECHANGED && OnThemeChange) OnThemeChange(this);
@@ -48,7 +32,7 @@ void TStyToolBarOfficeStyler::Loaded() {
 
 void TStyToolBarOfficeStyler::ThemeChanged(TObject*) {
     if (!AutoThemeAdapt()) return;
-    switch (CurrentColorScheme()) {
+    switch (XPThemeScheme()) {
     case 1: SetStyle(bsOffice2003Blue); break;
     case 2: SetStyle(bsOffice2003Olive); break;
     case 3: SetStyle(bsOffice2003Silver); break;
