@@ -204,23 +204,21 @@ bool RecordFigure(HDC DC, const TPoint* Points, int32_t Count, bool Closed) {
 
 BOOL StrokeLogical(HDC DC, const TPoint* Points, int32_t Count, bool Closed) {
     if (Count < 1 || !Points) return 0;
-    {
-        TGuard G(Mutex());
-        if (RecordFigure(DC, Points, Count, Closed)) return 1;
-        if (const TDC* D = FindDC(DC)) {
-            std::vector<TPoint> Pts;
-            for (int32_t I = 0; I < Count; ++I) Pts.push_back(ToDevice(D->S, Points[I]));
-            if (ClippedAway(*D, PointsBounds(Pts, PenOf(*D, false).Width + 1))) return 1;
-        }
-    }
-    return WithTarget(DC, [&](TDC& D, TTarget& T) {
-        TPenUse Pen = PenOf(D, T.Mono);
+    TGuard G(Mutex());
+    if (RecordFigure(DC, Points, Count, Closed)) return 1;
+    const TDC* D = FindDC(DC);
+    if (!D) return 0;
+    std::vector<TPoint> Pts;
+    Pts.reserve(static_cast<size_t>(Count));
+    for (int32_t I = 0; I < Count; ++I) Pts.push_back(ToDevice(D->S, Points[I]));
+    // A line wholly outside the clip costs no target set-up.
+    if (ClippedAway(*D, PointsBounds(Pts, PenOf(*D, false).Width + 1))) return 1;
+    return WithTarget(DC, [&](TDC& Target, TTarget& T) {
+        TPenUse Pen = PenOf(Target, T.Mono);
         if (Pen.Null) return;
-        std::vector<TPoint> Pts;
-        for (int32_t I = 0; I < Count; ++I) Pts.push_back(ToDevice(D.S, Points[I]));
         TMask On, Off;
         StrokeMasks(T, Pen, Pts, Closed, On, Off);
-        PaintStroke(D, T, Pen, On, Off);
+        PaintStroke(Target, T, Pen, On, Off);
     });
 }
 
