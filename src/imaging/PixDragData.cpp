@@ -4,6 +4,8 @@
 #include "ui/Clipbrd.h"
 #include "ui/DragDrop.h"
 
+#include <QRandomGenerator>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -41,6 +43,26 @@ bool Extents(const THeader& H, uint64_t& PaletteBytes, uint64_t& RowBytes) {
     PaletteBytes = uint64_t(H.Colors) * sizeof(TRGBQuad);
     RowBytes = uint64_t(PixBytesPerLine(H.Width, H.BitsPerPixel)) * uint64_t(H.Height);
     return RowBytes <= PIX_MAX_BITMAP_BYTES;
+}
+
+// A dragged list item: this header, the caption's bytes, then a dragged picture's bytes.
+constexpr std::array<char, 8> ItemTag = {'L', 'V', 'X', 'I', 'T', 'E', 'M', '1'};
+
+struct TItemHeader {
+    std::array<char, 8> Tag = ItemTag;
+    uint64_t Token = 0;
+    uint64_t CaptionBytes = 0;
+};
+static_assert(sizeof(TItemHeader) == 24);
+
+// The user data of the list drag this process runs, and the token that names it.
+struct TListItemDrag {
+    uint64_t Token = 0;
+    void* UserData = nullptr;
+};
+TListItemDrag& RunningListItemDrag() {
+    static TListItemDrag Drag;
+    return Drag;
 }
 
 }  // namespace PixDragDataImpl
@@ -125,6 +147,47 @@ int32_t PixReadDragData(const TDragData& Data, TBitmapHandleRecord* Bitmap) {
     if (!Data.HasFormat(PixDragFormat())) return PIX_ERROR_INV_BITMAP;
     return PixReadDragBytes(Data.GetFormat(PixDragFormat()), Bitmap);
 }
+
+UINT PixListItemDragFormat() {
+    static const UINT Format = RegisterClipboardFormat("application/x-lumivex-pixlistitem");
+    return Format;
+}
+
+TDragData PixListItemDragData(const TBitmapHandleRecord& Bitmap, const std::string& Caption, void* UserData) {
+    using namespace PixDragDataImpl;
+    TDragData Data;
+    const std::string Picture = PixDragBytes(Bitmap);
+    if (Picture.empty()) return Data;
+    TItemHeader H;
+    H.Token = QRandomGenerator::system()->generate64() | 1;
+    H.CaptionBytes = Caption.size();
+    std::string Bytes(reinterpret_cast<const char*>(&H), sizeof(H));
+    Bytes += Caption;
+    Bytes += Picture;
+    Data.SetFormat(PixListItemDragFormat(), Bytes);
+    RunningListItemDrag() = {H.Token, UserData};
+    return Data;
+}
+
+int32_t PixReadListItemDragData(const TDragData& Data, TBitmapHandleRecord* Bitmap, std::string& Caption,
+                                void*& UserData) {
+    using namespace PixDragDataImpl;
+    if (!Data.HasFormat(PixListItemDragFormat())) return PIX_ERROR_INV_BITMAP;
+    const std::string Bytes = Data.GetFormat(PixListItemDragFormat());
+    TItemHeader H;
+    if (Bytes.size() < sizeof(H)) return PIX_ERROR_INV_BITMAP;
+    std::memcpy(&H, Bytes.data(), sizeof(H));
+    if (H.Tag != ItemTag || H.CaptionBytes > Bytes.size() - sizeof(H)) return PIX_ERROR_INV_BITMAP;
+    const std::string_view Rest(Bytes.data() + sizeof(H), Bytes.size() - sizeof(H));
+    const int32_t Code = PixReadDragBytes(Rest.substr(H.CaptionBytes), Bitmap);
+    if (Code != PIX_SUCCESS) return Code;
+    Caption.assign(Rest.substr(0, H.CaptionBytes));
+    const TListItemDrag& Running = RunningListItemDrag();
+    UserData = Running.Token != 0 && Running.Token == H.Token ? Running.UserData : nullptr;
+    return PIX_SUCCESS;
+}
+
+void PixEndListItemDrag() { PixDragDataImpl::RunningListItemDrag() = {}; }
 
 DWORD PixChooseDropEffect(DWORD Wanted, DWORD Offered) {
     if (Wanted == DROPEFFECT_NONE) return DROPEFFECT_NONE;

@@ -23,6 +23,18 @@ int32_t PixReadDragData(const TDragData& Data, TBitmapHandleRecord* Bitmap);
 std::string PixDragBytes(const TBitmapHandleRecord& Bitmap);
 int32_t PixReadDragBytes(std::string_view Bytes, TBitmapHandleRecord* Bitmap);
 
+// A dragged image-list item: its picture, caption and user data, under a second private
+// format. The user data is an address in this process, so it never travels: the data carries a
+// token that finds it again while the drag that made it runs (PixEndListItemDrag ends it); a
+// drop of an item from elsewhere, or after its drag ended, gets null user data.
+UINT PixListItemDragFormat();
+TDragData PixListItemDragData(const TBitmapHandleRecord& Bitmap, const std::string& Caption, void* UserData);
+// The item of dragged data: 1 with a new bitmap in Bitmap (which must be empty), or -2 when the
+// data holds no such item.
+int32_t PixReadListItemDragData(const TDragData& Data, TBitmapHandleRecord* Bitmap, std::string& Caption,
+                                void*& UserData);
+void PixEndListItemDrag();
+
 // The effect a drop target answers with, given the effect it wants (DROPEFFECT_COPY when it
 // takes drops, DROPEFFECT_NONE when not) and the effects the source offers.
 DWORD PixChooseDropEffect(DWORD Wanted, DWORD Offered);

@@ -140,6 +140,15 @@ public:
     // a handler is assigned or not), else 1 and nothing fires.
     int32_t OwnerDrawItem(int32_t Index, HDC DC, const TRect& Item, const TRect& Back);
 
+    // ---- Drag and drop (PixImgListDragDrop.cpp) ----
+    // On: a move with the left button held drags the last selected item (picture, caption,
+    // user data) and items dropped from other lists are appended.
+    bool EnableOLEDragMethod() const { return FEnableOLEDragMethod; }
+    void SetEnableOLEDragMethod(bool Value);
+    TOLEStartDragEvent OnOLEStartDrag;
+    TOLEDragOverEvent OnOLEDragOver;
+    TOLECompleteDragEvent OnOLECompleteDrag;
+
     TPixItemSelectedEvent OnItemSelected;
     TNotifyEvent OnScroll;
     TOwnerDrawItemEvent OnOwnerDrawItemEvent;
@@ -151,12 +160,14 @@ protected:
     void Paint() override;
     void Resize() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
     bool WantsKey(WORD Key) override;
     bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
 
 private:
     friend class TPixImageListItem;
+    friend class TPixDropTarget<TPixImgList>;
     struct TEntry {
         TBitmapHandleRecord Bitmap;
         std::string Caption;
@@ -199,4 +210,13 @@ private:
     int32_t FScrollPos = 0;
     int32_t FCaptionHeight = 0;
     int32_t FCurrent = -1, FAnchor = -1;
+
+    // A drag of the last selected item, run to its end.
+    void StartOLEDrag();
+    // Whether a drag over the control is answered with copy, and the drop of data from another
+    // control (false: not this control's kind of data, refused).
+    bool OLEAcceptsDrops() const;
+    bool OLETakeDrop(const TDragData& Data);
+    std::unique_ptr<TPixDropSite> FDropSite;
+    bool FEnableOLEDragMethod = false, FOLEDragRunning = false;
 };

@@ -1,18 +1,22 @@
 // TPixImgList: construction, error reporting, the property writers and the window's messages.
 #include "imaging/PixImgList.h"
 
+#include "imaging/PixDropSite.h"
+
 #include "platform/win/Gdi.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowScrollBars.h"
 #include "ui/GraphicsObjects.h"
 
-TPixImgList::TPixImgList(TComponent* AOwner) : TCustomControl(AOwner), FItem(new TPixImageListItem(this)) {
+TPixImgList::TPixImgList(TComponent* AOwner)
+    : TCustomControl(AOwner), FItem(new TPixImageListItem(this)), FDropSite(std::make_unique<TPixDropSite>(*this)) {
     FTabStop = true;
     SetBounds(FLeft, FTop, 150, 150);
 }
 
 TPixImgList::~TPixImgList() {
+    FDropSite.reset();
     for (TEntry& E : FItems) Pix_FreeBitmap(&E.Bitmap);
 }
 
@@ -33,6 +37,7 @@ void TPixImgList::CreateParams(TCreateParams& Params) {
 
 void TPixImgList::CreateWnd() {
     TCustomControl::CreateWnd();
+    FDropSite->WindowCreated();
     ItemOptionsChanged();
 }
 

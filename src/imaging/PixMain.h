@@ -30,6 +30,9 @@
 
 class TBindStatusCallBack;
 class TDragData;
+class TPixDropSite;
+template <class TControl>
+class TPixDropTarget;
 class TIcon;
 class TTimer;
 class TPixImage;
@@ -836,17 +839,15 @@ protected:
     uint64_t FDownloadSizeLimit = TNetDownload::DefaultLimit;
 
     // ---- Drag and drop (PixMainDragDrop.cpp) ----
-    class TDropTarget;
-    // The drop target registered for the window while EnableOLEDragMethod is on.
-    void RegisterDropTarget();
-    void RevokeDropTarget();
+    friend class TPixDropTarget<TPixImage>;
     // A drag of a copy of the page, run to its end.
     void StartOLEDrag();
-    // The drop target's answer to a drag entering or moving over the window, and to the drop.
-    void OLEDragTrack(DWORD KeyState, TPoint Pt, DWORD& Effect, const TOLEStartDragEvent& Event);
-    void OLEDrop(const TDragData& Data, DWORD KeyState, TPoint Pt, DWORD& Effect);
-    void FireOLEDragEvent(const TOLEStartDragEvent& Event, DWORD KeyState, TPoint Pt);
-    TDropTarget* FDropTarget = nullptr;
+    // Whether a drag over the control is answered with copy, and the drop of data from another
+    // control (false: not this control's kind of data, refused).
+    bool OLEAcceptsDrops() const;
+    bool OLETakeDrop(const TDragData& Data);
+    // The drop target registered for the window while EnableOLEDragMethod is on.
+    std::unique_ptr<TPixDropSite> FDropSite;
     bool FOLEDragRunning = false;
 
     // ---- Drawing (PixMainDraw.cpp) ----

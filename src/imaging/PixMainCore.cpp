@@ -1,4 +1,5 @@
 // TPixImage: construction, destruction, error reporting and the property writers.
+#include "imaging/PixDropSite.h"
 #include "imaging/PixMain.h"
 #include "imaging/PixMainEffects.h"
 
@@ -21,6 +22,7 @@ bool TPixImage::SOperationAborted = false;
 
 TPixImage::TPixImage(TComponent* AOwner) : TCustomControl(AOwner) {
     FConstructing = true;
+    FDropSite = std::make_unique<TPixDropSite>(*this);
     FFileNameClipboardFormat = RegisterClipboardFormat("FileName");
     FControlStyle |= csAcceptsControls | csReplicatable | csOpaque;
     FReadyState = rsComplete;
@@ -55,7 +57,7 @@ TPixImage::TPixImage(TComponent* AOwner) : TCustomControl(AOwner) {
 
 TPixImage::~TPixImage() {
     FDestroying = true;
-    RevokeDropTarget();
+    FDropSite.reset();
     StopEffect();
     FreeViewingAids();
     delete FEffectTimer;

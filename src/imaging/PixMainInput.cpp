@@ -1,5 +1,6 @@
 // TPixImage: the keyboard, the mouse wheel, files dropped on the control, the imaging dialogs'
 // bitmap-changed message and the window's activation and end.
+#include "imaging/PixDropSite.h"
 #include "imaging/PixMain.h"
 
 #include "platform/win/Input.h"
@@ -47,7 +48,7 @@ using namespace PixMainInputImpl;
 void TPixImage::CreateWnd() {
     TCustomControl::CreateWnd();
     if (FDropFilesAllowed) DragAcceptFiles(Handle(), true);
-    RegisterDropTarget();
+    FDropSite->WindowCreated();
 }
 
 void TPixImage::KeyDown(WORD&, TShiftState) {}

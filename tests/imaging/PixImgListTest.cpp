@@ -1,3 +1,4 @@
+#include "DragTestSupport.h"
 #include "ImagingTestSupport.h"
 
 #include "imaging/PixImgList.h"
@@ -9,6 +10,8 @@
 #include "platform/win/WindowSurface.h"
 
 #include <QScrollBar>
+#include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -616,4 +619,112 @@ TEST(PixImgList, ThumbTrackingReachesFarPositions) {
     Bar->triggerAction(QAbstractSlider::SliderMove);
     EXPECT_EQ(F.List->ScrollPos(), 100000);
     EXPECT_EQ(F.List->Grid().IndexAt(TPoint(10, 10), F.List->ScrollPos()), 100000 / 45 * 4);
+}
+
+// ---- Drag and drop between lists ----
+
+// An item dragged from another list is appended with its picture and caption; its user data
+// comes along only while the drag that made it runs.
+TEST(PixImgListDragDrop, DroppedItemIsAppendedWithPictureCaptionAndUserData) {
+    TListOnForm F(1);
+    TDragLog Log;
+    Log.Attach(*F.List);
+    int Marker = 0;
+    TBitmapHandleRecord B = SolidPage(6, 4, 0x00FF00);
+    const auto Mime = PixListItemDragData(B, "Sunset \xC3\xA9t\xC3\xA9", &Marker).ToMimeData();
+    Pix_FreeBitmap(&B);
+    // Off: the list takes no drop.
+    EXPECT_EQ(DropOn(*F.List, *Mime, Qt::CopyAction), Qt::IgnoreAction);
+    EXPECT_EQ(F.List->Count(), 1);
+
+    F.List->SetEnableOLEDragMethod(true);
+    EXPECT_EQ(DropOn(*F.List, *Mime, Qt::CopyAction | Qt::MoveAction), Qt::MoveAction);
+    EXPECT_EQ(Log.Events, (std::vector<std::string>{"start", "over", "complete"}));
+    EXPECT_EQ(Log.At, TPoint(7, 9));
+    ASSERT_EQ(F.List->Count(), 2);
+    TPixImageListItem* Item = F.List->Item(1);
+    EXPECT_EQ(Item->Text(), "Sunset \xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(Item->Data(), &Marker);
+    ASSERT_NE(Item->Bitmap(), nullptr);
+    EXPECT_EQ(Item->Bitmap()->Width, 6);
+    EXPECT_EQ(PixBitmapRow(*Item->Bitmap(), 2)[3 * 3 + 1], 0xFF);
+    EXPECT_EQ(F.List->LastError(), PIX_SUCCESS);
+
+    // Once the drag is over the address is gone: the same bytes bring no user data.
+    PixEndListItemDrag();
+    EXPECT_EQ(DropOn(*F.List, *Mime, Qt::CopyAction), Qt::CopyAction);
+    ASSERT_EQ(F.List->Count(), 3);
+    EXPECT_EQ(F.List->Item(2)->Data(), nullptr);
+    EXPECT_EQ(F.List->Item(2)->Text(), "Sunset \xC3\xA9t\xC3\xA9");
+}
+
+// Anything but a list item of this program is refused without a change or a complete event.
+TEST(PixImgListDragDrop, ForeignAndDamagedDropsAreRefused) {
+    TListOnForm F(1);
+    F.List->SetEnableOLEDragMethod(true);
+    TDragLog Log;
+    Log.Attach(*F.List);
+    TBitmapHandleRecord B = SolidPage(6, 4, 0x00FF00);
+    const std::string Good = PixListItemDragData(B, "abc", nullptr).GetFormat(PixListItemDragFormat());
+    const std::string Picture = PixDragBytes(B);
+    Pix_FreeBitmap(&B);
+    PixEndListItemDrag();
+    const QString ItemType = QString::fromStdString(ClipboardFormatMimeType(PixListItemDragFormat()));
+    std::string CaptionTooLong = Good;
+    CaptionTooLong[16] = '\x7F';  // the caption's length runs past the end
+    std::vector<std::unique_ptr<QMimeData>> Drops;
+    for (const std::string& Bytes : {Good.substr(0, 23), Good.substr(0, Good.size() - 1), CaptionTooLong,
+                                     std::string("LVXITEM2") + Good.substr(8)}) {
+        Drops.push_back(std::make_unique<QMimeData>());
+        Drops.back()->setData(ItemType, ToQBytes(Bytes));
+    }
+    Drops.push_back(std::make_unique<QMimeData>());
+    Drops.back()->setData(PixMime(), ToQBytes(Picture));  // an image control's picture, not an item
+    Drops.push_back(std::make_unique<QMimeData>());
+    Drops.back()->setUrls({QUrl::fromLocalFile("/tmp/a.png")});
+    const size_t Live = PixLiveBitmapCount();
+    for (const auto& M : Drops) {
+        SCOPED_TRACE(&M - Drops.data());
+        Log.Events.clear();
+        EXPECT_EQ(DropOn(*F.List, *M, Qt::CopyAction), Qt::IgnoreAction);
+        EXPECT_EQ(Log.Events, (std::vector<std::string>{"start", "over"}));
+        EXPECT_EQ(F.List->Count(), 1);
+    }
+    EXPECT_EQ(PixLiveBitmapCount(), Live);
+}
+
+// A move with the left button held (and not the right) drags when dragging is on, the list
+// allows one selected item and one is selected; the move then goes no further. Otherwise a move
+// is a move.
+TEST(PixImgListDragDrop, MoveWithTheLeftButtonStartsADragOnlyWhenItMay) {
+    struct TCase {
+        const char* Name;
+        bool Enabled;
+        int32_t Mode;
+        bool Select;
+        WPARAM Keys;
+        bool Drags;
+    };
+    const TCase Cases[] = {
+        {"drags", true, 1, true, MK_LBUTTON, true},
+        {"dragging off", false, 1, true, MK_LBUTTON, false},
+        {"several selectable", true, 2, true, MK_LBUTTON, false},
+        {"nothing selected", true, 1, false, MK_LBUTTON, false},
+        {"no button", true, 1, true, 0, false},
+        {"both buttons", true, 1, true, MK_LBUTTON | MK_RBUTTON, false},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TListOnForm F(3);
+        F.List->SetAllowSelection(C.Mode);
+        if (C.Select) F.Click(F.Centre(2));
+        F.List->SetEnableOLEDragMethod(C.Enabled);
+        F.List->SetEnableMethodErrors(false);
+        int Moves = 0;
+        F.List->OnMouseMove = [&](TObject*, TShiftState, int, int) { ++Moves; };
+        F.List->Perform(WM_MOUSEMOVE, C.Keys, MAKELPARAM(30, 20));
+        EXPECT_EQ(Moves, C.Drags ? 0 : 1);
+        EXPECT_EQ(F.List->LastError(), PIX_SUCCESS);
+        EXPECT_EQ(F.List->Count(), 3);
+    }
 }

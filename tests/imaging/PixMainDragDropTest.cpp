@@ -1,3 +1,4 @@
+#include "DragTestSupport.h"
 #include "ImagingTestSupport.h"
 
 #include "imaging/PixDragData.h"
@@ -18,48 +19,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray ToQBytes(const std::string& S) { return QByteArray(S.data(), static_cast<qsizetype>(S.size())); }
-
-QString PixMime() { return QString::fromStdString(ClipboardFormatMimeType(PixDragFormat())); }
-
-// What the control's drag events told.
-struct TDragLog {
-    std::vector<std::string> Events;
-    TMouseButton Button = mbLeft;
-    TShiftState Shift;
-    TPoint At;
-    void Attach(TPixImage& I) {
-        auto Record = [this](const char* Name) {
-            return [this, Name](TMouseButton B, TShiftState S, int X, int Y) {
-                Events.push_back(Name);
-                Button = B;
-                Shift = S;
-                At = TPoint(X, Y);
-            };
-        };
-        I.OnOLEStartDrag = Record("start");
-        I.OnOLEDragOver = Record("over");
-        I.OnOLECompleteDrag = Record("complete");
-    }
-};
-
-// Sends a drag enter, a move and a drop of Data at client point (7, 9) of the control's window;
-// returns the drop's action and, in Entered, what the enter was answered with.
-Qt::DropAction DropOn(TPixImage& I, const QMimeData& Data, Qt::DropActions Allowed,
-                      Qt::MouseButtons Buttons = Qt::LeftButton, Qt::KeyboardModifiers Keys = Qt::NoModifier,
-                      Qt::DropAction* Entered = nullptr) {
-    QWidget* W = GetWindowWidget(I.Handle());
-    const QPointF P(7, 9);
-    QDragEnterEvent Enter(P.toPoint(), Allowed, &Data, Buttons, Keys);
-    QCoreApplication::sendEvent(W, &Enter);
-    if (Entered) *Entered = Enter.isAccepted() ? Enter.dropAction() : Qt::IgnoreAction;
-    QDragMoveEvent Move(P.toPoint(), Allowed, &Data, Buttons, Keys);
-    QCoreApplication::sendEvent(W, &Move);
-    QDropEvent Drop(P, Allowed, &Data, Buttons, Keys);
-    QCoreApplication::sendEvent(W, &Drop);
-    return Drop.isAccepted() ? Drop.dropAction() : Qt::IgnoreAction;
-}
 
 std::unique_ptr<QMimeData> PictureMime(const TBitmapHandleRecord& B) {
     auto M = std::make_unique<QMimeData>();
