@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QRegion>
 #include <QMenu>
 #include <QTimer>
 
@@ -68,11 +70,22 @@ void BM_StyledDropDownAgainstQMenu(benchmark::State& State) {
     };
     const auto Ours = Walk(Popup);
     const auto Unstyled = Walk(Framework);
+    // A popup under the offscreen platform is never exposed, so repaint() paints nothing: the
+    // QMenu paints into an image of its size, its whole face at the opening and, at each move,
+    // the two items whose highlight changed (what an exposed QMenu repaints), as ours paints
+    // its window's surface.
+    QImage Face;
     auto Theirs = [&] {
         Plain.popup(QPoint(200, 100));
+        if (Face.size() != Plain.size()) Face = QImage(Plain.size(), QImage::Format_ARGB32_Premultiplied);
+        Plain.render(&Face);
+        QAction* Before = nullptr;
         for (QAction* Action : Plain.actions()) {
             Plain.setActiveAction(Action);
-            Plain.repaint();
+            QRegion Changed(Plain.actionGeometry(Action));
+            if (Before) Changed += Plain.actionGeometry(Before);
+            Plain.render(&Face, QPoint(), Changed);
+            Before = Action;
         }
         Plain.hide();
         QApplication::processEvents();
