@@ -3,6 +3,7 @@
 #include "SamplePicture.h"
 
 #include "platform/win/BmpFormat.h"
+#include "ui/GraphicsBitmap.h"
 
 #include <QFile>
 #include <QImage>
@@ -62,6 +63,11 @@ TEST_F(ResGenRun, WritesKeyedBitmapsAndTheSamplePicture) {
         EXPECT_EQ(DibPixelArgb(Image, 0, Size - 1, false), GlyphKeyColor);
         EXPECT_EQ(DibPixelArgb(Image, 0, 0, false), GlyphKeyColor);
         EXPECT_NE(DibPixelArgb(Image, Size / 2, Size / 2, false), GlyphKeyColor);
+        // The framework's bitmap, as the buttons load it, finds the key by itself.
+        TBitmap Glyph;
+        Glyph.LoadFromFile(Dir.filePath(Name).toStdString());
+        EXPECT_EQ(Glyph.Width(), Size);
+        EXPECT_EQ(Glyph.TransparentColor(), clFuchsia);
     }
     const QImage Sample(Dir.filePath("a.jpg"), "JPEG");
     EXPECT_EQ(Sample.size(), QSize(SamplePictureWidth, SamplePictureHeight));
