@@ -39,11 +39,30 @@ TColor ColorFromFile(int32_t Value) {
                                       : Value;
 }
 
-// A Boolean line sets its field only when it reads TRUE.
-void ReadTrue(TTextFileReader& F, bool& Field) {
-    bool Value = false;
-    F.ReadLn(Value);
-    if (Value) Field = true;
+// Options.INI's 22 lines, in order: Line is called with each field (const for the writer).
+template <class TForm, class TG, class TLine>
+void OptionsLines(TForm& Form, TG& G, TLine&& Line) {
+    Line(Form.StartFolder);
+    Line(Form.LastFile);
+    Line(Form.WinLeft);
+    Line(Form.WinTop);
+    Line(Form.WinHeight);
+    Line(Form.WinWidth);
+    Line(Form.FilterIndex);
+    Line(G.ThumbHeightCm);
+    Line(G.ThumbWidthCm);
+    Line(G.ThumbBits);
+    Line(G.HelpLeft);
+    Line(G.HelpTop);
+    Line(G.HelpHeight);
+    Line(G.HelpWidth);
+    Line(G.JpegQuality);
+    Line(G.FromAddress);
+    for (int I = 0; I < 3; ++I)
+        Line(G.DefaultTo[I]);
+    Line(G.BoldText);
+    Line(G.GridLines);
+    Line(G.ShowSource);
 }
 
 } // namespace
@@ -51,62 +70,21 @@ void ReadTrue(TTextFileReader& F, bool& Field) {
 std::string GetPath(const std::string& FileName, TMainFormSettings& Form, TGlobals& G) {
     Form.LastFile.clear();
     if (FileAge(FileName) == -1) return {};
+    bool ReadWhole = true;
     try {
         TTextFileReader F(FileName);
-        F.ReadLn(Form.StartFolder);
-        F.ReadLn(Form.LastFile);
-        F.ReadLn(Form.WinLeft);
-        F.ReadLn(Form.WinTop);
-        F.ReadLn(Form.WinHeight);
-        F.ReadLn(Form.WinWidth);
-        F.ReadLn(Form.FilterIndex);
-        Form.FilterIndex = ClampFilterIndex(Form.FilterIndex);
-        F.ReadLn(G.ThumbHeightCm);
-        F.ReadLn(G.ThumbWidthCm);
-        F.ReadLn(G.ThumbBits);
-        F.ReadLn(G.HelpLeft);
-        F.ReadLn(G.HelpTop);
-        F.ReadLn(G.HelpHeight);
-        F.ReadLn(G.HelpWidth);
-        F.ReadLn(G.JpegQuality);
-        F.ReadLn(G.FromAddress);
-        for (int I = 0; I < 3; ++I)
-            F.ReadLn(G.DefaultTo[I]);
-        G.BoldText = false;
-        G.ShowSource = false;
-        ReadTrue(F, G.BoldText);
-        ReadTrue(F, G.GridLines);
-        ReadTrue(F, G.ShowSource);
+        OptionsLines(Form, G, [&F](auto& Field) { F.ReadLn(Field); });
     } catch (const std::exception&) {
-        return {};
+        ReadWhole = false;
     }
-    return FileName;
+    Form.FilterIndex = ClampFilterIndex(Form.FilterIndex);
+    return ReadWhole ? FileName : std::string();
 }
 
 bool MakePath(const std::string& FileName, const TMainFormSettings& Form, const TGlobals& G) {
     try {
         TTextFileWriter F(FileName);
-        F.WriteLn(Form.StartFolder);
-        F.WriteLn(Form.LastFile);
-        F.WriteLn(Form.WinLeft);
-        F.WriteLn(Form.WinTop);
-        F.WriteLn(Form.WinHeight);
-        F.WriteLn(Form.WinWidth);
-        F.WriteLn(Form.FilterIndex);
-        F.WriteLn(G.ThumbHeightCm);
-        F.WriteLn(G.ThumbWidthCm);
-        F.WriteLn(G.ThumbBits);
-        F.WriteLn(G.HelpLeft);
-        F.WriteLn(G.HelpTop);
-        F.WriteLn(G.HelpHeight);
-        F.WriteLn(G.HelpWidth);
-        F.WriteLn(G.JpegQuality);
-        F.WriteLn(G.FromAddress);
-        for (int I = 0; I < 3; ++I)
-            F.WriteLn(G.DefaultTo[I]);
-        F.WriteLn(G.BoldText);
-        F.WriteLn(G.GridLines);
-        F.WriteLn(G.ShowSource);
+        OptionsLines(Form, G, [&F](const auto& Field) { F.WriteLn(Field); });
         F.Close();
         return true;
     } catch (const std::exception&) {
