@@ -13,38 +13,40 @@
 #include "ui/GraphicsObjects.h"
 #include "ui/OcxGradient.h"
 
-#include <initializer_list>
 #include <limits>
 
 namespace {
 
-using TNames = std::initializer_list<const char*>;
+using TNames = std::vector<const char*>;
 
 // The main form's controls by the part of the scheme they take.
-constexpr TNames MainPanels = {"Frame1", "Frame3"};
-constexpr TNames GradientPanels = {"Frame4", "Frame5", "Frame5a", "Frame6", "Frame7", "Frame8"};
-constexpr TNames ListControls = {"NavShList1", "NavShTree1", "NavShCombo1", "CMBFILTER",
-                                 "TreeView1",  "TreeView2",  "TreeView3"};
-constexpr TNames DisplayFields = {"RichEdit1"};
-constexpr TNames EntryFields = {"ORText1", "ORText2", "ORText3", "DSText1"};
-constexpr TNames ConversionCombos = {"CMBCNVTYPE", "CMBCNVBIT"};
-constexpr TNames GradientLabels = {"Label4",   "Label5",   "Label6",   "Label7",   "Label8",   "Label9",
-                                   "Label10",  "Label11",  "Label12",  "ORLabel1", "ORLabel2", "ORLabel3",
-                                   "ORLabel4", "DSLabel1", "DSLabel2", "DSLabel3", "DSLabel4"};
-constexpr TNames CaptionButtons = {"TFindBtn",    "TFindNextBtn", "TOpenBtn",   "TSaveBtn",  "TPrintFile",
-                                   "TEMailBtn",   "TCloseBtn",    "SlidePaintBtn", "SlideTranBtn", "ORNewBtn",
-                                   "ORSaveBtn",   "ORHelpBtn",    "DSCopyBtn",  "DSMoveBtn", "DSRenameBtn",
-                                   "DSConvBtn",   "DSZipBtn",     "DSOKBtn",    "DSCancelBtn"};
-constexpr TNames SlideShowCombos = {"CMBSSTIME", "CMBSSPASS"};
-constexpr TNames EffectOptions = {"RDEFFECT1", "RDEFFECT2"};
-constexpr TNames BoldControls = {
-    "NavShTree1", "NavShList1", "NavShCombo1", "CMBFILTER", "Frame5a", "ORText1", "ORText2", "ORText3",
-    "DSText1", "CMBCNVTYPE", "CMBCNVBIT", "ImagList1", "Label4", "Label5", "Label6", "Label7", "Label8",
-    "Label9", "Label10", "Label11", "Label12", "ORLabel1", "ORLabel2", "ORLabel3", "ORLabel4", "DSLabel1",
-    "DSLabel2", "DSLabel3", "DSLabel4", "TFindBtn", "TFindNextBtn", "TOpenBtn", "TSaveBtn", "TPrintFile",
-    "TEMailBtn", "TCloseBtn", "CMBSSTIME", "CMBSSPASS", "RDEFFECT1", "RDEFFECT2", "SlidePaintBtn",
-    "SlideTranBtn", "RichEdit1", "ORAddBtn", "ORSaveBtn", "ORHelpBtn", "DSCopyBtn", "DSMoveBtn",
-    "DSRenameBtn", "DSConvBtn", "DSZipBtn", "DSOKBtn", "DSCancelBtn"};
+const TColorRoles& MainFormRoles() {
+    static const TColorRoles Roles{
+        .Washes = {"Frame4", "Frame5", "Frame5a", "Frame6", "Frame7", "Frame8", "Label4", "Label5", "Label6",
+                   "Label7", "Label8", "Label9", "Label10", "Label11", "Label12", "ORLabel1", "ORLabel2",
+                   "ORLabel3", "ORLabel4", "DSLabel1", "DSLabel2", "DSLabel3", "DSLabel4"},
+        .Lists = {"NavShList1", "NavShTree1", "NavShCombo1", "CMBFILTER", "TreeView1", "TreeView2", "TreeView3",
+                  "CMBCNVTYPE", "CMBCNVBIT"},
+        .ShellLists = {"NavShList1"},
+        .Entries = {"ORText1", "ORText2", "ORText3", "DSText1"},
+        .Buttons = {"TFindBtn", "TFindNextBtn", "TOpenBtn", "TSaveBtn", "TPrintFile", "TEMailBtn", "TCloseBtn",
+                    "SlidePaintBtn", "SlideTranBtn", "ORNewBtn", "ORSaveBtn", "ORHelpBtn", "DSCopyBtn",
+                    "DSMoveBtn", "DSRenameBtn", "DSConvBtn", "DSZipBtn", "DSOKBtn", "DSCancelBtn"},
+        .Bold = {"NavShTree1", "NavShList1", "NavShCombo1", "CMBFILTER", "Frame5a", "ORText1", "ORText2",
+                 "ORText3", "DSText1", "CMBCNVTYPE", "CMBCNVBIT", "ImagList1", "Label4", "Label5", "Label6",
+                 "Label7", "Label8", "Label9", "Label10", "Label11", "Label12", "ORLabel1", "ORLabel2",
+                 "ORLabel3", "ORLabel4", "DSLabel1", "DSLabel2", "DSLabel3", "DSLabel4", "TFindBtn",
+                 "TFindNextBtn", "TOpenBtn", "TSaveBtn", "TPrintFile", "TEMailBtn", "TCloseBtn", "CMBSSTIME",
+                 "CMBSSPASS", "RDEFFECT1", "RDEFFECT2", "SlidePaintBtn", "SlideTranBtn", "RichEdit1", "ORAddBtn",
+                 "ORSaveBtn", "ORHelpBtn", "DSCopyBtn", "DSMoveBtn", "DSRenameBtn", "DSConvBtn", "DSZipBtn",
+                 "DSOKBtn", "DSCancelBtn"},
+    };
+    return Roles;
+}
+const TNames MainPanels = {"Frame1", "Frame3"};
+const TNames DisplayFields = {"RichEdit1"};
+const TNames SlideShowCombos = {"CMBSSTIME", "CMBSSPASS"};
+const TNames EffectOptions = {"RDEFFECT1", "RDEFFECT2"};
 
 constexpr double PixelsPerCm = 40;
 
@@ -54,30 +56,40 @@ T* Find(TForm* Form, const char* Name) {
 }
 
 template <class T, class Action>
-void ForEach(TForm* Form, TNames Names, Action Do) {
+void ForEach(TForm* Form, const TNames& Names, Action Do) {
     for (const char* Name : Names)
         if (T* Control = Find<T>(Form, Name)) Do(Control);
 }
 
-void SetFontColors(TForm* Form, TNames Names, TColor FontColor) {
+void SetFontColors(TForm* Form, const TNames& Names, TColor FontColor) {
     ForEach<TControl>(Form, Names, [&](TControl* C) { C->Font()->SetColor(FontColor); });
 }
 
-void SetColors(TForm* Form, TNames Names, TColor Color, TColor FontColor) {
+void SetColors(TForm* Form, const TNames& Names, TColor Color, TColor FontColor) {
     ForEach<TControl>(Form, Names, [&](TControl* C) { C->SetColor(Color); });
     SetFontColors(Form, Names, FontColor);
 }
 
-void SetWashes(TForm* Form, TNames Names, const TGlobals& G) {
-    ForEach<TGradientControl>(Form, Names, [&](TGradientControl* C) {
-        C->SetWashStart(G.MainColor);
-        C->SetWashEnd(G.MainEndColor);
-        C->SetForeColor(G.MainTextColor);
-    });
-}
-
 TFontStyles BoldOrPlain(bool Bold) {
     return Bold ? TFontStyles{fsBold} : TFontStyles{};
+}
+
+// The form in Color and TextColor, the gradient controls washed from Color to EndColor, and the
+// parts of the scheme every form shares.
+void ApplyRoles(TForm* Form, const TColorRoles& Roles, TColor Color, TColor EndColor, TColor TextColor,
+                const TGlobals& G) {
+    Form->SetColor(Color);
+    Form->Font()->SetColor(TextColor);
+    ForEach<TGradientControl>(Form, Roles.Washes, [&](TGradientControl* C) {
+        C->SetWashStart(Color);
+        C->SetWashEnd(EndColor);
+        C->SetForeColor(TextColor);
+    });
+    SetColors(Form, Roles.Lists, G.ListColor, G.ListTextColor);
+    ForEach<TCustomListView>(Form, Roles.ShellLists, [&](TCustomListView* C) { C->SetGridLines(G.GridLines); });
+    SetColors(Form, Roles.Entries, G.EntryColor, G.EntryTextColor);
+    SetFontColors(Form, Roles.Buttons, G.ButtonTextColor);
+    ForEach<TControl>(Form, Roles.Bold, [&](TControl* C) { C->Font()->SetStyle(BoldOrPlain(G.BoldText)); });
 }
 
 void ApplyToolBarStyler(TCustomStyToolBarStyler* Styler, const TGlobals& G) {
@@ -129,9 +141,8 @@ void ApplyPictureControls(TForm* Form, const TGlobals& G) {
 } // namespace
 
 void ApplyColors(TForm* Form, const TGlobals& G) {
-    Form->SetColor(G.MainColor);
-    Form->Font()->SetColor(G.MainTextColor);
     Form->Font()->SetStyle(BoldOrPlain(G.BoldText));
+    ApplyRoles(Form, MainFormRoles(), G.MainColor, G.MainEndColor, G.MainTextColor, G);
     if (auto* Styler = Find<TCustomStyToolBarStyler>(Form, "StyToolBarOfficeStyler1")) ApplyToolBarStyler(Styler, G);
     if (auto* Styler = Find<TCustomStyMenuStyler>(Form, "StyMenuStyler1")) {
         Styler->Background()->SetColor(G.ToolbarColor);
@@ -140,18 +151,14 @@ void ApplyColors(TForm* Form, const TGlobals& G) {
     }
     if (auto* Pages = Find<TStyPageControl>(Form, "PageControl1")) ApplyPageControl(Pages, G);
     SetColors(Form, MainPanels, G.MainColor, G.MainTextColor);
-    SetWashes(Form, GradientPanels, G);
-    SetColors(Form, ListControls, G.ListColor, G.ListTextColor);
-    if (auto* ShellList = Find<TCustomListView>(Form, "NavShList1")) ShellList->SetGridLines(G.GridLines);
     SetColors(Form, DisplayFields, G.DisplayColor, G.DisplayTextColor);
-    SetColors(Form, EntryFields, G.EntryColor, G.EntryTextColor);
-    SetColors(Form, ConversionCombos, G.ListColor, G.ListTextColor);
     ApplyPictureControls(Form, G);
-    SetWashes(Form, GradientLabels, G);
-    SetFontColors(Form, CaptionButtons, G.ButtonTextColor);
     SetFontColors(Form, SlideShowCombos, G.EntryTextColor);
     SetFontColors(Form, EffectOptions, G.MainTextColor);
-    ForEach<TControl>(Form, BoldControls, [&](TControl* C) { C->Font()->SetStyle(BoldOrPlain(G.BoldText)); });
+}
+
+void ApplyDialogColors(TForm* Dialog, const TGlobals& G, const TColorRoles& Roles) {
+    ApplyRoles(Dialog, Roles, G.SelWindowColor, G.SelWindowEndColor, G.SelWindowTextColor, G);
 }
 
 int32_t ThumbPixels(double Cm) {

@@ -255,3 +255,50 @@ TEST(ColorScheme, ThumbnailSizeInPixelsRoundsHalvesToEven) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ColorScheme, DialogsTakeTheSelectionWindowColoursForTheControlsTheyName) {
+    TGlobals G;
+    DistinctScheme(G);
+    G.SelWindowColor = 0x0A0B0C;
+    G.SelWindowEndColor = 0x0D0E0F;
+    G.SelWindowTextColor = 0x111111;
+    G.BoldText = true;
+    G.GridLines = true;
+    TSchemeForm F;
+    auto* Entry = F.Add<TEdit>("Edit1");
+    auto* Other = F.Add<TButton>("Unnamed");
+    const TColor OtherColor = Other->Font()->Color();
+    const TColorRoles Roles{.Washes = {"Frame4", "DSLabel4"},
+                            .Lists = {"NavShList1", "TreeView3"},
+                            .ShellLists = {"NavShList1"},
+                            .Entries = {"Edit1"},
+                            .Buttons = {"DSOKBtn"},
+                            .Bold = {"DSLabel4", "DSOKBtn", "NoSuchControl"}};
+    ApplyDialogColors(F.Form.get(), G, Roles);
+
+    EXPECT_EQ(F.Form->Color(), 0x0A0B0C);
+    EXPECT_EQ(F.Form->Font()->Color(), 0x111111);
+    for (const char* Name : {"Frame4", "DSLabel4"}) {
+        const auto* C = F.Get<TGradientControl>(Name);
+        EXPECT_EQ(C->WashStart(), 0x0A0B0C) << Name;
+        EXPECT_EQ(C->WashEnd(), 0x0D0E0F) << Name;
+        EXPECT_EQ(C->ForeColor(), 0x111111) << Name;
+    }
+    EXPECT_EQ(F.Get<TControl>("TreeView3")->Color(), 0x778899);
+    EXPECT_EQ(F.Get<TControl>("TreeView3")->Font()->Color(), 0x030405);
+    EXPECT_TRUE(F.Get<TCustomListView>("NavShList1")->GridLines());
+    EXPECT_FALSE(F.Get<TCustomListView>("TreeView3")->GridLines());
+    EXPECT_EQ(Entry->Color(), 0x8899AA);
+    EXPECT_EQ(Entry->Font()->Color(), 0x040506);
+    EXPECT_EQ(F.Get<TControl>("DSOKBtn")->Font()->Color(), 0x060708);
+    EXPECT_EQ(F.Get<TControl>("DSOKBtn")->Font()->Style(), TFontStyles{fsBold});
+    EXPECT_EQ(F.Get<TControl>("Frame4")->Font()->Style(), TFontStyles{});
+    EXPECT_EQ(Other->Font()->Color(), OtherColor);
+    // The main form's parts stay as they were.
+    EXPECT_NE(F.Get<TControl>("Frame1")->Color(), 0x336699);
+    EXPECT_NE(F.Get<TPixImage>("Image1")->BackColor(), 0x112233);
+}
+
+} // namespace
