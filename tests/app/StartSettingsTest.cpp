@@ -13,6 +13,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include <vector>
 
 namespace {
@@ -106,6 +108,20 @@ TEST_F(StartSettings, ProgramFilesAreFoundWithoutRegardToCase) {
     EXPECT_TRUE(Start());
     EXPECT_EQ(Form.StartFolder, "/elsewhere");
     EXPECT_FALSE(DirectoryExists(Path("Help")));
+}
+
+TEST_F(StartSettings, LumivexHomeNamesTheProgramFolder) {
+    const char* Saved = std::getenv("LUMIVEX_HOME");
+    const std::string Old = Saved ? Saved : "";
+    setenv("LUMIVEX_HOME", (Folder() + "/").c_str(), 1);
+    const TProgramPaths Paths = ProgramPaths(ProgramFolder());
+    if (Saved)
+        setenv("LUMIVEX_HOME", Old.c_str(), 1);
+    else
+        unsetenv("LUMIVEX_HOME");
+    EXPECT_EQ(Paths.ProgramFolder, Folder());
+    EXPECT_EQ(Paths.SettingsFile, Path("Options.INI"));
+    EXPECT_EQ(Paths.FolderListFile, Path("FldrList.Ini"));
 }
 
 TEST_F(StartSettings, TempFilesAreDeletedByFullPathWithoutMovingTheCurrentFolder) {
