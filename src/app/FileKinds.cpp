@@ -1,0 +1,133 @@
+#include "app/FileKinds.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::string_view PictureExts[] = {
+    "JPG", "JPE", "JPEG", "CMP", "TIFF", "TIF", "MPT", "BMP", "ICO", "CUR", "PCX", "DCX", "PCD",
+    "FPX", "AWD", "WMF", "EMF", "FAX", "XPM", "IFF", "PBM", "CUT", "PSD", "PNG", "TGA", "EPS",
+    "JBG", "RAS", "WPG", "PCT", "CLP", "XWD", "FLC", "ANI", "SGI", "ICA", "CAL", "MAC", "IMG",
+    "MSP", "GIF", "ABC", "AFP", "CRW", "XBM", "FIT", "PTK", "SCT", "SFF", "SMP", "WFX", "RAW"};
+
+constexpr std::string_view MediaExts[] = {
+    "WAV", "SND", "AU",  "AIF", "AIFC", "AIFF", "MID", "RMI", "MP3", "M3U", "AVI", "MPG", "MPEG",
+    "MOV", "ASX", "ASF", "QT",  "WMA",  "WMV",  "MPE", "M1V", "MP2", "CDA", "DIVX", "VOB"};
+
+constexpr std::string_view TextExts[] = {
+    "TXT", "RTF", "INI", "LOG", "BAT", "BAK",  "DOS", "SYS",   "WRI", "LST", "URL", "MSG",
+    "WPS", "DOC", "WDB", "HTM", "HTML", "SHTM", "SHTML", "ASP", "PHP", "PDF", "DAT"};
+
+struct TFilter {
+    std::string_view Caption;
+    std::string_view Pattern;
+};
+
+constexpr TFilter Filters[FilterCount] = {
+    {"JPEG and Pix Compressed (JPG and CMP)", "*.JPG;*.JPE;*.JPEG;*.CMP"},
+    {"TIFF Formats", "*.TIFF;*.TIF;*.MPT"},
+    {"BMP Formats", "*.BMP"},
+    {"Icons and Cursors", "*.ICO;*.CUR"},
+    {"PCX Formats", "*.PCX;*.DCX"},
+    {"Kodak Formats (PCD And FPX)", "*.PCD;*.FPX"},
+    {"Microsoft Fax Format (AWD)", "*.AWD"},
+    {"Graphic Interchange Format (GIF)", "*.GIF;*.TIF;*.TIFF"},
+    {"Windows MetaFile Formats (WMF and EMF)", "*.WMF;*.EMF"},
+    {"Raw Fax Format (FAX)", "*.FAX"},
+    {"XPicMap (XPM)", "*.XPM"},
+    {"Interchange Format (IFF)", "*.IFF"},
+    {"Portable Bitmap Utilities (PBM)", "*.PBM"},
+    {"Dr.Halo (CUT)", "*.CUT"},
+    {"Photoshop 3.0 Format (PSD)", "*.PSD"},
+    {"Portable Network Graphics Format (PNG)", "*.PNG"},
+    {"Truevision TARGA Format (TGA)", "*.TGA"},
+    {"Encapsulated PostScript (EPS)", "*.EPS"},
+    {"SUN Raster Format (RAS)", "*.RAS"},
+    {"WorkPerfect Format (WPG)", "*.WPG"},
+    {"Macintosh Pict Format (PCT)", "*.PCT"},
+    {"Microsoft Windows Clipboard (CLP)", "*.CLP"},
+    {"X Window Dump (XWD)", "*.XWD"},
+    {"Flic Animation (FLC)", "*.FLC"},
+    {"Windows Animated Cursor (ANI)", "*.ANI"},
+    {"Silicon Graphics Image (SGI)", "*.SGI"},
+    {"Wave Files (WAV)", "*.SND;*.WAV"},
+    {"MIDI Files (MID, RMI)", "*.MID;*.RMI"},
+    {"Audio-Video (AVI, MPG, MPEG, MOV, ASF,WMV,WMA)", "*.AVI;*.MPG;*.MPEG;*.MOV;*.ASF;*.ASX;*.WMV;*.MP2"},
+    {"Music Files (MP3)", "*.MID;*.RMI;*.MP3;*.M3U;*.WMA"},
+    {"Miscellaneous 1 bit (MAC,IMG,MSP,ICA,CAL) ", "*.MAC;*.IMG;*.MSP;*.ICA;*.CAL"},
+    {"All Picture Files",
+     "*.JPG;*.JPE;*.JPEG;*.CMP;*.TIFF;*.TIF;*.GIF;*.MPT;*.BMP;*.ICO;*.CUR;*.PCX;*.DCX;*.PCD;*.FPX;"
+     "*.DIC;*.WMF;*.EMF;*.FAX;*.AWD;*.XPM;*.IFF;*.PBM;*.CUT;*.PSD;*.PNG;*.TGA;*.EPS;*.JBG;*.RAS;"
+     "*.WPG;*.PCT;*.CLP;*.XWD;*.FLC;*.ANI;*.SGI;*.MAC;*.IMG;*.MSP;*.ICA;*.CAL"},
+    {"CD Player Files", "*.CDA;*.DAT"},
+    {"All MultiMedia Files",
+     "*.JPG;*.JPE;*.JPEG;*.CMP;*.TIF;*.MPT;*.BMP;*.ICO;*.CUR;*.PCX;*.DCX;*.PCD;*.FPX;*.DIC;*.WMF;"
+     "*.EMF;*.FAX;*.AWD;*.XPM;*.IFF;*.PBM;*.CUT;*.PSD;*.PNG;*.TGA;*.EPS;*.RAS;*.WPG;*.PCT;*.CLP;"
+     "*.XWD;*.FLC;*.ANI;*.SGI;*.WAV;*.MID;*.RMI;*.AVI;*.MPG;*.MPEG;*.MOV;*.MP3"},
+    {"Text Files (TXT,RTF,INI,LOG,BAT,BAK,DOS,SYS,DOC,WPS,WDB,WRI,LST,HTM,HTML,SHTM,SHTML,ASP,URL,MSG)",
+     "*.TXT;*.RTF;*.INI;*.LOG;*.BAT;*.BAK;*.DOS;*.SYS;*.DOC;*.WPS;*.WDB;*.WRI;*.LST;*.HTM;*.HTML;"
+     "*.SHTM;*.SHTML;*.ASP;*.URL;*.MSG;*.PDF;*.PHP"},
+    {"Database Files (DBF,DB,MDB,XLS)", "*.DBF;*.DB;*.MDB;*.XLS"},
+    {"Zip Files (*.Zip)", "*.ZIP"},
+    {"All Files (*.*)", "*.*"},
+};
+
+// True when Extension is "." followed by Row.
+bool IsExtension(std::string_view Extension, const std::string& Row) {
+    return Extension.size() == Row.size() + 1 && Extension.front() == '.' && Extension.substr(1) == Row;
+}
+
+} // namespace
+
+int32_t ClampFilterIndex(int32_t Index) {
+    return std::clamp(Index, -1, FilterCount - 1);
+}
+
+void TFileKinds::FillExtTables() {
+    ExtTable.fill(std::string());
+    auto Put = [this](int First, const auto& Band) {
+        for (size_t I = 0; I < std::size(Band); ++I)
+            ExtTable[First + I] = Band[I];
+    };
+    Put(0, PictureExts);
+    Put(MediaExtFirst, MediaExts);
+    Put(TextExtFirst, TextExts);
+    for (int N = 0; N < FilterCount; ++N) {
+        ExtTable[FilterCaptionFirst + N] = Filters[N].Caption;
+        ExtTable[FilterPatternFirst + N] = Filters[N].Pattern;
+    }
+    PictExtLast = static_cast<int32_t>(std::size(PictureExts)) - 1;
+    MediaExtLast = static_cast<int32_t>(std::size(MediaExts)) - 1;
+    TextExtLast = static_cast<int32_t>(std::size(TextExts)) - 1;
+}
+
+void TFileKinds::ClassifyFile(std::string_view Extension) {
+    IsPicture = IsMedia = IsText = IsBrowserDoc = false;
+    MciActive = false;
+    for (int Offset = 0; Offset <= PictExtLast; ++Offset)
+        if (IsExtension(Extension, ExtTable[Offset])) {
+            IsPicture = true;
+            return;
+        }
+    IsAudio = IsVideo = false;
+    for (int Offset = 0; Offset <= MediaExtLast; ++Offset)
+        if (IsExtension(Extension, ExtTable[MediaExtFirst + Offset])) {
+            IsMedia = true;
+            (Offset > AudioExtLast ? IsVideo : IsAudio) = true;
+            return;
+        }
+    for (int Offset = 0; Offset <= TextExtLast; ++Offset)
+        if (IsExtension(Extension, ExtTable[TextExtFirst + Offset])) {
+            IsText = true;
+            IsBrowserDoc = Offset >= BrowserDocFirst && Offset <= BrowserDocLast;
+            return;
+        }
+}
+
+const std::string& TFileKinds::FilterCaption(int32_t Index) const {
+    return ExtTable[FilterCaptionFirst + ClampFilterIndex(Index)];
+}
+
+const std::string& TFileKinds::FilterPattern(int32_t Index) const {
+    return ExtTable[FilterPatternFirst + ClampFilterIndex(Index)];
+}

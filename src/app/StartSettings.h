@@ -1,0 +1,24 @@
+// The settings part of the main form's first showing: the defaults, Options.INI, Colors.Ini,
+// Options.INI written at once when it was not read whole, the sub-folders and the quick
+// folder list.
+#pragma once
+
+#include "app/ProgramFolder.h"
+
+#include <string>
+
+class TGlobals;
+class TStrings;
+struct TMainFormSettings;
+
+// Copies a settings file that exists to FileName + ".bak" before it is written over; false
+// when the copy failed (the file is then not to be written over).
+bool BackUpSettingsFile(const std::string& FileName);
+
+// Sets the defaults (the start folder is the program folder), reads Options.INI over them,
+// keeps the window's left and top at 0 or more, reads Colors.Ini; when Options.INI was not read
+// whole, keeps what it held in Options.INI.bak and writes the settings now in force; makes the
+// missing sub-folders (reporting those that cannot be made) and fills FolderList from
+// FldrList.Ini. Returns whether Options.INI was read whole.
+bool LoadStartSettings(const TProgramPaths& Paths, TMainFormSettings& Form, TGlobals& G, TStrings& FolderList,
+                       const TReportProc& Report);

@@ -1,0 +1,145 @@
+#include "app/StartSettings.h"
+
+#include "AppTestSupport.h"
+#include "app/Globals.h"
+#include "app/SettingsFiles.h"
+#include "rtl/FileUtils.h"
+#include "rtl/StringList.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include <vector>
+
+namespace {
+
+ino_t Inode(const std::string& FileName) {
+    struct stat St {};
+    ::stat(FileName.c_str(), &St);
+    return St.st_ino;
+}
+
+class StartSettings : public ::testing::Test {
+protected:
+    std::string Folder() const { return Dir.path().toStdString(); }
+    std::string Path(const std::string& Name) const { return Folder() + "/" + Name; }
+    bool Start() {
+        return LoadStartSettings(ProgramPaths(Folder()), Form, G, FolderList,
+                                 [this](const std::string& Message) { Reports.push_back(Message); });
+    }
+
+    QTemporaryDir Dir;
+    TMainFormSettings Form;
+    TGlobals G;
+    TStringList FolderList;
+    std::vector<std::string> Reports;
+};
+
+TEST_F(StartSettings, FirstStartInAnEmptyProgramFolder) {
+    EXPECT_FALSE(Start());
+    for (const char* Sub : {"BackUpOrganizer", "SlideShow", "Temp", "Pictures", "Help"})
+        EXPECT_TRUE(DirectoryExists(Path(Sub))) << Sub;
+    EXPECT_EQ(ReadBytes(Path("Options.INI")),
+              Folder() + "\r\n\r\n85\r\n8\r\n561\r\n711\r\n0\r\n"
+                         " 2.20000000000000E+0000\r\n 2.20000000000000E+0000\r\n8\r\n"
+                         "500\r\n100\r\n400\r\n600\r\n9\r\n\r\n\r\n\r\n\r\nFALSE\r\nFALSE\r\nFALSE\r\n");
+    EXPECT_FALSE(FileExists(Path("Options.INI.bak")));
+    EXPECT_FALSE(FileExists(Path("Colors.Ini")));
+    EXPECT_EQ(G.MainColor, clWindow);
+    EXPECT_EQ(G.ThumbHeightCm, 2.2);
+    EXPECT_EQ(Form.LastFile, "");
+    EXPECT_EQ(FolderList.Count(), 0);
+    EXPECT_TRUE(Reports.empty());
+
+    // The second start reads what the first wrote and writes nothing (a write renames a new
+    // file into place).
+    const ino_t Written = Inode(Path("Options.INI"));
+    EXPECT_TRUE(Start());
+    EXPECT_EQ(Inode(Path("Options.INI")), Written);
+    EXPECT_EQ(Form.StartFolder, Folder());
+}
+
+TEST_F(StartSettings, ASettingsFileNotReadWholeIsKeptBesideTheNewOne) {
+    const std::string Old = "/pics\r\n/pics/a.jpg\r\n-40\r\n-2\r\n300\r\n400\r\n3\r\n1.0\r\nbad\r\n8\r\n";
+    WriteBytes(Path("Options.INI"), Old);
+    WriteBytes(Path("Colors.Ini"), "255\r\n");
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(ReadBytes(Path("Options.INI.bak")), Old);
+    // The settings in force: what was read before the bad line, the window kept on screen.
+    EXPECT_EQ(ReadBytes(Path("Options.INI")),
+              "/pics\r\n/pics/a.jpg\r\n0\r\n0\r\n300\r\n400\r\n3\r\n 1.00000000000000E+0000\r\n"
+              " 2.20000000000000E+0000\r\n8\r\n500\r\n100\r\n400\r\n600\r\n9\r\n\r\n\r\n\r\n\r\nFALSE\r\nFALSE\r\nFALSE\r\n");
+    EXPECT_EQ(G.MainColor, 0xFF);
+    EXPECT_EQ(G.MainTextColor, 0);
+}
+
+TEST_F(StartSettings, AnUnreadFileThatCannotBeBackedUpIsNotWrittenOver) {
+    WriteBytes(Path("Options.INI"), "/pics\r\n\r\nbad\r\n");
+    ASSERT_TRUE(QDir().mkdir(Dir.filePath("Options.INI.bak")));
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(ReadBytes(Path("Options.INI")), "/pics\r\n\r\nbad\r\n");
+}
+
+TEST_F(StartSettings, ASubFolderThatCannotBeMadeIsReportedOnceAndTheRestGoesOn) {
+    WriteBytes(Path("SlideShow"), "in the way");
+    WriteBytes(Path("FldrList.Ini"), "/pics - BMP Formats - 2\r\n");
+    Start();
+    ASSERT_EQ(Reports.size(), 1u);
+    EXPECT_NE(Reports[0].find(Path("SlideShow")), std::string::npos) << Reports[0];
+    for (const char* Sub : {"BackUpOrganizer", "Temp", "Pictures", "Help"})
+        EXPECT_TRUE(DirectoryExists(Path(Sub))) << Sub;
+    EXPECT_EQ(FolderList.Count(), 1);
+}
+
+TEST_F(StartSettings, ProgramFilesAreFoundWithoutRegardToCase) {
+    ASSERT_TRUE(QDir().mkdir(Dir.filePath("help")));
+    WriteBytes(Path("options.ini"), "/elsewhere\r\n");
+    const TProgramPaths Paths = ProgramPaths(Folder() + "/");
+    EXPECT_EQ(Paths.ProgramFolder, Folder());
+    EXPECT_EQ(Paths.SettingsFile, Path("options.ini"));
+    EXPECT_EQ(Paths.ColorsFile, Path("Colors.Ini"));
+    EXPECT_EQ(Paths.TempFolder, Path("Temp/"));
+    EXPECT_TRUE(Start());
+    EXPECT_EQ(Form.StartFolder, "/elsewhere");
+    EXPECT_FALSE(DirectoryExists(Path("Help")));
+}
+
+TEST_F(StartSettings, LumivexHomeNamesTheProgramFolder) {
+    const char* Saved = std::getenv("LUMIVEX_HOME");
+    const std::string Old = Saved ? Saved : "";
+    setenv("LUMIVEX_HOME", (Folder() + "/").c_str(), 1);
+    const TProgramPaths Paths = ProgramPaths(ProgramFolder());
+    if (Saved)
+        setenv("LUMIVEX_HOME", Old.c_str(), 1);
+    else
+        unsetenv("LUMIVEX_HOME");
+    EXPECT_EQ(Paths.ProgramFolder, Folder());
+    EXPECT_EQ(Paths.SettingsFile, Path("Options.INI"));
+    EXPECT_EQ(Paths.FolderListFile, Path("FldrList.Ini"));
+}
+
+TEST_F(StartSettings, TempFilesAreDeletedByFullPathWithoutMovingTheCurrentFolder) {
+    ASSERT_TRUE(QDir().mkpath(Dir.filePath("Temp/sub")));
+    ASSERT_TRUE(QDir().mkdir(Dir.filePath("work")));
+    for (const char* Name : {"Temp/a@1.jpg", "Temp/b@2.png", "Temp/.hidden", "Temp/sub/c.jpg", "work/a@1.jpg"})
+        WriteBytes(Path(Name), "x");
+    const std::string Before = GetCurrentDir();
+    ASSERT_TRUE(SetCurrentDir(Path("work")));
+    DeleteTempFiles(ProgramPaths(Folder()).TempFolder);
+    EXPECT_EQ(GetCurrentDir(), Path("work"));
+    EXPECT_TRUE(FileExists(Path("work/a@1.jpg")));
+    ASSERT_TRUE(SetCurrentDir(Before));
+    EXPECT_FALSE(FileExists(Path("Temp/a@1.jpg")));
+    EXPECT_FALSE(FileExists(Path("Temp/b@2.png")));
+    EXPECT_TRUE(FileExists(Path("Temp/.hidden")));
+    EXPECT_TRUE(FileExists(Path("Temp/sub/c.jpg")));
+    DeleteTempFiles(Path("NoSuchFolder/"));
+}
+
+} // namespace
