@@ -71,6 +71,15 @@ bool TStyCustomToolBar::DragMessage(TMessage& Message) {
             TCustomControl::Dispatch(Message);
             EndMoving();
             return true;
+        // The drag has the mouse: other buttons neither end it nor reach anything else.
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+        case WM_MBUTTONDBLCLK: return true;
         default: return false;
     }
 }
