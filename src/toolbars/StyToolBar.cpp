@@ -5,6 +5,7 @@
 #include "styled/StyGlowButton.h"
 #include "styled/StyleIF.h"
 #include "toolbars/StyToolBarControl.h"
+#include "toolbars/StyToolBarOption.h"
 #include "toolbars/StyToolBarStyler.h"
 #include "ui/Form.h"
 
@@ -69,6 +70,7 @@ void TStyCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
 }
 
 void TStyCustomToolBar::SetParent(TWinControl* AParent) {
+    if (!IsLoading()) HideOptionWindow();
     if (AParent == Parent()) return;
     TWinControl* OldParent = Parent();
     TCustomControl::SetParent(AParent);
@@ -124,6 +126,7 @@ void TStyCustomToolBar::SetPosition(TDockAlign Value) {
     FFullLength = GetNaturalLength();
     SetLengthConstraints(FMinLength, FFullLength);
     SetToolBarSize(false);
+    ArrangeControls();
 }
 
 void TStyCustomToolBar::SetLengthConstraints(int MinLength, int MaxLength) {
@@ -146,7 +149,9 @@ void TStyCustomToolBar::SetLengthConstraints(int MinLength, int MaxLength) {
 void TStyCustomToolBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     if (IsDockedInPanel() && !FDockPositioning) FDockPanel->ToolBarBoundsChanging(this, ALeft, ATop, AWidth, AHeight);
     Constraints().Constrain(AWidth, AHeight);
+    const int OldLength = IsHorizontal() ? Width() : Height();
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (!IsLoading() && OldLength != (IsHorizontal() ? Width() : Height())) ArrangeControls();
 }
 
 void TStyCustomToolBar::Update() {
@@ -158,6 +163,7 @@ void TStyCustomToolBar::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
         case WM_ERASEBKGND: Message.Result = 1; break;  // Paint covers the whole client area
         case CM_CONTROLCHANGE: CMControlChange(Message); break;
+        case CM_DIALOGCHAR: CMDialogChar(Message); break;
         case CM_VISIBLECHANGED:
             TCustomControl::Dispatch(Message);
             if (IsDockedInPanel()) FDockPanel->ToolBarVisibilityChanged(this);
@@ -181,6 +187,7 @@ void TStyCustomToolBar::SetFullSize(bool Value) {
     if (Value) {
         SetParentStyler(true);
         FDockPanel->ToolBarFullSizeChanged(this);
+        ArrangeControls();
         SetToolBarSize(false);
     } else {
         UpdateSize();
@@ -220,7 +227,10 @@ void TStyCustomToolBar::UpdateStyle(StyToolBar::TStylerChangeKind Kind) {
     switch (Kind) {
         case StyToolBar::sckColors:
         case StyToolBar::sckGlowButtons: UpdateGlowButtons(); break;
-        case StyToolBar::sckLayout: SetToolBarSize(true); break;
+        case StyToolBar::sckLayout:
+            SetToolBarSize(true);
+            ArrangeControls();
+            break;
         default: break;
     }
     Invalidate();
