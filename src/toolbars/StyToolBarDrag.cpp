@@ -223,6 +223,7 @@ void TStyCustomToolBar::MakeFloating(int X, int Y, bool UsePoint) {
     FFloatingWindow = Window;
     const TPoint Pos = UsePoint ? TPoint{X, Y} : CursorPos();
     FRowThickness = GetRowThickness(true);
+    UnhideAllControls();
     Window->SetStyCustomToolBar(this);
     SetParent(Window);
     Window->UpdateSize();

@@ -42,7 +42,6 @@ TEST_F(FloatingWindow, NewWindowHasTheDefaultFrame) {
 
 TEST_F(FloatingWindow, FitsAroundItsToolBar) {
     TStyToolBar* T = MakeToolBar(200);
-    T->SetParent(Window);
     Window->SetStyCustomToolBar(T);
     ASSERT_EQ(T->Width(), 200);
     ASSERT_EQ(T->Height(), 26);
