@@ -346,4 +346,61 @@ TEST_F(ToolBarDrag, FloatingTimerRunsWhileFloating) {
     SubclassWindow(T->Handle(), Old);
 }
 
+// Docked again by any means, the toolbar leaves no window behind and can float again.
+TEST_F(ToolBarDrag, DockedAgainFloatsAgain) {
+    TStyToolBar* T = Docked(Upper);
+    T->MakeFloating(100, 100, true);
+    TWinControl* First = T->FloatingWindow();
+    bool FirstFreed = false;
+    class TWatch : public TComponent {
+    public:
+        TWatch(TComponent* C, bool& Flag) : TComponent(nullptr), FFlag(Flag) { C->FreeNotification(this); }
+        void Notification(TComponent* C, TOperation O) override {
+            TComponent::Notification(C, O);
+            if (O == opRemove) FFlag = true;
+        }
+        bool& FFlag;
+    } Watch(First, FirstFreed);
+    T->SetParent(Lower);
+    EXPECT_TRUE(FirstFreed);
+    EXPECT_EQ(T->FloatingWindow(), nullptr);
+    T->MakeFloating(100, 100, true);
+    EXPECT_EQ(T->ToolBarState(), tsFloating);
+    ASSERT_NE(T->FloatingWindow(), nullptr);
+    EXPECT_TRUE(T->FloatingWindow()->Visible());
+}
+
+// The close button acts on release: back to the last panel with AutoDockOnClose, else the
+// toolbar and its window hide and OnClose fires.
+TEST_F(ToolBarDrag, CloseButton) {
+    for (bool AutoDock : {true, false}) {
+        TStyToolBar* T = Docked(Upper);
+        T->SetAutoDockOnClose(AutoDock);
+        int Closed = 0;
+        T->OnClose = [&](TObject*) { ++Closed; };
+        T->MakeFloating(100, 100, true);
+        TFloatingWindow* W = T->FloatingWindow();
+        const TRect Close = T->GetCloseButtonRect();
+        ASSERT_FALSE(Close.IsEmpty());
+        const TPoint Middle{(Close.Left + Close.Right) / 2, (Close.Top + Close.Bottom) / 2};
+        Press(T, Middle);
+        EXPECT_EQ(T->ToolBarState(), tsFloating);
+        // Released away from the button, it still closes.
+        T->Perform(WM_LBUTTONUP, 0, MAKELPARAM(2, 30));
+        if (AutoDock) {
+            EXPECT_EQ(T->DockPanel(), Upper);
+            EXPECT_EQ(T->FloatingWindow(), nullptr);
+            EXPECT_TRUE(T->Visible());
+            EXPECT_EQ(Closed, 0);
+        } else {
+            EXPECT_EQ(T->ToolBarState(), tsFloating);
+            EXPECT_EQ(T->FloatingWindow(), W);
+            EXPECT_FALSE(W->Visible());
+            EXPECT_FALSE(T->Visible());
+            EXPECT_EQ(Closed, 1);
+        }
+        T->Free();
+    }
+}
+
 }  // namespace
