@@ -77,6 +77,7 @@ void TStyCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
         } else if (PtInRightHandle(X, Y)) {
             FHandleDown = true;
             Invalidate();
+            OptionIndicatorClick();
         }
     } else if (FToolBarState == tsFloating) {
         if (PtInCaptionBar(X, Y)) {
@@ -85,6 +86,7 @@ void TStyCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
         } else if (PtInOptionButton(X, Y) && !FOptionDown) {
             FOptionDown = true;
             Invalidate();
+            OptionIndicatorClick();
         } else if (PtInCloseButton(X, Y) && !FCloseDown) {
             // The close acts on release.
             FCloseDown = true;
@@ -94,6 +96,7 @@ void TStyCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
     if (FMoving || FToolBarState == tsFloating || !GetCaptionOptionRect().Contains({X, Y})) return;
     FCaptionOptionDown = true;
     Invalidate();
+    DoOptionClick();
 }
 
 void TStyCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {

@@ -516,4 +516,32 @@ TEST_F(ToolBarDrag, FloatingCaptionButtonsHot) {
     EXPECT_TRUE(T->GetOptionButtonRect().IsEmpty());
 }
 
+// A press on the right handle, on a floating toolbar's option button or on the option button
+// of a caption strip tells the toolbar's owner.
+TEST_F(ToolBarDrag, OptionPressesFireOnOptionClick) {
+    enum TWhere { Handle, FloatingOption, CaptionOption };
+    for (TWhere Where : {Handle, FloatingOption, CaptionOption}) {
+        TStyToolBar* T = Docked(Upper);
+        int Clicks = 0;
+        T->OnOptionClick = [&](TObject*, TPoint, TPoint) { ++Clicks; };
+        TPoint P{T->Width() - 5, 10};
+        if (Where == FloatingOption) {
+            T->MakeFloating(100, 100, true);
+            const TRect R = T->GetOptionButtonRect();
+            P = {R.Left + 2, R.Top + 2};
+        } else if (Where == CaptionOption) {
+            T->SetShowRightHandle(false);
+            T->SetShowCaption(true);
+            T->SetToolBarSize(true);
+            const TRect R = T->GetCaptionOptionRect();
+            P = {R.Left + 2, R.Top + 2};
+        }
+        T->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(P.X, P.Y));
+        T->Perform(WM_LBUTTONUP, 0, MAKELPARAM(P.X, P.Y));
+        EXPECT_EQ(Clicks, 1) << Where;
+        EXPECT_FALSE(T->Moving()) << Where;
+        T->Free();
+    }
+}
+
 }  // namespace
