@@ -544,4 +544,18 @@ TEST_F(ToolBarDrag, OptionPressesFireOnOptionClick) {
     }
 }
 
+// The floating window exists only for its toolbar: it goes with it, also in the middle of a drag.
+TEST_F(ToolBarDrag, FreedFloatingToolBarTakesItsWindow) {
+    TStyToolBar* T = Docked(Upper);
+    Press(T, {3, 10});
+    MoveTo({Time->CursorPos().X, BelowUpper(60)});
+    ASSERT_EQ(T->ToolBarState(), tsFloating);
+    const int Components = Root->ComponentCount();
+    T->Free();
+    // The toolbar and its window go; the control (owned by Root) stays.
+    EXPECT_EQ(Root->ComponentCount(), Components - 2);
+    EXPECT_EQ(GetCapture(), 0u);
+    MoveBy(5, 5);
+}
+
 }  // namespace
