@@ -5,6 +5,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/ManualTime.h"
 #include "platform/win/Window.h"
+#include "toolbars/StyToolBarButton.h"
 #include "toolbars/StyToolBarFloat.h"
 #include "ui/Form.h"
 #include "ui/Panel.h"
@@ -556,6 +557,29 @@ TEST_F(ToolBarDrag, FreedFloatingToolBarTakesItsWindow) {
     EXPECT_EQ(Root->ComponentCount(), Components - 2);
     EXPECT_EQ(GetCapture(), 0u);
     MoveBy(5, 5);
+}
+
+// The button under a point, edges included; invisible and disabled buttons and other controls
+// do not count.
+TEST_F(ToolBarDrag, ButtonAtAPoint) {
+    TStyToolBar* T = Docked(Upper);
+    auto* A = new TStyToolBarButton(Root.get());
+    A->SetParent(T);
+    auto* B = new TStyToolBarButton(Root.get());
+    B->SetBounds(T->Width(), 1, A->Width(), A->Height());
+    B->SetParent(T);
+    ASSERT_EQ(A->Left() + A->Width(), B->Left());
+    const TControl* Box = T->ToolBarControl(0);
+    EXPECT_EQ(T->ButtonAt(Box->Left() + 2, Box->Top() + 2), nullptr);
+    EXPECT_EQ(T->ButtonAt(A->Left(), A->Top()), A);
+    // A's right edge is B's left edge: the first one wins.
+    EXPECT_EQ(T->ButtonAt(B->Left(), B->Top()), A);
+    EXPECT_EQ(T->ButtonAt(B->Left() + B->Width(), B->Top() + B->Height()), B);
+    EXPECT_EQ(T->ButtonAt(B->Left() + B->Width() + 1, B->Top()), nullptr);
+    A->SetEnabled(false);
+    EXPECT_EQ(T->ButtonAt(B->Left(), B->Top() + 1), B);
+    B->SetVisible(false);
+    EXPECT_EQ(T->ButtonAt(B->Left() + 1, B->Top() + 1), nullptr);
 }
 
 }  // namespace
