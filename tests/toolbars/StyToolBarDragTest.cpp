@@ -242,14 +242,27 @@ TEST_F(ToolBarDrag, ParentPanelOnlyDocksBackOnlyThere) {
     Release();
 }
 
-TEST_F(ToolBarDrag, PanelNotDockableToIsNoTarget) {
-    TStyToolBar* T = Docked(Upper);
-    T->SetDockableTo(DockAlignBit(daTop));
-    Press(T, {3, 10});
-    MoveTo({Time->CursorPos().X, BelowUpper(60)});
-    MoveTo(Lower->ClientToScreen({200, 1}));
-    EXPECT_EQ(T->ToolBarState(), tsFloating);
-    Release();
+// A panel on an edge the toolbar does not dock to, or a height-locked panel without room, is
+// no target.
+TEST_F(ToolBarDrag, PanelsThatAreNoTargets) {
+    for (bool Locked : {false, true}) {
+        TStyToolBar* T = Docked(Upper);
+        if (Locked) {
+            Lower->BeginLoading();
+            Lower->EndLoading();
+            Lower->SetLockHeight(true);
+        } else {
+            T->SetDockableTo(DockAlignBit(daTop));
+        }
+        Press(T, {3, 10});
+        MoveTo({Time->CursorPos().X, BelowUpper(60)});
+        ASSERT_EQ(T->ToolBarState(), tsFloating);
+        EXPECT_FALSE(T->CanDockOn(Lower)) << Locked;
+        MoveTo(Lower->ClientToScreen({200, 1}));
+        EXPECT_EQ(T->ToolBarState(), tsFloating) << Locked;
+        Release();
+        T->Free();
+    }
 }
 
 // A panel that refuses the toolbar during the drag leaves it floating in its window; the drag
@@ -580,6 +593,26 @@ TEST_F(ToolBarDrag, ButtonAtAPoint) {
     EXPECT_EQ(T->ButtonAt(B->Left(), B->Top() + 1), B);
     B->SetVisible(false);
     EXPECT_EQ(T->ButtonAt(B->Left() + 1, B->Top() + 1), nullptr);
+}
+
+// Closing with AutoDockOnClose when the last panel refuses the toolbar hides it as without.
+TEST_F(ToolBarDrag, CloseWhenTheLastPanelRefusesHides) {
+    TStyToolBar* T = Docked(Upper);
+    T->SetAutoDockOnClose(true);
+    int Closed = 0;
+    T->OnClose = [&](TObject*) { ++Closed; };
+    T->MakeFloating(100, 100, true);
+    TFloatingWindow* W = T->FloatingWindow();
+    Upper->BeginLoading();
+    Upper->EndLoading();
+    Upper->SetLockHeight(true);
+    T->CloseFloating();
+    EXPECT_EQ(T->ToolBarState(), tsFloating);
+    EXPECT_EQ(T->Parent(), W);
+    EXPECT_EQ(T->FloatingWindow(), W);
+    EXPECT_FALSE(W->Visible());
+    EXPECT_FALSE(T->Visible());
+    EXPECT_EQ(Closed, 1);
 }
 
 }  // namespace
