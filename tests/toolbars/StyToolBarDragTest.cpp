@@ -615,4 +615,19 @@ TEST_F(ToolBarDrag, CloseWhenTheLastPanelRefusesHides) {
     EXPECT_EQ(Closed, 1);
 }
 
+// A floating toolbar can be neither locked nor denied floating.
+TEST_F(ToolBarDrag, FloatingToolBarKeepsItsFreedom) {
+    TStyToolBar* T = Docked(Upper);
+    T->MakeFloating(100, 100, true);
+    T->SetLocked(true);
+    T->SetAllowFloating(false);
+    EXPECT_FALSE(T->Locked());
+    EXPECT_TRUE(T->AllowFloating());
+    T->SetParent(Upper);
+    T->SetLocked(true);
+    T->SetAllowFloating(false);
+    EXPECT_TRUE(T->Locked());
+    EXPECT_FALSE(T->AllowFloating());
+}
+
 }  // namespace
