@@ -5,6 +5,8 @@
 #include "styled/StyGlowButton.h"
 #include "styled/StyleIF.h"
 #include "toolbars/StyToolBarControl.h"
+#include "toolbars/StyToolBarFloat.h"
+#include "toolbars/StyToolBarOption.h"
 #include "toolbars/StyToolBarStyler.h"
 #include "ui/Form.h"
 
@@ -69,14 +71,24 @@ void TStyCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
 }
 
 void TStyCustomToolBar::SetParent(TWinControl* AParent) {
+    if (!IsLoading()) HideOptionWindow();
     if (AParent == Parent()) return;
     TWinControl* OldParent = Parent();
+    // The window is moved, not made again, so a drag keeps its capture.
     TCustomControl::SetParent(AParent);
     FPreviousState = FToolBarState;
-    bool Docked = false;
+    bool Docked = false, UnDocked = false;
     if (auto* Panel = dynamic_cast<TStyDockPanel*>(AParent); Panel && Panel != FDockPanel) {
         if (!DockInto(Panel, OldParent)) return;
         Docked = true;
+    } else if (dynamic_cast<TFloatingWindow*>(AParent)) {
+        FToolBarState = tsFloating;
+        if (FDockPanel) FDockPanel->RemoveToolBar(this);
+        FDockPanel = nullptr;
+        FRowIndex = -1;
+        if (!IsHorizontal()) SetPosition(daTop);
+        SetHeight(Height() + FCaptionHeight);
+        UnDocked = true;
     } else if (!dynamic_cast<TStyDockPanel*>(AParent)) {
         SetParentStyler(false);
         FToolBarState = tsOtherParent;
@@ -85,12 +97,21 @@ void TStyCustomToolBar::SetParent(TWinControl* AParent) {
         FRowIndex = -1;
     }
     SetToolBarSize(true);
-    if (!IsLoading() && Docked && OnDocked) OnDocked(this, AParent);
+    if (IsLoading()) return;
+    if (Docked && OnDocked) OnDocked(this, AParent);
+    else if (UnDocked && OnUnDocked) OnUnDocked(this);
 }
 
 bool TStyCustomToolBar::DockInto(TStyDockPanel* Panel, TWinControl* OldParent) {
     TStyDockPanel* OldPanel = FDockPanel;
     const int OldRowIndex = FRowIndex;
+    const int OldHeight = Height();
+    const bool FromFloating = dynamic_cast<TFloatingWindow*>(OldParent) != nullptr;
+    if (FromFloating && IsHorizontal()) {
+        Constraints().SetMinHeight(0);
+        Constraints().SetMaxHeight(0);
+        SetHeight(FRowThickness);
+    }
     FToolBarState = tsDocked;
     if (Panel->AddToolBar(this) < 0) {
         // Refused: back to the old parent, in the state the toolbar had.
@@ -98,12 +119,17 @@ bool TStyCustomToolBar::DockInto(TStyDockPanel* Panel, TWinControl* OldParent) {
         FDockPanel = OldPanel;
         FRowIndex = OldRowIndex;
         TCustomControl::SetParent(OldParent);
+        if (FromFloating) SetHeight(OldHeight);
         return false;
     }
+    if (FromFloating) StopVisibilityTimer();
     if (OldPanel && OldPanel != Panel) OldPanel->RemoveToolBar(this);
     Panel->FreeNotification(this);
     FLastDockPanel = Panel;
     SetParentStyler(FParentStyler);
+    // The toolbar has left its floating window: the window goes, so that the next float makes a
+    // new one.
+    FreeAndNil(FFloatingWindow);
     return true;
 }
 
@@ -124,6 +150,7 @@ void TStyCustomToolBar::SetPosition(TDockAlign Value) {
     FFullLength = GetNaturalLength();
     SetLengthConstraints(FMinLength, FFullLength);
     SetToolBarSize(false);
+    ArrangeControls();
 }
 
 void TStyCustomToolBar::SetLengthConstraints(int MinLength, int MaxLength) {
@@ -146,7 +173,9 @@ void TStyCustomToolBar::SetLengthConstraints(int MinLength, int MaxLength) {
 void TStyCustomToolBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     if (IsDockedInPanel() && !FDockPositioning) FDockPanel->ToolBarBoundsChanging(this, ALeft, ATop, AWidth, AHeight);
     Constraints().Constrain(AWidth, AHeight);
+    const int OldLength = IsHorizontal() ? Width() : Height();
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (!IsLoading() && OldLength != (IsHorizontal() ? Width() : Height())) ArrangeControls();
 }
 
 void TStyCustomToolBar::Update() {
@@ -155,9 +184,16 @@ void TStyCustomToolBar::Update() {
 }
 
 void TStyCustomToolBar::Dispatch(TMessage& Message) {
+    if (FMoving && DragMessage(Message)) return;
     switch (Message.Msg) {
         case WM_ERASEBKGND: Message.Result = 1; break;  // Paint covers the whole client area
+        case CM_MOUSELEAVE: CMMouseLeave(Message); break;
+        case WM_DESTROY:
+            StopVisibilityTimer();
+            TCustomControl::Dispatch(Message);
+            break;
         case CM_CONTROLCHANGE: CMControlChange(Message); break;
+        case CM_DIALOGCHAR: CMDialogChar(Message); break;
         case CM_VISIBLECHANGED:
             TCustomControl::Dispatch(Message);
             if (IsDockedInPanel()) FDockPanel->ToolBarVisibilityChanged(this);
@@ -181,6 +217,7 @@ void TStyCustomToolBar::SetFullSize(bool Value) {
     if (Value) {
         SetParentStyler(true);
         FDockPanel->ToolBarFullSizeChanged(this);
+        ArrangeControls();
         SetToolBarSize(false);
     } else {
         UpdateSize();
@@ -220,7 +257,10 @@ void TStyCustomToolBar::UpdateStyle(StyToolBar::TStylerChangeKind Kind) {
     switch (Kind) {
         case StyToolBar::sckColors:
         case StyToolBar::sckGlowButtons: UpdateGlowButtons(); break;
-        case StyToolBar::sckLayout: SetToolBarSize(true); break;
+        case StyToolBar::sckLayout:
+            SetToolBarSize(true);
+            ArrangeControls();
+            break;
         default: break;
     }
     Invalidate();

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class TStyDockPanel;
 class TStyCustomToolBarControl;
@@ -19,6 +20,10 @@ class TStyCustomToolBarButton;
 class TCustomForm;
 class TCustomImageList;
 class TCustomStyToolBarStyler;
+class TFloatingWindow;
+class TOptionSelectorWindow;
+class TControlSelectorPanel;
+class TPopupMenu;
 
 // Where a toolbar lives.
 enum TCaptionPosition : uint8_t { cpTop, cpBottom };
@@ -26,6 +31,18 @@ enum TCaptionPosition : uint8_t { cpTop, cpBottom };
 enum TToolBarState : uint8_t { tsDocked = 0, tsFloating = 1, tsOtherParent = 2 };
 
 using TDockedEvent = std::function<void(TObject* Sender, TWinControl* DockPanel)>;
+using TOptionEvent = std::function<void(TObject* Sender, TPoint ClientPoint, TPoint ScreenPoint)>;
+
+// Which dock panels a dragged toolbar may reach: every one on its form, those beside its last
+// dock panel, or only that panel.
+enum TDockMode : uint8_t { dmAll, dmAllParentDockPanels, dmParentDockPanelOnly };
+
+// A dock panel a dragged toolbar may dock on, and its screen rectangle widened towards the
+// inside of its form.
+struct TDockTarget {
+    TStyDockPanel* Panel = nullptr;
+    TRect Bounds;
+};
 
 class TStyCustomToolBar : public TCustomControl, public IStylerReceiver {
 public:
@@ -129,9 +146,101 @@ public:
     TRect GripRect() const;
     TRect RightHandleRect() const;
 
+    // ---- Arrangement: controls that do not fit a docked toolbar are hidden ----
+    // Hides controls from the end of the hide order until the shown ones fit the length, or
+    // brings hidden ones back while there is room; then places the controls.
+    void ArrangeControls();
+    // Every hidden control comes back to the toolbar.
+    void UnhideAllControls();
+    // Control was used: it becomes the last to be hidden and comes back when hidden.
+    void PromoteControl(TControl* Control);
+    int HiddenControlCount() const { return FHiddenControls.Count(); }
+    TControl* HiddenControl(int Index) const { return static_cast<TControl*>(FHiddenControls.Items(Index)); }
+    bool IsHiddenControl(TControl* Control) const { return FHiddenControls.IndexOf(Control) >= 0; }
+    bool AutoArrangeButtons() const { return FAutoArrangeButtons; }
+    // False puts the hide order back to the position order.
+    void SetAutoArrangeButtons(bool Value);
+    // The first visible, enabled button whose caption has Key as its accelerator, or null.
+    TStyCustomToolBarButton* FindAccelButton(char Key) const;
+
+    // ---- Floating rows ----
+    int FloatingRows() const { return FFloatingRows; }
+    // Ignored outside 1 .. GetMaxFloatingRows.
+    void SetFloatingRows(int Rows);
+    int GetMaxFloatingRows() const;
+    // The narrowest size that wraps the controls into FloatingRows rows.
+    void GetFloatingSize(int& Height, int& Width) const;
+    // The same for Rows rows; false (and nothing computed) outside 1 .. GetMaxFloatingRows.
+    bool GetFloatingSizeForRows(int Rows, int& Height, int& Width) const;
+    // The length that shows every visible control, at least the minimum length.
+    int GetNaturalLength() const;
+
+    // ---- The option drop-down ----
+    // Fills the drop-down with the hidden controls and the entries.
+    void BuildOptionWindow();
+    // Opens the drop-down under the option indicator (or at X, Y with UseGivenPosition).
+    void ShowOptionWindow(int X, int Y, bool UseGivenPosition);
+    void HideOptionWindow();
+    void OptionIndicatorClick();
+    void DoOptionClick();
+    TOptionSelectorWindow* OptionWindow() const { return FOptionWindow; }
+    bool AutoOptionMenu() const { return FAutoOptionMenu; }
+    void SetAutoOptionMenu(bool Value) { FAutoOptionMenu = Value; }
+    TPopupMenu* OptionMenu() const { return FOptionMenu; }
+    void SetOptionMenu(TPopupMenu* Value) { FOptionMenu = Value; }
+    const std::string& TextAutoOptionMenu() const { return FTextAutoOptionMenu; }
+    void SetTextAutoOptionMenu(const std::string& Value) { FTextAutoOptionMenu = Value; }
+    const std::string& TextOptionMenu() const { return FTextOptionMenu; }
+    void SetTextOptionMenu(const std::string& Value) { FTextOptionMenu = Value; }
+    std::string HintOptionButton;
+    std::string HintCloseButton;
+    TOptionEvent OnOptionClick;
+
     int GetToolBarIndex() const { return -1; }
     void SetToolBarIndex(int) {}
 
+    // ---- Mouse, dragging and floating ----
+    bool Locked() const { return FLocked; }
+    // A floating toolbar cannot be locked.
+    void SetLocked(bool Value);
+    bool AllowFloating() const { return FAllowFloating; }
+    // A floating toolbar cannot be denied floating.
+    void SetAllowFloating(bool Value);
+    bool AutoDockOnClose() const { return FAutoDockOnClose; }
+    void SetAutoDockOnClose(bool Value) { FAutoDockOnClose = Value; }
+    TDockMode DockMode() const { return FDockMode; }
+    void SetDockMode(TDockMode Value) { FDockMode = Value; }
+    bool ShowClose() const { return FShowClose; }
+    void SetShowClose(bool Value) { FShowClose = Value; }
+    TFloatingWindow* FloatingWindow() const { return FFloatingWindow; }
+    // The form that holds the last dock panel, whose visibility the floating window follows.
+    TCustomForm* OwnerForm() const { return FOwnerForm; }
+    bool Moving() const { return FMoving; }
+    // The floating caption bar's close and option buttons (empty when absent), and the option
+    // button at the end of a docked caption strip ((-1, -1, -1, -1) when absent).
+    TRect GetCloseButtonRect() const;
+    TRect GetOptionButtonRect() const;
+    TRect GetCaptionOptionRect() const;
+    // Hit tests in client coordinates.
+    bool PtInGrip(int X, int Y) const;
+    bool PtInRightHandle(int X, int Y) const;
+    bool PtInCaptionBar(int X, int Y) const;
+    bool PtInCloseButton(int X, int Y) const;
+    bool PtInOptionButton(int X, int Y) const;
+    // The first visible, enabled button (not hidden behind the option drop-down while docked)
+    // whose bounds, right and bottom edges included, hold the point; null when none.
+    TStyCustomToolBarButton* ButtonAt(int X, int Y) const;
+    // Panel takes the toolbar: its edge is one the toolbar docks to and, once a height-locked
+    // panel has loaded, one of its rows has room.
+    bool CanDockOn(TStyDockPanel* Panel) const;
+    // Moves the toolbar into a new floating window at (X, Y), or at the cursor.
+    void MakeFloating(int X, int Y, bool UsePoint);
+    // The close button's action: back to the last dock panel with AutoDockOnClose, else hidden.
+    void CloseFloating();
+    // The thickness of one row of controls, docked or floating.
+    int GetRowThickness(bool ForFloating) const;
+
+    TNotifyEvent OnClose;
     TNotifyEvent OnUnDocked;
     TDockedEvent OnDocked;
 
@@ -177,7 +286,7 @@ protected:
     bool FFullSize = false;
     TDockableTo FDockableTo = AllDockAligns;
     // The window the toolbar floats in, owned by FFormOwner.
-    TCustomForm* FFloatingWindow = nullptr;
+    TFloatingWindow* FFloatingWindow = nullptr;
     TComponent* FFormOwner = nullptr;
     int FCaptionHeight = 16;
     bool FPositioning = false;
@@ -186,8 +295,17 @@ protected:
     int FMinLength = 60;
     int FFullLength = 60;
     TToolBarState FPreviousState = tsDocked;
-    // The option drop-down, owned by the toolbar.
-    TCustomForm* FOptionWindow = nullptr;
+    // The option drop-down, owned by the toolbar, and its panel.
+    TOptionSelectorWindow* FOptionWindow = nullptr;
+    TControlSelectorPanel* FControlSelector = nullptr;
+    bool FMovingControls = false;
+    bool FArranging = false;
+    int FFloatingRows = 1;
+    bool FAutoArrangeButtons = true;
+    bool FAutoOptionMenu = false;
+    TPopupMenu* FOptionMenu = nullptr;
+    std::string FTextAutoOptionMenu = "Add or Remove Buttons";
+    std::string FTextOptionMenu = "Options";
     bool FShowCaption = false;
     TCaptionPosition FCaptionPosition = cpTop;
     bool FAutoPositionControls = true;
@@ -199,6 +317,49 @@ protected:
     // The right handle under the mouse, pressed.
     bool FHandleHot = false;
     bool FHandleDown = false;
+    // The floating caption bar's option and close buttons, the docked caption strip's option
+    // button: under the mouse, pressed.
+    bool FOptionHot = false;
+    bool FOptionDown = false;
+    bool FCloseHot = false;
+    bool FCloseDown = false;
+    bool FCaptionOptionHot = false;
+    bool FCaptionOptionDown = false;
+    bool FLocked = false;
+    bool FAllowFloating = true;
+    bool FAutoDockOnClose = false;
+    bool FShowClose = true;
+    TDockMode FDockMode = dmAll;
+    // A drag of the toolbar: where it began (client), its shift state, and the panels it may
+    // dock on.
+    bool FMoving = false;
+    TPoint FDragStart;
+    TShiftState FDragShift;
+    std::vector<TDockTarget> FDockTargets;
+    TCustomForm* FOwnerForm = nullptr;
+    // The floating window is hidden because the owner form is not visible.
+    bool FRestoreFloatingWindow = false;
+    // The window timer that runs while the toolbar floats; 0 when none.
+    uintptr_t FVisibilityTimerId = 0;
+
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void CMMouseLeave(TMessage& Message);
+    // The drag: begins with the mouse captured, follows each mouse move and ends on the left
+    // button's release or the loss of the capture.
+    void StartMoving(TShiftState Shift, int X, int Y);
+    void DragMove(TShiftState Shift, int X, int Y);
+    void EndMoving();
+    // Mouse messages while a drag runs; true when the drag took the message.
+    bool DragMessage(TMessage& Message);
+    void BuildDockTargets();
+    void CollectDockTargets(TControl* Control);
+    TCustomForm* FindParentForm() const;
+    void RefreshDockTargets();
+    // Docked: the drag along and across the rows; true when the toolbar escapes its panel.
+    bool DragDocked(int X, int Y);
+    void StopVisibilityTimer();
 
 private:
     void CMControlChange(TMessage& Message);
@@ -211,8 +372,22 @@ private:
     // Takes a control out of the three lists by its address (it may be past its destructor).
     bool ForgetControl(const void* Control);
     bool IsShown(TControl* Control) const;
-    // The length that shows every visible control, at least the minimum length.
-    int GetNaturalLength() const;
+    // Length along the toolbar: Width when horizontal, else Height.
+    int LengthOf(const TControl* Control) const;
+    // Hide-list helpers of the arrangement.
+    void Unhide(TControl* Control);
+    // The hidden separator that comes back with Control when the rest of its group is hidden.
+    TControl* CompanionSeparator(TControl* Control) const;
+    // Floating: the controls one after the other in up to FFloatingRows rows.
+    void PlaceFloating(bool UpdateSizeToo);
+    void UpdateFloatingSize();
+    void FloatingSizeFor(int Rows, int& Height, int& Width) const;
+    void CMDialogChar(TMessage& Message);
+    void OptionWindowHide(TObject* Sender);
+    // The option indicator's point under a docked toolbar, or beside the caption buttons of a
+    // floating one, in the coordinates of the toolbar's parent (docked) or the toolbar.
+    TPoint OptionClientPoint() const;
+    TPoint OptionScreenPoint() const;
     // Sets the minimum and maximum length and then the length, across constraints cleared.
     void SetLengthConstraints(int MinLength, int MaxLength);
 

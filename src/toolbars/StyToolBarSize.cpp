@@ -2,6 +2,7 @@
 // constraints tell the dock panel's rows how far the toolbar may shrink and grow.
 #include "toolbars/StyDockPanel.h"
 #include "toolbars/StyToolBar.h"
+#include "toolbars/StyToolBarButton.h"
 #include "toolbars/StyToolBarControl.h"
 #include "toolbars/StyToolBarStyler.h"
 
@@ -16,7 +17,8 @@ constexpr int EmptyContentLength = 15;
 }  // namespace
 
 int TStyCustomToolBar::GripOffset() const {
-    return FCurrentStyler->DragGripStyle() == StyToolBar::dsNone ? ControlMargin : FGripLength + ControlMargin;
+    const bool NoGrip = FCurrentStyler->DragGripStyle() == StyToolBar::dsNone || FToolBarState == tsFloating;
+    return NoGrip ? ControlMargin : FGripLength + ControlMargin;
 }
 
 bool TStyCustomToolBar::IsShown(TControl* Control) const {
@@ -25,9 +27,10 @@ bool TStyCustomToolBar::IsShown(TControl* Control) const {
 
 int TStyCustomToolBar::GetNaturalLength() const {
     int Length = GripOffset() + FRightHandleLength;
+    const bool Widths = IsHorizontal() || FToolBarState == tsFloating;
     for (int I = 0; I < FToolBarControls.Count(); ++I) {
         TControl* C = ToolBarControl(I);
-        if (C->Visible()) Length += IsHorizontal() ? C->Width() : C->Height();
+        if (C->Visible()) Length += Widths ? C->Width() : C->Height();
     }
     return std::max(Length, FMinLength);
 }
@@ -35,6 +38,10 @@ int TStyCustomToolBar::GetNaturalLength() const {
 void TStyCustomToolBar::SetToolBarSize(bool UpdateSizeToo) {
     if (IsLoading()) return;
     if (!FAutoPositionControls && FToolBarState == tsOtherParent) return;
+    if (FToolBarState == tsFloating) {
+        PlaceFloating(UpdateSizeToo);
+        return;
+    }
     const bool Old = FPositioning;
     FPositioning = true;
     const bool H = IsHorizontal();
@@ -57,6 +64,10 @@ void TStyCustomToolBar::SetToolBarSize(bool UpdateSizeToo) {
 }
 
 void TStyCustomToolBar::UpdateSize() {
+    if (FToolBarState == tsFloating) {
+        UpdateFloatingSize();
+        return;
+    }
     const bool H = IsHorizontal();
     if (!H && FFullSize) return;
     auto Start = [H](TControl* C) { return H ? C->Left() : C->Top(); };
@@ -110,4 +121,22 @@ void TStyCustomToolBar::UpdateSize() {
         if (ContentEnd > Height() || (ContentEnd < Height() && Height() > FFullLength)) SetHeight(ContentEnd);
         if (Thick != Width()) SetWidth(Thick);
     }
+}
+
+int TStyCustomToolBar::GetRowThickness(bool ForFloating) const {
+    // The largest extents of the controls other than separators, of the buttons among them, and
+    // of the controls that are not toolbar controls.
+    int Width = 0, Height = 0, ButtonWidth = 0, ForeignHeight = 0;
+    for (int I = 0; I < FToolBarControls.Count(); ++I) {
+        TControl* C = ToolBarControl(I);
+        if (dynamic_cast<TStyToolBarSeparator*>(C)) continue;
+        Width = std::max(Width, C->Width());
+        Height = std::max(Height, C->Height());
+        if (dynamic_cast<TStyCustomToolBarButton*>(C)) ButtonWidth = std::max(ButtonWidth, C->Width());
+        if (!dynamic_cast<TStyCustomToolBarControl*>(C)) ForeignHeight = std::max(ForeignHeight, C->Height());
+    }
+    int Thickness = Height + 4;
+    if (!IsHorizontal())
+        Thickness = ForFloating || FToolBarState == tsFloating ? std::max(ForeignHeight, ButtonWidth) + 4 : Width + 4;
+    return std::max(Thickness, MinThickness);
 }
