@@ -158,6 +158,7 @@ void TStyCustomToolBar::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
         case WM_ERASEBKGND: Message.Result = 1; break;  // Paint covers the whole client area
         case CM_CONTROLCHANGE: CMControlChange(Message); break;
+        case CM_FOCUSCHANGED: CMFocusChanged(Message); break;
         case CM_VISIBLECHANGED:
             TCustomControl::Dispatch(Message);
             if (IsDockedInPanel()) FDockPanel->ToolBarVisibilityChanged(this);

@@ -129,6 +129,18 @@ public:
     TRect GripRect() const;
     TRect RightHandleRect() const;
 
+    // ---- Keyboard focus ----
+    // Whether the focused window is one of the toolbar's windowed controls or lies below it.
+    bool FocusInside() const { return FFocusInside; }
+    // The first windowed descendant in tab order that is neither a hint window nor a nested
+    // toolbar (and, with NeedCanFocus, can take the focus); null when there is none.
+    TWinControl* GetFirstFocusableControl(bool NeedCanFocus);
+    // Repaints the toolbar and the controls whose look follows the focus.
+    void RepaintFocusDependents();
+    // A glow button's key-down: Left and Right move the focus to the previous or next control
+    // that navigation does not skip. The key is never consumed.
+    void NavigationKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+
     int GetToolBarIndex() const { return -1; }
     void SetToolBarIndex(int) {}
 
@@ -199,9 +211,11 @@ protected:
     // The right handle under the mouse, pressed.
     bool FHandleHot = false;
     bool FHandleDown = false;
+    bool FFocusInside = false;
 
 private:
     void CMControlChange(TMessage& Message);
+    void CMFocusChanged(TMessage& Message);
     // A child's bounds changed at run time: measure again and let the row arrange.
     void ControlMoved(TControl* Control);
     int FindInsertIndex(int CurrentIndex, int X, int Y) const;
