@@ -4,6 +4,7 @@
 #include "toolbars/StyDockRows.h"
 #include "styled/StyGlowButton.h"
 #include "styled/StyleIF.h"
+#include "toolbars/StyToolBarContainer.h"
 #include "toolbars/StyToolBarControl.h"
 #include "toolbars/StyToolBarStyler.h"
 #include "ui/Form.h"
@@ -224,16 +225,21 @@ void TStyCustomToolBar::UpdateStyle(StyToolBar::TStylerChangeKind Kind) {
         case StyToolBar::sckLayout: SetToolBarSize(true); break;
         default: break;
     }
+    InvalidateContainers();
     Invalidate();
 }
 
+void TStyCustomToolBar::InvalidateContainers() {
+    for (int I = 0; I < FToolBarControls.Count(); ++I)
+        if (auto* C = dynamic_cast<TStyToolBarContainer*>(ToolBarControl(I))) C->Invalidate();
+}
+
 void TStyCustomToolBar::UpdateGlowButtons() {
-    const uint8_t Style = FCurrentStyler->AppliedStyle();
-    for (int I = 0; I < FToolBarControls.Count(); ++I) {
-        TControl* C = ToolBarControl(I);
-        if (auto* Glow = dynamic_cast<TStyCustomGlowButton*>(C))
-            Glow->SetAppearance(FCurrentStyler->GlowButtonAppearance());
-        if (Style == StyToolBar::AppliedStyleNone) continue;
-        if (auto* Styled = dynamic_cast<IStyledComponent*>(C)) Styled->ApplyStyle(Style);
-    }
+    for (int I = 0; I < FToolBarControls.Count(); ++I) PassStyling(FCurrentStyler, ToolBarControl(I));
+}
+
+void PassStyling(TCustomStyToolBarStyler* Styler, TControl* Control) {
+    if (auto* Glow = dynamic_cast<TStyCustomGlowButton*>(Control)) Glow->SetAppearance(Styler->GlowButtonAppearance());
+    if (Styler->AppliedStyle() == StyToolBar::AppliedStyleNone) return;
+    if (auto* Styled = dynamic_cast<IStyledComponent*>(Control)) Styled->ApplyStyle(Styler->AppliedStyle());
 }

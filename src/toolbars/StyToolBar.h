@@ -66,6 +66,8 @@ public:
     void UpdateStyle(StyToolBar::TStylerChangeKind Kind) override;
     // Glow buttons take the styler's glow appearance; styled controls its preset.
     void UpdateGlowButtons();
+    // Repaints every container on the toolbar.
+    void InvalidateContainers();
 
     // ---- For the dock panel and its rows ----
     int RowIndex() const { return FRowIndex; }
@@ -249,6 +251,9 @@ private:
     TStyCustomToolBar* FToolBar;
     bool FOld;
 };
+
+// A glow button takes Styler's glow appearance; a styled control its preset, when one applies.
+void PassStyling(TCustomStyToolBarStyler* Styler, TControl* Control);
 
 class TStyToolBar : public TStyCustomToolBar {
 public:

@@ -3,7 +3,6 @@
 #include "platform/win/Gdi.h"
 #include "styled/StyGlowButton.h"
 #include "styled/StyHintInfo.h"
-#include "styled/StyleIF.h"
 #include "toolbars/StyGradientBackground.h"
 #include "toolbars/StyToolBar.h"
 #include "toolbars/StyToolBarControl.h"
@@ -82,13 +81,7 @@ void TStyToolBarContainer::Loaded() {
 
 void TStyToolBarContainer::UpdateChildStyles() {
     if (!FStyToolBar || !FStyToolBar->CurrentStyler()) return;
-    TCustomStyToolBarStyler* S = FStyToolBar->CurrentStyler();
-    for (int I = 0; I < ControlCount(); ++I) {
-        TControl* C = Controls(I);
-        if (auto* Glow = dynamic_cast<TStyGlowButton*>(C)) Glow->SetAppearance(S->GlowButtonAppearance());
-        if (S->AppliedStyle() == StyToolBar::AppliedStyleNone) continue;
-        if (auto* Styled = dynamic_cast<IStyledComponent*>(C)) Styled->ApplyStyle(S->AppliedStyle());
-    }
+    for (int I = 0; I < ControlCount(); ++I) PassStyling(FStyToolBar->CurrentStyler(), Controls(I));
 }
 
 void TStyToolBarContainer::Dispatch(TMessage& Message) {
