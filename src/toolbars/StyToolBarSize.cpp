@@ -16,7 +16,8 @@ constexpr int EmptyContentLength = 15;
 }  // namespace
 
 int TStyCustomToolBar::GripOffset() const {
-    return FCurrentStyler->DragGripStyle() == StyToolBar::dsNone ? ControlMargin : FGripLength + ControlMargin;
+    const bool NoGrip = FCurrentStyler->DragGripStyle() == StyToolBar::dsNone || FToolBarState == tsFloating;
+    return NoGrip ? ControlMargin : FGripLength + ControlMargin;
 }
 
 bool TStyCustomToolBar::IsShown(TControl* Control) const {
@@ -25,9 +26,10 @@ bool TStyCustomToolBar::IsShown(TControl* Control) const {
 
 int TStyCustomToolBar::GetNaturalLength() const {
     int Length = GripOffset() + FRightHandleLength;
+    const bool Widths = IsHorizontal() || FToolBarState == tsFloating;
     for (int I = 0; I < FToolBarControls.Count(); ++I) {
         TControl* C = ToolBarControl(I);
-        if (C->Visible()) Length += IsHorizontal() ? C->Width() : C->Height();
+        if (C->Visible()) Length += Widths ? C->Width() : C->Height();
     }
     return std::max(Length, FMinLength);
 }
@@ -35,6 +37,10 @@ int TStyCustomToolBar::GetNaturalLength() const {
 void TStyCustomToolBar::SetToolBarSize(bool UpdateSizeToo) {
     if (IsLoading()) return;
     if (!FAutoPositionControls && FToolBarState == tsOtherParent) return;
+    if (FToolBarState == tsFloating) {
+        PlaceFloating(UpdateSizeToo);
+        return;
+    }
     const bool Old = FPositioning;
     FPositioning = true;
     const bool H = IsHorizontal();
@@ -57,6 +63,10 @@ void TStyCustomToolBar::SetToolBarSize(bool UpdateSizeToo) {
 }
 
 void TStyCustomToolBar::UpdateSize() {
+    if (FToolBarState == tsFloating) {
+        UpdateFloatingSize();
+        return;
+    }
     const bool H = IsHorizontal();
     if (!H && FFullSize) return;
     auto Start = [H](TControl* C) { return H ? C->Left() : C->Top(); };

@@ -2,6 +2,7 @@
 #include "DockTestSupport.h"
 
 #include "toolbars/StyToolBarControl.h"
+#include "toolbars/StyToolBarOption.h"
 #include "ui/Form.h"
 
 namespace {
@@ -23,10 +24,9 @@ protected:
 class TWindowedToolBar : public TStyToolBar {
 public:
     TWindowedToolBar(TComponent* AOwner, TCustomForm* Floating) : TStyToolBar(AOwner) {
-        FOptionWindow = new TForm(this);
+        FOptionWindow = new TOptionSelectorWindow(this);
         FFloatingWindow = Floating;
     }
-    TCustomForm* OptionWindow() const { return FOptionWindow; }
 };
 
 TEST_F(DockTest, FreedToolBarTakesItsWindowsWithIt) {
