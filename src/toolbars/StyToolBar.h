@@ -146,6 +146,8 @@ public:
     // A glow button's key-down: Left and Right move the focus to the previous or next control
     // that navigation does not skip. The key is never consumed.
     void NavigationKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    // A glow button's click on a docked toolbar first closes the option drop-down.
+    void GlowButtonClick(TObject* Sender);
 
     // ---- Arrangement: controls that do not fit a docked toolbar are hidden ----
     // Hides controls from the end of the hide order until the shown ones fit the length, or

@@ -26,6 +26,8 @@ void TStyCustomToolBar::InsertToolBarControl(TControl* Control) {
     }
     if (auto* Glow = dynamic_cast<TStyGlowButton*>(Control))
         Glow->SetAppearance(FCurrentStyler->GlowButtonAppearance());
+    if (auto* Glow = dynamic_cast<TStyCustomGlowButton*>(Control); Glow && dynamic_cast<TStyDockPanel*>(Parent()))
+        Glow->InternalClick = [this](TObject* Sender) { GlowButtonClick(Sender); };
     if (const int Index = FToolBarControls.IndexOf(Control); Index >= 0)
         MoveToPositionIndex(Index, Control->Left(), Control->Top());
     else

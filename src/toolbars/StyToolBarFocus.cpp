@@ -84,3 +84,5 @@ void TStyCustomToolBar::NavigationKeyDown(TObject* Sender, WORD& Key, TShiftStat
     auto* Target = dynamic_cast<TWinControl*>(static_cast<TControl*>(List.Items(Next)));
     if (Target && Target->CanFocus()) Target->SetFocus();
 }
+
+void TStyCustomToolBar::GlowButtonClick(TObject*) { HideOptionWindow(); }

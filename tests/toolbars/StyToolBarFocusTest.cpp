@@ -6,6 +6,7 @@
 #include "styled/StyGlowButton.h"
 #include "toolbars/StyToolBarContainer.h"
 #include "toolbars/StyToolBarDraw.h"
+#include "toolbars/StyToolBarOption.h"
 #include "ui/Form.h"
 #include "ui/HintWindow.h"
 #include "ui/StdCtrlsEdit.h"
@@ -164,6 +165,36 @@ TEST_F(ToolBarFocus, AFocusedWindowNestedTooDeepIsNotInside) {
         ASSERT_TRUE(Edit->Focused());
         EXPECT_EQ(Deep->FocusInside(), Depth == 49) << Depth;
     }
+}
+
+// A toolbar with an option drop-down at hand.
+class TDropDownToolBar : public TStyToolBar {
+public:
+    explicit TDropDownToolBar(TComponent* AOwner) : TStyToolBar(AOwner) { FOptionWindow = new TOptionSelectorWindow(this); }
+};
+
+TEST_F(DockTest, AGlowButtonClickOnADockedToolBarClosesTheOptionDropDown) {
+    TStyDockPanel* Panel = MakePanel();
+    auto* Docked = new TDropDownToolBar(Root.get());
+    Docked->SetParent(Panel);
+    auto* Glow = new TStyGlowButton(Root.get());
+    Glow->SetParent(Docked);
+    int Clicks = 0;
+    Glow->OnClick = [&](TObject*) {
+        EXPECT_FALSE(Docked->OptionWindow()->Visible());
+        ++Clicks;
+    };
+    Docked->OptionWindow()->SetVisible(true);
+    Glow->Click();
+    EXPECT_EQ(Clicks, 1);
+
+    // On any other parent the button is not hooked.
+    auto* Form = new TForm(Root.get());
+    auto* Other = new TDropDownToolBar(Root.get());
+    Other->SetParent(Form);
+    auto* Plain = new TStyGlowButton(Root.get());
+    Plain->SetParent(Other);
+    EXPECT_FALSE(static_cast<bool>(Plain->InternalClick));
 }
 
 TEST(RemoveUnfocusableControls, DropsHintWindowsContainersAndControlsThatCannotTakeTheFocus) {
