@@ -10,9 +10,12 @@
 #include "toolbars/StyToolBarStyler.h"
 #include "ui/Form.h"
 
-TStyCustomToolBar::TStyCustomToolBar(TComponent* AOwner) : TCustomControl(AOwner), FFormOwner(AOwner) {
+TStyCustomToolBar::TStyCustomToolBar(TComponent* AOwner)
+    : TCustomControl(AOwner), FFormOwner(AOwner), FOptionPicture(std::make_unique<TGDIPPicture>()),
+      FOptionDisabledPicture(std::make_unique<TGDIPPicture>()) {
     FControlStyle = (FControlStyle | csAcceptsControls) & ~csOpaque;
-    SetAutoSize(true);
+    TCustomControl::SetAutoSize(true);
+    FOptionPicture->OnChange = FOptionDisabledPicture->OnChange = [this](TObject*) { Invalidate(); };
     SetHeight(26);
     Constraints().SetMinWidth(FMinLength);
     FInternalStyler = new TCustomStyToolBarStyler(this);

@@ -4,6 +4,7 @@
 // place.
 #pragma once
 
+#include "styled/GDIPicture.h"
 #include "toolbars/StyDockAlign.h"
 #include "toolbars/StyToolBarList.h"
 #include "toolbars/StyToolBarStyleReceiver.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class TStyDockPanel;
@@ -110,12 +112,25 @@ public:
     int RightHandleLength() const { return FRightHandleLength; }
     void SetRightHandleLength(int Value) { FRightHandleLength = Value; }
 
+    // Switching AutoSize or AutoPositionControls off is refused unless the toolbar sits on a
+    // parent that is not a dock panel; AutoSize off clears the size constraints, and
+    // AutoPositionControls off switches AutoSize off too.
+    void SetAutoSize(bool Value) override;
     bool AutoPositionControls() const { return FAutoPositionControls; }
-    void SetAutoPositionControls(bool Value) { FAutoPositionControls = Value; }
+    void SetAutoPositionControls(bool Value);
+    // The caption strip's settings: a change measures and repaints.
     bool ShowCaption() const { return FShowCaption; }
-    void SetShowCaption(bool Value) { FShowCaption = Value; }
+    void SetShowCaption(bool Value);
     TCaptionPosition CaptionPosition() const { return FCaptionPosition; }
-    void SetCaptionPosition(TCaptionPosition Value) { FCaptionPosition = Value; }
+    void SetCaptionPosition(TCaptionPosition Value);
+    // The picture of the caption strip's option button (the disabled one while the toolbar is
+    // disabled); copied into the toolbar's own, whose changes repaint.
+    TGDIPPicture* OptionPicture() const { return FOptionPicture.get(); }
+    void SetOptionPicture(TGDIPPicture* Value) { FOptionPicture->Assign(Value); }
+    TGDIPPicture* OptionDisabledPicture() const { return FOptionDisabledPicture.get(); }
+    void SetOptionDisabledPicture(TGDIPPicture* Value) { FOptionDisabledPicture->Assign(Value); }
+    // "3.0.9.1", whatever is written.
+    static std::string Version();
     int CaptionHeight() const { return FCaptionHeight; }
     int RowThickness() const { return FRowThickness; }
     void SetCaptionHeight(int Value);
@@ -126,7 +141,7 @@ public:
     bool ShowOptionIndicator() const { return FShowOptionIndicator; }
     void SetShowOptionIndicator(bool Value);
     TAlignment CaptionAlignment() const { return FCaptionAlignment; }
-    void SetCaptionAlignment(TAlignment Value) { FCaptionAlignment = Value; }
+    void SetCaptionAlignment(TAlignment Value);
     // The caption bar of a floating toolbar or the caption strip of one that shows its caption
     // (empty without either), and the client area beside it.
     TRect GetCaptionRect() const;
@@ -279,10 +294,14 @@ protected:
     bool FHandleHot = false;
     bool FHandleDown = false;
     bool FFocusInside = false;
+    std::unique_ptr<TGDIPPicture> FOptionPicture;
+    std::unique_ptr<TGDIPPicture> FOptionDisabledPicture;
 
 private:
     void CMControlChange(TMessage& Message);
     void CMFocusChanged(TMessage& Message);
+    // Only a toolbar on a parent that is not a dock panel may stop sizing itself.
+    bool MaySwitchSizingOff() const;
     // A child's bounds changed at run time: measure again and let the row arrange.
     void ControlMoved(TControl* Control);
     int FindInsertIndex(int CurrentIndex, int X, int Y) const;
