@@ -2,6 +2,7 @@
 #include "DockTestSupport.h"
 
 #include "toolbars/StyToolBarControl.h"
+#include "toolbars/StyToolBarFloat.h"
 #include "toolbars/StyToolBarOption.h"
 #include "ui/Form.h"
 
@@ -23,14 +24,14 @@ protected:
 // A toolbar with the option drop-down and floating window it makes for itself later on.
 class TWindowedToolBar : public TStyToolBar {
 public:
-    TWindowedToolBar(TComponent* AOwner, TCustomForm* Floating) : TStyToolBar(AOwner) {
+    TWindowedToolBar(TComponent* AOwner, TFloatingWindow* Floating) : TStyToolBar(AOwner) {
         FOptionWindow = new TOptionSelectorWindow(this);
         FFloatingWindow = Floating;
     }
 };
 
 TEST_F(DockTest, FreedToolBarTakesItsWindowsWithIt) {
-    auto* Floating = new TForm(Root.get());
+    auto* Floating = new TFloatingWindow(Root.get());
     auto* T = new TWindowedToolBar(Root.get(), Floating);
     TWatcher OptionGone(T->OptionWindow()), FloatingGone(Floating);
     T->Free();

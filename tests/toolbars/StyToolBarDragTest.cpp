@@ -1,0 +1,349 @@
+// Dragging toolbars with synthetic mouse messages: along and between rows, out into a floating
+// window, onto another panel, and the docks a panel refuses.
+#include "DockTestSupport.h"
+
+#include "platform/win/Input.h"
+#include "platform/win/ManualTime.h"
+#include "platform/win/Window.h"
+#include "toolbars/StyToolBarFloat.h"
+#include "ui/Form.h"
+#include "ui/Screen.h"
+
+namespace {
+
+class ToolBarDrag : public DockTest {
+protected:
+    std::unique_ptr<TManualTime> Time = std::make_unique<TManualTime>();
+    TForm* Form = nullptr;
+    TStyDockPanel* Upper = nullptr;
+    TStyDockPanel* Lower = nullptr;
+
+    void SetUp() override {
+        Form = new TForm(Root.get());
+        Form->SetBounds(50, 50, 500, 400);
+        Upper = MakePanel(daTop, 500, 40);
+        Upper->SetParent(Form);
+        Lower = MakePanel(daBottom, 500, 40);
+        Lower->SetParent(Form);
+        Form->Show();
+    }
+    void TearDown() override {
+        if (GetCapture()) ReleaseCapture();
+        Screen->SetCursor(crDefault);
+    }
+    TStyToolBar* Docked(TStyDockPanel* Panel, int Length = 100) {
+        TStyToolBar* T = MakeToolBar(Length);
+        T->SetParent(Panel);
+        return T;
+    }
+    // The mouse goes down at the toolbar's client point.
+    void Press(TStyCustomToolBar* T, TPoint P, UINT Msg = WM_LBUTTONDOWN, WPARAM Keys = MK_LBUTTON) {
+        Time->SetCursorPos(T->ClientToScreen(P));
+        T->Perform(Msg, Keys, MAKELPARAM(P.X, P.Y));
+    }
+    // The mouse moves by (DX, DY) on the screen; the window holding the capture hears of it.
+    void MoveBy(int DX, int DY) {
+        TPoint P = Time->CursorPos();
+        MoveTo({P.X + DX, P.Y + DY});
+    }
+    void MoveTo(TPoint Screen) {
+        Time->SetCursorPos(Screen);
+        if (const HWND W = GetCapture()) {
+            TPoint C = Screen;
+            ScreenToClient(W, C);
+            SendMessage(W, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(C.X, C.Y));
+        }
+    }
+    void Release() {
+        if (const HWND W = GetCapture()) SendMessage(W, WM_LBUTTONUP, 0, 0);
+    }
+    // Below the panel's bottom edge by Distance, on the screen, straight below the press.
+    int BelowUpper(int Distance) const { return Upper->ClientToScreen({0, Upper->Height()}).Y + Distance; }
+};
+
+TEST_F(ToolBarDrag, GripPressStartsADragThatTheLeftReleaseEnds) {
+    TStyToolBar* T = Docked(Upper);
+    Press(T, {3, 10});
+    EXPECT_TRUE(T->Moving());
+    EXPECT_EQ(GetCapture(), T->Handle());
+    Release();
+    EXPECT_FALSE(T->Moving());
+    EXPECT_EQ(GetCapture(), 0u);
+}
+
+// A right-button press on the grip drags too; only a left release or the loss of the capture
+// ends it.
+TEST_F(ToolBarDrag, RightPressDragsUntilLeftReleaseOrCaptureLoss) {
+    TStyToolBar* T = Docked(Upper);
+    Press(T, {3, 10}, WM_RBUTTONDOWN, MK_RBUTTON);
+    ASSERT_TRUE(T->Moving());
+    T->Perform(WM_RBUTTONUP, 0, MAKELPARAM(3, 10));
+    EXPECT_TRUE(T->Moving());
+    Release();
+    EXPECT_FALSE(T->Moving());
+
+    Press(T, {3, 10});
+    ASSERT_TRUE(T->Moving());
+    SetCapture(Upper->Handle());
+    EXPECT_FALSE(T->Moving());
+}
+
+TEST_F(ToolBarDrag, LockedOrOtherParentToolBarDoesNotDrag) {
+    TStyToolBar* T = Docked(Upper);
+    T->SetLocked(true);
+    T->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(3, 10));
+    EXPECT_NE(T->Cursor(), crSizeAll);
+    Press(T, {3, 10});
+    EXPECT_FALSE(T->Moving());
+    T->Perform(WM_LBUTTONUP, 0, MAKELPARAM(3, 10));
+
+    TStyToolBar* Other = MakeToolBar();
+    Other->SetParent(Form);
+    Press(Other, {3, 10});
+    EXPECT_FALSE(Other->Moving());
+}
+
+TEST_F(ToolBarDrag, GripShowsTheMoveCursor) {
+    TStyToolBar* T = Docked(Upper);
+    T->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(3, 10));
+    EXPECT_EQ(T->Cursor(), crSizeAll);
+    T->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(90, 10));
+    EXPECT_EQ(T->Cursor(), crDefault);
+}
+
+TEST_F(ToolBarDrag, AlongTheRow) {
+    TStyToolBar* A = Docked(Upper);
+    TStyToolBar* B = Docked(Upper);
+    Upper->Rows()->MoveToolBar(B, 0);
+    ASSERT_EQ(B->RowIndex(), 0);
+    const int Left = B->Left();
+    Press(B, {3, 10});
+    MoveBy(60, 0);
+    EXPECT_EQ(B->Left(), Left + 60);
+    MoveBy(-30, 0);
+    EXPECT_EQ(B->Left(), Left + 30);
+    Release();
+    EXPECT_EQ(B->RowIndex(), 0);
+    EXPECT_EQ(A->RowIndex(), 0);
+    EXPECT_EQ(B->ToolBarState(), tsDocked);
+}
+
+TEST_F(ToolBarDrag, DownIntoANewRow) {
+    TStyToolBar* A = Docked(Upper);
+    TStyToolBar* B = Docked(Upper);
+    Upper->Rows()->MoveToolBar(B, 0);
+    ASSERT_EQ(Upper->GetRowCount(), 1);
+    Press(B, {3, 10});
+    // The toolbar is asked 4 pixels further down than its row: a row of its own below.
+    MoveBy(0, B->Height() - 10 + 4);
+    EXPECT_EQ(Upper->GetRowCount(), 2);
+    EXPECT_EQ(B->RowIndex(), 1);
+    EXPECT_EQ(A->RowIndex(), 0);
+    EXPECT_EQ(B->DockPanel(), Upper);
+    Release();
+}
+
+// 26 pixels past the panel's edge keep the toolbar docked; 27 float it into a window that opens
+// under the mouse, and the window then follows the mouse.
+TEST_F(ToolBarDrag, PastThePanelEdgeFloats) {
+    TStyToolBar* T = Docked(Upper);
+    int UnDocked = 0;
+    T->OnUnDocked = [&](TObject*) { ++UnDocked; };
+    Press(T, {3, 10});
+    MoveTo({Time->CursorPos().X, BelowUpper(26)});
+    EXPECT_EQ(T->ToolBarState(), tsDocked);
+    MoveTo({Time->CursorPos().X, BelowUpper(27)});
+    ASSERT_EQ(T->ToolBarState(), tsFloating);
+    TFloatingWindow* W = T->FloatingWindow();
+    ASSERT_NE(W, nullptr);
+    EXPECT_EQ(T->Parent(), W);
+    EXPECT_EQ(W->StyCustomToolBar(), T);
+    EXPECT_TRUE(W->Visible());
+    EXPECT_EQ(T->DockPanel(), nullptr);
+    EXPECT_EQ(T->LastDockPanel(), Upper);
+    EXPECT_EQ(T->OwnerForm(), Form);
+    EXPECT_EQ(Upper->GetToolBarCount(), 0);
+    EXPECT_EQ(UnDocked, 1);
+    EXPECT_EQ(GetCapture(), T->Handle());
+    EXPECT_EQ(W->BoundsRect().TopLeft(), Time->CursorPos());
+    // The press point of the window stays under the mouse.
+    MoveBy(40, 30);
+    EXPECT_EQ(W->ClientToScreen({3, 10}), Time->CursorPos());
+    MoveBy(-5, 7);
+    EXPECT_EQ(W->ClientToScreen({3, 10}), Time->CursorPos());
+    Release();
+    EXPECT_EQ(T->ToolBarState(), tsFloating);
+    EXPECT_EQ(GetCapture(), 0u);
+}
+
+TEST_F(ToolBarDrag, WithoutAllowFloatingTheToolBarStaysDocked) {
+    TStyToolBar* T = Docked(Upper);
+    T->SetAllowFloating(false);
+    Press(T, {3, 10});
+    MoveTo({Time->CursorPos().X, BelowUpper(100)});
+    EXPECT_EQ(T->ToolBarState(), tsDocked);
+    EXPECT_EQ(T->FloatingWindow(), nullptr);
+    // Even across the other panel.
+    MoveTo(Lower->ClientToScreen({200, 1}));
+    EXPECT_EQ(T->DockPanel(), Upper);
+    Release();
+}
+
+// Off one panel and onto another in the same drag: the window goes once the panel has the
+// toolbar, and the drag goes on along the new row.
+TEST_F(ToolBarDrag, FloatsAndDocksOnAnotherPanel) {
+    TStyToolBar* T = Docked(Upper);
+    int Docks = 0;
+    T->OnDocked = [&](TObject*, TWinControl* Panel) { Docks += Panel == Lower; };
+    Press(T, {3, 10});
+    MoveTo({Time->CursorPos().X, BelowUpper(60)});
+    ASSERT_EQ(T->ToolBarState(), tsFloating);
+    MoveTo(Lower->ClientToScreen({200, 1}));
+    EXPECT_EQ(T->ToolBarState(), tsDocked);
+    EXPECT_EQ(T->DockPanel(), Lower);
+    EXPECT_EQ(T->LastDockPanel(), Lower);
+    EXPECT_EQ(T->FloatingWindow(), nullptr);
+    EXPECT_EQ(T->Height(), 26);
+    EXPECT_EQ(Docks, 1);
+    EXPECT_TRUE(T->Moving());
+    // From here the toolbar's first column follows the mouse along the row.
+    MoveBy(20, 0);
+    EXPECT_EQ(T->ClientToScreen({1, 0}).X, Time->CursorPos().X);
+    Release();
+    EXPECT_EQ(T->DockPanel(), Lower);
+}
+
+// A panel reaches 15 pixels into its form: the toolbar docks there before the mouse is over it.
+TEST_F(ToolBarDrag, DockTargetReachesIntoTheForm) {
+    TStyToolBar* T = Docked(Upper);
+    Press(T, {3, 10});
+    MoveTo({Time->CursorPos().X, BelowUpper(60)});
+    ASSERT_EQ(T->ToolBarState(), tsFloating);
+    const TPoint LowerTop = Lower->ClientToScreen({200, 0});
+    MoveTo({LowerTop.X, LowerTop.Y - 16});
+    EXPECT_EQ(T->ToolBarState(), tsFloating);
+    MoveTo({LowerTop.X, LowerTop.Y - 15});
+    EXPECT_EQ(T->DockPanel(), Lower);
+    Release();
+}
+
+TEST_F(ToolBarDrag, ParentPanelOnlyDocksBackOnlyThere) {
+    TStyToolBar* T = Docked(Upper);
+    T->SetDockMode(dmParentDockPanelOnly);
+    Press(T, {3, 10});
+    MoveTo({Time->CursorPos().X, BelowUpper(60)});
+    ASSERT_EQ(T->ToolBarState(), tsFloating);
+    MoveTo(Lower->ClientToScreen({200, 1}));
+    EXPECT_EQ(T->ToolBarState(), tsFloating);
+    MoveTo(Upper->ClientToScreen({200, 10}));
+    EXPECT_EQ(T->DockPanel(), Upper);
+    Release();
+}
+
+TEST_F(ToolBarDrag, PanelNotDockableToIsNoTarget) {
+    TStyToolBar* T = Docked(Upper);
+    T->SetDockableTo(DockAlignBit(daTop));
+    Press(T, {3, 10});
+    MoveTo({Time->CursorPos().X, BelowUpper(60)});
+    MoveTo(Lower->ClientToScreen({200, 1}));
+    EXPECT_EQ(T->ToolBarState(), tsFloating);
+    Release();
+}
+
+// A panel that refuses the toolbar during the drag leaves it floating in its window; the drag
+// goes on, and the window keeps following the mouse.
+TEST_F(ToolBarDrag, RefusedDockKeepsTheFloatingWindow) {
+    TStyToolBar* T = Docked(Upper);
+    Lower->BeginLoading();
+    Lower->EndLoading();
+    Press(T, {3, 10});
+    MoveTo({Time->CursorPos().X, BelowUpper(60)});
+    ASSERT_EQ(T->ToolBarState(), tsFloating);
+    TFloatingWindow* W = T->FloatingWindow();
+    const int FloatingHeight = T->Height();
+    // The panel stops taking toolbars once the drag has counted it as a target.
+    Lower->SetLockHeight(true);
+    MoveTo(Lower->ClientToScreen({200, 1}));
+    EXPECT_EQ(T->ToolBarState(), tsFloating);
+    EXPECT_EQ(T->FloatingWindow(), W);
+    EXPECT_EQ(T->Parent(), W);
+    EXPECT_EQ(T->Height(), FloatingHeight);
+    EXPECT_EQ(Lower->GetToolBarCount(), 0);
+    EXPECT_TRUE(T->Moving());
+    MoveBy(10, -50);
+    EXPECT_EQ(W->ClientToScreen({3, 10}), Time->CursorPos());
+    Release();
+    EXPECT_EQ(T->ToolBarState(), tsFloating);
+}
+
+TEST_F(ToolBarDrag, FloatingToolBarDraggedByItsCaption) {
+    TStyToolBar* T = Docked(Upper);
+    T->MakeFloating(200, 200, true);
+    TFloatingWindow* W = T->FloatingWindow();
+    ASSERT_NE(W, nullptr);
+    EXPECT_EQ(W->BoundsRect().TopLeft(), TPoint(200, 200));
+    Press(T, {4, 5});
+    ASSERT_TRUE(T->Moving());
+    EXPECT_EQ(Screen->Cursor(), crSizeAll);
+    // The window's own point of the press follows the mouse.
+    MoveBy(30, 40);
+    EXPECT_EQ(W->ClientToScreen({4, 5}), Time->CursorPos());
+    MoveTo(Upper->ClientToScreen({100, 10}));
+    EXPECT_EQ(T->DockPanel(), Upper);
+    Release();
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+// A toolbar that was never docked floats on its own: there is no form to follow.
+TEST_F(ToolBarDrag, MakeFloatingWithoutALastDockPanel) {
+    TStyToolBar* T = MakeToolBar();
+    T->SetParent(Form);
+    T->MakeFloating(120, 130, true);
+    ASSERT_EQ(T->ToolBarState(), tsFloating);
+    EXPECT_EQ(T->OwnerForm(), nullptr);
+    EXPECT_TRUE(T->FloatingWindow()->Visible());
+    // Docking again needs a target; there is none.
+    Press(T, {4, 5});
+    MoveBy(10, 10);
+    EXPECT_EQ(T->ToolBarState(), tsFloating);
+    Release();
+}
+
+// A floating window opens whole on the screen nearest to the point.
+TEST_F(ToolBarDrag, FloatingWindowStaysOnTheScreen) {
+    TStyToolBar* T = Docked(Upper);
+    const TRect Area = Screen->MonitorFromPoint({0, 0})->WorkareaRect;
+    T->MakeFloating(Area.Right + 500, Area.Bottom - 2, true);
+    const TRect R = T->FloatingWindow()->BoundsRect();
+    EXPECT_EQ(R.Right, Area.Right);
+    EXPECT_EQ(R.Bottom, Area.Bottom);
+}
+
+TEST_F(ToolBarDrag, FloatingWindowOfAHiddenFormStaysHidden) {
+    TStyToolBar* T = Docked(Upper);
+    Form->Hide();
+    T->MakeFloating(100, 100, true);
+    EXPECT_FALSE(T->FloatingWindow()->Visible());
+}
+
+// The floating toolbar's window timer ticks every 40 ms until the toolbar docks again.
+TEST_F(ToolBarDrag, FloatingTimerRunsWhileFloating) {
+    TStyToolBar* T = Docked(Upper);
+    int Ticks = 0;
+    TWndProc Old;
+    Old = SubclassWindow(T->Handle(), [&](TMessage& M) {
+        if (M.Msg == WM_TIMER && M.WParam == 500) ++Ticks;
+        Old(M);
+    });
+    T->MakeFloating(100, 100, true);
+    Time->Advance(39);
+    EXPECT_EQ(Ticks, 0);
+    Time->Advance(81);
+    EXPECT_EQ(Ticks, 3);
+    T->SetParent(Upper);
+    Time->Advance(200);
+    EXPECT_EQ(Ticks, 3);
+    SubclassWindow(T->Handle(), Old);
+}
+
+}  // namespace
