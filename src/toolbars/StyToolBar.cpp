@@ -10,6 +10,7 @@
 #include "toolbars/StyToolBarOption.h"
 #include "toolbars/StyToolBarStyler.h"
 #include "ui/Form.h"
+#include "ui/Timer.h"
 
 TStyCustomToolBar::TStyCustomToolBar(TComponent* AOwner)
     : TCustomControl(AOwner), FFormOwner(AOwner), FOptionPicture(std::make_unique<TGDIPPicture>()),
@@ -28,10 +29,18 @@ TStyCustomToolBar::TStyCustomToolBar(TComponent* AOwner)
     Constraints().SetMaxWidth(Constraints().MinWidth());
     SetShowHint(true);
     SetDoubleBuffered(true);
+    FClickTimer = new TTimer(this);
+    FClickTimer->SetEnabled(false);
+    FClickTimer->SetInterval(1);
+    FClickTimer->OnTimer = [this](TObject* Sender) { ClickTimerTick(Sender); };
 }
 
 TStyCustomToolBar::~TStyCustomToolBar() {
     Destroying();
+    FClickTimer->SetEnabled(false);
+    // A dropped item's submenu goes back to it: the main menu keeps its items.
+    ClearTempMenu();
+    ReleaseMenuHooks();
     if (FDockPanel) FDockPanel->RemoveToolBar(this);
     if (FToolBarStyler && FToolBarStyler != FInternalStyler) FToolBarStyler->RemoveControl(this);
     FreeAndNil(FInternalStyler);
@@ -67,6 +76,11 @@ void TStyCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     if (Gone == FLastDockPanel) FLastDockPanel = nullptr;
     if (Gone == FFloatingWindow) FFloatingWindow = nullptr;
     if (Gone == FOptionWindow) FOptionWindow = nullptr;
+    if (Gone == FMenu) FMenu = nullptr;
+    if (Gone == FTempMenu) FTempMenu = nullptr;
+    if (Gone == FDroppedItem) FDroppedItem = nullptr;
+    for (TStyCustomToolBarButton** B : {&FLastDroppedButton, &FDroppedButton, &FPendingHotButton})
+        if (Gone == *B) *B = nullptr;
     if (Gone == FToolBarStyler) {
         FToolBarStyler = nullptr;  // past its destructor: not to be called any more
         if (!HasState(csDestroying)) SetToolBarStyler(nullptr);
@@ -201,7 +215,8 @@ void TStyCustomToolBar::Dispatch(TMessage& Message) {
             TCustomControl::Dispatch(Message);
             if (IsDockedInPanel()) FDockPanel->ToolBarVisibilityChanged(this);
             break;
-        default: TCustomControl::Dispatch(Message);
+        default:
+            if (!MenuBarMessage(Message)) TCustomControl::Dispatch(Message);
     }
 }
 

@@ -26,11 +26,17 @@ class TFloatingWindow;
 class TOptionSelectorWindow;
 class TControlSelectorPanel;
 class TPopupMenu;
+class TMainMenu;
+class TMenuItem;
+class TTimer;
 
 // Where a toolbar lives.
 enum TCaptionPosition : uint8_t { cpTop, cpBottom };
 
 enum TToolBarState : uint8_t { tsDocked = 0, tsFloating = 1, tsOtherParent = 2 };
+
+// Posted to a toolbar when the menu it dropped has closed.
+inline constexpr UINT WM_TOOLBARMENUCLOSED = 0x1400;
 
 using TDockedEvent = std::function<void(TObject* Sender, TWinControl* DockPanel)>;
 using TOptionEvent = std::function<void(TObject* Sender, TPoint ClientPoint, TPoint ScreenPoint)>;
@@ -227,6 +233,36 @@ public:
     std::string HintCloseButton;
     TOptionEvent OnOptionClick;
 
+    // ---- Menu bar: the toolbar stands in for a form's main menu ----
+    TMainMenu* Menu() const { return FMenu; }
+    // Builds one menu button per top-level item of Value (after freeing those of the old menu).
+    void SetMenu(TMainMenu* Value);
+    // Gives each item to its button again, or builds the buttons anew when one is missing.
+    void RefreshMenuButtons();
+    // Drops Button's menu (its DropDownMenu, or its item's submenu in a styled popup menu) and
+    // returns once it has closed; true when there was a menu to drop.
+    virtual bool CheckMenuDropdown(TStyCustomToolBarButton* Button);
+    // Moves the drop-down to Button: the open menu closes and Button's menu drops (ByMouse:
+    // by a click at the cursor), or Button is highlighted when it has no submenu.
+    virtual void ClickButton(TStyCustomToolBarButton* Button, bool ByMouse);
+    // Runs the keyboard mode until it ends (Button: highlighted and dropped at once).
+    virtual void TrackMenu(TStyCustomToolBarButton* Button);
+    virtual void InitMenu(TStyCustomToolBarButton* Button);
+    virtual void CancelMenu();
+    // Whether Menu takes the key as one of its items' shortcuts.
+    virtual bool IsShortCut(WORD Key, TShiftState Shift);
+    // Highlights the Index-th eligible menu button (visible, enabled, not hidden); -1 clears.
+    bool SetHotIndex(int Index);
+    bool SetHotButton(TStyCustomToolBarButton* Button);
+    // The items of the temporary menu go back to their menu item; the menu is freed.
+    void ClearTempMenu();
+    TPopupMenu* TempMenu() const { return FTempMenu; }
+    TStyCustomToolBarButton* HotButton() const { return FHotButton; }
+    bool MenuPopped() const { return FMenuPopped; }
+    bool MenuBarMode() const { return FMenuBarMode; }
+    // The keyboard mode runs: the highlighted button stays lit when the mouse leaves it.
+    bool MenuKeyMode() const { return FMenuBarMode && FMenuKeyMode; }
+
     int GetToolBarIndex() const { return -1; }
     void SetToolBarIndex(int) {}
 
@@ -391,6 +427,26 @@ protected:
     // Docked: the drag along and across the rows; true when the toolbar escapes its panel.
     bool DragDocked(int X, int Y);
     void StopVisibilityTimer();
+    // Menu bar: the menu, the menu being dropped (a button's DropDownMenu, or one the toolbar
+    // made for FDroppedItem), the buttons whose menu was dropped last and is on screen.
+    TMainMenu* FMenu = nullptr;
+    TPopupMenu* FTempMenu = nullptr;
+    TMenuItem* FDroppedItem = nullptr;
+    TStyCustomToolBarButton* FLastDroppedButton = nullptr;
+    TStyCustomToolBarButton* FDroppedButton = nullptr;
+    bool FMenuPopped = false;
+    bool FMenuBarMode = false;
+    bool FMenuKeyMode = false;
+    bool FCancelOnCaptureLoss = false;
+    TStyCustomToolBarButton* FPendingHotButton = nullptr;
+    TTimer* FClickTimer = nullptr;
+    // Mouse messages that stand for a click at the cursor: they follow the closing of the open
+    // menu, as input follows the messages posted before it.
+    struct TPendingInput {
+        HWND Wnd;
+        TMessage Message;
+    };
+    std::vector<TPendingInput> FPendingInput;
 
 private:
     void CMControlChange(TMessage& Message);
@@ -417,6 +473,26 @@ private:
     void UpdateFloatingSize();
     void FloatingSizeFor(int Rows, int& Height, int& Width) const;
     void CMDialogChar(TMessage& Message);
+    // The menu bar's messages; true when handled.
+    bool MenuBarMessage(TMessage& Message);
+    void MenuBarKeyDown(TMessage& Message);
+    void MenuClosed();
+    void PostPendingInput();
+    void ClickTimerTick(TObject* Sender);
+    // The eligible menu buttons of the keyboard mode, in control-list order.
+    std::vector<TStyCustomToolBarButton*> EligibleMenuButtons() const;
+    // The unit-wide hooks of the dropped menu and the keyboard mode; the toolbar's own go with it.
+    void ReleaseMenuHooks();
+    static void InstallMenuFilterHook(TStyCustomToolBar* ToolBar, int DroppedIndex);
+    static void RemoveMenuFilterHook();
+    static void InstallMenuBarHook(TStyCustomToolBar* ToolBar);
+    static void RemoveMenuBarHook();
+    // The dropped menu was closed by Escape, or is being replaced by another button's menu.
+    static bool MenuClosedByKey();
+    static LRESULT MenuMsgFilterHook(int32_t Code, WPARAM WParam, LPARAM LParam);
+    static LRESULT MenuBarGetMessageHook(int32_t Code, WPARAM WParam, LPARAM LParam);
+    // The menu button after (Step 1) or before (-1) the dropped one that is visible and enabled.
+    static TStyCustomToolBarButton* NextMenuButton(int Step);
     void CMHintShow(TMessage& Message);
     void OptionWindowHide(TObject* Sender);
     // The option indicator's point under a docked toolbar, or beside the caption buttons of a

@@ -4,7 +4,7 @@
 #include "platform/win/Cursors.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/Input.h"
-#include "platform/win/Menu.h"
+#include "platform/win/MenuInternal.h"
 #include "platform/win/WindowRecord.h"
 #include "platform/win/WindowSurface.h"
 #include "platform/win/WindowWidget.h"
@@ -212,6 +212,13 @@ bool DispatchQueuedMessage(HWND Wnd, TMessage& Message) {
     using namespace WindowMessagesImpl;
     if (Message.Msg >= DropFirst && Message.Msg <= DropLast)
         return true;
+    if (MenuImpl::AnyGetMessageHook()) {
+        MSG Msg{Wnd, Message.Msg, Message.WParam, Message.LParam, {}};
+        GetCursorPos(Msg.pt);
+        MenuImpl::RunGetMessageHooks(Msg);
+        Wnd = Msg.hwnd;
+        Message = TMessage{Msg.message, Msg.wParam, Msg.lParam, 0};
+    }
     if (MessageQueueHook) {
         bool Handled = false;
         try {
