@@ -14,7 +14,7 @@
 
 TStyCustomToolBar::TStyCustomToolBar(TComponent* AOwner)
     : TCustomControl(AOwner), FFormOwner(AOwner), FOptionPicture(std::make_unique<TGDIPPicture>()),
-      FOptionDisabledPicture(std::make_unique<TGDIPPicture>()) {
+      FOptionDisabledPicture(std::make_unique<TGDIPPicture>()), FCaptionFont(std::make_unique<TFont>()) {
     FControlStyle = (FControlStyle | csAcceptsControls) & ~csOpaque;
     TCustomControl::SetAutoSize(true);
     FOptionPicture->OnChange = FOptionDisabledPicture->OnChange = [this](TObject*) { Invalidate(); };
@@ -36,6 +36,7 @@ TStyCustomToolBar::TStyCustomToolBar(TComponent* AOwner)
 }
 
 TStyCustomToolBar::~TStyCustomToolBar() {
+    StopCaptionOptionFade();
     Destroying();
     FClickTimer->SetEnabled(false);
     // A dropped item's submenu goes back to it: the main menu keeps its items.

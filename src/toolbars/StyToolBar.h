@@ -5,6 +5,7 @@
 #pragma once
 
 #include "styled/GDIPicture.h"
+#include "ui/Timer.h"
 #include "toolbars/StyDockAlign.h"
 #include "toolbars/StyToolBarList.h"
 #include "toolbars/StyToolBarStyleReceiver.h"
@@ -148,6 +149,21 @@ public:
     void SetOptionPicture(TGDIPPicture* Value) { FOptionPicture->Assign(Value); }
     TGDIPPicture* OptionDisabledPicture() const { return FOptionDisabledPicture.get(); }
     void SetOptionDisabledPicture(TGDIPPicture* Value) { FOptionDisabledPicture->Assign(Value); }
+    // The floating caption bar's font while ParentStyler is off (copied in; repaints).
+    TFont* CaptionFont() const { return FCaptionFont.get(); }
+    void SetCaptionFont(TFont* Value);
+
+    // ---- The caption strip's option button fade ----
+    // The mouse has entered or left (phase 0) or pressed or released (phase 1) the option
+    // button: the fade runs in that phase with Step (+20 or -20) every 30 ms.
+    void StartCaptionOptionFade(uint8_t Phase, int Step);
+    void CaptionOptionFadeTick();
+    bool CaptionOptionFading() const { return FCaptionOptionTimer != nullptr; }
+    int CaptionOptionHotPercent() const { return FCaptionOptionHotPercent; }
+    int CaptionOptionDownPercent() const { return FCaptionOptionDownPercent; }
+    void InvalidateCaptionOption();
+    void InvalidateCaption();
+
     // "3.0.9.1", whatever is written.
     static std::string Version();
     int CaptionHeight() const { return FCaptionHeight; }
@@ -319,6 +335,12 @@ protected:
     // The caption's gradient or solid fill and its border.
     void DrawCaptionFace(const TRect& R);
     void DrawCaptionStrip(const TRect& R);
+    // A floating toolbar's caption bar: face, text, option and close buttons.
+    void DrawCaptionBar(const TRect& R);
+    void DrawOptionButton();
+    void DrawCloseButton();
+    // The glass option button at the end of a docked caption strip, with its fade.
+    void DrawCaptionOption();
     // The corner pixels of the frame rectangle F take the colours the dock panel shows just
     // outside them.
     void RoundCorners(TRect F);
@@ -384,6 +406,13 @@ protected:
     bool FFocusInside = false;
     std::unique_ptr<TGDIPPicture> FOptionPicture;
     std::unique_ptr<TGDIPPicture> FOptionDisabledPicture;
+    std::unique_ptr<TFont> FCaptionFont;
+    // Runs only while the option button fades; stopped before it is freed.
+    std::unique_ptr<TTimer> FCaptionOptionTimer;
+    uint8_t FCaptionOptionPhase = 2;  // 0 hover, 1 press, 2 idle
+    int FCaptionOptionStep = 0;
+    int FCaptionOptionHotPercent = 0;
+    int FCaptionOptionDownPercent = 0;
     // The floating caption bar's option and close buttons, the docked caption strip's option
     // button: under the mouse, pressed.
     bool FOptionHot = false;
@@ -453,6 +482,7 @@ private:
     void CMFocusChanged(TMessage& Message);
     // Only a toolbar on a parent that is not a dock panel may stop sizing itself.
     bool MaySwitchSizingOff() const;
+    void StopCaptionOptionFade();
     // A child's bounds changed at run time: measure again and let the row arrange.
     void ControlMoved(TControl* Control);
     int FindInsertIndex(int CurrentIndex, int X, int Y) const;

@@ -2,10 +2,14 @@
 // handle, of the caption strip's option button and of a floating toolbar's caption buttons, and
 // the press that starts a drag.
 #include "toolbars/StyToolBar.h"
+
+#include "styled/StyGlowButton.h"
 #include "toolbars/StyToolBarStyler.h"
 #include "ui/Screen.h"
 
 namespace {
+
+using StyGlowButton::FadeStep;
 
 // Sets Flag to Value; true when it changed.
 bool Follow(bool& Flag, bool Value) {
@@ -93,6 +97,7 @@ void TStyCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
     }
     if (FMoving || FToolBarState == tsFloating || !GetCaptionOptionRect().Contains({X, Y})) return;
     FCaptionOptionDown = true;
+    StartCaptionOptionFade(1, FadeStep);
     Invalidate();
 }
 
@@ -104,7 +109,10 @@ void TStyCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
         else if (Cursor() == crSizeAll) SetCursor(FSavedCursor);
     }
     bool Repaint = Follow(FHandleHot, PtInRightHandle(X, Y));
-    if (FToolBarState != tsFloating) Repaint |= Follow(FCaptionOptionHot, GetCaptionOptionRect().Contains({X, Y}));
+    if (FToolBarState != tsFloating && Follow(FCaptionOptionHot, GetCaptionOptionRect().Contains({X, Y}))) {
+        Repaint = true;
+        StartCaptionOptionFade(0, FCaptionOptionHot ? FadeStep : -FadeStep);
+    }
     if (FToolBarState == tsFloating) {
         Repaint |= Follow(FOptionHot, PtInOptionButton(X, Y));
         Repaint |= Follow(FCloseHot, PtInCloseButton(X, Y));
@@ -116,7 +124,10 @@ void TStyCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
     TCustomControl::MouseUp(Button, Shift, X, Y);
     if (FMoving) return;
     bool Repaint = Follow(FHandleDown, false);
-    if (FToolBarState != tsFloating) Repaint |= Follow(FCaptionOptionDown, false);
+    if (FToolBarState != tsFloating && Follow(FCaptionOptionDown, false)) {
+        Repaint = true;
+        StartCaptionOptionFade(1, -FadeStep);
+    }
     if (FToolBarState == tsFloating) {
         Repaint |= Follow(FOptionDown, false);
         // The release closes wherever the pointer is.
@@ -138,8 +149,9 @@ void TStyCustomToolBar::CMMouseLeave(TMessage& Message) {
     if (FToolBarState == tsFloating) {
         Repaint |= Follow(FOptionHot, false) | Follow(FOptionDown, false);
         Repaint |= Follow(FCloseHot, false) | Follow(FCloseDown, false);
-    } else {
-        Repaint |= Follow(FCaptionOptionHot, false) | Follow(FCaptionOptionDown, false);
+    } else if (Follow(FCaptionOptionHot, false) | Follow(FCaptionOptionDown, false)) {
+        Repaint = true;
+        StartCaptionOptionFade(0, -FadeStep);
     }
     if (Repaint) Invalidate();
 }

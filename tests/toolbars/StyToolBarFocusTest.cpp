@@ -3,6 +3,7 @@
 #include "DockTestSupport.h"
 
 #include "platform/win/Input.h"
+#include "platform/win/WindowSurface.h"
 #include "styled/StyGlowButton.h"
 #include "toolbars/StyToolBarContainer.h"
 #include "toolbars/StyToolBarDraw.h"
