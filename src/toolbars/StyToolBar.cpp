@@ -37,6 +37,7 @@ TStyCustomToolBar::TStyCustomToolBar(TComponent* AOwner)
 
 TStyCustomToolBar::~TStyCustomToolBar() {
     StopCaptionOptionFade();
+    UnhookMDIForm();
     Destroying();
     FClickTimer->SetEnabled(false);
     // A dropped item's submenu goes back to it: the main menu keeps its items.
@@ -62,6 +63,11 @@ void TStyCustomToolBar::Loaded() {
     RebuildControlList();
     SetToolBarSize(true);
     UpdateGlowButtons();
+    if (FAutoMDIButtons) {
+        // Hooked only now that the toolbar's place is known.
+        FAutoMDIButtons = false;
+        SetAutoMDIButtons(true);
+    }
     FLoadComplete = true;
 }
 

@@ -164,6 +164,31 @@ public:
     void InvalidateCaptionOption();
     void InvalidateCaption();
 
+    // ---- MDI buttons ----
+    // On a full-size toolbar with a Menu: minimise, restore and close buttons of the host
+    // form's maximised MDI child at the toolbar's end. Turned back off without a host form.
+    bool AutoMDIButtons() const { return FAutoMDIButtons; }
+    void SetAutoMDIButtons(bool Value);
+    // The form of the dock panel the toolbar is (or was last) docked in, else of its parent.
+    TCustomForm* GetHostForm() const;
+    // The host form's active MDI child, looked up afresh; null without one.
+    TCustomForm* ActiveMDIChild();
+    // The buttons in client coordinates; empty while the child has no system menu (restore and
+    // minimise also while the toolbar floats).
+    TRect GetMDICloseRect();
+    TRect GetMDIRestoreRect();
+    TRect GetMDIMinimizeRect();
+    bool PtInMDIClose(int X, int Y);
+    bool PtInMDIRestore(int X, int Y);
+    bool PtInMDIMinimize(int X, int Y);
+    // Close, restore or minimise the maximised child, while the buttons are shown.
+    void MDIClose();
+    void MDIRestore();
+    void MDIMinimize();
+    bool MDIButtonsShown() const { return FMDIButtonsShown; }
+    // The toolbar whose host form's window procedure is hooked, or null.
+    static TStyCustomToolBar* MDIButtonsToolBar();
+
     // "3.0.9.1", whatever is written.
     static std::string Version();
     int CaptionHeight() const { return FCaptionHeight; }
@@ -341,6 +366,12 @@ protected:
     void DrawCloseButton();
     // The glass option button at the end of a docked caption strip, with its fade.
     void DrawCaptionOption();
+    void PaintMDIButtons();
+    // The mouse handlers' share for the MDI buttons: press, hot tracking, release and click.
+    void MDIMouseDown(int X, int Y);
+    void MDIMouseMove(int X, int Y);
+    void MDIMouseUp(int X, int Y);
+    void MDIMouseLeave();
     // The corner pixels of the frame rectangle F take the colours the dock panel shows just
     // outside them.
     void RoundCorners(TRect F);
@@ -413,6 +444,15 @@ protected:
     int FCaptionOptionStep = 0;
     int FCaptionOptionHotPercent = 0;
     int FCaptionOptionDownPercent = 0;
+    bool FAutoMDIButtons = false;
+    TCustomForm* FActiveMDIChild = nullptr;
+    bool FMDIButtonsShown = false;
+    bool FMDICloseDown = false;
+    bool FMDICloseHot = false;
+    bool FMDIRestoreDown = false;
+    bool FMDIRestoreHot = false;
+    bool FMDIMinimizeDown = false;
+    bool FMDIMinimizeHot = false;
     // The floating caption bar's option and close buttons, the docked caption strip's option
     // button: under the mouse, pressed.
     bool FOptionHot = false;
@@ -483,6 +523,13 @@ private:
     // Only a toolbar on a parent that is not a dock panel may stop sizing itself.
     bool MaySwitchSizingOff() const;
     void StopCaptionOptionFade();
+    // Puts the host form's window procedure back when this toolbar hooked it.
+    void UnhookMDIForm();
+    static void MDIFormWndProc(TMessage& Message);
+    TRect NextMDIRect(TRect R) const;
+    // The child is maximised and the toolbar docked, with AutoMDIButtons.
+    bool MDIButtonsActive();
+    bool MDIActionAllowed();
     // A child's bounds changed at run time: measure again and let the row arrange.
     void ControlMoved(TControl* Control);
     int FindInsertIndex(int CurrentIndex, int X, int Y) const;

@@ -82,6 +82,7 @@ void TStyCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
             FHandleDown = true;
             Invalidate();
         }
+        MDIMouseDown(X, Y);
     } else if (FToolBarState == tsFloating) {
         if (PtInCaptionBar(X, Y)) {
             if (Screen->Cursor() != crSizeAll) Screen->SetCursor(crSizeAll);
@@ -113,6 +114,7 @@ void TStyCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
         Repaint = true;
         StartCaptionOptionFade(0, FCaptionOptionHot ? FadeStep : -FadeStep);
     }
+    if (FToolBarState != tsFloating) MDIMouseMove(X, Y);
     if (FToolBarState == tsFloating) {
         Repaint |= Follow(FOptionHot, PtInOptionButton(X, Y));
         Repaint |= Follow(FCloseHot, PtInCloseButton(X, Y));
@@ -124,6 +126,7 @@ void TStyCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
     TCustomControl::MouseUp(Button, Shift, X, Y);
     if (FMoving) return;
     bool Repaint = Follow(FHandleDown, false);
+    if (FToolBarState != tsFloating) MDIMouseUp(X, Y);
     if (FToolBarState != tsFloating && Follow(FCaptionOptionDown, false)) {
         Repaint = true;
         StartCaptionOptionFade(1, -FadeStep);
@@ -149,7 +152,10 @@ void TStyCustomToolBar::CMMouseLeave(TMessage& Message) {
     if (FToolBarState == tsFloating) {
         Repaint |= Follow(FOptionHot, false) | Follow(FOptionDown, false);
         Repaint |= Follow(FCloseHot, false) | Follow(FCloseDown, false);
-    } else if (Follow(FCaptionOptionHot, false) | Follow(FCaptionOptionDown, false)) {
+    } else {
+        MDIMouseLeave();
+    }
+    if (FToolBarState != tsFloating && (Follow(FCaptionOptionHot, false) | Follow(FCaptionOptionDown, false))) {
         Repaint = true;
         StartCaptionOptionFade(0, -FadeStep);
     }

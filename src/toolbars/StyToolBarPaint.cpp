@@ -69,6 +69,7 @@ void TStyCustomToolBar::Paint() {
         C->Pen()->SetColor(Second);
         Stroke(C, {{Width() - O, O}, {Width() - O, Height() - O}, {O, Height() - O}});
     }
+    PaintMDIButtons();
     DrawDragGrip();
     DrawRightHandle();
 
