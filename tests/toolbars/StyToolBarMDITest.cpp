@@ -153,6 +153,38 @@ TEST_F(MDIButtons, NeedAFullSizeMenuToolBarAndHookTheHostFormOnce) {
     SubclassWindow(Main->Handle(), Old);
 }
 
+TEST_F(MDIButtons, SwitchedOnWhileLoadingHooksOnceLoaded) {
+    Root->BeginLoading();
+    Bar->SetAutoMDIButtons(true);
+    EXPECT_EQ(TStyToolBar::MDIButtonsToolBar(), nullptr);
+    Root->EndLoading();
+    EXPECT_EQ(TStyToolBar::MDIButtonsToolBar(), Bar);
+}
+
+TEST_F(MDIButtons, OnAVerticalToolBarTheyStackAtTheBottomCloseLowest) {
+    auto* Side = new TStyDockPanel(Root.get());
+    Side->SetParent(Main);
+    Side->SetDockAlign(daLeft);
+    auto* V = new TStyToolBar(Root.get());
+    V->SetParent(Side);
+    V->SetMenu(new TMainMenu(Root.get()));
+    V->SetFullSize(true);
+    V->SetAutoMDIButtons(true);
+    Children[2]->SetWindowState(wsMaximized);
+    const int H = V->Height(), Left = std::max(2, (V->Width() - 18) / 2);
+    const TRect Close = V->GetMDICloseRect();
+    EXPECT_EQ(Close, (TRect{Left, H - 21, Left + 18, H - 3}));
+    EXPECT_EQ(V->GetMDIRestoreRect(), (TRect{Left, H - 40, Left + 18, H - 22}));
+    EXPECT_EQ(V->GetMDIMinimizeRect(), (TRect{Left, H - 59, Left + 18, H - 41}));
+    V->Repaint();
+    const QImage I = GetWindowSurface(V->Handle())->copy(0, 0, V->Width(), V->Height());
+    // The turned glyphs: the restore's right bar and the minimise's vertical bar.
+    const TRect R = V->GetMDIRestoreRect(), M = V->GetMDIMinimizeRect();
+    EXPECT_EQ(At(I, R.Right - 5, R.Top + 5 + 2), clBlack);
+    EXPECT_EQ(At(I, M.Left + 5, M.Top + 6), clBlack);
+    EXPECT_EQ(At(I, M.Left + 6, M.Top + 11), clBlack);
+}
+
 TEST_F(MDIButtons, AFreedToolBarPutsTheFormsProcedureBack) {
     Bar->SetAutoMDIButtons(true);
     ASSERT_EQ(TStyToolBar::MDIButtonsToolBar(), Bar);
