@@ -86,6 +86,32 @@ TEST_F(ToolBarCaption, OptionButtonFadesInAndOutTwentyATick) {
     EXPECT_EQ(OptionMiddle(), CaptionColour);
 }
 
+TEST_F(ToolBarCaption, OptionButtonPressFadesBetweenTheHotAndDownFaces) {
+    constexpr TColor DownFace = 0x002060A0;
+    S->GlowButtonAppearance()->Set(gvDown) = {DownFace, DownFace, DownFace, DownFace, HotBorder, ggVertical, ggVertical};
+    ShowCaptionStrip();
+    TManualTime Time;
+    const TRect R = Bar->GetCaptionOptionRect();
+    const LPARAM Inside = MAKELPARAM(R.Left + 3, R.Top + 3);
+    MoveTo({R.Left + 3, R.Top + 3});
+    Time.Advance(30 * 6);
+    SendMessage(Bar->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, Inside);
+    Time.Advance(30 * 2);
+    EXPECT_EQ(Bar->CaptionOptionDownPercent(), 40);
+    EXPECT_EQ(OptionMiddle(), static_cast<TColor>(BlendColor(DownFace, HotFace, 40)));
+    Time.Advance(30 * 4);
+    EXPECT_FALSE(Bar->CaptionOptionFading());
+    EXPECT_EQ(OptionMiddle(), DownFace);
+
+    SendMessage(Bar->Handle(), WM_LBUTTONUP, 0, Inside);
+    Time.Advance(30 * 2);
+    EXPECT_EQ(Bar->CaptionOptionDownPercent(), 80);
+    EXPECT_EQ(OptionMiddle(), static_cast<TColor>(BlendColor(DownFace, HotFace, 80)));
+    Time.Advance(30 * 5);
+    EXPECT_FALSE(Bar->CaptionOptionFading());
+    EXPECT_EQ(OptionMiddle(), HotFace);
+}
+
 TEST_F(ToolBarCaption, AToolBarFreedWhileItsOptionButtonFadesStopsTheFade) {
     ShowCaptionStrip();
     TManualTime Time;
