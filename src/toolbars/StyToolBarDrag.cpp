@@ -193,10 +193,7 @@ void TStyCustomToolBar::DragMove(TShiftState, int X, int Y) {
         if (!T.Bounds.Contains(Mouse) || T.Panel == Parent()) continue;
         SetParent(T.Panel);
         // A refused dock leaves the toolbar floating in its window; the drag goes on.
-        if (Parent() == T.Panel) {
-            FDragStart.X = 1;
-            FreeAndNil(FFloatingWindow);
-        }
+        if (Parent() == T.Panel) FDragStart.X = 1;
         return;
     }
     if (FToolBarState == tsFloating) return;
@@ -244,12 +241,9 @@ void TStyCustomToolBar::StopVisibilityTimer() {
 void TStyCustomToolBar::CloseFloating() {
     if (FToolBarState != tsFloating) return;
     if (FAutoDockOnClose && FLastDockPanel) {
+        // Docking frees the window; a refusing panel leaves the toolbar floating, to be hidden.
         SetParent(FLastDockPanel);
-        // The window goes only once the panel has taken the toolbar.
-        if (Parent() == FLastDockPanel) {
-            FreeAndNil(FFloatingWindow);
-            return;
-        }
+        if (Parent() == FLastDockPanel) return;
     }
     if (FFloatingWindow) FFloatingWindow->Hide();
     SetVisible(false);

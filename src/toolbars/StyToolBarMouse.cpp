@@ -81,6 +81,7 @@ void TStyCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
         } else if (PtInRightHandle(X, Y)) {
             FHandleDown = true;
             Invalidate();
+            OptionIndicatorClick();
         }
         MDIMouseDown(X, Y);
     } else if (FToolBarState == tsFloating) {
@@ -90,6 +91,7 @@ void TStyCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
         } else if (PtInOptionButton(X, Y) && !FOptionDown) {
             FOptionDown = true;
             Invalidate();
+            OptionIndicatorClick();
         } else if (PtInCloseButton(X, Y) && !FCloseDown) {
             // The close acts on release.
             FCloseDown = true;
@@ -100,6 +102,7 @@ void TStyCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
     FCaptionOptionDown = true;
     StartCaptionOptionFade(1, FadeStep);
     Invalidate();
+    DoOptionClick();
 }
 
 void TStyCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {

@@ -10,6 +10,9 @@
 class TStyCustomToolBar;
 class TTimer;
 
+// Bands of the drop-downs' gradients.
+inline constexpr int OptionGradientSteps = 40;
+
 class TOptionSelectorPanel : public TCustomPanel {
 public:
     explicit TOptionSelectorPanel(TComponent* AOwner);
@@ -85,7 +88,6 @@ public:
     void UpdateSize();
 
 protected:
-    void CreateParams(TCreateParams& Params) override;
     void Activated() override;
     // OnHide, then the panel forgets its items.
     void DoHide() override;

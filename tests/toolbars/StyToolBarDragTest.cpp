@@ -7,6 +7,7 @@
 #include "platform/win/Window.h"
 #include "toolbars/StyToolBarFloat.h"
 #include "ui/Form.h"
+#include "ui/Panel.h"
 #include "ui/Screen.h"
 
 namespace {
@@ -344,6 +345,217 @@ TEST_F(ToolBarDrag, FloatingTimerRunsWhileFloating) {
     Time->Advance(200);
     EXPECT_EQ(Ticks, 3);
     SubclassWindow(T->Handle(), Old);
+}
+
+// Docked again by any means, the toolbar leaves no window behind and can float again.
+TEST_F(ToolBarDrag, DockedAgainFloatsAgain) {
+    TStyToolBar* T = Docked(Upper);
+    T->MakeFloating(100, 100, true);
+    TWinControl* First = T->FloatingWindow();
+    bool FirstFreed = false;
+    class TWatch : public TComponent {
+    public:
+        TWatch(TComponent* C, bool& Flag) : TComponent(nullptr), FFlag(Flag) { C->FreeNotification(this); }
+        void Notification(TComponent* C, TOperation O) override {
+            TComponent::Notification(C, O);
+            if (O == opRemove) FFlag = true;
+        }
+        bool& FFlag;
+    } Watch(First, FirstFreed);
+    T->SetParent(Lower);
+    EXPECT_TRUE(FirstFreed);
+    EXPECT_EQ(T->FloatingWindow(), nullptr);
+    T->MakeFloating(100, 100, true);
+    EXPECT_EQ(T->ToolBarState(), tsFloating);
+    ASSERT_NE(T->FloatingWindow(), nullptr);
+    EXPECT_TRUE(T->FloatingWindow()->Visible());
+}
+
+// The close button acts on release: back to the last panel with AutoDockOnClose, else the
+// toolbar and its window hide and OnClose fires.
+TEST_F(ToolBarDrag, CloseButton) {
+    for (bool AutoDock : {true, false}) {
+        TStyToolBar* T = Docked(Upper);
+        T->SetAutoDockOnClose(AutoDock);
+        int Closed = 0;
+        T->OnClose = [&](TObject*) { ++Closed; };
+        T->MakeFloating(100, 100, true);
+        TFloatingWindow* W = T->FloatingWindow();
+        const TRect Close = T->GetCloseButtonRect();
+        ASSERT_FALSE(Close.IsEmpty());
+        const TPoint Middle{(Close.Left + Close.Right) / 2, (Close.Top + Close.Bottom) / 2};
+        Press(T, Middle);
+        EXPECT_EQ(T->ToolBarState(), tsFloating);
+        // Released away from the button, it still closes.
+        T->Perform(WM_LBUTTONUP, 0, MAKELPARAM(2, 30));
+        if (AutoDock) {
+            EXPECT_EQ(T->DockPanel(), Upper);
+            EXPECT_EQ(T->FloatingWindow(), nullptr);
+            EXPECT_TRUE(T->Visible());
+            EXPECT_EQ(Closed, 0);
+        } else {
+            EXPECT_EQ(T->ToolBarState(), tsFloating);
+            EXPECT_EQ(T->FloatingWindow(), W);
+            EXPECT_FALSE(W->Visible());
+            EXPECT_FALSE(T->Visible());
+            EXPECT_EQ(Closed, 1);
+        }
+        T->Free();
+    }
+}
+
+// Along the row the toolbar floats only once the panel has stopped following the mouse.
+TEST_F(ToolBarDrag, AlongTheRowFloatsPastThePanelEnd) {
+    TStyToolBar* T = Docked(Upper);
+    Press(T, {3, 10});
+    // The panel keeps the toolbar inside it: by the end the toolbar no longer follows.
+    int Moves = 0;
+    while (T->ToolBarState() == tsDocked && ++Moves < 100) MoveBy(10, 0);
+    EXPECT_EQ(T->ToolBarState(), tsFloating);
+    EXPECT_GT(Time->CursorPos().X - T->LastDockPanel()->ClientToScreen({0, 0}).X, Upper->Width() + 26);
+    Release();
+}
+
+TEST_F(ToolBarDrag, VerticalPanelAcrossItsEdge) {
+    TStyDockPanel* Side = MakePanel(daLeft, 40, 300);
+    Side->SetParent(Form);
+    TStyToolBar* T = MakeToolBar(100, 26, daLeft);
+    T->SetParent(Side);
+    ASSERT_EQ(T->Position(), daLeft);
+    Press(T, {10, 3});
+    const int Right = Side->ClientToScreen({Side->Width(), 0}).X;
+    MoveTo({Right + 26, Time->CursorPos().Y});
+    EXPECT_EQ(T->ToolBarState(), tsDocked);
+    MoveTo({Right + 27, Time->CursorPos().Y});
+    ASSERT_EQ(T->ToolBarState(), tsFloating);
+    // A floating toolbar lies across.
+    EXPECT_EQ(T->Position(), daTop);
+    MoveTo(Side->ClientToScreen({5, 100}));
+    EXPECT_EQ(T->DockPanel(), Side);
+    EXPECT_EQ(T->Position(), daLeft);
+    Release();
+}
+
+// With dmAllParentDockPanels only panels that sit directly on the last panel's parent count.
+TEST_F(ToolBarDrag, ParentPanelsModeSkipsNestedPanels) {
+    auto* Holder = new TPanel(Root.get());
+    Holder->SetParent(Form);
+    Holder->SetBounds(0, 150, 500, 100);
+    TStyDockPanel* Nested = MakePanel(daTop, 500, 40);
+    Nested->SetParent(Holder);
+    TStyToolBar* T = Docked(Upper);
+    T->SetDockMode(dmAllParentDockPanels);
+    Press(T, {3, 10});
+    MoveTo({Time->CursorPos().X, BelowUpper(60)});
+    ASSERT_EQ(T->ToolBarState(), tsFloating);
+    MoveTo(Nested->ClientToScreen({200, 1}));
+    EXPECT_EQ(T->ToolBarState(), tsFloating);
+    MoveTo(Lower->ClientToScreen({200, 1}));
+    EXPECT_EQ(T->DockPanel(), Lower);
+    Release();
+    // With every panel of the form, the nested one is a target too.
+    T->SetDockMode(dmAll);
+    Press(T, {3, 10});
+    MoveTo({Time->CursorPos().X, Lower->ClientToScreen({0, 0}).Y - 60});
+    ASSERT_EQ(T->ToolBarState(), tsFloating);
+    MoveTo(Nested->ClientToScreen({200, 1}));
+    EXPECT_EQ(T->DockPanel(), Nested);
+    Release();
+}
+
+// The toolbar's own buttons: hot under the mouse, pressed until the release or until the mouse
+// leaves the toolbar.
+class TProbeToolBar : public TStyToolBar {
+public:
+    using TStyToolBar::TStyToolBar;
+    bool HandleHot() const { return FHandleHot; }
+    bool HandleDown() const { return FHandleDown; }
+    bool CloseHot() const { return FCloseHot; }
+    bool OptionHot() const { return FOptionHot; }
+    bool CloseDown() const { return FCloseDown; }
+};
+
+TEST_F(ToolBarDrag, HandleHotAndPressedUntilTheMouseLeaves) {
+    auto* T = new TProbeToolBar(Root.get());
+    auto* B = new TBox(Root.get());
+    B->SetBounds(1, 1, 77, 22);
+    B->SetParent(T);
+    T->SetParent(Upper);
+    const int X = T->Width() - 5;
+    T->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(X, 10));
+    EXPECT_TRUE(T->HandleHot());
+    T->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(X, 10));
+    EXPECT_TRUE(T->HandleDown());
+    T->Perform(CM_MOUSELEAVE);
+    EXPECT_FALSE(T->HandleDown());
+    EXPECT_FALSE(T->HandleHot());
+    T->Perform(WM_LBUTTONUP, 0, MAKELPARAM(X, 10));
+    T->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(X - 20, 10));
+    EXPECT_FALSE(T->HandleHot());
+}
+
+TEST_F(ToolBarDrag, FloatingCaptionButtonsHot) {
+    auto* T = new TProbeToolBar(Root.get());
+    T->SetParent(Upper);
+    T->MakeFloating(100, 100, true);
+    const TRect Close = T->GetCloseButtonRect(), Option = T->GetOptionButtonRect();
+    ASSERT_EQ(Option.Right, Close.Left - 2);
+    T->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(Close.Left + 2, 5));
+    EXPECT_TRUE(T->CloseHot());
+    EXPECT_FALSE(T->OptionHot());
+    T->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(Option.Left + 2, 5));
+    EXPECT_FALSE(T->CloseHot());
+    EXPECT_TRUE(T->OptionHot());
+    T->Perform(CM_MOUSELEAVE);
+    EXPECT_FALSE(T->OptionHot());
+    // The caption bar ends where the option button begins.
+    EXPECT_TRUE(T->PtInCaptionBar(Option.Left - 1, 5));
+    EXPECT_FALSE(T->PtInCaptionBar(Option.Left, 5));
+    T->SetShowOptionIndicator(false);
+    EXPECT_TRUE(T->PtInCaptionBar(Close.Left - 1, 5));
+    EXPECT_TRUE(T->GetOptionButtonRect().IsEmpty());
+}
+
+// A press on the right handle, on a floating toolbar's option button or on the option button
+// of a caption strip tells the toolbar's owner.
+TEST_F(ToolBarDrag, OptionPressesFireOnOptionClick) {
+    enum TWhere { Handle, FloatingOption, CaptionOption };
+    for (TWhere Where : {Handle, FloatingOption, CaptionOption}) {
+        TStyToolBar* T = Docked(Upper);
+        int Clicks = 0;
+        T->OnOptionClick = [&](TObject*, TPoint, TPoint) { ++Clicks; };
+        TPoint P{T->Width() - 5, 10};
+        if (Where == FloatingOption) {
+            T->MakeFloating(100, 100, true);
+            const TRect R = T->GetOptionButtonRect();
+            P = {R.Left + 2, R.Top + 2};
+        } else if (Where == CaptionOption) {
+            T->SetShowRightHandle(false);
+            T->SetShowCaption(true);
+            T->SetToolBarSize(true);
+            const TRect R = T->GetCaptionOptionRect();
+            P = {R.Left + 2, R.Top + 2};
+        }
+        T->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(P.X, P.Y));
+        T->Perform(WM_LBUTTONUP, 0, MAKELPARAM(P.X, P.Y));
+        EXPECT_EQ(Clicks, 1) << Where;
+        EXPECT_FALSE(T->Moving()) << Where;
+        T->Free();
+    }
+}
+
+// The floating window exists only for its toolbar: it goes with it, also in the middle of a drag.
+TEST_F(ToolBarDrag, FreedFloatingToolBarTakesItsWindow) {
+    TStyToolBar* T = Docked(Upper);
+    Press(T, {3, 10});
+    MoveTo({Time->CursorPos().X, BelowUpper(60)});
+    ASSERT_EQ(T->ToolBarState(), tsFloating);
+    const int Components = Root->ComponentCount();
+    T->Free();
+    // The toolbar and its window go; the control (owned by Root) stays.
+    EXPECT_EQ(Root->ComponentCount(), Components - 2);
+    EXPECT_EQ(GetCapture(), 0u);
+    MoveBy(5, 5);
 }
 
 }  // namespace
