@@ -144,8 +144,9 @@ protected:
     TPoint CentreOf(TStyCustomToolBarButton* B) const {
         return B->ClientToScreen({B->Width() / 2, B->Height() / 2});
     }
-    // Enters the keyboard mode as Alt does, and returns when it has ended.
-    void Alt(WPARAM Key = 0) { Bar->Perform(WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(Key)); }
+    // Enters the keyboard mode as Alt released alone does (the form offers the key menu to its
+    // controls first), and returns when it has ended.
+    void Alt() { Form->Perform(WM_SYSCOMMAND, SC_KEYMENU, 0); }
     HWND Wnd() const { return Form->Handle(); }
 };
 
