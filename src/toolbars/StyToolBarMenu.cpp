@@ -18,10 +18,9 @@
 
 void TStyCustomToolBar::SetMenu(TMainMenu* Value) {
     if (Value == FMenu) return;
-    if (FControlStyle & csAcceptsControls) {
+    // The control style lives in the control alone: the window needs no making again.
+    if (FControlStyle & csAcceptsControls)
         FControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks | csMenuEvents;
-        if (HandleAllocated()) RecreateWnd();
-    }
     if (FMenu) {
         for (int I = FToolBarControls.Count() - 1; I >= 0; --I)
             if (auto* B = dynamic_cast<TStyToolBarMenuButton*>(ToolBarControl(I)); B && B->FMenuItemButton) delete B;
