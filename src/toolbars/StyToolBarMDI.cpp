@@ -64,6 +64,8 @@ void TStyCustomToolBar::SetAutoMDIButtons(bool Value) {
         }
         THookedMDIForm& H = Hooked();
         if (H.ToolBar && H.Wnd == Host->Handle()) return;
+        // One form is hooked at a time: another one gets its own procedure back first.
+        if (H.ToolBar) H.ToolBar->UnhookMDIForm();
         H.ToolBar = this;
         H.Wnd = Host->Handle();
         FActiveMDIChild = nullptr;

@@ -185,6 +185,30 @@ TEST_F(MDIButtons, OnAVerticalToolBarTheyStackAtTheBottomCloseLowest) {
     EXPECT_EQ(At(I, M.Left + 6, M.Top + 11), clBlack);
 }
 
+TEST_F(MDIButtons, ASecondHostFormTakesTheHookAndTheFirstGetsItsProcedureBack) {
+    // A probe in front of the main form's own procedure, under the toolbar's hook.
+    int Seen = 0;
+    TWndProc Old = SubclassWindow(Main->Handle(), [&Seen, Old = GetWindowProc(Main->Handle())](TMessage& M) {
+        if (M.Msg == WM_WINDOWPOSCHANGED) ++Seen;
+        Old(M);
+    });
+    Bar->SetAutoMDIButtons(true);
+    auto* Other = new TForm(Root.get());
+    Other->Show();
+    auto* Panel = new TStyDockPanel(Root.get());
+    Panel->SetParent(Other);
+    auto* Second = new TStyToolBar(Root.get());
+    Second->SetParent(Panel);
+    Second->SetMenu(new TMainMenu(Root.get()));
+    Second->SetFullSize(true);
+    Second->SetAutoMDIButtons(true);
+    EXPECT_EQ(TStyToolBar::MDIButtonsToolBar(), Second);
+    // The main form's messages still reach its own procedure, once.
+    Main->SetBounds(0, 0, 520, 300);
+    EXPECT_EQ(Seen, 1);
+    SubclassWindow(Main->Handle(), Old);
+}
+
 TEST_F(MDIButtons, AFreedToolBarPutsTheFormsProcedureBack) {
     Bar->SetAutoMDIButtons(true);
     ASSERT_EQ(TStyToolBar::MDIButtonsToolBar(), Bar);
