@@ -76,6 +76,27 @@ TEST_F(OptionTest, HiddenControlShowsInTheDropDownAndReturnsWhenTheToolBarWidens
     EXPECT_EQ(C[4]->Top(), 2);
 }
 
+TEST_F(OptionTest, ControlFreedWhileInTheDropDownIsForgotten) {
+    // Owned apart from the toolbar, so that its owner's notifications do not reach the toolbar.
+    TComponent Elsewhere(nullptr);
+    FillToolBar(&Elsewhere, Bar, {20, 20, 20, 20});
+    auto* Last = new TBox(&Elsewhere);
+    Last->SetBounds(500, 1, 20, 22);
+    Last->SetParent(Bar);
+    Bar->SetParent(Panel);
+    SetLength(113);
+    Bar->ShowOptionWindow(0, 0, false);
+    ASSERT_EQ(Last->Parent(), Selector());
+    Last->Free();
+    EXPECT_EQ(Bar->ToolBarControlCount(), 4);
+    EXPECT_EQ(Bar->HiddenControlCount(), 0);
+    EXPECT_EQ(Selector()->ShownControlCount(), 0);
+    Bar->HideOptionWindow();
+    SetLength(123);
+    Bar->ShowOptionWindow(0, 0, false);
+    EXPECT_FALSE(Bar->OptionWindow()->Visible());
+}
+
 TEST_F(OptionTest, ClickingAHiddenButtonInTheDropDownBringsItBackAndHidesAnother) {
     auto C = Fill({20, 20, 20, 20});
     auto* Button = new TStyToolBarButton(Root.get());
