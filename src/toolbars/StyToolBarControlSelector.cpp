@@ -44,6 +44,7 @@ TControlSelectorPanel::TControlSelectorPanel(TComponent* AOwner)
 int TControlSelectorPanel::AddItem(TControl* Control) {
     if (!Control) return -1;
     Control->SetParent(this);
+    Control->FreeNotification(this);
     if (const int I = FShownControls.IndexOf(Control); I >= 0) return I;
     return FShownControls.Add(Control);
 }
@@ -89,13 +90,15 @@ void TControlSelectorPanel::SetOptionsCaption(const std::string& Text) {
 }
 
 void TControlSelectorPanel::UpdateItemWidths() {
-    TCanvas* C = Canvas();
-    SetEntryFont(C);
     int W = MinEntryWidth;
     auto Measure = [&](const std::string& Caption) {
-        TRect R(0, 0, 1000, 100);
-        DrawText(C->Handle(), Caption, &R, DT_CALCRECT | DT_SINGLELINE);
-        W = std::max(W, R.Right + 15);
+        const int Right = MeasureWith(Font(), [&Caption](TCanvas* C) {
+            SetEntryFont(C);
+            TRect R(0, 0, 1000, 100);
+            DrawText(C->Handle(), Caption, &R, DT_CALCRECT | DT_SINGLELINE);
+            return R.Right;
+        });
+        W = std::max(W, Right + 15);
     };
     if (FShowAddRemoveItem) Measure(FAddRemoveItem.Caption);
     if (HasOptionsItem()) Measure(FOptionsItem.Caption);
@@ -305,10 +308,12 @@ void TControlSelectorPanel::ShowOptionsMenu() {
     }
     int Estimate = 0;
     if (TMenuItem* Items = FOptionPopupMenu->Items(); Items->Count() > 0) {
-        TMenuItem* Widest = Items->Items(0);
-        for (int I = 1; I < Items->Count(); ++I)
-            if (Canvas()->TextWidth(Items->Items(I)->Caption()) > Canvas()->TextWidth(Widest->Caption()))
-                Widest = Items->Items(I);
+        TMenuItem* Widest = MeasureWith(Font(), [Items](TCanvas* C) {
+            TMenuItem* Found = Items->Items(0);
+            for (int I = 1; I < Items->Count(); ++I)
+                if (C->TextWidth(Items->Items(I)->Caption()) > C->TextWidth(Found->Caption())) Found = Items->Items(I);
+            return Found;
+        });
         MEASUREITEMSTRUCT Measure;
         Measure.CtlType = ODT_MENU;
         Measure.itemID = Widest->Command();

@@ -72,7 +72,7 @@ void TATBPopupPanel::ArrangeItems() {
     int W = 0;
     for (int I = 0; I < ItemCount(); ++I) {
         TATBMenuItem* It = Item(I);
-        W = std::max(W, Canvas()->TextWidth(It->Caption) + 7);
+        W = std::max(W, MeasureWith(Font(), [It](TCanvas* C) { return C->TextWidth(It->Caption); }) + 7);
         if (It->HasSubItems()) W += SubMenuExtra;
         if (!FHasImages && It->Control) FHasImages = ShowsImage(It->Control);
     }
