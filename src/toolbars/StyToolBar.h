@@ -335,6 +335,9 @@ public:
     bool PtInCaptionBar(int X, int Y) const;
     bool PtInCloseButton(int X, int Y) const;
     bool PtInOptionButton(int X, int Y) const;
+    // The first visible, enabled button (not hidden behind the option drop-down while docked)
+    // whose bounds, right and bottom edges included, hold the point; null when none.
+    TStyCustomToolBarButton* ButtonAt(int X, int Y) const;
     // Panel takes the toolbar: its edge is one the toolbar docks to and, once a height-locked
     // panel has loaded, one of its rows has room.
     bool CanDockOn(TStyDockPanel* Panel) const;

@@ -2,6 +2,7 @@
 // handle, of the caption strip's option button and of a floating toolbar's caption buttons, and
 // the press that starts a drag.
 #include "toolbars/StyToolBar.h"
+#include "toolbars/StyToolBarButton.h"
 
 #include "styled/StyGlowButton.h"
 #include "toolbars/StyToolBarStyler.h"
@@ -70,6 +71,16 @@ bool TStyCustomToolBar::PtInCloseButton(int X, int Y) const {
 
 bool TStyCustomToolBar::PtInOptionButton(int X, int Y) const {
     return FToolBarState == tsFloating && GetOptionButtonRect().Contains({X, Y});
+}
+
+TStyCustomToolBarButton* TStyCustomToolBar::ButtonAt(int X, int Y) const {
+    for (int I = 0; I < FToolBarControls.Count(); ++I) {
+        auto* B = dynamic_cast<TStyCustomToolBarButton*>(ToolBarControl(I));
+        if (!B || !B->Visible() || !B->Enabled()) continue;
+        if (FToolBarState == tsDocked && FHiddenControls.IndexOf(B) >= 0) continue;
+        if (X >= B->Left() && X <= B->Left() + B->Width() && Y >= B->Top() && Y <= B->Top() + B->Height()) return B;
+    }
+    return nullptr;
 }
 
 void TStyCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -5,6 +5,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/ManualTime.h"
 #include "platform/win/Window.h"
+#include "toolbars/StyToolBarButton.h"
 #include "toolbars/StyToolBarFloat.h"
 #include "ui/Form.h"
 #include "ui/Panel.h"
@@ -241,14 +242,27 @@ TEST_F(ToolBarDrag, ParentPanelOnlyDocksBackOnlyThere) {
     Release();
 }
 
-TEST_F(ToolBarDrag, PanelNotDockableToIsNoTarget) {
-    TStyToolBar* T = Docked(Upper);
-    T->SetDockableTo(DockAlignBit(daTop));
-    Press(T, {3, 10});
-    MoveTo({Time->CursorPos().X, BelowUpper(60)});
-    MoveTo(Lower->ClientToScreen({200, 1}));
-    EXPECT_EQ(T->ToolBarState(), tsFloating);
-    Release();
+// A panel on an edge the toolbar does not dock to, or a height-locked panel without room, is
+// no target.
+TEST_F(ToolBarDrag, PanelsThatAreNoTargets) {
+    for (bool Locked : {false, true}) {
+        TStyToolBar* T = Docked(Upper);
+        if (Locked) {
+            Lower->BeginLoading();
+            Lower->EndLoading();
+            Lower->SetLockHeight(true);
+        } else {
+            T->SetDockableTo(DockAlignBit(daTop));
+        }
+        Press(T, {3, 10});
+        MoveTo({Time->CursorPos().X, BelowUpper(60)});
+        ASSERT_EQ(T->ToolBarState(), tsFloating);
+        EXPECT_FALSE(T->CanDockOn(Lower)) << Locked;
+        MoveTo(Lower->ClientToScreen({200, 1}));
+        EXPECT_EQ(T->ToolBarState(), tsFloating) << Locked;
+        Release();
+        T->Free();
+    }
 }
 
 // A panel that refuses the toolbar during the drag leaves it floating in its window; the drag
@@ -556,6 +570,64 @@ TEST_F(ToolBarDrag, FreedFloatingToolBarTakesItsWindow) {
     EXPECT_EQ(Root->ComponentCount(), Components - 2);
     EXPECT_EQ(GetCapture(), 0u);
     MoveBy(5, 5);
+}
+
+// The button under a point, edges included; invisible and disabled buttons and other controls
+// do not count.
+TEST_F(ToolBarDrag, ButtonAtAPoint) {
+    TStyToolBar* T = Docked(Upper);
+    auto* A = new TStyToolBarButton(Root.get());
+    A->SetParent(T);
+    auto* B = new TStyToolBarButton(Root.get());
+    B->SetBounds(T->Width(), 1, A->Width(), A->Height());
+    B->SetParent(T);
+    ASSERT_EQ(A->Left() + A->Width(), B->Left());
+    const TControl* Box = T->ToolBarControl(0);
+    EXPECT_EQ(T->ButtonAt(Box->Left() + 2, Box->Top() + 2), nullptr);
+    EXPECT_EQ(T->ButtonAt(A->Left(), A->Top()), A);
+    // A's right edge is B's left edge: the first one wins.
+    EXPECT_EQ(T->ButtonAt(B->Left(), B->Top()), A);
+    EXPECT_EQ(T->ButtonAt(B->Left() + B->Width(), B->Top() + B->Height()), B);
+    EXPECT_EQ(T->ButtonAt(B->Left() + B->Width() + 1, B->Top()), nullptr);
+    A->SetEnabled(false);
+    EXPECT_EQ(T->ButtonAt(B->Left(), B->Top() + 1), B);
+    B->SetVisible(false);
+    EXPECT_EQ(T->ButtonAt(B->Left() + 1, B->Top() + 1), nullptr);
+}
+
+// Closing with AutoDockOnClose when the last panel refuses the toolbar hides it as without.
+TEST_F(ToolBarDrag, CloseWhenTheLastPanelRefusesHides) {
+    TStyToolBar* T = Docked(Upper);
+    T->SetAutoDockOnClose(true);
+    int Closed = 0;
+    T->OnClose = [&](TObject*) { ++Closed; };
+    T->MakeFloating(100, 100, true);
+    TFloatingWindow* W = T->FloatingWindow();
+    Upper->BeginLoading();
+    Upper->EndLoading();
+    Upper->SetLockHeight(true);
+    T->CloseFloating();
+    EXPECT_EQ(T->ToolBarState(), tsFloating);
+    EXPECT_EQ(T->Parent(), W);
+    EXPECT_EQ(T->FloatingWindow(), W);
+    EXPECT_FALSE(W->Visible());
+    EXPECT_FALSE(T->Visible());
+    EXPECT_EQ(Closed, 1);
+}
+
+// A floating toolbar can be neither locked nor denied floating.
+TEST_F(ToolBarDrag, FloatingToolBarKeepsItsFreedom) {
+    TStyToolBar* T = Docked(Upper);
+    T->MakeFloating(100, 100, true);
+    T->SetLocked(true);
+    T->SetAllowFloating(false);
+    EXPECT_FALSE(T->Locked());
+    EXPECT_TRUE(T->AllowFloating());
+    T->SetParent(Upper);
+    T->SetLocked(true);
+    T->SetAllowFloating(false);
+    EXPECT_TRUE(T->Locked());
+    EXPECT_FALSE(T->AllowFloating());
 }
 
 }  // namespace
