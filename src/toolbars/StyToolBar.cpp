@@ -55,6 +55,7 @@ void TStyCustomToolBar::Loaded() {
     FSavedCursor = Cursor();
     RebuildControlList();
     SetToolBarSize(true);
+    RefreshMenuButtons();
     UpdateGlowButtons();
     FLoadComplete = true;
 }
