@@ -62,6 +62,7 @@ void TStyCustomToolBar::Loaded() {
     FSavedCursor = Cursor();
     RebuildControlList();
     SetToolBarSize(true);
+    RefreshMenuButtons();
     UpdateGlowButtons();
     if (FAutoMDIButtons) {
         // Hooked only now that the toolbar's place is known.

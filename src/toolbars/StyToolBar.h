@@ -39,6 +39,10 @@ enum TToolBarState : uint8_t { tsDocked = 0, tsFloating = 1, tsOtherParent = 2 }
 // Posted to a toolbar when the menu it dropped has closed.
 inline constexpr UINT WM_TOOLBARMENUCLOSED = 0x1400;
 
+// Whether a menu MenuHeight tall, dropped at the screen row Y, would pass the bottom edge of the
+// monitor it starts on (with a margin of 10): it then opens upwards.
+bool MenuOpensUpwards(const TRect& Monitor, int Y, int MenuHeight);
+
 using TDockedEvent = std::function<void(TObject* Sender, TWinControl* DockPanel)>;
 using TOptionEvent = std::function<void(TObject* Sender, TPoint ClientPoint, TPoint ScreenPoint)>;
 

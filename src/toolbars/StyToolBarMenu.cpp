@@ -101,6 +101,8 @@ int MenuWidth(TPopupMenu* Menu, TCanvas* Canvas) {
 
 }  // namespace
 
+bool MenuOpensUpwards(const TRect& Monitor, int Y, int MenuHeight) { return Y + MenuHeight + 10 > Monitor.Bottom; }
+
 bool TStyCustomToolBar::CheckMenuDropdown(TStyCustomToolBarButton* Button) {
     if (!Button) return false;
     bool Result = false;
@@ -155,7 +157,7 @@ bool TStyCustomToolBar::CheckMenuDropdown(TStyCustomToolBarButton* Button) {
                 // Opens upwards when it would pass the bottom of the monitor it starts on.
                 const int Height = GetSystemMetrics(SM_CYMENU) * Count;
                 const TMonitor* Monitor = Screen->MonitorFromPoint(P);
-                if (Monitor && P.Y + Height + 10 > Monitor->BoundsRect.Bottom) P.Y -= Height + Button->Height() + 4;
+                if (Monitor && MenuOpensUpwards(Monitor->BoundsRect, P.Y, Height)) P.Y -= Height + Button->Height() + 4;
                 break;
             }
             }

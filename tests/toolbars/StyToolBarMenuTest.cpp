@@ -350,6 +350,14 @@ TEST_F(ToolBarMenu, AltWithAnAcceleratorDropsThatMenuAtOnce) {
     // Letters no button has, space and '-' are left to the system.
     for (LPARAM Key : {LPARAM('q'), LPARAM(' '), LPARAM('-')}) EXPECT_EQ(Bar->Perform(WM_SYSCOMMAND, SC_KEYMENU, Key), 0);
     EXPECT_EQ(Dropped.size(), 1u);
+    // A choice in the menu ends the mode with it.
+    RunSteps({{Drop, [W] { PostKey(W, VK_RETURN); }}}, Dropped);
+    EXPECT_EQ(Bar->Perform(WM_SYSCOMMAND, SC_KEYMENU, 'e'), 1);
+    EXPECT_FALSE(Bar->MenuBarMode());
+    EXPECT_EQ(GetCapture(), 0u);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Chosen, std::vector<std::string>{"Cut"});
+    EXPECT_EQ(Edit->Count(), 2);
 }
 
 TEST_F(ToolBarMenu, AcceleratorLetterInTheKeyboardModeDropsItsMenu) {
@@ -416,6 +424,45 @@ TEST_F(ToolBarMenu, DroppedMenuOpensUpwardsAtTheBottomOfTheScreen) {
              Dropped);
     Press(B);
     EXPECT_LT(First.Top, B->ClientToScreen({0, 0}).Y);
+}
+
+TEST(MenuDropDown, OpensUpwardsByTheBottomEdgeOfItsMonitor) {
+    struct TCase {
+        TRect Monitor;
+        int Y;
+        bool Upwards;
+    };
+    // 5 items of 20: 100 high, and a margin of 10.
+    const TCase Cases[] = {
+        {{0, 0, 800, 600}, 480, false},         {{0, 0, 800, 600}, 491, true},
+        // A monitor below another: its height is not its bottom edge.
+        {{0, 1080, 1920, 2160}, 1200, false},   {{0, 1080, 1920, 2160}, 2051, true},
+        {{0, -768, 1024, 0}, -300, false},      {{0, -768, 1024, 0}, -100, true},
+    };
+    for (const TCase& C : Cases) EXPECT_EQ(MenuOpensUpwards(C.Monitor, C.Y, 100), C.Upwards) << C.Y;
+}
+
+TEST_F(ToolBarMenu, ArrowToAMenuWithoutSubmenuHighlightsItsButtonInTheKeyboardMode) {
+    TMenuItem* Quit = AddTop("&Quit");
+    Bar->SetMenu(Menu);
+    TManualTime Time;
+    const HWND W = Wnd();
+    std::vector<std::string> Hot;
+    auto Note = [&] { Hot.push_back(HotCaption()); };
+    // Left on File's first item goes to the last menu, Quit, which has nothing to drop: the
+    // menu closes and Quit is highlighted a tick later.
+    RunSteps({{Now, [W] { PostKey(W, VK_DOWN); }},
+              {Drop, [W] { PostKey(W, VK_LEFT); }},
+              {Closed, Note},
+              {Now, [&] { Time.Advance(1); }},
+              {Now, Note},
+              {Now, [W] { PostKey(W, VK_ESCAPE); }}},
+             Dropped);
+    Alt();
+    EXPECT_EQ(Hot, (std::vector<std::string>{"File", "Quit"}));
+    EXPECT_EQ(Dropped, std::vector<std::string>{"File"});
+    EXPECT_FALSE(Bar->MenuBarMode());
+    EXPECT_FALSE(ButtonOf(Quit)->GetHot());
 }
 
 // ---- The menu button ----

@@ -141,7 +141,11 @@ void DefaultSystemKey(HWND Wnd, const TMessage& Message) {
 
 void DefaultSysCommand(HWND Wnd, TMessage& Message) {
     switch (Message.WParam & 0xFFF0) {
-    case SC_KEYMENU: TrackMenuBar(Wnd, static_cast<UINT>(Message.LParam)); break;
+    // Only a top-level window has a menu bar; a child asked (a form offers the key menu to its
+    // controls first) leaves it to its window.
+    case SC_KEYMENU:
+        if (GetAncestorTopLevel(Wnd) == Wnd) TrackMenuBar(Wnd, static_cast<UINT>(Message.LParam));
+        break;
     case SC_CLOSE: SendMessage(Wnd, WM_CLOSE); break;
     case SC_MINIMIZE: ShowWindow(Wnd, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(Wnd, SW_SHOWMAXIMIZED); break;
