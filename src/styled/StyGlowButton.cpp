@@ -205,6 +205,7 @@ void TStyCustomGlowButton::ButtonPressed(int32_t Group, TStyCustomGlowButton* Se
 
 void TStyCustomGlowButton::Click() {
     if (TCustomForm* Form = GetParentForm()) Form->SetModalResult(FModalResult);
+    if (InternalClick) InternalClick(this);
     TCustomControl::Click();
 }
 

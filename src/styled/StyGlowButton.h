@@ -153,6 +153,10 @@ public:
     TNotifyEvent OnDropDown;
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
+    // Set by the toolbar or container that holds the button, not by the form: InternalClick
+    // runs in Click before OnClick, InternalKeyDown at the end of the button's key handling.
+    TNotifyEvent InternalClick;
+    TKeyEvent InternalKeyDown;
 
     // The fade's progress, for the toolbars and for tests: whether the fade timer runs, and
     // the hover and press percentages.

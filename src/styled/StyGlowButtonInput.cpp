@@ -208,6 +208,7 @@ void TStyCustomGlowButton::KeyDown(WORD& Key, TShiftState Shift) {
         DoDropDown();
     }
     TCustomControl::KeyDown(Key, Shift);
+    if (InternalKeyDown) InternalKeyDown(this, Key, Shift);
 }
 
 void TStyCustomGlowButton::KeyPress(char& Key) {

@@ -4,15 +4,20 @@
 #include "toolbars/StyDockRows.h"
 #include "styled/StyGlowButton.h"
 #include "styled/StyleIF.h"
+#include "toolbars/StyToolBarContainer.h"
 #include "toolbars/StyToolBarControl.h"
 #include "toolbars/StyToolBarFloat.h"
 #include "toolbars/StyToolBarOption.h"
 #include "toolbars/StyToolBarStyler.h"
 #include "ui/Form.h"
+#include "ui/Timer.h"
 
-TStyCustomToolBar::TStyCustomToolBar(TComponent* AOwner) : TCustomControl(AOwner), FFormOwner(AOwner) {
+TStyCustomToolBar::TStyCustomToolBar(TComponent* AOwner)
+    : TCustomControl(AOwner), FFormOwner(AOwner), FOptionPicture(std::make_unique<TGDIPPicture>()),
+      FOptionDisabledPicture(std::make_unique<TGDIPPicture>()), FCaptionFont(std::make_unique<TFont>()) {
     FControlStyle = (FControlStyle | csAcceptsControls) & ~csOpaque;
-    SetAutoSize(true);
+    TCustomControl::SetAutoSize(true);
+    FOptionPicture->OnChange = FOptionDisabledPicture->OnChange = [this](TObject*) { Invalidate(); };
     SetHeight(26);
     Constraints().SetMinWidth(FMinLength);
     FInternalStyler = new TCustomStyToolBarStyler(this);
@@ -24,10 +29,20 @@ TStyCustomToolBar::TStyCustomToolBar(TComponent* AOwner) : TCustomControl(AOwner
     Constraints().SetMaxWidth(Constraints().MinWidth());
     SetShowHint(true);
     SetDoubleBuffered(true);
+    FClickTimer = new TTimer(this);
+    FClickTimer->SetEnabled(false);
+    FClickTimer->SetInterval(1);
+    FClickTimer->OnTimer = [this](TObject* Sender) { ClickTimerTick(Sender); };
 }
 
 TStyCustomToolBar::~TStyCustomToolBar() {
+    StopCaptionOptionFade();
+    UnhookMDIForm();
     Destroying();
+    FClickTimer->SetEnabled(false);
+    // A dropped item's submenu goes back to it: the main menu keeps its items.
+    ClearTempMenu();
+    ReleaseMenuHooks();
     if (FDockPanel) FDockPanel->RemoveToolBar(this);
     if (FToolBarStyler && FToolBarStyler != FInternalStyler) FToolBarStyler->RemoveControl(this);
     FreeAndNil(FInternalStyler);
@@ -47,7 +62,13 @@ void TStyCustomToolBar::Loaded() {
     FSavedCursor = Cursor();
     RebuildControlList();
     SetToolBarSize(true);
+    RefreshMenuButtons();
     UpdateGlowButtons();
+    if (FAutoMDIButtons) {
+        // Hooked only now that the toolbar's place is known.
+        FAutoMDIButtons = false;
+        SetAutoMDIButtons(true);
+    }
     FLoadComplete = true;
 }
 
@@ -63,6 +84,11 @@ void TStyCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     if (Gone == FLastDockPanel) FLastDockPanel = nullptr;
     if (Gone == FFloatingWindow) FFloatingWindow = nullptr;
     if (Gone == FOptionWindow) FOptionWindow = nullptr;
+    if (Gone == FMenu) FMenu = nullptr;
+    if (Gone == FTempMenu) FTempMenu = nullptr;
+    if (Gone == FDroppedItem) FDroppedItem = nullptr;
+    for (TStyCustomToolBarButton** B : {&FLastDroppedButton, &FDroppedButton, &FPendingHotButton})
+        if (Gone == *B) *B = nullptr;
     if (Gone == FToolBarStyler) {
         FToolBarStyler = nullptr;  // past its destructor: not to be called any more
         if (!HasState(csDestroying)) SetToolBarStyler(nullptr);
@@ -193,12 +219,14 @@ void TStyCustomToolBar::Dispatch(TMessage& Message) {
             TCustomControl::Dispatch(Message);
             break;
         case CM_CONTROLCHANGE: CMControlChange(Message); break;
+        case CM_FOCUSCHANGED: CMFocusChanged(Message); break;
         case CM_DIALOGCHAR: CMDialogChar(Message); break;
         case CM_VISIBLECHANGED:
             TCustomControl::Dispatch(Message);
             if (IsDockedInPanel()) FDockPanel->ToolBarVisibilityChanged(this);
             break;
-        default: TCustomControl::Dispatch(Message);
+        default:
+            if (!MenuBarMessage(Message)) TCustomControl::Dispatch(Message);
     }
 }
 
@@ -263,16 +291,21 @@ void TStyCustomToolBar::UpdateStyle(StyToolBar::TStylerChangeKind Kind) {
             break;
         default: break;
     }
+    InvalidateContainers();
     Invalidate();
 }
 
+void TStyCustomToolBar::InvalidateContainers() {
+    for (int I = 0; I < FToolBarControls.Count(); ++I)
+        if (auto* C = dynamic_cast<TStyToolBarContainer*>(ToolBarControl(I))) C->Invalidate();
+}
+
 void TStyCustomToolBar::UpdateGlowButtons() {
-    const uint8_t Style = FCurrentStyler->AppliedStyle();
-    for (int I = 0; I < FToolBarControls.Count(); ++I) {
-        TControl* C = ToolBarControl(I);
-        if (auto* Glow = dynamic_cast<TStyCustomGlowButton*>(C))
-            Glow->SetAppearance(FCurrentStyler->GlowButtonAppearance());
-        if (Style == StyToolBar::AppliedStyleNone) continue;
-        if (auto* Styled = dynamic_cast<IStyledComponent*>(C)) Styled->ApplyStyle(Style);
-    }
+    for (int I = 0; I < FToolBarControls.Count(); ++I) PassStyling(FCurrentStyler, ToolBarControl(I));
+}
+
+void PassStyling(TCustomStyToolBarStyler* Styler, TControl* Control) {
+    if (auto* Glow = dynamic_cast<TStyCustomGlowButton*>(Control)) Glow->SetAppearance(Styler->GlowButtonAppearance());
+    if (Styler->AppliedStyle() == StyToolBar::AppliedStyleNone) return;
+    if (auto* Styled = dynamic_cast<IStyledComponent*>(Control)) Styled->ApplyStyle(Styler->AppliedStyle());
 }

@@ -4,6 +4,8 @@
 // place.
 #pragma once
 
+#include "styled/GDIPicture.h"
+#include "ui/Timer.h"
 #include "toolbars/StyDockAlign.h"
 #include "toolbars/StyToolBarList.h"
 #include "toolbars/StyToolBarStyleReceiver.h"
@@ -11,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,11 +27,21 @@ class TFloatingWindow;
 class TOptionSelectorWindow;
 class TControlSelectorPanel;
 class TPopupMenu;
+class TMainMenu;
+class TMenuItem;
+class TTimer;
 
 // Where a toolbar lives.
 enum TCaptionPosition : uint8_t { cpTop, cpBottom };
 
 enum TToolBarState : uint8_t { tsDocked = 0, tsFloating = 1, tsOtherParent = 2 };
+
+// Posted to a toolbar when the menu it dropped has closed.
+inline constexpr UINT WM_TOOLBARMENUCLOSED = 0x1400;
+
+// Whether a menu MenuHeight tall, dropped at the screen row Y, would pass the bottom edge of the
+// monitor it starts on (with a margin of 10): it then opens upwards.
+bool MenuOpensUpwards(const TRect& Monitor, int Y, int MenuHeight);
 
 using TDockedEvent = std::function<void(TObject* Sender, TWinControl* DockPanel)>;
 using TOptionEvent = std::function<void(TObject* Sender, TPoint ClientPoint, TPoint ScreenPoint)>;
@@ -83,6 +96,8 @@ public:
     void UpdateStyle(StyToolBar::TStylerChangeKind Kind) override;
     // Glow buttons take the styler's glow appearance; styled controls its preset.
     void UpdateGlowButtons();
+    // Repaints every container on the toolbar.
+    void InvalidateContainers();
 
     // ---- For the dock panel and its rows ----
     int RowIndex() const { return FRowIndex; }
@@ -121,12 +136,65 @@ public:
     int RightHandleLength() const { return FRightHandleLength; }
     void SetRightHandleLength(int Value) { FRightHandleLength = Value; }
 
+    // Switching AutoSize or AutoPositionControls off is refused unless the toolbar sits on a
+    // parent that is not a dock panel; AutoSize off clears the size constraints, and
+    // AutoPositionControls off switches AutoSize off too.
+    void SetAutoSize(bool Value) override;
     bool AutoPositionControls() const { return FAutoPositionControls; }
-    void SetAutoPositionControls(bool Value) { FAutoPositionControls = Value; }
+    void SetAutoPositionControls(bool Value);
+    // The caption strip's settings: a change measures and repaints.
     bool ShowCaption() const { return FShowCaption; }
-    void SetShowCaption(bool Value) { FShowCaption = Value; }
+    void SetShowCaption(bool Value);
     TCaptionPosition CaptionPosition() const { return FCaptionPosition; }
-    void SetCaptionPosition(TCaptionPosition Value) { FCaptionPosition = Value; }
+    void SetCaptionPosition(TCaptionPosition Value);
+    // The picture of the caption strip's option button (the disabled one while the toolbar is
+    // disabled); copied into the toolbar's own, whose changes repaint.
+    TGDIPPicture* OptionPicture() const { return FOptionPicture.get(); }
+    void SetOptionPicture(TGDIPPicture* Value) { FOptionPicture->Assign(Value); }
+    TGDIPPicture* OptionDisabledPicture() const { return FOptionDisabledPicture.get(); }
+    void SetOptionDisabledPicture(TGDIPPicture* Value) { FOptionDisabledPicture->Assign(Value); }
+    // The floating caption bar's font while ParentStyler is off (copied in; repaints).
+    TFont* CaptionFont() const { return FCaptionFont.get(); }
+    void SetCaptionFont(TFont* Value);
+
+    // ---- The caption strip's option button fade ----
+    // The mouse has entered or left (phase 0) or pressed or released (phase 1) the option
+    // button: the fade runs in that phase with Step (+20 or -20) every 30 ms.
+    void StartCaptionOptionFade(uint8_t Phase, int Step);
+    void CaptionOptionFadeTick();
+    bool CaptionOptionFading() const { return FCaptionOptionTimer != nullptr; }
+    int CaptionOptionHotPercent() const { return FCaptionOptionHotPercent; }
+    int CaptionOptionDownPercent() const { return FCaptionOptionDownPercent; }
+    void InvalidateCaptionOption();
+    void InvalidateCaption();
+
+    // ---- MDI buttons ----
+    // On a full-size toolbar with a Menu: minimise, restore and close buttons of the host
+    // form's maximised MDI child at the toolbar's end. Turned back off without a host form.
+    bool AutoMDIButtons() const { return FAutoMDIButtons; }
+    void SetAutoMDIButtons(bool Value);
+    // The form of the dock panel the toolbar is (or was last) docked in, else of its parent.
+    TCustomForm* GetHostForm() const;
+    // The host form's active MDI child, looked up afresh; null without one.
+    TCustomForm* ActiveMDIChild();
+    // The buttons in client coordinates; empty while the child has no system menu (restore and
+    // minimise also while the toolbar floats).
+    TRect GetMDICloseRect();
+    TRect GetMDIRestoreRect();
+    TRect GetMDIMinimizeRect();
+    bool PtInMDIClose(int X, int Y);
+    bool PtInMDIRestore(int X, int Y);
+    bool PtInMDIMinimize(int X, int Y);
+    // Close, restore or minimise the maximised child, while the buttons are shown.
+    void MDIClose();
+    void MDIRestore();
+    void MDIMinimize();
+    bool MDIButtonsShown() const { return FMDIButtonsShown; }
+    // The toolbar whose host form's window procedure is hooked, or null.
+    static TStyCustomToolBar* MDIButtonsToolBar();
+
+    // "3.0.9.1", whatever is written.
+    static std::string Version();
     int CaptionHeight() const { return FCaptionHeight; }
     int RowThickness() const { return FRowThickness; }
     void SetCaptionHeight(int Value);
@@ -137,7 +205,7 @@ public:
     bool ShowOptionIndicator() const { return FShowOptionIndicator; }
     void SetShowOptionIndicator(bool Value);
     TAlignment CaptionAlignment() const { return FCaptionAlignment; }
-    void SetCaptionAlignment(TAlignment Value) { FCaptionAlignment = Value; }
+    void SetCaptionAlignment(TAlignment Value);
     // The caption bar of a floating toolbar or the caption strip of one that shows its caption
     // (empty without either), and the client area beside it.
     TRect GetCaptionRect() const;
@@ -145,6 +213,20 @@ public:
     // Where the drag grip and the right handle lie, in client coordinates.
     TRect GripRect() const;
     TRect RightHandleRect() const;
+
+    // ---- Keyboard focus ----
+    // Whether the focused window is one of the toolbar's windowed controls or lies below it.
+    bool FocusInside() const { return FFocusInside; }
+    // The first windowed descendant in tab order that is neither a hint window nor a nested
+    // toolbar (and, with NeedCanFocus, can take the focus); null when there is none.
+    TWinControl* GetFirstFocusableControl(bool NeedCanFocus);
+    // Repaints the toolbar and the controls whose look follows the focus.
+    void RepaintFocusDependents();
+    // A glow button's key-down: Left and Right move the focus to the previous or next control
+    // that navigation does not skip. The key is never consumed.
+    void NavigationKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    // A glow button's click on a docked toolbar first closes the option drop-down.
+    void GlowButtonClick(TObject* Sender);
 
     // ---- Arrangement: controls that do not fit a docked toolbar are hidden ----
     // Hides controls from the end of the hide order until the shown ones fit the length, or
@@ -195,6 +277,36 @@ public:
     std::string HintOptionButton;
     std::string HintCloseButton;
     TOptionEvent OnOptionClick;
+
+    // ---- Menu bar: the toolbar stands in for a form's main menu ----
+    TMainMenu* Menu() const { return FMenu; }
+    // Builds one menu button per top-level item of Value (after freeing those of the old menu).
+    void SetMenu(TMainMenu* Value);
+    // Gives each item to its button again, or builds the buttons anew when one is missing.
+    void RefreshMenuButtons();
+    // Drops Button's menu (its DropDownMenu, or its item's submenu in a styled popup menu) and
+    // returns once it has closed; true when there was a menu to drop.
+    virtual bool CheckMenuDropdown(TStyCustomToolBarButton* Button);
+    // Moves the drop-down to Button: the open menu closes and Button's menu drops (ByMouse:
+    // by a click at the cursor), or Button is highlighted when it has no submenu.
+    virtual void ClickButton(TStyCustomToolBarButton* Button, bool ByMouse);
+    // Runs the keyboard mode until it ends (Button: highlighted and dropped at once).
+    virtual void TrackMenu(TStyCustomToolBarButton* Button);
+    virtual void InitMenu(TStyCustomToolBarButton* Button);
+    virtual void CancelMenu();
+    // Whether Menu takes the key as one of its items' shortcuts.
+    virtual bool IsShortCut(WORD Key, TShiftState Shift);
+    // Highlights the Index-th eligible menu button (visible, enabled, not hidden); -1 clears.
+    bool SetHotIndex(int Index);
+    bool SetHotButton(TStyCustomToolBarButton* Button);
+    // The items of the temporary menu go back to their menu item; the menu is freed.
+    void ClearTempMenu();
+    TPopupMenu* TempMenu() const { return FTempMenu; }
+    TStyCustomToolBarButton* HotButton() const { return FHotButton; }
+    bool MenuPopped() const { return FMenuPopped; }
+    bool MenuBarMode() const { return FMenuBarMode; }
+    // The keyboard mode runs: the highlighted button stays lit when the mouse leaves it.
+    bool MenuKeyMode() const { return FMenuBarMode && FMenuKeyMode; }
 
     int GetToolBarIndex() const { return -1; }
     void SetToolBarIndex(int) {}
@@ -255,6 +367,18 @@ protected:
     // The caption's gradient or solid fill and its border.
     void DrawCaptionFace(const TRect& R);
     void DrawCaptionStrip(const TRect& R);
+    // A floating toolbar's caption bar: face, text, option and close buttons.
+    void DrawCaptionBar(const TRect& R);
+    void DrawOptionButton();
+    void DrawCloseButton();
+    // The glass option button at the end of a docked caption strip, with its fade.
+    void DrawCaptionOption();
+    void PaintMDIButtons();
+    // The mouse handlers' share for the MDI buttons: press, hot tracking, release and click.
+    void MDIMouseDown(int X, int Y);
+    void MDIMouseMove(int X, int Y);
+    void MDIMouseUp(int X, int Y);
+    void MDIMouseLeave();
     // The corner pixels of the frame rectangle F take the colours the dock panel shows just
     // outside them.
     void RoundCorners(TRect F);
@@ -317,6 +441,25 @@ protected:
     // The right handle under the mouse, pressed.
     bool FHandleHot = false;
     bool FHandleDown = false;
+    bool FFocusInside = false;
+    std::unique_ptr<TGDIPPicture> FOptionPicture;
+    std::unique_ptr<TGDIPPicture> FOptionDisabledPicture;
+    std::unique_ptr<TFont> FCaptionFont;
+    // Runs only while the option button fades; stopped before it is freed.
+    std::unique_ptr<TTimer> FCaptionOptionTimer;
+    uint8_t FCaptionOptionPhase = 2;  // 0 hover, 1 press, 2 idle
+    int FCaptionOptionStep = 0;
+    int FCaptionOptionHotPercent = 0;
+    int FCaptionOptionDownPercent = 0;
+    bool FAutoMDIButtons = false;
+    TCustomForm* FActiveMDIChild = nullptr;
+    bool FMDIButtonsShown = false;
+    bool FMDICloseDown = false;
+    bool FMDICloseHot = false;
+    bool FMDIRestoreDown = false;
+    bool FMDIRestoreHot = false;
+    bool FMDIMinimizeDown = false;
+    bool FMDIMinimizeHot = false;
     // The floating caption bar's option and close buttons, the docked caption strip's option
     // button: under the mouse, pressed.
     bool FOptionHot = false;
@@ -360,9 +503,40 @@ protected:
     // Docked: the drag along and across the rows; true when the toolbar escapes its panel.
     bool DragDocked(int X, int Y);
     void StopVisibilityTimer();
+    // Menu bar: the menu, the menu being dropped (a button's DropDownMenu, or one the toolbar
+    // made for FDroppedItem), the buttons whose menu was dropped last and is on screen.
+    TMainMenu* FMenu = nullptr;
+    TPopupMenu* FTempMenu = nullptr;
+    TMenuItem* FDroppedItem = nullptr;
+    TStyCustomToolBarButton* FLastDroppedButton = nullptr;
+    TStyCustomToolBarButton* FDroppedButton = nullptr;
+    bool FMenuPopped = false;
+    bool FMenuBarMode = false;
+    bool FMenuKeyMode = false;
+    bool FCancelOnCaptureLoss = false;
+    TStyCustomToolBarButton* FPendingHotButton = nullptr;
+    TTimer* FClickTimer = nullptr;
+    // Mouse messages that stand for a click at the cursor: they follow the closing of the open
+    // menu, as input follows the messages posted before it.
+    struct TPendingInput {
+        HWND Wnd;
+        TMessage Message;
+    };
+    std::vector<TPendingInput> FPendingInput;
 
 private:
     void CMControlChange(TMessage& Message);
+    void CMFocusChanged(TMessage& Message);
+    // Only a toolbar on a parent that is not a dock panel may stop sizing itself.
+    bool MaySwitchSizingOff() const;
+    void StopCaptionOptionFade();
+    // Puts the host form's window procedure back when this toolbar hooked it.
+    void UnhookMDIForm();
+    static void MDIFormWndProc(TMessage& Message);
+    TRect NextMDIRect(TRect R) const;
+    // The child is maximised and the toolbar docked, with AutoMDIButtons.
+    bool MDIButtonsActive();
+    bool MDIActionAllowed();
     // A child's bounds changed at run time: measure again and let the row arrange.
     void ControlMoved(TControl* Control);
     int FindInsertIndex(int CurrentIndex, int X, int Y) const;
@@ -383,6 +557,27 @@ private:
     void UpdateFloatingSize();
     void FloatingSizeFor(int Rows, int& Height, int& Width) const;
     void CMDialogChar(TMessage& Message);
+    // The menu bar's messages; true when handled.
+    bool MenuBarMessage(TMessage& Message);
+    void MenuBarKeyDown(TMessage& Message);
+    void MenuClosed();
+    void PostPendingInput();
+    void ClickTimerTick(TObject* Sender);
+    // The eligible menu buttons of the keyboard mode, in control-list order.
+    std::vector<TStyCustomToolBarButton*> EligibleMenuButtons() const;
+    // The unit-wide hooks of the dropped menu and the keyboard mode; the toolbar's own go with it.
+    void ReleaseMenuHooks();
+    static void InstallMenuFilterHook(TStyCustomToolBar* ToolBar, int DroppedIndex);
+    static void RemoveMenuFilterHook();
+    static void InstallMenuBarHook(TStyCustomToolBar* ToolBar);
+    static void RemoveMenuBarHook();
+    // The dropped menu was closed by Escape, or is being replaced by another button's menu.
+    static bool MenuClosedByKey();
+    static LRESULT MenuMsgFilterHook(int32_t Code, WPARAM WParam, LPARAM LParam);
+    static LRESULT MenuBarGetMessageHook(int32_t Code, WPARAM WParam, LPARAM LParam);
+    // The menu button after (Step 1) or before (-1) the dropped one that is visible and enabled.
+    static TStyCustomToolBarButton* NextMenuButton(int Step);
+    void CMHintShow(TMessage& Message);
     void OptionWindowHide(TObject* Sender);
     // The option indicator's point under a docked toolbar, or beside the caption buttons of a
     // floating one, in the coordinates of the toolbar's parent (docked) or the toolbar.
@@ -410,6 +605,9 @@ private:
     TStyCustomToolBar* FToolBar;
     bool FOld;
 };
+
+// A glow button takes Styler's glow appearance; a styled control its preset, when one applies.
+void PassStyling(TCustomStyToolBarStyler* Styler, TControl* Control);
 
 class TStyToolBar : public TStyCustomToolBar {
 public:

@@ -49,7 +49,9 @@ void TStyCustomToolBarButton::Loaded() {
 
 void TStyCustomToolBarButton::Notification(TComponent* AComponent, TOperation Operation) {
     TStyCustomToolBarControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && !HasState(csDestroying) && AComponent == FDropDownMenu) FDropDownMenu = nullptr;
+    if (Operation != opRemove || HasState(csDestroying)) return;
+    if (AComponent == FDropDownMenu) FDropDownMenu = nullptr;
+    else if (AComponent == FMenuItem) SetMenuItem(nullptr);
 }
 
 // ---- Properties ----
@@ -200,6 +202,12 @@ void TStyCustomToolBarButton::MouseDown(TMouseButton Button, TShiftState Shift, 
     TStyCustomToolBarControl::MouseDown(Button, Shift, X, Y);
     if (Button != mbLeft || !Enabled()) return;
     FMouseDown = true;
+    if (IsMenuPress()) {
+        // Dropped once the framework is done with the press, as the drop-down part's menu.
+        FMenuPressed = true;
+        Invalidate();
+        return;
+    }
     if (FDropDownButton && (InDropZone(X, Y) || !FDropDownSplit)) {
         // Shown once the framework is done with the press (Dispatch): the menu's loop may free
         // the button, and nothing may touch it afterwards.
@@ -260,9 +268,11 @@ void TStyCustomToolBarButton::MouseMove(TShiftState Shift, int X, int Y) {
 
 void TStyCustomToolBarButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TStyCustomToolBarControl::MouseUp(Button, Shift, X, Y);
+    FMenuClosedByClick = false;
+    FMenuDropped = false;
     FMouseDown = false;
     Invalidate();
-    if (!FDragging) return;
+    if (IsMenuPress() || !FDragging) return;
     FDragging = false;
     const bool In = Inside(X, Y);
     if (FGroupIndex == 0) {
@@ -324,7 +334,7 @@ void TStyCustomToolBarButton::MouseEntered() {
 
 void TStyCustomToolBarButton::DropHot() {
     FMouseInControl = false;
-    if (FStyToolBar) SetHot(false);
+    if (FStyToolBar && !FStyToolBar->MenuKeyMode()) SetHot(false);
     if (Enabled()) Invalidate();
 }
 
@@ -361,6 +371,9 @@ void TStyCustomToolBarButton::Dispatch(TMessage& Message) {
         if (FDropDownPressed) {
             FDropDownPressed = false;
             if (PressDropDown()) Invalidate();
+        } else if (FMenuPressed) {
+            FMenuPressed = false;
+            MenuButtonDown();
         }
         break;
     case CM_TEXTCHANGED:

@@ -11,6 +11,7 @@
 #include <memory>
 
 class TBitmap;
+class TMenuItem;
 class TPicture;
 namespace StyMenus {
 class TStyPopupMenu;
@@ -21,6 +22,14 @@ class TTimer;
 enum TStyToolButtonStyle : uint8_t { tasButton = 0, tasCheck = 1 };
 enum TStyToolButtonState : uint8_t { tbsUp = 0, tbsDisabled = 1, tbsDown = 2, tbsDropped = 3, tbsExclusive = 4 };
 enum TGlyphPosition : uint8_t { gpLeft, gpRight, gpTop, gpBottom };
+
+// What one look of a button paints: background C1 -> C2, drop part D1 -> D2, border, text and
+// glyph; clNone leaves a part out.
+struct TToolButtonLook {
+    TColor C1 = clNone, C2 = clNone, D1 = clNone, D2 = clNone, Border = clNone, Text = clNone;
+    bool Horizontal = true;  // the gradients run left to right
+    TBitmap* Glyph = nullptr;
+};
 
 class TStyCustomToolBarButton : public TStyCustomToolBarControl {
 public:
@@ -97,6 +106,23 @@ public:
 
     void AdjustSize() override;
 
+    // ---- Menu bar ----
+    // A menu button stands for a top-level item of its toolbar's Menu and drops its submenu.
+    virtual bool IsMenuButton() const { return false; }
+    TMenuItem* MenuItem() const { return FMenuItem; }
+    // Takes the item's action, caption, checked state (as Down), enabled state, hint and
+    // visibility, and watches it; nil only forgets the item.
+    void SetMenuItem(TMenuItem* Item);
+    // A menu button shows itself dropped and has its toolbar drop its menu; nothing for others.
+    void DropMenu();
+    // True when the toolbar dropped the button's menu: a DropDownMenu that pops up by itself
+    // or the menu item's submenu.
+    virtual bool CheckMenuDropdown();
+    // Up, not pressed and not under the mouse: the toolbar calls it when the menu closed.
+    void ResetState();
+    // The position in the toolbar's control list; -1 without a toolbar.
+    int IndexInToolBar() const;
+
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
     TNotifyEvent OnDropDown;
@@ -113,8 +139,17 @@ protected:
 
     virtual void DrawButton(TCanvas* Canvas);
     virtual void DrawGlyphAndCaption(TCanvas* Canvas, const TRect& R, TColor TextColor, TBitmap* Glyph);
-    virtual bool IsMenuButton() const { return false; }
+    // Paints the look: background gradients, border, open-menu frame, drop-down arrow, then the
+    // glyph (the plain one when the look's is empty) and the caption.
+    void DrawLook(TCanvas* Canvas, const TToolButtonLook& L);
+    // The appearance the states are painted from: the styler's when ParentStyler and the
+    // button has a toolbar, else its own.
+    TButtonAppearance* StateAppearance() const;
     void DoDropDown();
+    // A press of a menu button that stands for a menu: drops it unless the press belongs to
+    // the click that closed it.
+    bool IsMenuPress() const;
+    void MenuButtonDown();
 
 private:
     // 0 <= X < ClientWidth and 0 <= Y <= ClientHeight: the bottom edge counts, the right not.
@@ -130,9 +165,6 @@ private:
     void DropHot();
     void ButtonPressed(int Group, TStyCustomToolBarButton* Sender);
     void GlyphChanged(TObject* Sender);
-    // The appearance the states are painted from: the styler's when ParentStyler and the
-    // button has a toolbar, else its own.
-    TButtonAppearance* StateAppearance() const;
     // Caption font: the styler appearance's with ParentStyler on a toolbar, else Font.
     TFont* CaptionFont() const;
 
@@ -166,10 +198,22 @@ private:
     std::unique_ptr<TTimer> FLeaveTimer;
     bool FLoadedDown = false;
     bool FDropDownSplit = true;
-    // The press that just came down hit the drop-down part.
+    // The press that just came down hit the drop-down part, or a menu button.
     bool FDropDownPressed = false;
+    bool FMenuPressed = false;
+    // The menu bar's marks (the toolbar sets them): the item the button stands for, made by
+    // the toolbar for its Menu, the coming press was simulated by the toolbar, the menu is
+    // open, the press that follows belongs to the click that closed it.
+    TMenuItem* FMenuItem = nullptr;
+    bool FMenuItemButton = false;
+    bool FSimulatedClick = false;
+    bool FMenuDropped = false;
+    bool FMenuClosedByClick = false;
     // Cleared by the destructor: code after a modal menu loop sees whether the button survived.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+
+    friend class TStyCustomToolBar;
+    friend class TStyToolBarMenuButton;
 };
 
 class TStyToolBarButton : public TStyCustomToolBarButton {

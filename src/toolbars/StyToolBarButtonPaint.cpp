@@ -12,13 +12,6 @@
 
 namespace {
 
-// What one state paints: background C1 -> C2, drop part D1 -> D2, border, text, glyph.
-struct TButtonLook {
-    TColor C1 = clNone, C2 = clNone, D1 = clNone, D2 = clNone, Border = clNone, Text = clNone;
-    StyToolBar::TGradientDirection Direction = StyToolBar::gdHorizontal;
-    TBitmap* Glyph = nullptr;
-};
-
 constexpr int GradientSteps = 40;
 
 // The extent of Text in Canvas's font, as DrawText measures one line.
@@ -35,7 +28,9 @@ TButtonAppearance* TStyCustomToolBarButton::StateAppearance() const {
 }
 
 TFont* TStyCustomToolBarButton::CaptionFont() const {
-    return FParentStyler && FStyToolBar ? FStyToolBar->CurrentStyler()->ButtonAppearance()->CaptionFont() : Font();
+    if (!FParentStyler || !FStyToolBar) return Font();
+    TCustomStyToolBarStyler* Styler = FStyToolBar->CurrentStyler();
+    return IsMenuButton() ? Styler->CurrentMenuStyler()->RootItem()->Font() : Styler->ButtonAppearance()->CaptionFont();
 }
 
 void TStyCustomToolBarButton::Paint() {
@@ -50,38 +45,41 @@ void TStyCustomToolBarButton::Paint() {
 }
 
 void TStyCustomToolBarButton::DrawButton(TCanvas* C) {
+    TButtonAppearance* Sty = StateAppearance();
+    const bool CheckDown = FStyle == tasCheck && FState == tbsDown;
+    auto Horizontal = [](StyToolBar::TGradientDirection D) { return D == StyToolBar::gdHorizontal; };
+    TToolButtonLook L;
+    if (FState == tbsDisabled || !Enabled()) {
+        L.Text = FAppearance->CaptionTextColor();
+        L.Glyph = FGlyphDisabled.get();
+    } else if ((FState == tbsDown || (FHot && FState == tbsExclusive) || FMouseDown) && !CheckDown) {
+        L = {Sty->ColorDown(), Sty->ColorDownTo(), Sty->ColorHot(), Sty->ColorHotTo(), Sty->BorderDownColor(),
+             Sty->CaptionTextColorDown(), Horizontal(Sty->GradientDirectionDown()), FGlyphDown.get()};
+    } else if (FState == tbsExclusive || CheckDown) {
+        L = {Sty->ColorChecked(), Sty->ColorCheckedTo(), Sty->ColorChecked(), Sty->ColorCheckedTo(),
+             Sty->BorderCheckedColor(), Sty->CaptionTextColorChecked(), Horizontal(Sty->GradientDirectionChecked()),
+             FGlyphChecked.get()};
+    } else if (FHot) {
+        L = {Sty->ColorHot(), Sty->ColorHotTo(), Sty->ColorHot(), Sty->ColorHotTo(), Sty->BorderHotColor(),
+             Sty->CaptionTextColorHot(), Horizontal(Sty->GradientDirectionHot()), FGlyphHot.get()};
+    } else {
+        L.Text = Sty->CaptionTextColor();
+        L.Glyph = FGlyph.get();
+    }
+    DrawLook(C, L);
+}
+
+void TStyCustomToolBarButton::DrawLook(TCanvas* C, const TToolButtonLook& L) {
     const TRect R = ClientRect();
     const TRect DR = IsHorizontal() ? TRect{R.Right - FDropDownWidth, R.Top, R.Right, R.Bottom}
                                     : TRect{R.Left, R.Bottom - FDropDownWidth, R.Right, R.Bottom};
     TRect R2 = R;
     if (FDropDownButton) (IsHorizontal() ? R2.Right : R2.Bottom) = IsHorizontal() ? DR.Left : DR.Top;
 
-    TButtonAppearance* Sty = StateAppearance();
-    const bool CheckDown = FStyle == tasCheck && FState == tbsDown;
-    TButtonLook L;
-    if (FState == tbsDisabled || !Enabled()) {
-        L.Text = FAppearance->CaptionTextColor();
-        L.Glyph = FGlyphDisabled.get();
-    } else if ((FState == tbsDown || (FHot && FState == tbsExclusive) || FMouseDown) && !CheckDown) {
-        L = {Sty->ColorDown(), Sty->ColorDownTo(), Sty->ColorHot(), Sty->ColorHotTo(), Sty->BorderDownColor(),
-             Sty->CaptionTextColorDown(), Sty->GradientDirectionDown(), FGlyphDown.get()};
-    } else if (FState == tbsExclusive || CheckDown) {
-        L = {Sty->ColorChecked(), Sty->ColorCheckedTo(), Sty->ColorChecked(), Sty->ColorCheckedTo(),
-             Sty->BorderCheckedColor(), Sty->CaptionTextColorChecked(), Sty->GradientDirectionChecked(),
-             FGlyphChecked.get()};
-    } else if (FHot) {
-        L = {Sty->ColorHot(), Sty->ColorHotTo(), Sty->ColorHot(), Sty->ColorHotTo(), Sty->BorderHotColor(),
-             Sty->CaptionTextColorHot(), Sty->GradientDirectionHot(), FGlyphHot.get()};
-    } else {
-        L.Text = Sty->CaptionTextColor();
-        L.Glyph = FGlyph.get();
-    }
-
     if (L.C1 != clNone) {
-        const bool Horizontal = L.Direction == StyToolBar::gdHorizontal;
         if (L.C2 != clNone) {
-            if (FDropDownButton) DrawBarGradient(C, L.D1, L.D2, GradientSteps, R, Horizontal);
-            DrawBarGradient(C, L.C1, L.C2, GradientSteps, R2, Horizontal);
+            if (FDropDownButton) DrawBarGradient(C, L.D1, L.D2, GradientSteps, R, L.Horizontal);
+            DrawBarGradient(C, L.C1, L.C2, GradientSteps, R2, L.Horizontal);
         } else {
             auto Fill = [C](TColor Colour, const TRect& Rect) {
                 C->Brush()->SetColor(Colour);

@@ -30,6 +30,7 @@ protected:
 private:
     // The toolbar's own bookkeeping links and unlinks its controls.
     friend class TStyCustomToolBar;
+    friend class TStyToolBarContainer;
 };
 
 enum TStySeparatorStyle : uint8_t { ssOffice2003, ssBlank };

@@ -26,11 +26,15 @@ void TStyCustomToolBar::InsertToolBarControl(TControl* Control) {
     }
     if (auto* Glow = dynamic_cast<TStyGlowButton*>(Control))
         Glow->SetAppearance(FCurrentStyler->GlowButtonAppearance());
+    if (auto* Glow = dynamic_cast<TStyCustomGlowButton*>(Control); Glow && dynamic_cast<TStyDockPanel*>(Parent()))
+        Glow->InternalClick = [this](TObject* Sender) { GlowButtonClick(Sender); };
     if (const int Index = FToolBarControls.IndexOf(Control); Index >= 0)
         MoveToPositionIndex(Index, Control->Left(), Control->Top());
     else
         FToolBarControls.Insert(FindInsertIndex(-1, Control->Left(), Control->Top()), Control);
     if (FArrangeOrder.IndexOf(Control) < 0) FArrangeOrder.Add(Control);
+    // A control may be freed while the option drop-down holds it: the lists forget it then too.
+    Control->FreeNotification(this);
     SetToolBarSize(true);
 }
 

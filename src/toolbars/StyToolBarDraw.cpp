@@ -1,6 +1,8 @@
 #include "toolbars/StyToolBarDraw.h"
 
 #include "rtl/Math.h"
+#include "toolbars/StyToolBarContainer.h"
+#include "ui/HintWindow.h"
 #include "ui/Menus.h"
 
 #include <cstdint>
@@ -106,4 +108,16 @@ void CenterRect(TRect& R, int32_t W, int32_t H) {
     R.Bottom = (R.Top + R.Bottom + H) / 2;
     R.Left = R.Right - W;
     R.Top = R.Bottom - H;
+}
+
+void RemoveUnfocusableControls(TDbgList* List) {
+    if (!List) return;
+    for (int I = 0; I < List->Count();) {
+        auto* C = static_cast<TControl*>(List->Items(I));
+        auto* W = dynamic_cast<TWinControl*>(C);
+        if (dynamic_cast<THintWindow*>(C) || dynamic_cast<TStyToolBarContainer*>(C) || (W && !W->CanFocus()))
+            List->Delete(I);
+        else
+            ++I;
+    }
 }

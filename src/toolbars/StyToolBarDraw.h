@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/gdiplus/GdipColors.h"
+#include "toolbars/StyToolBarList.h"
 #include "ui/GraphicsCanvas.h"
 
 #include <string>
@@ -30,3 +31,8 @@ void DrawVerticalText(TCanvas* Canvas, const std::string& Text, TPoint P);
 
 // Replaces R by a W x H box centred on it; an odd spare pixel goes right and down.
 void CenterRect(TRect& R, int32_t W, int32_t H);
+
+// Drops from a list of controls, keeping the order of the rest, what arrow-key navigation
+// skips: hint windows, toolbar containers and windowed controls that cannot take the focus.
+// A null list is left alone.
+void RemoveUnfocusableControls(TDbgList* List);

@@ -3,10 +3,14 @@
 // the press that starts a drag.
 #include "toolbars/StyToolBar.h"
 #include "toolbars/StyToolBarButton.h"
+
+#include "styled/StyGlowButton.h"
 #include "toolbars/StyToolBarStyler.h"
 #include "ui/Screen.h"
 
 namespace {
+
+using StyGlowButton::FadeStep;
 
 // Sets Flag to Value; true when it changed.
 bool Follow(bool& Flag, bool Value) {
@@ -90,6 +94,7 @@ void TStyCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
             Invalidate();
             OptionIndicatorClick();
         }
+        MDIMouseDown(X, Y);
     } else if (FToolBarState == tsFloating) {
         if (PtInCaptionBar(X, Y)) {
             if (Screen->Cursor() != crSizeAll) Screen->SetCursor(crSizeAll);
@@ -106,6 +111,7 @@ void TStyCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
     }
     if (FMoving || FToolBarState == tsFloating || !GetCaptionOptionRect().Contains({X, Y})) return;
     FCaptionOptionDown = true;
+    StartCaptionOptionFade(1, FadeStep);
     Invalidate();
     DoOptionClick();
 }
@@ -118,7 +124,11 @@ void TStyCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
         else if (Cursor() == crSizeAll) SetCursor(FSavedCursor);
     }
     bool Repaint = Follow(FHandleHot, PtInRightHandle(X, Y));
-    if (FToolBarState != tsFloating) Repaint |= Follow(FCaptionOptionHot, GetCaptionOptionRect().Contains({X, Y}));
+    if (FToolBarState != tsFloating && Follow(FCaptionOptionHot, GetCaptionOptionRect().Contains({X, Y}))) {
+        Repaint = true;
+        StartCaptionOptionFade(0, FCaptionOptionHot ? FadeStep : -FadeStep);
+    }
+    if (FToolBarState != tsFloating) MDIMouseMove(X, Y);
     if (FToolBarState == tsFloating) {
         Repaint |= Follow(FOptionHot, PtInOptionButton(X, Y));
         Repaint |= Follow(FCloseHot, PtInCloseButton(X, Y));
@@ -130,7 +140,11 @@ void TStyCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
     TCustomControl::MouseUp(Button, Shift, X, Y);
     if (FMoving) return;
     bool Repaint = Follow(FHandleDown, false);
-    if (FToolBarState != tsFloating) Repaint |= Follow(FCaptionOptionDown, false);
+    if (FToolBarState != tsFloating) MDIMouseUp(X, Y);
+    if (FToolBarState != tsFloating && Follow(FCaptionOptionDown, false)) {
+        Repaint = true;
+        StartCaptionOptionFade(1, -FadeStep);
+    }
     if (FToolBarState == tsFloating) {
         Repaint |= Follow(FOptionDown, false);
         // The release closes wherever the pointer is.
@@ -153,7 +167,11 @@ void TStyCustomToolBar::CMMouseLeave(TMessage& Message) {
         Repaint |= Follow(FOptionHot, false) | Follow(FOptionDown, false);
         Repaint |= Follow(FCloseHot, false) | Follow(FCloseDown, false);
     } else {
-        Repaint |= Follow(FCaptionOptionHot, false) | Follow(FCaptionOptionDown, false);
+        MDIMouseLeave();
+    }
+    if (FToolBarState != tsFloating && (Follow(FCaptionOptionHot, false) | Follow(FCaptionOptionDown, false))) {
+        Repaint = true;
+        StartCaptionOptionFade(0, -FadeStep);
     }
     if (Repaint) Invalidate();
 }

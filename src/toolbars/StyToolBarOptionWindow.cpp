@@ -137,7 +137,8 @@ void TStyCustomToolBar::DoOptionClick() {
 void TStyCustomToolBar::CMDialogChar(TMessage& Message) {
     if (Enabled() && Showing()) {
         if (TStyCustomToolBarButton* B = FindAccelButton(static_cast<char>(Message.WParam))) {
-            B->Click();
+            if (B->IsMenuButton() && (B->DropDownMenu() || B->MenuItem())) B->DropMenu();
+            else B->Click();
             Message.Result = 1;
             return;
         }

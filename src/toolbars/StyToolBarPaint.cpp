@@ -35,7 +35,7 @@ void TStyCustomToolBar::Paint() {
     TCustomStyToolBarStyler* S = FCurrentStyler;
     const bool Floating = FToolBarState == tsFloating;
     const TRect CaptionRect = GetCaptionRect();
-    if (Floating) DrawCaptionFace(CaptionRect);
+    if (Floating) DrawCaptionBar(CaptionRect);
     else if (FShowCaption) DrawCaptionStrip(CaptionRect);
     TRect Content = GetContentRect();
     ++Content.Right;
@@ -69,6 +69,7 @@ void TStyCustomToolBar::Paint() {
         C->Pen()->SetColor(Second);
         Stroke(C, {{Width() - O, O}, {Width() - O, Height() - O}, {O, Height() - O}});
     }
+    PaintMDIButtons();
     DrawDragGrip();
     DrawRightHandle();
 
@@ -190,6 +191,7 @@ void TStyCustomToolBar::DrawCaptionStrip(const TRect& R) {
     C->SetFont(FCurrentStyler->CaptionFont());
     C->Font()->SetColor(FCurrentStyler->CaptionAppearance()->CaptionTextColor());
     C->Brush()->SetStyle(bsClear);
+    if (const TRect Option = GetCaptionOptionRect(); Option.Left != -1) TR.Right = Option.Left;
     UINT F = DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER;
     if (FCaptionAlignment == taRightJustify) F |= DT_RIGHT;
     else if (FCaptionAlignment == taCenter) F |= DT_CENTER;
@@ -251,7 +253,10 @@ void TStyCustomToolBar::DrawDragGrip() {
 }
 
 void TStyCustomToolBar::DrawRightHandle() {
-    if (!FShowRightHandle || FToolBarState == tsFloating || FFullSize) return;
+    if (!FShowRightHandle || FToolBarState == tsFloating || FFullSize) {
+        if (GetCaptionOptionRect().Left != -1) DrawCaptionOption();
+        return;
+    }
     TCustomStyToolBarStyler* S = FCurrentStyler;
     TCanvas* C = Canvas();
     const bool H = IsHorizontal(), Rounded = S->RoundedToolBar();

@@ -461,9 +461,32 @@ void TCustomForm::HandleDialogKey(TMessage& Message) {
     TScrollingWinControl::Dispatch(Message);
 }
 
+namespace {
+
+// Offers the key menu command to the windowed controls inside Parent, depth first; true when one
+// took it (a toolbar that stands in for the menu bar).
+bool OfferKeyMenu(TWinControl* Parent, TMessage& Message) {
+    for (int I = 0; I < Parent->ControlCount(); ++I) {
+        auto* Child = dynamic_cast<TWinControl*>(Parent->Controls(I));
+        if (!Child) continue;
+        if (const LRESULT Result = Child->Perform(WM_SYSCOMMAND, Message.WParam, Message.LParam)) {
+            Message.Result = Result;
+            return true;
+        }
+        if (OfferKeyMenu(Child, Message)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void TCustomForm::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
         case WM_CLOSE: Close(); break;
+        case WM_SYSCOMMAND:
+            if ((Message.WParam & 0xFFF0) == SC_KEYMENU && OfferKeyMenu(this, Message)) break;
+            TScrollingWinControl::Dispatch(Message);
+            break;
         case CM_RELEASE: Free(); break;
         case WM_ACTIVATE: SetActive(LOWORD(Message.WParam) != WA_INACTIVE); break;
         case CM_DIALOGKEY: HandleDialogKey(Message); break;

@@ -202,6 +202,13 @@ public:
     bool OwnerDraw() const { return FOwnerDraw; }
     void SetOwnerDraw(bool Value);
 
+    // The reading order of the menu's texts: right-to-left menus exchange the meaning of the
+    // Left and Right keys for whoever tracks them.
+    enum TBiDiMode : uint8_t { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+    TBiDiMode BiDiMode() const { return FBiDiMode; }
+    void SetBiDiMode(TBiDiMode Value) { FBiDiMode = Value; }
+    bool IsRightToLeft() const { return FBiDiMode != bdLeftToRight; }
+
     enum TFindItemKind : uint8_t { fkCommand, fkHandle, fkShortCut };
     // The first item (depth first, in menu order) with that command, sub-item menu handle or
     // shortcut, or null.
@@ -242,6 +249,7 @@ private:
     void DestroyHandle();
     TMenuItem* FItems = nullptr;
     TCustomImageList* FImages = nullptr;
+    TBiDiMode FBiDiMode = bdLeftToRight;
     bool FOwnerDraw = false;
     HMENU FHandle = 0;
     bool FHandleStale = false;

@@ -136,6 +136,36 @@ TEST(StyGlowButton, PlainButtonsCannotBeDownAndKeysClickThem) {
     EXPECT_EQ(F.ClicksA, 1);
 }
 
+// The holder's two hooks: the internal click before OnClick, after the form's modal result;
+// the internal key-down after the button's own key handling, with the key by reference.
+TEST(StyGlowButton, InternalClickAndKeyDownHooksRunInTheirPlaces) {
+    TGlowForm F;
+    TTestGlowButton& B = *F.A;
+    B.SetModalResult(mrOk);
+    std::vector<std::string> Order;
+    B.InternalClick = [&](TObject* Sender) {
+        EXPECT_EQ(Sender, &B);
+        EXPECT_EQ(F.Form->ModalResult(), mrOk);
+        Order.push_back("internal");
+    };
+    B.OnClick = [&](TObject*) { Order.push_back("click"); };
+    B.ClickAt();
+    EXPECT_EQ(Order, (std::vector<std::string>{"internal", "click"}));
+
+    WORD Seen = 0;
+    B.OnKeyDown = [&](TObject*, WORD&, TShiftState) { Order.push_back("keydown"); };
+    B.InternalKeyDown = [&](TObject* Sender, WORD& Key, TShiftState) {
+        EXPECT_EQ(Sender, &B);
+        Seen = Key;
+        Order.push_back("internal key");
+    };
+    Order.clear();
+    WORD Key = VK_RIGHT;
+    B.Perform(CN_KEYDOWN, Key, 0);
+    EXPECT_EQ(Seen, VK_RIGHT);
+    EXPECT_EQ(Order, (std::vector<std::string>{"keydown", "internal key"}));
+}
+
 TEST(StyGlowButton, GroupedButtonsAreExclusive) {
     TGlowForm F;
     for (TTestGlowButton* B : {F.A, F.B}) B->SetGroupIndex(1);

@@ -111,7 +111,8 @@ TEST_F(ToolBarPaint, CaptionStripAboveTheContent) {
     Bar->SetShowCaption(true);
     Bar->SetCaption("Tools");
     EXPECT_EQ(Bar->GetCaptionRect(), (TRect{0, 0, 60, 16}));
-    EXPECT_EQ(Bar->GetContentRect(), (TRect{0, 16, 60, 26}));
+    // The toolbar grew by the caption's height.
+    EXPECT_EQ(Bar->GetContentRect(), (TRect{0, 16, 60, 42}));
     const QImage I = Painted();
     EXPECT_EQ(At(I, 30, 0), clRed);
     EXPECT_EQ(At(I, 45, 15), clRed);

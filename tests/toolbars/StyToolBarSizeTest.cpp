@@ -114,8 +114,8 @@ TEST_F(DockTest, ControlAddedAtTheLeftEdgeGoesLast) {
 TEST_F(DockTest, NoAutoPositionOnAFormKeepsThePlaces) {
     auto* Form = new TWinControl(Root.get());
     auto* T = new TStyToolBar(Root.get());
-    T->SetAutoPositionControls(false);
     T->SetParent(Form);
+    T->SetAutoPositionControls(false);
     auto* A = new TBox(Root.get());
     A->SetBounds(30, 5, 20, 20);
     A->SetParent(T);

@@ -126,10 +126,16 @@ struct MSG {
     LPARAM lParam = 0;
     TPoint pt;
 };
+// The get-message hook (WH_GETMESSAGE): called with HC_ACTION and PM_REMOVE for every message
+// taken from the queue (see MessageQueueHook) before anything else sees it; the hook may change
+// the message, also the window it goes to.
 using HHOOK = HANDLE;
 using HOOKPROC = std::function<LRESULT(int32_t Code, WPARAM WParam, LPARAM LParam)>;
 inline constexpr int32_t WH_MSGFILTER = -1;
+inline constexpr int32_t WH_GETMESSAGE = 3;
 inline constexpr int32_t MSGF_MENU = 2;
+inline constexpr int32_t HC_ACTION = 0;
+inline constexpr WPARAM PM_REMOVE = 1;
 HHOOK SetWindowsHookEx(int32_t IdHook, HOOKPROC Proc);
 BOOL UnhookWindowsHookEx(HHOOK Hook);
 LRESULT CallNextHookEx(HHOOK Hook, int32_t Code, WPARAM WParam, LPARAM LParam);

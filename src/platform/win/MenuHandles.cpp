@@ -3,6 +3,7 @@
 
 #include "platform/win/Window.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -56,6 +57,7 @@ BOOL RemoveItem(HMENU Menu, UINT Item, UINT Flags, bool DestroySubMenu) {
 
 struct THookEntry {
     HHOOK Handle;
+    int32_t IdHook;
     std::shared_ptr<HOOKPROC> Proc;
 };
 
@@ -65,14 +67,26 @@ std::vector<THookEntry>& Hooks() {
     return Instance;
 }
 
-LRESULT CallHookFrom(size_t Index, int32_t Code, WPARAM WParam, LPARAM LParam) {
-    if (Index >= Hooks().size()) return 0;
-    const std::shared_ptr<HOOKPROC> Proc = Hooks()[Index].Proc;
-    return (*Proc)(Code, WParam, LParam);
+// Calls the first hook of kind IdHook from Index on.
+LRESULT CallHookFrom(size_t Index, int32_t IdHook, int32_t Code, WPARAM WParam, LPARAM LParam) {
+    for (; Index < Hooks().size(); ++Index) {
+        if (Hooks()[Index].IdHook != IdHook) continue;
+        const std::shared_ptr<HOOKPROC> Proc = Hooks()[Index].Proc;
+        return (*Proc)(Code, WParam, LParam);
+    }
+    return 0;
 }
 
 bool RunMessageFilterHooks(MSG& Msg) {
-    return CallHookFrom(0, MSGF_MENU, 0, reinterpret_cast<LPARAM>(&Msg)) != 0;
+    return CallHookFrom(0, WH_MSGFILTER, MSGF_MENU, 0, reinterpret_cast<LPARAM>(&Msg)) != 0;
+}
+
+void RunGetMessageHooks(MSG& Msg) {
+    CallHookFrom(0, WH_GETMESSAGE, HC_ACTION, PM_REMOVE, reinterpret_cast<LPARAM>(&Msg));
+}
+
+bool AnyGetMessageHook() {
+    return std::any_of(Hooks().begin(), Hooks().end(), [](const THookEntry& E) { return E.IdHook == WH_GETMESSAGE; });
 }
 
 }  // namespace MenuImpl
@@ -165,9 +179,9 @@ BOOL GetMenuItemRect(HWND Wnd, HMENU Menu, UINT Position, TRect& Rect) {
 }
 
 HHOOK SetWindowsHookEx(int32_t IdHook, HOOKPROC Proc) {
-    if (IdHook != WH_MSGFILTER || !Proc) return 0;
+    if ((IdHook != WH_MSGFILTER && IdHook != WH_GETMESSAGE) || !Proc) return 0;
     static HHOOK Last = 0;
-    Hooks().insert(Hooks().begin(), THookEntry{++Last, std::make_shared<HOOKPROC>(std::move(Proc))});
+    Hooks().insert(Hooks().begin(), THookEntry{++Last, IdHook, std::make_shared<HOOKPROC>(std::move(Proc))});
     return Last;
 }
 
@@ -177,6 +191,6 @@ BOOL UnhookWindowsHookEx(HHOOK Hook) {
 
 LRESULT CallNextHookEx(HHOOK Hook, int32_t Code, WPARAM WParam, LPARAM LParam) {
     for (size_t I = 0; I < Hooks().size(); ++I)
-        if (Hooks()[I].Handle == Hook) return CallHookFrom(I + 1, Code, WParam, LParam);
+        if (Hooks()[I].Handle == Hook) return CallHookFrom(I + 1, Hooks()[I].IdHook, Code, WParam, LParam);
     return 0;
 }

@@ -55,6 +55,9 @@ void PaintMenuWindow(HWND Wnd, HMENU Menu, int32_t Selected, HWND Owner, bool To
 
 // The menu loop's message filter hooks: runs them on Msg; true when one asked to skip it.
 bool RunMessageFilterHooks(MSG& Msg);
+// The get-message hooks: runs them on Msg (which they may change); whether any is installed.
+void RunGetMessageHooks(MSG& Msg);
+bool AnyGetMessageHook();
 
 // The menu bar windows' side: the bar of a top-level window, the window a bar belongs to.
 HMENU BarMenuOfWindow(HWND BarWindow);

@@ -4,7 +4,7 @@
 #include "platform/win/Cursors.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/Input.h"
-#include "platform/win/Menu.h"
+#include "platform/win/MenuInternal.h"
 #include "platform/win/WindowRecord.h"
 #include "platform/win/WindowSurface.h"
 #include "platform/win/WindowWidget.h"
@@ -141,7 +141,11 @@ void DefaultSystemKey(HWND Wnd, const TMessage& Message) {
 
 void DefaultSysCommand(HWND Wnd, TMessage& Message) {
     switch (Message.WParam & 0xFFF0) {
-    case SC_KEYMENU: TrackMenuBar(Wnd, static_cast<UINT>(Message.LParam)); break;
+    // Only a top-level window has a menu bar; a child asked (a form offers the key menu to its
+    // controls first) leaves it to its window.
+    case SC_KEYMENU:
+        if (GetAncestorTopLevel(Wnd) == Wnd) TrackMenuBar(Wnd, static_cast<UINT>(Message.LParam));
+        break;
     case SC_CLOSE: SendMessage(Wnd, WM_CLOSE); break;
     case SC_MINIMIZE: ShowWindow(Wnd, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(Wnd, SW_SHOWMAXIMIZED); break;
@@ -212,6 +216,13 @@ bool DispatchQueuedMessage(HWND Wnd, TMessage& Message) {
     using namespace WindowMessagesImpl;
     if (Message.Msg >= DropFirst && Message.Msg <= DropLast)
         return true;
+    if (MenuImpl::AnyGetMessageHook()) {
+        MSG Msg{Wnd, Message.Msg, Message.WParam, Message.LParam, {}};
+        GetCursorPos(Msg.pt);
+        MenuImpl::RunGetMessageHooks(Msg);
+        Wnd = Msg.hwnd;
+        Message = TMessage{Msg.message, Msg.wParam, Msg.lParam, 0};
+    }
     if (MessageQueueHook) {
         bool Handled = false;
         try {

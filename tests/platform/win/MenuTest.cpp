@@ -326,6 +326,38 @@ TEST(Menus, FilterHookSeesTheLoopAndCanSwallowInput) {
     EXPECT_EQ(Seen.back(), WM_MENUSELECT);  // the close notice
 }
 
+TEST(Menus, GetMessageHookMayTakeAQueuedMessageToAnotherWindow) {
+    TMessageLog Log;
+    TTestWindow From{Log, WS_OVERLAPPED | WS_VISIBLE, 0, 0, 0, 100, 100};
+    TTestWindow To{Log, WS_OVERLAPPED | WS_VISIBLE, 0, 0, 0, 100, 100};
+    int Filtered = 0;
+    // A filter hook is a hook of another kind: the get-message hook's chain passes it by.
+    const HHOOK Filter = SetWindowsHookEx(WH_MSGFILTER, [&](int32_t, WPARAM, LPARAM) -> LRESULT { return ++Filtered, 0; });
+    HHOOK Hook = 0;
+    Hook = SetWindowsHookEx(WH_GETMESSAGE, [&](int32_t Code, WPARAM WParam, LPARAM LParam) -> LRESULT {
+        auto* Msg = reinterpret_cast<MSG*>(LParam);
+        EXPECT_EQ(Code, HC_ACTION);
+        if (Msg->message == WM_KEYDOWN) Msg->hwnd = To;
+        return CallNextHookEx(Hook, Code, WParam, LParam);
+    });
+    ASSERT_NE(Hook, 0u);
+    PostMessage(From, WM_KEYDOWN, 'A', 0);
+    PostMessage(From, WM_USER, 1, 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(UnhookWindowsHookEx(Hook));
+    PostMessage(From, WM_KEYDOWN, 'B', 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(UnhookWindowsHookEx(Filter));
+    const std::vector<TRecordedMessage> Keys = Log.Only(WM_KEYDOWN);
+    ASSERT_EQ(Keys.size(), 2u);
+    EXPECT_EQ(Keys[0].Wnd, To.Handle);
+    EXPECT_EQ(Keys[0].WParam, WPARAM('A'));
+    EXPECT_EQ(Keys[1].Wnd, From.Handle);
+    ASSERT_EQ(Log.Only(WM_USER).size(), 1u);
+    EXPECT_EQ(Log.Only(WM_USER)[0].Wnd, From.Handle);
+    EXPECT_EQ(Filtered, 0);
+}
+
 TEST(Menus, MenuBarMeasuresItsItemsAndOpensWithAltAndMnemonics) {
     TRecordingOwner Owner;
     const HMENU Bar = CreateMenu();
