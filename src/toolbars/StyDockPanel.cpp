@@ -32,10 +32,20 @@ TStyDockPanel::TStyDockPanel(TComponent* AOwner)
     FInternalStyler->SetName("InternalStyler");
     FInternalStyler->AddControl(this);
     FCurrentStyler = FInternalStyler;
+    FPersistence = std::make_unique<TPersistence>(this);
+    FPersistence->OnChange = [this](TObject* Sender) { PersistenceChanged(Sender); };
     SetDoubleBuffered(true);
 }
 
 TStyDockPanel::~TStyDockPanel() {
+    // A store that cannot be written costs the layout of this run, nothing more: no error
+    // leaves a destructor.
+    if (FPersistence->Enabled()) {
+        try {
+            SaveLayout();
+        } catch (...) {
+        }
+    }
     // The toolbars stay where they are; they hear of the panel going through Notification.
     Destroying();
     if (FToolBarStyler) FToolBarStyler->RemoveControl(this);
@@ -112,6 +122,7 @@ void TStyDockPanel::Loaded() {
         T->SetLeft(Left);
         T->SetTop(Top);
     }
+    if (FPersistence->Enabled()) LoadLayout();
     FLoaded = true;
 }
 
@@ -151,6 +162,7 @@ int TStyDockPanel::AddToolBar(TStyCustomToolBar* ToolBar) {
     // The panel places the toolbar: its bounds do not come back here until it is in its row.
     TDockPositioningScope Scope(ToolBar);
     ListToolBar(ToolBar);
+    CopyPersistenceTo(ToolBar);
     if (Row >= 0) return FRows->Items(Row)->AddToolBar(ToolBar);
     return HasState(csLoading) ? 0 : FRows->Add()->AddToolBar(ToolBar);
 }

@@ -19,6 +19,8 @@ TStyCustomToolBar::TStyCustomToolBar(TComponent* AOwner) : TCustomControl(AOwner
     FInternalStyler->AddControl(this);
     FRowThickness = Height();
     FFullLength = Constraints().MinWidth();
+    FPersistence = std::make_unique<TPersistence>(this);
+    FPersistence->SetSection("UnDockedStyToolBars");
     Constraints().SetMaxWidth(Constraints().MinWidth());
     SetShowHint(true);
     SetDoubleBuffered(true);

@@ -6,6 +6,7 @@
 
 #include "toolbars/StyDockAlign.h"
 #include "toolbars/StyToolBarList.h"
+#include "toolbars/StyToolBarPersistence.h"
 #include "toolbars/StyToolBarStyleReceiver.h"
 #include "ui/WinControl.h"
 
@@ -129,6 +130,10 @@ public:
     TRect GripRect() const;
     TRect RightHandleRect() const;
 
+    // Where the floating state is kept (section "UnDockedStyToolBars"); the dock panel gives it
+    // its Enabled, Key and Location.
+    TPersistence* Persistence() const { return FPersistence.get(); }
+
     int GetToolBarIndex() const { return -1; }
     void SetToolBarIndex(int) {}
 
@@ -196,6 +201,7 @@ protected:
     bool FShowRightHandle = true;
     TAlignment FCaptionAlignment = taLeftJustify;
     bool FShowOptionIndicator = true;
+    std::unique_ptr<TPersistence> FPersistence;
     // The right handle under the mouse, pressed.
     bool FHandleHot = false;
     bool FHandleDown = false;
