@@ -5,6 +5,7 @@
 #include "styled/StyGlowButton.h"
 #include "styled/StyleIF.h"
 #include "toolbars/StyToolBarControl.h"
+#include "toolbars/StyToolBarFloat.h"
 #include "toolbars/StyToolBarStyler.h"
 #include "ui/Form.h"
 
@@ -73,12 +74,21 @@ void TStyCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
 void TStyCustomToolBar::SetParent(TWinControl* AParent) {
     if (AParent == Parent()) return;
     TWinControl* OldParent = Parent();
+    // The window is moved, not made again, so a drag keeps its capture.
     TCustomControl::SetParent(AParent);
     FPreviousState = FToolBarState;
-    bool Docked = false;
+    bool Docked = false, UnDocked = false;
     if (auto* Panel = dynamic_cast<TStyDockPanel*>(AParent); Panel && Panel != FDockPanel) {
         if (!DockInto(Panel, OldParent)) return;
         Docked = true;
+    } else if (dynamic_cast<TFloatingWindow*>(AParent)) {
+        FToolBarState = tsFloating;
+        if (FDockPanel) FDockPanel->RemoveToolBar(this);
+        FDockPanel = nullptr;
+        FRowIndex = -1;
+        if (!IsHorizontal()) SetPosition(daTop);
+        SetHeight(Height() + FCaptionHeight);
+        UnDocked = true;
     } else if (!dynamic_cast<TStyDockPanel*>(AParent)) {
         SetParentStyler(false);
         FToolBarState = tsOtherParent;
@@ -87,12 +97,21 @@ void TStyCustomToolBar::SetParent(TWinControl* AParent) {
         FRowIndex = -1;
     }
     SetToolBarSize(true);
-    if (!IsLoading() && Docked && OnDocked) OnDocked(this, AParent);
+    if (IsLoading()) return;
+    if (Docked && OnDocked) OnDocked(this, AParent);
+    else if (UnDocked && OnUnDocked) OnUnDocked(this);
 }
 
 bool TStyCustomToolBar::DockInto(TStyDockPanel* Panel, TWinControl* OldParent) {
     TStyDockPanel* OldPanel = FDockPanel;
     const int OldRowIndex = FRowIndex;
+    const int OldHeight = Height();
+    const bool FromFloating = dynamic_cast<TFloatingWindow*>(OldParent) != nullptr;
+    if (FromFloating && IsHorizontal()) {
+        Constraints().SetMinHeight(0);
+        Constraints().SetMaxHeight(0);
+        SetHeight(FRowThickness);
+    }
     FToolBarState = tsDocked;
     if (Panel->AddToolBar(this) < 0) {
         // Refused: back to the old parent, in the state the toolbar had.
@@ -100,12 +119,15 @@ bool TStyCustomToolBar::DockInto(TStyDockPanel* Panel, TWinControl* OldParent) {
         FDockPanel = OldPanel;
         FRowIndex = OldRowIndex;
         TCustomControl::SetParent(OldParent);
+        if (FromFloating) SetHeight(OldHeight);
         return false;
     }
+    if (FromFloating) StopVisibilityTimer();
     if (OldPanel && OldPanel != Panel) OldPanel->RemoveToolBar(this);
     Panel->FreeNotification(this);
     FLastDockPanel = Panel;
     SetParentStyler(FParentStyler);
+    if (FFloatingWindow) FFloatingWindow->Hide();
     return true;
 }
 
@@ -157,8 +179,14 @@ void TStyCustomToolBar::Update() {
 }
 
 void TStyCustomToolBar::Dispatch(TMessage& Message) {
+    if (FMoving && DragMessage(Message)) return;
     switch (Message.Msg) {
         case WM_ERASEBKGND: Message.Result = 1; break;  // Paint covers the whole client area
+        case CM_MOUSELEAVE: CMMouseLeave(Message); break;
+        case WM_DESTROY:
+            StopVisibilityTimer();
+            TCustomControl::Dispatch(Message);
+            break;
         case CM_CONTROLCHANGE: CMControlChange(Message); break;
         case CM_VISIBLECHANGED:
             TCustomControl::Dispatch(Message);

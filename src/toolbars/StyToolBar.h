@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class TStyDockPanel;
 class TStyCustomToolBarControl;
@@ -20,6 +21,7 @@ class TStyCustomToolBarButton;
 class TCustomForm;
 class TCustomImageList;
 class TCustomStyToolBarStyler;
+class TFloatingWindow;
 
 // Where a toolbar lives.
 enum TCaptionPosition : uint8_t { cpTop, cpBottom };
@@ -27,6 +29,17 @@ enum TCaptionPosition : uint8_t { cpTop, cpBottom };
 enum TToolBarState : uint8_t { tsDocked = 0, tsFloating = 1, tsOtherParent = 2 };
 
 using TDockedEvent = std::function<void(TObject* Sender, TWinControl* DockPanel)>;
+
+// Which dock panels a dragged toolbar may reach: every one on its form, those beside its last
+// dock panel, or only that panel.
+enum TDockMode : uint8_t { dmAll, dmAllParentDockPanels, dmParentDockPanelOnly };
+
+// A dock panel a dragged toolbar may dock on, and its screen rectangle widened towards the
+// inside of its form.
+struct TDockTarget {
+    TStyDockPanel* Panel = nullptr;
+    TRect Bounds;
+};
 
 class TStyCustomToolBar : public TCustomControl, public IStylerReceiver {
 public:
@@ -137,6 +150,45 @@ public:
     int GetToolBarIndex() const { return -1; }
     void SetToolBarIndex(int) {}
 
+    // ---- Mouse, dragging and floating ----
+    bool Locked() const { return FLocked; }
+    // A floating toolbar cannot be locked.
+    void SetLocked(bool Value);
+    bool AllowFloating() const { return FAllowFloating; }
+    // A floating toolbar cannot be denied floating.
+    void SetAllowFloating(bool Value);
+    bool AutoDockOnClose() const { return FAutoDockOnClose; }
+    void SetAutoDockOnClose(bool Value) { FAutoDockOnClose = Value; }
+    TDockMode DockMode() const { return FDockMode; }
+    void SetDockMode(TDockMode Value) { FDockMode = Value; }
+    bool ShowClose() const { return FShowClose; }
+    void SetShowClose(bool Value) { FShowClose = Value; }
+    TFloatingWindow* FloatingWindow() const { return FFloatingWindow; }
+    // The form that holds the last dock panel, whose visibility the floating window follows.
+    TCustomForm* OwnerForm() const { return FOwnerForm; }
+    bool Moving() const { return FMoving; }
+    // The floating caption bar's close and option buttons (empty when absent), and the option
+    // button at the end of a docked caption strip ((-1, -1, -1, -1) when absent).
+    TRect GetCloseButtonRect() const;
+    TRect GetOptionButtonRect() const;
+    TRect GetCaptionOptionRect() const;
+    // Hit tests in client coordinates.
+    bool PtInGrip(int X, int Y) const;
+    bool PtInRightHandle(int X, int Y) const;
+    bool PtInCaptionBar(int X, int Y) const;
+    bool PtInCloseButton(int X, int Y) const;
+    bool PtInOptionButton(int X, int Y) const;
+    // Panel takes the toolbar: its edge is one the toolbar docks to and, once a height-locked
+    // panel has loaded, one of its rows has room.
+    bool CanDockOn(TStyDockPanel* Panel) const;
+    // Moves the toolbar into a new floating window at (X, Y), or at the cursor.
+    void MakeFloating(int X, int Y, bool UsePoint);
+    // The close button's action: back to the last dock panel with AutoDockOnClose, else hidden.
+    void CloseFloating();
+    // The thickness of one row of controls, docked or floating.
+    int GetRowThickness(bool ForFloating) const;
+
+    TNotifyEvent OnClose;
     TNotifyEvent OnUnDocked;
     TDockedEvent OnDocked;
 
@@ -182,7 +234,7 @@ protected:
     bool FFullSize = false;
     TDockableTo FDockableTo = AllDockAligns;
     // The window the toolbar floats in, owned by FFormOwner.
-    TCustomForm* FFloatingWindow = nullptr;
+    TFloatingWindow* FFloatingWindow = nullptr;
     TComponent* FFormOwner = nullptr;
     int FCaptionHeight = 16;
     bool FPositioning = false;
@@ -205,6 +257,49 @@ protected:
     // The right handle under the mouse, pressed.
     bool FHandleHot = false;
     bool FHandleDown = false;
+    // The floating caption bar's option and close buttons, the docked caption strip's option
+    // button: under the mouse, pressed.
+    bool FOptionHot = false;
+    bool FOptionDown = false;
+    bool FCloseHot = false;
+    bool FCloseDown = false;
+    bool FCaptionOptionHot = false;
+    bool FCaptionOptionDown = false;
+    bool FLocked = false;
+    bool FAllowFloating = true;
+    bool FAutoDockOnClose = false;
+    bool FShowClose = true;
+    TDockMode FDockMode = dmAll;
+    // A drag of the toolbar: where it began (client), its shift state, and the panels it may
+    // dock on.
+    bool FMoving = false;
+    TPoint FDragStart;
+    TShiftState FDragShift;
+    std::vector<TDockTarget> FDockTargets;
+    TCustomForm* FOwnerForm = nullptr;
+    // The floating window is hidden because the owner form is not visible.
+    bool FRestoreFloatingWindow = false;
+    // The window timer that runs while the toolbar floats; 0 when none.
+    uintptr_t FVisibilityTimerId = 0;
+
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void CMMouseLeave(TMessage& Message);
+    // The drag: begins with the mouse captured, follows each mouse move and ends on the left
+    // button's release or the loss of the capture.
+    void StartMoving(TShiftState Shift, int X, int Y);
+    void DragMove(TShiftState Shift, int X, int Y);
+    void EndMoving();
+    // Mouse messages while a drag runs; true when the drag took the message.
+    bool DragMessage(TMessage& Message);
+    void BuildDockTargets();
+    void CollectDockTargets(TControl* Control);
+    TCustomForm* FindParentForm() const;
+    void RefreshDockTargets();
+    // Docked: the drag along and across the rows; true when the toolbar escapes its panel.
+    bool DragDocked(int X, int Y);
+    void StopVisibilityTimer();
 
 private:
     void CMControlChange(TMessage& Message);

@@ -2,6 +2,7 @@
 // constraints tell the dock panel's rows how far the toolbar may shrink and grow.
 #include "toolbars/StyDockPanel.h"
 #include "toolbars/StyToolBar.h"
+#include "toolbars/StyToolBarButton.h"
 #include "toolbars/StyToolBarControl.h"
 #include "toolbars/StyToolBarStyler.h"
 
@@ -110,4 +111,22 @@ void TStyCustomToolBar::UpdateSize() {
         if (ContentEnd > Height() || (ContentEnd < Height() && Height() > FFullLength)) SetHeight(ContentEnd);
         if (Thick != Width()) SetWidth(Thick);
     }
+}
+
+int TStyCustomToolBar::GetRowThickness(bool ForFloating) const {
+    // The largest extents of the controls other than separators, of the buttons among them, and
+    // of the controls that are not toolbar controls.
+    int Width = 0, Height = 0, ButtonWidth = 0, ForeignHeight = 0;
+    for (int I = 0; I < FToolBarControls.Count(); ++I) {
+        TControl* C = ToolBarControl(I);
+        if (dynamic_cast<TStyToolBarSeparator*>(C)) continue;
+        Width = std::max(Width, C->Width());
+        Height = std::max(Height, C->Height());
+        if (dynamic_cast<TStyCustomToolBarButton*>(C)) ButtonWidth = std::max(ButtonWidth, C->Width());
+        if (!dynamic_cast<TStyCustomToolBarControl*>(C)) ForeignHeight = std::max(ForeignHeight, C->Height());
+    }
+    int Thickness = Height + 4;
+    if (!IsHorizontal())
+        Thickness = ForFloating || FToolBarState == tsFloating ? std::max(ForeignHeight, ButtonWidth) + 4 : Width + 4;
+    return std::max(Thickness, MinThickness);
 }

@@ -2,6 +2,7 @@
 #include "DockTestSupport.h"
 
 #include "toolbars/StyToolBarControl.h"
+#include "toolbars/StyToolBarFloat.h"
 #include "ui/Form.h"
 
 namespace {
@@ -22,7 +23,7 @@ protected:
 // A toolbar with the option drop-down and floating window it makes for itself later on.
 class TWindowedToolBar : public TStyToolBar {
 public:
-    TWindowedToolBar(TComponent* AOwner, TCustomForm* Floating) : TStyToolBar(AOwner) {
+    TWindowedToolBar(TComponent* AOwner, TFloatingWindow* Floating) : TStyToolBar(AOwner) {
         FOptionWindow = new TForm(this);
         FFloatingWindow = Floating;
     }
@@ -30,7 +31,7 @@ public:
 };
 
 TEST_F(DockTest, FreedToolBarTakesItsWindowsWithIt) {
-    auto* Floating = new TForm(Root.get());
+    auto* Floating = new TFloatingWindow(Root.get());
     auto* T = new TWindowedToolBar(Root.get(), Floating);
     TWatcher OptionGone(T->OptionWindow()), FloatingGone(Floating);
     T->Free();
