@@ -6,6 +6,7 @@
 #include "styled/StyleIF.h"
 #include "toolbars/StyToolBarControl.h"
 #include "toolbars/StyToolBarFloat.h"
+#include "toolbars/StyToolBarOption.h"
 #include "toolbars/StyToolBarStyler.h"
 #include "ui/Form.h"
 
@@ -72,6 +73,7 @@ void TStyCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
 }
 
 void TStyCustomToolBar::SetParent(TWinControl* AParent) {
+    if (!IsLoading()) HideOptionWindow();
     if (AParent == Parent()) return;
     TWinControl* OldParent = Parent();
     // The window is moved, not made again, so a drag keeps its capture.
@@ -148,6 +150,7 @@ void TStyCustomToolBar::SetPosition(TDockAlign Value) {
     FFullLength = GetNaturalLength();
     SetLengthConstraints(FMinLength, FFullLength);
     SetToolBarSize(false);
+    ArrangeControls();
 }
 
 void TStyCustomToolBar::SetLengthConstraints(int MinLength, int MaxLength) {
@@ -170,7 +173,9 @@ void TStyCustomToolBar::SetLengthConstraints(int MinLength, int MaxLength) {
 void TStyCustomToolBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     if (IsDockedInPanel() && !FDockPositioning) FDockPanel->ToolBarBoundsChanging(this, ALeft, ATop, AWidth, AHeight);
     Constraints().Constrain(AWidth, AHeight);
+    const int OldLength = IsHorizontal() ? Width() : Height();
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (!IsLoading() && OldLength != (IsHorizontal() ? Width() : Height())) ArrangeControls();
 }
 
 void TStyCustomToolBar::Update() {
@@ -188,6 +193,7 @@ void TStyCustomToolBar::Dispatch(TMessage& Message) {
             TCustomControl::Dispatch(Message);
             break;
         case CM_CONTROLCHANGE: CMControlChange(Message); break;
+        case CM_DIALOGCHAR: CMDialogChar(Message); break;
         case CM_VISIBLECHANGED:
             TCustomControl::Dispatch(Message);
             if (IsDockedInPanel()) FDockPanel->ToolBarVisibilityChanged(this);
@@ -211,6 +217,7 @@ void TStyCustomToolBar::SetFullSize(bool Value) {
     if (Value) {
         SetParentStyler(true);
         FDockPanel->ToolBarFullSizeChanged(this);
+        ArrangeControls();
         SetToolBarSize(false);
     } else {
         UpdateSize();
@@ -250,7 +257,10 @@ void TStyCustomToolBar::UpdateStyle(StyToolBar::TStylerChangeKind Kind) {
     switch (Kind) {
         case StyToolBar::sckColors:
         case StyToolBar::sckGlowButtons: UpdateGlowButtons(); break;
-        case StyToolBar::sckLayout: SetToolBarSize(true); break;
+        case StyToolBar::sckLayout:
+            SetToolBarSize(true);
+            ArrangeControls();
+            break;
         default: break;
     }
     Invalidate();

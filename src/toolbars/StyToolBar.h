@@ -22,6 +22,9 @@ class TCustomForm;
 class TCustomImageList;
 class TCustomStyToolBarStyler;
 class TFloatingWindow;
+class TOptionSelectorWindow;
+class TControlSelectorPanel;
+class TPopupMenu;
 
 // Where a toolbar lives.
 enum TCaptionPosition : uint8_t { cpTop, cpBottom };
@@ -29,6 +32,7 @@ enum TCaptionPosition : uint8_t { cpTop, cpBottom };
 enum TToolBarState : uint8_t { tsDocked = 0, tsFloating = 1, tsOtherParent = 2 };
 
 using TDockedEvent = std::function<void(TObject* Sender, TWinControl* DockPanel)>;
+using TOptionEvent = std::function<void(TObject* Sender, TPoint ClientPoint, TPoint ScreenPoint)>;
 
 // Which dock panels a dragged toolbar may reach: every one on its form, those beside its last
 // dock panel, or only that panel.
@@ -147,6 +151,56 @@ public:
     // its Enabled, Key and Location.
     TPersistence* Persistence() const { return FPersistence.get(); }
 
+    // ---- Arrangement: controls that do not fit a docked toolbar are hidden ----
+    // Hides controls from the end of the hide order until the shown ones fit the length, or
+    // brings hidden ones back while there is room; then places the controls.
+    void ArrangeControls();
+    // Every hidden control comes back to the toolbar.
+    void UnhideAllControls();
+    // Control was used: it becomes the last to be hidden and comes back when hidden.
+    void PromoteControl(TControl* Control);
+    int HiddenControlCount() const { return FHiddenControls.Count(); }
+    TControl* HiddenControl(int Index) const { return static_cast<TControl*>(FHiddenControls.Items(Index)); }
+    bool IsHiddenControl(TControl* Control) const { return FHiddenControls.IndexOf(Control) >= 0; }
+    bool AutoArrangeButtons() const { return FAutoArrangeButtons; }
+    // False puts the hide order back to the position order.
+    void SetAutoArrangeButtons(bool Value);
+    // The first visible, enabled button whose caption has Key as its accelerator, or null.
+    TStyCustomToolBarButton* FindAccelButton(char Key) const;
+
+    // ---- Floating rows ----
+    int FloatingRows() const { return FFloatingRows; }
+    // Ignored outside 1 .. GetMaxFloatingRows.
+    void SetFloatingRows(int Rows);
+    int GetMaxFloatingRows() const;
+    // The narrowest size that wraps the controls into FloatingRows rows.
+    void GetFloatingSize(int& Height, int& Width) const;
+    // The same for Rows rows; false (and nothing computed) outside 1 .. GetMaxFloatingRows.
+    bool GetFloatingSizeForRows(int Rows, int& Height, int& Width) const;
+    // The length that shows every visible control, at least the minimum length.
+    int GetNaturalLength() const;
+
+    // ---- The option drop-down ----
+    // Fills the drop-down with the hidden controls and the entries.
+    void BuildOptionWindow();
+    // Opens the drop-down under the option indicator (or at X, Y with UseGivenPosition).
+    void ShowOptionWindow(int X, int Y, bool UseGivenPosition);
+    void HideOptionWindow();
+    void OptionIndicatorClick();
+    void DoOptionClick();
+    TOptionSelectorWindow* OptionWindow() const { return FOptionWindow; }
+    bool AutoOptionMenu() const { return FAutoOptionMenu; }
+    void SetAutoOptionMenu(bool Value) { FAutoOptionMenu = Value; }
+    TPopupMenu* OptionMenu() const { return FOptionMenu; }
+    void SetOptionMenu(TPopupMenu* Value) { FOptionMenu = Value; }
+    const std::string& TextAutoOptionMenu() const { return FTextAutoOptionMenu; }
+    void SetTextAutoOptionMenu(const std::string& Value) { FTextAutoOptionMenu = Value; }
+    const std::string& TextOptionMenu() const { return FTextOptionMenu; }
+    void SetTextOptionMenu(const std::string& Value) { FTextOptionMenu = Value; }
+    std::string HintOptionButton;
+    std::string HintCloseButton;
+    TOptionEvent OnOptionClick;
+
     int GetToolBarIndex() const { return -1; }
     void SetToolBarIndex(int) {}
 
@@ -243,8 +297,17 @@ protected:
     int FMinLength = 60;
     int FFullLength = 60;
     TToolBarState FPreviousState = tsDocked;
-    // The option drop-down, owned by the toolbar.
-    TCustomForm* FOptionWindow = nullptr;
+    // The option drop-down, owned by the toolbar, and its panel.
+    TOptionSelectorWindow* FOptionWindow = nullptr;
+    TControlSelectorPanel* FControlSelector = nullptr;
+    bool FMovingControls = false;
+    bool FArranging = false;
+    int FFloatingRows = 1;
+    bool FAutoArrangeButtons = true;
+    bool FAutoOptionMenu = false;
+    TPopupMenu* FOptionMenu = nullptr;
+    std::string FTextAutoOptionMenu = "Add or Remove Buttons";
+    std::string FTextOptionMenu = "Options";
     bool FShowCaption = false;
     TCaptionPosition FCaptionPosition = cpTop;
     bool FAutoPositionControls = true;
@@ -312,8 +375,23 @@ private:
     // Takes a control out of the three lists by its address (it may be past its destructor).
     bool ForgetControl(const void* Control);
     bool IsShown(TControl* Control) const;
-    // The length that shows every visible control, at least the minimum length.
-    int GetNaturalLength() const;
+    // Length along the toolbar: Width when horizontal, else Height.
+    int LengthOf(const TControl* Control) const;
+    // Hide-list helpers of the arrangement.
+    void Unhide(TControl* Control);
+    // The hidden separator that comes back with Control when the rest of its group is hidden.
+    TControl* CompanionSeparator(TControl* Control) const;
+    // Floating: the controls one after the other in up to FFloatingRows rows.
+    void PlaceFloating(bool UpdateSizeToo);
+    void UpdateFloatingSize();
+    void FloatingSizeFor(int Rows, int& Height, int& Width) const;
+    void CMDialogChar(TMessage& Message);
+    void CMHintShow(TMessage& Message);
+    void OptionWindowHide(TObject* Sender);
+    // The option indicator's point under a docked toolbar, or beside the caption buttons of a
+    // floating one, in the coordinates of the toolbar's parent (docked) or the toolbar.
+    TPoint OptionClientPoint() const;
+    TPoint OptionScreenPoint() const;
     // Sets the minimum and maximum length and then the length, across constraints cleared.
     void SetLengthConstraints(int MinLength, int MaxLength);
 

@@ -287,6 +287,14 @@ void TStyCustomToolBarButton::MouseUp(TMouseButton Button, TShiftState Shift, in
     if (*Alive) SyncMouseOver();
 }
 
+void TStyCustomToolBarButton::Click() {
+    TStyCustomToolBar* ToolBar = FStyToolBar;
+    if (ToolBar) ToolBar->HideOptionWindow();
+    const std::shared_ptr<bool> Alive = FAlive;
+    TStyCustomToolBarControl::Click();
+    if (*Alive && ToolBar && FStyToolBar == ToolBar) ToolBar->PromoteControl(this);
+}
+
 // ---- Hover ----
 
 void TStyCustomToolBarButton::SyncMouseOver() {

@@ -12,7 +12,10 @@
 
 class TBitmap;
 class TPicture;
+namespace StyMenus {
 class TStyPopupMenu;
+}
+using StyMenus::TStyPopupMenu;
 class TTimer;
 
 enum TStyToolButtonStyle : uint8_t { tasButton = 0, tasCheck = 1 };
@@ -26,6 +29,9 @@ public:
     const char* ClassName() const override { return "TStyCustomToolBarButton"; }
 
     void Dispatch(TMessage& Message) override;
+    // On a toolbar: the option drop-down closes first, and the button becomes the last control
+    // the toolbar hides (coming back onto it when it was hidden).
+    void Click() override;
 
     // ---- States ----
     bool Down() const { return FDown; }

@@ -5,11 +5,14 @@
 #include "styled/StyGlowButton.h"
 #include "toolbars/StyToolBarButton.h"
 #include "toolbars/StyToolBarControl.h"
+#include "toolbars/StyToolBarOption.h"
 #include "toolbars/StyToolBarStyler.h"
 
 void TStyCustomToolBar::CMControlChange(TMessage& Message) {
     TCustomControl::Dispatch(Message);
     auto* Control = reinterpret_cast<TControl*>(Message.WParam);
+    // The drop-down is a window of its own; controls moving to and from it stay listed.
+    if (dynamic_cast<TOptionSelectorWindow*>(Control) || FMovingControls) return;
     if (HasState(csDestroying)) ForgetControl(Control);
     else if (Message.LParam) InsertToolBarControl(Control);
     else RemoveToolBarControl(Control);
@@ -95,13 +98,15 @@ void TStyCustomToolBar::ControlMoved(TControl* Control) {
         MoveToPositionIndex(Index, Control->Left(), Control->Top());
         return;
     }
-    if (!IsDockedInPanel()) return;
-    const bool Old = FControlResizing;
-    FControlResizing = true;
-    SetToolBarSize(true);
-    FControlResizing = Old;
-    if (!FDockPositioning && FDockPanel && FRowIndex >= 0 && FRowIndex < FDockPanel->GetRowCount())
-        FDockPanel->Rows()->Items(FRowIndex)->Arrange();
+    if (IsDockedInPanel()) {
+        const bool Old = FControlResizing;
+        FControlResizing = true;
+        SetToolBarSize(true);
+        ArrangeControls();
+        FControlResizing = Old;
+        if (!FDockPositioning && FDockPanel && FRowIndex >= 0 && FRowIndex < FDockPanel->GetRowCount())
+            FDockPanel->Rows()->Items(FRowIndex)->Arrange();
+    }
 }
 
 void TStyCustomToolBar::HotButtonChanged(TStyCustomToolBarButton* Button) {

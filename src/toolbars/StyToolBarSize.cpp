@@ -17,7 +17,8 @@ constexpr int EmptyContentLength = 15;
 }  // namespace
 
 int TStyCustomToolBar::GripOffset() const {
-    return FCurrentStyler->DragGripStyle() == StyToolBar::dsNone ? ControlMargin : FGripLength + ControlMargin;
+    const bool NoGrip = FCurrentStyler->DragGripStyle() == StyToolBar::dsNone || FToolBarState == tsFloating;
+    return NoGrip ? ControlMargin : FGripLength + ControlMargin;
 }
 
 bool TStyCustomToolBar::IsShown(TControl* Control) const {
@@ -26,9 +27,10 @@ bool TStyCustomToolBar::IsShown(TControl* Control) const {
 
 int TStyCustomToolBar::GetNaturalLength() const {
     int Length = GripOffset() + FRightHandleLength;
+    const bool Widths = IsHorizontal() || FToolBarState == tsFloating;
     for (int I = 0; I < FToolBarControls.Count(); ++I) {
         TControl* C = ToolBarControl(I);
-        if (C->Visible()) Length += IsHorizontal() ? C->Width() : C->Height();
+        if (C->Visible()) Length += Widths ? C->Width() : C->Height();
     }
     return std::max(Length, FMinLength);
 }
@@ -36,6 +38,10 @@ int TStyCustomToolBar::GetNaturalLength() const {
 void TStyCustomToolBar::SetToolBarSize(bool UpdateSizeToo) {
     if (IsLoading()) return;
     if (!FAutoPositionControls && FToolBarState == tsOtherParent) return;
+    if (FToolBarState == tsFloating) {
+        PlaceFloating(UpdateSizeToo);
+        return;
+    }
     const bool Old = FPositioning;
     FPositioning = true;
     const bool H = IsHorizontal();
@@ -58,6 +64,10 @@ void TStyCustomToolBar::SetToolBarSize(bool UpdateSizeToo) {
 }
 
 void TStyCustomToolBar::UpdateSize() {
+    if (FToolBarState == tsFloating) {
+        UpdateFloatingSize();
+        return;
+    }
     const bool H = IsHorizontal();
     if (!H && FFullSize) return;
     auto Start = [H](TControl* C) { return H ? C->Left() : C->Top(); };

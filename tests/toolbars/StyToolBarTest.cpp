@@ -3,6 +3,7 @@
 
 #include "toolbars/StyToolBarControl.h"
 #include "toolbars/StyToolBarFloat.h"
+#include "toolbars/StyToolBarOption.h"
 #include "ui/Form.h"
 
 namespace {
@@ -24,10 +25,9 @@ protected:
 class TWindowedToolBar : public TStyToolBar {
 public:
     TWindowedToolBar(TComponent* AOwner, TFloatingWindow* Floating) : TStyToolBar(AOwner) {
-        FOptionWindow = new TForm(this);
+        FOptionWindow = new TOptionSelectorWindow(this);
         FFloatingWindow = Floating;
     }
-    TCustomForm* OptionWindow() const { return FOptionWindow; }
 };
 
 TEST_F(DockTest, FreedToolBarTakesItsWindowsWithIt) {
