@@ -63,6 +63,17 @@ void TStyDockPanel::CopyPersistenceTo(TStyCustomToolBar* ToolBar) const {
     P->SetLocation(FPersistence->Location());
 }
 
+void TStyDockPanel::SaveLayoutOnGoing() {
+    if (FLayoutSaved || !FPersistence->Enabled()) return;
+    FLayoutSaved = true;
+    // A store that cannot be written costs the layout of this run, nothing more: no error
+    // leaves the destructor.
+    try {
+        SaveLayout();
+    } catch (...) {
+    }
+}
+
 void TStyDockPanel::SaveLayout() {
     const std::unique_ptr<TCustomIniFile> Store = OpenLayoutStore(*FPersistence);
     if (!Store) return;
@@ -96,6 +107,12 @@ void TStyDockPanel::LoadLayout() {
     const std::unique_ptr<TCustomIniFile> Store = OpenLayoutStore(*FPersistence);
     if (!Store) return;
     const std::string& S = FPersistence->Section();
+    // A toolbar that floated at the last save leaves the rows here.
+    std::vector<TStyCustomToolBar*> InRows;
+    for (int R = 0; R < FRows->Count(); ++R)
+        for (int I = 0; I < FRows->Items(R)->ToolBarCount(); ++I) InRows.push_back(FRows->Items(R)->ToolBar(I));
+    for (TStyCustomToolBar* T : InRows)
+        if (!T->FloatingStateLoaded()) T->LoadFloatingState();
     // The toolbars in the rows now, by name, in row order.
     std::vector<std::pair<std::string, TStyCustomToolBar*>> Remaining;
     for (int R = 0; R < FRows->Count(); ++R)

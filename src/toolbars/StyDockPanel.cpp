@@ -38,14 +38,7 @@ TStyDockPanel::TStyDockPanel(TComponent* AOwner)
 }
 
 TStyDockPanel::~TStyDockPanel() {
-    // A store that cannot be written costs the layout of this run, nothing more: no error
-    // leaves a destructor.
-    if (FPersistence->Enabled()) {
-        try {
-            SaveLayout();
-        } catch (...) {
-        }
-    }
+    SaveLayoutOnGoing();
     // The toolbars stay where they are; they hear of the panel going through Notification.
     Destroying();
     if (FToolBarStyler) FToolBarStyler->RemoveControl(this);
@@ -129,6 +122,9 @@ void TStyDockPanel::Loaded() {
 void TStyDockPanel::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
+    // The owner tearing down removes what it made last first: the layout is saved while every
+    // toolbar is still in its row.
+    if (HasState(csDestroying)) SaveLayoutOnGoing();
     if (AComponent == FToolBarStyler) {
         FToolBarStyler = nullptr;  // past its destructor: not to be called any more
         FCurrentStyler = FInternalStyler;

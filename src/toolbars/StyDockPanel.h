@@ -94,6 +94,8 @@ private:
     void PersistenceChanged(TObject* Sender);
     // Enabled, Key and Location of the panel's settings into the toolbar's.
     void CopyPersistenceTo(TStyCustomToolBar* ToolBar) const;
+    // Saves the layout once as the panel goes, dropping any error of the store.
+    void SaveLayoutOnGoing();
 
     TCustomStyToolBarStyler* FInternalStyler = nullptr;
     TCustomStyToolBarStyler* FToolBarStyler = nullptr;
@@ -106,6 +108,7 @@ private:
     TDbgList FHiddenToolBars;
     std::unique_ptr<TBitmap> FBuffer;
     std::unique_ptr<TPersistence> FPersistence;
+    bool FLayoutSaved = false;
     int FMinimumSize = 3;
     bool FLockHeight = false;
     bool FLoaded = false;

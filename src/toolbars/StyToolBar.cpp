@@ -29,6 +29,7 @@ TStyCustomToolBar::TStyCustomToolBar(TComponent* AOwner) : TCustomControl(AOwner
 }
 
 TStyCustomToolBar::~TStyCustomToolBar() {
+    SaveFloatingStateOnGoing();
     Destroying();
     if (FDockPanel) FDockPanel->RemoveToolBar(this);
     if (FToolBarStyler && FToolBarStyler != FInternalStyler) FToolBarStyler->RemoveControl(this);
@@ -49,6 +50,7 @@ void TStyCustomToolBar::Loaded() {
     FSavedCursor = Cursor();
     RebuildControlList();
     SetToolBarSize(true);
+    if (FPersistence->Enabled()) LoadFloatingState();
     UpdateGlowButtons();
     FLoadComplete = true;
 }
@@ -56,6 +58,9 @@ void TStyCustomToolBar::Loaded() {
 void TStyCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
+    // The owner tearing down removes what it made last first: the state is saved while the
+    // controls and the floating window are all still there.
+    if (HasState(csDestroying)) SaveFloatingStateOnGoing();
     // References go even while the toolbar itself is being destroyed: its destructor uses them.
     const void* Gone = AComponent;
     if (Gone == FDockPanel) {
@@ -194,10 +199,8 @@ void TStyCustomToolBar::Dispatch(TMessage& Message) {
             break;
         case CM_CONTROLCHANGE: CMControlChange(Message); break;
         case CM_DIALOGCHAR: CMDialogChar(Message); break;
-        case CM_VISIBLECHANGED:
-            TCustomControl::Dispatch(Message);
-            if (IsDockedInPanel()) FDockPanel->ToolBarVisibilityChanged(this);
-            break;
+        case CM_VISIBLECHANGED: CMVisibleChanged(Message); break;
+        case WM_TIMER: WMTimer(Message); break;
         default: TCustomControl::Dispatch(Message);
     }
 }

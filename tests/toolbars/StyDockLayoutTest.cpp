@@ -164,6 +164,19 @@ TEST_F(DockLayoutTest, LayoutSurvivesARestartInTheRegistryStore) {
     EXPECT_EQ(RowNames(P), "A|B");
 }
 
+// The form going frees what it made last first: toolbars made after their panel are still in
+// their rows when the layout is written.
+TEST_F(DockLayoutTest, TeardownOfTheOwnerSavesEveryToolBar) {
+    TStyDockPanel* P = MakePanel();
+    StoreIn(P->Persistence(), IniPath, "Dock");
+    for (const char* N : {"A", "B"}) Named(N)->SetParent(P);
+    ASSERT_EQ(RowNames(P), "A|B");
+    EndRun();
+    EXPECT_EQ(StoredInt("Dock", "ToolBarCount"), 2);
+    EXPECT_EQ(StoredInt("Dock", "RowCount"), 2);
+    EXPECT_EQ(StoredInt("Dock", "B.Row"), 1);
+}
+
 TEST_F(DockLayoutTest, StoredNamesMatchWithoutRegardToCaseAndUnnamedToolBarsGetTheLastRow) {
     WriteIni("[Dock]\r\nToolBarCount=2\r\nRowCount=1\r\nName1=stytoolbar2\r\nstytoolbar2.Row=0\r\n"
              "Name2=STYTOOLBAR1\r\nSTYTOOLBAR1.Row=0\r\n");
