@@ -16,9 +16,6 @@
 
 namespace {
 
-// Window positions and sizes on the display are 16-bit: stored bounds are kept within them.
-constexpr int MaxCoordinate = 32767;
-
 // The i of every "Name" + i key with 1 <= i <= Count, ascending. A load reads only these (a
 // missing name is skipped anyway), so a huge stored count costs nothing.
 std::vector<int> StoredEntryNumbers(const TCustomIniFile& Store, const std::string& Section, int Count) {
@@ -64,14 +61,7 @@ void TStyDockPanel::CopyPersistenceTo(TStyCustomToolBar* ToolBar) const {
 }
 
 void TStyDockPanel::SaveLayoutOnGoing() {
-    if (FLayoutSaved || !FPersistence->Enabled()) return;
-    FLayoutSaved = true;
-    // A store that cannot be written costs the layout of this run, nothing more: no error
-    // leaves the destructor.
-    try {
-        SaveLayout();
-    } catch (...) {
-    }
+    SaveOnGoing(*FPersistence, FLayoutSaved, [this] { SaveLayout(); });
 }
 
 void TStyDockPanel::SaveLayout() {
@@ -158,10 +148,10 @@ void TStyDockPanel::LoadLayout() {
         if (!T) continue;
         const std::string& N = T->Name();
         const int Row = Store->ReadInteger(S, N + ".Row", T->RowIndex());
-        const int Left = std::clamp(Store->ReadInteger(S, N + ".Left", T->Left()), -MaxCoordinate, MaxCoordinate);
-        const int Top = std::clamp(Store->ReadInteger(S, N + ".Top", T->Top()), -MaxCoordinate, MaxCoordinate);
-        const int Width = std::clamp(Store->ReadInteger(S, N + ".Width", T->Width()), 0, MaxCoordinate);
-        const int Height = std::clamp(Store->ReadInteger(S, N + ".Height", T->Height()), 0, MaxCoordinate);
+        const int Left = ReadStoredCoordinate(*Store, S, N + ".Left", T->Left());
+        const int Top = ReadStoredCoordinate(*Store, S, N + ".Top", T->Top());
+        const int Width = std::max(0, ReadStoredCoordinate(*Store, S, N + ".Width", T->Width()));
+        const int Height = std::max(0, ReadStoredCoordinate(*Store, S, N + ".Height", T->Height()));
         const bool Visible = Store->ReadInteger(S, N + ".Visible", T->Visible() ? 1 : 0) != 0;
         if (Row >= 0 && Row < FRows->Count()) {
             FRows->Items(Row)->AppendToolBar(T);

@@ -8,13 +8,7 @@
 #include "toolbars/StyToolBarFloat.h"
 #include "ui/Form.h"
 
-#include <algorithm>
-
 namespace {
-
-// Stored points are brought within the 16-bit range of window positions before anything
-// measures them; floating then places the window whole on the nearest monitor.
-constexpr int MaxCoordinate = 32767;
 
 // The stored name is this toolbar's and its stored state says it floated.
 bool FloatedAtLastSave(const TCustomIniFile& Store, const std::string& Section, const std::string& Name) {
@@ -55,8 +49,9 @@ void TStyCustomToolBar::LoadFloatingState() {
     const std::string& N = Name();
     if (FloatedAtLastSave(*Store, S, N)) {
         const int Rows = Store->ReadInteger(S, N + ".FloatingRows", FFloatingRows);
-        const int X = std::clamp(Store->ReadInteger(S, N + ".Left", Left()), -MaxCoordinate, MaxCoordinate);
-        const int Y = std::clamp(Store->ReadInteger(S, N + ".Top", Top()), -MaxCoordinate, MaxCoordinate);
+        const int X = ReadStoredCoordinate(*Store, S, N + ".Left", Left());
+        const int Y = ReadStoredCoordinate(*Store, S, N + ".Top", Top());
+        // Floating places the window whole on the monitor nearest to the point.
         MakeFloating(X, Y, true);
         if (Rows > FFloatingRows) SetFloatingRows(Rows);
         const bool Shown = (Store->ReadInteger(S, N + ".Visible", Visible() ? 1 : 0) & 0xFF) != 0;
@@ -76,14 +71,7 @@ void TStyCustomToolBar::LoadFloatingState() {
 }
 
 void TStyCustomToolBar::SaveFloatingStateOnGoing() {
-    if (FFloatingStateSaved || !FPersistence->Enabled()) return;
-    FFloatingStateSaved = true;
-    // A store that cannot be written costs the state of this run, nothing more: no error
-    // leaves the destructor.
-    try {
-        SaveFloatingState();
-    } catch (...) {
-    }
+    SaveOnGoing(*FPersistence, FFloatingStateSaved, [this] { SaveFloatingState(); });
 }
 
 void TStyCustomToolBar::CMVisibleChanged(TMessage& Message) {

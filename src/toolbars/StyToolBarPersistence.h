@@ -49,3 +49,13 @@ private:
 // The store the settings name (a TIniFile on Key, or the registry store's key Key), or null
 // when they are not enabled or Key or Section is empty. It lives for one load or one save.
 std::unique_ptr<TCustomIniFile> OpenLayoutStore(const TPersistence& Persistence);
+
+// A stored position or size, read back within the 16-bit range of window coordinates so that
+// nothing measuring it overflows.
+int ReadStoredCoordinate(const TCustomIniFile& Store, const std::string& Section, const std::string& Ident,
+                         int Default);
+
+// Runs Save once (Saved records that it ran) when the settings are enabled. It runs as its owner
+// goes, where nothing may throw: a store that cannot be written costs the state of this run and
+// its error is dropped.
+void SaveOnGoing(const TPersistence& Persistence, bool& Saved, const std::function<void()>& Save);
