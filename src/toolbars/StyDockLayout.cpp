@@ -120,6 +120,13 @@ void TStyDockPanel::LoadLayout() {
     for (TStyDockPanel* P : Others) Candidates += P->GetToolBarCount();
     // No more rows than toolbars that could fill them.
     const int RowCount = std::clamp(Store->ReadInteger(S, "RowCount", FRows->Count()), 0, Candidates);
+    // The rows are built again as in Loaded, also when the panel was loaded before: till the
+    // end, a toolbar that no row lists yet is not given a row of its own when its bounds change.
+    struct TRestoreLoaded {
+        bool& Loaded;
+        const bool Old;
+        ~TRestoreLoaded() { Loaded = Old; }
+    } RestoreLoaded{FLoaded, std::exchange(FLoaded, false)};
     FRows->Clear();
     for (int R = 0; R < RowCount; ++R) FRows->Add();
 

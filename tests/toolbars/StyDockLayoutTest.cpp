@@ -152,6 +152,19 @@ TEST_F(DockLayoutTest, LayoutSurvivesARestartInAnotherOrder) {
     ExpectEveryVisibleToolBarInARow(P);
 }
 
+// A loaded panel reads its layout again to the same rows: no toolbar is listed twice.
+TEST_F(DockLayoutTest, SavingAndLoadingAgainKeepsTheLayout) {
+    TStyDockPanel* P = LoadPanel({{"A", 60, 3, 1}, {"B", 80, 150, 1}, {"C", 90, 3, 40}, {"D", 60, 3, 80}});
+    ASSERT_EQ(RowNames(P), "A B|C|D");
+    for (int I = 0; I < 3; ++I) {
+        P->SaveLayout();
+        P->LoadLayout();
+    }
+    EXPECT_EQ(StoredInt("Dock", "ToolBarCount"), 4);
+    EXPECT_EQ(RowNames(P), "A B|C|D");
+    ExpectEveryVisibleToolBarInARow(P);
+}
+
 TEST_F(DockLayoutTest, LayoutSurvivesARestartInTheRegistryStore) {
     const std::string Key = "Software\\Lumivex\\Layout";
     LoadPanel({{"A", 60, 3, 1}, {"B", 60, 3, 40}}, plRegistry, Key);
