@@ -134,7 +134,9 @@ bool TStyCustomToolBar::DockInto(TStyDockPanel* Panel, TWinControl* OldParent) {
     Panel->FreeNotification(this);
     FLastDockPanel = Panel;
     SetParentStyler(FParentStyler);
-    if (FFloatingWindow) FFloatingWindow->Hide();
+    // The toolbar has left its floating window: the window goes, so that the next float makes a
+    // new one.
+    FreeAndNil(FFloatingWindow);
     return true;
 }
 

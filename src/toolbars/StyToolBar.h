@@ -237,6 +237,9 @@ public:
     bool PtInCaptionBar(int X, int Y) const;
     bool PtInCloseButton(int X, int Y) const;
     bool PtInOptionButton(int X, int Y) const;
+    // The first visible, enabled button (not hidden behind the option drop-down while docked)
+    // whose bounds, right and bottom edges included, hold the point; null when none.
+    TStyCustomToolBarButton* ButtonAt(int X, int Y) const;
     // Panel takes the toolbar: its edge is one the toolbar docks to and, once a height-locked
     // panel has loaded, one of its rows has room.
     bool CanDockOn(TStyDockPanel* Panel) const;
@@ -400,7 +403,6 @@ private:
     void UpdateFloatingSize();
     void FloatingSizeFor(int Rows, int& Height, int& Width) const;
     void CMDialogChar(TMessage& Message);
-    void CMHintShow(TMessage& Message);
     void OptionWindowHide(TObject* Sender);
     // The option indicator's point under a docked toolbar, or beside the caption buttons of a
     // floating one, in the coordinates of the toolbar's parent (docked) or the toolbar.

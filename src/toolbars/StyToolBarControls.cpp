@@ -11,8 +11,8 @@
 void TStyCustomToolBar::CMControlChange(TMessage& Message) {
     TCustomControl::Dispatch(Message);
     auto* Control = reinterpret_cast<TControl*>(Message.WParam);
-    // The drop-down is a window of its own; controls moving to and from it stay listed.
-    if (dynamic_cast<TOptionSelectorWindow*>(Control) || FMovingControls) return;
+    // Controls moving to and from the option drop-down stay listed.
+    if (FMovingControls) return;
     if (HasState(csDestroying)) ForgetControl(Control);
     else if (Message.LParam) InsertToolBarControl(Control);
     else RemoveToolBarControl(Control);
@@ -107,6 +107,7 @@ void TStyCustomToolBar::ControlMoved(TControl* Control) {
         if (!FDockPositioning && FDockPanel && FRowIndex >= 0 && FRowIndex < FDockPanel->GetRowCount())
             FDockPanel->Rows()->Items(FRowIndex)->Arrange();
     }
+    if (FAutoOptionMenu && FOptionWindow && FOptionWindow->Visible()) BuildOptionWindow();
 }
 
 void TStyCustomToolBar::HotButtonChanged(TStyCustomToolBarButton* Button) {

@@ -71,6 +71,15 @@ bool TStyCustomToolBar::DragMessage(TMessage& Message) {
             TCustomControl::Dispatch(Message);
             EndMoving();
             return true;
+        // The drag has the mouse: other buttons neither end it nor reach anything else.
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+        case WM_MBUTTONDBLCLK: return true;
         default: return false;
     }
 }
@@ -184,10 +193,7 @@ void TStyCustomToolBar::DragMove(TShiftState, int X, int Y) {
         if (!T.Bounds.Contains(Mouse) || T.Panel == Parent()) continue;
         SetParent(T.Panel);
         // A refused dock leaves the toolbar floating in its window; the drag goes on.
-        if (Parent() == T.Panel) {
-            FDragStart.X = 1;
-            FreeAndNil(FFloatingWindow);
-        }
+        if (Parent() == T.Panel) FDragStart.X = 1;
         return;
     }
     if (FToolBarState == tsFloating) return;
@@ -214,6 +220,7 @@ void TStyCustomToolBar::MakeFloating(int X, int Y, bool UsePoint) {
     FFloatingWindow = Window;
     const TPoint Pos = UsePoint ? TPoint{X, Y} : CursorPos();
     FRowThickness = GetRowThickness(true);
+    UnhideAllControls();
     Window->SetStyCustomToolBar(this);
     SetParent(Window);
     Window->UpdateSize();
@@ -234,12 +241,9 @@ void TStyCustomToolBar::StopVisibilityTimer() {
 void TStyCustomToolBar::CloseFloating() {
     if (FToolBarState != tsFloating) return;
     if (FAutoDockOnClose && FLastDockPanel) {
+        // Docking frees the window; a refusing panel leaves the toolbar floating, to be hidden.
         SetParent(FLastDockPanel);
-        // The window goes only once the panel has taken the toolbar.
-        if (Parent() == FLastDockPanel) {
-            FreeAndNil(FFloatingWindow);
-            return;
-        }
+        if (Parent() == FLastDockPanel) return;
     }
     if (FFloatingWindow) FFloatingWindow->Hide();
     SetVisible(false);

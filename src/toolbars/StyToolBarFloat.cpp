@@ -81,6 +81,7 @@ void TFloatingWindow::MouseMove(TShiftState Shift, int X, int Y) {
     if ((X >= 0 && X <= EdgeSize) || (X >= W - EdgeSize && X <= W)) Shape = crSizeWE;
     else if ((Y >= 0 && Y <= EdgeSize) || (Y >= H - EdgeSize && Y <= H)) Shape = crSizeNS;
     if (Cursor() != Shape) SetCursor(Shape);
+    if (Shift.Contains(ssLeft) && FSizing) SizingStep(X, Y);
 }
 
 void TFloatingWindow::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {

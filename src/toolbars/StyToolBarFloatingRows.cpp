@@ -2,6 +2,7 @@
 // row computations walk every control (visible or not) and measure lengths by the dock
 // position the toolbar had, even while it floats.
 #include "toolbars/StyToolBar.h"
+#include "toolbars/StyToolBarFloat.h"
 
 #include <algorithm>
 
@@ -52,6 +53,7 @@ void TStyCustomToolBar::UpdateFloatingSize() {
         }
     }
     SetBounds(Left(), Top(), W, H);
+    if (FFloatingWindow && FFloatingWindow->Visible()) FFloatingWindow->UpdateSize();
 }
 
 int TStyCustomToolBar::GetMaxFloatingRows() const {
@@ -113,5 +115,7 @@ bool TStyCustomToolBar::GetFloatingSizeForRows(int Rows, int& Height, int& Width
 void TStyCustomToolBar::SetFloatingRows(int Rows) {
     if (Rows <= 0 || Rows > GetMaxFloatingRows() || Rows == FFloatingRows) return;
     FFloatingRows = Rows;
-    if (!IsLoading()) SetToolBarSize(true);
+    if (IsLoading()) return;
+    SetToolBarSize(true);
+    if (FToolBarState == tsFloating && FFloatingWindow) FFloatingWindow->UpdateSize();
 }

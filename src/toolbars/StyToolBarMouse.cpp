@@ -2,6 +2,7 @@
 // handle, of the caption strip's option button and of a floating toolbar's caption buttons, and
 // the press that starts a drag.
 #include "toolbars/StyToolBar.h"
+#include "toolbars/StyToolBarButton.h"
 #include "toolbars/StyToolBarStyler.h"
 #include "ui/Screen.h"
 
@@ -68,6 +69,16 @@ bool TStyCustomToolBar::PtInOptionButton(int X, int Y) const {
     return FToolBarState == tsFloating && GetOptionButtonRect().Contains({X, Y});
 }
 
+TStyCustomToolBarButton* TStyCustomToolBar::ButtonAt(int X, int Y) const {
+    for (int I = 0; I < FToolBarControls.Count(); ++I) {
+        auto* B = dynamic_cast<TStyCustomToolBarButton*>(ToolBarControl(I));
+        if (!B || !B->Visible() || !B->Enabled()) continue;
+        if (FToolBarState == tsDocked && FHiddenControls.IndexOf(B) >= 0) continue;
+        if (X >= B->Left() && X <= B->Left() + B->Width() && Y >= B->Top() && Y <= B->Top() + B->Height()) return B;
+    }
+    return nullptr;
+}
+
 void TStyCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomControl::MouseDown(Button, Shift, X, Y);
     if (FMoving) return;
@@ -77,6 +88,7 @@ void TStyCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
         } else if (PtInRightHandle(X, Y)) {
             FHandleDown = true;
             Invalidate();
+            OptionIndicatorClick();
         }
     } else if (FToolBarState == tsFloating) {
         if (PtInCaptionBar(X, Y)) {
@@ -85,6 +97,7 @@ void TStyCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
         } else if (PtInOptionButton(X, Y) && !FOptionDown) {
             FOptionDown = true;
             Invalidate();
+            OptionIndicatorClick();
         } else if (PtInCloseButton(X, Y) && !FCloseDown) {
             // The close acts on release.
             FCloseDown = true;
@@ -94,6 +107,7 @@ void TStyCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
     if (FMoving || FToolBarState == tsFloating || !GetCaptionOptionRect().Contains({X, Y})) return;
     FCaptionOptionDown = true;
     Invalidate();
+    DoOptionClick();
 }
 
 void TStyCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {

@@ -1,7 +1,7 @@
 // Arranging a toolbar's controls: hiding what a docked toolbar has no room for and bringing it
 // back, separators following their groups, promotion of used controls, accelerators, and the
 // rows of a floating toolbar.
-#include "DockTestSupport.h"
+#include "ToolBarFillSupport.h"
 
 #include "platform/win/Messages.h"
 #include "toolbars/StyToolBarButton.h"
@@ -32,24 +32,9 @@ protected:
         Panel = MakePanel(daTop, 600);
         Bar = new TArrangeToolBar(Root.get());
     }
-    // Plain controls of the given lengths (0: a separator, 10 long), left to right.
-    std::vector<TControl*> Fill(std::vector<int> Lengths) {
-        std::vector<TControl*> Made;
-        int X = 1;
-        for (int L : Lengths) {
-            TControl* C = L ? static_cast<TControl*>(new TBox(Root.get())) : new TStyToolBarSeparator(Root.get());
-            if (L) C->SetBounds(X, 1, L, 22);
-            C->SetParent(Bar);
-            X += 100;
-            Made.push_back(C);
-        }
-        return Made;
-    }
+    std::vector<TControl*> Fill(const std::vector<int>& Lengths) { return FillToolBar(Root.get(), Bar, Lengths); }
     void Dock() { Bar->SetParent(Panel); }
-    void SetLength(int L) {
-        TDockPositioningScope Scope(Bar);
-        Bar->SetWidth(L);
-    }
+    void SetLength(int L) { SetToolBarLength(Bar, L); }
     std::vector<TControl*> Hidden() const {
         std::vector<TControl*> H;
         for (int I = 0; I < Bar->HiddenControlCount(); ++I) H.push_back(Bar->HiddenControl(I));
