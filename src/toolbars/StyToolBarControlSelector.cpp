@@ -44,6 +44,7 @@ TControlSelectorPanel::TControlSelectorPanel(TComponent* AOwner)
 int TControlSelectorPanel::AddItem(TControl* Control) {
     if (!Control) return -1;
     Control->SetParent(this);
+    Control->FreeNotification(this);
     if (const int I = FShownControls.IndexOf(Control); I >= 0) return I;
     return FShownControls.Add(Control);
 }

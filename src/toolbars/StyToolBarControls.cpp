@@ -31,6 +31,8 @@ void TStyCustomToolBar::InsertToolBarControl(TControl* Control) {
     else
         FToolBarControls.Insert(FindInsertIndex(-1, Control->Left(), Control->Top()), Control);
     if (FArrangeOrder.IndexOf(Control) < 0) FArrangeOrder.Add(Control);
+    // A control may be freed while the option drop-down holds it: the lists forget it then too.
+    Control->FreeNotification(this);
     SetToolBarSize(true);
 }
 

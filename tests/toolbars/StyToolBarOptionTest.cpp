@@ -1,6 +1,7 @@
 // The option drop-down: the hidden controls of a narrow docked toolbar move into it and come
 // back when the toolbar widens; its panel's layout and entries, where it opens on the screen,
 // its hiding after the user activates another window, and the panel's face.
+#include "RecordingMenu.h"
 #include "ToolBarFillSupport.h"
 
 #include "platform/win/ManualTime.h"
@@ -14,6 +15,7 @@
 #include "ui/Form.h"
 #include "ui/Menus.h"
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -74,6 +76,27 @@ TEST_F(OptionTest, HiddenControlShowsInTheDropDownAndReturnsWhenTheToolBarWidens
     EXPECT_EQ(C[4]->Parent(), Bar);
     EXPECT_EQ(C[4]->Left(), 89);
     EXPECT_EQ(C[4]->Top(), 2);
+}
+
+TEST_F(OptionTest, ControlFreedWhileInTheDropDownIsForgotten) {
+    // Owned apart from the toolbar, so that its owner's notifications do not reach the toolbar.
+    TComponent Elsewhere(nullptr);
+    FillToolBar(&Elsewhere, Bar, {20, 20, 20, 20});
+    auto* Last = new TBox(&Elsewhere);
+    Last->SetBounds(500, 1, 20, 22);
+    Last->SetParent(Bar);
+    Bar->SetParent(Panel);
+    SetLength(113);
+    Bar->ShowOptionWindow(0, 0, false);
+    ASSERT_EQ(Last->Parent(), Selector());
+    Last->Free();
+    EXPECT_EQ(Bar->ToolBarControlCount(), 4);
+    EXPECT_EQ(Bar->HiddenControlCount(), 0);
+    EXPECT_EQ(Selector()->ShownControlCount(), 0);
+    Bar->HideOptionWindow();
+    SetLength(123);
+    Bar->ShowOptionWindow(0, 0, false);
+    EXPECT_FALSE(Bar->OptionWindow()->Visible());
 }
 
 TEST_F(OptionTest, ClickingAHiddenButtonInTheDropDownBringsItBackAndHidesAnother) {
@@ -177,6 +200,85 @@ TEST_F(OptionTest, OptionClickReportsTheIndicatorPoint) {
     EXPECT_EQ(Client, TPoint(Bar->Left() + Bar->Width() - 12, Bar->Top() + Bar->Height() + 1));
     EXPECT_EQ(Screen, UnderIndicator());
     EXPECT_FALSE(Bar->OptionWindow()->Visible());  // nothing to show
+}
+
+// ---- The entries ----
+
+class EntryTest : public OptionTest {
+protected:
+    TRecordingMenu* Menu = nullptr;
+
+    void SetUp() override {
+        OptionTest::SetUp();
+        Fill({20, 0, 20, 20});
+        Menu = new TRecordingMenu(Root.get());
+        Bar->SetOptionMenu(Menu);
+        Bar->SetAutoOptionMenu(true);
+        SetLength(63);
+        Bar->ShowOptionWindow(0, 0, false);
+    }
+    QImage Painted() {
+        Selector()->Repaint();
+        return GetWindowSurface(Selector()->Handle())->copy(0, 0, Selector()->Width(), Selector()->Height());
+    }
+    void Hover(const TRect& R) {
+        Selector()->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<WORD>(R.Left + 5), static_cast<WORD>(R.Top + 5)));
+    }
+};
+
+TEST_F(EntryTest, EntriesSitUnderAGreyLineWithTheirArrows) {
+    TControlSelectorPanel* S = Selector();
+    const TRect O = S->OptionsItem().Rect, A = S->AddRemoveItem().Rect;
+    EXPECT_EQ(O.Top, 3 + 22 + 8);  // the gap above "Options"
+    EXPECT_EQ(A.Top, O.Bottom);
+    const QImage I = Painted();
+    for (int X : {1, S->Width() / 2, S->Width() - 2}) EXPECT_EQ(At(I, X, O.Top - 4), 0x00808080u) << X;
+    // At rest nothing is filled.
+    EXPECT_EQ(At(I, O.Left + 2, O.Top + 2), 0x00F7F8F9u);
+    EXPECT_EQ(At(I, A.Left + 2, A.Top + 2), 0x00F7F8F9u);
+    // The right-pointing arrow of "Options" and the downward one of "Add or Remove Buttons".
+    for (TPoint P : {TPoint(O.Right - 8, O.Top + 7), TPoint(O.Right - 8, O.Top + 11), TPoint(O.Right - 6, O.Top + 9)})
+        EXPECT_EQ(At(I, P.X, P.Y), clBlack) << P.X << "," << P.Y;
+    EXPECT_EQ(At(I, O.Right - 6, O.Top + 8), 0x00F7F8F9u);
+    for (TPoint P : {TPoint(A.Right - 9, A.Bottom - 10), TPoint(A.Right - 5, A.Bottom - 10), TPoint(A.Right - 7, A.Bottom - 8)})
+        EXPECT_EQ(At(I, P.X, P.Y), clBlack) << P.X << "," << P.Y;
+    EXPECT_EQ(At(I, A.Right - 4, A.Bottom - 10), 0x00F7F8F9u);
+}
+
+TEST_F(EntryTest, HoveredEntryIsDrawnPressedInTheStylersColours) {
+    const TRect A = Selector()->AddRemoveItem().Rect;
+    Hover(A);
+    ASSERT_TRUE(Selector()->AddRemoveDown());
+    const QImage I = Painted();
+    EXPECT_EQ(At(I, A.Left, A.Top), clBlack);
+    EXPECT_EQ(At(I, A.Right - 1, A.Bottom - 1), clBlack);
+    EXPECT_EQ(At(I, A.Left + 2, A.Top + 2), Selector()->ItemColorDown);
+    EXPECT_EQ(Selector()->ItemColorDown, Bar->CurrentStyler()->ButtonAppearance()->ColorDown());
+}
+
+TEST_F(EntryTest, OptionsEntryOpensTheMenuBesideItAndThenCloses) {
+    const TRect O = Selector()->OptionsItem().Rect;
+    TOptionSelectorWindow* W = Bar->OptionWindow();
+    bool KeptOpen = false;
+    Menu->During = [&] { KeptOpen = !W->HideOnDeActivate; };
+    Hover(O);
+    EXPECT_EQ(Menu->Shown, 1);
+    EXPECT_EQ(Menu->At, Selector()->ClientToScreen(TPoint(O.Right, O.Top)));
+    EXPECT_TRUE(KeptOpen);
+    EXPECT_FALSE(Selector()->OptionsHot());
+    EXPECT_FALSE(W->Visible());
+    EXPECT_TRUE(W->HideOnDeActivate);
+}
+
+TEST_F(EntryTest, LeavingTheOptionMenuOverAddOrRemoveKeepsTheDropDown) {
+    TManualTime Clock;
+    const TRect A = Selector()->AddRemoveItem().Rect;
+    Menu->During = [&] {
+        Clock.SetCursorPos(Selector()->ClientToScreen(TPoint(A.Left + 5, A.Top + 5)));
+        Clock.Advance(1);  // the options timer sees the cursor there
+    };
+    Hover(Selector()->OptionsItem().Rect);
+    EXPECT_TRUE(Bar->OptionWindow()->Visible());
 }
 
 // ---- The window ----
