@@ -32,10 +32,13 @@ TStyDockPanel::TStyDockPanel(TComponent* AOwner)
     FInternalStyler->SetName("InternalStyler");
     FInternalStyler->AddControl(this);
     FCurrentStyler = FInternalStyler;
+    FPersistence = std::make_unique<TPersistence>(this);
+    FPersistence->OnChange = [this](TObject* Sender) { PersistenceChanged(Sender); };
     SetDoubleBuffered(true);
 }
 
 TStyDockPanel::~TStyDockPanel() {
+    SaveLayoutOnGoing();
     // The toolbars stay where they are; they hear of the panel going through Notification.
     Destroying();
     if (FToolBarStyler) FToolBarStyler->RemoveControl(this);
@@ -112,12 +115,16 @@ void TStyDockPanel::Loaded() {
         T->SetLeft(Left);
         T->SetTop(Top);
     }
+    if (FPersistence->Enabled()) LoadLayout();
     FLoaded = true;
 }
 
 void TStyDockPanel::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
+    // The owner tearing down removes what it made last first: the layout is saved while every
+    // toolbar is still in its row.
+    if (HasState(csDestroying)) SaveLayoutOnGoing();
     if (AComponent == FToolBarStyler) {
         FToolBarStyler = nullptr;  // past its destructor: not to be called any more
         FCurrentStyler = FInternalStyler;
@@ -151,6 +158,7 @@ int TStyDockPanel::AddToolBar(TStyCustomToolBar* ToolBar) {
     // The panel places the toolbar: its bounds do not come back here until it is in its row.
     TDockPositioningScope Scope(ToolBar);
     ListToolBar(ToolBar);
+    CopyPersistenceTo(ToolBar);
     if (Row >= 0) return FRows->Items(Row)->AddToolBar(ToolBar);
     return HasState(csLoading) ? 0 : FRows->Add()->AddToolBar(ToolBar);
 }

@@ -5,6 +5,7 @@
 
 #include "toolbars/StyDockAlign.h"
 #include "toolbars/StyToolBarList.h"
+#include "toolbars/StyToolBarPersistence.h"
 #include "toolbars/StyToolBarStyleReceiver.h"
 #include "ui/WinControl.h"
 
@@ -35,6 +36,14 @@ public:
     bool UseRunTimeHeight() const { return FUseRunTimeHeight; }
     void SetUseRunTimeHeight(bool Value);
     std::string Version() const;
+
+    // ---- Layout persistence ----
+    TPersistence* Persistence() const { return FPersistence.get(); }
+    void SetPersistence(TPersistence* Value) { FPersistence->Assign(Value); }
+    // The toolbars of each row with their bounds and visibility, read from (written to) the
+    // store the Persistence settings name; nothing when they name none.
+    void LoadLayout();
+    void SaveLayout();
 
     // ---- Styling ----
     TCustomStyToolBarStyler* ToolBarStyler() const { return FToolBarStyler; }
@@ -81,6 +90,12 @@ private:
     void ListToolBar(TStyCustomToolBar* ToolBar);
     // The styler's background picture over the buffer, as BackGroundDisplay says.
     void PaintBackGround(TCanvas* Canvas);
+    // The toolbars in the rows take the panel's Enabled, Key and Location.
+    void PersistenceChanged(TObject* Sender);
+    // Enabled, Key and Location of the panel's settings into the toolbar's.
+    void CopyPersistenceTo(TStyCustomToolBar* ToolBar) const;
+    // Saves the layout once as the panel goes, dropping any error of the store.
+    void SaveLayoutOnGoing();
 
     TCustomStyToolBarStyler* FInternalStyler = nullptr;
     TCustomStyToolBarStyler* FToolBarStyler = nullptr;
@@ -92,6 +107,8 @@ private:
     TDbgList FToolBars;
     TDbgList FHiddenToolBars;
     std::unique_ptr<TBitmap> FBuffer;
+    std::unique_ptr<TPersistence> FPersistence;
+    bool FLayoutSaved = false;
     int FMinimumSize = 3;
     bool FLockHeight = false;
     bool FLoaded = false;

@@ -33,6 +33,8 @@ public:
     // Appends the toolbar; its index in the row, or -1 when refused (nothing changes then).
     int AddToolBar(TStyCustomToolBar* ToolBar);
     void RemoveToolBar(TStyCustomToolBar* ToolBar, bool DeleteIfEmpty);
+    // Appends the toolbar to the list only: the caller places it and lays the rows out.
+    void AppendToolBar(TStyCustomToolBar* ToolBar) { FToolBars.Add(ToolBar); }
     // Fits the toolbars into the row: free space lengthens them, an overflow slides them back
     // and shortens them, nearest first.
     void Arrange();

@@ -26,6 +26,8 @@ TStyCustomToolBar::TStyCustomToolBar(TComponent* AOwner)
     FInternalStyler->AddControl(this);
     FRowThickness = Height();
     FFullLength = Constraints().MinWidth();
+    FPersistence = std::make_unique<TPersistence>(this);
+    FPersistence->SetSection("UnDockedStyToolBars");
     Constraints().SetMaxWidth(Constraints().MinWidth());
     SetShowHint(true);
     SetDoubleBuffered(true);
@@ -36,6 +38,7 @@ TStyCustomToolBar::TStyCustomToolBar(TComponent* AOwner)
 }
 
 TStyCustomToolBar::~TStyCustomToolBar() {
+    SaveFloatingStateOnGoing();
     StopCaptionOptionFade();
     UnhookMDIForm();
     Destroying();
@@ -63,6 +66,7 @@ void TStyCustomToolBar::Loaded() {
     RebuildControlList();
     SetToolBarSize(true);
     RefreshMenuButtons();
+    if (FPersistence->Enabled()) LoadFloatingState();
     UpdateGlowButtons();
     if (FAutoMDIButtons) {
         // Hooked only now that the toolbar's place is known.
@@ -75,6 +79,9 @@ void TStyCustomToolBar::Loaded() {
 void TStyCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
+    // The owner tearing down removes what it made last first: the state is saved while the
+    // controls and the floating window are all still there.
+    if (HasState(csDestroying)) SaveFloatingStateOnGoing();
     // References go even while the toolbar itself is being destroyed: its destructor uses them.
     const void* Gone = AComponent;
     if (Gone == FDockPanel) {
@@ -221,10 +228,8 @@ void TStyCustomToolBar::Dispatch(TMessage& Message) {
         case CM_CONTROLCHANGE: CMControlChange(Message); break;
         case CM_FOCUSCHANGED: CMFocusChanged(Message); break;
         case CM_DIALOGCHAR: CMDialogChar(Message); break;
-        case CM_VISIBLECHANGED:
-            TCustomControl::Dispatch(Message);
-            if (IsDockedInPanel()) FDockPanel->ToolBarVisibilityChanged(this);
-            break;
+        case CM_VISIBLECHANGED: CMVisibleChanged(Message); break;
+        case WM_TIMER: WMTimer(Message); break;
         default:
             if (!MenuBarMessage(Message)) TCustomControl::Dispatch(Message);
     }

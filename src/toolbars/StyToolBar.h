@@ -8,6 +8,7 @@
 #include "ui/Timer.h"
 #include "toolbars/StyDockAlign.h"
 #include "toolbars/StyToolBarList.h"
+#include "toolbars/StyToolBarPersistence.h"
 #include "toolbars/StyToolBarStyleReceiver.h"
 #include "ui/WinControl.h"
 
@@ -227,6 +228,14 @@ public:
     void NavigationKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     // A glow button's click on a docked toolbar first closes the option drop-down.
     void GlowButtonClick(TObject* Sender);
+    // Where the floating state is kept (section "UnDockedStyToolBars"); the dock panel gives it
+    // its Enabled, Key and Location.
+    TPersistence* Persistence() const { return FPersistence.get(); }
+    // The floating state (whether and where the toolbar floats, in how many rows, which of its
+    // named controls show) in the store Persistence names; nothing when it names none.
+    void SaveFloatingState();
+    void LoadFloatingState();
+    bool FloatingStateLoaded() const { return FFloatingStateLoaded; }
 
     // ---- Arrangement: controls that do not fit a docked toolbar are hidden ----
     // Hides controls from the end of the hide order until the shown ones fit the length, or
@@ -438,6 +447,9 @@ protected:
     bool FShowRightHandle = true;
     TAlignment FCaptionAlignment = taLeftJustify;
     bool FShowOptionIndicator = true;
+    std::unique_ptr<TPersistence> FPersistence;
+    bool FFloatingStateLoaded = false;
+    bool FFloatingStateSaved = false;
     // The right handle under the mouse, pressed.
     bool FHandleHot = false;
     bool FHandleDown = false;
@@ -537,6 +549,13 @@ private:
     // The child is maximised and the toolbar docked, with AutoMDIButtons.
     bool MDIButtonsActive();
     bool MDIActionAllowed();
+    // Docked: the panel hears of it. Floating: the floating window shows and hides with the
+    // toolbar.
+    void CMVisibleChanged(TMessage& Message);
+    // The floating window follows the visibility of the owner form.
+    void WMTimer(TMessage& Message);
+    // Saves the floating state once as the toolbar goes, dropping any error of the store.
+    void SaveFloatingStateOnGoing();
     // A child's bounds changed at run time: measure again and let the row arrange.
     void ControlMoved(TControl* Control);
     int FindInsertIndex(int CurrentIndex, int X, int Y) const;

@@ -14,6 +14,7 @@
 #include "ui/GraphicsBitmap.h"
 #include "ui/GraphicsCanvas.h"
 #include "ui/ImgList.h"
+#include "ui/Timer.h"
 
 #include <algorithm>
 

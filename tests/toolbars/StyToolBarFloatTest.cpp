@@ -48,17 +48,17 @@ TEST_F(FloatingWindow, NewWindowHasTheDefaultFrame) {
 TEST_F(FloatingWindow, FitsAroundItsToolBar) {
     TStyToolBar* T = MakeToolBar(200);
     Window->SetStyCustomToolBar(T);
-    ASSERT_EQ(T->Width(), 200);
-    ASSERT_EQ(T->Height(), 26);
+    // The toolbar takes its floating size; the window fits around whatever that is.
+    const int W = T->Width(), H = T->Height();
     Window->UpdateSize();
-    EXPECT_EQ(Window->Width(), 206);
-    EXPECT_EQ(Window->Height(), 32);
+    EXPECT_EQ(Window->Width(), W + 6);
+    EXPECT_EQ(Window->Height(), H + 6);
     EXPECT_EQ(T->Left(), 3);
     EXPECT_EQ(T->Top(), 3);
     // A wider frame fits the window again.
     Window->SetBorderWidth(4);
-    EXPECT_EQ(Window->Width(), 210);
-    EXPECT_EQ(Window->Height(), 36);
+    EXPECT_EQ(Window->Width(), W + 10);
+    EXPECT_EQ(Window->Height(), H + 10);
     EXPECT_EQ(T->Left(), 5);
 }
 

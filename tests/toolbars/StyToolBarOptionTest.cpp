@@ -12,6 +12,7 @@
 #include "toolbars/StyToolBarControl.h"
 #include "toolbars/StyToolBarControlSelector.h"
 #include "toolbars/StyToolBarOption.h"
+#include "toolbars/StyToolBarStyler.h"
 #include "ui/Form.h"
 #include "ui/Menus.h"
 
