@@ -164,6 +164,7 @@ void TStyCustomToolBar::Dispatch(TMessage& Message) {
         case WM_ERASEBKGND: Message.Result = 1; break;  // Paint covers the whole client area
         case CM_CONTROLCHANGE: CMControlChange(Message); break;
         case CM_DIALOGCHAR: CMDialogChar(Message); break;
+        case CM_HINTSHOW: CMHintShow(Message); break;
         case CM_VISIBLECHANGED:
             TCustomControl::Dispatch(Message);
             if (IsDockedInPanel()) FDockPanel->ToolBarVisibilityChanged(this);

@@ -144,3 +144,14 @@ void TStyCustomToolBar::CMDialogChar(TMessage& Message) {
     }
     TCustomControl::Dispatch(Message);
 }
+
+void TStyCustomToolBar::CMHintShow(TMessage& Message) {
+    TCustomControl::Dispatch(Message);
+    auto* Info = reinterpret_cast<THintInfo*>(Message.LParam);
+    if (!ShowHint() || !Info || FToolBarState == tsFloating) return;
+    const TRect Indicator = RightHandleRect();
+    if (FShowOptionIndicator && !HintOptionButton.empty() && Indicator.Contains(Info->CursorPos)) {
+        Info->HintStr = HintOptionButton;
+        Info->CursorRect = Indicator;  // elsewhere on the toolbar is another hint
+    }
+}
