@@ -61,7 +61,10 @@ void TStyCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     }
     if (Gone == FLastDockPanel) FLastDockPanel = nullptr;
     if (Gone == FFloatingWindow) FFloatingWindow = nullptr;
-    if (Gone == FOptionWindow) FOptionWindow = nullptr;
+    if (Gone == FOptionWindow) {
+        FOptionWindow = nullptr;
+        FControlSelector = nullptr;  // owned by the window, gone with it
+    }
     if (Gone == FToolBarStyler) {
         FToolBarStyler = nullptr;  // past its destructor: not to be called any more
         if (!HasState(csDestroying)) SetToolBarStyler(nullptr);
