@@ -285,8 +285,6 @@ private:
     void UpdateFloatingSize();
     void FloatingSizeFor(int Rows, int& Height, int& Width) const;
     void CMDialogChar(TMessage& Message);
-    // The option indicator of a toolbar that does not float shows HintOptionButton.
-    void CMHintShow(TMessage& Message);
     void OptionWindowHide(TObject* Sender);
     // The option indicator's point under a docked toolbar, or beside the caption buttons of a
     // floating one, in the coordinates of the toolbar's parent (docked) or the toolbar.
