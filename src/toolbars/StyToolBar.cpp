@@ -225,6 +225,10 @@ void TStyCustomToolBar::Dispatch(TMessage& Message) {
             StopVisibilityTimer();
             TCustomControl::Dispatch(Message);
             break;
+        case CM_HINTSHOW:
+            TCustomControl::Dispatch(Message);
+            if (auto* Info = reinterpret_cast<THintInfo*>(Message.LParam)) OptionIndicatorHint(this, *Info);
+            break;
         case CM_CONTROLCHANGE: CMControlChange(Message); break;
         case CM_FOCUSCHANGED: CMFocusChanged(Message); break;
         case CM_DIALOGCHAR: CMDialogChar(Message); break;

@@ -6,6 +6,7 @@
 #include "platform/win/Messages.h"
 #include "toolbars/StyToolBarButton.h"
 #include "toolbars/StyToolBarControl.h"
+#include "toolbars/StyToolBarOption.h"
 #include "ui/Form.h"
 
 #include <vector>
@@ -72,6 +73,46 @@ TEST_F(ArrangeTest, SeparatorGoesWithTheLastControlOfItsGroupAndComesBackWithThe
     SetLength(93);
     EXPECT_TRUE(Hidden().empty());
     EXPECT_EQ(C[3]->Left(), 9 + 50);
+}
+
+TEST_F(ArrangeTest, VerticalToolBarHidesByHeight) {
+    TStyDockPanel* Left = MakePanel(daLeft, 200, 600);
+    std::vector<TControl*> C;
+    for (int I = 0; I < 5; ++I) {
+        auto* Box = new TBox(Root.get());
+        Box->SetBounds(1 + 100 * I, 1 + 100 * I, 22, 20);
+        Box->SetParent(Bar);
+        C.push_back(Box);
+    }
+    Bar->SetParent(Left);
+    ASSERT_FALSE(Bar->IsHorizontal());
+    ASSERT_EQ(Bar->Height(), 9 + 100 + 14);
+    auto SetHeight = [&](int H) {
+        TDockPositioningScope Scope(Bar);
+        Bar->SetHeight(H);
+    };
+    SetHeight(113);
+    EXPECT_EQ(Hidden(), std::vector<TControl*>({C[4]}));
+    EXPECT_EQ(C[4]->Left(), Bar->Width() + 2);  // out of sight to the right
+    SetHeight(123);
+    EXPECT_TRUE(Hidden().empty());
+    EXPECT_EQ(C[4]->Top(), 89);
+}
+
+TEST_F(ArrangeTest, GrowingControlPushesTheLastOneIntoTheRefreshedDropDown) {
+    auto* Form = new TForm(Root.get());
+    Form->SetBounds(0, 0, 200, 100);
+    Panel->SetParent(Form);
+    auto C = Fill({20, 20, 20});
+    Dock();
+    Form->SetClientWidth(Bar->Width() + 6);  // the row holds the toolbar as it is, no more
+    Form->Show();
+    Bar->SetAutoOptionMenu(true);
+    Bar->ShowOptionWindow(0, 0, false);
+    ASSERT_TRUE(Bar->OptionWindow()->Visible());
+    C[0]->SetWidth(35);
+    EXPECT_EQ(Hidden(), std::vector<TControl*>({C[2]}));
+    EXPECT_EQ(C[2]->Parent(), Bar->OptionWindow()->OptionsPanel());
 }
 
 TEST_F(ArrangeTest, OnlyADockedToolBarHides) {

@@ -203,6 +203,24 @@ TEST_F(OptionTest, OptionClickReportsTheIndicatorPoint) {
     EXPECT_FALSE(Bar->OptionWindow()->Visible());  // nothing to show
 }
 
+TEST_F(OptionTest, OptionIndicatorHasItsOwnHint) {
+    Fill({20});
+    Bar->SetHint("Standard");
+    Bar->HintOptionButton = "Add or remove buttons";
+    auto Hint = [&](int X) {
+        THintInfo Info;
+        Info.HintControl = Bar;
+        Info.CursorPos = TPoint(X, 10);
+        Info.HintStr = Bar->Hint();
+        Bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&Info));
+        return Info.HintStr;
+    };
+    EXPECT_EQ(Hint(Bar->Width() - 5), "Add or remove buttons");
+    EXPECT_EQ(Hint(15), "Standard");
+    Bar->SetShowOptionIndicator(false);
+    EXPECT_EQ(Hint(Bar->Width() - 5), "Standard");
+}
+
 // ---- The entries ----
 
 class EntryTest : public OptionTest {

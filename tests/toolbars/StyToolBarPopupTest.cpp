@@ -7,6 +7,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/ScreenArea.h"
 #include "platform/win/WindowSurface.h"
+#include "styled/StyGlowButton.h"
 #include "styled/StyMenus.h"
 #include "toolbars/StyToolBarButton.h"
 #include "toolbars/StyToolBarControlSelector.h"
@@ -90,6 +91,26 @@ TEST_F(PopupTest, EachItemWithSubItemsAddsThirty) {
     Add("y", Add(Long));
     Panel()->ArrangeItems();
     EXPECT_EQ(Panel()->Width(), Plain + 60);
+}
+
+TEST_F(PopupTest, ImageColumnComesWithAControlThatShowsAnImageAndStays) {
+    const std::string Caption = "A caption of some length";
+    Add(Caption);
+    Panel()->ArrangeItems();
+    const int Plain = Panel()->Width();
+    ASSERT_GT(Plain, 74);
+    ASSERT_FALSE(Panel()->HasImages());
+    auto* Glow = new TStyGlowButton(Root.get());
+    Glow->SetImageIndex(0);
+    Add(Caption)->Control = Glow;
+    Panel()->ArrangeItems();
+    EXPECT_TRUE(Panel()->HasImages());
+    EXPECT_EQ(Panel()->Width(), Plain + 20);
+    W->RootMenuItem()->ClearItems();
+    Add(Caption);
+    Panel()->ArrangeItems();
+    EXPECT_TRUE(Panel()->HasImages());
+    EXPECT_EQ(Panel()->Width(), Plain + 20);
 }
 
 TEST_F(PopupTest, PaintsIconBarHotItemAndCheckInTheStylersColours) {
