@@ -89,6 +89,7 @@ void TStyCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
         FRowIndex = -1;
     }
     if (Gone == FLastDockPanel) FLastDockPanel = nullptr;
+    if (Gone == FOwnerForm) FOwnerForm = nullptr;
     if (Gone == FFloatingWindow) FFloatingWindow = nullptr;
     if (Gone == FOptionWindow) FOptionWindow = nullptr;
     if (Gone == FMenu) FMenu = nullptr;

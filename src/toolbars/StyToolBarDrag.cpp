@@ -228,6 +228,7 @@ void TStyCustomToolBar::MakeFloating(int X, int Y, bool UsePoint) {
     const TRect Placed = MoveIntoArea(Bounds(Pos.X, Pos.Y, Window->Width(), Window->Height()), NearestWorkArea(Pos));
     Window->SetBounds(Placed.Left, Placed.Top, Window->Width(), Window->Height());
     FOwnerForm = FLastDockPanel ? ::GetParentForm(FLastDockPanel) : nullptr;
+    if (FOwnerForm) FOwnerForm->FreeNotification(this);  // the follow timer reads it
     FRestoreFloatingWindow = FOwnerForm && !FOwnerForm->Visible();
     if (!FRestoreFloatingWindow) Window->Show();
     if (HandleAllocated()) FVisibilityTimerId = SetTimer(Handle(), VisibilityTimer, VisibilityInterval);

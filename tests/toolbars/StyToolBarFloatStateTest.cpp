@@ -2,6 +2,7 @@
 
 #include "platform/win/ManualTime.h"
 #include "platform/win/ScreenArea.h"
+#include "rtl/StringList.h"
 #include "toolbars/StyToolBarFloat.h"
 #include "ui/Form.h"
 
@@ -168,6 +169,19 @@ TEST_F(FloatStateTest, FloatingWindowFollowsTheOwnerFormAndTheToolBar) {
     EXPECT_FALSE(Window->Visible());
     Bar->SetVisible(true);
     EXPECT_TRUE(Window->Visible());
+}
+
+// The owner form freed while its toolbar floats on: the follow timer no longer reads it.
+TEST_F(FloatStateTest, OwnerFormFreedWhileTheToolBarFloatsIsForgotten) {
+    TManualTime Time;
+    MakeScene();
+    Bar->MakeFloating(200, 150, true);
+    ASSERT_EQ(Bar->OwnerForm(), Form);
+    delete Form;
+    Form = nullptr;
+    EXPECT_EQ(Bar->OwnerForm(), nullptr);
+    Time.Advance(40);
+    EXPECT_TRUE(Bar->FloatingWindow()->Visible());
 }
 
 // An INI file that cannot be written: the save called directly says so, the destructor drops it.
