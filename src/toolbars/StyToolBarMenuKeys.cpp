@@ -176,6 +176,9 @@ void TStyCustomToolBar::TrackMenu(TStyCustomToolBarButton* Button) {
         // A menu that Button dropped and that closed with a choice has ended the mode already.
         if (FMenu && FMenuKeyMode) {
             FMenuBarMode = true;
+            // Messages posted before the loop began (it may run inside the delivery of one)
+            // reach it once something new is posted.
+            PostMessage(Handle(), WM_NULL, 0, 0);
             while (FMenuBarMode) {
                 Application->HandleMessage();
                 if (Application->Terminated()) FMenuBarMode = false;

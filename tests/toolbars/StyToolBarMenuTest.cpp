@@ -340,6 +340,27 @@ TEST_F(ToolBarMenu, KeyboardModeMovesTheHighlightOverEligibleButtonsAndDropsMenu
     EXPECT_EQ(Edit->Count(), 2);
 }
 
+TEST_F(ToolBarMenu, AltReleasedAloneEntersTheModeAndAltAgainLeavesIt) {
+    Bar->SetMenu(Menu);
+    const HWND W = Wnd();
+    std::vector<std::string> Hot;
+    bool ModeAfterAlt = true;
+    PostMessage(W, WM_SYSKEYDOWN, VK_MENU, 0);
+    PostMessage(W, WM_SYSKEYUP, VK_MENU, 0);
+    RunSteps({{Now, [&] { Hot.push_back(HotCaption()); }},
+              {Now, [W] { PostMessage(W, WM_SYSKEYDOWN, VK_MENU, 0); }},
+              {Now, [W] { PostMessage(W, WM_SYSKEYUP, VK_MENU, 0); }},
+              {Now, [&] { ModeAfterAlt = Bar->MenuBarMode(); }},
+              // Ends a mode that Alt might have started again.
+              {Now, [W] { PostKey(W, VK_ESCAPE); }}},
+             Dropped);
+    for (int I = 0; I < 10; ++I) QCoreApplication::processEvents();
+    EXPECT_EQ(Hot, std::vector<std::string>{"File"});
+    EXPECT_FALSE(ModeAfterAlt);
+    EXPECT_FALSE(Bar->MenuBarMode());
+    EXPECT_EQ(Bar->HotButton(), nullptr);
+}
+
 TEST_F(ToolBarMenu, AltWithAnAcceleratorDropsThatMenuAtOnce) {
     Bar->SetMenu(Menu);
     const HWND W = Wnd();
