@@ -77,13 +77,14 @@ TControl* TStyCustomToolBar::CompanionSeparator(TControl* Control) const {
 }
 
 void TStyCustomToolBar::ArrangeControls() {
-    if (FToolBarState != tsDocked || FArranging) return;
+    if (FToolBarState != tsDocked || FArranging || HasState(csDestroying)) return;
     if (FFullSize) {
         UnhideAllControls();
         return;
     }
-    const int Room = (IsHorizontal() ? Width() : Height()) - FRightHandleLength;
     const int Count = FToolBarControls.Count();
+    if (Count == 0) return;
+    const int Room = (IsHorizontal() ? Width() : Height()) - FRightHandleLength;
 
     // A last group whose separator is hidden is hidden as a whole.
     for (int I = Count - 1; I >= 0; --I) {
@@ -97,11 +98,17 @@ void TStyCustomToolBar::ArrangeControls() {
         break;
     }
 
-    TControl* Last = nullptr;
-    for (int I = Count - 1; I >= 0 && !Last; --I)
-        if (IsShown(ToolBarControl(I))) Last = ToolBarControl(I);
+    // Where the shown controls end once placed one after the other (a control just back from
+    // the drop-down still has the drop-down's position).
+    bool AnyShown = false;
+    int End = GripOffset();
+    for (int I = 0; I < Count; ++I)
+        if (TControl* C = ToolBarControl(I); IsShown(C)) {
+            AnyShown = true;
+            End += LengthOf(C);
+        }
 
-    if (!Last) {
+    if (!AnyShown) {
         if (FHiddenControls.Count() == 0) return;
         const int Grip = FCurrentStyler->DragGripStyle() == StyToolBar::dsNone ? 0 : FGripLength;
         int Free = Room - Grip;
@@ -115,7 +122,6 @@ void TStyCustomToolBar::ArrangeControls() {
         return;
     }
 
-    const int End = IsHorizontal() ? Last->Left() + Last->Width() : Last->Top() + Last->Height();
     if (End >= Room) {
         int Excess = End - Room;
         while (Excess > 0) {

@@ -11,8 +11,8 @@
 void TStyCustomToolBar::CMControlChange(TMessage& Message) {
     TCustomControl::Dispatch(Message);
     auto* Control = reinterpret_cast<TControl*>(Message.WParam);
-    // The drop-down is a window of its own; controls moving to and from it stay listed.
-    if (dynamic_cast<TOptionSelectorWindow*>(Control) || FMovingControls) return;
+    // Controls moving to and from the option drop-down stay listed.
+    if (FMovingControls) return;
     if (HasState(csDestroying)) ForgetControl(Control);
     else if (Message.LParam) InsertToolBarControl(Control);
     else RemoveToolBarControl(Control);
@@ -31,6 +31,8 @@ void TStyCustomToolBar::InsertToolBarControl(TControl* Control) {
     else
         FToolBarControls.Insert(FindInsertIndex(-1, Control->Left(), Control->Top()), Control);
     if (FArrangeOrder.IndexOf(Control) < 0) FArrangeOrder.Add(Control);
+    // A control may be freed while the option drop-down holds it: the lists forget it then too.
+    Control->FreeNotification(this);
     SetToolBarSize(true);
 }
 
@@ -107,6 +109,7 @@ void TStyCustomToolBar::ControlMoved(TControl* Control) {
         if (!FDockPositioning && FDockPanel && FRowIndex >= 0 && FRowIndex < FDockPanel->GetRowCount())
             FDockPanel->Rows()->Items(FRowIndex)->Arrange();
     }
+    if (FAutoOptionMenu && FOptionWindow && FOptionWindow->Visible()) BuildOptionWindow();
 }
 
 void TStyCustomToolBar::HotButtonChanged(TStyCustomToolBarButton* Button) {

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int GradientSteps = 40;
 constexpr int SizeCorner = 10;
 
 }  // namespace
@@ -27,7 +26,7 @@ void TOptionSelectorPanel::Paint() {
     TCustomPanel::Paint();
     TCanvas* C = Canvas();
     if (FColorTo != clNone)
-        DrawBarGradient(C, Color(), FColorTo, GradientSteps, TRect(0, 0, Width(), Height()),
+        DrawBarGradient(C, Color(), FColorTo, OptionGradientSteps, TRect(0, 0, Width(), Height()),
                         FGradientDirection == StyToolBar::gdHorizontal);
     C->Brush()->SetStyle(bsClear);
     C->Pen()->SetColor(FWindowBorderColor);
@@ -83,11 +82,6 @@ void TDropDownWindow::Dispatch(TMessage& Message) {
 // ---- TOptionSelectorWindow ----
 
 TOptionSelectorWindow::TOptionSelectorWindow(TComponent* AOwner) : TDropDownWindow(AOwner) {}
-
-void TOptionSelectorWindow::CreateParams(TCreateParams& Params) {
-    TDropDownWindow::CreateParams(Params);
-    Params.Style = (Params.Style | WS_POPUP) & ~WS_CHILD;
-}
 
 void TOptionSelectorWindow::UpdateSize() {
     if (FOptionsPanel) FitTo(FOptionsPanel, FOptionsPanel->GetPanelHeight());

@@ -5,10 +5,24 @@
 
 #include "toolbars/StyGradientBackground.h"
 #include "ui/Form.h"
+#include "ui/GraphicsBitmap.h"
 #include "ui/Panel.h"
 
 class TStyCustomToolBar;
 class TTimer;
+
+// Bands of the drop-downs' gradients.
+inline constexpr int OptionGradientSteps = 40;
+
+// Runs Measure on a small bitmap's canvas in Font: the drop-downs measure their texts there, as
+// a window's own canvas used outside painting would make the window early and hold a DC of it.
+template <class F>
+auto MeasureWith(TFont* Font, F&& Measure) {
+    TBitmap Bitmap;
+    Bitmap.SetSize(1, 1);
+    Bitmap.Canvas()->Font()->Assign(Font);
+    return Measure(Bitmap.Canvas());
+}
 
 class TOptionSelectorPanel : public TCustomPanel {
 public:
@@ -85,7 +99,6 @@ public:
     void UpdateSize();
 
 protected:
-    void CreateParams(TCreateParams& Params) override;
     void Activated() override;
     // OnHide, then the panel forgets its items.
     void DoHide() override;

@@ -4,6 +4,7 @@
 
 #include "platform/win/Gdi.h"
 #include "toolbars/StyDockPanel.h"
+#include "toolbars/StyDockRows.h"
 #include "toolbars/StyGradientBackground.h"
 #include "toolbars/StyToolBarDraw.h"
 #include "toolbars/StyToolBarStyler.h"
@@ -86,6 +87,7 @@ void TStyCustomToolBar::SetShowRightHandle(bool Value) {
     FShowRightHandle = Value;
     FRightHandleLength = Value ? 14 : 4;
     SetToolBarSize(true);
+    if (IsDockedInPanel()) FDockPanel->Rows()->LayoutRows();
     Invalidate();
 }
 

@@ -1,11 +1,12 @@
 // Arranging a toolbar's controls: hiding what a docked toolbar has no room for and bringing it
 // back, separators following their groups, promotion of used controls, accelerators, and the
 // rows of a floating toolbar.
-#include "DockTestSupport.h"
+#include "ToolBarFillSupport.h"
 
 #include "platform/win/Messages.h"
 #include "toolbars/StyToolBarButton.h"
 #include "toolbars/StyToolBarControl.h"
+#include "toolbars/StyToolBarOption.h"
 #include "ui/Form.h"
 
 #include <vector>
@@ -32,24 +33,9 @@ protected:
         Panel = MakePanel(daTop, 600);
         Bar = new TArrangeToolBar(Root.get());
     }
-    // Plain controls of the given lengths (0: a separator, 10 long), left to right.
-    std::vector<TControl*> Fill(std::vector<int> Lengths) {
-        std::vector<TControl*> Made;
-        int X = 1;
-        for (int L : Lengths) {
-            TControl* C = L ? static_cast<TControl*>(new TBox(Root.get())) : new TStyToolBarSeparator(Root.get());
-            if (L) C->SetBounds(X, 1, L, 22);
-            C->SetParent(Bar);
-            X += 100;
-            Made.push_back(C);
-        }
-        return Made;
-    }
+    std::vector<TControl*> Fill(const std::vector<int>& Lengths) { return FillToolBar(Root.get(), Bar, Lengths); }
     void Dock() { Bar->SetParent(Panel); }
-    void SetLength(int L) {
-        TDockPositioningScope Scope(Bar);
-        Bar->SetWidth(L);
-    }
+    void SetLength(int L) { SetToolBarLength(Bar, L); }
     std::vector<TControl*> Hidden() const {
         std::vector<TControl*> H;
         for (int I = 0; I < Bar->HiddenControlCount(); ++I) H.push_back(Bar->HiddenControl(I));
@@ -87,6 +73,46 @@ TEST_F(ArrangeTest, SeparatorGoesWithTheLastControlOfItsGroupAndComesBackWithThe
     SetLength(93);
     EXPECT_TRUE(Hidden().empty());
     EXPECT_EQ(C[3]->Left(), 9 + 50);
+}
+
+TEST_F(ArrangeTest, VerticalToolBarHidesByHeight) {
+    TStyDockPanel* Left = MakePanel(daLeft, 200, 600);
+    std::vector<TControl*> C;
+    for (int I = 0; I < 5; ++I) {
+        auto* Box = new TBox(Root.get());
+        Box->SetBounds(1 + 100 * I, 1 + 100 * I, 22, 20);
+        Box->SetParent(Bar);
+        C.push_back(Box);
+    }
+    Bar->SetParent(Left);
+    ASSERT_FALSE(Bar->IsHorizontal());
+    ASSERT_EQ(Bar->Height(), 9 + 100 + 14);
+    auto SetHeight = [&](int H) {
+        TDockPositioningScope Scope(Bar);
+        Bar->SetHeight(H);
+    };
+    SetHeight(113);
+    EXPECT_EQ(Hidden(), std::vector<TControl*>({C[4]}));
+    EXPECT_EQ(C[4]->Left(), Bar->Width() + 2);  // out of sight to the right
+    SetHeight(123);
+    EXPECT_TRUE(Hidden().empty());
+    EXPECT_EQ(C[4]->Top(), 89);
+}
+
+TEST_F(ArrangeTest, GrowingControlPushesTheLastOneIntoTheRefreshedDropDown) {
+    auto* Form = new TForm(Root.get());
+    Form->SetBounds(0, 0, 200, 100);
+    Panel->SetParent(Form);
+    auto C = Fill({20, 20, 20});
+    Dock();
+    Form->SetClientWidth(Bar->Width() + 6);  // the row holds the toolbar as it is, no more
+    Form->Show();
+    Bar->SetAutoOptionMenu(true);
+    Bar->ShowOptionWindow(0, 0, false);
+    ASSERT_TRUE(Bar->OptionWindow()->Visible());
+    C[0]->SetWidth(35);
+    EXPECT_EQ(Hidden(), std::vector<TControl*>({C[2]}));
+    EXPECT_EQ(C[2]->Parent(), Bar->OptionWindow()->OptionsPanel());
 }
 
 TEST_F(ArrangeTest, OnlyADockedToolBarHides) {

@@ -1,6 +1,7 @@
 // Toolbar buttons: the state table driven by mouse messages (press, drag, release, hover, check,
 // groups, drop-down), the disabled glyph, the automatic size and the painted looks.
 #include "DockTestSupport.h"
+#include "RecordingMenu.h"
 
 #include "platform/win/ManualTime.h"
 #include "platform/win/Messages.h"
@@ -28,20 +29,6 @@ public:
         Press(X, Y);
         Release(X, Y);
     }
-};
-
-// A popup menu whose modal loop is replaced by a hook that sees where it was asked to show.
-class TTestMenu : public TStyPopupMenu {
-public:
-    using TStyPopupMenu::TStyPopupMenu;
-    void Popup(int X, int Y) override {
-        At = {X, Y};
-        ++Shown;
-        if (During) During();
-    }
-    TPoint At{};
-    int Shown = 0;
-    std::function<void()> During;
 };
 
 class ToolBarButton : public DockTest {
@@ -241,7 +228,7 @@ TEST_F(ToolBarButton, HoverLightsOneButtonOfTheToolBarAndTheWatchdogEndsIt) {
 
 TEST_F(ToolBarButton, DropDownPartOpensTheMenuBelowAndNeverClicks) {
     TTestButton* B = Make();
-    auto* Menu = new TTestMenu(Root.get());
+    auto* Menu = new TRecordingMenu(Root.get());
     B->SetDropDownButton(true);
     B->SetDropDownMenu(Menu);
     int Drops = 0;
@@ -268,7 +255,7 @@ TEST_F(ToolBarButton, DropDownPartOpensTheMenuBelowAndNeverClicks) {
 // The menu's loop may free the button; what follows the loop must not touch it.
 TEST_F(ToolBarButton, ButtonFreedFromItsMenu) {
     TTestButton* B = Make();
-    auto* Menu = new TTestMenu(Root.get());
+    auto* Menu = new TRecordingMenu(Root.get());
     B->SetDropDownButton(true);
     B->SetDropDownMenu(Menu);
     Menu->During = [&] { delete B; };
