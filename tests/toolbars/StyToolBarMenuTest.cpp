@@ -447,6 +447,40 @@ TEST_F(ToolBarMenu, DroppedMenuOpensUpwardsAtTheBottomOfTheScreen) {
     EXPECT_LT(First.Top, B->ClientToScreen({0, 0}).Y);
 }
 
+TEST_F(ToolBarMenu, DroppedMenuOpensBesideAToolBarOnASideEdge) {
+    for (TDockAlign Align : {daLeft, daRight}) {
+        SCOPED_TRACE(Align);
+        auto* Panel = new TStyDockPanel(Root.get());
+        Panel->SetDockAlign(Align);
+        Panel->SetParent(Form);
+        Bar->SetParent(Panel);
+        ASSERT_EQ(Bar->Position(), Align);
+        Bar->SetMenu(Menu);
+        TStyCustomToolBarButton* B = ButtonOf(File);
+        TRect First;
+        RunSteps({{Drop,
+                   [&] {
+                       GetMenuItemRect(0, Bar->TempMenu()->Handle(), 0, First);
+                       EndMenu();
+                   }}},
+                 Dropped);
+        Press(B);
+        QCoreApplication::processEvents();
+        const TPoint TopLeft = B->ClientToScreen({0, 0});
+        if (Align == daLeft) {
+            EXPECT_GE(First.Left, TopLeft.X + B->Width());
+        } else {
+            EXPECT_LE(First.Right, TopLeft.X + 3);
+            EXPECT_GT(First.Right, TopLeft.X - 30);
+        }
+        EXPECT_GE(First.Top, TopLeft.Y);
+        EXPECT_LT(First.Top, TopLeft.Y + 10);
+        Bar->SetMenu(nullptr);
+        Bar->SetParent(Form);
+        delete Panel;
+    }
+}
+
 TEST(MenuDropDown, OpensUpwardsByTheBottomEdgeOfItsMonitor) {
     struct TCase {
         TRect Monitor;
