@@ -541,6 +541,39 @@ TEST(MenuButton, PressOffAToolBarDropsNothing) {
     EXPECT_FALSE(B->CheckMenuDropdown());
 }
 
+// A popup menu that only notes its showing.
+class TNotingMenu : public TStyPopupMenu {
+public:
+    using TStyPopupMenu::TStyPopupMenu;
+    void Popup(int, int) override {
+        if (During) During();
+    }
+    std::function<void()> During;
+};
+
+TEST_F(ToolBarMenu, MenuButtonWithItsDropDownPartOpenLosesTheHover) {
+    TManualTime Time;
+    auto* B = new TStyToolBarMenuButton(Root.get());
+    B->SetStyToolBar(Bar);
+    auto* Popup = new TNotingMenu(Root.get());
+    B->SetDropDownMenu(Popup);
+    B->SetDropDownButton(true);
+    Time.SetCursorPos(B->ClientToScreen({2, 2}));
+    B->Perform(CM_MOUSEENTER);
+    bool HotWhileOpen = true;
+    Popup->During = [&] {
+        B->SetHot(true);
+        Time.Advance(1);
+        HotWhileOpen = B->GetHot();
+    };
+    B->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(B->Width() - 3, 2));
+    EXPECT_FALSE(HotWhileOpen);
+    // Closed, the cursor over the button keeps it lit.
+    B->Perform(CM_MOUSEENTER);
+    Time.Advance(5);
+    EXPECT_TRUE(B->GetHot());
+}
+
 TEST_F(ToolBarMenu, MenuButtonPaintsTheRootItemLooksInTheMenuBar) {
     Bar->SetMenu(Menu);
     StyMenus::TRootItem* RI = Bar->CurrentStyler()->CurrentMenuStyler()->RootItem();
