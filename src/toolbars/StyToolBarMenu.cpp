@@ -230,6 +230,8 @@ void TStyCustomToolBar::PostPendingInput() {
 
 void TStyCustomToolBar::ClickButton(TStyCustomToolBarButton* Button, bool ByMouse) {
     FCancelOnCaptureLoss = false;
+    // The open menu closes: its button takes presses again.
+    if (FDroppedButton) FDroppedButton->FMenuDropped = false;
     FDroppedButton = nullptr;
     Button->FSimulatedClick = true;
     FPendingInput.clear();

@@ -286,6 +286,10 @@ TEST_F(ToolBarMenu, MouseOverAnotherMenuButtonDropsItsMenu) {
     EXPECT_EQ(File->Count(), 3);
     EXPECT_EQ(Edit->Count(), 2);
     EXPECT_EQ(EditButton->State(), tbsUp);
+    // The menu left for another one is closed: the next press on its button drops it again.
+    RunSteps({{Drop, [] { EndMenu(); }}}, Dropped);
+    Press(FileButton);
+    EXPECT_EQ(Dropped, (std::vector<std::string>{"File", "Edit", "File"}));
 }
 
 TEST_F(ToolBarMenu, ClickOnTheOpenMenusButtonClosesItForGood) {
