@@ -255,10 +255,14 @@ void TStyCustomToolBar::ClickButton(TStyCustomToolBarButton* Button, bool ByMous
 }
 
 void TStyCustomToolBar::ClickTimerTick(TObject*) {
-    if (FPendingHotButton) {
-        TrackMenu(nullptr);
+    FClickTimer->SetEnabled(false);
+    if (!FPendingHotButton) return;
+    if (FMenuBarMode) {
         SetHotButton(FPendingHotButton);
         FPendingHotButton = nullptr;
+        return;
     }
-    FClickTimer->SetEnabled(false);
+    // The keyboard mode starts with the pending button lit (a timer does not tick again
+    // inside its own handler's loop).
+    TrackMenu(nullptr);
 }

@@ -202,7 +202,9 @@ void TStyCustomToolBar::InitMenu(TStyCustomToolBarButton* Button) {
         SetHotIndex(It == Eligible.end() ? -1 : static_cast<int>(It - Eligible.begin()));
         Button->DropMenu();
     } else {
-        SetHotIndex(0);
+        if (FPendingHotButton) SetHotButton(FPendingHotButton);
+        else SetHotIndex(0);
+        FPendingHotButton = nullptr;
         FCancelOnCaptureLoss = true;
     }
 }

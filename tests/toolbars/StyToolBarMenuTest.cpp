@@ -522,6 +522,23 @@ TEST_F(ToolBarMenu, ArrowToAMenuWithoutSubmenuHighlightsItsButtonInTheKeyboardMo
     EXPECT_EQ(Dropped, std::vector<std::string>{"File"});
     EXPECT_FALSE(Bar->MenuBarMode());
     EXPECT_FALSE(ButtonOf(Quit)->GetHot());
+
+    // From a menu dropped by the mouse, the keyboard mode starts with Quit lit.
+    Hot.clear();
+    bool Mode = false;
+    RunSteps({{Drop, [W] { PostKey(W, VK_LEFT); }},
+              // Posted: the tick's loop runs the steps that follow.
+              {Closed, [&] { QMetaObject::invokeMethod(qApp, [&] { Time.Advance(1); }, Qt::QueuedConnection); }},
+              {Now, [&] { Mode = Bar->MenuBarMode(); }},
+              {Now, Note},
+              {Now, [W] { PostKey(W, VK_ESCAPE); }}},
+             Dropped);
+    Press(ButtonOf(File));
+    for (int I = 0; I < 200 && Hot.empty(); ++I) QCoreApplication::processEvents();
+    EXPECT_TRUE(Mode);
+    EXPECT_EQ(Hot, std::vector<std::string>{"Quit"});
+    EXPECT_FALSE(Bar->MenuBarMode());
+    EXPECT_EQ(std::count(Dropped.begin(), Dropped.end(), "Quit"), 0);
 }
 
 // ---- The menu button ----
