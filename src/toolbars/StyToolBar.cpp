@@ -71,10 +71,7 @@ void TStyCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     }
     if (Gone == FLastDockPanel) FLastDockPanel = nullptr;
     if (Gone == FFloatingWindow) FFloatingWindow = nullptr;
-    if (Gone == FOptionWindow) {
-        FOptionWindow = nullptr;
-        FControlSelector = nullptr;  // owned by the window, gone with it
-    }
+    if (Gone == FOptionWindow) FOptionWindow = nullptr;
     if (Gone == FMenu) FMenu = nullptr;
     if (Gone == FTempMenu) FTempMenu = nullptr;
     if (Gone == FDroppedItem) FDroppedItem = nullptr;
@@ -182,7 +179,10 @@ void TStyCustomToolBar::Dispatch(TMessage& Message) {
         case WM_ERASEBKGND: Message.Result = 1; break;  // Paint covers the whole client area
         case CM_CONTROLCHANGE: CMControlChange(Message); break;
         case CM_DIALOGCHAR: CMDialogChar(Message); break;
-        case CM_HINTSHOW: CMHintShow(Message); break;
+        case CM_HINTSHOW:
+            TCustomControl::Dispatch(Message);
+            if (auto* Info = reinterpret_cast<THintInfo*>(Message.LParam)) OptionIndicatorHint(this, *Info);
+            break;
         case CM_VISIBLECHANGED:
             TCustomControl::Dispatch(Message);
             if (IsDockedInPanel()) FDockPanel->ToolBarVisibilityChanged(this);

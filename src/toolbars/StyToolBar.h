@@ -366,8 +366,6 @@ private:
     static LRESULT MenuBarGetMessageHook(int32_t Code, WPARAM WParam, LPARAM LParam);
     // The menu button after (Step 1) or before (-1) the dropped one that is visible and enabled.
     static TStyCustomToolBarButton* NextMenuButton(int Step);
-    // The option indicator of a toolbar that does not float shows HintOptionButton.
-    void CMHintShow(TMessage& Message);
     void OptionWindowHide(TObject* Sender);
     // The option indicator's point under a docked toolbar, or beside the caption buttons of a
     // floating one, in the coordinates of the toolbar's parent (docked) or the toolbar.

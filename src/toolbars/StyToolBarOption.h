@@ -10,6 +10,7 @@
 
 class TStyCustomToolBar;
 class TTimer;
+struct THintInfo;
 
 // Bands of the drop-downs' gradients.
 inline constexpr int OptionGradientSteps = 40;
@@ -57,6 +58,10 @@ private:
     TColor FWindowBorderColor = 0x808080;
     StyToolBar::TGradientDirection FGradientDirection = StyToolBar::gdHorizontal;
 };
+
+// The hint of a toolbar's option indicator: HintOptionButton while the cursor is on the
+// indicator of a toolbar that does not float.
+void OptionIndicatorHint(TStyCustomToolBar* ToolBar, THintInfo& Info);
 
 // Hide-on-deactivation, the bottom-right size hit and size from the panel: what the option
 // drop-down and the toolbar's popup menu windows share.

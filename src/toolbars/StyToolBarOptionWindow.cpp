@@ -22,6 +22,7 @@ void TStyCustomToolBar::BuildOptionWindow() {
         FOptionWindow->SetBounds(0, 0, 10, 10);
         FOptionWindow->OnHide = [this](TObject* S) { OptionWindowHide(S); };
         FOptionWindow->SetStyToolBar(this);
+        FControlSelector = nullptr;  // a panel made before went with its window
     }
     if (!FControlSelector) {
         FControlSelector = new TControlSelectorPanel(FOptionWindow);
@@ -146,13 +147,11 @@ void TStyCustomToolBar::CMDialogChar(TMessage& Message) {
     TCustomControl::Dispatch(Message);
 }
 
-void TStyCustomToolBar::CMHintShow(TMessage& Message) {
-    TCustomControl::Dispatch(Message);
-    auto* Info = reinterpret_cast<THintInfo*>(Message.LParam);
-    if (!ShowHint() || !Info || FToolBarState == tsFloating) return;
-    const TRect Indicator = RightHandleRect();
-    if (FShowOptionIndicator && !HintOptionButton.empty() && Indicator.Contains(Info->CursorPos)) {
-        Info->HintStr = HintOptionButton;
-        Info->CursorRect = Indicator;  // elsewhere on the toolbar is another hint
+void OptionIndicatorHint(TStyCustomToolBar* ToolBar, THintInfo& Info) {
+    if (!ToolBar->ShowHint() || ToolBar->ToolBarState() == tsFloating) return;
+    const TRect Indicator = ToolBar->RightHandleRect();
+    if (ToolBar->ShowOptionIndicator() && !ToolBar->HintOptionButton.empty() && Indicator.Contains(Info.CursorPos)) {
+        Info.HintStr = ToolBar->HintOptionButton;
+        Info.CursorRect = Indicator;  // elsewhere on the toolbar is another hint
     }
 }
