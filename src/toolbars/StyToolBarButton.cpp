@@ -347,7 +347,9 @@ void TStyCustomToolBarButton::MouseLeft() {
 void TStyCustomToolBarButton::LeaveTimerTick(TObject*) {
     TPoint P;
     GetCursorPos(P);
-    if (ClientRect().Contains(ScreenToClient(P))) return;
+    // A menu button whose drop-down part has its menu open counts as left.
+    const bool MenuOpen = IsMenuButton() && FDropDownButton && FMenuShown && (FDropDownMenu || FMenuItem);
+    if (!MenuOpen && ClientRect().Contains(ScreenToClient(P))) return;
     FLeaveTimer->SetEnabled(false);
     DropHot();
 }

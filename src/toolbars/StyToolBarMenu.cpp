@@ -230,6 +230,8 @@ void TStyCustomToolBar::PostPendingInput() {
 
 void TStyCustomToolBar::ClickButton(TStyCustomToolBarButton* Button, bool ByMouse) {
     FCancelOnCaptureLoss = false;
+    // The open menu closes: its button takes presses again.
+    if (FDroppedButton) FDroppedButton->FMenuDropped = false;
     FDroppedButton = nullptr;
     Button->FSimulatedClick = true;
     FPendingInput.clear();
@@ -253,10 +255,14 @@ void TStyCustomToolBar::ClickButton(TStyCustomToolBarButton* Button, bool ByMous
 }
 
 void TStyCustomToolBar::ClickTimerTick(TObject*) {
-    if (FPendingHotButton) {
-        TrackMenu(nullptr);
+    FClickTimer->SetEnabled(false);
+    if (!FPendingHotButton) return;
+    if (FMenuBarMode) {
         SetHotButton(FPendingHotButton);
         FPendingHotButton = nullptr;
+        return;
     }
-    FClickTimer->SetEnabled(false);
+    // The keyboard mode starts with the pending button lit (a timer does not tick again
+    // inside its own handler's loop).
+    TrackMenu(nullptr);
 }

@@ -176,6 +176,9 @@ void TStyCustomToolBar::TrackMenu(TStyCustomToolBarButton* Button) {
         // A menu that Button dropped and that closed with a choice has ended the mode already.
         if (FMenu && FMenuKeyMode) {
             FMenuBarMode = true;
+            // Messages posted before the loop began (it may run inside the delivery of one)
+            // reach it once something new is posted.
+            PostMessage(Handle(), WM_NULL, 0, 0);
             while (FMenuBarMode) {
                 Application->HandleMessage();
                 if (Application->Terminated()) FMenuBarMode = false;
@@ -199,7 +202,9 @@ void TStyCustomToolBar::InitMenu(TStyCustomToolBarButton* Button) {
         SetHotIndex(It == Eligible.end() ? -1 : static_cast<int>(It - Eligible.begin()));
         Button->DropMenu();
     } else {
-        SetHotIndex(0);
+        if (FPendingHotButton) SetHotButton(FPendingHotButton);
+        else SetHotIndex(0);
+        FPendingHotButton = nullptr;
         FCancelOnCaptureLoss = true;
     }
 }

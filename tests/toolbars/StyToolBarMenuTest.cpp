@@ -286,6 +286,10 @@ TEST_F(ToolBarMenu, MouseOverAnotherMenuButtonDropsItsMenu) {
     EXPECT_EQ(File->Count(), 3);
     EXPECT_EQ(Edit->Count(), 2);
     EXPECT_EQ(EditButton->State(), tbsUp);
+    // The menu left for another one is closed: the next press on its button drops it again.
+    RunSteps({{Drop, [] { EndMenu(); }}}, Dropped);
+    Press(FileButton);
+    EXPECT_EQ(Dropped, (std::vector<std::string>{"File", "Edit", "File"}));
 }
 
 TEST_F(ToolBarMenu, ClickOnTheOpenMenusButtonClosesItForGood) {
@@ -338,6 +342,27 @@ TEST_F(ToolBarMenu, KeyboardModeMovesTheHighlightOverEligibleButtonsAndDropsMenu
     EXPECT_EQ(GetCapture(), 0u);
     QCoreApplication::processEvents();
     EXPECT_EQ(Edit->Count(), 2);
+}
+
+TEST_F(ToolBarMenu, AltReleasedAloneEntersTheModeAndAltAgainLeavesIt) {
+    Bar->SetMenu(Menu);
+    const HWND W = Wnd();
+    std::vector<std::string> Hot;
+    bool ModeAfterAlt = true;
+    PostMessage(W, WM_SYSKEYDOWN, VK_MENU, 0);
+    PostMessage(W, WM_SYSKEYUP, VK_MENU, 0);
+    RunSteps({{Now, [&] { Hot.push_back(HotCaption()); }},
+              {Now, [W] { PostMessage(W, WM_SYSKEYDOWN, VK_MENU, 0); }},
+              {Now, [W] { PostMessage(W, WM_SYSKEYUP, VK_MENU, 0); }},
+              {Now, [&] { ModeAfterAlt = Bar->MenuBarMode(); }},
+              // Ends a mode that Alt might have started again.
+              {Now, [W] { PostKey(W, VK_ESCAPE); }}},
+             Dropped);
+    for (int I = 0; I < 10; ++I) QCoreApplication::processEvents();
+    EXPECT_EQ(Hot, std::vector<std::string>{"File"});
+    EXPECT_FALSE(ModeAfterAlt);
+    EXPECT_FALSE(Bar->MenuBarMode());
+    EXPECT_EQ(Bar->HotButton(), nullptr);
 }
 
 TEST_F(ToolBarMenu, AltWithAnAcceleratorDropsThatMenuAtOnce) {
@@ -426,6 +451,40 @@ TEST_F(ToolBarMenu, DroppedMenuOpensUpwardsAtTheBottomOfTheScreen) {
     EXPECT_LT(First.Top, B->ClientToScreen({0, 0}).Y);
 }
 
+TEST_F(ToolBarMenu, DroppedMenuOpensBesideAToolBarOnASideEdge) {
+    for (TDockAlign Align : {daLeft, daRight}) {
+        SCOPED_TRACE(Align);
+        auto* Panel = new TStyDockPanel(Root.get());
+        Panel->SetDockAlign(Align);
+        Panel->SetParent(Form);
+        Bar->SetParent(Panel);
+        ASSERT_EQ(Bar->Position(), Align);
+        Bar->SetMenu(Menu);
+        TStyCustomToolBarButton* B = ButtonOf(File);
+        TRect First;
+        RunSteps({{Drop,
+                   [&] {
+                       GetMenuItemRect(0, Bar->TempMenu()->Handle(), 0, First);
+                       EndMenu();
+                   }}},
+                 Dropped);
+        Press(B);
+        QCoreApplication::processEvents();
+        const TPoint TopLeft = B->ClientToScreen({0, 0});
+        if (Align == daLeft) {
+            EXPECT_GE(First.Left, TopLeft.X + B->Width());
+        } else {
+            EXPECT_LE(First.Right, TopLeft.X + 3);
+            EXPECT_GT(First.Right, TopLeft.X - 30);
+        }
+        EXPECT_GE(First.Top, TopLeft.Y);
+        EXPECT_LT(First.Top, TopLeft.Y + 10);
+        Bar->SetMenu(nullptr);
+        Bar->SetParent(Form);
+        delete Panel;
+    }
+}
+
 TEST(MenuDropDown, OpensUpwardsByTheBottomEdgeOfItsMonitor) {
     struct TCase {
         TRect Monitor;
@@ -463,6 +522,23 @@ TEST_F(ToolBarMenu, ArrowToAMenuWithoutSubmenuHighlightsItsButtonInTheKeyboardMo
     EXPECT_EQ(Dropped, std::vector<std::string>{"File"});
     EXPECT_FALSE(Bar->MenuBarMode());
     EXPECT_FALSE(ButtonOf(Quit)->GetHot());
+
+    // From a menu dropped by the mouse, the keyboard mode starts with Quit lit.
+    Hot.clear();
+    bool Mode = false;
+    RunSteps({{Drop, [W] { PostKey(W, VK_LEFT); }},
+              // Posted: the tick's loop runs the steps that follow.
+              {Closed, [&] { QMetaObject::invokeMethod(qApp, [&] { Time.Advance(1); }, Qt::QueuedConnection); }},
+              {Now, [&] { Mode = Bar->MenuBarMode(); }},
+              {Now, Note},
+              {Now, [W] { PostKey(W, VK_ESCAPE); }}},
+             Dropped);
+    Press(ButtonOf(File));
+    for (int I = 0; I < 200 && Hot.empty(); ++I) QCoreApplication::processEvents();
+    EXPECT_TRUE(Mode);
+    EXPECT_EQ(Hot, std::vector<std::string>{"Quit"});
+    EXPECT_FALSE(Bar->MenuBarMode());
+    EXPECT_EQ(std::count(Dropped.begin(), Dropped.end(), "Quit"), 0);
 }
 
 // ---- The menu button ----
@@ -484,6 +560,39 @@ TEST(MenuButton, PressOffAToolBarDropsNothing) {
     B->Perform(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
     EXPECT_EQ(Popups, 0);
     EXPECT_FALSE(B->CheckMenuDropdown());
+}
+
+// A popup menu that only notes its showing.
+class TNotingMenu : public TStyPopupMenu {
+public:
+    using TStyPopupMenu::TStyPopupMenu;
+    void Popup(int, int) override {
+        if (During) During();
+    }
+    std::function<void()> During;
+};
+
+TEST_F(ToolBarMenu, MenuButtonWithItsDropDownPartOpenLosesTheHover) {
+    TManualTime Time;
+    auto* B = new TStyToolBarMenuButton(Root.get());
+    B->SetStyToolBar(Bar);
+    auto* Popup = new TNotingMenu(Root.get());
+    B->SetDropDownMenu(Popup);
+    B->SetDropDownButton(true);
+    Time.SetCursorPos(B->ClientToScreen({2, 2}));
+    B->Perform(CM_MOUSEENTER);
+    bool HotWhileOpen = true;
+    Popup->During = [&] {
+        B->SetHot(true);
+        Time.Advance(1);
+        HotWhileOpen = B->GetHot();
+    };
+    B->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(B->Width() - 3, 2));
+    EXPECT_FALSE(HotWhileOpen);
+    // Closed, the cursor over the button keeps it lit.
+    B->Perform(CM_MOUSEENTER);
+    Time.Advance(5);
+    EXPECT_TRUE(B->GetHot());
 }
 
 TEST_F(ToolBarMenu, MenuButtonPaintsTheRootItemLooksInTheMenuBar) {
