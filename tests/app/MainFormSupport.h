@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-// Points LUMIVEX_HOME at the build folder while it lives.
+// Points LUMIVEX_HOME at Folder (the build folder with its generated Bmps) while it lives.
 class TResourceHome {
 public:
-    TResourceHome() {
+    explicit TResourceHome(const std::string& Folder = LUMIVEX_RESOURCE_FOLDER) {
         if (const char* Old = std::getenv("LUMIVEX_HOME")) FOld = Old, FHadOld = true;
-        setenv("LUMIVEX_HOME", LUMIVEX_RESOURCE_FOLDER, 1);
+        setenv("LUMIVEX_HOME", Folder.c_str(), 1);
     }
     ~TResourceHome() {
         if (FHadOld) setenv("LUMIVEX_HOME", FOld.c_str(), 1);
