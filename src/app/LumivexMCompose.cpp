@@ -180,7 +180,7 @@ void TLumivex1::CreateLeftPane() {
 
 void TLumivex1::CreatePages() {
     const int Top = StyDockPanel1->Top() + StyDockPanel1->Height();
-    Frame3 = NewControl<TPanel>(this, "Frame3", this, LeftPaneWidth + 2 * SplitterWidth, Top,
+    Frame3 = NewControl<TPanel>(this, "Frame3", this, LeftPaneWidth + SplitterWidth, Top,
                                 DesignWidth - LeftPaneWidth - 11, DesignHeight - 83);
     Frame3->SetBevelOuter(bvNone);
     PageControl1 = NewControl<TStyPageControl>(this, "PageControl1", Frame3, 0, 0, Frame3->Width(), Frame3->Height());
