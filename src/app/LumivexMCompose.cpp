@@ -99,6 +99,10 @@ TLumivex1::TLumivex1(TComponent* AOwner) : TForm(AOwner) {
     OnResize = [this](TObject* Sender) { FormResize(Sender); };
 }
 
+TLumivex1::~TLumivex1() {
+    if (Lumivex1 == this) Lumivex1 = nullptr;
+}
+
 void TLumivex1::CreateNonVisual() {
     PixTwain1 = NewComponent<TPixTwain>(this, "PixTwain1");
     PixDialog1 = NewComponent<TPixDlgFile>(this, "PixDialog1");
