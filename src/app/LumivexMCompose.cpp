@@ -3,6 +3,8 @@
 #include "app/LumivexM.h"
 
 #include "app/LumivexMParts.h"
+#include "buttons/KitGlyphFiles.h"
+#include "buttons/KitSpeedButton.h"
 #include "imaging/PixDlgColor.h"
 #include "imaging/PixDlgEffect.h"
 #include "imaging/PixDlgFile.h"
@@ -13,7 +15,6 @@
 #include "imaging/PixMain.h"
 #include "imaging/PixThumb.h"
 #include "imaging/PixTwain.h"
-#include "buttons/KitSpeedButton.h"
 #include "shell/DcFileFinder.h"
 #include "shell/UNavFolderBrowseDlg.h"
 #include "shell/UNavShellCombo.h"
@@ -36,7 +37,6 @@
 #include "ui/RichEdit.h"
 #include "ui/StdCtrls.h"
 #include "ui/Timer.h"
-#include "buttons/KitGlyphFiles.h"
 
 TLumivex1* Lumivex1 = nullptr;
 bool StartingUp = false;
