@@ -7,7 +7,13 @@
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellControlsTree.h"
 #include "styled/StyPageControl.h"
+#include "shell/UNavShellCombo.h"
+#include "styled/StyMenus.h"
 #include "ui/ComCtrls.h"
+#include "ui/CommonDialogs.h"
+#include "ui/ExtCtrlsSplitter.h"
+#include "ui/FileCtrl.h"
+#include "ui/Menus.h"
 #include "ui/OcxGradient.h"
 #include "ui/StdCtrls.h"
 #include "ui/Panel.h"
@@ -59,4 +65,31 @@ TEST(MainFormComposition, TheColourSchemeFindsTheFormsControlsByRole) {
     EXPECT_EQ(M->Frame3->Color(), 0x336699);
     EXPECT_EQ(M->Image1->BackColor(), 0x112233);
     EXPECT_EQ(M->PageControl1->Pages(3)->Color(), 0x336699);
+}
+
+TEST(MainFormComposition, LeftPaneControlsAreLinkedAndSetUp) {
+    TMainFormFixture F;
+    TLumivex1* M = F.Form.get();
+    EXPECT_EQ(M->NavShCombo1->ShellTree(), M->NavShTree1);
+    EXPECT_EQ(M->NavShTree1->ShellList(), M->NavShList1);
+    EXPECT_EQ(M->NavShTree1->ShellCombo(), M->NavShCombo1);
+    EXPECT_EQ(M->NavShList1->ViewStyle(), vsReport);
+    EXPECT_TRUE(M->NavShList1->MultiSelect());
+    EXPECT_EQ(M->NavShList1->DragMode(), dmAutomatic);
+    EXPECT_TRUE(M->NavShList1->Options() & NavListOption(navsloShowHidden));
+    EXPECT_FALSE(M->NavShList1->Options() & NavListOption(navsloOleDrop));
+    ASSERT_EQ(M->NavShList1->PopupMenu(), M->StyPopupMenu1);
+    ASSERT_EQ(M->StyPopupMenu1->Items()->Count(), 2);
+    EXPECT_EQ(M->StyPopupMenu1->Items()->Items(0)->Caption(), "Back");
+    EXPECT_EQ(M->StyPopupMenu1->Items()->Items(1)->Caption(), "Forward");
+    EXPECT_EQ(M->CMBFILTER->Hint(), "Filter Files by Items Selected or Entered");
+    EXPECT_EQ(M->SaveDialog1->Title(), "Save File As . . .");
+    EXPECT_EQ(M->Frame1->Align(), alLeft);
+    EXPECT_EQ(M->Splitter1->Align(), alLeft);
+    EXPECT_TRUE(M->Splitter1->Beveled());
+    EXPECT_EQ(M->Splitter1->ResizeStyle(), rsUpdate);
+    // The hidden helpers of the Pictures page.
+    for (const TControl* C : {static_cast<TControl*>(M->Image2), static_cast<TControl*>(M->ListBox1),
+                              static_cast<TControl*>(M->FileListBox1), static_cast<TControl*>(M->ImgLabel1)})
+        EXPECT_FALSE(C->Visible()) << C->Name();
 }
