@@ -61,6 +61,7 @@ void TStyCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     if (Gone == FLastDockPanel) FLastDockPanel = nullptr;
     if (Gone == FFloatingWindow) FFloatingWindow = nullptr;
     if (Gone == FOptionWindow) FOptionWindow = nullptr;
+    if (Gone == FImages || Gone == FDisabledImages) ImagesGone(AComponent);
     if (Gone == FToolBarStyler) {
         FToolBarStyler = nullptr;  // past its destructor: not to be called any more
         if (!HasState(csDestroying)) SetToolBarStyler(nullptr);

@@ -67,6 +67,15 @@ public:
     // Glow buttons take the styler's glow appearance; styled controls its preset.
     void UpdateGlowButtons();
 
+    // ---- Images of the buttons ----
+    TCustomImageList* Images() const { return FImages; }
+    // A list replacing another changes the thickness by the change of image size; the controls
+    // measure themselves again and the buttons make their shadows from the new images.
+    void SetImages(TCustomImageList* Value);
+    // Drawn for disabled buttons in place of Images' own greyed images.
+    TCustomImageList* DisabledImages() const { return FDisabledImages; }
+    void SetDisabledImages(TCustomImageList* Value);
+
     // ---- For the dock panel and its rows ----
     int RowIndex() const { return FRowIndex; }
     void SetRowIndex(int Value) { FRowIndex = Value; }
@@ -199,8 +208,14 @@ protected:
     // The right handle under the mouse, pressed.
     bool FHandleHot = false;
     bool FHandleDown = false;
+    TCustomImageList* FImages = nullptr;
+    TCustomImageList* FDisabledImages = nullptr;
 
 private:
+    // Every toolbar control measures itself again.
+    void AdjustControlSizes();
+    // A freed image list is dropped; buttons showing images of a freed Images show none.
+    void ImagesGone(TComponent* List);
     void CMControlChange(TMessage& Message);
     // A child's bounds changed at run time: measure again and let the row arrange.
     void ControlMoved(TControl* Control);
