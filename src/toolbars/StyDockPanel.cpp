@@ -205,11 +205,19 @@ void TStyDockPanel::SetToolBarStyler(TCustomStyToolBarStyler* Value) {
     if (Value) Value->AddControl(this);
     if (!HasState(csDestroying) && !HasState(csLoading))
         for (int I = 0; I < FToolBars.Count(); ++I) GetToolBar(I)->SetParentStyler(GetToolBar(I)->ParentStyler());
+    SetPopupMenu(PopupMenu());
     Invalidate();
 }
 
-void TStyDockPanel::UpdateStyle(StyToolBar::TStylerChangeKind) {
+void TStyDockPanel::SetPopupMenu(TPopupMenu* Value) {
+    TCustomControl::SetPopupMenu(Value);
+    if (auto* Menu = dynamic_cast<TStyPopupMenu*>(Value); Menu && FCurrentStyler)
+        Menu->SetMenuStyler(FCurrentStyler->CurrentMenuStyler());
+}
+
+void TStyDockPanel::UpdateStyle(StyToolBar::TStylerChangeKind Kind) {
     SetColor(FCurrentStyler->DockColor()->Color());
+    if (Kind == StyToolBar::sckMenuStyler) SetPopupMenu(PopupMenu());
     Invalidate();
 }
 
