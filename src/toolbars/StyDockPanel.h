@@ -82,8 +82,6 @@ private:
     bool MayDockFreely() const;
     // Lists a toolbar as docked here with the panel's position.
     void ListToolBar(TStyCustomToolBar* ToolBar);
-    // The styler's background picture over the buffer, as BackGroundDisplay says.
-    void PaintBackGround(TCanvas* Canvas);
 
     TCustomStyToolBarStyler* FInternalStyler = nullptr;
     TCustomStyToolBarStyler* FToolBarStyler = nullptr;

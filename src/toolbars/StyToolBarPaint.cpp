@@ -59,6 +59,7 @@ void TStyCustomToolBar::Paint() {
     }
     if (Color2 == clNone) FillSolid(C, Color1, Content);
     else DrawBarGradient(C, Color1, Color2, Steps, Content, Horizontal);
+    S->DrawBackGround(C, Width(), Height(), Content);
 
     const uint8_t Bevel = S->ToolBarBevel();
     if (S->ShowToolBarBevel() && !Floating && Bevel >= 1 && Bevel <= 3) {
