@@ -1,7 +1,10 @@
 #include "toolbars/StyToolBarDraw.h"
 
+#include "platform/win/Gdi.h"
 #include "rtl/Math.h"
 #include "ui/Menus.h"
+
+#include <QPainter>
 
 #include <cstdint>
 
@@ -50,18 +53,24 @@ void DrawBarGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int32_t 
     const double DB = (Channel(C2, 16) - B1) / double(Steps);
     const double Pitch = (Horizontal ? Short.Right - Short.Left : Short.Bottom - Short.Top) / double(Steps);
     const int32_t Size = static_cast<int32_t>(Round(Pitch));
-    for (int32_t I = 0; I < Steps; ++I) {
-        const int32_t Red = R1 + static_cast<int32_t>(Round(I * DR));
-        const int32_t Green = G1 + static_cast<int32_t>(Round(I * DG));
-        const int32_t Blue = B1 + static_cast<int32_t>(Round(I * DB));
-        Canvas->Pen()->SetColor(Red + 256 * Green + 65536 * Blue);
-        Canvas->Brush()->SetColor(Canvas->Pen()->Color());
-        const int32_t Offset = static_cast<uint16_t>(Round(I * Pitch));
-        if (Horizontal)
-            Canvas->Rectangle(R.Left + Offset, R.Top, R.Left + Offset + Size + 1, R.Bottom);
-        else
-            Canvas->Rectangle(R.Left, R.Top + Offset, Short.Right, R.Top + Offset + Size + 1);
-    }
+    // Every band is the box a one-colour Rectangle fills with its outline; one painter draws
+    // them all rather than a Rectangle call per band.
+    QRect Bounds;
+    int32_t Red = 0, Green = 0, Blue = 0;
+    PaintOnDC(Canvas->Handle(), [&](QPainter& Painter) {
+        for (int32_t I = 0; I < Steps; ++I) {
+            Red = R1 + static_cast<int32_t>(Round(I * DR));
+            Green = G1 + static_cast<int32_t>(Round(I * DG));
+            Blue = B1 + static_cast<int32_t>(Round(I * DB));
+            const int32_t Offset = static_cast<uint16_t>(Round(I * Pitch));
+            const TRect Band = Horizontal ? TRect{R.Left + Offset, R.Top, R.Left + Offset + Size + 1, R.Bottom}
+                                          : TRect{R.Left, R.Top + Offset, Short.Right, R.Top + Offset + Size + 1};
+            const QRect Box = QRect(QPoint(Band.Left, Band.Top), QPoint(Band.Right, Band.Bottom)).normalized();
+            Painter.fillRect(Box.adjusted(0, 0, -1, -1), QColor(Red & 0xFF, Green & 0xFF, Blue & 0xFF));
+        }
+    });
+    Canvas->Pen()->SetColor(Red + 256 * Green + 65536 * Blue);
+    Canvas->Brush()->SetColor(Canvas->Pen()->Color());
 }
 
 void DrawGripLine(TCanvas* Canvas, TPoint P1, TPoint P2, bool Raised, bool Vertical) {

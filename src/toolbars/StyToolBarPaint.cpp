@@ -135,7 +135,10 @@ void TStyCustomToolBar::TakePanelColour(std::initializer_list<TPoint> Pixels, in
     // Sampled from the panel's painted background, which lies under every toolbar.
     TBitmap* Buffer = FDockPanel->GetBackgroundBuffer();
     if (X < 0 || Y < 0 || X >= Buffer->Width() || Y >= Buffer->Height()) return;
-    const TColor Colour = Buffer->Canvas()->Pixels(X, Y);
+    // Read from the bitmap's rows (B, G, R, X): asking its canvas would bring the whole
+    // picture over for one pixel.
+    const uint32_t Pixel = static_cast<const uint32_t*>(Buffer->ScanLine(Y))[X];
+    const TColor Colour = static_cast<TColor>(((Pixel >> 16) & 0xFF) | (Pixel & 0xFF00) | ((Pixel & 0xFF) << 16));
     for (TPoint P : Pixels) Canvas()->SetPixels(P.X, P.Y, Colour);
 }
 
