@@ -202,6 +202,9 @@ bool RecordFigure(HDC DC, const TPoint* Points, int32_t Count, bool Closed) {
     return true;
 }
 
+std::vector<TSpan> RectSpans(const TRect& R);
+TRect ClipToWork(const TTarget& T, const TRect& R);
+
 BOOL StrokeLogical(HDC DC, const TPoint* Points, int32_t Count, bool Closed) {
     if (Count < 1 || !Points) return 0;
     TGuard G(Mutex());
@@ -216,6 +219,24 @@ BOOL StrokeLogical(HDC DC, const TPoint* Points, int32_t Count, bool Closed) {
     return WithTarget(DC, [&](TDC& Target, TTarget& T) {
         TPenUse Pen = PenOf(Target, T.Mono);
         if (Pen.Null) return;
+        if (Count == 2 && !Closed && Pen.Width <= 1 && StyleRuns(Pen.Style).empty() &&
+            (Pts[0].X == Pts[1].X || Pts[0].Y == Pts[1].Y)) {
+            // A thin solid line along an axis: its pixels from the start up to, not including,
+            // the end are one box (none when the line has no length).
+            const TPoint A = Pts[0], B = Pts[1];
+            if (A.X == B.X && A.Y == B.Y) return;
+            auto Along = [](int32_t From, int32_t To, int32_t& Lo, int32_t& Hi) {
+                Lo = To > From ? From : To + 1;
+                Hi = To > From ? To : From + 1;
+            };
+            TRect Box{A.X, A.Y, A.X + 1, A.Y + 1};
+            if (A.Y == B.Y) Along(A.X, B.X, Box.Left, Box.Right);
+            else Along(A.Y, B.Y, Box.Top, Box.Bottom);
+            TPaint Paint;
+            Paint.Solid = Pen.Color;
+            PaintSpans(T, RectSpans(ClipToWork(T, Box)), Paint, Target.S.Rop2);
+            return;
+        }
         TMask On, Off;
         StrokeMasks(T, Pen, Pts, Closed, On, Off);
         PaintStroke(Target, T, Pen, On, Off);

@@ -71,7 +71,9 @@ TEST(GdiShapes, LinesSkipTheirEndPoint) {
         {{1, 1}, {5, 1}, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}, {5, 1}},
         {{5, 1}, {1, 1}, {{5, 1}, {4, 1}, {3, 1}, {2, 1}}, {1, 1}},
         {{2, 0}, {2, 4}, {{2, 0}, {2, 1}, {2, 2}, {2, 3}}, {2, 4}},
+        {{3, 4}, {3, 1}, {{3, 4}, {3, 3}, {3, 2}}, {3, 1}},
         {{1, 1}, {4, 4}, {{1, 1}, {2, 2}, {3, 3}}, {4, 4}},
+        {{2, 2}, {2, 2}, {}, {2, 2}},
     };
     for (const TCase& C : Cases) {
         TGdiSurface S(7, 6, ShapesGray);
@@ -79,6 +81,10 @@ TEST(GdiShapes, LinesSkipTheirEndPoint) {
         LineTo(S.DC, C.To.X, C.To.Y);
         for (TPoint P : C.Drawn) EXPECT_EQ(S.At(P.X, P.Y), GdiBlack) << P.X << "," << P.Y;
         EXPECT_EQ(S.At(C.NotDrawn.X, C.NotDrawn.Y), ShapesGray);
+        size_t Inked = 0;
+        for (int Y = 0; Y < 6; ++Y)
+            for (int X = 0; X < 7; ++X) Inked += S.At(X, Y) != ShapesGray;
+        EXPECT_EQ(Inked, C.Drawn.size()) << C.From.X << "," << C.From.Y;
         TPoint Pos;
         GetCurrentPositionEx(S.DC, &Pos);
         EXPECT_EQ(Pos, C.To);
