@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+class TBoxBatch;
 class TStyDockPanel;
 class TStyCustomToolBarControl;
 class TStyCustomToolBarButton;
@@ -158,8 +159,9 @@ protected:
     // The corner pixels of the frame rectangle F take the colours the dock panel shows just
     // outside them.
     void RoundCorners(TRect F);
-    // Docked in a panel: Pixels take the colour the panel's background shows at its (X, Y).
-    void TakePanelColour(std::initializer_list<TPoint> Pixels, int X, int Y);
+    // Docked in a panel: Pixels take the colour the panel's background shows at its (X, Y)
+    // (gathered in Batch).
+    void TakePanelColour(TBoxBatch& Batch, std::initializer_list<TPoint> Pixels, int X, int Y);
 
     // Offset of the first control from the start: the grip and a margin of 2.
     int GripOffset() const;

@@ -108,6 +108,20 @@ void DrawBarGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int32_t 
     Canvas->Brush()->SetColor(Canvas->Pen()->Color());
 }
 
+void TBoxBatch::Box(const TRect& R, TColor Colour) {
+    FBoxes.push_back(R);
+    FColours.push_back(ColorToRGB(Colour));
+}
+
+void TBoxBatch::Stroke(TPoint A, TPoint B, TColor Colour) { Box(AxisLineBox(A, B), Colour); }
+
+void TBoxBatch::Paint(TCanvas* Canvas) {
+    if (FBoxes.empty()) return;
+    FillSolidRects(Canvas->Handle(), FBoxes.data(), FColours.data(), static_cast<int32_t>(FBoxes.size()));
+    FBoxes.clear();
+    FColours.clear();
+}
+
 void DrawGripLine(TCanvas* Canvas, TPoint P1, TPoint P2, bool Raised, bool Vertical) {
     const TColor First = Raised ? clWhite : clBtnShadow;
     const TColor Second = Raised ? clBtnShadow : clWhite;

@@ -369,6 +369,26 @@ TEST(GdiShapes, SetAndGetPixel) {
     EXPECT_EQ(SetPixel(S.DC, -1, 0, GdiRed), CLR_INVALID);
 }
 
+// Solid boxes in order (a later one covers an earlier one), right and bottom edges left out,
+// moved by the window origin and kept to the clip, whatever the pen, brush and raster operation.
+TEST(GdiShapes, FillSolidRectsInOrderWithinTheClip) {
+    TGdiSurface S(8, 4, ShapesGray);
+    const HRGN Clip = CreateRectRgn(0, 0, 6, 4);
+    SelectClipRgn(S.DC, Clip);
+    DeleteObject(Clip);
+    SetWindowOrgEx(S.DC, 1, 0, nullptr);
+    SetROP2(S.DC, R2_XORPEN);
+    const TRect Rects[] = {{1, 0, 4, 2}, {3, 1, 5, 3}, {6, 0, 9, 4}, {2, 3, 2, 4}};
+    const COLORREF Colors[] = {GdiRed, GdiBlue, GdiBlack, GdiBlack};
+    EXPECT_TRUE(FillSolidRects(S.DC, Rects, Colors, 4));
+    EXPECT_EQ(S.Picture({0, 0, 8, 4}, ShapesKey),
+              "rrr  X  \n"
+              "rrbb X  \n"
+              "  bb X  \n"
+              "     X  \n");
+    EXPECT_FALSE(FillSolidRects(S.DC, Rects, Colors, 0));
+}
+
 TEST(GdiShapes, SaveAndRestoreKeepObjectsAlive) {
     TGdiSurface S(4, 1, ShapesGray);
     const int32_t Level = SaveDC(S.DC);
