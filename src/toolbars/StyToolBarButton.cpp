@@ -52,8 +52,8 @@ void TStyCustomToolBarButton::Loaded() {
 
 void TStyCustomToolBarButton::Notification(TComponent* AComponent, TOperation Operation) {
     TStyCustomToolBarControl::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    if (!HasState(csDestroying) && AComponent == FDropDownMenu) FDropDownMenu = nullptr;
+    if (Operation != opRemove || HasState(csDestroying)) return;
+    if (AComponent == FDropDownMenu) FDropDownMenu = nullptr;
     if (FStyToolBar && AComponent == FStyToolBar->Images()) SetImageIndex(-1);
 }
 
