@@ -213,11 +213,19 @@ void TStyDockPanel::SetToolBarStyler(TCustomStyToolBarStyler* Value) {
     if (Value) Value->AddControl(this);
     if (!HasState(csDestroying) && !HasState(csLoading))
         for (int I = 0; I < FToolBars.Count(); ++I) GetToolBar(I)->SetParentStyler(GetToolBar(I)->ParentStyler());
+    SetPopupMenu(PopupMenu());
     Invalidate();
 }
 
-void TStyDockPanel::UpdateStyle(StyToolBar::TStylerChangeKind) {
+void TStyDockPanel::SetPopupMenu(TPopupMenu* Value) {
+    TCustomControl::SetPopupMenu(Value);
+    if (auto* Menu = dynamic_cast<TStyPopupMenu*>(Value); Menu && FCurrentStyler)
+        Menu->SetMenuStyler(FCurrentStyler->CurrentMenuStyler());
+}
+
+void TStyDockPanel::UpdateStyle(StyToolBar::TStylerChangeKind Kind) {
     SetColor(FCurrentStyler->DockColor()->Color());
+    if (Kind == StyToolBar::sckMenuStyler) SetPopupMenu(PopupMenu());
     Invalidate();
 }
 
@@ -234,24 +242,6 @@ void TStyDockPanel::Paint() {
         DrawBarGradient(C, Dock->Color(), Dock->ColorTo(), Dock->Steps(), R,
                         Dock->Direction() == StyToolBar::gdHorizontal);
     }
-    PaintBackGround(C);
+    FCurrentStyler->DrawBackGround(C, Width(), Height(), R);
     Canvas()->Draw(0, 0, FBuffer.get());
-}
-
-void TStyDockPanel::PaintBackGround(TCanvas* C) {
-    TBitmap* Picture = FCurrentStyler->BackGround();
-    if (Picture->Empty()) return;
-    const int W = Picture->Width(), H = Picture->Height();
-    switch (FCurrentStyler->BackGroundDisplay()) {
-        case StyToolBar::bdTile:
-            for (int Y = 1; Y < Height() - 2; Y += H)
-                for (int X = 1; X < Width() - 2; X += W) C->Draw(X, Y, Picture);
-            break;
-        case StyToolBar::bdCenter: C->Draw((Width() - W) / 2, (Height() - H) / 2, Picture); break;
-        case StyToolBar::bdStretch: {
-            const TRect R = ClientRect();
-            C->StretchDraw(TRect(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2), Picture);
-            break;
-        }
-    }
 }

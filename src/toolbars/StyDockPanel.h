@@ -52,7 +52,10 @@ public:
     void SetToolBarStyler(TCustomStyToolBarStyler* Value);
     // The styler in effect: the assigned one, else the panel's own. Never null.
     TCustomStyToolBarStyler* CurrentStyler() const { return FCurrentStyler; }
-    // From the styler's broadcast: the dock colour and a repaint.
+    // A styled popup menu takes the current styler's menu styler.
+    void SetPopupMenu(TPopupMenu* Value) override;
+    // From the styler's broadcast: the dock colour (and for a new menu styler, the popup
+    // menu's styling) and a repaint.
     void UpdateStyle(StyToolBar::TStylerChangeKind Kind) override;
     // The last painted picture of the panel; docked toolbars read their corners from it.
     TBitmap* GetBackgroundBuffer() const { return FBuffer.get(); }

@@ -97,6 +97,7 @@ void TStyCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     if (Gone == FDroppedItem) FDroppedItem = nullptr;
     for (TStyCustomToolBarButton** B : {&FLastDroppedButton, &FDroppedButton, &FPendingHotButton})
         if (Gone == *B) *B = nullptr;
+    if (Gone == FImages || Gone == FDisabledImages) ImagesGone(AComponent);
     if (Gone == FToolBarStyler) {
         FToolBarStyler = nullptr;  // past its destructor: not to be called any more
         if (!HasState(csDestroying)) SetToolBarStyler(nullptr);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class TBoxBatch;
 class TStyDockPanel;
 class TStyCustomToolBarControl;
 class TStyCustomToolBarButton;
@@ -99,6 +100,15 @@ public:
     void UpdateGlowButtons();
     // Repaints every container on the toolbar.
     void InvalidateContainers();
+
+    // ---- Images of the buttons ----
+    TCustomImageList* Images() const { return FImages; }
+    // A list replacing another changes the thickness by the change of image size; the controls
+    // measure themselves again and the buttons make their shadows from the new images.
+    void SetImages(TCustomImageList* Value);
+    // Drawn for disabled buttons in place of Images' own greyed images.
+    TCustomImageList* DisabledImages() const { return FDisabledImages; }
+    void SetDisabledImages(TCustomImageList* Value);
 
     // ---- For the dock panel and its rows ----
     int RowIndex() const { return FRowIndex; }
@@ -391,8 +401,9 @@ protected:
     // The corner pixels of the frame rectangle F take the colours the dock panel shows just
     // outside them.
     void RoundCorners(TRect F);
-    // Docked in a panel: Pixels take the colour the panel's background shows at its (X, Y).
-    void TakePanelColour(std::initializer_list<TPoint> Pixels, int X, int Y);
+    // Docked in a panel: Pixels take the colour the panel's background shows at its (X, Y)
+    // (gathered in Batch).
+    void TakePanelColour(TBoxBatch& Batch, std::initializer_list<TPoint> Pixels, int X, int Y);
 
     // Offset of the first control from the start: the grip and a margin of 2.
     int GripOffset() const;
@@ -535,8 +546,14 @@ protected:
         TMessage Message;
     };
     std::vector<TPendingInput> FPendingInput;
+    TCustomImageList* FImages = nullptr;
+    TCustomImageList* FDisabledImages = nullptr;
 
 private:
+    // Every toolbar control measures itself again.
+    void AdjustControlSizes();
+    // A freed image list is dropped; buttons showing images of a freed Images show none.
+    void ImagesGone(TComponent* List);
     void CMControlChange(TMessage& Message);
     void CMFocusChanged(TMessage& Message);
     // Only a toolbar on a parent that is not a dock panel may stop sizing itself.

@@ -2,10 +2,12 @@
 
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
+#include "styled/StyHintInfo.h"
 #include "styled/StyMenus.h"
 #include "toolbars/StyToolBar.h"
 #include "toolbars/StyToolBarStyler.h"
 #include "ui/Graphics.h"
+#include "ui/ImgList.h"
 #include "ui/Timer.h"
 
 TStyCustomToolBarButton::TStyCustomToolBarButton(TComponent* AOwner)
@@ -19,7 +21,8 @@ TStyCustomToolBarButton::TStyCustomToolBarButton(TComponent* AOwner)
       FAppearance(std::make_unique<TButtonAppearance>()),
       FPicture(std::make_unique<TPicture>()),
       FPictureDisabled(std::make_unique<TPicture>()),
-      FLeaveTimer(std::make_unique<TTimer>(nullptr)) {
+      FLeaveTimer(std::make_unique<TTimer>(nullptr)),
+      FOfficeHint(std::make_unique<TStyHintInfo>()) {
     FGlyph->OnChange = [this](TObject* Sender) { GlyphChanged(Sender); };
     FPicture->OnChange = [this](TObject* Sender) { GlyphChanged(Sender); };
     FPictureDisabled->OnChange = [this](TObject* Sender) { GlyphChanged(Sender); };
@@ -52,6 +55,7 @@ void TStyCustomToolBarButton::Notification(TComponent* AComponent, TOperation Op
     if (Operation != opRemove || HasState(csDestroying)) return;
     if (AComponent == FDropDownMenu) FDropDownMenu = nullptr;
     else if (AComponent == FMenuItem) SetMenuItem(nullptr);
+    if (FStyToolBar && AComponent == FStyToolBar->Images()) SetImageIndex(-1);
 }
 
 // ---- Properties ----
@@ -100,16 +104,38 @@ void TStyCustomToolBarButton::SetParentStyler(bool Value) {
     Invalidate();
 }
 
+void TStyCustomToolBarButton::SetImageIndex(int Value) {
+    if (Value == FImageIndex) return;
+    FImageIndex = Value;
+    if (FShaded) BuildShadow();
+    AdjustSize();
+    Invalidate();
+}
+
+void TStyCustomToolBarButton::SetOfficeHint(TStyHintInfo* Value) { FOfficeHint->Assign(Value); }
+
 void TStyCustomToolBarButton::SetShaded(bool Value) {
     FShaded = Value;
     if (Value && !HasState(csLoading)) BuildShadow();
 }
 
 void TStyCustomToolBarButton::BuildShadow() {
-    if (FGlyph->Empty()) return;
-    // The glyph's transparent colour (its bottom-left pixel) stays; every other pixel turns grey.
-    FShadow->Assign(FGlyph.get());
-    FShadow->SetPixelFormat(pf32bit);
+    TCustomImageList* List = FStyToolBar ? FStyToolBar->Images() : nullptr;
+    if (FImageIndex >= 0 && List) {
+        FShadow->SetSize(List->Width(), List->Height());
+        FShadow->SetPixelFormat(pf32bit);
+        FShadow->Canvas()->Brush()->SetColor(clWhite);
+        FShadow->Canvas()->FillRect({0, 0, List->Width(), List->Height()});
+        List->Draw(FShadow->Canvas(), 0, 0, FImageIndex);
+        FShadowFromGlyph = false;
+    } else if (!FGlyph->Empty()) {
+        FShadow->Assign(FGlyph.get());
+        FShadow->SetPixelFormat(pf32bit);
+        FShadowFromGlyph = true;
+    } else {
+        return;
+    }
+    // The image's transparent colour (its bottom-left pixel) stays; every other pixel turns grey.
     const int H = FShadow->Height();
     const uint32_t Transparent = *static_cast<uint32_t*>(FShadow->ScanLine(H - 1)) & 0xFFFFFF;
     for (int Y = 0; Y < H; ++Y) {
@@ -117,7 +143,6 @@ void TStyCustomToolBarButton::BuildShadow() {
         for (int X = 0; X < FShadow->Width(); ++X)
             if ((Row[X] & 0xFFFFFF) != Transparent) Row[X] = (Row[X] & 0xFF000000) | 0x808080;
     }
-    FShadowFromGlyph = true;
 }
 
 void TStyCustomToolBarButton::GlyphChanged(TObject*) {
@@ -183,6 +208,7 @@ void TStyCustomToolBarButton::ButtonPressed(int Group, TStyCustomToolBarButton* 
     if (Sender->FDown && FDown) {
         FDown = false;
         FState = tbsUp;
+        if (auto* A = dynamic_cast<TCustomAction*>(Action())) A->SetChecked(false);
         Invalidate();
     }
     FAllowAllUp = Sender->FAllowAllUp;

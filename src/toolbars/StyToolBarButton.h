@@ -7,12 +7,15 @@
 
 #include "toolbars/StyToolBarButtonAppearance.h"
 #include "toolbars/StyToolBarControl.h"
+#include "ui/ActnList.h"
 
 #include <memory>
 
 class TBitmap;
+class TCustomImageList;
 class TMenuItem;
 class TPicture;
+class TStyHintInfo;
 namespace StyMenus {
 class TStyPopupMenu;
 }
@@ -87,6 +90,9 @@ public:
     void SetGlyphDisabled(TBitmap* Value);
     TPicture* Picture() const { return FPicture.get(); }
     TPicture* PictureDisabled() const { return FPictureDisabled.get(); }
+    // An image of the toolbar's Images (or of the action list's), -1 for none.
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int Value);
     TButtonAppearance* Appearance() const { return FAppearance.get(); }
     void SetAppearance(TButtonAppearance* Value) { FAppearance->Assign(Value); }
     TGlyphPosition GlyphPosition() const { return FGlyphPosition; }
@@ -101,6 +107,8 @@ public:
     // The grey silhouette of the glyph drawn under it while hot (empty until made).
     TBitmap* Shadow() const { return FShadow.get(); }
     void BuildShadow();
+    TStyHintInfo* OfficeHint() const { return FOfficeHint.get(); }
+    void SetOfficeHint(TStyHintInfo* Value);
     int Spacing() const { return FSpacing; }
     int Margin() const { return FMargin; }
 
@@ -150,8 +158,14 @@ protected:
     // the click that closed it.
     bool IsMenuPress() const;
     void MenuButtonDown();
+    // The inherited properties, then GroupIndex (when unset or with CheckDefaults) and ImageIndex.
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
+    std::unique_ptr<TControlActionLink> CreateActionLink() override;
 
 private:
+    // The image list and index the button shows: the toolbar's Images and ImageIndex, or the
+    // action's when it belongs to an action list (with that list's images when it has some).
+    TCustomImageList* ImageSource(int& Index) const;
     // 0 <= X < ClientWidth and 0 <= Y <= ClientHeight: the bottom edge counts, the right not.
     bool Inside(int X, int Y) const;
     bool InDropZone(int X, int Y) const;
@@ -198,6 +212,8 @@ private:
     std::unique_ptr<TTimer> FLeaveTimer;
     bool FLoadedDown = false;
     bool FDropDownSplit = true;
+    int FImageIndex = -1;
+    std::unique_ptr<TStyHintInfo> FOfficeHint;
     // The press that just came down hit the drop-down part, or a menu button.
     bool FDropDownPressed = false;
     bool FMenuPressed = false;
@@ -214,6 +230,22 @@ private:
 
     friend class TStyCustomToolBar;
     friend class TStyToolBarMenuButton;
+};
+
+// The button follows its action's Checked (as Down) and GroupIndex while it still shows them.
+class TStyToolBarButtonActionLink : public TControlActionLink {
+public:
+    explicit TStyToolBarButtonActionLink(TStyCustomToolBarButton* AClient)
+        : TControlActionLink(AClient), FClient(AClient) {}
+    const char* ClassName() const override { return "TStyToolBarButtonActionLink"; }
+
+    bool IsCheckedLinked() const override;
+    bool IsGroupIndexLinked() const override;
+    void SetChecked(bool Value) override;
+    void SetGroupIndex(int Value) override;
+
+private:
+    TStyCustomToolBarButton* FClient;
 };
 
 class TStyToolBarButton : public TStyCustomToolBarButton {

@@ -7,6 +7,7 @@
 #include "toolbars/StyToolBarDraw.h"
 #include "toolbars/StyToolBarStyler.h"
 #include "ui/Graphics.h"
+#include "ui/ImgList.h"
 
 #include <algorithm>
 
@@ -22,6 +23,16 @@ TSize CaptionExtent(TCanvas* Canvas, const std::string& Text) {
 }
 
 }  // namespace
+
+TCustomImageList* TStyCustomToolBarButton::ImageSource(int& Index) const {
+    TCustomImageList* List = FStyToolBar ? FStyToolBar->Images() : nullptr;
+    Index = FImageIndex;
+    if (auto* A = dynamic_cast<TCustomAction*>(Action()); A && A->ActionList()) {
+        Index = A->ImageIndex();
+        if (A->ActionList()->Images()) List = A->ActionList()->Images();
+    }
+    return List;
+}
 
 TButtonAppearance* TStyCustomToolBarButton::StateAppearance() const {
     return FParentStyler && FStyToolBar ? FStyToolBar->CurrentStyler()->ButtonAppearance() : FAppearance.get();
@@ -147,18 +158,26 @@ void TStyCustomToolBarButton::DrawGlyphAndCaption(TCanvas* C, const TRect& R, TC
     TRect TR = R;
     UINT F = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
+    int Index = -1;
+    TCustomImageList* List = ImageSource(Index);
+    // A disabled button draws from the toolbar's DisabledImages as they are.
+    TCustomImageList* DisabledList = FStyToolBar && !Enabled() ? FStyToolBar->DisabledImages() : nullptr;
+    if (DisabledList && List) List = DisabledList;
+    if (Index < 0) List = nullptr;
+    // The image: from the list, else the glyph, else the picture.
     TGraphic* Image = nullptr;
-    if (Glyph && !Glyph->Empty()) Image = Glyph;
-    else if (TGraphic* G = (Enabled() || !FPictureDisabled->Graphic() || FPictureDisabled->Graphic()->Empty())
-                               ? FPicture->Graphic()
-                               : FPictureDisabled->Graphic();
-             G && !G->Empty())
-        Image = G;
+    if (!List) {
+        TGraphic* P = Enabled() || !FPictureDisabled->Graphic() || FPictureDisabled->Graphic()->Empty()
+                          ? FPicture->Graphic()
+                          : FPictureDisabled->Graphic();
+        if (Glyph && !Glyph->Empty()) Image = Glyph;
+        else if (P && !P->Empty()) Image = P;
+    }
     const bool Horz = IsHorizontal();
     // Origin of a vertical caption, which runs top to bottom with its width along the toolbar.
     TPoint TP = Horz ? TPoint{TR.Left, TR.Top} : TPoint{R.Right + 1 - (W - T.cy) / 2, R.Top + (H - T.cx) / 2};
-    if (Image) {
-        const int IW = Image->Width(), IH = Image->Height();
+    if (List || Image) {
+        const int IW = List ? List->Width() : Image->Width(), IH = List ? List->Height() : Image->Height();
         int IX = 0, IY = 0;
         if (Horz) {
             switch (FGlyphPosition) {
@@ -229,12 +248,16 @@ void TStyCustomToolBarButton::DrawGlyphAndCaption(TCanvas* C, const TRect& R, TC
         }
         if (FMouseInControl && FHot && FShaded && Enabled() && FState == tbsUp && !FMouseDown &&
             !FShadow->Empty()) {
-            if (!FShadowFromGlyph) BuildShadow();
+            if (FShadowFromGlyph == (List != nullptr)) BuildShadow();
             FShadow->SetTransparent(true);
             C->Draw(IX + 2, IY + 2, FShadow.get());
         }
-        Image->SetTransparent(true);
-        C->Draw(IX, IY, Image);
+        if (List) {
+            List->Draw(C, IX, IY, Index, DisabledList || Enabled());
+        } else {
+            Image->SetTransparent(true);
+            C->Draw(IX, IY, Image);
+        }
     }
     if (Text.empty() || !FShowCaption) return;
     C->SetFont(CaptionFont());
@@ -272,15 +295,22 @@ void TStyCustomToolBarButton::DrawGlyphAndCaption(TCanvas* C, const TRect& R, TC
 void TStyCustomToolBarButton::AdjustSize() {
     if (!Parent() || !AutoSize()) return;
     int IW = 0, IH = 0;
-    for (TBitmap* G : {FGlyph.get(), FGlyphHot.get(), FGlyphDown.get(), FGlyphChecked.get(), FGlyphDisabled.get()}) {
-        if (G->Empty()) continue;
-        IW = std::max(IW, G->Width());
-        IH = std::max(IH, G->Height());
-    }
-    TGraphic* P = FPicture->Graphic();
-    if (FGlyph->Empty() && FGlyphHot->Empty() && FGlyphDown->Empty() && FGlyphChecked->Empty() && P && !P->Empty()) {
-        IW = P->Width();
-        IH = P->Height();
+    int Index = -1;
+    if (TCustomImageList* List = ImageSource(Index); List && Index >= 0) {
+        IW = List->Width();
+        IH = List->Height();
+    } else {
+        for (TBitmap* G : {FGlyph.get(), FGlyphHot.get(), FGlyphDown.get(), FGlyphChecked.get(), FGlyphDisabled.get()}) {
+            if (G->Empty()) continue;
+            IW = std::max(IW, G->Width());
+            IH = std::max(IH, G->Height());
+        }
+        TGraphic* P = FPicture->Graphic();
+        if (FGlyph->Empty() && FGlyphHot->Empty() && FGlyphDown->Empty() && FGlyphChecked->Empty() && P &&
+            !P->Empty()) {
+            IW = P->Width();
+            IH = P->Height();
+        }
     }
     TCanvas* C = Canvas();
     C->SetFont(CaptionFont());

@@ -1,6 +1,7 @@
 #include "toolbars/StyToolBarControl.h"
 
 #include "toolbars/StyToolBar.h"
+#include "toolbars/StyToolBarDraw.h"
 #include "ui/Graphics.h"
 
 // ---- TStyCustomToolBarControl ----
@@ -64,20 +65,16 @@ void TStyToolBarSeparator::AdjustSize() {
 
 void TStyToolBarSeparator::Paint() {
     if (FSeparatorStyle == ssBlank) return;
-    TCanvas* C = Canvas();
     const TRect R = ClientRect();
-    auto Line = [C](TColor Color, int X1, int Y1, int X2, int Y2) {
-        C->Pen()->SetColor(Color);
-        C->MoveTo(X1, Y1);
-        C->LineTo(X2, Y2);
-    };
+    TBoxBatch Lines;
     if (IsHorizontal()) {
         const int X = R.Left + (R.Right - R.Left) / 2;
-        Line(FLineColor, X, R.Top + 3, X, R.Bottom - 3);
-        Line(clWhite, X + 1, R.Top + 4, X + 1, R.Bottom - 2);
+        Lines.Stroke({X, R.Top + 3}, {X, R.Bottom - 3}, FLineColor);
+        Lines.Stroke({X + 1, R.Top + 4}, {X + 1, R.Bottom - 2}, clWhite);
     } else {
         const int Y = R.Top + (R.Bottom - R.Top) / 2;
-        Line(FLineColor, R.Left + 3, Y, R.Right - 3, Y);
-        Line(clWhite, R.Left + 4, Y + 1, R.Right - 2, Y + 1);
+        Lines.Stroke({R.Left + 3, Y}, {R.Right - 3, Y}, FLineColor);
+        Lines.Stroke({R.Left + 4, Y + 1}, {R.Right - 2, Y + 1}, clWhite);
     }
+    Lines.Paint(Canvas());
 }

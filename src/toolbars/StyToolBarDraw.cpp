@@ -1,11 +1,18 @@
 #include "toolbars/StyToolBarDraw.h"
 
+#include "platform/win/Gdi.h"
 #include "rtl/Math.h"
 #include "toolbars/StyToolBarContainer.h"
 #include "ui/HintWindow.h"
 #include "ui/Menus.h"
 
+#include <QPainter>
+
+#include <QImage>
+
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -52,18 +59,69 @@ void DrawBarGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int32_t 
     const double DB = (Channel(C2, 16) - B1) / double(Steps);
     const double Pitch = (Horizontal ? Short.Right - Short.Left : Short.Bottom - Short.Top) / double(Steps);
     const int32_t Size = static_cast<int32_t>(Round(Pitch));
+    // Band I is the box a Rectangle in its colour (pen and brush) fills: from Offset to
+    // Offset + Size along the bands' run, all of R across (to Short's edge when they run down).
+    // Later bands cover earlier ones. The bands are laid out in one picture and drawn at once.
+    struct TBand {
+        int32_t From, To;  // along the run, To excluded
+        uint32_t Argb;
+    };
+    std::vector<TBand> Bands(static_cast<size_t>(Steps));
+    int32_t Lo = INT32_MAX, Hi = INT32_MIN;
+    int32_t Red = 0, Green = 0, Blue = 0;
+    const int32_t Start = Horizontal ? R.Left : R.Top;
     for (int32_t I = 0; I < Steps; ++I) {
-        const int32_t Red = R1 + static_cast<int32_t>(Round(I * DR));
-        const int32_t Green = G1 + static_cast<int32_t>(Round(I * DG));
-        const int32_t Blue = B1 + static_cast<int32_t>(Round(I * DB));
-        Canvas->Pen()->SetColor(Red + 256 * Green + 65536 * Blue);
-        Canvas->Brush()->SetColor(Canvas->Pen()->Color());
+        Red = R1 + static_cast<int32_t>(Round(I * DR));
+        Green = G1 + static_cast<int32_t>(Round(I * DG));
+        Blue = B1 + static_cast<int32_t>(Round(I * DB));
         const int32_t Offset = static_cast<uint16_t>(Round(I * Pitch));
-        if (Horizontal)
-            Canvas->Rectangle(R.Left + Offset, R.Top, R.Left + Offset + Size + 1, R.Bottom);
-        else
-            Canvas->Rectangle(R.Left, R.Top + Offset, Short.Right, R.Top + Offset + Size + 1);
+        const int32_t A = Start + Offset, B = Start + Offset + Size + 1;
+        TBand& Band = Bands[static_cast<size_t>(I)];
+        Band = {std::min(A, B), std::max(A, B), 0xFF000000u | uint32_t((Red & 0xFF) << 16) | uint32_t((Green & 0xFF) << 8) | uint32_t(Blue & 0xFF)};
+        Lo = std::min(Lo, Band.From);
+        Hi = std::max(Hi, Band.To);
     }
+    // Only what the canvas shows is laid out.
+    const TRect Clip = Canvas->ClipRect();
+    Lo = std::max(Lo, Horizontal ? Clip.Left : Clip.Top);
+    Hi = std::min(Hi, Horizontal ? Clip.Right : Clip.Bottom);
+    const int32_t Across0 =
+        std::max(Horizontal ? std::min(R.Top, R.Bottom) : std::min(R.Left, Short.Right), Horizontal ? Clip.Top : Clip.Left);
+    const int32_t Across1 = std::min(Horizontal ? std::max(R.Top, R.Bottom) : std::max(R.Left, Short.Right),
+                                     Horizontal ? Clip.Bottom : Clip.Right);
+    if (Across1 > Across0 && Hi > Lo) {
+        // Positions no band covers stay transparent and leave the canvas as it was.
+        std::vector<uint32_t> Run(static_cast<size_t>(Hi - Lo), 0);
+        for (const TBand& Band : Bands) {
+            const int32_t From = std::max(Band.From, Lo), To = std::min(Band.To, Hi);
+            if (From < To) std::fill(Run.begin() + (From - Lo), Run.begin() + (To - Lo), Band.Argb);
+        }
+        const int32_t Along = Hi - Lo, Thick = Across1 - Across0;
+        QImage Picture(Horizontal ? Along : Thick, Horizontal ? Thick : Along, QImage::Format_ARGB32_Premultiplied);
+        for (int32_t Y = 0; Y < Picture.height(); ++Y) {
+            auto* Row = reinterpret_cast<uint32_t*>(Picture.scanLine(Y));
+            if (Horizontal) std::copy(Run.begin(), Run.end(), Row);
+            else std::fill(Row, Row + Thick, Run[static_cast<size_t>(Y)]);
+        }
+        const QRectF Where(Horizontal ? Lo : Across0, Horizontal ? Across0 : Lo, Picture.width(), Picture.height());
+        PaintOnDC(Canvas->Handle(), [&](QPainter& Painter) { Painter.drawImage(Where.topLeft(), Picture); }, &Where);
+    }
+    Canvas->Pen()->SetColor(Red + 256 * Green + 65536 * Blue);
+    Canvas->Brush()->SetColor(Canvas->Pen()->Color());
+}
+
+void TBoxBatch::Box(const TRect& R, TColor Colour) {
+    FBoxes.push_back(R);
+    FColours.push_back(ColorToRGB(Colour));
+}
+
+void TBoxBatch::Stroke(TPoint A, TPoint B, TColor Colour) { Box(AxisLineBox(A, B), Colour); }
+
+void TBoxBatch::Paint(TCanvas* Canvas) {
+    if (FBoxes.empty()) return;
+    FillSolidRects(Canvas->Handle(), FBoxes.data(), FColours.data(), static_cast<int32_t>(FBoxes.size()));
+    FBoxes.clear();
+    FColours.clear();
 }
 
 void DrawGripLine(TCanvas* Canvas, TPoint P1, TPoint P2, bool Raised, bool Vertical) {

@@ -8,6 +8,7 @@
 #include "ui/GraphicsCanvas.h"
 
 #include <string>
+#include <vector>
 
 // Percent % of Color1 and the rest of Color2; 100 or more gives Color1 and 0 or less Color2,
 // exactly as passed.
@@ -36,3 +37,20 @@ void CenterRect(TRect& R, int32_t W, int32_t H);
 // skips: hint windows, toolbar containers and windowed controls that cannot take the focus.
 // A null list is left alone.
 void RemoveUnfocusableControls(TDbgList* List);
+// Solid boxes gathered while a painter works out its marks, then painted together in the
+// order given, with the pixels a one-colour Rectangle, a pen stroke along an axis (its end left
+// out) or a pixel write would set. One pass over the canvas instead of a drawing call each.
+class TBoxBatch {
+public:
+    // The pixels Left .. Right - 1, Top .. Bottom - 1.
+    void Box(const TRect& R, TColor Colour);
+    // From A towards B, B excluded; A and B share a row or a column.
+    void Stroke(TPoint A, TPoint B, TColor Colour);
+    void Pixel(int32_t X, int32_t Y, TColor Colour) { Box({X, Y, X + 1, Y + 1}, Colour); }
+    // Paints what was gathered on Canvas and starts again empty.
+    void Paint(TCanvas* Canvas);
+
+private:
+    std::vector<TRect> FBoxes;
+    std::vector<COLORREF> FColours;
+};

@@ -60,6 +60,7 @@ void TStyCustomToolBar::Paint() {
     }
     if (Color2 == clNone) FillSolid(C, Color1, Content);
     else DrawBarGradient(C, Color1, Color2, Steps, Content, Horizontal);
+    S->DrawBackGround(C, Width(), Height(), Content);
 
     const uint8_t Bevel = S->ToolBarBevel();
     if (S->ShowToolBarBevel() && !Floating && Bevel >= 1 && Bevel <= 3) {
@@ -108,7 +109,8 @@ void TStyCustomToolBar::RoundCorners(TRect F) {
     if (!IsDockedInPanel()) return;
     const int PL = Left(), PT = Top(), W = Width(), H = Height();
     const int L = F.Left, T = F.Top, R = F.Right, B = F.Bottom;
-    auto Take = [this](std::initializer_list<TPoint> Pixels, int X, int Y) { TakePanelColour(Pixels, X, Y); };
+    TBoxBatch Batch;
+    auto Take = [&](std::initializer_list<TPoint> Pixels, int X, int Y) { TakePanelColour(Batch, Pixels, X, Y); };
     const bool HandleHidden = !FShowRightHandle && !FFullSize;
     Take({{L, T}}, PL - 1, PT - 1);
     Take({{L + 1, T}}, PL + 1, PT - 1);
@@ -120,25 +122,30 @@ void TStyCustomToolBar::RoundCorners(TRect F) {
         Take({{R - 2, T}}, PL + W - 1, PT);
         Take({{R - 1, T + 1}}, PL + W, PT + 1);
     }
-    if (!HandleHidden) return;
-    if (IsHorizontal()) {
-        Take({{R - 2, T}, {R - 2, T + 1}}, PL + W - 1, PT);
-        Take({{R - 3, T}}, PL + W - 2, PT);
-    } else {
-        Take({{L, B - 2}, {L, B - 3}}, PL + 1, PT + H);
-        Take({{L + 1, B - 2}}, PL + 2, PT + H);
+    if (HandleHidden) {
+        if (IsHorizontal()) {
+            Take({{R - 2, T}, {R - 2, T + 1}}, PL + W - 1, PT);
+            Take({{R - 3, T}}, PL + W - 2, PT);
+        } else {
+            Take({{L, B - 2}, {L, B - 3}}, PL + 1, PT + H);
+            Take({{L + 1, B - 2}}, PL + 2, PT + H);
+        }
+        Take({{R - 2, B - 2}, {R - 2, B - 3}}, PL + W - 1, PT + H);
+        Take({{R - 3, B - 2}}, PL + W - 2, PT + H);
     }
-    Take({{R - 2, B - 2}, {R - 2, B - 3}}, PL + W - 1, PT + H);
-    Take({{R - 3, B - 2}}, PL + W - 2, PT + H);
+    Batch.Paint(Canvas());
 }
 
-void TStyCustomToolBar::TakePanelColour(std::initializer_list<TPoint> Pixels, int X, int Y) {
+void TStyCustomToolBar::TakePanelColour(TBoxBatch& Batch, std::initializer_list<TPoint> Pixels, int X, int Y) {
     if (!IsDockedInPanel()) return;
     // Sampled from the panel's painted background, which lies under every toolbar.
     TBitmap* Buffer = FDockPanel->GetBackgroundBuffer();
     if (X < 0 || Y < 0 || X >= Buffer->Width() || Y >= Buffer->Height()) return;
-    const TColor Colour = Buffer->Canvas()->Pixels(X, Y);
-    for (TPoint P : Pixels) Canvas()->SetPixels(P.X, P.Y, Colour);
+    // Read from the bitmap's rows (B, G, R, X): asking its canvas would bring the whole
+    // picture over for one pixel.
+    const uint32_t Pixel = static_cast<const uint32_t*>(Buffer->ScanLine(Y))[X];
+    const TColor Colour = static_cast<TColor>(((Pixel >> 16) & 0xFF) | (Pixel & 0xFF00) | ((Pixel & 0xFF) << 16));
+    for (TPoint P : Pixels) Batch.Pixel(P.X, P.Y, Colour);
 }
 
 TRect TStyCustomToolBar::GetCaptionRect() const {
@@ -219,13 +226,14 @@ void TStyCustomToolBar::DrawDragGrip() {
         return;
     }
     const bool H = IsHorizontal();
+    TBoxBatch Batch;
     switch (Style) {
     case dsDots: {
         const int N = ((H ? R.Bottom : R.Right) - 8) / 4;
         int X = R.Left + (H ? 3 : 4), Y = R.Top + (H ? 4 : 3);
         for (int I = 0; I < N; ++I) {
-            FillSolid(C, clWhite, {X + 1, Y + 1, X + 3, Y + 3});
-            FillSolid(C, clBtnShadow, {X, Y, X + 2, Y + 2});
+            Batch.Box({X + 1, Y + 1, X + 3, Y + 3}, clWhite);
+            Batch.Box({X, Y, X + 2, Y + 2}, clBtnShadow);
             (H ? Y : X) += 4;
         }
         break;
@@ -241,17 +249,17 @@ void TStyCustomToolBar::DrawDragGrip() {
         }
         break;
     case dsFlatDots: {
-        C->Pen()->SetColor(0x00A5A5A5);
         const int N = ((H ? R.Bottom : R.Right) - 8) / 2;
         for (int I = 0; I < N; ++I) {
-            if (H) Stroke(C, {{R.Left + 2, R.Top + 4 + 2 * I}, {R.Left + 5, R.Top + 4 + 2 * I}});
-            else Stroke(C, {{R.Left + 4 + 2 * I, R.Top + 2}, {R.Left + 4 + 2 * I, R.Top + 5}});
+            if (H) Batch.Stroke({R.Left + 2, R.Top + 4 + 2 * I}, {R.Left + 5, R.Top + 4 + 2 * I}, 0x00A5A5A5);
+            else Batch.Stroke({R.Left + 4 + 2 * I, R.Top + 2}, {R.Left + 4 + 2 * I, R.Top + 5}, 0x00A5A5A5);
         }
         break;
     }
     case dsNone:
         break;
     }
+    Batch.Paint(C);
 }
 
 void TStyCustomToolBar::DrawRightHandle() {
@@ -286,76 +294,79 @@ void TStyCustomToolBar::DrawRightHandle() {
     const int L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
     if (Rounded) {
         if (To == clNone) To = From;
+        TBoxBatch Batch;
         const int PL = Left(), PT = Top(), W = Width(), Ht = Height();
         if (H) {
-            TakePanelColour({{Rt - 2, T}, {Rt - 2, T + 1}}, PL + W - 1, PT);
-            TakePanelColour({{Rt - 3, T}}, PL + W - 2, PT);
-            TakePanelColour({{Rt - 2, B - 2}, {Rt - 2, B - 3}}, PL + W - 1, PT + Ht);
-            TakePanelColour({{Rt - 3, B - 2}}, PL + W - 2, PT + Ht);
+            TakePanelColour(Batch, {{Rt - 2, T}, {Rt - 2, T + 1}}, PL + W - 1, PT);
+            TakePanelColour(Batch, {{Rt - 3, T}}, PL + W - 2, PT);
+            TakePanelColour(Batch, {{Rt - 2, B - 2}, {Rt - 2, B - 3}}, PL + W - 1, PT + Ht);
+            TakePanelColour(Batch, {{Rt - 3, B - 2}}, PL + W - 2, PT + Ht);
         } else {
-            TakePanelColour({{L, B - 1}, {L, B - 2}}, PL + 1, PT + Ht);
-            TakePanelColour({{L + 1, B - 1}}, PL + 2, PT + Ht);
-            TakePanelColour({{Rt - 1, B - 1}, {Rt - 1, B - 2}}, PL + W - 1, PT + Ht);
-            TakePanelColour({{Rt - 2, B - 1}}, PL + W - 2, PT + Ht);
+            TakePanelColour(Batch, {{L, B - 1}, {L, B - 2}}, PL + 1, PT + Ht);
+            TakePanelColour(Batch, {{L + 1, B - 1}}, PL + 2, PT + Ht);
+            TakePanelColour(Batch, {{Rt - 1, B - 1}, {Rt - 1, B - 2}}, PL + W - 1, PT + Ht);
+            TakePanelColour(Batch, {{Rt - 2, B - 1}}, PL + W - 2, PT + Ht);
         }
         if (H) {
-            for (TPoint P : {TPoint{L + 1, B - 2}, {L + 2, B - 2}, {L + 2, B - 3}}) Pixel(C, P.X, P.Y, To);
-            for (TPoint P : {TPoint{L + 1, T}, {L + 2, T}, {L + 2, T + 1}}) Pixel(C, P.X, P.Y, From);
+            for (TPoint P : {TPoint{L + 1, B - 2}, {L + 2, B - 2}, {L + 2, B - 3}}) Batch.Pixel(P.X, P.Y, To);
+            for (TPoint P : {TPoint{L + 1, T}, {L + 2, T}, {L + 2, T + 1}}) Batch.Pixel(P.X, P.Y, From);
         } else {
-            for (TPoint P : {TPoint{L, T + 2}, {L + 1, T + 2}, {L, T + 1}}) Pixel(C, P.X, P.Y, From);
-            for (TPoint P : {TPoint{Rt - 1, T + 2}, {Rt - 2, T + 2}, {Rt - 1, T + 1}}) Pixel(C, P.X, P.Y, To);
+            for (TPoint P : {TPoint{L, T + 2}, {L + 1, T + 2}, {L, T + 1}}) Batch.Pixel(P.X, P.Y, From);
+            for (TPoint P : {TPoint{Rt - 1, T + 2}, {Rt - 2, T + 2}, {Rt - 1, T + 1}}) Batch.Pixel(P.X, P.Y, To);
         }
-        auto Pen = [C](TColor Colour) { C->Pen()->SetColor(Colour); };
+        TColor Ink = clBlack;
+        auto Line = [&](TPoint P1, TPoint P2) { Batch.Stroke(P1, P2, Ink); };
         if (More) {
             if (H) {
-                Pen(clBlack);
+                Ink = clBlack;
                 for (int X : {Rt - 6, Rt - 10}) {
-                    Stroke(C, {{X, T + 5}, {X, T + 8}});
-                    Stroke(C, {{X, T + 6}, {X + 2, T + 6}});
+                    Line({X, T + 5}, {X, T + 8});
+                    Line({X, T + 6}, {X + 2, T + 6});
                 }
-                Pen(clWhite);
+                Ink = clWhite;
                 for (int X : {Rt - 5, Rt - 9}) {
-                    Stroke(C, {{X, T + 7}, {X, T + 9}});
-                    Stroke(C, {{X, T + 7}, {X + 2, T + 7}});
+                    Line({X, T + 7}, {X, T + 9});
+                    Line({X, T + 7}, {X + 2, T + 7});
                 }
             } else {
-                Pen(clBlack);
+                Ink = clBlack;
                 for (int Y : {T + 5, T + 9}) {
-                    Stroke(C, {{L + 5, Y}, {L + 8, Y}});
-                    Stroke(C, {{L + 6, Y}, {L + 6, Y + 2}});
+                    Line({L + 5, Y}, {L + 8, Y});
+                    Line({L + 6, Y}, {L + 6, Y + 2});
                 }
-                Pen(clWhite);
+                Ink = clWhite;
                 for (int Y : {T + 6, T + 10}) {
-                    Stroke(C, {{L + 7, Y}, {L + 9, Y}});
-                    Stroke(C, {{L + 7, Y}, {L + 7, Y + 2}});
+                    Line({L + 7, Y}, {L + 9, Y});
+                    Line({L + 7, Y}, {L + 7, Y + 2});
                 }
             }
         }
         if (FShowOptionIndicator) {
             if (H) {
-                Pen(clBlack);
-                Stroke(C, {{Rt - 9, B - 11}, {Rt - 4, B - 11}});
-                Stroke(C, {{Rt - 9, B - 8}, {Rt - 4, B - 8}});
-                Stroke(C, {{Rt - 8, B - 7}, {Rt - 5, B - 7}});
-                Pixel(C, Rt - 7, B - 6, clBlack);
-                Pen(clWhite);
-                Stroke(C, {{Rt - 8, B - 10}, {Rt - 3, B - 10}});
-                Stroke(C, {{Rt - 5, B - 7}, {Rt - 3, B - 7}});
-                Stroke(C, {{Rt - 6, B - 6}, {Rt - 4, B - 6}});
-                Pixel(C, Rt - 6, B - 5, clWhite);
+                Ink = clBlack;
+                Line({Rt - 9, B - 11}, {Rt - 4, B - 11});
+                Line({Rt - 9, B - 8}, {Rt - 4, B - 8});
+                Line({Rt - 8, B - 7}, {Rt - 5, B - 7});
+                Batch.Pixel(Rt - 7, B - 6, clBlack);
+                Ink = clWhite;
+                Line({Rt - 8, B - 10}, {Rt - 3, B - 10});
+                Line({Rt - 5, B - 7}, {Rt - 3, B - 7});
+                Line({Rt - 6, B - 6}, {Rt - 4, B - 6});
+                Batch.Pixel(Rt - 6, B - 5, clWhite);
             } else {
-                Pen(clBlack);
-                Stroke(C, {{Rt - 9, T + 5}, {Rt - 9, T + 10}});
-                Stroke(C, {{Rt - 6, T + 5}, {Rt - 6, T + 10}});
-                Stroke(C, {{Rt - 5, T + 6}, {Rt - 5, T + 9}});
-                Pixel(C, Rt - 4, T + 7, clBlack);
-                Pen(clWhite);
-                Stroke(C, {{Rt - 8, T + 6}, {Rt - 8, T + 11}});
-                Stroke(C, {{Rt - 5, T + 9}, {Rt - 5, T + 11}});
-                Stroke(C, {{Rt - 4, T + 8}, {Rt - 2, T + 8}});
-                Pixel(C, Rt - 4, T + 9, clWhite);
+                Ink = clBlack;
+                Line({Rt - 9, T + 5}, {Rt - 9, T + 10});
+                Line({Rt - 6, T + 5}, {Rt - 6, T + 10});
+                Line({Rt - 5, T + 6}, {Rt - 5, T + 9});
+                Batch.Pixel(Rt - 4, T + 7, clBlack);
+                Ink = clWhite;
+                Line({Rt - 8, T + 6}, {Rt - 8, T + 11});
+                Line({Rt - 5, T + 9}, {Rt - 5, T + 11});
+                Line({Rt - 4, T + 8}, {Rt - 2, T + 8});
+                Batch.Pixel(Rt - 4, T + 9, clWhite);
             }
         }
+        Batch.Paint(C);
         return;
     }
     if (Border != clNone) {

@@ -1,6 +1,7 @@
 #include "toolbars/StyToolBarStyler.h"
 
 #include "styled/StyleIF.h"
+#include "ui/GraphicsCanvas.h"
 #include "ui/WinControl.h"
 
 #include <vector>
@@ -92,5 +93,21 @@ void TCustomStyToolBarStyler::Notification(TComponent* AComponent, TOperation Op
     if (AComponent && AComponent == FStyMenuStyler) return SetStyMenuStyler(nullptr);
     // A freed control leaves the list however often it was registered.
     while (FControls.Remove(AComponent) >= 0) {
+    }
+}
+
+void TCustomStyToolBarStyler::DrawBackGround(TCanvas* Canvas, int Width, int Height, const TRect& Area) const {
+    TBitmap* Picture = FBackGround.get();
+    if (Picture->Empty()) return;
+    const int W = Picture->Width(), H = Picture->Height();
+    switch (FBackGroundDisplay) {
+        case bdTile:
+            for (int Y = 1; Y < Height - 2; Y += H)
+                for (int X = 1; X < Width - 2; X += W) Canvas->Draw(X, Y, Picture);
+            break;
+        case bdCenter: Canvas->Draw((Width - W) / 2, (Height - H) / 2, Picture); break;
+        case bdStretch:
+            Canvas->StretchDraw(TRect(Area.Left + 2, Area.Top + 2, Area.Right - 2, Area.Bottom - 2), Picture);
+            break;
     }
 }

@@ -132,6 +132,9 @@ public:
     void SetAutoThemeAdapt(bool Value) { FAutoThemeAdapt = Value; }
     // The preset last applied; AppliedStyleNone when no preset look is to be passed on.
     uint8_t AppliedStyle() const { return FAppliedStyle; }
+    // Lays BackGround (when not empty) over a control Width x Height as BackGroundDisplay
+    // says: tiled from (1, 1), centred, or stretched into Area less 2 on every side.
+    void DrawBackGround(TCanvas* Canvas, int Width, int Height, const TRect& Area) const;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -186,7 +186,7 @@ public:
     // The menu a right click (or the menu key) shows, when its AutoPopup is on and
     // OnContextPopup did not handle the request. Cleared when the menu is freed.
     TPopupMenu* PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(TPopupMenu* Value);
+    virtual void SetPopupMenu(TPopupMenu* Value);
     // The action the control follows: its caption, enabled state, hint and visibility, and a
     // click that executes it. Null when none (or when the action was freed).
     TBasicAction* Action() const;

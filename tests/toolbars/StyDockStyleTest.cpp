@@ -3,6 +3,7 @@
 #include "DockTestSupport.h"
 
 #include "platform/win/WindowSurface.h"
+#include "styled/StyMenus.h"
 #include "toolbars/StyToolBarControl.h"
 #include "toolbars/StyToolBarStyler.h"
 #include "ui/Form.h"
@@ -59,6 +60,27 @@ TEST_F(DockStyle, FreedStylerFallsBackToTheOwnOne) {
 }
 
 // Without a drag grip the controls start 2 pixels in.
+// The panel's styled popup menu takes the menu styler in effect: on assignment, when the
+// panel's styler changes, and when the styler's menu styler is set or freed. A plain popup menu
+// is kept as it is, also when set through the framework's writer.
+TEST_F(DockStyle, PopupMenuFollowsTheMenuStylerInEffect) {
+    auto* Menu = new TStyPopupMenu(Root.get());
+    P->SetPopupMenu(Menu);
+    EXPECT_EQ(P->PopupMenu(), Menu);
+    EXPECT_EQ(Menu->MenuStyler(), P->CurrentStyler()->CurrentMenuStyler());
+    P->SetToolBarStyler(Styler);
+    EXPECT_EQ(Menu->MenuStyler(), Styler->CurrentMenuStyler());
+    auto* Assigned = new TStyMenuStyler(Root.get());
+    Styler->SetStyMenuStyler(Assigned);
+    EXPECT_EQ(Menu->MenuStyler(), Assigned);
+    Assigned->Free();
+    EXPECT_EQ(Styler->StyMenuStyler(), nullptr);
+    EXPECT_EQ(Menu->MenuStyler(), Styler->CurrentMenuStyler());
+    auto* Plain = new TPopupMenu(Root.get());
+    static_cast<TControl*>(P)->SetPopupMenu(Plain);
+    EXPECT_EQ(P->PopupMenu(), Plain);
+}
+
 TEST_F(DockStyle, GripStyleNoneMovesTheControlsToTheStart) {
     P->SetToolBarStyler(Styler);
     ASSERT_EQ(T->ToolBarControl(0)->Left(), 9);

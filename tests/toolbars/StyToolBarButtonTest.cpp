@@ -7,11 +7,14 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WindowSurface.h"
 #include "styled/StyGlowButton.h"
+#include "styled/StyHintInfo.h"
 #include "styled/StyMenus.h"
 #include "toolbars/StyToolBarButton.h"
 #include "toolbars/StyToolBarStyler.h"
+#include "ui/ActnList.h"
 #include "ui/Form.h"
 #include "ui/Graphics.h"
+#include "ui/ImgList.h"
 
 #include <QImage>
 
@@ -430,6 +433,124 @@ TEST_F(ToolBarButton, HotShadowAndDisabledGlyph) {
     I = Painted(B);
     EXPECT_EQ(B->State(), tbsDisabled);
     EXPECT_EQ(At(I, IX + 1, IY + 1), 0x8A8A8A);
+}
+
+// An image list of Size × Size images, one per colour: a solid square on a white ground
+// (transparent: the bottom-left pixel) with the bottom row left white.
+TImageList* MakeImages(TComponent* Owner, int Size, std::initializer_list<TColor> Colours) {
+    auto* L = new TImageList(Size, Size, Owner);
+    for (TColor C : Colours) {
+        TBitmap Bmp(Size, Size);
+        Bmp.Canvas()->Brush()->SetColor(clWhite);
+        Bmp.Canvas()->FillRect({0, 0, Size, Size});
+        Bmp.Canvas()->Brush()->SetColor(C);
+        Bmp.Canvas()->FillRect({0, 0, Size, Size - 1});
+        L->AddMasked(&Bmp, clDefault);
+    }
+    return L;
+}
+
+// The toolbar's image list: the image sizes the button and is painted centred in each look;
+// a disabled button shows the toolbar's DisabledImages, a hot one the shadow of the list's
+// image; freeing the list leaves the button without an image.
+TEST_F(ToolBarButton, ImageListImageInEachLook) {
+    TManualTime Time;
+    TImageList* Images = MakeImages(Root.get(), 16, {0x0000FF, 0x00FF00});
+    Bar->SetImages(Images);
+    TTestButton* B = Make();
+    B->SetImageIndex(1);
+    EXPECT_EQ(B->Width(), 16 + 8);
+    const int IX = (24 - 16) / 2, IY = (B->Height() - 16) / 2;
+    QImage I = Painted(B);
+    EXPECT_EQ(At(I, IX, IY), 0x00FF00);
+    EXPECT_EQ(At(I, IX + 15, IY + 14), 0x00FF00);
+    EXPECT_NE(At(I, IX - 1, IY), 0x00FF00);
+    EXPECT_NE(At(I, IX, IY + 15), 0x00FF00);  // the white bottom row is transparent
+
+    Bar->CurrentStyler()->ButtonAppearance()->SetColorHot(0xFFFF00);
+    Bar->CurrentStyler()->ButtonAppearance()->SetColorHotTo(clNone);
+    Time.SetCursorPos(B->ClientToScreen({3, 3}));
+    B->Perform(CM_MOUSEENTER);
+    I = Painted(B);
+    EXPECT_EQ(At(I, IX + 1, IY + 1), 0x00FF00);
+    EXPECT_EQ(At(I, IX + 16, IY + 15), 0x808080);  // the shadow, 2 right and down
+    EXPECT_EQ(At(I, IX + 17, IY + 17), 0xFFFF00);
+    B->Perform(CM_MOUSELEAVE);
+
+    B->SetEnabled(false);
+    I = Painted(B);
+    const TColor Greyed = At(I, IX + 4, IY + 4);
+    EXPECT_EQ(qRed(Greyed), qGreen(Greyed));  // the list's own greyed image
+    EXPECT_EQ(qGreen(Greyed), qBlue(Greyed));
+    Bar->SetDisabledImages(MakeImages(Root.get(), 16, {0x808000, 0xFF0000}));
+    I = Painted(B);
+    EXPECT_EQ(At(I, IX + 4, IY + 4), 0xFF0000);
+
+    delete Images;
+    EXPECT_EQ(Bar->Images(), nullptr);
+    EXPECT_EQ(B->ImageIndex(), -1);
+    EXPECT_EQ(B->Width(), 15);
+}
+
+// A list with taller images replacing another: the buttons measure themselves from it.
+TEST_F(ToolBarButton, ReplacedImageListResizesTheButtons) {
+    Bar->SetImages(MakeImages(Root.get(), 16, {0x0000FF}));
+    TTestButton* B = Make();
+    B->SetImageIndex(0);
+    EXPECT_EQ(B->Width(), 24);
+    Bar->SetImages(MakeImages(Root.get(), 24, {0x0000FF}));
+    EXPECT_EQ(B->Width(), 32);
+    EXPECT_EQ(B->Height(), 24 + 8);
+    EXPECT_EQ(B->Shadow()->Width(), 24);
+}
+
+// The action: the button takes its image and group, follows its Checked as Down, runs it on a
+// click, draws from the action list's images, and a group member going down unchecks the
+// action of the one it releases.
+TEST_F(ToolBarButton, ActionDrivesImageGroupAndDown) {
+    auto* List = new TActionList(Root.get());
+    List->SetImages(MakeImages(Root.get(), 16, {0x0000FF, 0xFF00FF}));
+    Bar->SetImages(MakeImages(Root.get(), 16, {0x00FF00, 0x00FF00}));
+    auto* Play = new TCustomAction(Root.get());
+    Play->SetActionList(List);
+    Play->SetImageIndex(1);
+    Play->SetGroupIndex(3);
+    int Runs = 0;
+    Play->SetOnExecute([&](TObject*) { ++Runs; });
+    TTestButton* A = Make();
+    A->OnClick = nullptr;
+    A->SetAction(Play);
+    EXPECT_EQ(A->ImageIndex(), 1);
+    EXPECT_EQ(A->GroupIndex(), 3);
+    const int IX = (A->Width() - 16) / 2, IY = (A->Height() - 16) / 2;
+    EXPECT_EQ(At(Painted(A), IX + 2, IY + 2), 0xFF00FF);  // from the action list's images
+
+    Play->SetChecked(true);
+    EXPECT_TRUE(A->Down());
+    Play->SetImageIndex(0);
+    EXPECT_EQ(A->ImageIndex(), 0);
+    EXPECT_EQ(At(Painted(A), IX + 2, IY + 2), 0x0000FF);
+    Play->SetGroupIndex(4);
+    EXPECT_EQ(A->GroupIndex(), 4);
+
+    TTestButton* B = Make(tasButton, 4);
+    B->ClickAt();
+    EXPECT_FALSE(A->Down());
+    EXPECT_FALSE(Play->Checked());
+    A->ClickAt();
+    EXPECT_EQ(Runs, 1);
+    EXPECT_TRUE(A->Down());
+}
+
+TEST_F(ToolBarButton, OfficeHintIsCopied) {
+    TTestButton* B = Make();
+    TStyHintInfo Hint;
+    Hint.SetTitle("Play");
+    Hint.Notes()->Add("Starts the clip");
+    B->SetOfficeHint(&Hint);
+    Hint.SetTitle("Changed");
+    EXPECT_EQ(B->OfficeHint()->Title(), "Play");
+    EXPECT_EQ(B->OfficeHint()->Notes()->Count(), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "toolbars/StyToolBarDraw.h"
 
 #include "../styled/StyledTestSupport.h"
+#include "platform/win/Gdi.h"
 #include "ui/Menus.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,20 @@ TEST(StyToolBarDraw, BarGradientStepsTowardTheEndColour) {
     DrawBarGradient(B.Canvas(), 0, 0x000080, 4, TRect(0, 0, 8, 1), true);
     const TColor Expected[] = {0, 0, 32, 32, 64, 96, 96, 96};
     for (int X = 0; X < 8; ++X) EXPECT_EQ(B.At(X, 0), Expected[X]) << X;
+}
+
+// Bands stay inside the canvas's clip, and a window origin moves them with the canvas.
+TEST(StyToolBarDraw, BarGradientKeepsToTheClipAndTheOrigin) {
+    TWhiteBitmap B(8, 3, Marker);
+    const HRGN Clip = CreateRectRgn(2, 0, 5, 2);
+    SelectClipRgn(B.Canvas()->Handle(), Clip);
+    DeleteObject(Clip);
+    SetWindowOrgEx(B.Canvas()->Handle(), 1, 0, nullptr);
+    DrawBarGradient(B.Canvas(), 0x123456, 0x123456, 2, TRect(1, 0, 9, 3), true);
+    SetWindowOrgEx(B.Canvas()->Handle(), 0, 0, nullptr);
+    SelectClipRgn(B.Canvas()->Handle(), 0);
+    const std::map<TColor, char> Legend{{Marker, '.'}, {0x123456, 'a'}};
+    EXPECT_EQ(Picture(B, 8, 3, Legend), (std::vector<std::string>{"..aaa...", "..aaa...", "........"}));
 }
 
 TEST(StyToolBarDraw, BlendColor) {

@@ -166,4 +166,59 @@ TEST_F(ToolBarPaint, NormalButtonShowsTheToolBar) {
     EXPECT_EQ(At(I, B->Left() + 5, B->Top() + 5), Back);
 }
 
+// A Size × Size picture in Colour with a red top-left pixel.
+std::unique_ptr<TBitmap> Picture(int Size, TColor Colour) {
+    auto B = std::make_unique<TBitmap>(Size, Size);
+    B->Canvas()->Brush()->SetColor(Colour);
+    B->Canvas()->FillRect({0, 0, Size, Size});
+    B->Canvas()->SetPixels(0, 0, clRed);
+    return B;
+}
+
+// The styler's background picture over the toolbar's background (60 x 26): tiled from (1, 1),
+// centred, or stretched into the content less 2 on each side.
+TEST_F(ToolBarPaint, BackGroundPictureInEachDisplay) {
+    S->SetDragGripStyle(StyToolBar::dsNone);
+    Bar->SetShowRightHandle(false);
+    S->SetBorderColor(clNone);
+    auto Tile = Picture(10, clLime);
+    S->SetBackGround(Tile.get());
+    QImage I = Painted();
+    for (TPoint P : {TPoint{1, 1}, {11, 11}, {21, 1}, {51, 21}}) EXPECT_EQ(At(I, P.X, P.Y), clRed) << P.X << "," << P.Y;
+    EXPECT_EQ(At(I, 12, 12), clLime);
+    EXPECT_EQ(At(I, 0, 12), Back);
+
+    S->SetBackGroundDisplay(StyToolBar::bdCenter);
+    I = Painted();
+    EXPECT_EQ(At(I, 25, 8), clRed);  // ((60 - 10) div 2, (26 - 10) div 2)
+    EXPECT_EQ(At(I, 34, 17), clLime);
+    EXPECT_EQ(At(I, 35, 17), Back);
+    EXPECT_EQ(At(I, 24, 8), Back);
+
+    S->SetBackGroundDisplay(StyToolBar::bdStretch);
+    I = Painted();
+    // Content widened to (0, 0, 61, 27): the picture fills (2, 2, 59, 25).
+    EXPECT_EQ(At(I, 2, 2), clRed);
+    EXPECT_EQ(At(I, 58, 24), clLime);
+    EXPECT_EQ(At(I, 59, 24), Back);
+    EXPECT_EQ(At(I, 1, 12), Back);
+}
+
+// A grip picture replaces the grip's dots; a handle picture the handle's face and marks.
+TEST_F(ToolBarPaint, GripAndHandlePictures) {
+    auto Grip = Picture(3, clBlue);
+    S->SetDragGripImage(Grip.get());
+    auto Hand = Picture(4, clYellow);
+    S->SetRightHandleImage(Hand.get());
+    const QImage I = Painted();
+    // The grip (1, 1, 7, 26) and the handle (46, 0, 61, 27), each stretched full.
+    EXPECT_EQ(At(I, 1, 1), clRed);
+    for (TPoint P : {TPoint{4, 9}, {6, 24}, {3, 13}}) EXPECT_EQ(At(I, P.X, P.Y), clBlue) << P.X << "," << P.Y;
+    EXPECT_EQ(At(I, 7, 13), Back);
+    EXPECT_EQ(At(I, 47, 2), clRed);  // the frame's top edge lies over it
+    for (int X = 52; X < 57; ++X) EXPECT_EQ(At(I, X, 16), clYellow) << X;  // no option mark
+    EXPECT_EQ(At(I, 59, 25), clYellow);
+    EXPECT_EQ(At(I, 45, 13), Back);
+}
+
 }  // namespace

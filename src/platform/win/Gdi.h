@@ -487,6 +487,13 @@ int32_t FillRect(HDC DC, const TRect& Rect, HBRUSH Brush);
 int32_t FrameRect(HDC DC, const TRect& Rect, HBRUSH Brush);
 BOOL InvertRect(HDC DC, const TRect& Rect);
 COLORREF SetPixel(HDC DC, int32_t X, int32_t Y, COLORREF Color);
+// Fills each Rects[I] (Right and Bottom excluded) in the solid Colors[I], in order, with one
+// set-up of the target: a painter's many small solid boxes and pixels at the cost of one call.
+// Ignores the pen, the brush and the raster operation.
+BOOL FillSolidRects(HDC DC, const TRect* Rects, const COLORREF* Colors, int32_t Count);
+// The pixels a thin solid pen sets on a line from A along a row or a column to B (B left out),
+// as a box; empty when A is B.
+TRect AxisLineBox(TPoint A, TPoint B);
 // CLR_INVALID outside the bitmap or the clip region.
 COLORREF GetPixel(HDC DC, int32_t X, int32_t Y);
 

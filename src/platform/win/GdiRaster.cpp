@@ -90,6 +90,11 @@ void PaintSpans(TTarget& T, const std::vector<TSpan>& Spans, const TPaint& Paint
     std::vector<QRect> Clip(T.Clip.begin(), T.Clip.end());
     const int32_t PW = Paint.Pattern ? Paint.Pattern->width() : 0;
     const int32_t PH = Paint.Pattern ? Paint.Pattern->height() : 0;
+    // The rows are reached from the first one (scanLine would check for sharing every time),
+    // and what was painted is added to Dirty once.
+    uchar* Bits = T.Image->bits();
+    const qsizetype Stride = T.Image->bytesPerLine();
+    int32_t DX0 = INT32_MAX, DY0 = INT32_MAX, DX1 = INT32_MIN, DY1 = INT32_MIN;
     for (const TSpan& S : Spans) {
         const int32_t Y = S.Y + T.Origin.Y;
         for (const QRect& C : Clip) {
@@ -97,8 +102,11 @@ void PaintSpans(TTarget& T, const std::vector<TSpan>& Spans, const TPaint& Paint
             const int32_t X0 = std::max(S.X0 + T.Origin.X, C.left());
             const int32_t X1 = std::min(S.X1 + T.Origin.X, C.right() + 1);
             if (X0 >= X1) continue;
-            T.Dirty |= QRect(X0, Y, X1 - X0, 1);
-            auto* Row = reinterpret_cast<uint32_t*>(T.Image->scanLine(Y));
+            DX0 = std::min(DX0, X0);
+            DX1 = std::max(DX1, X1);
+            DY0 = std::min(DY0, Y);
+            DY1 = std::max(DY1, Y + 1);
+            auto* Row = reinterpret_cast<uint32_t*>(Bits + Y * Stride);
             if (!Paint.Pattern) {
                 if (Rop2 == R2_COPYPEN)
                     std::fill(Row + X0, Row + X1, Paint.Solid);
@@ -115,6 +123,7 @@ void PaintSpans(TTarget& T, const std::vector<TSpan>& Spans, const TPaint& Paint
             }
         }
     }
+    if (DX0 < DX1) T.Dirty |= QRect(DX0, DY0, DX1 - DX0, DY1 - DY0);
 }
 
 TMask::TMask(const QRect& AArea) : Area(AArea), Bits(AArea.isEmpty() ? 0 : size_t(AArea.width()) * AArea.height(), 0) {}

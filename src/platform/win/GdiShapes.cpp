@@ -202,6 +202,9 @@ bool RecordFigure(HDC DC, const TPoint* Points, int32_t Count, bool Closed) {
     return true;
 }
 
+std::vector<TSpan> RectSpans(const TRect& R);
+TRect ClipToWork(const TTarget& T, const TRect& R);
+
 BOOL StrokeLogical(HDC DC, const TPoint* Points, int32_t Count, bool Closed) {
     if (Count < 1 || !Points) return 0;
     TGuard G(Mutex());
@@ -216,6 +219,15 @@ BOOL StrokeLogical(HDC DC, const TPoint* Points, int32_t Count, bool Closed) {
     return WithTarget(DC, [&](TDC& Target, TTarget& T) {
         TPenUse Pen = PenOf(Target, T.Mono);
         if (Pen.Null) return;
+        if (Count == 2 && !Closed && Pen.Width <= 1 && StyleRuns(Pen.Style).empty() &&
+            (Pts[0].X == Pts[1].X || Pts[0].Y == Pts[1].Y)) {
+            // A thin solid line along an axis: its pixels are one box.
+            const TRect Box = AxisLineBox(Pts[0], Pts[1]);
+            TPaint Paint;
+            Paint.Solid = Pen.Color;
+            PaintSpans(T, RectSpans(ClipToWork(T, Box)), Paint, Target.S.Rop2);
+            return;
+        }
         TMask On, Off;
         StrokeMasks(T, Pen, Pts, Closed, On, Off);
         PaintStroke(Target, T, Pen, On, Off);
@@ -568,6 +580,30 @@ int32_t FillRect(HDC DC, const TRect& Rect, HBRUSH Brush) { return FillRectWith(
 int32_t FrameRect(HDC DC, const TRect& Rect, HBRUSH Brush) { return FillRectWith(DC, Rect, Brush, R2_COPYPEN, true); }
 
 BOOL InvertRect(HDC DC, const TRect& Rect) { return FillRectWith(DC, Rect, 0, R2_NOT, false); }
+
+TRect AxisLineBox(TPoint A, TPoint B) {
+    if (A.X == B.X && A.Y == B.Y) return {A.X, A.Y, A.X, A.Y};
+    // From the start up to, not including, the end.
+    auto Along = [](int32_t From, int32_t To, int32_t& Lo, int32_t& Hi) {
+        Lo = To > From ? From : To + 1;
+        Hi = To > From ? To : From + 1;
+    };
+    TRect Box{A.X, A.Y, A.X + 1, A.Y + 1};
+    if (A.Y == B.Y) Along(A.X, B.X, Box.Left, Box.Right);
+    else Along(A.Y, B.Y, Box.Top, Box.Bottom);
+    return Box;
+}
+
+BOOL FillSolidRects(HDC DC, const TRect* Rects, const COLORREF* Colors, int32_t Count) {
+    if (Count <= 0 || !Rects || !Colors) return 0;
+    return WithTarget(DC, [&](TDC& D, TTarget& T) {
+        TPaint Paint;
+        for (int32_t I = 0; I < Count; ++I) {
+            Paint.Solid = ResolveColor(D, Colors[I], T.Mono);
+            PaintSpans(T, RectSpans(ClipToWork(T, ToDeviceRect(D.S, Rects[I]))), Paint, R2_COPYPEN);
+        }
+    });
+}
 
 COLORREF SetPixel(HDC DC, int32_t X, int32_t Y, COLORREF Color) {
     COLORREF Result = CLR_INVALID;

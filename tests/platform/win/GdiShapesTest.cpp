@@ -71,7 +71,9 @@ TEST(GdiShapes, LinesSkipTheirEndPoint) {
         {{1, 1}, {5, 1}, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}, {5, 1}},
         {{5, 1}, {1, 1}, {{5, 1}, {4, 1}, {3, 1}, {2, 1}}, {1, 1}},
         {{2, 0}, {2, 4}, {{2, 0}, {2, 1}, {2, 2}, {2, 3}}, {2, 4}},
+        {{3, 4}, {3, 1}, {{3, 4}, {3, 3}, {3, 2}}, {3, 1}},
         {{1, 1}, {4, 4}, {{1, 1}, {2, 2}, {3, 3}}, {4, 4}},
+        {{2, 2}, {2, 2}, {}, {2, 2}},
     };
     for (const TCase& C : Cases) {
         TGdiSurface S(7, 6, ShapesGray);
@@ -79,6 +81,10 @@ TEST(GdiShapes, LinesSkipTheirEndPoint) {
         LineTo(S.DC, C.To.X, C.To.Y);
         for (TPoint P : C.Drawn) EXPECT_EQ(S.At(P.X, P.Y), GdiBlack) << P.X << "," << P.Y;
         EXPECT_EQ(S.At(C.NotDrawn.X, C.NotDrawn.Y), ShapesGray);
+        size_t Inked = 0;
+        for (int Y = 0; Y < 6; ++Y)
+            for (int X = 0; X < 7; ++X) Inked += S.At(X, Y) != ShapesGray;
+        EXPECT_EQ(Inked, C.Drawn.size()) << C.From.X << "," << C.From.Y;
         TPoint Pos;
         GetCurrentPositionEx(S.DC, &Pos);
         EXPECT_EQ(Pos, C.To);
@@ -361,6 +367,26 @@ TEST(GdiShapes, SetAndGetPixel) {
     EXPECT_EQ(S.At(1, 2), GdiRed);
     EXPECT_EQ(GetPixel(S.DC, 3, 0), CLR_INVALID);
     EXPECT_EQ(SetPixel(S.DC, -1, 0, GdiRed), CLR_INVALID);
+}
+
+// Solid boxes in order (a later one covers an earlier one), right and bottom edges left out,
+// moved by the window origin and kept to the clip, whatever the pen, brush and raster operation.
+TEST(GdiShapes, FillSolidRectsInOrderWithinTheClip) {
+    TGdiSurface S(8, 4, ShapesGray);
+    const HRGN Clip = CreateRectRgn(0, 0, 6, 4);
+    SelectClipRgn(S.DC, Clip);
+    DeleteObject(Clip);
+    SetWindowOrgEx(S.DC, 1, 0, nullptr);
+    SetROP2(S.DC, R2_XORPEN);
+    const TRect Rects[] = {{1, 0, 4, 2}, {3, 1, 5, 3}, {6, 0, 9, 4}, {2, 3, 2, 4}};
+    const COLORREF Colors[] = {GdiRed, GdiBlue, GdiBlack, GdiBlack};
+    EXPECT_TRUE(FillSolidRects(S.DC, Rects, Colors, 4));
+    EXPECT_EQ(S.Picture({0, 0, 8, 4}, ShapesKey),
+              "rrr  X  \n"
+              "rrbb X  \n"
+              "  bb X  \n"
+              "     X  \n");
+    EXPECT_FALSE(FillSolidRects(S.DC, Rects, Colors, 0));
 }
 
 TEST(GdiShapes, SaveAndRestoreKeepObjectsAlive) {
