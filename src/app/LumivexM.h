@@ -1,0 +1,352 @@
+// TLumivex1: the main window. One form holds the left pane (path combo, folder tree, file list,
+// filter combo and buttons), the seven pages, the three docked toolbars, the main menu and the
+// status bar; its methods are shared between the browsing, viewing, editing, playing and
+// collection features, which keep their common state in the fields below. Other windows reach
+// it through Lumivex1.
+#pragma once
+
+#include "app/FileKinds.h"
+#include "ui/Form.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TBitmap;
+class TButton;
+class TCheckBox;
+class TColorDialog;
+class TComboBox;
+class TDcWildFileFinder;
+class TEdit;
+class TFileListBox;
+class TFontDialog;
+class TGradientLabel;
+class TGradientPanel;
+class TImageList;
+class TKitSpeedButton;
+class TLabel;
+class TListBox;
+class TMenuItem;
+class TNavFolderBrowseDlg;
+class TNavShellCombo;
+class TNavShellList;
+class TNavShellTree;
+class TOpenDialog;
+class TPanel;
+class TPixDlgColor;
+class TPixDlgEffect;
+class TPixDlgFile;
+class TPixDlgImage;
+class TPixDlgImgEffect;
+class TPixDlgService;
+class TPixImage;
+class TPixImgList;
+class TPixThumb;
+class TPixTwain;
+class TPrinterSetupDialog;
+class TRadioButton;
+class TRichEdit;
+class TSaveDialog;
+class TScrollBar;
+class TSplitter;
+class TStatusBar;
+class TStyDockPanel;
+class TStyToolBar;
+class TStyToolBarButton;
+class TStyToolBarOfficeStyler;
+class TStyTabSheet;
+class TStyPageControl;
+class TTimer;
+class TTreeView;
+class TWinControl;
+namespace StyMenus {
+class TStyMainMenu;
+class TStyMenuStyler;
+class TStyPopupMenu;
+}  // namespace StyMenus
+class TStyTrackBar;
+using StyMenus::TStyMainMenu;
+using StyMenus::TStyMenuStyler;
+using StyMenus::TStyPopupMenu;
+
+class TLumivex1 : public TForm, public TFileKinds {
+public:
+    explicit TLumivex1(TComponent* AOwner);
+    const char* ClassName() const override { return "TLumivex1"; }
+
+    // ---- Menu, toolbars, status bar ----
+    TStyMainMenu* StyMainMenu1 = nullptr;
+    TStyMenuStyler* StyMenuStyler1 = nullptr;
+    TStyToolBarOfficeStyler* StyToolBarOfficeStyler1 = nullptr;
+    TStyDockPanel* StyDockPanel1 = nullptr;
+    TStyToolBar* StyToolBar1 = nullptr;
+    TStatusBar* StatusBar1 = nullptr;
+
+    // Main toolbar, left to right.
+    TStyToolBarButton* TUpFolderBtn = nullptr;
+    TStyToolBarButton* TLargeIconBtn = nullptr;
+    TStyToolBarButton* TSmallIconBtn = nullptr;
+    TStyToolBarButton* TListIconBtn = nullptr;
+    TStyToolBarButton* TDetaiIIconBtn = nullptr;
+    TStyToolBarButton* ThumbBtn = nullptr;
+    TStyToolBarButton* TBackBtn = nullptr;
+    TStyToolBarButton* TFwdBtn = nullptr;
+    TStyToolBarButton* TSaveBtn = nullptr;
+    TStyToolBarButton* TPrintFile = nullptr;
+    TStyToolBarButton* TEMailBtn = nullptr;
+    TStyToolBarButton* TCloseBtn = nullptr;
+    TStyToolBarButton* TClrBtn = nullptr;
+    TStyToolBarButton* TOptnBtn = nullptr;
+    TStyToolBarButton* RHelpBtn = nullptr;
+    TStyToolBarButton* TFindBtn = nullptr;
+    TStyToolBarButton* TFindNextBtn = nullptr;
+    TStyToolBarButton* TOpenBtn = nullptr;
+
+    // ---- Left pane ----
+    TPanel* Frame1 = nullptr;
+    TNavShellCombo* NavShCombo1 = nullptr;
+    TNavShellTree* NavShTree1 = nullptr;
+    TNavShellList* NavShList1 = nullptr;
+    TStyPopupMenu* StyPopupMenu1 = nullptr;
+    TComboBox* CMBFILTER = nullptr;
+    TKitSpeedButton* FPictBtn = nullptr;
+    TKitSpeedButton* FVideoBtn = nullptr;
+    TKitSpeedButton* FMusicBtn = nullptr;
+    TKitSpeedButton* FSoundBtn = nullptr;
+    TKitSpeedButton* FTextBtn = nullptr;
+    TKitSpeedButton* FZipBtn = nullptr;
+    TKitSpeedButton* FAllBtn = nullptr;
+    TKitSpeedButton* FldrBtn = nullptr;
+    TKitSpeedButton* ScrollBtn = nullptr;
+
+    TSplitter* Splitter1 = nullptr;
+    TPanel* Frame3 = nullptr;
+
+    // ---- Pages ----
+    TStyPageControl* PageControl1 = nullptr;
+    TStyTabSheet* TabSheet1 = nullptr;  // Pictures
+    TStyTabSheet* TabSheet2 = nullptr;  // ThumbNails
+    TStyTabSheet* TabSheet3 = nullptr;  // Multimedia
+    TStyTabSheet* TabSheet4 = nullptr;  // Slide Show
+    TStyTabSheet* TabSheet5 = nullptr;  // Organize
+    TStyTabSheet* TabSheet6 = nullptr;  // Text/Documents
+    TStyTabSheet* TabSheet7 = nullptr;  // Distribution
+
+    // Pictures.
+    TPixImage* Image1 = nullptr;
+    TLabel* ImgLabel1 = nullptr;
+    TPixImage* Image2 = nullptr;
+    TPixImage* Image3 = nullptr;
+    TPixImage* Image4 = nullptr;
+    TListBox* ListBox1 = nullptr;  // history of opened pictures
+    TListBox* ListBox2 = nullptr;  // quick folder list
+    TListBox* ListBox3 = nullptr;  // distinct folders visited
+    TListBox* ListBox4 = nullptr;  // visited folders in order
+    TFileListBox* FileListBox1 = nullptr;
+    TStyDockPanel* StyDockPanel2 = nullptr;
+    TStyToolBar* StyToolBar2 = nullptr;
+    TStyToolBarButton* TStrechViewBtn = nullptr;
+    TStyToolBarButton* MagnifyBtn = nullptr;
+    TStyToolBarButton* TUndoBtn = nullptr;
+    TStyToolBarButton* TBrightBtn = nullptr;
+    TStyToolBarButton* TContrastBtn = nullptr;
+    TStyToolBarButton* TGammaBtn = nullptr;
+    TStyToolBarButton* TInvertBtn = nullptr;
+    TStyToolBarButton* TFlipBtn = nullptr;
+    TStyToolBarButton* TRotateBtn = nullptr;
+    TStyToolBarButton* TResizeBtn = nullptr;
+    TStyToolBarButton* TResolutionBtn = nullptr;
+    TStyToolBarButton* TRedEyeBtn = nullptr;
+    TStyToolBarButton* TDrawBtn = nullptr;
+    TStyToolBarButton* TAddText = nullptr;
+    TStyToolBarButton* TAddShape1 = nullptr;
+
+    // ThumbNails.
+    TPixImgList* ImagList1 = nullptr;
+
+    // Multimedia. MediaPlayer1 is the window the play control shows its video in.
+    TGradientPanel* Frame6 = nullptr;
+    TPanel* MediaPlayer1 = nullptr;
+    TStyDockPanel* StyDockPanel3 = nullptr;
+    TStyToolBar* StyToolBar3 = nullptr;
+    TStyToolBarButton* PlayBtn = nullptr;
+    TStyToolBarButton* PauseBtn = nullptr;
+    TStyToolBarButton* StopBtn = nullptr;
+    TStyToolBarButton* MedStrtBtn = nullptr;
+    TStyToolBarButton* PrevBtn = nullptr;
+    TStyToolBarButton* NextBtn = nullptr;
+    TStyToolBarButton* MedLastBtn = nullptr;
+    TStyToolBarButton* CaptureBtn = nullptr;
+    TStyToolBarButton* ReptBtn = nullptr;
+    TStyToolBarButton* MuteBtn = nullptr;
+    TStyToolBarButton* MedMaxBtn = nullptr;
+    TStyTrackBar* TrackBar1 = nullptr;  // volume
+    TStyToolBarButton* MedBtnSave = nullptr;
+    TStyTrackBar* TrackBar2 = nullptr;  // position
+    TStyToolBarButton* MedHelpBtn = nullptr;
+
+    // Slide Show: the builder's controls the layout places.
+    TGradientPanel* Frame4 = nullptr;
+    TTreeView* TreeView1 = nullptr;
+    TGradientLabel* Label4 = nullptr;
+    TGradientLabel* Label5 = nullptr;
+    TGradientLabel* Label6 = nullptr;
+    TGradientLabel* Label7 = nullptr;
+    TGradientLabel* Label8 = nullptr;
+    TGradientLabel* Label9 = nullptr;
+    TComboBox* CMBSSTIME = nullptr;
+    TComboBox* CMBSSPASS = nullptr;
+    TRadioButton* RDEFFECT1 = nullptr;
+    TRadioButton* RDEFFECT2 = nullptr;
+    TCheckBox* CHKOMIT = nullptr;
+    TButton* SlidePaintBtn = nullptr;
+    TButton* SlideTranBtn = nullptr;
+    TKitSpeedButton* SlideViewBtn = nullptr;
+    TKitSpeedButton* SlideVwOpenBtn = nullptr;
+    TKitSpeedButton* SlideSaveBtn = nullptr;
+    TKitSpeedButton* SlideRunBtn = nullptr;
+    TKitSpeedButton* SlideHelpBtn = nullptr;
+    TPixImage* Image5 = nullptr;
+    TEdit* SSText0 = nullptr;
+    TEdit* SSText1 = nullptr;
+    TEdit* SSText2 = nullptr;
+    TEdit* SSText3 = nullptr;
+    TEdit* SSText4 = nullptr;
+    TScrollBar* SSFrameScroll = nullptr;
+    TScrollBar* SSInnerScroll = nullptr;
+    TScrollBar* SSOuterScroll = nullptr;
+
+    // Organize.
+    TGradientPanel* Frame5 = nullptr;
+    TTreeView* TreeView2 = nullptr;
+    TGradientPanel* Frame5a = nullptr;
+    TGradientLabel* Label10 = nullptr;
+
+    // Text/Documents. WebBrowser1 is the window the browser shows its page in.
+    TGradientPanel* Frame7 = nullptr;
+    TRichEdit* RichEdit1 = nullptr;
+    TPanel* WebBrowser1 = nullptr;
+
+    // Distribution.
+    TGradientPanel* Frame8 = nullptr;
+    TTreeView* TreeView3 = nullptr;
+    TComboBox* CMBCNVTYPE = nullptr;
+    TComboBox* CMBCNVBIT = nullptr;
+    TEdit* DSText1 = nullptr;
+    TGradientLabel* DSLabel1 = nullptr;
+    TGradientLabel* DSLabel2 = nullptr;
+    TGradientLabel* DSLabel3 = nullptr;
+    TGradientLabel* DSLabel4 = nullptr;
+    TButton* DSCopyBtn = nullptr;
+    TButton* DSMoveBtn = nullptr;
+    TButton* DSRenameBtn = nullptr;
+    TButton* DSConvBtn = nullptr;
+    TButton* DSZipBtn = nullptr;
+    TButton* DSOKBtn = nullptr;
+    TButton* DSCancelBtn = nullptr;
+    TKitSpeedButton* DSHelpBtn = nullptr;
+
+    // ---- Non-visual components ----
+    TPixTwain* PixTwain1 = nullptr;
+    TPixDlgFile* PixDialog1 = nullptr;
+    TPixThumb* Thumb1 = nullptr;
+    TPixDlgService* PixDlgService1 = nullptr;
+    TPixDlgColor* PixDlgColor1 = nullptr;
+    TPixDlgEffect* PixDlgEffect1 = nullptr;
+    TPixDlgImage* PixDlgImage1 = nullptr;
+    TPixDlgImgEffect* PixDlgImgEffect1 = nullptr;
+    TNavFolderBrowseDlg* NavFolderBrowseDlg1 = nullptr;
+    TDcWildFileFinder* DcWildFileFinder1 = nullptr;
+    TColorDialog* ColorDialog1 = nullptr;
+    TFontDialog* FontDialog1 = nullptr;
+    TSaveDialog* SaveDialog1 = nullptr;
+    TPrinterSetupDialog* PrinterSetupDialog1 = nullptr;
+    TOpenDialog* OpenDialog1 = nullptr;
+    TOpenDialog* OpenPictureDialog1 = nullptr;
+    TImageList* ImageList1 = nullptr;
+    TImageList* ImageList2 = nullptr;
+    TTimer* Timer1 = nullptr;
+
+    // ---- Shared state ----
+    std::string ProgramFolder;  // without a trailing separator
+    std::string TempFolder;     // ProgramFolder + the Temp sub-folder, with a trailing separator
+    std::string CurrentFile;
+    std::string LastFile;
+    std::string StartFolder;
+    std::string CommandLineFile;
+    int32_t WinLeft = 0;
+    int32_t WinTop = 0;
+    int32_t WinHeight = 0;
+    int32_t WinWidth = 0;
+    std::string PictureName;
+    bool PictureModified = false;
+    std::string MediaFile;
+    std::string TextFile;
+    bool IsAnimated = false;
+    // 64-bit, so media files over 2 GiB show their real size.
+    int64_t CurrentFileSize = 0;
+    int32_t UndoCount = 0;
+    std::vector<std::string> UndoSteps;
+    int32_t HistoryIndex = 0;
+    bool ThumbsStale = false;
+    bool Busy = false;
+    bool MediaLayoutPending = true;
+    int32_t OrganizerPageShown = 1;
+    int32_t ShellItemIndex = 0;
+    std::string FindPattern = "*.JPG";
+    int32_t FindFilterIndex = 0;
+    std::string MessageCaption = " Lumivex 3.0 ";
+    // Owned by the collection features; the page change reads and writes them.
+    bool OrganizerModified = false;
+    bool SlidePreviewLoading = false;
+
+    // ---- Layout and pages ----
+    void FormResize(TObject* Sender);
+    void Splitter1Moved(TObject* Sender);
+    void PageControl1Change(TObject* Sender);
+
+    // ---- Status bar ----
+    void SetStatusBarImage();
+    void SetStatusBarText();
+    void SetStatusBarMedia();
+
+    // ---- Commands of the form itself ----
+    void TStrechViewBtnClick(TObject* Sender);
+
+    // ---- Collection features the page change calls ----
+    void SaveOrganizer();
+
+    // The menu entries the commands read and check.
+    TMenuItem* EnableDraw1 = nullptr;
+    TMenuItem* Normal1 = nullptr;
+    TMenuItem* Stretched1 = nullptr;
+
+private:
+    void CreateNonVisual();
+    void CreateLeftPane();
+    void CreatePages();
+    void CreatePicturesPage();
+    void CreateMultimediaPage();
+    void CreateSlideShowPage();
+    void CreateOrganizePage();
+    void CreateTextPage();
+    void CreateDistributionPage();
+    void CreateMainToolBar();
+    void CreatePictureToolBar();
+    void CreateMediaToolBar();
+    void CreateMainMenu();
+    void CreateStatusBar();
+};
+
+// The one main form, set while it exists.
+extern TLumivex1* Lumivex1;
+
+// Unit variables shared by several features.
+extern bool StartingUp;
+extern int32_t FilterIndex;
+extern std::string FilterPattern;
+extern int32_t OpenFilterIndex;
+extern bool AutoAddToSlideShow;
+extern bool AutoAddToOrganizer;
+extern bool AutoAddToDistribution;

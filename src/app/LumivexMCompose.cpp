@@ -1,0 +1,319 @@
+// The main form's composition: the left pane, the splitter, the seven pages and the non-visual
+// components. The toolbars, the menu and the status bar are built by their own files.
+#include "app/LumivexM.h"
+
+#include "app/LumivexMParts.h"
+#include "imaging/PixDlgColor.h"
+#include "imaging/PixDlgEffect.h"
+#include "imaging/PixDlgFile.h"
+#include "imaging/PixDlgImage.h"
+#include "imaging/PixDlgImgEffect.h"
+#include "imaging/PixDlgService.h"
+#include "imaging/PixImgList.h"
+#include "imaging/PixMain.h"
+#include "imaging/PixThumb.h"
+#include "imaging/PixTwain.h"
+#include "buttons/KitSpeedButton.h"
+#include "shell/DcFileFinder.h"
+#include "shell/UNavFolderBrowseDlg.h"
+#include "shell/UNavShellCombo.h"
+#include "shell/UNavShellControlsList.h"
+#include "shell/UNavShellControlsTree.h"
+#include "styled/StyMenus.h"
+#include "styled/StyPageControl.h"
+#include "styled/StyTrackBar.h"
+#include "toolbars/StyDockPanel.h"
+#include "toolbars/StyToolBarStylers.h"
+#include "ui/ComCtrls.h"
+#include "ui/CommonDialogs.h"
+#include "ui/ExtCtrlsSplitter.h"
+#include "ui/FileCtrl.h"
+#include "ui/GraphicsBitmap.h"
+#include "ui/ImgList.h"
+#include "ui/Menus.h"
+#include "ui/OcxGradient.h"
+#include "ui/Panel.h"
+#include "ui/RichEdit.h"
+#include "ui/StdCtrls.h"
+#include "ui/Timer.h"
+#include "buttons/KitGlyphFiles.h"
+
+TLumivex1* Lumivex1 = nullptr;
+bool StartingUp = false;
+int32_t FilterIndex = 0;
+std::string FilterPattern;
+int32_t OpenFilterIndex = 0;
+bool AutoAddToSlideShow = false;
+bool AutoAddToOrganizer = false;
+bool AutoAddToDistribution = false;
+
+namespace {
+
+// Design-time outer size of the form and width of the left pane.
+constexpr int DesignWidth = 711;
+constexpr int DesignHeight = 561;
+constexpr int LeftPaneWidth = 259;
+constexpr int SplitterWidth = 3;
+
+// A row of speed buttons on Parent from Left, each with its glyph Bmps/<Name>.bmp and its hint.
+struct TSpeedButtonRow {
+    TKitSpeedButton* TLumivex1::*Field;
+    const char* Name;
+    const char* Hint;
+};
+
+void PlaceSpeedButton(TLumivex1* Form, const TSpeedButtonRow& Row, TWinControl* Parent, int Left, int Top) {
+    auto* Button = NewControl<TKitSpeedButton>(Form, Row.Name, Parent, Left, Top, 25, 25);
+    Button->SetHint(Row.Hint);
+    Button->SetShowHint(true);
+    Button->SetGlyph(LoadBmpsFile(std::string(Row.Name) + ".bmp").get());
+    Form->*Row.Field = Button;
+}
+
+}  // namespace
+
+std::unique_ptr<TBitmap> LoadBmpsFile(const std::string& File) {
+    auto Bitmap = std::make_unique<TBitmap>();
+    try {
+        Bitmap->LoadFromFile(KitGlyphFileName("\\Bmps\\" + File));
+    } catch (const std::exception&) {
+        Bitmap = std::make_unique<TBitmap>();
+    }
+    return Bitmap;
+}
+
+TLumivex1::TLumivex1(TComponent* AOwner) : TForm(AOwner) {
+    Lumivex1 = this;
+    SetName("Lumivex1");
+    SetCaption("Lumivex");
+    SetBounds(85, 8, DesignWidth, DesignHeight);
+    CreateNonVisual();
+    CreateMainMenu();
+    CreateMainToolBar();
+    CreateStatusBar();
+    CreateLeftPane();
+    CreatePages();
+    OnResize = [this](TObject* Sender) { FormResize(Sender); };
+}
+
+void TLumivex1::CreateNonVisual() {
+    PixTwain1 = NewComponent<TPixTwain>(this, "PixTwain1");
+    PixDialog1 = NewComponent<TPixDlgFile>(this, "PixDialog1");
+    Thumb1 = NewComponent<TPixThumb>(this, "Thumb1");
+    PixDlgService1 = NewComponent<TPixDlgService>(this, "PixDlgService1");
+    PixDlgColor1 = NewComponent<TPixDlgColor>(this, "PixDlgColor1");
+    PixDlgEffect1 = NewComponent<TPixDlgEffect>(this, "PixDlgEffect1");
+    PixDlgImage1 = NewComponent<TPixDlgImage>(this, "PixDlgImage1");
+    PixDlgImgEffect1 = NewComponent<TPixDlgImgEffect>(this, "PixDlgImgEffect1");
+    NavFolderBrowseDlg1 = NewComponent<TNavFolderBrowseDlg>(this, "NavFolderBrowseDlg1");
+    DcWildFileFinder1 = NewComponent<TDcWildFileFinder>(this, "DcWildFileFinder1");
+    ColorDialog1 = NewComponent<TColorDialog>(this, "ColorDialog1");
+    FontDialog1 = NewComponent<TFontDialog>(this, "FontDialog1");
+    SaveDialog1 = NewComponent<TSaveDialog>(this, "SaveDialog1");
+    SaveDialog1->SetTitle("Save File As . . .");
+    PrinterSetupDialog1 = NewComponent<TPrinterSetupDialog>(this, "PrinterSetupDialog1");
+    OpenDialog1 = NewComponent<TOpenDialog>(this, "OpenDialog1");
+    OpenPictureDialog1 = NewComponent<TOpenDialog>(this, "OpenPictureDialog1");
+    ImageList1 = NewComponent<TImageList>(this, "ImageList1");
+    ImageList2 = NewComponent<TImageList>(this, "ImageList2");
+    Timer1 = NewComponent<TTimer>(this, "Timer1");
+    StyMenuStyler1 = NewComponent<TStyMenuStyler>(this, "StyMenuStyler1");
+    StyToolBarOfficeStyler1 = NewComponent<TStyToolBarOfficeStyler>(this, "StyToolBarOfficeStyler1");
+}
+
+void TLumivex1::CreateLeftPane() {
+    Frame1 = NewControl<TPanel>(this, "Frame1", this, 0, 0, LeftPaneWidth, 400);
+    Frame1->SetAlign(alLeft);
+    const int Inner = LeftPaneWidth - 6;
+    NavShCombo1 = NewControl<TNavShellCombo>(this, "NavShCombo1", Frame1, 3, 2, Inner, 22);
+    NavShTree1 = NewControl<TNavShellTree>(this, "NavShTree1", Frame1, 3, 27, Inner, 150);
+    NavShList1 = NewControl<TNavShellList>(this, "NavShList1", Frame1, 3, 180, Inner, 150);
+    NavShList1->SetViewStyle(vsReport);
+    NavShList1->SetMultiSelect(true);
+    NavShList1->SetDragMode(dmAutomatic);
+    NavShList1->SetOptions(NavListOption(navsloAutoFill) | NavListOption(navsloNonFilesystemAncestors) |
+                           NavListOption(navsloDefaultKeyHandling) | NavListOption(navsloContextMenus) |
+                           NavListOption(navsloDynamicRefresh) | NavListOption(navsloFolderContextMenu) |
+                           NavListOption(navsloShowHidden) | NavListOption(navsloFilesCanBeFolders));
+    NavShCombo1->SetShellTree(NavShTree1);
+    NavShTree1->SetShellList(NavShList1);
+    NavShTree1->SetShellCombo(NavShCombo1);
+
+    StyPopupMenu1 = NewComponent<TStyPopupMenu>(this, "StyPopupMenu1");
+    StyPopupMenu1->SetMenuStyler(StyMenuStyler1);
+    for (const char* Caption : {"Back", "Forward"}) {
+        auto* Item = new TMenuItem(this);
+        Item->SetCaption(Caption);
+        StyPopupMenu1->Items()->Add(Item);
+    }
+    NavShList1->SetPopupMenu(StyPopupMenu1);
+
+    CMBFILTER = NewControl<TComboBox>(this, "CMBFILTER", Frame1, 2, 332, Inner, 21);
+    CMBFILTER->SetHint("Filter Files by Items Selected or Entered");
+    CMBFILTER->SetShowHint(true);
+    static const TSpeedButtonRow Buttons[] = {
+        {&TLumivex1::FPictBtn, "FPictBtn", "Filter Pictures"},
+        {&TLumivex1::FVideoBtn, "FVideoBtn", "Filter Videos"},
+        {&TLumivex1::FMusicBtn, "FMusicBtn", "Filter Music"},
+        {&TLumivex1::FSoundBtn, "FSoundBtn", "Filter Sounds"},
+        {&TLumivex1::FTextBtn, "FTextBtn", "Filter Text and Documents"},
+        {&TLumivex1::FZipBtn, "FZipBtn", "Filter Zip Files"},
+        {&TLumivex1::FAllBtn, "FAllBtn", "Display All File Types"},
+        {&TLumivex1::FldrBtn, "FldrBtn", "Go to Next Folder/Filter on the List"},
+        {&TLumivex1::ScrollBtn, "ScrollBtn", "Scroll Back Folder"},
+    };
+    int Left = 3;
+    for (const TSpeedButtonRow& Row : Buttons) {
+        PlaceSpeedButton(this, Row, Frame1, Left, 356);
+        Left += 28;
+    }
+
+    Splitter1 = NewControl<TSplitter>(this, "Splitter1", this, LeftPaneWidth, 0, SplitterWidth, 400);
+    Splitter1->SetAlign(alLeft);
+    Splitter1->SetBeveled(true);
+    Splitter1->SetResizeStyle(rsUpdate);
+    Splitter1->OnMoved = [this](TObject* Sender) { Splitter1Moved(Sender); };
+}
+
+void TLumivex1::CreatePages() {
+    const int Top = StyDockPanel1->Top() + StyDockPanel1->Height();
+    Frame3 = NewControl<TPanel>(this, "Frame3", this, LeftPaneWidth + 2 * SplitterWidth, Top,
+                                DesignWidth - LeftPaneWidth - 11, DesignHeight - 83);
+    PageControl1 = NewControl<TStyPageControl>(this, "PageControl1", Frame3, 0, 0, Frame3->Width(), Frame3->Height());
+    PageControl1->SetAlign(alClient);
+    TStyTabSheet** Sheets[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4, &TabSheet5, &TabSheet6, &TabSheet7};
+    static const char* const Names[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4",
+                                        "TabSheet5", "TabSheet6", "TabSheet7"};
+    static const char* const Captions[] = {"Pictures",  "ThumbNails",     "Multimedia",  "Slide Show",
+                                           "Organize", "Text/Documents", "Distribution"};
+    for (int I = 0; I < 7; ++I) {
+        auto* Sheet = NewComponent<TStyTabSheet>(this, Names[I]);
+        Sheet->SetCaption(Captions[I]);
+        Sheet->SetPageControl(PageControl1);
+        *Sheets[I] = Sheet;
+    }
+    CreatePicturesPage();
+    ImagList1 = NewControl<TPixImgList>(this, "ImagList1", TabSheet2, 0, 0, 400, 400);
+    ImagList1->SetAlign(alClient);
+    CreateMultimediaPage();
+    CreateSlideShowPage();
+    CreateOrganizePage();
+    CreateTextPage();
+    CreateDistributionPage();
+    PageControl1->OnChange = [this](TObject* Sender) { PageControl1Change(Sender); };
+}
+
+void TLumivex1::CreatePicturesPage() {
+    CreatePictureToolBar();
+    Image1 = NewControl<TPixImage>(this, "Image1", TabSheet1, 4, 32, Frame3->Width() - 14, Frame3->Height() - 58);
+    ImgLabel1 = NewControl<TLabel>(this, "ImgLabel1", TabSheet1, 8, 40, 200, 16);
+    ImgLabel1->SetVisible(false);
+    for (auto [Field, Name] : {std::pair{&TLumivex1::Image2, "Image2"}, std::pair{&TLumivex1::Image3, "Image3"},
+                               std::pair{&TLumivex1::Image4, "Image4"}}) {
+        this->*Field = NewControl<TPixImage>(this, Name, TabSheet1, 8, 40, 100, 100);
+        (this->*Field)->SetVisible(false);
+    }
+    for (auto [Field, Name] : {std::pair{&TLumivex1::ListBox1, "ListBox1"}, std::pair{&TLumivex1::ListBox2, "ListBox2"},
+                               std::pair{&TLumivex1::ListBox3, "ListBox3"}, std::pair{&TLumivex1::ListBox4, "ListBox4"}}) {
+        this->*Field = NewControl<TListBox>(this, Name, TabSheet1, 8, 40, 100, 100);
+        (this->*Field)->SetVisible(false);
+    }
+    FileListBox1 = NewControl<TFileListBox>(this, "FileListBox1", TabSheet1, 8, 40, 100, 100);
+    FileListBox1->SetVisible(false);
+}
+
+void TLumivex1::CreateMultimediaPage() {
+    Frame6 = NewControl<TGradientPanel>(this, "Frame6", TabSheet3, 0, 0, Frame3->Width(), Frame3->Height() - 35);
+    CreateMediaToolBar();
+    MediaPlayer1 = NewControl<TPanel>(this, "MediaPlayer1", Frame6, 3, 33, 250, 262);
+}
+
+void TLumivex1::CreateSlideShowPage() {
+    Frame4 = NewControl<TGradientPanel>(this, "Frame4", TabSheet4, 0, 0, Frame3->Width(), Frame3->Height() - 35);
+    TreeView1 = NewControl<TTreeView>(this, "TreeView1", Frame4, 8, 40, 130, 300);
+    const int Col = 163;
+    Label4 = NewControl<TGradientLabel>(this, "Label4", Frame4, Col, 8, 200, 16);
+    CMBSSTIME = NewControl<TComboBox>(this, "CMBSSTIME", Frame4, Col, 26, 120, 21);
+    RDEFFECT1 = NewControl<TRadioButton>(this, "RDEFFECT1", Frame4, Col, 52, 120, 17);
+    RDEFFECT2 = NewControl<TRadioButton>(this, "RDEFFECT2", Frame4, Col, 72, 120, 17);
+    Label5 = NewControl<TGradientLabel>(this, "Label5", Frame4, Col, 94, 200, 16);
+    CMBSSPASS = NewControl<TComboBox>(this, "CMBSSPASS", Frame4, Col, 112, 120, 21);
+    SlidePaintBtn = NewControl<TButton>(this, "SlidePaintBtn", Frame4, Col, 138, 60, 23);
+    SlidePaintBtn->SetCaption("Paint");
+    SlideTranBtn = NewControl<TButton>(this, "SlideTranBtn", Frame4, Col + 75, 138, 60, 23);
+    SlideTranBtn->SetCaption("Transition");
+    Label6 = NewControl<TGradientLabel>(this, "Label6", Frame4, Col - 10, 166, 200, 16);
+    CHKOMIT = NewControl<TCheckBox>(this, "CHKOMIT", Frame4, Col - 10, 184, 160, 17);
+    static const TSpeedButtonRow Views[] = {
+        {&TLumivex1::SlideViewBtn, "SlideViewBtn", "Test Paint and Transition Effects"},
+        {&TLumivex1::SlideVwOpenBtn, "SlideVwOpenBtn", "Load Picture to Test Effects"},
+    };
+    PlaceSpeedButton(this, Views[0], Frame4, Col, 206);
+    PlaceSpeedButton(this, Views[1], Frame4, Col, 234);
+    Image5 = NewControl<TPixImage>(this, "Image5", Frame4, Col + 50, 206, 80, 60);
+    Label7 = NewControl<TGradientLabel>(this, "Label7", Frame4, 8, 8, 65, 16);
+    Label8 = NewControl<TGradientLabel>(this, "Label8", Frame4, Col - 5, 272, 200, 16);
+    SSText0 = NewControl<TEdit>(this, "SSText0", Frame4, Col, 292, 40, 21);
+    SSText1 = NewControl<TEdit>(this, "SSText1", Frame4, Col + 55, 292, 40, 21);
+    SSText2 = NewControl<TEdit>(this, "SSText2", Frame4, Col + 105, 292, 40, 21);
+    SSFrameScroll = NewControl<TScrollBar>(this, "SSFrameScroll", Frame4, Col, 318, 60, 16);
+    SSText3 = NewControl<TEdit>(this, "SSText3", Frame4, Col + 85, 318, 40, 21);
+    SSText4 = NewControl<TEdit>(this, "SSText4", Frame4, Col + 150, 318, 40, 21);
+    SSInnerScroll = NewControl<TScrollBar>(this, "SSInnerScroll", Frame4, Col, 342, 60, 16);
+    SSOuterScroll = NewControl<TScrollBar>(this, "SSOuterScroll", Frame4, Col + 85, 342, 60, 16);
+    Label9 = NewControl<TGradientLabel>(this, "Label9", Frame4, Col, 364, 100, 16);
+    static const TSpeedButtonRow Files[] = {
+        {&TLumivex1::SlideSaveBtn, "SlideSaveBtn", "Save Slide Show"},
+        {&TLumivex1::SlideRunBtn, "SlideRunBtn", "Run Slide Show"},
+        {&TLumivex1::SlideHelpBtn, "SlideHelpBtn", "Help with Setting Up Slide Show"},
+    };
+    int Left = Col + 125;
+    for (const TSpeedButtonRow& Row : Files) {
+        PlaceSpeedButton(this, Row, Frame4, Left, 360);
+        Left += 30;
+    }
+}
+
+void TLumivex1::CreateOrganizePage() {
+    Frame5 = NewControl<TGradientPanel>(this, "Frame5", TabSheet5, 0, 0, Frame3->Width(), Frame3->Height() - 35);
+    TreeView2 = NewControl<TTreeView>(this, "TreeView2", Frame5, 8, 40, Frame5->Width() - 48, Frame5->Height() - 70);
+    Frame5a = NewControl<TGradientPanel>(this, "Frame5a", Frame5, Frame5->Width() - 40, 40, 30, 200);
+    Label10 = NewControl<TGradientLabel>(this, "Label10", Frame5, 8, 8, Frame5->Width() - 10, 20);
+}
+
+void TLumivex1::CreateTextPage() {
+    Frame7 = NewControl<TGradientPanel>(this, "Frame7", TabSheet6, 0, 0, 400, 400);
+    Frame7->SetAlign(alClient);
+    RichEdit1 = NewControl<TRichEdit>(this, "RichEdit1", Frame7, 4, 4, 392, 392);
+    RichEdit1->SetVisible(false);
+    WebBrowser1 = NewControl<TPanel>(this, "WebBrowser1", Frame7, 4, 4, 392, 392);
+}
+
+void TLumivex1::CreateDistributionPage() {
+    Frame8 = NewControl<TGradientPanel>(this, "Frame8", TabSheet7, 0, 0, 400, 400);
+    Frame8->SetAlign(alClient);
+    TreeView3 = NewControl<TTreeView>(this, "TreeView3", Frame8, 8, 40, 200, 300);
+    DSLabel1 = NewControl<TGradientLabel>(this, "DSLabel1", Frame8, 8, 4, 202, 16);
+    DSText1 = NewControl<TEdit>(this, "DSText1", Frame8, 8, 20, 200, 21);
+    const int Right = 8 + 200;
+    CMBCNVTYPE = NewControl<TComboBox>(this, "CMBCNVTYPE", Frame8, Right + 5, 40, 100, 21);
+    CMBCNVBIT = NewControl<TComboBox>(this, "CMBCNVBIT", Frame8, Right + 5, 66, 100, 21);
+    DSLabel2 = NewControl<TGradientLabel>(this, "DSLabel2", Frame8, 8, 344, 230, 16);
+    DSLabel3 = NewControl<TGradientLabel>(this, "DSLabel3", Frame8, 8, 362, 202, 16);
+    DSLabel4 = NewControl<TGradientLabel>(this, "DSLabel4", Frame8, 8, 380, 202, 16);
+    static const std::pair<TButton* TLumivex1::*, const char*> Buttons[] = {
+        {&TLumivex1::DSCopyBtn, "Copy"},  {&TLumivex1::DSMoveBtn, "Move"},     {&TLumivex1::DSRenameBtn, "Rename"},
+        {&TLumivex1::DSConvBtn, "Convert"}, {&TLumivex1::DSZipBtn, "Zip"},    {&TLumivex1::DSOKBtn, "OK"},
+        {&TLumivex1::DSCancelBtn, "Cancel"},
+    };
+    static const char* const Names[] = {"DSCopyBtn", "DSMoveBtn", "DSRenameBtn", "DSConvBtn",
+                                        "DSZipBtn",  "DSOKBtn",   "DSCancelBtn"};
+    int Top = 96;
+    for (size_t I = 0; I < std::size(Buttons); ++I) {
+        auto* Button = NewControl<TButton>(this, Names[I], Frame8, Right + 10, Top, 75, 25);
+        Button->SetCaption(Buttons[I].second);
+        this->*Buttons[I].first = Button;
+        Top += 30;
+    }
+    PlaceSpeedButton(this, {&TLumivex1::DSHelpBtn, "DSHelpBtn", "Help"}, Frame8, Right + 90, Top - 30);
+}

@@ -1,0 +1,122 @@
+// The main form's layout rules: what follows the window's outer size, the splitter's place and
+// the page in front.
+#include "app/LumivexM.h"
+
+#include "buttons/KitSpeedButton.h"
+#include "imaging/PixImgList.h"
+#include "imaging/PixMain.h"
+#include "shell/UNavShellCombo.h"
+#include "shell/UNavShellControlsList.h"
+#include "shell/UNavShellControlsTree.h"
+#include "styled/StyPageControl.h"
+#include "styled/StyTrackBar.h"
+#include "toolbars/StyToolBar.h"
+#include "ui/ComCtrls.h"
+#include "ui/ExtCtrlsSplitter.h"
+#include "ui/OcxGradient.h"
+#include "ui/Panel.h"
+#include "ui/RichEdit.h"
+#include "ui/StdCtrls.h"
+
+namespace {
+
+int Right(const TControl* C) {
+    return C->Left() + C->Width();
+}
+void SetSize(TControl* C, int Width, int Height) {
+    C->SetBounds(C->Left(), C->Top(), Width, Height);
+}
+
+}  // namespace
+
+void TLumivex1::FormResize(TObject*) {
+    const int H = Height();
+    const int W = Width();
+    const int L = Frame1->Width();
+    SetSize(Frame3, W - L - 11, H - 83);
+    for (TControl* Frame : {static_cast<TControl*>(Frame4), static_cast<TControl*>(Frame5), static_cast<TControl*>(Frame6)})
+        SetSize(Frame, W - L - 11, H - 118);
+    SetSize(PageControl1, W - L - 11, H - 83);
+    SetSize(ImagList1, Frame3->Width() - 8, Frame3->Height() - 36);
+    SetSize(Image1, Frame3->Width() - 14, Frame3->Height() - 58);
+    SetSize(RichEdit1, Frame7->Width() - 8, Frame7->Height() - 8);
+    SetSize(WebBrowser1, Frame7->Width() - 8, Frame7->Height() - 8);
+    NavShList1->SetHeight(Frame3->Height() - 245);
+    CMBFILTER->SetTop(NavShList1->Top() + NavShList1->Height() + 2);
+    for (TControl* Button : {FPictBtn, FVideoBtn, FMusicBtn, FSoundBtn, FTextBtn, FZipBtn, FAllBtn, FldrBtn, ScrollBtn})
+        Button->SetTop(CMBFILTER->Top() + CMBFILTER->Height() + 3);
+    TreeView1->SetHeight(Frame4->Height() - 100);
+    SetSize(TreeView2, Frame5->Width() - 48, Frame5->Height() - 70);
+    Label10->SetWidth(Frame5->Width() - Label10->Left() - 2);
+    Frame5a->SetLeft(Frame5->Width() - Frame5a->Width() - 10);
+    SetSize(MediaPlayer1, Frame6->Width() - 5, Frame6->Height() - 30);
+    TrackBar2->SetBounds(TabSheet1->Left() + TabSheet1->Width() - TrackBar2->Width() - 14,
+                         StyToolBar2->Top() + StyToolBar2->Height() + 8, TrackBar2->Width(), TrackBar2->Height());
+    TreeView1->SetWidth(Frame4->Width() - 300);
+
+    // The slide show builder's column right of its list.
+    const int Column = Right(TreeView1) + 25;
+    for (TControl* C : std::initializer_list<TControl*>{Label4, CMBSSTIME, RDEFFECT1, RDEFFECT2, Label5, CMBSSPASS,
+                                                         SlidePaintBtn, SlideViewBtn, SlideVwOpenBtn, SSText0,
+                                                         SSFrameScroll, SSInnerScroll, Label9})
+        C->SetLeft(Column);
+    Label6->SetLeft(Right(TreeView1) + 15);
+    CHKOMIT->SetLeft(Right(TreeView1) + 15);
+    Label8->SetLeft(Right(TreeView1) + 20);
+    SlideTranBtn->SetLeft(Right(SlidePaintBtn) + 15);
+    Image5->SetLeft(Right(SlideViewBtn) + 25);
+    Label7->SetWidth(TreeView1->Width() - 65);
+    SSText1->SetLeft(Right(SSText0) + 15);
+    SSText2->SetLeft(Right(SSText1) + 10);
+    SSText3->SetLeft(Right(SSFrameScroll) + 25);
+    SSText4->SetLeft(Right(SSText3) + 25);
+    SSOuterScroll->SetLeft(Right(SSInnerScroll) + 25);
+    SlideSaveBtn->SetLeft(Right(Label9) + 25);
+    SlideRunBtn->SetLeft(Right(SlideSaveBtn) + 5);
+    SlideHelpBtn->SetLeft(Right(SlideRunBtn) + 5);
+
+    // The distribution page.
+    const int F8 = Frame8->Width();
+    TreeView3->SetWidth(F8 - 200);
+    for (TControl* C : {CMBCNVTYPE, CMBCNVBIT})
+        C->SetBounds(Right(TreeView3) + 5, C->Top(), F8 - 450, C->Height());
+    DSText1->SetWidth(F8 - 200);
+    for (TControl* C : {DSLabel1, DSLabel3, DSLabel4}) C->SetWidth(F8 - 198);
+    DSLabel2->SetWidth(F8 - 170);
+    for (TControl* C : {DSCopyBtn, DSMoveBtn, DSRenameBtn, DSConvBtn, DSZipBtn, DSOKBtn, DSCancelBtn})
+        C->SetLeft(Right(TreeView3) + 10);
+    DSHelpBtn->SetLeft(Right(DSOKBtn) + 5);
+
+    TrackBar2->SetWidth(TabSheet6->Width() - 500);
+    if (!StartingUp) {
+        WinLeft = Left();
+        WinTop = Top();
+    }
+}
+
+void TLumivex1::Splitter1Moved(TObject*) {
+    const int S = Splitter1->Left();
+    // The pane ends where the splitter was dropped, so the splitter stays there.
+    Frame1->SetWidth(S);
+    Frame3->SetBounds(S + 3, Frame3->Top(), Width() - S - 3, Frame3->Height());
+    Image1->SetWidth(Frame3->Width() - 14);
+    for (TControl* C : {static_cast<TControl*>(NavShCombo1), static_cast<TControl*>(NavShTree1),
+                        static_cast<TControl*>(NavShList1)})
+        C->SetWidth(Frame1->Width() - 6);
+    CMBFILTER->SetBounds(2, CMBFILTER->Top(), Frame1->Width() - 6, CMBFILTER->Height());
+}
+
+void TLumivex1::PageControl1Change(TObject*) {
+    const TStyTabSheet* Page = PageControl1->ActivePage();
+    if (Page == TabSheet4) SlidePreviewLoading = false;
+    if (Page != TabSheet5 && OrganizerPageShown == 5 && OrganizerModified) SaveOrganizer();
+    OrganizerPageShown = Page == TabSheet5 ? 5 : 1;
+    if (Page == TabSheet3 && MediaLayoutPending) {
+        SetWidth(Width() + 2);
+        SetWidth(Width() - 2);
+        MediaLayoutPending = false;
+    }
+    if (Page == TabSheet1) SetStatusBarImage();
+    else if (Page == TabSheet3) SetStatusBarMedia();
+    else if (Page == TabSheet6) SetStatusBarText();
+}

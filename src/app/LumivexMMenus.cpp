@@ -1,0 +1,169 @@
+// The main form's menu bar, drawn by the menu styler. Each entry is a row: its depth (0 for the
+// bar's own entries), caption, shortcut and, for the entries the commands reach, a name.
+// "&Close" and "Set Application Colors" were both given Ctrl+Z; a shortcut can run only one
+// command, so "&Close", which comes first, keeps it and "Set Application Colors" has none.
+#include "app/LumivexM.h"
+
+#include "app/LumivexMParts.h"
+#include "styled/StyMenus.h"
+#include "ui/GraphicsBitmap.h"
+#include "ui/Menus.h"
+
+namespace {
+
+struct TMenuRow {
+    int Depth;
+    const char* Caption;
+    const char* ShortCut = "";
+    const char* Name = nullptr;
+};
+
+const TMenuRow MenuRows[] = {
+    {0, "&File"},
+    {1, "&Open", "Ctrl+O"},
+    {1, "&Close", "Ctrl+Z"},
+    {1, "Get Pictures and Media on the Internet", "Ctrl+I"},
+    {1, "Create New Image Background", "Ctrl+N"},
+    {1, "-"},
+    {1, "&Find", "F3"},
+    {1, "&Find Next", "F4"},
+    {1, "-"},
+    {1, "Save File As", "Ctrl+S"},
+    {1, "-"},
+    {1, "Twain Acquire Files from Camera or Scanner", "Ctrl+T"},
+    {1, "Twain Select Source"},
+    {1, "-"},
+    {1, "Create New Folder"},
+    {1, "Copy File"},
+    {1, "Rename File"},
+    {1, "Delete File"},
+    {1, "Convert File"},
+    {1, "-"},
+    {1, "File Properties"},
+    {1, "-"},
+    {1, "Printer Setup"},
+    {1, "Print File", "Ctrl+P"},
+    {1, "-"},
+    {1, "Exit Program", "F12"},
+    {0, "&Edit"},
+    {1, "Copy ", "Ctrl+C"},
+    {1, "Cut", "Ctrl+X"},
+    {1, "&Paste", "Ctrl+V"},
+    {1, "-"},
+    {1, "Undo Image Edit", "Ctrl+U"},
+    {1, "-"},
+    {1, "Select Image Area"},
+    {2, "Select Rectangular Area"},
+    {2, "Select Rounded Rectangular Area"},
+    {2, "Select Circular or Elliptical Area"},
+    {2, "Select Free Hand Area"},
+    {2, "-"},
+    {2, "Cancel Selected Area"},
+    {1, "Crop Image"},
+    {0, "&Organize"},
+    {1, "View Photo Albums and Play Lists", "Ctrl+J"},
+    {1, "Create Photo Album, Video or Music Play List"},
+    {1, "Print Photo Albums or Play Lists", "Ctrl+K"},
+    {1, "-"},
+    {1, "Save and Restore Photo Albums and Play Lists"},
+    {0, "&View"},
+    {1, "Normal", "", "Normal1"},
+    {1, "Stretched", "", "Stretched1"},
+    {1, "Zoom Image"},
+    {1, "Fit Image to Window"},
+    {1, "Size Window to Image"},
+    {1, "Magnifying Glass"},
+    {1, "Pan Window"},
+    {0, "&Image"},
+    {1, "Flip Image"},
+    {1, "Reverse Image"},
+    {1, "Rotate Image "},
+    {1, "Shear Image"},
+    {1, "Resize Image"},
+    {1, "Image Processing"},
+    {2, "Posterize"},
+    {2, "Mosiac"},
+    {2, "Average"},
+    {2, "Median"},
+    {2, "Sharpen"},
+    {2, "Add Noise"},
+    {2, "Oilify"},
+    {1, "-"},
+    {1, "Invert Color"},
+    {1, "Brightness"},
+    {1, "Contrast"},
+    {1, "Hue"},
+    {1, "Resolution"},
+    {1, "Saturation"},
+    {1, "Stretch Intensity"},
+    {1, "Gamma Correct"},
+    {1, "Intensity Detect"},
+    {1, "Fill Area with Selected Color"},
+    {1, "Count Number of Unique Colors"},
+    {1, "-"},
+    {1, "Remove Red Eye"},
+    {1, "-"},
+    {1, "Image Filters"},
+    {2, "Emboss"},
+    {2, "Gradient"},
+    {2, "Laplacian"},
+    {2, "Sobel"},
+    {2, "Prewitt"},
+    {2, "Shift and Difference"},
+    {2, "Line Segment"},
+    {0, "&Draw"},
+    {1, "Set Object to Draw"},
+    {2, "Set Object to Line"},
+    {2, "Set Object to Ellipse"},
+    {2, "Set Object to Rectangle"},
+    {1, "Set Object to Draw Color"},
+    {1, "Set Object to Draw Thickness"},
+    {1, "-"},
+    {1, "Enable Draw", "", "EnableDraw1"},
+    {1, "Disable Draw"},
+    {1, "-"},
+    {1, "Add Text to Picture"},
+    {1, "Add Shapes to Picture"},
+    {0, "E&Mail"},
+    {1, "Send Pictures, etc.", "Ctrl+M"},
+    {1, "Receive EMail", "Ctrl+R"},
+    {1, "EMail Address Book", "Ctrl+B"},
+    {0, "&Slide Show"},
+    {1, "Run Slide Show", "Ctrl+A"},
+    {1, "Create Slide Show", "Ctrl+L"},
+    {1, "Run Slide Show on Current Folder"},
+    {0, "&Utility"},
+    {1, "Set Up Folder List"},
+    {1, "Set Application Colors"},
+    {1, "Set Application Options", "Ctrl+W"},
+    {0, "&Help"},
+    {1, "Help Contents", "F1"},
+    {1, "Search for Help Topic"},
+    {1, "Quick Tips"},
+    {1, "-"},
+    {1, "About Lumivex"},
+};
+
+}  // namespace
+
+void TLumivex1::CreateMainMenu() {
+    StyMainMenu1 = NewComponent<TStyMainMenu>(this, "StyMainMenu1");
+    StyMainMenu1->SetMenuStyler(StyMenuStyler1);
+    TMenuItem* Parents[3] = {StyMainMenu1->Items(), nullptr, nullptr};
+    for (const TMenuRow& Row : MenuRows) {
+        auto* Item = new TMenuItem(this);
+        if (Row.Name) Item->SetName(Row.Name);
+        Item->SetCaption(Row.Caption);
+        Item->SetShortCut(TextToShortCut(Row.ShortCut));
+        Parents[Row.Depth]->Add(Item);
+        if (Row.Depth < 2) Parents[Row.Depth + 1] = Item;
+    }
+    Normal1 = dynamic_cast<TMenuItem*>(FindComponent("Normal1"));
+    Stretched1 = dynamic_cast<TMenuItem*>(FindComponent("Stretched1"));
+    EnableDraw1 = dynamic_cast<TMenuItem*>(FindComponent("EnableDraw1"));
+    // The display mode in use is checked and marked.
+    Normal1->SetBitmap(LoadBmpsFile("Check.Bmp").get());
+    Normal1->SetChecked(true);
+    Stretched1->SetBitmap(LoadBmpsFile("ETIRER.BMP").get());
+    SetMenu(StyMainMenu1);
+}

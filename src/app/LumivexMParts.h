@@ -1,0 +1,33 @@
+// What the main form's composition files share: placing a named control and reading a glyph
+// file of the program folder's Bmps.
+#pragma once
+
+#include "ui/Component.h"
+#include "ui/WinControl.h"
+
+#include <memory>
+#include <string>
+
+class TBitmap;
+
+// A new control owned by Owner, named Name, on Parent at the given bounds.
+template <class T>
+T* NewControl(TComponent* Owner, const char* Name, TWinControl* Parent, int Left, int Top, int Width, int Height) {
+    auto* Control = new T(Owner);
+    Control->SetName(Name);
+    Control->SetBounds(Left, Top, Width, Height);
+    Control->SetParent(Parent);
+    return Control;
+}
+
+// A new component owned by Owner, named Name.
+template <class T>
+T* NewComponent(TComponent* Owner, const char* Name) {
+    auto* Component = new T(Owner);
+    Component->SetName(Name);
+    return Component;
+}
+
+// The bitmap of the program folder's Bmps/File (any case); an empty bitmap when the file is
+// missing or cannot be read, so that a form still stands up without its glyphs.
+std::unique_ptr<TBitmap> LoadBmpsFile(const std::string& File);
