@@ -94,6 +94,7 @@ TLumivex1::TLumivex1(TComponent* AOwner) : TForm(AOwner) {
     CreateLeftPane();
     CreatePages();
     OnResize = [this](TObject* Sender) { FormResize(Sender); };
+    ConnectLifeCycle();
 }
 
 void TLumivex1::CreateNonVisual() {
@@ -200,6 +201,8 @@ void TLumivex1::CreatePages() {
     CreateOrganizePage();
     CreateTextPage();
     CreateDistributionPage();
+    // The page a new form shows until a file is opened.
+    PageControl1->SetActivePage(TabSheet4);
     PageControl1->OnChange = [this](TObject* Sender) { PageControl1Change(Sender); };
 }
 
