@@ -116,6 +116,8 @@ void TLumivex1::FormShow(TObject*) {
     CMBFILTER->SetItemIndex(FilterIndex);
     NavShList1->SetFileFilter(::FilterPattern);
     NavShList1->Folder()->SetPathName(StartFolder);
+    // The tree fills when its window is made and then drives the list: it starts there too.
+    NavShTree1->Folder()->SetPathName(StartFolder);
     ApplyColors(this, G);
 
     ThumbsStale = true;

@@ -7,6 +7,7 @@
 #include "platform/win/ManualTime.h"
 #include "rtl/DateTime.h"
 #include "rtl/FileUtils.h"
+#include "shell/UNavShellControlsList.h"
 #include "styled/StyPageControl.h"
 #include "ui/Application.h"
 #include "ui/ComCtrlsStatusBar.h"
@@ -113,6 +114,9 @@ TEST_F(ProgramStart, FirstStartInAnEmptyProgramFolder) {
     EXPECT_EQ(Lumivex1->CMBFILTER->Items()->Count(), 38);
     EXPECT_EQ(Lumivex1->CMBFILTER->ItemIndex(), 0);
     EXPECT_EQ(Lumivex1->TempFolder, Path("Temp/"));
+    // The folder tree, filled once its window is made, keeps the list at the start folder.
+    Application->ProcessMessages();
+    EXPECT_EQ(Lumivex1->NavShList1->Folder()->GetPathName(), Home.path().toStdString());
     EXPECT_TRUE(Boxes.empty());
     // The first activation ends the start-up state.
     Lumivex1->FormActivate(Lumivex1);
