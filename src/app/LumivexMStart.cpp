@@ -115,9 +115,9 @@ void TLumivex1::FormShow(TObject*) {
     Image2->SetBounds(NavShList1->Left(), NavShList1->Top(), NavShList1->Width(), NavShList1->Height() + 60);
     CMBFILTER->SetItemIndex(FilterIndex);
     NavShList1->SetFileFilter(::FilterPattern);
-    NavShList1->Folder()->SetPathName(StartFolder);
     // The tree fills when its window is made and then drives the list: it starts there too.
     NavShTree1->Folder()->SetPathName(StartFolder);
+    NavShList1->Folder()->SetPathName(StartFolder);
     ApplyColors(this, G);
 
     ThumbsStale = true;
