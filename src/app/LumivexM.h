@@ -73,6 +73,7 @@ using StyMenus::TStyPopupMenu;
 class TLumivex1 : public TForm, public TFileKinds {
 public:
     explicit TLumivex1(TComponent* AOwner);
+    ~TLumivex1() override;
     const char* ClassName() const override { return "TLumivex1"; }
 
     // ---- Menu, toolbars, status bar ----
@@ -355,7 +356,7 @@ private:
     void CreateStatusBar();
 };
 
-// The one main form, set while it exists.
+// The one main form while it exists, null otherwise.
 extern TLumivex1* Lumivex1;
 
 // Unit variables shared by several features.

@@ -84,6 +84,7 @@ std::unique_ptr<TBitmap> LoadBmpsFile(const std::string& File) {
 
 TLumivex1::TLumivex1(TComponent* AOwner) : TForm(AOwner) {
     Lumivex1 = this;
+    BeginLoading();
     SetName("Lumivex1");
     SetCaption("Lumivex");
     SetBounds(85, 8, DesignWidth, DesignHeight);
@@ -93,8 +94,14 @@ TLumivex1::TLumivex1(TComponent* AOwner) : TForm(AOwner) {
     CreateStatusBar();
     CreateLeftPane();
     CreatePages();
+    EndLoading();
+    FormResize(this);
     OnResize = [this](TObject* Sender) { FormResize(Sender); };
     ConnectLifeCycle();
+}
+
+TLumivex1::~TLumivex1() {
+    if (Lumivex1 == this) Lumivex1 = nullptr;
 }
 
 void TLumivex1::CreateNonVisual() {
@@ -178,8 +185,9 @@ void TLumivex1::CreateLeftPane() {
 
 void TLumivex1::CreatePages() {
     const int Top = StyDockPanel1->Top() + StyDockPanel1->Height();
-    Frame3 = NewControl<TPanel>(this, "Frame3", this, LeftPaneWidth + 2 * SplitterWidth, Top,
+    Frame3 = NewControl<TPanel>(this, "Frame3", this, LeftPaneWidth + SplitterWidth, Top,
                                 DesignWidth - LeftPaneWidth - 11, DesignHeight - 83);
+    Frame3->SetBevelOuter(bvNone);
     PageControl1 = NewControl<TStyPageControl>(this, "PageControl1", Frame3, 0, 0, Frame3->Width(), Frame3->Height());
     PageControl1->SetAlign(alClient);
     TStyTabSheet** Sheets[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4, &TabSheet5, &TabSheet6, &TabSheet7};
@@ -201,8 +209,7 @@ void TLumivex1::CreatePages() {
     CreateOrganizePage();
     CreateTextPage();
     CreateDistributionPage();
-    // The page a new form shows until a file is opened.
-    PageControl1->SetActivePage(TabSheet4);
+    PageControl1->SetActivePage(TabSheet1);
     PageControl1->OnChange = [this](TObject* Sender) { PageControl1Change(Sender); };
 }
 

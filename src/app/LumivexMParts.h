@@ -15,8 +15,8 @@ template <class T>
 T* NewControl(TComponent* Owner, const char* Name, TWinControl* Parent, int Left, int Top, int Width, int Height) {
     auto* Control = new T(Owner);
     Control->SetName(Name);
-    Control->SetBounds(Left, Top, Width, Height);
     Control->SetParent(Parent);
+    Control->SetBounds(Left, Top, Width, Height);
     return Control;
 }
 

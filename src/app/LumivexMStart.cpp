@@ -138,7 +138,8 @@ void TLumivex1::FormShow(TObject*) {
     G.ShapeColor = 0xFFFFFF;
     G.ShapeBorderColor = 0;
     // The selection, drawing and zoom state is reset here, with the editing commands.
-    if (!LastFile.empty() && IsPicture) PageControl1->SetActivePage(TabSheet1);
+    // A picture opened shows the Pictures page; otherwise the Slide Show page is in front.
+    PageControl1->SetActivePage(!LastFile.empty() && IsPicture ? TabSheet1 : TabSheet4);
     PictureModified = false;
     AutoAddToSlideShow = false;
 

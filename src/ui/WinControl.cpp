@@ -279,6 +279,8 @@ void TWinControl::AttachChildWindow(TWinControl* Child) {
         if (GetParent(Child->FHandle) == FHandle) {
             SetWindowPos(Child->FHandle, 0, Child->FLeft, Child->FTop, Child->FWidth, Child->FHeight,
                          SWP_NOZORDER | SWP_NOACTIVATE);
+            // A window made before it had a parent was made hidden; it shows as the control says.
+            ShowWindow(Child->FHandle, Child->FVisible ? SW_SHOWNA : SW_HIDE);
             Child->SyncQtWidget();
             RestackChildWindows();
             return;

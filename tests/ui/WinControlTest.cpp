@@ -87,6 +87,25 @@ TEST(WinControl, MovingToAnotherParentKeepsTheWindow) {
     EXPECT_EQ(GetParent(Box->Handle()), Loose->Handle());
 }
 
+TEST(WinControl, AWindowMadeBeforeItHadAParentShowsWithItsNewParent) {
+    std::unique_ptr<TForm> Form(new TForm(nullptr));
+    Form->SetBounds(0, 0, 400, 300);
+    auto* Panel = Add<TPanel>(Form.get(), Bounds(0, 0, 200, 200));
+    Form->Show();
+    // A control that needs its window while it is being made, before it has a parent.
+    auto* Early = new TTestBox(Form.get());
+    const HWND H = Early->Handle();
+    Early->SetParent(Panel);
+    EXPECT_EQ(Early->Handle(), H);
+    EXPECT_TRUE(IsWindowVisible(H));
+    // A hidden one stays hidden.
+    auto* Hidden = new TTestBox(Form.get());
+    Hidden->SetVisible(false);
+    (void)Hidden->Handle();
+    Hidden->SetParent(Panel);
+    EXPECT_FALSE(IsWindowVisible(Hidden->Handle()));
+}
+
 TEST(WinControl, ParentHearsOfChildrenComingAndGoing) {
     std::unique_ptr<TForm> Form(new TForm(nullptr));
     auto* Panel = Add<TRecordingPanel>(Form.get(), Bounds(0, 0, 200, 200));

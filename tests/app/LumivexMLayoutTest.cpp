@@ -1,0 +1,187 @@
+#include "MainFormSupport.h"
+
+#include "buttons/KitSpeedButton.h"
+#include "imaging/PixMain.h"
+#include "shell/UNavShellControlsList.h"
+#include "shell/UNavShellControlsTree.h"
+#include "shell/UNavShellCombo.h"
+#include "styled/StyPageControl.h"
+#include "styled/StyTrackBar.h"
+#include "toolbars/StyToolBarButton.h"
+#include "ui/ComCtrls.h"
+#include "ui/ExtCtrlsSplitter.h"
+#include "ui/OcxGradient.h"
+#include "ui/Panel.h"
+#include "ui/StdCtrls.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TExtent {
+    int Width, Height;
+};
+TExtent SizeOf(const TControl* C) {
+    return {C->Width(), C->Height()};
+}
+bool operator==(TExtent A, TExtent B) {
+    return A.Width == B.Width && A.Height == B.Height;
+}
+std::ostream& operator<<(std::ostream& Out, TExtent S) {
+    return Out << S.Width << "x" << S.Height;
+}
+
+// Outer sizes of the form and what the rules make of them with the left pane 259 wide.
+struct TResizeCase {
+    int W, H;
+    TExtent Frame3, PageFrames, Image1;
+    int ShellListHeight;
+};
+
+const TResizeCase ResizeCases[] = {
+    {800, 600, {530, 517}, {530, 482}, {516, 459}, 272},
+    {1024, 768, {754, 685}, {754, 650}, {740, 627}, 440},
+    {1280, 1000, {1010, 917}, {1010, 882}, {996, 859}, 672},
+    {711, 561, {441, 478}, {441, 443}, {427, 420}, 233},
+};
+
+}  // namespace
+
+TEST(MainFormLayout, ResizeRulesFollowTheOuterSize) {
+    TMainFormFixture F;
+    TLumivex1* M = F.Form.get();
+    for (const TResizeCase& C : ResizeCases) {
+        SCOPED_TRACE(testing::Message() << C.W << " x " << C.H);
+        M->SetBounds(10, 20, C.W, C.H);
+        ASSERT_EQ(M->Frame1->Width(), 259);
+        EXPECT_EQ(SizeOf(M->Frame3), C.Frame3);
+        EXPECT_EQ(SizeOf(M->PageControl1), C.Frame3);
+        for (const TControl* Frame : {static_cast<TControl*>(M->Frame4), static_cast<TControl*>(M->Frame5),
+                                      static_cast<TControl*>(M->Frame6)})
+            EXPECT_EQ(SizeOf(Frame), C.PageFrames) << Frame->Name();
+        EXPECT_EQ(SizeOf(M->Image1), C.Image1);
+        EXPECT_EQ(M->NavShList1->Height(), C.ShellListHeight);
+        // The filter combo follows the list, the button row the combo.
+        const int FilterTop = M->NavShList1->Top() + C.ShellListHeight + 2;
+        EXPECT_EQ(M->CMBFILTER->Top(), FilterTop);
+        for (const TControl* B : {M->FPictBtn, M->FVideoBtn, M->FMusicBtn, M->FSoundBtn, M->FTextBtn, M->FZipBtn,
+                                  M->FAllBtn, M->FldrBtn, M->ScrollBtn})
+            EXPECT_EQ(B->Top(), FilterTop + M->CMBFILTER->Height() + 3) << B->Name();
+        // Controls of the pages sized from their panels.
+        const TExtent P = C.PageFrames;
+        EXPECT_EQ(SizeOf(M->MediaPlayer1), (TExtent{P.Width - 5, P.Height - 30}));
+        EXPECT_EQ(SizeOf(M->TreeView2), (TExtent{P.Width - 48, P.Height - 70}));
+        EXPECT_EQ(SizeOf(M->TreeView1), (TExtent{P.Width - 300, P.Height - 100}));
+        EXPECT_EQ(M->Frame5a->Left(), P.Width - M->Frame5a->Width() - 10);
+        EXPECT_EQ(M->Label10->Left() + M->Label10->Width(), P.Width - 2);
+        // The slide show column starts 25 right of the list.
+        const int Column = M->TreeView1->Left() + P.Width - 300 + 25;
+        for (const TControl* Ctl : {static_cast<TControl*>(M->Label4), static_cast<TControl*>(M->CMBSSTIME),
+                                    static_cast<TControl*>(M->SlideViewBtn), static_cast<TControl*>(M->Label9)})
+            EXPECT_EQ(Ctl->Left(), Column) << Ctl->Name();
+        EXPECT_EQ(M->SlideHelpBtn->Left(), M->SlideRunBtn->Left() + M->SlideRunBtn->Width() + 5);
+        EXPECT_EQ(M->DSHelpBtn->Left(), M->DSOKBtn->Left() + M->DSOKBtn->Width() + 5);
+        EXPECT_EQ(M->WinLeft, 10);
+        EXPECT_EQ(M->WinTop, 20);
+    }
+}
+
+TEST(MainFormLayout, TheDesignedFormAlreadyFollowsTheRules) {
+    TMainFormFixture F;
+    TLumivex1* M = F.Form.get();
+    const TResizeCase& Design = ResizeCases[std::size(ResizeCases) - 1];
+    ASSERT_EQ(M->Width(), Design.W);
+    ASSERT_EQ(M->Height(), Design.H);
+    EXPECT_EQ(SizeOf(M->Frame3), Design.Frame3);
+    EXPECT_EQ(SizeOf(M->Image1), Design.Image1);
+    EXPECT_EQ(M->NavShList1->Height(), Design.ShellListHeight);
+}
+
+TEST(MainFormLayout, ResizingWhileStartingUpKeepsTheRememberedPosition) {
+    TMainFormFixture F;
+    TLumivex1* M = F.Form.get();
+    M->WinLeft = 85;
+    M->WinTop = 8;
+    StartingUp = true;
+    M->SetBounds(30, 40, 900, 700);
+    StartingUp = false;
+    EXPECT_EQ(M->WinLeft, 85);
+    EXPECT_EQ(M->WinTop, 8);
+    EXPECT_EQ(SizeOf(M->Frame3), (TExtent{900 - 259 - 11, 700 - 83}));
+}
+
+TEST(MainFormLayout, SplitterDropsStayWhereTheyWereDropped) {
+    TMainFormFixture F;
+    TLumivex1* M = F.Form.get();
+    M->Show();
+    M->SetBounds(0, 0, 800, 600);
+    auto Drag = [&](int By) {
+        TSplitter* S = M->Splitter1;
+        S->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 100));
+        S->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(1 + By, 100));
+        S->Perform(WM_LBUTTONUP, 0, MAKELPARAM(1 + By, 100));
+    };
+    struct {
+        int By, Left;
+    } const Moves[] = {{40, 299}, {-20, 279}, {0, 279}};
+    for (const auto& Move : Moves) {
+        SCOPED_TRACE(Move.By);
+        Drag(Move.By);
+        const int S = M->Splitter1->Left();
+        EXPECT_EQ(S, Move.Left);
+        EXPECT_EQ(M->Frame1->Width(), S);
+        EXPECT_EQ(M->Frame3->Left(), S + 3);
+        EXPECT_EQ(M->Frame3->Width(), 800 - S - 3);
+        EXPECT_EQ(M->Image1->Width(), M->Frame3->Width() - 14);
+        for (const TControl* C : {static_cast<TControl*>(M->NavShCombo1), static_cast<TControl*>(M->NavShTree1),
+                                  static_cast<TControl*>(M->NavShList1), static_cast<TControl*>(M->CMBFILTER)})
+            EXPECT_EQ(C->Width(), S - 6) << C->Name();
+        EXPECT_EQ(M->CMBFILTER->Left(), 2);
+    }
+}
+
+TEST(MainFormLayout, PageChangesSaveTheOrganizerOnlyWhenItIsLeft) {
+    TMainFormFixture F;
+    TLumivex1* M = F.Form.get();
+    TStyPageControl* Pages = M->PageControl1;
+    M->OrganizerModified = true;
+    Pages->SetActivePage(M->TabSheet2);
+    Pages->SetActivePage(M->TabSheet6);
+    EXPECT_TRUE(M->OrganizerModified);
+    EXPECT_EQ(M->OrganizerPageShown, 1);
+    Pages->SetActivePage(M->TabSheet5);
+    EXPECT_EQ(M->OrganizerPageShown, 5);
+    EXPECT_TRUE(M->OrganizerModified);
+    Pages->SetActivePage(M->TabSheet7);
+    EXPECT_EQ(M->OrganizerPageShown, 1);
+    EXPECT_FALSE(M->OrganizerModified);
+}
+
+TEST(MainFormLayout, FirstVisitOfTheMultimediaPageLaysItOutOnce) {
+    TMainFormFixture F;
+    TLumivex1* M = F.Form.get();
+    M->SetBounds(0, 0, 800, 600);
+    M->SlidePreviewLoading = true;
+    M->PageControl1->SetActivePage(M->TabSheet4);
+    EXPECT_FALSE(M->SlidePreviewLoading);
+    ASSERT_TRUE(M->MediaLayoutPending);
+    int Resizes = 0;
+    M->OnResize = [&](TObject* Sender) {
+        ++Resizes;
+        M->FormResize(Sender);
+    };
+    M->PageControl1->SetActivePage(M->TabSheet3);
+    EXPECT_FALSE(M->MediaLayoutPending);
+    EXPECT_EQ(Resizes, 2);
+    EXPECT_EQ(M->Width(), 800);
+    M->PageControl1->SetActivePage(M->TabSheet1);
+    M->PageControl1->SetActivePage(M->TabSheet3);
+    EXPECT_EQ(Resizes, 2);
+}
+
+TEST(MainFormLayout, StretchButtonStretchesThePicture) {
+    TMainFormFixture F;
+    ASSERT_EQ(F.Form->Image1->PaintSizeMode(), smNormal);
+    F.Form->TStrechViewBtn->OnClick(F.Form->TStrechViewBtn);
+    EXPECT_EQ(F.Form->Image1->PaintSizeMode(), smStretch);
+}
