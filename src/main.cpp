@@ -1,9 +1,14 @@
 // Program entry. The window runs on Qt's X11 platform (xcb), also under XWayland, because
 // floating windows are placed at screen coordinates.
+#include "app/FirstPaint.h"
+#include "app/Lumivex.h"
+#include "app/LumivexM.h"
 #include "platform/win/Themes.h"
-#include "ui/Forms.h"
+#include "platform/win/Window.h"
+#include "ui/Application.h"
 
 #include <QApplication>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +20,21 @@ bool DisplayAvailable() {
     if (Platform && *Platform) return true;  // the caller chose a platform (offscreen, xcb, ...)
     const char* Display = std::getenv("DISPLAY");
     return Display && *Display;
+}
+
+// The start benchmark sets LUMIVEX_BENCH_FIRST_PAINT: the program then ends once its main
+// window has painted, printing how many widgets it made.
+void ExitAfterFirstPaintForBenchmark() {
+    const char* Bench = std::getenv("LUMIVEX_BENCH_FIRST_PAINT");
+    if (!Bench || !*Bench) return;
+    QuitAfterFirstPaint(
+        [](const QWidget* Window) {
+            return Lumivex1 && Lumivex1->HandleAllocated() && Window == GetWindowWidget(Lumivex1->Handle());
+        },
+        [] {
+            std::printf("widgets %lld\n", static_cast<long long>(QApplication::allWidgets().size()));
+            Application->Terminate();
+        });
 }
 
 }  // namespace
@@ -32,13 +52,10 @@ int main(int argc, char* argv[]) {
 
     QApplication App(argc, argv);
     QApplication::setApplicationName("Lumivex");
-    Application->Initialize();
     // The desktop program draws with visual styles; the tests keep the classic look.
     SetThemeActive(true);
-    TForm* MainForm = nullptr;
-    Application->CreateForm(MainForm);
-    MainForm->SetCaption("Lumivex 3.0");
-    MainForm->SetBounds(MainForm->Left(), MainForm->Top(), 711, 561);
-    Application->Run();
+    StartProgram(std::vector<std::string>(argv + 1, argv + argc));
+    ExitAfterFirstPaintForBenchmark();
+    RunProgram();
     return 0;
 }

@@ -302,6 +302,20 @@ public:
     bool OrganizerModified = false;
     bool SlidePreviewLoading = false;
 
+    // ---- Start and stop ----
+    void FormCreate(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void FormActivate(TObject* Sender);
+    void Timer1Timer(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void FormDestroy(TObject* Sender);
+    // Deletes the files of the Temp sub-folder.
+    void DeleteTempFiles();
+    void ExitProgram1Click(TObject* Sender);
+    // The save question before a modified picture is left.
+    void AskSavePicture();
+
     // ---- Layout and pages ----
     void FormResize(TObject* Sender);
     void Splitter1Moved(TObject* Sender);
@@ -324,6 +338,8 @@ public:
     TMenuItem* Stretched1 = nullptr;
 
 private:
+    // Hands the form's life-cycle events, the clock and "Exit Program" to their handlers.
+    void ConnectLifeCycle();
     void CreateNonVisual();
     void CreateLeftPane();
     void CreatePages();

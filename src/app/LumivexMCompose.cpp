@@ -97,6 +97,7 @@ TLumivex1::TLumivex1(TComponent* AOwner) : TForm(AOwner) {
     EndLoading();
     FormResize(this);
     OnResize = [this](TObject* Sender) { FormResize(Sender); };
+    ConnectLifeCycle();
 }
 
 TLumivex1::~TLumivex1() {

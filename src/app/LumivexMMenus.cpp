@@ -44,7 +44,7 @@ const TMenuRow MenuRows[] = {
     {1, "Printer Setup"},
     {1, "Print File", "Ctrl+P"},
     {1, "-"},
-    {1, "Exit Program", "F12"},
+    {1, "Exit Program", "F12", "ExitProgram1"},
     {0, "&Edit"},
     {1, "Copy ", "Ctrl+C"},
     {1, "Cut", "Ctrl+X"},

@@ -5,6 +5,7 @@
 
 #include "app/LumivexMParts.h"
 #include "imaging/PixMain.h"
+#include "styled/StyPageControl.h"
 #include "styled/StyTrackBar.h"
 #include "toolbars/StyDockPanel.h"
 #include "toolbars/StyToolBar.h"

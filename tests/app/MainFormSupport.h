@@ -26,7 +26,16 @@ private:
     bool FHadOld = false;
 };
 
+// The form as it is built, without the set-up its first showing does (settings files, folders
+// and colours of the program folder).
+inline TLumivex1* ComposedMainForm() {
+    auto* Form = new TLumivex1(nullptr);
+    Form->OnShow = nullptr;
+    Form->OnActivate = nullptr;
+    return Form;
+}
+
 struct TMainFormFixture {
     TResourceHome Home;
-    std::unique_ptr<TLumivex1> Form{new TLumivex1(nullptr)};
+    std::unique_ptr<TLumivex1> Form{ComposedMainForm()};
 };

@@ -179,7 +179,12 @@ void ReportWindowBounds(HWND Wnd) {
     Rec->ReportedClientSize = Client;
     if (Sized) {
         LayoutWindowScrollBars(*Rec);
-        SyncWindowSurfaceSize(*Rec);
+        // A hidden window's surface takes its size when it is next drawn on (windows are sized
+        // many times while a form is built); it is then painted whole.
+        if (IsWindowVisible(Wnd))
+            SyncWindowSurfaceSize(*Rec);
+        else
+            InvalidateRect(Wnd, nullptr, 1);
     }
     WINDOWPOS Pos;
     Pos.hwnd = Wnd;

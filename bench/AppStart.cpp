@@ -1,0 +1,186 @@
+// Start benchmark: from starting the program to its first painted main window, as whole
+// processes, against a Qt program that shows a QMainWindow holding as many widgets as the
+// program made. The program starts in a program folder of its own (LUMIVEX_HOME, holding the
+// build's Bmps and Help) whose Options.INI names a start folder of 1 000 files, so every window
+// is made, the settings are read and the folder tree and file list are filled;
+// LUMIVEX_BENCH_FIRST_PAINT makes it end after its first paint. One warm-up round, then 9 rounds
+// (3 and 50 files in the quick mode) with the two sides interleaved; min, median and max of each,
+// the ratio of the medians (goal: at most 1.5) and each side's peak resident memory are printed.
+#include "BenchSupport.h"
+
+#include "app/Defaults.h"
+#include "app/FirstPaint.h"
+#include "app/Globals.h"
+#include "app/SettingsFiles.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const QtSideOption = "--qt-main-window";
+
+struct TRun {
+    double Ms = 0;
+    long PeakKb = 0;
+    std::string Output;
+};
+
+// Runs Program with Arguments and the extra environment, to its end; its standard output is
+// kept.
+TRun RunProcess(const std::string& Program, const std::vector<std::string>& Arguments,
+                const std::vector<std::pair<std::string, std::string>>& Environment) {
+    int Pipe[2];
+    if (pipe(Pipe) != 0) throw std::runtime_error("pipe failed");
+    TRun Run;
+    rusage Usage{};
+    int Status = 0;
+    Run.Ms = BenchSupport::TimeMs([&] {
+        const pid_t Child = fork();
+        if (Child == 0) {
+            dup2(Pipe[1], STDOUT_FILENO);
+            close(Pipe[0]);
+            close(Pipe[1]);
+            for (const auto& [Name, Value] : Environment) setenv(Name.c_str(), Value.c_str(), 1);
+            std::vector<char*> Argv{const_cast<char*>(Program.c_str())};
+            for (const std::string& A : Arguments) Argv.push_back(const_cast<char*>(A.c_str()));
+            Argv.push_back(nullptr);
+            execv(Program.c_str(), Argv.data());
+            _exit(127);
+        }
+        close(Pipe[1]);
+        char Buffer[256];
+        for (ssize_t N; (N = read(Pipe[0], Buffer, sizeof Buffer)) > 0;) Run.Output.append(Buffer, N);
+        close(Pipe[0]);
+        wait4(Child, &Status, 0, &Usage);
+    });
+    if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+        throw std::runtime_error(Program + " did not end cleanly (status " + std::to_string(Status) + ")");
+    Run.PeakKb = Usage.ru_maxrss;
+    return Run;
+}
+
+// A program folder: the build's resources linked in, a folder of Files files, and Options.INI
+// naming it as the start folder.
+fs::path MakeProgramFolder(const fs::path& Build, int Files) {
+    char Template[] = "/tmp/lumivex-start-XXXXXX";
+    const fs::path Home = mkdtemp(Template);
+    for (const char* Name : {"Bmps", "Help", "StartTip.Txt", "a.jpg"})
+        if (fs::exists(Build / Name)) fs::create_symlink(Build / Name, Home / Name);
+    const fs::path Folder = Home / "Files";
+    fs::create_directory(Folder);
+    for (int I = 0; I < Files; ++I) {
+        char Name[32];
+        std::snprintf(Name, sizeof Name, "Picture %04d.jpg", I);
+        std::ofstream(Folder / Name) << "x";
+    }
+    TGlobals G;
+    SetDefaultColors(G);
+    SetDefaultOptions(G);
+    TMainFormSettings Form;
+    Form.StartFolder = Folder.string();
+    MakePath((Home / "Options.INI").string(), Form, G);
+    return Home;
+}
+
+void BM_StartAgainstQtMainWindow(benchmark::State& State) {
+    const fs::path Self = fs::read_symlink("/proc/self/exe");
+    const fs::path Build = Self.parent_path().parent_path();
+    const std::string Program = (Build / "lumivex").string();
+    if (!fs::exists(Program)) {
+        State.SkipWithError(("the program is not built: " + Program).c_str());
+        return;
+    }
+    const int Rounds = BenchSupport::Size(9, 3);
+    const fs::path Home = MakeProgramFolder(Build, BenchSupport::Size(1000, 50));
+    const char* Platform = std::getenv("QT_QPA_PLATFORM");
+    const std::pair<std::string, std::string> PlatformVar{"QT_QPA_PLATFORM", Platform ? Platform : "offscreen"};
+    const std::vector<std::pair<std::string, std::string>> ProgramEnv = {
+        {"LUMIVEX_HOME", Home.string()}, {"LUMIVEX_BENCH_FIRST_PAINT", "1"}, PlatformVar};
+
+    for (auto _ : State) {
+        // The warm-up also tells how many widgets the program makes.
+        const TRun First = RunProcess(Program, {}, ProgramEnv);
+        long Widgets = 0;
+        std::sscanf(First.Output.c_str(), "widgets %ld", &Widgets);
+        const std::vector<std::string> QtArgs = {QtSideOption, std::to_string(Widgets)};
+        RunProcess(Self.string(), QtArgs, {PlatformVar});
+        std::vector<double> ProgramTimes, QtTimes;
+        std::vector<long> ProgramKb, QtKb;
+        for (int R = 0; R < Rounds; ++R) {
+            const TRun P = RunProcess(Program, {}, ProgramEnv);
+            const TRun Q = RunProcess(Self.string(), QtArgs, {PlatformVar});
+            ProgramTimes.push_back(P.Ms);
+            QtTimes.push_back(Q.Ms);
+            ProgramKb.push_back(P.PeakKb);
+            QtKb.push_back(Q.PeakKb);
+        }
+        std::printf("start to the first painted main window, %ld widgets, %s platform:\n", Widgets,
+                    PlatformVar.second.c_str());
+        const double Ratio = BenchSupport::PrintTimes("Lumivex", ProgramTimes) /
+                             BenchSupport::PrintTimes("QMainWindow", QtTimes);
+        std::printf("Lumivex / QMainWindow (medians) %.3f, goal at most 1.5: %s\n", Ratio,
+                    Ratio <= 1.5 ? "met" : "NOT met");
+        std::sort(ProgramKb.begin(), ProgramKb.end());
+        std::sort(QtKb.begin(), QtKb.end());
+        std::printf("peak resident memory (median): Lumivex %.1f MB, QMainWindow %.1f MB\n",
+                    ProgramKb[ProgramKb.size() / 2] / 1024.0, QtKb[QtKb.size() / 2] / 1024.0);
+        State.counters["LumivexPerQt"] = Ratio;
+    }
+    fs::remove_all(Home);
+}
+BENCHMARK(BM_StartAgainstQtMainWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The other side: a QMainWindow of the program's size holding Widgets widgets (labels, buttons,
+// edits, combo boxes and check boxes in rows), ended after its first paint.
+int RunQtMainWindow(int argc, char** argv, long Widgets) {
+    QApplication App(argc, argv);
+    QMainWindow Window;
+    auto* Central = new QWidget;
+    Window.setCentralWidget(Central);
+    // The window and its central widget count among the widgets.
+    for (long I = 2; I < Widgets; ++I) {
+        QWidget* W = nullptr;
+        switch (I % 5) {
+            case 0: W = new QLabel(QStringLiteral("Label"), Central); break;
+            case 1: W = new QPushButton(QStringLiteral("Button"), Central); break;
+            case 2: W = new QLineEdit(Central); break;
+            case 3: W = new QComboBox(Central); break;
+            default: W = new QCheckBox(QStringLiteral("Check"), Central); break;
+        }
+        W->setGeometry(static_cast<int>(I % 10) * 70, static_cast<int>(I / 10 % 25) * 22, 68, 20);
+    }
+    Window.resize(711, 561);
+    QuitAfterFirstPaint([&Window](const QWidget* W) { return W == &Window; }, [] { QCoreApplication::quit(); });
+    Window.show();
+    return App.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], QtSideOption) == 0) return RunQtMainWindow(argc, argv, std::atol(argv[2]));
+    return BenchSupport::RunBenchmarks(argc, argv);
+}

@@ -1,0 +1,8 @@
+#include "app/CopyImg.h"
+
+TCopyImg1* CopyImg1 = nullptr;
+
+TCopyImg1::TCopyImg1(TComponent* AOwner) : TForm(AOwner) {
+    SetName("CopyImg1");
+    SetCaption("Capture Image to Copy");
+}

@@ -1,0 +1,13 @@
+// TGetURL1: the internet address window and its address history.
+// Made hidden at start, owned by the application; shown by the command that uses it.
+#pragma once
+
+#include "ui/Form.h"
+
+class TGetURL1 : public TForm {
+public:
+    explicit TGetURL1(TComponent* AOwner);
+    const char* ClassName() const override { return "TGetURL1"; }
+};
+
+extern TGetURL1* GetURL1;

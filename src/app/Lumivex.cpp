@@ -1,0 +1,71 @@
+#include "app/Lumivex.h"
+
+#include "app/About.h"
+#include "app/AddShape.h"
+#include "app/AddText.h"
+#include "app/AddVidClps.h"
+#include "app/BkUpRest.h"
+#include "app/CopyImg.h"
+#include "app/EMail.h"
+#include "app/FindFile.h"
+#include "app/GetURL.h"
+#include "app/LoadForm.h"
+#include "app/LumivexM.h"
+#include "app/MailAddr.h"
+#include "app/NewImage.h"
+#include "app/NewValue.h"
+#include "app/ORPrint.h"
+#include "app/PrintImg.h"
+#include "app/Propert1.h"
+#include "app/QuikTips.h"
+#include "app/ReSize.h"
+#include "app/SLSRun.h"
+#include "app/SetConf.h"
+#include "app/SetFolder.h"
+#include "ui/Application.h"
+#include "ui/Screen.h"
+
+std::vector<std::string> ProgramArguments;
+
+void CreateForms() {
+    Application->CreateForm(Lumivex1);
+    Application->CreateForm(FindFile1);
+    Application->CreateForm(NewValue1);
+    Application->CreateForm(AddText1);
+    Application->CreateForm(AddShape1);
+    Application->CreateForm(SLSRun1);
+    Application->CreateForm(GetURL1);
+    Application->CreateForm(PrintImg1);
+    Application->CreateForm(EMail1);
+    Application->CreateForm(MailAddr1);
+    Application->CreateForm(Properties1);
+    Application->CreateForm(About1);
+    Application->CreateForm(ORPrint1);
+    Application->CreateForm(BkUpRest1);
+    Application->CreateForm(CopyImg1);
+    Application->CreateForm(SetConf1);
+    Application->CreateForm(SetFolder1);
+    Application->CreateForm(QuikTips1);
+    Application->CreateForm(NewImage1);
+    Application->CreateForm(ReSize1);
+    Application->CreateForm(AddVidClps1);
+}
+
+void StartProgram(const std::vector<std::string>& Arguments) {
+    ProgramArguments = Arguments;
+    Application->Initialize();
+    Screen->SetCursor(crHourGlass);
+    Application->SetTitle("Lumivex");
+    // Made directly, so that the main form is the first one the application makes.
+    LoadForm1 = new TLoadForm1(Application);
+    LoadForm1->AfterConstruction();
+    LoadForm1->Show();
+    Application->ProcessMessages();
+    LoadForm1->Update();
+    CreateForms();
+}
+
+void RunProgram() {
+    Application->Run();
+    Screen->SetCursor(crDefault);
+}

@@ -1,0 +1,223 @@
+// The main form's life: its creation, the first showing (which does the whole set-up), the end
+// of the start-up state, the clock, and the orderly stop with its clean-up.
+#include "app/LumivexM.h"
+
+#include "app/ColorScheme.h"
+#include "app/Globals.h"
+#include "app/LoadForm.h"
+#include "app/Lumivex.h"
+#include "app/ProgramFolder.h"
+#include "app/SettingsFiles.h"
+#include "app/StartSettings.h"
+#include "imaging/PixDlgService.h"
+#include "imaging/PixMain.h"
+#include "imaging/PixTwain.h"
+#include "rtl/DateTime.h"
+#include "rtl/FileUtils.h"
+#include "shell/UNavShellControlsList.h"
+#include "shell/UNavShellControlsTree.h"
+#include "styled/StyPageControl.h"
+#include "ui/Application.h"
+#include "ui/ComCtrlsStatusBar.h"
+#include "ui/Menus.h"
+#include "ui/MessageDialogs.h"
+#include "ui/Panel.h"
+#include "ui/RichEdit.h"
+#include "ui/Screen.h"
+#include "ui/StdCtrlsComboBox.h"
+#include "ui/StdCtrlsListBox.h"
+#include "ui/Timer.h"
+
+namespace LumivexMStartImpl {
+
+TMainFormSettings SettingsOf(const TLumivex1& F) {
+    TMainFormSettings S;
+    S.StartFolder = F.StartFolder;
+    S.LastFile = F.LastFile;
+    S.WinLeft = F.WinLeft;
+    S.WinTop = F.WinTop;
+    S.WinHeight = F.WinHeight;
+    S.WinWidth = F.WinWidth;
+    S.FilterIndex = FilterIndex;
+    return S;
+}
+
+void TakeSettings(TLumivex1& F, const TMainFormSettings& S) {
+    F.StartFolder = S.StartFolder;
+    F.LastFile = S.LastFile;
+    F.WinLeft = S.WinLeft;
+    F.WinTop = S.WinTop;
+    F.WinHeight = S.WinHeight;
+    F.WinWidth = S.WinWidth;
+    FilterIndex = S.FilterIndex;
+}
+
+// The last argument that names an existing file; the last argument when none does.
+std::string CommandLineFileOf(const std::vector<std::string>& Arguments) {
+    for (auto It = Arguments.rbegin(); It != Arguments.rend(); ++It)
+        if (FileExists(*It)) return *It;
+    return Arguments.empty() ? std::string() : Arguments.back();
+}
+
+}  // namespace LumivexMStartImpl
+
+using namespace LumivexMStartImpl;
+
+void TLumivex1::ConnectLifeCycle() {
+    OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+    OnShow = [this](TObject* Sender) { FormShow(Sender); };
+    OnActivate = [this](TObject* Sender) { FormActivate(Sender); };
+    OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
+    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
+    OnDestroy = [this](TObject* Sender) { FormDestroy(Sender); };
+    Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
+    static_cast<TMenuItem*>(FindComponent("ExitProgram1"))->OnClick = [this](TObject* Sender) { ExitProgram1Click(Sender); };
+}
+
+void TLumivex1::FormCreate(TObject*) { StartingUp = true; }
+
+void TLumivex1::FormShow(TObject*) {
+    TGlobals& G = Globals();
+    if (StartingUp) PixDlgService1->InitDialogs(1);
+    CommandLineFile = CommandLineFileOf(ProgramArguments);
+
+    MessageCaption = " Lumivex 3.0 ";
+    FindPattern = "*.JPG";
+    FilterIndex = 0;
+    OpenFilterIndex = 0;
+
+    const TProgramPaths Paths = ProgramPaths(::ProgramFolder());
+    ProgramFolder = Paths.ProgramFolder;
+    CurrentFile.clear();
+    UndoCount = 0;
+    UndoSteps.clear();
+    TempFolder = Paths.TempFolder;
+
+    TMainFormSettings Settings;
+    LoadStartSettings(Paths, Settings, G, *ListBox2->Items(),
+                      [](const std::string& Message) { Application->MessageBox(Message, "", MB_OK | MB_ICONERROR); });
+    TakeSettings(*this, Settings);
+    CurrentFile = CommandLineFile.empty() ? LastFile : CommandLineFile;
+    G.CurrentPicture = CurrentFile;
+    // The slide show builder's preview file is set to CurrentFile here.
+    SetThumbSize(this, G);
+    SetBounds(WinLeft, WinTop, WinWidth, WinHeight);
+    SetCaption("Lumivex 3.0");
+
+    Image1->SetTop(2);
+    Image1->SetLeft(4);
+    RichEdit1->SetBounds(4, 1, RichEdit1->Parent()->Width() - 8, RichEdit1->Parent()->Height() - 8);
+
+    FillExtTables();
+    for (int N = 0; N < FilterCount; ++N) CMBFILTER->Items()->Add(FilterCaption(N));
+    ::FilterPattern = TFileKinds::FilterPattern(FilterIndex);
+    // The thumbnail browsing state is reset here, with the browsing feature.
+    Image2->SetBounds(NavShList1->Left(), NavShList1->Top(), NavShList1->Width(), NavShList1->Height() + 60);
+    CMBFILTER->SetItemIndex(FilterIndex);
+    NavShList1->SetFileFilter(::FilterPattern);
+    // The tree fills when its window is made and then drives the list: it starts there too.
+    NavShTree1->Folder()->SetPathName(StartFolder);
+    NavShList1->Folder()->SetPathName(StartFolder);
+    ApplyColors(this, G);
+
+    ThumbsStale = true;
+    IsPicture = IsMedia = IsText = false;
+    FindFilterIndex = 0;
+
+    if (!CommandLineFile.empty()) LastFile = CommandLineFile;
+    // The open dispatcher opens LastFile here when it exists (FileAge(LastFile) != -1).
+
+    Busy = false;
+    G.CancelRequest = false;
+    G.DrawText.clear();
+    G.ShapeCode = 8012;
+    G.TextStyleIndex = 0;
+    G.ShapeWidth = 30;
+    G.ShapeHeight = 30;
+    G.ShapeIndex = 0;
+    G.ShapeColor = 0xFFFFFF;
+    G.ShapeBorderColor = 0;
+    // The selection, drawing and zoom state is reset here, with the editing commands.
+    // A picture opened shows the Pictures page; otherwise the Slide Show page is in front.
+    PageControl1->SetActivePage(!LastFile.empty() && IsPicture ? TabSheet1 : TabSheet4);
+    PictureModified = false;
+    AutoAddToSlideShow = false;
+
+    // The slide show builder's defaults (InitSSVariables) and its preview are set up here.
+    WebBrowser1->SetVisible(false);
+    G.URLPictureLoading = false;
+    // The organizer's icon counters and level are set and LoadOrganizer fills its tree here.
+    OrganizerModified = false;
+    AutoAddToOrganizer = false;
+    AutoAddToDistribution = false;
+    // The distribution's operation ("C"), conversion choices and zip file name are set here.
+    G.SetConfPage = "C";
+    HistoryIndex = 0;
+    IsBrowserDoc = false;
+    G.SearchRunning = false;
+    G.FindPattern.clear();
+    G.OpenAcquiredPage = true;
+
+    PixTwain1->EnableAcquirePageEvent = true;
+    PixTwain1->InitSession(Handle());
+
+    // The volume track bar takes the play control's volume here, with media playing.
+    IsAudio = IsVideo = false;
+    MediaLayoutPending = true;
+    MciActive = false;
+
+    NavShList1->SetCursor(crDefault);
+    NavShTree1->SetCursor(crDefault);
+    Busy = false;
+    G.RunOnFolder = false;
+
+    if (LoadForm1) {
+        LoadForm1->Hide();
+        LoadForm1->Free();
+        LoadForm1 = nullptr;
+    }
+    Screen->SetCursor(crDefault);
+}
+
+void TLumivex1::FormActivate(TObject*) {
+    if (StartingUp) {
+        if (PageControl1->ActivePage() == TabSheet1 && Image1->Visible()) Image1->SetFocus();
+        StartingUp = false;
+        ApplyColors(this, Globals());
+    } else if (PageControl1->ActivePage() == TabSheet4) {
+        SlidePreviewLoading = false;
+    }
+}
+
+void TLumivex1::Timer1Timer(TObject*) {
+    StatusBar1->Panels()->Items(4)->SetText(std::string(9, ' ') + FormatDateTime("", Now()));
+}
+
+void TLumivex1::FormCloseQuery(TObject*, bool&) {
+    AutoAddToSlideShow = false;
+    AutoAddToOrganizer = false;
+    AutoAddToDistribution = false;
+}
+
+void TLumivex1::FormClose(TObject*, TCloseAction&) {
+    if (PictureModified) AskSavePicture();
+    if (OrganizerModified) SaveOrganizer();
+    // The internet address window saves its list here while it is open (URLWindowOpen).
+    StartFolder = NavShList1->Folder()->GetPathName();
+    WinLeft = Left();
+    WinTop = Top();
+    WinHeight = Height();
+    WinWidth = Width();
+    // The CD device gets "Stop" and "Close" here, with CD playing.
+    MakePath(ProgramPaths(ProgramFolder).SettingsFile, SettingsOf(*this), Globals());
+    DeleteTempFiles();
+}
+
+void TLumivex1::DeleteTempFiles() { ::DeleteTempFiles(TempFolder); }
+
+void TLumivex1::FormDestroy(TObject*) {
+    if (PixTwain1->SessionOpen()) PixTwain1->EndSession();
+    PixDlgService1->FreeDialogs();
+}
+
+void TLumivex1::ExitProgram1Click(TObject*) { Close(); }

@@ -1,0 +1,217 @@
+#include "app/LumivexM.h"
+
+#include "AppTestSupport.h"
+#include "app/Globals.h"
+#include "app/LoadForm.h"
+#include "app/Lumivex.h"
+#include "platform/win/ManualTime.h"
+#include "rtl/DateTime.h"
+#include "rtl/FileUtils.h"
+#include "shell/UNavShellControlsList.h"
+#include "styled/StyPageControl.h"
+#include "ui/Application.h"
+#include "ui/ComCtrlsStatusBar.h"
+#include "ui/MessageDialogs.h"
+#include "ui/Screen.h"
+#include "ui/StdCtrlsComboBox.h"
+#include "ui/Timer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A program folder of its own (LUMIVEX_HOME) holding only the build's glyphs, message boxes
+// answered No and recorded, and the application's windows freed afterwards.
+class ProgramStart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFile::link(LUMIVEX_RESOURCE_FOLDER "/Bmps", Home.filePath("Bmps"));
+        setenv("LUMIVEX_HOME", Home.path().toUtf8().constData(), 1);
+        SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
+            Boxes.push_back(Request.Text);
+            if (OnBox) OnBox();
+            return IDNO;
+        });
+    }
+    void TearDown() override {
+        SetMessageBoxHook(nullptr);
+        unsetenv("LUMIVEX_HOME");
+        for (int I = Application->ComponentCount() - 1; I >= 0; --I)
+            if (auto* Form = dynamic_cast<TCustomForm*>(Application->Components(I))) Form->Free();
+        LoadForm1 = nullptr;
+    }
+    std::string Path(const std::string& Name) const { return Home.path().toStdString() + "/" + Name; }
+    // The program up to its message loop, and the main form's first showing.
+    void Start(const std::vector<std::string>& Arguments = {}) {
+        StartProgram(Arguments);
+        Lumivex1->Show();
+    }
+    void CloseMainForm() {
+        bool CanClose = true;
+        Lumivex1->OnCloseQuery(Lumivex1, CanClose);
+        TCloseAction Action = caHide;
+        Lumivex1->OnClose(Lumivex1, Action);
+    }
+
+    QTemporaryDir Home;
+    std::vector<std::string> Boxes;
+    std::function<void()> OnBox;
+};
+
+std::string DefaultSettings(const std::string& StartFolder, const std::string& LeftTop = "85\r\n8") {
+    return StartFolder + "\r\n\r\n" + LeftTop + "\r\n561\r\n711\r\n0\r\n"
+                         " 2.20000000000000E+0000\r\n 2.20000000000000E+0000\r\n8\r\n"
+                         "500\r\n100\r\n400\r\n600\r\n9\r\n\r\n\r\n\r\n\r\nFALSE\r\nFALSE\r\nFALSE\r\n";
+}
+
+TEST_F(ProgramStart, TheWindowsAreMadeInOrderOwnedByTheApplicationAllButTheMainFormHidden) {
+    StartProgram({});
+    EXPECT_EQ(Application->Title(), "Lumivex");
+    EXPECT_EQ(Screen->Cursor(), crHourGlass);
+    ASSERT_NE(LoadForm1, nullptr);
+    EXPECT_TRUE(LoadForm1->Visible());
+    const std::vector<std::string> Order = {
+        "TLoadForm1",  "TLumivex1",  "TFindFile1", "TNewValue1", "TAddText1",    "TAddShape1",  "TSLSRun1",
+        "TGetURL1",    "TPrintImg1", "TEMail1",    "TMailAddr1", "TProperties1", "TAbout1",     "TORPrint1",
+        "TBkUpRest1",  "TCopyImg1",  "TSetConf1",  "TSetFolder1", "TQuikTips1",  "TNewImage1",  "TReSize1",
+        "TAddVidClps1"};
+    std::vector<std::string> Made;
+    for (int I = 0; I < Application->ComponentCount(); ++I) {
+        auto* Form = dynamic_cast<TCustomForm*>(Application->Components(I));
+        if (!Form) continue;
+        Made.push_back(Form->ClassName());
+        if (Form != LoadForm1) { EXPECT_FALSE(Form->Visible()) << Form->ClassName(); }
+    }
+    EXPECT_EQ(Made, Order);
+    EXPECT_EQ(Application->MainForm(), Lumivex1);
+
+    Lumivex1->Show();
+    EXPECT_EQ(LoadForm1, nullptr);
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    for (int I = 0; I < Application->ComponentCount(); ++I) {
+        auto* Form = dynamic_cast<TCustomForm*>(Application->Components(I));
+        if (Form) { EXPECT_EQ(Form->Visible(), Form == Lumivex1) << Form->ClassName(); }
+    }
+}
+
+TEST_F(ProgramStart, FirstStartInAnEmptyProgramFolder) {
+    Start();
+    for (const char* Sub : {"BackUpOrganizer", "SlideShow", "Temp", "Pictures", "Help"})
+        EXPECT_TRUE(DirectoryExists(Path(Sub))) << Sub;
+    EXPECT_EQ(ReadBytes(Path("Options.INI")), DefaultSettings(Home.path().toStdString()));
+    EXPECT_EQ(Lumivex1->PageControl1->ActivePage(), Lumivex1->TabSheet4);
+    EXPECT_EQ(Lumivex1->Caption(), "Lumivex 3.0");
+    EXPECT_EQ(Lumivex1->MessageCaption, " Lumivex 3.0 ");
+    EXPECT_EQ(Lumivex1->CurrentFile, "");
+    EXPECT_EQ(Lumivex1->CMBFILTER->Items()->Count(), 38);
+    EXPECT_EQ(Lumivex1->CMBFILTER->ItemIndex(), 0);
+    EXPECT_EQ(Lumivex1->TempFolder, Path("Temp/"));
+    // The folder tree, filled once its window is made, keeps the list at the start folder.
+    Application->ProcessMessages();
+    EXPECT_EQ(Lumivex1->NavShList1->Folder()->GetPathName(), Home.path().toStdString());
+    EXPECT_TRUE(Boxes.empty());
+    // The first activation ends the start-up state.
+    Lumivex1->FormActivate(Lumivex1);
+    EXPECT_FALSE(StartingUp);
+}
+
+TEST_F(ProgramStart, ASubFolderThatCannotBeMadeIsReportedOnceAndTheStartGoesOn) {
+    WriteBytes(Path("Temp"), "in the way");
+    Start();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find(Path("Temp")), std::string::npos) << Boxes[0];
+    EXPECT_TRUE(DirectoryExists(Path("Pictures")));
+    EXPECT_EQ(Lumivex1->CMBFILTER->Items()->Count(), 38);
+    EXPECT_EQ(LoadForm1, nullptr);
+}
+
+TEST_F(ProgramStart, TheLastCommandLineArgumentNamingAFileIsTheOneOpened) {
+    ASSERT_TRUE(QDir().mkdir(Home.filePath("pics")));
+    for (const char* Name : {"pics/a.jpg", "pics/b.png"}) WriteBytes(Path(Name), "x");
+    struct TCase {
+        std::vector<std::string> Arguments;
+        std::string Opened;
+    };
+    const TCase Cases[] = {
+        {{Path("pics/a.jpg"), Path("pics/b.png")}, Path("pics/b.png")},
+        {{Path("pics/a.jpg"), Path("pics/b.png"), Path("pics/gone.jpg")}, Path("pics/b.png")},
+        {{Path("pics/b.png"), "--", Path("pics/a.jpg")}, Path("pics/a.jpg")},
+        // No argument names a file: the last one is still taken as the file's name.
+        {{Path("pics/x.jpg"), Path("pics/gone.jpg")}, Path("pics/gone.jpg")},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Opened);
+        Start(C.Arguments);
+        EXPECT_EQ(Lumivex1->CommandLineFile, C.Opened);
+        EXPECT_EQ(Lumivex1->CurrentFile, C.Opened);
+        EXPECT_EQ(Lumivex1->LastFile, C.Opened);
+        EXPECT_EQ(Globals().CurrentPicture, C.Opened);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ProgramStart, ANegativeStoredWindowLeftOrTopIsPlacedAtZero) {
+    WriteBytes(Path("Options.INI"), DefaultSettings(Home.path().toStdString(), "-40\r\n-7"));
+    Start();
+    EXPECT_EQ(Lumivex1->Left(), 0);
+    EXPECT_EQ(Lumivex1->Top(), 0);
+    EXPECT_EQ(Lumivex1->Width(), 711);
+    EXPECT_EQ(Lumivex1->Height(), 561);
+}
+
+TEST_F(ProgramStart, ClosingAsksTheSaveQuestionFirstAndNoStillWritesTheSettingsAndEmptiesTemp) {
+    Start();
+    WriteBytes(Path("Temp/a@1.jpg"), "step");
+    ASSERT_TRUE(QDir().mkdir(Home.filePath("elsewhere")));
+    WriteBytes(Path("elsewhere/a@1.jpg"), "keep");
+    const std::string WorkFolder = GetCurrentDir();
+    ASSERT_TRUE(SetCurrentDir(Path("elsewhere")));
+    Lumivex1->PictureModified = true;
+    Lumivex1->PictureName = "a.jpg";
+    Lumivex1->SetBounds(30, 40, 700, 550);
+    bool NothingDoneYet = false;
+    OnBox = [&] {
+        NothingDoneYet = FileExists(Path("Temp/a@1.jpg")) &&
+                         ReadBytes(Path("Options.INI")) == DefaultSettings(Home.path().toStdString());
+    };
+    CloseMainForm();
+    const std::string CurrentAfter = GetCurrentDir();
+    ASSERT_TRUE(SetCurrentDir(WorkFolder));
+    ASSERT_EQ(Boxes, std::vector<std::string>{"Do You want to Save the Picture - a.jpg?"});
+    EXPECT_TRUE(NothingDoneYet);
+    const std::string Written = Home.path().toStdString() + "\r\n\r\n30\r\n40\r\n550\r\n700\r\n";
+    EXPECT_EQ(ReadBytes(Path("Options.INI")).substr(0, Written.size()), Written);
+    EXPECT_FALSE(FileExists(Path("Temp/a@1.jpg")));
+    // Temp is emptied by full path: the current folder stays, and so does a file of the same
+    // name in it.
+    EXPECT_EQ(CurrentAfter, Path("elsewhere"));
+    EXPECT_TRUE(FileExists(Path("elsewhere/a@1.jpg")));
+}
+
+TEST_F(ProgramStart, AnUnmodifiedPictureClosesWithoutAQuestion) {
+    Start();
+    CloseMainForm();
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(ProgramStart, TheClockWritesTheDateAndTimeIntoTheFifthPanelEachSecond) {
+    TManualTime Time(46023.5);
+    Start();
+    Time.Advance(1000);
+    EXPECT_EQ(Lumivex1->StatusBar1->Panels()->Items(4)->Text(), "         " + FormatDateTime("", Now()));
+    const std::string First = Lumivex1->StatusBar1->Panels()->Items(4)->Text();
+    Time.Advance(1000);
+    EXPECT_NE(Lumivex1->StatusBar1->Panels()->Items(4)->Text(), First);
+    EXPECT_EQ(Lumivex1->StatusBar1->Panels()->Items(4)->Text(), "         " + FormatDateTime("", Now()));
+}
+
+} // namespace
