@@ -59,7 +59,10 @@ TSize MeasureItem(HDC DC, const TMenuEntry& Entry, HWND Owner, bool TopLevel) {
     Measure.itemID = Entry.Id;
     Measure.itemData = Entry.Data;
     SendMessage(Owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&Measure));
-    return {static_cast<int32_t>(Measure.itemWidth), static_cast<int32_t>(Measure.itemHeight)};
+    // A menu bar gives an owner-drawn item a check mark's width (less one) beyond what the owner
+    // measured: owners measure bar items without their side margins and count on it.
+    const int32_t BarMargins = TopLevel ? GetSystemMetrics(SM_CXMENUCHECK) - 1 : 0;
+    return {static_cast<int32_t>(Measure.itemWidth) + BarMargins, static_cast<int32_t>(Measure.itemHeight)};
 }
 
 }  // namespace MenuImpl

@@ -381,9 +381,10 @@ TEST(Menus, MenuBarMeasuresItsItemsAndOpensWithAltAndMnemonics) {
     ASSERT_TRUE(GetMenuItemRect(Owner, Bar, 2, HelpRect));
     TPoint Origin(0, 0);
     ClientToScreen(Owner, Origin);
-    EXPECT_EQ(FileRect, Bounds(Origin.X, Origin.Y, 101, 19));
+    // The owner's width and a check mark's width less one (13 - 1).
+    EXPECT_EQ(FileRect, Bounds(Origin.X, Origin.Y, 101 + 12, 19));
     EXPECT_EQ(ViewRect.Left, FileRect.Right);
-    EXPECT_EQ(ViewRect.Width(), 102);
+    EXPECT_EQ(ViewRect.Width(), 102 + 12);
     EXPECT_EQ(HelpRect.Left, ViewRect.Right);
     EXPECT_EQ(std::count(Owner.Measured.begin(), Owner.Measured.end(), 1u), 1);
 
