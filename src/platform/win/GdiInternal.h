@@ -238,5 +238,8 @@ void AddSpansToMask(const std::vector<TSpan>& Spans, TMask& Mask);
 
 // The text layer's QFont for a font object, scaled for the DC's mapping.
 QFont FontOf(const TDC& DC);
+// The advance of Text in Font (as QFontMetrics::horizontalAdvance), measured once per font and
+// text.
+int32_t TextAdvance(const QFont& Font, const QString& Text);
 
 }  // namespace GdiImpl

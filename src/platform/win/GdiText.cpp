@@ -114,13 +114,11 @@ BOOL ExtTextOut(HDC DC, int32_t X, int32_t Y, UINT Options, const TRect* Rect, s
     const QList<uint> Chars = S.toUcs4();
     std::vector<int32_t> Advance;
     int32_t Width = 0;
-    for (qsizetype I = 0; I < Chars.size(); ++I) {
-        const char32_t C = Chars[I];
-        int32_t A = Dx ? DeviceLengthX(D->S, Dx[I]) : M.horizontalAdvance(QString::fromUcs4(&C, 1));
-        Advance.push_back(A);
-        Width += A;
+    if (Dx) {
+        for (qsizetype I = 0; I < Chars.size(); ++I) Width += Advance.emplace_back(DeviceLengthX(D->S, Dx[I]));
+    } else {
+        Width = TextAdvance(F, S);
     }
-    if (!Dx) Width = M.horizontalAdvance(S);
     const int32_t Height = M.ascent() + M.descent();
     const bool UpdateCP = D->S.TextAlign & TA_UPDATECP;
     const TPoint P = ToDevice(D->S, UpdateCP ? D->S.CurPos : TPoint{X, Y});
@@ -238,8 +236,9 @@ BOOL GetTextExtentPoint32(HDC DC, std::string_view Text, TSize* Size) {
     TGuard G(Mutex());
     TDC* D = FindDC(DC);
     if (!D || !Size) return 0;
-    const QFontMetrics M(FontOf(*D));
-    *Size = {M.horizontalAdvance(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()))), M.ascent() + M.descent()};
+    const QFont F = FontOf(*D);
+    const QFontMetrics M(F);
+    *Size = {TextAdvance(F, QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()))), M.ascent() + M.descent()};
     return 1;
 }
 

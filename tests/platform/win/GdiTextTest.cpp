@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 #include <cstring>
 #include <functional>
 
@@ -264,4 +266,27 @@ TEST(GdiText, CharacterExtraSpacesTheCharacters) {
     EXPECT_EQ(S.Extent("HHHH"), Plain);
     RestoreDC(S.DC, Saved);
     EXPECT_EQ(GetTextCharacterExtra(S.DC), 5);
+}
+
+TEST(GdiText, MeasuredWidthsFollowTheSelectedFont) {
+    TTextSurface S;
+    const char* Text = "Menu item number 7";
+    auto Fresh = [&] { return QFontMetrics(GetDCFont(S.DC)).horizontalAdvance(QString(Text)); };
+    const int32_t Small = S.Extent(Text);
+    EXPECT_EQ(Small, Fresh());
+    const HFONT Large = MakeFont(-28, "Arial");
+    const HGDIOBJ Old = SelectObject(S.DC, Large);
+    EXPECT_EQ(S.Extent(Text), Fresh());
+    EXPECT_GT(S.Extent(Text), Small * 3 / 2);
+    EXPECT_EQ(S.Calc(Text, DT_SINGLELINE).Width(), S.Extent(Text));
+    SelectObject(S.DC, Old);
+    DeleteObject(Large);
+    // A font made after the deletion (it may get the freed handle) measures as itself.
+    const HFONT Other = MakeFont(-28, "Courier New");
+    SelectObject(S.DC, Other);
+    EXPECT_EQ(S.Extent(Text), Fresh());
+    EXPECT_EQ(S.Calc(Text, DT_SINGLELINE).Width(), Fresh());
+    SelectObject(S.DC, Old);
+    DeleteObject(Other);
+    EXPECT_EQ(S.Extent(Text), Small);
 }
