@@ -236,7 +236,7 @@ int32_t DrawTextEx(HDC DC, std::string_view Text, TRect* Rect, UINT Format, DRAW
                 if (Path)
                     Path->addText(QPointF(X + PX, Y + M.ascent()), F, Parts[I]);
                 else
-                    Painter.drawText(QPoint(X + PX, Y + M.ascent()), Parts[I]);
+                    Painter.drawStaticText(QPoint(X + PX, Y), TextLayout(F, Parts[I]));
                 PX = Lay.Width(Parts.mid(0, I + 1).join(u'\t') + (I + 1 < Parts.size() ? QStringLiteral("\t") : QString()));
             }
         }
