@@ -144,7 +144,9 @@ int32_t DrawTextEx(HDC DC, std::string_view Text, TRect* Rect, UINT Format, DRAW
     int32_t TabChars = 8;
     if (Format & DT_TABSTOP) TabChars = static_cast<int32_t>((Format >> 8) & 0xFF);
     if (Params && Params->iTabLength > 0) TabChars = Params->iTabLength;
-    TLayout Lay{F, (Format & DT_EXPANDTABS) != 0, TabChars * M.averageCharWidth()};
+    const bool ExpandTabs = Format & DT_EXPANDTABS;
+    // The average width is costly to find; only tab stops need it.
+    TLayout Lay{F, ExpandTabs, ExpandTabs ? TabChars * M.averageCharWidth() : 0};
     const bool Prefix = !(Format & DT_NOPREFIX);
     const bool Single = Format & DT_SINGLELINE;
     const TRect Dev = ToDeviceRect(D->S, *Rect);
