@@ -19,11 +19,11 @@ struct TFontTexts {
 };
 
 // The texts of Font. Keyed by the font's whole description, not by a handle: a changed font, or
-// a handle deleted and reused for another font, gives another key. Callers hold the GDI lock.
-// Adding makes room for one more entry.
+// a handle deleted and reused for another font, gives another key. Each thread keeps its own, so
+// that no font's shared data is used by two threads. Adding makes room for one more entry.
 TFontTexts& TextsOf(const QFont& Font, bool Adding) {
-    static QHash<QFont, TFontTexts> Store;
-    static qsizetype Entries = 0;
+    thread_local QHash<QFont, TFontTexts> Store;
+    thread_local qsizetype Entries = 0;
     if (Adding && ++Entries > MaxEntries) {
         Store.clear();
         Entries = 1;

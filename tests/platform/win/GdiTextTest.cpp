@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QFontMetrics>
 
 #include <cstring>
@@ -299,4 +300,10 @@ TEST(GdiText, MeasuredAndDrawnTextFollowsTheSelectedFont) {
     SelectObject(S.DC, Old);
     DeleteObject(Other);
     EXPECT_EQ(S.Extent(Text), Small);
+    // The same font object under a mapping that doubles lengths gives a font twice the size.
+    SetMapMode(S.DC, MM_ANISOTROPIC);
+    SetWindowExtEx(S.DC, 1, 1, nullptr);
+    SetViewportExtEx(S.DC, 2, 2, nullptr);
+    EXPECT_EQ(QFontInfo(GetDCFont(S.DC)).pixelSize(), 28);
+    EXPECT_EQ(S.Extent(Text), Fresh());
 }
