@@ -18,17 +18,17 @@ struct TLine {
 };
 
 struct TLayout {
-    const QFontMetrics& M;
+    const QFont& F;
     bool ExpandTabs = false;
     int32_t TabWidth = 0;
 
     // Width of Text drawn from X = 0 (tabs jump to the next stop when expanded).
     int32_t Width(const QString& Text) const {
-        if (!ExpandTabs || !Text.contains(u'\t')) return M.horizontalAdvance(Text);
+        if (!ExpandTabs || !Text.contains(u'\t')) return TextAdvance(F, Text);
         int32_t X = 0;
         const QStringList Parts = Text.split(u'\t');
         for (qsizetype I = 0; I < Parts.size(); ++I) {
-            X += M.horizontalAdvance(Parts[I]);
+            X += TextAdvance(F, Parts[I]);
             if (I + 1 < Parts.size()) X = TabWidth > 0 ? (X / TabWidth + 1) * TabWidth : X;
         }
         return X;
@@ -144,7 +144,9 @@ int32_t DrawTextEx(HDC DC, std::string_view Text, TRect* Rect, UINT Format, DRAW
     int32_t TabChars = 8;
     if (Format & DT_TABSTOP) TabChars = static_cast<int32_t>((Format >> 8) & 0xFF);
     if (Params && Params->iTabLength > 0) TabChars = Params->iTabLength;
-    TLayout Lay{M, (Format & DT_EXPANDTABS) != 0, TabChars * M.averageCharWidth()};
+    const bool ExpandTabs = Format & DT_EXPANDTABS;
+    // The average width is costly to find; only tab stops need it.
+    TLayout Lay{F, ExpandTabs, ExpandTabs ? TabChars * M.averageCharWidth() : 0};
     const bool Prefix = !(Format & DT_NOPREFIX);
     const bool Single = Format & DT_SINGLELINE;
     const TRect Dev = ToDeviceRect(D->S, *Rect);
@@ -236,13 +238,13 @@ int32_t DrawTextEx(HDC DC, std::string_view Text, TRect* Rect, UINT Format, DRAW
                 if (Path)
                     Path->addText(QPointF(X + PX, Y + M.ascent()), F, Parts[I]);
                 else
-                    Painter.drawText(QPoint(X + PX, Y + M.ascent()), Parts[I]);
+                    Painter.drawStaticText(QPoint(X + PX, Y), TextLayout(F, Parts[I]));
                 PX = Lay.Width(Parts.mid(0, I + 1).join(u'\t') + (I + 1 < Parts.size() ? QStringLiteral("\t") : QString()));
             }
         }
         if (ShowUnderline && L.Underline >= 0 && L.Underline < L.Text.size()) {
             const int32_t UX = X + Lay.Width(L.Text.left(L.Underline));
-            const int32_t UW = M.horizontalAdvance(L.Text.mid(L.Underline, 1));
+            const int32_t UW = TextAdvance(F, L.Text.mid(L.Underline, 1));
             Painter.fillRect(QRect(UX, Y + M.ascent() + 1, UW, 1), TextColor);
         }
         Y += LineHeight;

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QRegion>
+#include <QStaticText>
 
 #include <memory>
 #include <mutex>
@@ -238,5 +239,11 @@ void AddSpansToMask(const std::vector<TSpan>& Spans, TMask& Mask);
 
 // The text layer's QFont for a font object, scaled for the DC's mapping.
 QFont FontOf(const TDC& DC);
+// The advance of Text in Font (as QFontMetrics::horizontalAdvance), measured once per font and
+// text.
+int32_t TextAdvance(const QFont& Font, const QString& Text);
+// Text laid out in Font as plain text, once per font and text, for QPainter::drawStaticText
+// (which places the top of the line at the given point).
+QStaticText TextLayout(const QFont& Font, const QString& Text);
 
 }  // namespace GdiImpl

@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QTransform>
 
@@ -11,43 +12,85 @@
 #include <cctype>
 #include <cstdlib>
 #include <cmath>
+#include <functional>
+#include <string>
+
+namespace GdiTextImpl {
+
+// What a font object's QFont depends on: the LOGFONT fields it reads and the lengths the DC's
+// mapping makes of its sizes.
+struct TFontKey {
+    std::string Face;
+    int32_t Weight = 0;
+    int32_t HeightSign = 0;
+    int32_t Height = 0;  // device pixels (em or cell height, after the sign)
+    int32_t Width = 0;   // device pixels, 0 for the natural width
+    int32_t Extra = 0;   // device pixels after each character
+    BYTE Italic = 0, Underline = 0, StrikeOut = 0, Quality = 0, Pitch = 0;
+    bool operator==(const TFontKey&) const = default;
+};
+
+size_t qHash(const TFontKey& K, size_t Seed = 0) {
+    return qHashMulti(Seed, std::hash<std::string>{}(K.Face), K.Weight, K.HeightSign, K.Height, K.Width, K.Extra, K.Italic, K.Underline, K.StrikeOut,
+                      K.Quality, K.Pitch);
+}
+
+QFont MakeFont(const TFontKey& K) {
+    QFont F(QString::fromStdString(MapFaceName(K.Face)));
+    if (K.Pitch & FIXED_PITCH) {
+        F.setFixedPitch(true);
+        F.setStyleHint(QFont::Monospace);
+    }
+    F.setWeight(static_cast<QFont::Weight>(std::clamp(K.Weight == 0 ? FW_NORMAL : K.Weight, 100, 900)));
+    F.setItalic(K.Italic != 0);
+    F.setUnderline(K.Underline != 0);
+    F.setStrikeOut(K.StrikeOut != 0);
+    if (K.Quality == NONANTIALIASED_QUALITY) F.setStyleStrategy(QFont::NoAntialias);
+    int32_t Em = 12;
+    if (K.HeightSign < 0) {
+        Em = K.Height;
+    } else if (K.HeightSign > 0) {
+        // A cell height: the em size whose ascent plus descent gives it.
+        F.setPixelSize(100);
+        QFontMetricsF M(F);
+        const double Ratio = (M.ascent() + M.descent()) / 100.0;
+        Em = static_cast<int32_t>(std::lround(K.Height / (Ratio > 0 ? Ratio : 1.0)));
+    }
+    F.setPixelSize(std::max(1, Em));
+    if (K.Width != 0) {
+        const int32_t Natural = QFontMetrics(F).averageCharWidth();
+        if (Natural > 0) F.setStretch(std::clamp(K.Width * 100 / Natural, 1, 4000));
+    }
+    // SetTextCharacterExtra: space after every character, in output and in the extents alike.
+    if (K.Extra != 0) F.setLetterSpacing(QFont::AbsoluteSpacing, K.Extra);
+    return F;
+}
+
+}  // namespace GdiTextImpl
 
 namespace GdiImpl {
 
 QFont FontOf(const TDC& DC) {
+    using namespace GdiTextImpl;
     LOGFONT LF;
     if (TGdiObject* O = FindObject(DC.S.Font, OBJ_FONT)) LF = O->Font;
-    QFont F(QString::fromStdString(MapFaceName(LF.lfFaceName)));
-    if (LF.lfPitchAndFamily & FIXED_PITCH) {
-        F.setFixedPitch(true);
-        F.setStyleHint(QFont::Monospace);
-    }
-    F.setWeight(static_cast<QFont::Weight>(std::clamp(LF.lfWeight == 0 ? FW_NORMAL : LF.lfWeight, 100, 900)));
-    F.setItalic(LF.lfItalic != 0);
-    F.setUnderline(LF.lfUnderline != 0);
-    F.setStrikeOut(LF.lfStrikeOut != 0);
-    if (LF.lfQuality == NONANTIALIASED_QUALITY) F.setStyleStrategy(QFont::NoAntialias);
-    int32_t Em = 12;
-    if (LF.lfHeight < 0) {
-        Em = DeviceLengthY(DC.S, LF.lfHeight);
-    } else if (LF.lfHeight > 0) {
-        // A cell height: the em size whose ascent plus descent gives it.
-        const int32_t Cell = DeviceLengthY(DC.S, LF.lfHeight);
-        F.setPixelSize(100);
-        QFontMetricsF M(F);
-        const double Ratio = (M.ascent() + M.descent()) / 100.0;
-        Em = static_cast<int32_t>(std::lround(Cell / (Ratio > 0 ? Ratio : 1.0)));
-    }
-    F.setPixelSize(std::max(1, Em));
-    if (LF.lfWidth != 0) {
-        const int32_t Natural = QFontMetrics(F).averageCharWidth();
-        const int32_t Wanted = DeviceLengthX(DC.S, LF.lfWidth);
-        if (Natural > 0) F.setStretch(std::clamp(Wanted * 100 / Natural, 1, 4000));
-    }
-    // SetTextCharacterExtra: space after every character, in output and in the extents alike.
-    if (DC.S.CharExtra != 0)
-        F.setLetterSpacing(QFont::AbsoluteSpacing, (DC.S.CharExtra < 0 ? -1 : 1) * DeviceLengthX(DC.S, std::abs(DC.S.CharExtra)));
-    return F;
+    TFontKey Key;
+    Key.Face = LF.lfFaceName;
+    Key.Weight = LF.lfWeight;
+    Key.HeightSign = LF.lfHeight < 0 ? -1 : LF.lfHeight > 0 ? 1 : 0;
+    Key.Height = LF.lfHeight != 0 ? DeviceLengthY(DC.S, LF.lfHeight) : 0;
+    Key.Width = LF.lfWidth != 0 ? DeviceLengthX(DC.S, LF.lfWidth) : 0;
+    if (DC.S.CharExtra != 0) Key.Extra = (DC.S.CharExtra < 0 ? -1 : 1) * DeviceLengthX(DC.S, std::abs(DC.S.CharExtra));
+    Key.Italic = LF.lfItalic;
+    Key.Underline = LF.lfUnderline;
+    Key.StrikeOut = LF.lfStrikeOut;
+    Key.Quality = LF.lfQuality;
+    Key.Pitch = LF.lfPitchAndFamily;
+    // Made once per description and thread: a QFont kept finds its glyph engine at once.
+    thread_local QHash<TFontKey, QFont> Fonts;
+    if (auto Known = Fonts.constFind(Key); Known != Fonts.cend()) return *Known;
+    if (Fonts.size() >= 1024) Fonts.clear();
+    return *Fonts.insert(Key, MakeFont(Key));
 }
 
 }  // namespace GdiImpl
@@ -114,13 +157,11 @@ BOOL ExtTextOut(HDC DC, int32_t X, int32_t Y, UINT Options, const TRect* Rect, s
     const QList<uint> Chars = S.toUcs4();
     std::vector<int32_t> Advance;
     int32_t Width = 0;
-    for (qsizetype I = 0; I < Chars.size(); ++I) {
-        const char32_t C = Chars[I];
-        int32_t A = Dx ? DeviceLengthX(D->S, Dx[I]) : M.horizontalAdvance(QString::fromUcs4(&C, 1));
-        Advance.push_back(A);
-        Width += A;
+    if (Dx) {
+        for (qsizetype I = 0; I < Chars.size(); ++I) Width += Advance.emplace_back(DeviceLengthX(D->S, Dx[I]));
+    } else {
+        Width = TextAdvance(F, S);
     }
-    if (!Dx) Width = M.horizontalAdvance(S);
     const int32_t Height = M.ascent() + M.descent();
     const bool UpdateCP = D->S.TextAlign & TA_UPDATECP;
     const TPoint P = ToDevice(D->S, UpdateCP ? D->S.CurPos : TPoint{X, Y});
@@ -238,8 +279,9 @@ BOOL GetTextExtentPoint32(HDC DC, std::string_view Text, TSize* Size) {
     TGuard G(Mutex());
     TDC* D = FindDC(DC);
     if (!D || !Size) return 0;
-    const QFontMetrics M(FontOf(*D));
-    *Size = {M.horizontalAdvance(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()))), M.ascent() + M.descent()};
+    const QFont F = FontOf(*D);
+    const QFontMetrics M(F);
+    *Size = {TextAdvance(F, QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()))), M.ascent() + M.descent()};
     return 1;
 }
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QFontMetrics>
+
 #include <cstring>
 #include <functional>
 
@@ -264,4 +267,43 @@ TEST(GdiText, CharacterExtraSpacesTheCharacters) {
     EXPECT_EQ(S.Extent("HHHH"), Plain);
     RestoreDC(S.DC, Saved);
     EXPECT_EQ(GetTextCharacterExtra(S.DC), 5);
+}
+
+TEST(GdiText, MeasuredAndDrawnTextFollowsTheSelectedFont) {
+    TTextSurface S(400, 60);
+    const char* Text = "Menu item number 7";
+    auto Fresh = [&] { return QFontMetrics(GetDCFont(S.DC)).horizontalAdvance(QString(Text)); };
+    // The ink DrawText leaves ends where the font's advance says.
+    auto DrawnRight = [&] {
+        S.Fill(GdiWhite);
+        TRect R{0, 0, 400, 60};
+        DrawText(S.DC, Text, &R, DT_SINGLELINE | DT_NOPREFIX);
+        return S.Ink(GdiWhite).Right;
+    };
+    const int32_t Small = S.Extent(Text);
+    EXPECT_EQ(Small, Fresh());
+    EXPECT_NEAR(DrawnRight(), Small, 3);
+    const HFONT Large = MakeFont(-28, "Arial");
+    const HGDIOBJ Old = SelectObject(S.DC, Large);
+    EXPECT_EQ(S.Extent(Text), Fresh());
+    EXPECT_GT(S.Extent(Text), Small * 3 / 2);
+    EXPECT_EQ(S.Calc(Text, DT_SINGLELINE).Width(), S.Extent(Text));
+    EXPECT_NEAR(DrawnRight(), Fresh(), 3);
+    SelectObject(S.DC, Old);
+    DeleteObject(Large);
+    // A font made after the deletion (it may get the freed handle) measures and draws as itself.
+    const HFONT Other = MakeFont(-28, "Courier New");
+    SelectObject(S.DC, Other);
+    EXPECT_EQ(S.Extent(Text), Fresh());
+    EXPECT_EQ(S.Calc(Text, DT_SINGLELINE).Width(), Fresh());
+    EXPECT_NEAR(DrawnRight(), Fresh(), 3);
+    SelectObject(S.DC, Old);
+    DeleteObject(Other);
+    EXPECT_EQ(S.Extent(Text), Small);
+    // The same font object under a mapping that doubles lengths gives a font twice the size.
+    SetMapMode(S.DC, MM_ANISOTROPIC);
+    SetWindowExtEx(S.DC, 1, 1, nullptr);
+    SetViewportExtEx(S.DC, 2, 2, nullptr);
+    EXPECT_EQ(QFontInfo(GetDCFont(S.DC)).pixelSize(), 28);
+    EXPECT_EQ(S.Extent(Text), Fresh());
 }
