@@ -1,7 +1,7 @@
 #include "styled/StyTrackBarPaintMemo.h"
 
-#include <QPainter>
 #include <QRegion>
+#include <QTransform>
 
 #include <cstring>
 
@@ -9,30 +9,42 @@ namespace StyTrackBar {
 
 namespace {
 
-// Where Area lies on the image P draws on, and the part of it P may draw (device coordinates);
-// null when P draws elsewhere, scales, or Area reaches outside the image.
-QImage* ImageUnder(QPainter& P, const QRect& Area, QRect& Device, QRegion& Open) {
-    if (!P.device() || P.device()->devType() != QInternal::Image) return nullptr;
-    if (P.transform().type() > QTransform::TxTranslate) return nullptr;
-    auto* Image = static_cast<QImage*>(P.device());
-    Device = P.transform().mapRect(Area);
-    if (!Image->rect().contains(Device) || Image->depth() != 32) return nullptr;
-    Open = P.hasClipping() ? P.transform().map(P.clipRegion()).intersected(Device) : QRegion(Device);
-    return Image;
+// Where Area lies on Image under Map, and the part of it Clip lets through (image coordinates);
+// false when Map scales or Area reaches outside the image.
+bool Locate(const QImage& Image, const QTransform& Map, const QRegion& Clip, const QRect& Area, QRect& Place,
+            QRegion& Open) {
+    if (Map.type() > QTransform::TxTranslate || Image.depth() != 32) return false;
+    Place = Map.mapRect(Area);
+    if (!Image.rect().contains(Place)) return false;
+    Open = Clip.intersected(Place);
+    return true;
 }
 
-// Whether Image holds Kept's pixels (Kept lying at Device) everywhere in Open.
-bool SamePixels(const QImage& Image, const QRect& Device, const QImage& Kept, const QRegion& Open) {
-    if (Kept.format() != Image.format() || Kept.size() != Device.size()) return false;
+// Runs Row(image row, kept row, bytes) over each run of Open, image pointers first, while it
+// returns true; whether every run passed.
+template <class F> bool EachRun(QImage& Image, const QRect& Place, const QImage& Kept, const QRegion& Open, F&& Row) {
     for (const QRect& R : Open) {
         const size_t Bytes = size_t(R.width()) * 4;
         for (int Y = R.top(); Y <= R.bottom(); ++Y) {
-            const uchar* A = Image.constScanLine(Y) + size_t(R.left()) * 4;
-            const uchar* B = Kept.constScanLine(Y - Device.top()) + size_t(R.left() - Device.left()) * 4;
-            if (std::memcmp(A, B, Bytes) != 0) return false;
+            const uchar* From = Kept.constScanLine(Y - Place.top()) + size_t(R.left() - Place.left()) * 4;
+            if (!Row(Image, Y, size_t(R.left()) * 4, From, Bytes)) return false;
         }
     }
     return true;
+}
+
+bool SamePixels(QImage& Image, const QRect& Place, const QImage& Kept, const QRegion& Open) {
+    if (Kept.format() != Image.format() || Kept.size() != Place.size()) return false;
+    return EachRun(Image, Place, Kept, Open, [](QImage& I, int Y, size_t At, const uchar* From, size_t Bytes) {
+        return std::memcmp(I.constScanLine(Y) + At, From, Bytes) == 0;
+    });
+}
+
+void PutBack(QImage& Image, const QRect& Place, const QImage& Kept, const QRegion& Open) {
+    EachRun(Image, Place, Kept, Open, [](QImage& I, int Y, size_t At, const uchar* From, size_t Bytes) {
+        std::memcpy(I.scanLine(Y) + At, From, Bytes);
+        return true;
+    });
 }
 
 }  // namespace
@@ -45,29 +57,27 @@ void TPaintMemo::Paint(HDC DC, const TRect& Area, TKey Key, const std::function<
     }
     bool Replayed = false;
     QImage Before;
-    PaintOnDC(DC, [&](QPainter& P) {
-        QRect Device;
+    WorkOnDCImage(DC, [&](QImage& Image, const QTransform& Map, const QRegion& Clip) {
+        QRect Place;
         QRegion Open;
-        const QImage* Image = ImageUnder(P, Logical, Device, Open);
-        if (!Image) return;
-        if (Key == FKey && SamePixels(*Image, Device, FBefore, Open)) {
-            P.setCompositionMode(QPainter::CompositionMode_Source);
-            P.drawImage(Logical.topLeft(), FAfter);
+        if (!Locate(Image, Map, Clip, Logical, Place, Open)) return;
+        if (Key == FKey && SamePixels(Image, Place, FBefore, Open)) {
+            PutBack(Image, Place, FAfter, Open);
             Replayed = true;
-        } else if (QRegion(Device).subtracted(Open).isEmpty()) {
-            Before = Image->copy(Device);
+        } else if (QRegion(Place).subtracted(Open).isEmpty()) {
+            Before = Image.copy(Place);
         }
     });
     if (Replayed) return;
     Draw();
     if (Before.isNull()) return;
     QImage After;
-    PaintOnDC(DC, [&](QPainter& P) {
-        QRect Device;
+    WorkOnDCImage(DC, [&](QImage& Image, const QTransform& Map, const QRegion& Clip) {
+        QRect Place;
         QRegion Open;
-        if (const QImage* Image = ImageUnder(P, Logical, Device, Open)) After = Image->copy(Device);
+        if (Locate(Image, Map, Clip, Logical, Place, Open)) After = Image.copy(Place);
     });
-    if (After.size() != Before.size()) return;
+    if (After.size() != Before.size() || After.format() != Before.format()) return;
     FKey = std::move(Key);
     FBefore = std::move(Before);
     FAfter = std::move(After);
