@@ -236,8 +236,10 @@ private:
     TCustomImageList* FTickImages = nullptr;
     // Counts the look's changes, so that a remembered drawing made before one is not reused.
     int64_t FLookGeneration = 0;
-    StyTrackBar::TPaintMemo FThumbMemo;
-    StyTrackBar::TPaintMemo FGrooveMemo;
+    // The thumb's states, and its places near the ends of the groove, where the pixels under it
+    // differ from place to place; the groove is drawn whole, once per look.
+    StyTrackBar::TPaintMemo FThumbMemo{16};
+    StyTrackBar::TPaintMemo FGrooveMemo{1};
 };
 
 // The track bar the forms place.

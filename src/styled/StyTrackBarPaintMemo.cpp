@@ -3,6 +3,7 @@
 #include <QRegion>
 #include <QTransform>
 
+#include <algorithm>
 #include <cstring>
 
 namespace StyTrackBar {
@@ -61,10 +62,14 @@ void TPaintMemo::Paint(HDC DC, const TRect& Area, TKey Key, const std::function<
         QRect Place;
         QRegion Open;
         if (!Locate(Image, Map, Clip, Logical, Place, Open)) return;
-        if (Key == FKey && SamePixels(Image, Place, FBefore, Open)) {
-            PutBack(Image, Place, FAfter, Open);
+        for (auto E = FEntries.begin(); E != FEntries.end(); ++E) {
+            if (E->Key != Key || !SamePixels(Image, Place, E->Before, Open)) continue;
+            PutBack(Image, Place, E->After, Open);
+            std::rotate(FEntries.begin(), E, E + 1);
             Replayed = true;
-        } else if (QRegion(Place).subtracted(Open).isEmpty()) {
+            return;
+        }
+        if (QRegion(Place).subtracted(Open).isEmpty()) {
             Before = Image.copy(Place);
         }
     });
@@ -78,9 +83,8 @@ void TPaintMemo::Paint(HDC DC, const TRect& Area, TKey Key, const std::function<
         if (Locate(Image, Map, Clip, Logical, Place, Open)) After = Image.copy(Place);
     });
     if (After.size() != Before.size() || After.format() != Before.format()) return;
-    FKey = std::move(Key);
-    FBefore = std::move(Before);
-    FAfter = std::move(After);
+    if (FEntries.size() >= FMaxEntries) FEntries.pop_back();
+    FEntries.insert(FEntries.begin(), TEntry{std::move(Key), std::move(Before), std::move(After)});
 }
 
 }  // namespace StyTrackBar

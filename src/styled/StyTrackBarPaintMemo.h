@@ -19,16 +19,22 @@ namespace StyTrackBar {
 class TPaintMemo {
 public:
     using TKey = std::vector<int64_t>;
-    // Draws Area of DC through Draw, or copies back what an earlier Draw with the same Key left
+    // Keeps the last MaxEntries drawings.
+    explicit TPaintMemo(size_t MaxEntries) : FMaxEntries(MaxEntries) {}
+    // Draws Area of DC through Draw, or copies back what one of the last Draws with the same Key left
     // when the pixels under Area that DC's clip lets through are the ones it started from. A
     // drawing is remembered when Area lies wholly inside DC's clip on an image, at the image's
     // own scale.
     void Paint(HDC DC, const TRect& Area, TKey Key, const std::function<void()>& Draw);
 
 private:
-    TKey FKey;
-    QImage FBefore;
-    QImage FAfter;
+    size_t FMaxEntries;
+    struct TEntry {
+        TKey Key;
+        QImage Before;
+        QImage After;
+    };
+    std::vector<TEntry> FEntries;  // the latest used first
 };
 
 }  // namespace StyTrackBar
