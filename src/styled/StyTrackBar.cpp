@@ -37,7 +37,7 @@ TCustomTrackBar::TCustomTrackBar(TComponent* AOwner) : TCustomControl(AOwner) {
     FTrackLabel = std::make_unique<TTrackBarLabel>();
     FHintWindow = new TTrackHintWindow(this);
 
-    const TNotifyEvent Repaint = [this](TObject*) { Invalidate(); };
+    const TNotifyEvent Repaint = [this](TObject*) { OptionsChanged(); };
     for (TGDIPPicture* P : {FBackGround.get(), FBackGroundDisabled.get(), FRateActive.get(), FRateInActive.get()})
         P->OnChange = Repaint;
     for (TTrackBarOptions* O : std::initializer_list<TTrackBarOptions*>{FThumb.get(), FSlider.get(), FTickMark.get(),
@@ -47,7 +47,7 @@ TCustomTrackBar::TCustomTrackBar(TComponent* AOwner) : TCustomControl(AOwner) {
     }
     FTickMark->OnChange = [this](TObject*) {
         MeasureTickText();
-        Invalidate();
+        OptionsChanged();
     };
 
     SetParentColor(false);
@@ -60,6 +60,11 @@ TCustomTrackBar::TCustomTrackBar(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 TCustomTrackBar::~TCustomTrackBar() = default;
+
+void TCustomTrackBar::OptionsChanged() {
+    ++FLookGeneration;
+    Invalidate();
+}
 
 void TCustomTrackBar::Loaded() {
     TCustomControl::Loaded();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "styled/StyTrackBarOptions.h"
+#include "styled/StyTrackBarPaintMemo.h"
 #include "styled/StyleIF.h"
 #include "ui/HintWindow.h"
 #include "ui/WinControl.h"
@@ -189,9 +190,13 @@ private:
     template <class T> void SetAndRepaint(T& Field, T Value) {
         if (Field == Value) return;
         Field = Value;
-        Invalidate();
+        OptionsChanged();
     }
     void MeasureTickText();
+    // Any option's change: the look changed, repaint.
+    void OptionsChanged();
+    bool GrooveStandsStill() const;
+    void DrawThumbFace(TTrackBarThumb* Options, const TRect& R, bool Down, bool Hot);
     void MouseLeft();
     TRect PaintButtonFace(const TRect& A, bool Down, bool Hot, bool Max);
     void ShowDragHint(int32_t Value);
@@ -229,6 +234,12 @@ private:
     std::unique_ptr<TTrackBarButtons> FButtons;
     std::unique_ptr<TTrackBarLabel> FTrackLabel;
     TCustomImageList* FTickImages = nullptr;
+    // Counts the look's changes, so that a remembered drawing made before one is not reused.
+    int64_t FLookGeneration = 0;
+    // The thumb's states, and its places near the ends of the groove, where the pixels under it
+    // differ from place to place; the groove is drawn whole, once per look.
+    StyTrackBar::TPaintMemo FThumbMemo{16};
+    StyTrackBar::TPaintMemo FGrooveMemo{1};
 };
 
 // The track bar the forms place.

@@ -39,20 +39,42 @@ void FillTwoColors(TCanvas* Canvas, TColor First, TColor Second, StyTrackBar::TG
 
 void TCustomTrackBar::Paint() {
     if (FTransparent) DrawParentBackground(this, Canvas()->Handle());
-    PaintBackground();
     if (RatingMode()) {
+        PaintBackground();
         PaintRating();
         return;
     }
-    PaintLabel();
-    PaintSlider();
-    PaintTicks();
+    auto PaintGroove = [this] {
+        PaintBackground();
+        PaintLabel();
+        PaintSlider();
+        PaintTicks();
+    };
+    if (GrooveStandsStill()) {
+        const TPen* Pen = Canvas()->Pen();
+        const TRect C = ClientRect();
+        TPaintMemo::TKey Key{FLookGeneration, C.Width(), C.Height(), Enabled(), Vertical(), Color(), FColorDisabled,
+                             FColorDisabledTo, FBorderColorDisabled, FMin, FMax, FTickTextSize, Pen->Width(),
+                             Pen->Style(), Pen->Mode()};
+        FGrooveMemo.Paint(Canvas()->Handle(), C, std::move(Key), PaintGroove);
+    } else {
+        PaintGroove();
+    }
     PaintThumb();
     PaintButtons();
     if (Focused() && FShowFocus) {
         const TRect C = ClientRect();
         DrawFocusFrame(Canvas(), TRect(C.Left, C.Top, C.Right - 1, C.Bottom - 1), clBlack);
     }
+}
+
+// The background, label, groove and ticks look the same at every position: no label, no
+// completed part, no tick only at the thumb, no tick handler or tick images.
+bool TCustomTrackBar::GrooveStandsStill() const {
+    const TTrackBarSlider& S = *FSlider;
+    return !FTrackLabel->Visible() && !OnDrawTick && !FTickImages && !FTickMark->ShowImageAtThumbOnly() &&
+           S.ColorCompleted() == clNone && S.ColorCompletedDisabled() == clNone && S.PictureCompleted()->Empty() &&
+           S.PictureCompletedDisabled()->Empty();
 }
 
 void TCustomTrackBar::PaintBackground() {

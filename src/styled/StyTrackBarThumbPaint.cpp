@@ -47,9 +47,22 @@ int32_t PolygonCode(ComCtrls::TTickMark Ticks, bool Vertical) {
 
 void TCustomTrackBar::PaintThumb() { DrawThumb(FThumb.get(), GetThumbRect(), FPosition, FThumbDown, FThumbHot); }
 
+// A thumb drawn once is put back while nothing its look depends on changed and it lands on the
+// same pixels as then (a drag along a plain groove).
 void TCustomTrackBar::DrawThumb(TTrackBarThumb* O, const TRect& R, int32_t APosition, bool Down, bool Hot) {
     if (RatingMode() || O->Size() < 1) return;
     if (!O->ShowAtMinMax() && (APosition == FMin || APosition == FMax)) return;
+    const TThumbState S = StateOf(*O, Down, Hot, Enabled());
+    const TPen* Pen = Canvas()->Pen();
+    TPaintMemo::TKey Key{FLookGeneration, reinterpret_cast<intptr_t>(O), reinterpret_cast<intptr_t>(S.Picture),
+                         R.Width(), R.Height(), Down, Hot, Enabled(), Vertical(), FTickMark->Position(), S.Border,
+                         S.Color, S.To, S.Mirror, S.MirrorTo, Pen->Width(), Pen->Style(), Pen->Mode()};
+    // Anti-aliased outlines reach a pixel beyond the thumb's rectangle.
+    const TRect Reach(R.Left - 1, R.Top - 1, R.Right + 1, R.Bottom + 1);
+    FThumbMemo.Paint(Canvas()->Handle(), Reach, std::move(Key), [&] { DrawThumbFace(O, R, Down, Hot); });
+}
+
+void TCustomTrackBar::DrawThumbFace(TTrackBarThumb* O, const TRect& R, bool Down, bool Hot) {
     TCanvas* C = Canvas();
     const TThumbState S = StateOf(*O, Down, Hot, Enabled());
     if (!S.Picture->Empty()) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -128,4 +129,53 @@ TEST(StyTrackBarPaint, APositionChangeRepaintsOnlyAroundTheThumbs) {
     EXPECT_TRUE(Invalid.contains(QPoint(Old.Left, Old.Top)));
     EXPECT_TRUE(Invalid.contains(QPoint(New.Right - 1, New.Bottom - 1)));
     EXPECT_FALSE(Invalid.contains(QPoint(Old.Right + 5, Old.Top)));
+}
+
+// A thumb dragged on after one paint looks exactly like one drawn afresh at its new place, also
+// when the look changed in between (through a notified option, one written without a
+// notification, or the control's own properties).
+TEST(StyTrackBarPaint, ADraggedThumbLooksAsIfDrawnAfresh) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TTestTrackBar&)> Change;
+    };
+    const std::vector<TCase> Cases = {
+        {"nothing", [](TTestTrackBar&) {}},
+        {"down colour", [](TTestTrackBar& B) { B.Thumb()->SetColorDown(clRed); }},
+        {"mirror down colour", [](TTestTrackBar& B) { B.Thumb()->SetColorMirrorDown(clLime); }},
+        {"shape", [](TTestTrackBar& B) { B.Thumb()->SetShape(tsRound); }},
+        {"tick position", [](TTestTrackBar& B) { B.TickMark()->SetPosition(ComCtrls::tmBoth); }},
+        {"slider colour", [](TTestTrackBar& B) { B.Slider()->SetColor(clRed); }},
+        {"opaque background", [](TTestTrackBar& B) {
+             B.SetTransparent(false);
+             B.SetColor(clYellow);
+         }},
+        {"background colour", [](TTestTrackBar& B) { B.SetColor(clYellow); }},
+    };
+    auto Grab = [](TTestTrackBar& B) { return GetWindowSurface(B.Handle())->copy(0, 0, B.Width(), B.Height()); };
+    auto Press = [](TTrackBarForm& F) {
+        F.Bar->SetMax(1000);
+        F.Painted();
+        const TRect T = F.Bar->GetThumbRect();
+        F.Bar->MouseDown(mbLeft, {ssLeft}, T.Left + 1, (T.Top + T.Bottom) / 2);
+        return (T.Top + T.Bottom) / 2;
+    };
+    for (const TCase& C : Cases) {
+        TTrackBarForm Dragged;
+        const int Y = Press(Dragged);
+        Dragged.Bar->MouseMove({ssLeft}, 40, Y);
+        Dragged.Bar->Update();
+        Dragged.Bar->MouseMove({ssLeft}, 60, Y);
+        Dragged.Bar->Update();
+        C.Change(*Dragged.Bar);
+        Dragged.Bar->MouseMove({ssLeft}, 90, Y);
+        Dragged.Bar->Update();
+
+        TTrackBarForm Fresh;
+        C.Change(*Fresh.Bar);
+        Press(Fresh);
+        Fresh.Bar->MouseMove({ssLeft}, 90, Y);
+        ASSERT_EQ(Dragged.Bar->Position(), Fresh.Bar->Position()) << C.Name;
+        EXPECT_TRUE(Grab(*Dragged.Bar) == Fresh.Painted()) << C.Name;
+    }
 }

@@ -22,6 +22,7 @@ class QImage;
 class QPainter;
 class QRectF;
 class QRegion;
+class QTransform;
 
 // ---------------------------------------------------------------------------------------------
 // Device contexts on images (the window layer builds GetDC/GetWindowDC/BeginPaint on these)
@@ -46,6 +47,10 @@ HDC CreateImageDC(QImage* Target, TPoint Origin, const QRegion* Clip = nullptr);
 // Bounds (logical coordinates), when given, holds everything Paint can touch: a paint wholly
 // outside the DC's clip is skipped without setting up a painter.
 BOOL PaintOnDC(HDC DC, const std::function<void(QPainter& Painter)>& Paint, const QRectF* Bounds = nullptr);
+// Works on the pixels DC draws on without a painter: Work gets the image, the transform from
+// DC's logical coordinates to the image's, and DC's clip in image coordinates, and must change
+// no pixel outside that clip. Returns FALSE (Work not called) as PaintOnDC does.
+BOOL WorkOnDCImage(HDC DC, const std::function<void(QImage& Image, const QTransform& Map, const QRegion& Clip)>& Work);
 // Replaces the system clip of a DC made by CreateImageDC (null: the whole image).
 void SetImageDCClip(HDC DC, const QRegion* Clip);
 
