@@ -4,6 +4,7 @@
 #include "toolbars/StyDockRows.h"
 #include "styled/StyGlowButton.h"
 #include "styled/StyleIF.h"
+#include "toolbars/StyToolBarButton.h"
 #include "toolbars/StyToolBarContainer.h"
 #include "toolbars/StyToolBarControl.h"
 #include "toolbars/StyToolBarFloat.h"
@@ -300,10 +301,19 @@ void TStyCustomToolBar::UpdateStyle(StyToolBar::TStylerChangeKind Kind) {
             SetToolBarSize(true);
             ArrangeControls();
             break;
+        case StyToolBar::sckMenuStyler:
+            if (!IsLoading()) AdjustButtonSizes(true);
+            break;
         default: break;
     }
     InvalidateContainers();
     Invalidate();
+}
+
+void TStyCustomToolBar::AdjustButtonSizes(bool MenuButtonsOnly) {
+    for (int I = 0; I < FToolBarControls.Count(); ++I)
+        if (auto* B = dynamic_cast<TStyCustomToolBarButton*>(ToolBarControl(I)); B && (!MenuButtonsOnly || B->IsMenuButton()))
+            B->AdjustSize();
 }
 
 void TStyCustomToolBar::InvalidateContainers() {

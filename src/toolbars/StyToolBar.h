@@ -98,6 +98,8 @@ public:
     void UpdateStyle(StyToolBar::TStylerChangeKind Kind) override;
     // Glow buttons take the styler's glow appearance; styled controls its preset.
     void UpdateGlowButtons();
+    // Every menu button (MenuButtonsOnly) or every toolbar button measures itself again.
+    void AdjustButtonSizes(bool MenuButtonsOnly);
     // Repaints every container on the toolbar.
     void InvalidateContainers();
 

@@ -186,6 +186,23 @@ TEST_F(ToolBarMenu, MenuMakesOneButtonPerItemAfterTheButtonsPlacedByHand) {
     EXPECT_EQ(Bar->ToolBarControlCount(), 1);
 }
 
+// A new menu styler makes the menu buttons measure their captions again in its root item's font;
+// other buttons keep their size.
+TEST_F(ToolBarMenu, MenuStylerChangeMeasuresTheMenuButtonsAgain) {
+    auto* Own = new TStyToolBarButton(Root.get());
+    Own->SetCaption("Plain");
+    Own->SetShowCaption(true);
+    Own->SetStyToolBar(Bar);
+    Bar->SetMenu(Menu);
+    const int FileWidth = ButtonOf(File)->Width(), OwnWidth = Own->Width();
+    auto* Big = new TStyMenuStyler(Root.get());
+    Big->RootItem()->SetUseSystemFont(false);
+    Big->RootItem()->Font()->SetSize(Big->RootItem()->Font()->Size() * 2);
+    Bar->CurrentStyler()->SetStyMenuStyler(Big);
+    EXPECT_GT(ButtonOf(File)->Width(), FileWidth + 10);
+    EXPECT_EQ(Own->Width(), OwnWidth);
+}
+
 TEST_F(ToolBarMenu, FreedItemLeavesItsButtonWithItsCaption) {
     Bar->SetMenu(Menu);
     TStyCustomToolBarButton* B = ButtonOf(Help);
