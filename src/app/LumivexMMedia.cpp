@@ -26,6 +26,8 @@ void TLumivex1::ConnectMedia() {
         Button->OnClick = [this, Handler](TObject* Sender) { (this->*Handler)(Sender); };
     TrackBar1->OnChange = [this](TObject* Sender) { TrackBar1Change(Sender); };
     TrackBar2->OnChange = [this](TObject* Sender) { TrackBar2Change(Sender); };
+    // MedHelpBtn opens the help viewer's page "playing multimedia files.htm" here.
+    // MedBtnSave saves the marked selection through the convert control here.
 }
 
 void TLumivex1::PlayBtnClick(TObject*) { MediaPlayCtrl->Run(); }
