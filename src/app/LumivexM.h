@@ -6,9 +6,11 @@
 #pragma once
 
 #include "app/FileKinds.h"
+#include "platform/media/PlayCtrl.h"
 #include "ui/Form.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -337,7 +339,50 @@ public:
     TMenuItem* Normal1 = nullptr;
     TMenuItem* Stretched1 = nullptr;
 
+    // ---- Picture viewing ----
+    // The zoom factor in percent last given to Image1.
+    int32_t ZoomPercent = 100;
+    TMenuItem* ZoomImage1 = nullptr;
+    TMenuItem* FitImagetoWindow1 = nullptr;
+    TMenuItem* SizeWindowtoImage1 = nullptr;
+    TMenuItem* MagnifyingGlass1 = nullptr;
+    TMenuItem* PanWindow1 = nullptr;
+    void ZoomImage1Click(TObject* Sender);
+    void Image1KeyPress(TObject* Sender, char& Key);
+    void Image1KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    void FitImagetoWindow1Click(TObject* Sender);
+    void SizeWindowtoImage1Click(TObject* Sender);
+    void MagnifyingGlass1Click(TObject* Sender);
+    void PanWindow1Click(TObject* Sender);
+    void Image1DblClick(TObject* Sender);
+
+    // ---- Media playing ----
+    std::unique_ptr<TltmmPlayCtrl> MediaPlayCtrl;  // plays in MediaPlayer1
+    bool RepeatOn = false;
+    bool Muted = false;
+    bool VideoNormalSize = true;
+    void PlayBtnClick(TObject* Sender);
+    void PauseBtnClick(TObject* Sender);
+    void StopBtnClick(TObject* Sender);
+    void MedStrtBtnClick(TObject* Sender);
+    void MedLastBtnClick(TObject* Sender);
+    void PrevBtnClick(TObject* Sender);
+    void NextBtnClick(TObject* Sender);
+    void CaptureBtnClick(TObject* Sender);
+    void ReptBtnClick(TObject* Sender);
+    void MuteBtnClick(TObject* Sender);
+    void MedMaxBtnClick(TObject* Sender);
+    void TrackBar1Change(TObject* Sender);
+    void TrackBar2Change(TObject* Sender);
+    void MediaPlayer1TrackingPositionChanged(TObject* Sender, int32_t Position);
+
 private:
+    // Picture viewing: the menu entries, keys and button of the viewing commands.
+    void ConnectViewing();
+    // Zooms Image1 by Step percent, kept within 5..600 (590 past the top).
+    void ZoomBy(int32_t Step);
+    // Media playing: the play control and the media toolbar's handlers.
+    void ConnectMedia();
     // Hands the form's life-cycle events, the clock and "Exit Program" to their handlers.
     void ConnectLifeCycle();
     void CreateNonVisual();

@@ -98,6 +98,8 @@ TLumivex1::TLumivex1(TComponent* AOwner) : TForm(AOwner) {
     FormResize(this);
     OnResize = [this](TObject* Sender) { FormResize(Sender); };
     ConnectLifeCycle();
+    ConnectViewing();
+    ConnectMedia();
 }
 
 TLumivex1::~TLumivex1() {

@@ -1,0 +1,74 @@
+// Media playing on the Multimedia page: the play control shows its video in MediaPlayer1 and the
+// page's toolbar drives it. Audio and video CDs play through the same control (cdda://, vcd://),
+// so every button acts on it whatever kind of media is open.
+#include "app/LumivexM.h"
+
+#include "app/LumivexMParts.h"
+#include "styled/StyTrackBar.h"
+#include "toolbars/StyToolBarButton.h"
+#include "ui/Panel.h"
+#include "ui/GraphicsBitmap.h"
+
+void TLumivex1::ConnectMedia() {
+    MediaPlayCtrl = std::make_unique<TltmmPlayCtrl>(MediaPlayer1->Widget());
+    MediaPlayCtrl->OnTrackingPositionChanged = [this](TObject* Sender, int32_t Position) {
+        MediaPlayer1TrackingPositionChanged(Sender, Position);
+    };
+    const std::pair<TStyToolBarButton*, void (TLumivex1::*)(TObject*)> Buttons[] = {
+        {PlayBtn, &TLumivex1::PlayBtnClick},       {PauseBtn, &TLumivex1::PauseBtnClick},
+        {StopBtn, &TLumivex1::StopBtnClick},       {MedStrtBtn, &TLumivex1::MedStrtBtnClick},
+        {PrevBtn, &TLumivex1::PrevBtnClick},       {NextBtn, &TLumivex1::NextBtnClick},
+        {MedLastBtn, &TLumivex1::MedLastBtnClick}, {CaptureBtn, &TLumivex1::CaptureBtnClick},
+        {ReptBtn, &TLumivex1::ReptBtnClick},       {MuteBtn, &TLumivex1::MuteBtnClick},
+        {MedMaxBtn, &TLumivex1::MedMaxBtnClick},
+    };
+    for (const auto& [Button, Handler] : Buttons)
+        Button->OnClick = [this, Handler](TObject* Sender) { (this->*Handler)(Sender); };
+    TrackBar1->OnChange = [this](TObject* Sender) { TrackBar1Change(Sender); };
+    TrackBar2->OnChange = [this](TObject* Sender) { TrackBar2Change(Sender); };
+    // MedHelpBtn opens the help viewer's page "playing multimedia files.htm" here.
+    // MedBtnSave saves the marked selection through the convert control here.
+}
+
+void TLumivex1::PlayBtnClick(TObject*) { MediaPlayCtrl->Run(); }
+void TLumivex1::PauseBtnClick(TObject*) { MediaPlayCtrl->Pause(); }
+void TLumivex1::StopBtnClick(TObject*) { MediaPlayCtrl->Stop(); }
+void TLumivex1::MedStrtBtnClick(TObject*) { MediaPlayCtrl->SeekStart(); }
+void TLumivex1::MedLastBtnClick(TObject*) { MediaPlayCtrl->SeekEnd(); }
+void TLumivex1::PrevBtnClick(TObject*) { MediaPlayCtrl->MarkSelectionStart(); }
+void TLumivex1::NextBtnClick(TObject*) { MediaPlayCtrl->MarkSelectionEnd(); }
+
+// Each capture overwrites the same file.
+void TLumivex1::CaptureBtnClick(TObject*) {
+    MediaPlayCtrl->SaveFrame(ProgramFolder + "/Pictures/a.Bmp", -1);
+    // The open dispatcher opens the saved frame as the current picture here.
+    MediaPlayer1->SetVisible(true);
+}
+
+void TLumivex1::ReptBtnClick(TObject*) {
+    RepeatOn = !RepeatOn;
+    MediaPlayCtrl->SetPlayCount(RepeatOn ? 0 : 1);
+    ReptBtn->SetGlyph(LoadBmpsFile(RepeatOn ? "Undo.Bmp" : "Undo3.Bmp").get());
+}
+
+void TLumivex1::MuteBtnClick(TObject*) {
+    Muted = !Muted;
+    MediaPlayCtrl->SetMute(Muted);
+    MuteBtn->SetGlyph(LoadBmpsFile(Muted ? "Undo.Bmp" : "Sound.Bmp").get());
+}
+
+void TLumivex1::MedMaxBtnClick(TObject*) {
+    VideoNormalSize = !VideoNormalSize;
+    MediaPlayCtrl->SetVideoWindowSizeMode(VideoNormalSize ? TltmmPlayCtrl::SizeNormal : TltmmPlayCtrl::SizeMaximum);
+    MedMaxBtn->SetGlyph(LoadBmpsFile(VideoNormalSize ? "Video.BMP" : "ETIRER.BMP").get());
+}
+
+void TLumivex1::TrackBar1Change(TObject*) { MediaPlayCtrl->SetVolume(TrackBar1->Position()); }
+
+// While playing, the bar follows the play control and does not seek.
+void TLumivex1::TrackBar2Change(TObject*) {
+    if (MediaPlayCtrl->State() != TltmmPlayCtrl::StateRunning)
+        MediaPlayCtrl->SetCurrentTrackingPosition(TrackBar2->Position());
+}
+
+void TLumivex1::MediaPlayer1TrackingPositionChanged(TObject*, int32_t Position) { TrackBar2->SetPosition(Position); }

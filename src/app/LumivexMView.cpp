@@ -1,0 +1,118 @@
+// Picture viewing: zoom steps, fit to window, sizing the window around the picture, normal and
+// stretched display, the magnifying glass and the pan window. None of it changes the picture.
+#include "app/LumivexM.h"
+
+#include "app/LumivexMParts.h"
+#include "imaging/PixMain.h"
+#include "platform/win/Input.h"
+#include "toolbars/StyToolBarButton.h"
+#include "ui/GraphicsBitmap.h"
+#include "ui/Menus.h"
+#include "ui/Screen.h"
+
+#include <cmath>
+
+namespace {
+
+TMenuItem* MenuItem(TLumivex1* Form, const char* Name) {
+    return dynamic_cast<TMenuItem*>(Form->FindComponent(Name));
+}
+
+}  // namespace
+
+void TLumivex1::ConnectViewing() {
+    ZoomImage1 = MenuItem(this, "ZoomImage1");
+    FitImagetoWindow1 = MenuItem(this, "FitImagetoWindow1");
+    SizeWindowtoImage1 = MenuItem(this, "SizeWindowtoImage1");
+    MagnifyingGlass1 = MenuItem(this, "MagnifyingGlass1");
+    PanWindow1 = MenuItem(this, "PanWindow1");
+    ZoomImage1->OnClick = [this](TObject* Sender) { ZoomImage1Click(Sender); };
+    FitImagetoWindow1->OnClick = [this](TObject* Sender) { FitImagetoWindow1Click(Sender); };
+    SizeWindowtoImage1->OnClick = [this](TObject* Sender) { SizeWindowtoImage1Click(Sender); };
+    MagnifyingGlass1->OnClick = [this](TObject* Sender) { MagnifyingGlass1Click(Sender); };
+    MagnifyBtn->OnClick = [this](TObject* Sender) { MagnifyingGlass1Click(Sender); };
+    PanWindow1->OnClick = [this](TObject* Sender) { PanWindow1Click(Sender); };
+    // "Stretched" toggles the shown picture as "Normal" does; both keep the two check marks.
+    Normal1->OnClick = [this](TObject* Sender) { Image1DblClick(Sender); };
+    Stretched1->OnClick = [this](TObject* Sender) { Image1DblClick(Sender); };
+    Image1->OnDblClick = [this](TObject* Sender) { Image1DblClick(Sender); };
+    Image1->OnKeyPress = [this](TObject* Sender, char& Key) { Image1KeyPress(Sender, Key); };
+    Image1->OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) { Image1KeyDown(Sender, Key, Shift); };
+}
+
+void TLumivex1::ZoomImage1Click(TObject*) {
+    ZoomPercent += 10;
+    Image1->SetPaintZoomFactor(ZoomPercent);
+}
+
+void TLumivex1::ZoomBy(int32_t Step) {
+    ZoomPercent += Step;
+    if (ZoomPercent > 600) ZoomPercent = 590;
+    if (ZoomPercent < 5) ZoomPercent = 5;
+    Image1->SetPaintZoomFactor(ZoomPercent);
+}
+
+void TLumivex1::Image1KeyPress(TObject*, char& Key) {
+    if (Key == '+') ZoomBy(5);
+    else if (Key == '-') ZoomBy(-5);
+}
+
+// A keypad key also types its character, so one press of keypad plus or minus zooms twice.
+void TLumivex1::Image1KeyDown(TObject*, WORD& Key, TShiftState) {
+    if (Key == VK_ADD) ZoomBy(5);
+    else if (Key == VK_SUBTRACT) ZoomBy(-5);
+}
+
+void TLumivex1::FitImagetoWindow1Click(TObject*) {
+    Image1->SetPaintSizeMode(smFit);
+    Image1->DeletePage();
+    FitImagetoWindow1->SetChecked(true);
+}
+
+void TLumivex1::SizeWindowtoImage1Click(TObject*) {
+    if (WindowState() != wsNormal) return;
+    Image1->SetAutoScroll(false);
+    const double Zoom = Image1->PaintZoomFactor() / 100.0;
+    SetClientWidth(static_cast<int>(std::lround(Image1->BitmapWidth() * Zoom)) + 230);
+    SetClientHeight(static_cast<int>(std::lround(Image1->BitmapHeight() * Zoom)) + 88);
+    Image1->SetAutoScroll(true);
+    FitImagetoWindow1->SetChecked(false);
+    SizeWindowtoImage1->SetChecked(false);
+    Image1->SetPaintSizeMode(smZoom);
+}
+
+void TLumivex1::MagnifyingGlass1Click(TObject*) {
+    if (MagnifyingGlass1->Checked()) {
+        Image1->StopMagGlass();
+        MagnifyingGlass1->SetChecked(false);
+        return;
+    }
+    Image1->StartMagGlass(100, 100, 400, 0x0000FF, 0x808080, false, 1, false, 1, true, true);
+    MagnifyingGlass1->SetChecked(true);
+}
+
+void TLumivex1::PanWindow1Click(TObject*) {
+    Screen->SetCursor(crHourGlass);
+    PanWindow1->SetChecked(!PanWindow1->Checked());
+    Image1->SetPanWinTitle("Pan Window");
+    Image1->SetPanWinEnable(PanWindow1->Checked());
+    Screen->SetCursor(crDefault);
+}
+
+void TLumivex1::Image1DblClick(TObject*) {
+    Normal1->SetChecked(false);
+    Stretched1->SetChecked(false);
+    if (Image1->PaintSizeMode() != smNormal) {
+        Image1->SetPaintSizeMode(smNormal);
+        Stretched1->SetBitmap(LoadBmpsFile("ETIRER.BMP").get());
+        Normal1->SetBitmap(LoadBmpsFile("Check.Bmp").get());
+        Normal1->SetChecked(true);
+        TStrechViewBtn->SetGlyph(LoadBmpsFile("ETIRER.Bmp").get());
+    } else {
+        Image1->SetPaintSizeMode(smStretch);
+        Normal1->SetBitmap(LoadBmpsFile("Picture2.Bmp").get());
+        Stretched1->SetChecked(true);
+        Stretched1->SetBitmap(LoadBmpsFile("Check.Bmp").get());
+        TStrechViewBtn->SetGlyph(LoadBmpsFile("Picture2.Bmp").get());
+    }
+}

@@ -1,0 +1,64 @@
+#include "MainFormSupport.h"
+
+#include "../support/MediaFixtures.h"
+
+#include "styled/StyTrackBar.h"
+#include "toolbars/StyToolBarButton.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(LumivexMMedia, RepeatMuteAndMaximumToggleThePlayControl) {
+    TMainFormFixture T;
+    TltmmPlayCtrl& Player = *T.Form->MediaPlayCtrl;
+    T.Form->ReptBtn->Click();
+    EXPECT_TRUE(T.Form->RepeatOn);
+    EXPECT_EQ(Player.PlayCount(), 0);
+    T.Form->ReptBtn->Click();
+    EXPECT_FALSE(T.Form->RepeatOn);
+    EXPECT_EQ(Player.PlayCount(), 1);
+
+    T.Form->MuteBtn->Click();
+    EXPECT_TRUE(T.Form->Muted);
+    EXPECT_TRUE(Player.Mute());
+    T.Form->MuteBtn->Click();
+    EXPECT_FALSE(Player.Mute());
+
+    T.Form->MedMaxBtn->Click();
+    EXPECT_FALSE(T.Form->VideoNormalSize);
+    EXPECT_EQ(Player.VideoWindowSizeMode(), TltmmPlayCtrl::SizeMaximum);
+    T.Form->MedMaxBtn->Click();
+    EXPECT_TRUE(T.Form->VideoNormalSize);
+    EXPECT_EQ(Player.VideoWindowSizeMode(), TltmmPlayCtrl::SizeNormal);
+}
+
+TEST(LumivexMMedia, VolumeBarSetsThePlayControlsVolume) {
+    TMainFormFixture T;
+    T.Form->TrackBar1->SetPosition(-2500);
+    EXPECT_EQ(T.Form->MediaPlayCtrl->Volume(), -2500);
+}
+
+TEST(LumivexMMedia, PositionBarSeeksOnlyWhileNotPlayingAndFollowsThePlayer) {
+    TMainFormFixture T;
+    QTemporaryDir Folder;
+    const std::string Tone = Folder.filePath("tone.wav").toStdString();
+    WriteWav(Tone, 2.0);
+    TltmmPlayCtrl& Player = *T.Form->MediaPlayCtrl;
+    Player.Setsourcefile(Tone);
+
+    T.Form->TrackBar2->SetPosition(4000);
+    EXPECT_EQ(Player.CurrentTrackingPosition(), 4000);
+
+    T.Form->PlayBtn->Click();
+    ASSERT_EQ(Player.State(), TltmmPlayCtrl::StateRunning);
+    T.Form->TrackBar2->SetPosition(7000);
+    EXPECT_EQ(Player.CurrentTrackingPosition(), 4000) << "dragging while playing does not seek";
+    Player.OnTrackingPositionChanged(&Player, 4500);
+    EXPECT_EQ(T.Form->TrackBar2->Position(), 4500);
+
+    T.Form->PauseBtn->Click();
+    EXPECT_EQ(Player.State(), TltmmPlayCtrl::StatePaused);
+    T.Form->StopBtn->Click();
+    EXPECT_EQ(Player.State(), TltmmPlayCtrl::StateStopped);
+}

@@ -1,0 +1,150 @@
+#include "MainFormSupport.h"
+
+#include "imaging/PixErr.h"
+#include "imaging/PixMain.h"
+#include "platform/pix/PixBitmap.h"
+#include "platform/pix/PixPanWindow.h"
+#include "platform/win/Input.h"
+#include "platform/win/Window.h"
+#include "platform/win/WindowScrollBars.h"
+#include "ui/Menus.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main form shown, Image1 holding a Width x Height picture at 100 %.
+struct TViewFixture : TMainFormFixture {
+    explicit TViewFixture(int32_t Width = 600, int32_t Height = 450) {
+        Form->Show();
+        TBitmapHandleRecord B;
+        EXPECT_EQ(Pix_CreateBitmap(&B, PIX_BITMAP_RECORD_SIZE, 1, Width, Height, 24, ORDER_BGR, nullptr, TOP_LEFT,
+                                   nullptr, 0),
+                  PIX_SUCCESS);
+        EXPECT_EQ(Image().SetBitmap(&B), PIX_SUCCESS);
+        Pix_FreeBitmap(&B);
+        Image().SetBounds(0, 0, 150, 150);
+    }
+    TPixImage& Image() { return *Form->Image1; }
+    void KeyDown(WORD Key) { Image().OnKeyDown(&Image(), Key, TShiftState()); }
+    void KeyPress(char Key) { Image().OnKeyPress(&Image(), Key); }
+};
+
+enum TZoomInput { KeypadPlus, KeypadMinus, TypedPlus, TypedMinus, MenuZoom };
+
+struct TZoomCase {
+    int32_t From;
+    TZoomInput Input;
+    int32_t Expected;
+};
+
+// A keypad key sends its key-down and then types its character.
+const TZoomCase ZoomCases[] = {
+    {100, KeypadPlus, 110}, {100, TypedPlus, 105}, {100, KeypadMinus, 90}, {100, TypedMinus, 95},
+    {600, TypedPlus, 590},  {595, TypedPlus, 600}, {5, TypedMinus, 5},     {8, TypedMinus, 5},
+    {600, MenuZoom, 610},   {610, TypedPlus, 590}, {100, MenuZoom, 110},
+};
+
+}  // namespace
+
+TEST(LumivexMView, ZoomStepsFromTheKeysAndTheMenu) {
+    TViewFixture T;
+    for (const TZoomCase& C : ZoomCases) {
+        T.Form->ZoomPercent = C.From;
+        switch (C.Input) {
+            case KeypadPlus: T.KeyDown(VK_ADD), T.KeyPress('+'); break;
+            case KeypadMinus: T.KeyDown(VK_SUBTRACT), T.KeyPress('-'); break;
+            case TypedPlus: T.KeyPress('+'); break;
+            case TypedMinus: T.KeyPress('-'); break;
+            case MenuZoom: T.Form->ZoomImage1->Click(); break;
+        }
+        EXPECT_EQ(T.Form->ZoomPercent, C.Expected) << C.From << " input " << C.Input;
+        EXPECT_EQ(T.Image().PaintZoomFactor(), C.Expected) << C.From << " input " << C.Input;
+        EXPECT_EQ(T.Image().PaintSizeMode(), smZoom);
+    }
+}
+
+TEST(LumivexMView, FitThenDoubleClicksToggleNormalAndStretched) {
+    TViewFixture T;
+    T.Form->FitImagetoWindow1->Click();
+    EXPECT_EQ(T.Image().PaintSizeMode(), smFit);
+    EXPECT_TRUE(T.Form->FitImagetoWindow1->Checked());
+    // The picture is shrunk to the 150-pixel control.
+    EXPECT_EQ(T.Image().PaintZoomFactor(), 25);
+
+    T.Image().OnDblClick(&T.Image());
+    EXPECT_EQ(T.Image().PaintSizeMode(), smNormal);
+    EXPECT_TRUE(T.Form->Normal1->Checked());
+    EXPECT_FALSE(T.Form->Stretched1->Checked());
+
+    T.Image().OnDblClick(&T.Image());
+    EXPECT_EQ(T.Image().PaintSizeMode(), smStretch);
+    EXPECT_FALSE(T.Form->Normal1->Checked());
+    EXPECT_TRUE(T.Form->Stretched1->Checked());
+
+    T.Form->Stretched1->Click();
+    EXPECT_EQ(T.Image().PaintSizeMode(), smNormal);
+    EXPECT_TRUE(T.Form->Normal1->Checked());
+}
+
+TEST(LumivexMView, SizingTheWindowAroundTheZoomedPicture) {
+    TViewFixture T(300, 201);
+    T.Form->FitImagetoWindow1->Click();
+    T.Image().SetPaintZoomFactor(150);
+    T.Form->SizeWindowtoImage1Click(nullptr);
+    EXPECT_EQ(T.Form->ClientWidth(), 450 + 230);
+    EXPECT_EQ(T.Form->ClientHeight(), 302 + 88);  // 301.5 rounds up
+    EXPECT_EQ(T.Image().PaintSizeMode(), smZoom);
+    EXPECT_TRUE(T.Image().AutoScroll());
+    EXPECT_FALSE(T.Form->FitImagetoWindow1->Checked());
+
+    // A maximised window keeps its size and the picture its mode.
+    T.Form->FitImagetoWindow1->Click();
+    T.Form->SetWindowState(wsMaximized);
+    const int Width = T.Form->ClientWidth();
+    T.Form->SizeWindowtoImage1->Click();
+    EXPECT_EQ(T.Form->ClientWidth(), Width);
+    EXPECT_EQ(T.Image().PaintSizeMode(), smFit);
+    EXPECT_TRUE(T.Form->FitImagetoWindow1->Checked());
+}
+
+TEST(LumivexMView, MagnifyingGlassGoesOnAndOffFromTheMenuAndTheButton) {
+    TViewFixture T;
+    T.Form->MagnifyingGlass1->Click();
+    EXPECT_TRUE(T.Image().MagGlassRunning());
+    EXPECT_TRUE(T.Form->MagnifyingGlass1->Checked());
+    T.Form->MagnifyBtn->Click();
+    EXPECT_FALSE(T.Image().MagGlassRunning());
+    EXPECT_FALSE(T.Form->MagnifyingGlass1->Checked());
+    T.Form->MagnifyBtn->Click();
+    EXPECT_TRUE(T.Image().MagGlassRunning());
+    T.Form->MagnifyingGlass1->Click();
+    EXPECT_FALSE(T.Image().MagGlassRunning());
+}
+
+TEST(LumivexMView, MagnifyingGlassWithoutAPictureFailsAndStaysUnchecked) {
+    TMainFormFixture T;
+    EXPECT_THROW(T.Form->MagnifyingGlass1->Click(), EPixImageError);
+    EXPECT_FALSE(T.Form->MagnifyingGlass1->Checked());
+}
+
+TEST(LumivexMView, PanWindowFollowsTheScrollUntilItIsUnchecked) {
+    TViewFixture T;
+    T.Form->PanWindow1->Click();
+    ASSERT_TRUE(T.Image().PanWinEnable());
+    EXPECT_TRUE(T.Form->PanWindow1->Checked());
+    const HWND Pan = T.Image().PanWindow();
+    EXPECT_EQ(GetWindowText(Pan), "Pan Window");
+
+    const auto LeftShare = [&] {
+        const TRect Pic = Pix_PanWinPictureRect(Pan), V = Pix_PanWinVisibleRect(Pan);
+        return static_cast<double>(V.Left - Pic.Left) / Pic.Width();
+    };
+    EXPECT_NEAR(LeftShare(), 0.0, 0.02);
+    T.Image().Perform(WM_HSCROLL, SB_THUMBTRACK | (300 << 16));
+    EXPECT_NEAR(LeftShare(), 0.5, 0.02);
+
+    T.Form->PanWindow1->Click();
+    EXPECT_FALSE(T.Image().PanWinEnable());
+    EXPECT_FALSE(T.Form->PanWindow1->Checked());
+}
