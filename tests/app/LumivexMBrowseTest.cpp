@@ -3,10 +3,13 @@
 #include "buttons/KitSpeedButton.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellLocator.h"
+#include "ui/ComCtrls.h"
 #include "ui/MessageDialogs.h"
 #include "ui/StdCtrls.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -131,6 +134,36 @@ TEST_F(BrowseFixture, EmptyQuickFolderListSaysSo) {
     Form->FldrBtnClick(nullptr);
     SetMessageBoxHook(nullptr);
     EXPECT_EQ(Shown, "Folder List Empty - Use Set Folder List on the Utilities Menu.");
+}
+
+TEST_F(BrowseFixture, TheSelectedFileIsTakenByItsPathNotItsCaption) {
+    QFile File(Root.filePath("a/photo.JPG"));
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.close();
+    Form->Show();
+    QCoreApplication::processEvents();
+    Visit(Folder("a"));
+    for (int Round = 0; Round < 50 && Form->NavShList1->Items()->Count() == 0; ++Round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(Form->NavShList1->Items()->Count(), 1);
+    TListItem* Item = Form->NavShList1->Items()->Item(0);
+    Item->SetCaption("Holiday picture");  // a caption that is no file name
+    const std::string Path = Folder("a") + "/photo.JPG";
+
+    Form->NavShList1SelectItem(Form->NavShList1, Item, true);
+    EXPECT_EQ(Form->CurrentFile, Path);
+    EXPECT_EQ(Form->ShellItemIndex, Item->Index());
+    Form->CurrentFile.clear();
+    Form->NavShList1Change(Form->NavShList1, Item, ctText);
+    EXPECT_EQ(Form->CurrentFile, Path);
+
+    // An auto-add mode takes the selection instead of the current file.
+    Form->CurrentFile.clear();
+    AutoAddToOrganizer = true;
+    Form->NavShList1SelectItem(Form->NavShList1, Item, true);
+    AutoAddToOrganizer = false;
+    EXPECT_EQ(Form->CurrentFile, "");
+    EXPECT_EQ(Form->AutoAddLastPath, Path);
 }
 
 }  // namespace
