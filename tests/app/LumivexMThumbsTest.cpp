@@ -110,6 +110,14 @@ TEST_F(ThumbsFixture, TheButtonStopsARunningRebuild) {
     }));
 }
 
+TEST_F(ThumbsFixture, ClosingTheWindowDuringARebuildEndsTheWalkFirst) {
+    Form->ProcessThumbs();
+    ASSERT_TRUE(ThumbBrowsing);
+    F.Form.reset();  // the walk stops and is waited for; no queued thumbnail reaches the freed list
+    for (int Round = 0; Round < 5; ++Round) CheckSynchronize(10);
+    ThumbBrowsing = false;
+}
+
 TEST(ThumbWalk, FilterPatternsAreSplitAtSemicolons) {
     EXPECT_EQ(TThumbWalk::SplitPatterns("*.JPG; *.PNG;;*.BMP "), (std::vector<std::string>{"*.JPG", "*.PNG", "*.BMP"}));
     EXPECT_TRUE(TThumbWalk::SplitPatterns("").empty());
