@@ -9,6 +9,7 @@
 #include "platform/media/PlayCtrl.h"
 #include "ui/Form.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +30,9 @@ class TImageList;
 class TKitSpeedButton;
 class TLabel;
 class TListBox;
+class TListItem;
+struct TBitmapHandleRecord;
+enum TItemChange : uint8_t;
 class TMenuItem;
 class TNavFolderBrowseDlg;
 class TNavShellCombo;
@@ -59,6 +63,7 @@ class TStyToolBarButton;
 class TStyToolBarOfficeStyler;
 class TStyTabSheet;
 class TStyPageControl;
+class TThumbWalk;
 class TTimer;
 class TTreeView;
 class TWinControl;
@@ -334,6 +339,34 @@ public:
     // ---- Collection features the page change calls ----
     void SaveOrganizer();
 
+    // ---- Browsing: filters, folders, thumbnails, history ----
+    TMenuItem* Back1 = nullptr;
+    TMenuItem* Forward1 = nullptr;
+    std::string AutoAddLastPath;
+    void CMBFILTERClick(TObject* Sender);
+    void CMBFILTERKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    void ImagList1KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    void NavShList1KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    void ButtonFilterClick(int32_t N);
+    void FldrBtnClick(TObject* Sender);
+    void ScrollBtnClick(TObject* Sender);
+    void TUpFolderBtn2Click(TObject* Sender);
+    void ThumbBtn2Click(TObject* Sender);
+    void TabSheet2Show(TObject* Sender);
+    void ImagList1ItemSelected(TObject* Sender, int32_t Index);
+    void ImagList1Click(TObject* Sender);
+    void NavShList1SelectItem(TObject* Sender, TListItem* Item, bool Selected);
+    void NavShList1Change(TObject* Sender, TListItem* Item, TItemChange Change);
+    void NavShList1FolderChanged(TObject* Sender);
+    void Back1Click(TObject* Sender);
+    void Forward1Click(TObject* Sender);
+    void SetUpThumbNails();
+    void ProcessThumbs();
+    void AddItem(const TBitmapHandleRecord* Bitmap, const std::string& FileName, int32_t Counter);
+    bool ChkFldrPath(const std::string& Path);
+    // The running thumbnail walk, or null.
+    std::unique_ptr<TThumbWalk> ThumbWalk;
+
     // The menu entries the commands read and check.
     TMenuItem* EnableDraw1 = nullptr;
     TMenuItem* Normal1 = nullptr;
@@ -383,6 +416,10 @@ private:
     void ZoomBy(int32_t Step);
     // Media playing: the play control and the media toolbar's handlers.
     void ConnectMedia();
+    void ConnectBrowsing();
+    void ShowShellFolder(const std::string& Path);
+    void ClearThumbItems();
+    void SetThumbGlyph(const char* File);
     // Hands the form's life-cycle events, the clock and "Exit Program" to their handlers.
     void ConnectLifeCycle();
     void CreateNonVisual();
@@ -412,3 +449,6 @@ extern int32_t OpenFilterIndex;
 extern bool AutoAddToSlideShow;
 extern bool AutoAddToOrganizer;
 extern bool AutoAddToDistribution;
+// Thumbnail rebuild state: a walk is running; the user asked it to stop (read by the walk).
+extern bool ThumbBrowsing;
+extern std::atomic<bool> ThumbStopRequested;

@@ -3,6 +3,7 @@
 #include "app/LumivexM.h"
 
 #include "app/LumivexMParts.h"
+#include "app/ThumbWalk.h"
 #include "buttons/KitGlyphFiles.h"
 #include "buttons/KitSpeedButton.h"
 #include "imaging/PixDlgColor.h"
@@ -100,9 +101,13 @@ TLumivex1::TLumivex1(TComponent* AOwner) : TForm(AOwner) {
     ConnectLifeCycle();
     ConnectViewing();
     ConnectMedia();
+    ConnectBrowsing();
 }
 
 TLumivex1::~TLumivex1() {
+    // A running thumbnail walk ends before the browser and the list it feeds go.
+    ThumbWalk.reset();
+    ClearThumbItems();
     if (Lumivex1 == this) Lumivex1 = nullptr;
 }
 
@@ -151,10 +156,11 @@ void TLumivex1::CreateLeftPane() {
 
     StyPopupMenu1 = NewComponent<TStyPopupMenu>(this, "StyPopupMenu1");
     StyPopupMenu1->SetMenuStyler(StyMenuStyler1);
-    for (const char* Caption : {"Back", "Forward"}) {
+    for (TMenuItem* TLumivex1::*Field : {&TLumivex1::Back1, &TLumivex1::Forward1}) {
         auto* Item = new TMenuItem(this);
-        Item->SetCaption(Caption);
+        Item->SetCaption(Field == &TLumivex1::Back1 ? "Back" : "Forward");
         StyPopupMenu1->Items()->Add(Item);
+        this->*Field = Item;
     }
     NavShList1->SetPopupMenu(StyPopupMenu1);
 

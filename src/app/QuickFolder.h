@@ -1,0 +1,16 @@
+// One entry of the quick folder list: folder path, " - ", filter caption, " - ", filter index.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct TQuickFolderEntry {
+    std::string Folder;
+    // The filter index as written; -1 when it is -1 or no number.
+    int32_t FilterIndex = -1;
+};
+
+// Parses Text from the right, so a folder path that itself holds " - " stays whole. An entry
+// without " - " gives nothing (it is skipped).
+std::optional<TQuickFolderEntry> ParseQuickFolder(const std::string& Text);

@@ -1,0 +1,68 @@
+#include "app/ThumbWalk.h"
+
+#include "imaging/PixErr.h"
+#include "imaging/PixThumb.h"
+#include "platform/pix/PixBitmap.h"
+
+TThumbWalk::TThumbWalk(TPixThumb* Thumb, std::string Folder, std::vector<std::string> Patterns,
+                       std::atomic<bool>& Stop)
+    : FThumb(Thumb), FFolder(std::move(Folder)), FPatterns(std::move(Patterns)), FStop(Stop) {}
+
+TThumbWalk::~TThumbWalk() {
+    OnThumb = nullptr;
+    OnPatternDone = nullptr;
+    FStop = true;
+    if (!Suspended() && !Finished()) WaitFor();
+}
+
+std::vector<std::string> TThumbWalk::SplitPatterns(const std::string& Filter) {
+    std::vector<std::string> Patterns;
+    size_t Start = 0;
+    while (Start <= Filter.size()) {
+        size_t End = Filter.find(';', Start);
+        if (End == std::string::npos) End = Filter.size();
+        std::string Pattern = Filter.substr(Start, End - Start);
+        const size_t First = Pattern.find_first_not_of(' ');
+        if (First != std::string::npos) Patterns.push_back(Pattern.substr(First, Pattern.find_last_not_of(' ') - First + 1));
+        Start = End + 1;
+    }
+    return Patterns;
+}
+
+void TThumbWalk::Execute() {
+    for (const std::string& Pattern : FPatterns) {
+        const int32_t Code = BrowsePattern(Pattern);
+        Queue([this, Code] {
+            if (OnPatternDone) OnPatternDone(Code);
+        });
+    }
+}
+
+int32_t TThumbWalk::BrowsePattern(const std::string& Pattern) {
+    FThumb->Filter = Pattern;
+    FThumb->LoadStamp = false;
+    FThumb->ThumbnailEvent = [this](TObject*, TBitmapHandleRecord* Bitmap, const std::string& FileName,
+                                    int nStatusCode, int) {
+        if (nStatusCode == 0 && Bitmap) {
+            FPageCounter = FileName == FLastName ? FPageCounter + 1 : 1;
+            FLastName = FileName;
+            TThumbBitmap Copy(new TBitmapHandleRecord, [](TBitmapHandleRecord* B) {
+                Pix_FreeBitmap(B);
+                delete B;
+            });
+            if (Pix_CopyBitmap(Copy.get(), Bitmap, sizeof(TBitmapHandleRecord)) == PIX_SUCCESS) {
+                Queue([this, Copy, FileName, Counter = FPageCounter] {
+                    if (OnThumb) OnThumb(Copy, FileName, Counter);
+                });
+            }
+        }
+        FThumb->ContinueBrowse = !FStop;
+    };
+    // A stop (-100) or a failure ends this pattern only; the browser keeps its code.
+    try {
+        FThumb->BrowseDir(FFolder);
+    } catch (const EPixThumbError&) {
+    }
+    FThumb->ThumbnailEvent = nullptr;
+    return FThumb->LastError();
+}

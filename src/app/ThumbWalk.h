@@ -1,0 +1,51 @@
+// The thumbnail rebuild's folder walk. It runs the thumbnail browser on a thread of its own (the
+// browser decodes on its workers) and hands each thumbnail to the main thread through the
+// synchronisation queue, so the window keeps answering without a nested message loop and no
+// rebuild can start inside another.
+#pragma once
+
+#include "rtl/Threads.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TPixThumb;
+struct TBitmapHandleRecord;
+
+// A thumbnail copy owned by its receiver.
+using TThumbBitmap = std::shared_ptr<TBitmapHandleRecord>;
+
+class TThumbWalk : public TThread {
+public:
+    // Thumb: the browser, set up by the caller and left alone by the main thread until the walk
+    // has finished. Stop: polled at every thumbnail; a set flag ends each remaining pattern.
+    TThumbWalk(TPixThumb* Thumb, std::string Folder, std::vector<std::string> Patterns, std::atomic<bool>& Stop);
+    ~TThumbWalk() override;
+    const char* ClassName() const override { return "TThumbWalk"; }
+
+    // On the main thread, in walk order: a thumbnail with its file and page counter (1 for a new
+    // file, growing while the browser repeats a file).
+    std::function<void(const TThumbBitmap& Bitmap, const std::string& FileName, int32_t PageCounter)> OnThumb;
+    // On the main thread after each pattern, with the browser's code.
+    std::function<void(int32_t Code)> OnPatternDone;
+
+    // The patterns of a filter (";"-separated), blanks trimmed, empty ones left out.
+    static std::vector<std::string> SplitPatterns(const std::string& Filter);
+
+protected:
+    void Execute() override;
+
+private:
+    int32_t BrowsePattern(const std::string& Pattern);
+
+    TPixThumb* FThumb;
+    const std::string FFolder;
+    const std::vector<std::string> FPatterns;
+    std::atomic<bool>& FStop;
+    std::string FLastName;
+    int32_t FPageCounter = 1;
+};

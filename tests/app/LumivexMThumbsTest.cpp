@@ -1,0 +1,126 @@
+#include "MainFormSupport.h"
+
+#include "app/Globals.h"
+#include "app/ThumbWalk.h"
+#include "imaging/PixImgList.h"
+#include "rtl/Threads.h"
+#include "shell/UNavShellControlsList.h"
+#include "shell/UNavShellLocator.h"
+#include "styled/StyPageControl.h"
+#include "ui/StdCtrls.h"
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A folder of small generated pictures, written out of name order, shown in the composed form
+// with the PNG filter chosen.
+struct ThumbsFixture : ::testing::Test {
+    TMainFormFixture F;
+    QTemporaryDir Folder;
+    TLumivex1* Form = F.Form.get();
+    const std::vector<std::string> Names{"delta.png", "Alpha.png", "charlie.png", "bravo.png", "echo.png"};
+
+    void SetUp() override {
+        Globals().ThumbBits = 24;
+        Form->FillExtTables();
+        int Png = -1;
+        for (int N = 0; N < FilterCount; ++N) {
+            Form->CMBFILTER->Items()->Add(Form->FilterCaption(N));
+            if (Form->FilterCaption(N).find("(PNG)") != std::string::npos) Png = N;
+        }
+        ASSERT_GE(Png, 0);
+        Form->CMBFILTER->SetItemIndex(Png);
+        for (size_t I = 0; I < Names.size(); ++I) {
+            QImage Picture(64, 48, QImage::Format_RGB32);
+            Picture.fill(QColor::fromHsv(static_cast<int>(I) * 60, 200, 200));
+            ASSERT_TRUE(Picture.save(Folder.filePath(QString::fromStdString(Names[I])), "PNG"));
+        }
+        QImage(8, 8, QImage::Format_RGB32).save(Folder.filePath("skip.jpg"), "JPG");
+        Form->NavShList1->Folder()->SetPathName(Folder.path().toStdString());
+        Form->ThumbsStale = true;
+    }
+
+    // Runs the walk's queued calls until the rebuild has ended.
+    void FinishRebuild() {
+        for (int Round = 0; ThumbBrowsing && Round < 600; ++Round) CheckSynchronize(100);
+        ASSERT_FALSE(ThumbBrowsing);
+    }
+    std::vector<std::string> Captions() const {
+        std::vector<std::string> Result;
+        for (int32_t I = 0; I < Form->ImagList1->Count(); ++I) Result.push_back(Form->ImagList1->Item(I)->Text());
+        return Result;
+    }
+};
+
+TEST_F(ThumbsFixture, ThumbnailsArriveInNameOrderAndCarryTheirPaths) {
+    Form->ThumbBtn2Click(nullptr);
+    EXPECT_EQ(Form->PageControl1->ActivePage(), Form->TabSheet2);
+    EXPECT_EQ(Form->Caption(), "Browsing: " + Folder.path().toStdString());
+    FinishRebuild();
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Alpha.png", "bravo.png", "charlie.png", "delta.png", "echo.png"}));
+    EXPECT_FALSE(Form->ThumbsStale);
+
+    Form->ImagList1ItemSelected(Form->ImagList1, 2);
+    EXPECT_EQ(Form->CurrentFile, Folder.filePath("charlie.png").toStdString());
+}
+
+TEST_F(ThumbsFixture, SwitchingTabsDuringARebuildDoesNotStartAnother) {
+    Form->ProcessThumbs();
+    ASSERT_TRUE(ThumbBrowsing);
+    const TThumbWalk* Walk = Form->ThumbWalk.get();
+    // The folder changes and the user goes to the page again, and clicks the page tab twice.
+    Form->ThumbsStale = true;
+    Form->TabSheet2Show(Form->TabSheet2);
+    Form->PageControl1->SetActivePage(Form->TabSheet1);
+    Form->PageControl1->SetActivePage(Form->TabSheet2);
+    Form->ProcessThumbs();
+    EXPECT_EQ(Form->ThumbWalk.get(), Walk);
+    FinishRebuild();
+    EXPECT_EQ(Captions().size(), Names.size());  // one walk, each picture once
+    // The change made meanwhile still asks for a rebuild at the next showing.
+    EXPECT_TRUE(Form->ThumbsStale);
+    Form->TabSheet2Show(Form->TabSheet2);
+    EXPECT_NE(Form->ThumbWalk.get(), Walk);
+    FinishRebuild();
+    EXPECT_EQ(Captions().size(), Names.size());
+}
+
+TEST_F(ThumbsFixture, TheButtonStopsARunningRebuild) {
+    ThumbStopRequested = false;
+    Form->ThumbBtn2Click(nullptr);
+    ASSERT_TRUE(ThumbBrowsing);
+    Form->ThumbBtn2Click(nullptr);  // now a stop button
+    EXPECT_TRUE(ThumbStopRequested);
+    FinishRebuild();
+    // The walk stops at its next thumbnail; whatever came first stays, in order.
+    const std::vector<std::string> Made = Captions();
+    EXPECT_LE(Made.size(), Names.size());
+    EXPECT_TRUE(std::is_sorted(Made.begin(), Made.end(), [](const std::string& A, const std::string& B) {
+        return QString::fromStdString(A).compare(QString::fromStdString(B), Qt::CaseInsensitive) < 0;
+    }));
+}
+
+TEST_F(ThumbsFixture, ClosingTheWindowDuringARebuildEndsTheWalkFirst) {
+    Form->ProcessThumbs();
+    ASSERT_TRUE(ThumbBrowsing);
+    F.Form.reset();  // the walk stops and is waited for; no queued thumbnail reaches the freed list
+    for (int Round = 0; Round < 5; ++Round) CheckSynchronize(10);
+    ThumbBrowsing = false;
+}
+
+TEST(ThumbWalk, FilterPatternsAreSplitAtSemicolons) {
+    EXPECT_EQ(TThumbWalk::SplitPatterns("*.JPG; *.PNG;;*.BMP "), (std::vector<std::string>{"*.JPG", "*.PNG", "*.BMP"}));
+    EXPECT_TRUE(TThumbWalk::SplitPatterns("").empty());
+}
+
+}  // namespace
