@@ -1,0 +1,105 @@
+#include "app/HelpWin.h"
+
+#include "AppTestSupport.h"
+#include "app/Globals.h"
+#include "app/HelpBrowser.h"
+#include "rtl/StringList.h"
+#include "ui/Application.h"
+#include "ui/StdCtrlsListBox.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HelpWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir(Dir.path()).mkdir("Help");
+        for (const char* Page : {"Index.htm", "File Properties.htm", "Select Computer from Network.htm", "Welcome.htm"})
+            WriteBytes(Folder() + "/Help/" + Page, std::string("<p>") + Page + "</p>");
+        TGlobals& G = Globals();
+        G.HelpOpen = false;
+        G.HelpLeft = 500, G.HelpTop = 100, G.HelpHeight = 400, G.HelpWidth = 600;
+    }
+    void TearDown() override {
+        delete MDIChild9;
+        Globals().HelpOpen = false;
+    }
+    std::string Folder() const { return Dir.path().toStdString(); }
+    std::string Page(const std::string& Name) const { return Folder() + "/Help/" + Name; }
+    QTemporaryDir Dir;
+};
+
+TEST_F(HelpWindow, FirstRequestMakesTheWindowAtTheStoredPlaceShowingThePage) {
+    ShowHelpPage(Folder(), "file properties.htm");
+    ASSERT_NE(MDIChild9, nullptr);
+    EXPECT_TRUE(Globals().HelpOpen);
+    EXPECT_EQ(MDIChild9->Caption(), "Help with " + Folder() + "/Help/file properties");
+    EXPECT_EQ(MDIChild9->WebBrowser1->LocationURL(), Page("file properties.htm"));
+    EXPECT_EQ(MDIChild9->CurrentPage, Page("file properties.htm"));
+    EXPECT_EQ(MDIChild9->Left(), 500);
+    EXPECT_EQ(MDIChild9->Width(), 600);
+    EXPECT_EQ(MDIChild9->ListBox1->Items()->Count(), 131);
+}
+
+TEST_F(HelpWindow, StoredGeometryOutOfRangeIsBroughtBack) {
+    Globals().HelpWidth = 2500;
+    Globals().HelpLeft = 1200;
+    ShowHelpPage(Folder(), "Index.htm");
+    ASSERT_NE(MDIChild9, nullptr);
+    EXPECT_EQ(MDIChild9->Width(), 250);
+    EXPECT_EQ(MDIChild9->Left(), 100);
+}
+
+TEST_F(HelpWindow, LaterRequestsReuseTheWindowAndBackAndForwardWalkThePages) {
+    ShowHelpPage(Folder(), "Index.htm");
+    TMDIChild9* Window = MDIChild9;
+    ShowHelpPage(Folder(), "Welcome.htm");
+    ShowHelpPage(Folder(), "File Properties.htm");
+    ASSERT_EQ(MDIChild9, Window);
+    THelpBrowser* Browser = Window->WebBrowser1;
+    EXPECT_EQ(Browser->LocationURL(), Page("File Properties.htm"));
+
+    Window->TBackBtnClick(nullptr);
+    EXPECT_EQ(Browser->LocationURL(), Page("Welcome.htm"));
+    EXPECT_EQ(Window->CurrentPage, Page("Welcome.htm"));
+    Window->TBackBtnClick(nullptr);
+    Window->TBackBtnClick(nullptr);  // nothing before the first page: ignored
+    EXPECT_EQ(Browser->LocationURL(), Page("Index.htm"));
+    Window->TfrwdBtnClick(nullptr);
+    EXPECT_EQ(Browser->LocationURL(), Page("Welcome.htm"));
+
+    // A new page drops the pages after the current one.
+    ShowHelpPage(Folder(), "Select Computer from Network.htm");
+    Window->TfrwdBtnClick(nullptr);
+    EXPECT_EQ(Browser->LocationURL(), Page("Select Computer from Network.htm"));
+    Window->THomeBtnClick(nullptr);
+    EXPECT_EQ(Browser->LocationURL(), Page("Index.htm"));
+}
+
+TEST_F(HelpWindow, IndexDoubleClickOpensTheTopicsPage) {
+    ShowHelpPage(Folder(), "Index.htm");
+    TMDIChild9* Window = MDIChild9;
+    const int Lan = Window->ListBox1->Items()->IndexOf("LAN");
+    ASSERT_GE(Lan, 0);
+    Window->ListBox1->SetItemIndex(Lan);
+    Window->ListBox1DblClick(nullptr);
+    EXPECT_EQ(Globals().HelpPage, Page("Select Computer from Network.htm"));
+    EXPECT_EQ(Window->WebBrowser1->LocationURL(), Page("Select Computer from Network.htm"));
+}
+
+TEST_F(HelpWindow, ClosingFreesTheWindowAndKeepsItsPlace) {
+    ShowHelpPage(Folder(), "Index.htm");
+    MDIChild9->SetBounds(30, 40, 300, 200);
+    MDIChild9->Close();
+    Application->ProcessMessages();
+    EXPECT_EQ(MDIChild9, nullptr);
+    EXPECT_FALSE(Globals().HelpOpen);
+    EXPECT_EQ(Globals().HelpLeft, 30);
+    EXPECT_EQ(Globals().HelpWidth, 300);
+}
+
+}  // namespace
