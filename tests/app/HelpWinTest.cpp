@@ -5,10 +5,14 @@
 #include "app/HelpBrowser.h"
 #include "rtl/StringList.h"
 #include "ui/Application.h"
+#include "ui/Panel.h"
+#include "ui/StdCtrlsComboBox.h"
 #include "ui/StdCtrlsListBox.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +93,33 @@ TEST_F(HelpWindow, IndexDoubleClickOpensTheTopicsPage) {
     Window->ListBox1DblClick(nullptr);
     EXPECT_EQ(Globals().HelpPage, Page("Select Computer from Network.htm"));
     EXPECT_EQ(Window->WebBrowser1->LocationURL(), Page("Select Computer from Network.htm"));
+}
+
+TEST_F(HelpWindow, LinksToLocalPagesAreFollowedAndJoinTheHistory) {
+    ShowHelpPage(Folder(), "Index.htm");
+    TMDIChild9* Window = MDIChild9;
+    auto* Browser = Window->WebBrowser1->Widget()->findChild<QTextBrowser*>();
+    ASSERT_NE(Browser, nullptr);
+    emit Browser->anchorClicked(QUrl("welcome.htm"));
+    EXPECT_EQ(Window->WebBrowser1->LocationURL(), Page("welcome.htm"));
+    EXPECT_EQ(Window->CurrentPage, Page("welcome.htm"));
+    emit Browser->anchorClicked(QUrl("https://example.org/x.htm"));  // not one of the program's pages
+    EXPECT_EQ(Window->WebBrowser1->LocationURL(), Page("welcome.htm"));
+    Window->TBackBtnClick(nullptr);
+    EXPECT_EQ(Window->WebBrowser1->LocationURL(), Page("Index.htm"));
+}
+
+TEST_F(HelpWindow, FindButtonTogglesTheIndexWhoseSearchSelectsByFirstLetters) {
+    ShowHelpPage(Folder(), "Index.htm");
+    TMDIChild9* Window = MDIChild9;
+    Window->TFindBtnClick(nullptr);
+    EXPECT_TRUE(Window->IndexShown);
+    EXPECT_TRUE(Window->Panel1->Visible());
+    Window->CMBINDEX->SetText("sl");
+    Window->CMBINDEXChange(nullptr);
+    EXPECT_EQ(Window->ListBox1->Items()->Strings(Window->ListBox1->ItemIndex()), "Slide Show Creation");
+    Window->TFindBtnClick(nullptr);
+    EXPECT_FALSE(Window->Panel1->Visible());
 }
 
 TEST_F(HelpWindow, ClosingFreesTheWindowAndKeepsItsPlace) {
