@@ -43,6 +43,12 @@ TMDIChild9::TMDIChild9(TComponent* AOwner, const std::string& ProgramFolder)
     Font()->SetName("Tahoma");
     WebBrowser1 = NewControl<THelpBrowser>(this, "WebBrowser1", this, 0, 0, 661, 422);
     WebBrowser1->SetAlign(alClient);
+    WebBrowser1->OnDragOver = [this](TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+        WebBrowser1DragOver(Sender, Source, X, Y, State, Accept);
+    };
+    WebBrowser1->OnDragDrop = [this](TObject* Sender, TObject* Source, int X, int Y) {
+        WebBrowser1DragDrop(Sender, Source, X, Y);
+    };
     WebBrowser1->OnNavigateComplete2 = [this](TObject* Sender, const std::string& URL) {
         WebBrowser1NavigateComplete2(Sender, URL);
     };
@@ -62,6 +68,7 @@ TMDIChild9::TMDIChild9(TComponent* AOwner, const std::string& ProgramFolder)
     TFindBtn->OnClick = [this](TObject* Sender) { TFindBtnClick(Sender); };
     Panel1 = NewControl<TPanel>(this, "Panel1", this, 0, 36, 211, 277);
     Panel1->SetVisible(false);
+    Panel1->SetDragMode(dmAutomatic);
     CMBINDEX = NewControl<TComboBox>(this, "CMBINDEX", Panel1, 4, 4, 203, 21);
     CMBINDEX->OnChange = [this](TObject* Sender) { CMBINDEXChange(Sender); };
     CMBINDEX->OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) { CMBINDEXKeyDown(Sender, Key, Shift); };
@@ -148,6 +155,15 @@ void TMDIChild9::ListBox1DblClick(TObject*) {
     const int Index = ListBox1->ItemIndex();
     if (Index < 0 || Index >= static_cast<int>(TopicPages.size())) return;
     ShowHelpPage(FProgramFolder, Trim(TopicPages[static_cast<size_t>(Index)]));
+}
+
+void TMDIChild9::WebBrowser1DragOver(TObject*, TObject* Source, int, int, TDragState, bool& Accept) {
+    Accept = Source == Panel1;
+}
+
+void TMDIChild9::WebBrowser1DragDrop(TObject*, TObject*, int X, int Y) {
+    Panel1->SetLeft(X);
+    Panel1->SetTop(Y);
 }
 
 void TMDIChild9::LoadTopicList() {

@@ -50,6 +50,9 @@ public:
     void CMBINDEXChange(TObject* Sender);
     void CMBINDEXKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     void ListBox1DblClick(TObject* Sender);
+    // The index panel is dragged with the mouse and dropped anywhere on the page.
+    void WebBrowser1DragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void WebBrowser1DragDrop(TObject* Sender, TObject* Source, int X, int Y);
     void LoadTopicList();
 
 private:

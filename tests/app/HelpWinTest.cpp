@@ -122,6 +122,19 @@ TEST_F(HelpWindow, FindButtonTogglesTheIndexWhoseSearchSelectsByFirstLetters) {
     EXPECT_FALSE(Window->Panel1->Visible());
 }
 
+TEST_F(HelpWindow, OnlyTheIndexPanelIsDroppedOnThePageAndMovesThere) {
+    ShowHelpPage(Folder(), "Index.htm");
+    TMDIChild9* Window = MDIChild9;
+    bool Accept = true;
+    Window->WebBrowser1DragOver(Window->WebBrowser1, Window->ListBox1, 5, 5, dsDragMove, Accept);
+    EXPECT_FALSE(Accept);
+    Window->WebBrowser1DragOver(Window->WebBrowser1, Window->Panel1, 5, 5, dsDragMove, Accept);
+    EXPECT_TRUE(Accept);
+    Window->WebBrowser1DragDrop(Window->WebBrowser1, Window->Panel1, 120, 80);
+    EXPECT_EQ(Window->Panel1->Left(), 120);
+    EXPECT_EQ(Window->Panel1->Top(), 80);
+}
+
 TEST_F(HelpWindow, ClosingFreesTheWindowAndKeepsItsPlace) {
     ShowHelpPage(Folder(), "Index.htm");
     MDIChild9->SetBounds(30, 40, 300, 200);
