@@ -1,6 +1,7 @@
 #include "app/HelpBrowser.h"
 
 #include "app/HelpTopics.h"
+#include "rtl/FileUtils.h"
 
 #include <QTextBrowser>
 #include <QUrl>
@@ -36,14 +37,23 @@ QWidget* THelpBrowser::MakeWidget() {
     Browser->setOpenLinks(false);
     QObject::connect(Browser, &QTextBrowser::anchorClicked, SignalContext(),
                      [this](const QUrl& Link) { LinkClicked(Link); });
-    if (!FPages.empty())
-        Browser->setSource(QUrl::fromLocalFile(StdCtrlsText::ToQ(FindHelpFile(FPages[FIndex]))));
+    if (!FPages.empty()) Load(*Browser);
     return Browser;
 }
 
+void THelpBrowser::Load(QTextBrowser& Browser) const {
+    const std::string File = FindHelpFile(FPages[FIndex]);
+    if (FileExists(File)) {
+        Browser.setSource(QUrl::fromLocalFile(StdCtrlsText::ToQ(File)));
+        return;
+    }
+    // A page that is not there says so rather than leaving the last page in view.
+    Browser.setHtml(QStringLiteral("<h3>The page cannot be found</h3><p>%1</p>")
+                        .arg(StdCtrlsText::ToQ(FPages[FIndex]).toHtmlEscaped()));
+}
+
 void THelpBrowser::ShowCurrent() {
-    if (auto* Browser = static_cast<QTextBrowser*>(HostedWidget()))
-        Browser->setSource(QUrl::fromLocalFile(StdCtrlsText::ToQ(FindHelpFile(FPages[FIndex]))));
+    if (auto* Browser = static_cast<QTextBrowser*>(HostedWidget())) Load(*Browser);
     if (OnNavigateComplete2) OnNavigateComplete2(this, FPages[FIndex]);
 }
 

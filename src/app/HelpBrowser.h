@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class QTextBrowser;
 class QUrl;
 
 class THelpBrowser : public TQtControl {
@@ -31,6 +32,8 @@ protected:
     QWidget* MakeWidget() override;
 
 private:
+    // Shows the current page in Browser.
+    void Load(QTextBrowser& Browser) const;
     void ShowCurrent();
     void LinkClicked(const QUrl& Link);
     std::vector<std::string> FPages;

@@ -109,6 +109,16 @@ TEST_F(HelpWindow, LinksToLocalPagesAreFollowedAndJoinTheHistory) {
     EXPECT_EQ(Window->WebBrowser1->LocationURL(), Page("Index.htm"));
 }
 
+TEST_F(HelpWindow, MissingPageSaysSoInsteadOfKeepingTheLastPage) {
+    ShowHelpPage(Folder(), "Index.htm");
+    auto* Browser = MDIChild9->WebBrowser1->Widget()->findChild<QTextBrowser*>();
+    ASSERT_NE(Browser, nullptr);
+    EXPECT_TRUE(Browser->toPlainText().contains("Index.htm"));
+    ShowHelpPage(Folder(), "no such page.htm");
+    EXPECT_TRUE(Browser->toPlainText().contains("The page cannot be found"));
+    EXPECT_FALSE(Browser->toPlainText().contains("Index.htm"));
+}
+
 TEST_F(HelpWindow, FindButtonTogglesTheIndexWhoseSearchSelectsByFirstLetters) {
     ShowHelpPage(Folder(), "Index.htm");
     TMDIChild9* Window = MDIChild9;
