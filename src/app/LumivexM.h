@@ -336,6 +336,10 @@ public:
     // ---- Commands of the form itself ----
     void TStrechViewBtnClick(TObject* Sender);
 
+    // ---- Help, properties and about ----
+    // Shows Page of the program folder's Help in the help window.
+    void ShowHelpTopic(const std::string& Page);
+
     // ---- Collection features the page change calls ----
     void SaveOrganizer();
 
@@ -436,6 +440,8 @@ private:
     void CreateMediaToolBar();
     void CreateMainMenu();
     void CreateStatusBar();
+    // Hands the help commands and buttons, "File Properties" and "About Lumivex" to their handlers.
+    void ConnectHelp();
 };
 
 // The one main form while it exists, null otherwise.

@@ -102,6 +102,7 @@ TLumivex1::TLumivex1(TComponent* AOwner) : TForm(AOwner) {
     ConnectViewing();
     ConnectMedia();
     ConnectBrowsing();
+    ConnectHelp();
 }
 
 TLumivex1::~TLumivex1() {

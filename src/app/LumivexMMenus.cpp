@@ -39,7 +39,7 @@ const TMenuRow MenuRows[] = {
     {1, "Delete File"},
     {1, "Convert File"},
     {1, "-"},
-    {1, "File Properties"},
+    {1, "File Properties", "", "FileProperties1"},
     {1, "-"},
     {1, "Printer Setup"},
     {1, "Print File", "Ctrl+P"},
@@ -137,11 +137,11 @@ const TMenuRow MenuRows[] = {
     {1, "Set Application Colors"},
     {1, "Set Application Options", "Ctrl+W"},
     {0, "&Help"},
-    {1, "Help Contents", "F1"},
+    {1, "Help Contents", "F1", "HelpContents1"},
     {1, "Search for Help Topic"},
     {1, "Quick Tips"},
     {1, "-"},
-    {1, "About Lumivex"},
+    {1, "About Lumivex", "", "AboutLumivex1"},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/Defaults.h"
 #include "app/Globals.h"
 #include "buttons/KitSpeedButton.h"
+#include "imaging/PixMain.h"
 #include "platform/win/Window.h"
 #include "shell/UNavShellCombo.h"
 #include "shell/UNavShellControlsList.h"

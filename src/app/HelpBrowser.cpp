@@ -1,0 +1,64 @@
+#include "app/HelpBrowser.h"
+
+#include "app/HelpTopics.h"
+#include "rtl/FileUtils.h"
+
+#include <QTextBrowser>
+#include <QUrl>
+
+THelpBrowser::THelpBrowser(TComponent* AOwner) : TQtControl(AOwner) {}
+
+void THelpBrowser::Navigate(const std::string& URL) {
+    if (!FPages.empty()) FPages.resize(FIndex + 1);
+    FPages.push_back(URL);
+    FIndex = FPages.size() - 1;
+    ShowCurrent();
+}
+
+bool THelpBrowser::GoBack() {
+    if (FPages.empty() || FIndex == 0) return false;
+    --FIndex;
+    ShowCurrent();
+    return true;
+}
+
+bool THelpBrowser::GoForward() {
+    if (FIndex + 1 >= FPages.size()) return false;
+    ++FIndex;
+    ShowCurrent();
+    return true;
+}
+
+std::string THelpBrowser::LocationURL() const { return FPages.empty() ? std::string() : FPages[FIndex]; }
+
+QWidget* THelpBrowser::MakeWidget() {
+    auto* Browser = new QTextBrowser;
+    // Links are followed here, so that they join the list of pages visited.
+    Browser->setOpenLinks(false);
+    QObject::connect(Browser, &QTextBrowser::anchorClicked, SignalContext(),
+                     [this](const QUrl& Link) { LinkClicked(Link); });
+    if (!FPages.empty()) Load(*Browser);
+    return Browser;
+}
+
+void THelpBrowser::Load(QTextBrowser& Browser) const {
+    const std::string File = FindHelpFile(FPages[FIndex]);
+    if (FileExists(File)) {
+        Browser.setSource(QUrl::fromLocalFile(StdCtrlsText::ToQ(File)));
+        return;
+    }
+    // A page that is not there says so rather than leaving the last page in view.
+    Browser.setHtml(QStringLiteral("<h3>The page cannot be found</h3><p>%1</p>")
+                        .arg(StdCtrlsText::ToQ(FPages[FIndex]).toHtmlEscaped()));
+}
+
+void THelpBrowser::ShowCurrent() {
+    if (auto* Browser = static_cast<QTextBrowser*>(HostedWidget())) Load(*Browser);
+    if (OnNavigateComplete2) OnNavigateComplete2(this, FPages[FIndex]);
+}
+
+void THelpBrowser::LinkClicked(const QUrl& Link) {
+    const QUrl Target = QUrl::fromLocalFile(StdCtrlsText::ToQ(LocationURL())).resolved(Link);
+    // Only the program's own pages are shown; other addresses are not followed.
+    if (Target.isLocalFile()) Navigate(StdCtrlsText::FromQ(Target.toLocalFile()));
+}
