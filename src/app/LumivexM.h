@@ -332,6 +332,27 @@ public:
     // ---- Collection features the page change calls ----
     void SaveOrganizer();
 
+    // ---- Open dispatcher and undo history ----
+    // Opens any file by its kind; errors inside are dropped.
+    void OpenFile(const std::string& Path);
+    void OpenImage1(const std::string& Path);
+    // True when the history of opened pictures holds UpperPath, compared ignoring case.
+    bool ChkList(const std::string& UpperPath) const;
+    void OpenPictDialog(std::string& Path);
+    void Open1Click(TObject* Sender);
+    void TOpenBtn2Click(TObject* Sender);
+    void TCloseBtn2Click(TObject* Sender);
+    void TBackBtn2Click(TObject* Sender);
+    void TFwdBtn2Click(TObject* Sender);
+    void Image1DropFile(TObject* Sender, const std::string& FileName);
+    void NavShList1DblClick(TObject* Sender);
+    void NavShList1DblClickOpen(TObject* Sender, bool& Handled);
+    // The imaging engine's format code for an upper-cased extension without its dot, 0 unknown.
+    int32_t SetFileType(const std::string& Extension) const;
+    void SaveEditedImage();
+    void UndoImageEdit1Click(TObject* Sender);
+    std::string UndoBaseName;
+
     // The menu entries the commands read and check.
     TMenuItem* EnableDraw1 = nullptr;
     TMenuItem* Normal1 = nullptr;
@@ -354,6 +375,8 @@ private:
     void CreateMediaToolBar();
     void CreateMainMenu();
     void CreateStatusBar();
+    // Hands the open, close, history and undo commands to their handlers.
+    void ConnectOpenCommands();
 };
 
 // The one main form while it exists, null otherwise.

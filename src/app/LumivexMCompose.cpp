@@ -98,6 +98,7 @@ TLumivex1::TLumivex1(TComponent* AOwner) : TForm(AOwner) {
     FormResize(this);
     OnResize = [this](TObject* Sender) { FormResize(Sender); };
     ConnectLifeCycle();
+    ConnectOpenCommands();
 }
 
 TLumivex1::~TLumivex1() {

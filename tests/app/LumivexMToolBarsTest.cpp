@@ -1,6 +1,7 @@
 #include "MainFormSupport.h"
 
 #include "buttons/KitSpeedButton.h"
+#include "styled/StyPageControl.h"
 #include "styled/StyTrackBar.h"
 #include "toolbars/StyDockPanel.h"
 #include "toolbars/StyToolBar.h"
