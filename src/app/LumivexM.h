@@ -59,6 +59,7 @@ class TStyTabSheet;
 class TStyPageControl;
 class TTimer;
 class TTreeView;
+class TWebBrowser;
 class TWinControl;
 namespace StyMenus {
 class TStyMainMenu;
@@ -227,7 +228,7 @@ public:
     // Text/Documents. WebBrowser1 is the window the browser shows its page in.
     TGradientPanel* Frame7 = nullptr;
     TRichEdit* RichEdit1 = nullptr;
-    TPanel* WebBrowser1 = nullptr;
+    TWebBrowser* WebBrowser1 = nullptr;
 
     // Distribution.
     TGradientPanel* Frame8 = nullptr;

@@ -3,6 +3,7 @@
 #include "app/LumivexM.h"
 
 #include "app/LumivexMParts.h"
+#include "app/WebBrowser.h"
 #include "buttons/KitGlyphFiles.h"
 #include "buttons/KitSpeedButton.h"
 #include "imaging/PixDlgColor.h"
@@ -297,7 +298,7 @@ void TLumivex1::CreateTextPage() {
     Frame7->SetAlign(alClient);
     RichEdit1 = NewControl<TRichEdit>(this, "RichEdit1", Frame7, 4, 4, 392, 392);
     RichEdit1->SetVisible(false);
-    WebBrowser1 = NewControl<TPanel>(this, "WebBrowser1", Frame7, 4, 4, 392, 392);
+    WebBrowser1 = NewControl<TWebBrowser>(this, "WebBrowser1", Frame7, 4, 4, 392, 392);
 }
 
 void TLumivex1::CreateDistributionPage() {

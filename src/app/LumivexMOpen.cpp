@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/LumivexM.h"
 #include "app/LumivexMParts.h"
+#include "app/WebBrowser.h"
 
 #include "imaging/PixDlgFile.h"
 #include "imaging/PixMain.h"
@@ -103,7 +104,7 @@ void TLumivex1::OpenFile(const std::string& Path) {
                 WebBrowser1->SetAlign(alClient);
                 WebBrowser1->SetVisible(true);
                 RichEdit1->SetVisible(false);
-                // The browser view navigates to Path.
+                WebBrowser1->Navigate(Path);
                 return;
             }
             RichEdit1->SetAlign(alClient);
