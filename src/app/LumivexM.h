@@ -351,6 +351,8 @@ public:
     // The imaging engine's format code for an upper-cased extension without its dot, 0 unknown.
     int32_t SetFileType(const std::string& Extension) const;
     void SaveEditedImage();
+    // Unpacks a ".ZIP" CurrentFile into the folder of its name beside it.
+    void UnZipFile();
     void UndoImageEdit1Click(TObject* Sender);
     std::string UndoBaseName;
 

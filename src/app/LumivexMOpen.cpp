@@ -117,8 +117,8 @@ void TLumivex1::OpenFile(const std::string& Path) {
             }
         }
         if (Ext == ".ZIP") {
-            // Yes unpacks CurrentFile (unzip service).
-            Application->MessageBox("Do You want to UnZip the File - " + CurrentFile + "?", "", MB_YESNO);
+            if (Application->MessageBox("Do You want to UnZip the File - " + CurrentFile + "?", "", MB_YESNO) == IDYES)
+                UnZipFile();
         }
     } catch (const std::exception&) {
     }
