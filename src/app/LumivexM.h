@@ -337,6 +337,8 @@ public:
     // Opens any file by its kind; errors inside are dropped.
     void OpenFile(const std::string& Path);
     void OpenImage1(const std::string& Path);
+    // Loads a picture into the hidden Image2; false when it could not be loaded.
+    bool OpenImage2(const std::string& Path);
     // True when the history of opened pictures holds UpperPath, compared ignoring case.
     bool ChkList(const std::string& UpperPath) const;
     void OpenPictDialog(std::string& Path);

@@ -20,6 +20,7 @@
 #include "ui/Menus.h"
 #include "ui/MessageDialogs.h"
 #include "ui/RichEdit.h"
+#include "ui/Screen.h"
 #include "ui/Panel.h"
 #include "ui/StdCtrlsLabel.h"
 #include "ui/StdCtrlsListBox.h"
@@ -68,8 +69,19 @@ void TLumivex1::OpenFile(const std::string& Path) {
             CurrentFile = Path;
             MediaFile = Path;
             CurrentFileSize = GetFileSize64(Path);
-            // The play control stops, takes MediaFile as its source and fills Frame3 (media playing).
+            // The play control stops and takes MediaFile as its source (media playing).
+            MediaPlayer1->SetBounds(0, 0, Frame3->Width() - 15, Frame3->Height() - 40);
+            if (IsVideo) MediaPlayer1->SetVisible(true);
+            if (IsAudio) {
+                MediaPlayer1->SetAlign(alNone);
+                MediaPlayer1->SetBounds(0, 0, 1, 1);
+            }
             PageControl1->SetActivePage(TabSheet3);
+            if (MediaLayoutPending) {
+                SetWidth(Width() + 2);
+                SetWidth(Width() - 2);
+                MediaLayoutPending = false;
+            }
             SetStatusBarMedia();
         }
         // ".COM" names a web site only when the path is an address, never a local file.
@@ -160,10 +172,24 @@ void TLumivex1::OpenImage1(const std::string& Path) {
         }
         Image1->SetVisible(true);
         if (PageControl1->ActivePage() == TabSheet1 && Image1->CanFocus()) Image1->SetFocus();
+        Screen->SetCursor(crDefault);
     } catch (const std::exception&) {
         Application->MessageBox("An error occured in application.\nCaused by:" + Image1->ErrorText(), "Error! ",
                                 MB_OK);
         Image1->SetVisible(false);
+    }
+}
+
+bool TLumivex1::OpenImage2(const std::string& Path) {
+    try {
+        Image2->GetFileInfo(Path, 0);
+        const bool Loaded = Image2->Load(Path, 0, 1, 1) == 1;
+        LastFile = Path;
+        return Loaded;
+    } catch (const std::exception&) {
+        Screen->SetCursor(crDefault);
+        Image2->SetVisible(false);
+        return false;
     }
 }
 
