@@ -60,6 +60,7 @@ class TStyPageControl;
 class TTimer;
 class TTreeView;
 class TWebBrowser;
+enum TReadyState : uint8_t;
 class TWinControl;
 namespace StyMenus {
 class TStyMainMenu;
@@ -355,6 +356,12 @@ public:
     void SaveEditedImage();
     // Unpacks a ".ZIP" CurrentFile into the folder of its name beside it.
     void UnZipFile();
+    // A picture from an internet address.
+    void Image1ReadyStateChanged(TObject* Sender, TReadyState ReadyState);
+    void ImgLabel1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void Image1PaintNotify(TObject* Sender, uint32_t Pass, uint32_t Type);
+    double UrlLoadStart = 0;
+    bool UrlLabelTiming = false;
     void UndoImageEdit1Click(TObject* Sender);
     std::string UndoBaseName;
 

@@ -276,6 +276,11 @@ void TLumivex1::ConnectOpenCommands() {
     TBackBtn->OnClick = [this](TObject* Sender) { TBackBtn2Click(Sender); };
     TFwdBtn->OnClick = [this](TObject* Sender) { TFwdBtn2Click(Sender); };
     TUndoBtn->OnClick = [this](TObject* Sender) { UndoImageEdit1Click(Sender); };
+    Image1->OnReadyStateChanged = [this](TObject* Sender, TReadyState State) { Image1ReadyStateChanged(Sender, State); };
+    Image1->OnPaintNotify = [this](TObject* Sender, uint32_t Pass, uint32_t Type) { Image1PaintNotify(Sender, Pass, Type); };
+    ImgLabel1->OnMouseMove = [this](TObject* Sender, TShiftState Shift, int X, int Y) {
+        ImgLabel1MouseMove(Sender, Shift, X, Y);
+    };
     Image1->OnDropFile = [this](TObject* Sender, const std::string& FileName) { Image1DropFile(Sender, FileName); };
     NavShList1->OnDblClick = [this](TObject* Sender) { NavShList1DblClick(Sender); };
     NavShList1->OnDblClickOpen = [this](TObject* Sender, bool& Handled) { NavShList1DblClickOpen(Sender, Handled); };
