@@ -66,6 +66,8 @@ class TStyPageControl;
 class TThumbWalk;
 class TTimer;
 class TTreeView;
+class TWebBrowser;
+enum TReadyState : uint8_t;
 class TWinControl;
 namespace StyMenus {
 class TStyMainMenu;
@@ -234,7 +236,7 @@ public:
     // Text/Documents. WebBrowser1 is the window the browser shows its page in.
     TGradientPanel* Frame7 = nullptr;
     TRichEdit* RichEdit1 = nullptr;
-    TPanel* WebBrowser1 = nullptr;
+    TWebBrowser* WebBrowser1 = nullptr;
 
     // Distribution.
     TGradientPanel* Frame8 = nullptr;
@@ -370,6 +372,36 @@ public:
     bool ChkFldrPath(const std::string& Path);
     // The running thumbnail walk, or null.
     std::unique_ptr<TThumbWalk> ThumbWalk;
+    // ---- Open dispatcher and undo history ----
+    // Opens any file by its kind; errors inside are dropped.
+    void OpenFile(const std::string& Path);
+    void OpenImage1(const std::string& Path);
+    // Loads a picture into the hidden Image2; false when it could not be loaded.
+    bool OpenImage2(const std::string& Path);
+    // True when the history of opened pictures holds UpperPath, compared ignoring case.
+    bool ChkList(const std::string& UpperPath) const;
+    void OpenPictDialog(std::string& Path);
+    void Open1Click(TObject* Sender);
+    void TOpenBtn2Click(TObject* Sender);
+    void TCloseBtn2Click(TObject* Sender);
+    void TBackBtn2Click(TObject* Sender);
+    void TFwdBtn2Click(TObject* Sender);
+    void Image1DropFile(TObject* Sender, const std::string& FileName);
+    void NavShList1DblClick(TObject* Sender);
+    void NavShList1DblClickOpen(TObject* Sender, bool& Handled);
+    // The imaging engine's format code for an upper-cased extension without its dot, 0 unknown.
+    int32_t SetFileType(const std::string& Extension) const;
+    void SaveEditedImage();
+    // Unpacks a ".ZIP" CurrentFile into the folder of its name beside it.
+    void UnZipFile();
+    // A picture from an internet address.
+    void Image1ReadyStateChanged(TObject* Sender, TReadyState ReadyState);
+    void ImgLabel1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void Image1PaintNotify(TObject* Sender, uint32_t Pass, uint32_t Type);
+    double UrlLoadStart = 0;
+    bool UrlLabelTiming = false;
+    void UndoImageEdit1Click(TObject* Sender);
+    std::string UndoBaseName;
 
     // The menu entries the commands read and check.
     TMenuItem* EnableDraw1 = nullptr;
@@ -442,6 +474,8 @@ private:
     void CreateStatusBar();
     // Hands the help commands and buttons, "File Properties" and "About Lumivex" to their handlers.
     void ConnectHelp();
+    // Hands the open, close, history and undo commands to their handlers.
+    void ConnectOpenCommands();
 };
 
 // The one main form while it exists, null otherwise.

@@ -4,6 +4,7 @@
 
 #include "app/LumivexMParts.h"
 #include "app/ThumbWalk.h"
+#include "app/WebBrowser.h"
 #include "buttons/KitGlyphFiles.h"
 #include "buttons/KitSpeedButton.h"
 #include "imaging/PixDlgColor.h"
@@ -103,6 +104,7 @@ TLumivex1::TLumivex1(TComponent* AOwner) : TForm(AOwner) {
     ConnectMedia();
     ConnectBrowsing();
     ConnectHelp();
+    ConnectOpenCommands();
 }
 
 TLumivex1::~TLumivex1() {
@@ -305,7 +307,7 @@ void TLumivex1::CreateTextPage() {
     Frame7->SetAlign(alClient);
     RichEdit1 = NewControl<TRichEdit>(this, "RichEdit1", Frame7, 4, 4, 392, 392);
     RichEdit1->SetVisible(false);
-    WebBrowser1 = NewControl<TPanel>(this, "WebBrowser1", Frame7, 4, 4, 392, 392);
+    WebBrowser1 = NewControl<TWebBrowser>(this, "WebBrowser1", Frame7, 4, 4, 392, 392);
 }
 
 void TLumivex1::CreateDistributionPage() {

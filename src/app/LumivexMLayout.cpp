@@ -14,6 +14,7 @@
 #include "ui/ComCtrls.h"
 #include "ui/ExtCtrlsSplitter.h"
 #include "ui/OcxGradient.h"
+#include "app/WebBrowser.h"
 #include "ui/Panel.h"
 #include "ui/RichEdit.h"
 #include "ui/StdCtrls.h"

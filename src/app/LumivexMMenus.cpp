@@ -20,8 +20,8 @@ struct TMenuRow {
 
 const TMenuRow MenuRows[] = {
     {0, "&File"},
-    {1, "&Open", "Ctrl+O"},
-    {1, "&Close", "Ctrl+Z"},
+    {1, "&Open", "Ctrl+O", "Open1"},
+    {1, "&Close", "Ctrl+Z", "Close1"},
     {1, "Get Pictures and Media on the Internet", "Ctrl+I"},
     {1, "Create New Image Background", "Ctrl+N"},
     {1, "-"},
@@ -50,7 +50,7 @@ const TMenuRow MenuRows[] = {
     {1, "Cut", "Ctrl+X"},
     {1, "&Paste", "Ctrl+V"},
     {1, "-"},
-    {1, "Undo Image Edit", "Ctrl+U"},
+    {1, "Undo Image Edit", "Ctrl+U", "UndoImageEdit1"},
     {1, "-"},
     {1, "Select Image Area"},
     {2, "Select Rectangular Area"},

@@ -21,6 +21,7 @@
 #include "ui/ComCtrlsStatusBar.h"
 #include "ui/Menus.h"
 #include "ui/MessageDialogs.h"
+#include "app/WebBrowser.h"
 #include "ui/Panel.h"
 #include "ui/RichEdit.h"
 #include "ui/Screen.h"

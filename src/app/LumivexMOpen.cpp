@@ -1,0 +1,287 @@
+// The open dispatcher: every file that reaches the main window goes through OpenFile, which
+// hands it by its kind to the picture, the media page, the text view or the browser view; the
+// picture loader keeps the history of opened pictures.
+#include "app/Globals.h"
+#include "app/LumivexM.h"
+#include "app/LumivexMParts.h"
+#include "app/WebBrowser.h"
+
+#include "imaging/PixDlgFile.h"
+#include "imaging/PixMain.h"
+#include "rtl/FileUtils.h"
+#include "rtl/SysUtils.h"
+#include "styled/StyPageControl.h"
+#include "styled/StyTrackBar.h"
+#include "toolbars/StyToolBarButton.h"
+#include "ui/Application.h"
+#include "ui/GraphicsBitmap.h"
+#include "shell/UNavShellControlsList.h"
+#include "shell/UNavShellData.h"
+#include "ui/Menus.h"
+#include "ui/MessageDialogs.h"
+#include "ui/RichEdit.h"
+#include "ui/Screen.h"
+#include "ui/Panel.h"
+#include "ui/StdCtrlsLabel.h"
+#include "ui/StdCtrlsListBox.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+// True for what the internet window hands over as an address: a scheme or "www.".
+bool LooksLikeAddress(const std::string& Path) {
+    const std::string Upper = UpperCase(Path);
+    return Upper.find("://") != std::string::npos || Upper.rfind("WWW.", 0) == 0;
+}
+
+// Documents the program cannot show itself: the desktop's default application opens them.
+bool IsDesktopDocument(const std::string& Ext) {
+    for (const char* Known : {".PDF", ".DOC", ".WPS", ".WDB", ".WRI"})
+        if (Ext == Known) return true;
+    return false;
+}
+
+}  // namespace
+
+void TLumivex1::OpenFile(const std::string& Path) {
+    try {
+        const std::string Ext = UpperCase(ExtractFileExt(Path));
+        if (Trim(Ext).empty()) return;
+        ClassifyFile(Ext);
+        ThumbBtn->SetGlyph(LoadBmpsFile("Pilicul.Bmp").get());
+        if (IsPicture) {
+            if (PictureModified) AskSavePicture();
+            CurrentFile = Path;
+            OpenImage1(Path);
+            PictureModified = false;
+            PageControl1->SetActivePage(TabSheet1);
+        }
+        if (IsMedia && Ext != ".CDA") {
+            for (TControl* Control : {static_cast<TControl*>(PrevBtn), static_cast<TControl*>(NextBtn),
+                                      static_cast<TControl*>(CaptureBtn), static_cast<TControl*>(MedMaxBtn),
+                                      static_cast<TControl*>(MedBtnSave), static_cast<TControl*>(ReptBtn),
+                                      static_cast<TControl*>(TrackBar1), static_cast<TControl*>(MuteBtn)})
+                Control->SetEnabled(true);
+            CurrentFile = Path;
+            MediaFile = Path;
+            CurrentFileSize = GetFileSize64(Path);
+            // The play control stops and takes MediaFile as its source (media playing).
+            MediaPlayer1->SetBounds(0, 0, Frame3->Width() - 15, Frame3->Height() - 40);
+            if (IsVideo) MediaPlayer1->SetVisible(true);
+            if (IsAudio) {
+                MediaPlayer1->SetAlign(alNone);
+                MediaPlayer1->SetBounds(0, 0, 1, 1);
+            }
+            PageControl1->SetActivePage(TabSheet3);
+            if (MediaLayoutPending) {
+                SetWidth(Width() + 2);
+                SetWidth(Width() - 2);
+                MediaLayoutPending = false;
+            }
+            SetStatusBarMedia();
+        }
+        // ".COM" names a web site only when the path is an address, never a local file.
+        if (Ext == ".COM" && LooksLikeAddress(Path)) {
+            IsText = true;
+            IsBrowserDoc = true;
+        }
+        if (Ext == ".DAT" || Ext == ".CDA") {
+            IsText = false;
+            MciActive = true;
+            // The CD player plays CurrentFile, a ".CDA" from the selected track (media playing).
+            PageControl1->SetActivePage(TabSheet3);
+        }
+        if (IsText && IsDesktopDocument(Ext)) {
+            CurrentFile = Path;
+            // A file URL is handed to the desktop, which opens it with the viewer set for its
+            // type; the file itself is never run.
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(Path)));
+            return;
+        }
+        if (IsText) {
+            CurrentFile = Path;
+            TextFile = Path;
+            PageControl1->SetActivePage(TabSheet6);
+            CurrentFileSize = GetFileSize64(Path);
+            SetStatusBarText();
+            WebBrowser1->SetAlign(alNone);
+            WebBrowser1->SetBounds(WebBrowser1->Left(), WebBrowser1->Top(), 1, 1);
+            WebBrowser1->SetVisible(false);
+            RichEdit1->SetAlign(alNone);
+            if (IsBrowserDoc && !Globals().ShowSource) {
+                WebBrowser1->SetAlign(alClient);
+                WebBrowser1->SetVisible(true);
+                RichEdit1->SetVisible(false);
+                WebBrowser1->Navigate(Path);
+                return;
+            }
+            RichEdit1->SetAlign(alClient);
+            RichEdit1->Lines()->Clear();
+            RichEdit1->SetVisible(true);
+            try {
+                RichEdit1->Lines()->LoadFromFile(Path);
+            } catch (const std::exception&) {
+                RichEdit1->Lines()->Clear();
+            }
+        }
+        if (Ext == ".ZIP") {
+            if (Application->MessageBox("Do You want to UnZip the File - " + CurrentFile + "?", "", MB_YESNO) == IDYES)
+                UnZipFile();
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+bool TLumivex1::ChkList(const std::string& UpperPath) const {
+    const TStrings& Items = *ListBox1->Items();
+    for (int I = 0; I < Items.Count(); ++I)
+        if (UpperCase(Items[I]) == UpperPath) return true;
+    return false;
+}
+
+void TLumivex1::OpenImage1(const std::string& Path) {
+    const std::string Ext = UpperCase(ExtractFileExt(Path));
+    if (Trim(Ext).empty()) return;
+    try {
+        Image1->GetFileInfo(Path, 1);
+        Image1->SetAutoRepaint(true);
+        ImgLabel1->SetVisible(false);
+        const bool Animated = Ext == ".ANI" || Ext == ".FLC";
+        if (Animated) Image1->Load(Path, 0, 0, -1);
+        else Image1->Load(Path, 0, 1, 1);
+        // The undo series starts only once the picture is loaded, so a failed load leaves it.
+        IsAnimated = Animated;
+        UndoBaseName = ExtractFileName(Path);
+        UndoCount = 0;
+        Image1->SetPaintZoomFactor(100);
+        SaveEditedImage();
+        PictureModified = false;
+        LastFile = Path;
+        SetStatusBarImage();
+        Globals().CurrentPicture = Path;
+        Image4->SetBitmap(Image1->Bitmap());
+        PictureName = Path;
+        SetCaption(Path);
+        if (!ChkList(UpperCase(Path))) {
+            ListBox1->Items()->Add(Path);
+            HistoryIndex = ListBox1->Items()->Count() - 1;
+        }
+        Image1->SetVisible(true);
+        if (PageControl1->ActivePage() == TabSheet1 && Image1->CanFocus()) Image1->SetFocus();
+        Screen->SetCursor(crDefault);
+    } catch (const std::exception&) {
+        Application->MessageBox("An error occured in application.\nCaused by:" + Image1->ErrorText(), "Error! ",
+                                MB_OK);
+        Image1->SetVisible(false);
+    }
+}
+
+bool TLumivex1::OpenImage2(const std::string& Path) {
+    try {
+        Image2->GetFileInfo(Path, 0);
+        const bool Loaded = Image2->Load(Path, 0, 1, 1) == 1;
+        LastFile = Path;
+        return Loaded;
+    } catch (const std::exception&) {
+        Screen->SetCursor(crDefault);
+        Image2->SetVisible(false);
+        return false;
+    }
+}
+
+void TLumivex1::OpenPictDialog(std::string& Path) {
+    std::string Filter;
+    for (int32_t N = 0; N < FilterCount; ++N) Filter += FilterCaption(N) + "|" + Trim(FilterPattern(N)) + "|";
+    Filter.pop_back();
+    // The dialog only chooses the name: the picture is replaced by OpenFile, after its save
+    // question.
+    PixDialog1->OpenFlags = 0;
+    PixDialog1->DialogTitle = "Open A File";
+    PixDialog1->FileName.clear();
+    PixDialog1->Filter = Filter;
+    PixDialog1->FilterIndex = OpenFilterIndex;
+    PixDialog1->ShowOpenDlg(Handle());
+    OpenFilterIndex = PixDialog1->FilterIndex;
+    const std::string Chosen = PixDialog1->FileName;
+    if (ExtractFileExt(Chosen).empty()) return;
+    CurrentFile = Chosen;
+    OpenFile(Chosen);
+    Path = Chosen;
+}
+
+void TLumivex1::Open1Click(TObject*) {
+    std::string Path;
+    OpenPictDialog(Path);
+    CurrentFile = Path;
+    PictureName = Path;
+}
+
+void TLumivex1::TOpenBtn2Click(TObject* Sender) {
+    // OpenFile asks the save question before it replaces the picture, and opens it once.
+    Open1Click(Sender);
+}
+
+void TLumivex1::TCloseBtn2Click(TObject*) {
+    if (PictureModified) AskSavePicture();
+    Image1->SetBitmap(nullptr);
+    PictureName.clear();
+    PictureModified = false;
+}
+
+void TLumivex1::TBackBtn2Click(TObject*) {
+    if (ListBox1->Items()->Count() == 0) return;
+    if (PictureModified) AskSavePicture();
+    HistoryIndex = std::max(HistoryIndex - 1, 0);
+    OpenImage1((*ListBox1->Items())[HistoryIndex]);
+}
+
+void TLumivex1::TFwdBtn2Click(TObject*) {
+    const int Count = ListBox1->Items()->Count();
+    if (Count == 0) return;
+    if (PictureModified) AskSavePicture();
+    HistoryIndex = std::min(HistoryIndex + 1, Count - 1);
+    OpenImage1((*ListBox1->Items())[HistoryIndex]);
+}
+
+void TLumivex1::Image1DropFile(TObject*, const std::string& FileName) {
+    CurrentFile = FileName;
+    OpenFile(CurrentFile);
+}
+
+void TLumivex1::NavShList1DblClick(TObject*) {
+    try {
+        TNavShListData* Data = NavShList1->GetSelectedShData();
+        if (!Data) return;
+        CurrentFile = Data->GetPathName();
+        OpenFile(CurrentFile);
+    } catch (const std::exception&) {
+    }
+}
+
+void TLumivex1::NavShList1DblClickOpen(TObject*, bool& Handled) {
+    Handled = true;
+}
+
+void TLumivex1::ConnectOpenCommands() {
+    const auto Menu = [this](const char* Name) { return static_cast<TMenuItem*>(FindComponent(Name)); };
+    Menu("Open1")->OnClick = [this](TObject* Sender) { Open1Click(Sender); };
+    Menu("Close1")->OnClick = [this](TObject* Sender) { TCloseBtn2Click(Sender); };
+    Menu("UndoImageEdit1")->OnClick = [this](TObject* Sender) { UndoImageEdit1Click(Sender); };
+    TOpenBtn->OnClick = [this](TObject* Sender) { TOpenBtn2Click(Sender); };
+    TCloseBtn->OnClick = [this](TObject* Sender) { TCloseBtn2Click(Sender); };
+    TBackBtn->OnClick = [this](TObject* Sender) { TBackBtn2Click(Sender); };
+    TFwdBtn->OnClick = [this](TObject* Sender) { TFwdBtn2Click(Sender); };
+    TUndoBtn->OnClick = [this](TObject* Sender) { UndoImageEdit1Click(Sender); };
+    Image1->OnReadyStateChanged = [this](TObject* Sender, TReadyState State) { Image1ReadyStateChanged(Sender, State); };
+    Image1->OnPaintNotify = [this](TObject* Sender, uint32_t Pass, uint32_t Type) { Image1PaintNotify(Sender, Pass, Type); };
+    ImgLabel1->OnMouseMove = [this](TObject* Sender, TShiftState Shift, int X, int Y) {
+        ImgLabel1MouseMove(Sender, Shift, X, Y);
+    };
+    Image1->OnDropFile = [this](TObject* Sender, const std::string& FileName) { Image1DropFile(Sender, FileName); };
+    NavShList1->OnDblClick = [this](TObject* Sender) { NavShList1DblClick(Sender); };
+    NavShList1->OnDblClickOpen = [this](TObject* Sender, bool& Handled) { NavShList1DblClickOpen(Sender, Handled); };
+}

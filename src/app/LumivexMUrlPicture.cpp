@@ -1,0 +1,46 @@
+// A picture arriving from an internet address: Image1 loads it in the background; these
+// handlers time the loading label and take the finished picture in.
+#include "app/Globals.h"
+#include "app/LumivexM.h"
+
+#include "imaging/PixMain.h"
+#include "rtl/DateTime.h"
+#include "ui/StdCtrlsLabel.h"
+
+#include <cmath>
+
+namespace {
+
+// The time of day to the second, in days times 10000.
+double TimeStamp() {
+    return std::floor(Time() * SecsPerDay) / SecsPerDay * 10000;
+}
+
+}  // namespace
+
+void TLumivex1::Image1ReadyStateChanged(TObject*, TReadyState ReadyState) {
+    if (ReadyState == rsLoading) {
+        UrlLoadStart = TimeStamp();
+        UrlLabelTiming = true;
+        return;
+    }
+    Image1->SetAutoSetRects(true);
+    Image1->SetPaintSizeMode(smFit);
+    Image1->DeletePage();
+    PictureModified = true;
+    Image1->SetPaintSizeMode(smNormal);
+    ImgLabel1->SetVisible(false);
+    // With the internet window open, its address is added to its list when not there yet.
+    UrlLabelTiming = false;
+}
+
+void TLumivex1::ImgLabel1MouseMove(TObject*, TShiftState, int, int) {
+    if (UrlLabelTiming && TimeStamp() - UrlLoadStart > 60) {
+        ImgLabel1->SetVisible(false);
+        UrlLabelTiming = false;
+    }
+}
+
+void TLumivex1::Image1PaintNotify(TObject*, uint32_t, uint32_t) {
+    if (Globals().URLPictureLoading) Globals().URLPictureLoading = false;
+}
