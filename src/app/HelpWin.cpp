@@ -1,7 +1,7 @@
 #include "app/HelpWin.h"
 
 #include "app/Globals.h"
-#include "app/HelpBrowser.h"
+#include "app/WebBrowser.h"
 #include "app/HelpTopics.h"
 #include "app/LumivexMParts.h"
 #include "buttons/KitSpeedButton.h"
@@ -41,7 +41,7 @@ TMDIChild9::TMDIChild9(TComponent* AOwner, const std::string& ProgramFolder)
     SetFormStyle(fsStayOnTop);
     SetBounds(0, 0, 661, 422);
     Font()->SetName("Tahoma");
-    WebBrowser1 = NewControl<THelpBrowser>(this, "WebBrowser1", this, 0, 0, 661, 422);
+    WebBrowser1 = NewControl<TWebBrowser>(this, "WebBrowser1", this, 0, 0, 661, 422);
     WebBrowser1->SetAlign(alClient);
     WebBrowser1->OnDragOver = [this](TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept) {
         WebBrowser1DragOver(Sender, Source, X, Y, State, Accept);

@@ -10,7 +10,7 @@
 #include <vector>
 
 class TComboBox;
-class THelpBrowser;
+class TWebBrowser;
 class TKitSpeedButton;
 class TListBox;
 class TPanel;
@@ -21,7 +21,7 @@ public:
     ~TMDIChild9() override;
     const char* ClassName() const override { return "TMDIChild9"; }
 
-    THelpBrowser* WebBrowser1 = nullptr;
+    TWebBrowser* WebBrowser1 = nullptr;
     TPanel* ToolBar1 = nullptr;
     TKitSpeedButton* TBackBtn = nullptr;
     TKitSpeedButton* TfrwdBtn = nullptr;

@@ -2,7 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "app/Globals.h"
-#include "app/HelpBrowser.h"
+#include "app/WebBrowser.h"
 #include "rtl/StringList.h"
 #include "ui/Application.h"
 #include "ui/Panel.h"
@@ -64,7 +64,7 @@ TEST_F(HelpWindow, LaterRequestsReuseTheWindowAndBackAndForwardWalkThePages) {
     ShowHelpPage(Folder(), "Welcome.htm");
     ShowHelpPage(Folder(), "File Properties.htm");
     ASSERT_EQ(MDIChild9, Window);
-    THelpBrowser* Browser = Window->WebBrowser1;
+    TWebBrowser* Browser = Window->WebBrowser1;
     EXPECT_EQ(Browser->LocationURL(), Page("File Properties.htm"));
 
     Window->TBackBtnClick(nullptr);
