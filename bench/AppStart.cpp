@@ -120,9 +120,19 @@ void BM_StartAgainstQtMainWindow(benchmark::State& State) {
     const std::vector<std::pair<std::string, std::string>> ProgramEnv = {
         {"LUMIVEX_HOME", Home.string()}, {"LUMIVEX_BENCH_FIRST_PAINT", "1"}, PlatformVar};
 
+    // A start that fails (its error is on the standard error) is reported and run once more, so
+    // that one failure does not hide the timings; a second failure ends the benchmark.
+    auto RunProgram = [&] {
+        try {
+            return RunProcess(Program, {}, ProgramEnv);
+        } catch (const std::exception& E) {
+            std::fprintf(stderr, "start run failed, repeated: %s\n", E.what());
+            return RunProcess(Program, {}, ProgramEnv);
+        }
+    };
     for (auto _ : State) {
         // The warm-up also tells how many widgets the program makes.
-        const TRun First = RunProcess(Program, {}, ProgramEnv);
+        const TRun First = RunProgram();
         long Widgets = 0;
         std::sscanf(First.Output.c_str(), "widgets %ld", &Widgets);
         const std::vector<std::string> QtArgs = {QtSideOption, std::to_string(Widgets)};
@@ -130,7 +140,7 @@ void BM_StartAgainstQtMainWindow(benchmark::State& State) {
         std::vector<double> ProgramTimes, QtTimes;
         std::vector<long> ProgramKb, QtKb;
         for (int R = 0; R < Rounds; ++R) {
-            const TRun P = RunProcess(Program, {}, ProgramEnv);
+            const TRun P = RunProgram();
             const TRun Q = RunProcess(Self.string(), QtArgs, {PlatformVar});
             ProgramTimes.push_back(P.Ms);
             QtTimes.push_back(Q.Ms);

@@ -23,10 +23,16 @@ bool DisplayAvailable() {
 }
 
 // The start benchmark sets LUMIVEX_BENCH_FIRST_PAINT: the program then ends once its main
-// window has painted, printing how many widgets it made.
+// window has painted, printing how many widgets it made. An error on the way is written to the
+// standard error and ends the run (no message box waits for a user who is not there).
 void ExitAfterFirstPaintForBenchmark() {
     const char* Bench = std::getenv("LUMIVEX_BENCH_FIRST_PAINT");
     if (!Bench || !*Bench) return;
+    Application->OnException = [](TObject*, const Exception& E) {
+        std::fprintf(stderr, "lumivex: error during the start benchmark: %s\n", E.Message().c_str());
+        std::fflush(stderr);
+        std::_Exit(3);
+    };
     QuitAfterFirstPaint(
         [](const QWidget* Window) {
             return Lumivex1 && Lumivex1->HandleAllocated() && Window == GetWindowWidget(Lumivex1->Handle());
@@ -54,8 +60,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Lumivex");
     // The desktop program draws with visual styles; the tests keep the classic look.
     SetThemeActive(true);
-    StartProgram(std::vector<std::string>(argv + 1, argv + argc));
     ExitAfterFirstPaintForBenchmark();
+    StartProgram(std::vector<std::string>(argv + 1, argv + argc));
     RunProgram();
     return 0;
 }
