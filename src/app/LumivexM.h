@@ -426,7 +426,9 @@ public:
     void Image1DblClick(TObject* Sender);
 
     // ---- Media playing ----
-    std::unique_ptr<TltmmPlayCtrl> MediaPlayCtrl;  // plays in MediaPlayer1
+    // The player that shows its video in MediaPlayer1, made at its first use.
+    TltmmPlayCtrl& PlayCtrl();
+    std::unique_ptr<TltmmPlayCtrl> MediaPlayCtrl;
     bool RepeatOn = false;
     bool Muted = false;
     bool VideoNormalSize = true;

@@ -9,11 +9,18 @@
 #include "ui/Panel.h"
 #include "ui/GraphicsBitmap.h"
 
+TltmmPlayCtrl& TLumivex1::PlayCtrl() {
+    // Made at the first use, so that a start without media starts no player.
+    if (!MediaPlayCtrl) {
+        MediaPlayCtrl = std::make_unique<TltmmPlayCtrl>(MediaPlayer1->Widget());
+        MediaPlayCtrl->OnTrackingPositionChanged = [this](TObject* Sender, int32_t Position) {
+            MediaPlayer1TrackingPositionChanged(Sender, Position);
+        };
+    }
+    return *MediaPlayCtrl;
+}
+
 void TLumivex1::ConnectMedia() {
-    MediaPlayCtrl = std::make_unique<TltmmPlayCtrl>(MediaPlayer1->Widget());
-    MediaPlayCtrl->OnTrackingPositionChanged = [this](TObject* Sender, int32_t Position) {
-        MediaPlayer1TrackingPositionChanged(Sender, Position);
-    };
     const std::pair<TStyToolBarButton*, void (TLumivex1::*)(TObject*)> Buttons[] = {
         {PlayBtn, &TLumivex1::PlayBtnClick},       {PauseBtn, &TLumivex1::PauseBtnClick},
         {StopBtn, &TLumivex1::StopBtnClick},       {MedStrtBtn, &TLumivex1::MedStrtBtnClick},
@@ -30,45 +37,45 @@ void TLumivex1::ConnectMedia() {
     // MedBtnSave saves the marked selection through the convert control here.
 }
 
-void TLumivex1::PlayBtnClick(TObject*) { MediaPlayCtrl->Run(); }
-void TLumivex1::PauseBtnClick(TObject*) { MediaPlayCtrl->Pause(); }
-void TLumivex1::StopBtnClick(TObject*) { MediaPlayCtrl->Stop(); }
-void TLumivex1::MedStrtBtnClick(TObject*) { MediaPlayCtrl->SeekStart(); }
-void TLumivex1::MedLastBtnClick(TObject*) { MediaPlayCtrl->SeekEnd(); }
-void TLumivex1::PrevBtnClick(TObject*) { MediaPlayCtrl->MarkSelectionStart(); }
-void TLumivex1::NextBtnClick(TObject*) { MediaPlayCtrl->MarkSelectionEnd(); }
+void TLumivex1::PlayBtnClick(TObject*) { PlayCtrl().Run(); }
+void TLumivex1::PauseBtnClick(TObject*) { PlayCtrl().Pause(); }
+void TLumivex1::StopBtnClick(TObject*) { PlayCtrl().Stop(); }
+void TLumivex1::MedStrtBtnClick(TObject*) { PlayCtrl().SeekStart(); }
+void TLumivex1::MedLastBtnClick(TObject*) { PlayCtrl().SeekEnd(); }
+void TLumivex1::PrevBtnClick(TObject*) { PlayCtrl().MarkSelectionStart(); }
+void TLumivex1::NextBtnClick(TObject*) { PlayCtrl().MarkSelectionEnd(); }
 
 // Each capture overwrites the same file.
 void TLumivex1::CaptureBtnClick(TObject*) {
-    MediaPlayCtrl->SaveFrame(ProgramFolder + "/Pictures/a.Bmp", -1);
+    PlayCtrl().SaveFrame(ProgramFolder + "/Pictures/a.Bmp", -1);
     // The open dispatcher opens the saved frame as the current picture here.
     MediaPlayer1->SetVisible(true);
 }
 
 void TLumivex1::ReptBtnClick(TObject*) {
     RepeatOn = !RepeatOn;
-    MediaPlayCtrl->SetPlayCount(RepeatOn ? 0 : 1);
+    PlayCtrl().SetPlayCount(RepeatOn ? 0 : 1);
     ReptBtn->SetGlyph(LoadBmpsFile(RepeatOn ? "Undo.Bmp" : "Undo3.Bmp").get());
 }
 
 void TLumivex1::MuteBtnClick(TObject*) {
     Muted = !Muted;
-    MediaPlayCtrl->SetMute(Muted);
+    PlayCtrl().SetMute(Muted);
     MuteBtn->SetGlyph(LoadBmpsFile(Muted ? "Undo.Bmp" : "Sound.Bmp").get());
 }
 
 void TLumivex1::MedMaxBtnClick(TObject*) {
     VideoNormalSize = !VideoNormalSize;
-    MediaPlayCtrl->SetVideoWindowSizeMode(VideoNormalSize ? TltmmPlayCtrl::SizeNormal : TltmmPlayCtrl::SizeMaximum);
+    PlayCtrl().SetVideoWindowSizeMode(VideoNormalSize ? TltmmPlayCtrl::SizeNormal : TltmmPlayCtrl::SizeMaximum);
     MedMaxBtn->SetGlyph(LoadBmpsFile(VideoNormalSize ? "Video.BMP" : "ETIRER.BMP").get());
 }
 
-void TLumivex1::TrackBar1Change(TObject*) { MediaPlayCtrl->SetVolume(TrackBar1->Position()); }
+void TLumivex1::TrackBar1Change(TObject*) { PlayCtrl().SetVolume(TrackBar1->Position()); }
 
 // While playing, the bar follows the play control and does not seek.
 void TLumivex1::TrackBar2Change(TObject*) {
-    if (MediaPlayCtrl->State() != TltmmPlayCtrl::StateRunning)
-        MediaPlayCtrl->SetCurrentTrackingPosition(TrackBar2->Position());
+    if (PlayCtrl().State() != TltmmPlayCtrl::StateRunning)
+        PlayCtrl().SetCurrentTrackingPosition(TrackBar2->Position());
 }
 
 void TLumivex1::MediaPlayer1TrackingPositionChanged(TObject*, int32_t Position) { TrackBar2->SetPosition(Position); }

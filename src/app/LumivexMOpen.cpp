@@ -69,8 +69,8 @@ void TLumivex1::OpenFile(const std::string& Path) {
             CurrentFile = Path;
             MediaFile = Path;
             CurrentFileSize = GetFileSize64(Path);
-            MediaPlayCtrl->Stop();
-            MediaPlayCtrl->Setsourcefile(MediaFile);
+            PlayCtrl().Stop();
+            PlayCtrl().Setsourcefile(MediaFile);
             MediaPlayer1->SetBounds(0, 0, Frame3->Width() - 15, Frame3->Height() - 40);
             if (IsVideo) MediaPlayer1->SetVisible(true);
             if (IsAudio) {

@@ -11,7 +11,7 @@
 
 TEST(LumivexMMedia, RepeatMuteAndMaximumToggleThePlayControl) {
     TMainFormFixture T;
-    TltmmPlayCtrl& Player = *T.Form->MediaPlayCtrl;
+    TltmmPlayCtrl& Player = T.Form->PlayCtrl();
     T.Form->ReptBtn->Click();
     EXPECT_TRUE(T.Form->RepeatOn);
     EXPECT_EQ(Player.PlayCount(), 0);
@@ -36,7 +36,7 @@ TEST(LumivexMMedia, RepeatMuteAndMaximumToggleThePlayControl) {
 TEST(LumivexMMedia, VolumeBarSetsThePlayControlsVolume) {
     TMainFormFixture T;
     T.Form->TrackBar1->SetPosition(-2500);
-    EXPECT_EQ(T.Form->MediaPlayCtrl->Volume(), -2500);
+    EXPECT_EQ(T.Form->PlayCtrl().Volume(), -2500);
 }
 
 TEST(LumivexMMedia, PositionBarSeeksOnlyWhileNotPlayingAndFollowsThePlayer) {
@@ -44,7 +44,7 @@ TEST(LumivexMMedia, PositionBarSeeksOnlyWhileNotPlayingAndFollowsThePlayer) {
     QTemporaryDir Folder;
     const std::string Tone = Folder.filePath("tone.wav").toStdString();
     WriteWav(Tone, 2.0);
-    TltmmPlayCtrl& Player = *T.Form->MediaPlayCtrl;
+    TltmmPlayCtrl& Player = T.Form->PlayCtrl();
     Player.Setsourcefile(Tone);
 
     T.Form->TrackBar2->SetPosition(4000);
