@@ -30,13 +30,13 @@ void TPixImgList::StartOLEDrag() {
         ReportError("Seleted Item Bitmap", PIX_FAILURE);
         return;
     }
-    try {
+    {
+        // The item's user data is forgotten when the drag ends, however it ends.
+        struct TEndOnExit {
+            ~TEndOnExit() { PixEndListItemDrag(); }
+        } End;
         PixRunOLEDrag(*this, Data, FOLEDragRunning);
-    } catch (...) {
-        PixEndListItemDrag();
-        throw;
     }
-    PixEndListItemDrag();
     ReportError("Seleted Item Bitmap", PIX_SUCCESS);
 }
 
