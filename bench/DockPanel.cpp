@@ -1,12 +1,14 @@
 // Arranging a dock panel after a resize and painting it, against a set of QToolBars: 3 rows of
 // 4 toolbars with 12 buttons each, every button 23 x 23 with a 16 x 16 glyph, styled by the
-// office styler as the program's toolbars are. The widths the panel cycles through all leave
-// room for the four toolbars of a row, so no toolbar hides a button on either side. Each step
-// gives the panel a new width, lets the rows arrange their toolbars and paints the panel and
-// every toolbar with its buttons; the Qt side gives a main window holding the same toolbars in
-// three rows of its top toolbar area the same width, lays it out and renders it. The two are
-// timed in turns, after a warm-up, over 11 rounds; min, median and max of a step on each side
-// and the ratio of the medians (goal: at most 2) are printed.
+// office styler as the program's toolbars are. The widths cycled through all leave room for the
+// four toolbars of a row, so no toolbar hides a button on either side (both are checked before
+// timing). Each step gives the form a new client width (the panel, aligned to its top, follows),
+// lets the rows arrange their toolbars and paints the panel and every toolbar with its buttons;
+// the Qt side gives a main window holding the same toolbars in three rows of its top toolbar
+// area the same width, lays it out and renders it. The two are timed in turns, after a warm-up,
+// over 11 rounds; min, median and max of a step on each side and the ratio of the medians (goal:
+// at most 2) are printed. Qt's raster painting may hand large fills to its thread pool, which
+// costs more on a busy machine; taskset -c N keeps both sides on one core.
 #include "BenchSupport.h"
 
 #include "toolbars/StyDockPanel.h"
@@ -99,7 +101,7 @@ bool MainWindowIntact(const std::vector<QToolBar*>& Bars) {
 void BM_DockPanelAgainstQToolBars(benchmark::State& State) {
     BenchSupport::EnsureQtApplication();
     std::unique_ptr<TForm> Form(new TForm(nullptr));
-    Form->SetBounds(0, 0, Widths[0], 200);
+    Form->SetHeight(200);
     Form->SetClientWidth(Widths[0]);
     auto* Styler = new TStyToolBarOfficeStyler(Form.get());
     auto* Panel = new TStyDockPanel(Form.get());

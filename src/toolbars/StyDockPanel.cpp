@@ -6,6 +6,7 @@
 #include "toolbars/StyToolBarStyler.h"
 #include "ui/Graphics.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -230,7 +231,11 @@ void TStyDockPanel::UpdateStyle(StyToolBar::TStylerChangeKind Kind) {
 }
 
 void TStyDockPanel::Paint() {
-    FBuffer->SetSize(Width(), Height());
+    // The buffer keeps its size when the panel shrinks: a shrink and a growth back would each
+    // rebuild the whole bitmap.
+    if (FBuffer->Width() < Width() || FBuffer->Height() < Height())
+        FBuffer->SetSize(std::max(FBuffer->Width(), Width()), std::max(FBuffer->Height(), Height()));
+    FPaintedSize = {Width(), Height()};
     TCanvas* C = FBuffer->Canvas();
     const TRect R = ClientRect();
     const TGradientBackground* Dock = FCurrentStyler->DockColor();
@@ -243,5 +248,14 @@ void TStyDockPanel::Paint() {
                         Dock->Direction() == StyToolBar::gdHorizontal);
     }
     FCurrentStyler->DrawBackGround(C, Width(), Height(), R);
-    Canvas()->Draw(0, 0, FBuffer.get());
+    Canvas()->CopyRect(R, C, R);
+}
+
+bool TStyDockPanel::BackgroundPixel(int X, int Y, TColor& Colour) const {
+    if (X < 0 || Y < 0 || X >= FPaintedSize.cx || Y >= FPaintedSize.cy) return false;
+    // Read from the bitmap's rows (B, G, R, X): asking its canvas would bring the whole
+    // picture over for one pixel.
+    const uint32_t Pixel = static_cast<const uint32_t*>(FBuffer->ScanLine(Y))[X];
+    Colour = static_cast<TColor>(((Pixel >> 16) & 0xFF) | (Pixel & 0xFF00) | ((Pixel & 0xFF) << 16));
+    return true;
 }

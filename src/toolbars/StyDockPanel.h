@@ -57,8 +57,12 @@ public:
     // From the styler's broadcast: the dock colour (and for a new menu styler, the popup
     // menu's styling) and a repaint.
     void UpdateStyle(StyToolBar::TStylerChangeKind Kind) override;
-    // The last painted picture of the panel; docked toolbars read their corners from it.
+    // The last painted picture of the panel, in the bitmap's top-left corner: the bitmap only
+    // grows, so that resizing the panel does not rebuild it each time.
     TBitmap* GetBackgroundBuffer() const { return FBuffer.get(); }
+    // The colour of the last painted picture at (X, Y); false outside that picture. Docked
+    // toolbars take their corners from it.
+    bool BackgroundPixel(int X, int Y, TColor& Colour) const;
 
     // ---- For the toolbars ----
     int GetToolBarCount() const { return FToolBars.Count(); }
@@ -110,6 +114,7 @@ private:
     TDbgList FToolBars;
     TDbgList FHiddenToolBars;
     std::unique_ptr<TBitmap> FBuffer;
+    TSize FPaintedSize;  // of the last painted picture in FBuffer
     std::unique_ptr<TPersistence> FPersistence;
     bool FLayoutSaved = false;
     int FMinimumSize = 3;

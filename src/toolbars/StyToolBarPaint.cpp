@@ -139,12 +139,8 @@ void TStyCustomToolBar::RoundCorners(TRect F) {
 void TStyCustomToolBar::TakePanelColour(TBoxBatch& Batch, std::initializer_list<TPoint> Pixels, int X, int Y) {
     if (!IsDockedInPanel()) return;
     // Sampled from the panel's painted background, which lies under every toolbar.
-    TBitmap* Buffer = FDockPanel->GetBackgroundBuffer();
-    if (X < 0 || Y < 0 || X >= Buffer->Width() || Y >= Buffer->Height()) return;
-    // Read from the bitmap's rows (B, G, R, X): asking its canvas would bring the whole
-    // picture over for one pixel.
-    const uint32_t Pixel = static_cast<const uint32_t*>(Buffer->ScanLine(Y))[X];
-    const TColor Colour = static_cast<TColor>(((Pixel >> 16) & 0xFF) | (Pixel & 0xFF00) | ((Pixel & 0xFF) << 16));
+    TColor Colour = clNone;
+    if (!FDockPanel->BackgroundPixel(X, Y, Colour)) return;
     for (TPoint P : Pixels) Batch.Pixel(P.X, P.Y, Colour);
 }
 

@@ -121,6 +121,37 @@ TEST_F(DockTest, FlatDockColourAndTiledBackground) {
     EXPECT_EQ(At(Shown, 21, 21), clRed);
 }
 
+// The panel's picture keeps its bitmap through a shrink: the toolbars see only what the last
+// paint drew, never what an earlier, wider paint left beyond the panel's edge.
+TEST_F(DockTest, BackgroundPixelsAreThoseOfTheLastPaint) {
+    auto* Form = new TForm(Root.get());
+    Form->SetBounds(0, 0, 400, 100);
+    TStyDockPanel* P = MakePanel(daTop, 300, 31);
+    P->SetParent(Form);
+    P->SetAlign(alNone);
+    MakeToolBar(60, 29)->SetParent(P);  // one row of 29: the panel is 31 high
+    Form->Show();
+    TGradientBackground* Dock = P->CurrentStyler()->DockColor();
+    Dock->SetColorTo(clNone);
+    struct TCase {
+        int Width;
+        TColor Colour;
+    };
+    for (const TCase& Case : {TCase{300, 0x00336699}, {100, 0x00102030}, {300, 0x00405060}}) {
+        P->SetWidth(Case.Width);
+        ASSERT_EQ(P->Height(), 31);
+        Dock->SetColor(Case.Colour);
+        P->Repaint();
+        TColor Colour = clNone;
+        EXPECT_TRUE(P->BackgroundPixel(Case.Width - 1, 30, Colour)) << Case.Width;
+        EXPECT_EQ(Colour, Case.Colour) << Case.Width;
+        EXPECT_FALSE(P->BackgroundPixel(Case.Width, 0, Colour)) << Case.Width;
+        EXPECT_FALSE(P->BackgroundPixel(0, 31, Colour)) << Case.Width;
+        EXPECT_FALSE(P->BackgroundPixel(-1, 0, Colour)) << Case.Width;
+        EXPECT_EQ(At(GetWindowSurface(P->Handle())->copy(), Case.Width - 1, 0), Case.Colour) << Case.Width;
+    }
+}
+
 // The etched line: LineColor from 3 below the top to 3 above the bottom (end excluded), white
 // one pixel right and down.
 TEST_F(DockTest, SeparatorPaintsAnEtchedLine) {
