@@ -1,5 +1,7 @@
 #include "platform/media/PlayCtrl.h"
 
+#include "platform/media/MpvCore.h"
+
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 
@@ -15,7 +17,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <clocale>
 #include <cmath>
 #include <vector>
 
@@ -44,24 +45,11 @@ const char* SizeModeUnscaled(TltmmPlayCtrl::TVideoWindowSizeMode Mode) {
 
 TltmmPlayCtrl::TltmmPlayCtrl(QWidget* Parent, const std::string& AudioOutput, const std::string& VideoOutput)
     : FWidget(new QWidget(Parent)), FEventReceiver(std::make_unique<QObject>()) {
-    // mpv reads and writes numbers in the C locale only.
-    std::setlocale(LC_NUMERIC, "C");
-    FMpv = mpv_create();
-    if (!FMpv) throw Exception("The media player could not be started.");
-    const std::vector<std::pair<const char*, std::string>> Options = {
-        {"config", "no"},         {"load-scripts", "no"},   {"ytdl", "no"},
-        {"osc", "no"},            {"terminal", "no"},       {"input-default-bindings", "no"},
-        {"input-vo-keyboard", "no"}, {"idle", "yes"},       {"keep-open", "yes"},
-        {"pause", "yes"},         {"audio-display", "no"},  {"screenshot-format", "png"},
-        {"video-unscaled", SizeModeUnscaled(FSizeMode)},     {"volume", "100"},
-    };
-    for (const auto& [Name, Value] : Options) mpv_set_option_string(FMpv, Name, Value.c_str());
-    if (!AudioOutput.empty()) mpv_set_option_string(FMpv, "ao", AudioOutput.c_str());
-    if (!VideoOutput.empty()) mpv_set_option_string(FMpv, "vo", VideoOutput.c_str());
-    if (mpv_initialize(FMpv) < 0) {
-        mpv_terminate_destroy(FMpv);
-        throw Exception("The media player could not be started.");
-    }
+    FMpv = NewMpv({
+        {"idle", "yes"}, {"keep-open", "yes"}, {"pause", "yes"}, {"audio-display", "no"},
+        {"screenshot-format", "png"}, {"video-unscaled", SizeModeUnscaled(FSizeMode)}, {"volume", "100"},
+        {"ao", AudioOutput}, {"vo", VideoOutput},
+    });
     mpv_observe_property(FMpv, ObserveEndReached, "eof-reached", MPV_FORMAT_FLAG);
     FPositionTimer = new QTimer(FEventReceiver.get());
     FPositionTimer->setInterval(PositionInterval);

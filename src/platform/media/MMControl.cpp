@@ -1,0 +1,133 @@
+#include "platform/media/MMControl.h"
+
+#include "platform/media/MpvCore.h"
+
+#include "rtl/Exceptions.h"
+#include "rtl/FileUtils.h"
+
+#include <mpv/client.h>
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+
+namespace {
+
+// How long "Open" waits for the device to answer.
+const int OpenTimeoutMs = 10000;
+
+} // namespace
+
+TMMControl::TMMControl(const std::string& AudioOutput, const std::string& VideoOutput, const std::string& DiscSource)
+    : FAudioOutput(AudioOutput), FVideoOutput(VideoOutput), FDiscSource(DiscSource) {}
+
+TMMControl::~TMMControl() {
+    Close();
+}
+
+void TMMControl::SetCommand(const std::string& Command) {
+    if (Command == "Open") Open();
+    else if (Command == "Close") Close();
+    else if (Command == "Play") Play();
+    else if (Command == "Pause") Halt(mpPaused);
+    else if (Command == "Stop") Halt(mpStopped);
+    else if (Command == "Next") Step(1);
+    else if (Command == "Prev") Step(-1);
+    else throw Exception("The media device has no command \"" + Command + "\".");
+}
+
+void TMMControl::Open() {
+    Close();
+    const bool Disc = FDeviceType == dtCDAudio;
+    if (!Disc && FFileName.empty()) throw Exception("The media device has no file to open.");
+    // A file is always taken as a local path, never as another kind of source.
+    const std::string Source = Disc ? FDiscSource : ExpandFileName(FFileName);
+    FMpv = NewMpv({{"idle", "yes"}, {"keep-open", "yes"}, {"pause", "yes"}, {"audio-display", "no"},
+                   {"ao", FAudioOutput}, {"vo", FVideoOutput}});
+    const char* Args[] = {"loadfile", Source.c_str(), "replace", nullptr};
+    mpv_command(FMpv, Args);
+    QElapsedTimer Waited;
+    Waited.start();
+    bool Loaded = false;
+    for (int64_t Left = OpenTimeoutMs; Left > 0 && !Loaded; Left = OpenTimeoutMs - Waited.elapsed()) {
+        const mpv_event* Event = mpv_wait_event(FMpv, static_cast<double>(Left) / 1000);
+        if (Event->event_id == MPV_EVENT_FILE_LOADED) Loaded = true;
+        else if (Event->event_id == MPV_EVENT_END_FILE) break;
+    }
+    if (!Loaded) {
+        Close();
+        throw Exception(Disc ? std::string("The CD audio device cannot be opened: there is no audio CD in the drive.")
+                             : "The media device cannot open \"" + FFileName + "\".");
+    }
+    FMode = mpStopped;
+}
+
+void TMMControl::Close() {
+    if (!FMpv) return;
+    mpv_terminate_destroy(FMpv);
+    FMpv = nullptr;
+    FMode = mpNotReady;
+}
+
+void TMMControl::Play() {
+    if (!FMpv) Open();
+    Drain();
+    int AtEnd = 0;
+    // At the end of the media a play starts again from the beginning.
+    if (mpv_get_property(FMpv, "eof-reached", MPV_FORMAT_FLAG, &AtEnd) == 0 && AtEnd) {
+        const char* Args[] = {"seek", "0", "absolute", nullptr};
+        mpv_command(FMpv, Args);
+    }
+    mpv_set_property_string(FMpv, "pause", "no");
+    FMode = mpPlaying;
+}
+
+void TMMControl::Halt(TMPModes Mode) {
+    if (!FMpv) return;
+    Drain();
+    mpv_set_property_string(FMpv, "pause", "yes");
+    FMode = Mode;
+}
+
+void TMMControl::Step(int32_t By) {
+    if (!FMpv) return;
+    Drain();
+    const int64_t Count = Tracks();
+    if (Count == 0) {
+        const char* Args[] = {"seek", By > 0 ? "100" : "0", "absolute-percent", nullptr};
+        mpv_command(FMpv, Args);
+        return;
+    }
+    int64_t Chapter = std::clamp<int64_t>(Track() - 1 + By, 0, Count - 1);
+    mpv_set_property(FMpv, "chapter", MPV_FORMAT_INT64, &Chapter);
+}
+
+int64_t TMMControl::Tracks() const {
+    int64_t Count = 0;
+    return FMpv && mpv_get_property(FMpv, "chapters", MPV_FORMAT_INT64, &Count) == 0 ? Count : 0;
+}
+
+TMMControl::TMPModes TMMControl::Mode() const {
+    if (!FMpv || FMode != mpPlaying) return FMode;
+    Drain();
+    int AtEnd = 0;
+    return mpv_get_property(FMpv, "eof-reached", MPV_FORMAT_FLAG, &AtEnd) == 0 && AtEnd ? mpStopped : mpPlaying;
+}
+
+int32_t TMMControl::Track() const {
+    if (Tracks() == 0) return 0;
+    int64_t Chapter = 0;
+    mpv_get_property(FMpv, "chapter", MPV_FORMAT_INT64, &Chapter);
+    return static_cast<int32_t>(std::max<int64_t>(Chapter, 0) + 1);
+}
+
+double TMMControl::Position() const {
+    double Seconds = 0;
+    return FMpv && mpv_get_property(FMpv, "time-pos", MPV_FORMAT_DOUBLE, &Seconds) == 0 ? Seconds : 0;
+}
+
+// Nothing reads the device's events; they are taken off its queue so that it never fills.
+void TMMControl::Drain() const {
+    while (mpv_wait_event(FMpv, 0)->event_id != MPV_EVENT_NONE) {
+    }
+}
