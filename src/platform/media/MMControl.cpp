@@ -13,8 +13,8 @@
 
 namespace {
 
-// How long "Open" waits for the device to answer.
-const int OpenTimeoutMs = 10000;
+// How long a command waits for the device to answer.
+const int TimeoutMs = 10000;
 
 } // namespace
 
@@ -46,14 +46,7 @@ void TMMControl::Open() {
                    {"ao", FAudioOutput}, {"vo", FVideoOutput}});
     const char* Args[] = {"loadfile", Source.c_str(), "replace", nullptr};
     mpv_command(FMpv, Args);
-    QElapsedTimer Waited;
-    Waited.start();
-    bool Loaded = false;
-    for (int64_t Left = OpenTimeoutMs; Left > 0 && !Loaded; Left = OpenTimeoutMs - Waited.elapsed()) {
-        const mpv_event* Event = mpv_wait_event(FMpv, static_cast<double>(Left) / 1000);
-        if (Event->event_id == MPV_EVENT_FILE_LOADED) Loaded = true;
-        else if (Event->event_id == MPV_EVENT_END_FILE) break;
-    }
+    const bool Loaded = Await(MPV_EVENT_FILE_LOADED);
     if (!Loaded) {
         Close();
         throw Exception(Disc ? std::string("The CD audio device cannot be opened: there is no audio CD in the drive.")
@@ -96,10 +89,12 @@ void TMMControl::Step(int32_t By) {
     if (Count == 0) {
         const char* Args[] = {"seek", By > 0 ? "100" : "0", "absolute-percent", nullptr};
         mpv_command(FMpv, Args);
-        return;
+    } else {
+        int64_t Chapter = std::clamp<int64_t>(Track() - 1 + By, 0, Count - 1);
+        mpv_set_property(FMpv, "chapter", MPV_FORMAT_INT64, &Chapter);
     }
-    int64_t Chapter = std::clamp<int64_t>(Track() - 1 + By, 0, Count - 1);
-    mpv_set_property(FMpv, "chapter", MPV_FORMAT_INT64, &Chapter);
+    // The device stands on its new place only once the seek has landed.
+    Await(MPV_EVENT_PLAYBACK_RESTART);
 }
 
 int64_t TMMControl::Tracks() const {
@@ -124,6 +119,17 @@ int32_t TMMControl::Track() const {
 double TMMControl::Position() const {
     double Seconds = 0;
     return FMpv && mpv_get_property(FMpv, "time-pos", MPV_FORMAT_DOUBLE, &Seconds) == 0 ? Seconds : 0;
+}
+
+bool TMMControl::Await(int EventId) const {
+    QElapsedTimer Waited;
+    Waited.start();
+    for (int64_t Left = TimeoutMs; Left > 0; Left = TimeoutMs - Waited.elapsed()) {
+        const mpv_event* Event = mpv_wait_event(FMpv, static_cast<double>(Left) / 1000);
+        if (Event->event_id == EventId) return true;
+        if (Event->event_id == MPV_EVENT_END_FILE) return false;
+    }
+    return false;
 }
 
 // Nothing reads the device's events; they are taken off its queue so that it never fills.

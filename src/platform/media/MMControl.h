@@ -64,6 +64,9 @@ private:
     void Halt(TMPModes Mode);
     void Step(int32_t By);
     int64_t Tracks() const;
+    // Waits for mpv's event EventId: false when the media ended or failed first, or after the
+    // device's time-out.
+    bool Await(int EventId) const;
     void Drain() const;
 
     std::string FAudioOutput;
