@@ -125,6 +125,10 @@ void TltmmConvertCtrl::Convert(const TJob& Job, uint64_t Generation) {
     };
     int32_t Code = 0;
     try {
+        // The source is always taken as a local file, never as another kind of source (a folder
+        // would be read as a list of files).
+        const std::string Source = ExpandFileName(Job.Source);
+        if (!FileExists(Source)) throw EConvertAbort{-MPV_ERROR_LOADING_FAILED};
         AtomicWriteFile(Job.Target, [&](TStream& Stream) {
             // The encoder writes the temporary file itself, through its descriptor.
             const int Fd = dynamic_cast<THandleStream&>(Stream).Handle();
@@ -148,8 +152,6 @@ void TltmmConvertCtrl::Convert(const TJob& Job, uint64_t Generation) {
                 FMpv = Mpv;
             }
             mpv_observe_property(Mpv, 0, "time-pos", MPV_FORMAT_DOUBLE);
-            // The source is always taken as a local path, never as another kind of source.
-            const std::string Source = ExpandFileName(Job.Source);
             const char* Args[] = {"loadfile", Source.c_str(), nullptr};
             mpv_command(Mpv, Args);
             int Reason = MPV_END_FILE_REASON_ERROR;

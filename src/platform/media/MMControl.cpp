@@ -39,20 +39,22 @@ void TMMControl::SetCommand(const std::string& Command) {
 void TMMControl::Open() {
     Close();
     const bool Disc = FDeviceType == dtCDAudio;
-    if (!Disc && FFileName.empty()) throw Exception("The media device has no file to open.");
-    // A file is always taken as a local path, never as another kind of source.
+    // A file is always taken as a local file, never as another kind of source (a folder would
+    // be read as a list of files).
     const std::string Source = Disc ? FDiscSource : ExpandFileName(FFileName);
-    FMpv = NewMpv({{"idle", "yes"}, {"keep-open", "yes"}, {"pause", "yes"}, {"audio-display", "no"},
-                   {"ao", FAudioOutput}, {"vo", FVideoOutput}});
-    const char* Args[] = {"loadfile", Source.c_str(), "replace", nullptr};
-    mpv_command(FMpv, Args);
-    const bool Loaded = Await(MPV_EVENT_FILE_LOADED);
-    if (!Loaded) {
+    if (Disc || FileExists(Source)) {
+        FMpv = NewMpv({{"idle", "yes"}, {"keep-open", "yes"}, {"pause", "yes"}, {"audio-display", "no"},
+                       {"ao", FAudioOutput}, {"vo", FVideoOutput}});
+        const char* Args[] = {"loadfile", Source.c_str(), "replace", nullptr};
+        mpv_command(FMpv, Args);
+        if (Await(MPV_EVENT_FILE_LOADED)) {
+            FMode = mpStopped;
+            return;
+        }
         Close();
-        throw Exception(Disc ? std::string("The CD audio device cannot be opened: there is no audio CD in the drive.")
-                             : "The media device cannot open \"" + FFileName + "\".");
     }
-    FMode = mpStopped;
+    throw Exception(Disc ? std::string("The CD audio device cannot be opened: there is no audio CD in the drive.")
+                         : "The media device cannot open \"" + FFileName + "\".");
 }
 
 void TMMControl::Close() {

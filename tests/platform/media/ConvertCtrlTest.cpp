@@ -138,7 +138,8 @@ TEST_F(ConvertCtrlTest, TheSelectionIsWrittenInTheFormatOfTheTargetsExtension) {
 TEST_F(ConvertCtrlTest, ABadSourceAbortsWithACodeAndKeepsTheOldTarget) {
     std::ofstream(Path("words.avi")) << "no video here";
     std::ofstream(Path("old.avi")) << "old target";
-    for (const char* Source : {"words.avi", "missing.avi"}) {
+    QDir(Folder.path()).mkdir("clips.avi"); // a folder is not read as a list of its files
+    for (const char* Source : {"words.avi", "missing.avi", "clips.avi"}) {
         SCOPED_TRACE(Source);
         Start(Path(Source), Path("old.avi"), 0, 1);
         ASSERT_TRUE(Ended());

@@ -4,6 +4,7 @@
 
 #include "rtl/Exceptions.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -102,11 +103,15 @@ TEST_F(MMControlTest, CdAudioWithoutADiscFailsCleanly) {
     EXPECT_EQ(Device.Mode(), TMMControl::mpNotReady);
 }
 
-TEST_F(MMControlTest, AMissingFileOrAnUnknownCommandIsRefused) {
+// A folder is not read as a list of the files in it.
+TEST_F(MMControlTest, AMissingFileAFolderOrAnUnknownCommandIsRefused) {
     TMMControl Device("null", "null");
-    Device.SetFileName(Path("missing.DAT"));
-    EXPECT_THROW(Device.SetCommand("Open"), Exception);
-    EXPECT_EQ(Device.Mode(), TMMControl::mpNotReady);
+    QDir(Folder.path()).mkdir("VCD.DAT");
+    for (const char* Name : {"missing.DAT", "VCD.DAT"}) {
+        Device.SetFileName(Path(Name));
+        EXPECT_THROW(Device.SetCommand("Open"), Exception) << Name;
+        EXPECT_EQ(Device.Mode(), TMMControl::mpNotReady) << Name;
+    }
     Device.SetFileName("");
     EXPECT_THROW(Device.SetCommand("Play"), Exception);
     EXPECT_THROW(Device.SetCommand("Eject"), Exception);
