@@ -10,6 +10,7 @@
 #include "toolbars/StyToolBarButton.h"
 #include "ui/CommonDialogs.h"
 #include "ui/MessageDialogs.h"
+#include "ui/Panel.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -36,6 +37,7 @@ struct TSaveFixture : ::testing::Test, TMainFormFixture {
     // Loads a three-second clip into the play control and marks 1 s to 2 s.
     void MarkSelection() {
         WriteY4m(Path("clip.y4m"), 75);
+        Form->MediaPlayCtrl = std::make_unique<TltmmPlayCtrl>(Form->MediaPlayer1->Widget(), "null", "null");
         TltmmPlayCtrl& Player = Form->PlayCtrl();
         Player.Setsourcefile(Path("clip.y4m"));
         const auto Mark = [&](int32_t Position, double Seconds, bool Start) {
