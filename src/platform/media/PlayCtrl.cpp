@@ -26,17 +26,6 @@ const uint64_t ObserveEndReached = 1;
 // How often the tracking position is reported while playing.
 const int PositionInterval = 100;
 
-bool HasPrefix(const std::string& S, const char* Prefix) {
-    return S.rfind(Prefix, 0) == 0;
-}
-
-// What mpv is given to load: disc sources as they are, everything else as an absolute local
-// path, so no name is ever taken for another kind of source.
-std::string MpvSource(const std::string& Source) {
-    if (HasPrefix(Source, "cdda://") || HasPrefix(Source, "vcd://")) return Source;
-    return ExpandFileName(Source);
-}
-
 const char* SizeModeUnscaled(TltmmPlayCtrl::TVideoWindowSizeMode Mode) {
     return Mode == TltmmPlayCtrl::SizeMaximum ? "no" : "downscale-big";
 }
@@ -98,7 +87,8 @@ void TltmmPlayCtrl::Setsourcefile(const std::string& Value) {
     SetProperty("pause", "yes");
     // The video goes into the widget's own window, taken where the widget now stands.
     if (QGuiApplication::platformName() == "xcb") SetProperty("wid", std::to_string(FWidget->winId()));
-    const std::string Source = MpvSource(Value);
+    // Always a local path, so that no name is ever taken for another kind of source.
+    const std::string Source = ExpandFileName(Value);
     Command({"loadfile", Source.c_str(), "replace"});
     FState = StateStopped;
     FPositionTimer->stop();
