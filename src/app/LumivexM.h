@@ -6,6 +6,8 @@
 #pragma once
 
 #include "app/FileKinds.h"
+#include "platform/media/ConvertCtrl.h"
+#include "platform/media/MMControl.h"
 #include "platform/media/PlayCtrl.h"
 #include "ui/Form.h"
 
@@ -446,6 +448,21 @@ public:
     void TrackBar1Change(TObject* Sender);
     void TrackBar2Change(TObject* Sender);
     void MediaPlayer1TrackingPositionChanged(TObject* Sender, int32_t Position);
+    // ---- CD audio, video CD and saving a marked selection ----
+    // The device that plays ".CDA" tracks and ".DAT" files (MciActive), and the converter that
+    // saves the selection marked in the play control.
+    std::unique_ptr<TMMControl> MMControl1 = std::make_unique<TMMControl>();
+    std::unique_ptr<TltmmConvertCtrl> MMConvert1 = std::make_unique<TltmmConvertCtrl>();
+    // Enables or disables the media toolbar's controls that only the play control uses.
+    void SetMediaGroupEnabled(bool Enabled);
+    // Sets up the device for a ".CDA" or ".DAT" CurrentFile (upper-cased Ext) and plays it.
+    void OpenMciMedia(const std::string& Ext);
+    // Stops and closes the device as the window closes.
+    void CloseMciDevice();
+    void MedBtnSaveClick(TObject* Sender);
+    void MMConvert1Progress(TObject* Sender, int32_t Percent);
+    void MMConvert1Complete(TObject* Sender);
+    void MMConvert1ErrorAbort(TObject* Sender, int32_t ErrorCode);
 
 private:
     // Picture viewing: the menu entries, keys and button of the viewing commands.

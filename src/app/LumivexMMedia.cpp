@@ -1,6 +1,6 @@
 // Media playing on the Multimedia page: the play control shows its video in MediaPlayer1 and the
-// page's toolbar drives it. Audio and video CDs play through the same control (cdda://, vcd://),
-// so every button acts on it whatever kind of media is open.
+// page's toolbar drives it, or drives the media device MMControl1 while that plays a CD track or
+// a video CD file (MciActive).
 #include "app/LumivexM.h"
 
 #include "app/LumivexMParts.h"
@@ -27,21 +27,41 @@ void TLumivex1::ConnectMedia() {
         {PrevBtn, &TLumivex1::PrevBtnClick},       {NextBtn, &TLumivex1::NextBtnClick},
         {MedLastBtn, &TLumivex1::MedLastBtnClick}, {CaptureBtn, &TLumivex1::CaptureBtnClick},
         {ReptBtn, &TLumivex1::ReptBtnClick},       {MuteBtn, &TLumivex1::MuteBtnClick},
-        {MedMaxBtn, &TLumivex1::MedMaxBtnClick},
+        {MedMaxBtn, &TLumivex1::MedMaxBtnClick},   {MedBtnSave, &TLumivex1::MedBtnSaveClick},
     };
     for (const auto& [Button, Handler] : Buttons)
         Button->OnClick = [this, Handler](TObject* Sender) { (this->*Handler)(Sender); };
     TrackBar1->OnChange = [this](TObject* Sender) { TrackBar1Change(Sender); };
     TrackBar2->OnChange = [this](TObject* Sender) { TrackBar2Change(Sender); };
     // MedHelpBtn opens the help viewer's page "playing multimedia files.htm" here.
-    // MedBtnSave saves the marked selection through the convert control here.
+    MMConvert1->OnProgress = [this](TObject* Sender, int32_t Percent) { MMConvert1Progress(Sender, Percent); };
+    MMConvert1->OnComplete = [this](TObject* Sender) { MMConvert1Complete(Sender); };
+    MMConvert1->OnErrorAbort = [this](TObject* Sender, int32_t Code) { MMConvert1ErrorAbort(Sender, Code); };
 }
 
-void TLumivex1::PlayBtnClick(TObject*) { PlayCtrl().Run(); }
-void TLumivex1::PauseBtnClick(TObject*) { PlayCtrl().Pause(); }
-void TLumivex1::StopBtnClick(TObject*) { PlayCtrl().Stop(); }
-void TLumivex1::MedStrtBtnClick(TObject*) { PlayCtrl().SeekStart(); }
-void TLumivex1::MedLastBtnClick(TObject*) { PlayCtrl().SeekEnd(); }
+void TLumivex1::SetMediaGroupEnabled(bool Enabled) {
+    for (TControl* Control : {static_cast<TControl*>(PrevBtn), static_cast<TControl*>(NextBtn),
+                              static_cast<TControl*>(CaptureBtn), static_cast<TControl*>(MedMaxBtn),
+                              static_cast<TControl*>(MedBtnSave), static_cast<TControl*>(ReptBtn),
+                              static_cast<TControl*>(TrackBar1), static_cast<TControl*>(MuteBtn)})
+        Control->SetEnabled(Enabled);
+}
+
+namespace {
+
+// The toolbar's command: the device's command word while it is active, else the play control's method.
+void MediaCommand(TLumivex1& Form, const char* Command, void (TltmmPlayCtrl::*Method)()) {
+    if (Form.MciActive) Form.MMControl1->SetCommand(Command);
+    else (Form.PlayCtrl().*Method)();
+}
+
+}  // namespace
+
+void TLumivex1::PlayBtnClick(TObject*) { MediaCommand(*this, "Play", &TltmmPlayCtrl::Run); }
+void TLumivex1::PauseBtnClick(TObject*) { MediaCommand(*this, "Pause", &TltmmPlayCtrl::Pause); }
+void TLumivex1::StopBtnClick(TObject*) { MediaCommand(*this, "Stop", &TltmmPlayCtrl::Stop); }
+void TLumivex1::MedStrtBtnClick(TObject*) { MediaCommand(*this, "Prev", &TltmmPlayCtrl::SeekStart); }
+void TLumivex1::MedLastBtnClick(TObject*) { MediaCommand(*this, "Next", &TltmmPlayCtrl::SeekEnd); }
 void TLumivex1::PrevBtnClick(TObject*) { PlayCtrl().MarkSelectionStart(); }
 void TLumivex1::NextBtnClick(TObject*) { PlayCtrl().MarkSelectionEnd(); }
 

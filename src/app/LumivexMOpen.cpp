@@ -61,11 +61,7 @@ void TLumivex1::OpenFile(const std::string& Path) {
             PageControl1->SetActivePage(TabSheet1);
         }
         if (IsMedia && Ext != ".CDA") {
-            for (TControl* Control : {static_cast<TControl*>(PrevBtn), static_cast<TControl*>(NextBtn),
-                                      static_cast<TControl*>(CaptureBtn), static_cast<TControl*>(MedMaxBtn),
-                                      static_cast<TControl*>(MedBtnSave), static_cast<TControl*>(ReptBtn),
-                                      static_cast<TControl*>(TrackBar1), static_cast<TControl*>(MuteBtn)})
-                Control->SetEnabled(true);
+            SetMediaGroupEnabled(true);
             CurrentFile = Path;
             MediaFile = Path;
             CurrentFileSize = GetFileSize64(Path);
@@ -90,12 +86,7 @@ void TLumivex1::OpenFile(const std::string& Path) {
             IsText = true;
             IsBrowserDoc = true;
         }
-        if (Ext == ".DAT" || Ext == ".CDA") {
-            IsText = false;
-            MciActive = true;
-            // The CD player plays CurrentFile, a ".CDA" from the selected track (media playing).
-            PageControl1->SetActivePage(TabSheet3);
-        }
+        if (Ext == ".DAT" || Ext == ".CDA") OpenMciMedia(Ext);
         if (IsText && IsDesktopDocument(Ext)) {
             CurrentFile = Path;
             // A file URL is handed to the desktop, which opens it with the viewer set for its

@@ -209,7 +209,7 @@ void TLumivex1::FormClose(TObject*, TCloseAction&) {
     WinTop = Top();
     WinHeight = Height();
     WinWidth = Width();
-    // The CD device gets "Stop" and "Close" here, with CD playing.
+    CloseMciDevice();
     MakePath(ProgramPaths(ProgramFolder).SettingsFile, SettingsOf(*this), Globals());
     DeleteTempFiles();
 }

@@ -1,5 +1,8 @@
-// Small media files the media tests write for themselves.
+// Small media files the media tests write for themselves, and waiting for what mpv reports.
 #pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <cmath>
 #include <cstdint>
@@ -42,4 +45,38 @@ inline void WriteWav(const std::filesystem::path& Path, double Seconds) {
     for (uint32_t I = 0; I < Samples; ++I)
         Put16(S, static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440 * I / Rate))));
     std::ofstream(Path, std::ios::binary) << S;
+}
+
+// An uncompressed 32 x 24 clip at 25 frames a second, every frame of the luma Luma.
+inline void WriteY4m(const std::filesystem::path& Path, int Frames, char Luma = static_cast<char>(200)) {
+    const int W = 32, H = 24;
+    std::string S = "YUV4MPEG2 W32 H24 F25:1 Ip A1:1 C420jpeg\n";
+    for (int F = 0; F < Frames; ++F) {
+        S += "FRAME\n";
+        S.append(W * H, Luma);
+        S.append(W * H / 2, static_cast<char>(128));
+    }
+    std::ofstream(Path, std::ios::binary) << S;
+}
+
+// A stand-in for an audio CD of Tracks one-second tones in Folder: mpv reads the edit list it
+// writes as one medium whose parts are its tracks. Returns the list's path.
+inline std::string WriteToneDisc(const std::filesystem::path& Folder, int Tracks) {
+    WriteWav(Folder / "tone.wav", 1.0);
+    std::ofstream Disc(Folder / "disc.edl");
+    Disc << "# mpv EDL v0\n";
+    for (int Track = 0; Track < Tracks; ++Track) Disc << (Folder / "tone.wav").string() << "\n";
+    return (Folder / "disc.edl").string();
+}
+
+// Runs the event loop until Done holds; false when it does not within 20 s.
+template <typename F>
+bool PumpMediaUntil(F Done) {
+    QElapsedTimer Guard;
+    Guard.start();
+    while (!Done()) {
+        if (Guard.elapsed() > 20000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
+    }
+    return true;
 }

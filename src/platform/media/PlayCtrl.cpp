@@ -1,5 +1,7 @@
 #include "platform/media/PlayCtrl.h"
 
+#include "platform/media/MpvCore.h"
+
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 
@@ -15,7 +17,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <clocale>
 #include <cmath>
 #include <vector>
 
@@ -25,17 +26,6 @@ const uint64_t ObserveEndReached = 1;
 // How often the tracking position is reported while playing.
 const int PositionInterval = 100;
 
-bool HasPrefix(const std::string& S, const char* Prefix) {
-    return S.rfind(Prefix, 0) == 0;
-}
-
-// What mpv is given to load: disc sources as they are, everything else as an absolute local
-// path, so no name is ever taken for another kind of source.
-std::string MpvSource(const std::string& Source) {
-    if (HasPrefix(Source, "cdda://") || HasPrefix(Source, "vcd://")) return Source;
-    return ExpandFileName(Source);
-}
-
 const char* SizeModeUnscaled(TltmmPlayCtrl::TVideoWindowSizeMode Mode) {
     return Mode == TltmmPlayCtrl::SizeMaximum ? "no" : "downscale-big";
 }
@@ -44,24 +34,11 @@ const char* SizeModeUnscaled(TltmmPlayCtrl::TVideoWindowSizeMode Mode) {
 
 TltmmPlayCtrl::TltmmPlayCtrl(QWidget* Parent, const std::string& AudioOutput, const std::string& VideoOutput)
     : FWidget(new QWidget(Parent)), FEventReceiver(std::make_unique<QObject>()) {
-    // mpv reads and writes numbers in the C locale only.
-    std::setlocale(LC_NUMERIC, "C");
-    FMpv = mpv_create();
-    if (!FMpv) throw Exception("The media player could not be started.");
-    const std::vector<std::pair<const char*, std::string>> Options = {
-        {"config", "no"},         {"load-scripts", "no"},   {"ytdl", "no"},
-        {"osc", "no"},            {"terminal", "no"},       {"input-default-bindings", "no"},
-        {"input-vo-keyboard", "no"}, {"idle", "yes"},       {"keep-open", "yes"},
-        {"pause", "yes"},         {"audio-display", "no"},  {"screenshot-format", "png"},
-        {"video-unscaled", SizeModeUnscaled(FSizeMode)},     {"volume", "100"},
-    };
-    for (const auto& [Name, Value] : Options) mpv_set_option_string(FMpv, Name, Value.c_str());
-    if (!AudioOutput.empty()) mpv_set_option_string(FMpv, "ao", AudioOutput.c_str());
-    if (!VideoOutput.empty()) mpv_set_option_string(FMpv, "vo", VideoOutput.c_str());
-    if (mpv_initialize(FMpv) < 0) {
-        mpv_terminate_destroy(FMpv);
-        throw Exception("The media player could not be started.");
-    }
+    FMpv = NewMpv({
+        {"idle", "yes"}, {"keep-open", "yes"}, {"pause", "yes"}, {"audio-display", "no"},
+        {"screenshot-format", "png"}, {"video-unscaled", SizeModeUnscaled(FSizeMode)}, {"volume", "100"},
+        {"ao", AudioOutput}, {"vo", VideoOutput},
+    });
     mpv_observe_property(FMpv, ObserveEndReached, "eof-reached", MPV_FORMAT_FLAG);
     FPositionTimer = new QTimer(FEventReceiver.get());
     FPositionTimer->setInterval(PositionInterval);
@@ -110,7 +87,8 @@ void TltmmPlayCtrl::Setsourcefile(const std::string& Value) {
     SetProperty("pause", "yes");
     // The video goes into the widget's own window, taken where the widget now stands.
     if (QGuiApplication::platformName() == "xcb") SetProperty("wid", std::to_string(FWidget->winId()));
-    const std::string Source = MpvSource(Value);
+    // Always a local path, so that no name is ever taken for another kind of source.
+    const std::string Source = ExpandFileName(Value);
     Command({"loadfile", Source.c_str(), "replace"});
     FState = StateStopped;
     FPositionTimer->stop();

@@ -3,8 +3,7 @@
 // A source file is loaded stopped; Run plays it. Volume is given in hundredths of a decibel
 // (-10000 silent .. 0 full), the tracking position in ten-thousandths of the length (0..10000),
 // selection times in seconds; the position is reported every 100 ms while playing and once at the
-// end. "cdda://" and "vcd://" sources play audio and video CDs; anything
-// else is a local file. Events arrive on the GUI thread, from the event loop.
+// end. The source is a local file. Events arrive on the GUI thread, from the event loop.
 #pragma once
 
 #include "rtl/Object.h"

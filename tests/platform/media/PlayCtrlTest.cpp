@@ -5,7 +5,6 @@
 #include "rtl/Exceptions.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QThread>
 
@@ -21,18 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// An uncompressed 32 x 24 clip at 25 frames a second, every frame light grey (luma 200).
-void WriteY4m(const fs::path& Path, int Frames) {
-    const int W = 32, H = 24;
-    std::string S = "YUV4MPEG2 W32 H24 F25:1 Ip A1:1 C420jpeg\n";
-    for (int F = 0; F < Frames; ++F) {
-        S += "FRAME\n";
-        S.append(W * H, static_cast<char>(200));
-        S.append(W * H / 2, static_cast<char>(128));
-    }
-    std::ofstream(Path, std::ios::binary) << S;
-}
 
 class PlayCtrlTest : public ::testing::Test {
 protected:
@@ -57,18 +44,6 @@ protected:
         fs::remove_all(Folder);
     }
 
-    // Runs the event loop until Done holds; false when it does not within the guard time.
-    template <typename F>
-    bool PumpUntil(F Done) {
-        QElapsedTimer Guard;
-        Guard.start();
-        while (!Done()) {
-            if (Guard.elapsed() > 20000) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
-        }
-        return true;
-    }
-
     fs::path Folder;
     std::unique_ptr<TltmmPlayCtrl> Player;
     std::vector<int32_t> Positions;
@@ -81,7 +56,7 @@ TEST_F(PlayCtrlTest, AudioPlaysToTheEndReportingItsPositionOnTheGuiThread) {
     EXPECT_EQ(Player->State(), TltmmPlayCtrl::StateStopped);
     Player->Run();
     EXPECT_EQ(Player->State(), TltmmPlayCtrl::StateRunning);
-    ASSERT_TRUE(PumpUntil([&] { return Ends == 1; }));
+    ASSERT_TRUE(PumpMediaUntil([&] { return Ends == 1; }));
     EXPECT_EQ(Player->State(), TltmmPlayCtrl::StateStopped);
     ASSERT_FALSE(Positions.empty());
     EXPECT_TRUE(std::is_sorted(Positions.begin(), Positions.end()));
@@ -91,7 +66,7 @@ TEST_F(PlayCtrlTest, AudioPlaysToTheEndReportingItsPositionOnTheGuiThread) {
     // Running again after the end starts from the beginning.
     Positions.clear();
     Player->Run();
-    ASSERT_TRUE(PumpUntil([&] { return Ends == 2; }));
+    ASSERT_TRUE(PumpMediaUntil([&] { return Ends == 2; }));
     ASSERT_FALSE(Positions.empty());
     EXPECT_LT(Positions.front(), 5000);
 }
@@ -101,7 +76,7 @@ TEST_F(PlayCtrlTest, SeekingMovesThePositionAndMarksTheSelection) {
     Player->Setsourcefile((Folder / "tone.wav").string());
     // The seek lands once the file is loaded; marking reads where it stands.
     const auto MarkedNear = [&](double Seconds, bool Start) {
-        return PumpUntil([&] {
+        return PumpMediaUntil([&] {
             Start ? Player->MarkSelectionStart() : Player->MarkSelectionEnd();
             return std::abs((Start ? Player->SelectionStart() : Player->SelectionEnd()) - Seconds) < 0.02;
         });
@@ -127,7 +102,7 @@ TEST_F(PlayCtrlTest, PlayCountRepeatsBeforeTheEnd) {
     Player->Setsourcefile((Folder / "tone.wav").string());
     Player->SetPlayCount(2);
     Player->Run();
-    ASSERT_TRUE(PumpUntil([&] { return Ends == 1; }));
+    ASSERT_TRUE(PumpMediaUntil([&] { return Ends == 1; }));
     EXPECT_FALSE(std::is_sorted(Positions.begin(), Positions.end())); // it went back to the start once
 }
 
@@ -135,7 +110,7 @@ TEST_F(PlayCtrlTest, StillFrameOfAVideoIsSavedInTheNamedFormat) {
     WriteY4m(Folder / "clip.y4m", 10);
     Player->Setsourcefile((Folder / "clip.y4m").string());
     Player->Run();
-    ASSERT_TRUE(PumpUntil([&] { return Ends == 1; }));
+    ASSERT_TRUE(PumpMediaUntil([&] { return Ends == 1; }));
 
     const fs::path Still = Folder / "a.Bmp";
     Player->SaveFrame(Still.string(), -1);
@@ -152,7 +127,7 @@ TEST_F(PlayCtrlTest, AudioHasNoFrameToSave) {
     WriteWav(Folder / "tone.wav", 0.2);
     Player->Setsourcefile((Folder / "tone.wav").string());
     Player->Run();
-    ASSERT_TRUE(PumpUntil([&] { return Ends == 1; }));
+    ASSERT_TRUE(PumpMediaUntil([&] { return Ends == 1; }));
     EXPECT_THROW(Player->SaveFrame((Folder / "a.Bmp").string(), -1), Exception);
     EXPECT_FALSE(fs::exists(Folder / "a.Bmp"));
 }
@@ -161,7 +136,7 @@ TEST_F(PlayCtrlTest, AFormatWithoutAWriterIsRefusedAndNothingIsWritten) {
     WriteY4m(Folder / "clip.y4m", 5);
     Player->Setsourcefile((Folder / "clip.y4m").string());
     Player->Run();
-    ASSERT_TRUE(PumpUntil([&] { return Ends == 1; }));
+    ASSERT_TRUE(PumpMediaUntil([&] { return Ends == 1; }));
     EXPECT_THROW(Player->SaveFrame((Folder / "a.xyz").string(), -1), Exception);
     EXPECT_FALSE(fs::exists(Folder / "a.xyz"));
 }
@@ -186,7 +161,7 @@ TEST_F(PlayCtrlTest, NamesOfNoLocalFileLeaveNothingLoaded) {
                                    std::string("memory://RIFF")}) {
         Player->Setsourcefile(Name);
         EXPECT_EQ(Player->sourcefile(), Name);
-        ASSERT_TRUE(PumpUntil([&] { return Player->State() == TltmmPlayCtrl::StateNotLoaded; })) << Name;
+        ASSERT_TRUE(PumpMediaUntil([&] { return Player->State() == TltmmPlayCtrl::StateNotLoaded; })) << Name;
         Player->Run();
         EXPECT_EQ(Player->State(), TltmmPlayCtrl::StateNotLoaded);
     }

@@ -1,0 +1,31 @@
+// Saving the selection marked in the play control to a video file through the converter
+// MMConvert1; the position bar shows its progress.
+#include "app/LumivexM.h"
+
+#include "rtl/Math.h"
+#include "styled/StyTrackBar.h"
+#include "ui/CommonDialogs.h"
+#include "ui/MessageDialogs.h"
+
+void TLumivex1::MedBtnSaveClick(TObject*) {
+    SaveDialog1->SetTitle("Save Video File");
+    SaveDialog1->SetFilter("AVI File|*.AVI|MPG File|*.MPG|WMV File|*.WMV|Video Files|*.AVI;*.MPG;*.WMV");
+    SaveDialog1->SetDefaultExt("AVI");
+    if (!SaveDialog1->Execute()) return;
+    PlayCtrl().Stop();
+    MMConvert1->Setsourcefile(PlayCtrl().sourcefile());
+    MMConvert1->SetTargetFile(SaveDialog1->FileName());
+    MMConvert1->SetSelectionStart(PlayCtrl().SelectionStart());
+    MMConvert1->SetSelectionEnd(PlayCtrl().SelectionEnd());
+    MMConvert1->start();
+}
+
+void TLumivex1::MMConvert1Progress(TObject*, int32_t Percent) {
+    TrackBar2->SetPosition(static_cast<int32_t>(Round(Percent / 100.0 * TrackBar2->Max())));
+}
+
+void TLumivex1::MMConvert1Complete(TObject*) { MMConvert1->stop(); }
+
+void TLumivex1::MMConvert1ErrorAbort(TObject*, int32_t ErrorCode) {
+    ShowMessage(" Error " + std::to_string(ErrorCode) + " occurred in your Application.");
+}
