@@ -1,6 +1,7 @@
 // The GDI object registry: creation, stock objects, selection into DCs, deletion, GetObject.
 #include "platform/win/GdiInternal.h"
 
+#include <array>
 #include <cstring>
 #include <unordered_map>
 
@@ -13,10 +14,29 @@ std::recursive_mutex& Mutex() {
 
 namespace {
 
-std::unordered_map<HANDLE, std::unique_ptr<TGdiObject>>& ObjectTable() {
-    static std::unordered_map<HANDLE, std::unique_ptr<TGdiObject>> Table;
-    return Table;
+// The objects found last, one per slot of the handle's low bits: painting looks up the same
+// few pens, brushes and bitmaps again and again. A handle leaves its slot when its object goes.
+struct TRecentObject {
+    HGDIOBJ Handle = 0;
+    TGdiObject* Object = nullptr;
+};
+constexpr HGDIOBJ RecentSlots = 256;
+
+struct TObjectRegistry {
+    std::unordered_map<HANDLE, std::unique_ptr<TGdiObject>> Table;
+    std::array<TRecentObject, RecentSlots> Recent{};
+    // Objects deleted at exit, after the registry, must not be found through a slot.
+    ~TObjectRegistry() { Recent.fill({}); }
+};
+
+TObjectRegistry& Registry() {
+    static TObjectRegistry R;
+    return R;
 }
+
+std::unordered_map<HANDLE, std::unique_ptr<TGdiObject>>& ObjectTable() { return Registry().Table; }
+
+TRecentObject& RecentSlot(HGDIOBJ Handle) { return Registry().Recent[Handle % RecentSlots]; }
 
 // Stock objects and system colour brushes use fixed handles below 0x100, above the values
 // 1..COLOR_ENDCOLORS + 1 that stand for system colours where a brush is expected.
@@ -101,12 +121,26 @@ HANDLE NewHandle() {
     return Next++;
 }
 
+namespace {
+
+void EraseObject(HGDIOBJ Handle) {
+    TRecentObject& Slot = RecentSlot(Handle);
+    if (Slot.Handle == Handle) Slot = {};
+    ObjectTable().erase(Handle);
+}
+
+}  // namespace
+
 TGdiObject* FindObject(HGDIOBJ Handle, UINT Type) {
     EnsureStock();
-    auto It = ObjectTable().find(Handle);
-    if (It == ObjectTable().end()) return nullptr;
-    if (Type != 0 && It->second->Type != Type) return nullptr;
-    return It->second.get();
+    TRecentObject& Slot = RecentSlot(Handle);
+    if (Slot.Handle != Handle || !Slot.Object) {
+        auto It = ObjectTable().find(Handle);
+        if (It == ObjectTable().end()) return nullptr;
+        Slot = {Handle, It->second.get()};
+    }
+    if (Type != 0 && Slot.Object->Type != Type) return nullptr;
+    return Slot.Object;
 }
 
 HGDIOBJ AddObject(std::unique_ptr<TGdiObject> Object) {
@@ -126,7 +160,7 @@ void Release(HGDIOBJ Handle) {
     if (O->RefCount > 0) --O->RefCount;
     if (O->RefCount == 0) {
         O->SelectedIn = 0;
-        if (O->DeletePending) ObjectTable().erase(Handle);
+        if (O->DeletePending) EraseObject(Handle);
     }
 }
 
@@ -319,7 +353,7 @@ BOOL DeleteObject(HGDIOBJ Object) {
         O->DeletePending = true;
         return 1;
     }
-    ObjectTable().erase(Object);
+    EraseObject(Object);
     return 1;
 }
 

@@ -154,4 +154,32 @@ TEST(RegionClip, ClipRegionsLimitDrawing) {
     EXPECT_EQ(GetClipRgn(S.DC, Probe), 0);
 }
 
+// A clip of many bands, as a form's erase sees it with its child windows cut out: a fill and a
+// frame touch exactly the clip's pixels, row by row.
+TEST(RegionClip, ManyBandedClipLimitsFillsExactly) {
+    TGdiSurface S(40, 30);
+    HBRUSH Black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    TRegion Clip(CreateRectRgn(1, 1, 39, 29));
+    SelectClipRgn(S.DC, Clip);
+    for (int32_t Y = 2; Y < 27; Y += 5)
+        for (int32_t X = 2 + Y % 3; X < 36; X += 7) ExcludeClipRect(S.DC, X, Y, X + 4, Y + 3);
+    TRegion Visible(CreateRectRgn(0, 0, 0, 0));
+    ASSERT_EQ(GetClipRgn(S.DC, Visible), 1);
+    for (const bool Frame : {false, true}) {
+        SCOPED_TRACE(Frame ? "FrameRect" : "FillRect");
+        S.Fill(GdiWhite);
+        const TRect Area = Frame ? TRect{2, 3, 38, 27} : TRect{0, 0, 40, 30};
+        if (Frame) FrameRect(S.DC, Area, Black);
+        else FillRect(S.DC, Area, Black);
+        for (int32_t Y = 0; Y < 30; ++Y)
+            for (int32_t X = 0; X < 40; ++X) {
+                const bool InArea = X >= Area.Left && X < Area.Right && Y >= Area.Top && Y < Area.Bottom;
+                const bool OnEdge = X == Area.Left || Y == Area.Top || X == Area.Right - 1 || Y == Area.Bottom - 1;
+                const bool InShape = InArea && (!Frame || OnEdge);
+                const bool Painted = InShape && PtInRegion(Visible, X, Y);
+                ASSERT_EQ(S.At(X, Y), Painted ? GdiBlack : GdiWhite) << X << "," << Y;
+            }
+    }
+}
+
 }  // namespace
