@@ -114,6 +114,31 @@ int32_t DeviceLengthY(const TDCState& S, int32_t Length) {
     return std::abs(RoundDiv(int64_t(Length) * S.ViewportExt.cy, S.WindowExt.cy));
 }
 
+namespace {
+
+// The image's rectangle within the system clip and the DC's clip, made again only when one of
+// them changed since the DC's last drawing.
+const QRegion& EffectiveClip(TDC& DC, QSize ImageSize, TPoint Origin) {
+    TDC::TClipMemo& M = DC.ClipMemo;
+    const bool Same = M.Valid && M.ImageSize == ImageSize && M.Origin == Origin && M.HasSysClip == DC.HasSysClip &&
+                      M.HasClip == DC.S.HasClip && (!DC.HasSysClip || M.SysClip == DC.SysClip) &&
+                      (!DC.S.HasClip || M.Clip == DC.S.Clip);
+    if (Same) return M.Result;
+    M.Result = QRegion(QRect(QPoint(0, 0), ImageSize));
+    if (DC.HasSysClip) M.Result &= DC.SysClip.translated(Origin.X, Origin.Y);
+    if (DC.S.HasClip) M.Result &= DC.S.Clip.translated(Origin.X, Origin.Y);
+    M.Valid = true;
+    M.ImageSize = ImageSize;
+    M.Origin = Origin;
+    M.HasSysClip = DC.HasSysClip;
+    M.SysClip = DC.HasSysClip ? DC.SysClip : QRegion();
+    M.HasClip = DC.S.HasClip;
+    M.Clip = DC.S.HasClip ? DC.S.Clip : QRegion();
+    return M.Result;
+}
+
+}  // namespace
+
 bool BeginTarget(TDC& DC, TTarget& T) {
     if (DC.Kind == TDCKind::Screen) return false;
     return BeginSource(DC, T);
@@ -134,9 +159,7 @@ bool BeginSource(TDC& DC, TTarget& T, const QRect& Area) {
         T.Mono = B->BitsPixel == 1;
         T.Origin = {0, 0};
     }
-    T.Clip = QRegion(T.Image->rect());
-    if (DC.HasSysClip) T.Clip &= DC.SysClip.translated(T.Origin.X, T.Origin.Y);
-    if (DC.S.HasClip) T.Clip &= DC.S.Clip.translated(T.Origin.X, T.Origin.Y);
+    T.Clip = EffectiveClip(DC, T.Image->size(), T.Origin);
     return true;
 }
 

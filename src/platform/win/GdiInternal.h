@@ -131,6 +131,19 @@ struct TDC {
     bool PathOpen = false;
     bool PathClosed = false;
     QPainterPath Path;
+    // The clip the last drawing worked with (image coordinates) and what it was made from:
+    // copies of the regions, which compare equal at once while they share their data.
+    struct TClipMemo {
+        bool Valid = false;
+        QSize ImageSize;
+        TPoint Origin;
+        bool HasSysClip = false;
+        QRegion SysClip;
+        bool HasClip = false;
+        QRegion Clip;
+        QRegion Result;
+    };
+    TClipMemo ClipMemo;
 };
 
 TDC* FindDC(HDC Handle);
