@@ -205,6 +205,8 @@ struct TPaint {
 bool BrushPaint(const TDC& DC, HBRUSH Brush, bool Mono, TPaint& Paint, QImage& Storage);
 // Paints spans through the clip with the binary raster operation Rop2.
 void PaintSpans(TTarget& Target, const std::vector<TSpan>& Spans, const TPaint& Paint, int32_t Rop2);
+// Paints the device rectangle R as PaintSpans would paint its rows.
+void PaintRect(TTarget& Target, const TRect& R, const TPaint& Paint, int32_t Rop2);
 // Combines one pixel: P pen/brush, D destination, with a binary raster operation.
 uint32_t ApplyRop2(int32_t Rop2, uint32_t P, uint32_t D);
 

@@ -148,6 +148,30 @@ void PaintSpans(TTarget& T, const std::vector<TSpan>& Spans, const TPaint& Paint
     if (DX0 < DX1) T.Dirty |= QRect(DX0, DY0, DX1 - DX0, DY1 - DY0);
 }
 
+void PaintRect(TTarget& T, const TRect& R, const TPaint& Paint, int32_t Rop2) {
+    if (R.IsEmpty() || Rop2 == R2_NOP) return;
+    if (Paint.Pattern || Rop2 != R2_COPYPEN) {
+        std::vector<TSpan> Rows;
+        Rows.reserve(static_cast<size_t>(R.Height()));
+        for (int32_t Y = R.Top; Y < R.Bottom; ++Y) Rows.push_back({Y, R.Left, R.Right});
+        PaintSpans(T, Rows, Paint, Rop2);
+        return;
+    }
+    // A solid copy fills the rectangle's part in each clip rectangle, from the first band
+    // that reaches it down to the last.
+    const QRect Box(R.Left + T.Origin.X, R.Top + T.Origin.Y, R.Width(), R.Height());
+    const QRect* It = std::partition_point(T.Clip.begin(), T.Clip.end(), [&](const QRect& C) { return C.bottom() < Box.top(); });
+    uchar* Bits = T.Image->bits();
+    const qsizetype Stride = T.Image->bytesPerLine();
+    for (; It != T.Clip.end() && It->top() <= Box.bottom(); ++It) {
+        const QRect C = *It & Box;
+        if (C.isEmpty()) continue;
+        T.Dirty |= C;
+        for (int32_t Y = C.top(); Y <= C.bottom(); ++Y)
+            FillPixels(reinterpret_cast<uint32_t*>(Bits + Y * Stride) + C.left(), C.width(), Paint.Solid);
+    }
+}
+
 TMask::TMask(const QRect& AArea) : Area(AArea), Bits(AArea.isEmpty() ? 0 : size_t(AArea.width()) * AArea.height(), 0) {}
 
 bool TMask::Get(int32_t X, int32_t Y) const {
