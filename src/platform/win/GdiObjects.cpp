@@ -22,11 +22,19 @@ struct TRecentObject {
 };
 constexpr HGDIOBJ RecentSlots = 256;
 
+// Handles below this are the fixed ones of stock objects and system colour brushes.
+constexpr HGDIOBJ FixedHandles = 0x100;
+
 struct TObjectRegistry {
     std::unordered_map<HANDLE, std::unique_ptr<TGdiObject>> Table;
+    // The objects of the fixed handles, which are never deleted, by handle.
+    std::array<TGdiObject*, FixedHandles> Fixed{};
     std::array<TRecentObject, RecentSlots> Recent{};
     // Objects deleted at exit, after the registry, must not be found through a slot.
-    ~TObjectRegistry() { Recent.fill({}); }
+    ~TObjectRegistry() {
+        Fixed.fill(nullptr);
+        Recent.fill({});
+    }
 };
 
 TObjectRegistry& Registry() {
@@ -72,6 +80,7 @@ std::unique_ptr<TGdiObject> MakeStockFont(int32_t Height, int32_t Weight, const 
 
 void AddStock(HANDLE Handle, std::unique_ptr<TGdiObject> O) {
     O->Stock = true;
+    Registry().Fixed[Handle] = O.get();
     ObjectTable()[Handle] = std::move(O);
 }
 
@@ -133,19 +142,27 @@ void EraseObject(HGDIOBJ Handle) {
 
 TGdiObject* FindObject(HGDIOBJ Handle, UINT Type) {
     EnsureStock();
-    TRecentObject& Slot = RecentSlot(Handle);
-    if (Slot.Handle != Handle || !Slot.Object) {
-        auto It = ObjectTable().find(Handle);
-        if (It == ObjectTable().end()) return nullptr;
-        Slot = {Handle, It->second.get()};
+    TGdiObject* O = nullptr;
+    if (Handle < FixedHandles) {
+        O = Registry().Fixed[Handle];
+    } else {
+        TRecentObject& Slot = RecentSlot(Handle);
+        if (Slot.Handle != Handle || !Slot.Object) {
+            auto It = ObjectTable().find(Handle);
+            if (It == ObjectTable().end()) return nullptr;
+            Slot = {Handle, It->second.get()};
+        }
+        O = Slot.Object;
     }
-    if (Type != 0 && Slot.Object->Type != Type) return nullptr;
-    return Slot.Object;
+    if (!O || (Type != 0 && O->Type != Type)) return nullptr;
+    return O;
 }
 
 HGDIOBJ AddObject(std::unique_ptr<TGdiObject> Object) {
     EnsureStock();
     HANDLE H = NewHandle();
+    // A new object is used at once (selected, filled with): it takes its slot now.
+    RecentSlot(H) = {H, Object.get()};
     ObjectTable()[H] = std::move(Object);
     return H;
 }
