@@ -2,6 +2,7 @@
 // spaces, the drawing target of a DC and device capabilities.
 #include "platform/win/GdiInternal.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
@@ -15,10 +16,29 @@ struct TDCEntry {
     HBITMAP DefaultBitmap = 0;
 };
 
-std::unordered_map<HANDLE, std::unique_ptr<TDCEntry>>& DCTable() {
-    static std::unordered_map<HANDLE, std::unique_ptr<TDCEntry>> Table;
-    return Table;
+// The DCs by handle, and the DC found last in each of a few slots of the handle's low bits:
+// drawing looks up the same DCs call after call. A handle leaves its slot when its DC goes.
+struct TRecentDC {
+    HDC Handle = 0;
+    TDC* DC = nullptr;
+};
+constexpr HDC RecentDCSlots = 64;
+
+struct TDCRegistry {
+    std::unordered_map<HANDLE, std::unique_ptr<TDCEntry>> Table;
+    std::array<TRecentDC, RecentDCSlots> Recent{};
+    // DCs deleted at exit, after the registry, must not be found through a slot.
+    ~TDCRegistry() { Recent.fill({}); }
+};
+
+TDCRegistry& DCRegistry() {
+    static TDCRegistry R;
+    return R;
 }
+
+std::unordered_map<HANDLE, std::unique_ptr<TDCEntry>>& DCTable() { return DCRegistry().Table; }
+
+TRecentDC& RecentDCSlot(HDC Handle) { return DCRegistry().Recent[Handle % RecentDCSlots]; }
 
 void AddRefState(const TDCState& S) {
     for (HGDIOBJ H : {S.Pen, S.Brush, S.Font, S.Bitmap, S.Palette}) AddRef(H);
@@ -82,8 +102,12 @@ void FixIsotropic(TDCState& S) {
 }  // namespace
 
 TDC* FindDC(HDC Handle) {
+    TRecentDC& Slot = RecentDCSlot(Handle);
+    if (Slot.Handle == Handle && Slot.DC) return Slot.DC;
     auto It = DCTable().find(Handle);
-    return It == DCTable().end() ? nullptr : &It->second->DC;
+    if (It == DCTable().end()) return nullptr;
+    Slot = {Handle, &It->second->DC};
+    return Slot.DC;
 }
 
 TPoint ToDevice(const TDCState& S, TPoint P) {
@@ -239,6 +263,7 @@ BOOL DeleteDC(HDC DC) {
     if (It == DCTable().end()) return 0;
     std::unique_ptr<TDCEntry> E = std::move(It->second);
     DCTable().erase(It);
+    if (RecentDCSlot(DC).Handle == DC) RecentDCSlot(DC) = {};
     for (const TDCState& S : E->DC.Saved) ReleaseState(S);
     ReleaseState(E->DC.S);
     if (E->DefaultBitmap) DeleteObject(E->DefaultBitmap);

@@ -20,7 +20,7 @@ struct TRecentObject {
     HGDIOBJ Handle = 0;
     TGdiObject* Object = nullptr;
 };
-constexpr HGDIOBJ RecentSlots = 256;
+constexpr HGDIOBJ RecentSlots = 4096;
 
 // Handles below this are the fixed ones of stock objects and system colour brushes.
 constexpr HGDIOBJ FixedHandles = 0x100;

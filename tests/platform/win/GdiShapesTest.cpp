@@ -411,6 +411,25 @@ TEST(GdiShapes, EveryBrushHandleFindsItsOwnObjectUntilDeleted) {
     }
 }
 
+// The same for DCs: each of many memory DCs draws on its own bitmap, and a deleted DC is gone.
+TEST(GdiShapes, EveryDCHandleFindsItsOwnDCUntilDeleted) {
+    std::vector<HDC> DCs;
+    std::vector<HBITMAP> Bitmaps;
+    for (int32_t I = 0; I < 150; ++I) {
+        DCs.push_back(CreateCompatibleDC(0));
+        Bitmaps.push_back(CreateBitmap(1, 1, 1, 32, nullptr));
+        SelectObject(DCs.back(), Bitmaps.back());
+    }
+    for (int32_t I = 0; I < 150; ++I) SetPixel(DCs[I], 0, 0, RGB(I, 1, 2));
+    for (int32_t I = 0; I < 150; ++I) EXPECT_EQ(GetPixel(DCs[I], 0, 0), RGB(I, 1, 2)) << I;
+    for (int32_t I = 0; I < 150; ++I) {
+        EXPECT_TRUE(DeleteDC(DCs[I]));
+        EXPECT_EQ(GetPixel(DCs[I], 0, 0), CLR_INVALID);
+        EXPECT_FALSE(DeleteDC(DCs[I]));
+        DeleteObject(Bitmaps[I]);
+    }
+}
+
 TEST(GdiShapes, SaveAndRestoreKeepObjectsAlive) {
     TGdiSurface S(4, 1, ShapesGray);
     const int32_t Level = SaveDC(S.DC);
