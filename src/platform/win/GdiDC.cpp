@@ -2,7 +2,6 @@
 // spaces, the drawing target of a DC and device capabilities.
 #include "platform/win/GdiInternal.h"
 
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
@@ -16,19 +15,11 @@ struct TDCEntry {
     HBITMAP DefaultBitmap = 0;
 };
 
-// The DCs by handle, and the DC found last in each of a few slots of the handle's low bits:
-// drawing looks up the same DCs call after call. A handle leaves its slot when its DC goes.
-struct TRecentDC {
-    HDC Handle = 0;
-    TDC* DC = nullptr;
-};
-constexpr HDC RecentDCSlots = 64;
-
 struct TDCRegistry {
     std::unordered_map<HANDLE, std::unique_ptr<TDCEntry>> Table;
-    std::array<TRecentDC, RecentDCSlots> Recent{};
+    TRecentHandles<TDC, 64> Recent;
     // DCs deleted at exit, after the registry, must not be found through a slot.
-    ~TDCRegistry() { Recent.fill({}); }
+    ~TDCRegistry() { Recent.Clear(); }
 };
 
 TDCRegistry& DCRegistry() {
@@ -37,8 +28,6 @@ TDCRegistry& DCRegistry() {
 }
 
 std::unordered_map<HANDLE, std::unique_ptr<TDCEntry>>& DCTable() { return DCRegistry().Table; }
-
-TRecentDC& RecentDCSlot(HDC Handle) { return DCRegistry().Recent[Handle % RecentDCSlots]; }
 
 void AddRefState(const TDCState& S) {
     for (HGDIOBJ H : {S.Pen, S.Brush, S.Font, S.Bitmap, S.Palette}) AddRef(H);
@@ -102,12 +91,11 @@ void FixIsotropic(TDCState& S) {
 }  // namespace
 
 TDC* FindDC(HDC Handle) {
-    TRecentDC& Slot = RecentDCSlot(Handle);
-    if (Slot.Handle == Handle && Slot.DC) return Slot.DC;
+    if (TDC* Recent = DCRegistry().Recent.Find(Handle)) return Recent;
     auto It = DCTable().find(Handle);
     if (It == DCTable().end()) return nullptr;
-    Slot = {Handle, &It->second->DC};
-    return Slot.DC;
+    DCRegistry().Recent.Remember(Handle, &It->second->DC);
+    return &It->second->DC;
 }
 
 TPoint ToDevice(const TDCState& S, TPoint P) {
@@ -263,7 +251,7 @@ BOOL DeleteDC(HDC DC) {
     if (It == DCTable().end()) return 0;
     std::unique_ptr<TDCEntry> E = std::move(It->second);
     DCTable().erase(It);
-    if (RecentDCSlot(DC).Handle == DC) RecentDCSlot(DC) = {};
+    DCRegistry().Recent.Forget(DC);
     for (const TDCState& S : E->DC.Saved) ReleaseState(S);
     ReleaseState(E->DC.S);
     if (E->DefaultBitmap) DeleteObject(E->DefaultBitmap);

@@ -10,6 +10,7 @@
 #include <QRegion>
 #include <QStaticText>
 
+#include <array>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -71,6 +72,31 @@ struct TGdiObject {
     QRegion Region;
     // Palette
     std::vector<PALETTEENTRY> Palette;
+};
+
+// What was found last for each of Slots slots of a handle's low bits, asked before a table
+// search: drawing looks up the same few objects and DCs call after call. The owner forgets a
+// handle when its entry goes, and everything before its table is destroyed.
+template <class TValue, HANDLE Slots>
+class TRecentHandles {
+public:
+    TValue* Find(HANDLE Handle) const {
+        const TSlot& S = FSlots[Handle % Slots];
+        return S.Handle == Handle ? S.Value : nullptr;
+    }
+    void Remember(HANDLE Handle, TValue* Value) { FSlots[Handle % Slots] = {Handle, Value}; }
+    void Forget(HANDLE Handle) {
+        TSlot& S = FSlots[Handle % Slots];
+        if (S.Handle == Handle) S = {};
+    }
+    void Clear() { FSlots.fill({}); }
+
+private:
+    struct TSlot {
+        HANDLE Handle = 0;
+        TValue* Value = nullptr;
+    };
+    std::array<TSlot, Slots> FSlots{};
 };
 
 TGdiObject* FindObject(HGDIOBJ Handle, UINT Type = 0);

@@ -14,14 +14,6 @@ std::recursive_mutex& Mutex() {
 
 namespace {
 
-// The objects found last, one per slot of the handle's low bits: painting looks up the same
-// few pens, brushes and bitmaps again and again. A handle leaves its slot when its object goes.
-struct TRecentObject {
-    HGDIOBJ Handle = 0;
-    TGdiObject* Object = nullptr;
-};
-constexpr HGDIOBJ RecentSlots = 4096;
-
 // Handles below this are the fixed ones of stock objects and system colour brushes.
 constexpr HGDIOBJ FixedHandles = 0x100;
 
@@ -29,11 +21,12 @@ struct TObjectRegistry {
     std::unordered_map<HANDLE, std::unique_ptr<TGdiObject>> Table;
     // The objects of the fixed handles, which are never deleted, by handle.
     std::array<TGdiObject*, FixedHandles> Fixed{};
-    std::array<TRecentObject, RecentSlots> Recent{};
+    // Handles made while painting sweep through the slots: there are many.
+    TRecentHandles<TGdiObject, 4096> Recent;
     // Objects deleted at exit, after the registry, must not be found through a slot.
     ~TObjectRegistry() {
         Fixed.fill(nullptr);
-        Recent.fill({});
+        Recent.Clear();
     }
 };
 
@@ -43,8 +36,6 @@ TObjectRegistry& Registry() {
 }
 
 std::unordered_map<HANDLE, std::unique_ptr<TGdiObject>>& ObjectTable() { return Registry().Table; }
-
-TRecentObject& RecentSlot(HGDIOBJ Handle) { return Registry().Recent[Handle % RecentSlots]; }
 
 // Stock objects and system colour brushes use fixed handles below 0x100, above the values
 // 1..COLOR_ENDCOLORS + 1 that stand for system colours where a brush is expected.
@@ -133,8 +124,7 @@ HANDLE NewHandle() {
 namespace {
 
 void EraseObject(HGDIOBJ Handle) {
-    TRecentObject& Slot = RecentSlot(Handle);
-    if (Slot.Handle == Handle) Slot = {};
+    Registry().Recent.Forget(Handle);
     ObjectTable().erase(Handle);
 }
 
@@ -145,14 +135,11 @@ TGdiObject* FindObject(HGDIOBJ Handle, UINT Type) {
     TGdiObject* O = nullptr;
     if (Handle < FixedHandles) {
         O = Registry().Fixed[Handle];
-    } else {
-        TRecentObject& Slot = RecentSlot(Handle);
-        if (Slot.Handle != Handle || !Slot.Object) {
-            auto It = ObjectTable().find(Handle);
-            if (It == ObjectTable().end()) return nullptr;
-            Slot = {Handle, It->second.get()};
-        }
-        O = Slot.Object;
+    } else if (!(O = Registry().Recent.Find(Handle))) {
+        auto It = ObjectTable().find(Handle);
+        if (It == ObjectTable().end()) return nullptr;
+        O = It->second.get();
+        Registry().Recent.Remember(Handle, O);
     }
     if (!O || (Type != 0 && O->Type != Type)) return nullptr;
     return O;
@@ -162,7 +149,7 @@ HGDIOBJ AddObject(std::unique_ptr<TGdiObject> Object) {
     EnsureStock();
     HANDLE H = NewHandle();
     // A new object is used at once (selected, filled with): it takes its slot now.
-    RecentSlot(H) = {H, Object.get()};
+    Registry().Recent.Remember(H, Object.get());
     ObjectTable()[H] = std::move(Object);
     return H;
 }
