@@ -158,10 +158,11 @@ int32_t RotatedEffectOffset(const TKit3DCaption& E) {
 
 void KitCalcTextRect(const std::string& Text, TKit3DCaption* Effect, TRect& Rect, uint32_t TextFlags, int32_t Margin,
                      bool Prefix, bool MultiLine, TFont* Font) {
-    // A memory DC measures as the screen does, without a screen-sized surface behind it.
-    const HDC DC = CreateCompatibleDC(0);
+    // A memory DC measures as the screen does, without a screen-sized surface behind it; one is
+    // made for all measuring, and each measurement leaves it as it found it.
+    static const HDC DC = CreateCompatibleDC(0);
     const HGDIOBJ OldFont = SelectObject(DC, Font->Handle());
-    if (Effect) SetTextCharacterExtra(DC, Effect->Tracing());
+    const int32_t OldExtra = Effect ? SetTextCharacterExtra(DC, Effect->Tracing()) : 0;
     const int32_t EffectMargin = Effect ? Effect->EffectMargin() : 0;
     if (IsRotated(Effect)) {
         TKitFxCaption* Fx = AsFx(Effect);
@@ -191,8 +192,8 @@ void KitCalcTextRect(const std::string& Text, TKit3DCaption* Effect, TRect& Rect
     }
     Rect.Right += 2 * (Margin + 1);
     Rect.Bottom += 2 * (Margin + 1);
+    if (Effect) SetTextCharacterExtra(DC, OldExtra);
     SelectObject(DC, OldFont);
-    DeleteDC(DC);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "buttons/KitGlyphLayout.h"
 
 #include "ui/GraphicsBitmap.h"
+#include "ui/GraphicsObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,28 @@ TEST_F(LayoutFixture, KitCalcTextRectOfEmptyTextIsASpacePlusTwo) {
     TRect Amp(0, 0, 100, 0);
     KitCalcTextRect("&", nullptr, Amp, 0, 0, true, false, Surface.Canvas()->Font());
     EXPECT_EQ(Amp, Space);
+}
+
+// Measuring leaves nothing behind for the next measurement: not an effect's character
+// spacing, not a font (which may be freed as soon as it was measured with).
+TEST_F(LayoutFixture, KitCalcTextRectIsNotSwayedByEarlierMeasurements) {
+    auto Measure = [](TFont* Font, TKit3DCaption* Effect) {
+        TRect R(0, 0, 100, 0);
+        KitCalcTextRect("Save", Effect, R, 0, 0, true, false, Font);
+        return R;
+    };
+    const TRect Plain = Measure(Surface.Canvas()->Font(), nullptr);
+    TKit3DCaption Spaced;
+    Spaced.SetTracing(5);
+    EXPECT_EQ(Measure(Surface.Canvas()->Font(), &Spaced).Width(), Plain.Width() + 4 * 5);
+    EXPECT_EQ(Measure(Surface.Canvas()->Font(), nullptr), Plain);
+    {
+        TFont Large;
+        Large.Assign(Surface.Canvas()->Font());
+        Large.SetSize(20);
+        EXPECT_GT(Measure(&Large, nullptr).Width(), Plain.Width());
+    }
+    EXPECT_EQ(Measure(Surface.Canvas()->Font(), nullptr), Plain);
 }
 
 // Where glyph and text go, relative to the content's top-left, for each arrangement.

@@ -221,9 +221,13 @@ void LoadDib(TGdiObject& B, const QRect& Area) {
     const int32_t W = B.Image.width(), H = B.Image.height(), Row = DibRowBytes(W, B.BitsPixel);
     // A blit reads a glyph's cell of a long strip: only that part is converted.
     const QRect Part = Area.isEmpty() ? B.Image.rect() : Area.intersected(B.Image.rect());
+    if (Part.isEmpty()) return;
+    // The rows are reached from the first one (scanLine would check for sharing every time).
+    uchar* Pixels = B.Image.bits();
+    const qsizetype Stride = B.Image.bytesPerLine();
     for (int32_t Y = Part.top(); Y <= Part.bottom(); ++Y) {
         int32_t SrcRow = B.TopDown ? Y : H - 1 - Y;
-        DibRowToPixels(B.DibBits.get() + static_cast<size_t>(SrcRow) * Row, reinterpret_cast<uint32_t*>(B.Image.scanLine(Y)),
+        DibRowToPixels(B.DibBits.get() + static_cast<size_t>(SrcRow) * Row, reinterpret_cast<uint32_t*>(Pixels + Y * Stride),
                        Part.right() + 1, B.Dib, Part.left());
     }
 }

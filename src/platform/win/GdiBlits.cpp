@@ -110,26 +110,34 @@ struct TRopColors {
     uint32_t Text, Back, SrcBk;  // destination text and background, source background
 };
 
-template <class TOp>
-void RopRowsWith(TTarget& T, const TTarget& TS, const QRect& Box, QPoint Off, bool SrcMono, const TRopColors& K, TOp Op) {
-    const bool ToColor = SrcMono && !T.Mono, ToMono = !SrcMono && T.Mono;
+// The rows of Box combined with the source's converted pixels; the conversion is chosen once
+// per blit, not per pixel.
+template <class TConvert, class TOp>
+void RopRowsConverted(TTarget& T, const TTarget& TS, const QRect& Box, QPoint Off, TConvert Convert, TOp Op) {
+    uchar* Bits = T.Image->bits();
+    const qsizetype Stride = T.Image->bytesPerLine();
+    const uchar* SrcBits = TS.Image->constBits();
+    const qsizetype SrcStride = TS.Image->bytesPerLine();
     for (const QRect& C0 : T.Clip) {
         const QRect C = C0 & Box;
         if (C.isEmpty()) continue;
         T.Dirty |= C;
         for (int32_t Y = C.top(); Y <= C.bottom(); ++Y) {
-            auto* Row = reinterpret_cast<uint32_t*>(T.Image->scanLine(Y)) + C.left();
-            const auto* Src = reinterpret_cast<const uint32_t*>(TS.Image->constScanLine(Y + Off.y())) + C.left() + Off.x();
-            for (int32_t X = 0; X < C.width(); ++X) {
-                uint32_t P = Src[X];
-                if (ToColor)
-                    P = (P & 0xFFFFFFu) ? K.Back : K.Text;
-                else if (ToMono)
-                    P = (P & 0xFFFFFFu) == K.SrcBk ? 0xFFFFFFFFu : 0xFF000000u;
-                Row[X] = Op(P, Row[X]) | 0xFF000000u;
-            }
+            auto* Row = reinterpret_cast<uint32_t*>(Bits + Y * Stride) + C.left();
+            const auto* Src = reinterpret_cast<const uint32_t*>(SrcBits + (Y + Off.y()) * SrcStride) + C.left() + Off.x();
+            for (int32_t X = 0; X < C.width(); ++X) Row[X] = Op(Convert(Src[X]), Row[X]) | 0xFF000000u;
         }
     }
+}
+
+template <class TOp>
+void RopRowsWith(TTarget& T, const TTarget& TS, const QRect& Box, QPoint Off, bool SrcMono, const TRopColors& K, TOp Op) {
+    if (SrcMono && !T.Mono)
+        RopRowsConverted(T, TS, Box, Off, [&K](uint32_t P) { return (P & 0xFFFFFFu) ? K.Back : K.Text; }, Op);
+    else if (!SrcMono && T.Mono)
+        RopRowsConverted(T, TS, Box, Off, [&K](uint32_t P) { return (P & 0xFFFFFFu) == K.SrcBk ? 0xFFFFFFFFu : 0xFF000000u; }, Op);
+    else
+        RopRowsConverted(T, TS, Box, Off, [](uint32_t P) { return P; }, Op);
 }
 
 void RopRows(TTarget& T, const TTarget& TS, const TDevBox& DB, const TDevBox& SB, uint32_t Code, bool SrcMono,

@@ -15,10 +15,19 @@ struct TDCEntry {
     HBITMAP DefaultBitmap = 0;
 };
 
-std::unordered_map<HANDLE, std::unique_ptr<TDCEntry>>& DCTable() {
-    static std::unordered_map<HANDLE, std::unique_ptr<TDCEntry>> Table;
-    return Table;
+struct TDCRegistry {
+    std::unordered_map<HANDLE, std::unique_ptr<TDCEntry>> Table;
+    TRecentHandles<TDC, 64> Recent;
+    // DCs deleted at exit, after the registry, must not be found through a slot.
+    ~TDCRegistry() { Recent.Clear(); }
+};
+
+TDCRegistry& DCRegistry() {
+    static TDCRegistry R;
+    return R;
 }
+
+std::unordered_map<HANDLE, std::unique_ptr<TDCEntry>>& DCTable() { return DCRegistry().Table; }
 
 void AddRefState(const TDCState& S) {
     for (HGDIOBJ H : {S.Pen, S.Brush, S.Font, S.Bitmap, S.Palette}) AddRef(H);
@@ -82,8 +91,11 @@ void FixIsotropic(TDCState& S) {
 }  // namespace
 
 TDC* FindDC(HDC Handle) {
+    if (TDC* Recent = DCRegistry().Recent.Find(Handle)) return Recent;
     auto It = DCTable().find(Handle);
-    return It == DCTable().end() ? nullptr : &It->second->DC;
+    if (It == DCTable().end()) return nullptr;
+    DCRegistry().Recent.Remember(Handle, &It->second->DC);
+    return &It->second->DC;
 }
 
 TPoint ToDevice(const TDCState& S, TPoint P) {
@@ -114,6 +126,31 @@ int32_t DeviceLengthY(const TDCState& S, int32_t Length) {
     return std::abs(RoundDiv(int64_t(Length) * S.ViewportExt.cy, S.WindowExt.cy));
 }
 
+namespace {
+
+// The image's rectangle within the system clip and the DC's clip, made again only when one of
+// them changed since the DC's last drawing.
+const QRegion& EffectiveClip(TDC& DC, QSize ImageSize, TPoint Origin) {
+    TDC::TClipMemo& M = DC.ClipMemo;
+    const bool Same = M.Valid && M.ImageSize == ImageSize && M.Origin == Origin && M.HasSysClip == DC.HasSysClip &&
+                      M.HasClip == DC.S.HasClip && (!DC.HasSysClip || M.SysClip == DC.SysClip) &&
+                      (!DC.S.HasClip || M.Clip == DC.S.Clip);
+    if (Same) return M.Result;
+    M.Result = QRegion(QRect(QPoint(0, 0), ImageSize));
+    if (DC.HasSysClip) M.Result &= DC.SysClip.translated(Origin.X, Origin.Y);
+    if (DC.S.HasClip) M.Result &= DC.S.Clip.translated(Origin.X, Origin.Y);
+    M.Valid = true;
+    M.ImageSize = ImageSize;
+    M.Origin = Origin;
+    M.HasSysClip = DC.HasSysClip;
+    M.SysClip = DC.HasSysClip ? DC.SysClip : QRegion();
+    M.HasClip = DC.S.HasClip;
+    M.Clip = DC.S.HasClip ? DC.S.Clip : QRegion();
+    return M.Result;
+}
+
+}  // namespace
+
 bool BeginTarget(TDC& DC, TTarget& T) {
     if (DC.Kind == TDCKind::Screen) return false;
     return BeginSource(DC, T);
@@ -134,9 +171,7 @@ bool BeginSource(TDC& DC, TTarget& T, const QRect& Area) {
         T.Mono = B->BitsPixel == 1;
         T.Origin = {0, 0};
     }
-    T.Clip = QRegion(T.Image->rect());
-    if (DC.HasSysClip) T.Clip &= DC.SysClip.translated(T.Origin.X, T.Origin.Y);
-    if (DC.S.HasClip) T.Clip &= DC.S.Clip.translated(T.Origin.X, T.Origin.Y);
+    T.Clip = EffectiveClip(DC, T.Image->size(), T.Origin);
     return true;
 }
 
@@ -216,6 +251,7 @@ BOOL DeleteDC(HDC DC) {
     if (It == DCTable().end()) return 0;
     std::unique_ptr<TDCEntry> E = std::move(It->second);
     DCTable().erase(It);
+    DCRegistry().Recent.Forget(DC);
     for (const TDCState& S : E->DC.Saved) ReleaseState(S);
     ReleaseState(E->DC.S);
     if (E->DefaultBitmap) DeleteObject(E->DefaultBitmap);

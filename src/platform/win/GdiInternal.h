@@ -10,6 +10,7 @@
 #include <QRegion>
 #include <QStaticText>
 
+#include <array>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -73,6 +74,31 @@ struct TGdiObject {
     std::vector<PALETTEENTRY> Palette;
 };
 
+// What was found last for each of Slots slots of a handle's low bits, asked before a table
+// search: drawing looks up the same few objects and DCs call after call. The owner forgets a
+// handle when its entry goes, and everything before its table is destroyed.
+template <class TValue, HANDLE Slots>
+class TRecentHandles {
+public:
+    TValue* Find(HANDLE Handle) const {
+        const TSlot& S = FSlots[Handle % Slots];
+        return S.Handle == Handle ? S.Value : nullptr;
+    }
+    void Remember(HANDLE Handle, TValue* Value) { FSlots[Handle % Slots] = {Handle, Value}; }
+    void Forget(HANDLE Handle) {
+        TSlot& S = FSlots[Handle % Slots];
+        if (S.Handle == Handle) S = {};
+    }
+    void Clear() { FSlots.fill({}); }
+
+private:
+    struct TSlot {
+        HANDLE Handle = 0;
+        TValue* Value = nullptr;
+    };
+    std::array<TSlot, Slots> FSlots{};
+};
+
 TGdiObject* FindObject(HGDIOBJ Handle, UINT Type = 0);
 HGDIOBJ AddObject(std::unique_ptr<TGdiObject> Object);
 void AddRef(HGDIOBJ Handle);
@@ -131,6 +157,19 @@ struct TDC {
     bool PathOpen = false;
     bool PathClosed = false;
     QPainterPath Path;
+    // The clip the last drawing worked with (image coordinates) and what it was made from:
+    // copies of the regions, which compare equal at once while they share their data.
+    struct TClipMemo {
+        bool Valid = false;
+        QSize ImageSize;
+        TPoint Origin;
+        bool HasSysClip = false;
+        QRegion SysClip;
+        bool HasClip = false;
+        QRegion Clip;
+        QRegion Result;
+    };
+    TClipMemo ClipMemo;
 };
 
 TDC* FindDC(HDC Handle);
@@ -192,6 +231,8 @@ struct TPaint {
 bool BrushPaint(const TDC& DC, HBRUSH Brush, bool Mono, TPaint& Paint, QImage& Storage);
 // Paints spans through the clip with the binary raster operation Rop2.
 void PaintSpans(TTarget& Target, const std::vector<TSpan>& Spans, const TPaint& Paint, int32_t Rop2);
+// Paints the device rectangle R as PaintSpans would paint its rows.
+void PaintRect(TTarget& Target, const TRect& R, const TPaint& Paint, int32_t Rop2);
 // Combines one pixel: P pen/brush, D destination, with a binary raster operation.
 uint32_t ApplyRop2(int32_t Rop2, uint32_t P, uint32_t D);
 

@@ -1,6 +1,7 @@
 // The GDI object registry: creation, stock objects, selection into DCs, deletion, GetObject.
 #include "platform/win/GdiInternal.h"
 
+#include <array>
 #include <cstring>
 #include <unordered_map>
 
@@ -13,10 +14,28 @@ std::recursive_mutex& Mutex() {
 
 namespace {
 
-std::unordered_map<HANDLE, std::unique_ptr<TGdiObject>>& ObjectTable() {
-    static std::unordered_map<HANDLE, std::unique_ptr<TGdiObject>> Table;
-    return Table;
+// Handles below this are the fixed ones of stock objects and system colour brushes.
+constexpr HGDIOBJ FixedHandles = 0x100;
+
+struct TObjectRegistry {
+    std::unordered_map<HANDLE, std::unique_ptr<TGdiObject>> Table;
+    // The objects of the fixed handles, which are never deleted, by handle.
+    std::array<TGdiObject*, FixedHandles> Fixed{};
+    // Handles made while painting sweep through the slots: there are many.
+    TRecentHandles<TGdiObject, 4096> Recent;
+    // Objects deleted at exit, after the registry, must not be found through a slot.
+    ~TObjectRegistry() {
+        Fixed.fill(nullptr);
+        Recent.Clear();
+    }
+};
+
+TObjectRegistry& Registry() {
+    static TObjectRegistry R;
+    return R;
 }
+
+std::unordered_map<HANDLE, std::unique_ptr<TGdiObject>>& ObjectTable() { return Registry().Table; }
 
 // Stock objects and system colour brushes use fixed handles below 0x100, above the values
 // 1..COLOR_ENDCOLORS + 1 that stand for system colours where a brush is expected.
@@ -52,6 +71,7 @@ std::unique_ptr<TGdiObject> MakeStockFont(int32_t Height, int32_t Weight, const 
 
 void AddStock(HANDLE Handle, std::unique_ptr<TGdiObject> O) {
     O->Stock = true;
+    Registry().Fixed[Handle] = O.get();
     ObjectTable()[Handle] = std::move(O);
 }
 
@@ -101,17 +121,35 @@ HANDLE NewHandle() {
     return Next++;
 }
 
+namespace {
+
+void EraseObject(HGDIOBJ Handle) {
+    Registry().Recent.Forget(Handle);
+    ObjectTable().erase(Handle);
+}
+
+}  // namespace
+
 TGdiObject* FindObject(HGDIOBJ Handle, UINT Type) {
     EnsureStock();
-    auto It = ObjectTable().find(Handle);
-    if (It == ObjectTable().end()) return nullptr;
-    if (Type != 0 && It->second->Type != Type) return nullptr;
-    return It->second.get();
+    TGdiObject* O = nullptr;
+    if (Handle < FixedHandles) {
+        O = Registry().Fixed[Handle];
+    } else if (!(O = Registry().Recent.Find(Handle))) {
+        auto It = ObjectTable().find(Handle);
+        if (It == ObjectTable().end()) return nullptr;
+        O = It->second.get();
+        Registry().Recent.Remember(Handle, O);
+    }
+    if (!O || (Type != 0 && O->Type != Type)) return nullptr;
+    return O;
 }
 
 HGDIOBJ AddObject(std::unique_ptr<TGdiObject> Object) {
     EnsureStock();
     HANDLE H = NewHandle();
+    // A new object is used at once (selected, filled with): it takes its slot now.
+    Registry().Recent.Remember(H, Object.get());
     ObjectTable()[H] = std::move(Object);
     return H;
 }
@@ -126,7 +164,7 @@ void Release(HGDIOBJ Handle) {
     if (O->RefCount > 0) --O->RefCount;
     if (O->RefCount == 0) {
         O->SelectedIn = 0;
-        if (O->DeletePending) ObjectTable().erase(Handle);
+        if (O->DeletePending) EraseObject(Handle);
     }
 }
 
@@ -319,7 +357,7 @@ BOOL DeleteObject(HGDIOBJ Object) {
         O->DeletePending = true;
         return 1;
     }
-    ObjectTable().erase(Object);
+    EraseObject(Object);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace GdiImpl {
 
@@ -85,9 +86,29 @@ bool BrushPaint(const TDC& DC, HBRUSH Brush, bool Mono, TPaint& Paint, QImage& S
     }
 }
 
+namespace {
+
+// Sets Count pixels to Pixel: a short run pixel by pixel, a long one by copying its own
+// filled start forward in doubling blocks (a pixel pattern has no byte fill of its own).
+void FillPixels(uint32_t* Pixels, int32_t Count, uint32_t Pixel) {
+    constexpr int32_t Seed = 16;
+    const int32_t First = std::min(Count, Seed);
+    for (int32_t X = 0; X < First; ++X) Pixels[X] = Pixel;
+    for (int32_t Done = First; Done < Count;) {
+        const int32_t Block = std::min(Done, Count - Done);
+        std::memcpy(Pixels + Done, Pixels, static_cast<size_t>(Block) * 4);
+        Done += Block;
+    }
+}
+
+}  // namespace
+
 void PaintSpans(TTarget& T, const std::vector<TSpan>& Spans, const TPaint& Paint, int32_t Rop2) {
     if (Spans.empty() || Rop2 == R2_NOP) return;
-    std::vector<QRect> Clip(T.Clip.begin(), T.Clip.end());
+    // The clip's rectangles come in bands sorted from the top: a row meets only the rectangles
+    // of its band, found by a binary search.
+    const QRect* const ClipBegin = T.Clip.begin();
+    const QRect* const ClipEnd = T.Clip.end();
     const int32_t PW = Paint.Pattern ? Paint.Pattern->width() : 0;
     const int32_t PH = Paint.Pattern ? Paint.Pattern->height() : 0;
     // The rows are reached from the first one (scanLine would check for sharing every time),
@@ -97,8 +118,9 @@ void PaintSpans(TTarget& T, const std::vector<TSpan>& Spans, const TPaint& Paint
     int32_t DX0 = INT32_MAX, DY0 = INT32_MAX, DX1 = INT32_MIN, DY1 = INT32_MIN;
     for (const TSpan& S : Spans) {
         const int32_t Y = S.Y + T.Origin.Y;
-        for (const QRect& C : Clip) {
-            if (Y < C.top() || Y > C.bottom()) continue;
+        const QRect* Band = std::partition_point(ClipBegin, ClipEnd, [Y](const QRect& C) { return C.bottom() < Y; });
+        for (const QRect* It = Band; It != ClipEnd && It->top() <= Y; ++It) {
+            const QRect& C = *It;
             const int32_t X0 = std::max(S.X0 + T.Origin.X, C.left());
             const int32_t X1 = std::min(S.X1 + T.Origin.X, C.right() + 1);
             if (X0 >= X1) continue;
@@ -109,7 +131,7 @@ void PaintSpans(TTarget& T, const std::vector<TSpan>& Spans, const TPaint& Paint
             auto* Row = reinterpret_cast<uint32_t*>(Bits + Y * Stride);
             if (!Paint.Pattern) {
                 if (Rop2 == R2_COPYPEN)
-                    std::fill(Row + X0, Row + X1, Paint.Solid);
+                    FillPixels(Row + X0, X1 - X0, Paint.Solid);
                 else
                     for (int32_t X = X0; X < X1; ++X) Row[X] = ApplyRop2(Rop2, Paint.Solid, Row[X]);
                 continue;
@@ -124,6 +146,30 @@ void PaintSpans(TTarget& T, const std::vector<TSpan>& Spans, const TPaint& Paint
         }
     }
     if (DX0 < DX1) T.Dirty |= QRect(DX0, DY0, DX1 - DX0, DY1 - DY0);
+}
+
+void PaintRect(TTarget& T, const TRect& R, const TPaint& Paint, int32_t Rop2) {
+    if (R.IsEmpty() || Rop2 == R2_NOP) return;
+    if (Paint.Pattern || Rop2 != R2_COPYPEN) {
+        std::vector<TSpan> Rows;
+        Rows.reserve(static_cast<size_t>(R.Height()));
+        for (int32_t Y = R.Top; Y < R.Bottom; ++Y) Rows.push_back({Y, R.Left, R.Right});
+        PaintSpans(T, Rows, Paint, Rop2);
+        return;
+    }
+    // A solid copy fills the rectangle's part in each clip rectangle, from the first band
+    // that reaches it down to the last.
+    const QRect Box(R.Left + T.Origin.X, R.Top + T.Origin.Y, R.Width(), R.Height());
+    const QRect* It = std::partition_point(T.Clip.begin(), T.Clip.end(), [&](const QRect& C) { return C.bottom() < Box.top(); });
+    uchar* Bits = T.Image->bits();
+    const qsizetype Stride = T.Image->bytesPerLine();
+    for (; It != T.Clip.end() && It->top() <= Box.bottom(); ++It) {
+        const QRect C = *It & Box;
+        if (C.isEmpty()) continue;
+        T.Dirty |= C;
+        for (int32_t Y = C.top(); Y <= C.bottom(); ++Y)
+            FillPixels(reinterpret_cast<uint32_t*>(Bits + Y * Stride) + C.left(), C.width(), Paint.Solid);
+    }
 }
 
 TMask::TMask(const QRect& AArea) : Area(AArea), Bits(AArea.isEmpty() ? 0 : size_t(AArea.width()) * AArea.height(), 0) {}

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace GdiImpl {
 
@@ -174,7 +173,8 @@ void PaintStroke(const TDC& DC, TTarget& T, const TPenUse& Pen, const TMask& On,
 }
 
 // Runs Draw on DC's target with the DC locked; false when there is nothing to draw on.
-BOOL WithTarget(HDC DC, const std::function<void(TDC&, TTarget&)>& Draw) {
+template <class TDraw>
+BOOL WithTarget(HDC DC, const TDraw& Draw) {
     TGuard G(Mutex());
     TDC* D = FindDC(DC);
     if (!D) return 0;
@@ -202,7 +202,6 @@ bool RecordFigure(HDC DC, const TPoint* Points, int32_t Count, bool Closed) {
     return true;
 }
 
-std::vector<TSpan> RectSpans(const TRect& R);
 TRect ClipToWork(const TTarget& T, const TRect& R);
 
 BOOL StrokeLogical(HDC DC, const TPoint* Points, int32_t Count, bool Closed) {
@@ -225,7 +224,7 @@ BOOL StrokeLogical(HDC DC, const TPoint* Points, int32_t Count, bool Closed) {
             const TRect Box = AxisLineBox(Pts[0], Pts[1]);
             TPaint Paint;
             Paint.Solid = Pen.Color;
-            PaintSpans(T, RectSpans(ClipToWork(T, Box)), Paint, Target.S.Rop2);
+            PaintRect(T, ClipToWork(T, Box), Paint, Target.S.Rop2);
             return;
         }
         TMask On, Off;
@@ -323,14 +322,6 @@ TShape Radial(TShapeKind Kind, HDC DC, const TRect& Logical, int32_t XS, int32_t
     return S;
 }
 
-// Rectangle spans of R (device coordinates).
-std::vector<TSpan> RectSpans(const TRect& R) {
-    std::vector<TSpan> Out;
-    if (R.IsEmpty()) return Out;
-    for (int32_t Y = R.Top; Y < R.Bottom; ++Y) Out.push_back({Y, R.Left, R.Right});
-    return Out;
-}
-
 // Spans of Outer minus Inner (Inner inside Outer or empty), within Visible.
 std::vector<TSpan> FrameSpans(const TRect& Outer, const TRect& Inner, const TRect& Visible) {
     std::vector<TSpan> Out;
@@ -371,7 +362,7 @@ BOOL FillRectWith(HDC DC, const TRect& Rect, HBRUSH Brush, int32_t Rop2, bool Fr
             PaintSpans(T, FrameSpans(R, {R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1}, ClipToWork(T, R)), Paint, Rop2);
             return;
         }
-        PaintSpans(T, RectSpans(ClipToWork(T, R)), Paint, Rop2);
+        PaintRect(T, ClipToWork(T, R), Paint, Rop2);
     });
 }
 
@@ -513,13 +504,13 @@ BOOL Rectangle(HDC DC, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom)
         QImage Storage;
         const bool HasBrush = BrushPaint(D, D.S.Brush, T.Mono, Paint, Storage);
         if (Pen.Null) {
-            if (HasBrush) PaintSpans(T, RectSpans(ClipToWork(T, {Box.Left, Box.Top, Box.Right - 1, Box.Bottom - 1})), Paint, D.S.Rop2);
+            if (HasBrush) PaintRect(T, ClipToWork(T, {Box.Left, Box.Top, Box.Right - 1, Box.Bottom - 1}), Paint, D.S.Rop2);
             return;
         }
         if (!StyleRuns(Pen.Style).empty() && Pen.Width <= 1) {
             // Styled outline: the path around the box's outer pixels.
             if (HasBrush)
-                PaintSpans(T, RectSpans(ClipToWork(T, {Box.Left + 1, Box.Top + 1, Box.Right - 1, Box.Bottom - 1})), Paint,
+                PaintRect(T, ClipToWork(T, {Box.Left + 1, Box.Top + 1, Box.Right - 1, Box.Bottom - 1}), Paint,
                            D.S.Rop2);
             std::vector<TPoint> Path{{Box.Left, Box.Top}, {Box.Right - 1, Box.Top}, {Box.Right - 1, Box.Bottom - 1},
                                      {Box.Left, Box.Bottom - 1}};
@@ -530,7 +521,7 @@ BOOL Rectangle(HDC DC, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom)
         }
         TRect Outer = PenBox(Box, Pen);
         TRect Inner{Outer.Left + Pen.Width, Outer.Top + Pen.Width, Outer.Right - Pen.Width, Outer.Bottom - Pen.Width};
-        if (HasBrush) PaintSpans(T, RectSpans(ClipToWork(T, Inner)), Paint, D.S.Rop2);
+        if (HasBrush) PaintRect(T, ClipToWork(T, Inner), Paint, D.S.Rop2);
         TPaint PenPaint;
         PenPaint.Solid = Pen.Color;
         PaintSpans(T, FrameSpans(Outer, Inner, ClipToWork(T, Outer)), PenPaint, D.S.Rop2);
@@ -600,7 +591,7 @@ BOOL FillSolidRects(HDC DC, const TRect* Rects, const COLORREF* Colors, int32_t 
         TPaint Paint;
         for (int32_t I = 0; I < Count; ++I) {
             Paint.Solid = ResolveColor(D, Colors[I], T.Mono);
-            PaintSpans(T, RectSpans(ClipToWork(T, ToDeviceRect(D.S, Rects[I]))), Paint, R2_COPYPEN);
+            PaintRect(T, ClipToWork(T, ToDeviceRect(D.S, Rects[I])), Paint, R2_COPYPEN);
         }
     });
 }

@@ -66,7 +66,7 @@ struct TWindowRecord {
     QImage Surface;
     QRegion Invalid;
     bool EraseDue = false;
-    bool PaintQueued = false;
+    bool PaintQueued = false;  // a paint request waits in the event queue
     std::optional<QRegion> Painting;
     // Counts BeginPaint calls, to tell a WM_PAINT handler that never began painting.
     uint64_t PaintsBegun = 0;
@@ -123,6 +123,8 @@ QColor WindowSystemColor(int32_t Index);
 void ScheduleWindowPaint(TWindowRecord& Rec);
 // Delivers the pending WM_PAINT now (UpdateWindow and the queued paint request).
 void DeliverWindowPaint(HWND Wnd);
+// The queued paint request arrived: a later invalidation queues the next one.
+void DeliverQueuedWindowPaint(HWND Wnd);
 // Sends WM_WINDOWPOSCHANGED (and so WM_MOVE and WM_SIZE) when the bounds changed since last time.
 void ReportWindowBounds(HWND Wnd);
 // Runs the window's procedure chain, catching exceptions. Does nothing for a dead handle.

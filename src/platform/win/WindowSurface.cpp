@@ -136,7 +136,6 @@ void DeliverWindowPaint(HWND Wnd) {
     TWindowRecord* Rec = FindWindowRecord(Wnd);
     if (!Rec)
         return;
-    Rec->PaintQueued = false;
     if (Rec->Invalid.isEmpty() || Rec->Painting || !IsWindowVisible(Wnd) || IsWindowUpdateLocked(Wnd))
         return;
     const QRegion Before = Rec->Invalid;
@@ -150,6 +149,14 @@ void DeliverWindowPaint(HWND Wnd) {
             Rec->EraseDue = false;
         FlushWindowSurface(Wnd, nullptr);
     }
+}
+
+void DeliverQueuedWindowPaint(HWND Wnd) {
+    // A paint delivered meanwhile by UpdateWindow leaves the request queued, so invalidating
+    // again queues no second one.
+    if (TWindowRecord* Rec = FindWindowRecord(Wnd))
+        Rec->PaintQueued = false;
+    DeliverWindowPaint(Wnd);
 }
 
 bool IsWindowUpdateLocked(HWND Wnd) {

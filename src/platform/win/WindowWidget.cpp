@@ -223,7 +223,7 @@ bool TWindowWidget::event(QEvent* Event) {
     }
     default:
         if (Event->type() == PaintRequestEventType()) {
-            DeliverWindowPaint(Wnd);
+            DeliverQueuedWindowPaint(Wnd);
             return true;
         }
         return QWidget::event(Event);

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -387,6 +388,46 @@ TEST(GdiShapes, FillSolidRectsInOrderWithinTheClip) {
               "  bb X  \n"
               "     X  \n");
     EXPECT_FALSE(FillSolidRects(S.DC, Rects, Colors, 0));
+}
+
+// Lookups remember recent objects: many brushes (more than there are places to remember them)
+// each keep their own colour, and a brush deleted right after use is gone.
+TEST(GdiShapes, EveryBrushHandleFindsItsOwnObjectUntilDeleted) {
+    TGdiSurface S(1, 1);
+    std::vector<HBRUSH> Brushes;
+    for (int32_t I = 0; I < 600; ++I) Brushes.push_back(CreateSolidBrush(RGB(I % 256, I / 256, 7)));
+    for (int32_t Pass = 0; Pass < 2; ++Pass)
+        for (int32_t I = 0; I < 600; ++I) {
+            ASSERT_TRUE(FillRect(S.DC, {0, 0, 1, 1}, Brushes[I]));
+            ASSERT_EQ(S.At(0, 0), RGB(I % 256, I / 256, 7)) << I;
+        }
+    for (HBRUSH B : Brushes) {
+        FillRect(S.DC, {0, 0, 1, 1}, B);
+        EXPECT_TRUE(DeleteObject(B));
+        EXPECT_EQ(GetObjectType(B), 0u);
+        S.Fill(GdiWhite);
+        FillRect(S.DC, {0, 0, 1, 1}, B);
+        EXPECT_EQ(S.At(0, 0), GdiWhite);
+    }
+}
+
+// The same for DCs: each of many memory DCs draws on its own bitmap, and a deleted DC is gone.
+TEST(GdiShapes, EveryDCHandleFindsItsOwnDCUntilDeleted) {
+    std::vector<HDC> DCs;
+    std::vector<HBITMAP> Bitmaps;
+    for (int32_t I = 0; I < 150; ++I) {
+        DCs.push_back(CreateCompatibleDC(0));
+        Bitmaps.push_back(CreateBitmap(1, 1, 1, 32, nullptr));
+        SelectObject(DCs.back(), Bitmaps.back());
+    }
+    for (int32_t I = 0; I < 150; ++I) SetPixel(DCs[I], 0, 0, RGB(I, 1, 2));
+    for (int32_t I = 0; I < 150; ++I) EXPECT_EQ(GetPixel(DCs[I], 0, 0), RGB(I, 1, 2)) << I;
+    for (int32_t I = 0; I < 150; ++I) {
+        EXPECT_TRUE(DeleteDC(DCs[I]));
+        EXPECT_EQ(GetPixel(DCs[I], 0, 0), CLR_INVALID);
+        EXPECT_FALSE(DeleteDC(DCs[I]));
+        DeleteObject(Bitmaps[I]);
+    }
 }
 
 TEST(GdiShapes, SaveAndRestoreKeepObjectsAlive) {

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegion>
+
+#include <functional>
+#include <vector>
+
 namespace {
 
 // Deletes a region at the end of a scope.
@@ -152,6 +157,70 @@ TEST(RegionClip, ClipRegionsLimitDrawing) {
     EXPECT_EQ(SelectClipRgn(S.DC, 0), SIMPLEREGION);
     EXPECT_TRUE(RectVisible(S.DC, {9, 9, 12, 12}));
     EXPECT_EQ(GetClipRgn(S.DC, Probe), 0);
+}
+
+// A clip of many bands, as a form's erase sees it with its child windows cut out: a fill and a
+// frame touch exactly the clip's pixels, row by row.
+TEST(RegionClip, ManyBandedClipLimitsFillsExactly) {
+    TGdiSurface S(40, 30);
+    HBRUSH Black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    TRegion Clip(CreateRectRgn(1, 1, 39, 29));
+    SelectClipRgn(S.DC, Clip);
+    for (int32_t Y = 2; Y < 27; Y += 5)
+        for (int32_t X = 2 + Y % 3; X < 36; X += 7) ExcludeClipRect(S.DC, X, Y, X + 4, Y + 3);
+    TRegion Visible(CreateRectRgn(0, 0, 0, 0));
+    ASSERT_EQ(GetClipRgn(S.DC, Visible), 1);
+    for (const bool Frame : {false, true}) {
+        SCOPED_TRACE(Frame ? "FrameRect" : "FillRect");
+        S.Fill(GdiWhite);
+        const TRect Area = Frame ? TRect{2, 3, 38, 27} : TRect{0, 0, 40, 30};
+        if (Frame) FrameRect(S.DC, Area, Black);
+        else FillRect(S.DC, Area, Black);
+        for (int32_t Y = 0; Y < 30; ++Y)
+            for (int32_t X = 0; X < 40; ++X) {
+                const bool InArea = X >= Area.Left && X < Area.Right && Y >= Area.Top && Y < Area.Bottom;
+                const bool OnEdge = X == Area.Left || Y == Area.Top || X == Area.Right - 1 || Y == Area.Bottom - 1;
+                const bool InShape = InArea && (!Frame || OnEdge);
+                const bool Painted = InShape && PtInRegion(Visible, X, Y);
+                ASSERT_EQ(S.At(X, Y), Painted ? GdiBlack : GdiWhite) << X << "," << Y;
+            }
+    }
+}
+
+// Each change of a DC's clip between two drawings applies to the second one: the clip a
+// drawing worked with is reused only while nothing it came from has changed.
+TEST(RegionClip, EveryClipChangeReachesTheNextDrawing) {
+    TGdiSurface S(10, 10);
+    HBRUSH Black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    TRegion Left(CreateRectRgn(0, 0, 5, 10));
+    TRegion Top(CreateRectRgn(0, 0, 10, 3));
+    int32_t Saved = 0;
+    const QRegion SysBottom(QRect(0, 6, 10, 4));
+    struct TStep {
+        const char* Name;
+        std::function<void()> Change;
+        TRect Ink;
+    };
+    const std::vector<TStep> Steps{
+        {"none", [] {}, TRect(0, 0, 10, 10)},
+        {"select", [&] { SelectClipRgn(S.DC, Left); }, TRect(0, 0, 5, 10)},
+        {"region edited after selecting", [&] { OffsetRgn(Left, 2, 0); }, TRect(0, 0, 5, 10)},
+        {"save and intersect", [&] { Saved = SaveDC(S.DC); IntersectClipRect(S.DC, 0, 0, 10, 4); }, TRect(0, 0, 5, 4)},
+        {"restore", [&] { RestoreDC(S.DC, Saved); }, TRect(0, 0, 5, 10)},
+        {"exclude", [&] { ExcludeClipRect(S.DC, 0, 5, 10, 10); }, TRect(0, 0, 5, 5)},
+        {"select another of the same size", [&] { SelectClipRgn(S.DC, Top); }, TRect(0, 0, 10, 3)},
+        {"no clip", [&] { SelectClipRgn(S.DC, 0); }, TRect(0, 0, 10, 10)},
+        {"system clip", [&] { SetImageDCClip(S.DC, &SysBottom); }, TRect(0, 6, 10, 10)},
+        {"system clip with the DC's clip", [&] { SelectClipRgn(S.DC, Top); }, TRect()},
+        {"no system clip", [&] { SetImageDCClip(S.DC, nullptr); }, TRect(0, 0, 10, 3)},
+    };
+    for (const TStep& Step : Steps) {
+        SCOPED_TRACE(Step.Name);
+        Step.Change();
+        S.Fill(GdiWhite);
+        FillRect(S.DC, {0, 0, 10, 10}, Black);
+        EXPECT_EQ(S.Ink(GdiWhite), Step.Ink);
+    }
 }
 
 }  // namespace

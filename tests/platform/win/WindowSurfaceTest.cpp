@@ -4,10 +4,13 @@
 
 #include "platform/win/Gdi.h"
 #include "platform/win/Window.h"
+#include "platform/win/WindowWidget.h"
 
 #include "WindowTestSupport.h"
 
+#include <QEvent>
 #include <QImage>
+#include <QObject>
 #include <QWidget>
 #include <QRegion>
 
@@ -109,6 +112,38 @@ TEST_F(TWindowSurface, UpdateWindowPaintsAtOnceAndValidatedAreasAreSkipped) {
     // Nothing invalid: UpdateWindow sends nothing.
     UpdateWindow(Wnd);
     EXPECT_EQ(PaintRegions.size(), 1u);
+}
+
+// Counts the paint requests that reach a window's widget from the event queue.
+class TPaintRequestCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() == TWindowWidget::PaintRequestEventType()) ++Count;
+        return false;
+    }
+    int Count = 0;
+};
+
+TEST_F(TWindowSurface, OneQueuedPaintRequestServesRepaintsDoneAtOnce) {
+    TTestWindow Wnd(Log, WS_POPUP | WS_VISIBLE, 0, 0, 0, 40, 40);
+    Settle(Wnd);
+    TPaintRequestCounter Requests;
+    GetWindowWidget(Wnd)->installEventFilter(&Requests);
+    for (int I = 0; I < 3; ++I) {
+        InvalidateRect(Wnd, nullptr, 0);
+        UpdateWindow(Wnd);
+    }
+    EXPECT_EQ(PaintRegions.size(), 3u);
+    PumpPending();
+    EXPECT_EQ(Requests.Count, 1);
+    EXPECT_EQ(PaintRegions.size(), 3u);
+    // Once the request has arrived, the next invalidation asks for a paint again.
+    PaintColor = SurfaceRed;
+    InvalidateRect(Wnd, nullptr, 0);
+    ASSERT_TRUE(PumpUntil([&] { return PaintRegions.size() == 4u; }));
+    EXPECT_EQ(Requests.Count, 2);
+    EXPECT_EQ(SurfacePixelAt(Wnd, 5, 5), SurfaceRed);
+    GetWindowWidget(Wnd)->removeEventFilter(&Requests);
 }
 
 TEST_F(TWindowSurface, EraseComesBeforePaintAndIsReportedWhenNotDone) {
