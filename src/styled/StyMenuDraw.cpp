@@ -115,18 +115,19 @@ TRect MenuArea(const TMenuItem* Item, HWND Wnd, const TRect& Fallback) {
     TRect Area;
     bool Any = false;
     const int Count = Menu && IsWindow(Wnd) ? GetMenuItemCount(Menu) : 0;
+    // The union on the screen, then moved into the window once.
     for (int I = 0; I < Count; ++I) {
         TRect R;
         if (!GetMenuItemRect(0, Menu, static_cast<UINT>(I), R)) continue;
-        TPoint Corners[2] = {R.TopLeft(), R.BottomRight()};
-        MapWindowPoints(0, Wnd, Corners, 2);
-        R = TRect(Corners[0], Corners[1]);
         Area = Any ? TRect(std::min(Area.Left, R.Left), std::min(Area.Top, R.Top), std::max(Area.Right, R.Right),
                            std::max(Area.Bottom, R.Bottom))
                    : R;
         Any = true;
     }
     if (!Any) return Fallback;
+    TPoint Corners[2] = {Area.TopLeft(), Area.BottomRight()};
+    MapWindowPoints(0, Wnd, Corners, 2);
+    Area = TRect(Corners[0], Corners[1]);
     Area.Right -= HiddenStrip;
     return Area;
 }

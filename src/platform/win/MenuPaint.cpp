@@ -218,7 +218,12 @@ void PaintMenuWindow(HWND Wnd, HMENU Menu, int32_t Selected, HWND Owner, bool To
     const HFONT Font = SelectMenuFont(DC);
     TRect Client;
     GetClientRect(Wnd, Client);
-    FillRect(DC, Client, GetSysColorBrush(TopLevel ? COLOR_MENUBAR : COLOR_MENU));
+    // Nothing is painted outside the region being painted: the background is filled inside
+    // its bounds only, and only the items that meet them are painted.
+    const TRect& Bounds = Paint.rcPaint;
+    const TRect Fill(std::max(Client.Left, Bounds.Left), std::max(Client.Top, Bounds.Top),
+                     std::min(Client.Right, Bounds.Right), std::min(Client.Bottom, Bounds.Bottom));
+    FillRect(DC, Fill, GetSysColorBrush(TopLevel ? COLOR_MENUBAR : COLOR_MENU));
     if (!TopLevel) {
         TRect Frame = Client;
         DrawEdge(DC, &Frame, EDGE_RAISED, BF_RECT);
@@ -230,7 +235,10 @@ void PaintMenuWindow(HWND Wnd, HMENU Menu, int32_t Selected, HWND Owner, bool To
                 TRect Line(Rec->ItemRects[I].Left - 2, DropDownFrame, Rec->ItemRects[I].Left, Client.Bottom - DropDownFrame);
                 DrawEdge(DC, &Line, EDGE_ETCHED, BF_LEFT);
             }
-            if (!RectVisible(DC, Rec->ItemRects[I])) continue;
+            const TRect& Item = Rec->ItemRects[I];
+            if (Item.Right <= Bounds.Left || Item.Left >= Bounds.Right || Item.Bottom <= Bounds.Top ||
+                Item.Top >= Bounds.Bottom || !RectVisible(DC, Item))
+                continue;
             PaintMenuItem(DC, Menu, static_cast<int32_t>(I), static_cast<int32_t>(I) == Selected, Owner, TopLevel);
             // The owner may have ended the menu while painting.
             if (!FindMenu(Menu)) break;
