@@ -110,11 +110,22 @@ HMENU ParentHandle(const TMenuItem* Item) {
 }
 
 // The union of the shown items of the item's drop-down, in the coordinates of Wnd's client area.
+// It holds while the drop-down is shown: it is found again at the first item drawn in a window
+// not hooked yet (a drop-down newly shown) or for another menu, window or number of items.
 TRect MenuArea(const TMenuItem* Item, HWND Wnd, const TRect& Fallback) {
+    struct TKnownArea {
+        HMENU Menu = 0;
+        HWND Wnd = 0;
+        int Count = 0;
+        TRect Area;
+    };
+    static TKnownArea Known;
     const HMENU Menu = ParentHandle(Item);
     TRect Area;
     bool Any = false;
     const int Count = Menu && IsWindow(Wnd) ? GetMenuItemCount(Menu) : 0;
+    const bool Shown = Count > 0 && IsMenuWindowHooked(Wnd);
+    if (Shown && Known.Menu == Menu && Known.Wnd == Wnd && Known.Count == Count) return Known.Area;
     // The union on the screen, then moved into the window once.
     for (int I = 0; I < Count; ++I) {
         TRect R;
@@ -129,6 +140,7 @@ TRect MenuArea(const TMenuItem* Item, HWND Wnd, const TRect& Fallback) {
     MapWindowPoints(0, Wnd, Corners, 2);
     Area = TRect(Corners[0], Corners[1]);
     Area.Right -= HiddenStrip;
+    Known = {Menu, Wnd, Count, Area};
     return Area;
 }
 

@@ -224,7 +224,10 @@ void PaintMenuWindow(HWND Wnd, HMENU Menu, int32_t Selected, HWND Owner, bool To
     const TRect Fill(std::max(Client.Left, Bounds.Left), std::max(Client.Top, Bounds.Top),
                      std::min(Client.Right, Bounds.Right), std::min(Client.Bottom, Bounds.Bottom));
     FillRect(DC, Fill, GetSysColorBrush(TopLevel ? COLOR_MENUBAR : COLOR_MENU));
-    if (!TopLevel) {
+    // The raised frame, two pixels wide, when the region being painted reaches it.
+    const bool ReachesFrame = Fill.Left < Client.Left + 2 || Fill.Top < Client.Top + 2 ||
+                              Fill.Right > Client.Right - 2 || Fill.Bottom > Client.Bottom - 2;
+    if (!TopLevel && ReachesFrame) {
         TRect Frame = Client;
         DrawEdge(DC, &Frame, EDGE_RAISED, BF_RECT);
     }
