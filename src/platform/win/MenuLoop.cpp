@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -99,7 +100,8 @@ private:
     void HandleChar(size_t Level, char32_t Char);
     std::pair<int32_t, int32_t> HitTest(TPoint Screen) const;
     int32_t Step(size_t Level, int32_t From, int32_t Delta) const;
-    void RepaintItem(size_t Level, int32_t Index);
+    // Paints the items again that changed their look, in one go.
+    void RepaintItems(size_t Level, std::initializer_list<int32_t> Indexes);
 
     UINT Chosen = 0;
     QEventLoop* Loop = nullptr;
@@ -242,10 +244,12 @@ void TMenuTracker::Notify(UINT Msg, WPARAM WParam, LPARAM LParam) {
     SendMessage(Owner, Msg, WParam, LParam);
 }
 
-void TMenuTracker::RepaintItem(size_t Level, int32_t Index) {
+void TMenuTracker::RepaintItems(size_t Level, std::initializer_list<int32_t> Indexes) {
     const TMenuRecord* Rec = FindMenu(Levels[Level].Menu);
-    if (!Rec || Index < 0 || Index >= static_cast<int32_t>(Rec->ItemRects.size())) return;
-    InvalidateRect(Levels[Level].Window, &Rec->ItemRects[static_cast<size_t>(Index)], 0);
+    if (!Rec) return;
+    for (int32_t Index : Indexes)
+        if (Index >= 0 && Index < static_cast<int32_t>(Rec->ItemRects.size()))
+            InvalidateRect(Levels[Level].Window, &Rec->ItemRects[static_cast<size_t>(Index)], 0);
     UpdateWindow(Levels[Level].Window);
 }
 
@@ -254,8 +258,7 @@ void TMenuTracker::Select(size_t Level, int32_t Index, bool ByMouse) {
     const int32_t Old = Levels[Level].Selected;
     if (Old == Index) return;
     Levels[Level].Selected = Index;
-    RepaintItem(Level, Old);
-    RepaintItem(Level, Index);
+    RepaintItems(Level, {Old, Index});
     const TMenuEntry* E = EntryAt(Levels[Level].Menu, Index);
     if (!E) return;
     UINT State = MF_HILITE | (E->SubMenu ? MF_POPUP : 0) | (ByMouse ? MF_MOUSESELECT : 0);
@@ -554,7 +557,7 @@ UINT TMenuTracker::Run() {
     if (BarMode) {
         const int32_t Old = Levels[0].Selected;
         Levels[0].Selected = -1;
-        RepaintItem(0, Old);
+        RepaintItems(0, {Old});
     }
     // The loop is over for whoever the last notices reach.
     ActiveTracker = nullptr;

@@ -232,20 +232,27 @@ void PaintMenuWindow(HWND Wnd, HMENU Menu, int32_t Selected, HWND Owner, bool To
         DrawEdge(DC, &Frame, EDGE_RAISED, BF_RECT);
     }
     if (const TMenuRecord* Rec = FindMenu(Menu)) {
+        // Whether item I meets the region being painted.
+        auto Meets = [&](size_t I) {
+            const TRect& Item = Rec->ItemRects[I];
+            return Item.Right > Bounds.Left && Item.Left < Bounds.Right && Item.Bottom > Bounds.Top &&
+                   Item.Top < Bounds.Bottom && RectVisible(DC, Item);
+        };
+        // In their order, the selected item last: a change of selection paints the item left
+        // before the one selected. The owner may end the menu while an item is painted.
         const size_t Count = std::min(Rec->Items.size(), Rec->ItemRects.size());
-        for (size_t I = 0; I < Count; ++I) {
+        bool Alive = true;
+        for (size_t I = 0; I < Count && Alive; ++I) {
             if (!TopLevel && (Rec->Items[I].Type & MFT_MENUBARBREAK)) {
                 TRect Line(Rec->ItemRects[I].Left - 2, DropDownFrame, Rec->ItemRects[I].Left, Client.Bottom - DropDownFrame);
                 DrawEdge(DC, &Line, EDGE_ETCHED, BF_LEFT);
             }
-            const TRect& Item = Rec->ItemRects[I];
-            if (Item.Right <= Bounds.Left || Item.Left >= Bounds.Right || Item.Bottom <= Bounds.Top ||
-                Item.Top >= Bounds.Bottom || !RectVisible(DC, Item))
-                continue;
-            PaintMenuItem(DC, Menu, static_cast<int32_t>(I), static_cast<int32_t>(I) == Selected, Owner, TopLevel);
-            // The owner may have ended the menu while painting.
-            if (!FindMenu(Menu)) break;
+            if (static_cast<int32_t>(I) == Selected || !Meets(I)) continue;
+            PaintMenuItem(DC, Menu, static_cast<int32_t>(I), false, Owner, TopLevel);
+            Alive = FindMenu(Menu) != nullptr;
         }
+        if (Alive && Selected >= 0 && static_cast<size_t>(Selected) < Count && Meets(static_cast<size_t>(Selected)))
+            PaintMenuItem(DC, Menu, Selected, true, Owner, TopLevel);
     }
     SelectObject(DC, GetStockObject(SYSTEM_FONT));
     DeleteObject(Font);

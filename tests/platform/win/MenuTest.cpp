@@ -288,6 +288,22 @@ TEST(Menus, KeyboardWalksTheItemsAndSubmenus) {
     EXPECT_EQ(GetCapture(), 0u);
 }
 
+// A change of selection, either way, paints the item left before the one selected.
+TEST(Menus, TheItemLeftIsPaintedBeforeTheOneSelected) {
+    TRecordingOwner Owner;
+    TSampleMenu M;
+    Owner.Keys({VK_DOWN, VK_DOWN, VK_UP});
+    InsideLoop([&] { Owner.Keys({VK_ESCAPE}); });
+    TrackPopupMenu(M.Menu, TPM_RETURNCMD, 100, 50, Owner);
+    ASSERT_GE(Owner.Drawn.size(), 4u);
+    const std::vector<TRecordingOwner::TDraw> Last(Owner.Drawn.end() - 4, Owner.Drawn.end());
+    const std::vector<std::pair<UINT, UINT>> Expected = {{1, 0}, {2, ODS_SELECTED}, {2, 0}, {1, ODS_SELECTED}};
+    for (size_t I = 0; I < Expected.size(); ++I) {
+        EXPECT_EQ(Last[I].Id, Expected[I].first) << I;
+        EXPECT_EQ(Last[I].State, Expected[I].second) << I;
+    }
+}
+
 TEST(Menus, EnterAndMnemonicsChoose) {
     struct TCase {
         std::vector<UINT> Keys;
