@@ -381,7 +381,7 @@ void DrawItemContent(TMenuItem* Item, TCanvas* Canvas, const TRect& Q, TCustomSt
         M.Left = T.Left;
         M.Right = T.Right;
     }
-    DrawMenuItemText(Item, Canvas, Item->Caption(), Format, State, M);
+    DrawMenuItemText(Item, Canvas, Item->Caption(), Format, State, M, true);
     if (!Bar && Item->GetShortCut() != scNone) {
         IStyledMenu* Menu = StyledMenuOf(Item);
         // Anti-aliased, the measuring pass leaves M whole: the shortcut begins where the
@@ -626,14 +626,16 @@ void DrawMenuItemIn(TMenuItem* Item, TCanvas* Canvas, TRect R, TRect P, bool Sid
 }
 
 void DrawMenuItemText(TMenuItem* Item, TCanvas* Canvas, const std::string& Text, UINT Format, TOwnerDrawState State,
-                      TRect& Rect) {
+                      TRect& Rect, bool FontChosen) {
     TCustomStyMenuStyler* S = StylerOf(Item);
     if (!S) return;
     const bool Measuring = (Format & DT_CALCRECT) != 0;
     std::string Shown = Text;
     if (Measuring && (Shown.empty() || Shown == "&")) Shown += ' ';
-    SelectTextFont(Item, Canvas, S, State);
-    if (!Item->Enabled()) Canvas->Font()->SetColor(DisabledTextColor(State));
+    if (!FontChosen) {
+        SelectTextFont(Item, Canvas, S, State);
+        if (!Item->Enabled()) Canvas->Font()->SetColor(DisabledTextColor(State));
+    }
     Canvas->Brush()->SetStyle(bsClear);
     const HDC DC = Canvas->Handle();
     SetBkMode(DC, TRANSPARENT);

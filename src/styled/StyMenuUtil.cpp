@@ -17,6 +17,7 @@
 #include <cwchar>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace StyMenus {
 
@@ -102,15 +103,22 @@ void FillRectsOn(HDC DC, int Count, const std::function<std::pair<QRect, QColor>
 
 }  // namespace
 
-void FrameRectIn(HDC DC, const TRect& R, TColor Color) {
-    if (Color == clNone || R.Right <= R.Left || R.Bottom <= R.Top) return;
-    uint8_t Red, Green, Blue;
-    ColorToRGBParts(Color, Red, Green, Blue);
-    const QColor C(Red, Green, Blue);
-    const int W = R.Right - R.Left, H = R.Bottom - R.Top;
-    const QRect Edges[4] = {QRect(R.Left, R.Top, W, 1), QRect(R.Left, R.Bottom - 1, W, 1), QRect(R.Left, R.Top, 1, H),
-                            QRect(R.Right - 1, R.Top, 1, H)};
-    FillRectsOn(DC, 4, [&](int I) { return std::pair(Edges[I], C); });
+void FrameRectIn(HDC DC, const TRect& R, TColor Color, TColor InnerColor) {
+    // The edges of each frame asked for, as rectangles in their colour.
+    std::vector<std::pair<QRect, QColor>> Edges;
+    auto AddFrame = [&](const TRect& F, TColor FrameColor) {
+        if (FrameColor == clNone || F.Right <= F.Left || F.Bottom <= F.Top) return;
+        uint8_t Red, Green, Blue;
+        ColorToRGBParts(FrameColor, Red, Green, Blue);
+        const QColor C(Red, Green, Blue);
+        const int W = F.Right - F.Left, H = F.Bottom - F.Top;
+        for (const QRect& Edge : {QRect(F.Left, F.Top, W, 1), QRect(F.Left, F.Bottom - 1, W, 1), QRect(F.Left, F.Top, 1, H),
+                                  QRect(F.Right - 1, F.Top, 1, H)})
+            Edges.emplace_back(Edge, C);
+    };
+    AddFrame(R, Color);
+    AddFrame(TRect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1), InnerColor);
+    FillRectsOn(DC, static_cast<int>(Edges.size()), [&](int I) { return Edges[static_cast<size_t>(I)]; });
 }
 
 int RectWidth(const TRect& R) { return R.Right - R.Left; }
