@@ -110,24 +110,37 @@ HMENU ParentHandle(const TMenuItem* Item) {
 }
 
 // The union of the shown items of the item's drop-down, in the coordinates of Wnd's client area.
+// It holds while the drop-down is shown: it is found again at the first item drawn in a window
+// not hooked yet (a drop-down newly shown) or for another menu, window or number of items.
 TRect MenuArea(const TMenuItem* Item, HWND Wnd, const TRect& Fallback) {
+    struct TKnownArea {
+        HMENU Menu = 0;
+        HWND Wnd = 0;
+        int Count = 0;
+        TRect Area;
+    };
+    static TKnownArea Known;
     const HMENU Menu = ParentHandle(Item);
     TRect Area;
     bool Any = false;
     const int Count = Menu && IsWindow(Wnd) ? GetMenuItemCount(Menu) : 0;
+    const bool Shown = Count > 0 && IsMenuWindowHooked(Wnd);
+    if (Shown && Known.Menu == Menu && Known.Wnd == Wnd && Known.Count == Count) return Known.Area;
+    // The union on the screen, then moved into the window once.
     for (int I = 0; I < Count; ++I) {
         TRect R;
         if (!GetMenuItemRect(0, Menu, static_cast<UINT>(I), R)) continue;
-        TPoint Corners[2] = {R.TopLeft(), R.BottomRight()};
-        MapWindowPoints(0, Wnd, Corners, 2);
-        R = TRect(Corners[0], Corners[1]);
         Area = Any ? TRect(std::min(Area.Left, R.Left), std::min(Area.Top, R.Top), std::max(Area.Right, R.Right),
                            std::max(Area.Bottom, R.Bottom))
                    : R;
         Any = true;
     }
     if (!Any) return Fallback;
+    TPoint Corners[2] = {Area.TopLeft(), Area.BottomRight()};
+    MapWindowPoints(0, Wnd, Corners, 2);
+    Area = TRect(Corners[0], Corners[1]);
     Area.Right -= HiddenStrip;
+    Known = {Menu, Wnd, Count, Area};
     return Area;
 }
 
@@ -368,7 +381,7 @@ void DrawItemContent(TMenuItem* Item, TCanvas* Canvas, const TRect& Q, TCustomSt
         M.Left = T.Left;
         M.Right = T.Right;
     }
-    DrawMenuItemText(Item, Canvas, Item->Caption(), Format, State, M);
+    DrawMenuItemText(Item, Canvas, Item->Caption(), Format, State, M, true);
     if (!Bar && Item->GetShortCut() != scNone) {
         IStyledMenu* Menu = StyledMenuOf(Item);
         // Anti-aliased, the measuring pass leaves M whole: the shortcut begins where the
@@ -613,14 +626,16 @@ void DrawMenuItemIn(TMenuItem* Item, TCanvas* Canvas, TRect R, TRect P, bool Sid
 }
 
 void DrawMenuItemText(TMenuItem* Item, TCanvas* Canvas, const std::string& Text, UINT Format, TOwnerDrawState State,
-                      TRect& Rect) {
+                      TRect& Rect, bool FontChosen) {
     TCustomStyMenuStyler* S = StylerOf(Item);
     if (!S) return;
     const bool Measuring = (Format & DT_CALCRECT) != 0;
     std::string Shown = Text;
     if (Measuring && (Shown.empty() || Shown == "&")) Shown += ' ';
-    SelectTextFont(Item, Canvas, S, State);
-    if (!Item->Enabled()) Canvas->Font()->SetColor(DisabledTextColor(State));
+    if (!FontChosen) {
+        SelectTextFont(Item, Canvas, S, State);
+        if (!Item->Enabled()) Canvas->Font()->SetColor(DisabledTextColor(State));
+    }
     Canvas->Brush()->SetStyle(bsClear);
     const HDC DC = Canvas->Handle();
     SetBkMode(DC, TRANSPARENT);

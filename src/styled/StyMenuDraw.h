@@ -42,9 +42,10 @@ void DrawMenuItem(TMenuItem* Item, TCanvas* Canvas, TRect ItemRect, bool SideBar
 void DrawMenuItemIn(TMenuItem* Item, TCanvas* Canvas, TRect ItemRect, TRect MenuArea, bool SideBarShown,
                     TOwnerDrawState State);
 // One caption, notes block or shortcut text; Format holds DrawText flags. A measuring call
-// (DT_CALCRECT) sets Rect to the text's extent, except for a caption with notes.
+// (DT_CALCRECT) sets Rect to the text's extent, except for a caption with notes. FontChosen: the
+// canvas holds the text's font and colour already (a measuring call of the same text chose them).
 void DrawMenuItemText(TMenuItem* Item, TCanvas* Canvas, const std::string& Text, UINT Format, TOwnerDrawState State,
-                      TRect& Rect);
+                      TRect& Rect, bool FontChosen = false);
 // "Ctrl+O", "Win+Ctrl+O" with the Windows-key bit; International: names from the keyboard layout
 // in the order Alt, Ctrl, Shift, key, without the Windows key.
 std::string MenuShortCutText(TShortCut ShortCut, bool International);

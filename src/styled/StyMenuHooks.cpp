@@ -240,7 +240,9 @@ void HookMenuWindow(TMenuItem* Item, TCanvas* Canvas) {
     if (!DC) return;
     const int Saved = SaveDC(DC);
     if (OnCanvas) SelectClipRgn(DC, 0);
-    FrameRectIn(DC, Frame, S->MenuBorderColor());
+    // The border and, just inside it, a frame in the background colour (the opening below lies
+    // on the border only).
+    FrameRectIn(DC, Frame, S->MenuBorderColor(), S->Background()->Color());
     if (Level == 1 && !Popup) {
         // Opens the border where the drop-down meets its bar item.
         auto* Main = static_cast<TMainMenu*>(Menu);
@@ -258,7 +260,6 @@ void HookMenuWindow(TMenuItem* Item, TCanvas* Canvas) {
             DeleteObject(Pen);
         }
     }
-    FrameRectIn(DC, TRect(Frame.Left + 1, Frame.Top + 1, Frame.Right - 1, Frame.Bottom - 1), S->Background()->Color());
     RestoreDC(DC, Saved);
     if (!OnCanvas) ReleaseDC(Wnd, DC);
 }

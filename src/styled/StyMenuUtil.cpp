@@ -5,11 +5,19 @@
 #include "ui/GraphicsObjects.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QRegion>
+#include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <cwchar>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace StyMenus {
 
@@ -43,20 +51,74 @@ void FillSolid(TCanvas* Canvas, const TRect& R, TColor Color) {
 
 void Frame(TCanvas* Canvas, const TRect& R, TColor Border) { FrameRectIn(Canvas->Handle(), R, Border); }
 
+// Whether rectangles can be written into Image without a painter: 32-bit pixels, reached from
+// DC's coordinates by a move of whole pixels.
+bool WritesDirectly(const QImage& Image, const QTransform& Map) {
+    const QImage::Format F = Image.format();
+    return (F == QImage::Format_RGB32 || F == QImage::Format_ARGB32 || F == QImage::Format_ARGB32_Premultiplied) &&
+           Map.type() <= QTransform::TxTranslate && Map.dx() == std::floor(Map.dx()) &&
+           Map.dy() == std::floor(Map.dy());
+}
+
+// Fills Count rectangles of DC's logical coordinates, rectangle I in its colour as RectAt(I) gives
+// them, within DC's clip.
+void FillRectsOn(HDC DC, int Count, const std::function<std::pair<QRect, QColor>(int I)>& RectAt) {
+    if (Count <= 0) return;
+    // Setting a painter up costs more than the few rectangles of an item: where the pixels allow,
+    // they are written directly, else one painter fills them all.
+    WorkOnDCImage(DC, [&](QImage& Image, const QTransform& Map, const QRegion& Clip) {
+        if (!WritesDirectly(Image, Map)) {
+            QPainter Painter(&Image);
+            Painter.setClipRegion(Clip);
+            Painter.setTransform(Map);
+            for (int I = 0; I < Count; ++I) {
+                const auto [Rect, Color] = RectAt(I);
+                Painter.fillRect(Rect, Color);
+            }
+            return;
+        }
+        const QPoint Shift(static_cast<int>(Map.dx()), static_cast<int>(Map.dy()));
+        uchar* Bits = Image.bits();
+        const qsizetype Stride = Image.bytesPerLine();
+        for (int I = 0; I < Count; ++I) {
+            const auto [Rect, Color] = RectAt(I);
+            const QRect Shown = Rect.translated(Shift) & Image.rect();
+            const QRgb Pixel = Color.rgb();
+            for (const QRect& C : Clip) {
+                const QRect Part = Shown & C;
+                for (int Y = Part.top(); Y <= Part.bottom(); ++Y) {
+                    auto* Row = reinterpret_cast<QRgb*>(Bits + Y * Stride) + Part.left();
+                    // Long runs go to the C library's vector code (wchar_t is 32 bits wide here).
+                    static_assert(sizeof(wchar_t) == sizeof(QRgb));
+                    if (Part.width() >= 16)
+                        std::wmemset(reinterpret_cast<wchar_t*>(Row), static_cast<wchar_t>(Pixel),
+                                     static_cast<size_t>(Part.width()));
+                    else
+                        std::fill_n(Row, Part.width(), Pixel);
+                }
+            }
+        }
+    });
+}
+
 }  // namespace
 
-void FrameRectIn(HDC DC, const TRect& R, TColor Color) {
-    if (Color == clNone || R.Right <= R.Left || R.Bottom <= R.Top) return;
-    uint8_t Red, Green, Blue;
-    ColorToRGBParts(Color, Red, Green, Blue);
-    const QColor C(Red, Green, Blue);
-    const int W = R.Right - R.Left, H = R.Bottom - R.Top;
-    PaintOnDC(DC, [&](QPainter& Painter) {
-        Painter.fillRect(QRect(R.Left, R.Top, W, 1), C);
-        Painter.fillRect(QRect(R.Left, R.Bottom - 1, W, 1), C);
-        Painter.fillRect(QRect(R.Left, R.Top, 1, H), C);
-        Painter.fillRect(QRect(R.Right - 1, R.Top, 1, H), C);
-    });
+void FrameRectIn(HDC DC, const TRect& R, TColor Color, TColor InnerColor) {
+    // The edges of each frame asked for, as rectangles in their colour.
+    std::vector<std::pair<QRect, QColor>> Edges;
+    auto AddFrame = [&](const TRect& F, TColor FrameColor) {
+        if (FrameColor == clNone || F.Right <= F.Left || F.Bottom <= F.Top) return;
+        uint8_t Red, Green, Blue;
+        ColorToRGBParts(FrameColor, Red, Green, Blue);
+        const QColor C(Red, Green, Blue);
+        const int W = F.Right - F.Left, H = F.Bottom - F.Top;
+        for (const QRect& Edge : {QRect(F.Left, F.Top, W, 1), QRect(F.Left, F.Bottom - 1, W, 1), QRect(F.Left, F.Top, 1, H),
+                                  QRect(F.Right - 1, F.Top, 1, H)})
+            Edges.emplace_back(Edge, C);
+    };
+    AddFrame(R, Color);
+    AddFrame(TRect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1), InnerColor);
+    FillRectsOn(DC, static_cast<int>(Edges.size()), [&](int I) { return Edges[static_cast<size_t>(I)]; });
 }
 
 int RectWidth(const TRect& R) { return R.Right - R.Left; }
@@ -90,14 +152,12 @@ namespace {
 void GradientLines(TCanvas* Canvas, const TRect& Across, bool Vertical, int Start, TColor Color, TColor ColorTo,
                    int N, int First, int Last) {
     const TChannels From = Channels(Color), To = Channels(ColorTo);
-    // One painter for all lines: a GDI line each would set the target up once per line.
-    PaintOnDC(Canvas->Handle(), [&](QPainter& Painter) {
-        for (int D = First; D < Last; ++D) {
-            const TChannels C = At(From, To, D, N);
-            const QRect Line = Vertical ? QRect(Across.Left, Start + D, Across.Right - Across.Left, 1)
-                                        : QRect(Start + D, Across.Top, 1, Across.Bottom - Across.Top);
-            Painter.fillRect(Line, QColor(C.R, C.G, C.B));
-        }
+    FillRectsOn(Canvas->Handle(), Last - First, [&](int I) {
+        const int D = First + I;
+        const TChannels C = At(From, To, D, N);
+        const QRect Line = Vertical ? QRect(Across.Left, Start + D, Across.Right - Across.Left, 1)
+                                    : QRect(Start + D, Across.Top, 1, Across.Bottom - Across.Top);
+        return std::pair(Line, QColor(C.R, C.G, C.B));
     });
 }
 

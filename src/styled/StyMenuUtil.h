@@ -39,8 +39,9 @@ void DrawMenuBackground(TCanvas* Canvas, const TRect& Rect, TBackground* Backgro
 // A new font handle (the caller deletes it) like Font, turned by Angle degrees.
 HFONT CreateRotatedFont(TFont* Font, int Angle);
 
-// A one-pixel frame just inside R in Color (nothing for clNone), painted in one go.
-void FrameRectIn(HDC DC, const TRect& R, TColor Color);
+// A one-pixel frame just inside R in Color and, in InnerColor, the one just inside that (nothing
+// for clNone), painted in one go.
+void FrameRectIn(HDC DC, const TRect& R, TColor Color, TColor InnerColor = clNone);
 
 // Small helpers of the module.
 int RectWidth(const TRect& R);

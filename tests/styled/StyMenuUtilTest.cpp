@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace StyMenus;
@@ -80,6 +81,46 @@ TEST(StyMenuUtil, AGradientPartMatchesTheFullGradient) {
     TSurface Outside(4, 40);
     FillGradientPart(Outside.Canvas(), R, gdVertical, 0x000000, 0x000000, TRect(10, 0, 20, 40));
     EXPECT_EQ(Outside.Pixel(1, 1), 0xFFFFFFu);
+}
+
+// Gradients and frames keep to the DC's clip and move with its origins.
+TEST(StyMenuUtil, GradientsAndFramesKeepToTheClipAndOriginsOfTheDC) {
+    auto Draw = [](TCanvas* Canvas) {
+        FillGradient(Canvas, TRect(1, 1, 12, 18), gdHorizontal, 0x102030, 0xF0E0D0);
+        FillGradientPart(Canvas, TRect(0, 0, 20, 20), gdVertical, 0x0000FF, 0xFF0000, TRect(12, 2, 19, 19));
+        FrameRectIn(Canvas->Handle(), TRect(2, 3, 18, 16), 0x00FF00);
+    };
+    TSurface Plain(20, 20);
+    Draw(Plain.Canvas());
+    struct TCase {
+        const char* Name;
+        std::function<void(HDC)> SetUp;
+        TPoint Move;    // logical to device
+        TRect Clip;     // device coordinates
+    };
+    const TCase Cases[] = {
+        {"clipped", [](HDC DC) { IntersectClipRect(DC, 3, 4, 17, 15); }, {0, 0}, {3, 4, 17, 15}},
+        {"moved",
+         [](HDC DC) {
+             SetViewportOrgEx(DC, 3, -2, nullptr);
+             SetWindowOrgEx(DC, -1, 1, nullptr);
+         },
+         {4, -3}, {0, 0, 20, 20}},
+    };
+    for (const TCase& C : Cases) {
+        TSurface S(20, 20);
+        const HDC DC = S.Canvas()->Handle();
+        const int Saved = SaveDC(DC);
+        C.SetUp(DC);
+        Draw(S.Canvas());
+        RestoreDC(DC, Saved);
+        for (int Y = 0; Y < 20; ++Y)
+            for (int X = 0; X < 20; ++X) {
+                const int FromX = X - C.Move.X, FromY = Y - C.Move.Y;
+                const bool Drawn = C.Clip.Contains({X, Y}) && FromX >= 0 && FromX < 20 && FromY >= 0 && FromY < 20;
+                ASSERT_EQ(S.Pixel(X, Y), Drawn ? Plain.Pixel(FromX, FromY) : 0xFFFFFFu) << C.Name << " " << X << "," << Y;
+            }
+    }
 }
 
 TEST(StyMenuUtil, BoxesFillFrameAndMirror) {

@@ -6,6 +6,7 @@
 #include "platform/win/Gdi.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
+#include "platform/win/WindowRecord.h"
 #include "platform/win/WindowSurface.h"
 
 #include <QCoreApplication>
@@ -17,16 +18,27 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace MenuImpl {
+
+// A drop-down window and the menu it shows (0 while it is put away). Wnd is 0 once the window
+// is gone.
+struct TDropDownWindow {
+    HWND Wnd = 0;
+    HMENU Menu = 0;
+};
 
 struct TLevel {
     HMENU Menu = 0;
     HWND Window = 0;
     bool Bar = false;
     int32_t Selected = -1;
+    // The drop-down window of the level (none for a menu bar).
+    std::shared_ptr<TDropDownWindow> DropDown;
 };
 
 TRect ScreenArea(TPoint P) {
@@ -88,7 +100,8 @@ private:
     void HandleChar(size_t Level, char32_t Char);
     std::pair<int32_t, int32_t> HitTest(TPoint Screen) const;
     int32_t Step(size_t Level, int32_t From, int32_t Delta) const;
-    void RepaintItem(size_t Level, int32_t Index);
+    // Paints the items again that changed their look, in one go.
+    void RepaintItems(size_t Level, std::initializer_list<int32_t> Indexes);
 
     UINT Chosen = 0;
     QEventLoop* Loop = nullptr;
@@ -116,16 +129,65 @@ void MenuWindowDefault(HWND Wnd, TMessage& Message) {
     }
 }
 
-void DropDownProc(HWND Wnd, HMENU Menu, TMessage& Message) {
-    if (Message.Msg == WM_PAINT)
-        PaintMenuWindow(Wnd, Menu, TrackedSelection(Menu), ActiveTracker ? ActiveTracker->Owner : 0, false);
+void DropDownProc(const TDropDownWindow& DropDown, TMessage& Message) {
+    if (Message.Msg == WM_PAINT && DropDown.Menu)
+        PaintMenuWindow(DropDown.Wnd, DropDown.Menu, TrackedSelection(DropDown.Menu),
+                        ActiveTracker ? ActiveTracker->Owner : 0, false);
     else
-        MenuWindowDefault(Wnd, Message);
+        MenuWindowDefault(DropDown.Wnd, Message);
 }
 
-// Creates Menu's drop-down at its laid-out size: at At (aligned by TPM_ flags), kept on the
+// Closed drop-downs are hidden and kept to show later ones of the same size, surface and all:
+// making a window and its surface (or giving one a new size) costs more than painting it. The
+// last few put away are kept, the latest last.
+constexpr size_t SpareDropDownCount = 4;
+std::vector<std::shared_ptr<TDropDownWindow>>& SpareDropDowns() {
+    static std::vector<std::shared_ptr<TDropDownWindow>> Spares;
+    return Spares;
+}
+
+// Takes the latest spare drop-down of the given size out of the spares (none when there is none).
+std::shared_ptr<TDropDownWindow> TakeSpareDropDown(const TSize& Size) {
+    std::vector<std::shared_ptr<TDropDownWindow>>& Spares = SpareDropDowns();
+    for (auto It = Spares.rbegin(); It != Spares.rend(); ++It) {
+        TRect Bounds;
+        if (!GetWindowRect((*It)->Wnd, Bounds) || Bounds.Width() != Size.cx || Bounds.Height() != Size.cy) continue;
+        std::shared_ptr<TDropDownWindow> Found = std::move(*It);
+        Spares.erase(std::next(It).base());
+        return Found;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<TDropDownWindow> NewDropDownWindow(const TPoint& At, const TSize& Size) {
+    auto DropDown = std::make_shared<TDropDownWindow>();
+    TCreateWindowParams Params;
+    Params.ClassName = "#32768";
+    Params.Style = WS_POPUP;
+    Params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
+    Params.X = At.X;
+    Params.Y = At.Y;
+    Params.Width = Size.cx;
+    Params.Height = Size.cy;
+    Params.ClassStyle = CS_DBLCLKS;
+    Params.HandleCreated = [DropDown](HWND Wnd) { DropDown->Wnd = Wnd; };
+    Params.WndProc = [DropDown](TMessage& Message) {
+        DropDownProc(*DropDown, Message);
+        if (Message.Msg == WM_NCDESTROY) DropDown->Wnd = 0;
+    };
+    CreateWindowEx(Params);
+    // A drop-down stands where it is put, over everything, and never takes the activation from
+    // the owner's window: no window manager places, frames or activates it.
+    if (QWidget* Widget = GetWindowWidget(DropDown->Wnd))
+        Widget->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                               Qt::WindowDoesNotAcceptFocus | Qt::BypassWindowManagerHint);
+    return DropDown;
+}
+
+// Shows Menu's drop-down at its laid-out size: at At (aligned by TPM_ flags), kept on the
 // screen; when it would not fit below or right of Avoid, it goes above or left of it.
-HWND CreateDropDown(HMENU Menu, HWND Owner, TPoint At, UINT Align, const TRect* Avoid, bool Beside) {
+std::shared_ptr<TDropDownWindow> ShowDropDown(HMENU Menu, HWND Owner, TPoint At, UINT Align, const TRect* Avoid,
+                                              bool Beside) {
     const TSize Size = LayoutDropDown(Menu, Owner);
     if (Align & TPM_RIGHTALIGN)
         At.X -= Size.cx;
@@ -137,28 +199,35 @@ HWND CreateDropDown(HMENU Menu, HWND Owner, TPoint At, UINT Align, const TRect* 
     At.X = std::max(At.X, Area.Left);
     At.Y = std::max(At.Y, Area.Top);
 
-    TCreateWindowParams Params;
-    Params.ClassName = "#32768";
-    Params.Style = WS_POPUP;
-    Params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
-    Params.X = At.X;
-    Params.Y = At.Y;
-    Params.Width = Size.cx;
-    Params.Height = Size.cy;
-    Params.ClassStyle = CS_DBLCLKS;
-    auto Handle = std::make_shared<HWND>(0);
-    Params.HandleCreated = [Handle](HWND Wnd) { *Handle = Wnd; };
-    Params.WndProc = [Handle, Menu](TMessage& Message) { DropDownProc(*Handle, Menu, Message); };
-    const HWND Wnd = CreateWindowEx(Params);
-    // A drop-down stands where it is put, over everything, and never takes the activation from
-    // the owner's window: no window manager places, frames or activates it.
-    if (QWidget* Widget = GetWindowWidget(Wnd))
-        Widget->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                               Qt::WindowDoesNotAcceptFocus | Qt::BypassWindowManagerHint);
-    if (TMenuRecord* Rec = FindMenu(Menu)) Rec->Window = Wnd;
-    ShowWindow(Wnd, SW_SHOWNA);
-    UpdateWindow(Wnd);
-    return Wnd;
+    std::shared_ptr<TDropDownWindow> DropDown = TakeSpareDropDown(Size);
+    if (DropDown)
+        SetWindowPos(DropDown->Wnd, HWND_TOP, At.X, At.Y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    else
+        DropDown = NewDropDownWindow(At, Size);
+    DropDown->Menu = Menu;
+    if (TMenuRecord* Rec = FindMenu(Menu)) Rec->Window = DropDown->Wnd;
+    // Shown, the whole window is invalid: nothing of a menu shown before remains.
+    ShowWindow(DropDown->Wnd, SW_SHOWNA);
+    // The hidden spares lie above it in the Z-order, where they cover nothing: a walk down the
+    // windows meets the shown drop-downs after the hidden ones.
+    for (const std::shared_ptr<TDropDownWindow>& Spare : SpareDropDowns()) SetWindowZOrder(Spare->Wnd, HWND_TOP);
+    UpdateWindow(DropDown->Wnd);
+    return DropDown;
+}
+
+// Hides a closed drop-down and keeps it with the spares (the oldest one goes when there are too
+// many).
+void PutAwayDropDown(const std::shared_ptr<TDropDownWindow>& DropDown) {
+    DropDown->Menu = 0;
+    if (!IsWindow(DropDown->Wnd)) return;
+    ShowWindow(DropDown->Wnd, SW_HIDE);
+    if (MouseWindow() == DropDown->Wnd) SetMouseWindow(0);
+    std::vector<std::shared_ptr<TDropDownWindow>>& Spares = SpareDropDowns();
+    Spares.push_back(DropDown);
+    if (Spares.size() <= SpareDropDownCount) return;
+    const std::shared_ptr<TDropDownWindow> Oldest = Spares.front();
+    Spares.erase(Spares.begin());
+    DestroyWindow(Oldest->Wnd);
 }
 
 // ---- The tracker ----
@@ -175,10 +244,12 @@ void TMenuTracker::Notify(UINT Msg, WPARAM WParam, LPARAM LParam) {
     SendMessage(Owner, Msg, WParam, LParam);
 }
 
-void TMenuTracker::RepaintItem(size_t Level, int32_t Index) {
+void TMenuTracker::RepaintItems(size_t Level, std::initializer_list<int32_t> Indexes) {
     const TMenuRecord* Rec = FindMenu(Levels[Level].Menu);
-    if (!Rec || Index < 0 || Index >= static_cast<int32_t>(Rec->ItemRects.size())) return;
-    InvalidateRect(Levels[Level].Window, &Rec->ItemRects[static_cast<size_t>(Index)], 0);
+    if (!Rec) return;
+    for (int32_t Index : Indexes)
+        if (Index >= 0 && Index < static_cast<int32_t>(Rec->ItemRects.size()))
+            InvalidateRect(Levels[Level].Window, &Rec->ItemRects[static_cast<size_t>(Index)], 0);
     UpdateWindow(Levels[Level].Window);
 }
 
@@ -187,8 +258,7 @@ void TMenuTracker::Select(size_t Level, int32_t Index, bool ByMouse) {
     const int32_t Old = Levels[Level].Selected;
     if (Old == Index) return;
     Levels[Level].Selected = Index;
-    RepaintItem(Level, Old);
-    RepaintItem(Level, Index);
+    RepaintItems(Level, {Old, Index});
     const TMenuEntry* E = EntryAt(Levels[Level].Menu, Index);
     if (!E) return;
     UINT State = MF_HILITE | (E->SubMenu ? MF_POPUP : 0) | (ByMouse ? MF_MOUSESELECT : 0);
@@ -231,8 +301,9 @@ bool TMenuTracker::OpenSubMenu(size_t Level, bool SelectFirst) {
     const bool Bar = Levels[Level].Bar;
     const TPoint At = Bar ? TPoint(Item.Left, Item.Bottom) : TPoint(Frame.Right - DropDownFrame, Item.Top - DropDownFrame);
     const TRect Avoid = Bar ? Item : TRect(Frame.Left + DropDownFrame, Item.Top, Frame.Right, Item.Bottom);
-    const HWND Wnd = CreateDropDown(Sub, Owner, At, TPM_LEFTALIGN, &Avoid, !Bar);
-    Levels.push_back({Sub, Wnd, false, -1});
+    std::shared_ptr<TDropDownWindow> DropDown = ShowDropDown(Sub, Owner, At, TPM_LEFTALIGN, &Avoid, !Bar);
+    const HWND Wnd = DropDown->Wnd;
+    Levels.push_back({Sub, Wnd, false, -1, std::move(DropDown)});
     if (SelectFirst) Select(Levels.size() - 1, Step(Levels.size() - 1, -1, 1), false);
     return true;
 }
@@ -242,7 +313,7 @@ void TMenuTracker::CloseLevelsFrom(size_t Level) {
         const TLevel L = Levels.back();
         Levels.pop_back();
         if (TMenuRecord* Rec = FindMenu(L.Menu)) Rec->Window = 0;
-        if (IsWindow(L.Window)) DestroyWindow(L.Window);
+        if (L.DropDown) PutAwayDropDown(L.DropDown);
     }
 }
 
@@ -486,7 +557,7 @@ UINT TMenuTracker::Run() {
     if (BarMode) {
         const int32_t Old = Levels[0].Selected;
         Levels[0].Selected = -1;
-        RepaintItem(0, Old);
+        RepaintItems(0, {Old});
     }
     // The loop is over for whoever the last notices reach.
     ActiveTracker = nullptr;
@@ -510,7 +581,7 @@ BOOL TrackBarItem(HWND BarWindow, int32_t Index, bool Open, bool SelectFirst) {
     const HWND Owner = OwnerOfBarWindow(BarWindow);
     if (ActiveTracker || !IsMenu(Menu)) return 0;
     TMenuTracker Tracker(Owner, 0, true);
-    Tracker.Levels.push_back({Menu, BarWindow, true, -1});
+    Tracker.Levels.push_back({Menu, BarWindow, true, -1, nullptr});
     ActiveTracker = &Tracker;
     Tracker.Notify(WM_ENTERMENULOOP, 0, 0);
     Tracker.Notify(WM_INITMENU, Menu, 0);
@@ -553,7 +624,9 @@ BOOL TrackPopupMenu(HMENU Menu, UINT Flags, int32_t X, int32_t Y, HWND Owner) {
         Tracker.Notify(WM_EXITMENULOOP, 1, 0);
         return 0;
     }
-    Tracker.Levels.push_back({Menu, CreateDropDown(Menu, Owner, {X, Y}, Flags, nullptr, false), false, -1});
+    std::shared_ptr<TDropDownWindow> DropDown = ShowDropDown(Menu, Owner, {X, Y}, Flags, nullptr, false);
+    const HWND Wnd = DropDown->Wnd;
+    Tracker.Levels.push_back({Menu, Wnd, false, -1, std::move(DropDown)});
     const UINT Command = Tracker.Run();
     if (Flags & TPM_RETURNCMD) return static_cast<BOOL>(Command);
     NotifyChoice(Owner, Flags, Command);

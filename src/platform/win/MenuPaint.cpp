@@ -218,23 +218,41 @@ void PaintMenuWindow(HWND Wnd, HMENU Menu, int32_t Selected, HWND Owner, bool To
     const HFONT Font = SelectMenuFont(DC);
     TRect Client;
     GetClientRect(Wnd, Client);
-    FillRect(DC, Client, GetSysColorBrush(TopLevel ? COLOR_MENUBAR : COLOR_MENU));
-    if (!TopLevel) {
+    // Nothing is painted outside the region being painted: the background is filled inside
+    // its bounds only, and only the items that meet them are painted.
+    const TRect& Bounds = Paint.rcPaint;
+    const TRect Fill(std::max(Client.Left, Bounds.Left), std::max(Client.Top, Bounds.Top),
+                     std::min(Client.Right, Bounds.Right), std::min(Client.Bottom, Bounds.Bottom));
+    FillRect(DC, Fill, GetSysColorBrush(TopLevel ? COLOR_MENUBAR : COLOR_MENU));
+    // The raised frame, two pixels wide, when the region being painted reaches it.
+    const bool ReachesFrame = Fill.Left < Client.Left + 2 || Fill.Top < Client.Top + 2 ||
+                              Fill.Right > Client.Right - 2 || Fill.Bottom > Client.Bottom - 2;
+    if (!TopLevel && ReachesFrame) {
         TRect Frame = Client;
         DrawEdge(DC, &Frame, EDGE_RAISED, BF_RECT);
     }
     if (const TMenuRecord* Rec = FindMenu(Menu)) {
+        // Whether item I meets the region being painted.
+        auto Meets = [&](size_t I) {
+            const TRect& Item = Rec->ItemRects[I];
+            return Item.Right > Bounds.Left && Item.Left < Bounds.Right && Item.Bottom > Bounds.Top &&
+                   Item.Top < Bounds.Bottom && RectVisible(DC, Item);
+        };
+        // In their order, the selected item last: a change of selection paints the item left
+        // before the one selected. The owner may end the menu while an item is painted.
         const size_t Count = std::min(Rec->Items.size(), Rec->ItemRects.size());
-        for (size_t I = 0; I < Count; ++I) {
+        bool Alive = true;
+        for (size_t I = 0; I < Count && Alive; ++I) {
             if (!TopLevel && (Rec->Items[I].Type & MFT_MENUBARBREAK)) {
                 TRect Line(Rec->ItemRects[I].Left - 2, DropDownFrame, Rec->ItemRects[I].Left, Client.Bottom - DropDownFrame);
                 DrawEdge(DC, &Line, EDGE_ETCHED, BF_LEFT);
             }
-            if (!RectVisible(DC, Rec->ItemRects[I])) continue;
-            PaintMenuItem(DC, Menu, static_cast<int32_t>(I), static_cast<int32_t>(I) == Selected, Owner, TopLevel);
-            // The owner may have ended the menu while painting.
-            if (!FindMenu(Menu)) break;
+            if (static_cast<int32_t>(I) == Selected || !Meets(I)) continue;
+            PaintMenuItem(DC, Menu, static_cast<int32_t>(I), false, Owner, TopLevel);
+            Alive = FindMenu(Menu) != nullptr;
         }
+        if (Alive && Selected >= 0 && static_cast<size_t>(Selected) < Count && Meets(static_cast<size_t>(Selected)))
+            PaintMenuItem(DC, Menu, Selected, true, Owner, TopLevel);
     }
     SelectObject(DC, GetStockObject(SYSTEM_FONT));
     DeleteObject(Font);

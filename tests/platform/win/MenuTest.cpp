@@ -191,6 +191,69 @@ TEST(Menus, OwnerMeasuresAndPaintsEachItemOnce) {
     EXPECT_FALSE(GetMenuItemRect(0, M.Menu, 0, R));
 }
 
+// A closed drop-down window is kept to show a later menu of its size: the later menu shows its
+// own items only (no highlight left over), a menu of another size gets a window of its own size,
+// a kept window destroyed meanwhile is never shown again, and the kept windows stay few.
+TEST(Menus, ALaterDropDownShowsItsOwnMenuOnly) {
+    TRecordingOwner Owner;
+    struct TShown {
+        HWND Wnd = 0;
+        TRect Bounds;
+        QImage Face;
+    };
+    // Pops up a menu of the given commands, presses Keys, and records the drop-down as shown.
+    auto Show = [&](const std::vector<UINT>& Ids, const std::vector<UINT>& Keys) {
+        const HMENU Menu = CreatePopupMenu();
+        for (UINT Id : Ids) Append(Menu, Id, "Item");
+        TShown Shown;
+        Owner.Keys(Keys);
+        InsideLoop([&] {
+            const std::vector<HWND> Windows = DropDowns();
+            if (Windows.size() == 1) {
+                Shown.Wnd = Windows[0];
+                GetWindowRect(Shown.Wnd, Shown.Bounds);
+                Shown.Face = GetWindowSurface(Shown.Wnd)->copy();
+            }
+            EndMenu();
+        });
+        TrackPopupMenu(Menu, TPM_RETURNCMD, 100, 50, Owner);
+        DestroyMenu(Menu);
+        return Shown;
+    };
+    const int Frame = 3;
+    // The colour of the item of command Id at the top of a drop-down (the first item's place).
+    auto FirstItemColor = [&](const TShown& Shown) { return Shown.Face.pixelColor(Frame + 5, Frame + 3); };
+
+    const TShown Selected = Show({1, 2, 3}, {VK_DOWN});
+    ASSERT_NE(Selected.Wnd, 0u);
+    EXPECT_EQ(FirstItemColor(Selected), QColor(255, 0, 0));
+    const TShown Again = Show({1, 2, 3}, {});
+    EXPECT_EQ(Again.Wnd, Selected.Wnd);
+    EXPECT_EQ(Again.Bounds, Selected.Bounds);
+    EXPECT_EQ(FirstItemColor(Again), QColor(0, 0, 10));
+
+    const TShown Other = Show({4, 5}, {});
+    EXPECT_EQ(Other.Bounds, Bounds(100, 50, 105 + 2 * Frame, 14 + 15 + 2 * Frame));
+    EXPECT_EQ(Other.Face.size(), QSize(Other.Bounds.Width(), Other.Bounds.Height()));
+    EXPECT_EQ(FirstItemColor(Other), QColor(0, 0, 40));
+    EXPECT_EQ(Other.Face.pixelColor(Frame + 5, Frame + 14 + 3), QColor(0, 0, 50));
+
+    std::vector<HWND> Destroyed;
+    for (HWND W : GetTopLevelWindows())
+        if (GetClassName(W) == "#32768" && DestroyWindow(W)) Destroyed.push_back(W);
+    EXPECT_FALSE(Destroyed.empty());
+    const TShown Fresh = Show({1, 2, 3}, {});
+    ASSERT_NE(Fresh.Wnd, 0u);
+    EXPECT_TRUE(std::find(Destroyed.begin(), Destroyed.end(), Fresh.Wnd) == Destroyed.end());
+    EXPECT_EQ(FirstItemColor(Fresh), QColor(0, 0, 10));
+
+    for (UINT Id = 1; Id <= 8; ++Id) Show({Id}, {});
+    size_t Kept = 0;
+    for (HWND W : GetTopLevelWindows())
+        if (GetClassName(W) == "#32768") ++Kept;
+    EXPECT_LT(Kept, 8u);
+}
+
 TEST(Menus, KeyboardWalksTheItemsAndSubmenus) {
     TRecordingOwner Owner;
     TSampleMenu M;
@@ -223,6 +286,22 @@ TEST(Menus, KeyboardWalksTheItemsAndSubmenus) {
     EXPECT_EQ(Owner.Drawn[4].State, ODS_SELECTED);
     EXPECT_TRUE(DropDowns().empty());
     EXPECT_EQ(GetCapture(), 0u);
+}
+
+// A change of selection, either way, paints the item left before the one selected.
+TEST(Menus, TheItemLeftIsPaintedBeforeTheOneSelected) {
+    TRecordingOwner Owner;
+    TSampleMenu M;
+    Owner.Keys({VK_DOWN, VK_DOWN, VK_UP});
+    InsideLoop([&] { Owner.Keys({VK_ESCAPE}); });
+    TrackPopupMenu(M.Menu, TPM_RETURNCMD, 100, 50, Owner);
+    ASSERT_GE(Owner.Drawn.size(), 4u);
+    const std::vector<TRecordingOwner::TDraw> Last(Owner.Drawn.end() - 4, Owner.Drawn.end());
+    const std::vector<std::pair<UINT, UINT>> Expected = {{1, 0}, {2, ODS_SELECTED}, {2, 0}, {1, ODS_SELECTED}};
+    for (size_t I = 0; I < Expected.size(); ++I) {
+        EXPECT_EQ(Last[I].Id, Expected[I].first) << I;
+        EXPECT_EQ(Last[I].State, Expected[I].second) << I;
+    }
 }
 
 TEST(Menus, EnterAndMnemonicsChoose) {
