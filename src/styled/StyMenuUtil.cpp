@@ -39,10 +39,6 @@ TChannels At(const TChannels& From, const TChannels& To, int D, int N) {
             (From.B + (To.B - From.B) * D / N) & 255};
 }
 
-TColor ToColor(const TChannels& C) {
-    return RGB(static_cast<uint8_t>(C.R), static_cast<uint8_t>(C.G), static_cast<uint8_t>(C.B));
-}
-
 void FillSolid(TCanvas* Canvas, const TRect& R, TColor Color) {
     Canvas->Brush()->SetStyle(bsSolid);
     Canvas->Brush()->SetColor(Color);
