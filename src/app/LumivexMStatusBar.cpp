@@ -28,6 +28,9 @@ void SetWidths(TStatusBar* Bar, std::initializer_list<int> Widths) {
 void TLumivex1::CreateStatusBar() {
     StatusBar1 = NewControl<TStatusBar>(this, "StatusBar1", this, 0, 0, Width(), 19);
     StatusBar1->SetAlign(alBottom);
+    // The clock's text (nine blanks, the date and the long time) needs up to 141 pixels in the
+    // form's face; in the narrow face it fits the clock panel's 125.
+    StatusBar1->Font()->SetName("Arial Narrow");
     for (int I = 0; I < PanelCount; ++I) StatusBar1->Panels()->Add();
     SetWidths(StatusBar1, {200, 100, 100, 200, 125});
 }

@@ -238,12 +238,18 @@ void TNavCustomShellTree::AddChildItems(IShellFolder* Folder, TTreeNode* Node) {
         Hr = Enum->Next(Item);
         if (Hr != S_OK || !Item) break;
         TItemIdListPtr Own(Item);
-        if (WantsItem(Folder, Item)) NavOleCheck(AddShellItem(Folder, Absolute.get(), Item, Node));
+        if (WantsItem(Folder, Item)) AddListedItem(Folder, Absolute.get(), Item, Node);
     }
     if (Node->Count() == 0) Node->SetHasChildren(false);
     if (FAILED(Hr) && Hr != E_FAIL) NavRaiseSystemError(Hr);
     SortChildren(Node);
     if (Root) Node->Expand(false);
+}
+
+void TNavCustomShellTree::AddListedItem(IShellFolder* Folder, PCItemIDList ParentAbsoluteList, PCItemIDList ItemList,
+                                        TTreeNode* ParentNode) {
+    const HRESULT Hr = AddShellItem(Folder, ParentAbsoluteList, ItemList, ParentNode);
+    if (Hr != HResultFromErrno(ENOENT)) NavOleCheck(Hr);
 }
 
 HRESULT TNavCustomShellTree::AddShellItem(IShellFolder* Folder, PCItemIDList ParentAbsoluteList, PCItemIDList ItemList,
@@ -571,7 +577,7 @@ void TNavCustomShellTree::RefreshNode(TTreeNode* Node, TTreeNode*& Remembered) {
     bool Added = false;
     for (int I = 0; I < Found.Count(); ++I) {
         FLastInserted = nullptr;
-        NavOleCheck(AddShellItem(Folder, Data->AbsoluteIdList(), Found.IdList(I), Node));
+        AddListedItem(Folder, Data->AbsoluteIdList(), Found.IdList(I), Node);
         Added = Added || FLastInserted;
     }
     if (Added) SortChildren(Node);

@@ -213,6 +213,11 @@ private:
     void CollectShownFolders(TTreeNode* Node, std::set<std::string>& Folders);
     void RemoveAllChangeHandlers();
     void RefreshExpandingNode(TTreeNode* Node);
+    // AddShellItem for an item the enumeration listed: one that was removed from the disk
+    // before its attributes were read is left out (the change notice refreshes the folder);
+    // any other failure raises.
+    void AddListedItem(IShellFolder* Folder, PCItemIDList ParentAbsoluteList, PCItemIDList ItemList,
+                       TTreeNode* ParentNode);
     uint32_t EnumFlags() const;
     // Folders always; a symbolic link when it points to a folder (shown, never entered);
     // anything else with navstoIncludeNonFolders.

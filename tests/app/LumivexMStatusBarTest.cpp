@@ -105,3 +105,22 @@ TEST(MainFormStatusBar, NoPictureLeavesTheSizePanelsAlone) {
     M.SetStatusBarImage();
     EXPECT_EQ(Panel(M, 2), "before");
 }
+
+// The clock's text shows whole in its 125-pixel panel (less the two-pixel margins at each side)
+// in the status bar's font: the text the clock writes and the widest form a locale gives it
+// (a four-digit year and a twelve-hour time).
+TEST(MainFormStatusBar, ClockTextFitsItsPanel) {
+    TMainFormFixture F;
+    TLumivex1& M = *F.Form;
+    M.Timer1Timer(M.Timer1);
+    const std::string Written = Panel(M, 4);
+    ASSERT_GT(Written.size(), 9u);
+    EXPECT_EQ(Written.substr(0, 9), std::string(9, ' '));
+    EXPECT_NE(Written[9], ' ');
+    TBitmap Measure;
+    Measure.Canvas()->Font()->Assign(M.StatusBar1->Font());
+    const int Room = M.StatusBar1->Panels()->Items(4)->Width() - 4;
+    EXPECT_EQ(Room, 121);
+    for (const std::string& Text : {Written, std::string(9, ' ') + "12/28/2026 12:58:58 PM"})
+        EXPECT_LE(Measure.Canvas()->TextWidth(Text), Room) << '"' << Text << '"';
+}

@@ -4,6 +4,7 @@
 #include "platform/win/Messages.h"
 #include "shell/UNavChangeThread.h"
 #include "shell/UNavShellControlsTree.h"
+#include "shell/UNavShellUtils.h"
 #include "ui/Forms.h"
 #include "ui/MessageDialogs.h"
 #include "ui/Panel.h"
@@ -169,6 +170,38 @@ TEST_F(ShellTreeFixture, RefreshKeepsUnchangedNodesAndFollowsTheDisk) {
     // The selection went with the vanished folder to its parent.
     EXPECT_EQ(Tree->Selected(), Top);
     EXPECT_EQ(Tree->Folder()->GetPathName(), Root);
+}
+
+// Removes the folder named Vanishing from the disk between the tree's listing of its parent and
+// the look at its attributes, as another program can at any moment.
+class TVanishingTree : public TNavShellTree {
+public:
+    TVanishingTree(std::string Parent, std::string Vanishing)
+        : TNavShellTree(nullptr), FParent(std::move(Parent)), FVanishing(std::move(Vanishing)) {}
+
+protected:
+    HRESULT AddShellItem(IShellFolder* Folder, PCItemIDList ParentAbsoluteList, PCItemIDList ItemList,
+                         TTreeNode* ParentNode) override {
+        if (NavGetDisplayName(Folder, ItemList, dnkInFolder) == FVanishing) fs::remove(FParent + "/" + FVanishing);
+        return TNavShellTree::AddShellItem(Folder, ParentAbsoluteList, ItemList, ParentNode);
+    }
+
+private:
+    std::string FParent, FVanishing;
+};
+
+TEST_F(ShellTreeFixture, AFolderRemovedWhileListedIsLeftOutOfFillAndRefresh) {
+    TVanishingTree Tree(Root, "beta");
+    Tree.SetOptions(NavDefaultShellTreeOptions);
+    ASSERT_NO_THROW(Tree.BaseFolder()->SetPathName(Root));
+    TTreeNode* Top = Tree.Items()->GetFirstNode();
+    ASSERT_NE(Top, nullptr);
+    EXPECT_EQ(ChildTexts(Top), (std::vector<std::string>{".hidden", "Alpha", "Gamma", "loop"}));
+
+    fs::create_directory(Root + "/beta");
+    fs::create_directory(Root + "/Delta");
+    ASSERT_NO_THROW(Tree.RefreshItems());
+    EXPECT_EQ(ChildTexts(Top), (std::vector<std::string>{".hidden", "Alpha", "Delta", "Gamma", "loop"}));
 }
 
 TEST_F(ShellTreeFixture, FolderSelectsThePathAndGoUpWalksBack) {

@@ -125,6 +125,7 @@ std::string MapFaceName(const std::string& FaceName) {
         {"segoe ui", "DejaVu Sans"},
         {"verdana", "DejaVu Sans"},
         {"arial", "Liberation Sans"},
+        {"arial narrow", "Liberation Sans Narrow"},
         {"helvetica", "Liberation Sans"},
         {"small fonts", "Liberation Sans"},
         {"courier new", "Liberation Mono"},

@@ -163,7 +163,7 @@ TSize WindowClientSize(const TWindowRecord& Rec) {
 
 void ReportWindowBounds(HWND Wnd) {
     TWindowRecord* Rec = FindWindowRecord(Wnd);
-    if (!Rec || !Rec->Widget || Rec->Destroying)
+    if (!Rec || !Rec->Widget || Rec->Destroying || Rec->Showing)
         return;
     const TRect Bounds = WindowGeometryImpl::LocalBounds(*Rec);
     const TSize Client = WindowClientSize(*Rec);
@@ -225,6 +225,7 @@ BOOL ShowWindow(HWND Wnd, int Cmd) {
     } else {
         const bool Activate = WindowGeometryImpl::ShowCommandActivates(Cmd) && !(Rec->ExStyle & WS_EX_NOACTIVATE);
         W->setAttribute(Qt::WA_ShowWithoutActivating, !Activate);
+        Rec->Showing = true;
         switch (Cmd) {
         case SW_SHOWMAXIMIZED: W->showMaximized(); break;
         case SW_SHOWMINIMIZED:
@@ -245,8 +246,9 @@ BOOL ShowWindow(HWND Wnd, int Cmd) {
             W->activateWindow();
         // Once shown the frame is known.
         WindowGeometryImpl::ApplyTrackSizes(Wnd);
-        if (!FindWindowRecord(Wnd))
+        if (!(Rec = FindWindowRecord(Wnd)))
             return WasVisible;
+        Rec->Showing = false;
     }
     if (!WasVisible)
         InvalidateRect(Wnd, nullptr, 1);

@@ -52,6 +52,9 @@ struct TWindowRecord {
     QRegion Shape;
     std::map<std::string, uintptr_t> Props;
     bool Destroying = false;
+    // ShowWindow is showing the top-level window: the sizes Qt passes through on the way (the
+    // frame added, then the normal rectangle put back) are not reported; its final one is.
+    bool Showing = false;
     // SB_HORZ and SB_VERT.
     std::array<TWindowScrollBar, 2> ScrollBars;
 
