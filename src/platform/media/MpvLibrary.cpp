@@ -1,7 +1,8 @@
 // The player's way to libmpv: the library is opened when the first player is made, not when the
 // program starts. It brings some two hundred libraries with it (decoders, demuxers, audio and
 // video outputs), whose loading made every start a third of a second slower. The functions of
-// mpv's client interface that the player calls are defined here and forward to the library's.
+// mpv's client interface that the player, the media device and the converter call are defined
+// here and forward to the library's.
 #include <mpv/client.h>
 
 #include <dlfcn.h>
@@ -16,6 +17,7 @@ struct TMpvApi {
     decltype(&::mpv_terminate_destroy) TerminateDestroy = nullptr;
     decltype(&::mpv_set_option_string) SetOptionString = nullptr;
     decltype(&::mpv_command) Command = nullptr;
+    decltype(&::mpv_command_async) CommandAsync = nullptr;
     decltype(&::mpv_set_property) SetProperty = nullptr;
     decltype(&::mpv_set_property_string) SetPropertyString = nullptr;
     decltype(&::mpv_get_property) GetProperty = nullptr;
@@ -41,7 +43,9 @@ const TMpvApi* Load() {
     const bool Complete = Bind(Library, "mpv_create", F.Create) && Bind(Library, "mpv_initialize", F.Initialize) &&
                           Bind(Library, "mpv_terminate_destroy", F.TerminateDestroy) &&
                           Bind(Library, "mpv_set_option_string", F.SetOptionString) &&
-                          Bind(Library, "mpv_command", F.Command) && Bind(Library, "mpv_set_property", F.SetProperty) &&
+                          Bind(Library, "mpv_command", F.Command) &&
+                          Bind(Library, "mpv_command_async", F.CommandAsync) &&
+                          Bind(Library, "mpv_set_property", F.SetProperty) &&
                           Bind(Library, "mpv_set_property_string", F.SetPropertyString) &&
                           Bind(Library, "mpv_get_property", F.GetProperty) &&
                           Bind(Library, "mpv_observe_property", F.ObserveProperty) &&
@@ -68,6 +72,9 @@ int mpv_set_option_string(mpv_handle* Ctx, const char* Name, const char* Data) {
     return Api()->SetOptionString(Ctx, Name, Data);
 }
 int mpv_command(mpv_handle* Ctx, const char** Args) { return Api()->Command(Ctx, Args); }
+int mpv_command_async(mpv_handle* Ctx, uint64_t ReplyUserdata, const char** Args) {
+    return Api()->CommandAsync(Ctx, ReplyUserdata, Args);
+}
 int mpv_set_property(mpv_handle* Ctx, const char* Name, mpv_format Format, void* Data) {
     return Api()->SetProperty(Ctx, Name, Format, Data);
 }
