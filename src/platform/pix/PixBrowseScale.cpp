@@ -21,6 +21,14 @@ std::vector<int32_t> Spans(int32_t Src, int32_t Dst) {
 
 int32_t SpanEnd(const std::vector<int32_t>& First, int32_t I) { return std::max(First[I + 1], First[I] + 1); }
 
+// Adds Count bytes to as many sums, in blocks of 16 the compiler turns into vector code.
+void AddRow(uint32_t* __restrict Sums, const uint8_t* __restrict Row, size_t Count) {
+    size_t I = 0;
+    for (; I + 16 <= Count; I += 16)
+        for (size_t K = 0; K < 16; ++K) Sums[I + K] += Row[I + K];
+    for (; I < Count; ++I) Sums[I] += Row[I];
+}
+
 // Rounded mean of a block of N samples from their sum, by a multiplication: with M = ceil(2^40 / N)
 // the quotient is exact for every sum below 256 * N while N <= 2^16; larger blocks divide.
 class TMean {
@@ -88,12 +96,8 @@ int32_t ScaleInto(const TBitmapHandleRecord& Source, TBitmapHandleRecord& Dest, 
         // Column sums over the rows this output row covers, then sums over each column block.
         const int32_t Y0 = YS[Y], Y1 = SpanEnd(YS, Y);
         uint32_t* const Sums = Columns.data();
-        const uint8_t* Row = SourceBase + static_cast<size_t>(Y0) * SourceStride;
-        for (size_t I = 0; I < RowBytes; ++I) Sums[I] = Row[I];
-        for (int32_t SY = Y0 + 1; SY < Y1; ++SY) {
-            Row = SourceBase + static_cast<size_t>(SY) * SourceStride;
-            for (size_t I = 0; I < RowBytes; ++I) Sums[I] += Row[I];
-        }
+        std::fill(Columns.begin(), Columns.end(), 0u);
+        for (int32_t SY = Y0; SY < Y1; ++SY) AddRow(Sums, SourceBase + static_cast<size_t>(SY) * SourceStride, RowBytes);
         TMean Mean(1);
         for (int32_t X = 0; X < StoredW; ++X) {
             const int32_t X0 = XS[X], X1 = SpanEnd(XS, X);
