@@ -21,6 +21,30 @@ std::vector<int32_t> Spans(int32_t Src, int32_t Dst) {
 
 int32_t SpanEnd(const std::vector<int32_t>& First, int32_t I) { return std::max(First[I + 1], First[I] + 1); }
 
+// Adds Count bytes to as many sums, in blocks of 16 the compiler turns into vector code.
+void AddRow(uint32_t* __restrict Sums, const uint8_t* __restrict Row, size_t Count) {
+    size_t I = 0;
+    for (; I + 16 <= Count; I += 16)
+        for (size_t K = 0; K < 16; ++K) Sums[I + K] += Row[I + K];
+    for (; I < Count; ++I) Sums[I] += Row[I];
+}
+
+// Rounded mean of a block of N samples from their sum, by a multiplication: with M = ceil(2^40 / N)
+// the quotient is exact for every sum below 256 * N while N <= 2^16; larger blocks divide.
+class TMean {
+public:
+    explicit TMean(uint32_t N) : FN(N), FM(N <= (1u << 16) ? ((uint64_t(1) << 40) + N - 1) / N : 0) {}
+    uint32_t Count() const { return FN; }
+    uint8_t operator()(uint32_t Sum) const {
+        const uint32_t X = Sum + FN / 2;
+        return static_cast<uint8_t>(FM ? static_cast<uint32_t>((X * FM) >> 40) : X / FN);
+    }
+
+private:
+    uint32_t FN;
+    uint64_t FM;
+};
+
 }  // namespace
 
 void FitSize(int32_t Width, int32_t Height, const THUMBOPTIONS& Options, int32_t& OutWidth, int32_t& OutHeight) {
@@ -52,11 +76,17 @@ int32_t ScaleInto(const TBitmapHandleRecord& Source, TBitmapHandleRecord& Dest, 
                                     Source.ViewPerspective ? Source.ViewPerspective : TOP_LEFT, nullptr, 0);
     if (Code != PIX_SUCCESS) return Code;
     const std::vector<int32_t> XS = Spans(Source.Width, StoredW), YS = Spans(Source.Height, StoredH);
-    std::vector<uint32_t> Columns(static_cast<size_t>(Source.Width) * 3);
+    // Rows are reached from the first one: one look-up of each bitmap, not one per row.
+    const uint8_t* const SourceBase = PixBitmapRow(Source, 0);
+    uint8_t* const DestBase = PixBitmapRow(Dest, 0);
+    const size_t SourceStride = static_cast<size_t>(Source.BytesPerLine);
+    const size_t DestStride = static_cast<size_t>(Dest.BytesPerLine);
+    const size_t RowBytes = static_cast<size_t>(Source.Width) * 3;
+    std::vector<uint32_t> Columns(RowBytes);
     for (int32_t Y = 0; Y < StoredH; ++Y) {
-        uint8_t* Out = PixBitmapRow(Dest, Y);
+        uint8_t* Out = DestBase + static_cast<size_t>(Y) * DestStride;
         if (!Resample) {
-            const uint8_t* Row = PixBitmapRow(Source, (YS[Y] + SpanEnd(YS, Y) - 1) / 2);
+            const uint8_t* Row = SourceBase + static_cast<size_t>((YS[Y] + SpanEnd(YS, Y) - 1) / 2) * SourceStride;
             for (int32_t X = 0; X < StoredW; ++X) {
                 const uint8_t* P = Row + static_cast<size_t>((XS[X] + SpanEnd(XS, X) - 1) / 2) * 3;
                 std::copy(P, P + 3, Out + static_cast<size_t>(X) * 3);
@@ -65,18 +95,18 @@ int32_t ScaleInto(const TBitmapHandleRecord& Source, TBitmapHandleRecord& Dest, 
         }
         // Column sums over the rows this output row covers, then sums over each column block.
         const int32_t Y0 = YS[Y], Y1 = SpanEnd(YS, Y);
+        uint32_t* const Sums = Columns.data();
         std::fill(Columns.begin(), Columns.end(), 0u);
-        for (int32_t SY = Y0; SY < Y1; ++SY) {
-            const uint8_t* Row = PixBitmapRow(Source, SY);
-            for (size_t I = 0; I < Columns.size(); ++I) Columns[I] += Row[I];
-        }
+        for (int32_t SY = Y0; SY < Y1; ++SY) AddRow(Sums, SourceBase + static_cast<size_t>(SY) * SourceStride, RowBytes);
+        TMean Mean(1);
         for (int32_t X = 0; X < StoredW; ++X) {
             const int32_t X0 = XS[X], X1 = SpanEnd(XS, X);
             uint32_t S[3] = {0, 0, 0};
             for (int32_t SX = X0; SX < X1; ++SX)
-                for (int C = 0; C < 3; ++C) S[C] += Columns[static_cast<size_t>(SX) * 3 + C];
+                for (int C = 0; C < 3; ++C) S[C] += Sums[static_cast<size_t>(SX) * 3 + C];
             const uint32_t N = static_cast<uint32_t>((X1 - X0) * (Y1 - Y0));
-            for (int C = 0; C < 3; ++C) Out[static_cast<size_t>(X) * 3 + C] = static_cast<uint8_t>((S[C] + N / 2) / N);
+            if (N != Mean.Count()) Mean = TMean(N);
+            for (int C = 0; C < 3; ++C) Out[static_cast<size_t>(X) * 3 + C] = Mean(S[C]);
         }
     }
     Dest.XResolution = Source.XResolution;

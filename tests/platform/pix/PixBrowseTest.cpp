@@ -159,6 +159,38 @@ TEST_F(PixBrowse, HandsManyThumbnailsOverInWalkOrder) {
     for (const auto& E : R.Events) EXPECT_EQ(E.Status, PIX_SUCCESS);
 }
 
+// One worker reads every file into the same buffer: a shorter file after a longer one, or a cut
+// copy after the whole file, gives what it gives when browsed alone.
+TEST_F(PixBrowse, AWorkerBuffersEachFileAsIfItWereTheFirst) {
+    std::filesystem::create_directories(Root());
+    WriteTestJpeg(Root() + "/a.jpg");
+    const std::string Whole = PixReadFile(Root() + "/a.jpg");
+    PixWriteFile(Root() + "/b.jpg", Whole.substr(0, Whole.size() / 2));
+    WriteSolid(Root() + "/c.jpg", 120, 90, 0x3060C0, FILE_JPEG);
+    PixWriteFile(Root() + "/d.jpg", Whole);
+    Pix_SetBrowseThreads(1);
+    TRecorder Together;
+    ASSERT_EQ(Browse(Root(), Together, Options(160, 120)), PIX_SUCCESS);
+    ASSERT_EQ(Together.Events.size(), 4u);
+    EXPECT_LT(Together.Events[1].Status, 0);
+    for (const TEvent& E : Together.Events) {
+        SCOPED_TRACE(E.File);
+        const std::string Alone = Dir.Path("alone");
+        std::filesystem::remove_all(Alone);
+        std::filesystem::create_directories(Alone);
+        std::filesystem::copy_file(E.File, Alone + "/x.jpg");
+        TRecorder R;
+        ASSERT_EQ(Browse(Alone, R, Options(160, 120)), PIX_SUCCESS);
+        ASSERT_EQ(R.Events.size(), 1u);
+        EXPECT_EQ(R.Events[0].Status, E.Status);
+        ASSERT_EQ(R.Events[0].Width, E.Width);
+        ASSERT_EQ(R.Events[0].Height, E.Height);
+        if (E.Status == PIX_SUCCESS) {
+            EXPECT_EQ(MeanDiff(R.Events[0].Copy, E.Copy), 0.0);
+        }
+    }
+}
+
 TEST_F(PixBrowse, StopAfterTheFirstEventCancelsTheRest) {
     std::filesystem::create_directories(Root());
     for (int I = 0; I < 40; ++I) WriteSolid(Root() + "/f" + std::to_string(100 + I) + ".jpg", 600, 400, 0x808080, FILE_JPEG);
