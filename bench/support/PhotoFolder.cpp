@@ -121,7 +121,8 @@ bool RunCommand(const std::vector<std::string>& Args, std::string* Output, const
 
 TPhotoFolder::TPhotoFolder(const std::string& Prefix, int Files, int Width, int Height) {
     Dir = fs::temp_directory_path() / (Prefix + "-" + std::to_string(getpid()));
-    Out = Dir / "out";
+    Out = fs::temp_directory_path() / (Prefix + "-" + std::to_string(getpid()) + "-out");
+    fs::create_directories(Dir);
     fs::create_directories(Out);
     const int Distinct = std::min(Files, 8);
     for (int V = 0; V < Distinct; ++V) {
@@ -152,6 +153,7 @@ TPhotoFolder::TPhotoFolder(const std::string& Prefix, int Files, int Width, int 
 TPhotoFolder::~TPhotoFolder() {
     std::error_code E;
     fs::remove_all(Dir, E);
+    fs::remove_all(Out, E);
 }
 
 double TimeVipsThumbnail(const std::vector<std::string>& Names, const fs::path& Out, int Threads, int Width,

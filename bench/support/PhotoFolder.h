@@ -29,8 +29,9 @@ bool RunCommand(const std::vector<std::string>& Args, std::string* Output = null
 // "photo0000.jpg", "photo0001.jpg", ... Photo-like pictures (shading at several scales, hard
 // edges, grain) so that the coder works as on a photograph. At most eight distinct pictures are
 // encoded; the other names are hard links to them, so a thousand files need no gigabytes of disk
-// and every reader goes through the same page cache. Out is an empty folder inside for outputs.
-// The folder goes with the object.
+// and every reader goes through the same page cache. Out is an empty folder beside it for
+// outputs (outside, so that writing there changes nothing in the folder). Both go with the
+// object.
 class TPhotoFolder {
 public:
     TPhotoFolder(const std::string& Prefix, int Files, int Width, int Height);
