@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <fcntl.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -214,6 +215,33 @@ TEST(NavChangeThread, AWorkerWhoseWaitBreaksEndsInsteadOfSpinning) {
         EXPECT_TRUE(Freed);
         // Spare went with the thread.
         EXPECT_FALSE(FindCloseChangeNotification(Spare));
+    }
+}
+
+TEST(NavChangeThread, AClosedStandardInputLendsItsNumberToNoHandle) {
+    // Standard input closed: 0 is the lowest free number.
+    const int SavedInput = fcntl(0, F_DUPFD_CLOEXEC, 3);
+    close(0);
+    QTemporaryDir Dir;
+    std::atomic<bool> Freed{false};
+    auto* Thread = new TFreedThread(Freed);
+    int Slot = -1;
+    ASSERT_TRUE(Thread->AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
+    const TChangeHandle Set = FindFirstChangeNotificationSet(FILE_NOTIFY_CHANGE_FILE_NAME);
+    EXPECT_GT(Set, 2);
+    // Code that takes 0 for standard input closes it (a media player's video output does when
+    // its start fails): the thread still answers.
+    close(0);
+    QElapsedTimer Timer;
+    Timer.start();
+    EXPECT_TRUE(Thread->AddChangeHandle(Set, Slot));
+    EXPECT_EQ(Slot, 1);
+    EXPECT_LT(Timer.elapsed(), static_cast<qint64>(NavChangeThreadAnswerTimeout) / 2);
+    TChangeHandlerThread::Free(Thread, 10000);
+    EXPECT_TRUE(Freed);
+    if (SavedInput >= 0) {
+        dup2(SavedInput, 0);
+        close(SavedInput);
     }
 }
 
