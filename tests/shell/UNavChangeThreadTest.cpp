@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <fcntl.h>
-#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <cerrno>
@@ -187,8 +186,9 @@ TEST(NavChangeThread, AWorkerWhoseWaitBreaksEndsInsteadOfSpinning) {
         QTemporaryDir Dir;
         const std::string Old = Dir.path().toStdString() + "/old.txt", New = Dir.path().toStdString() + "/new.txt";
         std::ofstream(Old) << "x";
-        // The action event is the first descriptor the thread makes: the lowest free number.
-        const int ActionFd = eventfd(0, 0);
+        // The action event is the first descriptor the thread makes: the lowest free number
+        // above the standard streams'.
+        const int ActionFd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
         ASSERT_GE(ActionFd, 0);
         close(ActionFd);
         std::atomic<bool> Freed{false};
