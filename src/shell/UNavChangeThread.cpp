@@ -43,8 +43,11 @@ TChangeHandlerThread::~TChangeHandlerThread() {
 bool TChangeHandlerThread::Perform(uint8_t Action) {
     FActionCode = Action;
     FActionProcessed.ResetEvent();
+    // Checked after the reset: a worker that ends from here on sets the event again.
+    if (FLeft.WaitFor(0) == wrSignaled) return false; // nobody left to do it
     FAction.SetEvent();
-    return FActionProcessed.WaitFor(NavChangeThreadAnswerTimeout);
+    // A worker that ends meanwhile wakes this wait too (see Execute).
+    return FActionProcessed.WaitFor(NavChangeThreadAnswerTimeout) && FLeft.WaitFor(0) != wrSignaled;
 }
 
 bool TChangeHandlerThread::AddChangeHandler(const std::string& Path, uint32_t Filter, int& Slot, bool WatchSubtree) {
@@ -75,8 +78,12 @@ void TChangeHandlerThread::Notify(int Slot) {
 void TChangeHandlerThread::Execute() {
     struct TLeave {
         TSimpleEvent& Left;
-        ~TLeave() { Left.SetEvent(); }
-    } Leave{FLeft};
+        TWaitableEvent& Processed;
+        ~TLeave() {
+            Left.SetEvent();
+            Processed.SetEvent(); // a caller waiting for an answer learns at once that none comes
+        }
+    } Leave{FLeft, FActionProcessed};
     std::vector<int> Handles;
     std::vector<int> SlotOf; // wait index -> slot
     for (;;) {
@@ -128,6 +135,10 @@ void TChangeHandlerThread::Execute() {
             const int Slot = SlotOf[Result - WAIT_ABANDONED_0];
             FindCloseChangeNotification(FSlots[Slot]);
             FSlots[Slot] = INVALID_CHANGE_HANDLE;
+        } else {
+            // The wait itself failed or the action event is unusable: waiting again would
+            // return at once, for ever. End instead; callers are told by FLeft.
+            return;
         }
     }
 }

@@ -52,14 +52,15 @@ protected:
     virtual void Notify(int Slot);
 
 private:
-    // Hands an action to the worker and waits up to 2 s for it to be done.
+    // Hands an action to the worker and waits up to 2 s for it to be done; false, without
+    // waiting, once the worker has ended (its wait failed: see Execute).
     bool Perform(uint8_t Action);
 
     HWND FOwnerWindow;
     UINT FMessage;
     TWaitableEvent FAction;
     TWaitableEvent FActionProcessed;
-    TSimpleEvent FLeft; // set when the worker has left its loop
+    TSimpleEvent FLeft; // set when the worker has left its loop (asked to, or its wait failed)
     std::atomic<uint8_t> FActionCode{caAdd};
     std::atomic<TChangeHandle> FPendingHandle{INVALID_CHANGE_HANDLE};
     std::atomic<int> FPendingSlot{-1};

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +131,118 @@ TEST(NavChangeThread, EndingAnIdleWorkerFreesItAtOnce) {
     auto* Thread = new TStuckThread(Stuck, Freed, Release);
     TChangeHandlerThread::Free(Thread, 30000);
     EXPECT_TRUE(Freed);
+}
+
+namespace {
+
+// A worker whose freeing the test can see.
+class TFreedThread : public TChangeHandlerThread {
+public:
+    explicit TFreedThread(std::atomic<bool>& Freed) : TChangeHandlerThread(0, NAVWM_CHANGENOTIFY), FFreed(Freed) {}
+
+protected:
+    ~TFreedThread() override { FFreed = true; }
+
+private:
+    std::atomic<bool>& FFreed;
+};
+
+// Ways the worker's wait can break under it; Break gets the number of the action event.
+struct TBrokenWait {
+    const char* Name;
+    void (*Break)(int ActionFd);
+    void (*Mend)();
+};
+
+rlimit GSavedFileLimit{};
+
+const TBrokenWait BrokenWaits[] = {
+    {"the action event hangs up",
+     [](int ActionFd) {
+         // The number stays open (the thread closes it as its own) but now polls as hung up.
+         int Pipe[2];
+         ASSERT_EQ(pipe(Pipe), 0);
+         close(Pipe[1]);
+         ASSERT_EQ(dup2(Pipe[0], ActionFd), ActionFd);
+         close(Pipe[0]);
+     },
+     [] {}},
+    {"poll fails",
+     [](int) {
+         // poll refuses more descriptors than the process may open.
+         ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &GSavedFileLimit), 0);
+         rlimit One = GSavedFileLimit;
+         One.rlim_cur = 1;
+         ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &One), 0);
+     },
+     [] { setrlimit(RLIMIT_NOFILE, &GSavedFileLimit); }},
+};
+
+} // namespace
+
+TEST(NavChangeThread, AWorkerWhoseWaitBreaksEndsInsteadOfSpinning) {
+    for (const TBrokenWait& Case : BrokenWaits) {
+        SCOPED_TRACE(Case.Name);
+        QTemporaryDir Dir;
+        const std::string Old = Dir.path().toStdString() + "/old.txt", New = Dir.path().toStdString() + "/new.txt";
+        std::ofstream(Old) << "x";
+        // The action event is the first descriptor the thread makes: the lowest free number
+        // above the standard streams'.
+        const int ActionFd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        ASSERT_GE(ActionFd, 0);
+        close(ActionFd);
+        std::atomic<bool> Freed{false};
+        auto* Thread = new TFreedThread(Freed);
+        int Slot = -1;
+        ASSERT_TRUE(Thread->AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
+        const TChangeHandle Spare = FindFirstChangeNotificationSet(FILE_NOTIFY_CHANGE_FILE_NAME);
+        ASSERT_NE(Spare, INVALID_CHANGE_HANDLE);
+        char Link[64] = {};
+        ASSERT_GT(readlink(("/proc/self/fd/" + std::to_string(ActionFd)).c_str(), Link, sizeof Link - 1), 0);
+        ASSERT_NE(std::string(Link).find("eventfd"), std::string::npos);
+
+        Case.Break(ActionFd);
+        std::filesystem::rename(Old, New); // wakes a worker already waiting: it waits again, and fails
+        QElapsedTimer Timer;
+        Timer.start();
+        EXPECT_FALSE(Thread->AddChangeHandle(Spare, Slot)); // the thread owns Spare now
+        EXPECT_LT(Timer.elapsed(), static_cast<qint64>(NavChangeThreadAnswerTimeout) / 2);
+        Case.Mend();
+
+        Timer.restart();
+        TChangeHandlerThread::Free(Thread, 10000);
+        EXPECT_LT(Timer.elapsed(), 5000);
+        EXPECT_TRUE(Freed);
+        // Spare went with the thread.
+        EXPECT_FALSE(FindCloseChangeNotification(Spare));
+    }
+}
+
+TEST(NavChangeThread, AClosedStandardInputLendsItsNumberToNoHandle) {
+    // Standard input closed: 0 is the lowest free number.
+    const int SavedInput = fcntl(0, F_DUPFD_CLOEXEC, 3);
+    close(0);
+    QTemporaryDir Dir;
+    std::atomic<bool> Freed{false};
+    auto* Thread = new TFreedThread(Freed);
+    int Slot = -1;
+    ASSERT_TRUE(Thread->AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
+    const TChangeHandle Set = FindFirstChangeNotificationSet(FILE_NOTIFY_CHANGE_FILE_NAME);
+    EXPECT_GT(Set, 2);
+    // Code that takes 0 for standard input closes it (a media player's video output does when
+    // its start fails): the thread still answers.
+    close(0);
+    QElapsedTimer Timer;
+    Timer.start();
+    EXPECT_TRUE(Thread->AddChangeHandle(Set, Slot));
+    EXPECT_EQ(Slot, 1);
+    EXPECT_LT(Timer.elapsed(), static_cast<qint64>(NavChangeThreadAnswerTimeout) / 2);
+    TChangeHandlerThread::Free(Thread, 10000);
+    EXPECT_TRUE(Freed);
+    if (SavedInput >= 0) {
+        dup2(SavedInput, 0);
+        close(SavedInput);
+    }
 }
 
 TEST(NavChangeThread, OnlyNameChangesWakeANameWatch) {

@@ -49,6 +49,16 @@ size_t WatchedFolders() {
     return Count;
 }
 
+// A new descriptor numbered 0-2 fills the place of a closed standard stream. Libraries close
+// "their" 0-2 as if they were the streams (one of the media player's video outputs closes 0
+// when its start fails), which would take our handle away under its waiter: keep ours above.
+int AboveStandardStreams(int Fd) {
+    if (Fd < 0 || Fd > STDERR_FILENO) return Fd;
+    const int Moved = fcntl(Fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    close(Fd);
+    return Moved;
+}
+
 uint32_t MaskOf(uint32_t Filter) {
     uint32_t Mask = IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW | IN_EXCL_UNLINK;
     if (Filter & (FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME))
@@ -97,7 +107,7 @@ TChangeHandle FindFirstChangeNotification(const std::string& Path, bool WatchSub
     using namespace ShChangeNotifyImpl;
     struct stat St {};
     if (Path.empty() || stat(Path.c_str(), &St) != 0 || !S_ISDIR(St.st_mode)) return INVALID_CHANGE_HANDLE;
-    const int Fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    const int Fd = AboveStandardStreams(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     if (Fd < 0) return INVALID_CHANGE_HANDLE;
     TWatch W;
     W.Path = Path;
@@ -134,7 +144,7 @@ TChangeHandle FindFirstChangeNotification(const std::string& Path, bool WatchSub
 
 TChangeHandle FindFirstChangeNotificationSet(uint32_t Filter) {
     using namespace ShChangeNotifyImpl;
-    const int Fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    const int Fd = AboveStandardStreams(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     if (Fd < 0) return INVALID_CHANGE_HANDLE;
     TWatch W;
     W.Mask = MaskOf(Filter) & ~(IN_DELETE_SELF | IN_MOVE_SELF);
@@ -224,7 +234,8 @@ bool FindCloseChangeNotification(TChangeHandle Handle) {
     return true;
 }
 
-TWaitableEvent::TWaitableEvent() : FHandle(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+TWaitableEvent::TWaitableEvent()
+    : FHandle(ShChangeNotifyImpl::AboveStandardStreams(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))) {
     if (FHandle < 0) throw Exception("Cannot create an event");
 }
 

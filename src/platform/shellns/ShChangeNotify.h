@@ -3,7 +3,8 @@
 // A change handle is a file descriptor that becomes ready when something it watches changed.
 // FindNextChangeNotification takes the pending events away (re-arming the handle) and, for a
 // subtree watch, adds the folders that appeared. Symbolic links are never followed, and a
-// subtree watch stays on the file system of its top folder.
+// subtree watch stays on the file system of its top folder. Change handles and events are never
+// numbered 0-2, the standard streams' numbers, even when a stream is closed.
 #pragma once
 
 #include "platform/shellns/ShTypes.h"
