@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,6 +23,20 @@ bool DisplayAvailable() {
     if (Platform && *Platform) return true;  // the caller chose a platform (offscreen, xcb, ...)
     const char* Display = std::getenv("DISPLAY");
     return Display && *Display;
+}
+
+// A program started with a standard stream closed would hand that number to the first file or
+// event it opens, and a library that writes to or closes "its" standard stream (the media
+// player's video output closes 0 when it fails to start) would then hit ours: keep 0-2 taken.
+void KeepStandardStreamsTaken() {
+    for (int Fd = 0; Fd <= 2; ++Fd)
+        if (fcntl(Fd, F_GETFD) == -1) {
+            const int Null = open("/dev/null", O_RDWR);
+            if (Null >= 0 && Null != Fd) {
+                dup2(Null, Fd);
+                close(Null);
+            }
+        }
 }
 
 // The start benchmark sets LUMIVEX_BENCH_FIRST_PAINT: the program then ends once its main
@@ -46,6 +63,7 @@ void ExitAfterFirstPaintForBenchmark() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    KeepStandardStreamsTaken();
     if (!DisplayAvailable()) {
         std::fprintf(stderr,
                      "Lumivex needs a graphical display, and none is available (DISPLAY is not set).\n"
