@@ -3,9 +3,9 @@
 // video outputs), whose loading made every start a third of a second slower. The functions of
 // mpv's client interface that the player, the media device and the converter call are defined
 // here and forward to the library's.
-#include <mpv/client.h>
+#include "rtl/LateLibrary.h"
 
-#include <dlfcn.h>
+#include <mpv/client.h>
 
 #include <string>
 
@@ -26,52 +26,50 @@ struct TMpvApi {
     decltype(&::mpv_set_wakeup_callback) SetWakeupCallback = nullptr;
 };
 
-template <class F>
-bool Bind(void* Library, const char* Name, F& Function) {
-    Function = reinterpret_cast<F>(dlsym(Library, Name));
-    return Function != nullptr;
+using LateLibrary::Bind;
+
+// Binds the functions we call; false when one is missing.
+bool BindAll(void* Library, TMpvApi& F) {
+    return Bind(Library, "mpv_create", F.Create) && Bind(Library, "mpv_initialize", F.Initialize) &&
+           Bind(Library, "mpv_terminate_destroy", F.TerminateDestroy) &&
+           Bind(Library, "mpv_set_option_string", F.SetOptionString) &&
+           Bind(Library, "mpv_command", F.Command) && Bind(Library, "mpv_command_async", F.CommandAsync) &&
+           Bind(Library, "mpv_set_property", F.SetProperty) &&
+           Bind(Library, "mpv_set_property_string", F.SetPropertyString) &&
+           Bind(Library, "mpv_get_property", F.GetProperty) &&
+           Bind(Library, "mpv_observe_property", F.ObserveProperty) &&
+           Bind(Library, "mpv_wait_event", F.WaitEvent) &&
+           Bind(Library, "mpv_set_wakeup_callback", F.SetWakeupCallback);
 }
 
-// The library of the interface version we were built with, opened once; null when it or one
-// of its functions is missing.
-const TMpvApi* Load() {
-    const std::string Name = "libmpv.so." + std::to_string(MPV_CLIENT_API_VERSION >> 16);
-    void* Library = dlopen(Name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!Library) return nullptr;
-    static TMpvApi Functions;
-    TMpvApi& F = Functions;
-    const bool Complete = Bind(Library, "mpv_create", F.Create) && Bind(Library, "mpv_initialize", F.Initialize) &&
-                          Bind(Library, "mpv_terminate_destroy", F.TerminateDestroy) &&
-                          Bind(Library, "mpv_set_option_string", F.SetOptionString) &&
-                          Bind(Library, "mpv_command", F.Command) &&
-                          Bind(Library, "mpv_command_async", F.CommandAsync) &&
-                          Bind(Library, "mpv_set_property", F.SetProperty) &&
-                          Bind(Library, "mpv_set_property_string", F.SetPropertyString) &&
-                          Bind(Library, "mpv_get_property", F.GetProperty) &&
-                          Bind(Library, "mpv_observe_property", F.ObserveProperty) &&
-                          Bind(Library, "mpv_wait_event", F.WaitEvent) &&
-                          Bind(Library, "mpv_set_wakeup_callback", F.SetWakeupCallback);
-    return Complete ? &F : nullptr;
-}
-
+// The library of the interface version we were built with, opened once.
 const TMpvApi* Api() {
-    static const TMpvApi* Loaded = Load();
+    static const TMpvApi* Loaded =
+        LateLibrary::Load<TMpvApi>("libmpv.so." + std::to_string(MPV_CLIENT_API_VERSION >> 16), BindAll);
     return Loaded;
 }
 
-}  // namespace MpvLibraryImpl
+} // namespace MpvLibraryImpl
 
 using MpvLibraryImpl::Api;
 
 // Null, as mpv_create's own failure, when the library cannot be opened; the other functions
 // take the handle it made.
-mpv_handle* mpv_create(void) { return Api() ? Api()->Create() : nullptr; }
-int mpv_initialize(mpv_handle* Ctx) { return Api()->Initialize(Ctx); }
-void mpv_terminate_destroy(mpv_handle* Ctx) { Api()->TerminateDestroy(Ctx); }
+mpv_handle* mpv_create(void) {
+    return Api() ? Api()->Create() : nullptr;
+}
+int mpv_initialize(mpv_handle* Ctx) {
+    return Api()->Initialize(Ctx);
+}
+void mpv_terminate_destroy(mpv_handle* Ctx) {
+    Api()->TerminateDestroy(Ctx);
+}
 int mpv_set_option_string(mpv_handle* Ctx, const char* Name, const char* Data) {
     return Api()->SetOptionString(Ctx, Name, Data);
 }
-int mpv_command(mpv_handle* Ctx, const char** Args) { return Api()->Command(Ctx, Args); }
+int mpv_command(mpv_handle* Ctx, const char** Args) {
+    return Api()->Command(Ctx, Args);
+}
 int mpv_command_async(mpv_handle* Ctx, uint64_t ReplyUserdata, const char** Args) {
     return Api()->CommandAsync(Ctx, ReplyUserdata, Args);
 }
@@ -87,7 +85,9 @@ int mpv_get_property(mpv_handle* Ctx, const char* Name, mpv_format Format, void*
 int mpv_observe_property(mpv_handle* Ctx, uint64_t ReplyUserdata, const char* Name, mpv_format Format) {
     return Api()->ObserveProperty(Ctx, ReplyUserdata, Name, Format);
 }
-mpv_event* mpv_wait_event(mpv_handle* Ctx, double Timeout) { return Api()->WaitEvent(Ctx, Timeout); }
+mpv_event* mpv_wait_event(mpv_handle* Ctx, double Timeout) {
+    return Api()->WaitEvent(Ctx, Timeout);
+}
 void mpv_set_wakeup_callback(mpv_handle* Ctx, void (*Callback)(void* Data), void* Data) {
     Api()->SetWakeupCallback(Ctx, Callback, Data);
 }

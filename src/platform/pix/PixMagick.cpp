@@ -189,6 +189,7 @@ struct TSession {
     }
     bool Read(const TAllowed& A, const uint8_t* Data, size_t Size, bool Ping) {
         if (A.Complete && !A.Complete(Data, Size)) return false;
+        if (!Info || !Ex) return false;  // MagickCore could not be opened
         CopyMagickString(Info->magick, A.Magick, MaxTextExtent);
         std::string Name = std::string(A.Magick) + ":";
         CopyMagickString(Info->filename, Name.c_str(), MaxTextExtent);

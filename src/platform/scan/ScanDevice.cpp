@@ -6,11 +6,17 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <mutex>
 #include <utility>
 
 namespace {
 
+// The open sessions, and whether SANE itself runs: it starts at the first device call of a session
+// (the program opens its session at start; SANE and its back-ends' libraries are loaded only
+// when a scan needs them) and ends with the last session. Device calls run on worker threads.
+std::mutex StartLock;
 int StartCount = 0;
+bool SaneRunning = false;
 
 constexpr int32_t ScanErrorNotOpen = -567;
 constexpr int32_t ScanErrorFeeder = -584;
@@ -104,23 +110,35 @@ std::pair<SANE_Int, const SANE_Option_Descriptor*> FindOption(SANE_Handle H, con
     }
 }
 
+// Starts SANE for the open sessions if it does not run yet.
+int32_t StartSane() {
+    const std::lock_guard Lock(StartLock);
+    if (SaneRunning) return PIX_SUCCESS;
+    SANE_Int Version = 0;
+    if (sane_init(&Version, nullptr) != SANE_STATUS_GOOD) return -79;
+    SaneRunning = true;
+    return PIX_SUCCESS;
+}
+
 } // namespace
 
 int32_t ScanLibraryStart() {
-    if (StartCount == 0) {
-        SANE_Int Version = 0;
-        if (sane_init(&Version, nullptr) != SANE_STATUS_GOOD) return -79;
-    }
+    const std::lock_guard Lock(StartLock);
     ++StartCount;
     return PIX_SUCCESS;
 }
 
 void ScanLibraryEnd() {
-    if (StartCount > 0 && --StartCount == 0) sane_exit();
+    const std::lock_guard Lock(StartLock);
+    if (StartCount > 0 && --StartCount == 0 && SaneRunning) {
+        sane_exit();
+        SaneRunning = false;
+    }
 }
 
 int32_t ScanListDevices(std::vector<TScanDeviceInfo>& Devices) {
     Devices.clear();
+    if (const int32_t Started = StartSane(); Started != PIX_SUCCESS) return Started;
     const SANE_Device** List = nullptr;
     const SANE_Status Status = sane_get_devices(&List, SANE_FALSE);
     if (Status != SANE_STATUS_GOOD) return ScanStatusCode(Status);
@@ -154,6 +172,7 @@ TScanDevice::~TScanDevice() {
 }
 
 int32_t TScanDevice::Open(const std::string& Name) {
+    if (const int32_t Started = StartSane(); Started != PIX_SUCCESS) return Started;
     SANE_Handle H = nullptr;
     if (FHandle || sane_open(Name.c_str(), &H) != SANE_STATUS_GOOD || !H) return ScanErrorNotOpen;
     FHandle = H;

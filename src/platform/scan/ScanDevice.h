@@ -17,7 +17,8 @@ struct TScanDeviceInfo {
     std::string Type;
 };
 
-// Starts and ends SANE for the process; the sessions share one start (counted).
+// Opens and closes a session (counted). SANE itself starts at a session's first device call
+// (-79 from that call when it cannot) and ends with the last session.
 int32_t ScanLibraryStart();
 void ScanLibraryEnd();
 

@@ -1,0 +1,128 @@
+// The other formats' way to MagickCore: the library is opened at the first file that needs it,
+// not when the program starts (it brings FFTW, liquid rescale, XML, OpenMP and more with it).
+// The functions of MagickCore that the reader and writer call are defined here and forward to
+// the library's.
+#include "rtl/LateLibrary.h"
+
+#include <magick/MagickCore.h>
+
+#include <string>
+
+namespace MagickLibraryImpl {
+
+using LateLibrary::Bind;
+
+struct TMagickApi {
+    decltype(&::MagickCoreGenesis) Genesis = nullptr;
+    decltype(&::SetMagickResourceLimit) SetResourceLimit = nullptr;
+    decltype(&::AcquireExceptionInfo) AcquireExceptionInfo = nullptr;
+    decltype(&::DestroyExceptionInfo) DestroyExceptionInfo = nullptr;
+    decltype(&::AcquireImageInfo) AcquireImageInfo = nullptr;
+    decltype(&::DestroyImageInfo) DestroyImageInfo = nullptr;
+    decltype(&::DestroyImageList) DestroyImageList = nullptr;
+    decltype(&::CopyMagickString) CopyString = nullptr;
+    decltype(&::PingBlob) PingBlob = nullptr;
+    decltype(&::BlobToImage) BlobToImage = nullptr;
+    decltype(&::ImageToBlob) ImageToBlob = nullptr;
+    decltype(&::GetNextImageInList) GetNextImageInList = nullptr;
+    decltype(&::GetImageListLength) GetImageListLength = nullptr;
+    decltype(&::GetImageFromList) GetImageFromList = nullptr;
+    decltype(&::AppendImageToList) AppendImageToList = nullptr;
+    decltype(&::ExportImagePixels) ExportImagePixels = nullptr;
+    decltype(&::ConstituteImage) ConstituteImage = nullptr;
+    decltype(&::RelinquishMagickMemory) RelinquishMemory = nullptr;
+};
+
+// Binds the functions we call; false when one is missing.
+bool BindAll(void* Library, TMagickApi& F) {
+    return Bind(Library, "MagickCoreGenesis", F.Genesis) &&
+           Bind(Library, "SetMagickResourceLimit", F.SetResourceLimit) &&
+           Bind(Library, "AcquireExceptionInfo", F.AcquireExceptionInfo) &&
+           Bind(Library, "DestroyExceptionInfo", F.DestroyExceptionInfo) &&
+           Bind(Library, "AcquireImageInfo", F.AcquireImageInfo) &&
+           Bind(Library, "DestroyImageInfo", F.DestroyImageInfo) &&
+           Bind(Library, "DestroyImageList", F.DestroyImageList) &&
+           Bind(Library, "CopyMagickString", F.CopyString) && Bind(Library, "PingBlob", F.PingBlob) &&
+           Bind(Library, "BlobToImage", F.BlobToImage) && Bind(Library, "ImageToBlob", F.ImageToBlob) &&
+           Bind(Library, "GetNextImageInList", F.GetNextImageInList) &&
+           Bind(Library, "GetImageListLength", F.GetImageListLength) &&
+           Bind(Library, "GetImageFromList", F.GetImageFromList) &&
+           Bind(Library, "AppendImageToList", F.AppendImageToList) &&
+           Bind(Library, "ExportImagePixels", F.ExportImagePixels) &&
+           Bind(Library, "ConstituteImage", F.ConstituteImage) &&
+           Bind(Library, "RelinquishMagickMemory", F.RelinquishMemory);
+}
+
+// The library of the interface version we were built with, opened once.
+const TMagickApi* MagickApi() {
+    static const TMagickApi* Loaded = LateLibrary::Load<TMagickApi>(
+        "libMagickCore-" + std::to_string(MagickLibVersion >> 8) + ".Q" +
+            std::to_string(MAGICKCORE_QUANTUM_DEPTH) + (MAGICKCORE_HDRI_ENABLE ? "HDRI" : "") + ".so." +
+            std::to_string(MagickLibInterface),
+        BindAll);
+    return Loaded;
+}
+
+} // namespace MagickLibraryImpl
+
+using MagickLibraryImpl::MagickApi;
+
+// Without the library nothing starts and nothing is made (null, as on a failed allocation);
+// the other functions take what these made.
+void MagickCoreGenesis(const char* Path, const MagickBooleanType Signals) {
+    if (MagickApi()) MagickApi()->Genesis(Path, Signals);
+}
+MagickBooleanType SetMagickResourceLimit(const ResourceType Type, const MagickSizeType Limit) {
+    return MagickApi() ? MagickApi()->SetResourceLimit(Type, Limit) : MagickFalse;
+}
+ExceptionInfo* AcquireExceptionInfo(void) {
+    return MagickApi() ? MagickApi()->AcquireExceptionInfo() : nullptr;
+}
+ImageInfo* AcquireImageInfo(void) {
+    return MagickApi() ? MagickApi()->AcquireImageInfo() : nullptr;
+}
+Image* ConstituteImage(const size_t Columns, const size_t Rows, const char* Map, const StorageType Storage,
+                       const void* Pixels, ExceptionInfo* Ex) {
+    return MagickApi() ? MagickApi()->ConstituteImage(Columns, Rows, Map, Storage, Pixels, Ex) : nullptr;
+}
+ExceptionInfo* DestroyExceptionInfo(ExceptionInfo* Ex) {
+    return MagickApi()->DestroyExceptionInfo(Ex);
+}
+ImageInfo* DestroyImageInfo(ImageInfo* Info) {
+    return MagickApi()->DestroyImageInfo(Info);
+}
+Image* DestroyImageList(Image* Images) {
+    return MagickApi()->DestroyImageList(Images);
+}
+size_t CopyMagickString(char* Destination, const char* Source, const size_t Length) {
+    return MagickApi()->CopyString(Destination, Source, Length);
+}
+Image* PingBlob(const ImageInfo* Info, const void* Blob, const size_t Length, ExceptionInfo* Ex) {
+    return MagickApi()->PingBlob(Info, Blob, Length, Ex);
+}
+Image* BlobToImage(const ImageInfo* Info, const void* Blob, const size_t Length, ExceptionInfo* Ex) {
+    return MagickApi()->BlobToImage(Info, Blob, Length, Ex);
+}
+unsigned char* ImageToBlob(const ImageInfo* Info, Image* Images, size_t* Length, ExceptionInfo* Ex) {
+    return MagickApi()->ImageToBlob(Info, Images, Length, Ex);
+}
+Image* GetNextImageInList(const Image* Images) {
+    return MagickApi()->GetNextImageInList(Images);
+}
+size_t GetImageListLength(const Image* Images) {
+    return MagickApi()->GetImageListLength(Images);
+}
+Image* GetImageFromList(const Image* Images, const ssize_t Index) {
+    return MagickApi()->GetImageFromList(Images, Index);
+}
+void AppendImageToList(Image** Images, const Image* Append) {
+    MagickApi()->AppendImageToList(Images, Append);
+}
+MagickBooleanType ExportImagePixels(const Image* Img, const ssize_t X, const ssize_t Y, const size_t Columns,
+                                    const size_t Rows, const char* Map, const StorageType Storage,
+                                    void* Pixels, ExceptionInfo* Ex) {
+    return MagickApi()->ExportImagePixels(Img, X, Y, Columns, Rows, Map, Storage, Pixels, Ex);
+}
+void* RelinquishMagickMemory(void* Memory) {
+    return MagickApi()->RelinquishMemory(Memory);
+}

@@ -1,0 +1,32 @@
+// Libraries opened at their first use instead of at the program's start: each one's forwarding
+// file defines the functions we call and passes them on to the library opened here.
+#pragma once
+
+#include <dlfcn.h>
+
+#include <string>
+
+namespace LateLibrary {
+
+// The library of the file name (a full soname), or null when it cannot be opened.
+inline void* Open(const std::string& Name) {
+    return dlopen(Name.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+// Points Function at the library's function Name; false when the library has none.
+template <class F> bool Bind(void* Library, const char* Name, F& Function) {
+    Function = reinterpret_cast<F>(dlsym(Library, Name));
+    return Function != nullptr;
+}
+
+// The functions of library Name, bound once by BindAll; null when the library cannot be opened
+// or BindAll finds one of them missing.
+template <class TApi>
+const TApi* Load(const std::string& Name, bool (*BindAll)(void* Library, TApi& Functions)) {
+    void* Library = Open(Name);
+    if (!Library) return nullptr;
+    static TApi Functions;
+    return BindAll(Library, Functions) ? &Functions : nullptr;
+}
+
+} // namespace LateLibrary
