@@ -585,7 +585,8 @@ void TNavCustomShellTree::RefreshNode(TTreeNode* Node, TTreeNode*& Remembered, b
     const bool Watching = FWatchSet != INVALID_CHANGE_HANDLE;
     for (int I = 0; I < Node->Count(); ++I) {
         TTreeNode* Child = Node->Item(I);
-        RefreshNode(Child, Remembered, !Watching || Child->Expanded());
+        const bool HoldsSelection = Remembered && (Remembered == Child || Remembered->HasAsParent(Child));
+        RefreshNode(Child, Remembered, !Watching || Child->Expanded() || HoldsSelection);
     }
 }
 

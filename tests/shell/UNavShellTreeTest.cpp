@@ -417,6 +417,16 @@ TEST_F(ShellTreeFixture, AWatchedRefreshListsCollapsedFoldersButLeavesTheirSubtr
     EXPECT_EQ(ChildTexts(Sub1), (std::vector<std::string>{"Deep"}));
     Alpha->Expand(false);
     EXPECT_EQ(ChildTexts(Sub1), (std::vector<std::string>{"Below"}));
+    // A selection hidden in a collapsed subtree is followed: its folder gone, its parent is
+    // selected.
+    Tree->SetSelected(ChildNamed(Sub1, "Below"));
+    Alpha->Collapse(false);
+    ASSERT_FALSE(Alpha->Expanded());
+    ASSERT_EQ(Tree->Selected(), ChildNamed(Sub1, "Below"));
+    fs::remove(Root + "/Alpha/Sub1/Below");
+    Tree->RefreshItems();
+    EXPECT_EQ(Tree->Selected(), Sub1);
+    EXPECT_TRUE(ChildTexts(Sub1).empty());
 }
 
 } // namespace UNavShellTreeTestImpl
