@@ -535,7 +535,7 @@ void TNavCustomShellTree::RefreshItems() {
     DoFillComplete();
 }
 
-void TNavCustomShellTree::RefreshNode(TTreeNode* Node, TTreeNode*& Remembered) {
+void TNavCustomShellTree::RefreshNode(TTreeNode* Node, TTreeNode*& Remembered, bool Deep) {
     if (!Node || (Node->HasChildren() && Node->Count() == 0)) return;
     TNavShTreeData* Data = GetShTreeData(Node);
     IShellFolder* Folder = Data ? Data->OwnFolder() : nullptr;
@@ -581,7 +581,13 @@ void TNavCustomShellTree::RefreshNode(TTreeNode* Node, TTreeNode*& Remembered) {
         Added = Added || FLastInserted;
     }
     if (Added) SortChildren(Node);
-    for (int I = 0; I < Node->Count(); ++I) RefreshNode(Node->Item(I), Remembered);
+    if (!Deep) return;
+    const bool Watching = FWatchSet != INVALID_CHANGE_HANDLE;
+    for (int I = 0; I < Node->Count(); ++I) {
+        TTreeNode* Child = Node->Item(I);
+        const bool HoldsSelection = Remembered && (Remembered == Child || Remembered->HasAsParent(Child));
+        RefreshNode(Child, Remembered, !Watching || Child->Expanded() || HoldsSelection);
+    }
 }
 
 // ---- watching ----

@@ -224,7 +224,11 @@ private:
     bool WantsItem(IShellFolder* Folder, PCItemIDList ItemList) const;
     void SortChildren(TTreeNode* Node);
     TTreeNode* FindChildNode(TTreeNode* Node, PCItemIDList ItemList);
-    void RefreshNode(TTreeNode* Node, TTreeNode*& Remembered);
+    // Brings Node's children in line with its folder; with Deep, also their subtrees. While the
+    // shown folders are watched, the subtree of a collapsed child is left alone (only the child's
+    // own children are checked, for its expand button), unless it holds the selection:
+    // expanding it refreshes it then.
+    void RefreshNode(TTreeNode* Node, TTreeNode*& Remembered, bool Deep = true);
     void ClearAllNodes();
     bool RefreshDeferred();
     static void DeviceChangeProc(void* Control, TMessage& Message);

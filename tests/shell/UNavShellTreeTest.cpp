@@ -379,4 +379,54 @@ TEST_F(ShellTreeFixture, WatchesOnlyShownFoldersAndRefreshesUnwatchedOnesOnExpan
     SetMessageBoxHook(nullptr);
 }
 
+TEST_F(ShellTreeFixture, AWatchedRefreshListsCollapsedFoldersButLeavesTheirSubtreesToExpanding) {
+    fs::create_directory(Root + "/Alpha/Sub1/Deep");
+    TPanel Parent(nullptr);
+    Parent.SetBounds(0, 0, 300, 300);
+    Parent.Handle();
+    auto* Tree = new TNavShellTree(&Parent);
+    Tree->SetParent(&Parent);
+    Tree->BaseFolder()->SetPathName(Root);
+    Tree->Handle(); // watching
+    TTreeNode* Top = Tree->Items()->GetFirstNode();
+    ASSERT_NE(Top, nullptr);
+    TTreeNode* Alpha = ChildNamed(Top, "Alpha");
+    Alpha->Expand(false);
+    TTreeNode* Sub1 = ChildNamed(Alpha, "Sub1");
+    ASSERT_NE(Sub1, nullptr);
+    Sub1->Expand(false);
+    ASSERT_NE(ChildNamed(Sub1, "Deep"), nullptr);
+    Alpha->Collapse(false);
+    TTreeNode* Beta = ChildNamed(Top, "beta");
+    ASSERT_FALSE(Beta->HasChildren());
+
+    fs::create_directory(Root + "/Fresh");
+    fs::remove(Root + "/Gamma");
+    fs::create_directory(Root + "/Alpha/Added");      // a child of a collapsed folder
+    fs::create_directory(Root + "/Alpha/Sub1/Below"); // inside a collapsed folder's subtree
+    fs::remove(Root + "/Alpha/Sub1/Deep");
+    fs::create_directories(Root + "/beta/Kid/Grandkid"); // a folder without children gets one
+    Tree->RefreshItems();
+
+    EXPECT_EQ(ChildTexts(Top), (std::vector<std::string>{".hidden", "Alpha", "beta", "Fresh", "loop"}));
+    EXPECT_EQ(ChildTexts(Alpha), (std::vector<std::string>{"Added", "Sub1"}));
+    EXPECT_TRUE(Beta->HasChildren());
+    ASSERT_NE(ChildNamed(Beta, "Kid"), nullptr);
+    EXPECT_EQ(ChildNamed(Beta, "Kid")->Count(), 0); // not entered: filled when opened
+    // The collapsed folder's subtree is not listed again until it is opened.
+    EXPECT_EQ(ChildTexts(Sub1), (std::vector<std::string>{"Deep"}));
+    Alpha->Expand(false);
+    EXPECT_EQ(ChildTexts(Sub1), (std::vector<std::string>{"Below"}));
+    // A selection hidden in a collapsed subtree is followed: its folder gone, its parent is
+    // selected.
+    Tree->SetSelected(ChildNamed(Sub1, "Below"));
+    Alpha->Collapse(false);
+    ASSERT_FALSE(Alpha->Expanded());
+    ASSERT_EQ(Tree->Selected(), ChildNamed(Sub1, "Below"));
+    fs::remove(Root + "/Alpha/Sub1/Below");
+    Tree->RefreshItems();
+    EXPECT_EQ(Tree->Selected(), Sub1);
+    EXPECT_TRUE(ChildTexts(Sub1).empty());
+}
+
 } // namespace UNavShellTreeTestImpl
