@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <cwchar>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -83,14 +82,7 @@ void FillRectsOn(HDC DC, int Count, const std::function<std::pair<QRect, QColor>
             for (const QRect& C : Clip) {
                 const QRect Part = Shown & C;
                 for (int Y = Part.top(); Y <= Part.bottom(); ++Y) {
-                    auto* Row = reinterpret_cast<QRgb*>(Bits + Y * Stride) + Part.left();
-                    // Long runs go to the C library's vector code (wchar_t is 32 bits wide here).
-                    static_assert(sizeof(wchar_t) == sizeof(QRgb));
-                    if (Part.width() >= 16)
-                        std::wmemset(reinterpret_cast<wchar_t*>(Row), static_cast<wchar_t>(Pixel),
-                                     static_cast<size_t>(Part.width()));
-                    else
-                        std::fill_n(Row, Part.width(), Pixel);
+                    FillPixels(reinterpret_cast<uint32_t*>(Bits + Y * Stride) + Part.left(), Part.width(), Pixel);
                 }
             }
         }

@@ -51,6 +51,8 @@ BOOL PaintOnDC(HDC DC, const std::function<void(QPainter& Painter)>& Paint, cons
 // DC's logical coordinates to the image's, and DC's clip in image coordinates, and must change
 // no pixel outside that clip. Returns FALSE (Work not called) as PaintOnDC does.
 BOOL WorkOnDCImage(HDC DC, const std::function<void(QImage& Image, const QTransform& Map, const QRegion& Clip)>& Work);
+// Sets Count 32-bit pixels from Pixels on to Pixel (for code working on a DC's image directly).
+void FillPixels(uint32_t* Pixels, int32_t Count, uint32_t Pixel);
 // Replaces the system clip of a DC made by CreateImageDC (null: the whole image).
 void SetImageDCClip(HDC DC, const QRegion* Clip);
 
