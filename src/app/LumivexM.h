@@ -393,7 +393,14 @@ public:
     void NavShList1DblClickOpen(TObject* Sender, bool& Handled);
     // The imaging engine's format code for an upper-cased extension without its dot, 0 unknown.
     int32_t SetFileType(const std::string& Extension) const;
+    // Writes Image1 as the next undo step in Temp, in the format of UndoBaseName's extension.
     void SaveEditedImage();
+    // The first undo step of a picture just loaded from OpenedFile.
+    void SaveOpenedImage(const std::string& OpenedFile);
+    // The next numbered step's path in Temp, counted; empty when no step is kept (an animation,
+    // or the last step reached).
+    std::string NextUndoStep();
+    void WriteUndoStep(const std::string& Step);
     // Unpacks a ".ZIP" CurrentFile into the folder of its name beside it.
     void UnZipFile();
     // A picture from an internet address.

@@ -150,7 +150,7 @@ void TLumivex1::OpenImage1(const std::string& Path) {
         UndoBaseName = ExtractFileName(Path);
         UndoCount = 0;
         Image1->SetPaintZoomFactor(100);
-        SaveEditedImage();
+        SaveOpenedImage(Path);
         PictureModified = false;
         LastFile = Path;
         SetStatusBarImage();

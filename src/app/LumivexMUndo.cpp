@@ -22,17 +22,33 @@ std::string UndoStepName(const std::string& BaseName, int32_t Step) {
 
 }  // namespace
 
-void TLumivex1::SaveEditedImage() {
-    if (IsAnimated || UndoCount >= UndoStepMax) return;
+std::string TLumivex1::NextUndoStep() {
+    if (IsAnimated || UndoCount >= UndoStepMax) return {};
     if (UndoSteps.size() < UndoStepMax + 1) UndoSteps.resize(UndoStepMax + 1);
     ++UndoCount;
-    const std::string Name = UndoStepName(UndoBaseName, UndoCount);
-    UndoSteps[UndoCount] = Name;
+    UndoSteps[UndoCount] = UndoStepName(UndoBaseName, UndoCount);
+    return TempFolder + UndoSteps[UndoCount];
+}
+
+void TLumivex1::SaveEditedImage() {
+    const std::string Step = NextUndoStep();
+    if (!Step.empty()) WriteUndoStep(Step);
+}
+
+void TLumivex1::WriteUndoStep(const std::string& Step) {
     std::string Ext = ExtractFileExt(UndoBaseName);
     if (!Ext.empty()) Ext.erase(0, 1);
     const int32_t Format = SetFileType(UpperCase(Ext));
     const TBitmapHandleRecord* Page = Image1->Bitmap();
-    Image1->Save(TempFolder + Name, Format, Page ? Page->BitsPerPixel : 0, Globals().JpegQuality, 0);
+    Image1->Save(Step, Format, Page ? Page->BitsPerPixel : 0, Globals().JpegQuality, 0);
+}
+
+void TLumivex1::SaveOpenedImage(const std::string& OpenedFile) {
+    // The picture as just opened is the file it came from, in the format of its extension: a copy
+    // of that file loads as the picture does, costs no encoding on the way to the first view and
+    // keeps the original's quality for the last undo.
+    const std::string Step = NextUndoStep();
+    if (!Step.empty() && !CopyFile(OpenedFile, Step, false)) WriteUndoStep(Step);
 }
 
 void TLumivex1::UndoImageEdit1Click(TObject*) {
