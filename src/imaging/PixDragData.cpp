@@ -101,7 +101,7 @@ std::string PixDragBytes(const TBitmapHandleRecord& Bitmap) {
         P += PaletteBytes;
     }
     for (int32_t Row = 0; Row < H.Height; ++Row, P += Line) {
-        const uint8_t* Source = PixBitmapRow(Bitmap, Row);
+        const uint8_t* Source = PixBitmapReadRow(Bitmap, Row);
         if (!Source) return {};
         std::memcpy(P, Source, Line);
     }

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <sys/mman.h>
 #include <unordered_map>
 
@@ -38,11 +40,19 @@ struct TStorageDeleter {
     }
 };
 
+// A bitmap's storage. Its pixel block is shared by copies of the bitmap until one of them is
+// written (see PixBitmapRow), so a copy that is only kept or read costs no memory traffic.
 struct TStorage {
-    std::unique_ptr<uint8_t, TStorageDeleter> Pixels;
+    std::shared_ptr<uint8_t> Pixels;
     size_t Size = 0;
     TRGBQuad Palette[256];
 };
+
+std::shared_ptr<uint8_t> NewPixels(size_t Size) {
+    uint8_t* P = AllocatePixels(Size);
+    if (!P) return nullptr;
+    return std::shared_ptr<uint8_t>(P, TStorageDeleter{Size});
+}
 
 std::mutex& Lock() {
     static std::mutex M;
@@ -54,11 +64,16 @@ std::unordered_map<uint32_t, std::unique_ptr<TStorage>>& Storages() {
 }
 uint32_t NextId = 0;
 
-TStorage* Find(uint32_t Id) {
+// The storage of Id, or nullptr; the caller holds Lock().
+TStorage* FindLocked(uint32_t Id) {
     if (Id == 0) return nullptr;
-    std::lock_guard<std::mutex> G(Lock());
     auto It = Storages().find(Id);
     return It == Storages().end() ? nullptr : It->second.get();
+}
+
+TStorage* Find(uint32_t Id) {
+    std::lock_guard<std::mutex> G(Lock());
+    return FindLocked(Id);
 }
 
 bool ValidDepth(int32_t Bits) {
@@ -86,13 +101,44 @@ int32_t PixBytesPerLine(int32_t Width, int32_t BitsPerPixel) {
     return static_cast<int32_t>(((static_cast<int64_t>(Width) * BitsPerPixel + 31) / 32) * 4);
 }
 
-uint8_t* PixBitmapRow(const TBitmapHandleRecord& Bitmap, int32_t Row) {
+namespace PixBitmapImpl {
+
+// The address of stored row Row of Bitmap, or nullptr. With Write, a pixel block still shared
+// with copies is first copied for this bitmap. All under Lock(): bands of one bitmap may ask
+// from several threads at once, and only one of them may make the bitmap's own block.
+uint8_t* RowAddress(const TBitmapHandleRecord& Bitmap, int32_t Row, bool Write) {
     if ((Bitmap.Flags & PIX_BITMAP_ALLOCATED) == 0 || Row < 0 || Row >= Bitmap.Height) return nullptr;
-    PixBitmapImpl::TStorage* S = PixBitmapImpl::Find(Bitmap.Data);
-    if (!S) return nullptr;
-    size_t Offset = static_cast<size_t>(Row) * static_cast<size_t>(Bitmap.BytesPerLine);
-    if (Offset + static_cast<size_t>(Bitmap.BytesPerLine) > S->Size) return nullptr;
+    const size_t Offset = static_cast<size_t>(Row) * static_cast<size_t>(Bitmap.BytesPerLine);
+    std::lock_guard<std::mutex> G(Lock());
+    TStorage* S = FindLocked(Bitmap.Data);
+    if (!S || Offset + static_cast<size_t>(Bitmap.BytesPerLine) > S->Size) return nullptr;
+    if (Write && S->Pixels.use_count() > 1) {
+        std::shared_ptr<uint8_t> Own = NewPixels(S->Size);
+        if (!Own) throw std::bad_alloc();
+        std::memcpy(Own.get(), S->Pixels.get(), S->Size);
+        S->Pixels = std::move(Own);
+    }
     return S->Pixels.get() + Offset;
+}
+
+// Registers S under a new id; the caller holds Lock().
+uint32_t AddStorageLocked(std::unique_ptr<TStorage> S) {
+    uint32_t Id;
+    do {
+        Id = ++NextId;
+    } while (Id == 0 || Storages().count(Id));
+    Storages().emplace(Id, std::move(S));
+    return Id;
+}
+
+}  // namespace PixBitmapImpl
+
+uint8_t* PixBitmapRow(const TBitmapHandleRecord& Bitmap, int32_t Row) {
+    return PixBitmapImpl::RowAddress(Bitmap, Row, true);
+}
+
+const uint8_t* PixBitmapReadRow(const TBitmapHandleRecord& Bitmap, int32_t Row) {
+    return PixBitmapImpl::RowAddress(Bitmap, Row, false);
 }
 
 TRGBQuad* PixBitmapPalette(const TBitmapHandleRecord& Bitmap) {
@@ -143,18 +189,14 @@ int32_t Pix_AllocateBitmap(TBitmapHandleRecord* Bitmap, int32_t /*MemoryType*/) 
     if (Bitmap->BytesPerLine != PixBytesPerLine(Bitmap->Width, Bitmap->BitsPerPixel) || Size > PIX_MAX_BITMAP_BYTES)
         return PIX_ERROR_INV_RANGE;
     auto S = std::make_unique<PixBitmapImpl::TStorage>();
-    S->Pixels = std::unique_ptr<uint8_t, PixBitmapImpl::TStorageDeleter>(
-        PixBitmapImpl::AllocatePixels(static_cast<size_t>(Size)), PixBitmapImpl::TStorageDeleter{static_cast<size_t>(Size)});
+    S->Pixels = PixBitmapImpl::NewPixels(static_cast<size_t>(Size));
     if (!S->Pixels) return PIX_ERROR_NO_MEMORY;
     S->Size = static_cast<size_t>(Size);
     if (Bitmap->nColors > 0) PixFillGrayPalette(S->Palette, Bitmap->nColors);
     uint32_t Id;
     {
         std::lock_guard<std::mutex> G(PixBitmapImpl::Lock());
-        do {
-            Id = ++PixBitmapImpl::NextId;
-        } while (Id == 0 || PixBitmapImpl::Storages().count(Id));
-        PixBitmapImpl::Storages().emplace(Id, std::move(S));
+        Id = PixBitmapImpl::AddStorageLocked(std::move(S));
     }
     Bitmap->Data = Id;
     Bitmap->Palette = Bitmap->nColors > 0 ? Id : 0;
@@ -210,19 +252,22 @@ int32_t Pix_CopyBitmapHandle(TBitmapHandleRecord* Dest, const TBitmapHandleRecor
 
 int32_t Pix_CopyBitmap(TBitmapHandleRecord* Dest, const TBitmapHandleRecord* Source, uint32_t StructSize) {
     if (!Dest || !Source || StructSize != PIX_BITMAP_RECORD_SIZE) return PIX_ERROR_INV_PARAMETER;
-    PixBitmapImpl::TStorage* S = (Source->Flags & PIX_BITMAP_ALLOCATED) ? PixBitmapImpl::Find(Source->Data) : nullptr;
-    if (!S) return PIX_ERROR_INV_BITMAP;
     TBitmapHandleRecord Copy = *Source;
     Copy.uStructSize = StructSize;
-    Copy.Data = 0;
     Copy.Palette = 0;
     Copy.Region = 0;
-    Copy.Flags &= ~PIX_BITMAP_ALLOCATED;
-    int32_t Code = Pix_AllocateBitmap(&Copy, 1);
-    if (Code != PIX_SUCCESS) return Code;
-    PixBitmapImpl::TStorage* D = PixBitmapImpl::Find(Copy.Data);
-    std::memcpy(D->Pixels.get(), S->Pixels.get(), std::min(S->Size, D->Size));
-    std::memcpy(D->Palette, S->Palette, sizeof(D->Palette));
+    auto D = std::make_unique<PixBitmapImpl::TStorage>();
+    {
+        std::lock_guard<std::mutex> G(PixBitmapImpl::Lock());
+        const PixBitmapImpl::TStorage* S =
+            (Source->Flags & PIX_BITMAP_ALLOCATED) ? PixBitmapImpl::FindLocked(Source->Data) : nullptr;
+        if (!S) return PIX_ERROR_INV_BITMAP;
+        D->Pixels = S->Pixels;  // shared until either bitmap is written
+        D->Size = S->Size;
+        std::memcpy(D->Palette, S->Palette, sizeof(D->Palette));
+        Copy.Data = PixBitmapImpl::AddStorageLocked(std::move(D));
+    }
+    if (Copy.nColors > 0) Copy.Palette = Copy.Data;
     PixCopyRegion(&Copy, Source);
     *Dest = Copy;
     return PIX_SUCCESS;

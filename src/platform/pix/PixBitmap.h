@@ -96,9 +96,13 @@ inline constexpr uint64_t PIX_MAX_BITMAP_BYTES = uint64_t(1) << 31;
 inline constexpr int32_t PIX_MAX_DIMENSION = 1 << 18;
 
 // Row access for engine code: the address of stored row Row (0 = first stored row), or nullptr
-// when the bitmap is not allocated or Row is out of range. The address stays valid until the
-// storage is freed.
+// when the bitmap is not allocated or Row is out of range. Copies of a bitmap share its pixels
+// until one of them is written: PixBitmapRow is the writer's access and first gives the bitmap
+// pixels of its own (std::bad_alloc when that memory is not there); PixBitmapReadRow only reads.
+// An address stays valid until the storage is freed; a writer's address until the bitmap is
+// next copied (write through a fresh PixBitmapRow after a copy).
 uint8_t* PixBitmapRow(const TBitmapHandleRecord& Bitmap, int32_t Row);
+const uint8_t* PixBitmapReadRow(const TBitmapHandleRecord& Bitmap, int32_t Row);
 // The palette of a bitmap with nColors entries, or nullptr.
 TRGBQuad* PixBitmapPalette(const TBitmapHandleRecord& Bitmap);
 
@@ -116,8 +120,9 @@ int32_t Pix_CreateBitmap(TBitmapHandleRecord* Bitmap, uint32_t StructSize, int32
                          int32_t ViewPerspective, const uint8_t* Data, uint32_t DataSize);
 // Frees the storage (and the stored region) and empties the record but keeps its size field.
 int32_t Pix_FreeBitmap(TBitmapHandleRecord* Bitmap);
-// Deep copy: Dest receives new storage with Source's pixels, palette and attributes (Dest's old
-// contents are not freed: it must be empty or a working handle owned elsewhere).
+// Copy: Dest receives storage of its own with Source's pixels, palette and attributes (Dest's
+// old contents are not freed: it must be empty or a working handle owned elsewhere). The pixels
+// are shared until either bitmap is written, so copying costs no pixel traffic.
 int32_t Pix_CopyBitmap(TBitmapHandleRecord* Dest, const TBitmapHandleRecord* Source, uint32_t StructSize);
 // Handle copy: Dest becomes a second handle on Source's storage; no pixels are copied.
 int32_t Pix_CopyBitmapHandle(TBitmapHandleRecord* Dest, const TBitmapHandleRecord* Source, uint32_t StructSize);

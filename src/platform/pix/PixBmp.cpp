@@ -105,7 +105,7 @@ int32_t BmpEncode(std::string& Out, const std::vector<const TBitmapHandleRecord*
         D.XPelsPerMeter = static_cast<int32_t>(B.XResolution / 0.0254 + 0.5);
         D.YPelsPerMeter = static_cast<int32_t>(B.YResolution / 0.0254 + 0.5);
         for (int32_t Y = 0; Y < B.Height; ++Y) {
-            std::memcpy(D.ScanLine(Y), PixBitmapRow(B, Y), static_cast<size_t>(D.RowBytes()));
+            std::memcpy(D.ScanLine(Y), PixBitmapReadRow(B, Y), static_cast<size_t>(D.RowBytes()));
             if (B.BitsPerPixel >= 24 && B.Order == ORDER_RGB) {
                 uint8_t* R = D.ScanLine(Y);
                 for (int32_t X = 0; X < B.Width; ++X) std::swap(R[X * (B.BitsPerPixel / 8)], R[X * (B.BitsPerPixel / 8) + 2]);

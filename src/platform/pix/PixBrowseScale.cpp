@@ -77,7 +77,7 @@ int32_t ScaleInto(const TBitmapHandleRecord& Source, TBitmapHandleRecord& Dest, 
     if (Code != PIX_SUCCESS) return Code;
     const std::vector<int32_t> XS = Spans(Source.Width, StoredW), YS = Spans(Source.Height, StoredH);
     // Rows are reached from the first one: one look-up of each bitmap, not one per row.
-    const uint8_t* const SourceBase = PixBitmapRow(Source, 0);
+    const uint8_t* const SourceBase = PixBitmapReadRow(Source, 0);
     uint8_t* const DestBase = PixBitmapRow(Dest, 0);
     const size_t SourceStride = static_cast<size_t>(Source.BytesPerLine);
     const size_t DestStride = static_cast<size_t>(Dest.BytesPerLine);
@@ -133,7 +133,7 @@ int32_t PlaceOnBackground(TBitmapHandleRecord& Thumb, const THUMBOPTIONS& Option
     }
     const int32_t Left = (Box.Width - Thumb.Width) / 2, Top = (Box.Height - Thumb.Height) / 2;
     for (int32_t Y = 0; Y < Thumb.Height; ++Y) {
-        const uint8_t* From = PixBitmapRow(Thumb, Y);
+        const uint8_t* From = PixBitmapReadRow(Thumb, Y);
         std::copy(From, From + static_cast<size_t>(Thumb.Width) * 3,
                   PixBitmapRow(Box, Top + Y) + static_cast<size_t>(Left) * 3);
     }

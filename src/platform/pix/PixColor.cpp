@@ -192,7 +192,7 @@ int32_t Pix_GetBitmapColorCount(const TBitmapHandleRecord* Bitmap, uint32_t* Cou
     std::vector<uint8_t> Seen(1u << 24, 0);
     uint32_t N = 0;
     for (int32_t Y = 0; Y < Bitmap->Height; ++Y) {
-        const uint8_t* Row = PixBitmapRow(*Bitmap, Y);
+        const uint8_t* Row = PixBitmapReadRow(*Bitmap, Y);
         for (int32_t X = 0; X < Bitmap->Width; ++X) {
             uint32_t C = PixPixelColor(*Bitmap, Row, Pal, X);
             if (!Seen[C]) {
@@ -269,7 +269,7 @@ int32_t Pix_ColorResBitmap(TBitmapHandleRecord* Source, TBitmapHandleRecord* Des
                 std::vector<uint64_t> Seen(std::size_t(1) << 18, 0);  // one bit per 24-bit colour
                 std::vector<uint8_t> Bgra(static_cast<size_t>(W) * 4);
                 for (int32_t Y = 0; Y < H; ++Y) {
-                    PixRowToBGRA(*Source, PixBitmapRow(*Source, Y), SrcPal, Bgra.data());
+                    PixRowToBGRA(*Source, PixBitmapReadRow(*Source, Y), SrcPal, Bgra.data());
                     for (int32_t X = 0; X < W; ++X) {
                         const uint8_t* P = &Bgra[static_cast<size_t>(X) * 4];
                         uint32_t C = (uint32_t(P[2]) << 16) | (uint32_t(P[1]) << 8) | P[0];
@@ -315,7 +315,7 @@ int32_t Pix_ColorResBitmap(TBitmapHandleRecord* Source, TBitmapHandleRecord* Des
     std::vector<int32_t> ErrCur(static_cast<size_t>(W + 2) * 3, 0), ErrNext(static_cast<size_t>(W + 2) * 3, 0);
     int32_t LastPercent = -1;
     for (int32_t Y = 0; Y < H; ++Y) {
-        PixRowToBGRA(*Source, PixBitmapRow(*Source, Y), SrcPal, Bgra.data());
+        PixRowToBGRA(*Source, PixBitmapReadRow(*Source, Y), SrcPal, Bgra.data());
         uint8_t* Row = PixBitmapRow(Out, Y);
         if (BitsPerPixel > 8) {
             PixRowFromBGRA(Out, Bgra.data(), Row);

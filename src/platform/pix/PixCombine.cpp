@@ -31,7 +31,7 @@ int32_t Pix_CombineBitmap(TBitmapHandleRecord* Dest, int32_t DstX, int32_t DstY,
             PixViewToStored(*Dest, DstX + X, DstY + Y, DX, DY);
             if (Mask && !Mask->Bits[static_cast<size_t>(DY) * static_cast<size_t>(Mask->Width) + static_cast<size_t>(DX)])
                 continue;
-            const uint8_t* SRow = PixBitmapRow(*Source, SY);
+            const uint8_t* SRow = PixBitmapReadRow(*Source, SY);
             uint8_t* DRow = PixBitmapRow(*Dest, DY);
             if (SameFormat && DB <= 8) {
                 PixSetPixelIndex(DRow, DB, DX, PixPixelIndex(SRow, DB, SX));

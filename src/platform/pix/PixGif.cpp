@@ -235,7 +235,7 @@ int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& 
             for (int32_t VX = 0; VX < VW; ++VX) {
                 int32_t X, Y;
                 PixViewToStored(B, VX, VY, X, Y);
-                Line[static_cast<size_t>(VX)] = static_cast<GifPixelType>(PixPixelIndex(PixBitmapRow(B, Y), B.BitsPerPixel, X));
+                Line[static_cast<size_t>(VX)] = static_cast<GifPixelType>(PixPixelIndex(PixBitmapReadRow(B, Y), B.BitsPerPixel, X));
             }
             if (EGifPutLine(Gif, Line.data(), VW) == GIF_ERROR) return Fail(PIX_ERROR_FILE_WRITE);
         }

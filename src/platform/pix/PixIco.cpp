@@ -122,7 +122,7 @@ int32_t IcoEncode(std::string& Out, const std::vector<const TBitmapHandleRecord*
             if (B.Width > 256 || B.Height > 256) return PIX_ERROR_INV_RANGE;
             Argb.assign(static_cast<size_t>(B.Width) * B.Height, 0);
             for (int32_t Y = 0; Y < B.Height; ++Y) {
-                PixRowToBGRA(B, PixBitmapRow(B, Y), PixBitmapPalette(B), reinterpret_cast<uint8_t*>(&Argb[static_cast<size_t>(Y) * B.Width]));
+                PixRowToBGRA(B, PixBitmapReadRow(B, Y), PixBitmapPalette(B), reinterpret_cast<uint8_t*>(&Argb[static_cast<size_t>(Y) * B.Width]));
             }
             Icon.Entries.push_back(IconEntryFromArgb32(Argb.data(), B.Width, B.Height, static_cast<uint16_t>(B.BitsPerPixel)));
         }

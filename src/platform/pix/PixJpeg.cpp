@@ -282,7 +282,8 @@ int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& 
     Info.Y_density = static_cast<UINT16>(std::clamp(B.YResolution, 1, 65535));
     jpeg_start_compress(&Info, TRUE);
     const size_t Stride = static_cast<size_t>(B.BytesPerLine);
-    uint8_t* Base = PixBitmapRow(B, 0);
+    // The compressor only reads the rows it is given.
+    uint8_t* Base = const_cast<uint8_t*>(PixBitmapReadRow(B, 0));
     int32_t LastPercent = -1;
     while (Info.next_scanline < Info.image_height) {
         JSAMPROW Rows[16];

@@ -300,7 +300,7 @@ int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& 
         for (int32_t VX = 0; VX < VW; ++VX) {
             int32_t X, Y;
             PixViewToStored(B, VX, VY, X, Y);
-            const uint8_t* Row = PixBitmapRow(B, Y);
+            const uint8_t* Row = PixBitmapReadRow(B, Y);
             uint32_t C = PixPixelColor(B, Row, Pal, X);
             uint8_t* P = &Pixels[(static_cast<size_t>(VY) * VW + VX) * 4];
             P[0] = static_cast<uint8_t>(C >> 16);

@@ -116,7 +116,7 @@ void ShrinkBoxes(const TBitmapHandleRecord& B, const TRect& View, const TRect& D
         Y1[Y] = std::min(View.Bottom, std::max(Y0[Y] + 1, static_cast<int32_t>(std::ceil(A + ScaleY))));
         MaxRows = std::max(MaxRows, Y1[Y] - Y0[Y]);
     }
-    const TShrinkJob Job{PixBitmapRow(B, 0), static_cast<size_t>(B.BytesPerLine), View.Left, View.Left * Step,
+    const TShrinkJob Job{PixBitmapReadRow(B, 0), static_cast<size_t>(B.BytesPerLine), View.Left, View.Left * Step,
                          (View.Right - View.Left) * Step, W, X0.data(), X1.data(), Y0.data(), Y1.data(), Lut,
                          B.Order == ORDER_RGB, Out, OutStride};
     void (*Rows)(const TShrinkJob&, int32_t, int32_t) =
@@ -237,7 +237,7 @@ int32_t Paint(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const
     uint8_t Lut[256];
     const bool Adjust = !Neutral(*Bitmap);
     if (Adjust) BuildLut(*Bitmap, Lut);
-    const uint8_t* Base = PixBitmapRow(*Bitmap, 0);
+    const uint8_t* Base = PixBitmapReadRow(*Bitmap, 0);
     const size_t Stride = static_cast<size_t>(Bitmap->BytesPerLine);
     auto Color = [&](int32_t VX, int32_t VY) {
         int32_t X, Y;

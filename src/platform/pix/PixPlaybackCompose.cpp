@@ -79,7 +79,7 @@ int32_t PixComposeFrame(TBitmapHandleRecord& Canvas, const TBitmapHandleRecord& 
     FrameColors(Canvas, Frame, C);
     const int32_t FrameBits = Frame.BitsPerPixel, CanvasBits = Canvas.BitsPerPixel;
     const auto Source = [&](int32_t X, int32_t Y) -> uint8_t {
-        const uint8_t* Row = PixBitmapRow(Frame, Y - Frame.Top);
+        const uint8_t* Row = PixBitmapReadRow(Frame, Y - Frame.Top);
         return FrameBits == 8 ? Row[X - Frame.Left] : static_cast<uint8_t>(PixPixelIndex(Row, FrameBits, X - Frame.Left));
     };
     if (!Indexed(Canvas)) {
@@ -93,7 +93,7 @@ int32_t PixComposeFrame(TBitmapHandleRecord& Canvas, const TBitmapHandleRecord& 
         uint8_t* Dst = PixBitmapRow(Canvas, Y);
         if (FrameBits == 8 && CanvasBits == 8) {
             // The common case (GIF frames on a GIF canvas), kept tight.
-            const uint8_t* Src = PixBitmapRow(Frame, Y - Frame.Top) + (A.Left - Frame.Left);
+            const uint8_t* Src = PixBitmapReadRow(Frame, Y - Frame.Top) + (A.Left - Frame.Left);
             uint8_t* Out = Dst + A.Left;
             for (int32_t X = 0, W = A.Right - A.Left; X < W; ++X) {
                 const uint8_t I = Src[X];
@@ -136,7 +136,7 @@ void PixKeepCanvasRows(const TBitmapHandleRecord& Canvas, const TPixFrameArea& A
     const size_t Line = static_cast<size_t>(Canvas.BytesPerLine);
     Rows.resize(Line * static_cast<size_t>(Area.Bottom - Area.Top));
     for (int32_t Y = Area.Top; Y < Area.Bottom; ++Y)
-        std::memcpy(&Rows[Line * static_cast<size_t>(Y - Area.Top)], PixBitmapRow(Canvas, Y), Line);
+        std::memcpy(&Rows[Line * static_cast<size_t>(Y - Area.Top)], PixBitmapReadRow(Canvas, Y), Line);
 }
 
 void PixRestoreCanvasRows(TBitmapHandleRecord& Canvas, const TPixFrameArea& Area, const std::vector<uint8_t>& Rows) {

@@ -240,7 +240,7 @@ int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& 
     if (Bits > 8 && B.Order != ORDER_RGB) png_set_bgr(Png);
     Row.resize(static_cast<size_t>(PixBytesPerLine(VW, Bits)) + 4);
     for (int32_t VY = 0; VY < VH; ++VY) {
-        std::memcpy(Row.data(), PixBitmapRow(B, VY), static_cast<size_t>(B.BytesPerLine));
+        std::memcpy(Row.data(), PixBitmapReadRow(B, VY), static_cast<size_t>(B.BytesPerLine));
         png_write_row(Png, Row.data());
         if (PixReportStatus(static_cast<int32_t>((static_cast<int64_t>(VY) + 1) * 100 / VH)) != PIX_SUCCESS) {
             png_destroy_write_struct(&Png, &Info);

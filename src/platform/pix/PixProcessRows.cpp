@@ -22,7 +22,7 @@ int32_t PixMakeTrueColor(TBitmapHandleRecord* Bitmap) {
 
 void PixPaddedRow(const TBitmapHandleRecord& Bitmap, int32_t Y, int32_t Pad, uint8_t* Out) {
     const int32_t Step = PixPixelBytes(Bitmap), W = Bitmap.Width;
-    const uint8_t* Row = PixBitmapRow(Bitmap, std::clamp(Y, 0, Bitmap.Height - 1));
+    const uint8_t* Row = PixBitmapReadRow(Bitmap, std::clamp(Y, 0, Bitmap.Height - 1));
     for (int32_t P = 0; P < Pad; ++P) {
         std::memcpy(Out + static_cast<size_t>(P) * Step, Row, Step);
         std::memcpy(Out + static_cast<size_t>(Pad + W + P) * Step, Row + static_cast<size_t>(W - 1) * Step, Step);
@@ -79,7 +79,7 @@ int32_t PixFilterRows(TBitmapHandleRecord* Bitmap, int32_t Above, int32_t Below,
             for (int32_t K = 0; K < Span; ++K) Rows[K] = Slot(Y - Above + K);
             uint8_t* D = PixBitmapRow(Out, Y);
             Row(Rows.data(), D, W, Step, Args);
-            if (Step == 4) PixKeepAlpha(PixBitmapRow(Src, Y), D, W);
+            if (Step == 4) PixKeepAlpha(PixBitmapReadRow(Src, Y), D, W);
         }
     });
     PixTakePixels(Bitmap, Out);

@@ -20,7 +20,7 @@ QImage Pix_BitmapToImage(const TBitmapHandleRecord& Bitmap) {
         for (int32_t VX = 0; VX < W; ++VX) {
             int32_t X, Y;
             PixViewToStored(Bitmap, VX, VY, X, Y);
-            const uint32_t C = PixPixelColor(Bitmap, PixBitmapRow(Bitmap, Y), Pal, X); // 0x00BBGGRR
+            const uint32_t C = PixPixelColor(Bitmap, PixBitmapReadRow(Bitmap, Y), Pal, X); // 0x00BBGGRR
             Line[VX] = 0xFF000000u | ((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF);
         }
     }

@@ -104,7 +104,7 @@ int32_t Pix_SizeBitmap(TBitmapHandleRecord* Bitmap, int32_t Width, int32_t Heigh
         for (int32_t Y = 0; Y < Height; ++Y) {
             int32_t SY = static_cast<int32_t>(static_cast<int64_t>(Y) * SrcH / Height);
             int32_t SY2 = std::max(SY + 1, static_cast<int32_t>((static_cast<int64_t>(Y) + 1) * SrcH / Height));
-            const uint8_t* S = PixBitmapRow(*Bitmap, SY);
+            const uint8_t* S = PixBitmapReadRow(*Bitmap, SY);
             uint8_t* D = PixBitmapRow(Out, Y);
             for (int32_t X = 0; X < Width; ++X) {
                 int32_t SX = static_cast<int32_t>(static_cast<int64_t>(X) * SrcW / Width);
@@ -117,7 +117,7 @@ int32_t Pix_SizeBitmap(TBitmapHandleRecord* Bitmap, int32_t Width, int32_t Heigh
                     uint32_t V = 1u - Black;
                     for (int32_t YY = SY; YY < std::min(SY2, SrcH) && V != Black; ++YY)
                         for (int32_t XX = SX; XX < std::min(SX2, SrcW); ++XX)
-                            if (PixPixelIndex(PixBitmapRow(*Bitmap, YY), 1, XX) == Black) {
+                            if (PixPixelIndex(PixBitmapReadRow(*Bitmap, YY), 1, XX) == Black) {
                                 V = Black;
                                 break;
                             }
@@ -140,7 +140,7 @@ int32_t Pix_SizeBitmap(TBitmapHandleRecord* Bitmap, int32_t Width, int32_t Heigh
             SY = std::clamp(SY, 0, SrcH - 1);
             auto& R = Rows[static_cast<size_t>(SY)];
             if (R.empty()) {
-                PixRowToBGRA(*Bitmap, PixBitmapRow(*Bitmap, SY), SrcPal, Bgra.data());
+                PixRowToBGRA(*Bitmap, PixBitmapReadRow(*Bitmap, SY), SrcPal, Bgra.data());
                 R.assign(static_cast<size_t>(Width) * 4, 0.f);
                 for (int32_t X = 0; X < Width; ++X)
                     for (size_t K = 0; K < XT.Weights[X].size(); ++K) {

@@ -30,7 +30,7 @@ bool KeepsClearAsAlpha(int32_t Format) {
 bool HasClearPixel(const TBitmapHandleRecord& Page) {
     for (int32_t Y = 0; Y < Page.Height; ++Y)
         for (int32_t X = 0; X < Page.Width; ++X)
-            if (PixBitmapRow(Page, Y)[X * 4 + 3] < 128) return true;
+            if (PixBitmapReadRow(Page, Y)[X * 4 + 3] < 128) return true;
     return false;
 }
 
@@ -39,7 +39,7 @@ bool HasClearPixel(const TBitmapHandleRecord& Page) {
 void MarkClearPixels(const TBitmapHandleRecord& Source, TBitmapHandleRecord& Copy) {
     for (int32_t Y = 0; Y < Source.Height; ++Y)
         for (int32_t X = 0; X < Source.Width; ++X)
-            if (PixBitmapRow(Source, Y)[X * 4 + 3] < 128) PixSetPixelIndex(PixBitmapRow(Copy, Y), 8, X, 255);
+            if (PixBitmapReadRow(Source, Y)[X * 4 + 3] < 128) PixSetPixelIndex(PixBitmapRow(Copy, Y), 8, X, 255);
     PixBitmapPalette(Copy)[255] = {0, 0, 0, 0};
     Copy.Flags |= PIX_BITMAP_TRANSPARENCY;
     Copy.Transparent = 0x01000000u | 255;
@@ -52,7 +52,7 @@ void ClearTransparent(const TBitmapHandleRecord& Source, TBitmapHandleRecord& Co
     const bool ByIndex = (T >> 24) == 1 && Source.BitsPerPixel <= 8;
     const TRGBQuad* Pal = PixBitmapPalette(Source);
     for (int32_t Y = 0; Y < Source.Height; ++Y) {
-        const uint8_t* Row = PixBitmapRow(Source, Y);
+        const uint8_t* Row = PixBitmapReadRow(Source, Y);
         uint8_t* Out = PixBitmapRow(Copy, Y);
         for (int32_t X = 0; X < Source.Width; ++X) {
             const bool Clear = ByIndex ? PixPixelIndex(Row, Source.BitsPerPixel, X) == (T & 0xFF)

@@ -358,7 +358,7 @@ int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& 
         }
         Row.resize(static_cast<size_t>(B.BytesPerLine));
         for (int32_t Y = 0; Y < B.Height; ++Y) {
-            std::memcpy(Row.data(), PixBitmapRow(B, Y), Row.size());
+            std::memcpy(Row.data(), PixBitmapReadRow(B, Y), Row.size());
             if (Bits >= 24 && B.Order != ORDER_RGB)
                 for (int32_t X = 0; X < B.Width; ++X) std::swap(Row[X * (Bits / 8)], Row[X * (Bits / 8) + 2]);
             if (TIFFWriteScanline(F.T, Row.data(), static_cast<uint32_t>(Y), 0) < 0) return PIX_ERROR_FILE_WRITE;

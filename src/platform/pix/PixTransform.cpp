@@ -171,7 +171,7 @@ int32_t Pix_RotateBitmap(TBitmapHandleRecord* Bitmap, int32_t Angle, uint32_t Fl
     TBitmapHandleRecord Out;
     if ((Code = PixAllocateLike(Src, NW, NH, Out)) != PIX_SUCCESS) return Code;
     const auto FillBytes = FillPixel(Src, Fill);
-    const TRotateRows Job{PixBitmapRow(Src, 0), static_cast<size_t>(Src.BytesPerLine), W, H, C, S,
+    const TRotateRows Job{PixBitmapReadRow(Src, 0), static_cast<size_t>(Src.BytesPerLine), W, H, C, S,
                           W / 2.0, H / 2.0, NW / 2.0, NH / 2.0, FillBytes.data()};
     void (*Rows)(const TRotateRows&, TBitmapHandleRecord&, int32_t, int32_t) =
         (Flags & ROTATE_RESAMPLE) ? (Src.BitsPerPixel == 24 ? &RotateRows<3, true> : &RotateRows<4, true>)
@@ -204,11 +204,11 @@ int32_t Pix_ShearBitmap(TBitmapHandleRecord* Bitmap, int32_t Angle, int32_t Hori
         for (int32_t X = 0; X < Out.Width; ++X) std::memcpy(D + static_cast<size_t>(X) * Step, FillBytes.data(), Step);
     }
     uint8_t* DstBase = PixBitmapRow(Out, 0);
-    const uint8_t* SrcBase = PixBitmapRow(Src, 0);
+    const uint8_t* SrcBase = PixBitmapReadRow(Src, 0);
     for (int32_t L = 0; L < Lines; ++L) {
         const int32_t Offset = Shift(L);
         if (Horizontal) {
-            std::memcpy(PixBitmapRow(Out, L) + static_cast<size_t>(Offset) * Step, PixBitmapRow(Src, L),
+            std::memcpy(PixBitmapRow(Out, L) + static_cast<size_t>(Offset) * Step, PixBitmapReadRow(Src, L),
                         static_cast<size_t>(W) * Step);
             continue;
         }

@@ -117,7 +117,7 @@ int32_t Pix_ChangeBitmapViewPerspective(TBitmapHandleRecord* Dest, TBitmapHandle
     if (Out.nColors > 0) std::memcpy(PixBitmapPalette(Out), PixBitmapPalette(*Source), sizeof(TRGBQuad) * 256);
     const int32_t Bits = Source->BitsPerPixel;
     const int32_t Bytes = Bits / 8;
-    uint8_t* SrcBase = PixBitmapRow(*Source, 0);
+    const uint8_t* SrcBase = PixBitmapReadRow(*Source, 0);
     for (int32_t Y = 0; Y < NH; ++Y) {
         uint8_t* Dst = PixBitmapRow(Out, Y);
         for (int32_t X = 0; X < NW; ++X) {

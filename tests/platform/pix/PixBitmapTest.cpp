@@ -1,10 +1,12 @@
 #include "PixTestSupport.h"
 
+#include "platform/pix/PixBands.h"
 #include "platform/pix/PixBitmapList.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 TEST(PixBitmap, InitDescribesWithoutStorage) {
     TBitmapHandleRecord B;
@@ -54,6 +56,53 @@ TEST(PixBitmap, DeepCopyAndHandleCopy) {
         for (int32_t X = 0; X < 7; ++X) EXPECT_EQ(PixTestPixel(Deep, X, Y), PixTestColor(X, Y));
     Pix_FreeBitmap(&Deep);
     EXPECT_EQ(PixLiveBitmapCount(), Live);
+}
+
+TEST(PixBitmap, CopiesSharePixelsUntilOneIsWritten) {
+    for (const bool WriteTheCopy : {false, true}) {
+        SCOPED_TRACE(WriteTheCopy ? "the copy written" : "the source written");
+        TBitmapHandleRecord A = PixTestBitmap(7, 5, 8), B;
+        ASSERT_EQ(Pix_CopyBitmap(&B, &A, PIX_BITMAP_RECORD_SIZE), PIX_SUCCESS);
+        // Reading either leaves the one block.
+        EXPECT_EQ(PixBitmapReadRow(A, 4), PixBitmapReadRow(B, 4));
+        TBitmapHandleRecord& Written = WriteTheCopy ? B : A;
+        const TBitmapHandleRecord& Kept = WriteTheCopy ? A : B;
+        const uint8_t Before = PixBitmapReadRow(Kept, 2)[3];
+        PixBitmapRow(Written, 2)[3] = static_cast<uint8_t>(Before + 1);
+        PixBitmapPalette(Written)[0].rgbRed = 77;
+        EXPECT_NE(PixBitmapReadRow(A, 4), PixBitmapReadRow(B, 4));
+        EXPECT_EQ(PixBitmapReadRow(Written, 2)[3], static_cast<uint8_t>(Before + 1));
+        EXPECT_EQ(PixBitmapReadRow(Kept, 2)[3], Before);
+        EXPECT_NE(PixBitmapPalette(Kept)[0].rgbRed, 77);
+        // The other rows came along with the first write.
+        EXPECT_EQ(std::memcmp(PixBitmapReadRow(A, 4), PixBitmapReadRow(B, 4), static_cast<size_t>(A.BytesPerLine)), 0);
+        // Freeing one leaves the other whole.
+        Pix_FreeBitmap(&Written);
+        EXPECT_EQ(PixBitmapReadRow(Kept, 2)[3], Before);
+        TBitmapHandleRecord Last = Kept;
+        Pix_FreeBitmap(&Last);
+    }
+}
+
+TEST(PixBitmap, BandsWritingASharedBitmapAtOnceAllReachItsOwnPixels) {
+    // The first writes come from several threads together; each row must land in the one block
+    // the bitmap keeps, and none in the copy.
+    TBitmapHandleRecord A = PixTestBitmap(64, 2048, 8), B;
+    ASSERT_EQ(Pix_CopyBitmap(&B, &A, PIX_BITMAP_RECORD_SIZE), PIX_SUCCESS);
+    std::vector<uint8_t> Before;
+    for (int32_t Y = 0; Y < A.Height; ++Y) Before.push_back(PixBitmapReadRow(A, Y)[0]);
+    PixRunBands(A.Height, 16, [&](int32_t First, int32_t Last) {
+        for (int32_t Y = First; Y < Last; ++Y) PixBitmapRow(A, Y)[0] = static_cast<uint8_t>(Before[Y] + 1);
+    });
+    int32_t Missed = 0, Changed = 0;
+    for (int32_t Y = 0; Y < A.Height; ++Y) {
+        Missed += PixBitmapReadRow(A, Y)[0] != static_cast<uint8_t>(Before[Y] + 1);
+        Changed += PixBitmapReadRow(B, Y)[0] != Before[Y];
+    }
+    EXPECT_EQ(Missed, 0);
+    EXPECT_EQ(Changed, 0);
+    Pix_FreeBitmap(&A);
+    Pix_FreeBitmap(&B);
 }
 
 TEST(PixBitmap, CopyRectAndCombineConvert) {
