@@ -220,7 +220,7 @@ void TLumivex1::CreatePages() {
     CreateOrganizePage();
     CreateTextPage();
     CreateDistributionPage();
-    PageControl1->SetActivePage(TabSheet1);
+    PageControl1->SetActivePage(TabSheet4);
     PageControl1->OnChange = [this](TObject* Sender) { PageControl1Change(Sender); };
 }
 

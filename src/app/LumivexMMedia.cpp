@@ -33,7 +33,6 @@ void TLumivex1::ConnectMedia() {
         Button->OnClick = [this, Handler](TObject* Sender) { (this->*Handler)(Sender); };
     TrackBar1->OnChange = [this](TObject* Sender) { TrackBar1Change(Sender); };
     TrackBar2->OnChange = [this](TObject* Sender) { TrackBar2Change(Sender); };
-    // MedHelpBtn opens the help viewer's page "playing multimedia files.htm" here.
     MMConvert1->OnProgress = [this](TObject* Sender, int32_t Percent) { MMConvert1Progress(Sender, Percent); };
     MMConvert1->OnComplete = [this](TObject* Sender) { MMConvert1Complete(Sender); };
     MMConvert1->OnErrorAbort = [this](TObject* Sender, int32_t Code) { MMConvert1ErrorAbort(Sender, Code); };
@@ -67,8 +66,9 @@ void TLumivex1::NextBtnClick(TObject*) { PlayCtrl().MarkSelectionEnd(); }
 
 // Each capture overwrites the same file.
 void TLumivex1::CaptureBtnClick(TObject*) {
-    PlayCtrl().SaveFrame(ProgramFolder + "/Pictures/a.Bmp", -1);
-    // The open dispatcher opens the saved frame as the current picture here.
+    const std::string Frame = ProgramFolder + "/Pictures/a.Bmp";
+    PlayCtrl().SaveFrame(Frame, -1);  // raises when there is no frame, so no older capture opens
+    OpenFile(Frame);
     MediaPlayer1->SetVisible(true);
 }
 

@@ -112,7 +112,8 @@ void TLumivex1::FormShow(TObject*) {
     FillExtTables();
     for (int N = 0; N < FilterCount; ++N) CMBFILTER->Items()->Add(FilterCaption(N));
     ::FilterPattern = TFileKinds::FilterPattern(FilterIndex);
-    // The thumbnail browsing state is reset here, with the browsing feature.
+    ThumbBrowsing = false;
+    ThumbStopRequested = false;
     Image2->SetBounds(NavShList1->Left(), NavShList1->Top(), NavShList1->Width(), NavShList1->Height() + 60);
     CMBFILTER->SetItemIndex(FilterIndex);
     NavShList1->SetFileFilter(::FilterPattern);
@@ -126,7 +127,7 @@ void TLumivex1::FormShow(TObject*) {
     FindFilterIndex = 0;
 
     if (!CommandLineFile.empty()) LastFile = CommandLineFile;
-    // The open dispatcher opens LastFile here when it exists (FileAge(LastFile) != -1).
+    if (!LastFile.empty() && FileAge(LastFile) != -1) OpenFile(LastFile);
 
     Busy = false;
     G.CancelRequest = false;
@@ -138,9 +139,11 @@ void TLumivex1::FormShow(TObject*) {
     G.ShapeIndex = 0;
     G.ShapeColor = 0xFFFFFF;
     G.ShapeBorderColor = 0;
-    // The selection, drawing and zoom state is reset here, with the editing commands.
-    // A picture opened shows the Pictures page; otherwise the Slide Show page is in front.
-    PageControl1->SetActivePage(!LastFile.empty() && IsPicture ? TabSheet1 : TabSheet4);
+    // The selection and drawing state is reset here, with the editing commands.
+    ZoomPercent = 100;
+    // A picture opened shows the Pictures page; otherwise the page in front stays (the Slide
+    // Show page, or the page of a medium or document opened).
+    if (!LastFile.empty() && IsPicture) PageControl1->SetActivePage(TabSheet1);
     PictureModified = false;
     AutoAddToSlideShow = false;
 

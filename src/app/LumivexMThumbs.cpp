@@ -134,9 +134,7 @@ void TLumivex1::ImagList1ItemSelected(TObject*, int32_t Index) {
     ImagList1->SetFocus();
 }
 
-void TLumivex1::ImagList1Click(TObject*) {
-    // The open dispatcher's OpenFile(CurrentFile) goes here.
-}
+void TLumivex1::ImagList1Click(TObject*) { OpenFile(CurrentFile); }
 
 void TLumivex1::ImagList1KeyDown(TObject*, WORD& Key, TShiftState) {
     if (Key == KeyEscape) ThumbStopRequested = true;

@@ -161,6 +161,7 @@ TEST(MainFormLayout, FirstVisitOfTheMultimediaPageLaysItOutOnce) {
     TMainFormFixture F;
     TLumivex1* M = F.Form.get();
     M->SetBounds(0, 0, 800, 600);
+    M->PageControl1->SetActivePage(M->TabSheet1);
     M->SlidePreviewLoading = true;
     M->PageControl1->SetActivePage(M->TabSheet4);
     EXPECT_FALSE(M->SlidePreviewLoading);

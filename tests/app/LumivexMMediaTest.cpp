@@ -2,9 +2,13 @@
 
 #include "../support/MediaFixtures.h"
 
+#include "imaging/PixMain.h"
+#include "rtl/SysUtils.h"
+#include "styled/StyPageControl.h"
 #include "styled/StyTrackBar.h"
 #include "toolbars/StyToolBarButton.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -61,4 +65,37 @@ TEST(LumivexMMedia, PositionBarSeeksOnlyWhileNotPlayingAndFollowsThePlayer) {
     EXPECT_EQ(Player.State(), TltmmPlayCtrl::StatePaused);
     T.Form->StopBtn->Click();
     EXPECT_EQ(Player.State(), TltmmPlayCtrl::StateStopped);
+}
+
+TEST(LumivexMMedia, CaptureOpensTheSavedFrameAsThePictureAndAudioOpensNoOlderCapture) {
+    TMainFormFixture T;
+    QTemporaryDir Folder;
+    ASSERT_TRUE(QDir(Folder.path()).mkpath("Pictures") && QDir(Folder.path()).mkpath("Temp"));
+    T.Form->ProgramFolder = Folder.path().toStdString();
+    T.Form->TempFolder = T.Form->ProgramFolder + "/Temp/";
+    T.Form->FillExtTables();
+    T.Form->MediaPlayCtrl = std::make_unique<TltmmPlayCtrl>(nullptr, "null", "null");
+    TltmmPlayCtrl& Player = *T.Form->MediaPlayCtrl;
+    int Ends = 0;
+    Player.OnEndOfStream = [&](TObject*) { ++Ends; };
+    const std::string Frame = T.Form->ProgramFolder + "/Pictures/a.Bmp";
+
+    WriteY4m(Folder.filePath("clip.y4m").toStdString(), 10);
+    Player.Setsourcefile(Folder.filePath("clip.y4m").toStdString());
+    Player.Run();
+    ASSERT_TRUE(PumpMediaUntil([&] { return Ends == 1; }));
+    T.Form->CaptureBtnClick(nullptr);
+    EXPECT_EQ(T.Form->PictureName, Frame);
+    ASSERT_NE(T.Form->Image1->Bitmap(), nullptr);
+    EXPECT_EQ(T.Form->Image1->Bitmap()->Width, 32);
+    EXPECT_EQ(T.Form->PageControl1->ActivePage(), T.Form->TabSheet1);
+
+    // A sound has no frame: the capture fails and the last one is not opened in its place.
+    T.Form->TCloseBtn2Click(nullptr);
+    WriteWav(Folder.filePath("tone.wav").toStdString(), 0.2);
+    Player.Setsourcefile(Folder.filePath("tone.wav").toStdString());
+    Player.Run();
+    ASSERT_TRUE(PumpMediaUntil([&] { return Ends == 2; }));
+    EXPECT_THROW(T.Form->CaptureBtnClick(nullptr), Exception);
+    EXPECT_TRUE(T.Form->PictureName.empty());
 }

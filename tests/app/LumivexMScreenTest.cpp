@@ -50,6 +50,7 @@ protected:
         G.ToolbarColor = Toolbar;
         G.ToolbarEndColor = Toolbar;
         ApplyColors(M, G);
+        M->PageControl1->SetActivePage(M->TabSheet1);  // as a picture opened leaves it
         M->Show();
         M->SetBounds(0, 0, 800, 600);
         QApplication::processEvents();

@@ -17,6 +17,7 @@
 #include "ui/Timer.h"
 
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -135,7 +136,9 @@ TEST_F(ProgramStart, ASubFolderThatCannotBeMadeIsReportedOnceAndTheStartGoesOn) 
 
 TEST_F(ProgramStart, TheLastCommandLineArgumentNamingAFileIsTheOneOpened) {
     ASSERT_TRUE(QDir().mkdir(Home.filePath("pics")));
-    for (const char* Name : {"pics/a.jpg", "pics/b.png"}) WriteBytes(Path(Name), "x");
+    QImage Picture(6, 3, QImage::Format_RGB32);
+    Picture.fill(Qt::blue);
+    for (const char* Name : {"pics/a.jpg", "pics/b.png"}) ASSERT_TRUE(Picture.save(Home.filePath(Name)));
     struct TCase {
         std::vector<std::string> Arguments;
         std::string Opened;
@@ -154,6 +157,11 @@ TEST_F(ProgramStart, TheLastCommandLineArgumentNamingAFileIsTheOneOpened) {
         EXPECT_EQ(Lumivex1->CurrentFile, C.Opened);
         EXPECT_EQ(Lumivex1->LastFile, C.Opened);
         EXPECT_EQ(Globals().CurrentPicture, C.Opened);
+        // An existing file is opened and shown on its page.
+        const bool Exists = FileExists(C.Opened);
+        EXPECT_EQ(Lumivex1->PictureName, Exists ? C.Opened : "");
+        EXPECT_EQ(Lumivex1->PageControl1->ActivePage(), Exists ? Lumivex1->TabSheet1 : Lumivex1->TabSheet4);
+        EXPECT_TRUE(Boxes.empty());
         TearDown();
         SetUp();
     }

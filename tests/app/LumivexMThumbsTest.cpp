@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/ThumbWalk.h"
 #include "imaging/PixImgList.h"
+#include "imaging/PixMain.h"
 #include "rtl/Threads.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellLocator.h"
@@ -72,6 +73,14 @@ TEST_F(ThumbsFixture, ThumbnailsArriveInNameOrderAndCarryTheirPaths) {
 
     Form->ImagList1ItemSelected(Form->ImagList1, 2);
     EXPECT_EQ(Form->CurrentFile, Folder.filePath("charlie.png").toStdString());
+    // A click on the thumbnail opens its picture.
+    QTemporaryDir Temp;
+    Form->TempFolder = Temp.path().toStdString() + "/";
+    Form->ImagList1Click(Form->ImagList1);
+    EXPECT_EQ(Form->PictureName, Folder.filePath("charlie.png").toStdString());
+    ASSERT_NE(Form->Image1->Bitmap(), nullptr);
+    EXPECT_EQ(Form->Image1->Bitmap()->Width, 64);
+    EXPECT_EQ(Form->PageControl1->ActivePage(), Form->TabSheet1);
 }
 
 TEST_F(ThumbsFixture, SwitchingTabsDuringARebuildDoesNotStartAnother) {
