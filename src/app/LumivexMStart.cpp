@@ -17,6 +17,7 @@
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellControlsTree.h"
 #include "styled/StyPageControl.h"
+#include "toolbars/StyDockPanel.h"
 #include "ui/Application.h"
 #include "ui/ComCtrlsStatusBar.h"
 #include "ui/Menus.h"
@@ -105,7 +106,8 @@ void TLumivex1::FormShow(TObject*) {
     SetBounds(WinLeft, WinTop, WinWidth, WinHeight);
     SetCaption("Lumivex 3.0");
 
-    Image1->SetTop(2);
+    // Two pixels below the picture toolbar's dock, which the picture would otherwise cover.
+    Image1->SetTop(StyDockPanel2->Top() + StyDockPanel2->Height() + 2);
     Image1->SetLeft(4);
     RichEdit1->SetBounds(4, 1, RichEdit1->Parent()->Width() - 8, RichEdit1->Parent()->Height() - 8);
 

@@ -8,7 +8,9 @@
 #include "rtl/DateTime.h"
 #include "rtl/FileUtils.h"
 #include "shell/UNavShellControlsList.h"
+#include "imaging/PixMain.h"
 #include "styled/StyPageControl.h"
+#include "toolbars/StyDockPanel.h"
 #include "ui/Application.h"
 #include "ui/ComCtrlsStatusBar.h"
 #include "ui/MessageDialogs.h"
@@ -115,6 +117,9 @@ TEST_F(ProgramStart, FirstStartInAnEmptyProgramFolder) {
     EXPECT_EQ(Lumivex1->CMBFILTER->Items()->Count(), 38);
     EXPECT_EQ(Lumivex1->CMBFILTER->ItemIndex(), 0);
     EXPECT_EQ(Lumivex1->TempFolder, Path("Temp/"));
+    // The picture sits below the picture toolbar, which stays uncovered.
+    EXPECT_EQ(Lumivex1->Image1->Top(), Lumivex1->StyDockPanel2->Top() + Lumivex1->StyDockPanel2->Height() + 2);
+    EXPECT_GT(Lumivex1->StyDockPanel2->Height(), 0);
     // The folder tree, filled once its window is made, keeps the list at the start folder.
     Application->ProcessMessages();
     EXPECT_EQ(Lumivex1->NavShList1->Folder()->GetPathName(), Home.path().toStdString());
