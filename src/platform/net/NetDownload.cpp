@@ -130,7 +130,13 @@ void TNetDownload::Finished() {
     if (!FReply) return;
     const QNetworkReply::NetworkError Error = FReply->error();
     if (Error == QNetworkReply::NoError) {
-        if (DataArrived()) Stop(TNetResult::Done, "");
+        if (!DataArrived()) return;
+        // A connection closed early can end without an error: the announced length tells.
+        const QVariant Length = FReply->header(QNetworkRequest::ContentLengthHeader);
+        if (Length.isValid() && FReceived < Length.toULongLong())
+            Stop(TNetResult::Failed, "The connection was closed before all the data arrived.");
+        else
+            Stop(TNetResult::Done, "");
     } else if (Started()) {
         Stop(NetDownloadImpl::ResultOf(Error), FReply->errorString().toStdString());
     }

@@ -106,6 +106,22 @@ void SyncModifierKeys(Qt::KeyboardModifiers Modifiers) {
     SetKeyDown(VK_MENU, (Modifiers & Qt::AltModifier) != 0);
 }
 
+// The window the pointer is over, not counting the windows it lies inside. A window hears that
+// the pointer left it when the pointer moves on to one of its child windows, as well as when it
+// leaves the window altogether; Qt tells a parent nothing when the pointer enters its child.
+HWND PointerWindow = 0;
+
+void PointerMovedOver(HWND Wnd) {
+    if (Wnd == PointerWindow)
+        return;
+    const HWND Old = PointerWindow;
+    PointerWindow = Wnd;
+    if (Old && IsWindow(Old))
+        SendMessage(Old, CM_MOUSELEAVE);
+    if (Wnd)
+        SendMessage(Wnd, CM_MOUSEENTER);
+}
+
 } // namespace WindowWidgetImpl
 
 TWindowWidget::TWindowWidget(HWND Handle, QWidget* Parent, Qt::WindowFlags Flags)
@@ -160,6 +176,9 @@ bool TWindowWidget::event(QEvent* Event) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
+        // Back from a child window over this one: Qt sends no enter for that.
+        if (Event->type() == QEvent::MouseMove && !QWidget::mouseGrabber())
+            WindowWidgetImpl::PointerMovedOver(Wnd);
         HandleMouse(static_cast<QMouseEvent*>(Event));
         return true;
     case QEvent::Wheel:
@@ -170,10 +189,12 @@ bool TWindowWidget::event(QEvent* Event) {
         HandleKey(static_cast<QKeyEvent*>(Event));
         return true;
     case QEvent::Enter:
-        SendMessage(Wnd, CM_MOUSEENTER);
+        WindowWidgetImpl::PointerMovedOver(Wnd);
         return true;
     case QEvent::Leave:
-        SendMessage(Wnd, CM_MOUSELEAVE);
+        // A window left for one of its children has been told already.
+        if (WindowWidgetImpl::PointerWindow == Wnd)
+            WindowWidgetImpl::PointerMovedOver(0);
         return true;
     case QEvent::FocusIn:
         if (GetFocus() != Wnd)

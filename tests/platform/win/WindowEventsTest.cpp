@@ -32,6 +32,36 @@ TEST(WindowEvents, EnterAndLeaveBecomeMouseEnterAndLeave) {
     EXPECT_EQ(Seen, (std::vector<UINT>{CM_MOUSEENTER, CM_MOUSELEAVE}));
 }
 
+TEST(WindowEvents, APointerMovingOntoAChildWindowLeavesTheParent) {
+    TMessageLog Log;
+    TTestWindow Top(Log, WS_POPUP | WS_VISIBLE, 0, 0, 0, 100, 100);
+    TTestWindow Child(Log, WS_CHILD | WS_VISIBLE, Top, 10, 10, 50, 50);
+    Log.Messages.clear();
+    const auto Send = [](HWND Wnd, QEvent::Type Type) {
+        QEvent Event(Type);
+        QCoreApplication::sendEvent(GetWindowWidget(Wnd), &Event);
+    };
+    const auto MoveOver = [](HWND Wnd) {
+        QMouseEvent Move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(GetWindowWidget(Wnd), &Move);
+    };
+    // As Qt gives them: the parent is entered, then the child (the parent hears no leave), then
+    // the pointer goes back over the parent (the child is left; the parent hears no enter, only
+    // moves) and out of both.
+    Send(Top, QEvent::Enter);
+    Send(Child, QEvent::Enter);
+    MoveOver(Child);
+    Send(Child, QEvent::Leave);
+    MoveOver(Top);
+    Send(Top, QEvent::Leave);
+    std::vector<std::pair<HWND, UINT>> Seen;
+    for (const auto& M : Log.Messages)
+        if (M.Msg == CM_MOUSEENTER || M.Msg == CM_MOUSELEAVE) Seen.push_back({M.Wnd, M.Msg});
+    const HWND T = Top, C = Child;
+    EXPECT_EQ(Seen, (std::vector<std::pair<HWND, UINT>>{{T, CM_MOUSEENTER}, {T, CM_MOUSELEAVE}, {C, CM_MOUSEENTER},
+                                                        {C, CM_MOUSELEAVE}, {T, CM_MOUSEENTER}, {T, CM_MOUSELEAVE}}));
+}
+
 TEST(WindowEvents, WheelGoesToTheWindowAndOnToItsParent) {
     TMessageLog Log;
     TTestWindow Top(Log, WS_POPUP | WS_VISIBLE, 0, 0, 0, 100, 100);
