@@ -129,7 +129,6 @@ void TLumivex1::FormShow(TObject*) {
     FindFilterIndex = 0;
 
     if (!CommandLineFile.empty()) LastFile = CommandLineFile;
-    if (!LastFile.empty() && FileAge(LastFile) != -1) OpenFile(LastFile);
 
     Busy = false;
     G.CancelRequest = false;
@@ -143,9 +142,6 @@ void TLumivex1::FormShow(TObject*) {
     G.ShapeBorderColor = 0;
     // The selection and drawing state is reset here, with the editing commands.
     ZoomPercent = 100;
-    // A picture opened shows the Pictures page; otherwise the page in front stays (the Slide
-    // Show page, or the page of a medium or document opened).
-    if (!LastFile.empty() && IsPicture) PageControl1->SetActivePage(TabSheet1);
     PictureModified = false;
     AutoAddToSlideShow = false;
 
@@ -176,6 +172,13 @@ void TLumivex1::FormShow(TObject*) {
     NavShTree1->SetCursor(crDefault);
     Busy = false;
     G.RunOnFolder = false;
+
+    // The last or command-line file opens once the state above is reset, so that the reset does
+    // not undo what opening it set (the web view shown, the media and document flags).
+    if (!LastFile.empty() && FileAge(LastFile) != -1) OpenFile(LastFile);
+    // A picture opened shows the Pictures page; otherwise the page in front stays (the Slide
+    // Show page, or the page of a medium or document opened).
+    if (!LastFile.empty() && IsPicture) PageControl1->SetActivePage(TabSheet1);
 
     if (LoadForm1) {
         LoadForm1->Hide();

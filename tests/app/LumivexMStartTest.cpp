@@ -172,6 +172,15 @@ TEST_F(ProgramStart, TheLastCommandLineArgumentNamingAFileIsTheOneOpened) {
     }
 }
 
+TEST_F(ProgramStart, AWebPageNamedOnTheCommandLineIsShown) {
+    WriteBytes(Path("page.htm"), "<p>hello</p>");
+    Start({Path("page.htm")});
+    EXPECT_EQ(Lumivex1->PageControl1->ActivePage(), Lumivex1->TabSheet6);
+    EXPECT_TRUE(Lumivex1->WebBrowser1->Visible());
+    EXPECT_TRUE(Lumivex1->IsBrowserDoc);
+    EXPECT_TRUE(Boxes.empty());
+}
+
 TEST_F(ProgramStart, ANegativeStoredWindowLeftOrTopIsPlacedAtZero) {
     WriteBytes(Path("Options.INI"), DefaultSettings(Home.path().toStdString(), "-40\r\n-7"));
     Start();
