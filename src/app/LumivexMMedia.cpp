@@ -16,6 +16,8 @@ TltmmPlayCtrl& TLumivex1::PlayCtrl() {
         MediaPlayCtrl->OnTrackingPositionChanged = [this](TObject* Sender, int32_t Position) {
             MediaPlayer1TrackingPositionChanged(Sender, Position);
         };
+        // The volume bar may have moved before there was a player.
+        MediaPlayCtrl->SetVolume(TrackBar1->Position());
     }
     return *MediaPlayCtrl;
 }
@@ -90,7 +92,9 @@ void TLumivex1::MedMaxBtnClick(TObject*) {
     MedMaxBtn->SetGlyph(LoadBmpsFile(VideoNormalSize ? "Video.BMP" : "ETIRER.BMP").get());
 }
 
-void TLumivex1::TrackBar1Change(TObject*) { PlayCtrl().SetVolume(TrackBar1->Position()); }
+void TLumivex1::TrackBar1Change(TObject*) {
+    if (MediaPlayCtrl) MediaPlayCtrl->SetVolume(TrackBar1->Position());
+}
 
 // While playing, the bar follows the play control and does not seek.
 void TLumivex1::TrackBar2Change(TObject*) {

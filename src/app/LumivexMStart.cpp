@@ -12,11 +12,13 @@
 #include "imaging/PixDlgService.h"
 #include "imaging/PixMain.h"
 #include "imaging/PixTwain.h"
+#include "platform/media/PlayCtrl.h"
 #include "rtl/DateTime.h"
 #include "rtl/FileUtils.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellControlsTree.h"
 #include "styled/StyPageControl.h"
+#include "styled/StyTrackBar.h"
 #include "toolbars/StyDockPanel.h"
 #include "ui/Application.h"
 #include "ui/ComCtrlsStatusBar.h"
@@ -163,7 +165,8 @@ void TLumivex1::FormShow(TObject*) {
     PixTwain1->EnableAcquirePageEvent = true;
     PixTwain1->InitSession(Handle());
 
-    // The volume track bar takes the play control's volume here, with media playing.
+    // The volume bar shows the player's volume (a player not made yet plays at full volume).
+    TrackBar1->SetPosition(MediaPlayCtrl ? MediaPlayCtrl->Volume() : 0);
     IsAudio = IsVideo = false;
     MediaLayoutPending = true;
     MciActive = false;

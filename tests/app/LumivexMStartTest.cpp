@@ -10,6 +10,7 @@
 #include "shell/UNavShellControlsList.h"
 #include "imaging/PixMain.h"
 #include "styled/StyPageControl.h"
+#include "styled/StyTrackBar.h"
 #include "toolbars/StyDockPanel.h"
 #include "ui/Application.h"
 #include "ui/ComCtrlsStatusBar.h"
@@ -120,6 +121,9 @@ TEST_F(ProgramStart, FirstStartInAnEmptyProgramFolder) {
     // The picture sits below the picture toolbar, which stays uncovered.
     EXPECT_EQ(Lumivex1->Image1->Top(), Lumivex1->StyDockPanel2->Top() + Lumivex1->StyDockPanel2->Height() + 2);
     EXPECT_GT(Lumivex1->StyDockPanel2->Height(), 0);
+    // The volume bar shows the full volume a player starts with, and no player is made for it.
+    EXPECT_EQ(Lumivex1->TrackBar1->Position(), Lumivex1->TrackBar1->Max());
+    EXPECT_EQ(Lumivex1->MediaPlayCtrl, nullptr);
     // The folder tree, filled once its window is made, keeps the list at the start folder.
     Application->ProcessMessages();
     EXPECT_EQ(Lumivex1->NavShList1->Folder()->GetPathName(), Home.path().toStdString());
