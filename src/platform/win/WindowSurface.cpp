@@ -502,6 +502,8 @@ int32_t ReleaseDC(HWND Wnd, HDC DC) {
             Rec->Widget->update();
     }
     FlushWindowSurface(Wnd, nullptr);
-    SyncWindowSurfaceSize(*Rec);
+    // A hidden window's surface takes its size when it is next drawn on.
+    if (IsWindowVisible(Wnd))
+        SyncWindowSurfaceSize(*Rec);
     return 1;
 }
