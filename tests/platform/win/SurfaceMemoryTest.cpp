@@ -1,5 +1,6 @@
 // Surface images: every size draws and reads back like an ordinary image; a large one lies on
-// huge-page boundaries and its memory goes back to the system with its last copy.
+// huge-page boundaries and its memory goes back to the system with its last copy; middle-sized
+// ones share a page, which goes back with its last image unless new ones are still carved from it.
 #include "platform/win/SurfaceMemory.h"
 
 #include <QPainter>
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -31,7 +33,8 @@ TEST(SurfaceMemory, ImagesOfEverySizeDrawAndReadBack) {
 
 bool Mapped(const void* Address) {
     unsigned char Resident = 0;
-    return mincore(const_cast<void*>(Address), 1, &Resident) == 0 || errno != ENOMEM;
+    void* Page = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(Address) & ~uintptr_t(4095));
+    return mincore(Page, 1, &Resident) == 0 || errno != ENOMEM;
 }
 
 TEST(SurfaceMemory, ALargeImageLiesOnHugePagesUntilItsLastCopyGoes) {
@@ -47,6 +50,32 @@ TEST(SurfaceMemory, ALargeImageLiesOnHugePagesUntilItsLastCopyGoes) {
         EXPECT_EQ(Copy.pixelColor(1023, 511), QColor(Qt::white));
     }
     EXPECT_FALSE(Mapped(Bits));
+}
+
+uintptr_t PageOf(const QImage& Image) { return reinterpret_cast<uintptr_t>(Image.constBits()) / (2u << 20); }
+
+TEST(SurfaceMemory, MiddleSizedImagesShareAPageThatGoesWithItsLastImage) {
+    // 1 000 000 bytes each: two fit in a page. The page in use may hold others already.
+    std::vector<QImage> Images;
+    for (int I = 0; I < 4; ++I) {
+        Images.push_back(NewSurfaceImage(500, 500));
+        Images.back().fill(QColor(I, I, I));
+        const auto Last = reinterpret_cast<uintptr_t>(Images.back().constBits()) + 999'999;
+        EXPECT_EQ(Last / (2u << 20), PageOf(Images.back())) << "image " << I << " crosses a page";
+    }
+    for (int I = 0; I < 4; ++I) EXPECT_EQ(Images[I].pixelColor(499, 499), QColor(I, I, I));
+    // The second image's page holds only these images and is not the one carved from now.
+    ASSERT_TRUE(PageOf(Images[1]) == PageOf(Images[0]) || PageOf(Images[1]) == PageOf(Images[2]));
+    ASSERT_NE(PageOf(Images[1]), PageOf(Images[3]));
+    const void* Second = Images[1].constBits();
+    const uintptr_t CarvedPage = PageOf(Images[3]);
+    const uintptr_t CarvedStart = reinterpret_cast<uintptr_t>(
+        PageOf(Images[2]) == CarvedPage ? Images[2].constBits() : Images[3].constBits());
+    Images.clear();
+    EXPECT_FALSE(Mapped(Second));
+    // The page carved from stays, and the next image starts where its first one was.
+    const QImage Next = NewSurfaceImage(500, 500);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(Next.constBits()), CarvedStart);
 }
 
 }  // namespace
