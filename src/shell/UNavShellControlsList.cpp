@@ -21,11 +21,13 @@
 #include "shell/UNavShellControlsTreeImages.h"
 #include "shell/UNavShellUtils.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <utility>
-#include <system_error>
 
 namespace UNavShellControlsListImpl {
 // The relative lists of a folder in enumeration order. Started is false when the enumeration
@@ -133,16 +135,25 @@ void TNavCustomShellList::BuildFilterSet() {
     FFilterSet->SetDuplicates(dupIgnore);
     FFilterSet->SetCaseSensitive(true);
     // The names are matched inside the folder only: a pattern cannot reach another folder.
-    std::error_code Ec;
-    for (std::filesystem::directory_iterator It(Path, Ec), End; !Ec && It != End; It.increment(Ec)) {
-        if (It->symlink_status(Ec).type() == std::filesystem::file_type::directory) continue;
-        const std::string Name = It->path().filename().string();
+    // Sub-folders (not links to them) are told by the listing's entry type; only an entry of
+    // unknown type is looked at, and one that vanished meanwhile is left out.
+    DIR* Dir = opendir(Path.c_str());
+    if (!Dir) return;
+    while (const dirent* Entry = readdir(Dir)) {
+        const char* Name = Entry->d_name;
+        if (Name[0] == '.' && (Name[1] == 0 || (Name[1] == '.' && Name[2] == 0))) continue;
+        if (Entry->d_type == DT_DIR) continue;
+        if (Entry->d_type == DT_UNKNOWN) {
+            struct stat St {};
+            if (fstatat(dirfd(Dir), Name, &St, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(St.st_mode)) continue;
+        }
         for (int I = 0; I < FFilterPatterns->Count(); ++I)
             if (MatchesMask(Name, (*FFilterPatterns)[I])) {
                 FFilterSet->Add(Name);
                 break;
             }
     }
+    closedir(Dir);
 }
 
 bool TNavCustomShellList::FilterAccepts(const std::string& Name, uint32_t Attributes) {

@@ -80,12 +80,16 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 
 void TComponent::InsertInto(TComponent* AComponent) {
     FComponents.push_back(AComponent);
+    ++FComponentsChanges;
     AComponent->FOwner = this;
 }
 
 void TComponent::RemoveFrom(TComponent* AComponent) {
     auto It = std::find(FComponents.begin(), FComponents.end(), AComponent);
-    if (It != FComponents.end()) FComponents.erase(It);
+    if (It != FComponents.end()) {
+        FComponents.erase(It);
+        ++FComponentsChanges;
+    }
     AComponent->FOwner = nullptr;
 }
 
@@ -93,9 +97,13 @@ void TComponent::RemoveFrom(TComponent* AComponent) {
 // references (a control's PopupMenu, a form's ActiveControl) can be cleared.
 void TComponent::NotifyAll(TComponent* AComponent, TOperation Operation) {
     Notification(AComponent, Operation);
-    std::vector<TComponent*> Siblings = FComponents;
+    const std::vector<TComponent*> Siblings = FComponents;
+    const uint64_t Changes = FComponentsChanges;
+    // A sibling that an earlier notification took out of the list hears nothing; while the list
+    // is as it was, every sibling is still in it.
     for (TComponent* C : Siblings)
-        if (C != AComponent && std::find(FComponents.begin(), FComponents.end(), C) != FComponents.end())
+        if (C != AComponent && (FComponentsChanges == Changes ||
+                                std::find(FComponents.begin(), FComponents.end(), C) != FComponents.end()))
             C->Notification(AComponent, Operation);
 }
 

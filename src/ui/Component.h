@@ -104,6 +104,8 @@ private:
 
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
+    // Counts the insertions into and removals from FComponents.
+    uint64_t FComponentsChanges = 0;
     std::vector<TComponent*> FFreeNotifies;
     std::string FName;
     intptr_t FTag = 0;

@@ -244,11 +244,29 @@ void TWinControl::SyncQtWidget() {
     FQtWidget->setGeometry(Local.x(), Local.y(), R.Width(), R.Height());
 }
 
+// The children's windows stack as the controls are listed, the last on top, above the other
+// child windows. Only the windows out of that order move to the top (the lowest of them first):
+// the longest bottom part of the wanted order that the windows already have stays.
 void TWinControl::RestackChildWindows() {
     if (!FHandle) return;
+    std::vector<HWND> Wanted;  // top first
     for (TControl* C : FControls)
-        if (auto* W = dynamic_cast<TWinControl*>(C); W && W->FHandle)
-            SetWindowPos(W->FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (auto* W = dynamic_cast<TWinControl*>(C); W && W->FHandle) {
+            if (GetParent(W->FHandle) == FHandle)
+                Wanted.insert(Wanted.begin(), W->FHandle);
+            else  // a window placed elsewhere goes to the top of its own siblings
+                SetWindowPos(W->FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+    std::vector<HWND> Now;  // top first
+    for (HWND C = GetWindow(FHandle, GW_CHILD); C; C = GetWindow(C, GW_HWNDNEXT)) Now.push_back(C);
+    // The other child windows keep their order below the wanted ones.
+    for (HWND C : Now)
+        if (std::find(Wanted.begin(), Wanted.end(), C) == Wanted.end()) Wanted.push_back(C);
+    size_t Kept = 0;  // the bottom part of Wanted found in that order from the bottom of Now
+    for (auto It = Now.rbegin(); It != Now.rend() && Kept < Wanted.size(); ++It)
+        if (*It == Wanted[Wanted.size() - 1 - Kept]) ++Kept;
+    for (size_t I = Wanted.size() - Kept; I-- > 0;)
+        SetWindowPos(Wanted[I], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 // ---- Children ----

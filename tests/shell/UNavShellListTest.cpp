@@ -129,6 +129,18 @@ TEST_F(TNavShellListFixture, FileFilterShowsFoldersAndFilesMatchingAnyPattern) {
     EXPECT_EQ(Fills, Before);
 }
 
+TEST_F(TNavShellListFixture, FilterMatchesFilesAndLinksWhileFoldersAlwaysShow) {
+    Make("a.jpg");
+    fs::create_symlink(Dir + "/a.jpg", Dir + "/link.jpg");
+    fs::create_directory(Dir + "/album.jpg");
+    fs::create_directory(Dir + "/sub");
+    Show();
+    List->SetFileFilter("*.jpg");
+    EXPECT_EQ(SortedNames(), (std::vector<std::string>{"a.jpg", "album.jpg", "link.jpg", "sub"}));
+    List->SetFileFilter("*.png");
+    EXPECT_EQ(SortedNames(), (std::vector<std::string>{"album.jpg", "sub"}));
+}
+
 TEST_F(TNavShellListFixture, FilterWildcardsAreOnlyStarAndQuestionMark) {
     for (const char* Name : {"a[1].jpg", "a1.jpg", "b\\c.jpg", "bc.jpg"}) Make(Name);
     Show();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -75,6 +76,34 @@ TEST(Component, OwnerHearsInsertAndRemove) {
     // The sibling hears about the removal too.
     EXPECT_EQ(B->Seen, (std::vector<std::string>{"remove a"}));
     EXPECT_EQ(Root.ComponentCount(), 1);
+}
+
+TEST(Component, ASiblingFreedByAnEarlierNotificationHearsNothingMore) {
+    // Told of a removal, the first one frees the last one.
+    class TFreeing : public TLogComponent {
+    public:
+        using TLogComponent::TLogComponent;
+        TComponent* Victim = nullptr;
+
+    protected:
+        void Notification(TComponent* AComponent, TOperation Operation) override {
+            TLogComponent::Notification(AComponent, Operation);
+            if (Operation == opRemove && Victim && AComponent != Victim) std::exchange(Victim, nullptr)->Free();
+        }
+    };
+    TLogComponent Root(nullptr, "root");
+    auto* First = new TFreeing(&Root, "first");
+    auto* Gone = new TLogComponent(&Root, "gone");
+    auto* Middle = new TLogComponent(&Root, "middle");
+    First->Victim = new TLogComponent(&Root, "last");
+    First->Seen.clear();
+    Middle->Seen.clear();
+    // The last one, freed meanwhile, is not told of the first removal (the sanitizer would
+    // report the use of freed memory).
+    Gone->Free();
+    EXPECT_EQ(Root.ComponentCount(), 2);
+    EXPECT_EQ(First->Seen, (std::vector<std::string>{"remove gone", "remove last"}));
+    EXPECT_EQ(Middle->Seen, (std::vector<std::string>{"remove last", "remove gone"}));
 }
 
 TEST(Component, FreeNotificationClearsReferencesBothWays) {

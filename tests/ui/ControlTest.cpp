@@ -177,6 +177,42 @@ TEST(Controls, GraphicControlsPaintInZOrderOnTheirParent) {
     EXPECT_EQ(SurfacePixel(Form.get(), 130, 70), Rgb(0, 0, 255));
 }
 
+TEST(Controls, ChildWindowsStackAsTheirControlsAboveOtherChildWindows) {
+    std::unique_ptr<TForm> Form(new TForm(nullptr));
+    Form->SetBounds(0, 0, 200, 150);
+    auto* A = Add<TPanel>(Form.get(), Bounds(0, 0, 50, 50));
+    auto* B = Add<TPanel>(Form.get(), Bounds(20, 20, 50, 50));
+    TCreateWindowParams Params;
+    Params.ClassName = "Other";
+    Params.Style = WS_CHILD | WS_VISIBLE;
+    Params.Parent = Form->Handle();
+    Params.Width = Params.Height = 10;
+    const HWND Other = CreateWindowEx(Params);
+    auto* C = Add<TPanel>(Form.get(), Bounds(40, 40, 50, 50));
+    Form->Show();
+    auto Stack = [&] {  // top first
+        std::vector<HWND> Out;
+        for (HWND W = GetWindow(Form->Handle(), GW_CHILD); W; W = GetWindow(W, GW_HWNDNEXT)) Out.push_back(W);
+        return Out;
+    };
+    EXPECT_EQ(Stack(), (std::vector<HWND>{C->Handle(), B->Handle(), A->Handle(), Other}));
+    A->BringToFront();
+    EXPECT_EQ(Stack(), (std::vector<HWND>{A->Handle(), C->Handle(), B->Handle(), Other}));
+    A->SendToBack();
+    EXPECT_EQ(Stack(), (std::vector<HWND>{C->Handle(), B->Handle(), A->Handle(), Other}));
+    // A window put on top by hand goes back below the controls' windows at the next restacking.
+    SetWindowPos(Other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    B->BringToFront();
+    EXPECT_EQ(Stack(), (std::vector<HWND>{B->Handle(), C->Handle(), A->Handle(), Other}));
+    // The widgets stack as the windows do.
+    const QObjectList Widgets = GetWindowWidget(Form->Handle())->children();
+    auto Index = [&](HWND W) { return Widgets.indexOf(GetWindowWidget(W)); };
+    EXPECT_GT(Index(B->Handle()), Index(C->Handle()));
+    EXPECT_GT(Index(C->Handle()), Index(A->Handle()));
+    EXPECT_GT(Index(A->Handle()), Index(Other));
+    DestroyWindow(Other);
+}
+
 TEST(Controls, MessagesGoThroughWindowProcAndHooks) {
     std::unique_ptr<TForm> Form(new TForm(nullptr));
     auto* Box = Add<TTestBox>(Form.get(), Bounds(0, 0, 50, 50));

@@ -3,6 +3,7 @@
 
 #include "platform/win/Gdi.h"
 #include "platform/win/Messages.h"
+#include "platform/win/SurfaceMemory.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowRecord.h"
 #include "platform/win/WindowWidget.h"
@@ -107,7 +108,7 @@ void SyncWindowSurfaceSize(TWindowRecord& Rec) {
     if (!Rec.OpenDCs.empty())
         return;
     const QImage Old = Rec.Surface;
-    QImage Surface(std::max(0, Size.cx), std::max(0, Size.cy), QImage::Format_RGB32);
+    QImage Surface = NewSurfaceImage(std::max(0, Size.cx), std::max(0, Size.cy));
     Surface.fill(WindowSystemColor(COLOR_WINDOW));
     QRegion Exposed(QRect(0, 0, Size.cx, Size.cy));
     if (!Old.isNull()) {
@@ -502,6 +503,8 @@ int32_t ReleaseDC(HWND Wnd, HDC DC) {
             Rec->Widget->update();
     }
     FlushWindowSurface(Wnd, nullptr);
-    SyncWindowSurfaceSize(*Rec);
+    // A hidden window's surface takes its size when it is next drawn on.
+    if (IsWindowVisible(Wnd))
+        SyncWindowSurfaceSize(*Rec);
     return 1;
 }

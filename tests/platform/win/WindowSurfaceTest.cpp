@@ -4,6 +4,7 @@
 
 #include "platform/win/Gdi.h"
 #include "platform/win/Window.h"
+#include "platform/win/WindowRecord.h"
 #include "platform/win/WindowWidget.h"
 
 #include "WindowTestSupport.h"
@@ -231,6 +232,28 @@ TEST_F(TWindowSurface, ResizingKeepsTheSurfaceAtClientSize) {
     EXPECT_EQ(GetUpdateRegion(Wnd), QRegion(QRect(0, 0, 60, 50)));
     EXPECT_EQ(GetUpdateRegion(Keep), QRegion(QRect(0, 0, 60, 50)) - QRegion(QRect(0, 0, 40, 30)));
     EXPECT_EQ(SurfacePixelAt(Keep, 10, 10), SurfaceBlue);
+}
+
+TEST_F(TWindowSurface, AResizeWhileADCIsOpenReachesTheSurfaceAtTheReleaseOrWhenAHiddenWindowIsNextDrawnOn) {
+    TTestWindow Shown(Log, WS_POPUP | WS_VISIBLE, 0, 0, 0, 40, 30);
+    TTestWindow Hidden(Log, WS_POPUP, 0, 0, 0, 40, 30);
+    Settle(Shown);
+    ASSERT_EQ(GetWindowSurface(Hidden)->size(), QSize(40, 30));
+    for (HWND Wnd : {HWND(Shown), HWND(Hidden)}) {
+        const HDC DC = GetDC(Wnd);
+        MoveWindow(Wnd, 0, 0, 60, 50);
+        EXPECT_EQ(FindWindowRecord(Wnd)->Surface.size(), QSize(40, 30));
+        EXPECT_EQ(ReleaseDC(Wnd, DC), 1);
+    }
+    EXPECT_EQ(FindWindowRecord(Shown)->Surface.size(), QSize(60, 50));
+    EXPECT_EQ(FindWindowRecord(Hidden)->Surface.size(), QSize(40, 30));
+    // Shown, the hidden one gets its new size and is painted whole.
+    PaintRegions.clear();
+    ShowWindow(Hidden, SW_SHOWNA);
+    ASSERT_TRUE(PumpUntil([&] { return !PaintRegions.empty(); }));
+    EXPECT_EQ(FindWindowRecord(Hidden)->Surface.size(), QSize(60, 50));
+    EXPECT_EQ(PaintRegions.back(), QRegion(QRect(0, 0, 60, 50)));
+    EXPECT_EQ(SurfacePixelAt(Hidden, 55, 45), SurfaceBlue);
 }
 
 TEST_F(TWindowSurface, ScrollMovesPixelsAndInvalidatesTheUncoveredPart) {
