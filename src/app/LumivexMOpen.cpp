@@ -11,6 +11,7 @@
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 #include "styled/StyPageControl.h"
+#include "toolbars/StyDockPanel.h"
 #include "styled/StyTrackBar.h"
 #include "toolbars/StyToolBarButton.h"
 #include "ui/Application.h"
@@ -67,11 +68,15 @@ void TLumivex1::OpenFile(const std::string& Path) {
             CurrentFileSize = GetFileSize64(Path);
             PlayCtrl().Stop();
             PlayCtrl().Setsourcefile(MediaFile);
-            MediaPlayer1->SetBounds(0, 0, Frame3->Width() - 15, Frame3->Height() - 40);
+            // The player lies below the media toolbar, which it would otherwise cover, and ends
+            // with its frame.
+            const int MediaTop = StyDockPanel3->Top() + StyDockPanel3->Height() + 2;
+            MediaPlayer1->SetBounds(0, MediaTop, Frame3->Width() - 15,
+                                    std::min(Frame3->Height() - 40, Frame6->ClientHeight() - MediaTop));
             if (IsVideo) MediaPlayer1->SetVisible(true);
             if (IsAudio) {
                 MediaPlayer1->SetAlign(alNone);
-                MediaPlayer1->SetBounds(0, 0, 1, 1);
+                MediaPlayer1->SetBounds(0, MediaTop, 1, 1);
             }
             PageControl1->SetActivePage(TabSheet3);
             if (MediaLayoutPending) {
