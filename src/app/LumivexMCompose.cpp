@@ -247,6 +247,8 @@ void TLumivex1::CreateMultimediaPage() {
     Frame6 = NewControl<TGradientPanel>(this, "Frame6", TabSheet3, 0, 0, Frame3->Width(), Frame3->Height() - 35);
     CreateMediaToolBar();
     MediaPlayer1 = NewControl<TPanel>(this, "MediaPlayer1", Frame6, 3, 33, 250, 262);
+    // The position bar lies over the top right of the player, above it.
+    TrackBar2->BringToFront();
 }
 
 void TLumivex1::CreateSlideShowPage() {

@@ -2,6 +2,7 @@
 // the page in front.
 #include "app/LumivexM.h"
 
+#include "app/LumivexMParts.h"
 #include "buttons/KitSpeedButton.h"
 #include "imaging/PixImgList.h"
 #include "imaging/PixMain.h"
@@ -18,6 +19,8 @@
 #include "ui/Panel.h"
 #include "ui/RichEdit.h"
 #include "ui/StdCtrls.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -88,7 +91,9 @@ void TLumivex1::FormResize(TObject*) {
         C->SetLeft(Right(TreeView3) + 10);
     DSHelpBtn->SetLeft(Right(DSOKBtn) + 5);
 
-    TrackBar2->SetWidth(TabSheet6->Width() - 500);
+    // The position bar keeps at least the width it was made with: a narrow window would
+    // otherwise leave it no width at all.
+    TrackBar2->SetWidth(std::max(TabSheet6->Width() - 500, PositionBarWidth));
     if (!StartingUp) {
         WinLeft = Left();
         WinTop = Top();

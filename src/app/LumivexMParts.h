@@ -10,6 +10,9 @@
 
 class TBitmap;
 
+// The width the media page's position bar is made with, and the least the layout gives it.
+inline constexpr int PositionBarWidth = 200;
+
 // A new control owned by Owner, named Name, on Parent at the given bounds.
 template <class T>
 T* NewControl(TComponent* Owner, const char* Name, TWinControl* Parent, int Left, int Top, int Width, int Height) {

@@ -142,7 +142,8 @@ void TLumivex1::CreateMediaToolBar() {
     TrackBar1->SetMax(-1);
     TrackBar1->SetPosition(-600);
     AddButtons(this, StyToolBar3, MediaButtonsAfterVolume, Left + TrackBar1->Width() + 1);
-    TrackBar2 = NewControl<TStyTrackBar>(this, "TrackBar2", Frame6, Frame6->Width() - 214, 34, 200, ButtonSize);
+    TrackBar2 = NewControl<TStyTrackBar>(this, "TrackBar2", Frame6, Frame6->Width() - PositionBarWidth - 14, 34,
+                                         PositionBarWidth, ButtonSize);
     TrackBar2->SetHint("Track Media File Playing");
     TrackBar2->SetShowHint(true);
     TrackBar2->SetMin(0);

@@ -31,6 +31,13 @@ std::ostream& operator<<(std::ostream& Out, TExtent S) {
     return Out << S.Width << "x" << S.Height;
 }
 
+// A control's place among its parent's controls: the last lies on top.
+int IndexIn(const TWinControl* Parent, const TControl* Control) {
+    for (int I = 0; I < Parent->ControlCount(); ++I)
+        if (Parent->Controls(I) == Control) return I;
+    return -1;
+}
+
 // Outer sizes of the form and what the rules make of them with the left pane 259 wide.
 struct TResizeCase {
     int W, H;
@@ -70,6 +77,10 @@ TEST(MainFormLayout, ResizeRulesFollowTheOuterSize) {
         // Controls of the pages sized from their panels.
         const TExtent P = C.PageFrames;
         EXPECT_EQ(SizeOf(M->MediaPlayer1), (TExtent{P.Width - 5, P.Height - 30}));
+        // The position bar keeps a usable width in a narrow window and lies over the player.
+        EXPECT_GE(M->TrackBar2->Width(), 200);
+        EXPECT_LE(M->TrackBar2->Left() + M->TrackBar2->Width(), P.Width);
+        EXPECT_GT(IndexIn(M->Frame6, M->TrackBar2), IndexIn(M->Frame6, M->MediaPlayer1));
         EXPECT_EQ(SizeOf(M->TreeView2), (TExtent{P.Width - 48, P.Height - 70}));
         EXPECT_EQ(SizeOf(M->TreeView1), (TExtent{P.Width - 300, P.Height - 100}));
         EXPECT_EQ(M->Frame5a->Left(), P.Width - M->Frame5a->Width() - 10);
