@@ -54,8 +54,14 @@ void TLumivex1::FormResize(TObject*) {
     Label10->SetWidth(Frame5->Width() - Label10->Left() - 2);
     Frame5a->SetLeft(Frame5->Width() - Frame5a->Width() - 10);
     SetSize(MediaPlayer1, Frame6->Width() - 5, Frame6->Height() - 30);
-    TrackBar2->SetBounds(TabSheet1->Left() + TabSheet1->Width() - TrackBar2->Width() - 14,
-                         StyToolBar2->Top() + StyToolBar2->Height() + 8, TrackBar2->Width(), TrackBar2->Height());
+    // The position bar: sized first, so that its right edge is placed by its new width. The
+    // pages share one area; only the page in front follows it (hidden pages keep the size they
+    // last had, none when never shown), so the bar is placed by that page. It keeps at least the
+    // width it was made with: a narrow window would otherwise leave it no width at all.
+    const TControl* Pages = PageControl1->ActivePage() ? static_cast<TControl*>(PageControl1->ActivePage()) : TabSheet1;
+    const int BarWidth = std::max(Pages->Width() - 500, PositionBarWidth);
+    TrackBar2->SetBounds(Pages->Left() + Pages->Width() - BarWidth - 14, StyToolBar2->Top() + StyToolBar2->Height() + 8,
+                         BarWidth, TrackBar2->Height());
     TreeView1->SetWidth(Frame4->Width() - 300);
 
     // The slide show builder's column right of its list.
@@ -91,9 +97,6 @@ void TLumivex1::FormResize(TObject*) {
         C->SetLeft(Right(TreeView3) + 10);
     DSHelpBtn->SetLeft(Right(DSOKBtn) + 5);
 
-    // The position bar keeps at least the width it was made with: a narrow window would
-    // otherwise leave it no width at all.
-    TrackBar2->SetWidth(std::max(TabSheet6->Width() - 500, PositionBarWidth));
     if (!StartingUp) {
         WinLeft = Left();
         WinTop = Top();

@@ -57,8 +57,11 @@ const TResizeCase ResizeCases[] = {
 TEST(MainFormLayout, ResizeRulesFollowTheOuterSize) {
     TMainFormFixture F;
     TLumivex1* M = F.Form.get();
+    // The page in front is the Multimedia page itself, or another one.
+    for (TStyTabSheet* Front : {M->TabSheet1, M->TabSheet3})
     for (const TResizeCase& C : ResizeCases) {
-        SCOPED_TRACE(testing::Message() << C.W << " x " << C.H);
+        SCOPED_TRACE(testing::Message() << C.W << " x " << C.H << " " << Front->Name());
+        M->PageControl1->SetActivePage(Front);
         M->SetBounds(10, 20, C.W, C.H);
         ASSERT_EQ(M->Frame1->Width(), 259);
         EXPECT_EQ(SizeOf(M->Frame3), C.Frame3);
@@ -79,6 +82,7 @@ TEST(MainFormLayout, ResizeRulesFollowTheOuterSize) {
         EXPECT_EQ(SizeOf(M->MediaPlayer1), (TExtent{P.Width - 5, P.Height - 30}));
         // The position bar keeps a usable width in a narrow window and lies over the player.
         EXPECT_GE(M->TrackBar2->Width(), 200);
+        EXPECT_GE(M->TrackBar2->Left(), 0);
         EXPECT_LE(M->TrackBar2->Left() + M->TrackBar2->Width(), P.Width);
         EXPECT_GT(IndexIn(M->Frame6, M->TrackBar2), IndexIn(M->Frame6, M->MediaPlayer1));
         EXPECT_EQ(SizeOf(M->TreeView2), (TExtent{P.Width - 48, P.Height - 70}));
