@@ -397,10 +397,6 @@ public:
     void SaveEditedImage();
     // The first undo step of a picture just loaded from OpenedFile.
     void SaveOpenedImage(const std::string& OpenedFile);
-    // The next numbered step's path in Temp, counted; empty when no step is kept (an animation,
-    // or the last step reached).
-    std::string NextUndoStep();
-    void WriteUndoStep(const std::string& Step);
     // Unpacks a ".ZIP" CurrentFile into the folder of its name beside it.
     void UnZipFile();
     // A picture from an internet address.
@@ -472,6 +468,10 @@ public:
     void MMConvert1ErrorAbort(TObject* Sender, int32_t ErrorCode);
 
 private:
+    // Undo steps: the next numbered step's path in Temp, counted (empty when no step is kept: an
+    // animation, or the last step reached), and Image1 written to it.
+    std::string NextUndoStep();
+    void WriteUndoStep(const std::string& Step);
     // Picture viewing: the menu entries, keys and button of the viewing commands.
     void ConnectViewing();
     // Zooms Image1 by Step percent, kept within 5..600 (590 past the top).

@@ -11,8 +11,8 @@
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 #include "styled/StyPageControl.h"
-#include "toolbars/StyDockPanel.h"
 #include "styled/StyTrackBar.h"
+#include "toolbars/StyDockPanel.h"
 #include "toolbars/StyToolBarButton.h"
 #include "ui/Application.h"
 #include "ui/GraphicsBitmap.h"
@@ -70,7 +70,7 @@ void TLumivex1::OpenFile(const std::string& Path) {
             PlayCtrl().Setsourcefile(MediaFile);
             // The player lies below the media toolbar, which it would otherwise cover, and ends
             // with its frame.
-            const int MediaTop = StyDockPanel3->Top() + StyDockPanel3->Height() + 2;
+            const int MediaTop = TopBelow(StyDockPanel3);
             MediaPlayer1->SetBounds(0, MediaTop, Frame3->Width() - 15,
                                     std::min(Frame3->Height() - 40, Frame6->ClientHeight() - MediaTop));
             if (IsVideo) MediaPlayer1->SetVisible(true);

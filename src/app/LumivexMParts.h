@@ -10,6 +10,9 @@
 
 class TBitmap;
 
+// The top for a control placed two pixels below Control (a page's toolbar dock).
+inline int TopBelow(const TControl* Control) { return Control->Top() + Control->Height() + 2; }
+
 // The width the media page's position bar is made with, and the least the layout gives it.
 inline constexpr int PositionBarWidth = 200;
 

@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/LoadForm.h"
 #include "app/Lumivex.h"
+#include "app/LumivexMParts.h"
 #include "app/ProgramFolder.h"
 #include "app/SettingsFiles.h"
 #include "app/StartSettings.h"
@@ -109,7 +110,7 @@ void TLumivex1::FormShow(TObject*) {
     SetCaption("Lumivex 3.0");
 
     // Two pixels below the picture toolbar's dock, which the picture would otherwise cover.
-    Image1->SetTop(StyDockPanel2->Top() + StyDockPanel2->Height() + 2);
+    Image1->SetTop(TopBelow(StyDockPanel2));
     Image1->SetLeft(4);
     RichEdit1->SetBounds(4, 1, RichEdit1->Parent()->Width() - 8, RichEdit1->Parent()->Height() - 8);
 
