@@ -1,11 +1,14 @@
 // Start benchmark: from starting the program to its first painted main window, as whole
 // processes, against a Qt program that shows a QMainWindow holding as many widgets as the
-// program made. The program starts in a program folder of its own (LUMIVEX_HOME, holding the
-// build's Bmps and Help) whose Options.INI names a start folder of 1 000 files, so every window
-// is made, the settings are read and the folder tree and file list are filled;
-// LUMIVEX_BENCH_FIRST_PAINT makes it end after its first paint. One warm-up round, then 9 rounds
-// (3 and 50 files in the quick mode) with the two sides interleaved; min, median and max of each,
-// the ratio of the medians (goal: at most 1.5) and each side's peak resident memory are printed.
+// program made. Each side writes a line on its standard output once its main window has painted;
+// the clock runs from the fork to that line, so what a process does after it (closing its windows,
+// writing its settings, unloading) is not counted on either side. The program starts in a program
+// folder of its own (LUMIVEX_HOME, holding the build's Bmps and Help) whose Options.INI names a
+// start folder of 1 000 files, so every window is made, the settings are read and the folder tree
+// and file list are filled; LUMIVEX_BENCH_FIRST_PAINT makes it end after its first paint. One
+// warm-up round, then 9 rounds (3 and 50 files in the quick mode) with the two sides interleaved;
+// min, median and max of each, the ratio of the medians (goal: at most 1.5) and each side's peak
+// resident memory are printed.
 #include "BenchSupport.h"
 
 #include "app/Defaults.h"
@@ -28,6 +31,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,13 +47,14 @@ namespace {
 const char* const QtSideOption = "--qt-main-window";
 
 struct TRun {
-    double Ms = 0;
+    double Ms = 0;  // from the fork to the first line written
+
     long PeakKb = 0;
     std::string Output;
 };
 
 // Runs Program with Arguments and the extra environment, to its end; its standard output is
-// kept.
+// kept, and the time from the fork to its first whole line is taken.
 TRun RunProcess(const std::string& Program, const std::vector<std::string>& Arguments,
                 const std::vector<std::pair<std::string, std::string>>& Environment) {
     int Pipe[2];
@@ -57,27 +62,34 @@ TRun RunProcess(const std::string& Program, const std::vector<std::string>& Argu
     TRun Run;
     rusage Usage{};
     int Status = 0;
-    Run.Ms = BenchSupport::TimeMs([&] {
-        const pid_t Child = fork();
-        if (Child == 0) {
-            dup2(Pipe[1], STDOUT_FILENO);
-            close(Pipe[0]);
-            close(Pipe[1]);
-            for (const auto& [Name, Value] : Environment) setenv(Name.c_str(), Value.c_str(), 1);
-            std::vector<char*> Argv{const_cast<char*>(Program.c_str())};
-            for (const std::string& A : Arguments) Argv.push_back(const_cast<char*>(A.c_str()));
-            Argv.push_back(nullptr);
-            execv(Program.c_str(), Argv.data());
-            _exit(127);
-        }
-        close(Pipe[1]);
-        char Buffer[256];
-        for (ssize_t N; (N = read(Pipe[0], Buffer, sizeof Buffer)) > 0;) Run.Output.append(Buffer, N);
+    const auto Start = std::chrono::steady_clock::now();
+    const pid_t Child = fork();
+    if (Child == 0) {
+        dup2(Pipe[1], STDOUT_FILENO);
         close(Pipe[0]);
-        wait4(Child, &Status, 0, &Usage);
-    });
+        close(Pipe[1]);
+        for (const auto& [Name, Value] : Environment) setenv(Name.c_str(), Value.c_str(), 1);
+        std::vector<char*> Argv{const_cast<char*>(Program.c_str())};
+        for (const std::string& A : Arguments) Argv.push_back(const_cast<char*>(A.c_str()));
+        Argv.push_back(nullptr);
+        execv(Program.c_str(), Argv.data());
+        _exit(127);
+    }
+    close(Pipe[1]);
+    char Buffer[256];
+    bool LineSeen = false;
+    for (ssize_t N; (N = read(Pipe[0], Buffer, sizeof Buffer)) > 0;) {
+        Run.Output.append(Buffer, N);
+        if (!LineSeen && Run.Output.find('\n') != std::string::npos) {
+            LineSeen = true;
+            Run.Ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
+        }
+    }
+    close(Pipe[0]);
+    wait4(Child, &Status, 0, &Usage);
     if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
         throw std::runtime_error(Program + " did not end cleanly (status " + std::to_string(Status) + ")");
+    if (!LineSeen) throw std::runtime_error(Program + " ended without reporting its first paint");
     Run.PeakKb = Usage.ru_maxrss;
     return Run;
 }
@@ -164,7 +176,8 @@ void BM_StartAgainstQtMainWindow(benchmark::State& State) {
 BENCHMARK(BM_StartAgainstQtMainWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The other side: a QMainWindow of the program's size holding Widgets widgets (labels, buttons,
-// edits, combo boxes and check boxes in rows), ended after its first paint.
+// edits, combo boxes and check boxes in rows); like the program, it writes a line once it has
+// painted, then ends.
 int RunQtMainWindow(int argc, char** argv, long Widgets) {
     QApplication App(argc, argv);
     QMainWindow Window;
@@ -183,7 +196,12 @@ int RunQtMainWindow(int argc, char** argv, long Widgets) {
         W->setGeometry(static_cast<int>(I % 10) * 70, static_cast<int>(I / 10 % 25) * 22, 68, 20);
     }
     Window.resize(711, 561);
-    QuitAfterFirstPaint([&Window](const QWidget* W) { return W == &Window; }, [] { QCoreApplication::quit(); });
+    QuitAfterFirstPaint([&Window](const QWidget* W) { return W == &Window; },
+        [] {
+            std::printf("painted\n");
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
     Window.show();
     return App.exec();
 }

@@ -56,7 +56,9 @@ void ExitAfterFirstPaintForBenchmark() {
             return Lumivex1 && Lumivex1->HandleAllocated() && Window == GetWindowWidget(Lumivex1->Handle());
         },
         [] {
+            // Written at once: the benchmark's clock stops when this line arrives.
             std::printf("widgets %lld\n", static_cast<long long>(QApplication::allWidgets().size()));
+            std::fflush(stdout);
             Application->Terminate();
         });
 }

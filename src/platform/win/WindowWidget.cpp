@@ -397,25 +397,42 @@ void PaintDefaultNonClient(const TWindowRecord& Rec, QPainter& Painter) {
     }
 }
 
+namespace {
+
+// Draws Image at At, and fills what it leaves uncovered of Area, through each rectangle of
+// Dirty in Area. A clip of one rectangle lets the raster engine copy rows; the window's dirty
+// region (its children cut out) as one clip would make it blend span by span, handing large
+// areas to Qt's worker threads.
+void DrawImageThrough(QPainter& Painter, const QRegion& Dirty, const QRect& Area, QPoint At, const QImage& Image,
+                      const QColor& Background) {
+    const QRect Covered = QRect(At, Image.size()) & Area;
+    for (const QRect& R : Dirty & Area) {
+        Painter.setClipRect(R);
+        if (R.intersects(Covered))
+            Painter.drawImage(At, Image);
+        for (const QRect& Part : QRegion(R) - Covered)
+            Painter.fillRect(Part, Background);
+    }
+    Painter.setClipping(false);
+}
+
+}  // namespace
+
 void TWindowWidget::paintEvent(QPaintEvent* Event) {
     QPainter Painter(this);
     const TWindowRecord* Rec = FindWindowRecord(FHandle);
     if (!Rec)
         return;
-    // The frame as drawn through a window DC, else the default one.
-    if (!Rec->Frame.isNull() && Rec->Frame.size() == size())
-        Painter.drawImage(0, 0, Rec->Frame);
-    else
-        PaintDefaultNonClient(*Rec, Painter);
     const QPoint Origin = WindowClientOrigin(*Rec);
     const TSize Client = WindowClientSize(*Rec);
     const QRect ClientRect(Origin, QSize(Client.cx, Client.cy));
-    Painter.setClipRegion(Event->region().intersected(ClientRect));
-    if (!Rec->Surface.isNull())
-        Painter.drawImage(Origin, Rec->Surface);
+    const QRegion& Dirty = Event->region();
+    // The frame as drawn through a window DC, else the default one.
+    if (!Rec->Frame.isNull() && Rec->Frame.size() == size())
+        DrawImageThrough(Painter, Dirty - ClientRect, rect(), QPoint(0, 0), Rec->Frame,
+                         WindowSystemColor(COLOR_BTNFACE));
+    else if (ClientRect != rect())
+        PaintDefaultNonClient(*Rec, Painter);
     // What the surface does not cover yet shows the window background.
-    QRegion Uncovered(ClientRect);
-    Uncovered -= QRect(Origin, Rec->Surface.size());
-    for (const QRect& Part : Uncovered)
-        Painter.fillRect(Part, WindowSystemColor(COLOR_WINDOW));
+    DrawImageThrough(Painter, Dirty, ClientRect, Origin, Rec->Surface, WindowSystemColor(COLOR_WINDOW));
 }

@@ -161,4 +161,32 @@ TEST(WindowEvents, TheWidgetShowsTheSurfaceInsideTheBorder) {
     EXPECT_NE(Shown.pixelColor(19, 19), QColor(0, 128, 0));
 }
 
+TEST(WindowEvents, AParentShowsItsSurfaceAllAroundAChildInside) {
+    // The parent's dirty region has the child cut out: it is drawn through several rectangles.
+    auto PaintIn = [](QColor Color) {
+        return [Color](HWND Wnd, TMessage&) {
+            PAINTSTRUCT Paint;
+            BeginPaint(Wnd, Paint);
+            QPainter Painter(GetWindowSurface(Wnd));
+            Painter.fillRect(GetWindowSurface(Wnd)->rect(), Color);
+            Painter.end();
+            EndPaint(Wnd, Paint);
+        };
+    };
+    TMessageLog TopLog;
+    TopLog.Handlers[WM_PAINT] = PaintIn(QColor(0, 128, 0));
+    TMessageLog ChildLog;
+    ChildLog.Handlers[WM_PAINT] = PaintIn(QColor(0, 0, 255));
+    TTestWindow Top(TopLog, WS_POPUP | WS_VISIBLE, 0, 0, 0, 60, 60);
+    TTestWindow Child(ChildLog, WS_CHILD | WS_VISIBLE, Top, 20, 20, 20, 20);
+    UpdateWindow(Top);
+    UpdateWindow(Child);
+    const QImage Shown = GetWindowWidget(Top)->grab().toImage();
+    ASSERT_EQ(Shown.size(), QSize(60, 60));
+    for (QPoint Around : {QPoint(0, 0), QPoint(30, 10), QPoint(10, 30), QPoint(50, 30), QPoint(30, 50), QPoint(59, 59)})
+        EXPECT_EQ(Shown.pixelColor(Around), QColor(0, 128, 0)) << Around.x() << "," << Around.y();
+    for (QPoint Inside : {QPoint(20, 20), QPoint(30, 30), QPoint(39, 39)})
+        EXPECT_EQ(Shown.pixelColor(Inside), QColor(0, 0, 255)) << Inside.x() << "," << Inside.y();
+}
+
 } // namespace
