@@ -205,12 +205,13 @@ bool TWindowWidget::event(QEvent* Event) {
         if (static_cast<QFocusEvent*>(Event)->reason() == Qt::ActiveWindowFocusReason && GetFocus() == Wnd)
             ChangeWindowFocus(0, false);
         return true;
+    // Qt passes these on to every child widget; only a top-level window is activated.
     case QEvent::WindowActivate:
-        if (GetActiveWindow() != Wnd)
+        if (isWindow() && GetActiveWindow() != Wnd)
             SetActiveWindowRecord(Wnd);
         return QWidget::event(Event);
     case QEvent::WindowDeactivate:
-        if (GetActiveWindow() == Wnd)
+        if (isWindow() && GetActiveWindow() == Wnd)
             SetActiveWindowRecord(0);
         return QWidget::event(Event);
     case QEvent::Close:

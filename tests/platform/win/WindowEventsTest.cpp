@@ -104,6 +104,26 @@ TEST(WindowEvents, ActivationSendsActivateAndFocusesTheWindow) {
     SetFocus(0);
 }
 
+TEST(WindowEvents, OnlyTheTopLevelWindowIsActivatedNotItsChildren) {
+    // Qt passes a window's activation on to all its child widgets; child windows are not
+    // activated, and the keyboard focus does not wander through them.
+    TMessageLog Log;
+    TTestWindow Other(Log, WS_POPUP | WS_VISIBLE, 0, 50, 0, 20, 20);
+    TTestWindow Top(Log, WS_POPUP | WS_VISIBLE, 0, 0, 0, 40, 40);
+    TTestWindow First(Log, WS_CHILD | WS_VISIBLE, Top, 0, 0, 10, 10);
+    TTestWindow Second(Log, WS_CHILD | WS_VISIBLE, Top, 20, 20, 10, 10);
+    SetActiveWindow(Other);
+    PumpPending();
+    Log.Messages.clear();
+    SetActiveWindow(Top);
+    PumpPending();
+    EXPECT_EQ(GetActiveWindow(), Top.Handle);
+    EXPECT_EQ(GetFocus(), Top.Handle);
+    for (const auto& M : Log.Only(WM_ACTIVATE))
+        EXPECT_TRUE(M.Wnd == Top.Handle || M.Wnd == Other.Handle) << "a child window was activated";
+    SetFocus(0);
+}
+
 TEST(WindowEvents, ClosingTheWidgetAsksTheWindow) {
     TMessageLog Log;
     TTestWindow Kept(Log, WS_POPUP | WS_VISIBLE, 0, 0, 0, 20, 20);
