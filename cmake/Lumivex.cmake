@@ -55,3 +55,18 @@ function(lumivex_soname var library)
   endif()
   set(${var} ${CMAKE_MATCH_1} PARENT_SCOPE)
 endfunction()
+
+# lumivex_module(<name> [SOURCES <files of the folder...>] DEPS <targets...>)
+# Builds every .cpp of the calling folder's module/ sub-folder (and SOURCES) into lib<name>.so,
+# a module of our own that the program opens at its first use (rtl/LateLibrary.h). It lies
+# beside the executable; the folder's library waits for it, so whatever links that library
+# finds the module built. A test opening it links it, which puts it on the test's run path.
+function(lumivex_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/module/*.cpp)
+  add_library(${name} SHARED ${srcs} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
