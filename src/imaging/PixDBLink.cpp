@@ -15,17 +15,15 @@ const IPixDatabase* Database() {
     return Loaded;
 }
 
-} // namespace PixDBLinkImpl
+}  // namespace PixDBLinkImpl
 
 // ---- TPixDataSource ----
 
-TPixDataSource::TPixDataSource(const QString& ConnectionName, const QString& TableName,
-                               const QString& KeyField)
+TPixDataSource::TPixDataSource(const QString& ConnectionName, const QString& TableName, const QString& KeyField)
     : FConnectionName(ConnectionName), FTableName(TableName), FKeyField(KeyField) {}
 
 TPixDataSource::~TPixDataSource() {
-    for (TPixFieldDataLink* Link : FLinks)
-        Link->FDataSource = nullptr;
+    for (TPixFieldDataLink* Link : FLinks) Link->FDataSource = nullptr;
 }
 
 bool TPixDataSource::Active() const {
@@ -54,19 +52,13 @@ void TPixDataSource::Post() {
         if (Link->FModified && !Link->FReadOnly && Link->OnUpdateData) Link->OnUpdateData();
 }
 
-void TPixDataSource::Attach(TPixFieldDataLink* Link) {
-    FLinks.push_back(Link);
-}
+void TPixDataSource::Attach(TPixFieldDataLink* Link) { FLinks.push_back(Link); }
 
-void TPixDataSource::Detach(TPixFieldDataLink* Link) {
-    std::erase(FLinks, Link);
-}
+void TPixDataSource::Detach(TPixFieldDataLink* Link) { std::erase(FLinks, Link); }
 
 // ---- TPixFieldDataLink ----
 
-TPixFieldDataLink::~TPixFieldDataLink() {
-    SetDataSource(nullptr);
-}
+TPixFieldDataLink::~TPixFieldDataLink() { SetDataSource(nullptr); }
 
 void TPixFieldDataLink::SetDataSource(TPixDataSource* Value) {
     if (Value == FDataSource) return;
@@ -78,8 +70,7 @@ void TPixFieldDataLink::SetDataSource(TPixDataSource* Value) {
 void TPixFieldDataLink::SetFieldName(const QString& Value) {
     if (!Value.isEmpty() && FDataSource && FDataSource->Active()) {
         const TPixColumn Column = FDataSource->Column(Value);
-        if (Column == TPixColumn::Missing)
-            throw EDatabaseError("Field '" + Value.toStdString() + "' not found");
+        if (Column == TPixColumn::Missing) throw EDatabaseError("Field '" + Value.toStdString() + "' not found");
         if (Column != TPixColumn::Blob)
             throw EInvalidFieldType("TPixImage.DataField can only be connected to columns of type Blob");
     }
