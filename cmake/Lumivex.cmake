@@ -45,3 +45,28 @@ function(lumivex_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=${leaks}:halt_on_error=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
     TIMEOUT 600)
 endfunction()
+
+# lumivex_soname(<var> <library file>)
+# The soname of a shared library, the name a program opening it at run time asks for.
+function(lumivex_soname var library)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${library} OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
+  if(NOT dump MATCHES "SONAME +([^\n]+)")
+    message(FATAL_ERROR "${library} names no soname")
+  endif()
+  set(${var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
+# lumivex_module(<name> [SOURCES <files of the folder...>] DEPS <targets...>)
+# Builds every .cpp of the calling folder's module/ sub-folder (and SOURCES) into lib<name>.so,
+# a module of our own that the program opens at its first use (rtl/LateLibrary.h). It lies
+# beside the executable; the folder's library waits for it, so whatever links that library
+# finds the module built. A test opening it links it, which puts it on the test's run path.
+function(lumivex_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/module/*.cpp)
+  add_library(${name} SHARED ${srcs} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()

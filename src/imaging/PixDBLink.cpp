@@ -1,21 +1,21 @@
 #include "imaging/PixDBLink.h"
 
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include "rtl/LateLibrary.h"
 
 #include <algorithm>
 
-namespace {
+namespace PixDBLinkImpl {
 
-QString Identifier(const QSqlDatabase& Db, const QString& Name, QSqlDriver::IdentifierType Type) {
-    return Db.driver()->escapeIdentifier(Name, Type);
+// The SQL module's database, looked for once; null when the module cannot be opened.
+const IPixDatabase* Database() {
+    static const IPixDatabase* Loaded = [] {
+        auto* Factory = LateLibrary::ModuleFunction<TPixDatabaseFactory>(SqlModuleName, PixDatabaseName);
+        return Factory ? Factory() : nullptr;
+    }();
+    return Loaded;
 }
 
-}  // namespace
+}  // namespace PixDBLinkImpl
 
 // ---- TPixDataSource ----
 
@@ -26,11 +26,18 @@ TPixDataSource::~TPixDataSource() {
     for (TPixFieldDataLink* Link : FLinks) Link->FDataSource = nullptr;
 }
 
-QSqlDatabase TPixDataSource::Database() const { return QSqlDatabase::database(FConnectionName, false); }
+bool TPixDataSource::Active() const {
+    return PixDBLinkImpl::Database() && PixDBLinkImpl::Database()->Active(FConnectionName, FTableName);
+}
 
-QSqlRecord TPixDataSource::Columns() const { return Database().record(FTableName); }
+// Asked of an active data source only, so the module is there.
+TPixColumn TPixDataSource::Column(const QString& Field) const {
+    return PixDBLinkImpl::Database()->Column(FConnectionName, FTableName, Field);
+}
 
-bool TPixDataSource::Active() const { return Database().isOpen() && !Columns().isEmpty(); }
+TPixRecordField TPixDataSource::RecordField(const QString& Field) const {
+    return {FConnectionName, FTableName, FKeyField, FRecordKey, Field};
+}
 
 void TPixDataSource::SetRecordKey(const QVariant& Key) {
     FRecordKey = Key;
@@ -62,10 +69,9 @@ void TPixFieldDataLink::SetDataSource(TPixDataSource* Value) {
 
 void TPixFieldDataLink::SetFieldName(const QString& Value) {
     if (!Value.isEmpty() && FDataSource && FDataSource->Active()) {
-        const QSqlRecord Record = FDataSource->Columns();
-        const int Index = Record.indexOf(Value);
-        if (Index < 0) throw EDatabaseError("Field '" + Value.toStdString() + "' not found");
-        if (Record.field(Index).metaType().id() != QMetaType::QByteArray)
+        const TPixColumn Column = FDataSource->Column(Value);
+        if (Column == TPixColumn::Missing) throw EDatabaseError("Field '" + Value.toStdString() + "' not found");
+        if (Column != TPixColumn::Blob)
             throw EInvalidFieldType("TPixImage.DataField can only be connected to columns of type Blob");
     }
     FFieldName = Value;
@@ -73,36 +79,22 @@ void TPixFieldDataLink::SetFieldName(const QString& Value) {
 
 bool TPixFieldDataLink::HasField() const {
     if (FFieldName.isEmpty() || !FDataSource || !FDataSource->Active()) return false;
-    return FDataSource->Columns().indexOf(FFieldName) >= 0;
+    return FDataSource->Column(FFieldName) != TPixColumn::Missing;
 }
 
 bool TPixFieldDataLink::FieldIsBlob() const {
     if (!HasField()) return false;
-    return FDataSource->Columns().field(FFieldName).metaType().id() == QMetaType::QByteArray;
+    return FDataSource->Column(FFieldName) == TPixColumn::Blob;
 }
 
 std::optional<QByteArray> TPixFieldDataLink::ReadField() const {
     if (!HasField()) return std::nullopt;
-    const QSqlDatabase Db = FDataSource->Database();
-    QSqlQuery Query(Db);
-    Query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                      .arg(Identifier(Db, FFieldName, QSqlDriver::FieldName),
-                           Identifier(Db, FDataSource->FTableName, QSqlDriver::TableName),
-                           Identifier(Db, FDataSource->FKeyField, QSqlDriver::FieldName)));
-    Query.addBindValue(FDataSource->FRecordKey);
-    if (!Query.exec() || !Query.next() || Query.value(0).isNull()) return std::nullopt;
-    return Query.value(0).toByteArray();
+    return PixDBLinkImpl::Database()->Read(FDataSource->RecordField(FFieldName));
 }
 
 void TPixFieldDataLink::WriteField(const std::optional<QByteArray>& Value) {
     if (!HasField()) return;
-    const QSqlDatabase Db = FDataSource->Database();
-    QSqlQuery Query(Db);
-    Query.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                      .arg(Identifier(Db, FDataSource->FTableName, QSqlDriver::TableName),
-                           Identifier(Db, FFieldName, QSqlDriver::FieldName),
-                           Identifier(Db, FDataSource->FKeyField, QSqlDriver::FieldName)));
-    Query.addBindValue(Value ? QVariant(*Value) : QVariant(QMetaType(QMetaType::QByteArray)));
-    Query.addBindValue(FDataSource->FRecordKey);
-    if (!Query.exec()) throw EDatabaseError(Query.lastError().text().toStdString());
+    std::string Error;
+    if (!PixDBLinkImpl::Database()->Write(FDataSource->RecordField(FFieldName), Value, Error))
+        throw EDatabaseError(Error);
 }

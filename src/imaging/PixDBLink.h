@@ -1,14 +1,14 @@
-// The database side of the image control's blob link, over Qt SQL: a data source is one table
-// of an open connection with a current record picked by a key column; a field data link names
-// one column of it and tells the control when the record changes and when its field must be
-// stored. Any Qt SQL driver works; SQLite is the embedded default.
+// The database side of the image control's blob link, over Qt SQL (opened at the first use,
+// PixDatabase.h): a data source is one table of an open connection with a current record picked
+// by a key column; a field data link names one column of it and tells the control when the
+// record changes and when its field must be stored. Any Qt SQL driver works; SQLite is the
+// embedded default.
 #pragma once
 
+#include "imaging/PixDatabase.h"
 #include "rtl/Exceptions.h"
 
 #include <QByteArray>
-#include <QSqlDatabase>
-#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -28,7 +28,7 @@ public:
     TPixDataSource(const TPixDataSource&) = delete;
     TPixDataSource& operator=(const TPixDataSource&) = delete;
 
-    // The connection is open and holds the table.
+    // The connection is open and holds the table (never without the SQL module).
     bool Active() const;
     const QVariant& RecordKey() const { return FRecordKey; }
     // Moves to the record whose key column holds Key; every link hears of it.
@@ -40,8 +40,8 @@ private:
     friend class TPixFieldDataLink;
     void Attach(TPixFieldDataLink* Link);
     void Detach(TPixFieldDataLink* Link);
-    QSqlDatabase Database() const;
-    QSqlRecord Columns() const;
+    TPixColumn Column(const QString& Field) const;
+    TPixRecordField RecordField(const QString& Field) const;
 
     QString FConnectionName, FTableName, FKeyField;
     QVariant FRecordKey;

@@ -1,10 +1,13 @@
 // Libraries opened at their first use instead of at the program's start: each one's forwarding
-// file defines the functions we call and passes them on to the library opened here.
+// file defines the functions we call and passes them on to the library opened here. Our own
+// modules (the users of the C++ libraries) are opened the same way and give one factory function.
 #pragma once
 
 #include <dlfcn.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace LateLibrary {
 
@@ -27,6 +30,17 @@ const TApi* Load(const std::string& Name, bool (*BindAll)(void* Library, TApi& F
     if (!Library) return nullptr;
     static TApi Functions;
     return BindAll(Library, Functions) ? &Functions : nullptr;
+}
+
+// The factory function Name of our module FileName: the module in the executable's folder, where
+// the build and the installation place it, else one on the library search path (a test's run
+// path names the build's). Null when there is none or it lacks the function.
+template <class F> F* ModuleFunction(const std::string& FileName, const char* Name) {
+    std::error_code Error;
+    const std::filesystem::path Program = std::filesystem::read_symlink("/proc/self/exe", Error);
+    void* Module = Error ? nullptr : Open((Program.parent_path() / FileName).string());
+    if (!Module) Module = Open(FileName);
+    return Module ? reinterpret_cast<F*>(dlsym(Module, Name)) : nullptr;
 }
 
 } // namespace LateLibrary

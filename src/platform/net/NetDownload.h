@@ -1,8 +1,8 @@
-// Downloads from internet addresses over Qt Network: http and https only, certificates
-// verified (a TLS error ends the download), redirects followed only to http or https and never
-// from https down to http, and the size bounded. The data is handed over block by block as it
-// arrives. Every event runs on the thread that started the download, from its event loop, and
-// never during Start or Abort.
+// Downloads from internet addresses over Qt Network, which is opened at the first download
+// (NetTransfer.h): http and https only, certificates verified (a TLS error ends the download),
+// redirects followed only to http or https and never from https down to http, and the size
+// bounded. The data is handed over block by block as it arrives. Every event runs on the thread
+// that started the download, from its event loop, and never during Start or Abort.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +11,7 @@
 #include <memory>
 #include <string>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class INetTransfer;
 class QUrl;
 
 // How a download ended.
@@ -41,7 +40,7 @@ public:
     bool Start(const std::string& Address);
     // Ends a running download at once, without any further event.
     void Abort();
-    bool Running() const { return FReply != nullptr; }
+    bool Running() const;
 
     // The download began (fired once, before any data).
     std::function<void()> OnStart;
@@ -53,23 +52,7 @@ public:
     std::function<void(TNetResult Result, const std::string& Text)> OnStop;
 
 private:
-    // Each of these is false when the download was destroyed or ended meanwhile.
-    bool Started();
-    bool MetaData();
-    bool DataArrived();
-    void Finished();
-    void Redirected(const QUrl& Url);
-    // Ends the download and fires OnStop.
-    void Stop(TNetResult Result, const std::string& Text);
-    // Lets go of the reply (no more events from it).
-    void Release();
-    // Runs an event; false when the download was destroyed or ended meanwhile.
-    bool Fire(const std::function<void()>& Event);
-
     uint64_t FLimit;
-    uint64_t FReceived = 0;
-    QNetworkAccessManager* FManager;
-    QNetworkReply* FReply = nullptr;
-    bool FStarted = false, FChecked = false;
-    std::shared_ptr<bool> FAlive;
+    // Made by the network module at the first start.
+    std::unique_ptr<INetTransfer> FTransfer;
 };

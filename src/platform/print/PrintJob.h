@@ -1,15 +1,15 @@
-// The system printer over Qt Print Support: the installed printers, one print job at a time
-// on a printer or into a PDF file, and the print and page set-up dialogs.
+// The system printer over Qt Print Support, which is opened at the first question to it
+// (PrintSystem.h): the installed printers, one print job at a time on a printer or into a PDF
+// file, and the print and page set-up dialogs.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+class IPrintDocument;
 class QPainter;
-class QPrinter;
-class QSize;
-class QPoint;
+class QRect;
 
 // What a job prints with.
 struct TPrintSettings {
@@ -59,9 +59,11 @@ public:
     void Abort();
 
 private:
-    std::unique_ptr<QPrinter> FPrinter;
-    std::unique_ptr<QPainter> FPainter;
-    std::string FOutputFileName;
+    QRect PageRect() const;
+    QRect PaperRect() const;
+
+    // Null when the print module cannot be opened: the job then cannot begin.
+    std::unique_ptr<IPrintDocument> FDocument;
     bool FActive = false;
 };
 
