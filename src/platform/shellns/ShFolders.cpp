@@ -103,11 +103,13 @@ bool CountsSubFolders(const std::string& Path) {
     }
 }
 
-// Whether the folder at Path (Folder: its status) holds a sub-folder. A folder of a file system
-// that counts them tells by its link count without being read; a count of 1 (too many to
-// count) or another file system reads the folder up to its first sub-folder.
+// Whether the folder at Path (Folder: its status) holds a sub-folder that can be listed. A
+// folder of a file system that counts them tells by its link count without being read; a
+// count of 1 (too many to count) or another file system reads the folder up to its first
+// sub-folder. A folder that cannot be read has none to show.
 bool HasSubFolder(const std::string& Path, const struct stat& Folder) {
-    if (Folder.st_nlink >= 2 && CountsSubFolders(Path)) return Folder.st_nlink > 2;
+    if (Folder.st_nlink >= 2 && CountsSubFolders(Path))
+        return Folder.st_nlink > 2 && access(Path.c_str(), R_OK) == 0;
     DIR* Dir = opendir(Path.c_str());
     if (!Dir) return false;
     bool Found = false;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -151,9 +152,12 @@ TEST(ShFolder, SubFolderTestCountsOnlyRealSubFolders) {
     T.MakeFolder("hidden/.inner");
     T.MakeFolder("emptied/gone");
     std::filesystem::remove(T / "emptied/gone");
+    // A folder that cannot be read has none to show (root reads every folder).
+    T.MakeFolder("locked/inner");
+    ASSERT_EQ(chmod((T / "locked").c_str(), 0300), 0);
     auto Folder = Bind(T.Path());
     const std::pair<const char*, bool> Cases[] = {
-        {"files", false}, {"hidden", true}, {"emptied", false}, {"target", false}};
+        {"files", false}, {"hidden", true}, {"emptied", false}, {"target", false}, {"locked", geteuid() == 0}};
     for (const auto& [Name, HasSub] : Cases) {
         auto Item = Child(*Folder, Name);
         PCItemIDList Lists[] = {Item.get()};
@@ -161,6 +165,7 @@ TEST(ShFolder, SubFolderTestCountsOnlyRealSubFolders) {
         ASSERT_EQ(Folder->GetAttributesOf(1, Lists, Attributes), S_OK) << Name;
         EXPECT_EQ((Attributes & SFGAO_HASSUBFOLDER) != 0, HasSub) << Name;
     }
+    chmod((T / "locked").c_str(), 0700);
 }
 
 TEST(ShFolder, ListedKindAnswersUntilAValidationLooksAtTheFile) {
