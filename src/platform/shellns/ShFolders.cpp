@@ -545,7 +545,8 @@ public:
         uint32_t Attributes = 0;
         ItemAttributes(Parent, Last, SFGAO_FOLDER | SFGAO_FILESYSTEM, Attributes);
         const bool VolumeRoot = Last.Kind == TShItemKind::Root || Last.Kind == TShItemKind::Volume;
-        const TShDetailTexts Texts = ShDetailTexts(Target.Path, Attributes, VolumeRoot);
+        const uint32_t Wanted = Column == SHCOL_SIZE ? SHDT_SIZE : (Column == SHCOL_TYPE ? SHDT_TYPE : SHDT_MODIFIED);
+        const TShDetailTexts Texts = ShDetailTexts(Target.Path, Attributes, VolumeRoot, Wanted);
         Details.Text = Column == SHCOL_SIZE ? Texts.Size : (Column == SHCOL_TYPE ? Texts.Type : Texts.Modified);
         return S_OK;
     }
