@@ -391,6 +391,9 @@ void TNavCustomShellList::RefreshItems() {
     try {
         for (int I = 0; I < Old.Count(); ++I) static_cast<TListItem*>(Old.Data(I))->Delete();
         Old.Clear();
+        // The items that stay show their files as they are now.
+        for (int I = 0; I < Items()->Count(); ++I)
+            if (auto* D = NavShListDataOf(Items()->Item(I))) D->ForgetTexts();
         for (size_t I = 0; I < New.size(); ++I) {
             PItemIDList L = New[I];
             New[I] = nullptr;
@@ -457,7 +460,7 @@ int TNavCustomShellList::GetItemImage(TListItem* Item) {
     if (Item->ImageIndex() >= 1) return Item->ImageIndex();
     auto* Data = NavShListDataOf(Item);
     if (!Data) return Item->ImageIndex();
-    const int Index = NavGetIconIndex(Data->AbsoluteIdList(), SHGFI_SMALLICON);
+    const int Index = Data->IconIndex();
     for (TCustomImageList* List : {SmallImages(), LargeImages()})
         if (auto* Images = dynamic_cast<TNavSysImageList*>(List)) Images->Sync();
     return Index;

@@ -47,10 +47,21 @@ void TNavShListData::SetRelativeIdList(PItemIDList List) {
     ILFree(FAbsoluteIdList);
     FAbsoluteIdList = nullptr;
     FDisplayName.clear();
+    FIconIndex = -1;
+    ForgetTexts();
+}
+
+int TNavShListData::IconIndex() {
+    if (FIconIndex < 0) FIconIndex = NavGetIconIndex(AbsoluteIdList(), SHGFI_SMALLICON);
+    return FIconIndex;
+}
+
+void TNavShListData::ForgetTexts() {
     FTextsComputed = false;
     FSizeText.clear();
     FTypeText.clear();
     FModifiedText.clear();
+    FProviderTexts.clear();
 }
 
 std::string TNavShListData::GetPathName() {
@@ -92,8 +103,10 @@ void TNavShListData::ComputeTexts() {
 std::string TNavShListData::ColumnText(int Column) {
     if (Column == 0) return {};
     if (TShellFolder2ToShellDetailsAdapter* Provider = FOwner->ShDetailsProvider()) {
+        if (const auto Kept = FProviderTexts.find(Column); Kept != FProviderTexts.end()) return Kept->second;
         TShellDetails Details;
-        return SUCCEEDED(Provider->GetDetailsOf(FRelativeIdList, Column, Details)) ? Details.Text : std::string();
+        if (FAILED(Provider->GetDetailsOf(FRelativeIdList, Column, Details))) Details.Text.clear();
+        return FProviderTexts.emplace(Column, std::move(Details.Text)).first->second;
     }
     if (Column < 1 || Column > 3) return {};
     if (!FTextsComputed) ComputeTexts();

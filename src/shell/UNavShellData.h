@@ -9,6 +9,7 @@
 #include "rtl/Object.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -75,7 +76,13 @@ public:
     // The normal display name, cached until the relative list changes.
     std::string DisplayName();
     // Column 0: ""; with a details provider its text; without: 1 size, 2 type, 3 modified.
+    // Each text is made when first asked for and kept until ForgetTexts or a new list.
     std::string ColumnText(int Column);
+    // Drops the kept column texts: the next request reads the file again.
+    void ForgetTexts();
+    // The small icon's index in the system image list, looked up when first asked for and kept
+    // until the relative list changes.
+    int IconIndex();
 
 private:
     void ComputeTexts();
@@ -85,6 +92,8 @@ private:
     std::string FDisplayName;
     bool FTextsComputed = false;
     std::string FSizeText, FTypeText, FModifiedText;
+    std::map<int, std::string> FProviderTexts; // by column
+    int FIconIndex = -1;                       // -1: not looked up yet
 };
 
 class TNavShTreeData : public TObject {

@@ -198,6 +198,23 @@ TEST_F(TNavShellListFixture, RefreshAppendsNewItemsAndRemovesVanishedOnesKeeping
     EXPECT_EQ(List->Items()->Count(), 0);
 }
 
+TEST_F(TNavShellListFixture, DetailTextsShowTheFileWhenFirstAskedAndAgainAfterARefresh) {
+    Make("a.txt");
+    Make("b.txt");
+    Show();
+    ASSERT_EQ(Names(), (std::vector<std::string>{"a.txt", "b.txt"}));
+    // The fill read no size: the file as it is when its row is first asked for.
+    WriteFile(Dir + "/b.txt", 3000);
+    TListItem* B = List->Items()->Item(1);
+    EXPECT_EQ(List->GetItemText(B, 1), "3KB");
+    // Kept for the next paint, dropped by a refresh.
+    WriteFile(Dir + "/b.txt", 5000);
+    EXPECT_EQ(List->GetItemText(B, 1), "3KB");
+    List->RefreshItems();
+    ASSERT_EQ(List->Items()->Item(1), B);
+    EXPECT_EQ(List->GetItemText(B, 1), "5KB");
+}
+
 TEST_F(TNavShellListFixture, SortsByEveryColumnBothWaysInTheFoldersOrder) {
     using namespace std::chrono_literals;
     Make("b.txt", 300);

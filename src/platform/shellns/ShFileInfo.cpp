@@ -66,19 +66,20 @@ std::string ShTypeName(const std::string& FileName, bool IsFolder) {
     return Type.comment().toStdString();
 }
 
-TShDetailTexts ShDetailTexts(const std::string& Path, uint32_t Attributes, bool IsVolumeRoot) {
+TShDetailTexts ShDetailTexts(const std::string& Path, uint32_t Attributes, bool IsVolumeRoot, uint32_t Wanted) {
     TShDetailTexts Texts;
     if (!(Attributes & SFGAO_FILESYSTEM)) {
-        Texts.Type = "System Folder";
+        if (Wanted & SHDT_TYPE) Texts.Type = "System Folder";
         return Texts;
     }
     const bool IsFolder = (Attributes & SFGAO_FOLDER) != 0;
-    Texts.Type = ShTypeName(Path, IsFolder);
-    if (IsVolumeRoot) return Texts;
+    if (Wanted & SHDT_TYPE) Texts.Type = ShTypeName(Path, IsFolder);
+    if (IsVolumeRoot || !(Wanted & (SHDT_SIZE | SHDT_MODIFIED))) return Texts;
     struct statx St {};
     if (statx(AT_FDCWD, Path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_SIZE | STATX_MTIME | STATX_BTIME, &St) != 0)
         return Texts;
-    if (!IsFolder) Texts.Size = ShSizeText(static_cast<int64_t>(St.stx_size));
+    if (!IsFolder && (Wanted & SHDT_SIZE)) Texts.Size = ShSizeText(static_cast<int64_t>(St.stx_size));
+    if (!(Wanted & SHDT_MODIFIED)) return Texts;
     time_t When = St.stx_mtime.tv_sec;
     if (When == 0) When = (St.stx_mask & STATX_BTIME) ? St.stx_btime.tv_sec : 0;
     try {

@@ -24,9 +24,16 @@ struct TShDetailTexts {
     std::string Modified; // local short date, a space, short time; "" when not found
     std::string Type;     // "System Folder" without SFGAO_FILESYSTEM, else the type name
 };
+// Which texts ShDetailTexts makes; the others stay empty.
+inline constexpr uint32_t SHDT_SIZE = 0x1;
+inline constexpr uint32_t SHDT_TYPE = 0x2;
+inline constexpr uint32_t SHDT_MODIFIED = 0x4;
+inline constexpr uint32_t SHDT_ALL = SHDT_SIZE | SHDT_TYPE | SHDT_MODIFIED;
 // Texts of the item at Path with the given attributes (SFGAO_FOLDER, SFGAO_FILESYSTEM).
-// Volume roots (IsVolumeRoot) show neither size nor date; every other item does.
-TShDetailTexts ShDetailTexts(const std::string& Path, uint32_t Attributes, bool IsVolumeRoot);
+// Volume roots (IsVolumeRoot) show neither size nor date; every other item does. The file is
+// looked at only for its size or date, the type table only for its type.
+TShDetailTexts ShDetailTexts(const std::string& Path, uint32_t Attributes, bool IsVolumeRoot,
+                             uint32_t Wanted = SHDT_ALL);
 // "%sKB" with the size in KB rounded up and thousands grouped ("1,500KB").
 std::string ShSizeText(int64_t Bytes);
 // The type name of a file name (its MIME type's comment) or of a folder.

@@ -64,7 +64,10 @@ public:
     // either list is not an item of this folder.
     virtual HRESULT CompareIDs(int Column, PCItemIDList A, PCItemIDList B) = 0;
     // The attributes all Count items share, within the mask given in InOut. Count 0 (with
-    // SFGAO_VALIDATE) succeeds and validates nothing: nothing is cached.
+    // SFGAO_VALIDATE) succeeds and validates nothing: nothing is cached. Whether a file-system
+    // item is a folder, a link or a file is taken from the kind its list was made with; the
+    // file is looked at (and must exist) when the mask holds SFGAO_VALIDATE or asks what only
+    // the file tells (SFGAO_CANMOVE, SFGAO_CANRENAME, SFGAO_CANDELETE, SFGAO_READONLY).
     virtual HRESULT GetAttributesOf(int Count, const PCItemIDList* Lists, uint32_t& InOut) = 0;
     // The name of an item by SHGDN_* flags: normal and in-folder names are the file names
     // (virtual items have fixed names); for parsing without in-folder, the absolute path;

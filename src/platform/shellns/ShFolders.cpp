@@ -7,7 +7,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -89,7 +91,25 @@ bool IsDirectory(const std::string& Path) {
     return stat(Path.c_str(), &St) == 0 && S_ISDIR(St.st_mode);
 }
 
-bool HasSubFolder(const std::string& Path) {
+// File systems whose folders count their sub-folders in their link count (2 + sub-folders).
+bool CountsSubFolders(const std::string& Path) {
+    struct statfs Fs {};
+    if (statfs(Path.c_str(), &Fs) != 0) return false;
+    switch (static_cast<unsigned long>(Fs.f_type)) {
+    case EXT4_SUPER_MAGIC: // ext2, ext3 and ext4 share it
+    case XFS_SUPER_MAGIC:
+    case TMPFS_MAGIC: return true;
+    default: return false;
+    }
+}
+
+// Whether the folder at Path (Folder: its status) holds a sub-folder that can be listed. A
+// folder of a file system that counts them tells by its link count without being read; a
+// count of 1 (too many to count) or another file system reads the folder up to its first
+// sub-folder. A folder that cannot be read has none to show.
+bool HasSubFolder(const std::string& Path, const struct stat& Folder) {
+    if (Folder.st_nlink >= 2 && CountsSubFolders(Path))
+        return Folder.st_nlink > 2 && access(Path.c_str(), R_OK) == 0;
     DIR* Dir = opendir(Path.c_str());
     if (!Dir) return false;
     bool Found = false;
@@ -133,21 +153,31 @@ HRESULT ItemAttributes(const TCtx& Parent, const TShItem& Item, uint32_t Mask, u
         if ((Mask & SFGAO_REMOVABLE) && Item.Kind == TShItemKind::Volume && IsVolumeRemovable(Item.Name))
             A |= SFGAO_REMOVABLE;
     } else {
+        // The kind the item was listed or parsed as answers for folders, links and files; the
+        // file is looked at only for what it alone can tell, or when asked to validate.
+        TShItemKind Kind = Item.Kind;
+        // A folder's sub-folder test needs its status too.
         struct stat St {};
-        if (lstat(Target.Path.c_str(), &St) != 0) return HResultFromErrno(errno);
+        if (((Mask & SFGAO_HASSUBFOLDER) && Kind == TShItemKind::Folder) ||
+            (Mask & (SFGAO_CANMOVE | SFGAO_CANRENAME | SFGAO_CANDELETE | SFGAO_READONLY | SFGAO_VALIDATE))) {
+            if (lstat(Target.Path.c_str(), &St) != 0) return HResultFromErrno(errno);
+            Kind = S_ISLNK(St.st_mode)  ? TShItemKind::Link
+                   : S_ISDIR(St.st_mode) ? TShItemKind::Folder
+                                         : TShItemKind::File;
+        }
         A = SFGAO_FILESYSTEM | SFGAO_CANCOPY | SFGAO_CANLINK;
-        if (S_ISLNK(St.st_mode)) {
+        if (Kind == TShItemKind::Link) {
             A |= SFGAO_LINK | SFGAO_STREAM;
-        } else if (S_ISDIR(St.st_mode)) {
+        } else if (Kind == TShItemKind::Folder) {
             A |= SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_DROPTARGET;
-            if ((Mask & SFGAO_HASSUBFOLDER) && HasSubFolder(Target.Path)) A |= SFGAO_HASSUBFOLDER;
+            if ((Mask & SFGAO_HASSUBFOLDER) && HasSubFolder(Target.Path, St)) A |= SFGAO_HASSUBFOLDER;
         } else {
             A |= SFGAO_STREAM;
         }
         if ((Mask & (SFGAO_CANMOVE | SFGAO_CANRENAME | SFGAO_CANDELETE)) &&
             access(ParentOf(Target.Path).c_str(), W_OK) == 0)
             A |= SFGAO_CANMOVE | SFGAO_CANRENAME | SFGAO_CANDELETE;
-        if ((Mask & SFGAO_READONLY) && !S_ISLNK(St.st_mode) && access(Target.Path.c_str(), W_OK) != 0)
+        if ((Mask & SFGAO_READONLY) && Kind != TShItemKind::Link && access(Target.Path.c_str(), W_OK) != 0)
             A |= SFGAO_READONLY;
         if (Item.Name[0] == '.') A |= SFGAO_HIDDEN | SFGAO_GHOSTED;
     }
@@ -515,7 +545,8 @@ public:
         uint32_t Attributes = 0;
         ItemAttributes(Parent, Last, SFGAO_FOLDER | SFGAO_FILESYSTEM, Attributes);
         const bool VolumeRoot = Last.Kind == TShItemKind::Root || Last.Kind == TShItemKind::Volume;
-        const TShDetailTexts Texts = ShDetailTexts(Target.Path, Attributes, VolumeRoot);
+        const uint32_t Wanted = Column == SHCOL_SIZE ? SHDT_SIZE : (Column == SHCOL_TYPE ? SHDT_TYPE : SHDT_MODIFIED);
+        const TShDetailTexts Texts = ShDetailTexts(Target.Path, Attributes, VolumeRoot, Wanted);
         Details.Text = Column == SHCOL_SIZE ? Texts.Size : (Column == SHCOL_TYPE ? Texts.Type : Texts.Modified);
         return S_OK;
     }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
 
 TEST(ShFileInfo, SizeTextRoundsUpToKilobytes) {
     FormatSettings.ThousandSeparator = ",";
@@ -45,6 +47,25 @@ TEST(ShFileInfo, DetailTexts) {
     const auto Missing = ShDetailTexts(T / "missing.txt", SFGAO_FILESYSTEM, false);
     EXPECT_EQ(Missing.Size, "");
     EXPECT_EQ(Missing.Modified, "");
+}
+
+TEST(ShFileInfo, EachDetailTextAloneIsTheSameAsAmongAll) {
+    TShTestFolder T;
+    T.MakeFile("a.png", 1);
+    T.MakeFolder("sub");
+    const std::pair<std::string, uint32_t> Items[] = {{T / "a.png", SFGAO_FILESYSTEM},
+                                                      {T / "sub", SFGAO_FILESYSTEM | SFGAO_FOLDER},
+                                                      {"", SFGAO_FOLDER}};
+    for (const auto& [Path, Attributes] : Items) {
+        const auto All = ShDetailTexts(Path, Attributes, false);
+        const auto Size = ShDetailTexts(Path, Attributes, false, SHDT_SIZE);
+        const auto Type = ShDetailTexts(Path, Attributes, false, SHDT_TYPE);
+        const auto Modified = ShDetailTexts(Path, Attributes, false, SHDT_MODIFIED);
+        EXPECT_EQ(Size.Size, All.Size) << Path;
+        EXPECT_EQ(Type.Type, All.Type) << Path;
+        EXPECT_EQ(Modified.Modified, All.Modified) << Path;
+        EXPECT_EQ(Size.Type + Size.Modified + Type.Size + Type.Modified + Modified.Size + Modified.Type, "") << Path;
+    }
 }
 
 TEST(ShFileInfo, IconIndicesAreStablePerKind) {

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -138,6 +141,52 @@ TEST(ShFolder, AttributesOfFilesFoldersLinksAndHiddenItems) {
     uint32_t Shared = Mask;
     ASSERT_EQ(Folder->GetAttributesOf(2, Both, Shared), S_OK);
     EXPECT_EQ(Shared, SFGAO_FILESYSTEM | SFGAO_CANRENAME);
+}
+
+TEST(ShFolder, SubFolderTestCountsOnlyRealSubFolders) {
+    TShTestFolder T;
+    T.MakeFolder("files");
+    for (int I = 0; I < 50; ++I) T.MakeFile("files/f" + std::to_string(I));
+    T.MakeFolder("target");
+    ASSERT_EQ(symlink("../target", (T / "files/link").c_str()), 0);
+    T.MakeFolder("hidden/.inner");
+    T.MakeFolder("emptied/gone");
+    std::filesystem::remove(T / "emptied/gone");
+    // A folder that cannot be read has none to show (root reads every folder).
+    T.MakeFolder("locked/inner");
+    ASSERT_EQ(chmod((T / "locked").c_str(), 0300), 0);
+    auto Folder = Bind(T.Path());
+    const std::pair<const char*, bool> Cases[] = {
+        {"files", false}, {"hidden", true}, {"emptied", false}, {"target", false}, {"locked", geteuid() == 0}};
+    for (const auto& [Name, HasSub] : Cases) {
+        auto Item = Child(*Folder, Name);
+        PCItemIDList Lists[] = {Item.get()};
+        uint32_t Attributes = SFGAO_FOLDER | SFGAO_HASSUBFOLDER;
+        ASSERT_EQ(Folder->GetAttributesOf(1, Lists, Attributes), S_OK) << Name;
+        EXPECT_EQ((Attributes & SFGAO_HASSUBFOLDER) != 0, HasSub) << Name;
+    }
+    chmod((T / "locked").c_str(), 0700);
+}
+
+TEST(ShFolder, ListedKindAnswersUntilAValidationLooksAtTheFile) {
+    TShTestFolder T;
+    T.MakeFile("gone.txt");
+    T.MakeFile("became");
+    auto Folder = Bind(T.Path());
+    auto Gone = Child(*Folder, "gone.txt"), Became = Child(*Folder, "became");
+    std::filesystem::remove(T / "gone.txt");
+    std::filesystem::remove(T / "became");
+    T.MakeFolder("became");
+    const uint32_t Kind = SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_LINK | SFGAO_STREAM;
+    PCItemIDList GoneList[] = {Gone.get()}, BecameList[] = {Became.get()};
+    uint32_t Attributes = Kind;
+    ASSERT_EQ(Folder->GetAttributesOf(1, GoneList, Attributes), S_OK);
+    EXPECT_EQ(Attributes, SFGAO_FILESYSTEM | SFGAO_STREAM);
+    Attributes = Kind | SFGAO_VALIDATE;
+    EXPECT_TRUE(FAILED(Folder->GetAttributesOf(1, GoneList, Attributes)));
+    Attributes = Kind | SFGAO_VALIDATE;
+    ASSERT_EQ(Folder->GetAttributesOf(1, BecameList, Attributes), S_OK);
+    EXPECT_EQ(Attributes & Kind, SFGAO_FOLDER | SFGAO_FILESYSTEM);
 }
 
 TEST(ShFolder, EnumerationFlagsAndLinks) {
