@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "platform/win/Gdi.h"
+#include "platform/win/SurfaceMemory.h"
 #include "ui/ImgList.h"
 #include "ui/WinControl.h"
 
@@ -16,9 +17,8 @@
 namespace ComCtrlsPaint {
 
 TDrawSurface::TDrawSurface(const QRect& ClientRect)
-    : FImage(std::max(1, ClientRect.width()), std::max(1, ClientRect.height()),
-             QImage::Format_ARGB32_Premultiplied) {
-    FImage.fill(Qt::transparent);
+    : FImage(NewClearImage(std::max(1, ClientRect.width()), std::max(1, ClientRect.height()),
+                           QImage::Format_ARGB32_Premultiplied)) {
     FDC = CreateImageDC(&FImage, TPoint{-ClientRect.left(), -ClientRect.top()});
 }
 
@@ -27,7 +27,7 @@ TDrawSurface::~TDrawSurface() {
 }
 
 void TDrawSurface::PaintOn(QPainter& Painter, QPoint At) const {
-    Painter.drawImage(At, FImage);
+    if (DCDrawnOn(FDC)) Painter.drawImage(At, FImage);
 }
 
 QColor ToQColor(COLORREF C) {

@@ -21,7 +21,8 @@ class TWinControl;
 namespace ComCtrlsPaint {
 
 // An image as large as ClientRect with a DC over it; drawing at client coordinates in the DC
-// lands at the matching place of the image. Lay it onto the view with PaintOn.
+// lands at the matching place of the image. Lay it onto the view with PaintOn. Most stages draw
+// nothing: the image then takes no memory and PaintOn draws nothing.
 class TDrawSurface {
 public:
     explicit TDrawSurface(const QRect& ClientRect);

@@ -254,6 +254,25 @@ TEST_F(TListViewFixture, CustomDrawItemCanPaintAndVetoTheDefaultDrawing) {
     EXPECT_LT(Lime2, Total2);
 }
 
+TEST_F(TListViewFixture, CustomDrawOfTheWholeControlShowsBelowTheItems) {
+    Report(1);
+    List->Items()->Add()->SetCaption("first");
+    bool DefaultItems = true;
+    List->OnCustomDraw = [&](TCustomListView* Sender, const TRect& Area, bool& DefaultDraw) {
+        Sender->Canvas()->Brush()->SetColor(clLime);
+        Sender->Canvas()->FillRect(Area);
+        DefaultDraw = DefaultItems;
+    };
+    ShowForm();
+    const TRect Row = List->Items()->Item(0)->DisplayRect(drBounds);
+    const QImage Drawn = Grab();
+    // Below the last row the control's own drawing shows; the row is drawn over it.
+    EXPECT_EQ(Drawn.pixel(Row.Left + 4, Drawn.height() - 4), qRgb(0, 255, 0));
+    EXPECT_NE(Drawn.pixel(Row.Left + 2, Row.Top + Row.Height() / 2), qRgb(0, 255, 0));
+    DefaultItems = false;
+    EXPECT_EQ(Grab().pixel(Row.Left + 2, Row.Top + Row.Height() / 2), qRgb(0, 255, 0));
+}
+
 TEST_F(TListViewFixture, LabelEditingCanBeRefusedAndTheEditedTextChanged) {
     Report(1);
     TListItem* It = List->Items()->Add();

@@ -37,6 +37,9 @@ class QTransform;
 // ReleaseDC and EndPaint end the DC with DeleteDC. Returns 0 when Target is null or in another
 // format.
 HDC CreateImageDC(QImage* Target, TPoint Origin, const QRegion* Clip = nullptr);
+// Whether any drawing through DC has reached what it draws on since the DC was made (a drawing
+// wholly clipped away may count).
+BOOL DCDrawnOn(HDC DC);
 
 // Paints with Qt on what DC draws on (a window surface, a bitmap, a page): Paint gets a painter
 // whose coordinates are the DC's logical ones (its origins, and the scaling of its mapping mode)

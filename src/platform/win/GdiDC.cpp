@@ -152,8 +152,9 @@ const QRegion& EffectiveClip(TDC& DC, QSize ImageSize, TPoint Origin) {
 }  // namespace
 
 bool BeginTarget(TDC& DC, TTarget& T) {
-    if (DC.Kind == TDCKind::Screen) return false;
-    return BeginSource(DC, T);
+    if (DC.Kind == TDCKind::Screen || !BeginSource(DC, T)) return false;
+    DC.DrawnOn = true;
+    return true;
 }
 
 bool BeginSource(TDC& DC, TTarget& T, const QRect& Area) {
@@ -221,6 +222,12 @@ HDC CreateImageDC(QImage* Target, TPoint Origin, const QRegion* Clip) {
     TGuard G(Mutex());
     if (!GdiDCImpl::DrawableImage(Target)) return 0;
     return NewImageDC(TDCKind::Image, Target, Origin, Clip);
+}
+
+BOOL DCDrawnOn(HDC DC) {
+    TGuard G(Mutex());
+    const TDC* D = FindDC(DC);
+    return D && D->DrawnOn;
 }
 
 HDC CreatePrinterImageDC(QImage* Page, const TPrinterCaps& Caps) {

@@ -170,6 +170,8 @@ struct TDC {
         QRegion Result;
     };
     TClipMemo ClipMemo;
+    // Set by the first drawing that reached what the DC draws on.
+    bool DrawnOn = false;
 };
 
 TDC* FindDC(HDC Handle);

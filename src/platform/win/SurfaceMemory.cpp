@@ -71,6 +71,17 @@ TPages* MapOwn(size_t Bytes, uchar*& Bits) {
     return Bits ? new TPages{Bits, Whole, Whole, 1} : nullptr;
 }
 
+struct TMapping {
+    void* Base;
+    size_t Bytes;
+};
+
+void Unmap(void* Info) {
+    auto* M = static_cast<TMapping*>(Info);
+    munmap(M->Base, M->Bytes);
+    delete M;
+}
+
 }  // namespace SurfaceMemoryImpl
 
 QImage NewSurfaceImage(int Width, int Height) {
@@ -83,4 +94,19 @@ QImage NewSurfaceImage(int Width, int Height) {
                                                   : nullptr;
     if (!Pages) return QImage(Width, Height, QImage::Format_RGB32);
     return QImage(Bits, Width, Height, static_cast<qsizetype>(Stride), QImage::Format_RGB32, Release, Pages);
+}
+
+QImage NewClearImage(int Width, int Height, QImage::Format Format) {
+    using namespace SurfaceMemoryImpl;
+    const size_t Stride = static_cast<size_t>(std::max(0, Width)) * 4;
+    const size_t Bytes = Stride * static_cast<size_t>(std::max(0, Height));
+    if (Bytes >= SharedSurfaceBytes) {
+        void* Base = mmap(nullptr, Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (Base != MAP_FAILED)
+            return QImage(static_cast<uchar*>(Base), Width, Height, static_cast<qsizetype>(Stride), Format, Unmap,
+                          new TMapping{Base, Bytes});
+    }
+    QImage Image(Width, Height, Format);
+    Image.fill(0);
+    return Image;
 }

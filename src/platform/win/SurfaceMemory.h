@@ -12,5 +12,10 @@
 // from the ordinary heap.
 QImage NewSurfaceImage(int Width, int Height);
 
+// A 32-bit image of the size and format whose pixels are all 0 (transparent black) without
+// having been written: a large one lies on pages the system gives zeroed at their first use, so
+// an image that is never drawn on costs no memory.
+QImage NewClearImage(int Width, int Height, QImage::Format Format);
+
 constexpr size_t HugeSurfaceBytes = 1u << 20;
 constexpr size_t SharedSurfaceBytes = 64u << 10;

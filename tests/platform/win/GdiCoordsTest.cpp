@@ -81,10 +81,15 @@ TEST(GdiCoords, ImageDCWithOriginAndSystemClip) {
     QRegion Invalid(QRect(0, 0, 5, 5));
     HDC DC = CreateImageDC(&Surface, {10, 10}, &Invalid);
     ASSERT_NE(DC, 0u);
+    // Reading is not drawing; the first drawing is.
+    EXPECT_FALSE(DCDrawnOn(DC));
+    GetPixel(DC, 1, 1);
+    EXPECT_FALSE(DCDrawnOn(DC));
     FillRect(DC, {-20, -20, 40, 40}, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     for (int32_t Y = 0; Y < 20; ++Y)
         for (int32_t X = 0; X < 20; ++X)
             EXPECT_EQ(Surface.pixel(X, Y) == qRgb(0, 0, 0), X >= 10 && X < 15 && Y >= 10 && Y < 15) << X << "," << Y;
+    EXPECT_TRUE(DCDrawnOn(DC));
     TRect Box;
     GetClipBox(DC, &Box);
     EXPECT_EQ(Box, TRect(0, 0, 5, 5));

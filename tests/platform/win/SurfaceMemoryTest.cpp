@@ -78,4 +78,22 @@ TEST(SurfaceMemory, MiddleSizedImagesShareAPageThatGoesWithItsLastImage) {
     EXPECT_EQ(reinterpret_cast<uintptr_t>(Next.constBits()), CarvedStart);
 }
 
+TEST(SurfaceMemory, AClearImageIsTransparentUntilDrawnOnAndItsMemoryGoesWithIt) {
+    const void* Bits = nullptr;
+    for (const QSize& Size : {QSize(3, 2), QSize(400, 300)}) {
+        SCOPED_TRACE(testing::Message() << Size.width() << "x" << Size.height());
+        QImage Image = NewClearImage(Size.width(), Size.height(), QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(Image.size(), Size);
+        EXPECT_EQ(Image.format(), QImage::Format_ARGB32_Premultiplied);
+        for (int Y = 0; Y < Size.height(); ++Y)
+            for (int X = 0; X < Size.width(); ++X)
+                ASSERT_EQ(Image.pixel(X, Y), 0u) << X << "," << Y;
+        QPainter(&Image).fillRect(QRect(1, 1, 1, 1), Qt::red);
+        EXPECT_EQ(Image.pixelColor(1, 1), QColor(Qt::red));
+        Bits = Image.constBits();
+    }
+    // The large one was a mapping of its own.
+    EXPECT_FALSE(Mapped(Bits));
+}
+
 }  // namespace
