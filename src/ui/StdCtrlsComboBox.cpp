@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
@@ -35,6 +36,17 @@ public:
     bool ListOpen() const { return FListMade && view()->isVisible(); }
 
 protected:
+    void changeEvent(QEvent* Event) override {
+        // Qt passes a new font on to the list here, making the list to do so; a list made later
+        // takes the combo's font when it is made (see MakeList).
+        if (Event->type() == QEvent::FontChange && !FListMade) {
+            QWidget::changeEvent(Event);
+            QResizeEvent Placed(size(), size());
+            QComboBox::resizeEvent(&Placed);  // the edit field is placed for the new font
+            return;
+        }
+        QComboBox::changeEvent(Event);
+    }
     void paintEvent(QPaintEvent* Event) override {
         if (!FOwnerDraw) {
             QComboBox::paintEvent(Event);
@@ -57,6 +69,7 @@ private:
     TCustomComboBox& FBox;
     bool FOwnerDraw;
     bool FListMade = false;
+    void MakeList();
 };
 
 class TComboDelegate : public QStyledItemDelegate {
@@ -76,11 +89,16 @@ private:
     TCustomComboBox& FBox;
 };
 
+void TComboWidget::MakeList() {
+    FListMade = true;
+    // Everything Qt does for a font change, the list included, as if the font came now.
+    QEvent FontChanged(QEvent::FontChange);
+    QComboBox::changeEvent(&FontChanged);
+    if (FOwnerDraw) setItemDelegate(new TComboDelegate(FBox, this));
+}
+
 void TComboWidget::showPopup() {
-    if (!FListMade) {
-        FListMade = true;
-        if (FOwnerDraw) setItemDelegate(new TComboDelegate(FBox, this));
-    }
+    if (!FListMade) MakeList();
     FBox.WidgetDroppingDown();
     QComboBox::showPopup();
 }

@@ -233,6 +233,7 @@ TEST(TComboBox, ListIsMadeAtFirstDropDownAndDrawsOwnerDrawnItems) {
     Form->Hide();
     Form->Show();
     for (TComboBox* Combo : {Edit, Drawn}) {
+        Combo->Font()->SetHeight(-21);
         auto* Widget = Combo->Widget()->findChild<QComboBox*>();
         EXPECT_EQ(Widget->findChild<QAbstractItemView*>(), nullptr) << Combo->Style();
         EXPECT_FALSE(Combo->DroppedDown());
@@ -242,6 +243,7 @@ TEST(TComboBox, ListIsMadeAtFirstDropDownAndDrawsOwnerDrawnItems) {
     Drawn->SetDroppedDown(true);
     EXPECT_TRUE(Drawn->DroppedDown());
     auto* View = Drawn->Widget()->findChild<QComboBox*>()->view();
+    EXPECT_EQ(View->font().pixelSize(), 21);
     View->grab();
     std::sort(ListItems.begin(), ListItems.end());
     ListItems.erase(std::unique(ListItems.begin(), ListItems.end()), ListItems.end());
