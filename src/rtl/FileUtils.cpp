@@ -17,6 +17,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace FileUtilsImpl {
 
@@ -441,13 +442,18 @@ std::string JoinPath(std::string_view Folder, std::string_view Name) {
 std::string FindFileNoCase(std::string_view Folder, std::string_view Name) {
     std::string Path = ExcludeTrailingPathDelimiter(Folder.empty() ? std::string_view(".") : Folder);
     const std::string Rel = JoinPath({}, Name);
-    size_t Start = 0;
-    while (Start <= Rel.size()) {
+    std::vector<std::string> Parts;
+    for (size_t Start = 0; Start <= Rel.size();) {
         size_t End = Rel.find(PathDelim, Start);
         if (End == std::string::npos) End = Rel.size();
-        const std::string Part = Rel.substr(Start, End - Start);
+        if (End > Start) Parts.push_back(Rel.substr(Start, End - Start));
         Start = End + 1;
-        if (Part.empty()) continue;
+    }
+    // Most names are written as they are on disk: one look at the whole path finds them.
+    std::string Whole = Path;
+    for (const std::string& Part : Parts) Whole = IncludeTrailingPathDelimiter(Whole) + Part;
+    if (struct stat St; ::lstat(Whole.c_str(), &St) == 0) return Whole;
+    for (const std::string& Part : Parts) {
         const std::string Exact = IncludeTrailingPathDelimiter(Path) + Part;
         struct stat St;
         if (::lstat(Exact.c_str(), &St) == 0) {

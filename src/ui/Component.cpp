@@ -1,6 +1,8 @@
 #include "ui/Component.h"
 
 #include <algorithm>
+#include <deque>
+#include <vector>
 
 namespace ComponentImpl {
 
@@ -97,7 +99,19 @@ void TComponent::RemoveFrom(TComponent* AComponent) {
 // references (a control's PopupMenu, a form's ActiveControl) can be cleared.
 void TComponent::NotifyAll(TComponent* AComponent, TOperation Operation) {
     Notification(AComponent, Operation);
-    const std::vector<TComponent*> Siblings = FComponents;
+    // The list as it was, in memory kept per nesting depth (a notification may insert or remove
+    // components and so notify again): a form inserting its hundreds of components one by one
+    // would otherwise allocate a copy of its growing list for each.
+    thread_local std::deque<std::vector<TComponent*>> Snapshots;
+    thread_local size_t Depth = 0;
+    if (Depth == Snapshots.size()) Snapshots.emplace_back();
+    std::vector<TComponent*>& Siblings = Snapshots[Depth];
+    Siblings.assign(FComponents.begin(), FComponents.end());
+    struct TDepthGuard {
+        size_t& Value;
+        explicit TDepthGuard(size_t& AValue) : Value(AValue) { ++Value; }
+        ~TDepthGuard() { --Value; }
+    } Guard(Depth);
     const uint64_t Changes = FComponentsChanges;
     // A sibling that an earlier notification took out of the list hears nothing; while the list
     // is as it was, every sibling is still in it.

@@ -132,8 +132,6 @@ void TControl::SetParent(TWinControl* AParent) {
     if (FParent) FParent->RemoveControl(this);
     if (AParent) {
         AParent->InsertControl(this);
-        if (FParentColor) Perform(CM_PARENTCOLORCHANGED);
-        if (FParentFont) Perform(CM_PARENTFONTCHANGED);
         if (FParentShowHint) FShowHint = AParent->FShowHint;
     }
 }

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
@@ -19,22 +20,33 @@ using StdCtrlsText::ToQ;
 namespace StdCtrlsComboBoxImpl {
 
 // The combo's widget: tells the control around its list, and lets an owner-drawn combo draw
-// its closed field itself.
+// its closed field itself. Its list (a view with its own model plumbing) is made when it first
+// drops down, not with the combo: most combo boxes of a form are never opened.
 class TComboWidget : public QComboBox {
 public:
     explicit TComboWidget(TCustomComboBox& ABox, bool AOwnerDraw) : FBox(ABox), FOwnerDraw(AOwnerDraw) {}
-    void showPopup() override {
-        FBox.WidgetDroppingDown();
-        QComboBox::showPopup();
-    }
+    void showPopup() override;
     void hidePopup() override {
         // Qt also calls this when the combo hides; only a list that was open closes up.
-        const bool Open = view() && view()->isVisible();
+        const bool Open = ListOpen();
         QComboBox::hidePopup();
         if (Open && !FBox.HasState(csDestroying)) FBox.WidgetClosedUp();
     }
+    // True while the list is shown; asking makes no list.
+    bool ListOpen() const { return FListMade && view()->isVisible(); }
 
 protected:
+    void changeEvent(QEvent* Event) override {
+        // Qt passes a new font on to the list here, making the list to do so; a list made later
+        // takes the combo's font when it is made (see MakeList).
+        if (Event->type() == QEvent::FontChange && !FListMade) {
+            QWidget::changeEvent(Event);
+            QResizeEvent Placed(size(), size());
+            QComboBox::resizeEvent(&Placed);  // the edit field is placed for the new font
+            return;
+        }
+        QComboBox::changeEvent(Event);
+    }
     void paintEvent(QPaintEvent* Event) override {
         if (!FOwnerDraw) {
             QComboBox::paintEvent(Event);
@@ -56,6 +68,8 @@ protected:
 private:
     TCustomComboBox& FBox;
     bool FOwnerDraw;
+    bool FListMade = false;
+    void MakeList();
 };
 
 class TComboDelegate : public QStyledItemDelegate {
@@ -74,6 +88,20 @@ public:
 private:
     TCustomComboBox& FBox;
 };
+
+void TComboWidget::MakeList() {
+    FListMade = true;
+    // Everything Qt does for a font change, the list included, as if the font came now.
+    QEvent FontChanged(QEvent::FontChange);
+    QComboBox::changeEvent(&FontChanged);
+    if (FOwnerDraw) setItemDelegate(new TComboDelegate(FBox, this));
+}
+
+void TComboWidget::showPopup() {
+    if (!FListMade) MakeList();
+    FBox.WidgetDroppingDown();
+    QComboBox::showPopup();
+}
 
 }  // namespace StdCtrlsComboBoxImpl
 
@@ -95,10 +123,10 @@ QComboBox* TCustomComboBox::ComboWidget() const { return static_cast<QComboBox*>
 
 QWidget* TCustomComboBox::MakeWidget() {
     auto* C = new StdCtrlsComboBoxImpl::TComboWidget(*this, IsOwnerDraw());
-    C->setEditable(!IsListStyle());
+    // Given its edit field directly: making the combo editable would also make its list.
+    if (!IsListStyle()) C->setLineEdit(new QLineEdit(C));
     C->setInsertPolicy(QComboBox::NoInsert);
     C->setMaxVisibleItems(FDropDownCount);
-    if (IsOwnerDraw()) C->setItemDelegate(new StdCtrlsComboBoxImpl::TComboDelegate(*this, C));
     {
         TWidgetUpdate Guard(*this);
         for (int I = 0; I < FItems->Count(); ++I) C->addItem(ToQ(FItems->Get(I)));
@@ -173,8 +201,8 @@ void TCustomComboBox::SetMaxLength(int Value) {
 }
 
 bool TCustomComboBox::DroppedDown() const {
-    QComboBox* C = ComboWidget();
-    return C && C->view() && C->view()->isVisible();
+    const auto* C = static_cast<StdCtrlsComboBoxImpl::TComboWidget*>(ComboWidget());
+    return C && C->ListOpen();
 }
 
 void TCustomComboBox::SetDroppedDown(bool Value) {

@@ -65,9 +65,10 @@ QWidget* TQtControl::CreateQtWidget() {
     if (!W) return nullptr;
     W->installEventFilter(FFilter.get());
     W->setEnabled(FEnabled);
-    ApplyFontAndColor();
     return W;
 }
+
+void TQtControl::QtWidgetCreated() { ApplyFontAndColor(); }
 
 void TQtControl::DestroyWnd() {
     if (QWidget* W = QtWidget()) {

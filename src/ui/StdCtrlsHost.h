@@ -57,6 +57,7 @@ protected:
 
 private:
     QWidget* CreateQtWidget() final;
+    void QtWidgetCreated() final;
     friend class TQtControlKeyFilter;
     // Returns true when the key events took the key.
     bool FilterKey(int QtKey, int Modifiers, bool Down, const QString& Text);

@@ -173,6 +173,7 @@ void TWinControl::CreateHandle() {
     FQtWidget = CreateQtWidget();
     if (FQtWidget) {
         FQtWidget->setParent(GetWindowWidget(FHandle));
+        QtWidgetCreated();
         FQtWidget->show();
         SyncQtWidget();
     }
@@ -315,6 +316,10 @@ void TWinControl::InsertControl(TControl* AControl) {
     Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 1);
     FControls.push_back(AControl);
     AControl->FParent = this;
+    // The child takes the parent's colour and font before its window is attached or made, so a
+    // new window is made with them rather than made and then changed.
+    if (AControl->FParentColor) AControl->Perform(CM_PARENTCOLORCHANGED);
+    if (AControl->FParentFont) AControl->Perform(CM_PARENTFONTCHANGED);
     auto* W = dynamic_cast<TWinControl*>(AControl);
     if (W) {
         FTabList.push_back(W);

@@ -124,6 +124,9 @@ protected:
     // its state in its own fields and saves it in DestroyWnd). Null by default: the window is
     // custom-painted.
     virtual QWidget* CreateQtWidget() { return nullptr; }
+    // Called when the widget CreateQtWidget made has become the control's (QtWidget() returns
+    // it) and its window's child, before it shows.
+    virtual void QtWidgetCreated() {}
     QWidget* QtWidget() const { return FQtWidget; }
 
     // Places the aligned children inside Rect (the client area less the border).

@@ -178,6 +178,12 @@ TEST_F(FileUtilsTest, FindFileNoCase) {
     EXPECT_EQ(FindFileNoCase(Dir + "/", "bmps/SMALL"), Path("Bmps/Small"));
     EXPECT_EQ(FindFileNoCase(Dir, "missing.ini"), "");
     EXPECT_EQ(FindFileNoCase(Dir, "options.ini/x"), "");
+    // Names written as on disk, with any separators; the exact one of two names differing in case.
+    AtomicWriteFile(Path("Bmps/small"), "");
+    EXPECT_EQ(FindFileNoCase(Dir, "\\Bmps\\Small\\Arrow.BMP"), Path("Bmps/Small/Arrow.BMP"));
+    EXPECT_EQ(FindFileNoCase(Dir, "Bmps//Small/"), Path("Bmps/Small"));
+    EXPECT_EQ(FindFileNoCase(Dir, "Bmps/small"), Path("Bmps/small"));
+    EXPECT_EQ(FindFileNoCase(Dir, ""), Dir);
 }
 
 TEST_F(FileUtilsTest, AtomicWriteReplacesAndKeepsMode) {

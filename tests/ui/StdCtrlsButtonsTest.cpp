@@ -6,12 +6,14 @@
 #include "ui/StdCtrlsComboBox.h"
 #include "ui/StdCtrlsScrollBar.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -210,4 +212,42 @@ TEST(TComboBox, OwnerDrawnFieldDrawsTheChosenItem) {
     for (int X = 0; X < Image.width(); ++X)
         if (Image.pixelColor(X, Image.height() / 2) == QColor(255, 0, 0)) ++Red;
     EXPECT_GT(Red, Image.width() / 3);
+}
+
+TEST(TComboBox, ListIsMadeAtFirstDropDownAndDrawsOwnerDrawnItems) {
+    std::unique_ptr<TForm> Form(new TForm(nullptr));
+    Form->SetBounds(0, 0, 300, 200);
+    auto* Edit = new TComboBox(Form.get());
+    Edit->SetParent(Form.get());
+    auto* Drawn = new TComboBox(Form.get());
+    Drawn->SetParent(Form.get());
+    Drawn->SetTop(40);
+    Drawn->SetStyle(csOwnerDrawFixed);
+    Drawn->Items()->Add("a");
+    Drawn->Items()->Add("b");
+    std::vector<int> ListItems;
+    Drawn->OnDrawItem = [&](TWinControl*, int Index, TRect, TOwnerDrawState State) {
+        if (!(State & odComboBoxEdit)) ListItems.push_back(Index);
+    };
+    Form->Show();
+    Form->Hide();
+    Form->Show();
+    for (TComboBox* Combo : {Edit, Drawn}) {
+        Combo->Font()->SetHeight(-21);
+        auto* Widget = Combo->Widget()->findChild<QComboBox*>();
+        EXPECT_EQ(Widget->findChild<QAbstractItemView*>(), nullptr) << Combo->Style();
+        EXPECT_FALSE(Combo->DroppedDown());
+    }
+    EXPECT_NE(Edit->Widget()->findChild<QLineEdit*>(), nullptr);
+
+    Drawn->SetDroppedDown(true);
+    EXPECT_TRUE(Drawn->DroppedDown());
+    auto* View = Drawn->Widget()->findChild<QComboBox*>()->view();
+    EXPECT_EQ(View->font().pixelSize(), 21);
+    View->grab();
+    std::sort(ListItems.begin(), ListItems.end());
+    ListItems.erase(std::unique(ListItems.begin(), ListItems.end()), ListItems.end());
+    EXPECT_EQ(ListItems, (std::vector<int>{0, 1}));
+    Drawn->SetDroppedDown(false);
+    EXPECT_FALSE(Drawn->DroppedDown());
 }

@@ -139,3 +139,24 @@ TEST(TMemo, MaxLengthCutsWhatTheUserTypes) {
     C.insertText("defgh");
     EXPECT_EQ(Memo->Text(), "abcde");
 }
+
+TEST(TEdit, WidgetTakesTheParentsFontAndColourWhenPlaced) {
+    std::unique_ptr<TForm> Form(new TForm(nullptr));
+    Form->SetColor(clRed);
+    Form->Font()->SetHeight(-19);
+    Form->Font()->SetColor(clBlue);
+    Form->HandleNeeded();
+    auto* Own = new TEdit(Form.get());
+    Own->SetColor(clLime);
+    Own->Font()->SetHeight(-13);
+    for (TEdit* Edit : {new TEdit(Form.get()), Own}) {
+        Edit->SetParent(Form.get());
+        auto* Widget = Edit->Widget()->findChild<QLineEdit*>();
+        ASSERT_NE(Widget, nullptr);
+        const bool Follows = Edit != Own;
+        EXPECT_EQ(Widget->font().pixelSize(), Follows ? 19 : 13);
+        // An edit keeps its own colour (the window colour) unless told to take its parent's.
+        EXPECT_EQ(Widget->palette().color(QPalette::Base), Follows ? QColor(255, 255, 255) : QColor(0, 255, 0));
+        EXPECT_EQ(Widget->palette().color(QPalette::Text), Follows ? QColor(0, 0, 255) : QColor(0, 0, 0));
+    }
+}
