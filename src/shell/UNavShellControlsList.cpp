@@ -110,7 +110,7 @@ void TNavCustomShellList::SetFileFilter(const std::string& Value) {
         if (End > Start) FFilterPatterns->Add(Value.substr(Start, End - Start));
         Start = End + 1;
     }
-    if (!HasState(csLoading) && HasOption(navsloAutoFill)) Fill();
+    if (!HasState(csLoading) && HasOption(navsloAutoFill) && !FFirstFillPosted) Fill();
 }
 
 uint32_t TNavCustomShellList::EnumFlags() const {
@@ -192,6 +192,7 @@ bool TNavCustomShellList::AcceptItem(IShellFolder* Folder, PCItemIDList FolderId
 
 void TNavCustomShellList::Fill() {
     if (!HandleAllocated()) return;
+    FFirstFillPosted = false;
     if (Busy()) return;
     FRefillPending = false;
     CancelSlices();
@@ -500,8 +501,10 @@ void TNavCustomShellList::FolderChanged() {
 void TNavCustomShellList::CreateWnd() {
     TNavCustomListView::CreateWnd();
     FDropTarget->Register(Handle(), HasOption(navsloOleDrop));
-    if (HasOption(navsloAutoFill) && Items()->Count() == 0)
+    if (HasOption(navsloAutoFill) && Items()->Count() == 0) {
         PostMessage(Handle(), NAVWM_FILLIFEMPTY);
+        FFirstFillPosted = true;
+    }
     else if (HasOption(navsloDynamicRefresh))
         StartWatching();
 }
@@ -534,6 +537,7 @@ void TNavCustomShellList::WndProc(TMessage& Message) {
         return;
     }
     if (Message.Msg == NAVWM_FILLIFEMPTY) {
+        FFirstFillPosted = false;
         if (Items()->Count() == 0 && !FillPending()) Fill();
         return;
     }

@@ -228,6 +228,9 @@ private:
     bool FSortSet = false;
     int FFolderChangeGuard = 0;
     bool FRefillPending = false;
+    // Between the window's first fill being posted and any fill: a new filter waits for that fill
+    // instead of filling a folder about to be replaced.
+    bool FFirstFillPosted = false;
     // Handed from the enumeration to InsertItem.
     TNavShListData* FPendingData = nullptr;
     uint32_t FPendingAttributes = 0;

@@ -175,6 +175,30 @@ TEST_F(TNavShellListFixture, FilterSetWhileLoadingWaitsForTheEndOfLoading) {
     EXPECT_EQ(SortedNames(), (std::vector<std::string>{"a.jpg"}));
 }
 
+TEST_F(TNavShellListFixture, AFilterSetBeforeTheFirstFillWaitsForItInsteadOfFillingTheOldFolder) {
+    Make("a.jpg");
+    Make("b.txt");
+    // A list whose window was just made: its first fill is posted and has not come yet.
+    auto* Fresh = new TTestShellList(Form.get());
+    int FreshFills = 0;
+    Fresh->OnFillStart = [&](TObject*) { ++FreshFills; };
+    Fresh->SetParent(Form.get());
+    Fresh->HandleNeeded();
+    Fresh->SetFileFilter("*.jpg");
+    EXPECT_EQ(FreshFills, 0);
+    Fresh->Folder()->SetPathName(Dir);
+    EXPECT_EQ(FreshFills, 1);
+    ASSERT_EQ(Fresh->Items()->Count(), 1);
+    EXPECT_EQ(Fresh->GetItemText(Fresh->Items()->Item(0), 0), "a.jpg");
+    // The posted fill finds the list filled; once filled, a new filter fills at once.
+    QApplication::processEvents();
+    EXPECT_EQ(FreshFills, 1);
+    Fresh->SetFileFilter("*.txt");
+    EXPECT_EQ(FreshFills, 2);
+    ASSERT_EQ(Fresh->Items()->Count(), 1);
+    EXPECT_EQ(Fresh->GetItemText(Fresh->Items()->Item(0), 0), "b.txt");
+}
+
 TEST_F(TNavShellListFixture, RefreshAppendsNewItemsAndRemovesVanishedOnesKeepingTheRest) {
     Make("a.txt");
     Make("b.txt");
