@@ -504,9 +504,9 @@ void TNavCustomShellList::CreateWnd() {
     if (HasOption(navsloAutoFill) && Items()->Count() == 0) {
         PostMessage(Handle(), NAVWM_FILLIFEMPTY);
         FFirstFillPosted = true;
-    }
-    else if (HasOption(navsloDynamicRefresh))
+    } else if (HasOption(navsloDynamicRefresh)) {
         StartWatching();
+    }
 }
 
 void TNavCustomShellList::DestroyWnd() {
