@@ -145,8 +145,8 @@ void TLumivex1::CreateLeftPane() {
     const int Inner = LeftPaneWidth - 6;
     NavShCombo1 = NewControl<TNavShellCombo>(this, "NavShCombo1", Frame1, 3, 2, Inner, 22);
     NavShTree1 = NewControl<TNavShellTree>(this, "NavShTree1", Frame1, 3, 27, Inner, 150);
-    NavShList1 = NewControl<TNavShellList>(this, "NavShList1", Frame1, 3, 180, Inner, 150);
-    NavShList1->SetViewStyle(vsReport);
+    NavShList1 = NewControl<TNavShellList>(this, "NavShList1", Frame1, 3, 180, Inner, 150,
+                                           [](TNavShellList* List) { List->SetViewStyle(vsReport); });
     NavShList1->SetMultiSelect(true);
     NavShList1->SetDragMode(dmAutomatic);
     NavShList1->SetOptions(NavListOption(navsloAutoFill) | NavListOption(navsloNonFilesystemAncestors) |
