@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
@@ -101,6 +102,15 @@ void TComboWidget::showPopup() {
     if (!FListMade) MakeList();
     FBox.WidgetDroppingDown();
     QComboBox::showPopup();
+    // The list drops below the combo, or above it where the screen has no room below; the style
+    // may have laid it over the combo with the current item on it, covering what lies above.
+    QWidget* List = view()->window();
+    if (List == window() || !List->isVisible()) return;
+    const QRect Room = screen()->availableGeometry();
+    const QPoint Top = mapToGlobal(QPoint(0, 0));
+    int Y = Top.y() + height();
+    if (Y + List->height() > Room.bottom() + 1 && Top.y() - List->height() >= Room.top()) Y = Top.y() - List->height();
+    List->move(List->x(), Y);
 }
 
 }  // namespace StdCtrlsComboBoxImpl

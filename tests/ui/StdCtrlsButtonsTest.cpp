@@ -9,6 +9,8 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -212,6 +214,31 @@ TEST(TComboBox, OwnerDrawnFieldDrawsTheChosenItem) {
     for (int X = 0; X < Image.width(); ++X)
         if (Image.pixelColor(X, Image.height() / 2) == QColor(255, 0, 0)) ++Red;
     EXPECT_GT(Red, Image.width() / 3);
+}
+
+TEST(TComboBox, TheListDropsBelowTheComboAndAboveItWhereTheScreenEnds) {
+    std::unique_ptr<TForm> Form(new TForm(nullptr));
+    const QRect Room = QGuiApplication::primaryScreen()->availableGeometry();
+    Form->SetBounds(Room.left() + 10, Room.top() + 10, 300, Room.height() - 20);
+    auto* Combo = new TComboBox(Form.get());
+    Combo->SetParent(Form.get());
+    Combo->SetStyle(csDropDownList);
+    for (const char* S : {"one", "two", "three"}) Combo->Items()->Add(S);
+    Combo->SetItemIndex(2);
+    Form->Show();
+    auto* Widget = Combo->Widget()->findChild<QComboBox*>();
+    for (int Top : {40, Form->ClientHeight() - Combo->Height() - 2}) {
+        SCOPED_TRACE(Top);
+        Combo->SetTop(Top);
+        Combo->SetDroppedDown(true);
+        const QRect List = Widget->view()->window()->geometry();
+        const QRect Box(Widget->mapToGlobal(QPoint(0, 0)), Widget->size());
+        if (Top == 40)
+            EXPECT_EQ(List.top(), Box.bottom() + 1);
+        else
+            EXPECT_EQ(List.bottom(), Box.top() - 1);
+        Combo->SetDroppedDown(false);
+    }
 }
 
 TEST(TComboBox, ListIsMadeAtFirstDropDownAndDrawsOwnerDrawnItems) {
