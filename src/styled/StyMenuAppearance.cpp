@@ -270,22 +270,21 @@ void TSeparator::Assign(TPersistent* Source) {
 // ---- TMenuGlyphs ----
 
 std::unique_ptr<TBitmap> LoadGlyphResource(const std::string& Name) {
-    // Each glyph: its size and the black pixels of each row, as [first, last] column runs.
-    struct TRun { int Row, First, Last; };
-    std::vector<TRun> Runs;
+    // Each glyph: its size and its black pixels, as rectangles.
+    std::vector<TRect> Black;
     int W = 16, H = 16;
     if (Name == "STYSUBMENUITEM") {
         W = 4;
         H = 7;
-        for (int Row = 0; Row < 7; ++Row) Runs.push_back({Row, 0, 3 - std::abs(Row - 3)});
+        for (int Row = 0; Row < 7; ++Row) Black.emplace_back(0, Row, 4 - std::abs(Row - 3), Row + 1);
     } else if (Name == "STYCHECKITEM") {
         // Down stroke over columns 4-6, up stroke over columns 7-11, three pixels thick.
         for (int Col = 4; Col <= 11; ++Col) {
             const int Top = Col <= 6 ? Col + 3 : 15 - Col;
-            for (int Row = Top; Row < Top + 3; ++Row) Runs.push_back({Row, Col, Col});
+            Black.emplace_back(Col, Top, Col + 1, Top + 3);
         }
     } else if (Name == "STYRADIOITEM") {
-        Runs = {{5, 6, 9}, {6, 5, 10}, {7, 5, 10}, {8, 5, 10}, {9, 5, 10}, {10, 6, 9}};
+        Black = {{6, 5, 10, 6}, {5, 6, 11, 10}, {6, 10, 10, 11}};
     } else {
         return nullptr;
     }
@@ -293,8 +292,8 @@ std::unique_ptr<TBitmap> LoadGlyphResource(const std::string& Name) {
     TCanvas* C = Bitmap->Canvas();
     C->Brush()->SetColor(0xFFFFFF);
     C->FillRect(TRect(0, 0, W, H));
-    for (const TRun& R : Runs)
-        for (int Col = R.First; Col <= R.Last; ++Col) C->SetPixels(Col, R.Row, 0);
+    C->Brush()->SetColor(0);
+    for (const TRect& R : Black) C->FillRect(R);
     Bitmap->SetMonochrome(true);
     return Bitmap;
 }
