@@ -130,10 +130,7 @@ void TNavCustomShellList::BuildFilterSet() {
     const std::string Path = FFolder->GetPathName();
     if (Path.empty() || FFileFilter.empty() || FFileFilter == "*" || FFileFilter == "*.*" || !FFilterPatterns)
         return;
-    FFilterSet = std::make_unique<TStringList>();
-    FFilterSet->SetSorted(true);
-    FFilterSet->SetDuplicates(dupIgnore);
-    FFilterSet->SetCaseSensitive(true);
+    FFilterSet = std::make_unique<std::unordered_set<std::string>>();
     // The names are matched inside the folder only: a pattern cannot reach another folder.
     // Sub-folders (not links to them) are told by the listing's entry type; only an entry of
     // unknown type is looked at, and one that vanished meanwhile is left out.
@@ -149,7 +146,7 @@ void TNavCustomShellList::BuildFilterSet() {
         }
         for (int I = 0; I < FFilterPatterns->Count(); ++I)
             if (MatchesMask(Name, (*FFilterPatterns)[I])) {
-                FFilterSet->Add(Name);
+                FFilterSet->insert(Name);
                 break;
             }
     }
@@ -158,7 +155,7 @@ void TNavCustomShellList::BuildFilterSet() {
 
 bool TNavCustomShellList::FilterAccepts(const std::string& Name, uint32_t Attributes) {
     if (Attributes & SFGAO_FOLDER) return true;
-    return FFilterSet->IndexOf(Name) >= 0;
+    return FFilterSet->contains(Name);
 }
 
 void TNavCustomShellList::FreeFilterSet() { FFilterSet.reset(); }

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class TNavFillSorter;
@@ -221,7 +222,9 @@ private:
     TNavShellListOptions FOptions = NavShellListDefaultOptions;
     std::string FFileFilter;
     std::unique_ptr<TStringList> FFilterPatterns;
-    std::unique_ptr<TStringList> FFilterSet;
+    // The names of the folder's files the filter lets through, made before each enumeration;
+    // none when every file shows.
+    std::unique_ptr<std::unordered_set<std::string>> FFilterSet;
     TNavCustomShellTree* FShellTree = nullptr;
     TNavCustomShellCombo* FShellCombo = nullptr;
     int FSortKey = 1;
