@@ -186,7 +186,7 @@ HRESULT ItemAttributes(const TCtx& Parent, const TShItem& Item, uint32_t Mask, u
 }
 
 // Case-blind order of two names (ASCII letters folded), then exact bytes.
-int CompareNames(const std::string& A, const std::string& B) {
+int CompareNames(std::string_view A, std::string_view B) {
     const size_t N = std::min(A.size(), B.size());
     for (size_t I = 0; I < N; ++I) {
         unsigned char X = static_cast<unsigned char>(A[I]), Y = static_cast<unsigned char>(B[I]);
@@ -236,12 +236,21 @@ int CompareColumn(const TCtx& Parent, const TShItem& A, const TShItem& B, int Co
     return 0;
 }
 
+int CompareRanks(TShItemKind A, TShItemKind B) {
+    const int RA = Rank(A), RB = Rank(B);
+    return RA == RB ? 0 : (RA < RB ? -1 : 1);
+}
+
+// The last keys of every order: the name, then the kind.
+int CompareNamesThenKinds(TShItemKind KA, std::string_view A, TShItemKind KB, std::string_view B) {
+    if (const int C = CompareNames(A, B)) return C;
+    return KA == KB ? 0 : (KA < KB ? -1 : 1);
+}
+
 int CompareItems(const TCtx& Parent, const TShItem& A, const TShItem& B, int Column) {
-    const int RA = Rank(A.Kind), RB = Rank(B.Kind);
-    if (RA != RB) return RA < RB ? -1 : 1;
+    if (const int C = CompareRanks(A.Kind, B.Kind)) return C;
     if (const int C = CompareColumn(Parent, A, B, Column)) return C;
-    if (const int C = CompareNames(A.Name, B.Name)) return C;
-    return A.Kind == B.Kind ? 0 : (A.Kind < B.Kind ? -1 : 1);
+    return CompareNamesThenKinds(A.Kind, A.Name, B.Kind, B.Name);
 }
 
 std::string BaseName(const std::string& Path) {
@@ -460,11 +469,17 @@ public:
         if (Column < 0 || Column >= SHCOL_COUNT) return E_INVALIDARG;
         // One item each, as when a folder's items are sorted: compared without copying lists.
         if (!ILIsEmpty(A) && !ILIsEmpty(B) && ILIsEmpty(ILGetNext(A)) && ILIsEmpty(ILGetNext(B))) {
-            TShItem One, Other;
-            if (!ILDecodeItem(A, One) || !ILDecodeItem(B, Other) || !IsChildKind(FCtx.Type, One.Kind) ||
-                !IsChildKind(FCtx.Type, Other.Kind))
+            TShItemKind KA, KB;
+            std::string_view NA, NB;
+            if (!ILDecodeItemView(A, KA, NA) || !ILDecodeItemView(B, KB, NB) || !IsChildKind(FCtx.Type, KA) ||
+                !IsChildKind(FCtx.Type, KB))
                 return E_INVALIDARG;
-            return MakeCompareResult(CompareItems(FCtx, One, Other, Column));
+            // By name (the usual order) the names are compared where they lie.
+            if (Column == SHCOL_NAME) {
+                if (const int C = CompareRanks(KA, KB)) return MakeCompareResult(C);
+                return MakeCompareResult(CompareNamesThenKinds(KA, NA, KB, NB));
+            }
+            return MakeCompareResult(CompareItems(FCtx, TShItem{KA, std::string(NA)}, TShItem{KB, std::string(NB)}, Column));
         }
         std::vector<TShItem> IA, IB;
         if (!ILDecodeList(A, IA) || !ILDecodeList(B, IB)) return E_INVALIDARG;

@@ -116,14 +116,14 @@ PItemIDList ILCreateItem(TShItemKind Kind, std::string_view Name, IMalloc* Mallo
     return reinterpret_cast<PItemIDList>(P);
 }
 
-bool ILDecodeItem(PCItemIDList Item, TShItem& Out) {
+bool ILDecodeItemView(PCItemIDList Item, TShItemKind& Kind, std::string_view& Name) {
     if (ILIsEmpty(Item)) return false;
     const uint8_t* P = ILBytes(Item);
     const uint16_t Length = ShIdListImpl::ItemLength(P);
     if (Length < 3 || !ShIdListImpl::ValidKind(P[2])) return false;
-    const auto Kind = static_cast<TShItemKind>(P[2]);
-    std::string Name(reinterpret_cast<const char*>(P + 3), Length - 3);
-    if (Name.find('\0') != std::string::npos) return false;
+    Kind = static_cast<TShItemKind>(P[2]);
+    Name = std::string_view(reinterpret_cast<const char*>(P + 3), Length - 3);
+    if (Name.find('\0') != std::string_view::npos) return false;
     switch (Kind) {
     case TShItemKind::Computer:
     case TShItemKind::Home:
@@ -136,11 +136,18 @@ bool ILDecodeItem(PCItemIDList Item, TShItem& Out) {
     case TShItemKind::Folder:
     case TShItemKind::File:
     case TShItemKind::Link:
-        if (Name.empty() || Name == "." || Name == ".." || Name.find('/') != std::string::npos) return false;
+        if (Name.empty() || Name == "." || Name == ".." || Name.find('/') != std::string_view::npos) return false;
         break;
     }
+    return true;
+}
+
+bool ILDecodeItem(PCItemIDList Item, TShItem& Out) {
+    TShItemKind Kind;
+    std::string_view Name;
+    if (!ILDecodeItemView(Item, Kind, Name)) return false;
     Out.Kind = Kind;
-    Out.Name = std::move(Name);
+    Out.Name.assign(Name);
     return true;
 }
 

@@ -80,6 +80,8 @@ bool ILIsEqualBytes(PCItemIDList A, PCItemIDList B);
 PItemIDList ILCreateItem(TShItemKind Kind, std::string_view Name, IMalloc* Malloc = nullptr);
 // Decodes the first item; false when it is not one of ours (bad kind, bad name, bad length).
 bool ILDecodeItem(PCItemIDList Item, TShItem& Out);
+// The same, without copying: Name points into Item's bytes.
+bool ILDecodeItemView(PCItemIDList Item, TShItemKind& Kind, std::string_view& Name);
 // Decodes every item of a list; false when any item is not one of ours.
 bool ILDecodeList(PCItemIDList List, std::vector<TShItem>& Out);
 // True when Bytes (Size bytes) hold one well-formed list: item lengths within the buffer,
