@@ -82,7 +82,8 @@ TRun RunProcess(const std::string& Program, const std::vector<std::string>& Argu
         Run.Output.append(Buffer, N);
         if (!LineSeen && Run.Output.find('\n') != std::string::npos) {
             LineSeen = true;
-            Run.Ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
+            const auto Elapsed = std::chrono::steady_clock::now() - Start;
+            Run.Ms = std::chrono::duration<double, std::milli>(Elapsed).count();
         }
     }
     close(Pipe[0]);

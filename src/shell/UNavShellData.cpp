@@ -56,13 +56,7 @@ int TNavShListData::IconIndex() {
     return FIconIndex;
 }
 
-void TNavShListData::ForgetTexts() {
-    FTextsComputed = false;
-    FSizeText.clear();
-    FTypeText.clear();
-    FModifiedText.clear();
-    FProviderTexts.clear();
-}
+void TNavShListData::ForgetTexts() { FTexts.clear(); }
 
 std::string TNavShListData::GetPathName() {
     std::string Path;
@@ -91,26 +85,20 @@ std::string TNavShListData::DisplayName() {
     return FDisplayName;
 }
 
-void TNavShListData::ComputeTexts() {
-    const TShDetailTexts Texts = ShDetailTexts(GetPathName(), Attributes(),
-                                               UNavShellDataImpl::IsVolumeRootItem(AbsoluteIdList()));
-    FSizeText = Texts.Size;
-    FTypeText = Texts.Type;
-    FModifiedText = Texts.Modified;
-    FTextsComputed = true;
+std::string TNavShListData::MakeColumnText(int Column) {
+    if (TShellFolder2ToShellDetailsAdapter* Provider = FOwner->ShDetailsProvider()) {
+        TShellDetails Details;
+        return SUCCEEDED(Provider->GetDetailsOf(FRelativeIdList, Column, Details)) ? Details.Text : std::string();
+    }
+    if (Column < SHCOL_SIZE || Column > SHCOL_MODIFIED) return {};
+    const bool VolumeRoot = UNavShellDataImpl::IsVolumeRootItem(AbsoluteIdList());
+    return ShDetailColumnText(GetPathName(), Attributes(), VolumeRoot, Column);
 }
 
 std::string TNavShListData::ColumnText(int Column) {
     if (Column == 0) return {};
-    if (TShellFolder2ToShellDetailsAdapter* Provider = FOwner->ShDetailsProvider()) {
-        if (const auto Kept = FProviderTexts.find(Column); Kept != FProviderTexts.end()) return Kept->second;
-        TShellDetails Details;
-        if (FAILED(Provider->GetDetailsOf(FRelativeIdList, Column, Details))) Details.Text.clear();
-        return FProviderTexts.emplace(Column, std::move(Details.Text)).first->second;
-    }
-    if (Column < 1 || Column > 3) return {};
-    if (!FTextsComputed) ComputeTexts();
-    return Column == 1 ? FSizeText : (Column == 2 ? FTypeText : FModifiedText);
+    if (const auto Kept = FTexts.find(Column); Kept != FTexts.end()) return Kept->second;
+    return FTexts.emplace(Column, MakeColumnText(Column)).first->second;
 }
 
 // --- TNavShTreeData ---

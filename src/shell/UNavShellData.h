@@ -85,14 +85,12 @@ public:
     int IconIndex();
 
 private:
-    void ComputeTexts();
+    std::string MakeColumnText(int Column);
     INavShListDataOwner* FOwner;
     PItemIDList FAbsoluteIdList = nullptr;
     PItemIDList FRelativeIdList = nullptr;
     std::string FDisplayName;
-    bool FTextsComputed = false;
-    std::string FSizeText, FTypeText, FModifiedText;
-    std::map<int, std::string> FProviderTexts; // by column
+    std::map<int, std::string> FTexts; // kept column texts, by column
     int FIconIndex = -1;                       // -1: not looked up yet
 };
 

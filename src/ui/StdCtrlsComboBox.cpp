@@ -108,9 +108,9 @@ void TComboWidget::showPopup() {
     if (List == window() || !List->isVisible()) return;
     const QRect Room = screen()->availableGeometry();
     const QPoint Top = mapToGlobal(QPoint(0, 0));
-    int Y = Top.y() + height();
-    if (Y + List->height() > Room.bottom() + 1 && Top.y() - List->height() >= Room.top()) Y = Top.y() - List->height();
-    List->move(List->x(), Y);
+    const bool RoomBelow = Top.y() + height() + List->height() <= Room.bottom() + 1;
+    const bool RoomAbove = Top.y() - List->height() >= Room.top();
+    List->move(List->x(), RoomBelow || !RoomAbove ? Top.y() + height() : Top.y() - List->height());
 }
 
 }  // namespace StdCtrlsComboBoxImpl

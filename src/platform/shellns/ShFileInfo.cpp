@@ -54,6 +54,15 @@ const QMimeDatabase& Mimes() {
 
 } // namespace ShFileInfoImpl
 
+std::string ShDetailColumnText(const std::string& Path, uint32_t Attributes, bool IsVolumeRoot, int Column) {
+    switch (Column) {
+    case SHCOL_SIZE: return ShDetailTexts(Path, Attributes, IsVolumeRoot, SHDT_SIZE).Size;
+    case SHCOL_TYPE: return ShDetailTexts(Path, Attributes, IsVolumeRoot, SHDT_TYPE).Type;
+    case SHCOL_MODIFIED: return ShDetailTexts(Path, Attributes, IsVolumeRoot, SHDT_MODIFIED).Modified;
+    default: return {};
+    }
+}
+
 std::string ShSizeText(int64_t Bytes) {
     const int64_t Kb = Bytes <= 0 ? 0 : (Bytes + 1023) / 1024;
     return Format("%sKB", {Format("%.0n", {static_cast<double>(Kb)})});

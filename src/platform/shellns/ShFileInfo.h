@@ -34,6 +34,9 @@ inline constexpr uint32_t SHDT_ALL = SHDT_SIZE | SHDT_TYPE | SHDT_MODIFIED;
 // looked at only for its size or date, the type table only for its type.
 TShDetailTexts ShDetailTexts(const std::string& Path, uint32_t Attributes, bool IsVolumeRoot,
                              uint32_t Wanted = SHDT_ALL);
+// The text of one detail column (SHCOL_SIZE, SHCOL_TYPE or SHCOL_MODIFIED; "" for any other),
+// made alone as ShDetailTexts makes it.
+std::string ShDetailColumnText(const std::string& Path, uint32_t Attributes, bool IsVolumeRoot, int Column);
 // "%sKB" with the size in KB rounded up and thousands grouped ("1,500KB").
 std::string ShSizeText(int64_t Bytes);
 // The type name of a file name (its MIME type's comment) or of a folder.

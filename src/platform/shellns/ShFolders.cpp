@@ -479,7 +479,8 @@ public:
                 if (const int C = CompareRanks(KA, KB)) return MakeCompareResult(C);
                 return MakeCompareResult(CompareNamesThenKinds(KA, NA, KB, NB));
             }
-            return MakeCompareResult(CompareItems(FCtx, TShItem{KA, std::string(NA)}, TShItem{KB, std::string(NB)}, Column));
+            const TShItem One{KA, std::string(NA)}, Other{KB, std::string(NB)};
+            return MakeCompareResult(CompareItems(FCtx, One, Other, Column));
         }
         std::vector<TShItem> IA, IB;
         if (!ILDecodeList(A, IA) || !ILDecodeList(B, IB)) return E_INVALIDARG;
@@ -560,9 +561,7 @@ public:
         uint32_t Attributes = 0;
         ItemAttributes(Parent, Last, SFGAO_FOLDER | SFGAO_FILESYSTEM, Attributes);
         const bool VolumeRoot = Last.Kind == TShItemKind::Root || Last.Kind == TShItemKind::Volume;
-        const uint32_t Wanted = Column == SHCOL_SIZE ? SHDT_SIZE : (Column == SHCOL_TYPE ? SHDT_TYPE : SHDT_MODIFIED);
-        const TShDetailTexts Texts = ShDetailTexts(Target.Path, Attributes, VolumeRoot, Wanted);
-        Details.Text = Column == SHCOL_SIZE ? Texts.Size : (Column == SHCOL_TYPE ? Texts.Type : Texts.Modified);
+        Details.Text = ShDetailColumnText(Target.Path, Attributes, VolumeRoot, Column);
         return S_OK;
     }
 

@@ -103,8 +103,8 @@ QImage NewClearImage(int Width, int Height, QImage::Format Format) {
     if (Bytes >= SharedSurfaceBytes) {
         void* Base = mmap(nullptr, Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (Base != MAP_FAILED)
-            return QImage(static_cast<uchar*>(Base), Width, Height, static_cast<qsizetype>(Stride), Format, Unmap,
-                          new TMapping{Base, Bytes});
+            return QImage(static_cast<uchar*>(Base), Width, Height, static_cast<qsizetype>(Stride), Format,
+                          Unmap, new TMapping{Base, Bytes});
     }
     QImage Image(Width, Height, Format);
     Image.fill(0);

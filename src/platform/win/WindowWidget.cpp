@@ -404,8 +404,8 @@ namespace {
 // Dirty in Area. A clip of one rectangle lets the raster engine copy rows; the window's dirty
 // region (its children cut out) as one clip would make it blend span by span, handing large
 // areas to Qt's worker threads.
-void DrawImageThrough(QPainter& Painter, const QRegion& Dirty, const QRect& Area, QPoint At, const QImage& Image,
-                      const QColor& Background) {
+void DrawImageThrough(QPainter& Painter, const QRegion& Dirty, const QRect& Area, QPoint At,
+                      const QImage& Image, const QColor& Background) {
     const QRect Covered = QRect(At, Image.size()) & Area;
     for (const QRect& R : Dirty & Area) {
         Painter.setClipRect(R);
