@@ -63,7 +63,7 @@ void BM_ToolBarDragAgainstQToolBar(benchmark::State& State) {
     Panel->SetBounds(0, 0, 700, 60);
     TStyToolBar* Upper = MakeToolBar(Form.get(), Panel);
     TStyToolBar* Dragged = MakeToolBar(Form.get(), Panel);
-    TStyToolBar* Lower = MakeToolBar(Form.get(), Panel);
+    MakeToolBar(Form.get(), Panel); // a bar below the dragged one
     Form->Show();
     auto Reset = [&] {
         if (Dragged->Parent() != Panel) Dragged->SetParent(Panel);

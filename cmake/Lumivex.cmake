@@ -3,6 +3,18 @@
 
 set(LUMIVEX_QT_PCH ${CMAKE_SOURCE_DIR}/src/pch/QtPch.h)
 
+# The Qt header is precompiled once per build tree, by this target, and every Qt target reuses it:
+# a copy per target would cost each one a few hundred megabytes of disk in the sanitizer build.
+# The reusing targets compile with the same code-generation flags (-fPIC from Qt, the sanitizers).
+add_library(lumivex_qt_pch OBJECT ${CMAKE_SOURCE_DIR}/src/pch/QtPch.cpp)
+target_link_libraries(lumivex_qt_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
+target_precompile_headers(lumivex_qt_pch PRIVATE ${LUMIVEX_QT_PCH})
+
+# lumivex_qt_pch(<target>): <target> uses the shared precompiled Qt header.
+function(lumivex_qt_pch name)
+  target_precompile_headers(${name} REUSE_FROM lumivex_qt_pch)
+endfunction()
+
 # lumivex_library(<name> [QT] DEPS <targets...>)
 # Builds every .cpp of the calling folder into the static library <name>.
 function(lumivex_library name)
@@ -14,7 +26,7 @@ function(lumivex_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   if(ARG_QT)
     target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
-    target_precompile_headers(${name} PRIVATE ${LUMIVEX_QT_PCH})
+    lumivex_qt_pch(${name})
   endif()
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
 endfunction()
@@ -28,7 +40,7 @@ function(lumivex_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   if(ARG_QT)
-    target_precompile_headers(${name} PRIVATE ${LUMIVEX_QT_PCH})
+    lumivex_qt_pch(${name})
   endif()
   if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/TestMain.cpp)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)

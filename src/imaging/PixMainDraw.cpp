@@ -240,8 +240,8 @@ int32_t TPixImage::DrawText(const std::string& Text, TBitmapHandleRecord* Bitmap
         TRotated3dText T;
         T.Rect = FTextRect.ToRect();
         T.Angle = FTextAngle;
-        T.Flags =
-            TextStyleCodes[FTextStyle] | TextAlignCodes[FTextAlign] | (FTextWordWrap ? TEXT_WORDWRAP : 0);
+        T.Flags = TextStyleCodes[FTextStyle] | TextAlignCodes[FTextAlign] |
+                  (FTextWordWrap ? uint32_t(TEXT_WORDWRAP) : 0u);
         T.ShadowX = FShadowXDepth;
         T.ShadowY = FShadowYDepth;
         T.TextColor = ColorToRGB(C.Font()->Color());
@@ -291,8 +291,8 @@ bool TPixImage::MeasureText(const std::string& Text, TSize& Size) {
 }
 
 int32_t TPixImage::DrawFrame(HDC DC, const TRect& Rect) {
-    const uint32_t Flags = (FFrameInnerStyle == fisRaised ? FRAME_INNER_RAISED : 0) |
-                           (FFrameOuterStyle == fosRaised ? FRAME_OUTER_RAISED : 0);
+    const uint32_t Flags = (FFrameInnerStyle == fisRaised ? uint32_t(FRAME_INNER_RAISED) : 0u) |
+                           (FFrameOuterStyle == fosRaised ? uint32_t(FRAME_OUTER_RAISED) : 0u);
     return Pix_EfxDrawFrame(DC, Rect, Flags, FFrameThickness, ColorToRGB(FFrameColor), FFrameInnerThickness,
                             ColorToRGB(FFrameInnerShadowColor), ColorToRGB(FFrameInnerHiliteColor),
                             FFrameOuterThickness, ColorToRGB(FFrameOuterShadowColor),

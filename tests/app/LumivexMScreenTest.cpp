@@ -70,8 +70,6 @@ protected:
     QRgb Pixel(int X, int Y) const { return Shot.pixel(X, Y) & 0xFFFFFF; }
 };
 
-}  // namespace
-
 TEST_F(MainFormScreen, MenuToolbarAndStatusBarSpanTheWindow) {
     const int W = Shot.width(), H = Shot.height();
     const QRect Menu = Area(M->MenuBar());
@@ -109,7 +107,9 @@ TEST_F(MainFormScreen, LeftPaneHoldsItsControlsTopToBottom) {
     for (size_t I = 0; I < std::size(Column); ++I) {
         SCOPED_TRACE(I);
         EXPECT_TRUE(Pane.contains(Column[I]));
-        if (I > 0) EXPECT_LT(Column[I - 1].bottom(), Column[I].top());
+        if (I > 0) {
+            EXPECT_LT(Column[I - 1].bottom(), Column[I].top());
+        }
     }
     TKitSpeedButton* Row[] = {M->FPictBtn, M->FVideoBtn, M->FMusicBtn, M->FSoundBtn, M->FTextBtn,
                               M->FZipBtn,  M->FAllBtn,   M->FldrBtn,   M->ScrollBtn};
@@ -144,7 +144,9 @@ TEST_F(MainFormScreen, SplitterThenThePagesWithTheirSevenTabs) {
         EXPECT_EQ(P->PageOfTab(I)->Caption(), Captions[I]);
         const TRect Tab = P->TabRect(I);
         EXPECT_LT(Tab.Bottom, 30);
-        if (I > 0) EXPECT_GE(Tab.Left, P->TabRect(I - 1).Right);
+        if (I > 0) {
+            EXPECT_GE(Tab.Left, P->TabRect(I - 1).Right);
+        }
     }
     const TRect Last = P->TabRect(6);
     EXPECT_LT(Last.Right, Pages.width());
@@ -155,3 +157,5 @@ TEST_F(MainFormScreen, SplitterThenThePagesWithTheirSevenTabs) {
     EXPECT_TRUE(Pages.contains(Area(M->StyDockPanel2)));
     EXPECT_LT(Area(M->StyDockPanel2).bottom(), Area(M->Image1).top());
 }
+
+} // namespace

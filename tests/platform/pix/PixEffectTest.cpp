@@ -52,8 +52,6 @@ struct TPictureEffect : ::testing::Test {
     }
 };
 
-}  // namespace
-
 TEST(PixEffectTable, RangesAndLookup) {
     const struct { int32_t Effect; bool Valid; TEffectFamily Family; int32_t Variant; } Cases[] = {
         {999, false, {}, 0},
@@ -287,3 +285,5 @@ TEST_F(TPictureEffect, TransparentColourKeepsTheBackground) {
     EXPECT_EQ(S.At(1, 0), PicturePixel(1, 0));
     EXPECT_EQ(S.At(15, 15), PicturePixel(15, 15));
 }
+
+} // namespace

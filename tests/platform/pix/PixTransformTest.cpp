@@ -70,7 +70,9 @@ TEST(PixTransform, ShearSlantsRowsOrColumns) {
     ASSERT_EQ(B.Height, 5);
     for (int32_t Y = 0; Y < 5; ++Y) {
         EXPECT_EQ(PixTestPixel(B, Y, Y), PixTestPixel(Original, 0, Y)) << Y;
-        if (Y > 0) EXPECT_EQ(PixTestPixel(B, Y - 1, Y), 0xFFFFFFu) << Y;
+        if (Y > 0) {
+            EXPECT_EQ(PixTestPixel(B, Y - 1, Y), 0xFFFFFFu) << Y;
+        }
     }
     Pix_FreeBitmap(&B);
     B = TBitmapHandleRecord{};
