@@ -92,6 +92,8 @@ TLumivex1::TLumivex1(TComponent* AOwner) : TForm(AOwner) {
     SetBounds(85, 8, DesignWidth, DesignHeight);
     CreateNonVisual();
     CreateMainMenu();
+    // The window now, so that the menu bar holds its place before the panels are laid out below it.
+    HandleNeeded();
     CreateMainToolBar();
     CreateStatusBar();
     CreateLeftPane();

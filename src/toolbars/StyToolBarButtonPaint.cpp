@@ -312,7 +312,17 @@ void TStyCustomToolBarButton::AdjustSize() {
             IH = P->Height();
         }
     }
-    TCanvas* C = Canvas();
+    // Measured on a memory DC: a button on a page not shown yet has no window to measure on, and
+    // measuring must not make one.
+    struct TMeasuringCanvas : TCanvas {
+        const HDC DC = CreateCompatibleDC(0);
+        TMeasuringCanvas() { SetHandle(DC); }
+        ~TMeasuringCanvas() override {
+            SetHandle(0);
+            DeleteDC(DC);
+        }
+    } Measuring;
+    TCanvas* C = &Measuring;
     C->SetFont(CaptionFont());
     const int TW = FShowCaption && !Caption().empty() ? CaptionExtent(C, Caption()).cx : 0;
     const int GH = C->TextHeight("gh");

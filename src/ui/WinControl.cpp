@@ -177,8 +177,9 @@ void TWinControl::CreateHandle() {
         FQtWidget->show();
         SyncQtWidget();
     }
+    // A hidden child's window waits until the child shows or its handle is asked for.
     for (TControl* C : std::vector<TControl*>(FControls))
-        if (auto* W = dynamic_cast<TWinControl*>(C)) W->CreateHandle();
+        if (auto* W = dynamic_cast<TWinControl*>(C); W && W->FVisible) W->CreateHandle();
     RestackChildWindows();
     if (FParent) FParent->RestackChildWindows();
     Realign();
@@ -306,7 +307,7 @@ void TWinControl::AttachChildWindow(TWinControl* Child) {
         }
     }
     Child->DestroyHandle();
-    if (FHandle) {
+    if (FHandle && Child->FVisible) {
         Child->CreateHandle();
         RestackChildWindows();
     }
@@ -858,7 +859,10 @@ void TWinControl::Dispatch(TMessage& Message) {
         case CM_ENTER: DoEnter(); break;
         case CM_EXIT: DoExit(); break;
         case CM_VISIBLECHANGED:
-            if (FHandle) ShowWindow(FHandle, FVisible ? SW_SHOW : SW_HIDE);
+            if (FHandle)
+                ShowWindow(FHandle, FVisible ? SW_SHOW : SW_HIDE);
+            else if (FVisible && FParent && FParent->FHandle)
+                CreateHandle();
             break;
         case CM_ENABLEDCHANGED:
             if (FHandle) EnableWindow(FHandle, FEnabled ? 1 : 0);

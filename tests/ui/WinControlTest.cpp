@@ -106,6 +106,38 @@ TEST(WinControl, AWindowMadeBeforeItHadAParentShowsWithItsNewParent) {
     EXPECT_FALSE(IsWindowVisible(Hidden->Handle()));
 }
 
+TEST(WinControl, AHiddenChildGetsItsWindowWhenItShowsOrItsHandleIsAskedFor) {
+    std::unique_ptr<TForm> Form(new TForm(nullptr));
+    Form->SetBounds(0, 0, 400, 300);
+    Form->Show();
+    // A hidden page with a child on it, as a page control's pages not shown yet.
+    auto* Page = new TPanel(Form.get());
+    Page->SetVisible(false);
+    Page->SetBounds(0, 0, 200, 200);
+    Page->SetParent(Form.get());
+    auto* OnPage = Add<TTestBox>(Page, Bounds(5, 6, 40, 30));
+    EXPECT_FALSE(Page->HandleAllocated());
+    EXPECT_FALSE(OnPage->HandleAllocated());
+
+    Page->SetVisible(true);
+    ASSERT_TRUE(Page->HandleAllocated());
+    ASSERT_TRUE(OnPage->HandleAllocated());  // the visible children come with it
+    EXPECT_EQ(GetParent(OnPage->Handle()), Page->Handle());
+    EXPECT_TRUE(IsWindowVisible(OnPage->Handle()));
+    // The page's window lies above the form's windows made before it, as the control list says.
+    auto* Later = Add<TTestBox>(Form.get(), Bounds(0, 0, 50, 50));
+    EXPECT_EQ(GetWindow(Form->Handle(), GW_CHILD), Later->Handle());
+    EXPECT_EQ(GetWindow(Later->Handle(), GW_HWNDNEXT), Page->Handle());
+
+    // Asking for a hidden control's handle makes its window, hidden.
+    auto* Hidden = new TTestBox(Form.get());
+    Hidden->SetVisible(false);
+    Hidden->SetParent(Page);
+    EXPECT_FALSE(Hidden->HandleAllocated());
+    EXPECT_EQ(GetParent(Hidden->Handle()), Page->Handle());
+    EXPECT_FALSE(IsWindowVisible(Hidden->Handle()));
+}
+
 TEST(WinControl, ParentHearsOfChildrenComingAndGoing) {
     std::unique_ptr<TForm> Form(new TForm(nullptr));
     auto* Panel = Add<TRecordingPanel>(Form.get(), Bounds(0, 0, 200, 200));
