@@ -342,13 +342,15 @@ void TCustomListView::ApplyOptions() {
     if (auto* F = qobject_cast<QFrame*>(FView))
         F->setFrameShape(FBorderStyle == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
     if (auto* R = dynamic_cast<TListViewReport*>(FView)) {
-        R->setHeaderHidden(!FShowColumnHeaders);
+        // Showing or hiding the header lays the view out again, and a style sheet restyles it: each
+        // only when it changes, as the options are applied once per option set.
+        if (R->isHeaderHidden() == FShowColumnHeaders) R->setHeaderHidden(!FShowColumnHeaders);
         R->header()->setSectionsClickable(FColumnClick);
         R->setSelectionBehavior(FRowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
-        R->setStyleSheet(FGridLines
-                             ? QStringLiteral("QTreeView::item { border-right: 1px solid palette(mid); "
-                                              "border-bottom: 1px solid palette(mid); }")
-                             : QString());
+        const QString Sheet = FGridLines ? QStringLiteral("QTreeView::item { border-right: 1px solid palette(mid); "
+                                                          "border-bottom: 1px solid palette(mid); }")
+                                         : QString();
+        if (R->styleSheet() != Sheet) R->setStyleSheet(Sheet);
     }
     QPalette P = FView->palette();
     if (FHideSelection) {

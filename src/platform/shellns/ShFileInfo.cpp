@@ -28,10 +28,23 @@ TIconCache& Cache() {
     return Instance;
 }
 
-QIcon ThemeIcon(const std::string& Name, const std::string& Generic, QAbstractFileIconProvider::IconType Fallback) {
+// The provider's icon of a kind, made once per kind: making one reads its image files.
+QIcon FallbackIcon(QAbstractFileIconProvider::IconType Kind) {
     static QFileIconProvider Provider;
-    return QIcon::fromTheme(QString::fromStdString(Name),
-                            QIcon::fromTheme(QString::fromStdString(Generic), Provider.icon(Fallback)));
+    static std::map<QAbstractFileIconProvider::IconType, QIcon> Made;
+    auto It = Made.find(Kind);
+    if (It == Made.end()) It = Made.emplace(Kind, Provider.icon(Kind)).first;
+    return It->second;
+}
+
+// The theme's icon of that name, else its generic one, else the provider's; each only when the
+// one before is missing. Called under the cache's lock.
+QIcon ThemeIcon(const std::string& Name, const std::string& Generic, QAbstractFileIconProvider::IconType Fallback) {
+    for (const std::string* Each : {&Name, &Generic}) {
+        const QString ThemeName = QString::fromStdString(*Each);
+        if (QIcon::hasThemeIcon(ThemeName)) return QIcon::fromTheme(ThemeName);
+    }
+    return FallbackIcon(Fallback);
 }
 
 // The index of a theme icon, made on first request.
