@@ -288,5 +288,11 @@ int32_t TextAdvance(const QFont& Font, const QString& Text);
 // Text laid out in Font as plain text, once per font and text, for QPainter::drawStaticText
 // (which places the top of the line at the given point).
 QStaticText TextLayout(const QFont& Font, const QString& Text);
+// What GetTextMetrics reads of a font, found once per font.
+struct TFontFigures {
+    int32_t Ascent = 0, Descent = 0, Leading = 0, AverageWidth = 0, MaxWidth = 0;
+    bool FixedPitch = false, Outline = false;
+};
+TFontFigures FontFigures(const QFont& Font);
 
 }  // namespace GdiImpl

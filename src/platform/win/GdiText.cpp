@@ -234,16 +234,16 @@ BOOL GetTextMetrics(HDC DC, TEXTMETRIC* Metrics) {
     TDC* D = FindDC(DC);
     if (!D || !Metrics) return 0;
     const QFont F = FontOf(*D);
-    const QFontMetrics M(F);
+    const TFontFigures M = FontFigures(F);
     TEXTMETRIC& TM = *Metrics;
     TM = TEXTMETRIC();
-    TM.tmAscent = M.ascent();
-    TM.tmDescent = M.descent();
+    TM.tmAscent = M.Ascent;
+    TM.tmDescent = M.Descent;
     TM.tmHeight = TM.tmAscent + TM.tmDescent;
     TM.tmInternalLeading = std::max(0, TM.tmHeight - F.pixelSize());
-    TM.tmExternalLeading = std::max(0, M.leading());
-    TM.tmAveCharWidth = M.averageCharWidth();
-    TM.tmMaxCharWidth = M.maxWidth();
+    TM.tmExternalLeading = std::max(0, M.Leading);
+    TM.tmAveCharWidth = M.AverageWidth;
+    TM.tmMaxCharWidth = M.MaxWidth;
     TM.tmWeight = F.weight();
     if (TGdiObject* O = FindObject(D->S.Font, OBJ_FONT)) {
         TM.tmItalic = O->Font.lfItalic;
@@ -252,12 +252,10 @@ BOOL GetTextMetrics(HDC DC, TEXTMETRIC* Metrics) {
         TM.tmCharSet = O->Font.lfCharSet;
         TM.tmWeight = O->Font.lfWeight == 0 ? FW_NORMAL : O->Font.lfWeight;
     }
-    const QFontInfo Info(F);
-    const bool Fixed = Info.fixedPitch();
     // Outline fonts (every font the face-name table maps to) carry the TrueType bit.
-    const bool Outline = QFontDatabase::isSmoothlyScalable(Info.family(), Info.styleName());
-    TM.tmPitchAndFamily = static_cast<BYTE>((Fixed ? 0 : TMPF_FIXED_PITCH) | (Outline ? TMPF_VECTOR | TMPF_TRUETYPE : 0) |
-                                            (Fixed ? FF_MODERN : FF_SWISS));
+    TM.tmPitchAndFamily = static_cast<BYTE>((M.FixedPitch ? 0 : TMPF_FIXED_PITCH) |
+                                            (M.Outline ? TMPF_VECTOR | TMPF_TRUETYPE : 0) |
+                                            (M.FixedPitch ? FF_MODERN : FF_SWISS));
     return 1;
 }
 

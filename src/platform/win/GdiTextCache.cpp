@@ -2,9 +2,13 @@
 // and menus, buttons and labels measure and draw the same captions at every repaint.
 #include "platform/win/GdiInternal.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHash>
 #include <QTransform>
+
+#include <optional>
 
 namespace GdiTextCacheImpl {
 
@@ -14,6 +18,7 @@ constexpr qsizetype MaxEntries = 8192;
 
 struct TFontTexts {
     QFontMetrics Metrics;
+    std::optional<GdiImpl::TFontFigures> Figures;
     QHash<QString, int32_t> Widths;
     QHash<QString, QStaticText> Layouts;
 };
@@ -29,7 +34,7 @@ TFontTexts& TextsOf(const QFont& Font, bool Adding) {
         Entries = 1;
     }
     auto Texts = Store.find(Font);
-    if (Texts == Store.end()) Texts = Store.insert(Font, TFontTexts{QFontMetrics(Font), {}, {}});
+    if (Texts == Store.end()) Texts = Store.insert(Font, TFontTexts{QFontMetrics(Font), {}, {}, {}});
     return *Texts;
 }
 
@@ -43,6 +48,25 @@ int32_t TextAdvance(const QFont& Font, const QString& Text) {
     if (auto Found = Known.Widths.constFind(Text); Found != Known.Widths.cend()) return *Found;
     TFontTexts& Texts = TextsOf(Font, true);
     return *Texts.Widths.insert(Text, Texts.Metrics.horizontalAdvance(Text));
+}
+
+TFontFigures FontFigures(const QFont& Font) {
+    using namespace GdiTextCacheImpl;
+    TFontTexts& Texts = TextsOf(Font, false);
+    if (!Texts.Figures) {
+        const QFontMetrics& M = Texts.Metrics;
+        const QFontInfo Info(Font);
+        TFontFigures F;
+        F.Ascent = M.ascent();
+        F.Descent = M.descent();
+        F.Leading = M.leading();
+        F.AverageWidth = M.averageCharWidth();
+        F.MaxWidth = M.maxWidth();
+        F.FixedPitch = Info.fixedPitch();
+        F.Outline = QFontDatabase::isSmoothlyScalable(Info.family(), Info.styleName());
+        Texts.Figures = F;
+    }
+    return *Texts.Figures;
 }
 
 QStaticText TextLayout(const QFont& Font, const QString& Text) {
