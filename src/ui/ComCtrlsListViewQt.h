@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QListView>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
@@ -66,6 +67,12 @@ protected:
     }
     void startDrag(Qt::DropActions) override {
         FList.BeginItemDrag(ComCtrlsPaint::DragButton());
+    }
+    // A double click with the left button, anywhere in the view, is the control's, as a
+    // window's WM_LBUTTONDBLCLK is.
+    void mouseDoubleClickEvent(QMouseEvent* Event) override {
+        TBase::mouseDoubleClickEvent(Event);
+        if (Event->button() == Qt::LeftButton) FList.DblClick();
     }
     void contextMenuEvent(QContextMenuEvent* Event) override {
         const QPoint C = Event->pos() + ComCtrlsPaint::ViewportOffset(this);

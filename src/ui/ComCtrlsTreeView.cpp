@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -142,6 +143,13 @@ void TTreeViewWidget::paintEvent(QPaintEvent* Event) {
         [this](NMTVCUSTOMDRAW& Info) { return FTree.CustomDrawNotify(Info); },
         [&] { QTreeView::paintEvent(Event); });
     FNotifyItems = (Answer & CDRF_NOTIFYITEMDRAW) != 0;
+}
+
+// A double click with the left button, anywhere in the view, is the control's (after the view
+// has expanded or collapsed the item), as a window's WM_LBUTTONDBLCLK is.
+void TTreeViewWidget::mouseDoubleClickEvent(QMouseEvent* Event) {
+    QTreeView::mouseDoubleClickEvent(Event);
+    if (Event->button() == Qt::LeftButton) FTree.DblClick();
 }
 
 void TTreeViewWidget::contextMenuEvent(QContextMenuEvent* Event) {

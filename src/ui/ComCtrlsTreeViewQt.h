@@ -50,6 +50,7 @@ protected:
     void paintEvent(QPaintEvent* Event) override;
     void contextMenuEvent(QContextMenuEvent* Event) override;
     void startDrag(Qt::DropActions) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
 
 private:
     TCustomTreeView& FTree;

@@ -5,6 +5,8 @@
 #include "ui/Forms.h"
 #include "ui/GraphicsCanvas.h"
 
+#include "../support/DoubleClick.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
@@ -217,6 +219,22 @@ TEST_F(TListViewFixture, SelectionFollowsTheViewAndTheControl) {
     List->Items()->Item(0)->SetFocused(true);
     EXPECT_EQ(List->ItemFocused()->Index(), 0);
     EXPECT_EQ(View()->currentIndex().row(), 0);
+}
+
+TEST_F(TListViewFixture, ALeftDoubleClickOnTheViewIsTheControlsDoubleClick) {
+    Report(1);
+    List->Items()->Add()->SetCaption("a");
+    ShowForm();
+    int Clicks = 0;
+    List->OnDblClick = [&](TObject*) { ++Clicks; };
+    QWidget* Viewport = View()->viewport();
+    DoubleClickAt(Viewport, View()->visualRect(View()->model()->index(0, 0)).center());
+    EXPECT_EQ(Clicks, 1);
+    EXPECT_TRUE(List->Items()->Item(0)->Selected());
+    DoubleClickAt(Viewport, QPoint(5, Viewport->height() - 5)); // below the items, as a window
+    EXPECT_EQ(Clicks, 2);
+    DoubleClickAt(Viewport, QPoint(5, 5), Qt::RightButton);
+    EXPECT_EQ(Clicks, 2);
 }
 
 TEST_F(TListViewFixture, CustomDrawItemCanPaintAndVetoTheDefaultDrawing) {

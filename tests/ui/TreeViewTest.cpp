@@ -7,6 +7,8 @@
 #include "ui/GraphicsCanvas.h"
 #include "ui/ImgList.h"
 
+#include "../support/DoubleClick.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QImage>
@@ -263,6 +265,17 @@ TEST_F(TTreeViewFixture, ANodeWithHasChildrenIsFilledWhenItExpands) {
     EXPECT_TRUE(A->Expanded());
     ASSERT_EQ(A->Count(), 1);
     EXPECT_EQ(V->model()->index(0, 0, V->model()->index(0, 0)).data().toString(), "filled");
+}
+
+TEST_F(TTreeViewFixture, ALeftDoubleClickOnANodeExpandsItAndIsTheControlsDoubleClick) {
+    TTreeNode* Parent = Tree->Items()->Add(nullptr, "parent");
+    Tree->Items()->AddChild(Parent, "child");
+    ShowForm();
+    int Clicks = 0;
+    Tree->OnDblClick = [&](TObject*) { ++Clicks; };
+    DoubleClickAt(View()->viewport(), View()->visualRect(View()->model()->index(0, 0)).center());
+    EXPECT_EQ(Clicks, 1);
+    EXPECT_TRUE(Parent->Expanded());
 }
 
 TEST_F(TTreeViewFixture, CustomDrawItemCanPaintAndVetoTheDefaultDrawing) {
