@@ -36,8 +36,8 @@ public:
     void SetFileType(TFileType Value);
     // The full path of the current item, or empty.
     std::string FileName() const;
-    // Reads the folder again.
-    void Update();
+    // Reads the folder again (in place of the repaint a control's Update does).
+    void Update() override;
 
 private:
     std::string FDirectory;

@@ -72,7 +72,9 @@ TEST(KitStreams, BitmapsAndStringListsRoundTrip) {
         }
         TStringStream Stream;
         WriteStringList(Stream, &Lines, Compressed);
-        if (!Compressed) EXPECT_EQ(Stream.DataString(), std::string("\x0a\0\0\0one\r\ntwo\r\n", 14));
+        if (!Compressed) {
+            EXPECT_EQ(Stream.DataString(), std::string("\x0a\0\0\0one\r\ntwo\r\n", 14));
+        }
         Stream.SetPosition(0);
         TStringList Back;
         ReadStringList(Stream, &Back, Compressed);

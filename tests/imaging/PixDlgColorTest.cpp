@@ -25,8 +25,6 @@ struct TColorDlgTest : TDlgFixture {
     }
 };
 
-}  // namespace
-
 TEST_F(TColorDlgTest, BrightnessContrastAndSaturationShareChange) {
     Dlg.Change = 20;
     EXPECT_EQ(Choose(&TPixDlgColor::ShowContrastDlg, 0, 20, 150), PIX_DLG_OK);
@@ -138,3 +136,5 @@ TEST(PixDlgColor, ErrorsSayErrorcodeInOneWord) {
         EXPECT_STREQ(E.what(), "PixDlgColor1 \nErrorcode: -152\nShowHueDlg: You did not initialize the dialogs. ");
     }
 }
+
+} // namespace

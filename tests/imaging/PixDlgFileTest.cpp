@@ -28,8 +28,6 @@ int32_t LoadedDepth(const std::string& File) {
     return Pix_FileInfo(File, &Info, sizeof(Info), 0, nullptr) == PIX_SUCCESS ? Info.BitsPerPixel : 0;
 }
 
-}  // namespace
-
 TEST(PixDlgSaveFormats, EveryOfferedDepthSavesAndEveryOtherIsRefused) {
     TBitmapHandleRecord Page = TestPage(16, 12);
     ASSERT_FALSE(PixSaveFormats().empty());
@@ -68,8 +66,6 @@ TEST(PixDlgSaveFormats, QualityIsTheJpegQualityOfTheFactor) {
     for (const TPixSaveFormat& F : PixSaveFormats()) EXPECT_EQ(F.Quality, F.Format == FILE_JPEG) << F.Caption;
 }
 
-namespace {
-
 struct TFileDlgTest : TDlgFixture {
     TTempFolder Temp;
     std::unique_ptr<TForm> Host{new TForm(nullptr)};
@@ -88,8 +84,6 @@ struct TFileDlgTest : TDlgFixture {
         return RunDialog<TPixDlgFileForm>(Dlg, [&] { return Dlg.ShowOpenDlg(0); }, Drive);
     }
 };
-
-}  // namespace
 
 TEST_F(TFileDlgTest, SaveFormOffersTheEnginesDepthsAndQualityOnlyForJpeg) {
     Save([&](TPixDlgSaveForm* Form) {
@@ -281,3 +275,5 @@ TEST_F(TFileDlgTest, SeveralFilesAreReportedOneByOne) {
     EXPECT_EQ(Names, (std::vector<std::string>{"a.gif", "c.gif"}));
     EXPECT_EQ(Dlg.FileFormat, FILE_GIF);
 }
+
+} // namespace

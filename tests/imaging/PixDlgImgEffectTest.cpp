@@ -52,8 +52,6 @@ struct TFilterDlgTest : TDlgFixture, testing::WithParamInterface<TFilterCase> {
     }
 };
 
-}  // namespace
-
 TEST_P(TFilterDlgTest, OkReturnsTheValueCancelKeepsIt) {
     const TFilterCase& C = GetParam();
     EXPECT_EQ(Run(false), PIX_DLG_CANCEL);
@@ -65,8 +63,6 @@ TEST_P(TFilterDlgTest, OkReturnsTheValueCancelKeepsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, TFilterDlgTest, testing::ValuesIn(FilterCases),
                          [](const testing::TestParamInfo<TFilterCase>& I) { return std::string(I.param.Name); });
-
-namespace {
 
 struct TPreviewFixture : TDlgFixture {
     std::unique_ptr<TForm> Host{new TForm(nullptr)};
@@ -89,8 +85,6 @@ struct TPreviewFixture : TDlgFixture {
             for (int32_t X = 0; X < A.Width; ++X) ASSERT_EQ(PixelOf(A, X, Y), PixelOf(B, X, Y)) << X << "," << Y;
     }
 };
-
-}  // namespace
 
 TEST_F(TPreviewFixture, PreviewShowsTheRealFilterAndOkWithFlag1ChangesThePage) {
     TPixDlgImgEffect Dlg(nullptr);
@@ -202,3 +196,5 @@ TEST_F(TDlgFixture, AStartingValueOutsideTheRangeShowsAndReturnsTheNearestEnd) {
     });
     EXPECT_EQ(Dlg.FilterSize, 2);
 }
+
+} // namespace

@@ -202,7 +202,9 @@ TEST(PixMainAnimate, FrameDelaysSetTheTimer) {
         SCOPED_TRACE(S.Index);
         EXPECT_EQ(I->FrameIndex(), S.Index);
         EXPECT_EQ(I->AnimationTimer()->Enabled(), S.Index >= 0);
-        if (S.Index >= 0) EXPECT_EQ(I->AnimationTimer()->Interval(), S.Interval);
+        if (S.Index >= 0) {
+            EXPECT_EQ(I->AnimationTimer()->Interval(), S.Interval);
+        }
     }
     EXPECT_FALSE(I->AnimationEnable());
     EXPECT_FALSE(I->AnimationPlaying());

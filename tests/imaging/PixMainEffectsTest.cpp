@@ -66,8 +66,6 @@ struct TEffectFixture : ::testing::Test {
     }
 };
 
-}  // namespace
-
 TEST_F(TEffectFixture, PictureEffectUnfoldsStepByStep) {
     Image->SetPaintEffect(2000);  // a wipe from the left
     Image->Log.clear();
@@ -97,7 +95,9 @@ TEST_F(TEffectFixture, TransitionThenPictureInPassOrder) {
     Image->Log.clear();
     Image->OnPaintNotify = [this](TObject*, uint32_t Pass, uint32_t Type) {
         Image->Log.push_back("notify " + std::to_string(Pass) + "," + std::to_string(Type));
-        if (Type == 1 && Pass > 0) EXPECT_EQ(Image->PaintPass(), Pass);
+        if (Type == 1 && Pass > 0) {
+            EXPECT_EQ(Image->PaintPass(), Pass);
+        }
     };
     PaintNow();
     EXPECT_EQ(At(8, 8), 0u);
@@ -197,3 +197,5 @@ TEST_F(TEffectFixture, FailingPaintStillEndsWithItsEventsAndFrame) {
     EXPECT_EQ(Image->Log, (std::vector<std::string>{"paint", "change 6", "frame"}));
     EXPECT_FALSE(Image->EffectRunning());
 }
+
+} // namespace

@@ -346,7 +346,9 @@ TEST_F(TNavShellListFixture, ABurstOfChangeNoticesEndsInOneRefreshAfterTheDelay)
         Clock.start();
         while (Clock.elapsed() < 60) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    if (LongestGap < 350) EXPECT_EQ(Fills, Before);
+    if (LongestGap < 350) {
+        EXPECT_EQ(Fills, Before);
+    }
     const int During = Fills;
     ASSERT_TRUE(PumpListEvents([&] { return Fills > During; }));
     EXPECT_GE(Clock.elapsed(), 350);

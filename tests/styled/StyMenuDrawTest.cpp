@@ -204,8 +204,8 @@ struct TDropDown {
     TCustomStyMenuStyler* S() { return Popup.CurrentStyler(); }
     void Draw(int Selected = -1, bool SideBar = false) {
         for (int I = 0; I < 3; ++I)
-            DrawMenuItemIn(Items[I], Image.Canvas(), TRect(0, 20 * I, 120, 20 * I + 20), TRect(0, 0, 120, 60), SideBar,
-                           I == Selected ? odSelected : 0);
+            DrawMenuItemIn(Items[I], Image.Canvas(), TRect(0, 20 * I, 120, 20 * I + 20), TRect(0, 0, 120, 60),
+                           SideBar, I == Selected ? unsigned(odSelected) : 0u);
     }
 };
 
@@ -291,7 +291,8 @@ TEST(StyMenuDraw, DisabledSelectedTextColourFollowsTheSystemColours) {
     D.Draw(0);
     bool Shadow = false;
     for (int X = 30; X < 100 && !Shadow; ++X)
-        for (int Y = 2; Y < 18 && !Shadow; ++Y) Shadow = D.Image.At(X, Y) == ColorToRGB(clBtnShadow);
+        for (int Y = 2; Y < 18 && !Shadow; ++Y)
+            Shadow = COLORREF(D.Image.At(X, Y)) == ColorToRGB(clBtnShadow);
     EXPECT_TRUE(Shadow);
 }
 

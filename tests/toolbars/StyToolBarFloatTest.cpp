@@ -203,9 +203,15 @@ TEST_F(FloatingResize, EachEdgeStepsTheRows) {
         EXPECT_EQ(Window->Width(), SizeFor(3).cx) << C.Edge;
         EXPECT_EQ(Window->Height(), SizeFor(3).cy) << C.Edge;
         const TRect R = Window->BoundsRect();
-        if (C.Edge == Left) EXPECT_EQ(R.Right, Start.Right);
-        if (C.Edge == Top) EXPECT_EQ(R.Bottom, Start.Bottom);
-        if (C.Edge == Right || C.Edge == Bottom) EXPECT_EQ(R.TopLeft(), Start.TopLeft()) << C.Edge;
+        if (C.Edge == Left) {
+            EXPECT_EQ(R.Right, Start.Right);
+        }
+        if (C.Edge == Top) {
+            EXPECT_EQ(R.Bottom, Start.Bottom);
+        }
+        if (C.Edge == Right || C.Edge == Bottom) {
+            EXPECT_EQ(R.TopLeft(), Start.TopLeft()) << C.Edge;
+        }
         Send(WM_LBUTTONUP, 0);
         EXPECT_FALSE(Window->Sizing());
         Window->SetBounds(Start.Left, Start.Top, Window->Width(), Window->Height());

@@ -419,9 +419,10 @@ TEST_F(ToolBarMenu, RightToLeftMenuExchangesOnlyTheArrowKeys) {
     Bar->SetMenu(Menu);
     // A hook installed before sees what the toolbar's hook passed on.
     std::vector<std::pair<UINT, WPARAM>> Seen;
-    const HHOOK Hook = SetWindowsHookEx(WH_MSGFILTER, [&](int32_t Code, WPARAM WParam, LPARAM LParam) -> LRESULT {
+    const HHOOK Hook = SetWindowsHookEx(WH_MSGFILTER, [&](int32_t, WPARAM, LPARAM LParam) -> LRESULT {
         const MSG& Msg = *reinterpret_cast<MSG*>(LParam);
-        if (Msg.message == WM_MOUSEMOVE || Msg.message == WM_KEYDOWN) Seen.emplace_back(Msg.message, Msg.wParam);
+        if (Msg.message == WM_MOUSEMOVE || Msg.message == WM_KEYDOWN)
+            Seen.emplace_back(Msg.message, Msg.wParam);
         return 0;
     });
     const HWND W = Wnd();

@@ -139,8 +139,6 @@ TEST_F(TActions, ListFreesItsActionsAndForgetsFreedImages) {
     EXPECT_EQ(Button->Action(), nullptr);
 }
 
-}  // namespace
-
 TEST_F(TActions, MenuItemFollowsEveryPropertyOfItsAction) {
     TCustomAction* Zoom = NewAction("&Zoom");
     Zoom->SetHint("Zooms the picture");
@@ -205,3 +203,5 @@ TEST_F(TActions, MenuItemClickExecutesTheActionAndAFreedActionLeavesTheItem) {
     FitItem->Click();
     EXPECT_EQ(Runs.size(), 1u);
 }
+
+} // namespace

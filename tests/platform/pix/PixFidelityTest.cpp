@@ -201,7 +201,9 @@ TEST(PixFidelity, TransparentColourStaysClearInFormatsWithAlpha) {
                 PixViewToStored(Got, X, Y, SX, SY);
                 const uint8_t Alpha = PixBitmapRow(Got, SY)[SX * 4 + 3];
                 ASSERT_EQ(Alpha, (X + Y) % 256 == 5 ? 0 : 255) << X << "," << Y;
-                if (Alpha) ASSERT_EQ(PixTestViewPixel(Got, X, Y), PixTestPixel(Page, X, Y)) << X << "," << Y;
+                if (Alpha) {
+                    ASSERT_EQ(PixTestViewPixel(Got, X, Y), PixTestPixel(Page, X, Y)) << X << "," << Y;
+                }
             }
         Pix_FreeBitmap(&Got);
     }

@@ -247,9 +247,10 @@ TEST(PixHostileFiles, JpegScanEndingEarlyStopsDecodingThere) {
 
 TEST(PixHostileFiles, DamagedCameraRawFilesGiveErrors) {
     std::mt19937 Random(11);
-    for (const std::string Head : {std::string("II\x1A\0\0\0HEAPCCDR", 14), std::string("FUJIFILMCCD-RAW 0201"),
-                                   std::string("IIU\0\x08\0\0\0", 8), std::string("IIRO\x08\0\0\0", 8),
-                                   std::string("\0MRM\0\0\0\x20", 8), std::string("FOVb\0\0\0\0", 8)}) {
+    for (const std::string& Head :
+         {std::string("II\x1A\0\0\0HEAPCCDR", 14), std::string("FUJIFILMCCD-RAW 0201"),
+          std::string("IIU\0\x08\0\0\0", 8), std::string("IIRO\x08\0\0\0", 8),
+          std::string("\0MRM\0\0\0\x20", 8), std::string("FOVb\0\0\0\0", 8)}) {
         std::string Data = Head;
         for (int I = 0; I < 4000; ++I) Data += static_cast<char>(Random());
         FILEINFO Info;

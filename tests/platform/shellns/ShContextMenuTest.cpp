@@ -56,7 +56,9 @@ std::string Describe(IContextMenu& Menu, uint32_t Flags) {
     std::string Out;
     for (const TShMenuEntry& E : Entries) {
         std::string Verb = "-";
-        if (E.Caption != "-") EXPECT_EQ(Menu.GetCommandString(E.Offset, GCS_VERBA, Verb), S_OK);
+        if (E.Caption != "-") {
+            EXPECT_EQ(Menu.GetCommandString(E.Offset, GCS_VERBA, Verb), S_OK);
+        }
         Out += (Out.empty() ? "" : " ") + Verb + (E.Default ? "*" : "") + (E.Enabled ? "" : "!");
     }
     return Out;
@@ -76,8 +78,6 @@ struct ShContextMenuTest : ::testing::Test {
         ShSetConfirmHook(nullptr);
     }
 };
-
-} // namespace
 
 TEST_F(ShContextMenuTest, CommandsFollowTheItemsAndTheFlags) {
     Dir.MakeFile("a.jpg");
@@ -325,3 +325,5 @@ TEST_F(ShContextMenuTest, WhatTheTrashRefusesCanBeDeletedForGood) {
     EXPECT_EQ(Questions[1], "'dangling' cannot be moved to the Trash. Do you want to delete it permanently?");
     EXPECT_TRUE(fs::is_empty(Planted));
 }
+
+} // namespace
