@@ -8,10 +8,8 @@ namespace PixDBLinkImpl {
 
 // The SQL module's database, looked for once; null when the module cannot be opened.
 const IPixDatabase* Database() {
-    static const IPixDatabase* Loaded = [] {
-        auto* Factory = LateLibrary::ModuleFunction<TPixDatabaseFactory>(SqlModuleName, PixDatabaseName);
-        return Factory ? Factory() : nullptr;
-    }();
+    static const IPixDatabase* Loaded =
+        LateLibrary::ModuleObject<TPixDatabaseFactory>(SqlModuleName, PixDatabaseName);
     return Loaded;
 }
 

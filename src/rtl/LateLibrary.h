@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace LateLibrary {
 
@@ -41,6 +42,13 @@ template <class F> F* ModuleFunction(const std::string& FileName, const char* Na
     void* Module = Error ? nullptr : Open((Program.parent_path() / FileName).string());
     if (!Module) Module = Open(FileName);
     return Module ? reinterpret_cast<F*>(dlsym(Module, Name)) : nullptr;
+}
+
+// What the module's factory function Name (taking nothing) gives; null without the module.
+template <class F>
+auto ModuleObject(const std::string& FileName, const char* Name) -> decltype(std::declval<F&>()()) {
+    F* Factory = ModuleFunction<F>(FileName, Name);
+    return Factory ? Factory() : nullptr;
 }
 
 } // namespace LateLibrary

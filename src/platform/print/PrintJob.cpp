@@ -7,10 +7,8 @@ namespace PrintJobImpl {
 
 // The print module's print system, looked for once; null when the module cannot be opened.
 const IPrintSystem* System() {
-    static const IPrintSystem* Loaded = [] {
-        auto* Factory = LateLibrary::ModuleFunction<TPrintSystemFactory>(PrintModuleName, PrintSystemName);
-        return Factory ? Factory() : nullptr;
-    }();
+    static const IPrintSystem* Loaded =
+        LateLibrary::ModuleObject<TPrintSystemFactory>(PrintModuleName, PrintSystemName);
     return Loaded;
 }
 
