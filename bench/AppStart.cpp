@@ -48,7 +48,6 @@ const char* const QtSideOption = "--qt-main-window";
 
 struct TRun {
     double Ms = 0;  // from the fork to the first line written
-
     long PeakKb = 0;
     std::string Output;
 };

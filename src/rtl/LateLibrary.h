@@ -23,6 +23,20 @@ template <class F> bool Bind(void* Library, const char* Name, F& Function) {
     return Function != nullptr;
 }
 
+// A library's functions, each named once in a list FUNCTIONS(X) as X(name): LATE_LIBRARY_API
+// declares the struct Api, holding a pointer to each function under the function's own name,
+// and BindAll, which binds them for Load.
+#define LATE_LIBRARY_MEMBER(Name) decltype(&::Name) Name = nullptr;
+#define LATE_LIBRARY_BIND(Name) &&LateLibrary::Bind(Library, #Name, Functions.Name)
+#define LATE_LIBRARY_API(Api, FUNCTIONS)                                                                     \
+    struct Api {                                                                                             \
+        FUNCTIONS(LATE_LIBRARY_MEMBER)                                                                       \
+    };                                                                                                       \
+    /* Binds the functions; false when one is missing. */                                                    \
+    inline bool BindAll(void* Library, Api& Functions) {                                                     \
+        return true FUNCTIONS(LATE_LIBRARY_BIND);                                                            \
+    }
+
 // The functions of library Name, bound once by BindAll; null when the library cannot be opened
 // or BindAll finds one of them missing.
 template <class TApi>

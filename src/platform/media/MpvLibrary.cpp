@@ -11,36 +11,21 @@
 
 namespace MpvLibraryImpl {
 
-struct TMpvApi {
-    decltype(&::mpv_create) Create = nullptr;
-    decltype(&::mpv_initialize) Initialize = nullptr;
-    decltype(&::mpv_terminate_destroy) TerminateDestroy = nullptr;
-    decltype(&::mpv_set_option_string) SetOptionString = nullptr;
-    decltype(&::mpv_command) Command = nullptr;
-    decltype(&::mpv_command_async) CommandAsync = nullptr;
-    decltype(&::mpv_set_property) SetProperty = nullptr;
-    decltype(&::mpv_set_property_string) SetPropertyString = nullptr;
-    decltype(&::mpv_get_property) GetProperty = nullptr;
-    decltype(&::mpv_observe_property) ObserveProperty = nullptr;
-    decltype(&::mpv_wait_event) WaitEvent = nullptr;
-    decltype(&::mpv_set_wakeup_callback) SetWakeupCallback = nullptr;
-};
-
-using LateLibrary::Bind;
-
-// Binds the functions we call; false when one is missing.
-bool BindAll(void* Library, TMpvApi& F) {
-    return Bind(Library, "mpv_create", F.Create) && Bind(Library, "mpv_initialize", F.Initialize) &&
-           Bind(Library, "mpv_terminate_destroy", F.TerminateDestroy) &&
-           Bind(Library, "mpv_set_option_string", F.SetOptionString) &&
-           Bind(Library, "mpv_command", F.Command) && Bind(Library, "mpv_command_async", F.CommandAsync) &&
-           Bind(Library, "mpv_set_property", F.SetProperty) &&
-           Bind(Library, "mpv_set_property_string", F.SetPropertyString) &&
-           Bind(Library, "mpv_get_property", F.GetProperty) &&
-           Bind(Library, "mpv_observe_property", F.ObserveProperty) &&
-           Bind(Library, "mpv_wait_event", F.WaitEvent) &&
-           Bind(Library, "mpv_set_wakeup_callback", F.SetWakeupCallback);
-}
+// The functions we call.
+#define LUMIVEX_MPV_FUNCTIONS(X)                                                                             \
+    X(mpv_create)                                                                                            \
+    X(mpv_initialize)                                                                                        \
+    X(mpv_terminate_destroy)                                                                                 \
+    X(mpv_set_option_string)                                                                                 \
+    X(mpv_command)                                                                                           \
+    X(mpv_command_async)                                                                                     \
+    X(mpv_set_property)                                                                                      \
+    X(mpv_set_property_string)                                                                               \
+    X(mpv_get_property)                                                                                      \
+    X(mpv_observe_property)                                                                                  \
+    X(mpv_wait_event)                                                                                        \
+    X(mpv_set_wakeup_callback)
+LATE_LIBRARY_API(TMpvApi, LUMIVEX_MPV_FUNCTIONS)
 
 // The library of the interface version we were built with, opened once.
 const TMpvApi* Api() {
@@ -56,38 +41,38 @@ using MpvLibraryImpl::Api;
 // Null, as mpv_create's own failure, when the library cannot be opened; the other functions
 // take the handle it made.
 mpv_handle* mpv_create(void) {
-    return Api() ? Api()->Create() : nullptr;
+    return Api() ? Api()->mpv_create() : nullptr;
 }
 int mpv_initialize(mpv_handle* Ctx) {
-    return Api()->Initialize(Ctx);
+    return Api()->mpv_initialize(Ctx);
 }
 void mpv_terminate_destroy(mpv_handle* Ctx) {
-    Api()->TerminateDestroy(Ctx);
+    Api()->mpv_terminate_destroy(Ctx);
 }
 int mpv_set_option_string(mpv_handle* Ctx, const char* Name, const char* Data) {
-    return Api()->SetOptionString(Ctx, Name, Data);
+    return Api()->mpv_set_option_string(Ctx, Name, Data);
 }
 int mpv_command(mpv_handle* Ctx, const char** Args) {
-    return Api()->Command(Ctx, Args);
+    return Api()->mpv_command(Ctx, Args);
 }
 int mpv_command_async(mpv_handle* Ctx, uint64_t ReplyUserdata, const char** Args) {
-    return Api()->CommandAsync(Ctx, ReplyUserdata, Args);
+    return Api()->mpv_command_async(Ctx, ReplyUserdata, Args);
 }
 int mpv_set_property(mpv_handle* Ctx, const char* Name, mpv_format Format, void* Data) {
-    return Api()->SetProperty(Ctx, Name, Format, Data);
+    return Api()->mpv_set_property(Ctx, Name, Format, Data);
 }
 int mpv_set_property_string(mpv_handle* Ctx, const char* Name, const char* Data) {
-    return Api()->SetPropertyString(Ctx, Name, Data);
+    return Api()->mpv_set_property_string(Ctx, Name, Data);
 }
 int mpv_get_property(mpv_handle* Ctx, const char* Name, mpv_format Format, void* Data) {
-    return Api()->GetProperty(Ctx, Name, Format, Data);
+    return Api()->mpv_get_property(Ctx, Name, Format, Data);
 }
 int mpv_observe_property(mpv_handle* Ctx, uint64_t ReplyUserdata, const char* Name, mpv_format Format) {
-    return Api()->ObserveProperty(Ctx, ReplyUserdata, Name, Format);
+    return Api()->mpv_observe_property(Ctx, ReplyUserdata, Name, Format);
 }
 mpv_event* mpv_wait_event(mpv_handle* Ctx, double Timeout) {
-    return Api()->WaitEvent(Ctx, Timeout);
+    return Api()->mpv_wait_event(Ctx, Timeout);
 }
 void mpv_set_wakeup_callback(mpv_handle* Ctx, void (*Callback)(void* Data), void* Data) {
-    Api()->SetWakeupCallback(Ctx, Callback, Data);
+    Api()->mpv_set_wakeup_callback(Ctx, Callback, Data);
 }

@@ -7,55 +7,32 @@
 
 namespace GifLibraryImpl {
 
-using LateLibrary::Bind;
-
-struct TGifApi {
-    decltype(&::DGifOpen) DOpen = nullptr;
-    decltype(&::DGifCloseFile) DCloseFile = nullptr;
-    decltype(&::DGifGetRecordType) DGetRecordType = nullptr;
-    decltype(&::DGifGetImageDesc) DGetImageDesc = nullptr;
-    decltype(&::DGifGetLine) DGetLine = nullptr;
-    decltype(&::DGifGetExtension) DGetExtension = nullptr;
-    decltype(&::DGifGetExtensionNext) DGetExtensionNext = nullptr;
-    decltype(&::DGifGetCode) DGetCode = nullptr;
-    decltype(&::DGifGetCodeNext) DGetCodeNext = nullptr;
-    decltype(&::DGifExtensionToGCB) DExtensionToGCB = nullptr;
-    decltype(&::EGifOpen) EOpen = nullptr;
-    decltype(&::EGifCloseFile) ECloseFile = nullptr;
-    decltype(&::EGifSetGifVersion) ESetGifVersion = nullptr;
-    decltype(&::EGifPutScreenDesc) EPutScreenDesc = nullptr;
-    decltype(&::EGifPutImageDesc) EPutImageDesc = nullptr;
-    decltype(&::EGifPutLine) EPutLine = nullptr;
-    decltype(&::EGifPutExtension) EPutExtension = nullptr;
-    decltype(&::EGifPutExtensionLeader) EPutExtensionLeader = nullptr;
-    decltype(&::EGifPutExtensionBlock) EPutExtensionBlock = nullptr;
-    decltype(&::EGifPutExtensionTrailer) EPutExtensionTrailer = nullptr;
-    decltype(&::EGifGCBToExtension) EGCBToExtension = nullptr;
-    decltype(&::GifMakeMapObject) MakeMapObject = nullptr;
-    decltype(&::GifFreeMapObject) FreeMapObject = nullptr;
-};
-
-// Binds the functions we call; false when one is missing.
-bool BindAll(void* Library, TGifApi& F) {
-    return Bind(Library, "DGifOpen", F.DOpen) && Bind(Library, "DGifCloseFile", F.DCloseFile) &&
-           Bind(Library, "DGifGetRecordType", F.DGetRecordType) &&
-           Bind(Library, "DGifGetImageDesc", F.DGetImageDesc) && Bind(Library, "DGifGetLine", F.DGetLine) &&
-           Bind(Library, "DGifGetExtension", F.DGetExtension) &&
-           Bind(Library, "DGifGetExtensionNext", F.DGetExtensionNext) &&
-           Bind(Library, "DGifGetCode", F.DGetCode) && Bind(Library, "DGifGetCodeNext", F.DGetCodeNext) &&
-           Bind(Library, "DGifExtensionToGCB", F.DExtensionToGCB) && Bind(Library, "EGifOpen", F.EOpen) &&
-           Bind(Library, "EGifCloseFile", F.ECloseFile) &&
-           Bind(Library, "EGifSetGifVersion", F.ESetGifVersion) &&
-           Bind(Library, "EGifPutScreenDesc", F.EPutScreenDesc) &&
-           Bind(Library, "EGifPutImageDesc", F.EPutImageDesc) && Bind(Library, "EGifPutLine", F.EPutLine) &&
-           Bind(Library, "EGifPutExtension", F.EPutExtension) &&
-           Bind(Library, "EGifPutExtensionLeader", F.EPutExtensionLeader) &&
-           Bind(Library, "EGifPutExtensionBlock", F.EPutExtensionBlock) &&
-           Bind(Library, "EGifPutExtensionTrailer", F.EPutExtensionTrailer) &&
-           Bind(Library, "EGifGCBToExtension", F.EGCBToExtension) &&
-           Bind(Library, "GifMakeMapObject", F.MakeMapObject) &&
-           Bind(Library, "GifFreeMapObject", F.FreeMapObject);
-}
+// The functions we call.
+#define LUMIVEX_GIF_FUNCTIONS(X)                                                                             \
+    X(DGifOpen)                                                                                              \
+    X(DGifCloseFile)                                                                                         \
+    X(DGifGetRecordType)                                                                                     \
+    X(DGifGetImageDesc)                                                                                      \
+    X(DGifGetLine)                                                                                           \
+    X(DGifGetExtension)                                                                                      \
+    X(DGifGetExtensionNext)                                                                                  \
+    X(DGifGetCode)                                                                                           \
+    X(DGifGetCodeNext)                                                                                       \
+    X(DGifExtensionToGCB)                                                                                    \
+    X(EGifOpen)                                                                                              \
+    X(EGifCloseFile)                                                                                         \
+    X(EGifSetGifVersion)                                                                                     \
+    X(EGifPutScreenDesc)                                                                                     \
+    X(EGifPutImageDesc)                                                                                      \
+    X(EGifPutLine)                                                                                           \
+    X(EGifPutExtension)                                                                                      \
+    X(EGifPutExtensionLeader)                                                                                \
+    X(EGifPutExtensionBlock)                                                                                 \
+    X(EGifPutExtensionTrailer)                                                                               \
+    X(EGifGCBToExtension)                                                                                    \
+    X(GifMakeMapObject)                                                                                      \
+    X(GifFreeMapObject)
+LATE_LIBRARY_API(TGifApi, LUMIVEX_GIF_FUNCTIONS)
 
 // The library we were built with, opened once.
 const TGifApi* GifApi() {
@@ -76,75 +53,75 @@ using GifLibraryImpl::GifApi;
 // Without the library no file opens; the other functions take the file DGifOpen or EGifOpen
 // opened (the colour map is made for a file being written).
 GifFileType* DGifOpen(void* User, InputFunc Read, int* Error) {
-    return GifApi() ? GifApi()->DOpen(User, Read, Error)
+    return GifApi() ? GifApi()->DGifOpen(User, Read, Error)
                     : GifLibraryImpl::OpenFailed(Error, D_GIF_ERR_OPEN_FAILED);
 }
 int DGifCloseFile(GifFileType* Gif, int* Error) {
-    return GifApi()->DCloseFile(Gif, Error);
+    return GifApi()->DGifCloseFile(Gif, Error);
 }
 int DGifGetRecordType(GifFileType* Gif, GifRecordType* Type) {
-    return GifApi()->DGetRecordType(Gif, Type);
+    return GifApi()->DGifGetRecordType(Gif, Type);
 }
 int DGifGetImageDesc(GifFileType* Gif) {
-    return GifApi()->DGetImageDesc(Gif);
+    return GifApi()->DGifGetImageDesc(Gif);
 }
 int DGifGetLine(GifFileType* Gif, GifPixelType* Line, int Length) {
-    return GifApi()->DGetLine(Gif, Line, Length);
+    return GifApi()->DGifGetLine(Gif, Line, Length);
 }
 int DGifGetExtension(GifFileType* Gif, int* Code, GifByteType** Extension) {
-    return GifApi()->DGetExtension(Gif, Code, Extension);
+    return GifApi()->DGifGetExtension(Gif, Code, Extension);
 }
 int DGifGetExtensionNext(GifFileType* Gif, GifByteType** Extension) {
-    return GifApi()->DGetExtensionNext(Gif, Extension);
+    return GifApi()->DGifGetExtensionNext(Gif, Extension);
 }
 int DGifGetCode(GifFileType* Gif, int* CodeSize, GifByteType** Block) {
-    return GifApi()->DGetCode(Gif, CodeSize, Block);
+    return GifApi()->DGifGetCode(Gif, CodeSize, Block);
 }
 int DGifGetCodeNext(GifFileType* Gif, GifByteType** Block) {
-    return GifApi()->DGetCodeNext(Gif, Block);
+    return GifApi()->DGifGetCodeNext(Gif, Block);
 }
 int DGifExtensionToGCB(const size_t Length, const GifByteType* Extension, GraphicsControlBlock* Gcb) {
-    return GifApi()->DExtensionToGCB(Length, Extension, Gcb);
+    return GifApi()->DGifExtensionToGCB(Length, Extension, Gcb);
 }
 GifFileType* EGifOpen(void* User, OutputFunc Write, int* Error) {
-    return GifApi() ? GifApi()->EOpen(User, Write, Error)
+    return GifApi() ? GifApi()->EGifOpen(User, Write, Error)
                     : GifLibraryImpl::OpenFailed(Error, E_GIF_ERR_OPEN_FAILED);
 }
 int EGifCloseFile(GifFileType* Gif, int* Error) {
-    return GifApi()->ECloseFile(Gif, Error);
+    return GifApi()->EGifCloseFile(Gif, Error);
 }
 void EGifSetGifVersion(GifFileType* Gif, const bool Gif89) {
-    GifApi()->ESetGifVersion(Gif, Gif89);
+    GifApi()->EGifSetGifVersion(Gif, Gif89);
 }
 int EGifPutScreenDesc(GifFileType* Gif, const int Width, const int Height, const int ColorRes,
                       const int BackGround, const ColorMapObject* Map) {
-    return GifApi()->EPutScreenDesc(Gif, Width, Height, ColorRes, BackGround, Map);
+    return GifApi()->EGifPutScreenDesc(Gif, Width, Height, ColorRes, BackGround, Map);
 }
 int EGifPutImageDesc(GifFileType* Gif, const int Left, const int Top, const int Width, const int Height,
                      const bool Interlace, const ColorMapObject* Map) {
-    return GifApi()->EPutImageDesc(Gif, Left, Top, Width, Height, Interlace, Map);
+    return GifApi()->EGifPutImageDesc(Gif, Left, Top, Width, Height, Interlace, Map);
 }
 int EGifPutLine(GifFileType* Gif, GifPixelType* Line, int Length) {
-    return GifApi()->EPutLine(Gif, Line, Length);
+    return GifApi()->EGifPutLine(Gif, Line, Length);
 }
 int EGifPutExtension(GifFileType* Gif, const int Code, const int Length, const void* Extension) {
-    return GifApi()->EPutExtension(Gif, Code, Length, Extension);
+    return GifApi()->EGifPutExtension(Gif, Code, Length, Extension);
 }
 int EGifPutExtensionLeader(GifFileType* Gif, const int Code) {
-    return GifApi()->EPutExtensionLeader(Gif, Code);
+    return GifApi()->EGifPutExtensionLeader(Gif, Code);
 }
 int EGifPutExtensionBlock(GifFileType* Gif, const int Length, const void* Extension) {
-    return GifApi()->EPutExtensionBlock(Gif, Length, Extension);
+    return GifApi()->EGifPutExtensionBlock(Gif, Length, Extension);
 }
 int EGifPutExtensionTrailer(GifFileType* Gif) {
-    return GifApi()->EPutExtensionTrailer(Gif);
+    return GifApi()->EGifPutExtensionTrailer(Gif);
 }
 size_t EGifGCBToExtension(const GraphicsControlBlock* Gcb, GifByteType* Extension) {
-    return GifApi()->EGCBToExtension(Gcb, Extension);
+    return GifApi()->EGifGCBToExtension(Gcb, Extension);
 }
 ColorMapObject* GifMakeMapObject(int ColorCount, const GifColorType* Colors) {
-    return GifApi()->MakeMapObject(ColorCount, Colors);
+    return GifApi()->GifMakeMapObject(ColorCount, Colors);
 }
 void GifFreeMapObject(ColorMapObject* Map) {
-    GifApi()->FreeMapObject(Map);
+    GifApi()->GifFreeMapObject(Map);
 }

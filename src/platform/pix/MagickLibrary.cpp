@@ -10,48 +10,27 @@
 
 namespace MagickLibraryImpl {
 
-using LateLibrary::Bind;
-
-struct TMagickApi {
-    decltype(&::MagickCoreGenesis) Genesis = nullptr;
-    decltype(&::SetMagickResourceLimit) SetResourceLimit = nullptr;
-    decltype(&::AcquireExceptionInfo) AcquireExceptionInfo = nullptr;
-    decltype(&::DestroyExceptionInfo) DestroyExceptionInfo = nullptr;
-    decltype(&::AcquireImageInfo) AcquireImageInfo = nullptr;
-    decltype(&::DestroyImageInfo) DestroyImageInfo = nullptr;
-    decltype(&::DestroyImageList) DestroyImageList = nullptr;
-    decltype(&::CopyMagickString) CopyString = nullptr;
-    decltype(&::PingBlob) PingBlob = nullptr;
-    decltype(&::BlobToImage) BlobToImage = nullptr;
-    decltype(&::ImageToBlob) ImageToBlob = nullptr;
-    decltype(&::GetNextImageInList) GetNextImageInList = nullptr;
-    decltype(&::GetImageListLength) GetImageListLength = nullptr;
-    decltype(&::GetImageFromList) GetImageFromList = nullptr;
-    decltype(&::AppendImageToList) AppendImageToList = nullptr;
-    decltype(&::ExportImagePixels) ExportImagePixels = nullptr;
-    decltype(&::ConstituteImage) ConstituteImage = nullptr;
-    decltype(&::RelinquishMagickMemory) RelinquishMemory = nullptr;
-};
-
-// Binds the functions we call; false when one is missing.
-bool BindAll(void* Library, TMagickApi& F) {
-    return Bind(Library, "MagickCoreGenesis", F.Genesis) &&
-           Bind(Library, "SetMagickResourceLimit", F.SetResourceLimit) &&
-           Bind(Library, "AcquireExceptionInfo", F.AcquireExceptionInfo) &&
-           Bind(Library, "DestroyExceptionInfo", F.DestroyExceptionInfo) &&
-           Bind(Library, "AcquireImageInfo", F.AcquireImageInfo) &&
-           Bind(Library, "DestroyImageInfo", F.DestroyImageInfo) &&
-           Bind(Library, "DestroyImageList", F.DestroyImageList) &&
-           Bind(Library, "CopyMagickString", F.CopyString) && Bind(Library, "PingBlob", F.PingBlob) &&
-           Bind(Library, "BlobToImage", F.BlobToImage) && Bind(Library, "ImageToBlob", F.ImageToBlob) &&
-           Bind(Library, "GetNextImageInList", F.GetNextImageInList) &&
-           Bind(Library, "GetImageListLength", F.GetImageListLength) &&
-           Bind(Library, "GetImageFromList", F.GetImageFromList) &&
-           Bind(Library, "AppendImageToList", F.AppendImageToList) &&
-           Bind(Library, "ExportImagePixels", F.ExportImagePixels) &&
-           Bind(Library, "ConstituteImage", F.ConstituteImage) &&
-           Bind(Library, "RelinquishMagickMemory", F.RelinquishMemory);
-}
+// The functions we call.
+#define LUMIVEX_MAGICK_FUNCTIONS(X)                                                                          \
+    X(MagickCoreGenesis)                                                                                     \
+    X(SetMagickResourceLimit)                                                                                \
+    X(AcquireExceptionInfo)                                                                                  \
+    X(DestroyExceptionInfo)                                                                                  \
+    X(AcquireImageInfo)                                                                                      \
+    X(DestroyImageInfo)                                                                                      \
+    X(DestroyImageList)                                                                                      \
+    X(CopyMagickString)                                                                                      \
+    X(PingBlob)                                                                                              \
+    X(BlobToImage)                                                                                           \
+    X(ImageToBlob)                                                                                           \
+    X(GetNextImageInList)                                                                                    \
+    X(GetImageListLength)                                                                                    \
+    X(GetImageFromList)                                                                                      \
+    X(AppendImageToList)                                                                                     \
+    X(ExportImagePixels)                                                                                     \
+    X(ConstituteImage)                                                                                       \
+    X(RelinquishMagickMemory)
+LATE_LIBRARY_API(TMagickApi, LUMIVEX_MAGICK_FUNCTIONS)
 
 // The library of the interface version we were built with, opened once.
 const TMagickApi* MagickApi() {
@@ -70,10 +49,10 @@ using MagickLibraryImpl::MagickApi;
 // Without the library nothing starts and nothing is made (null, as on a failed allocation);
 // the other functions take what these made.
 void MagickCoreGenesis(const char* Path, const MagickBooleanType Signals) {
-    if (MagickApi()) MagickApi()->Genesis(Path, Signals);
+    if (MagickApi()) MagickApi()->MagickCoreGenesis(Path, Signals);
 }
 MagickBooleanType SetMagickResourceLimit(const ResourceType Type, const MagickSizeType Limit) {
-    return MagickApi() ? MagickApi()->SetResourceLimit(Type, Limit) : MagickFalse;
+    return MagickApi() ? MagickApi()->SetMagickResourceLimit(Type, Limit) : MagickFalse;
 }
 ExceptionInfo* AcquireExceptionInfo(void) {
     return MagickApi() ? MagickApi()->AcquireExceptionInfo() : nullptr;
@@ -95,7 +74,7 @@ Image* DestroyImageList(Image* Images) {
     return MagickApi()->DestroyImageList(Images);
 }
 size_t CopyMagickString(char* Destination, const char* Source, const size_t Length) {
-    return MagickApi()->CopyString(Destination, Source, Length);
+    return MagickApi()->CopyMagickString(Destination, Source, Length);
 }
 Image* PingBlob(const ImageInfo* Info, const void* Blob, const size_t Length, ExceptionInfo* Ex) {
     return MagickApi()->PingBlob(Info, Blob, Length, Ex);
@@ -124,5 +103,5 @@ MagickBooleanType ExportImagePixels(const Image* Img, const ssize_t X, const ssi
     return MagickApi()->ExportImagePixels(Img, X, Y, Columns, Rows, Map, Storage, Pixels, Ex);
 }
 void* RelinquishMagickMemory(void* Memory) {
-    return MagickApi()->RelinquishMemory(Memory);
+    return MagickApi()->RelinquishMagickMemory(Memory);
 }

@@ -9,26 +9,16 @@
 
 namespace RawLibraryImpl {
 
-using LateLibrary::Bind;
-
-struct TRawApi {
-    decltype(&::libraw_init) Init = nullptr;
-    decltype(&::libraw_close) Close = nullptr;
-    decltype(&::libraw_open_buffer) OpenBuffer = nullptr;
-    decltype(&::libraw_unpack) Unpack = nullptr;
-    decltype(&::libraw_dcraw_process) DcrawProcess = nullptr;
-    decltype(&::libraw_dcraw_make_mem_image) DcrawMakeMemImage = nullptr;
-    decltype(&::libraw_dcraw_clear_mem) DcrawClearMem = nullptr;
-};
-
-// Binds the functions we call; false when one is missing.
-bool BindAll(void* Library, TRawApi& F) {
-    return Bind(Library, "libraw_init", F.Init) && Bind(Library, "libraw_close", F.Close) &&
-           Bind(Library, "libraw_open_buffer", F.OpenBuffer) && Bind(Library, "libraw_unpack", F.Unpack) &&
-           Bind(Library, "libraw_dcraw_process", F.DcrawProcess) &&
-           Bind(Library, "libraw_dcraw_make_mem_image", F.DcrawMakeMemImage) &&
-           Bind(Library, "libraw_dcraw_clear_mem", F.DcrawClearMem);
-}
+// The functions we call.
+#define LUMIVEX_RAW_FUNCTIONS(X)                                                                             \
+    X(libraw_init)                                                                                           \
+    X(libraw_close)                                                                                          \
+    X(libraw_open_buffer)                                                                                    \
+    X(libraw_unpack)                                                                                         \
+    X(libraw_dcraw_process)                                                                                  \
+    X(libraw_dcraw_make_mem_image)                                                                           \
+    X(libraw_dcraw_clear_mem)
+LATE_LIBRARY_API(TRawApi, LUMIVEX_RAW_FUNCTIONS)
 
 // The library of the interface version we were built with, opened once.
 const TRawApi* RawApi() {
@@ -44,23 +34,23 @@ using RawLibraryImpl::RawApi;
 // Null, as libraw_init's own failure, when the library cannot be opened; the other functions
 // take the data it made.
 libraw_data_t* libraw_init(unsigned int Flags) {
-    return RawApi() ? RawApi()->Init(Flags) : nullptr;
+    return RawApi() ? RawApi()->libraw_init(Flags) : nullptr;
 }
 void libraw_close(libraw_data_t* Raw) {
-    RawApi()->Close(Raw);
+    RawApi()->libraw_close(Raw);
 }
 int libraw_open_buffer(libraw_data_t* Raw, void* Buffer, size_t Size) {
-    return RawApi()->OpenBuffer(Raw, Buffer, Size);
+    return RawApi()->libraw_open_buffer(Raw, Buffer, Size);
 }
 int libraw_unpack(libraw_data_t* Raw) {
-    return RawApi()->Unpack(Raw);
+    return RawApi()->libraw_unpack(Raw);
 }
 int libraw_dcraw_process(libraw_data_t* Raw) {
-    return RawApi()->DcrawProcess(Raw);
+    return RawApi()->libraw_dcraw_process(Raw);
 }
 libraw_processed_image_t* libraw_dcraw_make_mem_image(libraw_data_t* Raw, int* Error) {
-    return RawApi()->DcrawMakeMemImage(Raw, Error);
+    return RawApi()->libraw_dcraw_make_mem_image(Raw, Error);
 }
 void libraw_dcraw_clear_mem(libraw_processed_image_t* Image) {
-    RawApi()->DcrawClearMem(Image);
+    RawApi()->libraw_dcraw_clear_mem(Image);
 }
