@@ -2,8 +2,8 @@
 // processes, against a Qt program that shows a QMainWindow holding as many widgets as the
 // program made. Each side writes a line on its standard output once its main window has painted;
 // the clock runs from the fork to that line, so what a process does after it (closing its windows,
-// writing its settings, unloading) is not counted on either side. The program starts in a program
-// folder of its own (LUMIVEX_HOME, holding the build's Bmps and Help) whose Options.INI names a
+// writing its settings, unloading) is not counted on either side. The program (which finds its Bmps
+// and Help beside itself) starts with a user's folder of its own (LUMIVEX_HOME) whose Options.INI names a
 // start folder of 1 000 files, so every window is made, the settings are read and the folder tree
 // and file list are filled; LUMIVEX_BENCH_FIRST_PAINT makes it end after its first paint. One
 // warm-up round, then 9 rounds (3 and 50 files in the quick mode) with the two sides interleaved;
@@ -94,13 +94,10 @@ TRun RunProcess(const std::string& Program, const std::vector<std::string>& Argu
     return Run;
 }
 
-// A program folder: the build's resources linked in, a folder of Files files, and Options.INI
-// naming it as the start folder.
-fs::path MakeProgramFolder(const fs::path& Build, int Files) {
+// A user's folder: a folder of Files files, and Options.INI naming it as the start folder.
+fs::path MakeUserFolder(int Files) {
     char Template[] = "/tmp/lumivex-start-XXXXXX";
     const fs::path Home = mkdtemp(Template);
-    for (const char* Name : {"Bmps", "Help", "StartTip.Txt", "a.jpg"})
-        if (fs::exists(Build / Name)) fs::create_symlink(Build / Name, Home / Name);
     const fs::path Folder = Home / "Files";
     fs::create_directory(Folder);
     for (int I = 0; I < Files; ++I) {
@@ -126,7 +123,7 @@ void BM_StartAgainstQtMainWindow(benchmark::State& State) {
         return;
     }
     const int Rounds = BenchSupport::Size(9, 3);
-    const fs::path Home = MakeProgramFolder(Build, BenchSupport::Size(1000, 50));
+    const fs::path Home = MakeUserFolder(BenchSupport::Size(1000, 50));
     const char* Platform = std::getenv("QT_QPA_PLATFORM");
     const std::pair<std::string, std::string> PlatformVar{"QT_QPA_PLATFORM", Platform ? Platform : "offscreen"};
     const std::vector<std::pair<std::string, std::string>> ProgramEnv = {

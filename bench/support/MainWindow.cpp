@@ -3,6 +3,7 @@
 #include "app/Defaults.h"
 #include "app/Globals.h"
 #include "app/LumivexM.h"
+#include "rtl/ProgramFolders.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellControlsTree.h"
 #include "shell/UNavShellData.h"
@@ -24,7 +25,7 @@ namespace BenchSupport {
 
 TMainWindow::TMainWindow(const std::string& Folder, const std::string& TempFolder, const std::string& ShownFile) {
     const std::filesystem::path Build = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
-    setenv("LUMIVEX_HOME", Build.c_str(), 0);
+    SetResourceFolder(Build.string());
     SetMessageBoxHook([](const TMessageBoxRequest& Request) {
         std::fprintf(stderr, "message box during the benchmark: %s\n", Request.Text.c_str());
         return IDOK;

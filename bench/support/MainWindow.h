@@ -10,7 +10,7 @@ class TLumivex1;
 namespace BenchSupport {
 
 // The main window (TLumivex1) shown at 1280 x 900 on the offscreen platform with the default
-// options, the build folder (with its generated Bmps) as the program folder, TempFolder as its
+// options, the build folder (with its generated Bmps) as the resource folder, TempFolder as its
 // Temp, the first filter (JPEG)
 // chosen, and Folder in its folder tree and file list, which shows ShownFile when it is made.
 // Its first showing's set-up (the settings files) is left out; that is the start benchmark's

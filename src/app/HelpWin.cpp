@@ -34,8 +34,8 @@ const TToolButton ToolButtons[] = {
 
 }  // namespace
 
-TMDIChild9::TMDIChild9(TComponent* AOwner, const std::string& ProgramFolder)
-    : TForm(AOwner), FProgramFolder(ProgramFolder) {
+TMDIChild9::TMDIChild9(TComponent* AOwner, const std::string& ResourceFolder)
+    : TForm(AOwner), FResourceFolder(ResourceFolder) {
     SetName("MDIChild9");
     SetCaption("Help with ...");
     SetFormStyle(fsStayOnTop);
@@ -132,7 +132,7 @@ void TMDIChild9::TBackBtnClick(TObject*) { WebBrowser1->GoBack(); }
 
 void TMDIChild9::TfrwdBtnClick(TObject*) { WebBrowser1->GoForward(); }
 
-void TMDIChild9::THomeBtnClick(TObject*) { ShowHelpPage(FProgramFolder, "Index.htm"); }
+void TMDIChild9::THomeBtnClick(TObject*) { ShowHelpPage(FResourceFolder, "Index.htm"); }
 
 void TMDIChild9::TFindBtnClick(TObject*) {
     IndexShown = !IndexShown;
@@ -154,7 +154,7 @@ void TMDIChild9::CMBINDEXKeyDown(TObject*, WORD& Key, TShiftState) {
 void TMDIChild9::ListBox1DblClick(TObject*) {
     const int Index = ListBox1->ItemIndex();
     if (Index < 0 || Index >= static_cast<int>(TopicPages.size())) return;
-    ShowHelpPage(FProgramFolder, Trim(TopicPages[static_cast<size_t>(Index)]));
+    ShowHelpPage(FResourceFolder, Trim(TopicPages[static_cast<size_t>(Index)]));
 }
 
 void TMDIChild9::WebBrowser1DragOver(TObject*, TObject* Source, int, int, TDragState, bool& Accept) {
@@ -175,9 +175,9 @@ void TMDIChild9::LoadTopicList() {
     }
 }
 
-void ShowHelpPage(const std::string& ProgramFolder, const std::string& Page) {
+void ShowHelpPage(const std::string& ResourceFolder, const std::string& Page) {
     TGlobals& G = Globals();
-    G.HelpPage = ProgramFolder + "/Help/" + Page;
+    G.HelpPage = ResourceFolder + "/Help/" + Page;
     if (G.HelpOpen && MDIChild9) {
         MDIChild9->BringToFront();
         MDIChild9->SetFocus();
@@ -186,6 +186,6 @@ void ShowHelpPage(const std::string& ProgramFolder, const std::string& Page) {
         MDIChild9->FormActivate(MDIChild9);
         return;
     }
-    MDIChild9 = new TMDIChild9(Application, ProgramFolder);
+    MDIChild9 = new TMDIChild9(Application, ResourceFolder);
     MDIChild9->Show();
 }

@@ -1,5 +1,5 @@
 // TMDIChild9: the help window. One at most exists: it is made by the first request for a help
-// page, stays on top, shows the pages of the program folder's Help in its browser with back,
+// page, stays on top, shows the pages of the resource folder's Help in its browser with back,
 // forward, home and a searchable topic index, and is freed when closed (its place and size go
 // back to TGlobals for the next one).
 #pragma once
@@ -17,7 +17,7 @@ class TPanel;
 
 class TMDIChild9 : public TForm {
 public:
-    TMDIChild9(TComponent* AOwner, const std::string& ProgramFolder);
+    TMDIChild9(TComponent* AOwner, const std::string& ResourceFolder);
     ~TMDIChild9() override;
     const char* ClassName() const override { return "TMDIChild9"; }
 
@@ -56,12 +56,12 @@ public:
     void LoadTopicList();
 
 private:
-    std::string FProgramFolder;
+    std::string FResourceFolder;
 };
 
 // The help window while it is open, null otherwise.
 extern TMDIChild9* MDIChild9;
 
-// Shows Page (a file name of the Help sub-folder of ProgramFolder, any case) in the help window,
+// Shows Page (a file name of the Help sub-folder of ResourceFolder, any case) in the help window,
 // making the window when none is open.
-void ShowHelpPage(const std::string& ProgramFolder, const std::string& Page);
+void ShowHelpPage(const std::string& ResourceFolder, const std::string& Page);

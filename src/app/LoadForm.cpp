@@ -1,7 +1,8 @@
 #include "app/LoadForm.h"
 
-#include "app/ProgramFolder.h"
+#include "app/UserFolder.h"
 #include "rtl/FileUtils.h"
+#include "rtl/ProgramFolders.h"
 #include "ui/ExtCtrlsImage.h"
 #include "ui/GraphicsObjects.h"
 #include "ui/GraphicsPicture.h"
@@ -32,7 +33,7 @@ TLoadForm1::TLoadForm1(TComponent* AOwner) : TForm(AOwner) {
     Image1->SetParent(Frame1);
     Image1->SetBounds(24, 30, 32, 32);
     Image1->SetTransparent(true);
-    const std::string Picture = ProgramFile(ProgramFile(ProgramFolder(), "Bmps"), "Splash.bmp");
+    const std::string Picture = ProgramFile(ProgramFile(ResourceFolder(), "Bmps"), "Splash.bmp");
     if (FileExists(Picture)) Image1->Picture()->LoadFromFile(Picture);
 
     Label1 = new TLabel(this);

@@ -281,8 +281,11 @@ public:
     TTimer* Timer1 = nullptr;
 
     // ---- Shared state ----
-    std::string ProgramFolder;  // without a trailing separator
-    std::string TempFolder;     // ProgramFolder + the Temp sub-folder, with a trailing separator
+    std::string ResourceFolder;  // the read-only resources (Help), without a trailing separator
+    std::string UserFolder;      // the user's writable folder, without a trailing separator
+    // This running copy's private folder inside the user's Temp, with a trailing separator;
+    // empty when it could not be made (undo is then off).
+    std::string TempFolder;
     std::string CurrentFile;
     std::string LastFile;
     std::string StartFolder;
@@ -321,7 +324,7 @@ public:
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormClose(TObject* Sender, TCloseAction& Action);
     void FormDestroy(TObject* Sender);
-    // Deletes the files of the Temp sub-folder.
+    // Empties and removes this copy's folder inside Temp.
     void DeleteTempFiles();
     void ExitProgram1Click(TObject* Sender);
     // The save question before a modified picture is left.
@@ -341,7 +344,7 @@ public:
     void TStrechViewBtnClick(TObject* Sender);
 
     // ---- Help, properties and about ----
-    // Shows Page of the program folder's Help in the help window.
+    // Shows Page of the resource folder's Help in the help window.
     void ShowHelpTopic(const std::string& Page);
 
     // ---- Collection features the page change calls ----
@@ -394,8 +397,10 @@ public:
     // The imaging engine's format code for an upper-cased extension without its dot, 0 unknown.
     int32_t SetFileType(const std::string& Extension) const;
     // Writes Image1 as the next undo step in Temp, in the format of UndoBaseName's extension.
+    // When the step cannot be written, undo is off for the picture (see UndoOff).
     void SaveEditedImage();
-    // The first undo step of a picture just loaded from OpenedFile.
+    // The first undo step of a picture just loaded from OpenedFile, which starts the picture's
+    // undo series again.
     void SaveOpenedImage(const std::string& OpenedFile);
     // Unpacks a ".ZIP" CurrentFile into the folder of its name beside it.
     void UnZipFile();
@@ -407,6 +412,10 @@ public:
     bool UrlLabelTiming = false;
     void UndoImageEdit1Click(TObject* Sender);
     std::string UndoBaseName;
+    // Set when an undo step of the picture shown could not be written: no more steps are kept
+    // for it. The user is told the first time only (UndoOffTold).
+    bool UndoOff = false;
+    bool UndoOffTold = false;
 
     // The menu entries the commands read and check.
     TMenuItem* EnableDraw1 = nullptr;
@@ -469,9 +478,14 @@ public:
 
 private:
     // Undo steps: the next numbered step's path in Temp, counted (empty when no step is kept: an
-    // animation, or the last step reached), and Image1 written to it.
+    // animation, the last step reached, undo off), and Image1 written to it (false on failure).
     std::string NextUndoStep();
-    void WriteUndoStep(const std::string& Step);
+    bool WriteUndoStep(const std::string& Step);
+    // Writes the undo step Step (a copy of OpenedFile when one is named and can be copied,
+    // otherwise Image1); a step that cannot be written turns undo off for the picture.
+    void KeepUndoStep(const std::string& Step, const std::string& OpenedFile);
+    // Turns undo off for the picture shown, telling the user the first time why.
+    void TurnUndoOff(const std::string& Reason);
     // Picture viewing: the menu entries, keys and button of the viewing commands.
     void ConnectViewing();
     // Zooms Image1 by Step percent, kept within 5..600 (590 past the top).

@@ -8,7 +8,7 @@
 #include "toolbars/StyToolBarButton.h"
 #include "ui/Menus.h"
 
-void TLumivex1::ShowHelpTopic(const std::string& Page) { ShowHelpPage(ProgramFolder, Page); }
+void TLumivex1::ShowHelpTopic(const std::string& Page) { ShowHelpPage(ResourceFolder, Page); }
 
 void TLumivex1::ConnectHelp() {
     const auto Help = [this](const char* Page) { return [this, Page](TObject*) { ShowHelpTopic(Page); }; };

@@ -68,7 +68,7 @@ void TLumivex1::NextBtnClick(TObject*) { PlayCtrl().MarkSelectionEnd(); }
 
 // Each capture overwrites the same file.
 void TLumivex1::CaptureBtnClick(TObject*) {
-    const std::string Frame = ProgramFolder + "/Pictures/a.Bmp";
+    const std::string Frame = UserFolder + "/Pictures/a.Bmp";
     PlayCtrl().SaveFrame(Frame, -1);  // raises when there is no frame, so no older capture opens
     OpenFile(Frame);
     MediaPlayer1->SetVisible(true);

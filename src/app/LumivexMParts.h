@@ -1,5 +1,5 @@
 // What the main form's composition files share: placing a named control and reading a glyph
-// file of the program folder's Bmps.
+// file of the resource folder's Bmps.
 #pragma once
 
 #include "ui/Component.h"
@@ -40,6 +40,6 @@ T* NewComponent(TComponent* Owner, const char* Name) {
     return Component;
 }
 
-// The bitmap of the program folder's Bmps/File (any case); an empty bitmap when the file is
+// The bitmap of the resource folder's Bmps/File (any case); an empty bitmap when the file is
 // missing or cannot be read, so that a form still stands up without its glyphs.
 std::unique_ptr<TBitmap> LoadBmpsFile(const std::string& File);

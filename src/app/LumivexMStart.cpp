@@ -7,15 +7,17 @@
 #include "app/LoadForm.h"
 #include "app/Lumivex.h"
 #include "app/LumivexMParts.h"
-#include "app/ProgramFolder.h"
 #include "app/SettingsFiles.h"
 #include "app/StartSettings.h"
+#include "app/TempFolder.h"
+#include "app/UserFolder.h"
 #include "imaging/PixDlgService.h"
 #include "imaging/PixMain.h"
 #include "imaging/PixTwain.h"
 #include "platform/media/PlayCtrl.h"
 #include "rtl/DateTime.h"
 #include "rtl/FileUtils.h"
+#include "rtl/ProgramFolders.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellControlsTree.h"
 #include "styled/StyPageControl.h"
@@ -91,16 +93,18 @@ void TLumivex1::FormShow(TObject*) {
     FilterIndex = 0;
     OpenFilterIndex = 0;
 
-    const TProgramPaths Paths = ProgramPaths(::ProgramFolder());
-    ProgramFolder = Paths.ProgramFolder;
+    const TUserPaths Paths = UserPaths(::UserFolder());
+    ResourceFolder = ::ResourceFolder();
+    UserFolder = Paths.UserFolder;
     CurrentFile.clear();
     UndoCount = 0;
     UndoSteps.clear();
-    TempFolder = Paths.TempFolder;
 
     TMainFormSettings Settings;
     LoadStartSettings(Paths, Settings, G, *ListBox2->Items(),
                       [](const std::string& Message) { Application->MessageBox(Message, "", MB_OK | MB_ICONERROR); });
+    // Undo steps go into a folder of this copy's own inside Temp, made once Temp is.
+    TempFolder = MakeOwnTempFolder(UserPaths(UserFolder).TempFolder);
     TakeSettings(*this, Settings);
     CurrentFile = CommandLineFile.empty() ? LastFile : CommandLineFile;
     G.CurrentPicture = CurrentFile;
@@ -222,11 +226,14 @@ void TLumivex1::FormClose(TObject*, TCloseAction&) {
     WinHeight = Height();
     WinWidth = Width();
     CloseMciDevice();
-    MakePath(ProgramPaths(ProgramFolder).SettingsFile, SettingsOf(*this), Globals());
+    MakePath(UserPaths(UserFolder).SettingsFile, SettingsOf(*this), Globals());
     DeleteTempFiles();
 }
 
-void TLumivex1::DeleteTempFiles() { ::DeleteTempFiles(TempFolder); }
+void TLumivex1::DeleteTempFiles() {
+    RemoveOwnTempFolder(TempFolder);
+    TempFolder.clear();
+}
 
 void TLumivex1::FormDestroy(TObject*) {
     if (PixTwain1->SessionOpen()) PixTwain1->EndSession();

@@ -1,13 +1,20 @@
 // Undo history: every committed change to Image1 is written as a numbered picture file into
-// Temp, and undo goes back one such file at a time.
+// this copy's folder of Temp, and undo goes back one such file at a time. When a step cannot be
+// written (no Temp folder, a full disk, a folder that cannot be written), the picture stays open
+// and undo is off for it.
 #include "app/Globals.h"
 #include "app/LumivexM.h"
 
 #include "imaging/PixMain.h"
 #include "rtl/FileUtils.h"
+#include "rtl/Format.h"
 #include "rtl/SysUtils.h"
+#include "ui/Application.h"
+#include "ui/MessageDialogs.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -23,7 +30,11 @@ std::string UndoStepName(const std::string& BaseName, int32_t Step) {
 }  // namespace
 
 std::string TLumivex1::NextUndoStep() {
-    if (IsAnimated || UndoCount >= UndoStepMax) return {};
+    if (UndoOff || IsAnimated || UndoCount >= UndoStepMax) return {};
+    if (TempFolder.empty()) {
+        TurnUndoOff("there is no Temp folder to keep the changes in");
+        return {};
+    }
     if (UndoSteps.size() < UndoStepMax + 1) UndoSteps.resize(UndoStepMax + 1);
     ++UndoCount;
     UndoSteps[UndoCount] = UndoStepName(UndoBaseName, UndoCount);
@@ -32,23 +43,54 @@ std::string TLumivex1::NextUndoStep() {
 
 void TLumivex1::SaveEditedImage() {
     const std::string Step = NextUndoStep();
-    if (!Step.empty()) WriteUndoStep(Step);
+    if (!Step.empty()) KeepUndoStep(Step, {});
 }
 
-void TLumivex1::WriteUndoStep(const std::string& Step) {
+bool TLumivex1::WriteUndoStep(const std::string& Step) {
     std::string Ext = ExtractFileExt(UndoBaseName);
     if (!Ext.empty()) Ext.erase(0, 1);
     const int32_t Format = SetFileType(UpperCase(Ext));
     const TBitmapHandleRecord* Page = Image1->Bitmap();
-    Image1->Save(Step, Format, Page ? Page->BitsPerPixel : 0, Globals().JpegQuality, 0);
+    return Image1->Save(Step, Format, Page ? Page->BitsPerPixel : 0, Globals().JpegQuality, 0) == PIX_SUCCESS;
 }
 
 void TLumivex1::SaveOpenedImage(const std::string& OpenedFile) {
     // The picture as just opened is the file it came from, in the format of its extension: a copy
     // of that file loads as the picture does, costs no encoding on the way to the first view and
     // keeps the original's quality for the last undo.
+    UndoOff = false;
     const std::string Step = NextUndoStep();
-    if (!Step.empty() && !CopyFile(OpenedFile, Step, false)) WriteUndoStep(Step);
+    if (!Step.empty()) KeepUndoStep(Step, OpenedFile);
+}
+
+void TLumivex1::KeepUndoStep(const std::string& Step, const std::string& OpenedFile) {
+    // Whatever lies at the step's name (a step of an earlier picture, or a link) goes first, so
+    // that the write makes a new file and never follows a link.
+    if (!DeleteFile(Step)) {
+        const int Code = errno;
+        if (Code != ENOENT) {
+            TurnUndoOff(Format("\"%s\" cannot be replaced: %s", {Step, std::strerror(Code)}));
+            return;
+        }
+    }
+    try {
+        if (!OpenedFile.empty() && CopyFile(OpenedFile, Step, true)) return;
+        if (WriteUndoStep(Step)) return;
+        TurnUndoOff(Image1->ErrorText());
+    } catch (const std::exception& E) {
+        TurnUndoOff(E.what());
+    }
+    DeleteFile(Step);
+}
+
+void TLumivex1::TurnUndoOff(const std::string& Reason) {
+    UndoOff = true;
+    UndoCount = 0;
+    UndoSteps.clear();
+    if (UndoOffTold) return;
+    UndoOffTold = true;
+    Application->MessageBox("Changes to this picture cannot be undone: " + Reason + ".", Application->Title(),
+                            MB_OK | MB_ICONWARNING);
 }
 
 void TLumivex1::UndoImageEdit1Click(TObject*) {

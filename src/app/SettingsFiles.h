@@ -1,4 +1,4 @@
-// The settings files of the program folder: plain text, one value per line, the line's
+// The settings files of the user's folder: plain text, one value per line, the line's
 // position saying which value it is; written atomically with CR LF line ends.
 //   Options.INI   22 lines: window, filter, thumbnail, help viewer, JPEG and mail options
 //   Colors.Ini    the 25-colour scheme

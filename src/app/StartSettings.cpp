@@ -11,10 +11,12 @@ bool BackUpSettingsFile(const std::string& FileName) {
     return !FileExists(FileName) || CopyFile(FileName, FileName + ".bak", false);
 }
 
-bool LoadStartSettings(const TProgramPaths& Paths, TMainFormSettings& Form, TGlobals& G, TStrings& FolderList,
+bool LoadStartSettings(const TUserPaths& Paths, TMainFormSettings& Form, TGlobals& G, TStrings& FolderList,
                        const TReportProc& Report) {
+    // The folder first: a first start writes Options.INI into it at once.
+    MakeUserFolder(Paths.UserFolder, Report);
     Form = TMainFormSettings();
-    Form.StartFolder = Paths.ProgramFolder;
+    Form.StartFolder = Paths.UserFolder;
     SetDefaultColors(G);
     SetDefaultOptions(G);
     const bool ReadWhole = !GetPath(Paths.SettingsFile, Form, G).empty();
@@ -22,7 +24,6 @@ bool LoadStartSettings(const TProgramPaths& Paths, TMainFormSettings& Form, TGlo
     Form.WinTop = std::max(Form.WinTop, 0);
     LoadColors(Paths.ColorsFile, G);
     if (!ReadWhole && BackUpSettingsFile(Paths.SettingsFile)) MakePath(Paths.SettingsFile, Form, G);
-    MakeSubFolders(Paths.ProgramFolder, Report);
     LoadFolderList(Paths.FolderListFile, FolderList);
     return ReadWhole;
 }

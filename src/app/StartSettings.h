@@ -3,7 +3,7 @@
 // folder list.
 #pragma once
 
-#include "app/ProgramFolder.h"
+#include "app/UserFolder.h"
 
 #include <string>
 
@@ -15,10 +15,10 @@ struct TMainFormSettings;
 // when the copy failed (the file is then not to be written over).
 bool BackUpSettingsFile(const std::string& FileName);
 
-// Sets the defaults (the start folder is the program folder), reads Options.INI over them,
-// keeps the window's left and top at 0 or more, reads Colors.Ini; when Options.INI was not read
-// whole, keeps what it held in Options.INI.bak and writes the settings now in force; makes the
-// missing sub-folders (reporting those that cannot be made) and fills FolderList from
-// FldrList.Ini. Returns whether Options.INI was read whole.
-bool LoadStartSettings(const TProgramPaths& Paths, TMainFormSettings& Form, TGlobals& G, TStrings& FolderList,
+// Makes the user's folder and its missing sub-folders (reporting those that cannot be made), sets
+// the defaults (the start folder is the user's folder), reads Options.INI over them, keeps the
+// window's left and top at 0 or more, reads Colors.Ini; when Options.INI was not read whole,
+// keeps what it held in Options.INI.bak and writes the settings now in force; fills FolderList
+// from FldrList.Ini. Returns whether Options.INI was read whole.
+bool LoadStartSettings(const TUserPaths& Paths, TMainFormSettings& Form, TGlobals& G, TStrings& FolderList,
                        const TReportProc& Report);

@@ -3,12 +3,13 @@
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Format.h"
+#include "rtl/ProgramFolders.h"
 
 #include <cerrno>
 #include <cstring>
 
 std::string KitGlyphFileName(const std::string& Name) {
-    const std::string Folder = ProgramFolder();
+    const std::string Folder = ResourceFolder();
     std::string_view Rest = Name;
     if (Rest.starts_with(Folder)) Rest.remove_prefix(Folder.size());
     const std::string Found = FindFileNoCase(Folder, Rest);

@@ -3,6 +3,7 @@
 #include "platform/win/Registry.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Math.h"
+#include "rtl/ProgramFolders.h"
 
 #include <algorithm>
 #include <charconv>
@@ -31,7 +32,7 @@ std::string Scramble(std::string_view Text, uint16_t Key, bool Forward) {
 
 } // namespace
 
-std::string AppDirectory() { return IncludeTrailingPathDelimiter(ProgramFolder()); }
+std::string AppDirectory() { return IncludeTrailingPathDelimiter(UserFolder()); }
 
 std::string WindowsFolder() { return ExcludeTrailingPathDelimiter(ExtractFilePath(TRegistry::DefaultFileName())); }
 

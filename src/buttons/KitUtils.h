@@ -11,7 +11,8 @@
 
 enum TKitPathPrefix : uint8_t { ppWindows, ppSystem, ppProgram, ppFixed };
 
-// The program folder, ending in the path delimiter.
+// The user's writable folder (the settings files named with ppProgram live there), ending in
+// the path delimiter.
 std::string AppDirectory();
 // The user's settings folder, where the system kept its own settings.
 std::string WindowsFolder();

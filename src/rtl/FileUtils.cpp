@@ -532,11 +532,3 @@ void AtomicWriteFile(const std::string& FileName, std::string_view Bytes) {
         Stream.WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
     });
 }
-
-std::string ProgramFolder() {
-    const char* Home = std::getenv("LUMIVEX_HOME");
-    if (Home && *Home) return ExcludeTrailingPathDelimiter(Home);
-    std::error_code Ec;
-    const auto Exe = std::filesystem::read_symlink("/proc/self/exe", Ec);
-    return Ec ? GetCurrentDir() : Exe.parent_path().string();
-}

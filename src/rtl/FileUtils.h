@@ -126,6 +126,3 @@ void KeepTimes(int Fd, const struct stat& St);
 // passes on the writer's own exception.
 void AtomicWriteFile(const std::string& FileName, const std::function<void(TStream& Stream)>& Writer);
 void AtomicWriteFile(const std::string& FileName, std::string_view Bytes);
-
-// The program folder: LUMIVEX_HOME when set, otherwise the executable's folder. No trailing "/".
-std::string ProgramFolder();

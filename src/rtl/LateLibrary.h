@@ -3,11 +3,12 @@
 // modules (the users of the C++ libraries) are opened the same way and give one factory function.
 #pragma once
 
+#include "rtl/ProgramFolders.h"
+
 #include <dlfcn.h>
 
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <utility>
 
 namespace LateLibrary {
@@ -47,14 +48,13 @@ const TApi* Load(const std::string& Name, bool (*BindAll)(void* Library, TApi& F
     return BindAll(Library, Functions) ? &Functions : nullptr;
 }
 
-// The factory function Name of our module FileName: the module in the executable's folder, where
-// the build and the installation place it, else one on the library search path (a test's run
-// path names the build's). Null when there is none or it lacks the function.
+// The factory function Name of our module FileName, opened from the module folder (beside the
+// executable in a build, the installed module folder once installed) and nowhere else: not from
+// the user's folder, not from the library search path. A module already loaded (a test links
+// it) serves as it is. Null when there is none or it lacks the function.
 template <class F> F* ModuleFunction(const std::string& FileName, const char* Name) {
-    std::error_code Error;
-    const std::filesystem::path Program = std::filesystem::read_symlink("/proc/self/exe", Error);
-    void* Module = Error ? nullptr : Open((Program.parent_path() / FileName).string());
-    if (!Module) Module = Open(FileName);
+    void* Module = Open((std::filesystem::path(ModuleFolder()) / FileName).string());
+    if (!Module) Module = dlopen(FileName.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
     return Module ? reinterpret_cast<F*>(dlsym(Module, Name)) : nullptr;
 }
 

@@ -1,4 +1,4 @@
-// Small file helpers for the program folder tests.
+// Small file helpers for the tests of the user's folder.
 #pragma once
 
 #include <fstream>

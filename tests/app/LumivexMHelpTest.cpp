@@ -23,7 +23,7 @@ struct HelpCommands : ::testing::Test, TMainFormFixture {
 };
 
 TEST_F(HelpCommands, EachCommandAndButtonOpensItsPage) {
-    Form->ProgramFolder = "/opt/lumivex";
+    Form->ResourceFolder = "/opt/lumivex";
     const std::pair<TNotifyEvent*, const char*> Cases[] = {
         {&MenuClick("HelpContents1"), "Index.htm"},
         {&Form->RHelpBtn->OnClick, "Index.htm"},

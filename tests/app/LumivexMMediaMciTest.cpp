@@ -113,7 +113,7 @@ TEST_F(TMciFixture, NoDiscInTheDriveLeavesTheDeviceClosed) {
 
 TEST_F(TMciFixture, ClosingTheWindowStopsAndClosesTheDevice) {
     QDir(Dir.path()).mkdir("Temp");
-    Form->ProgramFolder = Dir.path().toStdString();
+    Form->UserFolder = Dir.path().toStdString();
     Form->TempFolder = Path("Temp/");
     WriteY4m(Path("AVSEQ01.DAT"), 10);
     Form->CurrentFile = Path("AVSEQ01.DAT");

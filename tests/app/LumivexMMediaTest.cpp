@@ -71,14 +71,14 @@ TEST(LumivexMMedia, CaptureOpensTheSavedFrameAsThePictureAndAudioOpensNoOlderCap
     TMainFormFixture T;
     QTemporaryDir Folder;
     ASSERT_TRUE(QDir(Folder.path()).mkpath("Pictures") && QDir(Folder.path()).mkpath("Temp"));
-    T.Form->ProgramFolder = Folder.path().toStdString();
-    T.Form->TempFolder = T.Form->ProgramFolder + "/Temp/";
+    T.Form->UserFolder = Folder.path().toStdString();
+    T.Form->TempFolder = T.Form->UserFolder + "/Temp/";
     T.Form->FillExtTables();
     T.Form->MediaPlayCtrl = std::make_unique<TltmmPlayCtrl>(nullptr, "null", "null");
     TltmmPlayCtrl& Player = *T.Form->MediaPlayCtrl;
     int Ends = 0;
     Player.OnEndOfStream = [&](TObject*) { ++Ends; };
-    const std::string Frame = T.Form->ProgramFolder + "/Pictures/a.Bmp";
+    const std::string Frame = T.Form->UserFolder + "/Pictures/a.Bmp";
 
     WriteY4m(Folder.filePath("clip.y4m").toStdString(), 10);
     Player.Setsourcefile(Folder.filePath("clip.y4m").toStdString());

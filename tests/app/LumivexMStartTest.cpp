@@ -1,6 +1,7 @@
 #include "app/LumivexM.h"
 
 #include "AppTestSupport.h"
+#include "MainFormSupport.h"
 #include "app/Globals.h"
 #include "app/LoadForm.h"
 #include "app/Lumivex.h"
@@ -12,6 +13,8 @@
 #include "styled/StyPageControl.h"
 #include "styled/StyTrackBar.h"
 #include "toolbars/StyDockPanel.h"
+#include "toolbars/StyToolBarButton.h"
+#include "ui/GraphicsBitmap.h"
 #include "ui/Application.h"
 #include "ui/ComCtrlsStatusBar.h"
 #include "ui/MessageDialogs.h"
@@ -26,18 +29,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A program folder of its own (LUMIVEX_HOME) holding only the build's glyphs, message boxes
-// answered No and recorded, and the application's windows freed afterwards.
+// A user's folder of its own (LUMIVEX_HOME), the build folder as the resource folder, message
+// boxes answered No and recorded, and the application's windows freed afterwards.
 class ProgramStart : public ::testing::Test {
 protected:
     void SetUp() override {
-        QFile::link(LUMIVEX_RESOURCE_FOLDER "/Bmps", Home.filePath("Bmps"));
+        if (const char* Old = std::getenv("LUMIVEX_HOME")) OldHome = Old;
         setenv("LUMIVEX_HOME", Home.path().toUtf8().constData(), 1);
         SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
             Boxes.push_back(Request.Text);
@@ -47,7 +53,7 @@ protected:
     }
     void TearDown() override {
         SetMessageBoxHook(nullptr);
-        unsetenv("LUMIVEX_HOME");
+        setenv("LUMIVEX_HOME", OldHome.c_str(), 1);
         for (int I = Application->ComponentCount() - 1; I >= 0; --I)
             if (auto* Form = dynamic_cast<TCustomForm*>(Application->Components(I))) Form->Free();
         LoadForm1 = nullptr;
@@ -65,6 +71,8 @@ protected:
         Lumivex1->OnClose(Lumivex1, Action);
     }
 
+    TResourceHome Resources;
+    std::string OldHome;
     QTemporaryDir Home;
     std::vector<std::string> Boxes;
     std::function<void()> OnBox;
@@ -106,10 +114,12 @@ TEST_F(ProgramStart, TheWindowsAreMadeInOrderOwnedByTheApplicationAllButTheMainF
     }
 }
 
-TEST_F(ProgramStart, FirstStartInAnEmptyProgramFolder) {
+TEST_F(ProgramStart, FirstStartInAnEmptyUsersFolder) {
     Start();
-    for (const char* Sub : {"BackUpOrganizer", "SlideShow", "Temp", "Pictures", "Help"})
+    for (const char* Sub : {"BackUpOrganizer", "SlideShow", "Temp", "Pictures"})
         EXPECT_TRUE(DirectoryExists(Path(Sub))) << Sub;
+    // Help is a resource: the user's folder gets none.
+    EXPECT_FALSE(DirectoryExists(Path("Help")));
     EXPECT_EQ(ReadBytes(Path("Options.INI")), DefaultSettings(Home.path().toStdString()));
     EXPECT_EQ(Lumivex1->PageControl1->ActivePage(), Lumivex1->TabSheet4);
     EXPECT_EQ(Lumivex1->Caption(), "Lumivex 3.0");
@@ -117,7 +127,15 @@ TEST_F(ProgramStart, FirstStartInAnEmptyProgramFolder) {
     EXPECT_EQ(Lumivex1->CurrentFile, "");
     EXPECT_EQ(Lumivex1->CMBFILTER->Items()->Count(), 38);
     EXPECT_EQ(Lumivex1->CMBFILTER->ItemIndex(), 0);
-    EXPECT_EQ(Lumivex1->TempFolder, Path("Temp/"));
+    // Undo steps go into a private folder of this copy's own inside Temp.
+    EXPECT_EQ(Lumivex1->TempFolder, Path("Temp/" + std::to_string(::getpid()) + "/"));
+    struct stat Own {};
+    ASSERT_EQ(::stat(Lumivex1->TempFolder.c_str(), &Own), 0);
+    EXPECT_EQ(Own.st_mode & 0777, 0700u);
+    EXPECT_EQ(Lumivex1->UserFolder, Home.path().toStdString());
+    EXPECT_EQ(Lumivex1->ResourceFolder, LUMIVEX_RESOURCE_FOLDER);
+    // The glyphs come from the resource folder.
+    EXPECT_FALSE(Lumivex1->TOpenBtn->Glyph()->Empty());
     // The picture sits below the picture toolbar, which stays uncovered.
     EXPECT_EQ(Lumivex1->Image1->Top(), Lumivex1->StyDockPanel2->Top() + Lumivex1->StyDockPanel2->Height() + 2);
     EXPECT_GT(Lumivex1->StyDockPanel2->Height(), 0);
@@ -133,14 +151,41 @@ TEST_F(ProgramStart, FirstStartInAnEmptyProgramFolder) {
     EXPECT_FALSE(StartingUp);
 }
 
+// A file named Temp keeps Temp from being made: the start goes on, and pictures still open,
+// without undo, which the user is told once, under the application's title.
 TEST_F(ProgramStart, ASubFolderThatCannotBeMadeIsReportedOnceAndTheStartGoesOn) {
     WriteBytes(Path("Temp"), "in the way");
+    std::vector<std::string> Captions;
+    OnBox = nullptr;
+    SetMessageBoxHook([&](const TMessageBoxRequest& Request) {
+        Boxes.push_back(Request.Text);
+        Captions.push_back(Request.Caption);
+        return IDOK;
+    });
     Start();
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].find(Path("Temp")), std::string::npos) << Boxes[0];
     EXPECT_TRUE(DirectoryExists(Path("Pictures")));
     EXPECT_EQ(Lumivex1->CMBFILTER->Items()->Count(), 38);
     EXPECT_EQ(LoadForm1, nullptr);
+    EXPECT_EQ(Lumivex1->TempFolder, "");
+
+    QImage Picture(6, 3, QImage::Format_RGB32);
+    Picture.fill(Qt::blue);
+    for (const char* Name : {"a.png", "b.png"}) ASSERT_TRUE(Picture.save(Home.filePath(Name)));
+    for (const char* Name : {"a.png", "b.png", "a.png"}) {
+        SCOPED_TRACE(Name);
+        Lumivex1->OpenFile(Path(Name));
+        EXPECT_EQ(Lumivex1->PictureName, Path(Name));
+        EXPECT_TRUE(Lumivex1->Image1->Visible());
+        ASSERT_NE(Lumivex1->Image1->Bitmap(), nullptr);
+        EXPECT_EQ(Lumivex1->Image1->Bitmap()->Width, 6);
+        EXPECT_EQ(Lumivex1->UndoCount, 0);
+    }
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_NE(Boxes[1].find("cannot be undone"), std::string::npos) << Boxes[1];
+    EXPECT_EQ(Captions[1], Application->Title());
+    EXPECT_EQ(ReadBytes(Path("Temp")), "in the way");
 }
 
 TEST_F(ProgramStart, TheLastCommandLineArgumentNamingAFileIsTheOneOpened) {
@@ -196,7 +241,8 @@ TEST_F(ProgramStart, ANegativeStoredWindowLeftOrTopIsPlacedAtZero) {
 
 TEST_F(ProgramStart, ClosingAsksTheSaveQuestionFirstAndNoStillWritesTheSettingsAndEmptiesTemp) {
     Start();
-    WriteBytes(Path("Temp/a@1.jpg"), "step");
+    const std::string Own = Lumivex1->TempFolder;
+    WriteBytes(Own + "a@1.jpg", "step");
     ASSERT_TRUE(QDir().mkdir(Home.filePath("elsewhere")));
     WriteBytes(Path("elsewhere/a@1.jpg"), "keep");
     const std::string WorkFolder = GetCurrentDir();
@@ -206,7 +252,7 @@ TEST_F(ProgramStart, ClosingAsksTheSaveQuestionFirstAndNoStillWritesTheSettingsA
     Lumivex1->SetBounds(30, 40, 700, 550);
     bool NothingDoneYet = false;
     OnBox = [&] {
-        NothingDoneYet = FileExists(Path("Temp/a@1.jpg")) &&
+        NothingDoneYet = FileExists(Own + "a@1.jpg") &&
                          ReadBytes(Path("Options.INI")) == DefaultSettings(Home.path().toStdString());
     };
     CloseMainForm();
@@ -216,7 +262,9 @@ TEST_F(ProgramStart, ClosingAsksTheSaveQuestionFirstAndNoStillWritesTheSettingsA
     EXPECT_TRUE(NothingDoneYet);
     const std::string Written = Home.path().toStdString() + "\r\n\r\n30\r\n40\r\n550\r\n700\r\n";
     EXPECT_EQ(ReadBytes(Path("Options.INI")).substr(0, Written.size()), Written);
-    EXPECT_FALSE(FileExists(Path("Temp/a@1.jpg")));
+    EXPECT_FALSE(FileExists(Own + "a@1.jpg"));
+    EXPECT_FALSE(DirectoryExists(Own));
+    EXPECT_TRUE(DirectoryExists(Path("Temp")));
     // Temp is emptied by full path: the current folder stays, and so does a file of the same
     // name in it.
     EXPECT_EQ(CurrentAfter, Path("elsewhere"));

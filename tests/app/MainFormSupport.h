@@ -1,33 +1,23 @@
-// The main form built with the generated glyphs of the build folder as its program folder.
+// The main form built with the generated glyphs of the build folder as its resource folder.
 #pragma once
 
 #include "app/LumivexM.h"
+#include "rtl/ProgramFolders.h"
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
-// Points LUMIVEX_HOME at Folder (the build folder with its generated Bmps) while it lives.
+// Points the resource folder at Folder (the build folder with its generated Bmps) while it lives.
 class TResourceHome {
 public:
-    explicit TResourceHome(const std::string& Folder = LUMIVEX_RESOURCE_FOLDER) {
-        if (const char* Old = std::getenv("LUMIVEX_HOME")) FOld = Old, FHadOld = true;
-        setenv("LUMIVEX_HOME", Folder.c_str(), 1);
-    }
-    ~TResourceHome() {
-        if (FHadOld) setenv("LUMIVEX_HOME", FOld.c_str(), 1);
-        else unsetenv("LUMIVEX_HOME");
-    }
+    explicit TResourceHome(const std::string& Folder = LUMIVEX_RESOURCE_FOLDER) { SetResourceFolder(Folder); }
+    ~TResourceHome() { SetResourceFolder(""); }
     TResourceHome(const TResourceHome&) = delete;
     TResourceHome& operator=(const TResourceHome&) = delete;
-
-private:
-    std::string FOld;
-    bool FHadOld = false;
 };
 
 // The form as it is built, without the set-up its first showing does (settings files, folders
-// and colours of the program folder).
+// and colours of the user's folder).
 inline TLumivex1* ComposedMainForm() {
     auto* Form = new TLumivex1(nullptr);
     Form->OnShow = nullptr;

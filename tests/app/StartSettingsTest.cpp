@@ -30,7 +30,7 @@ protected:
     std::string Folder() const { return Dir.path().toStdString(); }
     std::string Path(const std::string& Name) const { return Folder() + "/" + Name; }
     bool Start() {
-        return LoadStartSettings(ProgramPaths(Folder()), Form, G, FolderList,
+        return LoadStartSettings(UserPaths(Folder()), Form, G, FolderList,
                                  [this](const std::string& Message) { Reports.push_back(Message); });
     }
 
@@ -41,10 +41,11 @@ protected:
     std::vector<std::string> Reports;
 };
 
-TEST_F(StartSettings, FirstStartInAnEmptyProgramFolder) {
+TEST_F(StartSettings, FirstStartInAnEmptyUsersFolder) {
     EXPECT_FALSE(Start());
-    for (const char* Sub : {"BackUpOrganizer", "SlideShow", "Temp", "Pictures", "Help"})
+    for (const char* Sub : {"BackUpOrganizer", "SlideShow", "Temp", "Pictures"})
         EXPECT_TRUE(DirectoryExists(Path(Sub))) << Sub;
+    EXPECT_FALSE(DirectoryExists(Path("Help")));
     EXPECT_EQ(ReadBytes(Path("Options.INI")),
               Folder() + "\r\n\r\n85\r\n8\r\n561\r\n711\r\n0\r\n"
                          " 2.20000000000000E+0000\r\n 2.20000000000000E+0000\r\n8\r\n"
@@ -92,54 +93,45 @@ TEST_F(StartSettings, ASubFolderThatCannotBeMadeIsReportedOnceAndTheRestGoesOn) 
     Start();
     ASSERT_EQ(Reports.size(), 1u);
     EXPECT_NE(Reports[0].find(Path("SlideShow")), std::string::npos) << Reports[0];
-    for (const char* Sub : {"BackUpOrganizer", "Temp", "Pictures", "Help"})
+    for (const char* Sub : {"BackUpOrganizer", "Temp", "Pictures"})
         EXPECT_TRUE(DirectoryExists(Path(Sub))) << Sub;
     EXPECT_EQ(FolderList.Count(), 1);
 }
 
+// The first start makes the user's folder with its missing parents, private to the user, and
+// writes Options.INI into it.
+TEST_F(StartSettings, AMissingUsersFolderIsMadeWithItsParents) {
+    const std::string User = Path("data/lumivex");
+    EXPECT_FALSE(LoadStartSettings(UserPaths(User), Form, G, FolderList,
+                                   [this](const std::string& Message) { Reports.push_back(Message); }));
+    EXPECT_TRUE(Reports.empty());
+    struct stat St {};
+    ASSERT_EQ(::stat(User.c_str(), &St), 0);
+    EXPECT_EQ(St.st_mode & 0777, 0700u);
+    EXPECT_TRUE(FileExists(User + "/Options.INI"));
+    EXPECT_TRUE(DirectoryExists(User + "/Temp"));
+    EXPECT_EQ(Form.StartFolder, User);
+}
+
+TEST_F(StartSettings, AUsersFolderThatCannotBeMadeIsReportedOnce) {
+    WriteBytes(Path("data"), "a file in the way");
+    LoadStartSettings(UserPaths(Path("data/lumivex")), Form, G, FolderList,
+                      [this](const std::string& Message) { Reports.push_back(Message); });
+    ASSERT_EQ(Reports.size(), 1u);
+    EXPECT_NE(Reports[0].find(Path("data/lumivex")), std::string::npos) << Reports[0];
+}
+
 TEST_F(StartSettings, ProgramFilesAreFoundWithoutRegardToCase) {
-    ASSERT_TRUE(QDir().mkdir(Dir.filePath("help")));
+    ASSERT_TRUE(QDir().mkdir(Dir.filePath("pictures")));
     WriteBytes(Path("options.ini"), "/elsewhere\r\n");
-    const TProgramPaths Paths = ProgramPaths(Folder() + "/");
-    EXPECT_EQ(Paths.ProgramFolder, Folder());
+    const TUserPaths Paths = UserPaths(Folder() + "/");
+    EXPECT_EQ(Paths.UserFolder, Folder());
     EXPECT_EQ(Paths.SettingsFile, Path("options.ini"));
     EXPECT_EQ(Paths.ColorsFile, Path("Colors.Ini"));
     EXPECT_EQ(Paths.TempFolder, Path("Temp/"));
     EXPECT_TRUE(Start());
     EXPECT_EQ(Form.StartFolder, "/elsewhere");
-    EXPECT_FALSE(DirectoryExists(Path("Help")));
-}
-
-TEST_F(StartSettings, LumivexHomeNamesTheProgramFolder) {
-    const char* Saved = std::getenv("LUMIVEX_HOME");
-    const std::string Old = Saved ? Saved : "";
-    setenv("LUMIVEX_HOME", (Folder() + "/").c_str(), 1);
-    const TProgramPaths Paths = ProgramPaths(ProgramFolder());
-    if (Saved)
-        setenv("LUMIVEX_HOME", Old.c_str(), 1);
-    else
-        unsetenv("LUMIVEX_HOME");
-    EXPECT_EQ(Paths.ProgramFolder, Folder());
-    EXPECT_EQ(Paths.SettingsFile, Path("Options.INI"));
-    EXPECT_EQ(Paths.FolderListFile, Path("FldrList.Ini"));
-}
-
-TEST_F(StartSettings, TempFilesAreDeletedByFullPathWithoutMovingTheCurrentFolder) {
-    ASSERT_TRUE(QDir().mkpath(Dir.filePath("Temp/sub")));
-    ASSERT_TRUE(QDir().mkdir(Dir.filePath("work")));
-    for (const char* Name : {"Temp/a@1.jpg", "Temp/b@2.png", "Temp/.hidden", "Temp/sub/c.jpg", "work/a@1.jpg"})
-        WriteBytes(Path(Name), "x");
-    const std::string Before = GetCurrentDir();
-    ASSERT_TRUE(SetCurrentDir(Path("work")));
-    DeleteTempFiles(ProgramPaths(Folder()).TempFolder);
-    EXPECT_EQ(GetCurrentDir(), Path("work"));
-    EXPECT_TRUE(FileExists(Path("work/a@1.jpg")));
-    ASSERT_TRUE(SetCurrentDir(Before));
-    EXPECT_FALSE(FileExists(Path("Temp/a@1.jpg")));
-    EXPECT_FALSE(FileExists(Path("Temp/b@2.png")));
-    EXPECT_TRUE(FileExists(Path("Temp/.hidden")));
-    EXPECT_TRUE(FileExists(Path("Temp/sub/c.jpg")));
-    DeleteTempFiles(Path("NoSuchFolder/"));
+    EXPECT_FALSE(DirectoryExists(Path("Pictures")));
 }
 
 } // namespace

@@ -1,8 +1,9 @@
-// Glyph file names of the forms resolved under the program folder.
+// Glyph file names of the forms resolved under the resource folder.
 #include "buttons/KitGlyphFiles.h"
 
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
+#include "rtl/ProgramFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -12,35 +13,37 @@
 
 namespace {
 
+// A resource folder of its own holding one glyph, and a user's folder (LUMIVEX_HOME) holding
+// another, which is never taken.
 struct GlyphFiles : ::testing::Test {
-    std::filesystem::path Home = std::filesystem::temp_directory_path() / ("kitglyphs-" + std::to_string(::getpid()));
-    std::string OldHome;
-    bool HadHome = false;
+    std::filesystem::path Root = std::filesystem::temp_directory_path() / ("kitglyphs-" + std::to_string(::getpid()));
+    std::filesystem::path Resources = Root / "resources";
+    std::filesystem::path User = Root / "user";
     void SetUp() override {
-        if (const char* H = std::getenv("LUMIVEX_HOME")) {
-            OldHome = H;
-            HadHome = true;
-        }
-        std::filesystem::create_directories(Home / "Bmps");
-        std::ofstream(Home / "Bmps" / "Pilicul.bmp") << "x";
-        setenv("LUMIVEX_HOME", Home.c_str(), 1);
+        std::filesystem::create_directories(Resources / "Bmps");
+        std::filesystem::create_directories(User / "Bmps");
+        std::ofstream(Resources / "Bmps" / "Pilicul.bmp") << "x";
+        std::ofstream(User / "Bmps" / "Stop.bmp") << "x";
+        SetResourceFolder(Resources.string());
+        setenv("LUMIVEX_HOME", User.c_str(), 1);
     }
     void TearDown() override {
-        if (HadHome) setenv("LUMIVEX_HOME", OldHome.c_str(), 1);
-        else unsetenv("LUMIVEX_HOME");
-        std::filesystem::remove_all(Home);
+        unsetenv("LUMIVEX_HOME");
+        SetResourceFolder("");
+        std::filesystem::remove_all(Root);
     }
 };
 
-TEST_F(GlyphFiles, BackslashesAndAnyCaseUnderTheProgramFolder) {
-    const std::string Expected = (Home / "Bmps" / "Pilicul.bmp").string();
-    EXPECT_EQ(KitGlyphFileName(ProgramFolder() + "\\Bmps\\Pilicul.Bmp"), Expected);
-    EXPECT_EQ(KitGlyphFileName(ProgramFolder() + "\\BMPS\\PILICUL.BMP"), Expected);
+TEST_F(GlyphFiles, BackslashesAndAnyCaseUnderTheResourceFolder) {
+    const std::string Expected = (Resources / "Bmps" / "Pilicul.bmp").string();
+    EXPECT_EQ(KitGlyphFileName(ResourceFolder() + "\\Bmps\\Pilicul.Bmp"), Expected);
+    EXPECT_EQ(KitGlyphFileName(ResourceFolder() + "\\BMPS\\PILICUL.BMP"), Expected);
     EXPECT_EQ(KitGlyphFileName("\\Bmps\\pilicul.bmp"), Expected);
 }
 
-TEST_F(GlyphFiles, MissingFileRaisesTheFileError) {
-    EXPECT_THROW(KitGlyphFileName(ProgramFolder() + "\\Bmps\\Stop.Bmp"), EFOpenError);
+TEST_F(GlyphFiles, AGlyphOnlyInTheUsersFolderIsNotFound) {
+    EXPECT_THROW(KitGlyphFileName("\\Bmps\\Stop.Bmp"), EFOpenError);
+    EXPECT_THROW(KitGlyphFileName(ResourceFolder() + "\\Bmps\\Missing.Bmp"), EFOpenError);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "buttons/KitUtils.h"
 
 #include "rtl/FileUtils.h"
+#include "rtl/ProgramFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -70,8 +71,12 @@ TEST(KitStrings, BlankAndDelimiters) {
 
 TEST(KitPaths, Prefixes) {
     EXPECT_EQ(PathPrefix(ppFixed, true), "");
-    EXPECT_EQ(PathPrefix(ppProgram, true), IncludeTrailingPathDelimiter(ProgramFolder()));
-    EXPECT_EQ(PathPrefix(ppProgram, false), ProgramFolder());
+    // Settings files named with the program prefix are written: they go to the user's folder.
+    setenv("LUMIVEX_HOME", "/srv/lumivex-user", 1);
+    EXPECT_EQ(PathPrefix(ppProgram, true), "/srv/lumivex-user/");
+    EXPECT_EQ(PathPrefix(ppProgram, false), "/srv/lumivex-user");
+    unsetenv("LUMIVEX_HOME");
+    EXPECT_EQ(PathPrefix(ppProgram, false), UserFolder());
     EXPECT_EQ(PathPrefix(ppWindows, true).back(), '/');
 }
 

@@ -223,20 +223,12 @@ TEST_F(FileUtilsTest, InterruptedAtomicWriteLeavesOldFileAndNoTemporary) {
     EXPECT_EQ(EntryCount(), 1u);
 }
 
-TEST_F(FileUtilsTest, CurrentDirAndProgramFolder) {
+TEST_F(FileUtilsTest, CurrentDir) {
     const std::string Old = GetCurrentDir();
     EXPECT_TRUE(SetCurrentDir(Dir));
     EXPECT_EQ(std::filesystem::canonical(GetCurrentDir()), std::filesystem::canonical(Dir));
     EXPECT_FALSE(SetCurrentDir(Path("missing")));
     EXPECT_TRUE(SetCurrentDir(Old));
-
-    const char* Saved = std::getenv("LUMIVEX_HOME");
-    const std::string SavedValue = Saved ? Saved : "";
-    ::setenv("LUMIVEX_HOME", (Dir + "/").c_str(), 1);
-    EXPECT_EQ(ProgramFolder(), Dir);
-    ::unsetenv("LUMIVEX_HOME");
-    EXPECT_EQ(ProgramFolder(), std::filesystem::canonical("/proc/self/exe").parent_path().string());
-    if (Saved) ::setenv("LUMIVEX_HOME", SavedValue.c_str(), 1);
 }
 
 TEST_F(FileUtilsTest, MoveFileAcrossFileSystemsCopiesThenDeletes) {

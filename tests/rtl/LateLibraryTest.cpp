@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 namespace {
 
 constexpr char SampleModule[] = "liblumivex_rtl_sample.so";
+constexpr char OnSearchPathModule[] = "liblumivex_rtl_sample_on_path.so";
 
 struct TSampleApi {
     int (*Answer)() = nullptr;
@@ -32,6 +34,25 @@ TEST(LateLibrary, ModuleBesideTheExecutableGivesItsFunction) {
     auto* Answer = LateLibrary::ModuleFunction<int()>(SampleModule, "LateLibrarySampleAnswer");
     ASSERT_NE(Answer, nullptr);
     EXPECT_EQ(Answer(), 42);
+}
+
+// A module is taken from the module folder only: in a process whose library search path
+// (LD_LIBRARY_PATH, read as the process starts) holds one, that one is not opened, though a plain
+// dlopen finds it there.
+TEST(LateLibraryDeathTest, ModuleOnTheLibrarySearchPathIsNotOpened) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* Old = std::getenv("LD_LIBRARY_PATH");
+    const std::string Saved = Old ? Old : "";
+    setenv("LD_LIBRARY_PATH", LUMIVEX_SEARCH_PATH_MODULES, 1);
+    EXPECT_EXIT(
+        {
+            const bool Taken = LateLibrary::ModuleFunction<int()>(OnSearchPathModule, "LateLibrarySampleAnswer");
+            const bool OnPath = dlopen(OnSearchPathModule, RTLD_NOW | RTLD_LOCAL) != nullptr;
+            std::_Exit((Taken ? 1 : 0) | (OnPath ? 0 : 2));
+        },
+        ::testing::ExitedWithCode(0), "");
+    if (Old) setenv("LD_LIBRARY_PATH", Saved.c_str(), 1);
+    else unsetenv("LD_LIBRARY_PATH");
 }
 
 TEST(LateLibrary, WhatCannotBeOpenedOrLacksAFunctionGivesNull) {

@@ -1,0 +1,21 @@
+// The Temp sub-folder of the user's folder, where the undo steps of pictures are written. Each
+// running copy of the program writes into a private folder of its own inside Temp, named after
+// its process id, so two copies never share a file name; what a copy that is gone left behind is
+// removed when the next copy starts. Nothing here follows a symbolic link: a Temp that is a link
+// is neither used nor emptied.
+#pragma once
+
+#include <string>
+
+// Deletes the regular files directly inside Folder (not the hidden ones, not links, not
+// sub-folders); failures are ignored. Nothing happens when Folder is a symbolic link or no
+// folder. The process's current folder is left alone.
+void DeleteTempFiles(const std::string& Folder);
+
+// Removes the folders that copies no longer running left in TempFolder, then makes this copy's
+// folder (TempFolder/<pid>, private to the user). Returns it with a trailing "/", or "" when it
+// cannot be made (no Temp, a Temp that is a file or a link, a folder that cannot be written).
+std::string MakeOwnTempFolder(const std::string& TempFolder);
+
+// Empties and removes the folder MakeOwnTempFolder made; nothing happens for "".
+void RemoveOwnTempFolder(const std::string& OwnFolder);
