@@ -71,8 +71,8 @@ endfunction()
 # lumivex_module(<name> [SOURCES <files of the folder...>] DEPS <targets...>)
 # Builds every .cpp of the calling folder's module/ sub-folder (and SOURCES) into lib<name>.so,
 # a module of our own that the program opens at its first use (rtl/LateLibrary.h). It lies
-# beside the executable; the folder's library waits for it, so whatever links that library
-# finds the module built. A test opening it links it, which puts it on the test's run path.
+# beside the executable in a build and is installed in lib/lumivex; the folder's library waits
+# for it, so whatever links that library finds the module built. A test opening it links it.
 function(lumivex_module name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/module/*.cpp)
@@ -81,4 +81,5 @@ function(lumivex_module name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  install(TARGETS ${name} LIBRARY DESTINATION ${LUMIVEX_INSTALL_MODULEDIR})
 endfunction()

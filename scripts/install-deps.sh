@@ -15,7 +15,7 @@ PACKAGES=(
   libqt6sql6-sqlite openssl
   libvips-tools
   libsane-dev libsane1
-  tango-icon-theme
+  tango-icon-theme shared-mime-info
 )
 
 missing=()

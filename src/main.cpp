@@ -6,6 +6,8 @@
 #include "app/LumivexM.h"
 #include "platform/win/Themes.h"
 #include "platform/win/Window.h"
+#include "toolbars/StyToolBarButton.h"
+#include "ui/GraphicsBitmap.h"
 #include "ui/Application.h"
 
 #include <QApplication>
@@ -40,9 +42,11 @@ void KeepStandardStreamsTaken() {
         }
 }
 
-// The start benchmark sets LUMIVEX_BENCH_FIRST_PAINT: the program then ends once its main
-// window has painted, printing how many widgets it made. An error on the way is written to the
-// standard error and ends the run (no message box waits for a user who is not there).
+// The start benchmark (and the installation's test) sets LUMIVEX_BENCH_FIRST_PAINT: once its main
+// window has painted, the program prints how many widgets it made and whether the main
+// toolbar's glyphs were found, then closes the main window as a user would (the settings are
+// written, Temp is cleaned). An error on the way is written to the standard error and ends the
+// run (no message box waits for a user who is not there).
 void ExitAfterFirstPaintForBenchmark() {
     const char* Bench = std::getenv("LUMIVEX_BENCH_FIRST_PAINT");
     if (!Bench || !*Bench) return;
@@ -57,9 +61,10 @@ void ExitAfterFirstPaintForBenchmark() {
         },
         [] {
             // Written at once: the benchmark's clock stops when this line arrives.
-            std::printf("widgets %lld\n", static_cast<long long>(QApplication::allWidgets().size()));
+            std::printf("widgets %lld glyphs %s\n", static_cast<long long>(QApplication::allWidgets().size()),
+                        Lumivex1->TOpenBtn->Glyph()->Empty() ? "missing" : "found");
             std::fflush(stdout);
-            Application->Terminate();
+            Lumivex1->Close();
         });
 }
 

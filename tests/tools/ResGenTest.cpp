@@ -1,5 +1,6 @@
 // The glyph generator run as the build runs it, on manifests of a few rows.
 #include "GlyphMaker.h"
+#include "ProgramIcon.h"
 #include "SamplePicture.h"
 
 #include "platform/win/BmpFormat.h"
@@ -46,11 +47,12 @@ protected:
     }
 };
 
-TEST_F(ResGenRun, WritesKeyedBitmapsAndTheSamplePicture) {
-    const TRun R = Run("# two rows\n"
+TEST_F(ResGenRun, WritesKeyedBitmapsTheSamplePictureAndTheProgramIcon) {
+    const TRun R = Run("# three rows\n"
                        "Stop.Bmp      process-stop     16   # stop\r\n"
                        "\n"
-                       "FldrBtn.bmp   folder+go-next   22\n");
+                       "FldrBtn.bmp   folder+go-next   22\n"
+                       "Splash.bmp    image-x-generic  32\n");
     ASSERT_EQ(R.ExitCode, 0) << R.Errors;
     for (const auto& [Name, Size] : {std::pair<QString, int>{"Bmps/Stop.Bmp", 16}, {"Bmps/FldrBtn.bmp", 22}}) {
         SCOPED_TRACE(Name.toStdString());
@@ -71,6 +73,23 @@ TEST_F(ResGenRun, WritesKeyedBitmapsAndTheSamplePicture) {
     }
     const QImage Sample(Dir.filePath("a.jpg"), "JPEG");
     EXPECT_EQ(Sample.size(), QSize(SamplePictureWidth, SamplePictureHeight));
+    // The program's icon is the splash picture's, at each size, keeping its transparency.
+    for (int Size : ProgramIconSizes) {
+        SCOPED_TRACE(Size);
+        const QImage Icon(QString::fromStdString(ProgramIconFile(Dir.path().toStdString() + "/icons", Size).string()),
+                          "PNG");
+        ASSERT_EQ(Icon.size(), QSize(Size, Size));
+        ASSERT_TRUE(Icon.hasAlphaChannel());
+        // The corner shows through (only partly at 16 pixels, where the frame fills the icon).
+        EXPECT_LT(qAlpha(Icon.pixel(0, 0)), 160);
+        EXPECT_EQ(qAlpha(Icon.pixel(Size / 2, Size / 2)), 255);
+    }
+}
+
+TEST_F(ResGenRun, AManifestWithoutTheSplashPictureGivesNoProgramIcon) {
+    const TRun R = Run("Stop.Bmp  process-stop  16\n");
+    EXPECT_EQ(R.ExitCode, 1);
+    EXPECT_NE(R.Errors.find("no Splash.bmp row"), std::string::npos) << R.Errors;
 }
 
 TEST_F(ResGenRun, RefusesBadRowsNamingTheLine) {

@@ -1,4 +1,4 @@
-// The table of glyph and menu bitmaps the program folder's Bmps folder holds: one row per file,
+// The table of glyph and menu bitmaps the resource folder's Bmps folder holds: one row per file,
 // naming the theme icon it is made from and its size in pixels.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The program folder's sample picture a.jpg, on which the add-shape dialog previews shapes:
+// The resource folder's sample picture a.jpg, on which the add-shape dialog previews shapes:
 // a small landscape drawn here and saved with the picture engine's JPEG writer.
 #pragma once
 
