@@ -96,7 +96,8 @@ TEST_F(StartSettings, TheStoredWindowComesBackInsideTheWorkArea) {
     const TCase Cases[] = {
         {Area.Left + 10, Area.Top + 8, 300, 200, TRect(Area.Left + 10, Area.Top + 8, Area.Left + 310, Area.Top + 208)},
         // Off to the right and below: moved back, size kept, the title bar on screen.
-        {Area.Right + 5000, Area.Bottom + 50, 300, 200, TRect(Area.Right - 300, Area.Bottom - 200, Area.Right, Area.Bottom)},
+        {Area.Right + 5000, Area.Bottom + 50, 300, 200,
+         TRect(Area.Right - 300, Area.Bottom - 200, Area.Right, Area.Bottom)},
         {Area.Left - 250, Area.Top - 100, 300, 200, TRect(Area.Left, Area.Top, Area.Left + 300, Area.Top + 200)},
         {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX, Area},
         {INT32_MIN, INT32_MAX, -5, 0, TRect(Area.Left, Area.Bottom - 1, Area.Left + 1, Area.Bottom)},

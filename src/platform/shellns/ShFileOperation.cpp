@@ -55,8 +55,9 @@ std::string InFolder(const std::string& Folder, const std::string& Name) {
     return IncludeTrailingPathDelimiter(Folder) + Name;
 }
 
-// Copies are built under ".lumivex-copy-<pid>-XXXXXX" (see TempEntryTag): the process number
-// tells the leftovers of a killed copy, which the next copy into that folder removes.
+// Copies are built under ".lumivex-copy-<pid>-XXXXXX" (mkdtemp's random letters after the
+// process number, a tag as IsLeftoverEntry reads it): the process number tells the leftovers of
+// a killed copy, which the next copy into that folder removes.
 constexpr std::string_view CopyMark = ".lumivex-copy-";
 
 std::string CopyTemplate(const std::string& Folder) {

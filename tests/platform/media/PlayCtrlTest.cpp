@@ -232,8 +232,9 @@ TEST_F(PlayCtrlTest, MediaNamingNetworkAddressesIsRefusedWithoutConnecting) {
         std::ofstream(Folder / C.Name) << C.Text;
         Refused.clear();
         Player->Setsourcefile((Folder / C.Name).string());
-        ASSERT_TRUE(PumpMediaUntil([&] { return Player->State() == TltmmPlayCtrl::StateNotLoaded && !Refused.empty(); }))
-            << C.Name;
+        ASSERT_TRUE(PumpMediaUntil([&] {
+            return Player->State() == TltmmPlayCtrl::StateNotLoaded && !Refused.empty();
+        })) << C.Name;
         EXPECT_EQ(Refused, std::vector<std::string>{Address}) << C.Name;
         EXPECT_EQ(Server.Connections(), 0) << C.Name;
     }
