@@ -5,6 +5,8 @@
 
 #include "app/LumivexMParts.h"
 #include "styled/StyTrackBar.h"
+#include "ui/Application.h"
+#include "ui/MessageDialogs.h"
 #include "toolbars/StyToolBarButton.h"
 #include "ui/Panel.h"
 #include "ui/GraphicsBitmap.h"
@@ -15,6 +17,11 @@ TltmmPlayCtrl& TLumivex1::PlayCtrl() {
         MediaPlayCtrl = std::make_unique<TltmmPlayCtrl>(MediaPlayer1->Widget());
         MediaPlayCtrl->OnTrackingPositionChanged = [this](TObject* Sender, int32_t Position) {
             MediaPlayer1TrackingPositionChanged(Sender, Position);
+        };
+        MediaPlayCtrl->OnSourceRefused = [this](TObject*, const std::string& Source) {
+            Application->MessageBox("The media file names \"" + Source +
+                                        "\", which is not a file on this computer. It was not played.",
+                                    MessageCaption, MB_OK | MB_ICONWARNING);
         };
         // The volume bar may have moved before there was a player.
         MediaPlayCtrl->SetVolume(TrackBar1->Position());

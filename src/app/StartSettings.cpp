@@ -3,12 +3,27 @@
 #include "app/Defaults.h"
 #include "app/Globals.h"
 #include "app/SettingsFiles.h"
+#include "platform/win/ScreenArea.h"
 #include "rtl/FileUtils.h"
 
 #include <algorithm>
 
 bool BackUpSettingsFile(const std::string& FileName) {
     return !FileExists(FileName) || CopyFile(FileName, FileName + ".bak", false);
+}
+
+void KeepWindowOnScreen(TMainFormSettings& Form) {
+    // No screen is this large: the rectangle's sums cannot overflow.
+    constexpr int32_t Far = 1 << 20;
+    const int32_t Left = std::clamp(Form.WinLeft, -Far, Far), Top = std::clamp(Form.WinTop, -Far, Far);
+    const int32_t Width = std::clamp(Form.WinWidth, 1, Far), Height = std::clamp(Form.WinHeight, 1, Far);
+    const TRect Stored(Left, Top, Left + Width, Top + Height);
+    const TRect Placed =
+        MoveIntoArea(Stored, NearestWorkArea(TPoint(Left + Width / 2, Top + Height / 2)));
+    Form.WinLeft = Placed.Left;
+    Form.WinTop = Placed.Top;
+    Form.WinWidth = Placed.Width();
+    Form.WinHeight = Placed.Height();
 }
 
 bool LoadStartSettings(const TUserPaths& Paths, TMainFormSettings& Form, TGlobals& G, TStrings& FolderList,
@@ -20,8 +35,7 @@ bool LoadStartSettings(const TUserPaths& Paths, TMainFormSettings& Form, TGlobal
     SetDefaultColors(G);
     SetDefaultOptions(G);
     const bool ReadWhole = !GetPath(Paths.SettingsFile, Form, G).empty();
-    Form.WinLeft = std::max(Form.WinLeft, 0);
-    Form.WinTop = std::max(Form.WinTop, 0);
+    KeepWindowOnScreen(Form);
     LoadColors(Paths.ColorsFile, G);
     if (!ReadWhole && BackUpSettingsFile(Paths.SettingsFile)) MakePath(Paths.SettingsFile, Form, G);
     LoadFolderList(Paths.FolderListFile, FolderList);

@@ -15,9 +15,13 @@ struct TMainFormSettings;
 // when the copy failed (the file is then not to be written over).
 bool BackUpSettingsFile(const std::string& FileName);
 
+// The stored window rectangle moved into the work area of the screen its centre is on (or
+// nearest to), and shrunk to it when larger, so that the whole window, title bar included, shows.
+void KeepWindowOnScreen(TMainFormSettings& Form);
+
 // Makes the user's folder and its missing sub-folders (reporting those that cannot be made), sets
 // the defaults (the start folder is the user's folder), reads Options.INI over them, keeps the
-// window's left and top at 0 or more, reads Colors.Ini; when Options.INI was not read whole,
+// window on screen (KeepWindowOnScreen), reads Colors.Ini; when Options.INI was not read whole,
 // keeps what it held in Options.INI.bak and writes the settings now in force; fills FolderList
 // from FldrList.Ini. Returns whether Options.INI was read whole.
 bool LoadStartSettings(const TUserPaths& Paths, TMainFormSettings& Form, TGlobals& G, TStrings& FolderList,

@@ -4,7 +4,6 @@
 #include "rtl/Streams.h"
 #include "rtl/SysUtils.h"
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <climits>
@@ -15,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -37,26 +37,44 @@ void SyncFolder(const std::string& Folder) {
     }
 }
 
-// Temporary files are named ".<name>.lumivex-<pid>-<n>.tmp", so that one a killed writer left
-// behind can be told from a file of the user's. The name is cut to fit NAME_MAX.
+// Temporary files are named ".<name>.lumivex-<pid>-<random>.tmp": the random part makes the
+// name unguessable, the process number tells one a killed writer left behind from a file of the
+// user's. The name is cut to fit NAME_MAX.
 constexpr std::string_view TempMark = ".lumivex-";
 constexpr std::string_view TempExt = ".tmp";
 constexpr size_t TempNameRoom = 200;
 
-// The process that made the temporary file Name, or 0 when Name is not one of ours.
-pid_t TempOwner(std::string_view Name) {
-    if (!Name.starts_with('.') || !Name.ends_with(TempExt)) return 0;
-    Name.remove_suffix(TempExt.size());
-    const size_t Mark = Name.rfind(TempMark);
-    if (Mark == std::string_view::npos || Mark == 0) return 0;
-    const std::string_view Tail = Name.substr(Mark + TempMark.size());
-    const size_t Dash = Tail.find('-');
-    const auto Digits = [](std::string_view D) {
-        return !D.empty() && D.size() <= 10 && D.find_first_not_of("0123456789") == std::string_view::npos;
-    };
-    if (Dash == std::string_view::npos || !Digits(Tail.substr(0, Dash)) || !Digits(Tail.substr(Dash + 1))) return 0;
-    return static_cast<pid_t>(std::stol(std::string(Tail.substr(0, Dash))));
+} // namespace FileUtilsImpl
+
+std::string TempEntryTag() {
+    std::random_device Random;
+    const uint64_t Value = (uint64_t(Random()) << 32) ^ Random();
+    char Hex[17];
+    std::snprintf(Hex, sizeof Hex, "%016llx", static_cast<unsigned long long>(Value));
+    return std::to_string(::getpid()) + "-" + Hex;
 }
+
+bool IsLeftoverEntry(std::string_view Name, std::string_view Mark, std::string_view Ext) {
+    if (!Name.starts_with('.') || !Name.ends_with(Ext)) return false;
+    Name.remove_suffix(Ext.size());
+    const size_t At = Name.rfind(Mark);
+    if (At == std::string_view::npos) return false;
+    const std::string_view Tail = Name.substr(At + Mark.size());
+    const size_t Dash = Tail.find('-');
+    if (Dash == std::string_view::npos) return false;
+    const std::string_view Pid = Tail.substr(0, Dash), Tag = Tail.substr(Dash + 1);
+    const auto Only = [](std::string_view D, size_t Most, const char* Chars) {
+        return !D.empty() && D.size() <= Most && D.find_first_not_of(Chars) == std::string_view::npos;
+    };
+    if (!Only(Pid, 10, "0123456789") ||
+        !Only(Tag, 16, "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"))
+        return false;
+    const long Owner = std::stol(std::string(Pid));
+    return Owner > 0 && Owner <= INT_MAX && Owner != ::getpid() && ::kill(static_cast<pid_t>(Owner), 0) != 0 &&
+           errno == ESRCH;
+}
+
+namespace FileUtilsImpl {
 
 // Removes the temporary files of ours in Folder whose writer no longer runs.
 void RemoveStaleTemps(const std::string& Folder) {
@@ -64,8 +82,7 @@ void RemoveStaleTemps(const std::string& Folder) {
     if (!Dir) return;
     const int DirFd = ::dirfd(Dir);
     while (const dirent* Entry = ::readdir(Dir)) {
-        const pid_t Owner = TempOwner(Entry->d_name);
-        if (Owner <= 0 || Owner == ::getpid() || ::kill(Owner, 0) == 0 || errno != ESRCH) continue;
+        if (!IsLeftoverEntry(Entry->d_name, TempMark, TempExt)) continue;
         struct stat St;
         if (::fstatat(DirFd, Entry->d_name, &St, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(St.st_mode) &&
             St.st_uid == ::geteuid())
@@ -76,12 +93,10 @@ void RemoveStaleTemps(const std::string& Folder) {
 
 // Creates a new private (0600) temporary file beside FileName; returns its descriptor and sets TempName.
 int CreateTempBeside(const std::string& FileName, std::string& TempName) {
-    static std::atomic<unsigned> Counter{0};
     const std::string Base = ExtractFileName(FileName).substr(0, TempNameRoom);
     const std::string Folder = ExtractFilePath(FileName);
     for (int Attempt = 0; Attempt < 100; ++Attempt) {
-        TempName = Folder + "." + Base + std::string(TempMark) + std::to_string(::getpid()) + "-" +
-                   std::to_string(Counter.fetch_add(1)) + std::string(TempExt);
+        TempName = Folder + "." + Base + std::string(TempMark) + TempEntryTag() + std::string(TempExt);
         const int Fd = ::open(TempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (Fd >= 0 || errno != EEXIST) return Fd;
     }

@@ -116,6 +116,14 @@ void KeepOwnerAndMode(int Fd, const struct stat& St, bool Copy);
 // Gives Fd the access and modification times of St (after its data is written).
 void KeepTimes(int Fd, const struct stat& St);
 
+// Temporary entries (files and folders being built) are hidden and named with a tag
+// "<pid>-<random>": the random part makes the name unguessable, the process number tells one
+// that a killed process left behind. TempEntryTag makes a fresh tag for this process.
+std::string TempEntryTag();
+// Whether Name is "." ... Mark + tag + Ext and the process that made it no longer runs (never
+// true for a name of any other form, so a file of the user's is never taken for a leftover).
+bool IsLeftoverEntry(std::string_view Name, std::string_view Mark, std::string_view Ext);
+
 // Writes a file atomically: the contents go to a private temporary file in the same folder,
 // which takes the old file's owner and mode before it is written, is flushed to disk and renamed
 // over FileName (over the file that FileName points to when it is a symbolic link, which stays).

@@ -7,11 +7,15 @@
 #include "styled/StyPageControl.h"
 #include "styled/StyTrackBar.h"
 #include "toolbars/StyToolBarButton.h"
+#include "ui/MessageDialogs.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
 
 TEST(LumivexMMedia, RepeatMuteAndMaximumToggleThePlayControl) {
     TMainFormFixture T;
@@ -98,4 +102,25 @@ TEST(LumivexMMedia, CaptureOpensTheSavedFrameAsThePictureAndAudioOpensNoOlderCap
     ASSERT_TRUE(PumpMediaUntil([&] { return Ends == 2; }));
     EXPECT_THROW(T.Form->CaptureBtnClick(nullptr), Exception);
     EXPECT_TRUE(T.Form->PictureName.empty());
+}
+
+// A media file naming a source that is no local file: the player refuses it and the main window
+// says so, naming the source.
+TEST(LumivexMMedia, ARefusedPlaylistEntryIsShownToTheUser) {
+    TMainFormFixture T;
+    std::vector<TMessageBoxRequest> Shown;
+    SetMessageBoxHook([&](const TMessageBoxRequest& Request) {
+        Shown.push_back(Request);
+        return IDOK;
+    });
+    QTemporaryDir Folder;
+    const std::string List = Folder.filePath("list.m3u").toStdString();
+    std::ofstream(List) << "#EXTM3U\nhttp://127.0.0.1:9/a.wav\n";
+    T.Form->PlayCtrl().Setsourcefile(List);
+    const bool Told = PumpMediaUntil([&] { return !Shown.empty(); });
+    SetMessageBoxHook(nullptr);
+    ASSERT_TRUE(Told);
+    ASSERT_EQ(Shown.size(), 1u);
+    EXPECT_NE(Shown[0].Text.find("\"http://127.0.0.1:9/a.wav\""), std::string::npos) << Shown[0].Text;
+    EXPECT_EQ(Shown[0].Flags, UINT(MB_OK | MB_ICONWARNING));
 }

@@ -7,12 +7,15 @@
 #include "rtl/StringList.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 #include <vector>
@@ -78,6 +81,38 @@ TEST_F(StartSettings, ASettingsFileNotReadWholeIsKeptBesideTheNewOne) {
               " 2.20000000000000E+0000\r\n8\r\n500\r\n100\r\n400\r\n600\r\n9\r\n\r\n\r\n\r\n\r\nFALSE\r\nFALSE\r\nFALSE\r\n");
     EXPECT_EQ(G.MainColor, 0xFF);
     EXPECT_EQ(G.MainTextColor, 0);
+}
+
+TEST_F(StartSettings, TheStoredWindowComesBackInsideTheWorkArea) {
+    const QRect Q = QGuiApplication::primaryScreen()->availableGeometry();
+    const TRect Area(Q.left(), Q.top(), Q.right() + 1, Q.bottom() + 1);
+    WriteBytes(Path("Options.INI"), "/pics\r\n\r\n-5000\r\n-5000\r\n30000\r\n30000\r\n");
+    Start();
+    EXPECT_EQ(TRect(Form.WinLeft, Form.WinTop, Form.WinLeft + Form.WinWidth, Form.WinTop + Form.WinHeight), Area);
+
+    struct TCase {
+        int32_t Left, Top, Width, Height;
+        TRect Expected;
+    };
+    const TCase Cases[] = {
+        {Area.Left + 10, Area.Top + 8, 300, 200, TRect(Area.Left + 10, Area.Top + 8, Area.Left + 310, Area.Top + 208)},
+        // Off to the right and below: moved back, size kept, the title bar on screen.
+        {Area.Right + 5000, Area.Bottom + 50, 300, 200,
+         TRect(Area.Right - 300, Area.Bottom - 200, Area.Right, Area.Bottom)},
+        {Area.Left - 250, Area.Top - 100, 300, 200, TRect(Area.Left, Area.Top, Area.Left + 300, Area.Top + 200)},
+        {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX, Area},
+        {INT32_MIN, INT32_MAX, -5, 0, TRect(Area.Left, Area.Bottom - 1, Area.Left + 1, Area.Bottom)},
+    };
+    for (const TCase& C : Cases) {
+        Form.WinLeft = C.Left;
+        Form.WinTop = C.Top;
+        Form.WinWidth = C.Width;
+        Form.WinHeight = C.Height;
+        KeepWindowOnScreen(Form);
+        EXPECT_EQ(TRect(Form.WinLeft, Form.WinTop, Form.WinLeft + Form.WinWidth, Form.WinTop + Form.WinHeight),
+                  C.Expected)
+            << C.Left << "," << C.Top << " " << C.Width << "x" << C.Height;
+    }
 }
 
 TEST_F(StartSettings, AnUnreadFileThatCannotBeBackedUpIsNotWrittenOver) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <vector>
 #include <sys/stat.h>
@@ -337,15 +338,42 @@ TEST_F(FileUtilsTest, AtomicWriteRemovesTemporariesOfKilledWriters) {
     const pid_t Gone = ::fork();
     if (Gone == 0) ::_exit(0);
     ::waitpid(Gone, nullptr, 0);
-    const std::string Stale = Path(".photo.jpg.lumivex-" + std::to_string(Gone) + "-3.tmp");
-    const std::string Ours = Path(".photo.jpg.lumivex-" + std::to_string(::getpid()) + "-999999.tmp");
-    const std::string Users = Path(".notes.tmp");
-    for (const std::string& F : {Stale, Ours, Users}) std::ofstream(F) << "x";
+    const std::string Dead = std::to_string(Gone), Alive = std::to_string(::getpid());
+    const std::vector<std::string> Stale = {".photo.jpg.lumivex-" + Dead + "-0123456789abcdef.tmp",
+                                            ".photo.jpg.lumivex-" + Dead + "-3.tmp"};
+    const std::vector<std::string> Kept = {
+        ".photo.jpg.lumivex-" + Alive + "-0123456789abcdef.tmp", // a writer still at work
+        ".notes.tmp",
+        ".photo.jpg.lumivex-" + Dead + "-0123456789abcdef0.tmp", // not our pattern
+        ".photo.jpg.lumivex-" + Dead + "-01234567+9abcdef.tmp",
+        "photo.jpg.lumivex-" + Dead + "-0123456789abcdef.tmp",
+    };
+    for (const std::vector<std::string>* List : {&Stale, &Kept})
+        for (const std::string& F : *List) std::ofstream(Path(F)) << "x";
     AtomicWriteFile(Path(std::string(255, 'n')), "a name as long as the system allows");
-    EXPECT_FALSE(FileExists(Stale));
-    EXPECT_TRUE(FileExists(Ours));
-    EXPECT_TRUE(FileExists(Users));
-    EXPECT_EQ(EntryCount(), 3u);
+    for (const std::string& F : Stale) EXPECT_FALSE(FileExists(Path(F))) << F;
+    for (const std::string& F : Kept) EXPECT_TRUE(FileExists(Path(F))) << F;
+    EXPECT_EQ(EntryCount(), Kept.size() + 1);
+}
+
+// The temporary's name cannot be guessed ahead (a link planted there would only make the write
+// fail, but a guessable name lets anyone block every write): it carries 64 random bits.
+TEST_F(FileUtilsTest, AtomicWriteTemporaryNamesAreRandom) {
+    const std::regex Pattern("\\.a\\.ini\\.lumivex-" + std::to_string(::getpid()) + "-([0-9a-f]{16})\\.tmp");
+    std::set<std::string> Tags;
+    for (int Write = 0; Write < 3; ++Write)
+        AtomicWriteFile(Path("a.ini"), [&](TStream& S) {
+            for (const auto& Entry : std::filesystem::directory_iterator(Dir)) {
+                const std::string Name = Entry.path().filename().string();
+                std::smatch Match;
+                if (Name == "a.ini") continue;
+                ASSERT_TRUE(std::regex_match(Name, Match, Pattern)) << Name;
+                Tags.insert(Match[1]);
+            }
+            S.WriteBuffer("x", 1);
+        });
+    EXPECT_EQ(Tags.size(), 3u);
+    EXPECT_EQ(EntryCount(), 1u);
 }
 
 TEST_F(FileUtilsTest, LastResortRenameNeverReplaces) {

@@ -28,6 +28,7 @@ public:
         // A Content-Length other than the body's (empty: the body's); the connection then stays
         // open after the body until Drop.
         std::string AnnouncedLength;
+        bool Silent = false;          // the request is taken and never answered
     };
 
     // With Tls the server speaks https with that configuration's certificate and key.
@@ -105,6 +106,7 @@ private:
             A.Status = 404;
             A.Body = "no such page";
         }
+        if (A.Silent) return;
         std::string Head = "HTTP/1.1 " + std::to_string(A.Status) + " Answer\r\nConnection: close\r\n" + A.ExtraHeaders;
         if (A.AnnounceLength)
             Head += "Content-Length: " + (A.AnnouncedLength.empty() ? std::to_string(A.Body.size()) : A.AnnouncedLength) +

@@ -158,6 +158,7 @@ void TltmmConvertCtrl::Convert(const TJob& Job, uint64_t Generation) {
             int Error = MPV_ERROR_LOADING_FAILED;
             for (;;) {
                 const mpv_event* Event = mpv_wait_event(Mpv, -1);
+                AnswerLoadHook(Mpv, *Event);
                 if (Event->event_id == MPV_EVENT_SHUTDOWN) break;
                 if (Event->event_id == MPV_EVENT_END_FILE) {
                     const auto* End = static_cast<const mpv_event_end_file*>(Event->data);

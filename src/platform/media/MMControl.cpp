@@ -128,6 +128,7 @@ bool TMMControl::Await(int EventId) const {
     Waited.start();
     for (int64_t Left = TimeoutMs; Left > 0; Left = TimeoutMs - Waited.elapsed()) {
         const mpv_event* Event = mpv_wait_event(FMpv, static_cast<double>(Left) / 1000);
+        AnswerLoadHook(FMpv, *Event);
         if (Event->event_id == EventId) return true;
         if (Event->event_id == MPV_EVENT_END_FILE) return false;
     }
@@ -136,6 +137,6 @@ bool TMMControl::Await(int EventId) const {
 
 // Nothing reads the device's events; they are taken off its queue so that it never fills.
 void TMMControl::Drain() const {
-    while (mpv_wait_event(FMpv, 0)->event_id != MPV_EVENT_NONE) {
-    }
+    for (const mpv_event* Event; (Event = mpv_wait_event(FMpv, 0))->event_id != MPV_EVENT_NONE;)
+        AnswerLoadHook(FMpv, *Event);
 }

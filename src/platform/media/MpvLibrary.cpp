@@ -24,7 +24,10 @@ namespace MpvLibraryImpl {
     X(mpv_get_property)                                                                                      \
     X(mpv_observe_property)                                                                                  \
     X(mpv_wait_event)                                                                                        \
-    X(mpv_set_wakeup_callback)
+    X(mpv_set_wakeup_callback)                                                                               \
+    X(mpv_hook_add)                                                                                          \
+    X(mpv_hook_continue)                                                                                     \
+    X(mpv_free)
 LATE_LIBRARY_API(TMpvApi, LUMIVEX_MPV_FUNCTIONS)
 
 // The library of the interface version we were built with, opened once.
@@ -75,4 +78,13 @@ mpv_event* mpv_wait_event(mpv_handle* Ctx, double Timeout) {
 }
 void mpv_set_wakeup_callback(mpv_handle* Ctx, void (*Callback)(void* Data), void* Data) {
     Api()->mpv_set_wakeup_callback(Ctx, Callback, Data);
+}
+int mpv_hook_add(mpv_handle* Ctx, uint64_t ReplyUserdata, const char* Name, int Priority) {
+    return Api()->mpv_hook_add(Ctx, ReplyUserdata, Name, Priority);
+}
+int mpv_hook_continue(mpv_handle* Ctx, uint64_t Id) {
+    return Api()->mpv_hook_continue(Ctx, Id);
+}
+void mpv_free(void* Data) {
+    Api()->mpv_free(Data);
 }

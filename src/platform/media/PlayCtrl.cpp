@@ -82,6 +82,7 @@ void TltmmPlayCtrl::Setsourcefile(const std::string& Value) {
     FSelectionStart = FSelectionEnd = 0;
     FAtEnd = false;
     FLoaded = false;
+    FRefusalTold = false;
     FPendingSeek = false;
     FSeeking = false;
     SetProperty("pause", "yes");
@@ -89,9 +90,15 @@ void TltmmPlayCtrl::Setsourcefile(const std::string& Value) {
     if (QGuiApplication::platformName() == "xcb") SetProperty("wid", std::to_string(FWidget->winId()));
     // Always a local path, so that no name is ever taken for another kind of source.
     const std::string Source = ExpandFileName(Value);
+    FPositionTimer->stop();
+    if (const std::string Foreign = ForeignReference(Source); !Foreign.empty()) {
+        Command({"stop"});
+        FState = StateNotLoaded;
+        Refuse(Foreign);
+        return;
+    }
     Command({"loadfile", Source.c_str(), "replace"});
     FState = StateStopped;
-    FPositionTimer->stop();
 }
 
 double TltmmPlayCtrl::MpvVolume(int32_t Volume) {
@@ -200,10 +207,26 @@ void TltmmPlayCtrl::ReportPosition() {
     if (OnTrackingPositionChanged) OnTrackingPositionChanged(this, Position);
 }
 
+void TltmmPlayCtrl::Refuse(const std::string& Source) {
+    if (std::exchange(FRefusalTold, true)) return;
+    // Told from the event loop: a handler that shows a message runs neither inside
+    // Setsourcefile nor inside the reading of mpv's events.
+    QMetaObject::invokeMethod(
+        FEventReceiver.get(),
+        [this, Source] {
+            if (OnSourceRefused) OnSourceRefused(this, Source);
+        },
+        Qt::QueuedConnection);
+}
+
 void TltmmPlayCtrl::DrainEvents() {
     for (;;) {
         const mpv_event* Event = mpv_wait_event(FMpv, 0);
         if (Event->event_id == MPV_EVENT_NONE) return;
+        if (const std::string Refused = AnswerLoadHook(FMpv, *Event); !Refused.empty()) {
+            Refuse(Refused);
+            continue;
+        }
         if (Event->event_id == MPV_EVENT_FILE_LOADED) {
             FLoaded = true;
             if (std::exchange(FPendingSeek, false)) SetCurrentTrackingPosition(FTrackingPosition);

@@ -3,7 +3,10 @@
 // A source file is loaded stopped; Run plays it. Volume is given in hundredths of a decibel
 // (-10000 silent .. 0 full), the tracking position in ten-thousandths of the length (0..10000),
 // selection times in seconds; the position is reported every 100 ms while playing and once at the
-// end. The source is a local file. Events arrive on the GUI thread, from the event loop.
+// end. The source is a local file; what it names beyond itself (a playlist's entries, an EDL
+// file's or a cue sheet's parts) plays only where it is a local file too: any other entry is
+// refused and OnSourceRefused tells of the first one. Events arrive on the GUI thread, from the
+// event loop.
 #pragma once
 
 #include "rtl/Object.h"
@@ -67,6 +70,9 @@ public:
 
     std::function<void(TObject* Sender, int32_t Position)> OnTrackingPositionChanged;
     TNotifyEvent OnEndOfStream;
+    // The source named something other than a local file (Source: its name), which was not
+    // opened; raised once for each source file set.
+    std::function<void(TObject* Sender, const std::string& Source)> OnSourceRefused;
 
     // The mpv volume (0..100, a cubic scale) for a volume in hundredths of a decibel.
     static double MpvVolume(int32_t Volume);
@@ -75,6 +81,8 @@ private:
     void Command(std::initializer_list<const char*> Args);
     void SetProperty(const char* Name, const std::string& Value);
     double TimePosition() const;
+    // Tells OnSourceRefused of Source, unless a refusal was told for this source file already.
+    void Refuse(const std::string& Source);
     void DrainEvents();
     void ReportPosition();
 
@@ -88,6 +96,7 @@ private:
     bool FMute = false;
     bool FAtEnd = false;
     bool FLoaded = false;
+    bool FRefusalTold = false;
     bool FPendingSeek = false;
     // A seek is under way: mpv still reports the old position until playback restarts.
     bool FSeeking = false;

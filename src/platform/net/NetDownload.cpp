@@ -16,7 +16,7 @@ TNewNetTransfer* NewTransfer() {
 
 } // namespace NetDownloadImpl
 
-TNetDownload::TNetDownload(uint64_t Limit) : FLimit(Limit) {}
+TNetDownload::TNetDownload(uint64_t Limit, int IdleTimeout) : FLimit(Limit), FIdleTimeout(IdleTimeout) {}
 
 TNetDownload::~TNetDownload() = default;
 
@@ -32,7 +32,7 @@ bool TNetDownload::Start(const std::string& Address) {
     if (!FTransfer) {
         TNewNetTransfer* NewTransfer = NetDownloadImpl::NewTransfer();
         if (!NewTransfer) return false;
-        FTransfer.reset(NewTransfer(*this, FLimit));
+        FTransfer.reset(NewTransfer(*this, FLimit, FIdleTimeout));
     }
     FTransfer->Start(Url);
     return true;

@@ -1,7 +1,8 @@
 // Downloads from internet addresses over Qt Network, which is opened at the first download
 // (NetTransfer.h): http and https only, certificates verified (a TLS error ends the download),
 // redirects followed only to http or https and never from https down to http, and the size
-// bounded. The data is handed over block by block as it arrives. Every event runs on the thread
+// bounded; a download on which nothing arrives for a while (30 s) fails. The data is handed
+// over block by block as it arrives. Every event runs on the thread
 // that started the download, from its event loop, and never during Start or Abort.
 #pragma once
 
@@ -18,20 +19,23 @@ class QUrl;
 enum class TNetResult : uint8_t {
     Done,      // all data arrived
     NotFound,  // the host or the document does not exist (DNS failure, HTTP 404 or 410)
-    Failed,    // any other failure: refused or broken connection, TLS error, HTTP error status
+    Failed,    // any other failure: refused, broken or silent connection, TLS error, HTTP error status
     TooLarge,  // the data would pass the size limit
 };
 
 class TNetDownload {
 public:
-    // Limit: the most bytes a download may bring (announced or received).
-    explicit TNetDownload(uint64_t Limit = DefaultLimit);
+    // Limit: the most bytes a download may bring (announced or received). IdleTimeout: the
+    // milliseconds a download may wait for its next byte (the connection, the answer, the data)
+    // before it fails.
+    explicit TNetDownload(uint64_t Limit = DefaultLimit, int IdleTimeout = DefaultIdleTimeout);
     // A running download ends without any further event.
     ~TNetDownload();
     TNetDownload(const TNetDownload&) = delete;
     TNetDownload& operator=(const TNetDownload&) = delete;
 
     static constexpr uint64_t DefaultLimit = uint64_t(256) << 20;
+    static constexpr int DefaultIdleTimeout = 30000;
     // An absolute http or https address with a host.
     static bool AddressAllowed(const QUrl& Url);
 
@@ -53,6 +57,7 @@ public:
 
 private:
     uint64_t FLimit;
+    int FIdleTimeout;
     // Made by the network module at the first start.
     std::unique_ptr<INetTransfer> FTransfer;
 };

@@ -18,7 +18,8 @@ public:
     virtual bool Running() const = 0;
 };
 
-// The module's factory: a transfer for Owner bringing at most Limit bytes.
-using TNewNetTransfer = INetTransfer*(TNetDownload& Owner, uint64_t Limit);
+// The module's factory: a transfer for Owner bringing at most Limit bytes, failing when no byte
+// arrives for IdleTimeout milliseconds.
+using TNewNetTransfer = INetTransfer*(TNetDownload& Owner, uint64_t Limit, int IdleTimeout);
 inline constexpr char NetModuleName[] = "liblumivex_net.so";
 inline constexpr char NewNetTransferName[] = "NewNetTransfer";

@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -31,6 +32,7 @@
 #include <mutex>
 #include <optional>
 #include <stop_token>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -47,11 +49,19 @@ constexpr int ShowDelayMs = 500;      // quicker work shows no dialog
 constexpr int PollMs = 50;            // how often the dialog shows the current name
 constexpr int MaxNameAttempts = 1000; // names taken by others while we look
 constexpr size_t MaxOpenLevels = 16;  // descriptors a walk keeps open
+constexpr size_t MaxName = NAME_MAX;      // bytes of one name
 constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-constexpr const char* CopyTemplate = ".lumivex-copy-XXXXXX";
-
 std::string InFolder(const std::string& Folder, const std::string& Name) {
     return IncludeTrailingPathDelimiter(Folder) + Name;
+}
+
+// Copies are built under ".lumivex-copy-<pid>-XXXXXX" (mkdtemp's random letters after the
+// process number, a tag as IsLeftoverEntry reads it): the process number tells the leftovers of
+// a killed copy, which the next copy into that folder removes.
+constexpr std::string_view CopyMark = ".lumivex-copy-";
+
+std::string CopyTemplate(const std::string& Folder) {
+    return InFolder(Folder, std::string(CopyMark) + std::to_string(::getpid()) + "-XXXXXX");
 }
 
 bool Taken(const std::string& Path) {
@@ -378,6 +388,7 @@ private:
                 [&](const std::string& Path) { return RenameNoReplace(Item, Path); }, Made);
             if (Error != EXDEV) return Error;
         }
+        if (!std::exchange(FSwept, true)) RemoveLeftoverCopies();
         FCopied.Clear();
         FRecord = Move;
         const int Error = IsFolder ? CopyFolder(Item, St, Name, Made)
@@ -417,7 +428,7 @@ private:
         struct stat St;
         const TShFd In(OpenSource(AT_FDCWD, Item, St));
         if (In.Get() < 0) return errno;
-        std::string Temp = InFolder(FTarget, CopyTemplate);
+        std::string Temp = CopyTemplate(FTarget);
         TShFd Out(::mkostemp(Temp.data(), O_CLOEXEC));
         if (Out.Get() < 0) return errno;
         int Error = FillCopy(In.Get(), Out.Get(), St);
@@ -452,7 +463,7 @@ private:
     // A folder is built under a hidden name beside the copy and takes its final name only when
     // complete, so an interrupted copy never shows under it.
     int CopyFolder(const std::string& Item, const struct stat& St, const std::string& Name, std::string& Made) {
-        std::string Temp = InFolder(FTarget, CopyTemplate);
+        std::string Temp = CopyTemplate(FTarget);
         if (!::mkdtemp(Temp.data())) return errno;
         int Error = 0;
         {
@@ -554,6 +565,21 @@ private:
             Made);
     }
 
+    // Removes what killed copies left in the target folder: entries of ours (our pattern, our
+    // user, a file or folder) whose process no longer runs. Nothing else is touched.
+    void RemoveLeftoverCopies() {
+        const TShFd Target(::open(FTarget.c_str(), FolderFlags));
+        std::vector<std::string> Names;
+        if (Target.Get() < 0 || ReadNames(Target.Get(), Names) != 0) return;
+        for (const std::string& Name : Names) {
+            struct stat St;
+            if (IsLeftoverEntry(Name, CopyMark, "") &&
+                ::fstatat(Target.Get(), Name.c_str(), &St, AT_SYMLINK_NOFOLLOW) == 0 &&
+                (S_ISDIR(St.st_mode) || S_ISREG(St.st_mode)) && St.st_uid == ::geteuid())
+                RemoveEntry(InFolder(FTarget, Name), true);
+        }
+    }
+
     // Removes the entry Path, folders with their contents, never through a link and never into
     // another file system. Removing the user's items stops at Cancel; removing our own unfinished
     // copy does not, and makes its folders writable first. With Only (the rest of a move), only
@@ -614,6 +640,7 @@ private:
     std::vector<char> FBuffer;
     dev_t FDevice = 0;      // the current item's file system
     bool FRecord = false;   // a move's copy: FCopied records what it copies
+    bool FSwept = false;    // the target folder's leftover copies are gone
     TCopiedEntries FCopied;
     mutable std::mutex FCurrentMutex;
     std::string FCurrent;
@@ -695,9 +722,16 @@ std::string ShUniqueName(const std::string& Folder, const std::string& Name, boo
     if (Free(Name)) return Name;
     std::string Ext = IsFolder ? std::string() : ExtractFileExt(Name);
     if (Ext.size() == Name.size()) Ext.clear(); // ".profile" is all name
-    const std::string Stem = Name.substr(0, Name.size() - Ext.size());
     for (int N = 2;; ++N) {
-        std::string Candidate = Stem + " (" + std::to_string(N) + ")" + Ext;
+        const std::string Number = " (" + std::to_string(N) + ")";
+        // A name that grows past what a file system takes loses the end of its stem, whole
+        // characters only; an extension too long to keep beside the number becomes stem.
+        const bool KeepExt = Ext.size() + Number.size() < ShFileOperationImpl::MaxName;
+        const std::string_view End = KeepExt ? std::string_view(Ext) : std::string_view();
+        const std::string_view Stem = std::string_view(Name).substr(0, Name.size() - End.size());
+        size_t Cut = std::min(Stem.size(), ShFileOperationImpl::MaxName - Number.size() - End.size());
+        while (Cut > 0 && Cut < Stem.size() && (static_cast<unsigned char>(Stem[Cut]) & 0xC0) == 0x80) --Cut;
+        std::string Candidate = std::string(Stem.substr(0, Cut)) + Number + std::string(End);
         if (Free(Candidate)) return Candidate;
     }
 }

@@ -3,9 +3,11 @@
 //
 // Nothing is ever replaced: an item whose name is taken in the target folder gets the first
 // free name "<stem> (2)<ext>", "<stem> (3)<ext>", ... (a folder keeps its whole name as the
-// stem). Copies of folders are recursive; symbolic links are copied as links, never followed.
+// stem; a stem too long for the 255 bytes of a name is cut between two characters). Copies of
+// folders are recursive; symbolic links are copied as links, never followed.
 // A copy is built under a hidden name beside its final one, flushed, and then renamed, so an
-// interrupted copy never shows under the final name. Copies take the umask; set-user-ID and
+// interrupted copy never shows under the final name; what a killed copy left there is removed
+// by the next copy into that folder. Copies take the umask; set-user-ID and
 // set-group-ID bits stay only where the owner is kept (root). A move within one file system is
 // a rename; across file systems it is a copy followed by the removal of the source, done only
 // when the whole copy succeeded and only for entries still as they were copied (the others
@@ -57,7 +59,8 @@ inline constexpr HRESULT E_ABORT = static_cast<HRESULT>(0x80004004u);
 // other items are still done.
 TShFileOpResult ShRunFileOperation(const TShFileOperation& Operation);
 
-// The first free name for Name in Folder: Name itself when free, else "<stem> (n)<ext>".
+// The first free name for Name in Folder: Name itself when free, else "<stem> (n)<ext>", at
+// most 255 bytes (the extension kept, the stem cut on a UTF-8 character boundary).
 std::string ShUniqueName(const std::string& Folder, const std::string& Name, bool IsFolder);
 
 // Questions the namespace asks the user: Text is the question, Caption the window's title;

@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -165,6 +170,83 @@ TEST_F(PlayCtrlTest, NamesOfNoLocalFileLeaveNothingLoaded) {
         Player->Run();
         EXPECT_EQ(Player->State(), TltmmPlayCtrl::StateNotLoaded);
     }
+}
+
+// A listening socket on the loopback that counts who connects to it.
+class TListener {
+public:
+    TListener() {
+        FFd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in A{};
+        A.sin_family = AF_INET;
+        A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t Size = sizeof A;
+        EXPECT_EQ(::bind(FFd, reinterpret_cast<sockaddr*>(&A), Size), 0);
+        EXPECT_EQ(::listen(FFd, 8), 0);
+        ::getsockname(FFd, reinterpret_cast<sockaddr*>(&A), &Size);
+        FPort = ntohs(A.sin_port);
+    }
+    ~TListener() { ::close(FFd); }
+    TListener(const TListener&) = delete;
+    TListener& operator=(const TListener&) = delete;
+
+    std::string Url(const std::string& Path) const { return "http://127.0.0.1:" + std::to_string(FPort) + Path; }
+    int Connections() {
+        while (const int Client = ::accept(FFd, nullptr, nullptr)) {
+            if (Client < 0) break;
+            ::close(Client);
+            ++FConnections;
+        }
+        return FConnections;
+    }
+
+private:
+    int FFd = -1;
+    int FPort = 0;
+    int FConnections = 0;
+};
+
+// A media file that names other sources (a playlist of any kind, an EDL file, a cue sheet, or a
+// file of another name that mpv finds to be a playlist) never makes the player open a network
+// address: the entry is refused and the refusal told.
+TEST_F(PlayCtrlTest, MediaNamingNetworkAddressesIsRefusedWithoutConnecting) {
+    TListener Server;
+    const std::string Address = Server.Url("/a.wav");
+    struct TCase {
+        const char* Name;
+        std::string Text;
+    };
+    const TCase Cases[] = {
+        {"list.m3u", "#EXTM3U\n" + Address + "\n"},
+        {"list.pls", "[playlist]\nFile1=" + Address + "\nNumberOfEntries=1\n"},
+        {"tone.wav", "#EXTM3U\n" + Address + "\n"},
+        {"clip.edl", "# mpv EDL v0\n" + Address + "\n"},
+        {"disc.cue", "FILE \"" + Address + "\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"},
+    };
+    std::vector<std::string> Refused;
+    Player->OnSourceRefused = [&](TObject* Sender, const std::string& Source) {
+        EXPECT_EQ(Sender, Player.get());
+        Refused.push_back(Source);
+    };
+    for (const TCase& C : Cases) {
+        std::ofstream(Folder / C.Name) << C.Text;
+        Refused.clear();
+        Player->Setsourcefile((Folder / C.Name).string());
+        ASSERT_TRUE(PumpMediaUntil([&] {
+            return Player->State() == TltmmPlayCtrl::StateNotLoaded && !Refused.empty();
+        })) << C.Name;
+        EXPECT_EQ(Refused, std::vector<std::string>{Address}) << C.Name;
+        EXPECT_EQ(Server.Connections(), 0) << C.Name;
+    }
+
+    // A playlist's local entries still play.
+    WriteWav(Folder / "real.wav", 0.5);
+    std::ofstream(Folder / "local.m3u") << "#EXTM3U\nreal.wav\n";
+    Refused.clear();
+    Player->Setsourcefile((Folder / "local.m3u").string());
+    Player->Run();
+    ASSERT_TRUE(PumpMediaUntil([&] { return Ends == 1; }));
+    EXPECT_TRUE(Refused.empty());
 }
 
 TEST(PlayCtrlVolume, HundredthsOfADecibelMapToMpvsCubicScale) {

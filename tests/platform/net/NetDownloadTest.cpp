@@ -8,6 +8,7 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -147,6 +148,38 @@ TEST(NetDownload, ConnectionLostMidwayFails) {
     ASSERT_TRUE(THttpTestServer::WaitFor([&] { return R.Stopped(); }));
     EXPECT_EQ(*R.Result, TNetResult::Failed);
     EXPECT_EQ(R.Data, Bytes(1000));
+}
+
+// A server that goes quiet, before its answer or amid the data, ends the download once nothing
+// has arrived for the idle time; a slow one whose data keeps coming does not.
+TEST(NetDownload, ADownloadWithNothingArrivingForTheIdleTimeFails) {
+    constexpr int IdleTimeout = 300;
+    for (const bool Answered : {false, true}) {
+        THttpTestServer Server;
+        THttpTestServer::TAnswer& A = Server.Answer("/pic", 200, Bytes(1000));
+        A.Silent = !Answered;
+        A.AnnouncedLength = "5000"; // the rest never comes
+        TNetDownload D(TNetDownload::DefaultLimit, IdleTimeout);
+        TRecorder R;
+        R.Attach(D);
+        ASSERT_TRUE(D.Start(Server.Url("/pic")));
+        ASSERT_TRUE(THttpTestServer::WaitFor([&] { return R.Stopped(); }, 10000)) << Answered;
+        EXPECT_EQ(*R.Result, TNetResult::Failed);
+        EXPECT_EQ(R.Data, Answered ? Bytes(1000) : "");
+        EXPECT_EQ(Server.Requests(), 1);
+    }
+
+    THttpTestServer Server;
+    Server.Answer("/pic", 200, Bytes(2000), 50);
+    TNetDownload D(TNetDownload::DefaultLimit, 4 * IdleTimeout);
+    TRecorder R;
+    QTimer Trickle; // a piece every 50 ms: the 40 pieces take longer than the idle time
+    QObject::connect(&Trickle, &QTimer::timeout, [&] { Server.SendNext(); });
+    R.Attach(D, [&] { Trickle.start(50); });
+    ASSERT_TRUE(D.Start(Server.Url("/pic")));
+    ASSERT_TRUE(THttpTestServer::WaitFor([&] { return R.Stopped(); }));
+    EXPECT_EQ(*R.Result, TNetResult::Done);
+    EXPECT_EQ(R.Data, Bytes(2000));
 }
 
 TEST(NetDownload, AbortAndDestructionEndSilently) {

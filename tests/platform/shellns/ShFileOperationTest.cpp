@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -102,6 +103,9 @@ private:
 };
 
 TEST(ShFileOp, UniqueNames) {
+    const std::string A251(251, 'a'), X252(252, 'x');
+    std::string E125;
+    for (int I = 0; I < 125; ++I) E125 += "\u00e9"; // two bytes each
     // Taken names: "/" at the end makes a folder, "@" a dangling link, anything else a file.
     struct TCase {
         std::vector<std::string> Taken;
@@ -117,6 +121,12 @@ TEST(ShFileOp, UniqueNames) {
         {{"notes"}, "notes", false, "notes (2)"},
         {{".profile"}, ".profile", false, ".profile (2)"},
         {{"gone.jpg@"}, "gone.jpg", false, "gone (2).jpg"},
+        // Names that would pass 255 bytes lose the end of the stem, never part of a character.
+        {{A251 + ".jpg"}, A251 + ".jpg", false, A251.substr(0, 247) + " (2).jpg"},
+        {{A251 + ".jpg", A251.substr(0, 247) + " (2).jpg"}, A251 + ".jpg", false, A251.substr(0, 247) + " (3).jpg"},
+        {{E125 + ".jpg"}, E125 + ".jpg", false, E125.substr(0, 246) + " (2).jpg"},
+        {{A251 + "ffff/"}, A251 + "ffff", true, A251 + " (2)"},
+        {{"a." + X252}, "a." + X252, false, ("a." + X252).substr(0, 251) + " (2)"},
     };
     for (const TCase& C : Cases) {
         TShTestFolder T;
@@ -242,6 +252,37 @@ TEST(ShFileOp, FailedFolderCopyLeavesNothing) {
     EXPECT_EQ(R.Failed, std::vector<std::string>{T / "album"});
     EXPECT_TRUE(R.Made.empty());
     EXPECT_EQ(EntryCount(T / "dest"), 0u);
+}
+
+// A killed copy leaves its hidden, half-built folder or file; the next copy into that folder
+// removes it, and nothing else: not a running copy's, not a name merely like ours, no link.
+TEST(ShFileOp, CopyRemovesWhatKilledCopiesLeft) {
+    TShTestFolder T;
+    const pid_t Gone = ::fork();
+    if (Gone == 0) ::_exit(0);
+    ::waitpid(Gone, nullptr, 0);
+    const std::string Dead = ".lumivex-copy-" + std::to_string(Gone) + "-";
+    Write(T / "a.jpg", "a");
+    Write(T / ("dest/" + Dead + "Ab12Cd/sub/half.jpg"), "half");
+    fs::permissions(T / ("dest/" + Dead + "Ab12Cd/sub"), fs::perms(0500));
+    Write(T / ("dest/" + Dead + "Zz99yy"), "half a file");
+    const std::vector<std::string> Kept = {
+        ".lumivex-copy-" + std::to_string(::getpid()) + "-Ab12Cd", ".lumivex-copy-notes", Dead + "Ab12.d",
+        Dead + "Link12"};
+    Write(T / ("dest/" + Kept[0] + "/b.jpg"), "running");
+    Write(T / ("dest/" + Kept[1]), "the user's");
+    Write(T / ("dest/" + Kept[2]), "the user's");
+    Write(T / "outside/keep.jpg", "keep");
+    fs::create_directory_symlink(T / "outside", T / ("dest/" + Kept[3]));
+
+    const auto R = RunOp(TShFileOpKind::Copy, {T / "a.jpg"}, T / "dest");
+    EXPECT_EQ(R.Result, S_OK);
+    EXPECT_FALSE(fs::exists(T / ("dest/" + Dead + "Ab12Cd")));
+    EXPECT_FALSE(fs::exists(T / ("dest/" + Dead + "Zz99yy")));
+    for (const std::string& Name : Kept) EXPECT_TRUE(fs::exists(fs::symlink_status(T / ("dest/" + Name)))) << Name;
+    EXPECT_EQ(Slurp(T / "outside/keep.jpg"), "keep");
+    EXPECT_EQ(Slurp(T / "dest/a.jpg"), "a");
+    EXPECT_EQ(EntryCount(T / "dest"), Kept.size() + 1);
 }
 
 TEST(ShFileOp, LinkMakesSymlinksToTheItems) {

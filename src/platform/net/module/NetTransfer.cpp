@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -28,9 +29,15 @@ TNetResult ResultOf(QNetworkReply::NetworkError Error) {
 
 class TNetTransfer : public INetTransfer {
 public:
-    TNetTransfer(TNetDownload& Owner, uint64_t Limit)
+    TNetTransfer(TNetDownload& Owner, uint64_t Limit, int IdleTimeout)
         : FOwner(Owner), FLimit(Limit), FManager(new QNetworkAccessManager),
-          FAlive(std::make_shared<bool>(true)) {}
+          FIdle(new QTimer(FManager)), FAlive(std::make_shared<bool>(true)) {
+        FIdle->setSingleShot(true);
+        FIdle->setInterval(IdleTimeout);
+        QObject::connect(FIdle, &QTimer::timeout, FIdle, [this] {
+            if (FReply && Started()) Stop(TNetResult::Failed, "Nothing arrived from the server for too long.");
+        });
+    }
     ~TNetTransfer() override;
     TNetTransfer(const TNetTransfer&) = delete;
     TNetTransfer& operator=(const TNetTransfer&) = delete;
@@ -59,13 +66,17 @@ private:
     QNetworkAccessManager* FManager;
     QNetworkReply* FReply = nullptr;
     bool FStarted = false, FChecked = false;
+    // Runs from the start and again from each sign of life; when it runs out the download fails.
+    QTimer* FIdle; // owned by FManager
     std::shared_ptr<bool> FAlive;
 };
 
 TNetTransfer::~TNetTransfer() {
     *FAlive = false;
     Release();
-    // The destructor may run inside one of the reply's signals: both go at the event loop.
+    QObject::disconnect(FIdle, nullptr, nullptr, nullptr);
+    // The destructor may run inside one of the reply's or the timer's signals: they go at the
+    // event loop.
     FManager->deleteLater();
 }
 
@@ -77,6 +88,12 @@ void TNetTransfer::Start(const QUrl& Url) {
     FStarted = FChecked = false;
     QNetworkReply* Reply = FManager->get(Request);
     FReply = Reply;
+    FIdle->start();
+    // Any sign of life from the server starts the idle time again.
+    const auto Alive = [this] { FIdle->start(); };
+    QObject::connect(Reply, &QNetworkReply::metaDataChanged, Reply, Alive);
+    QObject::connect(Reply, &QNetworkReply::downloadProgress, Reply, Alive);
+    QObject::connect(Reply, &QNetworkReply::redirected, Reply, Alive);
     QObject::connect(Reply, &QNetworkReply::metaDataChanged, Reply, [this] { (void)MetaData(); });
     QObject::connect(Reply, &QIODevice::readyRead, Reply, [this] { (void)DataArrived(); });
     QObject::connect(Reply, &QNetworkReply::finished, Reply, [this] { Finished(); });
@@ -191,6 +208,7 @@ void TNetTransfer::Release() {
     if (!FReply) return;
     QNetworkReply* Reply = FReply;
     FReply = nullptr;
+    FIdle->stop();
     QObject::disconnect(Reply, nullptr, nullptr, nullptr);
     if (Reply->isRunning()) Reply->abort();
     Reply->deleteLater();
@@ -199,6 +217,6 @@ void TNetTransfer::Release() {
 } // namespace NetTransferImpl
 
 extern "C" __attribute__((visibility("default"))) INetTransfer* NewNetTransfer(TNetDownload& Owner,
-                                                                               uint64_t Limit) {
-    return new NetTransferImpl::TNetTransfer(Owner, Limit);
+                                                                               uint64_t Limit, int IdleTimeout) {
+    return new NetTransferImpl::TNetTransfer(Owner, Limit, IdleTimeout);
 }
