@@ -85,7 +85,7 @@ TFileThumbs& TFileThumbs::operator=(TFileThumbs&& Other) noexcept {
 
 void MakeThumbs(const std::string& FileName, const TThumbRequest& Request, TFileThumbs& Out) {
     thread_local std::vector<uint8_t> Bytes;
-    TPixMappedFile File;
+    TPixFileData File;
     Out.Status = File.Open(FileName, &Bytes);
     if (Out.Status != PIX_SUCCESS) return;
     Out.Status = Pix_FileInfoMemory(File.Data(), File.Size(), &Out.Info, sizeof(FILEINFO), 0, nullptr);

@@ -163,7 +163,7 @@ void Start() {
         MagickCoreGenesis(nullptr, MagickFalse);
         SetMagickResourceLimit(WidthResource, PIX_MAX_DIMENSION);
         SetMagickResourceLimit(HeightResource, PIX_MAX_DIMENSION);
-        SetMagickResourceLimit(AreaResource, PIX_MAX_BITMAP_BYTES / 4);
+        SetMagickResourceLimit(AreaResource, PIX_MAX_PAGE_PIXELS);
         SetMagickResourceLimit(MemoryResource, PIX_MAX_BITMAP_BYTES);
         SetMagickResourceLimit(MapResource, PIX_MAX_BITMAP_BYTES);
         SetMagickResourceLimit(DiskResource, 0);
