@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -55,6 +57,38 @@ int32_t Load(const std::string& Data) {
 
 const int32_t MagickFormats[] = {FILE_TGA, FILE_PCX, FILE_SGI, FILE_RAS};
 
+// A Windows metafile drawing Rects rectangles on a Side x Side page: MagickCore takes seconds
+// over a few hundred of them.
+std::string Metafile(uint16_t Side, int32_t Rects) {
+    std::string Records, Header;
+    auto Put16 = [](std::string& S, uint32_t V) {
+        S += static_cast<char>(V & 0xFF);
+        S += static_cast<char>(V >> 8);
+    };
+    auto Put32 = [&](std::string& S, uint32_t V) {
+        Put16(S, V & 0xFFFF);
+        Put16(S, V >> 16);
+    };
+    auto Record = [&](uint16_t Function, std::initializer_list<uint16_t> Words) {
+        Put32(Records, static_cast<uint32_t>(3 + Words.size()));
+        Put16(Records, Function);
+        for (uint16_t W : Words) Put16(Records, W);
+    };
+    Record(0x020B, {0, 0});        // window origin
+    Record(0x020C, {Side, Side});  // window extent
+    for (int32_t I = 0; I < Rects; ++I) {
+        const auto In = static_cast<uint16_t>(I % 50);
+        Record(0x041B, {static_cast<uint16_t>(Side - In), static_cast<uint16_t>(Side - In), In, In});
+    }
+    Record(0x0000, {});            // end of file
+    for (uint32_t W : {1u, 9u, 0x300u}) Put16(Header, W);
+    Put32(Header, static_cast<uint32_t>(9 + Records.size() / 2));
+    Put16(Header, 0);
+    Put32(Header, 10);
+    Put16(Header, 0);
+    return Header + Records;
+}
+
 }  // namespace
 
 TEST(PixCancel, ADecodeStopsAtItsThreadsFlagOrAfterTheTimeLimit) {
@@ -88,11 +122,27 @@ TEST(PixCancel, MagickCoreReadsEndAsCancelledWhenTheThreadsFlagIsSet) {
 }
 
 TEST(PixCancel, MagickCoreReadsEndAsCancelledAfterTheTimeLimit) {
-    for (int32_t Format : MagickFormats) {
-        const std::string File = Saved(Format);
+    std::vector<std::string> Files = {Metafile(400, 500)};
+    for (int32_t Format : MagickFormats) Files.push_back(Saved(Format));
+    for (const std::string& File : Files) {
         TRunningClock Clock;
-        EXPECT_EQ(Load(File), PIX_ERROR_USER_ABORT) << Format;
+        EXPECT_EQ(Load(File), PIX_ERROR_USER_ABORT) << File.size();
     }
+}
+
+TEST(PixCancel, ASlowDrawingStopsWhenItsThreadsFlagIsSetFromAnotherThread) {
+    const std::string Drawing = Metafile(400, 500);
+    TManualTime Time;  // the clock stands still: only the flag can stop the drawing
+    std::atomic<bool> Flag{false};
+    int32_t Code = 0;
+    std::thread Loader([&] {
+        Pix_SetLoadCancelFlag(&Flag);
+        Code = Load(Drawing);
+        Pix_SetLoadCancelFlag(nullptr);
+    });
+    Flag = true;
+    Loader.join();
+    EXPECT_EQ(Code, PIX_ERROR_USER_ABORT);
 }
 
 TEST(PixCancel, LibRawEndsAsCancelledWhenTheThreadsFlagIsSet) {
@@ -124,3 +174,4 @@ TEST(PixCancel, AThumbnailWalkStopsWithItsCallersFlag) {
         EXPECT_EQ(Seen.Statuses, std::vector<int32_t>(3, Stopped ? PIX_ERROR_USER_ABORT : PIX_SUCCESS)) << Stopped;
     }
 }
+
