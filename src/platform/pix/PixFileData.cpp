@@ -1,5 +1,6 @@
 #include "platform/pix/PixFileData.h"
 
+#include "platform/pix/PixBitmap.h"
 #include "platform/pix/PixErrors.h"
 
 #include <cerrno>
@@ -15,6 +16,10 @@ int32_t TPixFileData::Open(const std::string& FileName, std::vector<uint8_t>* Bu
     if (fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
         ::close(Fd);
         return PIX_ERROR_FILE_OPEN;
+    }
+    if (static_cast<uint64_t>(St.st_size) > PIX_MAX_BITMAP_BYTES) {
+        ::close(Fd);
+        return PIX_ERROR_MEMORY;
     }
     std::vector<uint8_t>& Bytes = Buffer ? *Buffer : FOwn;
     const size_t Expected = static_cast<size_t>(St.st_size);

@@ -350,3 +350,16 @@ TEST(PixHostileFiles, AFileShortenedWhileItIsDecodedStillLoadsWhatWasRead) {
     if (PixBitmapAllocated(Cut.Page)) Pix_FreeBitmap(&Cut.Page);
     EXPECT_EQ(PixReadFile(Name).size(), 0u);
 }
+
+TEST(PixHostileFiles, FilesBeyondTheByteBudgetAreNotRead) {
+    // A sparse file one byte over the budget: refused from its size, before 2 GB are read.
+    TPixTempDir Dir;
+    const std::string Name = Dir.Path("huge.bmp");
+    PixWriteFile(Name, Bmp(8, 8, 8, false, std::string(8 * 8, '\x40')));
+    ASSERT_EQ(::truncate(Name.c_str(), static_cast<off_t>(PIX_MAX_BITMAP_BYTES + 1)), 0);
+    FILEINFO Info;
+    EXPECT_EQ(Pix_FileInfo(Name, &Info, sizeof(Info), 0, nullptr), PIX_ERROR_MEMORY);
+    TBitmapHandleRecord B;
+    EXPECT_EQ(Pix_LoadFile(Name, &B, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR, LOADFILE_ALLOCATE, nullptr, nullptr, nullptr,
+                           nullptr), PIX_ERROR_MEMORY);
+}
