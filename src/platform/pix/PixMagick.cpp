@@ -190,7 +190,6 @@ struct TSession {
         Start();
         Ex = AcquireExceptionInfo();
         Info = AcquireImageInfo();
-        if (Info) SetImageInfoProgressMonitor(Info, GoOn, this);
     }
     ~TSession() {
         if (Images) DestroyImageList(Images);
@@ -201,6 +200,8 @@ struct TSession {
     int32_t Read(const TAllowed& A, const uint8_t* Data, size_t Size, bool Ping) {
         if (A.Complete && !A.Complete(Data, Size)) return PIX_ERROR_FILE_FORMAT;
         if (!Info || !Ex) return PIX_ERROR_FILE_FORMAT;  // MagickCore could not be opened
+        // Reads only: a writer told to stop would leave a cut file behind.
+        SetImageInfoProgressMonitor(Info, GoOn, this);
         CopyMagickString(Info->magick, A.Magick, MaxTextExtent);
         std::string Name = std::string(A.Magick) + ":";
         CopyMagickString(Info->filename, Name.c_str(), MaxTextExtent);
