@@ -363,3 +363,21 @@ TEST(PixHostileFiles, FilesBeyondTheByteBudgetAreNotRead) {
     EXPECT_EQ(Pix_LoadFile(Name, &B, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR, LOADFILE_ALLOCATE, nullptr, nullptr, nullptr,
                            nullptr), PIX_ERROR_MEMORY);
 }
+
+TEST(PixHostileFiles, GifScreensBeyondThePixelBudgetAreRefused) {
+    // The screen an animation is drawn on, from the logical screen size; the frame stays 8 x 8.
+    TBitmapHandleRecord B = PixTestBitmap(8, 8, 8);
+    std::string Gif;
+    ASSERT_EQ(Pix_SaveBitmapMemory(Gif, &B, FILE_GIF, 8, 0, nullptr), PIX_SUCCESS);
+    Pix_FreeBitmap(&B);
+    for (const auto& [Side, Code] : {std::pair{16384, PIX_SUCCESS}, std::pair{16385, PIX_ERROR_FILE_FORMAT}}) {
+        for (size_t At : {size_t(6), size_t(8)}) {
+            Gif[At] = static_cast<char>(Side & 0xFF);
+            Gif[At + 1] = static_cast<char>(Side >> 8);
+        }
+        FILEINFO Info;
+        EXPECT_EQ(Pix_FileInfoMemory(reinterpret_cast<const uint8_t*>(Gif.data()), Gif.size(), &Info, sizeof(Info), 0,
+                                     nullptr), Code) << Side;
+        EXPECT_EQ(Load(Gif), Code) << Side;
+    }
+}
