@@ -71,7 +71,8 @@ ExceptionInfo* DestroyExceptionInfo(ExceptionInfo* Ex) {
 ImageInfo* DestroyImageInfo(ImageInfo* Info) {
     return MagickApi()->DestroyImageInfo(Info);
 }
-MagickProgressMonitor SetImageInfoProgressMonitor(ImageInfo* Info, const MagickProgressMonitor Monitor, void* Data) {
+MagickProgressMonitor SetImageInfoProgressMonitor(ImageInfo* Info, const MagickProgressMonitor Monitor,
+                                                  void* Data) {
     return MagickApi()->SetImageInfoProgressMonitor(Info, Monitor, Data);
 }
 Image* DestroyImageList(Image* Images) {

@@ -13,7 +13,8 @@ bool IsSet(const std::atomic<bool>* F) { return F && F->load(std::memory_order_r
 
 const std::atomic<bool>* ThreadFlag() { return Flag; }
 
-TScope::TScope(const std::atomic<bool>* NewFlag, const std::atomic<bool>* NewExtra) : FOldFlag(Flag), FOldExtra(Extra) {
+TScope::TScope(const std::atomic<bool>* NewFlag, const std::atomic<bool>* NewExtra)
+    : FOldFlag(Flag), FOldExtra(Extra) {
     Flag = NewFlag;
     Extra = NewExtra;
 }

@@ -56,7 +56,8 @@ struct TRaw {
 int32_t Open(TRaw& Raw, const uint8_t* Data, size_t Size, PixCodec::TFileFacts& Facts, PixCodec::TPageLayout& L) {
     if (!Raw.R) return PIX_ERROR_NO_MEMORY;
     const int Opened = libraw_open_buffer(Raw.R, const_cast<uint8_t*>(Data), Size);
-    if (Opened != LIBRAW_SUCCESS) return Opened == LIBRAW_CANCELLED_BY_CALLBACK ? PIX_ERROR_USER_ABORT : PIX_ERROR_FILE_FORMAT;
+    if (Opened != LIBRAW_SUCCESS)
+        return Opened == LIBRAW_CANCELLED_BY_CALLBACK ? PIX_ERROR_USER_ABORT : PIX_ERROR_FILE_FORMAT;
     Facts.Format = FormatOf(Data, Size);
     Facts.TotalPages = 1;
     const libraw_image_sizes_t& S = Raw.R->sizes;

@@ -160,7 +160,8 @@ TEST(PixCancel, AThumbnailWalkStopsWithItsCallersFlag) {
     for (int32_t I = 0; I < 3; ++I) PixWriteFile(Dir.Path("p" + std::to_string(I) + ".tga"), Saved(FILE_TGA));
     struct TSeen {
         std::vector<int32_t> Statuses;
-        static int32_t Record(TBitmapHandleRecord*, const std::string&, FILEINFO*, int32_t Status, int32_t, void* User) {
+        static int32_t Record(TBitmapHandleRecord*, const std::string&, FILEINFO*, int32_t Status, int32_t,
+                              void* User) {
             static_cast<TSeen*>(User)->Statuses.push_back(Status);
             return PIX_SUCCESS;
         }

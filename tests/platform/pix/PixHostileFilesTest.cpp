@@ -344,8 +344,9 @@ TEST(PixHostileFiles, AFileShortenedWhileItIsDecodedStillLoadsWhatWasRead) {
         }
     } Cut{Name, 0, {}};
     TBitmapHandleRecord B;
-    EXPECT_EQ(Pix_LoadFile(Name, &B, PIX_BITMAP_RECORD_SIZE, 24, ORDER_BGR, LOADFILE_ALLOCATE, TCut::Band, &Cut, nullptr,
-                           nullptr), PIX_SUCCESS);
+    EXPECT_EQ(Pix_LoadFile(Name, &B, PIX_BITMAP_RECORD_SIZE, 24, ORDER_BGR, LOADFILE_ALLOCATE, TCut::Band, &Cut,
+                           nullptr, nullptr),
+              PIX_SUCCESS);
     EXPECT_EQ(Cut.Rows, 1024);
     if (PixBitmapAllocated(Cut.Page)) Pix_FreeBitmap(&Cut.Page);
     EXPECT_EQ(PixReadFile(Name).size(), 0u);
