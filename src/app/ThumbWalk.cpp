@@ -3,6 +3,7 @@
 #include "imaging/PixErr.h"
 #include "imaging/PixThumb.h"
 #include "platform/pix/PixBitmap.h"
+#include "platform/pix/PixCancel.h"
 
 TThumbWalk::TThumbWalk(TPixThumb* Thumb, std::string Folder, std::vector<std::string> Patterns,
                        std::atomic<bool>& Stop)
@@ -30,6 +31,7 @@ std::vector<std::string> TThumbWalk::SplitPatterns(const std::string& Filter) {
 }
 
 void TThumbWalk::Execute() {
+    Pix_SetLoadCancelFlag(&FStop);  // a stop or the program's close also ends the picture being decoded
     for (const std::string& Pattern : FPatterns) {
         const int32_t Code = BrowsePattern(Pattern);
         Queue([this, Code] {

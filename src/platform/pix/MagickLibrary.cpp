@@ -14,6 +14,7 @@ namespace MagickLibraryImpl {
 #define LUMIVEX_MAGICK_FUNCTIONS(X)                                                                          \
     X(MagickCoreGenesis)                                                                                     \
     X(SetMagickResourceLimit)                                                                                \
+    X(SetImageInfoProgressMonitor)                                                                           \
     X(AcquireExceptionInfo)                                                                                  \
     X(DestroyExceptionInfo)                                                                                  \
     X(AcquireImageInfo)                                                                                      \
@@ -69,6 +70,10 @@ ExceptionInfo* DestroyExceptionInfo(ExceptionInfo* Ex) {
 }
 ImageInfo* DestroyImageInfo(ImageInfo* Info) {
     return MagickApi()->DestroyImageInfo(Info);
+}
+MagickProgressMonitor SetImageInfoProgressMonitor(ImageInfo* Info, const MagickProgressMonitor Monitor,
+                                                  void* Data) {
+    return MagickApi()->SetImageInfoProgressMonitor(Info, Monitor, Data);
 }
 Image* DestroyImageList(Image* Images) {
     return MagickApi()->DestroyImageList(Images);

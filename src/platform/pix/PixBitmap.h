@@ -91,9 +91,12 @@ int32_t PixBitmapViewWidth(const TBitmapHandleRecord& Bitmap);
 int32_t PixBitmapViewHeight(const TBitmapHandleRecord& Bitmap);
 // Bytes of one row of Width pixels at BitsPerPixel, rounded up to a multiple of 4.
 int32_t PixBytesPerLine(int32_t Width, int32_t BitsPerPixel);
-// The largest pixel storage the engine allocates for one bitmap (bytes).
+// The pixel budget. The largest pixel storage the engine allocates for one bitmap (bytes) and
+// the longest side; every reader also refuses a page of more than PIX_MAX_PAGE_PIXELS pixels
+// before decoding it, and the outside libraries (MagickCore, LibRaw) get their limits from here.
 inline constexpr uint64_t PIX_MAX_BITMAP_BYTES = uint64_t(1) << 31;
 inline constexpr int32_t PIX_MAX_DIMENSION = 1 << 18;
+inline constexpr uint64_t PIX_MAX_PAGE_PIXELS = uint64_t(1) << 28;  // 16384 x 16384
 
 // Row access for engine code: the address of stored row Row (0 = first stored row), or nullptr
 // when the bitmap is not allocated or Row is out of range. Copies of a bitmap share its pixels

@@ -16,7 +16,9 @@
 //
 // The callback returns 1 to go on; any other value ends the walk with that value (-100 is the
 // user's stop). A stop cancels the work not yet begun and waits for the pictures being decoded
-// (their decoders are told to stop at their next band of rows), so no worker outlives the call.
+// (their decoders are told to stop at their next band of rows, MagickCore and LibRaw as soon as
+// they ask), so no worker outlives the call. When the calling thread's stop flag
+// (Pix_SetLoadCancelFlag) is set, every file still to come gives -100.
 // With StopOnError the first failing file ends the walk with its code after its event.
 #pragma once
 

@@ -1,6 +1,7 @@
 // Pix_BrowseDir: the worker pool and the hand-over of thumbnails in walk order.
 #include "platform/pix/PixBrowseImpl.h"
 
+#include "platform/pix/PixCancel.h"
 #include "platform/pix/PixColor.h"
 
 #include <algorithm>
@@ -148,6 +149,7 @@ int32_t Pix_BrowseDir(const std::string& Path, const std::string& Filter, const 
     Request.ExpandMultipage = ExpandMultipage != 0;
     Request.MaxSizeDisk = MaxSizeDisk;
     Request.MaxSizeMem = MaxSizeMem;
+    Request.CallerCancel = PixCancel::ThreadFlag();
     std::optional<TPool> Pool;
     try {
         Pool.emplace(Files, Request, Threads(Files.size()));

@@ -34,7 +34,13 @@ struct TThumbRequest {
     bool ExpandMultipage = false;
     int32_t MaxSizeDisk = 0;
     int32_t MaxSizeMem = 0;
-    const std::atomic<bool>* Cancel = nullptr;  // set: stop decoding at the next band of rows
+    const std::atomic<bool>* Cancel = nullptr;        // the walk's stop
+    const std::atomic<bool>* CallerCancel = nullptr;  // the stop flag of the walk's caller (PixCancel.h)
+    // Set: decoding stops at the next band of rows, or as soon as MagickCore or LibRaw asks.
+    bool Cancelled() const {
+        return (Cancel && Cancel->load(std::memory_order_relaxed)) ||
+               (CallerCancel && CallerCancel->load(std::memory_order_relaxed));
+    }
 };
 
 // Makes the thumbnails of FileName at 24 bits (the caller reduces colours); safe on any thread.

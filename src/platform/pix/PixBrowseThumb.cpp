@@ -2,6 +2,7 @@
 // still at least the thumbnail's size (JPEG decodes at 1/2, 1/4 or 1/8 in its DCT), then scaled.
 #include "platform/pix/PixBrowseImpl.h"
 
+#include "platform/pix/PixCancel.h"
 #include "platform/pix/PixFileData.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ struct TLoad {
 
 int32_t OnBand(FILEINFO*, TBitmapHandleRecord* Bitmap, uint8_t*, uint32_t Flags, int32_t, int32_t, void* User) {
     auto* L = static_cast<TLoad*>(User);
-    const bool Cancelled = L->Request->Cancel && L->Request->Cancel->load(std::memory_order_relaxed);
+    const bool Cancelled = L->Request->Cancelled();
     const bool First = (Flags & (FILEREAD_FIRSTPASS | FILEREAD_FIRSTROW)) == (FILEREAD_FIRSTPASS | FILEREAD_FIRSTROW);
     const bool Last = (Flags & (FILEREAD_LASTPASS | FILEREAD_LASTROW)) == (FILEREAD_LASTPASS | FILEREAD_LASTROW);
     if (Cancelled) {
@@ -84,8 +85,9 @@ TFileThumbs& TFileThumbs::operator=(TFileThumbs&& Other) noexcept {
 }
 
 void MakeThumbs(const std::string& FileName, const TThumbRequest& Request, TFileThumbs& Out) {
+    const PixCancel::TScope Stops(Request.Cancel, Request.CallerCancel);
     thread_local std::vector<uint8_t> Bytes;
-    TPixMappedFile File;
+    TPixFileData File;
     Out.Status = File.Open(FileName, &Bytes);
     if (Out.Status != PIX_SUCCESS) return;
     Out.Status = Pix_FileInfoMemory(File.Data(), File.Size(), &Out.Info, sizeof(FILEINFO), 0, nullptr);

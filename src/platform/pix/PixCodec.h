@@ -99,7 +99,8 @@ extern const TCodec RawCodec;
 extern const TCodec MagickCodec;
 
 // Helpers shared by codecs.
-// PIX_SUCCESS when a page of this size can be held, else PIX_ERROR_INV_RANGE.
+// PIX_SUCCESS when a page of this size is within the pixel budget (PixBitmap.h), else
+// PIX_ERROR_INV_RANGE.
 int32_t CheckDimensions(int64_t Width, int64_t Height, int32_t BitsPerPixel);
 // PIX_SUCCESS when Decoded bytes can come from a file of FileSize bytes whose coding expands each
 // byte at most Ratio times, else PIX_ERROR_FILE_READ: the file ends before the data it declares.

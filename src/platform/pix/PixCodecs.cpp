@@ -43,6 +43,8 @@ uint32_t DepthBit(int32_t BitsPerPixel) {
 int32_t CheckDimensions(int64_t Width, int64_t Height, int32_t BitsPerPixel) {
     if (Width <= 0 || Height <= 0 || Width > PIX_MAX_DIMENSION || Height > PIX_MAX_DIMENSION)
         return PIX_ERROR_INV_RANGE;
+    if (static_cast<uint64_t>(Width) * static_cast<uint64_t>(Height) > PIX_MAX_PAGE_PIXELS)
+        return PIX_ERROR_INV_RANGE;
     uint64_t Bytes = static_cast<uint64_t>(PixBytesPerLine(static_cast<int32_t>(Width), BitsPerPixel)) *
                      static_cast<uint64_t>(Height);
     return Bytes > PIX_MAX_BITMAP_BYTES ? PIX_ERROR_INV_RANGE : PIX_SUCCESS;

@@ -27,7 +27,7 @@ int32_t Info(const uint8_t* Data, size_t Size, FILEINFO* Info, uint32_t StructSi
 
 int32_t Pix_FileInfo(const std::string& FileName, FILEINFO* Info, uint32_t StructSize, uint32_t /*Flags*/,
                      const LOADFILEOPTION* LoadOptions) {
-    TPixMappedFile File;
+    TPixFileData File;
     int32_t Code = File.Open(FileName);
     if (Code != PIX_SUCCESS) return Code;
     return PixFileInfoImpl::Info(File.Data(), File.Size(), Info, StructSize, LoadOptions);
@@ -42,7 +42,7 @@ int32_t Pix_FileInfoMemory(const uint8_t* Buffer, size_t Size, FILEINFO* Info, u
 int32_t Pix_GetPCDResolution(const std::string& FileName, int32_t Resolutions[6]) {
     if (!Resolutions) return PIX_ERROR_INV_PARAMETER;
     std::fill(Resolutions, Resolutions + 6, 0);
-    TPixMappedFile File;
+    TPixFileData File;
     int32_t Code = File.Open(FileName);
     if (Code != PIX_SUCCESS) return Code;
     const uint8_t* D = File.Data();

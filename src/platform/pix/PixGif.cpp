@@ -60,6 +60,10 @@ int32_t Walk(const uint8_t* Data, size_t Size, PixCodec::TPageSink* Sink, int32_
     Facts.Format = FILE_GIF;
     Facts.GlobalWidth = Gif->SWidth;
     Facts.GlobalHeight = Gif->SHeight;
+    // The screen becomes the canvas of an animation: it keeps to the pixel budget as a page does.
+    if (Gif->SWidth > 0 && Gif->SHeight > 0 &&
+        PixCodec::CheckDimensions(Gif->SWidth, Gif->SHeight, 32) != PIX_SUCCESS)
+        return PIX_ERROR_FILE_FORMAT;
     if (Gif->SColorMap) {
         Facts.HasGlobalPalette = true;
         MapToPalette(Gif->SColorMap, Facts.GlobalPalette);

@@ -101,7 +101,7 @@ int32_t Pix_SetLoadInfoCallback(FILEINFOCALLBACK Callback, void* UserData, FILEI
 int32_t Pix_LoadFile(const std::string& FileName, TBitmapHandleRecord* Bitmap, uint32_t StructSize,
                      int32_t BitsPerPixel, int32_t Order, uint32_t Flags, FILEREADCALLBACK Callback, void* UserData,
                      const LOADFILEOPTION* LoadOptions, FILEINFO* FileInfo) {
-    TPixMappedFile File;
+    TPixFileData File;
     int32_t Code = File.Open(FileName);
     if (Code != PIX_SUCCESS) return Code;
     return PixLoadImpl::Load(File.Data(), File.Size(), Bitmap, StructSize, BitsPerPixel, Order, Flags, Callback,

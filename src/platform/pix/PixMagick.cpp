@@ -1,6 +1,10 @@
 // Other picture formats over ImageMagick's MagickCore. MagickCore only ever sees files whose
 // signature matches one of the formats on the allow-list below, and it is told that format
 // explicitly, so its own format detection (and any outside delegate program) never comes in.
+// Its limits are the engine's pixel budget; a read ends as cancelled when the engine's stop
+// asks (PixCancel.h), through MagickCore's progress monitor. MagickCore's own time limit is not
+// used: it counts from the first picture the process ever read and ends the process when passed.
+#include "platform/pix/PixCancel.h"
 #include "platform/pix/PixCodec.h"
 #include "platform/pix/PixStatus.h"
 #include "platform/pix/PixStorage.h"
@@ -163,7 +167,7 @@ void Start() {
         MagickCoreGenesis(nullptr, MagickFalse);
         SetMagickResourceLimit(WidthResource, PIX_MAX_DIMENSION);
         SetMagickResourceLimit(HeightResource, PIX_MAX_DIMENSION);
-        SetMagickResourceLimit(AreaResource, PIX_MAX_BITMAP_BYTES / 4);
+        SetMagickResourceLimit(AreaResource, PIX_MAX_PAGE_PIXELS);
         SetMagickResourceLimit(MemoryResource, PIX_MAX_BITMAP_BYTES);
         SetMagickResourceLimit(MapResource, PIX_MAX_BITMAP_BYTES);
         SetMagickResourceLimit(DiskResource, 0);
@@ -172,11 +176,16 @@ void Start() {
     });
 }
 
+// MagickCore's readers report their rows here; false makes them stop.
+MagickBooleanType GoOn(const char*, const MagickOffsetType, const MagickSizeType, void* Session);
+
 // Owns what one MagickCore read or write allocates.
 struct TSession {
     ExceptionInfo* Ex = nullptr;
     ImageInfo* Info = nullptr;
     Image* Images = nullptr;
+    PixCancel::TDecode Decode;
+    bool Stopped = false;
     TSession() {
         Start();
         Ex = AcquireExceptionInfo();
@@ -187,18 +196,29 @@ struct TSession {
         if (Info) DestroyImageInfo(Info);
         if (Ex) DestroyExceptionInfo(Ex);
     }
-    bool Read(const TAllowed& A, const uint8_t* Data, size_t Size, bool Ping) {
-        if (A.Complete && !A.Complete(Data, Size)) return false;
-        if (!Info || !Ex) return false;  // MagickCore could not be opened
+    // PIX_SUCCESS, PIX_ERROR_USER_ABORT when stopped, else PIX_ERROR_FILE_FORMAT.
+    int32_t Read(const TAllowed& A, const uint8_t* Data, size_t Size, bool Ping) {
+        if (A.Complete && !A.Complete(Data, Size)) return PIX_ERROR_FILE_FORMAT;
+        if (!Info || !Ex) return PIX_ERROR_FILE_FORMAT;  // MagickCore could not be opened
+        // Reads only: a writer told to stop would leave a cut file behind.
+        SetImageInfoProgressMonitor(Info, GoOn, this);
         CopyMagickString(Info->magick, A.Magick, MaxTextExtent);
         std::string Name = std::string(A.Magick) + ":";
         CopyMagickString(Info->filename, Name.c_str(), MaxTextExtent);
         Info->affirm = MagickTrue;
         Images = Ping ? PingBlob(Info, Data, Size, Ex) : BlobToImage(Info, Data, Size, Ex);
-        // A damaged or cut file shows at least as a corrupt-image warning.
-        return Images != nullptr && Ex->severity < CorruptImageWarning;
+        // A stopped reader may hand back the rows it has; a damaged or cut file shows at least as
+        // a corrupt-image warning.
+        if (Stopped) return PIX_ERROR_USER_ABORT;
+        return Images != nullptr && Ex->severity < CorruptImageWarning ? PIX_SUCCESS : PIX_ERROR_FILE_FORMAT;
     }
 };
+
+MagickBooleanType GoOn(const char*, const MagickOffsetType, const MagickSizeType, void* Session) {
+    auto* S = static_cast<TSession*>(Session);
+    S->Stopped = S->Stopped || S->Decode.Stop();
+    return S->Stopped ? MagickFalse : MagickTrue;
+}
 
 bool Probe(const uint8_t* Data, size_t Size) { return Match(Data, Size) != nullptr; }
 
@@ -238,7 +258,7 @@ int32_t InfoFn(const uint8_t* Data, size_t Size, int32_t PageIndex, PixCodec::TF
     const TAllowed* A = Match(Data, Size);
     if (!A) return PIX_ERROR_FILE_FORMAT;
     TSession S;
-    if (!S.Read(*A, Data, Size, true)) return PIX_ERROR_FILE_FORMAT;
+    if (const int32_t Code = S.Read(*A, Data, Size, true); Code != PIX_SUCCESS) return Code;
     if (!Holds(*A, S.Images, Size)) return PIX_ERROR_FILE_READ;
     Facts.Format = A->Format;
     Facts.TotalPages = A->OnePage ? 1 : static_cast<int32_t>(GetImageListLength(S.Images));
@@ -255,11 +275,11 @@ int32_t Decode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
     {
         // The sizes first: MagickCore makes the whole picture before it finds the file cut.
         TSession Sizes;
-        if (!Sizes.Read(*A, Data, Size, true)) return PIX_ERROR_FILE_FORMAT;
+        if (const int32_t Code = Sizes.Read(*A, Data, Size, true); Code != PIX_SUCCESS) return Code;
         if (!Holds(*A, Sizes.Images, Size)) return PIX_ERROR_FILE_READ;
     }
     TSession S;
-    if (!S.Read(*A, Data, Size, false)) return PIX_ERROR_FILE_FORMAT;
+    if (const int32_t Code = S.Read(*A, Data, Size, false); Code != PIX_SUCCESS) return Code;
     PixCodec::TFileFacts Facts;
     Facts.Format = A->Format;
     Facts.TotalPages = A->OnePage ? 1 : static_cast<int32_t>(GetImageListLength(S.Images));

@@ -1,5 +1,8 @@
 // Camera raw files over LibRaw: Canon's CRW and the raw formats of other makers that are not TIFF
-// files, developed with the camera's white balance into one 24-bit page.
+// files, developed with the camera's white balance into one 24-bit page. LibRaw keeps to half the
+// engine's byte budget (the developed page takes the other half) and asks at each stage whether
+// to go on, so a stop or the time limit (PixCancel.h) ends a decode as cancelled.
+#include "platform/pix/PixCancel.h"
 #include "platform/pix/PixCodec.h"
 #include "platform/pix/PixStatus.h"
 #include "platform/pix/PixStorage.h"
@@ -28,9 +31,21 @@ int32_t FormatOf(const uint8_t* D, size_t S) {
 
 bool Probe(const uint8_t* Data, size_t Size) { return FormatOf(Data, Size) != 0; }
 
+int GoOn(void* Decode, enum LibRaw_progress, int, int) {
+    return static_cast<const PixCancel::TDecode*>(Decode)->Stop() ? 1 : 0;
+}
+
 struct TRaw {
     libraw_data_t* R = libraw_init(0);
     libraw_processed_image_t* Image = nullptr;
+    PixCancel::TDecode Decode;
+    TRaw() {
+        if (!R) return;
+        R->params.max_raw_memory_mb = static_cast<unsigned>(PIX_MAX_BITMAP_BYTES >> 21);
+        libraw_set_progress_handler(R, GoOn, &Decode);
+    }
+    TRaw(const TRaw&) = delete;
+    TRaw& operator=(const TRaw&) = delete;
     ~TRaw() {
         if (Image) libraw_dcraw_clear_mem(Image);
         if (R) libraw_close(R);
@@ -40,7 +55,9 @@ struct TRaw {
 // Opens the file and fills the layout of the developed page.
 int32_t Open(TRaw& Raw, const uint8_t* Data, size_t Size, PixCodec::TFileFacts& Facts, PixCodec::TPageLayout& L) {
     if (!Raw.R) return PIX_ERROR_NO_MEMORY;
-    if (libraw_open_buffer(Raw.R, const_cast<uint8_t*>(Data), Size) != LIBRAW_SUCCESS) return PIX_ERROR_FILE_FORMAT;
+    const int Opened = libraw_open_buffer(Raw.R, const_cast<uint8_t*>(Data), Size);
+    if (Opened != LIBRAW_SUCCESS)
+        return Opened == LIBRAW_CANCELLED_BY_CALLBACK ? PIX_ERROR_USER_ABORT : PIX_ERROR_FILE_FORMAT;
     Facts.Format = FormatOf(Data, Size);
     Facts.TotalPages = 1;
     const libraw_image_sizes_t& S = Raw.R->sizes;
@@ -70,8 +87,9 @@ int32_t Decode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
     if (Code != PIX_SUCCESS) return Code;
     Raw.R->params.use_camera_wb = 1;
     Raw.R->params.output_bps = 8;
-    if (libraw_unpack(Raw.R) != LIBRAW_SUCCESS) return PIX_ERROR_FILE_READ;
-    if (libraw_dcraw_process(Raw.R) != LIBRAW_SUCCESS) return PIX_ERROR_FILE_READ;
+    for (int (*Step)(libraw_data_t*) : {libraw_unpack, libraw_dcraw_process})
+        if (const int Done = Step(Raw.R); Done != LIBRAW_SUCCESS)
+            return Done == LIBRAW_CANCELLED_BY_CALLBACK ? PIX_ERROR_USER_ABORT : PIX_ERROR_FILE_READ;
     int Err = 0;
     Raw.Image = libraw_dcraw_make_mem_image(Raw.R, &Err);
     if (!Raw.Image || Raw.Image->type != LIBRAW_IMAGE_BITMAP || Raw.Image->colors != 3 || Raw.Image->bits != 8)

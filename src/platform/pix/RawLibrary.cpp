@@ -13,6 +13,7 @@ namespace RawLibraryImpl {
 #define LUMIVEX_RAW_FUNCTIONS(X)                                                                             \
     X(libraw_init)                                                                                           \
     X(libraw_close)                                                                                          \
+    X(libraw_set_progress_handler)                                                                           \
     X(libraw_open_buffer)                                                                                    \
     X(libraw_unpack)                                                                                         \
     X(libraw_dcraw_process)                                                                                  \
@@ -38,6 +39,9 @@ libraw_data_t* libraw_init(unsigned int Flags) {
 }
 void libraw_close(libraw_data_t* Raw) {
     RawApi()->libraw_close(Raw);
+}
+void libraw_set_progress_handler(libraw_data_t* Raw, progress_callback Callback, void* Data) {
+    RawApi()->libraw_set_progress_handler(Raw, Callback, Data);
 }
 int libraw_open_buffer(libraw_data_t* Raw, void* Buffer, size_t Size) {
     return RawApi()->libraw_open_buffer(Raw, Buffer, Size);

@@ -233,6 +233,11 @@ TDibImage ParseDib(const uint8_t* Data, size_t Size, bool IconImage, size_t Bits
     // Uncompressed rows must all be present before anything is allocated for them.
     if (!Rle && Size - Pos < ImageBytes)
         Fail("the pixel data is truncated");
+    // Two bytes of a run-length stream give at most 255 pixels; ends of lines and deltas skip
+    // more, but a stream describing over 2048 pixels a byte is a bomb, not a picture, and is
+    // refused before its pixels are allocated.
+    if (Rle && static_cast<uint64_t>(Image.Width) * static_cast<uint64_t>(Image.Height) / 2048 > Size - Pos)
+        Fail("the compressed pixel data is too short for the image size");
     Image.Bits.assign(ImageBytes, 0);
     if (Rle) {
         Pos += DecodeRle(Image, Data + Pos, Size - Pos, Compression == BmpCompressionRLE4);

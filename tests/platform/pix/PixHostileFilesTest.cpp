@@ -11,6 +11,7 @@
 #include <random>
 
 #include <tiffio.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,6 +106,21 @@ std::string SaveJpeg(int32_t W, int32_t H, int32_t Bits, bool Noise) {
     EXPECT_EQ(Pix_SaveBitmapMemory(Out, &B, FILE_JPEG, Bits, 0, nullptr), PIX_SUCCESS);
     Pix_FreeBitmap(&B);
     return Out;
+}
+
+// A Windows bitmap of W x H at Bits (4 with Rle4) with a grey palette and Pixels as its data.
+std::string Bmp(int32_t W, int32_t H, int32_t Bits, bool Rle4, const std::string& Pixels) {
+    const uint32_t Colours = 1u << Bits, Offset = 14 + 40 + Colours * 4;
+    std::string S = "BM";
+    Put32(S, Offset + static_cast<uint32_t>(Pixels.size()));
+    Put32(S, 0);
+    Put32(S, Offset);
+    for (uint32_t V : {40u, static_cast<uint32_t>(W), static_cast<uint32_t>(H)}) Put32(S, V);
+    Put16(S, 1);
+    Put16(S, static_cast<uint32_t>(Bits));
+    for (uint32_t V : {Rle4 ? 2u : 0u, static_cast<uint32_t>(Pixels.size()), 2835u, 2835u, Colours, 0u}) Put32(S, V);
+    for (uint32_t I = 0; I < Colours; ++I) Put32(S, (I * 255 / (Colours - 1)) * 0x010101u);
+    return S + Pixels;
 }
 
 size_t FindMarker(const std::string& S, uint8_t Marker) {
@@ -257,5 +273,112 @@ TEST(PixHostileFiles, DamagedCameraRawFilesGiveErrors) {
         const auto* P = reinterpret_cast<const uint8_t*>(Data.data());
         EXPECT_LT(Pix_FileInfoMemory(P, Data.size(), &Info, sizeof(Info), 0, nullptr), 0);
         EXPECT_LT(Load(Data), 0);
+    }
+}
+
+TEST(PixHostileFiles, RunLengthBitmapsDeclaringMorePixelsThanTheirStreamHoldAreRefused) {
+    // Runs of 255 pixels of colour 0x7, each row ended; the end of the bitmap after the last row.
+    auto Rows = [](int32_t Count, int32_t Runs) {
+        std::string Stream;
+        for (int32_t Y = 0; Y < Count; ++Y) {
+            for (int32_t R = 0; R < Runs; ++R) Stream += std::string("\xFF\x77", 2);
+            Stream += std::string("\0\0", 2);
+        }
+        return Stream + std::string("\0\x01", 2);
+    };
+    const struct {
+        const char* Name;
+        int32_t W, H;
+        std::string Stream;
+        int32_t Code;
+    } Cases[] = {
+        {"a 456-byte file of 46 x 16 777 472", 46, 16777472, Rows(84, 1), PIX_ERROR_FILE_FORMAT},
+        {"8192 x 8192 in one end-of-bitmap marker", 8192, 8192, std::string("\0\x01", 2), PIX_ERROR_FILE_FORMAT},
+        {"a 262 144 pixel wide row", 262144, 1, Rows(1, 1), PIX_ERROR_FILE_FORMAT},
+        {"1020 x 300 in runs", 1020, 300, Rows(300, 4), PIX_SUCCESS},
+        {"2048 x 64 of skipped rows", 2048, 64, std::string(128, '\0'), PIX_SUCCESS},
+    };
+    for (const auto& C : Cases) {
+        const std::string File = Bmp(C.W, C.H, 4, true, C.Stream);
+        const size_t Live = PixLiveBitmapCount();
+        int32_t Rows = -1;
+        EXPECT_EQ(Load(File, &Rows), C.Code) << C.Name;
+        EXPECT_EQ(Rows, C.Code == PIX_SUCCESS ? C.H : 0) << C.Name;
+        EXPECT_EQ(PixLiveBitmapCount(), Live) << C.Name;
+        FILEINFO Info;
+        EXPECT_EQ(Pix_FileInfoMemory(reinterpret_cast<const uint8_t*>(File.data()), File.size(), &Info, sizeof(Info), 0,
+                                     nullptr), C.Code) << C.Name;
+    }
+}
+
+TEST(PixHostileFiles, PagesBeyondThePixelBudgetAreRefusedWhateverTheirData) {
+    // 16 400 x 16 400 at one bit: 33 MB of data, present in full, for more pixels than a page may hold.
+    const int32_t Side = 16400;
+    const std::string File = Bmp(Side, Side, 1, false, std::string(size_t(Side + 31) / 32 * 4 * Side, '\x55'));
+    int32_t Rows = -1;
+    EXPECT_EQ(Load(File, &Rows), PIX_ERROR_INV_RANGE);
+    EXPECT_EQ(Rows, 0);
+    const std::string Within = Bmp(16384, 64, 1, false, std::string(16384 / 8 * 64, '\x55'));
+    EXPECT_EQ(Load(Within), PIX_SUCCESS);
+}
+
+TEST(PixHostileFiles, AFileShortenedWhileItIsDecodedStillLoadsWhatWasRead) {
+    // Another program empties the file at the first band of rows: the rest is decoded from the
+    // bytes read when the file was opened.
+    const std::string Jpeg = SaveJpeg(64, 1024, 24, true);
+    ASSERT_GT(Jpeg.size(), size_t(64) << 10);
+    TPixTempDir Dir;
+    const std::string Name = Dir.Path("shortened.jpg");
+    PixWriteFile(Name, Jpeg);
+    struct TCut {
+        std::string Name;
+        int32_t Rows = 0;
+        TBitmapHandleRecord Page;  // the callback's from its first band
+        static int32_t Band(FILEINFO*, TBitmapHandleRecord* Bitmap, uint8_t*, uint32_t Flags, int32_t Row, int32_t Rows,
+                            void* User) {
+            auto* C = static_cast<TCut*>(User);
+            if (Flags & FILEREAD_FIRSTROW) C->Page = *Bitmap;
+            if (C->Rows == 0 && ::truncate(C->Name.c_str(), 0) != 0) return PIX_ERROR_FILE_WRITE;
+            C->Rows = std::max(C->Rows, Row + Rows);
+            return PIX_SUCCESS;
+        }
+    } Cut{Name, 0, {}};
+    TBitmapHandleRecord B;
+    EXPECT_EQ(Pix_LoadFile(Name, &B, PIX_BITMAP_RECORD_SIZE, 24, ORDER_BGR, LOADFILE_ALLOCATE, TCut::Band, &Cut,
+                           nullptr, nullptr),
+              PIX_SUCCESS);
+    EXPECT_EQ(Cut.Rows, 1024);
+    if (PixBitmapAllocated(Cut.Page)) Pix_FreeBitmap(&Cut.Page);
+    EXPECT_EQ(PixReadFile(Name).size(), 0u);
+}
+
+TEST(PixHostileFiles, FilesBeyondTheByteBudgetAreNotRead) {
+    // A sparse file one byte over the budget: refused from its size, before 2 GB are read.
+    TPixTempDir Dir;
+    const std::string Name = Dir.Path("huge.bmp");
+    PixWriteFile(Name, Bmp(8, 8, 8, false, std::string(8 * 8, '\x40')));
+    ASSERT_EQ(::truncate(Name.c_str(), static_cast<off_t>(PIX_MAX_BITMAP_BYTES + 1)), 0);
+    FILEINFO Info;
+    EXPECT_EQ(Pix_FileInfo(Name, &Info, sizeof(Info), 0, nullptr), PIX_ERROR_MEMORY);
+    TBitmapHandleRecord B;
+    EXPECT_EQ(Pix_LoadFile(Name, &B, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR, LOADFILE_ALLOCATE, nullptr, nullptr, nullptr,
+                           nullptr), PIX_ERROR_MEMORY);
+}
+
+TEST(PixHostileFiles, GifScreensBeyondThePixelBudgetAreRefused) {
+    // The screen an animation is drawn on, from the logical screen size; the frame stays 8 x 8.
+    TBitmapHandleRecord B = PixTestBitmap(8, 8, 8);
+    std::string Gif;
+    ASSERT_EQ(Pix_SaveBitmapMemory(Gif, &B, FILE_GIF, 8, 0, nullptr), PIX_SUCCESS);
+    Pix_FreeBitmap(&B);
+    for (const auto& [Side, Code] : {std::pair{16384, PIX_SUCCESS}, std::pair{16385, PIX_ERROR_FILE_FORMAT}}) {
+        for (size_t At : {size_t(6), size_t(8)}) {
+            Gif[At] = static_cast<char>(Side & 0xFF);
+            Gif[At + 1] = static_cast<char>(Side >> 8);
+        }
+        FILEINFO Info;
+        EXPECT_EQ(Pix_FileInfoMemory(reinterpret_cast<const uint8_t*>(Gif.data()), Gif.size(), &Info, sizeof(Info), 0,
+                                     nullptr), Code) << Side;
+        EXPECT_EQ(Load(Gif), Code) << Side;
     }
 }

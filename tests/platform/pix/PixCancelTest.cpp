@@ -1,0 +1,178 @@
+// Decodes that run long stop: MagickCore and LibRaw end as cancelled when the thread's stop flag
+// is set or the time limit has passed, also inside a thumbnail walk.
+#include "PixTestSupport.h"
+
+#include "platform/pix/PixBrowse.h"
+#include "platform/pix/PixCancel.h"
+#include "platform/pix/PixFile.h"
+#include "platform/pix/PixStorage.h"
+#include "platform/win/ManualTime.h"
+#include "rtl/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A clock that moves a second on at every reading: a decode that reads it often outlives any limit.
+class TRunningClock : public TClock {
+public:
+    TRunningClock() : FOld(SetClock(this)) {}
+    ~TRunningClock() override { SetClock(FOld); }
+    uint64_t Ticks() const override { return FTicks += 1000; }
+    TDateTime Now() const override { return 46023.5; }
+
+private:
+    const TClock* FOld;
+    mutable uint64_t FTicks = 0;
+};
+
+// The stop flag of the calling thread for the life of the object.
+struct TThreadStop {
+    std::atomic<bool> Flag{false};
+    TThreadStop() { Pix_SetLoadCancelFlag(&Flag); }
+    ~TThreadStop() { Pix_SetLoadCancelFlag(nullptr); }
+};
+
+// A 24-bit picture MagickCore reads, in Format.
+std::string Saved(int32_t Format) {
+    TBitmapHandleRecord B = PixTestBitmap(64, 256, 24);
+    std::string Out;
+    EXPECT_EQ(Pix_SaveBitmapMemory(Out, &B, Format, 24, 0, nullptr), PIX_SUCCESS);
+    Pix_FreeBitmap(&B);
+    return Out;
+}
+
+int32_t Load(const std::string& Data) {
+    TBitmapHandleRecord B;
+    const int32_t Code = Pix_LoadMemory(reinterpret_cast<const uint8_t*>(Data.data()), Data.size(), &B,
+                                        PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR, LOADFILE_ALLOCATE, nullptr, nullptr,
+                                        nullptr, nullptr);
+    if (Code == PIX_SUCCESS) Pix_FreeBitmap(&B);
+    return Code;
+}
+
+const int32_t MagickFormats[] = {FILE_TGA, FILE_PCX, FILE_SGI, FILE_RAS};
+
+// A Windows metafile drawing Rects rectangles on a Side x Side page: MagickCore takes seconds
+// over a few hundred of them.
+std::string Metafile(uint16_t Side, int32_t Rects) {
+    std::string Records, Header;
+    auto Put16 = [](std::string& S, uint32_t V) {
+        S += static_cast<char>(V & 0xFF);
+        S += static_cast<char>(V >> 8);
+    };
+    auto Put32 = [&](std::string& S, uint32_t V) {
+        Put16(S, V & 0xFFFF);
+        Put16(S, V >> 16);
+    };
+    auto Record = [&](uint16_t Function, std::initializer_list<uint16_t> Words) {
+        Put32(Records, static_cast<uint32_t>(3 + Words.size()));
+        Put16(Records, Function);
+        for (uint16_t W : Words) Put16(Records, W);
+    };
+    Record(0x020B, {0, 0});        // window origin
+    Record(0x020C, {Side, Side});  // window extent
+    for (int32_t I = 0; I < Rects; ++I) {
+        const auto In = static_cast<uint16_t>(I % 50);
+        Record(0x041B, {static_cast<uint16_t>(Side - In), static_cast<uint16_t>(Side - In), In, In});
+    }
+    Record(0x0000, {});            // end of file
+    for (uint32_t W : {1u, 9u, 0x300u}) Put16(Header, W);
+    Put32(Header, static_cast<uint32_t>(9 + Records.size() / 2));
+    Put16(Header, 0);
+    Put32(Header, 10);
+    Put16(Header, 0);
+    return Header + Records;
+}
+
+}  // namespace
+
+TEST(PixCancel, ADecodeStopsAtItsThreadsFlagOrAfterTheTimeLimit) {
+    TManualTime Time;
+    std::atomic<bool> Walk{false}, Caller{false};
+    const PixCancel::TScope Scope(&Walk, &Caller);
+    const PixCancel::TDecode Decode;
+    EXPECT_FALSE(Decode.Stop());
+    Time.Advance(PIX_DECODE_TIME_LIMIT_MS - 1);
+    EXPECT_FALSE(Decode.Stop());
+    Time.Advance(1);
+    EXPECT_TRUE(Decode.Stop());
+    for (std::atomic<bool>* Flag : {&Walk, &Caller}) {
+        const PixCancel::TDecode Fresh;
+        EXPECT_FALSE(Fresh.Stop());
+        *Flag = true;
+        EXPECT_TRUE(Fresh.Stop());
+        *Flag = false;
+    }
+}
+
+TEST(PixCancel, MagickCoreReadsEndAsCancelledWhenTheThreadsFlagIsSet) {
+    TThreadStop Stop;
+    for (int32_t Format : MagickFormats) {
+        const std::string File = Saved(Format);
+        EXPECT_EQ(Load(File), PIX_SUCCESS) << Format;
+        Stop.Flag = true;
+        EXPECT_EQ(Load(File), PIX_ERROR_USER_ABORT) << Format;
+        Stop.Flag = false;
+    }
+}
+
+TEST(PixCancel, MagickCoreReadsEndAsCancelledAfterTheTimeLimit) {
+    std::vector<std::string> Files = {Metafile(400, 500)};
+    for (int32_t Format : MagickFormats) Files.push_back(Saved(Format));
+    for (const std::string& File : Files) {
+        TRunningClock Clock;
+        EXPECT_EQ(Load(File), PIX_ERROR_USER_ABORT) << File.size();
+    }
+}
+
+TEST(PixCancel, ASlowDrawingStopsWhenItsThreadsFlagIsSetFromAnotherThread) {
+    const std::string Drawing = Metafile(400, 500);
+    TManualTime Time;  // the clock stands still: only the flag can stop the drawing
+    std::atomic<bool> Flag{false};
+    int32_t Code = 0;
+    std::thread Loader([&] {
+        Pix_SetLoadCancelFlag(&Flag);
+        Code = Load(Drawing);
+        Pix_SetLoadCancelFlag(nullptr);
+    });
+    Flag = true;
+    Loader.join();
+    EXPECT_EQ(Code, PIX_ERROR_USER_ABORT);
+}
+
+TEST(PixCancel, LibRawEndsAsCancelledWhenTheThreadsFlagIsSet) {
+    std::mt19937 Random(5);
+    std::string Raw("FOVb\0\0\0\0", 8);
+    for (int I = 0; I < 4000; ++I) Raw += static_cast<char>(Random());
+    TThreadStop Stop;
+    EXPECT_EQ(Load(Raw), PIX_ERROR_FILE_FORMAT);
+    Stop.Flag = true;
+    EXPECT_EQ(Load(Raw), PIX_ERROR_USER_ABORT);
+}
+
+TEST(PixCancel, AThumbnailWalkStopsWithItsCallersFlag) {
+    TPixTempDir Dir;
+    for (int32_t I = 0; I < 3; ++I) PixWriteFile(Dir.Path("p" + std::to_string(I) + ".tga"), Saved(FILE_TGA));
+    struct TSeen {
+        std::vector<int32_t> Statuses;
+        static int32_t Record(TBitmapHandleRecord*, const std::string&, FILEINFO*, int32_t Status, int32_t,
+                              void* User) {
+            static_cast<TSeen*>(User)->Statuses.push_back(Status);
+            return PIX_SUCCESS;
+        }
+    };
+    THUMBOPTIONS Options;
+    TThreadStop Stop;
+    for (bool Stopped : {false, true}) {
+        Stop.Flag = Stopped;
+        TSeen Seen;
+        EXPECT_EQ(Pix_BrowseDir(Dir.Path(""), "*.tga", &Options, 0, 0, 0, 0, 0, TSeen::Record, &Seen), PIX_SUCCESS);
+        EXPECT_EQ(Seen.Statuses, std::vector<int32_t>(3, Stopped ? PIX_ERROR_USER_ABORT : PIX_SUCCESS)) << Stopped;
+    }
+}
+
