@@ -42,6 +42,7 @@ TAbout1::TAbout1(TComponent* AOwner) : TForm(AOwner) {
     StyCalendar1 = NewControl<TStyCalendar>(this, "StyCalendar1", Frame1, 100, 122, 200, 160);
     StyCalendar1->SetTodayStyle(tsFlat);
     StyCalendar1->SetShowWeeks(true);
+    StyCalendar1->SetWeekName("Wk");
     StyCalendar1->SetShowGotoToday(true);
     StyCalendar1->SetTodayFormat("\"Today\" ddddd");
     StyCalendar1->SetHintPrevYear("Previous Year");

@@ -1,6 +1,6 @@
 #include "styled/GDIPicture.h"
 
-#include "platform/gdiplus/VuvAZED.h"
+#include "platform/gdiplus/GdipObjects.h"
 #include "ui/Graphics.h"
 
 void TGDIPPicture::ReplaceData(TStream& Source) {

@@ -4,7 +4,7 @@
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
-#include "styled/GDIPicture.h"
+#include "styled/StyImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +14,11 @@ namespace {
 int WholeDay(TDateTime Value) { return static_cast<int>(std::trunc(Value)); }
 
 void Split(TDateTime Value, int& Y, int& M, int& D) { DecodeDate(Value, Y, M, D); }
+
+Exception InvalidDate(int ADay, int AMonth, int AYear) {
+    return Exception("Invalid date " + std::to_string(ADay) + "/" + std::to_string(AMonth) + "/" +
+                     std::to_string(AYear));
+}
 
 }  // namespace
 
@@ -117,27 +122,26 @@ void TSelDateItems::Update(TCollectionItem* Item) {
 
 // ---- TMinMaxDate
 
-void TMinMaxDate::Changed() { FCalendar->Invalidate(); }
-
-void TMinMaxDate::SetDay(int16_t Value) {
-    FDay = Value;
-    Changed();
+template <class T>
+void TMinMaxDate::Write(T& Field, T Value) {
+    const T Old = Field;
+    Field = Value;
+    TDateTime Encoded;
+    if (FUse && !TryEncodeDate(FYear, FMonth, FDay, Encoded)) {
+        const Exception Refused = InvalidDate(FDay, FMonth, FYear);
+        Field = Old;
+        if (!FCalendar->HasState(csLoading)) throw Refused;
+    }
+    FCalendar->Invalidate();
 }
 
-void TMinMaxDate::SetMonth(int16_t Value) {
-    FMonth = Value;
-    Changed();
-}
+void TMinMaxDate::SetDay(int16_t Value) { Write(FDay, Value); }
 
-void TMinMaxDate::SetYear(int16_t Value) {
-    FYear = Value;
-    Changed();
-}
+void TMinMaxDate::SetMonth(int16_t Value) { Write(FMonth, Value); }
 
-void TMinMaxDate::SetUse(bool Value) {
-    FUse = Value;
-    Changed();
-}
+void TMinMaxDate::SetYear(int16_t Value) { Write(FYear, Value); }
+
+void TMinMaxDate::SetUse(bool Value) { Write(FUse, Value); }
 
 TDateTime TMinMaxDate::Date() const { return EncodeDate(FYear, FMonth, FDay); }
 
@@ -174,7 +178,9 @@ TStyCalendar::TStyCalendar(TComponent* AOwner)
       FInActiveDays(std::make_unique<TWeekDays>()),
       FBrowsers(std::make_unique<TCalendarBrowsers>()),
       FGlyphs(std::make_unique<TCalGlyphs>(this)),
-      FBackground(std::make_unique<TGDIPPicture>()) {
+      FBackground(std::make_unique<TStyOlePicture>()),
+      FDayFont(std::make_unique<TFont>()),
+      FWeekFont(std::make_unique<TFont>()) {
     SetBounds(Left(), Top(), 180, 180);
     SetBevelOuter(bvNone);
     SetBorderWidth(1);
@@ -195,6 +201,8 @@ TStyCalendar::TStyCalendar(TComponent* AOwner)
     FInActiveDays->OnChanged = [this](TObject*) { Invalidate(); };
     FGlyphs->OnChange = [this](TObject*) { Invalidate(); };
     FBackground->OnChange = [this](TObject*) { Invalidate(); };
+    FDayFont->OnChange = [this](TObject*) { RefreshCalendar(); };
+    FWeekFont->OnChange = [this](TObject*) { RefreshCalendar(); };
 }
 
 TStyCalendar::~TStyCalendar() {
@@ -238,9 +246,7 @@ void TStyCalendar::SetPart(int ADay, int AMonth, int AYear, uint16_t& Streamed, 
         Streamed = Value;
         Invalidate();
     } catch (const Exception&) {
-        if (!HasState(csLoading))
-            throw Exception("Invalid date " + std::to_string(ADay) + "/" + std::to_string(AMonth) + "/" +
-                            std::to_string(AYear));
+        if (!HasState(csLoading)) throw InvalidDate(ADay, AMonth, AYear);
         Invalidate();
     }
 }

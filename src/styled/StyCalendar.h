@@ -18,11 +18,13 @@
 
 class TStyCalendar;
 
-class TGDIPPicture;
+class TStyOlePicture;
 struct THintInfo;
 
 enum TEventShape : uint8_t { evsRectangle, evsCircle, evsSquare, evsTriangle, evsNone };
 enum TTodayStyle : uint8_t { tsSunken, tsRaised, tsFlat };
+// look3D frames the day-name band and every day cell in 3D.
+enum TStyCalendarLook : uint8_t { lookFlat, look3D };
 namespace StyCal {
 enum TGradientDirection : uint8_t { gdHorizontal, gdVertical };
 enum TBackGroundPosition : uint8_t {
@@ -127,11 +129,14 @@ public:
     void SetYear(int16_t Value);
     bool Use() const { return FUse; }
     void SetUse(bool Value);
-    // The encoded date; raises EConvertError when the three values make no date.
+    // The encoded date. A bound in use always holds a possible date: a write that would make
+    // an in-use bound impossible (or turn Use on for one) is refused with "Invalid date d/m/y",
+    // and dropped silently while the form is being loaded.
     TDateTime Date() const;
 
 private:
-    void Changed();
+    template <class T>
+    void Write(T& Field, T Value);
     TStyCalendar* FCalendar;
     int16_t FDay = 0;
     int16_t FMonth = 0;
@@ -315,8 +320,26 @@ public:
     void SetTodayFormat(const std::string& Value) { SetAndRepaint(FTodayFormat, Value); }
     // The today line's text: TodayFormat applied to the present moment.
     std::string TodayText() const;
+    TStyCalendarLook Look() const { return FLook; }
+    void SetLook(TStyCalendarLook Value) { SetAndRepaint(FLook, Value); }
+    // The fill of the day-name band in look3D (clNone: none).
+    TColor HeaderColor() const { return FHeaderColor; }
+    void SetHeaderColor(TColor Value) { SetAndRepaint(FHeaderColor, Value); }
+    // The caption band's fill (clNone: no band); Caption3D gives it a 3D edge.
+    TColor CaptionColor() const { return FCaptionColor; }
+    void SetCaptionColor(TColor Value);
+    bool Caption3D() const { return FCaption3D; }
+    void SetCaption3D(bool Value) { SetAndRepaint(FCaption3D, Value); }
+    // The day names and the week column's header; the week numbers.
+    TFont* DayFont() const { return FDayFont.get(); }
+    void SetDayFont(TFont* Value);
+    TFont* WeekFont() const { return FWeekFont.get(); }
+    void SetWeekFont(TFont* Value);
+    // The week column's header ("Wk" in forms made in the designer).
+    const std::string& WeekName() const { return FWeekName; }
+    void SetWeekName(const std::string& Value) { SetAndRepaint(FWeekName, Value); }
     // A picture placed by BackgroundPosition instead of the gradients while it is not empty.
-    TGDIPPicture* Background() const { return FBackground.get(); }
+    TStyOlePicture* Background() const { return FBackground.get(); }
     StyCal::TBackGroundPosition BackgroundPosition() const { return FBackgroundPosition; }
     void SetBackgroundPosition(StyCal::TBackGroundPosition Value) { SetAndRepaint(FBackgroundPosition, Value); }
 
@@ -442,6 +465,15 @@ private:
     void PaintBackground(const TRect& Inner);
     void PaintTodayLine();
     void PaintTodayFrame(int Col, int Row);
+    void PaintCaptionBand();
+    // The day-name row (and its look3D band) in DayFont; returns the text height it used.
+    int PaintDayNames();
+    void PaintSeparators(int TextHeight);
+    void PaintWeekColumn();
+    // Selects a week day in all six rows (Step 7) or the seven days of a week (Step 1) from
+    // First, or removes them when all are selected already; without Ctrl the selection starts
+    // anew.
+    void SelectDays(TDateTime First, int Step, TShiftState Shift);
     void TrackMenu(const std::vector<TCalMenuItem>& Items, int X);
 
     std::unique_ptr<TSelDateItems> FSelectedDates;
@@ -472,8 +504,15 @@ private:
     std::unique_ptr<TWeekDays> FInActiveDays;
     std::unique_ptr<TCalendarBrowsers> FBrowsers;
     std::unique_ptr<TCalGlyphs> FGlyphs;
-    std::unique_ptr<TGDIPPicture> FBackground;
+    std::unique_ptr<TStyOlePicture> FBackground;
     StyCal::TBackGroundPosition FBackgroundPosition = StyCal::bpTiled;
+    std::unique_ptr<TFont> FDayFont;
+    std::unique_ptr<TFont> FWeekFont;
+    TStyCalendarLook FLook = lookFlat;
+    TColor FHeaderColor = clNone;
+    TColor FCaptionColor = clNone;
+    bool FCaption3D = false;
+    std::string FWeekName;
 
     int FStartDay = 7;
     bool FShowWeeks = false;

@@ -53,8 +53,9 @@ TDateTime TStyCalendar::CellToDate(int X, int Y, bool MoveMonth) {
     FLastPicked = TPoint(X, Y);
     const int W = CellWidth();
     const int H = CellHeight();
-    const int Col = std::min(W ? X / W : 0, 6);
-    const int Row = std::min(H ? (Y - 16 - H) / H : 0, 5);
+    // A point beyond the grid (a drag far outside) takes the nearest column and row.
+    const int Col = std::clamp(W ? X / W : 0, 0, 6);
+    const int Row = std::clamp(H ? (Y - 16 - H) / H : 0, 0, 5);
     int AYear, AMonth, ADay;
     DecodeDate(FCurrentDate, AYear, AMonth, ADay);
     int N = Row * 7 + Col - Lead(AYear, AMonth) + 1;

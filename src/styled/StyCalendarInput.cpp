@@ -104,6 +104,7 @@ void TStyCalendar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
     SetCursor(FSavedCursor);
     const TDateTime Previous = FCurrentDate;
     FLastPicked = TPoint(32767, 32767);
+    if (!Focused() && CanFocus()) SetFocus();
     const int O = LeftOffset(), Ch = CellHeight();
     const int XG = X - O;
     if (Y > 0 && Y < 15 && FCaptionLeft <= XG && XG <= FCaptionYear && FShowMonthSelector) {
@@ -125,6 +126,20 @@ void TStyCalendar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
     }
     FDragging = FMultiSelect;
     FRangeEnd = -1;
+    if (Y > 15 && Y < Ch + 16 && XG > 0 && FAllDaySelect && FMultiSelect) {
+        // The day name's column in all six rows.
+        FRangeAnchor = CellToDate(XG, Ch + 16, false);
+        SelectDays(FRangeAnchor, 7, Shift);
+        if (OnAllDaySelect) OnAllDaySelect(this);
+        return;
+    }
+    if (XG < 0 && Y > Ch + 16 && FShowWeeks && FWeekSelect && FMultiSelect) {
+        // The row's week, from the anchor in its second column.
+        FRangeAnchor = CellToDate(O, Y, false);
+        SelectDays(FRangeAnchor - 1, 1, Shift);
+        if (OnWeekSelect) OnWeekSelect(this);
+        return;
+    }
     if (OnTodayLine(Y)) {
         GoToToday();
         if (OnDayChange) OnDayChange(this, Previous, FCurrentDate);
@@ -241,6 +256,21 @@ void TStyCalendar::MouseMove(TShiftState Shift, int X, int Y) {
     if (FDateHintText.empty() && FBrowseHintText.empty()) Application->CancelHint();
 }
 
+void TStyCalendar::SelectDays(TDateTime First, int Step, TShiftState Shift) {
+    const int Count = Step == 7 ? 6 : 7;
+    if (!Shift.Contains(ssCtrl)) FSelectedDates->Clear();
+    bool All = true;
+    for (int I = 0; I < Count; ++I) All = All && FSelectedDates->IndexOfDate(First + I * Step) >= 0;
+    for (int I = 0; I < Count; ++I) {
+        const TDateTime Day = First + I * Step;
+        if (All)
+            FSelectedDates->DeleteRange(Day, Day);
+        else if (IsShownMonth(Day) && FSelectedDates->IndexOfDate(Day) < 0)
+            FSelectedDates->AddDate()->SetDate(Day);
+    }
+    Invalidate();
+}
+
 bool TStyCalendar::AnyHot() const { return std::find(FHot.begin(), FHot.end(), true) != FHot.end(); }
 
 void TStyCalendar::SetHot(THot Which, bool Value) {
@@ -288,6 +318,12 @@ void TStyCalendar::Dispatch(TMessage& Message) {
     case CM_HINTSHOW:
         TCustomCalendarPanel::Dispatch(Message);
         HintShow(*reinterpret_cast<THintInfo*>(Message.LParam));
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        // The focus rectangle comes and goes.
+        TCustomCalendarPanel::Dispatch(Message);
+        RefreshCalendar();
         break;
     case WM_THEMECHANGED:
     case CM_SYSFONTCHANGED:

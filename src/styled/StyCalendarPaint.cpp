@@ -1,10 +1,10 @@
-// Painting of the month calendar: background, gradients, caption, day names, separator line
-// and day cells.
+// Painting of the month calendar: panel, background, gradients, caption, day names, separator
+// lines, week column and day cells.
 #include "styled/StyCalendar.h"
 
 #include "platform/win/Gdi.h"
 #include "platform/win/Themes.h"
-#include "styled/GDIPicture.h"
+#include "styled/StyImage.h"
 #include "ui/GraphicsBitmap.h"
 #include "rtl/DateTime.h"
 #include "rtl/Math.h"
@@ -17,6 +17,18 @@ namespace {
 void CentredText(TCanvas* Canvas, const std::string& Text, TRect R, UINT Align) {
     SetBkMode(Canvas->Handle(), TRANSPARENT);
     DrawText(Canvas->Handle(), Text, &R, DT_SINGLELINE | Align);
+}
+
+// White up the left side and along the top, grey down the right side and along the bottom.
+void Frame3D(TCanvas* Canvas, const TRect& R) {
+    Canvas->Pen()->SetWidth(1);
+    Canvas->Pen()->SetColor(clWhite);
+    Canvas->MoveTo(R.Left, R.Bottom - 1);
+    Canvas->LineTo(R.Left, R.Top);
+    Canvas->LineTo(R.Right - 1, R.Top);
+    Canvas->Pen()->SetColor(clGray);
+    Canvas->LineTo(R.Right - 1, R.Bottom - 1);
+    Canvas->LineTo(R.Left - 1, R.Bottom - 1);
 }
 
 }  // namespace
@@ -60,8 +72,20 @@ void TStyCalendar::PaintThemedOutline() {
     C->Brush()->SetStyle(bsSolid);
 }
 
+void TStyCalendar::SetCaptionColor(TColor Value) {
+    if (FCaptionColor == Value) return;
+    SetAndRepaint(FCaptionColor, Value);
+}
+
+void TStyCalendar::SetDayFont(TFont* Value) { FDayFont->Assign(Value); }
+
+void TStyCalendar::SetWeekFont(TFont* Value) { FWeekFont->Assign(Value); }
+
 void TStyCalendar::Paint() {
     TCanvas* C = Canvas();
+    // The panel's bevels and border; its caption would show through the grid.
+    if (!GetText().empty()) SetText("");
+    TCustomCalendarPanel::Paint();
     PaintThemedOutline();
     TRect Inner = ClientRect();
     int Inset = BorderWidth();
@@ -71,10 +95,10 @@ void TStyCalendar::Paint() {
     C->Brush()->SetColor(Color());
     C->Brush()->SetStyle(bsSolid);
     C->FillRect(Inner);
-    C->Font()->Assign(Font());
     if (!FBackground->Empty()) {
         PaintBackground(Inner);
     } else {
+        C->Font()->Assign(FDayFont.get());
         const int H = C->TextHeight("gh");
         const int Rows = FShowGotoToday ? 9 : 8;
         int BodyTop = Inner.Top;
@@ -89,13 +113,32 @@ void TStyCalendar::Paint() {
             DrawGradient(C, FGradientStartColor, FGradientEndColor, 80,
                          TRect(Inner.Left, BodyTop, Inner.Right, Inner.Bottom), FGradientDirection == StyCal::gdHorizontal);
     }
+    PaintCaptionBand();
     PaintMonth();
     if (FShowGotoToday) PaintTodayLine();
 }
 
+void TStyCalendar::PaintCaptionBand() {
+    if (FCaptionColor == clNone) return;
+    TCanvas* C = Canvas();
+    C->Font()->Assign(Font());
+    const int B = BorderWidth();
+    const TRect Band(B, B, Width() - B, C->TextHeight("X") + 5);
+    C->Brush()->SetStyle(bsSolid);
+    C->Brush()->SetColor(FCaptionColor);
+    C->Pen()->SetWidth(1);
+    C->Pen()->SetColor(FCaption3D ? clGray : FCaptionColor);
+    C->Rectangle(Band);
+    if (!FCaption3D) return;
+    C->Pen()->SetColor(clWhite);
+    C->MoveTo(Band.Left, Band.Bottom - 1);
+    C->LineTo(Band.Left, Band.Top);
+    C->LineTo(Band.Right, Band.Top);
+}
+
 void TStyCalendar::PaintBackground(const TRect& Inner) {
     TCanvas* C = Canvas();
-    TGDIPPicture* Picture = FBackground.get();
+    TStyOlePicture* Picture = FBackground.get();
     if (FBackgroundPosition == StyCal::bpStretched) {
         Picture->Draw(C, Inner);
         return;
@@ -142,7 +185,7 @@ void TStyCalendar::PaintTodayLine() {
 void TStyCalendar::PaintMonth() {
     TCanvas* C = Canvas();
     C->Font()->Assign(Font());
-    const int W = CellWidth(), Hc = CellHeight(), O = LeftOffset(), B = BorderWidth();
+    const int O = LeftOffset();
     PaintArrows();
     // Caption: the month name and the year, centred over the grid.
     const int Tw = C->TextWidth(FCaptionText);
@@ -154,29 +197,69 @@ void TStyCalendar::PaintMonth() {
     FCaptionYear = FCaptionLeft + Tw - C->TextWidth(" 9999");
     FCaptionRight = FCaptionLeft + Tw;
     C->Font()->SetColor(FTextColor);
-    // Day names.
+    const int H = PaintDayNames();
+    PaintSeparators(H);
+    if (FShowWeeks) PaintWeekColumn();
+    C->Font()->Assign(Font());
+    for (int Col = 1; Col <= 7; ++Col)
+        for (int Row = 1; Row <= 6; ++Row) PaintCell(Col, Row);
+}
+
+int TStyCalendar::PaintDayNames() {
+    TCanvas* C = Canvas();
+    C->Font()->Assign(FDayFont.get());
+    SetBkMode(C->Handle(), TRANSPARENT);
+    const int W = CellWidth(), Hc = CellHeight(), O = LeftOffset(), B = BorderWidth();
     const int H = C->TextHeight("gh");
+    if (FLook == look3D) {
+        const TRect Band(B + 1, Hc - 4, Width() - B - 1, Hc - 4 + H);
+        if (FHeaderColor != clNone) {
+            C->Brush()->SetStyle(bsSolid);
+            C->Brush()->SetColor(FHeaderColor);
+            C->FillRect(Band);
+        }
+        Frame3D(C, Band);
+    }
     for (int I = 1; I <= 7; ++I)
         CentredText(C, FNameOfDays->Name(I + FStartDay - 1), TRect((I - 1) * W + O, Hc - 6, I * W + O, 2 * Hc), DT_CENTER);
-    // Separator line under the day names.
-    const int LineY = Hc + H - 4;
+    return H;
+}
+
+void TStyCalendar::PaintSeparators(int TextHeight) {
+    TCanvas* C = Canvas();
+    const int W = CellWidth(), B = BorderWidth();
+    const int LineY = CellHeight() + TextHeight - 4;
+    C->Brush()->SetStyle(bsSolid);
+    C->Brush()->SetColor(Color());
+    C->Pen()->SetWidth(1);
     C->Pen()->SetColor(FLineColor);
     C->MoveTo(B, LineY);
     C->LineTo(Width() - B, LineY);
-    if (FLine3D) {
-        C->Pen()->SetColor(clWhite);
-        C->MoveTo(B, LineY + 1);
-        C->LineTo(Width() - B, LineY + 1);
+    if (FShowWeeks) {
+        C->MoveTo(W, LineY);
+        C->LineTo(W, Height() - 2);
     }
-    if (FShowWeeks)
-        for (int R = 1; R <= 6; ++R) {
-            int Y, M, D;
-            DecodeDate(FDisplayDate, Y, M, D);
-            CentredText(C, std::to_string(FYearStartAt->WeekNumber(Y, M, R, FStartDay)),
-                        TRect(0, R * Hc + 14, W, R * Hc + 14 + Hc - 2), DT_CENTER | DT_VCENTER);
-        }
-    for (int Col = 1; Col <= 7; ++Col)
-        for (int Row = 1; Row <= 6; ++Row) PaintCell(Col, Row);
+    if (!FLine3D) return;
+    C->Pen()->SetColor(clWhite);
+    C->MoveTo(B, LineY + 1);
+    C->LineTo(Width() - B, LineY + 1);
+    if (FShowWeeks) {
+        C->MoveTo(W + 1, LineY + 1);
+        C->LineTo(W + 1, Height() - 2);
+    }
+}
+
+void TStyCalendar::PaintWeekColumn() {
+    TCanvas* C = Canvas();
+    const int W = CellWidth(), Hc = CellHeight();
+    C->Font()->Assign(FDayFont.get());
+    CentredText(C, FWeekName, TRect(2, Hc - 6, W + 2, 2 * Hc), DT_CENTER);
+    C->Font()->Assign(FWeekFont.get());
+    int Y, M, D;
+    DecodeDate(FDisplayDate, Y, M, D);
+    for (int R = 1; R <= 6; ++R)
+        CentredText(C, std::to_string(FYearStartAt->WeekNumber(Y, M, R, FStartDay)),
+                    TRect(0, R * Hc + 14, W, R * Hc + 14 + Hc - 2), DT_CENTER | DT_VCENTER);
 }
 
 void TStyCalendar::PaintArrows() {
@@ -298,6 +381,7 @@ void TStyCalendar::PaintCell(int Col, int Row) {
         }
     }
     if (OutOfRange) C->Font()->SetColor(FInActiveColor);
+    if (FLook == look3D && !(Before || After)) Frame3D(C, Cell);
     if (OnCellDraw)
         OnCellDraw(this, C, Date, false, Event, !(Before || After), Cell);
     else
@@ -305,6 +389,7 @@ void TStyCalendar::PaintCell(int Col, int Row) {
     C->Brush()->SetStyle(bsSolid);
     C->Brush()->SetColor(Color());
     C->Pen()->SetColor(FTextColor);
+    if (N == D && Focused()) DrawFocusRect(C->Handle(), Cell);
     if (FShowToday && Date == std::trunc(Now()) && !(Before || After)) PaintTodayFrame(Col, Row);
 }
 

@@ -254,6 +254,22 @@ void TStyCustomGlowButton::SetButtonSizeState(TButtonSizeState Value) {
     Remeasure();
 }
 
+void TStyCustomGlowButton::SetMaxButtonSizeState(TButtonSizeState Value) {
+    FMaxButtonSizeState = Value;
+    SetButtonSizeState(Value);
+}
+
+void TStyCustomGlowButton::SetMinButtonSizeState(TButtonSizeState Value) {
+    FMinButtonSizeState = Value;
+    if (FButtonSizeState < Value) SetButtonSizeState(Value);
+}
+
+void TStyCustomGlowButton::SetWideCaption(const std::string& Value) {
+    if (FWideCaption == Value) return;
+    FWideCaption = Value;
+    Remeasure();
+}
+
 TGlowColors TStyCustomGlowButton::CurrentColors() {
     TGlowColorInputs In;
     In.State = FState;
@@ -277,7 +293,7 @@ TGlowPaint TStyCustomGlowButton::PaintInputs(TButtonSizeState SizeState) {
     TGlowPaint P;
     P.Client = ClientRect();
     P.Colors = CurrentColors();
-    if (FShowCaption && !(AutoSize() && SizeState == bsGlyph)) P.Caption = Caption();
+    if (FShowCaption && !(AutoSize() && SizeState == bsGlyph)) P.Caption = Caption().empty() ? FWideCaption : Caption();
     P.Font = Font();
     P.Notes = FNotes->Text();
     while (!P.Notes.empty() && (P.Notes.back() == '\n' || P.Notes.back() == '\r')) P.Notes.pop_back();
@@ -347,7 +363,9 @@ void TStyCustomGlowButton::Paint() {
     if (FTransparent && !FMouseInside) DrawParentBackground(this, Canvas()->Handle());
     if (AutoSize() && FNeedsMeasuring) {
         const TSize S = GetSizeForState(FButtonSizeState);
-        if (S.cx != Width() || S.cy != Height()) SetBounds(Left(), Top(), S.cx, S.cy);
+        int W = S.cx, H = S.cy;
+        if (InternalSize) InternalSize(this, W, H);
+        if (W != Width() || H != Height()) SetBounds(Left(), Top(), W, H);
         FNeedsMeasuring = false;
     }
     DrawGlowButton(Canvas(), PaintInputs(FButtonSizeState), false);

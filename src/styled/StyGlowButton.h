@@ -53,6 +53,15 @@ public:
     TSize GetSizeForState(TButtonSizeState State);
     TButtonSizeState ButtonSizeState() const { return FButtonSizeState; }
     void SetButtonSizeState(TButtonSizeState Value);
+    // The largest and smallest presentations the toolbars may give the button. A new maximum
+    // becomes the presentation; a new minimum does when the presentation is smaller.
+    TButtonSizeState MaxButtonSizeState() const { return FMaxButtonSizeState; }
+    void SetMaxButtonSizeState(TButtonSizeState Value);
+    TButtonSizeState MinButtonSizeState() const { return FMinButtonSizeState; }
+    void SetMinButtonSizeState(TButtonSizeState Value);
+    // Drawn instead of Caption while Caption is empty.
+    const std::string& WideCaption() const { return FWideCaption; }
+    void SetWideCaption(const std::string& Value);
 
     bool AllowAllUp() const { return FAllowAllUp; }
     void SetAllowAllUp(bool Value);
@@ -157,6 +166,8 @@ public:
     // runs in Click before OnClick, InternalKeyDown at the end of the button's key handling.
     TNotifyEvent InternalClick;
     TKeyEvent InternalKeyDown;
+    // Under AutoSize, may change the width and height the button measured before they apply.
+    std::function<void(TObject* Sender, int& Width, int& Height)> InternalSize;
 
     // The fade's progress, for the toolbars and for tests: whether the fade timer runs, and
     // the hover and press percentages.
@@ -274,6 +285,9 @@ private:
     StringTrimming FTrimming = StringTrimmingNone;
     bool FWordWrap = true;
     TButtonSizeState FButtonSizeState = bsLarge;
+    TButtonSizeState FMaxButtonSizeState = bsLarge;
+    TButtonSizeState FMinButtonSizeState = bsGlyph;
+    std::string FWideCaption;
     TButtonLayout FSavedLayout = blGlyphLeft;
     TDropDownPosition FSavedDropDownPosition = dpRight;
 

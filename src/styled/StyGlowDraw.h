@@ -3,7 +3,7 @@
 // painter measures the content for auto-size and the docking toolbars.
 #pragma once
 
-#include "platform/gdiplus/VuvAZED.h"
+#include "platform/gdiplus/GdipObjects.h"
 #include "styled/StyGlowColors.h"
 #include "ui/Graphics.h"
 

@@ -15,15 +15,15 @@ int32_t ToHimetric(int32_t Pixels, int32_t Dpi) {
 
 }  // namespace
 
-VEdeDezir::~VEdeDezir() { DropPicture(); }
+TStyOlePicture::~TStyOlePicture() { DropPicture(); }
 
-void VEdeDezir::DropPicture() {
+void TStyOlePicture::DropPicture() {
     if (FHasPicture) Pix_FreeBitmap(&FPicture);
     FHasPicture = false;
     FHimetricWidth = FHimetricHeight = 0;
 }
 
-void VEdeDezir::Decode() {
+void TStyOlePicture::Decode() {
     DropPicture();
     TBitmapHandleRecord Picture;
     const int32_t Status =
@@ -38,21 +38,21 @@ void VEdeDezir::Decode() {
     FHimetricHeight = ToHimetric(Picture.Height, Picture.YResolution);
 }
 
-int32_t VEdeDezir::Width() {
+int32_t TStyOlePicture::Width() {
     return FHasPicture ? static_cast<int32_t>(Round(static_cast<double>(FHimetricWidth) * Resolution / 2540)) : 0;
 }
 
-int32_t VEdeDezir::Height() {
+int32_t TStyOlePicture::Height() {
     return FHasPicture ? static_cast<int32_t>(Round(static_cast<double>(FHimetricHeight) * Resolution / 2540)) : 0;
 }
 
-void VEdeDezir::Draw(TCanvas* ACanvas, const TRect& Rect) {
+void TStyOlePicture::Draw(TCanvas* ACanvas, const TRect& Rect) {
     if (FEmpty || !FHasPicture || !ACanvas) return;
     const TRect Source(0, 0, FPicture.Width, FPicture.Height);
     Pix_PaintDC(ACanvas->Handle(), &FPicture, &Source, nullptr, &Rect, nullptr, PIX_SRCCOPY);
 }
 
-void VEdeDezir::LoadFromStream(TStream& Stream) {
+void TStyOlePicture::LoadFromStream(TStream& Stream) {
     Stream.SetPosition(0);
     FData.LoadFromStream(Stream);
     FEmpty = false;
@@ -60,9 +60,9 @@ void VEdeDezir::LoadFromStream(TStream& Stream) {
     Changed();
 }
 
-void VEdeDezir::SaveToStream(TStream& Stream) { Stream.CopyFrom(FData, 0); }
+void TStyOlePicture::SaveToStream(TStream& Stream) { Stream.CopyFrom(FData, 0); }
 
-void VEdeDezir::LoadFromFile(const std::string& FileName) {
+void TStyOlePicture::LoadFromFile(const std::string& FileName) {
     try {
         FData.LoadFromFile(FileName);
         FEmpty = false;
@@ -74,7 +74,7 @@ void VEdeDezir::LoadFromFile(const std::string& FileName) {
     }
 }
 
-void VEdeDezir::Assign(TPersistent* Source) {
+void TStyOlePicture::Assign(TPersistent* Source) {
     FEmpty = true;
     DropPicture();
     if (!Source) {
@@ -82,7 +82,7 @@ void VEdeDezir::Assign(TPersistent* Source) {
         Changed();
         return;
     }
-    auto* Other = dynamic_cast<VEdeDezir*>(Source);
+    auto* Other = dynamic_cast<TStyOlePicture*>(Source);
     if (!Other || Other->Empty() || Other == this) return;
     Other->FData.SetPosition(0);
     FData.LoadFromStream(Other->FData);
@@ -91,7 +91,7 @@ void VEdeDezir::Assign(TPersistent* Source) {
     Changed();
 }
 
-void VEdeDezir::ReadData(TStream& Stream) {
+void TStyOlePicture::ReadData(TStream& Stream) {
     FData.SetSize(0);
     FData.CopyFrom(Stream, Stream.Size() - Stream.Position());
     FData.SetPosition(0);
@@ -99,4 +99,4 @@ void VEdeDezir::ReadData(TStream& Stream) {
     Decode();
 }
 
-void VEdeDezir::WriteData(TStream& Stream) { SaveToStream(Stream); }
+void TStyOlePicture::WriteData(TStream& Stream) { SaveToStream(Stream); }

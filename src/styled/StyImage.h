@@ -1,4 +1,4 @@
-// VEdeDezir: a picture property that keeps a picture file's bytes exactly as loaded, stores them
+// TStyOlePicture: a picture property that keeps a picture file's bytes exactly as loaded, stores them
 // unchanged with the form and shows them through the picture engine's decoders (bitmaps, JPEG,
 // GIF, PNG, icons, Windows metafiles and the engine's other formats). The calendar's background.
 #pragma once
@@ -7,11 +7,11 @@
 #include "rtl/Streams.h"
 #include "ui/GraphicsGraphic.h"
 
-class VEdeDezir : public TGraphic {
+class TStyOlePicture : public TGraphic {
 public:
-    VEdeDezir() = default;
-    ~VEdeDezir() override;
-    const char* ClassName() const override { return "VEdeDezir"; }
+    TStyOlePicture() = default;
+    ~TStyOlePicture() override;
+    const char* ClassName() const override { return "TStyOlePicture"; }
 
     bool Empty() const override { return FEmpty; }
     // The decoded picture's size at 96 pixels per inch on every screen; 0 without a picture.
@@ -30,7 +30,7 @@ public:
     void SaveToStream(TStream& Stream) override;
     // As LoadFromStream from the file, but any failure leaves the picture empty, silently.
     void LoadFromFile(const std::string& FileName) override;
-    // Copies a non-empty VEdeDezir; nothing clears the picture; anything else empties it quietly.
+    // Copies a non-empty TStyOlePicture; nothing clears the picture; anything else empties it quietly.
     void Assign(TPersistent* Source) override;
 
     // The decoded size in hundredths of a millimetre (0 without a picture).

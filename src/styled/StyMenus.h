@@ -3,7 +3,7 @@
 // is refreshed after every change of its look.
 #pragma once
 
-#include "platform/gdiplus/VuvAZED.h"
+#include "platform/gdiplus/GdipObjects.h"
 #include "styled/StyMenuAppearance.h"
 #include "ui/Component.h"
 #include "ui/Menus.h"

@@ -3,7 +3,7 @@
 // and step buttons, and the polygon thumbs. Colours are framework colours; clNone draws nothing.
 #pragma once
 
-#include "platform/gdiplus/VuvAZED.h"
+#include "platform/gdiplus/GdipObjects.h"
 #include "styled/StyTrackBarOptions.h"
 #include "ui/Graphics.h"
 

@@ -3,6 +3,7 @@
 #include "toolbars/StyDockPanel.h"
 #include "toolbars/StyDockRows.h"
 #include "styled/StyGlowButton.h"
+#include "styled/StyHintInfo.h"
 #include "styled/StyleIF.h"
 #include "toolbars/StyToolBarButton.h"
 #include "toolbars/StyToolBarContainer.h"
@@ -15,10 +16,13 @@
 
 TStyCustomToolBar::TStyCustomToolBar(TComponent* AOwner)
     : TCustomControl(AOwner), FFormOwner(AOwner), FOptionPicture(std::make_unique<TGDIPPicture>()),
-      FOptionDisabledPicture(std::make_unique<TGDIPPicture>()), FCaptionFont(std::make_unique<TFont>()) {
+      FOptionDisabledPicture(std::make_unique<TGDIPPicture>()), FCaptionFont(std::make_unique<TFont>()),
+      FCompactPicture(std::make_unique<TGDIPPicture>()), FOfficeHint(std::make_unique<TStyHintInfo>()) {
     FControlStyle = (FControlStyle | csAcceptsControls) & ~csOpaque;
     TCustomControl::SetAutoSize(true);
-    FOptionPicture->OnChange = FOptionDisabledPicture->OnChange = [this](TObject*) { Invalidate(); };
+    FOptionPicture->OnChange = FOptionDisabledPicture->OnChange = FCompactPicture->OnChange = [this](TObject*) {
+        Invalidate();
+    };
     SetHeight(26);
     Constraints().SetMinWidth(FMinLength);
     FInternalStyler = new TCustomStyToolBarStyler(this);
@@ -288,7 +292,11 @@ void TStyCustomToolBar::SetToolBarStyler(TCustomStyToolBarStyler* Value) {
         FToolBarStyler = FLastDockPanel->CurrentStyler();
     FCurrentStyler = FToolBarStyler ? FToolBarStyler : FInternalStyler;
     if (FToolBarStyler) FToolBarStyler->AddControl(this);
-    if (Parent()) UpdateGlowButtons();
+    if (Parent()) {
+        // The new styler's caption font measures the buttons.
+        AdjustButtonSizes(false);
+        UpdateGlowButtons();
+    }
     Invalidate();
 }
 

@@ -4,6 +4,7 @@
 // place.
 #pragma once
 
+#include "platform/gdiplus/GdipObjects.h"
 #include "styled/GDIPicture.h"
 #include "ui/Timer.h"
 #include "toolbars/StyDockAlign.h"
@@ -20,6 +21,7 @@
 
 class TBoxBatch;
 class TStyDockPanel;
+class TStyHintInfo;
 class TStyCustomToolBarControl;
 class TStyCustomToolBarButton;
 class TCustomForm;
@@ -169,6 +171,22 @@ public:
     // The floating caption bar's font while ParentStyler is off (copied in; repaints).
     TFont* CaptionFont() const { return FCaptionFont.get(); }
     void SetCaptionFont(TFont* Value);
+    // Text quality of the caption strip's option button.
+    TAntiAlias AntiAlias() const { return FAntiAlias; }
+    void SetAntiAlias(TAntiAlias Value);
+    // The option button shows the toolbar's own pictures whatever this says; kept for the forms.
+    bool ParentOptionPicture() const { return FParentOptionPicture; }
+    void SetParentOptionPicture(bool Value);
+    // The compact presentation's caption, picture and image: kept with the form.
+    const std::string& CompactCaption() const { return FCompactCaption; }
+    void SetCompactCaption(const std::string& Value) { FCompactCaption = Value; }
+    TGDIPPicture* CompactPicture() const { return FCompactPicture.get(); }
+    void SetCompactPicture(TGDIPPicture* Value) { FCompactPicture->Assign(Value); }
+    int CompactImageIndex() const { return FCompactImageIndex; }
+    void SetCompactImageIndex(int Value);
+    // The rich hint content kept for the toolbar (copied in).
+    TStyHintInfo* OfficeHint() const { return FOfficeHint.get(); }
+    void SetOfficeHint(TStyHintInfo* Value);
 
     // ---- The caption strip's option button fade ----
     // The mouse has entered or left (phase 0) or pressed or released (phase 1) the option
@@ -470,6 +488,12 @@ protected:
     std::unique_ptr<TGDIPPicture> FOptionPicture;
     std::unique_ptr<TGDIPPicture> FOptionDisabledPicture;
     std::unique_ptr<TFont> FCaptionFont;
+    TAntiAlias FAntiAlias = TAntiAlias::aaClearType;
+    bool FParentOptionPicture = true;
+    std::string FCompactCaption;
+    std::unique_ptr<TGDIPPicture> FCompactPicture;
+    int FCompactImageIndex = -1;
+    std::unique_ptr<TStyHintInfo> FOfficeHint;
     // Runs only while the option button fades; stopped before it is freed.
     std::unique_ptr<TTimer> FCaptionOptionTimer;
     uint8_t FCaptionOptionPhase = 2;  // 0 hover, 1 press, 2 idle

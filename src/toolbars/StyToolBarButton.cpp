@@ -22,11 +22,13 @@ TStyCustomToolBarButton::TStyCustomToolBarButton(TComponent* AOwner)
       FPicture(std::make_unique<TPicture>()),
       FPictureDisabled(std::make_unique<TPicture>()),
       FLeaveTimer(std::make_unique<TTimer>(nullptr)),
-      FOfficeHint(std::make_unique<TStyHintInfo>()) {
+      FOfficeHint(std::make_unique<TStyHintInfo>()),
+      FDrawPosition(std::make_unique<TStyToolBarButtonDrawPosition>()) {
     FGlyph->OnChange = [this](TObject* Sender) { GlyphChanged(Sender); };
     FPicture->OnChange = [this](TObject* Sender) { GlyphChanged(Sender); };
     FPictureDisabled->OnChange = [this](TObject* Sender) { GlyphChanged(Sender); };
     FAppearance->OnChange = [this](TObject*) { Invalidate(); };
+    FDrawPosition->OnChange = [this](TObject*) { Invalidate(); };
     SetBounds(0, 0, 23, 22);
     // No click events: the button decides its clicks itself.
     SetControlStyle(csCaptureMouse | csDoubleClicks);

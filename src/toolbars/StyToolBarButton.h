@@ -6,6 +6,7 @@
 #pragma once
 
 #include "toolbars/StyToolBarButtonAppearance.h"
+#include "toolbars/StyToolBarButtonDrawPosition.h"
 #include "toolbars/StyToolBarControl.h"
 #include "ui/ActnList.h"
 
@@ -109,6 +110,9 @@ public:
     void BuildShadow();
     TStyHintInfo* OfficeHint() const { return FOfficeHint.get(); }
     void SetOfficeHint(TStyHintInfo* Value);
+    // Fixed places for the image and the caption (used while its Enabled is on).
+    TStyToolBarButtonDrawPosition* DrawPosition() const { return FDrawPosition.get(); }
+    void SetDrawPosition(TStyToolBarButtonDrawPosition* Value) { FDrawPosition->Assign(Value); }
     int Spacing() const { return FSpacing; }
     int Margin() const { return FMargin; }
 
@@ -214,6 +218,7 @@ private:
     bool FDropDownSplit = true;
     int FImageIndex = -1;
     std::unique_ptr<TStyHintInfo> FOfficeHint;
+    std::unique_ptr<TStyToolBarButtonDrawPosition> FDrawPosition;
     // The press that just came down hit the drop-down part, or a menu button.
     bool FDropDownPressed = false;
     bool FMenuPressed = false;

@@ -246,6 +246,10 @@ void TStyCustomToolBarButton::DrawGlyphAndCaption(TCanvas* C, const TRect& R, TC
             }
             F |= DT_END_ELLIPSIS;
         }
+        if (FDrawPosition->Enabled()) {
+            IX = FDrawPosition->ImageX();
+            IY = FDrawPosition->ImageY();
+        }
         if (FMouseInControl && FHot && FShaded && Enabled() && FState == tbsUp && !FMouseDown &&
             !FShadow->Empty()) {
             if (FShadowFromGlyph == (List != nullptr)) BuildShadow();
@@ -280,6 +284,10 @@ void TStyCustomToolBarButton::DrawGlyphAndCaption(TCanvas* C, const TRect& R, TC
     if (!AutoSize() && TR.Left < 0) {
         TR.Left = 1;
         F = DT_END_ELLIPSIS | DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    }
+    if (FDrawPosition->Enabled()) {
+        F = DT_END_ELLIPSIS | DT_SINGLELINE;
+        TR = TRect(FDrawPosition->TextX(), FDrawPosition->TextY(), Width(), Height());
     }
     if (Disabled) {
         TRect Raised{TR.Left + 1, TR.Top + 1, TR.Right + 1, TR.Bottom + 1};

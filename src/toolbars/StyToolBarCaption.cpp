@@ -5,6 +5,7 @@
 #include "platform/win/Gdi.h"
 #include "platform/win/WindowSurface.h"
 #include "styled/StyGlowButton.h"
+#include "styled/StyHintInfo.h"
 #include "styled/StyMenus.h"
 #include "toolbars/StyToolBarDraw.h"
 #include "toolbars/StyToolBarGdip.h"
@@ -48,6 +49,25 @@ void TStyCustomToolBar::SetCaptionFont(TFont* Value) {
     FCaptionFont->Assign(Value);
     Invalidate();
 }
+
+void TStyCustomToolBar::SetAntiAlias(TAntiAlias Value) {
+    FAntiAlias = Value;
+    Invalidate();
+}
+
+void TStyCustomToolBar::SetParentOptionPicture(bool Value) {
+    if (FParentOptionPicture == Value) return;
+    FParentOptionPicture = Value;
+    Invalidate();
+}
+
+void TStyCustomToolBar::SetCompactImageIndex(int Value) {
+    if (FCompactImageIndex == Value) return;
+    FCompactImageIndex = Value;
+    Invalidate();
+}
+
+void TStyCustomToolBar::SetOfficeHint(TStyHintInfo* Value) { FOfficeHint->Assign(Value); }
 
 // ---- Floating caption bar ----
 

@@ -2,7 +2,7 @@
 // half, each a solid fill overlaid with a radial or linear gradient, and a square outline.
 #pragma once
 
-#include "platform/gdiplus/VuvAZED.h"
+#include "platform/gdiplus/GdipObjects.h"
 #include "styled/StyGlowAppearance.h"
 #include "ui/GraphicsCanvas.h"
 

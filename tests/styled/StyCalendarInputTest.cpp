@@ -347,3 +347,69 @@ TEST(StyCalendarInput, GlyphsMoveTheArrowsHitAreas) {
         EXPECT_EQ(F.Cal->DisplayDate(), C.Expected) << C.At.X << "," << C.At.Y;
     }
 }
+
+TEST(StyCalendarInput, DragFarOutsideTheGridTakesTheNearestDay) {
+    TInputFixture F;
+    F.Cal->SetMultiSelect(true);
+    F.Cal->Press(F.Cal->PointOf(Mar(12)));
+    const int RowOf12 = F.Cal->PointOf(Mar(12)).Y;
+    EXPECT_NO_THROW(F.Cal->Move(TPoint(-5000, RowOf12)));
+    EXPECT_EQ(F.Selected(), (std::vector<TDateTime>{Mar(9), Mar(10), Mar(11), Mar(12)})) << "to the row's first day";
+    EXPECT_NO_THROW(F.Cal->Move(TPoint(5000, 5000)));
+    EXPECT_EQ(F.Selected().back(), EncodeDate(2008, 4, 5));
+}
+
+TEST(StyCalendarInput, AClickGivesTheCalendarTheFocus) {
+    TInputFixture F;
+    F.Form->Show();
+    EXPECT_FALSE(F.Cal->Focused());
+    F.Cal->Press(F.Cal->PointOf(Mar(12)));
+    EXPECT_TRUE(F.Cal->Focused());
+}
+
+TEST(StyCalendarInput, DayNamesAndWeekNumbersSelectTheirColumnOrRow) {
+    // March 2008, Sunday first: 24 February .. 5 April.
+    const std::vector<TDateTime> Mondays{EncodeDate(2008, 2, 25), Mar(3), Mar(10), Mar(17), Mar(24), Mar(31)};
+    const std::vector<TDateTime> SecondWeek{Mar(2), Mar(3), Mar(4), Mar(5), Mar(6), Mar(7), Mar(8)};
+    struct TCase {
+        bool Weeks;
+        bool AllDay, Week;  // the two switches
+        std::vector<TDateTime> Expected;
+    } Cases[] = {
+        {false, true, false, Mondays},
+        {false, false, false, {Mar(10)}},
+        {true, false, true, SecondWeek},
+        {true, false, false, {Mar(10)}},
+    };
+    for (const TCase& C : Cases) {
+        TInputFixture F;
+        F.Cal->SetMultiSelect(true);
+        F.Cal->SetShowWeeks(C.Weeks);
+        F.Cal->SetAllDaySelect(C.AllDay);
+        F.Cal->SetWeekSelect(C.Week);
+        int AllDay = 0, Week = 0;
+        F.Cal->OnAllDaySelect = [&](TObject*) { ++AllDay; };
+        F.Cal->OnWeekSelect = [&](TObject*) { ++Week; };
+        const int Cw = F.Cal->CellWidth(), Ch = F.Cal->CellHeight(), O = F.Cal->LeftOffset();
+        // The Monday's day name, or the week number of the second row.
+        const TPoint P = C.Weeks ? TPoint(2, 16 + 2 * Ch + 2) : TPoint(O + Cw + Cw / 2, 16 + Ch / 2);
+        F.Cal->Press(P);
+        EXPECT_EQ(F.Selected(), C.Expected) << C.Weeks << C.AllDay << C.Week;
+        EXPECT_EQ(AllDay, C.AllDay ? 1 : 0);
+        EXPECT_EQ(Week, C.Week ? 1 : 0);
+        if (!C.AllDay && !C.Week) continue;
+        // With Ctrl a second click removes them all again.
+        F.Cal->Press(P, {ssCtrl});
+        EXPECT_TRUE(F.Selected().empty());
+    }
+}
+
+TEST(StyCalendarInput, AllDaySelectLeavesHiddenMonthsOut) {
+    TInputFixture F;
+    F.Cal->SetMultiSelect(true);
+    F.Cal->SetAllDaySelect(true);
+    F.Cal->SetShowDaysBefore(false);
+    const int Cw = F.Cal->CellWidth(), Ch = F.Cal->CellHeight(), O = F.Cal->LeftOffset();
+    F.Cal->Press(TPoint(O + Cw + Cw / 2, 16 + Ch / 2));
+    EXPECT_EQ(F.Selected(), (std::vector<TDateTime>{Mar(3), Mar(10), Mar(17), Mar(24), Mar(31)}));
+}

@@ -6,7 +6,8 @@
 #include "platform/win/Themes.h"
 #include "platform/win/WindowSurface.h"
 #include "rtl/DateTime.h"
-#include "styled/GDIPicture.h"
+#include "styled/StyImage.h"
+#include "StyledTestSupport.h"
 #include "ui/Forms.h"
 #include "ui/GraphicsBitmap.h"
 
@@ -14,6 +15,7 @@
 
 #include <QImage>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -49,6 +51,20 @@ struct TPaintFixture {
 TColor At(const QImage& Image, int X, int Y) {
     const QRgb P = Image.pixel(X, Y);
     return static_cast<TColor>(qRed(P) | (qGreen(P) << 8) | (qBlue(P) << 16));
+}
+
+// Pixels of R (text, mostly) close to Colour.
+int CountNear(const QImage& Image, const TRect& R, TColor Colour) {
+    const COLORREF C = ColorToRGB(Colour);
+    int Count = 0;
+    for (int Y = R.Top; Y < R.Bottom; ++Y)
+        for (int X = R.Left; X < R.Right; ++X) {
+            const QRgb P = Image.pixel(X, Y);
+            if (std::abs(qRed(P) - int(C & 0xFF)) < 60 && std::abs(qGreen(P) - int((C >> 8) & 0xFF)) < 60 &&
+                std::abs(qBlue(P) - int((C >> 16) & 0xFF)) < 60)
+                ++Count;
+        }
+    return Count;
 }
 
 }  // namespace
@@ -229,7 +245,11 @@ TEST(StyCalendarPaint, BackgroundPictureReplacesTheGradientsWhereItsPositionSays
         Picture.Canvas()->Brush()->SetColor(clLime);
         Picture.Canvas()->FillRect(TRect(0, 0, 10, 10));
         Picture.Canvas()->SetPixels(0, 9, clGreen);
-        F.Cal->Background()->Assign(&Picture);
+        // The calendar keeps the picture file's bytes.
+        TMemoryStream Bytes;
+        Picture.SaveToStream(Bytes);
+        TStyOlePicture* Background = F.Cal->Background();
+        LoadBytes(*Background, BytesOf(Bytes));
         F.Cal->SetBackgroundPosition(C.Position);
         const QImage Image = F.Painted();
         EXPECT_EQ(At(Image, C.Inside.X, C.Inside.Y), clLime) << int(C.Position);
@@ -267,4 +287,108 @@ TEST(StyCalendarPaint, ThemedOutlineTakesTheEditBoxBorderColour) {
         EXPECT_EQ(F.Cal->BorderColor(), clBlack);
     }
     SetThemeActive(WasActive);
+}
+
+TEST(StyCalendarPaint, PanelBevelsAndBorderFrameTheCalendar) {
+    struct TCase {
+        const char* Name;
+        TBevelCut Outer;
+        TBorderStyle Border;
+        TColor Left, Right;
+    } Cases[] = {
+        {"raised", bvRaised, bsNone, clBtnHighlight, clBtnShadow},
+        {"lowered", bvLowered, bsNone, clBtnShadow, clBtnHighlight},
+        {"single border", bvNone, bsSingle, clWindowFrame, clWindowFrame},
+    };
+    for (const TCase& C : Cases) {
+        TPaintFixture F;
+        F.Cal->SetBorderXP(false);
+        F.Cal->SetColor(clYellow);
+        F.Cal->SetBevelOuter(C.Outer);
+        F.Cal->SetBorderStyle(C.Border);
+        const QImage Image = F.Painted();
+        EXPECT_EQ(At(Image, 0, 90), static_cast<TColor>(ColorToRGB(C.Left))) << C.Name;
+        EXPECT_EQ(At(Image, 179, 90), static_cast<TColor>(ColorToRGB(C.Right))) << C.Name;
+        EXPECT_EQ(At(Image, 3, 90), clYellow) << C.Name;
+    }
+}
+
+TEST(StyCalendarPaint, CaptionBandInItsColourWithAnOptional3DEdge) {
+    TPaintFixture F;
+    QImage Image = F.Painted();
+    EXPECT_EQ(At(Image, 45, 3), clWhite) << "no band by default";
+    F.Cal->SetCaptionColor(clNavy);
+    Image = F.Painted();
+    EXPECT_EQ(At(Image, 45, 3), clNavy);
+    EXPECT_EQ(At(Image, 1, 3), clNavy) << "outlined in its own colour";
+    EXPECT_EQ(At(Image, 45, 1), clNavy);
+    F.Cal->SetCaption3D(true);
+    Image = F.Painted();
+    EXPECT_EQ(At(Image, 1, 3), clWhite) << "left edge";
+    EXPECT_EQ(At(Image, 45, 1), clWhite) << "top edge";
+    EXPECT_EQ(At(Image, 178, 3), clGray) << "right edge";
+    EXPECT_EQ(At(Image, 45, 3), clNavy);
+}
+
+TEST(StyCalendarPaint, Look3DFramesTheDayNameBandAndTheDays) {
+    TPaintFixture F;
+    F.Cal->SetColor(clYellow);
+    F.Cal->SetShowSelection(false);
+    const TRect Day = F.Cell(EncodeDate(2008, 3, 10));
+    const int Band = F.Cal->CellHeight() - 4;  // the day-name band's top
+    QImage Image = F.Painted();
+    EXPECT_EQ(At(Image, Day.Left, Day.Top), clYellow) << "flat";
+    EXPECT_EQ(At(Image, 2, Band), clYellow);
+    F.Cal->SetLook(look3D);
+    F.Cal->SetHeaderColor(clAqua);
+    Image = F.Painted();
+    EXPECT_EQ(At(Image, Day.Left, Day.Top), clWhite);
+    EXPECT_EQ(At(Image, Day.Right - 1, Day.Bottom - 1), clGray);
+    EXPECT_EQ(At(Image, Day.Left + 1, Day.Top + 1), clYellow);
+    EXPECT_EQ(At(Image, 2, Band), clWhite) << "band frame";
+    EXPECT_EQ(At(Image, 175, Band + 2), clAqua) << "band fill, right of the names";
+    const TRect Other = F.Cell(EncodeDate(2008, 2, 26));
+    EXPECT_EQ(At(Image, Other.Left, Other.Top), clYellow) << "days of other months stay flat";
+}
+
+TEST(StyCalendarPaint, DayNamesWeekHeaderAndWeekNumbersUseTheirFonts) {
+    TPaintFixture F;
+    F.Cal->SetShowWeeks(true);
+    F.Cal->SetWeekName("Wk");
+    F.Cal->DayFont()->SetColor(clFuchsia);
+    F.Cal->WeekFont()->SetColor(clBlue);
+    const int W = F.Cal->CellWidth(), H = F.Cal->CellHeight();
+    const QImage Image = F.Painted();
+    EXPECT_GT(CountNear(Image, TRect(W + 4, H - 6, 180, H + 8), clFuchsia), 10) << "day names";
+    EXPECT_GT(CountNear(Image, TRect(2, H - 6, W + 2, H + 8), clFuchsia), 4) << "week header";
+    EXPECT_GT(CountNear(Image, TRect(0, H + 16, W, 6 * H + 14), clBlue), 10) << "week numbers";
+    EXPECT_EQ(CountNear(Image, TRect(W + 4, H + 16, 180, 6 * H + 14), clBlue), 0) << "days keep Font";
+    EXPECT_EQ(CountNear(Image, TRect(W + 4, H + 16, 180, 6 * H + 14), clFuchsia), 0);
+}
+
+TEST(StyCalendarPaint, WeekColumnHasItsSeparatorLine) {
+    TPaintFixture F;
+    F.Cal->SetColor(clYellow);
+    F.Cal->SetShowWeeks(true);
+    const int W = F.Cal->CellWidth();
+    QImage Image = F.Painted();
+    EXPECT_EQ(At(Image, W, 176), clGray);
+    EXPECT_EQ(At(Image, W + 1, 176), clWhite) << "Line3D";
+    F.Cal->SetLine3D(false);
+    Image = F.Painted();
+    EXPECT_EQ(At(Image, W + 1, 176), clYellow);
+    F.Cal->SetShowWeeks(false);
+    Image = F.Painted();
+    EXPECT_EQ(At(Image, W, 176), clYellow);
+}
+
+TEST(StyCalendarPaint, FocusRectangleMarksTheDisplayDateWhileFocused) {
+    TPaintFixture F;
+    F.Cal->SetShowSelection(false);
+    const TRect Day = F.Cell(EncodeDate(2008, 3, 29));
+    const TRect TopEdge(Day.Left, Day.Top, Day.Right, Day.Top + 1);
+    EXPECT_EQ(CountNear(F.Painted(), TopEdge, clWhite), TopEdge.Width()) << "not focused";
+    F.Cal->SetFocus();
+    ASSERT_TRUE(F.Cal->Focused());
+    EXPECT_LT(CountNear(F.Painted(), TopEdge, clWhite), TopEdge.Width() - 4) << "dotted frame";
 }

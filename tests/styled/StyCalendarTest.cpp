@@ -289,7 +289,10 @@ TEST(StyCalendarGrid, CellToDateReachesIntoTheNeighbouringMonths) {
         int Col, Row;
         TDateTime Date;
     } Cases[] = {{6, 0, EncodeDate(2008, 3, 1)}, {0, 0, EncodeDate(2008, 2, 24)}, {1, 5, EncodeDate(2008, 3, 31)},
-                 {6, 5, EncodeDate(2008, 4, 5)}, {9, 9, EncodeDate(2008, 4, 5)}};
+                 {6, 5, EncodeDate(2008, 4, 5)}, {9, 9, EncodeDate(2008, 4, 5)},
+                 // Far outside on the left or above: the nearest column and row.
+                 {-100, 2, EncodeDate(2008, 3, 9)}, {3, -20, EncodeDate(2008, 2, 27)},
+                 {-100, -100, EncodeDate(2008, 2, 24)}};
     for (const TCase& C : Cases) {
         const TPoint P = At(C.Col, C.Row);
         EXPECT_EQ(F.Cal->CellToDate(P.X, P.Y, false), C.Date) << C.Col << "," << C.Row;
@@ -375,4 +378,40 @@ TEST(StyCalendarStyles, ThemeAdaptationFollowsTheDesktopsScheme) {
     F.Cal->Perform(WM_THEMECHANGED, 0, 0);
     EXPECT_EQ(F.Cal->ColorScheme(), 9) << "without AutoThemeAdapt";
     SetThemeActive(WasActive);
+}
+
+TEST(StyCalendar, ImpossibleBoundsAreRefusedWhenSet) {
+    TCalendarFixture F;
+    TMinMaxDate* Max = F.Cal->MaxDate();
+    Max->SetDay(31);
+    Max->SetMonth(2);
+    Max->SetYear(2008);
+    try {
+        Max->SetUse(true);
+        FAIL() << "no exception";
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(), "Invalid date 31/2/2008");
+    }
+    EXPECT_FALSE(Max->Use());
+    Max->SetMonth(3);
+    Max->SetUse(true);
+    EXPECT_THROW(Max->SetMonth(4), Exception) << "31 April";
+    EXPECT_EQ(Max->Month(), 3);
+    EXPECT_THROW(Max->SetDay(0), Exception);
+    EXPECT_EQ(Max->Day(), 31);
+    EXPECT_EQ(Max->Date(), EncodeDate(2008, 3, 31));
+    // Painting and keys consult the bound without raising.
+    EXPECT_TRUE(F.Cal->DateInRange(EncodeDate(2008, 3, 31)));
+    EXPECT_FALSE(F.Cal->DateInRange(EncodeDate(2008, 4, 1)));
+
+    // A form that stores an impossible bound in use loads without it.
+    TMinMaxDate* Min = F.Cal->MinDate();
+    F.Form->BeginLoading();
+    Min->SetDay(30);
+    Min->SetMonth(2);
+    Min->SetYear(2008);
+    EXPECT_NO_THROW(Min->SetUse(true));
+    F.Form->EndLoading();
+    EXPECT_FALSE(Min->Use());
+    EXPECT_TRUE(F.Cal->DateInRange(EncodeDate(1900, 1, 1)));
 }

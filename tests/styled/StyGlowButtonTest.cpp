@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QTimer>
 
 #include <vector>
@@ -412,4 +414,45 @@ TEST(StyGlowButton, DropDownPartOpensAStyledPopupMenuAtTheChosenCorner) {
         EXPECT_EQ(Shown, DropDownCorner([&] { Menu.Popup(At.X, At.Y); })) << int(C.Direction);
         EXPECT_NE(Shown, TPoint(-1, -1));
     }
+}
+
+TEST(StyGlowButton, SizeStateBoundsMoveThePresentation) {
+    TGlowForm F;
+    TTestGlowButton& B = *F.A;
+    EXPECT_EQ(B.MaxButtonSizeState(), bsLarge);
+    EXPECT_EQ(B.MinButtonSizeState(), bsGlyph);
+    B.SetMaxButtonSizeState(bsLabel);
+    EXPECT_EQ(B.ButtonSizeState(), bsLabel) << "a new maximum is taken at once";
+    B.SetMinButtonSizeState(bsGlyph);
+    EXPECT_EQ(B.ButtonSizeState(), bsLabel) << "not smaller than the minimum";
+    B.SetButtonSizeState(bsGlyph);
+    B.SetMinButtonSizeState(bsLabel);
+    EXPECT_EQ(B.ButtonSizeState(), bsLabel) << "raised to the new minimum";
+    EXPECT_EQ(B.MinButtonSizeState(), bsLabel);
+}
+
+TEST(StyGlowButton, WideCaptionStandsInForAnEmptyCaptionAndTheSizeCallbackHasTheLastWord) {
+    TGlowForm F;
+    TTestGlowButton& B = *F.A;
+    B.SetAutoSize(true);
+    const int Bare = B.Width();
+    B.SetWideCaption("Send and Receive");
+    EXPECT_EQ(B.PaintInputs(bsLarge).Caption, "Send and Receive");
+    const int Wide = B.Width();
+    EXPECT_GT(Wide, Bare + 20) << "re-measured for the wide caption";
+    B.SetCaption("Go");
+    EXPECT_EQ(B.PaintInputs(bsLarge).Caption, "Go") << "the caption wins when it is set";
+
+    std::vector<TSize> Asked;
+    B.InternalSize = [&](TObject* Sender, int& W, int& H) {
+        EXPECT_EQ(Sender, &B);
+        Asked.push_back({W, H});
+        W = 77;
+        H += 3;
+    };
+    B.SetCaption("");
+    ASSERT_FALSE(Asked.empty());
+    EXPECT_EQ(Asked.back().cx, Wide) << "the measured size";
+    EXPECT_EQ(B.Width(), 77);
+    EXPECT_EQ(B.Height(), Asked.back().cy + 3);
 }

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 TEST(StyImage, FreshPictureIsEmpty) {
-    VEdeDezir P;
+    TStyOlePicture P;
     EXPECT_TRUE(P.Empty());
     EXPECT_EQ(P.Width(), 0);
     EXPECT_EQ(P.Height(), 0);
@@ -27,7 +27,7 @@ TEST(StyImage, EachFormatMeasuresAndStretches) {
         {"gif", TinyGif(), 1, 1},
     };
     for (const TCase& C : Cases) {
-        VEdeDezir P;
+        TStyOlePicture P;
         int Changes = 0;
         P.OnChange = [&](TObject*) { ++Changes; };
         LoadBytes(P, C.Bytes);
@@ -53,7 +53,7 @@ TEST(StyImage, AnInchIsNinetySixPixelsOnEveryScreen) {
     QBuffer Buffer(&Bytes);
     Buffer.open(QIODevice::WriteOnly);
     Image.save(&Buffer, "png");
-    VEdeDezir P;
+    TStyOlePicture P;
     LoadBytes(P, Bytes.toStdString());
     EXPECT_NEAR(P.HimetricWidth(), 2540, 1);
     EXPECT_EQ(P.Width(), 96);
@@ -67,10 +67,10 @@ TEST(StyImage, NotAPictureFailsAsEachLoaderSays) {
         S.Write("no picture here", 15);
         S.SaveToFile(Name);
     }
-    VEdeDezir FromFile;
+    TStyOlePicture FromFile;
     FromFile.LoadFromFile(Name);
     EXPECT_TRUE(FromFile.Empty());
-    VEdeDezir FromStream;
+    TStyOlePicture FromStream;
     try {
         LoadBytes(FromStream, "no picture here");
         FAIL() << "no exception";
@@ -82,16 +82,16 @@ TEST(StyImage, NotAPictureFailsAsEachLoaderSays) {
 }
 
 TEST(StyImage, AssignCases) {
-    VEdeDezir Source;
+    TStyOlePicture Source;
     LoadBytes(Source, TinyPicture("png", 4, 2));
-    VEdeDezir Copy;
+    TStyOlePicture Copy;
     int Changes = 0;
     Copy.OnChange = [&](TObject*) { ++Changes; };
     Copy.Assign(&Source);
     EXPECT_EQ(Changes, 1);
     EXPECT_EQ(Copy.Width(), 4);
     EXPECT_EQ(BytesOf(Copy.Data()), BytesOf(Source.Data()));
-    VEdeDezir Empty;
+    TStyOlePicture Empty;
     Copy.Assign(&Empty);
     EXPECT_EQ(Changes, 1);
     EXPECT_TRUE(Copy.Empty());

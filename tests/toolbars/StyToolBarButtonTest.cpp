@@ -553,4 +553,80 @@ TEST_F(ToolBarButton, OfficeHintIsCopied) {
     EXPECT_EQ(B->OfficeHint()->Notes()->Count(), 1);
 }
 
+// DrawPosition puts the image and a horizontal caption at fixed places whatever GlyphPosition
+// says; a change repaints.
+TEST_F(ToolBarButton, DrawPositionPlacesTheImageAndTheCaption) {
+    TTestButton* B = Make();
+    auto G = std::make_unique<TBitmap>(8, 8);
+    G->Canvas()->Brush()->SetColor(clRed);
+    G->Canvas()->FillRect({0, 0, 8, 8});
+    G->Canvas()->SetPixels(0, 7, clWhite);
+    B->SetGlyph(G.get());
+    B->SetCaption("MMM");
+    B->SetShowCaption(true);
+    B->SetAutoSize(false);
+    B->SetBounds(B->Left(), B->Top(), 60, 22);
+    Bar->SetToolBarSize(true);
+    auto Dark = [](const QImage& I, int FromX, int ToX) {
+        int N = 0;
+        for (int Y = 0; Y < I.height(); ++Y)
+            for (int X = FromX; X < ToX; ++X)
+                if (qGray(I.pixel(X, Y)) < 100 && qRed(I.pixel(X, Y)) < 200) ++N;
+        return N;
+    };
+    QImage I = Painted(B);
+    ASSERT_GT(Dark(I, 0, 40), 0) << "the caption next to the image";
+    EXPECT_NE(At(I, 51, 3), clRed);
+
+    TStyToolBarButtonDrawPosition* P = B->DrawPosition();
+    P->SetImageX(50);
+    P->SetImageY(2);
+    P->SetTextX(40);
+    P->SetTextY(4);
+    P->SetEnabled(true);
+    I = Painted(B);
+    EXPECT_EQ(At(I, 51, 3), clRed) << "the image at (ImageX, ImageY)";
+    EXPECT_EQ(At(I, 57, 9), clRed);
+    EXPECT_EQ(Dark(I, 0, 40), 0) << "no caption left of TextX";
+    EXPECT_GT(Dark(I, 40, 50), 0) << "the caption from TextX";
+}
+
+TEST(ToolBarButtonDrawPosition, ReportsChangesAndCopiesQuietly) {
+    TStyToolBarButtonDrawPosition P;
+    int Changes = 0;
+    P.OnChange = [&](TObject* Sender) {
+        EXPECT_EQ(Sender, &P);
+        ++Changes;
+    };
+    EXPECT_FALSE(P.Enabled());
+    P.SetTextX(30);
+    P.SetTextX(30);
+    P.SetImageY(3);
+    P.SetEnabled(true);
+    EXPECT_EQ(Changes, 3) << "only real changes";
+    TStyToolBarButtonDrawPosition Copy;
+    int CopyChanges = 0;
+    Copy.OnChange = [&](TObject*) { ++CopyChanges; };
+    Copy.Assign(&P);
+    EXPECT_EQ(CopyChanges, 0);
+    EXPECT_TRUE(Copy.Enabled());
+    EXPECT_EQ(Copy.TextX(), 30);
+    EXPECT_EQ(Copy.ImageY(), 3);
+    TStyHintInfo Other;
+    Copy.Assign(&Other);
+    EXPECT_EQ(Copy.TextX(), 30) << "other sources are ignored";
+}
+
+// A new styler's caption font measures the buttons again.
+TEST_F(ToolBarButton, NewStylerMeasuresTheButtons) {
+    TTestButton* B = Make();
+    B->SetCaption("Caption");
+    B->SetShowCaption(true);
+    const int Before = B->Width();
+    auto* Styler = new TCustomStyToolBarStyler(Root.get());
+    Styler->ButtonAppearance()->CaptionFont()->SetSize(24);
+    Bar->SetToolBarStyler(Styler);
+    EXPECT_GT(B->Width(), Before + 10);
+}
+
 }  // namespace

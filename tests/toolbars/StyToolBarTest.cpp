@@ -1,6 +1,7 @@
 // The toolbar's life: parents and states, the dock position, full size, and what it frees.
 #include "DockTestSupport.h"
 
+#include "styled/StyHintInfo.h"
 #include "toolbars/StyToolBarControl.h"
 #include "toolbars/StyToolBarFloat.h"
 #include "toolbars/StyToolBarOption.h"
@@ -163,6 +164,30 @@ TEST_F(DockTest, SeparatorAssignCopiesTheLook) {
     EXPECT_EQ(B.LineColor(), clRed);
     TBox Other(nullptr);
     EXPECT_THROW(B.Assign(&Other), Exception);
+}
+
+// The settings the forms store with a toolbar: their defaults, and copies of the objects.
+TEST_F(DockTest, StoredCompactHintAndTextSettings) {
+    auto* T = new TStyToolBar(Root.get());
+    EXPECT_EQ(T->AntiAlias(), TAntiAlias::aaClearType);
+    EXPECT_TRUE(T->ParentOptionPicture());
+    EXPECT_EQ(T->CompactImageIndex(), -1);
+    EXPECT_EQ(T->CompactCaption(), "");
+    EXPECT_TRUE(T->CompactPicture()->Empty());
+    T->SetAntiAlias(TAntiAlias::aaAntiAlias);
+    T->SetParentOptionPicture(false);
+    T->SetCompactImageIndex(3);
+    T->SetCompactCaption("Pictures");
+    EXPECT_EQ(T->AntiAlias(), TAntiAlias::aaAntiAlias);
+    EXPECT_FALSE(T->ParentOptionPicture());
+    EXPECT_EQ(T->CompactImageIndex(), 3);
+    EXPECT_EQ(T->CompactCaption(), "Pictures");
+
+    TStyHintInfo Hint;
+    Hint.SetTitle("Pictures");
+    T->SetOfficeHint(&Hint);
+    Hint.SetTitle("Changed");
+    EXPECT_EQ(T->OfficeHint()->Title(), "Pictures") << "copied, not shared";
 }
 
 }  // namespace

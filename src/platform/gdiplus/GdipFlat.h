@@ -1,5 +1,5 @@
 // The GDI+ flat interface over Qt: native objects and one function per call, each returning a
-// status. The object layer (VuvAZED.h) is the only user. A null object argument gives
+// status. The object layer (GdipObjects.h) is the only user. A null object argument gives
 // InvalidParameter, as GDI+ does.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "platform/gdiplus/VuvAZED.h"
+#include "platform/gdiplus/GdipObjects.h"
 
 #include "rtl/Streams.h"
 

@@ -1,5 +1,5 @@
 // The GDI+ object layer: the status rules, image formats, and what reaches the pixels.
-#include "platform/gdiplus/VuvAZED.h"
+#include "platform/gdiplus/GdipObjects.h"
 
 #include "GdipTestSupport.h"
 #include "rtl/Streams.h"
@@ -22,7 +22,7 @@ std::unique_ptr<TGPGraphicsPath> Polyline(int Points) {
 
 }  // namespace
 
-TEST(VuvAZED, MissingArgumentsFailWithInvalidParameterAndStay) {
+TEST(GdipObjects, MissingArgumentsFailWithInvalidParameterAndStay) {
     TGdipSurface S(10, 10);
     TGPGraphics G(S.DC);
     EXPECT_EQ(G.LastStatus(), TStatus::Ok);
@@ -48,7 +48,7 @@ TEST(VuvAZED, MissingArgumentsFailWithInvalidParameterAndStay) {
     EXPECT_EQ(G.LastStatus(), TStatus::InvalidParameter);
 }
 
-TEST(VuvAZED, ConstructorsKeepTheirCreationStatus) {
+TEST(GdipObjects, ConstructorsKeepTheirCreationStatus) {
     TGPFontFamily Missing(u"No Such Family Anywhere");
     EXPECT_EQ(Missing.LastStatus(), TStatus::FontFamilyNotFound);
     TGPFont Font(&Missing, 10, 0, UnitPixel);
@@ -58,7 +58,7 @@ TEST(VuvAZED, ConstructorsKeepTheirCreationStatus) {
     EXPECT_EQ(TGPGraphics(0).LastStatus(), TStatus::OutOfMemory);
 }
 
-TEST(VuvAZED, SurroundColorsFollowThePointCount) {
+TEST(GdipObjects, SurroundColorsFollowThePointCount) {
     auto Path = Polyline(4);
     TGPPathGradientBrush Brush(Path.get());
     ASSERT_EQ(Brush.GetPointCount(), 4);
@@ -74,7 +74,7 @@ TEST(VuvAZED, SurroundColorsFollowThePointCount) {
     EXPECT_EQ(Brush.SetCenterColor(0xFF00FF00), TStatus::InvalidParameter);
 }
 
-TEST(VuvAZED, GetFormatNumbersTheRawFormats) {
+TEST(GdipObjects, GetFormatNumbersTheRawFormats) {
     struct TCase {
         const char* Name;
         std::string Bytes;
@@ -96,7 +96,7 @@ TEST(VuvAZED, GetFormatNumbersTheRawFormats) {
     EXPECT_EQ(Png->GetHeight(), 3u);
 }
 
-TEST(VuvAZED, JunkGivesNoImageAndNoSize) {
+TEST(GdipObjects, JunkGivesNoImageAndNoSize) {
     for (const std::string& Junk : {std::string("not a picture at all"), std::string("\x89PNG\r\n\x1a\n", 8),
                                     TinyPicture("png").substr(0, 20)}) {
         auto Image = ImageOf(Junk);
@@ -107,7 +107,7 @@ TEST(VuvAZED, JunkGivesNoImageAndNoSize) {
     EXPECT_EQ(TGPImage(nullptr).LastStatus(), TStatus::InvalidParameter);
 }
 
-TEST(VuvAZED, FillsAndImagesReachThePixels) {
+TEST(GdipObjects, FillsAndImagesReachThePixels) {
     TGdipSurface S(20, 20);
     {
         TGPGraphics G(S.DC);
@@ -126,7 +126,7 @@ TEST(VuvAZED, FillsAndImagesReachThePixels) {
     EXPECT_EQ(S.At(15, 15), 0xFFFFFFu);
 }
 
-TEST(VuvAZED, ClipLimitsDrawing) {
+TEST(GdipObjects, ClipLimitsDrawing) {
     TGdipSurface S(20, 20);
     {
         TGPGraphics G(S.DC);
@@ -142,7 +142,7 @@ TEST(VuvAZED, ClipLimitsDrawing) {
     EXPECT_EQ(S.At(0, 0), 0xFFFFFFu);
 }
 
-TEST(VuvAZED, StringsMeasureAndDraw) {
+TEST(GdipObjects, StringsMeasureAndDraw) {
     TGdipSurface S(100, 30);
     TGPGraphics G(S.DC);
     TGPFontFamily Family(u"Tahoma");
