@@ -7,6 +7,9 @@ void SetDefaultColors(TGlobals& G) {
     G.MainTextColor = clWindowText;
     G.MainEndColor = 0x808080;
     G.ToolbarColor = cl3DLight;
+    // The toolbars, dock panels and drop-down menus run from ToolbarColor to this; left at 0 they
+    // would end in black under their black text.
+    G.ToolbarEndColor = clBtnFace;
     G.ToolbarTextColor = clWindowText;
     G.ListColor = 0xC0C0C0;
     G.ListTextColor = 0;

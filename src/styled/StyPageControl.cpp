@@ -180,6 +180,7 @@ void TStyTabSheet::UpdateTabShowing() {
     if (Show) {
         FTabShowing = true;
         PC->InsertTab(TabIndex(), TabText());
+        SendHighlight();
         return;
     }
     const int Index = TabIndex();
@@ -187,6 +188,15 @@ void TStyTabSheet::UpdateTabShowing() {
     FTabShowing = false;
     PC->DeleteTab(Index);
     if (WasActive) PC->UpdateActivePage();
+}
+
+void TStyTabSheet::SetHighlighted(bool Value) {
+    FHighlighted = Value;
+    if (!HasState(csReading)) SendHighlight();
+}
+
+void TStyTabSheet::SendHighlight() {
+    if (FTabShowing) FPageControl->TCustomTabControl::SetHighlighted(TabIndex(), FHighlighted);
 }
 
 void TStyTabSheet::UpdateTabText() {
@@ -255,6 +265,7 @@ TStyPageControl::~TStyPageControl() {
 
 void TStyPageControl::Loaded() {
     TCustomTabControl::Loaded();
+    for (TStyTabSheet* S : FPages) S->SendHighlight();
     UpdateSizingImages();
     FLoaded = true;
     UpdateTabTexts();
@@ -402,6 +413,18 @@ void TStyPageControl::SelectNextPageByKey(bool GoForward) {
     Change();
 }
 
+int TStyPageControl::TabLength(int Index) {
+    const int Platform = TCustomTabControl::TabLength(Index);
+    const TStyTabSheet* Sheet = PageOfTab(Index);
+    if (FTabBorder3D || TabWidth() > 0 || !Sheet) return Platform;
+    TFont* Shown = Sheet == FActivePage ? FActiveFont.get() : Font();
+    int Length = (Sheet->FShowClose ? 18 : 4) + TextWidthIn(Shown, Sheet->Caption()) + 6;
+    if (FImages && Sheet->FImageIndex >= 0)
+        Length += TabPosition() == tpLeft || TabPosition() == tpRight ? FImages->Height() : FImages->Width();
+    Length += FTabMargin->LeftMargin() + FTabMargin->RightMargin();
+    return std::max(Platform, Length);
+}
+
 int TStyPageControl::GetImageIndex(int TabIndex) {
     if (OnGetImageIndex) return TCustomTabControl::GetImageIndex(TabIndex);
     const TStyTabSheet* Page = PageOfTab(TabIndex);
@@ -433,13 +456,9 @@ void TStyPageControl::ClosePage(TStyTabSheet* Page) {
 std::string TStyPageControl::ActivePadding(const std::string& Text) {
     const TFontStyles Style = FActiveFont->Style();
     if (FTabBorder3D || !(Style.Contains(fsBold) || Style.Contains(fsItalic))) return {};
-    TCanvas* C = Canvas();
-    C->Font()->Assign(FActiveFont.get());
-    const int ActiveWidth = C->TextWidth(Text);
-    C->Font()->Assign(Font());
-    const int Difference = ActiveWidth - C->TextWidth(Text);
+    const int Difference = TextWidthIn(FActiveFont.get(), Text) - TextWidthIn(Font(), Text);
     std::string Blanks;
-    while (C->TextWidth(Blanks) < Difference) Blanks += ' ';
+    while (TextWidthIn(Font(), Blanks) < Difference) Blanks += ' ';
     return Blanks;
 }
 
@@ -455,7 +474,7 @@ void TStyPageControl::UpdateSizingImages() {
     const int ImagesWidth = FImages ? FImages->Width() : 0;
     const int ImagesHeight = FImages ? FImages->Height() : 0;
     const TTabMargin& M = *FTabMargin;
-    if (FTabPosition == tpTop || FTabPosition == tpBottom)
+    if (TabPosition() == tpTop || TabPosition() == tpBottom)
         FSizingImages->SetSize(std::max(1, ImagesWidth + M.RightMargin() + M.LeftMargin()), std::max(1, ImagesHeight));
     else
         FSizingImages->SetSize(std::max(1, ImagesWidth), std::max(1, ImagesHeight + M.RightMargin() + M.TopMargin()));
@@ -591,10 +610,9 @@ void TStyPageControl::SetImages(TCustomImageList* Value) {
 }
 
 void TStyPageControl::SetTabPosition(TTabPosition Value) {
-    if (FTabPosition == Value) return;
-    FTabPosition = Value;
+    if (TabPosition() == Value) return;
+    TCustomTabControl::SetTabPosition(Value);
     UpdateSizingImages();
-    Invalidate();
 }
 
 void TStyPageControl::Notification(TComponent* AComponent, TOperation Operation) {
@@ -614,7 +632,7 @@ TRect TStyPageControl::CloseButtonRect() {
     TRect R = TabRect(FActivePage->TabIndex());
     R.Left += FTabMargin->LeftMargin();
     R.Top += FTabMargin->TopMargin();
-    if (FTabPosition == tpLeft) {
+    if (TabPosition() == tpLeft) {
         R.Bottom -= FTabMargin->TopMargin();
         int Left = R.Left + 2;
         int Bottom = R.Bottom;
@@ -673,7 +691,7 @@ void TStyPageControl::InvalidateTabOf(int PageIndex) {
     const TStyTabSheet* Page = FPages[static_cast<size_t>(PageIndex)];
     if (!Page->FTabShowing) return;
     TRect R = TabRect(Page->TabIndex());
-    R = TRect(R.Left - 2, R.Top - 2, R.Right + 2 + FTabOverlap, R.Bottom + 1);
+    R = TRect(R.Left - 2, R.Top - 2, R.Right + 2 + FTabOverlap, R.Bottom + 2 + FTabOverlap);
     InvalidateRect(Handle(), &R, 0);
 }
 
@@ -681,11 +699,11 @@ void TStyPageControl::InvalidateStrip() {
     // A switch changes the tabs, the split line and the frame around the page; the page itself
     // paints its own window.
     if (!HandleAllocated()) return;
-    const TRect Client = ClientRect();
-    const int Strip = TabCount() > 0 ? TabRect(0).Bottom : 2;  // the tabs share one row
-    const TRect Parts[] = {TRect(0, 0, Client.Right, Strip + 5), TRect(0, Strip, 5, Client.Bottom),
-                           TRect(Client.Right - 5, Strip, Client.Right, Client.Bottom),
-                           TRect(0, Client.Bottom - 5, Client.Right, Client.Bottom)};
+    const TRect C = ClientRect();
+    TRect In = DisplayRect();
+    In = TRect(In.Left + 3, In.Top + 3, In.Right - 3, In.Bottom - 3);
+    const TRect Parts[] = {TRect(0, 0, C.Right, In.Top), TRect(0, In.Top, In.Left, In.Bottom),
+                           TRect(In.Right, In.Top, C.Right, In.Bottom), TRect(0, In.Bottom, C.Right, C.Bottom)};
     for (const TRect& R : Parts) InvalidateRect(Handle(), &R, 0);
 }
 

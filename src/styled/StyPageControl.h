@@ -1,8 +1,9 @@
 // TStyPageControl and TStyTabSheet: a page control whose tab strip is painted by the control
 // itself (per-tab colours and gradients, hover colours, three tab styles, background bitmaps,
 // pictures, close buttons, an active-tab font and a coloured frame around the page). The
-// platform tab control lays the tabs out along the top and reports clicks; the page control keeps
-// the ordered list of pages, shows the active one and asks OnCanChange before a switch.
+// platform tab control lays the tabs out on the side TabPosition names (in rows, or scrolled)
+// and reports clicks; the page control keeps the ordered list of pages, shows the active one and
+// asks OnCanChange before a switch.
 //
 // Index spaces: a page index counts all pages; a tab index counts only the pages whose tab is
 // shown (a page's tab index is -1 when it has none).
@@ -25,7 +26,6 @@ namespace StyPages {
 
 enum TGradientDirection { gdVertical, gdHorizontal };
 enum TTabStyle { tsClassic, tsDotNet, tsDelphi };
-enum TTabPosition { tpTop, tpBottom, tpLeft, tpRight };
 
 }  // namespace StyPages
 
@@ -76,8 +76,9 @@ public:
     bool TabShowing() const { return FTabShowing; }
     bool TabEnable() const { return FTabEnable; }
     void SetTabEnable(bool Value);
+    // The tab drawn in the highlight colours (the platform's tab highlight).
     bool Highlighted() const { return FHighlighted; }
-    void SetHighlighted(bool Value) { FHighlighted = Value; }
+    void SetHighlighted(bool Value);
     bool ShowClose() const { return FShowClose; }
     void SetShowClose(bool Value);
     TColor TextColor() const { return FTextColor; }
@@ -107,6 +108,8 @@ private:
     friend class TStyPageControl;
     void UpdateTabShowing();
     void UpdateTabText();
+    // Gives the platform tab the page's highlight.
+    void SendHighlight();
     void RepaintControl();
     void DoShowing(bool Shown);
     TStyPageControl* FPageControl = nullptr;
@@ -204,8 +207,8 @@ public:
     // The tab pictures (the platform tabs are sized from an internal list of their size).
     TCustomImageList* Images() const { return FImages; }
     void SetImages(TCustomImageList* Value);
-    StyPages::TTabPosition TabPosition() const { return FTabPosition; }
-    void SetTabPosition(StyPages::TTabPosition Value);
+    // The side of the tabs (the platform's); the sizing pictures follow it.
+    void SetTabPosition(TTabPosition Value);
     // Whether controls may be docked onto the control; a close button of a dock site shows no
     // pressed look.
     bool DockSite() const { return FDockSite; }
@@ -227,6 +230,9 @@ protected:
     bool CanChange() override;
     void Change() override;
     int GetImageIndex(int TabIndex) override;
+    // At least what the tab paints: its caption in the font it is painted in, past the close
+    // button, picture and margins.
+    int TabLength(int Index) override;
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -257,8 +263,12 @@ private:
     TRect CloseButtonRect();
     void DrawCloseButton(TCanvas* Canvas, int X, int Y, TCloseLook Look);
     TCloseLook CloseLookOf(const TStyTabSheet* Sheet) const;
-    // A tab's picture, caption and focus rectangle, the caption from (X, Y).
-    void PaintTabContent(TCanvas* Canvas, TStyTabSheet* Sheet, const TRect& R, int X, int Y, bool Active);
+    // A tab's picture, caption and focus rectangle, the caption from (X, Y) (in the highlight
+    // text colour when Lit).
+    void PaintTabContent(TCanvas* Canvas, TStyTabSheet* Sheet, const TRect& R, int X, int Y, bool Active, bool Lit);
+    // A tab background bitmap over the tab R, Before pixels before its start, at Top when the
+    // tabs lie along the top or bottom.
+    void DrawTabBackground(TCanvas* Canvas, TBitmap* Bitmap, const TRect& R, int Before, int Top);
     void InvalidateTabOf(int PageIndex);
     void InvalidateStrip();
     void FontChanged(TObject* Sender);
@@ -302,5 +312,4 @@ private:
     int FLowerActive = 2;
     bool FFreeOnClose = false;
     bool FShowFocus = false;
-    StyPages::TTabPosition FTabPosition = StyPages::tpTop;
 };

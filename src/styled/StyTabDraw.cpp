@@ -73,4 +73,14 @@ void DrawBitmapThreeSliceHorz(TBitmap* Bitmap, TCanvas* Canvas, int X, int Width
     DrawTransparentBitmap(DC, Bitmap, X + Half + Width - W, Y, Key, Half, 0, W - Half, H);
 }
 
+void DrawBitmapThreeSliceVert(TBitmap* Bitmap, TCanvas* Canvas, int X, int Height, int Y) {
+    if (!Bitmap || Bitmap->Empty()) return;
+    const int W = Bitmap->Width(), H = Bitmap->Height(), Half = H / 2;
+    const TColor Key = BottomLeftColor(Bitmap);
+    const HDC DC = Canvas->Handle();
+    DrawTransparentBitmap(DC, Bitmap, X, Y, Key, 0, 0, W, Half);
+    StretchTransparentBitmap(DC, Bitmap, X, Y + Half, W, Height - H, Key, 0, Half - 1, W, 2);
+    DrawTransparentBitmap(DC, Bitmap, X, Y + Half + Height - H, Key, 0, Half, W, H - Half);
+}
+
 }  // namespace StyPages

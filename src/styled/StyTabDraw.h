@@ -27,5 +27,8 @@ void StretchTransparentBitmap(HDC DC, TBitmap* Bitmap, int X, int Y, int Width, 
 // Draws Bitmap Width pixels wide: its left half, its two middle columns stretched, its right
 // half; the bottom-left pixel's colour is transparent.
 void DrawBitmapThreeSliceHorz(TBitmap* Bitmap, TCanvas* Canvas, int X, int Width, int Y);
+// The same with rows: its top half, its two middle rows stretched, its bottom half, Height
+// pixels high.
+void DrawBitmapThreeSliceVert(TBitmap* Bitmap, TCanvas* Canvas, int X, int Height, int Y);
 
 }  // namespace StyPages

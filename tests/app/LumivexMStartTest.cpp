@@ -1,7 +1,7 @@
 #include "app/LumivexM.h"
 
 #include "AppTestSupport.h"
-#include "MainFormSupport.h"
+#include "ProgramStartSupport.h"
 #include "app/Globals.h"
 #include "app/LoadForm.h"
 #include "app/Lumivex.h"
@@ -37,46 +37,6 @@
 #include <vector>
 
 namespace {
-
-// A user's folder of its own (LUMIVEX_HOME), the build folder as the resource folder, message
-// boxes answered No and recorded, and the application's windows freed afterwards.
-class ProgramStart : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (const char* Old = std::getenv("LUMIVEX_HOME")) OldHome = Old;
-        setenv("LUMIVEX_HOME", Home.path().toUtf8().constData(), 1);
-        SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
-            Boxes.push_back(Request.Text);
-            if (OnBox) OnBox();
-            return IDNO;
-        });
-    }
-    void TearDown() override {
-        SetMessageBoxHook(nullptr);
-        setenv("LUMIVEX_HOME", OldHome.c_str(), 1);
-        for (int I = Application->ComponentCount() - 1; I >= 0; --I)
-            if (auto* Form = dynamic_cast<TCustomForm*>(Application->Components(I))) Form->Free();
-        LoadForm1 = nullptr;
-    }
-    std::string Path(const std::string& Name) const { return Home.path().toStdString() + "/" + Name; }
-    // The program up to its message loop, and the main form's first showing.
-    void Start(const std::vector<std::string>& Arguments = {}) {
-        StartProgram(Arguments);
-        Lumivex1->Show();
-    }
-    void CloseMainForm() {
-        bool CanClose = true;
-        Lumivex1->OnCloseQuery(Lumivex1, CanClose);
-        TCloseAction Action = caHide;
-        Lumivex1->OnClose(Lumivex1, Action);
-    }
-
-    TResourceHome Resources;
-    std::string OldHome;
-    QTemporaryDir Home;
-    std::vector<std::string> Boxes;
-    std::function<void()> OnBox;
-};
 
 std::string DefaultSettings(const std::string& StartFolder, const std::string& LeftTop = "85\r\n8") {
     return StartFolder + "\r\n\r\n" + LeftTop + "\r\n561\r\n711\r\n0\r\n"

@@ -7,6 +7,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowScrollBars.h"
+#include "toolbars/StyToolBarButton.h"
 #include "ui/Menus.h"
 
 #include <gtest/gtest.h>

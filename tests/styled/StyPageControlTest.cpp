@@ -6,7 +6,10 @@
 #include "platform/win/WindowSurface.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Math.h"
+#include "ui/ComCtrlsRange.h"
 #include "ui/Forms.h"
+#include "ui/GraphicsBitmap.h"
+#include "ui/GraphicsCanvas.h"
 
 #include <QImage>
 
@@ -399,4 +402,154 @@ TEST(StyTabStrip, AGradientPageGetsA16StepFrameAndA64StepBackground) {
     const int H = Page->ClientHeight();
     const int Last = Surface->pixel(5, H - 1) & 0xFFFFFF;
     EXPECT_EQ(Last, static_cast<int>(SurfaceRgb(RGB(static_cast<uint8_t>(Round(63.0 * 255 / 64)), 0, 0))));
+}
+
+// ---- Tabs on every side, in rows or scrolled ----
+
+namespace {
+
+// The painted tabs' look on each side: the fills at the tabs' centres, the strip beyond them and
+// the page frame on the far side, with the page inside the tabs.
+struct TSideCase {
+    TTabPosition Side;
+    TPoint Strip;      // a strip point beyond the tabs
+    TPoint FarFrame;   // inside the page border, on the side away from the tabs
+};
+
+TPoint Centre(const TRect& R) { return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
+
+bool Overlap(const TRect& A, const TRect& B) {
+    return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
+}
+
+}  // namespace
+
+TEST(StyTabStrip, TabsOnEachSideArePaintedThere) {
+    const TSideCase Cases[] = {
+        {tpTop, TPoint(110, 5), TPoint(60, 117)},
+        {tpBottom, TPoint(110, 114), TPoint(60, 2)},
+        {tpLeft, TPoint(5, 110), TPoint(117, 60)},
+        {tpRight, TPoint(114, 110), TPoint(2, 60)},
+    };
+    for (const TSideCase& C : Cases) {
+        SCOPED_TRACE(int(C.Side));
+        TPagesFixture F({"", "", ""}, 120, 120);
+        Coloured(F);
+        F.Pages->SetTabPosition(C.Side);
+        const TRect Tabs[] = {F.Pages->TabRect(0), F.Pages->TabRect(1), F.Pages->TabRect(2)};
+        const TRect Page = F.Pages->DisplayRect();
+        for (const TRect& T : Tabs) {
+            EXPECT_FALSE(Overlap(T, Page));
+            EXPECT_TRUE(TRect(0, 0, 120, 120).Contains(Centre(T)));
+        }
+        // The page lies inside the tabs: beyond the tabs' edge that faces it.
+        switch (C.Side) {
+            case tpTop: EXPECT_GE(Page.Top, Tabs[0].Bottom); break;
+            case tpBottom: EXPECT_LE(Page.Bottom, Tabs[0].Top); break;
+            case tpLeft: EXPECT_GE(Page.Left, Tabs[0].Right); break;
+            case tpRight: EXPECT_LE(Page.Right, Tabs[0].Left); break;
+        }
+        ExpectPixels(F, {
+            {"inactive tab fill", Centre(Tabs[0]).X, Centre(Tabs[0]).Y, SurfaceRgb(TabFill)},
+            {"active tab fill", Centre(Tabs[1]).X, Centre(Tabs[1]).Y, SurfaceRgb(Active)},
+            {"strip beyond the tabs", C.Strip.X, C.Strip.Y, SurfaceRgb(Back)},
+            {"frame band away from the tabs", C.FarFrame.X, C.FarFrame.Y, SurfaceRgb(PageColor)},
+        });
+    }
+}
+
+TEST(StyTabStrip, AHighlightedTabIsDrawnInTheHighlightColour) {
+    TPagesFixture F({"", "", ""}, 120, 60);
+    Coloured(F);
+    F.Sheets[2]->SetHighlighted(true);
+    EXPECT_TRUE(F.Pages->Highlighted(2));
+    EXPECT_FALSE(F.Pages->Highlighted(0));
+    const COLORREF Lit = ColorToRGB(clHighlight);
+    EXPECT_EQ(F.Pixel(75, 10), SurfaceRgb(Lit));
+    EXPECT_EQ(F.Pixel(10, 10), SurfaceRgb(TabFill));
+    // The highlight stays with the page when its tab moves, and goes when it is cleared.
+    F.Sheets[2]->SetPageIndex(0);
+    EXPECT_TRUE(F.Pages->Highlighted(0));
+    F.Sheets[2]->SetHighlighted(false);
+    EXPECT_EQ(F.Pixel(10, 10), SurfaceRgb(TabFill));
+}
+
+TEST(StyTabStrip, TabsThatDoNotFitScrollWithArrowsAtTheRowsEnd) {
+    // Five 30-pixel tabs on a 100-pixel control: 150 pixels of tabs in a row of 96.
+    TPagesFixture F({"", "", "", "", ""}, 100, 60);
+    F.Pages->SetActivePage(F.Sheets[0]);
+    ASSERT_TRUE(F.Pages->TabsScroll());
+    TUpDown* Arrows = nullptr;
+    for (int I = 0; I < F.Pages->ControlCount(); ++I)
+        if (auto* U = dynamic_cast<TUpDown*>(F.Pages->Controls(I))) Arrows = U;
+    ASSERT_NE(Arrows, nullptr);
+    EXPECT_TRUE(Arrows->Visible());
+    EXPECT_EQ(Arrows->Left() + Arrows->Width(), 99);
+    EXPECT_LT(Arrows->Top(), F.Pages->DisplayRect().Top);
+    // The right arrow brings the next tab to the row's start, as far as the last tab shows.
+    Arrows->Click(btNext);
+    EXPECT_EQ(F.Pages->FirstVisibleTab(), 1);
+    EXPECT_EQ(F.Pages->TabRect(1).Left, 2);
+    for (int I = 0; I < 5; ++I) Arrows->Click(btNext);
+    EXPECT_EQ(F.Pages->FirstVisibleTab(), 3);
+    Arrows->Click(btPrev);
+    EXPECT_EQ(F.Pages->FirstVisibleTab(), 2);
+    // Choosing a page scrolls its tab into view before the arrows.
+    F.Pages->SetActivePage(F.Sheets[0]);
+    EXPECT_EQ(F.Pages->FirstVisibleTab(), 0);
+    F.Pages->SetActivePage(F.Sheets[4]);
+    EXPECT_LE(F.Pages->TabRect(4).Right, Arrows->Left());
+    EXPECT_GE(F.Pages->TabRect(4).Left, 2);
+    // Wide enough, the tabs stop scrolling and the arrows go.
+    F.Pages->SetBounds(0, 0, 200, 60);
+    EXPECT_FALSE(F.Pages->TabsScroll());
+    EXPECT_FALSE(Arrows->Visible());
+    EXPECT_EQ(F.Pages->TabRect(0).Left, 2);
+}
+
+TEST(StyTabStrip, MultiLineRowsKeepTheActiveRowNextToThePage) {
+    // Five 30-pixel tabs in rows of 96 pixels: three, then two.
+    TPagesFixture F({"", "", "", "", ""}, 100, 80);
+    Coloured(F);
+    F.Pages->SetMultiLine(true);
+    F.Pages->SetActivePage(F.Sheets[0]);
+    EXPECT_FALSE(F.Pages->TabsScroll());
+    EXPECT_EQ(F.Pages->DisplayRect().Top, 2 * 18 + 4);
+    // The row of the active tab is the lower one; the other row above it, its tabs stretched
+    // over the row.
+    EXPECT_EQ(F.Pages->TabRect(0), TRect(2, 20, 34, 38));
+    EXPECT_EQ(F.Pages->TabRect(2), TRect(66, 20, 98, 38));
+    EXPECT_EQ(F.Pages->TabRect(3), TRect(2, 2, 50, 20));
+    EXPECT_EQ(F.Pages->TabRect(4), TRect(50, 2, 98, 20));
+    EXPECT_EQ(F.Pixel(25, 10), SurfaceRgb(TabFill));
+    F.Pages->SetActivePage(F.Sheets[4]);
+    EXPECT_EQ(F.Pages->TabRect(4).Top, 20);
+    EXPECT_EQ(F.Pages->TabRect(0).Top, 2);
+    EXPECT_EQ(F.Pixel(75, 28), SurfaceRgb(Active));
+    // Ragged rows keep the tabs' own lengths.
+    F.Pages->SetRaggedRight(true);
+    EXPECT_EQ(F.Pages->TabRect(4), TRect(32, 20, 62, 38));
+}
+
+// Without a fixed tab width each tab is long enough for its caption as it is painted, in the
+// active tab's font too.
+TEST(StyTabStrip, CaptionsFitTheirTabs) {
+    TPagesFixture F({"Pictures", "Slide Show", "Organize"}, 400, 60);
+    F.Pages->SetTabWidth(0);
+    F.Pages->ActiveFont()->SetSize(14);
+    F.Pages->ActiveFont()->SetStyle({fsBold});
+    F.Sheets[2]->SetShowClose(true);
+    for (int Active = 0; Active < 3; ++Active) {
+        F.Pages->SetActivePage(F.Sheets[Active]);
+        for (int I = 0; I < 3; ++I) {
+            TBitmap Measure(1, 1);
+            Measure.Canvas()->Font()->Assign(I == Active ? F.Pages->ActiveFont() : F.Pages->Font());
+            const int Start = F.Sheets[I]->ShowClose() ? 18 : 4;
+            const TRect R = F.Pages->TabRect(I);
+            EXPECT_GE(R.Width(), Start + Measure.Canvas()->TextWidth(F.Sheets[I]->Caption())) << Active << " " << I;
+            if (I > 0) {
+                EXPECT_EQ(R.Left, F.Pages->TabRect(I - 1).Right);
+            }
+        }
+    }
 }

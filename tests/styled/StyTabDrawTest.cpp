@@ -48,3 +48,19 @@ TEST(StyTabDraw, ThreeSlicesStretchTheMiddleAndLeaveTheTransparentColour) {
                            {1, 1, 0xFFFFFF}, {2, 1, 0x00FF00}};
     for (const TCase& C : Cases) EXPECT_EQ(PixelOf(*B, C.X, C.Y), C.Expected) << C.X << "," << C.Y;
 }
+
+TEST(StyTabDraw, VerticalThreeSlicesStretchTheMiddleRows) {
+    // Rows red, green, blue, yellow; the bottom-left pixel (magenta) is the transparent colour.
+    TBitmap Slices(2, 4);
+    const TColor Rows[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF};
+    for (int Y = 0; Y < 4; ++Y)
+        for (int X = 0; X < 2; ++X) Slices.Canvas()->SetPixels(X, Y, Rows[Y]);
+    Slices.Canvas()->SetPixels(0, 3, 0xFF00FF);
+    auto B = WhiteBitmap(2, 12);
+    DrawBitmapThreeSliceVert(&Slices, B->Canvas(), 0, 10, 1);
+    struct TCase { int X, Y; TColor Expected; };
+    const TCase Cases[] = {{1, 0, 0xFFFFFF}, {1, 1, 0x0000FF}, {1, 2, 0x00FF00}, {1, 3, 0x00FF00},
+                           {1, 8, 0xFF0000}, {1, 9, 0xFF0000}, {1, 10, 0x00FFFF}, {1, 11, 0xFFFFFF},
+                           {0, 10, 0xFFFFFF}, {0, 2, 0x00FF00}};
+    for (const TCase& C : Cases) EXPECT_EQ(PixelOf(*B, C.X, C.Y), C.Expected) << C.X << "," << C.Y;
+}

@@ -84,3 +84,48 @@ TEST(TabControl, PicturesWidenTheTabsAndOwnerDrawPaintsThem) {
     const TRect R = Tabs->TabRect(1);
     EXPECT_EQ(SurfacePixel(Tabs, R.Left + 3, R.Top + 3), 0xFF0000u);
 }
+
+// Tabs on each side: the page lies inside them, and a classic tab opens towards it.
+TEST(TabControl, TabsOnEachSideLeaveThePageInside) {
+    std::unique_ptr<TForm> Form(new TForm(nullptr));
+    TCustomTabControl* Tabs = AddTabs(Form.get());
+    Tabs->SetTabWidth(50);
+    Tabs->SetTabHeight(20);
+    Form->Show();
+    struct TCase {
+        TTabPosition Side;
+        TRect Second;
+        TRect Page;
+    };
+    const TCase Cases[] = {
+        {tpTop, Rect(52, 2, 102, 22), Rect(2, 24, 298, 198)},
+        {tpBottom, Rect(52, 178, 102, 198), Rect(2, 2, 298, 176)},
+        {tpLeft, Rect(2, 52, 22, 102), Rect(24, 2, 298, 198)},
+        {tpRight, Rect(278, 52, 298, 102), Rect(2, 2, 276, 198)},
+    };
+    for (const TCase& C : Cases) {
+        Tabs->SetTabPosition(C.Side);
+        EXPECT_EQ(Tabs->TabRect(1), C.Second) << int(C.Side);
+        EXPECT_EQ(Tabs->DisplayRect(), C.Page) << int(C.Side);
+        EXPECT_EQ(Tabs->IndexOfTabAt((C.Second.Left + C.Second.Right) / 2, (C.Second.Top + C.Second.Bottom) / 2), 1);
+    }
+}
+
+TEST(TabControl, AHighlightedTabTakesTheHighlightColour) {
+    std::unique_ptr<TForm> Form(new TForm(nullptr));
+    TCustomTabControl* Tabs = AddTabs(Form.get());
+    Tabs->SetTabWidth(50);
+    Tabs->SetTabHeight(20);
+    Form->Show();
+    Tabs->SetHighlighted(2, true);
+    Tabs->Repaint();
+    const COLORREF Lit = ColorToRGB(clHighlight);
+    const QImage* Surface = GetWindowSurface(Tabs->Handle());
+    EXPECT_EQ(Surface->pixel(145, 12) & 0xFFFFFF, (QRgb(GetRValue(Lit)) << 16) | (GetGValue(Lit) << 8) | GetBValue(Lit));
+    EXPECT_NE(Surface->pixel(95, 12) & 0xFFFFFF, (QRgb(GetRValue(Lit)) << 16) | (GetGValue(Lit) << 8) | GetBValue(Lit));
+    EXPECT_TRUE(Tabs->Highlighted(2));
+    // The highlight goes with its tab.
+    Tabs->MoveTab(2, 0);
+    EXPECT_TRUE(Tabs->Highlighted(0));
+    EXPECT_FALSE(Tabs->Highlighted(2));
+}

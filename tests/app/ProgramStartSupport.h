@@ -1,0 +1,60 @@
+// The real program start in a user's folder of its own, for the tests of what the first
+// showing of the main form does.
+#pragma once
+
+#include "MainFormSupport.h"
+#include "app/LoadForm.h"
+#include "app/Lumivex.h"
+#include "app/LumivexM.h"
+#include "ui/Application.h"
+#include "ui/MessageDialogs.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A user's folder of its own (LUMIVEX_HOME), the build folder as the resource folder, message
+// boxes answered No and recorded, and the application's windows freed afterwards.
+class ProgramStart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* Old = std::getenv("LUMIVEX_HOME")) OldHome = Old;
+        setenv("LUMIVEX_HOME", Home.path().toUtf8().constData(), 1);
+        SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
+            Boxes.push_back(Request.Text);
+            if (OnBox) OnBox();
+            return IDNO;
+        });
+    }
+    void TearDown() override {
+        SetMessageBoxHook(nullptr);
+        setenv("LUMIVEX_HOME", OldHome.c_str(), 1);
+        for (int I = Application->ComponentCount() - 1; I >= 0; --I)
+            if (auto* Form = dynamic_cast<TCustomForm*>(Application->Components(I))) Form->Free();
+        LoadForm1 = nullptr;
+    }
+    std::string Path(const std::string& Name) const { return Home.path().toStdString() + "/" + Name; }
+    // The program up to its message loop, and the main form's first showing.
+    void Start(const std::vector<std::string>& Arguments = {}) {
+        StartProgram(Arguments);
+        Lumivex1->Show();
+    }
+    void CloseMainForm() {
+        bool CanClose = true;
+        Lumivex1->OnCloseQuery(Lumivex1, CanClose);
+        TCloseAction Action = caHide;
+        Lumivex1->OnClose(Lumivex1, Action);
+    }
+
+    TResourceHome Resources;
+    std::string OldHome;
+    QTemporaryDir Home;
+    std::vector<std::string> Boxes;
+    std::function<void()> OnBox;
+};
