@@ -1,6 +1,7 @@
 // The open dispatcher: every file that reaches the main window goes through OpenFile, which
-// hands it by its kind to the picture, the media page, the text view or the browser view; the
-// picture loader keeps the history of opened pictures.
+// hands it by its kind to the picture, the media page, the text view or the browser view, and
+// web addresses and documents the program cannot show to the desktop; the picture loader keeps
+// the history of opened pictures.
 #include "app/DesktopOpen.h"
 #include "app/Globals.h"
 #include "app/LumivexM.h"
