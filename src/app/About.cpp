@@ -1,6 +1,7 @@
 #include "app/About.h"
 
 #include "app/ColorScheme.h"
+#include "app/DesktopOpen.h"
 #include "app/Globals.h"
 #include "app/LumivexM.h"
 #include "app/LumivexMParts.h"
@@ -15,6 +16,9 @@
 TAbout1* About1 = nullptr;
 
 namespace {
+
+// The maker's web page, opened from the name line.
+const char* const MakerPage = "https://lumivex.org/";
 
 const char* const ShortMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -32,7 +36,7 @@ TAbout1::TAbout1(TComponent* AOwner) : TForm(AOwner) {
     Image1->SetStretch(true);
     Label2 = NewControl<TLabel>(this, "Label2", Frame1, 56, 12, 330, 18);
     Label2->SetCaption("Lumivex 3.0 by the Lumivex developers");
-    // The maker's web page opens through the main window's open dispatcher when Label2 is clicked.
+    Label2->SetCursor(crHandPoint);
     Label1 = NewControl<TLabel>(this, "Label1", Frame1, 56, 36, 330, 80);
     Label1->SetWordWrap(true);
     Label1->SetCaption(
@@ -62,6 +66,7 @@ TAbout1::TAbout1(TComponent* AOwner) : TForm(AOwner) {
     OKBtn1->OnClick = [this](TObject* Sender) { OKBtn1Click(Sender); };
     CancelBtn->OnClick = [this](TObject* Sender) { CancelBtnClick(Sender); };
     HelpBtn->OnClick = [this](TObject* Sender) { HelpBtnClick(Sender); };
+    Label2->OnClick = [this](TObject* Sender) { Label2Click(Sender); };
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
 }
 
@@ -79,6 +84,8 @@ void TAbout1::InitColors() {
     Roles.Bold = {"Label1", "Label2", "OKBtn1", "CancelBtn", "HelpBtn"};
     ApplyDialogColors(this, Globals(), Roles);
 }
+
+void TAbout1::Label2Click(TObject*) { OpenWithDesktop(MakerPage); }
 
 void TAbout1::OKBtn1Click(TObject*) { Close(); }
 

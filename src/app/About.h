@@ -27,6 +27,8 @@ public:
 
     void FormShow(TObject* Sender);
     void InitColors();
+    // Opens the maker's web page in the desktop's browser.
+    void Label2Click(TObject* Sender);
     void OKBtn1Click(TObject* Sender);
     void CancelBtnClick(TObject* Sender);
     void HelpBtnClick(TObject* Sender);

@@ -348,7 +348,9 @@ public:
     void ShowHelpTopic(const std::string& Page);
 
     // ---- Collection features the page change calls ----
-    void SaveOrganizer();
+    // Writes the organizer and clears OrganizerModified. Virtual, so that a test can see when the
+    // page change saves.
+    virtual void SaveOrganizer();
 
     // ---- Browsing: filters, folders, thumbnails, history ----
     TMenuItem* Back1 = nullptr;

@@ -98,7 +98,7 @@ void TLumivex1::ShowShellFolder(const std::string& Path) { NavShList1->Folder()-
 
 void TLumivex1::FldrBtnClick(TObject*) {
     if (ListBox2->Count() == 0) {
-        Application->MessageBox("Folder List Empty - Use Set Folder List on the Utilities Menu.", MessageCaption,
+        Application->MessageBox("Folder List Empty - Use Set Folder List on the Utilities Menu.", Application->Title(),
                                 MB_OK | MB_ICONINFORMATION);
         return;
     }

@@ -1,6 +1,8 @@
 // The open dispatcher: every file that reaches the main window goes through OpenFile, which
-// hands it by its kind to the picture, the media page, the text view or the browser view; the
-// picture loader keeps the history of opened pictures.
+// hands it by its kind to the picture, the media page, the text view or the browser view, and
+// web addresses and documents the program cannot show to the desktop; the picture loader keeps
+// the history of opened pictures.
+#include "app/DesktopOpen.h"
 #include "app/Globals.h"
 #include "app/LumivexM.h"
 #include "app/LumivexMParts.h"
@@ -18,7 +20,9 @@
 #include "ui/GraphicsBitmap.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellData.h"
+#include "shell/UNavShellLocator.h"
 #include "ui/Menus.h"
+#include "ui/OcxGradient.h"
 #include "ui/MessageDialogs.h"
 #include "ui/RichEdit.h"
 #include "ui/Screen.h"
@@ -26,18 +30,9 @@
 #include "ui/StdCtrlsLabel.h"
 #include "ui/StdCtrlsListBox.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 #include <algorithm>
 
 namespace {
-
-// True for what the internet window hands over as an address: a scheme or "www.".
-bool LooksLikeAddress(const std::string& Path) {
-    const std::string Upper = UpperCase(Path);
-    return Upper.find("://") != std::string::npos || Upper.rfind("WWW.", 0) == 0;
-}
 
 // Documents the program cannot show itself: the desktop's default application opens them.
 bool IsDesktopDocument(const std::string& Ext) {
@@ -50,6 +45,11 @@ bool IsDesktopDocument(const std::string& Ext) {
 
 void TLumivex1::OpenFile(const std::string& Path) {
     try {
+        // A web page is the desktop browser's to show; the text view cannot show it.
+        if (IsAddress(Path)) {
+            OpenWithDesktop(Path);
+            return;
+        }
         const std::string Ext = UpperCase(ExtractFileExt(Path));
         if (Trim(Ext).empty()) return;
         ClassifyFile(Ext);
@@ -86,20 +86,19 @@ void TLumivex1::OpenFile(const std::string& Path) {
             }
             SetStatusBarMedia();
         }
-        // ".COM" names a web site only when the path is an address, never a local file.
-        if (Ext == ".COM" && LooksLikeAddress(Path)) {
-            IsText = true;
-            IsBrowserDoc = true;
-        }
         if (Ext == ".DAT" || Ext == ".CDA") OpenMciMedia(Ext);
         if (IsText && IsDesktopDocument(Ext)) {
             CurrentFile = Path;
-            // A file URL is handed to the desktop, which opens it with the viewer set for its
-            // type; the file itself is never run.
-            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(Path)));
+            OpenWithDesktop(Path);
             return;
         }
         if (IsText) {
+            const bool Browse = IsBrowserDoc && !Globals().ShowSource;
+            // The save question comes first, as it does before another picture is opened.
+            if (Browse && PictureModified) {
+                AskSavePicture();
+                PictureModified = false;
+            }
             CurrentFile = Path;
             TextFile = Path;
             PageControl1->SetActivePage(TabSheet6);
@@ -109,7 +108,7 @@ void TLumivex1::OpenFile(const std::string& Path) {
             WebBrowser1->SetBounds(WebBrowser1->Left(), WebBrowser1->Top(), 1, 1);
             WebBrowser1->SetVisible(false);
             RichEdit1->SetAlign(alNone);
-            if (IsBrowserDoc && !Globals().ShowSource) {
+            if (Browse) {
                 WebBrowser1->SetAlign(alClient);
                 WebBrowser1->SetVisible(true);
                 RichEdit1->SetVisible(false);
@@ -154,7 +153,8 @@ void TLumivex1::OpenImage1(const std::string& Path) {
         IsAnimated = Animated;
         UndoBaseName = ExtractFileName(Path);
         UndoCount = 0;
-        Image1->SetPaintZoomFactor(100);
+        ZoomPercent = 100;
+        Image1->SetPaintZoomFactor(ZoomPercent);
         SaveOpenedImage(Path);
         PictureModified = false;
         LastFile = Path;
@@ -197,6 +197,7 @@ void TLumivex1::OpenPictDialog(std::string& Path) {
     // The dialog only chooses the name: the picture is replaced by OpenFile, after its save
     // question.
     PixDialog1->OpenFlags = 0;
+    PixDialog1->InitialDir = NavShList1->Folder()->GetPathName();
     PixDialog1->DialogTitle = "Open A File";
     PixDialog1->FileName.clear();
     PixDialog1->Filter = Filter;

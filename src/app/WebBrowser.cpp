@@ -1,25 +1,71 @@
 #include "app/WebBrowser.h"
 
+#include "app/DesktopOpen.h"
 #include "app/HelpTopics.h"
+#include "app/TreeFile.h"
 #include "rtl/FileUtils.h"
 
+#include <QImage>
 #include <QTextBrowser>
 #include <QUrl>
 
 namespace {
 
-// An address the text browser is given as it stands rather than as a local file.
-bool IsAddress(const QString& Text) {
-    return Text.contains(QStringLiteral("://")) || Text.startsWith(QStringLiteral("www."), Qt::CaseInsensitive);
+// What a picture that is refused or cannot be read shows: nothing.
+QImage NoPicture() {
+    QImage Picture(1, 1, QImage::Format_ARGB32);
+    Picture.fill(Qt::transparent);
+    return Picture;
 }
+
+// The text browser with one reader for everything a page loads: the page itself, its images and
+// its style sheets come only from regular files in the page's folder tree.
+class TDocumentView : public QTextBrowser {
+public:
+    // Shows File, reading from Root's tree.
+    void Show(const std::string& Root, const std::string& File) {
+        FRoot = Root;
+        FPage = QUrl::fromLocalFile(StdCtrlsText::ToQ(File));
+        // The same page again is read again: it may have changed, or have been refused before.
+        if (source() == FPage) reload();
+        else setSource(FPage);
+    }
+
+    QVariant loadResource(int Type, const QUrl& Name) override {
+        const QUrl Target = FPage.resolved(Name);
+        const std::optional<std::string> Bytes =
+            Target.isLocalFile() ? ReadTreeFile(FRoot, StdCtrlsText::FromQ(Target.toLocalFile()), TWebBrowser::MaxResourceBytes)
+                                 : std::nullopt;
+        const QByteArray Data = Bytes ? QByteArray(Bytes->data(), static_cast<qsizetype>(Bytes->size())) : QByteArray();
+        // A picture is always given as one: the document loads a name itself when it cannot make
+        // a picture of what it got.
+        if (Type == QTextDocument::ImageResource) {
+            const QImage Picture = QImage::fromData(Data);
+            return Picture.isNull() ? NoPicture() : Picture;
+        }
+        if (Bytes) return Data;
+        // A page that cannot be read says so rather than leaving the last page in view.
+        if (Type == QTextDocument::HtmlResource)
+            return QStringLiteral("<h3>The page cannot be found</h3><p>%1</p>")
+                .arg((Target.isLocalFile() ? Target.toLocalFile() : Target.toString()).toHtmlEscaped())
+                .toUtf8();
+        return QByteArray();
+    }
+
+private:
+    std::string FRoot;
+    QUrl FPage;
+};
 
 }  // namespace
 
 TWebBrowser::TWebBrowser(TComponent* AOwner) : TQtControl(AOwner) {}
 
-void TWebBrowser::Navigate(const std::string& URL) {
+void TWebBrowser::Navigate(const std::string& URL) { Go({URL, ExtractFileDir(ExpandFileName(FindHelpFile(URL)))}); }
+
+void TWebBrowser::Go(TPage Page) {
     if (!FPages.empty()) FPages.resize(FIndex + 1);
-    FPages.push_back(URL);
+    FPages.push_back(std::move(Page));
     FIndex = FPages.size() - 1;
     ShowCurrent();
 }
@@ -38,41 +84,34 @@ bool TWebBrowser::GoForward() {
     return true;
 }
 
-std::string TWebBrowser::LocationURL() const { return FPages.empty() ? std::string() : FPages[FIndex]; }
+std::string TWebBrowser::LocationURL() const { return FPages.empty() ? std::string() : FPages[FIndex].URL; }
 
 QWidget* TWebBrowser::MakeWidget() {
-    auto* Browser = new QTextBrowser;
+    auto* View = new TDocumentView;
     // Links are followed here, so that they join the list of pages visited.
-    Browser->setOpenLinks(false);
-    QObject::connect(Browser, &QTextBrowser::anchorClicked, SignalContext(),
+    View->setOpenLinks(false);
+    QObject::connect(View, &QTextBrowser::anchorClicked, SignalContext(),
                      [this](const QUrl& Link) { LinkClicked(Link); });
-    if (!FPages.empty()) Load(*Browser);
-    return Browser;
-}
-
-void TWebBrowser::Load(QTextBrowser& Browser) const {
-    const QString Location = StdCtrlsText::ToQ(FPages[FIndex]);
-    if (IsAddress(Location)) {
-        Browser.setSource(Location.contains(QStringLiteral("://")) ? QUrl(Location) : QUrl("http://" + Location));
-        return;
-    }
-    const std::string File = FindHelpFile(FPages[FIndex]);
-    if (FileExists(File)) {
-        Browser.setSource(QUrl::fromLocalFile(StdCtrlsText::ToQ(File)));
-        return;
-    }
-    // A page that is not there says so rather than leaving the last page in view.
-    Browser.setHtml(QStringLiteral("<h3>The page cannot be found</h3><p>%1</p>")
-                        .arg(StdCtrlsText::ToQ(FPages[FIndex]).toHtmlEscaped()));
+    if (!FPages.empty()) View->Show(FPages[FIndex].Root, FindHelpFile(FPages[FIndex].URL));
+    return View;
 }
 
 void TWebBrowser::ShowCurrent() {
-    if (auto* Browser = static_cast<QTextBrowser*>(HostedWidget())) Load(*Browser);
-    if (OnNavigateComplete2) OnNavigateComplete2(this, FPages[FIndex]);
+    const TPage& Page = FPages[FIndex];
+    if (auto* View = static_cast<TDocumentView*>(HostedWidget())) View->Show(Page.Root, FindHelpFile(Page.URL));
+    if (OnNavigateComplete2) OnNavigateComplete2(this, Page.URL);
 }
 
 void TWebBrowser::LinkClicked(const QUrl& Link) {
     const QUrl Target = QUrl::fromLocalFile(StdCtrlsText::ToQ(LocationURL())).resolved(Link);
-    // Only the program's own pages are shown; other addresses are not followed.
-    if (Target.isLocalFile()) Navigate(StdCtrlsText::FromQ(Target.toLocalFile()));
+    const QString Scheme = Target.scheme().toLower();
+    if (Scheme == QStringLiteral("http") || Scheme == QStringLiteral("https")) {
+        OpenWithDesktop(StdCtrlsText::FromQ(Target.toString()));
+        return;
+    }
+    // Other pages are followed only within the tree; links anywhere else are not.
+    if (!Target.isLocalFile()) return;
+    const std::string File = StdCtrlsText::FromQ(Target.toLocalFile());
+    const std::string Root = FPages[FIndex].Root;
+    if (IsTreeFile(Root, FindHelpFile(File))) Go({File, Root});
 }

@@ -1,6 +1,7 @@
 #include "app/HelpWin.h"
 
 #include "AppTestSupport.h"
+#include "app/DesktopOpen.h"
 #include "app/Globals.h"
 #include "app/WebBrowser.h"
 #include "rtl/StringList.h"
@@ -103,7 +104,14 @@ TEST_F(HelpWindow, LinksToLocalPagesAreFollowedAndJoinTheHistory) {
     emit Browser->anchorClicked(QUrl("welcome.htm"));
     EXPECT_EQ(Window->WebBrowser1->LocationURL(), Page("welcome.htm"));
     EXPECT_EQ(Window->CurrentPage, Page("welcome.htm"));
-    emit Browser->anchorClicked(QUrl("https://example.org/x.htm"));  // not one of the program's pages
+    std::vector<std::string> Handed;
+    SetDesktopOpener([&](const QUrl& Url) {
+        Handed.push_back(Url.toString().toStdString());
+        return true;
+    });
+    emit Browser->anchorClicked(QUrl("https://example.org/x.htm"));  // the desktop's browser shows it
+    SetDesktopOpener(nullptr);
+    EXPECT_EQ(Handed, std::vector<std::string>{"https://example.org/x.htm"});
     EXPECT_EQ(Window->WebBrowser1->LocationURL(), Page("welcome.htm"));
     Window->TBackBtnClick(nullptr);
     EXPECT_EQ(Window->WebBrowser1->LocationURL(), Page("Index.htm"));

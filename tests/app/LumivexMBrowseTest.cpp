@@ -3,6 +3,7 @@
 #include "buttons/KitSpeedButton.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellLocator.h"
+#include "ui/Application.h"
 #include "ui/ComCtrls.h"
 #include "ui/MessageDialogs.h"
 #include "ui/StdCtrls.h"
@@ -125,15 +126,20 @@ TEST_F(BrowseFixture, QuickFolderButtonKeepsAFolderWithADashWhole) {
     EXPECT_EQ(Form->ListBox2->ItemIndex(), 1);
 }
 
-TEST_F(BrowseFixture, EmptyQuickFolderListSaysSo) {
-    std::string Shown;
+TEST_F(BrowseFixture, EmptyQuickFolderListSaysSoUnderTheApplicationsTitle) {
+    const std::string OldTitle = Application->Title();
+    Application->SetTitle("Quick Folder Title");
+    std::vector<TMessageBoxRequest> Shown;
     SetMessageBoxHook([&](const TMessageBoxRequest& Request) {
-        Shown = Request.Text;
+        Shown.push_back(Request);
         return IDOK;
     });
     Form->FldrBtnClick(nullptr);
     SetMessageBoxHook(nullptr);
-    EXPECT_EQ(Shown, "Folder List Empty - Use Set Folder List on the Utilities Menu.");
+    Application->SetTitle(OldTitle);
+    ASSERT_EQ(Shown.size(), 1u);
+    EXPECT_EQ(Shown[0].Text, "Folder List Empty - Use Set Folder List on the Utilities Menu.");
+    EXPECT_EQ(Shown[0].Caption, "Quick Folder Title");
 }
 
 TEST_F(BrowseFixture, TheSelectedFileIsTakenByItsPathNotItsCaption) {

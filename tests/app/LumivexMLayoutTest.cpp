@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 struct TExtent {
@@ -155,21 +158,42 @@ TEST(MainFormLayout, SplitterDropsStayWhereTheyWereDropped) {
     }
 }
 
-TEST(MainFormLayout, PageChangesSaveTheOrganizerOnlyWhenItIsLeft) {
-    TMainFormFixture F;
-    TLumivex1* M = F.Form.get();
-    TStyPageControl* Pages = M->PageControl1;
-    M->OrganizerModified = true;
-    Pages->SetActivePage(M->TabSheet2);
-    Pages->SetActivePage(M->TabSheet6);
-    EXPECT_TRUE(M->OrganizerModified);
-    EXPECT_EQ(M->OrganizerPageShown, 1);
-    Pages->SetActivePage(M->TabSheet5);
-    EXPECT_EQ(M->OrganizerPageShown, 5);
-    EXPECT_TRUE(M->OrganizerModified);
-    Pages->SetActivePage(M->TabSheet7);
-    EXPECT_EQ(M->OrganizerPageShown, 1);
-    EXPECT_FALSE(M->OrganizerModified);
+// The main form counting the organizer's saves.
+class TOrganizerSaves : public TLumivex1 {
+public:
+    using TLumivex1::TLumivex1;
+    void SaveOrganizer() override {
+        ++Saves;
+        TLumivex1::SaveOrganizer();
+    }
+    int Saves = 0;
+};
+
+TEST(MainFormLayout, LeavingTheOrganizerPageSavesTheOrganizerWhenItChanged) {
+    struct TCase {
+        const char* Name;
+        bool Modified;
+        std::vector<TStyTabSheet* TLumivex1::*> Visits;
+        int Saves;
+    };
+    const TCase Cases[] = {
+        {"left when changed", true, {&TLumivex1::TabSheet5, &TLumivex1::TabSheet7}, 1},
+        {"left unchanged", false, {&TLumivex1::TabSheet5, &TLumivex1::TabSheet7}, 0},
+        {"never shown", true, {&TLumivex1::TabSheet2, &TLumivex1::TabSheet6}, 0},
+        {"still shown", true, {&TLumivex1::TabSheet2, &TLumivex1::TabSheet5}, 0},
+        {"left twice", true, {&TLumivex1::TabSheet5, &TLumivex1::TabSheet6, &TLumivex1::TabSheet5, &TLumivex1::TabSheet1}, 1},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TResourceHome Home;
+        std::unique_ptr<TOrganizerSaves> M(new TOrganizerSaves(nullptr));
+        M->OnShow = nullptr;
+        M->OnActivate = nullptr;
+        M->OrganizerModified = Case.Modified;
+        for (TStyTabSheet* TLumivex1::*Page : Case.Visits) M->PageControl1->SetActivePage(M.get()->*Page);
+        EXPECT_EQ(M->Saves, Case.Saves);
+        EXPECT_EQ(M->OrganizerPageShown, M->PageControl1->ActivePage() == M->TabSheet5 ? 5 : 1);
+    }
 }
 
 TEST(MainFormLayout, FirstVisitOfTheMultimediaPageLaysItOutOnce) {

@@ -104,19 +104,29 @@ TEST_F(ThumbsFixture, SwitchingTabsDuringARebuildDoesNotStartAnother) {
     EXPECT_EQ(Captions().size(), Names.size());
 }
 
-TEST_F(ThumbsFixture, TheButtonStopsARunningRebuild) {
+TEST_F(ThumbsFixture, TheButtonAsksARunningRebuildToStopAndStartsNoOther) {
     ThumbStopRequested = false;
     Form->ThumbBtn2Click(nullptr);
     ASSERT_TRUE(ThumbBrowsing);
+    const TThumbWalk* Walk = Form->ThumbWalk.get();
     Form->ThumbBtn2Click(nullptr);  // now a stop button
     EXPECT_TRUE(ThumbStopRequested);
+    EXPECT_EQ(Form->ThumbWalk.get(), Walk);
     FinishRebuild();
-    // The walk stops at its next thumbnail; whatever came first stays, in order.
-    const std::vector<std::string> Made = Captions();
-    EXPECT_LE(Made.size(), Names.size());
-    EXPECT_TRUE(std::is_sorted(Made.begin(), Made.end(), [](const std::string& A, const std::string& B) {
-        return QString::fromStdString(A).compare(QString::fromStdString(B), Qt::CaseInsensitive) < 0;
-    }));
+}
+
+TEST_F(ThumbsFixture, AWalkAskedToStopEndsAtItsNextThumbnail) {
+    std::atomic<bool> Stop = true;
+    TThumbWalk Walk(Form->Thumb1, Folder.path().toStdString(), {"*.png"}, Stop);
+    std::vector<std::string> Made;
+    int PatternsDone = 0;
+    Walk.OnThumb = [&](const TThumbBitmap&, const std::string& FileName, int32_t) { Made.push_back(FileName); };
+    Walk.OnPatternDone = [&](int32_t) { ++PatternsDone; };
+    Walk.Start();
+    Walk.WaitFor();
+    for (int Round = 0; PatternsDone < 1 && Round < 100; ++Round) CheckSynchronize(10);
+    EXPECT_EQ(PatternsDone, 1);
+    EXPECT_EQ(Made.size(), 1u);  // of five
 }
 
 TEST_F(ThumbsFixture, ClosingTheWindowDuringARebuildEndsTheWalkFirst) {

@@ -1,0 +1,122 @@
+// The web document view: a page's pictures come only from regular files of its folder tree, a
+// page that cannot be read says so, links stay in the tree, and web links go to the desktop.
+#include "app/WebBrowser.h"
+
+#include "AppTestSupport.h"
+#include "app/DesktopOpen.h"
+#include "ui/Form.h"
+#include "ui/MessageDialogs.h"
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct WebBrowserFixture : ::testing::Test {
+    QTemporaryDir Dir;
+    std::unique_ptr<TForm> Host{new TForm(nullptr)};
+    TWebBrowser* Web = new TWebBrowser(Host.get());
+    std::vector<std::string> Handed;
+
+    void SetUp() override {
+        QDir(Dir.path()).mkpath("doc/sub");
+        Web->SetParent(Host.get());
+        Web->SetBounds(0, 0, 300, 200);
+        Host->SetBounds(0, 0, 300, 200);
+        Host->Show();
+        Web->HandleNeeded();
+        SetDesktopOpener([this](const QUrl& Url) {
+            Handed.push_back(Url.toString().toStdString());
+            return true;
+        });
+        SetMessageBoxHook([](const TMessageBoxRequest&) {
+            ADD_FAILURE() << "no message expected";
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        SetDesktopOpener(nullptr);
+        SetMessageBoxHook(nullptr);
+    }
+    std::string Path(const std::string& Name) const { return Dir.filePath(QString::fromStdString(Name)).toStdString(); }
+    QTextBrowser* Browser() const { return Web->Widget()->findChild<QTextBrowser*>(); }
+    void Picture(const std::string& Name, Qt::GlobalColor Color) const {
+        QImage Image(20, 20, QImage::Format_RGB32);
+        Image.fill(Color);
+        ASSERT_TRUE(Image.save(QString::fromStdString(Path(Name)), "PNG"));
+    }
+    // How many pixels of the shown page have Color.
+    int Pixels(Qt::GlobalColor Color) const {
+        const QImage Shown = Browser()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int Count = 0;
+        for (int Y = 0; Y < Shown.height(); ++Y)
+            for (int X = 0; X < Shown.width(); ++X) Count += Shown.pixel(X, Y) == QColor(Color).rgb();
+        return Count;
+    }
+};
+
+TEST_F(WebBrowserFixture, PicturesComeOnlyFromRegularFilesOfThePagesTree) {
+    Picture("doc/sub/inside.png", Qt::red);
+    Picture("outside.png", Qt::blue);
+    ASSERT_EQ(::symlink(Path("outside.png").c_str(), Path("doc/link-out.png").c_str()), 0);
+    ASSERT_EQ(::mkfifo(Path("doc/pipe.png").c_str(), 0600), 0);
+    const std::string FileUrl = QUrl::fromLocalFile(QString::fromStdString(Path("outside.png"))).toString().toStdString();
+    WriteBytes(Path("doc/page.htm"), "<p><img src=\"sub/inside.png\"><img src=\"../outside.png\">"
+                                     "<img src=\"link-out.png\"><img src=\"" + Path("outside.png") + "\">"
+                                     "<img src=\"" + FileUrl + "\"><img src=\"pipe.png\"><img src=\"/dev/zero\"></p>");
+    Web->Navigate(Path("doc/page.htm"));
+    EXPECT_EQ(Pixels(Qt::red), 20 * 20);
+    EXPECT_EQ(Pixels(Qt::blue), 0);
+}
+
+TEST_F(WebBrowserFixture, APageThatCannotBeReadSaysSo) {
+    ASSERT_EQ(::mkfifo(Path("doc/pipe.htm").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", Path("doc/zero.htm").c_str()), 0);
+    for (const char* Name : {"doc/pipe.htm", "doc/zero.htm", "doc/missing.htm"}) {
+        SCOPED_TRACE(Name);
+        Web->Navigate(Path(Name));
+        EXPECT_TRUE(Browser()->toPlainText().contains("The page cannot be found"));
+        EXPECT_TRUE(Browser()->toPlainText().contains(QString::fromStdString(Path(Name))));
+    }
+}
+
+TEST_F(WebBrowserFixture, LinksStayInTheTreeAndWebLinksGoToTheDesktop) {
+    WriteBytes(Path("doc/page.htm"), "<p>first</p>");
+    WriteBytes(Path("doc/sub/next.htm"), "<p>next</p>");
+    WriteBytes(Path("outside.htm"), "<p>outside</p>");
+    ASSERT_EQ(::symlink(Path("outside.htm").c_str(), Path("doc/link-out.htm").c_str()), 0);
+    Web->Navigate(Path("doc/page.htm"));
+    struct TCase {
+        const char* Link;
+        const char* Location;  // the page shown after the click
+        const char* HandedTo;  // what the desktop was given, or nullptr
+    };
+    const TCase Cases[] = {
+        {"sub/next.htm", "doc/sub/next.htm", nullptr},
+        {"../page.htm", "doc/page.htm", nullptr},  // back up, still inside the first page's tree
+        {"../outside.htm", "doc/page.htm", nullptr},
+        {"link-out.htm", "doc/page.htm", nullptr},
+        {"https://example.org/x.htm", "doc/page.htm", "https://example.org/x.htm"},
+        {"http://example.org/", "doc/page.htm", "http://example.org/"},
+        {"mailto:someone@example.org", "doc/page.htm", nullptr},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Link);
+        Handed.clear();
+        emit Browser()->anchorClicked(QUrl(Case.Link));
+        EXPECT_EQ(Web->LocationURL(), Path(Case.Location));
+        EXPECT_EQ(Handed, Case.HandedTo ? std::vector<std::string>{Case.HandedTo} : std::vector<std::string>{});
+    }
+    EXPECT_TRUE(Browser()->toPlainText().contains("first"));
+}
+
+}  // namespace
