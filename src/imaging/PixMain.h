@@ -1226,6 +1226,9 @@ protected:
     // Mouse region tools.
     uint8_t FRgnTool = 0;
     bool FTracking = false;
+    // The tool of the region being drawn, fixed at the press: a tool chosen during the drag
+    // waits for the next press.
+    uint8_t FTrackTool = 0;
     uint32_t FRgnCombine = 1;
     uint32_t FPolygonCount = 0;
 };
