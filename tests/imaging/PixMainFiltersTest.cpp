@@ -139,11 +139,13 @@ const TPixelCase PixelCases[] = {
 
 }  // namespace
 
-// Each command changes the page's pixels as its filter does.
+// Each command changes the page's pixels as its filter does: a property of the result that the
+// fixture itself lacks.
 TEST(PixMainFilters, EachCommandChangesThePixelsAsItsFilterDoes) {
     for (const auto& C : PixelCases) {
         TPixImage I(nullptr);
         TBitmapHandleRecord B = SpotPage();
+        EXPECT_FALSE(C.Holds(TFiltered{B})) << C.Name << " holds before the command: " << C.Property;
         ASSERT_EQ(I.SetBitmap(&B), PIX_SUCCESS);
         Pix_FreeBitmap(&B);
         EXPECT_EQ(C.Run(I), PIX_SUCCESS) << C.Name;

@@ -273,7 +273,8 @@ TEST(PixMainFloater, PublicFloaterStaysInPlaceAcrossAScroll) {
     F.Image->SetFloater(F.Image->Bitmap());
     F.Image->SetFloaterVisible(true);
     F.Image->SetFloaterDstRect(50, 40, 10, 8);
-    const int32_t DY = 5;  // not a multiple of the test picture's 16-pixel period
+    UpdateWindow(F.Image->Handle());  // nothing waits to be painted: the scroll moves the pixels
+    const int32_t DY = 5;             // not a multiple of the test picture's 16-pixel period
     F.Image->ScrollBy(0, DY);
     ASSERT_EQ(F.Image->VScrollPos(), DY);
     QImage* Surface = GetWindowSurface(F.Image->Handle());

@@ -146,10 +146,11 @@ TEST_F(PixTwainTest, DestroyingAnOpenComponentEndsItsSession) {
     EXPECT_EQ(Twain.Acquire(1), -82);
 }
 
-// A second InitSession ends the first session: SANE starts afresh and reads its configuration
-// again, which now has no scanner.
+// A second InitSession ends the first session: SANE, running for the first, starts afresh and
+// reads its configuration again, which now has no scanner.
 TEST_F(PixTwainTest, SecondInitSessionEndsTheFirst) {
     Open(true);
+    ASSERT_EQ(Twain.Acquire(1), PIX_SUCCESS);
     WriteSaneTestConfig(false);
     ASSERT_EQ(Twain.InitSession(Host.Form->Handle()), PIX_SUCCESS);
     EXPECT_TRUE(Twain.SessionOpen());
