@@ -63,9 +63,8 @@ protected:
     virtual bool* DlgOptionField() { return nullptr; }
     // Runs a parameter dialog over the attached page and reports it as Operation: Fields (and the
     // dialog option) give the rows their starting values and take the user's values back after
-    // OK. Process (when set)
-    // makes the preview and, with PIX_DLG_CHANGE_PAGE, changes the page after OK; Prepare may set
-    // the window up further.
+    // OK. Process (when set) makes the preview and, with PIX_DLG_CHANGE_PAGE, changes the page
+    // after OK; Prepare may set the window up further.
     int32_t RunValuesDialog(const std::string& Operation, uint32_t DialogID, const std::string& Caption,
                             const std::vector<TPixDlgField>& Fields, const TPixDlgProcess& Process,
                             const std::function<void(TPixDlgForm& Form)>& Prepare = {});

@@ -6,10 +6,10 @@
 #include "rtl/Exceptions.h"
 #include "rtl/StringList.h"
 #include "ui/FileCtrl.h"
-#include "ui/StdCtrlsPushButton.h"
 #include "ui/StdCtrlsComboBox.h"
 #include "ui/StdCtrlsEdit.h"
 #include "ui/StdCtrlsLabel.h"
+#include "ui/StdCtrlsPushButton.h"
 
 #include <algorithm>
 #include <limits>

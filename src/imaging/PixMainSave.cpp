@@ -160,7 +160,8 @@ int32_t TPixImage::SaveWithLayers(const std::string& FileName, int32_t Format, i
     uint32_t Layers = 0;
     Code = Pix_GetBitmapListCount(FPageList, &Layers);
     if (Code == PIX_SUCCESS)
-        Code = Pix_SaveBitmapWithLayers(FileName, &First, Format, BitsPerPixel, Quality, FPageList, Layers, SaveOptions);
+        Code = Pix_SaveBitmapWithLayers(FileName, &First, Format, BitsPerPixel, Quality, FPageList, Layers,
+                                        SaveOptions);
     if (Pix_InsertBitmapListItem(FPageList, 0, &First) != PIX_SUCCESS) Pix_FreeBitmap(&First);
     return Code;
 }

@@ -77,7 +77,8 @@ TEST_F(TColorDlgTest, GammaDialogShowsAndReturnsAllItsValues) {
     Dlg.GammaValue2 = 40;
     Dlg.GammaValue3 = 60;
     Dlg.GammaOption = true;
-    const int32_t Code = RunDialog<TPixDlgForm>(Dlg, [&] { return Dlg.ShowGammaAdjustmentDlg(0); }, [&](TPixDlgForm* Form) {
+    const auto Show = [&] { return Dlg.ShowGammaAdjustmentDlg(0); };
+    const int32_t Code = RunDialog<TPixDlgForm>(Dlg, Show, [&](TPixDlgForm* Form) {
         EXPECT_EQ(Form->Values(), (TPixDlgValues{150, 40, 60, 1, 0}));
         Form->SetValue(1, 70);
         Form->SetValue(2, 0);

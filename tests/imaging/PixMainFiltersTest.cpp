@@ -71,7 +71,8 @@ struct TFiltered {
     int Changed() const {
         int N = 0;
         for (int32_t Y = 0; Y < SpotSide; ++Y)
-            for (int32_t X = 0; X < SpotSide; ++X) N += At(X, Y) != (X == SpotMid && Y == SpotMid ? SpotWhite : SpotField);
+            for (int32_t X = 0; X < SpotSide; ++X)
+                N += At(X, Y) != (X == SpotMid && Y == SpotMid ? SpotWhite : SpotField);
         return N;
     }
 };
@@ -112,7 +113,9 @@ const TPixelCase PixelCases[] = {
          return RedOf(R.Corner()) > 180 && GreenOf(R.Corner()) > 90 && BlueOf(R.Corner()) > 60 && R.Spot() == SpotWhite;
      }},
     {"Hue", [](TPixImage& I) { return I.Hue(120); }, "the red field turns green",
-     [](const TFiltered& R) { return GreenOf(R.Corner()) > RedOf(R.Corner()) && GreenOf(R.Corner()) > BlueOf(R.Corner()); }},
+     [](const TFiltered& R) {
+         return GreenOf(R.Corner()) > RedOf(R.Corner()) && GreenOf(R.Corner()) > BlueOf(R.Corner());
+     }},
     {"Intensity", [](TPixImage& I) { return I.Intensity(100); }, "every channel of the field brightens",
      [](const TFiltered& R) { return RedOf(R.Corner()) > 180 && GreenOf(R.Corner()) > 90 && BlueOf(R.Corner()) > 60; }},
     {"Invert", [](TPixImage& I) { return I.Invert(); }, "each channel becomes 255 less itself",

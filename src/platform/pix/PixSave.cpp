@@ -271,8 +271,8 @@ int32_t SavePages(const std::string& FileName, const std::vector<const TBitmapHa
 }
 
 // Saves Pages followed by the first Count items of List.
-int32_t SaveWithListItems(const std::string& FileName, std::vector<const TBitmapHandleRecord*> Pages, HBITMAPLIST List,
-                          uint32_t Count, int32_t Format, int32_t BitsPerPixel, int32_t QFactor,
+int32_t SaveWithListItems(const std::string& FileName, std::vector<const TBitmapHandleRecord*> Pages,
+                          HBITMAPLIST List, uint32_t Count, int32_t Format, int32_t BitsPerPixel, int32_t QFactor,
                           const SAVEFILEOPTION* Options) {
     std::vector<TBitmapHandleRecord> Items(Count);
     for (uint32_t I = 0; I < Count; ++I) {

@@ -376,8 +376,8 @@ void DefWindowProc(HWND Wnd, TMessage& Message) {
         break;
     case WM_SETICON:
         if (!Rec->IsChild() && Rec->Widget)
-            Rec->Widget->setWindowIcon(Message.LParam ? WindowMessagesImpl::IconOf(static_cast<HICON>(Message.LParam))
-                                                      : QIcon());
+            Rec->Widget->setWindowIcon(
+                Message.LParam ? WindowMessagesImpl::IconOf(static_cast<HICON>(Message.LParam)) : QIcon());
         break;
     case WM_GETTEXT:
         if (Message.WParam > 0 && Message.LParam) {
