@@ -312,8 +312,8 @@ int32_t Pix_SaveBitmapWithLayers(const std::string& FileName, TBitmapHandleRecor
                                  int32_t BitsPerPixel, int32_t QFactor, HBITMAPLIST Layers, uint32_t LayerCount,
                                  const SAVEFILEOPTION* SaveOptions) {
     if (!Bitmap || !PixBitmapAllocated(*Bitmap)) return PIX_ERROR_INV_BITMAP;
-    uint32_t Count = 0;
     if (LayerCount > 0) {
+        uint32_t Count = 0;
         const int32_t Code = Pix_GetBitmapListCount(Layers, &Count);
         if (Code != PIX_SUCCESS) return Code;
         if (LayerCount > Count) return PIX_ERROR_INV_PARAMETER;
