@@ -63,15 +63,17 @@ void TPixDlgBase::SendPageChanged() const {
 int32_t TPixDlgBase::RunValuesDialog(const std::string& Operation, uint32_t DialogID, const std::string& Caption,
                                      const std::vector<TPixDlgField>& Fields, const TPixDlgProcess& Process,
                                      const std::function<void(TPixDlgForm& Form)>& Prepare) {
+    std::vector<TPixDlgField> Rows = Fields;
+    if (bool* Option = DlgOptionField()) Rows.push_back(CheckField("Option", *Option));
     auto Form = PixDlgMakeForm<TPixDlgForm>(Caption, FShowHelpButton);
-    for (const TPixDlgField& F : Fields) Form->AddRow(F.Row, F.Get());
+    for (const TPixDlgField& F : Rows) Form->AddRow(F.Row, F.Get());
     Form->OnProcess = Process;
     Form->OnHelp = HelpFor(DialogID);
     if (Prepare) Prepare(*Form);
     Form->SetSource(Page());
     int32_t Code = RunForm(*Form);
     if (Code == PIX_DLG_OK) {
-        for (size_t I = 0; I < Fields.size(); ++I) Fields[I].Set(Form->Values()[I]);
+        for (size_t I = 0; I < Rows.size(); ++I) Rows[I].Set(Form->Values()[I]);
         TBitmapHandleRecord* Target = Page();
         if (Process && (FDialogFlags & PIX_DLG_CHANGE_PAGE) && Target) {
             const int32_t Changed = Process(Target, Form->Values());

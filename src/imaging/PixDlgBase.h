@@ -58,10 +58,13 @@ protected:
     int32_t RunForm(TForm& Form);
     // What the Help button of dialog DialogID does: fire OnDlgHelp.
     std::function<void()> HelpFor(uint32_t DialogID);
-    // Runs a parameter dialog over the attached page and reports it as Operation: Fields give the
-    // rows their starting values and take the user's values back after OK. Process (when set)
-    // makes the preview and, with PIX_DLG_CHANGE_PAGE, changes the page after OK; Prepare may set
-    // the window up further.
+    // The component's dialog option, which each of its parameter dialogs offers after its own
+    // values; none by default.
+    virtual bool* DlgOptionField() { return nullptr; }
+    // Runs a parameter dialog over the attached page and reports it as Operation: Fields (and the
+    // dialog option) give the rows their starting values and take the user's values back after
+    // OK. Process (when set) makes the preview and, with PIX_DLG_CHANGE_PAGE, changes the page
+    // after OK; Prepare may set the window up further.
     int32_t RunValuesDialog(const std::string& Operation, uint32_t DialogID, const std::string& Caption,
                             const std::vector<TPixDlgField>& Fields, const TPixDlgProcess& Process,
                             const std::function<void(TPixDlgForm& Form)>& Prepare = {});

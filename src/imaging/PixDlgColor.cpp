@@ -88,7 +88,10 @@ int32_t TPixDlgColor::ShowSaturationDlg(HWND) {
 
 int32_t TPixDlgColor::ShowGammaAdjustmentDlg(HWND) {
     return RunValuesDialog("ShowGammaAdjustmentDlg", idGamma, "Gamma Adjustment",
-                           {NumberField("Gamma (1/100)", GammaValue1, 1, PIX_MAX_GAMMA)},
+                           {NumberField("Gamma (1/100)", GammaValue1, 1, PIX_MAX_GAMMA),
+                            NumberField("Gamma 2 (1/100)", GammaValue2, 0, PIX_MAX_GAMMA),
+                            NumberField("Gamma 3 (1/100)", GammaValue3, 0, PIX_MAX_GAMMA),
+                            CheckField("Gamma option", GammaOption)},
                            [](TBitmapHandleRecord* B, const TPixDlgValues& V) {
                                return Pix_GammaCorrectBitmap(B, V[0]);
                            });

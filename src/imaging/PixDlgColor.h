@@ -45,6 +45,7 @@ public:
 protected:
     std::string_view ErrorFormat() const override;
     [[noreturn]] void ThrowError(const std::string& Message) const override;
+    bool* DlgOptionField() override { return &DlgOption; }
 
 private:
     // Brightness, contrast and saturation: one Change value through Adjust.

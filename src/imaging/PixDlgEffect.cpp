@@ -132,6 +132,11 @@ int32_t TPixDlgEffect::RunEffectDialog(const std::string& Operation, uint32_t Di
         Fields.push_back(ColorField("Second colour", TransitionColor2));
         Fields.push_back(NumberField("Gradient steps", TransitionSteps, 2, 265));
     }
+    // Values the engine's effects keep for their own use, offered as they are.
+    Fields.push_back(CheckField("Effect option", EffectOption));
+    Fields.push_back(ColorField("Effect colour", EffectColor));
+    Fields.push_back(NumberField("Effect value 1", EffectValue1, 0, 255));
+    Fields.push_back(NumberField("Effect value 2", EffectValue2, 0, 255));
     const int32_t Code = RunValuesDialog(Operation, DialogID, Caption, Fields, {}, [Transition](TPixDlgForm& Form) {
         // The effect reveals the picture over black.
         Form.Preview->SetBackColor(clBlack);

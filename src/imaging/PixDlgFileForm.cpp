@@ -9,6 +9,7 @@
 #include "ui/StdCtrlsComboBox.h"
 #include "ui/StdCtrlsEdit.h"
 #include "ui/StdCtrlsLabel.h"
+#include "ui/StdCtrlsPushButton.h"
 
 #include <algorithm>
 #include <limits>
@@ -56,6 +57,11 @@ TPixDlgFileForm::TPixDlgFileForm(TComponent* AOwner, const std::string& Caption,
     Buttons = PixDlgPlaceButtons(this, ShowHelp, [this] {
         if (OnHelp) OnHelp();
     });
+    // OK without a file chosen keeps the dialog open, as the system's file dialogs do.
+    Buttons.Ok->SetModalResult(mrNone);
+    Buttons.Ok->OnClick = [this](TObject*) {
+        if (FileChosen()) SetModalResult(mrOk);
+    };
     PlaceBottom(2);
     EndLoading();
 }
@@ -80,6 +86,10 @@ std::string TPixDlgFileForm::FileName() const {
 }
 
 void TPixDlgFileForm::SetFileName(const std::string& Value) { FileNameEdit->SetText(Value); }
+
+bool TPixDlgFileForm::FileChosen() const {
+    return !FileNameEdit->Text().empty() || (FileList->MultiSelect() && FileList->SelCount() > 1);
+}
 
 void TPixDlgFileForm::SetFilter(const std::string& Filter, int32_t Index) {
     FFilters.clear();

@@ -29,6 +29,8 @@ public:
     // The chosen file: the name field joined to the listed folder when it names no folder.
     std::string FileName() const;
     void SetFileName(const std::string& Value);
+    // A file name is given, or several files are selected.
+    bool FileChosen() const;
     // "Caption|pattern|Caption|pattern..." with the 1-based index chosen; empty shows every file.
     void SetFilter(const std::string& Filter, int32_t Index);
     // The chosen type, 1-based.

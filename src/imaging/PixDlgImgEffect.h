@@ -36,6 +36,7 @@ public:
 
 protected:
     [[noreturn]] void ThrowError(const std::string& Message) const override;
+    bool* DlgOptionField() override { return &DlgOption; }
 
 private:
     int32_t RunSizeFilter(const std::string& Operation, uint32_t DialogID, const std::string& Caption, int32_t Max,

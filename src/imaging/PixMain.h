@@ -220,6 +220,10 @@ public:
     virtual int32_t StopFeedLoad();
     int32_t Save(const std::string& FileName, int32_t Format, int32_t BitsPerPixel, int32_t Quality,
                  int32_t PageMode);
+    // The first page with the other pages as its layers (a format of several images). The page
+    // list is whole again afterwards; the result is the engine's and is not reported.
+    int32_t SaveWithLayers(const std::string& FileName, int32_t Format, int32_t BitsPerPixel, int32_t Quality,
+                           const SAVEFILEOPTION* SaveOptions);
     const std::string& FileName() const { return FFileName; }
     int32_t FileInfoFormat() const { return FFileInfo.Format; }
     int32_t FileInfoWidth() const { return FFileInfo.Width; }
@@ -1222,6 +1226,9 @@ protected:
     // Mouse region tools.
     uint8_t FRgnTool = 0;
     bool FTracking = false;
+    // The tool of the region being drawn, fixed at the press: a tool chosen during the drag
+    // waits for the next press.
+    uint8_t FTrackTool = 0;
     uint32_t FRgnCombine = 1;
     uint32_t FPolygonCount = 0;
 };

@@ -66,6 +66,11 @@ void TPixImage::ScrollBy(int32_t DX, int32_t DY) {
         }
         FDstClip.Top = FDst.Top;
     }
+    // A shown public floater would move with the scrolled pixels and stay behind as a copy: it
+    // is taken off the window first and shown again at its place afterwards.
+    const bool PublicFloater = PixBitmapAllocated(FFloaterBitmap);
+    const bool FloaterShown = PublicFloater && FFloaterVisible;
+    if (FloaterShown) SetFloaterVisible(false);
     if (HandleAllocated()) {
         const TRect R = PixIntersectRect(PixOffsetRect(FDst.ToRect(), FFrameWidth, FFrameWidth), DisplayClientRect());
         ScrollWindowEx(Handle(), -DX, -DY, &R, &R, 0, nullptr, SW_INVALIDATE);
@@ -74,7 +79,8 @@ void TPixImage::ScrollBy(int32_t DX, int32_t DY) {
     }
     ScrollChildren(DX, DY);
     if (HandleAllocated()) UpdateWindow(Handle());
-    BuildFloaterObjects();
+    if (FloaterShown) SetFloaterVisible(true);
+    else if (PublicFloater) BuildFloaterObjects();
     NotifyChange(pcScrolled);
 }
 

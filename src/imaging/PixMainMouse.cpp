@@ -96,6 +96,7 @@ void TPixImage::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
     if (FRgnTool == 0) return;
     SetFocus();
     FTracking = true;
+    FTrackTool = FRgnTool;
     FRgnCombine = PIX_RGN_SET;
     if (FRgnTool == 4) {
         PolygonSize(50);
@@ -116,7 +117,7 @@ void TPixImage::MouseMove(TShiftState Shift, int X, int Y) {
             const TRect Area = MouseToolArea();
             X = std::clamp(X, Area.Left, std::max(Area.Left, Area.Right));
             Y = std::clamp(Y, Area.Top, std::max(Area.Top, Area.Bottom));
-            if (FRgnTool != 0) TrackRgnToolOutline(X, Y);
+            if (FTrackTool != 0) TrackRgnToolOutline(X, Y);
         }
     }
     TCustomControl::MouseMove(Shift, X, Y);
@@ -124,7 +125,7 @@ void TPixImage::MouseMove(TShiftState Shift, int X, int Y) {
 
 void TPixImage::TrackRgnToolOutline(int32_t X, int32_t Y) {
     TOutlineDC DC(Handle());
-    if (FRgnTool == 4) {
+    if (FTrackTool == 4) {
         // The trail follows one mouse position behind the pointer.
         const TPoint From = FPolygon[FPolygonCount >= 2 ? FPolygonCount - 2 : 0];
         MoveToEx(DC, From.X, From.Y, nullptr);
@@ -134,22 +135,22 @@ void TPixImage::TrackRgnToolOutline(int32_t X, int32_t Y) {
         if (++FPolygonCount == FPolygon.size()) PolygonSize(FPolygonCount + 50);
         return;
     }
-    DrawToolShape(DC, FRgnTool, FAnchor, FEndPoint);
+    DrawToolShape(DC, FTrackTool, FAnchor, FEndPoint);
     FEndPoint = TPoint(X, Y);
-    DrawToolShape(DC, FRgnTool, FAnchor, FEndPoint);
+    DrawToolShape(DC, FTrackTool, FAnchor, FEndPoint);
 }
 
 void TPixImage::DrawRgnToolOutline() {
     TOutlineDC DC(Handle());
-    if (FRgnTool == 4) Polyline(DC, FPolygon.data(), static_cast<int32_t>(FPolygonCount));
-    else DrawToolShape(DC, FRgnTool, FAnchor, FEndPoint);
+    if (FTrackTool == 4) Polyline(DC, FPolygon.data(), static_cast<int32_t>(FPolygonCount));
+    else DrawToolShape(DC, FTrackTool, FAnchor, FEndPoint);
 }
 
 void TPixImage::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     if (!Shift.Contains(ssRight) && !FProcessing && !FAnimationPlaying) {
         if (FDragging) {
             DropFloater();
-        } else if (FTracking && FRgnTool != 0) {
+        } else if (FTracking && FTrackTool != 0) {
             TRect R(FAnchor.X, FAnchor.Y, FEndPoint.X, FEndPoint.Y);
             DrawRgnToolOutline();
             RgnXFormFromClient();
@@ -161,7 +162,7 @@ void TPixImage::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
                 FPolygon[I].Y -= FFrameWidth;
             }
             int32_t Code = PIX_SUCCESS;
-            switch (FRgnTool) {
+            switch (FTrackTool) {
                 case 1: Code = Pix_SetBitmapRgnRect(&FBitmap, &FRgnXForm, &R, FRgnCombine); break;
                 case 2:
                     Code = Pix_SetBitmapRgnRoundRect(&FBitmap, &FRgnXForm, &R, RoundCorner, RoundCorner, FRgnCombine);

@@ -151,3 +151,17 @@ int32_t TPixImage::Save(const std::string& FileName, int32_t Format, int32_t Bit
         throw EPixImageError(PixErrorMessage(PixErrorFormat, Name(), Code, "Save"));
     return Code;
 }
+
+int32_t TPixImage::SaveWithLayers(const std::string& FileName, int32_t Format, int32_t BitsPerPixel, int32_t Quality,
+                                  const SAVEFILEOPTION* SaveOptions) {
+    TBitmapHandleRecord First;
+    int32_t Code = Pix_RemoveBitmapListItem(FPageList, 0, &First);
+    if (Code != PIX_SUCCESS) return Code;
+    uint32_t Layers = 0;
+    Code = Pix_GetBitmapListCount(FPageList, &Layers);
+    if (Code == PIX_SUCCESS)
+        Code = Pix_SaveBitmapWithLayers(FileName, &First, Format, BitsPerPixel, Quality, FPageList, Layers,
+                                        SaveOptions);
+    if (Pix_InsertBitmapListItem(FPageList, 0, &First) != PIX_SUCCESS) Pix_FreeBitmap(&First);
+    return Code;
+}

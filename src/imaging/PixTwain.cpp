@@ -21,9 +21,14 @@ TPixTwain::TPixTwain(TComponent* AOwner) : TComponent(AOwner) {}
 
 TPixTwain::~TPixTwain() {
     *FAlive = false;
+    CloseSession();
+}
+
+void TPixTwain::CloseSession() {
     if (!FSessionOpen) return;
     Pix_TwainEndCapsNeg(FSession);
     Pix_TwainEndSession(&FSession);
+    FSessionOpen = false;
 }
 
 int32_t TPixTwain::ReportError(const std::string& Operation, int32_t Code) {
@@ -39,6 +44,8 @@ void TPixTwain::ErrorText(std::string& Text) const {
 
 int32_t TPixTwain::InitSession(HWND Window) {
     if (Window == 0) return ReportError("InitSession", PIX_ERROR_INV_PARAMETER);
+    // A session already open ends first: its handle would be lost, and SANE kept open with it.
+    CloseSession();
     TPixTwainStart Start;
     Start.uStructSize = PIX_TWAIN_START_SIZE;
     Start.hWnd = Window;

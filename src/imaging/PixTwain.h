@@ -2,7 +2,8 @@
 // user pick a scanner and acquires pages from it; each page reaches OnAcquirePageEvent on the
 // main thread and is freed as soon as the handler returns (a handler that keeps a page copies
 // it). A handler that raises ends the acquisition, and its exception reaches Acquire's caller.
-// Destroying the component ends its session, cancelling a selection or acquisition that runs.
+// Destroying the component, or opening a session again, ends its session, cancelling a selection
+// or acquisition that runs.
 // Every operation reports a result code (1 success) through ReportError, which raises
 // EPixTwainError when EnableMethodErrors is on; a cancelled source selection (-563) is never
 // reported.
@@ -59,6 +60,8 @@ public:
 
 private:
     int32_t ReportError(const std::string& Operation, int32_t Code);
+    // Ends an open session (negotiation first), unreported.
+    void CloseSession();
     static int32_t PageCallback(Pix_HTWAIN Session, TBitmapHandleRecord* Bitmap, void* UserData);
 
     int32_t FLastError = PIX_SUCCESS;

@@ -6,11 +6,6 @@
 #include "ui/GraphicsCanvas.h"
 #include "ui/GraphicsIcon.h"
 #include "ui/Menus.h"
-
-#include <QIcon>
-#include <QImage>
-#include <QPixmap>
-#include <QWidget>
 #include "ui/Screen.h"
 
 #include <algorithm>
@@ -186,18 +181,7 @@ void TCustomForm::SetIcon(TIcon* Value) { FIcon->Assign(Value); }
 
 void TCustomForm::ApplyIcon() {
     if (!FHandle) return;
-    QWidget* W = GetWindowWidget(FHandle);
-    if (FIcon->Empty()) {
-        W->setWindowIcon(QIcon());
-        return;
-    }
-    const int Size = 32;
-    QImage Image(Size, Size, QImage::Format_ARGB32_Premultiplied);
-    Image.fill(Qt::transparent);
-    const HDC DC = CreateImageDC(&Image, TPoint(0, 0));
-    DrawIconEx(DC, 0, 0, FIcon->Handle(), Size, Size, 0, 0, DI_NORMAL);
-    DeleteDC(DC);
-    W->setWindowIcon(QIcon(QPixmap::fromImage(Image)));
+    SendMessage(FHandle, WM_SETICON, ICON_BIG, FIcon->Empty() ? 0 : static_cast<LPARAM>(FIcon->Handle()));
 }
 
 void TCustomForm::CreateWnd() {

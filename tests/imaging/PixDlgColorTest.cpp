@@ -51,6 +51,47 @@ TEST_F(TColorDlgTest, EachDialogReturnsItsValue) {
     EXPECT_EQ(Dlg.IntensityOutColor, clWhite);
 }
 
+// Every colour dialog shows DlgOption after its own values and returns it.
+TEST_F(TColorDlgTest, EachDialogShowsAndReturnsTheDialogOption) {
+    int32_t (TPixDlgColor::*const Dialogs[])(HWND) = {
+        &TPixDlgColor::ShowIntensityDetectDlg, &TPixDlgColor::ShowPosterizeDlg,       &TPixDlgColor::ShowBrightnessDlg,
+        &TPixDlgColor::ShowContrastDlg,        &TPixDlgColor::ShowHueDlg,             &TPixDlgColor::ShowSaturationDlg,
+        &TPixDlgColor::ShowGammaAdjustmentDlg, &TPixDlgColor::ShowColorResDlg,
+    };
+    for (size_t I = 0; I < std::size(Dialogs); ++I) {
+        const bool Before = Dlg.DlgOption;
+        const int32_t Code = RunDialog<TPixDlgForm>(Dlg, [&] { return (Dlg.*Dialogs[I])(0); }, [&](TPixDlgForm* Form) {
+            const int Option = static_cast<int>(Form->Values().size()) - 1;
+            EXPECT_EQ(Form->Value(Option), Before ? 1 : 0) << I;
+            Form->SetValue(Option, Before ? 0 : 1);
+            Form->Buttons.Ok->Click();
+        });
+        EXPECT_EQ(Code, PIX_DLG_OK) << I;
+        EXPECT_EQ(Dlg.DlgOption, !Before) << I;
+    }
+}
+
+// The gamma dialog shows the three gamma values and the gamma option, and returns them all.
+TEST_F(TColorDlgTest, GammaDialogShowsAndReturnsAllItsValues) {
+    Dlg.GammaValue1 = 150;
+    Dlg.GammaValue2 = 40;
+    Dlg.GammaValue3 = 60;
+    Dlg.GammaOption = true;
+    const auto Show = [&] { return Dlg.ShowGammaAdjustmentDlg(0); };
+    const int32_t Code = RunDialog<TPixDlgForm>(Dlg, Show, [&](TPixDlgForm* Form) {
+        EXPECT_EQ(Form->Values(), (TPixDlgValues{150, 40, 60, 1, 0}));
+        Form->SetValue(1, 70);
+        Form->SetValue(2, 0);
+        Form->SetValue(3, 0);
+        Form->Buttons.Ok->Click();
+    });
+    EXPECT_EQ(Code, PIX_DLG_OK);
+    EXPECT_EQ(Dlg.GammaValue1, 150);
+    EXPECT_EQ(Dlg.GammaValue2, 70);
+    EXPECT_EQ(Dlg.GammaValue3, 0);
+    EXPECT_FALSE(Dlg.GammaOption);
+}
+
 TEST_F(TColorDlgTest, EscapeCancelsAndChangesNothing) {
     Dlg.Levels = 4;
     const int32_t Code = RunDialog<TPixDlgForm>(Dlg, [&] { return Dlg.ShowPosterizeDlg(0); }, [&](TPixDlgForm* Form) {

@@ -75,6 +75,31 @@ TEST_F(TDlgFixture, EffectChooserReturnsTheNumberCancelKeepsIt) {
     EXPECT_EQ(Dlg.ExtraColor, 0xFF0000);
 }
 
+// Both choosers show the effect's own option, colour and two values after their other rows, and
+// return them.
+TEST_F(TDlgFixture, EffectOptionColourAndValuesAreShownAndReturned) {
+    TPixDlgEffect Dlg(nullptr);
+    for (const bool Transition : {false, true}) {
+        const TPixDlgValues Start = {Dlg.EffectOption ? 1 : 0, Dlg.EffectColor, Dlg.EffectValue1, Dlg.EffectValue2};
+        const TPixDlgValues Chosen = {Start[0] ? 0 : 1, Start[1] ^ 0x00FF00, Start[2] + 7, Start[3] - 5};
+        const int32_t Code = RunDialog<TPixDlgForm>(
+            Dlg, [&] { return Transition ? Dlg.ShowGetTransitionDlg(0) : Dlg.ShowGetEffectDlg(0); },
+            [&](TPixDlgForm* Form) {
+                const int First = static_cast<int>(Form->Values().size()) - 4;
+                for (int I = 0; I < 4; ++I) {
+                    EXPECT_EQ(Form->Value(First + I), Start[static_cast<size_t>(I)]) << Transition << " " << I;
+                    Form->SetValue(First + I, Chosen[static_cast<size_t>(I)]);
+                }
+                Form->Buttons.Ok->Click();
+            });
+        EXPECT_EQ(Code, PIX_DLG_OK);
+        EXPECT_EQ(Dlg.EffectOption, Chosen[0] != 0) << Transition;
+        EXPECT_EQ(Dlg.EffectColor, Chosen[1]) << Transition;
+        EXPECT_EQ(Dlg.EffectValue1, Chosen[2]) << Transition;
+        EXPECT_EQ(Dlg.EffectValue2, Chosen[3]) << Transition;
+    }
+}
+
 TEST_F(TDlgFixture, TransitionChooserSetsTheStyleFromItsNumber) {
     TPixDlgEffect Dlg(nullptr);
     Dlg.TransitionStyle = 2;

@@ -188,6 +188,24 @@ TEST_F(TFileDlgTest, OpenLoadsTheChosenPictureIntoTheImage) {
     EXPECT_FALSE(Image->RefBitmap());
 }
 
+// OK with no file chosen keeps the open dialog up; once a name is typed, OK takes it.
+TEST_F(TFileDlgTest, OkWithoutAFileKeepsTheOpenDialogOpen) {
+    const std::string File = Temp.Path("b.gif");
+    WriteTestGif(File, 1, 3, 3);
+    Dlg.SetDialogFlags(PIX_DLG_FILE_LOAD);
+    const int32_t Code = Open([&](TPixDlgFileForm* Form) {
+        Form->SetFileName("");
+        Form->Buttons.Ok->Click();
+        EXPECT_EQ(Form->ModalResult(), mrNone);
+        Form->SetFileName(File);
+        Form->Buttons.Ok->Click();
+        EXPECT_EQ(Form->ModalResult(), mrOk);
+    });
+    EXPECT_EQ(Code, PIX_DLG_OK);
+    EXPECT_EQ(Dlg.FileName, File);
+    EXPECT_EQ(Image->Bitmap()->Width, 3);
+}
+
 TEST_F(TFileDlgTest, OpenWithoutLoadLeavesTheImage) {
     const std::string File = Temp.Path("a.gif");
     WriteTestGif(File, 1, 3, 3);

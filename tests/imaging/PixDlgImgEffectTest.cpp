@@ -47,18 +47,26 @@ struct TFilterDlgTest : TDlgFixture, testing::WithParamInterface<TFilterCase> {
             [&](TPixDlgForm* Form) {
                 EXPECT_EQ(Form->Value(C.Row), C.Start);
                 Form->SetValue(C.Row, C.Chosen);
+                // The dialog option follows the dialog's own values.
+                const int Option = static_cast<int>(Form->Values().size()) - 1;
+                EXPECT_EQ(Form->Value(Option), Dlg.DlgOption ? 1 : 0);
+                Form->SetValue(Option, Dlg.DlgOption ? 0 : 1);
                 (Ok ? Form->Buttons.Ok : Form->Buttons.Cancel)->Click();
             });
     }
 };
 
-TEST_P(TFilterDlgTest, OkReturnsTheValueCancelKeepsIt) {
+TEST_P(TFilterDlgTest, OkReturnsTheValuesCancelKeepsThem) {
     const TFilterCase& C = GetParam();
     EXPECT_EQ(Run(false), PIX_DLG_CANCEL);
     EXPECT_EQ(Dlg.*C.Field, C.Start);
+    EXPECT_FALSE(Dlg.DlgOption);
     EXPECT_EQ(Dlg.LastError(), PIX_DLG_CANCEL);
     EXPECT_EQ(Run(true), PIX_DLG_OK);
     EXPECT_EQ(Dlg.*C.Field, C.Chosen);
+    EXPECT_TRUE(Dlg.DlgOption);
+    EXPECT_EQ(Run(true), PIX_DLG_OK);
+    EXPECT_FALSE(Dlg.DlgOption);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, TFilterDlgTest, testing::ValuesIn(FilterCases),

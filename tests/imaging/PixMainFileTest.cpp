@@ -174,6 +174,25 @@ TEST(PixMainFile, AbortedSaveLeavesTheOriginalIntact) {
     }
 }
 
+// Saving with layers writes the first page and the others after it, in order, and leaves the
+// control's page list as it was; a format of one image refuses the layers and keeps the list too.
+TEST(PixMainFile, SaveWithLayersWritesEveryPageAndKeepsTheList) {
+    TTempFolder T;
+    const std::string File = T.Path("layers.tif");
+    WriteTestTiff(File, 3, 4, 3);
+    TPixImage I(nullptr);
+    ASSERT_EQ(I.Load(File, 0, 1, -1), PIX_SUCCESS);
+    const std::vector<uint32_t> Pages = {TestColor(0, 0, 0), TestColor(1, 0, 0), TestColor(2, 0, 0)};
+    ASSERT_EQ(PageColors(I), Pages);
+    const std::string Out = T.Path("out.tif");
+    EXPECT_EQ(I.SaveWithLayers(Out, FILE_TIF, 24, 0, nullptr), PIX_SUCCESS);
+    EXPECT_EQ(FilePageColors(Out), Pages);
+    EXPECT_EQ(PageColors(I), Pages);
+    EXPECT_EQ(I.SaveWithLayers(T.Path("out.bmp"), FILE_BMP, 24, 0, nullptr), PIX_ERROR_FEATURE_NOT_SUPPORTED);
+    EXPECT_EQ(PageColors(I), Pages);
+    EXPECT_EQ(PixelOf(*I.Bitmap(), 1, 1), TestColor(0, 1, 1));
+}
+
 TEST(PixMainFile, SaveWithoutAPictureRaises) {
     TPixImage I(nullptr);
     I.SetName("Image1");

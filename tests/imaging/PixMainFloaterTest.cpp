@@ -262,6 +262,36 @@ TEST(PixMainFloater, PublicFloaterShowsMovesAndHides) {
     ReleaseDC(F.Image->Handle(), DC);
 }
 
+// Scrolling under a shown public floater: the floater stays at its place on the window, the
+// picture moves under it, and no copy of it is left where the scrolled pixels took it; hidden
+// afterwards, it gives back the scrolled picture.
+TEST(PixMainFloater, PublicFloaterStaysInPlaceAcrossAScroll) {
+    TFloaterImage F(300, 300);
+    F.Image->SetEnableFloater(false);
+    F.SetRegion(CreateRectRgn(2, 2, 12, 10));
+    UpdateWindow(F.Image->Handle());
+    F.Image->SetFloater(F.Image->Bitmap());
+    F.Image->SetFloaterVisible(true);
+    F.Image->SetFloaterDstRect(50, 40, 10, 8);
+    UpdateWindow(F.Image->Handle());  // nothing waits to be painted: the scroll moves the pixels
+    const int32_t DY = 5;             // not a multiple of the test picture's 16-pixel period
+    F.Image->ScrollBy(0, DY);
+    ASSERT_EQ(F.Image->VScrollPos(), DY);
+    QImage* Surface = GetWindowSurface(F.Image->Handle());
+    const TRect Floater(50, 40, 60, 48);
+    int Wrong = 0;
+    for (int32_t Y = 30; Y < 56; ++Y)
+        for (int32_t X = 44; X < 66; ++X) {
+            const uint32_t Expected = Floater.Contains(TPoint(X, Y)) ? F.Was(2 + X - 50, 2 + Y - 40) : F.Was(X, Y + DY);
+            if ((Surface->pixel(X, Y) & 0xFFFFFF) != Shown(Expected) && ++Wrong <= 3)
+                ADD_FAILURE() << "at " << X << "," << Y;
+        }
+    EXPECT_TRUE(F.Image->FloaterVisible());
+    F.Image->SetFloaterVisible(false);
+    EXPECT_EQ(Surface->pixel(50, 40) & 0xFFFFFF, Shown(F.Was(50, 40 + DY)));
+    EXPECT_EQ(Surface->pixel(59, 47) & 0xFFFFFF, Shown(F.Was(59, 47 + DY)));
+}
+
 // EnableFloater cannot change while AutoFloater is off; the refusal only sets the last error.
 TEST(PixMainFloater, EnableFloaterRefusedWithoutAutoFloater) {
     TFloaterImage F;

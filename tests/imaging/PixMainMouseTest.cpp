@@ -269,6 +269,34 @@ TEST(PixMainMouse, LongFreehandTrail) {
     EXPECT_TRUE(F.Image->PolygonPoints().empty());
 }
 
+// A tool chosen in the middle of a drag raises nothing and waits for the next press: the drag
+// ends with the region of the tool it started with.
+TEST(PixMainMouse, ToolChosenDuringADragWaitsForTheNextPress) {
+    const struct {
+        uint8_t Start, Chosen;
+    } Cases[] = {{1, 4}, {3, 4}, {4, 1}, {4, 0}};
+    const TPoint Path[] = {{5, 5}, {25, 8}, {28, 22}, {8, 20}};
+    const auto Draw = [&](TMouseImage& F, uint8_t Start, uint8_t Chosen) {
+        F.Image->SetRgnTool(Start);
+        F.Mouse(WM_LBUTTONDOWN, Path[0]);
+        for (size_t I = 1; I < std::size(Path); ++I) {
+            if (I == 2) F.Image->SetRgnTool(Chosen);
+            F.Mouse(WM_MOUSEMOVE, Path[I]);
+        }
+        F.Mouse(WM_LBUTTONUP, Path[std::size(Path) - 1], 0);
+    };
+    for (const auto& C : Cases) {
+        TMouseImage Reference;
+        Draw(Reference, C.Start, C.Start);
+        ASSERT_TRUE(Reference.Image->HasRgn()) << int(C.Start);
+        TMouseImage F;
+        EXPECT_NO_THROW(Draw(F, C.Start, C.Chosen)) << int(C.Start) << " to " << int(C.Chosen);
+        EXPECT_TRUE(F.Image->HasRgn()) << int(C.Start) << " to " << int(C.Chosen);
+        EXPECT_EQ(F.Bounds(), Reference.Bounds()) << int(C.Start) << " to " << int(C.Chosen);
+        EXPECT_EQ(F.Image->RgnTool(), C.Chosen);
+    }
+}
+
 // While an animation plays the bitmap-changed message is refused with -16 and the mouse tools
 // draw nothing.
 TEST(PixMainMouse, NothingWhileAnAnimationPlays) {

@@ -1,9 +1,14 @@
 #include "ImagingTestSupport.h"
 
 #include "platform/pix/PixPanWindow.h"
+#include "platform/win/Gdi.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowScrollBars.h"
 #include "platform/win/WindowSurface.h"
+#include "ui/GraphicsIcon.h"
+
+#include <QIcon>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +112,24 @@ TEST(PixMainPanWindow, DraggingTheRectangleScrollsTheControl) {
     const int32_t Before = T.Image().HScrollPos();
     T.Mouse(WM_MOUSEMOVE, TPoint{Pic.Left, Pic.Top});
     EXPECT_EQ(T.Image().HScrollPos(), Before);
+}
+
+// The pan window carries PanWinIcon in its title bar.
+TEST(PixMainPanWindow, ShowsPanWinIcon) {
+    std::vector<uint32_t> Green(32 * 32, 0xFF00FF00u);
+    ICONINFO Info;
+    Info.hbmColor = CreateBitmap(32, 32, 1, 32, Green.data());
+    Info.hbmMask = CreateBitmap(32, 32, 1, 1, std::vector<uint8_t>(32 * 4, 0).data());
+    TIcon Icon;
+    Icon.SetHandle(CreateIconIndirect(Info));
+    DeleteObject(Info.hbmColor);
+    DeleteObject(Info.hbmMask);
+    TPanFixture T;
+    T.Image().SetPanWinIcon(&Icon);
+    ASSERT_EQ(T.Image().SetPanWinEnable(true), PIX_SUCCESS);
+    const QImage Shown = GetWindowWidget(T.Pan())->windowIcon().pixmap(32, 32).toImage();
+    ASSERT_FALSE(Shown.isNull());
+    EXPECT_EQ(Shown.pixel(16, 16) & 0xFFFFFF, 0x00FF00u);
 }
 
 TEST(PixMainPanWindow, ClosingAndDisabling) {

@@ -45,6 +45,29 @@ TEST(PixMainTransform, TransformsChangeThePage) {
     EXPECT_FALSE(I.Processing());
 }
 
+// Shear fills the corners it opens with FillColor, but with black while the page has a region.
+TEST(PixMainTransform, ShearFillsWithTheColourUnlessThePageHasARegion) {
+    const struct {
+        bool Region;
+        TColor Fill;
+        uint32_t Corner;
+    } Cases[] = {{false, clWhite, 0xFFFFFF}, {false, 0x0000FF, 0x0000FF}, {true, clWhite, 0}, {true, 0x0000FF, 0}};
+    for (const auto& C : Cases) {
+        TPixImage I(nullptr);
+        ShowTransformPage(I, 6, 4);
+        if (C.Region) {
+            const TRect R(1, 1, 3, 3);
+            const RGNXFORM Same;
+            ASSERT_EQ(Pix_SetBitmapRgnRect(I.Bitmap(), &Same, &R, PIX_RGN_SET), PIX_SUCCESS);
+        }
+        ASSERT_EQ(I.Shear(4500, true, C.Fill), PIX_SUCCESS);
+        ASSERT_EQ(I.Bitmap()->Width, 4 + 5);
+        // At 45 degrees each row starts one pixel further right: the opened corner is left of it.
+        EXPECT_EQ(PixelOf(*I.Bitmap(), 0, 1), C.Corner) << C.Region << " " << C.Fill;
+        EXPECT_EQ(PixelOf(*I.Bitmap(), 1, 1), TestColor(0, 0, 1)) << C.Region << " " << C.Fill;
+    }
+}
+
 TEST(PixMainTransform, FastRotateRefusesADragFloaterRegionEvenWithoutMethodErrors) {
     TPixImage I(nullptr);
     ShowTransformPage(I, 6, 4);

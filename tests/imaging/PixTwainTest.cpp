@@ -146,6 +146,18 @@ TEST_F(PixTwainTest, DestroyingAnOpenComponentEndsItsSession) {
     EXPECT_EQ(Twain.Acquire(1), -82);
 }
 
+// A second InitSession ends the first session: SANE, running for the first, starts afresh and
+// reads its configuration again, which now has no scanner.
+TEST_F(PixTwainTest, SecondInitSessionEndsTheFirst) {
+    Open(true);
+    ASSERT_EQ(Twain.Acquire(1), PIX_SUCCESS);
+    WriteSaneTestConfig(false);
+    ASSERT_EQ(Twain.InitSession(Host.Form->Handle()), PIX_SUCCESS);
+    EXPECT_TRUE(Twain.SessionOpen());
+    Twain.SetEnableMethodErrors(false);
+    EXPECT_EQ(Twain.Acquire(1), -82);
+}
+
 // The component goes while it acquires (its owner closed): the acquisition is cancelled, no page
 // reaches the handler, and its session ends.
 TEST_F(PixTwainTest, DestroyedWhileAcquiring) {

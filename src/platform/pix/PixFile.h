@@ -158,6 +158,11 @@ int32_t Pix_SaveBitmap(const std::string& FileName, TBitmapHandleRecord* Bitmap,
                        int32_t BitsPerPixel, int32_t QFactor, const SAVEFILEOPTION* SaveOptions);
 int32_t Pix_SaveBitmapList(const std::string& FileName, HBITMAPLIST List, int32_t Format, int32_t BitsPerPixel,
                            int32_t QFactor, const SAVEFILEOPTION* SaveOptions);
+// Bitmap followed by the first LayerCount pages of Layers as its layers (the further images of
+// a multi-image format); a format of one image refuses layers (-16).
+int32_t Pix_SaveBitmapWithLayers(const std::string& FileName, TBitmapHandleRecord* Bitmap, int32_t Format,
+                                 int32_t BitsPerPixel, int32_t QFactor, HBITMAPLIST Layers, uint32_t LayerCount,
+                                 const SAVEFILEOPTION* SaveOptions);
 // Rows come from Callback (Bitmap gives the layout). Flags is accepted for compatibility.
 int32_t Pix_SaveFile(const std::string& FileName, TBitmapHandleRecord* Bitmap, int32_t Format, int32_t BitsPerPixel,
                      int32_t QFactor, uint32_t Flags, FILESAVECALLBACK Callback, void* UserData,

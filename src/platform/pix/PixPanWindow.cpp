@@ -167,7 +167,6 @@ namespace PanImpl = PixPanWindowImpl;
 int32_t Pix_CreatePanWindow(HWND Owner, const TBitmapHandleRecord* Bitmap, uint32_t PaintFlags, int32_t X, int32_t Y,
                             int32_t Width, int32_t Height, const char* ClassName, HICON Icon, HCURSOR Cursor,
                             int32_t SysMenu, PANWINCALLBACK Callback, void* UserData) {
-    (void)Icon;  // the desktop's decorations show the program's icon
     if (!IsWindow(Owner) || !Bitmap || !ClassName || Width <= 0 || Height <= 0 || Width > PanImpl::MaxSide ||
         Height > PanImpl::MaxSide)
         return PIX_ERROR_INV_PARAMETER;
@@ -202,6 +201,7 @@ int32_t Pix_CreatePanWindow(HWND Owner, const TBitmapHandleRecord* Bitmap, uint3
         if (!Registered) delete Raw;
         return PIX_ERROR_INV_PARAMETER;
     }
+    if (Icon) SendMessage(Window, WM_SETICON, ICON_BIG, static_cast<LPARAM>(Icon));
     if (Callback) Callback(Window, PANWIN_CREATED, nullptr, UserData);
     ShowWindow(Window, SW_SHOWNOACTIVATE);
     // Shown, the window has its decorations: the size asked for is the outer one.

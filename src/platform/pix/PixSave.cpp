@@ -270,6 +270,19 @@ int32_t SavePages(const std::string& FileName, const std::vector<const TBitmapHa
     return WriteFileData(FileName, Data);
 }
 
+// Saves Pages followed by the first Count items of List.
+int32_t SaveWithListItems(const std::string& FileName, std::vector<const TBitmapHandleRecord*> Pages,
+                          HBITMAPLIST List, uint32_t Count, int32_t Format, int32_t BitsPerPixel, int32_t QFactor,
+                          const SAVEFILEOPTION* Options) {
+    std::vector<TBitmapHandleRecord> Items(Count);
+    for (uint32_t I = 0; I < Count; ++I) {
+        const int32_t Code = Pix_GetBitmapListItem(List, static_cast<int32_t>(I), &Items[I], PIX_BITMAP_RECORD_SIZE);
+        if (Code != PIX_SUCCESS) return Code;
+        Pages.push_back(&Items[I]);
+    }
+    return SavePages(FileName, Pages, Format, BitsPerPixel, QFactor, Options);
+}
+
 }  // namespace PixSaveImpl
 
 int32_t Pix_GetDefaultSaveFileOption(SAVEFILEOPTION* Options, uint32_t StructSize) {
@@ -289,17 +302,24 @@ int32_t Pix_SaveBitmap(const std::string& FileName, TBitmapHandleRecord* Bitmap,
 int32_t Pix_SaveBitmapList(const std::string& FileName, HBITMAPLIST List, int32_t Format, int32_t BitsPerPixel,
                            int32_t QFactor, const SAVEFILEOPTION* SaveOptions) {
     uint32_t Count = 0;
-    int32_t Code = Pix_GetBitmapListCount(List, &Count);
+    const int32_t Code = Pix_GetBitmapListCount(List, &Count);
     if (Code != PIX_SUCCESS) return Code;
     if (Count == 0) return PIX_ERROR_INV_BITMAP;
-    std::vector<TBitmapHandleRecord> Items(Count);
-    std::vector<const TBitmapHandleRecord*> Pages;
-    for (uint32_t I = 0; I < Count; ++I) {
-        Code = Pix_GetBitmapListItem(List, static_cast<int32_t>(I), &Items[I], PIX_BITMAP_RECORD_SIZE);
+    return PixSaveImpl::SaveWithListItems(FileName, {}, List, Count, Format, BitsPerPixel, QFactor, SaveOptions);
+}
+
+int32_t Pix_SaveBitmapWithLayers(const std::string& FileName, TBitmapHandleRecord* Bitmap, int32_t Format,
+                                 int32_t BitsPerPixel, int32_t QFactor, HBITMAPLIST Layers, uint32_t LayerCount,
+                                 const SAVEFILEOPTION* SaveOptions) {
+    if (!Bitmap || !PixBitmapAllocated(*Bitmap)) return PIX_ERROR_INV_BITMAP;
+    if (LayerCount > 0) {
+        uint32_t Count = 0;
+        const int32_t Code = Pix_GetBitmapListCount(Layers, &Count);
         if (Code != PIX_SUCCESS) return Code;
-        Pages.push_back(&Items[I]);
+        if (LayerCount > Count) return PIX_ERROR_INV_PARAMETER;
     }
-    return PixSaveImpl::SavePages(FileName, Pages, Format, BitsPerPixel, QFactor, SaveOptions);
+    return PixSaveImpl::SaveWithListItems(FileName, {Bitmap}, Layers, LayerCount, Format, BitsPerPixel, QFactor,
+                                          SaveOptions);
 }
 
 int32_t Pix_SaveFile(const std::string& FileName, TBitmapHandleRecord* Bitmap, int32_t Format, int32_t BitsPerPixel,

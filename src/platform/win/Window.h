@@ -163,7 +163,8 @@ TWndProc GetWindowProc(HWND Wnd);
 // lParam (a TRect*) by the border and scroll bars the style asks for, WM_NCPAINT paints that
 // default frame, WM_ACTIVATE focuses the window when the
 // focus is not inside it, WM_SETTEXT / WM_GETTEXT / WM_GETTEXTLENGTH work on the window text
-// (lParam: a NUL-terminated UTF-8 string / a buffer of wParam bytes), Alt+F4 sends
+// (lParam: a NUL-terminated UTF-8 string / a buffer of wParam bytes), WM_SETICON gives a
+// top-level window its icon (lParam; 0 takes it away), Alt+F4 sends
 // WM_SYSCOMMAND SC_CLOSE to the top-level window, and WM_SYSCOMMAND SC_CLOSE / SC_MINIMIZE /
 // SC_MAXIMIZE / SC_RESTORE close, minimise, maximise and restore it; everything else answers 0.
 void DefWindowProc(HWND Wnd, TMessage& Message);

@@ -12,6 +12,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QPainter>
 #include <QThread>
 
@@ -199,6 +202,17 @@ namespace WindowMessagesImpl {
 // The range RemovePendingMessages is dropping (First > Last: none).
 UINT DropFirst = 1, DropLast = 0;
 
+// The icon as a window shows it in its title bar and task list: drawn at 32 x 32.
+QIcon IconOf(HICON Icon) {
+    constexpr int Size = 32;
+    QImage Image(Size, Size, QImage::Format_ARGB32_Premultiplied);
+    Image.fill(Qt::transparent);
+    const HDC DC = CreateImageDC(&Image, TPoint(0, 0));
+    DrawIconEx(DC, 0, 0, Icon, Size, Size, 0, 0, DI_NORMAL);
+    DeleteDC(DC);
+    return QIcon(QPixmap::fromImage(Image));
+}
+
 }  // namespace WindowMessagesImpl
 
 void RemovePendingMessages(UINT First, UINT Last) {
@@ -359,6 +373,11 @@ void DefWindowProc(HWND Wnd, TMessage& Message) {
         if (!Rec->IsChild() && Rec->Widget)
             Rec->Widget->setWindowTitle(QString::fromStdString(Rec->Text));
         Message.Result = 1;
+        break;
+    case WM_SETICON:
+        if (!Rec->IsChild() && Rec->Widget)
+            Rec->Widget->setWindowIcon(
+                Message.LParam ? WindowMessagesImpl::IconOf(static_cast<HICON>(Message.LParam)) : QIcon());
         break;
     case WM_GETTEXT:
         if (Message.WParam > 0 && Message.LParam) {
