@@ -25,7 +25,10 @@ void TChangeHandlerThread::Free(TChangeHandlerThread* Thread, uint32_t Timeout) 
     Thread->FActionCode = caQuit;
     Thread->FAction.SetEvent();
     if (Thread->FLeft.WaitFor(Timeout) == wrSignaled) {
-        delete Thread; // the worker has left its loop: joining it takes no time
+        // The worker has left its loop but still answers a waiting caller and ends (DoTerminate):
+        // it is joined, which takes no time, before any member of the thread goes.
+        Thread->WaitFor();
+        delete Thread;
         return;
     }
     // Should the worker leave between the wait and this, the thread is only never freed.

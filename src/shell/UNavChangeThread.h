@@ -29,8 +29,8 @@ public:
     const char* ClassName() const override { return "TChangeHandlerThread"; }
 
     // Ends Thread without ever waiting longer than Timeout ms: asks the worker to quit, wakes
-    // it and waits for it to leave; then frees the thread and closes every handle left. A
-    // worker that has not left by then (stuck in the system) frees itself when it does.
+    // it and waits for it to leave; then joins it, frees the thread and closes every handle
+    // left. A worker that has not left by then (stuck in the system) frees itself when it does.
     static void Free(TChangeHandlerThread* Thread, uint32_t Timeout = NavChangeThreadQuitTimeout);
 
     // Watches Path (FILE_NOTIFY_CHANGE_* in Filter): true with the slot, false for an empty

@@ -260,6 +260,96 @@ TEST(NavChangeThread, OnlyNameChangesWakeANameWatch) {
     EXPECT_TRUE(FindCloseChangeNotification(Handle));
 }
 
+TEST(NavChangeThread, AWatchFiresOnlyForTheKindsOfNamesItAsksFor) {
+    struct TCase {
+        uint32_t Filter;
+        bool FilesFire;
+        bool FoldersFire;
+    };
+    const TCase Cases[] = {
+        {FILE_NOTIFY_CHANGE_DIR_NAME, false, true},
+        {FILE_NOTIFY_CHANGE_FILE_NAME, true, false},
+        {FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME, true, true},
+    };
+    for (const TCase& C : Cases)
+        for (const bool Set : {false, true}) {
+            SCOPED_TRACE(std::to_string(C.Filter) + (Set ? " set" : " folder"));
+            QTemporaryDir Dir;
+            const std::string Path = Dir.path().toStdString();
+            const TChangeHandle Handle =
+                Set ? FindFirstChangeNotificationSet(C.Filter) : FindFirstChangeNotification(Path, false, C.Filter);
+            ASSERT_NE(Handle, INVALID_CHANGE_HANDLE);
+            if (Set) {
+                ASSERT_EQ(AddChangeNotificationFolder(Handle, Path), 0);
+            }
+            // Files come, are renamed and go: nothing else happens in the folder.
+            std::ofstream(Path + "/a.txt") << "x";
+            std::filesystem::rename(Path + "/a.txt", Path + "/b.txt");
+            std::filesystem::remove(Path + "/b.txt");
+            EXPECT_EQ(WaitForMultipleObjects(1, &Handle, 0), C.FilesFire ? WAIT_OBJECT_0 : WAIT_TIMEOUT);
+            EXPECT_TRUE(FindNextChangeNotification(Handle));
+            EXPECT_EQ(WaitForMultipleObjects(1, &Handle, 0), WAIT_TIMEOUT);
+            // A folder comes after the files: it is seen, however many file events came first.
+            for (int I = 0; I < 50; ++I) std::ofstream(Path + "/f" + std::to_string(I)) << "x";
+            std::filesystem::create_directory(Path + "/sub");
+            EXPECT_EQ(WaitForMultipleObjects(1, &Handle, 0), WAIT_OBJECT_0);
+            EXPECT_TRUE(FindNextChangeNotification(Handle));
+            std::filesystem::remove(Path + "/sub");
+            EXPECT_EQ(WaitForMultipleObjects(1, &Handle, 0), C.FoldersFire ? WAIT_OBJECT_0 : WAIT_TIMEOUT);
+            EXPECT_TRUE(FindCloseChangeNotification(Handle));
+        }
+}
+
+TEST(NavChangeThread, AWatchOfFoldersWakesItsThreadForNoFile) {
+    QTemporaryDir Dir;
+    const std::string Path = Dir.path().toStdString();
+    TRecorder Owner(NAVWM_CHANGENOTIFY);
+    TChangeHandlerThreadPtr Thread(new TChangeHandlerThread(Owner.Wnd, NAVWM_CHANGENOTIFY));
+    int Slot = -1;
+    ASSERT_TRUE(Thread->AddChangeHandler(Path, FILE_NOTIFY_CHANGE_DIR_NAME, Slot, false));
+    for (int I = 0; I < 20; ++I) std::ofstream(Path + "/f" + std::to_string(I)) << "x";
+    std::filesystem::create_directory(Path + "/sub");
+    ASSERT_TRUE(PumpUntil([&] { return !Owner.Got.empty(); }));
+    // The worker took every file event with the folder's; a notice per file would still come.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_EQ(Owner.Got.size(), 1u);
+}
+
+namespace {
+
+// A worker that takes its time to end after it has left its loop, and tells whether it had
+// ended when the freeing reached its own part of the object.
+class TSlowEndingThread : public TChangeHandlerThread {
+public:
+    TSlowEndingThread(std::atomic<int>& EndedAtFree, TSimpleEvent& Never)
+        : TChangeHandlerThread(0, NAVWM_CHANGENOTIFY), FEndedAtFree(EndedAtFree), FNever(Never) {}
+
+protected:
+    ~TSlowEndingThread() override { FEndedAtFree = Finished() ? 1 : 0; }
+    void DoTerminate() override {
+        FNever.WaitFor(100); // the end takes 100 ms
+        TChangeHandlerThread::DoTerminate();
+    }
+
+private:
+    std::atomic<int>& FEndedAtFree;
+    TSimpleEvent& FNever;
+};
+
+} // namespace
+
+TEST(NavChangeThread, FreeingWaitsForTheWorkersEndBeforeAnyMemberGoes) {
+    QTemporaryDir Dir;
+    std::atomic<int> EndedAtFree{-1};
+    TSimpleEvent Never;
+    auto* Thread = new TSlowEndingThread(EndedAtFree, Never);
+    int Slot = -1;
+    ASSERT_TRUE(Thread->AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
+    std::ofstream(Dir.path().toStdString() + "/busy.txt") << "x";
+    TChangeHandlerThread::Free(Thread, 10000);
+    EXPECT_EQ(EndedAtFree, 1);
+}
+
 TEST(NavChangeThread, AWatchSetFollowsTheFoldersAddedToItUpToTheLimit) {
     QTemporaryDir Dir;
     const std::string A = Dir.path().toStdString() + "/a", B = Dir.path().toStdString() + "/b";
