@@ -9,7 +9,10 @@
 // --- TChangeHandlerThread ---
 
 TChangeHandlerThread& NavChangeThread(TChangeHandlerThreadPtr& Thread, HWND Owner) {
-    if (!Thread) Thread.reset(new TChangeHandlerThread(Owner, NAVWM_CHANGENOTIFY));
+    if (!Thread) {
+        Thread.reset(new TChangeHandlerThread(Owner, NAVWM_CHANGENOTIFY));
+        Thread->Start();
+    }
     return *Thread;
 }
 
@@ -17,11 +20,14 @@ TChangeHandlerThread::TChangeHandlerThread(HWND OwnerWindow, UINT Message)
     : FOwnerWindow(OwnerWindow), FMessage(Message) {
     FSlots.fill(INVALID_CHANGE_HANDLE);
     SetFreeOnTerminate(false);
-    Start();
 }
 
 void TChangeHandlerThread::Free(TChangeHandlerThread* Thread, uint32_t Timeout) {
     if (!Thread) return;
+    if (Thread->Suspended()) { // never started: nobody to wait for
+        delete Thread;
+        return;
+    }
     Thread->FActionCode = caQuit;
     Thread->FAction.SetEvent();
     if (Thread->FLeft.WaitFor(Timeout) == wrSignaled) {

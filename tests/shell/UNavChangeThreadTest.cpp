@@ -53,6 +53,7 @@ TEST(NavChangeThread, PostsChangeNoticesWithTheSlot) {
     TRecorder Owner(NAVWM_CHANGENOTIFY);
     ASSERT_NE(Owner.Wnd, 0u);
     TChangeHandlerThreadPtr Thread(new TChangeHandlerThread(Owner.Wnd, NAVWM_CHANGENOTIFY));
+    Thread->Start();
     int Slot = -1;
     ASSERT_TRUE(Thread->AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
     EXPECT_EQ(Slot, 0);
@@ -72,6 +73,7 @@ TEST(NavChangeThread, PostsChangeNoticesWithTheSlot) {
 TEST(NavChangeThread, SixtyFourthHandleIsRefused) {
     QTemporaryDir Dir;
     TChangeHandlerThreadPtr Thread(new TChangeHandlerThread(0, NAVWM_CHANGENOTIFY));
+    Thread->Start();
     int Slot = -1;
     for (int I = 0; I < TChangeHandlerThread::SlotCount; ++I) {
         ASSERT_TRUE(Thread->AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false)) << I;
@@ -111,6 +113,7 @@ TEST(NavChangeThread, EndingAStuckWorkerWaitsNoLongerThanTheTimeout) {
     std::atomic<bool> Stuck{false}, Freed{false};
     std::promise<void> Release;
     auto* Thread = new TStuckThread(Stuck, Freed, Release);
+    Thread->Start();
     int Slot = -1;
     ASSERT_TRUE(Thread->AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
     std::ofstream(Dir.path().toStdString() + "/new.txt") << "x";
@@ -129,6 +132,7 @@ TEST(NavChangeThread, EndingAnIdleWorkerFreesItAtOnce) {
     std::atomic<bool> Stuck{false}, Freed{false};
     std::promise<void> Release;
     auto* Thread = new TStuckThread(Stuck, Freed, Release);
+    Thread->Start();
     TChangeHandlerThread::Free(Thread, 30000);
     EXPECT_TRUE(Freed);
 }
@@ -193,6 +197,7 @@ TEST(NavChangeThread, AWorkerWhoseWaitBreaksEndsInsteadOfSpinning) {
         close(ActionFd);
         std::atomic<bool> Freed{false};
         auto* Thread = new TFreedThread(Freed);
+        Thread->Start();
         int Slot = -1;
         ASSERT_TRUE(Thread->AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
         const TChangeHandle Spare = FindFirstChangeNotificationSet(FILE_NOTIFY_CHANGE_FILE_NAME);
@@ -225,6 +230,7 @@ TEST(NavChangeThread, AClosedStandardInputLendsItsNumberToNoHandle) {
     QTemporaryDir Dir;
     std::atomic<bool> Freed{false};
     auto* Thread = new TFreedThread(Freed);
+    Thread->Start();
     int Slot = -1;
     ASSERT_TRUE(Thread->AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
     const TChangeHandle Set = FindFirstChangeNotificationSet(FILE_NOTIFY_CHANGE_FILE_NAME);
@@ -305,6 +311,7 @@ TEST(NavChangeThread, AWatchOfFoldersWakesItsThreadForNoFile) {
     const std::string Path = Dir.path().toStdString();
     TRecorder Owner(NAVWM_CHANGENOTIFY);
     TChangeHandlerThreadPtr Thread(new TChangeHandlerThread(Owner.Wnd, NAVWM_CHANGENOTIFY));
+    Thread->Start();
     int Slot = -1;
     ASSERT_TRUE(Thread->AddChangeHandler(Path, FILE_NOTIFY_CHANGE_DIR_NAME, Slot, false));
     for (int I = 0; I < 20; ++I) std::ofstream(Path + "/f" + std::to_string(I)) << "x";
@@ -343,6 +350,7 @@ TEST(NavChangeThread, FreeingWaitsForTheWorkersEndBeforeAnyMemberGoes) {
     std::atomic<int> EndedAtFree{-1};
     TSimpleEvent Never;
     auto* Thread = new TSlowEndingThread(EndedAtFree, Never);
+    Thread->Start();
     int Slot = -1;
     ASSERT_TRUE(Thread->AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
     std::ofstream(Dir.path().toStdString() + "/busy.txt") << "x";
