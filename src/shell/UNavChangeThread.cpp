@@ -9,7 +9,10 @@
 // --- TChangeHandlerThread ---
 
 TChangeHandlerThread& NavChangeThread(TChangeHandlerThreadPtr& Thread, HWND Owner) {
-    if (!Thread) Thread.reset(new TChangeHandlerThread(Owner, NAVWM_CHANGENOTIFY));
+    if (!Thread) {
+        Thread.reset(new TChangeHandlerThread(Owner, NAVWM_CHANGENOTIFY));
+        Thread->Start();
+    }
     return *Thread;
 }
 
@@ -17,15 +20,21 @@ TChangeHandlerThread::TChangeHandlerThread(HWND OwnerWindow, UINT Message)
     : FOwnerWindow(OwnerWindow), FMessage(Message) {
     FSlots.fill(INVALID_CHANGE_HANDLE);
     SetFreeOnTerminate(false);
-    Start();
 }
 
 void TChangeHandlerThread::Free(TChangeHandlerThread* Thread, uint32_t Timeout) {
     if (!Thread) return;
+    if (Thread->Suspended()) { // never started: nobody to wait for
+        delete Thread;
+        return;
+    }
     Thread->FActionCode = caQuit;
     Thread->FAction.SetEvent();
     if (Thread->FLeft.WaitFor(Timeout) == wrSignaled) {
-        delete Thread; // the worker has left its loop: joining it takes no time
+        // The worker has left its loop but still answers a waiting caller and ends (DoTerminate):
+        // it is joined, which takes no time, before any member of the thread goes.
+        Thread->WaitFor();
+        delete Thread;
         return;
     }
     // Should the worker leave between the wait and this, the thread is only never freed.

@@ -24,13 +24,15 @@ public:
     static constexpr int SlotCount = 63;
     enum : uint8_t { caAdd = 0, caRemoveSlot = 1, caRemoveAll = 2, caQuit = 3 };
 
-    // Creates both events and the free slot table, and starts the worker.
+    // Creates both events and the free slot table. Start begins the worker once the object,
+    // a derived one too, is completely built (a worker started by this constructor would call
+    // Execute and Notify while a derived class still sets itself up); NavChangeThread does both.
     TChangeHandlerThread(HWND OwnerWindow, UINT Message);
     const char* ClassName() const override { return "TChangeHandlerThread"; }
 
     // Ends Thread without ever waiting longer than Timeout ms: asks the worker to quit, wakes
-    // it and waits for it to leave; then frees the thread and closes every handle left. A
-    // worker that has not left by then (stuck in the system) frees itself when it does.
+    // it and waits for it to leave; then joins it, frees the thread and closes every handle
+    // left. A worker that has not left by then (stuck in the system) frees itself when it does.
     static void Free(TChangeHandlerThread* Thread, uint32_t Timeout = NavChangeThreadQuitTimeout);
 
     // Watches Path (FILE_NOTIFY_CHANGE_* in Filter): true with the slot, false for an empty
@@ -76,7 +78,8 @@ struct TChangeHandlerThreadFree {
 };
 using TChangeHandlerThreadPtr = std::unique_ptr<TChangeHandlerThread, TChangeHandlerThreadFree>;
 
-// A shell control's change thread, made on first use to post NAVWM_CHANGENOTIFY to Owner.
+// A shell control's change thread, made and started on first use to post NAVWM_CHANGENOTIFY to
+// Owner.
 TChangeHandlerThread& NavChangeThread(TChangeHandlerThreadPtr& Thread, HWND Owner);
 
 // The operation a shell control registers with the relay, called with its instance and the

@@ -12,6 +12,9 @@ inline constexpr uint32_t NavRefreshDelayUnfocused = 2000;
 constexpr uint32_t NavRefreshDelay(bool Focused) {
     return Focused ? NavRefreshDelayFocused : NavRefreshDelayUnfocused;
 }
+// Under a steady stream of change notifications a refresh still runs this long after the
+// first notice it waits for (ms).
+inline constexpr uint32_t NavRefreshMaxWait = 3000;
 // Drag auto-scroll: minimum interval between steps (ms) and the edge zones (pixels).
 inline constexpr uint32_t NavDragScrollInterval = 100;
 inline constexpr int NavDragScrollZoneX = 26;

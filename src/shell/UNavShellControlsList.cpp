@@ -5,6 +5,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
+#include "rtl/Clock.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "rtl/StringList.h"
@@ -69,7 +70,7 @@ TNavCustomShellList::TNavCustomShellList(TComponent* AOwner)
 TNavCustomShellList::~TNavCustomShellList() {
     TNavDeviceChangeHandler::Instance()->Unregister(DeviceChangeProc, this);
     FFolder->OnChange = nullptr;
-    FRefreshTimer->SetEnabled(false);
+    CancelRefresh();
     FChangeThread.reset();
     CancelSlices();
     Items()->Clear();
@@ -322,13 +323,13 @@ void TNavCustomShellList::FillItems(const TShellFolderPtr& Folder, PCItemIDList 
     if (!FillPending()) DoFillComplete();
 }
 
-void TNavCustomShellList::AddShellItem(PItemIDList RelativeList, uint32_t Attributes) {
+void TNavCustomShellList::AddShellItem(PItemIDList RelativeList, uint32_t Attributes, int Index) {
     auto* Data = new TNavShListData(this);
     Data->SetRelativeIdList(RelativeList);
     FPendingData = Data;
     FPendingAttributes = Attributes;
     try {
-        Items()->Add();
+        Items()->Insert(Index);
     } catch (...) {
         if (FPendingData) delete FPendingData;
         FPendingData = nullptr;
@@ -340,13 +341,35 @@ void TNavCustomShellList::AddNewShellItem(PItemIDList RelativeList) {
     uint32_t Attributes = 0;
     try {
         if (AcceptItem(FShellFolder.get(), FFolderIdList, RelativeList, Attributes))
-            AddShellItem(RelativeList, Attributes);
+            AddShellItem(RelativeList, Attributes, SortedIndex(RelativeList));
         else
             ILFree(RelativeList);
     } catch (...) {
         ShowMessage(SNavExceptionInAddNewShellItem);
         throw;
     }
+}
+
+int TNavCustomShellList::SortedIndex(PCItemIDList RelativeList) {
+    if (FSortKey == 0) return -1; // the framework's order needs the item: RefreshItems sorts
+    int Low = 0, High = Items()->Count();
+    while (Low < High) {
+        const int Mid = Low + (High - Low) / 2;
+        auto* D = NavShListDataOf(Items()->Item(Mid));
+        const int Code = D ? NavCompareBySortKey(FShellFolder.get(), FSortKey, RelativeList, D->RelativeIdList()) : 0;
+        if (Code < 0)
+            High = Mid;
+        else
+            Low = Mid + 1;
+    }
+    return Low;
+}
+
+bool TNavCustomShellList::ShowsFolder() const {
+    if (!FShellFolder) return false;
+    const PCItemIDList Wanted = FFolder->GetIdList();
+    if (ILIsEmpty(FFolderIdList) || ILIsEmpty(Wanted)) return ILIsEmpty(FFolderIdList) == ILIsEmpty(Wanted);
+    return NavCompareIdLists(FFolderIdList, Wanted) == 0;
 }
 
 void TNavCustomShellList::RefreshItems() {
@@ -356,7 +379,7 @@ void TNavCustomShellList::RefreshItems() {
         FRefillPending = true;
         return;
     }
-    if (Items()->Count() == 0) {
+    if (Items()->Count() == 0 || !ShowsFolder()) {
         Fill();
         return;
     }
@@ -397,6 +420,7 @@ void TNavCustomShellList::RefreshItems() {
             New[I] = nullptr;
             AddNewShellItem(L);
         }
+        if (!New.empty() && FSortKey == 0) Resort();
     } catch (...) {
         FreeLists(New);
         FreeFilterSet();
@@ -520,7 +544,7 @@ void TNavCustomShellList::DestroyWnd() {
     Items()->EndUpdate();
     --FFolderChangeGuard;
     // The change thread posts to this window: it goes with it and comes back with the next.
-    FRefreshTimer->SetEnabled(false);
+    CancelRefresh();
     FChangeThread.reset();
     TNavCustomListView::DestroyWnd();
 }
@@ -552,10 +576,11 @@ void TNavCustomShellList::WndProc(TMessage& Message) {
             FIgnoreNotification = false;
             return;
         }
-        // Every further change restarts the delay: a burst ends in one refresh.
-        FRefreshTimer->SetEnabled(false);
-        FRefreshTimer->SetInterval(NavRefreshDelay(Focused()));
-        FRefreshTimer->SetEnabled(true);
+        // Every further change restarts the delay: a burst ends in one refresh, and steady
+        // changes still bring one after the longest wait.
+        const uint64_t Now = GetTickCount64();
+        FRefreshJob.Ask(Now, NavRefreshDelay(Focused()), NavRefreshMaxWait);
+        NavArmTimer(*FRefreshTimer, Now, {&FRefreshJob});
         return;
     }
     TNavCustomListView::WndProc(Message);
@@ -565,7 +590,7 @@ void TNavCustomShellList::WndProc(TMessage& Message) {
 
 void TNavCustomShellList::StartWatching() {
     if (!HandleAllocated()) return;
-    FRefreshTimer->SetEnabled(false);
+    CancelRefresh();
     TChangeHandlerThread& Thread = NavChangeThread(FChangeThread, Handle());
     Thread.RemoveAllChangeHandlers();
     const std::string Path = FFolder->GetPathName();
@@ -574,8 +599,13 @@ void TNavCustomShellList::StartWatching() {
     Thread.AddChangeHandler(Path, FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME, Slot, false);
 }
 
-void TNavCustomShellList::RefreshTimerTimer() {
+void TNavCustomShellList::CancelRefresh() {
+    FRefreshJob.Clear();
     FRefreshTimer->SetEnabled(false);
+}
+
+void TNavCustomShellList::RefreshTimerTimer() {
+    CancelRefresh();
     ++FFolderChangeGuard;
     try {
         FlushPendingRefresh(true);

@@ -11,6 +11,7 @@
 
 #include "platform/shellns/ShFolder.h"
 #include "shell/UNavChangeThread.h"
+#include "shell/UNavDelayedJob.h"
 #include "shell/UNavShellData.h"
 #include "shell/UNavShellDragDrop.h"
 #include "shell/UNavShellLocator.h"
@@ -83,7 +84,8 @@ public:
     void Fill();
     // Whether a fill in slices is still going on.
     bool FillPending() const;
-    // Differential refresh: removes the items that vanished and appends the new ones.
+    // Differential refresh: removes the items that vanished and adds the new ones where the sort
+    // order puts them. A list that shows another folder than Folder (or none) fills instead.
     void RefreshItems();
 
     // The shell data of the selected item, or null.
@@ -100,6 +102,8 @@ public:
     // A volume arrived or went: a list showing "Computer" fills again.
     virtual void DeviceChange(uint32_t Event);
 
+    // Opens a folder: through the linked tree or combo when there is one, whose folder the list
+    // then shows, whether or not that control called back.
     void NavigateTo(PCItemIDList AbsoluteList);
     void GoUp(int Levels);
     void OpenItem(TListItem* Item);
@@ -192,8 +196,15 @@ protected:
 private:
     bool AcceptItem(IShellFolder* Folder, PCItemIDList FolderIdList, PCItemIDList RelativeIdList,
                     uint32_t& Attributes);
-    void AddShellItem(PItemIDList RelativeList, uint32_t Attributes);
+    // Adds an item at Index (-1: at the end).
+    void AddShellItem(PItemIDList RelativeList, uint32_t Attributes, int Index = -1);
+    // Adds an item that appeared in the folder where the sort order puts it.
     void AddNewShellItem(PItemIDList RelativeList);
+    // Where the sort order puts an item of RelativeList (after its equals).
+    int SortedIndex(PCItemIDList RelativeList);
+    // Whether the items shown are Folder's (a list whose fill was held back, or that lost its
+    // linked control's call, shows another folder or none).
+    bool ShowsFolder() const;
     void FolderChanged();
     void RebuildColumns();
     void BuildFileSystemColumns();
@@ -202,6 +213,8 @@ private:
     uint32_t EnumFlags() const;
     bool Busy();
     void RefreshTimerTimer();
+    // Drops a refresh the change notices asked for.
+    void CancelRefresh();
     // Fills in slices: the sorted items arrived / add the next slice / stop a fill in slices.
     void SortedItemsArrived();
     void AddSlice();
@@ -240,6 +253,7 @@ private:
     uint8_t FColumnMode = 0;
     bool FSaveWidths = false;
     TTimer* FRefreshTimer = nullptr; // owned as a component
+    TNavDelayedJob FRefreshJob;      // the refresh the change notices ask for
     TChangeHandlerThreadPtr FChangeThread;
     std::unique_ptr<TNavFillSorter> FSorter;
     std::vector<PItemIDList> FSlices; // sorted items still to add (owned)

@@ -47,7 +47,7 @@ void TNavCustomShellList::FlushPendingRefresh(bool Propagate) {
         if (FShellCombo) FShellCombo->FlushPendingRefresh(false);
         if (FShellTree) FShellTree->FlushPendingRefresh(false);
     }
-    if (FRefreshTimer->Enabled())
+    if (FRefreshJob.Pending())
         RefreshTimerTimer(); // the refresh a change notice asked for, now
     else if (FRefillPending && !IsEditing())
         RefreshItems();
@@ -57,14 +57,13 @@ void TNavCustomShellList::FlushPendingRefresh(bool Propagate) {
 
 void TNavCustomShellList::NavigateTo(PCItemIDList AbsoluteList) {
     if (HasOption(navsloDontChangeFolder)) return;
-    ClearSelection();
-    Items()->Clear();
-    if (FShellTree)
-        FShellTree->Folder()->SetIdList(AbsoluteList);
-    else if (FShellCombo)
-        FShellCombo->Folder()->SetIdList(AbsoluteList);
-    else
-        FFolder->SetIdList(AbsoluteList);
+    // The linked control moves and normally hands its folder back at once. It does not when it
+    // showed that folder already (its last hand-over was lost) or while the list holds back its
+    // fills: the list takes the folder itself then.
+    TNavShellLocator* Leader = FShellTree ? FShellTree->Folder() : FShellCombo ? FShellCombo->Folder() : nullptr;
+    if (Leader) Leader->SetIdList(AbsoluteList);
+    FFolder->SetIdList(Leader ? Leader->GetIdList() : AbsoluteList);
+    if (!ShowsFolder()) Fill();
 }
 
 void TNavCustomShellList::GoUp(int Levels) {

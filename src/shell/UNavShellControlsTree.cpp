@@ -2,6 +2,7 @@
 
 #include "platform/shellns/ShFileInfo.h"
 #include "platform/win/Messages.h"
+#include "rtl/Clock.h"
 #include "rtl/SysUtils.h"
 #include "shell/UNavChangeThread.h"
 #include "shell/UNavHourGlass.h"
@@ -15,10 +16,13 @@
 #include "ui/Screen.h"
 #include "ui/Timer.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QEvent>
 
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace UNavShellControlsTreeImpl {
@@ -53,12 +57,30 @@ private:
     TNavCustomShellTree& FTree;
 };
 
+// A press of the mouse in the view selects at once: the linked list follows without the pause
+// that keyboard moves get. The view selects on the press; a press that selected nothing (on an
+// expand button, on the selected node) leaves nothing behind for the next key.
+class TNavCustomShellTree::TPressFilter : public QObject {
+public:
+    explicit TPressFilter(TNavCustomShellTree& T) : FTree(T) {}
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::MouseButtonPress) FTree.FSyncNow = true;
+        if (Event->type() == QEvent::MouseButtonRelease) FTree.FSyncNow = false;
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    TNavCustomShellTree& FTree;
+};
+
 // ---- construction ----
 
 TNavCustomShellTree::TNavCustomShellTree(TComponent* AOwner) : TNavCustomTreeView(AOwner) {
     FSyncTimer = new TTimer(this);
     FSyncTimer->SetEnabled(false);
-    FSyncTimer->OnTimer = [this](TObject* Sender) { SyncTimerTimer(Sender); };
+    FSyncTimer->OnTimer = [this](TObject*) { RunSyncJobs(GetTickCount64()); };
     FBaseFolder = std::make_unique<TNavShellLocator>();
     FBaseFolder->OnChange = [this](TObject* Sender) { BaseFolderChanged(Sender); };
     FFolder = std::make_unique<TNavShellLocator>();
@@ -67,6 +89,7 @@ TNavCustomShellTree::TNavCustomShellTree(TComponent* AOwner) : TNavCustomTreeVie
     FImageList = new TNavSysImageList(this);
     SetImages(FImageList);
     FDropTarget = std::make_unique<TNavShellDropTarget>(*this);
+    FPressFilter = std::make_unique<TPressFilter>(*this);
     SetItemDrag(FOptions.Contains(navstoOleDrag));
     NavUseFrameworkDialogs();
     TNavDeviceChangeHandler::Instance()->Register(DeviceChangeProc, this);
@@ -440,36 +463,39 @@ void TNavCustomShellTree::Change(TTreeNode* Node) {
         SynchroniseLinked(Node);
         FSyncNow = false;
     } else {
-        StartSyncTimer(1, NavTreeSyncDelay);
+        StartSyncTimer(FListSync, NavTreeSyncDelay);
     }
 }
 
 void TNavCustomShellTree::SynchroniseLinked(TTreeNode* Node) {
     TNavShTreeData* Data = GetShTreeData(Node);
     if (!Data) return;
+    FListSync.Clear(); // done now
     TBusy Busy(*this);
     FFolder->SetIdList(Data->AbsoluteIdList());
     if (FShellList) FShellList->TakeTreeNodeFolder(Data->AbsoluteIdList());
     if (FShellCombo) FShellCombo->FollowTreeNode(Node);
 }
 
-void TNavCustomShellTree::StartSyncTimer(int Job, unsigned Interval) {
-    FSyncTimer->SetEnabled(false);
-    FSyncJob = Job;
-    FSyncTimer->SetInterval(Interval);
-    FSyncTimer->SetEnabled(true);
+void TNavCustomShellTree::StartSyncTimer(TNavDelayedJob& Job, uint32_t Delay, uint32_t MaxWait) {
+    const uint64_t Now = GetTickCount64();
+    Job.Ask(Now, Delay, MaxWait);
+    NavArmTimer(*FSyncTimer, Now, {&FListSync, &FRefreshJob});
 }
 
-void TNavCustomShellTree::SyncTimerTimer(TObject*) {
+void TNavCustomShellTree::RunSyncJobs(uint64_t Until) {
     FSyncTimer->SetEnabled(false);
-    const int Job = FSyncJob;
-    FSyncJob = 0;
-    if (Job == 1) {
+    // The timer is set again for what is left, also when a job fails.
+    TFinally Rearm([this] { NavArmTimer(*FSyncTimer, GetTickCount64(), {&FListSync, &FRefreshJob}); });
+    if (FListSync.DueAt(Until)) {
+        FListSync.Clear();
         if (TTreeNode* Node = Selected(); GetShTreeData(Node)) {
             SynchroniseLinked(Node);
             FSyncNow = false;
         }
-    } else if (Job == 2) {
+    }
+    if (FRefreshJob.DueAt(Until)) {
+        FRefreshJob.Clear();
         RefreshItems();
     }
 }
@@ -479,7 +505,7 @@ void TNavCustomShellTree::FlushPendingRefresh(bool Propagate) {
         if (FShellList) FShellList->FlushPendingRefresh(false);
         if (FShellCombo) FShellCombo->FlushPendingRefresh(false);
     }
-    if (FSyncTimer->Enabled()) SyncTimerTimer(FSyncTimer);
+    if (FListSync.Pending() || FRefreshJob.Pending()) RunSyncJobs(std::numeric_limits<uint64_t>::max());
 }
 
 void TNavCustomShellTree::FolderChanged(TObject*) {
@@ -669,7 +695,7 @@ void TNavCustomShellTree::Dispatch(TMessage& Message) {
             FIgnoreNotification = false;
             return;
         }
-        StartSyncTimer(2, NavRefreshDelay(Focused()));
+        StartSyncTimer(FRefreshJob, NavRefreshDelay(Focused()), NavRefreshMaxWait);
         return;
     case NAVWM_FILLIFEMPTY:
         if (Items()->Count() == 0) Fill();
@@ -681,10 +707,10 @@ void TNavCustomShellTree::Dispatch(TMessage& Message) {
     }
 }
 
-void TNavCustomShellTree::WndProc(TMessage& Message) {
-    // A click moves the linked list at once; only keyboard moves wait for a pause.
-    if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_RBUTTONDOWN) FSyncNow = true;
-    TNavCustomTreeView::WndProc(Message);
+QWidget* TNavCustomShellTree::MakeWidget() {
+    QWidget* View = TNavCustomTreeView::MakeWidget();
+    if (auto* Area = qobject_cast<QAbstractScrollArea*>(View)) Area->viewport()->installEventFilter(FPressFilter.get());
+    return View;
 }
 
 void TNavCustomShellTree::CreateWnd() {

@@ -12,6 +12,7 @@
 
 #include "platform/shellns/ShFolder.h"
 #include "shell/UNavShellControlsList.h"
+#include "shell/UNavDelayedJob.h"
 #include "shell/UNavShellData.h"
 #include "shell/UNavShellDragDrop.h"
 #include "shell/UNavShellLocator.h"
@@ -79,7 +80,6 @@ public:
     ~TNavCustomShellTree() override;
     const char* ClassName() const override { return "TNavCustomShellTree"; }
     void Dispatch(TMessage& Message) override;
-    void WndProc(TMessage& Message) override;
 
     // The root of the tree (an empty locator: the desktop). Setting it (not while loading)
     // copies the value; the change clears Folder and fills the tree again (navstoAutoFill).
@@ -194,6 +194,8 @@ protected:
     void Delete(TTreeNode* Node) override;
     bool CanEdit(TTreeNode* Node) override;
     void Edit(TTreeNode* Node, std::string& S) override;
+    // The view, with the press filter on its viewport.
+    QWidget* MakeWidget() override;
     void CreateWnd() override;
     void DestroyWnd() override;
     void Loaded() override;
@@ -201,10 +203,14 @@ protected:
 
 private:
     class TBusy;
+    class TPressFilter;
     void FolderChanged(TObject* Sender);
     void BaseFolderChanged(TObject* Sender);
-    void SyncTimerTimer(TObject* Sender);
-    void StartSyncTimer(int Job, unsigned Interval);
+    // The sync timer serves two jobs, each with its own due time: the list following the
+    // selection and the refresh after change notices. Asking for one never delays the other.
+    void StartSyncTimer(TNavDelayedJob& Job, uint32_t Delay, uint32_t MaxWait = TNavDelayedJob::NoMaxWait);
+    // Runs the jobs due at tick Until (the list first), then sets the timer for the others.
+    void RunSyncJobs(uint64_t Until);
     void SynchroniseLinked(TTreeNode* Node);
     // Watches the folders of every expanded node that is shown, each by itself (see WatchDrive).
     void StartWatching();
@@ -239,7 +245,10 @@ private:
     std::unique_ptr<TNavShellLocator> FBaseFolder;
     std::unique_ptr<TNavShellLocator> FFolder;
     TTimer* FSyncTimer = nullptr; // owned as a component
-    int FSyncJob = 0;
+    TNavDelayedJob FListSync;      // the linked list follows the selected node
+    TNavDelayedJob FRefreshJob;    // RefreshItems after change notices
+    // Tells the tree of mouse presses in its view, which never reach its window procedure.
+    std::unique_ptr<TPressFilter> FPressFilter;
     TNavCustomShellList* FShellList = nullptr;
     TNavShellTreeOptions FOptions = NavDefaultShellTreeOptions;
     TNavCustomShellCombo* FShellCombo = nullptr;

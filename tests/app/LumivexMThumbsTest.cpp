@@ -86,21 +86,29 @@ TEST_F(ThumbsFixture, ThumbnailsArriveInNameOrderAndCarryTheirPaths) {
 TEST_F(ThumbsFixture, SwitchingTabsDuringARebuildDoesNotStartAnother) {
     Form->ProcessThumbs();
     ASSERT_TRUE(ThumbBrowsing);
-    const TThumbWalk* Walk = Form->ThumbWalk.get();
+    // The first walk is known by what it delivers (its address may come back for another walk
+    // once it is freed): its thumbnails are counted on their way to the form.
+    size_t FirstWalkThumbs = 0;
+    const auto Deliver = Form->ThumbWalk->OnThumb;
+    Form->ThumbWalk->OnThumb = [&, Deliver](const TThumbBitmap& Bitmap, const std::string& File, int32_t Counter) {
+        ++FirstWalkThumbs;
+        Deliver(Bitmap, File, Counter);
+    };
     // The folder changes and the user goes to the page again, and clicks the page tab twice.
     Form->ThumbsStale = true;
     Form->TabSheet2Show(Form->TabSheet2);
     Form->PageControl1->SetActivePage(Form->TabSheet1);
     Form->PageControl1->SetActivePage(Form->TabSheet2);
     Form->ProcessThumbs();
-    EXPECT_EQ(Form->ThumbWalk.get(), Walk);
     FinishRebuild();
+    EXPECT_EQ(FirstWalkThumbs, Names.size());    // the first walk was neither replaced nor stopped
     EXPECT_EQ(Captions().size(), Names.size());  // one walk, each picture once
     // The change made meanwhile still asks for a rebuild at the next showing.
     EXPECT_TRUE(Form->ThumbsStale);
     Form->TabSheet2Show(Form->TabSheet2);
-    EXPECT_NE(Form->ThumbWalk.get(), Walk);
+    EXPECT_TRUE(ThumbBrowsing);
     FinishRebuild();
+    EXPECT_EQ(FirstWalkThumbs, Names.size());  // another walk delivered these
     EXPECT_EQ(Captions().size(), Names.size());
 }
 

@@ -53,6 +53,7 @@ TEST(NavChangeThread, PostsChangeNoticesWithTheSlot) {
     TRecorder Owner(NAVWM_CHANGENOTIFY);
     ASSERT_NE(Owner.Wnd, 0u);
     TChangeHandlerThreadPtr Thread(new TChangeHandlerThread(Owner.Wnd, NAVWM_CHANGENOTIFY));
+    Thread->Start();
     int Slot = -1;
     ASSERT_TRUE(Thread->AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
     EXPECT_EQ(Slot, 0);
@@ -72,6 +73,7 @@ TEST(NavChangeThread, PostsChangeNoticesWithTheSlot) {
 TEST(NavChangeThread, SixtyFourthHandleIsRefused) {
     QTemporaryDir Dir;
     TChangeHandlerThreadPtr Thread(new TChangeHandlerThread(0, NAVWM_CHANGENOTIFY));
+    Thread->Start();
     int Slot = -1;
     for (int I = 0; I < TChangeHandlerThread::SlotCount; ++I) {
         ASSERT_TRUE(Thread->AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false)) << I;
@@ -111,6 +113,7 @@ TEST(NavChangeThread, EndingAStuckWorkerWaitsNoLongerThanTheTimeout) {
     std::atomic<bool> Stuck{false}, Freed{false};
     std::promise<void> Release;
     auto* Thread = new TStuckThread(Stuck, Freed, Release);
+    Thread->Start();
     int Slot = -1;
     ASSERT_TRUE(Thread->AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
     std::ofstream(Dir.path().toStdString() + "/new.txt") << "x";
@@ -129,6 +132,7 @@ TEST(NavChangeThread, EndingAnIdleWorkerFreesItAtOnce) {
     std::atomic<bool> Stuck{false}, Freed{false};
     std::promise<void> Release;
     auto* Thread = new TStuckThread(Stuck, Freed, Release);
+    Thread->Start();
     TChangeHandlerThread::Free(Thread, 30000);
     EXPECT_TRUE(Freed);
 }
@@ -193,6 +197,7 @@ TEST(NavChangeThread, AWorkerWhoseWaitBreaksEndsInsteadOfSpinning) {
         close(ActionFd);
         std::atomic<bool> Freed{false};
         auto* Thread = new TFreedThread(Freed);
+        Thread->Start();
         int Slot = -1;
         ASSERT_TRUE(Thread->AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
         const TChangeHandle Spare = FindFirstChangeNotificationSet(FILE_NOTIFY_CHANGE_FILE_NAME);
@@ -225,6 +230,7 @@ TEST(NavChangeThread, AClosedStandardInputLendsItsNumberToNoHandle) {
     QTemporaryDir Dir;
     std::atomic<bool> Freed{false};
     auto* Thread = new TFreedThread(Freed);
+    Thread->Start();
     int Slot = -1;
     ASSERT_TRUE(Thread->AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
     const TChangeHandle Set = FindFirstChangeNotificationSet(FILE_NOTIFY_CHANGE_FILE_NAME);
@@ -258,6 +264,98 @@ TEST(NavChangeThread, OnlyNameChangesWakeANameWatch) {
     std::ofstream(Dir.path().toStdString() + "/b.txt") << "x";
     EXPECT_EQ(WaitForMultipleObjects(1, &Handle, 0), WAIT_OBJECT_0);
     EXPECT_TRUE(FindCloseChangeNotification(Handle));
+}
+
+TEST(NavChangeThread, AWatchFiresOnlyForTheKindsOfNamesItAsksFor) {
+    struct TCase {
+        uint32_t Filter;
+        bool FilesFire;
+        bool FoldersFire;
+    };
+    const TCase Cases[] = {
+        {FILE_NOTIFY_CHANGE_DIR_NAME, false, true},
+        {FILE_NOTIFY_CHANGE_FILE_NAME, true, false},
+        {FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME, true, true},
+    };
+    for (const TCase& C : Cases)
+        for (const bool Set : {false, true}) {
+            SCOPED_TRACE(std::to_string(C.Filter) + (Set ? " set" : " folder"));
+            QTemporaryDir Dir;
+            const std::string Path = Dir.path().toStdString();
+            const TChangeHandle Handle =
+                Set ? FindFirstChangeNotificationSet(C.Filter) : FindFirstChangeNotification(Path, false, C.Filter);
+            ASSERT_NE(Handle, INVALID_CHANGE_HANDLE);
+            if (Set) {
+                ASSERT_EQ(AddChangeNotificationFolder(Handle, Path), 0);
+            }
+            // Files come, are renamed and go: nothing else happens in the folder.
+            std::ofstream(Path + "/a.txt") << "x";
+            std::filesystem::rename(Path + "/a.txt", Path + "/b.txt");
+            std::filesystem::remove(Path + "/b.txt");
+            EXPECT_EQ(WaitForMultipleObjects(1, &Handle, 0), C.FilesFire ? WAIT_OBJECT_0 : WAIT_TIMEOUT);
+            EXPECT_TRUE(FindNextChangeNotification(Handle));
+            EXPECT_EQ(WaitForMultipleObjects(1, &Handle, 0), WAIT_TIMEOUT);
+            // A folder comes after the files: it is seen, however many file events came first.
+            for (int I = 0; I < 50; ++I) std::ofstream(Path + "/f" + std::to_string(I)) << "x";
+            std::filesystem::create_directory(Path + "/sub");
+            EXPECT_EQ(WaitForMultipleObjects(1, &Handle, 0), WAIT_OBJECT_0);
+            EXPECT_TRUE(FindNextChangeNotification(Handle));
+            std::filesystem::remove(Path + "/sub");
+            EXPECT_EQ(WaitForMultipleObjects(1, &Handle, 0), C.FoldersFire ? WAIT_OBJECT_0 : WAIT_TIMEOUT);
+            EXPECT_TRUE(FindCloseChangeNotification(Handle));
+        }
+}
+
+TEST(NavChangeThread, AWatchOfFoldersWakesItsThreadForNoFile) {
+    QTemporaryDir Dir;
+    const std::string Path = Dir.path().toStdString();
+    TRecorder Owner(NAVWM_CHANGENOTIFY);
+    TChangeHandlerThreadPtr Thread(new TChangeHandlerThread(Owner.Wnd, NAVWM_CHANGENOTIFY));
+    Thread->Start();
+    int Slot = -1;
+    ASSERT_TRUE(Thread->AddChangeHandler(Path, FILE_NOTIFY_CHANGE_DIR_NAME, Slot, false));
+    for (int I = 0; I < 20; ++I) std::ofstream(Path + "/f" + std::to_string(I)) << "x";
+    std::filesystem::create_directory(Path + "/sub");
+    ASSERT_TRUE(PumpUntil([&] { return !Owner.Got.empty(); }));
+    // The worker took every file event with the folder's; a notice per file would still come.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_EQ(Owner.Got.size(), 1u);
+}
+
+namespace {
+
+// A worker that takes its time to end after it has left its loop, and tells whether it had
+// ended when the freeing reached its own part of the object.
+class TSlowEndingThread : public TChangeHandlerThread {
+public:
+    TSlowEndingThread(std::atomic<int>& EndedAtFree, TSimpleEvent& Never)
+        : TChangeHandlerThread(0, NAVWM_CHANGENOTIFY), FEndedAtFree(EndedAtFree), FNever(Never) {}
+
+protected:
+    ~TSlowEndingThread() override { FEndedAtFree = Finished() ? 1 : 0; }
+    void DoTerminate() override {
+        FNever.WaitFor(100); // the end takes 100 ms
+        TChangeHandlerThread::DoTerminate();
+    }
+
+private:
+    std::atomic<int>& FEndedAtFree;
+    TSimpleEvent& FNever;
+};
+
+} // namespace
+
+TEST(NavChangeThread, FreeingWaitsForTheWorkersEndBeforeAnyMemberGoes) {
+    QTemporaryDir Dir;
+    std::atomic<int> EndedAtFree{-1};
+    TSimpleEvent Never;
+    auto* Thread = new TSlowEndingThread(EndedAtFree, Never);
+    Thread->Start();
+    int Slot = -1;
+    ASSERT_TRUE(Thread->AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
+    std::ofstream(Dir.path().toStdString() + "/busy.txt") << "x";
+    TChangeHandlerThread::Free(Thread, 10000);
+    EXPECT_EQ(EndedAtFree, 1);
 }
 
 TEST(NavChangeThread, AWatchSetFollowsTheFoldersAddedToItUpToTheLimit) {

@@ -8,6 +8,7 @@
 #include "ui/ImgList.h"
 #include "ui/StdCtrlsEdit.h"
 #include "ui/Timer.h"
+#include "platform/win/ManualTime.h"
 #include "platform/win/Window.h"
 #include "rtl/Exceptions.h"
 
@@ -199,7 +200,7 @@ TEST_F(TNavShellListFixture, AFilterSetBeforeTheFirstFillWaitsForItInsteadOfFill
     EXPECT_EQ(Fresh->GetItemText(Fresh->Items()->Item(0), 0), "b.txt");
 }
 
-TEST_F(TNavShellListFixture, RefreshAppendsNewItemsAndRemovesVanishedOnesKeepingTheRest) {
+TEST_F(TNavShellListFixture, RefreshPutsNewItemsInSortOrderAndRemovesVanishedOnesKeepingTheRest) {
     Make("a.txt");
     Make("b.txt");
     Make("c.txt");
@@ -209,13 +210,21 @@ TEST_F(TNavShellListFixture, RefreshAppendsNewItemsAndRemovesVanishedOnesKeeping
     TListItem* B = List->Items()->Item(1);
     B->SetSelected(true);
     Make("n.txt");
+    Make("0.txt");
+    Make("bb.txt");
     fs::remove(Dir + "/c.txt");
     fs::rename(Dir + "/d.txt", Dir + "/e.txt");
     List->RefreshItems();
-    EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "b.txt", "e.txt", "n.txt"}));
-    EXPECT_EQ(List->Items()->Item(1), B);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"0.txt", "a.txt", "b.txt", "bb.txt", "e.txt", "n.txt"}));
+    EXPECT_EQ(List->Items()->Item(2), B);
     EXPECT_TRUE(B->Selected());
     EXPECT_EQ(List->SelCount(), 1);
+    // Sorted the other way round, new items go by that order too.
+    List->SetSortKey(-1);
+    Make("c.txt");
+    Make("z.txt");
+    List->RefreshItems();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"z.txt", "n.txt", "e.txt", "c.txt", "bb.txt", "b.txt", "a.txt", "0.txt"}));
     // A folder that is gone empties the list.
     Temp.remove();
     List->RefreshItems();
@@ -353,6 +362,24 @@ TEST_F(TNavShellListFixture, ABurstOfChangeNoticesEndsInOneRefreshAfterTheDelay)
     ASSERT_TRUE(PumpListEvents([&] { return Fills > During; }));
     EXPECT_GE(Clock.elapsed(), 350);
     EXPECT_EQ(Fills, During + 1);
+}
+
+TEST_F(TNavShellListFixture, SteadyChangeNoticesStillRefreshWithinTheLongestWait) {
+    TManualTime Time;
+    Make("a.txt");
+    Show();
+    List->SetOptions(List->Options() & ~NavListOption(navsloDynamicRefresh));
+    List->SetFocus();
+    const int Before = Fills;
+    // A notice every 100 ms, never the pause of 400 ms that a refresh waits for.
+    uint64_t Elapsed = 0;
+    while (Fills == Before && Elapsed < 2 * NavRefreshMaxWait) {
+        Notice();
+        Time.Advance(100);
+        Elapsed += 100;
+    }
+    EXPECT_EQ(Fills, Before + 1);
+    EXPECT_EQ(Elapsed, NavRefreshMaxWait);
 }
 
 TEST_F(TNavShellListFixture, ItsOwnRenameSwallowsExactlyOneNotice) {

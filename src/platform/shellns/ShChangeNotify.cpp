@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -25,9 +27,14 @@ struct TWatch {
     std::string Path;
     bool Subtree = false;
     uint32_t Mask = 0;
+    uint32_t Filter = 0; // the FILE_NOTIFY_CHANGE_* kinds asked for
     dev_t Device = 0;
     int TopWd = -1;
     std::map<int, std::string> Folders; // watch descriptor -> folder path
+    // Set by an event of a kind asked for (and by the top folder going); cleared by
+    // FindNextChangeNotification.
+    bool Fired = false;
+    bool TopGone = false;
 };
 
 std::mutex& Lock() {
@@ -101,6 +108,49 @@ void AddFolder(int Fd, TWatch& W, const std::string& Folder) {
     }
 }
 
+// Whether an event is of a kind Filter asks for. The system reports names of files and of
+// folders alike; a symbolic link counts as a file. Lost events (a full queue) count as any kind.
+bool Wanted(uint32_t Filter, uint32_t EventMask) {
+    if (EventMask & IN_Q_OVERFLOW) return true;
+    const uint32_t NameKind = (EventMask & IN_ISDIR) ? FILE_NOTIFY_CHANGE_DIR_NAME : FILE_NOTIFY_CHANGE_FILE_NAME;
+    if ((EventMask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)) && (Filter & NameKind)) return true;
+    if ((EventMask & IN_ATTRIB) && (Filter & FILE_NOTIFY_CHANGE_ATTRIBUTES)) return true;
+    return (EventMask & (IN_MODIFY | IN_CLOSE_WRITE)) &&
+           (Filter & (FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE));
+}
+
+// Takes the pending events of a watch (guarded by Lock): forgets folders that went, follows new
+// folders of a subtree watch and marks the watch fired by the events its filter asks for.
+void Drain(int Fd, TWatch& W) {
+    alignas(inotify_event) char Buffer[16384];
+    for (;;) {
+        const ssize_t Got = read(Fd, Buffer, sizeof Buffer);
+        if (Got <= 0) return;
+        for (ssize_t Offset = 0; Offset + static_cast<ssize_t>(sizeof(inotify_event)) <= Got;) {
+            const auto* E = reinterpret_cast<const inotify_event*>(Buffer + Offset);
+            Offset += static_cast<ssize_t>(sizeof(inotify_event) + E->len);
+            if (E->mask & IN_IGNORED) {
+                W.Folders.erase(E->wd);
+                if (E->wd == W.TopWd) W.TopGone = true;
+            } else if (E->wd == W.TopWd && (E->mask & (IN_DELETE_SELF | IN_MOVE_SELF))) {
+                W.TopGone = true;
+            }
+            if (W.Subtree && (E->mask & IN_ISDIR) && (E->mask & (IN_CREATE | IN_MOVED_TO)) && E->len > 0) {
+                auto Folder = W.Folders.find(E->wd);
+                if (Folder != W.Folders.end()) AddFolder(Fd, W, Join(Folder->second, E->name));
+            }
+            if (Wanted(W.Filter, E->mask)) W.Fired = true;
+        }
+        W.Fired = W.Fired || W.TopGone;
+    }
+}
+
+// The watch of a change handle (guarded by Lock), or null for any other handle.
+TWatch* WatchOf(int Handle) {
+    auto It = Watches().find(Handle);
+    return It == Watches().end() ? nullptr : &It->second;
+}
+
 } // namespace ShChangeNotifyImpl
 
 TChangeHandle FindFirstChangeNotification(const std::string& Path, bool WatchSubtree, uint32_t Filter) {
@@ -113,6 +163,7 @@ TChangeHandle FindFirstChangeNotification(const std::string& Path, bool WatchSub
     W.Path = Path;
     W.Subtree = WatchSubtree;
     W.Mask = MaskOf(Filter);
+    W.Filter = Filter;
     W.Device = St.st_dev;
     // The top folder itself is followed when it is a link; nothing below it is.
     W.TopWd = inotify_add_watch(Fd, Path.c_str(), W.Mask & ~IN_DONT_FOLLOW);
@@ -148,6 +199,7 @@ TChangeHandle FindFirstChangeNotificationSet(uint32_t Filter) {
     if (Fd < 0) return INVALID_CHANGE_HANDLE;
     TWatch W;
     W.Mask = MaskOf(Filter) & ~(IN_DELETE_SELF | IN_MOVE_SELF);
+    W.Filter = Filter;
     std::lock_guard Guard(Lock());
     Watches()[Fd] = std::move(W);
     return Fd;
@@ -200,30 +252,11 @@ void SetChangeNotificationWatchLimit(long Limit) {
 bool FindNextChangeNotification(TChangeHandle Handle) {
     using namespace ShChangeNotifyImpl;
     std::lock_guard Guard(Lock());
-    auto It = Watches().find(Handle);
-    if (It == Watches().end()) return false;
-    TWatch& W = It->second;
-    bool TopGone = false;
-    alignas(inotify_event) char Buffer[16384];
-    for (;;) {
-        const ssize_t Got = read(Handle, Buffer, sizeof Buffer);
-        if (Got <= 0) break;
-        for (ssize_t Offset = 0; Offset + static_cast<ssize_t>(sizeof(inotify_event)) <= Got;) {
-            const auto* E = reinterpret_cast<const inotify_event*>(Buffer + Offset);
-            Offset += static_cast<ssize_t>(sizeof(inotify_event) + E->len);
-            if (E->mask & IN_IGNORED) {
-                W.Folders.erase(E->wd);
-                if (E->wd == W.TopWd) TopGone = true;
-                continue;
-            }
-            if (E->wd == W.TopWd && (E->mask & (IN_DELETE_SELF | IN_MOVE_SELF))) TopGone = true;
-            if (W.Subtree && (E->mask & IN_ISDIR) && (E->mask & (IN_CREATE | IN_MOVED_TO)) && E->len > 0) {
-                auto Folder = W.Folders.find(E->wd);
-                if (Folder != W.Folders.end()) AddFolder(Handle, W, Join(Folder->second, E->name));
-            }
-        }
-    }
-    return !TopGone;
+    TWatch* W = WatchOf(Handle);
+    if (!W) return false;
+    Drain(Handle, *W);
+    W->Fired = false;
+    return !W->TopGone;
 }
 
 bool FindCloseChangeNotification(TChangeHandle Handle) {
@@ -256,10 +289,25 @@ bool TWaitableEvent::WaitFor(uint32_t Timeout) { return WaitForMultipleObjects(1
 uint32_t WaitForMultipleObjects(int Count, const int* Handles, uint32_t Timeout) {
     using namespace ShChangeNotifyImpl;
     if (Count <= 0) return WAIT_FAILED;
+    // A change handle is ready when an event its filter asks for is pending; events of other
+    // kinds are taken away and the wait goes on.
+    const auto Fired = [&](int I) {
+        std::lock_guard Guard(Lock());
+        TWatch* W = WatchOf(Handles[I]);
+        return W && W->Fired;
+    };
+    for (int I = 0; I < Count; ++I)
+        if (Fired(I)) return WAIT_OBJECT_0 + static_cast<uint32_t>(I);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point Deadline = Clock::now() + std::chrono::milliseconds(Timeout == INFINITE ? 0 : Timeout);
     std::vector<pollfd> Fds(static_cast<size_t>(Count));
-    for (int I = 0; I < Count; ++I) Fds[I] = {Handles[I], POLLIN, 0};
     for (;;) {
-        const int Ready = poll(Fds.data(), Fds.size(), Timeout == INFINITE ? -1 : static_cast<int>(Timeout));
+        for (int I = 0; I < Count; ++I) Fds[I] = {Handles[I], POLLIN, 0};
+        int Wait = -1;
+        if (Timeout != INFINITE)
+            Wait = static_cast<int>(std::max<int64_t>(
+                0, std::chrono::ceil<std::chrono::milliseconds>(Deadline - Clock::now()).count()));
+        const int Ready = poll(Fds.data(), Fds.size(), Wait);
         if (Ready < 0) {
             if (errno == EINTR) continue;
             return WAIT_FAILED;
@@ -269,15 +317,17 @@ uint32_t WaitForMultipleObjects(int Count, const int* Handles, uint32_t Timeout)
             const short R = Fds[I].revents;
             if (R & (POLLERR | POLLHUP | POLLNVAL)) return WAIT_ABANDONED_0 + static_cast<uint32_t>(I);
             if (!(R & POLLIN)) continue;
-            bool IsWatch;
             {
                 std::lock_guard Guard(Lock());
-                IsWatch = Watches().count(Handles[I]) != 0;
+                if (TWatch* W = WatchOf(Handles[I])) {
+                    Drain(Handles[I], *W);
+                    if (W->Fired) return WAIT_OBJECT_0 + static_cast<uint32_t>(I);
+                    continue;
+                }
             }
-            if (!IsWatch) { // an event: auto-reset; another waiter may have taken it meanwhile
-                uint64_t Value = 0;
-                if (read(Handles[I], &Value, sizeof Value) != static_cast<ssize_t>(sizeof Value)) continue;
-            }
+            // An event: auto-reset; another waiter may have taken it meanwhile.
+            uint64_t Value = 0;
+            if (read(Handles[I], &Value, sizeof Value) != static_cast<ssize_t>(sizeof Value)) continue;
             return WAIT_OBJECT_0 + static_cast<uint32_t>(I);
         }
     }

@@ -1,8 +1,10 @@
 // Change notification over inotify, and waiting on several handles at once.
 //
 // A change handle is a file descriptor that becomes ready when something it watches changed.
-// FindNextChangeNotification takes the pending events away (re-arming the handle) and, for a
-// subtree watch, adds the folders that appeared. Symbolic links are never followed, and a
+// It fires only for the kinds its filter asks for (FILE_NOTIFY_CHANGE_DIR_NAME: names of folders
+// come and go; FILE_NOTIFY_CHANGE_FILE_NAME: names of files and links): the system reports every
+// kind, and waiting takes the others away unseen. FindNextChangeNotification takes the pending
+// events away (re-arming the handle) and, for a subtree watch, adds the folders that appeared. Symbolic links are never followed, and a
 // subtree watch stays on the file system of its top folder. Change handles and events are never
 // numbered 0-2, the standard streams' numbers, even when a stream is closed.
 #pragma once
@@ -63,7 +65,8 @@ private:
     int FHandle;
 };
 
-// Waits until one of Handles (change handles or TWaitableEvent handles) is ready:
+// Waits until one of Handles (change handles or TWaitableEvent handles) is ready (a change
+// handle: fired, see above):
 // WAIT_OBJECT_0 + index of the first ready one (an event is reset by this), WAIT_ABANDONED_0 +
 // index of a handle that is no longer usable, WAIT_TIMEOUT, or WAIT_FAILED.
 uint32_t WaitForMultipleObjects(int Count, const int* Handles, uint32_t Timeout);
