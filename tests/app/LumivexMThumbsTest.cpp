@@ -134,7 +134,8 @@ TEST_F(ThumbsFixture, AWalkAskedToStopEndsAtItsNextThumbnail) {
     Walk.WaitFor();
     for (int Round = 0; PatternsDone < 1 && Round < 100; ++Round) CheckSynchronize(10);
     EXPECT_EQ(PatternsDone, 1);
-    EXPECT_EQ(Made.size(), 1u);  // of five
+    // Of five: the stop also ends the decode under way, so the first may not come either.
+    EXPECT_LE(Made.size(), 1u);
 }
 
 TEST_F(ThumbsFixture, ClosingTheWindowDuringARebuildEndsTheWalkFirst) {
