@@ -50,9 +50,14 @@ void TLumivex1::OpenFile(const std::string& Path) {
             OpenWithDesktop(Path);
             return;
         }
+        if (DirectoryExists(Path)) return;
         const std::string Ext = UpperCase(ExtractFileExt(Path));
-        if (Trim(Ext).empty()) return;
         ClassifyFile(Ext);
+        // A file of a kind the program does not open is the desktop's default application's.
+        if (!IsPicture && !IsMedia && !IsText && Ext != ".ZIP" && Ext != ".DAT" && Ext != ".CDA") {
+            if (FileExists(Path)) OpenWithDesktop(Path);
+            return;
+        }
         ThumbBtn->SetGlyph(LoadBmpsFile("Pilicul.Bmp").get());
         if (IsPicture) {
             if (PictureModified) AskSavePicture();
