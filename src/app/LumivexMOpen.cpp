@@ -17,6 +17,7 @@
 #include "toolbars/StyDockPanel.h"
 #include "toolbars/StyToolBarButton.h"
 #include "ui/Application.h"
+#include "ui/ComCtrlsStatusBar.h"
 #include "ui/GraphicsBitmap.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellData.h"
@@ -176,9 +177,14 @@ void TLumivex1::OpenImage1(const std::string& Path) {
         if (PageControl1->ActivePage() == TabSheet1 && Image1->CanFocus()) Image1->SetFocus();
         Screen->SetCursor(crDefault);
     } catch (const std::exception&) {
-        Application->MessageBox("An error occured in application.\nCaused by:" + Image1->ErrorText(), "Error! ",
-                                MB_OK);
+        // The message names the file; the status bar keeps nothing of the picture before.
+        Application->MessageBox("An error occured in application.\nCaused by:" + Image1->ErrorText() + "\n" + Path,
+                                "Error! ", MB_OK);
         Image1->SetVisible(false);
+        TStatusPanels* P = StatusBar1->Panels();
+        P->Items(0)->SetText(ExtractFileName(Path));
+        P->Items(1)->SetText("");
+        P->Items(2)->SetText("");
     }
 }
 
@@ -186,7 +192,7 @@ bool TLumivex1::OpenImage2(const std::string& Path) {
     try {
         Image2->GetFileInfo(Path, 0);
         const bool Loaded = Image2->Load(Path, 0, 1, 1) == 1;
-        LastFile = Path;
+        if (Loaded) LastFile = Path;
         return Loaded;
     } catch (const std::exception&) {
         Screen->SetCursor(crDefault);

@@ -135,7 +135,6 @@ void TLumivex1::FormShow(TObject*) {
     IsPicture = IsMedia = IsText = false;
     FindFilterIndex = 0;
 
-    if (!CommandLineFile.empty()) LastFile = CommandLineFile;
 
     Busy = false;
     G.CancelRequest = false;
@@ -183,7 +182,15 @@ void TLumivex1::FormShow(TObject*) {
 
     // The last or command-line file opens once the state above is reset, so that the reset does
     // not undo what opening it set (the web view shown, the media and document flags).
-    if (!LastFile.empty() && FileAge(LastFile) != -1) OpenFile(LastFile);
+    // Only a file that opens is remembered as the last file: a picture that loads makes itself
+    // the last file, a medium or document is one once handed to its page; a folder, a missing
+    // file or one that fails is not.
+    const std::string StartFile = CommandLineFile.empty() ? LastFile : CommandLineFile;
+    LastFile.clear();
+    if (FileExists(StartFile)) {
+        OpenFile(StartFile);
+        if (!IsPicture && (IsMedia || IsText)) LastFile = StartFile;
+    }
     // A picture opened shows the Pictures page; otherwise the page in front stays (the Slide
     // Show page, or the page of a medium or document opened).
     if (!LastFile.empty() && IsPicture) PageControl1->SetActivePage(TabSheet1);

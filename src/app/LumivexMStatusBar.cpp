@@ -44,7 +44,7 @@ void TLumivex1::SetStatusBarImage() {
     if (Globals().URLPictureLoading) return;
     try {
         P->Items(1)->SetText(Format("%d x %d", {Image1->BitmapHeight(), Image1->BitmapWidth()}));
-        if (Image1->BitmapSize() > 0) P->Items(2)->SetText(Format("%d Bytes", {Image1->FileInfoSizeDisk()}));
+        P->Items(2)->SetText(Image1->BitmapSize() > 0 ? Format("%d Bytes", {Image1->FileInfoSizeDisk()}) : "");
     } catch (const std::exception&) {
         // Without a picture there is nothing more to show.
     }
@@ -55,6 +55,9 @@ void TLumivex1::SetStatusBarText() {
     SetWidths(StatusBar1, {200, 0, 0, 400});
     P->Items(3)->SetText("");
     P->Items(0)->SetText(ExtractFileName(TextFile));
+    // Never another file's size or picture size: what this file has no value for is empty.
+    P->Items(1)->SetText("");
+    P->Items(2)->SetText("");
     if (CurrentFileSize > 0) {
         P->Items(2)->SetText(SizeBytesText(CurrentFileSize));
         P->Items(2)->SetWidth(100);
@@ -66,6 +69,7 @@ void TLumivex1::SetStatusBarMedia() {
     P->Items(0)->SetText(ExtractFileName(MediaFile));
     SetWidths(StatusBar1, {200, 100, 100, 200, 125});
     TSaveBtn->SetEnabled(true);
-    if (CurrentFileSize > 0) P->Items(2)->SetText(GroupedSizeBytesText(CurrentFileSize));
+    P->Items(1)->SetText("");
+    P->Items(2)->SetText(CurrentFileSize > 0 ? GroupedSizeBytesText(CurrentFileSize) : "");
     P->Items(3)->SetText("");
 }

@@ -169,16 +169,31 @@ TEST_F(ProgramStart, TheLastCommandLineArgumentNamingAFileIsTheOneOpened) {
         Start(C.Arguments);
         EXPECT_EQ(Lumivex1->CommandLineFile, C.Opened);
         EXPECT_EQ(Lumivex1->CurrentFile, C.Opened);
-        EXPECT_EQ(Lumivex1->LastFile, C.Opened);
-        EXPECT_EQ(Globals().CurrentPicture, C.Opened);
-        // An existing file is opened and shown on its page.
+        // An existing file is opened and shown on its page; only one that opened is remembered.
         const bool Exists = FileExists(C.Opened);
+        EXPECT_EQ(Lumivex1->LastFile, Exists ? C.Opened : "");
+        EXPECT_EQ(Globals().CurrentPicture, C.Opened);
         EXPECT_EQ(Lumivex1->PictureName, Exists ? C.Opened : "");
         EXPECT_EQ(Lumivex1->PageControl1->ActivePage(), Exists ? Lumivex1->TabSheet1 : Lumivex1->TabSheet4);
         EXPECT_TRUE(Boxes.empty());
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(ProgramStart, AFolderOrAPictureThatFailsIsNotRememberedAsTheLastFile) {
+    ASSERT_TRUE(QDir().mkdir(Home.filePath("pics")));
+    WriteBytes(Path("pics/empty.jpg"), "");
+    Start({Path("pics")});
+    EXPECT_EQ(Lumivex1->LastFile, "");
+    EXPECT_TRUE(Boxes.empty());
+    TearDown();
+    SetUp();
+    Start({Path("pics/empty.jpg")});
+    EXPECT_EQ(Lumivex1->LastFile, "");
+    // The message names the file.
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find(Path("pics/empty.jpg")), std::string::npos) << Boxes[0];
 }
 
 TEST_F(ProgramStart, AWebPageNamedOnTheCommandLineIsShown) {

@@ -56,11 +56,20 @@ TEST(MainFormStatusBar, MediaAndTextSizes) {
     M.SetStatusBarMedia();
     EXPECT_EQ(Panel(M, 2), "5,000,000,000 Bytes");
 
-    // A file whose size could not be read leaves panel 2 as it was.
+    // A file whose size could not be read shows none, never the size or picture size of the
+    // file before it.
+    M.StatusBar1->Panels()->Items(1)->SetText("480 x 640");
+    M.SetStatusBarMedia();
+    EXPECT_EQ(Panel(M, 1), "");
     M.CurrentFileSize = 0;
     M.SetStatusBarText();
-    EXPECT_EQ(Panel(M, 2), "5,000,000,000 Bytes");
+    EXPECT_EQ(Panel(M, 2), "");
     EXPECT_EQ(Widths(M)[2], 0);
+    M.CurrentFileSize = 5'000'000'000;
+    M.SetStatusBarText();
+    M.CurrentFileSize = 0;
+    M.SetStatusBarMedia();
+    EXPECT_EQ(Panel(M, 2), "");
 }
 
 TEST(MainFormStatusBar, PictureShowsHeightByWidthAndItsSizeOnDisk) {
