@@ -440,6 +440,8 @@ public:
     void MagnifyingGlass1Click(TObject* Sender);
     void PanWindow1Click(TObject* Sender);
     void Image1DblClick(TObject* Sender);
+    // The View menu's check marks (and the stretch button's glyph) of the display mode shown.
+    void ShowViewModeChecks();
 
     // ---- Media playing ----
     // The player that shows its video in MediaPlayer1, made at its first use.

@@ -152,4 +152,5 @@ void TLumivex1::CreateMediaToolBar() {
 
 void TLumivex1::TStrechViewBtnClick(TObject*) {
     Image1->SetPaintSizeMode(smStretch);
+    ShowViewModeChecks();
 }

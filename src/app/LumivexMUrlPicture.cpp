@@ -29,6 +29,7 @@ void TLumivex1::Image1ReadyStateChanged(TObject*, TReadyState ReadyState) {
     Image1->DeletePage();
     PictureModified = true;
     Image1->SetPaintSizeMode(smNormal);
+    ShowViewModeChecks();
     ImgLabel1->SetVisible(false);
     // With the internet window open, its address is added to its list when not there yet.
     UrlLabelTiming = false;

@@ -66,7 +66,7 @@ void TLumivex1::Image1KeyDown(TObject*, WORD& Key, TShiftState) {
 void TLumivex1::FitImagetoWindow1Click(TObject*) {
     Image1->SetPaintSizeMode(smFit);
     Image1->DeletePage();
-    FitImagetoWindow1->SetChecked(true);
+    ShowViewModeChecks();
 }
 
 void TLumivex1::SizeWindowtoImage1Click(TObject*) {
@@ -76,9 +76,9 @@ void TLumivex1::SizeWindowtoImage1Click(TObject*) {
     SetClientWidth(static_cast<int>(std::lround(Image1->BitmapWidth() * Zoom)) + 230);
     SetClientHeight(static_cast<int>(std::lround(Image1->BitmapHeight() * Zoom)) + 88);
     Image1->SetAutoScroll(true);
-    FitImagetoWindow1->SetChecked(false);
     SizeWindowtoImage1->SetChecked(false);
     Image1->SetPaintSizeMode(smZoom);
+    ShowViewModeChecks();
 }
 
 void TLumivex1::MagnifyingGlass1Click(TObject*) {
@@ -100,19 +100,17 @@ void TLumivex1::PanWindow1Click(TObject*) {
 }
 
 void TLumivex1::Image1DblClick(TObject*) {
-    Normal1->SetChecked(false);
-    Stretched1->SetChecked(false);
-    if (Image1->PaintSizeMode() != smNormal) {
-        Image1->SetPaintSizeMode(smNormal);
-        Stretched1->SetBitmap(LoadBmpsFile("ETIRER.BMP").get());
-        Normal1->SetBitmap(LoadBmpsFile("Check.Bmp").get());
-        Normal1->SetChecked(true);
-        TStrechViewBtn->SetGlyph(LoadBmpsFile("ETIRER.Bmp").get());
-    } else {
-        Image1->SetPaintSizeMode(smStretch);
-        Normal1->SetBitmap(LoadBmpsFile("Picture2.Bmp").get());
-        Stretched1->SetChecked(true);
-        Stretched1->SetBitmap(LoadBmpsFile("Check.Bmp").get());
-        TStrechViewBtn->SetGlyph(LoadBmpsFile("Picture2.Bmp").get());
-    }
+    Image1->SetPaintSizeMode(Image1->PaintSizeMode() != smNormal ? smNormal : smStretch);
+    ShowViewModeChecks();
+}
+
+void TLumivex1::ShowViewModeChecks() {
+    // The entries' pictures are their check marks: "Check.Bmp" on the mode shown.
+    const TPaintSizeMode Mode = Image1->PaintSizeMode();
+    Normal1->SetChecked(Mode == smNormal);
+    Stretched1->SetChecked(Mode == smStretch);
+    FitImagetoWindow1->SetChecked(Mode == smFit);
+    Normal1->SetBitmap(LoadBmpsFile(Mode == smNormal ? "Check.Bmp" : "Picture2.Bmp").get());
+    Stretched1->SetBitmap(LoadBmpsFile(Mode == smStretch ? "Check.Bmp" : "ETIRER.BMP").get());
+    TStrechViewBtn->SetGlyph(LoadBmpsFile(Mode == smStretch ? "Picture2.Bmp" : "ETIRER.Bmp").get());
 }

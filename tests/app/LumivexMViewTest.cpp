@@ -67,25 +67,33 @@ TEST(LumivexMView, ZoomStepsFromTheKeysAndTheMenu) {
 
 TEST(LumivexMView, FitThenDoubleClicksToggleNormalAndStretched) {
     TViewFixture T;
+    // The View menu checks the display mode shown, and only that one.
+    const auto Checks = [&T] {
+        return std::vector<bool>{T.Form->Normal1->Checked(), T.Form->Stretched1->Checked(),
+                                 T.Form->FitImagetoWindow1->Checked()};
+    };
     T.Form->FitImagetoWindow1->Click();
     EXPECT_EQ(T.Image().PaintSizeMode(), smFit);
-    EXPECT_TRUE(T.Form->FitImagetoWindow1->Checked());
+    EXPECT_EQ(Checks(), (std::vector<bool>{false, false, true}));
     // The picture is shrunk to the 150-pixel control.
     EXPECT_EQ(T.Image().PaintZoomFactor(), 25);
 
     T.Image().OnDblClick(&T.Image());
     EXPECT_EQ(T.Image().PaintSizeMode(), smNormal);
-    EXPECT_TRUE(T.Form->Normal1->Checked());
-    EXPECT_FALSE(T.Form->Stretched1->Checked());
+    EXPECT_EQ(Checks(), (std::vector<bool>{true, false, false}));
 
     T.Image().OnDblClick(&T.Image());
     EXPECT_EQ(T.Image().PaintSizeMode(), smStretch);
-    EXPECT_FALSE(T.Form->Normal1->Checked());
-    EXPECT_TRUE(T.Form->Stretched1->Checked());
+    EXPECT_EQ(Checks(), (std::vector<bool>{false, true, false}));
 
     T.Form->Stretched1->Click();
     EXPECT_EQ(T.Image().PaintSizeMode(), smNormal);
-    EXPECT_TRUE(T.Form->Normal1->Checked());
+    EXPECT_EQ(Checks(), (std::vector<bool>{true, false, false}));
+
+    // The stretch button too.
+    T.Form->FitImagetoWindow1->Click();
+    T.Form->TStrechViewBtnClick(nullptr);
+    EXPECT_EQ(Checks(), (std::vector<bool>{false, true, false}));
 }
 
 TEST(LumivexMView, SizingTheWindowAroundTheZoomedPicture) {
