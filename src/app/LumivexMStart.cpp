@@ -111,6 +111,7 @@ void TLumivex1::FormShow(TObject*) {
     // The slide show builder's preview file is set to CurrentFile here.
     SetThumbSize(this, G);
     SetBounds(WinLeft, WinTop, WinWidth, WinHeight);
+    if (ReadWindowMaximized(Paths)) SetWindowState(wsMaximized);
     SetCaption("Lumivex 3.0");
 
     // Two pixels below the picture toolbar's dock, which the picture would otherwise cover.
@@ -228,12 +229,17 @@ void TLumivex1::FormClose(TObject*, TCloseAction&) {
     if (OrganizerModified) SaveOrganizer();
     // The internet address window saves its list here while it is open (URLWindowOpen).
     StartFolder = NavShList1->Folder()->GetPathName();
-    WinLeft = Left();
-    WinTop = Top();
-    WinHeight = Height();
-    WinWidth = Width();
+    // A maximised window is remembered by its normal bounds and a flag of its own.
+    const bool Maximized = WindowState() == wsMaximized;
+    const TRect Normal = Maximized ? NormalBounds() : BoundsRect();
+    WinLeft = Normal.Left;
+    WinTop = Normal.Top;
+    WinHeight = Normal.Height();
+    WinWidth = Normal.Width();
     CloseMciDevice();
-    MakePath(UserPaths(UserFolder).SettingsFile, SettingsOf(*this), Globals());
+    const TUserPaths Paths = UserPaths(UserFolder);
+    MakePath(Paths.SettingsFile, SettingsOf(*this), Globals());
+    WriteWindowMaximized(Paths, Maximized);
     DeleteTempFiles();
 }
 

@@ -5,6 +5,7 @@
 #include "app/SettingsFiles.h"
 #include "platform/win/ScreenArea.h"
 #include "rtl/FileUtils.h"
+#include "rtl/IniFiles.h"
 
 #include <algorithm>
 
@@ -40,4 +41,22 @@ bool LoadStartSettings(const TUserPaths& Paths, TMainFormSettings& Form, TGlobal
     if (!ReadWhole && BackUpSettingsFile(Paths.SettingsFile)) MakePath(Paths.SettingsFile, Form, G);
     LoadFolderList(Paths.FolderListFile, FolderList);
     return ReadWhole;
+}
+
+bool ReadWindowMaximized(const TUserPaths& Paths) {
+    try {
+        return TIniFile(Paths.WindowFile).ReadBool("Window", "Maximized", false);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void WriteWindowMaximized(const TUserPaths& Paths, bool Maximized) {
+    try {
+        TIniFile File(Paths.WindowFile);
+        File.WriteBool("Window", "Maximized", Maximized);
+        File.UpdateFile();
+    } catch (const std::exception&) {
+        // The window then comes back at its normal size: nothing the user made is lost.
+    }
 }

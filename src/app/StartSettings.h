@@ -19,6 +19,11 @@ bool BackUpSettingsFile(const std::string& FileName);
 // nearest to), and shrunk to it when larger, so that the whole window, title bar included, shows.
 void KeepWindowOnScreen(TMainFormSettings& Form);
 
+// Whether the main window was maximised when it last closed. Options.INI keeps its normal
+// bounds; this one flag lives beside it, in Window.Ini, so Options.INI keeps its 22 lines.
+bool ReadWindowMaximized(const TUserPaths& Paths);
+void WriteWindowMaximized(const TUserPaths& Paths, bool Maximized);
+
 // Makes the user's folder and its missing sub-folders (reporting those that cannot be made), sets
 // the defaults (the start folder is the user's folder), reads Options.INI over them, keeps the
 // window on screen (KeepWindowOnScreen), reads Colors.Ini; when Options.INI was not read whole,

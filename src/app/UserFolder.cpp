@@ -32,6 +32,7 @@ TUserPaths UserPaths(const std::string& Folder) {
     Paths.SettingsFile = ProgramFile(Paths.UserFolder, "Options.INI");
     Paths.ColorsFile = ProgramFile(Paths.UserFolder, "Colors.Ini");
     Paths.FolderListFile = ProgramFile(Paths.UserFolder, "FldrList.Ini");
+    Paths.WindowFile = ProgramFile(Paths.UserFolder, "Window.Ini");
     return Paths;
 }
 

@@ -14,6 +14,7 @@ struct TUserPaths {
     std::string SettingsFile;    // Options.INI
     std::string ColorsFile;      // Colors.Ini
     std::string FolderListFile;  // FldrList.Ini
+    std::string WindowFile;      // Window.Ini: whether the main window was closed maximised
 };
 
 // The paths of the user's folder Folder.

@@ -196,6 +196,25 @@ TEST_F(ProgramStart, AFolderOrAPictureThatFailsIsNotRememberedAsTheLastFile) {
     EXPECT_NE(Boxes[0].find(Path("pics/empty.jpg")), std::string::npos) << Boxes[0];
 }
 
+TEST_F(ProgramStart, AMaximisedWindowComesBackMaximisedOverItsNormalBounds) {
+    Start();
+    Lumivex1->SetBounds(40, 30, 700, 500);
+    Lumivex1->SetWindowState(wsMaximized);
+    CloseMainForm();
+    TearDown();
+    SetUp();
+    Start();
+    EXPECT_EQ(Lumivex1->WindowState(), wsMaximized);
+    const TRect Normal = Lumivex1->NormalBounds();
+    EXPECT_EQ(Normal, TRect(40, 30, 740, 530));
+    Lumivex1->SetWindowState(wsNormal);
+    CloseMainForm();
+    TearDown();
+    SetUp();
+    Start();
+    EXPECT_EQ(Lumivex1->WindowState(), wsNormal);
+}
+
 TEST_F(ProgramStart, AWebPageNamedOnTheCommandLineIsShown) {
     WriteBytes(Path("page.htm"), "<p>hello</p>");
     Start({Path("page.htm")});
