@@ -4,7 +4,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,8 +73,6 @@ pid_t FolderPid(const std::string& Name) {
     return static_cast<pid_t>(std::stol(Name));
 }
 
-bool Running(pid_t Pid) { return ::kill(Pid, 0) == 0 || errno == EPERM; }
-
 // Removes the folders of copies that are gone (and an older one of this process's id, which a
 // copy before it left) when they are the user's own.
 void RemoveStaleFolders(int Temp) {
@@ -83,7 +80,7 @@ void RemoveStaleFolders(int Temp) {
     for (const std::string& Name : EntryNames(Temp)) {
         const pid_t Pid = FolderPid(Name);
         struct stat St;
-        if (Pid <= 0 || (Pid != Own && Running(Pid))) continue;
+        if (Pid <= 0 || (Pid != Own && ProcessRunning(Pid))) continue;
         if (::fstatat(Temp, Name.c_str(), &St, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(St.st_mode) ||
             St.st_uid != ::geteuid())
             continue;

@@ -70,8 +70,12 @@ bool IsLeftoverEntry(std::string_view Name, std::string_view Mark, std::string_v
         !Only(Tag, 16, "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"))
         return false;
     const long Owner = std::stol(std::string(Pid));
-    return Owner > 0 && Owner <= INT_MAX && Owner != ::getpid() && ::kill(static_cast<pid_t>(Owner), 0) != 0 &&
-           errno == ESRCH;
+    return Owner > 0 && Owner != ::getpid() && !ProcessRunning(Owner);
+}
+
+bool ProcessRunning(long Pid) {
+    if (Pid <= 0 || Pid > INT_MAX) return false;
+    return ::kill(static_cast<pid_t>(Pid), 0) == 0 || errno != ESRCH;
 }
 
 namespace FileUtilsImpl {

@@ -120,6 +120,8 @@ void KeepTimes(int Fd, const struct stat& St);
 // "<pid>-<random>": the random part makes the name unguessable, the process number tells one
 // that a killed process left behind. TempEntryTag makes a fresh tag for this process.
 std::string TempEntryTag();
+// Whether the process Pid still runs (also one of another user's, which cannot be signalled).
+bool ProcessRunning(long Pid);
 // Whether Name is "." ... Mark + tag + Ext and the process that made it no longer runs (never
 // true for a name of any other form, so a file of the user's is never taken for a leftover).
 bool IsLeftoverEntry(std::string_view Name, std::string_view Mark, std::string_view Ext);

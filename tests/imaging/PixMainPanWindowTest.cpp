@@ -1,4 +1,5 @@
 #include "ImagingTestSupport.h"
+#include "../support/SolidIcon.h"
 
 #include "platform/pix/PixPanWindow.h"
 #include "platform/win/Gdi.h"
@@ -116,14 +117,8 @@ TEST(PixMainPanWindow, DraggingTheRectangleScrollsTheControl) {
 
 // The pan window carries PanWinIcon in its title bar.
 TEST(PixMainPanWindow, ShowsPanWinIcon) {
-    std::vector<uint32_t> Green(32 * 32, 0xFF00FF00u);
-    ICONINFO Info;
-    Info.hbmColor = CreateBitmap(32, 32, 1, 32, Green.data());
-    Info.hbmMask = CreateBitmap(32, 32, 1, 1, std::vector<uint8_t>(32 * 4, 0).data());
     TIcon Icon;
-    Icon.SetHandle(CreateIconIndirect(Info));
-    DeleteObject(Info.hbmColor);
-    DeleteObject(Info.hbmMask);
+    MakeSolidIcon(Icon, 0xFF00FF00u);
     TPanFixture T;
     T.Image().SetPanWinIcon(&Icon);
     ASSERT_EQ(T.Image().SetPanWinEnable(true), PIX_SUCCESS);

@@ -1,4 +1,5 @@
 #include "TestControls.h"
+#include "../support/SolidIcon.h"
 
 #include "platform/win/Timers.h"
 #include "platform/win/Window.h"
@@ -65,14 +66,8 @@ TEST(Controls, WindowedControlCanHostAQtWidget) {
 TEST(Controls, FormIconBecomesTheWindowIcon) {
     std::unique_ptr<TForm> Form(new TForm(nullptr));
     Form->Show();
-    std::vector<uint32_t> Red(32 * 32, 0xFFFF0000u);
-    ICONINFO Info;
-    Info.hbmColor = CreateBitmap(32, 32, 1, 32, Red.data());
-    Info.hbmMask = CreateBitmap(32, 32, 1, 1, std::vector<uint8_t>(32 * 4, 0).data());
     TIcon Icon;
-    Icon.SetHandle(CreateIconIndirect(Info));
-    DeleteObject(Info.hbmColor);
-    DeleteObject(Info.hbmMask);
+    MakeSolidIcon(Icon, 0xFFFF0000u);
     Form->SetIcon(&Icon);
     const QImage Shown = GetWindowWidget(Form->Handle())->windowIcon().pixmap(32, 32).toImage();
     ASSERT_FALSE(Shown.isNull());
