@@ -7,6 +7,7 @@
 class TCopyImg1 : public TForm {
 public:
     explicit TCopyImg1(TComponent* AOwner);
+    ~TCopyImg1() override;
     const char* ClassName() const override { return "TCopyImg1"; }
 };
 

@@ -9,6 +9,7 @@
 #include "platform/media/ConvertCtrl.h"
 #include "platform/media/MMControl.h"
 #include "platform/media/PlayCtrl.h"
+#include "ui/Events.h"
 #include "ui/Form.h"
 
 #include <atomic>
@@ -479,6 +480,61 @@ public:
     void MMConvert1Progress(TObject* Sender, int32_t Percent);
     void MMConvert1Complete(TObject* Sender);
     void MMConvert1ErrorAbort(TObject* Sender, int32_t ErrorCode);
+
+    // ---- Area selection and moving a selected area (LumivexMArea*.cpp) ----
+    // The button of the last press on Image1 (mbRight between presses).
+    TMouseButton LastMouseButton = mbRight;
+    bool AreaDragging = false;
+    // The last mouse position of a drag in Image1's client coordinates; after the drag, the last
+    // press inside the area (the area paste reads it).
+    int32_t DragX = 0;
+    int32_t DragY = 0;
+    bool AreaMoved = false;
+    // Set by "Remove Red Eye" until the ellipse it asks for has been drawn and filled.
+    bool RedEyePending = false;
+    TMenuItem* SelectRectangularArea1 = nullptr;
+    TMenuItem* SelectRoundedRectangleArea1 = nullptr;
+    TMenuItem* SelectCircularArea1 = nullptr;
+    TMenuItem* SelectFreeHandArea1 = nullptr;
+    void SelectRectangularArea1Click(TObject* Sender);
+    void SelectRoundedRectangleArea1Click(TObject* Sender);
+    void SelectCircularArea1Click(TObject* Sender);
+    void SelectFreeHandArea1Click(TObject* Sender);
+    void CancelSelectedArea1Click(TObject* Sender);
+    // Unchecks the four shape entries.
+    void SetOffAreaSelect();
+    // Ends every area state: no region, no floater, no shape chosen, the copied-area window closed.
+    void CancelArea();
+    // Carries the selected area of Image1 into Image2: an area-sized picture, white outside the
+    // region, holding the region moved to (0, 0). FinishRgnProcessing puts the processed Image2
+    // back, centred on the area it replaces, and the selection takes the processed shape.
+    void PrepareRgnProcessing();
+    void FinishRgnProcessing();
+    // Hands the area entries to their handlers.
+    void ConnectAreaSelection();
+
+    // ---- Clipboard commands (LumivexMClipboard.cpp) ----
+    // Hands "Cut", "Copy " and "&Paste" to their handlers.
+    void ConnectClipboard();
+
+    // ---- Edit, effect and filter commands (LumivexMEdit*.cpp) ----
+    // Hands the Image menu's entries and the picture toolbar's edit buttons to their handlers.
+    void ConnectEditCommands();
+
+    // ---- Drawing, text and shapes (LumivexMDraw*.cpp) ----
+    bool DrawingEnabled = false;
+    // The drawing mode's share of Image1's mouse events.
+    void Draw_MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Draw_MouseMove(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Draw_MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // Drawing mode off (with "Disable Draw" unchecked) and back to lines, ellipses and rectangles.
+    void ResetDrawMode();
+    // Hands the Draw menu's entries and the draw, text and shape buttons to their handlers.
+    void ConnectDrawing();
+
+    // ---- New image background and resizing (LumivexMNewImage.cpp, LumivexMResize.cpp) ----
+    // Hands "Create New Image Background" and "Resize Image" with its button to their handlers.
+    void ConnectNewImageAndResize();
 
 private:
     // Undo steps: the next numbered step's path in Temp, counted (empty when no step is kept: an

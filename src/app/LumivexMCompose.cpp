@@ -107,6 +107,11 @@ TLumivex1::TLumivex1(TComponent* AOwner) : TForm(AOwner) {
     ConnectBrowsing();
     ConnectHelp();
     ConnectOpenCommands();
+    ConnectAreaSelection();
+    ConnectClipboard();
+    ConnectEditCommands();
+    ConnectDrawing();
+    ConnectNewImageAndResize();
 }
 
 TLumivex1::~TLumivex1() {

@@ -11,6 +11,7 @@
 #include <type_traits>
 
 class TBitmap;
+class TMenuItem;
 
 // The top for a control placed two pixels below Control (a page's toolbar dock).
 inline int TopBelow(const TControl* Control) { return Control->Top() + Control->Height() + 2; }
@@ -43,3 +44,6 @@ T* NewComponent(TComponent* Owner, const char* Name) {
 // The bitmap of the resource folder's Bmps/File (any case); an empty bitmap when the file is
 // missing or cannot be read, so that a form still stands up without its glyphs.
 std::unique_ptr<TBitmap> LoadBmpsFile(const std::string& File);
+
+// The main menu's entry named Name (the menu rows name the entries the commands reach).
+TMenuItem* MenuItem(TComponent* Form, const char* Name);

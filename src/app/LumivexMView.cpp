@@ -12,14 +12,6 @@
 
 #include <cmath>
 
-namespace {
-
-TMenuItem* MenuItem(TLumivex1* Form, const char* Name) {
-    return dynamic_cast<TMenuItem*>(Form->FindComponent(Name));
-}
-
-}  // namespace
-
 void TLumivex1::ConnectViewing() {
     ZoomImage1 = MenuItem(this, "ZoomImage1");
     FitImagetoWindow1 = MenuItem(this, "FitImagetoWindow1");
