@@ -328,8 +328,10 @@ public:
     // Empties and removes this copy's folder inside Temp.
     void DeleteTempFiles();
     void ExitProgram1Click(TObject* Sender);
-    // The save question before a modified picture is left.
-    void AskSavePicture();
+    // The save question before a modified picture is left: Yes saves it, No gives its changes
+    // up, Cancel keeps it. True when the caller may go on (saved or given up; PictureModified is
+    // then off); false when the picture stays as it is and the caller must stop.
+    bool AskSavePicture();
 
     // ---- Layout and pages ----
     void FormResize(TObject* Sender);
@@ -516,6 +518,25 @@ public:
     // ---- Clipboard commands (LumivexMClipboard.cpp) ----
     // Hands "Cut", "Copy " and "&Paste" to their handlers.
     void ConnectClipboard();
+    // On the Pictures page: the picture or the selected area (Cut makes the area the picture);
+    // on the Text/Documents page: the text view.
+    void Cut1Click(TObject* Sender);
+    void Copy1Click(TObject* Sender);
+    void Paste1Click(TObject* Sender);
+    // Writes Image1 to FileName in the format of FormatOf's extension, at the page's depth and
+    // the shared JPEG quality; true when the whole file was written.
+    bool WritePicture(const std::string& FileName, const std::string& FormatOf);
+    // Yes to the save question: Image1 over the picture's own file (PictureName); false, with
+    // the reason shown, when it could not be written.
+    bool SaveModifiedPicture();
+    // The selected area of Image1 (its floater) onto the clipboard, through a work image.
+    void CopyAreaToClipboard();
+    // Runs Change on Image1. When it raises, the page as it was before is put back and the error
+    // is shown; repainting is on again afterwards either way. True when Change ran through.
+    bool RunOnPicture(const std::function<void()>& Change);
+    // RunOnPicture as one committed step: when Change ran through, the picture is marked
+    // modified and one undo step is written.
+    void CommitPictureChange(const std::function<void()>& Change);
 
     // ---- Edit, effect and filter commands (LumivexMEdit*.cpp) ----
     // Hands the Image menu's entries and the picture toolbar's edit buttons to their handlers.

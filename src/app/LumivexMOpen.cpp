@@ -61,7 +61,7 @@ void TLumivex1::OpenFile(const std::string& Path) {
         }
         ThumbBtn->SetGlyph(LoadBmpsFile("Pilicul.Bmp").get());
         if (IsPicture) {
-            if (PictureModified) AskSavePicture();
+            if (PictureModified && !AskSavePicture()) return;
             CurrentFile = Path;
             OpenImage1(Path);
             PictureModified = false;
@@ -101,10 +101,7 @@ void TLumivex1::OpenFile(const std::string& Path) {
         if (IsText) {
             const bool Browse = IsBrowserDoc && !Globals().ShowSource;
             // The save question comes first, as it does before another picture is opened.
-            if (Browse && PictureModified) {
-                AskSavePicture();
-                PictureModified = false;
-            }
+            if (Browse && PictureModified && !AskSavePicture()) return;
             CurrentFile = Path;
             TextFile = Path;
             PageControl1->SetActivePage(TabSheet6);
@@ -217,6 +214,12 @@ void TLumivex1::OpenPictDialog(std::string& Path) {
     OpenFilterIndex = PixDialog1->FilterIndex;
     const std::string Chosen = PixDialog1->FileName;
     if (ExtractFileExt(Chosen).empty()) return;
+    // A modified picture kept at the save question stays the file shown.
+    ClassifyFile(UpperCase(ExtractFileExt(Chosen)));
+    if (IsPicture && PictureModified && !AskSavePicture()) {
+        Path = PictureName;
+        return;
+    }
     CurrentFile = Chosen;
     OpenFile(Chosen);
     Path = Chosen;
@@ -235,7 +238,7 @@ void TLumivex1::TOpenBtn2Click(TObject* Sender) {
 }
 
 void TLumivex1::TCloseBtn2Click(TObject*) {
-    if (PictureModified) AskSavePicture();
+    if (PictureModified && !AskSavePicture()) return;
     Image1->SetBitmap(nullptr);
     PictureName.clear();
     PictureModified = false;
@@ -243,7 +246,7 @@ void TLumivex1::TCloseBtn2Click(TObject*) {
 
 void TLumivex1::TBackBtn2Click(TObject*) {
     if (ListBox1->Items()->Count() == 0) return;
-    if (PictureModified) AskSavePicture();
+    if (PictureModified && !AskSavePicture()) return;
     HistoryIndex = std::max(HistoryIndex - 1, 0);
     OpenImage1((*ListBox1->Items())[HistoryIndex]);
 }
@@ -251,7 +254,7 @@ void TLumivex1::TBackBtn2Click(TObject*) {
 void TLumivex1::TFwdBtn2Click(TObject*) {
     const int Count = ListBox1->Items()->Count();
     if (Count == 0) return;
-    if (PictureModified) AskSavePicture();
+    if (PictureModified && !AskSavePicture()) return;
     HistoryIndex = std::min(HistoryIndex + 1, Count - 1);
     OpenImage1((*ListBox1->Items())[HistoryIndex]);
 }

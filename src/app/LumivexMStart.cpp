@@ -218,14 +218,18 @@ void TLumivex1::Timer1Timer(TObject*) {
     StatusBar1->Panels()->Items(4)->SetText(std::string(9, ' ') + FormatDateTime("", Now()));
 }
 
-void TLumivex1::FormCloseQuery(TObject*, bool&) {
+void TLumivex1::FormCloseQuery(TObject*, bool& CanClose) {
+    // Cancel at the save question, or a save that failed, keeps the window open.
+    if (PictureModified && !AskSavePicture()) {
+        CanClose = false;
+        return;
+    }
     AutoAddToSlideShow = false;
     AutoAddToOrganizer = false;
     AutoAddToDistribution = false;
 }
 
 void TLumivex1::FormClose(TObject*, TCloseAction&) {
-    if (PictureModified) AskSavePicture();
     if (OrganizerModified) SaveOrganizer();
     // The internet address window saves its list here while it is open (URLWindowOpen).
     StartFolder = NavShList1->Folder()->GetPathName();

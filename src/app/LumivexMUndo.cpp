@@ -2,7 +2,6 @@
 // this copy's folder of Temp, and undo goes back one such file at a time. When a step cannot be
 // written (no Temp folder, a full disk, a folder that cannot be written), the picture stays open
 // and undo is off for it.
-#include "app/Globals.h"
 #include "app/LumivexM.h"
 
 #include "imaging/PixMain.h"
@@ -46,13 +45,7 @@ void TLumivex1::SaveEditedImage() {
     if (!Step.empty()) KeepUndoStep(Step, {});
 }
 
-bool TLumivex1::WriteUndoStep(const std::string& Step) {
-    std::string Ext = ExtractFileExt(UndoBaseName);
-    if (!Ext.empty()) Ext.erase(0, 1);
-    const int32_t Format = SetFileType(UpperCase(Ext));
-    const TBitmapHandleRecord* Page = Image1->Bitmap();
-    return Image1->Save(Step, Format, Page ? Page->BitsPerPixel : 0, Globals().JpegQuality, 0) == PIX_SUCCESS;
-}
+bool TLumivex1::WriteUndoStep(const std::string& Step) { return WritePicture(Step, UndoBaseName); }
 
 void TLumivex1::SaveOpenedImage(const std::string& OpenedFile) {
     // The picture as just opened is the file it came from, in the format of its extension: a copy

@@ -6,6 +6,7 @@
 #include "ui/ComCtrls.h"
 #include "ui/GraphicsBitmap.h"
 #include "ui/Menus.h"
+#include "ui/Timer.h"
 
 #include <QTemporaryDir>
 
