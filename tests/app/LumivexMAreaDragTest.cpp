@@ -282,8 +282,10 @@ TEST(LumivexMAreaDrag, ScrollingKeepsTheArea) {
     EXPECT_EQ(T.Image().RgnLeft(), AL + 50);
     EXPECT_EQ(T.Image().RgnTop(), AT + Scrolled);
     EXPECT_EQ(T.Form->UndoCount, 2);
-    // Scrolled again, the area is dragged once more.
-    ASSERT_GT(ScrollDown(), 0);
+    // Scrolled again, further than the area is wide, it is dragged once more.
+    const int32_t Left = T.Image().Dst().Left;
+    for (int I = 0; I < 100; ++I) T.Image().Perform(WM_KEYDOWN, VK_RIGHT, 0);
+    ASSERT_GT(Left - T.Image().Dst().Left, AR - AL);
     T.Drag({InX + 50, InY + Scrolled}, 0, 40);
     ASSERT_TRUE(T.Image().HasRgn());
     EXPECT_EQ(T.Image().RgnLeft(), AL + 50);
