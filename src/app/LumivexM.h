@@ -492,6 +492,10 @@ public:
     int32_t DragX = 0;
     int32_t DragY = 0;
     bool AreaMoved = false;
+    // The picture's pixel under the floater's corner when the area was lifted: the drop moves
+    // the area by what lies under the corner now less this.
+    int32_t AreaLiftX = 0;
+    int32_t AreaLiftY = 0;
     // Set by "Remove Red Eye" until the ellipse it asks for has been drawn and filled.
     bool RedEyePending = false;
     TMenuItem* SelectRectangularArea1 = nullptr;
@@ -512,6 +516,28 @@ public:
     // back, centred on the area it replaces, and the selection takes the processed shape.
     void PrepareRgnProcessing();
     void FinishRgnProcessing();
+    // Image1's mouse: the drawing mode's share, dragging the selected area and dropping it, the
+    // hand cursor over the area, the right button's return to the committed picture.
+    void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // A moved area, once its pixels are in the page, is one committed change.
+    void Image1RgnChange(TObject* Sender);
+    void RemoveRedEye1Click(TObject* Sender);
+    void FillAreawithSelectedColor1Click(TObject* Sender);
+    // Image4 := the picture as it is now: the picture of the last undo step.
+    void KeepCommittedPicture();
+    // The steps of a drag: a press inside the area lifts it, a press outside sets it down, the
+    // release drops it; the right button puts the committed picture back.
+    void StartAreaDrag(int X, int Y);
+    void SetAreaDown();
+    void DropArea();
+    void ReturnToCommittedPicture();
+    // A right release in drawing mode: "Disable Draw" unchecked (under Busy), the mode reset.
+    void EndDrawModeByMouse();
+    // Runs Edit on Image1; when it fails, the page as it was before comes back, repainting is
+    // switched on again and the engine's error is shown. True when Edit ran through.
+    bool RunAreaEdit(const std::function<void()>& Edit);
     // Hands the area entries to their handlers.
     void ConnectAreaSelection();
 

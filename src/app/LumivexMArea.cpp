@@ -3,34 +3,14 @@
 // put back centred on the place it came from.
 #include "app/CopyImg.h"
 #include "app/LumivexM.h"
+#include "app/LumivexMAreaParts.h"
 #include "app/LumivexMParts.h"
 
 #include "imaging/PixMain.h"
+#include "toolbars/StyToolBarButton.h"
 #include "ui/Menus.h"
 
 #include <memory>
-
-namespace {
-
-// Imaging region tools.
-inline constexpr uint8_t RgnToolNone = 0;
-inline constexpr uint8_t RgnToolRectangle = 1;
-inline constexpr uint8_t RgnToolRoundRect = 2;
-inline constexpr uint8_t RgnToolEllipse = 3;
-inline constexpr uint8_t RgnToolFreeHand = 4;
-// Plain copy of pixels between pictures; with a region set on the target only its pixels change.
-inline constexpr uint32_t CombineCopy = 800;
-
-// The area's bounds on screen: bitmap bounds scaled to the display rectangle.
-void ShowFloaterAtRgn(TPixImage* Image) {
-    const int32_t BW = Image->BitmapWidth(), BH = Image->BitmapHeight();
-    if (BW == 0 || BH == 0) return;
-    const TPixRect& D = Image->Dst();
-    Image->SetFloaterDstRect(Image->RgnLeft() * D.Width / BW + D.Left, Image->RgnTop() * D.Height / BH + D.Top,
-                             Image->RgnWidth() * D.Width / BW, Image->RgnHeight() * D.Height / BH);
-}
-
-}  // namespace
 
 void TLumivex1::ConnectAreaSelection() {
     SelectRectangularArea1 = MenuItem(this, "SelectRectangularArea1");
@@ -42,6 +22,23 @@ void TLumivex1::ConnectAreaSelection() {
     SelectCircularArea1->OnClick = [this](TObject* Sender) { SelectCircularArea1Click(Sender); };
     SelectFreeHandArea1->OnClick = [this](TObject* Sender) { SelectFreeHandArea1Click(Sender); };
     MenuItem(this, "CancelSelectedArea1")->OnClick = [this](TObject* Sender) { CancelSelectedArea1Click(Sender); };
+    MenuItem(this, "RemoveRedEye1")->OnClick = [this](TObject* Sender) { RemoveRedEye1Click(Sender); };
+    TRedEyeBtn->OnClick = [this](TObject* Sender) { RemoveRedEye1Click(Sender); };
+    MenuItem(this, "FillAreawithSelectedColor1")->OnClick = [this](TObject* Sender) {
+        FillAreawithSelectedColor1Click(Sender);
+    };
+    // The form moves the selected area itself, with a floater it sets: the control makes none.
+    Image1->SetAutoFloater(false);
+    Image1->OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+        Image1MouseDown(Sender, Button, Shift, X, Y);
+    };
+    Image1->OnMouseMove = [this](TObject* Sender, TShiftState Shift, int X, int Y) {
+        Image1MouseMove(Sender, Shift, X, Y);
+    };
+    Image1->OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+        Image1MouseUp(Sender, Button, Shift, X, Y);
+    };
+    Image1->OnRgnChange = [this](TObject* Sender) { Image1RgnChange(Sender); };
 }
 
 void TLumivex1::SetOffAreaSelect() {
@@ -50,25 +47,25 @@ void TLumivex1::SetOffAreaSelect() {
 }
 
 void TLumivex1::SelectRectangularArea1Click(TObject*) {
-    Image1->SetRgnTool(RgnToolRectangle);
+    Image1->SetRgnTool(LumivexMArea::RgnToolRectangle);
     SetOffAreaSelect();
     SelectRectangularArea1->SetChecked(true);
 }
 
 void TLumivex1::SelectRoundedRectangleArea1Click(TObject*) {
-    Image1->SetRgnTool(RgnToolRoundRect);
+    Image1->SetRgnTool(LumivexMArea::RgnToolRoundRect);
     SetOffAreaSelect();
     SelectRoundedRectangleArea1->SetChecked(true);
 }
 
 void TLumivex1::SelectCircularArea1Click(TObject*) {
-    Image1->SetRgnTool(RgnToolEllipse);
+    Image1->SetRgnTool(LumivexMArea::RgnToolEllipse);
     SetOffAreaSelect();
     SelectCircularArea1->SetChecked(true);
 }
 
 void TLumivex1::SelectFreeHandArea1Click(TObject*) {
-    Image1->SetRgnTool(RgnToolFreeHand);
+    Image1->SetRgnTool(LumivexMArea::RgnToolFreeHand);
     SetOffAreaSelect();
     SelectFreeHandArea1->SetChecked(true);
 }
@@ -77,7 +74,7 @@ void TLumivex1::CancelSelectedArea1Click(TObject*) { CancelArea(); }
 
 void TLumivex1::CancelArea() {
     Image1->SetRgnFrameType(0);
-    Image1->SetRgnTool(RgnToolNone);
+    Image1->SetRgnTool(LumivexMArea::RgnToolNone);
     if (Image1->ImageAllocated()) {
         Image1->FreeRgn();
         Image1->SetFloaterVisible(false);
@@ -85,6 +82,9 @@ void TLumivex1::CancelArea() {
     }
     SetOffAreaSelect();
     if (CopyImg1 && CopyImg1->Visible()) CopyImg1->Close();
+    // No paste is pending and no red eye waits for its ellipse any more.
+    if (Image3->ImageAllocated()) Image3->SetBitmap(nullptr);
+    RedEyePending = false;
 }
 
 void TLumivex1::PrepareRgnProcessing() {
@@ -92,7 +92,7 @@ void TLumivex1::PrepareRgnProcessing() {
     Image1->SetAutoRepaint(false);
     if (!Image1->Floater()) {
         Image1->SetFloater(Image1->Bitmap());
-        ShowFloaterAtRgn(Image1);
+        LumivexMArea::ShowFloaterAtRgn(Image1);
     }
     Image2->SetBitmap(Image1->Bitmap());
     Image2->Size(W, H, 0);
@@ -101,7 +101,7 @@ void TLumivex1::PrepareRgnProcessing() {
     Image2->Fill(0xFFFFFF);
     Image2->SetRgnHandle(Region, -L, -T, 1);
     Image1->DeleteRgnHandle(Region);
-    Image2->Combine(0, 0, W, H, Image1->Floater(), 0, 0, CombineCopy);
+    Image2->Combine(0, 0, W, H, Image1->Floater(), 0, 0, LumivexMArea::CombineCopy);
     Image1->SetFloaterVisible(true);
 }
 
@@ -120,11 +120,11 @@ void TLumivex1::FinishRgnProcessing() {
         Work->SetRgnHandle(Region, DX, DY, 1);
         Image1->SetRgnHandle(Region, DX, DY, 1);
         Image2->DeleteRgnHandle(Region);
-        Work->Combine(L2 + DX, T2 + DY, W2, H2, Image2->Bitmap(), L2, T2, CombineCopy);
+        Work->Combine(L2 + DX, T2 + DY, W2, H2, Image2->Bitmap(), L2, T2, LumivexMArea::CombineCopy);
         Image1->SetFloater(Work->Bitmap());
     }
-    ShowFloaterAtRgn(Image1);
+    LumivexMArea::ShowFloaterAtRgn(Image1);
     Image1->Combine(Image1->RgnLeft(), Image1->RgnTop(), Image1->RgnWidth(), Image1->RgnHeight(), Image1->Floater(), 0,
-                    0, CombineCopy);
+                    0, LumivexMArea::CombineCopy);
     Image1->SetAutoRepaint(true);
 }

@@ -163,7 +163,6 @@ void TLumivex1::OpenImage1(const std::string& Path) {
         LastFile = Path;
         SetStatusBarImage();
         Globals().CurrentPicture = Path;
-        Image4->SetBitmap(Image1->Bitmap());
         PictureName = Path;
         SetCaption(Path);
         if (!ChkList(UpperCase(Path))) {

@@ -41,8 +41,17 @@ std::string TLumivex1::NextUndoStep() {
 }
 
 void TLumivex1::SaveEditedImage() {
+    KeepCommittedPicture();
     const std::string Step = NextUndoStep();
     if (!Step.empty()) KeepUndoStep(Step, {});
+}
+
+void TLumivex1::KeepCommittedPicture() {
+    // Also when no step file is kept (animation, the history full, undo off): the right button
+    // returns to the last committed change, never to an older picture. The copy shares the
+    // page's pixels until either is changed.
+    Image4->SetBitmap(Image1->Bitmap());
+    if (Image4->HasRgn()) Image4->FreeRgn();
 }
 
 bool TLumivex1::WriteUndoStep(const std::string& Step) { return WritePicture(Step, UndoBaseName); }
@@ -52,6 +61,7 @@ void TLumivex1::SaveOpenedImage(const std::string& OpenedFile) {
     // of that file loads as the picture does, costs no encoding on the way to the first view and
     // keeps the original's quality for the last undo.
     UndoOff = false;
+    KeepCommittedPicture();
     const std::string Step = NextUndoStep();
     if (!Step.empty()) KeepUndoStep(Step, OpenedFile);
 }
@@ -89,7 +99,7 @@ void TLumivex1::TurnUndoOff(const std::string& Reason) {
 void TLumivex1::UndoImageEdit1Click(TObject*) {
     if (UndoCount < 1) UndoCount = 1;
     if (UndoSteps.size() <= static_cast<size_t>(UndoCount) || Trim(UndoSteps[UndoCount]).empty()) return;
-    // A selected area is cancelled first (area selection).
+    if (Image1->HasRgn()) CancelArea();
     const std::string Newest = TempFolder + UndoSteps[UndoCount];
     if (FileExists(Newest) && UndoCount > 1) {
         DeleteFile(Newest);
