@@ -567,6 +567,20 @@ public:
     // ---- Edit, effect and filter commands (LumivexMEdit*.cpp) ----
     // Hands the Image menu's entries and the picture toolbar's edit buttons to their handlers.
     void ConnectEditCommands();
+    // One row of the edit command table (LumivexMEdit.h): its dialog, presets and operation.
+    struct TEditCommand;
+    // The frame every command of the table runs in: on the selected area (through Image2) or the
+    // whole picture; only a change the user confirmed is marked and written as an undo step; a
+    // failure puts the picture back as it was and says why.
+    void RunEditCommand(const TEditCommand& Command);
+    // Crops the picture to the selected area's bounds; without an area it arms the rectangle tool.
+    void CropImage1Click(TObject* Sender);
+    // Tells how many colours the picture (or the selected area alone) holds; changes nothing.
+    void CountNumberofUniqueColors1Click(TObject* Sender);
+    // True when Image1 holds a picture to change; otherwise the user is told so.
+    bool PictureToEdit();
+    // A committed change: the picture is marked modified and one undo step is written.
+    void CommitEdit();
 
     // ---- Drawing, text and shapes (LumivexMDraw*.cpp) ----
     bool DrawingEnabled = false;

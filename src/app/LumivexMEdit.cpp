@@ -1,4 +1,138 @@
-// The Image menu's edit, effect and filter commands.
-#include "app/LumivexM.h"
+// The Image menu's edit, effect and filter commands: the frame every command of the table runs
+// in, the guard that puts the picture back when a command fails, and the menu entries and
+// picture toolbar buttons that start them.
+#include "app/LumivexMEdit.h"
 
-void TLumivex1::ConnectEditCommands() {}
+#include "app/LumivexMParts.h"
+#include "imaging/PixDlgBase.h"
+#include "imaging/PixDlgLib.h"
+#include "imaging/PixMain.h"
+#include "platform/pix/PixBitmap.h"
+#include "toolbars/StyToolBarButton.h"
+#include "ui/Application.h"
+#include "ui/Menus.h"
+#include "ui/MessageDialogs.h"
+#include "ui/Screen.h"
+
+#include <exception>
+#include <string>
+
+namespace {
+
+// The picture toolbar's edit buttons and the menu entry whose command each shares.
+const struct {
+    TStyToolBarButton* TLumivex1::*Button;
+    std::string_view Command;
+} EditButtons[] = {
+    {&TLumivex1::TBrightBtn, "Brightness1"}, {&TLumivex1::TContrastBtn, "Contrast1"},
+    {&TLumivex1::TGammaBtn, "GammaCorrect1"}, {&TLumivex1::TInvertBtn, "InvertColor1"},
+    {&TLumivex1::TFlipBtn, "FlipImage1"},    {&TLumivex1::TRotateBtn, "Rotate1"},
+    {&TLumivex1::TResolutionBtn, "Resolution1"},
+};
+
+// The hourglass while a command works.
+struct TBusyCursor {
+    TBusyCursor() { Screen->SetCursor(crHourGlass); }
+    ~TBusyCursor() { Screen->SetCursor(crDefault); }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
+
+// A copy of a page with its region; the pixels are shared with the page until either is written.
+class TKeptPage {
+public:
+    explicit TKeptPage(const TBitmapHandleRecord* Page) {
+        FKept = Page && Pix_CopyBitmap(&FPage, Page, PIX_BITMAP_RECORD_SIZE) == PIX_SUCCESS;
+    }
+    ~TKeptPage() {
+        if (FKept) Pix_FreeBitmap(&FPage);
+    }
+    TKeptPage(const TKeptPage&) = delete;
+    TKeptPage& operator=(const TKeptPage&) = delete;
+
+    // Image's page becomes the kept one again; the floater of an area, which no longer matches
+    // it, goes.
+    void PutBack(TPixImage& Image) {
+        if (!FKept) return;
+        if (Image.HasRgn()) {
+            Image.SetFloaterVisible(false);
+            Image.SetFloater(nullptr);
+        }
+        Image.SetBitmap(&FPage);
+    }
+
+private:
+    TBitmapHandleRecord FPage{};
+    bool FKept = false;
+};
+
+}  // namespace
+
+void GuardedEdit(TLumivex1& Form, std::string_view Prefix, const std::function<void()>& Change) {
+    TPixImage& Image = *Form.Image1;
+    TKeptPage Kept(Image.Bitmap());
+    try {
+        Change();
+    } catch (const std::exception& E) {
+        const std::string Message = std::string(Prefix) + E.what();
+        try {
+            Kept.PutBack(Image);
+        } catch (const std::exception&) {
+            // The message below still tells what went wrong first.
+        }
+        Image.SetAutoRepaint(true);
+        Screen->SetCursor(crDefault);
+        Application->MessageBox(Message, "Error", MB_OK | MB_ICONERROR);
+    }
+}
+
+void TLumivex1::ConnectEditCommands() {
+    for (const TEditCommand& Command : EditCommands())
+        MenuItem(this, Command.Name)->OnClick = [this, &Command](TObject*) { RunEditCommand(Command); };
+    for (const auto& Button : EditButtons)
+        for (const TEditCommand& Command : EditCommands())
+            if (Command.Name == Button.Command)
+                (this->*Button.Button)->OnClick = [this, &Command](TObject*) { RunEditCommand(Command); };
+    MenuItem(this, "CropImage1")->OnClick = [this](TObject* Sender) { CropImage1Click(Sender); };
+    MenuItem(this, "CountNumberofUniqueColors1")->OnClick = [this](TObject* Sender) {
+        CountNumberofUniqueColors1Click(Sender);
+    };
+}
+
+bool TLumivex1::PictureToEdit() {
+    if (Image1->ImageAllocated()) return true;
+    Application->MessageBox("There is no picture to change: open one first.", Application->Title(),
+                            MB_OK | MB_ICONINFORMATION);
+    return false;
+}
+
+void TLumivex1::CommitEdit() {
+    PictureModified = true;
+    SaveEditedImage();
+}
+
+void TLumivex1::RunEditCommand(const TEditCommand& Command) {
+    if (!PictureToEdit()) return;
+    const TBusyCursor Busy;
+    GuardedEdit(*this, Command.ErrorPrefix, [&] {
+        TPixDlgBase* Dialog = EditDialog(*this, Command.Dialog);
+        bool Confirmed = true;
+        if (Image1->HasRgn()) {
+            PrepareRgnProcessing();
+            if (Dialog) {
+                Dialog->SetDialogFlags(Command.DialogFlags);
+                Dialog->SetPixImage(Image2);
+                Confirmed = Command.Show(*this, true) == PIX_DLG_OK;
+            }
+            if (Confirmed) Command.Apply(*this, *Image2);
+            FinishRgnProcessing();
+        } else if (Dialog) {
+            Dialog->SetDialogFlags(Command.DialogFlags | PIX_DLG_CHANGE_PAGE);
+            Dialog->SetPixImage(Image1);
+            Confirmed = Command.Show(*this, false) == PIX_DLG_OK;
+        } else {
+            Command.Apply(*this, *Image1);
+        }
+        if (Confirmed) CommitEdit();
+    });
+}

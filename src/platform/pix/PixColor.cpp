@@ -1,6 +1,7 @@
 #include "platform/pix/PixColor.h"
 
 #include "platform/pix/PixCodec.h"
+#include "platform/pix/PixRegionMask.h"
 #include "platform/pix/PixStatus.h"
 #include "platform/pix/PixStorage.h"
 
@@ -151,6 +152,26 @@ const int Bayer8[8][8] = {{0, 32, 8, 40, 2, 34, 10, 42},   {48, 16, 56, 24, 50, 
                           {3, 35, 11, 43, 1, 33, 9, 41},   {51, 19, 59, 27, 49, 17, 57, 25},
                           {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21}};
 
+// Distinct colours of Bitmap's pixels; with Mask only of the pixels it holds.
+uint32_t CountColors(const TBitmapHandleRecord& Bitmap, const PixRegionImpl::TMask* Mask) {
+    const TRGBQuad* Pal = PixBitmapPalette(Bitmap);
+    std::vector<uint8_t> Seen(1u << 24, 0);
+    uint32_t N = 0;
+    for (int32_t Y = 0; Y < Bitmap.Height; ++Y) {
+        const uint8_t* Row = PixBitmapReadRow(Bitmap, Y);
+        const uint8_t* In = Mask ? Mask->Bits.data() + static_cast<size_t>(Y) * static_cast<size_t>(Mask->Width) : nullptr;
+        for (int32_t X = 0; X < Bitmap.Width; ++X) {
+            if (In && !In[X]) continue;
+            const uint32_t C = PixPixelColor(Bitmap, Row, Pal, X);
+            if (!Seen[C]) {
+                Seen[C] = 1;
+                ++N;
+            }
+        }
+    }
+    return N;
+}
+
 }  // namespace PixColorImpl
 
 uint32_t PixNearestIndex(const TRGBQuad* Palette, int32_t Colors, uint8_t R, uint8_t G, uint8_t B) {
@@ -188,20 +209,14 @@ int32_t Pix_GetFixedPalette(TRGBQuad* Palette, int32_t BitsPerPixel) {
 int32_t Pix_GetBitmapColorCount(const TBitmapHandleRecord* Bitmap, uint32_t* Count) {
     if (!Bitmap || !Count) return PIX_ERROR_INV_PARAMETER;
     if (!PixBitmapAllocated(*Bitmap)) return PIX_ERROR_INV_BITMAP;
-    const TRGBQuad* Pal = PixBitmapPalette(*Bitmap);
-    std::vector<uint8_t> Seen(1u << 24, 0);
-    uint32_t N = 0;
-    for (int32_t Y = 0; Y < Bitmap->Height; ++Y) {
-        const uint8_t* Row = PixBitmapReadRow(*Bitmap, Y);
-        for (int32_t X = 0; X < Bitmap->Width; ++X) {
-            uint32_t C = PixPixelColor(*Bitmap, Row, Pal, X);
-            if (!Seen[C]) {
-                Seen[C] = 1;
-                ++N;
-            }
-        }
-    }
-    *Count = N;
+    *Count = PixColorImpl::CountColors(*Bitmap, nullptr);
+    return PIX_SUCCESS;
+}
+
+int32_t Pix_GetBitmapRgnColorCount(const TBitmapHandleRecord* Bitmap, uint32_t* Count) {
+    if (!Bitmap || !Count) return PIX_ERROR_INV_PARAMETER;
+    if (!PixBitmapAllocated(*Bitmap)) return PIX_ERROR_INV_BITMAP;
+    *Count = PixColorImpl::CountColors(*Bitmap, PixRegionImpl::MaskOf(*Bitmap).get());
     return PIX_SUCCESS;
 }
 
@@ -373,6 +388,7 @@ int32_t Pix_ColorResBitmap(TBitmapHandleRecord* Source, TBitmapHandleRecord* Des
             return PIX_ERROR_USER_ABORT;
         }
     }
+    PixCopyRegion(&Out, Source);
     if (Dest == Source) Pix_FreeBitmap(Source);
     *Dest = Out;
     return PIX_SUCCESS;

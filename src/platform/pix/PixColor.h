@@ -21,12 +21,14 @@ using COLORRESCALLBACK = int32_t (*)(const TBitmapHandleRecord* Bitmap, uint8_t*
 
 // Converts Source into a new bitmap in Dest (which must be empty) with BitsPerPixel 1, 4, 8, 16,
 // 24 or 32. Palette (for CRF_USERPALETTE) holds Colors entries; Colors 0 means the depth's full
-// palette. The view perspective, resolutions and colours of Source are kept. Dest == Source
+// palette. The view perspective, resolutions, colours and region of Source are kept. Dest == Source
 // converts in place (the old storage is freed on success).
 int32_t Pix_ColorResBitmap(TBitmapHandleRecord* Source, TBitmapHandleRecord* Dest, uint32_t StructSize,
                            int32_t BitsPerPixel, uint32_t Flags, const TRGBQuad* Palette, void* PaletteHandle,
                            int32_t Colors, COLORRESCALLBACK Callback, void* UserData);
 // Number of distinct colours used by the bitmap.
 int32_t Pix_GetBitmapColorCount(const TBitmapHandleRecord* Bitmap, uint32_t* Count);
+// Number of distinct colours of the pixels inside the bitmap's region (of every pixel without one).
+int32_t Pix_GetBitmapRgnColorCount(const TBitmapHandleRecord* Bitmap, uint32_t* Count);
 // The engine's fixed palette for 1, 4 or 8 bits (2, 16 or 256 entries); other depths fail.
 int32_t Pix_GetFixedPalette(TRGBQuad* Palette, int32_t BitsPerPixel);

@@ -24,6 +24,11 @@ int32_t Pix_CombineBitmap(TBitmapHandleRecord* Dest, int32_t DstX, int32_t DstY,
     const int32_t DB = Dest->BitsPerPixel;
     // A destination with a region takes the pixels only inside it.
     const auto Mask = PixRegionImpl::MaskOf(*Dest);
+    // The stored rows last reached: a view row of an unturned bitmap is one stored row, so each
+    // is looked up once per row (the destination first, which may take pixels of its own).
+    int32_t LastSY = -1, LastDY = -1;
+    const uint8_t* SRow = nullptr;
+    uint8_t* DRow = nullptr;
     for (int32_t Y = 0; Y < Height; ++Y)
         for (int32_t X = 0; X < Width; ++X) {
             int32_t SX, SY, DX, DY;
@@ -31,8 +36,12 @@ int32_t Pix_CombineBitmap(TBitmapHandleRecord* Dest, int32_t DstX, int32_t DstY,
             PixViewToStored(*Dest, DstX + X, DstY + Y, DX, DY);
             if (Mask && !Mask->Bits[static_cast<size_t>(DY) * static_cast<size_t>(Mask->Width) + static_cast<size_t>(DX)])
                 continue;
-            const uint8_t* SRow = PixBitmapReadRow(*Source, SY);
-            uint8_t* DRow = PixBitmapRow(*Dest, DY);
+            if (DY != LastDY || SY != LastSY) {
+                DRow = PixBitmapRow(*Dest, DY);
+                SRow = PixBitmapReadRow(*Source, SY);
+                LastDY = DY;
+                LastSY = SY;
+            }
             if (SameFormat && DB <= 8) {
                 PixSetPixelIndex(DRow, DB, DX, PixPixelIndex(SRow, DB, SX));
             } else if (SameFormat) {

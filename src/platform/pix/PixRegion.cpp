@@ -36,11 +36,6 @@ uint32_t NewId(TMask Mask) {
     return Id;
 }
 
-void Replace(TBitmapHandleRecord& Bitmap, TMask Mask) {
-    PixFreeRegionId(Bitmap.Region);
-    Bitmap.Region = NewId(std::move(Mask));
-}
-
 int64_t FloorDiv(int64_t A, int64_t B) { return A / B - ((A % B != 0) && ((A < 0) != (B < 0))); }
 int64_t CeilDiv(int64_t A, int64_t B) { return -FloorDiv(-A, B); }
 
@@ -97,6 +92,11 @@ int32_t CombineMade(TBitmapHandleRecord* Bitmap, const RGNXFORM* XForm, HRGN Mad
 }
 
 }  // namespace
+
+void Replace(TBitmapHandleRecord& Bitmap, TMask Mask) {
+    PixFreeRegionId(Bitmap.Region);
+    Bitmap.Region = NewId(std::move(Mask));
+}
 
 std::shared_ptr<const TMask> Find(uint32_t Id) {
     std::lock_guard<std::mutex> G(Lock());

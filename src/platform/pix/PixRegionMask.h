@@ -15,6 +15,8 @@ struct TMask {
     std::vector<uint8_t> Bits;  // one byte per stored pixel, 0 or 1
 };
 
+// Bitmap's region becomes Mask (of the bitmap's stored size), under a new id.
+void Replace(TBitmapHandleRecord& Bitmap, TMask Mask);
 // The mask of a region id; null when there is none.
 std::shared_ptr<const TMask> Find(uint32_t Id);
 // The mask of Bitmap's region, null when it has none or it does not match the bitmap's size.

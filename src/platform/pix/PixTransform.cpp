@@ -2,6 +2,7 @@
 #include "platform/pix/PixBands.h"
 #include "platform/pix/PixProcess.h"
 #include "platform/pix/PixProcessRows.h"
+#include "platform/pix/PixRegionMask.h"
 #include "platform/pix/PixStorage.h"
 
 #include <algorithm>
@@ -104,6 +105,28 @@ void RotateRows(const TRotateRows& J, TBitmapHandleRecord& Out, int32_t First, i
     }
 }
 
+// The region of a turn: each output pixel is inside when the source pixel nearest to where it
+// maps back is (as the turn without resampling takes it); what lands outside the source is not.
+PixRegionImpl::TMask RotateMask(const PixRegionImpl::TMask& M, const TRotateRows& J, int32_t NW, int32_t NH) {
+    PixRegionImpl::TMask Out{NW, NH, std::vector<uint8_t>(static_cast<size_t>(NW) * static_cast<size_t>(NH), 0)};
+    for (int32_t Y = 0; Y < NH; ++Y) {
+        const double DX = 0.5 - J.NCX, DY = Y + 0.5 - J.NCY;
+        const double SX0 = DX * J.C + DY * J.S + J.CX - 0.5, SY0 = -DX * J.S + DY * J.C + J.CY - 0.5;
+        int32_t A1, B1, A2, B2;
+        Inside(SX0, J.C, -0.5, J.W - 0.5, NW, A1, B1);
+        Inside(SY0, -J.S, -0.5, J.H - 0.5, NW, A2, B2);
+        const int32_t A = std::max(A1, A2), B = std::max(A, std::min(B1, B2));
+        uint8_t* D = Out.Bits.data() + static_cast<size_t>(Y) * static_cast<size_t>(NW);
+        for (int32_t X = A; X < B; ++X) {
+            const float SX = static_cast<float>(SX0 + X * J.C), SY = static_cast<float>(SY0 - X * J.S);
+            const int32_t IX = std::clamp(static_cast<int32_t>(SX + 0.5f), 0, J.W - 1);
+            const int32_t IY = std::clamp(static_cast<int32_t>(SY + 0.5f), 0, J.H - 1);
+            D[X] = M.Bits[static_cast<size_t>(IY) * static_cast<size_t>(M.Width) + static_cast<size_t>(IX)];
+        }
+    }
+    return Out;
+}
+
 }  // namespace
 
 int32_t Pix_FlipBitmap(TBitmapHandleRecord* Bitmap) {
@@ -177,7 +200,10 @@ int32_t Pix_RotateBitmap(TBitmapHandleRecord* Bitmap, int32_t Angle, uint32_t Fl
         (Flags & ROTATE_RESAMPLE) ? (Src.BitsPerPixel == 24 ? &RotateRows<3, true> : &RotateRows<4, true>)
                                   : (Src.BitsPerPixel == 24 ? &RotateRows<3, false> : &RotateRows<4, false>);
     PixRunBands(NH, PIX_BAND_ROWS, [&](int32_t First, int32_t Last) { Rows(Job, Out, First, Last); });
+    // The region turns with the pixels.
+    const auto Mask = PixRegionImpl::MaskOf(Src);
     PixTakePixels(Bitmap, Out);
+    if (Mask) PixRegionImpl::Replace(*Bitmap, RotateMask(*Mask, Job, NW, NH));
     return PIX_SUCCESS;
 }
 
@@ -205,17 +231,29 @@ int32_t Pix_ShearBitmap(TBitmapHandleRecord* Bitmap, int32_t Angle, int32_t Hori
     }
     uint8_t* DstBase = PixBitmapRow(Out, 0);
     const uint8_t* SrcBase = PixBitmapReadRow(Src, 0);
+    // The region slants with the pixels.
+    const auto Mask = PixRegionImpl::MaskOf(Src);
+    PixRegionImpl::TMask Slanted{Out.Width, Out.Height, {}};
+    if (Mask) Slanted.Bits.assign(static_cast<size_t>(Out.Width) * static_cast<size_t>(Out.Height), 0);
     for (int32_t L = 0; L < Lines; ++L) {
         const int32_t Offset = Shift(L);
         if (Horizontal) {
             std::memcpy(PixBitmapRow(Out, L) + static_cast<size_t>(Offset) * Step, PixBitmapReadRow(Src, L),
                         static_cast<size_t>(W) * Step);
+            if (Mask)
+                std::memcpy(Slanted.Bits.data() + static_cast<size_t>(L) * Out.Width + Offset,
+                            Mask->Bits.data() + static_cast<size_t>(L) * W, static_cast<size_t>(W));
             continue;
         }
-        for (int32_t P = 0; P < Along; ++P)
+        for (int32_t P = 0; P < Along; ++P) {
             std::memcpy(DstBase + static_cast<size_t>(P + Offset) * Out.BytesPerLine + static_cast<size_t>(L) * Step,
                         SrcBase + static_cast<size_t>(P) * Src.BytesPerLine + static_cast<size_t>(L) * Step, Step);
+            if (Mask)
+                Slanted.Bits[static_cast<size_t>(P + Offset) * Out.Width + L] =
+                    Mask->Bits[static_cast<size_t>(P) * W + L];
+        }
     }
     PixTakePixels(Bitmap, Out);
+    if (Mask) PixRegionImpl::Replace(*Bitmap, std::move(Slanted));
     return PIX_SUCCESS;
 }

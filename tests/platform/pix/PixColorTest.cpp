@@ -1,6 +1,7 @@
 #include "PixTestSupport.h"
 
 #include "platform/pix/PixColor.h"
+#include "platform/pix/PixRegion.h"
 #include "platform/pix/PixResize.h"
 #include "platform/pix/PixStatus.h"
 
@@ -147,4 +148,33 @@ TEST(PixResize, SizesWithKnownPixels) {
     for (int32_t Y = 0; Y < 3; ++Y)
         for (int32_t X = 0; X < 5; ++X) EXPECT_EQ(PixTestPixel(F, X, Y), Rgb(255, 0, 0));
     Pix_FreeBitmap(&F);
+}
+
+// Only the pixels inside the region count: the 2 x 2 picture's right column (green and white)
+// holds two colours; without a region all four count.
+TEST(PixColor, RegionColourCountCountsOnlyTheRegion) {
+    TBitmapHandleRecord B = FourColours();
+    uint32_t Count = 0;
+    ASSERT_EQ(Pix_GetBitmapRgnColorCount(&B, &Count), PIX_SUCCESS);
+    EXPECT_EQ(Count, 4u);
+    const RGNXFORM X;
+    const TRect Right(1, 0, 2, 2);
+    ASSERT_EQ(Pix_SetBitmapRgnRect(&B, &X, &Right, PIX_RGN_SET), PIX_SUCCESS);
+    ASSERT_EQ(Pix_GetBitmapRgnColorCount(&B, &Count), PIX_SUCCESS);
+    EXPECT_EQ(Count, 2u);
+    ASSERT_EQ(Pix_GetBitmapColorCount(&B, &Count), PIX_SUCCESS);
+    EXPECT_EQ(Count, 4u);
+    // A change of colour resolution keeps the region, in place or into a new bitmap.
+    TBitmapHandleRecord Reduced;
+    ASSERT_EQ(Pix_ColorResBitmap(&B, &Reduced, PIX_BITMAP_RECORD_SIZE, 8, CRF_OPTIMIZEDPALETTE, nullptr, nullptr, 0,
+                                 nullptr, nullptr), PIX_SUCCESS);
+    ASSERT_EQ(Pix_ColorResBitmap(&B, &B, PIX_BITMAP_RECORD_SIZE, 4, CRF_FIXEDPALETTE, nullptr, nullptr, 0, nullptr,
+                                 nullptr), PIX_SUCCESS);
+    for (const TBitmapHandleRecord* R : {&B, &Reduced}) {
+        EXPECT_TRUE(Pix_IsPtInBitmapRgn(R, 0, 1));
+        EXPECT_FALSE(Pix_IsPtInBitmapRgn(R, 0, 0));
+    }
+    Pix_FreeBitmap(&Reduced);
+    Pix_FreeBitmap(&B);
+    EXPECT_EQ(Pix_GetBitmapRgnColorCount(nullptr, &Count), PIX_ERROR_INV_PARAMETER);
 }

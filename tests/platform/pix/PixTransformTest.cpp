@@ -1,8 +1,12 @@
 #include "PixTestSupport.h"
 
 #include "platform/pix/PixProcess.h"
+#include "platform/pix/PixRegion.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -100,6 +104,42 @@ TEST(PixTransform, ViewPerspectiveTurnsTheShownPicture) {
                 ASSERT_EQ(PixTestViewPixel(B, VH - 1 - Y, X), PixTestViewPixel(Before, X, Y)) << View;
         ASSERT_EQ(Pix_RotateBitmapViewPerspective(&B, -90), PIX_SUCCESS);
         EXPECT_EQ(B.ViewPerspective, View) << "a quarter turn back";
+        Pix_FreeBitmap(&B);
+    }
+}
+
+// The region turns and slants with the pixels: on a picture white inside its region and black
+// outside, with black fill, every pixel is inside the transformed region exactly when it is white.
+TEST(PixTransform, RotateAndShearCarryTheRegion) {
+    const struct {
+        const char* Name;
+        std::function<int32_t(TBitmapHandleRecord*)> Transform;
+    } Cases[] = {
+        {"rotate 45 resized", [](TBitmapHandleRecord* B) { return Pix_RotateBitmap(B, 4500, ROTATE_RESIZE, 0); }},
+        {"rotate 30", [](TBitmapHandleRecord* B) { return Pix_RotateBitmap(B, 3000, 0, 0); }},
+        {"shear horizontal", [](TBitmapHandleRecord* B) { return Pix_ShearBitmap(B, 2000, 1, 0); }},
+        {"shear vertical", [](TBitmapHandleRecord* B) { return Pix_ShearBitmap(B, -3000, 0, 0); }},
+    };
+    for (const auto& C : Cases) {
+        TBitmapHandleRecord B = PixTestBitmap(40, 30, 24);
+        const RGNXFORM X;
+        const TRect Oval(6, 5, 30, 26);
+        ASSERT_EQ(Pix_SetBitmapRgnEllipse(&B, &X, &Oval, PIX_RGN_SET), PIX_SUCCESS);
+        for (int32_t Y = 0; Y < B.Height; ++Y) {
+            uint8_t* Row = PixBitmapRow(B, Y);
+            for (int32_t Px = 0; Px < B.Width; ++Px)
+                std::memset(Row + Px * 3, Pix_IsPtInBitmapRgn(&B, Y, Px) ? 255 : 0, 3);
+        }
+        ASSERT_EQ(C.Transform(&B), PIX_SUCCESS) << C.Name;
+        ASSERT_TRUE(Pix_BitmapHasRgn(&B)) << C.Name;
+        int Inside = 0;
+        for (int32_t Y = 0; Y < B.Height; ++Y)
+            for (int32_t Px = 0; Px < B.Width; ++Px) {
+                const bool In = Pix_IsPtInBitmapRgn(&B, Y, Px);
+                Inside += In;
+                ASSERT_EQ(In, PixTestPixel(B, Px, Y) == 0xFFFFFF) << C.Name << " at " << Px << "," << Y;
+            }
+        EXPECT_GT(Inside, 300) << C.Name;
         Pix_FreeBitmap(&B);
     }
 }
