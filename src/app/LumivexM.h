@@ -596,6 +596,16 @@ public:
     // ---- New image background and resizing (LumivexMNewImage.cpp, LumivexMResize.cpp) ----
     // Hands "Create New Image Background" and "Resize Image" with its button to their handlers.
     void ConnectNewImageAndResize();
+    // Asks the save question for a modified picture, then shows the new image window.
+    void CreateNewImageBackground1Click(TObject* Sender);
+    // The new image window's picture (Source's page) replaces the one shown: unsaved, named
+    // FileName, and the first step of an undo series of its own.
+    void ShowNewImage(TPixImage* Source, const std::string& FileName);
+    // The resize dialog over the picture or its selected area; a resize marks the picture
+    // modified and writes one undo step, Cancel and a failed resize leave everything as it was.
+    void ResizeImage1Click(TObject* Sender);
+    // The picture's height x width and its size in bytes in the status bar.
+    void ShowPictureSize();
 
 private:
     // Undo steps: the next numbered step's path in Temp, counted (empty when no step is kept: an

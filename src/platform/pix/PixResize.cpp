@@ -1,37 +1,49 @@
 #include "platform/pix/PixResize.h"
 
+#include "platform/pix/PixBands.h"
+#include "platform/pix/PixProcessRows.h"
 #include "platform/pix/PixRegion.h"
 #include "platform/pix/PixStatus.h"
 #include "platform/pix/PixStorage.h"
+#include "platform/win/Gdi.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 namespace PixResizeImpl {
 
-// One output pixel's source taps and weights along one axis.
+// The source taps and weights of every output pixel along one axis, laid out flat: output I
+// reads the source pixels First[I], First[I] + 1, ... with the weights Weights[Start[I]] up to
+// (not including) Weights[Start[I + 1]].
 struct TTaps {
     std::vector<int32_t> First;
-    std::vector<std::vector<float>> Weights;
+    std::vector<int32_t> Start{0};
+    std::vector<float> Weights;
+    void Add(int32_t F, const std::vector<float>& W) {
+        First.push_back(F);
+        Weights.insert(Weights.end(), W.begin(), W.end());
+        Start.push_back(static_cast<int32_t>(Weights.size()));
+    }
 };
 
 TTaps BoxTaps(int32_t Src, int32_t Dst) {
     TTaps T;
     const double Scale = static_cast<double>(Src) / Dst;
+    std::vector<float> W;
     for (int32_t I = 0; I < Dst; ++I) {
         double A = I * Scale, B = (I + 1) * Scale;
         int32_t F = static_cast<int32_t>(std::floor(A));
         int32_t L = std::min(Src, static_cast<int32_t>(std::ceil(B)));
         if (L <= F) L = F + 1;
-        std::vector<float> W;
+        W.clear();
         for (int32_t K = F; K < L; ++K) {
             double Lo = std::max(A, static_cast<double>(K)), Hi = std::min(B, static_cast<double>(K + 1));
             W.push_back(static_cast<float>(std::max(0.0, Hi - Lo) / (B - A)));
         }
-        T.First.push_back(F);
-        T.Weights.push_back(std::move(W));
+        T.Add(F, W);
     }
     return T;
 }
@@ -48,11 +60,12 @@ TTaps CubicTaps(int32_t Src, int32_t Dst) {
     TTaps T;
     const double Scale = static_cast<double>(Src) / Dst;
     const double Support = Scale > 1 ? 2 * Scale : 2;
+    std::vector<float> W;
     for (int32_t I = 0; I < Dst; ++I) {
         double Center = (I + 0.5) * Scale - 0.5;
         int32_t F = static_cast<int32_t>(std::floor(Center - Support + 1));
         int32_t L = static_cast<int32_t>(std::floor(Center + Support));
-        std::vector<float> W;
+        W.clear();
         double Sum = 0;
         for (int32_t K = F; K <= L; ++K) {
             double V = Cubic((K - Center) / (Scale > 1 ? Scale : 1));
@@ -60,10 +73,69 @@ TTaps CubicTaps(int32_t Src, int32_t Dst) {
             Sum += V;
         }
         for (auto& V : W) V = static_cast<float>(V / Sum);
-        T.First.push_back(F);
-        T.Weights.push_back(std::move(W));
+        T.Add(F, W);
     }
     return T;
+}
+
+// Fills Out (allocated, Width x Height) from Src through the taps: each source row is first
+// resampled across (in floats, B, G, R, A), then the output rows down. The output rows run in
+// bands on several threads, each band resampling across only the source rows it reads. The
+// calling thread's band reports the progress; an abort there stops every band.
+int32_t Resample(const TBitmapHandleRecord& Src, TBitmapHandleRecord& Out, const TTaps& XT, const TTaps& YT) {
+    const int32_t SrcW = Src.Width, SrcH = Src.Height, Width = Out.Width, Height = Out.Height;
+    const TRGBQuad* SrcPal = PixBitmapPalette(Src);
+    const size_t RowFloats = static_cast<size_t>(Width) * 4;
+    std::atomic<bool> Aborted{false};
+    PixRunBands(Height, PIX_BAND_ROWS, [&](int32_t First, int32_t Last) {
+        const bool Reports = First == 0;
+        std::vector<std::vector<float>> Rows(static_cast<size_t>(SrcH));
+        std::vector<uint8_t> Bgra(static_cast<size_t>(SrcW) * 4);
+        auto Across = [&](int32_t SY) -> const float* {
+            SY = std::clamp(SY, 0, SrcH - 1);
+            auto& R = Rows[static_cast<size_t>(SY)];
+            if (R.empty()) {
+                PixRowToBGRA(Src, PixBitmapReadRow(Src, SY), SrcPal, Bgra.data());
+                R.assign(RowFloats, 0.f);
+                float* D = R.data();
+                for (int32_t X = 0; X < Width; ++X, D += 4) {
+                    float B = 0, G = 0, Rd = 0, A = 0;
+                    for (int32_t K = XT.Start[X]; K < XT.Start[X + 1]; ++K) {
+                        const int32_t SX = std::clamp(XT.First[X] + (K - XT.Start[X]), 0, SrcW - 1);
+                        const uint8_t* P = Bgra.data() + static_cast<size_t>(SX) * 4;
+                        const float Wt = XT.Weights[K];
+                        B += Wt * P[0];
+                        G += Wt * P[1];
+                        Rd += Wt * P[2];
+                        A += Wt * P[3];
+                    }
+                    D[0] = B, D[1] = G, D[2] = Rd, D[3] = A;
+                }
+            }
+            return R.data();
+        };
+        std::vector<float> Acc(RowFloats);
+        std::vector<uint8_t> OutBgra(RowFloats);
+        int32_t Released = 0;
+        for (int32_t Y = First; Y < Last && !Aborted; ++Y) {
+            std::fill(Acc.begin(), Acc.end(), 0.f);
+            for (int32_t K = YT.Start[Y]; K < YT.Start[Y + 1]; ++K) {
+                const float* R = Across(YT.First[Y] + (K - YT.Start[Y]));
+                const float Wt = YT.Weights[K];
+                for (size_t I = 0; I < RowFloats; ++I) Acc[I] += Wt * R[I];
+            }
+            for (size_t I = 0; I < RowFloats; ++I)
+                OutBgra[I] = static_cast<uint8_t>(std::clamp(Acc[I] + 0.5f, 0.f, 255.f));
+            PixRowFromBGRA(Out, OutBgra.data(), PixBitmapRow(Out, Y));
+            // Rows above the next output row's first tap are no longer needed.
+            const int32_t Keep = Y + 1 < Last ? std::clamp(YT.First[Y + 1], 0, SrcH) : SrcH;
+            for (; Released < Keep; ++Released) std::vector<float>().swap(Rows[static_cast<size_t>(Released)]);
+            if (Reports && PixReportStatus(static_cast<int32_t>((int64_t(Y - First) + 1) * 100 / (Last - First))) !=
+                               PIX_SUCCESS)
+                Aborted = true;
+        }
+    });
+    return Aborted ? PIX_ERROR_USER_ABORT : PIX_SUCCESS;
 }
 
 }  // namespace PixResizeImpl
@@ -133,40 +205,24 @@ int32_t Pix_SizeBitmap(TBitmapHandleRecord* Bitmap, int32_t Width, int32_t Heigh
     } else {
         const TTaps XT = (Flags & SIZE_BICUBIC) ? CubicTaps(SrcW, Width) : BoxTaps(SrcW, Width);
         const TTaps YT = (Flags & SIZE_BICUBIC) ? CubicTaps(SrcH, Height) : BoxTaps(SrcH, Height);
-        // Horizontal pass per source row on demand, cached by row.
-        std::vector<std::vector<float>> Rows(static_cast<size_t>(SrcH));
-        std::vector<uint8_t> Bgra(static_cast<size_t>(SrcW) * 4);
-        auto HRow = [&](int32_t SY) -> const std::vector<float>& {
-            SY = std::clamp(SY, 0, SrcH - 1);
-            auto& R = Rows[static_cast<size_t>(SY)];
-            if (R.empty()) {
-                PixRowToBGRA(*Bitmap, PixBitmapReadRow(*Bitmap, SY), SrcPal, Bgra.data());
-                R.assign(static_cast<size_t>(Width) * 4, 0.f);
-                for (int32_t X = 0; X < Width; ++X)
-                    for (size_t K = 0; K < XT.Weights[X].size(); ++K) {
-                        int32_t SX = std::clamp(XT.First[X] + static_cast<int32_t>(K), 0, SrcW - 1);
-                        for (int C = 0; C < 4; ++C) R[X * 4 + C] += XT.Weights[X][K] * Bgra[SX * 4 + C];
-                    }
-            }
-            return R;
-        };
-        std::vector<float> Acc(static_cast<size_t>(Width) * 4);
-        std::vector<uint8_t> OutBgra(static_cast<size_t>(Width) * 4);
-        int32_t Released = 0;
-        for (int32_t Y = 0; Y < Height; ++Y) {
-            std::fill(Acc.begin(), Acc.end(), 0.f);
-            for (size_t K = 0; K < YT.Weights[Y].size(); ++K) {
-                const auto& R = HRow(YT.First[Y] + static_cast<int32_t>(K));
-                const float Wt = YT.Weights[Y][K];
-                for (size_t I = 0; I < Acc.size(); ++I) Acc[I] += Wt * R[I];
-            }
-            for (size_t I = 0; I < Acc.size(); ++I)
-                OutBgra[I] = static_cast<uint8_t>(std::clamp(std::lround(Acc[I]), 0L, 255L));
-            PixRowFromBGRA(Out, OutBgra.data(), PixBitmapRow(Out, Y));
-            // Rows above the next output row's first tap are no longer needed.
-            int32_t Keep = Y + 1 < Height ? std::clamp(YT.First[Y + 1], 0, SrcH) : SrcH;
-            for (; Released < Keep; ++Released) std::vector<float>().swap(Rows[static_cast<size_t>(Released)]);
-            if (Abort(Y)) return PIX_ERROR_USER_ABORT;
+        if (Resample(*Bitmap, Out, XT, YT) != PIX_SUCCESS) {
+            Pix_FreeBitmap(&Out);
+            return PIX_ERROR_USER_ABORT;
+        }
+    }
+    if (Pix_BitmapHasRgn(Bitmap)) {
+        // The region is scaled with the pixels: a pixel of the result belongs to it when its
+        // centre lies in the scaled region.
+        RGNXFORM Scale;
+        Scale.nXScalarNum = Width;
+        Scale.nXScalarDen = SrcW;
+        Scale.nYScalarNum = Height;
+        Scale.nYScalarDen = SrcH;
+        HRGN Scaled = 0;
+        if (Pix_GetBitmapRgnHandle(Bitmap, &Scale, &Scaled) == PIX_SUCCESS) {
+            const RGNXFORM Same;
+            Pix_SetBitmapRgnHandle(&Out, &Same, Scaled, PIX_RGN_SET);
+            DeleteObject(Scaled);
         }
     }
     PixFreeStorageId(Bitmap->Data);

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 namespace {
 
 uint32_t Rgb(uint8_t R, uint8_t G, uint8_t B) { return R | (G << 8) | (B << 16); }
@@ -115,6 +119,72 @@ TEST(PixColor, AbortLeavesTheSourceAndNoResult) {
     EXPECT_EQ(PixTestPixel(Src, 3, 4), PixTestColor(3, 4));
     Pix_FreeBitmap(&Src);
     EXPECT_EQ(PixLiveBitmapCount(), Live);
+}
+
+namespace {
+
+// The box-resampled colour of output pixel (X, Y) of a W x H resize of Src, worked out directly:
+// every source pixel it covers, weighted by the part covered, in doubles.
+uint32_t BoxReference(const TBitmapHandleRecord& Src, int32_t W, int32_t H, int32_t X, int32_t Y) {
+    const double ScaleX = double(Src.Width) / W, ScaleY = double(Src.Height) / H;
+    const double X0 = X * ScaleX, X1 = (X + 1) * ScaleX, Y0 = Y * ScaleY, Y1 = (Y + 1) * ScaleY;
+    double Sum[3] = {};
+    for (int32_t J = int32_t(std::floor(Y0)); J < std::min<double>(std::ceil(Y1), Src.Height); ++J)
+        for (int32_t I = int32_t(std::floor(X0)); I < std::min<double>(std::ceil(X1), Src.Width); ++I) {
+            const double Part = (std::min(X1, I + 1.0) - std::max(X0, double(I))) *
+                                (std::min(Y1, J + 1.0) - std::max(Y0, double(J))) / (ScaleX * ScaleY);
+            const uint32_t C = PixTestPixel(Src, I, J);
+            for (int Ch = 0; Ch < 3; ++Ch) Sum[Ch] += Part * ((C >> (8 * Ch)) & 0xFF);
+        }
+    uint32_t Colour = 0;
+    for (int Ch = 0; Ch < 3; ++Ch) Colour |= uint32_t(std::lround(Sum[Ch])) << (8 * Ch);
+    return Colour;
+}
+
+}  // namespace
+
+// Pictures tall enough to be resampled in several bands at once: every output row comes from its
+// own source rows, at the band edges too.
+TEST(PixResize, ResamplingMatchesTheCoveredSourcePixelsInEveryRow) {
+    TBitmapHandleRecord Src = PixTestBitmap(300, 700, 24);
+    const struct {
+        int32_t W, H;
+    } Sizes[] = {{150, 350}, {97, 233}, {600, 1400}, {300, 1}, {1, 700}};
+    for (const auto& S : Sizes) {
+        TBitmapHandleRecord B;
+        Pix_CopyBitmap(&B, &Src, PIX_BITMAP_RECORD_SIZE);
+        ASSERT_EQ(Pix_SizeBitmap(&B, S.W, S.H, SIZE_RESAMPLE), PIX_SUCCESS);
+        ASSERT_EQ(B.Width, S.W);
+        ASSERT_EQ(B.Height, S.H);
+        int Wrong = 0;
+        for (int32_t Y = 0; Y < S.H; ++Y)
+            for (int32_t X = 0; X < S.W; ++X) {
+                const uint32_t Got = PixTestPixel(B, X, Y), Want = BoxReference(Src, S.W, S.H, X, Y);
+                for (int Ch = 0; Ch < 3; ++Ch)
+                    if (std::abs(int((Got >> (8 * Ch)) & 0xFF) - int((Want >> (8 * Ch)) & 0xFF)) > 1 && ++Wrong < 5)
+                        ADD_FAILURE() << S.W << " x " << S.H << " at " << X << "," << Y << " channel " << Ch;
+            }
+        EXPECT_EQ(Wrong, 0) << S.W << " x " << S.H;
+        Pix_FreeBitmap(&B);
+    }
+    Pix_FreeBitmap(&Src);
+}
+
+TEST(PixResize, TheRegionIsScaledWithThePicture) {
+    for (const uint32_t Flags : {SIZE_NORMAL, SIZE_RESAMPLE}) {
+        TBitmapHandleRecord B = PixTestBitmap(40, 20, 24);
+        const RGNXFORM Same;
+        const TRect Ellipse(10, 5, 30, 15);
+        ASSERT_EQ(Pix_SetBitmapRgnEllipse(&B, &Same, &Ellipse, PIX_RGN_SET), PIX_SUCCESS);
+        ASSERT_EQ(Pix_SizeBitmap(&B, 80, 40, Flags), PIX_SUCCESS);
+        ASSERT_TRUE(Pix_BitmapHasRgn(&B));
+        TRect Bounds;
+        ASSERT_EQ(Pix_GetBitmapRgnBounds(&B, &Same, &Bounds), PIX_SUCCESS);
+        EXPECT_EQ(Bounds, TRect(20, 10, 60, 30));
+        EXPECT_TRUE(Pix_IsPtInBitmapRgn(&B, 20, 40));
+        EXPECT_FALSE(Pix_IsPtInBitmapRgn(&B, 11, 21));
+        Pix_FreeBitmap(&B);
+    }
 }
 
 TEST(PixResize, SizesWithKnownPixels) {
