@@ -11,6 +11,7 @@
 #include "platform/media/PlayCtrl.h"
 #include "ui/Events.h"
 #include "ui/Form.h"
+#include "ui/GraphicsObjects.h"
 
 #include <atomic>
 #include <cstdint>
@@ -584,6 +585,45 @@ public:
 
     // ---- Drawing, text and shapes (LumivexMDraw*.cpp) ----
     bool DrawingEnabled = false;
+    // What a drawing press makes: "Object" (a line, ellipse or rectangle dragged from the press to
+    // the release), "Text" or "Shape" (placed at the release).
+    std::string DrawKind = "Object";
+    // The object: 0 ellipse, 1 line, 2 rectangle.
+    int32_t DrawObject = 1;
+    TColor DrawColor = 0;
+    // Pen width of lines, ellipses and rectangles in picture pixels, 1 to 15.
+    int32_t PenWidth = 1;
+    // A drawing press happened and its release is awaited.
+    bool DrawPressed = false;
+    // No rubber band has been shown yet for this press.
+    bool DrawFirstMove = true;
+    // The press point and the current end of a drag, in Image1's client coordinates.
+    int32_t DrawStartX = 0;
+    int32_t DrawStartY = 0;
+    int32_t DrawEndX = 0;
+    int32_t DrawEndY = 0;
+    // The text's font (its size and colour are in TGlobals) and its 3-D style (the image control's
+    // text style code); TextStyleMap gives the code of each row of the text dialog's style list.
+    std::string TextFontName;
+    TFontStyles TextFontStyle;
+    uint8_t TextStyleCode = 0;
+    uint8_t TextStyleMap[12] = {8, 7, 4, 2, 3, 1, 0, 9, 10, 11, 6, 5};
+    // The shape's bands: 0 none, 1 inset, 2 raised.
+    uint8_t ShapeInnerStyle = 0;
+    uint8_t ShapeOuterStyle = 0;
+    TMenuItem* DisableDraw1 = nullptr;
+    void TDrawBtn2Click(TObject* Sender);
+    void EnableDraw1Click(TObject* Sender);
+    void DisableDraw1Click(TObject* Sender);
+    void SetObjecttoLine1Click(TObject* Sender);
+    void SetObjecttoEllipse1Click(TObject* Sender);
+    void SetObjecttoRectangle1Click(TObject* Sender);
+    void SetObjecttoDrawColor1Click(TObject* Sender);
+    void SetObjecttoDrawThickness1Click(TObject* Sender);
+    void AddTexttoPicture1Click(TObject* Sender);
+    void TAddShape12Click(TObject* Sender);
+    // Shows the rubber band of a drag over what Image1 has just painted.
+    void Image1Paint(TObject* Sender);
     // The drawing mode's share of Image1's mouse events.
     void Draw_MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void Draw_MouseMove(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -592,6 +632,27 @@ public:
     void ResetDrawMode();
     // Hands the Draw menu's entries and the draw, text and shape buttons to their handlers.
     void ConnectDrawing();
+
+private:
+    // Drawing mode on or off: the draw button's glyph, the two menu checks and DrawingEnabled.
+    void ShowDrawMode(bool On);
+    // Runs Switch unless another mode switch is under way (Busy).
+    void GuardedModeSwitch(const std::function<void()>& Switch);
+    // Ends drawing mode after a text or shape dialog was left without OK.
+    void EndDrawModeAfterCancel();
+    // The rubber band's bounds on the client area, its pen included (empty when none is shown).
+    TRect RubberBandBounds() const;
+    // The line, ellipse or rectangle from the press to the end of the drag, drawn by Image1 with
+    // the drawing properties set; the control's result code.
+    int32_t DrawObjectShape();
+    // A finished drawing: an undo step and the modified mark.
+    void DrawingDone();
+    // The drawings a release makes, into the page; the control's result code.
+    int32_t PlaceObject();
+    int32_t PlaceText(int X, int Y);
+    int32_t PlaceShape(int X, int Y);
+
+public:
 
     // ---- New image background and resizing (LumivexMNewImage.cpp, LumivexMResize.cpp) ----
     // Hands "Create New Image Background" and "Resize Image" with its button to their handlers.
