@@ -103,15 +103,15 @@ void TLumivex1::Paste1Click(TObject*) {
         return;
     }
     if (!Image1->HasRgn()) {
-        // The pasted picture is a single still page; in an empty view, or in place of an
-        // animation, its undo steps are kept as bitmaps.
-        if (IsAnimated || UndoBaseName.empty()) {
-            IsAnimated = false;
-            UndoBaseName = "Clipboard.bmp";
-        }
         CommitPictureChange([this] {
             Image1->Paste(0);
             Image1->SetVisible(true);
+            // The pasted picture is a single still page; in an empty view, or in place of an
+            // animation, its undo steps are kept as bitmaps.
+            if (IsAnimated || UndoBaseName.empty()) {
+                IsAnimated = false;
+                UndoBaseName = "Clipboard.bmp";
+            }
         });
         return;
     }

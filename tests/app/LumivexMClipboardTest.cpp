@@ -199,6 +199,20 @@ TEST_F(TClipboardFixture, PasteReplacesThePictureAndAnEmptyClipboardChangesNothi
     EXPECT_TRUE(NextStepWritten());
     EXPECT_TRUE(Boxes.empty());
 
+    // Into an empty view the pasted picture starts its own undo steps.
+    Form->CancelArea();
+    Image().SetBitmap(nullptr);
+    Form->UndoBaseName.clear();
+    Form->UndoCount = 0;
+    Form->PictureModified = false;
+    Click("Paste1");
+    EXPECT_EQ(Image().BitmapWidth(), 30);
+    EXPECT_TRUE(Form->PictureModified);
+    EXPECT_EQ(Form->UndoCount, 1);
+    EXPECT_TRUE(FileExists(Form->TempFolder + "Clipboard@1.bmp"));
+    EXPECT_TRUE(Boxes.empty());
+    Form->UndoBaseName = "a.bmp";
+
     for (const bool WithArea : {false, true}) {
         SCOPED_TRACE(WithArea);
         Reset();
