@@ -86,7 +86,10 @@ void TLumivex1::Copy1Click(TObject*) {
         CopyAreaToClipboard();
         FinishRgnProcessing();
     });
-    if (Copied && CopyImg1) CopyImg1->Show();
+    if (!Copied || !CopyImg1) return;
+    // An open window takes the new area at once; a closed one takes it as it is shown.
+    if (CopyImg1->Visible()) CopyImg1->FormShow(CopyImg1);
+    else CopyImg1->Show();
 }
 
 void TLumivex1::Paste1Click(TObject*) {
@@ -100,13 +103,16 @@ void TLumivex1::Paste1Click(TObject*) {
         return;
     }
     if (!Image1->HasRgn()) {
-        // The pasted picture is a single still page; in an empty view, or in place of an
-        // animation, its undo steps are kept as bitmaps.
-        if (IsAnimated || UndoBaseName.empty()) {
-            IsAnimated = false;
-            UndoBaseName = "Clipboard.bmp";
-        }
-        CommitPictureChange([this] { Image1->Paste(0); });
+        CommitPictureChange([this] {
+            Image1->Paste(0);
+            Image1->SetVisible(true);
+            // The pasted picture is a single still page; in an empty view, or in place of an
+            // animation, its undo steps are kept as bitmaps.
+            if (IsAnimated || UndoBaseName.empty()) {
+                IsAnimated = false;
+                UndoBaseName = "Clipboard.bmp";
+            }
+        });
         return;
     }
     // Into an area: at the last press inside the area, else at the area's corner; the picture is

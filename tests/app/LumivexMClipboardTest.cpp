@@ -143,6 +143,14 @@ TEST_F(TClipboardFixture, CopyWithAnAreaShowsTheAreaAndLeavesThePicture) {
     EXPECT_FALSE(Form->PictureModified);
     EXPECT_EQ(Form->UndoCount, 1);
     EXPECT_EQ(Form->Image4->BitmapWidth(), 7);
+    // The open window takes the next copied area.
+    Form->CancelArea();
+    Window->Show();
+    SelectEllipse(10, 20, 50, 50);
+    Click("Copy1");
+    EXPECT_EQ(Window->Image1->BitmapWidth(), 40);
+    EXPECT_EQ(Window->Image1->BitmapHeight(), 30);
+    EXPECT_EQ(Pixel(*Window->Image1, 20, 15), Pattern(30, 35));
     // Cancelling the area closes the window.
     MenuItem(Form.get(), "CancelSelectedArea1")->Click();
     EXPECT_FALSE(Window->Visible());
@@ -180,7 +188,9 @@ TEST_F(TClipboardFixture, CutWithAnAreaKeepsTheAreaAsOneUndoableChange) {
 // and the user is told why.
 TEST_F(TClipboardFixture, PasteReplacesThePictureAndAnEmptyClipboardChangesNothing) {
     PutMarkerOnClipboard(30, 20);
+    Image().SetVisible(false);  // as after a picture that failed to load
     Click("Paste1");
+    EXPECT_TRUE(Image().Visible());
     EXPECT_EQ(Image().BitmapWidth(), 30);
     EXPECT_EQ(Image().BitmapHeight(), 20);
     EXPECT_EQ(Pixel(5, 5), Marker);
@@ -188,6 +198,20 @@ TEST_F(TClipboardFixture, PasteReplacesThePictureAndAnEmptyClipboardChangesNothi
     EXPECT_EQ(Form->UndoCount, 2);
     EXPECT_TRUE(NextStepWritten());
     EXPECT_TRUE(Boxes.empty());
+
+    // Into an empty view the pasted picture starts its own undo steps.
+    Form->CancelArea();
+    Image().SetBitmap(nullptr);
+    Form->UndoBaseName.clear();
+    Form->UndoCount = 0;
+    Form->PictureModified = false;
+    Click("Paste1");
+    EXPECT_EQ(Image().BitmapWidth(), 30);
+    EXPECT_TRUE(Form->PictureModified);
+    EXPECT_EQ(Form->UndoCount, 1);
+    EXPECT_TRUE(FileExists(Form->TempFolder + "Clipboard@1.bmp"));
+    EXPECT_TRUE(Boxes.empty());
+    Form->UndoBaseName = "a.bmp";
 
     for (const bool WithArea : {false, true}) {
         SCOPED_TRACE(WithArea);
