@@ -429,4 +429,29 @@ TEST(LumivexMAreaDrag, DrawingModeTakesTheLeftButtonAndRightReleaseEndsIt) {
                     "the committed picture");
 }
 
-} // namespace LumivexMAreaDragTest
+// Undo with a selected area cancels the area first: no selection, no shape, no paste pending.
+TEST(LumivexMAreaDrag, UndoCancelsTheArea) {
+    TDragFixture T;
+    T.Form->SelectCircularArea1->Click();
+    T.SelectEllipse(AL, AT, AR, AB);
+    T.Drag({InX, InY}, 50, 0);
+    ASSERT_TRUE(T.Form->Image3->ImageAllocated());
+    T.Form->UndoImageEdit1Click(nullptr);
+    EXPECT_FALSE(T.Image().HasRgn());
+    EXPECT_EQ(T.Image().RgnTool(), 0);
+    EXPECT_FALSE(T.Form->SelectCircularArea1->Checked());
+    EXPECT_FALSE(T.Form->Image3->ImageAllocated());
+    T.ExpectPicture([](int32_t X, int32_t Y) { return TPictureEditFixture::Pattern(X, Y); }, "after undo");
+}
+
+// The right button stops a running magnifying glass when no area is selected.
+TEST(LumivexMAreaDrag, RightButtonStopsTheMagnifyingGlass) {
+    TDragFixture T;
+    T.Form->MagnifyingGlass1->Click();
+    ASSERT_TRUE(T.Image().MagGlassRunning());
+    T.RightClick({InX, InY});
+    EXPECT_FALSE(T.Image().MagGlassRunning());
+    EXPECT_FALSE(T.Form->MagnifyingGlass1->Checked());
+}
+
+}  // namespace LumivexMAreaDragTest
