@@ -158,7 +158,6 @@ void TLumivex1::DropArea() {
             Image1->Combine(Image1->RgnLeft(), Image1->RgnTop(), Image1->RgnWidth(), Image1->RgnHeight(),
                             Image1->Floater(), 0, 0, LumivexMArea::CombineCopy);
         }
-        AreaDragging = false;
     });
     AreaDragging = false;
     if (Dropped)
@@ -191,6 +190,7 @@ bool TLumivex1::RunAreaEdit(const std::function<void()>& Edit) {
             if (Kept) Image1->SetBitmap(&Before);
             Image3->SetBitmap(nullptr);
         } catch (const std::exception&) {
+            // The user is told of the first failure below; the page stays as the restore left it.
         }
         if (Kept) Pix_FreeBitmap(&Before);
         Image1->SetAutoRepaint(true);

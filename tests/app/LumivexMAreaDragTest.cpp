@@ -137,7 +137,7 @@ TEST(LumivexMAreaDrag, DragMovesTheAreaAtEveryZoomAndCentring) {
         const char* Name;
         int32_t Zoom;
         bool Centre;
-    } Cases[] = {{"zoom 100", 100, false}, {"zoom 200", 200, false}, {"centred", 100, true}};
+    } Cases[] = {{"centred", 100, true}, {"zoom 100", 100, false}, {"zoom 200", 200, false}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         TDragFixture T;
@@ -147,13 +147,18 @@ TEST(LumivexMAreaDrag, DragMovesTheAreaAtEveryZoomAndCentring) {
             ASSERT_GT(T.Image().Dst().Left, 0) << "the picture is not centred";
         }
         T.SelectEllipse(AL, AT, AR, AB);
-        T.Drag({InX, InY}, 50 * C.Zoom / 100, 20 * C.Zoom / 100);
+        // Pressed near the ellipse's right end, so that a press mapped without the display
+        // rectangle's place misses the area.
+        T.Drag({AR - 4, InY}, 50 * C.Zoom / 100, 20 * C.Zoom / 100);
         T.ExpectPicture(MovedBy(50, 20, T), "after the drag");
         EXPECT_EQ(T.Pixel(InX + 50, InY + 20), TPictureEditFixture::Pattern(InX, InY));
         EXPECT_EQ(T.Pixel(InX - 20, InY), TPictureEditFixture::Pattern(InX - 20, InY)); // the old place
         // Corner of the new bounding rectangle, outside the ellipse: not pasted.
         EXPECT_EQ(T.Pixel(AL + 52, AT + 22), TPictureEditFixture::Pattern(AL + 52, AT + 22));
-        ASSERT_TRUE(T.Image().HasRgn());
+        if (!T.Image().HasRgn()) {
+            ADD_FAILURE() << "the selection went";
+            continue;
+        }
         EXPECT_EQ(T.Image().RgnLeft(), AL + 50);
         EXPECT_EQ(T.Image().RgnTop(), AT + 20);
         EXPECT_TRUE(T.Form->PictureModified);
@@ -424,4 +429,29 @@ TEST(LumivexMAreaDrag, DrawingModeTakesTheLeftButtonAndRightReleaseEndsIt) {
                     "the committed picture");
 }
 
-} // namespace LumivexMAreaDragTest
+// Undo with a selected area cancels the area first: no selection, no shape, no paste pending.
+TEST(LumivexMAreaDrag, UndoCancelsTheArea) {
+    TDragFixture T;
+    T.Form->SelectCircularArea1->Click();
+    T.SelectEllipse(AL, AT, AR, AB);
+    T.Drag({InX, InY}, 50, 0);
+    ASSERT_TRUE(T.Form->Image3->ImageAllocated());
+    T.Form->UndoImageEdit1Click(nullptr);
+    EXPECT_FALSE(T.Image().HasRgn());
+    EXPECT_EQ(T.Image().RgnTool(), 0);
+    EXPECT_FALSE(T.Form->SelectCircularArea1->Checked());
+    EXPECT_FALSE(T.Form->Image3->ImageAllocated());
+    T.ExpectPicture([](int32_t X, int32_t Y) { return TPictureEditFixture::Pattern(X, Y); }, "after undo");
+}
+
+// The right button stops a running magnifying glass when no area is selected.
+TEST(LumivexMAreaDrag, RightButtonStopsTheMagnifyingGlass) {
+    TDragFixture T;
+    T.Form->MagnifyingGlass1->Click();
+    ASSERT_TRUE(T.Image().MagGlassRunning());
+    T.RightClick({InX, InY});
+    EXPECT_FALSE(T.Image().MagGlassRunning());
+    EXPECT_FALSE(T.Form->MagnifyingGlass1->Checked());
+}
+
+}  // namespace LumivexMAreaDragTest
