@@ -577,8 +577,6 @@ private:
     void ShowDrawMode(bool On);
     // Runs Switch unless another mode switch is under way (Busy).
     void GuardedModeSwitch(const std::function<void()>& Switch);
-    // Ends drawing mode after a text or shape dialog was left without OK.
-    void EndDrawModeAfterCancel();
     // The rubber band's bounds on the client area, its pen included (empty when none is shown).
     TRect RubberBandBounds() const;
     // The line, ellipse or rectangle from the press to the end of the drag, drawn by Image1 with

@@ -44,6 +44,7 @@ struct TDrawFixture : TPictureEditFixture {
         G.DrawText.clear();
         G.TextRect = false;
         G.TextFontSize = 0;
+        G.TextColor = G.TextShadowColor = G.TextHiliteColor = G.TextRectColor = 0;
         G.TextStyleIndex = 0;
         G.ShapeCode = 8012;
         G.ShapeWidth = G.ShapeHeight = 30;
@@ -471,4 +472,42 @@ TEST(LumivexMDraw, WithoutAPictureNothingIsDrawn) {
     EXPECT_FALSE(F.PictureModified);
     EXPECT_EQ(F.UndoCount, 0);
     EXPECT_EQ(F.StatusBar1->Panels()->Items(3)->Text(), "Mouse X = 20, Mouse Y = 20");
+}
+
+// The text dialog's font and colour choices reach the main window only with OK, and the main
+// window's Copy, Cut and Paste are off while the dialog is active.
+TEST(LumivexMDraw, TextDialogHandsOverItsFontAndColoursOnOk) {
+    TDrawFixture T;
+    TLumivex1& F = *T.Form;
+    SetMessageBoxHook([](const TMessageBoxRequest& Request) {
+        if (Request.Kind == TMessageBoxRequest::FontDialogCall) {
+            Request.Dialog->FontName = "DejaVu Serif";
+            Request.Dialog->FontSize = 30;
+            Request.Dialog->FontColor = 0x0000FF;
+        } else if (Request.Kind == TMessageBoxRequest::ColorDialogCall) {
+            Request.Dialog->Color = 0x00FF00;
+        }
+        return IDOK;
+    });
+    for (const bool Ok : {false, true}) {
+        WhileModal(
+            [&] {
+                T.TextDialog->FormActivate(nullptr);
+                for (const char* Entry : {"Copy1", "Cut1", "Paste1"}) EXPECT_FALSE(MenuItem(&F, Entry)->Enabled());
+                T.TextDialog->FontBtn->Click();
+                T.TextDialog->TexShwClrBtn->Click();
+                EXPECT_EQ(T.TextDialog->Text1->Font()->Name(), "DejaVu Serif");
+                EXPECT_EQ(T.TextDialog->Label3->Font()->Color(), 0x00FF00);
+                EXPECT_EQ(T.TextDialog->Label2->Font()->Color(), 0x0000FF);
+                (Ok ? T.TextDialog->OKBtn : T.TextDialog->CancelBtn)->Click();
+                T.TextDialog->FormDeactivate(nullptr);
+            },
+            [&] { MenuItem(&F, "AddTexttoPicture1")->Click(); });
+        for (const char* Entry : {"Copy1", "Cut1", "Paste1"}) EXPECT_TRUE(MenuItem(&F, Entry)->Enabled());
+        EXPECT_EQ(F.TextFontName, Ok ? "DejaVu Serif" : "") << Ok;
+        EXPECT_EQ(Globals().TextFontSize, Ok ? 30 : 0) << Ok;
+        EXPECT_EQ(Globals().TextColor, Ok ? 0x0000FF : 0) << Ok;
+        EXPECT_EQ(Globals().TextShadowColor, Ok ? 0x00FF00 : 0) << Ok;
+        EXPECT_EQ(F.DrawingEnabled, Ok) << Ok;
+    }
 }
