@@ -530,7 +530,7 @@ public:
     // The object: 0 ellipse, 1 line, 2 rectangle.
     int32_t DrawObject = 1;
     TColor DrawColor = 0;
-    // Pen width of lines, ellipses and rectangles in picture pixels, 1 to 15.
+    // Pen width of lines, ellipses and rectangles, 1 to 15.
     int32_t PenWidth = 1;
     // A drawing press happened and its release is awaited.
     bool DrawPressed = false;
