@@ -511,3 +511,44 @@ TEST(LumivexMDraw, TextDialogHandsOverItsFontAndColoursOnOk) {
         EXPECT_EQ(F.DrawingEnabled, Ok) << Ok;
     }
 }
+
+// Lines take the pen's width and colour; the next press draws again.
+TEST(LumivexMDraw, LinesTakeThePenWidthAndColour) {
+    TDrawFixture T;
+    TLumivex1& F = *T.Form;
+    F.EnableDraw1->Click();
+    F.DrawColor = 0xFF;
+    F.PenWidth = 5;
+    T.Press(20, 60);
+    T.Release(120, 60);
+    for (const int Y : {58, 60, 62}) EXPECT_EQ(T.Pixel(70, Y), Red) << Y;
+    EXPECT_TRUE(T.PageUnchanged(70, 65));
+    F.PenWidth = 1;
+    T.Press(20, 100);
+    T.Release(120, 100);
+    EXPECT_EQ(T.Pixel(70, 100), Red);
+    EXPECT_TRUE(T.PageUnchanged(70, 102));
+    EXPECT_EQ(F.UndoCount, 2);
+}
+
+// The band options check one style each and the main window takes the chosen styles on OK.
+TEST(LumivexMDraw, ShapeBandOptionsChooseTheBandStyles) {
+    TDrawFixture T;
+    TAddShape1& D = *T.ShapeDialog;
+    WhileModal(
+        [&] {
+            EXPECT_TRUE(D.RDINNER1->Checked());
+            EXPECT_TRUE(D.RDOUTER1->Checked());
+            D.RDINNER3->SetChecked(true);
+            D.RDOUTER2->SetChecked(true);
+            EXPECT_EQ(D.InnerStyle, 1);
+            EXPECT_EQ(D.OuterStyle, 2);
+            EXPECT_FALSE(D.RDINNER1->Checked());
+            EXPECT_EQ(D.Image1->ShapeInnerBandStyle(), sibInset);
+            EXPECT_EQ(D.Image1->ShapeOuterBandStyle(), sobRaised);
+            D.OKBtn->Click();
+        },
+        [&] { T.Form->TAddShape1->Click(); });
+    EXPECT_EQ(T.Form->ShapeInnerStyle, 1);
+    EXPECT_EQ(T.Form->ShapeOuterStyle, 2);
+}
