@@ -573,7 +573,8 @@ public:
     void ConnectDrawing();
 
 private:
-    // Drawing mode on or off: the draw button's glyph, the two menu checks and DrawingEnabled.
+    // Drawing mode on or off: the draw button's glyph, the two menu checks and DrawingEnabled; off
+    // ends a drag under way.
     void ShowDrawMode(bool On);
     // Runs Switch unless another mode switch is under way (Busy).
     void GuardedModeSwitch(const std::function<void()>& Switch);

@@ -45,6 +45,11 @@ void TLumivex1::ShowDrawMode(bool On) {
     EnableDraw1->SetChecked(On);
     DisableDraw1->SetChecked(!On);
     DrawingEnabled = On;
+    // A drag under way ends without drawing; the picture is shown again without its band.
+    if (!On && DrawPressed) {
+        DrawPressed = false;
+        Image1->SetAutoRepaint(true);
+    }
 }
 
 void TLumivex1::GuardedModeSwitch(const std::function<void()>& Switch) {

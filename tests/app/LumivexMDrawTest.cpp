@@ -220,6 +220,17 @@ TEST(LumivexMDraw, RubberBandLeavesNoTrailAfterARepaint) {
     EXPECT_TRUE(T.PageUnchanged(60, 40));
     EXPECT_TRUE(T.PageUnchanged(99, 60));
     EXPECT_TRUE(T.Image().AutoRepaint());
+
+    // Drawing mode switched off in the middle of a drag takes the band away and draws nothing.
+    T.Press(20, 20);
+    T.Move(100, 80);
+    T.Form->DisableDraw1->Click();
+    EXPECT_TRUE(T.Image().AutoRepaint());
+    T.PaintNow();
+    EXPECT_EQ(T.Screen(99, 60), T.Pattern(99, 60));
+    T.Release(100, 80);
+    EXPECT_TRUE(T.PageUnchanged(99, 60));
+    EXPECT_EQ(T.Form->UndoCount, 1);
 }
 
 // A line from a press to a release lands on the picture pixels under them, at any zoom, with the
