@@ -68,6 +68,8 @@ TAddShape1::TAddShape1(TComponent* AOwner) : TForm(AOwner) {
     Image1 = NewControl<TPixImage>(this, "Image1", this, 216, 8, 120, 120);
     // The preview draws into its own copy of the sample picture, which every change loads again.
     Image1->SetDrawPersistence(true);
+    // A sample that cannot be shown leaves the preview empty; the dialog works on.
+    Image1->SetEnableMethodErrors(false);
     Text1 = NewControl<TEdit>(this, "Text1", this, 344, 8, 118, 22);
     Text1->SetHint("Enter Shape Height");
     Text1->SetShowHint(true);
@@ -170,7 +172,6 @@ void TAddShape1::ListBox1Click(TObject*) {
     Image1->SetShapeOuterBandStyle(static_cast<TShapeOuterBandStyle>(OuterStyle));
     Image1->SetShapeInnerBandHiliteColor(InnerBandColor);
     Image1->SetShapeOuterBandHiliteColor(OuterBandColor);
-    // Without its sample picture the preview shows nothing, and the dialog works on.
     const std::string Sample = FindFileNoCase(ResourceFolder(), "a.jpg");
     if (Sample.empty() || Image1->Load(Sample, 0, 1, -1) != PIX_SUCCESS) return;
     Image1->DrawShape(ShapeCode, nullptr);

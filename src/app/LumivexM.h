@@ -591,7 +591,7 @@ public:
     // The object: 0 ellipse, 1 line, 2 rectangle.
     int32_t DrawObject = 1;
     TColor DrawColor = 0;
-    // Pen width of lines, ellipses and rectangles in picture pixels, 1 to 15.
+    // Pen width of lines, ellipses and rectangles, 1 to 15.
     int32_t PenWidth = 1;
     // A drawing press happened and its release is awaited.
     bool DrawPressed = false;
@@ -634,12 +634,11 @@ public:
     void ConnectDrawing();
 
 private:
-    // Drawing mode on or off: the draw button's glyph, the two menu checks and DrawingEnabled.
+    // Drawing mode on or off: the draw button's glyph, the two menu checks and DrawingEnabled; off
+    // ends a drag under way.
     void ShowDrawMode(bool On);
     // Runs Switch unless another mode switch is under way (Busy).
     void GuardedModeSwitch(const std::function<void()>& Switch);
-    // Ends drawing mode after a text or shape dialog was left without OK.
-    void EndDrawModeAfterCancel();
     // The rubber band's bounds on the client area, its pen included (empty when none is shown).
     TRect RubberBandBounds() const;
     // The line, ellipse or rectangle from the press to the end of the drag, drawn by Image1 with

@@ -45,6 +45,11 @@ void TLumivex1::ShowDrawMode(bool On) {
     EnableDraw1->SetChecked(On);
     DisableDraw1->SetChecked(!On);
     DrawingEnabled = On;
+    // A drag under way ends without drawing; the picture is shown again without its band.
+    if (!On && DrawPressed) {
+        DrawPressed = false;
+        Image1->SetAutoRepaint(true);
+    }
 }
 
 void TLumivex1::GuardedModeSwitch(const std::function<void()>& Switch) {
@@ -67,22 +72,16 @@ void TLumivex1::EnableDraw1Click(TObject*) {
     GuardedModeSwitch([this] { ShowDrawMode(!EnableDraw1->Checked()); });
 }
 
-void TLumivex1::DisableDraw1Click(TObject*) {
-    DisableDraw1->SetChecked(false);
-    ResetDrawMode();
-}
+void TLumivex1::DisableDraw1Click(TObject*) { ResetDrawMode(); }
 
+// Every caller (this menu entry, a right-button release on the picture, a drawing dialog left
+// without OK) wants the mode off, so "Disable Draw" is unchecked first and the mode goes off.
 void TLumivex1::ResetDrawMode() {
     GuardedModeSwitch([this] {
-        const bool On = DisableDraw1->Checked();
-        ShowDrawMode(On);
-        if (!On) DrawKind = "Object";
+        DisableDraw1->SetChecked(false);
+        ShowDrawMode(false);
+        DrawKind = "Object";
     });
-}
-
-void TLumivex1::EndDrawModeAfterCancel() {
-    DisableDraw1->SetChecked(false);
-    ResetDrawMode();
 }
 
 void TLumivex1::SetObjecttoLine1Click(TObject*) {
@@ -112,11 +111,11 @@ void TLumivex1::SetObjecttoDrawThickness1Click(TObject*) { NewValue1->ShowModal(
 void TLumivex1::AddTexttoPicture1Click(TObject*) {
     DrawKind = "Text";
     DrawingEnabled = true;
-    if (AddText1->ShowModal() != mrOk) EndDrawModeAfterCancel();
+    if (AddText1->ShowModal() != mrOk) ResetDrawMode();
 }
 
 void TLumivex1::TAddShape12Click(TObject*) {
     DrawKind = "Shape";
     DrawingEnabled = true;
-    if (AddShape1->ShowModal() != mrOk) EndDrawModeAfterCancel();
+    if (AddShape1->ShowModal() != mrOk) ResetDrawMode();
 }

@@ -123,7 +123,9 @@ void TLumivex1::Draw_MouseUp(TObject*, TMouseButton Button, TShiftState, int X, 
     {
         TPageRestore Restore(*Image1);
         Image1->SetDrawPersistence(true);
-        const int32_t Code = DrawKind == "Text" ? PlaceText(X, Y) : DrawKind == "Shape" ? PlaceShape(X, Y) : PlaceObject();
+        const int32_t Code = DrawKind == "Text"    ? PlaceText(X, Y)
+                             : DrawKind == "Shape" ? PlaceShape(X, Y)
+                                                   : PlaceObject();
         // A refusal the control did not raise itself (its method errors off) is told all the same.
         if (Code != PIX_SUCCESS) throw EPixImageError(Image1->ErrorText());
         Restore.Done();

@@ -44,6 +44,7 @@ struct TDrawFixture : TPictureEditFixture {
         G.DrawText.clear();
         G.TextRect = false;
         G.TextFontSize = 0;
+        G.TextColor = G.TextShadowColor = G.TextHiliteColor = G.TextRectColor = 0;
         G.TextStyleIndex = 0;
         G.ShapeCode = 8012;
         G.ShapeWidth = G.ShapeHeight = 30;
@@ -219,6 +220,17 @@ TEST(LumivexMDraw, RubberBandLeavesNoTrailAfterARepaint) {
     EXPECT_TRUE(T.PageUnchanged(60, 40));
     EXPECT_TRUE(T.PageUnchanged(99, 60));
     EXPECT_TRUE(T.Image().AutoRepaint());
+
+    // Drawing mode switched off in the middle of a drag takes the band away and draws nothing.
+    T.Press(20, 20);
+    T.Move(100, 80);
+    T.Form->DisableDraw1->Click();
+    EXPECT_TRUE(T.Image().AutoRepaint());
+    T.PaintNow();
+    EXPECT_EQ(T.Screen(99, 60), T.Pattern(99, 60));
+    T.Release(100, 80);
+    EXPECT_TRUE(T.PageUnchanged(99, 60));
+    EXPECT_EQ(T.Form->UndoCount, 1);
 }
 
 // A line from a press to a release lands on the picture pixels under them, at any zoom, with the
@@ -471,4 +483,83 @@ TEST(LumivexMDraw, WithoutAPictureNothingIsDrawn) {
     EXPECT_FALSE(F.PictureModified);
     EXPECT_EQ(F.UndoCount, 0);
     EXPECT_EQ(F.StatusBar1->Panels()->Items(3)->Text(), "Mouse X = 20, Mouse Y = 20");
+}
+
+// The text dialog's font and colour choices reach the main window only with OK, and the main
+// window's Copy, Cut and Paste are off while the dialog is active.
+TEST(LumivexMDraw, TextDialogHandsOverItsFontAndColoursOnOk) {
+    TDrawFixture T;
+    TLumivex1& F = *T.Form;
+    SetMessageBoxHook([](const TMessageBoxRequest& Request) {
+        if (Request.Kind == TMessageBoxRequest::FontDialogCall) {
+            Request.Dialog->FontName = "DejaVu Serif";
+            Request.Dialog->FontSize = 30;
+            Request.Dialog->FontColor = 0x0000FF;
+        } else if (Request.Kind == TMessageBoxRequest::ColorDialogCall) {
+            Request.Dialog->Color = 0x00FF00;
+        }
+        return IDOK;
+    });
+    for (const bool Ok : {false, true}) {
+        WhileModal(
+            [&] {
+                T.TextDialog->FormActivate(nullptr);
+                for (const char* Entry : {"Copy1", "Cut1", "Paste1"}) EXPECT_FALSE(MenuItem(&F, Entry)->Enabled());
+                T.TextDialog->FontBtn->Click();
+                T.TextDialog->TexShwClrBtn->Click();
+                EXPECT_EQ(T.TextDialog->Text1->Font()->Name(), "DejaVu Serif");
+                EXPECT_EQ(T.TextDialog->Label3->Font()->Color(), 0x00FF00);
+                EXPECT_EQ(T.TextDialog->Label2->Font()->Color(), 0x0000FF);
+                (Ok ? T.TextDialog->OKBtn : T.TextDialog->CancelBtn)->Click();
+                T.TextDialog->FormDeactivate(nullptr);
+            },
+            [&] { MenuItem(&F, "AddTexttoPicture1")->Click(); });
+        for (const char* Entry : {"Copy1", "Cut1", "Paste1"}) EXPECT_TRUE(MenuItem(&F, Entry)->Enabled());
+        EXPECT_EQ(F.TextFontName, Ok ? "DejaVu Serif" : "") << Ok;
+        EXPECT_EQ(Globals().TextFontSize, Ok ? 30 : 0) << Ok;
+        EXPECT_EQ(Globals().TextColor, Ok ? 0x0000FF : 0) << Ok;
+        EXPECT_EQ(Globals().TextShadowColor, Ok ? 0x00FF00 : 0) << Ok;
+        EXPECT_EQ(F.DrawingEnabled, Ok) << Ok;
+    }
+}
+
+// Lines take the pen's width and colour; the next press draws again.
+TEST(LumivexMDraw, LinesTakeThePenWidthAndColour) {
+    TDrawFixture T;
+    TLumivex1& F = *T.Form;
+    F.EnableDraw1->Click();
+    F.DrawColor = 0xFF;
+    F.PenWidth = 5;
+    T.Press(20, 60);
+    T.Release(120, 60);
+    for (const int Y : {58, 60, 62}) EXPECT_EQ(T.Pixel(70, Y), Red) << Y;
+    EXPECT_TRUE(T.PageUnchanged(70, 65));
+    F.PenWidth = 1;
+    T.Press(20, 100);
+    T.Release(120, 100);
+    EXPECT_EQ(T.Pixel(70, 100), Red);
+    EXPECT_TRUE(T.PageUnchanged(70, 102));
+    EXPECT_EQ(F.UndoCount, 2);
+}
+
+// The band options check one style each and the main window takes the chosen styles on OK.
+TEST(LumivexMDraw, ShapeBandOptionsChooseTheBandStyles) {
+    TDrawFixture T;
+    TAddShape1& D = *T.ShapeDialog;
+    WhileModal(
+        [&] {
+            EXPECT_TRUE(D.RDINNER1->Checked());
+            EXPECT_TRUE(D.RDOUTER1->Checked());
+            D.RDINNER3->SetChecked(true);
+            D.RDOUTER2->SetChecked(true);
+            EXPECT_EQ(D.InnerStyle, 1);
+            EXPECT_EQ(D.OuterStyle, 2);
+            EXPECT_FALSE(D.RDINNER1->Checked());
+            EXPECT_EQ(D.Image1->ShapeInnerBandStyle(), sibInset);
+            EXPECT_EQ(D.Image1->ShapeOuterBandStyle(), sobRaised);
+            D.OKBtn->Click();
+        },
+        [&] { T.Form->TAddShape1->Click(); });
+    EXPECT_EQ(T.Form->ShapeInnerStyle, 1);
+    EXPECT_EQ(T.Form->ShapeOuterStyle, 2);
 }
