@@ -76,8 +76,11 @@ struct TOpenWindow {
 
     // Milliseconds from the double click to the paint of the loaded, fitted picture.
     double Open() {
-        Window.Form().TCloseBtn2Click(nullptr);
-        AwaitPaint();
+        // Closing paints the emptied control; with nothing open there is nothing to wait for.
+        if (ShowsThePicture()) {
+            Window.Form().TCloseBtn2Click(nullptr);
+            AwaitPaint();
+        }
         FittedPaint = false;
         bool Painted = false;
         const double Ms = BenchSupport::TimeMs([&] {

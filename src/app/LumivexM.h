@@ -534,8 +534,6 @@ public:
     void SetAreaDown();
     void DropArea();
     void ReturnToCommittedPicture();
-    // A right release in drawing mode: "Disable Draw" unchecked (under Busy), the mode reset.
-    void EndDrawModeByMouse();
     // Runs Edit on Image1; when it fails, the page as it was before comes back, repainting is
     // switched on again and the engine's error is shown. True when Edit ran through.
     bool RunAreaEdit(const std::function<void()>& Edit);

@@ -98,7 +98,8 @@ void TLumivex1::Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState 
             Draw_MouseUp(Sender, Button, Shift, X, Y);
             return;
         }
-        EndDrawModeByMouse();
+        // Any other button ends drawing mode.
+        ResetDrawMode();
     }
     if (Button == mbRight && Image1->HasRgn()) {
         ReturnToCommittedPicture();
@@ -111,14 +112,6 @@ void TLumivex1::Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState 
         FillAreawithSelectedColor1Click(this);
         CancelSelectedArea1Click(this);
     }
-}
-
-void TLumivex1::EndDrawModeByMouse() {
-    if (Busy) return;
-    Busy = true;
-    MenuItem(this, "DisableDraw1")->SetChecked(false);
-    Busy = false;
-    ResetDrawMode();
 }
 
 void TLumivex1::ReturnToCommittedPicture() {

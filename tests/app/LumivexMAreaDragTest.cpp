@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 // Named, so that its names stay apart from the other tests built in the same unit.
 namespace LumivexMAreaDragTest {
@@ -410,23 +411,24 @@ TEST(LumivexMAreaDrag, NothingHappensWithoutAPicture) {
 }
 
 // In drawing mode the left button draws instead of dragging the area; a right release leaves
-// drawing mode ("Disable Draw" unchecked) and returns to the committed picture.
+// drawing mode ("Disable Draw" checked) and returns to the committed picture, which holds the
+// drawing.
 TEST(LumivexMAreaDrag, DrawingModeTakesTheLeftButtonAndRightReleaseEndsIt) {
     TDragFixture T;
     T.SelectEllipse(AL, AT, AR, AB);
     TMenuItem* DisableDraw = MenuItem(T.Form.get(), "DisableDraw1");
-    DisableDraw->SetChecked(true);
-    T.Form->DrawingEnabled = true;
+    T.Form->TDrawBtn2Click(nullptr);
+    ASSERT_TRUE(T.Form->DrawingEnabled);
     T.Drag({InX, InY}, 50, 0);
     EXPECT_FALSE(T.Form->AreaDragging);
     EXPECT_EQ(T.Image().RgnLeft(), AL);
-    EXPECT_EQ(T.Pixel(InX + 50, InY), TPictureEditFixture::Pattern(InX + 50, InY));
-    T.Image().Invert(); // an uncommitted change
+    std::vector<Pix_COLORREF> Committed;
+    for (int32_t X = 0; X < T.Image().BitmapWidth(); ++X) Committed.push_back(T.Pixel(X, InY));
+    T.Image().Invert();  // an uncommitted change
     T.RightClick({InX, InY});
     EXPECT_FALSE(T.Form->DrawingEnabled);
-    EXPECT_FALSE(DisableDraw->Checked());
-    T.ExpectPicture([](int32_t X, int32_t Y) { return TPictureEditFixture::Pattern(X, Y); },
-                    "the committed picture");
+    EXPECT_TRUE(DisableDraw->Checked());
+    for (int32_t X = 0; X < T.Image().BitmapWidth(); ++X) ASSERT_EQ(T.Pixel(X, InY), Committed[X]) << X;
 }
 
 // Undo with a selected area cancels the area first: no selection, no shape, no paste pending.

@@ -34,7 +34,8 @@ struct TClipboardFixture : ::testing::Test, TPictureEditFixture {
         Form->UndoBaseName = "a.bmp";
         Form->SaveEditedImage();  // step 1, as an opened picture has
         Form->PageControl1->SetActivePage(Form->TabSheet1);
-        // Image4, the last committed picture, is marked to see that nothing borrows it.
+        // Image4, the last committed picture, is marked to see that nothing borrows it: a command
+        // that commits nothing leaves it, a commit replaces it by the picture.
         Pix_CreateBitmap(&Committed, PIX_BITMAP_RECORD_SIZE, 1, 7, 3, 24, ORDER_BGR, nullptr, TOP_LEFT, nullptr, 0);
         Form->Image4->SetBitmap(&Committed);
         CopyImg1 = Window.get();
@@ -181,7 +182,8 @@ TEST_F(TClipboardFixture, CutWithAnAreaKeepsTheAreaAsOneUndoableChange) {
     EXPECT_TRUE(Form->PictureModified);
     EXPECT_EQ(Form->UndoCount, 2);
     EXPECT_TRUE(NextStepWritten());
-    EXPECT_EQ(Form->Image4->BitmapWidth(), 7);
+    // A commit refreshes the committed picture.
+    EXPECT_EQ(Form->Image4->BitmapWidth(), Image().BitmapWidth());
 }
 
 // Paste without an area replaces the picture; with no picture on the clipboard nothing changes
@@ -257,7 +259,8 @@ TEST_F(TClipboardFixture, AreaPasteAtZoom200LandsUnderTheLastPress) {
         EXPECT_TRUE(Form->PictureModified);
         EXPECT_EQ(Form->UndoCount, 2);
         EXPECT_TRUE(NextStepWritten());
-        EXPECT_EQ(Form->Image4->BitmapWidth(), 7);
+        // A commit refreshes the committed picture.
+        EXPECT_EQ(Form->Image4->BitmapWidth(), Image().BitmapWidth());
     }
 }
 

@@ -389,7 +389,9 @@ TEST(LumivexMDraw, ShapeSizesOutOfRangeAreRefused) {
     for (const auto& C : Cases) {
         int32_t Value = 7;
         EXPECT_EQ(ReadShapeSize(C.Text, Value), C.Taken) << C.Text;
-        if (!C.Taken) EXPECT_EQ(Value, 7) << C.Text;
+        if (!C.Taken) {
+            EXPECT_EQ(Value, 7) << C.Text;
+        }
     }
     // In the dialog: a box left with a refused size shows the size in force again, and OK with
     // one says why and stays open.

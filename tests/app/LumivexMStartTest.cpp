@@ -4,6 +4,7 @@
 #include "ProgramStartSupport.h"
 #include "app/Globals.h"
 #include "app/LoadForm.h"
+#include "app/WebBrowser.h"
 #include "app/Lumivex.h"
 #include "platform/win/ManualTime.h"
 #include "rtl/DateTime.h"
