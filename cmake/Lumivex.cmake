@@ -10,18 +10,36 @@ add_library(lumivex_qt_pch OBJECT ${CMAKE_SOURCE_DIR}/src/pch/QtPch.cpp)
 target_link_libraries(lumivex_qt_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
 target_precompile_headers(lumivex_qt_pch PRIVATE ${LUMIVEX_QT_PCH})
 
+# The sanitizer build compiles the test drivers without UndefinedBehaviorSanitizer: the code under
+# test keeps it, and in the drivers' own code its checks cost a fifth of their compile time. They
+# reuse a header precompiled with their flags.
+if(LUMIVEX_SANITIZE)
+  set(LUMIVEX_TEST_DRIVER_FLAGS -fno-sanitize=undefined)
+  add_library(lumivex_qt_pch_tests OBJECT ${CMAKE_SOURCE_DIR}/src/pch/QtPch.cpp)
+  target_link_libraries(lumivex_qt_pch_tests PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
+  target_compile_options(lumivex_qt_pch_tests PRIVATE ${LUMIVEX_TEST_DRIVER_FLAGS})
+  target_precompile_headers(lumivex_qt_pch_tests PRIVATE ${LUMIVEX_QT_PCH})
+endif()
+
 # lumivex_qt_pch(<target>): <target> uses the shared precompiled Qt header.
 function(lumivex_qt_pch name)
   target_precompile_headers(${name} REUSE_FROM lumivex_qt_pch)
 endfunction()
 
 # lumivex_library(<name> [QT] DEPS <targets...>)
-# Builds every .cpp of the calling folder into the static library <name>.
+# Builds every .cpp of the calling folder into the library <name>: static, or shared with
+# LUMIVEX_SHARED_LIBS (the test build, where some sixty executables would otherwise each carry a
+# copy of every library they link), installed then beside the modules.
 function(lumivex_library name)
   cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_library(${name} STATIC ${srcs} ${hdrs})
+  if(LUMIVEX_SHARED_LIBS)
+    add_library(${name} SHARED ${srcs} ${hdrs})
+    install(TARGETS ${name} LIBRARY DESTINATION ${LUMIVEX_INSTALL_MODULEDIR})
+  else()
+    add_library(${name} STATIC ${srcs} ${hdrs})
+  endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   if(ARG_QT)
@@ -39,7 +57,10 @@ function(lumivex_test name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
-  if(ARG_QT)
+  target_compile_options(${name} PRIVATE ${LUMIVEX_TEST_DRIVER_FLAGS})
+  if(ARG_QT AND LUMIVEX_SANITIZE)
+    target_precompile_headers(${name} REUSE_FROM lumivex_qt_pch_tests)
+  elseif(ARG_QT)
     lumivex_qt_pch(${name})
   endif()
   if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/TestMain.cpp)
