@@ -69,7 +69,18 @@ int32_t TPixImage::PaintFloater(HDC DC) {
 }
 
 int32_t TPixImage::EraseFloater() {
-    if (!FloaterPicturesReady()) return PIX_FAILURE;
+    if (FFloaterPicturesDue) {
+        // Nothing was rendered to put back: the window paints the page there again, at once and
+        // without the floater.
+        const TRect Screen = FFloaterScreen.ToRect();
+        const bool Visible = FFloaterVisible;
+        FFloaterVisible = false;
+        InvalidateRect(Handle(), &Screen, false);
+        UpdateWindow(Handle());
+        FFloaterVisible = Visible;
+        return PIX_SUCCESS;
+    }
+    if (!FFloaterBackPicture) return PIX_FAILURE;
     const HDC DC = GetDC(Handle());
     const TRect Clip = FloaterClip();
     IntersectClipRect(DC, Clip.Left, Clip.Top, Clip.Right, Clip.Bottom);
@@ -95,6 +106,15 @@ bool TPixImage::IsPtInFloater(int32_t X, int32_t Y) {
 }
 
 void TPixImage::MoveFloater(int32_t X, int32_t Y) {
+    if (FFloaterPicturesDue && !FAutoFloater) {
+        // Placed, not dragged: the old place is painted again and the floater at the new one,
+        // rather than rendering both for a drag.
+        EraseFloater();
+        FFloaterScreen.Left = FFloaterDstRect.Left;
+        FFloaterScreen.Top = FFloaterDstRect.Top;
+        PaintFloaterNow();
+        return;
+    }
     if (!FloaterPicturesReady()) return;
     const HDC DC = GetDC(Handle());
     const TRect Clip = FloaterClip();
