@@ -16,11 +16,13 @@
 #include "BenchSupport.h"
 
 #include "app/LumivexM.h"
+#include "app/LumivexMParts.h"
 #include "imaging/PixDlgForm.h"
 #include "imaging/PixDlgImgEffect.h"
 #include "imaging/PixDlgService.h"
 #include "imaging/PixMain.h"
 #include "platform/pix/PixBitmap.h"
+#include "platform/pix/PixRegion.h"
 #include "platform/win/Gdi.h"
 #include "rtl/ProgramFolders.h"
 #include "ui/Menus.h"
@@ -86,17 +88,22 @@ bool WritePpm(const TBitmapHandleRecord& B, const std::string& Name) {
     return static_cast<bool>(Ppm);
 }
 
-// The ellipse as a grey mask, white inside, as the region of the same rectangle holds it.
-bool WriteMask(const std::string& Name) {
+// The ellipse as a grey mask, white inside, exactly as the picture's region holds it.
+bool WriteMask(const TBitmapHandleRecord& Picture, const std::string& Name) {
+    TBitmapHandleRecord Shape;
+    Pix_CopyBitmap(&Shape, &Picture, PIX_BITMAP_RECORD_SIZE);
     HRGN Region = CreateEllipticRgn(AreaLeft, AreaTop, AreaRight, AreaBottom);
+    const RGNXFORM Identity;
+    Pix_SetBitmapRgnHandle(&Shape, &Identity, Region, PIX_RGN_SET);
+    DeleteObject(Region);
     std::ofstream Pgm(Name, std::ios::binary);
     Pgm << "P5\n" << Width << " " << Height << "\n255\n";
     std::vector<char> Line(static_cast<size_t>(Width));
     for (int32_t Y = 0; Y < Height; ++Y) {
-        for (int32_t X = 0; X < Width; ++X) Line[X] = PtInRegion(Region, X, Y) ? '\xFF' : '\0';
+        for (int32_t X = 0; X < Width; ++X) Line[X] = Pix_IsPtInBitmapRgn(&Shape, Y, X) ? '\xFF' : '\0';
         Pgm.write(Line.data(), static_cast<std::streamsize>(Line.size()));
     }
-    DeleteObject(Region);
+    Pix_FreeBitmap(&Shape);
     return static_cast<bool>(Pgm);
 }
 
@@ -200,7 +207,7 @@ int main(int argc, char** argv) {
     TBitmapHandleRecord Picture;
     Pix_CreateBitmap(&Picture, PIX_BITMAP_RECORD_SIZE, 1, Width, Height, 24, ORDER_BGR, nullptr, 0, nullptr, 0);
     Paint(Picture);
-    if (HasConvert && (!WritePpm(Picture, In) || !WriteMask(Mask))) {
+    if (HasConvert && (!WritePpm(Picture, In) || !WriteMask(Picture, Mask))) {
         std::fprintf(stderr, "could not write the inputs in %s\n", Dir.c_str());
         return 1;
     }
