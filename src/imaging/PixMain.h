@@ -759,6 +759,8 @@ protected:
     // Floater: freeing its working bitmaps, rebuilding its screen objects, drawing it.
     void FreeFloaterBitmaps();
     int32_t BuildFloaterObjects();
+    // The public floater's screen pictures, rendered now when they are due; false without them.
+    bool FloaterPicturesReady();
     int32_t PaintFloater(HDC DC);
     // Regions: after a change (bounds, floater background, page list, repaint, OnRgnChange), the
     // cached bounds, the frame or fill drawn after the picture (ClipBox limits it), and the
@@ -1212,6 +1214,8 @@ protected:
     // Screen objects shared by both floaters (client coordinates).
     TPixRect FFloaterScreen;
     HBITMAP FFloaterPicture = 0, FFloaterBackPicture = 0;
+    // The public floater's pictures are to be rendered at their next use.
+    bool FFloaterPicturesDue = false;
     HRGN FFloaterScreenRgn = 0, FFloaterBitmapRgn = 0;
     // Drag floater: the lifted rectangle (stored coordinates), its pixels, the drag.
     TPixRect FLifted;

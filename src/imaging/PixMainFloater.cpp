@@ -49,6 +49,7 @@ void TPixImage::FreeWorkBitmap(TBitmapHandleRecord& Record, bool& Valid) {
 }
 
 void TPixImage::ReleaseFloaterPictures() {
+    FFloaterPicturesDue = false;
     for (HGDIOBJ* Object : {&FFloaterPicture, &FFloaterBackPicture, &FFloaterScreenRgn, &FFloaterBitmapRgn}) {
         if (*Object) DeleteObject(*Object);
         *Object = 0;
@@ -102,6 +103,7 @@ void TPixImage::LiftFloater() {
     if (Code == PIX_SUCCESS) Code = CopyPageRect(FFloaterPixels, Lifted);
     if (Code == PIX_SUCCESS) {
         FHasFloaterPixels = true;
+        FFloaterPicturesDue = false;  // the lifted floater's pictures are made here
         if (FFloaterPicture) DeleteObject(FFloaterPicture);
         FFloaterPicture = RenderPageAt(FFloaterScreen);
         if (FFloaterPicture) {

@@ -28,19 +28,30 @@ TRect TPixImage::FloaterClip() const {
 int32_t TPixImage::BuildFloaterObjects() {
     FFloaterScreen = FFloaterDstRect;
     ReleaseFloaterPictures();
-    if (PixBitmapAllocated(FFloaterBitmap)) {
+    if (!PixBitmapAllocated(FFloaterBitmap)) return -1;
+    const int32_t W = FFloaterScreen.Width, H = FFloaterScreen.Height;
+    FRgnXForm = RGNXFORM{TOP_LEFT, W, PixBitmapViewWidth(FFloaterBitmap), H, PixBitmapViewHeight(FFloaterBitmap), 0, 0};
+    Pix_GetBitmapRgnHandle(&FFloaterBitmap, &FRgnXForm, &FFloaterScreenRgn);
+    // The pictures of the floater and of the page under it are rendered when they are first
+    // needed (erasing or moving the floater): a command that changes the floater and the page
+    // several times renders them once, or never.
+    FFloaterPicturesDue = true;
+    return PIX_SUCCESS;
+}
+
+bool TPixImage::FloaterPicturesReady() {
+    if (FFloaterPicturesDue) {
+        FFloaterPicturesDue = false;
         const int32_t W = FFloaterScreen.Width, H = FFloaterScreen.Height;
-        FRgnXForm = RGNXFORM{TOP_LEFT, W, PixBitmapViewWidth(FFloaterBitmap), H, PixBitmapViewHeight(FFloaterBitmap), 0, 0};
-        Pix_GetBitmapRgnHandle(&FFloaterBitmap, &FRgnXForm, &FFloaterScreenRgn);
         FFloaterPicture = RenderToDDB(&FFloaterBitmap, 0, 0, W, H, W, H);
         if (FFloaterPicture) FFloaterBackPicture = RenderPageAt(FFloaterScreen);
+        if (!FFloaterPicture || !FFloaterBackPicture)
+            for (HBITMAP* Picture : {&FFloaterPicture, &FFloaterBackPicture}) {
+                if (*Picture) DeleteObject(*Picture);
+                *Picture = 0;
+            }
     }
-    if (FFloaterPicture && FFloaterBackPicture) return PIX_SUCCESS;
-    for (HBITMAP* Picture : {&FFloaterPicture, &FFloaterBackPicture}) {
-        if (*Picture) DeleteObject(*Picture);
-        *Picture = 0;
-    }
-    return -1;
+    return FFloaterPicture && FFloaterBackPicture;
 }
 
 int32_t TPixImage::PaintFloater(HDC DC) {
@@ -58,6 +69,17 @@ int32_t TPixImage::PaintFloater(HDC DC) {
 }
 
 int32_t TPixImage::EraseFloater() {
+    if (FFloaterPicturesDue) {
+        // Nothing was rendered to put back: the window paints the page there again, at once and
+        // without the floater.
+        const TRect Screen = FFloaterScreen.ToRect();
+        const bool Visible = FFloaterVisible;
+        FFloaterVisible = false;
+        InvalidateRect(Handle(), &Screen, false);
+        UpdateWindow(Handle());
+        FFloaterVisible = Visible;
+        return PIX_SUCCESS;
+    }
     if (!FFloaterBackPicture) return PIX_FAILURE;
     const HDC DC = GetDC(Handle());
     const TRect Clip = FloaterClip();
@@ -84,7 +106,16 @@ bool TPixImage::IsPtInFloater(int32_t X, int32_t Y) {
 }
 
 void TPixImage::MoveFloater(int32_t X, int32_t Y) {
-    if (!FFloaterPicture || !FFloaterBackPicture) return;
+    if (FFloaterPicturesDue && !FAutoFloater) {
+        // Placed, not dragged: the old place is painted again and the floater at the new one,
+        // rather than rendering both for a drag.
+        EraseFloater();
+        FFloaterScreen.Left = FFloaterDstRect.Left;
+        FFloaterScreen.Top = FFloaterDstRect.Top;
+        PaintFloaterNow();
+        return;
+    }
+    if (!FloaterPicturesReady()) return;
     const HDC DC = GetDC(Handle());
     const TRect Clip = FloaterClip();
     IntersectClipRect(DC, Clip.Left, Clip.Top, Clip.Right, Clip.Bottom);

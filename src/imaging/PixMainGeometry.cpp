@@ -46,6 +46,12 @@ void TPixImage::ScrollBy(int32_t DX, int32_t DY) {
     if (DX == 0 && DY == 0) return;
     DX = std::max(-FHScrollPos, std::min(DX, FHScrollMax - FHScrollPos));
     DY = std::max(-FVScrollPos, std::min(DY, FVScrollMax - FVScrollPos));
+    // A shown public floater would move with the scrolled pixels and stay behind as a copy: it
+    // is taken off the window first (while the window still shows the old place) and shown
+    // again at its place afterwards.
+    const bool PublicFloater = PixBitmapAllocated(FFloaterBitmap);
+    const bool FloaterShown = PublicFloater && FFloaterVisible;
+    if (FloaterShown) SetFloaterVisible(false);
     FHScrollPos += DX;
     FVScrollPos += DY;
     if (DX != 0) {
@@ -66,11 +72,6 @@ void TPixImage::ScrollBy(int32_t DX, int32_t DY) {
         }
         FDstClip.Top = FDst.Top;
     }
-    // A shown public floater would move with the scrolled pixels and stay behind as a copy: it
-    // is taken off the window first and shown again at its place afterwards.
-    const bool PublicFloater = PixBitmapAllocated(FFloaterBitmap);
-    const bool FloaterShown = PublicFloater && FFloaterVisible;
-    if (FloaterShown) SetFloaterVisible(false);
     if (HandleAllocated()) {
         const TRect R = PixIntersectRect(PixOffsetRect(FDst.ToRect(), FFrameWidth, FFrameWidth), DisplayClientRect());
         ScrollWindowEx(Handle(), -DX, -DY, &R, &R, 0, nullptr, SW_INVALIDATE);

@@ -85,12 +85,20 @@ int32_t BmpDecode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
     return Sink.EndPage();
 }
 
+// Little-endian 32-bit field at Offset of a file being written.
+void PutField(std::string& File, size_t Offset, uint32_t Value) {
+    for (int I = 0; I < 4; ++I) File[Offset + I] = static_cast<char>(Value >> (8 * I));
+}
+
 int32_t BmpEncode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& Pages, int32_t, int32_t,
                   const SAVEFILEOPTION&) {
     if (Pages.size() != 1) return PIX_ERROR_FEATURE_NOT_SUPPORTED;
     const TBitmapHandleRecord& B = *Pages[0];
     try {
-        TDibImage D = NewDibImage(B.Width, B.Height, static_cast<uint16_t>(B.BitsPerPixel));
+        // The headers are those of a one-row image of the picture's width, depth, masks and
+        // palette, with the picture's height and sizes put in; the rows follow straight from the
+        // picture, bottom row first, so that the pixels are copied once.
+        TDibImage D = NewDibImage(B.Width, 1, static_cast<uint16_t>(B.BitsPerPixel));
         if (B.BitsPerPixel == 32) {
             D.RedMask = 0x00FF0000;
             D.GreenMask = 0x0000FF00;
@@ -104,15 +112,24 @@ int32_t BmpEncode(std::string& Out, const std::vector<const TBitmapHandleRecord*
         }
         D.XPelsPerMeter = static_cast<int32_t>(B.XResolution / 0.0254 + 0.5);
         D.YPelsPerMeter = static_cast<int32_t>(B.YResolution / 0.0254 + 0.5);
+        const std::vector<uint8_t> OneRow = WriteBmp(D);
+        const size_t Stride = static_cast<size_t>(D.RowBytes());
+        const size_t Headers = OneRow.size() - Stride;
+        const uint64_t Total = Headers + Stride * static_cast<uint64_t>(B.Height);
+        if (Total > 0xFFFFFFFFu) return PIX_ERROR_FILE_WRITE;
+        Out.assign(reinterpret_cast<const char*>(OneRow.data()), Headers);
+        PutField(Out, 2, static_cast<uint32_t>(Total));                        // file size
+        PutField(Out, 22, static_cast<uint32_t>(B.Height));                    // height, bottom-up
+        PutField(Out, 34, static_cast<uint32_t>(Stride * B.Height));           // image size
+        Out.resize(Total);
+        const bool Swap = B.BitsPerPixel >= 24 && B.Order == ORDER_RGB;
+        const size_t Step = static_cast<size_t>(B.BitsPerPixel / 8);
         for (int32_t Y = 0; Y < B.Height; ++Y) {
-            std::memcpy(D.ScanLine(Y), PixBitmapReadRow(B, Y), static_cast<size_t>(D.RowBytes()));
-            if (B.BitsPerPixel >= 24 && B.Order == ORDER_RGB) {
-                uint8_t* R = D.ScanLine(Y);
-                for (int32_t X = 0; X < B.Width; ++X) std::swap(R[X * (B.BitsPerPixel / 8)], R[X * (B.BitsPerPixel / 8) + 2]);
-            }
+            uint8_t* R = reinterpret_cast<uint8_t*>(Out.data()) + Headers + Stride * static_cast<size_t>(B.Height - 1 - Y);
+            std::memcpy(R, PixBitmapReadRow(B, Y), Stride);
+            if (Swap)
+                for (int32_t X = 0; X < B.Width; ++X) std::swap(R[X * Step], R[X * Step + 2]);
         }
-        std::vector<uint8_t> File = WriteBmp(D);
-        Out.assign(reinterpret_cast<const char*>(File.data()), File.size());
     } catch (const Exception&) {
         return PIX_ERROR_FILE_WRITE;
     }

@@ -3,6 +3,7 @@
 #include "platform/pix/PixStorage.h"
 
 #include <algorithm>
+#include <cstring>
 
 int32_t Pix_CombineBitmap(TBitmapHandleRecord* Dest, int32_t DstX, int32_t DstY, int32_t Width, int32_t Height,
                           const TBitmapHandleRecord* Source, int32_t SrcX, int32_t SrcY, uint32_t Flags) {
@@ -24,6 +25,26 @@ int32_t Pix_CombineBitmap(TBitmapHandleRecord* Dest, int32_t DstX, int32_t DstY,
     const int32_t DB = Dest->BitsPerPixel;
     // A destination with a region takes the pixels only inside it.
     const auto Mask = PixRegionImpl::MaskOf(*Dest);
+    // Both stored as shown, in one format of whole bytes: each row's pixels inside the region go
+    // over in runs.
+    if (SameFormat && DB >= 8 && Source->ViewPerspective == TOP_LEFT && Dest->ViewPerspective == TOP_LEFT) {
+        const size_t Bytes = static_cast<size_t>(DB / 8);
+        for (int32_t Y = 0; Y < Height; ++Y) {
+            uint8_t* D = PixBitmapRow(*Dest, DstY + Y) + static_cast<size_t>(DstX) * Bytes;
+            const uint8_t* S = PixBitmapReadRow(*Source, SrcY + Y) + static_cast<size_t>(SrcX) * Bytes;
+            const uint8_t* In =
+                Mask ? Mask->Bits.data() + static_cast<size_t>(DstY + Y) * static_cast<size_t>(Mask->Width) + DstX : nullptr;
+            for (int32_t X = 0; X < Width;) {
+                while (In && X < Width && !In[X]) ++X;
+                int32_t End = X;
+                while (End < Width && (!In || In[End])) ++End;
+                std::memmove(D + static_cast<size_t>(X) * Bytes, S + static_cast<size_t>(X) * Bytes,
+                             static_cast<size_t>(End - X) * Bytes);
+                X = End;
+            }
+        }
+        return PIX_SUCCESS;
+    }
     // The stored rows last reached: a view row of an unturned bitmap is one stored row, so each
     // is looked up once per row (the destination first, which may take pixels of its own).
     int32_t LastSY = -1, LastDY = -1;

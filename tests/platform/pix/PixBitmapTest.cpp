@@ -2,6 +2,7 @@
 
 #include "platform/pix/PixBands.h"
 #include "platform/pix/PixBitmapList.h"
+#include "platform/pix/PixRegion.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,32 @@ TEST(PixBitmap, CopyRectAndCombineConvert) {
     Pix_FreeBitmap(&A);
     Pix_FreeBitmap(&R);
     Pix_FreeBitmap(&D);
+}
+
+// Into a destination with a region, only the region's pixels of the copied rectangle change.
+TEST(PixBitmap, CombineIntoARegionChangesOnlyTheRegion) {
+    TBitmapHandleRecord Src = PixTestBitmap(30, 20, 24);
+    for (int32_t Y = 0; Y < 20; ++Y) std::memset(PixBitmapRow(Src, Y), 0xFF, 30 * 3);
+    TBitmapHandleRecord D = PixTestBitmap(40, 40, 24), Before;
+    const RGNXFORM X;
+    const TRect Oval(5, 6, 31, 22);
+    ASSERT_EQ(Pix_SetBitmapRgnEllipse(&D, &X, &Oval, PIX_RGN_SET), PIX_SUCCESS);
+    ASSERT_EQ(Pix_CopyBitmap(&Before, &D, PIX_BITMAP_RECORD_SIZE), PIX_SUCCESS);
+    ASSERT_EQ(Pix_CombineBitmap(&D, 3, 4, 30, 20, &Src, 0, 0, CB_OP_COPY), PIX_SUCCESS);
+    int Wrong = 0;
+    for (int32_t Y = 0; Y < 40; ++Y)
+        for (int32_t Px = 0; Px < 40; ++Px) {
+            Pix_COLORREF Now = 0, Was = 0;
+            Pix_GetPixelColor(&D, Y, Px, &Now);
+            Pix_GetPixelColor(&Before, Y, Px, &Was);
+            const bool Copied = Px >= 3 && Px < 33 && Y >= 4 && Y < 24 && Pix_IsPtInBitmapRgn(&D, Y, Px);
+            Wrong += Now != (Copied ? 0xFFFFFFu : Was);
+        }
+    EXPECT_EQ(Wrong, 0);
+    EXPECT_TRUE(Pix_IsPtInBitmapRgn(&D, 14, 18));
+    Pix_FreeBitmap(&Src);
+    Pix_FreeBitmap(&D);
+    Pix_FreeBitmap(&Before);
 }
 
 TEST(PixBitmapList, OwnershipRules) {
