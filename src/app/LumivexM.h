@@ -15,8 +15,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TBitmap;
@@ -405,6 +407,16 @@ public:
     // Writes Image1 as the next undo step in Temp, in the format of UndoBaseName's extension.
     // When the step cannot be written, undo is off for the picture (see UndoOff).
     void SaveEditedImage();
+    // Every change of the picture runs through this: Change on Image1 with the page copied
+    // first. When Change raises, the page as it was (with its area, without a floater) is put
+    // back, repainting is switched on again and the error is shown after Prefix. True when
+    // Change ran through.
+    bool RunOnPicture(const std::function<void()>& Change,
+                      std::string_view Prefix = "An error occured in application, \n");
+    // A committed change: the picture is marked modified and one undo step is written.
+    void CommitEdit();
+    // RunOnPicture, then CommitEdit when Change ran through.
+    void CommitPictureChange(const std::function<void()>& Change);
     // The first undo step of a picture just loaded from OpenedFile, which starts the picture's
     // undo series again.
     void SaveOpenedImage(const std::string& OpenedFile);
@@ -534,9 +546,6 @@ public:
     void SetAreaDown();
     void DropArea();
     void ReturnToCommittedPicture();
-    // Runs Edit on Image1; when it fails, the page as it was before comes back, repainting is
-    // switched on again and the engine's error is shown. True when Edit ran through.
-    bool RunAreaEdit(const std::function<void()>& Edit);
     // Hands the area entries to their handlers.
     void ConnectAreaSelection();
 
@@ -556,12 +565,6 @@ public:
     bool SaveModifiedPicture();
     // The selected area of Image1 (its floater) onto the clipboard, through a work image.
     void CopyAreaToClipboard();
-    // Runs Change on Image1. When it raises, the page as it was before is put back and the error
-    // is shown; repainting is on again afterwards either way. True when Change ran through.
-    bool RunOnPicture(const std::function<void()>& Change);
-    // RunOnPicture as one committed step: when Change ran through, the picture is marked
-    // modified and one undo step is written.
-    void CommitPictureChange(const std::function<void()>& Change);
 
     // ---- Edit, effect and filter commands (LumivexMEdit*.cpp) ----
     // Hands the Image menu's entries and the picture toolbar's edit buttons to their handlers.
@@ -578,8 +581,6 @@ public:
     void CountNumberofUniqueColors1Click(TObject* Sender);
     // True when Image1 holds a picture to change; otherwise the user is told so.
     bool PictureToEdit();
-    // A committed change: the picture is marked modified and one undo step is written.
-    void CommitEdit();
 
     // ---- Drawing, text and shapes (LumivexMDraw*.cpp) ----
     bool DrawingEnabled = false;
@@ -642,8 +643,6 @@ private:
     // The line, ellipse or rectangle from the press to the end of the drag, drawn by Image1 with
     // the drawing properties set; the control's result code.
     int32_t DrawObjectShape();
-    // A finished drawing: an undo step and the modified mark.
-    void DrawingDone();
     // The drawings a release makes, into the page; the control's result code.
     int32_t PlaceObject();
     int32_t PlaceText(int X, int Y);

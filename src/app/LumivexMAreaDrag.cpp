@@ -56,7 +56,7 @@ void TLumivex1::StartAreaDrag(int X, int Y) {
 void TLumivex1::SetAreaDown() {
     // The area stays where it is and the selection goes (a chosen shape then starts a new one).
     if (Image1->HasRgn() || Image1->Floater()) {
-        RunAreaEdit([this] {
+        RunOnPicture([this] {
             Image1->SetAutoRepaint(false);
             if (Image1->Floater() && Image1->HasRgn())
                 Image1->Combine(Image1->RgnLeft(), Image1->RgnTop(), Image1->RgnWidth(), Image1->RgnHeight(),
@@ -126,7 +126,7 @@ void TLumivex1::ReturnToCommittedPicture() {
 }
 
 void TLumivex1::DropArea() {
-    const bool Dropped = RunAreaEdit([this] {
+    const bool Dropped = RunOnPicture([this] {
         const int32_t W = Image1->RgnWidth(), H = Image1->RgnHeight();
         const TPoint Now =
             LumivexMArea::PicturePointOfDisplay(Image1, Image1->FloaterDstLeft(), Image1->FloaterDstTop());
@@ -153,10 +153,13 @@ void TLumivex1::DropArea() {
         }
     });
     AreaDragging = false;
-    if (Dropped)
+    if (Dropped) {
         Image1RgnChange(Image1);
-    else
+    } else {
+        // The page is back as it was when the drop began: no paste is pending.
         AreaMoved = false;
+        Image3->SetBitmap(nullptr);
+    }
 }
 
 void TLumivex1::Image1RgnChange(TObject*) {
@@ -164,30 +167,5 @@ void TLumivex1::Image1RgnChange(TObject*) {
     // are in the page, when the drop calls this again.
     if (!AreaMoved || AreaDragging) return;
     AreaMoved = false;
-    PictureModified = true;
-    SaveEditedImage();
-}
-
-bool TLumivex1::RunAreaEdit(const std::function<void()>& Edit) {
-    TBitmapHandleRecord Before{};
-    const TBitmapHandleRecord* Page = Image1->Bitmap();
-    const bool Kept = Page && Pix_CopyBitmap(&Before, Page, PIX_BITMAP_RECORD_SIZE) == PIX_SUCCESS;
-    try {
-        Edit();
-        if (Kept) Pix_FreeBitmap(&Before);
-        return true;
-    } catch (const std::exception&) {
-        const std::string Error = Image1->ErrorText();
-        try {
-            Image1->SetFloaterVisible(false);
-            if (Kept) Image1->SetBitmap(&Before);
-            Image3->SetBitmap(nullptr);
-        } catch (const std::exception&) {
-            // The user is told of the first failure below; the page stays as the restore left it.
-        }
-        if (Kept) Pix_FreeBitmap(&Before);
-        Image1->SetAutoRepaint(true);
-        Application->MessageBox("An error occured in application, \n" + Error, "Error", MB_OK);
-        return false;
-    }
+    CommitEdit();
 }

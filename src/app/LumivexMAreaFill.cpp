@@ -8,7 +8,7 @@
 void TLumivex1::FillAreawithSelectedColor1Click(TObject*) {
     if (!Image1->ImageAllocated() || !ColorDialog1->Execute()) return;
     const TColor Color = ColorDialog1->Color();
-    const bool Filled = RunAreaEdit([this, Color] {
+    CommitPictureChange([this, Color] {
         if (Image1->HasRgn()) {
             PrepareRgnProcessing();
             Image2->Fill(Color);
@@ -17,9 +17,6 @@ void TLumivex1::FillAreawithSelectedColor1Click(TObject*) {
             Image1->Fill(Color);
         }
     });
-    if (!Filled) return;
-    PictureModified = true;
-    SaveEditedImage();
 }
 
 void TLumivex1::RemoveRedEye1Click(TObject* Sender) {

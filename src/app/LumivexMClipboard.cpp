@@ -21,29 +21,6 @@ void TLumivex1::ConnectClipboard() {
     MenuItem(this, "Paste1")->OnClick = [this](TObject* Sender) { Paste1Click(Sender); };
 }
 
-bool TLumivex1::RunOnPicture(const std::function<void()>& Change) {
-    TPixImage Before(nullptr);
-    Before.SetBitmap(Image1->Bitmap());
-    try {
-        Change();
-    } catch (const std::exception& E) {
-        Image1->SuppressMethodErrors();
-        Image1->SetBitmap(Before.Bitmap());
-        Image1->RestoreMethodErrors();
-        Image1->SetAutoRepaint(true);
-        Application->MessageBox(std::string("An error occured in application, \n") + E.what(), "Error", MB_OK);
-        return false;
-    }
-    Image1->SetAutoRepaint(true);
-    return true;
-}
-
-void TLumivex1::CommitPictureChange(const std::function<void()>& Change) {
-    if (!RunOnPicture(Change)) return;
-    PictureModified = true;
-    SaveEditedImage();
-}
-
 void TLumivex1::CopyAreaToClipboard() {
     TPixImage Work(nullptr);
     Work.SetBitmap(Image1->Floater());

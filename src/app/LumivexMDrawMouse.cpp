@@ -25,31 +25,6 @@ int32_t LineCount(const std::string& Text) {
     return std::max(Lines, 1);
 }
 
-// Puts Page back into Image when a drawing raised on its way, so a failed drawing leaves the
-// picture as it was; repainting is switched back on either way.
-class TPageRestore {
-public:
-    explicit TPageRestore(TPixImage& Image) : FImage(Image) {
-        FKept = Pix_CopyBitmap(&FCopy, Image.Bitmap(), PIX_BITMAP_RECORD_SIZE) == PIX_SUCCESS;
-    }
-    ~TPageRestore() {
-        if (FKept) {
-            if (!FDone) FImage.SetBitmap(&FCopy);
-            Pix_FreeBitmap(&FCopy);
-        }
-        FImage.SetAutoRepaint(true);
-    }
-    TPageRestore(const TPageRestore&) = delete;
-    TPageRestore& operator=(const TPageRestore&) = delete;
-    void Done() { FDone = true; }
-
-private:
-    TPixImage& FImage;
-    TBitmapHandleRecord FCopy;
-    bool FKept = false;
-    bool FDone = false;
-};
-
 }  // namespace
 
 void TLumivex1::Draw_MouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
@@ -120,23 +95,16 @@ void TLumivex1::Draw_MouseUp(TObject*, TMouseButton Button, TShiftState, int X, 
     DrawEndX = X;
     DrawEndY = Y;
     Image1->SetCursor(crDefault);
-    {
-        TPageRestore Restore(*Image1);
+    const bool Drawn = RunOnPicture([&] {
         Image1->SetDrawPersistence(true);
         const int32_t Code = DrawKind == "Text"    ? PlaceText(X, Y)
                              : DrawKind == "Shape" ? PlaceShape(X, Y)
                                                    : PlaceObject();
         // A refusal the control did not raise itself (its method errors off) is told all the same.
         if (Code != PIX_SUCCESS) throw EPixImageError(Image1->ErrorText());
-        Restore.Done();
-    }
+    });
     Image1->SetBackErase(false);
-    DrawingDone();
-}
-
-void TLumivex1::DrawingDone() {
-    SaveEditedImage();
-    PictureModified = true;
+    if (Drawn) CommitEdit();
 }
 
 int32_t TLumivex1::PlaceObject() {

@@ -38,53 +38,7 @@ struct TBusyCursor {
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
-// A copy of a page with its region; the pixels are shared with the page until either is written.
-class TKeptPage {
-public:
-    explicit TKeptPage(const TBitmapHandleRecord* Page) {
-        FKept = Page && Pix_CopyBitmap(&FPage, Page, PIX_BITMAP_RECORD_SIZE) == PIX_SUCCESS;
-    }
-    ~TKeptPage() {
-        if (FKept) Pix_FreeBitmap(&FPage);
-    }
-    TKeptPage(const TKeptPage&) = delete;
-    TKeptPage& operator=(const TKeptPage&) = delete;
-
-    // Image's page becomes the kept one again; the floater of an area, which no longer matches
-    // it, goes.
-    void PutBack(TPixImage& Image) {
-        if (!FKept) return;
-        if (Image.HasRgn()) {
-            Image.SetFloaterVisible(false);
-            Image.SetFloater(nullptr);
-        }
-        Image.SetBitmap(&FPage);
-    }
-
-private:
-    TBitmapHandleRecord FPage{};
-    bool FKept = false;
-};
-
 }  // namespace
-
-void GuardedEdit(TLumivex1& Form, std::string_view Prefix, const std::function<void()>& Change) {
-    TPixImage& Image = *Form.Image1;
-    TKeptPage Kept(Image.Bitmap());
-    try {
-        Change();
-    } catch (const std::exception& E) {
-        const std::string Message = std::string(Prefix) + E.what();
-        try {
-            Kept.PutBack(Image);
-        } catch (const std::exception&) {
-            // The message below still tells what went wrong first.
-        }
-        Image.SetAutoRepaint(true);
-        Screen->SetCursor(crDefault);
-        Application->MessageBox(Message, "Error", MB_OK | MB_ICONERROR);
-    }
-}
 
 void TLumivex1::ConnectEditCommands() {
     for (const TEditCommand& Command : EditCommands())
@@ -106,15 +60,10 @@ bool TLumivex1::PictureToEdit() {
     return false;
 }
 
-void TLumivex1::CommitEdit() {
-    PictureModified = true;
-    SaveEditedImage();
-}
-
 void TLumivex1::RunEditCommand(const TEditCommand& Command) {
     if (!PictureToEdit()) return;
     const TBusyCursor Busy;
-    GuardedEdit(*this, Command.ErrorPrefix, [&] {
+    RunOnPicture([&] {
         TPixDlgBase* Dialog = EditDialog(*this, Command.Dialog);
         bool Confirmed = true;
         if (Image1->HasRgn()) {
@@ -134,5 +83,5 @@ void TLumivex1::RunEditCommand(const TEditCommand& Command) {
             Command.Apply(*this, *Image1);
         }
         if (Confirmed) CommitEdit();
-    });
+    }, Command.ErrorPrefix);
 }

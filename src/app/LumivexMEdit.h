@@ -43,6 +43,3 @@ std::span<const TLumivex1::TEditCommand> EditCommands();
 // The dialog component of Dialog on Form (null for none).
 TPixDlgBase* EditDialog(TLumivex1& Form, TEditDialog Dialog);
 
-// Runs Change on Form's picture. When it raises, the page as it was before (with its selected
-// area) is put back, repainting is switched on again and the error is shown after Prefix.
-void GuardedEdit(TLumivex1& Form, std::string_view Prefix, const std::function<void()>& Change);

@@ -17,7 +17,7 @@ void TLumivex1::CropImage1Click(TObject* Sender) {
         SelectRectangularArea1Click(Sender);
         return;
     }
-    GuardedEdit(*this, EditErrorApplication, [this] {
+    RunOnPicture([this] {
         if (!Image1->Floater()) Image1->SetFloater(Image1->Bitmap());
         // The area's bounding rectangle becomes the picture.
         Image1->SetBitmap(Image1->Floater());

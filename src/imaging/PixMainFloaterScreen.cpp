@@ -106,15 +106,6 @@ bool TPixImage::IsPtInFloater(int32_t X, int32_t Y) {
 }
 
 void TPixImage::MoveFloater(int32_t X, int32_t Y) {
-    if (FFloaterPicturesDue && !FAutoFloater) {
-        // Placed, not dragged: the old place is painted again and the floater at the new one,
-        // rather than rendering both for a drag.
-        EraseFloater();
-        FFloaterScreen.Left = FFloaterDstRect.Left;
-        FFloaterScreen.Top = FFloaterDstRect.Top;
-        PaintFloaterNow();
-        return;
-    }
     if (!FloaterPicturesReady()) return;
     const HDC DC = GetDC(Handle());
     const TRect Clip = FloaterClip();

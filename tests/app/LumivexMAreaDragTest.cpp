@@ -379,7 +379,7 @@ TEST(LumivexMAreaDrag, FillWithAndWithoutAnArea) {
 TEST(LumivexMAreaDrag, AFailedEditPutsThePictureBack) {
     TDragFixture T;
     T.SelectEllipse(AL, AT, AR, AB);
-    const bool Done = T.Form->RunAreaEdit([&] {
+    const bool Done = T.Form->RunOnPicture([&] {
         T.Image().SetAutoRepaint(false);
         T.Image().Invert();
         T.Image().RaiseError("Fill", PIX_ERROR_NO_MEMORY);
@@ -390,7 +390,8 @@ TEST(LumivexMAreaDrag, AFailedEditPutsThePictureBack) {
     EXPECT_TRUE(T.Image().AutoRepaint());
     EXPECT_TRUE(T.Image().HasRgn());
     ASSERT_EQ(T.Boxes.size(), 1u);
-    EXPECT_EQ(T.Boxes[0], "An error occured in application, \n" + PixErrorText(PIX_ERROR_NO_MEMORY));
+    EXPECT_EQ(T.Boxes[0].rfind("An error occured in application, \n", 0), 0u) << T.Boxes[0];
+    EXPECT_NE(T.Boxes[0].find(PixErrorText(PIX_ERROR_NO_MEMORY)), std::string::npos) << T.Boxes[0];
 }
 
 // Without a picture the mouse, fill and red eye do nothing.

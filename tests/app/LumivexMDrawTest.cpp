@@ -456,14 +456,12 @@ TEST(LumivexMDraw, AFailedDrawingLeavesThePictureAsItWas) {
     F.DrawingEnabled = true;
     for (const bool MethodErrors : {true, false}) {
         T.Image().SetEnableMethodErrors(MethodErrors);
+        T.Boxes.clear();
         T.Press(20, 40);
-        try {
-            T.Release(20, 40);
-            ADD_FAILURE() << "no error";
-        } catch (const EPixImageError& E) {
-            // The engine's own words, whether the control raised them or the command did.
-            EXPECT_NE(E.Message().find("Invalid parameter passed."), std::string::npos) << E.Message();
-        }
+        T.Release(20, 40);
+        // The engine's own words, whether the control raised them or the command did.
+        ASSERT_EQ(T.Boxes.size(), 1u) << MethodErrors;
+        EXPECT_NE(T.Boxes[0].Text.find("Invalid parameter passed."), std::string::npos) << T.Boxes[0].Text;
         EXPECT_TRUE(T.PageUnchanged(20, 35)) << MethodErrors;
         EXPECT_TRUE(T.PageUnchanged(60, 28)) << MethodErrors;
         EXPECT_FALSE(F.PictureModified);
