@@ -5,6 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 . scripts/env.sh
+# A clean run finds nothing in the compiler cache, and filling it (hashing every header and the
+# precompiled one, storing every object) cost a quarter of the build's processor time. Builds by
+# hand keep the cache.
+export CCACHE_DISABLE=1
 cmake --preset test >/dev/null
 cmake --build --preset test -j "$JOBS"
 ctest --test-dir build/test --output-on-failure -j "$JOBS"
