@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with the sanitizers and runs every test: the unit
-# tests, each benchmark once in its quick mode, and each fuzz target over its seeds.
+# tests, the install test and each fuzz target over its seeds. The benchmarks are built by the
+# release preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
