@@ -59,35 +59,6 @@ const int Rounds = BenchSupport::Size(9, 1);
 const int32_t AreaLeft = Width / 6, AreaTop = Height / 6, AreaRight = Width - Width / 6,
               AreaBottom = Height - Height / 6;
 
-// A photo-like picture: smooth shading with fine grain.
-void Paint(TBitmapHandleRecord& B) {
-    for (int32_t Y = 0; Y < Height; ++Y) {
-        uint8_t* Row = PixBitmapRow(B, Y);
-        for (int32_t X = 0; X < Width; ++X) {
-            const double V = std::sin(X * 0.003) * std::cos(Y * 0.002);
-            Row[X * 3] = static_cast<uint8_t>(128 + 100 * V + ((X * 7 + Y * 13) & 15));
-            Row[X * 3 + 1] = static_cast<uint8_t>((X / 24 + Y / 16) & 0xFF);
-            Row[X * 3 + 2] = static_cast<uint8_t>(200 - 90 * V + ((X ^ Y) & 7));
-        }
-    }
-}
-
-bool WritePpm(const TBitmapHandleRecord& B, const std::string& Name) {
-    std::ofstream Ppm(Name, std::ios::binary);
-    Ppm << "P6\n" << B.Width << " " << B.Height << "\n255\n";
-    std::vector<char> Line(static_cast<size_t>(B.Width) * 3);
-    for (int32_t Y = 0; Y < B.Height; ++Y) {
-        const uint8_t* Row = PixBitmapReadRow(B, Y);
-        for (int32_t X = 0; X < B.Width; ++X) {
-            Line[X * 3] = static_cast<char>(Row[X * 3 + 2]);
-            Line[X * 3 + 1] = static_cast<char>(Row[X * 3 + 1]);
-            Line[X * 3 + 2] = static_cast<char>(Row[X * 3]);
-        }
-        Ppm.write(Line.data(), static_cast<std::streamsize>(Line.size()));
-    }
-    return static_cast<bool>(Ppm);
-}
-
 // The ellipse as a grey mask, white inside, exactly as the picture's region holds it.
 bool WriteMask(const TBitmapHandleRecord& Picture, const std::string& Name) {
     TBitmapHandleRecord Shape;
@@ -206,8 +177,8 @@ int main(int argc, char** argv) {
                       Out = (Dir / "out.ppm").string();
     TBitmapHandleRecord Picture;
     Pix_CreateBitmap(&Picture, PIX_BITMAP_RECORD_SIZE, 1, Width, Height, 24, ORDER_BGR, nullptr, 0, nullptr, 0);
-    Paint(Picture);
-    if (HasConvert && (!WritePpm(Picture, In) || !WriteMask(Picture, Mask))) {
+    BenchSupport::PaintPhotoLike(Picture);
+    if (HasConvert && (!BenchSupport::WritePpm(Picture, In) || !WriteMask(Picture, Mask))) {
         std::fprintf(stderr, "could not write the inputs in %s\n", Dir.c_str());
         return 1;
     }

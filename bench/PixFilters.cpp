@@ -38,34 +38,6 @@ const int Rounds = BenchSupport::Size(9, 1);
 
 using TClock = std::chrono::steady_clock;
 
-void Paint(TBitmapHandleRecord& B) {
-    for (int32_t Y = 0; Y < Height; ++Y) {
-        uint8_t* Row = PixBitmapRow(B, Y);
-        for (int32_t X = 0; X < Width; ++X) {
-            const double V = std::sin(X * 0.003) * std::cos(Y * 0.002);
-            Row[X * 3] = static_cast<uint8_t>(128 + 100 * V + ((X * 7 + Y * 13) & 15));
-            Row[X * 3 + 1] = static_cast<uint8_t>((X / 24 + Y / 16) & 0xFF);
-            Row[X * 3 + 2] = static_cast<uint8_t>(200 - 90 * V + ((X ^ Y) & 7));
-        }
-    }
-}
-
-bool WritePpm(const TBitmapHandleRecord& B, const std::string& Name) {
-    std::ofstream Ppm(Name, std::ios::binary);
-    Ppm << "P6\n" << B.Width << " " << B.Height << "\n255\n";
-    std::vector<char> Line(static_cast<size_t>(B.Width) * 3);
-    for (int32_t Y = 0; Y < B.Height; ++Y) {
-        const uint8_t* Row = PixBitmapRow(B, Y);
-        for (int32_t X = 0; X < B.Width; ++X) {
-            Line[X * 3] = static_cast<char>(Row[X * 3 + 2]);
-            Line[X * 3 + 1] = static_cast<char>(Row[X * 3 + 1]);
-            Line[X * 3 + 2] = static_cast<char>(Row[X * 3]);
-        }
-        Ppm.write(Line.data(), static_cast<std::streamsize>(Line.size()));
-    }
-    return static_cast<bool>(Ppm);
-}
-
 // Milliseconds of one run of a command, or a negative value when it failed.
 double RunMs(std::vector<std::string> Args) {
     std::vector<char*> Argv;
@@ -100,8 +72,8 @@ int main(int argc, char** argv) {
     const std::string In = (Dir / "in.ppm").string(), Out = (Dir / "out.ppm").string();
     TBitmapHandleRecord Picture;
     Pix_CreateBitmap(&Picture, PIX_BITMAP_RECORD_SIZE, 1, Width, Height, 24, ORDER_BGR, nullptr, 0, nullptr, 0);
-    Paint(Picture);
-    if (!WritePpm(Picture, In)) {
+    BenchSupport::PaintPhotoLike(Picture);
+    if (!BenchSupport::WritePpm(Picture, In)) {
         std::fprintf(stderr, "could not write %s\n", In.c_str());
         return 1;
     }

@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include "platform/pix/PixBitmap.h"
 #include "ui/Application.h"
 
 #include <QApplication>
@@ -8,9 +9,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -69,3 +72,31 @@ int RunBenchmarks(int argc, char** argv) {
 
 }  // namespace BenchSupport
 
+
+void BenchSupport::PaintPhotoLike(TBitmapHandleRecord& B) {
+    for (int32_t Y = 0; Y < B.Height; ++Y) {
+        uint8_t* Row = PixBitmapRow(B, Y);
+        for (int32_t X = 0; X < B.Width; ++X) {
+            const double V = std::sin(X * 0.003) * std::cos(Y * 0.002);
+            Row[X * 3] = static_cast<uint8_t>(128 + 100 * V + ((X * 7 + Y * 13) & 15));
+            Row[X * 3 + 1] = static_cast<uint8_t>((X / 24 + Y / 16) & 0xFF);
+            Row[X * 3 + 2] = static_cast<uint8_t>(200 - 90 * V + ((X ^ Y) & 7));
+        }
+    }
+}
+
+bool BenchSupport::WritePpm(const TBitmapHandleRecord& B, const std::string& Name) {
+    std::ofstream Ppm(Name, std::ios::binary);
+    Ppm << "P6\n" << B.Width << " " << B.Height << "\n255\n";
+    std::vector<char> Line(static_cast<size_t>(B.Width) * 3);
+    for (int32_t Y = 0; Y < B.Height; ++Y) {
+        const uint8_t* Row = PixBitmapReadRow(B, Y);
+        for (int32_t X = 0; X < B.Width; ++X) {
+            Line[X * 3] = static_cast<char>(Row[X * 3 + 2]);
+            Line[X * 3 + 1] = static_cast<char>(Row[X * 3 + 1]);
+            Line[X * 3 + 2] = static_cast<char>(Row[X * 3]);
+        }
+        Ppm.write(Line.data(), static_cast<std::streamsize>(Line.size()));
+    }
+    return static_cast<bool>(Ppm);
+}

@@ -4,9 +4,17 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
+struct TBitmapHandleRecord;
+
 namespace BenchSupport {
+
+// Paints the 24-bit picture B like a photo: smooth shading with fine grain.
+void PaintPhotoLike(TBitmapHandleRecord& B);
+// Writes the 24-bit picture B as a binary PPM file; false when it could not be written.
+bool WritePpm(const TBitmapHandleRecord& B, const std::string& Name);
 
 // True when LUMIVEX_BENCH_QUICK is set to anything but "" or "0". Read before main, so that
 // benchmark registrations can use it.
