@@ -664,6 +664,29 @@ public:
     // The picture's height x width and its size in bytes in the status bar.
     void ShowPictureSize();
 
+    // ---- Saving and the file commands (LumivexMSave.cpp, LumivexMFileCommands.cpp) ----
+    // Hands "Save File As", the save button, the file commands of the File menu and the window
+    // commands to their handlers.
+    void ConnectSaveAndFileCommands();
+
+    // ---- Printing (LumivexMPrint.cpp) ----
+    // Hands "Print File" and "Printer Setup" to their handlers.
+    void ConnectPrinting();
+
+    // ---- Finding files (LumivexMFind.cpp) ----
+    // Hands "Find", "Find Next" and their buttons to their handlers.
+    void ConnectFind();
+
+    // ---- Options, colours, the quick folder list and quick tips (LumivexMOptions.cpp) ----
+    // Hands the Utility menu, the colour and option buttons and "Quick Tips" to their handlers.
+    void ConnectOptions();
+
+    // ---- Scanning and joining video clips (LumivexMScan.cpp, LumivexMJoin.cpp) ----
+    // Hands the scanner commands to their handlers.
+    void ConnectScanning();
+    // Hands the clip-joining button to its handler.
+    void ConnectClipJoining();
+
 private:
     // Undo steps: the next numbered step's path in Temp, counted (empty when no step is kept: an
     // animation, the last step reached, undo off), and Image1 written to it (false on failure).

@@ -112,6 +112,12 @@ TLumivex1::TLumivex1(TComponent* AOwner) : TForm(AOwner) {
     ConnectEditCommands();
     ConnectDrawing();
     ConnectNewImageAndResize();
+    ConnectSaveAndFileCommands();
+    ConnectPrinting();
+    ConnectFind();
+    ConnectOptions();
+    ConnectScanning();
+    ConnectClipJoining();
 }
 
 TLumivex1::~TLumivex1() {

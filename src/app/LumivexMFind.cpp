@@ -1,0 +1,4 @@
+// Finding files by type or pattern.
+#include "app/LumivexM.h"
+
+void TLumivex1::ConnectFind() {}
