@@ -10,6 +10,8 @@ cd "$(dirname "$0")/.."
 # precompiled one, storing every object) cost a quarter of the build's processor time. Builds by
 # hand keep the cache.
 export CCACHE_DISABLE=1
-cmake --preset test >/dev/null
+# Without debug information: sanitizer reports still name every function, and the compiler and
+# linker do an eighth less work. Builds by hand keep line numbers (-g1 in the preset).
+cmake --preset test -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" >/dev/null
 cmake --build --preset test -j "$JOBS"
 ctest --test-dir build/test --output-on-failure -j "$JOBS"
