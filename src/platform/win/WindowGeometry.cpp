@@ -67,6 +67,10 @@ void SetLocalBounds(TWindowRecord& Rec, const TRect& R) {
     // The desktop's frame lies outside the widget.
     const QRect Frame = Rec.Widget->frameGeometry();
     const QRect Inner = Rec.Widget->geometry();
+    if (Frame == Inner) {
+        ::PlaceTopLevel(*Rec.Widget, R.Left, R.Top, W, H);
+        return;
+    }
     const int32_t L = Inner.left() - Frame.left();
     const int32_t T = Inner.top() - Frame.top();
     const int32_t FW = Frame.width() - Inner.width();
@@ -505,4 +509,12 @@ int32_t GetWindowRgn(HWND Wnd, HRGN Region) {
     const int32_t Kind = CombineRgn(Region, Copy, 0, RGN_COPY);
     DeleteObject(Copy);
     return Kind;
+}
+
+void PlaceTopLevel(TWindowWidget& Widget, int32_t Left, int32_t Top, int32_t Width, int32_t Height) {
+    // move() places the frame, setGeometry() the client.
+    const QSize Outer(std::max(0, Width), std::max(0, Height));
+    Widget.resize(Outer);
+    Widget.move(Left, Top);
+    Widget.AwaitFrame(Outer);
 }

@@ -207,7 +207,7 @@ HWND CreateWindowEx(const TCreateWindowParams& Params) {
         Rec->Widget = new TWindowWidget(Wnd, ParentRec ? ParentRec->Widget : nullptr,
                                         TopLevelFlags(Rec->Style, Rec->ExStyle));
         TopLevelWindowList().insert(TopLevelWindowList().begin(), Wnd);
-        Rec->Widget->setGeometry(Params.X, Params.Y, std::max(0, Params.Width), std::max(0, Params.Height));
+        PlaceTopLevel(*Rec->Widget, Params.X, Params.Y, Params.Width, Params.Height);
     }
     Rec->Widget->setWindowTitle(QString::fromStdString(Params.WindowName));
     if (Params.Style & WS_DISABLED) {
