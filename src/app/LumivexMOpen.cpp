@@ -150,8 +150,14 @@ void TLumivex1::OpenImage1(const std::string& Path) {
         Image1->SetAutoRepaint(true);
         ImgLabel1->SetVisible(false);
         const bool Animated = Ext == ".ANI" || Ext == ".FLC";
-        if (Animated) Image1->Load(Path, 0, 0, -1);
-        else Image1->Load(Path, 0, 1, 1);
+        const int32_t Loaded = Animated ? Image1->Load(Path, 0, 0, -1) : Image1->Load(Path, 0, 1, 1);
+        // A damaged or unreadable file leaves nothing loaded: it is reported like a file the
+        // engine refuses outright (a load the user stopped is not an error).
+        if (Loaded != PIX_SUCCESS) {
+            if (Loaded != PIX_ERROR_USER_ABORT) ShowPictureLoadError(Path);
+            Screen->SetCursor(crDefault);
+            return;
+        }
         // The undo series starts only once the picture is loaded, so a failed load leaves it.
         IsAnimated = Animated;
         UndoBaseName = ExtractFileName(Path);
@@ -173,15 +179,19 @@ void TLumivex1::OpenImage1(const std::string& Path) {
         if (PageControl1->ActivePage() == TabSheet1 && Image1->CanFocus()) Image1->SetFocus();
         Screen->SetCursor(crDefault);
     } catch (const std::exception&) {
-        // The message names the file; the status bar keeps nothing of the picture before.
-        Application->MessageBox("An error occured in application.\nCaused by:" + Image1->ErrorText() + "\n" + Path,
-                                "Error! ", MB_OK);
-        Image1->SetVisible(false);
-        TStatusPanels* P = StatusBar1->Panels();
-        P->Items(0)->SetText(ExtractFileName(Path));
-        P->Items(1)->SetText("");
-        P->Items(2)->SetText("");
+        ShowPictureLoadError(Path);
     }
+}
+
+void TLumivex1::ShowPictureLoadError(const std::string& Path) {
+    // The message names the file; the status bar keeps nothing of the picture before.
+    Application->MessageBox("An error occured in application.\nCaused by:" + Image1->ErrorText() + "\n" + Path,
+                            "Error! ", MB_OK);
+    Image1->SetVisible(false);
+    TStatusPanels* P = StatusBar1->Panels();
+    P->Items(0)->SetText(ExtractFileName(Path));
+    P->Items(1)->SetText("");
+    P->Items(2)->SetText("");
 }
 
 bool TLumivex1::OpenImage2(const std::string& Path) {

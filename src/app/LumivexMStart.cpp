@@ -181,6 +181,13 @@ void TLumivex1::FormShow(TObject*) {
     Busy = false;
     G.RunOnFolder = false;
 
+    // The splash goes before the start file opens: a message about that file must not lie under it.
+    if (LoadForm1) {
+        LoadForm1->Hide();
+        LoadForm1->Free();
+        LoadForm1 = nullptr;
+    }
+
     // The last or command-line file opens once the state above is reset, so that the reset does
     // not undo what opening it set (the web view shown, the media and document flags).
     // Only a file that opens is remembered as the last file: a picture that loads makes itself
@@ -196,11 +203,6 @@ void TLumivex1::FormShow(TObject*) {
     // Show page, or the page of a medium or document opened).
     if (!LastFile.empty() && IsPicture) PageControl1->SetActivePage(TabSheet1);
 
-    if (LoadForm1) {
-        LoadForm1->Hide();
-        LoadForm1->Free();
-        LoadForm1 = nullptr;
-    }
     Screen->SetCursor(crDefault);
 }
 
