@@ -10,15 +10,17 @@ add_library(lumivex_qt_pch OBJECT ${CMAKE_SOURCE_DIR}/src/pch/QtPch.cpp)
 target_link_libraries(lumivex_qt_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
 target_precompile_headers(lumivex_qt_pch PRIVATE ${LUMIVEX_QT_PCH})
 
-# The sanitizer build compiles the test drivers without UndefinedBehaviorSanitizer: the code under
-# test keeps it, and in the drivers' own code its checks cost a fifth of their compile time. They
-# reuse a header precompiled with their flags.
-if(LUMIVEX_SANITIZE)
-  set(LUMIVEX_TEST_DRIVER_FLAGS -fno-sanitize=undefined)
+# The test drivers reuse a header of their own, which adds GoogleTest. The sanitizer build compiles
+# them without UndefinedBehaviorSanitizer: the code under test keeps it, and in the drivers' own
+# code its checks cost a fifth of their compile time.
+if(LUMIVEX_TESTS)
+  if(LUMIVEX_SANITIZE)
+    set(LUMIVEX_TEST_DRIVER_FLAGS -fno-sanitize=undefined)
+  endif()
   add_library(lumivex_qt_pch_tests OBJECT ${CMAKE_SOURCE_DIR}/src/pch/QtPch.cpp)
-  target_link_libraries(lumivex_qt_pch_tests PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
+  target_link_libraries(lumivex_qt_pch_tests PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets GTest::gtest)
   target_compile_options(lumivex_qt_pch_tests PRIVATE ${LUMIVEX_TEST_DRIVER_FLAGS})
-  target_precompile_headers(lumivex_qt_pch_tests PRIVATE ${LUMIVEX_QT_PCH})
+  target_precompile_headers(lumivex_qt_pch_tests PRIVATE ${CMAKE_SOURCE_DIR}/src/pch/TestPch.h)
 endif()
 
 # lumivex_qt_pch(<target>): <target> uses the shared precompiled Qt header.
@@ -58,10 +60,8 @@ function(lumivex_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE ${LUMIVEX_TEST_DRIVER_FLAGS})
-  if(ARG_QT AND LUMIVEX_SANITIZE)
+  if(ARG_QT)
     target_precompile_headers(${name} REUSE_FROM lumivex_qt_pch_tests)
-  elseif(ARG_QT)
-    lumivex_qt_pch(${name})
   endif()
   if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/TestMain.cpp)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
