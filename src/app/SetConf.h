@@ -27,8 +27,8 @@ class TTabSheet;
 // The number of colour boxes; box types run from 1 to ColorBoxCount.
 inline constexpr int ColorBoxCount = 25;
 
-// A thumbnail size typed in the dialog: its value in centimetres when it is a number from 0.5 to
-// 5.0, otherwise nothing.
+// A thumbnail size typed in the dialog: true, with its value in Cm, when it is a number from 0.5
+// to 5.0; false for anything else (nothing, text, NaN).
 bool ThumbSizeAccepted(const std::string& Text, double& Cm);
 // The bits per pixel a resolution text names (its first two characters: "8 Bits" is 8, "12" is
 // 12); false for an empty text or one that names no number from 1 to 32.

@@ -24,8 +24,10 @@ TSetFolder1* SetFolder1 = nullptr;
 namespace SetFolderImpl {
 
 constexpr const char* Separator = " - ";
-// The list box ends this far from the panel's right edge.
-constexpr int ListBoxMargin = 236;
+// The shell controls' column, and the list box beside it ending 8 pixels from the panel's edge.
+constexpr int ShellWidth = 212;
+constexpr int ListBoxLeft = 228;
+constexpr int ListBoxMargin = ListBoxLeft + 8;
 constexpr int ButtonsTop = 330;
 
 }  // namespace SetFolderImpl
@@ -40,22 +42,22 @@ TSetFolder1::TSetFolder1(TComponent* AOwner) : TForm(AOwner) {
     Frame1->SetAlign(alClient);
     Label1 = NewControl<TGradientLabel>(this, "Label1", Frame1, 8, 6, 604, 22);
     Label1->SetCaption("Select Folders and Filter Settings for Folder List");
-    NavShTree1 = NewControl<TNavShellTree>(this, "NavShTree1", Frame1, 8, 34, 220, 170);
-    NavShList1 = NewControl<TNavShellList>(this, "NavShList1", Frame1, 8, 208, 220, 150,
+    NavShTree1 = NewControl<TNavShellTree>(this, "NavShTree1", Frame1, 8, 34, ShellWidth, 170);
+    NavShList1 = NewControl<TNavShellList>(this, "NavShList1", Frame1, 8, 208, ShellWidth, 150,
                                            [](TNavShellList* List) { List->SetViewStyle(vsReport); });
     NavShList1->SetOptions(NavListOption(navsloAutoFill) | NavListOption(navsloNonFilesystemAncestors) |
                            NavListOption(navsloDefaultKeyHandling) | NavListOption(navsloShowHidden));
     NavShTree1->SetShellList(NavShList1);
-    CMBFILTER = NewControl<TComboBox>(this, "CMBFILTER", Frame1, 8, 364, 220, 22);
+    CMBFILTER = NewControl<TComboBox>(this, "CMBFILTER", Frame1, 8, 364, ShellWidth, 22);
     CMBFILTER->SetHint("Select Filter for Selected Folder");
-    ListBox1 = NewControl<TListBox>(this, "ListBox1", Frame1, 236, 34, 620 - ListBoxMargin - 8, 288);
+    ListBox1 = NewControl<TListBox>(this, "ListBox1", Frame1, ListBoxLeft, 34, 620 - ListBoxMargin, 288);
     ListBox1->SetHint("List of Folders and File Filters for Folder");
 
-    SSAddFileBtn = AddSpeedButton("SSAddFileBtn", "Select Folder with Filter Settings below for Folder List", 236);
-    SSDelFileBtn = AddSpeedButton("SSDelFileBtn", "Delete Selected Folder From Folder List", 264);
-    SSDelAllBtn = AddSpeedButton("SSDelAllBtn", "Clear all Folders in List", 292);
-    SSUpBtn = AddSpeedButton("SSUpBtn", "Move Selected or Highlighted Folder Up one Position", 320);
-    SSDownBtn = AddSpeedButton("SSDownBtn", "Move Selected or Highlighted Folder Down one Position", 348);
+    SSAddFileBtn = AddSpeedButton("SSAddFileBtn", "Select Folder with Filter Settings below for Folder List", ListBoxLeft);
+    SSDelFileBtn = AddSpeedButton("SSDelFileBtn", "Delete Selected Folder From Folder List", ListBoxLeft + 28);
+    SSDelAllBtn = AddSpeedButton("SSDelAllBtn", "Clear all Folders in List", ListBoxLeft + 56);
+    SSUpBtn = AddSpeedButton("SSUpBtn", "Move Selected or Highlighted Folder Up one Position", ListBoxLeft + 84);
+    SSDownBtn = AddSpeedButton("SSDownBtn", "Move Selected or Highlighted Folder Down one Position", ListBoxLeft + 112);
 
     OKBtn1 = NewControl<TButton>(this, "OKBtn1", Frame1, 372, 364, 75, 25);
     OKBtn1->SetCaption("OK");
