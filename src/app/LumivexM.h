@@ -686,7 +686,7 @@ public:
     void SetApplicationColors1Click(TObject* Sender);
     // "Set Application Options" and the option button: the options dialog on its options page.
     void SetApplicationOptions1Click(TObject* Sender);
-    // "Quick Tips": the tips of the page in front, modeless.
+    // "Quick Tips": the tips of the page in front, modeless (an open window turns to them).
     void QuickTips1Click(TObject* Sender);
 
     // ---- Scanning and joining video clips (LumivexMScan.cpp, LumivexMJoin.cpp) ----

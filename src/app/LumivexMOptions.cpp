@@ -35,4 +35,8 @@ void TLumivex1::SetApplicationColors1Click(TObject*) { ShowSetConf("C"); }
 
 void TLumivex1::SetApplicationOptions1Click(TObject*) { ShowSetConf("O"); }
 
-void TLumivex1::QuickTips1Click(TObject*) { QuikTips1->Show(); }
+void TLumivex1::QuickTips1Click(TObject*) {
+    // Already open, the window turns to the tips of the page now in front.
+    if (QuikTips1->Visible()) QuikTips1->FormShow(QuikTips1);
+    QuikTips1->Show();
+}

@@ -75,8 +75,8 @@ TEST(QuikTips, TheTipsOfThePageInFrontCycleWithNext) {
     };
     const std::string Text = NumberedTips();
     TQuikTipsFixture T(&Text);
+    // The window stays open: the command turns it to the page now in front.
     for (const auto& C : Cases) {
-        T.W().Hide();
         T.ShowPage(C.Page);
         MenuItem(T.Form.get(), "QuickTips1")->Click();
         ASSERT_TRUE(T.W().Visible());
