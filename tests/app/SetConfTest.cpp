@@ -227,3 +227,15 @@ TEST(SetConf, EachCommandOpensTheDialogOnItsPage) {
         EXPECT_FALSE(T.D().Visible());
     }
 }
+
+TEST(SetConf, AMailAddressWithALineBreakIsRefused) {
+    // Options.INI keeps one value a line: such an address would shift every line after it.
+    TSetConfFixture T;
+    T.D().TOEMail2->SetText("a@example.org\nTRUE");
+    T.D().OKBtn1->Click();
+    EXPECT_NE(T.D().ModalResult(), mrOk);
+    ASSERT_EQ(T.Boxes.size(), 1u);
+    EXPECT_EQ(T.Boxes[0].Text, "An EMail Address must be on one line.");
+    EXPECT_EQ(T.D().ActiveControl(), T.D().TOEMail2);
+    EXPECT_TRUE(Globals().DefaultTo[1].empty());
+}
