@@ -682,6 +682,14 @@ public:
     // ---- Options, colours, the quick folder list and quick tips (LumivexMOptions.cpp) ----
     // Hands the Utility menu, the colour and option buttons and "Quick Tips" to their handlers.
     void ConnectOptions();
+    // "Set Up Folder List": the quick folder list dialog, modal.
+    void SetStartUpFolders1Click(TObject* Sender);
+    // "Set Application Colors" and the colour button: the options dialog on its colour page.
+    void SetApplicationColors1Click(TObject* Sender);
+    // "Set Application Options" and the option button: the options dialog on its options page.
+    void SetApplicationOptions1Click(TObject* Sender);
+    // "Quick Tips": the tips of the page in front, modeless (an open window turns to them).
+    void QuickTips1Click(TObject* Sender);
 
     // ---- Scanning and joining video clips (LumivexMScan.cpp, LumivexMJoin.cpp) ----
     // Hands the scanner commands to their handlers.

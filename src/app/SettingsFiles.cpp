@@ -65,7 +65,22 @@ void OptionsLines(TForm& Form, TG& G, TLine&& Line) {
     Line(G.ShowSource);
 }
 
+// Writes FileName atomically with the lines Lines writes; "" or the reason it failed.
+template <class TLines>
+std::string WriteLines(const std::string& FileName, TLines&& Lines) {
+    try {
+        TTextFileWriter F(FileName);
+        Lines(F);
+        F.Close();
+        return {};
+    } catch (const std::exception& E) {
+        return E.what();
+    }
+}
+
 } // namespace
+
+bool HasLineBreak(std::string_view Text) { return Text.find_first_of("\r\n") != std::string_view::npos; }
 
 std::string GetPath(const std::string& FileName, TMainFormSettings& Form, TGlobals& G) {
     Form.LastFile.clear();
@@ -82,14 +97,9 @@ std::string GetPath(const std::string& FileName, TMainFormSettings& Form, TGloba
 }
 
 bool MakePath(const std::string& FileName, const TMainFormSettings& Form, const TGlobals& G) {
-    try {
-        TTextFileWriter F(FileName);
-        OptionsLines(Form, G, [&F](const auto& Field) { F.WriteLn(Field); });
-        F.Close();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return WriteLines(FileName, [&](TTextFileWriter& F) {
+               OptionsLines(Form, G, [&F](const auto& Field) { F.WriteLn(Field); });
+           }).empty();
 }
 
 bool LoadColors(const std::string& FileName, TGlobals& G) {
@@ -106,14 +116,11 @@ bool LoadColors(const std::string& FileName, TGlobals& G) {
     }
 }
 
-void SaveColors(const std::string& FileName, const TGlobals& G) {
-    try {
-        TTextFileWriter F(FileName);
+std::string SaveColors(const std::string& FileName, const TGlobals& G) {
+    return WriteLines(FileName, [&G](TTextFileWriter& F) {
         for (TColor TGlobals::*Line : ColorLines)
             F.WriteLn(ColorToFile(G.*Line));
-        F.Close();
-    } catch (const std::exception&) {
-    }
+    });
 }
 
 bool LoadFolderList(const std::string& FileName, TStrings& List) {
@@ -129,4 +136,11 @@ bool LoadFolderList(const std::string& FileName, TStrings& List) {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+std::string WriteFolderList(const std::string& FileName, const TStrings& List) {
+    return WriteLines(FileName, [&List](TTextFileWriter& F) {
+        for (int I = 0; I < List.Count(); ++I)
+            F.WriteLn(List.Strings(I));
+    });
 }

@@ -9,9 +9,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class TGlobals;
 class TStrings;
+
+// Whether Text holds a CR or LF, which a file of one value a line cannot keep.
+bool HasLineBreak(std::string_view Text);
 
 // The main form's own part of Options.INI, with the defaults in force before it is read.
 struct TMainFormSettings {
@@ -33,9 +37,12 @@ bool MakePath(const std::string& FileName, const TMainFormSettings& Form, const 
 
 // Reads the 25 colours of Colors.Ini; false when the file is missing or a line is bad.
 bool LoadColors(const std::string& FileName, TGlobals& G);
-// Writes Colors.Ini; failures are silent.
-void SaveColors(const std::string& FileName, const TGlobals& G);
+// Writes Colors.Ini; returns "" or why it could not be written (the old file then stays).
+std::string SaveColors(const std::string& FileName, const TGlobals& G);
 
 // Fills List (cleared first) with the lines of FldrList.Ini, unchanged; false when the file
 // cannot be read.
 bool LoadFolderList(const std::string& FileName, TStrings& List);
+// Writes List to FldrList.Ini, one entry a line; returns "" or why it could not be written (the
+// old file then stays).
+std::string WriteFolderList(const std::string& FileName, const TStrings& List);

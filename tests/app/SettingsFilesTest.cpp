@@ -124,7 +124,7 @@ TEST_F(SettingsFiles, OptionsAreWrittenInTheDefaultFormsAndReadBack) {
 TEST_F(SettingsFiles, AFailedWriteReportsFalseAndLeavesNothing) {
     TGlobals G;
     EXPECT_FALSE(MakePath(Path("missing/Options.INI"), TMainFormSettings(), G));
-    SaveColors(Path("missing/Colors.Ini"), G);
+    EXPECT_NE(SaveColors(Path("missing/Colors.Ini"), G).find("missing/Colors.Ini"), std::string::npos);
     EXPECT_FALSE(QFileInfo::exists(Dir.filePath("missing")));
 }
 
@@ -132,7 +132,7 @@ TEST_F(SettingsFiles, ColorsRoundTripWithSystemColoursAsNegativeNumbers) {
     TGlobals G;
     SetDefaultColors(G);
     G.ButtonTextColor = 0x123456;
-    SaveColors(Path("Colors.Ini"), G);
+    EXPECT_EQ(SaveColors(Path("Colors.Ini"), G), "");
     const std::string Text = ReadBytes(Path("Colors.Ini"));
     EXPECT_EQ(Text.substr(0, 38), "-16777211\r\n8421504\r\n-16777208\r\n-167771");
     EXPECT_EQ(Text.substr(Text.size() - 22), "16711680\r\n0\r\n1193046\r\n");
