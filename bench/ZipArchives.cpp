@@ -32,7 +32,8 @@ const int Repetitions = BenchSupport::Size(9, 2);
 // Runs both sides in turn after a warm-up of each (Clean before every run), prints their times
 // and the ratio of the medians.
 void Compare(benchmark::State& State, const char* What, const char* RefName, double Goal,
-             const std::function<void()>& Ours, const std::function<void()>& Ref, const std::function<void()>& Clean) {
+             const std::function<void()>& Ours, const std::function<void()>& Ref,
+             const std::function<void()>& Clean) {
     const auto Timed = [&](const std::function<void()>& Work) {
         Clean();
         return BenchSupport::TimeMs(Work);
@@ -65,14 +66,16 @@ std::string SampleBytes(size_t Size, uint32_t Seed) {
 
 void BM_UnpackAgainstUnzip(benchmark::State& State) {
     const fs::path Dir = fs::temp_directory_path() / ("zipunpack-" + std::to_string(getpid()));
-    const fs::path Source = Dir / "source", Archive = Dir / "many.zip", Ours = Dir / "ours", Theirs = Dir / "theirs";
+    const fs::path Source = Dir / "source", Archive = Dir / "many.zip", Ours = Dir / "ours",
+                   Theirs = Dir / "theirs";
     fs::create_directories(Source);
     std::vector<std::string> Args = {"zip", "-q", "-j", Archive.string()};
     const auto Add = [&](const std::string& Name, size_t Size, uint32_t Seed) {
         std::ofstream(Source / Name, std::ios::binary) << SampleBytes(Size, Seed);
         Args.push_back((Source / Name).string());
     };
-    for (int I = 0; I < BenchSupport::Size(2000, 50); ++I) Add("small" + std::to_string(I) + ".txt", 4096, I);
+    for (int I = 0; I < BenchSupport::Size(2000, 50); ++I)
+        Add("small" + std::to_string(I) + ".txt", 4096, I);
     for (int I = 0; I < BenchSupport::Size(20, 2); ++I)
         Add("large" + std::to_string(I) + ".bin", BenchSupport::Size(5 << 20, 256 << 10), 7777 + I);
     if (!BenchSupport::RunCommand(Args)) State.SkipWithError("zip could not make the archive");
@@ -117,7 +120,8 @@ void BM_PackAgainstZip(benchmark::State& State) {
                 Ctrl.SetItemList(Photos.Names);
                 Ctrl.SetZIPFile(Ours.string());
                 Ctrl.SetActionDZ(Tdzactxctrl::ActionAdd);
-                if (!Ctrl.Outcome().Made) std::fprintf(stderr, "pack: %s\n", Ctrl.Outcome().Problems.back().c_str());
+                if (!Ctrl.Outcome().Made)
+                    std::fprintf(stderr, "pack: %s\n", Ctrl.Outcome().Problems.back().c_str());
             },
             [&] {
                 if (!BenchSupport::RunCommand(Args)) std::fprintf(stderr, "zip failed\n");

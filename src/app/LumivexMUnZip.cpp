@@ -31,7 +31,8 @@ void TLumivex1::UnZipFile() {
     RemoveDir(Folder); // only when nothing was unpacked into it
     constexpr size_t Shown = 20;
     std::string Lines;
-    for (size_t I = 0; I < Refused.size() && I < Shown; ++I) Lines += "\n" + Refused[I];
+    for (size_t I = 0; I < Refused.size() && I < Shown; ++I)
+        Lines += "\n" + Refused[I];
     if (Refused.size() > Shown) Lines += "\n... and " + std::to_string(Refused.size() - Shown) + " more";
     Application->MessageBox("These entries were not unpacked:" + Lines, "", MB_OK | MB_ICONWARNING);
 }

@@ -13,7 +13,7 @@ std::string DistributionZipName(const std::string& Location, const std::string& 
 
 // Makes a new folder beside Archive named after it, for its contents: the archive's name up to
 // its first dot ("pics.2024.zip" gives "pics"; a name starting with a dot loses only its last
-// extension, a name that would be left empty stays whole), or "pics (2)", "pics (3)", ... when that exists already, so an archive is never
-// unpacked among files of the user's. Returns the folder's path, or "" with errno set when no
-// folder could be made.
+// extension, a name that would be left empty stays whole), or "pics (2)", "pics (3)", ... when that exists
+// already, so an archive is never unpacked among files of the user's. Returns the folder's path, or "" with
+// errno set when no folder could be made.
 std::string MakeUnpackFolder(const std::string& Archive);

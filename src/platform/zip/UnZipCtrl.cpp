@@ -265,15 +265,17 @@ void Tduzactxctrl::Extract() {
     struct statvfs Volume;
     if (::fstatvfs(Root.Get(), &Volume) == 0 && Total > uint64_t(Volume.f_bavail) * Volume.f_frsize) {
         FRefused.push_back(FZipFile + ": unpacks to " + MegaBytes(Total) + ", more than the " +
-                           MegaBytes(uint64_t(Volume.f_bavail) * Volume.f_frsize) + " free in " + FDestination);
+                           MegaBytes(uint64_t(Volume.f_bavail) * Volume.f_frsize) + " free in " +
+                           FDestination);
         return;
     }
     struct stat ArchiveStat;
-    const uint64_t Cap = FSizeCap ? *FSizeCap
-                                  : DefaultSizeCap(::stat(FZipFile.c_str(), &ArchiveStat) == 0 ? ArchiveStat.st_size : 0);
+    const uint64_t Cap =
+        FSizeCap ? *FSizeCap
+                 : DefaultSizeCap(::stat(FZipFile.c_str(), &ArchiveStat) == 0 ? ArchiveStat.st_size : 0);
     if (Total > Cap && !(OnConfirmSize && OnConfirmSize(FZipFile, Total))) {
-        FRefused.push_back(FZipFile + ": unpacks to " + MegaBytes(Total) + ", more than the " + MegaBytes(Cap) +
-                           " allowed without asking");
+        FRefused.push_back(FZipFile + ": unpacks to " + MegaBytes(Total) + ", more than the " +
+                           MegaBytes(Cap) + " allowed without asking");
         return;
     }
     std::set<std::vector<std::string>> Touched; // folders that received entries
@@ -284,7 +286,8 @@ void Tduzactxctrl::Extract() {
             if (TFd Dir = OpenFolder(Root.Get(), E.Parts, Depth, Reason); Dir.Get() >= 0) {
                 for (size_t Level = 0; Level <= Depth; ++Level)
                     Touched.emplace(E.Parts.begin(), E.Parts.begin() + static_cast<std::ptrdiff_t>(Level));
-                if (!E.IsFolder) WriteEntry(Archive.Get(), E.Index, E.Declared, Dir.Get(), E.Parts.back(), Reason);
+                if (!E.IsFolder)
+                    WriteEntry(Archive.Get(), E.Index, E.Declared, Dir.Get(), E.Parts.back(), Reason);
             }
         }
         if (!Reason.empty()) FRefused.push_back(E.Name + ": " + Reason);
@@ -293,6 +296,7 @@ void Tduzactxctrl::Extract() {
     // extraction, never a file the user had. Flushing the folders makes the names last.
     for (const std::vector<std::string>& Folder : Touched) {
         std::string Ignored;
-        if (TFd Dir = OpenFolder(Root.Get(), Folder, Folder.size(), Ignored); Dir.Get() >= 0) ::fsync(Dir.Get());
+        if (TFd Dir = OpenFolder(Root.Get(), Folder, Folder.size(), Ignored); Dir.Get() >= 0)
+            ::fsync(Dir.Get());
     }
 }

@@ -86,7 +86,8 @@ void Tdzactxctrl::Pack() {
     }
     // libzip removes the file of an archive left empty, so an empty list writes nothing at all.
     if (Members.empty()) return Refuse("nothing to pack");
-    if (Exists && !(OnConfirmReplace && OnConfirmReplace(FZIPFile))) return Refuse("exists already, not replaced");
+    if (Exists && !(OnConfirmReplace && OnConfirmReplace(FZIPFile)))
+        return Refuse("exists already, not replaced");
 
     int Error = 0;
     zip_t* Archive = zip_open(Target.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &Error);
@@ -104,7 +105,8 @@ void Tdzactxctrl::Pack() {
             if (Folders.insert(M.Name.substr(0, Slash + 1)).second)
                 zip_dir_add(Archive, M.Name.substr(0, Slash).c_str(), ZIP_FL_ENC_GUESS);
         zip_source_t* Source = zip_source_file(Archive, M.Path.c_str(), 0, 0);
-        const zip_int64_t Index = Source ? zip_file_add(Archive, M.Name.c_str(), Source, ZIP_FL_ENC_GUESS) : -1;
+        const zip_int64_t Index =
+            Source ? zip_file_add(Archive, M.Name.c_str(), Source, ZIP_FL_ENC_GUESS) : -1;
         if (Index < 0) {
             if (Source) zip_source_free(Source);
             FOutcome.Problems.push_back(M.Path + ": " + zip_strerror(Archive));
@@ -122,5 +124,6 @@ void Tdzactxctrl::Pack() {
         return;
     }
     FOutcome.Made = true;
-    for (const TMember& M : Members) FOutcome.Members.push_back(M.Name);
+    for (const TMember& M : Members)
+        FOutcome.Members.push_back(M.Name);
 }

@@ -109,8 +109,8 @@ zip_int64_t zip_dir_add(zip_t* Archive, const char* Name, zip_flags_t Flags) {
 int zip_set_file_compression(zip_t* Archive, zip_uint64_t Index, zip_int32_t Method, zip_uint32_t Level) {
     return ZipApi()->zip_set_file_compression(Archive, Index, Method, Level);
 }
-int zip_file_set_external_attributes(zip_t* Archive, zip_uint64_t Index, zip_flags_t Flags, zip_uint8_t System,
-                                     zip_uint32_t Attributes) {
+int zip_file_set_external_attributes(zip_t* Archive, zip_uint64_t Index, zip_flags_t Flags,
+                                     zip_uint8_t System, zip_uint32_t Attributes) {
     return ZipApi()->zip_file_set_external_attributes(Archive, Index, Flags, System, Attributes);
 }
 int zip_close(zip_t* Archive) {

@@ -19,14 +19,13 @@ TEST(ArchiveNamesTest, DistributionZipNameFollowsTheChosenFolderAndTheFirstFile)
         const char* First;
         const char* Expected;
     };
-    for (const TCase& C : {TCase{"/out", "/out", "/cam/IMG_0042.JPG", "/out/IMG_0042.ZIP"},
-                           TCase{"/out", "/out", "/cam/my.trip.jpeg", "/out/my.trip.ZIP"},
-                           TCase{"/out/pack.zip", "/out/pack.zip", "/cam/a.jpg", "/out/pack.zip"},
-                           TCase{"/out/pack.Zip", "/other", "/cam/a.jpg", "/out/pack.Zip"},
-                           TCase{"/out/pack", "/out", "/cam/a.jpg", "/out/pack"},
-                           TCase{"/out", "/out", "/cam/README", "/out"},
-                           TCase{"/out", "/out", "a.jpg", "/out"},
-                           TCase{"/typed", "", "/cam/a.jpg", "/typed"}}) {
+    for (const TCase& C :
+         {TCase{"/out", "/out", "/cam/IMG_0042.JPG", "/out/IMG_0042.ZIP"},
+          TCase{"/out", "/out", "/cam/my.trip.jpeg", "/out/my.trip.ZIP"},
+          TCase{"/out/pack.zip", "/out/pack.zip", "/cam/a.jpg", "/out/pack.zip"},
+          TCase{"/out/pack.Zip", "/other", "/cam/a.jpg", "/out/pack.Zip"},
+          TCase{"/out/pack", "/out", "/cam/a.jpg", "/out/pack"}, TCase{"/out", "/out", "/cam/README", "/out"},
+          TCase{"/out", "/out", "a.jpg", "/out"}, TCase{"/typed", "", "/cam/a.jpg", "/typed"}}) {
         SCOPED_TRACE(C.Location + std::string(" ") + C.First);
         EXPECT_EQ(DistributionZipName(C.Location, C.Chosen, C.First), C.Expected);
     }
@@ -40,13 +39,11 @@ TEST_F(UnpackFolderTest, AFreshFolderNamedUpToTheFirstDotIsMadeBesideTheArchive)
         std::vector<std::string> Existing; // files, or folders (ending in "/") holding a file
         const char* Expected;
     };
-    for (const TCase& C : {TCase{"pics.2024.zip", {}, "pics"},
-                           TCase{"x.ZIP", {}, "x"},
-                           TCase{"pics.zip", {"pics"}, "pics (2)"},
-                           TCase{"taken.zip", {"taken/", "taken (2)/"}, "taken (3)"},
-                           TCase{"both.zip", {"both (2)/"}, "both"},
-                           TCase{".hidden.zip", {}, ".hidden"},
-                           TCase{".zip", {}, ".zip (2)"}}) {
+    for (const TCase& C :
+         {TCase{"pics.2024.zip", {}, "pics"}, TCase{"x.ZIP", {}, "x"},
+          TCase{"pics.zip", {"pics"}, "pics (2)"}, TCase{"taken.zip", {"taken/", "taken (2)/"}, "taken (3)"},
+          TCase{"both.zip", {"both (2)/"}, "both"}, TCase{".hidden.zip", {}, ".hidden"},
+          TCase{".zip", {}, ".zip (2)"}}) {
         SCOPED_TRACE(C.Archive);
         fs::remove_all(Outer);
         fs::create_directory(Outer);

@@ -33,7 +33,8 @@ class UnZipFlushTest : public TScratch {};
 
 TEST_F(UnZipFlushTest, ManyNewFilesCostOneFlushPerFolder) {
     std::vector<TEntry> Entries;
-    for (int I = 0; I < 40; ++I) Entries.push_back({"f" + std::to_string(I), "x"});
+    for (int I = 0; I < 40; ++I)
+        Entries.push_back({"f" + std::to_string(I), "x"});
     Entries.push_back({"sub/g", "y"});
     const fs::path Archive = Outer / "many.zip";
     MakeArchive(Archive, Entries);

@@ -79,17 +79,20 @@ TEST_F(UnZipCtrlTest, HostileEntriesAreRefusedAndNothingIsWrittenOutside) {
     WriteFile(Dest / "mine.txt", "the user's");
     // libzip will not write two entries of one name: rename the second in place.
     std::string Bytes = ReadFile(Archive);
-    for (size_t At = Bytes.find("dupl"); At != std::string::npos; At = Bytes.find("dupl", At)) Bytes.replace(At, 4, "same");
+    for (size_t At = Bytes.find("dupl"); At != std::string::npos; At = Bytes.find("dupl", At))
+        Bytes.replace(At, 4, "same");
     WriteFile(Archive, Bytes);
     const std::vector<std::string> Refused = Extract();
 
     std::vector<std::string> Names;
-    for (const std::string& Line : Refused) Names.push_back(Line.substr(0, Line.find(": ")));
-    EXPECT_EQ(Names, (std::vector<std::string>{"../x", Absolute, "ok/../../y", "..\\z", "C:\\w", "link", "fifo", "same",
-                                               "mine.txt"}));
+    for (const std::string& Line : Refused)
+        Names.push_back(Line.substr(0, Line.find(": ")));
+    EXPECT_EQ(Names, (std::vector<std::string>{"../x", Absolute, "ok/../../y", "..\\z", "C:\\w", "link",
+                                               "fifo", "same", "mine.txt"}));
     // "link/escaped" lands in a real folder named "link", since the link was never made.
-    EXPECT_EQ(Listing(Outer), (std::vector<std::string>{"dest", "dest/good.txt", "dest/link", "dest/link/escaped",
-                                                        "dest/mine.txt", "dest/same", "in.zip"}));
+    EXPECT_EQ(Listing(Outer),
+              (std::vector<std::string>{"dest", "dest/good.txt", "dest/link", "dest/link/escaped",
+                                        "dest/mine.txt", "dest/same", "in.zip"}));
     EXPECT_EQ(ReadFile(Dest / "same"), "first");
     EXPECT_EQ(ReadFile(Dest / "mine.txt"), "the user's");
 }
@@ -117,9 +120,9 @@ TEST_F(UnZipCtrlTest, ArchivesOverTheSizeCapAreRefusedUnlessTheUserAgrees) {
     const std::string Zeros(1 << 20, '\0');
     struct TCase {
         const char* What;
-        uint32_t Declared;            // patched into the headers of "big"; 0 keeps the real size
-        std::optional<uint64_t> Cap;  // unset: the default
-        int Answer;                   // -1: no question handler; 0 no, 1 yes
+        uint32_t Declared;           // patched into the headers of "big"; 0 keeps the real size
+        std::optional<uint64_t> Cap; // unset: the default
+        int Answer;                  // -1: no question handler; 0 no, 1 yes
         bool Unpacked;
     };
     for (const TCase& C : {TCase{"declares 1 GB", 0x40000000u, std::nullopt, -1, false},

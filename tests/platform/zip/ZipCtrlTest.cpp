@@ -22,7 +22,8 @@ protected:
     }
 
     // Packs Items into Archive with bare names and no folder entries, as the forms do.
-    TZipOutcome Pack(const std::vector<std::string>& Items, std::function<bool(const std::string&)> Confirm = {}) {
+    TZipOutcome Pack(const std::vector<std::string>& Items,
+                     std::function<bool(const std::string&)> Confirm = {}) {
         Tdzactxctrl Ctrl;
         Ctrl.SetNoDirectoryEntriesFlag(true);
         Ctrl.SetNoDirectoryNamesFlag(true);
@@ -37,7 +38,8 @@ protected:
     std::vector<std::string> Members() {
         std::istringstream Lines(RunTool({"unzip", "-Z1", Archive}));
         std::vector<std::string> Names;
-        for (std::string Line; std::getline(Lines, Line);) Names.push_back(Line);
+        for (std::string Line; std::getline(Lines, Line);)
+            Names.push_back(Line);
         return Names;
     }
 
@@ -52,7 +54,8 @@ protected:
 
 TEST_F(ZipCtrlTest, NamesOfEveryKindRoundTripThroughInfoZip) {
     std::string Jpeg = "\xFF\xD8\xFF\xE0";
-    for (int I = 0; I < 4000; ++I) Jpeg += static_cast<char>(I * 7919 % 251);
+    for (int I = 0; I < 4000; ++I)
+        Jpeg += static_cast<char>(I * 7919 % 251);
     const std::vector<std::pair<std::string, std::string>> Files = {
         {"plain.txt", std::string(3000, 'p')},
         {"with blank.txt", "blank"},
@@ -62,16 +65,18 @@ TEST_F(ZipCtrlTest, NamesOfEveryKindRoundTripThroughInfoZip) {
         {"other/plain.txt", "the same bare name"},
         {"other/PLAIN.TXT", "the same name in capitals"}};
     std::vector<std::string> Items;
-    for (const auto& [Name, Data] : Files) Items.push_back(Put(In / Name, Data));
+    for (const auto& [Name, Data] : Files)
+        Items.push_back(Put(In / Name, Data));
 
     const TZipOutcome Outcome = Pack(Items);
     ASSERT_TRUE(Outcome.Made);
-    const std::vector<std::string> Expected = {"plain.txt", "with blank.txt", "quote\"d 'single'.txt",
-                                               "Grüße Ünïcode.txt", "photo.JPG", "plain (2).txt",
+    const std::vector<std::string> Expected = {"plain.txt",         "with blank.txt", "quote\"d 'single'.txt",
+                                               "Grüße Ünïcode.txt", "photo.JPG",      "plain (2).txt",
                                                "PLAIN (3).TXT"};
     EXPECT_EQ(Outcome.Members, Expected);
-    EXPECT_EQ(Outcome.Problems, (std::vector<std::string>{Items[5] + ": stored as plain (2).txt, its name is taken",
-                                                          Items[6] + ": stored as PLAIN (3).TXT, its name is taken"}));
+    EXPECT_EQ(Outcome.Problems,
+              (std::vector<std::string>{Items[5] + ": stored as plain (2).txt, its name is taken",
+                                        Items[6] + ": stored as PLAIN (3).TXT, its name is taken"}));
     EXPECT_EQ(Members(), Expected);
     int Status = -1;
     RunTool({"unzip", "-tq", Archive}, &Status);
@@ -156,12 +161,12 @@ TEST_F(ZipCtrlTest, TheArchivePathIsReplacedOnlyWhenThatIsSafeAndAgreed) {
         if (What == "existing, answered yes, nothing to pack") Items = {(In / "missing").string()};
 
         int Asked = 0;
-        const TZipOutcome Outcome = Pack(Items, C.Answer < 0 ? std::function<bool(const std::string&)>()
-                                                            : [&](const std::string& Path) {
-                                                                  EXPECT_EQ(Path, Archive);
-                                                                  ++Asked;
-                                                                  return C.Answer == 1;
-                                                              });
+        const TZipOutcome Outcome = Pack(
+            Items, C.Answer < 0 ? std::function<bool(const std::string&)>() : [&](const std::string& Path) {
+                EXPECT_EQ(Path, Archive);
+                ++Asked;
+                return C.Answer == 1;
+            });
         EXPECT_EQ(Outcome.Made, C.Made);
         if (C.Problem) {
             ASSERT_FALSE(Outcome.Problems.empty());

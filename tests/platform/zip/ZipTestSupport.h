@@ -65,15 +65,18 @@ inline void MakeArchive(const fs::path& Archive, const std::vector<TEntry>& Entr
 // Makes every header of the entry Name declare Size bytes once unpacked (the data stays).
 inline void PatchDeclaredSize(const fs::path& Archive, const std::string& Name, uint32_t Size) {
     std::string Bytes = ReadFile(Archive);
-    const auto Get16 = [&](size_t At) { return size_t(uint8_t(Bytes[At])) | size_t(uint8_t(Bytes[At + 1])) << 8; };
+    const auto Get16 = [&](size_t At) {
+        return size_t(uint8_t(Bytes[At])) | size_t(uint8_t(Bytes[At + 1])) << 8;
+    };
     int Patched = 0;
     // Local headers hold the name's length at 26, the name at 30 and the size at 22; central
     // ones at 28, 46 and 24.
-    for (const auto& [Signature, LengthAt, NameAt, SizeAt] : {std::tuple{std::string("PK\3\4"), 26u, 30u, 22u},
-                                                              std::tuple{std::string("PK\1\2"), 28u, 46u, 24u}})
+    for (const auto& [Signature, LengthAt, NameAt, SizeAt] :
+         {std::tuple{std::string("PK\3\4"), 26u, 30u, 22u}, std::tuple{std::string("PK\1\2"), 28u, 46u, 24u}})
         for (size_t At = Bytes.find(Signature); At != std::string::npos; At = Bytes.find(Signature, At + 4))
             if (Get16(At + LengthAt) == Name.size() && Bytes.compare(At + NameAt, Name.size(), Name) == 0) {
-                for (int I = 0; I < 4; ++I) Bytes[At + SizeAt + I] = char(Size >> (8 * I));
+                for (int I = 0; I < 4; ++I)
+                    Bytes[At + SizeAt + I] = char(Size >> (8 * I));
                 ++Patched;
             }
     ASSERT_EQ(Patched, 2) << Name;
@@ -92,7 +95,8 @@ inline std::string RunTool(std::vector<std::string> Args, int* Status = nullptr)
         ::close(Pipe[1]);
         ::setenv("LC_ALL", "C.UTF-8", 1);
         std::vector<char*> Argv;
-        for (std::string& A : Args) Argv.push_back(A.data());
+        for (std::string& A : Args)
+            Argv.push_back(A.data());
         Argv.push_back(nullptr);
         ::execvp(Argv[0], Argv.data());
         ::_exit(127);
@@ -100,7 +104,8 @@ inline std::string RunTool(std::vector<std::string> Args, int* Status = nullptr)
     ::close(Pipe[1]);
     std::string Output;
     char Buffer[4096];
-    for (ssize_t N; (N = ::read(Pipe[0], Buffer, sizeof Buffer)) > 0;) Output.append(Buffer, size_t(N));
+    for (ssize_t N; (N = ::read(Pipe[0], Buffer, sizeof Buffer)) > 0;)
+        Output.append(Buffer, size_t(N));
     ::close(Pipe[0]);
     int Result = 0;
     ::waitpid(Child, &Result, 0);
