@@ -1,6 +1,7 @@
-// Unpacking an archive opened in the main window into a folder beside it named after it.
+// Unpacking an archive opened in the main window into a new folder beside it named after it.
 #include "app/LumivexM.h"
 
+#include "platform/zip/ArchiveNames.h"
 #include "platform/zip/UnZipCtrl.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
@@ -12,16 +13,26 @@
 
 void TLumivex1::UnZipFile() {
     if (UpperCase(ExtractFileExt(CurrentFile)) != ".ZIP") return;
-    const std::string Folder = ChangeFileExt(CurrentFile, "");
-    if (!DirectoryExists(Folder) && !ForceDirectories(Folder))
-        throw EInOutError("Cannot create the folder " + Folder, errno);
+    const std::string Folder = MakeUnpackFolder(CurrentFile);
+    if (Folder.empty()) throw EInOutError("Cannot create a folder for " + CurrentFile, errno);
     Tduzactxctrl UnZipCtrl1;
     UnZipCtrl1.SetZipFile(CurrentFile);
     UnZipCtrl1.SetDestination(Folder);
     UnZipCtrl1.SetFilespec("*.*");
+    UnZipCtrl1.OnConfirmSize = [](const std::string& ZipFile, uint64_t Declared) {
+        const std::string Size = std::to_string((Declared + 1048575) / 1048576) + " MB";
+        return Application->MessageBox("The archive " + ZipFile + " unpacks to " + Size +
+                                           ", far more than its own size. Unpack it all the same?",
+                                       "", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+    };
     UnZipCtrl1.SetActionDZ(Tduzactxctrl::ActionExtract);
-    if (UnZipCtrl1.Refused().empty()) return;
+    const std::vector<std::string>& Refused = UnZipCtrl1.Refused();
+    if (Refused.empty()) return;
+    RemoveDir(Folder); // only when nothing was unpacked into it
+    constexpr size_t Shown = 20;
     std::string Lines;
-    for (const std::string& Line : UnZipCtrl1.Refused()) Lines += "\n" + Line;
+    for (size_t I = 0; I < Refused.size() && I < Shown; ++I)
+        Lines += "\n" + Refused[I];
+    if (Refused.size() > Shown) Lines += "\n... and " + std::to_string(Refused.size() - Shown) + " more";
     Application->MessageBox("These entries were not unpacked:" + Lines, "", MB_OK | MB_ICONWARNING);
 }

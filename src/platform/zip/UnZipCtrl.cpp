@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <set>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -132,18 +132,6 @@ TFd OpenFolder(int Root, const std::vector<std::string>& Parts, size_t Count, st
     return Current;
 }
 
-// A new, empty temporary file in Dir; its name goes to Name.
-TFd CreateTemporary(int Dir, std::string& Name) {
-    static std::mt19937_64 Random{std::random_device{}()};
-    for (int Try = 0; Try < 100; ++Try) {
-        Name = ".unzip-" + std::to_string(Random());
-        TFd File(::openat(Dir, Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (File.Get() >= 0 || errno != EEXIST) return File;
-    }
-    errno = EEXIST;
-    return TFd();
-}
-
 bool WriteAll(int Fd, const char* Data, size_t Size) {
     while (Size > 0) {
         const ssize_t Done = ::write(Fd, Data, Size);
@@ -157,20 +145,22 @@ bool WriteAll(int Fd, const char* Data, size_t Size) {
     return true;
 }
 
-// Copies the entry into a temporary file in Dir and renames it to Name; false with the reason.
-bool WriteEntry(zip_t* Archive, zip_uint64_t Index, int Dir, const std::string& Name, std::string& Reason) {
+// Copies the entry into the new file Name in Dir, which must not exist yet; at most Declared
+// bytes are taken. A file that is not written whole is removed. False with the reason.
+bool WriteEntry(zip_t* Archive, zip_uint64_t Index, zip_uint64_t Declared, int Dir, const std::string& Name,
+                std::string& Reason) {
     TEntryReader Reader(zip_fopen_index(Archive, Index, 0));
     if (!Reader.Get()) {
         Reason = zip_strerror(Archive);
         return false;
     }
-    std::string TempName;
-    TFd Temp = CreateTemporary(Dir, TempName);
-    if (Temp.Get() < 0) {
-        Reason = "cannot create a file: " + ErrnoText(errno);
+    TFd File(::openat(Dir, Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (File.Get() < 0) {
+        Reason = errno == EEXIST ? "exists already, kept" : "cannot create the file: " + ErrnoText(errno);
         return false;
     }
     char Buffer[65536];
+    zip_uint64_t Written = 0;
     for (;;) {
         const zip_int64_t Read = zip_fread(Reader.Get(), Buffer, sizeof Buffer);
         if (Read < 0) {
@@ -178,24 +168,77 @@ bool WriteEntry(zip_t* Archive, zip_uint64_t Index, int Dir, const std::string& 
             break;
         }
         if (Read == 0) {
-            if (::fsync(Temp.Get()) != 0 || Temp.Close() != 0)
-                Reason = "cannot write: " + ErrnoText(errno);
-            else if (::renameat(Dir, TempName.c_str(), Dir, Name.c_str()) != 0)
-                Reason = "cannot replace \"" + Name + "\": " + ErrnoText(errno);
-            else
-                return true;
+            if (File.Close() == 0) return true;
+            Reason = "cannot write: " + ErrnoText(errno);
             break;
         }
-        if (!WriteAll(Temp.Get(), Buffer, static_cast<size_t>(Read))) {
+        Written += static_cast<zip_uint64_t>(Read);
+        if (Written > Declared) {
+            Reason = "holds more than it declares";
+            break;
+        }
+        if (!WriteAll(File.Get(), Buffer, static_cast<size_t>(Read))) {
             Reason = "cannot write: " + ErrnoText(errno);
             break;
         }
     }
-    ::unlinkat(Dir, TempName.c_str(), 0);
+    ::unlinkat(Dir, Name.c_str(), 0);
     return false;
 }
 
+// One entry as the extraction sees it before anything is written.
+struct TPlannedEntry {
+    zip_uint64_t Index = 0;
+    std::string Name;
+    std::vector<std::string> Parts;
+    bool IsFolder = false;
+    zip_uint64_t Declared = 0; // the size it declares, for a file
+    std::string Reason;        // not empty: refused
+};
+
+// The entries to extract in archive order (those the file specification leaves out are not
+// listed); Total is the sum of the sizes the files declare.
+std::vector<TPlannedEntry> PlanEntries(zip_t* Archive, const std::string& Filespec, zip_uint64_t& Total) {
+    std::vector<TPlannedEntry> Plan;
+    std::set<std::vector<std::string>> Files;
+    Total = 0;
+    const zip_int64_t Count = zip_get_num_entries(Archive, 0);
+    for (zip_int64_t I = 0; I < Count; ++I) {
+        TPlannedEntry E;
+        E.Index = static_cast<zip_uint64_t>(I);
+        const char* RawName = zip_get_name(Archive, E.Index, ZIP_FL_ENC_GUESS);
+        E.Name = RawName ? RawName : "";
+        const mode_t Type = EntryFileType(Archive, E.Index);
+        E.IsFolder = Type == S_IFDIR || EndsWithSeparator(E.Name);
+        if (Type != 0 && Type != S_IFREG && Type != S_IFDIR)
+            E.Reason = "not a file or folder";
+        else if (SplitEntryName(E.Name, E.Parts, E.Reason) && !E.IsFolder) {
+            if (!MatchesMask(E.Parts.back(), Filespec)) continue;
+            zip_stat_t Stat;
+            if (zip_stat_index(Archive, E.Index, 0, &Stat) != 0 || !(Stat.valid & ZIP_STAT_SIZE))
+                E.Reason = zip_strerror(Archive);
+            else if (!Files.insert(E.Parts).second)
+                E.Reason = "repeats an earlier entry";
+            else {
+                E.Declared = Stat.size;
+                Total = Total + Stat.size < Total ? UINT64_MAX : Total + Stat.size;
+            }
+        }
+        Plan.push_back(std::move(E));
+    }
+    return Plan;
+}
+
+std::string MegaBytes(uint64_t Bytes) {
+    return std::to_string((Bytes + 1048575) / 1048576) + " MB";
+}
+
 } // namespace
+
+uint64_t Tduzactxctrl::DefaultSizeCap(uint64_t ArchiveSize) {
+    const uint64_t Floor = uint64_t(100) << 20;
+    return ArchiveSize > Floor / 20 ? ArchiveSize * 20 : Floor;
+}
 
 void Tduzactxctrl::SetActionDZ(int Value) {
     if (Value == ActionExtract) Extract();
@@ -217,28 +260,43 @@ void Tduzactxctrl::Extract() {
         FRefused.push_back(FDestination + ": " + ErrnoText(errno));
         return;
     }
-    std::set<std::vector<std::string>> Written;
-    std::vector<std::string> Parts;
-    const zip_int64_t Count = zip_get_num_entries(Archive.Get(), 0);
-    for (zip_int64_t I = 0; I < Count; ++I) {
-        const auto Index = static_cast<zip_uint64_t>(I);
-        const char* RawName = zip_get_name(Archive.Get(), Index, ZIP_FL_ENC_GUESS);
-        const std::string Name = RawName ? RawName : "";
-        std::string Reason;
-        const mode_t Type = EntryFileType(Archive.Get(), Index);
-        const bool IsFolder = Type == S_IFDIR || EndsWithSeparator(Name);
-        if (Type != 0 && Type != S_IFREG && Type != S_IFDIR)
-            Reason = "not a file or folder";
-        else if (SplitEntryName(Name, Parts, Reason)) {
-            if (IsFolder)
-                OpenFolder(Root.Get(), Parts, Parts.size(), Reason);
-            else if (!MatchesMask(Parts.back(), FFilespec))
-                continue;
-            else if (!Written.insert(Parts).second)
-                Reason = "repeats an earlier entry";
-            else if (TFd Dir = OpenFolder(Root.Get(), Parts, Parts.size() - 1, Reason); Dir.Get() >= 0)
-                WriteEntry(Archive.Get(), Index, Dir.Get(), Parts.back(), Reason);
+    zip_uint64_t Total = 0;
+    const std::vector<TPlannedEntry> Plan = PlanEntries(Archive.Get(), FFilespec, Total);
+    struct statvfs Volume;
+    if (::fstatvfs(Root.Get(), &Volume) == 0 && Total > uint64_t(Volume.f_bavail) * Volume.f_frsize) {
+        FRefused.push_back(FZipFile + ": unpacks to " + MegaBytes(Total) + ", more than the " +
+                           MegaBytes(uint64_t(Volume.f_bavail) * Volume.f_frsize) + " free in " +
+                           FDestination);
+        return;
+    }
+    struct stat ArchiveStat;
+    const uint64_t Cap =
+        FSizeCap ? *FSizeCap
+                 : DefaultSizeCap(::stat(FZipFile.c_str(), &ArchiveStat) == 0 ? ArchiveStat.st_size : 0);
+    if (Total > Cap && !(OnConfirmSize && OnConfirmSize(FZipFile, Total))) {
+        FRefused.push_back(FZipFile + ": unpacks to " + MegaBytes(Total) + ", more than the " +
+                           MegaBytes(Cap) + " allowed without asking");
+        return;
+    }
+    std::set<std::vector<std::string>> Touched; // folders that received entries
+    for (const TPlannedEntry& E : Plan) {
+        std::string Reason = E.Reason;
+        if (Reason.empty()) {
+            const size_t Depth = E.IsFolder ? E.Parts.size() : E.Parts.size() - 1;
+            if (TFd Dir = OpenFolder(Root.Get(), E.Parts, Depth, Reason); Dir.Get() >= 0) {
+                for (size_t Level = 0; Level <= Depth; ++Level)
+                    Touched.emplace(E.Parts.begin(), E.Parts.begin() + static_cast<std::ptrdiff_t>(Level));
+                if (!E.IsFolder)
+                    WriteEntry(Archive.Get(), E.Index, E.Declared, Dir.Get(), E.Parts.back(), Reason);
+            }
         }
-        if (!Reason.empty()) FRefused.push_back(Name + ": " + Reason);
+        if (!Reason.empty()) FRefused.push_back(E.Name + ": " + Reason);
+    }
+    // The files need no flush of their own: each is new, so a crash can cost only this
+    // extraction, never a file the user had. Flushing the folders makes the names last.
+    for (const std::vector<std::string>& Folder : Touched) {
+        std::string Ignored;
+        if (TFd Dir = OpenFolder(Root.Get(), Folder, Folder.size(), Ignored); Dir.Get() >= 0)
+            ::fsync(Dir.Get());
     }
 }

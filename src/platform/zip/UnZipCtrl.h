@@ -2,13 +2,22 @@
 // folder and a file specification, then writes the action; action 8 extracts the matching
 // entries before the write returns.
 //
-// Nothing is ever written outside the destination: an entry whose name is absolute, holds a
-// "..", names a link, device, pipe or socket, repeats an earlier entry or would pass through
-// anything in the destination that is not a real folder (a symbolic link, a file) is refused and
-// listed in Refused(). Each file is written to a temporary file beside its target and renamed
-// over it once complete, so an existing file is replaced whole or not at all.
+// Nothing is ever written outside the destination and no file there is replaced: an entry whose
+// name is absolute, holds a "..", names a link, device, pipe or socket, repeats an earlier entry,
+// would pass through anything in the destination that is not a real folder (a symbolic link, a
+// file) or names a file that exists already is refused and listed in Refused(); an existing file
+// is kept as it is. Before anything is written, the sizes the matching entries declare are added
+// up: more than the free space of the destination refuses the whole archive, and more than the
+// size cap refuses it unless OnConfirmSize answers true. An entry that unpacks to more than it
+// declared is refused and its partial file removed.
+//
+// Each file is made new (O_EXCL) and written without a flush of its own; the folders that
+// received entries are flushed once at the end. A file that cannot be written whole is removed.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,12 +31,23 @@ public:
     void SetDestination(std::string Value) { FDestination = std::move(Value); }
     const std::string& Filespec() const { return FFilespec; }
     void SetFilespec(std::string Value) { FFilespec = std::move(Value); }
+    // The most the matching entries may unpack to, in bytes, before OnConfirmSize is asked;
+    // unset, DefaultSizeCap of the archive's own size.
+    void SetSizeCap(std::optional<uint64_t> Value) { FSizeCap = Value; }
     // Writing the action runs it; other values than ActionExtract do nothing.
     void SetActionDZ(int Value);
 
+    // Asked with the archive's path and the total the entries declare when it is over the cap;
+    // true unpacks the archive all the same. Without it, such an archive is refused.
+    std::function<bool(const std::string& ZipFile, uint64_t Declared)> OnConfirmSize;
+
     // What the last action could not do, one line each: the entry's name (or the archive's
-    // path when it could not be read at all), ": " and the reason.
+    // path when it was refused as a whole) followed by ": " and the reason.
     const std::vector<std::string>& Refused() const { return FRefused; }
+
+    // The default cap: 100 MiB, or 20 times the archive's size when that is more (ordinary
+    // files rarely pack smaller than a twentieth; a zip bomb does by far).
+    static uint64_t DefaultSizeCap(uint64_t ArchiveSize);
 
 private:
     void Extract();
@@ -35,5 +55,6 @@ private:
     std::string FZipFile;
     std::string FDestination;
     std::string FFilespec = "*.*";
+    std::optional<uint64_t> FSizeCap;
     std::vector<std::string> FRefused;
 };

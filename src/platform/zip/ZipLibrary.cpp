@@ -1,6 +1,6 @@
-// The unzipper's way to libzip: the library is opened at the first archive, not when the
+// The zip controls' way to libzip: the library is opened at the first archive, not when the
 // program starts (it brings the bzip2 and crypto libraries with it). The functions of libzip
-// that the unzipper calls are defined here and forward to the library's.
+// that the controls call are defined here and forward to the library's.
 #include "rtl/LateLibrary.h"
 
 #include <zip.h>
@@ -21,7 +21,15 @@ namespace ZipLibraryImpl {
     X(zip_fopen_index)                                                                                       \
     X(zip_fread)                                                                                             \
     X(zip_fclose)                                                                                            \
-    X(zip_file_strerror)
+    X(zip_file_strerror)                                                                                     \
+    X(zip_stat_index)                                                                                        \
+    X(zip_source_file)                                                                                       \
+    X(zip_source_free)                                                                                       \
+    X(zip_file_add)                                                                                          \
+    X(zip_dir_add)                                                                                           \
+    X(zip_set_file_compression)                                                                              \
+    X(zip_file_set_external_attributes)                                                                      \
+    X(zip_close)
 LATE_LIBRARY_API(TZipApi, LUMIVEX_ZIP_FUNCTIONS)
 
 // The library we were built with, opened once.
@@ -82,4 +90,29 @@ int zip_fclose(zip_file_t* File) {
 }
 const char* zip_file_strerror(zip_file_t* File) {
     return ZipApi()->zip_file_strerror(File);
+}
+int zip_stat_index(zip_t* Archive, zip_uint64_t Index, zip_flags_t Flags, zip_stat_t* Stat) {
+    return ZipApi()->zip_stat_index(Archive, Index, Flags, Stat);
+}
+zip_source_t* zip_source_file(zip_t* Archive, const char* Path, zip_uint64_t Start, zip_int64_t Length) {
+    return ZipApi()->zip_source_file(Archive, Path, Start, Length);
+}
+void zip_source_free(zip_source_t* Source) {
+    ZipApi()->zip_source_free(Source);
+}
+zip_int64_t zip_file_add(zip_t* Archive, const char* Name, zip_source_t* Source, zip_flags_t Flags) {
+    return ZipApi()->zip_file_add(Archive, Name, Source, Flags);
+}
+zip_int64_t zip_dir_add(zip_t* Archive, const char* Name, zip_flags_t Flags) {
+    return ZipApi()->zip_dir_add(Archive, Name, Flags);
+}
+int zip_set_file_compression(zip_t* Archive, zip_uint64_t Index, zip_int32_t Method, zip_uint32_t Level) {
+    return ZipApi()->zip_set_file_compression(Archive, Index, Method, Level);
+}
+int zip_file_set_external_attributes(zip_t* Archive, zip_uint64_t Index, zip_flags_t Flags,
+                                     zip_uint8_t System, zip_uint32_t Attributes) {
+    return ZipApi()->zip_file_set_external_attributes(Archive, Index, Flags, System, Attributes);
+}
+int zip_close(zip_t* Archive) {
+    return ZipApi()->zip_close(Archive);
 }

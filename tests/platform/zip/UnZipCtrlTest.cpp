@@ -1,5 +1,8 @@
 #include "platform/zip/UnZipCtrl.h"
 
+#include "ZipTestSupport.h"
+#include "../../support/SystemTestSupport.h"
+
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -10,75 +13,39 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
+using namespace ZipTest;
 
 namespace {
 
-struct TEntry {
-    std::string Name;
-    std::string Data;
-    mode_t Type = S_IFREG; // S_IFLNK makes a symbolic link whose target is Data
-    zip_int32_t Method = ZIP_CM_DEFLATE;
-};
-
-std::string ReadFile(const fs::path& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(In), {}};
-}
-
-void WriteFile(const fs::path& Path, const std::string& Data) {
-    std::ofstream(Path, std::ios::binary) << Data;
-}
-
-// Names below Folder, relative and sorted, links not followed.
-std::vector<std::string> Listing(const fs::path& Folder) {
-    std::vector<std::string> Names;
-    for (const auto& Item : fs::recursive_directory_iterator(Folder))
-        Names.push_back(fs::relative(Item.path(), Folder).string());
-    std::sort(Names.begin(), Names.end());
-    return Names;
-}
-
-class UnZipCtrlTest : public ::testing::Test {
+class UnZipCtrlTest : public TScratch {
 protected:
     void SetUp() override {
-        std::string Template = (fs::temp_directory_path() / "unzip-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(Template.data()), nullptr);
-        Outer = Template;
+        TScratch::SetUp();
         Dest = Outer / "dest";
         fs::create_directory(Dest);
         Archive = Outer / "in.zip";
     }
-    void TearDown() override { fs::remove_all(Outer); }
 
-    void MakeArchive(const std::vector<TEntry>& Entries) {
-        int Error = 0;
-        zip_t* Zip = zip_open(Archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &Error);
-        ASSERT_NE(Zip, nullptr);
-        for (const TEntry& E : Entries) {
-            zip_source_t* Source = zip_source_buffer(Zip, E.Data.data(), E.Data.size(), 0);
-            const zip_int64_t Index = zip_file_add(Zip, E.Name.c_str(), Source, ZIP_FL_ENC_UTF_8);
-            ASSERT_GE(Index, 0) << E.Name;
-            zip_set_file_compression(Zip, static_cast<zip_uint64_t>(Index), E.Method, 0);
-            zip_file_set_external_attributes(Zip, static_cast<zip_uint64_t>(Index), 0, ZIP_OPSYS_UNIX,
-                                             static_cast<zip_uint32_t>(E.Type | 0644) << 16);
-        }
-        ASSERT_EQ(zip_close(Zip), 0);
-    }
+    void MakeArchive(const std::vector<TEntry>& Entries) { ZipTest::MakeArchive(Archive, Entries); }
 
-    std::vector<std::string> Extract(const std::string& Filespec = "*.*") {
-        Tduzactxctrl Ctrl;
+    // Extracts into Dest with the control Ctrl as the caller set it up.
+    std::vector<std::string> Extract(Tduzactxctrl& Ctrl, const std::string& Filespec = "*.*") {
         Ctrl.SetZipFile(Archive.string());
         Ctrl.SetDestination(Dest.string());
         Ctrl.SetFilespec(Filespec);
         Ctrl.SetActionDZ(Tduzactxctrl::ActionExtract);
         return Ctrl.Refused();
     }
+    std::vector<std::string> Extract(const std::string& Filespec = "*.*") {
+        Tduzactxctrl Ctrl;
+        return Extract(Ctrl, Filespec);
+    }
 
-    fs::path Outer, Dest, Archive;
+    fs::path Dest, Archive;
 };
 
 TEST_F(UnZipCtrlTest, ExtractsFilesAndFoldersWithTheirContents) {
@@ -95,14 +62,6 @@ TEST_F(UnZipCtrlTest, ExtractsFilesAndFoldersWithTheirContents) {
     EXPECT_EQ(ReadFile(Dest / "win/c.txt"), "gamma");
 }
 
-TEST_F(UnZipCtrlTest, ReplacesAnExistingFileWhole) {
-    WriteFile(Dest / "a.txt", "an older and longer text");
-    MakeArchive({{"a.txt", "new"}});
-    EXPECT_TRUE(Extract().empty());
-    EXPECT_EQ(ReadFile(Dest / "a.txt"), "new");
-    EXPECT_EQ(Listing(Dest), std::vector<std::string>{"a.txt"});
-}
-
 TEST_F(UnZipCtrlTest, HostileEntriesAreRefusedAndNothingIsWrittenOutside) {
     const std::string Absolute = (Outer / "abs.txt").string();
     MakeArchive({{"../x", "up"},
@@ -115,20 +74,27 @@ TEST_F(UnZipCtrlTest, HostileEntriesAreRefusedAndNothingIsWrittenOutside) {
                  {"fifo", "", S_IFIFO},
                  {"same", "first"},
                  {"dupl", "second"},
+                 {"mine.txt", "replaces the user's file"},
                  {"good.txt", "kept"}});
+    WriteFile(Dest / "mine.txt", "the user's");
     // libzip will not write two entries of one name: rename the second in place.
     std::string Bytes = ReadFile(Archive);
-    for (size_t At = Bytes.find("dupl"); At != std::string::npos; At = Bytes.find("dupl", At)) Bytes.replace(At, 4, "same");
+    for (size_t At = Bytes.find("dupl"); At != std::string::npos; At = Bytes.find("dupl", At))
+        Bytes.replace(At, 4, "same");
     WriteFile(Archive, Bytes);
     const std::vector<std::string> Refused = Extract();
 
     std::vector<std::string> Names;
-    for (const std::string& Line : Refused) Names.push_back(Line.substr(0, Line.find(": ")));
-    EXPECT_EQ(Names, (std::vector<std::string>{"../x", Absolute, "ok/../../y", "..\\z", "C:\\w", "link", "fifo", "same"}));
+    for (const std::string& Line : Refused)
+        Names.push_back(Line.substr(0, Line.find(": ")));
+    EXPECT_EQ(Names, (std::vector<std::string>{"../x", Absolute, "ok/../../y", "..\\z", "C:\\w", "link",
+                                               "fifo", "same", "mine.txt"}));
     // "link/escaped" lands in a real folder named "link", since the link was never made.
-    EXPECT_EQ(Listing(Outer), (std::vector<std::string>{"dest", "dest/good.txt", "dest/link", "dest/link/escaped",
-                                                        "dest/same", "in.zip"}));
+    EXPECT_EQ(Listing(Outer),
+              (std::vector<std::string>{"dest", "dest/good.txt", "dest/link", "dest/link/escaped",
+                                        "dest/mine.txt", "dest/same", "in.zip"}));
     EXPECT_EQ(ReadFile(Dest / "same"), "first");
+    EXPECT_EQ(ReadFile(Dest / "mine.txt"), "the user's");
 }
 
 TEST_F(UnZipCtrlTest, LinksAlreadyInTheDestinationAreNotFollowed) {
@@ -139,12 +105,88 @@ TEST_F(UnZipCtrlTest, LinksAlreadyInTheDestinationAreNotFollowed) {
     MakeArchive({{"dir/planted", "x"}, {"file", "replaces the link only"}});
 
     const std::vector<std::string> Refused = Extract();
-    ASSERT_EQ(Refused.size(), 1u);
+    ASSERT_EQ(Refused.size(), 2u);
     EXPECT_EQ(Refused[0].substr(0, 12), "dir/planted:");
+    EXPECT_EQ(Refused[1], "file: exists already, kept");
     EXPECT_TRUE(fs::is_empty(Outer / "outside"));
     EXPECT_EQ(ReadFile(Outer / "secret"), "unchanged");
-    EXPECT_FALSE(fs::is_symlink(Dest / "file"));
-    EXPECT_EQ(ReadFile(Dest / "file"), "replaces the link only");
+    EXPECT_TRUE(fs::is_symlink(Dest / "file"));
+}
+
+// Whole archives refused for what their entries declare, before anything is written: a small
+// archive declaring a large size, a real bomb (highly compressible) over a lowered cap, the
+// question asked over the cap and its answer.
+TEST_F(UnZipCtrlTest, ArchivesOverTheSizeCapAreRefusedUnlessTheUserAgrees) {
+    const std::string Zeros(1 << 20, '\0');
+    struct TCase {
+        const char* What;
+        uint32_t Declared;           // patched into the headers of "big"; 0 keeps the real size
+        std::optional<uint64_t> Cap; // unset: the default
+        int Answer;                  // -1: no question handler; 0 no, 1 yes
+        bool Unpacked;
+    };
+    for (const TCase& C : {TCase{"declares 1 GB", 0x40000000u, std::nullopt, -1, false},
+                           TCase{"declares 1 GB, answered no", 0x40000000u, std::nullopt, 0, false},
+                           TCase{"bomb over a lowered cap", 0, 64 << 10, -1, false},
+                           TCase{"bomb over a lowered cap, answered no", 0, 64 << 10, 0, false},
+                           TCase{"bomb over a lowered cap, answered yes", 0, 64 << 10, 1, true},
+                           TCase{"bomb within the cap", 0, 2 << 20, -1, true}}) {
+        SCOPED_TRACE(C.What);
+        fs::remove_all(Dest);
+        fs::create_directory(Dest);
+        MakeArchive({{"small.txt", "small"}, {"big", Zeros}});
+        ASSERT_LT(fs::file_size(Archive), 8000u);
+        if (C.Declared) PatchDeclaredSize(Archive, "big", C.Declared);
+        Tduzactxctrl Ctrl;
+        Ctrl.SetSizeCap(C.Cap);
+        std::vector<uint64_t> Asked;
+        if (C.Answer >= 0)
+            Ctrl.OnConfirmSize = [&](const std::string& ZipFile, uint64_t Declared) {
+                EXPECT_EQ(ZipFile, Archive.string());
+                Asked.push_back(Declared);
+                return C.Answer == 1;
+            };
+        const std::vector<std::string> Refused = Extract(Ctrl);
+        const uint64_t Total = (C.Declared ? C.Declared : Zeros.size()) + 5;
+        const bool OverCap = Total > (C.Cap ? *C.Cap : Tduzactxctrl::DefaultSizeCap(fs::file_size(Archive)));
+        EXPECT_EQ(Asked, OverCap && C.Answer >= 0 ? std::vector<uint64_t>{Total} : std::vector<uint64_t>{});
+        if (C.Unpacked) {
+            EXPECT_TRUE(Refused.empty());
+            EXPECT_EQ(ReadFile(Dest / "big"), Zeros);
+        } else {
+            ASSERT_EQ(Refused.size(), 1u);
+            EXPECT_EQ(Refused[0].rfind(Archive.string() + ": unpacks to ", 0), 0u) << Refused[0];
+            EXPECT_TRUE(fs::is_empty(Dest));
+        }
+    }
+}
+
+TEST_F(UnZipCtrlTest, DefaultCapGrowsWithTheArchive) {
+    EXPECT_EQ(Tduzactxctrl::DefaultSizeCap(300 << 10), uint64_t(100) << 20);
+    EXPECT_EQ(Tduzactxctrl::DefaultSizeCap(uint64_t(1) << 30), uint64_t(20) << 30);
+}
+
+TEST_F(UnZipCtrlTest, ArchiveLargerThanTheFreeSpaceIsRefused) {
+    TTmpfsMount Volume(Outer.string()); // 16 MB
+    if (!Volume.Mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    Dest = Volume.Path();
+    MakeArchive({{"big", std::string(64 << 10, 'z')}});
+    PatchDeclaredSize(Archive, "big", 20 << 20);
+    Tduzactxctrl Ctrl;
+    Ctrl.SetSizeCap(UINT64_MAX);
+    const std::vector<std::string> Refused = Extract(Ctrl);
+    ASSERT_EQ(Refused.size(), 1u);
+    EXPECT_NE(Refused[0].find(" free in " + Dest.string()), std::string::npos) << Refused[0];
+    EXPECT_TRUE(fs::is_empty(Dest));
+}
+
+TEST_F(UnZipCtrlTest, EntryHoldingMoreThanItDeclaresLeavesNoFile) {
+    MakeArchive({{"liar", std::string(200000, 'l')}, {"fine.txt", "fine"}});
+    PatchDeclaredSize(Archive, "liar", 1000);
+    const std::vector<std::string> Refused = Extract();
+    ASSERT_EQ(Refused.size(), 1u);
+    EXPECT_EQ(Refused[0].rfind("liar: ", 0), 0u);
+    EXPECT_EQ(Listing(Dest), std::vector<std::string>{"fine.txt"});
 }
 
 TEST_F(UnZipCtrlTest, FilespecChoosesTheFiles) {

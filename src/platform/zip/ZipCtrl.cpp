@@ -1,0 +1,129 @@
+#include "platform/zip/ZipCtrl.h"
+
+#include "rtl/FileUtils.h"
+#include "rtl/SysUtils.h"
+
+#include <zip.h>
+
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <sys/stat.h>
+
+namespace {
+
+// Files that are compressed already: deflating them again costs time and gains nothing.
+bool StoredAsIs(const std::string& Name) {
+    const std::string Ext = UpperCase(ExtractFileExt(Name));
+    return Ext == ".JPG" || Ext == ".JPEG" || Ext == ".PNG" || Ext == ".ZIP";
+}
+
+// The name a file is stored under.
+std::string MemberName(const std::string& Path, bool BareName) {
+    if (BareName) return ExtractFileName(Path);
+    const size_t Start = Path.find_first_not_of('/');
+    return Start == std::string::npos ? std::string() : Path.substr(Start);
+}
+
+// Wanted, or "stem (2).ext", "stem (3).ext", ... when Used holds it already (without regard to
+// case); the name chosen goes into Used.
+std::string DistinctName(const std::string& Wanted, std::set<std::string>& Used) {
+    const size_t Slash = Wanted.rfind('/');
+    const size_t Dot = Wanted.rfind('.');
+    const size_t Split = Dot != std::string::npos && (Slash == std::string::npos ? Dot > 0 : Dot > Slash + 1)
+                             ? Dot
+                             : Wanted.size();
+    std::string Name = Wanted;
+    for (int Number = 2; !Used.insert(UpperCase(Name)).second; ++Number)
+        Name = Wanted.substr(0, Split) + " (" + std::to_string(Number) + ")" + Wanted.substr(Split);
+    return Name;
+}
+
+struct TMember {
+    std::string Path;
+    std::string Name;
+    mode_t Mode;
+};
+
+} // namespace
+
+void Tdzactxctrl::SetActionDZ(int Value) {
+    if (Value == ActionAdd) Pack();
+}
+
+void Tdzactxctrl::Pack() {
+    FOutcome = {};
+    const auto Refuse = [this](const std::string& Reason) {
+        FOutcome.Problems.push_back(FZIPFile + ": " + Reason);
+    };
+    if (FZIPFile.empty()) return Refuse("no archive name given");
+    // A link keeps pointing at the archive; the file it names is replaced.
+    const std::string Target = FileLinkTarget(FZIPFile);
+    struct stat TargetStat;
+    const bool Exists = ::stat(Target.c_str(), &TargetStat) == 0;
+    if (Exists && S_ISDIR(TargetStat.st_mode)) return Refuse("is a folder");
+
+    std::vector<TMember> Members;
+    std::set<std::string> Used;
+    for (const std::string& Path : FItemList) {
+        struct stat Stat;
+        if (::stat(Path.c_str(), &Stat) != 0) {
+            FOutcome.Problems.push_back(Path + ": " + std::strerror(errno));
+            continue;
+        }
+        if (!S_ISREG(Stat.st_mode)) {
+            FOutcome.Problems.push_back(Path + ": not a file");
+            continue;
+        }
+        if (Exists && Stat.st_dev == TargetStat.st_dev && Stat.st_ino == TargetStat.st_ino) {
+            FOutcome.Problems.clear();
+            return Refuse("is one of the files to pack");
+        }
+        const std::string Wanted = MemberName(Path, FNoDirectoryNamesFlag);
+        const std::string Name = DistinctName(Wanted, Used);
+        if (Name != Wanted) FOutcome.Problems.push_back(Path + ": stored as " + Name + ", its name is taken");
+        Members.push_back({Path, Name, Stat.st_mode});
+    }
+    // libzip removes the file of an archive left empty, so an empty list writes nothing at all.
+    if (Members.empty()) return Refuse("nothing to pack");
+    if (Exists && !(OnConfirmReplace && OnConfirmReplace(FZIPFile)))
+        return Refuse("exists already, not replaced");
+
+    int Error = 0;
+    zip_t* Archive = zip_open(Target.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &Error);
+    if (!Archive) {
+        zip_error_t Text;
+        zip_error_init_with_code(&Text, Error);
+        Refuse(zip_error_strerror(&Text));
+        zip_error_fini(&Text);
+        return;
+    }
+    std::set<std::string> Folders;
+    for (const TMember& M : Members) {
+        for (size_t Slash = M.Name.find('/'); !FNoDirectoryEntriesFlag && Slash != std::string::npos;
+             Slash = M.Name.find('/', Slash + 1))
+            if (Folders.insert(M.Name.substr(0, Slash + 1)).second)
+                zip_dir_add(Archive, M.Name.substr(0, Slash).c_str(), ZIP_FL_ENC_GUESS);
+        zip_source_t* Source = zip_source_file(Archive, M.Path.c_str(), 0, 0);
+        const zip_int64_t Index =
+            Source ? zip_file_add(Archive, M.Name.c_str(), Source, ZIP_FL_ENC_GUESS) : -1;
+        if (Index < 0) {
+            if (Source) zip_source_free(Source);
+            FOutcome.Problems.push_back(M.Path + ": " + zip_strerror(Archive));
+            zip_discard(Archive);
+            return Refuse("not made");
+        }
+        const auto At = static_cast<zip_uint64_t>(Index);
+        zip_set_file_compression(Archive, At, StoredAsIs(M.Name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+        zip_file_set_external_attributes(Archive, At, 0, ZIP_OPSYS_UNIX,
+                                         static_cast<zip_uint32_t>(S_IFREG | (M.Mode & 0777)) << 16);
+    }
+    if (zip_close(Archive) != 0) {
+        Refuse(std::string("not made: ") + zip_strerror(Archive));
+        zip_discard(Archive);
+        return;
+    }
+    FOutcome.Made = true;
+    for (const TMember& M : Members)
+        FOutcome.Members.push_back(M.Name);
+}

@@ -1,0 +1,205 @@
+#include "platform/zip/ZipCtrl.h"
+
+#include "ZipTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace ZipTest;
+
+namespace {
+
+class ZipCtrlTest : public TScratch {
+protected:
+    void SetUp() override {
+        TScratch::SetUp();
+        In = Outer / "in";
+        fs::create_directories(In / "other");
+        Archive = (Outer / "out.zip").string();
+    }
+
+    // Packs Items into Archive with bare names and no folder entries, as the forms do.
+    TZipOutcome Pack(const std::vector<std::string>& Items,
+                     std::function<bool(const std::string&)> Confirm = {}) {
+        Tdzactxctrl Ctrl;
+        Ctrl.SetNoDirectoryEntriesFlag(true);
+        Ctrl.SetNoDirectoryNamesFlag(true);
+        Ctrl.SetItemList(Items);
+        Ctrl.SetZIPFile(Archive);
+        Ctrl.OnConfirmReplace = std::move(Confirm);
+        Ctrl.SetActionDZ(Tdzactxctrl::ActionAdd);
+        return Ctrl.Outcome();
+    }
+
+    // The members Info-ZIP's unzip lists, in archive order.
+    std::vector<std::string> Members() {
+        std::istringstream Lines(RunTool({"unzip", "-Z1", Archive}));
+        std::vector<std::string> Names;
+        for (std::string Line; std::getline(Lines, Line);)
+            Names.push_back(Line);
+        return Names;
+    }
+
+    std::string Put(const fs::path& Path, const std::string& Data) {
+        WriteFile(Path, Data);
+        return Path.string();
+    }
+
+    fs::path In;
+    std::string Archive;
+};
+
+TEST_F(ZipCtrlTest, NamesOfEveryKindRoundTripThroughInfoZip) {
+    std::string Jpeg = "\xFF\xD8\xFF\xE0";
+    for (int I = 0; I < 4000; ++I)
+        Jpeg += static_cast<char>(I * 7919 % 251);
+    const std::vector<std::pair<std::string, std::string>> Files = {
+        {"plain.txt", std::string(3000, 'p')},
+        {"with blank.txt", "blank"},
+        {"quote\"d 'single'.txt", "quotes"},
+        {"Grüße Ünïcode.txt", "non-ASCII"},
+        {"photo.JPG", Jpeg},
+        {"other/plain.txt", "the same bare name"},
+        {"other/PLAIN.TXT", "the same name in capitals"}};
+    std::vector<std::string> Items;
+    for (const auto& [Name, Data] : Files)
+        Items.push_back(Put(In / Name, Data));
+
+    const TZipOutcome Outcome = Pack(Items);
+    ASSERT_TRUE(Outcome.Made);
+    const std::vector<std::string> Expected = {"plain.txt",         "with blank.txt", "quote\"d 'single'.txt",
+                                               "Grüße Ünïcode.txt", "photo.JPG",      "plain (2).txt",
+                                               "PLAIN (3).TXT"};
+    EXPECT_EQ(Outcome.Members, Expected);
+    EXPECT_EQ(Outcome.Problems,
+              (std::vector<std::string>{Items[5] + ": stored as plain (2).txt, its name is taken",
+                                        Items[6] + ": stored as PLAIN (3).TXT, its name is taken"}));
+    EXPECT_EQ(Members(), Expected);
+    int Status = -1;
+    RunTool({"unzip", "-tq", Archive}, &Status);
+    EXPECT_EQ(Status, 0);
+    for (size_t I = 0; I < Files.size(); ++I)
+        EXPECT_EQ(RunTool({"unzip", "-p", Archive, Expected[I]}), Files[I].second) << Expected[I];
+    // The JPEG is stored as it is, the text deflated.
+    std::istringstream Verbose(RunTool({"unzip", "-v", Archive}));
+    int Checked = 0;
+    for (std::string Line; std::getline(Verbose, Line);) {
+        if (Line.size() > 10 && Line.compare(Line.size() - 10, 10, " photo.JPG") == 0) {
+            EXPECT_NE(Line.find(" Stored "), std::string::npos) << Line;
+            ++Checked;
+        } else if (Line.size() > 10 && Line.compare(Line.size() - 10, 10, " plain.txt") == 0) {
+            EXPECT_NE(Line.find(" Defl:"), std::string::npos) << Line;
+            ++Checked;
+        }
+    }
+    EXPECT_EQ(Checked, 2);
+}
+
+TEST_F(ZipCtrlTest, WithoutTheFlagsPathsAndFolderEntriesAreStored) {
+    const std::string Item = Put(In / "other" / "a.txt", "a");
+    Tdzactxctrl Ctrl;
+    Ctrl.SetItemList({Item});
+    Ctrl.SetZIPFile(Archive);
+    Ctrl.SetActionDZ(Tdzactxctrl::ActionAdd);
+    ASSERT_TRUE(Ctrl.Outcome().Made);
+    std::vector<std::string> Expected;
+    const std::string Relative = Item.substr(1);
+    for (size_t Slash = Relative.find('/'); Slash != std::string::npos; Slash = Relative.find('/', Slash + 1))
+        Expected.push_back(Relative.substr(0, Slash + 1));
+    Expected.push_back(Relative);
+    EXPECT_EQ(Members(), Expected);
+}
+
+TEST_F(ZipCtrlTest, MissingFilesAndFoldersAreLeftOutAndReported) {
+    const std::string Good = Put(In / "good.txt", "good");
+    const std::string Missing = (In / "missing.txt").string();
+    const TZipOutcome Outcome = Pack({Missing, (In / "other").string(), Good});
+    ASSERT_TRUE(Outcome.Made);
+    EXPECT_EQ(Outcome.Members, std::vector<std::string>{"good.txt"});
+    EXPECT_EQ(Outcome.Problems, (std::vector<std::string>{Missing + ": No such file or directory",
+                                                          (In / "other").string() + ": not a file"}));
+    EXPECT_EQ(Members(), std::vector<std::string>{"good.txt"});
+}
+
+// What happens to the archive's path: never deleted first, never one of the inputs or a folder,
+// replaced only after the caller's Yes.
+TEST_F(ZipCtrlTest, TheArchivePathIsReplacedOnlyWhenThatIsSafeAndAgreed) {
+    struct TCase {
+        const char* What;
+        int Answer; // -1: no question handler; 0 no, 1 yes
+        bool Made;
+        const char* Problem; // the first line of Problems, after "<archive>: "
+    };
+    const std::string Old = "an older archive";
+    for (const TCase& C : {TCase{"new archive", -1, true, nullptr},
+                           TCase{"existing, nobody asked", -1, false, "exists already, not replaced"},
+                           TCase{"existing, answered no", 0, false, "exists already, not replaced"},
+                           TCase{"existing, answered yes", 1, true, nullptr},
+                           TCase{"existing, answered yes, nothing to pack", 1, false, "nothing to pack"},
+                           TCase{"one of the inputs", 1, false, "is one of the files to pack"},
+                           TCase{"a folder", 1, false, "is a folder"},
+                           TCase{"a link to an archive, answered yes", 1, true, nullptr}}) {
+        const std::string What = C.What;
+        SCOPED_TRACE(What);
+        fs::remove_all(Outer / "out.zip");
+        fs::remove_all(Outer / "real.zip");
+        Archive = (Outer / "out.zip").string();
+        const std::string Item = Put(In / "a.txt", "a");
+        std::vector<std::string> Items = {Item};
+        if (What == "a folder")
+            fs::create_directories(Outer / "out.zip" / "inside");
+        else if (What == "one of the inputs")
+            Archive = Item;
+        else if (What == "a link to an archive, answered yes") {
+            WriteFile(Outer / "real.zip", Old);
+            fs::create_symlink("real.zip", Archive);
+        } else if (What != "new archive")
+            WriteFile(Archive, Old);
+        if (What == "existing, answered yes, nothing to pack") Items = {(In / "missing").string()};
+
+        int Asked = 0;
+        const TZipOutcome Outcome = Pack(
+            Items, C.Answer < 0 ? std::function<bool(const std::string&)>() : [&](const std::string& Path) {
+                EXPECT_EQ(Path, Archive);
+                ++Asked;
+                return C.Answer == 1;
+            });
+        EXPECT_EQ(Outcome.Made, C.Made);
+        if (C.Problem) {
+            ASSERT_FALSE(Outcome.Problems.empty());
+            EXPECT_EQ(Outcome.Problems.back(), Archive + ": " + C.Problem);
+        }
+        const bool Existed = What.rfind("existing", 0) == 0 || What.find("link") != std::string::npos;
+        EXPECT_EQ(Asked, Existed && C.Answer >= 0 && What.find("nothing") == std::string::npos ? 1 : 0);
+        if (C.Made) {
+            EXPECT_EQ(Members(), std::vector<std::string>{"a.txt"});
+        }
+        if (What == "a folder") {
+            EXPECT_TRUE(fs::is_directory(Outer / "out.zip" / "inside"));
+        }
+        if (What == "one of the inputs") {
+            EXPECT_EQ(ReadFile(Item), "a");
+        }
+        if (What.rfind("existing", 0) == 0 && !C.Made) {
+            EXPECT_EQ(ReadFile(Archive), Old);
+        }
+        if (What.find("link") != std::string::npos) {
+            EXPECT_TRUE(fs::is_symlink(Archive));
+            EXPECT_NE(ReadFile(Outer / "real.zip"), Old);
+        }
+    }
+}
+
+TEST_F(ZipCtrlTest, OtherActionsDoNothing) {
+    Tdzactxctrl Ctrl;
+    Ctrl.SetItemList({Put(In / "a.txt", "a")});
+    Ctrl.SetZIPFile(Archive);
+    Ctrl.SetActionDZ(8);
+    EXPECT_FALSE(fs::exists(Archive));
+    EXPECT_FALSE(Ctrl.Outcome().Made);
+}
+
+} // namespace
