@@ -10,12 +10,14 @@
 // of the medians are printed. The quick mode joins two 1-second 160 x 120 clips once.
 #include "BenchSupport.h"
 #include "PhotoFolder.h"
+#include "platform/media/ClipJoinEngine.h"
 #include "platform/media/ClipJoiner.h"
 
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -88,8 +90,19 @@ double JoinWithFfmpeg(const TClips& Clips, const std::string& Out) {
     return Since(Start);
 }
 
+// The join module lies in the build folder, above the benchmarks' folder; opened here, the
+// joiner finds it loaded.
+bool OpenJoinModule() {
+    const fs::path Build = fs::canonical("/proc/self/exe").parent_path().parent_path();
+    return dlopen((Build / JoinModuleName).c_str(), RTLD_NOW | RTLD_LOCAL) != nullptr;
+}
+
 void BM_JoinClipsAgainstFfmpeg(benchmark::State& State) {
     BenchSupport::EnsureQtApplication();
+    if (!OpenJoinModule()) {
+        State.SkipWithError("the join module is missing");
+        return;
+    }
     if (!BenchSupport::HaveProgram("ffmpeg")) {
         State.SkipWithError("ffmpeg is not installed");
         return;
