@@ -130,3 +130,18 @@ TEST_F(ScanFixture, AModifiedPictureIsOfferedForSavingOnce) {
         EXPECT_EQ(Pictures().size(), C.Pages);
     }
 }
+
+// Without any scanner, choosing one and acquiring say why in the error box; nothing is written.
+TEST_F(ScanFixture, NoScannerIsReported) {
+    WriteSaneTestConfig(false);
+    ASSERT_EQ(Form->PixTwain1->InitSession(Form->Handle()), PIX_SUCCESS);
+    Form->TwainSelectSource1Click(nullptr);
+    Acquire();
+    ASSERT_EQ(Boxes.size(), 2u);
+    for (const TMessageBoxRequest& Box : Boxes) {
+        EXPECT_EQ(Box.Text.rfind("An error occured in your application ...,\nError: ", 0), 0u) << Box.Text;
+        EXPECT_GT(Box.Text.size(), 50u);
+        EXPECT_EQ(Box.Caption, "Error");
+    }
+    EXPECT_TRUE(Pictures().empty());
+}
