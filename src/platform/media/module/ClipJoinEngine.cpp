@@ -81,15 +81,23 @@ struct TClip {
         Check(avformat_find_stream_info(Format, nullptr), Path);
         VideoIndex = av_find_best_stream(Format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         if (VideoIndex < 0) throw EJoin{Path + ": no video"};
-        Video = OpenDecoder(Format->streams[VideoIndex], Path);
         AudioIndex = av_find_best_stream(Format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-        if (AudioIndex >= 0) Audio = OpenDecoder(Format->streams[AudioIndex], Path);
         if (Format->duration > 0) Seconds = static_cast<double>(Format->duration) / AV_TIME_BASE;
     }
     ~TClip() {
+        CloseDecoders();
+        avformat_close_input(&Format);
+    }
+    bool HasSound() const { return AudioIndex >= 0; }
+    const AVCodecParameters& VideoParameters() const { return *Format->streams[VideoIndex]->codecpar; }
+    // The decoders live only while the clip is joined, so that a long list holds one clip's.
+    void OpenDecoders() {
+        Video = OpenDecoder(Format->streams[VideoIndex], Path);
+        if (AudioIndex >= 0) Audio = OpenDecoder(Format->streams[AudioIndex], Path);
+    }
+    void CloseDecoders() {
         avcodec_free_context(&Video);
         avcodec_free_context(&Audio);
-        avformat_close_input(&Format);
     }
     TClip(const TClip&) = delete;
     TClip& operator=(const TClip&) = delete;
@@ -102,7 +110,7 @@ public:
         : FClips(Clips), FProgress(Progress) {
         Check(avformat_alloc_output_context2(&FOut, nullptr, Target.Muxer, nullptr), "output");
         OpenVideoEncoder(Target.VideoCodec);
-        const bool AnySound = std::any_of(Clips.begin(), Clips.end(), [](const auto& C) { return C->Audio; });
+        const bool AnySound = std::any_of(Clips.begin(), Clips.end(), [](const auto& C) { return C->HasSound(); });
         if (AnySound) OpenAudioEncoder(Target.AudioCodec);
         Check(avio_open(&FOut->pb, ("file:" + Output).c_str(), AVIO_FLAG_WRITE), Output);
         Check(avformat_write_header(FOut, nullptr), Output);
@@ -141,8 +149,8 @@ private:
         FVideo = avcodec_alloc_context3(Codec);
         const TClip& First = *FClips.front();
         // The first clip's size, made even for the chroma planes.
-        FVideo->width = std::max(2, First.Video->width & ~1);
-        FVideo->height = std::max(2, First.Video->height & ~1);
+        FVideo->width = std::max(2, First.VideoParameters().width & ~1);
+        FVideo->height = std::max(2, First.VideoParameters().height & ~1);
         FVideo->pix_fmt = Codec->pix_fmts ? Codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
         AVRational Rate = av_guess_frame_rate(First.Format, First.Format->streams[First.VideoIndex], nullptr);
         if (Rate.num <= 0 || Rate.den <= 0) Rate = {25, 1};
@@ -165,10 +173,11 @@ private:
         FAudio = avcodec_alloc_context3(Codec);
         int Rate = 44100;
         for (const auto& Clip : FClips)
-            if (Clip->Audio) {
-                Rate = Clip->Audio->sample_rate;
+            if (Clip->HasSound()) {
+                Rate = Clip->Format->streams[Clip->AudioIndex]->codecpar->sample_rate;
                 break;
             }
+        if (Rate <= 0) Rate = 44100;
         if (Codec->supported_samplerates) {
             int Best = Codec->supported_samplerates[0];
             for (const int* R = Codec->supported_samplerates; *R; ++R)
@@ -206,6 +215,7 @@ private:
     }
 
     void JoinClip(TClip& Clip) {
+        Clip.OpenDecoders();
         FClipStart = FClipEnd;
         FFirstPts = AV_NOPTS_VALUE;
         swr_free(&FResampler);
@@ -230,6 +240,7 @@ private:
             FClipEnd = std::max(FClipEnd, SoundEnd);
             SoundUpTo(FClipEnd);
         }
+        Clip.CloseDecoders();
     }
 
     void Decode(TClip& Clip, AVCodecContext* Decoder, const AVPacket* Packet) {
