@@ -11,7 +11,8 @@ PACKAGES=(
   libjpeg62-turbo-dev libjpeg-turbo-progs libpng-dev libgif-dev libtiff-dev
   poppler-utils fonts-dejavu-core fonts-liberation
   libmagickcore-6.q16-dev libraw-dev
-  imagemagick libzip-dev zip unzip libmpv-dev libavformat-dev
+  imagemagick libzip-dev zip unzip libmpv-dev libavformat-dev libavcodec-dev libavutil-dev
+  libswscale-dev libswresample-dev ffmpeg
   libqt6sql6-sqlite openssl
   libvips-tools
   libsane-dev libsane1

@@ -696,6 +696,22 @@ public:
     void ConnectScanning();
     // Hands the clip-joining button to its handler.
     void ConnectClipJoining();
+    // The pages acquired since the program started; the next page's number in its file name.
+    int32_t TwainPageCounter = 0;
+    void TwainSelectSource1Click(TObject* Sender);
+    // Acquires pages from the chosen scanner; afterwards the file list shows the Pictures folder.
+    void TwainAcquireFiles1Click(TObject* Sender);
+    // One page: shown, saved as Pictures/Twn<stamp>.<counter>.JPG (an existing file only after
+    // the user agrees) and opened when the option says so. Returns 1 to go on.
+    int32_t PixTwain1AcquirePageEvent(TBitmapHandleRecord* Bitmap);
+    // The file of page Counter, stamped with the clock's date and time as digits only.
+    std::string TwainPageFile(int32_t Counter) const;
+    // The scanning commands' error box with Text, and the scanner's text for its last error.
+    void ShowTwainError(const std::string& Text);
+    std::string TwainErrorText() const;
+    // The media toolbar's button that opens the clip-joining window.
+    TStyToolBarButton* AddVideoBtn = nullptr;
+    void AddVideoBtnClick(TObject* Sender);
 
 private:
     // Undo steps: the next numbered step's path in Temp, counted (empty when no step is kept: an

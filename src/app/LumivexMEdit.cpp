@@ -3,6 +3,7 @@
 // picture toolbar buttons that start them.
 #include "app/LumivexMEdit.h"
 
+#include "app/BusyCursor.h"
 #include "app/LumivexMParts.h"
 #include "imaging/PixDlgBase.h"
 #include "imaging/PixDlgLib.h"
@@ -12,7 +13,6 @@
 #include "ui/Application.h"
 #include "ui/Menus.h"
 #include "ui/MessageDialogs.h"
-#include "ui/Screen.h"
 
 #include <exception>
 #include <string>
@@ -28,14 +28,6 @@ const struct {
     {&TLumivex1::TGammaBtn, "GammaCorrect1"}, {&TLumivex1::TInvertBtn, "InvertColor1"},
     {&TLumivex1::TFlipBtn, "FlipImage1"},    {&TLumivex1::TRotateBtn, "Rotate1"},
     {&TLumivex1::TResolutionBtn, "Resolution1"},
-};
-
-// The hourglass while a command works.
-struct TBusyCursor {
-    TBusyCursor() { Screen->SetCursor(crHourGlass); }
-    ~TBusyCursor() { Screen->SetCursor(crDefault); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
 }  // namespace

@@ -82,6 +82,7 @@ constexpr TToolButtonRow MediaButtons[] = {
 constexpr TToolButtonRow MediaButtonsAfterVolume[] = {
     {&TLumivex1::MedBtnSave, "MedBtnSave", "Save Video File", "", nullptr},
     {&TLumivex1::MedHelpBtn, "MedHelpBtn", "Help with Video/Music Player", "", nullptr},
+    {&TLumivex1::AddVideoBtn, "AddVideoBtn", "Join Video Clips into one Video", "", nullptr},
 };
 
 constexpr int ButtonSize = 23;

@@ -63,6 +63,7 @@ const THintCase OtherButtons[] = {
     {"MedMaxBtn", "View Video at Maximum"},
     {"MedBtnSave", "Save Video File"},
     {"MedHelpBtn", "Help with Video/Music Player"},
+    {"AddVideoBtn", "Join Video Clips into one Video"},
     {"FPictBtn", "Filter Pictures"},
     {"FVideoBtn", "Filter Videos"},
     {"FMusicBtn", "Filter Music"},

@@ -16,7 +16,7 @@ DESTDIR="$work/root" cmake --install "$build" >/dev/null
 root="$work/root$prefix"
 for f in "$bindir/lumivex" "$datadir/Bmps/TOpenBtn.bmp" "$datadir/Bmps/Splash.bmp" "$datadir/Help/Index.htm" \
          "$datadir/StartTip.Txt" "$datadir/a.jpg" "$moduledir/liblumivex_net.so" "$moduledir/liblumivex_sql.so" \
-         "$moduledir/liblumivex_print.so" "$sharedir/applications/lumivex.desktop" \
+         "$moduledir/liblumivex_print.so" "$moduledir/liblumivex_join.so" "$sharedir/applications/lumivex.desktop" \
          "$sharedir/icons/hicolor/48x48/apps/lumivex.png"; do
   [ -e "$root/$f" ] || fail "not installed: $f"
 done

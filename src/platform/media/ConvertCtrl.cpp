@@ -1,5 +1,6 @@
 #include "platform/media/ConvertCtrl.h"
 
+#include "platform/media/MediaTargetFormats.h"
 #include "platform/media/MpvCore.h"
 
 #include "rtl/Exceptions.h"
@@ -20,24 +21,8 @@
 
 namespace {
 
-struct TTargetFormat {
-    const char* Ext;
-    const char* Muxer;
-    const char* VideoCodec;
-    const char* AudioCodec;
-};
-
-const TTargetFormat TargetFormats[] = {
-    {".AVI", "avi", "mpeg4", "mp2"},
-    {".MPG", "mpeg", "mpeg2video", "mp2"},
-    {".WMV", "asf", "wmv2", "wmav2"},
-};
-
-const TTargetFormat* TargetFormatOf(const std::string& FileName) {
-    const std::string Ext = UpperCase(ExtractFileExt(FileName));
-    for (const TTargetFormat& Format : TargetFormats)
-        if (Ext == Format.Ext) return &Format;
-    return nullptr;
+const TMediaTargetFormat* TargetFormatOf(const std::string& FileName) {
+    return MediaTargetFormatOf(UpperCase(ExtractFileExt(FileName)));
 }
 
 std::string Seconds(double Value) {
@@ -88,7 +73,7 @@ void TltmmConvertCtrl::Post(uint64_t Generation, std::function<void()> Call) {
 void TltmmConvertCtrl::start() {
     stop();
     const uint64_t Generation = FGeneration.load();
-    const TTargetFormat* Format = TargetFormatOf(FTargetFile);
+    const TMediaTargetFormat* Format = TargetFormatOf(FTargetFile);
     if (!Format) {
         Post(Generation, [this] {
             if (OnErrorAbort) OnErrorAbort(this, ErrorUnknownFormat);

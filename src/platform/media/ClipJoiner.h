@@ -1,0 +1,56 @@
+// Joining video clips into one file: the clips' pictures one after the other, each scaled to fit
+// the first clip's size, with their sound (silence for a clip without). The target's extension
+// names its format (MediaTargetFormats.h).
+//
+// The work runs on a thread of its own; events arrive on the GUI thread, from the event loop:
+// Progress with the percent done whenever it grows, then Complete once the target is in place,
+// or Failed with the reason. The target is written to a temporary file beside it and renamed
+// over it only when complete: a failed or stopped join leaves neither a partial target nor a
+// temporary file, and an older file of the name as it was.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+class QObject;
+
+class TClipJoiner {
+public:
+    TClipJoiner();
+    ~TClipJoiner();
+    TClipJoiner(const TClipJoiner&) = delete;
+    TClipJoiner& operator=(const TClipJoiner&) = delete;
+
+    // Starts joining Clips into Target (a join under way is stopped first). A target of a
+    // format we do not write, or one that is one of the clips, fails at once.
+    void Start(const std::vector<std::string>& Clips, const std::string& Target);
+    // Stops a join under way and waits for its thread; no event follows. Does nothing when
+    // none runs.
+    void Stop();
+    // From Start until its Complete or Failed event (or Stop).
+    bool Running() const { return FRunning; }
+
+    std::function<void(int32_t Percent)> OnProgress;
+    std::function<void()> OnComplete;
+    std::function<void(const std::string& Reason)> OnFailed;
+
+private:
+    void Join(const std::vector<std::string>& Clips, const std::string& Target, uint64_t Generation);
+    // Runs Call on the GUI thread unless the join of Generation was stopped meanwhile.
+    void Post(uint64_t Generation, std::function<void()> Call);
+    void Fail(uint64_t Generation, const std::string& Reason);
+
+    std::unique_ptr<QObject> FEventReceiver;
+    std::thread FWorker;
+    std::atomic<uint64_t> FGeneration{0};
+    std::atomic<bool> FStopping{false};
+    bool FRunning = false;
+};
+
+// True when Path and Other name the same file (also through links); false when either is missing.
+bool SameFile(const std::string& Path, const std::string& Other);

@@ -1,0 +1,441 @@
+// Joining clips with FFmpeg's libraries: every clip is decoded in turn, its pictures scaled to
+// fit the first clip's size (centred on black) and its sound resampled to the output's, and both
+// go to one encoder each, their times continuing where the clip before ended. A clip without
+// sound gives silence for as long as its pictures last.
+#include "platform/media/ClipJoinEngine.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+struct EJoin {
+    std::string Reason;
+};
+
+std::string AvError(int Code) {
+    char Text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(Code, Text, sizeof Text);
+    return Text;
+}
+
+void Check(int Code, const std::string& What) {
+    if (Code < 0) throw EJoin{What + ": " + AvError(Code)};
+}
+
+struct TFrame {
+    AVFrame* P = av_frame_alloc();
+    ~TFrame() { av_frame_free(&P); }
+};
+
+struct TPacket {
+    AVPacket* P = av_packet_alloc();
+    ~TPacket() { av_packet_free(&P); }
+};
+
+AVCodecContext* OpenDecoder(const AVStream* Stream, const std::string& Path) {
+    const AVCodec* Codec = avcodec_find_decoder(Stream->codecpar->codec_id);
+    if (!Codec) throw EJoin{Path + ": no decoder for " + avcodec_get_name(Stream->codecpar->codec_id)};
+    AVCodecContext* Context = avcodec_alloc_context3(Codec);
+    if (!Context) throw EJoin{"out of memory"};
+    int Result = avcodec_parameters_to_context(Context, Stream->codecpar);
+    Context->pkt_timebase = Stream->time_base;
+    Context->thread_count = 0;
+    if (Result >= 0) Result = avcodec_open2(Context, Codec, nullptr);
+    if (Result < 0) {
+        avcodec_free_context(&Context);
+        Check(Result, Path);
+    }
+    return Context;
+}
+
+// One clip open for reading.
+struct TClip {
+    std::string Path;
+    AVFormatContext* Format = nullptr;
+    int VideoIndex = -1;
+    int AudioIndex = -1;
+    AVCodecContext* Video = nullptr;
+    AVCodecContext* Audio = nullptr;
+    double Seconds = 0;  // 0 when the container does not say
+
+    explicit TClip(const std::string& Name) : Path(Name) {
+        AVDictionary* Options = nullptr;
+        // A local file only: the name is never taken for another protocol, nor may the file
+        // lead the reader elsewhere.
+        av_dict_set(&Options, "protocol_whitelist", "file", 0);
+        const int Result = avformat_open_input(&Format, ("file:" + Path).c_str(), nullptr, &Options);
+        av_dict_free(&Options);
+        Check(Result, Path);
+        Check(avformat_find_stream_info(Format, nullptr), Path);
+        VideoIndex = av_find_best_stream(Format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        if (VideoIndex < 0) throw EJoin{Path + ": no video"};
+        AudioIndex = av_find_best_stream(Format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        if (Format->duration > 0) Seconds = static_cast<double>(Format->duration) / AV_TIME_BASE;
+    }
+    ~TClip() {
+        CloseDecoders();
+        avformat_close_input(&Format);
+    }
+    bool HasSound() const { return AudioIndex >= 0; }
+    const AVCodecParameters& VideoParameters() const { return *Format->streams[VideoIndex]->codecpar; }
+    // The decoders live only while the clip is joined, so that a long list holds one clip's.
+    void OpenDecoders() {
+        Video = OpenDecoder(Format->streams[VideoIndex], Path);
+        if (AudioIndex >= 0) Audio = OpenDecoder(Format->streams[AudioIndex], Path);
+    }
+    void CloseDecoders() {
+        avcodec_free_context(&Video);
+        avcodec_free_context(&Audio);
+    }
+    TClip(const TClip&) = delete;
+    TClip& operator=(const TClip&) = delete;
+};
+
+class TJoin {
+public:
+    TJoin(const std::vector<std::unique_ptr<TClip>>& Clips, const std::string& Output, const TMediaTargetFormat& Target,
+          const std::function<bool(double)>& Progress)
+        : FClips(Clips), FProgress(Progress) {
+        Check(avformat_alloc_output_context2(&FOut, nullptr, Target.Muxer, nullptr), "output");
+        OpenVideoEncoder(Target.VideoCodec);
+        const bool AnySound = std::any_of(Clips.begin(), Clips.end(), [](const auto& C) { return C->HasSound(); });
+        if (AnySound) OpenAudioEncoder(Target.AudioCodec);
+        Check(avio_open(&FOut->pb, ("file:" + Output).c_str(), AVIO_FLAG_WRITE), Output);
+        Check(avformat_write_header(FOut, nullptr), Output);
+    }
+    ~TJoin() {
+        avcodec_free_context(&FVideo);
+        avcodec_free_context(&FAudio);
+        sws_freeContext(FScaler);
+        swr_free(&FResampler);
+        if (FFifo) av_audio_fifo_free(FFifo);
+        if (FOut) avio_closep(&FOut->pb);
+        avformat_free_context(FOut);
+    }
+    TJoin(const TJoin&) = delete;
+    TJoin& operator=(const TJoin&) = delete;
+
+    void Run() {
+        for (size_t I = 0; I < FClips.size(); ++I) {
+            FClipIndex = I;
+            JoinClip(*FClips[I]);
+        }
+        if (FAudio) {
+            FlushResampler();
+            EncodeSound(true);
+            Encode(FAudio, FAudioStream, nullptr);
+        }
+        Encode(FVideo, FVideoStream, nullptr);
+        Check(av_write_trailer(FOut), "output");
+        Check(avio_closep(&FOut->pb), "output");
+    }
+
+private:
+    void OpenVideoEncoder(const char* Name) {
+        const AVCodec* Codec = avcodec_find_encoder_by_name(Name);
+        if (!Codec) throw EJoin{std::string("no encoder ") + Name};
+        FVideo = avcodec_alloc_context3(Codec);
+        const TClip& First = *FClips.front();
+        // The first clip's size, made even for the chroma planes.
+        FVideo->width = std::max(2, First.VideoParameters().width & ~1);
+        FVideo->height = std::max(2, First.VideoParameters().height & ~1);
+        FVideo->pix_fmt = Codec->pix_fmts ? Codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
+        AVRational Rate = av_guess_frame_rate(First.Format, First.Format->streams[First.VideoIndex], nullptr);
+        if (Rate.num <= 0 || Rate.den <= 0) Rate = {25, 1};
+        if (Codec->supported_framerates) Rate = Codec->supported_framerates[av_find_nearest_q_idx(Rate, Codec->supported_framerates)];
+        FVideo->framerate = Rate;
+        FVideo->time_base = av_inv_q(Rate);
+        FVideo->sample_aspect_ratio = {1, 1};
+        FVideo->thread_count = 0;
+        if (FOut->oformat->flags & AVFMT_GLOBALHEADER) FVideo->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        Check(avcodec_open2(FVideo, Codec, nullptr), Name);
+        FVideoStream = avformat_new_stream(FOut, nullptr);
+        if (!FVideoStream) throw EJoin{"out of memory"};
+        Check(avcodec_parameters_from_context(FVideoStream->codecpar, FVideo), Name);
+        FVideoStream->time_base = FVideo->time_base;
+    }
+
+    void OpenAudioEncoder(const char* Name) {
+        const AVCodec* Codec = avcodec_find_encoder_by_name(Name);
+        if (!Codec) throw EJoin{std::string("no encoder ") + Name};
+        FAudio = avcodec_alloc_context3(Codec);
+        int Rate = 44100;
+        for (const auto& Clip : FClips)
+            if (Clip->HasSound()) {
+                Rate = Clip->Format->streams[Clip->AudioIndex]->codecpar->sample_rate;
+                break;
+            }
+        if (Rate <= 0) Rate = 44100;
+        if (Codec->supported_samplerates) {
+            int Best = Codec->supported_samplerates[0];
+            for (const int* R = Codec->supported_samplerates; *R; ++R)
+                if (std::abs(*R - Rate) < std::abs(Best - Rate)) Best = *R;
+            Rate = Best;
+        }
+        FAudio->sample_rate = Rate;
+        FAudio->sample_fmt = Codec->sample_fmts ? Codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
+        const AVChannelLayout Stereo = AV_CHANNEL_LAYOUT_STEREO;
+        Check(av_channel_layout_copy(&FAudio->ch_layout, &Stereo), Name);
+        FAudio->time_base = {1, Rate};
+        FAudio->thread_count = 0;
+        if (FOut->oformat->flags & AVFMT_GLOBALHEADER) FAudio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        Check(avcodec_open2(FAudio, Codec, nullptr), Name);
+        FAudioStream = avformat_new_stream(FOut, nullptr);
+        if (!FAudioStream) throw EJoin{"out of memory"};
+        Check(avcodec_parameters_from_context(FAudioStream->codecpar, FAudio), Name);
+        FAudioStream->time_base = FAudio->time_base;
+        FFrameSize = FAudio->frame_size > 0 ? FAudio->frame_size : 1024;
+        FFifo = av_audio_fifo_alloc(FAudio->sample_fmt, FAudio->ch_layout.nb_channels, FFrameSize);
+        if (!FFifo) throw EJoin{"out of memory"};
+    }
+
+    // Sends Frame (null: the end) to Encoder and writes what comes out.
+    void Encode(AVCodecContext* Encoder, AVStream* Stream, AVFrame* Frame) {
+        Check(avcodec_send_frame(Encoder, Frame), "encoder");
+        for (;;) {
+            const int Result = avcodec_receive_packet(Encoder, FPacket.P);
+            if (Result == AVERROR(EAGAIN) || Result == AVERROR_EOF) return;
+            Check(Result, "encoder");
+            av_packet_rescale_ts(FPacket.P, Encoder->time_base, Stream->time_base);
+            FPacket.P->stream_index = Stream->index;
+            Check(av_interleaved_write_frame(FOut, FPacket.P), "output");
+        }
+    }
+
+    void JoinClip(TClip& Clip) {
+        Clip.OpenDecoders();
+        FClipStart = FClipEnd;
+        FFirstPts = AV_NOPTS_VALUE;
+        swr_free(&FResampler);
+        TPacket Packet;
+        for (;;) {
+            const int Result = av_read_frame(Clip.Format, Packet.P);
+            if (Result == AVERROR_EOF) break;
+            Check(Result, Clip.Path);
+            if (Packet.P->stream_index == Clip.VideoIndex) Decode(Clip, Clip.Video, Packet.P);
+            else if (Packet.P->stream_index == Clip.AudioIndex && FAudio) Decode(Clip, Clip.Audio, Packet.P);
+            av_packet_unref(Packet.P);
+        }
+        Decode(Clip, Clip.Video, nullptr);
+        if (Clip.Audio && FAudio) {
+            Decode(Clip, Clip.Audio, nullptr);
+            FlushResampler();
+        }
+        if (FAudio) {
+            // The clip ends where the longer of its pictures and its sound ends; silence fills
+            // the sound up to there.
+            const int64_t SoundEnd = av_rescale(FSamplesIn, AV_TIME_BASE, FAudio->sample_rate);
+            FClipEnd = std::max(FClipEnd, SoundEnd);
+            SoundUpTo(FClipEnd);
+        }
+        Clip.CloseDecoders();
+    }
+
+    void Decode(TClip& Clip, AVCodecContext* Decoder, const AVPacket* Packet) {
+        const int Sent = avcodec_send_packet(Decoder, Packet);
+        if (Sent < 0 && Sent != AVERROR_EOF && Packet) return;  // a damaged packet is skipped
+        for (;;) {
+            const int Result = avcodec_receive_frame(Decoder, FFrame.P);
+            if (Result == AVERROR(EAGAIN) || Result == AVERROR_EOF) return;
+            if (Result < 0) return;  // a damaged frame is skipped
+            if (Decoder == Clip.Video) Picture(Clip, FFrame.P);
+            else Sound(FFrame.P);
+            av_frame_unref(FFrame.P);
+        }
+    }
+
+    // One decoded picture of Clip, placed after what was written before.
+    void Picture(TClip& Clip, AVFrame* Frame) {
+        const AVRational In = Clip.Format->streams[Clip.VideoIndex]->time_base;
+        const int64_t Ts = Frame->best_effort_timestamp;
+        if (FFirstPts == AV_NOPTS_VALUE && Ts != AV_NOPTS_VALUE) FFirstPts = Ts;
+        int64_t Pts = av_rescale_q(FClipStart, AV_TIME_BASE_Q, FVideo->time_base);
+        if (Ts != AV_NOPTS_VALUE) Pts += av_rescale_q(Ts - FFirstPts, In, FVideo->time_base);
+        Pts = std::max(Pts, FLastPts + 1);
+        FLastPts = Pts;
+        FClipEnd = std::max(FClipEnd, av_rescale_q(Pts + 1, FVideo->time_base, AV_TIME_BASE_Q));
+        if (FAudio && !Clip.Audio) SoundUpTo(FClipEnd);
+
+        AVFrame* Out = Frame;
+        if (Frame->width != FVideo->width || Frame->height != FVideo->height || Frame->format != FVideo->pix_fmt) {
+            Out = Fitted(Frame);
+        } else {
+            Frame->pict_type = AV_PICTURE_TYPE_NONE;
+        }
+        Out->pts = Pts;
+        Encode(FVideo, FVideoStream, Out);
+
+        const double InClip = Clip.Seconds > 0 && Ts != AV_NOPTS_VALUE
+                                  ? std::min(1.0, av_q2d(In) * static_cast<double>(Ts - FFirstPts) / Clip.Seconds)
+                                  : 0.0;
+        if (!FProgress((static_cast<double>(FClipIndex) + InClip) / static_cast<double>(FClips.size())))
+            throw EJoin{IClipJoinEngine::Stopped};
+    }
+
+    // Frame scaled to fit the output's size, centred on black.
+    AVFrame* Fitted(const AVFrame* Frame) {
+        AVFrame* Out = FFitted.P;
+        if (!Out->data[0]) {
+            Out->format = FVideo->pix_fmt;
+            Out->width = FVideo->width;
+            Out->height = FVideo->height;
+            Check(av_frame_get_buffer(Out, 0), "picture");
+        }
+        Check(av_frame_make_writable(Out), "picture");
+        const ptrdiff_t Lines[4] = {Out->linesize[0], Out->linesize[1], Out->linesize[2], Out->linesize[3]};
+        Check(av_image_fill_black(Out->data, Lines, FVideo->pix_fmt, AVCOL_RANGE_MPEG, Out->width, Out->height),
+              "picture");
+        const double Scale = std::min(static_cast<double>(Out->width) / Frame->width,
+                                      static_cast<double>(Out->height) / Frame->height);
+        const int W = std::clamp(static_cast<int>(Frame->width * Scale) & ~1, 2, Out->width);
+        const int H = std::clamp(static_cast<int>(Frame->height * Scale) & ~1, 2, Out->height);
+        const int X = ((Out->width - W) / 2) & ~1, Y = ((Out->height - H) / 2) & ~1;
+        FScaler = sws_getCachedContext(FScaler, Frame->width, Frame->height, static_cast<AVPixelFormat>(Frame->format),
+                                       W, H, FVideo->pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr);
+        if (!FScaler) throw EJoin{"the picture cannot be scaled"};
+        const AVPixFmtDescriptor* Desc = av_pix_fmt_desc_get(FVideo->pix_fmt);
+        uint8_t* Planes[4] = {};
+        for (int P = 0; P < 4 && Out->data[P]; ++P) {
+            const bool Chroma = P == 1 || P == 2;
+            const int Px = Chroma ? X >> Desc->log2_chroma_w : X;
+            const int Py = Chroma ? Y >> Desc->log2_chroma_h : Y;
+            Planes[P] = Out->data[P] + Py * Out->linesize[P] + Px * Desc->comp[P < Desc->nb_components ? P : 0].step;
+        }
+        sws_scale(FScaler, Frame->data, Frame->linesize, 0, Frame->height, Planes, Out->linesize);
+        return Out;
+    }
+
+    // One decoded piece of sound, resampled into the queue.
+    void Sound(const AVFrame* Frame) {
+        if (!FResampler) {
+            Check(swr_alloc_set_opts2(&FResampler, &FAudio->ch_layout, FAudio->sample_fmt, FAudio->sample_rate,
+                                      const_cast<AVChannelLayout*>(&Frame->ch_layout),
+                                      static_cast<AVSampleFormat>(Frame->format),
+                                      Frame->sample_rate, 0, nullptr),
+                  "sound");
+            Check(swr_init(FResampler), "sound");
+        }
+        Resample(Frame->extended_data, Frame->nb_samples);
+    }
+
+    void Resample(const uint8_t* const* In, int Count) {
+        const int Room = swr_get_out_samples(FResampler, Count);
+        if (Room <= 0) return;
+        Check(av_samples_alloc(FBuffer, nullptr, FAudio->ch_layout.nb_channels, Room, FAudio->sample_fmt, 0), "sound");
+        const int Made = swr_convert(FResampler, FBuffer, Room, const_cast<const uint8_t**>(In), Count);
+        if (Made > 0) Queue(reinterpret_cast<void**>(FBuffer), Made);
+        av_freep(&FBuffer[0]);
+        Check(Made, "sound");
+    }
+
+    void FlushResampler() {
+        if (FResampler) Resample(nullptr, 0);
+        swr_free(&FResampler);
+    }
+
+    void Queue(void** Data, int Count) {
+        if (av_audio_fifo_write(FFifo, Data, Count) < Count) throw EJoin{"out of memory"};
+        FSamplesIn += Count;
+        EncodeSound(false);
+    }
+
+    // Silence until the time Until (microseconds of the output).
+    void SoundUpTo(int64_t Until) {
+        int64_t Missing = av_rescale(Until, FAudio->sample_rate, AV_TIME_BASE) - FSamplesIn;
+        while (Missing > 0) {
+            const int Count = static_cast<int>(std::min<int64_t>(Missing, 4096));
+            Check(av_samples_alloc(FBuffer, nullptr, FAudio->ch_layout.nb_channels, Count, FAudio->sample_fmt, 0),
+                  "sound");
+            av_samples_set_silence(FBuffer, 0, Count, FAudio->ch_layout.nb_channels, FAudio->sample_fmt);
+            Queue(reinterpret_cast<void**>(FBuffer), Count);
+            av_freep(&FBuffer[0]);
+            Missing -= Count;
+        }
+    }
+
+    // Encodes the queued sound in the encoder's frame size; at the End the last frame is filled up
+    // with silence.
+    void EncodeSound(bool End) {
+        for (;;) {
+            const int Queued = av_audio_fifo_size(FFifo);
+            if (Queued == 0 || (Queued < FFrameSize && !End)) return;
+            TFrame Frame;
+            Frame.P->nb_samples = FFrameSize;
+            Frame.P->format = FAudio->sample_fmt;
+            Frame.P->sample_rate = FAudio->sample_rate;
+            Check(av_channel_layout_copy(&Frame.P->ch_layout, &FAudio->ch_layout), "sound");
+            Check(av_frame_get_buffer(Frame.P, 0), "sound");
+            av_samples_set_silence(Frame.P->extended_data, 0, FFrameSize, FAudio->ch_layout.nb_channels,
+                                   FAudio->sample_fmt);
+            const int Count = std::min(Queued, FFrameSize);
+            if (av_audio_fifo_read(FFifo, reinterpret_cast<void**>(Frame.P->extended_data), Count) < Count)
+                throw EJoin{"sound"};
+            Frame.P->pts = FSamplesOut;
+            FSamplesOut += FFrameSize;
+            Encode(FAudio, FAudioStream, Frame.P);
+        }
+    }
+
+    const std::vector<std::unique_ptr<TClip>>& FClips;
+    const std::function<bool(double)>& FProgress;
+    AVFormatContext* FOut = nullptr;
+    AVCodecContext* FVideo = nullptr;
+    AVStream* FVideoStream = nullptr;
+    AVCodecContext* FAudio = nullptr;
+    AVStream* FAudioStream = nullptr;
+    SwsContext* FScaler = nullptr;
+    SwrContext* FResampler = nullptr;
+    AVAudioFifo* FFifo = nullptr;
+    uint8_t* FBuffer[AV_NUM_DATA_POINTERS] = {};
+    int FFrameSize = 0;
+    TFrame FFrame;
+    TFrame FFitted;
+    TPacket FPacket;
+    size_t FClipIndex = 0;
+    // Times of the output in microseconds: where the clip being joined starts, and where the
+    // output ends so far.
+    int64_t FClipStart = 0;
+    int64_t FClipEnd = 0;
+    // The clip's first picture time (its own time base), and the last picture time written.
+    int64_t FFirstPts = AV_NOPTS_VALUE;
+    int64_t FLastPts = -1;
+    // Sound samples queued and encoded so far.
+    int64_t FSamplesIn = 0;
+    int64_t FSamplesOut = 0;
+};
+
+class TClipJoinEngine final : public IClipJoinEngine {
+public:
+    std::string Join(const std::vector<std::string>& Clips, const std::string& Output, const TMediaTargetFormat& Format,
+                     const std::function<bool(double)>& Progress) const override {
+        if (Clips.empty()) return "no clips to join";
+        av_log_set_level(AV_LOG_ERROR);
+        try {
+            std::vector<std::unique_ptr<TClip>> Open;
+            for (const std::string& Clip : Clips) Open.push_back(std::make_unique<TClip>(Clip));
+            TJoin(Open, Output, Format, Progress).Run();
+            return {};
+        } catch (const EJoin& E) {
+            return E.Reason;
+        }
+    }
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const IClipJoinEngine* ClipJoinEngine() {
+    static const TClipJoinEngine Engine;
+    return &Engine;
+}

@@ -1,0 +1,147 @@
+// Acquiring from a scanner (SANE's test backend with its document feeder of ten pages): every page
+// saved as a numbered JPEG in the user's Pictures folder and opened, an existing file of the name
+// replaced only after Yes, a modified picture offered for saving once before the first page.
+#include "AppTestSupport.h"
+#include "MainFormSupport.h"
+
+#include "../support/SaneTestConfig.h"
+
+#include "app/Globals.h"
+#include "imaging/PixTwain.h"
+#include "platform/win/ManualTime.h"
+#include "rtl/DateTime.h"
+#include "shell/UNavShellControlsList.h"
+#include "shell/UNavShellLocator.h"
+#include "ui/MessageDialogs.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+struct ScanFixture : ::testing::Test, TMainFormFixture {
+    QTemporaryDir Dir;
+    // The clock reads 2 January 2026, 03:04:05, whatever the system's date formats.
+    TManualTime Time{EncodeDate(2026, 1, 2) + EncodeTime(3, 4, 5, 0)};
+    std::vector<TMessageBoxRequest> Boxes;
+    int Answer = IDNO;
+
+    void SetUp() override {
+        QDir(Dir.path()).mkpath("Pictures");
+        QDir(Dir.path()).mkpath("Temp");
+        Form->UserFolder = Dir.path().toStdString();
+        Form->TempFolder = Dir.filePath("Temp/").toStdString();
+        Form->FillExtTables();
+        Globals().OpenAcquiredPage = true;
+        Globals().JpegQuality = 75;
+        WriteSaneTestConfig(true, "mode Color\ndepth 8\nscan-source \"Automatic Document Feeder\"\n");
+        ASSERT_EQ(Form->PixTwain1->InitSession(Form->Handle()), PIX_SUCCESS);
+        SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
+            Boxes.push_back(Request);
+            return Answer;
+        });
+    }
+    void TearDown() override { SetMessageBoxHook(nullptr); }
+
+    std::string Page(int N) const {
+        return Dir.filePath(QString("Pictures/Twn20260102030405.%1.JPG").arg(N)).toStdString();
+    }
+    QStringList Pictures() const { return QDir(Dir.filePath("Pictures")).entryList(QDir::Files | QDir::Hidden); }
+    void Acquire() { Form->TwainAcquireFiles1Click(nullptr); }
+};
+
+TEST_F(ScanFixture, TenPagesFromTheFeederBecomeTenNumberedPictures) {
+    // The window's events go on while the scanner works.
+    int PagesWhenAnEventRan = -1;
+    QTimer::singleShot(0, [&] { PagesWhenAnEventRan = Form->TwainPageCounter; });
+    Acquire();
+    EXPECT_GE(PagesWhenAnEventRan, 0);
+    EXPECT_LT(PagesWhenAnEventRan, 10);
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front().Text;
+    ASSERT_EQ(Pictures().size(), 10);
+    for (int N = 0; N < 10; ++N) {
+        const QImage Picture(QString::fromStdString(Page(N)));
+        EXPECT_EQ(Picture.size(), QSize(157, 196)) << Page(N);
+    }
+    EXPECT_EQ(Form->TwainPageCounter, 10);
+    // Each page was opened in turn: the last one is the picture.
+    EXPECT_EQ(Form->PictureName, Page(9));
+    EXPECT_EQ(Form->NavShList1->Folder()->GetPathName(), Dir.filePath("Pictures").toStdString());
+
+    // The count goes on in the next acquisition.
+    Acquire();
+    EXPECT_EQ(Pictures().size(), 20);
+    EXPECT_TRUE(QImage(QString::fromStdString(Page(19))).width() == 157);
+}
+
+// With the option to open each page off, the pages are written and the last one is only shown.
+TEST_F(ScanFixture, AnExistingPageFileIsReplacedOnlyAfterYes) {
+    Globals().OpenAcquiredPage = false;
+    const struct {
+        int Answer;
+        bool Replaced;
+    } Cases[] = {{IDNO, false}, {IDYES, true}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Answer);
+        QDir(Dir.filePath("Pictures")).removeRecursively();
+        QDir(Dir.path()).mkpath("Pictures");
+        Form->TwainPageCounter = 0;
+        Boxes.clear();
+        Answer = C.Answer;
+        WriteBytes(Page(3), "the user's own file");
+        Acquire();
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Text, "File - " + Page(3) + " - Already Exists. Do you want to Replace");
+        EXPECT_EQ(QImage(QString::fromStdString(Page(3))).isNull(), !C.Replaced);
+        if (!C.Replaced) EXPECT_EQ(ReadBytes(Page(3)), "the user's own file");
+        // Declining one page skips that page only.
+        EXPECT_EQ(Form->TwainPageCounter, 10);
+        for (int N : {2, 4, 9}) EXPECT_FALSE(QImage(QString::fromStdString(Page(N))).isNull());
+        EXPECT_EQ(Form->Caption(), "Twain Acquired Image10");
+        EXPECT_EQ(Form->PictureName, "");
+    }
+}
+
+// A modified picture is offered for saving once, before the first page replaces it; Cancel
+// acquires nothing.
+TEST_F(ScanFixture, AModifiedPictureIsOfferedForSavingOnce) {
+    const struct {
+        int Answer;
+        int Pages;
+    } Cases[] = {{IDNO, 10}, {IDCANCEL, 0}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Answer);
+        QDir(Dir.filePath("Pictures")).removeRecursively();
+        QDir(Dir.path()).mkpath("Pictures");
+        Boxes.clear();
+        Answer = C.Answer;
+        Form->PictureModified = true;
+        const std::string Edited = Dir.filePath("edited.jpg").toStdString();
+        Form->PictureName = Edited;
+        Acquire();
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Text, "Do You want to Save the Picture - " + Edited + "?");
+        EXPECT_EQ(Pictures().size(), C.Pages);
+    }
+}
+
+// Without any scanner, choosing one and acquiring say why in the error box; nothing is written.
+TEST_F(ScanFixture, NoScannerIsReported) {
+    WriteSaneTestConfig(false);
+    ASSERT_EQ(Form->PixTwain1->InitSession(Form->Handle()), PIX_SUCCESS);
+    Form->TwainSelectSource1Click(nullptr);
+    Acquire();
+    ASSERT_EQ(Boxes.size(), 2u);
+    for (const TMessageBoxRequest& Box : Boxes) {
+        EXPECT_EQ(Box.Text.rfind("An error occured in your application ...,\nError: ", 0), 0u) << Box.Text;
+        EXPECT_GT(Box.Text.size(), 50u);
+        EXPECT_EQ(Box.Caption, "Error");
+    }
+    EXPECT_TRUE(Pictures().empty());
+}

@@ -1,0 +1,119 @@
+// Joining clips: every clip in order, the first clip's size, silence for clips without sound, and
+// nothing left behind by a join that fails or is stopped.
+#include "platform/media/ClipJoiner.h"
+
+#include "../../support/ClipFixtures.h"
+#include "../../support/MediaFixtures.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ReadBytes(const std::string& Path) {
+    std::ostringstream S;
+    S << std::ifstream(Path, std::ios::binary).rdbuf();
+    return S.str();
+}
+
+}  // namespace
+
+struct ClipJoinerTest : ::testing::Test {
+    QTemporaryDir Dir;
+    TClipJoiner Joiner;
+    bool Completed = false;
+    std::string Failure;
+    std::vector<int32_t> Percents;
+
+    void SetUp() override {
+        Joiner.OnProgress = [this](int32_t Percent) { Percents.push_back(Percent); };
+        Joiner.OnComplete = [this] { Completed = true; };
+        Joiner.OnFailed = [this](const std::string& Reason) { Failure = Reason; };
+    }
+    std::string Path(const char* Name) const { return Dir.filePath(Name).toStdString(); }
+    void Run(const std::vector<std::string>& Clips, const std::string& Target) {
+        Joiner.Start(Clips, Target);
+        ASSERT_TRUE(PumpMediaUntil([this] { return !Joiner.Running(); }));
+    }
+    QStringList Files() const { return QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+};
+
+// Luma of a flat MPEG-4 picture, read back after two lossy encodings.
+MATCHER_P(LumaNear, Expected, "") { return std::abs(arg - Expected) <= 6; }
+
+TEST_F(ClipJoinerTest, EveryClipInOrderWithSound) {
+    WriteClip(Path("a.avi"), 50, 64, 48, 40, true);
+    WriteClip(Path("b.avi"), 30, 64, 48, 120, false);
+    WriteClip(Path("c.avi"), 75, 64, 48, 200, false);
+    Run({Path("a.avi"), Path("b.avi"), Path("c.avi")}, Path("out.AVI"));
+    ASSERT_TRUE(Completed) << Failure;
+    const TClipContents Out = ReadClip(Path("out.AVI"));
+    ASSERT_EQ(Out.Luma.size(), 155u);
+    for (size_t I = 0; I < Out.Luma.size(); ++I)
+        EXPECT_THAT(Out.Luma[I], LumaNear(I < 50 ? 40 : I < 80 ? 120 : 200)) << "picture " << I;
+    EXPECT_TRUE(Out.HasSound);
+    EXPECT_EQ(Percents.back(), 100);
+    EXPECT_EQ(Files(), QStringList({"a.avi", "b.avi", "c.avi", "out.AVI"}));
+}
+
+TEST_F(ClipJoinerTest, LaterClipsTakeTheFirstClipsSize) {
+    WriteClip(Path("a.avi"), 5, 64, 48, 60, false);
+    WriteClip(Path("b.avi"), 5, 32, 32, 180, false);
+    for (const char* Target : {"out.WMV", "out.MPG"}) {
+        SCOPED_TRACE(Target);
+        Completed = false;
+        Run({Path("a.avi"), Path("b.avi")}, Path(Target));
+        ASSERT_TRUE(Completed) << Failure;
+        const TClipContents Out = ReadClip(Path(Target));
+        EXPECT_EQ(Out.Width, 64);
+        EXPECT_EQ(Out.Height, 48);
+        ASSERT_EQ(Out.Luma.size(), 10u);
+        // The square picture is scaled to the height and centred: black beside it.
+        EXPECT_THAT(Out.Luma[7], LumaNear(180));
+        EXPECT_THAT(Out.EdgeLuma[7], LumaNear(16));
+        EXPECT_THAT(Out.EdgeLuma[2], LumaNear(60));
+        EXPECT_FALSE(Out.HasSound);
+    }
+}
+
+// A join that is stopped or fails leaves the folder as it was, an older target included.
+TEST_F(ClipJoinerTest, StoppedOrFailedLeavesNothing) {
+    WriteClip(Path("a.avi"), 30, 64, 48, 40, true);
+    std::ofstream(Path("b.avi")) << "not a video";
+    std::ofstream(Path("out.AVI")) << "older file";
+    const QStringList Before = Files();
+
+    Joiner.OnProgress = [this](int32_t) { Joiner.Stop(); };
+    Joiner.Start({Path("a.avi"), Path("a.avi")}, Path("out.AVI"));
+    ASSERT_TRUE(PumpMediaUntil([this] { return !Joiner.Running(); }));
+    EXPECT_FALSE(Completed);
+    EXPECT_EQ(Failure, "");
+
+    Run({Path("a.avi"), Path("b.avi")}, Path("out.AVI"));
+    EXPECT_FALSE(Completed);
+    EXPECT_NE(Failure.find("b.avi"), std::string::npos) << Failure;
+
+    EXPECT_EQ(Files(), Before);
+    EXPECT_EQ(ReadBytes(Path("out.AVI")), "older file");
+}
+
+TEST_F(ClipJoinerTest, TargetThatIsAClipIsRefused) {
+    WriteClip(Path("a.avi"), 5, 64, 48, 40, false);
+    const std::string Before = ReadBytes(Path("a.avi"));
+    ASSERT_EQ(::symlink(Path("a.avi").c_str(), Path("link.AVI").c_str()), 0);
+    Run({Path("a.avi"), Path("a.avi")}, Path("link.AVI"));
+    EXPECT_FALSE(Completed);
+    EXPECT_NE(Failure.find("one of the clips"), std::string::npos) << Failure;
+    EXPECT_EQ(ReadBytes(Path("a.avi")), Before);
+}
