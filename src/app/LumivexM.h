@@ -465,6 +465,11 @@ public:
     // The player that shows its video in MediaPlayer1, made at its first use.
     TltmmPlayCtrl& PlayCtrl();
     std::unique_ptr<TltmmPlayCtrl> MediaPlayCtrl;
+    // The sound output the player is made with: mpv's own choice unless a test names one.
+    TMpvOptions MediaAudioOptions;
+    // The user has been told that there is no sound output; told once a run.
+    bool NoSoundOutputTold = false;
+    void MediaPlayer1NoSoundOutput(TObject* Sender);
     bool RepeatOn = false;
     bool Muted = false;
     bool VideoNormalSize = true;

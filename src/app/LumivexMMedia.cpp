@@ -11,10 +11,12 @@
 #include "ui/Panel.h"
 #include "ui/GraphicsBitmap.h"
 
+#include <utility>
+
 TltmmPlayCtrl& TLumivex1::PlayCtrl() {
     // Made at the first use, so that a start without media starts no player.
     if (!MediaPlayCtrl) {
-        MediaPlayCtrl = std::make_unique<TltmmPlayCtrl>(MediaPlayer1->Widget());
+        MediaPlayCtrl = std::make_unique<TltmmPlayCtrl>(MediaPlayer1->Widget(), MediaAudioOptions);
         MediaPlayCtrl->OnTrackingPositionChanged = [this](TObject* Sender, int32_t Position) {
             MediaPlayer1TrackingPositionChanged(Sender, Position);
         };
@@ -23,6 +25,7 @@ TltmmPlayCtrl& TLumivex1::PlayCtrl() {
                                         "\", which is not a file on this computer. It was not played.",
                                     MessageCaption, MB_OK | MB_ICONWARNING);
         };
+        MediaPlayCtrl->OnNoSoundOutput = [this](TObject* Sender) { MediaPlayer1NoSoundOutput(Sender); };
         // The volume bar may have moved before there was a player.
         MediaPlayCtrl->SetVolume(TrackBar1->Position());
     }
@@ -107,6 +110,13 @@ void TLumivex1::TrackBar1Change(TObject*) {
 void TLumivex1::TrackBar2Change(TObject*) {
     if (PlayCtrl().State() != TltmmPlayCtrl::StateRunning)
         PlayCtrl().SetCurrentTrackingPosition(TrackBar2->Position());
+}
+
+// Playing goes on without sound; the user learns why once, not at every file.
+void TLumivex1::MediaPlayer1NoSoundOutput(TObject*) {
+    if (std::exchange(NoSoundOutputTold, true)) return;
+    Application->MessageBox("No sound output could be opened on this computer: media play without sound.",
+                            MessageCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 void TLumivex1::MediaPlayer1TrackingPositionChanged(TObject*, int32_t Position) { TrackBar2->SetPosition(Position); }

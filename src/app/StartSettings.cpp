@@ -19,8 +19,7 @@ void KeepWindowOnScreen(TMainFormSettings& Form) {
     const int32_t Left = std::clamp(Form.WinLeft, -Far, Far), Top = std::clamp(Form.WinTop, -Far, Far);
     const int32_t Width = std::clamp(Form.WinWidth, 1, Far), Height = std::clamp(Form.WinHeight, 1, Far);
     const TRect Stored(Left, Top, Left + Width, Top + Height);
-    const TRect Placed =
-        MoveIntoArea(Stored, NearestWorkArea(TPoint(Left + Width / 2, Top + Height / 2)));
+    const TRect Placed = PlaceOwnedWindow(Stored, 0);
     Form.WinLeft = Placed.Left;
     Form.WinTop = Placed.Top;
     Form.WinWidth = Placed.Width();

@@ -2,6 +2,7 @@
 
 #include "platform/win/Gdi.h"
 #include "platform/win/Input.h"
+#include "platform/win/ScreenArea.h"
 #include "ui/Application.h"
 #include "ui/GraphicsCanvas.h"
 #include "ui/GraphicsIcon.h"
@@ -223,23 +224,36 @@ void TCustomForm::PaintWindow(HDC DC) { PaintOnCanvas(this, FCanvas, DC, [this] 
 void TCustomForm::ApplyPosition() {
     if (FPositioned) return;
     FPositioned = true;
+    TCustomForm* Main = Application ? Application->MainForm() : nullptr;
+    // An MDI child or a form set into another control is placed in its parent's coordinates.
+    const bool OnScreen = FFormStyle != fsMDIChild && !Parent();
     TRect Area;
     switch (FPosition) {
         case poScreenCenter: Area = Screen->WorkAreaRect(); break;
         case poDesktopCenter: Area = Screen->DesktopRect(); break;
         case poMainFormCenter:
         case poOwnerFormCenter: {
-            TCustomForm* Center = FPosition == poOwnerFormCenter ? dynamic_cast<TCustomForm*>(Owner()) : nullptr;
-            if (!Center && Application) Center = Application->MainForm();
+            TCustomForm* Center = FPosition == poOwnerFormCenter ? dynamic_cast<TCustomForm*>(Owner()) : Main;
+            if (!Center) Center = Main;
             if (Center && Center != this && Center->FVisible)
                 Area = Center->BoundsRect();
             else
                 Area = Screen->WorkAreaRect();
             break;
         }
-        default: return;
+        default:
+            // A window stays where it was made, within the rules below; the main window (placed
+            // from its settings) and borderless ones (floating toolbars, popups) are left to
+            // their makers.
+            if (this == Main || FBorderStyle == bsNone || !OnScreen) return;
+            Area = BoundsRect();
     }
-    SetBounds(Area.Left + (Area.Width() - FWidth) / 2, Area.Top + (Area.Height() - FHeight) / 2, FWidth, FHeight);
+    const TRect Wanted =
+        Bounds(Area.Left + (Area.Width() - FWidth) / 2, Area.Top + (Area.Height() - FHeight) / 2, FWidth, FHeight);
+    // Never over the main window's title and menu bars, never off the work area.
+    const HWND Bars = Main && Main != this && Main->HandleAllocated() ? Main->FHandle : 0;
+    const TRect Placed = OnScreen ? PlaceOwnedWindow(Wanted, Bars) : Wanted;
+    SetBounds(Placed.Left, Placed.Top, Placed.Width(), Placed.Height());
 }
 
 void TCustomForm::Show() {

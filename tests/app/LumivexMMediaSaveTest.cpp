@@ -37,7 +37,8 @@ struct TSaveFixture : ::testing::Test, TMainFormFixture {
     // Loads a three-second clip into the play control and marks 1 s to 2 s.
     void MarkSelection() {
         WriteY4m(Path("clip.y4m"), 75);
-        Form->MediaPlayCtrl = std::make_unique<TltmmPlayCtrl>(Form->MediaPlayer1->Widget(), "null", "null");
+        Form->MediaPlayCtrl =
+            std::make_unique<TltmmPlayCtrl>(Form->MediaPlayer1->Widget(), TMpvOptions{{"ao", "null"}});
         TltmmPlayCtrl& Player = Form->PlayCtrl();
         Player.Setsourcefile(Path("clip.y4m"));
         const auto Mark = [&](int32_t Position, double Seconds, bool Start) {

@@ -78,7 +78,7 @@ TEST(LumivexMMedia, CaptureOpensTheSavedFrameAsThePictureAndAudioOpensNoOlderCap
     T.Form->UserFolder = Folder.path().toStdString();
     T.Form->TempFolder = T.Form->UserFolder + "/Temp/";
     T.Form->FillExtTables();
-    T.Form->MediaPlayCtrl = std::make_unique<TltmmPlayCtrl>(nullptr, "null", "null");
+    T.Form->MediaPlayCtrl = std::make_unique<TltmmPlayCtrl>(nullptr, TMpvOptions{{"ao", "null"}});
     TltmmPlayCtrl& Player = *T.Form->MediaPlayCtrl;
     int Ends = 0;
     Player.OnEndOfStream = [&](TObject*) { ++Ends; };

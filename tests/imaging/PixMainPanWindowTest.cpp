@@ -3,10 +3,12 @@
 
 #include "platform/pix/PixPanWindow.h"
 #include "platform/win/Gdi.h"
+#include "platform/win/ScreenArea.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowScrollBars.h"
 #include "platform/win/WindowSurface.h"
 #include "ui/GraphicsIcon.h"
+#include "ui/Menus.h"
 
 #include <QIcon>
 #include <QWidget>
@@ -76,6 +78,28 @@ TEST(PixMainPanWindow, ShowsTheWholePictureAndTheVisiblePart) {
     const int32_t Middle = (Pic.Top + Pic.Bottom) / 2;
     EXPECT_EQ(Surface->pixel(Pic.Left + Pic.Width() / 4, Middle) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(Surface->pixel(Pic.Left + Pic.Width() * 3 / 4, Middle) & 0xFFFFFF, 0x0000FFu);
+}
+
+// Asked at the screen's corner, where the window holding the picture has its title and menu
+// bars, the pan window opens just below them.
+TEST(PixMainPanWindow, OpensClearOfItsWindowsTitleAndMenuBars) {
+    TPanFixture T;
+    TForm& Host = *T.F.Form;
+    auto* Menu = new TMainMenu(&Host);
+    auto* File = new TMenuItem(&Host);
+    File->SetCaption("&File");
+    Menu->Items()->Add(File);
+    Host.SetMenu(Menu);
+    const TRect Area = NearestWorkArea(TPoint(0, 0));
+    Host.SetBounds(Area.Left, Area.Top, 400, 300);
+    T.Image().SetPanWinX(Area.Left);
+    T.Image().SetPanWinY(Area.Top);
+    ASSERT_EQ(T.Image().SetPanWinEnable(true), PIX_SUCCESS);
+    TRect At;
+    ASSERT_TRUE(GetWindowRect(T.Pan(), At));
+    const TRect Bars = TitleAndMenuBars(Host.Handle());
+    ASSERT_GT(Bars.Bottom, Area.Top);
+    EXPECT_EQ(At.TopLeft(), TPoint(Area.Left, Bars.Bottom));
 }
 
 TEST(PixMainPanWindow, FollowsTheControlsScroll) {

@@ -47,14 +47,23 @@ inline void WriteWav(const std::filesystem::path& Path, double Seconds) {
     std::ofstream(Path, std::ios::binary) << S;
 }
 
-// An uncompressed 32 x 24 clip at 25 frames a second, every frame of the luma Luma.
-inline void WriteY4m(const std::filesystem::path& Path, int Frames, char Luma = static_cast<char>(200)) {
+// A full-range Y'CbCr colour of a clip's frames.
+struct TClipColour {
+    uint8_t Luma = 200, Cb = 128, Cr = 128;
+};
+// A clear red.
+constexpr TClipColour ClipRed{81, 90, 240};
+
+// An uncompressed 32 x 24 clip at 25 frames a second, every frame of one colour (a light grey
+// unless told).
+inline void WriteY4m(const std::filesystem::path& Path, int Frames, TClipColour Colour = {}) {
     const int W = 32, H = 24;
     std::string S = "YUV4MPEG2 W32 H24 F25:1 Ip A1:1 C420jpeg\n";
     for (int F = 0; F < Frames; ++F) {
         S += "FRAME\n";
-        S.append(W * H, Luma);
-        S.append(W * H / 2, static_cast<char>(128));
+        S.append(W * H, static_cast<char>(Colour.Luma));
+        S.append(W * H / 4, static_cast<char>(Colour.Cb));
+        S.append(W * H / 4, static_cast<char>(Colour.Cr));
     }
     std::ofstream(Path, std::ios::binary) << S;
 }

@@ -1,11 +1,12 @@
 // The player's way to libmpv: the library is opened when the first player is made, not when the
 // program starts. It brings some two hundred libraries with it (decoders, demuxers, audio and
 // video outputs), whose loading made every start a third of a second slower. The functions of
-// mpv's client interface that the player, the media device and the converter call are defined
-// here and forward to the library's.
+// mpv's client and render interfaces that the player, the media device and the converter call
+// are defined here and forward to the library's.
 #include "rtl/LateLibrary.h"
 
 #include <mpv/client.h>
+#include <mpv/render.h>
 
 #include <string>
 
@@ -27,7 +28,12 @@ namespace MpvLibraryImpl {
     X(mpv_set_wakeup_callback)                                                                               \
     X(mpv_hook_add)                                                                                          \
     X(mpv_hook_continue)                                                                                     \
-    X(mpv_free)
+    X(mpv_free)                                                                                              \
+    X(mpv_render_context_create)                                                                             \
+    X(mpv_render_context_set_update_callback)                                                                \
+    X(mpv_render_context_update)                                                                             \
+    X(mpv_render_context_render)                                                                             \
+    X(mpv_render_context_free)
 LATE_LIBRARY_API(TMpvApi, LUMIVEX_MPV_FUNCTIONS)
 
 // The library of the interface version we were built with, opened once.
@@ -87,4 +93,19 @@ int mpv_hook_continue(mpv_handle* Ctx, uint64_t Id) {
 }
 void mpv_free(void* Data) {
     Api()->mpv_free(Data);
+}
+int mpv_render_context_create(mpv_render_context** Res, mpv_handle* Mpv, mpv_render_param* Params) {
+    return Api()->mpv_render_context_create(Res, Mpv, Params);
+}
+void mpv_render_context_set_update_callback(mpv_render_context* Ctx, mpv_render_update_fn Callback, void* Data) {
+    Api()->mpv_render_context_set_update_callback(Ctx, Callback, Data);
+}
+uint64_t mpv_render_context_update(mpv_render_context* Ctx) {
+    return Api()->mpv_render_context_update(Ctx);
+}
+int mpv_render_context_render(mpv_render_context* Ctx, mpv_render_param* Params) {
+    return Api()->mpv_render_context_render(Ctx, Params);
+}
+void mpv_render_context_free(mpv_render_context* Ctx) {
+    Api()->mpv_render_context_free(Ctx);
 }

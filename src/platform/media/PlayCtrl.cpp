@@ -1,28 +1,29 @@
 #include "platform/media/PlayCtrl.h"
 
-#include "platform/media/MpvCore.h"
+#include "platform/media/MpvVideo.h"
+#include "platform/win/TimerQueue.h"
 
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QMetaObject>
-#include <QTimer>
 #include <QTemporaryDir>
 
 #include <mpv/client.h>
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
 
 const uint64_t ObserveEndReached = 1;
+const uint64_t ObserveAudioOutput = 2;
 // How often the tracking position is reported while playing.
 const int PositionInterval = 100;
 
@@ -32,17 +33,27 @@ const char* SizeModeUnscaled(TltmmPlayCtrl::TVideoWindowSizeMode Mode) {
 
 } // namespace
 
-TltmmPlayCtrl::TltmmPlayCtrl(QWidget* Parent, const std::string& AudioOutput, const std::string& VideoOutput)
-    : FWidget(new QWidget(Parent)), FEventReceiver(std::make_unique<QObject>()) {
-    FMpv = NewMpv({
+TltmmPlayCtrl::TltmmPlayCtrl(QWidget* Parent, const TMpvOptions& AudioOptions)
+    : FEventReceiver(std::make_unique<QObject>()) {
+    TMpvOptions Options = {
         {"idle", "yes"}, {"keep-open", "yes"}, {"pause", "yes"}, {"audio-display", "no"},
         {"screenshot-format", "png"}, {"video-unscaled", SizeModeUnscaled(FSizeMode)}, {"volume", "100"},
-        {"ao", AudioOutput}, {"vo", VideoOutput},
-    });
+        // The frames go to our own widget; without a sound device the silent output keeps the time.
+        {"vo", "libmpv"}, {"audio-fallback-to-null", "yes"},
+    };
+    for (const auto& Option : AudioOptions) {
+        Options.push_back(Option);
+        if (std::string_view(Option.first) == "ao") FSilentAsked = Option.second == "null";
+    }
+    FMpv = NewMpv(Options);
+    try {
+        FVideo = std::make_unique<TMpvVideo>(FMpv, Parent);
+    } catch (...) {
+        mpv_terminate_destroy(FMpv);
+        throw;
+    }
     mpv_observe_property(FMpv, ObserveEndReached, "eof-reached", MPV_FORMAT_FLAG);
-    FPositionTimer = new QTimer(FEventReceiver.get());
-    FPositionTimer->setInterval(PositionInterval);
-    QObject::connect(FPositionTimer, &QTimer::timeout, [this] { ReportPosition(); });
+    mpv_observe_property(FMpv, ObserveAudioOutput, "current-ao", MPV_FORMAT_STRING);
     // mpv wakes us on its own thread; the events themselves are taken on the GUI thread.
     mpv_set_wakeup_callback(
         FMpv,
@@ -54,11 +65,25 @@ TltmmPlayCtrl::TltmmPlayCtrl(QWidget* Parent, const std::string& AudioOutput, co
 }
 
 TltmmPlayCtrl::~TltmmPlayCtrl() {
+    StopPositionTimer();
     // Once the callback is cleared mpv calls it no more; the receiver takes pending wake-ups with it.
     mpv_set_wakeup_callback(FMpv, nullptr, nullptr);
     FEventReceiver.reset();
+    // The renderer goes before the player it renders for.
+    FVideo.reset();
     mpv_terminate_destroy(FMpv);
-    delete FWidget.data();
+}
+
+QWidget* TltmmPlayCtrl::Widget() const {
+    return FVideo->Widget();
+}
+
+void TltmmPlayCtrl::StartPositionTimer() {
+    if (!FPositionTimer) FPositionTimer = StartTimerProc(PositionInterval, [this] { ReportPosition(); });
+}
+
+void TltmmPlayCtrl::StopPositionTimer() {
+    if (FPositionTimer) StopTimerProc(std::exchange(FPositionTimer, 0));
 }
 
 void TltmmPlayCtrl::Command(std::initializer_list<const char*> Args) {
@@ -86,11 +111,9 @@ void TltmmPlayCtrl::Setsourcefile(const std::string& Value) {
     FPendingSeek = false;
     FSeeking = false;
     SetProperty("pause", "yes");
-    // The video goes into the widget's own window, taken where the widget now stands.
-    if (QGuiApplication::platformName() == "xcb") SetProperty("wid", std::to_string(FWidget->winId()));
     // Always a local path, so that no name is ever taken for another kind of source.
     const std::string Source = ExpandFileName(Value);
-    FPositionTimer->stop();
+    StopPositionTimer();
     if (const std::string Foreign = ForeignReference(Source); !Foreign.empty()) {
         Command({"stop"});
         FState = StateNotLoaded;
@@ -148,14 +171,14 @@ void TltmmPlayCtrl::Run() {
     FAtEnd = false;
     SetProperty("pause", "no");
     FState = StateRunning;
-    FPositionTimer->start();
+    StartPositionTimer();
 }
 
 void TltmmPlayCtrl::Pause() {
     if (FState == StateNotLoaded) return;
     SetProperty("pause", "yes");
     FState = StatePaused;
-    FPositionTimer->stop();
+    StopPositionTimer();
 }
 
 void TltmmPlayCtrl::Stop() {
@@ -163,7 +186,7 @@ void TltmmPlayCtrl::Stop() {
     SetProperty("pause", "yes");
     SeekStart();
     FState = StateStopped;
-    FPositionTimer->stop();
+    StopPositionTimer();
 }
 
 void TltmmPlayCtrl::MarkSelectionStart() {
@@ -207,16 +230,15 @@ void TltmmPlayCtrl::ReportPosition() {
     if (OnTrackingPositionChanged) OnTrackingPositionChanged(this, Position);
 }
 
+void TltmmPlayCtrl::Post(std::function<void()> Tell) {
+    QMetaObject::invokeMethod(FEventReceiver.get(), std::move(Tell), Qt::QueuedConnection);
+}
+
 void TltmmPlayCtrl::Refuse(const std::string& Source) {
     if (std::exchange(FRefusalTold, true)) return;
-    // Told from the event loop: a handler that shows a message runs neither inside
-    // Setsourcefile nor inside the reading of mpv's events.
-    QMetaObject::invokeMethod(
-        FEventReceiver.get(),
-        [this, Source] {
-            if (OnSourceRefused) OnSourceRefused(this, Source);
-        },
-        Qt::QueuedConnection);
+    Post([this, Source] {
+        if (OnSourceRefused) OnSourceRefused(this, Source);
+    });
 }
 
 void TltmmPlayCtrl::DrainEvents() {
@@ -241,18 +263,26 @@ void TltmmPlayCtrl::DrainEvents() {
             const auto* End = static_cast<const mpv_event_end_file*>(Event->data);
             if (End->reason == MPV_END_FILE_REASON_ERROR) {
                 FState = StateNotLoaded;
-                FPositionTimer->stop();
+                StopPositionTimer();
             }
             continue;
         }
         if (Event->event_id != MPV_EVENT_PROPERTY_CHANGE) continue;
         const auto* Change = static_cast<const mpv_event_property*>(Event->data);
+        if (Event->reply_userdata == ObserveAudioOutput && Change->format == MPV_FORMAT_STRING) {
+            const char* Output = *static_cast<const char* const*>(Change->data);
+            if (!FSilentAsked && Output && std::string_view(Output) == "null")
+                Post([this] {
+                    if (OnNoSoundOutput) OnNoSoundOutput(this);
+                });
+            continue;
+        }
         if (Event->reply_userdata == ObserveEndReached && Change->format == MPV_FORMAT_FLAG) {
             const bool AtEnd = *static_cast<const int*>(Change->data) != 0;
             if (AtEnd == FAtEnd) continue;
             FAtEnd = AtEnd;
             if (!AtEnd) continue;
-            FPositionTimer->stop();
+            StopPositionTimer();
             ReportPosition();
             FState = StateStopped;
             if (OnEndOfStream) OnEndOfStream(this);

@@ -5,14 +5,15 @@
 // selection times in seconds; the position is reported every 100 ms while playing and once at the
 // end. The source is a local file; what it names beyond itself (a playlist's entries, an EDL
 // file's or a cue sheet's parts) plays only where it is a local file too: any other entry is
-// refused and OnSourceRefused tells of the first one. Events arrive on the GUI thread, from the
-// event loop.
+// refused and OnSourceRefused tells of the first one. The video shows in the control's own widget
+// (TMpvVideo). Without a sound device the player plays on in real time through mpv's silent
+// output, and OnNoSoundOutput tells so. Events arrive on the GUI thread, from the event loop; the
+// position is reported by one of the program's timers.
 #pragma once
 
+#include "platform/media/MpvCore.h"
 #include "rtl/Object.h"
 
-#include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -21,23 +22,25 @@
 #include <string>
 
 struct mpv_handle;
+class TMpvVideo;
 
 class TltmmPlayCtrl : public TObject {
 public:
     enum TState : int32_t { StateNotLoaded = 0, StateStopped = 1, StatePaused = 2, StateRunning = 3 };
     enum TVideoWindowSizeMode : int32_t { SizeNormal = 0, SizeMaximum = 2 };
 
-    // The video widget is made a child of Parent. Empty output names leave mpv's defaults;
-    // tests pass "null".
-    explicit TltmmPlayCtrl(QWidget* Parent = nullptr, const std::string& AudioOutput = {},
-                           const std::string& VideoOutput = {});
+    // The video widget is made a child of Parent. AudioOptions are mpv options that choose the
+    // sound output; none leave mpv's choice. Tests pass {{"ao", "null"}}, or an output that
+    // cannot open.
+    explicit TltmmPlayCtrl(QWidget* Parent = nullptr, const TMpvOptions& AudioOptions = {});
     ~TltmmPlayCtrl() override;
     TltmmPlayCtrl(const TltmmPlayCtrl&) = delete;
     TltmmPlayCtrl& operator=(const TltmmPlayCtrl&) = delete;
     const char* ClassName() const override { return "TltmmPlayCtrl"; }
 
-    // The window the video shows in; its owner is the parent given, or this control.
-    QWidget* Widget() const { return FWidget; }
+    // The widget the video is painted in; its owner is the parent given, or this control. Null
+    // once the parent has freed it.
+    QWidget* Widget() const;
 
     const std::string& sourcefile() const { return FSourceFile; }
     void Setsourcefile(const std::string& Value);
@@ -73,6 +76,9 @@ public:
     // The source named something other than a local file (Source: its name), which was not
     // opened; raised once for each source file set.
     std::function<void(TObject* Sender, const std::string& Source)> OnSourceRefused;
+    // No sound output could be opened (the sound output asked for was not the silent one): the
+    // media plays on without sound. Raised each time a sound output is opened in its place.
+    TNotifyEvent OnNoSoundOutput;
 
     // The mpv volume (0..100, a cubic scale) for a volume in hundredths of a decibel.
     static double MpvVolume(int32_t Volume);
@@ -83,13 +89,20 @@ private:
     double TimePosition() const;
     // Tells OnSourceRefused of Source, unless a refusal was told for this source file already.
     void Refuse(const std::string& Source);
+    // Runs Tell from the event loop: a handler that shows a message runs neither inside a
+    // method of ours nor inside the reading of mpv's events.
+    void Post(std::function<void()> Tell);
     void DrainEvents();
     void ReportPosition();
+    void StartPositionTimer();
+    void StopPositionTimer();
 
     mpv_handle* FMpv = nullptr;
-    QPointer<QWidget> FWidget;
+    std::unique_ptr<TMpvVideo> FVideo;
     std::unique_ptr<QObject> FEventReceiver;
-    QTimer* FPositionTimer = nullptr; // owned by FEventReceiver
+    uint64_t FPositionTimer = 0;
+    // The sound output asked for is mpv's silent one.
+    bool FSilentAsked = false;
     std::string FSourceFile;
     int32_t FVolume = 0;
     TState FState = StateNotLoaded;

@@ -179,7 +179,7 @@ int32_t Pix_CreatePanWindow(HWND Owner, const TBitmapHandleRecord* Bitmap, uint3
     P->Callback = Callback;
     P->UserData = UserData;
     P->Visible = TRect(0, 0, PixBitmapViewWidth(*Bitmap), PixBitmapViewHeight(*Bitmap));
-    const TRect At = MoveIntoArea(TRect(X, Y, X + Width, Y + Height), NearestWorkArea(TPoint{X, Y}));
+    const TRect At = PlaceOwnedWindow(TRect(X, Y, X + Width, Y + Height), GetAncestorTopLevel(Owner));
     TCreateWindowParams C;
     C.ExStyle = WS_EX_TOOLWINDOW;
     C.ClassName = ClassName;

@@ -1,5 +1,8 @@
 #include "platform/win/ScreenArea.h"
 
+#include "platform/win/Menu.h"
+#include "platform/win/Window.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -30,4 +33,36 @@ TRect MoveIntoArea(const TRect& Rect, const TRect& Area) {
     const int32_t L = std::clamp(Rect.Left, Area.Left, Area.Right - W);
     const int32_t T = std::clamp(Rect.Top, Area.Top, Area.Bottom - H);
     return TRect(L, T, L + W, T + H);
+}
+
+TRect PlaceClearOf(const TRect& Rect, const TRect& Area, const TRect& Keep) {
+    const TRect In = MoveIntoArea(Rect, Area);
+    const bool Overlaps = !Keep.IsEmpty() && In.Left < Keep.Right && Keep.Left < In.Right && In.Top < Keep.Bottom &&
+                          Keep.Top < In.Bottom;
+    if (!Overlaps) return In;
+    const int32_t Below = Area.Bottom - std::max(Keep.Bottom, Area.Top);
+    const int32_t Above = std::min(Keep.Top, Area.Bottom) - Area.Top;
+    const int32_t H = In.Height();
+    if (H <= Below || (H > Above && Below >= Above)) {
+        const int32_t Top = std::max(Keep.Bottom, Area.Top);
+        return TRect(In.Left, Top, In.Right, Top + std::min(H, std::max(Below, 0)));
+    }
+    const int32_t Bottom = std::min(Keep.Top, Area.Bottom);
+    return TRect(In.Left, Bottom - std::min(H, std::max(Above, 0)), In.Right, Bottom);
+}
+
+TRect TitleAndMenuBars(HWND Main) {
+    TRect Frame;
+    if (!Main || !IsWindowVisible(Main) || !GetWindowRect(Main, Frame)) return {};
+    TRect Bar;
+    if (const HWND MenuBar = GetMenuBarWindow(Main); MenuBar && GetWindowRect(MenuBar, Bar))
+        return TRect(Frame.Left, Frame.Top, Frame.Right, Bar.Bottom);
+    TPoint Client{0, 0};
+    ClientToScreen(Main, Client);
+    return TRect(Frame.Left, Frame.Top, Frame.Right, Client.Y);
+}
+
+TRect PlaceOwnedWindow(const TRect& Rect, HWND Main) {
+    const TPoint Centre(Rect.Left + Rect.Width() / 2, Rect.Top + Rect.Height() / 2);
+    return PlaceClearOf(Rect, NearestWorkArea(Centre), TitleAndMenuBars(Main));
 }

@@ -13,7 +13,7 @@ TEST(MpvLibrary, IsOpenedByTheFirstPlayer) {
     EXPECT_EXIT(
         {
             const bool Before = LibraryLoaded("/libmpv.so");
-            { TltmmPlayCtrl Player(nullptr, "null", "null"); }
+            { TltmmPlayCtrl Player(nullptr, {{"ao", "null"}}); }
             std::exit(!Before && LibraryLoaded("/libmpv.so") ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

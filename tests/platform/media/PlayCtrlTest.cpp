@@ -2,11 +2,14 @@
 
 #include "../../support/MediaFixtures.h"
 
+#include "platform/win/ManualTime.h"
 #include "rtl/Exceptions.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QThread>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +35,7 @@ protected:
         std::string Template = (fs::temp_directory_path() / "media-XXXXXX").string();
         ASSERT_NE(::mkdtemp(Template.data()), nullptr);
         Folder = Template;
-        Player = std::make_unique<TltmmPlayCtrl>(nullptr, "null", "null");
+        Player = std::make_unique<TltmmPlayCtrl>(nullptr, TMpvOptions{{"ao", "null"}});
         Player->OnTrackingPositionChanged = [this](TObject* Sender, int32_t Position) {
             EXPECT_EQ(Sender, Player.get());
             EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
@@ -146,17 +149,77 @@ TEST_F(PlayCtrlTest, AFormatWithoutAWriterIsRefusedAndNothingIsWritten) {
     EXPECT_FALSE(fs::exists(Folder / "a.xyz"));
 }
 
+// The frames are painted by the control's widget inside the page that holds it, at the size
+// the size mode gives them.
+TEST_F(PlayCtrlTest, VideoShowsInsideThePageAtItsSizeMode) {
+    QWidget Page;
+    Page.resize(64, 48);
+    Page.show();
+    TltmmPlayCtrl Video(&Page, {{"ao", "null"}}); // made on a page already shown, as the form does
+    EXPECT_EQ(Video.Widget()->geometry(), Page.rect()) << "the video covers the page";
+    WriteY4m(Folder / "clip.y4m", 10, ClipRed);
+    Video.Setsourcefile((Folder / "clip.y4m").string());
+    Video.Run();
+    const auto IsRed = [](const QColor& C) { return C.red() > 170 && C.green() < 80 && C.blue() < 80; };
+    const auto Shown = [&] { return Video.Widget()->grab().toImage(); };
+    // At its normal size the 32 x 24 clip stands in the middle, with black around it.
+    ASSERT_TRUE(PumpMediaUntil([&] { return IsRed(Shown().pixelColor(32, 24)); }));
+    EXPECT_EQ(Shown().pixelColor(4, 4), QColor(Qt::black));
+    EXPECT_EQ(Video.Widget()->parentWidget(), &Page);
+
+    // At maximum it fills the area, which follows the page.
+    Page.resize(96, 72);
+    EXPECT_EQ(Video.Widget()->geometry(), Page.rect());
+    Video.SetVideoWindowSizeMode(TltmmPlayCtrl::SizeMaximum);
+    EXPECT_TRUE(PumpMediaUntil([&] { return IsRed(Shown().pixelColor(4, 4)); }));
+}
+
+// Without a sound device the media plays on through the silent output in real time (not
+// skipped to its end), the position following the clip, and the player says there is no sound.
+TEST_F(PlayCtrlTest, WithoutASoundDeviceMediaPlaysInRealTimeAndSaysSo) {
+    TManualTime Time; // the position is reported only when the test moves this clock on
+    const TMpvOptions Unopenable = {{"ao", "pcm"}, {"ao-pcm-file", (Folder / "none" / "out.wav").string()}};
+    TltmmPlayCtrl Silent(nullptr, Unopenable);
+    int Told = 0;
+    std::vector<int32_t> Reported;
+    bool Ended = false;
+    Silent.OnNoSoundOutput = [&](TObject* Sender) {
+        EXPECT_EQ(Sender, &Silent);
+        ++Told;
+    };
+    Silent.OnTrackingPositionChanged = [&](TObject*, int32_t Position) { Reported.push_back(Position); };
+    Silent.OnEndOfStream = [&](TObject*) { Ended = true; };
+    WriteWav(Folder / "tone.wav", 1.0);
+    Silent.Setsourcefile((Folder / "tone.wav").string());
+    Silent.Run();
+    ASSERT_TRUE(PumpMediaUntil([&] { return Told == 1; }));
+    // Told as the silent output opens; playing starts from there.
+    QElapsedTimer Wall;
+    Wall.start();
+    ASSERT_TRUE(PumpMediaUntil([&] { return Wall.elapsed() >= 400 || Ended; }));
+    Time.Advance(100);
+    const qint64 Played = Wall.elapsed();
+    ASSERT_EQ(Reported.size(), 1u);
+    EXPECT_GT(Reported[0], 0);
+    EXPECT_LT(Reported[0], 10000);
+    EXPECT_LE(Reported[0], Played * 10 + 1000) << "not ahead of the clock";
+    ASSERT_TRUE(PumpMediaUntil([&] { return Ended; }));
+    EXPECT_GE(Wall.elapsed(), 500) << "the clip took its own time";
+    EXPECT_EQ(Reported.back(), 10000);
+    EXPECT_EQ(Told, 1);
+}
+
 // The page may go first or last; the video widget is freed once either way.
 TEST_F(PlayCtrlTest, TheVideoWidgetGoesWithWhicheverOwnerGoesFirst) {
     auto Page = std::make_unique<QWidget>();
-    auto First = std::make_unique<TltmmPlayCtrl>(Page.get(), "null", "null");
+    auto First = std::make_unique<TltmmPlayCtrl>(Page.get(), TMpvOptions{{"ao", "null"}});
     EXPECT_EQ(First->Widget()->parentWidget(), Page.get());
     Page.reset();
     EXPECT_EQ(First->Widget(), nullptr);
     First.reset();
 
     Page = std::make_unique<QWidget>();
-    TltmmPlayCtrl Second(Page.get(), "null", "null");
+    TltmmPlayCtrl Second(Page.get(), {{"ao", "null"}});
     EXPECT_EQ(Page->findChildren<QWidget*>().size(), 1);
 }
 
