@@ -32,38 +32,40 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
-// Holds every search thread at the finder's first progress report until released, counting the
-// threads that came and how many were inside at once.
+// Holds every search thread at the finder's first progress report until released (or, should a
+// fault leave nobody to release it, for ten seconds), counting the threads that came and how many
+// were inside at once.
 struct TGate {
-    std::atomic<bool> Released{false};
-    std::atomic<int> Inside{0};
-    std::atomic<int> MostInside{0};
     std::mutex Lock;
-    std::set<std::thread::id> Threads;
+    std::condition_variable Opened;
+    bool Released = false;
+    int Inside = 0;
+    int MostInside = 0;
+    int Searches = 0;  // threads that came (an ended thread's id may come again)
 
     void Enter() {
-        {
-            std::lock_guard Guard(Lock);
-            Threads.insert(std::this_thread::get_id());
-        }
-        const int Now = ++Inside;
-        for (int Most = MostInside; Now > Most && !MostInside.compare_exchange_weak(Most, Now);) {
-        }
-        Released.wait(false);
+        thread_local bool Counted = false;
+        std::unique_lock Guard(Lock);
+        if (!Counted) ++Searches;
+        Counted = true;
+        MostInside = std::max(MostInside, ++Inside);
+        Opened.wait_for(Guard, std::chrono::seconds(10), [this] { return Released; });
         --Inside;
     }
     void Release() {
+        std::lock_guard Guard(Lock);
         Released = true;
-        Released.notify_all();
+        Opened.notify_all();
     }
 };
 
@@ -185,7 +187,7 @@ TEST_F(FindFixture, ThreeFastPressesRunOneSearchAndTheStopRestoresTheButtons) {
     WaitForEnd();
     EXPECT_FALSE(Globals().SearchRunning);
     EXPECT_EQ(Gate.MostInside, 1);
-    EXPECT_EQ(Gate.Threads.size(), 1u);
+    EXPECT_EQ(Gate.Searches, 1);
     EXPECT_TRUE(FindGlyphIs("search16_h.bmp"));
     EXPECT_TRUE(Form->TFindNextBtn->Enabled());
     EXPECT_EQ(Shown(), Before);
