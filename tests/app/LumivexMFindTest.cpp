@@ -12,6 +12,7 @@
 #include "rtl/Threads.h"
 #include "shell/DcFileFinder.h"
 #include "shell/UNavShellControlsList.h"
+#include "shell/UNavShellControlsTree.h"
 #include "shell/UNavShellLocator.h"
 #include "toolbars/StyToolBarButton.h"
 #include "ui/Application.h"
@@ -144,6 +145,7 @@ TEST_F(FindFixture, FindAndNextLandOnOneFolderHoldingAMatchAfterAnother) {
         EXPECT_TRUE(Globals().SearchRunning);
         WaitForEnd();
         Visited.insert(Shown());
+        EXPECT_EQ(Form->NavShTree1->Folder()->GetPathName(), Shown());
         EXPECT_EQ(Form->CMBFILTER->ItemIndex(), 0);
         EXPECT_EQ(Form->NavShList1->FileFilter(), Form->FilterPattern(0));
         EXPECT_EQ(Form->Caption(), Form->MessageCaption + "  -  " + Shown());
