@@ -121,16 +121,14 @@ void TFindFile1::FormShow(TObject*) {
 }
 
 void TFindFile1::InitColors() {
-    const TGlobals& G = Globals();
     TColorRoles Roles;
     Roles.Washes = {"Frame1"};
     Roles.Entries = {"Text1"};
     Roles.Buttons = {"OKBtn1", "CancelBtn", "HelpBtn"};
     Roles.Bold = {"Text1", "CHKBEGINFOLDER", "OKBtn1", "CancelBtn", "HelpBtn"};
     for (const FindFileImpl::TFindChoice& Choice : FindFileImpl::Choices) Roles.Bold.push_back(Choice.Name);
-    ApplyDialogColors(this, G, Roles);
-    for (TSSOption* Option : RDFIND) Option->SetForeColor(G.SelWindowTextColor);
-    CHKBEGINFOLDER->SetForeColor(G.SelWindowTextColor);
+    // The options and the check box take their caption colour from the form and the panel.
+    ApplyDialogColors(this, Globals(), Roles);
 }
 
 void TFindFile1::RDFIND01DSSOptionEvents_Click(TObject*, int) {

@@ -21,6 +21,7 @@
 #include "ui/Menus.h"
 #include "ui/MessageDialogs.h"
 #include "ui/Ocx3D.h"
+#include "ui/OcxGradient.h"
 #include "ui/StdCtrls.h"
 #include "ui/StdCtrlsEdit.h"
 #include "ui/StdCtrlsPushButton.h"
@@ -39,6 +40,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -241,6 +243,30 @@ TEST_F(FindFixture, TheDialogHandsOverItsChoiceAndCancelOrABlankPatternStartNoth
     }
     EXPECT_EQ(Form->FileSearch, nullptr);
     EXPECT_EQ(Shown(), Before);
+}
+
+TEST(FindFile, ShowingPaintsTheDialogInTheDialogColoursWithTheBoldSwitch) {
+    TGlobals& G = Globals();
+    const TColor Saved[] = {G.SelWindowColor, G.SelWindowEndColor, G.SelWindowTextColor, G.EntryColor};
+    const bool SavedBold = G.BoldText;
+    G.SelWindowColor = 0x112233;
+    G.SelWindowEndColor = 0x445566;
+    G.SelWindowTextColor = 0x778899;
+    G.EntryColor = 0x0A0B0C;
+    G.BoldText = true;
+    TFindFile1 D(nullptr);
+    D.FormShow(nullptr);
+    EXPECT_EQ(D.Frame1->WashStart(), 0x112233);
+    EXPECT_EQ(D.Frame1->WashEnd(), 0x445566);
+    EXPECT_EQ(D.Text1->Color(), 0x0A0B0C);
+    for (TOcx3DControl* Control : {static_cast<TOcx3DControl*>(D.RDFIND[0]), static_cast<TOcx3DControl*>(D.RDFIND[33]),
+                                   static_cast<TOcx3DControl*>(D.CHKBEGINFOLDER)}) {
+        EXPECT_EQ(Control->ForeColor(), 0x778899) << Control->Name();
+        EXPECT_TRUE(Control->Font()->Style().Contains(fsBold)) << Control->Name();
+    }
+    std::tie(G.SelWindowColor, G.SelWindowEndColor, G.SelWindowTextColor, G.EntryColor) =
+        std::tie(Saved[0], Saved[1], Saved[2], Saved[3]);
+    G.BoldText = SavedBold;
 }
 
 namespace {
