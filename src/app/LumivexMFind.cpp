@@ -8,6 +8,7 @@
 #include "app/FindThrd.h"
 #include "app/Globals.h"
 #include "app/LumivexMParts.h"
+#include "rtl/SysUtils.h"
 #include "shell/DcFileFinder.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellLocator.h"
@@ -17,7 +18,6 @@
 #include "ui/Menus.h"
 #include "ui/MessageDialogs.h"
 #include "ui/Screen.h"
-#include "rtl/SysUtils.h"
 #include "ui/StdCtrls.h"
 
 namespace LumivexMFindImpl {
