@@ -683,6 +683,22 @@ public:
     // ---- Finding files (LumivexMFind.cpp) ----
     // Hands "Find", "Find Next" and their buttons to their handlers.
     void ConnectFind();
+    // The pattern of the last search started with the Find button.
+    std::string SearchText = "*.JPG";
+    // Where a walk begins, and whether the next search begins there again (set at start and by
+    // the find dialog's "Start from Beginning").
+    std::string FindRootFolder = "/";
+    bool FindFromBeginning = true;
+    // The find dialog, then a search for its pattern; Cancel or a blank pattern start nothing.
+    void TFindBtn2Click(TObject* Sender);
+    // The last pattern searched again, from where the last search stopped.
+    void TFindNextBtn2Click(TObject* Sender);
+    // Starts a search for Pattern on its worker thread, or, while one runs, asks it to stop: the
+    // search is running from the moment it is started until its end notice has been handled.
+    void FindFile(const std::string& Pattern);
+    // The walk and its thread, made at the first search (a shared_ptr, so that the type is
+    // needed only where searches start).
+    std::shared_ptr<class TFileSearch> FileSearch;
 
     // ---- Options, colours, the quick folder list and quick tips (LumivexMOptions.cpp) ----
     // Hands the Utility menu, the colour and option buttons and "Quick Tips" to their handlers.
