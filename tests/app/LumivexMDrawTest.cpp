@@ -1,3 +1,4 @@
+#include "GlyphSupport.h"
 #include "PictureEditSupport.h"
 
 #include "app/AddShape.h"
@@ -97,16 +98,6 @@ void WhileModal(const std::function<void()>& Act, const std::function<void()>& C
 }
 
 // Whether the glyph of the draw button is the one of File.
-bool GlyphIs(TLumivex1& Form, const char* File) {
-    const auto Expected = LoadBmpsFile(File);
-    TBitmap* Glyph = Form.TDrawBtn->Glyph();
-    if (Glyph->Width() != Expected->Width() || Glyph->Height() != Expected->Height()) return false;
-    for (int Y = 0; Y < Glyph->Height(); ++Y)
-        for (int X = 0; X < Glyph->Width(); ++X)
-            if (Glyph->Canvas()->Pixels(X, Y) != Expected->Canvas()->Pixels(X, Y)) return false;
-    return true;
-}
-
 }  // namespace
 
 TEST(LumivexMDraw, ModeSwitchesFollowTheButtonAndTheMenu) {
@@ -148,7 +139,7 @@ TEST(LumivexMDraw, ModeSwitchesFollowTheButtonAndTheMenu) {
         EXPECT_EQ(F.DrawingEnabled, C.On) << Where;
         EXPECT_EQ(F.EnableDraw1->Checked(), C.On) << Where;
         EXPECT_EQ(F.DisableDraw1->Checked(), !C.On) << Where;
-        EXPECT_TRUE(GlyphIs(F, C.On ? "BulbOn.Bmp" : "BulbOff.Bmp")) << Where;
+        EXPECT_TRUE(GlyphIs(F.TDrawBtn->Glyph(), C.On ? "BulbOn.Bmp" : "BulbOff.Bmp")) << Where;
         EXPECT_EQ(F.DrawKind, C.Kind) << Where;
         EXPECT_EQ(F.DrawObject, C.Object) << Where;
     }

@@ -3,6 +3,7 @@
 // keeping the place. The main window: Find and Find Next land the file list on one folder
 // holding a match after another, with the filter of the choice; one search at a time however
 // fast the presses come, a stop restoring the buttons; Cancel or a blank pattern start nothing.
+#include "GlyphSupport.h"
 #include "MainFormSupport.h"
 
 #include "app/FindFile.h"
@@ -126,15 +127,7 @@ struct FindFixture : ::testing::Test {
     void WaitForEnd() {
         for (int I = 0; I < 500 && Globals().SearchRunning; ++I) CheckSynchronize(20);
     }
-    bool FindGlyphIs(const char* File) const {
-        const auto Expected = LoadBmpsFile(File);
-        TBitmap* Glyph = Form->TFindBtn->Glyph();
-        if (Glyph->Width() != Expected->Width() || Glyph->Height() != Expected->Height()) return false;
-        for (int Y = 0; Y < Glyph->Height(); ++Y)
-            for (int X = 0; X < Glyph->Width(); ++X)
-                if (Glyph->Canvas()->Pixels(X, Y) != Expected->Canvas()->Pixels(X, Y)) return false;
-        return true;
-    }
+    bool FindGlyphIs(const char* File) const { return GlyphIs(Form->TFindBtn->Glyph(), File); }
 };
 
 }  // namespace
