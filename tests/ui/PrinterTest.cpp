@@ -145,6 +145,8 @@ TEST(Printer, TheDrawnPartAloneIsOneOpaqueImage) {
     P.BeginDoc();
     P.Canvas()->Brush()->SetColor(clBlue);
     P.Canvas()->FillRect(TRect(300, 450, 300 + 211, 450 + 97));
+    // Text on a clear background is text only (a filled one fills its cell on the raster layer).
+    P.Canvas()->Brush()->SetStyle(bsClear);
     P.Canvas()->TextOut(300, 100, "Caption");
     P.EndDoc();
     const QStringList Lines =
