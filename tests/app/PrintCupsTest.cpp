@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "app/PrintImg.h"
 #include "platform/print/PrintJob.h"
+#include "ui/Printers.h"
 #include "ui/StdCtrlsEdit.h"
 
 #include <QCoreApplication>
@@ -202,6 +203,8 @@ TEST(PrintCups, ChildPrintsThePage) {
     Dialog->Show();
     Dialog->Text1->SetText("Queued page");
     TScriptedDialogs Dialogs([](const TMessageBoxRequest&) { return IDOK; });
+    // A low resolution keeps the job small; what matters is that it arrives.
+    Printer()->SetResolution(150);
     EXPECT_TRUE(Dialog->PrintPicture());
     EXPECT_TRUE(Dialogs.Asked.empty()) << Dialogs.Asked[0].Text;
     PrintImg1 = nullptr;
