@@ -17,7 +17,10 @@ void TLumivex1::ConnectPrinting() {
 }
 
 void TLumivex1::TPrintFile2Click(TObject*) {
-    if (PrintImg1) PrintImg1->Show();
+    if (!PrintImg1) return;
+    // Already open: it takes the current picture as a new showing would.
+    if (PrintImg1->Visible()) PrintImg1->FormShow(PrintImg1);
+    PrintImg1->Show();
 }
 
 void TLumivex1::PrintSetup1Click(TObject*) {

@@ -75,7 +75,7 @@ TPrintImg1::TPrintImg1(TComponent* AOwner) : TForm(AOwner) {
     SetName("PrintImg1");
     SetCaption("Print Pictures and Images");
     SetClientWidth(522);
-    SetClientHeight(336);
+    SetClientHeight(348);
     Panel1 = NewControl<TPanel>(this, "Panel1", this, PageLeft, PageTop, PageWidth, PageHeight);
     Panel1->SetCaption("");
     Panel1->SetColor(clWhite);
@@ -119,9 +119,9 @@ TPrintImg1::TPrintImg1(TComponent* AOwner) : TForm(AOwner) {
                            [this](TObject* S) { DFontBtnClick(S); });
     DClrBtn = PlaceButton(this, "DClrBtn", "Description Color", "Select Text Color for Description", Col + 125, 254,
                           [this](TObject* S) { DClrBtnClick(S); });
-    PictureState = PlaceLabel(this, "PictureState", this, "", Col, 283, 240, 16);
+    PictureState = PlaceLabel(this, "PictureState", this, "", Col, 283, 240, 28);
     PictureState->SetWordWrap(true);
-    const TDialogButtons Buttons = PlaceDialogButtons(this, Col, 304, "printing picture files.htm");
+    const TDialogButtons Buttons = PlaceDialogButtons(this, Col, 316, "printing picture files.htm");
     OKBtn1 = Buttons.OKBtn;
     OKBtn1->SetName("OKBtn1");
     OKBtn1->SetHint("Print Image or Picture");

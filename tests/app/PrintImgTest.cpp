@@ -6,6 +6,7 @@
 
 #include "AppTestSupport.h"
 #include "app/LumivexMParts.h"
+#include "toolbars/StyToolBarButton.h"
 #include "ui/Menus.h"
 
 #include "app/Globals.h"
@@ -232,9 +233,18 @@ TEST(PrintImg, APrinterErrorAbortsTheJobAndIsReported) {
 
 TEST(PrintImg, PrintFileShowsTheWindowModelessAndPrinterSetupItsDialog) {
     TPrintImgFixture T;
+    T.ShowPicture(30, 20);
+    T.D().Hide();
     MenuItem(T.Form.get(), "PrintFile1")->Click();
     EXPECT_TRUE(T.D().Visible());
     EXPECT_FALSE(T.D().Modal());
+    EXPECT_EQ(T.D().Image1->Width(), 30);
+    // Pressed again with another picture current, the open window takes that one.
+    const std::string Other = T.Path("other.png");
+    WritePicture(Other, 40, 25);
+    Globals().CurrentPicture = Other;
+    T.Form->TPrintFile->Click();
+    EXPECT_EQ(T.D().Image1->Width(), 40);
     TScriptedDialogs Dialogs([](const TMessageBoxRequest&) { return IDCANCEL; });
     MenuItem(T.Form.get(), "PrintSetup1")->Click();
     EXPECT_EQ(Dialogs.Of(TMessageBoxRequest::PrinterSetupDialogCall).size(), 1u);
