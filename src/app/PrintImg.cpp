@@ -7,7 +7,6 @@
 #include "app/LumivexMParts.h"
 #include "app/PrintImgPage.h"
 #include "imaging/PixMain.h"
-#include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Math.h"
 #include "rtl/SysUtils.h"

@@ -1,19 +1,18 @@
 // The picture-printing window: where the preview places the picture (its size and the scroll
 // bars) and where that lands on the printer; the printed page read back from a PDF; a picture
 // that cannot be loaded; no printer installed; a printer that fails.
+#include "AppTestSupport.h"
 #include "MainFormSupport.h"
 #include "PrintSupport.h"
 
-#include "AppTestSupport.h"
-#include "app/LumivexMParts.h"
-#include "toolbars/StyToolBarButton.h"
-#include "ui/Menus.h"
-
 #include "app/Globals.h"
+#include "app/LumivexMParts.h"
 #include "app/PrintImg.h"
 #include "app/PrintImgPage.h"
 #include "imaging/PixMain.h"
 #include "platform/print/PrintJob.h"
+#include "toolbars/StyToolBarButton.h"
+#include "ui/Menus.h"
 #include "ui/Ocx3D.h"
 #include "ui/Panel.h"
 #include "ui/Printers.h"
