@@ -10,6 +10,7 @@ PACKAGES=(
   xvfb xauth clang libclang-rt-14-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs libpng-dev libgif-dev libtiff-dev
   poppler-utils fonts-dejavu-core fonts-liberation
+  cups-daemon cups-client
   libmagickcore-6.q16-dev libraw-dev
   imagemagick libzip-dev zip unzip libmpv-dev libavformat-dev libavcodec-dev libavutil-dev
   libswscale-dev libswresample-dev ffmpeg

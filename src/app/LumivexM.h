@@ -679,6 +679,11 @@ public:
     // ---- Printing (LumivexMPrint.cpp) ----
     // Hands "Print File" and "Printer Setup" to their handlers.
     void ConnectPrinting();
+    // "Print File" and the print button: the picture-printing window, shown modeless.
+    void TPrintFile2Click(TObject* Sender);
+    // "Printer Setup": the system's printer set-up dialog (told first when no printer is
+    // installed).
+    void PrintSetup1Click(TObject* Sender);
 
     // ---- Finding files (LumivexMFind.cpp) ----
     // Hands "Find", "Find Next" and their buttons to their handlers.

@@ -1,13 +1,106 @@
-// TPrintImg1: the picture printing window: a page with a title, the picture and a description.
-// Made hidden at start, owned by the application; shown by the command that uses it.
+// TPrintImg1: the picture printing window. A small panel stands for the page: the title above,
+// the current picture (TGlobals::CurrentPicture), the description below. Two scroll bars size or
+// move the picture on it; the title and description take their own fonts and colours; OK prints
+// the page at the preview's proportions on the current printer (or, with none installed, into a
+// PDF file the user names). A picture that cannot be loaded disables OK and says why.
+// Made hidden at start, owned by the application; shown modeless by the print command.
 #pragma once
 
 #include "ui/Form.h"
+#include "ui/GraphicsObjects.h"
+
+#include <cstdint>
+#include <string>
+
+class TButton;
+class TColorDialog;
+class TEdit;
+class TFontDialog;
+class TLabel;
+class TMemo;
+class TPanel;
+class TPixImage;
+class TPopupMenu;
+class TScrollBar;
+class TSSFrame;
+class TSSOption;
 
 class TPrintImg1 : public TForm {
 public:
     explicit TPrintImg1(TComponent* AOwner);
+    ~TPrintImg1() override;
     const char* ClassName() const override { return "TPrintImg1"; }
+
+    // The page and what lies on it.
+    TPanel* Panel1 = nullptr;
+    TLabel* Label1 = nullptr;
+    TPixImage* Image1 = nullptr;
+    TLabel* Label2 = nullptr;
+    TScrollBar* VScrollBar = nullptr;
+    TScrollBar* HScrollBar = nullptr;
+    TSSFrame* SSFrame1 = nullptr;
+    TSSOption* RDSIZEPOS1 = nullptr;
+    TSSOption* RDSIZEPOS2 = nullptr;
+    TEdit* Text1 = nullptr;
+    TMemo* Memo1 = nullptr;
+    TButton* TFontBtn = nullptr;
+    TButton* TextClrBtn = nullptr;
+    TButton* DFontBtn = nullptr;
+    TButton* DClrBtn = nullptr;
+    // Why the picture cannot be printed (empty while it can).
+    TLabel* PictureState = nullptr;
+    TButton* OKBtn1 = nullptr;
+    TButton* CancelBtn = nullptr;
+    TButton* HelpBtn = nullptr;
+    TFontDialog* FontDialog1 = nullptr;
+    TColorDialog* ColorDialog1 = nullptr;
+    TPopupMenu* PopupMenu1 = nullptr;
+
+    bool SizeMode = true;
+    bool PositionMode = false;
+    bool SettingUp = false;
+    int VBarLength = 0;
+    int HBarLength = 0;
+    TColor TitleColor = clBlack;
+    TColor DescriptionColor = clBlack;
+    // True while the preview holds the picture asked for, which OK prints.
+    bool PictureLoaded = false;
+
+    void FormShow(TObject* Sender);
+    void InitColors();
+    // Loads Path into the preview; on failure the preview is emptied, OK disabled and the reason
+    // shown.
+    void OpenImage1(const std::string& Path);
+    // The picture box takes the picture's size where it is smaller, centred across the page.
+    void SetupImage();
+    void RDSIZEPOS1Click(TObject* Sender, int Value);
+    void RDSIZEPOS2Click(TObject* Sender, int Value);
+    void VScrollBarChange(TObject* Sender);
+    void HScrollBarChange(TObject* Sender);
+    void Text1Change(TObject* Sender);
+    void Memo1Change(TObject* Sender);
+    void TFontBtnClick(TObject* Sender);
+    void DFontBtnClick(TObject* Sender);
+    void TClrBtnClick(TObject* Sender);
+    void DClrBtnClick(TObject* Sender);
+    void OKBtn1Click(TObject* Sender);
+    // Prints the page; a printer error aborts the job and is reported. False when nothing was
+    // printed.
+    bool PrintPicture();
+    void CancelBtnClick(TObject* Sender);
+    // The main window's Copy, Cut and Paste are off while the window is active, so that their
+    // shortcuts reach its edits.
+    void FormActivate(TObject* Sender);
+    void FormDeactivate(TObject* Sender);
+
+private:
+    // The font dialog on Edit's font; on OK the edit takes name, style, size and colour, the
+    // preview label name, style and colour, and Color the colour.
+    void ChooseFont(TControl* Edit, TLabel* Label, TColor& Color);
+    // The colour dialog from Color; on OK the edit's and the label's fonts take it.
+    void ChooseColor(TControl* Edit, TLabel* Label, TColor& Color);
+    void ShowPictureState(const std::string& Reason);
+    void EnableMainEditEntries(bool Enabled);
 };
 
 extern TPrintImg1* PrintImg1;

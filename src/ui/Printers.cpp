@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace PrintersImpl {
@@ -32,6 +33,38 @@ QFont QtFontOf(const LOGFONT& LF) {
     }
     F.setPixelSize(std::max(1, Em));
     return F;
+}
+
+// The bounds of what the raster layer drew: its pixels that are not clear (empty when none).
+QRect DrawnBounds(const QImage& Page) {
+    const int W = Page.width(), H = Page.height();
+    auto Row = [&Page](int Y) { return reinterpret_cast<const uint32_t*>(Page.constScanLine(Y)); };
+    auto Clear = [&](int Y) {
+        const uint32_t* R = Row(Y);
+        return std::all_of(R, R + W, [](uint32_t Pixel) { return Pixel == 0; });
+    };
+    int Top = 0, Bottom = H - 1;
+    while (Top < H && Clear(Top)) ++Top;
+    if (Top == H) return {};
+    while (Bottom > Top && Clear(Bottom)) --Bottom;
+    int Left = W, Right = -1;
+    for (int Y = Top; Y <= Bottom; ++Y) {
+        const uint32_t* R = Row(Y);
+        for (int X = 0; X < Left; ++X)
+            if (R[X] != 0) { Left = X; break; }
+        for (int X = W - 1; X > Right; --X)
+            if (R[X] != 0) { Right = X; break; }
+    }
+    return QRect(QPoint(Left, Top), QPoint(Right, Bottom));
+}
+
+// Image, when all its pixels are opaque, as an image without an alpha channel (the same bits).
+void DropOpaqueAlpha(QImage& Image) {
+    for (int Y = 0; Y < Image.height(); ++Y) {
+        const uint32_t* R = reinterpret_cast<const uint32_t*>(Image.constScanLine(Y));
+        if (!std::all_of(R, R + Image.width(), [](uint32_t Pixel) { return (Pixel >> 24) == 0xFF; })) return;
+    }
+    Image.reinterpretAsFormat(QImage::Format_RGB32);
 }
 
 }  // namespace PrintersImpl
@@ -170,7 +203,14 @@ void TPrinter::StartPage() {
 
 void TPrinter::FlushPage() {
     QPainter& P = FJob->Painter();
-    P.drawImage(0, 0, *FPage);
+    // Only the drawn part of the raster layer goes to the printer, without an alpha channel where
+    // it covers the paper: a picture printed alone stays one image of its own size.
+    const QRect Drawn = PrintersImpl::DrawnBounds(*FPage);
+    if (!Drawn.isEmpty()) {
+        QImage Part = Drawn == FPage->rect() ? *FPage : FPage->copy(Drawn);
+        PrintersImpl::DropOpaqueAlpha(Part);
+        P.drawImage(Drawn.topLeft(), Part);
+    }
     for (const TPrinterCanvas::TTextItem& T : FCanvas->FTexts) {
         P.save();
         if (!T.Clip.IsEmpty()) P.setClipRect(QRect(T.Clip.Left, T.Clip.Top, T.Clip.Width(), T.Clip.Height()));

@@ -133,3 +133,38 @@ TEST(Printer, ResolutionIsASettingAndFontsKeepTheirPointSize) {
     EXPECT_NEAR(P.Canvas()->TextHeight("Mg"), 300 * 1.15, 60);
     P.Abort();
 }
+
+// Only what the raster layer drew reaches the page, as an image of its own size without an alpha
+// channel where it is opaque: a box printed alone is one image of the box's size.
+TEST(Printer, TheDrawnPartAloneIsOneOpaqueImage) {
+    QTemporaryDir Dir;
+    const std::string File = Dir.filePath("box.pdf").toStdString();
+    TPrinter P;
+    P.SetFileName(File);
+    P.SetResolution(300);
+    P.BeginDoc();
+    P.Canvas()->Brush()->SetColor(clBlue);
+    P.Canvas()->FillRect(TRect(300, 450, 300 + 211, 450 + 97));
+    // Text on a clear background is text only (a filled one fills its cell on the raster layer).
+    P.Canvas()->Brush()->SetStyle(bsClear);
+    P.Canvas()->TextOut(300, 100, "Caption");
+    P.EndDoc();
+    const QStringList Lines =
+        QString::fromStdString(RunTool("pdfimages", {"-list", QString::fromStdString(File)})).split('\n');
+    QStringList Images;
+    for (int I = 2; I < Lines.size(); ++I)
+        if (!Lines[I].trimmed().isEmpty()) Images.push_back(Lines[I].simplified());
+    ASSERT_EQ(Images.size(), 1) << Images.join("\n").toStdString();
+    const QStringList F = Images[0].split(' ');
+    EXPECT_EQ(F[2], "image");
+    EXPECT_EQ(F[3], "211");
+    EXPECT_EQ(F[4], "97");
+    // In its place: an inch from the left, an inch and a half down (looked at with 100 pixels an inch).
+    const QString Png = Dir.filePath("box");
+    RunTool("pdftoppm", {"-png", "-r", "100", "-singlefile", QString::fromStdString(File), Png});
+    const QImage Page(Png + ".png");
+    ASSERT_FALSE(Page.isNull());
+    EXPECT_LT(Page.pixelColor(135, 165).red(), 16);
+    EXPECT_GT(Page.pixelColor(135, 165).blue(), 240);
+    EXPECT_GT(Page.pixelColor(95, 145).red(), 240);
+}

@@ -1,0 +1,253 @@
+// The picture-printing window: where the preview places the picture (its size and the scroll
+// bars) and where that lands on the printer; the printed page read back from a PDF; a picture
+// that cannot be loaded; no printer installed; a printer that fails.
+#include "AppTestSupport.h"
+#include "MainFormSupport.h"
+#include "PrintSupport.h"
+
+#include "app/Globals.h"
+#include "app/LumivexMParts.h"
+#include "app/PrintImg.h"
+#include "app/PrintImgPage.h"
+#include "imaging/PixMain.h"
+#include "platform/print/PrintJob.h"
+#include "toolbars/StyToolBarButton.h"
+#include "ui/Menus.h"
+#include "ui/Ocx3D.h"
+#include "ui/Panel.h"
+#include "ui/Printers.h"
+#include "ui/StdCtrlsEdit.h"
+#include "ui/StdCtrlsLabel.h"
+#include "ui/StdCtrlsMemo.h"
+#include "ui/StdCtrlsPushButton.h"
+#include "ui/StdCtrlsScrollBar.h"
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+struct TPrintImgFixture : TMainFormFixture {
+    TPrintImgFixture() { PrintImg1 = Dialog.get(); }
+    ~TPrintImgFixture() {
+        PrintImg1 = nullptr;
+        Globals().CurrentPicture.clear();
+    }
+    TPrintImg1& D() { return *Dialog; }
+    std::string Path(const char* Name) { return Dir.filePath(Name).toStdString(); }
+    // Shows the window for a Width x Height picture.
+    void ShowPicture(int Width, int Height) {
+        const std::string File = Path("picture.png");
+        WritePicture(File, Width, Height);
+        Globals().CurrentPicture = File;
+        D().Hide();
+        D().Show();
+    }
+
+    QTemporaryDir Dir;
+    std::unique_ptr<TPrintImg1> Dialog{new TPrintImg1(nullptr)};
+};
+
+bool HavePrinters() { return !PrinterNames().empty(); }
+
+TEST(PrintImgPage, PrintedBoxesAndScrollValues) {
+    // The design place of the picture on a 600-dpi printer.
+    EXPECT_EQ(PrintedBox(Bounds(20, 44, 193, 133), 241, 281, 600, 600), Bounds(398, 986, 3844, 2982));
+    EXPECT_EQ(PrintedBox(Bounds(70, 44, 101, 50), 241, 281, 300, 300), Bounds(697, 493, 1006, 560));
+    EXPECT_EQ(PrintedBox(Bounds(0, 0, 241, 281), 241, 281, 72, 72), Bounds(0, 0, 576, 756));
+    EXPECT_EQ(ScrollBarValue(205, 75, 35), 118);
+    EXPECT_EQ(ScrollBarValue(265, 85, 42), 183);
+    EXPECT_EQ(ScrollBarValue(205, 0, 35), -35);
+}
+
+TEST(PrintImgPage, DescriptionLinesWrapAtSpacesAndLongWordsBreak) {
+    const auto Measure = [](std::string_view S) { return static_cast<int>(S.size()) * 10; };
+    const struct {
+        std::vector<std::string> In;
+        std::vector<std::string> Out;
+    } Cases[] = {
+        {{"short"}, {"short"}},
+        {{"one two three four"}, {"one two", "three four"}},
+        {{"first", "", "second line"}, {"first", "", "second", "line"}},
+        {{"abcdefghijklmnopqrstuvw end"}, {"abcdefghij", "klmnopqrst", "uvw end"}},
+        {{"  spaced   out  "}, {"spaced out"}},
+    };
+    for (const auto& C : Cases) EXPECT_EQ(WrapLines(C.In, 100, Measure), C.Out) << C.In[0];
+}
+
+TEST(PrintImg, PreviewPlacesThePictureByItsSizeAndTheScrollBars) {
+    TPrintImgFixture T;
+    const struct {
+        int Width, Height;          // the picture
+        bool Position;              // scroll bars move the picture (else they size it)
+        int V, H;                   // scroll bar positions set after showing (-1: left alone)
+        TRect Box;                  // the picture box on the preview page
+        int DescriptionTop;
+    } Cases[] = {
+        {101, 50, false, -1, -1, Bounds(70, 44, 101, 50), 212},
+        {640, 480, false, -1, -1, Bounds(24, 44, 193, 133), 212},
+        {640, 480, false, 75, 85, Bounds(24, 44, 183, 118), 212},
+        {640, 480, false, 100, -1, Bounds(24, 44, 193, 170), 216},
+        {640, 480, true, 60, 40, Bounds(64, 88, 193, 133), 223},
+        {640, 480, true, 10, -1, Bounds(24, 44, 193, 133), 212},
+    };
+    for (const auto& C : Cases) {
+        T.ShowPicture(C.Width, C.Height);
+        ASSERT_TRUE(T.D().PictureLoaded);
+        if (C.Position) T.D().RDSIZEPOS2->SetValue(1);
+        else T.D().RDSIZEPOS1->SetValue(1);
+        EXPECT_EQ(T.D().SizeMode, !C.Position);
+        EXPECT_EQ(T.D().RDSIZEPOS1->IsOn(), !C.Position);
+        if (C.V >= 0) T.D().VScrollBar->SetPosition(C.V);
+        if (C.H >= 0) T.D().HScrollBar->SetPosition(C.H);
+        const TRect Box = T.D().Image1->BoundsRect();
+        EXPECT_EQ(Box, C.Box) << C.Width << "x" << C.Height << " " << C.V << "," << C.H;
+        EXPECT_EQ(T.D().Label2->Top(), C.DescriptionTop) << C.V;
+        // Away from every position a row sets, so that each row's setting is a change.
+        T.D().VScrollBar->SetPosition(50);
+        T.D().HScrollBar->SetPosition(50);
+    }
+}
+
+// The page as a user prints it with no printer installed: a PDF file with the title an inch from
+// the top, one image where the preview puts the picture, and the description wrapped under it.
+TEST(PrintImg, PrintsTitlePictureAndWrappedDescriptionIntoAPdf) {
+    if (HavePrinters()) GTEST_SKIP() << "a printer is installed here; the page would go to it, not to a PDF file";
+    TPrintImgFixture T;
+    T.ShowPicture(300, 200);
+    T.D().Text1->SetText("Summer Lake");
+    // The description prints at the size of its edit box's font.
+    T.D().Memo1->Font()->SetSize(14);
+    T.D().Memo1->Lines()->Add("Evening light over the water seen from the northern shore of the lake "
+                              "with the boats coming home before the storm");
+    T.D().Memo1->Lines()->Add("Second paragraph");
+    const std::string Pdf = T.Path("page.pdf");
+    TScriptedDialogs Dialogs([&](const TMessageBoxRequest& R) {
+        if (R.Kind == TMessageBoxRequest::SaveDialogCall) R.Dialog->FileName = Pdf;
+        return R.Kind == TMessageBoxRequest::MessageBoxCall ? IDYES : IDOK;
+    });
+    // A lower resolution than a PDF file's own keeps the test quick; the page is the same.
+    Printer()->SetResolution(200);
+    T.D().OKBtn1->Click();
+    Printer()->SetResolution(0);
+    ASSERT_EQ(Dialogs.Of(TMessageBoxRequest::MessageBoxCall).size(), 1u) << Dialogs.Asked.back().Text;
+    ASSERT_TRUE(std::filesystem::exists(Pdf));
+    EXPECT_FALSE(Printer()->Printing());
+    EXPECT_TRUE(Printer()->FileName().empty());
+
+    // One image, of the size the preview box has on a 200-dpi page.
+    const std::vector<TPdfImage> Images = PdfImages(Pdf);
+    ASSERT_EQ(Images.size(), 1u);
+    EXPECT_EQ(Images[0].Type, "image");
+    const TRect Box = PrintedBox(T.D().Image1->BoundsRect(), 241, 281, 200, 200);
+    EXPECT_EQ(Images[0].Width, Box.Width());
+    EXPECT_EQ(Images[0].Height, Box.Height());
+
+    const std::vector<TPdfWord> Words = PdfWords(Pdf);
+    auto Find = [&](const char* Text) {
+        const auto It = std::find_if(Words.begin(), Words.end(), [&](const TPdfWord& W) { return W.Text == Text; });
+        EXPECT_NE(It, Words.end()) << Text;
+        return It == Words.end() ? TPdfWord{} : *It;
+    };
+    // The title's top an inch (72 points) down, centred across the 8-inch page model.
+    const TPdfWord Summer = Find("Summer"), Lake = Find("Lake");
+    EXPECT_NEAR(Summer.YMin, 72, 6);
+    EXPECT_NEAR((Summer.XMin + Lake.XMax) / 2, 4 * 72, 4);
+    // The description starts a quarter inch under the label's place and wraps into lines, each
+    // within the label's width on the page.
+    const TPdfWord Evening = Find("Evening"), Storm = Find("storm"), Second = Find("paragraph");
+    EXPECT_NEAR(Evening.YMin, (212.0 / 281 * 10.5 + 0.25) * 72, 6);
+    const double Line = Evening.YMax - Evening.YMin;
+    EXPECT_GT(Storm.YMin, Evening.YMin + Line * 0.8);
+    EXPECT_GT(Second.YMin, Storm.YMin + Line * 0.8);
+    const double Limit = 214.0 / 241 * 8 * 72;
+    for (const TPdfWord& W : Words) {
+        if (W.YMin < Evening.YMin) continue;
+        EXPECT_GE(W.XMin, 4 * 72 - Limit / 2 - 2) << W.Text;
+        EXPECT_LE(W.XMax, 4 * 72 + Limit / 2 + 2) << W.Text;
+    }
+}
+
+TEST(PrintImg, WithoutAPrinterTheUserIsToldAndMayDecline) {
+    if (HavePrinters()) GTEST_SKIP() << "a printer is installed here";
+    TPrintImgFixture T;
+    T.ShowPicture(64, 48);
+    TScriptedDialogs Dialogs([](const TMessageBoxRequest&) { return IDNO; });
+    EXPECT_FALSE(T.D().PrintPicture());
+    ASSERT_EQ(Dialogs.Asked.size(), 1u);
+    EXPECT_NE(Dialogs.Asked[0].Text.find("No printer is installed"), std::string::npos) << Dialogs.Asked[0].Text;
+    EXPECT_NE(Dialogs.Asked[0].Text.find("PDF"), std::string::npos);
+    EXPECT_TRUE(Dialogs.Of(TMessageBoxRequest::SaveDialogCall).empty());
+    EXPECT_TRUE(std::filesystem::is_empty(T.Dir.path().toStdString()) ||
+                !std::filesystem::exists(T.Path("picture.pdf")));
+}
+
+// A picture that fails to load: OK is off and the window says why; the earlier picture is gone
+// from the preview, so nothing of it can print.
+TEST(PrintImg, APictureThatFailsToLoadDisablesOK) {
+    TPrintImgFixture T;
+    T.ShowPicture(80, 60);
+    EXPECT_TRUE(T.D().OKBtn1->Enabled());
+    EXPECT_TRUE(T.D().PictureState->Caption().empty());
+    const std::string Broken = T.Path("broken.png");
+    WriteBytes(Broken, "\x89PNG\r\n\x1a\n not a picture");
+    Globals().CurrentPicture = Broken;
+    T.D().Hide();
+    T.D().Show();
+    EXPECT_FALSE(T.D().PictureLoaded);
+    EXPECT_FALSE(T.D().OKBtn1->Enabled());
+    EXPECT_FALSE(T.D().Image1->ImageAllocated());
+    EXPECT_NE(T.D().PictureState->Caption().find("broken.png"), std::string::npos) << T.D().PictureState->Caption();
+    TScriptedDialogs Dialogs([](const TMessageBoxRequest&) { return IDYES; });
+    EXPECT_FALSE(T.D().PrintPicture());
+    EXPECT_TRUE(Dialogs.Asked.empty());
+    // A good picture again enables OK.
+    T.ShowPicture(80, 60);
+    EXPECT_TRUE(T.D().OKBtn1->Enabled());
+    EXPECT_TRUE(T.D().PictureState->Caption().empty());
+}
+
+// A printer that cannot print (here a PDF file in a folder that does not exist): the job is
+// dropped, the printer is free again and the user learns why.
+TEST(PrintImg, APrinterErrorAbortsTheJobAndIsReported) {
+    if (HavePrinters()) GTEST_SKIP() << "a printer is installed here";
+    TPrintImgFixture T;
+    T.ShowPicture(64, 48);
+    const std::string Pdf = T.Path("missing/page.pdf");
+    TScriptedDialogs Dialogs([&](const TMessageBoxRequest& R) {
+        if (R.Kind == TMessageBoxRequest::SaveDialogCall) R.Dialog->FileName = Pdf;
+        return R.Kind == TMessageBoxRequest::MessageBoxCall ? IDYES : IDOK;
+    });
+    EXPECT_NO_THROW(EXPECT_FALSE(T.D().PrintPicture()));
+    EXPECT_FALSE(Printer()->Printing());
+    EXPECT_TRUE(Printer()->FileName().empty());
+    const auto Boxes = Dialogs.Of(TMessageBoxRequest::MessageBoxCall);
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_NE(Boxes[1].Text.find("not printed"), std::string::npos) << Boxes[1].Text;
+    EXPECT_FALSE(std::filesystem::exists(Pdf));
+}
+
+TEST(PrintImg, PrintFileShowsTheWindowModelessAndPrinterSetupItsDialog) {
+    TPrintImgFixture T;
+    T.ShowPicture(30, 20);
+    T.D().Hide();
+    MenuItem(T.Form.get(), "PrintFile1")->Click();
+    EXPECT_TRUE(T.D().Visible());
+    EXPECT_FALSE(T.D().Modal());
+    EXPECT_EQ(T.D().Image1->Width(), 30);
+    // Pressed again with another picture current, the open window takes that one.
+    const std::string Other = T.Path("other.png");
+    WritePicture(Other, 40, 25);
+    Globals().CurrentPicture = Other;
+    T.Form->TPrintFile->Click();
+    EXPECT_EQ(T.D().Image1->Width(), 40);
+    TScriptedDialogs Dialogs([](const TMessageBoxRequest&) { return IDCANCEL; });
+    MenuItem(T.Form.get(), "PrintSetup1")->Click();
+    EXPECT_EQ(Dialogs.Of(TMessageBoxRequest::PrinterSetupDialogCall).size(), 1u);
+    EXPECT_EQ(Dialogs.Of(TMessageBoxRequest::MessageBoxCall).size(), HavePrinters() ? 0u : 1u);
+}
+
+}  // namespace
