@@ -202,17 +202,14 @@ void WriteFn(png_structp Png, png_bytep Data, png_size_t Length) {
 }
 void FlushFn(png_structp) {}
 
-// The bytes of a PNG filter's predictor: a is the byte to the left, b above, c above left.
-inline int Paeth(int a, int b, int c) {
-    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-}
+// The magnitude of a filtered byte taken as signed, by whose sum over a row libpng compares
+// filters.
+inline uint32_t Magnitude(uint8_t T) { return static_cast<uint32_t>(std::abs(static_cast<int>(static_cast<int8_t>(T)))); }
 
-// The sum of magnitudes of filtered bytes taken as signed, by which libpng compares filters.
-uint64_t Magnitude(const uint8_t* T, size_t Bytes) {
-    uint64_t Sum = 0;
-    for (size_t I = 0; I < Bytes; ++I) Sum += static_cast<uint64_t>(std::abs(static_cast<int>(static_cast<int8_t>(T[I]))));
-    return Sum;
+// The PNG Paeth predictor of a byte: a is the byte to the left, b above, c above left.
+inline int Paeth(int a, int b, int c) {
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
 // Filters the raw row Row (Bytes long, Bpp bytes a pixel) against the row above, Prior, into Out
@@ -220,31 +217,27 @@ uint64_t Magnitude(const uint8_t* T, size_t Bytes) {
 // libpng chooses it. Try holds the four predicting filters' outputs.
 void FilterRow(const uint8_t* Row, const uint8_t* Prior, size_t Bytes, size_t Bpp, uint8_t* Out,
                std::vector<uint8_t> (&Try)[4]) {
-    uint8_t *Sub = Try[0].data(), *Up = Try[1].data(), *Avg = Try[2].data(), *Pae = Try[3].data();
-    for (size_t I = 0; I < Bpp && I < Bytes; ++I) {
-        Sub[I] = Row[I];
-        Up[I] = static_cast<uint8_t>(Row[I] - Prior[I]);
-        Avg[I] = static_cast<uint8_t>(Row[I] - Prior[I] / 2);
-        Pae[I] = Up[I];
-    }
-    for (size_t I = Bpp; I < Bytes; ++I) {
-        Sub[I] = static_cast<uint8_t>(Row[I] - Row[I - Bpp]);
-        Up[I] = static_cast<uint8_t>(Row[I] - Prior[I]);
-        Avg[I] = static_cast<uint8_t>(Row[I] - ((Row[I - Bpp] + Prior[I]) >> 1));
-        Pae[I] = static_cast<uint8_t>(Row[I] - Paeth(Row[I - Bpp], Prior[I], Prior[I - Bpp]));
-    }
-    const uint8_t* Chosen = Row;
-    uint64_t Best = Magnitude(Row, Bytes);
-    Out[0] = 0;
-    for (int Type = 1; Type <= 4; ++Type) {
-        const uint64_t Sum = Magnitude(Try[Type - 1].data(), Bytes);
-        if (Sum < Best) {
-            Best = Sum;
-            Chosen = Try[Type - 1].data();
-            Out[0] = static_cast<uint8_t>(Type);
+    // One pass per filter, each summing as it goes; the left neighbours of the first pixel are 0.
+    const auto Pass = [&](uint8_t* T, auto Predict) {
+        uint32_t Sum = 0;
+        for (size_t I = 0; I < Bytes; ++I) {
+            const int a = I >= Bpp ? Row[I - Bpp] : 0, c = I >= Bpp ? Prior[I - Bpp] : 0;
+            T[I] = static_cast<uint8_t>(Row[I] - Predict(a, Prior[I], c));
+            Sum += Magnitude(T[I]);
         }
-    }
-    std::memcpy(Out + 1, Chosen, Bytes);
+        return Sum;
+    };
+    uint32_t Sums[5] = {0, 0, 0, 0, 0};
+    for (size_t I = 0; I < Bytes; ++I) Sums[0] += Magnitude(Row[I]);
+    Sums[1] = Pass(Try[0].data(), [](int a, int, int) { return a; });
+    Sums[2] = Pass(Try[1].data(), [](int, int b, int) { return b; });
+    Sums[3] = Pass(Try[2].data(), [](int a, int b, int) { return (a + b) >> 1; });
+    Sums[4] = Pass(Try[3].data(), Paeth);
+    int Chosen = 0;
+    for (int Type = 1; Type <= 4; ++Type)
+        if (Sums[Type] < Sums[Chosen]) Chosen = Type;
+    Out[0] = static_cast<uint8_t>(Chosen);
+    std::memcpy(Out + 1, Chosen == 0 ? Row : Try[Chosen - 1].data(), Bytes);
 }
 
 // The zlib stream of the filtered rows of a 24- or 32-bit page, made in bands on several
