@@ -567,8 +567,9 @@ public:
     // Writes Image1 to FileName in the format of FormatOf's extension, at the page's depth and
     // the shared JPEG quality; true when the whole file was written.
     bool WritePicture(const std::string& FileName, const std::string& FormatOf);
-    // Yes to the save question: Image1 over the picture's own file (PictureName); false, with
-    // the reason shown, when it could not be written.
+    // Yes to the save question: Image1 over the picture's own file (PictureName), or through
+    // Save As when that file is not on disk yet; false, with the reason shown, when it could not
+    // be written or Save As was cancelled.
     bool SaveModifiedPicture();
     // The selected area of Image1 (its floater) onto the clipboard, through a work image.
     void CopyAreaToClipboard();
@@ -675,6 +676,34 @@ public:
     // Hands "Save File As", the save button, the file commands of the File menu and the window
     // commands to their handlers.
     void ConnectSaveAndFileCommands();
+    // "Save File As" and the save button: SaveImageAs.
+    void TSaveBtn2Click(TObject* Sender);
+    // Saves what the page in front shows under a name the user chooses: on the Multimedia and
+    // Text/Documents pages a copy of the medium or text file, elsewhere the picture in Image1 (in
+    // the format, depth and quality chosen in the engine's save dialog, which keeps them for the
+    // next save), or a copy of CurrentFile when no picture is shown. True when a picture was
+    // written.
+    bool SaveImageAs();
+    // The picture of Image1 through the engine's save dialog, its own name proposed; an existing
+    // file is replaced only after Yes. True when it was written (PictureModified is then off).
+    bool SavePictureAs();
+    // Runs Write, which writes Image1 to FileName; when it fails or raises, the reason is shown
+    // and the picture stays modified. True when written (PictureModified is then off).
+    bool SavePictureTo(const std::string& FileName, const std::function<bool()>& Write);
+    // Copies (or with Move renames) Source to a name chosen in SaveDialog1, which offers Source's
+    // own type; an existing file is replaced only after Yes, in one step. A refusal is shown with
+    // the system's reason. True when done.
+    bool TransferFileAs(const std::string& Source, bool Move);
+    // The File menu's file commands.
+    void CreateNewFolder1Click(TObject* Sender);
+    void CopyFile1Click(TObject* Sender);
+    void RenameFile1Click(TObject* Sender);
+    void DeleteFile1Click(TObject* Sender);
+    void ConvertFile1Click(TObject* Sender);
+    // Mode 'C' copies, 'R' renames a file chosen in OpenDialog1 (CurrentFile proposed).
+    void CopyRenameFile(char Mode);
+    // The windows of the mail, address book and internet commands, and "Search for Help Topic".
+    void ConnectWindowCommands();
 
     // ---- Printing (LumivexMPrint.cpp) ----
     // Hands "Print File" and "Printer Setup" to their handlers.

@@ -1,2 +1,122 @@
 // The File menu's file commands and the window commands.
+#include "app/EMail.h"
+#include "app/GetURL.h"
+#include "app/Globals.h"
 #include "app/LumivexM.h"
+#include "app/LumivexMParts.h"
+#include "app/MailAddr.h"
+#include "app/ReplaceQuestion.h"
+
+#include "imaging/PixMain.h"
+#include "rtl/Exceptions.h"
+#include "rtl/FileUtils.h"
+#include "rtl/SysUtils.h"
+#include "shell/UNavShellControlsList.h"
+#include "shell/UNavShellLocator.h"
+#include "shell/UNavShellControlsTree.h"
+#include "toolbars/StyToolBarButton.h"
+#include "ui/Application.h"
+#include "ui/CommonDialogs.h"
+#include "ui/Menus.h"
+#include "ui/MessageDialogs.h"
+
+#include <cerrno>
+
+void TLumivex1::CreateNewFolder1Click(TObject*) {
+    // The tree says itself why no folder could be made.
+    NavShTree1->CreateNewFolder();
+}
+
+void TLumivex1::CopyFile1Click(TObject*) { CopyRenameFile('C'); }
+
+void TLumivex1::RenameFile1Click(TObject*) { CopyRenameFile('R'); }
+
+void TLumivex1::CopyRenameFile(char Mode) {
+    std::string Filter;
+    for (int32_t N = 0; N < FilterCount; ++N) Filter += FilterCaption(N) + "|" + Trim(FilterPattern(N)) + "|";
+    Filter.pop_back();
+    OpenDialog1->SetTitle(Mode == 'R' ? "Rename File" : "Copy File");
+    OpenDialog1->SetFilter(Filter);
+    // "All Files", so that the proposed file is listed whatever its type.
+    OpenDialog1->SetFilterIndex(FilterCount);
+    OpenDialog1->SetFileName(CurrentFile);
+    OpenDialog1->SetInitialDir(NavShList1->Folder()->GetPathName());
+    OpenDialog1->SetOptions(ofHideReadOnly | ofFileMustExist | ofEnableSizing);
+    if (OpenDialog1->Execute()) TransferFileAs(OpenDialog1->FileName(), Mode == 'R');
+}
+
+bool TLumivex1::TransferFileAs(const std::string& Source, bool Move) {
+    const std::string Ext = ExtractFileExt(Source);
+    SaveDialog1->SetTitle("Save File As . . .");
+    SaveDialog1->SetFileName(Source);
+    SaveDialog1->SetFilter(Ext.empty() ? "All Files|*" : "Same File Type |*" + Ext);
+    SaveDialog1->SetFilterIndex(1);
+    SaveDialog1->SetDefaultExt(Ext.empty() ? std::string() : Ext.substr(1));
+    SaveDialog1->SetInitialDir(std::string());
+    // The question before replacing a file is asked below, once, whichever dialog chose the name.
+    SaveDialog1->SetOptions(ofHideReadOnly | ofEnableSizing);
+    if (!SaveDialog1->Execute()) return false;
+    const std::string Target = SaveDialog1->FileName();
+    for (bool Replace = false;;) {
+        try {
+            (Move ? MoveFileOrRaise : CopyFileOrRaise)(Source, Target, Replace);
+            break;
+        } catch (const std::exception& E) {
+            const auto* InOut = dynamic_cast<const EInOutError*>(&E);
+            if (!Replace && InOut && InOut->ErrorCode == EEXIST) {
+                if (!MayReplace(Target)) return false;
+                Replace = true;
+                continue;
+            }
+            Application->MessageBox(std::string(Move ? "Error Renaming File - File not Renamed.\n"
+                                                     : "Error Copying File - File not Copied.\n") +
+                                        E.what(),
+                                    "", MB_OK | MB_ICONERROR);
+            return false;
+        }
+    }
+    // A renamed file is known by its new name from now on.
+    if (Move) {
+        for (std::string* Name : {&CurrentFile, &LastFile, &PictureName, &MediaFile, &TextFile})
+            if (*Name == Source) *Name = Target;
+        if (Caption() == Source) SetCaption(Target);
+    }
+    return true;
+}
+
+void TLumivex1::DeleteFile1Click(TObject*) {
+    // The list's delete verb asks first, sends the files to the trash and says what failed.
+    if (NavShList1->InvokeVerb("Delete") == E_FAIL && !NavShList1->GetSelectedShData())
+        Application->MessageBox("Select the files to delete in the file list first.", "", MB_OK | MB_ICONINFORMATION);
+}
+
+void TLumivex1::ConvertFile1Click(TObject* Sender) {
+    ClassifyFile(UpperCase(ExtractFileExt(CurrentFile)));
+    if (!IsPicture) {
+        Application->MessageBox("Can Only Convert Image or Picture Files.", "", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    // The picture to convert is chosen and opened, then saved in the format the user picks.
+    Open1Click(Sender);
+    if (!Trim(CurrentFile).empty()) SaveImageAs();
+}
+
+void TLumivex1::ConnectWindowCommands() {
+    const auto Mail = [this](const char* Mode) {
+        return [Mode](TObject*) {
+            Globals().EMailMode = Mode;
+            if (EMail1) EMail1->Show();
+        };
+    };
+    MenuItem(this, "SendPicturesetc1")->OnClick = Mail("S");
+    MenuItem(this, "ReceiveEMail1")->OnClick = Mail("R");
+    TEMailBtn->OnClick = Mail("R");
+    MenuItem(this, "EMailAddressBook1")->OnClick = [](TObject*) {
+        if (MailAddr1) MailAddr1->Show();
+    };
+    MenuItem(this, "GetPicturesandMediaontheInternet1")->OnClick = [](TObject*) {
+        if (GetURL1) GetURL1->Show();
+    };
+    // The help index lists every topic.
+    MenuItem(this, "SearchforHelpTopic1")->OnClick = [this](TObject*) { ShowHelpTopic("Index.htm"); };
+}

@@ -1,5 +1,5 @@
 // The save question asked before a modified picture is left, and writing the picture back to its
-// own file when the answer is Yes.
+// own file (or, for a picture not on disk yet, through Save As) when the answer is Yes.
 #include "app/Globals.h"
 #include "app/LumivexM.h"
 
@@ -28,16 +28,19 @@ bool TLumivex1::WritePicture(const std::string& FileName, const std::string& For
 }
 
 bool TLumivex1::SaveModifiedPicture() {
-    if (Trim(PictureName).empty()) {
-        Application->MessageBox("The picture has no file of its own yet; save it with \"Save File As\".", "",
-                                MB_OK | MB_ICONWARNING);
-        return false;
-    }
+    // A picture that is not on disk yet (a new image, a picture whose name was given up) is
+    // named in Save As, its own name proposed.
+    if (Trim(PictureName).empty() || (!FileExists(PictureName) && DirectoryExists(ExtractFileDir(PictureName))))
+        return SavePictureAs();
+    return SavePictureTo(PictureName, [this] { return WritePicture(PictureName, PictureName); });
+}
+
+bool TLumivex1::SavePictureTo(const std::string& FileName, const std::function<bool()>& Write) {
     // The image control writes the whole file beside the old one before it replaces it, so a
     // failed save leaves the file as it was.
     std::string Reason;
     try {
-        if (WritePicture(PictureName, PictureName)) {
+        if (Write()) {
             PictureModified = false;
             return true;
         }
@@ -45,7 +48,7 @@ bool TLumivex1::SaveModifiedPicture() {
     } catch (const std::exception& E) {
         Reason = E.what();
     }
-    Application->MessageBox("The picture could not be saved to " + PictureName + ":\n" + Reason +
+    Application->MessageBox("The picture could not be saved to " + FileName + ":\n" + Reason +
                                 "\nIt stays open with its changes.",
                             "", MB_OK | MB_ICONERROR);
     return false;

@@ -281,21 +281,58 @@ bool CopyFile(const std::string& Source, const std::string& Dest, bool FailIfExi
     }
 }
 
-bool MoveFile(const std::string& Source, const std::string& Dest) {
-    const int Code = RenameNoReplace(Source, Dest);
-    if (Code != EXDEV) return Code == 0;
+namespace FileUtilsImpl {
+
+[[noreturn]] void RaiseNotDone(const char* Done, const std::string& Source, const std::string& Dest, int Code,
+                               const char* Why = nullptr) {
+    throw EInOutError(
+        Format("\"%s\" was not %s to \"%s\". %s", {Source, Done, Dest, Why ? Why : std::strerror(Code)}), Code);
+}
+
+// Refuses what CopyFileOrRaise and MoveFileOrRaise refuse before they touch anything.
+void CheckUserTarget(const char* Done, const std::string& Source, const std::string& Dest, bool Replace) {
+    struct stat Src, Dst;
+    if (::lstat(Source.c_str(), &Src) != 0) RaiseNotDone(Done, Source, Dest, errno);
+    if (::lstat(Dest.c_str(), &Dst) != 0) return;
+    struct stat A, B;
+    if (::stat(Source.c_str(), &A) == 0 && ::stat(Dest.c_str(), &B) == 0 && A.st_dev == B.st_dev &&
+        A.st_ino == B.st_ino)
+        RaiseNotDone(Done, Source, Dest, EINVAL, "Both names are the same file.");
+    if (!Replace) RaiseNotDone(Done, Source, Dest, EEXIST);
+    if (::faccessat(AT_FDCWD, Dest.c_str(), W_OK, AT_EACCESS) != 0) RaiseNotDone(Done, Source, Dest, errno);
+}
+
+} // namespace FileUtilsImpl
+
+void CopyFileOrRaise(const std::string& Source, const std::string& Dest, bool Replace) {
+    FileUtilsImpl::CheckUserTarget("copied", Source, Dest, Replace);
+    FileUtilsImpl::CopyInto(Source, Dest, Replace);
+}
+
+void MoveFileOrRaise(const std::string& Source, const std::string& Dest, bool Replace) {
+    using namespace FileUtilsImpl;
+    CheckUserTarget("moved", Source, Dest, Replace);
+    const int Code = Replace ? (::rename(Source.c_str(), Dest.c_str()) == 0 ? 0 : errno) : RenameNoReplace(Source, Dest);
+    if (Code == 0) return;
+    if (Code != EXDEV) RaiseNotDone("moved", Source, Dest, Code);
     // Another file system: copy, then delete the source unless it changed meanwhile (both
     // stay then); undo the copy when the source cannot be deleted.
-    struct stat Copied;
+    const struct stat Copied = CopyInto(Source, Dest, Replace);
+    if (!Unchanged(Source, Copied))
+        RaiseNotDone("moved", Source, Dest, EBUSY, "It changed while it was copied; both stay.");
+    if (DeleteFile(Source)) return;
+    const int DeleteCode = errno;
+    DeleteFile(Dest);
+    RaiseNotDone("moved", Source, Dest, DeleteCode);
+}
+
+bool MoveFile(const std::string& Source, const std::string& Dest) {
     try {
-        Copied = FileUtilsImpl::CopyInto(Source, Dest, false);
+        MoveFileOrRaise(Source, Dest, false);
+        return true;
     } catch (const Exception&) {
         return false;
     }
-    if (!FileUtilsImpl::Unchanged(Source, Copied)) return false;
-    if (DeleteFile(Source)) return true;
-    DeleteFile(Dest);
-    return false;
 }
 
 int64_t FileAge(const std::string& FileName) {

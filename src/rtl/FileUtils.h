@@ -37,6 +37,13 @@ bool CopyFile(const std::string& Source, const std::string& Dest, bool FailIfExi
 // changed while it was copied (then both stay and the result is false). Never replaces an
 // existing Dest.
 bool MoveFile(const std::string& Source, const std::string& Dest);
+// CopyFile and MoveFile for a command the user gave, raising EInOutError with the system's
+// reason where those answer false. Source and Dest naming one file are refused (EINVAL). An
+// existing Dest is refused (EEXIST) unless Replace; with Replace it is replaced in one step (the
+// finished copy, or the file itself, renamed over it), except a Dest the user may not write,
+// which is refused (EACCES) as AtomicWriteFile refuses it.
+void CopyFileOrRaise(const std::string& Source, const std::string& Dest, bool Replace);
+void MoveFileOrRaise(const std::string& Source, const std::string& Dest, bool Replace);
 
 // Modification time in seconds since 1970-01-01 UTC; -1 when the file is missing.
 int64_t FileAge(const std::string& FileName);

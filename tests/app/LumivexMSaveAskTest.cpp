@@ -145,8 +145,8 @@ TEST_F(TSaveQuestion, YesSavesNoGivesUpCancelKeepsAndStopsOnEveryPath) {
     }
 }
 
-// A save that cannot be written (the picture's folder has gone, or the picture has no file) keeps
-// the picture with its changes, says why, and stops the command.
+// A save that cannot be written (the picture's folder has gone) keeps the picture with its
+// changes, says why, and stops the command.
 TEST_F(TSaveQuestion, AFailedSaveKeepsThePictureSaysWhyAndStops) {
     const std::string Gone = "pics/gone";
     QDir(Dir.path()).mkpath(QString::fromStdString(Gone));
@@ -159,12 +159,6 @@ TEST_F(TSaveQuestion, AFailedSaveKeepsThePictureSaysWhyAndStops) {
              const std::string A = T.OpenModifiedRed(Gone);
              QDir(QString::fromStdString(T.Path(Gone))).removeRecursively();
              return A;
-         }},
-        {"no file of its own",
-         [](TSaveQuestion& T) {
-             T.OpenModifiedRed();
-             T.Form->PictureName.clear();
-             return std::string("Save File As");
          }},
     };
     Answer = IDYES;

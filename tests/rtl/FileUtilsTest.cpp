@@ -249,6 +249,31 @@ TEST_F(FileUtilsTest, MoveFileAcrossFileSystemsCopiesThenDeletes) {
     DeleteFile(Source);
 }
 
+// A move the user agreed to replace with: refused with EEXIST until then, and then done in one
+// step, across file systems too (the finished copy renamed over the old file).
+TEST_F(FileUtilsTest, MoveFileOrRaiseReplacesOnlyWhenAsked) {
+    struct stat Shm;
+    const bool Across = ::stat("/dev/shm", &Shm) == 0;
+    for (const std::string& Source : {Path("here"), "/dev/shm/lumivex-replace-" + std::to_string(::getpid())}) {
+        if (Source.rfind("/dev/shm", 0) == 0 && !Across) continue;
+        SCOPED_TRACE(Source);
+        AtomicWriteFile(Source, "moved");
+        AtomicWriteFile(Path("taken"), "kept");
+        try {
+            MoveFileOrRaise(Source, Path("taken"), false);
+            ADD_FAILURE() << "replaced without being asked";
+        } catch (const EInOutError& E) {
+            EXPECT_EQ(E.ErrorCode, EEXIST);
+        }
+        EXPECT_EQ(Slurp(Path("taken")), "kept");
+        MoveFileOrRaise(Source, Path("taken"), true);
+        EXPECT_EQ(Slurp(Path("taken")), "moved");
+        EXPECT_FALSE(FileExists(Source));
+        EXPECT_EQ(EntryCount(), 1u);
+        DeleteFile(Path("taken"));
+    }
+}
+
 mode_t ModeOf(const std::string& File) {
     struct stat St {};
     EXPECT_EQ(::lstat(File.c_str(), &St), 0) << File;

@@ -1,14 +1,20 @@
 // PNG over libpng: every bit depth and colour type, palettes with a transparent entry, alpha,
-// Adam7 interlacing; written as 1-, 4-, 8-bit palette, 24-bit RGB or 32-bit RGBA.
+// Adam7 interlacing; written as 1-, 4-, 8-bit palette, 24-bit RGB or 32-bit RGBA. The image data
+// of 24- and 32-bit pages is filtered and deflated here, in bands on several threads.
+#include "platform/pix/PixBands.h"
 #include "platform/pix/PixCodec.h"
 #include "platform/pix/PixStatus.h"
 #include "platform/pix/PixStorage.h"
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include <png.h>
+#include <zlib.h>
 
 namespace PixPngImpl {
 
@@ -196,6 +202,117 @@ void WriteFn(png_structp Png, png_bytep Data, png_size_t Length) {
 }
 void FlushFn(png_structp) {}
 
+// The magnitude of a filtered byte taken as signed, by whose sum over a row libpng compares
+// filters.
+inline uint32_t Magnitude(uint8_t T) { return static_cast<uint32_t>(std::abs(static_cast<int>(static_cast<int8_t>(T)))); }
+
+// The PNG Paeth predictor of a byte: a is the byte to the left, b above, c above left.
+inline int Paeth(int a, int b, int c) {
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// Filters the raw row Row (Bytes long, Bpp bytes a pixel) against the row above, Prior, into Out
+// (its filter type byte first): the type whose output has the smallest sum of magnitudes, as
+// libpng chooses it. Try holds the four predicting filters' outputs.
+void FilterRow(const uint8_t* Row, const uint8_t* Prior, size_t Bytes, size_t Bpp, uint8_t* Out,
+               std::vector<uint8_t> (&Try)[4]) {
+    // One pass per filter, each summing as it goes; the left neighbours of the first pixel are 0.
+    const auto Pass = [&](uint8_t* T, auto Predict) {
+        uint32_t Sum = 0;
+        for (size_t I = 0; I < Bytes; ++I) {
+            const int a = I >= Bpp ? Row[I - Bpp] : 0, c = I >= Bpp ? Prior[I - Bpp] : 0;
+            T[I] = static_cast<uint8_t>(Row[I] - Predict(a, Prior[I], c));
+            Sum += Magnitude(T[I]);
+        }
+        return Sum;
+    };
+    uint32_t Sums[5] = {0, 0, 0, 0, 0};
+    for (size_t I = 0; I < Bytes; ++I) Sums[0] += Magnitude(Row[I]);
+    Sums[1] = Pass(Try[0].data(), [](int a, int, int) { return a; });
+    Sums[2] = Pass(Try[1].data(), [](int, int b, int) { return b; });
+    Sums[3] = Pass(Try[2].data(), [](int a, int b, int) { return (a + b) >> 1; });
+    Sums[4] = Pass(Try[3].data(), Paeth);
+    int Chosen = 0;
+    for (int Type = 1; Type <= 4; ++Type)
+        if (Sums[Type] < Sums[Chosen]) Chosen = Type;
+    Out[0] = static_cast<uint8_t>(Chosen);
+    std::memcpy(Out + 1, Chosen == 0 ? Row : Try[Chosen - 1].data(), Bytes);
+}
+
+// The zlib stream of the filtered rows of a 24- or 32-bit page, made in bands on several
+// threads: each band is a raw deflate stream primed with the 32 KiB of filtered data before it
+// (so the whole compresses as one stream would) and ended on a byte boundary; the bands follow
+// a zlib header, and the Adler-32 of the whole, combined from the bands', ends the stream. Level
+// and strategy are libpng's defaults. False when memory ran out.
+bool DeflateRows(const TBitmapHandleRecord& B, std::string& Stream) {
+    const int32_t H = B.Height;
+    const size_t Bpp = static_cast<size_t>(B.BitsPerPixel / 8), Bytes = Bpp * static_cast<size_t>(B.Width),
+                 Line = Bytes + 1;
+    std::vector<const uint8_t*> Rows(static_cast<size_t>(H));
+    for (int32_t Y = 0; Y < H; ++Y) Rows[static_cast<size_t>(Y)] = PixBitmapReadRow(B, Y);
+    std::vector<uint8_t> Filtered(Line * static_cast<size_t>(H));
+    const bool Swap = B.Order != ORDER_RGB;
+    struct TBand {
+        int32_t First = 0, Last = 0;
+        std::string Out;
+        uLong Adler = 0;
+        bool Ok = true;
+    };
+    std::vector<TBand> Bands;
+    std::mutex BandsLock;
+    PixRunBands(H, 64, [&](int32_t First, int32_t Last) {
+        TBand Band;
+        Band.First = First;
+        Band.Last = Last;
+        std::vector<uint8_t> Raw(Bytes), Prior(Bytes, 0);
+        std::vector<uint8_t> Try[4];
+        for (auto& T : Try) T.resize(Bytes);
+        const auto Rgb = [&](int32_t Y, std::vector<uint8_t>& To) {
+            std::memcpy(To.data(), Rows[static_cast<size_t>(Y)], Bytes);
+            if (Swap)
+                for (size_t I = 0; I + 2 < Bytes; I += Bpp) std::swap(To[I], To[I + 2]);
+        };
+        if (First > 0) Rgb(First - 1, Prior);
+        for (int32_t Y = First; Y < Last; ++Y) {
+            Rgb(Y, Raw);
+            FilterRow(Raw.data(), Prior.data(), Bytes, Bpp, &Filtered[Line * static_cast<size_t>(Y)], Try);
+            std::swap(Raw, Prior);
+        }
+        const uint8_t* In = &Filtered[Line * static_cast<size_t>(First)];
+        const size_t Size = Line * static_cast<size_t>(Last - First);
+        Band.Adler = adler32_z(adler32_z(0, nullptr, 0), In, Size);
+        z_stream Z{};
+        if (deflateInit2(&Z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_FILTERED) != Z_OK) {
+            Band.Ok = false;
+        } else {
+            const size_t Window = std::min<size_t>(32768, Line * static_cast<size_t>(First));
+            if (Window) deflateSetDictionary(&Z, In - Window, static_cast<uInt>(Window));
+            Band.Out.resize(deflateBound(&Z, Size) + 16);
+            Z.next_in = const_cast<Bytef*>(In);
+            Z.avail_in = static_cast<uInt>(Size);
+            Z.next_out = reinterpret_cast<Bytef*>(Band.Out.data());
+            Z.avail_out = static_cast<uInt>(Band.Out.size());
+            const int Code = deflate(&Z, Last == H ? Z_FINISH : Z_SYNC_FLUSH);
+            Band.Ok = Last == H ? Code == Z_STREAM_END : Code == Z_OK && Z.avail_in == 0;
+            Band.Out.resize(Z.total_out);
+            deflateEnd(&Z);
+        }
+        const std::lock_guard<std::mutex> Guard(BandsLock);
+        Bands.push_back(std::move(Band));
+    });
+    std::sort(Bands.begin(), Bands.end(), [](const TBand& A, const TBand& C) { return A.First < C.First; });
+    Stream.assign("\x78\x9c", 2);
+    uLong Adler = adler32_z(0, nullptr, 0);
+    for (const TBand& Band : Bands) {
+        if (!Band.Ok) return false;
+        Stream += Band.Out;
+        Adler = adler32_combine(Adler, Band.Adler, static_cast<z_off_t>(Line * static_cast<size_t>(Band.Last - Band.First)));
+    }
+    for (int Shift = 24; Shift >= 0; Shift -= 8) Stream.push_back(static_cast<char>((Adler >> Shift) & 0xFF));
+    return true;
+}
+
 int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& Pages, int32_t, int32_t,
                const SAVEFILEOPTION&) {
     if (Pages.size() != 1) return PIX_ERROR_FEATURE_NOT_SUPPORTED;
@@ -208,6 +325,7 @@ int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& 
         return PIX_ERROR_NO_MEMORY;
     }
     std::vector<uint8_t> Row;
+    std::string Data;
     if (setjmp(png_jmpbuf(Png))) {
         png_destroy_write_struct(&Png, &Info);
         return PIX_ERROR_FILE_WRITE;
@@ -237,7 +355,19 @@ int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& 
     png_set_pHYs(Png, Info, static_cast<png_uint_32>(B.XResolution / 0.0254 + 0.5),
                  static_cast<png_uint_32>(B.YResolution / 0.0254 + 0.5), PNG_RESOLUTION_METER);
     png_write_info(Png, Info);
-    if (Bits > 8 && B.Order != ORDER_RGB) png_set_bgr(Png);
+    if (Bits > 8 && VH > 0) {
+        if (!DeflateRows(B, Data)) {
+            png_destroy_write_struct(&Png, &Info);
+            return PIX_ERROR_NO_MEMORY;
+        }
+        const size_t Chunk = size_t(1) << 20;
+        for (size_t At = 0; At < Data.size(); At += Chunk)
+            png_write_chunk(Png, reinterpret_cast<png_const_bytep>("IDAT"),
+                            reinterpret_cast<png_const_bytep>(Data.data() + At), std::min(Chunk, Data.size() - At));
+        png_write_chunk(Png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
+        png_destroy_write_struct(&Png, &Info);
+        return PixReportStatus(100) == PIX_SUCCESS ? PIX_SUCCESS : PIX_ERROR_USER_ABORT;
+    }
     Row.resize(static_cast<size_t>(PixBytesPerLine(VW, Bits)) + 4);
     for (int32_t VY = 0; VY < VH; ++VY) {
         std::memcpy(Row.data(), PixBitmapReadRow(B, VY), static_cast<size_t>(B.BytesPerLine));

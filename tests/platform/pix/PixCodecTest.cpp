@@ -86,6 +86,31 @@ TEST(PixCodec, RoundTripEveryCodec) {
     }
 }
 
+// A deep page of many rows is filtered and deflated in bands on several threads; the bands must
+// join into one stream that gives every pixel (and alpha) back.
+TEST(PixCodec, PngOfManyRowsGivesEveryPixelBack) {
+    TPixTempDir Dir;
+    for (const int32_t Bits : {24, 32}) {
+        SCOPED_TRACE(Bits);
+        const int32_t W = 301, H = 1031;
+        const std::string Name = SaveFixture(Dir, {"png", FILE_PNG, Bits, 0, FILE_PNG}, W, H);
+        TBitmapHandleRecord Orig = PixTestBitmap(W, H, Bits), Got;
+        ASSERT_EQ(Pix_LoadFile(Name, &Got, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR, LOADFILE_ALLOCATE | LOADFILE_STORE,
+                               nullptr, nullptr, nullptr, nullptr),
+                  PIX_SUCCESS);
+        ASSERT_EQ(Got.BitsPerPixel, Bits);
+        int32_t Wrong = 0;
+        for (int32_t Y = 0; Y < H; ++Y)
+            for (int32_t X = 0; X < W; ++X) Wrong += PixTestViewPixel(Got, X, Y) != PixTestPixel(Orig, X, Y);
+        EXPECT_EQ(Wrong, 0);
+        if (Bits == 32) {
+            EXPECT_EQ(PixBitmapRow(Got, H - 1)[5 * 4 + 3], 255 - 5);
+        }
+        Pix_FreeBitmap(&Got);
+        Pix_FreeBitmap(&Orig);
+    }
+}
+
 TEST(PixCodec, LoadToAskedDepthAndOrder) {
     TPixTempDir Dir;
     const std::string Name = SaveFixture(Dir, {"png", FILE_PNG, 24, 0, FILE_PNG});

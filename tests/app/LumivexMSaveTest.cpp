@@ -1,0 +1,230 @@
+// Save File As and the save button: the picture through the engine's save dialog (its own name
+// proposed, whatever the caption says), the question before a file is replaced, a failed save
+// that says why, the medium or text of the page in front copied under a new name, and Yes to
+// the save question for a picture that is not on disk yet.
+#include "PictureEditSupport.h"
+
+#include "app/LumivexMParts.h"
+#include "imaging/PixDlgFile.h"
+#include "imaging/PixDlgSaveForm.h"
+#include "imaging/PixDlgService.h"
+#include "platform/pix/PixFileFormats.h"
+#include "rtl/FileUtils.h"
+#include "styled/StyPageControl.h"
+#include "toolbars/StyToolBarButton.h"
+#include "ui/CommonDialogs.h"
+#include "ui/Menus.h"
+#include "ui/MessageDialogs.h"
+#include "ui/StdCtrlsPushButton.h"
+
+#include "AppTestSupport.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The main window showing a 40 x 30 pattern picture named pic.bmp in a scratch folder (not on
+// disk), modified. The engine's save dialog is answered by SaveAs (the names it proposed are
+// kept in Proposed); the system's save dialog by CopyTo (Cancel when empty); every message box
+// is recorded and answered with Answer.
+struct TSaveAsFixture : ::testing::Test, TPictureEditFixture {
+    TSaveAsFixture() : TPictureEditFixture(40, 30) {}
+    void SetUp() override {
+        Form->PixDlgService1->InitDialogs(1);
+        Form->PageControl1->SetActivePage(Form->TabSheet1);
+        Form->PictureName = Path("pic.bmp");
+        Form->PictureModified = true;
+        Answerer.setSingleShot(true);
+        QObject::connect(&Answerer, &QTimer::timeout, [this] {
+            auto* Dialog = dynamic_cast<TPixDlgSaveForm*>(Form->PixDialog1->ActiveForm());
+            if (!Dialog) return;
+            Proposed.push_back(Dialog->FileName());
+            if (SaveAs.empty()) {
+                Dialog->Buttons.Cancel->Click();
+                return;
+            }
+            Dialog->SetFormat(FILE_PNG, 24);
+            Dialog->SetFileName(SaveAs);
+            Dialog->Buttons.Ok->Click();
+        });
+        SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
+            if (Request.Kind == TMessageBoxRequest::SaveDialogCall) {
+                Proposed.push_back(Request.Dialog->FileName);
+                Filters.push_back(Request.Dialog->Filter);
+                if (CopyTo.empty()) return IDCANCEL;
+                Request.Dialog->FileName = CopyTo;
+                return IDOK;
+            }
+            Boxes.push_back(Request.Text);
+            return Answer;
+        });
+    }
+    void TearDown() override {
+        SetMessageBoxHook(nullptr);
+        Form->PixDlgService1->FreeDialogs();
+    }
+    std::string Path(const std::string& Name) const { return Dir.filePath(QString::fromStdString(Name)).toStdString(); }
+    // Runs Command with the engine's save dialog answered.
+    void Run(const std::function<void()>& Command) {
+        Answerer.start(0);
+        Command();
+    }
+    void ClickSave() {
+        Run([this] { MenuItem(Form.get(), "SaveFileAs1")->Click(); });
+    }
+    // The names without their extensions, which the dialog gives the format chosen last.
+    static std::vector<std::string> Stems(std::vector<std::string> Names) {
+        for (std::string& Name : Names) Name = ChangeFileExt(Name, "");
+        return Names;
+    }
+    // Whether File decodes to the pattern picture shown.
+    static bool HoldsThePattern(const std::string& File) {
+        const QImage Image(QString::fromStdString(File));
+        if (Image.width() != 40 || Image.height() != 30) return false;
+        for (int Y = 0; Y < 30; ++Y)
+            for (int X = 0; X < 40; ++X) {
+                const Pix_COLORREF C = Pattern(X, Y);
+                if (Image.pixel(X, Y) != qRgb(GetRValue(C), GetGValue(C), GetBValue(C))) return false;
+            }
+        return true;
+    }
+
+    QTemporaryDir Dir;
+    QTimer Answerer;
+    std::string SaveAs, CopyTo;
+    int Answer = IDNO;
+    std::vector<std::string> Proposed, Filters, Boxes;
+};
+
+TEST_F(TSaveAsFixture, SaveAsWritesThePictureShownInTheChosenFormat) {
+    SaveAs = Path("out.png");
+    ClickSave();
+    ASSERT_EQ(Proposed, std::vector<std::string>{Path("pic.bmp")});
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_TRUE(HoldsThePattern(SaveAs));
+    EXPECT_EQ(std::string(ReadBytes(SaveAs), 0, 4), "\x89PNG");
+    EXPECT_FALSE(Form->PictureModified);
+    // Saving under another name leaves the picture's own name as it was.
+    EXPECT_EQ(Form->PictureName, Path("pic.bmp"));
+    // The format chosen is offered again by the button.
+    SaveAs.clear();
+    Run([this] { Form->TSaveBtn->Click(); });
+    EXPECT_EQ(Form->PixDialog1->SaveFormat, FILE_PNG);
+    EXPECT_EQ(Proposed.size(), 2u);
+}
+
+TEST_F(TSaveAsFixture, AnExistingFileIsReplacedOnlyAfterYes) {
+    SaveAs = Path("out.png");
+    for (const int Reply : {IDNO, IDYES}) {
+        SCOPED_TRACE(Reply);
+        WriteBytes(SaveAs, "kept");
+        Boxes.clear();
+        Answer = Reply;
+        Form->PictureModified = true;
+        ClickSave();
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0], SaveAs + " already exists.\nDo you want to replace it?");
+        if (Reply == IDNO) {
+            EXPECT_EQ(ReadBytes(SaveAs), "kept");
+            EXPECT_TRUE(Form->PictureModified);
+        } else {
+            EXPECT_TRUE(HoldsThePattern(SaveAs));
+            EXPECT_FALSE(Form->PictureModified);
+        }
+    }
+}
+
+TEST_F(TSaveAsFixture, AFailedSaveSaysWhyAndKeepsThePictureModified) {
+    SaveAs = Path("gone/out.png");
+    ClickSave();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("could not be saved to " + SaveAs), std::string::npos) << Boxes[0];
+    EXPECT_TRUE(Form->PictureModified);
+}
+
+// After a scan, a find or a new image the caption and CurrentFile may name anything; the page in
+// front and the picture decide, and the picture's own name is proposed.
+TEST_F(TSaveAsFixture, ThePictureIsSavedWhateverTheCaptionAndCurrentFileName) {
+    const struct {
+        const char* Caption;
+        const char* Current;
+    } States[] = {{"", ""}, {"song.MP3", "notes.TXT"}, {"pic.bmp", "clip.MPG"}};
+    SaveAs = Path("out.png");
+    for (const auto& State : States) {
+        SCOPED_TRACE(State.Caption);
+        std::remove(SaveAs.c_str());
+        Proposed.clear();
+        Form->SetCaption(State.Caption[0] ? Path(State.Caption) : "");
+        Form->CurrentFile = State.Current[0] ? Path(State.Current) : "";
+        ClickSave();
+        EXPECT_EQ(Stems(Proposed), std::vector<std::string>{Path("pic")});
+        EXPECT_TRUE(HoldsThePattern(SaveAs));
+    }
+}
+
+TEST_F(TSaveAsFixture, TheMediumOrTextInFrontIsCopiedUnderTheNewName) {
+    const struct {
+        TStyTabSheet* TLumivex1::*Page;
+        std::string TLumivex1::*File;
+        const char* Name;
+    } Pages[] = {{&TLumivex1::TabSheet3, &TLumivex1::MediaFile, "clip.MPG"},
+                 {&TLumivex1::TabSheet6, &TLumivex1::TextFile, "notes.txt"}};
+    for (const auto& Page : Pages) {
+        SCOPED_TRACE(Page.Name);
+        const std::string Source = Path(Page.Name);
+        WriteBytes(Source, Page.Name);
+        Form.get()->*Page.File = Source;
+        Form->PageControl1->SetActivePage(Form.get()->*Page.Page);
+        CopyTo = Path(std::string("copy of ") + Page.Name);
+        Proposed.clear();
+        Filters.clear();
+        ClickSave();
+        EXPECT_EQ(Proposed, std::vector<std::string>{Source});
+        EXPECT_EQ(Filters, std::vector<std::string>{"Same File Type |*" + Source.substr(Source.rfind('.'))});
+        EXPECT_EQ(ReadBytes(CopyTo), Page.Name);
+        EXPECT_EQ(ReadBytes(Source), Page.Name);
+        // The picture is not what this page saves.
+        EXPECT_TRUE(Form->PictureModified);
+    }
+}
+
+TEST_F(TSaveAsFixture, NothingToSaveIsSaid) {
+    Form->Image1->SetBitmap(nullptr);
+    Form->CurrentFile.clear();
+    ClickSave();
+    EXPECT_TRUE(Proposed.empty());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("nothing to save"), std::string::npos);
+}
+
+// Yes to the save question for a picture not on disk yet (a new image) asks for its name through
+// Save As, its own name proposed; Cancel there keeps the picture and stops whatever asked.
+TEST_F(TSaveAsFixture, YesForAPictureNotOnDiskYetAsksForItsNameThroughSaveAs) {
+    for (const bool Named : {true, false}) {
+        SCOPED_TRACE(Named);
+        Proposed.clear();
+        Boxes.clear();
+        Form->PictureModified = true;
+        Answer = IDYES;
+        SaveAs = Named ? Path("new.png") : "";
+        bool GoOn = false;
+        Run([&] { GoOn = Form->AskSavePicture(); });
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Stems(Proposed), std::vector<std::string>{Path("pic")});
+        EXPECT_EQ(GoOn, Named);
+        EXPECT_EQ(Form->PictureModified, !Named);
+        if (Named) {
+            EXPECT_TRUE(HoldsThePattern(SaveAs));
+        }
+    }
+}
+
+}  // namespace
