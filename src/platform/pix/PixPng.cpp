@@ -261,10 +261,9 @@ bool DeflateRows(const TBitmapHandleRecord& B, std::string& Stream) {
     };
     std::vector<TBand> Bands;
     std::mutex BandsLock;
+    // Every row is filtered before any band is deflated: a band's dictionary is the filtered
+    // data of the band before it.
     PixRunBands(H, 64, [&](int32_t First, int32_t Last) {
-        TBand Band;
-        Band.First = First;
-        Band.Last = Last;
         std::vector<uint8_t> Raw(Bytes), Prior(Bytes, 0);
         std::vector<uint8_t> Try[4];
         for (auto& T : Try) T.resize(Bytes);
@@ -279,6 +278,11 @@ bool DeflateRows(const TBitmapHandleRecord& B, std::string& Stream) {
             FilterRow(Raw.data(), Prior.data(), Bytes, Bpp, &Filtered[Line * static_cast<size_t>(Y)], Try);
             std::swap(Raw, Prior);
         }
+    });
+    PixRunBands(H, 64, [&](int32_t First, int32_t Last) {
+        TBand Band;
+        Band.First = First;
+        Band.Last = Last;
         const uint8_t* In = &Filtered[Line * static_cast<size_t>(First)];
         const size_t Size = Line * static_cast<size_t>(Last - First);
         Band.Adler = adler32_z(adler32_z(0, nullptr, 0), In, Size);
