@@ -513,8 +513,6 @@ int32_t GetWindowRgn(HWND Wnd, HRGN Region) {
 
 void PlaceTopLevel(TWindowWidget& Widget, int32_t Left, int32_t Top, int32_t Width, int32_t Height) {
     // move() places the frame, setGeometry() the client.
-    const QSize Outer(std::max(0, Width), std::max(0, Height));
-    Widget.resize(Outer);
+    Widget.resize(std::max(0, Width), std::max(0, Height));
     Widget.move(Left, Top);
-    Widget.AwaitFrame(Outer);
 }

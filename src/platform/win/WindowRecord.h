@@ -117,7 +117,7 @@ void LayoutWindowScrollBars(TWindowRecord& Rec);
 // The client area's top-left corner in the widget's coordinates.
 QPoint WindowClientOrigin(const TWindowRecord& Rec);
 // Places a top-level window the desktop has not framed yet: its frame's corner at Left, Top (so a
-// title bar asked to lie on the screen does), Width x Height with its frame once that is known.
+// title bar asked to lie on the screen does); Width x Height is the client's, the frame unknown.
 void PlaceTopLevel(TWindowWidget& Widget, int32_t Left, int32_t Top, int32_t Width, int32_t Height);
 TSize WindowClientSize(const TWindowRecord& Rec);
 // Brings the surface to the client size (keeping what it shows) and invalidates what the new size

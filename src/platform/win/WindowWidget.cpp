@@ -222,7 +222,6 @@ bool TWindowWidget::event(QEvent* Event) {
     case QEvent::Resize:
     case QEvent::Move: {
         const bool Result = QWidget::event(Event);
-        FitAwaitedFrame();
         ReportWindowBounds(Wnd);
         return Result;
     }
@@ -437,15 +436,4 @@ void TWindowWidget::paintEvent(QPaintEvent* Event) {
         PaintDefaultNonClient(*Rec, Painter);
     // What the surface does not cover yet shows the window background.
     DrawImageThrough(Painter, Dirty, ClientRect, Origin, Rec->Surface, WindowSystemColor(COLOR_WINDOW));
-}
-
-void TWindowWidget::FitAwaitedFrame() {
-    if (!FOuterSize || frameGeometry() == geometry())
-        return;
-    const QSize Outer = *FOuterSize;
-    FOuterSize.reset();
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
-        return;
-    const QSize Frame = frameGeometry().size() - geometry().size();
-    resize((Outer - Frame).expandedTo(QSize(0, 0)));
 }

@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include <map>
-#include <optional>
 
 class TWindowWidget : public QWidget {
 public:
@@ -17,9 +16,6 @@ public:
     HWND Handle() const { return FHandle; }
     // The window is gone: the widget stops sending messages.
     void Detach();
-    // A top-level window placed before the desktop framed it: once its frame is known, the window
-    // with its frame takes Outer's size.
-    void AwaitFrame(QSize Outer) { FOuterSize = Outer; }
 
     // Window timers, keyed by their id.
     void StartWindowTimer(uintptr_t Id, UINT Elapse);
@@ -40,11 +36,7 @@ private:
     void HandleWheel(QWheelEvent* Event);
     void HandleKey(QKeyEvent* Event);
 
-    // Fits the window into the size AwaitFrame asked for, once its frame is known.
-    void FitAwaitedFrame();
-
     HWND FHandle;
-    std::optional<QSize> FOuterSize;
     // Window timer ids and their keys in the timer queue.
     std::map<uintptr_t, uint64_t> FTimers;
 };
