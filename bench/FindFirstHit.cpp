@@ -41,10 +41,6 @@ const char* const Names[] = {"IMG_0001.png", "notes.txt", "clip.mp4", "a.jpeg", 
                              "c.gif",        "d.jpg.bak", "e.tif",    "f.raw",  "g.bmp"};
 
 using TClock = std::chrono::steady_clock;
-double Since(TClock::time_point Start) {
-    return std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
-}
-
 void Touch(const fs::path& P) {
     const int Fd = open(P.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (Fd >= 0) close(Fd);
@@ -93,7 +89,7 @@ double SearchMs(TDcWildFileFinder& Finder, const std::string& Root, std::string&
     Search.Restart(Root);
     Search.Start(TFindRule::FromPattern("*.jpg"), Stop, [&](const TFindResult& R) { Result = R; });
     for (int I = 0; I < 600 && !Result; ++I) CheckSynchronize(100);
-    const double Ms = Since(Start);
+    const double Ms = BenchSupport::MsSince(Start);
     if (!Result || Result->End != TFindEnd::Found) throw std::runtime_error("the search found nothing");
     Folder = Result->Folder;
     return Ms;
@@ -103,7 +99,7 @@ double FindMs(const std::string& Root, std::string& Hit) {
     const auto Start = TClock::now();
     if (!BenchSupport::RunCommand({"find", Root, "-iname", "*.jpg", "-print", "-quit"}, &Hit))
         throw std::runtime_error("find failed");
-    return Since(Start);
+    return BenchSupport::MsSince(Start);
 }
 
 void BM_FirstHitAgainstFind(benchmark::State& State) {

@@ -38,10 +38,6 @@ const int Repetitions = BenchSupport::Size(9, 1);
 
 using TClock = std::chrono::steady_clock;
 
-double Since(TClock::time_point Start) {
-    return std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
-}
-
 // The two clips in a scratch folder, removed at the end.
 struct TClips {
     fs::path Dir = fs::temp_directory_path() / ("joinclips-bench-" + std::to_string(getpid()));
@@ -76,7 +72,7 @@ double JoinWithLumivex(TClipJoiner& Joiner, const TClips& Clips, const std::stri
     const auto Start = TClock::now();
     Joiner.Start({Clips.A, Clips.B}, Out);
     while (!Done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    const double Ms = Since(Start);
+    const double Ms = BenchSupport::MsSince(Start);
     if (!Failure.empty()) throw std::runtime_error("the join failed: " + Failure);
     return Ms;
 }
@@ -87,7 +83,7 @@ double JoinWithFfmpeg(const TClips& Clips, const std::string& Out) {
                                    "-filter_complex", "[0:v][0:a][1:v][1:a]concat=n=2:v=1:a=1[v][a]", "-map",
                                    "[v]", "-map", "[a]", "-c:v", "mpeg4", "-c:a", "mp2", Out}))
         throw std::runtime_error("ffmpeg could not join the clips");
-    return Since(Start);
+    return BenchSupport::MsSince(Start);
 }
 
 // The join module lies in the build folder, above the benchmarks' folder; opened here, the

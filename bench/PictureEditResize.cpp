@@ -47,10 +47,6 @@ const int Repetitions = BenchSupport::Size(9, 1);
 
 using TClock = std::chrono::steady_clock;
 
-double Since(TClock::time_point Start) {
-    return std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
-}
-
 // The main window with the picture opened, the resize dialog made as the program makes it, and
 // the full picture kept to put back before each run.
 struct TResizeWindow {
@@ -97,7 +93,7 @@ struct TResizeWindow {
         const int Before = Paints;
         if (!BenchSupport::RunEventsUntil([&] { return Paints != Before; }, 30))
             throw std::runtime_error("the halved picture was not painted");
-        const double Ms = Since(Ok);
+        const double Ms = BenchSupport::MsSince(Ok);
         if (Image.BitmapWidth() != Width / 2 || Image.BitmapHeight() != Height / 2 || Form.UndoCount != 2)
             throw std::runtime_error("the picture was not halved");
         return Ms;
@@ -109,7 +105,7 @@ struct TResizeWindow {
         Pix_CopyBitmap(&Copy, &Full, PIX_BITMAP_RECORD_SIZE);
         const auto Start = TClock::now();
         const int32_t Code = Pix_SizeBitmap(&Copy, Width / 2, Height / 2, SIZE_RESAMPLE);
-        const double Ms = Since(Start);
+        const double Ms = BenchSupport::MsSince(Start);
         Pix_FreeBitmap(&Copy);
         if (Code != PIX_SUCCESS) throw std::runtime_error("the engine's resize failed");
         return Ms;
@@ -119,7 +115,7 @@ struct TResizeWindow {
 double RunMs(const std::vector<std::string>& Args) {
     const auto Start = TClock::now();
     if (!BenchSupport::RunCommand(Args)) throw std::runtime_error(Args[1] + " by vips failed");
-    return Since(Start);
+    return BenchSupport::MsSince(Start);
 }
 
 void BM_HalvePictureAgainstVips(benchmark::State& State) {

@@ -46,10 +46,6 @@ const int Repetitions = BenchSupport::Size(9, 1);
 
 using TClock = std::chrono::steady_clock;
 
-double Since(TClock::time_point Start) {
-    return std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
-}
-
 // The main window with the picture opened and the engine's dialogs ready.
 struct TSaveWindow {
     BenchSupport::TMainWindow Window;
@@ -81,7 +77,7 @@ struct TSaveWindow {
         });
         User.start(0);
         if (!Form.SaveImageAs()) throw std::runtime_error("Save File As wrote nothing");
-        const double Ms = Since(Ok);
+        const double Ms = BenchSupport::MsSince(Ok);
         if (QImageReader(QString::fromStdString(Out)).size() != QSize(Width, Height))
             throw std::runtime_error("the PNG written is not the picture");
         return Ms;
@@ -91,14 +87,14 @@ struct TSaveWindow {
     double EngineAlone() const {
         const auto Start = TClock::now();
         if (Form.Image1->Save(Out, FILE_PNG, 24, 0, 0) != PIX_SUCCESS) throw std::runtime_error("the engine's save failed");
-        return Since(Start);
+        return BenchSupport::MsSince(Start);
     }
 };
 
 double RunMs(const std::vector<std::string>& Args) {
     const auto Start = TClock::now();
     if (!BenchSupport::RunCommand(Args)) throw std::runtime_error(Args[1] + " by vips failed");
-    return Since(Start);
+    return BenchSupport::MsSince(Start);
 }
 
 void BM_SaveAsPngAgainstVips(benchmark::State& State) {

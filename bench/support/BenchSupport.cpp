@@ -31,10 +31,14 @@ bool Quick() {
 
 int Size(int Full, int Small) { return Quick() ? Small : Full; }
 
+double MsSince(std::chrono::steady_clock::time_point Start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
+}
+
 double TimeMs(const std::function<void()>& Work) {
     const auto Start = std::chrono::steady_clock::now();
     Work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
+    return MsSince(Start);
 }
 
 double PrintTimes(const char* Name, std::vector<double> Times) {

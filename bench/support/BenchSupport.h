@@ -3,6 +3,7 @@
 // destroyed before the process exits.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ int RunBenchmarks(int argc, char** argv);
 
 // The time Work takes, in milliseconds.
 double TimeMs(const std::function<void()>& Work);
+// The milliseconds since Start.
+double MsSince(std::chrono::steady_clock::time_point Start);
 // Prints "Name min .. median .. max .." of the times (ms); returns the median.
 double PrintTimes(const char* Name, std::vector<double> Times);
 

@@ -2,6 +2,7 @@
 
 #include "app/ColorScheme.h"
 #include "app/DialogButtons.h"
+#include "app/EditPopupMenu.h"
 #include "app/Globals.h"
 #include "app/LumivexM.h"
 #include "app/LumivexMParts.h"
@@ -77,23 +78,7 @@ TAddText1::TAddText1(TComponent* AOwner) : TForm(AOwner) {
     OKBtn->OnClick = [this](TObject* Sender) { OKBtnClick(Sender); };
     FontDialog1 = NewComponent<TFontDialog>(this, "FontDialog1");
     ColorDialog1 = NewComponent<TColorDialog>(this, "ColorDialog1");
-    PopupMenu1 = NewComponent<TPopupMenu>(this, "PopupMenu1");
-    const struct {
-        const char* Name;
-        const char* Caption;
-        std::function<void(TRichEdit&)> Edit;
-    } Entries[] = {{"Copy1", "Copy", [](TRichEdit& E) { E.CopyToClipboard(); }},
-                   {"Cut1", "Cut", [](TRichEdit& E) { E.CutToClipboard(); }},
-                   {"Paste1", "Paste", [](TRichEdit& E) { E.PasteFromClipboard(); }}};
-    for (const auto& Entry : Entries) {
-        auto* Item = NewComponent<TMenuItem>(this, Entry.Name);
-        Item->SetCaption(Entry.Caption);
-        Item->OnClick = [this, Edit = Entry.Edit](TObject*) {
-            if (Text1->Focused()) Edit(*Text1);
-        };
-        PopupMenu1->Items()->Add(Item);
-    }
-    Text1->SetPopupMenu(PopupMenu1);
+    PopupMenu1 = AddEditPopupMenu(this, {Text1}, false);
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
     OnActivate = [this](TObject* Sender) { FormActivate(Sender); };
     OnDeactivate = [this](TObject* Sender) { FormDeactivate(Sender); };

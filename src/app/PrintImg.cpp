@@ -2,6 +2,7 @@
 
 #include "app/ColorScheme.h"
 #include "app/DialogButtons.h"
+#include "app/EditPopupMenu.h"
 #include "app/Globals.h"
 #include "app/LumivexM.h"
 #include "app/LumivexMParts.h"
@@ -134,28 +135,7 @@ TPrintImg1::TPrintImg1(TComponent* AOwner) : TForm(AOwner) {
 
     FontDialog1 = NewComponent<TFontDialog>(this, "FontDialog1");
     ColorDialog1 = NewComponent<TColorDialog>(this, "ColorDialog1");
-    PopupMenu1 = NewComponent<TPopupMenu>(this, "PopupMenu1");
-    const struct {
-        const char* Name;
-        const char* Caption;
-        const char* ShortCut;
-        std::function<void(TCustomEdit&)> Edit;
-    } Entries[] = {{"Copy1", "Copy", "Ctrl+C", [](TCustomEdit& E) { E.CopyToClipboard(); }},
-                   {"Cut1", "Cut", "Ctrl+X", [](TCustomEdit& E) { E.CutToClipboard(); }},
-                   {"Paste1", "Paste", "Ctrl+V", [](TCustomEdit& E) { E.PasteFromClipboard(); }}};
-    for (const auto& Entry : Entries) {
-        auto* Item = NewComponent<TMenuItem>(this, Entry.Name);
-        Item->SetCaption(Entry.Caption);
-        Item->SetShortCut(TextToShortCut(Entry.ShortCut));
-        Item->OnClick = [this, Edit = Entry.Edit](TObject*) {
-            for (TCustomEdit* E : {static_cast<TCustomEdit*>(Text1), static_cast<TCustomEdit*>(Memo1)}) {
-                if (E->Focused()) Edit(*E);
-            }
-        };
-        PopupMenu1->Items()->Add(Item);
-    }
-    Text1->SetPopupMenu(PopupMenu1);
-    Memo1->SetPopupMenu(PopupMenu1);
+    PopupMenu1 = AddEditPopupMenu(this, {Text1, Memo1}, true);
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
     OnActivate = [this](TObject* Sender) { FormActivate(Sender); };
     OnDeactivate = [this](TObject* Sender) { FormDeactivate(Sender); };

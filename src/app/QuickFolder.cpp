@@ -28,3 +28,9 @@ std::optional<TQuickFolderEntry> ParseQuickFolder(const std::string& Text) {
     const size_t FolderEnd = Before == std::string::npos ? Last : Before;
     return TQuickFolderEntry{Text.substr(0, FolderEnd), IndexOf(std::string_view(Text).substr(Last + Separator.size()))};
 }
+
+std::string QuickFolderText(const std::string& Folder, const std::string& FilterCaption, int32_t FilterIndex) {
+    std::string Text = Folder;
+    Text.append(Separator).append(FilterCaption).append(Separator);
+    return Text + std::to_string(FilterIndex);
+}

@@ -14,3 +14,5 @@ struct TQuickFolderEntry {
 // Parses Text from the right, so a folder path that itself holds " - " stays whole. An entry
 // without " - " gives nothing (it is skipped).
 std::optional<TQuickFolderEntry> ParseQuickFolder(const std::string& Text);
+// The entry of Folder with the filter of that caption and index, as ParseQuickFolder reads it.
+std::string QuickFolderText(const std::string& Folder, const std::string& FilterCaption, int32_t FilterIndex);

@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/LumivexM.h"
 #include "app/LumivexMParts.h"
+#include "app/QuickFolder.h"
 #include "app/SettingsFiles.h"
 #include "app/UserFolder.h"
 #include "buttons/KitSpeedButton.h"
@@ -23,7 +24,6 @@ TSetFolder1* SetFolder1 = nullptr;
 
 namespace SetFolderImpl {
 
-constexpr const char* Separator = " - ";
 // The shell controls' column, and the list box beside it ending 8 pixels from the panel's edge.
 constexpr int ShellWidth = 212;
 constexpr int ListBoxLeft = 228;
@@ -131,9 +131,7 @@ void TSetFolder1::NavShTree1Enter(TObject*) { FocusSource = "T"; }
 void TSetFolder1::NavShList1Enter(TObject*) { FocusSource = "L"; }
 
 void TSetFolder1::AddFolder(const std::string& Folder) {
-    using namespace SetFolderImpl;
-    const std::string Entry =
-        Folder + Separator + CMBFILTER->Text() + Separator + std::to_string(CMBFILTER->ItemIndex());
+    const std::string Entry = QuickFolderText(Folder, CMBFILTER->Text(), CMBFILTER->ItemIndex());
     if (HasLineBreak(Entry)) {
         Application->MessageBox("A folder or filter whose name holds a line break cannot go on the Folder List.",
                                 Application->Title(), MB_OK | MB_ICONINFORMATION);
