@@ -28,14 +28,20 @@ function(lumivex_qt_pch name)
   target_precompile_headers(${name} REUSE_FROM lumivex_qt_pch)
 endfunction()
 
-# lumivex_library(<name> [QT] DEPS <targets...>)
-# Builds every .cpp of the calling folder into the library <name>: static, or shared with
+# lumivex_library(<name> [QT] [SOURCE_DIRS <folders...>] DEPS <targets...>)
+# Builds every .cpp of the calling folder (and of SOURCE_DIRS) into the library <name>: static, or shared with
 # LUMIVEX_SHARED_LIBS (the test build, where some sixty executables would otherwise each carry a
 # copy of every library they link), installed then beside the modules.
 function(lumivex_library name)
-  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "QT" "" "SOURCE_DIRS;DEPS" ${ARGN})
+  set(srcs)
+  set(hdrs)
+  foreach(dir ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_SOURCE_DIRS})
+    file(GLOB dir_srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+    file(GLOB dir_hdrs CONFIGURE_DEPENDS ${dir}/*.h)
+    list(APPEND srcs ${dir_srcs})
+    list(APPEND hdrs ${dir_hdrs})
+  endforeach()
   if(LUMIVEX_SHARED_LIBS)
     add_library(${name} SHARED ${srcs} ${hdrs})
     install(TARGETS ${name} LIBRARY DESTINATION ${LUMIVEX_INSTALL_MODULEDIR})
@@ -51,19 +57,20 @@ function(lumivex_library name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
 endfunction()
 
-# lumivex_test(<name> DEPS <targets...>)
+# lumivex_test(<name> [QT] [MAIN <file>] DEPS <targets...>)
 # Builds every .cpp of the calling folder into one GoogleTest executable, registered with CTest.
-# Tests run Qt on the offscreen platform.
+# Tests run Qt on the offscreen platform. The entry point is the folder's TestMain.cpp, the MAIN
+# file of another folder, or GoogleTest's own.
 function(lumivex_test name)
-  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "MAIN" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(${name} ${srcs})
+  add_executable(${name} ${srcs} ${ARG_MAIN})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE ${LUMIVEX_TEST_DRIVER_FLAGS})
   if(ARG_QT)
     target_precompile_headers(${name} REUSE_FROM lumivex_qt_pch_tests)
   endif()
-  if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/TestMain.cpp)
+  if(NOT ARG_MAIN AND NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/TestMain.cpp)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)

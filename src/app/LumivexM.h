@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/FileKinds.h"
+#include "collections/SlideShowFile.h"
 #include "platform/media/ConvertCtrl.h"
 #include "platform/media/MMControl.h"
 #include "platform/media/PlayCtrl.h"
@@ -244,8 +245,9 @@ public:
     TRichEdit* RichEdit1 = nullptr;
     TWebBrowser* WebBrowser1 = nullptr;
 
-    // Distribution.
+    // Distribution. Image6 loads and saves the pictures a conversion runs on.
     TGradientPanel* Frame8 = nullptr;
+    TPixImage* Image6 = nullptr;
     TTreeView* TreeView3 = nullptr;
     TComboBox* CMBCNVTYPE = nullptr;
     TComboBox* CMBCNVBIT = nullptr;
@@ -767,6 +769,53 @@ public:
     // The media toolbar's button that opens the clip-joining window.
     TStyToolBarButton* AddVideoBtn = nullptr;
     void AddVideoBtnClick(TObject* Sender);
+
+    // ---- Slide show builder and its file (collections/SlideShow*.cpp) ----
+    // Hands the Slide Show page's builder controls and the Slide Show menu to their handlers.
+    void ConnectSlideShow();
+    // The builder's defaults, set at the first showing of the form.
+    void InitSSVariables();
+    // Adds Path to the show's list (auto-add while browsing).
+    void AddFiletoSlideShow(const std::string& Path);
+    std::string SlideShowToRun;
+    std::string SlideShowFileName;
+    std::string SlidePreviewFile;
+    bool MultiEffects = false;
+    // The working copy that the effect dialogs edit (the saved copy is the builder's own).
+    ::SlideShowSettings SlideShowSettings;
+
+    // ---- Slide show preview and effect settings (collections/SlidePreview*.cpp) ----
+    // Hands the preview picture, the effect and transition choosers and the frame fields to their
+    // handlers.
+    void ConnectSlidePreview();
+
+    // ---- Organizer (collections/Organizer*.cpp) ----
+    // Hands the Organize page's tree and commands and the Organize menu's page entries to their
+    // handlers.
+    void ConnectOrganizer();
+    // Fills the Organize page's tree from the organizer's files (at the first showing).
+    void LoadOrganizer();
+    // Adds Path to the selected list (auto-add while browsing).
+    void AddFiletoOrganizer(const std::string& Path);
+
+    // ---- Organizer reports, printing and backup (collections/OrganizerReports*.cpp) ----
+    // Hands "Print Photo Albums or Play Lists" and "Save and Restore Photo Albums and Play Lists"
+    // to their dialogs.
+    void ConnectOrganizerReports();
+
+    // ---- Distribution list and run (collections/Distribution*.cpp) ----
+    // Hands the Distribution page's buttons to their handlers.
+    void ConnectDistribution();
+    // Adds Path to the distribution list (auto-add while browsing).
+    void AddFiletoDistribution(const std::string& Path);
+    std::string DistributeOp = "C";
+
+    // ---- Picture conversion and the distribution's zip archive (collections/DistributeConvert*.cpp,
+    // collections/DistributeZip*.cpp) ----
+    // The OK button's operations "V" (convert the listed pictures) and "Z" (pack the list into one
+    // archive), run after the run's checks passed.
+    void ConvertDistribution();
+    void ZipDistribution();
 
 private:
     // Undo steps: the next numbered step's path in Temp, counted (empty when no step is kept: an

@@ -168,9 +168,10 @@ void TLumivex1::NavShList1SelectItem(TObject*, TListItem* Item, bool) {
         if (Path.empty()) return;
         const bool Adding = AutoAddToOrganizer || AutoAddToDistribution || AutoAddToSlideShow;
         if (Adding && Path != AutoAddLastPath) {
-            // The collection features' AddFiletoOrganizer, AddFiletoDistribution and
-            // AddFiletoSlideShow take Path here, each when its auto-add mode is on.
             AutoAddLastPath = Path;
+            if (AutoAddToOrganizer) AddFiletoOrganizer(Path);
+            if (AutoAddToDistribution) AddFiletoDistribution(Path);
+            if (AutoAddToSlideShow) AddFiletoSlideShow(Path);
         }
         if (!Adding) {
             CurrentFile = Path;

@@ -118,6 +118,11 @@ TLumivex1::TLumivex1(TComponent* AOwner) : TForm(AOwner) {
     ConnectOptions();
     ConnectScanning();
     ConnectClipJoining();
+    ConnectSlideShow();
+    ConnectSlidePreview();
+    ConnectOrganizer();
+    ConnectOrganizerReports();
+    ConnectDistribution();
 }
 
 TLumivex1::~TLumivex1() {
@@ -352,4 +357,6 @@ void TLumivex1::CreateDistributionPage() {
         Top += 30;
     }
     PlaceSpeedButton(this, {&TLumivex1::DSHelpBtn, "DSHelpBtn", "Help"}, Frame8, Right + 90, Top - 30);
+    Image6 = NewControl<TPixImage>(this, "Image6", Frame8, Right + 110, 96, 120, 90);
+    Image6->SetVisible(false);
 }

@@ -1,10 +1,10 @@
 // The File menu's file commands and the window commands.
-#include "app/EMail.h"
-#include "app/GetURL.h"
+#include "collections/EMail.h"
+#include "collections/GetURL.h"
 #include "app/Globals.h"
 #include "app/LumivexM.h"
 #include "app/LumivexMParts.h"
-#include "app/MailAddr.h"
+#include "collections/MailAddr.h"
 #include "app/ReplaceQuestion.h"
 
 #include "imaging/PixMain.h"

@@ -11,6 +11,7 @@
 #include "app/StartSettings.h"
 #include "app/TempFolder.h"
 #include "app/UserFolder.h"
+#include "collections/GetURL.h"
 #include "imaging/PixDlgService.h"
 #include "imaging/PixMain.h"
 #include "imaging/PixTwain.h"
@@ -152,11 +153,11 @@ void TLumivex1::FormShow(TObject*) {
     PictureModified = false;
     AutoAddToSlideShow = false;
 
-    // The slide show builder's defaults (InitSSVariables) and its preview are set up here.
+    InitSSVariables();
     WebBrowser1->SetVisible(false);
     G.URLPictureLoading = false;
-    // The organizer's icon counters and level are set and LoadOrganizer fills its tree here.
     OrganizerModified = false;
+    LoadOrganizer();
     AutoAddToOrganizer = false;
     AutoAddToDistribution = false;
     // The distribution's operation ("C"), conversion choices and zip file name are set here.
@@ -233,7 +234,7 @@ void TLumivex1::FormCloseQuery(TObject*, bool& CanClose) {
 
 void TLumivex1::FormClose(TObject*, TCloseAction&) {
     if (OrganizerModified) SaveOrganizer();
-    // The internet address window saves its list here while it is open (URLWindowOpen).
+    if (Globals().URLWindowOpen && GetURL1) GetURL1->SaveURLList();
     StartFolder = NavShList1->Folder()->GetPathName();
     // A maximised window is remembered by its normal bounds and a flag of its own.
     const bool Maximized = WindowState() == wsMaximized;

@@ -4,12 +4,12 @@
 
 #include "AppTestSupport.h"
 
-#include "app/EMail.h"
-#include "app/GetURL.h"
+#include "collections/EMail.h"
+#include "collections/GetURL.h"
 #include "app/Globals.h"
 #include "app/HelpWin.h"
 #include "app/LumivexMParts.h"
-#include "app/MailAddr.h"
+#include "collections/MailAddr.h"
 #include "imaging/PixDlgFile.h"
 #include "imaging/PixDlgSaveForm.h"
 #include "imaging/PixDlgService.h"

@@ -1,4 +1,4 @@
-#include "app/ORPrint.h"
+#include "collections/ORPrint.h"
 
 TORPrint1* ORPrint1 = nullptr;
 

@@ -1,4 +1,4 @@
-#include "app/EMail.h"
+#include "collections/EMail.h"
 
 TEMail1* EMail1 = nullptr;
 

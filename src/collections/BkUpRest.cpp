@@ -1,4 +1,4 @@
-#include "app/BkUpRest.h"
+#include "collections/BkUpRest.h"
 
 TBkUpRest1* BkUpRest1 = nullptr;
 

@@ -1,4 +1,4 @@
-#include "app/SLSRun.h"
+#include "collections/SLSRun.h"
 
 TSLSRun1* SLSRun1 = nullptr;
 

@@ -1,4 +1,4 @@
-#include "app/GetURL.h"
+#include "collections/GetURL.h"
 
 TGetURL1* GetURL1 = nullptr;
 
@@ -6,3 +6,5 @@ TGetURL1::TGetURL1(TComponent* AOwner) : TForm(AOwner) {
     SetName("GetURL1");
     SetCaption("Get Pictures and Multimedia Files on the Internet");
 }
+
+void TGetURL1::SaveURLList() {}

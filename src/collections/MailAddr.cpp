@@ -1,4 +1,4 @@
-#include "app/MailAddr.h"
+#include "collections/MailAddr.h"
 
 TMailAddr1* MailAddr1 = nullptr;
 

@@ -8,6 +8,8 @@ class TGetURL1 : public TForm {
 public:
     explicit TGetURL1(TComponent* AOwner);
     const char* ClassName() const override { return "TGetURL1"; }
+    // Writes the address list (the main window's close calls it while the window is open).
+    void SaveURLList();
 };
 
 extern TGetURL1* GetURL1;
