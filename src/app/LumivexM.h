@@ -783,6 +783,59 @@ public:
     bool MultiEffects = false;
     // The working copy that the effect dialogs edit (the saved copy is the builder's own).
     ::SlideShowSettings SlideShowSettings;
+    // The saved copy: what the file receives and what opening a file fills. The settings the page
+    // edits itself (seconds, passes, effect options, omit frame) go into both copies.
+    ::SlideShowSettings SlideShowSaved;
+    // The builder's buttons over and under its list (the others are placed with the page).
+    TKitSpeedButton* SlideNewBtn = nullptr;
+    TKitSpeedButton* SlideOpenBtn = nullptr;
+    TKitSpeedButton* SlideAutoBtn = nullptr;
+    TKitSpeedButton* SSAddFileBtn = nullptr;
+    TKitSpeedButton* SSAddAllBtn = nullptr;
+    TKitSpeedButton* SSDelFileBtn = nullptr;
+    TKitSpeedButton* SSDelAllBtn = nullptr;
+    TKitSpeedButton* SSUpBtn = nullptr;
+    TKitSpeedButton* SSDownBtn = nullptr;
+    // The list as a show with the saved settings, and the list filled from a show (the group of
+    // each path as the show has it).
+    SlideShowFile ListedSlideShow();
+    void FillSlideShowList(const SlideShowFile& Show);
+    // Sets AudioIndex (both copies) to the "Audio" heading's position; true when that heading is
+    // the selected node.
+    bool CheckMediaIndex();
+    // Copies the working settings to the saved ones.
+    void MoveSlideShowWork();
+    // The list's commands.
+    void SlideNewBtnClick(TObject* Sender);
+    void SlideAutoBtnClick(TObject* Sender);
+    void SSAddFileBtnClick(TObject* Sender);
+    void SSAddAllBtnClick(TObject* Sender);
+    void SSDelFileBtnClick(TObject* Sender);
+    void SSDelAllBtnClick(TObject* Sender);
+    void SSUpBtnClick(TObject* Sender);
+    void SSDownBtnClick(TObject* Sender);
+    void TreeView1DragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void TreeView1DragDrop(TObject* Sender, TObject* Source, int X, int Y);
+    // Adds the files of a drop from another program, telling of those a show cannot hold.
+    void AddDroppedFilestoSlideShow(const std::vector<std::string>& Paths);
+    // The page's settings.
+    void CMBSSTIMEChange(TObject* Sender);
+    void CMBSSPASSChange(TObject* Sender);
+    void RDEFFECT1Click(TObject* Sender);
+    void RDEFFECT2Click(TObject* Sender);
+    void CHKOMITClick(TObject* Sender);
+    // Shows the saved settings in the page's lists, options, check box, swatches and scroll bars.
+    void ShowSlideShowSettings();
+    // Saving, opening and running.
+    void WriteSlideShow();
+    void SlideOpenBtnClick(TObject* Sender);
+    void SlideRunBtnClick(TObject* Sender);
+    void RunSlideShowonCurrentFolder1Click(TObject* Sender);
+    void CreateSlideShow1Click(TObject* Sender);
+    // The drop target of the list for files from other programs (kept while the form lives).
+    std::shared_ptr<void> SlideShowDropSite;
+    // The builder's buttons, headings, lists and hints (with the page).
+    void CreateSlideShowBuilder();
 
     // ---- Slide show preview and effect settings (collections/SlidePreview*.cpp) ----
     // Hands the preview picture, the effect and transition choosers and the frame fields to their

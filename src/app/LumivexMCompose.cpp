@@ -313,6 +313,77 @@ void TLumivex1::CreateSlideShowPage() {
         PlaceSpeedButton(this, Row, Frame4, Left, 360);
         Left += 30;
     }
+    CreateSlideShowBuilder();
+}
+
+void TLumivex1::CreateSlideShowBuilder() {
+    // New and Open right of the list's caption, the list's commands under the list; the layout
+    // sizes the list from the page's right and bottom edges, so the rows keep to those edges.
+    static const TSpeedButtonRow Files[] = {
+        {&TLumivex1::SlideNewBtn, "SlideNewBtn", "Create New Slide Show"},
+        {&TLumivex1::SlideOpenBtn, "SlideOpenBtn", "Open Previously Saved Slide Show"},
+    };
+    int Left = Frame4->Width() - 355;
+    for (const TSpeedButtonRow& Row : Files) {
+        PlaceSpeedButton(this, Row, Frame4, Left, 10);
+        (this->*Row.Field)->SetAnchors(AnchorBit(akTop) | AnchorBit(akRight));
+        Left += 27;
+    }
+    static const TSpeedButtonRow Commands[] = {
+        {&TLumivex1::SlideAutoBtn, "SlideAutoBtn", "Toggle between automatic and manual Selection"},
+        {&TLumivex1::SSAddFileBtn, "SSAddFileBtn", "Select Highlighted File for Slide Show"},
+        {&TLumivex1::SSAddAllBtn, "SSAddAllBtn", "Select all Pictures and Audio Files for Slide Show in Open Folder"},
+        {&TLumivex1::SSDelFileBtn, "SSDelFileBtn", "Delete Selected File from Slide Show"},
+        {&TLumivex1::SSDelAllBtn, "SSDelAllBtn", "Delete All Selected Files from the Slide Show"},
+        {&TLumivex1::SSUpBtn, "SSUpBtn", "Move Selected or Highlighted File Up one Position"},
+        {&TLumivex1::SSDownBtn, "SSDownBtn", "Move Selected or Highlighted File Down one Position"},
+    };
+    Left = 8;
+    for (const TSpeedButtonRow& Row : Commands) {
+        PlaceSpeedButton(this, Row, Frame4, Left, Frame4->Height() - 55);
+        (this->*Row.Field)->SetAnchors(AnchorBit(akLeft) | AnchorBit(akBottom));
+        Left += 27;
+    }
+    SlideAutoBtn->SetGlyph(LoadBmpsFile("BulbOff.Bmp").get());
+
+    TreeView1->SetImages(ImageList2);
+    TreeView1->SetHideSelection(false);
+    TreeView1->SetReadOnly(true);
+    TreeView1->Items()->Add(nullptr, "Pictures");
+    TTreeNode* Audio = TreeView1->Items()->Add(nullptr, "Audio");
+    Audio->SetImageIndex(2);
+    Audio->SetSelectedIndex(2);
+
+    for (int Seconds = 1; Seconds <= 30; ++Seconds)
+        CMBSSTIME->Items()->Add(std::to_string(Seconds) + (Seconds == 1 ? " Second" : " Seconds"));
+    for (int Passes = 2; Passes <= 25; ++Passes) CMBSSPASS->Items()->Add(std::to_string(Passes) + " Passes");
+    const std::pair<TControl*, const char*> Hints[] = {
+        {CMBSSTIME, "Select Seconds to Hold a single Picture in Slide Show"},
+        {CMBSSPASS, "Select Number of Transitional Passes for Slide Show"},
+        {RDEFFECT1, "Select Single Effect"},
+        {RDEFFECT2, "Select Multiple Effects"},
+        {SSText0, "Select Frame Color - Double Click to Select Color"},
+        {SSText1, "Select Inner HighLight Colot"},
+        {SSText2, "Select Outer HighLight Colot"},
+        {SSText3, "Select Inner Shadow Color"},
+        {SSText4, "Select Outer Shadow Color"},
+        {SSFrameScroll, "Select Frame Width - 0 - 20"},
+        {SSInnerScroll, "Select Inner Frame Width - 0 - 20"},
+        {SSOuterScroll, "Select Outer Frame Width - 0 - 20"},
+    };
+    for (auto [Control, Hint] : Hints) {
+        Control->SetHint(Hint);
+        Control->SetShowHint(true);
+    }
+    for (TComboBox* List : {CMBSSTIME, CMBSSPASS}) List->SetStyle(csDropDownList);
+    RDEFFECT1->SetCaption("Single Effect");
+    RDEFFECT2->SetCaption("Multiple Effects");
+    CHKOMIT->SetCaption("Omit Picture Frame");
+    for (TEdit* Swatch : {SSText0, SSText1, SSText2, SSText3, SSText4}) Swatch->SetReadOnly(true);
+    for (TScrollBar* Bar : {SSFrameScroll, SSInnerScroll, SSOuterScroll}) {
+        Bar->SetParams(0, 0, 20);
+        Bar->SetLargeChange(2);
+    }
 }
 
 void TLumivex1::CreateOrganizePage() {

@@ -1,0 +1,91 @@
+// Saving and opening the builder's show as a *.Sls file, and running a show from the page and
+// the Slide Show menu.
+#include "app/LumivexM.h"
+
+#include "app/Globals.h"
+#include "app/ReplaceQuestion.h"
+#include "collections/SLSRun.h"
+#include "rtl/FileUtils.h"
+#include "styled/StyPageControl.h"
+#include "ui/Application.h"
+#include "ui/ComCtrls.h"
+#include "ui/CommonDialogs.h"
+#include "ui/MessageDialogs.h"
+
+namespace {
+
+// Both dialogs start in the user's SlideShow folder and show the show files in any case of
+// their extension.
+void PrepareShowDialog(TOpenDialog* Dialog, const std::string& Title, const std::string& UserFolder,
+                       TOpenOptions Options) {
+    Dialog->SetTitle(Title);
+    Dialog->SetFilter("Slide Show File |*.Sls;*.sls;*.SLS");
+    Dialog->SetFilterIndex(1);
+    Dialog->SetDefaultExt("Sls");
+    Dialog->SetInitialDir(JoinPath(UserFolder, "SlideShow"));
+    Dialog->SetFileName("");
+    Dialog->SetOptions(ofHideReadOnly | ofEnableSizing | Options);
+}
+
+// Runs the runner modally with its mode flags set, clearing them afterwards on every way out.
+void RunShow(bool SavedShow) {
+    if (!SLSRun1) return;
+    TGlobals& G = Globals();
+    struct TModeFlags {
+        TGlobals& G;
+        ~TModeFlags() { G.RunSavedShow = G.RunOnFolder = false; }
+    } Flags{G};
+    G.RunSavedShow = SavedShow;
+    G.RunOnFolder = !SavedShow;
+    SLSRun1->ShowModal();
+}
+
+}  // namespace
+
+void TLumivex1::WriteSlideShow() {
+    PrepareShowDialog(SaveDialog1, "Save Current Slide Show", UserFolder, ofPathMustExist);
+    if (!SaveDialog1->Execute()) return;
+    const std::string FileName = SaveDialog1->FileName();
+    if (!MayReplace(FileName)) return;
+    MoveSlideShowWork();
+    CheckMediaIndex();
+    try {
+        WriteSlideShowFile(FileName, ListedSlideShow());
+    } catch (const std::exception& E) {
+        Application->MessageBox("The slide show could not be saved:\n" + std::string(E.what()), "",
+                                MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    SlideShowFileName = FileName;
+    SlideShowToRun = FileName;
+}
+
+void TLumivex1::SlideOpenBtnClick(TObject*) {
+    PrepareShowDialog(OpenDialog1, "Open Current Slide Show", UserFolder, ofFileMustExist);
+    if (!OpenDialog1->Execute()) return;
+    const std::string FileName = OpenDialog1->FileName();
+    SlideShowFile Show{SlideShowSaved, {}, {}};
+    try {
+        ReadSlideShowForBuilder(FileName, Show);
+    } catch (const std::exception& E) {
+        Application->MessageBox("The slide show could not be opened:\n" + std::string(E.what()), "",
+                                MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    SlideShowFileName = FileName;
+    SlideShowToRun = FileName;
+    FillSlideShowList(Show);
+    // The working copy too: the effect settings read stay what the next save writes, also when
+    // no preview picture takes them over.
+    SlideShowSaved = Show.Settings;
+    SlideShowSettings = SlideShowSaved;
+    ShowSlideShowSettings();
+    TreeView1->SetSelected(TreeView1->Items()->Item(1));
+    // The selected entry becomes the preview picture with the preview's own loading.
+}
+
+void TLumivex1::SlideRunBtnClick(TObject*) { RunShow(true); }
+
+void TLumivex1::RunSlideShowonCurrentFolder1Click(TObject*) { RunShow(false); }
+
+void TLumivex1::CreateSlideShow1Click(TObject*) { PageControl1->SetActivePage(TabSheet4); }
