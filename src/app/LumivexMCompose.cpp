@@ -57,18 +57,20 @@ constexpr int DesignHeight = 561;
 constexpr int LeftPaneWidth = 259;
 constexpr int SplitterWidth = 3;
 
-// A row of speed buttons on Parent from Left, each with its glyph Bmps/<Name>.bmp and its hint.
+// A row of speed buttons on Parent from Left, each with its glyph (Bmps/<Name>.bmp unless the row
+// names another file) and its hint.
 struct TSpeedButtonRow {
     TKitSpeedButton* TLumivex1::*Field;
     const char* Name;
     const char* Hint;
+    const char* Glyph = nullptr;
 };
 
 void PlaceSpeedButton(TLumivex1* Form, const TSpeedButtonRow& Row, TWinControl* Parent, int Left, int Top) {
     auto* Button = NewControl<TKitSpeedButton>(Form, Row.Name, Parent, Left, Top, 25, 25);
     Button->SetHint(Row.Hint);
     Button->SetShowHint(true);
-    Button->SetGlyph(LoadBmpsFile(std::string(Row.Name) + ".bmp").get());
+    Button->SetGlyph(LoadBmpsFile(Row.Glyph ? std::string(Row.Glyph) : std::string(Row.Name) + ".bmp").get());
     Form->*Row.Field = Button;
 }
 
@@ -330,7 +332,7 @@ void TLumivex1::CreateSlideShowBuilder() {
         Left += 27;
     }
     static const TSpeedButtonRow Commands[] = {
-        {&TLumivex1::SlideAutoBtn, "SlideAutoBtn", "Toggle between automatic and manual Selection"},
+        {&TLumivex1::SlideAutoBtn, "SlideAutoBtn", "Toggle between automatic and manual Selection", "BulbOff.Bmp"},
         {&TLumivex1::SSAddFileBtn, "SSAddFileBtn", "Select Highlighted File for Slide Show"},
         {&TLumivex1::SSAddAllBtn, "SSAddAllBtn", "Select all Pictures and Audio Files for Slide Show in Open Folder"},
         {&TLumivex1::SSDelFileBtn, "SSDelFileBtn", "Delete Selected File from Slide Show"},
@@ -344,7 +346,6 @@ void TLumivex1::CreateSlideShowBuilder() {
         (this->*Row.Field)->SetAnchors(AnchorBit(akLeft) | AnchorBit(akBottom));
         Left += 27;
     }
-    SlideAutoBtn->SetGlyph(LoadBmpsFile("BulbOff.Bmp").get());
 
     TreeView1->SetImages(ImageList2);
     TreeView1->SetHideSelection(false);

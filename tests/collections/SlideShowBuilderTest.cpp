@@ -12,6 +12,7 @@
 #include "ui/CommonDialogs.h"
 #include "ui/DragDrop.h"
 #include "ui/Menus.h"
+#include "ui/OcxGradient.h"
 #include "ui/MessageDialogs.h"
 #include "ui/StdCtrls.h"
 
@@ -100,6 +101,13 @@ TEST_F(SlideShowBuilder, TheListStartsWithItsTwoHeadingsAndTheNewShowSettings) {
     EXPECT_EQ(Form->CMBSSPASS->ItemIndex(), 0);
     EXPECT_TRUE(Form->RDEFFECT1->Checked());
     EXPECT_EQ(Form->SSAddAllBtn->Hint(), "Select all Pictures and Audio Files for Slide Show in Open Folder");
+    for (TKitSpeedButton* Button : {Form->SlideNewBtn, Form->SlideOpenBtn, Form->SlideAutoBtn, Form->SSAddFileBtn,
+                                    Form->SSAddAllBtn, Form->SSDelFileBtn, Form->SSDelAllBtn, Form->SSUpBtn,
+                                    Form->SSDownBtn}) {
+        SCOPED_TRACE(Button->Name());
+        EXPECT_GT(Button->Glyph()->Width(), 0);
+        EXPECT_EQ(Button->Parent(), Form->Frame4);
+    }
     Form->SlideNewBtn->Click();
     EXPECT_EQ(NodeAt(0)->ImageIndex(), 1);
     EXPECT_EQ(NodeAt(1)->ImageIndex(), 2);
