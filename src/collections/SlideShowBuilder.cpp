@@ -65,18 +65,31 @@ TAddResult AddShowFile(TTreeView* Tree, const std::string& Path) {
     return TAddResult::Added;
 }
 
+// Brackets many changes of the list, so that its view is rebuilt once; one file is inserted
+// where it goes and leaves the view's scrolling as it was.
+class TListUpdate {
+public:
+    TListUpdate(TTreeNodes* Items, bool Many) : FItems(Many ? Items : nullptr) {
+        if (FItems) FItems->BeginUpdate();
+    }
+    ~TListUpdate() {
+        if (FItems) FItems->EndUpdate();
+    }
+    TListUpdate(const TListUpdate&) = delete;
+    TListUpdate& operator=(const TListUpdate&) = delete;
+
+private:
+    TTreeNodes* FItems;
+};
+
 // Adds Paths in order and tells once of those refused.
 void AddShowFiles(TTreeView* Tree, const std::vector<std::string>& Paths) {
     std::string Refused;
-    Tree->Items()->BeginUpdate();
-    try {
+    {
+        const TListUpdate Update(Tree->Items(), Paths.size() > 1);
         for (const std::string& Path : Paths)
             if (AddShowFile(Tree, Path) == TAddResult::Refused) Refused += "\n" + Path;
-    } catch (...) {
-        Tree->Items()->EndUpdate();
-        throw;
     }
-    Tree->Items()->EndUpdate();
     if (!Refused.empty())
         Application->MessageBox("A slide show cannot hold a file whose name has a line break in it:" + Refused, "",
                                 MB_OK | MB_ICONINFORMATION);
@@ -171,13 +184,11 @@ SlideShowFile TLumivex1::ListedSlideShow() {
 }
 
 void TLumivex1::FillSlideShowList(const SlideShowFile& Show) {
-    TTreeNodes* Items = TreeView1->Items();
-    Items->BeginUpdate();
+    const TListUpdate Update(TreeView1->Items(), true);
     PicturesHeading(TreeView1)->DeleteChildren();
     AudioHeading(TreeView1)->DeleteChildren();
     for (const std::string& Path : Show.Pictures) AddEntry(TreeView1, true, Path);
     for (const std::string& Path : Show.Media) AddEntry(TreeView1, false, Path);
-    Items->EndUpdate();
 }
 
 void TLumivex1::AddFiletoSlideShow(const std::string& Path) { AddShowFiles(TreeView1, {Path}); }
