@@ -113,6 +113,22 @@ TEST_F(SlideShowBuilder, TheListStartsWithItsTwoHeadingsAndTheNewShowSettings) {
     EXPECT_EQ(NodeAt(1)->ImageIndex(), 2);
 }
 
+TEST_F(SlideShowBuilder, TheButtonRowsKeepToTheListAsTheWindowIsResized) {
+    for (auto [W, H] : {std::pair{711, 561}, std::pair{1100, 800}, std::pair{900, 650}}) {
+        SCOPED_TRACE(testing::Message() << W << " x " << H);
+        Form->SetBounds(0, 0, W, H);
+        const TTreeView* Tree = Form->TreeView1;
+        const int Right = Tree->Left() + Tree->Width();
+        const int Bottom = Tree->Top() + Tree->Height();
+        EXPECT_EQ(Form->SSAddFileBtn->Top(), Bottom + 5);
+        EXPECT_EQ(Form->SlideAutoBtn->Left(), Tree->Left());
+        EXPECT_LE(Form->SSDownBtn->Left() + Form->SSDownBtn->Width(), Form->Frame4->Width());
+        EXPECT_LE(Form->SSDownBtn->Top() + Form->SSDownBtn->Height(), Form->Frame4->Height());
+        EXPECT_EQ(Form->SlideOpenBtn->Left() + Form->SlideOpenBtn->Width(), Right - 11);
+        EXPECT_LT(Form->SlideOpenBtn->Top() + Form->SlideOpenBtn->Height(), Tree->Top());
+    }
+}
+
 TEST_F(SlideShowBuilder, CommandTable) {
     using TStep = std::function<void(SlideShowBuilder&)>;
     auto Add = [](std::string P) { return TStep([P](SlideShowBuilder& T) { T.Form->AddFiletoSlideShow(P); }); };
