@@ -151,7 +151,6 @@ void TLumivex1::ConnectSlideShow() {
     SSDownBtn->OnClick = Handler(&TLumivex1::SSDownBtnClick);
     SlideSaveBtn->OnClick = [this](TObject*) { WriteSlideShow(); };
     SlideRunBtn->OnClick = Handler(&TLumivex1::SlideRunBtnClick);
-    SlideHelpBtn->OnClick = [this](TObject*) { ShowHelpTopic("selecting picture files for the slide show.htm"); };
     CMBSSTIME->OnChange = Handler(&TLumivex1::CMBSSTIMEChange);
     CMBSSPASS->OnChange = Handler(&TLumivex1::CMBSSPASSChange);
     RDEFFECT1->OnClick = Handler(&TLumivex1::RDEFFECT1Click);
