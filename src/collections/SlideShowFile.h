@@ -3,8 +3,10 @@
 // writes and reads it; the full-screen runner reads it. No forms here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The 32 settings of a show, in the order of the file's header. Colours are 0x00BBGGRR values.
@@ -54,3 +56,53 @@ struct SlideShowFile {
     std::vector<std::string> Pictures;
     std::vector<std::string> Media;
 };
+
+// ---- Reading and writing (SlideShowFile.cpp) ----
+
+
+// The runner's tables: a longer show is cut at these counts.
+inline constexpr size_t SlideShowPictureSlots = 1501;
+inline constexpr size_t SlideShowMediaSlots = 301;
+// The longest path a show holds (a longer line of a file is no path and is skipped).
+inline constexpr size_t SlideShowMaxPathBytes = 4095;
+
+// Whether Path can be a line of the file: not empty, no CR, LF or NUL (a line break would split
+// it in two and shift every later line between pictures and media), at most
+// SlideShowMaxPathBytes.
+bool SlideShowPathFits(std::string_view Path);
+
+// The header line (32 fields, no line end). The byte fields are written 0..255, colours as
+// signed 32-bit numbers, the flags as TRUE or FALSE.
+std::string FormatSlideShowHeader(const SlideShowSettings& Settings);
+// Reads the header's fields into Settings in file order. A field that is missing or not a
+// number keeps its value; fields after the 32nd are ignored; a flag is true exactly when its
+// text is "TRUE" without regard to case.
+void ParseSlideShowHeader(std::string_view Line, SlideShowSettings& Settings);
+
+// The file's bytes: the header with AudioIndex = pictures + 1, then the pictures and the media,
+// one a line, every line ended by CR LF. Raises EInOutError (EINVAL) for a path that does not fit.
+std::string FormatSlideShow(const SlideShowFile& Show);
+// Writes the show atomically: a failed write leaves the old file as it was. Raises EInOutError.
+void WriteSlideShowFile(const std::string& FileName, const SlideShowFile& Show);
+
+// The lines a reader left out because its tables were full.
+struct SlideShowLeftOut {
+    size_t Pictures = 0;
+    size_t Media = 0;
+    bool Any() const { return Pictures != 0 || Media != 0; }
+};
+
+// Reads a show's text into Show: the header over Show.Settings as they stand, then the path
+// lines (LF or CR LF), the i-th (from 1) a picture while i < AudioIndex, else a medium. Show's
+// lists are replaced. Lines that are no path (empty, too long, holding a CR) are counted but
+// skipped. At most MaxPictures and MaxMedia are kept; the result counts the rest.
+SlideShowLeftOut ParseSlideShow(std::string_view Text, SlideShowFile& Show, size_t MaxPictures, size_t MaxMedia);
+// The builder's reader: every line of FileName over Show (its settings keep the values a short
+// header leaves). Raises EInOutError when the file cannot be read.
+void ReadSlideShowForBuilder(const std::string& FileName, SlideShowFile& Show);
+// The runner's reader: as the builder's, bounded by the runner's tables, with fresh lists every
+// time; Show.Settings should hold the runner's defaults before. Raises EInOutError when the file
+// cannot be read; returns what did not fit.
+SlideShowLeftOut ReadSlideShowForRun(const std::string& FileName, SlideShowFile& Show);
+// The one notice for a show cut at the tables' size.
+std::string SlideShowLeftOutNotice(const SlideShowLeftOut& LeftOut);
