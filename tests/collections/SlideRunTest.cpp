@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -265,4 +266,23 @@ TEST_F(TSlideRunFixture, TheCurrentFolderShowsItsPicturesAndPlaysItsMedia) {
     EXPECT_EQ(Run->SlideShow.Settings.SecondsPerPicture, 2);
     EXPECT_EQ(Run->Image1->FrameThickness(), 3u);
     ExpectSchedule(*this, {{1000, Red}, {3000, Blue}, {5000, Closed}});
+}
+
+// As the slide show commands run it: modally, until the show has ended.
+TEST_F(TSlideRunFixture, AModalRunReturnsWhenTheShowEnds) {
+    UseShow(ShowOf({Picture("r.png", Red)}, 3));
+    QRgb Seen = 0;
+    bool Ending = false;
+    QTimer::singleShot(0, [&] {
+        Time.Advance(1000);
+        Seen = Shown();
+        Time.Advance(2999);
+        const bool EndedEarly = Run->ModalResult() != mrNone;
+        Time.Advance(1);
+        Ending = !EndedEarly && Run->ModalResult() != mrNone;
+    });
+    Run->ShowModal();
+    EXPECT_EQ(Seen, Red);
+    EXPECT_TRUE(Ending);
+    EXPECT_FALSE(Run->Visible());
 }
