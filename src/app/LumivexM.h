@@ -804,8 +804,6 @@ public:
     void Image5DblClick(TObject* Sender);
     // Stores Value as the paint effect of passes 1 to 25.
     void SetMultiEffectsArr(int32_t Value);
-    // Shows the working frame colours in the swatches SSText0..4 and the widths on the scroll bars.
-    void ShowSlideFrame();
     // The working settings the show file never holds (one copy: the choosers edit them).
     int32_t PaintDelay = 5;
     bool TransitionTransparency = false;

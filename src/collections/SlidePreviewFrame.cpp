@@ -48,19 +48,12 @@ void TLumivex1::ConnectSlideFrame() {
     }
     for (const TWidthBar& W : WidthBars) {
         TScrollBar* Bar = this->*W.Bar;
-        Bar->SetParams(0, 0, MaxFrameWidth);
+        Bar->SetParams(std::clamp(SlideShowSettings.*W.Width, 0, MaxFrameWidth), 0, MaxFrameWidth);
         Bar->SetLargeChange(2);
         Bar->SetHint(W.Hint);
         Bar->SetShowHint(true);
         Bar->OnChange = [this](TObject* Sender) { SSScrollChange(Sender); };
     }
-    ShowSlideFrame();
-}
-
-void TLumivex1::ShowSlideFrame() {
-    for (const TSwatch& S : Swatches) (this->*S.Edit)->SetColor(static_cast<TColor>(SlideShowSettings.*S.Color));
-    for (const TWidthBar& W : WidthBars)
-        (this->*W.Bar)->SetPosition(std::clamp(SlideShowSettings.*W.Width, 0, MaxFrameWidth));
 }
 
 void TLumivex1::SSTextClick(TObject* Sender) {
