@@ -780,7 +780,8 @@ public:
     std::string SlideShowToRun;
     std::string SlideShowFileName;
     std::string SlidePreviewFile;
-    bool MultiEffects = false;
+    // The paint effect of each pass (1 to 25) for "Select Multiple Effects"; not kept in the file.
+    std::array<int32_t, 26> MultiEffects{};
     // The working copy that the effect dialogs edit (the saved copy is the builder's own).
     ::SlideShowSettings SlideShowSettings;
     // The saved copy: what the file receives and what opening a file fills. The settings the page
@@ -841,6 +842,41 @@ public:
     // Hands the preview picture, the effect and transition choosers and the frame fields to their
     // handlers.
     void ConnectSlidePreview();
+    // Loads Path (every page) into the preview Image5 and gives the working effect settings never
+    // chosen their start values; false, after telling so, when it cannot be loaded.
+    bool OpenImage5(const std::string& Path);
+    void SSInitImage();
+    // Opens the show's first picture in the preview when it holds none.
+    void ChkImage5();
+    void SlidePaintBtnClick(TObject* Sender);
+    void SlideTranBtnClick(TObject* Sender);
+    void SlideViewBtnClick(TObject* Sender);
+    // Paints the preview with the working effects, as the show will paint its pictures.
+    void SSViewBtn_Click();
+    void SlideVwOpenBtnClick(TObject* Sender);
+    void Image5DblClick(TObject* Sender);
+    // Stores Value as the paint effect of passes 1 to 25.
+    void SetMultiEffectsArr(int32_t Value);
+    // The working settings the show file never holds (one copy: the choosers edit them).
+    int32_t PaintDelay = 5;
+    bool TransitionTransparency = false;
+    uint32_t TransitionTransparentColor = 0;
+
+private:
+    // The paint chooser's values from the working settings, and the chosen ones back.
+    void PresetPaintChooser();
+    void TakePaintChooser();
+    // "Select Multiple Effects": one chooser after another fills the passes' effects.
+    void ChooseEffectsPerPass();
+    // The pass list's passes (2..25), and showing Passes in it (2 for fewer).
+    int32_t PassListPasses() const;
+    void SetPassList(int32_t Passes);
+    // The frame's colour swatches and width bars: hints, ranges and handlers.
+    void ConnectSlideFrame();
+    void SSTextClick(TObject* Sender);
+    void SSScrollChange(TObject* Sender);
+
+public:
 
     // ---- Organizer (collections/Organizer*.cpp) ----
     // Hands the Organize page's tree and commands and the Organize menu's page entries to their

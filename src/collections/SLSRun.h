@@ -1,13 +1,95 @@
-// TSLSRun1: the full-screen window that plays a slide show.
-// Made hidden at start, owned by the application; shown by the command that uses it.
+// TSLSRun1: the borderless, black, full-screen window that plays a slide show: its pictures one
+// after another, each with the show's transition and paint effect inside its frame, while its
+// music and other media play one after another behind them. It plays a saved show
+// (TGlobals.RunSavedShow: the main window's SlideShowToRun) or the pictures and media of the
+// folder the main window's file list shows (TGlobals.RunOnFolder). Made hidden at start, owned by
+// the application, shown modally by the slide show commands; one timer on the main thread paces
+// the pictures. "p" pauses, Escape ends the show at the next tick.
 #pragma once
 
+#include "collections/SlideShowFile.h"
+#include "platform/media/MpvCore.h"
 #include "ui/Form.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+class TPixImage;
+class TTimer;
+class TOpenDialog;
+class TltmmPlayCtrl;
+class TScreenSaverInhibit;
 
 class TSLSRun1 : public TForm {
 public:
     explicit TSLSRun1(TComponent* AOwner);
+    ~TSLSRun1() override;
     const char* ClassName() const override { return "TSLSRun1"; }
+
+    // ---- Reading the show (SlideRunFile.cpp) ----
+    // The runner's defaults and empty lists: every run starts afresh.
+    void InitVariables();
+    // Asks for a show file and reads it; false when the dialog is cancelled or reading failed.
+    bool OpenSLSFile();
+    // Reads the file named FileName; on failure sets the stop request, tells why and answers false.
+    // A show longer than the tables is cut with one notice.
+    bool GetSlideShowFile();
+    // The pictures and media of the folder the main window's file list shows, in list order.
+    void RunSlideShowonFolder();
+
+    // ---- Running (SlideRunShow.cpp) ----
+    void FormShow(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    // One tick: the next picture, or the end of the show.
+    void Timer1Timer(TObject* Sender);
+    // Loads and shows the next picture that can be loaded; false when none is left.
+    bool ShowNextPicture();
+    // Loads picture NextPicture into Image1; false when it cannot be loaded.
+    bool LoadImage();
+    // Shows the picture loaded last with the show's effects and advances NextPicture.
+    void ShowImage();
+    // Escape, "P" and "p".
+    void KeyPressed(char Key);
+    void FormKeyPress(TObject* Sender, char& Key);
+
+    // ---- Music (SlideRunMedia.cpp) ----
+    // Starts the next media file when the player is idle; true when one started.
+    bool LoadMediaPlayer();
+    void MediaPlayer1EndOfStream(TObject* Sender);
+
+    TPixImage* Image1 = nullptr;
+    TTimer* Timer1 = nullptr;
+    TOpenDialog* OpenDialog1 = nullptr;
+    // The hidden player of the show's media, made when the first one starts.
+    std::unique_ptr<TltmmPlayCtrl> MediaPlayer1;
+    // mpv options choosing the player's sound output (none: mpv's choice; tests the silent one).
+    TMpvOptions AudioOptions;
+    // The D-Bus address the screen saver is held off on; empty for the session bus.
+    std::string ScreenSaverBus;
+
+    // The show: its settings and lists.
+    SlideShowFile SlideShow;
+    std::string FileName;
+    // Index in SlideShow.Pictures of the picture the next tick shows, in SlideShow.Media of the
+    // next song.
+    size_t NextPicture = 0;
+    size_t NextMedia = 0;
+    bool Starting = true;
+    bool StopRequested = false;
+    bool Paused = false;
+    bool FirstPicture = false;
+
+protected:
+    void Dispatch(TMessage& Message) override;
+
+private:
+    // Sizes the window to the main window's monitor and gives the picture its frame.
+    void LayOut();
+    void StopPlayer();
+    // The pause message is up (a second "p" shows no second one).
+    bool FPauseShown = false;
+    std::unique_ptr<TScreenSaverInhibit> FScreenSaver;
 };
 
 extern TSLSRun1* SLSRun1;

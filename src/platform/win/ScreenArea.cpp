@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <cstdint>
 
-TRect NearestWorkArea(TPoint Point) {
+namespace {
+
+// The screen that holds Point, or the one nearest to it; null without screens.
+QScreen* NearestScreen(TPoint Point) {
     const QPoint P(Point.X, Point.Y);
     QScreen* Best = nullptr;
     int64_t BestDistance = INT64_MAX;
@@ -23,9 +26,24 @@ TRect NearestWorkArea(TPoint Point) {
             BestDistance = Distance;
         }
     }
-    if (!Best) return TRect(0, 0, 1024, 768);
-    const QRect A = Best->availableGeometry();
-    return TRect(A.left(), A.top(), A.right() + 1, A.bottom() + 1);
+    return Best;
+}
+
+TRect ToRect(const QRect& R) { return TRect(R.left(), R.top(), R.right() + 1, R.bottom() + 1); }
+
+}  // namespace
+
+TRect NearestWorkArea(TPoint Point) {
+    QScreen* Best = NearestScreen(Point);
+    return Best ? ToRect(Best->availableGeometry()) : TRect(0, 0, 1024, 768);
+}
+
+TRect MonitorRect(HWND Wnd) {
+    TRect Frame;
+    QScreen* Screen = Wnd && GetWindowRect(Wnd, Frame)
+                          ? NearestScreen(TPoint(Frame.Left + Frame.Width() / 2, Frame.Top + Frame.Height() / 2))
+                          : QGuiApplication::primaryScreen();
+    return Screen ? ToRect(Screen->geometry()) : TRect(0, 0, 1024, 768);
 }
 
 TRect MoveIntoArea(const TRect& Rect, const TRect& Area) {

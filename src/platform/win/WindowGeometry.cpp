@@ -3,10 +3,13 @@
 
 #include "platform/win/Gdi.h"
 #include "platform/win/Input.h"
+#include "platform/win/ScreenArea.h"
 #include "platform/win/WindowRecord.h"
 #include "platform/win/WindowSurface.h"
 #include "platform/win/WindowWidget.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -175,7 +178,7 @@ void ReportWindowBounds(HWND Wnd) {
     const bool WindowSized = !Rec->ReportedBounds || Rec->ReportedBounds->Width() != Bounds.Width() ||
                              Rec->ReportedBounds->Height() != Bounds.Height();
     const bool Sized = WindowSized || Rec->ReportedClientSize != Client;
-    if (!IsIconic(Wnd) && !IsZoomed(Wnd))
+    if (!IsIconic(Wnd) && !IsZoomed(Wnd) && !IsFullScreen(Wnd))
         Rec->NormalBounds = Bounds;
     if (!Moved && !Sized)
         return;
@@ -232,6 +235,12 @@ BOOL ShowWindow(HWND Wnd, int Cmd) {
         Rec->Showing = true;
         switch (Cmd) {
         case SW_SHOWMAXIMIZED: W->showMaximized(); break;
+        case SW_SHOWFULLSCREEN:
+            // On the monitor the window stands on, also before its native window is made.
+            if (QScreen* Screen = QGuiApplication::screenAt(W->geometry().center()))
+                W->setScreen(Screen);
+            W->showFullScreen();
+            break;
         case SW_SHOWMINIMIZED:
         case SW_MINIMIZE:
         case SW_SHOWMINNOACTIVE: W->showMinimized(); break;
@@ -303,6 +312,11 @@ BOOL IsIconic(HWND Wnd) {
 BOOL IsZoomed(HWND Wnd) {
     const TWindowRecord* Rec = FindWindowRecord(Wnd);
     return (Rec && !Rec->IsChild() && Rec->Widget->isMaximized()) ? 1 : 0;
+}
+
+BOOL IsFullScreen(HWND Wnd) {
+    const TWindowRecord* Rec = FindWindowRecord(Wnd);
+    return (Rec && !Rec->IsChild() && Rec->Widget->isFullScreen()) ? 1 : 0;
 }
 
 BOOL SetWindowPos(HWND Wnd, HWND InsertAfter, int32_t X, int32_t Y, int32_t Cx, int32_t Cy, UINT Flags) {

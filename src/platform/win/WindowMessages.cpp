@@ -5,6 +5,7 @@
 #include "platform/win/Gdi.h"
 #include "platform/win/Input.h"
 #include "platform/win/MenuInternal.h"
+#include "platform/win/ScreenArea.h"
 #include "platform/win/WindowRecord.h"
 #include "platform/win/WindowSurface.h"
 #include "platform/win/WindowWidget.h"
@@ -95,7 +96,10 @@ void DefaultWindowPosChanged(HWND Wnd, TMessage& Message) {
     }
     if (!(Pos->flags & SWP_NOSIZE) && IsWindow(Wnd)) {
         const TSize Client = WindowClientSize(*Rec);
-        const WPARAM Kind = IsIconic(Wnd) ? SIZE_MINIMIZED : IsZoomed(Wnd) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        const WPARAM Kind = IsIconic(Wnd)       ? SIZE_MINIMIZED
+                            : IsZoomed(Wnd)     ? SIZE_MAXIMIZED
+                            : IsFullScreen(Wnd) ? SIZE_FULLSCREEN
+                                                : SIZE_RESTORED;
         SendMessage(Wnd, WM_SIZE, Kind, MAKELPARAM(static_cast<WORD>(Client.cx), static_cast<WORD>(Client.cy)));
     }
 }

@@ -59,3 +59,35 @@ TEST(ScreenArea, TheMainWindowsTitleAndMenuBarsAreKeptClear) {
 }
 
 }  // namespace
+
+// Full screen is a state of its own: the window covers its monitor and WM_SIZE tells so; restoring
+// ends it and brings the window back to about its normal place.
+TEST(ScreenArea, AWindowShownFullScreenCoversItsMonitorUntilRestored) {
+    TMessageLog Log;
+    const TRect Area = NearestWorkArea(TPoint(0, 0));
+    TTestWindow Top(Log, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, Area.Left + 20, Area.Top + 30, 300, 200);
+    PumpPending();
+    TRect Normal;
+    ASSERT_TRUE(GetWindowRect(Top, Normal));
+    Log.Messages.clear();
+    ShowWindow(Top, SW_SHOWFULLSCREEN);
+    PumpPending();
+    EXPECT_TRUE(IsFullScreen(Top));
+    EXPECT_FALSE(IsZoomed(Top));
+    TRect Shown;
+    ASSERT_TRUE(GetWindowRect(Top, Shown));
+    EXPECT_EQ(Shown, MonitorRect(Top));
+    const auto Sizes = Log.Only(WM_SIZE);
+    ASSERT_FALSE(Sizes.empty());
+    EXPECT_EQ(Sizes.back().WParam, SIZE_FULLSCREEN);
+
+    ShowWindow(Top, SW_RESTORE);
+    PumpPending();
+    EXPECT_FALSE(IsFullScreen(Top));
+    TRect Restored;
+    ASSERT_TRUE(GetWindowRect(Top, Restored));
+    // The frame comes back around it (the offscreen platform may count it in again).
+    EXPECT_NEAR(Restored.Left, Normal.Left, 2);
+    EXPECT_NEAR(Restored.Top, Normal.Top, 2);
+    EXPECT_NEAR(Restored.Width(), Normal.Width(), 4);
+}

@@ -1,0 +1,174 @@
+// The slide show page's Paint and Transition buttons: the imaging choosers, preset from the
+// working settings and showing the preview picture, whose confirmed choice becomes the working
+// settings. With "Select Multiple Effects" one chooser after another gives the passes their
+// effects.
+#include "app/LumivexM.h"
+
+#include "collections/SlideRunEffects.h"
+#include "imaging/PixDlgEffect.h"
+#include "imaging/PixMain.h"
+#include "platform/pix/PixEffectShape.h"
+#include "ui/Application.h"
+#include "ui/MessageDialogs.h"
+#include "ui/StdCtrlsButtons.h"
+#include "ui/StdCtrlsComboBox.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+// The chooser's answer when the user confirms.
+const int32_t ChooserOk = 100;
+// The library's dialog option bits for each chooser.
+const uint32_t SingleEffectFlags = 33554138;
+const uint32_t MultipleEffectsFlags = 33553962;
+const uint32_t TransitionFlags = 3834;
+// The passes the pass list offers.
+const int32_t FewestPasses = 2;
+const int32_t MostPasses = 25;
+
+void TellChooserFailed() {
+    Application->MessageBox("Could not Initialize the Paint Dialog - Please Open another Picture File  ",
+                            Application->Title(), MB_OK | MB_ICONINFORMATION);
+}
+
+}  // namespace
+
+void TLumivex1::SetMultiEffectsArr(int32_t Value) { std::fill(MultiEffects.begin() + 1, MultiEffects.end(), Value); }
+
+int32_t TLumivex1::PassListPasses() const { return std::max(CMBSSPASS->ItemIndex(), 0) + FewestPasses; }
+
+void TLumivex1::SetPassList(int32_t Passes) {
+    const int32_t Index = std::clamp(Passes, FewestPasses, MostPasses) - FewestPasses;
+    if (Index < CMBSSPASS->Items()->Count()) CMBSSPASS->SetItemIndex(Index);
+}
+
+void TLumivex1::PresetPaintChooser() {
+    TPixDlgEffect& D = *PixDlgEffect1;
+    const ::SlideShowSettings& S = SlideShowSettings;
+    D.EffectNumber = S.PaintEffect;
+    D.EffectGrain = S.PaintGrain;
+    D.EffectDelay = PaintDelay;
+    D.EffectOption = S.PaintTransparency;
+    D.EffectValue1 = S.PaintWandSize;
+    D.EffectColor = static_cast<TColor>(S.PaintTransparentColor);
+    D.EffectValue2 = static_cast<int32_t>(S.PaintWandColor);
+}
+
+void TLumivex1::TakePaintChooser() {
+    const TPixDlgEffect& D = *PixDlgEffect1;
+    ::SlideShowSettings& S = SlideShowSettings;
+    S.PaintEffect = D.EffectNumber;
+    S.PaintGrain = D.EffectGrain;
+    PaintDelay = D.EffectDelay;
+    S.PaintTransparency = D.EffectOption;
+    S.PaintWandSize = D.EffectValue1;
+    S.PaintTransparentColor = static_cast<uint32_t>(D.EffectColor);
+    S.PaintWandColor = static_cast<uint32_t>(D.EffectValue2);
+}
+
+void TLumivex1::SlidePaintBtnClick(TObject*) {
+    try {
+        ChkImage5();
+        PresetPaintChooser();
+        PixDlgEffect1->SetEnableMethodErrors(false);
+        PixDlgEffect1->SetPixImage(Image5);
+        if (RDEFFECT2->Checked()) {
+            ChooseEffectsPerPass();
+            return;
+        }
+        PixDlgEffect1->SetDialogFlags(SingleEffectFlags);
+        if (PixDlgEffect1->ShowGetEffectDlg(Handle()) != ChooserOk) return;
+        TakePaintChooser();
+        SlideShowSettings.MultipleEffects = false;
+    } catch (const std::exception&) {
+        TellChooserFailed();
+    }
+}
+
+void TLumivex1::ChooseEffectsPerPass() {
+    const TSlideRepaintOff Repaint(*Image5);
+    // Passes holds the passes the table fills (the pass list's, or more when a chooser asked for
+    // more than were left, at most 25); Remaining those still without an effect of this round;
+    // Next the first of them.
+    const int32_t Total = PassListPasses();
+    int32_t Passes = Total, Remaining = Total, Next = 1;
+    bool Chosen = false;
+    Image5->SetPaintMaxPasses(static_cast<uint32_t>(Total));
+    PixDlgEffect1->SetDialogFlags(MultipleEffectsFlags);
+    while (Remaining > 0) {
+        PixDlgEffect1->EffectNumber = MultiEffects[static_cast<size_t>(Next)];
+        PixDlgEffect1->EffectMaxPasses = Remaining;
+        if (PixDlgEffect1->ShowGetEffectDlg(Handle()) != ChooserOk) break;
+        const int32_t Count = std::max(PixDlgEffect1->EffectMaxPasses, 1);
+        const int32_t Last = Next + Count - 1;
+        if (Last > MostPasses) {
+            Passes = MostPasses;
+            Remaining = 0;
+        } else if (Last > Total) {
+            Passes = Last;
+            Remaining = 0;
+        } else {
+            Remaining -= Count;
+        }
+        const int32_t Filled = Passes - Remaining;
+        std::fill(MultiEffects.begin() + Next, MultiEffects.begin() + Filled + 1, PixDlgEffect1->EffectNumber);
+        Next = Filled + 1;
+        TakePaintChooser();
+        SlideShowSettings.MultipleEffects = true;
+        Chosen = true;
+    }
+    if (!Chosen) return;
+    // The pass list and the show's pass count follow the passes the table fills.
+    SlideShowSettings.PaintPasses = Passes;
+    SetPassList(Passes);
+    Image5->SetPaintMaxPasses(static_cast<uint32_t>(Passes));
+}
+
+void TLumivex1::SlideTranBtnClick(TObject*) {
+    ::SlideShowSettings& S = SlideShowSettings;
+    try {
+        ChkImage5();
+        TPixDlgEffect& D = *PixDlgEffect1;
+        D.SetEnableMethodErrors(false);
+        D.SetDialogFlags(TransitionFlags);
+        D.SetPixImage(Image5);
+        D.EffectNumber = S.TransitionEffect;
+        D.EffectGrain = S.TransitionGrain;
+        D.EffectDelay = S.TransitionDelay;
+        D.EffectOption = TransitionTransparency;
+        D.EffectColor = static_cast<TColor>(TransitionTransparentColor);
+        D.EffectValue1 = S.TransitionWandSize;
+        D.EffectValue2 = static_cast<int32_t>(S.TransitionWandColor);
+        D.TransitionStyle = S.TransitionStyle;
+        D.GradientNumber = S.GradientStyle;
+        D.PatternNumber = S.PatternStyle;
+        // The chooser's first colour starts a gradient and is a pattern's ground (as the show
+        // paints them, SlideRunEffects.h).
+        D.TransitionColor1 = static_cast<TColor>(S.PatternBackColor);
+        D.TransitionColor2 = static_cast<TColor>(S.PatternForeColor);
+        D.TransitionSteps = S.GradientSteps;
+        D.ExtraValue = static_cast<int32_t>(S.GradientStartColor);
+        D.ExtraColor = static_cast<TColor>(S.GradientEndColor);
+        if (D.ShowGetTransitionDlg(Handle()) == ChooserOk) {
+            S.TransitionEffect = D.EffectNumber;
+            S.TransitionGrain = D.EffectGrain;
+            S.TransitionDelay = D.EffectDelay;
+            TransitionTransparency = D.EffectOption;
+            TransitionTransparentColor = static_cast<uint32_t>(D.EffectColor);
+            S.TransitionWandSize = D.EffectValue1;
+            S.TransitionWandColor = static_cast<uint32_t>(D.EffectValue2);
+            // The style kind, the pattern and the gradient are kept as chosen.
+            S.TransitionStyle = static_cast<uint8_t>(std::clamp(D.TransitionStyle, 0, 2));
+            S.PatternStyle = static_cast<uint8_t>(std::clamp(D.PatternNumber, 0, 7));
+            S.GradientStyle = D.GradientNumber;
+            S.PatternBackColor = static_cast<uint32_t>(D.TransitionColor1);
+            S.PatternForeColor = static_cast<uint32_t>(D.TransitionColor2);
+            S.GradientSteps = D.TransitionSteps;
+        }
+    } catch (const std::exception&) {
+        TellChooserFailed();
+    }
+    if (Pix_EfxIsNone(S.TransitionEffect)) S.TransitionStyle = 0;
+}

@@ -1,0 +1,141 @@
+// TSLSRun1: a run from its showing to its close: one picture a tick, the pause and the end.
+#include "collections/SLSRun.h"
+
+#include "app/Globals.h"
+#include "app/LumivexM.h"
+#include "collections/SlideRunEffects.h"
+#include "collections/SlideRunScreenSaver.h"
+#include "imaging/PixMain.h"
+#include "platform/media/PlayCtrl.h"
+#include "rtl/SysUtils.h"
+#include "ui/MessageDialogs.h"
+#include "ui/Timer.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+// Every run shows its first picture this long after the window opens.
+const unsigned FirstPictureDelay = 1000;
+
+}  // namespace
+
+void TSLSRun1::FormShow(TObject*) {
+    FileName.clear();
+    StopRequested = false;
+    Paused = false;
+    Image1->SetPaintSizeMode(smFit);
+    InitVariables();
+    const TGlobals& G = Globals();
+    if (G.RunSavedShow) {
+        FileName = Trim(Lumivex1 ? Lumivex1->SlideShowToRun : std::string());
+        // A cancelled choice ends the run as the user asked, without a message.
+        if (FileName.empty() ? !OpenSLSFile() : !GetSlideShowFile()) StopRequested = true;
+    } else if (G.RunOnFolder) {
+        RunSlideShowonFolder();
+    } else if (!OpenSLSFile()) {
+        StopRequested = true;
+    }
+    if (StopRequested) {
+        Image1->SetAutoRepaint(false);
+        Image1->SetVisible(false);
+        Close();
+        return;
+    }
+    Image1->SetVisible(true);
+    LayOut();
+    FirstPicture = true;
+    Timer1->SetInterval(FirstPictureDelay);
+    Timer1->SetEnabled(true);
+    Starting = false;
+    if (!FScreenSaver) FScreenSaver = std::make_unique<TScreenSaverInhibit>(ScreenSaverBus);
+    FScreenSaver->Inhibit("Lumivex", "Running a slide show");
+}
+
+void TSLSRun1::FormClose(TObject*, TCloseAction&) {
+    StopPlayer();
+    Timer1->SetEnabled(false);
+    // Loading no page empties the picture: its memory goes, and the next run starts on black.
+    Image1->Load(std::string(), 0, 1, 0);
+    StopRequested = false;
+    Paused = false;
+    if (FScreenSaver) FScreenSaver->Release();
+}
+
+void TSLSRun1::Timer1Timer(TObject*) {
+    if (Starting) return;
+    if (!StopRequested && Paused) return;
+    bool More = false;
+    if (!StopRequested) {
+        try {
+            More = ShowNextPicture();
+        } catch (const std::exception&) {
+            More = true;  // the picture shows with the properties set before the failure
+        }
+    }
+    if (More) return;
+    StopRequested = true;
+    StopPlayer();
+    Close();
+}
+
+bool TSLSRun1::ShowNextPicture() {
+    const TSlideRepaintOff Repaint(*Image1);
+    Image1->SetBackErase(false);
+    Image1->SetAutoScroll(false);
+    Image1->SetEnableProgressEvent(false);
+    // A picture that cannot be loaded is passed over, not tried again on every tick.
+    while (NextPicture < SlideShow.Pictures.size() && !LoadImage()) ++NextPicture;
+    Image1->SetEnableProgressEvent(true);
+    if (NextPicture >= SlideShow.Pictures.size()) return false;
+    LoadMediaPlayer();
+    ShowImage();
+    if (FirstPicture) {
+        Timer1->SetInterval(static_cast<unsigned>(std::clamp(SlideShow.Settings.SecondsPerPicture, 1, 3600)) * 1000u);
+        FirstPicture = false;
+    }
+    return true;
+}
+
+bool TSLSRun1::LoadImage() {
+    const std::string& Path = SlideShow.Pictures[NextPicture];
+    if (Trim(Path).empty()) return false;
+    try {
+        return Image1->Load(Path, 0, 1, 1) == 1;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TSLSRun1::ShowImage() {
+    ++NextPicture;
+    const SlideShowSettings& S = SlideShow.Settings;
+    ApplySlideEffects(*Image1, S, S.MultipleEffects ? static_cast<uint32_t>(std::max(S.PaintPasses, 1)) : 1u);
+}
+
+void TSLSRun1::FormKeyPress(TObject*, char& Key) {
+    if (Key == 27 || Key == 'p' || Key == 'P') {
+        KeyPressed(Key);
+        Key = 0;
+    }
+}
+
+void TSLSRun1::KeyPressed(char Key) {
+    Paused = true;
+    if (Key == 27) {
+        // The window closes at the next tick; the music stops now.
+        StopRequested = true;
+        StopPlayer();
+        return;
+    }
+    if (FPauseShown) return;
+    FPauseShown = true;
+    const bool WasPlaying = MediaPlayer1 && MediaPlayer1->State() == TltmmPlayCtrl::StateRunning;
+    if (WasPlaying) MediaPlayer1->Pause();
+    MessageBox("Pausing . . . Click OK to Continue...", "Error! ", MB_OK);
+    FPauseShown = false;
+    if (StopRequested) return;
+    Paused = false;
+    if (WasPlaying) MediaPlayer1->Run();
+}

@@ -1,0 +1,288 @@
+// The full-screen slide show runner on the hand-driven clock: when each picture shows and when the
+// window closes, pictures that cannot be loaded, effects never chosen, the pause and Escape keys,
+// the music behind the pictures and what every run starts afresh.
+#include "../app/MainFormSupport.h"
+#include "../support/MediaFixtures.h"
+#include "../support/PictureFixtures.h"
+
+#include "app/Globals.h"
+#include "collections/SLSRun.h"
+#include "collections/SlideShowFile.h"
+#include "imaging/PixMain.h"
+#include "platform/media/PlayCtrl.h"
+#include "platform/win/ManualTime.h"
+#include "platform/win/Messages.h"
+#include "platform/win/ScreenArea.h"
+#include "platform/win/Window.h"
+#include "platform/win/WindowSurface.h"
+#include "shell/UNavShellControlsList.h"
+#include "ui/CommonDialogs.h"
+#include "ui/MessageDialogs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The colours of the pictures the tests show (0xRRGGBB), and what the runner's window shows.
+const QRgb Red = 0xFF0000, Green = 0x00FF00, Blue = 0x0000FF;
+const QRgb Closed = 0x1;  // the window is no longer shown
+
+struct TSlideRunFixture : ::testing::Test {
+    void SetUp() override {
+        Globals().RunSavedShow = false;
+        Globals().RunOnFolder = false;
+        SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
+            if (Request.Kind == TMessageBoxRequest::OpenDialogCall) {
+                if (ShowFile.empty()) return IDCANCEL;
+                Request.Dialog->FileName = ShowFile;
+                return IDOK;
+            }
+            Messages.push_back(Request.Text);
+            if (OnMessage) OnMessage(Request);
+            return IDOK;
+        });
+        Run->AudioOptions = {{"ao", "null"}};
+        // No test holds off the real desktop's screen saver.
+        Run->ScreenSaverBus = "unix:path=" + Path("no-bus");
+    }
+    void TearDown() override {
+        Run->Close();
+        SetMessageBoxHook(nullptr);
+    }
+
+    std::string Path(const std::string& Name) const { return Dir.filePath(QString::fromStdString(Name)).toStdString(); }
+    // A 16 x 12 PNG of one colour.
+    std::string Picture(const std::string& Name, QRgb Colour) const {
+        std::ofstream(Path(Name), std::ios::binary) << TinyPicture("png", 16, 12, Colour, Colour);
+        return Path(Name);
+    }
+    // Writes the show and makes it the one the next run's file dialog chooses.
+    void UseShow(const SlideShowFile& Show) {
+        ShowFile = Path("show" + std::to_string(++Shows) + ".Sls");
+        WriteSlideShowFile(ShowFile, Show);
+    }
+    static SlideShowFile ShowOf(std::vector<std::string> Pictures, int32_t Seconds, std::vector<std::string> Media = {}) {
+        SlideShowFile Show{SlideShowSettings::RunnerDefaults(), std::move(Pictures), std::move(Media)};
+        Show.Settings.SecondsPerPicture = Seconds;
+        return Show;
+    }
+    // The colour in the middle of the shown picture, or Closed.
+    QRgb Shown() const {
+        if (!Run->Visible()) return Closed;
+        UpdateWindow(Run->Image1->Handle());
+        const QImage* Surface = GetWindowSurface(Run->Image1->Handle());
+        return Surface->pixel(Surface->width() / 2, Surface->height() / 2) & 0xFFFFFF;
+    }
+    // The character as the picture, which has the focus, hears it typed.
+    void Type(char Key) { Run->Image1->Perform(CN_CHAR, static_cast<WPARAM>(Key), 0); }
+
+    TManualTime Time;
+    QTemporaryDir Dir;
+    std::unique_ptr<TSLSRun1> Run{new TSLSRun1(nullptr)};
+    std::string ShowFile;
+    int Shows = 0;
+    std::vector<std::string> Messages;
+    std::function<void(const TMessageBoxRequest&)> OnMessage;
+};
+
+// What the window shows At milliseconds after it opened.
+struct TSeen {
+    uint64_t At;
+    QRgb Colour;
+};
+
+void ExpectSchedule(TSlideRunFixture& F, const std::vector<TSeen>& Schedule) {
+    uint64_t Now = 0;
+    for (const TSeen& S : Schedule) {
+        F.Time.Advance(S.At - Now);
+        Now = S.At;
+        EXPECT_EQ(F.Shown(), S.Colour) << "at " << S.At << " ms";
+    }
+}
+
+}  // namespace
+
+TEST_F(TSlideRunFixture, ThreePicturesAtFiveSecondsShowAtOneSixElevenAndCloseAtSixteenEveryRun) {
+    UseShow(ShowOf({Picture("r.png", Red), Picture("g.png", Green), Picture("b.png", Blue)}, 5));
+    // The second run starts its first picture after one second too, not after the five seconds
+    // the first run left on the timer.
+    for (int Runs = 0; Runs < 2; ++Runs) {
+        SCOPED_TRACE(Runs);
+        Run->Show();
+        ASSERT_TRUE(Run->Visible());
+        EXPECT_TRUE(IsFullScreen(Run->Handle()));
+        EXPECT_EQ(Run->BoundsRect(), MonitorRect(0));
+        ExpectSchedule(*this, {{999, 0}, {1000, Red}, {5999, Red}, {6000, Green}, {10999, Green}, {11000, Blue},
+                               {15999, Blue}, {16000, Closed}});
+    }
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(TSlideRunFixture, APictureThatCannotBeLoadedIsPassedOver) {
+    std::ofstream(Path("broken.png")) << "no picture";
+    UseShow(ShowOf({Picture("r.png", Red), Path("missing.png"), Path("broken.png"), Picture("b.png", Blue)}, 5));
+    Run->Show();
+    ExpectSchedule(*this, {{1000, Red}, {6000, Blue}, {11000, Closed}});
+}
+
+// An effect never chosen (0) or one the engine does not know paints the picture plainly, at once,
+// even after a run whose wipe left the control with its effect.
+TEST_F(TSlideRunFixture, AnEffectNeverChosenOrUnknownStillPaintsThePicture) {
+    SlideShowFile Wipe = ShowOf({Picture("g.png", Green)}, 2);
+    Wipe.Settings.PaintEffect = 2000;
+    UseShow(Wipe);
+    Run->Show();
+    Time.Advance(1000);
+    ASSERT_EQ(Run->Image1->PaintEffect(), 2000);
+    Time.Advance(3000);
+    for (const int32_t Effect : {0, 123456}) {
+        SCOPED_TRACE(Effect);
+        SlideShowFile Plain = ShowOf({Picture("r.png", Red)}, 2);
+        Plain.Settings.PaintEffect = Effect;
+        UseShow(Plain);
+        Run->Show();
+        Time.Advance(1000);
+        EXPECT_EQ(Run->Image1->PaintEffect(), 1000);
+        EXPECT_TRUE(Run->Image1->AutoRepaint());
+        UpdateWindow(Run->Image1->Handle());
+        const QImage* Surface = GetWindowSurface(Run->Image1->Handle());
+        // The whole picture at once: its right edge as well as its middle.
+        EXPECT_EQ(Surface->pixel(Surface->width() * 3 / 4, Surface->height() / 2) & 0xFFFFFF, Red);
+        Time.Advance(3000);
+        EXPECT_FALSE(Run->Visible());
+    }
+}
+
+TEST_F(TSlideRunFixture, AShowWithoutPicturesClosesOnItsFirstTickWithoutPlaying) {
+    WriteWav(Path("song.wav"), 2.0);
+    UseShow(ShowOf({}, 5, {Path("song.wav")}));
+    Run->Show();
+    EXPECT_TRUE(Run->Visible());
+    Time.Advance(1000);
+    EXPECT_FALSE(Run->Visible());
+    EXPECT_TRUE(!Run->MediaPlayer1 || Run->MediaPlayer1->State() != TltmmPlayCtrl::StateRunning);
+}
+
+TEST_F(TSlideRunFixture, EscapeStopsTheMusicAndClosesTheShowAtTheNextTick) {
+    WriteWav(Path("song.wav"), 3.0);
+    UseShow(ShowOf({Picture("r.png", Red), Picture("g.png", Green)}, 5, {Path("song.wav")}));
+    Run->Show();
+    Time.Advance(1000);
+    ASSERT_TRUE(Run->MediaPlayer1);
+    EXPECT_EQ(Run->MediaPlayer1->State(), TltmmPlayCtrl::StateRunning);
+    EXPECT_EQ(Run->MediaPlayer1->sourcefile(), Path("song.wav"));
+    Type(27);
+    EXPECT_NE(Run->MediaPlayer1->State(), TltmmPlayCtrl::StateRunning);
+    EXPECT_EQ(Shown(), Red);  // not at once
+    Time.Advance(5000);
+    EXPECT_EQ(Shown(), Closed);
+    EXPECT_NE(Run->MediaPlayer1->State(), TltmmPlayCtrl::StateRunning);
+}
+
+// "p" pauses the show and the music behind one message; a second "p" while it is up shows no
+// second one, and no tick shows a picture meanwhile. OK goes on where the show stood.
+TEST_F(TSlideRunFixture, PTwiceShowsOneMessageAndHoldsTheShow) {
+    WriteWav(Path("song.wav"), 30.0);
+    UseShow(ShowOf({Picture("r.png", Red), Picture("g.png", Green)}, 5, {Path("song.wav")}));
+    Run->Show();
+    Time.Advance(1000);
+    OnMessage = [this](const TMessageBoxRequest&) {
+        EXPECT_NE(Run->MediaPlayer1->State(), TltmmPlayCtrl::StateRunning);
+        Type('p');
+        Time.Advance(20000);
+        EXPECT_EQ(Shown(), Red);
+    };
+    Type('p');
+    EXPECT_EQ(Messages, std::vector<std::string>{"Pausing . . . Click OK to Continue..."});
+    EXPECT_EQ(Run->MediaPlayer1->State(), TltmmPlayCtrl::StateRunning);
+    Time.Advance(5000);
+    EXPECT_EQ(Shown(), Green);
+}
+
+// Each run reads its own lists: a one-picture show after a three-picture show closes after its
+// one picture, and its one song is the only one it plays.
+TEST_F(TSlideRunFixture, EveryRunStartsWithFreshLists) {
+    WriteWav(Path("a.wav"), 1.0);
+    WriteWav(Path("b.wav"), 1.0);
+    UseShow(ShowOf({Picture("r.png", Red), Picture("g.png", Green), Picture("b.png", Blue)}, 2,
+                   {Path("a.wav"), Path("b.wav"), Path("a.wav")}));
+    Run->Show();
+    Time.Advance(1000);
+    Run->Close();
+    UseShow(ShowOf({Picture("b.png", Blue)}, 2, {Path("b.wav")}));
+    Run->Show();
+    ExpectSchedule(*this, {{1000, Blue}, {3000, Closed}});
+    EXPECT_EQ(Run->SlideShow.Media, std::vector<std::string>{Path("b.wav")});
+    EXPECT_EQ(Run->MediaPlayer1->sourcefile(), Path("b.wav"));
+}
+
+TEST_F(TSlideRunFixture, AShowLongerThanTheTablesRunsItsFirstPicturesAfterOneNotice) {
+    const std::string R = Picture("r.png", Red);
+    UseShow(ShowOf(std::vector<std::string>(SlideShowPictureSlots + 2, R), 2));
+    Run->Show();
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find("left out"), std::string::npos);
+    EXPECT_EQ(Run->SlideShow.Pictures.size(), SlideShowPictureSlots);
+    Time.Advance(1000);
+    EXPECT_EQ(Shown(), Red);
+    EXPECT_EQ(Messages.size(), 1u);
+}
+
+TEST_F(TSlideRunFixture, ACancelledChoiceOfShowClosesTheWindowQuietly) {
+    Run->Show();
+    EXPECT_FALSE(Run->Visible());
+    EXPECT_TRUE(Messages.empty());
+}
+
+// The current folder's pictures and media, in the file list's order, with the runner's defaults;
+// other files are left out.
+TEST_F(TSlideRunFixture, TheCurrentFolderShowsItsPicturesAndPlaysItsMedia) {
+    TMainFormFixture Main;
+    Main.Form->FillExtTables();
+    QDir(Dir.path()).mkpath("folder");
+    const std::string A = Picture("folder/a.png", Red), C = Picture("folder/c.png", Blue);
+    WriteWav(Path("folder/b.wav"), 1.0);
+    std::ofstream(Path("folder/notes.txt")) << "text";
+    Main.Form->Show();
+    Main.Form->NavShList1->SetFileFilter("*.*");
+    Main.Form->NavShList1->Folder()->SetPathName(Path("folder"));
+    ASSERT_EQ(Main.Form->NavShList1->Items()->Count(), 4);
+    Globals().RunOnFolder = true;
+    Run->Show();
+    Globals().RunOnFolder = false;
+    EXPECT_EQ(Run->SlideShow.Pictures, (std::vector<std::string>{A, C}));
+    EXPECT_EQ(Run->SlideShow.Media, std::vector<std::string>{Path("folder/b.wav")});
+    EXPECT_EQ(Run->SlideShow.Settings.SecondsPerPicture, 2);
+    EXPECT_EQ(Run->Image1->FrameThickness(), 3u);
+    ExpectSchedule(*this, {{1000, Red}, {3000, Blue}, {5000, Closed}});
+}
+
+// As the slide show commands run it: modally, until the show has ended.
+TEST_F(TSlideRunFixture, AModalRunReturnsWhenTheShowEnds) {
+    UseShow(ShowOf({Picture("r.png", Red)}, 3));
+    QRgb Seen = 0;
+    bool Ending = false;
+    QTimer::singleShot(0, [&] {
+        Time.Advance(1000);
+        Seen = Shown();
+        Time.Advance(2999);
+        const bool EndedEarly = Run->ModalResult() != mrNone;
+        Time.Advance(1);
+        Ending = !EndedEarly && Run->ModalResult() != mrNone;
+    });
+    Run->ShowModal();
+    EXPECT_EQ(Seen, Red);
+    EXPECT_TRUE(Ending);
+    EXPECT_FALSE(Run->Visible());
+}
