@@ -3,14 +3,18 @@
 #include "OrganizerSupport.h"
 
 #include "app/Globals.h"
+#include "app/LumivexMParts.h"
+#include "app/PrintImg.h"
 #include "buttons/KitSpeedButton.h"
 #include "imaging/PixImgList.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
+#include "rtl/Threads.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellControlsTree.h"
 #include "shell/UNavShellLocator.h"
 #include "styled/StyPageControl.h"
+#include "ui/Menus.h"
 #include "ui/OcxGradient.h"
 #include "ui/Panel.h"
 #include "ui/StdCtrls.h"
@@ -315,8 +319,8 @@ TEST_F(OrganizerCommands, AnAlbumShowsItsPicturesAsThumbnailsNamedByTheirEntries
     Select(List(0, 0)->Item(2));
     Form->ORViewBtnClick(nullptr);
     EXPECT_EQ(Form->PageControl1->ActivePage(), Form->TabSheet2);
-    for (int Round = 0; Round < 500 && ThumbBrowsing; ++Round)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The walk's queued calls run until it has ended.
+    for (int Round = 0; ThumbBrowsing && Round < 600; ++Round) CheckSynchronize(100);
     ASSERT_FALSE(ThumbBrowsing);
     ASSERT_EQ(Form->ImagList1->Count(), 3);
     EXPECT_EQ(Form->ImagList1->Item(0)->Text(), "a.jpg");
@@ -328,6 +332,34 @@ TEST_F(OrganizerCommands, AnAlbumShowsItsPicturesAsThumbnailsNamedByTheirEntries
     Select(List(2, 0));
     Form->ORViewBtnClick(nullptr);
     EXPECT_EQ(Boxes.size(), 1u);
+}
+
+TEST_F(OrganizerCommands, PrintingAnEntryFillsThePrintWindow) {
+    auto Dialog = std::make_unique<TPrintImg1>(nullptr);
+    PrintImg1 = Dialog.get();
+    const std::string Path = Picture("p.png");
+    ASSERT_TRUE(Load(TwoLists, "Summer|@|p.png|@|" + Path + "|@|Sunset|@|A\r\n"));
+    Select(List(0, 0));
+    Form->ORPrintBtnClick(nullptr);
+    EXPECT_EQ(Boxes.size(), 1u);
+    EXPECT_FALSE(PrintImg1->Visible());
+    Select(List(0, 0)->Item(0));
+    Form->ORPrintBtnClick(nullptr);
+    EXPECT_TRUE(PrintImg1->Visible());
+    EXPECT_EQ(Globals().CurrentPicture, Path);
+    EXPECT_EQ(PrintImg1->Text1->Text(), "p.png");
+    EXPECT_EQ(PrintImg1->Memo1->Lines()->Strings(0), "Sunset");
+    PrintImg1->Hide();
+    PrintImg1 = nullptr;
+}
+
+TEST_F(OrganizerCommands, TheMenuRowsShowTheOrganizePage) {
+    for (const char* Row : {"ViewPhotoAlbumsandPlayLists1", "CreatePhotoAlbumVideoorMusicPlayList1"}) {
+        SCOPED_TRACE(Row);
+        Form->PageControl1->SetActivePage(Form->TabSheet1);
+        MenuItem(Form, Row)->Click();
+        EXPECT_EQ(Form->PageControl1->ActivePage(), Form->TabSheet5);
+    }
 }
 
 }  // namespace
