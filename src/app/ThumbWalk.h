@@ -1,7 +1,7 @@
-// The thumbnail rebuild's folder walk. It runs the thumbnail browser on a thread of its own (the
-// browser decodes on its workers) and hands each thumbnail to the main thread through the
-// synchronisation queue, so the window keeps answering without a nested message loop and no
-// rebuild can start inside another.
+// The thumbnail rebuild's folder walk, or a walk over a list of files (an album). It runs the
+// thumbnail browser on a thread of its own (the browser decodes on its workers) and hands each
+// thumbnail to the main thread through the synchronisation queue, so the window keeps answering
+// without a nested message loop and no rebuild can start inside another.
 #pragma once
 
 #include "rtl/Threads.h"

@@ -362,4 +362,43 @@ TEST_F(OrganizerCommands, TheMenuRowsShowTheOrganizePage) {
     }
 }
 
+TEST_F(OrganizerCommands, ListsMadeInOneSessionComeBackInTheNext) {
+    const std::string Icon = Picture("sun.bmp");
+    const std::string Photo = Picture("beach.png");
+    Write("song.mp3", "not really a song");
+    ASSERT_TRUE(Load("", ""));
+    Form->NewListBtnClick(nullptr);
+    EXPECT_TRUE(Form->Frame5a->Visible());
+    Form->ORAddClick(Form->ORNewBtn);
+    SavePanel(Form, "Summer", Icon, "Beach days");
+    Form->AddFilesToOrganizer({Photo});
+    Form->ORAddClick(Form->ORNewBtn);
+    Form->RDMUSIC->SetChecked(true);
+    Form->OrganizerTypeClick(Form->RDMUSIC);
+    SavePanel(Form, "Quiet", "", "Evening");
+    EXPECT_TRUE(Form->AddFiletoOrganizer(PathOf("song.mp3")));
+    // Closing the panel saves.
+    Form->AlbumExitBtnClick(nullptr);
+    EXPECT_FALSE(Form->Frame5a->Visible());
+    EXPECT_FALSE(Form->OrganizerModified);
+    EXPECT_TRUE(Boxes.empty());
+
+    // The program again: a new window loading the same files.
+    const std::string Folder = Form->UserFolder;
+    F.Form.reset();
+    F.Form.reset(ComposedMainForm());
+    Form = F.Form.get();
+    Form->UserFolder = Folder;
+    Form->FillExtTables();
+    ASSERT_TRUE(Form->LoadOrganizer());
+    EXPECT_EQ(Shape(), "A:Summer[beach.png] V: M:Quiet[song.mp3]");
+    TTreeNode* Album = List(0, 0);
+    EXPECT_EQ(Album->Text(), "Summer - Beach days");
+    EXPECT_GE(Album->ImageIndex(), 3);
+    EXPECT_EQ(Album->Item(0)->Text(), "beach.png - beach.png Description Entry");
+    TTreeNode* Music = List(2, 0);
+    EXPECT_EQ(Music->ImageIndex(), 2);
+    EXPECT_EQ(OrganizerTree::Rec(Music->Item(0))->ORPath, PathOf("song.mp3"));
+}
+
 }  // namespace
