@@ -159,4 +159,16 @@ TEST_F(OrganizerStore, AnUnreadableFileIsNeverSavedOver) {
     EXPECT_TRUE(Boxes.empty());
 }
 
+TEST_F(OrganizerStore, AFailedSaveSaysWhyAndStaysToBeSaved) {
+    ASSERT_TRUE(Load("Fine|@| |@|d|@|A\r\n", ""));
+    Form->OrganizerModified = true;
+    Write("not a folder", "x");
+    Form->UserFolder = PathOf("not a folder");
+    Form->SaveOrganizer();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].Text.find("could not be saved"), std::string::npos);
+    EXPECT_TRUE(Form->OrganizerModified);
+    EXPECT_EQ(Read("not a folder"), "x");
+}
+
 }  // namespace
