@@ -882,10 +882,85 @@ public:
     // Hands the Organize page's tree and commands and the Organize menu's page entries to their
     // handlers.
     void ConnectOrganizer();
-    // Fills the Organize page's tree from the organizer's files (at the first showing).
-    void LoadOrganizer();
-    // Adds Path to the selected list (auto-add while browsing).
-    void AddFiletoOrganizer(const std::string& Path);
+    // Fills the Organize page's tree from the organizer's files (at the first showing and after a
+    // restore): the lists and entries there before go, the three headings stay. False when a file
+    // could not be read or a line was left out; the next save then keeps the old files as
+    // "<name>.bak" first.
+    bool LoadOrganizer();
+    // Adds Path to the current list (the selected list, or the list of the selected entry) with
+    // that list's type; false, after telling why, when the file's kind does not suit the list or
+    // the path cannot be stored; false without a word when no list is selected (auto-add).
+    bool AddFiletoOrganizer(const std::string& Path);
+    // Writes the tree into the two files (each replaced atomically); raises on a failed write.
+    void SaveOrganizerTo(const std::string& ListsFile, const std::string& EntriesFile);
+    // The organizer's two files in the user's folder.
+    std::string OrganizerListsFile() const;
+    std::string OrganizerEntriesFile() const;
+    // The page's buttons, right of the tree.
+    TKitSpeedButton* ORAutoBtn = nullptr;
+    TKitSpeedButton* ORAddBtn = nullptr;
+    TKitSpeedButton* ORAddAllBtn = nullptr;
+    TKitSpeedButton* ORDelFileBtn = nullptr;
+    TKitSpeedButton* ORDelAllBtn = nullptr;
+    TKitSpeedButton* ORUpBtn = nullptr;
+    TKitSpeedButton* ORDownBtn = nullptr;
+    TKitSpeedButton* ORNewListBtn = nullptr;
+    TKitSpeedButton* ORViewBtn = nullptr;
+    TKitSpeedButton* ORPrintBtn = nullptr;
+    // The editing panel Frame5a: name, path and description, the list type, its buttons.
+    TGradientLabel* ORLabel1 = nullptr;
+    TGradientLabel* ORLabel2 = nullptr;
+    TGradientLabel* ORLabel3 = nullptr;
+    TGradientLabel* ORLabel4 = nullptr;
+    TEdit* ORText1 = nullptr;
+    TEdit* ORText2 = nullptr;
+    TEdit* ORText3 = nullptr;
+    TRadioButton* RDALBUM = nullptr;
+    TRadioButton* RDVIDEO = nullptr;
+    TRadioButton* RDMUSIC = nullptr;
+    TButton* ORNewBtn = nullptr;
+    TButton* ORSaveBtn = nullptr;
+    TButton* ORHelpBtn = nullptr;
+    TKitSpeedButton* AlbumExitBtn = nullptr;
+    // What the panel edits: 0 a new list, 1 the selected list, 2 the selected entry.
+    int32_t OrganizerLevel = 0;
+    // The current list's name and its heading's text (shown and read by the reports).
+    std::string OrganizerListName;
+    std::string OrganizerRootName;
+    // The custom icons in the shared image list: each icon file once, at most
+    // OrganizerIconLimit of them; a reload finds the images it made before.
+    static constexpr size_t OrganizerIconLimit = 250;
+    std::vector<std::string> OrganizerIconPaths;
+    std::vector<int32_t> OrganizerIconImages;
+    // Set when the last load could not read a file or left a line out.
+    bool OrganizerKeepOldFiles = false;
+    // The tree's events and the page's commands.
+    void TreeView2Click(TObject* Sender);
+    void TreeView2DblClick(TObject* Sender);
+    void TreeView2KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    void ORSaveBtnClick(TObject* Sender);
+    void ORAddClick(TObject* Sender);
+    void NewListBtnClick(TObject* Sender);
+    void AlbumExitBtnClick(TObject* Sender);
+    void ORText2DblClick(TObject* Sender);
+    void OrganizerTypeClick(TObject* Sender);
+    void ORAutoBtnClick(TObject* Sender);
+    void ORAddBtnClick(TObject* Sender);
+    void ORAddAllBtnClick(TObject* Sender);
+    void ORDelFileBtnClick(TObject* Sender);
+    void ORDelAllBtnClick(TObject* Sender);
+    void ORUpBtnClick(TObject* Sender);
+    void ORDownBtnClick(TObject* Sender);
+    void ORViewBtnClick(TObject* Sender);
+    void ORPrintBtnClick(TObject* Sender);
+    // Adds every file a drag brought (from the file list or a file manager) in their order.
+    void AddFilesToOrganizer(const std::vector<std::string>& Paths);
+    // Lets the tree take drags from the file list and files dropped from a file manager.
+    void ConnectOrganizerDrops();
+    // The icon's image in the shared image list (made once per path), -1 when it cannot be read.
+    int32_t SetOrganizerIcon(const std::string& Path);
+    // The slot of OrganizerIconPaths holding Path, -1 when none.
+    int32_t ChkDupIcon(const std::string& Path) const;
 
     // ---- Organizer reports, printing and backup (collections/OrganizerReports*.cpp) ----
     // Hands "Print Photo Albums or Play Lists" and "Save and Restore Photo Albums and Play Lists"

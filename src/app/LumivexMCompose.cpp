@@ -40,6 +40,10 @@
 #include "ui/StdCtrls.h"
 #include "ui/Timer.h"
 
+#include <QImage>
+
+#include <tuple>
+
 TLumivex1* Lumivex1 = nullptr;
 bool StartingUp = false;
 int32_t FilterIndex = 0;
@@ -390,8 +394,103 @@ void TLumivex1::CreateSlideShowBuilder() {
 void TLumivex1::CreateOrganizePage() {
     Frame5 = NewControl<TGradientPanel>(this, "Frame5", TabSheet5, 0, 0, Frame3->Width(), Frame3->Height() - 35);
     TreeView2 = NewControl<TTreeView>(this, "TreeView2", Frame5, 8, 40, Frame5->Width() - 48, Frame5->Height() - 70);
-    Frame5a = NewControl<TGradientPanel>(this, "Frame5a", Frame5, Frame5->Width() - 40, 40, 30, 200);
     Label10 = NewControl<TGradientLabel>(this, "Label10", Frame5, 8, 8, Frame5->Width() - 10, 20);
+    // The headings' images 0, 1 and 2 of the shared image list; a missing glyph keeps its place.
+    if (ImageList2->Count() == 0) {
+        for (const char* File : {"Pilicul.Bmp", "FVideoBtn.bmp", "FMusicBtn.bmp"}) {
+            std::unique_ptr<TBitmap> Glyph = LoadBmpsFile(File);
+            if (Glyph->Empty() || ImageList2->AddMasked(Glyph.get(), clDefault) < 0) {
+                QImage Blank(ImageList2->Width(), ImageList2->Height(), QImage::Format_ARGB32_Premultiplied);
+                Blank.fill(Qt::transparent);
+                ImageList2->AddImage(Blank);
+            }
+        }
+    }
+    TreeView2->SetImages(ImageList2);
+    TreeView2->SetHideSelection(false);
+    TreeView2->SetReadOnly(true);
+    for (int I = 0; I < 3; ++I) {
+        static const char* const Headings[] = {"Photo Albums", "Video Play List", "Music Play List"};
+        TTreeNode* Heading = TreeView2->Items()->Add(nullptr, Headings[I]);
+        Heading->SetImageIndex(I);
+        Heading->SetSelectedIndex(I);
+    }
+
+    // The page's buttons, in a column right of the tree.
+    static const TSpeedButtonRow Buttons[] = {
+        {&TLumivex1::ORAutoBtn, "ORAutoBtn", "Toggle between automatic and manual Selection"},
+        {&TLumivex1::ORAddBtn, "ORAddBtn", "Add the Highlighted File to the Selected Album or Play List"},
+        {&TLumivex1::ORAddAllBtn, "ORAddAllBtn", "Select all Pictures and Audio Files for Organizer in Open Folder"},
+        {&TLumivex1::ORDelFileBtn, "ORDelFileBtn", "Delete Selected File from Organizer"},
+        {&TLumivex1::ORDelAllBtn, "ORDelAllBtn", "Delete the Selected Album or Play List from the Organizer"},
+        {&TLumivex1::ORUpBtn, "ORUpBtn", "Move Selected or Highlighted File Up one Position"},
+        {&TLumivex1::ORDownBtn, "ORDownBtn", "Move Selected or Highlighted File Down one Position"},
+        {&TLumivex1::ORNewListBtn, "ORNewListBtn", "Create New Photo Album, Video PlayList or Music PlayList"},
+        {&TLumivex1::ORViewBtn, "ORViewBtn", "View the Selected Photo Album as ThumbNails"},
+        {&TLumivex1::ORPrintBtn, "ORPrintBtn", "Print Current Picture"},
+    };
+    const int Column = Frame5->Width() - 34;
+    int Top = 40;
+    for (const TSpeedButtonRow& Row : Buttons) {
+        PlaceSpeedButton(this, Row, Frame5, Column, Top);
+        (this->*Row.Field)->SetAnchors(AnchorBit(akTop) | AnchorBit(akRight));
+        Top += 28;
+    }
+    ORAutoBtn->SetGlyph(LoadBmpsFile("BulbOff.Bmp").get());
+
+    // The editing panel, hidden until a list is made or edited; the layout keeps it at the right.
+    Frame5a = NewControl<TGradientPanel>(this, "Frame5a", Frame5, Frame5->Width() - 290, 40, 280, 246);
+    Frame5a->SetVisible(false);
+    ORLabel4 = NewControl<TGradientLabel>(this, "ORLabel4", Frame5a, 6, 4, 240, 18);
+    ORLabel4->SetCaption("Album or Play List");
+    AlbumExitBtn = NewControl<TKitSpeedButton>(this, "AlbumExitBtn", Frame5a, 254, 4, 20, 20);
+    AlbumExitBtn->SetCaption("X");
+    AlbumExitBtn->SetHint("Close and Save");
+    AlbumExitBtn->SetShowHint(true);
+    struct TField {
+        TGradientLabel* TLumivex1::*Label;
+        const char* LabelName;
+        const char* Caption;
+        TEdit* TLumivex1::*Edit;
+        const char* EditName;
+        int MaxLength;
+        const char* Hint;
+    };
+    static const TField Fields[] = {
+        {&TLumivex1::ORLabel1, "ORLabel1", "Name:", &TLumivex1::ORText1, "ORText1", 35,
+         "Enter Name of Album or Play List"},
+        {&TLumivex1::ORLabel2, "ORLabel2", "Icon Path:", &TLumivex1::ORText2, "ORText2", 250,
+         "Double Click to Find Icon Path or Location"},
+        {&TLumivex1::ORLabel3, "ORLabel3", "Description:", &TLumivex1::ORText3, "ORText3", 250,
+         "Enter Description of Album, Play List or File"},
+    };
+    int FieldTop = 28;
+    for (const TField& Field : Fields) {
+        this->*Field.Label = NewControl<TGradientLabel>(this, Field.LabelName, Frame5a, 6, FieldTop, 268, 16);
+        (this->*Field.Label)->SetCaption(Field.Caption);
+        this->*Field.Edit = NewControl<TEdit>(this, Field.EditName, Frame5a, 6, FieldTop + 17, 268, 21);
+        (this->*Field.Edit)->SetMaxLength(Field.MaxLength);
+        (this->*Field.Edit)->SetHint(Field.Hint);
+        (this->*Field.Edit)->SetShowHint(true);
+        FieldTop += 44;
+    }
+    int OptionTop = FieldTop;
+    for (auto [Field, Name, Caption] : {std::tuple{&TLumivex1::RDALBUM, "RDALBUM", "Photo Album"},
+                                        std::tuple{&TLumivex1::RDVIDEO, "RDVIDEO", "Video PlayList"},
+                                        std::tuple{&TLumivex1::RDMUSIC, "RDMUSIC", "Music PlayList"}}) {
+        this->*Field = NewControl<TRadioButton>(this, Name, Frame5a, 6, OptionTop, 150, 17);
+        (this->*Field)->SetCaption(Caption);
+        OptionTop += 19;
+    }
+    RDALBUM->SetChecked(true);
+    int Left = 6;
+    for (auto [Field, Name, Caption] : {std::tuple{&TLumivex1::ORNewBtn, "ORNewBtn", "New"},
+                                        std::tuple{&TLumivex1::ORSaveBtn, "ORSaveBtn", "Save"},
+                                        std::tuple{&TLumivex1::ORHelpBtn, "ORHelpBtn", "Help"}}) {
+        this->*Field = NewControl<TButton>(this, Name, Frame5a, Left, OptionTop + 4, 70, 23);
+        (this->*Field)->SetCaption(Caption);
+        Left += 78;
+    }
 }
 
 void TLumivex1::CreateTextPage() {

@@ -9,6 +9,9 @@ TThumbWalk::TThumbWalk(TPixThumb* Thumb, std::string Folder, std::vector<std::st
                        std::atomic<bool>& Stop)
     : FThumb(Thumb), FFolder(std::move(Folder)), FPatterns(std::move(Patterns)), FStop(Stop) {}
 
+TThumbWalk::TThumbWalk(TPixThumb* Thumb, std::vector<std::string> Files, std::atomic<bool>& Stop)
+    : FThumb(Thumb), FFiles(std::move(Files)), FFileList(true), FStop(Stop) {}
+
 TThumbWalk::~TThumbWalk() {
     OnThumb = nullptr;
     OnPatternDone = nullptr;
@@ -32,16 +35,25 @@ std::vector<std::string> TThumbWalk::SplitPatterns(const std::string& Filter) {
 
 void TThumbWalk::Execute() {
     Pix_SetLoadCancelFlag(&FStop);  // a stop or the program's close also ends the picture being decoded
+    if (FFileList) {
+        const int32_t Code = RunBrowse([this] { FThumb->BrowseFiles(FFiles); });
+        Queue([this, Code] {
+            if (OnPatternDone) OnPatternDone(Code);
+        });
+        return;
+    }
     for (const std::string& Pattern : FPatterns) {
-        const int32_t Code = BrowsePattern(Pattern);
+        const int32_t Code = RunBrowse([this, &Pattern] {
+            FThumb->Filter = Pattern;
+            FThumb->BrowseDir(FFolder);
+        });
         Queue([this, Code] {
             if (OnPatternDone) OnPatternDone(Code);
         });
     }
 }
 
-int32_t TThumbWalk::BrowsePattern(const std::string& Pattern) {
-    FThumb->Filter = Pattern;
+int32_t TThumbWalk::RunBrowse(const std::function<void()>& Browse) {
     FThumb->LoadStamp = false;
     FThumb->ThumbnailEvent = [this](TObject*, TBitmapHandleRecord* Bitmap, const std::string& FileName,
                                     int nStatusCode, int) {
@@ -60,9 +72,9 @@ int32_t TThumbWalk::BrowsePattern(const std::string& Pattern) {
         }
         FThumb->ContinueBrowse = !FStop;
     };
-    // A stop (-100) or a failure ends this pattern only; the browser keeps its code.
+    // A stop (-100) or a failure ends this walk only; the browser keeps its code.
     try {
-        FThumb->BrowseDir(FFolder);
+        Browse();
     } catch (const EPixThumbError&) {
     }
     FThumb->ThumbnailEvent = nullptr;

@@ -1,12 +1,181 @@
-// The organizer on the main window's Organize page: photo albums and video and music play lists.
+// The organizer on the main window's Organize page: the tree's wiring, loading it from the two
+// files and saving it back.
 #include "app/LumivexM.h"
 
-void TLumivex1::ConnectOrganizer() {}
+#include "app/LumivexMParts.h"
+#include "buttons/KitSpeedButton.h"
+#include "collections/OrganizerFile.h"
+#include "collections/OrganizerTree.h"
+#include "rtl/Exceptions.h"
+#include "styled/StyPageControl.h"
+#include "rtl/FileUtils.h"
+#include "rtl/SysUtils.h"
+#include "ui/Application.h"
+#include "ui/ComCtrls.h"
+#include "ui/MessageDialogs.h"
+#include "ui/Menus.h"
+#include "ui/StdCtrls.h"
+#include "ui/Panel.h"
 
-void TLumivex1::LoadOrganizer() {}
+#include <sys/stat.h>
 
-void TLumivex1::SaveOrganizer() {
-    OrganizerModified = false;
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <unordered_map>
+
+using namespace OrganizerTree;
+
+void TLumivex1::ConnectOrganizer() {
+    FreeRecordOnDeletion(TreeView2);
+    TreeView2->OnChange = [this](TObject* Sender, TTreeNode*) { TreeView2Click(Sender); };
+    TreeView2->OnDblClick = [this](TObject* Sender) { TreeView2DblClick(Sender); };
+    TreeView2->OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) {
+        TreeView2KeyDown(Sender, Key, Shift);
+    };
+    ConnectOrganizerDrops();
+    const std::pair<TKitSpeedButton*, void (TLumivex1::*)(TObject*)> Buttons[] = {
+        {ORAutoBtn, &TLumivex1::ORAutoBtnClick},       {ORAddBtn, &TLumivex1::ORAddBtnClick},
+        {ORAddAllBtn, &TLumivex1::ORAddAllBtnClick},   {ORDelFileBtn, &TLumivex1::ORDelFileBtnClick},
+        {ORDelAllBtn, &TLumivex1::ORDelAllBtnClick},   {ORUpBtn, &TLumivex1::ORUpBtnClick},
+        {ORDownBtn, &TLumivex1::ORDownBtnClick},       {ORNewListBtn, &TLumivex1::NewListBtnClick},
+        {ORViewBtn, &TLumivex1::ORViewBtnClick},       {ORPrintBtn, &TLumivex1::ORPrintBtnClick},
+        {AlbumExitBtn, &TLumivex1::AlbumExitBtnClick},
+    };
+    for (auto [Button, Handler] : Buttons)
+        Button->OnClick = [this, Handler](TObject* Sender) { (this->*Handler)(Sender); };
+    ORNewBtn->OnClick = [this](TObject* Sender) { ORAddClick(Sender); };
+    ORSaveBtn->OnClick = [this](TObject* Sender) { ORSaveBtnClick(Sender); };
+    ORHelpBtn->OnClick = [this](TObject*) { ShowHelpTopic("Organizing Files in Lumivex.htm"); };
+    ORText2->OnDblClick = [this](TObject* Sender) { ORText2DblClick(Sender); };
+    for (TRadioButton* Option : {RDALBUM, RDVIDEO, RDMUSIC})
+        Option->OnClick = [this](TObject* Sender) { OrganizerTypeClick(Sender); };
+    for (const char* Row : {"ViewPhotoAlbumsandPlayLists1", "CreatePhotoAlbumVideoorMusicPlayList1"})
+        if (TMenuItem* Item = MenuItem(this, Row))
+            Item->OnClick = [this](TObject*) { PageControl1->SetActivePage(TabSheet5); };
 }
 
-void TLumivex1::AddFiletoOrganizer(const std::string&) {}
+std::string TLumivex1::OrganizerListsFile() const {
+    return UserFolder.empty() ? std::string() : JoinPath(UserFolder, OrganizerFile::ListsFileName);
+}
+
+std::string TLumivex1::OrganizerEntriesFile() const {
+    return UserFolder.empty() ? std::string() : JoinPath(UserFolder, OrganizerFile::EntriesFileName);
+}
+
+bool TLumivex1::LoadOrganizer() {
+    using namespace OrganizerFile;
+    TTreeNodes* Items = TreeView2->Items();
+    std::array<TTreeNode*, 3> Headings{};
+    for (int H = 0; H < 3; ++H)
+        Headings[static_cast<size_t>(H)] = Heading(TreeView2, H);
+    if (!Headings[2]) return false;
+    bool Faithful = true;
+    Items->BeginUpdate();
+    for (TTreeNode* H : Headings)
+        H->DeleteChildren();
+    std::string Bytes;
+    const TReadResult ListsRead =
+        OrganizerListsFile().empty() ? TReadResult::Missing : ReadWholeFile(OrganizerListsFile(), Bytes);
+    Faithful = ListsRead != TReadResult::Failed;
+    // Each heading's lists by their upper-cased name (the first of a name), so that an entry
+    // finds its list without a walk from the top.
+    std::array<std::unordered_map<std::string, TTreeNode*>, 3> Named;
+    for (TORRec& R : ParseLists(Bytes)) {
+        const int H = HeadingOfType(R.ORType);
+        if (H < 0) {
+            Faithful = false;
+            continue;
+        }
+        int Icon = Trim(R.ORPath).empty() ? -1 : SetOrganizerIcon(R.ORPath);
+        if (Icon < 3) Icon = H;
+        std::string Key = AnsiUpperCase(R.ORName);
+        const std::string Text = NodeText(R);
+        TTreeNode* List = AddRecord(Headings[static_cast<size_t>(H)], std::make_unique<TORRec>(std::move(R)),
+                                    Text, Icon, Icon);
+        Named[static_cast<size_t>(H)].emplace(std::move(Key), List);
+    }
+    const TReadResult EntriesRead =
+        OrganizerEntriesFile().empty() ? TReadResult::Missing : ReadWholeFile(OrganizerEntriesFile(), Bytes);
+    if (EntriesRead == TReadResult::Failed) Faithful = false;
+    if (EntriesRead != TReadResult::Read) Bytes.clear();
+    for (TEntryLine& E : ParseEntries(Bytes)) {
+        const int H = HeadingOfType(E.Rec.ORType);
+        const auto& Lists = Named[static_cast<size_t>(H < 0 ? 0 : H)];
+        const auto Found = H < 0 ? Lists.end() : Lists.find(AnsiUpperCase(E.ListName));
+        if (Found == Lists.end()) {
+            Faithful = false;
+            continue;
+        }
+        const std::string Text = NodeText(E.Rec);
+        AddRecord(Found->second, std::make_unique<TORRec>(std::move(E.Rec)), Text, H, 0);
+    }
+    Items->EndUpdate();
+
+    // The first list becomes the current one; without lists the first heading is selected.
+    TTreeNode* First = Headings[0];
+    for (TTreeNode* H : Headings)
+        if (H->getFirstChild()) {
+            First = H->getFirstChild();
+            break;
+        }
+    TreeView2->SetSelected(First);
+    TreeView2Click(TreeView2);
+    OrganizerModified = false;
+    OrganizerKeepOldFiles = !Faithful;
+    return Faithful;
+}
+
+namespace {
+
+// Moves FileName aside as the first free "<FileName>.bak", "<FileName>.1.bak", ... (nothing to
+// do when there is no such file); raises when it cannot.
+void KeepAsBackup(const std::string& FileName) {
+    struct stat St;
+    if (lstat(FileName.c_str(), &St) != 0 && errno == ENOENT) return;
+    for (int N = 0; N < 1000; ++N) {
+        const std::string Backup = FileName + (N == 0 ? std::string() : "." + std::to_string(N)) + ".bak";
+        const int Code = RenameNoReplace(FileName, Backup);
+        if (Code == 0) return;
+        if (Code != EEXIST)
+            throw EInOutError("Cannot keep " + FileName + " as " + Backup + ": " + std::strerror(Code), Code);
+    }
+    throw EInOutError("No free backup name for " + FileName, EEXIST);
+}
+
+}  // namespace
+
+void TLumivex1::SaveOrganizerTo(const std::string& ListsFile, const std::string& EntriesFile) {
+    std::string Lists, Entries;
+    for (int H = 0; H < 3; ++H) {
+        TTreeNode* Head = Heading(TreeView2, H);
+        for (TTreeNode* List = Head ? Head->getFirstChild() : nullptr; List; List = List->getNextSibling()) {
+            const TORRec& L = *Rec(List);
+            Lists += OrganizerFile::ListLine(L);
+            for (TTreeNode* Entry = List->getFirstChild(); Entry; Entry = Entry->getNextSibling())
+                Entries += OrganizerFile::EntryLine(L.ORName, *Rec(Entry));
+        }
+    }
+    AtomicWriteFile(EntriesFile, Entries);
+    AtomicWriteFile(ListsFile, Lists);
+}
+
+void TLumivex1::SaveOrganizer() {
+    // A form that was never shown has no user folder to write into.
+    if (OrganizerListsFile().empty()) return;
+    try {
+        // After a load that could not read everything, the files as they were are kept aside
+        // before anything replaces them.
+        if (OrganizerKeepOldFiles) {
+            KeepAsBackup(OrganizerListsFile());
+            KeepAsBackup(OrganizerEntriesFile());
+            OrganizerKeepOldFiles = false;
+        }
+        SaveOrganizerTo(OrganizerListsFile(), OrganizerEntriesFile());
+        OrganizerModified = false;
+    } catch (const std::exception& E) {
+        Application->MessageBox("The Photo Albums and Play Lists could not be saved - " +
+                                    OrganizerListsFile() + "\n" + E.what(),
+                                Application->Title(), MB_OK | MB_ICONERROR);
+    }
+}

@@ -42,6 +42,16 @@ int32_t TPixThumb::BrowseDir(const std::string& Path) {
     return ReportError("BrowseDir", Code);
 }
 
+int32_t TPixThumb::BrowseFiles(const std::vector<std::string>& Files) {
+    ContinueBrowse = false;
+    auto InRange = [](int32_t V) { return V >= 16 && V <= 400; };
+    if (!InRange(ThumbnailWidth) || !InRange(ThumbnailHeight)) return ReportError("BrowseFiles", PIX_ERROR_INV_PARAMETER);
+    const THUMBOPTIONS Options = ThumbOptions();
+    const int32_t Code = Pix_BrowseFiles(Files, &Options, EngineBool(StopOnError), EngineBool(ExpandMultipage),
+                                         MaxSizeDisk, MaxSizeMem, &ThumbCallback, this);
+    return ReportError("BrowseFiles", Code);
+}
+
 int32_t TPixThumb::ThumbCallback(TBitmapHandleRecord* Bitmap, const std::string& FileName, FILEINFO* FileInfo,
                                  int32_t Status, int32_t Percent, void* UserData) {
     auto* Self = static_cast<TPixThumb*>(UserData);

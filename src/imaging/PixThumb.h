@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Bitmap: the thumbnail (owned by the engine; copy it to keep it) or null; nStatusCode 0 for a
 // thumbnail, else the engine's status (2 with nPercent, 3, or an error code).
@@ -25,6 +26,8 @@ public:
     // Walks Path; the result is reported as the last error (and raised as EPixThumbError when
     // it is not 1 and EnableMethodErrors is on).
     int32_t BrowseDir(const std::string& Path);
+    // The same for a list of files in its own order (Filter and IncludeSubDirectories unused).
+    int32_t BrowseFiles(const std::vector<std::string>& Files);
     int32_t LastError() const { return FLastError; }
     std::string ErrorText() const;
     // The file information of the last thumbnail made.

@@ -14,6 +14,9 @@
 #include "ui/Panel.h"
 #include "ui/StdCtrls.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -158,40 +161,44 @@ TEST(MainFormLayout, SplitterDropsStayWhereTheyWereDropped) {
     }
 }
 
-// The main form counting the organizer's saves.
-class TOrganizerSaves : public TLumivex1 {
-public:
-    using TLumivex1::TLumivex1;
-    void SaveOrganizer() override {
-        ++Saves;
-        TLumivex1::SaveOrganizer();
-    }
-    int Saves = 0;
-};
-
 TEST(MainFormLayout, LeavingTheOrganizerPageSavesTheOrganizerWhenItChanged) {
     struct TCase {
         const char* Name;
         bool Modified;
         std::vector<TStyTabSheet* TLumivex1::*> Visits;
-        int Saves;
+        bool Saved;
     };
     const TCase Cases[] = {
-        {"left when changed", true, {&TLumivex1::TabSheet5, &TLumivex1::TabSheet7}, 1},
-        {"left unchanged", false, {&TLumivex1::TabSheet5, &TLumivex1::TabSheet7}, 0},
-        {"never shown", true, {&TLumivex1::TabSheet2, &TLumivex1::TabSheet6}, 0},
-        {"still shown", true, {&TLumivex1::TabSheet2, &TLumivex1::TabSheet5}, 0},
-        {"left twice", true, {&TLumivex1::TabSheet5, &TLumivex1::TabSheet6, &TLumivex1::TabSheet5, &TLumivex1::TabSheet1}, 1},
+        {"left when changed", true, {&TLumivex1::TabSheet5, &TLumivex1::TabSheet7}, true},
+        {"left unchanged", false, {&TLumivex1::TabSheet5, &TLumivex1::TabSheet7}, false},
+        {"never shown", true, {&TLumivex1::TabSheet2, &TLumivex1::TabSheet6}, false},
+        {"still shown", true, {&TLumivex1::TabSheet2, &TLumivex1::TabSheet5}, false},
+        {"left twice", true, {&TLumivex1::TabSheet5, &TLumivex1::TabSheet6, &TLumivex1::TabSheet5, &TLumivex1::TabSheet1}, true},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
-        TResourceHome Home;
-        std::unique_ptr<TOrganizerSaves> M(new TOrganizerSaves(nullptr));
-        M->OnShow = nullptr;
-        M->OnActivate = nullptr;
+        QTemporaryDir Home;
+        TMainFormFixture F;
+        TLumivex1* M = F.Form.get();
+        M->UserFolder = Home.path().toStdString();
+        // A new album made in the editing panel.
+        M->ORAddClick(M->ORNewBtn);
+        M->ORText1->SetText("Summer");
+        M->ORText3->SetText("Beach days");
+        M->ORSaveBtnClick(M->ORSaveBtn);
+        ASSERT_TRUE(M->OrganizerModified);
         M->OrganizerModified = Case.Modified;
-        for (TStyTabSheet* TLumivex1::*Page : Case.Visits) M->PageControl1->SetActivePage(M.get()->*Page);
-        EXPECT_EQ(M->Saves, Case.Saves);
+        for (TStyTabSheet* TLumivex1::*Page : Case.Visits) M->PageControl1->SetActivePage(M->*Page);
+        QFile Lists(Home.filePath("Organizer.Ini"));
+        if (Case.Saved) {
+            ASSERT_TRUE(Lists.open(QIODevice::ReadOnly));
+            EXPECT_EQ(Lists.readAll().toStdString(), "Summer|@| |@|Beach days|@|A\r\n");
+            EXPECT_TRUE(QFile::exists(Home.filePath("OrganizerD.Ini")));
+            EXPECT_FALSE(M->OrganizerModified);
+        } else {
+            EXPECT_FALSE(Lists.exists());
+            EXPECT_EQ(M->OrganizerModified, Case.Modified);
+        }
         EXPECT_EQ(M->OrganizerPageShown, M->PageControl1->ActivePage() == M->TabSheet5 ? 5 : 1);
     }
 }

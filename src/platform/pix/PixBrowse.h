@@ -26,6 +26,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Thumbnail options (ten 32-bit words). Booleans are 0 (false) or non-zero (true).
 struct THUMBOPTIONS {
@@ -50,6 +51,13 @@ using BROWSEDIRCALLBACK = int32_t (*)(TBitmapHandleRecord* Bitmap, const std::st
 int32_t Pix_BrowseDir(const std::string& Path, const std::string& Filter, const THUMBOPTIONS* Options,
                       int32_t StopOnError, int32_t IncludeSubDirs, int32_t ExpandMultipage, int32_t MaxSizeDisk,
                       int32_t MaxSizeMem, BROWSEDIRCALLBACK Callback, void* UserData);
+
+// The same for a list of files in the caller's order (an album's pictures): each file is read
+// as the walk reads it, whatever folder it is in. Result: 1, the callback's value when it stopped,
+// a file's code with StopOnError, -13 for bad options, -27 for a bad depth.
+int32_t Pix_BrowseFiles(const std::vector<std::string>& Files, const THUMBOPTIONS* Options, int32_t StopOnError,
+                        int32_t ExpandMultipage, int32_t MaxSizeDisk, int32_t MaxSizeMem, BROWSEDIRCALLBACK Callback,
+                        void* UserData);
 
 // Worker threads of Pix_BrowseDir (process-wide); 0, the default, uses one per processor.
 int32_t Pix_SetBrowseThreads(int32_t Count);

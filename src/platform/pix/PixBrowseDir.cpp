@@ -134,18 +134,22 @@ int32_t Pix_SetBrowseThreads(int32_t Count) {
     return PIX_SUCCESS;
 }
 
-int32_t Pix_BrowseDir(const std::string& Path, const std::string& Filter, const THUMBOPTIONS* Options,
-                      int32_t StopOnError, int32_t IncludeSubDirs, int32_t ExpandMultipage, int32_t MaxSizeDisk,
-                      int32_t MaxSizeMem, BROWSEDIRCALLBACK Callback, void* UserData) {
-    using namespace PixBrowseImpl;
-    if (!Options || !Callback || Options->uStructSize != sizeof(THUMBOPTIONS) || Options->Width <= 0 ||
-        Options->Height <= 0 || Options->Width > PIX_MAX_DIMENSION || Options->Height > PIX_MAX_DIMENSION)
+namespace PixBrowseImpl {
+namespace {
+
+int32_t CheckOptions(const THUMBOPTIONS* Options) {
+    if (!Options || Options->uStructSize != sizeof(THUMBOPTIONS) || Options->Width <= 0 || Options->Height <= 0 ||
+        Options->Width > PIX_MAX_DIMENSION || Options->Height > PIX_MAX_DIMENSION)
         return PIX_ERROR_INV_PARAMETER;
-    if (!ValidDepth(Options->BitsPerPixel)) return PIX_ERROR_BITPERPIXEL;
-    std::vector<std::string> Files;
-    if (!ListFiles(Path, Filter.empty() ? "*.*" : Filter, IncludeSubDirs != 0, Files)) return PIX_ERROR_FILENOTFOUND;
+    return ValidDepth(Options->BitsPerPixel) ? PIX_SUCCESS : PIX_ERROR_BITPERPIXEL;
+}
+
+// Thumbnails of Files on the worker pool, handed to Callback in the list's order.
+int32_t BrowseList(const std::vector<std::string>& Files, const THUMBOPTIONS& Options, int32_t StopOnError,
+                   int32_t ExpandMultipage, int32_t MaxSizeDisk, int32_t MaxSizeMem, BROWSEDIRCALLBACK Callback,
+                   void* UserData) {
     TThumbRequest Request;
-    Request.Options = *Options;
+    Request.Options = Options;
     Request.ExpandMultipage = ExpandMultipage != 0;
     Request.MaxSizeDisk = MaxSizeDisk;
     Request.MaxSizeMem = MaxSizeMem;
@@ -158,9 +162,32 @@ int32_t Pix_BrowseDir(const std::string& Path, const std::string& Filter, const 
     }
     for (size_t I = 0; I < Files.size(); ++I) {
         TFileThumbs T = Pool->Take(I);
-        const int32_t Code = Deliver(Files[I], T, *Options, Callback, UserData);
+        const int32_t Code = Deliver(Files[I], T, Options, Callback, UserData);
         if (Code != PIX_SUCCESS) return Code;
         if (StopOnError && T.Status < 0) return T.Status;
     }
     return PIX_SUCCESS;
+}
+
+}  // namespace
+}  // namespace PixBrowseImpl
+
+int32_t Pix_BrowseDir(const std::string& Path, const std::string& Filter, const THUMBOPTIONS* Options,
+                      int32_t StopOnError, int32_t IncludeSubDirs, int32_t ExpandMultipage, int32_t MaxSizeDisk,
+                      int32_t MaxSizeMem, BROWSEDIRCALLBACK Callback, void* UserData) {
+    using namespace PixBrowseImpl;
+    if (!Callback) return PIX_ERROR_INV_PARAMETER;
+    if (const int32_t Code = CheckOptions(Options); Code != PIX_SUCCESS) return Code;
+    std::vector<std::string> Files;
+    if (!ListFiles(Path, Filter.empty() ? "*.*" : Filter, IncludeSubDirs != 0, Files)) return PIX_ERROR_FILENOTFOUND;
+    return BrowseList(Files, *Options, StopOnError, ExpandMultipage, MaxSizeDisk, MaxSizeMem, Callback, UserData);
+}
+
+int32_t Pix_BrowseFiles(const std::vector<std::string>& Files, const THUMBOPTIONS* Options, int32_t StopOnError,
+                        int32_t ExpandMultipage, int32_t MaxSizeDisk, int32_t MaxSizeMem, BROWSEDIRCALLBACK Callback,
+                        void* UserData) {
+    using namespace PixBrowseImpl;
+    if (!Callback) return PIX_ERROR_INV_PARAMETER;
+    if (const int32_t Code = CheckOptions(Options); Code != PIX_SUCCESS) return Code;
+    return BrowseList(Files, *Options, StopOnError, ExpandMultipage, MaxSizeDisk, MaxSizeMem, Callback, UserData);
 }

@@ -1,0 +1,184 @@
+// Adding files to the current album or play list: one by the add button or while browsing with
+// auto-add on, the whole folder, and files dragged from the file list or a file manager.
+#include "app/LumivexM.h"
+
+#include "app/LumivexMParts.h"
+#include "buttons/KitSpeedButton.h"
+#include "collections/OrganizerFile.h"
+#include "collections/OrganizerTree.h"
+#include "rtl/FileUtils.h"
+#include "rtl/SysUtils.h"
+#include "shell/UNavShellControlsList.h"
+#include "shell/UNavShellControlsTree.h"
+#include "shell/UNavShellData.h"
+#include "shell/UNavShellLocator.h"
+#include "ui/Application.h"
+#include "ui/ComCtrls.h"
+#include "ui/DragDrop.h"
+#include "ui/GraphicsBitmap.h"
+#include "ui/MessageDialogs.h"
+#include "ui/StdCtrls.h"
+
+using namespace OrganizerTree;
+
+namespace {
+
+enum class TAdded { Added, NoExtension, WrongKind, Refused };
+
+// Adds Path to List as its last entry, with the list's type; what happened.
+TAdded AddEntry(TLumivex1& Form, TTreeNode* List, const std::string& Path) {
+    const std::string Ext = UpperCase(ExtractFileExt(Path));
+    if (Trim(Ext).empty()) return TAdded::NoExtension;
+    if (OrganizerFile::FieldRefused(Path)) return TAdded::Refused;
+    Form.ClassifyFile(Ext);
+    const TORRec& L = *Rec(List);
+    if (L.ORType == "A" ? !Form.IsPicture : !Form.IsMedia) return TAdded::WrongKind;
+    const std::string Name = ExtractFileName(Path);
+    auto Entry = std::make_unique<TORRec>(TORRec{Name, Path, Name + " Description Entry", L.ORType});
+    AddRecord(List, std::move(Entry), Name + " - " + Path, List->ImageIndex(), 0);
+    Form.OrganizerModified = true;
+    return TAdded::Added;
+}
+
+void TellRefusal(TAdded Result, const std::string& Path) {
+    if (Result == TAdded::WrongKind) Tell("Cannot Add Picture to a PlayList or Media File to a Photo Album.");
+    if (Result == TAdded::Refused)
+        Tell("This file cannot be kept in the organizer: its path holds \"|@|\" or a line break - " + Path);
+}
+
+// The current list with its newest entry selected, so that the panel shows that entry.
+void ShowLastEntry(TLumivex1& Form, TTreeNode* List) {
+    if (!List->GetLastChild()) return;
+    List->Expand(false);
+    Form.TreeView2->SetSelected(List->GetLastChild());
+    Form.TreeView2Click(Form.TreeView2);
+}
+
+std::string ShellItemPath(TNavShellList* List, int Index) {
+    TNavShListData* Data = List->GetItemShData(Index);
+    return Data ? Data->GetPathName() : std::string();
+}
+
+}  // namespace
+
+bool TLumivex1::AddFiletoOrganizer(const std::string& Path) {
+    TTreeNode* List = ListOf(TreeView2->Selected());
+    if (!List) return false;
+    const TAdded Result = AddEntry(*this, List, Path);
+    TellRefusal(Result, Path);
+    if (Result != TAdded::Added) return false;
+    ShowLastEntry(*this, List);
+    return true;
+}
+
+void TLumivex1::AddFilesToOrganizer(const std::vector<std::string>& Paths) {
+    TTreeNode* List = ListOf(TreeView2->Selected());
+    if (!List) {
+        Tell("Please Select Photo Album or Play List, then Click Add to List button");
+        return;
+    }
+    // Files of another kind are passed over; the user hears of them once.
+    int Added = 0, Passed = 0;
+    TreeView2->Items()->BeginUpdate();
+    for (const std::string& Path : Paths) {
+        const TAdded Result = AddEntry(*this, List, Path);
+        if (Result == TAdded::Added)
+            ++Added;
+        else if (Result != TAdded::NoExtension)
+            ++Passed;
+    }
+    TreeView2->Items()->EndUpdate();
+    if (Added > 0) ShowLastEntry(*this, List);
+    if (Passed > 0)
+        Tell(std::to_string(Passed) + (Passed == 1 ? " file was" : " files were") + " not added to " +
+             Rec(List)->ORName + ": a Photo Album takes pictures, a Play List video and music files.");
+    else if (Added == 0)
+        Tell("Could not Add Files to Organizer");
+}
+
+void TLumivex1::ORAddBtnClick(TObject*) {
+    TListItem* Item = NavShList1->Selected();
+    if (!Item) {
+        Tell("Please Select File to Add to Organizer");
+        return;
+    }
+    if (!ListOf(TreeView2->Selected())) {
+        Tell("Please Select Photo Album or Play List, then Click Add to List button");
+        return;
+    }
+    const std::string Path = ShellItemPath(NavShList1, Item->Index());
+    if (Path.empty() || Trim(ExtractFileExt(Path)).empty()) {
+        Tell("Please Select File to Add to Organizer");
+        return;
+    }
+    AddFiletoOrganizer(Path);
+    // The next file of the list is highlighted for the next click.
+    Busy = true;
+    try {
+        Item->SetSelected(false);
+        const int Next = Item->Index() + 1;
+        if (Next < NavShList1->Items()->Count()) {
+            ShellItemIndex = Next;
+            NavShList1->Items()->Item(Next)->SetSelected(true);
+        }
+    } catch (...) {
+        Busy = false;
+        throw;
+    }
+    Busy = false;
+}
+
+void TLumivex1::ORAddAllBtnClick(TObject*) {
+    if (NavShList1->Folder()->GetPathName() != NavShTree1->Folder()->GetPathName()) {
+        Tell("Could not Add Files to Organizer: the file list does not show the folder chosen in the folder "
+             "tree.");
+        return;
+    }
+    std::vector<std::string> Paths;
+    for (int I = 0; I < NavShList1->Items()->Count(); ++I)
+        Paths.push_back(ShellItemPath(NavShList1, I));
+    AddFilesToOrganizer(Paths);
+}
+
+void TLumivex1::ORAutoBtnClick(TObject*) {
+    if (!AutoAddToOrganizer && !ListOf(TreeView2->Selected())) {
+        Tell("Please Select Photo Album or Play List, then switch automatic Selection on");
+        return;
+    }
+    AutoAddToOrganizer = !AutoAddToOrganizer;
+    ORAutoBtn->SetGlyph(LoadBmpsFile(AutoAddToOrganizer ? "BulbOn.Bmp" : "BulbOff.Bmp").get());
+    NavShList1->SetMultiSelect(AutoAddToOrganizer);
+}
+
+void TLumivex1::ConnectOrganizerDrops() {
+    // From the file list: its selected files, in list order.
+    TreeView2->OnDragOver = [this](TObject*, TObject* Source, int, int, TDragState, bool& Accept) {
+        Accept = Source == NavShList1;
+    };
+    TreeView2->OnDragDrop = [this](TObject*, TObject* Source, int, int) {
+        if (Source != NavShList1) return;
+        std::vector<std::string> Paths;
+        for (int I = 0; I < NavShList1->Items()->Count(); ++I)
+            if (NavShList1->Items()->Item(I)->Selected()) Paths.push_back(ShellItemPath(NavShList1, I));
+        AddFilesToOrganizer(Paths);
+    };
+    // From a file manager: the dropped files, in their order.
+    DragAcceptFiles(TreeView2->Handle(), true);
+    TWndProc Inherited = TreeView2->WindowProc;
+    TreeView2->WindowProc = [this, Inherited](TMessage& Message) {
+        if (Message.Msg != WM_DROPFILES) {
+            Inherited(Message);
+            return;
+        }
+        const auto Drop = static_cast<HDROP>(Message.WParam);
+        std::vector<std::string> Paths;
+        const UINT Count = DragQueryFile(Drop, 0xFFFFFFFFu, nullptr, 0);
+        for (UINT I = 0; I < Count; ++I) {
+            std::string Path(DragQueryFile(Drop, I, nullptr, 0), '\0');
+            DragQueryFile(Drop, I, Path.data(), static_cast<UINT>(Path.size() + 1));
+            Paths.push_back(Path);
+        }
+        DragFinish(Drop);
+        AddFilesToOrganizer(Paths);
+    };
+}

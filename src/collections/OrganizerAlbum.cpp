@@ -1,0 +1,67 @@
+// Viewing a photo album as thumbnails: the album's pictures go through the thumbnail engine
+// (reduced decoding on its workers) on the walk's thread, and each thumbnail reaches the
+// ThumbNails page with the entry's name as its caption.
+#include "app/LumivexM.h"
+
+#include "app/ThumbWalk.h"
+#include "collections/OrganizerTree.h"
+#include "imaging/PixImgList.h"
+#include "rtl/FileUtils.h"
+#include "rtl/SysUtils.h"
+#include "styled/StyPageControl.h"
+#include "ui/Application.h"
+#include "ui/ComCtrls.h"
+#include "ui/MessageDialogs.h"
+
+using namespace OrganizerTree;
+
+void TLumivex1::ORViewBtnClick(TObject*) {
+    TTreeNode* List = ListOf(TreeView2->Selected());
+    if (!List || Rec(List)->ORType != "A") {
+        Tell("Please Select a Photo Album to View as ThumbNails.");
+        return;
+    }
+    // The album's pictures in its order; the first entry without an extension ends the album.
+    auto Files = std::make_shared<std::vector<std::string>>();
+    auto Names = std::make_shared<std::vector<std::string>>();
+    for (TTreeNode* Entry = List->getFirstChild(); Entry; Entry = Entry->getNextSibling()) {
+        const TORRec& R = *Rec(Entry);
+        const std::string Ext = UpperCase(ExtractFileExt(R.ORPath));
+        if (Trim(Ext).empty()) break;
+        ClassifyFile(Ext);
+        if (!IsPicture) continue;
+        Files->push_back(R.ORPath);
+        Names->push_back(R.ORName);
+    }
+    // A rebuild under way gives way to the album.
+    ThumbWalk.reset();
+    ThumbsStale = false;
+    SetUpThumbNails();
+    PageControl1->SetActivePage(TabSheet2);
+    if (Files->empty()) {
+        ThumbBrowsing = false;
+        ThumbsStale = true;
+        return;
+    }
+    SetThumbGlyph("Stop.Bmp");
+    ThumbWalk = std::make_unique<TThumbWalk>(Thumb1, *Files, ThumbStopRequested);
+    // Thumbnails come in the album's order; a file that cannot be read gives none, so each is
+    // matched with the next entry of its path.
+    auto Next = std::make_shared<size_t>(0);
+    ThumbWalk->OnThumb = [this, Files, Names, Next](const TThumbBitmap& Bitmap, const std::string& FileName,
+                                                    int32_t Counter) {
+        while (*Next < Files->size() && (*Files)[*Next] != FileName)
+            ++*Next;
+        if (*Next >= Files->size()) return;
+        const int32_t Before = ImagList1->Count();
+        AddItem(Bitmap.get(), FileName, Counter);
+        if (ImagList1->Count() > Before) ImagList1->Item(ImagList1->Count() - 1)->SetText((*Names)[*Next]);
+        ++*Next;
+    };
+    ThumbWalk->OnPatternDone = [this](int32_t) {
+        SetThumbGlyph("ThumbToggle.Bmp");
+        ThumbBrowsing = false;
+        ThumbsStale = true;
+    };
+    ThumbWalk->Start();
+}

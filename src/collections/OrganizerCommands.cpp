@@ -1,0 +1,253 @@
+// The Organize page's commands on the selected node: what a click shows, the editing panel,
+// deleting, moving, opening and printing an entry. Each acts on the selected node and its record.
+#include "app/LumivexM.h"
+
+#include "app/Globals.h"
+#include "app/PrintImg.h"
+#include "collections/OrganizerFile.h"
+#include "collections/OrganizerTree.h"
+#include "platform/win/Input.h"
+#include "rtl/FileUtils.h"
+#include "rtl/SysUtils.h"
+#include "ui/Application.h"
+#include "ui/ComCtrls.h"
+#include "ui/CommonDialogs.h"
+#include "ui/MessageDialogs.h"
+#include "ui/OcxGradient.h"
+#include "ui/StdCtrls.h"
+
+using namespace OrganizerTree;
+
+namespace {
+
+// The type option switched on: 0 album, 1 video, 2 music.
+int ChosenType(const TLumivex1& Form) {
+    if (Form.RDVIDEO->Checked()) return 1;
+    return Form.RDMUSIC->Checked() ? 2 : 0;
+}
+
+void ChooseType(TLumivex1& Form, int Type) {
+    Form.RDALBUM->SetChecked(Type == 0);
+    Form.RDVIDEO->SetChecked(Type == 1);
+    Form.RDMUSIC->SetChecked(Type == 2);
+}
+
+// The path field names an icon for a list and shows the file of an entry.
+void ShowPathFieldFor(TLumivex1& Form, bool Entry) {
+    Form.ORText2->SetEnabled(!Entry);
+    Form.ORLabel2->SetCaption(Entry ? "File Path:" : "Icon Path:");
+}
+
+void DeleteNode(TLumivex1& Form, TTreeNode* Node) {
+    if (!Node) return;
+    if (!Rec(Node)) {
+        Tell("Please Select an Album, Play List or File to Delete. The three headings always stay.");
+        return;
+    }
+    if (Application->MessageBox("Do You want to Delete the File from the Organizer Play Lists - " +
+                                    Node->Text() + "?",
+                                Application->Title(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    Node->Delete();
+    Form.OrganizerModified = true;
+    Form.TreeView2Click(Form.TreeView2);
+}
+
+void MoveNode(TLumivex1& Form, bool Up) {
+    TTreeNode* Node = Form.TreeView2->Selected();
+    if (!Rec(Node)) return;
+    if (Up) {
+        TTreeNode* Before = Node->getPrevSibling();
+        if (!Before) return;
+        Node->MoveTo(Before, naInsert);
+    } else {
+        TTreeNode* After = Node->getNextSibling();
+        if (!After) return;
+        if (TTreeNode* Next = After->getNextSibling())
+            Node->MoveTo(Next, naInsert);
+        else
+            Node->MoveTo(After, naAdd);
+    }
+    Form.OrganizerModified = true;
+}
+
+}  // namespace
+
+void TLumivex1::TreeView2Click(TObject*) {
+    TTreeNode* Node = TreeView2->Selected();
+    if (!Node) {
+        Label10->SetCaption("");
+        OrganizerLevel = 0;
+        return;
+    }
+    Label10->SetCaption(Node->Text());
+    OrganizerLevel = Node->Level();
+    const TORRec* R = Rec(Node);
+    if (!R) {
+        // A heading: the panel makes a new list of its kind.
+        OrganizerRootName = Node->Text();
+        ChooseType(*this, Node->Index());
+        ShowPathFieldFor(*this, false);
+        return;
+    }
+    TTreeNode* List = ListOf(Node);
+    OrganizerListName = Rec(List)->ORName;
+    OrganizerRootName = List->Parent()->Text();
+    ShowPathFieldFor(*this, OrganizerLevel == 2);
+    if (OrganizerLevel == 2) Globals().CurrentPicture = R->ORPath;
+    ORText1->SetText(R->ORName);
+    ORText2->SetText(R->ORPath);
+    ORText3->SetText(R->ORDesc);
+    ChooseType(*this, List->Parent()->Index());
+}
+
+void TLumivex1::OrganizerTypeClick(TObject* Sender) {
+    for (TRadioButton* Option : {RDALBUM, RDVIDEO, RDMUSIC})
+        if (Option != Sender) Option->SetChecked(false);
+}
+
+void TLumivex1::NewListBtnClick(TObject*) {
+    if (Busy) return;
+    Frame5a->Show();
+    Frame5a->BringToFront();
+    if (ORText1->CanFocus()) ORText1->SetFocus();
+}
+
+void TLumivex1::ORAddClick(TObject*) {
+    OrganizerLevel = 0;
+    for (TEdit* Field : {ORText1, ORText2, ORText3})
+        Field->SetText("");
+    ShowPathFieldFor(*this, false);
+}
+
+void TLumivex1::AlbumExitBtnClick(TObject*) {
+    Busy = true;
+    Frame5a->Hide();
+    Busy = false;
+    if (OrganizerModified) SaveOrganizer();
+}
+
+void TLumivex1::ORText2DblClick(TObject*) {
+    if (!ORText2->Enabled()) return;
+    OpenPictureDialog1->SetTitle("Select Bitmap or Icon for Photo Album, Video Play List or Music Play List");
+    OpenPictureDialog1->SetFilter("Bitmaps or Icons (*.Bmp;*.Ico;*.Png)|*.Bmp;*.Ico;*.Png");
+    OpenPictureDialog1->SetFilterIndex(1);
+    OpenPictureDialog1->SetDefaultExt(".Bmp");
+    if (OpenPictureDialog1->Execute()) ORText2->SetText(OpenPictureDialog1->FileName());
+}
+
+void TLumivex1::ORSaveBtnClick(TObject*) {
+    const std::string Name = ORText1->Text();
+    const std::string Desc = ORText3->Text();
+    std::string Path = ORText2->Text();
+    for (const std::string* Field : std::initializer_list<const std::string*>{&Name, &Path, &Desc})
+        if (OrganizerFile::FieldRefused(*Field)) {
+            Tell("A name, path or description cannot hold \"|@|\" or a line break.");
+            return;
+        }
+    if (Trim(Name).empty()) {
+        Tell("Please Enter Name of Album or Play List");
+        return;
+    }
+    TTreeNode* Node = OrganizerLevel == 0 ? nullptr : TreeView2->Selected();
+    TORRec* R = Rec(Node);
+    if (R && Node->Level() == 2) {
+        // An entry: its name and description; its file and icon stay.
+        R->ORName = Name;
+        R->ORDesc = Desc;
+        Node->SetText(NodeText(*R));
+        Label10->SetCaption(Node->Text());
+        OrganizerModified = true;
+        return;
+    }
+    const int Type = R ? Node->Parent()->Index() : ChosenType(*this);
+    TTreeNode* Head = Heading(TreeView2, Type);
+    if (FindList(Head, Name, R ? Node : nullptr)) {
+        Tell("There is already an Album or Play List named \"" + Name + "\" under " + Head->Text() + ".");
+        return;
+    }
+    int Icon = -1;
+    if (!Trim(Path).empty()) {
+        if (!FileExists(Trim(Path))) {
+            Tell("File does not Exist - Double Click Space to find File.", true);
+            return;
+        }
+        Icon = SetOrganizerIcon(Path);
+        if (Icon < 0) {
+            Tell("The icon cannot be shown - " + Trim(Path) + "\nPlease choose a bitmap, icon or PNG file.",
+                 true);
+            return;
+        }
+    } else {
+        Path = " ";
+    }
+    if (Icon < 0) Icon = Type;
+    if (R) {
+        R->ORName = Name;
+        R->ORPath = Path;
+        R->ORDesc = Desc;
+        Node->SetText(NodeText(*R));
+    } else {
+        auto New = std::make_unique<TORRec>(TORRec{Name, Path, Desc, OrganizerFile::TypeCodes[Type]});
+        const std::string Text = NodeText(*New);
+        Node = AddRecord(Head, std::move(New), Text, Icon, Icon);
+        Head->Expand(false);
+    }
+    Node->SetImageIndex(Icon);
+    Node->SetSelectedIndex(Icon);
+    OrganizerModified = true;
+    TreeView2->SetSelected(Node);
+    TreeView2Click(TreeView2);
+}
+
+void TLumivex1::TreeView2KeyDown(TObject*, WORD& Key, TShiftState) {
+    if (Key != VK_DELETE) return;
+    Key = 0;
+    DeleteNode(*this, TreeView2->Selected());
+}
+
+void TLumivex1::ORDelFileBtnClick(TObject*) {
+    DeleteNode(*this, TreeView2->Selected());
+}
+
+void TLumivex1::ORDelAllBtnClick(TObject*) {
+    TTreeNode* List = ListOf(TreeView2->Selected());
+    if (!List) {
+        Tell("Please Select the Photo Album or Play List to Delete.");
+        return;
+    }
+    DeleteNode(*this, List);
+}
+
+void TLumivex1::ORUpBtnClick(TObject*) {
+    MoveNode(*this, true);
+}
+
+void TLumivex1::ORDownBtnClick(TObject*) {
+    MoveNode(*this, false);
+}
+
+void TLumivex1::TreeView2DblClick(TObject*) {
+    TTreeNode* Node = TreeView2->Selected();
+    if (!Node || Node->Level() != 2) return;
+    CurrentFile = Rec(Node)->ORPath;
+    OpenFile(CurrentFile);
+}
+
+void TLumivex1::ORPrintBtnClick(TObject*) {
+    TTreeNode* Node = TreeView2->Selected();
+    if (!Node || Node->Level() != 2) {
+        Tell("Please Select a Picture of a Photo Album to Print.");
+        return;
+    }
+    if (!PrintImg1) return;
+    Globals().CurrentPicture = Rec(Node)->ORPath;
+    if (PrintImg1->Visible()) PrintImg1->FormShow(PrintImg1);
+    PrintImg1->Show();
+    PrintImg1->Text1->SetText(ORText1->Text());
+    TStrings* Lines = PrintImg1->Memo1->Lines();
+    if (Lines->Count() == 0)
+        Lines->Add(ORText3->Text());
+    else
+        Lines->Put(0, ORText3->Text());
+}

@@ -1,0 +1,404 @@
+// The Organize page's commands: the editing panel, adding files by button, drag and drop and
+// auto-add, moving and deleting nodes, viewing an album as thumbnails.
+#include "OrganizerSupport.h"
+
+#include "app/Globals.h"
+#include "app/LumivexMParts.h"
+#include "app/PrintImg.h"
+#include "buttons/KitSpeedButton.h"
+#include "imaging/PixImgList.h"
+#include "platform/win/Input.h"
+#include "platform/win/Window.h"
+#include "rtl/Threads.h"
+#include "shell/UNavShellControlsList.h"
+#include "shell/UNavShellControlsTree.h"
+#include "shell/UNavShellLocator.h"
+#include "styled/StyPageControl.h"
+#include "ui/Menus.h"
+#include "ui/OcxGradient.h"
+#include "ui/Panel.h"
+#include "ui/StdCtrls.h"
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+using OrganizerCommands = OrganizerFixture;
+
+const std::string TwoLists = "Summer|@| |@|Beach|@|A\r\nWinter|@| |@|Snow|@|A\r\nSongs|@| |@|Loud|@|M\r\n";
+const std::string TwoEntries =
+    "Summer|@|a.jpg|@|/p/a.jpg|@|First|@|A\r\nSummer|@|a.jpg|@|/q/a.jpg|@|Second|@|A\r\n"
+    "Winter|@|w.jpg|@|/p/w.jpg|@|Cold|@|A\r\n";
+
+// The panel's fields as the user fills them, then Save.
+void SavePanel(TLumivex1* Form, const std::string& Name, const std::string& Path, const std::string& Desc) {
+    Form->ORText1->SetText(Name);
+    Form->ORText2->SetText(Path);
+    Form->ORText3->SetText(Desc);
+    Form->ORSaveBtnClick(Form->ORSaveBtn);
+}
+
+TEST_F(OrganizerCommands, PanelTable) {
+    struct TCase {
+        const char* Name;
+        std::function<void(OrganizerCommands&)> Do;
+        const char* Shape;
+        const char* Lists; // Organizer.Ini after the save, or null when nothing may change
+        size_t Boxes;
+    };
+    const TCase Cases[] = {
+        {"rename keeps the entries and the type",
+         [](OrganizerCommands& T) {
+             T.Select(T.List(0, 0));
+             SavePanel(T.Form, "Holiday - 2026", "", "Sea");
+         },
+         "A:Holiday - 2026[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[]",
+         "Holiday - 2026|@| |@|Sea|@|A\r\nWinter|@| |@|Snow|@|A\r\nSongs|@| |@|Loud|@|M\r\n", 0},
+        {"same-named entries are edited apart",
+         [](OrganizerCommands& T) {
+             T.Select(T.List(0, 0)->Item(1));
+             SavePanel(T.Form, "a.jpg", "/q/a.jpg", "Changed");
+             EXPECT_EQ(T.List(0, 0)->Item(0)->Text(), "a.jpg - First");
+             EXPECT_EQ(T.List(0, 0)->Item(1)->Text(), "a.jpg - Changed");
+         },
+         "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[]", TwoLists.c_str(), 0},
+        {"a duplicate list name under one heading is refused",
+         [](OrganizerCommands& T) {
+             T.Select(T.List(0, 1));
+             SavePanel(T.Form, "summer", "", "Snow");
+         },
+         "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[]", nullptr, 1},
+        {"a new video list without an icon",
+         [](OrganizerCommands& T) {
+             T.Form->ORAddClick(T.Form->ORNewBtn);
+             T.Form->RDVIDEO->SetChecked(true);
+             T.Form->OrganizerTypeClick(T.Form->RDVIDEO);
+             SavePanel(T.Form, "Summer", "", "Clips");
+             EXPECT_EQ(T.List(1, 0)->ImageIndex(), 1);
+         },
+         "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V:Summer[] M:Songs[]",
+         "Summer|@| |@|Beach|@|A\r\nWinter|@| |@|Snow|@|A\r\nSummer|@| |@|Clips|@|V\r\nSongs|@| "
+         "|@|Loud|@|M\r\n",
+         0},
+        {"a missing icon file is refused",
+         [](OrganizerCommands& T) {
+             T.Select(T.List(0, 0));
+             SavePanel(T.Form, "Summer", "/no/icon.bmp", "Beach");
+             EXPECT_EQ(T.Boxes.at(0).Caption, "Error! ");
+         },
+         "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[]", nullptr, 1},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        ASSERT_TRUE(Load(TwoLists, TwoEntries));
+        Boxes.clear();
+        Case.Do(*this);
+        EXPECT_EQ(Shape(), Case.Shape);
+        EXPECT_EQ(Boxes.size(), Case.Boxes);
+        EXPECT_EQ(Form->OrganizerModified, Case.Lists != nullptr);
+        Form->SaveOrganizer();
+        EXPECT_EQ(Read("Organizer.Ini"), Case.Lists ? std::string(Case.Lists) : TwoLists);
+    }
+    // The entries follow their renamed list into the file.
+    ASSERT_TRUE(Load(TwoLists, TwoEntries));
+    Select(List(0, 0));
+    SavePanel(Form, "Holiday - 2026", "", "Sea");
+    Form->SaveOrganizer();
+    EXPECT_EQ(Read("OrganizerD.Ini").substr(0, 28), "Holiday - 2026|@|a.jpg|@|/p/");
+}
+
+TEST_F(OrganizerCommands, SeparatorsAndLineBreaksAreRefusedAtEntry) {
+    for (const char* Bad : {"a|@|b", "a\rb", "a\nb"}) {
+        SCOPED_TRACE(Bad);
+        ASSERT_TRUE(Load(TwoLists, TwoEntries));
+        Boxes.clear();
+        Select(List(0, 0));
+        SavePanel(Form, Bad, "", "Beach");
+        SavePanel(Form, "Summer", "", Bad);
+        EXPECT_EQ(Boxes.size(), 2u);
+        EXPECT_FALSE(Form->AddFiletoOrganizer(std::string("/p/") + Bad + ".jpg"));
+        EXPECT_EQ(Boxes.size(), 3u);
+        EXPECT_EQ(Shape(), "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[]");
+        EXPECT_FALSE(Form->OrganizerModified);
+    }
+}
+
+TEST_F(OrganizerCommands, CommandTable) {
+    struct TCase {
+        const char* Name;
+        std::function<void(OrganizerCommands&)> Do;
+        const char* Shape;
+        bool Modified;
+        size_t Boxes;
+    };
+    const TCase Cases[] = {
+        {"a song is refused by an album",
+         [](OrganizerCommands& T) { EXPECT_FALSE(T.Form->AddFiletoOrganizer("/m/song.mp3")); },
+         "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[]", false, 1},
+        {"a picture is refused by a music list",
+         [](OrganizerCommands& T) {
+             T.Select(T.List(2, 0));
+             EXPECT_FALSE(T.Form->AddFiletoOrganizer("/p/x.jpg"));
+         },
+         "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[]", false, 1},
+        {"an entry takes its list's type, not the options'",
+         [](OrganizerCommands& T) {
+             T.Select(T.List(2, 0));
+             T.Form->RDALBUM->SetChecked(true);
+             EXPECT_TRUE(T.Form->AddFiletoOrganizer("/m/song.mp3"));
+             EXPECT_EQ(T.Rec(T.List(2, 0)->Item(0)).ORType, "M");
+             EXPECT_EQ(T.List(2, 0)->Item(0)->Text(), "song.mp3 - /m/song.mp3");
+         },
+         "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[song.mp3]", true, 0},
+        {"the last entry moved down stays",
+         [](OrganizerCommands& T) {
+             T.Select(T.List(0, 0)->Item(1));
+             T.Form->ORDownBtnClick(nullptr);
+         },
+         "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[]", false, 0},
+        {"an entry moved up",
+         [](OrganizerCommands& T) {
+             T.Select(T.List(0, 0)->Item(1));
+             T.Form->ORUpBtnClick(nullptr);
+             EXPECT_EQ(T.Rec(T.List(0, 0)->Item(0)).ORDesc, "Second");
+         },
+         "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[]", true, 0},
+        {"a list moved down keeps its entries",
+         [](OrganizerCommands& T) {
+             T.Select(T.List(0, 0));
+             T.Form->ORDownBtnClick(nullptr);
+         },
+         "A:Winter[w.jpg]Summer[a.jpg,a.jpg] V: M:Songs[]", true, 0},
+        {"the Delete key and No",
+         [](OrganizerCommands& T) {
+             T.Answer = IDNO;
+             T.Select(T.List(0, 1));
+             WORD Key = VK_DELETE;
+             T.Form->TreeView2KeyDown(T.Form->TreeView2, Key, {});
+         },
+         "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[]", false, 1},
+        {"the Delete key and Yes",
+         [](OrganizerCommands& T) {
+             T.Select(T.List(0, 1));
+             WORD Key = VK_DELETE;
+             T.Form->TreeView2KeyDown(T.Form->TreeView2, Key, {});
+             EXPECT_EQ(T.Boxes.at(0).Text,
+                       "Do You want to Delete the File from the Organizer Play Lists - Winter - Snow?");
+         },
+         "A:Summer[a.jpg,a.jpg] V: M:Songs[]", true, 1},
+        {"deleting the list of the selected entry",
+         [](OrganizerCommands& T) {
+             T.Select(T.List(0, 0)->Item(0));
+             T.Form->ORDelAllBtnClick(nullptr);
+         },
+         "A:Winter[w.jpg] V: M:Songs[]", true, 1},
+        {"a heading is never deleted",
+         [](OrganizerCommands& T) {
+             T.Select(T.Heading(1));
+             T.Form->ORDelFileBtnClick(nullptr);
+         },
+         "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[]", false, 1},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        ASSERT_TRUE(Load(TwoLists, TwoEntries));
+        Boxes.clear();
+        Answer = IDYES;
+        Case.Do(*this);
+        EXPECT_EQ(Shape(), Case.Shape);
+        EXPECT_EQ(Form->OrganizerModified, Case.Modified);
+        EXPECT_EQ(Boxes.size(), Case.Boxes);
+    }
+}
+
+TEST_F(OrganizerCommands, AClickShowsTheNodeInThePanelAndADoubleClickOpensAnEntry) {
+    ASSERT_TRUE(Load(TwoLists, TwoEntries));
+    Select(List(0, 0)->Item(1));
+    EXPECT_EQ(Form->OrganizerLevel, 2);
+    EXPECT_EQ(Form->ORText2->Text(), "/q/a.jpg");
+    EXPECT_EQ(Form->ORText3->Text(), "Second");
+    EXPECT_FALSE(Form->ORText2->Enabled());
+    EXPECT_EQ(Form->ORLabel2->Caption(), "File Path:");
+    EXPECT_EQ(Globals().CurrentPicture, "/q/a.jpg");
+    EXPECT_EQ(Form->OrganizerRootName, "Photo Albums");
+    Select(List(2, 0));
+    EXPECT_EQ(Form->OrganizerLevel, 1);
+    EXPECT_TRUE(Form->RDMUSIC->Checked());
+    EXPECT_FALSE(Form->RDALBUM->Checked());
+    EXPECT_EQ(Form->ORLabel2->Caption(), "Icon Path:");
+
+    const std::string Path = Picture("open.png");
+    ASSERT_TRUE(Load(TwoLists, "Summer|@|open.png|@|" + Path + "|@|d|@|A\r\n"));
+    Select(List(0, 0));
+    Form->TreeView2DblClick(nullptr);
+    EXPECT_EQ(Form->CurrentFile, "");
+    Select(List(0, 0)->Item(0));
+    Form->TreeView2DblClick(nullptr);
+    EXPECT_EQ(Form->CurrentFile, Path);
+}
+
+TEST_F(OrganizerCommands, FilesComeByButtonByDragAndFromAFileManager) {
+    QDir(Home.path()).mkdir("pics");
+    std::vector<std::string> Files;
+    for (const char* Name : {"pics/1.png", "pics/2.png"})
+        Files.push_back(Picture(Name));
+    Write("pics/3.mp3", "not really a song");
+    Files.push_back(PathOf("pics/3.mp3"));
+    ASSERT_TRUE(Load(TwoLists, ""));
+    Select(List(0, 1));
+    Form->NavShTree1->Folder()->SetPathName(PathOf("pics"));
+    Form->NavShList1->Folder()->SetPathName(PathOf("pics"));
+    for (int Round = 0; Round < 50 && Form->NavShList1->Items()->Count() < 3; ++Round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(Form->NavShList1->Items()->Count(), 3);
+
+    // The button adds the highlighted file and highlights the next one.
+    Form->NavShList1->Items()->Item(0)->SetSelected(true);
+    Form->ORAddBtnClick(nullptr);
+    EXPECT_EQ(Shape(), "A:Summer[]Winter[1.png] V: M:Songs[]");
+    EXPECT_TRUE(Form->NavShList1->Items()->Item(1)->Selected());
+    EXPECT_FALSE(Form->NavShList1->Items()->Item(0)->Selected());
+
+    // A drag from the file list brings its selected files; the song is passed over and told of.
+    Form->NavShList1->Items()->Item(2)->SetSelected(true);
+    bool Accept = false;
+    Form->TreeView2->OnDragOver(Form->TreeView2, Form->NavShList1, 5, 5, dsDragMove, Accept);
+    EXPECT_TRUE(Accept);
+    Form->TreeView2->OnDragOver(Form->TreeView2, Form->TreeView1, 5, 5, dsDragMove, Accept);
+    EXPECT_FALSE(Accept);
+    Form->TreeView2->OnDragDrop(Form->TreeView2, Form->NavShList1, 5, 5);
+    EXPECT_EQ(Shape(), "A:Summer[]Winter[1.png,2.png] V: M:Songs[]");
+    EXPECT_EQ(Boxes.size(), 1u);
+
+    // Add All takes the folder's pictures.
+    Boxes.clear();
+    Select(List(0, 0));
+    Form->ORAddAllBtnClick(nullptr);
+    EXPECT_EQ(Shape(), "A:Summer[1.png,2.png]Winter[1.png,2.png] V: M:Songs[]");
+
+    // A file manager's drop.
+    Select(List(2, 0));
+    QMimeData Data;
+    Data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Files[2]))});
+    QWidget* W = GetWindowWidget(Form->TreeView2->Handle());
+    QDragEnterEvent Enter(QPoint(5, 5), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(W, &Enter);
+    QDropEvent Drop(QPointF(5, 5), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(W, &Drop);
+    EXPECT_EQ(Shape(), "A:Summer[1.png,2.png]Winter[1.png,2.png] V: M:Songs[3.mp3]");
+    EXPECT_TRUE(Form->OrganizerModified);
+}
+
+TEST_F(OrganizerCommands, AutoAddNeedsAListAndFollowsTheBrowsing) {
+    ASSERT_TRUE(Load(TwoLists, ""));
+    Select(Heading(0));
+    Form->ORAutoBtnClick(nullptr);
+    EXPECT_FALSE(AutoAddToOrganizer);
+    EXPECT_EQ(Boxes.size(), 1u);
+    Select(List(2, 0));
+    Form->ORAutoBtnClick(nullptr);
+    EXPECT_TRUE(AutoAddToOrganizer);
+    EXPECT_TRUE(Form->AddFiletoOrganizer("/m/a.mp3"));
+    EXPECT_TRUE(Form->AddFiletoOrganizer("/m/b.mp3"));
+    Form->ORAutoBtnClick(nullptr);
+    EXPECT_FALSE(AutoAddToOrganizer);
+    EXPECT_EQ(Shape(), "A:Summer[]Winter[] V: M:Songs[a.mp3,b.mp3]");
+}
+
+TEST_F(OrganizerCommands, AnAlbumShowsItsPicturesAsThumbnailsNamedByTheirEntries) {
+    const std::string A = Picture("a.jpg", 64, 48), B = Picture("b.png", 40, 40);
+    ASSERT_TRUE(Load("Trip|@| |@|d|@|A\r\nSongs|@| |@|d|@|M\r\n",
+                     "Trip|@|a.jpg|@|" + A +
+                         "|@|d|@|A\r\nTrip|@|gone.jpg|@|/no/gone.jpg|@|d|@|A\r\n"
+                         "Trip|@|Second|@|" +
+                         B + "|@|d|@|A\r\nTrip|@|First again|@|" + A + "|@|d|@|A\r\n"));
+    Globals().ThumbBits = 24;
+    Select(List(0, 0)->Item(2));
+    Form->ORViewBtnClick(nullptr);
+    EXPECT_EQ(Form->PageControl1->ActivePage(), Form->TabSheet2);
+    // The walk's queued calls run until it has ended.
+    for (int Round = 0; ThumbBrowsing && Round < 600; ++Round) CheckSynchronize(100);
+    ASSERT_FALSE(ThumbBrowsing);
+    ASSERT_EQ(Form->ImagList1->Count(), 3);
+    EXPECT_EQ(Form->ImagList1->Item(0)->Text(), "a.jpg");
+    EXPECT_EQ(Form->ImagList1->Item(1)->Text(), "Second");
+    EXPECT_EQ(Form->ImagList1->Item(2)->Text(), "First again");
+    EXPECT_TRUE(Form->ThumbsStale);
+
+    // A play list is no album.
+    Select(List(2, 0));
+    Form->ORViewBtnClick(nullptr);
+    EXPECT_EQ(Boxes.size(), 1u);
+}
+
+TEST_F(OrganizerCommands, PrintingAnEntryFillsThePrintWindow) {
+    auto Dialog = std::make_unique<TPrintImg1>(nullptr);
+    PrintImg1 = Dialog.get();
+    const std::string Path = Picture("p.png");
+    ASSERT_TRUE(Load(TwoLists, "Summer|@|p.png|@|" + Path + "|@|Sunset|@|A\r\n"));
+    Select(List(0, 0));
+    Form->ORPrintBtnClick(nullptr);
+    EXPECT_EQ(Boxes.size(), 1u);
+    EXPECT_FALSE(PrintImg1->Visible());
+    Select(List(0, 0)->Item(0));
+    Form->ORPrintBtnClick(nullptr);
+    EXPECT_TRUE(PrintImg1->Visible());
+    EXPECT_EQ(Globals().CurrentPicture, Path);
+    EXPECT_EQ(PrintImg1->Text1->Text(), "p.png");
+    EXPECT_EQ(PrintImg1->Memo1->Lines()->Strings(0), "Sunset");
+    PrintImg1->Hide();
+    PrintImg1 = nullptr;
+}
+
+TEST_F(OrganizerCommands, TheMenuRowsShowTheOrganizePage) {
+    for (const char* Row : {"ViewPhotoAlbumsandPlayLists1", "CreatePhotoAlbumVideoorMusicPlayList1"}) {
+        SCOPED_TRACE(Row);
+        Form->PageControl1->SetActivePage(Form->TabSheet1);
+        MenuItem(Form, Row)->Click();
+        EXPECT_EQ(Form->PageControl1->ActivePage(), Form->TabSheet5);
+    }
+}
+
+TEST_F(OrganizerCommands, ListsMadeInOneSessionComeBackInTheNext) {
+    const std::string Icon = Picture("sun.bmp");
+    const std::string Photo = Picture("beach.png");
+    Write("song.mp3", "not really a song");
+    ASSERT_TRUE(Load("", ""));
+    Form->NewListBtnClick(nullptr);
+    EXPECT_TRUE(Form->Frame5a->Visible());
+    Form->ORAddClick(Form->ORNewBtn);
+    SavePanel(Form, "Summer", Icon, "Beach days");
+    Form->AddFilesToOrganizer({Photo});
+    Form->ORAddClick(Form->ORNewBtn);
+    Form->RDMUSIC->SetChecked(true);
+    Form->OrganizerTypeClick(Form->RDMUSIC);
+    SavePanel(Form, "Quiet", "", "Evening");
+    EXPECT_TRUE(Form->AddFiletoOrganizer(PathOf("song.mp3")));
+    // Closing the panel saves.
+    Form->AlbumExitBtnClick(nullptr);
+    EXPECT_FALSE(Form->Frame5a->Visible());
+    EXPECT_FALSE(Form->OrganizerModified);
+    EXPECT_TRUE(Boxes.empty());
+
+    // The program again: a new window loading the same files.
+    const std::string Folder = Form->UserFolder;
+    F.Form.reset();
+    F.Form.reset(ComposedMainForm());
+    Form = F.Form.get();
+    Form->UserFolder = Folder;
+    Form->FillExtTables();
+    ASSERT_TRUE(Form->LoadOrganizer());
+    EXPECT_EQ(Shape(), "A:Summer[beach.png] V: M:Quiet[song.mp3]");
+    TTreeNode* Album = List(0, 0);
+    EXPECT_EQ(Album->Text(), "Summer - Beach days");
+    EXPECT_GE(Album->ImageIndex(), 3);
+    EXPECT_EQ(Album->Item(0)->Text(), "beach.png - beach.png Description Entry");
+    TTreeNode* Music = List(2, 0);
+    EXPECT_EQ(Music->ImageIndex(), 2);
+    EXPECT_EQ(OrganizerTree::Rec(Music->Item(0))->ORPath, PathOf("song.mp3"));
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The organizer's files: loading them into the tree, saving the tree back, the lists' icons and
+// what a load that could not read everything leaves for the next save.
+#include "OrganizerSupport.h"
+
+#include "collections/OrganizerFile.h"
+#include "ui/ImgList.h"
+#include "ui/OcxGradient.h"
+
+namespace {
+
+using OrganizerStore = OrganizerFixture;
+
+TEST(OrganizerFile, LinesSplitIntoFieldsAndWriteBack) {
+    using namespace OrganizerFile;
+    EXPECT_EQ(SplitFields("a|@|b", 4), (std::vector<std::string>{"a", "b", "", ""}));
+    EXPECT_EQ(SplitFields("a|@|b|@|c|@|d|@|e", 4), (std::vector<std::string>{"a", "b", "c", "d|@|e"}));
+    EXPECT_EQ(SplitLines("one\r\ntwo\n\r\nthree"), (std::vector<std::string_view>{"one", "two", "three"}));
+    const TORRec R{"Rock - Live", " ", "Loud", "M"};
+    EXPECT_EQ(ListLine(R), "Rock - Live|@| |@|Loud|@|M\r\n");
+    EXPECT_EQ(EntryLine("Rock - Live", R), "Rock - Live|@|Rock - Live|@| |@|Loud|@|M\r\n");
+    for (const char* Bad : {"a|@|b", "a\rb", "a\nb"})
+        EXPECT_TRUE(FieldRefused(Bad)) << Bad;
+    for (const char* Good : {"a|@b", "a | @ b", ""})
+        EXPECT_FALSE(FieldRefused(Good)) << Good;
+}
+
+TEST_F(OrganizerStore, LoadingAndSavingGivesTheSameBytes) {
+    const std::string Icon = Picture("sun.bmp");
+    const std::string Lists =
+        "Summer|@|" + Icon + "|@|Beach days|@|A\r\nNo icon|@| |@|Clips|@|V\r\nQuiet|@| |@||@|M\r\n";
+    const std::string Entries =
+        "Summer|@|a.jpg|@|/p/a.jpg|@|First|@|A\r\nSummer|@|b.jpg|@|/p/b.jpg|@|Second|@|A\r\n";
+    ASSERT_TRUE(Load(Lists, Entries));
+    EXPECT_EQ(Shape(), "A:Summer[a.jpg,b.jpg] V:No icon[] M:Quiet[]");
+    TTreeNode* Album = List(0, 0);
+    EXPECT_EQ(Album->Text(), "Summer - Beach days");
+    EXPECT_GE(Album->ImageIndex(), 3);
+    EXPECT_EQ(Album->SelectedIndex(), Album->ImageIndex());
+    EXPECT_EQ(Album->Item(1)->Text(), "b.jpg - Second");
+    EXPECT_EQ(Album->Item(1)->ImageIndex(), 0);
+    EXPECT_EQ(List(1, 0)->ImageIndex(), 1);
+    EXPECT_EQ(List(2, 0)->ImageIndex(), 2);
+    // The first list is the current one.
+    EXPECT_EQ(Form->TreeView2->Selected(), Album);
+    EXPECT_EQ(Form->OrganizerListName, "Summer");
+    EXPECT_EQ(Form->Label10->Caption(), "Summer - Beach days");
+    EXPECT_FALSE(Form->OrganizerModified);
+
+    Form->OrganizerModified = true;
+    Form->SaveOrganizer();
+    EXPECT_FALSE(Form->OrganizerModified);
+    EXPECT_EQ(Read("Organizer.Ini"), Lists);
+    EXPECT_EQ(Read("OrganizerD.Ini"), Entries);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("Organizer.Ini.bak"))));
+}
+
+TEST_F(OrganizerStore, LoadTable) {
+    struct TCase {
+        const char* Name;
+        std::string Lists, Entries;
+        const char* Shape;
+        bool Faithful;
+    };
+    const TCase Cases[] = {
+        {"only video lists", "Clips|@| |@|d|@|V\r\nMore|@| |@|d|@|V\r\n",
+         "Clips|@|c.mp4|@|/c.mp4|@|d|@|V\r\nMore|@|e.avi|@|/e.avi|@|d|@|V\r\n",
+         "A: V:Clips[c.mp4]More[e.avi] M:", true},
+        {"names in any case", "SUMMER|@| |@|d|@|A\r\n", "summer|@|a.jpg|@|/a.jpg|@|d|@|A\r\n",
+         "A:SUMMER[a.jpg] V: M:", true},
+        {"same name, other heading", "Mix|@| |@|d|@|V\r\nMix|@| |@|d|@|M\r\n",
+         "Mix|@|s.mp3|@|/s.mp3|@|d|@|M\r\n", "A: V:Mix[] M:Mix[s.mp3]", true},
+        {"unknown type left out", "Odd|@| |@|d|@|Q\r\nFine|@| |@|d|@|A\r\n", "", "A:Fine[] V: M:", false},
+        {"entry of no list left out", "Fine|@| |@|d|@|A\r\n", "Gone|@|a.jpg|@|/a.jpg|@|d|@|A\r\n",
+         "A:Fine[] V: M:", false},
+        {"LF line ends and blank lines", "Fine|@| |@|d|@|A\n\n", "Fine|@|a.jpg|@|/a.jpg|@|d|@|A\n",
+         "A:Fine[a.jpg] V: M:", true},
+        {"no files at all", "", "", "A: V: M:", true},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        EXPECT_EQ(Load(Case.Lists, Case.Entries), Case.Faithful);
+        EXPECT_EQ(Shape(), Case.Shape);
+        EXPECT_EQ(Form->OrganizerKeepOldFiles, !Case.Faithful);
+    }
+}
+
+TEST_F(OrganizerStore, LoadingTwiceLeavesEachListOnce) {
+    const std::string Icon = Picture("sun.bmp");
+    const std::string Lists = "Summer|@|" + Icon + "|@|d|@|A\r\n";
+    const std::string Entries = "Summer|@|a.jpg|@|/a.jpg|@|d|@|A\r\n";
+    ASSERT_TRUE(Load(Lists, Entries));
+    const int Images = Form->ImageList2->Count();
+    ASSERT_TRUE(Load(Lists, Entries));
+    EXPECT_EQ(Shape(), "A:Summer[a.jpg] V: M:");
+    EXPECT_EQ(Form->ImageList2->Count(), Images);
+}
+
+TEST_F(OrganizerStore, MissingIconFallsBackToTheHeadingsAndLosesNothing) {
+    const std::string Lists = "Gone|@|/no/such/icon.bmp|@|d|@|V\r\nNext|@| |@|d|@|V\r\n";
+    const std::string Entries = "Gone|@|c.mp4|@|/c.mp4|@|d|@|V\r\nNext|@|e.mp4|@|/e.mp4|@|d|@|V\r\n";
+    ASSERT_TRUE(Load(Lists, Entries));
+    EXPECT_EQ(Shape(), "A: V:Gone[c.mp4]Next[e.mp4] M:");
+    EXPECT_EQ(List(1, 0)->ImageIndex(), 1);
+    Form->SaveOrganizer();
+    EXPECT_EQ(Read("Organizer.Ini"), Lists);
+    EXPECT_EQ(Read("OrganizerD.Ini"), Entries);
+}
+
+TEST_F(OrganizerStore, IconsAreOneImageEachAndSharedByPath) {
+    const std::string Wide = Picture("wide.bmp", 64, 16);
+    const std::string Png = Picture("round.png", 20, 20);
+    const int Before = Form->ImageList2->Count();
+    const std::string Lists = "One|@|" + Wide + "|@|d|@|A\r\nTwo|@|" + Wide + "|@|d|@|V\r\nThree|@|" + Png +
+                              "|@|d|@|M\r\nFour|@| |@|d|@|M\r\n";
+    ASSERT_TRUE(Load(Lists, ""));
+    EXPECT_EQ(Form->ImageList2->Count(), Before + 2);
+    EXPECT_EQ(List(0, 0)->ImageIndex(), Before);
+    EXPECT_EQ(List(1, 0)->ImageIndex(), Before);
+    EXPECT_EQ(List(2, 0)->ImageIndex(), Before + 1);
+    EXPECT_EQ(List(2, 1)->ImageIndex(), 2);
+}
+
+TEST_F(OrganizerStore, NoMoreIconsThanTheTableHolds) {
+    const int Before = Form->ImageList2->Count();
+    std::string Lists;
+    for (size_t I = 0; I <= TLumivex1::OrganizerIconLimit; ++I) {
+        const std::string Name = "L" + std::to_string(I);
+        Lists += Name + "|@|" + Picture(Name + ".bmp", 2, 2) + "|@|d|@|A\r\n";
+    }
+    ASSERT_TRUE(Load(Lists, ""));
+    EXPECT_EQ(Form->ImageList2->Count(), Before + static_cast<int>(TLumivex1::OrganizerIconLimit));
+    EXPECT_EQ(Heading(0)->GetLastChild()->ImageIndex(), 0);
+    EXPECT_EQ(Heading(0)->Count(), static_cast<int>(TLumivex1::OrganizerIconLimit) + 1);
+}
+
+TEST_F(OrganizerStore, ALoadThatLeftSomethingOutKeepsTheOldFilesAtTheNextSave) {
+    const std::string Lists = "Fine|@| |@|d|@|A\r\nOdd|@| |@|d|@|Q\r\n";
+    const std::string Entries = "Fine|@|a.jpg|@|/a.jpg|@|d|@|A\r\n";
+    EXPECT_FALSE(Load(Lists, Entries));
+    Form->SaveOrganizer();
+    EXPECT_EQ(Read("Organizer.Ini.bak"), Lists);
+    EXPECT_EQ(Read("OrganizerD.Ini.bak"), Entries);
+    EXPECT_EQ(Read("Organizer.Ini"), "Fine|@| |@|d|@|A\r\n");
+    // Only the first save after such a load keeps them.
+    Form->SaveOrganizer();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("Organizer.Ini.1.bak"))));
+}
+
+TEST_F(OrganizerStore, AnUnreadableFileIsNeverSavedOver) {
+    Write("Organizer.Ini", "Fine|@| |@|d|@|A\r\n");
+    ASSERT_TRUE(QDir(Home.path()).mkdir("OrganizerD.Ini"));
+    Write("OrganizerD.Ini.bak", "an older backup");
+    EXPECT_FALSE(Form->LoadOrganizer());
+    EXPECT_EQ(Shape(), "A:Fine[] V: M:");
+    Form->SaveOrganizer();
+    EXPECT_TRUE(QDir(QString::fromStdString(PathOf("OrganizerD.Ini.1.bak"))).exists());
+    EXPECT_EQ(Read("OrganizerD.Ini.bak"), "an older backup");
+    EXPECT_EQ(Read("OrganizerD.Ini"), "");
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(OrganizerStore, AFailedSaveSaysWhyAndStaysToBeSaved) {
+    ASSERT_TRUE(Load("Fine|@| |@|d|@|A\r\n", ""));
+    Form->OrganizerModified = true;
+    Write("not a folder", "x");
+    Form->UserFolder = PathOf("not a folder");
+    Form->SaveOrganizer();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].Text.find("could not be saved"), std::string::npos);
+    EXPECT_TRUE(Form->OrganizerModified);
+    EXPECT_EQ(Read("not a folder"), "x");
+}
+
+}  // namespace
