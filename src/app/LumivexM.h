@@ -855,6 +855,8 @@ public:
     void SSViewBtn_Click();
     void SlideVwOpenBtnClick(TObject* Sender);
     void Image5DblClick(TObject* Sender);
+    // A double click on a picture of the show list makes it the preview picture.
+    void TreeView1DblClick(TObject* Sender);
     // Stores Value as the paint effect of passes 1 to 25.
     void SetMultiEffectsArr(int32_t Value);
     // The working settings the show file never holds (one copy: the choosers edit them).

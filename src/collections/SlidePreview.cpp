@@ -20,6 +20,7 @@ void TLumivex1::ConnectSlidePreview() {
     Image5->SetBorderStyle(bsSingle);
     Image5->SetPaintSizeMode(smStretch);
     Image5->OnDblClick = [this](TObject* Sender) { Image5DblClick(Sender); };
+    TreeView1->OnDblClick = [this](TObject* Sender) { TreeView1DblClick(Sender); };
     SlidePaintBtn->SetHint("Set Up Paint Effect when loading Picture in Slide Show");
     SlidePaintBtn->SetShowHint(true);
     SlidePaintBtn->OnClick = [this](TObject* Sender) { SlidePaintBtnClick(Sender); };
@@ -86,6 +87,11 @@ void TLumivex1::ChkImage5() {
     if (!First) return;
     First->SetSelected(true);
     OpenImage5(First->Text());
+}
+
+void TLumivex1::TreeView1DblClick(TObject*) {
+    TTreeNode* Node = TreeView1->Selected();
+    if (Node && Node->Parent() && Node->Parent() == TreeView1->Items()->GetFirstNode()) OpenImage5(Node->Text());
 }
 
 void TLumivex1::SlideViewBtnClick(TObject*) { SSViewBtn_Click(); }

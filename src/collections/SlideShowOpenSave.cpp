@@ -81,7 +81,8 @@ void TLumivex1::SlideOpenBtnClick(TObject*) {
     SlideShowSettings = SlideShowSaved;
     ShowSlideShowSettings();
     TreeView1->SetSelected(TreeView1->Items()->Item(1));
-    // The selected entry becomes the preview picture with the preview's own loading.
+    // The selected entry, when it is a picture, becomes the preview picture.
+    TreeView1DblClick(TreeView1);
 }
 
 void TLumivex1::SlideRunBtnClick(TObject*) { RunShow(true); }
