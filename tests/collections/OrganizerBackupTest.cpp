@@ -48,10 +48,17 @@ struct TBackupFixture : TOrganizerFixture<TSavingForm> {
 
     TBackupFixture() {
         BkUpRest1 = Dialog.get();
+        Reset();
+        Dialog->Show();
+    }
+    // The organizer's files as a case starts, and an empty backup folder.
+    void Reset() {
+        std::filesystem::remove_all(Backups);
         std::filesystem::create_directory(Backups);
+        std::filesystem::remove_all(Entries);
         Write(Organizer, "Summer|@| |@|Lake|@|A\r\n");
         Write(Entries, "Summer|@|a.jpg|@|/p/a.jpg|@|One|@|A\r\n");
-        Dialog->Show();
+        Form->OrganizerModified = false;
     }
     // Runs OK with the option given, the file dialog answered with File (none: cancelled) and every
     // question with Answer; the message boxes shown.
@@ -91,8 +98,9 @@ TEST(OrganizerBackup, ABackupIsAPairOfCopiesAndAsksBeforeReplacingOne) {
         {"pair kept on No", true, false, IDNO, false},
         {"companion alone asked about too", false, true, IDNO, false},
     };
+    TBackupFixture T;
     for (const TCase& C : Cases) {
-        TBackupFixture T;
+        T.Reset();
         const std::string Main = JoinPath(T.Backups, "Summer.Gex"), Companion = JoinPath(T.Backups, "SummerD.Gev");
         if (C.Existing) Write(Main, "old main");
         if (C.Existing || C.CompanionOnly) Write(Companion, "old companion");
@@ -138,8 +146,9 @@ TEST(OrganizerBackup, ARestoreCopiesBothFilesOrNeither) {
         {"cancelled", Cancelled, false, nullptr},
         {"second copy fails", EntriesUnwritable, false, "not restored"},
     };
+    TBackupFixture T;
     for (const TCase& C : Cases) {
-        TBackupFixture T;
+        T.Reset();
         const std::string Main = JoinPath(T.Backups, "Winter.Gex"), Companion = JoinPath(T.Backups, "WinterD.Gev");
         Write(Main, "Winter|@| |@|Snow|@|A\r\n");
         if (C.Break != NoCompanion) Write(Companion, "Winter|@|b.jpg|@|/p/b.jpg|@|Two|@|A\r\n");
