@@ -18,7 +18,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <future>
 #include <stdexcept>
+#include <thread>
 
 namespace OrganizerReportPrintImpl {
 
@@ -75,6 +78,31 @@ TPrintPicture ReadPicture(const std::string& Path, double MaxWidth, double Dpi) 
     Pix_FreeBitmap(&Bitmap);
     return Out;
 }
+
+// The album's pictures read ahead of the page, a few at a time on threads of their own, and handed
+// out in the album's order: decoding and scaling the next pictures overlaps printing this one.
+class TPictureQueue {
+public:
+    TPictureQueue(const std::vector<TReportRow>& Entries, double MaxWidth, double Dpi)
+        : FEntries(Entries), FMaxWidth(MaxWidth), FDpi(Dpi),
+          FAhead(std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4)) {}
+    // The next entry's picture (the queue's futures wait for the pictures still being read when
+    // the report stops early).
+    TPrintPicture Next() {
+        while (static_cast<int>(FPending.size()) < FAhead && FNext < FEntries.size())
+            FPending.push_back(std::async(std::launch::async, ReadPicture, FEntries[FNext++].Path, FMaxWidth, FDpi));
+        TPrintPicture Picture = FPending.front().get();
+        FPending.pop_front();
+        return Picture;
+    }
+
+private:
+    const std::vector<TReportRow>& FEntries;
+    double FMaxWidth, FDpi;
+    int FAhead;
+    size_t FNext = 0;
+    std::deque<std::future<TPrintPicture>> FPending;
+};
 
 // Text and pictures on the job's pages, in inches.
 class TReportPage {
@@ -190,10 +218,10 @@ void PrintList(TReportPage& Page, const std::vector<TReportRow>& Rows) {
 void PrintAlbum(TReportPage& Page, const std::vector<TReportRow>& Entries) {
     Page.Header(true);
     double Y = HeaderEnd;
-    const double MaxWidth = PictureMaxWidth(Page.Width());
+    TPictureQueue Pictures(Entries, PictureMaxWidth(Page.Width()), Page.Dpi());
     for (const TReportRow& Entry : Entries) {
         Page.CheckStop();
-        const TPrintPicture Picture = ReadPicture(Entry.Path, MaxWidth, Page.Dpi());
+        const TPrintPicture Picture = Pictures.Next();
         Page.CheckStop();
         const bool Loaded = !Picture.Image.isNull();
         const TPictureSize Size = Loaded ? Picture.Size : TPictureSize{};
