@@ -7,6 +7,7 @@
 #include "app/LumivexMParts.h"
 #include "collections/BkUpRest.h"
 #include "collections/ORPrint.h"
+#include "collections/OrganizerReport.h"
 #include "platform/print/PrintJob.h"
 #include "rtl/Threads.h"
 #include "ui/Menus.h"
@@ -277,6 +278,21 @@ TEST(OrganizerReport, APrinterFailureIsReported) {
     EXPECT_FALSE(T.Dialog->Printing());
     EXPECT_TRUE(T.Dialog->OKBtn1->Enabled());
     EXPECT_FALSE(std::filesystem::exists(T.Path("missing/report.pdf")));
+}
+
+// Cancel while a report prints stops it at its next row: the job is dropped with its file.
+TEST(OrganizerReport, AStoppedReportLeavesNoFile) {
+    QTemporaryDir Dir;
+    TPrintSettings Settings;
+    Settings.OutputFileName = Dir.filePath("stopped.pdf").toStdString();
+    Settings.Resolution = Dpi;
+    TPrintJob Job(Settings);
+    ASSERT_TRUE(Job.Begin());
+    TOrganizerReport Report;
+    Report.Rows = {{0, "Photo Albums", "", ""}};
+    const std::atomic<bool> Stop{true};
+    EXPECT_NE(PrintOrganizerReport(Report, Job, Stop).find("stopped"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(Settings.OutputFileName));
 }
 
 TEST(OrganizerReport, WithoutAPrinterTheReportIsOfferedAsAPdfFile) {
