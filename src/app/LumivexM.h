@@ -968,6 +968,10 @@ public:
     // Hands "Print Photo Albums or Play Lists" and "Save and Restore Photo Albums and Play Lists"
     // to their dialogs.
     void ConnectOrganizerReports();
+    // Saves unsaved organizer changes and shows the report dialog (its album list filled anew).
+    void PrintPhotoAlbumsorPlayLists1Click(TObject* Sender);
+    // Shows the backup and restore dialog.
+    void SaveandRestorePhotoAlbumsandPlayLists1Click(TObject* Sender);
 
     // ---- Distribution list and run (collections/Distribution*.cpp) ----
     // Hands the Distribution page's buttons to their handlers.

@@ -5,6 +5,7 @@
 #include "app/PrintImg.h"
 
 #include "app/PrintImgPage.h"
+#include "app/PrintPdfTarget.h"
 #include "imaging/PixMain.h"
 #include "platform/win/Gdi.h"
 #include "rtl/Exceptions.h"
@@ -13,19 +14,12 @@
 #include "rtl/Math.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
-#include "ui/CommonDialogs.h"
 #include "ui/Panel.h"
 #include "ui/Printers.h"
 #include "ui/StdCtrlsEdit.h"
 #include "ui/StdCtrlsLabel.h"
 #include "ui/StdCtrlsMemo.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 namespace PrintImgPrintImpl {
@@ -47,57 +41,6 @@ void CentredText(TPrinterCanvas* Canvas, int DpiX, int Top, const std::string& T
     Canvas->TextOut(static_cast<int32_t>(Round(Left)), Top, Text);
 }
 
-// The PDF file to print into, asked of the user (empty when cancelled).
-std::string AskPdfFile(const std::string& Suggested) {
-    TSaveDialog Dialog(nullptr);
-    Dialog.SetTitle("Print into a PDF File");
-    Dialog.SetFilter("PDF Files (*.pdf)|*.pdf");
-    Dialog.SetDefaultExt("pdf");
-    Dialog.SetFileName(Suggested);
-    Dialog.SetOptions(Dialog.Options() | ofOverwritePrompt | ofPathMustExist);
-    return Dialog.Execute() ? Dialog.FileName() : std::string();
-}
-
-// A PDF file printed in place of a printer: Begin makes a hidden temporary file beside Target
-// (failing with the system's reason) that Printer() writes into, Commit puts the finished file in
-// Target's place. What is not committed is removed.
-class TPdfTarget {
-public:
-    TPdfTarget(TPrinter* P, std::string Target) : FPrinter(P), FTarget(std::move(Target)) {}
-    ~TPdfTarget() {
-        if (FTemp.empty()) return;
-        FPrinter->SetFileName("");
-        DeleteFile(FTemp);
-    }
-    TPdfTarget(const TPdfTarget&) = delete;
-    TPdfTarget& operator=(const TPdfTarget&) = delete;
-    void Begin() {
-        if (FTarget.empty()) return;
-        // A symbolic link stays; the file it names is replaced.
-        FTarget = FileLinkTarget(FTarget);
-        const std::string Temp = JoinPath(ExtractFileDir(FTarget), ".lumivex-print-" + TempEntryTag() + ".pdf");
-        const int Fd = open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (Fd < 0) Fail();
-        close(Fd);
-        FTemp = Temp;
-        FPrinter->SetFileName(FTemp);
-    }
-    // The new file takes the mode of the one it replaces, or the user's default for a new file.
-    void Commit() {
-        if (FTemp.empty()) return;
-        struct stat Old {};
-        const mode_t Mode = stat(FTarget.c_str(), &Old) == 0 ? (Old.st_mode & 07777) : (0666 & ~CurrentUmask());
-        if (chmod(FTemp.c_str(), Mode) != 0 || !RenameFile(FTemp, FTarget)) Fail();
-    }
-
-private:
-    [[noreturn]] void Fail() const {
-        throw EPrinter("the file " + FTarget + " cannot be written: " + std::strerror(errno));
-    }
-    TPrinter* FPrinter;
-    std::string FTarget, FTemp;
-};
-
 } // namespace PrintImgPrintImpl
 
 bool TPrintImg1::PrintPicture() {
@@ -106,15 +49,21 @@ bool TPrintImg1::PrintPicture() {
     TPrinter* P = Printer();
     std::string PdfFile;
     if (P->FileName().empty() && P->Printers()->Count() == 0) {
-        if (Application->MessageBox("No printer is installed.\n\nPrint the page into a PDF file instead?",
-                                    PrintCaption, MB_YESNO | MB_ICONINFORMATION) != IDYES)
-            return false;
-        PdfFile = AskPdfFile(ChangeFileExt(Image1->FileName(), ".pdf"));
+        PdfFile = OfferPdfFile(PrintCaption, ChangeFileExt(Image1->FileName(), ".pdf"));
         if (PdfFile.empty()) return false;
     }
-    TPdfTarget Target(P, PdfFile);
+    TPdfTarget Target(PdfFile);
+    // The printer prints on its own again once the file is done.
+    struct TFileReset {
+        TPrinter* P;
+        bool Set;
+        ~TFileReset() {
+            if (Set) P->SetFileName("");
+        }
+    } Reset{P, !PdfFile.empty()};
     try {
         Target.Begin();
+        if (!PdfFile.empty()) P->SetFileName(Target.File());
         P->SetTitle(Label1->Caption());
         P->BeginDoc();
         TPrinterCanvas* Canvas = P->Canvas();

@@ -1,0 +1,30 @@
+// Printing into a PDF file in place of a printer: with no printer installed the user is asked
+// whether to print into a file and which; the file is written under a hidden temporary name
+// beside it and put in its place only when the document is finished.
+#pragma once
+
+#include <string>
+
+// With no printer installed: asks (captioned Caption) whether to print into a PDF file instead
+// and then for the file, proposing Suggested. Empty when the user declined either question.
+std::string OfferPdfFile(const std::string& Caption, const std::string& Suggested);
+
+// The PDF file Target printed into: Begin makes a hidden temporary file beside Target (raising
+// EPrinter with the system's reason when it cannot), which File() names and the job writes;
+// Commit puts the finished file in Target's place. What is not committed is removed. An empty
+// Target means printing on a printer: then nothing is done.
+class TPdfTarget {
+public:
+    explicit TPdfTarget(std::string Target) : FTarget(std::move(Target)) {}
+    ~TPdfTarget();
+    TPdfTarget(const TPdfTarget&) = delete;
+    TPdfTarget& operator=(const TPdfTarget&) = delete;
+    void Begin();
+    const std::string& File() const { return FTemp; }
+    // The new file takes the mode of the one it replaces, or the user's default for a new file.
+    void Commit();
+
+private:
+    [[noreturn]] void Fail() const;
+    std::string FTarget, FTemp;
+};
