@@ -22,6 +22,7 @@
 #include "ui/ComCtrls.h"
 #include "ui/CommonDialogs.h"
 #include "ui/GraphicsBitmap.h"
+#include "ui/ImgList.h"
 #include "ui/OcxGradient.h"
 #include "ui/StdCtrls.h"
 
@@ -55,6 +56,22 @@ void RemoveNode(TLumivex1& Form, TTreeNode* Node) {
     Node->Delete();
 }
 
+// The list's pictures in ImageList1: transparent up to the last kind's place, with the glyph of
+// each kind in its place.
+void FillKindImages(TImageList& Images) {
+    if (Images.Count() > 0) return;
+    TBitmap Blank;
+    Blank.SetSize(Images.Width() * (DistributeImageOther + 1), Images.Height());
+    Blank.Canvas()->Brush()->SetColor(clFuchsia);
+    Blank.Canvas()->FillRect(TRect(0, 0, Blank.Width(), Blank.Height()));
+    Images.AddMasked(&Blank, clFuchsia);
+    const std::pair<int, const char*> Kinds[] = {{DistributeImagePicture, "FPictBtn.bmp"},
+                                                 {DistributeImageMedia, "FVideoBtn.bmp"},
+                                                 {DistributeImageText, "FTextBtn.bmp"},
+                                                 {DistributeImageOther, "TOpenBtn.bmp"}};
+    for (auto [Index, File] : Kinds) Images.ReplaceMasked(Index, LoadBmpsFile(File).get(), clDefault);
+}
+
 void Tell(const std::string& Text) {
     Application->MessageBox(Text, Application->Title(), MB_OK | MB_ICONINFORMATION);
 }
@@ -63,6 +80,7 @@ void Tell(const std::string& Text) {
 
 void TLumivex1::ConnectDistribution() {
     Distribution = std::make_shared<TDistributionState>();
+    DistributionImpl::FillKindImages(*ImageList1);
     const std::pair<TButton*, char> Ops[] = {
         {DSCopyBtn, 'C'}, {DSMoveBtn, 'M'}, {DSRenameBtn, 'R'}, {DSConvBtn, 'V'}, {DSZipBtn, 'Z'}};
     for (auto [Button, Op] : Ops) Button->OnClick = [this, Op = Op](TObject*) { ChooseDistributeOp(Op); };

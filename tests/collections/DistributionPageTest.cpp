@@ -19,6 +19,7 @@
 #include "shell/UNavShellLocator.h"
 #include "ui/Application.h"
 #include "ui/ComCtrls.h"
+#include "ui/ImgList.h"
 #include "ui/MessageDialogs.h"
 #include "ui/OcxGradient.h"
 #include "ui/StdCtrls.h"
@@ -127,6 +128,10 @@ TEST_F(PageFixture, TheListTakesEachFileOnceByItsRules) {
     int I = 0;
     for (TTreeNode* Node = Form->TreeView3->Items()->GetFirstNode(); Node; Node = Node->getNextSibling())
         EXPECT_EQ(Node->ImageIndex(), Images[I++]) << Node->Text();
+    // Each kind's place in the list's images holds a picture.
+    ASSERT_EQ(Form->TreeView3->Images(), Form->ImageList1);
+    EXPECT_EQ(Form->ImageList1->Count(), DistributeImageOther + 1);
+    EXPECT_TRUE(Form->Distribution->Listed.contains(Jpg));
     EXPECT_TRUE(Form->ChkFiletoDistribute(Jpg));
     EXPECT_FALSE(Form->ChkFiletoDistribute(P("a/x.JPG")));
     // Adding leaves the kind flags of the file shown alone.
