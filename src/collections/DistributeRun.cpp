@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include <unordered_set>
 
 namespace DistributeRunImpl {
@@ -69,6 +71,8 @@ TDistributeOutcome DistributeFiles(const TDistributeJob& Job, const std::functio
                                    const TDistributeHook& BeforeFile) {
     TDistributeOutcome Outcome;
     Outcome.Total = Job.Items.size();
+    // New copies reach the disk together at the end, as a copy and one sync of the volume do.
+    TCopySeries Copies;
     for (size_t I = 0; I < Job.Items.size(); ++I) {
         if (BeforeFile) BeforeFile(I);
         if (Stop()) {
@@ -83,7 +87,7 @@ TDistributeOutcome DistributeFiles(const TDistributeJob& Job, const std::functio
         }
         try {
             if (Job.Operation == 'C')
-                CopyFileOrRaise(Item.Source, Item.Target, Item.Replace);
+                Copies.Copy(Item.Source, Item.Target, Item.Replace);
             else
                 MoveFileOrRaise(Item.Source, Item.Target, Item.Replace);
             ++Outcome.Done;
@@ -91,6 +95,8 @@ TDistributeOutcome DistributeFiles(const TDistributeJob& Job, const std::functio
             Outcome.Failures.push_back({Item.Source, E.what()});
         }
     }
+    if (const int Code = Copies.Flush())
+        Outcome.Failures.push_back({{}, std::string("The copies could not be flushed to disk. ") + std::strerror(Code)});
     return Outcome;
 }
 

@@ -10,6 +10,7 @@
 #include "collections/DistributionRules.h"
 #include "collections/DistributionState.h"
 #include "imaging/PixMain.h"
+#include "platform/shellns/ShIdList.h"
 #include "platform/win/Input.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
@@ -38,17 +39,17 @@ TFileKinds& ListKinds() {
     return Kinds;
 }
 
-// Appends Path to the list when the rules take it; false when they do not.
-bool AddToList(TLumivex1& Form, const std::string& Path) {
+// Appends Path to the list when the rules take it. Only a Path that MayBeFolder is looked up on
+// the disk (last, when the other rules took it).
+void AddToList(TLumivex1& Form, const std::string& Path, bool MayBeFolder) {
     TDistributionState& State = *Form.Distribution;
-    if (State.Listed.contains(Path)) return false;
+    if (State.Listed.contains(Path)) return;
     const int Image = DistributionImage(ListKinds(), Path, Form.DistributeOp == "V");
-    if (Image < 0) return false;
+    if (Image < 0 || (MayBeFolder && DirectoryExists(Path))) return;
     TTreeNode* Node = Form.TreeView3->Items()->Add(nullptr, Path);
     Node->SetImageIndex(Image);
     Node->SetSelectedIndex(Image);
     State.Listed.insert(Path);
-    return true;
 }
 
 void RemoveNode(TLumivex1& Form, TTreeNode* Node) {
@@ -107,10 +108,7 @@ std::vector<std::string> TLumivex1::DistributionPaths() const {
     return Paths;
 }
 
-void TLumivex1::AddFiletoDistribution(const std::string& Path) {
-    if (ChkFiletoDistribute(Path) || DirectoryExists(Path)) return;
-    DistributionImpl::AddToList(*this, Path);
-}
+void TLumivex1::AddFiletoDistribution(const std::string& Path) { DistributionImpl::AddToList(*this, Path, true); }
 
 void TLumivex1::ChooseDistributeOp(char Op) {
     static constexpr std::pair<char, const char*> Captions[] = {{'C', " - Copy -"},
@@ -161,16 +159,23 @@ void TLumivex1::DSAddBtnClick(TObject*) {
 
 void TLumivex1::DSAddAllBtnClick(TObject*) {
     try {
-        if (NavShList1->Folder()->GetPathName() != NavShTree1->SelectedPath()) return;
+        const std::string Folder = NavShList1->Folder()->GetPathName();
+        if (Folder != NavShTree1->SelectedPath()) return;
+        const std::string Prefix = IncludeTrailingPathDelimiter(Folder);
         TTreeNodes* Nodes = TreeView3->Items();
         Nodes->BeginUpdate();
         try {
             const int Count = NavShList1->Items()->Count();
             for (int I = 0; I < Count; ++I) {
+                // The item's own name and kind, as the list holds them: no look at the disk but
+                // for a link, which may lead to a folder.
                 TNavShListData* Data = NavShList1->GetItemShData(I);
-                if (!Data || Data->IsFolder()) continue;
-                const std::string Path = Data->GetPathName();
-                if (UpperCase(ExtractFileExt(Path)) != ".ZIP") DistributionImpl::AddToList(*this, Path);
+                TShItemKind Kind;
+                std::string_view Name;
+                if (!Data || !ILDecodeItemView(Data->RelativeIdList(), Kind, Name) || Kind == TShItemKind::Folder)
+                    continue;
+                if (UpperCase(ExtractFileExt(Name)) != ".ZIP")
+                    DistributionImpl::AddToList(*this, Prefix + std::string(Name), Kind == TShItemKind::Link);
             }
         } catch (...) {
             Nodes->EndUpdate();

@@ -222,6 +222,7 @@ TEST_F(PageFixture, TheBulbSwitchesAutomaticAdding) {
 TEST_F(PageFixture, AddStepsThroughTheFolderAndAddAllSkipsArchivesAndFolders) {
     for (const char* Name : {"f/a.jpg", "f/b.txt", "f/Pack.zip"}) File(Name);
     fs::create_directories(P("f/sub.d"));
+    fs::create_directory_symlink(P("f/sub.d"), P("f/link.d"));  // a link to a folder is no file
     Form->Show();
     QCoreApplication::processEvents();
     Form->NavShTree1->Folder()->SetPathName(P("f"));
