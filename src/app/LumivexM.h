@@ -833,7 +833,7 @@ public:
     void TreeView3DblClick(TObject* Sender);
     // Files dropped on the list (from the file list or another program), in their order.
     void TreeView3DropFiles(const std::vector<std::string>& Files);
-    // Makes the list take dropped files.
+    // Makes the list take dropped files once its page has shown.
     void ConnectDistributionDrops();
     void DSText1DblClick(TObject* Sender);
     void CancelBtnIBCHCButtonEvents_Click(TObject* Sender);

@@ -4,6 +4,7 @@
 #include "app/LumivexM.h"
 
 #include "collections/DistributionState.h"
+#include "styled/StyPageControl.h"
 #include "ui/ComCtrls.h"
 #include "ui/DragDrop.h"
 
@@ -38,8 +39,13 @@ private:
 }  // namespace DistributionDropImpl
 
 void TLumivex1::ConnectDistributionDrops() {
-    TDistributionState& State = *Distribution;
-    State.DropTarget = std::make_unique<DistributionDropImpl::TListDropTarget>(*this);
-    State.DropWnd = TreeView3->Handle();
-    RegisterDragDrop(State.DropWnd, State.DropTarget.get());
+    Distribution->DropTarget = std::make_unique<DistributionDropImpl::TListDropTarget>(*this);
+    // The list's window is made when its page first shows (not at start); the target follows it.
+    TabSheet7->OnShow = [this](TObject*) {
+        TDistributionState& State = *Distribution;
+        const HWND Wnd = TreeView3->Handle();
+        if (Wnd == State.DropWnd) return;
+        if (State.DropWnd) RevokeDragDrop(State.DropWnd);
+        State.DropWnd = RegisterDragDrop(Wnd, State.DropTarget.get()) ? Wnd : 0;
+    };
 }

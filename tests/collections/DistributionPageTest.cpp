@@ -18,7 +18,9 @@
 #include "shell/UNavShellControlsTree.h"
 #include "shell/UNavShellLocator.h"
 #include "ui/Application.h"
+#include "styled/StyPageControl.h"
 #include "ui/ComCtrls.h"
+#include "ui/DragDrop.h"
 #include "ui/ImgList.h"
 #include "ui/MessageDialogs.h"
 #include "ui/OcxGradient.h"
@@ -139,6 +141,28 @@ TEST_F(PageFixture, TheListTakesEachFileOnceByItsRules) {
     Form->AddFiletoDistribution(File("a/y.png"));
     EXPECT_FALSE(Form->IsPicture);
     EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(PageFixture, TheListTakesDroppedFilesOnceItsPageHasShown) {
+    // No window for the list before its page shows.
+    EXPECT_FALSE(Form->TreeView3->HandleAllocated());
+    EXPECT_EQ(Form->Distribution->DropWnd, HWND{});
+    Form->PageControl1->SetActivePage(Form->TabSheet7);
+    ASSERT_TRUE(Form->TreeView3->HandleAllocated());
+    EXPECT_EQ(Form->Distribution->DropWnd, Form->TreeView3->Handle());
+    TDropTarget& Target = *Form->Distribution->DropTarget;
+    TDragData Data;
+    DWORD Effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    Target.DragEnter(Data, 0, {}, Effect);
+    EXPECT_EQ(Effect, DROPEFFECT_NONE);  // no files
+    const std::string Jpg = File("a/x.jpg"), Text = File("a/notes.txt");
+    Data.SetFiles({Jpg, Text});
+    Effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    Target.DragEnter(Data, 0, {}, Effect);
+    EXPECT_EQ(Effect, DROPEFFECT_COPY);
+    Target.Drop(Data, 0, {}, Effect);
+    EXPECT_EQ(Effect, DROPEFFECT_COPY);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{Jpg, Text}));
 }
 
 TEST_F(PageFixture, DropsInConvertModeTakePicturesOnly) {
