@@ -137,8 +137,15 @@ Distribute1::~Distribute1() {
 }
 
 void Distribute1::Execute() {
-    TDistributeOutcome Outcome =
-        DistributeFiles(FJob, [this] { return FCancel.load() || Terminated(); }, FBeforeFile);
+    TDistributeOutcome Outcome;
+    try {
+        Outcome = DistributeFiles(FJob, [this] { return FCancel.load() || Terminated(); }, FBeforeFile);
+    } catch (const std::exception& E) {
+        // The run still ends on the main thread, and says why it stopped.
+        Outcome.Total = FJob.Items.size();
+        Outcome.Cancelled = true;
+        Outcome.Failures.push_back({{}, E.what()});
+    }
     Queue([this, Outcome = std::move(Outcome)] {
         const TEndEvent OnEnd = FOnEnd;
         if (OnEnd) OnEnd(Outcome);

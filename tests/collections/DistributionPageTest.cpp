@@ -37,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <string>
 #include <vector>
@@ -416,6 +417,15 @@ TEST_F(PageFixture, TheRunHasItsOwnStopRequestAndOneRunAtATime) {
     Form->DSOKBtn->Click();
     WaitForRun();
     EXPECT_EQ(Status(), "Copied 3 of 4 Files, 1 Kept");
+}
+
+TEST_F(PageFixture, ARunThatBreaksOffStillEndsAndSaysWhy) {
+    Form->Distribution->BeforeFile = [](size_t) { throw std::runtime_error("out of order"); };
+    RunOK('C', {File("in/a.jpg")}, P("in2"));
+    WaitForRun();
+    EXPECT_EQ(Status(), "Cancelled - Copied 0 of 1 Files, 1 Failed");
+    ASSERT_EQ(Boxes.size(), 2u);  // the folder question, then the failure
+    EXPECT_NE(Boxes[1].Text.find("out of order"), std::string::npos);
 }
 
 TEST_F(PageFixture, ClosingTheWindowDuringARunStopsAndWaitsForIt) {
