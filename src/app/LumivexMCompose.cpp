@@ -357,7 +357,7 @@ void TLumivex1::CreateDistributionPage() {
         Top += 30;
     }
     PlaceSpeedButton(this, {&TLumivex1::DSHelpBtn, "DSHelpBtn", "Help"}, Frame8, Right + 90, Top - 30);
-    // The list's own buttons in a row below the operations, following the page's right edge.
+    // The list's own buttons in a row below the operations (the layout keeps them there).
     static const TSpeedButtonRow ListButtons[] = {
         {&TLumivex1::DSAutoBtn, "DSAutoBtn", "Add Each File Selected in the File List"},
         {&TLumivex1::DSAddBtn, "DSAddBtn", "Add Selected File to Distribution List"},
@@ -368,7 +368,6 @@ void TLumivex1::CreateDistributionPage() {
     int Left = Right + 10;
     for (const TSpeedButtonRow& Row : ListButtons) {
         PlaceSpeedButton(this, Row, Frame8, Left, Top);
-        (this->*Row.Field)->SetAnchors(AnchorBit(akTop) | AnchorBit(akRight));
         Left += 30;
     }
     DSAutoBtn->SetGlyph(LoadBmpsFile("BulbOff.Bmp").get());

@@ -232,6 +232,20 @@ TEST_F(PageFixture, TheOperationButtonsSetTheOperationAndItsControls) {
     EXPECT_EQ(Form->DistributeOp, "Z");
 }
 
+TEST_F(PageFixture, TheListButtonsStayInARowUnderTheOperations) {
+    for (int Width : {711, 900, 640}) {
+        SCOPED_TRACE(Width);
+        Form->SetBounds(0, 0, Width, 561);
+        int Left = Form->DSCopyBtn->Left();
+        for (TKitSpeedButton* B :
+             {Form->DSAutoBtn, Form->DSAddBtn, Form->DSAddAllBtn, Form->DSDelFileBtn, Form->DSDelAllBtn}) {
+            EXPECT_EQ(B->Left(), Left) << B->Name();
+            EXPECT_EQ(B->Top(), Form->DSCancelBtn->Top() + 30) << B->Name();
+            Left += 30;
+        }
+    }
+}
+
 TEST_F(PageFixture, TheBulbSwitchesAutomaticAdding) {
     EXPECT_TRUE(GlyphIs(Form->DSAutoBtn->Glyph(), "BulbOff.Bmp"));
     Form->DSAutoBtn->Click();
