@@ -976,9 +976,46 @@ public:
     // ---- Distribution list and run (collections/Distribution*.cpp) ----
     // Hands the Distribution page's buttons to their handlers.
     void ConnectDistribution();
-    // Adds Path to the distribution list (auto-add while browsing).
+    // Adds Path to the distribution list (auto-add while browsing) unless it is listed already,
+    // has no extension, is a folder, or is no picture while the operation is "V".
     void AddFiletoDistribution(const std::string& Path);
     std::string DistributeOp = "C";
+    TKitSpeedButton* DSAutoBtn = nullptr;
+    TKitSpeedButton* DSAddBtn = nullptr;
+    TKitSpeedButton* DSAddAllBtn = nullptr;
+    TKitSpeedButton* DSDelFileBtn = nullptr;
+    TKitSpeedButton* DSDelAllBtn = nullptr;
+    // The listed paths, the run's stop request and worker (collections/DistributionState.h); a
+    // shared_ptr, so that the type is needed only where the list is used.
+    std::shared_ptr<class TDistributionState> Distribution;
+    // Whether Path is listed (exactly, case-sensitively).
+    bool ChkFiletoDistribute(const std::string& Path) const;
+    // The listed paths in list order.
+    std::vector<std::string> DistributionPaths() const;
+    // The five operation buttons: Op is "C", "M", "R", "V" or "Z".
+    void ChooseDistributeOp(char Op);
+    void DSAutoBtnClick(TObject* Sender);
+    void DSAddBtnClick(TObject* Sender);
+    void DSAddAllBtnClick(TObject* Sender);
+    void DSDelFileBtnClick(TObject* Sender);
+    void DSDelAllBtnClick(TObject* Sender);
+    void TreeView3KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    void TreeView3DblClick(TObject* Sender);
+    // Files dropped on the list (from the file list or another program), in their order.
+    void TreeView3DropFiles(const std::vector<std::string>& Files);
+    // Makes the list take dropped files once its page has shown.
+    void ConnectDistributionDrops();
+    void DSText1DblClick(TObject* Sender);
+    void CancelBtnIBCHCButtonEvents_Click(TObject* Sender);
+    // Runs the chosen operation on the list after its checks; refused while a run is going on.
+    void DSOKBtnClick(TObject* Sender);
+    // The target folder exists (or the user had it made) and its volume has room for the run.
+    bool ValidateCopy();
+    bool ChkFreeDiskSpace();
+    // Plans the copy, move or rename, settles taken targets with the user and starts the worker.
+    void StartDistribution(char Op);
+    // The worker's outcome, on the main thread.
+    void DistributionEnded(char Op, const struct TDistributeOutcome& Outcome);
 
     // ---- Picture conversion and the distribution's zip archive (collections/DistributeConvert*.cpp,
     // collections/DistributeZip*.cpp) ----

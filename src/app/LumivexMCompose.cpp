@@ -528,6 +528,31 @@ void TLumivex1::CreateDistributionPage() {
         Top += 30;
     }
     PlaceSpeedButton(this, {&TLumivex1::DSHelpBtn, "DSHelpBtn", "Help"}, Frame8, Right + 90, Top - 30);
+    // The list's own buttons in a row below the operations (the layout keeps them there).
+    static const TSpeedButtonRow ListButtons[] = {
+        {&TLumivex1::DSAutoBtn, "DSAutoBtn", "Add Each File Selected in the File List"},
+        {&TLumivex1::DSAddBtn, "DSAddBtn", "Add Selected File to Distribution List"},
+        {&TLumivex1::DSAddAllBtn, "DSAddAllBtn", "Add All Files of the Folder to Distribution List"},
+        {&TLumivex1::DSDelFileBtn, "DSDelFileBtn", "Remove Selected File from Distribution List"},
+        {&TLumivex1::DSDelAllBtn, "DSDelAllBtn", "Remove All Files from Distribution List"},
+    };
+    int Left = Right + 10;
+    for (const TSpeedButtonRow& Row : ListButtons) {
+        PlaceSpeedButton(this, Row, Frame8, Left, Top);
+        Left += 30;
+    }
+    DSAutoBtn->SetGlyph(LoadBmpsFile("BulbOff.Bmp").get());
     Image6 = NewControl<TPixImage>(this, "Image6", Frame8, Right + 110, 96, 120, 90);
     Image6->SetVisible(false);
+    DSLabel1->SetCaption("Files to Copy, Move, Rename, Convert or Zip");
+    DSLabel2->SetCaption("- Copy -");
+    DSLabel3->SetCaption("Select File Name / Path:");
+    DSLabel4->SetCaption(" Status ");
+    DSLabel4->SetVisible(false);
+    CMBCNVTYPE->SetVisible(false);
+    CMBCNVBIT->SetVisible(false);
+    DSText1->SetHint("Enter Name of File or Double Click to Select File or Files Location");
+    DSText1->SetShowHint(true);
+    TreeView3->SetImages(ImageList1);
+    TreeView3->SetReadOnly(true);
 }

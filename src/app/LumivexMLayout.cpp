@@ -96,6 +96,11 @@ void TLumivex1::FormResize(TObject*) {
     for (TControl* C : {DSCopyBtn, DSMoveBtn, DSRenameBtn, DSConvBtn, DSZipBtn, DSOKBtn, DSCancelBtn})
         C->SetLeft(Right(TreeView3) + 10);
     DSHelpBtn->SetLeft(Right(DSOKBtn) + 5);
+    int ListButtonLeft = Right(TreeView3) + 10;
+    for (TControl* C : {DSAutoBtn, DSAddBtn, DSAddAllBtn, DSDelFileBtn, DSDelAllBtn}) {
+        C->SetLeft(ListButtonLeft);
+        ListButtonLeft += 30;
+    }
 
     if (!StartingUp) {
         WinLeft = Left();

@@ -15,11 +15,19 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace FileUtilsImpl {
+
+// How one write of a copy series differs from a single write: whether the file and its folder
+// are flushed, whether the folder is swept of leftover temporaries.
+struct TSeriesStep {
+    bool Flush = true;
+    bool Sweep = true;
+};
 
 bool StatPath(const std::string& Path, struct stat& St) {
     return ::stat(Path.c_str(), &St) == 0;
@@ -111,11 +119,12 @@ int CreateTempBeside(const std::string& FileName, std::string& TempName) {
 // Writes the temporary file through Writer, flushes it and moves it to FileName (replacing it
 // or not). On any failure the temporary file is removed and FileName is left as it was. The
 // temporary takes the owner and mode of Like before it is written (a new file: 0666 less the
-// umask); a Copy takes Like's times too once it is written.
+// umask); a Copy takes Like's times too once it is written. In a series (TCopySeries) a new
+// file is not flushed by itself and the folder's leftovers are looked for once.
 void WriteAndCommit(const std::string& FileName, const std::function<void(TStream&)>& Writer, bool Replace,
-                    const struct stat* Like, bool Copy) {
+                    const struct stat* Like, bool Copy, const TSeriesStep& Series = {}) {
     const std::string Folder = ExtractFileDir(FileName);
-    RemoveStaleTemps(Folder);
+    if (Series.Sweep) RemoveStaleTemps(Folder);
     std::string TempName;
     const int Fd = CreateTempBeside(FileName, TempName);
     if (Fd < 0) RaiseInOut(FileName, errno);
@@ -128,7 +137,7 @@ void WriteAndCommit(const std::string& FileName, const std::function<void(TStrea
         THandleStream Stream(Fd);
         Writer(Stream);
         if (Like && Copy) KeepTimes(Fd, *Like);
-        if (::fsync(Fd) != 0) Code = errno;
+        if (Series.Flush && ::fsync(Fd) != 0) Code = errno;
     } catch (...) {
         ::close(Fd);
         ::unlink(TempName.c_str());
@@ -145,7 +154,7 @@ void WriteAndCommit(const std::string& FileName, const std::function<void(TStrea
         ::unlink(TempName.c_str());
         RaiseInOut(FileName, Code);
     }
-    SyncFolder(Folder);
+    if (Series.Flush) SyncFolder(Folder);
 }
 
 // Length in bytes of the UTF-8 character starting at S[I] (1 for a stray byte).
@@ -249,13 +258,13 @@ namespace FileUtilsImpl {
 
 // Copies Source into Dest through a temporary file, keeping its permission bits and times
 // (see KeepOwnerAndMode). Raises on failure; returns the source's state before it was read.
-struct stat CopyInto(const std::string& Source, const std::string& Dest, bool Replace) {
+struct stat CopyInto(const std::string& Source, const std::string& Dest, bool Replace, const TSeriesStep& Series = {}) {
     TFileStream Src(Source, fmOpenRead);
     struct stat St;
     if (::fstat(Src.Handle(), &St) != 0) RaiseInOut(Source, errno);
     if (!S_ISREG(St.st_mode)) RaiseInOut(Source, EISDIR);
     WriteAndCommit(
-        Dest, [&](TStream& Out) { Out.CopyFrom(Src, 0); }, Replace, &St, true);
+        Dest, [&](TStream& Out) { Out.CopyFrom(Src, 0); }, Replace, &St, true, Series);
     return St;
 }
 
@@ -308,6 +317,35 @@ void CopyFileOrRaise(const std::string& Source, const std::string& Dest, bool Re
     FileUtilsImpl::CheckUserTarget("copied", Source, Dest, Replace);
     FileUtilsImpl::CopyInto(Source, Dest, Replace);
 }
+
+void TCopySeries::Copy(const std::string& Source, const std::string& Dest, bool Replace) {
+    using namespace FileUtilsImpl;
+    CheckUserTarget("copied", Source, Dest, Replace);
+    const std::string Folder = ExtractFileDir(Dest);
+    const bool FirstInFolder = FFolders.insert(Folder).second;
+    CopyInto(Source, Dest, Replace, {.Flush = Replace, .Sweep = FirstInFolder});
+    if (!Replace) FUnflushed = true;
+}
+
+int TCopySeries::Flush() {
+    if (!FUnflushed) return 0;
+    FUnflushed = false;
+    int Code = 0;
+    std::set<dev_t> Done;
+    for (const std::string& Folder : FFolders) {
+        const int Fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat St;
+        if (Fd < 0 || ::fstat(Fd, &St) != 0) {
+            if (Fd >= 0) ::close(Fd);
+            continue;
+        }
+        if (Done.insert(St.st_dev).second && ::syncfs(Fd) != 0 && Code == 0) Code = errno;
+        ::close(Fd);
+    }
+    return Code;
+}
+
+TCopySeries::~TCopySeries() { Flush(); }
 
 void MoveFileOrRaise(const std::string& Source, const std::string& Dest, bool Replace) {
     using namespace FileUtilsImpl;

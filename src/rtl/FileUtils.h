@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -44,6 +45,25 @@ bool MoveFile(const std::string& Source, const std::string& Dest);
 // which is refused (EACCES) as AtomicWriteFile refuses it.
 void CopyFileOrRaise(const std::string& Source, const std::string& Dest, bool Replace);
 void MoveFileOrRaise(const std::string& Source, const std::string& Dest, bool Replace);
+// A series of copies the user started (many files into a few folders): each Copy refuses and
+// replaces as CopyFileOrRaise does and is written to a temporary renamed into place, but a new
+// Dest is not flushed by itself: Flush (also at the end of the series) flushes each file system
+// written to once, as `sync -f` does. A replaced Dest is flushed before it takes the old file's
+// place, as always. A folder is swept of leftover temporaries at its first copy only.
+class TCopySeries {
+public:
+    TCopySeries() = default;
+    TCopySeries(const TCopySeries&) = delete;
+    TCopySeries& operator=(const TCopySeries&) = delete;
+    ~TCopySeries();
+    void Copy(const std::string& Source, const std::string& Dest, bool Replace);
+    // 0, or the errno code of the first flush that failed.
+    int Flush();
+
+private:
+    std::set<std::string> FFolders;
+    bool FUnflushed = false;
+};
 
 // Modification time in seconds since 1970-01-01 UTC; -1 when the file is missing.
 int64_t FileAge(const std::string& FileName);

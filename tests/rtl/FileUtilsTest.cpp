@@ -417,3 +417,44 @@ TEST_F(FileUtilsTest, LastResortRenameNeverReplaces) {
     EXPECT_EQ(RenameFolderNoReplace(Path("file"), Path("free"), false), EOPNOTSUPP);
     EXPECT_TRUE(FileExists(Path("file")));
 }
+
+// A series of copies: each refuses or replaces as a single copy does and keeps mode and times;
+// the folder's leftovers go at its first copy (not at every one, which made a long series
+// quadratic); nothing temporary stays.
+TEST_F(FileUtilsTest, CopySeriesCopiesAsSingleCopiesDo) {
+    const pid_t Gone = ::fork();
+    if (Gone == 0) ::_exit(0);
+    ::waitpid(Gone, nullptr, 0);
+    const std::string Leftover = ".a.jpg.lumivex-" + std::to_string(Gone) + "-0123456789abcdef.tmp";
+    std::filesystem::create_directories(Path("in"));
+    std::filesystem::create_directories(Path("out"));
+    for (const char* Name : {"a.jpg", "b.jpg", "c.jpg"}) std::ofstream(Path(std::string("in/") + Name)) << Name;
+    ::chmod(Path("in/a.jpg").c_str(), 0640);
+    std::ofstream(Path("out/" + Leftover)) << "x";
+    std::ofstream(Path("out/c.jpg")) << "theirs";
+    {
+        TCopySeries Series;
+        Series.Copy(Path("in/a.jpg"), Path("out/a.jpg"), false);
+        EXPECT_FALSE(FileExists(Path("out/" + Leftover)));
+        std::ofstream(Path("out/" + Leftover)) << "x";
+        Series.Copy(Path("in/b.jpg"), Path("out/b.jpg"), false);
+        EXPECT_TRUE(FileExists(Path("out/" + Leftover)));
+        std::filesystem::remove(Path("out/" + Leftover));
+        try {
+            Series.Copy(Path("in/c.jpg"), Path("out/c.jpg"), false);
+            ADD_FAILURE() << "replaced without leave";
+        } catch (const EInOutError& E) {
+            EXPECT_EQ(E.ErrorCode, EEXIST);
+        }
+        EXPECT_EQ(Slurp(Path("out/c.jpg")), "theirs");
+        Series.Copy(Path("in/c.jpg"), Path("out/c.jpg"), true);
+        EXPECT_EQ(Series.Flush(), 0);
+    }
+    for (const char* Name : {"a.jpg", "b.jpg", "c.jpg"}) EXPECT_EQ(Slurp(Path(std::string("out/") + Name)), Name);
+    struct stat In, Out;
+    ASSERT_EQ(::stat(Path("in/a.jpg").c_str(), &In), 0);
+    ASSERT_EQ(::stat(Path("out/a.jpg").c_str(), &Out), 0);
+    EXPECT_EQ(Out.st_mode & 07777, 0640u);
+    EXPECT_EQ(Out.st_mtim.tv_sec, In.st_mtim.tv_sec);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("out")), {}), 3);
+}

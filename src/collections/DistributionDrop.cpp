@@ -1,0 +1,51 @@
+// Files dropped on the distribution list: from the main window's file list (whose drags carry
+// the selected items' paths in list order) or from another program. Only a drop that carries
+// local files is taken, as a copy; the files go through the list's adding rules.
+#include "app/LumivexM.h"
+
+#include "collections/DistributionState.h"
+#include "styled/StyPageControl.h"
+#include "ui/ComCtrls.h"
+#include "ui/DragDrop.h"
+
+namespace DistributionDropImpl {
+
+class TListDropTarget : public TDropTarget {
+public:
+    explicit TListDropTarget(TLumivex1& Form) : FForm(Form) {}
+
+    void DragEnter(const TDragData& Data, DWORD, TPoint, DWORD& Effect) override {
+        FHasFiles = !Data.Files().empty();
+        Effect = Answer(Effect);
+    }
+    void DragOver(DWORD, TPoint, DWORD& Effect) override { Effect = Answer(Effect); }
+    void DragLeave() override { FHasFiles = false; }
+    void Drop(const TDragData& Data, DWORD, TPoint, DWORD& Effect) override {
+        FHasFiles = false;
+        if (Data.Files().empty() || !(Effect & DROPEFFECT_COPY)) {
+            Effect = DROPEFFECT_NONE;
+            return;
+        }
+        Effect = DROPEFFECT_COPY;
+        FForm.TreeView3DropFiles(Data.Files());
+    }
+
+private:
+    DWORD Answer(DWORD Allowed) const { return FHasFiles ? Allowed & DROPEFFECT_COPY : DROPEFFECT_NONE; }
+    TLumivex1& FForm;
+    bool FHasFiles = false;
+};
+
+}  // namespace DistributionDropImpl
+
+void TLumivex1::ConnectDistributionDrops() {
+    Distribution->DropTarget = std::make_unique<DistributionDropImpl::TListDropTarget>(*this);
+    // The list's window is made when its page first shows (not at start); the target follows it.
+    TabSheet7->OnShow = [this](TObject*) {
+        TDistributionState& State = *Distribution;
+        const HWND Wnd = TreeView3->Handle();
+        if (Wnd == State.DropWnd) return;
+        if (State.DropWnd) RevokeDragDrop(State.DropWnd);
+        State.DropWnd = RegisterDragDrop(Wnd, State.DropTarget.get()) ? Wnd : 0;
+    };
+}

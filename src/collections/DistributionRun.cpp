@@ -1,0 +1,150 @@
+// The Distribution page's OK button: the checks before a run (list, location, target folder, free
+// space), the start of the copy, move or rename worker on a copy of the list, location and
+// operation taken here, and the end of the run (status line, refreshed file list, the failures
+// listed). Conversion and the zip archive run through their own entry points.
+#include "app/LumivexM.h"
+
+#include "collections/DistributeRun.h"
+#include "collections/DistributionRules.h"
+#include "collections/DistributionSpace.h"
+#include "collections/DistributionState.h"
+#include "rtl/Exceptions.h"
+#include "rtl/FileUtils.h"
+#include "rtl/SysUtils.h"
+#include "shell/UNavShellControlsList.h"
+#include "ui/Application.h"
+#include "ui/ComCtrls.h"
+#include "ui/OcxGradient.h"
+#include "ui/StdCtrls.h"
+
+#include <cstring>
+
+namespace DistributionRunImpl {
+
+void Tell(const std::string& Text, UINT Icon = MB_ICONINFORMATION) {
+    Application->MessageBox(Text, Application->Title(), MB_OK | Icon);
+}
+
+const char* Noun(char Op) {
+    switch (Op) {
+        case 'M': return "Move";
+        case 'R': return "Rename";
+        case 'V': return "Convert";
+        default: return "Copy";
+    }
+}
+
+const char* Progress(char Op) {
+    switch (Op) {
+        case 'M': return "Moving ";
+        case 'R': return "Renaming ";
+        default: return "Copying ";
+    }
+}
+
+}  // namespace DistributionRunImpl
+
+void TLumivex1::DSOKBtnClick(TObject*) {
+    using namespace DistributionRunImpl;
+    if (Distribution->Running) {
+        Tell("Files are still being distributed. Wait for the run to end, or press Cancel to stop it.");
+        return;
+    }
+    DSLabel4->SetVisible(false);
+    if (TreeView3->Items()->Count() == 0) {
+        Tell("You must Select Files to Copy, Move, Rename, Convert or Zip");
+        TreeView3->SetFocus();
+        return;
+    }
+    if (Trim(DSText1->Text()).empty()) {
+        Tell("You must Enter a Location to Copy, Move, Rename or Zip Files");
+        DSText1->SetFocus();
+        return;
+    }
+    const char Op = DistributeOp.empty() ? 'C' : DistributeOp[0];
+    if (Op == 'Z') return ZipDistribution();
+    try {
+        if (!ValidateCopy()) {
+            DSLabel4->SetCaption(std::string(Noun(Op)) + " Unsuccessful");
+        } else if (Op == 'V') {
+            ConvertDistribution();
+        } else {
+            StartDistribution(Op);
+        }
+    } catch (const EInOutError& E) {
+        // A listed file that cannot be read: nothing was touched.
+        Tell(E.what(), MB_ICONERROR);
+        return;
+    }
+    DSLabel4->SetVisible(true);
+}
+
+bool TLumivex1::ValidateCopy() {
+    const char Op = DistributeOp.empty() ? 'C' : DistributeOp[0];
+    const std::string L = DSText1->Text();
+    const std::string Folder = DistributeFolder(Op, L);
+    const auto Invalid = [this] {
+        DistributionRunImpl::Tell("Invalid Location to Copy, Move, Rename or Zip Files - Double Click Location Entry "
+                                  "Field to Find Location");
+        DSText1->SetFocus();
+        return false;
+    };
+    if (L.empty() || L[0] != PathDelim) return Invalid();
+    if (!DirectoryExists(Folder)) {
+        if (Application->MessageBox("The folder " + Folder + " does not exist. Do You want to create it?",
+                                    Application->Title(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return Invalid();
+        if (!ForceDirectories(Folder)) {
+            DistributionRunImpl::Tell("The folder " + Folder + " could not be created. " + std::strerror(errno),
+                                      MB_ICONERROR);
+            DSText1->SetFocus();
+            return false;
+        }
+    }
+    return ChkFreeDiskSpace();
+}
+
+bool TLumivex1::ChkFreeDiskSpace() {
+    const char Op = DistributeOp.empty() ? 'C' : DistributeOp[0];
+    const std::string Folder = DistributeFolder(Op, DSText1->Text());
+    const int64_t Needed = BytesToWrite(Op, DistributionPaths(), Folder);
+    if (EnoughSpace(FreeSpaceOf(Folder), Needed)) return true;
+    DistributionRunImpl::Tell("Not enough Disk Space to Copy, Move, Rename, or Zip Files");
+    return false;
+}
+
+void TLumivex1::StartDistribution(char Op) {
+    using namespace DistributionRunImpl;
+    TDistributeJob Job = PlanDistribution(Op, DSText1->Text(), DistributionPaths());
+    if (const size_t Taken = TakenTargets(Job)) {
+        const int Answer = Application->MessageBox(
+            std::to_string(Taken) + " of the " + std::to_string(Job.Items.size()) +
+                " files would replace a file of the same name (already there or written by this run).\n\n"
+                "Yes replaces them, No keeps the files that are there and leaves those out, Cancel stops.",
+            Application->Title(), MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (Answer != IDYES && Answer != IDNO) {
+            DSLabel4->SetCaption(std::string(Noun(Op)) + " Cancelled");
+            return;
+        }
+        SettleTakenTargets(Job, Answer == IDYES);
+    }
+    TDistributionState& State = *Distribution;
+    State.Worker.reset();
+    State.Cancel = false;
+    State.Running = true;
+    DSLabel4->SetCaption(Progress(Op) + std::to_string(Job.Items.size()) + " Files ...");
+    State.Worker = std::make_unique<Distribute1>(std::move(Job), State.Cancel, State.BeforeFile,
+                                                 [this, Op](const TDistributeOutcome& Outcome) {
+                                                     DistributionEnded(Op, Outcome);
+                                                 });
+    State.Worker->Start();
+}
+
+void TLumivex1::DistributionEnded(char Op, const TDistributeOutcome& Outcome) {
+    Distribution->Running = false;
+    DSLabel4->SetCaption(DistributeStatus(Op, Outcome));
+    DSLabel4->SetVisible(true);
+    NavShList1->RefreshItems();
+    if (const std::string Failed = DistributeFailureList(Op, Outcome); !Failed.empty())
+        DistributionRunImpl::Tell(Failed, MB_ICONWARNING);
+}

@@ -1,0 +1,213 @@
+// The copy, move and rename run on real folders: what each file becomes when its target is
+// itself, is taken (and the user keeps or replaces it), is written twice by the run, appears
+// after the plan, or when its source vanished; failures counted and listed, never as done; a
+// stop between files; the status line of each outcome; the free-space arithmetic.
+#include "collections/DistributeRun.h"
+#include "collections/DistributionSpace.h"
+#include "rtl/Exceptions.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace DistributeRunTest {
+
+namespace fs = std::filesystem;
+
+void Write(const std::string& Path, const std::string& Bytes) {
+    fs::create_directories(fs::path(Path).parent_path());
+    std::ofstream(Path, std::ios::binary) << Bytes;
+}
+
+std::string Read(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    std::stringstream S;
+    S << In.rdbuf();
+    return S.str();
+}
+
+struct RunFixture : ::testing::Test {
+    QTemporaryDir Root;
+    std::string P(const std::string& Name) const { return Root.filePath(QString::fromStdString(Name)).toStdString(); }
+    static TDistributeOutcome Run(const TDistributeJob& Job) {
+        return DistributeFiles(Job, [] { return false; });
+    }
+};
+
+TEST_F(RunFixture, EachFileEndsAsItsTargetAllows) {
+    enum TAnswer { None, Keep, Replace };
+    struct TCase {
+        const char* Name;
+        char Op;
+        TAnswer Answer;
+        bool TargetThere;    // the target holds "old" before the run
+        bool SourceVanishes; // the source goes between plan and run
+        size_t Done, Declined, Failed;
+        const char* TargetAfter;  // "" when there must be none
+        bool SourceStays;
+        const char* Status;
+    };
+    const TCase Cases[] = {
+        {"plain copy", 'C', None, false, false, 1, 0, 0, "new", true, "Successfully Copied 1 Files"},
+        {"copy kept", 'C', Keep, true, false, 0, 1, 0, "old", true, "Copied 0 of 1 Files, 1 Kept"},
+        {"copy replaced", 'C', Replace, true, false, 1, 0, 0, "new", true, "Successfully Copied 1 Files"},
+        {"move kept", 'M', Keep, true, false, 0, 1, 0, "old", true, "Moved 0 of 1 Files, 1 Kept"},
+        {"move replaced", 'M', Replace, true, false, 1, 0, 0, "new", false, "Successfully Moved 1 Files"},
+        {"copy of a vanished file", 'C', None, false, true, 0, 0, 1, "", false, "Copied 0 of 1 Files, 1 Failed"},
+        {"move of a vanished file", 'M', None, false, true, 0, 0, 1, "", false, "Moved 0 of 1 Files, 1 Failed"},
+    };
+    int N = 0;
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const std::string Dir = "case" + std::to_string(N++);
+        const std::string Source = P(Dir + "/in/photo.jpg"), Out = P(Dir + "/out"), Target = Out + "/photo.jpg";
+        Write(Source, "new");
+        fs::create_directories(Out);
+        if (C.TargetThere) Write(Target, "old");
+        TDistributeJob Job = PlanDistribution(C.Op, Out, {Source});
+        ASSERT_EQ(TakenTargets(Job), C.TargetThere ? 1u : 0u);
+        if (C.Answer != None) SettleTakenTargets(Job, C.Answer == Replace);
+        if (C.SourceVanishes) fs::remove(Source);
+
+        const TDistributeOutcome Outcome = Run(Job);
+        EXPECT_EQ(Outcome.Done, C.Done);
+        EXPECT_EQ(Outcome.Declined, C.Declined);
+        ASSERT_EQ(Outcome.Failures.size(), C.Failed);
+        if (C.Failed) {
+            EXPECT_EQ(Outcome.Failures[0].Source, Source);
+        }
+        if (*C.TargetAfter) {
+            EXPECT_EQ(Read(Target), C.TargetAfter);
+        } else {
+            EXPECT_FALSE(fs::exists(Target));
+        }
+        EXPECT_EQ(fs::exists(Source), C.SourceStays);
+        EXPECT_EQ(DistributeStatus(C.Op, Outcome), C.Status);
+        EXPECT_EQ(DistributeFailureList(C.Op, Outcome).empty(), C.Failed == 0);
+    }
+}
+
+TEST_F(RunFixture, AFileOntoItselfIsLeftOutAndNotCounted) {
+    for (const char* Name : {"a.jpg", "b.jpg"}) Write(P(std::string("here/") + Name), Name);
+    Write(P("there/c.jpg"), "c");
+    // The location is the first two files' own folder, once with a trailing "/".
+    for (const std::string& L : {P("here"), P("here") + "/"}) {
+        SCOPED_TRACE(L);
+        TDistributeJob Job = PlanDistribution('C', L, {P("here/a.jpg"), P("there/c.jpg"), P("here/b.jpg")});
+        EXPECT_EQ(Job.Items[0].Step, TDistributeStep::Same);
+        EXPECT_EQ(Job.Items[2].Step, TDistributeStep::Same);
+        EXPECT_EQ(TakenTargets(Job), L.back() == '/' ? 1u : 0u);  // the first round wrote c.jpg
+        SettleTakenTargets(Job, true);
+        const TDistributeOutcome Outcome = Run(Job);
+        EXPECT_EQ(DistributeStatus('C', Outcome), "Successfully Copied 1 Files");
+        EXPECT_EQ(Read(P("here/a.jpg")), "a.jpg");
+    }
+}
+
+TEST_F(RunFixture, ATargetWrittenEarlierInTheRunIsReplacedOnlyAfterYes) {
+    Write(P("one/x.jpg"), "first");
+    Write(P("two/x.jpg"), "second");
+    fs::create_directories(P("out"));
+    for (bool Replace : {false, true}) {
+        SCOPED_TRACE(Replace);
+        fs::remove(P("out/x.jpg"));
+        TDistributeJob Job = PlanDistribution('C', P("out"), {P("one/x.jpg"), P("two/x.jpg")});
+        ASSERT_EQ(TakenTargets(Job), 1u);
+        EXPECT_FALSE(Job.Items[0].Taken);
+        SettleTakenTargets(Job, Replace);
+        const TDistributeOutcome Outcome = Run(Job);
+        EXPECT_EQ(Read(P("out/x.jpg")), Replace ? "second" : "first");
+        EXPECT_EQ(Outcome.Done, Replace ? 2u : 1u);
+    }
+}
+
+TEST_F(RunFixture, ATargetThatAppearsAfterThePlanIsNeverReplaced) {
+    Write(P("in/x.jpg"), "new");
+    Write(P("in/y.jpg"), "new");
+    fs::create_directories(P("out"));
+    for (char Op : {'C', 'M'}) {
+        SCOPED_TRACE(Op);
+        const TDistributeJob Job = PlanDistribution(Op, P("out"), {P("in/x.jpg")});
+        ASSERT_EQ(TakenTargets(Job), 0u);
+        Write(P("out/x.jpg"), "theirs");
+        const TDistributeOutcome Outcome = Run(Job);
+        EXPECT_EQ(Read(P("out/x.jpg")), "theirs");
+        EXPECT_EQ(Read(P("in/x.jpg")), "new");
+        ASSERT_EQ(Outcome.Failures.size(), 1u);
+        EXPECT_EQ(Outcome.Done, 0u);
+        EXPECT_NE(DistributeFailureList(Op, Outcome).find(P("in/x.jpg")), std::string::npos);
+        fs::remove(P("out/x.jpg"));
+    }
+}
+
+TEST_F(RunFixture, RenameGivesSequenceNumbersAndMovesTheFiles) {
+    std::vector<std::string> Paths;
+    for (int I = 0; I < 10; ++I) {
+        Paths.push_back(P("cam/IMG_" + std::to_string(I) + (I == 4 ? ".tar.gz" : ".JPG")));
+        Write(Paths.back(), std::to_string(I));
+    }
+    fs::create_directories(P("trip"));
+    const TDistributeOutcome Outcome = Run(PlanDistribution('R', P("trip/Holiday*"), Paths));
+    EXPECT_EQ(DistributeStatus('R', Outcome), "Successfully Renamed 10 Files");
+    EXPECT_EQ(Read(P("trip/Holiday01.JPG")), "0");
+    EXPECT_EQ(Read(P("trip/Holiday05.tar.gz")), "4");
+    EXPECT_EQ(Read(P("trip/Holiday10.JPG")), "9");
+    EXPECT_TRUE(fs::is_empty(P("cam")));
+}
+
+TEST_F(RunFixture, AStopEndsTheRunBeforeTheNextFile) {
+    std::vector<std::string> Paths;
+    for (int I = 0; I < 5; ++I) {
+        Paths.push_back(P("in/f" + std::to_string(I) + ".jpg"));
+        Write(Paths.back(), "x");
+    }
+    fs::create_directories(P("out"));
+    std::atomic<bool> Stop = false;
+    const TDistributeOutcome Outcome = DistributeFiles(
+        PlanDistribution('C', P("out"), Paths), [&] { return Stop.load(); },
+        [&](size_t Index) {
+            if (Index == 2) Stop = true;
+        });
+    EXPECT_TRUE(Outcome.Cancelled);
+    EXPECT_EQ(Outcome.Done, 2u);
+    EXPECT_TRUE(fs::exists(P("out/f1.jpg")));
+    EXPECT_FALSE(fs::exists(P("out/f2.jpg")));
+    EXPECT_EQ(DistributeStatus('C', Outcome), "Cancelled - Copied 2 of 5 Files");
+}
+
+TEST_F(RunFixture, TheRunNeedsItsBytesAndTheMarginOnTheTargetVolume) {
+    Write(P("in/a.jpg"), std::string(1000, 'a'));
+    Write(P("in/b.jpg"), std::string(234, 'b'));
+    fs::create_directories(P("out"));
+    const std::vector<std::string> Paths = {P("in/a.jpg"), P("in/b.jpg")};
+    EXPECT_EQ(BytesToWrite('C', Paths, P("out")), 1234);
+    EXPECT_EQ(BytesToWrite('V', Paths, P("out")), 1234);
+    // A move within one volume renames in place and writes nothing.
+    EXPECT_EQ(BytesToWrite('M', Paths, P("out")), 0);
+    EXPECT_EQ(BytesToWrite('R', Paths, P("out")), 0);
+    EXPECT_TRUE(EnoughSpace(1234 + DistributeSpaceMargin, 1234));
+    EXPECT_FALSE(EnoughSpace(1234 + DistributeSpaceMargin - 1, 1234));
+    EXPECT_FALSE(EnoughSpace(-1, 0));
+    // A listed file that cannot be read is named.
+    try {
+        BytesToWrite('C', {P("in/gone.jpg")}, P("out"));
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& E) {
+        EXPECT_NE(std::string(E.what()).find("gone.jpg"), std::string::npos);
+    }
+    // The volume's own figure, and the seam that replaces it.
+    EXPECT_GT(FreeSpaceOf(P("out")), 0);
+    EXPECT_EQ(FreeSpaceOf(P("no/such/folder")), -1);
+    SetFreeSpaceQuery([](const std::string&) { return int64_t{77}; });
+    EXPECT_EQ(FreeSpaceOf(P("out")), 77);
+    SetFreeSpaceQuery(nullptr);
+}
+
+}  // namespace DistributeRunTest

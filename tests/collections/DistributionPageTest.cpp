@@ -1,0 +1,469 @@
+// The Distribution page on the main form: adding by every route (the add rules, drops, Add, Add
+// All, automatic adding), removing, the operation buttons, and the OK button's checks and run:
+// messages, the folder made on request, the free space at its limit, one question for taken
+// targets, the status line, a stop request of its own (not the search's), a second OK refused,
+// and the window closed during a run.
+#include "../app/GlyphSupport.h"
+#include "../app/MainFormSupport.h"
+
+#include "app/Globals.h"
+#include "buttons/KitSpeedButton.h"
+#include "collections/DistributionRules.h"
+#include "collections/DistributionSpace.h"
+#include "collections/DistributionState.h"
+#include "imaging/PixMain.h"
+#include "platform/win/Input.h"
+#include "rtl/Threads.h"
+#include "shell/UNavShellControlsList.h"
+#include "shell/UNavShellControlsTree.h"
+#include "shell/UNavShellLocator.h"
+#include "ui/Application.h"
+#include "styled/StyPageControl.h"
+#include "ui/ComCtrls.h"
+#include "ui/DragDrop.h"
+#include "ui/ImgList.h"
+#include "ui/MessageDialogs.h"
+#include "ui/OcxGradient.h"
+#include "ui/StdCtrls.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <string>
+#include <vector>
+
+namespace DistributionPageTest {
+
+namespace fs = std::filesystem;
+
+void Write(const std::string& Path, const std::string& Bytes) {
+    fs::create_directories(fs::path(Path).parent_path());
+    std::ofstream(Path, std::ios::binary) << Bytes;
+}
+
+// Holds the worker at one file until released (or, should a fault leave nobody to release it,
+// for ten seconds).
+struct TGate {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    bool Inside = false;
+    bool Released = false;
+    void Enter() {
+        std::unique_lock Guard(Lock);
+        Inside = true;
+        Changed.notify_all();
+        Changed.wait_for(Guard, std::chrono::seconds(10), [this] { return Released; });
+    }
+    void WaitInside() {
+        std::unique_lock Guard(Lock);
+        Changed.wait_for(Guard, std::chrono::seconds(10), [this] { return Inside; });
+    }
+    void Release() {
+        std::lock_guard Guard(Lock);
+        Released = true;
+        Changed.notify_all();
+    }
+};
+
+struct PageFixture : ::testing::Test {
+    TGate Gate;  // outlives the form, whose worker may wait in it
+    TMainFormFixture F;
+    TLumivex1* Form = F.Form.get();
+    QTemporaryDir Root;
+    std::vector<TMessageBoxRequest> Boxes;
+    int Answer = IDYES;
+
+    void SetUp() override {
+        Form->FillExtTables();
+        AutoAddToDistribution = false;
+        SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
+            Boxes.push_back(Request);
+            return Request.Kind == TMessageBoxRequest::MessageBoxCall && (Request.Flags & 0xF) != MB_OK ? Answer
+                                                                                                        : IDOK;
+        });
+    }
+    void TearDown() override {
+        Gate.Release();
+        SetMessageBoxHook(nullptr);
+        SetFreeSpaceQuery(nullptr);
+        AutoAddToDistribution = false;
+    }
+    std::string P(const std::string& Name) const { return Root.filePath(QString::fromStdString(Name)).toStdString(); }
+    std::vector<std::string> Listed() const { return Form->DistributionPaths(); }
+    std::string File(const std::string& Name, const std::string& Bytes = "x") {
+        Write(P(Name), Bytes);
+        return P(Name);
+    }
+    void WaitForRun() {
+        for (int I = 0; I < 500 && Form->Distribution->Running; ++I) CheckSynchronize(20);
+        ASSERT_FALSE(Form->Distribution->Running);
+    }
+    // OK with the list of Files, operation Op and location L.
+    void RunOK(char Op, const std::vector<std::string>& Files, const std::string& L) {
+        Form->ChooseDistributeOp(Op);
+        for (const std::string& F : Files) Form->AddFiletoDistribution(F);
+        Form->DSText1->SetText(L);
+        Boxes.clear();
+        Form->DSOKBtn->Click();
+    }
+    std::string Status() const { return Form->DSLabel4->Caption(); }
+};
+
+TEST_F(PageFixture, TheListTakesEachFileOnceByItsRules) {
+    const std::string Jpg = File("a/x.jpg"), Upper = File("a/X.JPG"), Song = File("a/song.mp3"),
+                      Text = File("a/notes.txt"), Other = File("a/data.xyz"), Readme = File("a/README");
+    fs::create_directories(P("a/pics.d"));
+    for (const std::string& Path : {Jpg, Jpg, Upper, Song, Text, Other, Readme, P("a/pics.d")})
+        Form->AddFiletoDistribution(Path);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{Jpg, Upper, Song, Text, Other}));
+    const int Images[] = {DistributeImagePicture, DistributeImagePicture, DistributeImageMedia,
+                          DistributeImageText, DistributeImageOther};
+    int I = 0;
+    for (TTreeNode* Node = Form->TreeView3->Items()->GetFirstNode(); Node; Node = Node->getNextSibling())
+        EXPECT_EQ(Node->ImageIndex(), Images[I++]) << Node->Text();
+    // Each kind's place in the list's images holds a picture.
+    ASSERT_EQ(Form->TreeView3->Images(), Form->ImageList1);
+    EXPECT_EQ(Form->ImageList1->Count(), DistributeImageOther + 1);
+    EXPECT_TRUE(Form->Distribution->Listed.contains(Jpg));
+    EXPECT_TRUE(Form->ChkFiletoDistribute(Jpg));
+    EXPECT_FALSE(Form->ChkFiletoDistribute(P("a/x.JPG")));
+    // Adding leaves the kind flags of the file shown alone.
+    Form->IsPicture = false;
+    Form->AddFiletoDistribution(File("a/y.png"));
+    EXPECT_FALSE(Form->IsPicture);
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(PageFixture, TheListTakesDroppedFilesOnceItsPageHasShown) {
+    // No window for the list before its page shows.
+    EXPECT_FALSE(Form->TreeView3->HandleAllocated());
+    EXPECT_EQ(Form->Distribution->DropWnd, HWND{});
+    Form->PageControl1->SetActivePage(Form->TabSheet7);
+    ASSERT_TRUE(Form->TreeView3->HandleAllocated());
+    EXPECT_EQ(Form->Distribution->DropWnd, Form->TreeView3->Handle());
+    TDropTarget& Target = *Form->Distribution->DropTarget;
+    TDragData Data;
+    DWORD Effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    Target.DragEnter(Data, 0, {}, Effect);
+    EXPECT_EQ(Effect, DROPEFFECT_NONE);  // no files
+    const std::string Jpg = File("a/x.jpg"), Text = File("a/notes.txt");
+    Data.SetFiles({Jpg, Text});
+    Effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    Target.DragEnter(Data, 0, {}, Effect);
+    EXPECT_EQ(Effect, DROPEFFECT_COPY);
+    Target.Drop(Data, 0, {}, Effect);
+    EXPECT_EQ(Effect, DROPEFFECT_COPY);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{Jpg, Text}));
+}
+
+TEST_F(PageFixture, DropsInConvertModeTakePicturesOnly) {
+    Form->ChooseDistributeOp('V');
+    const std::string Text = File("a/notes.txt"), Jpg = File("a/x.jpg");
+    Form->TreeView3DropFiles({Text, Jpg, Jpg});
+    EXPECT_EQ(Listed(), std::vector<std::string>{Jpg});
+}
+
+TEST_F(PageFixture, RemovedFilesCanBeListedAgain) {
+    const std::string A = File("a.jpg"), B = File("b.jpg"), C = File("c.jpg");
+    for (const std::string& Path : {A, B, C}) Form->AddFiletoDistribution(Path);
+    WORD Key = VK_DELETE;
+    Form->TreeView3->SetSelected(Form->TreeView3->Items()->GetFirstNode()->getNextSibling());
+    Answer = IDNO;
+    Form->TreeView3KeyDown(Form->TreeView3, Key, {});
+    EXPECT_EQ(Listed().size(), 3u);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "Do You want to Delete the File from the Distribution List - " + B + "?");
+    Answer = IDYES;
+    Form->TreeView3KeyDown(Form->TreeView3, Key, {});
+    EXPECT_EQ(Listed(), (std::vector<std::string>{A, C}));
+    Form->TreeView3->SetSelected(Form->TreeView3->Items()->GetFirstNode());
+    Form->DSDelFileBtn->Click();
+    EXPECT_EQ(Listed(), std::vector<std::string>{C});
+    for (const std::string& Path : {A, B}) Form->AddFiletoDistribution(Path);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{C, A, B}));
+    Form->DSDelAllBtn->Click();
+    EXPECT_TRUE(Listed().empty());
+    Form->AddFiletoDistribution(A);
+    EXPECT_EQ(Listed(), std::vector<std::string>{A});
+    // The Delete key on an empty list asks nothing.
+    Form->DSDelAllBtn->Click();
+    Boxes.clear();
+    Form->TreeView3KeyDown(Form->TreeView3, Key, {});
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(PageFixture, TheOperationButtonsSetTheOperationAndItsControls) {
+    const struct {
+        TButton* TLumivex1::*Button;
+        const char* Op;
+        const char* Caption;
+    } Cases[] = {
+        {&TLumivex1::DSConvBtn, "V", " - Convert -"}, {&TLumivex1::DSCopyBtn, "C", " - Copy -"},
+        {&TLumivex1::DSMoveBtn, "M", " - Move -"},    {&TLumivex1::DSRenameBtn, "R", " - Rename / Move -"},
+        {&TLumivex1::DSZipBtn, "Z", " - Create Zip File -"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Op);
+        Form->DSLabel4->SetVisible(true);
+        Form->Image6->SetVisible(true);
+        (Form->*C.Button)->Click();
+        EXPECT_EQ(Form->DistributeOp, C.Op);
+        EXPECT_EQ(Form->DSLabel2->Caption(), C.Caption);
+        EXPECT_FALSE(Form->DSLabel4->Visible());
+        const bool Converting = std::string(C.Op) == "V";
+        EXPECT_EQ(Form->CMBCNVTYPE->Visible(), Converting);
+        EXPECT_EQ(Form->CMBCNVBIT->Visible(), Converting);
+        EXPECT_EQ(Form->Image6->Visible(), Converting);
+    }
+    // Busy: the buttons do nothing.
+    Form->Busy = true;
+    Form->DSCopyBtn->Click();
+    Form->Busy = false;
+    EXPECT_EQ(Form->DistributeOp, "Z");
+}
+
+TEST_F(PageFixture, TheListButtonsStayInARowUnderTheOperations) {
+    for (int Width : {711, 900, 640}) {
+        SCOPED_TRACE(Width);
+        Form->SetBounds(0, 0, Width, 561);
+        int Left = Form->DSCopyBtn->Left();
+        for (TKitSpeedButton* B :
+             {Form->DSAutoBtn, Form->DSAddBtn, Form->DSAddAllBtn, Form->DSDelFileBtn, Form->DSDelAllBtn}) {
+            EXPECT_EQ(B->Left(), Left) << B->Name();
+            EXPECT_EQ(B->Top(), Form->DSCancelBtn->Top() + 30) << B->Name();
+            Left += 30;
+        }
+    }
+}
+
+TEST_F(PageFixture, TheBulbSwitchesAutomaticAdding) {
+    EXPECT_TRUE(GlyphIs(Form->DSAutoBtn->Glyph(), "BulbOff.Bmp"));
+    Form->DSAutoBtn->Click();
+    EXPECT_TRUE(AutoAddToDistribution);
+    EXPECT_TRUE(Form->NavShList1->MultiSelect());
+    EXPECT_TRUE(GlyphIs(Form->DSAutoBtn->Glyph(), "BulbOn.Bmp"));
+    Form->DSAutoBtn->Click();
+    EXPECT_FALSE(AutoAddToDistribution);
+    EXPECT_FALSE(Form->NavShList1->MultiSelect());
+    EXPECT_TRUE(GlyphIs(Form->DSAutoBtn->Glyph(), "BulbOff.Bmp"));
+}
+
+TEST_F(PageFixture, AddStepsThroughTheFolderAndAddAllSkipsArchivesAndFolders) {
+    for (const char* Name : {"f/a.jpg", "f/b.txt", "f/Pack.zip"}) File(Name);
+    fs::create_directories(P("f/sub.d"));
+    fs::create_directory_symlink(P("f/sub.d"), P("f/link.d"));  // a link to a folder is no file
+    Form->Show();
+    QCoreApplication::processEvents();
+    Form->NavShTree1->Folder()->SetPathName(P("f"));
+    for (int Round = 0; Round < 100 && Form->NavShList1->Items()->Count() < 3; ++Round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(Form->NavShList1->Folder()->GetPathName(), P("f"));
+    ASSERT_EQ(Form->NavShTree1->SelectedPath(), P("f"));
+    TListItems* Items = Form->NavShList1->Items();
+    ASSERT_GE(Items->Count(), 3);
+
+    // Nothing selected.
+    Form->DSAddBtn->Click();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "Please Select File to Add for Distribution");
+
+    // Each Add takes the selected item and selects the next; the last leaves none selected.
+    std::vector<std::string> Order;
+    for (int I = 0; I < Items->Count(); ++I) Order.push_back(Form->NavShList1->GetItemShData(I)->GetPathName());
+    Items->Item(0)->SetSelected(true);
+    Form->ShellItemIndex = 0;
+    for (int I = 0; I < Items->Count(); ++I) Form->DSAddBtn->Click();
+    EXPECT_EQ(Form->NavShList1->GetSelectedShData(), nullptr);
+    EXPECT_FALSE(Form->Busy);
+    std::vector<std::string> Expected;
+    for (const std::string& Path : Order)
+        if (!fs::is_directory(Path)) Expected.push_back(Path);
+    EXPECT_EQ(Listed(), Expected);
+
+    Form->DSDelAllBtn->Click();
+    Form->DSAddAllBtn->Click();
+    Expected.clear();
+    for (const std::string& Path : Order)
+        if (!fs::is_directory(Path) && Path.ends_with(".zip") == false) Expected.push_back(Path);
+    EXPECT_EQ(Listed(), Expected);
+    EXPECT_EQ(Boxes.size(), 1u);
+}
+
+TEST_F(PageFixture, OkChecksTheListAndTheLocationFirst) {
+    Form->DSText1->SetText(P("out"));
+    Form->DSOKBtn->Click();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "You must Select Files to Copy, Move, Rename, Convert or Zip");
+    EXPECT_FALSE(Form->DSLabel4->Visible());
+
+    RunOK('C', {File("a.jpg")}, "   ");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "You must Enter a Location to Copy, Move, Rename or Zip Files");
+    EXPECT_FALSE(Form->DSLabel4->Visible());
+
+    // A missing folder: No leaves it missing, Yes makes it and the run goes on.
+    for (const auto& [Op, Failed] : {std::pair{'C', "Copy Unsuccessful"}, std::pair{'M', "Move Unsuccessful"},
+                                      std::pair{'R', "Rename Unsuccessful"}}) {
+        SCOPED_TRACE(Op);
+        Answer = IDNO;
+        RunOK(Op, {}, Op == 'R' ? P("new/Pic") : P("new"));
+        ASSERT_EQ(Boxes.size(), 2u);
+        EXPECT_EQ(Boxes[0].Text, "The folder " + P("new") + " does not exist. Do You want to create it?");
+        EXPECT_TRUE(Boxes[1].Text.starts_with("Invalid Location to Copy, Move, Rename or Zip Files"));
+        EXPECT_EQ(Status(), Failed);
+        EXPECT_TRUE(Form->DSLabel4->Visible());
+        EXPECT_FALSE(fs::exists(P("new")));
+    }
+    // A location that is not a full path.
+    RunOK('C', {}, "out");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_TRUE(Boxes[0].Text.starts_with("Invalid Location"));
+    EXPECT_EQ(Status(), "Copy Unsuccessful");
+
+    Answer = IDYES;
+    RunOK('C', {}, P("new"));
+    WaitForRun();
+    EXPECT_TRUE(fs::exists(P("new/a.jpg")));
+    EXPECT_EQ(Status(), "Successfully Copied 1 Files");
+}
+
+TEST_F(PageFixture, TheFreeSpaceMustHoldTheFilesAndTheMargin) {
+    const std::string A = File("in/a.jpg", std::string(3000, 'a'));
+    fs::create_directories(P("out"));
+    for (int64_t Spare : {int64_t{0}, int64_t{-1}}) {
+        SCOPED_TRACE(Spare);
+        SetFreeSpaceQuery([&](const std::string& Folder) {
+            EXPECT_EQ(Folder, P("out"));
+            return 3000 + DistributeSpaceMargin + Spare;
+        });
+        fs::remove(P("out/a.jpg"));
+        RunOK('C', {A}, P("out") + "/");
+        WaitForRun();
+        if (Spare == 0) {
+            EXPECT_TRUE(Boxes.empty());
+            EXPECT_TRUE(fs::exists(P("out/a.jpg")));
+        } else {
+            ASSERT_EQ(Boxes.size(), 1u);
+            EXPECT_EQ(Boxes[0].Text, "Not enough Disk Space to Copy, Move, Rename, or Zip Files");
+            EXPECT_EQ(Status(), "Copy Unsuccessful");
+            EXPECT_FALSE(fs::exists(P("out/a.jpg")));
+        }
+    }
+}
+
+TEST_F(PageFixture, TakenTargetsAreAskedAboutOnceAndFailuresListed) {
+    const std::string A = File("in/a.jpg", "new"), B = File("in/b.jpg", "new"), C = File("two/a.jpg", "2nd");
+    File("out/a.jpg", "old");
+    File("out/b.jpg", "old");
+    Answer = IDNO;
+    RunOK('M', {A, B, C}, P("out"));
+    WaitForRun();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Flags & 0xF, static_cast<UINT>(MB_YESNOCANCEL));
+    EXPECT_TRUE(Boxes[0].Text.starts_with("3 of the 3 files"));
+    EXPECT_EQ(Status(), "Moved 0 of 3 Files, 3 Kept");
+    for (const std::string& Path : {A, B, C}) EXPECT_TRUE(fs::exists(Path));
+
+    // Cancel runs nothing; the status says so.
+    Answer = IDCANCEL;
+    Boxes.clear();
+    Form->DSOKBtn->Click();
+    EXPECT_FALSE(Form->Distribution->Running);
+    EXPECT_EQ(Status(), "Move Cancelled");
+
+    // A failure is counted and listed: the source goes after the question.
+    Answer = IDYES;
+    Boxes.clear();
+    Form->Distribution->BeforeFile = [&](size_t Index) {
+        if (Index == 0) fs::remove(B);
+    };
+    Form->DSOKBtn->Click();
+    WaitForRun();
+    EXPECT_EQ(Status(), "Moved 2 of 3 Files, 1 Failed");
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_NE(Boxes[1].Text.find(B), std::string::npos);
+    std::ifstream In(P("out/a.jpg"));
+    std::string Bytes;
+    In >> Bytes;
+    EXPECT_EQ(Bytes, "2nd");
+}
+
+TEST_F(PageFixture, TheRunHasItsOwnStopRequestAndOneRunAtATime) {
+    std::vector<std::string> Files;
+    for (int I = 0; I < 4; ++I) Files.push_back(File("in/f" + std::to_string(I) + ".jpg"));
+    fs::create_directories(P("out"));
+    Form->Distribution->BeforeFile = [&](size_t Index) {
+        if (Index == 1) Gate.Enter();
+    };
+    Globals().CancelRequest = true;  // a search's stop request does not stop the run
+    RunOK('C', Files, P("out"));
+    Gate.WaitInside();
+    EXPECT_TRUE(Form->Distribution->Running);
+
+    // A second OK is refused while the run goes on.
+    Form->DSOKBtn->Click();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_TRUE(Boxes[0].Text.starts_with("Files are still being distributed"));
+
+    // Cancel stops it before its next file and leaves the search's request alone.
+    Globals().CancelRequest = false;
+    Form->DSCancelBtn->Click();
+    EXPECT_FALSE(Globals().CancelRequest);
+    Gate.Release();
+    WaitForRun();
+    EXPECT_EQ(Status(), "Cancelled - Copied 1 of 4 Files");
+    EXPECT_TRUE(fs::exists(P("out/f0.jpg")));
+    EXPECT_FALSE(fs::exists(P("out/f1.jpg")));
+
+    // The next run starts with its request cleared.
+    Form->Distribution->BeforeFile = nullptr;
+    Answer = IDNO;
+    Form->DSOKBtn->Click();
+    WaitForRun();
+    EXPECT_EQ(Status(), "Copied 3 of 4 Files, 1 Kept");
+}
+
+TEST_F(PageFixture, ARunThatBreaksOffStillEndsAndSaysWhy) {
+    Form->Distribution->BeforeFile = [](size_t) { throw std::runtime_error("out of order"); };
+    RunOK('C', {File("in/a.jpg")}, P("in2"));
+    WaitForRun();
+    EXPECT_EQ(Status(), "Cancelled - Copied 0 of 1 Files, 1 Failed");
+    ASSERT_EQ(Boxes.size(), 2u);  // the folder question, then the failure
+    EXPECT_NE(Boxes[1].Text.find("out of order"), std::string::npos);
+}
+
+TEST_F(PageFixture, ClosingTheWindowDuringARunStopsAndWaitsForIt) {
+    std::vector<std::string> Files;
+    for (int I = 0; I < 4; ++I) Files.push_back(File("in/f" + std::to_string(I) + ".jpg"));
+    fs::create_directories(P("out"));
+    Form->Distribution->BeforeFile = [&](size_t Index) {
+        if (Index == 1) Gate.Enter();
+    };
+    RunOK('C', Files, P("out"));
+    Gate.WaitInside();
+    // The worker is held at its second file; the window goes while it waits there, and the gate
+    // opens once the window has asked the run to stop.
+    const std::atomic<bool>* Cancel = &Form->Distribution->Cancel;
+    std::thread Releaser([&] {
+        while (!Cancel->load()) std::this_thread::yield();
+        Gate.Release();
+    });
+    F.Form.reset();
+    Releaser.join();
+    EXPECT_TRUE(fs::exists(P("out/f0.jpg")));
+    EXPECT_FALSE(fs::exists(P("out/f1.jpg")));
+    // Nothing of the run is left to reach the window.
+    for (int I = 0; I < 5; ++I) CheckSynchronize(1);
+}
+
+}  // namespace DistributionPageTest
