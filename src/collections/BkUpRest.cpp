@@ -146,8 +146,8 @@ void TBkUpRest1::BackupOrganizer() {
         Tell("The organizer's changes could not be saved, so nothing was backed up.", true);
         return;
     }
-    const std::string Organizer = OrganizerFile(Lumivex1->UserFolder);
-    const std::string Entries = OrganizerEntriesFile(Lumivex1->UserFolder);
+    const std::string Organizer = Lumivex1->OrganizerListsFile();
+    const std::string Entries = Lumivex1->OrganizerEntriesFile();
     for (const std::string& Source : {Organizer, Entries})
         if (!FileExists(Source)) {
             Tell("There is nothing to back up: " + Source + " does not exist.", true);
@@ -172,8 +172,8 @@ void TBkUpRest1::RestoreOrganizer() {
             Tell("The organizer was not restored: the backup file " + Source + " does not exist.", true);
             return;
         }
-    const std::string Organizer = OrganizerFile(Lumivex1->UserFolder);
-    const std::string Entries = OrganizerEntriesFile(Lumivex1->UserFolder);
+    const std::string Organizer = Lumivex1->OrganizerListsFile();
+    const std::string Entries = Lumivex1->OrganizerEntriesFile();
     std::string Question = "Replace the organizer's albums and play lists by those of the backup " + Main + "?";
     const std::string Replaced = Existing({Organizer, Entries});
     if (!Replaced.empty()) Question += "\n\nThese files are replaced:\n" + Replaced;

@@ -20,10 +20,6 @@ std::optional<std::string> ReadContents(const std::string& File) {
 
 }  // namespace OrganizerBackupImpl
 
-std::string OrganizerFile(const std::string& UserFolder) { return JoinPath(UserFolder, "Organizer.Ini"); }
-
-std::string OrganizerEntriesFile(const std::string& UserFolder) { return JoinPath(UserFolder, "OrganizerD.Ini"); }
-
 std::string BackupCompanion(const std::string& Main) {
     const std::string Ext = ExtractFileExt(Main);
     return Main.substr(0, Main.size() - Ext.size()) + "D.Gev";

@@ -4,9 +4,6 @@
 
 #include <string>
 
-// The organizer's two files in the user's folder.
-std::string OrganizerFile(const std::string& UserFolder);
-std::string OrganizerEntriesFile(const std::string& UserFolder);
 // The entries file kept beside the backup Main: Main without its ".Gex" (or whatever extension
 // it has) followed by "D.Gev".
 std::string BackupCompanion(const std::string& Main);

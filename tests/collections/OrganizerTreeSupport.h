@@ -25,23 +25,20 @@ struct TOrganizerFixture {
         return F;
     }()};
     QTemporaryDir Dir;
-    std::vector<std::unique_ptr<TORRec>> Records;
 
     TOrganizerFixture() { Form->UserFolder = Dir.path().toStdString(); }
-    ~TOrganizerFixture() { Form->TreeView2->Items()->Clear(); }
     std::string Path(const std::string& Name) const { return Dir.filePath(QString::fromStdString(Name)).toStdString(); }
 
-    // The three headings; returned in their order.
+    // The three headings the form made, in their order.
     std::vector<TTreeNode*> Headings() {
         std::vector<TTreeNode*> H;
-        for (const char* Text : {"Photo Albums", "Video Play List", "Music Play List"})
-            H.push_back(Form->TreeView2->Items()->Add(nullptr, Text));
+        for (TTreeNode* Node = Form->TreeView2->Items()->GetFirstNode(); Node; Node = Node->getNextSibling())
+            H.push_back(Node);
         return H;
     }
-    // A list or an entry below Parent, its record made of the fields.
+    // A list or an entry below Parent, its record made of the fields; the tree owns the record.
     TTreeNode* Add(TTreeNode* Parent, const std::string& Name, const std::string& Desc, const std::string& Path,
                    const std::string& Type) {
-        Records.push_back(std::make_unique<TORRec>(TORRec{Name, Path, Desc, Type}));
-        return Form->TreeView2->Items()->AddChildObject(Parent, Name + " - " + Desc, Records.back().get());
+        return Form->TreeView2->Items()->AddChildObject(Parent, Name + " - " + Desc, new TORRec{Name, Path, Desc, Type});
     }
 };

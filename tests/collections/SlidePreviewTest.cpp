@@ -10,6 +10,7 @@
 #include "imaging/PixDlgForm.h"
 #include "imaging/PixDlgService.h"
 #include "imaging/PixMain.h"
+#include "ui/ComCtrlsTreeView.h"
 #include "ui/CommonDialogs.h"
 #include "ui/MessageDialogs.h"
 #include "ui/StdCtrlsButtons.h"
@@ -205,6 +206,22 @@ TEST_F(TSlidePreviewFixture, ThePreviewPictureGivesANewShowItsStartEffects) {
     EXPECT_TRUE(Messages.empty());
     EXPECT_FALSE(Form->OpenImage5(Path("missing.png")));
     EXPECT_EQ(Messages, std::vector<std::string>{"Could not Open the Picture File"});
+}
+
+// A double click on a picture of the show list makes it the preview; a song or a heading does not.
+TEST_F(TSlidePreviewFixture, ADoubleClickOnAPictureOfTheListPreviewsIt) {
+    Form->FillSlideShowList({{}, {Picture("p.png")}, {Path("song.mp3")}});
+    TTreeNodes* Items = Form->TreeView1->Items();
+    for (int Index : {0, 2, 3}) {
+        Form->TreeView1->SetSelected(Items->Item(Index));
+        Form->TreeView1DblClick(Form->TreeView1);
+    }
+    EXPECT_FALSE(Form->Image5->ImageAllocated());
+    Form->TreeView1->SetSelected(Items->Item(1));
+    Form->TreeView1DblClick(Form->TreeView1);
+    EXPECT_EQ(Form->SlidePreviewFile, Path("p.png"));
+    EXPECT_TRUE(Form->Image5->ImageAllocated());
+    EXPECT_TRUE(Messages.empty());
 }
 
 TEST_F(TSlidePreviewFixture, CancellingTheTestPictureChoiceDoesNothing) {

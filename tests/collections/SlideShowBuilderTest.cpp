@@ -242,7 +242,9 @@ TEST_F(SlideShowBuilder, OpeningAShowSetsTheListThePageAndBothCopies) {
     // No preview took the settings over: the next save still writes what was opened.
     SaveAs(Path("again.sls"));
     EXPECT_EQ(FileBytes(Path("again.sls")), Original);
-    EXPECT_TRUE(Boxes.empty());
+    // The first picture, which the preview tried to open, is missing: said once.
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "Could not Open the Picture File");
 }
 
 TEST_F(SlideShowBuilder, PageSettingsGoIntoBothCopies) {
