@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -97,15 +98,17 @@ TMailStatus TReader::Single(mailmime* Part) {
     if (!Decode(Part, Encoding, Content)) return {};
     const bool Plain = Type == "text/plain", Html = Type == "text/html";
     if (!Attached && (Plain || Html)) {
-        // The first plain text is the message's text; an HTML part stands in until one comes.
-        if (FPlainText || (Html && !FMessage.Text.empty())) return Save("", Type, Content);
-        char* Converted = nullptr;
+        // The first plain text is the message's text; the first HTML part stands in until one
+        // comes. Further HTML parts are other forms of the text; further plain ones are kept.
+        if (Html && (FPlainText || !FMessage.Text.empty())) return {};
+        if (Plain && FPlainText) return Save("", Type, Content);
         const char* Charset = Fields.fld_content_charset;
-        if (Charset && strcasecmp(Charset, "utf-8") != 0 && strcasecmp(Charset, "us-ascii") != 0 &&
-            charconv("utf-8", Charset, Content.data(), Content.size(), &Converted) == MAIL_CHARCONV_NO_ERROR &&
-            Converted) {
-            Content = Converted;
-            charconv_buffer_free(Converted);
+        if (Charset && strcasecmp(Charset, "utf-8") != 0 && strcasecmp(Charset, "us-ascii") != 0) {
+            char* Converted = nullptr;
+            const int Result = charconv("utf-8", Charset, Content.data(), Content.size(), &Converted);
+            if (Result == MAIL_CHARCONV_NO_ERROR && Converted) Content = Converted;
+            // A failed conversion may leave a buffer too.
+            std::free(Converted);
         }
         FMessage.Text = Content;
         FPlainText = Plain;

@@ -21,11 +21,8 @@ std::string Decoded(const char* Text) {
     if (!Text) return {};
     size_t Index = 0;
     char* Result = nullptr;
-    if (mailmime_encoded_phrase_parse("iso-8859-1", Text, std::strlen(Text), &Index, "utf-8", &Result) !=
-            MAILIMF_NO_ERROR ||
-        !Result)
-        return Text;
-    std::string Value(Result);
+    const int Parsed = mailmime_encoded_phrase_parse("iso-8859-1", Text, std::strlen(Text), &Index, "utf-8", &Result);
+    std::string Value = Parsed == MAILIMF_NO_ERROR && Result ? Result : Text;
     std::free(Result);
     return Value;
 }
