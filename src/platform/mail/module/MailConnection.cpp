@@ -51,13 +51,28 @@ TLine* LineOf(mailstream_low* Low) {
     return static_cast<TLine*>(Low->data);
 }
 
+// Waits until Socket can be read (or written); false after TransferSeconds of silence.
+bool Await(int Socket, short Event) {
+    pollfd Wait{Socket, Event, 0};
+    int Ready;
+    do Ready = ::poll(&Wait, 1, TransferSeconds * 1000);
+    while (Ready < 0 && errno == EINTR);
+    return Ready > 0;
+}
+
 ssize_t LineRead(mailstream_low* Low, void* Buffer, size_t Size) {
     TLine* Line = LineOf(Low);
     for (;;) {
-        const ssize_t Got = Line->Session ? gnutls_record_recv(Line->Session, Buffer, Size)
-                                          : ::recv(Line->Socket, Buffer, Size, 0);
-        if (Line->Session ? Got == GNUTLS_E_AGAIN || Got == GNUTLS_E_INTERRUPTED : Got < 0 && errno == EINTR)
-            continue;
+        if (!Line->Session) {
+            const ssize_t Got = ::recv(Line->Socket, Buffer, Size, 0);
+            if (Got < 0 && errno == EINTR) continue;
+            return Got;
+        }
+        const ssize_t Got = gnutls_record_recv(Line->Session, Buffer, Size);
+        if (Got == GNUTLS_E_INTERRUPTED) continue;
+        // GnuTLS answers "again" after a message of its own (a TLS 1.3 session ticket) as well
+        // as after a time-out: wait for more, within the time limit.
+        if (Got == GNUTLS_E_AGAIN && Await(Line->Socket, POLLIN)) continue;
         return Got < 0 ? -1 : Got;
     }
 }
@@ -65,10 +80,14 @@ ssize_t LineRead(mailstream_low* Low, void* Buffer, size_t Size) {
 ssize_t LineWrite(mailstream_low* Low, const void* Buffer, size_t Size) {
     TLine* Line = LineOf(Low);
     for (;;) {
-        const ssize_t Sent = Line->Session ? gnutls_record_send(Line->Session, Buffer, Size)
-                                           : ::send(Line->Socket, Buffer, Size, MSG_NOSIGNAL);
-        if (Line->Session ? Sent == GNUTLS_E_AGAIN || Sent == GNUTLS_E_INTERRUPTED : Sent < 0 && errno == EINTR)
-            continue;
+        if (!Line->Session) {
+            const ssize_t Sent = ::send(Line->Socket, Buffer, Size, MSG_NOSIGNAL);
+            if (Sent < 0 && errno == EINTR) continue;
+            return Sent;
+        }
+        const ssize_t Sent = gnutls_record_send(Line->Session, Buffer, Size);
+        if (Sent == GNUTLS_E_INTERRUPTED) continue;
+        if (Sent == GNUTLS_E_AGAIN && Await(Line->Socket, POLLOUT)) continue;
         return Sent < 0 ? -1 : Sent;
     }
 }
@@ -197,6 +216,12 @@ std::string HandshakeFailure(TLine* Line, int Error) {
     return "The mail server " + Line->Host + " showed a certificate that cannot be trusted (" + Detail + ").";
 }
 
+// GnuTLS's writing: a connection the server (or Cancel) closed must not end the program with
+// SIGPIPE.
+ssize_t Push(gnutls_transport_ptr_t Socket, const void* Data, size_t Size) {
+    return ::send(static_cast<int>(reinterpret_cast<intptr_t>(Socket)), Data, Size, MSG_NOSIGNAL);
+}
+
 // Makes Line private over TLS: the certificate must chain up to a trusted authority and name
 // the host. False with the reason.
 bool Handshake(TLine* Line, std::string& Why) {
@@ -221,6 +246,7 @@ bool Handshake(TLine* Line, std::string& Why) {
         gnutls_server_name_set(Line->Session, GNUTLS_NAME_DNS, Line->Host.data(), Line->Host.size());
     gnutls_session_set_verify_cert(Line->Session, Line->Host.c_str(), 0);
     gnutls_transport_set_int(Line->Session, Line->Socket);
+    gnutls_transport_set_push_function(Line->Session, Push);
     gnutls_handshake_set_timeout(Line->Session, TransferSeconds * 1000);
     int Result;
     do Result = gnutls_handshake(Line->Session);

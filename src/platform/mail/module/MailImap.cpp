@@ -138,7 +138,6 @@ TMailStatus TImapIncoming::LogOn() {
     };
     int Result = mailimap_connect(FImap, Stream);
     if (Result != MAILIMAP_NO_ERROR_NON_AUTHENTICATED && Result != MAILIMAP_NO_ERROR_AUTHENTICATED) {
-        if (!FImap->imap_stream) mailstream_close(Stream);
         return Abandon(Failed("The mail server does not answer as an IMAP server.", Result));
     }
     if (StartTls) {

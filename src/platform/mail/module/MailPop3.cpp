@@ -67,7 +67,6 @@ TMailStatus TPop3Incoming::LogOn() {
     };
     int Result = mailpop3_connect(FPop3, Stream);
     if (Result != MAILPOP3_NO_ERROR) {
-        if (!FPop3->pop3_stream) mailstream_close(Stream);
         return Abandon(Failed("The mail server does not answer as a POP3 server.", Result));
     }
     if (StartTls) {

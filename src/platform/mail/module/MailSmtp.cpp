@@ -32,7 +32,6 @@ TSmtp Open(const TMailPeer& Peer, const std::string& User, const std::string& Pa
     TSmtp Smtp(mailsmtp_new(0, nullptr));
     int Result = mailsmtp_connect(Smtp.get(), Stream);
     if (Result != MAILSMTP_NO_ERROR) {
-        if (!Smtp->stream) mailstream_close(Stream);
         Why = Reason(Smtp.get(), "The mail server does not answer as an SMTP server.", Result);
         return nullptr;
     }
