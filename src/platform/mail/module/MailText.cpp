@@ -19,9 +19,11 @@ namespace MailText {
 
 std::string Decoded(const char* Text) {
     if (!Text) return {};
+    // Without encoded words there is nothing to decode (and no converter to open).
+    if (!std::strstr(Text, "=?")) return Text;
     size_t Index = 0;
     char* Result = nullptr;
-    const int Parsed = mailmime_encoded_phrase_parse("iso-8859-1", Text, std::strlen(Text), &Index, "utf-8", &Result);
+    const int Parsed = mailmime_encoded_phrase_parse("utf-8", Text, std::strlen(Text), &Index, "utf-8", &Result);
     std::string Value = Parsed == MAILIMF_NO_ERROR && Result ? Result : Text;
     std::free(Result);
     return Value;
