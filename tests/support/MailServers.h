@@ -295,6 +295,12 @@ public:
         return Files;
     }
 
+    // Dovecot ends every session of the test user, as a server ends idle ones; true when done.
+    bool EndSessions() const {
+        return Run(QStandardPaths::findExecutable("doveadm", {"/usr/bin", "/usr/sbin"}),
+                   {"-c", QString::fromStdString(Path("dovecot.conf")), "kick", User});
+    }
+
     // The log-on commands the plain look-alike servers were sent.
     std::string PlainLogons() const {
         QFile F(QString::fromStdString(Path("logons.txt")));
