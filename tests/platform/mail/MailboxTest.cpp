@@ -108,4 +108,18 @@ TEST_F(TMailTest, DeleteRemovesTheOneMessage) {
     }
 }
 
+// A held connection the server has ended meanwhile is replaced without troubling the caller.
+TEST_F(TMailTest, ListingAfterTheServerEndedTheSessionLogsOnAgain) {
+    Mail->AddMessage(RawMessage(Stored[0].From, "tester@example.org", Stored[0].Subject, Stored[0].Body), false);
+    auto Client = this->Client(Mail->Account());
+    std::vector<TMailEnvelope> Envelopes;
+    ASSERT_TRUE(Client->Envelopes(Envelopes).Ok);
+    ASSERT_TRUE(Client->LoggedOn());
+    ASSERT_TRUE(Mail->EndSessions());
+    TMailStatus Status = Client->Envelopes(Envelopes);
+    EXPECT_TRUE(Status.Ok) << Status.Reason;
+    EXPECT_EQ(Envelopes.size(), 1u);
+    EXPECT_TRUE(Client->LoggedOn());
+}
+
 } // namespace

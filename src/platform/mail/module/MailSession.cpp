@@ -23,12 +23,14 @@ public:
         std::fill(FPassword.begin(), FPassword.end(), '\0');
     }
 
-    TMailStatus LogOn() override { return Begin(), FIncoming->LogOn(); }
+    TMailStatus LogOn() override { return Incoming([&] { return FIncoming->LogOn(); }); }
     void LogOff() override { FIncoming->LogOff(); }
     bool LoggedOn() const override { return FIncoming->LoggedOn(); }
-    TMailStatus Envelopes(std::vector<TMailEnvelope>& Result) override { return Begin(), FIncoming->Envelopes(Result); }
+    TMailStatus Envelopes(std::vector<TMailEnvelope>& Result) override {
+        return Incoming([&] { return FIncoming->Envelopes(Result); });
+    }
     TMailStatus Fetch(const std::string& Uid, const std::string& Folder, TMailMessage& Result) override;
-    TMailStatus Delete(const std::string& Uid) override { return Begin(), FIncoming->Delete(Uid); }
+    TMailStatus Delete(const std::string& Uid) override { return Incoming([&] { return FIncoming->Delete(Uid); }); }
     TMailStatus Send(const TMailOutgoing& Mail, std::vector<TMailDelivery>& Result) override {
         Begin();
         return MailSmtp::Send(FOutgoing, FAccount.User, FPassword, Mail, Result);
@@ -38,6 +40,15 @@ public:
 private:
     // A new call: a Cancel meant for an earlier one is forgotten.
     void Begin() { FCancel.Reset(); }
+    // Runs a call on the inbox; when the connection held from before had broken meanwhile (the
+    // server ended an idle session), it runs once more on a new one.
+    template <class F> TMailStatus Incoming(F Call) {
+        Begin();
+        const bool Held = FIncoming->LoggedOn();
+        TMailStatus Status = Call();
+        if (!Status && Held && !FIncoming->LoggedOn() && !FCancel.Requested()) Status = Call();
+        return Status;
+    }
 
     TMailAccount FAccount;
     std::string FPassword;
@@ -47,11 +58,10 @@ private:
 };
 
 TMailStatus TMailSession::Fetch(const std::string& Uid, const std::string& Folder, TMailMessage& Result) {
-    Begin();
     Result = {};
     std::string Data;
     TMailEnvelope Envelope;
-    if (TMailStatus Status = FIncoming->Message(Uid, Data, Envelope); !Status) return Status;
+    if (TMailStatus Status = Incoming([&] { return FIncoming->Message(Uid, Data, Envelope); }); !Status) return Status;
     TMailStatus Status = MailMimeRead::Read(Data.data(), Data.size(), Folder, Result);
     Result.Envelope.Uid = Envelope.Uid;
     Result.Envelope.Size = Envelope.Size;
