@@ -92,7 +92,10 @@ class TImapIncoming : public IMailIncoming {
 public:
     TImapIncoming(const TMailPeer& Peer, const std::string& User, const std::string& Password)
         : FPeer(Peer), FUser(User), FPassword(Password) {}
-    ~TImapIncoming() override { LogOff(); }
+    ~TImapIncoming() override {
+        LogOff();
+        Wipe(FPassword);
+    }
 
     TMailStatus LogOn() override;
     void LogOff() override;

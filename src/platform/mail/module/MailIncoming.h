@@ -4,9 +4,17 @@
 
 #include "platform/mail/module/MailConnection.h"
 
+#include <string.h>
+
 #include <memory>
 #include <string>
 #include <vector>
+
+// Overwrites a password held in memory before its memory is given back (a write the compiler
+// keeps).
+inline void Wipe(std::string& Password) {
+    ::explicit_bzero(Password.data(), Password.size());
+}
 
 class IMailIncoming {
 public:

@@ -17,7 +17,10 @@ class TPop3Incoming : public IMailIncoming {
 public:
     TPop3Incoming(const TMailPeer& Peer, const std::string& User, const std::string& Password)
         : FPeer(Peer), FUser(User), FPassword(Password) {}
-    ~TPop3Incoming() override { LogOff(); }
+    ~TPop3Incoming() override {
+        LogOff();
+        Wipe(FPassword);
+    }
 
     TMailStatus LogOn() override;
     void LogOff() override;

@@ -5,8 +5,6 @@
 #include "platform/mail/module/MailSession.h"
 #include "platform/mail/module/MailSmtp.h"
 
-#include <algorithm>
-
 namespace {
 
 class TMailSession : public IMailClient {
@@ -20,7 +18,7 @@ public:
     }
     ~TMailSession() override {
         FIncoming.reset();
-        std::fill(FPassword.begin(), FPassword.end(), '\0');
+        Wipe(FPassword);
     }
 
     TMailStatus LogOn() override { return Incoming([&] { return FIncoming->LogOn(); }); }
