@@ -94,4 +94,28 @@ TEST_F(TMailTest, HostileAttachmentNamesStayInsideTheFolder) {
     EXPECT_EQ(Count, 8);
 }
 
+// A message larger than the client reads is refused before it travels, over both protocols.
+TEST_F(TMailTest, OversizedMessageIsRefused) {
+    // Lines of 1 000 bytes, just past the limit.
+    std::string Body(IMailClient::MaxMessageSize + 1000, 'x');
+    for (size_t At = 998; At + 1 < Body.size(); At += 1000) Body.replace(At, 2, "\r\n");
+    Mail->AddMessage(MailTestSupport::RawMessage("big@example.org", "tester@example.org", "Huge", Body), false);
+    Body.clear();
+    Body.shrink_to_fit();
+    for (TMailProtocol Protocol : {TMailProtocol::Imap, TMailProtocol::Pop3}) {
+        SCOPED_TRACE(Protocol == TMailProtocol::Imap ? "IMAP" : "POP3");
+        auto Client = this->Client(Mail->Account(Protocol));
+        std::vector<TMailEnvelope> Envelopes;
+        ASSERT_TRUE(Client->Envelopes(Envelopes).Ok);
+        ASSERT_EQ(Envelopes.size(), 1u);
+        EXPECT_GT(Envelopes[0].Size, IMailClient::MaxMessageSize);
+        TMailMessage Message;
+        TMailStatus Status = Client->Fetch(Envelopes[0].Uid, Folder(), Message);
+        EXPECT_FALSE(Status.Ok);
+        EXPECT_NE(Status.Reason.find("too large"), std::string::npos) << Status.Reason;
+        EXPECT_TRUE(QDir(QString::fromStdString(Folder())).isEmpty());
+    }
+    EXPECT_EQ(Mail->MessageFiles(true).size(), 1u);
+}
+
 } // namespace
