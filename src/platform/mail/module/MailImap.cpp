@@ -55,9 +55,8 @@ bool HasSeen(const mailimap_msg_att_dynamic* Dynamic) {
     return false;
 }
 
-// One fetched message's attributes: the envelope, flags, size and uid; the body section when
-// asked for.
-void ReadAttributes(const mailimap_msg_att* Attributes, TMailEnvelope& Envelope, std::string* Body) {
+// One fetched message's attributes: the envelope, flags, size and uid.
+void ReadAttributes(const mailimap_msg_att* Attributes, TMailEnvelope& Envelope) {
     for (clistiter* At = clist_begin(Attributes->att_list); At; At = clist_next(At)) {
         const auto* Item = static_cast<const mailimap_msg_att_item*>(clist_content(At));
         if (Item->att_type == MAILIMAP_MSG_ATT_ITEM_DYNAMIC) {
@@ -70,11 +69,6 @@ void ReadAttributes(const mailimap_msg_att* Attributes, TMailEnvelope& Envelope,
         case MAILIMAP_MSG_ATT_UID: Envelope.Uid = std::to_string(Static->att_data.att_uid); break;
         case MAILIMAP_MSG_ATT_RFC822_SIZE: Envelope.Size = Static->att_data.att_rfc822_size; break;
         case MAILIMAP_MSG_ATT_ENVELOPE: ReadEnvelope(Static->att_data.att_env, Envelope); break;
-        case MAILIMAP_MSG_ATT_BODY_SECTION:
-            if (Body && Static->att_data.att_body_section && Static->att_data.att_body_section->sec_body_part)
-                Body->assign(Static->att_data.att_body_section->sec_body_part,
-                             Static->att_data.att_body_section->sec_length);
-            break;
         default: break;
         }
     }
@@ -101,10 +95,13 @@ public:
     void LogOff() override;
     bool LoggedOn() const override { return FImap != nullptr; }
     TMailStatus Envelopes(std::vector<TMailEnvelope>& Result) override;
-    TMailStatus Message(const std::string& Uid, std::string& Data, TMailEnvelope& Envelope) override;
+    TMailStatus Message(const std::string& Uid, TMessageFile& Into, TMailEnvelope& Envelope) override;
     TMailStatus Delete(const std::string& Uid) override;
 
 private:
+    // Hands the arriving bytes of a message's text to its file.
+    static bool BodyArrived(int Type, mailimap_msg_att_body_section* Section, const char* Bytes, size_t Length,
+                            void* Into);
     // The failure of a command that answered Result: a broken connection is let go.
     TMailStatus Failed(const std::string& What, int Result);
     // Fetches the attributes Type of Set (by UID when ByUid) into Handle, one message at a time.
@@ -197,12 +194,12 @@ TMailStatus TImapIncoming::Envelopes(std::vector<TMailEnvelope>& Result) {
     mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_envelope());
     return FetchEach(mailimap_set_new_interval(1, 0), false, Type, [&](const mailimap_msg_att* Attributes) {
         TMailEnvelope Envelope;
-        ReadAttributes(Attributes, Envelope, nullptr);
+        ReadAttributes(Attributes, Envelope);
         if (!Envelope.Uid.empty()) Result.push_back(std::move(Envelope));
     });
 }
 
-TMailStatus TImapIncoming::Message(const std::string& Uid, std::string& Data, TMailEnvelope& Envelope) {
+TMailStatus TImapIncoming::Message(const std::string& Uid, TMessageFile& Into, TMailEnvelope& Envelope) {
     uint32_t Number = 0;
     if (!UidNumber(Uid, Number)) return TMailStatus::Failed("There is no message " + Uid + ".");
     if (TMailStatus Status = LogOn(); !Status) return Status;
@@ -214,20 +211,28 @@ TMailStatus TImapIncoming::Message(const std::string& Uid, std::string& Data, TM
     Envelope = {};
     if (TMailStatus Status = FetchEach(mailimap_set_new_single(Number), true, Type,
                                        [&](const mailimap_msg_att* Attributes) {
-                                           ReadAttributes(Attributes, Envelope, nullptr);
+                                           ReadAttributes(Attributes, Envelope);
                                        });
         !Status)
         return Status;
     if (Envelope.Uid != Uid) return TMailStatus::Failed("The message is no longer on the server.");
     if (Envelope.Size > IMailClient::MaxMessageSize) return TMailStatus::Failed(MailReasons::TooLarge(Envelope.Size));
+    // The text goes into the file piece by piece as it arrives.
+    Into.Restart();
+    mailimap_set_msg_body_handler(FImap, &TImapIncoming::BodyArrived, &Into);
     Type = mailimap_fetch_type_new_fetch_att_list_empty();
     mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_uid());
     mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_body_peek_section(mailimap_section_new(nullptr)));
-    Data.clear();
-    return FetchEach(mailimap_set_new_single(Number), true, Type, [&](const mailimap_msg_att* Attributes) {
-        TMailEnvelope Ignored;
-        ReadAttributes(Attributes, Ignored, &Data);
-    });
+    TMailStatus Status = FetchEach(mailimap_set_new_single(Number), true, Type, [](const mailimap_msg_att*) {});
+    if (FImap) mailimap_set_msg_body_handler(FImap, nullptr, nullptr);
+    if (!Into.Failure().empty()) return TMailStatus::Failed(Into.Failure());
+    if (Status && Into.Size() == 0) return TMailStatus::Failed("The message is no longer on the server.");
+    return Status;
+}
+
+bool TImapIncoming::BodyArrived(int, mailimap_msg_att_body_section*, const char* Bytes, size_t Length, void* Into) {
+    static_cast<TMessageFile*>(Into)->Append(Bytes, Length);
+    return true;
 }
 
 TMailStatus TImapIncoming::Delete(const std::string& Uid) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/mail/module/MailConnection.h"
+#include "platform/mail/module/MailMessageFile.h"
 
 #include <string.h>
 
@@ -23,9 +24,9 @@ public:
     virtual void LogOff() = 0;
     virtual bool LoggedOn() const = 0;
     virtual TMailStatus Envelopes(std::vector<TMailEnvelope>& Result) = 0;
-    // Message Uid's whole text, as kept on the server, without marking it read; at most
-    // IMailClient::MaxMessageSize bytes.
-    virtual TMailStatus Message(const std::string& Uid, std::string& Data, TMailEnvelope& Envelope) = 0;
+    // Message Uid's whole text, as kept on the server, into Into (emptied first) without
+    // marking it read; at most IMailClient::MaxMessageSize bytes.
+    virtual TMailStatus Message(const std::string& Uid, TMessageFile& Into, TMailEnvelope& Envelope) = 0;
     virtual TMailStatus Delete(const std::string& Uid) = 0;
 };
 

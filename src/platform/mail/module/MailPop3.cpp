@@ -26,7 +26,7 @@ public:
     void LogOff() override;
     bool LoggedOn() const override { return FPop3 != nullptr; }
     TMailStatus Envelopes(std::vector<TMailEnvelope>& Result) override;
-    TMailStatus Message(const std::string& Uid, std::string& Data, TMailEnvelope& Envelope) override;
+    TMailStatus Message(const std::string& Uid, TMessageFile& Into, TMailEnvelope& Envelope) override;
     TMailStatus Delete(const std::string& Uid) override;
 
 private:
@@ -141,7 +141,7 @@ TMailStatus TPop3Incoming::Envelopes(std::vector<TMailEnvelope>& Result) {
     return {};
 }
 
-TMailStatus TPop3Incoming::Message(const std::string& Uid, std::string& Data, TMailEnvelope& Envelope) {
+TMailStatus TPop3Incoming::Message(const std::string& Uid, TMessageFile& Into, TMailEnvelope& Envelope) {
     mailpop3_msg_info* Info = nullptr;
     if (TMailStatus Status = Find(Uid, Info); !Status) return Status;
     if (Info->msg_size > IMailClient::MaxMessageSize) return TMailStatus::Failed(MailReasons::TooLarge(Info->msg_size));
@@ -151,8 +151,10 @@ TMailStatus TPop3Incoming::Message(const std::string& Uid, std::string& Data, TM
     size_t Size = 0;
     if (const int Result = mailpop3_top(FPop3, Info->msg_index, WholeMessage, &Text, &Size); Result != MAILPOP3_NO_ERROR)
         return Failed("The message cannot be read.", Result);
-    Data.assign(Text, Size);
+    Into.Restart();
+    const bool Written = Into.Append(Text, Size);
     mailpop3_top_free(Text);
+    if (!Written) return TMailStatus::Failed(Into.Failure());
     Envelope = {};
     Envelope.Uid = Uid;
     Envelope.Size = Info->msg_size;

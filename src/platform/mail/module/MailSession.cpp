@@ -57,10 +57,13 @@ private:
 
 TMailStatus TMailSession::Fetch(const std::string& Uid, const std::string& Folder, TMailMessage& Result) {
     Result = {};
-    std::string Data;
+    TMessageFile Text(Folder);
+    if (!Text.Failure().empty()) return TMailStatus::Failed(Text.Failure());
     TMailEnvelope Envelope;
-    if (TMailStatus Status = Incoming([&] { return FIncoming->Message(Uid, Data, Envelope); }); !Status) return Status;
-    TMailStatus Status = MailMimeRead::Read(Data.data(), Data.size(), Folder, Result);
+    if (TMailStatus Status = Incoming([&] { return FIncoming->Message(Uid, Text, Envelope); }); !Status) return Status;
+    const char* Mapped = Text.Map();
+    if (!Mapped) return TMailStatus::Failed("The message cannot be read back from " + Folder + ".");
+    TMailStatus Status = MailMimeRead::Read(Mapped, Text.Size(), Folder, Result);
     Result.Envelope.Uid = Envelope.Uid;
     Result.Envelope.Size = Envelope.Size;
     Result.Envelope.Seen = Envelope.Seen;
