@@ -5,10 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 TMessageFile::TMessageFile(const std::string& Folder) : FFolder(Folder) {
     FFile = ::open(Folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (FFile < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
+        // A file system without unnamed files: a named one, unlinked at once.
+        std::string Name = Folder + "/.incoming-XXXXXX";
+        FFile = ::mkostemp(Name.data(), O_CLOEXEC);
+        if (FFile >= 0) ::unlink(Name.c_str());
+    }
     if (FFile < 0) FFailure = "The message cannot be written into " + Folder + ": " + std::strerror(errno) + ".";
 }
 
