@@ -2,23 +2,10 @@
 // are fetched with PEEK, so reading marks nothing read.
 #include "platform/mail/module/MailIncoming.h"
 
+#include "platform/mail/module/MailReasons.h"
 #include "platform/mail/module/MailText.h"
 
 #include <cstring>
-
-namespace MailReasons {
-
-std::string ServerSaid(const std::string& What, const char* Response) {
-    if (!Response || !*Response) return What;
-    return What + " The server said: " + Response;
-}
-
-std::string TooLarge(uint64_t Size) {
-    return "The message is too large to read here (" + std::to_string(Size >> 20) + " MB; at most " +
-           std::to_string(IMailClient::MaxMessageSize >> 20) + " MB).";
-}
-
-} // namespace MailReasons
 
 namespace {
 
@@ -113,14 +100,11 @@ private:
 };
 
 TMailStatus TImapIncoming::Failed(const std::string& What, int Result) {
-    if (FPeer.Cancel && FPeer.Cancel->Requested()) {
-        LogOff();
-        return TMailStatus::Failed(IMailClient::Stopped);
-    }
+    const bool Cancelled = FPeer.Cancel && FPeer.Cancel->Requested();
     const bool Broken = Result == MAILIMAP_ERROR_STREAM || Result == MAILIMAP_ERROR_PARSE;
     TMailStatus Status = TMailStatus::Failed(
-        Broken ? What + " The connection to the server broke." : MailReasons::ServerSaid(What, FImap ? FImap->imap_response : nullptr));
-    if (Broken) LogOff();
+        MailReasons::CommandFailed(What, Cancelled, Broken, FImap ? FImap->imap_response : nullptr));
+    if (Cancelled || Broken) LogOff();
     return Status;
 }
 

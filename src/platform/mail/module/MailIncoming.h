@@ -35,12 +35,3 @@ std::unique_ptr<IMailIncoming> NewImapIncoming(const TMailPeer& Peer, const std:
                                                const std::string& Password);
 std::unique_ptr<IMailIncoming> NewPop3Incoming(const TMailPeer& Peer, const std::string& User,
                                                const std::string& Password);
-
-namespace MailReasons {
-
-// Why a call failed: the server's words when it gave any, else What.
-std::string ServerSaid(const std::string& What, const char* Response);
-// The reason a message too large to read is refused.
-std::string TooLarge(uint64_t Size);
-
-} // namespace MailReasons

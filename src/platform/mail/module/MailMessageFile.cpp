@@ -1,5 +1,7 @@
 #include "platform/mail/module/MailMessageFile.h"
 
+#include "platform/mail/module/MailReasons.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -27,8 +29,7 @@ TMessageFile::~TMessageFile() {
 bool TMessageFile::Append(const char* Data, size_t Size) {
     if (FFile < 0 || !FFailure.empty()) return false;
     if (FSize + Size > IMailClient::MaxMessageSize) {
-        FFailure = "The message is too large to read here (more than " +
-                   std::to_string(IMailClient::MaxMessageSize >> 20) + " MB).";
+        FFailure = MailReasons::TooLarge(FSize + Size);
         return false;
     }
     for (size_t Done = 0; Done < Size;) {

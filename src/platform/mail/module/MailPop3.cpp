@@ -4,6 +4,7 @@
 // is listed as unread.
 #include "platform/mail/module/MailIncoming.h"
 
+#include "platform/mail/module/MailReasons.h"
 #include "platform/mail/module/MailText.h"
 
 #include <strings.h>
@@ -46,14 +47,11 @@ std::string UidOf(const mailpop3_msg_info* Info) {
 }
 
 TMailStatus TPop3Incoming::Failed(const std::string& What, int Result) {
-    if (FPeer.Cancel && FPeer.Cancel->Requested()) {
-        LogOff();
-        return TMailStatus::Failed(IMailClient::Stopped);
-    }
+    const bool Cancelled = FPeer.Cancel && FPeer.Cancel->Requested();
     const bool Broken = Result == MAILPOP3_ERROR_STREAM;
     TMailStatus Status = TMailStatus::Failed(
-        Broken ? What + " The connection to the server broke." : MailReasons::ServerSaid(What, FPop3 ? FPop3->pop3_response : nullptr));
-    if (Broken) LogOff();
+        MailReasons::CommandFailed(What, Cancelled, Broken, FPop3 ? FPop3->pop3_response : nullptr));
+    if (Cancelled || Broken) LogOff();
     return Status;
 }
 
