@@ -67,7 +67,8 @@ MailTest::TMailServers& Servers() {
 
 void EmptyInbox(const MailTest::TMailServers& Mail) {
     for (const char* Sub : {"/new", "/cur"})
-        for (const auto& Entry : fs::directory_iterator(Mail.Maildir() + Sub)) fs::remove(Entry.path());
+        for (const auto& Entry : fs::directory_iterator(Mail.Maildir() + Sub))
+            fs::remove(Entry.path());
 }
 
 constexpr char ImaplibScript[] = R"PY(
@@ -86,45 +87,47 @@ print("%.3f" % ms)
 )PY";
 
 void BM_EnvelopesAgainstImaplib(benchmark::State& State) {
-    for (auto _ : State) try {
-        MailTest::TMailServers& Mail = Servers();
-        EmptyInbox(Mail);
-        const int Count = BenchSupport::Size(1000, 20);
-        for (int I = 0; I < Count; ++I)
-            Mail.AddMessage("From: Sender " + std::to_string(I) + " <sender" + std::to_string(I) +
-                                "@example.org>\r\nTo: tester@example.org\r\nSubject: Message number " +
-                                std::to_string(I) + "\r\nDate: Mon, 7 Dec 2026 10:15:00 +0100\r\nMessage-ID: <m" +
-                                std::to_string(I) + "@example.org>\r\n\r\nText of the message.\r\n",
-                            I % 3 == 0);
-        const std::string Script = Mail.Folder() + "/envelopes.py";
-        std::ofstream(Script) << ImaplibScript;
-        SetMailAuthorities(Mail.CaFile());
-        Compare(
-            State, "envelopes (client)", "imaplib FETCH ENVELOPE", 2.0,
-            [&] {
-                return BenchSupport::TimeMs([&] {
-                    auto Client = NewMailClient(Mail.Account(), MailTest::TMailServers::Password);
-                    std::vector<TMailEnvelope> Envelopes;
-                    TMailStatus Status = Client->Envelopes(Envelopes);
-                    if (!Status.Ok || Envelopes.size() != static_cast<size_t>(Count))
-                        throw std::runtime_error("listing failed: " + Status.Reason);
-                    Client->LogOff();
-                });
-            },
-            [&] {
-                std::string Ms;
-                if (!BenchSupport::RunCommand({"/usr/bin/python3", Script, std::to_string(Mail.Imaps), Mail.CaFile(),
-                                               MailTest::TMailServers::User, MailTest::TMailServers::Password,
-                                               std::to_string(Count)},
-                                              &Ms))
-                    throw std::runtime_error("imaplib failed: " + Ms);
-                return std::stod(Ms);
-            },
-            [] {});
-        EmptyInbox(Mail);
-    } catch (const std::exception& E) {
-        State.SkipWithError(E.what());
-    }
+    for (auto _ : State)
+        try {
+            MailTest::TMailServers& Mail = Servers();
+            EmptyInbox(Mail);
+            const int Count = BenchSupport::Size(1000, 20);
+            for (int I = 0; I < Count; ++I)
+                Mail.AddMessage("From: Sender " + std::to_string(I) + " <sender" + std::to_string(I) +
+                                    "@example.org>\r\nTo: tester@example.org\r\nSubject: Message number " +
+                                    std::to_string(I) +
+                                    "\r\nDate: Mon, 7 Dec 2026 10:15:00 +0100\r\nMessage-ID: <m" +
+                                    std::to_string(I) + "@example.org>\r\n\r\nText of the message.\r\n",
+                                I % 3 == 0);
+            const std::string Script = Mail.Folder() + "/envelopes.py";
+            std::ofstream(Script) << ImaplibScript;
+            SetMailAuthorities(Mail.CaFile());
+            Compare(
+                State, "envelopes (client)", "imaplib FETCH ENVELOPE", 2.0,
+                [&] {
+                    return BenchSupport::TimeMs([&] {
+                        auto Client = NewMailClient(Mail.Account(), MailTest::TMailServers::Password);
+                        std::vector<TMailEnvelope> Envelopes;
+                        TMailStatus Status = Client->Envelopes(Envelopes);
+                        if (!Status.Ok || Envelopes.size() != static_cast<size_t>(Count))
+                            throw std::runtime_error("listing failed: " + Status.Reason);
+                        Client->LogOff();
+                    });
+                },
+                [&] {
+                    std::string Ms;
+                    if (!BenchSupport::RunCommand({"/usr/bin/python3", Script, std::to_string(Mail.Imaps),
+                                                   Mail.CaFile(), MailTest::TMailServers::User,
+                                                   MailTest::TMailServers::Password, std::to_string(Count)},
+                                                  &Ms))
+                        throw std::runtime_error("imaplib failed: " + Ms);
+                    return std::stod(Ms);
+                },
+                [] {});
+            EmptyInbox(Mail);
+        } catch (const std::exception& E) {
+            State.SkipWithError(E.what());
+        }
 }
 BENCHMARK(BM_EnvelopesAgainstImaplib)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -144,52 +147,57 @@ open(out, "wb").write(m.as_bytes(policy=policy.SMTP))
 )PY";
 
 void BM_SendAgainstCurl(benchmark::State& State) {
-    for (auto _ : State) try {
-        if (!BenchSupport::HaveProgram("curl")) throw std::runtime_error("curl is not installed");
-        MailTest::TMailServers& Mail = Servers();
-        const std::string Attachment = Mail.Folder() + "/picture.bin", Message = Mail.Folder() + "/message.eml",
-                          Script = Mail.Folder() + "/message.py";
-        {
-            std::string Data(static_cast<size_t>(BenchSupport::Size(20 << 20, 1 << 20)), '\0');
-            uint32_t Seed = 12345;
-            for (char& C : Data) C = static_cast<char>((Seed = Seed * 1664525u + 1013904223u) >> 24);
-            std::ofstream(Attachment, std::ios::binary) << Data;
+    for (auto _ : State)
+        try {
+            if (!BenchSupport::HaveProgram("curl")) throw std::runtime_error("curl is not installed");
+            MailTest::TMailServers& Mail = Servers();
+            const std::string Attachment = Mail.Folder() + "/picture.bin",
+                              Message = Mail.Folder() + "/message.eml",
+                              Script = Mail.Folder() + "/message.py";
+            {
+                std::string Data(static_cast<size_t>(BenchSupport::Size(20 << 20, 1 << 20)), '\0');
+                uint32_t Seed = 12345;
+                for (char& C : Data)
+                    C = static_cast<char>((Seed = Seed * 1664525u + 1013904223u) >> 24);
+                std::ofstream(Attachment, std::ios::binary) << Data;
+            }
+            std::ofstream(Script) << MessageScript;
+            if (!BenchSupport::RunCommand({"/usr/bin/python3", Script, Attachment, Message}))
+                throw std::runtime_error("the reference message cannot be made");
+            TMailOutgoing Outgoing{"tester@example.org", {}, "The picture", "Here it is.\n", {Attachment}};
+            for (int I = 0; I < BenchSupport::Size(10, 2); ++I)
+                Outgoing.To.push_back("friend" + std::to_string(I) + "@example.org");
+            SetMailAuthorities(Mail.CaFile());
+            const std::string Url = "smtp://127.0.0.1:" + std::to_string(Mail.Smtp);
+            const std::string Login =
+                std::string(MailTest::TMailServers::User) + ":" + MailTest::TMailServers::Password;
+            Compare(
+                State, "send (client)", "curl --upload-file loop", 1.2,
+                [&] {
+                    return BenchSupport::TimeMs([&] {
+                        auto Client = NewMailClient(Mail.Account(), MailTest::TMailServers::Password);
+                        std::vector<TMailDelivery> Deliveries;
+                        TMailStatus Status = Client->Send(Outgoing, Deliveries);
+                        if (!Status.Ok) throw std::runtime_error("sending failed: " + Status.Reason);
+                        for (const TMailDelivery& D : Deliveries)
+                            if (!D.Ok) throw std::runtime_error("sending failed: " + D.Reason);
+                    });
+                },
+                [&] {
+                    return BenchSupport::TimeMs([&] {
+                        for (const std::string& To : Outgoing.To)
+                            if (std::string Why; !BenchSupport::RunCommand(
+                                    {"curl", "-sS", "--stderr", "-", "--ssl-reqd", "--cacert", Mail.CaFile(),
+                                     "--user", Login, "--mail-from", Outgoing.From, "--mail-rcpt", To,
+                                     "--upload-file", Message, Url},
+                                    &Why))
+                                throw std::runtime_error("curl failed: " + Why);
+                    });
+                },
+                [&] { EmptyInbox(Mail); });
+        } catch (const std::exception& E) {
+            State.SkipWithError(E.what());
         }
-        std::ofstream(Script) << MessageScript;
-        if (!BenchSupport::RunCommand({"/usr/bin/python3", Script, Attachment, Message}))
-            throw std::runtime_error("the reference message cannot be made");
-        TMailOutgoing Outgoing{"tester@example.org", {}, "The picture", "Here it is.\n", {Attachment}};
-        for (int I = 0; I < BenchSupport::Size(10, 2); ++I)
-            Outgoing.To.push_back("friend" + std::to_string(I) + "@example.org");
-        SetMailAuthorities(Mail.CaFile());
-        const std::string Url = "smtp://127.0.0.1:" + std::to_string(Mail.Smtp);
-        const std::string Login = std::string(MailTest::TMailServers::User) + ":" + MailTest::TMailServers::Password;
-        Compare(
-            State, "send (client)", "curl --upload-file loop", 1.2,
-            [&] {
-                return BenchSupport::TimeMs([&] {
-                    auto Client = NewMailClient(Mail.Account(), MailTest::TMailServers::Password);
-                    std::vector<TMailDelivery> Deliveries;
-                    TMailStatus Status = Client->Send(Outgoing, Deliveries);
-                    if (!Status.Ok) throw std::runtime_error("sending failed: " + Status.Reason);
-                    for (const TMailDelivery& D : Deliveries)
-                        if (!D.Ok) throw std::runtime_error("sending failed: " + D.Reason);
-                });
-            },
-            [&] {
-                return BenchSupport::TimeMs([&] {
-                    for (const std::string& To : Outgoing.To)
-                        if (std::string Why; !BenchSupport::RunCommand({"curl", "-sS", "--stderr", "-", "--ssl-reqd", "--cacert", Mail.CaFile(), "--user",
-                                                       Login, "--mail-from", Outgoing.From, "--mail-rcpt", To,
-                                                       "--upload-file", Message, Url},
-                                                      &Why))
-                            throw std::runtime_error("curl failed: " + Why);
-                });
-            },
-            [&] { EmptyInbox(Mail); });
-    } catch (const std::exception& E) {
-        State.SkipWithError(E.what());
-    }
 }
 BENCHMARK(BM_SendAgainstCurl)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -66,7 +66,8 @@ inline bool Listening(int Port) {
 
 inline bool WriteText(const QString& File, const QString& Text) {
     QFile F(File);
-    return F.open(QIODevice::WriteOnly | QIODevice::Truncate) && F.write(Text.toUtf8()) == Text.toUtf8().size();
+    return F.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           F.write(Text.toUtf8()) == Text.toUtf8().size();
 }
 
 // Runs Program to its end; true when it ended well. Its output goes to Output when given.
@@ -199,9 +200,9 @@ public:
     static constexpr const char* User = "tester";
     static constexpr const char* Password = "Pw-7c41-secret";
 
-    int Imap = 0, Imaps = 0, Pop3 = 0, Pop3s = 0;  // Dovecot: STARTTLS, implicit TLS
-    int Smtp = 0, Smtps = 0, SmtpPlain = 0;        // STARTTLS required, implicit TLS, no STARTTLS
-    int ImapPlain = 0, Pop3Plain = 0;              // no STARTTLS; log-ons noted
+    int Imap = 0, Imaps = 0, Pop3 = 0, Pop3s = 0; // Dovecot: STARTTLS, implicit TLS
+    int Smtp = 0, Smtps = 0, SmtpPlain = 0;       // STARTTLS required, implicit TLS, no STARTTLS
+    int ImapPlain = 0, Pop3Plain = 0;             // no STARTTLS; log-ons noted
 
     TMailServers() { FDir.setAutoRemove(true); }
     ~TMailServers() { Stop(); }
@@ -210,7 +211,8 @@ public:
 
     // Empty when every server runs; otherwise why not.
     std::string Start() {
-        if (QStandardPaths::findExecutable("dovecot", {"/usr/sbin", "/sbin"}).isEmpty()) return "dovecot is not installed";
+        if (QStandardPaths::findExecutable("dovecot", {"/usr/sbin", "/sbin"}).isEmpty())
+            return "dovecot is not installed";
         if (QStandardPaths::findExecutable("openssl").isEmpty()) return "openssl is not installed";
         if (!FDir.isValid()) return "no temporary folder";
         FOwner = MailOwner();
@@ -221,10 +223,12 @@ public:
         for (int* Port : {&Imap, &Imaps, &Pop3, &Pop3s, &Smtp, &Smtps, &SmtpPlain, &ImapPlain, &Pop3Plain})
             if ((*Port = FreePort()) == 0) return "no free port on 127.0.0.1";
         QDir Root(FDir.path());
-        for (const char* Sub : {"run", "state", "home", "Maildir/new", "Maildir/cur", "Maildir/tmp"}) Root.mkpath(Sub);
+        for (const char* Sub : {"run", "state", "home", "Maildir/new", "Maildir/cur", "Maildir/tmp"})
+            Root.mkpath(Sub);
         if (::getuid() == 0)
             for (const char* Own : {"home", "Maildir", "Maildir/new", "Maildir/cur", "Maildir/tmp"})
-                if (::chown(Path(Own).c_str(), FOwner.Uid, FOwner.Gid) != 0) return "the maildir cannot be given to its owner";
+                if (::chown(Path(Own).c_str(), FOwner.Uid, FOwner.Gid) != 0)
+                    return "the maildir cannot be given to its owner";
         if (std::string Why = StartDovecot(); !Why.empty()) return Why;
         return StartScript();
     }
@@ -254,15 +258,18 @@ public:
     std::string Maildir() const { return Path("Maildir"); }
 
     // The account of the test user; its servers by name "127.0.0.1".
-    TMailAccount Account(TMailProtocol Protocol = TMailProtocol::Imap, TMailSecurity Incoming = TMailSecurity::Tls,
+    TMailAccount Account(TMailProtocol Protocol = TMailProtocol::Imap,
+                         TMailSecurity Incoming = TMailSecurity::Tls,
                          TMailSecurity Outgoing = TMailSecurity::StartTls) const {
         TMailAccount A;
         A.Protocol = Protocol;
         const bool Imap4 = Protocol == TMailProtocol::Imap;
         A.Incoming = {"127.0.0.1",
-                      static_cast<uint16_t>(Incoming == TMailSecurity::Tls ? (Imap4 ? Imaps : Pop3s) : (Imap4 ? Imap : Pop3)),
+                      static_cast<uint16_t>(Incoming == TMailSecurity::Tls ? (Imap4 ? Imaps : Pop3s)
+                                                                           : (Imap4 ? Imap : Pop3)),
                       Incoming};
-        A.Outgoing = {"127.0.0.1", static_cast<uint16_t>(Outgoing == TMailSecurity::Tls ? Smtps : Smtp), Outgoing};
+        A.Outgoing = {"127.0.0.1", static_cast<uint16_t>(Outgoing == TMailSecurity::Tls ? Smtps : Smtp),
+                      Outgoing};
         A.User = User;
         return A;
     }
@@ -270,11 +277,13 @@ public:
     // Puts a message into the inbox, read or unread; its file name.
     std::string AddMessage(const std::string& Raw, bool Seen) {
         static std::atomic<int> Counter{0};
-        const std::string Name = std::to_string(::time(nullptr)) + ".M" + std::to_string(++Counter) + ".lumivex-test";
+        const std::string Name =
+            std::to_string(::time(nullptr)) + ".M" + std::to_string(++Counter) + ".lumivex-test";
         const std::string Temporary = Path("Maildir/tmp/" + Name);
         const std::string Final = Path(Seen ? "Maildir/cur/" + Name + ":2,S" : "Maildir/new/" + Name);
         QFile F(QString::fromStdString(Temporary));
-        if (!F.open(QIODevice::WriteOnly) || F.write(Raw.data(), static_cast<qint64>(Raw.size())) != static_cast<qint64>(Raw.size()))
+        if (!F.open(QIODevice::WriteOnly) ||
+            F.write(Raw.data(), static_cast<qint64>(Raw.size())) != static_cast<qint64>(Raw.size()))
             return {};
         F.close();
         if (::getuid() == 0 && ::chown(Temporary.c_str(), FOwner.Uid, FOwner.Gid) != 0) return {};
@@ -286,10 +295,12 @@ public:
     std::vector<std::string> MessageFiles(bool UnreadOnly = false) const {
         std::vector<std::string> Files;
         for (const char* Sub : {"new", "cur"})
-            for (const QString& Name : QDir(QString::fromStdString(Path(std::string("Maildir/") + Sub))).entryList(QDir::Files)) {
+            for (const QString& Name :
+                 QDir(QString::fromStdString(Path(std::string("Maildir/") + Sub))).entryList(QDir::Files)) {
                 const int Info = Name.indexOf(":2,");
                 const bool Seen = Info >= 0 && Name.mid(Info + 3).contains('S');
-                if (!UnreadOnly || !Seen) Files.push_back(Name.left(Info >= 0 ? Info : Name.size()).toStdString());
+                if (!UnreadOnly || !Seen)
+                    Files.push_back(Name.left(Info >= 0 ? Info : Name.size()).toStdString());
             }
         std::sort(Files.begin(), Files.end());
         return Files;
@@ -322,16 +333,19 @@ private:
         WriteText(D + "/server.ext", "subjectAltName=IP:127.0.0.1\n");
         QString Output;
         for (const char* Authority : {"ca", "other-ca"})
-            if (!Run("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-keyout",
-                                 QString(Authority) + ".key", "-out", QString(Authority) + ".pem", "-subj",
-                                 QString("/CN=Lumivex test ") + Authority},
+            if (!Run("openssl",
+                     {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-keyout",
+                      QString(Authority) + ".key", "-out", QString(Authority) + ".pem", "-subj",
+                      QString("/CN=Lumivex test ") + Authority},
                      &Output, D))
                 return "openssl cannot make an authority: " + Output.toStdString();
-        if (!Run("openssl", {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", "server.key", "-out", "server.csr",
-                             "-subj", "/CN=Lumivex test server"},
+        if (!Run("openssl",
+                 {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", "server.key", "-out", "server.csr",
+                  "-subj", "/CN=Lumivex test server"},
                  &Output, D) ||
-            !Run("openssl", {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
-                             "-CAcreateserial", "-days", "2", "-out", "server.pem", "-extfile", "server.ext"},
+            !Run("openssl",
+                 {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
+                  "-days", "2", "-out", "server.pem", "-extfile", "server.ext"},
                  &Output, D))
             return "openssl cannot make the server's certificate: " + Output.toStdString();
         return {};
@@ -345,47 +359,52 @@ private:
                                                         "\ndefault_internal_group = " + FOwner.Group +
                                                         "\ndefault_login_user = " + FOwner.User + "\n";
         auto Listener = [](const std::string& Name, int Port, bool Tls) {
-            return "  inet_listener " + Name + " {\n    port = " + std::to_string(Port) + (Tls ? "\n    ssl = yes" : "") +
-                   "\n  }\n";
+            return "  inet_listener " + Name + " {\n    port = " + std::to_string(Port) +
+                   (Tls ? "\n    ssl = yes" : "") + "\n  }\n";
         };
-        WriteText(QString::fromStdString(D + "/passwd"), QString::fromStdString(std::string(User) + ":{PLAIN}" + Password + "::::::\n"));
-        WriteText(QString::fromStdString(D + "/dovecot.conf"),
-                  QString::fromStdString(
-                      "base_dir = " + D + "/run\nstate_dir = " + D + "/state\nlog_path = " + D + "/dovecot.log\n" +
-                      "protocols = imap pop3\nlisten = 127.0.0.1\n" + "ssl = required\nssl_cert = <" + D +
-                      "/server.pem\nssl_key = <" + D + "/server.key\n" +
-                      "disable_plaintext_auth = yes\nauth_mechanisms = plain login\nauth_failure_delay = 0\n" + "mail_location = maildir:" + D +
-                      "/Maildir\npop3_uidl_format = %08Xu%08Xv\nfirst_valid_uid = 1\n" + Users +
-                      "passdb {\n  driver = passwd-file\n  args = scheme=PLAIN username_format=%u " + D + "/passwd\n}\n" +
-                      "userdb {\n  driver = static\n  args = uid=" + Uid + " gid=" + Gid + " home=" + D + "/home\n}\n" +
-                      "service anvil {\n  chroot =\n  unix_listener anvil-auth-penalty {\n    mode = 0\n  }\n}\n" + "service imap-login {\n  chroot =\n" +
-                      Listener("imap", Imap, false) + Listener("imaps", Imaps, true) + "}\n" +
-                      "service pop3-login {\n  chroot =\n" + Listener("pop3", Pop3, false) +
-                      Listener("pop3s", Pop3s, true) + "}\n"));
+        WriteText(QString::fromStdString(D + "/passwd"),
+                  QString::fromStdString(std::string(User) + ":{PLAIN}" + Password + "::::::\n"));
+        WriteText(
+            QString::fromStdString(D + "/dovecot.conf"),
+            QString::fromStdString(
+                "base_dir = " + D + "/run\nstate_dir = " + D + "/state\nlog_path = " + D + "/dovecot.log\n" +
+                "protocols = imap pop3\nlisten = 127.0.0.1\n" + "ssl = required\nssl_cert = <" + D +
+                "/server.pem\nssl_key = <" + D + "/server.key\n" +
+                "disable_plaintext_auth = yes\nauth_mechanisms = plain login\nauth_failure_delay = 0\n" +
+                "mail_location = maildir:" + D +
+                "/Maildir\npop3_uidl_format = %08Xu%08Xv\nfirst_valid_uid = 1\n" + Users +
+                "passdb {\n  driver = passwd-file\n  args = scheme=PLAIN username_format=%u " + D +
+                "/passwd\n}\n" + "userdb {\n  driver = static\n  args = uid=" + Uid + " gid=" + Gid +
+                " home=" + D + "/home\n}\n" +
+                "service anvil {\n  chroot =\n  unix_listener anvil-auth-penalty {\n    mode = 0\n  }\n}\n" +
+                "service imap-login {\n  chroot =\n" + Listener("imap", Imap, false) +
+                Listener("imaps", Imaps, true) + "}\n" + "service pop3-login {\n  chroot =\n" +
+                Listener("pop3", Pop3, false) + Listener("pop3s", Pop3s, true) + "}\n"));
         FDovecot.setProcessChannelMode(QProcess::MergedChannels);
         FDovecot.start(QStandardPaths::findExecutable("dovecot", {"/usr/sbin", "/sbin"}),
                        {"-F", "-c", QString::fromStdString(D + "/dovecot.conf")});
         if (!FDovecot.waitForStarted(10000)) return "dovecot cannot be started";
-        return AwaitPorts(FDovecot, {Imap, Imaps, Pop3, Pop3s}) ? std::string()
-                                                               : "dovecot does not run here: " + Log() +
-                                                                     FDovecot.readAll().toStdString();
+        return AwaitPorts(FDovecot, {Imap, Imaps, Pop3, Pop3s})
+                   ? std::string()
+                   : "dovecot does not run here: " + Log() + FDovecot.readAll().toStdString();
     }
 
     std::string StartScript() {
         const QString D = FDir.path();
         WriteText(D + "/mailserver.py", ServerScript);
-        WriteText(D + "/mailserver.json",
-                  QString("{\"maildir\": \"%1/Maildir\", \"cert\": \"%1/server.pem\", \"key\": \"%1/server.key\", "
-                          "\"logons\": \"%1/logons.txt\", \"user\": \"%2\", \"password\": \"%3\", \"uid\": %4, "
-                          "\"gid\": %5, \"smtp\": %6, \"smtps\": %7, \"smtp_plain\": %8, \"imap_plain\": %9, ")
-                          .arg(D, User, Password)
-                          .arg(FOwner.Uid)
-                          .arg(FOwner.Gid)
-                          .arg(Smtp)
-                          .arg(Smtps)
-                          .arg(SmtpPlain)
-                          .arg(ImapPlain) +
-                      QString("\"pop3_plain\": %1}\n").arg(Pop3Plain));
+        WriteText(
+            D + "/mailserver.json",
+            QString("{\"maildir\": \"%1/Maildir\", \"cert\": \"%1/server.pem\", \"key\": \"%1/server.key\", "
+                    "\"logons\": \"%1/logons.txt\", \"user\": \"%2\", \"password\": \"%3\", \"uid\": %4, "
+                    "\"gid\": %5, \"smtp\": %6, \"smtps\": %7, \"smtp_plain\": %8, \"imap_plain\": %9, ")
+                    .arg(D, User, Password)
+                    .arg(FOwner.Uid)
+                    .arg(FOwner.Gid)
+                    .arg(Smtp)
+                    .arg(Smtps)
+                    .arg(SmtpPlain)
+                    .arg(ImapPlain) +
+                QString("\"pop3_plain\": %1}\n").arg(Pop3Plain));
         // Debian's own Python, which has aiosmtpd.
         const QString Python = QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
         FScript.start(Python, {D + "/mailserver.py", D + "/mailserver.json"});
@@ -423,7 +442,8 @@ inline bool RunWithKeyring(const QString& Folder, const QString& Program, const 
     QDir(Folder).mkpath("config");
     QDir(Folder).mkpath("cache");
     QDir(Folder).mkpath("run");
-    QFile::setPermissions(Folder + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(Folder + "/run",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
     Environment.insert("HOME", Folder + "/home");
     Environment.insert("XDG_DATA_HOME", Folder + "/data");
@@ -432,16 +452,19 @@ inline bool RunWithKeyring(const QString& Folder, const QString& Program, const 
     Environment.insert("XDG_RUNTIME_DIR", Folder + "/run");
     Environment.insert("LUMIVEX_KEYRING_PASSWORD", "keyring-unlock-pw");
     Environment.remove("DISPLAY");
-    for (const QString& Key : Extra.keys()) Environment.insert(Key, Extra.value(Key));
+    for (const QString& Key : Extra.keys())
+        Environment.insert(Key, Extra.value(Key));
     QProcess P;
     P.setProcessEnvironment(Environment);
     P.setProcessChannelMode(QProcess::MergedChannels);
-    P.start("dbus-run-session",
-            QStringList{"--", "sh", "-c",
-                        "printf %s \"$LUMIVEX_KEYRING_PASSWORD\" | gnome-keyring-daemon --unlock --components=secrets "
-                        ">/dev/null && exec \"$@\"",
-                        "sh", Program} +
-                Arguments);
+    P.start(
+        "dbus-run-session",
+        QStringList{
+            "--", "sh", "-c",
+            "printf %s \"$LUMIVEX_KEYRING_PASSWORD\" | gnome-keyring-daemon --unlock --components=secrets "
+            ">/dev/null && exec \"$@\"",
+            "sh", Program} +
+            Arguments);
     const bool Ended = P.waitForStarted(10000) && P.waitForFinished(120000);
     if (Output) *Output = QString::fromUtf8(P.readAll());
     return Ended && P.exitStatus() == QProcess::NormalExit && P.exitCode() == 0;

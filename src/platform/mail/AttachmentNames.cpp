@@ -15,7 +15,8 @@ std::string TrimDotsAndBlanks(const std::string& Text) {
 // The first Size bytes of Text or fewer, never ending inside a UTF-8 character.
 std::string CutUtf8(const std::string& Text, size_t Size) {
     if (Text.size() <= Size) return Text;
-    while (Size > 0 && (static_cast<unsigned char>(Text[Size]) & 0xC0) == 0x80) --Size;
+    while (Size > 0 && (static_cast<unsigned char>(Text[Size]) & 0xC0) == 0x80)
+        --Size;
     return Text.substr(0, Size);
 }
 
@@ -28,8 +29,10 @@ std::string Upper(std::string Text) {
 std::string Shorten(const std::string& Name, size_t Size) {
     if (Name.size() <= Size) return Name;
     const size_t Dot = Name.rfind('.');
-    const std::string Extension = Dot != std::string::npos && Dot > 0 && Name.size() - Dot <= 16 ? Name.substr(Dot) : "";
-    return TrimDotsAndBlanks(CutUtf8(Name.substr(0, Name.size() - Extension.size()), Size - Extension.size())) +
+    const std::string Extension =
+        Dot != std::string::npos && Dot > 0 && Name.size() - Dot <= 16 ? Name.substr(Dot) : "";
+    return TrimDotsAndBlanks(
+               CutUtf8(Name.substr(0, Name.size() - Extension.size()), Size - Extension.size())) +
            Extension;
 }
 
@@ -47,7 +50,8 @@ std::string TAttachmentNames::Give(const std::string& Wanted) {
         const std::string Suffix = " (" + std::to_string(Number) + ")";
         const std::string Short = Shorten(Name, MaxLength - Suffix.size());
         const size_t Dot = Short.rfind('.');
-        Result = Dot == std::string::npos || Dot == 0 ? Short + Suffix : Short.substr(0, Dot) + Suffix + Short.substr(Dot);
+        Result = Dot == std::string::npos || Dot == 0 ? Short + Suffix
+                                                      : Short.substr(0, Dot) + Suffix + Short.substr(Dot);
     }
     FGiven.insert(Upper(Result));
     return Result;

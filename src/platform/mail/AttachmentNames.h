@@ -18,5 +18,5 @@ public:
     std::string Give(const std::string& Wanted);
 
 private:
-    std::set<std::string> FGiven;  // upper-cased
+    std::set<std::string> FGiven; // upper-cased
 };

@@ -31,9 +31,9 @@ struct TMailServer {
 // What the settings keep of an account: everything but the password.
 struct TMailAccount {
     TMailProtocol Protocol = TMailProtocol::Imap;
-    TMailServer Incoming;  // the IMAP or POP3 server
-    TMailServer Outgoing;  // the SMTP server
-    std::string User;      // the log-on name on both servers
+    TMailServer Incoming; // the IMAP or POP3 server
+    TMailServer Outgoing; // the SMTP server
+    std::string User;     // the log-on name on both servers
 };
 
 // The outcome of a call: Ok, or the reason it failed.
@@ -46,44 +46,44 @@ struct TMailStatus {
 
 // A message of the inbox as listed, read without marking it read.
 struct TMailEnvelope {
-    std::string Uid;          // the server's lasting identity of the message (IMAP UID, POP3 UIDL)
-    std::string FromName;     // the sender's display name (decoded), empty when none
-    std::string FromAddress;  // the sender's address
-    std::vector<std::string> To;  // the recipients' addresses
-    std::string Subject;      // decoded to UTF-8
-    std::time_t Date = 0;     // when it was sent (0: unknown)
-    uint64_t Size = 0;        // bytes on the server
-    bool Seen = false;        // read already (POP3 keeps no flags: always false)
+    std::string Uid;             // the server's lasting identity of the message (IMAP UID, POP3 UIDL)
+    std::string FromName;        // the sender's display name (decoded), empty when none
+    std::string FromAddress;     // the sender's address
+    std::vector<std::string> To; // the recipients' addresses
+    std::string Subject;         // decoded to UTF-8
+    std::time_t Date = 0;        // when it was sent (0: unknown)
+    uint64_t Size = 0;           // bytes on the server
+    bool Seen = false;           // read already (POP3 keeps no flags: always false)
 };
 
 // An attachment saved by Fetch.
 struct TMailAttachment {
-    std::string Name;  // the cleaned file name (unique within the message)
-    std::string Path;  // the file written: Folder / Name
+    std::string Name; // the cleaned file name (unique within the message)
+    std::string Path; // the file written: Folder / Name
     uint64_t Size = 0;
     std::string MimeType;
 };
 
 struct TMailMessage {
     TMailEnvelope Envelope;
-    std::string Text;  // the text body (the plain text part; else the HTML part as it is)
+    std::string Text; // the text body (the plain text part; else the HTML part as it is)
     std::vector<TMailAttachment> Attachments;
 };
 
 // One message to send: one copy goes to each recipient on its own.
 struct TMailOutgoing {
-    std::string From;  // the sender's address
+    std::string From; // the sender's address
     std::vector<std::string> To;
     std::string Subject;
     std::string Text;
-    std::vector<std::string> Attachments;  // paths of the files to attach
+    std::vector<std::string> Attachments; // paths of the files to attach
 };
 
 // How the copy to one recipient went.
 struct TMailDelivery {
     std::string Recipient;
     bool Ok = false;
-    std::string Reason;  // the server's answer when refused
+    std::string Reason; // the server's answer when refused
 };
 
 class IMailClient {

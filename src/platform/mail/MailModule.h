@@ -10,9 +10,9 @@
 
 // How the desktop's secret store answered.
 enum class TSecretAnswer : unsigned char {
-    Done,       // found (Lookup) or done (Store, Forget)
-    NotFound,   // Lookup: the store keeps no password for the account
-    NoService,  // no secret service answers: the caller keeps the password for the session
+    Done,      // found (Lookup) or done (Store, Forget)
+    NotFound,  // Lookup: the store keeps no password for the account
+    NoService, // no secret service answers: the caller keeps the password for the session
 };
 
 class IMailModule {

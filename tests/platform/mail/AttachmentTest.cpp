@@ -28,13 +28,15 @@ TEST(AttachmentNames, CleansEveryWish) {
         {"dir/", "attachment (3)"},
     };
     TAttachmentNames Names;
-    for (const auto& Case : Cases) EXPECT_EQ(Names.Give(Case.Wanted), Case.Given) << Case.Wanted;
+    for (const auto& Case : Cases)
+        EXPECT_EQ(Names.Give(Case.Wanted), Case.Given) << Case.Wanted;
 }
 
 TEST(AttachmentNames, LongNamesKeepTheirExtensionAndWholeCharacters) {
     TAttachmentNames Names;
     std::string Long;
-    for (int I = 0; I < 100; ++I) Long += "ä";
+    for (int I = 0; I < 100; ++I)
+        Long += "ä";
     const std::string Given = Names.Give(Long + ".jpeg");
     EXPECT_LE(Given.size(), TAttachmentNames::MaxLength);
     EXPECT_EQ(Given.substr(Given.size() - 5), ".jpeg");
@@ -46,17 +48,20 @@ TEST(AttachmentNames, LongNamesKeepTheirExtensionAndWholeCharacters) {
 
 // A message whose parts name the files Names.
 std::string HostileMessage(const std::vector<std::string>& Names) {
-    std::string Raw = "From: bad@example.org\r\nTo: tester@example.org\r\nSubject: Files\r\nMIME-Version: 1.0\r\n"
-                      "Content-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n--b1\r\n"
-                      "Content-Type: text/plain\r\n\r\nSee the files.\r\n";
+    std::string Raw =
+        "From: bad@example.org\r\nTo: tester@example.org\r\nSubject: Files\r\nMIME-Version: 1.0\r\n"
+        "Content-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n--b1\r\n"
+        "Content-Type: text/plain\r\n\r\nSee the files.\r\n";
     for (const std::string& Name : Names)
         Raw += "--b1\r\nContent-Type: application/octet-stream\r\nContent-Transfer-Encoding: base64\r\n"
-               "Content-Disposition: attachment; filename=\"" + Name + "\"\r\n\r\naGVsbG8=\r\n";
+               "Content-Disposition: attachment; filename=\"" +
+               Name + "\"\r\n\r\naGVsbG8=\r\n";
     return Raw + "--b1--\r\n";
 }
 
 TEST_F(TMailTest, HostileAttachmentNamesStayInsideTheFolder) {
-    Mail->AddMessage(HostileMessage({"../../x", "/etc/passwd", "", "twice.txt", "twice.txt", "..", "sub/../../y"}), false);
+    Mail->AddMessage(
+        HostileMessage({"../../x", "/etc/passwd", "", "twice.txt", "twice.txt", "..", "sub/../../y"}), false);
     // A file of the first wanted name is there already and must stay as it is.
     ASSERT_TRUE(QFile(QString::fromStdString(Folder() + "/x")).open(QIODevice::WriteOnly));
 
@@ -82,9 +87,12 @@ TEST_F(TMailTest, HostileAttachmentNamesStayInsideTheFolder) {
                                                "attachment (2)", "y"}));
     EXPECT_EQ(QFileInfo(QString::fromStdString(Folder() + "/x")).size(), 0);
     const QDir::Filters All = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
-    EXPECT_EQ(QDir(QString::fromStdString(Outer())).entryList(All), QStringList{"a"}) << "a file was written outside";
-    EXPECT_EQ(QDir(QString::fromStdString(Outer() + "/a")).entryList(All), QStringList{"b"}) << "a file was written outside";
-    QDirIterator Inside(QString::fromStdString(Folder()), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    EXPECT_EQ(QDir(QString::fromStdString(Outer())).entryList(All), QStringList{"a"})
+        << "a file was written outside";
+    EXPECT_EQ(QDir(QString::fromStdString(Outer() + "/a")).entryList(All), QStringList{"b"})
+        << "a file was written outside";
+    QDirIterator Inside(QString::fromStdString(Folder()), QDir::AllEntries | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
     int Count = 0;
     while (Inside.hasNext()) {
         Inside.next();
@@ -98,8 +106,10 @@ TEST_F(TMailTest, HostileAttachmentNamesStayInsideTheFolder) {
 TEST_F(TMailTest, OversizedMessageIsRefused) {
     // Lines of 1 000 bytes, just past the limit.
     std::string Body(IMailClient::MaxMessageSize + 1000, 'x');
-    for (size_t At = 998; At + 1 < Body.size(); At += 1000) Body.replace(At, 2, "\r\n");
-    Mail->AddMessage(MailTestSupport::RawMessage("big@example.org", "tester@example.org", "Huge", Body), false);
+    for (size_t At = 998; At + 1 < Body.size(); At += 1000)
+        Body.replace(At, 2, "\r\n");
+    Mail->AddMessage(MailTestSupport::RawMessage("big@example.org", "tester@example.org", "Huge", Body),
+                     false);
     Body.clear();
     Body.shrink_to_fit();
     for (TMailProtocol Protocol : {TMailProtocol::Imap, TMailProtocol::Pop3}) {

@@ -75,11 +75,12 @@ TEST_P(CancelTest, EndsAWaitingCallAtOnce) {
     EXPECT_FALSE(Client->LoggedOn());
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, CancelTest,
-                         ::testing::Values(TCancelCase{"GreetingAwaited", TMailSecurity::StartTls, false},
-                                           TCancelCase{"HandshakeAwaited", TMailSecurity::Tls, false},
-                                           TCancelCase{"Pop3GreetingAwaited", TMailSecurity::StartTls, false, TMailProtocol::Pop3},
-                                           TCancelCase{"SendingAwaitsTheGreeting", TMailSecurity::StartTls, true}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Calls, CancelTest,
+    ::testing::Values(TCancelCase{"GreetingAwaited", TMailSecurity::StartTls, false},
+                      TCancelCase{"HandshakeAwaited", TMailSecurity::Tls, false},
+                      TCancelCase{"Pop3GreetingAwaited", TMailSecurity::StartTls, false, TMailProtocol::Pop3},
+                      TCancelCase{"SendingAwaitsTheGreeting", TMailSecurity::StartTls, true}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace

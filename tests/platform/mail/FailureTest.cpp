@@ -12,8 +12,8 @@ struct TFailureCase {
     TMailAccount (*Account)(const MailTest::TMailServers& Servers);
     bool Sending;
     const char* Password;
-    bool OtherAuthority;   // trust an authority the servers' certificate does not come from
-    const char* Reason;    // part of the reason given
+    bool OtherAuthority; // trust an authority the servers' certificate does not come from
+    const char* Reason;  // part of the reason given
 };
 
 TMailAccount Plain(const MailTest::TMailServers& S) {
@@ -93,7 +93,8 @@ constexpr TFailureCase FailureCases[] = {
     {"NoStartTlsImap", NoStartTlsImap, false, nullptr, false, "does not offer STARTTLS"},
     {"NoStartTlsPop3", NoStartTlsPop3, false, nullptr, false, "does not offer STARTTLS"},
     {"NoStartTlsSmtp", NoStartTlsSmtp, true, nullptr, false, "does not offer STARTTLS"},
-    {"TlsSpokenToAPlainPort", ImplicitTlsOnPlainPort, false, nullptr, false, "A private connection to 127.0.0.1 cannot be made"},
+    {"TlsSpokenToAPlainPort", ImplicitTlsOnPlainPort, false, nullptr, false,
+     "A private connection to 127.0.0.1 cannot be made"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailureTest, ::testing::ValuesIn(FailureCases),

@@ -31,10 +31,12 @@ inline MailTest::TMailServers* Servers() {
 
 // A plain text message as a sender's program writes it.
 inline std::string RawMessage(const std::string& From, const std::string& To, const std::string& Subject,
-                              const std::string& Body, const std::string& Date = "Mon, 7 Dec 2026 10:15:00 +0100") {
+                              const std::string& Body,
+                              const std::string& Date = "Mon, 7 Dec 2026 10:15:00 +0100") {
     return "From: " + From + "\r\nTo: " + To + "\r\nSubject: " + Subject + "\r\nDate: " + Date +
            "\r\nMessage-ID: <" + std::to_string(std::hash<std::string>{}(Subject + Body)) +
-           "@test.example>\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + Body + "\r\n";
+           "@test.example>\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + Body +
+           "\r\n";
 }
 
 // A test with the servers running, an empty inbox, the servers' authority trusted and a private
@@ -45,7 +47,8 @@ protected:
         Mail = Servers();
         ASSERT_NE(Mail, nullptr);
         for (const char* Sub : {"/new", "/cur"})
-            for (const QString& Name : QDir(QString::fromStdString(Mail->Maildir() + Sub)).entryList(QDir::Files))
+            for (const QString& Name :
+                 QDir(QString::fromStdString(Mail->Maildir() + Sub)).entryList(QDir::Files))
                 QFile::remove(QString::fromStdString(Mail->Maildir() + Sub + "/") + Name);
         SetMailAuthorities(Mail->CaFile());
         ASSERT_TRUE(Attachments.isValid());

@@ -13,7 +13,7 @@ struct TMailboxCase {
     const char* Name;
     TMailProtocol Protocol;
     TMailSecurity Security;
-    int Messages;  // of the three below, the first ones
+    int Messages; // of the three below, the first ones
 };
 
 class MailboxTest : public TMailTest, public ::testing::WithParamInterface<TMailboxCase> {};
@@ -26,14 +26,16 @@ struct TStored {
 };
 constexpr TStored Stored[] = {
     {"Anna Berg <anna@example.org>", "Holiday pictures", "The beach.", true},
-    {"=?UTF-8?B?SsO8cmdlbiBNw7xsbGVy?= <juergen@example.org>", "=?UTF-8?Q?Gr=C3=BC=C3=9Fe?=", "Hello.", false},
+    {"=?UTF-8?B?SsO8cmdlbiBNw7xsbGVy?= <juergen@example.org>", "=?UTF-8?Q?Gr=C3=BC=C3=9Fe?=", "Hello.",
+     false},
     {"carl@example.org", "Third", "Last one.", false},
 };
 
 TEST_P(MailboxTest, ListsEnvelopesAndLeavesTheUnreadSetAlone) {
     const TMailboxCase& Case = GetParam();
     for (int I = 0; I < Case.Messages; ++I)
-        ASSERT_FALSE(Mail->AddMessage(RawMessage(Stored[I].From, "tester@example.org", Stored[I].Subject, Stored[I].Body,
+        ASSERT_FALSE(Mail->AddMessage(RawMessage(Stored[I].From, "tester@example.org", Stored[I].Subject,
+                                                 Stored[I].Body,
                                                  "Mon, 7 Dec 2026 10:1" + std::to_string(I) + ":00 +0100"),
                                       Stored[I].Seen)
                          .empty());
@@ -63,7 +65,8 @@ TEST_P(MailboxTest, ListsEnvelopesAndLeavesTheUnreadSetAlone) {
         EXPECT_GT(Envelopes[I].Size, 100u);
         EXPECT_EQ(Envelopes[I].Seen, Imap && Stored[I].Seen);
     }
-    for (size_t I = 1; I < Envelopes.size(); ++I) EXPECT_NE(Envelopes[I].Uid, Envelopes[I - 1].Uid);
+    for (size_t I = 1; I < Envelopes.size(); ++I)
+        EXPECT_NE(Envelopes[I].Uid, Envelopes[I - 1].Uid);
 
     // Reading the unread second message leaves it unread, and gives its own text.
     if (Case.Messages < 2) return;
@@ -79,19 +82,21 @@ TEST_P(MailboxTest, ListsEnvelopesAndLeavesTheUnreadSetAlone) {
     EXPECT_EQ(Mail->MessageFiles(true), Unread) << "reading a message marked it read";
 }
 
-INSTANTIATE_TEST_SUITE_P(Inboxes, MailboxTest,
-                         ::testing::Values(TMailboxCase{"EmptyImap", TMailProtocol::Imap, TMailSecurity::Tls, 0},
-                                           TMailboxCase{"ThreeImapTls", TMailProtocol::Imap, TMailSecurity::Tls, 3},
-                                           TMailboxCase{"ThreeImapStartTls", TMailProtocol::Imap, TMailSecurity::StartTls, 3},
-                                           TMailboxCase{"EmptyPop3", TMailProtocol::Pop3, TMailSecurity::Tls, 0},
-                                           TMailboxCase{"ThreePop3StartTls", TMailProtocol::Pop3, TMailSecurity::StartTls, 3}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Inboxes, MailboxTest,
+    ::testing::Values(TMailboxCase{"EmptyImap", TMailProtocol::Imap, TMailSecurity::Tls, 0},
+                      TMailboxCase{"ThreeImapTls", TMailProtocol::Imap, TMailSecurity::Tls, 3},
+                      TMailboxCase{"ThreeImapStartTls", TMailProtocol::Imap, TMailSecurity::StartTls, 3},
+                      TMailboxCase{"EmptyPop3", TMailProtocol::Pop3, TMailSecurity::Tls, 0},
+                      TMailboxCase{"ThreePop3StartTls", TMailProtocol::Pop3, TMailSecurity::StartTls, 3}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 // Deleting removes exactly that message from the server.
 TEST_F(TMailTest, DeleteRemovesTheOneMessage) {
     for (TMailProtocol Protocol : {TMailProtocol::Imap, TMailProtocol::Pop3}) {
         SCOPED_TRACE(Protocol == TMailProtocol::Imap ? "IMAP" : "POP3");
-        for (const TStored& S : Stored) Mail->AddMessage(RawMessage(S.From, "tester@example.org", S.Subject, S.Body), S.Seen);
+        for (const TStored& S : Stored)
+            Mail->AddMessage(RawMessage(S.From, "tester@example.org", S.Subject, S.Body), S.Seen);
         auto Client = this->Client(Mail->Account(Protocol));
         std::vector<TMailEnvelope> Before, After;
         ASSERT_TRUE(Client->Envelopes(Before).Ok);
@@ -110,7 +115,8 @@ TEST_F(TMailTest, DeleteRemovesTheOneMessage) {
 
 // A held connection the server has ended meanwhile is replaced without troubling the caller.
 TEST_F(TMailTest, ListingAfterTheServerEndedTheSessionLogsOnAgain) {
-    Mail->AddMessage(RawMessage(Stored[0].From, "tester@example.org", Stored[0].Subject, Stored[0].Body), false);
+    Mail->AddMessage(RawMessage(Stored[0].From, "tester@example.org", Stored[0].Subject, Stored[0].Body),
+                     false);
     auto Client = this->Client(Mail->Account());
     std::vector<TMailEnvelope> Envelopes;
     ASSERT_TRUE(Client->Envelopes(Envelopes).Ok);

@@ -25,7 +25,8 @@ TEST(SecretStoreChild, StoresInTheKeyring) {
     EXPECT_EQ(Found, Password);
     // The keyring holds it: another program finds it there.
     QString Output;
-    ASSERT_TRUE(MailTest::Run("secret-tool", {"lookup", "server", Server, "user", User}, &Output)) << Output.toStdString();
+    ASSERT_TRUE(MailTest::Run("secret-tool", {"lookup", "server", Server, "user", User}, &Output))
+        << Output.toStdString();
     EXPECT_EQ(Output.toStdString(), Password);
     SecretStore::Forget(Server, User);
     EXPECT_FALSE(SecretStore::Lookup(Server, User, Found));

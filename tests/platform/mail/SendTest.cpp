@@ -15,7 +15,8 @@ std::string ReadAll(const std::string& Path) {
 
 bool WriteAll(const std::string& Path, const std::string& Data) {
     QFile F(QString::fromStdString(Path));
-    return F.open(QIODevice::WriteOnly) && F.write(Data.data(), static_cast<qint64>(Data.size())) == static_cast<qint64>(Data.size());
+    return F.open(QIODevice::WriteOnly) &&
+           F.write(Data.data(), static_cast<qint64>(Data.size())) == static_cast<qint64>(Data.size());
 }
 
 class SendTest : public TMailTest, public ::testing::WithParamInterface<TMailSecurity> {};
@@ -23,7 +24,8 @@ class SendTest : public TMailTest, public ::testing::WithParamInterface<TMailSec
 TEST_P(SendTest, EachRecipientGetsTheMessageAndARefusalIsReported) {
     QTemporaryDir Outgoing;
     std::string Binary;
-    for (int I = 0; I < 70000; ++I) Binary += static_cast<char>((I * 7919) >> 3);
+    for (int I = 0; I < 70000; ++I)
+        Binary += static_cast<char>((I * 7919) >> 3);
     const std::string Picture = Outgoing.path().toStdString() + "/Strand ä.jpg";
     const std::string Notes = Outgoing.path().toStdString() + "/notes.txt";
     ASSERT_TRUE(WriteAll(Picture, Binary));
@@ -75,6 +77,8 @@ TEST_P(SendTest, EachRecipientGetsTheMessageAndARefusalIsReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Smtp, SendTest, ::testing::Values(TMailSecurity::StartTls, TMailSecurity::Tls),
-                         [](const auto& Info) { return Info.param == TMailSecurity::Tls ? "Tls" : "StartTls"; });
+                         [](const auto& Info) {
+                             return Info.param == TMailSecurity::Tls ? "Tls" : "StartTls";
+                         });
 
 } // namespace

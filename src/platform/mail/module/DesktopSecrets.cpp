@@ -12,7 +12,14 @@ const SecretSchema* Schema() {
                                       {{"server", SECRET_SCHEMA_ATTRIBUTE_STRING},
                                        {"user", SECRET_SCHEMA_ATTRIBUTE_STRING},
                                        {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-                                      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+                                      0,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr};
     return &Mail;
 }
 
@@ -40,14 +47,15 @@ TSecretAnswer Lookup(const std::string& Server, const std::string& User, std::st
 TSecretAnswer Store(const std::string& Server, const std::string& User, const std::string& Password) {
     GError* Error = nullptr;
     const std::string Label = "Mail password of " + User + " on " + Server;
-    secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, Label.c_str(), Password.c_str(), nullptr, &Error,
-                               "server", Server.c_str(), "user", User.c_str(), nullptr);
+    secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, Label.c_str(), Password.c_str(), nullptr,
+                               &Error, "server", Server.c_str(), "user", User.c_str(), nullptr);
     return Answered(Error);
 }
 
 TSecretAnswer Forget(const std::string& Server, const std::string& User) {
     GError* Error = nullptr;
-    secret_password_clear_sync(Schema(), nullptr, &Error, "server", Server.c_str(), "user", User.c_str(), nullptr);
+    secret_password_clear_sync(Schema(), nullptr, &Error, "server", Server.c_str(), "user", User.c_str(),
+                               nullptr);
     return Answered(Error);
 }
 

@@ -17,7 +17,8 @@
 void TMailCancel::Cancel() {
     FRequested = true;
     std::lock_guard Hold(FLock);
-    for (int Socket : FSockets) ::shutdown(Socket, SHUT_RDWR);
+    for (int Socket : FSockets)
+        ::shutdown(Socket, SHUT_RDWR);
 }
 
 void TMailCancel::Add(int Socket) {
@@ -44,7 +45,7 @@ struct TLine {
     std::string Authorities;
     TMailCancel* Cancel = nullptr;
     gnutls_certificate_credentials_t Credentials = nullptr;
-    gnutls_session_t Session = nullptr;  // null while plain
+    gnutls_session_t Session = nullptr; // null while plain
 };
 
 TLine* LineOf(mailstream_low* Low) {
@@ -55,7 +56,8 @@ TLine* LineOf(mailstream_low* Low) {
 bool Await(int Socket, short Event) {
     pollfd Wait{Socket, Event, 0};
     int Ready;
-    do Ready = ::poll(&Wait, 1, TransferSeconds * 1000);
+    do
+        Ready = ::poll(&Wait, 1, TransferSeconds * 1000);
     while (Ready < 0 && errno == EINTR);
     return Ready > 0;
 }
@@ -140,14 +142,15 @@ int LineNoIdle(mailstream_low*) {
     return -1;
 }
 
-mailstream_low_driver LineDriver = {LineRead,    LineWrite,  LineClose,  LineSocket,  LineFree, LineCancel,
+mailstream_low_driver LineDriver = {LineRead,     LineWrite,   LineClose,  LineSocket, LineFree,  LineCancel,
                                     LineNoCancel, LineNoChain, LineNoIdle, LineNoIdle, LineNoIdle};
 
 // Waits until Socket's connection is made or refused; empty when made.
 std::string AwaitConnect(int Socket) {
     pollfd Wait{Socket, POLLOUT, 0};
     int Ready;
-    do Ready = ::poll(&Wait, 1, ConnectSeconds * 1000);
+    do
+        Ready = ::poll(&Wait, 1, ConnectSeconds * 1000);
     while (Ready < 0 && errno == EINTR);
     if (Ready == 0) return "no answer";
     int Error = 0;
@@ -163,7 +166,8 @@ int Dial(const TMailServer& Server, TMailCancel* Cancel, std::string& Why) {
     Hints.ai_family = AF_UNSPEC;
     Hints.ai_socktype = SOCK_STREAM;
     addrinfo* Found = nullptr;
-    if (const int Error = ::getaddrinfo(Server.Host.c_str(), std::to_string(Server.Port).c_str(), &Hints, &Found)) {
+    if (const int Error =
+            ::getaddrinfo(Server.Host.c_str(), std::to_string(Server.Port).c_str(), &Hints, &Found)) {
         Why = "The mail server " + Server.Host + " cannot be found: " + gai_strerror(Error) + ".";
         return -1;
     }
@@ -186,8 +190,9 @@ int Dial(const TMailServer& Server, TMailCancel* Cancel, std::string& Why) {
     }
     ::freeaddrinfo(Found);
     if (Socket < 0) {
-        Why = Cancel && Cancel->Requested() ? IMailClient::Stopped
-                                            : "Cannot connect to the mail server " + Place + ": " + Reason + ".";
+        Why = Cancel && Cancel->Requested()
+                  ? IMailClient::Stopped
+                  : "Cannot connect to the mail server " + Place + ": " + Reason + ".";
         return -1;
     }
     ::fcntl(Socket, F_SETFL, ::fcntl(Socket, F_GETFL) & ~O_NONBLOCK);
@@ -231,8 +236,8 @@ bool Handshake(TLine* Line, std::string& Why) {
     }
     const int Trusted = Line->Authorities.empty()
                             ? gnutls_certificate_set_x509_system_trust(Line->Credentials)
-                            : gnutls_certificate_set_x509_trust_file(Line->Credentials, Line->Authorities.c_str(),
-                                                                     GNUTLS_X509_FMT_PEM);
+                            : gnutls_certificate_set_x509_trust_file(
+                                  Line->Credentials, Line->Authorities.c_str(), GNUTLS_X509_FMT_PEM);
     if (Trusted <= 0) {
         Why = "No trusted certificate authorities can be read, so no server can be trusted.";
         return false;
@@ -249,10 +254,12 @@ bool Handshake(TLine* Line, std::string& Why) {
     gnutls_transport_set_push_function(Line->Session, Push);
     gnutls_handshake_set_timeout(Line->Session, TransferSeconds * 1000);
     int Result;
-    do Result = gnutls_handshake(Line->Session);
+    do
+        Result = gnutls_handshake(Line->Session);
     while (Result < 0 && !gnutls_error_is_fatal(Result));
     if (Result < 0) {
-        Why = Line->Cancel && Line->Cancel->Requested() ? IMailClient::Stopped : HandshakeFailure(Line, Result);
+        Why =
+            Line->Cancel && Line->Cancel->Requested() ? IMailClient::Stopped : HandshakeFailure(Line, Result);
         return false;
     }
     return true;

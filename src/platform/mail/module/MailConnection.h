@@ -31,7 +31,7 @@ private:
 // Where to connect and whom to trust.
 struct TMailPeer {
     TMailServer Server;
-    std::string Authorities;  // a PEM file, or empty for the system's store
+    std::string Authorities; // a PEM file, or empty for the system's store
     TMailCancel* Cancel = nullptr;
 };
 

@@ -11,7 +11,8 @@ namespace {
 
 std::string AddressOf(const mailimap_address* Address) {
     if (!Address->ad_mailbox_name) return {};
-    return std::string(Address->ad_mailbox_name) + (Address->ad_host_name ? std::string("@") + Address->ad_host_name : "");
+    return std::string(Address->ad_mailbox_name) +
+           (Address->ad_host_name ? std::string("@") + Address->ad_host_name : "");
 }
 
 void ReadEnvelope(const mailimap_envelope* Source, TMailEnvelope& Envelope) {
@@ -36,7 +37,8 @@ bool HasSeen(const mailimap_msg_att_dynamic* Dynamic) {
     if (!Dynamic || !Dynamic->att_list) return false;
     for (clistiter* At = clist_begin(Dynamic->att_list); At; At = clist_next(At)) {
         const auto* Flag = static_cast<const mailimap_flag_fetch*>(clist_content(At));
-        if (Flag->fl_type == MAILIMAP_FLAG_FETCH_OTHER && Flag->fl_flag && Flag->fl_flag->fl_type == MAILIMAP_FLAG_SEEN)
+        if (Flag->fl_type == MAILIMAP_FLAG_FETCH_OTHER && Flag->fl_flag &&
+            Flag->fl_flag->fl_type == MAILIMAP_FLAG_SEEN)
             return true;
     }
     return false;
@@ -53,17 +55,25 @@ void ReadAttributes(const mailimap_msg_att* Attributes, TMailEnvelope& Envelope)
         if (Item->att_type != MAILIMAP_MSG_ATT_ITEM_STATIC || !Item->att_data.att_static) continue;
         const mailimap_msg_att_static* Static = Item->att_data.att_static;
         switch (Static->att_type) {
-        case MAILIMAP_MSG_ATT_UID: Envelope.Uid = std::to_string(Static->att_data.att_uid); break;
-        case MAILIMAP_MSG_ATT_RFC822_SIZE: Envelope.Size = Static->att_data.att_rfc822_size; break;
-        case MAILIMAP_MSG_ATT_ENVELOPE: ReadEnvelope(Static->att_data.att_env, Envelope); break;
-        default: break;
+        case MAILIMAP_MSG_ATT_UID:
+            Envelope.Uid = std::to_string(Static->att_data.att_uid);
+            break;
+        case MAILIMAP_MSG_ATT_RFC822_SIZE:
+            Envelope.Size = Static->att_data.att_rfc822_size;
+            break;
+        case MAILIMAP_MSG_ATT_ENVELOPE:
+            ReadEnvelope(Static->att_data.att_env, Envelope);
+            break;
+        default:
+            break;
         }
     }
 }
 
 // A message's UID as a number; false when Uid is none.
 bool UidNumber(const std::string& Uid, uint32_t& Number) {
-    if (Uid.empty() || Uid.size() > 10 || Uid.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (Uid.empty() || Uid.size() > 10 || Uid.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     const unsigned long long Value = std::stoull(Uid);
     Number = static_cast<uint32_t>(Value);
     return Value > 0 && Value <= UINT32_MAX;
@@ -87,12 +97,13 @@ public:
 
 private:
     // Hands the arriving bytes of a message's text to its file.
-    static bool BodyArrived(int Type, mailimap_msg_att_body_section* Section, const char* Bytes, size_t Length,
-                            void* Into);
+    static bool BodyArrived(int Type, mailimap_msg_att_body_section* Section, const char* Bytes,
+                            size_t Length, void* Into);
     // The failure of a command that answered Result: a broken connection is let go.
     TMailStatus Failed(const std::string& What, int Result);
     // Fetches the attributes Type of Set (by UID when ByUid) into Handle, one message at a time.
-    template <class F> TMailStatus FetchEach(mailimap_set* Set, bool ByUid, mailimap_fetch_type* Type, F Handle);
+    template <class F>
+    TMailStatus FetchEach(mailimap_set* Set, bool ByUid, mailimap_fetch_type* Type, F Handle);
 
     TMailPeer FPeer;
     std::string FUser, FPassword;
@@ -130,8 +141,9 @@ TMailStatus TImapIncoming::LogOn() {
             return Abandon(Failed("The mail server's abilities cannot be asked for.", Result));
         mailimap_capability_data_free(Abilities);
         if (!mailimap_has_extension(FImap, "STARTTLS"))
-            return Abandon(TMailStatus::Failed("The mail server does not offer STARTTLS, so the password would "
-                                               "travel unprotected: no log-on was tried."));
+            return Abandon(
+                TMailStatus::Failed("The mail server does not offer STARTTLS, so the password would "
+                                    "travel unprotected: no log-on was tried."));
         if ((Result = mailimap_starttls(FImap)) != MAILIMAP_NO_ERROR)
             return Abandon(Failed("The mail server refused to start TLS.", Result));
         if (!MailConnection::StartTls(FImap->imap_stream, Why)) return Abandon(TMailStatus::Failed(Why));
@@ -153,7 +165,8 @@ void TImapIncoming::LogOff() {
 template <class F>
 TMailStatus TImapIncoming::FetchEach(mailimap_set* Set, bool ByUid, mailimap_fetch_type* Type, F Handle) {
     clist* List = nullptr;
-    const int Result = ByUid ? mailimap_uid_fetch(FImap, Set, Type, &List) : mailimap_fetch(FImap, Set, Type, &List);
+    const int Result =
+        ByUid ? mailimap_uid_fetch(FImap, Set, Type, &List) : mailimap_fetch(FImap, Set, Type, &List);
     mailimap_fetch_type_free(Type);
     mailimap_set_free(Set);
     if (Result != MAILIMAP_NO_ERROR) return Failed("The inbox cannot be read.", Result);
@@ -193,28 +206,31 @@ TMailStatus TImapIncoming::Message(const std::string& Uid, TMessageFile& Into, T
     mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_flags());
     mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_rfc822_size());
     Envelope = {};
-    if (TMailStatus Status = FetchEach(mailimap_set_new_single(Number), true, Type,
-                                       [&](const mailimap_msg_att* Attributes) {
-                                           ReadAttributes(Attributes, Envelope);
-                                       });
+    if (TMailStatus Status =
+            FetchEach(mailimap_set_new_single(Number), true, Type,
+                      [&](const mailimap_msg_att* Attributes) { ReadAttributes(Attributes, Envelope); });
         !Status)
         return Status;
     if (Envelope.Uid != Uid) return TMailStatus::Failed("The message is no longer on the server.");
-    if (Envelope.Size > IMailClient::MaxMessageSize) return TMailStatus::Failed(MailReasons::TooLarge(Envelope.Size));
+    if (Envelope.Size > IMailClient::MaxMessageSize)
+        return TMailStatus::Failed(MailReasons::TooLarge(Envelope.Size));
     // The text goes into the file piece by piece as it arrives.
     Into.Restart();
     mailimap_set_msg_body_handler(FImap, &TImapIncoming::BodyArrived, &Into);
     Type = mailimap_fetch_type_new_fetch_att_list_empty();
     mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_uid());
-    mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_body_peek_section(mailimap_section_new(nullptr)));
-    TMailStatus Status = FetchEach(mailimap_set_new_single(Number), true, Type, [](const mailimap_msg_att*) {});
+    mailimap_fetch_type_new_fetch_att_list_add(
+        Type, mailimap_fetch_att_new_body_peek_section(mailimap_section_new(nullptr)));
+    TMailStatus Status =
+        FetchEach(mailimap_set_new_single(Number), true, Type, [](const mailimap_msg_att*) {});
     if (FImap) mailimap_set_msg_body_handler(FImap, nullptr, nullptr);
     if (!Into.Failure().empty()) return TMailStatus::Failed(Into.Failure());
     if (Status && Into.Size() == 0) return TMailStatus::Failed("The message is no longer on the server.");
     return Status;
 }
 
-bool TImapIncoming::BodyArrived(int, mailimap_msg_att_body_section*, const char* Bytes, size_t Length, void* Into) {
+bool TImapIncoming::BodyArrived(int, mailimap_msg_att_body_section*, const char* Bytes, size_t Length,
+                                void* Into) {
     static_cast<TMessageFile*>(Into)->Append(Bytes, Length);
     return true;
 }
@@ -235,8 +251,8 @@ TMailStatus TImapIncoming::Delete(const std::string& Uid) {
     }
     // Only this message goes when the server can expunge by UID; otherwise every message
     // marked deleted goes, as any mail program would do.
-    Result = mailimap_has_extension(FImap, "UIDPLUS") ? mailimap_uid_expunge(FImap, Set)
-                                                                         : mailimap_expunge(FImap);
+    Result =
+        mailimap_has_extension(FImap, "UIDPLUS") ? mailimap_uid_expunge(FImap, Set) : mailimap_expunge(FImap);
     mailimap_set_free(Set);
     if (Result != MAILIMAP_NO_ERROR) return Failed("The message cannot be deleted.", Result);
     return {};

@@ -18,7 +18,8 @@ TMessageFile::TMessageFile(const std::string& Folder) : FFolder(Folder) {
         FFile = ::mkostemp(Name.data(), O_CLOEXEC);
         if (FFile >= 0) ::unlink(Name.c_str());
     }
-    if (FFile < 0) FFailure = "The message cannot be written into " + Folder + ": " + std::strerror(errno) + ".";
+    if (FFile < 0)
+        FFailure = "The message cannot be written into " + Folder + ": " + std::strerror(errno) + ".";
 }
 
 TMessageFile::~TMessageFile() {

@@ -21,19 +21,32 @@ constexpr int MaxDepth = 24;
 std::string MimeType(const mailmime_content* Content) {
     if (!Content || !Content->ct_type) return "application/octet-stream";
     std::string Type = "application";
-    if (Content->ct_type->tp_type == MAILMIME_TYPE_DISCRETE_TYPE && Content->ct_type->tp_data.tp_discrete_type) {
+    if (Content->ct_type->tp_type == MAILMIME_TYPE_DISCRETE_TYPE &&
+        Content->ct_type->tp_data.tp_discrete_type) {
         const mailmime_discrete_type* Discrete = Content->ct_type->tp_data.tp_discrete_type;
         switch (Discrete->dt_type) {
-        case MAILMIME_DISCRETE_TYPE_TEXT: Type = "text"; break;
-        case MAILMIME_DISCRETE_TYPE_IMAGE: Type = "image"; break;
-        case MAILMIME_DISCRETE_TYPE_AUDIO: Type = "audio"; break;
-        case MAILMIME_DISCRETE_TYPE_VIDEO: Type = "video"; break;
-        case MAILMIME_DISCRETE_TYPE_EXTENSION: Type = Discrete->dt_extension ? Discrete->dt_extension : "application"; break;
-        default: break;
+        case MAILMIME_DISCRETE_TYPE_TEXT:
+            Type = "text";
+            break;
+        case MAILMIME_DISCRETE_TYPE_IMAGE:
+            Type = "image";
+            break;
+        case MAILMIME_DISCRETE_TYPE_AUDIO:
+            Type = "audio";
+            break;
+        case MAILMIME_DISCRETE_TYPE_VIDEO:
+            Type = "video";
+            break;
+        case MAILMIME_DISCRETE_TYPE_EXTENSION:
+            Type = Discrete->dt_extension ? Discrete->dt_extension : "application";
+            break;
+        default:
+            break;
         }
     }
     std::string Result = Type + "/" + (Content->ct_subtype ? Content->ct_subtype : "octet-stream");
-    for (char& C : Result) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+    for (char& C : Result)
+        C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
     return Result;
 }
 
@@ -91,9 +104,11 @@ TMailStatus TReader::Single(mailmime* Part) {
     mailmime_single_fields_init(&Fields, Part->mm_mime_fields, Part->mm_content_type);
     const int Encoding = Fields.fld_encoding ? Fields.fld_encoding->enc_type : MAILMIME_MECHANISM_8BIT;
     const std::string Type = MimeType(Part->mm_content_type);
-    const char* Wanted = Fields.fld_disposition_filename ? Fields.fld_disposition_filename : Fields.fld_content_name;
-    const bool Attached = Wanted || (Fields.fld_disposition && Fields.fld_disposition->dsp_type &&
-                                     Fields.fld_disposition->dsp_type->dsp_type == MAILMIME_DISPOSITION_TYPE_ATTACHMENT);
+    const char* Wanted =
+        Fields.fld_disposition_filename ? Fields.fld_disposition_filename : Fields.fld_content_name;
+    const bool Attached =
+        Wanted || (Fields.fld_disposition && Fields.fld_disposition->dsp_type &&
+                   Fields.fld_disposition->dsp_type->dsp_type == MAILMIME_DISPOSITION_TYPE_ATTACHMENT);
     std::string Content;
     if (!Decode(Part, Encoding, Content)) return {};
     const bool Plain = Type == "text/plain", Html = Type == "text/html";
@@ -122,9 +137,12 @@ TMailStatus TReader::Save(const std::string& Wanted, const std::string& Type, co
     for (int Tries = 0; Tries < 100; ++Tries) {
         TMailAttachment Attachment{FNames.Give(Wanted), "", Content.size(), Type};
         Attachment.Path = FFolder + "/" + Attachment.Name;
-        const int File = ::open(Attachment.Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int File =
+            ::open(Attachment.Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (File < 0 && errno == EEXIST) continue;
-        if (File < 0) return TMailStatus::Failed("The attachment " + Attachment.Path + " cannot be written: " + std::strerror(errno) + ".");
+        if (File < 0)
+            return TMailStatus::Failed("The attachment " + Attachment.Path +
+                                       " cannot be written: " + std::strerror(errno) + ".");
         size_t Done = 0;
         while (Done < Content.size()) {
             const ssize_t Written = ::write(File, Content.data() + Done, Content.size() - Done);
@@ -133,7 +151,8 @@ TMailStatus TReader::Save(const std::string& Wanted, const std::string& Type, co
                 const std::string Why = std::strerror(errno);
                 ::close(File);
                 ::unlink(Attachment.Path.c_str());
-                return TMailStatus::Failed("The attachment " + Attachment.Path + " cannot be written: " + Why + ".");
+                return TMailStatus::Failed("The attachment " + Attachment.Path +
+                                           " cannot be written: " + Why + ".");
             }
             Done += static_cast<size_t>(Written);
         }

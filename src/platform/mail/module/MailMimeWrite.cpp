@@ -35,9 +35,10 @@ const char* ContentType(const std::string& Name) {
     static const struct {
         const char* Extension;
         const char* Type;
-    } Known[] = {{".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"}, {".png", "image/png"},   {".gif", "image/gif"},
-                 {".bmp", "image/bmp"},  {".tif", "image/tiff"},  {".tiff", "image/tiff"}, {".zip", "application/zip"},
-                 {".txt", "text/plain"}, {".pdf", "application/pdf"}};
+    } Known[] = {{".jpg", "image/jpeg"},     {".jpeg", "image/jpeg"},     {".png", "image/png"},
+                 {".gif", "image/gif"},      {".bmp", "image/bmp"},       {".tif", "image/tiff"},
+                 {".tiff", "image/tiff"},    {".zip", "application/zip"}, {".txt", "text/plain"},
+                 {".pdf", "application/pdf"}};
     const size_t Dot = Name.rfind('.');
     if (Dot != std::string::npos)
         for (const auto& Entry : Known)
@@ -80,8 +81,8 @@ mailimf_fields* Header(const TMailOutgoing& Mail, const std::string& Recipient, 
     mailimf_mailbox_list_add(FromList, From);
     mailimf_address_list* ToList = mailimf_address_list_new_empty();
     mailimf_address_list_add(ToList, mailimf_address_new(MAILIMF_ADDRESS_MAILBOX, To, nullptr));
-    return mailimf_fields_new_with_data(FromList, nullptr, nullptr, ToList, nullptr, nullptr, nullptr, nullptr,
-                                        Owned(MailMimeWrite::HeaderText(Mail.Subject)));
+    return mailimf_fields_new_with_data(FromList, nullptr, nullptr, ToList, nullptr, nullptr, nullptr,
+                                        nullptr, Owned(MailMimeWrite::HeaderText(Mail.Subject)));
 }
 
 mailmime* TextPart(const std::string& Text) {
@@ -89,7 +90,8 @@ mailmime* TextPart(const std::string& Text) {
     // The parameter takes copies.
     clist_append(Content->ct_parameters,
                  mailmime_param_new_with_data(const_cast<char*>("charset"), const_cast<char*>("utf-8")));
-    mailmime* Part = mailmime_new_empty(Content, mailmime_fields_new_encoding(MAILMIME_MECHANISM_QUOTED_PRINTABLE));
+    mailmime* Part =
+        mailmime_new_empty(Content, mailmime_fields_new_encoding(MAILMIME_MECHANISM_QUOTED_PRINTABLE));
     mailmime_set_body_text(Part, const_cast<char*>(Text.data()), Text.size());
     return Part;
 }
@@ -97,10 +99,10 @@ mailmime* TextPart(const std::string& Text) {
 mailmime* FilePart(const std::string& Path) {
     const size_t Slash = Path.rfind('/');
     const std::string Name = Slash == std::string::npos ? Path : Path.substr(Slash + 1);
-    mailmime* Part = mailmime_new_empty(
-        mailmime_content_new_with_str(ContentType(Name)),
-        mailmime_fields_new_filename(MAILMIME_DISPOSITION_TYPE_ATTACHMENT, Owned(MailMimeWrite::HeaderText(Name)),
-                                     MAILMIME_MECHANISM_BASE64));
+    mailmime* Part = mailmime_new_empty(mailmime_content_new_with_str(ContentType(Name)),
+                                        mailmime_fields_new_filename(MAILMIME_DISPOSITION_TYPE_ATTACHMENT,
+                                                                     Owned(MailMimeWrite::HeaderText(Name)),
+                                                                     MAILMIME_MECHANISM_BASE64));
     mailmime_set_body_file(Part, Owned(Path));
     return Part;
 }
@@ -117,7 +119,8 @@ bool IsAddress(const std::string& Address) {
 
 std::string HeaderText(const std::string& Text) {
     bool Plain = true;
-    for (unsigned char C : Text) Plain = Plain && C >= 0x20 && C < 0x7F;
+    for (unsigned char C : Text)
+        Plain = Plain && C >= 0x20 && C < 0x7F;
     if (Plain) return Text;
     // Encoded words of at most 45 bytes each (60 characters in base64), never splitting a
     // character, the control characters left out.
@@ -129,7 +132,8 @@ std::string HeaderText(const std::string& Text) {
     };
     for (size_t At = 0; At < Text.size();) {
         size_t Length = 1;
-        while (At + Length < Text.size() && (static_cast<unsigned char>(Text[At + Length]) & 0xC0) == 0x80) ++Length;
+        while (At + Length < Text.size() && (static_cast<unsigned char>(Text[At + Length]) & 0xC0) == 0x80)
+            ++Length;
         if (Piece.size() + Length > 45) Flush();
         if (static_cast<unsigned char>(Text[At]) >= 0x20 && Text[At] != 0x7F) Piece.append(Text, At, Length);
         At += Length;
@@ -156,7 +160,8 @@ TText Build(const TMailOutgoing& Mail, const std::string& Recipient, std::string
     } else {
         mailmime* Mixed = mailmime_multiple_new("multipart/mixed");
         mailmime_smart_add_part(Mixed, TextPart(Mail.Text));
-        for (const std::string& Path : Mail.Attachments) mailmime_smart_add_part(Mixed, FilePart(Path));
+        for (const std::string& Path : Mail.Attachments)
+            mailmime_smart_add_part(Mixed, FilePart(Path));
         mailmime_add_part(Message.get(), Mixed);
     }
     TText Text(mmap_string_new(""));

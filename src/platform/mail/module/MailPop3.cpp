@@ -75,12 +75,15 @@ TMailStatus TPop3Incoming::LogOn() {
         bool Offered = false;
         if (mailpop3_capa(FPop3, &Abilities) == MAILPOP3_NO_ERROR) {
             for (clistiter* At = clist_begin(Abilities); At; At = clist_next(At))
-                Offered = Offered || strcasecmp(static_cast<struct mailpop3_capa*>(clist_content(At))->cap_name, "STLS") == 0;
+                Offered =
+                    Offered ||
+                    strcasecmp(static_cast<struct mailpop3_capa*>(clist_content(At))->cap_name, "STLS") == 0;
             mailpop3_capa_resp_free(Abilities);
         }
         if (!Offered)
-            return Abandon(TMailStatus::Failed("The mail server does not offer STARTTLS, so the password would "
-                                               "travel unprotected: no log-on was tried."));
+            return Abandon(
+                TMailStatus::Failed("The mail server does not offer STARTTLS, so the password would "
+                                    "travel unprotected: no log-on was tried."));
         if ((Result = mailpop3_stls(FPop3)) != MAILPOP3_NO_ERROR)
             return Abandon(Failed("The mail server refused to start TLS.", Result));
         if (!MailConnection::StartTls(FPop3->pop3_stream, Why)) return Abandon(TMailStatus::Failed(Why));
@@ -127,7 +130,8 @@ TMailStatus TPop3Incoming::Envelopes(std::vector<TMailEnvelope>& Result) {
         if (FPeer.Cancel && FPeer.Cancel->Requested()) return Failed("", MAILPOP3_NO_ERROR);
         char* Header = nullptr;
         size_t Size = 0;
-        if (const int Answer = mailpop3_top(FPop3, Info->msg_index, 0, &Header, &Size); Answer != MAILPOP3_NO_ERROR)
+        if (const int Answer = mailpop3_top(FPop3, Info->msg_index, 0, &Header, &Size);
+            Answer != MAILPOP3_NO_ERROR)
             return Failed("The inbox cannot be read.", Answer);
         TMailEnvelope Envelope;
         MailText::ReadEnvelope(Header, Size, Envelope);
@@ -142,12 +146,14 @@ TMailStatus TPop3Incoming::Envelopes(std::vector<TMailEnvelope>& Result) {
 TMailStatus TPop3Incoming::Message(const std::string& Uid, TMessageFile& Into, TMailEnvelope& Envelope) {
     mailpop3_msg_info* Info = nullptr;
     if (TMailStatus Status = Find(Uid, Info); !Status) return Status;
-    if (Info->msg_size > IMailClient::MaxMessageSize) return TMailStatus::Failed(MailReasons::TooLarge(Info->msg_size));
+    if (Info->msg_size > IMailClient::MaxMessageSize)
+        return TMailStatus::Failed(MailReasons::TooLarge(Info->msg_size));
     // TOP with more lines than any message has: the whole message, and unlike RETR the server
     // does not mark it read.
     char* Text = nullptr;
     size_t Size = 0;
-    if (const int Result = mailpop3_top(FPop3, Info->msg_index, WholeMessage, &Text, &Size); Result != MAILPOP3_NO_ERROR)
+    if (const int Result = mailpop3_top(FPop3, Info->msg_index, WholeMessage, &Text, &Size);
+        Result != MAILPOP3_NO_ERROR)
         return Failed("The message cannot be read.", Result);
     Into.Restart();
     const bool Written = Into.Append(Text, Size);

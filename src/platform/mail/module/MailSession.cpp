@@ -12,8 +12,9 @@ public:
     TMailSession(const TMailAccount& Account, const std::string& Password, const std::string& Authorities)
         : FAccount(Account), FPassword(Password) {
         const TMailPeer Incoming{Account.Incoming, Authorities, &FCancel};
-        FIncoming = Account.Protocol == TMailProtocol::Pop3 ? NewPop3Incoming(Incoming, Account.User, Password)
-                                                            : NewImapIncoming(Incoming, Account.User, Password);
+        FIncoming = Account.Protocol == TMailProtocol::Pop3
+                        ? NewPop3Incoming(Incoming, Account.User, Password)
+                        : NewImapIncoming(Incoming, Account.User, Password);
         FOutgoing = {Account.Outgoing, Authorities, &FCancel};
     }
     ~TMailSession() override {
@@ -21,14 +22,18 @@ public:
         Wipe(FPassword);
     }
 
-    TMailStatus LogOn() override { return Incoming([&] { return FIncoming->LogOn(); }); }
+    TMailStatus LogOn() override {
+        return Incoming([&] { return FIncoming->LogOn(); });
+    }
     void LogOff() override { FIncoming->LogOff(); }
     bool LoggedOn() const override { return FIncoming->LoggedOn(); }
     TMailStatus Envelopes(std::vector<TMailEnvelope>& Result) override {
         return Incoming([&] { return FIncoming->Envelopes(Result); });
     }
     TMailStatus Fetch(const std::string& Uid, const std::string& Folder, TMailMessage& Result) override;
-    TMailStatus Delete(const std::string& Uid) override { return Incoming([&] { return FIncoming->Delete(Uid); }); }
+    TMailStatus Delete(const std::string& Uid) override {
+        return Incoming([&] { return FIncoming->Delete(Uid); });
+    }
     TMailStatus Send(const TMailOutgoing& Mail, std::vector<TMailDelivery>& Result) override {
         Begin();
         return MailSmtp::Send(FOutgoing, FAccount.User, FPassword, Mail, Result);
@@ -60,7 +65,8 @@ TMailStatus TMailSession::Fetch(const std::string& Uid, const std::string& Folde
     TMessageFile Text(Folder);
     if (!Text.Failure().empty()) return TMailStatus::Failed(Text.Failure());
     TMailEnvelope Envelope;
-    if (TMailStatus Status = Incoming([&] { return FIncoming->Message(Uid, Text, Envelope); }); !Status) return Status;
+    if (TMailStatus Status = Incoming([&] { return FIncoming->Message(Uid, Text, Envelope); }); !Status)
+        return Status;
     const char* Mapped = Text.Map();
     if (!Mapped) return TMailStatus::Failed("The message cannot be read back from " + Folder + ".");
     TMailStatus Status = MailMimeRead::Read(Mapped, Text.Size(), Folder, Result);

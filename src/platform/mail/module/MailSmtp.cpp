@@ -21,7 +21,8 @@ std::string Answer(const mailsmtp* Smtp) {
 std::string Reason(const mailsmtp* Smtp, const std::string& What, int Result) {
     if (Result == MAILSMTP_ERROR_STREAM) return What + " The connection to the server broke.";
     const std::string Said = Answer(Smtp);
-    return What + " " + (Said.empty() ? std::string(mailsmtp_strerror(Result)) + "." : "The server said: " + Said);
+    return What + " " +
+           (Said.empty() ? std::string(mailsmtp_strerror(Result)) + "." : "The server said: " + Said);
 }
 
 // Connects, makes the connection private and logs on; the session, or null with the reason.
@@ -56,13 +57,16 @@ TSmtp Open(const TMailPeer& Peer, const std::string& User, const std::string& Pa
         }
     }
     if (User.empty()) return Smtp;
-    const char* Mechanism = Smtp->auth & MAILSMTP_AUTH_PLAIN ? "PLAIN" : Smtp->auth & MAILSMTP_AUTH_LOGIN ? "LOGIN" : nullptr;
+    const char* Mechanism = Smtp->auth & MAILSMTP_AUTH_PLAIN   ? "PLAIN"
+                            : Smtp->auth & MAILSMTP_AUTH_LOGIN ? "LOGIN"
+                                                               : nullptr;
     if (!Mechanism) {
         Why = "The mail server offers no log-on by password.";
         return nullptr;
     }
-    if ((Result = mailesmtp_auth_sasl(Smtp.get(), Mechanism, Peer.Server.Host.c_str(), nullptr, nullptr, User.c_str(),
-                                      User.c_str(), Password.c_str(), nullptr)) != MAILSMTP_NO_ERROR) {
+    if ((Result = mailesmtp_auth_sasl(Smtp.get(), Mechanism, Peer.Server.Host.c_str(), nullptr, nullptr,
+                                      User.c_str(), User.c_str(), Password.c_str(), nullptr)) !=
+        MAILSMTP_NO_ERROR) {
         Why = Reason(Smtp.get(), "The log-on as " + User + " failed.", Result);
         return nullptr;
     }
@@ -108,9 +112,10 @@ TMailStatus Send(const TMailPeer& Peer, const std::string& User, const std::stri
             Delivery.Ok = true;
         } else {
             if (Broken(Answered) || (Peer.Cancel && Peer.Cancel->Requested()))
-                return TMailStatus::Failed(Peer.Cancel && Peer.Cancel->Requested()
-                                               ? IMailClient::Stopped
-                                               : Reason(Smtp.get(), "Sending to " + Recipient + " failed.", Answered));
+                return TMailStatus::Failed(
+                    Peer.Cancel && Peer.Cancel->Requested()
+                        ? IMailClient::Stopped
+                        : Reason(Smtp.get(), "Sending to " + Recipient + " failed.", Answered));
             Delivery.Reason = Answer(Smtp.get());
             if (Delivery.Reason.empty()) Delivery.Reason = mailsmtp_strerror(Answered);
             mailsmtp_reset(Smtp.get());

@@ -23,7 +23,8 @@ std::string Decoded(const char* Text) {
     if (!std::strstr(Text, "=?")) return Text;
     size_t Index = 0;
     char* Result = nullptr;
-    const int Parsed = mailmime_encoded_phrase_parse("utf-8", Text, std::strlen(Text), &Index, "utf-8", &Result);
+    const int Parsed =
+        mailmime_encoded_phrase_parse("utf-8", Text, std::strlen(Text), &Index, "utf-8", &Result);
     std::string Value = Parsed == MAILIMF_NO_ERROR && Result ? Result : Text;
     std::free(Result);
     return Value;
