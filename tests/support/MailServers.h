@@ -27,11 +27,13 @@
 #include <grp.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -381,6 +383,7 @@ private:
                 Listener("imaps", Imaps, true) + "}\n" + "service pop3-login {\n  chroot =\n" +
                 Listener("pop3", Pop3, false) + Listener("pop3s", Pop3s, true) + "}\n"));
         FDovecot.setProcessChannelMode(QProcess::MergedChannels);
+        EndWithTheTest(FDovecot);
         FDovecot.start(QStandardPaths::findExecutable("dovecot", {"/usr/sbin", "/sbin"}),
                        {"-F", "-c", QString::fromStdString(D + "/dovecot.conf")});
         if (!FDovecot.waitForStarted(10000)) return "dovecot cannot be started";
@@ -407,12 +410,18 @@ private:
                 QString("\"pop3_plain\": %1}\n").arg(Pop3Plain));
         // Debian's own Python, which has aiosmtpd.
         const QString Python = QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+        EndWithTheTest(FScript);
         FScript.start(Python, {D + "/mailserver.py", D + "/mailserver.json"});
         if (!FScript.waitForStarted(10000)) return "python3 cannot be started";
         return AwaitPorts(FScript, {Smtp, Smtps, SmtpPlain, ImapPlain, Pop3Plain}) &&
                        (FScript.bytesAvailable() > 0 || FScript.waitForReadyRead(10000))
                    ? std::string()
                    : "the SMTP servers do not run here: " + FScript.readAllStandardError().toStdString();
+    }
+
+    // A server ends with the test's process, even one that crashed.
+    static void EndWithTheTest(QProcess& Server) {
+        Server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     }
 
     // Waits on Server itself until all Ports listen, so that its early end is seen at once.
