@@ -1,0 +1,204 @@
+// Mail against the local servers of the tests (Dovecot and aiosmtpd on 127.0.0.1, TLS with the
+// fixture's own authority), on the same input both sides, interleaved after a warm-up of each,
+// 9 times (once in the quick mode); min / median / max of both and the ratio of the medians:
+//   - the envelopes of an inbox of 1 000 messages (20 in the quick mode): the mail client's
+//     log-on and listing against Python's imaplib doing the same (IMAPS connection, LOGIN,
+//     SELECT, FETCH 1:* (FLAGS ENVELOPE)), timed inside its process (goal at most 2 x);
+//   - a message with a 20 MB attachment (1 MB in the quick mode) to 10 recipients (2) through
+//     SMTP with STARTTLS and AUTH: the mail client's Send, which builds the MIME message, against
+//     `curl --upload-file` of the same message, built once beforehand, in a loop (goal at most
+//     1.2 x).
+// Delivered mail is removed between runs, outside the timing.
+#include "BenchSupport.h"
+#include "PhotoFolder.h"
+
+#include "../tests/support/MailServers.h"
+
+#include "platform/mail/MailClient.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const int Repetitions = BenchSupport::Size(9, 1);
+
+// Runs both sides in turn after a warm-up of each (Clean before every run), prints their times
+// and the ratio of the medians.
+void Compare(benchmark::State& State, const char* What, const char* RefName, double Goal,
+             const std::function<double()>& Ours, const std::function<double()>& Ref,
+             const std::function<void()>& Clean) {
+    Clean();
+    Ours();
+    Clean();
+    Ref();
+    std::vector<double> O, R;
+    for (int I = 0; I < Repetitions; ++I) {
+        Clean();
+        O.push_back(Ours());
+        Clean();
+        R.push_back(Ref());
+    }
+    Clean();
+    const double OursMedian = BenchSupport::PrintTimes(What, O);
+    const double RefMedian = BenchSupport::PrintTimes(RefName, R);
+    std::printf("%-26s ratio %.2f (goal at most %.2f)\n", What, OursMedian / RefMedian, Goal);
+    State.counters["ours_median_ms"] = OursMedian;
+    State.counters["ref_median_ms"] = RefMedian;
+    State.counters["ratio"] = OursMedian / RefMedian;
+}
+
+// The servers, started once; throws when they cannot be.
+MailTest::TMailServers& Servers() {
+    static MailTest::TMailServers Running;
+    static const std::string Why = Running.Start();
+    if (!Why.empty()) throw std::runtime_error(Why);
+    return Running;
+}
+
+void EmptyInbox(const MailTest::TMailServers& Mail) {
+    for (const char* Sub : {"/new", "/cur"})
+        for (const auto& Entry : fs::directory_iterator(Mail.Maildir() + Sub))
+            fs::remove(Entry.path());
+}
+
+constexpr char ImaplibScript[] = R"PY(
+import imaplib, ssl, sys, time
+port, ca, user, password, count = sys.argv[1:6]
+start = time.perf_counter()
+imap = imaplib.IMAP4_SSL("127.0.0.1", int(port), ssl_context=ssl.create_default_context(cafile=ca))
+imap.login(user, password)
+imap.select("INBOX")
+status, data = imap.fetch("1:*", "(FLAGS ENVELOPE)")
+ms = (time.perf_counter() - start) * 1000
+imap.logout()
+if status != "OK" or len(data) != int(count):
+    sys.exit("fetched %s, %d answers" % (status, len(data)))
+print("%.3f" % ms)
+)PY";
+
+void BM_EnvelopesAgainstImaplib(benchmark::State& State) {
+    for (auto _ : State)
+        try {
+            MailTest::TMailServers& Mail = Servers();
+            EmptyInbox(Mail);
+            const int Count = BenchSupport::Size(1000, 20);
+            for (int I = 0; I < Count; ++I)
+                Mail.AddMessage("From: Sender " + std::to_string(I) + " <sender" + std::to_string(I) +
+                                    "@example.org>\r\nTo: tester@example.org\r\nSubject: Message number " +
+                                    std::to_string(I) +
+                                    "\r\nDate: Mon, 7 Dec 2026 10:15:00 +0100\r\nMessage-ID: <m" +
+                                    std::to_string(I) + "@example.org>\r\n\r\nText of the message.\r\n",
+                                I % 3 == 0);
+            const std::string Script = Mail.Folder() + "/envelopes.py";
+            std::ofstream(Script) << ImaplibScript;
+            SetMailAuthorities(Mail.CaFile());
+            Compare(
+                State, "envelopes (client)", "imaplib FETCH ENVELOPE", 2.0,
+                [&] {
+                    return BenchSupport::TimeMs([&] {
+                        auto Client = NewMailClient(Mail.Account(), MailTest::TMailServers::Password);
+                        std::vector<TMailEnvelope> Envelopes;
+                        TMailStatus Status = Client->Envelopes(Envelopes);
+                        if (!Status.Ok || Envelopes.size() != static_cast<size_t>(Count))
+                            throw std::runtime_error("listing failed: " + Status.Reason);
+                        Client->LogOff();
+                    });
+                },
+                [&] {
+                    std::string Ms;
+                    if (!BenchSupport::RunCommand({"/usr/bin/python3", Script, std::to_string(Mail.Imaps),
+                                                   Mail.CaFile(), MailTest::TMailServers::User,
+                                                   MailTest::TMailServers::Password, std::to_string(Count)},
+                                                  &Ms))
+                        throw std::runtime_error("imaplib failed: " + Ms);
+                    return std::stod(Ms);
+                },
+                [] {});
+            EmptyInbox(Mail);
+        } catch (const std::exception& E) {
+            State.SkipWithError(E.what());
+        }
+}
+BENCHMARK(BM_EnvelopesAgainstImaplib)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+constexpr char MessageScript[] = R"PY(
+import sys
+from email import policy
+from email.message import EmailMessage
+attachment, out = sys.argv[1:3]
+m = EmailMessage()
+m["From"] = "tester@example.org"
+m["To"] = "friend@example.org"
+m["Subject"] = "The picture"
+m.set_content("Here it is.\n")
+m.add_attachment(open(attachment, "rb").read(), maintype="application", subtype="octet-stream",
+                 filename="picture.bin")
+open(out, "wb").write(m.as_bytes(policy=policy.SMTP))
+)PY";
+
+void BM_SendAgainstCurl(benchmark::State& State) {
+    for (auto _ : State)
+        try {
+            if (!BenchSupport::HaveProgram("curl")) throw std::runtime_error("curl is not installed");
+            MailTest::TMailServers& Mail = Servers();
+            const std::string Attachment = Mail.Folder() + "/picture.bin",
+                              Message = Mail.Folder() + "/message.eml",
+                              Script = Mail.Folder() + "/message.py";
+            {
+                std::string Data(static_cast<size_t>(BenchSupport::Size(20 << 20, 1 << 20)), '\0');
+                uint32_t Seed = 12345;
+                for (char& C : Data)
+                    C = static_cast<char>((Seed = Seed * 1664525u + 1013904223u) >> 24);
+                std::ofstream(Attachment, std::ios::binary) << Data;
+            }
+            std::ofstream(Script) << MessageScript;
+            if (!BenchSupport::RunCommand({"/usr/bin/python3", Script, Attachment, Message}))
+                throw std::runtime_error("the reference message cannot be made");
+            TMailOutgoing Outgoing{"tester@example.org", {}, "The picture", "Here it is.\n", {Attachment}};
+            for (int I = 0; I < BenchSupport::Size(10, 2); ++I)
+                Outgoing.To.push_back("friend" + std::to_string(I) + "@example.org");
+            SetMailAuthorities(Mail.CaFile());
+            const std::string Url = "smtp://127.0.0.1:" + std::to_string(Mail.Smtp);
+            const std::string Login =
+                std::string(MailTest::TMailServers::User) + ":" + MailTest::TMailServers::Password;
+            Compare(
+                State, "send (client)", "curl --upload-file loop", 1.2,
+                [&] {
+                    return BenchSupport::TimeMs([&] {
+                        auto Client = NewMailClient(Mail.Account(), MailTest::TMailServers::Password);
+                        std::vector<TMailDelivery> Deliveries;
+                        TMailStatus Status = Client->Send(Outgoing, Deliveries);
+                        if (!Status.Ok) throw std::runtime_error("sending failed: " + Status.Reason);
+                        for (const TMailDelivery& D : Deliveries)
+                            if (!D.Ok) throw std::runtime_error("sending failed: " + D.Reason);
+                    });
+                },
+                [&] {
+                    return BenchSupport::TimeMs([&] {
+                        for (const std::string& To : Outgoing.To)
+                            if (std::string Why; !BenchSupport::RunCommand(
+                                    {"curl", "-sS", "--stderr", "-", "--ssl-reqd", "--cacert", Mail.CaFile(),
+                                     "--user", Login, "--mail-from", Outgoing.From, "--mail-rcpt", To,
+                                     "--upload-file", Message, Url},
+                                    &Why))
+                                throw std::runtime_error("curl failed: " + Why);
+                    });
+                },
+                [&] { EmptyInbox(Mail); });
+        } catch (const std::exception& E) {
+            State.SkipWithError(E.what());
+        }
+}
+BENCHMARK(BM_SendAgainstCurl)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

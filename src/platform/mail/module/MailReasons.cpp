@@ -1,0 +1,22 @@
+#include "platform/mail/module/MailReasons.h"
+
+#include "platform/mail/MailClient.h"
+
+namespace MailReasons {
+
+std::string ServerSaid(const std::string& What, const char* Response) {
+    if (!Response || !*Response) return What;
+    return What + " The server said: " + Response;
+}
+
+std::string CommandFailed(const std::string& What, bool Cancelled, bool Broken, const char* Response) {
+    if (Cancelled) return IMailClient::Stopped;
+    return Broken ? What + " The connection to the server broke." : ServerSaid(What, Response);
+}
+
+std::string TooLarge(uint64_t Size) {
+    return "The message is too large to read here (" + std::to_string(Size >> 20) + " MB; at most " +
+           std::to_string(IMailClient::MaxMessageSize >> 20) + " MB).";
+}
+
+} // namespace MailReasons

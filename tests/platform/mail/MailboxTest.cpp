@@ -1,0 +1,131 @@
+// The inbox against Dovecot: what the envelopes say, and that reading never marks a message read
+// on the server.
+#include "MailTestSupport.h"
+
+#include <algorithm>
+
+using MailTestSupport::RawMessage;
+using MailTestSupport::TMailTest;
+
+namespace {
+
+struct TMailboxCase {
+    const char* Name;
+    TMailProtocol Protocol;
+    TMailSecurity Security;
+    int Messages; // of the three below, the first ones
+};
+
+class MailboxTest : public TMailTest, public ::testing::WithParamInterface<TMailboxCase> {};
+
+struct TStored {
+    const char* From;
+    const char* Subject;
+    const char* Body;
+    bool Seen;
+};
+constexpr TStored Stored[] = {
+    {"Anna Berg <anna@example.org>", "Holiday pictures", "The beach.", true},
+    {"=?UTF-8?B?SsO8cmdlbiBNw7xsbGVy?= <juergen@example.org>", "=?UTF-8?Q?Gr=C3=BC=C3=9Fe?=", "Hello.",
+     false},
+    {"carl@example.org", "Third", "Last one.", false},
+};
+
+TEST_P(MailboxTest, ListsEnvelopesAndLeavesTheUnreadSetAlone) {
+    const TMailboxCase& Case = GetParam();
+    for (int I = 0; I < Case.Messages; ++I)
+        ASSERT_FALSE(Mail->AddMessage(RawMessage(Stored[I].From, "tester@example.org", Stored[I].Subject,
+                                                 Stored[I].Body,
+                                                 "Mon, 7 Dec 2026 10:1" + std::to_string(I) + ":00 +0100"),
+                                      Stored[I].Seen)
+                         .empty());
+    const std::vector<std::string> Unread = Mail->MessageFiles(true);
+    ASSERT_EQ(Unread.size(), Case.Messages == 0 ? 0u : 2u);
+
+    auto Client = this->Client(Mail->Account(Case.Protocol, Case.Security));
+    std::vector<TMailEnvelope> Envelopes;
+    TMailStatus Status = Client->Envelopes(Envelopes);
+    ASSERT_TRUE(Status.Ok) << Status.Reason;
+    ASSERT_EQ(Envelopes.size(), static_cast<size_t>(Case.Messages));
+    EXPECT_EQ(Mail->MessageFiles(true), Unread) << "listing marked messages read";
+
+    const bool Imap = Case.Protocol == TMailProtocol::Imap;
+    const char* Names[] = {"Anna Berg", "Jürgen Müller", ""};
+    const char* Addresses[] = {"anna@example.org", "juergen@example.org", "carl@example.org"};
+    const char* Subjects[] = {"Holiday pictures", "Grüße", "Third"};
+    for (int I = 0; I < Case.Messages; ++I) {
+        SCOPED_TRACE(I);
+        EXPECT_FALSE(Envelopes[I].Uid.empty());
+        EXPECT_EQ(Envelopes[I].FromName, Names[I]);
+        EXPECT_EQ(Envelopes[I].FromAddress, Addresses[I]);
+        EXPECT_EQ(Envelopes[I].Subject, Subjects[I]);
+        EXPECT_EQ(Envelopes[I].To, std::vector<std::string>{"tester@example.org"});
+        // 7 Dec 2026 09:1I:00 UTC.
+        EXPECT_EQ(Envelopes[I].Date, 1796634600 + I * 60);
+        EXPECT_GT(Envelopes[I].Size, 100u);
+        EXPECT_EQ(Envelopes[I].Seen, Imap && Stored[I].Seen);
+    }
+    for (size_t I = 1; I < Envelopes.size(); ++I)
+        EXPECT_NE(Envelopes[I].Uid, Envelopes[I - 1].Uid);
+
+    // Reading the unread second message leaves it unread, and gives its own text.
+    if (Case.Messages < 2) return;
+    TMailMessage Message;
+    Status = Client->Fetch(Envelopes[1].Uid, Folder(), Message);
+    ASSERT_TRUE(Status.Ok) << Status.Reason;
+    EXPECT_EQ(Message.Envelope.Uid, Envelopes[1].Uid);
+    EXPECT_EQ(Message.Envelope.Subject, "Grüße");
+    EXPECT_EQ(Message.Envelope.FromName, "Jürgen Müller");
+    EXPECT_EQ(Message.Text, "Hello.\r\n");
+    EXPECT_TRUE(Message.Attachments.empty());
+    Client->LogOff();
+    EXPECT_EQ(Mail->MessageFiles(true), Unread) << "reading a message marked it read";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inboxes, MailboxTest,
+    ::testing::Values(TMailboxCase{"EmptyImap", TMailProtocol::Imap, TMailSecurity::Tls, 0},
+                      TMailboxCase{"ThreeImapTls", TMailProtocol::Imap, TMailSecurity::Tls, 3},
+                      TMailboxCase{"ThreeImapStartTls", TMailProtocol::Imap, TMailSecurity::StartTls, 3},
+                      TMailboxCase{"EmptyPop3", TMailProtocol::Pop3, TMailSecurity::Tls, 0},
+                      TMailboxCase{"ThreePop3StartTls", TMailProtocol::Pop3, TMailSecurity::StartTls, 3}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Deleting removes exactly that message from the server.
+TEST_F(TMailTest, DeleteRemovesTheOneMessage) {
+    for (TMailProtocol Protocol : {TMailProtocol::Imap, TMailProtocol::Pop3}) {
+        SCOPED_TRACE(Protocol == TMailProtocol::Imap ? "IMAP" : "POP3");
+        for (const TStored& S : Stored)
+            Mail->AddMessage(RawMessage(S.From, "tester@example.org", S.Subject, S.Body), S.Seen);
+        auto Client = this->Client(Mail->Account(Protocol));
+        std::vector<TMailEnvelope> Before, After;
+        ASSERT_TRUE(Client->Envelopes(Before).Ok);
+        ASSERT_EQ(Before.size(), 3u);
+        TMailStatus Status = Client->Delete(Before[1].Uid);
+        ASSERT_TRUE(Status.Ok) << Status.Reason;
+        ASSERT_TRUE(Client->Envelopes(After).Ok);
+        ASSERT_EQ(After.size(), 2u);
+        EXPECT_EQ(After[0].Uid, Before[0].Uid);
+        EXPECT_EQ(After[1].Uid, Before[2].Uid);
+        EXPECT_EQ(Mail->MessageFiles().size(), 2u);
+        Client.reset();
+        SetUp();
+    }
+}
+
+// A held connection the server has ended meanwhile is replaced without troubling the caller.
+TEST_F(TMailTest, ListingAfterTheServerEndedTheSessionLogsOnAgain) {
+    Mail->AddMessage(RawMessage(Stored[0].From, "tester@example.org", Stored[0].Subject, Stored[0].Body),
+                     false);
+    auto Client = this->Client(Mail->Account());
+    std::vector<TMailEnvelope> Envelopes;
+    ASSERT_TRUE(Client->Envelopes(Envelopes).Ok);
+    ASSERT_TRUE(Client->LoggedOn());
+    ASSERT_TRUE(Mail->EndSessions());
+    TMailStatus Status = Client->Envelopes(Envelopes);
+    EXPECT_TRUE(Status.Ok) << Status.Reason;
+    EXPECT_EQ(Envelopes.size(), 1u);
+    EXPECT_TRUE(Client->LoggedOn());
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+// Sending through the SMTP servers and fetching what arrived from Dovecot: one message per
+// recipient, the attachments as they were, each refusal reported with the server's reason.
+#include "MailTestSupport.h"
+
+#include <QFile>
+
+using MailTestSupport::TMailTest;
+
+namespace {
+
+std::string ReadAll(const std::string& Path) {
+    QFile F(QString::fromStdString(Path));
+    return F.open(QIODevice::ReadOnly) ? F.readAll().toStdString() : std::string();
+}
+
+bool WriteAll(const std::string& Path, const std::string& Data) {
+    QFile F(QString::fromStdString(Path));
+    return F.open(QIODevice::WriteOnly) &&
+           F.write(Data.data(), static_cast<qint64>(Data.size())) == static_cast<qint64>(Data.size());
+}
+
+class SendTest : public TMailTest, public ::testing::WithParamInterface<TMailSecurity> {};
+
+TEST_P(SendTest, EachRecipientGetsTheMessageAndARefusalIsReported) {
+    QTemporaryDir Outgoing;
+    std::string Binary;
+    for (int I = 0; I < 70000; ++I)
+        Binary += static_cast<char>((I * 7919) >> 3);
+    const std::string Picture = Outgoing.path().toStdString() + "/Strand ä.jpg";
+    const std::string Notes = Outgoing.path().toStdString() + "/notes.txt";
+    ASSERT_TRUE(WriteAll(Picture, Binary));
+    ASSERT_TRUE(WriteAll(Notes, "line one\nline two\n.\n.leading dot\n"));
+
+    TMailOutgoing Outbound;
+    Outbound.From = "tester@example.org";
+    Outbound.To = {"first@example.org", "refused@example.org", "not an address", "second@example.org"};
+    Outbound.Subject = "Pictures – from the beach\r\nBcc: injected@example.org";
+    Outbound.Text = "Hello,\nthree lines\n.\nend ü\n";
+    Outbound.Attachments = {Picture, Notes};
+    auto Client = this->Client(Mail->Account(TMailProtocol::Imap, TMailSecurity::Tls, GetParam()));
+    std::vector<TMailDelivery> Deliveries;
+    TMailStatus Status = Client->Send(Outbound, Deliveries);
+    ASSERT_TRUE(Status.Ok) << Status.Reason;
+    ASSERT_EQ(Deliveries.size(), 4u);
+    EXPECT_TRUE(Deliveries[0].Ok) << Deliveries[0].Reason;
+    EXPECT_FALSE(Deliveries[1].Ok);
+    EXPECT_EQ(Deliveries[1].Recipient, "refused@example.org");
+    EXPECT_NE(Deliveries[1].Reason.find("550"), std::string::npos) << Deliveries[1].Reason;
+    EXPECT_NE(Deliveries[1].Reason.find("User unknown"), std::string::npos) << Deliveries[1].Reason;
+    EXPECT_FALSE(Deliveries[2].Ok);
+    EXPECT_NE(Deliveries[2].Reason.find("not a valid address"), std::string::npos) << Deliveries[2].Reason;
+    EXPECT_TRUE(Deliveries[3].Ok) << Deliveries[3].Reason;
+
+    std::vector<TMailEnvelope> Envelopes;
+    Status = Client->Envelopes(Envelopes);
+    ASSERT_TRUE(Status.Ok) << Status.Reason;
+    ASSERT_EQ(Envelopes.size(), 2u);
+    const char* Recipients[] = {"first@example.org", "second@example.org"};
+    for (int I = 0; I < 2; ++I) {
+        SCOPED_TRACE(Recipients[I]);
+        EXPECT_EQ(Envelopes[I].To, std::vector<std::string>{Recipients[I]});
+        EXPECT_EQ(Envelopes[I].Subject, "Pictures – from the beachBcc: injected@example.org");
+        EXPECT_FALSE(Envelopes[I].Seen);
+        QTemporaryDir Into;
+        TMailMessage Message;
+        Status = Client->Fetch(Envelopes[I].Uid, Into.path().toStdString(), Message);
+        ASSERT_TRUE(Status.Ok) << Status.Reason;
+        EXPECT_EQ(Message.Envelope.FromAddress, "tester@example.org");
+        EXPECT_EQ(Message.Text, "Hello,\r\nthree lines\r\n.\r\nend ü\r\n");
+        ASSERT_EQ(Message.Attachments.size(), 2u);
+        EXPECT_EQ(Message.Attachments[0].Name, "Strand ä.jpg");
+        EXPECT_EQ(Message.Attachments[0].MimeType, "image/jpeg");
+        EXPECT_EQ(ReadAll(Message.Attachments[0].Path), Binary);
+        EXPECT_EQ(Message.Attachments[1].Name, "notes.txt");
+        EXPECT_EQ(ReadAll(Message.Attachments[1].Path), "line one\nline two\n.\n.leading dot\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Smtp, SendTest, ::testing::Values(TMailSecurity::StartTls, TMailSecurity::Tls),
+                         [](const auto& Info) {
+                             return Info.param == TMailSecurity::Tls ? "Tls" : "StartTls";
+                         });
+
+} // namespace
