@@ -1,5 +1,9 @@
 #include "platform/mail/MailClient.h"
 
+#include "platform/mail/MailModule.h"
+
+#include "rtl/LateLibrary.h"
+
 #include <mutex>
 
 namespace {
@@ -7,7 +11,7 @@ namespace {
 std::mutex AuthoritiesLock;
 std::string Authorities;
 
-// The client when the mail module is missing: every call fails and says so.
+// The client when the mail module cannot be opened: every call fails and says so.
 class TUnavailableClient : public IMailClient {
 public:
     TMailStatus LogOn() override { return Missing(); }
@@ -20,13 +24,24 @@ public:
     void Cancel() override {}
 
 private:
-    static TMailStatus Missing() { return TMailStatus::Failed("The mail module is not built yet."); }
+    static TMailStatus Missing() {
+        return TMailStatus::Failed(std::string("The mail module ") + MailModuleName + " cannot be opened.");
+    }
 };
 
 } // namespace
 
-std::unique_ptr<IMailClient> NewMailClient(const TMailAccount&, const std::string&) {
-    return std::make_unique<TUnavailableClient>();
+const IMailModule* MailModule() {
+    static const IMailModule* Loaded =
+        LateLibrary::ModuleObject<TMailModuleFactory>(MailModuleName, MailModuleObjectName);
+    return Loaded;
+}
+
+std::unique_ptr<IMailClient> NewMailClient(const TMailAccount& Account, const std::string& Password) {
+    const IMailModule* Module = MailModule();
+    if (!Module) return std::make_unique<TUnavailableClient>();
+    std::lock_guard Hold(AuthoritiesLock);
+    return Module->NewClient(Account, Password, Authorities);
 }
 
 void SetMailAuthorities(const std::string& PemFile) {

@@ -1,12 +1,14 @@
 #include "platform/mail/SecretStore.h"
 
+#include "platform/mail/MailModule.h"
+
 #include <map>
 #include <mutex>
 #include <utility>
 
 namespace {
 
-// The passwords kept for the session, by server and user.
+// The passwords kept for the session when no secret service answers, by server and user.
 std::mutex SessionLock;
 std::map<std::pair<std::string, std::string>, std::string> SessionPasswords;
 
@@ -15,22 +17,35 @@ std::map<std::pair<std::string, std::string>, std::string> SessionPasswords;
 namespace SecretStore {
 
 bool Lookup(const std::string& Server, const std::string& User, std::string& Password) {
-    std::lock_guard Hold(SessionLock);
-    auto Found = SessionPasswords.find({Server, User});
-    if (Found == SessionPasswords.end()) return false;
-    Password = Found->second;
-    return true;
+    {
+        std::lock_guard Hold(SessionLock);
+        auto Found = SessionPasswords.find({Server, User});
+        if (Found != SessionPasswords.end()) {
+            Password = Found->second;
+            return true;
+        }
+    }
+    const IMailModule* Module = MailModule();
+    return Module && Module->LookupSecret(Server, User, Password) == TSecretAnswer::Done;
 }
 
 TPlace Store(const std::string& Server, const std::string& User, const std::string& Password) {
+    const IMailModule* Module = MailModule();
     std::lock_guard Hold(SessionLock);
+    if (Module && Module->StoreSecret(Server, User, Password) == TSecretAnswer::Done) {
+        SessionPasswords.erase({Server, User});
+        return TPlace::Desktop;
+    }
     SessionPasswords[{Server, User}] = Password;
     return TPlace::Session;
 }
 
 void Forget(const std::string& Server, const std::string& User) {
-    std::lock_guard Hold(SessionLock);
-    SessionPasswords.erase({Server, User});
+    {
+        std::lock_guard Hold(SessionLock);
+        SessionPasswords.erase({Server, User});
+    }
+    if (const IMailModule* Module = MailModule()) Module->ForgetSecret(Server, User);
 }
 
 } // namespace SecretStore

@@ -1,0 +1,266 @@
+#include "platform/mail/module/MailConnection.h"
+
+#include <gnutls/gnutls.h>
+#include <gnutls/x509.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+void TMailCancel::Cancel() {
+    FRequested = true;
+    std::lock_guard Hold(FLock);
+    for (int Socket : FSockets) ::shutdown(Socket, SHUT_RDWR);
+}
+
+void TMailCancel::Add(int Socket) {
+    std::lock_guard Hold(FLock);
+    FSockets.insert(Socket);
+    if (FRequested) ::shutdown(Socket, SHUT_RDWR);
+}
+
+void TMailCancel::Remove(int Socket) {
+    std::lock_guard Hold(FLock);
+    FSockets.erase(Socket);
+}
+
+namespace {
+
+// The seconds a connection may take to open, and a read or write to make progress.
+constexpr int ConnectSeconds = 20;
+constexpr int TransferSeconds = 60;
+
+// The state behind one stream.
+struct TLine {
+    int Socket = -1;
+    std::string Host;
+    std::string Authorities;
+    TMailCancel* Cancel = nullptr;
+    gnutls_certificate_credentials_t Credentials = nullptr;
+    gnutls_session_t Session = nullptr;  // null while plain
+};
+
+TLine* LineOf(mailstream_low* Low) {
+    return static_cast<TLine*>(Low->data);
+}
+
+ssize_t LineRead(mailstream_low* Low, void* Buffer, size_t Size) {
+    TLine* Line = LineOf(Low);
+    for (;;) {
+        const ssize_t Got = Line->Session ? gnutls_record_recv(Line->Session, Buffer, Size)
+                                          : ::recv(Line->Socket, Buffer, Size, 0);
+        if (Line->Session ? Got == GNUTLS_E_AGAIN || Got == GNUTLS_E_INTERRUPTED : Got < 0 && errno == EINTR)
+            continue;
+        return Got < 0 ? -1 : Got;
+    }
+}
+
+ssize_t LineWrite(mailstream_low* Low, const void* Buffer, size_t Size) {
+    TLine* Line = LineOf(Low);
+    for (;;) {
+        const ssize_t Sent = Line->Session ? gnutls_record_send(Line->Session, Buffer, Size)
+                                           : ::send(Line->Socket, Buffer, Size, MSG_NOSIGNAL);
+        if (Line->Session ? Sent == GNUTLS_E_AGAIN || Sent == GNUTLS_E_INTERRUPTED : Sent < 0 && errno == EINTR)
+            continue;
+        return Sent < 0 ? -1 : Sent;
+    }
+}
+
+void CloseLine(TLine* Line) {
+    if (Line->Session) {
+        gnutls_deinit(Line->Session);
+        Line->Session = nullptr;
+    }
+    if (Line->Credentials) {
+        gnutls_certificate_free_credentials(Line->Credentials);
+        Line->Credentials = nullptr;
+    }
+    if (Line->Socket >= 0) {
+        if (Line->Cancel) Line->Cancel->Remove(Line->Socket);
+        ::close(Line->Socket);
+        Line->Socket = -1;
+    }
+}
+
+int LineClose(mailstream_low* Low) {
+    CloseLine(LineOf(Low));
+    return 0;
+}
+
+int LineSocket(mailstream_low* Low) {
+    return LineOf(Low)->Socket;
+}
+
+void LineFree(mailstream_low* Low) {
+    TLine* Line = LineOf(Low);
+    CloseLine(Line);
+    delete Line;
+    free(Low);
+}
+
+void LineCancel(mailstream_low* Low) {
+    if (LineOf(Low)->Socket >= 0) ::shutdown(LineOf(Low)->Socket, SHUT_RDWR);
+}
+
+struct mailstream_cancel* LineNoCancel(mailstream_low*) {
+    return nullptr;
+}
+
+carray* LineNoChain(mailstream_low*) {
+    return nullptr;
+}
+
+int LineNoIdle(mailstream_low*) {
+    return -1;
+}
+
+mailstream_low_driver LineDriver = {LineRead,    LineWrite,  LineClose,  LineSocket,  LineFree, LineCancel,
+                                    LineNoCancel, LineNoChain, LineNoIdle, LineNoIdle, LineNoIdle};
+
+// Waits until Socket's connection is made or refused; empty when made.
+std::string AwaitConnect(int Socket) {
+    pollfd Wait{Socket, POLLOUT, 0};
+    int Ready;
+    do Ready = ::poll(&Wait, 1, ConnectSeconds * 1000);
+    while (Ready < 0 && errno == EINTR);
+    if (Ready == 0) return "no answer";
+    int Error = 0;
+    socklen_t Size = sizeof Error;
+    if (Ready < 0 || ::getsockopt(Socket, SOL_SOCKET, SO_ERROR, &Error, &Size) != 0) Error = errno;
+    return Error ? std::strerror(Error) : std::string();
+}
+
+// A connected socket to Server, blocking with time limits; -1 with the reason in Why.
+int Dial(const TMailServer& Server, TMailCancel* Cancel, std::string& Why) {
+    const std::string Place = Server.Host + ":" + std::to_string(Server.Port);
+    addrinfo Hints{};
+    Hints.ai_family = AF_UNSPEC;
+    Hints.ai_socktype = SOCK_STREAM;
+    addrinfo* Found = nullptr;
+    if (const int Error = ::getaddrinfo(Server.Host.c_str(), std::to_string(Server.Port).c_str(), &Hints, &Found)) {
+        Why = "The mail server " + Server.Host + " cannot be found: " + gai_strerror(Error) + ".";
+        return -1;
+    }
+    std::string Reason = "no address";
+    int Socket = -1;
+    for (addrinfo* At = Found; At && Socket < 0; At = At->ai_next) {
+        Socket = ::socket(At->ai_family, At->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, At->ai_protocol);
+        if (Socket < 0) {
+            Reason = std::strerror(errno);
+            continue;
+        }
+        if (Cancel) Cancel->Add(Socket);
+        const bool Now = ::connect(Socket, At->ai_addr, At->ai_addrlen) == 0;
+        Reason = Now ? std::string() : errno == EINPROGRESS ? AwaitConnect(Socket) : std::strerror(errno);
+        if (!Reason.empty()) {
+            if (Cancel) Cancel->Remove(Socket);
+            ::close(Socket);
+            Socket = -1;
+        }
+    }
+    ::freeaddrinfo(Found);
+    if (Socket < 0) {
+        Why = Cancel && Cancel->Requested() ? IMailClient::Stopped
+                                            : "Cannot connect to the mail server " + Place + ": " + Reason + ".";
+        return -1;
+    }
+    ::fcntl(Socket, F_SETFL, ::fcntl(Socket, F_GETFL) & ~O_NONBLOCK);
+    timeval Limit{TransferSeconds, 0};
+    ::setsockopt(Socket, SOL_SOCKET, SO_RCVTIMEO, &Limit, sizeof Limit);
+    ::setsockopt(Socket, SOL_SOCKET, SO_SNDTIMEO, &Limit, sizeof Limit);
+    return Socket;
+}
+
+bool IsAddress(const std::string& Host) {
+    unsigned char Bytes[sizeof(in6_addr)];
+    return ::inet_pton(AF_INET, Host.c_str(), Bytes) == 1 || ::inet_pton(AF_INET6, Host.c_str(), Bytes) == 1;
+}
+
+// Why the handshake of Line failed, in words.
+std::string HandshakeFailure(TLine* Line, int Error) {
+    const std::string Start = "A private connection to " + Line->Host + " cannot be made: ";
+    if (Error != GNUTLS_E_CERTIFICATE_VERIFICATION_ERROR) return Start + gnutls_strerror(Error) + ".";
+    gnutls_datum_t Text{};
+    const unsigned Status = gnutls_session_get_verify_cert_status(Line->Session);
+    std::string Detail = "it is not trusted";
+    if (gnutls_certificate_verification_status_print(Status, GNUTLS_CRT_X509, &Text, 0) == 0) {
+        Detail.assign(reinterpret_cast<const char*>(Text.data), Text.size);
+        gnutls_free(Text.data);
+    }
+    return "The mail server " + Line->Host + " showed a certificate that cannot be trusted (" + Detail + ").";
+}
+
+// Makes Line private over TLS: the certificate must chain up to a trusted authority and name
+// the host. False with the reason.
+bool Handshake(TLine* Line, std::string& Why) {
+    if (gnutls_certificate_allocate_credentials(&Line->Credentials) < 0) {
+        Why = "TLS cannot be started.";
+        return false;
+    }
+    const int Trusted = Line->Authorities.empty()
+                            ? gnutls_certificate_set_x509_system_trust(Line->Credentials)
+                            : gnutls_certificate_set_x509_trust_file(Line->Credentials, Line->Authorities.c_str(),
+                                                                     GNUTLS_X509_FMT_PEM);
+    if (Trusted <= 0) {
+        Why = "No trusted certificate authorities can be read, so no server can be trusted.";
+        return false;
+    }
+    if (gnutls_init(&Line->Session, GNUTLS_CLIENT) < 0 || gnutls_set_default_priority(Line->Session) < 0 ||
+        gnutls_credentials_set(Line->Session, GNUTLS_CRD_CERTIFICATE, Line->Credentials) < 0) {
+        Why = "TLS cannot be started.";
+        return false;
+    }
+    if (!IsAddress(Line->Host))
+        gnutls_server_name_set(Line->Session, GNUTLS_NAME_DNS, Line->Host.data(), Line->Host.size());
+    gnutls_session_set_verify_cert(Line->Session, Line->Host.c_str(), 0);
+    gnutls_transport_set_int(Line->Session, Line->Socket);
+    gnutls_handshake_set_timeout(Line->Session, TransferSeconds * 1000);
+    int Result;
+    do Result = gnutls_handshake(Line->Session);
+    while (Result < 0 && !gnutls_error_is_fatal(Result));
+    if (Result < 0) {
+        Why = Line->Cancel && Line->Cancel->Requested() ? IMailClient::Stopped : HandshakeFailure(Line, Result);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace MailConnection {
+
+mailstream* Open(const TMailPeer& Peer, bool Private, std::string& Why) {
+    const int Socket = Dial(Peer.Server, Peer.Cancel, Why);
+    if (Socket < 0) return nullptr;
+    auto* Line = new TLine{Socket, Peer.Server.Host, Peer.Authorities, Peer.Cancel};
+    mailstream_low* Low = mailstream_low_new(Line, &LineDriver);
+    if (!Low) {
+        CloseLine(Line);
+        delete Line;
+        Why = "Out of memory.";
+        return nullptr;
+    }
+    if (Private && !Handshake(Line, Why)) {
+        mailstream_low_free(Low);
+        return nullptr;
+    }
+    mailstream* Stream = mailstream_new(Low, 64 * 1024);
+    if (!Stream) {
+        mailstream_low_free(Low);
+        Why = "Out of memory.";
+    }
+    return Stream;
+}
+
+bool StartTls(mailstream* Stream, std::string& Why) {
+    return Handshake(LineOf(mailstream_get_low(Stream)), Why);
+}
+
+} // namespace MailConnection

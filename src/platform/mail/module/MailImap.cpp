@@ -1,0 +1,259 @@
+// The inbox over IMAP: the INBOX selected once after the log-on; envelopes, flags and messages
+// are fetched with PEEK, so reading marks nothing read.
+#include "platform/mail/module/MailIncoming.h"
+
+#include "platform/mail/module/MailText.h"
+
+#include <cstring>
+
+namespace MailReasons {
+
+std::string ServerSaid(const std::string& What, const char* Response) {
+    if (!Response || !*Response) return What;
+    return What + " The server said: " + Response;
+}
+
+std::string TooLarge(uint64_t Size) {
+    return "The message is too large to read here (" + std::to_string(Size >> 20) + " MB; at most " +
+           std::to_string(IMailClient::MaxMessageSize >> 20) + " MB).";
+}
+
+} // namespace MailReasons
+
+namespace {
+
+std::string AddressOf(const mailimap_address* Address) {
+    if (!Address->ad_mailbox_name) return {};
+    return std::string(Address->ad_mailbox_name) + (Address->ad_host_name ? std::string("@") + Address->ad_host_name : "");
+}
+
+void ReadEnvelope(const mailimap_envelope* Source, TMailEnvelope& Envelope) {
+    if (!Source) return;
+    Envelope.Subject = MailText::Decoded(Source->env_subject);
+    Envelope.Date = MailText::ParseTime(Source->env_date);
+    if (Source->env_from && Source->env_from->frm_list)
+        if (clistiter* First = clist_begin(Source->env_from->frm_list)) {
+            const auto* From = static_cast<const mailimap_address*>(clist_content(First));
+            Envelope.FromName = MailText::Decoded(From->ad_personal_name);
+            Envelope.FromAddress = AddressOf(From);
+        }
+    if (Source->env_to && Source->env_to->to_list)
+        for (clistiter* At = clist_begin(Source->env_to->to_list); At; At = clist_next(At)) {
+            const auto* To = static_cast<const mailimap_address*>(clist_content(At));
+            // Group starts and ends have no host.
+            if (To->ad_mailbox_name && To->ad_host_name) Envelope.To.push_back(AddressOf(To));
+        }
+}
+
+bool HasSeen(const mailimap_msg_att_dynamic* Dynamic) {
+    if (!Dynamic || !Dynamic->att_list) return false;
+    for (clistiter* At = clist_begin(Dynamic->att_list); At; At = clist_next(At)) {
+        const auto* Flag = static_cast<const mailimap_flag_fetch*>(clist_content(At));
+        if (Flag->fl_type == MAILIMAP_FLAG_FETCH_OTHER && Flag->fl_flag && Flag->fl_flag->fl_type == MAILIMAP_FLAG_SEEN)
+            return true;
+    }
+    return false;
+}
+
+// One fetched message's attributes: the envelope, flags, size and uid; the body section when
+// asked for.
+void ReadAttributes(const mailimap_msg_att* Attributes, TMailEnvelope& Envelope, std::string* Body) {
+    for (clistiter* At = clist_begin(Attributes->att_list); At; At = clist_next(At)) {
+        const auto* Item = static_cast<const mailimap_msg_att_item*>(clist_content(At));
+        if (Item->att_type == MAILIMAP_MSG_ATT_ITEM_DYNAMIC) {
+            Envelope.Seen = HasSeen(Item->att_data.att_dyn);
+            continue;
+        }
+        if (Item->att_type != MAILIMAP_MSG_ATT_ITEM_STATIC || !Item->att_data.att_static) continue;
+        const mailimap_msg_att_static* Static = Item->att_data.att_static;
+        switch (Static->att_type) {
+        case MAILIMAP_MSG_ATT_UID: Envelope.Uid = std::to_string(Static->att_data.att_uid); break;
+        case MAILIMAP_MSG_ATT_RFC822_SIZE: Envelope.Size = Static->att_data.att_rfc822_size; break;
+        case MAILIMAP_MSG_ATT_ENVELOPE: ReadEnvelope(Static->att_data.att_env, Envelope); break;
+        case MAILIMAP_MSG_ATT_BODY_SECTION:
+            if (Body && Static->att_data.att_body_section && Static->att_data.att_body_section->sec_body_part)
+                Body->assign(Static->att_data.att_body_section->sec_body_part,
+                             Static->att_data.att_body_section->sec_length);
+            break;
+        default: break;
+        }
+    }
+}
+
+// A message's UID as a number; false when Uid is none.
+bool UidNumber(const std::string& Uid, uint32_t& Number) {
+    if (Uid.empty() || Uid.size() > 10 || Uid.find_first_not_of("0123456789") != std::string::npos) return false;
+    const unsigned long long Value = std::stoull(Uid);
+    Number = static_cast<uint32_t>(Value);
+    return Value > 0 && Value <= UINT32_MAX;
+}
+
+class TImapIncoming : public IMailIncoming {
+public:
+    TImapIncoming(const TMailPeer& Peer, const std::string& User, const std::string& Password)
+        : FPeer(Peer), FUser(User), FPassword(Password) {}
+    ~TImapIncoming() override { LogOff(); }
+
+    TMailStatus LogOn() override;
+    void LogOff() override;
+    bool LoggedOn() const override { return FImap != nullptr; }
+    TMailStatus Envelopes(std::vector<TMailEnvelope>& Result) override;
+    TMailStatus Message(const std::string& Uid, std::string& Data, TMailEnvelope& Envelope) override;
+    TMailStatus Delete(const std::string& Uid) override;
+
+private:
+    // The failure of a command that answered Result: a broken connection is let go.
+    TMailStatus Failed(const std::string& What, int Result);
+    // Fetches the attributes Type of Set (by UID when ByUid) into Handle, one message at a time.
+    template <class F> TMailStatus FetchEach(mailimap_set* Set, bool ByUid, mailimap_fetch_type* Type, F Handle);
+
+    TMailPeer FPeer;
+    std::string FUser, FPassword;
+    mailimap* FImap = nullptr;
+};
+
+TMailStatus TImapIncoming::Failed(const std::string& What, int Result) {
+    if (FPeer.Cancel && FPeer.Cancel->Requested()) {
+        LogOff();
+        return TMailStatus::Failed(IMailClient::Stopped);
+    }
+    const bool Broken = Result == MAILIMAP_ERROR_STREAM || Result == MAILIMAP_ERROR_PARSE;
+    TMailStatus Status = TMailStatus::Failed(
+        Broken ? What + " The connection to the server broke." : MailReasons::ServerSaid(What, FImap ? FImap->imap_response : nullptr));
+    if (Broken) LogOff();
+    return Status;
+}
+
+TMailStatus TImapIncoming::LogOn() {
+    if (FImap) return {};
+    std::string Why;
+    const bool StartTls = FPeer.Server.Security == TMailSecurity::StartTls;
+    mailstream* Stream = MailConnection::Open(FPeer, !StartTls, Why);
+    if (!Stream) return TMailStatus::Failed(Why);
+    FImap = mailimap_new(0, nullptr);
+    // Every failure from here on lets the connection go.
+    auto Abandon = [this](TMailStatus Status) {
+        LogOff();
+        return Status;
+    };
+    int Result = mailimap_connect(FImap, Stream);
+    if (Result != MAILIMAP_NO_ERROR_NON_AUTHENTICATED && Result != MAILIMAP_NO_ERROR_AUTHENTICATED) {
+        if (!FImap->imap_stream) mailstream_close(Stream);
+        return Abandon(Failed("The mail server does not answer as an IMAP server.", Result));
+    }
+    if (StartTls) {
+        mailimap_capability_data* Abilities = nullptr;
+        if ((Result = mailimap_capability(FImap, &Abilities)) != MAILIMAP_NO_ERROR)
+            return Abandon(Failed("The mail server's abilities cannot be asked for.", Result));
+        mailimap_capability_data_free(Abilities);
+        if (!mailimap_has_extension(FImap, "STARTTLS"))
+            return Abandon(TMailStatus::Failed("The mail server does not offer STARTTLS, so the password would "
+                                               "travel unprotected: no log-on was tried."));
+        if ((Result = mailimap_starttls(FImap)) != MAILIMAP_NO_ERROR)
+            return Abandon(Failed("The mail server refused to start TLS.", Result));
+        if (!MailConnection::StartTls(FImap->imap_stream, Why)) return Abandon(TMailStatus::Failed(Why));
+    }
+    if ((Result = mailimap_login(FImap, FUser.c_str(), FPassword.c_str())) != MAILIMAP_NO_ERROR)
+        return Abandon(Failed("The log-on as " + FUser + " failed.", Result));
+    if ((Result = mailimap_select(FImap, "INBOX")) != MAILIMAP_NO_ERROR)
+        return Abandon(Failed("The inbox cannot be opened.", Result));
+    return {};
+}
+
+void TImapIncoming::LogOff() {
+    if (!FImap) return;
+    if (!(FPeer.Cancel && FPeer.Cancel->Requested()) && FImap->imap_stream) mailimap_logout(FImap);
+    mailimap_free(FImap);
+    FImap = nullptr;
+}
+
+template <class F>
+TMailStatus TImapIncoming::FetchEach(mailimap_set* Set, bool ByUid, mailimap_fetch_type* Type, F Handle) {
+    clist* List = nullptr;
+    const int Result = ByUid ? mailimap_uid_fetch(FImap, Set, Type, &List) : mailimap_fetch(FImap, Set, Type, &List);
+    mailimap_fetch_type_free(Type);
+    mailimap_set_free(Set);
+    if (Result != MAILIMAP_NO_ERROR) return Failed("The inbox cannot be read.", Result);
+    for (clistiter* At = clist_begin(List); At; At = clist_next(At))
+        Handle(static_cast<const mailimap_msg_att*>(clist_content(At)));
+    mailimap_fetch_list_free(List);
+    return {};
+}
+
+TMailStatus TImapIncoming::Envelopes(std::vector<TMailEnvelope>& Result) {
+    Result.clear();
+    if (TMailStatus Status = LogOn(); !Status) return Status;
+    // The count of messages, fresh (mail may have come since the log-on); an empty inbox has
+    // no "1:*" to fetch.
+    if (const int Answer = mailimap_noop(FImap); Answer != MAILIMAP_NO_ERROR)
+        return Failed("The inbox cannot be read.", Answer);
+    if (FImap->imap_selection_info && FImap->imap_selection_info->sel_exists == 0) return {};
+    mailimap_fetch_type* Type = mailimap_fetch_type_new_fetch_att_list_empty();
+    mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_uid());
+    mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_flags());
+    mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_rfc822_size());
+    mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_envelope());
+    return FetchEach(mailimap_set_new_interval(1, 0), false, Type, [&](const mailimap_msg_att* Attributes) {
+        TMailEnvelope Envelope;
+        ReadAttributes(Attributes, Envelope, nullptr);
+        if (!Envelope.Uid.empty()) Result.push_back(std::move(Envelope));
+    });
+}
+
+TMailStatus TImapIncoming::Message(const std::string& Uid, std::string& Data, TMailEnvelope& Envelope) {
+    uint32_t Number = 0;
+    if (!UidNumber(Uid, Number)) return TMailStatus::Failed("There is no message " + Uid + ".");
+    if (TMailStatus Status = LogOn(); !Status) return Status;
+    // The size and flags first, so that a huge message is refused before it travels.
+    mailimap_fetch_type* Type = mailimap_fetch_type_new_fetch_att_list_empty();
+    mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_uid());
+    mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_flags());
+    mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_rfc822_size());
+    Envelope = {};
+    if (TMailStatus Status = FetchEach(mailimap_set_new_single(Number), true, Type,
+                                       [&](const mailimap_msg_att* Attributes) {
+                                           ReadAttributes(Attributes, Envelope, nullptr);
+                                       });
+        !Status)
+        return Status;
+    if (Envelope.Uid != Uid) return TMailStatus::Failed("The message is no longer on the server.");
+    if (Envelope.Size > IMailClient::MaxMessageSize) return TMailStatus::Failed(MailReasons::TooLarge(Envelope.Size));
+    Type = mailimap_fetch_type_new_fetch_att_list_empty();
+    mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_uid());
+    mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_body_peek_section(mailimap_section_new(nullptr)));
+    Data.clear();
+    return FetchEach(mailimap_set_new_single(Number), true, Type, [&](const mailimap_msg_att* Attributes) {
+        TMailEnvelope Ignored;
+        ReadAttributes(Attributes, Ignored, &Data);
+    });
+}
+
+TMailStatus TImapIncoming::Delete(const std::string& Uid) {
+    uint32_t Number = 0;
+    if (!UidNumber(Uid, Number)) return TMailStatus::Failed("There is no message " + Uid + ".");
+    if (TMailStatus Status = LogOn(); !Status) return Status;
+    mailimap_flag_list* Flags = mailimap_flag_list_new_empty();
+    mailimap_flag_list_add(Flags, mailimap_flag_new_deleted());
+    mailimap_store_att_flags* Store = mailimap_store_att_flags_new_add_flags_silent(Flags);
+    mailimap_set* Set = mailimap_set_new_single(Number);
+    int Result = mailimap_uid_store(FImap, Set, Store);
+    mailimap_store_att_flags_free(Store);
+    if (Result != MAILIMAP_NO_ERROR) {
+        mailimap_set_free(Set);
+        return Failed("The message cannot be deleted.", Result);
+    }
+    // Only this message goes when the server can expunge by UID; otherwise every message
+    // marked deleted goes, as any mail program would do.
+    Result = mailimap_has_extension(FImap, "UIDPLUS") ? mailimap_uid_expunge(FImap, Set)
+                                                                         : mailimap_expunge(FImap);
+    mailimap_set_free(Set);
+    if (Result != MAILIMAP_NO_ERROR) return Failed("The message cannot be deleted.", Result);
+    return {};
+}
+
+} // namespace
+
+std::unique_ptr<IMailIncoming> NewImapIncoming(const TMailPeer& Peer, const std::string& User,
+                                               const std::string& Password) {
+    return std::make_unique<TImapIncoming>(Peer, User, Password);
+}

@@ -1,0 +1,159 @@
+#include "platform/mail/module/MailMimeRead.h"
+
+#include "platform/mail/AttachmentNames.h"
+#include "platform/mail/module/MailText.h"
+
+#include <libetpan/libetpan.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+// Deeper nesting than this is not looked into.
+constexpr int MaxDepth = 24;
+
+std::string MimeType(const mailmime_content* Content) {
+    if (!Content || !Content->ct_type) return "application/octet-stream";
+    std::string Type = "application";
+    if (Content->ct_type->tp_type == MAILMIME_TYPE_DISCRETE_TYPE && Content->ct_type->tp_data.tp_discrete_type) {
+        const mailmime_discrete_type* Discrete = Content->ct_type->tp_data.tp_discrete_type;
+        switch (Discrete->dt_type) {
+        case MAILMIME_DISCRETE_TYPE_TEXT: Type = "text"; break;
+        case MAILMIME_DISCRETE_TYPE_IMAGE: Type = "image"; break;
+        case MAILMIME_DISCRETE_TYPE_AUDIO: Type = "audio"; break;
+        case MAILMIME_DISCRETE_TYPE_VIDEO: Type = "video"; break;
+        case MAILMIME_DISCRETE_TYPE_EXTENSION: Type = Discrete->dt_extension ? Discrete->dt_extension : "application"; break;
+        default: break;
+        }
+    }
+    std::string Result = Type + "/" + (Content->ct_subtype ? Content->ct_subtype : "octet-stream");
+    for (char& C : Result) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+    return Result;
+}
+
+class TReader {
+public:
+    TReader(const std::string& Folder, TMailMessage& Message) : FFolder(Folder), FMessage(Message) {}
+
+    TMailStatus Walk(mailmime* Part, int Depth);
+
+private:
+    TMailStatus Single(mailmime* Part);
+    // The decoded content of Part; false when it has none.
+    static bool Decode(mailmime* Part, int Encoding, std::string& Content);
+    TMailStatus Save(const std::string& Wanted, const std::string& Type, const std::string& Content);
+
+    const std::string& FFolder;
+    TMailMessage& FMessage;
+    TAttachmentNames FNames;
+    bool FPlainText = false;
+};
+
+TMailStatus TReader::Walk(mailmime* Part, int Depth) {
+    if (!Part || Depth > MaxDepth) return {};
+    switch (Part->mm_type) {
+    case MAILMIME_SINGLE:
+        return Single(Part);
+    case MAILMIME_MULTIPLE:
+        for (clistiter* At = clist_begin(Part->mm_data.mm_multipart.mm_mp_list); At; At = clist_next(At))
+            if (TMailStatus Status = Walk(static_cast<mailmime*>(clist_content(At)), Depth + 1); !Status)
+                return Status;
+        return {};
+    case MAILMIME_MESSAGE:
+        if (Depth == 0) MailText::ReadEnvelope(Part->mm_data.mm_message.mm_fields, FMessage.Envelope);
+        return Walk(Part->mm_data.mm_message.mm_msg_mime, Depth + 1);
+    default:
+        return {};
+    }
+}
+
+bool TReader::Decode(mailmime* Part, int Encoding, std::string& Content) {
+    const mailmime_data* Data = Part->mm_data.mm_single;
+    if (!Data || Data->dt_type != MAILMIME_DATA_TEXT) return false;
+    size_t Index = 0, Length = 0;
+    char* Decoded = nullptr;
+    if (mailmime_part_parse(Data->dt_data.dt_text.dt_data, Data->dt_data.dt_text.dt_length, &Index, Encoding,
+                            &Decoded, &Length) != MAILIMF_NO_ERROR)
+        return false;
+    Content.assign(Decoded, Length);
+    mailmime_decoded_part_free(Decoded);
+    return true;
+}
+
+TMailStatus TReader::Single(mailmime* Part) {
+    mailmime_single_fields Fields;
+    mailmime_single_fields_init(&Fields, Part->mm_mime_fields, Part->mm_content_type);
+    const int Encoding = Fields.fld_encoding ? Fields.fld_encoding->enc_type : MAILMIME_MECHANISM_8BIT;
+    const std::string Type = MimeType(Part->mm_content_type);
+    const char* Wanted = Fields.fld_disposition_filename ? Fields.fld_disposition_filename : Fields.fld_content_name;
+    const bool Attached = Wanted || (Fields.fld_disposition && Fields.fld_disposition->dsp_type &&
+                                     Fields.fld_disposition->dsp_type->dsp_type == MAILMIME_DISPOSITION_TYPE_ATTACHMENT);
+    std::string Content;
+    if (!Decode(Part, Encoding, Content)) return {};
+    const bool Plain = Type == "text/plain", Html = Type == "text/html";
+    if (!Attached && (Plain || Html)) {
+        // The first plain text is the message's text; an HTML part stands in until one comes.
+        if (FPlainText || (Html && !FMessage.Text.empty())) return Save("", Type, Content);
+        char* Converted = nullptr;
+        const char* Charset = Fields.fld_content_charset;
+        if (Charset && strcasecmp(Charset, "utf-8") != 0 && strcasecmp(Charset, "us-ascii") != 0 &&
+            charconv("utf-8", Charset, Content.data(), Content.size(), &Converted) == MAIL_CHARCONV_NO_ERROR &&
+            Converted) {
+            Content = Converted;
+            charconv_buffer_free(Converted);
+        }
+        FMessage.Text = Content;
+        FPlainText = Plain;
+        return {};
+    }
+    return Save(Wanted ? MailText::Decoded(Wanted) : "", Type, Content);
+}
+
+TMailStatus TReader::Save(const std::string& Wanted, const std::string& Type, const std::string& Content) {
+    if (FMessage.Attachments.size() >= IMailClient::MaxAttachments) return {};
+    for (int Tries = 0; Tries < 100; ++Tries) {
+        TMailAttachment Attachment{FNames.Give(Wanted), "", Content.size(), Type};
+        Attachment.Path = FFolder + "/" + Attachment.Name;
+        const int File = ::open(Attachment.Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (File < 0 && errno == EEXIST) continue;
+        if (File < 0) return TMailStatus::Failed("The attachment " + Attachment.Path + " cannot be written: " + std::strerror(errno) + ".");
+        size_t Done = 0;
+        while (Done < Content.size()) {
+            const ssize_t Written = ::write(File, Content.data() + Done, Content.size() - Done);
+            if (Written < 0 && errno == EINTR) continue;
+            if (Written <= 0) {
+                const std::string Why = std::strerror(errno);
+                ::close(File);
+                ::unlink(Attachment.Path.c_str());
+                return TMailStatus::Failed("The attachment " + Attachment.Path + " cannot be written: " + Why + ".");
+            }
+            Done += static_cast<size_t>(Written);
+        }
+        ::close(File);
+        FMessage.Attachments.push_back(std::move(Attachment));
+        return {};
+    }
+    return TMailStatus::Failed("No free name for an attachment is left in " + FFolder + ".");
+}
+
+} // namespace
+
+namespace MailMimeRead {
+
+TMailStatus Read(const char* Data, size_t Size, const std::string& Folder, TMailMessage& Message) {
+    size_t Index = 0;
+    mailmime* Mime = nullptr;
+    if (mailmime_parse(Data, Size, &Index, &Mime) != MAILIMF_NO_ERROR || !Mime)
+        return TMailStatus::Failed("The message cannot be read: it is not in the mail format.");
+    TReader Reader(Folder, Message);
+    TMailStatus Status = Reader.Walk(Mime, 0);
+    mailmime_free(Mime);
+    return Status;
+}
+
+} // namespace MailMimeRead

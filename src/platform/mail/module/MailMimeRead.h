@@ -1,0 +1,18 @@
+// A received message taken apart with libetpan's MIME parser: its header into the envelope, its
+// text into the message, its attachments decoded into files of the caller's folder.
+#pragma once
+
+#include "platform/mail/MailClient.h"
+
+#include <cstddef>
+#include <string>
+
+namespace MailMimeRead {
+
+// Reads the whole message Data (header and body, as the server keeps it). Attachments go into
+// Folder under cleaned names (never outside it, never over an existing file); at most
+// IMailClient::MaxAttachments are saved. Fails only when the message cannot be parsed or an
+// attachment cannot be written.
+TMailStatus Read(const char* Data, size_t Size, const std::string& Folder, TMailMessage& Message);
+
+} // namespace MailMimeRead

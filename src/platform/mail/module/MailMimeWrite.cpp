@@ -1,0 +1,169 @@
+#include "platform/mail/module/MailMimeWrite.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+// A copy of Text that libetpan may own and free.
+char* Owned(const std::string& Text) {
+    return ::strdup(Text.c_str());
+}
+
+std::string Base64(const std::string& Data) {
+    static const char Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string Result;
+    for (size_t At = 0; At < Data.size(); At += 3) {
+        const size_t Left = Data.size() - At;
+        uint32_t Bits = static_cast<unsigned char>(Data[At]) << 16;
+        if (Left > 1) Bits |= static_cast<unsigned char>(Data[At + 1]) << 8;
+        if (Left > 2) Bits |= static_cast<unsigned char>(Data[At + 2]);
+        Result += Digits[Bits >> 18 & 63];
+        Result += Digits[Bits >> 12 & 63];
+        Result += Left > 1 ? Digits[Bits >> 6 & 63] : '=';
+        Result += Left > 2 ? Digits[Bits & 63] : '=';
+    }
+    return Result;
+}
+
+// The attachment's content type, known for the files the program sends most.
+const char* ContentType(const std::string& Name) {
+    static const struct {
+        const char* Extension;
+        const char* Type;
+    } Known[] = {{".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"}, {".png", "image/png"},   {".gif", "image/gif"},
+                 {".bmp", "image/bmp"},  {".tif", "image/tiff"},  {".tiff", "image/tiff"}, {".zip", "application/zip"},
+                 {".txt", "text/plain"}, {".pdf", "application/pdf"}};
+    const size_t Dot = Name.rfind('.');
+    if (Dot != std::string::npos)
+        for (const auto& Entry : Known)
+            if (strcasecmp(Name.c_str() + Dot, Entry.Extension) == 0) return Entry.Type;
+    return "application/octet-stream";
+}
+
+struct TFreeMime {
+    void operator()(mailmime* Mime) const { mailmime_free(Mime); }
+};
+using TMime = std::unique_ptr<mailmime, TFreeMime>;
+
+// A mailbox of the bare Address; null when it is not one.
+mailimf_mailbox* Mailbox(const std::string& Address) {
+    size_t Index = 0;
+    mailimf_mailbox* Box = nullptr;
+    if (Address.empty() || Address.find_first_of("\r\n\t <>,;\"") != std::string::npos ||
+        mailimf_mailbox_parse(Address.c_str(), Address.size(), &Index, &Box) != MAILIMF_NO_ERROR)
+        return nullptr;
+    if (Index != Address.size() || !Box->mb_addr_spec || std::strchr(Box->mb_addr_spec, '@') == nullptr) {
+        mailimf_mailbox_free(Box);
+        return nullptr;
+    }
+    return Box;
+}
+
+mailimf_fields* Header(const TMailOutgoing& Mail, const std::string& Recipient, std::string& Why) {
+    mailimf_mailbox* From = Mailbox(Mail.From);
+    if (!From) {
+        Why = "The sender's address \"" + Mail.From + "\" is not a valid address.";
+        return nullptr;
+    }
+    mailimf_mailbox* To = Mailbox(Recipient);
+    if (!To) {
+        mailimf_mailbox_free(From);
+        Why = "\"" + Recipient + "\" is not a valid address.";
+        return nullptr;
+    }
+    mailimf_mailbox_list* FromList = mailimf_mailbox_list_new_empty();
+    mailimf_mailbox_list_add(FromList, From);
+    mailimf_address_list* ToList = mailimf_address_list_new_empty();
+    mailimf_address_list_add(ToList, mailimf_address_new(MAILIMF_ADDRESS_MAILBOX, To, nullptr));
+    return mailimf_fields_new_with_data(FromList, nullptr, nullptr, ToList, nullptr, nullptr, nullptr, nullptr,
+                                        Owned(MailMimeWrite::HeaderText(Mail.Subject)));
+}
+
+mailmime* TextPart(const std::string& Text) {
+    mailmime_content* Content = mailmime_content_new_with_str("text/plain");
+    clist_append(Content->ct_parameters, mailmime_param_new_with_data(Owned("charset"), Owned("utf-8")));
+    mailmime* Part = mailmime_new_empty(Content, mailmime_fields_new_encoding(MAILMIME_MECHANISM_QUOTED_PRINTABLE));
+    mailmime_set_body_text(Part, const_cast<char*>(Text.data()), Text.size());
+    return Part;
+}
+
+mailmime* FilePart(const std::string& Path) {
+    const size_t Slash = Path.rfind('/');
+    const std::string Name = Slash == std::string::npos ? Path : Path.substr(Slash + 1);
+    mailmime* Part = mailmime_new_empty(
+        mailmime_content_new_with_str(ContentType(Name)),
+        mailmime_fields_new_filename(MAILMIME_DISPOSITION_TYPE_ATTACHMENT, Owned(MailMimeWrite::HeaderText(Name)),
+                                     MAILMIME_MECHANISM_BASE64));
+    mailmime_set_body_file(Part, Owned(Path));
+    return Part;
+}
+
+} // namespace
+
+namespace MailMimeWrite {
+
+bool IsAddress(const std::string& Address) {
+    mailimf_mailbox* Box = Mailbox(Address);
+    if (Box) mailimf_mailbox_free(Box);
+    return Box != nullptr;
+}
+
+std::string HeaderText(const std::string& Text) {
+    bool Plain = true;
+    for (unsigned char C : Text) Plain = Plain && C >= 0x20 && C < 0x7F;
+    if (Plain) return Text;
+    // Encoded words of at most 45 bytes each (60 characters in base64), never splitting a
+    // character, the control characters left out.
+    std::string Result, Piece;
+    auto Flush = [&] {
+        if (Piece.empty()) return;
+        Result += (Result.empty() ? "" : " ") + std::string("=?UTF-8?B?") + Base64(Piece) + "?=";
+        Piece.clear();
+    };
+    for (size_t At = 0; At < Text.size();) {
+        size_t Length = 1;
+        while (At + Length < Text.size() && (static_cast<unsigned char>(Text[At + Length]) & 0xC0) == 0x80) ++Length;
+        if (Piece.size() + Length > 45) Flush();
+        if (static_cast<unsigned char>(Text[At]) >= 0x20 && Text[At] != 0x7F) Piece.append(Text, At, Length);
+        At += Length;
+    }
+    Flush();
+    return Result;
+}
+
+TText Build(const TMailOutgoing& Mail, const std::string& Recipient, std::string& Why) {
+    for (const std::string& Path : Mail.Attachments) {
+        const int File = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (File < 0) {
+            Why = "The attachment " + Path + " cannot be read: " + std::strerror(errno) + ".";
+            return nullptr;
+        }
+        ::close(File);
+    }
+    mailimf_fields* Fields = Header(Mail, Recipient, Why);
+    if (!Fields) return nullptr;
+    TMime Message(mailmime_new_message_data(nullptr));
+    mailmime_set_imf_fields(Message.get(), Fields);
+    if (Mail.Attachments.empty()) {
+        mailmime_add_part(Message.get(), TextPart(Mail.Text));
+    } else {
+        mailmime* Mixed = mailmime_multiple_new("multipart/mixed");
+        mailmime_smart_add_part(Mixed, TextPart(Mail.Text));
+        for (const std::string& Path : Mail.Attachments) mailmime_smart_add_part(Mixed, FilePart(Path));
+        mailmime_add_part(Message.get(), Mixed);
+    }
+    TText Text(mmap_string_new(""));
+    int Column = 0;
+    if (!Text || mailmime_write_mem(Text.get(), &Column, Message.get()) != MAILIMF_NO_ERROR) {
+        Why = "The message cannot be made (an attachment may have changed meanwhile).";
+        return nullptr;
+    }
+    return Text;
+}
+
+} // namespace MailMimeWrite
