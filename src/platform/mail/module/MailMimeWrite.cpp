@@ -86,7 +86,9 @@ mailimf_fields* Header(const TMailOutgoing& Mail, const std::string& Recipient, 
 
 mailmime* TextPart(const std::string& Text) {
     mailmime_content* Content = mailmime_content_new_with_str("text/plain");
-    clist_append(Content->ct_parameters, mailmime_param_new_with_data(Owned("charset"), Owned("utf-8")));
+    // The parameter takes copies.
+    clist_append(Content->ct_parameters,
+                 mailmime_param_new_with_data(const_cast<char*>("charset"), const_cast<char*>("utf-8")));
     mailmime* Part = mailmime_new_empty(Content, mailmime_fields_new_encoding(MAILMIME_MECHANISM_QUOTED_PRINTABLE));
     mailmime_set_body_text(Part, const_cast<char*>(Text.data()), Text.size());
     return Part;
