@@ -6,8 +6,9 @@
 //   then fetches: one with STARTTLS required, one with implicit TLS, one plain that offers no
 //   STARTTLS; addresses whose local part begins with "refused" get a 550;
 // - plain IMAP and POP3 servers that offer no STARTTLS and note every log-on they are sent.
-// The servers' certificate comes from an authority the fixture makes with openssl (CaFile): the
-// tests trust it through SetMailAuthorities, never by turning verification off.
+// The servers' certificate, for the address 127.0.0.1 only, comes from an authority the fixture
+// makes with openssl (CaFile): the tests trust it through SetMailAuthorities, never by turning
+// verification off.
 // Also a private secret service: a command run inside its own D-Bus session with a fresh,
 // unlocked gnome-keyring (RunWithKeyring).
 #pragma once
@@ -136,7 +137,8 @@ common = dict(hostname="127.0.0.1", authenticator=check, auth_required=True,
               data_size_limit=256 * 1024 * 1024)
 controllers = [
     Controller(Deliver(), port=cfg["smtp"], tls_context=context, require_starttls=True, **common),
-    Controller(Deliver(), port=cfg["smtps"], ssl_context=context, **common),
+    # Private from the first byte, which aiosmtpd does not count as TLS when it offers AUTH.
+    Controller(Deliver(), port=cfg["smtps"], ssl_context=context, auth_require_tls=False, **common),
     Controller(Deliver(), port=cfg["smtp_plain"], auth_require_tls=False, **common),
 ]
 
@@ -310,7 +312,8 @@ private:
 
     std::string MakeCertificates() {
         const QString D = FDir.path();
-        WriteText(D + "/server.ext", "subjectAltName=DNS:localhost,IP:127.0.0.1\n");
+        // The address only: a server reached as "localhost" shows a certificate for another name.
+        WriteText(D + "/server.ext", "subjectAltName=IP:127.0.0.1\n");
         QString Output;
         for (const char* Authority : {"ca", "other-ca"})
             if (!Run("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-keyout",
@@ -319,7 +322,7 @@ private:
                      &Output, D))
                 return "openssl cannot make an authority: " + Output.toStdString();
         if (!Run("openssl", {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", "server.key", "-out", "server.csr",
-                             "-subj", "/CN=localhost"},
+                             "-subj", "/CN=Lumivex test server"},
                  &Output, D) ||
             !Run("openssl", {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
                              "-CAcreateserial", "-days", "2", "-out", "server.pem", "-extfile", "server.ext"},
@@ -345,11 +348,11 @@ private:
                       "base_dir = " + D + "/run\nstate_dir = " + D + "/state\nlog_path = " + D + "/dovecot.log\n" +
                       "protocols = imap pop3\nlisten = 127.0.0.1\n" + "ssl = required\nssl_cert = <" + D +
                       "/server.pem\nssl_key = <" + D + "/server.key\n" +
-                      "disable_plaintext_auth = yes\nauth_mechanisms = plain login\n" + "mail_location = maildir:" + D +
+                      "disable_plaintext_auth = yes\nauth_mechanisms = plain login\nauth_failure_delay = 0\n" + "mail_location = maildir:" + D +
                       "/Maildir\npop3_uidl_format = %08Xu%08Xv\nfirst_valid_uid = 1\n" + Users +
                       "passdb {\n  driver = passwd-file\n  args = scheme=PLAIN username_format=%u " + D + "/passwd\n}\n" +
                       "userdb {\n  driver = static\n  args = uid=" + Uid + " gid=" + Gid + " home=" + D + "/home\n}\n" +
-                      "service anvil {\n  chroot =\n}\n" + "service imap-login {\n  chroot =\n" +
+                      "service anvil {\n  chroot =\n  unix_listener anvil-auth-penalty {\n    mode = 0\n  }\n}\n" + "service imap-login {\n  chroot =\n" +
                       Listener("imap", Imap, false) + Listener("imaps", Imaps, true) + "}\n" +
                       "service pop3-login {\n  chroot =\n" + Listener("pop3", Pop3, false) +
                       Listener("pop3s", Pop3s, true) + "}\n"));
