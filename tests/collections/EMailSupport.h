@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -163,10 +164,20 @@ struct TBoxes {
     }
 };
 
+// Opens the mail module (it lies beside the program, not beside the tests) before anything asks
+// for it, so that the tests against real servers find it whichever test runs first. The secret
+// service is pointed nowhere: passwords stay in memory, never in the desktop's keyring.
+inline bool LoadMailModule() {
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/lumivex-tests-bus", 1);
+    return ::dlopen(LUMIVEX_RESOURCE_FOLDER "/liblumivex_mail.so", RTLD_NOW | RTLD_GLOBAL) != nullptr;
+}
+
 // A user folder and a cache of their own, the fake mailbox behind the window and the account
 // answered by the test (counting the questions).
 struct TEMailFixture {
     TEMailFixture() {
+        static const bool ModuleLoaded = LoadMailModule();
+        EXPECT_TRUE(ModuleLoaded) << ::dlerror();
         setenv("LUMIVEX_HOME", (Root / "user").c_str(), 1);
         setenv("XDG_CACHE_HOME", (Root / "cache").c_str(), 1);
         fs::create_directories(Root / "user");
