@@ -64,15 +64,17 @@ TEMail1::TEMail1(TComponent* AOwner) : TForm(AOwner) {
                  {&AddrBtn, "AddrBtn", "Addresses", "EMail Address Book"},
                  {&AddrAddBtn, "AddrAddBtn", "Add Sender", "Add the Sender to the Address Book"},
                  {&GoBtn, "GoBtn", "Go", "Go To Selected URL"},
-                 {&HelpBtn, "HelpBtn", "Help", "Help"}};
+                 {&HelpBtn, "HelpBtn", "Help", "Help"},
+                 {&StopBtn, "StopBtn", "Stop", "Stop Waiting for the Server"}};
     int Left = 136;
     for (const auto& T : Tools) {
-        *T.Button = NewControl<TButton>(this, T.Name, Panel1, Left, 8, 68, 25);
+        *T.Button = NewControl<TButton>(this, T.Name, Panel1, Left, 8, 60, 25);
         (*T.Button)->SetCaption(T.Caption);
         (*T.Button)->SetHint(T.Hint);
         (*T.Button)->SetShowHint(true);
-        Left += 71;
+        Left += 64;
     }
+    StopBtn->SetEnabled(false);
     SRModeBtn = NewControl<StyGlowButton::TStyGlowButton>(this, "SRModeBtn", Panel1, 8, 8, 120, 25);
     SRModeBtn->SetStyle(StyGlowButton::bsCheck);
 
@@ -129,6 +131,7 @@ TEMail1::TEMail1(TComponent* AOwner) : TForm(AOwner) {
     AddrAddBtn->OnClick = [this](TObject* Sender) { AddrAddBtnClick(Sender); };
     GoBtn->OnClick = [this](TObject* Sender) { GoBtnClick(Sender); };
     HelpBtn->OnClick = [this](TObject* Sender) { HelpBtnClick(Sender); };
+    StopBtn->OnClick = [this](TObject* Sender) { StopBtnClick(Sender); };
     OpnMsgBtn->OnClick = [this](TObject* Sender) { OpnMsgBtnClick(Sender); };
     OpenAttBtn->OnClick = [this](TObject* Sender) { OpenAttBtnClick(Sender); };
     EMLogBtn->OnClick = [this](TObject* Sender) { EMLogBtnClick(Sender); };
@@ -230,6 +233,10 @@ void TEMail1::Report(const std::string& What, const TMailStatus& Status) {
 
 bool TEMail1::MailBusy() const { return FWorker && !FWorker->Finished() && !FInDone; }
 
+void TEMail1::StopBtnClick(TObject*) {
+    if (MailBusy() && FClient) FClient->Cancel();
+}
+
 void TEMail1::WaitForMail() {
     while (FWorker) {
         const std::unique_ptr<TMailWorker> Worker = std::move(FWorker);
@@ -272,6 +279,7 @@ bool TEMail1::RunMail(std::function<void(IMailClient&)> Work, std::function<void
     } else WaitForMail();
     auto Finish = [this, Done = std::move(Done)] {
         if (FClosing) return;
+        StopBtn->SetEnabled(false);
         FInDone = true;
         struct TReset {
             bool& Flag;
@@ -280,6 +288,7 @@ bool TEMail1::RunMail(std::function<void(IMailClient&)> Work, std::function<void
         Done();
     };
     FWorker = std::make_unique<TMailWorker>([Mail, Work = std::move(Work)] { Work(*Mail); }, std::move(Finish));
+    StopBtn->SetEnabled(true);
     FWorker->Start();
     return true;
 }

@@ -73,6 +73,7 @@ public:
     TButton* AddrAddBtn = nullptr;
     TButton* GoBtn = nullptr;
     TButton* HelpBtn = nullptr;
+    TButton* StopBtn = nullptr;  // enabled while a network call runs
     TButton* OpnMsgBtn = nullptr;
     TButton* OpenAttBtn = nullptr;
     TButton* EMLogBtn = nullptr;
@@ -147,6 +148,8 @@ public:
 
     // ---- The worker
     bool MailBusy() const;
+    // Stops the running network call at its next step.
+    void StopBtnClick(TObject* Sender);
     // Waits for the running network call and hands its outcome over (tests, closing).
     void WaitForMail();
 

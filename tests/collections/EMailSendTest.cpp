@@ -11,6 +11,7 @@
 #include "ui/StdCtrlsComboBox.h"
 #include "ui/StdCtrlsEdit.h"
 #include "ui/StdCtrlsListBox.h"
+#include "ui/StdCtrlsPushButton.h"
 
 #include <cstdio>
 #include <sys/wait.h>
@@ -206,4 +207,22 @@ TEST(EMailSend, TheLogIsReadBackWhenTheWindowIsShown) {
     T.W().EMLogBtnClick(nullptr);
     EXPECT_TRUE(T.W().ListBox2->Visible());
     EXPECT_FALSE(T.W().ListBox1->Visible());
+}
+
+TEST(EMailSend, AWaitingSendCanBeStoppedAndTheWindowTakesNoSecondCall) {
+    TSendFixture T;
+    T.Box->HoldSend = true;
+    T.W().CMBTOADR->SetText("a@x");
+    T.W().ListBox1->Items()->Add((T.Pics / "beach.jpg").string());
+    T.W().SendBtnClick(nullptr);
+    T.Box->AwaitHolding();
+    EXPECT_TRUE(T.W().StopBtn->Enabled());
+    T.W().SendBtnClick(nullptr);
+    EXPECT_TRUE(T.Boxes.Contains("still waiting for the server"));
+    T.W().StopBtnClick(nullptr);
+    T.W().WaitForMail();
+    EXPECT_TRUE(T.Boxes.Contains(IMailClient::Stopped));
+    EXPECT_FALSE(T.W().StopBtn->Enabled());
+    EXPECT_TRUE(T.Log().empty());
+    EXPECT_EQ(std::count(T.Box->Calls.begin(), T.Box->Calls.end(), "Send"), 1);
 }

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +64,15 @@ struct TMailbox {
     int LogOns = 0;
     std::vector<std::string> Fetched, Deleted, Calls;
     std::vector<TCopy> Sent;
+    // With HoldSend, sending waits for Cancel and fails as stopped.
+    bool HoldSend = false;
+    std::mutex Lock;
+    std::condition_variable Changed;
+    bool Holding = false, Cancelled = false;
+    void AwaitHolding() {
+        std::unique_lock Hold(Lock);
+        Changed.wait(Hold, [this] { return Holding; });
+    }
 
     // n messages "Subject i" from "Sender i" <si@x>; Unread lists the unread ones.
     void Fill(int Count, const std::set<int>& Unread) {
@@ -123,6 +134,13 @@ public:
     }
     TMailStatus Send(const TMailOutgoing& Mail, std::vector<TMailDelivery>& Result) override {
         FBox->Calls.push_back("Send");
+        if (FBox->HoldSend) {
+            std::unique_lock Hold(FBox->Lock);
+            FBox->Holding = true;
+            FBox->Changed.notify_all();
+            FBox->Changed.wait(Hold, [this] { return FBox->Cancelled; });
+            return TMailStatus::Failed(Stopped);
+        }
         if (!FBox->SendStatus) return FBox->SendStatus;
         for (const std::string& To : Mail.To) {
             if (FBox->Refused.count(To)) {
@@ -143,7 +161,11 @@ public:
         }
         return {};
     }
-    void Cancel() override {}
+    void Cancel() override {
+        std::lock_guard Hold(FBox->Lock);
+        FBox->Cancelled = true;
+        FBox->Changed.notify_all();
+    }
 
 private:
     std::shared_ptr<TMailbox> FBox;
