@@ -136,7 +136,10 @@ TEMail1::TEMail1(TComponent* AOwner) : TForm(AOwner) {
     OpenAttBtn->OnClick = [this](TObject* Sender) { OpenAttBtnClick(Sender); };
     EMLogBtn->OnClick = [this](TObject* Sender) { EMLogBtnClick(Sender); };
     TreeView1->OnClick = [this](TObject* Sender) { TreeView1Click(Sender); };
-    TreeView1->OnDblClick = [this](TObject* Sender) { Text5DblClick(Sender); };
+    // In send mode a double click on the tree chooses the archive's name too.
+    TreeView1->OnDblClick = [this](TObject* Sender) {
+        if (SendMode()) Text5DblClick(Sender);
+    };
     TreeView1->OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) { TreeView1KeyDown(Sender, Key, Shift); };
     Text5->OnDblClick = [this](TObject* Sender) { Text5DblClick(Sender); };
     CMBTOADR->OnKeyPress = [this](TObject* Sender, char& Key) { CMBTOADRKeyPress(Sender, Key); };
@@ -173,7 +176,8 @@ void TEMail1::FormShow(TObject*) {
     if (!Trim(Globals().FromAddress).empty()) Text2->SetText(Globals().FromAddress);
     for (const std::string& To : Globals().DefaultTo)
         if (!Trim(To).empty()) CMBTOADR->Items()->Add(To);
-    GetEMailLog();
+    // Lines not yet written (the last write failed) stay listed.
+    if (!FLogChanged) GetEMailLog();
     LoadMail();
 }
 
