@@ -109,12 +109,9 @@ public:
     void GoBtnClick(TObject* Sender);
     void ReplyBtnClick(TObject* Sender);
     void ForwardBtnClick(TObject* Sender);
-    // The inbox as last listed; a tree node's data is its message's index here plus one.
-    const std::vector<TMailEnvelope>& Inbox() const { return FInbox; }
-    // The message of a tree node, or -1 for a top node.
+    // The message of a tree node (its index in the inbox as last listed, which the node keeps
+    // as its data plus one), or -1 for a top node.
     static int MessageOfNode(const TTreeNode* Node);
-    // The message shown now, or -1.
-    int ShownMessage() const { return FShown; }
 
     // ---- Sending
     void PreparetoSend();
@@ -179,7 +176,7 @@ private:
     bool FClosing = false;
     TShownMessage FShownMessage;
     std::vector<TMailEnvelope> FInbox;
-    int FShown = -1;
+    int FShown = -1;  // the message shown now, or -1
     std::vector<std::string> FMessageFolders;
     bool FLogChanged = false;
 };
