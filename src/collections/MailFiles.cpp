@@ -118,5 +118,9 @@ bool HasMailAddrLine(const std::vector<std::string>& Lines, std::string_view Lin
 }
 
 std::string EMailLogLine(std::string_view File, std::string_view Address, TDateTime When) {
-    return std::string(File) + " - " + std::string(Address) + " - " + DateToStr(When) + " " + TimeToStr(When);
+    std::string Line = std::string(File) + " - " + std::string(Address) + " - " + DateToStr(When) + " " + TimeToStr(When);
+    // A file name may hold a line break; the log keeps one entry a line.
+    for (char& C : Line)
+        if (C == '\r' || C == '\n') C = '?';
+    return Line;
 }

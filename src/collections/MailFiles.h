@@ -45,5 +45,6 @@ void SplitMailAddrLine(std::string_view Line, std::string& Name, std::string& Ad
 bool HasMailAddrLine(const std::vector<std::string>& Lines, std::string_view Line);
 
 // ---- The sent-mail log's lines
-// "file - address - date time", the date in the locale's short form, the time in its long form.
+// "file - address - date time", the date in the locale's short form, the time in its long form;
+// a line break in the file's name becomes "?".
 std::string EMailLogLine(std::string_view File, std::string_view Address, TDateTime When);

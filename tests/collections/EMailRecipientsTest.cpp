@@ -42,4 +42,7 @@ TEST(MailFiles, LinesEndWithLfOrCrLfAndAreWrittenWithCrLf) {
     EXPECT_EQ(MailListLines(std::string("a\0b\nc", 5)), (std::vector<std::string>{"a", "c"}));
     EXPECT_TRUE(MailListLines("").empty());
     EXPECT_EQ(MailListText({"a", "b"}), "a\r\nb\r\n");
+    const std::string Logged = EMailLogLine("/p/a\r\nb.jpg", "a@x", 46023.5);
+    EXPECT_EQ(Logged.substr(0, 18), "/p/a??b.jpg - a@x ");
+    EXPECT_EQ(MailListLines(Logged).size(), 1u);
 }
