@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
@@ -246,8 +247,16 @@ struct TEMailFixture {
         SetMailAccountAsker(nullptr);
         SecretStore::Forget("mail.test", "me");
         Globals().FromAddress.clear();
-        unsetenv("XDG_CACHE_HOME");
-        setenv("LUMIVEX_HOME", OldHome.c_str(), 1);
+        Restore("XDG_CACHE_HOME", OldCache);
+        Restore("LUMIVEX_HOME", OldHome);
+    }
+    static std::optional<std::string> Saved(const char* Name) {
+        const char* Value = std::getenv(Name);
+        return Value ? std::optional<std::string>(Value) : std::nullopt;
+    }
+    static void Restore(const char* Name, const std::optional<std::string>& Value) {
+        if (Value) setenv(Name, Value->c_str(), 1);
+        else unsetenv(Name);
     }
     // Shows the window in Mode ("S" or "R") and waits for the inbox.
     void Show(const char* Mode) {
@@ -260,7 +269,7 @@ struct TEMailFixture {
 
     QTemporaryDir Temp;
     fs::path Root{Temp.path().toStdString()};
-    std::string OldHome{std::getenv("LUMIVEX_HOME") ? std::getenv("LUMIVEX_HOME") : ""};
+    std::optional<std::string> OldHome = Saved("LUMIVEX_HOME"), OldCache = Saved("XDG_CACHE_HOME");
     std::shared_ptr<TMailbox> Box = std::make_shared<TMailbox>();
     TBoxes Boxes;
     int Asked = 0;
