@@ -3,6 +3,13 @@
 // archive's name chosen through a save dialog, and the sent-mail log with the clock fixed.
 #include "EMailSupport.h"
 
+#include "../app/MainFormSupport.h"
+#include "shell/UNavShellControlsList.h"
+#include "shell/UNavShellData.h"
+#include "ui/ComCtrlsListView.h"
+
+#include <QCoreApplication>
+
 #include "collections/MailFiles.h"
 #include "platform/win/ManualTime.h"
 #include "rtl/DateTime.h"
@@ -225,4 +232,29 @@ TEST(EMailSend, AWaitingSendCanBeStoppedAndTheWindowTakesNoSecondCall) {
     EXPECT_FALSE(T.W().StopBtn->Enabled());
     EXPECT_TRUE(T.Log().empty());
     EXPECT_EQ(std::count(T.Box->Calls.begin(), T.Box->Calls.end(), "Send"), 1);
+}
+
+TEST(EMailSend, TheFirstShowingInSendModeAttachesTheFilesSelectedInTheFileList) {
+    TMainFormFixture Main;
+    TEMailFixture T;
+    const fs::path Pics = T.Root / "pics";
+    fs::create_directories(Pics / "sub");
+    for (const char* Name : {"a.jpg", "b.jpg", "c.jpg"}) WriteFile(Pics / Name, Name);
+    Main.Form->Show();
+    Main.Form->NavShList1->Folder()->SetPathName(Pics.string());
+    TListItems* Items = Main.Form->NavShList1->Items();
+    for (int Round = 0; Round < 50 && Items->Count() < 4; ++Round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(Items->Count(), 4);
+    for (int I = 0; I < Items->Count(); ++I)
+        Items->Item(I)->SetSelected(Main.Form->NavShList1->GetItemShData(I)->GetPathName() != (Pics / "b.jpg").string());
+    T.Show("S");
+    std::vector<std::string> Attached;
+    for (int I = 0; I < T.W().ListBox1->Count(); ++I) Attached.push_back(T.W().ListBox1->Items()->Strings(I));
+    // The files in list order; the folder is not attached.
+    EXPECT_EQ(Attached, (std::vector<std::string>{(Pics / "a.jpg").string(), (Pics / "c.jpg").string()}));
+    T.W().Hide();
+    T.Show("S");
+    EXPECT_EQ(T.W().ListBox1->Count(), 0);
+    Main.Form->Hide();
 }
