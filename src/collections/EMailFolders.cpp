@@ -1,7 +1,11 @@
 #include "collections/EMailFolders.h"
 
 
+#include "rtl/FileUtils.h"
+
 #include <algorithm>
+#include <cctype>
+#include <mutex>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -51,10 +55,30 @@ std::string MailCacheFolder(std::string& Error) {
     return OwnFolder(Folder, Error) ? Folder : "";
 }
 
+void RemoveLeftoverMailFolders(const std::string& Cache) {
+    std::error_code Ec;
+    for (auto It = std::filesystem::directory_iterator(Cache, Ec); !Ec && It != std::filesystem::directory_iterator();
+         It.increment(Ec)) {
+        const std::string Name = It->path().filename().string();
+        const size_t Dash = Name.find('-');
+        const size_t End = Dash == std::string::npos ? Dash : Name.find('-', Dash + 1);
+        if (End == std::string::npos || End == Dash + 1) continue;
+        long Pid = 0;
+        for (size_t I = Dash + 1; I < End && Pid >= 0; ++I)
+            Pid = std::isdigit(static_cast<unsigned char>(Name[I])) && Pid < 100000000 ? Pid * 10 + (Name[I] - '0') : -1;
+        struct stat St {};
+        if (Pid > 0 && !ProcessRunning(Pid) && ::lstat(It->path().c_str(), &St) == 0 && S_ISDIR(St.st_mode) &&
+            St.st_uid == ::geteuid())
+            RemoveMailFolder(It->path().string());
+    }
+}
+
 std::string NewMailFolder(const std::string& Prefix, std::string& Error) {
     const std::string Cache = MailCacheFolder(Error);
     if (Cache.empty()) return "";
-    std::string Template = Cache + "/" + Prefix + "XXXXXX";
+    static std::once_flag Swept;
+    std::call_once(Swept, [&] { RemoveLeftoverMailFolders(Cache); });
+    std::string Template = Cache + "/" + Prefix + std::to_string(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(Template.data())) {
         Error = Cache + ": " + std::strerror(errno);
         return "";

@@ -11,9 +11,12 @@
 // when it cannot be made or is not a folder of the user's own (a link, another owner).
 std::string MailCacheFolder(std::string& Error);
 
-// A new, empty 0700 folder in the mail cache named Prefix followed by six random characters;
-// "" with the reason in Error.
+// A new, empty 0700 folder in the mail cache named Prefix, this process's id, "-" and six random
+// characters; "" with the reason in Error. The first call of a run removes the folders that
+// ended runs left (named so, their process gone, the user's own).
 std::string NewMailFolder(const std::string& Prefix, std::string& Error);
+// Removes the folders of Cache that runs no longer running left.
+void RemoveLeftoverMailFolders(const std::string& Cache);
 
 // Removes a folder this window made, with everything in it (links are removed, never followed).
 void RemoveMailFolder(const std::string& Folder);

@@ -4,6 +4,7 @@
 #include "EMailSupport.h"
 
 #include "../platform/zip/ZipTestSupport.h"
+#include "collections/EMailFolders.h"
 #include "platform/win/Input.h"
 #include "ui/ComCtrlsTreeView.h"
 #include "ui/RichEdit.h"
@@ -12,6 +13,7 @@
 #include "ui/StdCtrlsListBox.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace EMailTest;
 
@@ -193,4 +195,21 @@ TEST(EMailReceive, AMessageThatCannotBeReadSaysWhy) {
     T.Show("R");
     EXPECT_TRUE(T.Boxes.Contains("The message could not be read."));
     EXPECT_TRUE(T.Boxes.Contains("Message too large"));
+}
+
+TEST(EMailReceive, FoldersThatEndedRunsLeftAreRemoved) {
+    TEMailFixture T;
+    std::string Error;
+    const fs::path Cache = MailCacheFolder(Error);
+    ASSERT_FALSE(Cache.empty()) << Error;
+    const std::string Mine = "out-" + std::to_string(::getpid()) + "-abcdef";
+    for (const std::string& Name : {std::string("msg-999999999-abcdef"), Mine, std::string("msg-12x-abcdef"),
+                                    std::string("notes")})
+        fs::create_directories(Cache / Name / "inner");
+    RemoveLeftoverMailFolders(Cache);
+    EXPECT_FALSE(fs::exists(Cache / "msg-999999999-abcdef"));
+    for (const std::string& Kept : {Mine, std::string("msg-12x-abcdef"), std::string("notes")})
+        EXPECT_TRUE(fs::exists(Cache / Kept / "inner")) << Kept;
+    const std::string Made = NewMailFolder("msg-", Error);
+    EXPECT_EQ(fs::path(Made).filename().string().rfind("msg-" + std::to_string(::getpid()) + "-", 0), 0u) << Made;
 }
