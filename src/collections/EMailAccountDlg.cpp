@@ -36,6 +36,8 @@ using namespace EMailAccountDlgImpl;
 TEMailAccount1::TEMailAccount1(TComponent* AOwner) : TForm(AOwner) {
     SetName("EMailAccount1");
     SetCaption("EMail Account");
+    // Asked over the mail window, which stays on top.
+    SetFormStyle(fsStayOnTop);
     SetClientWidth(420);
     SetClientHeight(330);
     const char* Captions[] = {"Receive with:", "Incoming Server:", "Port:", "Security:", "Outgoing Server:",
