@@ -1,8 +1,303 @@
 #include "collections/EMail.h"
 
+#include "app/ColorScheme.h"
+#include "app/EditPopupMenu.h"
+#include "app/Globals.h"
+#include "app/LumivexM.h"
+#include "app/LumivexMParts.h"
+#include "collections/EMailAccount.h"
+#include "collections/EMailFolders.h"
+#include "collections/EMailWorker.h"
+#include "platform/mail/SecretStore.h"
+#include "rtl/SysUtils.h"
+#include "shell/UNavShellControlsList.h"
+#include "shell/UNavShellData.h"
+#include "styled/StyGlowButton.h"
+#include "ui/Application.h"
+#include "ui/CommonDialogs.h"
+#include "ui/ComCtrlsTreeView.h"
+#include "ui/Menus.h"
+#include "ui/Ocx3D.h"
+#include "ui/OcxGradient.h"
+#include "ui/RichEdit.h"
+#include "ui/StdCtrlsComboBox.h"
+#include "ui/StdCtrlsEdit.h"
+#include "ui/StdCtrlsLabel.h"
+#include "ui/StdCtrlsListBox.h"
+#include "ui/StdCtrlsPushButton.h"
+
+#include <algorithm>
+
 TEMail1* EMail1 = nullptr;
+
+int TellUser(const std::string& Text, unsigned Flags) {
+    return Application->MessageBox(Text, Application->Title(), Flags);
+}
+
+namespace EMailImpl {
+
+constexpr int FieldLeft = 330;
+constexpr int FieldMargin = 342;
+
+}  // namespace EMailImpl
+
+using namespace EMailImpl;
 
 TEMail1::TEMail1(TComponent* AOwner) : TForm(AOwner) {
     SetName("EMail1");
     SetCaption("Send and Receive EMail with Documents or Database Files");
+    SetFormStyle(fsStayOnTop);
+    SetClientWidth(780);
+    SetClientHeight(520);
+    Panel1 = NewControl<TGradientPanel>(this, "Panel1", this, 0, 0, 780, 520);
+
+    const struct {
+        TButton** Button;
+        const char* Name;
+        const char* Caption;
+        const char* Hint;
+    } Tools[] = {{&RecvBtn, "RecvBtn", "Receive", "Receive EMail"},
+                 {&SendBtn, "SendBtn", "Send", "Send EMail to each Address"},
+                 {&ReplyBtn, "ReplyBtn", "Reply", "Reply to the Sender"},
+                 {&ForwardBtn, "ForwardBtn", "Forward", "Forward the Message"},
+                 {&AllToBtn, "AllToBtn", "All To", "Send to All Listed Addresses"},
+                 {&AddrBtn, "AddrBtn", "Addresses", "EMail Address Book"},
+                 {&AddrAddBtn, "AddrAddBtn", "Add Sender", "Add the Sender to the Address Book"},
+                 {&GoBtn, "GoBtn", "Go", "Go To Selected URL"},
+                 {&HelpBtn, "HelpBtn", "Help", "Help"},
+                 {&StopBtn, "StopBtn", "Stop", "Stop Waiting for the Server"}};
+    int Left = 136;
+    for (const auto& T : Tools) {
+        *T.Button = NewControl<TButton>(this, T.Name, Panel1, Left, 8, 60, 25);
+        (*T.Button)->SetCaption(T.Caption);
+        (*T.Button)->SetHint(T.Hint);
+        (*T.Button)->SetShowHint(true);
+        Left += 64;
+    }
+    StopBtn->SetEnabled(false);
+    SRModeBtn = NewControl<StyGlowButton::TStyGlowButton>(this, "SRModeBtn", Panel1, 8, 8, 120, 25);
+    SRModeBtn->SetStyle(StyGlowButton::bsCheck);
+
+    TreeView1 = NewControl<TTreeView>(this, "TreeView1", Panel1, 8, 42, 310, 430);
+    Label7 = NewControl<TGradientLabel>(this, "Label7", Panel1, 8, 478, 310, 22);
+    Label7->SetVisible(false);
+
+    auto AddLabel = [this](const char* Name, const char* Caption, int Top) {
+        auto* Label = NewControl<TLabel>(this, Name, Panel1, FieldLeft - 104, Top + 3, 100, 20);
+        Label->SetCaption(Caption);
+        return Label;
+    };
+    const int Width = 780 - FieldMargin;
+    Label1 = AddLabel("Label1", "To Address:", 42);
+    CMBTOADR = NewControl<TComboBox>(this, "CMBTOADR", Panel1, FieldLeft, 42, Width, 22);
+    Label2 = AddLabel("Label2", "From Address:", 70);
+    Text2 = NewControl<TEdit>(this, "Text2", Panel1, FieldLeft, 70, Width, 22);
+    Label3 = AddLabel("Label3", "Subject:", 98);
+    Text3 = NewControl<TEdit>(this, "Text3", Panel1, FieldLeft, 98, Width, 22);
+    Label4 = AddLabel("Label4", "Message:", 126);
+    Text4 = NewControl<TRichEdit>(this, "Text4", Panel1, FieldLeft, 126, Width, 190);
+    OpnMsgBtn = NewControl<TButton>(this, "OpnMsgBtn", Panel1, FieldLeft - 104, 150, 96, 25);
+    OpnMsgBtn->SetCaption("Open Text");
+    Label5 = AddLabel("Label5", "Attachments:", 324);
+    ListBox1 = NewControl<TListBox>(this, "ListBox1", Panel1, FieldLeft, 324, Width, 120);
+    ListBox1->SetMultiSelect(true);
+    ListBox2 = NewControl<TListBox>(this, "ListBox2", Panel1, FieldLeft, 324, Width, 120);
+    ListBox2->SetVisible(false);
+    OpenAttBtn = NewControl<TButton>(this, "OpenAttBtn", Panel1, FieldLeft - 104, 348, 96, 25);
+    OpenAttBtn->SetCaption("Attach");
+    EMLogBtn = NewControl<TButton>(this, "EMLogBtn", Panel1, FieldLeft - 104, 378, 96, 25);
+    EMLogBtn->SetCaption("Sent Log");
+    Label6 = AddLabel("Label6", "Zip File:", 452);
+    Text5 = NewControl<TEdit>(this, "Text5", Panel1, FieldLeft, 452, Width - 130, 22);
+    Text5->SetMaxLength(255);
+    Text5->SetHint("Double Click to Choose the Zip File's Name");
+    Text5->SetShowHint(true);
+    CHKOMITZIP = NewControl<TSSCheck>(this, "CHKOMITZIP", Panel1, FieldLeft + Width - 124, 452, 124, 22);
+    CHKOMITZIP->SetCaption("Omit Zip File");
+    OpenDialog1 = NewComponent<TOpenDialog>(this, "OpenDialog1");
+    SaveDialog1 = NewComponent<TSaveDialog>(this, "SaveDialog1");
+    PopupMenu1 = AddEditPopupMenu(this, {Text2, Text3, Text4, Text5}, true);
+
+    OnShow = [this](TObject* Sender) { FormShow(Sender); };
+    OnResize = [this](TObject* Sender) { FormResize(Sender); };
+    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
+    SRModeBtn->OnClick = [this](TObject* Sender) { SRModeBtnClick(Sender); };
+    RecvBtn->OnClick = [this](TObject* Sender) { RecvBtnClick(Sender); };
+    SendBtn->OnClick = [this](TObject* Sender) { SendBtnClick(Sender); };
+    ReplyBtn->OnClick = [this](TObject* Sender) { ReplyBtnClick(Sender); };
+    ForwardBtn->OnClick = [this](TObject* Sender) { ForwardBtnClick(Sender); };
+    AllToBtn->OnClick = [this](TObject* Sender) { AllToBtnClick(Sender); };
+    AddrBtn->OnClick = [this](TObject* Sender) { AddrBtnClick(Sender); };
+    AddrAddBtn->OnClick = [this](TObject* Sender) { AddrAddBtnClick(Sender); };
+    GoBtn->OnClick = [this](TObject* Sender) { GoBtnClick(Sender); };
+    HelpBtn->OnClick = [this](TObject* Sender) { HelpBtnClick(Sender); };
+    StopBtn->OnClick = [this](TObject* Sender) { StopBtnClick(Sender); };
+    OpnMsgBtn->OnClick = [this](TObject* Sender) { OpnMsgBtnClick(Sender); };
+    OpenAttBtn->OnClick = [this](TObject* Sender) { OpenAttBtnClick(Sender); };
+    EMLogBtn->OnClick = [this](TObject* Sender) { EMLogBtnClick(Sender); };
+    TreeView1->OnClick = [this](TObject* Sender) { TreeView1Click(Sender); };
+    // In send mode a double click on the tree chooses the archive's name too.
+    TreeView1->OnDblClick = [this](TObject* Sender) {
+        if (SendMode()) Text5DblClick(Sender);
+    };
+    TreeView1->OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) { TreeView1KeyDown(Sender, Key, Shift); };
+    Text5->OnDblClick = [this](TObject* Sender) { Text5DblClick(Sender); };
+    CMBTOADR->OnKeyPress = [this](TObject* Sender, char& Key) { CMBTOADRKeyPress(Sender, Key); };
+    ListBox1->OnDblClick = [this](TObject* Sender) { ListBox1DblClick(Sender); };
+    ListBox1->OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) { ListBox1KeyDown(Sender, Key, Shift); };
+    ListBox2->OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) { ListBox2KeyDown(Sender, Key, Shift); };
+}
+
+TEMail1::~TEMail1() {
+    FClosing = true;
+    if (FClient) FClient->Cancel();
+    WaitForMail();
+    ClearMessageFolders();
+    if (EMail1 == this) EMail1 = nullptr;
+}
+
+void TEMail1::FormShow(TObject*) {
+    InitColors();
+    const bool Send = Globals().EMailMode == "S";
+    SRModeBtn->SetDown(Send);
+    SRModeBtnClick(SRModeBtn);
+    if (FirstShow && Send && Lumivex1 && Lumivex1->NavShList1) {
+        TNavShellList* List = Lumivex1->NavShList1;
+        for (int I = 0; I < List->Items()->Count(); ++I) {
+            if (!List->Items()->Item(I)->Selected()) continue;
+            TNavShListData* Data = List->GetItemShData(I);
+            if (Data && !Data->IsFolder()) ListBox1->Items()->Add(Data->GetPathName());
+        }
+    }
+    FirstShow = false;
+    AttachmentsShown = true;
+    ListBox1->SetVisible(true);
+    ListBox2->SetVisible(false);
+    if (!Trim(Globals().FromAddress).empty()) Text2->SetText(Globals().FromAddress);
+    for (const std::string& To : Globals().DefaultTo)
+        if (!Trim(To).empty()) CMBTOADR->Items()->Add(To);
+    // Lines not yet written (the last write failed) stay listed.
+    if (!FLogChanged) GetEMailLog();
+    LoadMail();
+}
+
+void TEMail1::InitColors() {
+    TColorRoles Roles;
+    Roles.Washes = {"Panel1", "Label7"};
+    Roles.Lists = {"TreeView1", "ListBox1", "ListBox2", "CMBTOADR"};
+    Roles.Entries = {"Text2", "Text3", "Text4", "Text5"};
+    Roles.Bold = {"Label1", "Label2",   "Label3",   "Label4",   "Label5",    "Label6",    "Text2",     "Text3",
+                  "Text4",  "Text5",    "ListBox1", "ListBox2", "TreeView1", "CMBTOADR", "CHKOMITZIP"};
+    ApplyDialogColors(this, Globals(), Roles);
+}
+
+bool TEMail1::SendMode() const { return SRModeBtn->Down(); }
+
+void TEMail1::SRModeBtnClick(TObject*) {
+    if (SendMode()) {
+        SRModeBtn->SetCaption("   Send Mode  ");
+        SRModeBtn->SetImageIndex(3);
+        OpenAttBtn->SetEnabled(true);
+        PreparetoSend();
+    } else {
+        ListBox1->Clear();
+        SRModeBtn->SetCaption("Receive Mode");
+        SRModeBtn->SetImageIndex(1);
+        OpenAttBtn->SetEnabled(false);
+    }
+}
+
+void TEMail1::FormResize(TObject*) {
+    const int Width = std::max(ClientWidth() - FieldMargin, 60);
+    Panel1->SetBounds(0, 0, ClientWidth(), ClientHeight());
+    for (TControl* Control : std::initializer_list<TControl*>{CMBTOADR, Text2, Text3, Text4, ListBox1, ListBox2})
+        Control->SetWidth(Width);
+    Text5->SetWidth(std::max(Width - 130, 40));
+    CHKOMITZIP->SetLeft(FieldLeft + Width - 124);
+}
+
+void TEMail1::FormClose(TObject*, TCloseAction&) {
+    if (FLogChanged) BuildEMailLog();
+    if (FClient && !MailBusy() && FClient->LoggedOn())
+        RunMail([](IMailClient& Client) { Client.LogOff(); }, [] {});
+}
+
+void TEMail1::HelpBtnClick(TObject*) {
+    if (Lumivex1) Lumivex1->ShowHelpTopic(SendMode() ? "sending files over the internet.htm" : "receiving pictures.htm");
+}
+
+void TEMail1::SetEditMenuEnabled(bool Enabled) {
+    for (const char* Name : {"Copy1", "Cut1", "Paste1"})
+        if (auto* Item = dynamic_cast<TMenuItem*>(FindComponent(Name))) Item->SetEnabled(Enabled);
+}
+
+void TEMail1::Report(const std::string& What, const TMailStatus& Status) {
+    TellUser(What + "\n\n" + Status.Reason, MB_OK | MB_ICONWARNING);
+}
+
+bool TEMail1::MailBusy() const { return FWorker && !FWorker->Finished() && !FInDone; }
+
+void TEMail1::StopBtnClick(TObject*) {
+    if (MailBusy() && FClient) FClient->Cancel();
+}
+
+void TEMail1::WaitForMail() {
+    while (FWorker) {
+        const std::unique_ptr<TMailWorker> Worker = std::move(FWorker);
+        Worker->WaitFor();
+    }
+    FRetired.clear();
+}
+
+IMailClient* TEMail1::Client() {
+    if (FClient) return FClient.get();
+    std::string Password;
+    const bool Known = LoadMailAccount(FAccount);
+    if (!Known || !SecretStore::Lookup(MailPasswordServer(FAccount), FAccount.User, Password)) {
+        if (!AskMailAccount(FAccount, Password)) return nullptr;
+        std::string Error;
+        if (!SaveMailAccount(FAccount, Error))
+            TellUser("The EMail account could not be kept - " + MailAccountFileName() + ": " + Error, MB_OK | MB_ICONWARNING);
+        SecretStore::Store(MailPasswordServer(FAccount), FAccount.User, Password);
+    }
+    FClient = MakeMailClient(FAccount, Password);
+    return FClient.get();
+}
+
+void TEMail1::ForgetClient() {
+    if (!FClient) return;
+    SecretStore::Forget(MailPasswordServer(FAccount), FAccount.User);
+    FClient.reset();
+}
+
+bool TEMail1::RunMail(std::function<void(IMailClient&)> Work, std::function<void()> Done) {
+    if (MailBusy()) {
+        TellUser("The mail window is still waiting for the server; try again when it has answered.", MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    IMailClient* Mail = Client();
+    if (!Mail) return false;
+    if (FInDone) {
+        // Called from the outcome of the worker still running: it ends by itself right after.
+        if (FWorker) FRetired.push_back(std::move(FWorker));
+    } else WaitForMail();
+    auto Finish = [this, Done = std::move(Done)] {
+        if (FClosing) return;
+        StopBtn->SetEnabled(false);
+        FInDone = true;
+        struct TReset {
+            bool& Flag;
+            ~TReset() { Flag = false; }
+        } Reset{FInDone};
+        Done();
+    };
+    FWorker = std::make_unique<TMailWorker>([Mail, Work = std::move(Work)] { Work(*Mail); }, std::move(Finish));
+    StopBtn->SetEnabled(true);
+    FWorker->Start();
+    return true;
+}
+
+void TEMail1::ClearMessageFolders() {
+    for (const std::string& Folder : FMessageFolders) RemoveMailFolder(Folder);
+    FMessageFolders.clear();
 }

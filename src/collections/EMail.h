@@ -1,13 +1,187 @@
 // TEMail1: the mail window: sending pictures and files, reading incoming mail.
-// Made hidden at start, owned by the application; shown by the command that uses it.
+// Made hidden at start, owned by the application; shown by the command that uses it, which sets
+// Globals().EMailMode to "S" (send) or "R" (receive) first.
+//
+// Receiving lists the inbox in the tree (InBox, UnRead, Sent Messages); every message node keeps
+// its own message, and loading marks nothing read. Showing a message fetches it with its
+// attachments into a private folder of the user's cache; archives are unpacked there. Sending
+// sends one copy to each address of the To text, the listed files packed into one archive (made
+// in a private folder) or attached one by one, and writes what was delivered to EMail.Log.
+// Every network call runs on a worker thread, one at a time; its outcome comes back to the GUI
+// thread, and a failure is told with the server's reason.
 #pragma once
 
+#include "collections/EMailJobs.h"
+#include "platform/mail/MailClient.h"
+#include "ui/Events.h"
 #include "ui/Form.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TButton;
+class TComboBox;
+class TEdit;
+class TGradientLabel;
+class TGradientPanel;
+class TLabel;
+class TListBox;
+class TOpenDialog;
+class TPopupMenu;
+class TRichEdit;
+class TSaveDialog;
+class TSSCheck;
+class TTreeNode;
+class TTreeView;
+class TMailWorker;
+namespace StyGlowButton {
+class TStyGlowButton;
+}
 
 class TEMail1 : public TForm {
 public:
     explicit TEMail1(TComponent* AOwner);
+    ~TEMail1() override;
     const char* ClassName() const override { return "TEMail1"; }
+
+    TGradientPanel* Panel1 = nullptr;
+    TTreeView* TreeView1 = nullptr;
+    TGradientLabel* Label7 = nullptr;  // the shown message's date
+    TLabel* Label1 = nullptr;
+    TComboBox* CMBTOADR = nullptr;
+    TLabel* Label2 = nullptr;
+    TEdit* Text2 = nullptr;  // From
+    TLabel* Label3 = nullptr;
+    TEdit* Text3 = nullptr;  // Subject
+    TLabel* Label4 = nullptr;
+    TRichEdit* Text4 = nullptr;  // Message
+    TLabel* Label5 = nullptr;
+    TListBox* ListBox1 = nullptr;  // attachments, one full path each
+    TListBox* ListBox2 = nullptr;  // the sent-mail log
+    TLabel* Label6 = nullptr;
+    TEdit* Text5 = nullptr;  // the archive's name
+    TSSCheck* CHKOMITZIP = nullptr;
+    StyGlowButton::TStyGlowButton* SRModeBtn = nullptr;
+    TButton* RecvBtn = nullptr;
+    TButton* SendBtn = nullptr;
+    TButton* ForwardBtn = nullptr;
+    TButton* AllToBtn = nullptr;
+    TButton* ReplyBtn = nullptr;
+    TButton* AddrBtn = nullptr;
+    TButton* AddrAddBtn = nullptr;
+    TButton* GoBtn = nullptr;
+    TButton* HelpBtn = nullptr;
+    TButton* StopBtn = nullptr;  // enabled while a network call runs
+    TButton* OpnMsgBtn = nullptr;
+    TButton* OpenAttBtn = nullptr;
+    TButton* EMLogBtn = nullptr;
+    TOpenDialog* OpenDialog1 = nullptr;
+    TSaveDialog* SaveDialog1 = nullptr;
+    TPopupMenu* PopupMenu1 = nullptr;
+
+    bool FirstShow = true;
+    bool AttachmentsShown = true;
+    // The archive's path the user chose; empty: named after the first file, kept nowhere.
+    std::string MailZipName;
+
+    // ---- Set-up and the mode
+    void FormShow(TObject* Sender);
+    void InitColors();
+    bool SendMode() const;
+    void SRModeBtnClick(TObject* Sender);
+    void FormResize(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void HelpBtnClick(TObject* Sender);
+    // Copy, Cut and Paste give way to the address book's while it is active.
+    void SetEditMenuEnabled(bool Enabled);
+
+    // ---- Receiving and reading
+    void RecvBtnClick(TObject* Sender);
+    // Lists the inbox into the tree (on the worker thread).
+    void LoadMail();
+    void TreeView1Click(TObject* Sender);
+    void TreeView1KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    // Fetches and shows the message of the inbox at Index.
+    void GetMessage(int Index);
+    void ListBox1DblClick(TObject* Sender);
+    void GoBtnClick(TObject* Sender);
+    void ReplyBtnClick(TObject* Sender);
+    void ForwardBtnClick(TObject* Sender);
+    // The message of a tree node (its index in the inbox as last listed, which the node keeps
+    // as its data plus one), or -1 for a top node.
+    static int MessageOfNode(const TTreeNode* Node);
+
+    // ---- Sending
+    void PreparetoSend();
+    void SendBtnClick(TObject* Sender);
+    // With "9999" the number of addresses in the To text, else the position of Arg or -1.
+    int ParseToList(const std::string& Arg) const;
+    // Appends Address to the To text, after ";" unless it is blank.
+    void AppendToAddress(const std::string& Address);
+    // True when the To drop-down holds UpperText, ignoring case.
+    bool ChkListEMailAddr(const std::string& UpperText) const;
+    // Adds Address to the To drop-down unless it holds it exactly.
+    void AddToDropDown(const std::string& Address);
+    void AllToBtnClick(TObject* Sender);
+    void CMBTOADRKeyPress(TObject* Sender, char& Key);
+    void AddrBtnClick(TObject* Sender);
+    void AddrAddBtnClick(TObject* Sender);
+    void OpnMsgBtnClick(TObject* Sender);
+    void OpenAttBtnClick(TObject* Sender);
+    void Text5DblClick(TObject* Sender);
+    void ListBox1KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+
+    // ---- The sent-mail log
+    // The log lines for each file and each address delivered to, with the time of now.
+    void SetUpLog(const std::vector<std::string>& Files, const std::vector<std::string>& Delivered);
+    // Reads EMail.Log into the log list: false when it cannot (a missing log is an empty one).
+    bool GetEMailLog();
+    // Writes the log list to EMail.Log: false, after telling why, when it cannot.
+    bool BuildEMailLog();
+    void EMLogBtnClick(TObject* Sender);
+    void ListBox2KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+
+    // ---- The worker
+    bool MailBusy() const;
+    // Stops the running network call at its next step.
+    void StopBtnClick(TObject* Sender);
+    // Waits for the running network call and hands its outcome over (tests, closing).
+    void WaitForMail();
+
+private:
+    // The client, made on first need after asking for the account or password when none is
+    // known; null when the user cancelled.
+    IMailClient* Client();
+    // Forgets the client and its password after a log-on failed, so the next call asks again.
+    void ForgetClient();
+    // Runs Work on the worker thread, then Done on the GUI thread; tells the user and returns
+    // false when a call runs already or no client could be had.
+    bool RunMail(std::function<void(IMailClient&)> Work, std::function<void()> Done);
+    void Report(const std::string& What, const TMailStatus& Status);
+    void ShowInbox(std::vector<TMailEnvelope> Envelopes);
+    void ShowFetched(int Index, TShownMessage Message);
+    void RemoveMessageNodes(int Index);
+    void SendDone(const std::vector<std::string>& Files, const TSendResult& Result);
+    std::vector<std::string> AttachmentFiles() const;
+    void ClearMessageFolders();
+
+    TMailAccount FAccount;
+    std::unique_ptr<IMailClient> FClient;
+    std::unique_ptr<TMailWorker> FWorker;
+    // Workers whose outcome started the next call; they end by themselves and are joined later.
+    std::vector<std::unique_ptr<TMailWorker>> FRetired;
+    bool FInDone = false;
+    bool FClosing = false;
+    TShownMessage FShownMessage;
+    std::vector<TMailEnvelope> FInbox;
+    int FShown = -1;  // the message shown now, or -1
+    std::vector<std::string> FMessageFolders;
+    bool FLogChanged = false;
 };
 
 extern TEMail1* EMail1;
+
+// A message box of the mail windows, captioned with the application's title.
+int TellUser(const std::string& Text, unsigned Flags);

@@ -1,0 +1,115 @@
+#include "collections/EMailFolders.h"
+
+
+#include "rtl/FileUtils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace EMailFoldersImpl {
+
+std::string CacheHome() {
+    const char* Xdg = std::getenv("XDG_CACHE_HOME");
+    if (Xdg && Xdg[0] == '/') return Xdg;
+    const char* Home = std::getenv("HOME");
+    return std::string(Home && Home[0] == '/' ? Home : "/tmp") + "/.cache";
+}
+
+bool OwnFolder(const std::string& Path, std::string& Error) {
+    struct stat St {};
+    if (::lstat(Path.c_str(), &St) != 0) {
+        Error = Path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISDIR(St.st_mode) || St.st_uid != ::geteuid()) {
+        Error = Path + ": not a folder of the user's own";
+        return false;
+    }
+    if ((St.st_mode & 077) != 0 && ::chmod(Path.c_str(), 0700) != 0) {
+        Error = Path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace EMailFoldersImpl
+
+using namespace EMailFoldersImpl;
+
+std::string MailCacheFolder(std::string& Error) {
+    const std::string Parent = CacheHome() + "/lumivex";
+    const std::string Folder = Parent + "/mail";
+    std::error_code Ec;
+    std::filesystem::create_directories(Parent, Ec);
+    if (::mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        Error = Folder + ": " + std::strerror(errno);
+        return "";
+    }
+    return OwnFolder(Folder, Error) ? Folder : "";
+}
+
+void RemoveLeftoverMailFolders(const std::string& Cache) {
+    std::error_code Ec;
+    for (auto It = std::filesystem::directory_iterator(Cache, Ec); !Ec && It != std::filesystem::directory_iterator();
+         It.increment(Ec)) {
+        const std::string Name = It->path().filename().string();
+        const size_t Dash = Name.find('-');
+        const size_t End = Dash == std::string::npos ? Dash : Name.find('-', Dash + 1);
+        if (End == std::string::npos || End == Dash + 1) continue;
+        long Pid = 0;
+        for (size_t I = Dash + 1; I < End && Pid >= 0; ++I)
+            Pid = std::isdigit(static_cast<unsigned char>(Name[I])) && Pid < 100000000 ? Pid * 10 + (Name[I] - '0') : -1;
+        struct stat St {};
+        if (Pid > 0 && !ProcessRunning(Pid) && ::lstat(It->path().c_str(), &St) == 0 && S_ISDIR(St.st_mode) &&
+            St.st_uid == ::geteuid())
+            RemoveMailFolder(It->path().string());
+    }
+}
+
+std::string NewMailFolder(const std::string& Prefix, std::string& Error) {
+    const std::string Cache = MailCacheFolder(Error);
+    if (Cache.empty()) return "";
+    static std::once_flag Swept;
+    std::call_once(Swept, [&] { RemoveLeftoverMailFolders(Cache); });
+    std::string Template = Cache + "/" + Prefix + std::to_string(::getpid()) + "-XXXXXX";
+    if (!::mkdtemp(Template.data())) {
+        Error = Cache + ": " + std::strerror(errno);
+        return "";
+    }
+    return Template;
+}
+
+void RemoveMailFolder(const std::string& Folder) {
+    if (Folder.empty()) return;
+    std::error_code Ec;
+    std::filesystem::remove_all(Folder, Ec);
+}
+
+bool IsFileInFolder(const std::string& Path, const std::string& Folder) {
+    if (Folder.empty() || Path.size() <= Folder.size() + 1 || Path.compare(0, Folder.size(), Folder) != 0 ||
+        Path[Folder.size()] != '/')
+        return false;
+    const std::string Name = Path.substr(Folder.size() + 1);
+    if (Name.empty() || Name == "." || Name == ".." || Name[0] == '.') return false;
+    for (const char C : Name)
+        if (C == '/' || static_cast<unsigned char>(C) < ' ' || C == 0x7F) return false;
+    struct stat St {};
+    return ::lstat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode);
+}
+
+std::vector<std::string> FilesUnder(const std::string& Folder, size_t Limit) {
+    std::vector<std::string> Files;
+    std::error_code Ec;
+    for (auto It = std::filesystem::recursive_directory_iterator(Folder, Ec);
+         !Ec && It != std::filesystem::recursive_directory_iterator() && Files.size() < Limit; It.increment(Ec))
+        if (It->is_regular_file(Ec) && !It->is_symlink(Ec)) Files.push_back(It->path().string());
+    std::sort(Files.begin(), Files.end());
+    return Files;
+}

@@ -1,0 +1,30 @@
+// Where the e-mail window keeps files: a private folder (0700) in the user's cache,
+// $XDG_CACHE_HOME/lumivex/mail (~/.cache/lumivex/mail), holding one fresh folder for each message
+// shown (its attachments, unpacked archives beside them) and one for each archive being sent.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The mail cache folder, made 0700 with its parents when missing; "" with the reason in Error
+// when it cannot be made or is not a folder of the user's own (a link, another owner).
+std::string MailCacheFolder(std::string& Error);
+
+// A new, empty 0700 folder in the mail cache named Prefix, this process's id, "-" and six random
+// characters; "" with the reason in Error. The first call of a run removes the folders that
+// ended runs left (named so, their process gone, the user's own).
+std::string NewMailFolder(const std::string& Prefix, std::string& Error);
+// Removes the folders of Cache that runs no longer running left.
+void RemoveLeftoverMailFolders(const std::string& Cache);
+
+// Removes a folder this window made, with everything in it (links are removed, never followed).
+void RemoveMailFolder(const std::string& Folder);
+
+// True when Path names a regular file (not a link) directly inside Folder under a clean name:
+// not empty, not "." or "..", not hidden, without "/" or control characters.
+bool IsFileInFolder(const std::string& Path, const std::string& Folder);
+
+// The regular files under Folder, sub-folders included (links are not followed), sorted by
+// path; at most Limit of them.
+std::vector<std::string> FilesUnder(const std::string& Folder, size_t Limit);

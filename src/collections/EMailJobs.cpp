@@ -1,0 +1,103 @@
+#include "collections/EMailJobs.h"
+
+#include "collections/EMailFolders.h"
+#include "platform/zip/ArchiveNames.h"
+#include "platform/zip/UnZipCtrl.h"
+#include "platform/zip/ZipCtrl.h"
+#include "rtl/Exceptions.h"
+#include "rtl/FileUtils.h"
+#include "rtl/SysUtils.h"
+
+#include <algorithm>
+#include <set>
+
+namespace EMailJobsImpl {
+
+bool IsArchive(const std::string& Path) { return SameText(ExtractFileExt(Path), ".zip"); }
+
+// Unpacks Archive into a new folder beside it and lists what it held.
+void UnpackAttachment(const std::string& Archive, TShownMessage& Result) {
+    const std::string Folder = MakeUnpackFolder(Archive);
+    if (Folder.empty()) {
+        Result.Problems.push_back(ExtractFileName(Archive) + ": no folder could be made to unpack it");
+        Result.Files.push_back(Archive);
+        return;
+    }
+    Tduzactxctrl UnZip;
+    UnZip.SetZipFile(Archive);
+    UnZip.SetDestination(Folder);
+    UnZip.SetFilespec("*");
+    UnZip.SetActionDZ(Tduzactxctrl::ActionExtract);
+    for (const std::string& Refused : UnZip.Refused()) Result.Problems.push_back(ExtractFileName(Archive) + ": " + Refused);
+    const std::vector<std::string> Files = FilesUnder(Folder, MaxListedFiles);
+    Result.Files.insert(Result.Files.end(), Files.begin(), Files.end());
+}
+
+}  // namespace EMailJobsImpl
+
+using namespace EMailJobsImpl;
+
+TMailStatus FetchShownMessage(IMailClient& Client, const std::string& Uid, TShownMessage& Result) {
+    std::string Error;
+    Result.Folder = NewMailFolder("msg-", Error);
+    if (Result.Folder.empty()) return TMailStatus::Failed("No private folder for the attachments: " + Error);
+    TMailMessage Message;
+    if (TMailStatus Status = Client.Fetch(Uid, Result.Folder, Message); !Status) return Status;
+    Result.Envelope = Message.Envelope;
+    Result.Text = Message.Text;
+    std::set<std::string> Seen;
+    for (const TMailAttachment& Attachment : Message.Attachments) {
+        if (!IsFileInFolder(Attachment.Path, Result.Folder)) {
+            Result.Problems.push_back(Attachment.Name + ": refused, not a plain file of the message's folder");
+            continue;
+        }
+        if (!Seen.insert(Attachment.Path).second) continue;
+        if (IsArchive(Attachment.Path)) UnpackAttachment(Attachment.Path, Result);
+        else Result.Files.push_back(Attachment.Path);
+    }
+    return {};
+}
+
+std::string DefaultZipName(const std::vector<std::string>& Files) {
+    if (Files.empty()) return "Attachments.zip";
+    const std::string Name = ExtractFileName(Files.front());
+    const std::string Stem = Name.substr(0, Name.size() - ExtractFileExt(Name).size());
+    return (Stem.empty() ? Name : Stem) + ".zip";
+}
+
+TSendResult SendFiles(IMailClient& Client, const TSendRequest& Request) {
+    TSendResult Result;
+    TMailOutgoing Mail = Request.Mail;
+    std::string Folder;
+    if (!Request.Files.empty() && Request.Zip) {
+        std::string Error;
+        Folder = NewMailFolder("out-", Error);
+        if (Folder.empty()) {
+            Result.Status = TMailStatus::Failed("No private folder for the archive: " + Error);
+            return Result;
+        }
+        Tdzactxctrl Zip;
+        Zip.SetNoDirectoryEntriesFlag(true);
+        Zip.SetNoDirectoryNamesFlag(true);
+        Zip.SetItemList(Request.Files);
+        std::string Name = Request.ZipName.empty() ? DefaultZipName(Request.Files) : Request.ZipName;
+        std::replace(Name.begin(), Name.end(), '\\', '_');
+        Zip.SetZIPFile(Folder + "/" + Name);
+        Zip.SetActionDZ(Tdzactxctrl::ActionAdd);
+        Result.Problems = Zip.Outcome().Problems;
+        if (!Zip.Outcome().Made) {
+            RemoveMailFolder(Folder);
+            Result.Status = TMailStatus::Failed("The archive could not be made.");
+            return Result;
+        }
+        Mail.Attachments = {Zip.ZIPFile()};
+        if (!Request.KeepZipAt.empty()) try {
+                CopyFileOrRaise(Zip.ZIPFile(), Request.KeepZipAt, true);
+            } catch (const Exception& E) {
+                Result.Problems.push_back(Request.KeepZipAt + ": " + E.Message());
+            }
+    } else Mail.Attachments = Request.Files;
+    Result.Status = Client.Send(Mail, Result.Deliveries);
+    RemoveMailFolder(Folder);
+    return Result;
+}

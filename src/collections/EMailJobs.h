@@ -1,0 +1,50 @@
+// What the e-mail window does on its worker thread: fetching one message with its attachments
+// into a private folder (archives among them unpacked beside them) and sending files, packed into
+// one archive or one by one, a copy to each recipient. Each job blocks on the network and the
+// disk; the window hands the results to its controls on the GUI thread.
+#pragma once
+
+#include "platform/mail/MailClient.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// A message as the window shows it.
+struct TShownMessage {
+    TMailEnvelope Envelope;
+    std::string Text;
+    std::string Folder;                 // the private folder holding its files
+    std::vector<std::string> Files;     // its attachments, archives replaced by what they held
+    std::vector<std::string> Problems;  // what was refused, one line each
+};
+
+// The most files listed of one unpacked archive.
+inline constexpr size_t MaxListedFiles = 1000;
+
+// Fetches the message Uid into a new private folder of the mail cache. An attachment the client
+// reports outside that folder or under an unclean name is refused; an archive (".zip") is
+// unpacked with the unzip control's limits into a new folder beside it and its files listed.
+TMailStatus FetchShownMessage(IMailClient& Client, const std::string& Uid, TShownMessage& Result);
+
+struct TSendRequest {
+    TMailOutgoing Mail;                  // From, To, Subject and Text; Attachments are filled here
+    std::vector<std::string> Files;      // the files the user chose
+    bool Zip = true;                     // pack them into one archive
+    std::string ZipName;                 // the archive's file name as the recipients see it
+    std::string KeepZipAt;               // where the user chose to keep the archive too ("" none)
+};
+
+struct TSendResult {
+    TMailStatus Status;
+    std::vector<TMailDelivery> Deliveries;
+    std::vector<std::string> Problems;  // packing and keeping the archive, one line each
+};
+
+// Packs the files (when asked) in a new private folder of the mail cache, sends, and removes
+// that folder. The files themselves and what lies beside them are never changed.
+TSendResult SendFiles(IMailClient& Client, const TSendRequest& Request);
+
+// The archive's default name for the files: the first one's name without its last extension,
+// then ".zip" ("beach.jpg" gives "beach.zip").
+std::string DefaultZipName(const std::vector<std::string>& Files);

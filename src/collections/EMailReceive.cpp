@@ -1,0 +1,225 @@
+// The e-mail window's receiving and reading: the inbox in the tree, one message with its
+// attachments, deleting, reply and forward.
+#include "collections/EMail.h"
+
+#include "app/LumivexM.h"
+#include "collections/EMailFolders.h"
+#include "platform/win/Input.h"
+#include "rtl/DateTime.h"
+#include "rtl/SysUtils.h"
+#include "styled/StyGlowButton.h"
+#include "ui/Application.h"
+#include "ui/ComCtrlsTreeView.h"
+#include "ui/OcxGradient.h"
+#include "ui/RichEdit.h"
+#include "ui/StdCtrlsComboBox.h"
+#include "ui/StdCtrlsEdit.h"
+#include "ui/StdCtrlsListBox.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace EMailReceiveImpl {
+
+constexpr const char* Unexpected = "The mail call stopped unexpectedly.";
+
+std::string NodeText(const TMailEnvelope& E) {
+    return (E.FromName.empty() ? E.FromAddress : E.FromName) + " | " + E.Subject;
+}
+
+std::string JoinAddresses(const std::vector<std::string>& Addresses) {
+    std::string Text;
+    for (const std::string& A : Addresses) Text += (Text.empty() ? "" : "; ") + A;
+    return Text;
+}
+
+bool StartsText(std::string_view Prefix, std::string_view S) {
+    return S.size() >= Prefix.size() && SameText(S.substr(0, Prefix.size()), Prefix);
+}
+
+void SetImage(TTreeNode* Node, int Image) {
+    Node->SetImageIndex(Image);
+    Node->SetSelectedIndex(Image);
+}
+
+}  // namespace EMailReceiveImpl
+
+using namespace EMailReceiveImpl;
+
+int TEMail1::MessageOfNode(const TTreeNode* Node) {
+    return Node && Node->Level() == 1 ? static_cast<int>(reinterpret_cast<intptr_t>(Node->Data())) - 1 : -1;
+}
+
+void TEMail1::RecvBtnClick(TObject*) {
+    SRModeBtn->SetDown(false);
+    SRModeBtnClick(SRModeBtn);
+    LoadMail();
+}
+
+void TEMail1::LoadMail() {
+    struct TOutcome {
+        TMailStatus Status = TMailStatus::Failed(Unexpected);
+        bool LogOnFailed = false;
+        std::vector<TMailEnvelope> Envelopes;
+    };
+    auto Out = std::make_shared<TOutcome>();
+    RunMail(
+        [Out](IMailClient& Client) {
+            if (!Client.LoggedOn()) {
+                Out->Status = Client.LogOn();
+                Out->LogOnFailed = !Out->Status;
+                if (Out->LogOnFailed) return;
+            }
+            Out->Status = Client.Envelopes(Out->Envelopes);
+        },
+        [this, Out] {
+            if (!Out->Status) {
+                if (Out->LogOnFailed) ForgetClient();
+                Report("The EMail could not be received.", Out->Status);
+                return;
+            }
+            ShowInbox(std::move(Out->Envelopes));
+        });
+}
+
+void TEMail1::ShowInbox(std::vector<TMailEnvelope> Envelopes) {
+    FInbox = std::move(Envelopes);
+    FShown = -1;
+    TTreeNodes* Nodes = TreeView1->Items();
+    Nodes->BeginUpdate();
+    Nodes->Clear();
+    TTreeNode* InBox = Nodes->Add(nullptr, "InBox");
+    TTreeNode* UnRead = Nodes->Add(nullptr, "UnRead");
+    TTreeNode* Sent = Nodes->Add(nullptr, "Sent Messages");
+    SetImage(InBox, 0);
+    SetImage(UnRead, 1);
+    SetImage(Sent, 3);
+    for (size_t I = 0; I < FInbox.size(); ++I) {
+        void* Identity = reinterpret_cast<void*>(static_cast<intptr_t>(I) + 1);
+        SetImage(Nodes->AddChildObject(InBox, NodeText(FInbox[I]), Identity), 3);
+        if (!FInbox[I].Seen) SetImage(Nodes->AddChildObject(UnRead, NodeText(FInbox[I]), Identity), 2);
+    }
+    Nodes->EndUpdate();
+    InBox->Expand(false);
+    // A message being prepared stays as it is; in receive mode the newest message is shown.
+    if (SendMode() || FInbox.empty()) {
+        TreeView1->SetSelected(Sent);
+        return;
+    }
+    TreeView1->SetSelected(InBox->GetLastChild());
+    GetMessage(static_cast<int>(FInbox.size()) - 1);
+}
+
+void TEMail1::TreeView1Click(TObject*) {
+    const int Index = MessageOfNode(TreeView1->Selected());
+    if (Index < 0) return;
+    if (SendMode()) {
+        TellUser("Switch to Receive Mode to read a message; the message being prepared is kept.", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    GetMessage(Index);
+}
+
+void TEMail1::GetMessage(int Index) {
+    if (Index < 0 || Index >= static_cast<int>(FInbox.size())) return;
+    struct TOutcome {
+        TMailStatus Status = TMailStatus::Failed(Unexpected);
+        TShownMessage Message;
+    };
+    auto Out = std::make_shared<TOutcome>();
+    const std::string Uid = FInbox[Index].Uid;
+    RunMail([Out, Uid](IMailClient& Client) { Out->Status = FetchShownMessage(Client, Uid, Out->Message); },
+            [this, Out, Index] {
+                if (!Out->Message.Folder.empty()) FMessageFolders.push_back(Out->Message.Folder);
+                if (!Out->Status) return Report("The message could not be read.", Out->Status);
+                if (!SendMode()) ShowFetched(Index, std::move(Out->Message));
+            });
+}
+
+void TEMail1::ShowFetched(int Index, TShownMessage Message) {
+    FShown = Index;
+    FShownMessage = std::move(Message);
+    const TShownMessage& M = FShownMessage;
+    std::string Date = M.Envelope.Date ? DateTimeToStr(FileDateToDateTime(M.Envelope.Date)) : std::string();
+    if (!M.Files.empty()) Date += " - Attachments - ";
+    Label7->SetCaption(Date);
+    Label7->SetVisible(true);
+    CMBTOADR->SetText(JoinAddresses(M.Envelope.To));
+    Text2->SetText(M.Envelope.FromAddress);
+    Text3->SetText(M.Envelope.Subject);
+    Text4->SetText(M.Text);
+    Text5->SetText("");
+    ListBox1->Items()->BeginUpdate();
+    ListBox1->Clear();
+    for (const std::string& File : M.Files) ListBox1->Items()->Add(File);
+    ListBox1->Items()->EndUpdate();
+    if (M.Problems.empty()) return;
+    std::string Text = "Some attachments of this message were not saved:";
+    for (const std::string& Problem : M.Problems) Text += "\n" + Problem;
+    TellUser(Text, MB_OK | MB_ICONWARNING);
+}
+
+void TEMail1::TreeView1KeyDown(TObject*, WORD& Key, TShiftState) {
+    const int Index = MessageOfNode(TreeView1->Selected());
+    if (Key != VK_DELETE || Index < 0) return;
+    const TMailEnvelope& E = FInbox[Index];
+    if (TellUser("Do You want to Delete the Message - " + E.FromAddress + " " + E.Subject + "?", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    auto Status = std::make_shared<TMailStatus>(TMailStatus::Failed(Unexpected));
+    const std::string Uid = E.Uid;
+    RunMail([Status, Uid](IMailClient& Client) { *Status = Client.Delete(Uid); },
+            [this, Status, Index] {
+                if (!*Status) return Report("The message could not be deleted.", *Status);
+                RemoveMessageNodes(Index);
+            });
+}
+
+void TEMail1::RemoveMessageNodes(int Index) {
+    TTreeNodes* Nodes = TreeView1->Items();
+    for (int I = Nodes->Count() - 1; I >= 0; --I)
+        if (MessageOfNode(Nodes->Item(I)) == Index) Nodes->Delete(Nodes->Item(I));
+    if (FShown == Index) FShown = -1;
+}
+
+void TEMail1::ListBox1DblClick(TObject*) {
+    const int Index = ListBox1->ItemIndex();
+    if (Index < 0) return;
+    const std::string Path = ListBox1->Items()->Strings(Index);
+    ListBox1->SetHint(Path);
+    if (Lumivex1) Lumivex1->OpenFile(Path);
+}
+
+void TEMail1::GoBtnClick(TObject*) {
+    const std::string Address = Trim(Text4->SelText());
+    if (Address.empty()) {
+        TellUser("Selection Empty - Please Select a URL on the Message Text to View Web Page.", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (Lumivex1) Lumivex1->OpenFile(Address);
+}
+
+void TEMail1::ReplyBtnClick(TObject*) {
+    if (FShown < 0) {
+        TellUser("Select a received message to reply to.", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const TShownMessage M = FShownMessage;
+    SRModeBtn->SetDown(true);
+    SRModeBtnClick(SRModeBtn);
+    CMBTOADR->SetText(M.Envelope.FromAddress);
+    Text3->SetText(StartsText("Re:", M.Envelope.Subject) ? M.Envelope.Subject : "Re: " + M.Envelope.Subject);
+    Text4->SetText("\n\n" + M.Text);
+}
+
+void TEMail1::ForwardBtnClick(TObject*) {
+    if (FShown < 0) {
+        TellUser("Select a received message to forward.", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const TShownMessage M = FShownMessage;
+    SRModeBtn->SetDown(true);
+    SRModeBtnClick(SRModeBtn);
+    Text3->SetText(StartsText("Fwd:", M.Envelope.Subject) ? M.Envelope.Subject : "Fwd: " + M.Envelope.Subject);
+    Text4->SetText(M.Text);
+    for (const std::string& File : M.Files) ListBox1->Items()->Add(File);
+}

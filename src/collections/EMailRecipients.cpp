@@ -1,0 +1,43 @@
+#include "collections/EMailRecipients.h"
+
+#include "rtl/SysUtils.h"
+
+std::vector<std::string> SplitRecipients(std::string_view To) {
+    std::vector<std::string> Result;
+    size_t Start = 0;
+    while (Start <= To.size()) {
+        size_t End = To.find(';', Start);
+        if (End == std::string_view::npos) End = To.size();
+        std::string Piece = Trim(To.substr(Start, End - Start));
+        if (!Piece.empty()) Result.push_back(std::move(Piece));
+        Start = End + 1;
+    }
+    return Result;
+}
+
+bool IsMailAddress(std::string_view Address) {
+    if (Address.empty() || Address.size() > 254) return false;
+    const size_t At = Address.find('@');
+    if (At == 0 || At == std::string_view::npos || At + 1 >= Address.size()) return false;
+    if (Address.find('@', At + 1) != std::string_view::npos) return false;
+    for (const char C : Address) {
+        const auto U = static_cast<unsigned char>(C);
+        if (U <= ' ' || U == 0x7F || std::string_view("\"<>(),;:[]\\").find(C) != std::string_view::npos) return false;
+    }
+    const std::string_view Domain = Address.substr(At + 1);
+    return Domain.front() != '.' && Domain.back() != '.' && Domain.find("..") == std::string_view::npos;
+}
+
+int ParseToList(std::string_view To, std::string_view Arg) {
+    const std::vector<std::string> Addresses = SplitRecipients(To);
+    if (Arg == "9999") return static_cast<int>(Addresses.size());
+    const std::string Wanted = Trim(Arg);
+    for (size_t I = 0; I < Addresses.size(); ++I)
+        if (AnsiSameText(Addresses[I], Wanted)) return static_cast<int>(I) + 1;
+    return -1;
+}
+
+std::string AppendRecipient(std::string_view To, std::string_view Address) {
+    if (Trim(To).empty()) return std::string(Address);
+    return std::string(To) + ";" + std::string(Address);
+}

@@ -1,0 +1,126 @@
+#include "collections/MailFiles.h"
+
+#include "rtl/Exceptions.h"
+#include "rtl/FileUtils.h"
+#include "rtl/ProgramFolders.h"
+#include "rtl/SysUtils.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::vector<std::string> MailListLines(std::string_view Text) {
+    std::vector<std::string> Lines;
+    size_t Start = 0;
+    while (Start < Text.size()) {
+        size_t End = Text.find('\n', Start);
+        const size_t Next = End == std::string_view::npos ? Text.size() : End + 1;
+        if (End == std::string_view::npos) End = Text.size();
+        std::string_view Line = Text.substr(Start, End - Start);
+        if (!Line.empty() && Line.back() == '\r') Line.remove_suffix(1);
+        if (const size_t Nul = Line.find('\0'); Nul != std::string_view::npos) Line = Line.substr(0, Nul);
+        Lines.emplace_back(Line);
+        Start = Next;
+    }
+    return Lines;
+}
+
+std::string MailListText(const std::vector<std::string>& Lines) {
+    std::string Text;
+    for (const std::string& Line : Lines) Text.append(Line).append("\r\n");
+    return Text;
+}
+
+bool ReadMailListFile(const std::string& FileName, std::vector<std::string>& Lines, std::string& Error) {
+    const int Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (Fd < 0) {
+        Error = std::strerror(errno);
+        return false;
+    }
+    struct stat St {};
+    std::string Text;
+    bool Ok = ::fstat(Fd, &St) == 0 && S_ISREG(St.st_mode);
+    if (!Ok) Error = "not a file";
+    else if (St.st_size > MaxMailListFileBytes) {
+        Ok = false;
+        Error = "the file is too big";
+    }
+    char Buffer[65536];
+    while (Ok) {
+        const ssize_t N = ::read(Fd, Buffer, sizeof Buffer);
+        if (N < 0 && errno == EINTR) continue;
+        if (N < 0) {
+            Ok = false;
+            Error = std::strerror(errno);
+        } else if (N == 0) break;
+        else if (static_cast<int64_t>(Text.size()) + N > MaxMailListFileBytes) {
+            Ok = false;
+            Error = "the file is too big";
+        } else Text.append(Buffer, static_cast<size_t>(N));
+    }
+    ::close(Fd);
+    if (Ok) Lines = MailListLines(Text);
+    return Ok;
+}
+
+bool WriteMailListFile(const std::string& FileName, const std::vector<std::string>& Lines, std::string& Error) {
+    try {
+        AtomicWriteFile(FileName, MailListText(Lines));
+        return true;
+    } catch (const Exception& E) {
+        Error = E.Message();
+    }
+    return false;
+}
+
+std::string MailAddrFileName() { return JoinPath(UserFolder(), "MailAddr.MLS"); }
+std::string EMailLogFileName() { return JoinPath(UserFolder(), "EMail.Log"); }
+
+namespace MailFilesImpl {
+bool HasLineBreak(std::string_view S) { return S.find_first_of("\r\n") != std::string_view::npos; }
+}  // namespace MailFilesImpl
+
+using namespace MailFilesImpl;
+
+std::string MailAddrNameProblem(std::string_view Name) {
+    if (Name.find('|') != std::string_view::npos) return "A name may not hold \"|\".";
+    if (HasLineBreak(Name)) return "A name must be on one line.";
+    return "";
+}
+
+std::string MailAddrAddressProblem(std::string_view Address) {
+    if (Trim(Address).empty()) return "Enter the EMail Address.";
+    if (HasLineBreak(Address)) return "An EMail Address must be on one line.";
+    return "";
+}
+
+std::string MailAddrLine(std::string_view Name, std::string_view Address) {
+    return std::string(Name) + " | " + std::string(Address);
+}
+
+void SplitMailAddrLine(std::string_view Line, std::string& Name, std::string& Address) {
+    const size_t Bar = Line.find('|');
+    if (Bar == std::string_view::npos) {
+        Name.clear();
+        Address = Trim(Line);
+        return;
+    }
+    Name = Trim(Line.substr(0, Bar));
+    Address = Trim(Line.substr(Bar + 1));
+}
+
+bool HasMailAddrLine(const std::vector<std::string>& Lines, std::string_view Line) {
+    for (const std::string& Each : Lines)
+        if (AnsiSameText(Each, Line)) return true;
+    return false;
+}
+
+std::string EMailLogLine(std::string_view File, std::string_view Address, TDateTime When) {
+    std::string Line = std::string(File) + " - " + std::string(Address) + " - " + DateToStr(When) + " " + TimeToStr(When);
+    // A file name may hold a line break; the log keeps one entry a line.
+    for (char& C : Line)
+        if (C == '\r' || C == '\n') C = '?';
+    return Line;
+}

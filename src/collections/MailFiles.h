@@ -1,0 +1,50 @@
+// The mail windows' list files in the user's folder: the address book MailAddr.MLS ("name |
+// address" a line) and the sent-mail log EMail.Log ("file - address - date time" a line). Both
+// are plain text, one entry a line, written with CR LF and read with LF or CR LF.
+#pragma once
+
+#include "rtl/DateTime.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The longest list file read; a bigger one is refused as unreadable.
+inline constexpr int64_t MaxMailListFileBytes = 16 * 1024 * 1024;
+
+// The lines of a list file's text: split at LF with a CR before it dropped, a NUL ending a line's
+// text, a last line without its line end kept and an empty last piece left out.
+std::vector<std::string> MailListLines(std::string_view Text);
+// The lines joined with CR LF after each.
+std::string MailListText(const std::vector<std::string>& Lines);
+
+// Reads FileName's lines into Lines: false (Lines untouched, the reason in Error) when the file
+// is missing, not a regular file, too big or unreadable.
+bool ReadMailListFile(const std::string& FileName, std::vector<std::string>& Lines, std::string& Error);
+// Replaces FileName atomically with Lines: false with the reason in Error when it cannot be
+// written (the old file stays as it was).
+bool WriteMailListFile(const std::string& FileName, const std::vector<std::string>& Lines, std::string& Error);
+
+// The paths of the two files in the user's folder.
+std::string MailAddrFileName();
+std::string EMailLogFileName();
+
+// ---- The address book's lines
+// A name the book refuses, with the reason: one holding "|" (it would split elsewhere) or a line
+// break (it would make two lines). An empty string when it is fine.
+std::string MailAddrNameProblem(std::string_view Name);
+// An address the book refuses: empty, or holding a line break.
+std::string MailAddrAddressProblem(std::string_view Address);
+// "name | address".
+std::string MailAddrLine(std::string_view Name, std::string_view Address);
+// The name and the address of a line: split at its first "|", each trimmed of blanks. A line
+// without "|" is all address.
+void SplitMailAddrLine(std::string_view Line, std::string& Name, std::string& Address);
+// True when some line equals Line, ignoring case.
+bool HasMailAddrLine(const std::vector<std::string>& Lines, std::string_view Line);
+
+// ---- The sent-mail log's lines
+// "file - address - date time", the date in the locale's short form, the time in its long form;
+// a line break in the file's name becomes "?".
+std::string EMailLogLine(std::string_view File, std::string_view Address, TDateTime When);

@@ -1,0 +1,260 @@
+// The e-mail window's sending: one copy to each address, the files packed into one archive made
+// in a private folder or attached one by one, a refused recipient told and not logged, the
+// archive's name chosen through a save dialog, and the sent-mail log with the clock fixed.
+#include "EMailSupport.h"
+
+#include "../app/MainFormSupport.h"
+#include "shell/UNavShellControlsList.h"
+#include "shell/UNavShellData.h"
+#include "ui/ComCtrlsListView.h"
+
+#include <QCoreApplication>
+
+#include "collections/MailFiles.h"
+#include "platform/win/ManualTime.h"
+#include "rtl/DateTime.h"
+#include "ui/Form.h"
+#include "ui/Ocx3D.h"
+#include "ui/StdCtrlsComboBox.h"
+#include "ui/StdCtrlsEdit.h"
+#include "ui/StdCtrlsListBox.h"
+#include "ui/StdCtrlsPushButton.h"
+
+#include <cstdio>
+#include <sys/wait.h>
+
+using namespace EMailTest;
+
+namespace {
+
+// `unzip -p Archive Member`: the member's bytes as Info-ZIP reads them.
+std::string UnzipMember(const fs::path& Archive, const std::string& Member) {
+    const std::string Command = "unzip -p '" + Archive.string() + "' '" + Member + "' 2>/dev/null";
+    FILE* Pipe = ::popen(Command.c_str(), "r");
+    std::string Out;
+    char Buffer[4096];
+    for (size_t N; Pipe && (N = std::fread(Buffer, 1, sizeof Buffer, Pipe)) > 0;) Out.append(Buffer, N);
+    if (Pipe) ::pclose(Pipe);
+    return Out;
+}
+
+// Pictures to send (beach.jpg, sea.png, sun.gif) and what lies beside them.
+struct TSendFixture : TEMailFixture {
+    TSendFixture() {
+        fs::create_directories(Pics);
+        for (const char* Name : {"beach.jpg", "sea.png", "sun.gif", "beach.png", "beach.zip"})
+            WriteFile(Pics / Name, std::string("bytes of ") + Name);
+        Show("S");
+    }
+    // Prepares a message of To and the first Count pictures and sends it.
+    void Send(const std::string& To, int Count, bool OneByOne) {
+        W().CMBTOADR->SetText(To);
+        W().Text3->SetText("Holiday");
+        const char* Names[] = {"beach.jpg", "sea.png", "sun.gif"};
+        for (int I = 0; I < Count; ++I) W().ListBox1->Items()->Add((Pics / Names[I]).string());
+        W().CHKOMITZIP->SetValue(OneByOne ? 1 : 0);
+        W().SendBtnClick(nullptr);
+        W().WaitForMail();
+    }
+    std::vector<std::string> Recipients() const {
+        std::vector<std::string> R;
+        for (const auto& Copy : Box->Sent) R.push_back(Copy.Recipient);
+        return R;
+    }
+    std::vector<std::string> Log() const {
+        std::vector<std::string> Lines;
+        for (int I = 0; I < Window->ListBox2->Count(); ++I) Lines.push_back(Window->ListBox2->Items()->Strings(I));
+        return Lines;
+    }
+    fs::path Pics = Root / "pics";
+};
+
+}  // namespace
+
+TEST(EMailSend, EachAddressGetsItsCopyWithTheChosenFilesZippedOrOneByOne) {
+    for (const bool OneByOne : {false, true}) {
+        SCOPED_TRACE(OneByOne ? "one by one" : "zipped");
+        TSendFixture T;
+        const std::string BesideBefore = ReadFile(T.Pics / "beach.zip");
+        T.Send(" a@x; b@x;;c@x ;", 3, OneByOne);
+        EXPECT_EQ(T.Recipients(), (std::vector<std::string>{"a@x", "b@x", "c@x"}));
+        for (const auto& Copy : T.Box->Sent) {
+            const fs::path Got = T.Box->Copies / Copy.Recipient;
+            if (OneByOne) {
+                EXPECT_EQ(Copy.Names, (std::vector<std::string>{"beach.jpg", "sea.png", "sun.gif"}));
+                for (const std::string& Name : Copy.Names) EXPECT_EQ(ReadFile(Got / Name), ReadFile(T.Pics / Name));
+                continue;
+            }
+            ASSERT_EQ(Copy.Names, (std::vector<std::string>{"beach.zip"}));
+            for (const char* Name : {"beach.jpg", "sea.png", "sun.gif"})
+                EXPECT_EQ(UnzipMember(Got / "beach.zip", Name), ReadFile(T.Pics / Name)) << Name;
+            // Only the chosen files: not the other picture named beach.
+            EXPECT_EQ(UnzipMember(Got / "beach.zip", "beach.png"), "");
+        }
+        // The archive was made apart: the user's beach.zip is as it was, and nothing is left.
+        EXPECT_EQ(ReadFile(T.Pics / "beach.zip"), BesideBefore);
+        EXPECT_TRUE(!fs::exists(T.MailCache()) || fs::is_empty(T.MailCache()));
+        EXPECT_NE(T.W().WindowState(), wsMinimized);
+    }
+}
+
+TEST(EMailSend, TheLogHoldsEachFileForEachDeliveredAddressAndTheRefusedAreNamed) {
+    const TManualTime Time;
+    const TDateTime When = Now();
+    struct TCase {
+        const char* What;
+        int Addresses;
+        int Files;
+        std::set<std::string> Refused;
+    };
+    for (const TCase& C : {TCase{"two files to three", 3, 2, {}}, TCase{"one refused", 3, 1, {"a1@x"}},
+                           TCase{"past a hundred", 101, 1, {"a0@x"}}}) {
+        SCOPED_TRACE(C.What);
+        TSendFixture T;
+        T.Box->Refused = C.Refused;
+        std::string To;
+        for (int I = 0; I < C.Addresses; ++I) To += "a" + std::to_string(I) + "@x;";
+        T.Send(To, C.Files, false);
+        std::vector<std::string> Expected;
+        const char* Names[] = {"beach.jpg", "sea.png"};
+        for (int F = 0; F < C.Files; ++F)
+            for (int I = 0; I < C.Addresses; ++I) {
+                const std::string Address = "a" + std::to_string(I) + "@x";
+                if (!C.Refused.count(Address))
+                    Expected.push_back(EMailLogLine((T.Pics / Names[F]).string(), Address, When));
+            }
+        EXPECT_EQ(T.Log(), Expected);
+        // Written at once, exactly as listed.
+        EXPECT_EQ(ReadFile(EMailLogFileName()), MailListText(Expected));
+        for (const std::string& Refused : C.Refused) {
+            EXPECT_TRUE(T.Boxes.Contains(Refused + ": 550 No such user here"));
+            const std::vector<std::string> Sent = T.Recipients();
+            EXPECT_EQ(std::count(Sent.begin(), Sent.end(), Refused), 0);
+        }
+        if (C.Refused.empty()) {
+            EXPECT_TRUE(T.Boxes.Texts.empty());
+        }
+    }
+    EXPECT_EQ(EMailLogLine("/p/a.jpg", "a@x", When), "/p/a.jpg - a@x - " + DateToStr(When) + " " + TimeToStr(When));
+}
+
+TEST(EMailSend, AddressesAreCheckedAndAFailedSendSaysWhyWithoutLogging) {
+    const struct {
+        const char* To;
+        const char* SendFailure;  // "" sends
+        const char* Told;
+    } Cases[] = {{"a@x; not an address", "", "not an address"},
+                 {" ; ;", "", "Enter the EMail Address"},
+                 {"a@x", "TLS handshake failed: certificate verify failed", "certificate verify failed"}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.To);
+        TSendFixture T;
+        if (*C.SendFailure) T.Box->SendStatus = TMailStatus::Failed(C.SendFailure);
+        T.Send(C.To, 1, false);
+        EXPECT_TRUE(T.Box->Sent.empty());
+        EXPECT_TRUE(T.Boxes.Contains(C.Told));
+        EXPECT_TRUE(T.Log().empty());
+        EXPECT_FALSE(fs::exists(EMailLogFileName()));
+    }
+}
+
+TEST(EMailSend, TheArchivesNameIsChosenThroughASaveDialogThatAsksBeforeReplacing) {
+    TSendFixture T;
+    const fs::path Out = T.Root / "out";
+    fs::create_directories(Out);
+    WriteFile(Out / "send.Zip", "old archive");
+    const struct {
+        const char* Chosen;
+        int Answer;
+        const char* Name;  // the name taken, "" none
+    } Cases[] = {{"keep.zip", IDYES, "keep.zip"}, {"send", IDNO, ""}, {"send", IDYES, "send.Zip"}};
+    for (const auto& C : Cases) {
+        T.W().MailZipName.clear();
+        T.Boxes.SaveAs = (Out / C.Chosen).string();
+        T.Boxes.Answer = C.Answer;
+        T.W().Text5DblClick(nullptr);
+        EXPECT_EQ(T.W().MailZipName, *C.Name ? (Out / C.Name).string() : "") << C.Chosen;
+        if (*C.Name) {
+            EXPECT_EQ(T.W().Text5->Text(), T.W().MailZipName);
+        }
+    }
+    EXPECT_TRUE(T.Boxes.Contains("Do You want to Replace the File - " + (Out / "send.Zip").string() + "?"));
+    T.Boxes.Answer = IDYES;
+    T.Send("a@x", 2, false);
+    ASSERT_EQ(T.Box->Sent.size(), 1u);
+    EXPECT_EQ(T.Box->Sent[0].Names, (std::vector<std::string>{"send.Zip"}));
+    EXPECT_EQ(UnzipMember(Out / "send.Zip", "sea.png"), ReadFile(T.Pics / "sea.png"));
+}
+
+TEST(EMailSend, ALogThatCannotBeReadOrWrittenDoesNotStopTheWindow) {
+    TEMailFixture T;
+    fs::create_directories(EMailLogFileName());  // a folder where the log should be
+    T.Show("S");
+    EXPECT_TRUE(T.W().Visible());
+    EXPECT_TRUE(T.Boxes.Contains("The EMail Log could not be read"));
+    fs::create_directories(T.Root / "pics");
+    WriteFile(T.Root / "pics" / "a.jpg", "a");
+    T.W().CMBTOADR->SetText("a@x");
+    T.W().ListBox1->Items()->Add((T.Root / "pics" / "a.jpg").string());
+    T.W().SendBtnClick(nullptr);
+    T.W().WaitForMail();
+    EXPECT_EQ(T.Box->Sent.size(), 1u);
+    EXPECT_TRUE(T.Boxes.Contains("The EMail Log could not be written"));
+    EXPECT_EQ(T.W().ListBox2->Count(), 1);
+    T.W().Close();
+    EXPECT_FALSE(T.W().Visible());
+}
+
+TEST(EMailSend, TheLogIsReadBackWhenTheWindowIsShown) {
+    TEMailFixture T;
+    WriteFile(EMailLogFileName(), "/p/a.jpg - a@x - d t\r\n/p/b.jpg - b@x - d t\n");
+    T.Show("R");
+    ASSERT_EQ(T.W().ListBox2->Count(), 2);
+    EXPECT_EQ(T.W().ListBox2->Items()->Strings(1), "/p/b.jpg - b@x - d t");
+    T.W().EMLogBtnClick(nullptr);
+    EXPECT_TRUE(T.W().ListBox2->Visible());
+    EXPECT_FALSE(T.W().ListBox1->Visible());
+}
+
+TEST(EMailSend, AWaitingSendCanBeStoppedAndTheWindowTakesNoSecondCall) {
+    TSendFixture T;
+    T.Box->HoldSend = true;
+    T.W().CMBTOADR->SetText("a@x");
+    T.W().ListBox1->Items()->Add((T.Pics / "beach.jpg").string());
+    T.W().SendBtnClick(nullptr);
+    T.Box->AwaitHolding();
+    EXPECT_TRUE(T.W().StopBtn->Enabled());
+    T.W().SendBtnClick(nullptr);
+    EXPECT_TRUE(T.Boxes.Contains("still waiting for the server"));
+    T.W().StopBtnClick(nullptr);
+    T.W().WaitForMail();
+    EXPECT_TRUE(T.Boxes.Contains(IMailClient::Stopped));
+    EXPECT_FALSE(T.W().StopBtn->Enabled());
+    EXPECT_TRUE(T.Log().empty());
+    EXPECT_EQ(std::count(T.Box->Calls.begin(), T.Box->Calls.end(), "Send"), 1);
+}
+
+TEST(EMailSend, TheFirstShowingInSendModeAttachesTheFilesSelectedInTheFileList) {
+    TMainFormFixture Main;
+    TEMailFixture T;
+    const fs::path Pics = T.Root / "pics";
+    fs::create_directories(Pics / "sub");
+    for (const char* Name : {"a.jpg", "b.jpg", "c.jpg"}) WriteFile(Pics / Name, Name);
+    Main.Form->Show();
+    Main.Form->NavShList1->Folder()->SetPathName(Pics.string());
+    TListItems* Items = Main.Form->NavShList1->Items();
+    for (int Round = 0; Round < 50 && Items->Count() < 4; ++Round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(Items->Count(), 4);
+    for (int I = 0; I < Items->Count(); ++I)
+        Items->Item(I)->SetSelected(Main.Form->NavShList1->GetItemShData(I)->GetPathName() != (Pics / "b.jpg").string());
+    T.Show("S");
+    std::vector<std::string> Attached;
+    for (int I = 0; I < T.W().ListBox1->Count(); ++I) Attached.push_back(T.W().ListBox1->Items()->Strings(I));
+    // The files in list order; the folder is not attached.
+    EXPECT_EQ(Attached, (std::vector<std::string>{(Pics / "a.jpg").string(), (Pics / "c.jpg").string()}));
+    T.W().Hide();
+    T.Show("S");
+    EXPECT_EQ(T.W().ListBox1->Count(), 0);
+    Main.Form->Hide();
+}
