@@ -24,6 +24,7 @@
 #include "ui/CommonDialogs.h"
 #include "ui/GraphicsBitmap.h"
 #include "ui/ImgList.h"
+#include "ui/MessageDialogs.h"
 #include "ui/OcxGradient.h"
 #include "ui/StdCtrls.h"
 

@@ -14,6 +14,7 @@
 #include "shell/UNavShellControlsList.h"
 #include "ui/Application.h"
 #include "ui/ComCtrls.h"
+#include "ui/MessageDialogs.h"
 #include "ui/OcxGradient.h"
 #include "ui/StdCtrls.h"
 

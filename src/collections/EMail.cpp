@@ -17,6 +17,7 @@
 #include "ui/CommonDialogs.h"
 #include "ui/ComCtrlsTreeView.h"
 #include "ui/Menus.h"
+#include "ui/MessageDialogs.h"
 #include "ui/Ocx3D.h"
 #include "ui/OcxGradient.h"
 #include "ui/RichEdit.h"

@@ -5,6 +5,7 @@
 #include "collections/EMailAccount.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
+#include "ui/MessageDialogs.h"
 #include "ui/StdCtrlsComboBox.h"
 #include "ui/StdCtrlsEdit.h"
 #include "ui/StdCtrlsLabel.h"

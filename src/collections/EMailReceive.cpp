@@ -10,6 +10,7 @@
 #include "styled/StyGlowButton.h"
 #include "ui/Application.h"
 #include "ui/ComCtrlsTreeView.h"
+#include "ui/MessageDialogs.h"
 #include "ui/OcxGradient.h"
 #include "ui/RichEdit.h"
 #include "ui/StdCtrlsComboBox.h"

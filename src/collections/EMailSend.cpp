@@ -13,6 +13,7 @@
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
 #include "ui/CommonDialogs.h"
+#include "ui/MessageDialogs.h"
 #include "ui/Ocx3D.h"
 #include "ui/OcxGradient.h"
 #include "ui/RichEdit.h"

@@ -11,6 +11,7 @@
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
+#include "ui/MessageDialogs.h"
 #include "ui/OcxGradient.h"
 #include "ui/StdCtrlsEdit.h"
 #include "ui/StdCtrlsListBox.h"

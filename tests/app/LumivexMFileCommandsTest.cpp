@@ -5,6 +5,7 @@
 #include "AppTestSupport.h"
 
 #include "collections/EMail.h"
+#include "collections/EMailAccount.h"
 #include "collections/GetURL.h"
 #include "app/Globals.h"
 #include "app/HelpWin.h"
@@ -230,6 +231,8 @@ TEST_F(TFileCommands, WindowCommandsShowTheirWindows) {
     EMail1 = &Mail;
     MailAddr1 = &Book;
     GetURL1 = &Internet;
+    // Receiving asks for the mail account first: the user cancels it here.
+    SetMailAccountAsker([](TMailAccount&, std::string&) { return false; });
     const struct {
         std::function<void()> Click;
         TForm* Window;
@@ -248,6 +251,7 @@ TEST_F(TFileCommands, WindowCommandsShowTheirWindows) {
         EXPECT_TRUE(Case.Window->Visible()) << Case.Window->ClassName();
         EXPECT_EQ(Globals().EMailMode, Case.Mode ? Case.Mode : "-");
     }
+    SetMailAccountAsker(nullptr);
     EMail1 = nullptr;
     MailAddr1 = nullptr;
     GetURL1 = nullptr;
