@@ -1023,6 +1023,23 @@ public:
     // archive), run after the run's checks passed.
     void ConvertDistribution();
     void ZipDistribution();
+    // Fills the format and colour depth lists of the conversion (once, when the page is made).
+    void FillConvertLists();
+    // Stops the running conversion after the picture at hand (the page's Cancel); the pictures
+    // written so far stay.
+    void StopConversion();
+    // From the start of a conversion until its outcome is shown.
+    bool ConversionRunning() const { return Converting; }
+    bool Converting = false;
+    // The running conversion, or the last one; the form waits for it when it goes.
+    std::shared_ptr<class TConvertRun> ConvertRun;
+    void ConversionEnded(const struct TConvertOutcome& Outcome);
+    // From the start of packing the list until its outcome is shown; the packing, or the last.
+    bool Zipping = false;
+    std::shared_ptr<class TZipRun> ZipRun;
+    void ZipEnded(const std::string& Archive, const struct TZipOutcome& Outcome);
+    // The status line DSLabel4 shown with Text.
+    void ShowConvertZipStatus(const std::string& Text);
 
 private:
     // Undo steps: the next numbered step's path in Temp, counted (empty when no step is kept: an

@@ -12,7 +12,7 @@ int32_t TLumivex1::SetFileType(const std::string& Extension) const {
         {"TGA", FILE_TGA}, {"CMP", FILE_CMP},  {"BMP", FILE_BMP},  {"DIB", FILE_BMP},   {"RLE", FILE_BMP},
         {"JPG", FILE_JPEG}, {"JPE", FILE_JPEG}, {"JPEG", FILE_JPEG}, {"JIF", FILE_JPEG}, {"WMF", FILE_WMF},
         {"EPS", FILE_EPS}, {"MAC", FILE_MAC},  {"IMG", FILE_IMG},  {"MSP", FILE_MSP},   {"WPG", FILE_WPG},
-        {"RAS", FILE_RAS}, {"PCT", FILE_PCT},  {"PCD", FILE_PCD},  {"DXF", FILE_DXF},   {"FLI", FILE_FLI},
+        {"RAS", FILE_RAS}, {"PCT", FILE_PCT},  {"PCD", FILE_PCD},  {"DXF", FILE_DXF},   {"FLI", FILE_FLI}, {"DIC", FILE_DICOM},
         {"CGM", FILE_CGM}, {"FAX", FILE_FAX},  {"ICA", FILE_ICA},  {"PNG", FILE_PNG},   {"PSD", FILE_PSD},
         {"FPX", FILE_FPX}, {"DCM", FILE_DICOM}, {"ICO", FILE_ICO}, {"CUR", FILE_CUR},   {"AWD", FILE_AWD},
         {"CUT", FILE_CUT}, {"XPM", FILE_XPM},  {"XBM", FILE_XBM},  {"IFF", FILE_IFF},   {"XWD", FILE_XWD},

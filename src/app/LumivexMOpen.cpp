@@ -128,6 +128,8 @@ void TLumivex1::OpenFile(const std::string& Path) {
             }
         }
         if (Ext == ".ZIP") {
+            // The archive asked about is the one unpacked, whoever opened it.
+            CurrentFile = Path;
             if (Application->MessageBox("Do You want to UnZip the File - " + CurrentFile + "?", "", MB_YESNO) == IDYES)
                 UnZipFile();
         }

@@ -2,6 +2,7 @@
 // handlers time the loading label and take the finished picture in.
 #include "app/Globals.h"
 #include "app/LumivexM.h"
+#include "collections/GetURL.h"
 
 #include "imaging/PixMain.h"
 #include "rtl/DateTime.h"
@@ -24,6 +25,8 @@ void TLumivex1::Image1ReadyStateChanged(TObject*, TReadyState ReadyState) {
         UrlLabelTiming = true;
         return;
     }
+    const bool Arrived = Image1->LastError() == PIX_SUCCESS && Image1->Bitmap();
+    const std::string Error = Arrived ? std::string() : Image1->ErrorText();
     Image1->SetAutoSetRects(true);
     Image1->SetPaintSizeMode(smFit);
     Image1->DeletePage();
@@ -31,8 +34,9 @@ void TLumivex1::Image1ReadyStateChanged(TObject*, TReadyState ReadyState) {
     Image1->SetPaintSizeMode(smNormal);
     ShowViewModeChecks();
     ImgLabel1->SetVisible(false);
-    // With the internet window open, its address is added to its list when not there yet.
     UrlLabelTiming = false;
+    // The internet window remembers the address whose picture it asked for, or tells why not.
+    if (GetURL1) GetURL1->PictureLoaded(Image1->BitmapDataPath(), Error);
 }
 
 void TLumivex1::ImgLabel1MouseMove(TObject*, TShiftState, int, int) {

@@ -1,4 +1,151 @@
-// Converting the distribution list's pictures to another format and colour depth.
+// Converting the distribution list's pictures to another format and colour depth: the choices
+// are checked and the questions asked here, on the main thread; the pictures are converted by a
+// TConvertRun, which shows each picture in Image6 while it works and the outcome when done.
+#include "app/Globals.h"
 #include "app/LumivexM.h"
 
-void TLumivex1::ConvertDistribution() {}
+#include "collections/DistributeConvertNames.h"
+#include "collections/DistributeConvertRun.h"
+#include "collections/OutcomeLines.h"
+#include "imaging/PixMain.h"
+#include "platform/pix/PixBitmap.h"
+#include "rtl/FileUtils.h"
+#include "rtl/SysUtils.h"
+#include "ui/Application.h"
+#include "ui/ComCtrls.h"
+#include "ui/MessageDialogs.h"
+#include "ui/OcxGradient.h"
+#include "ui/StdCtrls.h"
+
+#include <sys/stat.h>
+#include <unordered_map>
+
+namespace {
+
+// True when Target exists and is not Source itself (which the run leaves out without asking).
+bool OtherFileExists(const TConvertJob& Job) {
+    struct stat S {
+    }, T{};
+    if (::stat(Job.Target.c_str(), &T) != 0) return false;
+    return ::stat(Job.Source.c_str(), &S) != 0 || S.st_dev != T.st_dev || S.st_ino != T.st_ino;
+}
+
+} // namespace
+
+void TLumivex1::FillConvertLists() {
+    CMBCNVTYPE->SetStyle(csDropDownList);
+    CMBCNVBIT->SetStyle(csDropDownList);
+    CMBCNVTYPE->Items()->Clear();
+    for (const TConvertFormat& F : ConvertFormats())
+        CMBCNVTYPE->Items()->Add(F.Text);
+    CMBCNVBIT->Items()->Clear();
+    for (const TConvertDepth& D : ConvertDepths())
+        CMBCNVBIT->Items()->Add(D.Text);
+    CMBCNVTYPE->SetItemIndex(0);
+    CMBCNVBIT->SetItemIndex(1);
+}
+
+void TLumivex1::ShowConvertZipStatus(const std::string& Text) {
+    DSLabel4->SetCaption(Text);
+    DSLabel4->SetVisible(true);
+}
+
+void TLumivex1::StopConversion() {
+    if (ConvertRun) ConvertRun->Terminate();
+}
+
+void TLumivex1::ConvertDistribution() {
+    if (ConversionRunning()) {
+        Application->MessageBox("A conversion is running: wait for it to end, or stop it with Cancel.", "",
+                                MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const int FormatIndex = CMBCNVTYPE->ItemIndex();
+    const int DepthIndex = CMBCNVBIT->ItemIndex();
+    if (FormatIndex < 0 || FormatIndex >= static_cast<int>(ConvertFormats().size()) || DepthIndex < 0 ||
+        DepthIndex >= static_cast<int>(ConvertDepths().size())) {
+        ShowConvertZipStatus("Convert Unsuccessful");
+        Application->MessageBox("Choose the format and the colour depth to convert the pictures to.", "",
+                                MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const TConvertFormat& Format = ConvertFormats()[FormatIndex];
+    const TConvertTarget Target{SetFileType(Format.Ext), ConvertDepths()[DepthIndex].Bits,
+                                Globals().JpegQuality};
+    if (const std::string Why = ConvertProblem(Format.Ext, Target.Format, Target.Bits); !Why.empty()) {
+        ShowConvertZipStatus("Convert Unsuccessful");
+        Application->MessageBox(Why, "", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+
+    // Each converted copy gets a name of its own: a second source that would take a name the run
+    // gives already is left out (a.jpg and a.bmp both make a.PNG).
+    TConvertOutcome Before;
+    std::vector<TConvertJob> Jobs;
+    std::unordered_map<std::string, std::string> Named;
+    for (TTreeNode* Node = TreeView3->Items()->GetFirstNode(); Node; Node = Node->getNextSibling()) {
+        TConvertJob Job{Trim(Node->Text()), ConvertedName(Node->Text(), DSText1->Text(), Format.Ext)};
+        if (const auto [It, New] = Named.emplace(Job.Target, Job.Source); !New) {
+            Before.Skipped.push_back(ExtractFileName(Job.Source) + ": would take the name " +
+                                     ExtractFileName(Job.Target) + " of " + ExtractFileName(It->second));
+            continue;
+        }
+        Jobs.push_back(std::move(Job));
+    }
+    Before.Total = Jobs.size() + Before.Skipped.size();
+
+    size_t Existing = 0;
+    std::string Example;
+    for (const TConvertJob& Job : Jobs)
+        if (OtherFileExists(Job) && Existing++ == 0) Example = Job.Target;
+    if (Existing) {
+        const int Answer =
+            Application->MessageBox(std::to_string(Existing) + " of the converted pictures exist already (" +
+                                        Example + (Existing > 1 ? " and others" : "") +
+                                        ").\nReplace them? No keeps them and converts the rest.",
+                                    "", MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (Answer == IDCANCEL) {
+            ShowConvertZipStatus("Convert Cancelled");
+            return;
+        }
+        for (TConvertJob& Job : Jobs)
+            Job.Replace = Answer == IDYES;
+    }
+
+    const size_t Total = Before.Total;
+    ConvertRun.reset();
+    ConvertRun = std::make_shared<TConvertRun>(std::move(Jobs), Target, std::move(Before));
+    ConvertRun->OnPicture = [this, Total](size_t Index, const TBitmapHandleRecord& Page) {
+        TBitmapHandleRecord Shown = Page;
+        Image6->SetPaintSizeMode(smStretch);
+        Image6->SetVisible(true);
+        Image6->SetBitmap(&Shown);
+        ShowConvertZipStatus("Converting " + std::to_string(Index + 1) + " of " + std::to_string(Total) +
+                             " Files");
+    };
+    ConvertRun->OnEnd = [this](const TConvertOutcome& Outcome) { ConversionEnded(Outcome); };
+    ShowConvertZipStatus("Converting " + std::to_string(Total) + " Files");
+    Converting = true;
+    ConvertRun->Start();
+}
+
+void TLumivex1::ConversionEnded(const TConvertOutcome& Outcome) {
+    Converting = false;
+    const std::string Count = std::to_string(Outcome.Converted);
+    if (Outcome.Stopped) {
+        ShowConvertZipStatus("Conversion Stopped: " + Count + " of " + std::to_string(Outcome.Total) +
+                             " Files Converted");
+    } else if (Outcome.Skipped.empty() && Outcome.Failed.empty()) {
+        ShowConvertZipStatus("Successfully Converted " + Count + " Files");
+        return;
+    } else {
+        ShowConvertZipStatus("Converted " + Count + " of " + std::to_string(Outcome.Total) +
+                             " Files: " + std::to_string(Outcome.Skipped.size()) + " Kept, " +
+                             std::to_string(Outcome.Failed.size()) + " Failed");
+    }
+    if (Outcome.Skipped.empty() && Outcome.Failed.empty()) return;
+    std::vector<std::string> Lines = Outcome.Failed;
+    Lines.insert(Lines.end(), Outcome.Skipped.begin(), Outcome.Skipped.end());
+    Application->MessageBox("These pictures were not converted:" + OutcomeLines(Lines), "",
+                            MB_OK | MB_ICONWARNING);
+}

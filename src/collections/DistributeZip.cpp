@@ -1,4 +1,59 @@
-// Packing the distribution list into one zip archive.
+// Packing the distribution list into one zip archive: the archive's name and the question about
+// replacing it here, on the main thread; the packing by a TZipRun; the outcome in the status line.
 #include "app/LumivexM.h"
 
-void TLumivex1::ZipDistribution() {}
+#include "collections/DistributeZipRun.h"
+#include "collections/OutcomeLines.h"
+#include "platform/zip/ArchiveNames.h"
+#include "rtl/FileUtils.h"
+#include "shell/UNavFolderBrowseDlg.h"
+#include "ui/Application.h"
+#include "ui/ComCtrls.h"
+#include "ui/MessageDialogs.h"
+#include "ui/OcxGradient.h"
+#include "ui/StdCtrls.h"
+
+void TLumivex1::ZipDistribution() {
+    if (Zipping) {
+        Application->MessageBox("An archive is being made: wait for it to end.", "",
+                                MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    std::vector<std::string> Files;
+    for (TTreeNode* Node = TreeView3->Items()->GetFirstNode(); Node; Node = Node->getNextSibling())
+        Files.push_back(Node->Text());
+    if (Files.empty()) return;
+    // A folder, chosen in the folder dialog or typed, receives an archive named after the first
+    // file; any other location is the archive's own path.
+    const std::string Location = DSText1->Text();
+    const std::string Folder = DirectoryExists(Location) ? Location : NavFolderBrowseDlg1->GetFolderPath();
+    const std::string Archive = DistributionZipName(Location, Folder, Files.front());
+    DSText1->SetText(Archive);
+    bool Replace = false;
+    if (FileExists(Archive)) {
+        Replace = Application->MessageBox("The archive " + Archive + " exists already. Replace it?", "",
+                                          MB_YESNO | MB_ICONQUESTION) == IDYES;
+        if (!Replace) {
+            ShowConvertZipStatus("Zip Cancelled: " + ExtractFileName(Archive) + " Kept");
+            return;
+        }
+    }
+    ShowConvertZipStatus("Zipping " + std::to_string(Files.size()) + " Files");
+    ZipRun.reset();
+    ZipRun = std::make_shared<TZipRun>(std::move(Files), Archive, Replace);
+    ZipRun->OnEnd = [this, Archive](const TZipOutcome& Outcome) { ZipEnded(Archive, Outcome); };
+    Zipping = true;
+    ZipRun->Start();
+}
+
+void TLumivex1::ZipEnded(const std::string& Archive, const TZipOutcome& Outcome) {
+    Zipping = false;
+    ShowConvertZipStatus(Outcome.Made ? "Zipped " + std::to_string(Outcome.Members.size()) + " Files into " +
+                                            ExtractFileName(Archive)
+                                      : std::string("Zip Unsuccessful"));
+    if (Outcome.Problems.empty()) return;
+    Application->MessageBox(
+        (Outcome.Made ? "The archive " + Archive + " was made:" : std::string("No archive was made:")) +
+            OutcomeLines(Outcome.Problems),
+        "", MB_OK | (Outcome.Made ? MB_ICONINFORMATION : MB_ICONWARNING));
+}

@@ -1,15 +1,69 @@
 // TGetURL1: the internet address window and its address history.
-// Made hidden at start, owned by the application; shown by the command that uses it.
+// Made hidden at start, owned by the application; shown by the command that uses it. It opens a
+// picture from an address in the main window's picture (which loads it in the background) and
+// hands media and web pages to the desktop; the addresses that opened are kept in PictList.Ini in
+// the user's folder.
 #pragma once
 
 #include "ui/Form.h"
+
+#include <cstdint>
+
+#include <string>
+#include <vector>
+
+class TButton;
+class TEdit;
+class TGradientLabel;
+class TGradientPanel;
+class TListBox;
 
 class TGetURL1 : public TForm {
 public:
     explicit TGetURL1(TComponent* AOwner);
     const char* ClassName() const override { return "TGetURL1"; }
-    // Writes the address list (the main window's close calls it while the window is open).
-    void SaveURLList();
+
+    TGradientPanel* Frame1 = nullptr;
+    TGradientLabel* Label1 = nullptr;
+    TEdit* Text1 = nullptr;
+    TListBox* ListBox1 = nullptr;
+    TButton* OKBtn = nullptr;
+    TButton* CancelBtn = nullptr;
+    TButton* HelpBtn = nullptr;
+
+    // PictList.Ini's full path, set when the window is shown.
+    std::string ListFileName;
+
+    // The list emptied and filled from the file; a file that cannot be read is reported and
+    // leaves the list empty (a missing file is an empty list).
+    void LoadList();
+    // Writes the list, also an empty one, replacing the file in one step; a failure is reported
+    // and leaves the old file. True when written.
+    bool SaveURLList();
+    // True when some line of the list is Address, compared without regard to case.
+    bool ChkURLList(const std::string& Address) const;
+    // Opens the address field's address (the list's double click, OK, Enter in the field).
+    void ListBox1DblClick(TObject* Sender);
+    // The main window's picture finished loading from Address: Error is empty when the picture
+    // arrived, else why not. When this window started that load, the address is remembered (and
+    // the list written), or the user is told why it failed.
+    void PictureLoaded(const std::string& Address, const std::string& Error);
+
+private:
+    void FormShow(TObject* Sender);
+    void FormActivate(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void InitColors();
+    void ListBox1Click(TObject* Sender);
+    void ListBox1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void Text1KeyPress(TObject* Sender, char& Key);
+    void HelpBtnClick(TObject* Sender);
+    // Appends Address to the list unless it holds it, and writes the list.
+    void Remember(const std::string& Address);
+    // The address whose picture the main window is loading for this window, until it arrives,
+    // and the text the user gave for it.
+    std::string FLoading;
+    std::string FLoadingTyped;
 };
 
 extern TGetURL1* GetURL1;

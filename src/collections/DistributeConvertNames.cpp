@@ -1,0 +1,73 @@
+#include "collections/DistributeConvertNames.h"
+
+#include "platform/pix/PixFile.h"
+#include "rtl/SysUtils.h"
+
+namespace {
+
+constexpr TConvertFormat Formats[] = {
+    {"JPEG Format(JPG)", "JPG"},
+    {"Pix Compressed(CMP)", "CMP"},
+    {"TIFF Formats(TIF)", "TIF"},
+    {"BMP Formats(BMP)", "BMP"},
+    {"Icons (ICO)", "ICO"},
+    {"Cursors (CUR)", "CUR"},
+    {"PCX Formats(PCX)", "PCX"},
+    {"Kodak Format(PCD)", "PCD"},
+    {"Kodak Format(FPX)", "FPX"},
+    {"Windows MetaFile Format (WMF)", "WMF"},
+    {"Windows MetaFile Format (EMF)", "EMF"},
+    {"Raw Fax Format (FAX)", "FAX"},
+    {"XPicMap (XPM)", "XPM"},
+    {"Interchange Format(IFF)", "IFF"},
+    {"Portable Bitmap Utilities (PBM)", "PBM"},
+    {"Dr.Halo (Cut)", "CUT"},
+    {"Photoshop 3.0 Format (PSD)", "PSD"},
+    {"Portable Network Graphics Format (PNG)", "PNG"},
+    {"Truevision TARGA Format (TGA)", "TGA"},
+    {"Encapsulated PostScript(EPS)", "EPS"},
+    {"SUN Raster Format (RAS)", "RAS"},
+    {"WorkPerfect Format(WPG)", "WPG"},
+    {"Macintosh Pict Format (PCT)", "PCT"},
+    {"Microsoft Windows Clipboard (CLP)", "CLP"},
+    {"X Window Dump (XWD)", "XWD"},
+    {"Silicon Graphics Image (SGI)", "SGI"},
+};
+
+constexpr TConvertDepth Depths[] = {
+    {"32 Bits", 32}, {"24 Bits", 24}, {"16 Bits", 16}, {"8 Bits", 8}, {"7 Bits", 7}, {"6 Bits", 6},
+    {"5 Bits", 5},   {"4 Bits", 4},   {"3 Bits", 3},   {"2 Bits", 2}, {"1 Bit", 1},
+};
+
+} // namespace
+
+std::span<const TConvertFormat> ConvertFormats() {
+    return Formats;
+}
+
+std::span<const TConvertDepth> ConvertDepths() {
+    return Depths;
+}
+
+std::string ConvertedName(std::string_view Source, std::string_view Folder, std::string_view Ext) {
+    const std::string Path = Trim(std::string(Source));
+    std::string Name = Path.substr(Path.rfind('/') + 1);
+    const size_t Dot = Name.rfind('.');
+    if (Dot != std::string::npos && Dot != 0) Name.erase(Dot);
+    std::string Target(Folder);
+    if (Target.empty() || Target.back() != '/') Target += '/';
+    return Target + Name + "." + std::string(Ext);
+}
+
+std::string ConvertProblem(std::string_view Ext, int32_t Format, int32_t Bits) {
+    const std::vector<int32_t> Writable = Format ? Pix_SaveBitsPerPixelList(Format) : std::vector<int32_t>{};
+    const std::string Name(Ext);
+    if (Writable.empty()) return "Pictures cannot be written as " + Name + " files.";
+    std::string List;
+    for (int32_t W : Writable) {
+        if (W == Bits) return {};
+        List += (List.empty() ? "" : ", ") + std::to_string(W);
+    }
+    return Name + " files cannot be written with " + std::to_string(Bits) +
+           " bits per pixel; they can with " + List + ".";
+}

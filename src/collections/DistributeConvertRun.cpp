@@ -1,0 +1,131 @@
+#include "collections/DistributeConvertRun.h"
+
+#include "platform/pix/PixBitmap.h"
+#include "platform/pix/PixErrors.h"
+#include "platform/pix/PixFile.h"
+#include "rtl/Exceptions.h"
+#include "rtl/FileUtils.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+// The page's storage, freed with the last owner (also when a queued notice is dropped).
+using TSharedPage = std::shared_ptr<TBitmapHandleRecord>;
+TSharedPage SharePage(const TBitmapHandleRecord& Page) {
+    auto Copy = std::shared_ptr<TBitmapHandleRecord>(new TBitmapHandleRecord{}, [](TBitmapHandleRecord* B) {
+        Pix_FreeBitmap(B);
+        delete B;
+    });
+    if (Pix_CopyBitmap(Copy.get(), &Page, PIX_BITMAP_RECORD_SIZE) != PIX_SUCCESS) return nullptr;
+    return Copy;
+}
+
+bool SameFile(const struct stat& A, const struct stat& B) {
+    return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
+}
+
+std::string Line(const std::string& Path, const std::string& What) {
+    return ExtractFileName(Path) + ": " + What;
+}
+
+// Writes Data as the new file Target without ever replacing one: the bytes go to a hidden
+// temporary beside it, which takes Target's name only when that is still free. 0, or the errno.
+int WriteNewFile(const std::string& Target, const std::string& Data) {
+    const std::string Temp =
+        ExtractFilePath(Target) + "." + ExtractFileName(Target) + ".lumivex-" + TempEntryTag() + ".tmp";
+    AtomicWriteFile(Temp, Data);
+    const int Error = RenameNoReplace(Temp, Target);
+    if (Error) DeleteFile(Temp);
+    return Error;
+}
+
+} // namespace
+
+void ConvertPicture(const TConvertJob& Job, const TConvertTarget& Target, TConvertOutcome& Outcome,
+                    const std::function<void(const TBitmapHandleRecord& Page)>& Loaded) {
+    struct stat Source {
+    }, Existing{};
+    if (::stat(Job.Source.c_str(), &Source) != 0) {
+        Outcome.Failed.push_back(Line(Job.Source, std::strerror(errno)));
+        return;
+    }
+    // Compared by identity, not by name: a folder reached through a link, or a trailing "/", is
+    // still the source's own folder.
+    const bool Exists = ::stat(Job.Target.c_str(), &Existing) == 0;
+    if (Exists && SameFile(Source, Existing)) {
+        Outcome.Skipped.push_back(Line(Job.Source, "the converted picture would replace the picture itself"));
+        return;
+    }
+    if (Exists && !Job.Replace) {
+        Outcome.Skipped.push_back(Line(Job.Target, "exists already and was kept"));
+        return;
+    }
+    TBitmapHandleRecord Page{};
+    int32_t Code = Pix_LoadFile(Job.Source, &Page, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGRORGRAY,
+                                LOADFILE_ALLOCATE | LOADFILE_STORE, nullptr, nullptr, nullptr, nullptr);
+    if (Code != PIX_SUCCESS) {
+        Outcome.Failed.push_back(Line(Job.Source, PixErrorText(Code)));
+        return;
+    }
+    if (Loaded) Loaded(Page);
+    std::string Data;
+    Code = Pix_SaveBitmapMemory(Data, &Page, Target.Format, Target.Bits, Target.Quality, nullptr);
+    Pix_FreeBitmap(&Page);
+    if (Code != PIX_SUCCESS) {
+        Outcome.Failed.push_back(Line(Job.Source, PixErrorText(Code)));
+        return;
+    }
+    try {
+        if (Job.Replace && Exists) {
+            AtomicWriteFile(Job.Target, Data);
+        } else if (const int Error = WriteNewFile(Job.Target, Data)) {
+            if (Error == EEXIST)
+                Outcome.Skipped.push_back(Line(Job.Target, "appeared meanwhile and was kept"));
+            else
+                Outcome.Failed.push_back(Line(Job.Target, std::strerror(Error)));
+            return;
+        }
+    } catch (const Exception& E) {
+        Outcome.Failed.push_back(Line(Job.Target, E.Message()));
+        return;
+    }
+    ++Outcome.Converted;
+}
+
+TConvertRun::TConvertRun(std::vector<TConvertJob> Jobs, TConvertTarget Target, TConvertOutcome Before)
+    : FJobs(std::move(Jobs)), FTarget(Target), FBefore(std::move(Before)) {}
+
+TConvertRun::~TConvertRun() {
+    OnPicture = nullptr;
+    OnEnd = nullptr;
+    if (!Suspended()) {
+        Terminate();
+        WaitFor();
+    }
+}
+
+void TConvertRun::Execute() {
+    auto Outcome = std::make_shared<TConvertOutcome>(FBefore);
+    for (size_t I = 0; I < FJobs.size(); ++I) {
+        if (Terminated()) {
+            Outcome->Stopped = true;
+            break;
+        }
+        ConvertPicture(FJobs[I], FTarget, *Outcome, [this, I](const TBitmapHandleRecord& Page) {
+            TSharedPage Shown = SharePage(Page);
+            if (!Shown) return;
+            Queue([this, I, Shown] {
+                const TPictureEvent Event = OnPicture;
+                if (Event) Event(I, *Shown);
+            });
+        });
+    }
+    Queue([this, Outcome] {
+        // A copy, which stays whole whatever the handler does with the event.
+        const TEndEvent Event = OnEnd;
+        if (Event) Event(*Outcome);
+    });
+}

@@ -1,0 +1,52 @@
+// What the collection tests share: the main form with a scratch folder, message boxes answered
+// by a script and recorded, and the distribution list filled directly.
+#pragma once
+
+#include "../app/MainFormSupport.h"
+#include "../platform/zip/ZipTestSupport.h"
+
+#include "ui/ComCtrls.h"
+#include "ui/MessageDialogs.h"
+#include "ui/OcxGradient.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+class TCollectionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Dir = ZipTest::fs::temp_directory_path() /
+              ("lumivex-coll-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ZipTest::fs::remove_all(Dir);
+        ZipTest::fs::create_directories(Dir);
+        SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
+            Boxes.push_back(Request.Text);
+            if (Answers.empty()) return IDOK;
+            const int Answer = Answers.front();
+            Answers.pop_front();
+            return Answer;
+        });
+    }
+    void TearDown() override {
+        SetMessageBoxHook(nullptr);
+        Main.Form.reset();
+        ZipTest::fs::remove_all(Dir);
+    }
+    std::string Path(const std::string& Name) const { return (Dir / Name).string(); }
+    // The distribution list holds exactly Paths (each node's text is the full path).
+    void List(const std::vector<std::string>& Paths) {
+        Main.Form->TreeView3->Items()->Clear();
+        for (const std::string& P : Paths)
+            Main.Form->TreeView3->Items()->Add(nullptr, P);
+    }
+    std::string Status() const { return Main.Form->DSLabel4->Caption(); }
+
+    TMainFormFixture Main;
+    ZipTest::fs::path Dir;
+    std::vector<std::string> Boxes;
+    std::deque<int> Answers; // the answers the next boxes get; IDOK when none is left
+};

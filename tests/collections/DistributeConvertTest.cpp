@@ -1,0 +1,244 @@
+#include "CollectionsTestSupport.h"
+
+#include "../support/PictureFixtures.h"
+#include "collections/DistributeConvertNames.h"
+#include "collections/DistributeConvertRun.h"
+#include "imaging/PixMain.h"
+#include "platform/pix/PixFileFormats.h"
+#include "rtl/Threads.h"
+#include "ui/StdCtrls.h"
+
+#include <sstream>
+#include <tuple>
+
+namespace {
+
+class DistributeConvert : public TCollectionsTest {
+protected:
+    void SetUp() override {
+        TCollectionsTest::SetUp();
+        Main.Form->FillConvertLists();
+        ZipTest::fs::create_directories(Dir / "out");
+    }
+    // Chooses the format with extension Ext and the depth Bits, then runs the conversion into
+    // Folder to its end.
+    void Convert(const std::string& Ext, int Bits, const std::string& Folder) {
+        TLumivex1& F = *Main.Form;
+        for (size_t I = 0; I < ConvertFormats().size(); ++I)
+            if (Ext == ConvertFormats()[I].Ext) F.CMBCNVTYPE->SetItemIndex(static_cast<int>(I));
+        for (size_t I = 0; I < ConvertDepths().size(); ++I)
+            if (ConvertDepths()[I].Bits == Bits) F.CMBCNVBIT->SetItemIndex(static_cast<int>(I));
+        F.DSText1->SetText(Folder);
+        F.ConvertDistribution();
+        while (F.ConversionRunning())
+            CheckSynchronize(50);
+    }
+    std::string Picture(const std::string& Name, const char* Format = "png") {
+        ZipTest::WriteFile(Dir / Name, TinyPicture(Format, 6, 4, 0x3060C0, 0xFFFFFF));
+        return Path(Name);
+    }
+};
+
+} // namespace
+
+TEST(ConvertNames, NewNameReplacesOnlyTheLastExtension) {
+    const std::tuple<const char*, const char*, const char*, const char*> Cases[] = {
+        {"/a/pic.bmp", "/out", "JPG", "/out/pic.JPG"},
+        {"/a/2024.01.05.jpg", "/out/", "PNG", "/out/2024.01.05.PNG"},
+        {" /a/my.pic.bmp ", "/out", "TIF", "/out/my.pic.TIF"},
+        {"/a/README", "/out", "PNG", "/out/README.PNG"},
+        {"/a/.profile", "/out", "PNG", "/out/.profile.PNG"},
+        {"/a/archive.tar.gz", "/o/u t", "BMP", "/o/u t/archive.tar.BMP"},
+    };
+    for (const auto& [Source, Folder, Ext, Expected] : Cases)
+        EXPECT_EQ(ConvertedName(Source, Folder, Ext), Expected) << Source;
+}
+
+TEST(ConvertNames, FormatTableGivesTheEngineCodes) {
+    TMainFormFixture Main;
+    const std::pair<const char*, int32_t> Cases[] = {
+        {"JPEG", FILE_JPEG}, {"TIFF", FILE_TIF}, {"PNG", FILE_PNG}, {"PSP", FILE_PSP}, {"DIC", FILE_DICOM},
+        {"SGI", FILE_SGI},   {"PBM", FILE_PNM},  {"jpg", 0},        {"XYZ", 0},
+    };
+    for (const auto& [Ext, Code] : Cases)
+        EXPECT_EQ(Main.Form->SetFileType(Ext), Code) << Ext;
+    // Every entry of the format list has a code.
+    for (const TConvertFormat& F : ConvertFormats())
+        EXPECT_NE(Main.Form->SetFileType(F.Ext), 0) << F.Ext;
+}
+
+TEST_F(DistributeConvert, DatedNamesGiveOneFileEach) {
+    List({Picture("2024.01.05.png"), Picture("2024.01.06.png")});
+    Convert("BMP", 24, Path("out"));
+    EXPECT_EQ(ZipTest::Listing(Dir / "out"), (std::vector<std::string>{"2024.01.05.BMP", "2024.01.06.BMP"}));
+    EXPECT_EQ(Status(), "Successfully Converted 2 Files");
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(DistributeConvert, SourceIsNeverOverwrittenByItsOwnCopy) {
+    const std::string Source = Picture("a.PNG");
+    const std::string Bytes = ZipTest::ReadFile(Source);
+    ZipTest::fs::create_directory_symlink(Dir, Dir / "link");
+    for (const std::string& Folder : {Dir.string() + "/", Path("link"), Path("link") + "/"}) {
+        List({Source});
+        Convert("PNG", 8, Folder);
+        EXPECT_EQ(ZipTest::ReadFile(Source), Bytes) << Folder;
+        EXPECT_TRUE(Boxes.size() == 1 && Boxes[0].find("replace the picture itself") != std::string::npos)
+            << Folder;
+        EXPECT_EQ(Status(), "Converted 0 of 1 Files: 1 Kept, 0 Failed");
+        Boxes.clear();
+    }
+}
+
+TEST_F(DistributeConvert, ExistingTargetsAreAskedAbout) {
+    // Answer, the old target's bytes after the run, the status.
+    const std::tuple<int, bool, const char*> Cases[] = {
+        {IDNO, true, "Converted 1 of 2 Files: 1 Kept, 0 Failed"},
+        {IDYES, false, "Successfully Converted 2 Files"},
+        {IDCANCEL, true, "Convert Cancelled"},
+    };
+    List({Picture("a.png"), Picture("b.png")});
+    for (const auto& [Answer, Kept, Expected] : Cases) {
+        ZipTest::WriteFile(Dir / "out" / "a.BMP", "the user's own");
+        ZipTest::fs::remove(Dir / "out" / "b.BMP");
+        Boxes.clear();
+        Answers = {Answer};
+        Convert("BMP", 24, Path("out"));
+        ASSERT_FALSE(Boxes.empty());
+        EXPECT_NE(Boxes[0].find("1 of the converted pictures exist already"), std::string::npos);
+        EXPECT_EQ(ZipTest::ReadFile(Dir / "out" / "a.BMP") == "the user's own", Kept) << Answer;
+        EXPECT_EQ(ZipTest::fs::exists(Dir / "out" / "b.BMP"), Answer != IDCANCEL) << Answer;
+        EXPECT_EQ(Status(), Expected);
+    }
+}
+
+TEST_F(DistributeConvert, TwoSourcesOfOneNameConvertTheFirstOnly) {
+    List({Picture("a.png"), Picture("a.bmp", "bmp")});
+    Convert("PNG", 24, Path("out"));
+    EXPECT_EQ(ZipTest::Listing(Dir / "out"), std::vector<std::string>{"a.PNG"});
+    EXPECT_EQ(Status(), "Converted 1 of 2 Files: 1 Kept, 0 Failed");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("a.bmp: would take the name a.PNG of a.png"), std::string::npos);
+}
+
+TEST_F(DistributeConvert, FormatAndDepthAreWhatIdentifySees) {
+    // Format, bits per pixel, what identify names the format and the colour type, and the most
+    // colours the file may hold (the picture has 1024).
+    const std::tuple<const char*, int, const char*, int> Cases[] = {
+        {"PNG", 24, "PNG TrueColor", 1024},  {"PNG", 32, "PNG TrueColorAlpha", 1024},
+        {"PNG", 8, "PNG Palette", 256},      {"PNG", 1, "PNG Palette", 2},
+        {"BMP", 4, "BMP3 Palette", 16},      {"JPG", 8, "JPEG Grayscale", 256},
+        {"TIF", 24, "TIFF TrueColor", 1024}, {"TGA", 32, "TGA TrueColorAlpha", 1024},
+    };
+    // A picture of many colours, as a photograph has.
+    QImage Colours(32, 32, QImage::Format_ARGB32);
+    for (int Y = 0; Y < 32; ++Y)
+        for (int X = 0; X < 32; ++X)
+            Colours.setPixel(X, Y, qRgba(X * 8, Y * 8, (X + Y) * 4, 255));
+    Colours.save(QString::fromStdString(Path("p.png")));
+    List({Path("p.png")});
+    for (const auto& [Ext, Bits, Expected, MaxColours] : Cases) {
+        const std::string Target = Path("out/p." + std::string(Ext));
+        ZipTest::fs::remove(Target);
+        Convert(Ext, Bits, Path("out"));
+        std::istringstream Seen(ZipTest::RunTool({"identify", "-format", "%m %[type] %k", Target}));
+        std::string Format, Type;
+        int Count = 0;
+        Seen >> Format >> Type >> Count;
+        EXPECT_EQ(Format + " " + Type, Expected) << Ext << " " << Bits;
+        EXPECT_TRUE(Count > 1 && Count <= MaxColours) << Ext << " " << Bits << ": " << Count;
+        if (MaxColours == 1024 && std::string(Ext) != "JPG") EXPECT_EQ(Count, 1024) << Ext << " " << Bits;
+    }
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(DistributeConvert, UnsupportedChoiceSaysWhy) {
+    // Format, bits per pixel, a part of the message.
+    const std::tuple<const char*, int, const char*> Cases[] = {
+        {"PNG", 7, "PNG files cannot be written with 7 bits per pixel; they can with 1, 4, 8, 24, 32."},
+        {"PCD", 24, "Pictures cannot be written as PCD files."},
+    };
+    List({Picture("p.png")});
+    for (const auto& [Ext, Bits, Expected] : Cases) {
+        Boxes.clear();
+        Convert(Ext, Bits, Path("out"));
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0], Expected);
+        EXPECT_EQ(Status(), "Convert Unsuccessful");
+    }
+    EXPECT_TRUE(ZipTest::Listing(Dir / "out").empty());
+}
+
+TEST_F(DistributeConvert, FailuresAreListedAndTheRestConverted) {
+    ZipTest::WriteFile(Dir / "notes.txt", "no picture");
+    List({Path("notes.txt"), Picture("p.png"), Path("gone.png")});
+    Convert("BMP", 24, Path("out"));
+    EXPECT_EQ(ZipTest::Listing(Dir / "out"), std::vector<std::string>{"p.BMP"});
+    EXPECT_EQ(Status(), "Converted 1 of 3 Files: 0 Kept, 2 Failed");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("notes.txt: "), std::string::npos);
+    EXPECT_NE(Boxes[0].find("gone.png: No such file"), std::string::npos);
+}
+
+TEST_F(DistributeConvert, NoChoiceSaysWhatToChoose) {
+    List({Picture("p.png")});
+    Main.Form->CMBCNVBIT->SetItemIndex(-1);
+    Main.Form->DSText1->SetText(Path("out"));
+    Main.Form->ConvertDistribution();
+    EXPECT_FALSE(Main.Form->ConversionRunning());
+    EXPECT_EQ(Boxes,
+              std::vector<std::string>{"Choose the format and the colour depth to convert the pictures to."});
+}
+
+TEST_F(DistributeConvert, SecondStartWhileRunningIsRefused) {
+    List({Picture("p.png")});
+    Main.Form->DSText1->SetText(Path("out"));
+    Main.Form->ConvertDistribution();
+    ASSERT_TRUE(Main.Form->ConversionRunning());
+    Main.Form->ConvertDistribution();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("A conversion is running"), std::string::npos);
+    while (Main.Form->ConversionRunning())
+        CheckSynchronize(50);
+    EXPECT_EQ(Status(), "Successfully Converted 1 Files");
+}
+
+TEST_F(DistributeConvert, PreviewShowsThePictureBeingConverted) {
+    List({Picture("p.png")});
+    Convert("BMP", 24, Path("out"));
+    ASSERT_TRUE(Main.Form->Image6->Visible());
+    ASSERT_NE(Main.Form->Image6->Bitmap(), nullptr);
+    EXPECT_EQ(Main.Form->Image6->Bitmap()->Width, 6);
+}
+
+TEST_F(DistributeConvert, StoppedRunSaysHowManyWereDone) {
+    std::vector<TConvertJob> Jobs{{Picture("a.png"), Path("out/a.BMP")},
+                                  {Picture("b.png"), Path("out/b.BMP")}};
+    TConvertOutcome Before;
+    Before.Total = 2;
+    TConvertRun Run(Jobs, {FILE_BMP, 24, 0}, Before);
+    TConvertOutcome Seen;
+    Run.OnEnd = [&](const TConvertOutcome& O) { Seen = O; };
+    Run.Terminate();
+    Run.Start();
+    Run.WaitFor();
+    CheckSynchronize();
+    EXPECT_TRUE(Seen.Stopped);
+    EXPECT_EQ(Seen.Converted, 0u);
+    EXPECT_TRUE(ZipTest::Listing(Dir / "out").empty());
+    Main.Form->ConversionEnded(Seen);
+    EXPECT_EQ(Status(), "Conversion Stopped: 0 of 2 Files Converted");
+}
+
+TEST_F(DistributeConvert, FormClosedMidRunWaitsForItsWorker) {
+    std::vector<std::string> Paths;
+    for (int I = 0; I < 6; ++I)
+        Paths.push_back(Picture("p" + std::to_string(I) + ".png"));
+    List(Paths);
+    Main.Form->DSText1->SetText(Path("out"));
+    Main.Form->ConvertDistribution();
+    Main.Form.reset();
+    CheckSynchronize();
+    for (const auto& Name : ZipTest::Listing(Dir / "out"))
+        EXPECT_EQ(Name.front(), 'p') << "no temporary left";
+}

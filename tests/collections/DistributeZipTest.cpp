@@ -1,0 +1,118 @@
+#include "CollectionsTestSupport.h"
+
+#include "rtl/Threads.h"
+#include "ui/StdCtrls.h"
+
+#include <sstream>
+
+namespace {
+
+class DistributeZip : public TCollectionsTest {
+protected:
+    // Packs the list into Location and waits for the outcome.
+    void Zip(const std::string& Location) {
+        Main.Form->DSText1->SetText(Location);
+        Main.Form->ZipDistribution();
+        while (Main.Form->Zipping)
+            CheckSynchronize(50);
+    }
+    std::string File(const std::string& Name, const std::string& Data) {
+        ZipTest::fs::create_directories((Dir / Name).parent_path());
+        ZipTest::WriteFile(Dir / Name, Data);
+        return Path(Name);
+    }
+    // The members Info-ZIP's unzip lists, in archive order.
+    static std::vector<std::string> Members(const std::string& Archive) {
+        std::vector<std::string> Names;
+        std::istringstream Lines(ZipTest::RunTool({"unzip", "-Z1", Archive}));
+        for (std::string Line; std::getline(Lines, Line);)
+            Names.push_back(Line);
+        return Names;
+    }
+};
+
+} // namespace
+
+TEST_F(DistributeZip, AnyNameRoundTripsThroughUnzip) {
+    const std::vector<std::pair<std::string, std::string>> Files = {
+        {"in/a b.txt", "blank"},  {"in/q\"uote's.txt", "quotes"}, {"in/üñí.txt", "utf-8"},
+        {"in/same.jpg", "first"}, {"in/sub/same.jpg", "second"},
+    };
+    std::vector<std::string> Paths;
+    for (const auto& [Name, Data] : Files)
+        Paths.push_back(File(Name, Data));
+    List(Paths);
+    Zip(Path("pack.zip"));
+    const std::vector<std::string> Expected = {"a b.txt", "q\"uote's.txt", "üñí.txt", "same.jpg",
+                                               "same (2).jpg"};
+    EXPECT_EQ(Members(Path("pack.zip")), Expected);
+    for (size_t I = 0; I < Expected.size(); ++I)
+        EXPECT_EQ(ZipTest::RunTool({"unzip", "-p", Path("pack.zip"), Expected[I]}), Files[I].second)
+            << Expected[I];
+    EXPECT_EQ(Status(), "Zipped 5 Files into pack.zip");
+    // The renamed member is told.
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("same (2).jpg"), std::string::npos);
+}
+
+TEST_F(DistributeZip, ExistingArchiveIsReplacedOnlyAfterYes) {
+    List({File("a.txt", "new")});
+    // The answer, whether the old archive stays, the status.
+    const std::tuple<int, bool, const char*> Cases[] = {
+        {IDNO, true, "Zip Cancelled: pack.zip Kept"},
+        {IDYES, false, "Zipped 1 Files into pack.zip"},
+    };
+    for (const auto& [Answer, Kept, Expected] : Cases) {
+        ZipTest::WriteFile(Dir / "pack.zip", "the user's own");
+        Boxes.clear();
+        Answers = {Answer};
+        Zip(Path("pack.zip"));
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_NE(Boxes[0].find("exists already. Replace it?"), std::string::npos);
+        EXPECT_EQ(ZipTest::ReadFile(Dir / "pack.zip") == "the user's own", Kept) << Answer;
+        EXPECT_EQ(Status(), Expected);
+    }
+    EXPECT_EQ(Members(Path("pack.zip")), std::vector<std::string>{"a.txt"});
+}
+
+TEST_F(DistributeZip, FolderLocationTakesTheFirstFilesName) {
+    ZipTest::fs::create_directories(Dir / "out");
+    List({File("IMG_0042.JPG", "x"), File("b.txt", "y")});
+    Zip(Path("out") + "/");
+    EXPECT_EQ(Main.Form->DSText1->Text(), Path("out") + "/IMG_0042.ZIP");
+    EXPECT_EQ(Members(Path("out/IMG_0042.ZIP")), (std::vector<std::string>{"IMG_0042.JPG", "b.txt"}));
+}
+
+TEST_F(DistributeZip, ArchiveThatIsAnInputIsRefusedAndTold) {
+    const std::string Input = File("data.zip", "not to be lost");
+    List({File("a.txt", "a"), Input});
+    Answers = {IDYES};
+    Zip(Input);
+    EXPECT_EQ(ZipTest::ReadFile(Input), "not to be lost");
+    EXPECT_EQ(Status(), "Zip Unsuccessful");
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_NE(Boxes[1].find("No archive was made:"), std::string::npos);
+}
+
+TEST_F(DistributeZip, OpenedArchiveUnpacksBesideItKeepingTheUsersFiles) {
+    ZipTest::MakeArchive(Dir / "pics.2024.zip", {{"a.txt", "from the archive"}, {"b.txt", "b"}});
+    ZipTest::fs::create_directories(Dir / "pics");
+    ZipTest::WriteFile(Dir / "pics" / "a.txt", "the user's own");
+    Answers = {IDYES};
+    Main.Form->OpenFile(Path("pics.2024.zip"));
+    ASSERT_FALSE(Boxes.empty());
+    EXPECT_EQ(Boxes[0], "Do You want to UnZip the File - " + Path("pics.2024.zip") + "?");
+    EXPECT_EQ(ZipTest::ReadFile(Dir / "pics" / "a.txt"), "the user's own");
+    EXPECT_EQ(ZipTest::Listing(Dir / "pics"), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(ZipTest::Listing(Dir / "pics (2)"), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(ZipTest::ReadFile(Dir / "pics (2)" / "a.txt"), "from the archive");
+}
+
+TEST_F(DistributeZip, FormClosedWhilePackingWaitsForTheArchive) {
+    List({File("a.txt", std::string(1 << 20, 'a')), File("b.txt", "b")});
+    Main.Form->DSText1->SetText(Path("pack.zip"));
+    Main.Form->ZipDistribution();
+    Main.Form.reset();
+    CheckSynchronize();
+    EXPECT_EQ(Members(Path("pack.zip")), (std::vector<std::string>{"a.txt", "b.txt"}));
+}

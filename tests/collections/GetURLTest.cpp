@@ -1,0 +1,184 @@
+#include "CollectionsTestSupport.h"
+
+#include "../support/HttpTestServer.h"
+#include "../support/PictureFixtures.h"
+#include "app/DesktopOpen.h"
+#include "app/Globals.h"
+#include "collections/GetURL.h"
+#include "collections/GetURLList.h"
+#include "imaging/PixMain.h"
+#include "platform/win/Input.h"
+#include "ui/StdCtrlsEdit.h"
+#include "ui/StdCtrlsListBox.h"
+
+#include <QUrl>
+
+#include <cstdlib>
+
+namespace {
+
+class GetURL : public TCollectionsTest {
+protected:
+    void SetUp() override {
+        TCollectionsTest::SetUp();
+        Main.Form->FillExtTables();
+        if (const char* Old = std::getenv("LUMIVEX_HOME")) OldHome = Old;
+        setenv("LUMIVEX_HOME", Dir.c_str(), 1);
+        SetDesktopOpener([this](const QUrl& Url) {
+            Opened.push_back(Url.toString().toStdString());
+            return DesktopTakes;
+        });
+        Server.Answer("/pic.png", 200, TinyPicture("png", 5, 4));
+        Server.Answer("/pic.png?size=2", 200, TinyPicture("png", 3, 2));
+        Window = new TGetURL1(nullptr);
+        GetURL1 = Window;
+    }
+    void TearDown() override {
+        GetURL1 = nullptr;
+        delete Window;
+        SetDesktopOpener(nullptr);
+        setenv("LUMIVEX_HOME", OldHome.c_str(), 1);
+        Globals().URLWindowOpen = false;
+        TCollectionsTest::TearDown();
+    }
+    std::string ListFile() const { return Path("PictList.Ini"); }
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> Lines;
+        for (int I = 0; I < Window->ListBox1->Items()->Count(); ++I)
+            Lines.push_back(Window->ListBox1->Items()->Get(I));
+        return Lines;
+    }
+    // Opens Address as the user would and waits for a picture load it starts.
+    void Open(const std::string& Address) {
+        Window->Text1->SetText(Address);
+        Window->ListBox1DblClick(nullptr);
+        // The label shows from the start of a picture's load until it ended.
+        EXPECT_TRUE(THttpTestServer::WaitFor([this] { return !Main.Form->ImgLabel1->Visible(); }));
+    }
+
+    std::string OldHome;
+    THttpTestServer Server;
+    TGetURL1* Window = nullptr;
+    std::vector<std::string> Opened;
+    bool DesktopTakes = true;
+};
+
+} // namespace
+
+TEST(GetURLList, ReaderTakesEachNonEmptyLine) {
+    const std::pair<const char*, std::vector<std::string>> Cases[] = {
+        {"http://a/1.jpg\r\nhttp://b/2.png\r\n", {"http://a/1.jpg", "http://b/2.png"}},
+        {"  http://a/1.jpg \n\n\r\nhttp://b", {"http://a/1.jpg", "http://b"}},
+        {"", {}},
+        {"\r\n\r\n", {}},
+    };
+    for (const auto& [Text, Expected] : Cases)
+        EXPECT_EQ(ReadURLList(Text), Expected) << Text;
+    EXPECT_EQ(URLListText({"http://a/1.jpg", "x"}), "http://a/1.jpg\r\nx\r\n");
+}
+
+TEST(GetURLList, ExtensionComesFromThePath) {
+    const std::pair<const char*, const char*> Cases[] = {
+        {"http://h/p/pic.jpg?size=2&fmt=.html", ".JPG"},
+        {"https://h/x.png#part.gif", ".PNG"},
+        {"http://example.com", ""},
+        {"http://h/a.b/page", ""},
+        {"www.h.com/pic.Gif", ".GIF"},
+        {"http://h/dir/", ""},
+        {"http://h/clip.mp4?x", ".MP4"},
+        {"http://h/name.", ""},
+    };
+    for (const auto& [Address, Expected] : Cases)
+        EXPECT_EQ(URLExtension(Address), Expected) << Address;
+}
+
+TEST_F(GetURL, PictureOpensAndIsRememberedOnceAfterARestart) {
+    Window->Show();
+    ASSERT_TRUE(Globals().URLWindowOpen);
+    const std::string Address = Server.Url("/pic.png");
+    Open(Address);
+    ASSERT_NE(Main.Form->Image1->Bitmap(), nullptr);
+    EXPECT_EQ(ZipTest::ReadFile(ListFile()), Address + "\r\n");
+    // The same address in capitals is the same entry.
+    std::string Capitals = Address;
+    Capitals.replace(0, 4, "HTTP");
+    // A picture from an address is not on disk: the user is asked whether to save it first.
+    Answers = {IDNO};
+    Open(Capitals);
+    EXPECT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Shown(), std::vector<std::string>{Address});
+    Window->Close();
+    EXPECT_FALSE(Globals().URLWindowOpen);
+    // A new window reads it back.
+    delete Window;
+    GetURL1 = Window = new TGetURL1(nullptr);
+    Window->Show();
+    EXPECT_EQ(Shown(), std::vector<std::string>{Address});
+}
+
+TEST_F(GetURL, QueryStringDoesNotHideThePicture) {
+    Window->Show();
+    Open(Server.Url("/pic.png?size=2"));
+    ASSERT_NE(Main.Form->Image1->Bitmap(), nullptr);
+    EXPECT_EQ(Main.Form->Image1->Bitmap()->Width, 3);
+    EXPECT_TRUE(Opened.empty());
+    EXPECT_EQ(Shown(), std::vector<std::string>{Server.Url("/pic.png?size=2")});
+}
+
+TEST_F(GetURL, AddressWithoutExtensionIsAPageForTheDesktop) {
+    Window->Show();
+    Main.Form->CurrentFile = "before";
+    // Whether the desktop takes it, and so whether it is remembered.
+    for (const bool Takes : {false, true}) {
+        DesktopTakes = Takes;
+        Opened.clear();
+        Open("http://example.com");
+        EXPECT_EQ(Opened, std::vector<std::string>{"http://example.com"});
+        EXPECT_EQ(Main.Form->CurrentFile, Takes ? "http://example.com" : "before");
+        EXPECT_EQ(Shown(),
+                  Takes ? std::vector<std::string>{"http://example.com"} : std::vector<std::string>{});
+    }
+    EXPECT_FALSE(Main.Form->ImgLabel1->Visible());
+}
+
+TEST_F(GetURL, FailuresAreToldAndNothingIsRemembered) {
+    Window->Show();
+    Main.Form->CurrentFile = "before";
+    Open("ftp://h/a.jpg");
+    EXPECT_EQ(Main.Form->CurrentFile, "before");
+    Open(Server.Url("/missing.png"));
+    EXPECT_TRUE(Shown().empty());
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[0], "Only http and https addresses can be opened: ftp://h/a.jpg");
+    EXPECT_EQ(Boxes[1].rfind("The picture at " + Server.Url("/missing.png") + " could not be loaded: ", 0),
+              0u);
+    EXPECT_FALSE(ZipTest::fs::exists(ListFile()));
+}
+
+TEST_F(GetURL, EmptiedListIsWritten) {
+    ZipTest::WriteFile(ListFile(), "http://a/1.jpg\r\nhttp://b/2.png\r\n");
+    Window->Show();
+    ASSERT_EQ(Shown().size(), 2u);
+    for (int I = 0; I < 2; ++I) {
+        Window->ListBox1->SetItemIndex(0);
+        WORD Key = VK_DELETE;
+        Window->ListBox1->OnKeyDown(Window->ListBox1, Key, {});
+    }
+    EXPECT_TRUE(Shown().empty());
+    Window->Close();
+    EXPECT_TRUE(ZipTest::fs::exists(ListFile()));
+    EXPECT_EQ(ZipTest::ReadFile(ListFile()), "");
+}
+
+TEST_F(GetURL, UnreadableAndUnwritableListsAreTold) {
+    ZipTest::fs::create_directories(ListFile());
+    Window->Show();
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_TRUE(Globals().URLWindowOpen);
+    Window->Close();
+    EXPECT_FALSE(Globals().URLWindowOpen);
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_NE(Boxes[0].find("could not be read"), std::string::npos);
+    EXPECT_NE(Boxes[1].find("could not be written"), std::string::npos);
+    EXPECT_TRUE(ZipTest::fs::is_directory(ListFile()));
+}
