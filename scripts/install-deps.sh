@@ -18,7 +18,8 @@ PACKAGES=(
   libvips-tools
   libsane-dev libsane1
   tango-icon-theme shared-mime-info
-  libetpan-dev libsecret-1-dev dovecot-imapd dovecot-pop3d python3-aiosmtpd
+  libetpan-dev libsecret-1-dev libgnutls28-dev libsasl2-modules
+  dovecot-imapd dovecot-pop3d python3-aiosmtpd
   gnome-keyring libsecret-tools dbus-daemon dbus-bin
 )
 

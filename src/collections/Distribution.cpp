@@ -83,6 +83,7 @@ void Tell(const std::string& Text) {
 void TLumivex1::ConnectDistribution() {
     Distribution = std::make_shared<TDistributionState>();
     DistributionImpl::FillKindImages(*ImageList1);
+    FillConvertLists();
     const std::pair<TButton*, char> Ops[] = {
         {DSCopyBtn, 'C'}, {DSMoveBtn, 'M'}, {DSRenameBtn, 'R'}, {DSConvBtn, 'V'}, {DSZipBtn, 'Z'}};
     for (auto [Button, Op] : Ops) Button->OnClick = [this, Op = Op](TObject*) { ChooseDistributeOp(Op); };
@@ -229,4 +230,7 @@ void TLumivex1::DSText1DblClick(TObject*) {
     if (NavFolderBrowseDlg1->Execute()) DSText1->SetText(NavFolderBrowseDlg1->GetFolderPath());
 }
 
-void TLumivex1::CancelBtnIBCHCButtonEvents_Click(TObject*) { Distribution->Cancel = true; }
+void TLumivex1::CancelBtnIBCHCButtonEvents_Click(TObject*) {
+    Distribution->Cancel = true;
+    StopConversion();
+}

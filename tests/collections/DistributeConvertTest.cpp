@@ -17,7 +17,9 @@ class DistributeConvert : public TCollectionsTest {
 protected:
     void SetUp() override {
         TCollectionsTest::SetUp();
-        Main.Form->FillConvertLists();
+        // The page's format and depth lists are filled when the form is made.
+        ASSERT_EQ(static_cast<size_t>(Main.Form->CMBCNVTYPE->Items()->Count()), ConvertFormats().size());
+        ASSERT_EQ(static_cast<size_t>(Main.Form->CMBCNVBIT->Items()->Count()), ConvertDepths().size());
         ZipTest::fs::create_directories(Dir / "out");
     }
     // Chooses the format with extension Ext and the depth Bits, then runs the conversion into
