@@ -26,6 +26,8 @@ void TSLSRun1::FormShow(TObject*) {
     StopRequested = false;
     Paused = false;
     Image1->SetPaintSizeMode(smFit);
+    // A picture of another shape than the screen shows in its middle, black around it.
+    Image1->SetCenterImage(true);
     InitVariables();
     const TGlobals& G = Globals();
     if (G.RunSavedShow) {

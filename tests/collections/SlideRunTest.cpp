@@ -164,6 +164,18 @@ TEST_F(TSlideRunFixture, AnEffectNeverChosenOrUnknownStillPaintsThePicture) {
     }
 }
 
+// A picture much wider than the screen is fitted to its width in the middle, black above and below.
+TEST_F(TSlideRunFixture, APictureOfAnotherShapeShowsInTheMiddleOfTheScreen) {
+    std::ofstream(Path("wide.png"), std::ios::binary) << TinyPicture("png", 64, 8, Red, Red);
+    UseShow(ShowOf({Path("wide.png")}, 2));
+    Run->Show();
+    Time.Advance(1000);
+    EXPECT_EQ(Shown(), Red);
+    const QImage* Surface = GetWindowSurface(Run->Image1->Handle());
+    EXPECT_EQ(Surface->pixel(Surface->width() / 2, Surface->height() / 8) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Surface->pixel(Surface->width() / 2, Surface->height() * 7 / 8) & 0xFFFFFF, 0u);
+}
+
 TEST_F(TSlideRunFixture, AShowWithoutPicturesClosesOnItsFirstTickWithoutPlaying) {
     WriteWav(Path("song.wav"), 2.0);
     UseShow(ShowOf({}, 5, {Path("song.wav")}));
