@@ -32,29 +32,10 @@ namespace fs = std::filesystem;
 
 const int Repetitions = BenchSupport::Size(9, 1);
 
-// Runs both sides in turn after a warm-up of each (Clean before every run), prints their times
-// and the ratio of the medians.
 void Compare(benchmark::State& State, const char* What, const char* RefName, double Goal,
              const std::function<double()>& Ours, const std::function<double()>& Ref,
              const std::function<void()>& Clean) {
-    Clean();
-    Ours();
-    Clean();
-    Ref();
-    std::vector<double> O, R;
-    for (int I = 0; I < Repetitions; ++I) {
-        Clean();
-        O.push_back(Ours());
-        Clean();
-        R.push_back(Ref());
-    }
-    Clean();
-    const double OursMedian = BenchSupport::PrintTimes(What, O);
-    const double RefMedian = BenchSupport::PrintTimes(RefName, R);
-    std::printf("%-26s ratio %.2f (goal at most %.2f)\n", What, OursMedian / RefMedian, Goal);
-    State.counters["ours_median_ms"] = OursMedian;
-    State.counters["ref_median_ms"] = RefMedian;
-    State.counters["ratio"] = OursMedian / RefMedian;
+    BenchSupport::CompareMedians(State, What, RefName, Goal, Repetitions, Ours, Ref, Clean);
 }
 
 // The servers, started once; throws when they cannot be.

@@ -29,29 +29,10 @@ namespace fs = std::filesystem;
 
 const int Repetitions = BenchSupport::Size(9, 2);
 
-// Runs both sides in turn after a warm-up of each (Clean before every run), prints their times
-// and the ratio of the medians.
 void Compare(benchmark::State& State, const char* What, const char* RefName, double Goal,
              const std::function<void()>& Ours, const std::function<void()>& Ref,
              const std::function<void()>& Clean) {
-    const auto Timed = [&](const std::function<void()>& Work) {
-        Clean();
-        return BenchSupport::TimeMs(Work);
-    };
-    Timed(Ours);
-    Timed(Ref);
-    std::vector<double> O, R;
-    for (int I = 0; I < Repetitions; ++I) {
-        O.push_back(Timed(Ours));
-        R.push_back(Timed(Ref));
-    }
-    Clean();
-    const double OursMedian = BenchSupport::PrintTimes(What, O);
-    const double RefMedian = BenchSupport::PrintTimes(RefName, R);
-    std::printf("%-26s ratio %.2f (goal at most %.2f)\n", What, OursMedian / RefMedian, Goal);
-    State.counters["ours_median_ms"] = OursMedian;
-    State.counters["ref_median_ms"] = RefMedian;
-    State.counters["ratio"] = OursMedian / RefMedian;
+    BenchSupport::CompareWork(State, What, RefName, Goal, Repetitions, Ours, Ref, Clean);
 }
 
 // Text-like bytes (a small alphabet with runs), so that deflate works as on ordinary documents.

@@ -1,6 +1,7 @@
 // Takes arbitrary bytes apart as a received mail message, as every fetch does. Whatever the
 // message holds, every attachment must land as a plain file inside the attachment folder, and
 // nothing may crash or leak.
+#include "support/FuzzWorkFolder.h"
 #include "platform/mail/MailModule.h"
 
 #include <cstddef>
@@ -11,39 +12,15 @@
 
 namespace fs = std::filesystem;
 
-namespace MailMessageFuzz {
-
-// A private folder holding the attachment folder; removed at exit.
-struct TWorkFolder {
-    TWorkFolder() {
-        std::string Template = (fs::temp_directory_path() / "mail-fuzz-XXXXXX").string();
-        if (!::mkdtemp(Template.data())) std::abort();
-        Path = Template;
-    }
-    ~TWorkFolder() {
-        std::error_code Ignored;
-        fs::remove_all(Path, Ignored);
-    }
-    fs::path Path;
-};
-
-const fs::path& WorkFolder() {
-    static const TWorkFolder Folder;
-    return Folder.Path;
-}
-
-} // namespace MailMessageFuzz
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    using namespace MailMessageFuzz;
     const IMailModule* Module = MailModule();
     if (!Module) std::abort();
-    const fs::path Into = WorkFolder() / "attachments";
+    const fs::path Into = FuzzSupport::WorkFolder("mail-fuzz") / "attachments";
     fs::create_directory(Into);
     TMailMessage Message;
     Module->ReadMessage(reinterpret_cast<const char*>(Data), Size, Into.string(), Message);
     if (Message.Attachments.size() > IMailClient::MaxAttachments) std::abort();
-    for (const auto& Item : fs::directory_iterator(WorkFolder()))
+    for (const auto& Item : fs::directory_iterator(FuzzSupport::WorkFolder("mail-fuzz")))
         if (Item.path() != Into) std::abort();
     size_t Files = 0;
     for (const auto& Item : fs::recursive_directory_iterator(Into)) {

@@ -1,5 +1,6 @@
 // Extracts arbitrary bytes as a zip archive into a fresh folder. Whatever the archive holds,
 // every file the extraction makes must lie inside that folder, and nothing may crash or leak.
+#include "support/FuzzWorkFolder.h"
 #include "platform/zip/UnZipCtrl.h"
 
 #include <cstddef>
@@ -11,33 +12,9 @@
 
 namespace fs = std::filesystem;
 
-namespace UnZipFuzz {
-
-// A private folder holding the archive and, beside it, the destination; removed at exit.
-struct TWorkFolder {
-    TWorkFolder() {
-        std::string Template = (fs::temp_directory_path() / "unzip-fuzz-XXXXXX").string();
-        if (!::mkdtemp(Template.data())) std::abort();
-        Path = Template;
-    }
-    ~TWorkFolder() {
-        std::error_code Ignored;
-        fs::remove_all(Path, Ignored);
-    }
-    fs::path Path;
-};
-
-const fs::path& WorkFolder() {
-    static const TWorkFolder Folder;
-    return Folder.Path;
-}
-
-} // namespace UnZipFuzz
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    using namespace UnZipFuzz;
-    const fs::path Archive = WorkFolder() / "in.zip";
-    const fs::path Dest = WorkFolder() / "dest";
+    const fs::path Archive = FuzzSupport::WorkFolder("unzip-fuzz") / "in.zip";
+    const fs::path Dest = FuzzSupport::WorkFolder("unzip-fuzz") / "dest";
     std::ofstream(Archive, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(Data), static_cast<std::streamsize>(Size));
     fs::create_directory(Dest);
 
@@ -47,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Ctrl.SetFilespec("*.*");
     Ctrl.SetActionDZ(Tduzactxctrl::ActionExtract);
 
-    for (const auto& Item : fs::directory_iterator(WorkFolder()))
+    for (const auto& Item : fs::directory_iterator(FuzzSupport::WorkFolder("unzip-fuzz")))
         if (Item.path() != Archive && Item.path() != Dest) std::abort();
     for (const auto& Item : fs::recursive_directory_iterator(Dest))
         if (Item.is_symlink() || !(Item.is_regular_file() || Item.is_directory())) std::abort();

@@ -48,6 +48,36 @@ double PrintTimes(const char* Name, std::vector<double> Times) {
     return Median;
 }
 
+void CompareMedians(benchmark::State& State, const char* What, const char* RefName, double Goal, int Repetitions,
+                    const std::function<double()>& Ours, const std::function<double()>& Ref,
+                    const std::function<void()>& Clean) {
+    const auto Run = [&](const std::function<double()>& Side) {
+        Clean();
+        return Side();
+    };
+    Run(Ours);
+    Run(Ref);
+    std::vector<double> O, R;
+    for (int I = 0; I < Repetitions; ++I) {
+        O.push_back(Run(Ours));
+        R.push_back(Run(Ref));
+    }
+    Clean();
+    const double OursMedian = PrintTimes(What, O);
+    const double RefMedian = PrintTimes(RefName, R);
+    std::printf("%-26s ratio %.2f (goal at most %.2f)\n", What, OursMedian / RefMedian, Goal);
+    State.counters["ours_median_ms"] = OursMedian;
+    State.counters["ref_median_ms"] = RefMedian;
+    State.counters["ratio"] = OursMedian / RefMedian;
+}
+
+void CompareWork(benchmark::State& State, const char* What, const char* RefName, double Goal, int Repetitions,
+                 const std::function<void()>& Ours, const std::function<void()>& Ref,
+                 const std::function<void()>& Clean) {
+    CompareMedians(
+        State, What, RefName, Goal, Repetitions, [&] { return TimeMs(Ours); }, [&] { return TimeMs(Ref); }, Clean);
+}
+
 void EnsureQtApplication() {
     if (App) return;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

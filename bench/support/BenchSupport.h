@@ -9,6 +9,9 @@
 #include <vector>
 
 struct TBitmapHandleRecord;
+namespace benchmark {
+class State;
+}
 
 namespace BenchSupport {
 
@@ -35,5 +38,15 @@ double TimeMs(const std::function<void()>& Work);
 double MsSince(std::chrono::steady_clock::time_point Start);
 // Prints "Name min .. median .. max .." of the times (ms); returns the median.
 double PrintTimes(const char* Name, std::vector<double> Times);
+// Runs Ours and Ref in turn, Repetitions times after a warm-up of each, with Clean before every
+// run; each run answers its own time in ms. Prints both sides' times and the ratio of their
+// medians against Goal, and keeps the medians and the ratio as State's counters.
+void CompareMedians(benchmark::State& State, const char* What, const char* RefName, double Goal, int Repetitions,
+                    const std::function<double()>& Ours, const std::function<double()>& Ref,
+                    const std::function<void()>& Clean);
+// The same for work timed as a whole.
+void CompareWork(benchmark::State& State, const char* What, const char* RefName, double Goal, int Repetitions,
+                 const std::function<void()>& Ours, const std::function<void()>& Ref,
+                 const std::function<void()>& Clean);
 
 }  // namespace BenchSupport

@@ -6,11 +6,8 @@
 #include "rtl/FileUtils.h"
 #include "rtl/Format.h"
 #include "rtl/SysUtils.h"
+#include "rtl/TextFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <variant>
 
 namespace {
@@ -130,25 +127,8 @@ private:
 };
 
 SlideShowLeftOut ReadShowFile(const std::string& FileName, SlideShowFile& Show, size_t MaxPictures, size_t MaxMedia) {
-    const int Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (Fd < 0) {
-        const int Code = errno;
-        throw EInOutError(Format(SFOpenError, {FileName, std::strerror(Code)}), Code);
-    }
     TShowReader Reader(Show, MaxPictures, MaxMedia);
-    char Buf[64 * 1024];
-    for (;;) {
-        const ssize_t N = ::read(Fd, Buf, sizeof Buf);
-        if (N == 0) break;
-        if (N < 0) {
-            if (errno == EINTR) continue;
-            const int Code = errno;
-            ::close(Fd);
-            throw EInOutError(Format("Cannot read file \"%s\". %s", {FileName, std::strerror(Code)}), Code);
-        }
-        Reader.Feed(std::string_view(Buf, static_cast<size_t>(N)));
-    }
-    ::close(Fd);
+    ReadFileInPieces(FileName, [&Reader](std::string_view Piece) { Reader.Feed(Piece); });
     return Reader.Finish();
 }
 

@@ -106,7 +106,7 @@ void TTextFileWriter::Close() {
 
 // --- TTextFileReader ---
 
-TTextFileReader::TTextFileReader(const std::string& FileName) {
+void ReadFileInPieces(const std::string& FileName, const std::function<void(std::string_view)>& Piece) {
     const int Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (Fd < 0) {
         const int Code = errno;
@@ -122,9 +122,18 @@ TTextFileReader::TTextFileReader(const std::string& FileName) {
             ::close(Fd);
             throw EInOutError(Format("Cannot read file \"%s\". %s", {FileName, std::strerror(Code)}), Code);
         }
-        FText.append(Buf, static_cast<size_t>(N));
+        try {
+            Piece(std::string_view(Buf, static_cast<size_t>(N)));
+        } catch (...) {
+            ::close(Fd);
+            throw;
+        }
     }
     ::close(Fd);
+}
+
+TTextFileReader::TTextFileReader(const std::string& FileName) {
+    ReadFileInPieces(FileName, [this](std::string_view Piece) { FText.append(Piece); });
 }
 
 TTextFileReader TTextFileReader::FromText(std::string Text) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,10 @@ private:
     std::string FBuffer;
     bool FClosed = false;
 };
+
+// Reads FileName in pieces of 64 KiB, handing each to Piece in order; a file that cannot be
+// opened or read raises EInOutError with the system's reason.
+void ReadFileInPieces(const std::string& FileName, const std::function<void(std::string_view)>& Piece);
 
 class TTextFileReader {
 public:
