@@ -27,23 +27,10 @@ TEST(PrintCups, AJobThroughAPrivateSchedulerArrivesAsAPdf) {
     const std::string Why = Cups.Start();
     if (!Why.empty()) GTEST_SKIP() << "the private CUPS scheduler cannot run here: " << Why;
     const QString Output = Cups.Path("out/job.out");
-    const auto [Added, AddLog] = Cups.Client("lpadmin", {"-p", CupsQueueName, "-E", "-v", "tofile:" + Output});
-    ASSERT_EQ(Added, 0) << AddLog << Cups.Log();
-    ASSERT_EQ(Cups.Client("lpadmin", {"-d", CupsQueueName}).first, 0);
+    ASSERT_EQ(Cups.AddFileQueue(Output), "");
 
     // The program side, in a process of its own that knows this scheduler from its start.
-    QProcess Child;
-    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-    Env.insert("CUPS_SERVER", Cups.Server());
-    Env.insert(ChildVariable, Cups.Path("picture.png"));
-    Env.insert("QT_QPA_PLATFORM", "offscreen");
-    Child.setProcessEnvironment(Env);
-    Child.setProcessChannelMode(QProcess::MergedChannels);
-    Child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PrintCups.ChildPrintsThePage"});
-    ASSERT_TRUE(Child.waitForFinished(120000));
-    const std::string ChildLog = Child.readAll().toStdString();
-    ASSERT_EQ(Child.exitCode(), 0) << ChildLog;
-    ASSERT_NE(ChildLog.find("[       OK ] PrintCups.ChildPrintsThePage"), std::string::npos) << ChildLog;
+    ASSERT_EQ(Cups.RunChildTest(ChildVariable, Cups.Path("picture.png"), "PrintCups.ChildPrintsThePage"), "");
 
     ASSERT_TRUE(Cups.WaitForIdleQueue()) << Cups.Log();
     QFile Job(Output);

@@ -4,6 +4,7 @@
 // own at it through CUPS_SERVER, so that the program side knows the scheduler from its start.
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -136,6 +137,30 @@ public:
         P.start(QStandardPaths::findExecutable(Tool, {"/usr/sbin", "/usr/bin", "/sbin"}), Args);
         P.waitForFinished(30000);
         return {P.exitCode(), P.readAll().toStdString()};
+    }
+    // Adds the queue CupsQueueName, printing into the file Output, as the default printer; "" or
+    // why not.
+    std::string AddFileQueue(const QString& Output) {
+        const auto [Added, AddLog] = Client("lpadmin", {"-p", CupsQueueName, "-E", "-v", "tofile:" + Output});
+        if (Added != 0) return AddLog + Log();
+        const auto [Chosen, ChooseLog] = Client("lpadmin", {"-d", CupsQueueName});
+        return Chosen == 0 ? std::string() : ChooseLog + Log();
+    }
+    // Runs the test Test of this executable in a process of its own that knows this scheduler
+    // from its start, with Variable set to Value; "" when it passed, otherwise its output.
+    std::string RunChildTest(const char* Variable, const QString& Value, const std::string& Test) {
+        QProcess Child;
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert("CUPS_SERVER", Server());
+        Env.insert(Variable, Value);
+        Env.insert("QT_QPA_PLATFORM", "offscreen");
+        Child.setProcessEnvironment(Env);
+        Child.setProcessChannelMode(QProcess::MergedChannels);
+        Child.start(QCoreApplication::applicationFilePath(), {QString::fromStdString("--gtest_filter=" + Test)});
+        if (!Child.waitForFinished(120000)) return "the child test did not end";
+        const std::string ChildLog = Child.readAll().toStdString();
+        const bool Passed = Child.exitCode() == 0 && ChildLog.find("[       OK ] " + Test) != std::string::npos;
+        return Passed ? std::string() : ChildLog;
     }
     // Waits (on the scheduler) until the queue holds no job.
     bool WaitForIdleQueue() {

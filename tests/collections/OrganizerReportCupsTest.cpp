@@ -26,22 +26,8 @@ TEST(OrganizerReportCups, TheListReportArrivesThroughAPrintQueue) {
     const std::string Why = Cups.Start();
     if (!Why.empty()) GTEST_SKIP() << "the private CUPS scheduler cannot run here: " << Why;
     const QString Output = Cups.Path("out/job.out");
-    const auto [Added, AddLog] = Cups.Client("lpadmin", {"-p", CupsQueueName, "-E", "-v", "tofile:" + Output});
-    ASSERT_EQ(Added, 0) << AddLog << Cups.Log();
-    ASSERT_EQ(Cups.Client("lpadmin", {"-d", CupsQueueName}).first, 0);
-
-    QProcess Child;
-    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-    Env.insert("CUPS_SERVER", Cups.Server());
-    Env.insert(ChildVariable, "1");
-    Env.insert("QT_QPA_PLATFORM", "offscreen");
-    Child.setProcessEnvironment(Env);
-    Child.setProcessChannelMode(QProcess::MergedChannels);
-    Child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OrganizerReportCups.ChildPrintsTheReport"});
-    ASSERT_TRUE(Child.waitForFinished(120000));
-    const std::string ChildLog = Child.readAll().toStdString();
-    ASSERT_EQ(Child.exitCode(), 0) << ChildLog;
-    ASSERT_NE(ChildLog.find("[       OK ] OrganizerReportCups.ChildPrintsTheReport"), std::string::npos) << ChildLog;
+    ASSERT_EQ(Cups.AddFileQueue(Output), "");
+    ASSERT_EQ(Cups.RunChildTest(ChildVariable, "1", "OrganizerReportCups.ChildPrintsTheReport"), "");
 
     ASSERT_TRUE(Cups.WaitForIdleQueue()) << Cups.Log();
     const std::vector<TPdfWord> Words = PdfWords(Output.toStdString());

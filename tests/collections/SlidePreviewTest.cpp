@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace SlidePreviewTest {
 
 // The chooser's rows (the paint and transition choosers share the first five).
 enum { rowFamily, rowVariant, rowGrain, rowDelay, rowPasses, rowFill, rowGradient, rowPattern };
@@ -98,7 +98,9 @@ struct TSlidePreviewFixture : ::testing::Test, TMainFormFixture {
     TColor ChosenColour = 0x123456;
 };
 
-}  // namespace
+}  // namespace SlidePreviewTest
+
+using namespace SlidePreviewTest;
 
 // "Select Multiple Effects": each chooser is preset with the passes still without an effect and
 // fills the next of them; asking for more passes than are left extends the show's passes (at
@@ -188,8 +190,12 @@ TEST_F(TSlidePreviewFixture, TheTransitionIsKeptAsChosenAndPreviewedAsTheShowPai
         Form->SlideViewBtnClick(nullptr);
         EXPECT_EQ(Form->Image5->TransitionStyle(), C.Previewed);
         EXPECT_EQ(Form->Image5->TransitionEffect(), C.Effect);
-        if (C.Previewed == etsPattern) EXPECT_EQ(Form->Image5->PatternStyle(), C.Pattern);
-        if (C.Previewed == etsGradient) EXPECT_EQ(Form->Image5->GradientStyle(), static_cast<uint32_t>(C.Gradient));
+        if (C.Previewed == etsPattern) {
+            EXPECT_EQ(Form->Image5->PatternStyle(), C.Pattern);
+        }
+        if (C.Previewed == etsGradient) {
+            EXPECT_EQ(Form->Image5->GradientStyle(), static_cast<uint32_t>(C.Gradient));
+        }
     }
     EXPECT_TRUE(Messages.empty());
 }
