@@ -158,6 +158,22 @@ void TLumivex1::CreateNonVisual() {
     OpenPictureDialog1 = NewComponent<TOpenDialog>(this, "OpenPictureDialog1");
     ImageList1 = NewComponent<TImageList>(this, "ImageList1");
     ImageList2 = NewComponent<TImageList>(this, "ImageList2");
+    // The shared image list: the organizer's and slide show's headings (0, 1, 2), a slide show
+    // picture (12) and medium (36); the slots between stay blank, the organizer's own icons follow.
+    for (int Index = 0; Index <= 36; ++Index) {
+        const char* File = Index == 0    ? "Pilicul.Bmp"
+                           : Index == 1  ? "FVideoBtn.bmp"
+                           : Index == 2  ? "FMusicBtn.bmp"
+                           : Index == 12 ? "FPictBtn.bmp"
+                           : Index == 36 ? "FSoundBtn.bmp"
+                                         : nullptr;
+        std::unique_ptr<TBitmap> Glyph = File ? LoadBmpsFile(File) : std::make_unique<TBitmap>();
+        if (Glyph->Empty() || ImageList2->AddMasked(Glyph.get(), clDefault) < 0) {
+            QImage Blank(ImageList2->Width(), ImageList2->Height(), QImage::Format_ARGB32_Premultiplied);
+            Blank.fill(Qt::transparent);
+            ImageList2->AddImage(Blank);
+        }
+    }
     Timer1 = NewComponent<TTimer>(this, "Timer1");
     StyMenuStyler1 = NewComponent<TStyMenuStyler>(this, "StyMenuStyler1");
     StyToolBarOfficeStyler1 = NewComponent<TStyToolBarOfficeStyler>(this, "StyToolBarOfficeStyler1");
@@ -396,16 +412,6 @@ void TLumivex1::CreateOrganizePage() {
     TreeView2 = NewControl<TTreeView>(this, "TreeView2", Frame5, 8, 40, Frame5->Width() - 48, Frame5->Height() - 70);
     Label10 = NewControl<TGradientLabel>(this, "Label10", Frame5, 8, 8, Frame5->Width() - 10, 20);
     // The headings' images 0, 1 and 2 of the shared image list; a missing glyph keeps its place.
-    if (ImageList2->Count() == 0) {
-        for (const char* File : {"Pilicul.Bmp", "FVideoBtn.bmp", "FMusicBtn.bmp"}) {
-            std::unique_ptr<TBitmap> Glyph = LoadBmpsFile(File);
-            if (Glyph->Empty() || ImageList2->AddMasked(Glyph.get(), clDefault) < 0) {
-                QImage Blank(ImageList2->Width(), ImageList2->Height(), QImage::Format_ARGB32_Premultiplied);
-                Blank.fill(Qt::transparent);
-                ImageList2->AddImage(Blank);
-            }
-        }
-    }
     TreeView2->SetImages(ImageList2);
     TreeView2->SetHideSelection(false);
     TreeView2->SetReadOnly(true);

@@ -8,6 +8,7 @@
 #include "shell/UNavShellControlsTree.h"
 #include "shell/UNavShellLocator.h"
 #include "styled/StyPageControl.h"
+#include "ui/ImgList.h"
 #include "ui/ComCtrls.h"
 #include "ui/CommonDialogs.h"
 #include "ui/DragDrop.h"
@@ -111,6 +112,16 @@ TEST_F(SlideShowBuilder, TheListStartsWithItsTwoHeadingsAndTheNewShowSettings) {
     Form->SlideNewBtn->Click();
     EXPECT_EQ(NodeAt(0)->ImageIndex(), 1);
     EXPECT_EQ(NodeAt(1)->ImageIndex(), 2);
+    // The entries' icons, a picture (12) and a medium (36), are in the shared image list: not blank.
+    for (int Icon : {1, 2, 12, 36}) {
+        SCOPED_TRACE(Icon);
+        const QImage Image = Form->ImageList2->Composed(Icon, -1, dsNormal, false, true);
+        ASSERT_FALSE(Image.isNull());
+        bool Drawn = false;
+        for (int Y = 0; Y < Image.height() && !Drawn; ++Y)
+            for (int X = 0; X < Image.width() && !Drawn; ++X) Drawn = qAlpha(Image.pixel(X, Y)) != 0;
+        EXPECT_TRUE(Drawn);
+    }
 }
 
 TEST_F(SlideShowBuilder, TheButtonRowsKeepToTheListAsTheWindowIsResized) {
