@@ -65,22 +65,9 @@ void BM_AlbumReportAgainstConvert(benchmark::State& State) {
         Convert.insert(Convert.end(), Folder.Names.begin(), Folder.Names.end());
         for (const char* Arg : {"-resize", "x1800"}) Convert.emplace_back(Arg);
         Convert.push_back(Theirs);
-        const auto RunConvert = [&] {
-            return BenchSupport::TimeMs([&] {
-                if (!BenchSupport::RunCommand(Convert)) throw std::runtime_error("convert failed");
-            });
-        };
         Print();
-        // The warm-up; ImageMagick's security policy may forbid writing PDF files.
-        if (Compare && !BenchSupport::RunCommand(Convert)) {
-            std::printf("convert cannot write PDF files here (its security policy): the comparison is skipped\n");
-            Compare = false;
-        }
         std::vector<double> Program, Magick;
-        for (int I = 0; I < Repetitions; ++I) {
-            Program.push_back(Print());
-            if (Compare) Magick.push_back(RunConvert());
-        }
+        Compare = BenchSupport::TimeAgainstPdfConvert(Repetitions, Print, Convert, Compare, Program, Magick);
         std::printf("album report of %d pictures of %d x %d into a PDF file at %d dpi:\n", Files, Width, Height,
                     PdfResolution);
         const double Median = BenchSupport::PrintTimes("album report (job->file)", Program);

@@ -38,12 +38,6 @@ namespace fs = std::filesystem;
 
 const int Repetitions = BenchSupport::Size(9, 2);
 
-void Compare(benchmark::State& State, const char* What, const char* RefName, double Goal,
-             const std::function<void()>& Ours, const std::function<void()>& Ref,
-             const std::function<void()>& Clean) {
-    BenchSupport::CompareWork(State, What, RefName, Goal, Repetitions, Ours, Ref, Clean);
-}
-
 fs::path ScratchFolder(const char* Name) {
     return fs::temp_directory_path() / (std::string(Name) + "-" + std::to_string(getpid()));
 }
@@ -63,8 +57,8 @@ void BM_CopyAgainstCp(benchmark::State& State) {
     Cp.insert(Cp.end(), Paths.begin(), Paths.end());
     Cp.push_back(Theirs.string());
     for (auto _ : State)
-        Compare(
-            State, "copy", "cp -p && sync -f", 1.3,
+        BenchSupport::CompareWork(
+            State, "copy", "cp -p && sync -f", 1.3, Repetitions,
             [&] {
                 const TDistributeOutcome Outcome =
                     DistributeFiles(PlanDistribution('C', Ours.string(), Paths), [] { return false; });
@@ -109,8 +103,8 @@ void BM_AddAllAgainstQTreeView(benchmark::State& State) {
         View.setModel(&Model);
         for (auto _ : State) {
             if (State.error_occurred()) break;
-            Compare(
-                State, "add all", "plain QTreeView", 2.0,
+            BenchSupport::CompareWork(
+                State, "add all", "plain QTreeView", 2.0, Repetitions,
                 [&] {
                     Form.DSAddAllBtnClick(nullptr);
                     if (Form.TreeView3->Items()->Count() != Count)

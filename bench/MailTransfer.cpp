@@ -32,12 +32,6 @@ namespace fs = std::filesystem;
 
 const int Repetitions = BenchSupport::Size(9, 1);
 
-void Compare(benchmark::State& State, const char* What, const char* RefName, double Goal,
-             const std::function<double()>& Ours, const std::function<double()>& Ref,
-             const std::function<void()>& Clean) {
-    BenchSupport::CompareMedians(State, What, RefName, Goal, Repetitions, Ours, Ref, Clean);
-}
-
 // The servers, started once; throws when they cannot be.
 MailTest::TMailServers& Servers() {
     static MailTest::TMailServers Running;
@@ -83,8 +77,8 @@ void BM_EnvelopesAgainstImaplib(benchmark::State& State) {
             const std::string Script = Mail.Folder() + "/envelopes.py";
             std::ofstream(Script) << ImaplibScript;
             SetMailAuthorities(Mail.CaFile());
-            Compare(
-                State, "envelopes (client)", "imaplib FETCH ENVELOPE", 2.0,
+            BenchSupport::CompareMedians(
+                State, "envelopes (client)", "imaplib FETCH ENVELOPE", 2.0, Repetitions,
                 [&] {
                     return BenchSupport::TimeMs([&] {
                         auto Client = NewMailClient(Mail.Account(), MailTest::TMailServers::Password);
@@ -152,8 +146,8 @@ void BM_SendAgainstCurl(benchmark::State& State) {
             const std::string Url = "smtp://127.0.0.1:" + std::to_string(Mail.Smtp);
             const std::string Login =
                 std::string(MailTest::TMailServers::User) + ":" + MailTest::TMailServers::Password;
-            Compare(
-                State, "send (client)", "curl --upload-file loop", 1.2,
+            BenchSupport::CompareMedians(
+                State, "send (client)", "curl --upload-file loop", 1.2, Repetitions,
                 [&] {
                     return BenchSupport::TimeMs([&] {
                         auto Client = NewMailClient(Mail.Account(), MailTest::TMailServers::Password);

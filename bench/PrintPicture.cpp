@@ -76,21 +76,8 @@ void BM_PrintPictureAgainstConvert(benchmark::State& State) {
             std::to_string(PageW) + "x" + std::to_string(PageH) + "+" + std::to_string(Box.Left) + "+" +
                 std::to_string(Box.Top),
             Theirs};
-        const auto RunConvert = [&] {
-            return BenchSupport::TimeMs([&] {
-                if (!BenchSupport::RunCommand(Convert)) throw std::runtime_error("convert failed");
-            });
-        };
-        // The warm-up; ImageMagick's security policy may forbid writing PDF files.
-        if (Compare && !BenchSupport::RunCommand(Convert)) {
-            std::printf("convert cannot write PDF files here (its security policy): the comparison is skipped\n");
-            Compare = false;
-        }
         std::vector<double> Program, Magick;
-        for (int I = 0; I < Repetitions; ++I) {
-            Program.push_back(Print());
-            if (Compare) Magick.push_back(RunConvert());
-        }
+        Compare = BenchSupport::TimeAgainstPdfConvert(Repetitions, Print, Convert, Compare, Program, Magick);
         std::printf("printing a %d x %d picture into a %d x %d PDF page at %d dpi (box %d x %d):\n", Width, Height,
                     PageW, PageH, Dpi, Box.Width(), Box.Height());
         const double Median = BenchSupport::PrintTimes("preview and print (show->file)", Program);

@@ -29,12 +29,6 @@ namespace fs = std::filesystem;
 
 const int Repetitions = BenchSupport::Size(9, 2);
 
-void Compare(benchmark::State& State, const char* What, const char* RefName, double Goal,
-             const std::function<void()>& Ours, const std::function<void()>& Ref,
-             const std::function<void()>& Clean) {
-    BenchSupport::CompareWork(State, What, RefName, Goal, Repetitions, Ours, Ref, Clean);
-}
-
 // Text-like bytes (a small alphabet with runs), so that deflate works as on ordinary documents.
 std::string SampleBytes(size_t Size, uint32_t Seed) {
     std::string Data(Size, ' ');
@@ -62,8 +56,8 @@ void BM_UnpackAgainstUnzip(benchmark::State& State) {
     if (!BenchSupport::RunCommand(Args)) State.SkipWithError("zip could not make the archive");
     for (auto _ : State) {
         if (State.error_occurred()) break;
-        Compare(
-            State, "unpack", "unzip -q", 1.5,
+        BenchSupport::CompareWork(
+            State, "unpack", "unzip -q", 1.5, Repetitions,
             [&] {
                 fs::create_directory(Ours);
                 Tduzactxctrl Ctrl;
@@ -92,8 +86,8 @@ void BM_PackAgainstZip(benchmark::State& State) {
     std::vector<std::string> Args = {"zip", "-q", "-j", "-n", ".jpg", Theirs.string()};
     Args.insert(Args.end(), Photos.Names.begin(), Photos.Names.end());
     for (auto _ : State)
-        Compare(
-            State, "pack", "zip -q -j -n .jpg", 1.2,
+        BenchSupport::CompareWork(
+            State, "pack", "zip -q -j -n .jpg", 1.2, Repetitions,
             [&] {
                 Tdzactxctrl Ctrl;
                 Ctrl.SetNoDirectoryEntriesFlag(true);

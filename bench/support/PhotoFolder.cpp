@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <thread>
 
 extern char** environ;
@@ -117,6 +118,22 @@ bool RunCommand(const std::vector<std::string>& Args, std::string* Output, const
     close(Pipe[0]);
     if (Output) *Output = Text.substr(0, Text.find('\n'));
     return EndedWell(Pid);
+}
+
+bool TimeAgainstPdfConvert(int Repetitions, const std::function<double()>& Ours, const std::vector<std::string>& Convert,
+                           bool Compare, std::vector<double>& OursTimes, std::vector<double>& ConvertTimes) {
+    if (Compare && !RunCommand(Convert)) {
+        std::printf("convert cannot write PDF files here (its security policy): the comparison is skipped\n");
+        Compare = false;
+    }
+    for (int I = 0; I < Repetitions; ++I) {
+        OursTimes.push_back(Ours());
+        if (Compare)
+            ConvertTimes.push_back(TimeMs([&] {
+                if (!RunCommand(Convert)) throw std::runtime_error("convert failed");
+            }));
+    }
+    return Compare;
 }
 
 TPhotoFolder::TPhotoFolder(const std::string& Prefix, int Files, int Width, int Height) {

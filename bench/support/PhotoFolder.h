@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ bool HaveProgram(const char* Program);
 // True when it ended with status 0.
 bool RunCommand(const std::vector<std::string>& Args, std::string* Output = nullptr,
                 const std::vector<std::string>& Environment = {});
+// Times Ours (warmed up by the caller; it answers its own time in ms) and the ImageMagick command
+// Convert, which writes a PDF file, in turn, Repetitions times after a warm-up of Convert. When
+// Compare is false, or Convert cannot write PDF files here (its security policy, which is said),
+// only Ours is timed. The answer says whether Convert was.
+bool TimeAgainstPdfConvert(int Repetitions, const std::function<double()>& Ours, const std::vector<std::string>& Convert,
+                           bool Compare, std::vector<double>& OursTimes, std::vector<double>& ConvertTimes);
 
 // A scratch folder holding Files JPEGs of Width x Height at the default quality, named
 // "photo0000.jpg", "photo0001.jpg", ... Photo-like pictures (shading at several scales, hard
