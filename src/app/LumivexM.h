@@ -562,7 +562,8 @@ public:
     // Hands "Cut", "Copy " and "&Paste" to their handlers.
     void ConnectClipboard();
     // On the Pictures page: the picture or the selected area (Cut makes the area the picture);
-    // on the Text/Documents page: the text view.
+    // on the Organize page: the focused name, icon path or description box; on the
+    // Text/Documents page: the text view.
     void Cut1Click(TObject* Sender);
     void Copy1Click(TObject* Sender);
     void Paste1Click(TObject* Sender);
@@ -575,6 +576,8 @@ public:
     bool SaveModifiedPicture();
     // The selected area of Image1 (its floater) onto the clipboard, through a work image.
     void CopyAreaToClipboard();
+    // The organizer's name, icon path or description box that has the focus, if any.
+    TEdit* FocusedOrganizerBox() const;
 
     // ---- Edit, effect and filter commands (LumivexMEdit*.cpp) ----
     // Hands the Image menu's entries and the picture toolbar's edit buttons to their handlers.

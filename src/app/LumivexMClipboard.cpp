@@ -1,5 +1,5 @@
 // Cut, copy and paste on the page shown: pictures through Image1 (the whole picture or the
-// selected area), text through the text view. Pictures on their way to or from the clipboard pass
+// selected area), the organizer's focused entry box, text through the text view. Pictures on their way to or from the clipboard pass
 // through a work image of their own; Image4 keeps the last committed picture and is never
 // borrowed for it.
 #include "app/CopyImg.h"
@@ -14,6 +14,7 @@
 #include "ui/Menus.h"
 #include "ui/MessageDialogs.h"
 #include "ui/RichEdit.h"
+#include "ui/StdCtrlsEdit.h"
 
 void TLumivex1::ConnectClipboard() {
     MenuItem(this, "Cut1")->OnClick = [this](TObject* Sender) { Cut1Click(Sender); };
@@ -27,7 +28,17 @@ void TLumivex1::CopyAreaToClipboard() {
     Work.Copy(CLIPBOARD_COPY);
 }
 
+TEdit* TLumivex1::FocusedOrganizerBox() const {
+    for (TEdit* Box : {ORText1, ORText2, ORText3})
+        if (Box && Box->Focused()) return Box;
+    return nullptr;
+}
+
 void TLumivex1::Cut1Click(TObject*) {
+    if (PageControl1->ActivePage() == TabSheet5) {
+        if (TEdit* Box = FocusedOrganizerBox()) Box->CutToClipboard();
+        return;
+    }
     if (PageControl1->ActivePage() == TabSheet6) {
         RichEdit1->CutToClipboard();
         return;
@@ -49,6 +60,10 @@ void TLumivex1::Cut1Click(TObject*) {
 }
 
 void TLumivex1::Copy1Click(TObject*) {
+    if (PageControl1->ActivePage() == TabSheet5) {
+        if (const TEdit* Box = FocusedOrganizerBox()) Box->CopyToClipboard();
+        return;
+    }
     if (PageControl1->ActivePage() == TabSheet6) {
         RichEdit1->CopyToClipboard();
         return;
@@ -70,6 +85,10 @@ void TLumivex1::Copy1Click(TObject*) {
 }
 
 void TLumivex1::Paste1Click(TObject*) {
+    if (PageControl1->ActivePage() == TabSheet5) {
+        if (TEdit* Box = FocusedOrganizerBox()) Box->PasteFromClipboard();
+        return;
+    }
     if (PageControl1->ActivePage() == TabSheet6) {
         RichEdit1->PasteFromClipboard();
         return;

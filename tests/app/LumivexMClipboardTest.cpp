@@ -11,7 +11,10 @@
 #include "ui/Clipbrd.h"
 #include "ui/Menus.h"
 #include "ui/MessageDialogs.h"
+#include "ui/OcxGradient.h"
+#include "ui/ComCtrlsTreeView.h"
 #include "ui/RichEdit.h"
+#include "ui/StdCtrlsEdit.h"
 
 #include <QTemporaryDir>
 
@@ -278,6 +281,44 @@ TEST_F(TClipboardFixture, AChangeThatFailsHalfwayLeavesThePictureAsItWas) {
     EXPECT_EQ(Form->UndoCount, 1);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].rfind("An error occured in application, \n", 0), 0u) << Boxes[0];
+}
+
+// On the Organize page the three commands act on the entry box that has the focus, and do
+// nothing when none has it.
+TEST_F(TClipboardFixture, OnTheOrganizePageTheCommandsActOnTheFocusedEntryBox) {
+    Form->PageControl1->SetActivePage(Form->TabSheet5);
+    Form->Frame5a->SetVisible(true);  // the editing panel, as a new list opens it
+    Form->ORText1->SetText("Summer");
+    Form->ORText2->SetText("/pictures/icon.png");
+    Form->ORText3->SetText("At the sea");
+    Form->ORText2->SetFocus();
+    ASSERT_TRUE(Form->ORText2->Focused());
+    Form->ORText2->SetSelStart(10);
+    Form->ORText2->SetSelLength(8);
+    Click("Cut1");
+    EXPECT_EQ(Clipboard()->AsText(), "icon.png");
+    EXPECT_EQ(Form->ORText2->Text(), "/pictures/");
+    Form->ORText3->SetFocus();
+    Form->ORText3->SetSelStart(3);
+    Form->ORText3->SetSelLength(3);
+    Click("Copy1");
+    EXPECT_EQ(Clipboard()->AsText(), "the");
+    Form->ORText1->SetFocus();
+    Form->ORText1->SetSelStart(6);
+    Form->ORText1->SetSelLength(0);
+    Click("Paste1");
+    EXPECT_EQ(Form->ORText1->Text(), "Summerthe");
+
+    Form->TreeView2->SetFocus();
+    Clipboard()->SetAsText("other");
+    for (const char* Command : {"Cut1", "Copy1", "Paste1"}) Click(Command);
+    EXPECT_EQ(Clipboard()->AsText(), "other");
+    EXPECT_EQ(Form->ORText1->Text(), "Summerthe");
+    EXPECT_EQ(Form->ORText2->Text(), "/pictures/");
+    EXPECT_EQ(Form->ORText3->Text(), "At the sea");
+    EXPECT_TRUE(PictureIsThePattern());
+    EXPECT_FALSE(Form->PictureModified);
+    EXPECT_TRUE(Boxes.empty());
 }
 
 // On the Text/Documents page the three commands act on the text view only.
