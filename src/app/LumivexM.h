@@ -340,6 +340,9 @@ public:
 
     // ---- Layout and pages ----
     void FormResize(TObject* Sender);
+    // Places what the Text/Documents and Distribution pages hold from their panels, which fill
+    // their pages. A hidden page does not follow the window, so this runs again when one is shown.
+    void LayOutPanelPages();
     void Splitter1Moved(TObject* Sender);
     void PageControl1Change(TObject* Sender);
 

@@ -43,8 +43,6 @@ void TLumivex1::FormResize(TObject*) {
     SetSize(PageControl1, W - L - 11, H - 83);
     SetSize(ImagList1, Frame3->Width() - 8, Frame3->Height() - 36);
     SetSize(Image1, Frame3->Width() - 14, Frame3->Height() - 58);
-    SetSize(RichEdit1, Frame7->Width() - 8, Frame7->Height() - 8);
-    SetSize(WebBrowser1, Frame7->Width() - 8, Frame7->Height() - 8);
     NavShList1->SetHeight(Frame3->Height() - 245);
     CMBFILTER->SetTop(NavShList1->Top() + NavShList1->Height() + 2);
     for (TControl* Button : {FPictBtn, FVideoBtn, FMusicBtn, FSoundBtn, FTextBtn, FZipBtn, FAllBtn, FldrBtn, ScrollBtn})
@@ -85,6 +83,18 @@ void TLumivex1::FormResize(TObject*) {
     SlideRunBtn->SetLeft(Right(SlideSaveBtn) + 5);
     SlideHelpBtn->SetLeft(Right(SlideRunBtn) + 5);
 
+    LayOutPanelPages();
+
+    if (!StartingUp) {
+        WinLeft = Left();
+        WinTop = Top();
+    }
+}
+
+void TLumivex1::LayOutPanelPages() {
+    SetSize(RichEdit1, Frame7->Width() - 8, Frame7->Height() - 8);
+    SetSize(WebBrowser1, Frame7->Width() - 8, Frame7->Height() - 8);
+
     // The distribution page.
     const int F8 = Frame8->Width();
     TreeView3->SetWidth(F8 - 200);
@@ -100,11 +110,6 @@ void TLumivex1::FormResize(TObject*) {
     for (TControl* C : {DSAutoBtn, DSAddBtn, DSAddAllBtn, DSDelFileBtn, DSDelAllBtn}) {
         C->SetLeft(ListButtonLeft);
         ListButtonLeft += 30;
-    }
-
-    if (!StartingUp) {
-        WinLeft = Left();
-        WinTop = Top();
     }
 }
 
@@ -130,6 +135,7 @@ void TLumivex1::PageControl1Change(TObject*) {
         SetWidth(Width() - 2);
         MediaLayoutPending = false;
     }
+    if (Page == TabSheet6 || Page == TabSheet7) LayOutPanelPages();
     if (Page == TabSheet1) SetStatusBarImage();
     else if (Page == TabSheet3) SetStatusBarMedia();
     else if (Page == TabSheet6) SetStatusBarText();

@@ -226,6 +226,21 @@ TEST(MainFormLayout, FirstVisitOfTheMultimediaPageLaysItOutOnce) {
     EXPECT_EQ(Resizes, 2);
 }
 
+// A page shown for the first time after the window was resized is laid out for the size the
+// window has: the distribution list fills its page, with its buttons to the right of it.
+TEST(MainFormLayout, APageShownAfterAResizeFollowsTheWindowsSize) {
+    TMainFormFixture F;
+    TLumivex1* M = F.Form.get();
+    M->PageControl1->SetActivePage(M->TabSheet4);
+    M->SetBounds(0, 0, 1280, 1000);
+    M->PageControl1->SetActivePage(M->TabSheet7);
+    const int PageWidth = M->Frame8->Width();
+    ASSERT_GT(PageWidth, 1000);
+    EXPECT_EQ(M->TreeView3->Width(), PageWidth - 200);
+    EXPECT_EQ(M->DSCopyBtn->Left(), M->TreeView3->Left() + PageWidth - 200 + 10);
+    EXPECT_EQ(M->DSText1->Width(), PageWidth - 200);
+}
+
 TEST(MainFormLayout, StretchButtonStretchesThePicture) {
     TMainFormFixture F;
     ASSERT_EQ(F.Form->Image1->PaintSizeMode(), smNormal);

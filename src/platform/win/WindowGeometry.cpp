@@ -263,8 +263,12 @@ BOOL ShowWindow(HWND Wnd, int Cmd) {
             return WasVisible;
         Rec->Showing = false;
     }
-    if (!WasVisible)
+    if (!WasVisible) {
         InvalidateRect(Wnd, nullptr, 1);
+        // A paint that came while the window was hidden was put off; the windows below it paint
+        // what they owe now.
+        ScheduleWindowPaintBelow(Wnd);
+    }
     ReportWindowBounds(Wnd);
     return WasVisible;
 }

@@ -127,6 +127,9 @@ void SyncWindowSurfaceSize(TWindowRecord& Rec);
 QColor WindowSystemColor(int32_t Index);
 // Asks the event loop for a WM_PAINT when the window has something to paint.
 void ScheduleWindowPaint(TWindowRecord& Rec);
+// The same for the window and every window below it: what was invalidated while they could not
+// paint (hidden, or redraw switched off) paints now.
+void ScheduleWindowPaintBelow(HWND Wnd);
 // Delivers the pending WM_PAINT now (UpdateWindow and the queued paint request).
 void DeliverWindowPaint(HWND Wnd);
 // The queued paint request arrived: a later invalidation queues the next one.

@@ -177,9 +177,11 @@ void SetWindowRedraw(HWND Wnd, bool Redraw) {
     Rec->RedrawOff = !Redraw;
     if (Rec->Widget)
         Rec->Widget->setUpdatesEnabled(Redraw);
-    if (!Redraw)
-        return;
-    // What was invalidated meanwhile paints now, below the window too.
+    if (Redraw)
+        ScheduleWindowPaintBelow(Wnd);
+}
+
+void ScheduleWindowPaintBelow(HWND Wnd) {
     std::vector<HWND> Pending{Wnd};
     while (!Pending.empty()) {
         const HWND W = Pending.back();

@@ -198,6 +198,22 @@ TEST_F(TWindowSurface, HiddenAndLockedWindowsWaitForTheirPaint) {
     EXPECT_EQ(PaintRegions[0], QRegion(QRect(0, 0, 40, 40)));
 }
 
+// A child invalidated while its parent is hidden (a page of a page control not in front) paints
+// when the parent is shown, though nothing invalidates the child again.
+TEST_F(TWindowSurface, AChildOfAHiddenWindowPaintsWhenTheWindowIsShown) {
+    TTestWindow Top(Log, WS_POPUP | WS_VISIBLE, 0, 0, 0, 60, 60);
+    TTestWindow Page(Log, WS_CHILD, Top, 0, 0, 50, 50);
+    TTestWindow Button(Log, WS_CHILD | WS_VISIBLE, Page, 5, 5, 20, 10);
+    Settle(Top);
+    InvalidateRect(Button, nullptr, 1);
+    PumpPending();
+    EXPECT_TRUE(PaintRegions.empty());
+    ShowWindow(Page, SW_SHOWNA);
+    ASSERT_TRUE(PumpUntil([&] { return GetUpdateRegion(Button).isEmpty() && GetUpdateRegion(Page).isEmpty(); }));
+    EXPECT_EQ(PaintRegions.size(), 2u);
+    EXPECT_EQ(SurfacePixelAt(Button, 10, 5), SurfaceBlue);
+}
+
 TEST_F(TWindowSurface, SetRedrawOffHoldsPaintingOfTheWindowAndItsChildren) {
     TTestWindow Wnd(Log, WS_POPUP | WS_VISIBLE, 0, 0, 0, 40, 40);
     TTestWindow Child(Log, WS_CHILD | WS_VISIBLE, Wnd, 5, 5, 10, 10);
