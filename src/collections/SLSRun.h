@@ -79,6 +79,9 @@ public:
     bool StopRequested = false;
     bool Paused = false;
     bool FirstPicture = false;
+    // The picture shown last was still unfolding its effects at a tick: its seconds count from
+    // their end.
+    bool WaitingForEffects = false;
 
 protected:
     void Dispatch(TMessage& Message) override;
@@ -86,6 +89,8 @@ protected:
 private:
     // Sizes the window to the main window's monitor and gives the picture its frame.
     void LayOut();
+    // Milliseconds a picture keeps the screen once it is whole.
+    unsigned PictureInterval() const;
     void StopPlayer();
     // The pause message is up (a second "p" shows no second one).
     bool FPauseShown = false;

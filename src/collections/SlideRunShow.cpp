@@ -18,6 +18,8 @@ namespace {
 
 // Every run shows its first picture this long after the window opens.
 const unsigned FirstPictureDelay = 1000;
+// How often a tick that found the picture's effects still running looks again.
+const unsigned EffectsEndPoll = 50;
 
 }  // namespace
 
@@ -48,6 +50,7 @@ void TSLSRun1::FormShow(TObject*) {
     Image1->SetVisible(true);
     LayOut();
     FirstPicture = true;
+    WaitingForEffects = false;
     Timer1->SetInterval(FirstPictureDelay);
     Timer1->SetEnabled(true);
     Starting = false;
@@ -68,6 +71,18 @@ void TSLSRun1::FormClose(TObject*, TCloseAction&) {
 void TSLSRun1::Timer1Timer(TObject*) {
     if (Starting) return;
     if (!StopRequested && Paused) return;
+    // The next picture waits until this one is whole, and this one then keeps the screen for its
+    // seconds: effects slower than the show's pace would otherwise never let a picture be seen.
+    if (!StopRequested && Image1->EffectRunning()) {
+        WaitingForEffects = true;
+        Timer1->SetInterval(EffectsEndPoll);
+        return;
+    }
+    if (!StopRequested && WaitingForEffects) {
+        WaitingForEffects = false;
+        Timer1->SetInterval(PictureInterval());
+        return;
+    }
     bool More = false;
     if (!StopRequested) {
         try {
@@ -94,10 +109,14 @@ bool TSLSRun1::ShowNextPicture() {
     LoadMediaPlayer();
     ShowImage();
     if (FirstPicture) {
-        Timer1->SetInterval(static_cast<unsigned>(std::clamp(SlideShow.Settings.SecondsPerPicture, 1, 3600)) * 1000u);
+        Timer1->SetInterval(PictureInterval());
         FirstPicture = false;
     }
     return true;
+}
+
+unsigned TSLSRun1::PictureInterval() const {
+    return static_cast<unsigned>(std::clamp(SlideShow.Settings.SecondsPerPicture, 1, 3600)) * 1000u;
 }
 
 bool TSLSRun1::LoadImage() {

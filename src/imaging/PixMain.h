@@ -419,6 +419,8 @@ public:
     void SetEffectGrain(uint32_t Value);
     int32_t TransitionEffect() const { return FTransitionEffect; }
     void SetTransitionEffect(int32_t Value);
+    // Whether the last paint's transition or paint effect is still unfolding on the effect timer.
+    bool EffectRunning() const { return FEffectRun != nullptr; }
     TTransitionStyle TransitionStyle() const { return FTransitionStyle; }
     void SetTransitionStyle(TTransitionStyle V) { FTransitionStyle = V; }
     TColor GradientStartColor() const { return FGradientStartColor; }
@@ -823,7 +825,6 @@ protected:
     // A paint whose effect or transition takes time leaves it running on the effect timer; a new
     // paint, a new picture or a change of the picture stops it.
     struct TEffectRun;
-    bool EffectRunning() const { return FEffectRun != nullptr; }
     void StopEffect();
     // Paints the picture of a running effect whole where the effect was drawing it (a paint
     // that stops the effect may cover only part of that area).

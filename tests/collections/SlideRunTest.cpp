@@ -164,6 +164,50 @@ TEST_F(TSlideRunFixture, AnEffectNeverChosenOrUnknownStillPaintsThePicture) {
     }
 }
 
+// A paint effect slower than the show's pace: each picture is revealed whole before the next one
+// starts, and then keeps the screen for its seconds.
+TEST_F(TSlideRunFixture, APictureWhoseEffectOutlastsItsSecondsIsShownWholeForThem) {
+    SlideShowFile Show = ShowOf({Picture("r.png", Red), Picture("g.png", Green)}, 1);
+    Show.Settings.PaintEffect = 2000;  // a wipe from the left
+    Show.Settings.PaintGrain = 6;
+    UseShow(Show);
+    Run->Show();
+    Time.Advance(1000);
+    UpdateWindow(Run->Image1->Handle());  // the paint that starts the wipe
+    ASSERT_TRUE(Run->Image1->EffectRunning());
+    const auto WholeOf = [this](QRgb Colour) {
+        UpdateWindow(Run->Image1->Handle());
+        const QImage* Surface = GetWindowSurface(Run->Image1->Handle());
+        const int Y = Surface->height() / 2, Right = Surface->width() * 3 / 4;
+        return (Surface->pixel(Surface->width() / 2, Y) & 0xFFFFFF) == Colour &&
+               (Surface->pixel(Right, Y) & 0xFFFFFF) == Colour;
+    };
+    // The first tick after the picture's second finds the wipe still going: the show waits.
+    uint64_t Waited = 0;
+    while (Run->Image1->EffectRunning() && Waited < 60000) {
+        Time.Advance(10);
+        Waited += 10;
+        ASSERT_EQ(Run->Image1->PaintEffect(), 2000);
+    }
+    ASSERT_FALSE(Run->Image1->EffectRunning());
+    ASSERT_GT(Waited, 1000u) << "the wipe must outlast the picture's second";
+    EXPECT_TRUE(WholeOf(Red));
+    // Whole, the red picture stays its second (the end is seen within one look of the runner).
+    Time.Advance(900);
+    EXPECT_TRUE(WholeOf(Red));
+    Time.Advance(200);
+    UpdateWindow(Run->Image1->Handle());
+    EXPECT_TRUE(Run->Image1->EffectRunning()) << "the green picture starts after the red one's second";
+    while (Run->Image1->EffectRunning() && Waited < 120000) {
+        Time.Advance(10);
+        Waited += 10;
+    }
+    EXPECT_TRUE(WholeOf(Green));
+    Time.Advance(1100);
+    EXPECT_FALSE(Run->Visible());
+    EXPECT_TRUE(Messages.empty());
+}
+
 // A picture much wider than the screen is fitted to its width in the middle, black above and below.
 TEST_F(TSlideRunFixture, APictureOfAnotherShapeShowsInTheMiddleOfTheScreen) {
     std::ofstream(Path("wide.png"), std::ios::binary) << TinyPicture("png", 64, 8, Red, Red);

@@ -13,7 +13,6 @@ namespace {
 class TEffectImage : public TPixImage {
 public:
     using TPixImage::TPixImage;
-    using TPixImage::EffectRunning;
     using TPixImage::EffectTimerStep;
     std::vector<std::string> Log;
 
