@@ -59,6 +59,7 @@ QRect DirectPlace(const QImage& Image, const QTransform& Map, const QRegion& Cli
 
 TPixEffectPainter::TPixEffectPainter() = default;
 TPixEffectPainter::~TPixEffectPainter() {
+    if (FFinished.isNull() && !FShape) return;
     // Giving back the memory of a full-screen effect takes milliseconds: a worker does it, so the
     // step that ends the effect stays short.
     using THeld = std::tuple<QImage, QImage, std::unique_ptr<TEffectShape>, std::unique_ptr<TEffectOrder>>;
@@ -105,10 +106,10 @@ void TPixEffectPainter::Started() {
     FFinished.fill(0);
     FBefore = QImage();
     FShown = false;
-    if (FEffectSet) Shape();
+    if (FEffectSet) BuildShape();
 }
 
-void TPixEffectPainter::Shape() {
+void TPixEffectPainter::BuildShape() {
     const int32_t W = FArea.Width(), H = FArea.Height();
     if (FShape && FShapeWidth == W && FShapeHeight == H) return;
     FShape = std::make_unique<TEffectShape>(FSettings, W, H);
@@ -126,7 +127,7 @@ void TPixEffectPainter::SetEffect(const TEffectSettings& Settings) {
     FWand = PixEffectImpl::Argb(Settings.WandColor);
     FShape.reset();
     FShown = false;
-    Shape();
+    BuildShape();
 }
 
 bool TPixEffectPainter::KeepBefore(HDC DC) {
@@ -257,7 +258,6 @@ void TPixEffectPainter::DrawMoving(const TTarget& Target, double Progress, const
 int32_t TPixEffectPainter::Draw(HDC DC, uint32_t Pass, uint32_t Passes, uint32_t Step) {
     if (!FEffectSet || Pass < 1 || Passes < 1 || Pass > Passes) return PIX_ERROR_INV_PARAMETER;
     if (FArea.IsEmpty()) return PIX_SUCCESS;
-    Shape();
     const double Progress =
         (Pass - 1 + static_cast<double>(std::min(Step, FSteps)) / FSteps) / static_cast<double>(Passes);
     if (FBefore.isNull() && !KeepBefore(DC)) return PIX_ERROR_NO_MEMORY;

@@ -51,7 +51,7 @@ private:
     // A new area: nothing of it kept yet.
     void Started();
     // The shape (and order) of the settings for the area's size.
-    void Shape();
+    void BuildShape();
     // Keeps what DC shows over the area, and lays the finished paint over it.
     bool KeepBefore(HDC DC);
     // The whole area at Progress.

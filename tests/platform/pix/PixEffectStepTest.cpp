@@ -88,14 +88,17 @@ struct TPainterSteps : ::testing::Test {
     }
 
     // Expects the surface to show, over the area, each pixel as the per-pixel rule has it at
-    // Progress over the background, and the background around it and in Hole.
+    // Progress over what the surface showed Before (the background when not given), and that
+    // around the area and in Hole.
     static void ExpectStep(TSurface& S, const QImage& Finished, const TEffectSettings& E, double Progress,
-                           const std::string& What, const TRect& Hole = TRect()) {
+                           const std::string& What, const TRect& Hole = TRect(),
+                           const std::vector<uint32_t>* Before = nullptr) {
         const TEffectShape Shape(E, Area.Width(), Area.Height());
         int Wrong = 0;
         for (int Y = 0; Y < SurfaceHeight; ++Y)
             for (int X = 0; X < SurfaceWidth; ++X) {
-                uint32_t Expected = Background(X, Y);
+                uint32_t Expected =
+                    Before ? (*Before)[static_cast<size_t>(Y) * SurfaceWidth + X] : Background(X, Y);
                 if (Area.Contains(TPoint(X, Y)) && !Hole.Contains(TPoint(X, Y))) {
                     int32_t SX = 0, SY = 0;
                     switch (Shape.Sample(X - Area.Left, Y - Area.Top, Progress, SX, SY)) {
@@ -230,6 +233,26 @@ TEST_F(TPainterSteps, AnotherEffectForTheNextPass) {
             ASSERT_EQ(P.Draw(S.DC, 2, 2, Step), PIX_SUCCESS);
             ExpectStep(S, F, E, Progress(2, 2, Step, P.StepCount()), "step " + std::to_string(Step));
         }
+    }
+}
+
+// A new start keeps what the device shows then, whatever the painter drew before.
+TEST_F(TPainterSteps, ANewStartBeginsFromTheDeviceAsItIs) {
+    TSurface S;
+    TPixEffectPainter P;
+    ASSERT_EQ(Start(P, S.DC, false), PIX_SUCCESS);
+    const TEffectSettings E = Settings({2000, 2});
+    P.SetEffect(E);
+    for (uint32_t Step = 0; Step <= 5; ++Step) ASSERT_EQ(P.Draw(S.DC, 1, 1, Step), PIX_SUCCESS);
+    const std::vector<uint32_t> Before = S.Pixels;
+    TTransitionFill Red;
+    Red.Color1 = 0x0000FF;
+    ASSERT_EQ(P.StartFill(S.DC, Red, Area), PIX_SUCCESS);
+    QImage F(Area.Width(), Area.Height(), QImage::Format_ARGB32);
+    F.fill(0xFFFF0000u);
+    for (uint32_t Step : {6u, 7u, 3u}) {
+        ASSERT_EQ(P.Draw(S.DC, 1, 1, Step), PIX_SUCCESS);
+        ExpectStep(S, F, E, Progress(1, 1, Step, P.StepCount()), "step " + std::to_string(Step), TRect(), &Before);
     }
 }
 
