@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <tuple>
 
@@ -140,9 +141,13 @@ bool TPixEffectPainter::KeepBefore(HDC DC) {
     DeleteDC(BeforeDC);
     auto* Finished = reinterpret_cast<uint32_t*>(FFinished.bits());
     const auto* Before = reinterpret_cast<const uint32_t*>(FBefore.constBits());
-    // Clear where the finished paint leaves the device alone.
-    for (size_t I = 0, N = static_cast<size_t>(W) * H; I < N; ++I)
-        if (!(Finished[I] >> 24)) Finished[I] = Before[I] & 0xFFFFFFu;
+    // Clear where the finished paint leaves the device alone, opaque elsewhere.
+    FClear = false;
+    for (size_t I = 0, N = static_cast<size_t>(W) * H; I < N; ++I) {
+        const bool Clear = !(Finished[I] >> 24);
+        Finished[I] = Clear ? Before[I] & 0xFFFFFFu : Finished[I] | 0xFF000000u;
+        FClear = FClear || Clear;
+    }
     return true;
 }
 
@@ -225,9 +230,19 @@ TRect TPixEffectPainter::MovedBox(double Progress) const {
 
 void TPixEffectPainter::DrawMoving(const TTarget& Target, double Progress, const TRect& Box) const {
     if (Box.IsEmpty()) return;
-    // Where each column and row of the box takes its pixels from at this progress.
+    // Where each column of the box takes its pixels from at this progress. The picture's columns
+    // lie side by side; pushed across (or not moved across) they come from side by side too.
     std::vector<int32_t> Columns(static_cast<size_t>(Box.Width()));
-    for (int32_t X = Box.Left; X < Box.Right; ++X) Columns[X - Box.Left] = FShape->AxisSource(0, X, Progress);
+    int32_t First = Box.Right, Last = Box.Left;
+    for (int32_t X = Box.Left; X < Box.Right; ++X) {
+        const int32_t C = Columns[X - Box.Left] = FShape->AxisSource(0, X, Progress);
+        if (C < 0) continue;
+        First = std::min(First, X);
+        Last = X + 1;
+    }
+    bool Shifted = !FClear;
+    for (int32_t X = First; X < Last && Shifted; ++X)
+        Shifted = Columns[X - Box.Left] - X == Columns[First - Box.Left] - First;
     const int32_t W = FArea.Width();
     const auto* Finished = reinterpret_cast<const uint32_t*>(FFinished.constBits());
     const auto* Before = reinterpret_cast<const uint32_t*>(FBefore.constBits());
@@ -235,23 +250,29 @@ void TPixEffectPainter::DrawMoving(const TTarget& Target, double Progress, const
         const int32_t SY = FShape->AxisSource(1, Y, Progress);
         uint32_t* Out = Target.Origin + Y * Target.Stride;
         const uint32_t* Kept = Before + static_cast<size_t>(Y) * W;
-        for (int32_t X = Box.Left; X < Box.Right; ++X) {
-            const int32_t SX = Columns[X - Box.Left];
-            switch (FShape->AtSources(SX, SY)) {
-            case TEffectShape::sPicture: {
-                // Clear where the finished paint leaves the device alone.
-                const uint32_t P = Finished[static_cast<size_t>(SY) * W + SX];
-                Out[X] = P >> 24 ? P | 0xFF000000u : Kept[X];
-                break;
-            }
-            case TEffectShape::sWand:
-                Out[X] = FWand;
-                break;
-            case TEffectShape::sKeep:
-                Out[X] = Kept[X];
-                break;
+        // Outside the picture's columns (or row): the wand or what was there.
+        const auto Front = [&](int32_t From, int32_t To) {
+            for (int32_t X = From; X < To; ++X)
+                Out[X] = FShape->AtSources(Columns[X - Box.Left], SY) == TEffectShape::sWand ? FWand : Kept[X];
+        };
+        if (SY < 0 || First >= Last) {
+            Front(Box.Left, Box.Right);
+            continue;
+        }
+        Front(Box.Left, First);
+        const uint32_t* Source = Finished + static_cast<size_t>(SY) * W;
+        if (Shifted) {
+            std::memcpy(Out + First, Source + Columns[First - Box.Left], static_cast<size_t>(Last - First) * 4);
+        } else if (!FClear) {
+            for (int32_t X = First; X < Last; ++X) Out[X] = Source[Columns[X - Box.Left]];
+        } else {
+            // Clear where the finished paint leaves the device alone.
+            for (int32_t X = First; X < Last; ++X) {
+                const uint32_t P = Source[Columns[X - Box.Left]];
+                Out[X] = P >> 24 ? P : Kept[X];
             }
         }
+        Front(Last, Box.Right);
     }
 }
 

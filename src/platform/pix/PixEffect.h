@@ -80,6 +80,7 @@ private:
     // step on, such a pixel holds what the device showed there).
     QImage FFinished;
     QImage FBefore;  // RGB32: what the device showed over the area at the first step
+    bool FClear = false;  // the finished paint leaves some pixel alone
     std::unique_ptr<TEffectShape> FShape;
     std::unique_ptr<TEffectOrder> FOrder;  // threshold families
     TEffectSettings FSettings;
