@@ -56,7 +56,7 @@ TEffectShape::TEffectShape(const TEffectSettings& Settings, int32_t Width, int32
     : FSettings(Settings), FWidth(std::max(0, Width)), FHeight(std::max(0, Height)) {
     if (!Pix_EfxLookup(Settings.Effect, FFamily, FVariant)) FFamily = TEffectFamily::None;
     FWandFraction = static_cast<double>(Settings.WandSize) / std::max({FWidth, FHeight, 1});
-    if (FFamily == TEffectFamily::None || FFamily == TEffectFamily::Push || FFamily == TEffectFamily::Roll) return;
+    if (FFamily == TEffectFamily::None || Moves()) return;
     FThresholds.resize(static_cast<size_t>(FWidth) * FHeight);
     for (int32_t Y = 0; Y < FHeight; ++Y)
         for (int32_t X = 0; X < FWidth; ++X)
@@ -156,48 +156,34 @@ double TEffectShape::Threshold(int32_t X, int32_t Y) const {
     }
 }
 
-TEffectShape::TSample TEffectShape::Moving(int32_t X, int32_t Y, double Progress, int32_t& SX, int32_t& SY) const {
+int32_t TEffectShape::AxisSource(int Axis, int32_t Pos, double Progress) const {
     // Push: the picture is shifted by what is still to come; roll: squeezed into what has come.
-    // Dir: 0 from the left, 1 right, 2 top, 3 bottom, 4 top-left, 5 bottom-right.
+    // Direction: 0 from the left, 1 right, 2 top, 3 bottom, 4 top-left, 5 bottom-right.
     const int32_t Dir = FVariant;
-    const bool MovesX = Dir != 2 && Dir != 3, MovesY = Dir >= 2;
-    const bool FromFar[2] = {Dir == 1 || Dir == 5, Dir == 3 || Dir == 5};
-    const int32_t Pos[2] = {X, Y}, Size[2] = {FWidth, FHeight};
-    int32_t Out[2] = {X, Y};
-    int32_t Beyond = -1;  // how far past the picture's front edge the pixel lies
-    for (int A = 0; A < 2; ++A) {
-        if (!(A == 0 ? MovesX : MovesY)) continue;
-        const int32_t N = Size[A];
-        // Distance from the edge the picture comes in at.
-        const int32_t D = FromFar[A] ? N - 1 - Pos[A] : Pos[A];
-        const int32_t Shown = static_cast<int32_t>(std::lround(Progress * N));
-        if (D >= Shown) {
-            Beyond = std::max(Beyond, D - Shown);
-            continue;
-        }
-        int32_t S;
-        if (FFamily == TEffectFamily::Push) S = N - Shown + D;
-        else S = static_cast<int32_t>(static_cast<int64_t>(D) * N / std::max(1, Shown));
-        Out[A] = FromFar[A] ? N - 1 - S : S;
-    }
-    if (Beyond >= 0) return Beyond < static_cast<int32_t>(FSettings.WandSize) ? sWand : sKeep;
-    SX = Out[0];
-    SY = Out[1];
-    return sPicture;
+    const bool Along = Axis == 0 ? Dir != 2 && Dir != 3 : Dir >= 2;
+    if (!Moves() || Progress >= 1 || !Along) return Pos;
+    const bool FromFar = Axis == 0 ? Dir == 1 || Dir == 5 : Dir == 3 || Dir == 5;
+    const int32_t N = Axis == 0 ? FWidth : FHeight;
+    // Distance from the edge the picture comes in at.
+    const int32_t D = FromFar ? N - 1 - Pos : Pos;
+    const int32_t Shown = static_cast<int32_t>(std::lround(Progress * N));
+    if (D >= Shown) return -1 - (D - Shown);
+    const int32_t S = FFamily == TEffectFamily::Push
+                          ? N - Shown + D
+                          : static_cast<int32_t>(static_cast<int64_t>(D) * N / std::max(1, Shown));
+    return FromFar ? N - 1 - S : S;
 }
 
 TEffectShape::TSample TEffectShape::Sample(int32_t X, int32_t Y, double Progress, int32_t& SX, int32_t& SY) const {
-    if (FFamily == TEffectFamily::None || Progress >= 1) {
-        SX = X;
-        SY = Y;
-        return sPicture;
+    SX = X;
+    SY = Y;
+    if (FFamily == TEffectFamily::None || Progress >= 1) return sPicture;
+    if (!Moves()) return AtThreshold(FThresholds[static_cast<size_t>(Y) * FWidth + X], Progress);
+    const int32_t CX = AxisSource(0, X, Progress), CY = AxisSource(1, Y, Progress);
+    const TSample S = AtSources(CX, CY);
+    if (S == sPicture) {
+        SX = CX;
+        SY = CY;
     }
-    if (FFamily == TEffectFamily::Push || FFamily == TEffectFamily::Roll) return Moving(X, Y, Progress, SX, SY);
-    const double T = FThresholds[static_cast<size_t>(Y) * FWidth + X];
-    if (T < Progress) {
-        SX = X;
-        SY = Y;
-        return sPicture;
-    }
-    return T < Progress + FWandFraction ? sWand : sKeep;
+    return S;
 }

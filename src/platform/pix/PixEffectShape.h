@@ -6,6 +6,7 @@
 
 #include "platform/pix/PixBitmap.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -68,6 +69,8 @@ struct TEffectSettings {
     uint32_t Cycles = 0;    // rings of a spiral
     uint32_t WandSize = 0;  // width of the wand line drawn at the effect's front, in pixels
     Pix_COLORREF WandColor = 0;
+
+    bool operator==(const TEffectSettings&) const = default;
 };
 
 // Steps one pass of the effect takes over an area: the area's longer side in Grain pieces,
@@ -86,9 +89,34 @@ public:
     // show the picture's pixel (SX, SY), or show the wand.
     TSample Sample(int32_t X, int32_t Y, double Progress, int32_t& SX, int32_t& SY) const;
 
+    // The same rule in the pieces a painter can use row by row. Push and roll take pixels from
+    // elsewhere; the other families (but none) have thresholds.
+    bool Moves() const { return FFamily == TEffectFamily::Push || FFamily == TEffectFamily::Roll; }
+    // Threshold families: each pixel's threshold, row by row.
+    const std::vector<float>& Thresholds() const { return FThresholds; }
+    // Threshold families: what a pixel of threshold T shows at Progress (the picture's pixel at
+    // the same place, the wand or what was there).
+    TSample AtThreshold(float T, double Progress) const {
+        const double D = T;
+        if (D < Progress) return sPicture;
+        return D < Progress + FWandFraction ? sWand : sKeep;
+    }
+    // The wand's width as a share of the progress.
+    double WandFraction() const { return FWandFraction; }
+    // Moving families: along Axis (0: x, 1: y), the picture coordinate shown at Pos, or, for a
+    // place the picture has not reached, -1 - its distance past the picture's front edge. An axis
+    // the effect does not move along gives Pos.
+    int32_t AxisSource(int Axis, int32_t Pos, double Progress) const;
+    // Moving families: what the pixel whose axes give CX and CY shows (the picture's pixel
+    // (CX, CY) when both are sources).
+    TSample AtSources(int32_t CX, int32_t CY) const {
+        if (CX >= 0 && CY >= 0) return sPicture;
+        const int32_t Beyond = std::max(CX < 0 ? -1 - CX : -1, CY < 0 ? -1 - CY : -1);
+        return Beyond < static_cast<int32_t>(FSettings.WandSize) ? sWand : sKeep;
+    }
+
 private:
     double Threshold(int32_t X, int32_t Y) const;
-    TSample Moving(int32_t X, int32_t Y, double Progress, int32_t& SX, int32_t& SY) const;
 
     TEffectSettings FSettings;
     TEffectFamily FFamily = TEffectFamily::None;
