@@ -112,11 +112,13 @@ void TPixImage::CenterDisplayRect() {
     const int32_t W = Client.Width(), H = Client.Height();
     TRect R = FDisplayRect;
     const int32_t RW = R.Width(), RH = R.Height();
-    if (RW < W) {
+    // A side that fits (also exactly, as a fitted picture does) is centred; a longer one keeps its
+    // scroll position.
+    if (RW <= W) {
         R.Left = W / 2 - RW / 2;
         R.Right = R.Left + RW;
     }
-    if (RH < H) {
+    if (RH <= H) {
         R.Top = static_cast<int32_t>(H / 2.0 - RH / 2.0);
         R.Bottom = R.Top + RH;
     }

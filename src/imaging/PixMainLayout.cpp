@@ -173,7 +173,7 @@ void TPixImage::RecalcLayout() {
         }
         if (!FAutoFloater) BuildFloaterObjects();
     }
-    if (FCenterImage && (FDisplayRect.Width() < Client.Width() || FDisplayRect.Height() < Client.Height()))
+    if (FCenterImage && (FDisplayRect.Width() <= Client.Width() || FDisplayRect.Height() <= Client.Height()))
         CenterDisplayRect();
     UpdatePanWindow();
     UpdateMagGlass();

@@ -210,14 +210,24 @@ TEST_F(TSlideRunFixture, APictureWhoseEffectOutlastsItsSecondsIsShownWholeForThe
 
 // A picture much wider than the screen is fitted to its width in the middle, black above and below.
 TEST_F(TSlideRunFixture, APictureOfAnotherShapeShowsInTheMiddleOfTheScreen) {
+    // A wide picture is fitted to the screen's width, black above and below; a tall one to its
+    // height, black left and right, from the top of the screen to its bottom.
     std::ofstream(Path("wide.png"), std::ios::binary) << TinyPicture("png", 64, 8, Red, Red);
-    UseShow(ShowOf({Path("wide.png")}, 2));
+    std::ofstream(Path("tall.png"), std::ios::binary) << TinyPicture("png", 8, 64, Green, Green);
+    UseShow(ShowOf({Path("wide.png"), Path("tall.png")}, 2));
     Run->Show();
     Time.Advance(1000);
     EXPECT_EQ(Shown(), Red);
     const QImage* Surface = GetWindowSurface(Run->Image1->Handle());
-    EXPECT_EQ(Surface->pixel(Surface->width() / 2, Surface->height() / 8) & 0xFFFFFF, 0u);
-    EXPECT_EQ(Surface->pixel(Surface->width() / 2, Surface->height() * 7 / 8) & 0xFFFFFF, 0u);
+    const int W = Surface->width(), H = Surface->height();
+    EXPECT_EQ(Surface->pixel(W / 2, H / 8) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Surface->pixel(W / 2, H * 7 / 8) & 0xFFFFFF, 0u);
+    Time.Advance(2000);
+    EXPECT_EQ(Shown(), Green);
+    Surface = GetWindowSurface(Run->Image1->Handle());
+    for (const int Y : {H / 16, H * 15 / 16}) EXPECT_EQ(Surface->pixel(W / 2, Y) & 0xFFFFFF, Green) << Y;
+    EXPECT_EQ(Surface->pixel(W / 8, H / 2) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Surface->pixel(W * 7 / 8, H / 2) & 0xFFFFFF, 0u);
 }
 
 TEST_F(TSlideRunFixture, AShowWithoutPicturesClosesOnItsFirstTickWithoutPlaying) {

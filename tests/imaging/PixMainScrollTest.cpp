@@ -141,6 +141,29 @@ TEST(PixMainScroll, StepSettersAndTransparency) {
     EXPECT_FALSE(I.AutoScroll());
 }
 
+// Without scrolling, fitted pictures of other shapes one after another: each is centred along the
+// side it leaves free and starts at the edge of the side it fills, whatever the one before left.
+TEST(PixMainScroll, CentringAFittedPictureWithoutScrolling) {
+    TImageOnForm F(200, 100);
+    TPixImage& I = *F.Image;
+    I.SetAutoScroll(false);
+    I.SetCenterImage(true);
+    I.SetPaintSizeMode(smFit);
+    const int W = I.ClientWidth(), H = I.ClientHeight();
+    struct TCase {
+        int Width, Height;
+    };
+    for (const TCase& C : {TCase{W, H / 5}, TCase{H / 5, H}, TCase{W, H / 5}, TCase{W, H}, TCase{H / 5, H}}) {
+        SCOPED_TRACE(testing::Message() << C.Width << " x " << C.Height);
+        Assign(I, TestPage(C.Width, C.Height));
+        F.PaintNow();
+        const TRect& D = I.DisplayRect();
+        EXPECT_EQ(D.Left, W / 2 - D.Width() / 2);
+        EXPECT_EQ(D.Top, static_cast<int>(H / 2.0 - D.Height() / 2.0));
+        EXPECT_TRUE(D.Width() == W || D.Height() == H);
+    }
+}
+
 TEST(PixMainScroll, CentringAndClientRectangles) {
     TImageOnForm F(200, 200);
     TPixImage& I = *F.Image;
