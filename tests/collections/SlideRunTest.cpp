@@ -222,6 +222,7 @@ TEST_F(TSlideRunFixture, APictureOfAnotherShapeShowsInTheMiddleOfTheScreen) {
     const int W = Surface->width(), H = Surface->height();
     EXPECT_EQ(Surface->pixel(W / 2, H / 8) & 0xFFFFFF, 0u);
     EXPECT_EQ(Surface->pixel(W / 2, H * 7 / 8) & 0xFFFFFF, 0u);
+    for (const int X : {W / 16, W * 15 / 16}) EXPECT_EQ(Surface->pixel(X, H / 2) & 0xFFFFFF, Red) << X;
     Time.Advance(2000);
     EXPECT_EQ(Shown(), Green);
     Surface = GetWindowSurface(Run->Image1->Handle());
