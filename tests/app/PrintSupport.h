@@ -2,6 +2,7 @@
 // PDF back, and every message box and common dialog answered by a script.
 #pragma once
 
+#include "rtl/Threads.h"
 #include "ui/MessageDialogs.h"
 #include "ui/CommonDialogs.h"
 
@@ -90,3 +91,11 @@ struct TScriptedDialogs {
 private:
     std::function<int(const TMessageBoxRequest&)> FAnswer;
 };
+
+// Runs the calls the print thread queues for the GUI thread until Window (a print window) no
+// longer prints, at most a minute; true when it ended.
+template <class TWindow>
+bool WaitWhilePrinting(const TWindow& Window) {
+    for (int I = 0; I < 600 && Window.Printing(); ++I) CheckSynchronize(100);
+    return !Window.Printing();
+}
