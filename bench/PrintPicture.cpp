@@ -4,7 +4,7 @@
 //
 //   - Lumivex: the window (TPrintImg1) is shown for the picture, which loads it into the preview,
 //     and OK prints the page (title, picture in its preview box scaled to 600 dpi, description)
-//     into a PDF file. Timed from showing to the finished file.
+//     into a PDF file on the print thread. Timed from showing to the finished file.
 //   - convert: `convert IN -resize WxH! -density 600 -units PixelsPerInch -page PWxPH+L+T
 //     PDFA:OUT.pdf`: the same JPEG read, scaled to the printed box and placed on a page of the
 //     printer's size, written by ImageMagick's PDF writer under its PDF/A coder name (Debian's
@@ -18,6 +18,7 @@
 #include "app/PrintImg.h"
 #include "app/PrintImgPage.h"
 #include "imaging/PixMain.h"
+#include "rtl/Threads.h"
 #include "ui/Panel.h"
 #include "ui/MessageDialogs.h"
 #include "ui/Printers.h"
@@ -62,6 +63,8 @@ void BM_PrintPictureAgainstConvert(benchmark::State& State) {
                 P->SetFileName(Ours);
                 const bool Printed = Dialog->PrintPicture();
                 P->SetFileName("");
+                // The page prints on the print thread; its end comes back through the queue.
+                while (Dialog->Printing()) CheckSynchronize(100);
                 if (!Printed || !std::filesystem::exists(Ours)) throw std::runtime_error("the page was not printed");
             });
         };

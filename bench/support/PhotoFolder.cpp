@@ -126,7 +126,7 @@ bool TimeAgainstPdfConvert(int Repetitions, const std::function<double()>& Ours,
     // named PDF, and the page written is a PDF of the same size.
     if (!Convert.empty()) Convert.back() = "PDFA:" + Convert.back();
     if (Compare && !RunCommand(Convert)) {
-        std::printf("convert cannot write PDF files here: the comparison is skipped\n");
+        std::printf("convert cannot write the PDF file here (see its words above): the comparison is skipped\n");
         Compare = false;
     }
     for (int I = 0; I < Repetitions; ++I) {
