@@ -176,6 +176,41 @@ TEST(PrintImg, PrintsTitlePictureAndWrappedDescriptionIntoAPdf) {
     }
 }
 
+// The printed picture is painted as the preview paints it: with its paint adjustments (here the
+// intensity, which lightens a grey by a fifth of the scale).
+TEST(PrintImg, ThePrintedPictureKeepsThePreviewsPaintAdjustments) {
+    if (HavePrinters()) GTEST_SKIP() << "a printer is installed here";
+    const struct {
+        int32_t Intensity;
+        int Grey;
+    } Cases[] = {{0, 100}, {200, 151}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Intensity);
+        TPrintImgFixture T;
+        const std::string File = T.Path("grey.png");
+        QImage Grey(40, 30, QImage::Format_RGB32);
+        Grey.fill(qRgb(100, 100, 100));
+        ASSERT_TRUE(Grey.save(QString::fromStdString(File), "PNG"));
+        Globals().CurrentPicture = File;
+        T.D().Show();
+        T.D().Image1->SetPaintIntensity(C.Intensity);
+        const std::string Pdf = T.Path("grey.pdf");
+        TScriptedDialogs Dialogs([&](const TMessageBoxRequest& R) {
+            if (R.Kind == TMessageBoxRequest::SaveDialogCall) R.Dialog->FileName = Pdf;
+            return R.Kind == TMessageBoxRequest::MessageBoxCall ? IDYES : IDOK;
+        });
+        Printer()->SetResolution(100);
+        T.D().OKBtn1->Click();
+        Printer()->SetResolution(0);
+        ASSERT_TRUE(WaitWhilePrinting(T.D()));
+        const QImage Printed = FirstPdfImage(Pdf, T.Dir.path());
+        ASSERT_FALSE(Printed.isNull());
+        const QRgb Middle = Printed.pixel(Printed.width() / 2, Printed.height() / 2);
+        EXPECT_NEAR(qRed(Middle), C.Grey, 3);
+        EXPECT_NEAR(qGreen(Middle), C.Grey, 3);
+    }
+}
+
 // The page prints on the print thread: while the job is held there, the window answers (its
 // timers run, the title follows the edit), OK is off and a second OK starts nothing; once released
 // the page lands in the PDF file and OK is on again.

@@ -68,6 +68,12 @@ inline std::vector<TPdfImage> PdfImages(const std::string& File) {
     return Images;
 }
 
+// The first image of a PDF as pdfimages extracts it into Folder (a null image when there is none).
+inline QImage FirstPdfImage(const std::string& File, const QString& Folder) {
+    RunTool("pdfimages", {"-png", "-f", "1", "-l", "1", QString::fromStdString(File), Folder + "/image"});
+    return QImage(Folder + "/image-000.png");
+}
+
 // Answers every message box and common dialog with Answer, recording each request.
 struct TScriptedDialogs {
     explicit TScriptedDialogs(std::function<int(const TMessageBoxRequest&)> Answer) : FAnswer(std::move(Answer)) {
