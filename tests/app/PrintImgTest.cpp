@@ -1,6 +1,7 @@
 // The picture-printing window: where the preview places the picture (its size and the scroll
-// bars) and where that lands on the printer; the printed page read back from a PDF; a picture
-// that cannot be loaded; no printer installed; a printer that fails.
+// bars) and where that lands on the printer; the printed page read back from a PDF; the page
+// printed on the print thread while the window answers, and closing the window meanwhile; a
+// picture that cannot be loaded; no printer installed; a printer that fails.
 #include "AppTestSupport.h"
 #include "MainFormSupport.h"
 #include "PrintSupport.h"
