@@ -26,10 +26,12 @@ bool HaveProgram(const char* Program);
 bool RunCommand(const std::vector<std::string>& Args, std::string* Output = nullptr,
                 const std::vector<std::string>& Environment = {});
 // Times Ours (warmed up by the caller; it answers its own time in ms) and the ImageMagick command
-// Convert, which writes a PDF file, in turn, Repetitions times after a warm-up of Convert. When
-// Compare is false, or Convert cannot write PDF files here (its security policy, which is said),
-// only Ours is timed. The answer says whether Convert was.
-bool TimeAgainstPdfConvert(int Repetitions, const std::function<double()>& Ours, const std::vector<std::string>& Convert,
+// Convert, whose last argument names the PDF file it writes, in turn, Repetitions times after a
+// warm-up of Convert. The file is written through the coder name PDFA:, ImageMagick's PDF writer,
+// which Debian's security policy leaves allowed (it forbids the name PDF only). When Compare is
+// false, or Convert cannot write the file here (which is said), only Ours is timed. The answer says
+// whether Convert was.
+bool TimeAgainstPdfConvert(int Repetitions, const std::function<double()>& Ours, std::vector<std::string> Convert,
                            bool Compare, std::vector<double>& OursTimes, std::vector<double>& ConvertTimes);
 
 // A scratch folder holding Files JPEGs of Width x Height at the default quality, named

@@ -7,6 +7,7 @@
 #include "app/LumivexM.h"
 #include "app/LumivexMParts.h"
 #include "app/PrintImgPage.h"
+#include "app/PrintJobThread.h"
 #include "imaging/PixMain.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Math.h"
@@ -139,9 +140,13 @@ TPrintImg1::TPrintImg1(TComponent* AOwner) : TForm(AOwner) {
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
     OnActivate = [this](TObject* Sender) { FormActivate(Sender); };
     OnDeactivate = [this](TObject* Sender) { FormDeactivate(Sender); };
+    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
 }
 
 TPrintImg1::~TPrintImg1() {
+    // A page still printing is stopped; its end is reported to nobody.
+    if (FThread) FThread->OnTerminate = nullptr;
+    FThread.reset();
     if (PrintImg1 == this) PrintImg1 = nullptr;
 }
 
@@ -180,7 +185,7 @@ void TPrintImg1::InitColors() {
 
 void TPrintImg1::ShowPictureState(const std::string& Reason) {
     PictureState->SetCaption(Reason);
-    OKBtn1->SetEnabled(Reason.empty());
+    OKBtn1->SetEnabled(Reason.empty() && !FPrinting);
 }
 
 void TPrintImg1::OpenImage1(const std::string& Path) {
@@ -308,6 +313,8 @@ void TPrintImg1::DClrBtnClick(TObject*) { ChooseColor(Memo1, Label2, Description
 void TPrintImg1::OKBtn1Click(TObject*) { PrintPicture(); }
 
 void TPrintImg1::CancelBtnClick(TObject*) { Close(); }
+
+void TPrintImg1::FormClose(TObject*, TCloseAction&) { StopPrinting(); }
 
 void TPrintImg1::EnableMainEditEntries(bool Enabled) {
     if (!Lumivex1) return;

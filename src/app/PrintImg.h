@@ -2,14 +2,19 @@
 // the current picture (TGlobals::CurrentPicture), the description below. Two scroll bars size or
 // move the picture on it; the title and description take their own fonts and colours; OK prints
 // the page at the preview's proportions on the current printer (or, with none installed, into a
-// PDF file the user names). A picture that cannot be loaded disables OK and says why.
+// PDF file the user names) on the print thread: the window keeps answering, OK is off until the
+// job ends, and closing the window stops the job. A picture that cannot be loaded disables OK and
+// says why.
 // Made hidden at start, owned by the application; shown modeless by the print command.
 #pragma once
 
 #include "ui/Form.h"
 #include "ui/GraphicsObjects.h"
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 class TButton;
@@ -18,9 +23,11 @@ class TEdit;
 class TFontDialog;
 class TLabel;
 class TMemo;
+struct TPicturePage;
 class TPanel;
 class TPixImage;
 class TPopupMenu;
+class TPrintJobThread;
 class TScrollBar;
 class TSSFrame;
 class TSSOption;
@@ -84,10 +91,17 @@ public:
     void TClrBtnClick(TObject* Sender);
     void DClrBtnClick(TObject* Sender);
     void OKBtn1Click(TObject* Sender);
-    // Prints the page; a printer error aborts the job and is reported. False when nothing was
-    // printed.
+    // Starts printing the page on the print thread; a printer error aborts the job and is reported
+    // (at once when the job cannot be opened). False when nothing is being printed.
     bool PrintPicture();
+    // True while the page is being printed.
+    bool Printing() const { return FPrinting; }
+    // Called on the print thread as the picture is about to be painted, with the job's stop flag
+    // (empty normally; tests hold the job there).
+    std::function<void(const std::atomic<bool>& Stop)> OnPrintRendering;
     void CancelBtnClick(TObject* Sender);
+    // Closing the window stops the page being printed.
+    void FormClose(TObject* Sender, TCloseAction& Action);
     // The main window's Copy, Cut and Paste are off while the window is active, so that their
     // shortcuts reach its edits.
     void FormActivate(TObject* Sender);
@@ -101,6 +115,15 @@ private:
     void ChooseColor(TControl* Edit, TLabel* Label, TColor& Color);
     void ShowPictureState(const std::string& Reason);
     void EnableMainEditEntries(bool Enabled);
+    // What the page shows, copied and placed in dots for a printer of Dpi dots per inch.
+    TPicturePage PageAt(int Dpi) const;
+    // Called on the GUI thread when the print thread ends.
+    void PrintDone();
+    void StopPrinting();
+
+    bool FPrinting = false;
+    // The last page's thread, kept until the next page or the window goes.
+    std::unique_ptr<TPrintJobThread> FThread;
 };
 
 extern TPrintImg1* PrintImg1;

@@ -1,17 +1,18 @@
-// Printing the picture-printing window's page: the picture where the preview places it, the title
-// an inch from the top, the description under the picture, line by line and wrapped to the page.
-// With no printer installed the user is offered a PDF file instead; a printer error aborts the job
-// and is reported.
+// Printing the picture-printing window's page: what it shows is copied and placed on the GUI
+// thread, where the job is opened (with no printer installed, into a PDF file the user names); the
+// print thread paints and prints it. OK stays off until the thread's end hands the outcome back; a
+// failure is reported.
 #include "app/PrintImg.h"
 
+#include "app/PrintImgJob.h"
 #include "app/PrintImgPage.h"
+#include "app/PrintJobThread.h"
 #include "app/PrintPdfTarget.h"
 #include "imaging/PixMain.h"
-#include "platform/win/Gdi.h"
-#include "rtl/Exceptions.h"
+#include "platform/print/PrintJob.h"
 #include "rtl/FileUtils.h"
-#include "rtl/StringList.h"
 #include "rtl/Math.h"
+#include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
 #include "ui/Panel.h"
@@ -19,87 +20,72 @@
 #include "ui/StdCtrlsEdit.h"
 #include "ui/StdCtrlsLabel.h"
 #include "ui/StdCtrlsMemo.h"
-
-#include <vector>
+#include "ui/StdCtrlsPushButton.h"
 
 namespace PrintImgPrintImpl {
 
 constexpr char PrintCaption[] = "Print Pictures and Images";
+constexpr char NotPrinted[] = "The page was not printed: ";
 
-// The printer's font: Look's name, style and colour at Size points.
-void SetPrintFont(TCanvas* Canvas, const TFont* Look, int32_t Size) {
-    TFont* F = Canvas->Font();
-    F->SetName(Look->Name());
-    F->SetStyle(Look->Style());
-    F->SetColor(Look->Color());
-    F->SetSize(Size);
+}  // namespace PrintImgPrintImpl
+
+TPicturePage TPrintImg1::PageAt(int Dpi) const {
+    TPicturePage Page;
+    Page.Dpi = Dpi;
+    const int PreviewWidth = Panel1->Width(), PreviewHeight = Panel1->Height();
+    CopyPicture(Image1, Page);
+    Page.Box = PrintedBox(Image1->BoundsRect(), PreviewWidth, PreviewHeight, Dpi, Dpi);
+    Page.Title = Text1->Text();
+    Page.TitleLook = PrintedLook(Label1->Font(), Text1->Font()->Size(), Dpi);
+    for (int I = 0; I < Memo1->Lines()->Count(); ++I) Page.Paragraphs.push_back(Memo1->Lines()->Strings(I));
+    while (!Page.Paragraphs.empty() && Trim(Page.Paragraphs.back()).empty()) Page.Paragraphs.pop_back();
+    const float Width = PageModelWidth * static_cast<float>(Label2->Width()) / static_cast<float>(PreviewWidth);
+    Page.DescriptionWidth = static_cast<int>(Width * static_cast<float>(Dpi));
+    const float Top = static_cast<float>(Label2->Top()) / static_cast<float>(PreviewHeight) * PageModelHeight;
+    Page.DescriptionTop = static_cast<int>(Round(static_cast<double>((Top + 0.25f) * static_cast<float>(Dpi))));
+    Page.DescriptionLook = PrintedLook(Label2->Font(), Memo1->Font()->Size(), Dpi);
+    return Page;
 }
-
-// Text centred across the page model's width at Top.
-void CentredText(TPrinterCanvas* Canvas, int DpiX, int Top, const std::string& Text) {
-    const double Left = (PageModelWidth * static_cast<float>(DpiX) - Canvas->TextWidth(Text)) / 2.0;
-    Canvas->TextOut(static_cast<int32_t>(Round(Left)), Top, Text);
-}
-
-} // namespace PrintImgPrintImpl
 
 bool TPrintImg1::PrintPicture() {
     using namespace PrintImgPrintImpl;
-    if (!PictureLoaded) return false;
-    TPrinter* P = Printer();
+    if (!PictureLoaded || FPrinting) return false;
     std::string PdfFile;
-    if (P->FileName().empty() && P->Printers()->Count() == 0) {
+    if (Printer()->FileName().empty() && PrinterNames().empty()) {
         PdfFile = OfferPdfFile(PrintCaption, ChangeFileExt(Image1->FileName(), ".pdf"));
         if (PdfFile.empty()) return false;
     }
-    TPdfTarget Target(PdfFile);
-    // The printer prints on its own again once the file is done.
-    struct TFileReset {
-        TPrinter* P;
-        bool Set;
-        ~TFileReset() {
-            if (Set) P->SetFileName("");
-        }
-    } Reset{P, !PdfFile.empty()};
+    FThread.reset();
+    TPicturePage Page;
     try {
-        Target.Begin();
-        if (!PdfFile.empty()) P->SetFileName(Target.File());
-        P->SetTitle(Label1->Caption());
-        P->BeginDoc();
-        TPrinterCanvas* Canvas = P->Canvas();
-        const HDC DC = Canvas->Handle();
-        const int DpiX = GetDeviceCaps(DC, LOGPIXELSX), DpiY = GetDeviceCaps(DC, LOGPIXELSY);
-        const int PreviewWidth = Panel1->Width(), PreviewHeight = Panel1->Height();
-        const TRect Box = PrintedBox(Image1->BoundsRect(), PreviewWidth, PreviewHeight, DpiX, DpiY);
-        if (Box.Width() > 0 && Box.Height() > 0) Image1->Render(DC, Box.Left, Box.Top, Box.Width(), Box.Height());
-        Canvas->Brush()->SetStyle(bsClear);
-
-        SetPrintFont(Canvas, Label1->Font(), Text1->Font()->Size());
-        if (!Text1->Text().empty()) CentredText(Canvas, DpiX, DpiY, Text1->Text());
-
-        // The description wraps where the preview's label does, scaled to the page.
-        SetPrintFont(Canvas, Label2->Font(), Memo1->Font()->Size());
-        const float Width = PageModelWidth * static_cast<float>(Label2->Width()) / static_cast<float>(PreviewWidth);
-        std::vector<std::string> Paragraphs;
-        for (int I = 0; I < Memo1->Lines()->Count(); ++I) Paragraphs.push_back(Memo1->Lines()->Strings(I));
-        while (!Paragraphs.empty() && Trim(Paragraphs.back()).empty()) Paragraphs.pop_back();
-        const std::vector<std::string> Lines =
-            WrapLines(Paragraphs, static_cast<int>(Width * static_cast<float>(DpiX)),
-                      [Canvas](std::string_view Text) { return Canvas->TextWidth(Text); });
-        const float Top = static_cast<float>(Label2->Top()) / static_cast<float>(PreviewHeight) * PageModelHeight;
-        int Y = static_cast<int>(Round(static_cast<double>((Top + 0.25f) * static_cast<float>(DpiY))));
-        const int LineHeight = Canvas->TextHeight("Mg");
-        for (const std::string& Line : Lines) {
-            if (!Line.empty()) CentredText(Canvas, DpiX, Y, Line);
-            Y += LineHeight;
-        }
-        P->EndDoc();
-        Target.Commit();
-        return true;
+        FThread = std::make_unique<TPrintJobThread>(Label1->Caption(), PdfFile);
+        Page = PageAt(FThread->Resolution());
     } catch (const std::exception& E) {
-        if (P->Printing()) P->Abort();
-        Application->MessageBox(std::string("The page was not printed: ") + E.what(), PrintCaption,
-                                MB_OK | MB_ICONERROR);
+        FThread.reset();
+        Application->MessageBox(NotPrinted + std::string(E.what()), PrintCaption, MB_OK | MB_ICONERROR);
         return false;
     }
+    FThread->OnTerminate = [this](TObject*) { PrintDone(); };
+    FPrinting = true;
+    OKBtn1->SetEnabled(false);
+    PictureState->SetCaption("Printing the page ...");
+    FThread->Print([Page = std::move(Page), Rendering = OnPrintRendering](TPrintJob& Job,
+                                                                          const std::atomic<bool>& Stop) {
+        return PrintPicturePage(Page, Job, Stop, Rendering);
+    });
+    return true;
+}
+
+void TPrintImg1::PrintDone() {
+    using namespace PrintImgPrintImpl;
+    FPrinting = false;
+    const std::string Failure = FThread->Outcome(NotPrinted);
+    // A picture that failed to load meanwhile keeps its reason, and OK off.
+    if (PictureLoaded) ShowPictureState("");
+    // A page the user stopped needs no word.
+    if (!Failure.empty() && !FThread->Stopped()) Application->MessageBox(Failure, PrintCaption, MB_OK | MB_ICONERROR);
+}
+
+void TPrintImg1::StopPrinting() {
+    if (FPrinting) FThread->Stop();
 }

@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/LumivexM.h"
 #include "app/LumivexMParts.h"
+#include "app/PrintJobThread.h"
 #include "app/PrintPdfTarget.h"
 #include "collections/OrganizerReport.h"
 #include "platform/print/PrintJob.h"
@@ -40,21 +41,6 @@ TSSOption* PlaceOption(TORPrint1* Form, const char* Name, const char* Caption, i
     Option->SetCaption(Caption);
     Option->OnClick = std::move(Click);
     return Option;
-}
-
-// What a report prints with: the application printer's printer and copies, or the PDF file
-// File in its place, at the resolution the printer prints at (or the one set for it).
-TPrintSettings ReportSettings(TPrinter* P, const std::string& File, const std::string& Title) {
-    TPrintSettings Settings;
-    Settings.PrinterIndex = P->PrinterIndex();
-    Settings.Copies = P->Copies();
-    Settings.Title = Title;
-    const std::string Own = P->FileName();
-    Settings.OutputFileName = File.empty() ? Own : File;
-    P->SetFileName(Settings.OutputFileName);
-    Settings.Resolution = P->Resolution();
-    P->SetFileName(Own);
-    return Settings;
 }
 
 }  // namespace ORPrintImpl
@@ -172,46 +158,33 @@ void TORPrint1::OKBtn1Click(TObject*) {
         return;
     }
     TOrganizerReport Report = ChosenReport();
-    TPrinter* P = Printer();
     std::string PdfFile;
-    if (P->FileName().empty() && PrinterNames().empty()) {
+    if (Printer()->FileName().empty() && PrinterNames().empty()) {
         PdfFile = OfferPdfFile(Caption(), JoinPath(Lumivex1->UserFolder, "Organizer Report.pdf"));
         if (PdfFile.empty()) return;
     }
-    auto Target = std::make_unique<TPdfTarget>(PdfFile);
-    std::unique_ptr<TPrintJob> Job;
+    FThread.reset();
     try {
-        Target->Begin();
-        Job = std::make_unique<TPrintJob>(ORPrintImpl::ReportSettings(P, Target->File(), Report.Title));
-        if (!Job->Begin()) throw EPrinter("the printer cannot be opened");
+        FThread = std::make_unique<TPrintJobThread>(Report.Title, PdfFile);
     } catch (const std::exception& E) {
         const std::string Why = std::string("The report was not printed: ") + E.what() + ".";
         ShowState(Why);
         Application->MessageBox(Why, Caption(), MB_OK | MB_ICONERROR);
         return;
     }
-    FThread.reset();
-    FThread = std::make_unique<TOrganizerReportThread>(std::move(Report), std::move(Job));
     FThread->OnTerminate = [this](TObject*) { ReportDone(); };
-    FTarget = std::move(Target);
     FPrinting = true;
     OKBtn1->SetEnabled(false);
     ShowState("Printing the report ...");
-    FThread->Start();
+    FThread->Print([Report = std::move(Report)](TPrintJob& Job, const std::atomic<bool>& Stop) {
+        return PrintOrganizerReport(Report, Job, Stop);
+    });
 }
 
 void TORPrint1::ReportDone() {
     FPrinting = false;
     OKBtn1->SetEnabled(true);
-    std::string Failure = FThread->Failure();
-    if (Failure.empty()) {
-        try {
-            FTarget->Commit();
-        } catch (const std::exception& E) {
-            Failure = std::string("The report was not printed: ") + E.what() + ".";
-        }
-    }
-    FTarget.reset();
+    const std::string Failure = FThread->Outcome("The report was not printed: ");
     ShowState(Failure.empty() ? "The report was printed." : Failure);
     // A report the user stopped needs no word.
     if (!Failure.empty() && !FThread->Stopped())

@@ -14,8 +14,7 @@ class TButton;
 class TComboBox;
 class TGradientLabel;
 class TGradientPanel;
-class TOrganizerReportThread;
-class TPdfTarget;
+class TPrintJobThread;
 class TSSOption;
 struct TOrganizerReport;
 
@@ -59,9 +58,8 @@ private:
 
     bool FSwitching = false;
     bool FPrinting = false;
-    std::unique_ptr<TPdfTarget> FTarget;
     // The last report's thread, kept until the next report or the window goes.
-    std::unique_ptr<TOrganizerReportThread> FThread;
+    std::unique_ptr<TPrintJobThread> FThread;
 };
 
 extern TORPrint1* ORPrint1;

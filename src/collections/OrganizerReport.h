@@ -1,13 +1,11 @@
 // The organizer's two reports: the list of every album and play list with their entries, and the
 // picture report of one photo album. What a report prints is copied from the Organize page's tree
-// on the GUI thread (TOrganizerReport); the print thread then lays it out and prints it on a print
-// job of its own, so the window keeps answering while pictures are decoded and pages are sent.
+// on the GUI thread (TOrganizerReport); the print thread (TPrintJobThread) then lays it out and
+// prints it on a print job of its own, so the window keeps answering while pictures are decoded
+// and pages are sent.
 #pragma once
 
-#include "rtl/Threads.h"
-
 #include <atomic>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,26 +49,3 @@ std::vector<TReportRow> AlbumReportRows(TTreeView* Tree, const std::string& Albu
 // Prints Report on Job (begun) and ends the document; Stop is polled between rows and pictures
 // and aborts the job. "" when the document was finished, otherwise why not.
 std::string PrintOrganizerReport(const TOrganizerReport& Report, TPrintJob& Job, const std::atomic<bool>& Stop);
-
-// Prints one report on its own thread. OnTerminate (on the GUI thread) finds the outcome in
-// Failure(). Destroying the thread stops the job and waits for it.
-class TOrganizerReportThread : public TThread {
-public:
-    TOrganizerReportThread(TOrganizerReport Report, std::unique_ptr<TPrintJob> Job);
-    ~TOrganizerReportThread() override;
-    const char* ClassName() const override { return "TOrganizerReportThread"; }
-    // Stops the job at its next row or picture.
-    void Stop() { FStop.store(true); }
-    bool Stopped() const { return FStop.load(); }
-    // "" when the report was printed.
-    const std::string& Failure() const { return FFailure; }
-
-protected:
-    void Execute() override;
-
-private:
-    TOrganizerReport FReport;
-    std::unique_ptr<TPrintJob> FJob;
-    std::atomic<bool> FStop{false};
-    std::string FFailure;
-};

@@ -201,32 +201,38 @@ void TPrinter::StartPage() {
     }
 }
 
+void PrintRaster(QPainter& Painter, const QImage& Raster, const QPoint& At) {
+    // Only the drawn part goes to the printer, without an alpha channel where it covers the paper:
+    // a picture printed alone stays one image of its own size.
+    const QRect Drawn = PrintersImpl::DrawnBounds(Raster);
+    if (Drawn.isEmpty()) return;
+    QImage Part = Drawn == Raster.rect() ? Raster : Raster.copy(Drawn);
+    PrintersImpl::DropOpaqueAlpha(Part);
+    Painter.drawImage(At + Drawn.topLeft(), Part);
+}
+
+void PrintText(QPainter& Painter, const LOGFONT& Font, COLORREF Color, const TPoint& Origin, std::string_view Text,
+               const TRect& Clip) {
+    Painter.save();
+    if (!Clip.IsEmpty()) Painter.setClipRect(QRect(Clip.Left, Clip.Top, Clip.Width(), Clip.Height()));
+    Painter.setFont(PrintersImpl::QtFontOf(Font));
+    Painter.setPen(QColor(GetRValue(Color), GetGValue(Color), GetBValue(Color)));
+    // Text is placed by the top-left of its cell; each line goes one line height lower.
+    const QFontMetricsF M = Painter.fontMetrics();
+    const QStringList Lines = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())).split('\n');
+    double Y = Origin.Y + M.ascent();
+    for (QString Line : Lines) {
+        if (Line.endsWith('\r')) Line.chop(1);
+        Painter.drawText(QPointF(Origin.X, Y), Line);
+        Y += M.height();
+    }
+    Painter.restore();
+}
+
 void TPrinter::FlushPage() {
     QPainter& P = FJob->Painter();
-    // Only the drawn part of the raster layer goes to the printer, without an alpha channel where
-    // it covers the paper: a picture printed alone stays one image of its own size.
-    const QRect Drawn = PrintersImpl::DrawnBounds(*FPage);
-    if (!Drawn.isEmpty()) {
-        QImage Part = Drawn == FPage->rect() ? *FPage : FPage->copy(Drawn);
-        PrintersImpl::DropOpaqueAlpha(Part);
-        P.drawImage(Drawn.topLeft(), Part);
-    }
-    for (const TPrinterCanvas::TTextItem& T : FCanvas->FTexts) {
-        P.save();
-        if (!T.Clip.IsEmpty()) P.setClipRect(QRect(T.Clip.Left, T.Clip.Top, T.Clip.Width(), T.Clip.Height()));
-        P.setFont(PrintersImpl::QtFontOf(T.Font));
-        P.setPen(QColor(GetRValue(T.Color), GetGValue(T.Color), GetBValue(T.Color)));
-        // Text is placed by the top-left of its cell; each line goes one line height lower.
-        const QFontMetricsF M = P.fontMetrics();
-        const QStringList Lines = QString::fromStdString(T.Text).split('\n');
-        double Y = T.Origin.Y + M.ascent();
-        for (QString Line : Lines) {
-            if (Line.endsWith('\r')) Line.chop(1);
-            P.drawText(QPointF(T.Origin.X, Y), Line);
-            Y += M.height();
-        }
-        P.restore();
-    }
+    PrintRaster(P, *FPage, QPoint(0, 0));
+    for (const TPrinterCanvas::TTextItem& T : FCanvas->FTexts) PrintText(P, T.Font, T.Color, T.Origin, T.Text, T.Clip);
     FCanvas->FTexts.clear();
 }
 

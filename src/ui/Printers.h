@@ -12,9 +12,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QImage;
+class QPainter;
+class QPoint;
 class TPrintJob;
 struct TPrintSettings;
 class TStringList;
@@ -114,6 +117,15 @@ private:
     std::unique_ptr<QImage> FPage;
     HDC FPageDC = 0;
 };
+
+// What a page's layers put on a print job's painter (any thread may print its own job with them).
+// The raster layer Raster, its top-left corner at At: the part drawn on (pixels not clear), as one
+// image without an alpha channel where it is opaque.
+void PrintRaster(QPainter& Painter, const QImage& Raster, const QPoint& At);
+// Text in Font (a GDI font description at the job's resolution) and Color, its cell's top-left
+// corner at Origin, each line one line height lower, within Clip unless it is empty.
+void PrintText(QPainter& Painter, const LOGFONT& Font, COLORREF Color, const TPoint& Origin, std::string_view Text,
+               const TRect& Clip = TRect());
 
 // The application's printer (made on first use; it lives as long as the program).
 TPrinter* Printer();

@@ -61,6 +61,7 @@ TEST(PrintCups, ChildPrintsThePage) {
     // A low resolution keeps the job small; what matters is that it arrives.
     Printer()->SetResolution(150);
     EXPECT_TRUE(Dialog->PrintPicture());
+    EXPECT_TRUE(WaitWhilePrinting(*Dialog));
     EXPECT_TRUE(Dialogs.Asked.empty()) << Dialogs.Asked[0].Text;
     PrintImg1 = nullptr;
 }

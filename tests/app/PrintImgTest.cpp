@@ -1,6 +1,7 @@
 // The picture-printing window: where the preview places the picture (its size and the scroll
-// bars) and where that lands on the printer; the printed page read back from a PDF; a picture
-// that cannot be loaded; no printer installed; a printer that fails.
+// bars) and where that lands on the printer; the printed page read back from a PDF; the page
+// printed on the print thread while the window answers, and closing the window meanwhile; a
+// picture that cannot be loaded; no printer installed; a printer that fails.
 #include "AppTestSupport.h"
 #include "MainFormSupport.h"
 #include "PrintSupport.h"
@@ -21,12 +22,16 @@
 #include "ui/StdCtrlsMemo.h"
 #include "ui/StdCtrlsPushButton.h"
 #include "ui/StdCtrlsScrollBar.h"
+#include "platform/win/ManualTime.h"
+#include "rtl/Threads.h"
+#include "ui/Timer.h"
 
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <semaphore>
 
 namespace {
 
@@ -133,6 +138,7 @@ TEST(PrintImg, PrintsTitlePictureAndWrappedDescriptionIntoAPdf) {
     Printer()->SetResolution(200);
     T.D().OKBtn1->Click();
     Printer()->SetResolution(0);
+    ASSERT_TRUE(WaitWhilePrinting(T.D()));
     ASSERT_EQ(Dialogs.Of(TMessageBoxRequest::MessageBoxCall).size(), 1u) << Dialogs.Asked.back().Text;
     ASSERT_TRUE(std::filesystem::exists(Pdf));
     EXPECT_FALSE(Printer()->Printing());
@@ -168,6 +174,131 @@ TEST(PrintImg, PrintsTitlePictureAndWrappedDescriptionIntoAPdf) {
         if (W.YMin < Evening.YMin) continue;
         EXPECT_GE(W.XMin, 4 * 72 - Limit / 2 - 2) << W.Text;
         EXPECT_LE(W.XMax, 4 * 72 + Limit / 2 + 2) << W.Text;
+    }
+}
+
+// The printed picture is painted as the preview paints it: with its paint adjustments (here the
+// intensity, which lightens a grey by a fifth of the scale).
+TEST(PrintImg, ThePrintedPictureKeepsThePreviewsPaintAdjustments) {
+    if (HavePrinters()) GTEST_SKIP() << "a printer is installed here";
+    const struct {
+        int32_t Intensity;
+        int Grey;
+    } Cases[] = {{0, 100}, {200, 151}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Intensity);
+        TPrintImgFixture T;
+        const std::string File = T.Path("grey.png");
+        QImage Grey(40, 30, QImage::Format_RGB32);
+        Grey.fill(qRgb(100, 100, 100));
+        ASSERT_TRUE(Grey.save(QString::fromStdString(File), "PNG"));
+        Globals().CurrentPicture = File;
+        T.D().Show();
+        T.D().Image1->SetPaintIntensity(C.Intensity);
+        const std::string Pdf = T.Path("grey.pdf");
+        TScriptedDialogs Dialogs([&](const TMessageBoxRequest& R) {
+            if (R.Kind == TMessageBoxRequest::SaveDialogCall) R.Dialog->FileName = Pdf;
+            return R.Kind == TMessageBoxRequest::MessageBoxCall ? IDYES : IDOK;
+        });
+        Printer()->SetResolution(100);
+        T.D().OKBtn1->Click();
+        Printer()->SetResolution(0);
+        ASSERT_TRUE(WaitWhilePrinting(T.D()));
+        const QImage Printed = FirstPdfImage(Pdf, T.Dir.path());
+        ASSERT_FALSE(Printed.isNull());
+        const QRgb Middle = Printed.pixel(Printed.width() / 2, Printed.height() / 2);
+        EXPECT_NEAR(qRed(Middle), C.Grey, 3);
+        EXPECT_NEAR(qGreen(Middle), C.Grey, 3);
+    }
+}
+
+// The page prints on the print thread: while the job is held there, the window answers (its
+// timers run, the title follows the edit), OK is off and a second OK starts nothing; once released
+// the page lands in the PDF file and OK is on again.
+TEST(PrintImg, TheWindowAnswersWhileThePagePrints) {
+    if (HavePrinters()) GTEST_SKIP() << "a printer is installed here";
+    TPrintImgFixture T;
+    T.ShowPicture(64, 48);
+    const std::string Pdf = T.Path("held.pdf");
+    TScriptedDialogs Dialogs([&](const TMessageBoxRequest& R) {
+        if (R.Kind == TMessageBoxRequest::SaveDialogCall) R.Dialog->FileName = Pdf;
+        return R.Kind == TMessageBoxRequest::MessageBoxCall ? IDYES : IDOK;
+    });
+    std::binary_semaphore Held{0}, Released{0};
+    T.D().OnPrintRendering = [&](const std::atomic<bool>&) {
+        // A page printed on the GUI thread is not held (the test fails instead of hanging).
+        if (IsMainThread()) return;
+        Held.release();
+        Released.acquire();
+    };
+    Printer()->SetResolution(100);
+    T.D().OKBtn1->Click();
+    Printer()->SetResolution(0);
+    ASSERT_TRUE(T.D().Printing());
+    Held.acquire();
+    EXPECT_FALSE(T.D().OKBtn1->Enabled());
+    {
+        TManualTime Clock;
+        TTimer Timer(nullptr);
+        int Ticks = 0;
+        Timer.SetInterval(50);
+        Timer.OnTimer = [&](TObject*) { ++Ticks; };
+        Clock.Advance(120);
+        EXPECT_EQ(Ticks, 2);
+    }
+    T.D().Text1->SetText("Answering");
+    EXPECT_EQ(T.D().Label1->Caption(), "Answering");
+    EXPECT_FALSE(T.D().PrintPicture());
+    EXPECT_EQ(Dialogs.Of(TMessageBoxRequest::SaveDialogCall).size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(Pdf));
+    Released.release();
+    ASSERT_TRUE(WaitWhilePrinting(T.D()));
+    EXPECT_TRUE(T.D().OKBtn1->Enabled());
+    EXPECT_TRUE(std::filesystem::exists(Pdf));
+    EXPECT_EQ(PdfImages(Pdf).size(), 1u);
+    EXPECT_EQ(Dialogs.Of(TMessageBoxRequest::MessageBoxCall).size(), 1u);
+}
+
+// Closing the window while the page prints stops the job (no word, no file, nothing left beside
+// it), and so does the window going while the job is held on the print thread.
+TEST(PrintImg, ClosingWhileThePagePrintsStopsTheJob) {
+    if (HavePrinters()) GTEST_SKIP() << "a printer is installed here";
+    for (const bool Destroy : {false, true}) {
+        SCOPED_TRACE(Destroy ? "the window goes" : "Cancel");
+        TPrintImgFixture T;
+        T.ShowPicture(64, 48);
+        const std::string Pdf = T.Path("closed.pdf");
+        TScriptedDialogs Dialogs([&](const TMessageBoxRequest& R) {
+            if (R.Kind == TMessageBoxRequest::SaveDialogCall) R.Dialog->FileName = Pdf;
+            return R.Kind == TMessageBoxRequest::MessageBoxCall ? IDYES : IDOK;
+        });
+        std::binary_semaphore Held{0};
+        // The job stays here until it is told to stop.
+        T.D().OnPrintRendering = [&](const std::atomic<bool>& Stop) {
+            if (IsMainThread()) return;
+            Held.release();
+            Stop.wait(false);
+        };
+        Printer()->SetResolution(100);
+        T.D().OKBtn1->Click();
+        Printer()->SetResolution(0);
+        ASSERT_TRUE(T.D().Printing());
+        Held.acquire();
+        if (Destroy) {
+            PrintImg1 = nullptr;
+            T.Dialog.reset();
+        } else {
+            T.D().CancelBtn->Click();
+            EXPECT_FALSE(T.D().Visible());
+            ASSERT_TRUE(WaitWhilePrinting(T.D()));
+            EXPECT_TRUE(T.D().OKBtn1->Enabled());
+        }
+        EXPECT_EQ(Dialogs.Of(TMessageBoxRequest::MessageBoxCall).size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(Pdf));
+        // Only the picture is left in the folder: the temporary file went with the job.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(T.Dir.path().toStdString()),
+                                std::filesystem::directory_iterator()),
+                  1);
     }
 }
 

@@ -2,6 +2,7 @@
 // PDF back, and every message box and common dialog answered by a script.
 #pragma once
 
+#include "rtl/Threads.h"
 #include "ui/MessageDialogs.h"
 #include "ui/CommonDialogs.h"
 
@@ -67,6 +68,12 @@ inline std::vector<TPdfImage> PdfImages(const std::string& File) {
     return Images;
 }
 
+// The first image of a PDF as pdfimages extracts it into Folder (a null image when there is none).
+inline QImage FirstPdfImage(const std::string& File, const QString& Folder) {
+    RunTool("pdfimages", {"-png", "-f", "1", "-l", "1", QString::fromStdString(File), Folder + "/image"});
+    return QImage(Folder + "/image-000.png");
+}
+
 // Answers every message box and common dialog with Answer, recording each request.
 struct TScriptedDialogs {
     explicit TScriptedDialogs(std::function<int(const TMessageBoxRequest&)> Answer) : FAnswer(std::move(Answer)) {
@@ -90,3 +97,11 @@ struct TScriptedDialogs {
 private:
     std::function<int(const TMessageBoxRequest&)> FAnswer;
 };
+
+// Runs the calls the print thread queues for the GUI thread until Window (a print window) no
+// longer prints, at most a minute; true when it ended.
+template <class TWindow>
+bool WaitWhilePrinting(const TWindow& Window) {
+    for (int I = 0; I < 600 && Window.Printing(); ++I) CheckSynchronize(100);
+    return !Window.Printing();
+}

@@ -121,8 +121,7 @@ struct TReportFixture : TOrganizerFixture<> {
         if (!Dialog->Printing()) return;
         EXPECT_FALSE(Dialog->OKBtn1->Enabled());
         Dialog->OKBtn1Click(Dialog->OKBtn1);
-        for (int I = 0; I < 600 && Dialog->Printing(); ++I) CheckSynchronize(100);
-        EXPECT_FALSE(Dialog->Printing());
+        EXPECT_TRUE(WaitWhilePrinting(*Dialog));
         EXPECT_TRUE(Dialog->OKBtn1->Enabled());
     }
     // Prints the chosen report into Pdf; the pages read back.

@@ -185,7 +185,7 @@ struct TPaintMask {
 };
 
 int32_t Paint(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const TRect* SrcClip, const TRect* Dst,
-              const TRect* DstClip, uint32_t Rop, const TPaintMask& Mask) {
+              const TRect* DstClip, uint32_t Rop, const TPaintMask& Mask, uint32_t Mode) {
     if (!Bitmap || !Dst || Rop != PIX_SRCCOPY) return PIX_ERROR_INV_PARAMETER;
     if (!PixBitmapAllocated(*Bitmap)) return PIX_ERROR_INV_BITMAP;
     const TRect Whole(0, 0, PixBitmapViewWidth(*Bitmap), PixBitmapViewHeight(*Bitmap));
@@ -231,7 +231,7 @@ int32_t Paint(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const
         ~TOwnFree() { B.Free(); }
     } FreeOwn{Own};
     const size_t OutStride = static_cast<size_t>(Buf->Width);
-    const bool Smooth = (Pix_GetDisplayMode() & (DISPLAYMODE_RESAMPLE | DISPLAYMODE_BICUBIC)) != 0;
+    const bool Smooth = (Mode & (DISPLAYMODE_RESAMPLE | DISPLAYMODE_BICUBIC)) != 0;
     const bool Shrinking = std::fabs(ScaleX) > 1.0 || std::fabs(ScaleY) > 1.0;
     const TRGBQuad* Pal = PixBitmapPalette(*Bitmap);
     uint8_t Lut[256];
@@ -350,14 +350,19 @@ int32_t Pix_SetPaintGamma(TBitmapHandleRecord* Bitmap, uint32_t Gamma) {
 
 int32_t Pix_PaintDC(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const TRect* SrcClip,
                     const TRect* Dst, const TRect* DstClip, uint32_t Rop) {
-    return PixPaintImpl::Paint(DC, Bitmap, Src, SrcClip, Dst, DstClip, Rop, PixPaintImpl::TPaintMask{});
+    return Pix_PaintDCInMode(DC, Bitmap, Src, SrcClip, Dst, DstClip, Rop, Pix_GetDisplayMode());
+}
+
+int32_t Pix_PaintDCInMode(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const TRect* SrcClip,
+                          const TRect* Dst, const TRect* DstClip, uint32_t Rop, uint32_t Mode) {
+    return PixPaintImpl::Paint(DC, Bitmap, Src, SrcClip, Dst, DstClip, Rop, PixPaintImpl::TPaintMask{}, Mode);
 }
 
 int32_t Pix_PaintRgnDC(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const TRect* SrcClip,
                        const TRect* Dst, const TRect* DstClip, uint32_t Rop) {
     PixPaintImpl::TPaintMask Mask;
     Mask.RegionOnly = true;
-    return PixPaintImpl::Paint(DC, Bitmap, Src, SrcClip, Dst, DstClip, Rop, Mask);
+    return PixPaintImpl::Paint(DC, Bitmap, Src, SrcClip, Dst, DstClip, Rop, Mask, Pix_GetDisplayMode());
 }
 
 int32_t Pix_PaintTransparentDC(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const TRect* SrcClip,
@@ -365,5 +370,5 @@ int32_t Pix_PaintTransparentDC(HDC DC, const TBitmapHandleRecord* Bitmap, const 
     PixPaintImpl::TPaintMask Mask;
     Mask.UseTransparent = true;
     Mask.Transparent = Transparent;
-    return PixPaintImpl::Paint(DC, Bitmap, Src, SrcClip, Dst, DstClip, Rop, Mask);
+    return PixPaintImpl::Paint(DC, Bitmap, Src, SrcClip, Dst, DstClip, Rop, Mask, Pix_GetDisplayMode());
 }

@@ -33,6 +33,10 @@ int32_t Pix_SetPaintGamma(TBitmapHandleRecord* Bitmap, uint32_t Gamma);
 // SrcClip is in the same stored coordinates as Src.
 int32_t Pix_PaintDC(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const TRect* SrcClip,
                     const TRect* Dst, const TRect* DstClip, uint32_t Rop);
+// The same with the display mode Mode in place of the process-wide one: for painting on a thread
+// while another sets the process-wide mode around its own paints.
+int32_t Pix_PaintDCInMode(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const TRect* SrcClip,
+                          const TRect* Dst, const TRect* DstClip, uint32_t Rop, uint32_t Mode);
 // The same, painting only the pixels inside the region stored with the bitmap (nothing without one).
 int32_t Pix_PaintRgnDC(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const TRect* SrcClip,
                        const TRect* Dst, const TRect* DstClip, uint32_t Rop);
