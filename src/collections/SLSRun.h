@@ -78,9 +78,7 @@ public:
     bool Starting = true;
     bool StopRequested = false;
     bool Paused = false;
-    bool FirstPicture = false;
-    // The picture shown last was still unfolding its effects at a tick: its seconds count from
-    // their end.
+    // The picture shown last is still unfolding its effects: its seconds count from their end.
     bool WaitingForEffects = false;
 
 protected:

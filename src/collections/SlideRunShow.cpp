@@ -18,7 +18,7 @@ namespace {
 
 // Every run shows its first picture this long after the window opens.
 const unsigned FirstPictureDelay = 1000;
-// How often a tick that found the picture's effects still running looks again.
+// How often the show looks whether the picture's effects have ended.
 const unsigned EffectsEndPoll = 50;
 
 }  // namespace
@@ -49,7 +49,6 @@ void TSLSRun1::FormShow(TObject*) {
     }
     Image1->SetVisible(true);
     LayOut();
-    FirstPicture = true;
     WaitingForEffects = false;
     Timer1->SetInterval(FirstPictureDelay);
     Timer1->SetEnabled(true);
@@ -71,14 +70,9 @@ void TSLSRun1::FormClose(TObject*, TCloseAction&) {
 void TSLSRun1::Timer1Timer(TObject*) {
     if (Starting) return;
     if (!StopRequested && Paused) return;
-    // The next picture waits until this one is whole, and this one then keeps the screen for its
-    // seconds: effects slower than the show's pace would otherwise never let a picture be seen.
-    if (!StopRequested && Image1->EffectRunning()) {
-        WaitingForEffects = true;
-        Timer1->SetInterval(EffectsEndPoll);
-        return;
-    }
+    // A picture whose effects were still unfolding keeps the screen for its seconds from their end.
     if (!StopRequested && WaitingForEffects) {
+        if (Image1->EffectRunning()) return;
         WaitingForEffects = false;
         Timer1->SetInterval(PictureInterval());
         return;
@@ -98,20 +92,23 @@ void TSLSRun1::Timer1Timer(TObject*) {
 }
 
 bool TSLSRun1::ShowNextPicture() {
-    const TSlideRepaintOff Repaint(*Image1);
-    Image1->SetBackErase(false);
-    Image1->SetAutoScroll(false);
-    Image1->SetEnableProgressEvent(false);
-    // A picture that cannot be loaded is passed over, not tried again on every tick.
-    while (NextPicture < SlideShow.Pictures.size() && !LoadImage()) ++NextPicture;
-    Image1->SetEnableProgressEvent(true);
-    if (NextPicture >= SlideShow.Pictures.size()) return false;
-    LoadMediaPlayer();
-    ShowImage();
-    if (FirstPicture) {
-        Timer1->SetInterval(PictureInterval());
-        FirstPicture = false;
+    {
+        const TSlideRepaintOff Repaint(*Image1);
+        Image1->SetBackErase(false);
+        Image1->SetAutoScroll(false);
+        Image1->SetEnableProgressEvent(false);
+        // A picture that cannot be loaded is passed over, not tried again on every tick.
+        while (NextPicture < SlideShow.Pictures.size() && !LoadImage()) ++NextPicture;
+        Image1->SetEnableProgressEvent(true);
+        if (NextPicture >= SlideShow.Pictures.size()) return false;
+        LoadMediaPlayer();
+        ShowImage();
     }
+    // The paint that begins the picture's effects, now: while they unfold the next picture waits,
+    // so that every picture is seen whole for the show's seconds, however long its effects take.
+    Image1->Update();
+    WaitingForEffects = Image1->EffectRunning();
+    Timer1->SetInterval(WaitingForEffects ? EffectsEndPoll : PictureInterval());
     return true;
 }
 

@@ -145,7 +145,8 @@ TEST_F(TSlideRunFixture, AnEffectNeverChosenOrUnknownStillPaintsThePicture) {
     Run->Show();
     Time.Advance(1000);
     ASSERT_EQ(Run->Image1->PaintEffect(), 2000);
-    Time.Advance(3000);
+    Time.Advance(6000);  // the wipe, the picture's two seconds and the closing tick
+    ASSERT_FALSE(Run->Visible());
     for (const int32_t Effect : {0, 123456}) {
         SCOPED_TRACE(Effect);
         SlideShowFile Plain = ShowOf({Picture("r.png", Red)}, 2);
@@ -164,17 +165,9 @@ TEST_F(TSlideRunFixture, AnEffectNeverChosenOrUnknownStillPaintsThePicture) {
     }
 }
 
-// A paint effect slower than the show's pace: each picture is revealed whole before the next one
-// starts, and then keeps the screen for its seconds.
-TEST_F(TSlideRunFixture, APictureWhoseEffectOutlastsItsSecondsIsShownWholeForThem) {
-    SlideShowFile Show = ShowOf({Picture("r.png", Red), Picture("g.png", Green)}, 1);
-    Show.Settings.PaintEffect = 2000;  // a wipe from the left
-    Show.Settings.PaintGrain = 6;
-    UseShow(Show);
-    Run->Show();
-    Time.Advance(1000);
-    UpdateWindow(Run->Image1->Handle());  // the paint that starts the wipe
-    ASSERT_TRUE(Run->Image1->EffectRunning());
+// Paint effects shorter and longer than the show's pace: each picture is revealed whole before the
+// next one starts, and then keeps the screen for its seconds.
+TEST_F(TSlideRunFixture, APictureKeepsTheScreenForItsSecondsAfterItsEffectEnds) {
     const auto WholeOf = [this](QRgb Colour) {
         UpdateWindow(Run->Image1->Handle());
         const QImage* Surface = GetWindowSurface(Run->Image1->Handle());
@@ -182,29 +175,38 @@ TEST_F(TSlideRunFixture, APictureWhoseEffectOutlastsItsSecondsIsShownWholeForThe
         return (Surface->pixel(Surface->width() / 2, Y) & 0xFFFFFF) == Colour &&
                (Surface->pixel(Right, Y) & 0xFFFFFF) == Colour;
     };
-    // The first tick after the picture's second finds the wipe still going: the show waits.
-    uint64_t Waited = 0;
-    while (Run->Image1->EffectRunning() && Waited < 60000) {
-        Time.Advance(10);
-        Waited += 10;
-        ASSERT_EQ(Run->Image1->PaintEffect(), 2000);
+    // The same wipe from the left with a picture's seconds longer and shorter than it takes.
+    for (const int Seconds : {3, 1}) {
+        SCOPED_TRACE(Seconds);
+        const uint64_t Hold = Seconds * 1000u;
+        SlideShowFile Show = ShowOf({Picture("r.png", Red), Picture("g.png", Green)}, Seconds);
+        Show.Settings.PaintEffect = 2000;
+        Show.Settings.PaintGrain = 40;
+        UseShow(Show);
+        Run->Show();
+        Time.Advance(1000);
+        ASSERT_TRUE(Run->Image1->EffectRunning());
+        uint64_t Took = 0;
+        while (Run->Image1->EffectRunning() && Took < 60000) {
+            Time.Advance(10);
+            Took += 10;
+        }
+        ASSERT_FALSE(Run->Image1->EffectRunning());
+        ASSERT_EQ(Took > Hold, Seconds == 1) << Took << " ms";
+        EXPECT_TRUE(WholeOf(Red));
+        // Whole, the red picture stays its seconds (the end is seen within one look of the runner).
+        Time.Advance(Hold - 50);
+        EXPECT_TRUE(WholeOf(Red));
+        Time.Advance(100);
+        EXPECT_TRUE(Run->Image1->EffectRunning()) << "the green picture starts after the red one's seconds";
+        while (Run->Image1->EffectRunning() && Took < 120000) {
+            Time.Advance(10);
+            Took += 10;
+        }
+        EXPECT_TRUE(WholeOf(Green));
+        Time.Advance(Hold + 100);
+        EXPECT_FALSE(Run->Visible());
     }
-    ASSERT_FALSE(Run->Image1->EffectRunning());
-    ASSERT_GT(Waited, 1000u) << "the wipe must outlast the picture's second";
-    EXPECT_TRUE(WholeOf(Red));
-    // Whole, the red picture stays its second (the end is seen within one look of the runner).
-    Time.Advance(900);
-    EXPECT_TRUE(WholeOf(Red));
-    Time.Advance(200);
-    UpdateWindow(Run->Image1->Handle());
-    EXPECT_TRUE(Run->Image1->EffectRunning()) << "the green picture starts after the red one's second";
-    while (Run->Image1->EffectRunning() && Waited < 120000) {
-        Time.Advance(10);
-        Waited += 10;
-    }
-    EXPECT_TRUE(WholeOf(Green));
-    Time.Advance(1100);
-    EXPECT_FALSE(Run->Visible());
     EXPECT_TRUE(Messages.empty());
 }
 
