@@ -10,7 +10,6 @@
 #include "toolbars/StyToolBarButton.h"
 #include "ui/Menus.h"
 
-#include <memory>
 
 void TLumivex1::ConnectAreaSelection() {
     SelectRectangularArea1 = MenuItem(this, "SelectRectangularArea1");
@@ -111,20 +110,15 @@ void TLumivex1::FinishRgnProcessing() {
     // The processed area is centred on the area it replaces.
     const int32_t DX = L + (W - W2) / 2 - L2;
     const int32_t DY = T + (H - H2) / 2 - T2;
-    {
-        auto Work = std::make_unique<TPixImage>(this);
-        Work->SetVisible(false);
-        Work->SetParent(this);
-        HRGN Region = Image2->GetRgnHandle();
-        Work->SetBitmap(Image1->Bitmap());
-        Work->SetRgnHandle(Region, DX, DY, 1);
-        Image1->SetRgnHandle(Region, DX, DY, 1);
-        Image2->DeleteRgnHandle(Region);
-        Work->Combine(L2 + DX, T2 + DY, W2, H2, Image2->Bitmap(), L2, T2, LumivexMArea::CombineCopy);
-        Image1->SetFloater(Work->Bitmap());
-    }
+    // The old floater leaves the window first, so that the new one is drawn once, in its place.
+    Image1->SetFloaterVisible(false);
+    Image1->SetFloater(nullptr);
+    HRGN Region = Image2->GetRgnHandle();
+    Image1->SetRgnHandle(Region, DX, DY, 1);
+    Image2->DeleteRgnHandle(Region);
+    Image1->Combine(L2 + DX, T2 + DY, W2, H2, Image2->Bitmap(), L2, T2, LumivexMArea::CombineCopy);
+    Image1->SetFloater(Image1->Bitmap());
     LumivexMArea::ShowFloaterAtRgn(Image1);
-    Image1->Combine(Image1->RgnLeft(), Image1->RgnTop(), Image1->RgnWidth(), Image1->RgnHeight(), Image1->Floater(), 0,
-                    0, LumivexMArea::CombineCopy);
+    Image1->SetFloaterVisible(true);
     Image1->SetAutoRepaint(true);
 }
