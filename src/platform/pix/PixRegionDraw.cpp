@@ -35,6 +35,18 @@ bool MakeCallerMask(const TBitmapHandleRecord& Bitmap, const TMask& Mask, const 
     if (static_cast<int64_t>(Box.Width()) * Box.Height() > MaxCallerPixels) return false;
     Out.Box = Box;
     Out.In.assign(static_cast<size_t>(Box.Width()) * Box.Height(), 0);
+    if (Unscaled(Bitmap, XForm)) {
+        // Caller pixel (X, Y) is stored pixel (X - XOffset, Y - YOffset): rows are copied.
+        const int64_t X0 = std::max<int64_t>(Box.Left, XForm.nXOffset),
+                      X1 = std::min<int64_t>(Box.Right, int64_t(XForm.nXOffset) + Mask.Width);
+        const int64_t Y0 = std::max<int64_t>(Box.Top, XForm.nYOffset),
+                      Y1 = std::min<int64_t>(Box.Bottom, int64_t(XForm.nYOffset) + Mask.Height);
+        for (int64_t Y = Y0; X1 > X0 && Y < Y1; ++Y)
+            std::memcpy(Out.In.data() + (Y - Box.Top) * Box.Width() + (X0 - Box.Left),
+                        Mask.Bits.data() + (Y - XForm.nYOffset) * Mask.Width + (X0 - XForm.nXOffset),
+                        static_cast<size_t>(X1 - X0));
+        return true;
+    }
     const TViewMap Map = ViewMapOf(Bitmap, XForm.uViewPerspective);
     // View pixel (VX, VY) is stored pixel Origin + VX * StepX + VY * StepY.
     auto To = [&](int32_t X, int32_t Y) {
