@@ -6,7 +6,9 @@
 #include "app/LumivexMAreaParts.h"
 #include "app/LumivexMParts.h"
 
+#include "imaging/PixErr.h"
 #include "imaging/PixMain.h"
+#include "platform/pix/PixBitmap.h"
 #include "toolbars/StyToolBarButton.h"
 #include "ui/Menus.h"
 
@@ -93,11 +95,16 @@ void TLumivex1::PrepareRgnProcessing() {
         Image1->SetFloater(Image1->Bitmap());
         LumivexMArea::ShowFloaterAtRgn(Image1);
     }
-    Image2->SetBitmap(Image1->Bitmap());
-    Image2->Size(W, H, 0);
-    HRGN Region = Image1->GetRgnHandle();
-    Image2->FreeRgn();
+    // The work image: a white picture of the area's size in the page's format.
+    struct TBlank {
+        TBitmapHandleRecord Page{};
+        ~TBlank() { Pix_FreeBitmap(&Page); }
+    } Blank;
+    const int32_t Code = Pix_CreateBitmapLike(&Blank.Page, Image1->Bitmap(), W, H);
+    if (Code != PIX_SUCCESS) throw EPixImageError(PixErrorMessage(PixErrorFormat, Image2->Name(), Code, "Size"));
+    Image2->SetBitmap(&Blank.Page);
     Image2->Fill(0xFFFFFF);
+    HRGN Region = Image1->GetRgnHandle();
     Image2->SetRgnHandle(Region, -L, -T, 1);
     Image1->DeleteRgnHandle(Region);
     Image2->Combine(0, 0, W, H, Image1->Floater(), 0, 0, LumivexMArea::CombineCopy);

@@ -91,6 +91,25 @@ QRegion RunsOf(const TRect& Area, TKeep Keep) {
     return Region;
 }
 
+// The runs of Mask's pixels inside Area, as a region: each row is searched for its edges.
+QRegion RunsOf(const TCallerMask& Mask, const TRect& Area) {
+    std::vector<QRect> Runs;
+    const TRect& Box = Mask.Box;
+    for (int32_t Y = Area.Top; Y < Area.Bottom; ++Y) {
+        // Caller pixel X of the row is Row[X - Box.Left].
+        const uint8_t* Row = Mask.In.data() + static_cast<size_t>(Y - Box.Top) * Box.Width();
+        const uint8_t* const End = Row + (Area.Right - Box.Left);
+        for (const uint8_t* P = std::find(Row + (Area.Left - Box.Left), End, 1); P != End;) {
+            const uint8_t* Stop = std::find(P, End, 0);
+            Runs.emplace_back(Box.Left + static_cast<int>(P - Row), Y, static_cast<int>(Stop - P), 1);
+            P = std::find(Stop, End, 1);
+        }
+    }
+    QRegion Region;
+    Region.setRects(Runs.data(), static_cast<int>(Runs.size()));
+    return Region;
+}
+
 // The region's caller-coordinate mask over its bounds cut to Clip, with one more pixel all round
 // so that the outline knows what lies beyond the cut.
 int32_t MaskWithin(const TBitmapHandleRecord* Bitmap, const RGNXFORM* XForm, const TRect* Clip, TCallerMask& Out,
@@ -156,7 +175,7 @@ int32_t Prepare(HDC DC, const TBitmapHandleRecord* Bitmap, const RGNXFORM* XForm
     Fresh.Clip = Clip;
     Fresh.HasOutline = true;
     const TCallerMask& M = Fresh.Mask;
-    if (!M.In.empty()) Fresh.Fill = RunsOf(Fresh.Area, [&](int32_t X, int32_t Y) { return M.At(X, Y); });
+    if (!M.In.empty()) Fresh.Fill = RunsOf(M, Fresh.Area);
     D = std::move(Fresh);
     return PIX_SUCCESS;
 }
@@ -180,7 +199,7 @@ int32_t Pix_GetBitmapRgnHandle(const TBitmapHandleRecord* Bitmap, const RGNXFORM
     TRect Area;
     int32_t Code = MaskWithin(Bitmap, XForm, nullptr, Mask, Area);
     if (Code != PIX_SUCCESS) return Code;
-    const QRegion Shape = Mask.In.empty() ? QRegion() : RunsOf(Area, [&](int32_t X, int32_t Y) { return Mask.At(X, Y); });
+    const QRegion Shape = Mask.In.empty() ? QRegion() : RunsOf(Mask, Area);
     *Region = CreateRegionFromQRegion(Shape);
     return *Region ? PIX_SUCCESS : PIX_ERROR_NO_MEMORY;
 }

@@ -192,7 +192,7 @@ int32_t Pix_RotateBitmap(TBitmapHandleRecord* Bitmap, int32_t Angle, uint32_t Fl
         NH = static_cast<int32_t>(std::ceil(std::fabs(W * S) + std::fabs(H * C) - 1e-6));
     }
     TBitmapHandleRecord Out;
-    if ((Code = PixAllocateLike(Src, NW, NH, Out)) != PIX_SUCCESS) return Code;
+    if ((Code = Pix_CreateBitmapLike(&Out, &Src, NW, NH)) != PIX_SUCCESS) return Code;
     const auto FillBytes = FillPixel(Src, Fill);
     const TRotateRows Job{PixBitmapReadRow(Src, 0), static_cast<size_t>(Src.BytesPerLine), W, H, C, S,
                           W / 2.0, H / 2.0, NW / 2.0, NH / 2.0, FillBytes.data()};
@@ -222,7 +222,7 @@ int32_t Pix_ShearBitmap(TBitmapHandleRecord* Bitmap, int32_t Angle, int32_t Hori
         return static_cast<int32_t>(std::lround(Slope >= 0 ? Slope * Line : -Slope * (Lines - 1 - Line)));
     };
     TBitmapHandleRecord Out;
-    if ((Code = PixAllocateLike(Src, Horizontal ? W + Grow : W, Horizontal ? H : H + Grow, Out)) != PIX_SUCCESS)
+    if ((Code = Pix_CreateBitmapLike(&Out, &Src, Horizontal ? W + Grow : W, Horizontal ? H : H + Grow)) != PIX_SUCCESS)
         return Code;
     const auto FillBytes = FillPixel(Src, Fill);
     for (int32_t Y = 0; Y < Out.Height; ++Y) {
