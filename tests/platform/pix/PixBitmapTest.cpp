@@ -138,8 +138,9 @@ TEST(PixBitmap, CreateLikeTakesEverythingButSizePixelsAndRegion) {
             EXPECT_EQ(Like.Flags, Source.Flags);
             EXPECT_FALSE(Pix_BitmapHasRgn(&Like));
             EXPECT_TRUE(Pix_BitmapHasRgn(&Source));
-            if (Bits <= 8)
+            if (Bits <= 8) {
                 EXPECT_EQ(std::memcmp(PixBitmapPalette(Like), PixBitmapPalette(Source), sizeof(TRGBQuad) * Like.nColors), 0);
+            }
             for (int32_t Y = 0; Y < Like.Height; ++Y) {
                 const uint8_t* Row = PixBitmapReadRow(Like, Y);
                 EXPECT_EQ(std::count(Row, Row + Like.BytesPerLine, 0), Like.BytesPerLine) << Y;
