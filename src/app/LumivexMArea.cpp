@@ -12,7 +12,6 @@
 #include "toolbars/StyToolBarButton.h"
 #include "ui/Menus.h"
 
-
 void TLumivex1::ConnectAreaSelection() {
     SelectRectangularArea1 = MenuItem(this, "SelectRectangularArea1");
     SelectRoundedRectangleArea1 = MenuItem(this, "SelectRoundedRectangleArea1");
