@@ -6,11 +6,11 @@
 #include "app/LumivexMAreaParts.h"
 #include "app/LumivexMParts.h"
 
+#include "imaging/PixErr.h"
 #include "imaging/PixMain.h"
+#include "platform/pix/PixBitmap.h"
 #include "toolbars/StyToolBarButton.h"
 #include "ui/Menus.h"
-
-#include <memory>
 
 void TLumivex1::ConnectAreaSelection() {
     SelectRectangularArea1 = MenuItem(this, "SelectRectangularArea1");
@@ -94,11 +94,16 @@ void TLumivex1::PrepareRgnProcessing() {
         Image1->SetFloater(Image1->Bitmap());
         LumivexMArea::ShowFloaterAtRgn(Image1);
     }
-    Image2->SetBitmap(Image1->Bitmap());
-    Image2->Size(W, H, 0);
-    HRGN Region = Image1->GetRgnHandle();
-    Image2->FreeRgn();
+    // The work image: a white picture of the area's size in the page's format.
+    struct TBlank {
+        TBitmapHandleRecord Page{};
+        ~TBlank() { Pix_FreeBitmap(&Page); }
+    } Blank;
+    const int32_t Code = Pix_CreateBitmapLike(&Blank.Page, Image1->Bitmap(), W, H);
+    if (Code != PIX_SUCCESS) throw EPixImageError(PixErrorMessage(PixErrorFormat, Image2->Name(), Code, "Size"));
+    Image2->SetBitmap(&Blank.Page);
     Image2->Fill(0xFFFFFF);
+    HRGN Region = Image1->GetRgnHandle();
     Image2->SetRgnHandle(Region, -L, -T, 1);
     Image1->DeleteRgnHandle(Region);
     Image2->Combine(0, 0, W, H, Image1->Floater(), 0, 0, LumivexMArea::CombineCopy);
@@ -111,20 +116,15 @@ void TLumivex1::FinishRgnProcessing() {
     // The processed area is centred on the area it replaces.
     const int32_t DX = L + (W - W2) / 2 - L2;
     const int32_t DY = T + (H - H2) / 2 - T2;
-    {
-        auto Work = std::make_unique<TPixImage>(this);
-        Work->SetVisible(false);
-        Work->SetParent(this);
-        HRGN Region = Image2->GetRgnHandle();
-        Work->SetBitmap(Image1->Bitmap());
-        Work->SetRgnHandle(Region, DX, DY, 1);
-        Image1->SetRgnHandle(Region, DX, DY, 1);
-        Image2->DeleteRgnHandle(Region);
-        Work->Combine(L2 + DX, T2 + DY, W2, H2, Image2->Bitmap(), L2, T2, LumivexMArea::CombineCopy);
-        Image1->SetFloater(Work->Bitmap());
-    }
+    // The old floater leaves the window first, so that the new one is drawn once, in its place.
+    Image1->SetFloaterVisible(false);
+    Image1->SetFloater(nullptr);
+    HRGN Region = Image2->GetRgnHandle();
+    Image1->SetRgnHandle(Region, DX, DY, 1);
+    Image2->DeleteRgnHandle(Region);
+    Image1->Combine(L2 + DX, T2 + DY, W2, H2, Image2->Bitmap(), L2, T2, LumivexMArea::CombineCopy);
+    Image1->SetFloater(Image1->Bitmap());
     LumivexMArea::ShowFloaterAtRgn(Image1);
-    Image1->Combine(Image1->RgnLeft(), Image1->RgnTop(), Image1->RgnWidth(), Image1->RgnHeight(), Image1->Floater(), 0,
-                    0, LumivexMArea::CombineCopy);
+    Image1->SetFloaterVisible(true);
     Image1->SetAutoRepaint(true);
 }

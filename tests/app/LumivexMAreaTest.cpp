@@ -1,7 +1,10 @@
 #include "PictureEditSupport.h"
 
 #include "app/LumivexMParts.h"
+#include "platform/win/WindowSurface.h"
 #include "ui/Menus.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -34,7 +37,8 @@ TEST(LumivexMArea, ShapeEntriesArmTheToolAndCheckOnlyThemselves) {
 }
 
 // An operation between the two halves of the exchange changes only the pixels inside the region;
-// the region stays selected in place.
+// the region stays selected in place, with the floater over it holding the processed pixels, also
+// on the window.
 TEST(LumivexMArea, ExchangeProcessesOnlyTheRegion) {
     TAreaFixture T;
     T.SelectEllipse(40, 30, 120, 90);
@@ -52,4 +56,25 @@ TEST(LumivexMArea, ExchangeProcessesOnlyTheRegion) {
     EXPECT_EQ(T.Image().RgnLeft(), 40);
     EXPECT_EQ(T.Image().RgnTop(), 30);
     EXPECT_TRUE(T.Image().AutoRepaint());
+    TPixImage& I = T.Image();
+    EXPECT_TRUE(I.FloaterVisible());
+    EXPECT_EQ(I.FloaterDstLeft(), I.Dst().Left + 40);
+    EXPECT_EQ(I.FloaterDstTop(), I.Dst().Top + 30);
+    EXPECT_EQ(I.FloaterDstWidth(), I.RgnWidth());
+    EXPECT_EQ(I.FloaterDstHeight(), I.RgnHeight());
+    ASSERT_NE(I.Floater(), nullptr);
+    Pix_COLORREF Lifted = 0;
+    ASSERT_EQ(Pix_GetPixelColor(I.Floater(), InY - 30, InX - 40, &Lifted), PIX_SUCCESS);
+    EXPECT_EQ(Lifted, RGB(255 - InX, 255 - InY, 255 - 60));
+    QCoreApplication::processEvents();
+    const QImage* Surface = GetWindowSurface(I.Handle());
+    ASSERT_NE(Surface, nullptr);
+    const int32_t SX = I.Dst().Left + I.FrameWidth() + InX, SY = I.Dst().Top + I.FrameWidth() + InY;
+    EXPECT_EQ(Surface->pixel(SX, SY) & 0xFFFFFF, qRgb(255 - InX, 255 - InY, 255 - 60) & 0xFFFFFF);
+    // A second command works on the processed area.
+    T.Form->PrepareRgnProcessing();
+    T.Form->Image2->Invert();
+    T.Form->FinishRgnProcessing();
+    EXPECT_EQ(T.Pixel(InX, InY), TAreaFixture::Pattern(InX, InY));
+    EXPECT_EQ(T.Pixel(OutX, OutY), TAreaFixture::Pattern(OutX, OutY));
 }

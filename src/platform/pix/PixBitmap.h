@@ -121,6 +121,11 @@ int32_t Pix_AllocateBitmap(TBitmapHandleRecord* Bitmap, int32_t MemoryType);
 int32_t Pix_CreateBitmap(TBitmapHandleRecord* Bitmap, uint32_t StructSize, int32_t MemoryType, int32_t Width,
                          int32_t Height, int32_t BitsPerPixel, int32_t Order, const TRGBQuad* Palette,
                          int32_t ViewPerspective, const uint8_t* Data, uint32_t DataSize);
+// A new zero-filled bitmap in Dest of Width x Height stored pixels, like Source in everything else
+// (format, palette, colour order, view perspective, resolution and the other attributes) but
+// without a region. Dest's old contents are not freed.
+int32_t Pix_CreateBitmapLike(TBitmapHandleRecord* Dest, const TBitmapHandleRecord* Source, int32_t Width,
+                             int32_t Height);
 // Frees the storage (and the stored region) and empties the record but keeps its size field.
 int32_t Pix_FreeBitmap(TBitmapHandleRecord* Bitmap);
 // Copy: Dest receives storage of its own with Source's pixels, palette and attributes (Dest's

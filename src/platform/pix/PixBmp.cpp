@@ -6,6 +6,7 @@
 
 #include "platform/win/BmpFormat.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Streams.h"
 
 #include <cstring>
 
@@ -86,18 +87,16 @@ int32_t BmpDecode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
 }
 
 // Little-endian 32-bit field at Offset of a file being written.
-void PutField(std::string& File, size_t Offset, uint32_t Value) {
-    for (int I = 0; I < 4; ++I) File[Offset + I] = static_cast<char>(Value >> (8 * I));
+void PutField(std::vector<uint8_t>& File, size_t Offset, uint32_t Value) {
+    for (int I = 0; I < 4; ++I) File[Offset + I] = static_cast<uint8_t>(Value >> (8 * I));
 }
 
-int32_t BmpEncode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& Pages, int32_t, int32_t,
-                  const SAVEFILEOPTION&) {
-    if (Pages.size() != 1) return PIX_ERROR_FEATURE_NOT_SUPPORTED;
-    const TBitmapHandleRecord& B = *Pages[0];
+// Writes the file of B through Put(Bytes, Count), headers first, then the rows bottom row first.
+// The headers are those of a one-row image of the picture's width, depth, masks and palette, with
+// the picture's height and sizes put in; the rows go out straight from the picture.
+template <typename TPut>
+int32_t BmpWrite(const TBitmapHandleRecord& B, TPut Put) {
     try {
-        // The headers are those of a one-row image of the picture's width, depth, masks and
-        // palette, with the picture's height and sizes put in; the rows follow straight from the
-        // picture, bottom row first, so that the pixels are copied once.
         TDibImage D = NewDibImage(B.Width, 1, static_cast<uint16_t>(B.BitsPerPixel));
         if (B.BitsPerPixel == 32) {
             D.RedMask = 0x00FF0000;
@@ -112,23 +111,26 @@ int32_t BmpEncode(std::string& Out, const std::vector<const TBitmapHandleRecord*
         }
         D.XPelsPerMeter = static_cast<int32_t>(B.XResolution / 0.0254 + 0.5);
         D.YPelsPerMeter = static_cast<int32_t>(B.YResolution / 0.0254 + 0.5);
-        const std::vector<uint8_t> OneRow = WriteBmp(D);
+        std::vector<uint8_t> Headers = WriteBmp(D);
         const size_t Stride = static_cast<size_t>(D.RowBytes());
-        const size_t Headers = OneRow.size() - Stride;
-        const uint64_t Total = Headers + Stride * static_cast<uint64_t>(B.Height);
+        Headers.resize(Headers.size() - Stride);
+        const uint64_t Total = Headers.size() + Stride * static_cast<uint64_t>(B.Height);
         if (Total > 0xFFFFFFFFu) return PIX_ERROR_FILE_WRITE;
-        Out.assign(reinterpret_cast<const char*>(OneRow.data()), Headers);
-        PutField(Out, 2, static_cast<uint32_t>(Total));                        // file size
-        PutField(Out, 22, static_cast<uint32_t>(B.Height));                    // height, bottom-up
-        PutField(Out, 34, static_cast<uint32_t>(Stride * B.Height));           // image size
-        Out.resize(Total);
+        PutField(Headers, 2, static_cast<uint32_t>(Total));               // file size
+        PutField(Headers, 22, static_cast<uint32_t>(B.Height));           // height, bottom-up
+        PutField(Headers, 34, static_cast<uint32_t>(Stride * B.Height));  // image size
+        Put(Headers.data(), Headers.size(), Total);
         const bool Swap = B.BitsPerPixel >= 24 && B.Order == ORDER_RGB;
         const size_t Step = static_cast<size_t>(B.BitsPerPixel / 8);
-        for (int32_t Y = 0; Y < B.Height; ++Y) {
-            uint8_t* R = reinterpret_cast<uint8_t*>(Out.data()) + Headers + Stride * static_cast<size_t>(B.Height - 1 - Y);
-            std::memcpy(R, PixBitmapReadRow(B, Y), Stride);
-            if (Swap)
-                for (int32_t X = 0; X < B.Width; ++X) std::swap(R[X * Step], R[X * Step + 2]);
+        std::vector<uint8_t> Swapped(Swap ? Stride : 0);
+        for (int32_t Y = B.Height - 1; Y >= 0; --Y) {
+            const uint8_t* R = PixBitmapReadRow(B, Y);
+            if (Swap) {
+                std::memcpy(Swapped.data(), R, Stride);
+                for (int32_t X = 0; X < B.Width; ++X) std::swap(Swapped[X * Step], Swapped[X * Step + 2]);
+                R = Swapped.data();
+            }
+            Put(R, Stride, Total);
         }
     } catch (const Exception&) {
         return PIX_ERROR_FILE_WRITE;
@@ -136,9 +138,26 @@ int32_t BmpEncode(std::string& Out, const std::vector<const TBitmapHandleRecord*
     return PixReportStatus(100) == PIX_SUCCESS ? PIX_SUCCESS : PIX_ERROR_USER_ABORT;
 }
 
+int32_t BmpEncode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& Pages, int32_t, int32_t,
+                  const SAVEFILEOPTION&) {
+    if (Pages.size() != 1) return PIX_ERROR_FEATURE_NOT_SUPPORTED;
+    Out.clear();
+    return BmpWrite(*Pages[0], [&Out](const uint8_t* Bytes, size_t Count, uint64_t Total) {
+        if (Out.empty()) Out.reserve(static_cast<size_t>(Total));
+        Out.append(reinterpret_cast<const char*>(Bytes), Count);
+    });
+}
+
+int32_t BmpEncodeTo(TStream& Out, const TBitmapHandleRecord& Page) {
+    return BmpWrite(Page, [&Out](const uint8_t* Bytes, size_t Count, uint64_t) {
+        Out.WriteBuffer(Bytes, static_cast<int64_t>(Count));
+    });
+}
+
 }  // namespace PixBmpImpl
 
 namespace PixCodec {
 const TCodec BmpCodec = {"BMP", FILE_BMP, PixBmpImpl::BmpProbe, PixBmpImpl::BmpInfo, PixBmpImpl::BmpDecode,
-                         PixBmpImpl::BmpEncode, false, DEPTH_1 | DEPTH_4 | DEPTH_8 | DEPTH_16 | DEPTH_24 | DEPTH_32};
+                         PixBmpImpl::BmpEncode, false, DEPTH_1 | DEPTH_4 | DEPTH_8 | DEPTH_16 | DEPTH_24 | DEPTH_32,
+                         false, PixBmpImpl::BmpEncodeTo};
 }

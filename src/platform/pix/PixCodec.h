@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class TStream;
+
 namespace PixCodec {
 
 // What a codec tells about one page before decoding it.
@@ -76,6 +78,9 @@ struct TCodec {
     uint32_t Depths;
     // True when the format records the view perspective; other encoders get top-left pages.
     bool StoresViewPerspective = false;
+    // Writes one page into Out as it goes, so that a large file is never held in memory whole;
+    // null when the codec writes only through Encode.
+    int32_t (*EncodeTo)(TStream& Out, const TBitmapHandleRecord& Page) = nullptr;
 };
 
 inline constexpr uint32_t DEPTH_1 = 1, DEPTH_4 = 2, DEPTH_8 = 4, DEPTH_16 = 8, DEPTH_24 = 16, DEPTH_32 = 32;

@@ -5,34 +5,70 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace {
 
-inline void Order(uint8_t& A, uint8_t& B) {
-    const uint8_t L = std::min(A, B), H = std::max(A, B);
-    A = L;
-    B = H;
+// Sixteen bytes handled at once by the same code that handles one.
+using TBytes16 = uint8_t __attribute__((vector_size(16)));
+
+template <typename T>
+T Load(const uint8_t* P) {
+    T V;
+    std::memcpy(&V, P, sizeof V);
+    return V;
+}
+template <typename T>
+void Store(uint8_t* P, T V) {
+    std::memcpy(P, &V, sizeof V);
+}
+template <typename T>
+T Min(T A, T B) {
+    return A < B ? A : B;
+}
+template <typename T>
+T Max(T A, T B) {
+    return A < B ? B : A;
+}
+template <typename T>
+T Median3(T A, T B, T C) {
+    return Max(Min(A, B), Min(Max(A, B), C));
 }
 
-// Median of the 3 x 3 neighbourhood by a 19-exchange network on every byte of the row.
+// Fn(Unit, I) for I = 0 … Count − 1: sixteen bytes at a time (Unit a TBytes16), the rest one by one.
+template <typename F>
+void Bytewise(size_t Count, F Fn) {
+    size_t I = 0;
+    for (; I + sizeof(TBytes16) <= Count; I += sizeof(TBytes16)) Fn(TBytes16{}, I);
+    for (; I < Count; ++I) Fn(uint8_t{}, I);
+}
+
+// Median of the 3 x 3 neighbourhood on every byte of the row: each column of three is sorted once
+// (Low, Middle, High), and the median is the median of the largest Low, the median Middle and the
+// smallest High of the three columns around the byte.
 void Median3Row(const uint8_t* const* Rows, uint8_t* Out, int32_t Width, int32_t Step, const void*) {
-    const int32_t N = Width * Step;
-    const uint8_t* A = Rows[0] + Step;
-    const uint8_t* B = Rows[1] + Step;
-    const uint8_t* C = Rows[2] + Step;
-    for (int32_t I = 0; I < N; ++I) {
-        uint8_t P0 = A[I - Step], P1 = A[I], P2 = A[I + Step], P3 = B[I - Step], P4 = B[I], P5 = B[I + Step],
-                P6 = C[I - Step], P7 = C[I], P8 = C[I + Step];
-        Order(P1, P2); Order(P4, P5); Order(P7, P8);
-        Order(P0, P1); Order(P3, P4); Order(P6, P7);
-        Order(P1, P2); Order(P4, P5); Order(P7, P8);
-        Order(P0, P3); Order(P5, P8); Order(P4, P7);
-        Order(P3, P6); Order(P1, P4); Order(P2, P5);
-        Order(P4, P7); Order(P4, P2); Order(P6, P4);
-        Order(P4, P2);
-        Out[I] = P4;
-    }
+    const size_t S = static_cast<size_t>(Step), Padded = (static_cast<size_t>(Width) + 2) * S;
+    thread_local std::vector<uint8_t> Sorted;
+    if (Sorted.size() < 3 * Padded) Sorted.resize(3 * Padded);
+    uint8_t* const Low = Sorted.data();
+    uint8_t* const Middle = Low + Padded;
+    uint8_t* const High = Middle + Padded;
+    Bytewise(Padded, [&](auto Unit, size_t I) {
+        using T = decltype(Unit);
+        const T A = Load<T>(Rows[0] + I), B = Load<T>(Rows[1] + I), C = Load<T>(Rows[2] + I);
+        const T L = Min(A, B), H = Max(A, B);
+        Store(Low + I, Min(L, C));
+        Store(Middle + I, Max(L, Min(H, C)));
+        Store(High + I, Max(H, C));
+    });
+    Bytewise(static_cast<size_t>(Width) * S, [&](auto Unit, size_t I) {
+        using T = decltype(Unit);
+        const T L = Max(Max(Load<T>(Low + I), Load<T>(Low + I + S)), Load<T>(Low + I + 2 * S));
+        const T M = Median3(Load<T>(Middle + I), Load<T>(Middle + I + S), Load<T>(Middle + I + 2 * S));
+        const T H = Min(Min(Load<T>(High + I), Load<T>(High + I + S)), Load<T>(High + I + 2 * S));
+        Store(Out + I, Median3(L, M, H));
+    });
 }
 
 struct TDim {

@@ -30,23 +30,6 @@ void PixPaddedRow(const TBitmapHandleRecord& Bitmap, int32_t Y, int32_t Pad, uin
     std::memcpy(Out + static_cast<size_t>(Pad) * Step, Row, static_cast<size_t>(W) * Step);
 }
 
-int32_t PixAllocateLike(const TBitmapHandleRecord& Bitmap, int32_t Width, int32_t Height, TBitmapHandleRecord& Out) {
-    if (Width <= 0 || Height <= 0 || Width > PIX_MAX_DIMENSION || Height > PIX_MAX_DIMENSION)
-        return PIX_ERROR_INV_RANGE;
-    Out = Bitmap;
-    Out.Data = 0;
-    Out.Palette = 0;
-    Out.Region = 0;
-    Out.Flags &= ~PIX_BITMAP_ALLOCATED;
-    Out.Width = Width;
-    Out.Height = Height;
-    Out.BytesPerLine = PixBytesPerLine(Width, Bitmap.BitsPerPixel);
-    int32_t Code = Pix_AllocateBitmap(&Out, 1);
-    if (Code == PIX_SUCCESS && Out.nColors > 0)
-        std::memcpy(PixBitmapPalette(Out), PixBitmapPalette(Bitmap), sizeof(TRGBQuad) * Out.nColors);
-    return Code;
-}
-
 void PixTakePixels(TBitmapHandleRecord* Bitmap, TBitmapHandleRecord& Out) {
     PixFreeStorageId(Bitmap->Data);
     const Pix_HRGN Region = Bitmap->Region;
@@ -64,7 +47,7 @@ int32_t PixFilterRows(TBitmapHandleRecord* Bitmap, int32_t Above, int32_t Below,
     int32_t Code = PixMakeTrueColor(Bitmap);
     if (Code != PIX_SUCCESS) return Code;
     TBitmapHandleRecord Out;
-    if ((Code = PixAllocateLike(*Bitmap, Bitmap->Width, Bitmap->Height, Out)) != PIX_SUCCESS) return Code;
+    if ((Code = Pix_CreateBitmapLike(&Out, Bitmap, Bitmap->Width, Bitmap->Height)) != PIX_SUCCESS) return Code;
     const TBitmapHandleRecord& Src = *Bitmap;
     const int32_t Step = PixPixelBytes(Src), W = Src.Width, Span = Above + 1 + Below;
     const size_t PaddedBytes = static_cast<size_t>(W + 2 * Pad) * Step;

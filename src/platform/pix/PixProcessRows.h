@@ -17,8 +17,6 @@ inline int32_t PixPixelBytes(const TBitmapHandleRecord& Bitmap) { return Bitmap.
 // Copies stored row Y (clamped to the picture) of a 24- or 32-bit bitmap into Out with Pad
 // copies of the first and last pixel on each side.
 void PixPaddedRow(const TBitmapHandleRecord& Bitmap, int32_t Y, int32_t Pad, uint8_t* Out);
-// Out becomes an allocated bitmap like Bitmap (format, palette and attributes) of Width x Height.
-int32_t PixAllocateLike(const TBitmapHandleRecord& Bitmap, int32_t Width, int32_t Height, TBitmapHandleRecord& Out);
 // Bitmap takes Out's pixels (its own are freed) and size; its region and attributes stay.
 void PixTakePixels(TBitmapHandleRecord* Bitmap, TBitmapHandleRecord& Out);
 // Keeps the alpha bytes of Source in Dest (32-bit rows of Width pixels).

@@ -24,9 +24,25 @@ std::unordered_map<uint32_t, std::shared_ptr<const TMask>>& Masks() {
 }
 uint32_t NextId = 0;
 
-// Every change makes a new id, so whoever keeps something drawn from a region can tell it is stale.
-uint32_t NewId(TMask Mask) {
-    auto Shared = std::make_shared<const TMask>(std::move(Mask));
+// The stored pixels holding Mask's set bits.
+TRect BoxOf(const TMask& M) {
+    int32_t L = M.Width, T = M.Height, R = -1, B = -1;
+    for (int32_t Y = 0; Y < M.Height; ++Y) {
+        const uint8_t* Row = M.Bits.data() + static_cast<size_t>(Y) * M.Width;
+        const uint8_t* First = std::find(Row, Row + M.Width, 1);
+        if (First == Row + M.Width) continue;
+        const uint8_t* Last = std::find(std::make_reverse_iterator(Row + M.Width), std::make_reverse_iterator(Row), 1).base() - 1;
+        L = std::min(L, static_cast<int32_t>(First - Row));
+        R = std::max(R, static_cast<int32_t>(Last - Row));
+        T = std::min(T, Y);
+        B = Y;
+    }
+    return R < 0 ? TRect() : TRect(L, T, R + 1, B + 1);
+}
+
+// Every change makes a new id, so whoever keeps something drawn from a region can tell it is
+// stale. A mask never changes once stored, so copies of a region share it under ids of their own.
+uint32_t NewId(std::shared_ptr<const TMask> Shared) {
     std::lock_guard<std::mutex> G(Lock());
     uint32_t Id;
     do {
@@ -66,12 +82,17 @@ int32_t CombineShape(TBitmapHandleRecord* Bitmap, const RGNXFORM* XForm, const Q
         for (int64_t Y = T; Ri > L && Y < B; ++Y) std::memset(View.data() + Y * VW + L, 1, static_cast<size_t>(Ri - L));
     }
     TMask Mask;
-    if (auto Old = MaskOf(*Bitmap)) Mask = *Old;
-    else {
-        Mask.Width = Bitmap->Width;
-        Mask.Height = Bitmap->Height;
-        Mask.Bits.assign(static_cast<size_t>(Mask.Width) * static_cast<size_t>(Mask.Height), 0);
+    Mask.Width = Bitmap->Width;
+    Mask.Height = Bitmap->Height;
+    const auto Old = Combine == PIX_RGN_SET ? nullptr : MaskOf(*Bitmap);
+    // A new shape seen as the pixels are stored becomes the region as it is.
+    if (Combine == PIX_RGN_SET && Map.IsStored()) {
+        Mask.Bits = std::move(View);
+        Replace(*Bitmap, std::move(Mask));
+        return PIX_SUCCESS;
     }
+    if (Old) Mask.Bits = Old->Bits;
+    else Mask.Bits.assign(static_cast<size_t>(Mask.Width) * static_cast<size_t>(Mask.Height), 0);
     const auto& Table = CombineTable[Combine];
     for (int32_t Y = 0; Y < Mask.Height; ++Y) {
         uint8_t* Row = Mask.Bits.data() + static_cast<size_t>(Y) * Mask.Width;
@@ -94,8 +115,14 @@ int32_t CombineMade(TBitmapHandleRecord* Bitmap, const RGNXFORM* XForm, HRGN Mad
 }  // namespace
 
 void Replace(TBitmapHandleRecord& Bitmap, TMask Mask) {
+    Mask.Box = BoxOf(Mask);
     PixFreeRegionId(Bitmap.Region);
-    Bitmap.Region = NewId(std::move(Mask));
+    Bitmap.Region = NewId(std::make_shared<const TMask>(std::move(Mask)));
+}
+
+bool Unscaled(const TBitmapHandleRecord& Bitmap, const RGNXFORM& XForm) {
+    return XForm.nXScalarNum == XForm.nXScalarDen && XForm.nYScalarNum == XForm.nYScalarDen &&
+           ViewMapOf(Bitmap, XForm.uViewPerspective).IsStored();
 }
 
 std::shared_ptr<const TMask> Find(uint32_t Id) {
@@ -158,7 +185,7 @@ int32_t Pix_FreeBitmapRgn(TBitmapHandleRecord* Bitmap) {
 
 void PixCopyRegion(TBitmapHandleRecord* Dest, const TBitmapHandleRecord* Source) {
     auto M = Source->Region ? Find(Source->Region) : nullptr;
-    Dest->Region = M ? NewId(*M) : 0;
+    Dest->Region = M ? NewId(std::move(M)) : 0;
 }
 
 int32_t Pix_SetBitmapRgnRect(TBitmapHandleRecord* Bitmap, const RGNXFORM* XForm, const TRect* Rect, uint32_t Combine) {
@@ -200,22 +227,11 @@ int32_t Pix_GetBitmapRgnBounds(const TBitmapHandleRecord* Bitmap, const RGNXFORM
     if (!Bitmap || !Bounds || !ValidXForm(XForm)) return PIX_ERROR_INV_PARAMETER;
     auto M = MaskOf(*Bitmap);
     if (!M) return PIX_ERROR_INV_PARAMETER;
-    int32_t L = M->Width, T = M->Height, R = -1, B = -1;
-    for (int32_t Y = 0; Y < M->Height; ++Y) {
-        const uint8_t* Row = M->Bits.data() + static_cast<size_t>(Y) * M->Width;
-        const uint8_t* First = std::find(Row, Row + M->Width, 1);
-        if (First == Row + M->Width) continue;
-        const uint8_t* Last = std::find(std::make_reverse_iterator(Row + M->Width), std::make_reverse_iterator(Row), 1).base() - 1;
-        L = std::min(L, static_cast<int32_t>(First - Row));
-        R = std::max(R, static_cast<int32_t>(Last - Row));
-        T = std::min(T, Y);
-        B = Y;
-    }
-    if (R < 0) {
+    if (M->Box.IsEmpty()) {
         *Bounds = TRect();
         return PIX_SUCCESS;
     }
-    TRect View(L, T, R + 1, B + 1);
+    TRect View = M->Box;
     int32_t Code = Pix_RectFromBitmap(Bitmap, XForm->uViewPerspective, &View);
     if (Code != PIX_SUCCESS) return Code;
     const TAxis AX = XAxis(*XForm), AY = YAxis(*XForm);

@@ -35,6 +35,18 @@ bool MakeCallerMask(const TBitmapHandleRecord& Bitmap, const TMask& Mask, const 
     if (static_cast<int64_t>(Box.Width()) * Box.Height() > MaxCallerPixels) return false;
     Out.Box = Box;
     Out.In.assign(static_cast<size_t>(Box.Width()) * Box.Height(), 0);
+    if (Unscaled(Bitmap, XForm)) {
+        // Caller pixel (X, Y) is stored pixel (X - XOffset, Y - YOffset): rows are copied.
+        const int64_t X0 = std::max<int64_t>(Box.Left, XForm.nXOffset),
+                      X1 = std::min<int64_t>(Box.Right, int64_t(XForm.nXOffset) + Mask.Width);
+        const int64_t Y0 = std::max<int64_t>(Box.Top, XForm.nYOffset),
+                      Y1 = std::min<int64_t>(Box.Bottom, int64_t(XForm.nYOffset) + Mask.Height);
+        for (int64_t Y = Y0; X1 > X0 && Y < Y1; ++Y)
+            std::memcpy(Out.In.data() + (Y - Box.Top) * Box.Width() + (X0 - Box.Left),
+                        Mask.Bits.data() + (Y - XForm.nYOffset) * Mask.Width + (X0 - XForm.nXOffset),
+                        static_cast<size_t>(X1 - X0));
+        return true;
+    }
     const TViewMap Map = ViewMapOf(Bitmap, XForm.uViewPerspective);
     // View pixel (VX, VY) is stored pixel Origin + VX * StepX + VY * StepY.
     auto To = [&](int32_t X, int32_t Y) {
@@ -74,6 +86,25 @@ QRegion RunsOf(const TRect& Area, TKeep Keep) {
             while (X < Area.Right && Keep(X, Y)) ++X;
             Runs.emplace_back(Start, Y, X - Start, 1);
         }
+    QRegion Region;
+    Region.setRects(Runs.data(), static_cast<int>(Runs.size()));
+    return Region;
+}
+
+// The runs of Mask's pixels inside Area, as a region: each row is searched for its edges.
+QRegion RunsOf(const TCallerMask& Mask, const TRect& Area) {
+    std::vector<QRect> Runs;
+    const TRect& Box = Mask.Box;
+    for (int32_t Y = Area.Top; Y < Area.Bottom; ++Y) {
+        // Caller pixel X of the row is Row[X - Box.Left].
+        const uint8_t* Row = Mask.In.data() + static_cast<size_t>(Y - Box.Top) * Box.Width();
+        const uint8_t* const End = Row + (Area.Right - Box.Left);
+        for (const uint8_t* P = std::find(Row + (Area.Left - Box.Left), End, 1); P != End;) {
+            const uint8_t* Stop = std::find(P, End, 0);
+            Runs.emplace_back(Box.Left + static_cast<int>(P - Row), Y, static_cast<int>(Stop - P), 1);
+            P = std::find(Stop, End, 1);
+        }
+    }
     QRegion Region;
     Region.setRects(Runs.data(), static_cast<int>(Runs.size()));
     return Region;
@@ -144,7 +175,7 @@ int32_t Prepare(HDC DC, const TBitmapHandleRecord* Bitmap, const RGNXFORM* XForm
     Fresh.Clip = Clip;
     Fresh.HasOutline = true;
     const TCallerMask& M = Fresh.Mask;
-    if (!M.In.empty()) Fresh.Fill = RunsOf(Fresh.Area, [&](int32_t X, int32_t Y) { return M.At(X, Y); });
+    if (!M.In.empty()) Fresh.Fill = RunsOf(M, Fresh.Area);
     D = std::move(Fresh);
     return PIX_SUCCESS;
 }
@@ -168,7 +199,7 @@ int32_t Pix_GetBitmapRgnHandle(const TBitmapHandleRecord* Bitmap, const RGNXFORM
     TRect Area;
     int32_t Code = MaskWithin(Bitmap, XForm, nullptr, Mask, Area);
     if (Code != PIX_SUCCESS) return Code;
-    const QRegion Shape = Mask.In.empty() ? QRegion() : RunsOf(Area, [&](int32_t X, int32_t Y) { return Mask.At(X, Y); });
+    const QRegion Shape = Mask.In.empty() ? QRegion() : RunsOf(Mask, Area);
     *Region = CreateRegionFromQRegion(Shape);
     return *Region ? PIX_SUCCESS : PIX_ERROR_NO_MEMORY;
 }

@@ -13,10 +13,15 @@ struct TMask {
     int32_t Width = 0;
     int32_t Height = 0;
     std::vector<uint8_t> Bits;  // one byte per stored pixel, 0 or 1
+    // The stored pixels holding the set bits (empty when none); filled in when the mask is stored.
+    TRect Box;
 };
 
 // Bitmap's region becomes Mask (of the bitmap's stored size), under a new id.
 void Replace(TBitmapHandleRecord& Bitmap, TMask Mask);
+// Stored pixel (X, Y) lies at the same place in the view of XForm's perspective and in XForm's
+// coordinates moved by the offsets: no turn and no scale between them.
+bool Unscaled(const TBitmapHandleRecord& Bitmap, const RGNXFORM& XForm);
 // The mask of a region id; null when there is none.
 std::shared_ptr<const TMask> Find(uint32_t Id);
 // The mask of Bitmap's region, null when it has none or it does not match the bitmap's size.
@@ -30,6 +35,8 @@ struct TViewMap {
     int32_t ViewWidth = 0;
     int32_t ViewHeight = 0;
     TPoint Origin, StepX, StepY;
+    // The view is the bitmap as stored.
+    bool IsStored() const { return Origin == TPoint() && StepX == TPoint(1, 0) && StepY == TPoint(0, 1); }
 };
 TViewMap ViewMapOf(const TBitmapHandleRecord& Bitmap, int32_t ViewPerspective);
 

@@ -6,6 +6,7 @@
 #include "platform/pix/PixView.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
+#include "rtl/Streams.h"
 
 #include <cerrno>
 #include <cstring>
@@ -181,22 +182,69 @@ int32_t WriteInPlace(const std::string& Target, const struct stat& Old, const st
     return Error ? PIX_ERROR_FILE_WRITE : PIX_SUCCESS;
 }
 
-// Writes Data as the file FileName: through a private temporary file renamed over it (see
-// AtomicWriteFile: links followed, owner and mode kept), or in place for a hard-linked file.
-int32_t WriteFileData(const std::string& FileName, const std::string& Data) {
+// Pages fitted to the codec of a format, ready to be encoded with the save's options.
+class TEncoding {
+public:
+    // Fits each of Pages to a depth the codec for Format writes.
+    int32_t Prepare(const std::vector<const TBitmapHandleRecord*>& Pages, int32_t Format, int32_t BitsPerPixel,
+                    int32_t QFactor, const SAVEFILEOPTION* Options) {
+        FCodec = PixCodec::FindByFormat(Format);
+        if (!FCodec) return PIX_ERROR_FILE_FORMAT;
+        if (Pages.empty()) return PIX_ERROR_INV_BITMAP;
+        if (Pages.size() > 1 && !FCodec->MultiPage) return PIX_ERROR_FEATURE_NOT_SUPPORTED;
+        for (const auto* P : Pages) {
+            int32_t Code = FPrepared.Add(P, *FCodec, Format, BitsPerPixel, Options);
+            if (Code != PIX_SUCCESS) return Code;
+        }
+        if (Options) FOptions = *Options;
+        else Pix_GetDefaultSaveFileOption(&FOptions, sizeof(FOptions));
+        FFormat = Format;
+        FQFactor = QFactor;
+        return PIX_SUCCESS;
+    }
+    // The whole file in memory.
+    int32_t Encode(std::string& Out) { return FCodec->Encode(Out, FPrepared.Pages(), FFormat, FQFactor, FOptions); }
+    // One page whose codec writes it into a stream as it goes.
+    bool Streams() { return FCodec->EncodeTo && FPrepared.Pages().size() == 1; }
+    int32_t EncodeTo(TStream& Out) { return FCodec->EncodeTo(Out, *FPrepared.Pages()[0]); }
+
+private:
+    const PixCodec::TCodec* FCodec = nullptr;
+    TPrepared FPrepared;
+    SAVEFILEOPTION FOptions;
+    int32_t FFormat = 0;
+    int32_t FQFactor = 0;
+};
+
+// Writes the encoded pages as the file FileName: through a private temporary file renamed over it
+// (see AtomicWriteFile: links followed, owner and mode kept), or in place for a hard-linked file.
+// A codec that streams writes straight into the temporary file; otherwise, and for a file written
+// in place, the whole file is encoded in memory first.
+int32_t WriteFileData(const std::string& FileName, TEncoding& Encoding) {
     if (ExtractFileName(FileName).empty()) return PIX_ERROR_INV_FILENAME;
+    std::string Data;
+    int32_t Code = Encoding.Streams() ? PIX_SUCCESS : Encoding.Encode(Data);
+    if (Code != PIX_SUCCESS) return Code;
     const std::string Target = FileLinkTarget(FileName);
     struct stat St {};
     if (::stat(Target.c_str(), &St) == 0) {
         if (::faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) != 0) return PIX_ERROR_FILE_READONLY;
-        if (S_ISREG(St.st_mode) && St.st_nlink > 1) return WriteInPlace(Target, St, Data);
+        if (S_ISREG(St.st_mode) && St.st_nlink > 1) {
+            if (Encoding.Streams() && (Code = Encoding.Encode(Data)) != PIX_SUCCESS) return Code;
+            return WriteInPlace(Target, St, Data);
+        }
     }
     try {
-        AtomicWriteFile(FileName, Data);
+        if (Encoding.Streams())
+            AtomicWriteFile(FileName, [&](TStream& Out) {
+                if ((Code = Encoding.EncodeTo(Out)) != PIX_SUCCESS) throw Exception("the picture was not encoded");
+            });
+        else
+            AtomicWriteFile(FileName, Data);
     } catch (const EInOutError&) {
         return PIX_ERROR_FILE_CREATE;
     } catch (const Exception&) {
-        return PIX_ERROR_FILE_WRITE;
+        return Code != PIX_SUCCESS ? Code : PIX_ERROR_FILE_WRITE;
     }
     return PIX_SUCCESS;
 }
@@ -204,21 +252,9 @@ int32_t WriteFileData(const std::string& FileName, const std::string& Data) {
 // Encodes Pages with the codec for Format (into Out), after fitting each to a depth it writes.
 int32_t EncodePages(std::string& Out, const std::vector<const TBitmapHandleRecord*>& Pages, int32_t Format,
                     int32_t BitsPerPixel, int32_t QFactor, const SAVEFILEOPTION* Options) {
-    const PixCodec::TCodec* Codec = PixCodec::FindByFormat(Format);
-    if (!Codec) return PIX_ERROR_FILE_FORMAT;
-    if (Pages.empty()) return PIX_ERROR_INV_BITMAP;
-    if (Pages.size() > 1 && !Codec->MultiPage) return PIX_ERROR_FEATURE_NOT_SUPPORTED;
-    TPrepared Prepared;
-    for (const auto* P : Pages) {
-        int32_t Code = Prepared.Add(P, *Codec, Format, BitsPerPixel, Options);
-        if (Code != PIX_SUCCESS) return Code;
-    }
-    SAVEFILEOPTION Defaults;
-    if (!Options) {
-        Pix_GetDefaultSaveFileOption(&Defaults, sizeof(Defaults));
-        Options = &Defaults;
-    }
-    return Codec->Encode(Out, Prepared.Pages(), Format, QFactor, *Options);
+    TEncoding Encoding;
+    const int32_t Code = Encoding.Prepare(Pages, Format, BitsPerPixel, QFactor, Options);
+    return Code == PIX_SUCCESS ? Encoding.Encode(Out) : Code;
 }
 
 // Saves New into FileName with the page mode of Options: the other pages of an existing file are
@@ -264,10 +300,9 @@ int32_t SavePages(const std::string& FileName, const std::vector<const TBitmapHa
     } else if (Mode != TPageMode::Overwrite && !Codec->MultiPage) {
         return PIX_ERROR_FEATURE_NOT_SUPPORTED;
     }
-    std::string Data;
-    int32_t Code = EncodePages(Data, All, Format, BitsPerPixel, QFactor, Options);
-    if (Code != PIX_SUCCESS) return Code;
-    return WriteFileData(FileName, Data);
+    TEncoding Encoding;
+    const int32_t Code = Encoding.Prepare(All, Format, BitsPerPixel, QFactor, Options);
+    return Code == PIX_SUCCESS ? WriteFileData(FileName, Encoding) : Code;
 }
 
 // Saves Pages followed by the first Count items of List.

@@ -108,7 +108,7 @@ void RotateRows(const TRotateRows& J, TBitmapHandleRecord& Out, int32_t First, i
 // The region of a turn: each output pixel is inside when the source pixel nearest to where it
 // maps back is (as the turn without resampling takes it); what lands outside the source is not.
 PixRegionImpl::TMask RotateMask(const PixRegionImpl::TMask& M, const TRotateRows& J, int32_t NW, int32_t NH) {
-    PixRegionImpl::TMask Out{NW, NH, std::vector<uint8_t>(static_cast<size_t>(NW) * static_cast<size_t>(NH), 0)};
+    PixRegionImpl::TMask Out{NW, NH, std::vector<uint8_t>(static_cast<size_t>(NW) * static_cast<size_t>(NH), 0), {}};
     for (int32_t Y = 0; Y < NH; ++Y) {
         const double DX = 0.5 - J.NCX, DY = Y + 0.5 - J.NCY;
         const double SX0 = DX * J.C + DY * J.S + J.CX - 0.5, SY0 = -DX * J.S + DY * J.C + J.CY - 0.5;
@@ -192,7 +192,7 @@ int32_t Pix_RotateBitmap(TBitmapHandleRecord* Bitmap, int32_t Angle, uint32_t Fl
         NH = static_cast<int32_t>(std::ceil(std::fabs(W * S) + std::fabs(H * C) - 1e-6));
     }
     TBitmapHandleRecord Out;
-    if ((Code = PixAllocateLike(Src, NW, NH, Out)) != PIX_SUCCESS) return Code;
+    if ((Code = Pix_CreateBitmapLike(&Out, &Src, NW, NH)) != PIX_SUCCESS) return Code;
     const auto FillBytes = FillPixel(Src, Fill);
     const TRotateRows Job{PixBitmapReadRow(Src, 0), static_cast<size_t>(Src.BytesPerLine), W, H, C, S,
                           W / 2.0, H / 2.0, NW / 2.0, NH / 2.0, FillBytes.data()};
@@ -222,7 +222,7 @@ int32_t Pix_ShearBitmap(TBitmapHandleRecord* Bitmap, int32_t Angle, int32_t Hori
         return static_cast<int32_t>(std::lround(Slope >= 0 ? Slope * Line : -Slope * (Lines - 1 - Line)));
     };
     TBitmapHandleRecord Out;
-    if ((Code = PixAllocateLike(Src, Horizontal ? W + Grow : W, Horizontal ? H : H + Grow, Out)) != PIX_SUCCESS)
+    if ((Code = Pix_CreateBitmapLike(&Out, &Src, Horizontal ? W + Grow : W, Horizontal ? H : H + Grow)) != PIX_SUCCESS)
         return Code;
     const auto FillBytes = FillPixel(Src, Fill);
     for (int32_t Y = 0; Y < Out.Height; ++Y) {
@@ -233,7 +233,7 @@ int32_t Pix_ShearBitmap(TBitmapHandleRecord* Bitmap, int32_t Angle, int32_t Hori
     const uint8_t* SrcBase = PixBitmapReadRow(Src, 0);
     // The region slants with the pixels.
     const auto Mask = PixRegionImpl::MaskOf(Src);
-    PixRegionImpl::TMask Slanted{Out.Width, Out.Height, {}};
+    PixRegionImpl::TMask Slanted{Out.Width, Out.Height, {}, {}};
     if (Mask) Slanted.Bits.assign(static_cast<size_t>(Out.Width) * static_cast<size_t>(Out.Height), 0);
     for (int32_t L = 0; L < Lines; ++L) {
         const int32_t Offset = Shift(L);

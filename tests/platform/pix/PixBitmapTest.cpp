@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 TEST(PixBitmap, InitDescribesWithoutStorage) {
@@ -104,6 +106,52 @@ TEST(PixBitmap, BandsWritingASharedBitmapAtOnceAllReachItsOwnPixels) {
     EXPECT_EQ(Changed, 0);
     Pix_FreeBitmap(&A);
     Pix_FreeBitmap(&B);
+}
+
+// A bitmap made like another has its format, palette, order, perspective and attributes, the
+// size asked for, zero pixels and no region; the source stays as it was.
+TEST(PixBitmap, CreateLikeTakesEverythingButSizePixelsAndRegion) {
+    for (int32_t Bits : {1, 4, 8, 24, 32})
+        for (int32_t Order : {ORDER_BGR, ORDER_RGB}) {
+            SCOPED_TRACE(std::to_string(Bits) + " bits, order " + std::to_string(Order));
+            TBitmapHandleRecord Source = PixTestBitmap(9, 5, Bits);
+            Source.Order = Order;
+            Source.ViewPerspective = RIGHT_TOP;
+            Source.XResolution = 300;
+            Source.YResolution = 150;
+            Source.Transparent = 0x123456;
+            Source.Flags |= PIX_BITMAP_TRANSPARENCY;
+            const TRect Box(1, 1, 4, 3);
+            const RGNXFORM X;
+            ASSERT_EQ(Pix_SetBitmapRgnRect(&Source, &X, &Box, PIX_RGN_SET), PIX_SUCCESS);
+            TBitmapHandleRecord Like;
+            ASSERT_EQ(Pix_CreateBitmapLike(&Like, &Source, 3, 7), PIX_SUCCESS);
+            EXPECT_EQ(Like.Width, 3);
+            EXPECT_EQ(Like.Height, 7);
+            EXPECT_EQ(Like.BytesPerLine, PixBytesPerLine(3, Bits));
+            EXPECT_NE(Like.Data, Source.Data);
+            for (auto Field : {&TBitmapHandleRecord::BitsPerPixel, &TBitmapHandleRecord::nColors,
+                               &TBitmapHandleRecord::Order, &TBitmapHandleRecord::ViewPerspective,
+                               &TBitmapHandleRecord::XResolution, &TBitmapHandleRecord::YResolution})
+                EXPECT_EQ(Like.*Field, Source.*Field);
+            EXPECT_EQ(Like.Transparent, Source.Transparent);
+            EXPECT_EQ(Like.Flags, Source.Flags);
+            EXPECT_FALSE(Pix_BitmapHasRgn(&Like));
+            EXPECT_TRUE(Pix_BitmapHasRgn(&Source));
+            if (Bits <= 8) {
+                EXPECT_EQ(std::memcmp(PixBitmapPalette(Like), PixBitmapPalette(Source), sizeof(TRGBQuad) * Like.nColors), 0);
+            }
+            for (int32_t Y = 0; Y < Like.Height; ++Y) {
+                const uint8_t* Row = PixBitmapReadRow(Like, Y);
+                EXPECT_EQ(std::count(Row, Row + Like.BytesPerLine, 0), Like.BytesPerLine) << Y;
+            }
+            Pix_FreeBitmap(&Like);
+            Pix_FreeBitmap(&Source);
+        }
+    TBitmapHandleRecord Source = PixTestBitmap(2, 2, 24), Like;
+    EXPECT_EQ(Pix_CreateBitmapLike(&Like, &Source, 0, 4), PIX_ERROR_INV_RANGE);
+    EXPECT_EQ(Pix_CreateBitmapLike(&Like, nullptr, 4, 4), PIX_ERROR_INV_PARAMETER);
+    Pix_FreeBitmap(&Source);
 }
 
 TEST(PixBitmap, CopyRectAndCombineConvert) {

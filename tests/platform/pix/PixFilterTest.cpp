@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -89,6 +90,44 @@ TEST(PixFilter, MedianMatchesSortingOnBandedPictures) {
         EXPECT_EQ(Channel(B, 1), BruteMedian(G, Dim)) << Dim;
         Pix_FreeBitmap(&B);
     }
+}
+
+// The 3 x 3 median, channel by channel, against sorting on noisy pictures with hard edges: sizes
+// down to one pixel, odd widths, rows shorter and longer than the sixteen bytes taken at once,
+// pictures tall enough for several bands; a 32-bit picture keeps its alpha.
+TEST(PixFilter, Median3MatchesSortingOnEverySize) {
+    const struct {
+        int32_t W, H;
+    } Sizes[] = {{1, 1}, {2, 2}, {3, 1}, {1, 5}, {5, 3}, {6, 2}, {7, 7}, {17, 9}, {33, 150}};
+    for (int32_t Bits : {24, 32})
+        for (const auto& Size : Sizes) {
+            SCOPED_TRACE(std::to_string(Size.W) + " x " + std::to_string(Size.H) + ", " + std::to_string(Bits) + " bits");
+            const int32_t Step = Bits / 8;
+            std::vector<TGrey> Planes;
+            for (int32_t C = 0; C < Step; ++C) {
+                TGrey G = Random(Size.W, Size.H, static_cast<uint32_t>(Size.W * 131 + Size.H * 7 + C));
+                // A hard edge down the middle and a bright bar across the picture.
+                for (int32_t Y = 0; Y < Size.H; ++Y)
+                    for (int32_t X = 0; X < Size.W; ++X) {
+                        if (X < Size.W / 2) G[Y][X] /= 8;
+                        if (Y == Size.H / 2) G[Y][X] = 255 - G[Y][X] / 16;
+                    }
+                Planes.push_back(std::move(G));
+            }
+            TBitmapHandleRecord B;
+            ASSERT_EQ(Pix_CreateBitmap(&B, PIX_BITMAP_RECORD_SIZE, 1, Size.W, Size.H, Bits, ORDER_BGR, nullptr, 0, nullptr, 0),
+                      PIX_SUCCESS);
+            for (int32_t Y = 0; Y < Size.H; ++Y)
+                for (int32_t X = 0; X < Size.W; ++X)
+                    for (int32_t C = 0; C < Step; ++C)
+                        PixBitmapRow(B, Y)[X * Step + C] = static_cast<uint8_t>(Planes[C][Y][X]);
+            ASSERT_EQ(Pix_MedianFilterBitmap(&B, 3), PIX_SUCCESS);
+            for (int32_t C = 0; C < 3; ++C) EXPECT_EQ(Channel(B, C), BruteMedian(Planes[C], 3)) << "channel " << C;
+            if (Bits == 32) {
+                EXPECT_EQ(Channel(B, 3), Planes[3]) << "alpha";
+            }
+            Pix_FreeBitmap(&B);
+        }
 }
 
 TEST(PixFilter, KernelsOnFlatPicturesAndEmbossRelief) {

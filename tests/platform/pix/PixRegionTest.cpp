@@ -71,6 +71,66 @@ TEST(PixRegion, RectangleThenEllipseInEveryCombineModeAndPerspective) {
     DeleteObject(Ellipse);
 }
 
+// A copy takes the region along; changing or freeing either leaves the other's as it was.
+TEST(PixRegion, CopiesKeepTheirRegionsApart) {
+    TBitmapHandleRecord B = PixTestBitmap(16, 12, 24);
+    RGNXFORM X = RgnTopLeft();
+    const TRect Oval(2, 1, 13, 10), Rect(5, 4, 7, 6);
+    ASSERT_EQ(Pix_SetBitmapRgnEllipse(&B, &X, &Oval, PIX_RGN_SET), PIX_SUCCESS);
+    TBitmapHandleRecord C;
+    ASSERT_EQ(Pix_CopyBitmap(&C, &B, PIX_BITMAP_RECORD_SIZE), PIX_SUCCESS);
+    EXPECT_NE(C.Region, B.Region);
+    EXPECT_EQ(RgnViewBounds(C), Oval);
+    ASSERT_EQ(Pix_SetBitmapRgnRect(&C, &X, &Rect, PIX_RGN_SET), PIX_SUCCESS);
+    EXPECT_EQ(RgnViewBounds(B), Oval);
+    EXPECT_EQ(RgnViewBounds(C), Rect);
+    TBitmapHandleRecord D;
+    ASSERT_EQ(Pix_CopyBitmap(&D, &B, PIX_BITMAP_RECORD_SIZE), PIX_SUCCESS);
+    Pix_FreeBitmap(&B);
+    EXPECT_EQ(RgnViewBounds(D), Oval);
+    ASSERT_EQ(Pix_SetBitmapRgnRect(&D, &X, &Oval, PIX_RGN_ANDNOTBITMAP), PIX_SUCCESS);
+    EXPECT_EQ(RgnViewBounds(D), TRect());
+    EXPECT_EQ(RgnViewBounds(C), Rect);
+    Pix_FreeBitmap(&C);
+    Pix_FreeBitmap(&D);
+}
+
+// Handles and bounds in caller coordinates moved by offsets (parts beyond the bitmap included)
+// hold exactly the region's pixels, in every view perspective, and a handle set back with the
+// same offsets gives the same region.
+TEST(PixRegion, OffsetHandlesHoldTheRegionsPixels) {
+    const TRect Oval(1, 2, 14, 11);
+    const TPoint Offsets[] = {{0, 0}, {-3, 5}, {4, -2}, {-15, 0}, {20, 30}};
+    for (int32_t P = 1; P <= 8; ++P)
+        for (const TPoint& O : Offsets) {
+            SCOPED_TRACE("perspective " + std::to_string(P) + " offset " + std::to_string(O.X) + "," + std::to_string(O.Y));
+            TBitmapHandleRecord B = PixTestBitmap(16, 12, 24);
+            ASSERT_EQ(Pix_ChangeBitmapViewPerspective(nullptr, &B, PIX_BITMAP_RECORD_SIZE, P), PIX_SUCCESS);
+            RGNXFORM X = RgnTopLeft();
+            ASSERT_EQ(Pix_SetBitmapRgnEllipse(&B, &X, &Oval, PIX_RGN_SET), PIX_SUCCESS);
+            X.nXOffset = O.X;
+            X.nYOffset = O.Y;
+            HRGN H = 0;
+            ASSERT_EQ(Pix_GetBitmapRgnHandle(&B, &X, &H), PIX_SUCCESS);
+            const int32_t VW = PixBitmapViewWidth(B), VH = PixBitmapViewHeight(B);
+            for (int32_t Y = -2; Y < VH + 2; ++Y)
+                for (int32_t Xp = -2; Xp < VW + 2; ++Xp)
+                    ASSERT_EQ(PtInRegion(H, Xp + O.X, Y + O.Y) != 0, RgnInView(B, Xp, Y)) << Xp << "," << Y;
+            TRect Bounds, Box;
+            ASSERT_EQ(Pix_GetBitmapRgnBounds(&B, &X, &Bounds), PIX_SUCCESS);
+            GetRgnBox(H, &Box);
+            EXPECT_EQ(Bounds, Box);
+            TBitmapHandleRecord Again = PixTestBitmap(16, 12, 24);
+            ASSERT_EQ(Pix_ChangeBitmapViewPerspective(nullptr, &Again, PIX_BITMAP_RECORD_SIZE, P), PIX_SUCCESS);
+            ASSERT_EQ(Pix_SetBitmapRgnHandle(&Again, &X, H, PIX_RGN_SET), PIX_SUCCESS);
+            for (int32_t Y = 0; Y < VH; ++Y)
+                for (int32_t Xp = 0; Xp < VW; ++Xp) ASSERT_EQ(RgnInView(Again, Xp, Y), RgnInView(B, Xp, Y)) << Xp << "," << Y;
+            DeleteObject(H);
+            Pix_FreeBitmap(&Again);
+            Pix_FreeBitmap(&B);
+        }
+}
+
 // The stored offsets that move the view by (DX, DY) are what the view mapping makes of the
 // step; with them the region's view bounds move by exactly (DX, DY) in every perspective.
 TEST(PixRegion, OffsetsMoveTheViewBoundsInEveryPerspective) {

@@ -1,9 +1,11 @@
 // How a save treats the file it replaces: links, owner and mode, hard links, read-only files,
-// long names and the temporaries of killed saves.
+// long names and the temporaries of killed saves; a BMP, written as it streams, against the same
+// file made in memory.
 #include "PixTestSupport.h"
 #include "../../support/SystemTestSupport.h"
 
 #include "platform/pix/PixFile.h"
+#include "platform/pix/PixStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +92,63 @@ TEST(PixSaveFile, ReadOnlyPictureIsRefused) {
     ASSERT_EQ(::chown(fs::path(Name).parent_path().c_str(), OtherUid, OtherGid), 0);
     EXPECT_EQ(RunAsUser(OtherUid, OtherGid, [&] { return SavePng(Name, 6) == PIX_ERROR_FILE_READONLY ? 0 : 1; }), 0);
     EXPECT_EQ(WidthOf(Name), 3);
+}
+
+int32_t AbortAtTheEnd(int32_t Percent, void*) { return Percent >= 100 ? 0 : 1; }
+
+// A BMP goes to its file row by row, without the file in memory: the bytes are those of the same
+// picture saved to memory (red and blue changed round for pictures held in RGB order), the file
+// loads back as the picture, a hard-linked file is written in place and an aborted save leaves the
+// old file with no temporary beside it.
+TEST(PixSaveFile, BmpWrittenAsItStreamsIsTheFileMadeInMemory) {
+    const struct {
+        int32_t Bits;
+        int32_t Order;
+    } Depths[] = {{1, ORDER_BGR}, {4, ORDER_BGR}, {8, ORDER_BGR}, {24, ORDER_BGR}, {24, ORDER_RGB}, {32, ORDER_BGR}};
+    for (const auto& D : Depths)
+        for (int32_t Width : {1, 2, 5, 8}) {
+            SCOPED_TRACE("depth " + std::to_string(D.Bits) + " order " + std::to_string(D.Order) + " width " +
+                         std::to_string(Width));
+            TPixTempDir Dir;
+            const std::string A = Dir.Path("a.bmp"), B = Dir.Path("b.bmp");
+            TBitmapHandleRecord Picture = PixTestBitmap(Width, 3, D.Bits);
+            if (D.Order == ORDER_RGB) {
+                for (int32_t Y = 0; Y < Picture.Height; ++Y) {
+                    uint8_t* Row = PixBitmapRow(Picture, Y);
+                    for (int32_t X = 0; X < Width; ++X) std::swap(Row[3 * X], Row[3 * X + 2]);
+                }
+                Picture.Order = ORDER_RGB;
+            }
+            std::string Memory;
+            ASSERT_EQ(Pix_SaveBitmapMemory(Memory, &Picture, FILE_BMP, 0, 0, nullptr), PIX_SUCCESS);
+            ASSERT_EQ(Pix_SaveBitmap(A, &Picture, FILE_BMP, 0, 0, nullptr), PIX_SUCCESS);
+            EXPECT_EQ(PixReadFile(A), Memory);
+            TBitmapHandleRecord Back;
+            ASSERT_EQ(Pix_LoadFile(A, &Back, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR, LOADFILE_ALLOCATE | LOADFILE_STORE,
+                                   nullptr, nullptr, nullptr, nullptr),
+                      PIX_SUCCESS);
+            for (int32_t Y = 0; Y < 3; ++Y)
+                for (int32_t X = 0; X < Width; ++X)
+                    ASSERT_EQ(PixTestPixel(Back, X, Y), PixTestPixel(Picture, X, Y)) << X << "," << Y;
+            Pix_FreeBitmap(&Back);
+
+            ASSERT_EQ(::link(A.c_str(), B.c_str()), 0);
+            TBitmapHandleRecord Other = PixTestBitmap(Width + 3, 2, 24);
+            ASSERT_EQ(Pix_SaveBitmap(A, &Other, FILE_BMP, 0, 0, nullptr), PIX_SUCCESS);
+            EXPECT_EQ(StatOf(A).st_ino, StatOf(B).st_ino);
+            EXPECT_EQ(WidthOf(B), Width + 3);
+
+            const std::string Before = PixReadFile(A);
+            STATUSCALLBACK Old = nullptr;
+            void* OldUser = nullptr;
+            Pix_SetStatusCallBack(AbortAtTheEnd, nullptr, &Old, &OldUser);
+            EXPECT_EQ(Pix_SaveBitmap(Dir.Path("new.bmp"), &Picture, FILE_BMP, 0, 0, nullptr), PIX_ERROR_USER_ABORT);
+            Pix_SetStatusCallBack(Old, OldUser, nullptr, nullptr);
+            EXPECT_EQ(PixReadFile(A), Before);
+            EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(A).parent_path()), {}), 2);
+            Pix_FreeBitmap(&Other);
+            Pix_FreeBitmap(&Picture);
+        }
 }
 
 } // namespace PixSaveFileTest
