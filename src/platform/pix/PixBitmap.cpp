@@ -222,20 +222,27 @@ int32_t Pix_CreateBitmap(TBitmapHandleRecord* Bitmap, uint32_t StructSize, int32
     return PIX_SUCCESS;
 }
 
-int32_t Pix_CreateBitmapLike(TBitmapHandleRecord* Dest, const TBitmapHandleRecord* Source, int32_t Width,
-                             int32_t Height) {
-    if (!Dest || !Source) return PIX_ERROR_INV_PARAMETER;
-    if (!PixBitmapAllocated(*Source)) return PIX_ERROR_INV_BITMAP;
-    if (Width <= 0 || Height <= 0 || Width > PIX_MAX_DIMENSION || Height > PIX_MAX_DIMENSION)
-        return PIX_ERROR_INV_RANGE;
-    TBitmapHandleRecord Out = *Source;
+TBitmapHandleRecord PixUnallocatedLike(const TBitmapHandleRecord& Source, int32_t Width, int32_t Height,
+                                       int32_t BitsPerPixel) {
+    TBitmapHandleRecord Out = Source;
     Out.Data = 0;
     Out.Palette = 0;
     Out.Region = 0;
     Out.Flags &= ~PIX_BITMAP_ALLOCATED;
     Out.Width = Width;
     Out.Height = Height;
-    Out.BytesPerLine = PixBytesPerLine(Width, Source->BitsPerPixel);
+    Out.BitsPerPixel = BitsPerPixel;
+    Out.BytesPerLine = PixBytesPerLine(Width, BitsPerPixel);
+    return Out;
+}
+
+int32_t Pix_CreateBitmapLike(TBitmapHandleRecord* Dest, const TBitmapHandleRecord* Source, int32_t Width,
+                             int32_t Height) {
+    if (!Dest || !Source) return PIX_ERROR_INV_PARAMETER;
+    if (!PixBitmapAllocated(*Source)) return PIX_ERROR_INV_BITMAP;
+    if (Width <= 0 || Height <= 0 || Width > PIX_MAX_DIMENSION || Height > PIX_MAX_DIMENSION)
+        return PIX_ERROR_INV_RANGE;
+    TBitmapHandleRecord Out = PixUnallocatedLike(*Source, Width, Height, Source->BitsPerPixel);
     const int32_t Code = Pix_AllocateBitmap(&Out, 1);
     if (Code != PIX_SUCCESS) return Code;
     if (Out.nColors > 0) std::memcpy(PixBitmapPalette(Out), PixBitmapPalette(*Source), sizeof(TRGBQuad) * Out.nColors);

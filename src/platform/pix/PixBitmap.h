@@ -91,6 +91,10 @@ int32_t PixBitmapViewWidth(const TBitmapHandleRecord& Bitmap);
 int32_t PixBitmapViewHeight(const TBitmapHandleRecord& Bitmap);
 // Bytes of one row of Width pixels at BitsPerPixel, rounded up to a multiple of 4.
 int32_t PixBytesPerLine(int32_t Width, int32_t BitsPerPixel);
+// A record like Source of Width x Height pixels at BitsPerPixel, not allocated: no pixels,
+// palette or region of its own.
+TBitmapHandleRecord PixUnallocatedLike(const TBitmapHandleRecord& Source, int32_t Width, int32_t Height,
+                                       int32_t BitsPerPixel);
 // The pixel budget. The largest pixel storage the engine allocates for one bitmap (bytes) and
 // the longest side; every reader also refuses a page of more than PIX_MAX_PAGE_PIXELS pixels
 // before decoding it, and the outside libraries (MagickCore, LibRaw) get their limits from here.

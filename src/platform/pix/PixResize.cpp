@@ -148,16 +148,9 @@ int32_t Pix_SizeBitmap(TBitmapHandleRecord* Bitmap, int32_t Width, int32_t Heigh
         return PIX_ERROR_INV_RANGE;
     const bool Filtered = (Flags & (SIZE_RESAMPLE | SIZE_BICUBIC)) != 0;
     const int32_t SrcW = Bitmap->Width, SrcH = Bitmap->Height;
-    TBitmapHandleRecord Out = *Bitmap;
-    Out.Data = 0;
-    Out.Palette = 0;
-    Out.Region = 0;
-    Out.Flags &= ~PIX_BITMAP_ALLOCATED;
-    Out.Width = Width;
-    Out.Height = Height;
-    if (Filtered && Bitmap->BitsPerPixel <= 16) Out.BitsPerPixel = 24;
+    TBitmapHandleRecord Out =
+        PixUnallocatedLike(*Bitmap, Width, Height, Filtered && Bitmap->BitsPerPixel <= 16 ? 24 : Bitmap->BitsPerPixel);
     Out.nColors = Out.BitsPerPixel <= 8 ? 1 << Out.BitsPerPixel : 0;
-    Out.BytesPerLine = PixBytesPerLine(Width, Out.BitsPerPixel);
     int32_t Code = Pix_AllocateBitmap(&Out, 1);
     if (Code != PIX_SUCCESS) return Code;
     const TRGBQuad* SrcPal = PixBitmapPalette(*Bitmap);

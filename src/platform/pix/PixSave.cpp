@@ -363,9 +363,7 @@ int32_t Pix_SaveFile(const std::string& FileName, TBitmapHandleRecord* Bitmap, i
     if (!Bitmap || !PixBitmapAllocated(*Bitmap)) return PIX_ERROR_INV_BITMAP;
     if (!Callback) return PIX_ERROR_INV_PARAMETER;
     // The rows come from the callback into a page of the bitmap's layout.
-    TBitmapHandleRecord Page = *Bitmap;
-    Page.Data = Page.Palette = Page.Region = 0;
-    Page.Flags &= ~PIX_BITMAP_ALLOCATED;
+    TBitmapHandleRecord Page = PixUnallocatedLike(*Bitmap, Bitmap->Width, Bitmap->Height, Bitmap->BitsPerPixel);
     int32_t Code = Pix_AllocateBitmap(&Page, 1);
     if (Code != PIX_SUCCESS) return Code;
     if (Page.nColors > 0) std::memcpy(PixBitmapPalette(Page), PixBitmapPalette(*Bitmap), sizeof(TRGBQuad) * 256);

@@ -103,14 +103,7 @@ int32_t Pix_ChangeBitmapViewPerspective(TBitmapHandleRecord* Dest, TBitmapHandle
     const int32_t P = ValidPerspective(Source->ViewPerspective) ? Source->ViewPerspective : TOP_LEFT;
     int32_t NW, NH;
     StoredSize(*Source, ViewPerspective, NW, NH);
-    TBitmapHandleRecord Out = *Source;
-    Out.Data = 0;
-    Out.Palette = 0;
-    Out.Region = 0;
-    Out.Flags &= ~PIX_BITMAP_ALLOCATED;
-    Out.Width = NW;
-    Out.Height = NH;
-    Out.BytesPerLine = PixBytesPerLine(NW, Source->BitsPerPixel);
+    TBitmapHandleRecord Out = PixUnallocatedLike(*Source, NW, NH, Source->BitsPerPixel);
     Out.ViewPerspective = ViewPerspective;
     int32_t Code = Pix_AllocateBitmap(&Out, 1);
     if (Code != PIX_SUCCESS) return Code;
