@@ -300,6 +300,13 @@ public:
     int32_t WinTop = 0;
     int32_t WinHeight = 0;
     int32_t WinWidth = 0;
+    // The remembered size is the window's outer size, but it is set before the desktop frames the
+    // window, and so counts as the inside until then.
+    bool OuterSizePending = false;
+    // Once the frame is there (at the activation or the resize it brings), the window takes the
+    // remembered outer size again, so it does not grow by its frame at every start. True when
+    // that resized the window (and so laid it out).
+    bool TakeRememberedOuterSize();
     std::string PictureName;
     bool PictureModified = false;
     std::string MediaFile;

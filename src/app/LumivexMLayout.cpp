@@ -34,6 +34,7 @@ void SetSize(TControl* C, int Width, int Height) {
 }  // namespace
 
 void TLumivex1::FormResize(TObject*) {
+    if (TakeRememberedOuterSize()) return;
     const int H = Height();
     const int W = Width();
     const int L = Frame1->Width();

@@ -16,6 +16,7 @@
 #include "imaging/PixMain.h"
 #include "imaging/PixTwain.h"
 #include "platform/media/PlayCtrl.h"
+#include "platform/win/Window.h"
 #include "rtl/DateTime.h"
 #include "rtl/FileUtils.h"
 #include "rtl/ProgramFolders.h"
@@ -112,6 +113,7 @@ void TLumivex1::FormShow(TObject*) {
     // The slide show builder's preview file is set to CurrentFile here.
     SetThumbSize(this, G);
     SetBounds(WinLeft, WinTop, WinWidth, WinHeight);
+    OuterSizePending = true;
     if (ReadWindowMaximized(Paths)) SetWindowState(wsMaximized);
     SetCaption("Lumivex 3.0");
 
@@ -207,8 +209,17 @@ void TLumivex1::FormShow(TObject*) {
     Screen->SetCursor(crDefault);
 }
 
+bool TLumivex1::TakeRememberedOuterSize() {
+    if (!OuterSizePending || !HandleAllocated() || !HasDesktopFrame(Handle())) return false;
+    OuterSizePending = false;
+    if (WindowState() != wsNormal || (Width() == WinWidth && Height() == WinHeight)) return false;
+    SetBounds(Left(), Top(), WinWidth, WinHeight);
+    return true;
+}
+
 void TLumivex1::FormActivate(TObject*) {
     if (StartingUp) {
+        TakeRememberedOuterSize();
         if (PageControl1->ActivePage() == TabSheet1 && Image1->Visible()) Image1->SetFocus();
         StartingUp = false;
         ApplyColors(this, Globals());

@@ -225,6 +225,9 @@ BOOL EnableWindow(HWND Wnd, BOOL Enable);       // returns whether it was disabl
 BOOL IsWindowEnabled(HWND Wnd);
 BOOL IsIconic(HWND Wnd);
 BOOL IsZoomed(HWND Wnd);
+// Whether the desktop has put its frame around the top-level window Wnd (until then the window's
+// rectangle is only its own).
+BOOL HasDesktopFrame(HWND Wnd);
 
 // Non-client area: a window is asked WM_NCCALCSIZE (lParam: its window rectangle as a TRect*,
 // which it shrinks to its client rectangle) after WM_NCCREATE, on SWP_FRAMECHANGED and when a

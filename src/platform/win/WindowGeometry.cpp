@@ -318,6 +318,11 @@ BOOL IsZoomed(HWND Wnd) {
     return (Rec && !Rec->IsChild() && Rec->Widget->isMaximized()) ? 1 : 0;
 }
 
+BOOL HasDesktopFrame(HWND Wnd) {
+    const TWindowRecord* Rec = FindWindowRecord(Wnd);
+    return (Rec && !Rec->IsChild() && Rec->Widget->frameGeometry() != Rec->Widget->geometry()) ? 1 : 0;
+}
+
 BOOL IsFullScreen(HWND Wnd) {
     const TWindowRecord* Rec = FindWindowRecord(Wnd);
     return (Rec && !Rec->IsChild() && Rec->Widget->isFullScreen()) ? 1 : 0;
