@@ -1,6 +1,7 @@
 #include "app/PrintImgJob.h"
 
 #include "app/PrintImgPage.h"
+#include "app/PrintJobThread.h"
 #include "imaging/PixMain.h"
 #include "platform/pix/PixPaint.h"
 #include "platform/pix/PixView.h"
@@ -17,9 +18,6 @@
 #include <string_view>
 
 namespace PrintImgJobImpl {
-
-// The user stopped the page.
-struct EPageStopped {};
 
 // Text measured as the printer's canvas measures it: GDI's extents in the look's font.
 class TTextMeasure {
@@ -70,7 +68,7 @@ void PrintPicture(QPainter& Painter, const TPicturePage& Page, const QRect& Prin
 void PrintPage(const TPicturePage& Page, TPrintJob& Job, const std::atomic<bool>& Stop,
                const TPrintRendering& Rendering) {
     auto CheckStop = [&Stop] {
-        if (Stop.load()) throw EPageStopped();
+        if (Stop.load()) throw EPrintStopped();
     };
     CheckStop();
     if (Rendering) Rendering(Stop);
@@ -129,16 +127,5 @@ void CopyPicture(TPixImage* Image, TPicturePage& Page) {
 
 std::string PrintPicturePage(const TPicturePage& Page, TPrintJob& Job, const std::atomic<bool>& Stop,
                              const TPrintRendering& Rendering) {
-    using namespace PrintImgJobImpl;
-    try {
-        PrintPage(Page, Job, Stop, Rendering);
-    } catch (const EPageStopped&) {
-        Job.Abort();
-        return "The page was stopped.";
-    } catch (const std::exception& E) {
-        Job.Abort();
-        return std::string("The page was not printed: ") + E.what() + ".";
-    }
-    if (!Job.End()) return "The page was not printed: the printer did not finish the document.";
-    return {};
+    return PrintDocument(Job, "page", [&] { PrintImgJobImpl::PrintPage(Page, Job, Stop, Rendering); });
 }

@@ -24,6 +24,20 @@ TPrintSettings JobSettings(TPrinter* P, const std::string& File, const std::stri
 
 }  // namespace PrintJobThreadImpl
 
+std::string PrintDocument(TPrintJob& Job, const std::string& Noun, const std::function<void()>& Document) {
+    try {
+        Document();
+    } catch (const EPrintStopped&) {
+        Job.Abort();
+        return "The " + Noun + " was stopped.";
+    } catch (const std::exception& E) {
+        Job.Abort();
+        return "The " + Noun + " was not printed: " + E.what() + ".";
+    }
+    if (!Job.End()) return "The " + Noun + " was not printed: the printer did not finish the document.";
+    return {};
+}
+
 TPrintJobThread::TPrintJobThread(const std::string& Title, const std::string& PdfFile)
     : FTarget(std::make_unique<TPdfTarget>(PdfFile)) {
     FTarget->Begin();

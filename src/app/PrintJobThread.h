@@ -20,6 +20,13 @@ class TPrintJob;
 // set (polled where the document can stop). "" when the document was finished, otherwise why not.
 using TPrintWork = std::function<std::string(TPrintJob& Job, const std::atomic<bool>& Stop)>;
 
+// Thrown by a document's printing where it stops because it was asked to.
+struct EPrintStopped {};
+// Prints Document on Job (begun) and ends the job, or aborts it when Document throws (EPrintStopped
+// when it was asked to stop). "" when the document was finished, otherwise why not, naming it by
+// Noun ("page", "report").
+std::string PrintDocument(TPrintJob& Job, const std::string& Noun, const std::function<void()>& Document);
+
 class TPrintJobThread : public TThread {
 public:
     // Opens a job named Title with the application printer's printer, orientation, copies and

@@ -3,6 +3,7 @@
 // top-left corner of its cell, in the caption label's face.
 #include "collections/OrganizerReport.h"
 
+#include "app/PrintJobThread.h"
 #include "collections/OrganizerReportLayout.h"
 #include "platform/pix/PixBitmap.h"
 #include "platform/pix/PixErrors.h"
@@ -31,8 +32,6 @@ using namespace OrganizerReportLayout;
 struct EReportFailed : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-// The user stopped the report.
-struct EReportStopped {};
 
 constexpr int HeaderTextSize = 8, TitleSize = 15, BodySize = 10;
 // A picture without a resolution of its own is taken at the screen's.
@@ -147,7 +146,7 @@ public:
         FPainter.drawImage(QRectF(X * FDpi, Y * FDpi, P.Size.Width * FDpi, P.Size.Height * FDpi), P.Image);
     }
     void CheckStop() const {
-        if (FStop.load()) throw EReportStopped();
+        if (FStop.load()) throw EPrintStopped();
     }
     void NewPage() {
         if (!FJob.NewPage()) throw EReportFailed("the printer did not take a new page");
@@ -255,19 +254,11 @@ void PrintAlbum(TReportPage& Page, const std::vector<TReportRow>& Entries) {
 
 std::string PrintOrganizerReport(const TOrganizerReport& Report, TPrintJob& Job, const std::atomic<bool>& Stop) {
     using namespace OrganizerReportPrintImpl;
-    try {
+    return PrintDocument(Job, "report", [&] {
         TReportPage Page(Report, Job, Stop);
         if (Report.Kind == TOrganizerReport::ListReport)
             PrintList(Page, Report.Rows);
         else
             PrintAlbum(Page, Report.Rows);
-    } catch (const EReportStopped&) {
-        Job.Abort();
-        return "The report was stopped.";
-    } catch (const std::exception& E) {
-        Job.Abort();
-        return std::string("The report was not printed: ") + E.what() + ".";
-    }
-    if (!Job.End()) return "The report was not printed: the printer did not finish the document.";
-    return {};
+    });
 }
