@@ -90,6 +90,7 @@ void TNetTransfer::Start(const QUrl& Url) {
     QObject::connect(Reply, &QNetworkReply::metaDataChanged, Reply, Alive);
     QObject::connect(Reply, &QNetworkReply::downloadProgress, Reply, Alive);
     QObject::connect(Reply, &QNetworkReply::redirected, Reply, Alive);
+    QObject::connect(Reply, &QIODevice::readyRead, Reply, Alive);
     QObject::connect(Reply, &QNetworkReply::metaDataChanged, Reply, [this] { (void)MetaData(); });
     QObject::connect(Reply, &QIODevice::readyRead, Reply, [this] { (void)DataArrived(); });
     QObject::connect(Reply, &QNetworkReply::finished, Reply, [this] { Finished(); });
