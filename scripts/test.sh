@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with the sanitizers and runs every test: the unit
-# tests, the install test and each fuzz target over its seeds. The benchmarks are built by the
-# release preset.
+# tests, the install test and each fuzz target over its seeds; then builds the fuzz targets with
+# clang, as the README's fuzz build does. The benchmarks are built by the release preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -14,4 +14,15 @@ export CCACHE_DISABLE=1
 # linker do an eighth less work. Builds by hand keep line numbers (-g1 in the preset).
 cmake --preset test -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" >/dev/null
 cmake --build --preset test -j "$JOBS"
-ctest --test-dir build/test --output-on-failure -j "$JOBS"
+# Each test program runs its tests shuffled, in the order of one seed (1 to 99999), printed so
+# that a failing order can be run again: LUMIVEX_TEST_SEED=<seed> ./scripts/test.sh, or one program
+# with GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=<seed>.
+seed="${LUMIVEX_TEST_SEED:-$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))}"
+echo "The tests run shuffled with seed $seed."
+export GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed"
+ctest --test-dir build/test --output-on-failure -j "$JOBS" ||
+  { echo "The tests failed with seed $seed: LUMIVEX_TEST_SEED=$seed ./scripts/test.sh repeats their order." >&2; exit 1; }
+# The fuzz build (clang, libFuzzer) is compiled, not run: the test build above handed every seed
+# to each target, and fuzzing is done by hand. Without debug information, as the test build.
+cmake --preset fuzz -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g0" >/dev/null
+cmake --build --preset fuzz -j "$JOBS" --target fuzz_targets

@@ -41,8 +41,8 @@ void TLumivex1::ConnectMedia() {
         {ReptBtn, &TLumivex1::ReptBtnClick},       {MuteBtn, &TLumivex1::MuteBtnClick},
         {MedMaxBtn, &TLumivex1::MedMaxBtnClick},   {MedBtnSave, &TLumivex1::MedBtnSaveClick},
     };
-    for (const auto& [Button, Handler] : Buttons)
-        Button->OnClick = [this, Handler](TObject* Sender) { (this->*Handler)(Sender); };
+    for (const auto& Button : Buttons)
+        Button.first->OnClick = [this, Handler = Button.second](TObject* Sender) { (this->*Handler)(Sender); };
     TrackBar1->OnChange = [this](TObject* Sender) { TrackBar1Change(Sender); };
     TrackBar2->OnChange = [this](TObject* Sender) { TrackBar2Change(Sender); };
     MMConvert1->OnProgress = [this](TObject* Sender, int32_t Percent) { MMConvert1Progress(Sender, Percent); };

@@ -42,8 +42,8 @@ void TLumivex1::ConnectOrganizer() {
         {ORViewBtn, &TLumivex1::ORViewBtnClick},       {ORPrintBtn, &TLumivex1::ORPrintBtnClick},
         {AlbumExitBtn, &TLumivex1::AlbumExitBtnClick},
     };
-    for (auto [Button, Handler] : Buttons)
-        Button->OnClick = [this, Handler](TObject* Sender) { (this->*Handler)(Sender); };
+    for (const auto& Button : Buttons)
+        Button.first->OnClick = [this, Handler = Button.second](TObject* Sender) { (this->*Handler)(Sender); };
     ORNewBtn->OnClick = [this](TObject* Sender) { ORAddClick(Sender); };
     ORSaveBtn->OnClick = [this](TObject* Sender) { ORSaveBtnClick(Sender); };
     ORHelpBtn->OnClick = [this](TObject*) { ShowHelpTopic("Organizing Files in Lumivex.htm"); };

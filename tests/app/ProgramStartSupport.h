@@ -3,9 +3,29 @@
 #pragma once
 
 #include "MainFormSupport.h"
+#include "app/About.h"
+#include "app/AddShape.h"
+#include "app/AddText.h"
+#include "app/AddVidClps.h"
+#include "app/CopyImg.h"
+#include "app/FindFile.h"
 #include "app/LoadForm.h"
 #include "app/Lumivex.h"
 #include "app/LumivexM.h"
+#include "app/NewImage.h"
+#include "app/NewValue.h"
+#include "app/PrintImg.h"
+#include "app/Propert1.h"
+#include "app/QuikTips.h"
+#include "app/ReSize.h"
+#include "app/SetConf.h"
+#include "app/SetFolder.h"
+#include "collections/BkUpRest.h"
+#include "collections/EMail.h"
+#include "collections/GetURL.h"
+#include "collections/MailAddr.h"
+#include "collections/ORPrint.h"
+#include "collections/SLSRun.h"
 #include "ui/Application.h"
 #include "ui/MessageDialogs.h"
 
@@ -20,7 +40,8 @@
 #include <vector>
 
 // A user's folder of its own (LUMIVEX_HOME), the build folder as the resource folder, message
-// boxes answered No and recorded, and the application's windows freed afterwards.
+// boxes answered No and recorded, and the application's windows freed afterwards, with the
+// variables that named them cleared.
 class ProgramStart : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -37,7 +58,14 @@ protected:
         setenv("LUMIVEX_HOME", OldHome.c_str(), 1);
         for (int I = Application->ComponentCount() - 1; I >= 0; --I)
             if (auto* Form = dynamic_cast<TCustomForm*>(Application->Components(I))) Form->Free();
-        LoadForm1 = nullptr;
+        ClearFormVariables(LoadForm1, Lumivex1, FindFile1, NewValue1, AddText1, AddShape1, SLSRun1, GetURL1,
+                           PrintImg1, EMail1, MailAddr1, Properties1, About1, ORPrint1, BkUpRest1, CopyImg1,
+                           SetConf1, SetFolder1, QuikTips1, NewImage1, ReSize1, AddVidClps1);
+    }
+    // The splash and every form StartProgram makes.
+    template <typename... TForms>
+    static void ClearFormVariables(TForms*&... Forms) {
+        ((Forms = nullptr), ...);
     }
     std::string Path(const std::string& Name) const { return Home.path().toStdString() + "/" + Name; }
     // The program up to its message loop, and the main form's first showing.

@@ -1,6 +1,10 @@
 // Test entry: a QApplication on the offscreen platform and the framework's application object,
-// then every test.
+// then every test, each finding the program's globals as a fresh start leaves them.
+#include "app/Globals.h"
+#include "app/Lumivex.h"
+#include "app/LumivexM.h"
 #include "ui/Application.h"
+#include "ui/MessageDialogs.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -8,6 +12,56 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Puts back after each test what the program keeps in globals, so that no test sees what an
+// earlier one left (the tests run in any order: the test command shuffles them).
+class TRestoreProgramGlobals : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override {
+        Home = std::getenv("LUMIVEX_HOME");
+        Arguments = ProgramArguments;
+        Unit = {StartingUp, FilterIndex, FilterPattern, OpenFilterIndex, AutoAddToSlideShow,
+                AutoAddToOrganizer, AutoAddToDistribution, ThumbBrowsing, ThumbStopRequested.load()};
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        setenv("LUMIVEX_HOME", Home.c_str(), 1);
+        ProgramArguments = Arguments;
+        StartingUp = Unit.StartingUp;
+        FilterIndex = Unit.FilterIndex;
+        FilterPattern = Unit.FilterPattern;
+        OpenFilterIndex = Unit.OpenFilterIndex;
+        AutoAddToSlideShow = Unit.AutoAddToSlideShow;
+        AutoAddToOrganizer = Unit.AutoAddToOrganizer;
+        AutoAddToDistribution = Unit.AutoAddToDistribution;
+        ThumbBrowsing = Unit.ThumbBrowsing;
+        ThumbStopRequested = Unit.ThumbStopRequested;
+        SetMessageBoxHook(nullptr);
+        // TGlobals cannot be copied (it holds atomics), and every test program starts with a
+        // new one: each test ends with a new one in its place.
+        TGlobals& Shared = Globals();
+        Shared.~TGlobals();
+        ::new (&Shared) TGlobals;
+    }
+
+private:
+    struct TUnitVariables {
+        bool StartingUp;
+        int32_t FilterIndex;
+        std::string FilterPattern;
+        int32_t OpenFilterIndex;
+        bool AutoAddToSlideShow, AutoAddToOrganizer, AutoAddToDistribution, ThumbBrowsing, ThumbStopRequested;
+    };
+    std::string Home;
+    std::vector<std::string> Arguments;
+    TUnitVariables Unit{};
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -18,5 +72,6 @@ int main(int argc, char** argv) {
     setenv("LUMIVEX_HOME", UserFolder.path().toUtf8().constData(), 1);
     Application->Initialize();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TRestoreProgramGlobals);
     return RUN_ALL_TESTS();
 }

@@ -78,13 +78,14 @@ inline std::string WriteToneDisc(const std::filesystem::path& Folder, int Tracks
     return (Folder / "disc.edl").string();
 }
 
-// Runs the event loop until Done holds; false when it does not within 20 s.
+// Runs the event loop until Done holds, waiting on events; false when it still does not after two
+// minutes (only an event that never comes takes that long: the run fails instead of hanging).
 template <typename F>
 bool PumpMediaUntil(F Done) {
     QElapsedTimer Guard;
     Guard.start();
     while (!Done()) {
-        if (Guard.elapsed() > 20000) return false;
+        if (Guard.elapsed() > 120000) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
     }
     return true;

@@ -24,6 +24,7 @@ namespace MpvLibraryImpl {
     X(mpv_set_property_string)                                                                               \
     X(mpv_get_property)                                                                                      \
     X(mpv_observe_property)                                                                                  \
+    X(mpv_unobserve_property)                                                                                \
     X(mpv_wait_event)                                                                                        \
     X(mpv_set_wakeup_callback)                                                                               \
     X(mpv_hook_add)                                                                                          \
@@ -78,6 +79,9 @@ int mpv_get_property(mpv_handle* Ctx, const char* Name, mpv_format Format, void*
 }
 int mpv_observe_property(mpv_handle* Ctx, uint64_t ReplyUserdata, const char* Name, mpv_format Format) {
     return Api()->mpv_observe_property(Ctx, ReplyUserdata, Name, Format);
+}
+int mpv_unobserve_property(mpv_handle* Ctx, uint64_t ReplyUserdata) {
+    return Api()->mpv_unobserve_property(Ctx, ReplyUserdata);
 }
 mpv_event* mpv_wait_event(mpv_handle* Ctx, double Timeout) {
     return Api()->mpv_wait_event(Ctx, Timeout);

@@ -52,7 +52,6 @@ TltmmPlayCtrl::TltmmPlayCtrl(QWidget* Parent, const TMpvOptions& AudioOptions)
         mpv_terminate_destroy(FMpv);
         throw;
     }
-    mpv_observe_property(FMpv, ObserveEndReached, "eof-reached", MPV_FORMAT_FLAG);
     mpv_observe_property(FMpv, ObserveAudioOutput, "current-ao", MPV_FORMAT_STRING);
     // mpv wakes us on its own thread; the events themselves are taken on the GUI thread.
     mpv_set_wakeup_callback(
@@ -111,6 +110,8 @@ void TltmmPlayCtrl::Setsourcefile(const std::string& Value) {
     FPendingSeek = false;
     FSeeking = false;
     SetProperty("pause", "yes");
+    // The end flag is watched from the new file's load on (see DrainEvents).
+    mpv_unobserve_property(FMpv, ObserveEndReached);
     // Always a local path, so that no name is ever taken for another kind of source.
     const std::string Source = ExpandFileName(Value);
     StopPositionTimer();
@@ -166,8 +167,9 @@ void TltmmPlayCtrl::Run() {
     if (FState == StateNotLoaded) return;
     int AtEnd = 0;
     // At the end a run starts again from the beginning; while a seek is under way the end flag
-    // still tells where the player was before it.
-    if (!FSeeking && mpv_get_property(FMpv, "eof-reached", MPV_FORMAT_FLAG, &AtEnd) == 0 && AtEnd) SeekStart();
+    // still tells where the player was before it, and before the file has loaded it tells of
+    // the file before.
+    if (FLoaded && !FSeeking && mpv_get_property(FMpv, "eof-reached", MPV_FORMAT_FLAG, &AtEnd) == 0 && AtEnd) SeekStart();
     FAtEnd = false;
     SetProperty("pause", "no");
     FState = StateRunning;
@@ -251,6 +253,14 @@ void TltmmPlayCtrl::DrainEvents() {
         }
         if (Event->event_id == MPV_EVENT_FILE_LOADED) {
             FLoaded = true;
+            // mpv reports an observed property only when its value differs from the one it
+            // reported last, and only the latest of several changes made while we were not
+            // reading: the end of the file before, a load and the end of a short file all
+            // between two readings would tell nothing. Watched afresh from each load, the flag
+            // starts from this file's own value (reported at once, even when the file has ended
+            // already) and its end is told however late we read.
+            mpv_unobserve_property(FMpv, ObserveEndReached);
+            mpv_observe_property(FMpv, ObserveEndReached, "eof-reached", MPV_FORMAT_FLAG);
             if (std::exchange(FPendingSeek, false)) SetCurrentTrackingPosition(FTrackingPosition);
             continue;
         }

@@ -1,9 +1,12 @@
 #include "platform/net/NetDownload.h"
 
 #include "platform/net/NetTransfer.h"
+#include "platform/win/TimerQueue.h"
 #include "rtl/LateLibrary.h"
 
 #include <QUrl>
+
+#include <utility>
 
 namespace NetDownloadImpl {
 
@@ -18,7 +21,19 @@ TNewNetTransfer* NewTransfer() {
 
 TNetDownload::TNetDownload(uint64_t Limit, int IdleTimeout) : FLimit(Limit), FIdleTimeout(IdleTimeout) {}
 
-TNetDownload::~TNetDownload() = default;
+// The transfer goes first: it tells the idle time to stop.
+TNetDownload::~TNetDownload() {
+    FTransfer.reset();
+}
+
+void TNetDownload::WatchIdleTime(bool Waiting) {
+    if (FIdleTimer) StopTimerProc(std::exchange(FIdleTimer, 0));
+    if (!Waiting) return;
+    FIdleTimer = StartTimerProc(static_cast<UINT>(FIdleTimeout), [this] {
+        StopTimerProc(std::exchange(FIdleTimer, 0));
+        if (FTransfer) FTransfer->IdleTimeUp();
+    });
+}
 
 bool TNetDownload::Running() const {
     return FTransfer && FTransfer->Running();
@@ -32,7 +47,7 @@ bool TNetDownload::Start(const std::string& Address) {
     if (!FTransfer) {
         TNewNetTransfer* NewTransfer = NetDownloadImpl::NewTransfer();
         if (!NewTransfer) return false;
-        FTransfer.reset(NewTransfer(*this, FLimit, FIdleTimeout));
+        FTransfer.reset(NewTransfer(*this, FLimit, [this](bool Waiting) { WatchIdleTime(Waiting); }));
     }
     FTransfer->Start(Url);
     return true;

@@ -1,9 +1,10 @@
 // Downloads from internet addresses over Qt Network, which is opened at the first download
 // (NetTransfer.h): http and https only, certificates verified (a TLS error ends the download),
 // redirects followed only to http or https and never from https down to http, and the size
-// bounded; a download on which nothing arrives for a while (30 s) fails. The data is handed
-// over block by block as it arrives. Every event runs on the thread
-// that started the download, from its event loop, and never during Start or Abort.
+// bounded; a download on which nothing arrives for a while (30 s, kept by one of the program's
+// timers, so TManualTime drives it in tests) fails. The data is handed over block by block as it
+// arrives. Downloads start on the GUI thread; every event runs from its event loop, never during
+// Start or Abort.
 #pragma once
 
 #include <cstddef>
@@ -56,8 +57,13 @@ public:
     std::function<void(TNetResult Result, const std::string& Text)> OnStop;
 
 private:
+    // Starts the idle time again (Waiting) or stops it.
+    void WatchIdleTime(bool Waiting);
+
     uint64_t FLimit;
     int FIdleTimeout;
+    // The timer of the idle time while a transfer waits for the server; 0 otherwise.
+    uint64_t FIdleTimer = 0;
     // Made by the network module at the first start.
     std::unique_ptr<INetTransfer> FTransfer;
 };

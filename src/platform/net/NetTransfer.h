@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class QUrl;
 class TNetDownload;
@@ -16,10 +17,16 @@ public:
     // Ends a running download at once, without any further event.
     virtual void Abort() = 0;
     virtual bool Running() const = 0;
+    // Nothing arrived for the idle time: a running download fails.
+    virtual void IdleTimeUp() = 0;
 };
 
-// The module's factory: a transfer for Owner bringing at most Limit bytes, failing when no byte
-// arrives for IdleTimeout milliseconds.
-using TNewNetTransfer = INetTransfer*(TNetDownload& Owner, uint64_t Limit, int IdleTimeout);
+// Told by the transfer: true when the idle time starts (again: at the start and at each sign of
+// life from the server), false when the transfer waits no more.
+using TIdleWatch = std::function<void(bool Waiting)>;
+
+// The module's factory: a transfer for Owner bringing at most Limit bytes. The owner keeps the
+// idle time (the program's timers are not the module's) and calls IdleTimeUp when it runs out.
+using TNewNetTransfer = INetTransfer*(TNetDownload& Owner, uint64_t Limit, TIdleWatch Watch);
 inline constexpr char NetModuleName[] = "liblumivex_net.so";
 inline constexpr char NewNetTransferName[] = "NewNetTransfer";

@@ -79,6 +79,22 @@ TEST_F(PlayCtrlTest, AudioPlaysToTheEndReportingItsPositionOnTheGuiThread) {
     EXPECT_LT(Positions.front(), 5000);
 }
 
+// A file set after one that ended tells its own end, however late the GUI thread comes to read
+// the player's events: here it is kept busy while the short sound loads, plays and ends.
+TEST_F(PlayCtrlTest, AShortFileAfterAnEndedOneTellsItsEndToABusyGuiThread) {
+    WriteWav(Folder / "first.wav", 0.2);
+    WriteWav(Folder / "short.wav", 0.1);
+    Player->Setsourcefile((Folder / "first.wav").string());
+    Player->Run();
+    ASSERT_TRUE(PumpMediaUntil([&] { return Ends == 1; }));
+
+    Player->Setsourcefile((Folder / "short.wav").string());
+    Player->Run();
+    QThread::msleep(1500);
+    ASSERT_TRUE(PumpMediaUntil([&] { return Ends == 2; }));
+    EXPECT_EQ(Player->State(), TltmmPlayCtrl::StateStopped);
+}
+
 TEST_F(PlayCtrlTest, SeekingMovesThePositionAndMarksTheSelection) {
     WriteWav(Folder / "tone.wav", 1.0);
     Player->Setsourcefile((Folder / "tone.wav").string());

@@ -2,13 +2,14 @@
 
 #include "../../support/HttpTestServer.h"
 
+#include "platform/win/ManualTime.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -151,10 +152,13 @@ TEST(NetDownload, ConnectionLostMidwayFails) {
 }
 
 // A server that goes quiet, before its answer or amid the data, ends the download once nothing
-// has arrived for the idle time; a slow one whose data keeps coming does not.
+// has arrived for the idle time; a slow one whose data keeps coming does not. The idle time is
+// the program's timers' (driven by hand here), so a busy machine changes nothing.
 TEST(NetDownload, ADownloadWithNothingArrivingForTheIdleTimeFails) {
     constexpr int IdleTimeout = 300;
     for (const bool Answered : {false, true}) {
+        SCOPED_TRACE(Answered ? "quiet amid the data" : "quiet before the answer");
+        TManualTime Time;
         THttpTestServer Server;
         THttpTestServer::TAnswer& A = Server.Answer("/pic", 200, Bytes(1000));
         A.Silent = !Answered;
@@ -163,20 +167,32 @@ TEST(NetDownload, ADownloadWithNothingArrivingForTheIdleTimeFails) {
         TRecorder R;
         R.Attach(D);
         ASSERT_TRUE(D.Start(Server.Url("/pic")));
-        ASSERT_TRUE(THttpTestServer::WaitFor([&] { return R.Stopped(); }, 10000)) << Answered;
+        // Everything the server sends has arrived.
+        ASSERT_TRUE(THttpTestServer::WaitFor([&] { return Answered ? R.Received == 1000 : Server.Requests() == 1; }));
+        Time.Advance(IdleTimeout - 1);
+        EXPECT_FALSE(R.Stopped());
+        Time.Advance(1);
+        ASSERT_TRUE(R.Stopped());
         EXPECT_EQ(*R.Result, TNetResult::Failed);
+        EXPECT_EQ(R.Events.front(), "start");
         EXPECT_EQ(R.Data, Answered ? Bytes(1000) : "");
         EXPECT_EQ(Server.Requests(), 1);
     }
 
+    // Forty pieces, each one just before the idle time runs out.
+    TManualTime Time;
     THttpTestServer Server;
     Server.Answer("/pic", 200, Bytes(2000), 50);
-    TNetDownload D(TNetDownload::DefaultLimit, 4 * IdleTimeout);
+    TNetDownload D(TNetDownload::DefaultLimit, IdleTimeout);
     TRecorder R;
-    QTimer Trickle; // a piece every 50 ms: the 40 pieces take longer than the idle time
-    QObject::connect(&Trickle, &QTimer::timeout, [&] { Server.SendNext(); });
-    R.Attach(D, [&] { Trickle.start(50); });
+    R.Attach(D);
     ASSERT_TRUE(D.Start(Server.Url("/pic")));
+    for (uint64_t Arrived = 50; Arrived < 2000; Arrived += 50) {
+        ASSERT_TRUE(THttpTestServer::WaitFor([&] { return R.Received == Arrived || R.Stopped(); }));
+        ASSERT_FALSE(R.Stopped()) << Arrived;
+        Time.Advance(IdleTimeout - 1);
+        Server.SendNext();
+    }
     ASSERT_TRUE(THttpTestServer::WaitFor([&] { return R.Stopped(); }));
     EXPECT_EQ(*R.Result, TNetResult::Done);
     EXPECT_EQ(R.Data, Bytes(2000));

@@ -6,10 +6,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace NetTransferImpl {
 
@@ -29,15 +30,9 @@ TNetResult ResultOf(QNetworkReply::NetworkError Error) {
 
 class TNetTransfer : public INetTransfer {
 public:
-    TNetTransfer(TNetDownload& Owner, uint64_t Limit, int IdleTimeout)
-        : FOwner(Owner), FLimit(Limit), FManager(new QNetworkAccessManager),
-          FIdle(new QTimer(FManager)), FAlive(std::make_shared<bool>(true)) {
-        FIdle->setSingleShot(true);
-        FIdle->setInterval(IdleTimeout);
-        QObject::connect(FIdle, &QTimer::timeout, FIdle, [this] {
-            if (FReply && Started()) Stop(TNetResult::Failed, "Nothing arrived from the server for too long.");
-        });
-    }
+    TNetTransfer(TNetDownload& Owner, uint64_t Limit, TIdleWatch Watch)
+        : FOwner(Owner), FLimit(Limit), FManager(new QNetworkAccessManager), FWatch(std::move(Watch)),
+          FAlive(std::make_shared<bool>(true)) {}
     ~TNetTransfer() override;
     TNetTransfer(const TNetTransfer&) = delete;
     TNetTransfer& operator=(const TNetTransfer&) = delete;
@@ -45,6 +40,9 @@ public:
     void Start(const QUrl& Url) override;
     void Abort() override { Release(); }
     bool Running() const override { return FReply != nullptr; }
+    void IdleTimeUp() override {
+        if (FReply && Started()) Stop(TNetResult::Failed, "Nothing arrived from the server for too long.");
+    }
 
 private:
     // Each of these is false when the download was destroyed or ended meanwhile.
@@ -66,17 +64,15 @@ private:
     QNetworkAccessManager* FManager;
     QNetworkReply* FReply = nullptr;
     bool FStarted = false, FChecked = false;
-    // Runs from the start and again from each sign of life; when it runs out the download fails.
-    QTimer* FIdle; // owned by FManager
+    // Told of the start and of each sign of life; the idle time runs from the last.
+    TIdleWatch FWatch;
     std::shared_ptr<bool> FAlive;
 };
 
 TNetTransfer::~TNetTransfer() {
     *FAlive = false;
     Release();
-    QObject::disconnect(FIdle, nullptr, nullptr, nullptr);
-    // The destructor may run inside one of the reply's or the timer's signals: they go at the
-    // event loop.
+    // The destructor may run inside one of the reply's signals: they go at the event loop.
     FManager->deleteLater();
 }
 
@@ -88,12 +84,13 @@ void TNetTransfer::Start(const QUrl& Url) {
     FStarted = FChecked = false;
     QNetworkReply* Reply = FManager->get(Request);
     FReply = Reply;
-    FIdle->start();
+    FWatch(true);
     // Any sign of life from the server starts the idle time again.
-    const auto Alive = [this] { FIdle->start(); };
+    const auto Alive = [this] { FWatch(true); };
     QObject::connect(Reply, &QNetworkReply::metaDataChanged, Reply, Alive);
     QObject::connect(Reply, &QNetworkReply::downloadProgress, Reply, Alive);
     QObject::connect(Reply, &QNetworkReply::redirected, Reply, Alive);
+    QObject::connect(Reply, &QIODevice::readyRead, Reply, Alive);
     QObject::connect(Reply, &QNetworkReply::metaDataChanged, Reply, [this] { (void)MetaData(); });
     QObject::connect(Reply, &QIODevice::readyRead, Reply, [this] { (void)DataArrived(); });
     QObject::connect(Reply, &QNetworkReply::finished, Reply, [this] { Finished(); });
@@ -208,7 +205,7 @@ void TNetTransfer::Release() {
     if (!FReply) return;
     QNetworkReply* Reply = FReply;
     FReply = nullptr;
-    FIdle->stop();
+    FWatch(false);
     QObject::disconnect(Reply, nullptr, nullptr, nullptr);
     if (Reply->isRunning()) Reply->abort();
     Reply->deleteLater();
@@ -217,6 +214,6 @@ void TNetTransfer::Release() {
 } // namespace NetTransferImpl
 
 extern "C" __attribute__((visibility("default"))) INetTransfer* NewNetTransfer(TNetDownload& Owner,
-                                                                               uint64_t Limit, int IdleTimeout) {
-    return new NetTransferImpl::TNetTransfer(Owner, Limit, IdleTimeout);
+                                                                               uint64_t Limit, TIdleWatch Watch) {
+    return new NetTransferImpl::TNetTransfer(Owner, Limit, std::move(Watch));
 }
