@@ -783,6 +783,11 @@ public:
     TStyToolBarButton* AddVideoBtn = nullptr;
     void AddVideoBtnClick(TObject* Sender);
 
+    // ---- Automatic adding while browsing (collections/AutoAdd.cpp) ----
+    // Switches one feature's automatic adding (its Flag) on or off, with its bulb button's glyph;
+    // the file list selects several files while any feature adds.
+    void SwitchAutoAdd(bool& Flag, TKitSpeedButton* Bulb);
+
     // ---- Slide show builder and its file (collections/SlideShow*.cpp) ----
     // Hands the Slide Show page's builder controls and the Slide Show menu to their handlers.
     void ConnectSlideShow();

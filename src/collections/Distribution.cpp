@@ -130,12 +130,7 @@ void TLumivex1::ChooseDistributeOp(char Op) {
     if (Op != 'V') Image6->SetVisible(false);
 }
 
-void TLumivex1::DSAutoBtnClick(TObject*) {
-    const bool On = !AutoAddToDistribution;
-    DSAutoBtn->SetGlyph(LoadBmpsFile(On ? "BulbOn.Bmp" : "BulbOff.Bmp").get());
-    AutoAddToDistribution = On;
-    NavShList1->SetMultiSelect(On);
-}
+void TLumivex1::DSAutoBtnClick(TObject*) { SwitchAutoAdd(AutoAddToDistribution, DSAutoBtn); }
 
 void TLumivex1::DSAddBtnClick(TObject*) {
     constexpr const char* NoneSelected = "Please Select File to Add for Distribution";

@@ -145,9 +145,7 @@ void TLumivex1::ORAutoBtnClick(TObject*) {
         Tell("Please Select Photo Album or Play List, then switch automatic Selection on");
         return;
     }
-    AutoAddToOrganizer = !AutoAddToOrganizer;
-    ORAutoBtn->SetGlyph(LoadBmpsFile(AutoAddToOrganizer ? "BulbOn.Bmp" : "BulbOff.Bmp").get());
-    NavShList1->SetMultiSelect(AutoAddToOrganizer);
+    SwitchAutoAdd(AutoAddToOrganizer, ORAutoBtn);
 }
 
 void TLumivex1::ConnectOrganizerDrops() {

@@ -144,10 +144,10 @@ void TLumivex1::SlideTranBtnClick(TObject*) {
         D.TransitionStyle = S.TransitionStyle;
         D.GradientNumber = S.GradientStyle;
         D.PatternNumber = S.PatternStyle;
-        // The chooser's first colour starts a gradient and is a pattern's ground (as the show
-        // paints them, SlideRunEffects.h).
-        D.TransitionColor1 = static_cast<TColor>(S.PatternBackColor);
-        D.TransitionColor2 = static_cast<TColor>(S.PatternForeColor);
+        // The chooser's first colour is the foreground (a pattern's lines, a gradient's start),
+        // its second the background (as the show paints them, SlideRunEffects.h).
+        D.TransitionColor1 = static_cast<TColor>(S.PatternForeColor);
+        D.TransitionColor2 = static_cast<TColor>(S.PatternBackColor);
         D.TransitionSteps = S.GradientSteps;
         D.ExtraValue = static_cast<int32_t>(S.GradientStartColor);
         D.ExtraColor = static_cast<TColor>(S.GradientEndColor);
@@ -163,8 +163,8 @@ void TLumivex1::SlideTranBtnClick(TObject*) {
             S.TransitionStyle = static_cast<uint8_t>(std::clamp(D.TransitionStyle, 0, 2));
             S.PatternStyle = static_cast<uint8_t>(std::clamp(D.PatternNumber, 0, 7));
             S.GradientStyle = D.GradientNumber;
-            S.PatternBackColor = static_cast<uint32_t>(D.TransitionColor1);
-            S.PatternForeColor = static_cast<uint32_t>(D.TransitionColor2);
+            S.PatternForeColor = static_cast<uint32_t>(D.TransitionColor1);
+            S.PatternBackColor = static_cast<uint32_t>(D.TransitionColor2);
             S.GradientSteps = D.TransitionSteps;
         }
     } catch (const std::exception&) {

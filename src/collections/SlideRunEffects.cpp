@@ -47,10 +47,10 @@ void ApplySlideEffects(TPixImage& Image, const SlideShowSettings& S, uint32_t Pa
     }
     if (Image.ImageAllocated()) Image.SetBitmapEnableTransparency(false);
     Image.SetGradientSteps(Clamped(S.GradientSteps, 2, 265));
-    // The chooser's first colour is a gradient's start and a pattern's ground, its second the
-    // gradient's end and the pattern's lines.
-    Image.SetGradientStartColor(static_cast<TColor>(S.PatternBackColor));
-    Image.SetGradientEndColor(static_cast<TColor>(S.PatternForeColor));
+    // The pattern's colours serve the gradient too: the foreground starts it, the background
+    // ends it.
+    Image.SetGradientStartColor(static_cast<TColor>(S.PatternForeColor));
+    Image.SetGradientEndColor(static_cast<TColor>(S.PatternBackColor));
     Image.SetPatternBackColor(static_cast<TColor>(S.PatternBackColor));
     Image.SetPatternForeColor(static_cast<TColor>(S.PatternForeColor));
     Image.SetPaintEffect(SlideEffectOrPlain(S.PaintEffect));

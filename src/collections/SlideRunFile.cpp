@@ -44,7 +44,7 @@ void TSLSRun1::InitVariables() {
 
 bool TSLSRun1::OpenSLSFile() {
     OpenDialog1->SetTitle("Open Current Slide Show");
-    OpenDialog1->SetFilter("Slide Show File |*.Sls");
+    OpenDialog1->SetFilter(SlideShowFileFilter);
     OpenDialog1->SetDefaultExt("SLS");
     OpenDialog1->SetInitialDir(JoinPath(Lumivex1 ? Lumivex1->UserFolder : std::string(), "SlideShow"));
     OpenDialog1->SetFileName("");

@@ -281,7 +281,4 @@ void TLumivex1::TreeView1DragDrop(TObject*, TObject* Source, int, int) {
     AddShowFiles(TreeView1, Paths);
 }
 
-void TLumivex1::SlideAutoBtnClick(TObject*) {
-    AutoAddToSlideShow = !AutoAddToSlideShow;
-    SlideAutoBtn->SetGlyph(LoadBmpsFile(AutoAddToSlideShow ? "BulbOn.Bmp" : "BulbOff.Bmp").get());
-}
+void TLumivex1::SlideAutoBtnClick(TObject*) { SwitchAutoAdd(AutoAddToSlideShow, SlideAutoBtn); }

@@ -50,6 +50,10 @@ struct SlideShowSettings {
     static SlideShowSettings RunnerDefaults() { return {}; }
 };
 
+// The open and save dialogs' filter: names end in .Sls in any case, as file systems here tell
+// case apart.
+inline constexpr const char* SlideShowFileFilter = "Slide Show File |*.Sls;*.sls;*.SLS";
+
 // A show as read from or written to its file.
 struct SlideShowFile {
     SlideShowSettings Settings;

@@ -19,7 +19,7 @@ namespace {
 void PrepareShowDialog(TOpenDialog* Dialog, const std::string& Title, const std::string& UserFolder,
                        TOpenOptions Options) {
     Dialog->SetTitle(Title);
-    Dialog->SetFilter("Slide Show File |*.Sls;*.sls;*.SLS");
+    Dialog->SetFilter(SlideShowFileFilter);
     Dialog->SetFilterIndex(1);
     Dialog->SetDefaultExt("Sls");
     Dialog->SetInitialDir(JoinPath(UserFolder, "SlideShow"));

@@ -23,6 +23,7 @@ void TLumivex1::InitSSVariables() {
     SlideShowSettings = SlideShowSaved;
     Globals().RunSavedShow = false;
     ShowSlideShowSettings();
+    SetMultiEffectsArr(SlideShowSettings.TransitionEffect);
 }
 
 void TLumivex1::MoveSlideShowWork() { SlideShowSaved = SlideShowSettings; }

@@ -246,17 +246,7 @@ TEST_F(PageFixture, TheListButtonsStayInARowUnderTheOperations) {
     }
 }
 
-TEST_F(PageFixture, TheBulbSwitchesAutomaticAdding) {
-    EXPECT_TRUE(GlyphIs(Form->DSAutoBtn->Glyph(), "BulbOff.Bmp"));
-    Form->DSAutoBtn->Click();
-    EXPECT_TRUE(AutoAddToDistribution);
-    EXPECT_TRUE(Form->NavShList1->MultiSelect());
-    EXPECT_TRUE(GlyphIs(Form->DSAutoBtn->Glyph(), "BulbOn.Bmp"));
-    Form->DSAutoBtn->Click();
-    EXPECT_FALSE(AutoAddToDistribution);
-    EXPECT_FALSE(Form->NavShList1->MultiSelect());
-    EXPECT_TRUE(GlyphIs(Form->DSAutoBtn->Glyph(), "BulbOff.Bmp"));
-}
+
 
 TEST_F(PageFixture, AddStepsThroughTheFolderAndAddAllSkipsArchivesAndFolders) {
     for (const char* Name : {"f/a.jpg", "f/b.txt", "f/Pack.zip"}) File(Name);

@@ -305,6 +305,7 @@ TEST_F(OrganizerCommands, AutoAddNeedsAListAndFollowsTheBrowsing) {
     EXPECT_TRUE(Form->AddFiletoOrganizer("/m/b.mp3"));
     Form->ORAutoBtnClick(nullptr);
     EXPECT_FALSE(AutoAddToOrganizer);
+    EXPECT_TRUE(Form->NavShList1->MultiSelect());
     EXPECT_EQ(Shape(), "A:Summer[]Winter[] V: M:Songs[a.mp3,b.mp3]");
 }
 

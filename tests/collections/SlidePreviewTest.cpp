@@ -34,7 +34,7 @@
 namespace SlidePreviewTest {
 
 // The chooser's rows (the paint and transition choosers share the first five).
-enum { rowFamily, rowVariant, rowGrain, rowDelay, rowPasses, rowFill, rowGradient, rowPattern };
+enum { rowFamily, rowVariant, rowGrain, rowDelay, rowPasses, rowFill, rowGradient, rowPattern, rowColour1, rowColour2 };
 
 // Two effects of the engine's table as the chooser offers them (family and variant).
 struct TEffectChoice {
@@ -78,6 +78,7 @@ struct TSlidePreviewFixture : ::testing::Test, TMainFormFixture {
         auto* Chooser = dynamic_cast<TPixDlgForm*>(Form->PixDlgEffect1->ActiveForm());
         if (!Chooser || Chooser->ModalResult() != mrNone || Answers.empty()) return;
         PresetPasses.push_back(Chooser->Value(rowPasses));
+        if (RecordColours) PresetColours.emplace_back(Chooser->Value(rowColour1), Chooser->Value(rowColour2));
         const TAnswer A = Answers.front();
         Answers.pop_front();
         for (const auto& [Row, Value] : A.Values) Chooser->SetValue(Row, Value);
@@ -94,6 +95,8 @@ struct TSlidePreviewFixture : ::testing::Test, TMainFormFixture {
     QTimer User;
     std::deque<TAnswer> Answers;
     std::vector<int32_t> PresetPasses;
+    bool RecordColours = false;
+    std::vector<std::pair<int32_t, int32_t>> PresetColours;
     std::vector<std::string> Messages;
     TColor ChosenColour = 0x123456;
 };
@@ -198,6 +201,27 @@ TEST_F(TSlidePreviewFixture, TheTransitionIsKeptAsChosenAndPreviewedAsTheShowPai
         }
     }
     EXPECT_TRUE(Messages.empty());
+}
+
+// The transition chooser's first colour is the show's foreground, its second the background, and
+// each comes back to the field it came from.
+TEST_F(TSlidePreviewFixture, TheTransitionColoursGoToTheirOwnFields) {
+    Work().PatternForeColor = 0x0000FF;
+    Work().PatternBackColor = 0x00FF00;
+    RecordColours = true;
+    Answers = {TAnswer{{{rowColour1, 0x111111}, {rowColour2, 0x222222}}}};
+    Form->SlideTranBtnClick(nullptr);
+    ASSERT_EQ(PresetColours.size(), 1u);
+    EXPECT_EQ(PresetColours[0], std::make_pair(0x0000FF, 0x00FF00));
+    EXPECT_EQ(Work().PatternForeColor, 0x111111u);
+    EXPECT_EQ(Work().PatternBackColor, 0x222222u);
+}
+
+// A reset show has no effect chosen for any pass.
+TEST_F(TSlidePreviewFixture, TheResetLeavesEveryPassWithoutAnEffect) {
+    Form->SetMultiEffectsArr(7000);
+    Form->InitSSVariables();
+    for (int Pass = 1; Pass <= 25; ++Pass) EXPECT_EQ(Form->MultiEffects[Pass], 1000) << "pass " << Pass;
 }
 
 // A new show's first preview picture gives its effects a start (paint 13001, a gradient fill);

@@ -56,7 +56,8 @@ TEST(SlideRunEffects, SettingsOutOfRangeStillPaint) {
     EXPECT_EQ(Image.PaintMaxPasses(), 64u);
     EXPECT_EQ(Image.PatternForeColor(), 0x0000FF);
     EXPECT_EQ(Image.PatternBackColor(), 0x00FF00);
-    EXPECT_EQ(Image.GradientStartColor(), 0x00FF00);
-    EXPECT_EQ(Image.GradientEndColor(), 0x0000FF);
+    // The foreground starts the gradient, the background ends it.
+    EXPECT_EQ(Image.GradientStartColor(), 0x0000FF);
+    EXPECT_EQ(Image.GradientEndColor(), 0x00FF00);
     EXPECT_TRUE(Image.AutoRepaint());
 }
