@@ -182,7 +182,6 @@ TEST_F(DistributeConvert, UnsupportedChoiceSaysWhy) {
     // Format, bits per pixel, a part of the message.
     const std::tuple<const char*, int, const char*> Cases[] = {
         {"PNG", 7, "PNG files cannot be written with 7 bits per pixel; they can with 1, 4, 8, 24, 32."},
-        {"PCD", 24, "Pictures cannot be written as PCD files."},
     };
     List({Picture("p.png")});
     for (const auto& [Ext, Bits, Expected] : Cases) {
@@ -193,6 +192,8 @@ TEST_F(DistributeConvert, UnsupportedChoiceSaysWhy) {
         EXPECT_EQ(Status(), "Convert Unsuccessful");
     }
     EXPECT_TRUE(ZipTest::Listing(Dir / "out").empty());
+    // A format the engine does not write at all (the page does not offer it).
+    EXPECT_EQ(ConvertProblem("PCD", FILE_PCD, 24), "Pictures cannot be written as PCD files.");
 }
 
 TEST_F(DistributeConvert, FailuresAreListedAndTheRestConverted) {
