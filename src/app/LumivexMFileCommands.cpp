@@ -59,7 +59,10 @@ bool TLumivex1::TransferFileAs(const std::string& Source, bool Move) {
     const std::string Target = SaveDialog1->FileName();
     for (bool Replace = false;;) {
         try {
-            (Move ? MoveFileOrRaise : CopyFileOrRaise)(Source, Target, Replace);
+            if (Move)
+                MoveFileOrRaise(Source, Target, Replace);
+            else
+                CopyFileOrRaise(Source, Target, Replace);
             break;
         } catch (const std::exception& E) {
             const auto* InOut = dynamic_cast<const EInOutError*>(&E);

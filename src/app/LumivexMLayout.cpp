@@ -96,18 +96,33 @@ void TLumivex1::LayOutPanelPages() {
     SetSize(RichEdit1, Frame7->Width() - 8, Frame7->Height() - 8);
     SetSize(WebBrowser1, Frame7->Width() - 8, Frame7->Height() - 8);
 
-    // The distribution page.
+    // The distribution page: down the left column the list's caption, the list, the operation,
+    // the location's label with the location right below it and the status line, kept at the
+    // page's foot so that the list takes what the window's height leaves; to the list's right
+    // the conversion's choices, the buttons and the conversion's preview.
     const int F8 = Frame8->Width();
-    TreeView3->SetWidth(F8 - 200);
-    for (TControl* C : {CMBCNVTYPE, CMBCNVBIT})
-        C->SetBounds(Right(TreeView3) + 5, C->Top(), F8 - 450, C->Height());
-    DSText1->SetWidth(F8 - 200);
-    for (TControl* C : {DSLabel1, DSLabel3, DSLabel4}) C->SetWidth(F8 - 198);
-    DSLabel2->SetWidth(F8 - 170);
+    const int ListWidth = F8 - 200;
+    constexpr int Line = 16;  // a label's height
+    const int StatusTop = Frame8->Height() - Line - 4;
+    const int FieldTop = StatusTop - 4 - DSText1->Height();
+    const int LabelTop = FieldTop - Line - 1;
+    const int OpTop = LabelTop - Line - 4;
+    DSLabel1->SetBounds(8, 4, ListWidth, Line);
+    const int ListTop = DSLabel1->Top() + Line + 2;
+    TreeView3->SetBounds(8, ListTop, ListWidth, std::max(0, OpTop - 4 - ListTop));
+    DSLabel2->SetBounds(8, OpTop, ListWidth, Line);
+    DSLabel3->SetBounds(8, LabelTop, ListWidth, Line);
+    DSText1->SetBounds(8, FieldTop, ListWidth, DSText1->Height());
+    DSLabel4->SetBounds(8, StatusTop, ListWidth, Line);
+    const int Column = Right(TreeView3) + 10;
+    for (TControl* C : {CMBCNVTYPE, CMBCNVBIT}) C->SetBounds(Column - 5, C->Top(), F8 - Column + 1, C->Height());
     for (TControl* C : {DSCopyBtn, DSMoveBtn, DSRenameBtn, DSConvBtn, DSZipBtn, DSOKBtn, DSCancelBtn})
-        C->SetLeft(Right(TreeView3) + 10);
+        C->SetLeft(Column);
     DSHelpBtn->SetLeft(Right(DSOKBtn) + 5);
-    int ListButtonLeft = Right(TreeView3) + 10;
+    const int PreviewLeft = Right(DSCopyBtn) + 5;
+    const int PreviewWidth = F8 - 4 - PreviewLeft;
+    Image6->SetBounds(PreviewLeft, DSCopyBtn->Top(), PreviewWidth, PreviewWidth * 3 / 4);
+    int ListButtonLeft = Column;
     for (TControl* C : {DSAutoBtn, DSAddBtn, DSAddAllBtn, DSDelFileBtn, DSDelAllBtn}) {
         C->SetLeft(ListButtonLeft);
         ListButtonLeft += 30;

@@ -30,13 +30,18 @@ bool OtherFileExists(const TConvertJob& Job) {
     return ::stat(Job.Source.c_str(), &S) != 0 || S.st_dev != T.st_dev || S.st_ino != T.st_ino;
 }
 
+// The formats the page offers.
+std::vector<TConvertFormat> OfferedFormats(const TLumivex1& Form) {
+    return ConvertFormats([&Form](const std::string& Ext) { return Form.SetFileType(Ext); });
+}
+
 } // namespace
 
 void TLumivex1::FillConvertLists() {
     CMBCNVTYPE->SetStyle(csDropDownList);
     CMBCNVBIT->SetStyle(csDropDownList);
     CMBCNVTYPE->Items()->Clear();
-    for (const TConvertFormat& F : ConvertFormats())
+    for (const TConvertFormat& F : OfferedFormats(*this))
         CMBCNVTYPE->Items()->Add(F.Text);
     CMBCNVBIT->Items()->Clear();
     for (const TConvertDepth& D : ConvertDepths())
@@ -60,16 +65,17 @@ void TLumivex1::ConvertDistribution() {
                                 MB_OK | MB_ICONINFORMATION);
         return;
     }
+    const std::vector<TConvertFormat> Formats = OfferedFormats(*this);
     const int FormatIndex = CMBCNVTYPE->ItemIndex();
     const int DepthIndex = CMBCNVBIT->ItemIndex();
-    if (FormatIndex < 0 || FormatIndex >= static_cast<int>(ConvertFormats().size()) || DepthIndex < 0 ||
+    if (FormatIndex < 0 || FormatIndex >= static_cast<int>(Formats.size()) || DepthIndex < 0 ||
         DepthIndex >= static_cast<int>(ConvertDepths().size())) {
         ShowConvertZipStatus("Convert Unsuccessful");
         Application->MessageBox("Choose the format and the colour depth to convert the pictures to.", "",
                                 MB_OK | MB_ICONINFORMATION);
         return;
     }
-    const TConvertFormat& Format = ConvertFormats()[FormatIndex];
+    const TConvertFormat& Format = Formats[FormatIndex];
     const TConvertTarget Target{SetFileType(Format.Ext), ConvertDepths()[DepthIndex].Bits,
                                 Globals().JpegQuality};
     if (const std::string Why = ConvertProblem(Format.Ext, Target.Format, Target.Bits); !Why.empty()) {

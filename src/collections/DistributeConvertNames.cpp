@@ -41,8 +41,11 @@ constexpr TConvertDepth Depths[] = {
 
 } // namespace
 
-std::span<const TConvertFormat> ConvertFormats() {
-    return Formats;
+std::vector<TConvertFormat> ConvertFormats(const std::function<int32_t(const std::string& Ext)>& CodeOf) {
+    std::vector<TConvertFormat> Writable;
+    for (const TConvertFormat& F : Formats)
+        if (const int32_t Code = CodeOf(F.Ext); Code && !Pix_SaveBitsPerPixelList(Code).empty()) Writable.push_back(F);
+    return Writable;
 }
 
 std::span<const TConvertDepth> ConvertDepths() {

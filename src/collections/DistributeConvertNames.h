@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // One entry of the format list: its text and the extension the converted files get (upper case,
 // without the dot; its format code is TLumivex1::SetFileType of it).
@@ -13,7 +15,9 @@ struct TConvertFormat {
     const char* Text;
     const char* Ext;
 };
-std::span<const TConvertFormat> ConvertFormats();
+// The entries of the format list whose format the engine can write (in some depth); CodeOf gives
+// an extension's format code.
+std::vector<TConvertFormat> ConvertFormats(const std::function<int32_t(const std::string& Ext)>& CodeOf);
 
 // One entry of the colour depth list: its text and the bits per pixel it stands for.
 struct TConvertDepth {

@@ -1,22 +1,28 @@
 #include "collections/DistributeRun.h"
 
 #include "collections/DistributionRules.h"
+#include "collections/OutcomeLines.h"
+#include "platform/shellns/ShFileOperation.h"
+#include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
-
+#include <map>
+#include <optional>
 #include <unordered_set>
 
 namespace DistributeRunImpl {
 
-// Whether A and B name one file (the same path, or two links to one file).
-bool SameFile(const std::string& A, const std::string& B) {
-    if (A == B) return true;
-    struct stat SA, SB;
-    return ::stat(A.c_str(), &SA) == 0 && ::stat(B.c_str(), &SB) == 0 && SA.st_dev == SB.st_dev &&
-           SA.st_ino == SB.st_ino;
+// A file's identity: its device and inode.
+using TFileId = std::pair<dev_t, ino_t>;
+
+std::optional<TFileId> IdOf(const std::string& Path) {
+    struct stat St;
+    if (::stat(Path.c_str(), &St) != 0) return std::nullopt;
+    return TFileId{St.st_dev, St.st_ino};
 }
 
 bool EntryExists(const std::string& Path) {
@@ -32,6 +38,87 @@ const char* Verb(char Operation) {
     }
 }
 
+const char* Participle(char Operation) {
+    return Operation == 'C' ? "copied" : Operation == 'M' ? "moved" : "renamed";
+}
+
+void Done(TDistributeOutcome& Outcome, const TDistributeItem& Item) {
+    ++Outcome.Done;
+    if (Item.NewName) Outcome.NewNames.push_back({Item.Source, Item.Target});
+}
+
+// A copy the stop request broke off ends the run; any other failure is listed with Reason.
+void Failed(TDistributeOutcome& Outcome, const TDistributeItem& Item, const std::exception& E,
+            const std::string& Reason) {
+    if (const auto* IO = dynamic_cast<const EInOutError*>(&E); IO && IO->ErrorCode == ECANCELED)
+        Outcome.Cancelled = true;
+    else
+        Outcome.Failures.push_back({Item.Source, Reason});
+}
+
+// Carries out the files of a move or rename run. A listed file still to move whose place an
+// earlier file takes is first set aside under a hidden name in its own folder (a rename that
+// refuses to replace) and moved on from there at its turn.
+class TMoves {
+public:
+    TMoves(const TDistributeJob& Job, TDistributeOutcome& Outcome, const std::function<bool()>& Stop)
+        : FJob(Job), FOutcome(Outcome), FStop(Stop) {
+        for (size_t I = 0; I < Job.Items.size(); ++I) {
+            const TDistributeItem& Item = Job.Items[I];
+            FAt.push_back(Item.Source);
+            FPending.push_back(Item.Step == TDistributeStep::Transfer);
+            if (const auto Id = IdOf(Item.Source); Id && FPending.back()) FListed.emplace(*Id, I);
+        }
+    }
+
+    void Move(size_t I) {
+        if (!FPending[I]) return;
+        FPending[I] = false;
+        const TDistributeItem& Item = FJob.Items[I];
+        try {
+            if (const auto Id = IdOf(Item.Target)) {
+                const auto Listed = FListed.find(*Id);
+                if (Listed != FListed.end() && FPending[Listed->second]) SetAside(Listed->second);
+            }
+            MoveFileOrRaise(FAt[I], Item.Target, Item.Replace, FStop);
+            Done(FOutcome, Item);
+        } catch (const std::exception& E) {
+            std::string Reason = E.what();
+            // A file set aside goes back to its own name, or says where it is.
+            if (FAt[I] != Item.Source && RenameNoReplace(FAt[I], Item.Source) != 0)
+                Reason += " It is kept as \"" + FAt[I] + "\".";
+            Failed(FOutcome, Item, E, Reason);
+        }
+    }
+
+    // After a stop: the files set aside still go to their places.
+    void FinishSetAside() {
+        while (!FAside.empty()) {
+            const size_t J = FAside.back();
+            FAside.pop_back();
+            Move(J);
+        }
+    }
+
+private:
+    void SetAside(size_t J) {
+        const std::string Name = ExtractFileName(FAt[J]).substr(0, 200);
+        const std::string Aside = ExtractFilePath(FAt[J]) + "." + Name + ".lumivex-aside-" + TempEntryTag();
+        // When it cannot be set aside, the file that wants its place is refused instead.
+        if (RenameNoReplace(FAt[J], Aside) != 0) return;
+        FAt[J] = Aside;
+        FAside.push_back(J);
+    }
+
+    const TDistributeJob& FJob;
+    TDistributeOutcome& FOutcome;
+    const std::function<bool()>& FStop;
+    std::vector<std::string> FAt;  // where each listed file is now
+    std::vector<bool> FPending;    // still to move
+    std::map<TFileId, size_t> FListed;
+    std::vector<size_t> FAside;
+};
+
 }  // namespace DistributeRunImpl
 
 TDistributeJob PlanDistribution(char Operation, const std::string& Location, const std::vector<std::string>& Paths) {
@@ -40,14 +127,34 @@ TDistributeJob PlanDistribution(char Operation, const std::string& Location, con
     Job.Operation = Operation;
     Job.Items.reserve(Paths.size());
     const TDistributeLocation Where = DistributeLocation(Operation, Location);
-    std::unordered_set<std::string> Written;
+    std::vector<std::string> Wanted;
+    Wanted.reserve(Paths.size());
+    for (size_t I = 0; I < Paths.size(); ++I)
+        Wanted.push_back(DistributeTarget(Operation, Where, I, Paths.size(), Paths[I]));
+    // Every listed file, and whether it leaves its place (a copy leaves every source where it is).
+    std::map<TFileId, bool> Listed;
+    for (size_t I = 0; I < Paths.size(); ++I)
+        if (const auto Id = IdOf(Paths[I])) Listed.emplace(*Id, Operation != 'C' && IdOf(Wanted[I]) != Id);
+    // The names the run gives (and the listed files that stay keep).
+    std::unordered_set<std::string> Given;
     for (size_t I = 0; I < Paths.size(); ++I) {
-        TDistributeItem Item{Paths[I], DistributeTarget(Operation, Where, I, Paths.size(), Paths[I])};
-        if (SameFile(Item.Source, Item.Target)) {
+        TDistributeItem Item{Paths[I], Wanted[I]};
+        const auto There = IdOf(Item.Target);
+        const auto Source = IdOf(Item.Source);
+        if (There && There == Source) {
             Item.Step = TDistributeStep::Same;
         } else {
-            Item.Taken = !Written.insert(Item.Target).second || EntryExists(Item.Target);
+            const auto Holder = There ? Listed.find(*There) : Listed.end();
+            if (Given.contains(Item.Target) || (Holder != Listed.end() && !Holder->second)) {
+                Item.Target = Where.Folder + ShUniqueName(Where.Folder, ExtractFileName(Item.Target), false,
+                                                         [&](const std::string& Path) { return Given.contains(Path); });
+                Item.NewName = true;
+            } else {
+                // A listed file that moves away leaves its place free; any other file there is a stranger's.
+                Item.Taken = Holder == Listed.end() && EntryExists(Item.Target);
+            }
         }
+        Given.insert(Item.Target);
         Job.Items.push_back(std::move(Item));
     }
     return Job;
@@ -72,8 +179,10 @@ TDistributeOutcome DistributeFiles(const TDistributeJob& Job, const std::functio
     TDistributeOutcome Outcome;
     Outcome.Total = Job.Items.size();
     // New copies reach the disk together at the end, as a copy and one sync of the volume do.
-    TCopySeries Copies;
-    for (size_t I = 0; I < Job.Items.size(); ++I) {
+    using namespace DistributeRunImpl;
+    TCopySeries Copies(Stop);
+    TMoves Moves(Job, Outcome, Stop);
+    for (size_t I = 0; I < Job.Items.size() && !Outcome.Cancelled; ++I) {
         if (BeforeFile) BeforeFile(I);
         if (Stop()) {
             Outcome.Cancelled = true;
@@ -82,19 +191,21 @@ TDistributeOutcome DistributeFiles(const TDistributeJob& Job, const std::functio
         const TDistributeItem& Item = Job.Items[I];
         if (Item.Step == TDistributeStep::Same) continue;
         if (Item.Step == TDistributeStep::Declined) {
-            ++Outcome.Declined;
+            Outcome.Kept.push_back(Item.Source);
+            continue;
+        }
+        if (Job.Operation != 'C') {
+            Moves.Move(I);
             continue;
         }
         try {
-            if (Job.Operation == 'C')
-                Copies.Copy(Item.Source, Item.Target, Item.Replace);
-            else
-                MoveFileOrRaise(Item.Source, Item.Target, Item.Replace);
-            ++Outcome.Done;
+            Copies.Copy(Item.Source, Item.Target, Item.Replace);
+            Done(Outcome, Item);
         } catch (const std::exception& E) {
-            Outcome.Failures.push_back({Item.Source, E.what()});
+            Failed(Outcome, Item, E, E.what());
         }
     }
+    if (Outcome.Cancelled) Moves.FinishSetAside();
     if (const int Code = Copies.Flush())
         Outcome.Failures.push_back({{}, std::string("The copies could not be flushed to disk. ") + std::strerror(Code)});
     return Outcome;
@@ -103,23 +214,34 @@ TDistributeOutcome DistributeFiles(const TDistributeJob& Job, const std::functio
 std::string DistributeStatus(char Operation, const TDistributeOutcome& Outcome) {
     const std::string Verb = DistributeRunImpl::Verb(Operation);
     const std::string Done = std::to_string(Outcome.Done);
-    if (!Outcome.Cancelled && Outcome.Failures.empty() && Outcome.Declined == 0)
-        return "Successfully " + Verb + Done + " Files";
+    if (!Outcome.Cancelled && !DistributeShortfall(Outcome)) return "Successfully " + Verb + Done + " Files";
     std::string Text = (Outcome.Cancelled ? "Cancelled - " : "") + Verb + Done + " of " +
                        std::to_string(Outcome.Total) + " Files";
-    if (Outcome.Declined) Text += ", " + std::to_string(Outcome.Declined) + " Kept";
+    if (!Outcome.Kept.empty()) Text += ", " + std::to_string(Outcome.Kept.size()) + " Kept";
     if (!Outcome.Failures.empty()) Text += ", " + std::to_string(Outcome.Failures.size()) + " Failed";
     return Text;
 }
 
-std::string DistributeFailureList(char Operation, const TDistributeOutcome& Outcome) {
-    if (Outcome.Failures.empty()) return {};
-    constexpr size_t Shown = 12;
-    const char* What = Operation == 'C' ? "copied" : Operation == 'M' ? "moved" : "renamed";
-    std::string Text = std::to_string(Outcome.Failures.size()) + " of the files could not be " + What + ":\n";
-    for (size_t I = 0; I < Outcome.Failures.size() && I < Shown; ++I) Text += "\n" + Outcome.Failures[I].Reason;
-    if (Outcome.Failures.size() > Shown)
-        Text += "\n\n... and " + std::to_string(Outcome.Failures.size() - Shown) + " more.";
+bool DistributeShortfall(const TDistributeOutcome& Outcome) {
+    return !Outcome.Failures.empty() || !Outcome.Kept.empty();
+}
+
+std::string DistributeReport(char Operation, const TDistributeOutcome& Outcome) {
+    const std::string What = DistributeRunImpl::Participle(Operation);
+    std::string Text;
+    const auto Section = [&Text](const std::string& Heading, const std::vector<std::string>& Lines) {
+        if (Lines.empty()) return;
+        if (!Text.empty()) Text += "\n\n";
+        Text += std::to_string(Lines.size()) + Heading + "\n" + OutcomeLines(Lines);
+    };
+    std::vector<std::string> Lines;
+    for (const TDistributeFailure& F : Outcome.Failures) Lines.push_back(F.Reason);
+    Section(" of the files could not be " + What + ":", Lines);
+    Section(" of the files were not " + What + ": a file of the same name was there and was kept:", Outcome.Kept);
+    Lines.clear();
+    for (const TDistributeNewName& N : Outcome.NewNames)
+        Lines.push_back(N.Source + " as " + ExtractFileName(N.Target));
+    Section(" of the files were " + What + " under a new name, as another listed file has their name:", Lines);
     return Text;
 }
 

@@ -1,8 +1,12 @@
 // The copy, move and rename run of the distribution list. The main thread plans it (each listed
-// file's target, which targets are taken) and settles the taken ones with the user's one answer;
-// the worker Distribute1 then carries the plan out file by file through the file-safety layer
-// (never replacing a file the plan does not allow it to), stopping before the next file when
-// asked, and hands its outcome back to the main thread.
+// file's target, which targets a stranger's file holds) and settles those with the user's one
+// answer; the worker Distribute1 then carries the plan out file by file through the file-safety
+// layer, stopping before the next file when asked, and hands its outcome back to the main thread.
+// A run never replaces a listed file or a file it wrote itself: a name the run gives already, or
+// a listed file keeps, makes the next free name "name (2).ext"; a listed file that an earlier one
+// of a move or rename takes the place of is first set aside under a hidden name in its own
+// folder, so names that swap or go round in a circle all arrive. Only a stranger's file is
+// replaced, and only after the user's Yes.
 #pragma once
 
 #include "rtl/Threads.h"
@@ -23,10 +27,13 @@ struct TDistributeItem {
     std::string Source;
     std::string Target;
     TDistributeStep Step = TDistributeStep::Transfer;
-    // Target was there before (or is written earlier in the same run).
+    // Target is a file of someone else's (neither listed nor written by the run).
     bool Taken = false;
     // The user allowed Target to be replaced.
     bool Replace = false;
+    // Target is not the source's own name but the next free one: the run gives that name already
+    // or a listed file keeps it.
+    bool NewName = false;
 };
 
 struct TDistributeJob {
@@ -34,8 +41,8 @@ struct TDistributeJob {
     std::vector<TDistributeItem> Items;
 };
 
-// Targets for Paths in list order; marks the files that are their own target and the targets
-// that are taken, by a file on disk or by an earlier file of the same run.
+// Targets for Paths in list order; marks the files that are their own target and the targets a
+// stranger's file holds, and gives the next free name where the run or a listed file holds one.
 TDistributeJob PlanDistribution(char Operation, const std::string& Location, const std::vector<std::string>& Paths);
 // The number of taken targets of Job.
 size_t TakenTargets(const TDistributeJob& Job);
@@ -47,10 +54,17 @@ struct TDistributeFailure {
     std::string Reason;
 };
 
+// A file that arrived under the next free name.
+struct TDistributeNewName {
+    std::string Source;
+    std::string Target;
+};
+
 struct TDistributeOutcome {
-    size_t Total = 0;     // listed files
-    size_t Done = 0;      // copied, moved or renamed
-    size_t Declined = 0;  // kept by the user's answer
+    size_t Total = 0;  // listed files
+    size_t Done = 0;   // copied, moved or renamed
+    std::vector<std::string> Kept;  // sources left out by the user's answer
+    std::vector<TDistributeNewName> NewNames;
     std::vector<TDistributeFailure> Failures;
     bool Cancelled = false;
 };
@@ -59,14 +73,19 @@ struct TDistributeOutcome {
 // for it (a test's seam).
 using TDistributeHook = std::function<void(size_t Index)>;
 
-// Carries Job out in list order; Stop is asked before every file.
+// Carries Job out in list order; Stop is asked before every file and between the blocks of a
+// long copy (whose temporary then goes). After a stop the files a move has set aside still go to
+// their places.
 TDistributeOutcome DistributeFiles(const TDistributeJob& Job, const std::function<bool()>& Stop,
                                    const TDistributeHook& BeforeFile = nullptr);
 
 // The status line after a run of Operation.
 std::string DistributeStatus(char Operation, const TDistributeOutcome& Outcome);
-// The message that lists the files that failed ("" when none did).
-std::string DistributeFailureList(char Operation, const TDistributeOutcome& Outcome);
+// The closing message: the files that failed and why, those kept by the user's answer and those
+// that arrived under another name ("" when there is nothing to tell).
+std::string DistributeReport(char Operation, const TDistributeOutcome& Outcome);
+// Whether the closing message tells of files not done.
+bool DistributeShortfall(const TDistributeOutcome& Outcome);
 
 // One run on its own thread. Its last act is OnEnd with the outcome, queued to the main thread;
 // destroying the thread asks it to stop, waits for it and drops an OnEnd not yet delivered.

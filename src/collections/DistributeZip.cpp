@@ -1,8 +1,10 @@
 // Packing the distribution list into one zip archive: the archive's name and the question about
-// replacing it here, on the main thread; the packing by a TZipRun; the outcome in the status line.
+// replacing it here, on the main thread; the packing by a TZipRun, which Cancel stops; its progress
+// and outcome in the status line.
 #include "app/LumivexM.h"
 
 #include "collections/DistributeZipRun.h"
+#include "collections/DistributionState.h"
 #include "collections/OutcomeLines.h"
 #include "platform/zip/ArchiveNames.h"
 #include "rtl/FileUtils.h"
@@ -38,9 +40,13 @@ void TLumivex1::ZipDistribution() {
             return;
         }
     }
-    ShowConvertZipStatus("Zipping " + std::to_string(Files.size()) + " Files");
+    const std::string Started = "Zipping " + std::to_string(Files.size()) + " Files";
+    ShowConvertZipStatus(Started);
     ZipRun.reset();
-    ZipRun = std::make_shared<TZipRun>(std::move(Files), Archive, Replace);
+    ZipRun = std::make_shared<TZipRun>(std::move(Files), Archive, Replace, Distribution->ZipStep);
+    ZipRun->OnProgress = [this, Started](int Percent) {
+        ShowConvertZipStatus(Started + ": " + std::to_string(Percent) + "%");
+    };
     ZipRun->OnEnd = [this, Archive](const TZipOutcome& Outcome) { ZipEnded(Archive, Outcome); };
     Zipping = true;
     ZipRun->Start();
@@ -48,6 +54,7 @@ void TLumivex1::ZipDistribution() {
 
 void TLumivex1::ZipEnded(const std::string& Archive, const TZipOutcome& Outcome) {
     Zipping = false;
+    if (Outcome.Cancelled) return ShowConvertZipStatus("Zip Cancelled: No Archive Made");
     ShowConvertZipStatus(Outcome.Made ? "Zipped " + std::to_string(Outcome.Members.size()) + " Files into " +
                                             ExtractFileName(Archive)
                                       : std::string("Zip Unsuccessful"));

@@ -1,6 +1,7 @@
 // The worker that packs the distribution list into one archive through the zip control, so that
 // packing many large files leaves the window working. The question about replacing an existing
-// archive is asked before it starts; it touches no window.
+// archive is asked before it starts; it touches no window. Terminate stops the packing within a
+// moment, and no archive is made then.
 #pragma once
 
 #include "platform/zip/ZipCtrl.h"
@@ -13,15 +14,20 @@
 class TZipRun : public TThread {
 public:
     using TEndEvent = std::function<void(const TZipOutcome& Outcome)>;
+    using TProgressEvent = std::function<void(int Percent)>;
+    // Called on the worker at each step of the packing, after its progress notice is queued
+    // (a test's seam).
+    using TStepHook = std::function<void()>;
 
     // Packs Files under their bare names into Archive; an existing Archive is replaced only with
     // Replace.
-    TZipRun(std::vector<std::string> Files, std::string Archive, bool Replace);
-    // Waits for the archive at hand and drops the end notice not yet delivered.
+    TZipRun(std::vector<std::string> Files, std::string Archive, bool Replace, TStepHook Step = nullptr);
+    // Waits for the archive at hand and drops the notices not yet delivered.
     ~TZipRun() override;
     const char* ClassName() const override { return "TZipRun"; }
 
-    // Runs on the main thread, queued by the worker.
+    // Both run on the main thread, queued by the worker; OnProgress once for each new percent.
+    TProgressEvent OnProgress;
     TEndEvent OnEnd;
 
 protected:
@@ -29,4 +35,6 @@ protected:
 
 private:
     Tdzactxctrl FZip;
+    const TStepHook FStep;
+    int FPercent = -1;  // the last percent told
 };

@@ -8,6 +8,7 @@
 #include "app/LumivexMParts.h"
 #include "buttons/KitSpeedButton.h"
 #include "collections/DistributionRules.h"
+#include "collections/DistributeZipRun.h"
 #include "collections/DistributionState.h"
 #include "imaging/PixMain.h"
 #include "platform/shellns/ShIdList.h"
@@ -228,4 +229,5 @@ void TLumivex1::DSText1DblClick(TObject*) {
 void TLumivex1::CancelBtnIBCHCButtonEvents_Click(TObject*) {
     Distribution->Cancel = true;
     StopConversion();
+    if (ZipRun) ZipRun->Terminate();
 }

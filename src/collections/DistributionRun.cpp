@@ -120,7 +120,7 @@ void TLumivex1::StartDistribution(char Op) {
     if (const size_t Taken = TakenTargets(Job)) {
         const int Answer = Application->MessageBox(
             std::to_string(Taken) + " of the " + std::to_string(Job.Items.size()) +
-                " files would replace a file of the same name (already there or written by this run).\n\n"
+                " files would replace a file of the same name that is there already.\n\n"
                 "Yes replaces them, No keeps the files that are there and leaves those out, Cancel stops.",
             Application->Title(), MB_YESNOCANCEL | MB_ICONQUESTION);
         if (Answer != IDYES && Answer != IDNO) {
@@ -146,6 +146,6 @@ void TLumivex1::DistributionEnded(char Op, const TDistributeOutcome& Outcome) {
     DSLabel4->SetCaption(DistributeStatus(Op, Outcome));
     DSLabel4->SetVisible(true);
     NavShList1->RefreshItems();
-    if (const std::string Failed = DistributeFailureList(Op, Outcome); !Failed.empty())
-        DistributionRunImpl::Tell(Failed, MB_ICONWARNING);
+    if (const std::string Report = DistributeReport(Op, Outcome); !Report.empty())
+        DistributionRunImpl::Tell(Report, DistributeShortfall(Outcome) ? MB_ICONWARNING : MB_ICONINFORMATION);
 }

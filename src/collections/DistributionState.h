@@ -7,6 +7,7 @@
 #include "platform/win/WinTypes.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -29,6 +30,8 @@ public:
     bool Running = false;
     // Handed to each run's worker (a test's seam).
     TDistributeHook BeforeFile;
+    // Handed to each zip run's worker, called at each step of the packing (a test's seam).
+    std::function<void()> ZipStep;
     // The list's drop target and the window it is registered for.
     std::unique_ptr<TDropTarget> DropTarget;
     HWND DropWnd = 0;

@@ -4,6 +4,7 @@
 #include "rtl/Streams.h"
 #include "rtl/SysUtils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <climits>
@@ -27,6 +28,8 @@ namespace FileUtilsImpl {
 struct TSeriesStep {
     bool Flush = true;
     bool Sweep = true;
+    // Asked before each block of a copy; true abandons it.
+    const std::function<bool()>* Stop = nullptr;
 };
 
 bool StatPath(const std::string& Path, struct stat& St) {
@@ -256,6 +259,12 @@ bool RenameFile(const std::string& OldName, const std::string& NewName) {
 
 namespace FileUtilsImpl {
 
+[[noreturn]] void RaiseNotDone(const char* Done, const std::string& Source, const std::string& Dest, int Code,
+                               const char* Why = nullptr) {
+    throw EInOutError(
+        Format("\"%s\" was not %s to \"%s\". %s", {Source, Done, Dest, Why ? Why : std::strerror(Code)}), Code);
+}
+
 // Copies Source into Dest through a temporary file, keeping its permission bits and times
 // (see KeepOwnerAndMode). Raises on failure; returns the source's state before it was read.
 struct stat CopyInto(const std::string& Source, const std::string& Dest, bool Replace, const TSeriesStep& Series = {}) {
@@ -263,8 +272,20 @@ struct stat CopyInto(const std::string& Source, const std::string& Dest, bool Re
     struct stat St;
     if (::fstat(Src.Handle(), &St) != 0) RaiseInOut(Source, errno);
     if (!S_ISREG(St.st_mode)) RaiseInOut(Source, EISDIR);
-    WriteAndCommit(
-        Dest, [&](TStream& Out) { Out.CopyFrom(Src, 0); }, Replace, &St, true, Series);
+    const auto Copy = [&](TStream& Out) {
+        if (!Series.Stop || !*Series.Stop) {
+            Out.CopyFrom(Src, 0);
+            return;
+        }
+        // In blocks that take well under a second, so that a stop is not kept waiting.
+        constexpr int64_t Block = 16 << 20;
+        Src.SetPosition(0);
+        for (int64_t Left = Src.Size(); Left > 0; Left -= Block) {
+            if ((*Series.Stop)()) RaiseNotDone("copied", Source, Dest, ECANCELED, "The copy was stopped.");
+            Out.CopyFrom(Src, std::min(Left, Block));
+        }
+    };
+    WriteAndCommit(Dest, Copy, Replace, &St, true, Series);
     return St;
 }
 
@@ -292,11 +313,6 @@ bool CopyFile(const std::string& Source, const std::string& Dest, bool FailIfExi
 
 namespace FileUtilsImpl {
 
-[[noreturn]] void RaiseNotDone(const char* Done, const std::string& Source, const std::string& Dest, int Code,
-                               const char* Why = nullptr) {
-    throw EInOutError(
-        Format("\"%s\" was not %s to \"%s\". %s", {Source, Done, Dest, Why ? Why : std::strerror(Code)}), Code);
-}
 
 // Refuses what CopyFileOrRaise and MoveFileOrRaise refuse before they touch anything.
 void CheckUserTarget(const char* Done, const std::string& Source, const std::string& Dest, bool Replace) {
@@ -323,7 +339,7 @@ void TCopySeries::Copy(const std::string& Source, const std::string& Dest, bool 
     CheckUserTarget("copied", Source, Dest, Replace);
     const std::string Folder = ExtractFileDir(Dest);
     const bool FirstInFolder = FFolders.insert(Folder).second;
-    CopyInto(Source, Dest, Replace, {.Flush = Replace, .Sweep = FirstInFolder});
+    CopyInto(Source, Dest, Replace, {.Flush = Replace, .Sweep = FirstInFolder, .Stop = &FStop});
     if (!Replace) FUnflushed = true;
 }
 
@@ -347,7 +363,7 @@ int TCopySeries::Flush() {
 
 TCopySeries::~TCopySeries() { Flush(); }
 
-void MoveFileOrRaise(const std::string& Source, const std::string& Dest, bool Replace) {
+void MoveFileOrRaise(const std::string& Source, const std::string& Dest, bool Replace, const std::function<bool()>& Stop) {
     using namespace FileUtilsImpl;
     CheckUserTarget("moved", Source, Dest, Replace);
     const int Code = Replace ? (::rename(Source.c_str(), Dest.c_str()) == 0 ? 0 : errno) : RenameNoReplace(Source, Dest);
@@ -355,7 +371,7 @@ void MoveFileOrRaise(const std::string& Source, const std::string& Dest, bool Re
     if (Code != EXDEV) RaiseNotDone("moved", Source, Dest, Code);
     // Another file system: copy, then delete the source unless it changed meanwhile (both
     // stay then); undo the copy when the source cannot be deleted.
-    const struct stat Copied = CopyInto(Source, Dest, Replace);
+    const struct stat Copied = CopyInto(Source, Dest, Replace, {.Stop = &Stop});
     if (!Unchanged(Source, Copied))
         RaiseNotDone("moved", Source, Dest, EBUSY, "It changed while it was copied; both stay.");
     if (DeleteFile(Source)) return;

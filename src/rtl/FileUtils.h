@@ -44,15 +44,20 @@ bool MoveFile(const std::string& Source, const std::string& Dest);
 // finished copy, or the file itself, renamed over it), except a Dest the user may not write,
 // which is refused (EACCES) as AtomicWriteFile refuses it.
 void CopyFileOrRaise(const std::string& Source, const std::string& Dest, bool Replace);
-void MoveFileOrRaise(const std::string& Source, const std::string& Dest, bool Replace);
+// Stop (for a move across file systems) is asked before each block of the copy: true abandons
+// it, its temporary goes and the source stays (ECANCELED).
+void MoveFileOrRaise(const std::string& Source, const std::string& Dest, bool Replace,
+                     const std::function<bool()>& Stop = nullptr);
 // A series of copies the user started (many files into a few folders): each Copy refuses and
 // replaces as CopyFileOrRaise does and is written to a temporary renamed into place, but a new
 // Dest is not flushed by itself: Flush (also at the end of the series) flushes each file system
 // written to once, as `sync -f` does. A replaced Dest is flushed before it takes the old file's
-// place, as always. A folder is swept of leftover temporaries at its first copy only.
+// place, as always. A folder is swept of leftover temporaries at its first copy only. Stop is
+// asked before each block of a copy: true abandons the copy at hand, whose temporary goes
+// (ECANCELED).
 class TCopySeries {
 public:
-    TCopySeries() = default;
+    explicit TCopySeries(std::function<bool()> Stop = nullptr) : FStop(std::move(Stop)) {}
     TCopySeries(const TCopySeries&) = delete;
     TCopySeries& operator=(const TCopySeries&) = delete;
     ~TCopySeries();
@@ -63,6 +68,7 @@ public:
 private:
     std::set<std::string> FFolders;
     bool FUnflushed = false;
+    const std::function<bool()> FStop;
 };
 
 // Modification time in seconds since 1970-01-01 UTC; -1 when the file is missing.

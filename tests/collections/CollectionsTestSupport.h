@@ -11,9 +11,40 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 #include <string>
 #include <vector>
+
+namespace CollectionsTest {
+
+// Holds a worker at one place until released (or, should a fault leave nobody to release it,
+// for ten seconds).
+struct TGate {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    bool Inside = false;
+    bool Released = false;
+    void Enter() {
+        std::unique_lock Guard(Lock);
+        Inside = true;
+        Changed.notify_all();
+        Changed.wait_for(Guard, std::chrono::seconds(10), [this] { return Released; });
+    }
+    void WaitInside() {
+        std::unique_lock Guard(Lock);
+        Changed.wait_for(Guard, std::chrono::seconds(10), [this] { return Inside; });
+    }
+    void Release() {
+        std::lock_guard Guard(Lock);
+        Released = true;
+        Changed.notify_all();
+    }
+};
+
+} // namespace CollectionsTest
 
 class TCollectionsTest : public ::testing::Test {
 protected:

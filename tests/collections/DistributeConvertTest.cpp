@@ -4,6 +4,7 @@
 #include "collections/DistributeConvertNames.h"
 #include "collections/DistributeConvertRun.h"
 #include "imaging/PixMain.h"
+#include "platform/pix/PixFile.h"
 #include "platform/pix/PixFileFormats.h"
 #include "rtl/Threads.h"
 #include "ui/StdCtrls.h"
@@ -18,16 +19,20 @@ protected:
     void SetUp() override {
         TCollectionsTest::SetUp();
         // The page's format and depth lists are filled when the form is made.
-        ASSERT_EQ(static_cast<size_t>(Main.Form->CMBCNVTYPE->Items()->Count()), ConvertFormats().size());
+        ASSERT_EQ(static_cast<size_t>(Main.Form->CMBCNVTYPE->Items()->Count()), Offered().size());
         ASSERT_EQ(static_cast<size_t>(Main.Form->CMBCNVBIT->Items()->Count()), ConvertDepths().size());
         ZipTest::fs::create_directories(Dir / "out");
+    }
+    std::vector<TConvertFormat> Offered() const {
+        return ConvertFormats([this](const std::string& Ext) { return Main.Form->SetFileType(Ext); });
     }
     // Chooses the format with extension Ext and the depth Bits, then runs the conversion into
     // Folder to its end.
     void Convert(const std::string& Ext, int Bits, const std::string& Folder) {
         TLumivex1& F = *Main.Form;
-        for (size_t I = 0; I < ConvertFormats().size(); ++I)
-            if (Ext == ConvertFormats()[I].Ext) F.CMBCNVTYPE->SetItemIndex(static_cast<int>(I));
+        const std::vector<TConvertFormat> Formats = Offered();
+        for (size_t I = 0; I < Formats.size(); ++I)
+            if (Ext == Formats[I].Ext) F.CMBCNVTYPE->SetItemIndex(static_cast<int>(I));
         for (size_t I = 0; I < ConvertDepths().size(); ++I)
             if (ConvertDepths()[I].Bits == Bits) F.CMBCNVBIT->SetItemIndex(static_cast<int>(I));
         F.DSText1->SetText(Folder);
@@ -64,9 +69,28 @@ TEST(ConvertNames, FormatTableGivesTheEngineCodes) {
     };
     for (const auto& [Ext, Code] : Cases)
         EXPECT_EQ(Main.Form->SetFileType(Ext), Code) << Ext;
-    // Every entry of the format list has a code.
-    for (const TConvertFormat& F : ConvertFormats())
-        EXPECT_NE(Main.Form->SetFileType(F.Ext), 0) << F.Ext;
+}
+
+TEST_F(DistributeConvert, TheFormatListOffersOnlyWhatTheEngineWrites) {
+    // Each format offered is written, in the first depth the engine names for it.
+    TLumivex1& F = *Main.Form;
+    TStrings* Items = F.CMBCNVTYPE->Items();
+    ASSERT_GT(Items->Count(), 0);
+    const std::vector<TConvertFormat> Formats = Offered();
+    List({Picture("a.png")});
+    for (int I = 0; I < Items->Count(); ++I) {
+        const TConvertFormat& Format = Formats[I];
+        SCOPED_TRACE(Format.Ext);
+        EXPECT_EQ(Items->Strings(I), Format.Text);
+        const std::vector<int32_t> Depths = Pix_SaveBitsPerPixelList(F.SetFileType(Format.Ext));
+        ASSERT_FALSE(Depths.empty());
+        Convert(Format.Ext, Depths.front(), Path("out"));
+        EXPECT_EQ(Status(), "Successfully Converted 1 Files");
+        EXPECT_TRUE(Boxes.empty());
+        Boxes.clear();
+    }
+    // A format the engine does not write is not offered.
+    for (int I = 0; I < Items->Count(); ++I) EXPECT_NE(Items->Strings(I), "Kodak Format(PCD)");
 }
 
 TEST_F(DistributeConvert, DatedNamesGiveOneFileEach) {
@@ -158,7 +182,6 @@ TEST_F(DistributeConvert, UnsupportedChoiceSaysWhy) {
     // Format, bits per pixel, a part of the message.
     const std::tuple<const char*, int, const char*> Cases[] = {
         {"PNG", 7, "PNG files cannot be written with 7 bits per pixel; they can with 1, 4, 8, 24, 32."},
-        {"PCD", 24, "Pictures cannot be written as PCD files."},
     };
     List({Picture("p.png")});
     for (const auto& [Ext, Bits, Expected] : Cases) {
@@ -169,6 +192,8 @@ TEST_F(DistributeConvert, UnsupportedChoiceSaysWhy) {
         EXPECT_EQ(Status(), "Convert Unsuccessful");
     }
     EXPECT_TRUE(ZipTest::Listing(Dir / "out").empty());
+    // A format the engine does not write at all (the page does not offer it).
+    EXPECT_EQ(ConvertProblem("PCD", FILE_PCD, 24), "Pictures cannot be written as PCD files.");
 }
 
 TEST_F(DistributeConvert, FailuresAreListedAndTheRestConverted) {

@@ -1,7 +1,8 @@
 // The copy, move and rename run on real folders: what each file becomes when its target is
-// itself, is taken (and the user keeps or replaces it), is written twice by the run, appears
-// after the plan, or when its source vanished; failures counted and listed, never as done; a
-// stop between files; the status line of each outcome; the free-space arithmetic.
+// itself, is a stranger's (and the user keeps or replaces it), is a name the run gives twice or
+// a listed file holds, appears after the plan, or when its source vanished; renames that swap or
+// go round in a circle; failures counted and listed, never as done; a stop between files; the
+// status line of each outcome; the free-space arithmetic.
 #include "collections/DistributeRun.h"
 #include "collections/DistributionSpace.h"
 #include "rtl/Exceptions.h"
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,7 +80,7 @@ TEST_F(RunFixture, EachFileEndsAsItsTargetAllows) {
 
         const TDistributeOutcome Outcome = Run(Job);
         EXPECT_EQ(Outcome.Done, C.Done);
-        EXPECT_EQ(Outcome.Declined, C.Declined);
+        EXPECT_EQ(Outcome.Kept.size(), C.Declined);
         ASSERT_EQ(Outcome.Failures.size(), C.Failed);
         if (C.Failed) {
             EXPECT_EQ(Outcome.Failures[0].Source, Source);
@@ -90,7 +92,7 @@ TEST_F(RunFixture, EachFileEndsAsItsTargetAllows) {
         }
         EXPECT_EQ(fs::exists(Source), C.SourceStays);
         EXPECT_EQ(DistributeStatus(C.Op, Outcome), C.Status);
-        EXPECT_EQ(DistributeFailureList(C.Op, Outcome).empty(), C.Failed == 0);
+        EXPECT_EQ(DistributeReport(C.Op, Outcome).empty(), C.Failed + C.Declined == 0);
     }
 }
 
@@ -111,20 +113,95 @@ TEST_F(RunFixture, AFileOntoItselfIsLeftOutAndNotCounted) {
     }
 }
 
-TEST_F(RunFixture, ATargetWrittenEarlierInTheRunIsReplacedOnlyAfterYes) {
-    Write(P("one/x.jpg"), "first");
-    Write(P("two/x.jpg"), "second");
-    fs::create_directories(P("out"));
-    for (bool Replace : {false, true}) {
-        SCOPED_TRACE(Replace);
-        fs::remove(P("out/x.jpg"));
-        TDistributeJob Job = PlanDistribution('C', P("out"), {P("one/x.jpg"), P("two/x.jpg")});
-        ASSERT_EQ(TakenTargets(Job), 1u);
-        EXPECT_FALSE(Job.Items[0].Taken);
-        SettleTakenTargets(Job, Replace);
+TEST_F(RunFixture, ANameTheRunGivesOrAListedFileKeepsIsNeverWrittenOver) {
+    // Two files of one name from two folders, and a listed file that is there already and stays;
+    // a stranger's "x (2).jpg" is there too. Yes to every question.
+    struct TCase {
+        const char* Name;
+        char Op;
+        std::vector<std::string> List;                 // relative to the case's folder
+        std::vector<std::pair<std::string, std::string>> After;  // file, contents
+    };
+    const TCase Cases[] = {
+        {"move two of one name", 'M', {"one/x.jpg", "two/x.jpg"},
+         {{"out/x.jpg", "one"}, {"out/x (2).jpg", "theirs"}, {"out/x (3).jpg", "two"}}},
+        {"copy two of one name", 'C', {"one/x.jpg", "two/x.jpg"},
+         {{"out/x.jpg", "one"}, {"out/x (3).jpg", "two"}, {"one/x.jpg", "one"}, {"two/x.jpg", "two"}}},
+        {"copy beside a listed file", 'C', {"one/x.jpg", "out/x.jpg"},
+         {{"out/x.jpg", "out"}, {"out/x (3).jpg", "one"}}},
+        {"move beside a listed file", 'M', {"one/x.jpg", "out/x.jpg"},
+         {{"out/x.jpg", "out"}, {"out/x (3).jpg", "one"}}},
+    };
+    int N = 0;
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const std::string Dir = "case" + std::to_string(N++) + "/";
+        std::vector<std::string> Paths;
+        for (const std::string& F : C.List) {
+            Paths.push_back(P(Dir + F));
+            Write(Paths.back(), F.substr(0, F.find('/')));
+        }
+        Write(P(Dir + "out/x (2).jpg"), "theirs");
+        TDistributeJob Job = PlanDistribution(C.Op, P(Dir + "out"), Paths);
+        EXPECT_EQ(TakenTargets(Job), 0u);
+        SettleTakenTargets(Job, true);
         const TDistributeOutcome Outcome = Run(Job);
-        EXPECT_EQ(Read(P("out/x.jpg")), Replace ? "second" : "first");
-        EXPECT_EQ(Outcome.Done, Replace ? 2u : 1u);
+        for (const auto& [File, Bytes] : C.After) EXPECT_EQ(Read(P(Dir + File)), Bytes) << File;
+        EXPECT_EQ(Read(P(Dir + "out/x (2).jpg")), "theirs");
+        const size_t Moved = C.Op == 'M' ? Paths.size() - (C.List.back().starts_with("out/") ? 1 : 0) : 0;
+        EXPECT_EQ(Outcome.Done, C.List.back().starts_with("out/") ? 1u : 2u);
+        EXPECT_EQ(Outcome.Failures.size(), 0u);
+        for (size_t I = 0; I < Moved; ++I) EXPECT_FALSE(fs::exists(Paths[I])) << Paths[I];
+        // The closing message names the file that got a new name.
+        ASSERT_EQ(Outcome.NewNames.size(), 1u);
+        EXPECT_NE(DistributeReport(C.Op, Outcome).find("as x (3).jpg"), std::string::npos);
+    }
+}
+
+TEST_F(RunFixture, RenamesThatSwapOrGoRoundKeepEveryPicture) {
+    // Listed names, in list order; sequence-renamed to "p1.jpg", "p2.jpg", ... in the same folder.
+    struct TCase {
+        const char* Name;
+        std::vector<std::string> List;
+        size_t StopAt;  // the run is stopped before this file (past the end: not stopped)
+    };
+    const TCase Cases[] = {
+        {"swap", {"p2.jpg", "p1.jpg"}, 9},
+        {"circle of three", {"p2.jpg", "p3.jpg", "p1.jpg"}, 9},
+        {"chain into a new name", {"p2.jpg", "p3.jpg", "other.jpg"}, 9},
+        {"swap stopped halfway", {"p2.jpg", "p1.jpg"}, 1},
+        {"circle stopped halfway", {"p2.jpg", "p3.jpg", "p1.jpg"}, 1},
+    };
+    int N = 0;
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const std::string Dir = P("case" + std::to_string(N++));
+        std::vector<std::string> Paths;
+        for (const std::string& Name : C.List) {
+            Paths.push_back(Dir + "/" + Name);
+            Write(Paths.back(), "was " + Name);
+        }
+        TDistributeJob Job = PlanDistribution('R', Dir + "/p", Paths);
+        EXPECT_EQ(TakenTargets(Job), 0u);
+        SettleTakenTargets(Job, true);
+        std::atomic<bool> Stop = false;
+        const TDistributeOutcome Outcome = DistributeFiles(
+            Job, [&] { return Stop.load(); },
+            [&](size_t Index) {
+                if (Index == C.StopAt) Stop = true;
+            });
+        // Every picture is there, each once: under its new name, or (not reached) under its own.
+        std::multiset<std::string> Contents;
+        for (const auto& Entry : fs::directory_iterator(Dir)) Contents.insert(Read(Entry.path().string()));
+        std::multiset<std::string> Expected;
+        for (const std::string& Name : C.List) Expected.insert("was " + Name);
+        EXPECT_EQ(Contents, Expected);
+        for (size_t I = 0; I < Outcome.Done; ++I)
+            EXPECT_EQ(Read(Dir + "/p" + std::to_string(I + 1) + ".jpg"), "was " + C.List[I]) << I;
+        EXPECT_EQ(Outcome.Failures.size(), 0u);
+        EXPECT_EQ(Outcome.Cancelled, C.StopAt < C.List.size());
+        if (!Outcome.Cancelled)
+            EXPECT_EQ(DistributeStatus('R', Outcome), "Successfully Renamed " + std::to_string(C.List.size()) + " Files");
     }
 }
 
@@ -142,7 +219,7 @@ TEST_F(RunFixture, ATargetThatAppearsAfterThePlanIsNeverReplaced) {
         EXPECT_EQ(Read(P("in/x.jpg")), "new");
         ASSERT_EQ(Outcome.Failures.size(), 1u);
         EXPECT_EQ(Outcome.Done, 0u);
-        EXPECT_NE(DistributeFailureList(Op, Outcome).find(P("in/x.jpg")), std::string::npos);
+        EXPECT_NE(DistributeReport(Op, Outcome).find(P("in/x.jpg")), std::string::npos);
         fs::remove(P("out/x.jpg"));
     }
 }
@@ -180,6 +257,21 @@ TEST_F(RunFixture, AStopEndsTheRunBeforeTheNextFile) {
     EXPECT_TRUE(fs::exists(P("out/f1.jpg")));
     EXPECT_FALSE(fs::exists(P("out/f2.jpg")));
     EXPECT_EQ(DistributeStatus('C', Outcome), "Cancelled - Copied 2 of 5 Files");
+}
+
+TEST_F(RunFixture, AStopBreaksOffALongCopyAndLeavesNothingHalfWritten) {
+    // 40 MiB: three blocks. The stop comes after the first block.
+    Write(P("in/big.jpg"), std::string(40 << 20, 'b'));
+    fs::create_directories(P("out"));
+    int Asked = 0;
+    const TDistributeOutcome Outcome =
+        DistributeFiles(PlanDistribution('C', P("out"), {P("in/big.jpg")}), [&] { return ++Asked > 2; });
+    EXPECT_TRUE(Outcome.Cancelled);
+    EXPECT_EQ(Asked, 3);
+    EXPECT_EQ(Outcome.Done, 0u);
+    EXPECT_TRUE(Outcome.Failures.empty());
+    EXPECT_TRUE(fs::is_empty(P("out")));  // no copy, no temporary
+    EXPECT_EQ(DistributeStatus('C', Outcome), "Cancelled - Copied 0 of 1 Files");
 }
 
 TEST_F(RunFixture, TheRunNeedsItsBytesAndTheMarginOnTheTargetVolume) {

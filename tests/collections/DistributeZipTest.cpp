@@ -1,5 +1,6 @@
 #include "CollectionsTestSupport.h"
 
+#include "collections/DistributionState.h"
 #include "rtl/Threads.h"
 #include "ui/StdCtrls.h"
 
@@ -115,4 +116,35 @@ TEST_F(DistributeZip, FormClosedWhilePackingWaitsForTheArchive) {
     Main.Form.reset();
     CheckSynchronize();
     EXPECT_EQ(Members(Path("pack.zip")), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+TEST_F(DistributeZip, CancelStopsThePackingAndLeavesNoArchive) {
+    // Packing is held at its first step, with its progress shown; Cancel stops it there. An old
+    // archive the user allowed to be replaced stays as it was.
+    for (const bool OldArchive : {false, true}) {
+        SCOPED_TRACE(OldArchive);
+        ZipTest::fs::remove_all(Dir / "in");
+        List({File("in/a.bin", std::string(8 << 20, 'a')), File("in/b.txt", "b")});
+        if (OldArchive) ZipTest::WriteFile(Dir / "in" / "pack.zip", "the user's own");
+        CollectionsTest::TGate Gate;
+        Main.Form->Distribution->ZipStep = [&Gate] { Gate.Enter(); };
+        Boxes.clear();
+        Answers = {IDYES};
+        Main.Form->DSText1->SetText(Path("in/pack.zip"));
+        Main.Form->ZipDistribution();
+        Gate.WaitInside();
+        while (Status().find('%') == std::string::npos) CheckSynchronize(50);
+        EXPECT_EQ(Status(), "Zipping 2 Files: 0%");
+        Main.Form->DSCancelBtn->Click();
+        Gate.Release();
+        while (Main.Form->Zipping) CheckSynchronize(50);
+        EXPECT_EQ(Status(), "Zip Cancelled: No Archive Made");
+        EXPECT_EQ(Boxes.size(), OldArchive ? 1u : 0u);  // the question about the old archive only
+        // Nothing but the inputs (and the old archive, whole) is left in the folder.
+        std::vector<std::string> Expected = {"a.bin", "b.txt"};
+        if (OldArchive) Expected.push_back("pack.zip");
+        EXPECT_EQ(ZipTest::Listing(Dir / "in"), Expected);
+        if (OldArchive) EXPECT_EQ(ZipTest::ReadFile(Dir / "in" / "pack.zip"), "the user's own");
+        Main.Form->Distribution->ZipStep = nullptr;
+    }
 }

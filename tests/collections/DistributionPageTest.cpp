@@ -4,7 +4,7 @@
 // targets, the status line, a stop request of its own (not the search's), a second OK refused,
 // and the window closed during a run.
 #include "../app/GlyphSupport.h"
-#include "../app/MainFormSupport.h"
+#include "CollectionsTestSupport.h"
 
 #include "app/Globals.h"
 #include "buttons/KitSpeedButton.h"
@@ -13,6 +13,7 @@
 #include "collections/DistributionState.h"
 #include "imaging/PixMain.h"
 #include "platform/win/Input.h"
+#include "platform/win/Window.h"
 #include "rtl/Threads.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellControlsTree.h"
@@ -28,6 +29,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -51,32 +53,8 @@ void Write(const std::string& Path, const std::string& Bytes) {
     std::ofstream(Path, std::ios::binary) << Bytes;
 }
 
-// Holds the worker at one file until released (or, should a fault leave nobody to release it,
-// for ten seconds).
-struct TGate {
-    std::mutex Lock;
-    std::condition_variable Changed;
-    bool Inside = false;
-    bool Released = false;
-    void Enter() {
-        std::unique_lock Guard(Lock);
-        Inside = true;
-        Changed.notify_all();
-        Changed.wait_for(Guard, std::chrono::seconds(10), [this] { return Released; });
-    }
-    void WaitInside() {
-        std::unique_lock Guard(Lock);
-        Changed.wait_for(Guard, std::chrono::seconds(10), [this] { return Inside; });
-    }
-    void Release() {
-        std::lock_guard Guard(Lock);
-        Released = true;
-        Changed.notify_all();
-    }
-};
-
 struct PageFixture : ::testing::Test {
-    TGate Gate;  // outlives the form, whose worker may wait in it
+    CollectionsTest::TGate Gate;  // outlives the form, whose worker may wait in it
     TMainFormFixture F;
     TLumivex1* Form = F.Form.get();
     QTemporaryDir Root;
@@ -246,7 +224,51 @@ TEST_F(PageFixture, TheListButtonsStayInARowUnderTheOperations) {
     }
 }
 
-
+TEST_F(PageFixture, EachFieldSitsByItsLabelAndNothingCoversAnother) {
+    Form->Show();
+    Form->PageControl1->SetActivePage(Form->TabSheet7);
+    Form->ChooseDistributeOp('V');  // shows the conversion's choices
+    Form->Image6->SetVisible(true);
+    Form->DSLabel4->SetVisible(true);
+    TControl* const Controls[] = {
+        Form->DSLabel1,   Form->TreeView3,   Form->DSLabel2,     Form->DSLabel3,   Form->DSText1,
+        Form->DSLabel4,   Form->CMBCNVTYPE,  Form->CMBCNVBIT,    Form->Image6,     Form->DSCopyBtn,
+        Form->DSMoveBtn,  Form->DSRenameBtn, Form->DSConvBtn,    Form->DSZipBtn,   Form->DSOKBtn,
+        Form->DSCancelBtn, Form->DSHelpBtn,  Form->DSAutoBtn,    Form->DSAddBtn,   Form->DSAddAllBtn,
+        Form->DSDelFileBtn, Form->DSDelAllBtn,
+    };
+    for (const auto& [Width, Height] : {std::pair{711, 561}, std::pair{1280, 1000}}) {
+        SCOPED_TRACE(Width);
+        Form->SetBounds(0, 0, Width, Height);
+        QCoreApplication::processEvents();
+        // Where each control's window really is on the page.
+        QWidget* Page = GetWindowWidget(Form->Frame8->Handle());
+        const auto Area = [Page](TControl* C) {
+            auto* Windowed = dynamic_cast<TWinControl*>(C);
+            QWidget* W = Windowed ? GetWindowWidget(Windowed->Handle()) : nullptr;
+            return W ? QRect(W->mapTo(Page, QPoint(0, 0)), W->size())
+                     : QRect(C->Left(), C->Top(), C->Width(), C->Height());
+        };
+        const QRect Label = Area(Form->DSLabel3), Field = Area(Form->DSText1), List = Area(Form->TreeView3);
+        // The location right under its label, as wide as the list and as high as its text needs.
+        EXPECT_EQ(Field.left(), Label.left());
+        EXPECT_GE(Field.top(), Label.bottom() + 1);
+        EXPECT_LE(Field.top(), Label.bottom() + 4);
+        EXPECT_EQ(Field.width(), List.width());
+        QWidget* FieldWidget = GetWindowWidget(Form->DSText1->Handle());
+        ASSERT_NE(FieldWidget, nullptr);
+        EXPECT_GE(Field.height(), FieldWidget->sizeHint().height());
+        // The list takes the height the window leaves above them.
+        EXPECT_GT(List.height(), Page->height() - 140);
+        // Each control lies on the page, and none covers another.
+        for (size_t I = 0; I < std::size(Controls); ++I) {
+            const QRect A = Area(Controls[I]);
+            EXPECT_TRUE(Page->rect().contains(A)) << Controls[I]->Name();
+            for (size_t J = I + 1; J < std::size(Controls); ++J)
+                EXPECT_FALSE(A.intersects(Area(Controls[J]))) << Controls[I]->Name() << " and " << Controls[J]->Name();
+        }
+    }
+}
 
 TEST_F(PageFixture, AddStepsThroughTheFolderAndAddAllSkipsArchivesAndFolders) {
     for (const char* Name : {"f/a.jpg", "f/b.txt", "f/Pack.zip"}) File(Name);
@@ -351,20 +373,35 @@ TEST_F(PageFixture, TheFreeSpaceMustHoldTheFilesAndTheMargin) {
     }
 }
 
-TEST_F(PageFixture, TakenTargetsAreAskedAboutOnceAndFailuresListed) {
+TEST_F(PageFixture, StrangersFilesAreAskedAboutOnceAndWhatWasNotDoneIsNamed) {
     const std::string A = File("in/a.jpg", "new"), B = File("in/b.jpg", "new"), C = File("two/a.jpg", "2nd");
     File("out/a.jpg", "old");
     File("out/b.jpg", "old");
+    const auto Read = [](const std::string& Path) {
+        std::ifstream In(Path);
+        std::string Bytes;
+        In >> Bytes;
+        return Bytes;
+    };
+    // The second a.jpg gets the next free name and is not asked about; No keeps the others.
     Answer = IDNO;
     RunOK('M', {A, B, C}, P("out"));
     WaitForRun();
-    ASSERT_EQ(Boxes.size(), 1u);
+    ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Boxes[0].Flags & 0xF, static_cast<UINT>(MB_YESNOCANCEL));
-    EXPECT_TRUE(Boxes[0].Text.starts_with("3 of the 3 files"));
-    EXPECT_EQ(Status(), "Moved 0 of 3 Files, 3 Kept");
-    for (const std::string& Path : {A, B, C}) EXPECT_TRUE(fs::exists(Path));
+    EXPECT_TRUE(Boxes[0].Text.starts_with("2 of the 3 files"));
+    EXPECT_EQ(Status(), "Moved 1 of 3 Files, 2 Kept");
+    for (const std::string& Path : {A, B}) {
+        EXPECT_TRUE(fs::exists(Path));
+        EXPECT_NE(Boxes[1].Text.find(Path), std::string::npos);
+    }
+    EXPECT_NE(Boxes[1].Text.find(C + " as a (2).jpg"), std::string::npos);
+    EXPECT_EQ(Read(P("out/a.jpg")), "old");
+    EXPECT_EQ(Read(P("out/a (2).jpg")), "2nd");
 
     // Cancel runs nothing; the status says so.
+    Form->DSDelAllBtn->Click();
+    for (const std::string& Path : {A, B}) Form->AddFiletoDistribution(Path);
     Answer = IDCANCEL;
     Boxes.clear();
     Form->DSOKBtn->Click();
@@ -379,13 +416,10 @@ TEST_F(PageFixture, TakenTargetsAreAskedAboutOnceAndFailuresListed) {
     };
     Form->DSOKBtn->Click();
     WaitForRun();
-    EXPECT_EQ(Status(), "Moved 2 of 3 Files, 1 Failed");
+    EXPECT_EQ(Status(), "Moved 1 of 2 Files, 1 Failed");
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_NE(Boxes[1].Text.find(B), std::string::npos);
-    std::ifstream In(P("out/a.jpg"));
-    std::string Bytes;
-    In >> Bytes;
-    EXPECT_EQ(Bytes, "2nd");
+    EXPECT_EQ(Read(P("out/a.jpg")), "new");
 }
 
 TEST_F(PageFixture, TheRunHasItsOwnStopRequestAndOneRunAtATime) {

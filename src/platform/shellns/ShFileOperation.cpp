@@ -716,8 +716,14 @@ TShFileOpResult ShRunFileOperation(const TShFileOperation& Operation) {
 }
 
 std::string ShUniqueName(const std::string& Folder, const std::string& Name, bool IsFolder) {
+    return ShUniqueName(Folder, Name, IsFolder, nullptr);
+}
+
+std::string ShUniqueName(const std::string& Folder, const std::string& Name, bool IsFolder,
+                         const std::function<bool(const std::string& Path)>& Taken) {
     const auto Free = [&](const std::string& Candidate) {
-        return !ShFileOperationImpl::Taken(ShFileOperationImpl::InFolder(Folder, Candidate));
+        const std::string Path = ShFileOperationImpl::InFolder(Folder, Candidate);
+        return !ShFileOperationImpl::Taken(Path) && !(Taken && Taken(Path));
     };
     if (Free(Name)) return Name;
     std::string Ext = IsFolder ? std::string() : ExtractFileExt(Name);

@@ -62,6 +62,9 @@ TShFileOpResult ShRunFileOperation(const TShFileOperation& Operation);
 // The first free name for Name in Folder: Name itself when free, else "<stem> (n)<ext>", at
 // most 255 bytes (the extension kept, the stem cut on a UTF-8 character boundary).
 std::string ShUniqueName(const std::string& Folder, const std::string& Name, bool IsFolder);
+// The same with the names Taken holds taken besides those on disk (Taken is given full paths).
+std::string ShUniqueName(const std::string& Folder, const std::string& Name, bool IsFolder,
+                         const std::function<bool(const std::string& Path)>& Taken);
 
 // Questions the namespace asks the user: Text is the question, Caption the window's title;
 // true for "yes". The default shows a Yes/No message box parented to the active window.

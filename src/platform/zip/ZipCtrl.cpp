@@ -98,6 +98,14 @@ void Tdzactxctrl::Pack() {
         zip_error_fini(&Text);
         return;
     }
+    if (OnProgress)
+        zip_register_progress_callback_with_state(
+            Archive, 0.01, [](zip_t*, double Done, void* Self) { static_cast<Tdzactxctrl*>(Self)->OnProgress(Done); },
+            nullptr, this);
+    if (OnCancel)
+        zip_register_cancel_callback_with_state(
+            Archive, [](zip_t*, void* Self) { return static_cast<Tdzactxctrl*>(Self)->OnCancel() ? 1 : 0; }, nullptr,
+            this);
     std::set<std::string> Folders;
     for (const TMember& M : Members) {
         for (size_t Slash = M.Name.find('/'); !FNoDirectoryEntriesFlag && Slash != std::string::npos;
@@ -119,6 +127,7 @@ void Tdzactxctrl::Pack() {
                                          static_cast<zip_uint32_t>(S_IFREG | (M.Mode & 0777)) << 16);
     }
     if (zip_close(Archive) != 0) {
+        FOutcome.Cancelled = zip_error_code_zip(zip_get_error(Archive)) == ZIP_ER_CANCELLED;
         Refuse(std::string("not made: ") + zip_strerror(Archive));
         zip_discard(Archive);
         return;

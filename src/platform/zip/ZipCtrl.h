@@ -9,6 +9,8 @@
 // (JPEG, PNG, zip) are stored as they are, other files are deflated; names are stored in UTF-8.
 // Two files that would be stored under one name (without regard to case, as Windows unpacks) are
 // both packed, the later one as "name (2).ext" and so on, which Outcome() reports.
+// OnCancel stops the writing: no archive is made, libzip's temporary goes and an old archive
+// stays; OnProgress follows it.
 #pragma once
 
 #include <functional>
@@ -20,6 +22,7 @@
 // what happened to it (left out, stored under another name, or why no archive was made).
 struct TZipOutcome {
     bool Made = false;
+    bool Cancelled = false;
     std::vector<std::string> Members;
     std::vector<std::string> Problems;
 };
@@ -45,6 +48,11 @@ public:
 
     // Asked with the archive's path when a file of that name exists; true replaces it.
     std::function<bool(const std::string& ZIPFile)> OnConfirmReplace;
+
+    // Asked often while the archive is written (several times a second); true stops the writing.
+    std::function<bool()> OnCancel;
+    // Told how much of the archive is written, from 0 to 1, about every hundredth.
+    std::function<void(double Done)> OnProgress;
 
     const TZipOutcome& Outcome() const { return FOutcome; }
 
