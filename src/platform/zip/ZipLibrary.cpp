@@ -29,7 +29,11 @@ namespace ZipLibraryImpl {
     X(zip_dir_add)                                                                                           \
     X(zip_set_file_compression)                                                                              \
     X(zip_file_set_external_attributes)                                                                      \
-    X(zip_close)
+    X(zip_close)                                                                                             \
+    X(zip_get_error)                                                                                         \
+    X(zip_error_code_zip)                                                                                    \
+    X(zip_register_progress_callback_with_state)                                                             \
+    X(zip_register_cancel_callback_with_state)
 LATE_LIBRARY_API(TZipApi, LUMIVEX_ZIP_FUNCTIONS)
 
 // The library we were built with, opened once.
@@ -115,4 +119,18 @@ int zip_file_set_external_attributes(zip_t* Archive, zip_uint64_t Index, zip_fla
 }
 int zip_close(zip_t* Archive) {
     return ZipApi()->zip_close(Archive);
+}
+zip_error_t* zip_get_error(zip_t* Archive) {
+    return ZipApi()->zip_get_error(Archive);
+}
+int zip_error_code_zip(const zip_error_t* Error) {
+    return ZipApi()->zip_error_code_zip(Error);
+}
+int zip_register_progress_callback_with_state(zip_t* Archive, double Precision, zip_progress_callback Callback,
+                                              void (*Free)(void*), void* State) {
+    return ZipApi()->zip_register_progress_callback_with_state(Archive, Precision, Callback, Free, State);
+}
+int zip_register_cancel_callback_with_state(zip_t* Archive, zip_cancel_callback Callback, void (*Free)(void*),
+                                            void* State) {
+    return ZipApi()->zip_register_cancel_callback_with_state(Archive, Callback, Free, State);
 }
