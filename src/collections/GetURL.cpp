@@ -69,6 +69,10 @@ TGetURL1::TGetURL1(TComponent* AOwner) : TForm(AOwner) {
     HelpBtn->OnClick = [this](TObject* Sender) { HelpBtnClick(Sender); };
 }
 
+TGetURL1::~TGetURL1() {
+    if (GetURL1 == this) GetURL1 = nullptr;
+}
+
 void TGetURL1::FormShow(TObject*) {
     ListFileName = IncludeTrailingPathDelimiter(UserFolder()) + "PictList.Ini";
     LoadList();

@@ -23,6 +23,8 @@ class TListBox;
 class TGetURL1 : public TForm {
 public:
     explicit TGetURL1(TComponent* AOwner);
+    // Clears GetURL1 when it is this window, so that a finished picture load never reaches it.
+    ~TGetURL1() override;
     const char* ClassName() const override { return "TGetURL1"; }
 
     TGradientPanel* Frame1 = nullptr;
