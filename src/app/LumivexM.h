@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/FileKinds.h"
+#include "app/UserStore.h"
 #include "collections/SlideShowFile.h"
 #include "platform/media/ConvertCtrl.h"
 #include "platform/media/MMControl.h"
@@ -289,6 +290,9 @@ public:
     // ---- Shared state ----
     std::string ResourceFolder;  // the read-only resources (Help), without a trailing separator
     std::string UserFolder;      // the user's writable folder, without a trailing separator
+    // Options.INI, Colors.Ini and FldrList.Ini: one that could not be read whole is written only
+    // after the user agreed.
+    TUserStore SettingsStore{"A settings file"};
     // This running copy's private folder inside the user's Temp, with a trailing separator;
     // empty when it could not be made (undo is then off).
     std::string TempFolder;
@@ -369,6 +373,9 @@ public:
     // Writes the organizer and clears OrganizerModified. Virtual, so that a test can see when the
     // page change saves.
     virtual void SaveOrganizer();
+    // Saves organizer changes before the window closes; while they cannot be saved the user
+    // chooses to try again, to close without them or to stay (false).
+    bool SaveOrganizerBeforeClose();
 
     // ---- Browsing: filters, folders, thumbnails, history ----
     TMenuItem* Back1 = nullptr;
@@ -797,6 +804,8 @@ public:
     void AddFiletoSlideShow(const std::string& Path);
     std::string SlideShowToRun;
     std::string SlideShowFileName;
+    // A show opened that had lines with no path in it is saved over only after the user agreed.
+    TUserStore SlideShowStore{"The slide show"};
     std::string SlidePreviewFile;
     // The paint effect of each pass (1 to 25) for "Select Multiple Effects"; not kept in the file.
     std::array<int32_t, 26> MultiEffects{};
@@ -903,9 +912,9 @@ public:
     // handlers.
     void ConnectOrganizer();
     // Fills the Organize page's tree from the organizer's files (at the first showing and after a
-    // restore): the lists and entries there before go, the three headings stay. False when a file
-    // could not be read or a line was left out; the next save then keeps the old files as
-    // "<name>.bak" first.
+    // restore): the lists and entries there before go, the three headings stay. False, after
+    // telling the user, when a file could not be read or a line was left out; the next save then
+    // asks first and keeps the old files as "<name>.bak".
     bool LoadOrganizer();
     // Adds Path to the current list (the selected list, or the list of the selected entry) with
     // that list's type; false, after telling why, when the file's kind does not suit the list or
@@ -952,8 +961,9 @@ public:
     static constexpr size_t OrganizerIconLimit = 250;
     std::vector<std::string> OrganizerIconPaths;
     std::vector<int32_t> OrganizerIconImages;
-    // Set when the last load could not read a file or left a line out.
-    bool OrganizerKeepOldFiles = false;
+    // The organizer's two files as one store: after a load that could not read a file or left
+    // a line out, a save asks first and keeps the old files as "<name>.bak".
+    TUserStore OrganizerStore{"The Photo Albums and Play Lists"};
     // The tree's events and the page's commands.
     void TreeView2Click(TObject* Sender);
     void TreeView2DblClick(TObject* Sender);

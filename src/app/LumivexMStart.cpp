@@ -103,7 +103,7 @@ void TLumivex1::FormShow(TObject*) {
     UndoSteps.clear();
 
     TMainFormSettings Settings;
-    LoadStartSettings(Paths, Settings, G, *ListBox2->Items(),
+    LoadStartSettings(Paths, Settings, G, *ListBox2->Items(), SettingsStore,
                       [](const std::string& Message) { Application->MessageBox(Message, "", MB_OK | MB_ICONERROR); });
     // Undo steps go into a folder of this copy's own inside Temp, made once Temp is.
     TempFolder = MakeOwnTempFolder(UserPaths(UserFolder).TempFolder);
@@ -238,14 +238,33 @@ void TLumivex1::FormCloseQuery(TObject*, bool& CanClose) {
         CanClose = false;
         return;
     }
+    if (!SaveOrganizerBeforeClose()) {
+        CanClose = false;
+        return;
+    }
     AutoAddToSlideShow = false;
     AutoAddToOrganizer = false;
     AutoAddToDistribution = false;
 }
 
+bool TLumivex1::SaveOrganizerBeforeClose() {
+    while (OrganizerModified) {
+        SaveOrganizer();
+        if (!OrganizerModified) break;
+        switch (Application->MessageBox("The changes to the Photo Albums and Play Lists are not saved.\n\n"
+                                        "Yes: try again.\nNo: close without saving them.\nCancel: do not close.",
+                                        Application->Title(), MB_YESNOCANCEL | MB_ICONWARNING)) {
+        case IDYES: break;
+        case IDNO: OrganizerModified = false; break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
 void TLumivex1::FormClose(TObject*, TCloseAction&) {
     if (OrganizerModified) SaveOrganizer();
-    if (Globals().URLWindowOpen && GetURL1) GetURL1->SaveURLList();
+    if (Globals().URLWindowOpen && GetURL1) GetURL1->SaveChangedURLList();
     StartFolder = NavShList1->Folder()->GetPathName();
     // A maximised window is remembered by its normal bounds and a flag of its own.
     const bool Maximized = WindowState() == wsMaximized;
@@ -256,7 +275,7 @@ void TLumivex1::FormClose(TObject*, TCloseAction&) {
     WinWidth = Normal.Width();
     CloseMciDevice();
     const TUserPaths Paths = UserPaths(UserFolder);
-    MakePath(Paths.SettingsFile, SettingsOf(*this), Globals());
+    if (SettingsStore.MayWrite(Paths.SettingsFile)) MakePath(Paths.SettingsFile, SettingsOf(*this), Globals());
     WriteWindowMaximized(Paths, Maximized);
     DeleteTempFiles();
 }

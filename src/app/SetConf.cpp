@@ -299,7 +299,9 @@ void TSetConf1::OKBtn1Click(TObject*) {
     if (Lumivex1) {
         ApplyColors(Lumivex1, G);
         SetThumbSize(Lumivex1, G);
-        const std::string Failure = SaveColors(UserPaths(Lumivex1->UserFolder).ColorsFile, G);
+        const std::string ColorsFile = UserPaths(Lumivex1->UserFolder).ColorsFile;
+        const std::string Failure =
+            Lumivex1->SettingsStore.MayWrite(ColorsFile) ? SaveColors(ColorsFile, G) : "The file was left as it is.";
         if (!Failure.empty())
             Application->MessageBox("The colors are in use now, but could not be kept for the next start.\n" + Failure,
                                     SetConfImpl::Caption(), MB_OK | MB_ICONERROR);

@@ -172,7 +172,9 @@ void TSetFolder1::SSDownBtnClick(TObject*) { MoveSelected(1); }
 
 bool TSetFolder1::SaveFolderList() {
     if (!Lumivex1) return false;
-    const std::string Failure = WriteFolderList(UserPaths(Lumivex1->UserFolder).FolderListFile, *ListBox1->Items());
+    const std::string FileName = UserPaths(Lumivex1->UserFolder).FolderListFile;
+    const std::string Failure = Lumivex1->SettingsStore.MayWrite(FileName) ? WriteFolderList(FileName, *ListBox1->Items())
+                                                                         : "The file was left as it is.";
     if (!Failure.empty()) {
         Application->MessageBox("The Folder List could not be saved.\n" + Failure, Application->Title(),
                                 MB_OK | MB_ICONERROR);

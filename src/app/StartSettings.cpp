@@ -3,15 +3,23 @@
 #include "app/Defaults.h"
 #include "app/Globals.h"
 #include "app/SettingsFiles.h"
+#include "app/UserStore.h"
 #include "platform/win/ScreenArea.h"
 #include "rtl/FileUtils.h"
 #include "rtl/IniFiles.h"
 
 #include <algorithm>
 
-bool BackUpSettingsFile(const std::string& FileName) {
-    return !FileExists(FileName) || CopyFile(FileName, FileName + ".bak", false);
+namespace {
+
+// Records a settings file that is there and was not Read whole.
+void Judge(TUserStore& Stores, const std::string& FileName, bool Read) {
+    const bool There = FileExists(FileName) || DirectoryExists(FileName);
+    Stores.Read(FileName, Read || !There ? std::string()
+                                         : "Its settings could not all be read: the defaults are used for the rest.");
 }
+
+}  // namespace
 
 void KeepWindowOnScreen(TMainFormSettings& Form) {
     // No screen is this large: the rectangle's sums cannot overflow.
@@ -27,7 +35,7 @@ void KeepWindowOnScreen(TMainFormSettings& Form) {
 }
 
 bool LoadStartSettings(const TUserPaths& Paths, TMainFormSettings& Form, TGlobals& G, TStrings& FolderList,
-                       const TReportProc& Report) {
+                       TUserStore& Stores, const TReportProc& Report) {
     // The folder first: a first start writes Options.INI into it at once.
     MakeUserFolder(Paths.UserFolder, Report);
     Form = TMainFormSettings();
@@ -36,9 +44,10 @@ bool LoadStartSettings(const TUserPaths& Paths, TMainFormSettings& Form, TGlobal
     SetDefaultOptions(G);
     const bool ReadWhole = !GetPath(Paths.SettingsFile, Form, G).empty();
     KeepWindowOnScreen(Form);
-    LoadColors(Paths.ColorsFile, G);
-    if (!ReadWhole && BackUpSettingsFile(Paths.SettingsFile)) MakePath(Paths.SettingsFile, Form, G);
-    LoadFolderList(Paths.FolderListFile, FolderList);
+    Judge(Stores, Paths.SettingsFile, ReadWhole);
+    if (!FileExists(Paths.SettingsFile) && !DirectoryExists(Paths.SettingsFile)) MakePath(Paths.SettingsFile, Form, G);
+    Judge(Stores, Paths.ColorsFile, LoadColors(Paths.ColorsFile, G));
+    Judge(Stores, Paths.FolderListFile, LoadFolderList(Paths.FolderListFile, FolderList));
     return ReadWhole;
 }
 

@@ -1,6 +1,6 @@
 // The settings part of the main form's first showing: the defaults, Options.INI, Colors.Ini,
-// Options.INI written at once when it was not read whole, the sub-folders and the quick
-// folder list.
+// the sub-folders and the quick folder list; a settings file that could not be read whole is
+// told and left as it is until the user lets it be written.
 #pragma once
 
 #include "app/UserFolder.h"
@@ -9,11 +9,8 @@
 
 class TGlobals;
 class TStrings;
+class TUserStore;
 struct TMainFormSettings;
-
-// Copies a settings file that exists to FileName + ".bak" before it is written over; false
-// when the copy failed (the file is then not to be written over).
-bool BackUpSettingsFile(const std::string& FileName);
 
 // The stored window rectangle moved into the work area of the screen its centre is on (or
 // nearest to), and shrunk to it when larger, so that the whole window, title bar included, shows.
@@ -26,8 +23,9 @@ void WriteWindowMaximized(const TUserPaths& Paths, bool Maximized);
 
 // Makes the user's folder and its missing sub-folders (reporting those that cannot be made), sets
 // the defaults (the start folder is the user's folder), reads Options.INI over them, keeps the
-// window on screen (KeepWindowOnScreen), reads Colors.Ini; when Options.INI was not read whole,
-// keeps what it held in Options.INI.bak and writes the settings now in force; fills FolderList
-// from FldrList.Ini. Returns whether Options.INI was read whole.
+// window on screen (KeepWindowOnScreen), reads Colors.Ini and fills FolderList from FldrList.Ini.
+// A missing Options.INI is written at once with the settings in force; each of the three files
+// that is there but could not be read whole is recorded in Stores, which tells the user. Returns
+// whether Options.INI was read whole.
 bool LoadStartSettings(const TUserPaths& Paths, TMainFormSettings& Form, TGlobals& G, TStrings& FolderList,
-                       const TReportProc& Report);
+                       TUserStore& Stores, const TReportProc& Report);

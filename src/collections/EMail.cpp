@@ -177,8 +177,7 @@ void TEMail1::FormShow(TObject*) {
     if (!Trim(Globals().FromAddress).empty()) Text2->SetText(Globals().FromAddress);
     for (const std::string& To : Globals().DefaultTo)
         if (!Trim(To).empty()) CMBTOADR->Items()->Add(To);
-    // Lines not yet written (the last write failed) stay listed.
-    if (!FLogChanged) GetEMailLog();
+    GetEMailLog();
     LoadMail();
 }
 
@@ -218,7 +217,7 @@ void TEMail1::FormResize(TObject*) {
 }
 
 void TEMail1::FormClose(TObject*, TCloseAction&) {
-    if (FLogChanged) BuildEMailLog();
+    AppendEMailLog();
     if (FClient && !MailBusy() && FClient->LoggedOn())
         RunMail([](IMailClient& Client) { Client.LogOff(); }, [] {});
 }

@@ -11,6 +11,7 @@
 // thread, and a failure is told with the server's reason.
 #pragma once
 
+#include "app/UserStore.h"
 #include "collections/EMailJobs.h"
 #include "platform/mail/MailClient.h"
 #include "ui/Events.h"
@@ -134,12 +135,15 @@ public:
     void ListBox1KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
 
     // ---- The sent-mail log
-    // The log lines for each file and each address delivered to, with the time of now.
+    // The log lines for each file and each address delivered to, with the time of now, listed and
+    // waiting to be appended to EMail.Log.
     void SetUpLog(const std::vector<std::string>& Files, const std::vector<std::string>& Delivered);
-    // Reads EMail.Log into the log list: false when it cannot (a missing log is an empty one).
+    // Reads EMail.Log into the log list, followed by the lines still waiting to be appended: false,
+    // after telling why, when it cannot (a missing log is an empty one).
     bool GetEMailLog();
-    // Writes the log list to EMail.Log: false, after telling why, when it cannot.
-    bool BuildEMailLog();
+    // Appends the waiting lines to EMail.Log, never touching what it holds: false, after telling
+    // why, when it cannot (they then wait for the next time).
+    bool AppendEMailLog();
     void EMLogBtnClick(TObject* Sender);
     void ListBox2KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
 
@@ -178,7 +182,10 @@ private:
     std::vector<TMailEnvelope> FInbox;
     int FShown = -1;  // the message shown now, or -1
     std::vector<std::string> FMessageFolders;
-    bool FLogChanged = false;
+    // Log lines not in EMail.Log yet: a failed append keeps them for the next.
+    std::vector<std::string> FUnlogged;
+    // Deleting a log entry writes the log anew: only after the user agreed when it was not read.
+    TUserStore FLogStore{"The EMail Log"};
 };
 
 extern TEMail1* EMail1;

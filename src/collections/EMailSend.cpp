@@ -109,7 +109,7 @@ void TEMail1::SendDone(const std::vector<std::string>& Files, const TSendResult&
         else Refused += "\n" + D.Recipient + ": " + D.Reason;
     }
     SetUpLog(Files, Delivered);
-    if (!Delivered.empty() && !Files.empty()) BuildEMailLog();
+    AppendEMailLog();
     std::string Text;
     if (!Result.Status) Text = "The EMail could not be sent.\n\n" + Result.Status.Reason;
     if (!Refused.empty()) Text += std::string(Text.empty() ? "" : "\n\n") + "These addresses were refused:" + Refused;
@@ -173,7 +173,7 @@ void TEMail1::OpnMsgBtnClick(TObject*) {
     std::vector<std::string> Read;
     std::string Error;
     if (GetFileSize64(OpenDialog1->FileName()) > MaxMessageFileBytes) Error = "the file is too big for a message";
-    else if (ReadMailListFile(OpenDialog1->FileName(), Read, Error)) {
+    else if ((Error = ReadMailListFile(OpenDialog1->FileName(), static_cast<size_t>(MaxMessageFileBytes), Read)).empty()) {
         std::string Text;
         for (const std::string& Line : Read) Text += (Text.empty() ? "" : "\n") + Line;
         Text4->SetText(Text);
@@ -218,29 +218,28 @@ void TEMail1::ListBox1KeyDown(TObject*, WORD& Key, TShiftState) {
 
 void TEMail1::SetUpLog(const std::vector<std::string>& Files, const std::vector<std::string>& Delivered) {
     for (const std::string& File : Files)
-        for (const std::string& Address : Delivered) ListBox2->Items()->Add(EMailLogLine(File, Address, Now()));
-    if (!Files.empty() && !Delivered.empty()) FLogChanged = true;
+        for (const std::string& Address : Delivered) {
+            FUnlogged.push_back(EMailLogLine(File, Address, Now()));
+            ListBox2->Items()->Add(FUnlogged.back());
+        }
 }
 
 bool TEMail1::GetEMailLog() {
     ListBox2->Clear();
     std::vector<std::string> Read;
-    std::string Error;
-    if (!FileExists(EMailLogFileName()) && !DirectoryExists(EMailLogFileName())) return true;
-    if (!ReadMailListFile(EMailLogFileName(), Read, Error)) {
-        TellUser("The EMail Log could not be read - " + EMailLogFileName() + ": " + Error, MB_OK | MB_ICONWARNING);
-        return false;
-    }
+    const std::string Problem = ReadMailListFile(EMailLogFileName(), SIZE_MAX, Read);
+    FLogStore.Read(EMailLogFileName(), Problem);
+    Read.insert(Read.end(), FUnlogged.begin(), FUnlogged.end());
     ListBox2->Items()->BeginUpdate();
     for (const std::string& Line : Read) ListBox2->Items()->Add(Line);
     ListBox2->Items()->EndUpdate();
-    return true;
+    return Problem.empty();
 }
 
-bool TEMail1::BuildEMailLog() {
+bool TEMail1::AppendEMailLog() {
     std::string Error;
-    if (WriteMailListFile(EMailLogFileName(), Lines(*ListBox2), Error)) {
-        FLogChanged = false;
+    if (FUnlogged.empty() || AppendMailListFile(EMailLogFileName(), FUnlogged, Error)) {
+        FUnlogged.clear();
         return true;
     }
     TellUser("The EMail Log could not be written - " + EMailLogFileName() + ": " + Error, MB_OK | MB_ICONWARNING);
@@ -258,7 +257,15 @@ void TEMail1::ListBox2KeyDown(TObject*, WORD& Key, TShiftState) {
     if (Key != VK_DELETE || Index < 0) return;
     const std::string Line = ListBox2->Items()->Strings(Index);
     if (TellUser("Do You want to Delete the EMail Log Entry - " + Line + "?", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    // The log is written anew without the entry: the waiting lines go with it.
+    if (!FLogStore.MayWrite(EMailLogFileName())) return;
+    std::vector<std::string> Kept = Lines(*ListBox2);
+    Kept.erase(Kept.begin() + Index);
+    std::string Error;
+    if (!WriteMailListFile(EMailLogFileName(), Kept, Error)) {
+        TellUser("The EMail Log could not be written - " + EMailLogFileName() + ": " + Error, MB_OK | MB_ICONWARNING);
+        return;
+    }
     ListBox2->Items()->Delete(Index);
-    FLogChanged = true;
-    BuildEMailLog();
+    FUnlogged.clear();
 }

@@ -21,10 +21,6 @@
 #include "ui/StdCtrlsListBox.h"
 #include "ui/StdCtrlsPushButton.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 TGetURL1* GetURL1 = nullptr;
 
@@ -32,28 +28,6 @@ namespace {
 
 // A list file larger than this is not a list of addresses the window wrote.
 constexpr size_t MaxListBytes = 4 << 20;
-
-// The file's bytes, or "" with Error set (a missing file is an empty list, no error).
-std::string ReadListFile(const std::string& FileName, std::string& Error) {
-    const int Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (Fd < 0) {
-        if (errno != ENOENT) Error = std::strerror(errno);
-        return {};
-    }
-    std::string Bytes;
-    char Buffer[65536];
-    for (ssize_t N; (N = ::read(Fd, Buffer, sizeof Buffer)) != 0;) {
-        if (N < 0 && errno == EINTR) continue;
-        if (N < 0)
-            Error = std::strerror(errno);
-        else if (Bytes.size() + static_cast<size_t>(N) > MaxListBytes)
-            Error = "the file is too large";
-        if (!Error.empty()) break;
-        Bytes.append(Buffer, static_cast<size_t>(N));
-    }
-    ::close(Fd);
-    return Error.empty() ? Bytes : std::string();
-}
 
 } // namespace
 
@@ -95,6 +69,10 @@ TGetURL1::TGetURL1(TComponent* AOwner) : TForm(AOwner) {
     HelpBtn->OnClick = [this](TObject* Sender) { HelpBtnClick(Sender); };
 }
 
+TGetURL1::~TGetURL1() {
+    if (GetURL1 == this) GetURL1 = nullptr;
+}
+
 void TGetURL1::FormShow(TObject*) {
     ListFileName = IncludeTrailingPathDelimiter(UserFolder()) + "PictList.Ini";
     LoadList();
@@ -118,14 +96,9 @@ void TGetURL1::InitColors() {
 
 void TGetURL1::LoadList() {
     ListBox1->Items()->Clear();
-    std::string Error;
-    const std::string Bytes = ReadListFile(ListFileName, Error);
-    if (!Error.empty()) {
-        Application->MessageBox("The list of internet addresses " + ListFileName +
-                                    " could not be read: " + Error,
-                                "", MB_OK | MB_ICONWARNING);
-        return;
-    }
+    std::string Bytes;
+    FStore.Read(ListFileName, ReadStoreFile(ListFileName, MaxListBytes, Bytes));
+    FChanged = false;
     for (const std::string& Address : ReadURLList(Bytes))
         ListBox1->Items()->Add(Address);
 }
@@ -134,8 +107,10 @@ bool TGetURL1::SaveURLList() {
     std::vector<std::string> List;
     for (int I = 0; I < ListBox1->Items()->Count(); ++I)
         List.push_back(ListBox1->Items()->Get(I));
+    if (!FStore.MayWrite(ListFileName)) return false;
     try {
         AtomicWriteFile(ListFileName, URLListText(List));
+        FChanged = false;
         return true;
     } catch (const Exception& E) {
         Application->MessageBox("The list of internet addresses could not be written to " + ListFileName +
@@ -143,6 +118,10 @@ bool TGetURL1::SaveURLList() {
                                 "", MB_OK | MB_ICONWARNING);
         return false;
     }
+}
+
+void TGetURL1::SaveChangedURLList() {
+    if (FChanged && !ListFileName.empty()) SaveURLList();
 }
 
 bool TGetURL1::ChkURLList(const std::string& Address) const {
@@ -155,6 +134,7 @@ bool TGetURL1::ChkURLList(const std::string& Address) const {
 void TGetURL1::Remember(const std::string& Address) {
     if (ChkURLList(Address)) return;
     ListBox1->Items()->Add(Address);
+    FChanged = true;
     if (!ListFileName.empty()) SaveURLList();
 }
 
@@ -226,6 +206,7 @@ void TGetURL1::ListBox1KeyDown(TObject*, WORD& Key, TShiftState) {
     const int Index = ListBox1->ItemIndex();
     if (Key != VK_DELETE || Index < 0) return;
     ListBox1->Items()->Delete(Index);
+    FChanged = true;
 }
 
 void TGetURL1::Text1KeyPress(TObject* Sender, char& Key) {
@@ -239,6 +220,6 @@ void TGetURL1::HelpBtnClick(TObject*) {
 }
 
 void TGetURL1::FormClose(TObject*, TCloseAction&) {
-    if (!ListFileName.empty()) SaveURLList();
+    SaveChangedURLList();
     Globals().URLWindowOpen = false;
 }

@@ -5,6 +5,8 @@
 // the user's folder.
 #pragma once
 
+#include "app/UserStore.h"
+
 #include "ui/Form.h"
 
 #include <cstdint>
@@ -21,6 +23,8 @@ class TListBox;
 class TGetURL1 : public TForm {
 public:
     explicit TGetURL1(TComponent* AOwner);
+    // Clears GetURL1 when it is this window, so that a finished picture load never reaches it.
+    ~TGetURL1() override;
     const char* ClassName() const override { return "TGetURL1"; }
 
     TGradientPanel* Frame1 = nullptr;
@@ -34,12 +38,16 @@ public:
     // PictList.Ini's full path, set when the window is shown.
     std::string ListFileName;
 
-    // The list emptied and filled from the file; a file that cannot be read is reported and
-    // leaves the list empty (a missing file is an empty list).
+    // The list emptied and filled from the file; a file that cannot be read is reported, leaves
+    // the list empty and is not written over unless the user agrees (a missing file is an
+    // empty list).
     void LoadList();
     // Writes the list, also an empty one, replacing the file in one step; a failure is reported
-    // and leaves the old file. True when written.
+    // and leaves the old file. True when written. After a failed read the user is asked first.
     bool SaveURLList();
+    // Writes the list when it holds changes not written yet (the window's close and the
+    // program's).
+    void SaveChangedURLList();
     // True when some line of the list is Address, compared without regard to case.
     bool ChkURLList(const std::string& Address) const;
     // Opens the address field's address (the list's double click, OK, Enter in the field).
@@ -64,6 +72,9 @@ private:
     // and the text the user gave for it.
     std::string FLoading;
     std::string FLoadingTyped;
+    // Whether the list holds changes the file does not.
+    bool FChanged = false;
+    TUserStore FStore{"The list of internet addresses"};
 };
 
 extern TGetURL1* GetURL1;

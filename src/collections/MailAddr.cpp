@@ -99,16 +99,17 @@ void TMailAddr1::InitColors() {
 
 bool TMailAddr1::LoadEMailList() {
     std::vector<std::string> Lines;
-    std::string Error;
-    if (!ReadMailListFile(MailAddrFileName(), Lines, Error)) return false;
+    const std::string Problem = ReadMailListFile(MailAddrFileName(), MaxMailListFileBytes, Lines);
+    FStore.Read(MailAddrFileName(), Problem);
     ListBox1->Items()->BeginUpdate();
     ListBox1->Clear();
     for (const std::string& Line : Lines) ListBox1->Items()->Add(Line);
     ListBox1->Items()->EndUpdate();
-    return true;
+    return Problem.empty();
 }
 
 bool TMailAddr1::SaveEMailList() {
+    if (!FStore.MayWrite(MailAddrFileName())) return false;
     std::string Error;
     if (WriteMailListFile(MailAddrFileName(), ListLines(*ListBox1), Error)) return true;
     TellUser("The EMail Address Book could not be saved - " + MailAddrFileName() + ": " + Error, MB_OK | MB_ICONWARNING);

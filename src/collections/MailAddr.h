@@ -6,6 +6,7 @@
 // e-mail window's address buttons.
 #pragma once
 
+#include "app/UserStore.h"
 #include "ui/Events.h"
 #include "ui/Form.h"
 
@@ -37,9 +38,11 @@ public:
 
     void FormShow(TObject* Sender);
     void InitColors();
-    // Reads the book into the list: false (the list as it was) when the file cannot be read.
+    // Reads the book into the list: false, after telling the user, when the file cannot be read
+    // (the list is then empty; a missing book is an empty one).
     bool LoadEMailList();
-    // Writes the list to the book: false, after telling the user why, when it cannot.
+    // Writes the list to the book: false, after telling the user why, when it cannot. After a
+    // failed read the user is asked first.
     bool SaveEMailList();
     // True when some line of the list equals Line, ignoring case.
     bool ChkDuplicates(const std::string& Line) const;
@@ -53,6 +56,9 @@ public:
     // While the book is active the e-mail window's Copy, Cut and Paste give way to its own.
     void FormActivate(TObject* Sender);
     void FormDeactivate(TObject* Sender);
+
+private:
+    TUserStore FStore{"The EMail Address Book"};
 };
 
 extern TMailAddr1* MailAddr1;

@@ -1,5 +1,6 @@
 #include "collections/MailFiles.h"
 
+#include "app/UserStore.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "rtl/ProgramFolders.h"
@@ -33,36 +34,11 @@ std::string MailListText(const std::vector<std::string>& Lines) {
     return Text;
 }
 
-bool ReadMailListFile(const std::string& FileName, std::vector<std::string>& Lines, std::string& Error) {
-    const int Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (Fd < 0) {
-        Error = std::strerror(errno);
-        return false;
-    }
-    struct stat St {};
+std::string ReadMailListFile(const std::string& FileName, size_t MaxBytes, std::vector<std::string>& Lines) {
     std::string Text;
-    bool Ok = ::fstat(Fd, &St) == 0 && S_ISREG(St.st_mode);
-    if (!Ok) Error = "not a file";
-    else if (St.st_size > MaxMailListFileBytes) {
-        Ok = false;
-        Error = "the file is too big";
-    }
-    char Buffer[65536];
-    while (Ok) {
-        const ssize_t N = ::read(Fd, Buffer, sizeof Buffer);
-        if (N < 0 && errno == EINTR) continue;
-        if (N < 0) {
-            Ok = false;
-            Error = std::strerror(errno);
-        } else if (N == 0) break;
-        else if (static_cast<int64_t>(Text.size()) + N > MaxMailListFileBytes) {
-            Ok = false;
-            Error = "the file is too big";
-        } else Text.append(Buffer, static_cast<size_t>(N));
-    }
-    ::close(Fd);
-    if (Ok) Lines = MailListLines(Text);
-    return Ok;
+    const std::string Problem = ReadStoreFile(FileName, MaxBytes, Text);
+    Lines = MailListLines(Text);
+    return Problem;
 }
 
 bool WriteMailListFile(const std::string& FileName, const std::vector<std::string>& Lines, std::string& Error) {
@@ -73,6 +49,47 @@ bool WriteMailListFile(const std::string& FileName, const std::vector<std::strin
         Error = E.Message();
     }
     return false;
+}
+
+namespace MailFilesImpl {
+// Whether the file's last byte (of Size) is a LF; true when it cannot be read (a log the user
+// may write but not read), so that nothing is added before the new lines.
+bool EndsWithLineEnd(const std::string& FileName, off_t Size) {
+    const int Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (Fd < 0) return true;
+    char Last = '\n';
+    const bool Read = ::pread(Fd, &Last, 1, Size - 1) == 1;
+    ::close(Fd);
+    return !Read || Last == '\n';
+}
+}  // namespace MailFilesImpl
+
+bool AppendMailListFile(const std::string& FileName, const std::vector<std::string>& Lines, std::string& Error) {
+    using MailFilesImpl::EndsWithLineEnd;
+    const int Fd = ::open(FileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (Fd < 0) {
+        Error = std::strerror(errno);
+        return false;
+    }
+    struct stat St {};
+    std::string Text = MailListText(Lines);
+    bool Ok = ::fstat(Fd, &St) == 0 && S_ISREG(St.st_mode);
+    if (!Ok) Error = "not a file";
+    if (Ok && St.st_size > 0 && !EndsWithLineEnd(FileName, St.st_size)) Text.insert(0, "\r\n");
+    for (std::string_view Rest = Text; Ok && !Rest.empty();) {
+        const ssize_t N = ::write(Fd, Rest.data(), Rest.size());
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) {
+            Ok = false;
+            Error = N < 0 ? std::strerror(errno) : "nothing could be written";
+        } else Rest.remove_prefix(static_cast<size_t>(N));
+    }
+    if (Ok && ::fsync(Fd) != 0) {
+        Ok = false;
+        Error = std::strerror(errno);
+    }
+    ::close(Fd);
+    return Ok;
 }
 
 std::string MailAddrFileName() { return JoinPath(UserFolder(), "MailAddr.MLS"); }

@@ -1,17 +1,18 @@
 // The mail windows' list files in the user's folder: the address book MailAddr.MLS ("name |
 // address" a line) and the sent-mail log EMail.Log ("file - address - date time" a line). Both
-// are plain text, one entry a line, written with CR LF and read with LF or CR LF.
+// are plain text, one entry a line, written with CR LF and read with LF or CR LF. The book is
+// replaced as a whole; the log has no size limit and new lines are appended to it.
 #pragma once
 
 #include "rtl/DateTime.h"
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The longest list file read; a bigger one is refused as unreadable.
-inline constexpr int64_t MaxMailListFileBytes = 16 * 1024 * 1024;
+// The largest address book read; a bigger one is refused as unreadable.
+inline constexpr size_t MaxMailListFileBytes = 16 * 1024 * 1024;
 
 // The lines of a list file's text: split at LF with a CR before it dropped, a NUL ending a line's
 // text, a last line without its line end kept and an empty last piece left out.
@@ -19,12 +20,15 @@ std::vector<std::string> MailListLines(std::string_view Text);
 // The lines joined with CR LF after each.
 std::string MailListText(const std::vector<std::string>& Lines);
 
-// Reads FileName's lines into Lines: false (Lines untouched, the reason in Error) when the file
-// is missing, not a regular file, too big or unreadable.
-bool ReadMailListFile(const std::string& FileName, std::vector<std::string>& Lines, std::string& Error);
+// Reads FileName's lines into Lines: "" when it was read (no lines when it is not there), else why
+// it could not be (not a regular file, larger than MaxBytes, an input error), Lines then empty.
+std::string ReadMailListFile(const std::string& FileName, size_t MaxBytes, std::vector<std::string>& Lines);
 // Replaces FileName atomically with Lines: false with the reason in Error when it cannot be
 // written (the old file stays as it was).
 bool WriteMailListFile(const std::string& FileName, const std::vector<std::string>& Lines, std::string& Error);
+// Appends Lines to FileName (made when missing), after a line end of their own when its last line
+// has none; what it holds stays as it is. False with the reason in Error when it cannot.
+bool AppendMailListFile(const std::string& FileName, const std::vector<std::string>& Lines, std::string& Error);
 
 // The paths of the two files in the user's folder.
 std::string MailAddrFileName();

@@ -3,6 +3,7 @@
 #include "app/LumivexM.h"
 
 #include "app/LumivexMParts.h"
+#include "app/UserStore.h"
 #include "buttons/KitSpeedButton.h"
 #include "collections/OrganizerFile.h"
 #include "collections/OrganizerTree.h"
@@ -17,11 +18,7 @@
 #include "ui/StdCtrls.h"
 #include "ui/Panel.h"
 
-#include <sys/stat.h>
-
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <unordered_map>
 
 using namespace OrganizerTree;
@@ -70,21 +67,23 @@ bool TLumivex1::LoadOrganizer() {
     for (int H = 0; H < 3; ++H)
         Headings[static_cast<size_t>(H)] = Heading(TreeView2, H);
     if (!Headings[2]) return false;
-    bool Faithful = true;
+    // What could not be read, told once the tree is filled.
+    std::string Problem;
+    int LeftOut = 0;
     Items->BeginUpdate();
     for (TTreeNode* H : Headings)
         H->DeleteChildren();
     std::string Bytes;
     const TReadResult ListsRead =
         OrganizerListsFile().empty() ? TReadResult::Missing : ReadWholeFile(OrganizerListsFile(), Bytes);
-    Faithful = ListsRead != TReadResult::Failed;
+    if (ListsRead == TReadResult::Failed) Problem += std::string(ListsFileName) + " could not be read.\n";
     // Each heading's lists by their upper-cased name (the first of a name), so that an entry
     // finds its list without a walk from the top.
     std::array<std::unordered_map<std::string, TTreeNode*>, 3> Named;
     for (TORRec& R : ParseLists(Bytes)) {
         const int H = HeadingOfType(R.ORType);
         if (H < 0) {
-            Faithful = false;
+            ++LeftOut;
             continue;
         }
         int Icon = Trim(R.ORPath).empty() ? -1 : SetOrganizerIcon(R.ORPath);
@@ -97,14 +96,14 @@ bool TLumivex1::LoadOrganizer() {
     }
     const TReadResult EntriesRead =
         OrganizerEntriesFile().empty() ? TReadResult::Missing : ReadWholeFile(OrganizerEntriesFile(), Bytes);
-    if (EntriesRead == TReadResult::Failed) Faithful = false;
+    if (EntriesRead == TReadResult::Failed) Problem += std::string(EntriesFileName) + " could not be read.\n";
     if (EntriesRead != TReadResult::Read) Bytes.clear();
     for (TEntryLine& E : ParseEntries(Bytes)) {
         const int H = HeadingOfType(E.Rec.ORType);
         const auto& Lists = Named[static_cast<size_t>(H < 0 ? 0 : H)];
         const auto Found = H < 0 ? Lists.end() : Lists.find(AnsiUpperCase(E.ListName));
         if (Found == Lists.end()) {
-            Faithful = false;
+            ++LeftOut;
             continue;
         }
         const std::string Text = NodeText(E.Rec);
@@ -122,28 +121,12 @@ bool TLumivex1::LoadOrganizer() {
     TreeView2->SetSelected(First);
     TreeView2Click(TreeView2);
     OrganizerModified = false;
-    OrganizerKeepOldFiles = !Faithful;
-    return Faithful;
+    if (LeftOut > 0) Problem += IntToStr(LeftOut) + (LeftOut == 1 ? " line" : " lines") + " could not be read and " +
+                                (LeftOut == 1 ? "is" : "are") + " not shown.\n";
+    if (!Problem.empty()) Problem.pop_back();
+    OrganizerStore.Read(OrganizerListsFile(), Problem);
+    return Problem.empty();
 }
-
-namespace {
-
-// Moves FileName aside as the first free "<FileName>.bak", "<FileName>.1.bak", ... (nothing to
-// do when there is no such file); raises when it cannot.
-void KeepAsBackup(const std::string& FileName) {
-    struct stat St;
-    if (lstat(FileName.c_str(), &St) != 0 && errno == ENOENT) return;
-    for (int N = 0; N < 1000; ++N) {
-        const std::string Backup = FileName + (N == 0 ? std::string() : "." + std::to_string(N)) + ".bak";
-        const int Code = RenameNoReplace(FileName, Backup);
-        if (Code == 0) return;
-        if (Code != EEXIST)
-            throw EInOutError("Cannot keep " + FileName + " as " + Backup + ": " + std::strerror(Code), Code);
-    }
-    throw EInOutError("No free backup name for " + FileName, EEXIST);
-}
-
-}  // namespace
 
 void TLumivex1::SaveOrganizerTo(const std::string& ListsFile, const std::string& EntriesFile) {
     std::string Lists, Entries;
@@ -163,14 +146,10 @@ void TLumivex1::SaveOrganizerTo(const std::string& ListsFile, const std::string&
 void TLumivex1::SaveOrganizer() {
     // A form that was never shown has no user folder to write into.
     if (OrganizerListsFile().empty()) return;
+    // After a load that could not read everything, the user is asked first and the files as they
+    // were are kept aside.
+    if (!OrganizerStore.MayWrite(OrganizerListsFile(), {OrganizerEntriesFile()})) return;
     try {
-        // After a load that could not read everything, the files as they were are kept aside
-        // before anything replaces them.
-        if (OrganizerKeepOldFiles) {
-            KeepAsBackup(OrganizerListsFile());
-            KeepAsBackup(OrganizerEntriesFile());
-            OrganizerKeepOldFiles = false;
-        }
         SaveOrganizerTo(OrganizerListsFile(), OrganizerEntriesFile());
         OrganizerModified = false;
     } catch (const std::exception& E) {

@@ -68,6 +68,8 @@ void MoveNode(TLumivex1& Form, bool Up) {
         else
             Node->MoveTo(After, naAdd);
     }
+    // The moved node stays the selected one, so that the next step moves it further.
+    Form.TreeView2->SetSelected(Node);
     Form.OrganizerModified = true;
 }
 

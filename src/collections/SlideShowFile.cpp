@@ -100,6 +100,7 @@ private:
         if (FHeaderRead) {
             ++FPathLine;
             if (!FOverlong && SlideShowPathFits(Text)) Keep(Text);
+            else if (!Text.empty()) ++FLeftOut.NoPath;
         } else {
             ParseSlideShowHeader(Text, FShow.Settings);
             FHeaderRead = true;
@@ -195,8 +196,8 @@ SlideShowLeftOut ParseSlideShow(std::string_view Text, SlideShowFile& Show, size
     return Reader.Finish();
 }
 
-void ReadSlideShowForBuilder(const std::string& FileName, SlideShowFile& Show) {
-    ReadShowFile(FileName, Show, SIZE_MAX, SIZE_MAX);
+size_t ReadSlideShowForBuilder(const std::string& FileName, SlideShowFile& Show) {
+    return ReadShowFile(FileName, Show, SIZE_MAX, SIZE_MAX).NoPath;
 }
 
 SlideShowLeftOut ReadSlideShowForRun(const std::string& FileName, SlideShowFile& Show) {

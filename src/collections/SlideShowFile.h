@@ -89,11 +89,13 @@ std::string FormatSlideShow(const SlideShowFile& Show);
 // Writes the show atomically: a failed write leaves the old file as it was. Raises EInOutError.
 void WriteSlideShowFile(const std::string& FileName, const SlideShowFile& Show);
 
-// The lines a reader left out because its tables were full.
+// The lines a reader left out because its tables were full, and apart from them the lines
+// with text that cannot be a path.
 struct SlideShowLeftOut {
     size_t Pictures = 0;
     size_t Media = 0;
     bool Any() const { return Pictures != 0 || Media != 0; }
+    size_t NoPath = 0;
 };
 
 // Reads a show's text into Show: the header over Show.Settings as they stand, then the path
@@ -102,8 +104,9 @@ struct SlideShowLeftOut {
 // skipped. At most MaxPictures and MaxMedia are kept; the result counts the rest.
 SlideShowLeftOut ParseSlideShow(std::string_view Text, SlideShowFile& Show, size_t MaxPictures, size_t MaxMedia);
 // The builder's reader: every line of FileName over Show (its settings keep the values a short
-// header leaves). Raises EInOutError when the file cannot be read.
-void ReadSlideShowForBuilder(const std::string& FileName, SlideShowFile& Show);
+// header leaves). Raises EInOutError when the file cannot be read; returns how many lines with
+// text were no path and are left out.
+size_t ReadSlideShowForBuilder(const std::string& FileName, SlideShowFile& Show);
 // The runner's reader: as the builder's, bounded by the runner's tables, with fresh lists every
 // time; Show.Settings should hold the runner's defaults before. Raises EInOutError when the file
 // cannot be read; returns what did not fit.

@@ -4,8 +4,10 @@
 
 #include "app/Globals.h"
 #include "app/ReplaceQuestion.h"
+#include "app/UserStore.h"
 #include "collections/SLSRun.h"
 #include "rtl/FileUtils.h"
+#include "rtl/SysUtils.h"
 #include "styled/StyPageControl.h"
 #include "ui/Application.h"
 #include "ui/ComCtrls.h"
@@ -46,7 +48,8 @@ void TLumivex1::WriteSlideShow() {
     PrepareShowDialog(SaveDialog1, "Save Current Slide Show", UserFolder, ofPathMustExist);
     if (!SaveDialog1->Execute()) return;
     const std::string FileName = SaveDialog1->FileName();
-    if (!MayReplace(FileName)) return;
+    // A show that was not read whole asks its own question, which keeps the old file.
+    if (SlideShowStore.Unsettled(FileName) ? !SlideShowStore.MayWrite(FileName) : !MayReplace(FileName)) return;
     MoveSlideShowWork();
     CheckMediaIndex();
     try {
@@ -65,13 +68,18 @@ void TLumivex1::SlideOpenBtnClick(TObject*) {
     if (!OpenDialog1->Execute()) return;
     const std::string FileName = OpenDialog1->FileName();
     SlideShowFile Show{SlideShowSaved, {}, {}};
+    size_t NoPath = 0;
     try {
-        ReadSlideShowForBuilder(FileName, Show);
+        NoPath = ReadSlideShowForBuilder(FileName, Show);
     } catch (const std::exception& E) {
         Application->MessageBox("The slide show could not be opened:\n" + std::string(E.what()), "",
                                 MB_OK | MB_ICONINFORMATION);
         return;
     }
+    SlideShowStore.Read(FileName, NoPath == 0 ? std::string()
+                                              : IntToStr(static_cast<int64_t>(NoPath)) +
+                                                    (NoPath == 1 ? " line is no path and is" : " lines are no path and are") +
+                                                    " not shown.");
     SlideShowFileName = FileName;
     SlideShowToRun = FileName;
     FillSlideShowList(Show);

@@ -3,10 +3,13 @@
 #include "AppTestSupport.h"
 #include "app/Globals.h"
 #include "app/SettingsFiles.h"
+#include "app/UserStore.h"
 #include "rtl/FileUtils.h"
 #include "rtl/StringList.h"
+#include "ui/MessageDialogs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -30,10 +33,18 @@ ino_t Inode(const std::string& FileName) {
 
 class StartSettings : public ::testing::Test {
 protected:
+    void SetUp() override {
+        SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
+            Boxes.push_back(Request.Text);
+            return Answer;
+        });
+    }
+    void TearDown() override { SetMessageBoxHook(nullptr); }
     std::string Folder() const { return Dir.path().toStdString(); }
     std::string Path(const std::string& Name) const { return Folder() + "/" + Name; }
-    bool Start() {
-        return LoadStartSettings(UserPaths(Folder()), Form, G, FolderList,
+    bool Start() { return Start(Folder()); }
+    bool Start(const std::string& User) {
+        return LoadStartSettings(UserPaths(User), Form, G, FolderList, Stores,
                                  [this](const std::string& Message) { Reports.push_back(Message); });
     }
 
@@ -41,7 +52,10 @@ protected:
     TMainFormSettings Form;
     TGlobals G;
     TStringList FolderList;
+    TUserStore Stores{"A settings file"};
     std::vector<std::string> Reports;
+    std::vector<std::string> Boxes;
+    int Answer = IDNO;
 };
 
 TEST_F(StartSettings, FirstStartInAnEmptyUsersFolder) {
@@ -69,18 +83,42 @@ TEST_F(StartSettings, FirstStartInAnEmptyUsersFolder) {
     EXPECT_EQ(Form.StartFolder, Folder());
 }
 
-TEST_F(StartSettings, ASettingsFileNotReadWholeIsKeptBesideTheNewOne) {
+TEST_F(StartSettings, ASettingsFileNotReadWholeIsToldAndWrittenOverOnlyAfterYesWithACopyKept) {
     const std::string Old = "/pics\r\n/pics/a.jpg\r\n-40\r\n-2\r\n300\r\n400\r\n3\r\n1.0\r\nbad\r\n8\r\n";
-    WriteBytes(Path("Options.INI"), Old);
-    WriteBytes(Path("Colors.Ini"), "255\r\n");
-    EXPECT_FALSE(Start());
-    EXPECT_EQ(ReadBytes(Path("Options.INI.bak")), Old);
-    // The settings in force: what was read before the bad line, the window kept on screen.
-    EXPECT_EQ(ReadBytes(Path("Options.INI")),
-              "/pics\r\n/pics/a.jpg\r\n0\r\n0\r\n300\r\n400\r\n3\r\n 1.00000000000000E+0000\r\n"
-              " 2.20000000000000E+0000\r\n8\r\n500\r\n100\r\n400\r\n600\r\n9\r\n\r\n\r\n\r\n\r\nFALSE\r\nFALSE\r\nFALSE\r\n");
-    EXPECT_EQ(G.MainColor, 0xFF);
-    EXPECT_EQ(G.MainTextColor, 0);
+    const std::string Colors = "255\r\nbad\r\n";
+    for (const int Yes : {IDNO, IDYES}) {
+        SCOPED_TRACE(Yes == IDYES ? "Yes" : "No");
+        for (const char* Name : {"Options.INI.bak", "Colors.Ini.bak"}) QFile::remove(QString::fromStdString(Path(Name)));
+        WriteBytes(Path("Options.INI"), Old);
+        WriteBytes(Path("Colors.Ini"), Colors);
+        Boxes.clear();
+        EXPECT_FALSE(Start());
+        // Told at the start, each file once, and nothing written.
+        ASSERT_EQ(Boxes.size(), 2u);
+        EXPECT_NE(Boxes[0].find("could not be read - " + Path("Options.INI")), std::string::npos) << Boxes[0];
+        EXPECT_NE(Boxes[1].find("could not be read - " + Path("Colors.Ini")), std::string::npos) << Boxes[1];
+        EXPECT_EQ(ReadBytes(Path("Options.INI")), Old);
+        // The settings in force: what was read before the bad line, the window kept on screen.
+        EXPECT_EQ(Form.WinLeft, 0);
+        EXPECT_EQ(G.ThumbHeightCm, 1.0);
+        EXPECT_EQ(G.MainColor, 0xFF);
+        // The next write asks first.
+        Answer = Yes;
+        if (Stores.MayWrite(Path("Options.INI"))) EXPECT_TRUE(MakePath(Path("Options.INI"), Form, G));
+        if (Stores.MayWrite(Path("Colors.Ini"))) EXPECT_EQ(SaveColors(Path("Colors.Ini"), G), "");
+        EXPECT_EQ(Boxes.size(), 4u);
+        EXPECT_NE(Boxes[2].find("Replace it with what is shown now?"), std::string::npos) << Boxes[2];
+        if (Yes == IDYES) {
+            EXPECT_EQ(ReadBytes(Path("Options.INI.bak")), Old);
+            EXPECT_EQ(ReadBytes(Path("Colors.Ini.bak")), Colors);
+            EXPECT_EQ(ReadBytes(Path("Options.INI")).rfind("/pics\r\n/pics/a.jpg\r\n0\r\n0\r\n300\r\n", 0), 0u);
+        } else {
+            EXPECT_EQ(ReadBytes(Path("Options.INI")), Old);
+            EXPECT_EQ(ReadBytes(Path("Colors.Ini")), Colors);
+            EXPECT_FALSE(FileExists(Path("Options.INI.bak")));
+        }
+        Answer = IDNO;
+    }
 }
 
 TEST_F(StartSettings, TheStoredWindowComesBackInsideTheWorkArea) {
@@ -115,13 +153,6 @@ TEST_F(StartSettings, TheStoredWindowComesBackInsideTheWorkArea) {
     }
 }
 
-TEST_F(StartSettings, AnUnreadFileThatCannotBeBackedUpIsNotWrittenOver) {
-    WriteBytes(Path("Options.INI"), "/pics\r\n\r\nbad\r\n");
-    ASSERT_TRUE(QDir().mkdir(Dir.filePath("Options.INI.bak")));
-    EXPECT_FALSE(Start());
-    EXPECT_EQ(ReadBytes(Path("Options.INI")), "/pics\r\n\r\nbad\r\n");
-}
-
 TEST_F(StartSettings, ASubFolderThatCannotBeMadeIsReportedOnceAndTheRestGoesOn) {
     WriteBytes(Path("SlideShow"), "in the way");
     WriteBytes(Path("FldrList.Ini"), "/pics - BMP Formats - 2\r\n");
@@ -137,8 +168,7 @@ TEST_F(StartSettings, ASubFolderThatCannotBeMadeIsReportedOnceAndTheRestGoesOn) 
 // writes Options.INI into it.
 TEST_F(StartSettings, AMissingUsersFolderIsMadeWithItsParents) {
     const std::string User = Path("data/lumivex");
-    EXPECT_FALSE(LoadStartSettings(UserPaths(User), Form, G, FolderList,
-                                   [this](const std::string& Message) { Reports.push_back(Message); }));
+    EXPECT_FALSE(Start(User));
     EXPECT_TRUE(Reports.empty());
     struct stat St {};
     ASSERT_EQ(::stat(User.c_str(), &St), 0);
@@ -150,8 +180,7 @@ TEST_F(StartSettings, AMissingUsersFolderIsMadeWithItsParents) {
 
 TEST_F(StartSettings, AUsersFolderThatCannotBeMadeIsReportedOnce) {
     WriteBytes(Path("data"), "a file in the way");
-    LoadStartSettings(UserPaths(Path("data/lumivex")), Form, G, FolderList,
-                      [this](const std::string& Message) { Reports.push_back(Message); });
+    Start(Path("data/lumivex"));
     ASSERT_EQ(Reports.size(), 1u);
     EXPECT_NE(Reports[0].find(Path("data/lumivex")), std::string::npos) << Reports[0];
 }

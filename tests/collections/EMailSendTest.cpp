@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 
 #include "collections/MailFiles.h"
+#include "platform/win/Input.h"
 #include "platform/win/ManualTime.h"
 #include "rtl/DateTime.h"
 #include "ui/Form.h"
@@ -203,6 +204,36 @@ TEST(EMailSend, ALogThatCannotBeReadOrWrittenDoesNotStopTheWindow) {
     EXPECT_EQ(T.W().ListBox2->Count(), 1);
     T.W().Close();
     EXPECT_FALSE(T.W().Visible());
+}
+
+TEST(EMailSend, TheLogIsAppendedToWhateverItsSizeAndAnEntryIsDeletedOnlyFromAWholeRead) {
+    const TManualTime Time;
+    const TDateTime When = Now();
+    // Past what the window once read: the log has no size limit. Its last line has no line end.
+    std::string Old;
+    for (int I = 0; I < 17; ++I) Old += std::string(1 << 20, static_cast<char>('a' + I)) + "\r\n";
+    Old += "/p/old.jpg - o@x - d t";
+    TSendFixture T;
+    WriteFile(EMailLogFileName(), Old);
+    T.W().Close();
+    T.Show("S");
+    ASSERT_EQ(T.Log().size(), 18u);
+    T.Send("a@x", 1, false);
+    const std::string New = EMailLogLine((T.Pics / "beach.jpg").string(), "a@x", When);
+    EXPECT_EQ(ReadFile(EMailLogFileName()), Old + "\r\n" + New + "\r\n");
+    ASSERT_EQ(T.Log().size(), 19u);
+    EXPECT_EQ(T.Log().back(), New);
+    // Closing adds nothing more.
+    T.W().Close();
+    EXPECT_EQ(ReadFile(EMailLogFileName()), Old + "\r\n" + New + "\r\n");
+    T.Show("S");
+    T.Boxes.Answer = IDYES;
+    T.W().ListBox2->SetItemIndex(0);
+    WORD Key = VK_DELETE;
+    T.W().ListBox2KeyDown(nullptr, Key, {});
+    EXPECT_TRUE(T.Boxes.Contains("Do You want to Delete the EMail Log Entry"));
+    EXPECT_EQ(ReadFile(EMailLogFileName()), Old.substr((1 << 20) + 2) + "\r\n" + New + "\r\n");
+    EXPECT_FALSE(fs::exists(EMailLogFileName() + ".bak"));
 }
 
 TEST(EMailSend, TheLogIsReadBackWhenTheWindowIsShown) {

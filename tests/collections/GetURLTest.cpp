@@ -170,15 +170,46 @@ TEST_F(GetURL, EmptiedListIsWritten) {
     EXPECT_EQ(ZipTest::ReadFile(ListFile()), "");
 }
 
-TEST_F(GetURL, UnreadableAndUnwritableListsAreTold) {
-    ZipTest::fs::create_directories(ListFile());
+TEST_F(GetURL, AListThatCouldNotBeReadIsToldAndWrittenOverOnlyAfterYesWithACopyKept) {
+    // Larger than the window reads: the read fails, a write would succeed.
+    const std::string Big = "http://a/1.jpg\r\n" + std::string(5 << 20, 'x') + "\r\n";
+    for (const int Answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(Answer == IDYES ? "Yes" : "No");
+        ZipTest::fs::remove(ListFile() + ".bak");
+        ZipTest::WriteFile(ListFile(), Big);
+        delete Window;
+        GetURL1 = Window = new TGetURL1(nullptr);
+        Boxes.clear();
+        Window->Show();
+        EXPECT_TRUE(Shown().empty());
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_NE(Boxes[0].find("could not be read - " + ListFile()), std::string::npos);
+        // Closing without a change asks nothing and writes nothing.
+        Window->Close();
+        EXPECT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(ZipTest::ReadFile(ListFile()), Big);
+        Window->Show();
+        Boxes.clear();
+        Answers = {Answer};
+        Open("http://example.com");
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_NE(Boxes[0].find("Replace it"), std::string::npos);
+        Window->Close();
+        if (Answer == IDNO) {
+            EXPECT_EQ(ZipTest::ReadFile(ListFile()), Big);
+            EXPECT_FALSE(ZipTest::fs::exists(ListFile() + ".bak"));
+        } else {
+            EXPECT_EQ(ZipTest::ReadFile(ListFile() + ".bak"), Big);
+            EXPECT_EQ(ZipTest::ReadFile(ListFile()), "http://example.com\r\n");
+        }
+    }
+}
+
+TEST_F(GetURL, AListThatCannotBeWrittenIsTold) {
     Window->Show();
-    EXPECT_TRUE(Shown().empty());
-    EXPECT_TRUE(Globals().URLWindowOpen);
-    Window->Close();
-    EXPECT_FALSE(Globals().URLWindowOpen);
-    ASSERT_EQ(Boxes.size(), 2u);
-    EXPECT_NE(Boxes[0].find("could not be read"), std::string::npos);
-    EXPECT_NE(Boxes[1].find("could not be written"), std::string::npos);
+    ZipTest::fs::create_directories(ListFile());
+    Open("http://example.com");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("could not be written"), std::string::npos);
     EXPECT_TRUE(ZipTest::fs::is_directory(ListFile()));
 }

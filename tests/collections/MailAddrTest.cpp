@@ -99,11 +99,34 @@ TEST(MailAddr, AConfirmedDeleteIsSavedAtOnce) {
 
 TEST(MailAddr, ABookThatCannotBeSavedSaysWhyAndKeepsNothingHalfWritten) {
     TEMailFixture T;
-    fs::create_directories(MailAddrFileName());  // a folder where the book should be
     T.Book->Show();
+    fs::create_directories(MailAddrFileName());  // a folder where the book should be
     Add(*T.Book, "Ann", "ann@x");
     EXPECT_TRUE(T.Boxes.Contains("could not be saved"));
     EXPECT_TRUE(fs::is_directory(MailAddrFileName()));
+}
+
+TEST(MailAddr, ABookThatCouldNotBeReadIsToldAndWrittenOverOnlyAfterYesWithACopyKept) {
+    // Larger than the book reads: the read fails, a write would succeed.
+    const std::string Big = "Ann | ann@x\r\n" + std::string(MaxMailListFileBytes, 'x') + "\r\n";
+    for (const int Answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(Answer == IDYES ? "Yes" : "No");
+        TEMailFixture T;
+        WriteFile(MailAddrFileName(), Big);
+        T.Boxes.Answer = Answer;
+        T.Book->Show();
+        EXPECT_TRUE(Lines(*T.Book).empty());
+        EXPECT_TRUE(T.Boxes.Contains("The EMail Address Book could not be read - " + MailAddrFileName()));
+        Add(*T.Book, "Bob", "bob@x");
+        EXPECT_TRUE(T.Boxes.Contains("Replace it with what is shown now?"));
+        if (Answer == IDNO) {
+            EXPECT_EQ(ReadFile(MailAddrFileName()), Big);
+            EXPECT_FALSE(fs::exists(MailAddrFileName() + ".bak"));
+        } else {
+            EXPECT_EQ(ReadFile(MailAddrFileName() + ".bak"), Big);
+            EXPECT_EQ(ReadFile(MailAddrFileName()), "Bob | bob@x\r\n");
+        }
+    }
 }
 
 TEST(MailAddr, AddressesGoToTheEMailWindowsToText) {

@@ -159,11 +159,14 @@ TEST_F(OrganizerCommands, CommandTable) {
              T.Form->ORDownBtnClick(nullptr);
          },
          "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[]", false, 0},
-        {"an entry moved up",
+        {"an entry moved up stays selected, and moves no further at the top",
          [](OrganizerCommands& T) {
              T.Select(T.List(0, 0)->Item(1));
-             T.Form->ORUpBtnClick(nullptr);
-             EXPECT_EQ(T.Rec(T.List(0, 0)->Item(0)).ORDesc, "Second");
+             for (int Step = 0; Step < 2; ++Step) {
+                 T.Form->ORUpBtnClick(nullptr);
+                 EXPECT_EQ(T.Rec(T.List(0, 0)->Item(0)).ORDesc, "Second");
+                 EXPECT_EQ(T.Form->TreeView2->Selected(), T.List(0, 0)->Item(0));
+             }
          },
          "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[]", true, 0},
         {"a list moved down keeps its entries",

@@ -80,7 +80,9 @@ TEST_F(OrganizerStore, LoadTable) {
         SCOPED_TRACE(Case.Name);
         EXPECT_EQ(Load(Case.Lists, Case.Entries), Case.Faithful);
         EXPECT_EQ(Shape(), Case.Shape);
-        EXPECT_EQ(Form->OrganizerKeepOldFiles, !Case.Faithful);
+        EXPECT_EQ(Form->OrganizerStore.Unsettled(Form->OrganizerListsFile()), !Case.Faithful);
+        EXPECT_EQ(Boxes.size(), Case.Faithful ? 0u : 1u);
+        Boxes.clear();
     }
 }
 
@@ -133,17 +135,36 @@ TEST_F(OrganizerStore, NoMoreIconsThanTheTableHolds) {
     EXPECT_EQ(Heading(0)->Count(), static_cast<int>(TLumivex1::OrganizerIconLimit) + 1);
 }
 
-TEST_F(OrganizerStore, ALoadThatLeftSomethingOutKeepsTheOldFilesAtTheNextSave) {
+TEST_F(OrganizerStore, ALoadThatLeftSomethingOutIsToldAndTheNextSaveAsksAndKeepsTheOldFiles) {
     const std::string Lists = "Fine|@| |@|d|@|A\r\nOdd|@| |@|d|@|Q\r\n";
     const std::string Entries = "Fine|@|a.jpg|@|/a.jpg|@|d|@|A\r\n";
-    EXPECT_FALSE(Load(Lists, Entries));
-    Form->SaveOrganizer();
-    EXPECT_EQ(Read("Organizer.Ini.bak"), Lists);
-    EXPECT_EQ(Read("OrganizerD.Ini.bak"), Entries);
-    EXPECT_EQ(Read("Organizer.Ini"), "Fine|@| |@|d|@|A\r\n");
-    // Only the first save after such a load keeps them.
-    Form->SaveOrganizer();
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("Organizer.Ini.1.bak"))));
+    for (const int Yes : {IDNO, IDYES}) {
+        SCOPED_TRACE(Yes == IDYES ? "Yes" : "No");
+        Boxes.clear();
+        EXPECT_FALSE(Load(Lists, Entries));
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_NE(Boxes[0].Text.find("could not be read - " + PathOf("Organizer.Ini")), std::string::npos);
+        EXPECT_NE(Boxes[0].Text.find("1 line could not be read"), std::string::npos) << Boxes[0].Text;
+        Answer = Yes;
+        Form->OrganizerModified = true;
+        Form->SaveOrganizer();
+        ASSERT_EQ(Boxes.size(), 2u);
+        EXPECT_NE(Boxes[1].Text.find("Replace it"), std::string::npos);
+        EXPECT_EQ(Form->OrganizerModified, Yes != IDYES);
+        if (Yes == IDNO) {
+            EXPECT_EQ(Read("Organizer.Ini"), Lists);
+            EXPECT_EQ(Read("OrganizerD.Ini"), Entries);
+            EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("Organizer.Ini.bak"))));
+            continue;
+        }
+        EXPECT_EQ(Read("Organizer.Ini.bak"), Lists);
+        EXPECT_EQ(Read("OrganizerD.Ini.bak"), Entries);
+        EXPECT_EQ(Read("Organizer.Ini"), "Fine|@| |@|d|@|A\r\n");
+        // Only the first save after such a load asks and keeps them.
+        Form->SaveOrganizer();
+        EXPECT_EQ(Boxes.size(), 2u);
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("Organizer.Ini.1.bak"))));
+    }
 }
 
 TEST_F(OrganizerStore, AnUnreadableFileIsNeverSavedOver) {
@@ -152,11 +173,12 @@ TEST_F(OrganizerStore, AnUnreadableFileIsNeverSavedOver) {
     Write("OrganizerD.Ini.bak", "an older backup");
     EXPECT_FALSE(Form->LoadOrganizer());
     EXPECT_EQ(Shape(), "A:Fine[] V: M:");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].Text.find("OrganizerD.Ini could not be read."), std::string::npos) << Boxes[0].Text;
     Form->SaveOrganizer();
     EXPECT_TRUE(QDir(QString::fromStdString(PathOf("OrganizerD.Ini.1.bak"))).exists());
     EXPECT_EQ(Read("OrganizerD.Ini.bak"), "an older backup");
     EXPECT_EQ(Read("OrganizerD.Ini"), "");
-    EXPECT_TRUE(Boxes.empty());
 }
 
 TEST_F(OrganizerStore, AFailedSaveSaysWhyAndStaysToBeSaved) {
@@ -169,6 +191,44 @@ TEST_F(OrganizerStore, AFailedSaveSaysWhyAndStaysToBeSaved) {
     EXPECT_NE(Boxes[0].Text.find("could not be saved"), std::string::npos);
     EXPECT_TRUE(Form->OrganizerModified);
     EXPECT_EQ(Read("not a folder"), "x");
+}
+
+TEST_F(OrganizerStore, ChangesThatCannotBeSavedAtCloseAskToTryAgainCloseWithoutOrStay) {
+    struct TCase {
+        const char* Name;
+        int Answer;       // to the question after the failed save
+        bool MendFolder;  // the folder is back before the answer
+        bool CanClose;
+        bool Saved;
+    };
+    for (const TCase& C : {TCase{"stay", IDCANCEL, false, false, false}, TCase{"close without", IDNO, false, true, false},
+                           TCase{"try again", IDYES, true, true, true}}) {
+        SCOPED_TRACE(C.Name);
+        const std::string Home = Form->UserFolder;
+        ASSERT_TRUE(Load("Fine|@| |@|d|@|A\r\n", ""));
+        QFile::remove(QString::fromStdString(PathOf("Organizer.Ini")));
+        Form->OrganizerModified = true;
+        Write("not a folder", "x");
+        Form->UserFolder = PathOf("not a folder");
+        Boxes.clear();
+        SetMessageBoxHook([&](const TMessageBoxRequest& Request) {
+            Boxes.push_back(Request);
+            if ((Request.Flags & 0xF) != MB_YESNOCANCEL) return IDOK;
+            if (C.MendFolder) Form->UserFolder = Home;
+            return C.Answer;
+        });
+        bool CanClose = true;
+        Form->FormCloseQuery(Form, CanClose);
+        EXPECT_EQ(CanClose, C.CanClose);
+        ASSERT_GE(Boxes.size(), 2u);
+        EXPECT_NE(Boxes[0].Text.find("could not be saved"), std::string::npos);
+        EXPECT_NE(Boxes[1].Text.find("not saved"), std::string::npos);
+        EXPECT_EQ(Boxes.size(), 2u);
+        EXPECT_EQ(Form->OrganizerModified, !C.CanClose);
+        EXPECT_EQ(Read("not a folder"), "x");
+        EXPECT_EQ(Read("Organizer.Ini"), C.Saved ? "Fine|@| |@|d|@|A\r\n" : "");
+        Form->UserFolder = Home;
+    }
 }
 
 }  // namespace

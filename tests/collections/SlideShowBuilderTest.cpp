@@ -20,6 +20,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
@@ -218,6 +219,38 @@ TEST_F(SlideShowBuilder, SavingOverAShowAsksFirstAndWritesTheWholeShow) {
     Form->SlideSaveBtn->Click();
     EXPECT_EQ(FileBytes(Path("old.sls")), Bytes);
     EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(SlideShowBuilder, AShowWithLinesThatAreNoPathIsToldAndSavedOverOnlyAfterYesWithACopyKept) {
+    // A line longer than any path is left out when read; saving would lose it.
+    const std::string Old = FormatSlideShow({SlideShowSettings::NewShow(), {"/p/a.jpg"}, {}}) +
+                            std::string(SlideShowMaxPathBytes + 1, 'x') + "\r\n";
+    for (const int Yes : {IDNO, IDYES}) {
+        SCOPED_TRACE(Yes == IDYES ? "Yes" : "No");
+        std::ofstream(Path("odd.sls"), std::ios::binary) << Old;
+        Boxes.clear();
+        Answer = IDNO;
+        Open(Path("odd.sls"));
+        EXPECT_EQ(Form->ListedSlideShow().Pictures, std::vector<std::string>{"/p/a.jpg"});
+        ASSERT_FALSE(Boxes.empty());
+        EXPECT_NE(Boxes[0].find("could not be read - " + Path("odd.sls")), std::string::npos) << Boxes[0];
+        EXPECT_NE(Boxes[0].find("1 line is no path"), std::string::npos) << Boxes[0];
+        Boxes.clear();
+        Answer = Yes;
+        SaveAs(Path("odd.sls"));
+        // One question, the store's, not also the replace question.
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_NE(Boxes[0].find("Replace it"), std::string::npos);
+        if (Yes == IDNO) {
+            EXPECT_EQ(FileBytes(Path("odd.sls")), Old);
+            EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("odd.sls.bak"))));
+        } else {
+            EXPECT_EQ(FileBytes(Path("odd.sls.bak")), Old);
+            EXPECT_EQ(Form->ListedSlideShow().Pictures, std::vector<std::string>{"/p/a.jpg"});
+            const std::string Bytes = FileBytes(Path("odd.sls"));
+            EXPECT_EQ(Bytes.substr(Bytes.find("\r\n")), "\r\n/p/a.jpg\r\n");
+        }
+    }
 }
 
 TEST_F(SlideShowBuilder, OpeningAShowSetsTheListThePageAndBothCopies) {

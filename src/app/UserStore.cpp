@@ -1,0 +1,82 @@
+#include "app/UserStore.h"
+
+#include "rtl/Exceptions.h"
+#include "rtl/FileUtils.h"
+#include "ui/Application.h"
+#include "ui/MessageDialogs.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void TUserStore::Read(const std::string& FileName, const std::string& Problem) {
+    if (Problem.empty()) {
+        FUnread.erase(FileName);
+        return;
+    }
+    FUnread[FileName] = Problem;
+    Application->MessageBox(FWhat + " could not be read - " + FileName + "\n" + Problem +
+                                "\n\nIt is not written over unless you agree, and then it is kept as " + FileName +
+                                ".bak first.",
+                            Application->Title(), MB_OK | MB_ICONWARNING);
+}
+
+bool TUserStore::MayWrite(const std::string& FileName, const std::vector<std::string>& Others) {
+    const auto Unread = FUnread.find(FileName);
+    if (Unread == FUnread.end()) return true;
+    if (Application->MessageBox(FWhat + " could not be read when it was opened - " + FileName + "\n" + Unread->second +
+                                    "\n\nReplace it with what is shown now? The file as it is is kept as " +
+                                    FileName + ".bak.",
+                                Application->Title(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+        return false;
+    try {
+        KeepAsBackup(FileName);
+        for (const std::string& Other : Others) KeepAsBackup(Other);
+    } catch (const Exception& E) {
+        Application->MessageBox(FWhat + " is not written: " + E.Message(), Application->Title(),
+                                MB_OK | MB_ICONERROR);
+        return false;
+    }
+    FUnread.erase(Unread);
+    return true;
+}
+
+std::string KeepAsBackup(const std::string& FileName) {
+    struct stat St;
+    if (::lstat(FileName.c_str(), &St) != 0 && errno == ENOENT) return {};
+    for (int N = 0; N < 1000; ++N) {
+        const std::string Backup = FileName + (N == 0 ? std::string() : "." + std::to_string(N)) + ".bak";
+        const int Code = RenameNoReplace(FileName, Backup);
+        if (Code == 0) return Backup;
+        if (Code != EEXIST)
+            throw EInOutError("Cannot keep " + FileName + " as " + Backup + ": " + std::strerror(Code), Code);
+    }
+    throw EInOutError("No free backup name for " + FileName, EEXIST);
+}
+
+std::string ReadStoreFile(const std::string& FileName, size_t MaxBytes, std::string& Bytes) {
+    Bytes.clear();
+    // Non-blocking, so that a pipe put in the file's place cannot hold the program.
+    const int Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (Fd < 0) return errno == ENOENT ? std::string() : std::strerror(errno);
+    std::string Problem;
+    struct stat St {};
+    if (::fstat(Fd, &St) != 0) Problem = std::strerror(errno);
+    else if (!S_ISREG(St.st_mode)) Problem = "not a file";
+    else if (static_cast<uint64_t>(St.st_size) > MaxBytes) Problem = "the file is too big";
+    char Buffer[65536];
+    while (Problem.empty()) {
+        const ssize_t N = ::read(Fd, Buffer, sizeof Buffer);
+        if (N < 0 && errno == EINTR) continue;
+        if (N < 0) Problem = std::strerror(errno);
+        else if (N == 0) break;
+        else if (Bytes.size() + static_cast<size_t>(N) > MaxBytes) Problem = "the file is too big";
+        else Bytes.append(Buffer, static_cast<size_t>(N));
+    }
+    ::close(Fd);
+    if (!Problem.empty()) Bytes.clear();
+    return Problem;
+}
