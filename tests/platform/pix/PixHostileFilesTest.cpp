@@ -293,6 +293,7 @@ TEST(PixHostileFiles, RunLengthBitmapsDeclaringMorePixelsThanTheirStreamHoldAreR
         int32_t Code;
     } Cases[] = {
         {"a 456-byte file of 46 x 16 777 472", 46, 16777472, Rows(84, 1), PIX_ERROR_FILE_FORMAT},
+        {"a 377 KB file of 46 x 16 777 472", 46, 16777472, Rows(94300, 1), PIX_ERROR_INV_RANGE},
         {"8192 x 8192 in one end-of-bitmap marker", 8192, 8192, std::string("\0\x01", 2), PIX_ERROR_FILE_FORMAT},
         {"a 262 144 pixel wide row", 262144, 1, Rows(1, 1), PIX_ERROR_FILE_FORMAT},
         {"1020 x 300 in runs", 1020, 300, Rows(300, 4), PIX_SUCCESS},
