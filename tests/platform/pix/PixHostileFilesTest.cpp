@@ -10,6 +10,7 @@
 #include <cstring>
 #include <random>
 
+#include <sys/stat.h>
 #include <tiffio.h>
 #include <unistd.h>
 
@@ -364,6 +365,20 @@ TEST(PixHostileFiles, FilesBeyondTheByteBudgetAreNotRead) {
     TBitmapHandleRecord B;
     EXPECT_EQ(Pix_LoadFile(Name, &B, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR, LOADFILE_ALLOCATE, nullptr, nullptr, nullptr,
                            nullptr), PIX_ERROR_MEMORY);
+}
+
+TEST(PixHostileFiles, PipesAndDevicesNamedLikePicturesAreRefusedWithoutWaiting) {
+    TPixTempDir Dir;
+    const std::string Fifo = Dir.Path("still.jpg"), Zero = Dir.Path("zero.bmp");
+    ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", Zero.c_str()), 0);
+    for (const std::string& Name : {Fifo, Zero}) {
+        FILEINFO Info;
+        EXPECT_EQ(Pix_FileInfo(Name, &Info, sizeof(Info), 0, nullptr), PIX_ERROR_FILE_OPEN) << Name;
+        TBitmapHandleRecord B;
+        EXPECT_EQ(Pix_LoadFile(Name, &B, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR, LOADFILE_ALLOCATE, nullptr, nullptr,
+                               nullptr, nullptr), PIX_ERROR_FILE_OPEN) << Name;
+    }
 }
 
 TEST(PixHostileFiles, GifScreensBeyondThePixelBudgetAreRefused) {
