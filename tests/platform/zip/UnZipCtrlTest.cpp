@@ -109,7 +109,7 @@ TEST_F(UnZipCtrlTest, NamesTooDeepOrTooLongAreRefused) {
     MakeArchive({{Deep(20000), "very deep"},
                  {Deep(Tduzactxctrl::MaxDepth), "one folder too deep"},
                  {Deep(Tduzactxctrl::MaxDepth - 1), "deepest"},
-                 {std::string(Tduzactxctrl::MaxNameBytes - 4, 'x') + "/y", "too long"},
+                 {std::string(Tduzactxctrl::MaxNameBytes - 1, 'x') + "/y", "too long"},
                  {Longest, "long"}});
     const std::vector<std::string> Refused = Extract();
     ASSERT_EQ(Refused.size(), 3u);
