@@ -123,8 +123,9 @@ void TLumivex1::OpenFile(const std::string& Path) {
             RichEdit1->SetVisible(true);
             try {
                 RichEdit1->Lines()->LoadFromFile(Path);
-            } catch (const std::exception&) {
+            } catch (const std::exception& E) {
                 RichEdit1->Lines()->Clear();
+                Application->MessageBox(E.what(), "", MB_OK | MB_ICONWARNING);
             }
         }
         if (Ext == ".ZIP") {

@@ -1,8 +1,9 @@
-// Unpacking an archive opened in the main window into a new folder beside it named after it.
+// Unpacking an archive opened in the main window into a new folder beside it named after it, on a
+// worker behind a progress dialog with Cancel.
 #include "app/LumivexM.h"
+#include "app/UnZipRun.h"
 
 #include "platform/zip/ArchiveNames.h"
-#include "platform/zip/UnZipCtrl.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
@@ -15,18 +16,20 @@ void TLumivex1::UnZipFile() {
     if (UpperCase(ExtractFileExt(CurrentFile)) != ".ZIP") return;
     const std::string Folder = MakeUnpackFolder(CurrentFile);
     if (Folder.empty()) throw EInOutError("Cannot create a folder for " + CurrentFile, errno);
-    Tduzactxctrl UnZipCtrl1;
-    UnZipCtrl1.SetZipFile(CurrentFile);
-    UnZipCtrl1.SetDestination(Folder);
-    UnZipCtrl1.SetFilespec("*.*");
-    UnZipCtrl1.OnConfirmSize = [](const std::string& ZipFile, uint64_t Declared) {
+    const TUnZipOutcome Outcome = UnZipWithProgress(CurrentFile, Folder, [](const std::string& ZipFile, uint64_t Declared) {
         const std::string Size = std::to_string((Declared + 1048575) / 1048576) + " MB";
         return Application->MessageBox("The archive " + ZipFile + " unpacks to " + Size +
                                            ", far more than its own size. Unpack it all the same?",
                                        "", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
-    };
-    UnZipCtrl1.SetActionDZ(Tduzactxctrl::ActionExtract);
-    const std::vector<std::string>& Refused = UnZipCtrl1.Refused();
+    });
+    const std::vector<std::string>& Refused = Outcome.Refused;
+    if (Outcome.Cancelled) {
+        const bool Kept = !RemoveDir(Folder);  // only when nothing was unpacked into it
+        Application->MessageBox("Unpacking " + CurrentFile + " was stopped." +
+                                    (Kept ? "\nThe files unpacked before are in " + Folder + "." : ""),
+                                "", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     if (Refused.empty()) return;
     RemoveDir(Folder); // only when nothing was unpacked into it
     constexpr size_t Shown = 20;

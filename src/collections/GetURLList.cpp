@@ -41,8 +41,9 @@ std::string URLExtension(std::string_view Address) {
     Rest = Rest.substr(0, Rest.find_first_of("?#"));
     const size_t PathStart = Rest.find('/');
     if (PathStart == std::string_view::npos) return {};
-    const std::string_view Name = Rest.substr(Rest.rfind('/') + 1);
+    // Blanks and control characters at the name's ends are not part of its extension.
+    const std::string Name = Trim(Rest.substr(Rest.rfind('/') + 1));
     const size_t Dot = Name.rfind('.');
-    if (Dot == std::string_view::npos || Dot + 1 == Name.size()) return {};
-    return UpperCase(Trim(Name.substr(Dot)));
+    if (Dot == std::string::npos || Dot + 1 == Name.size()) return {};
+    return UpperCase(Name.substr(Dot));
 }

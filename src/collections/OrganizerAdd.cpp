@@ -43,7 +43,7 @@ TAdded AddEntry(TLumivex1& Form, TTreeNode* List, const std::string& Path) {
 void TellRefusal(TAdded Result, const std::string& Path) {
     if (Result == TAdded::WrongKind) Tell("Cannot Add Picture to a PlayList or Media File to a Photo Album.");
     if (Result == TAdded::Refused)
-        Tell("This file cannot be kept in the organizer: its path holds \"|@|\" or a line break - " + Path);
+        Tell("This file cannot be kept in the organizer: its path holds \"|@|\" or a line break, or ends in \"|@\" - " + Path);
 }
 
 // The current list with its newest entry selected, so that the panel shows that entry.

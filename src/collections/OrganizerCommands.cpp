@@ -144,7 +144,7 @@ void TLumivex1::ORSaveBtnClick(TObject*) {
     std::string Path = ORText2->Text();
     for (const std::string* Field : std::initializer_list<const std::string*>{&Name, &Path, &Desc})
         if (OrganizerFile::FieldRefused(*Field)) {
-            Tell("A name, path or description cannot hold \"|@|\" or a line break.");
+            Tell("A name, path or description cannot hold \"|@|\" or a line break, or end in \"|@\".");
             return;
         }
     if (Trim(Name).empty()) {

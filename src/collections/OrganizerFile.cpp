@@ -76,7 +76,9 @@ std::string EntryLine(const std::string& ListName, const TORRec& Rec) {
 }
 
 bool FieldRefused(std::string_view Text) {
-    return Text.find(Separator) != std::string_view::npos ||
+    // A field ending in the separator's first two bytes would meet the separator after it and
+    // be read back cut short ("x|@" + "|@|" holds the separator one byte early).
+    return Text.find(Separator) != std::string_view::npos || Text.ends_with(Separator.substr(0, 2)) ||
            Text.find_first_of("\r\n") != std::string_view::npos;
 }
 

@@ -37,8 +37,9 @@ std::vector<TEntryLine> ParseEntries(std::string_view Bytes);
 std::string ListLine(const TORRec& Rec);
 std::string EntryLine(const std::string& ListName, const TORRec& Rec);
 
-// True when Text cannot be kept in a field: it holds the separator, a CR or a LF, which would
-// shift the fields or split the line.
+// True when Text cannot be kept in a field: it holds the separator or ends in "|@" (either would
+// shift the fields), or holds a CR or a LF (which would split the line). Any other text reads
+// back as written in every field.
 bool FieldRefused(std::string_view Text);
 
 // The heading of a list type: 0 "A" photo albums, 1 "V" video play lists, 2 "M" music play

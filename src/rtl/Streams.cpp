@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 int64_t TStream::Size() {
     const int64_t Pos = Seek(0, soFromCurrent);
@@ -98,8 +100,16 @@ TFileStream::TFileStream(const std::string& AFileName, uint16_t Mode)
     }
     const int Access = Mode & 0x0003;
     const int Flags = Access == fmOpenWrite ? O_WRONLY : Access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
-    FHandle = ::open(AFileName.c_str(), Flags | O_CLOEXEC);
+    // Opened without waiting, so that a FIFO cannot hold the caller; only files and folders
+    // (whose reads fail on their own) are kept, never a pipe, socket or device.
+    FHandle = ::open(AFileName.c_str(), Flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (FHandle < 0) throw EFOpenError(Format(SFOpenError, {AFileName, std::strerror(errno)}));
+    struct stat St {};
+    if (::fstat(FHandle, &St) != 0 || (!S_ISREG(St.st_mode) && !S_ISDIR(St.st_mode))) {
+        ::close(std::exchange(FHandle, -1));
+        throw EFOpenError(Format(SFOpenError, {AFileName, "It is not a regular file."}));
+    }
+    ::fcntl(FHandle, F_SETFL, ::fcntl(FHandle, F_GETFL) & ~O_NONBLOCK);
 }
 
 TFileStream::~TFileStream() {

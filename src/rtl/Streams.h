@@ -68,7 +68,8 @@ inline constexpr uint16_t fmShareDenyRead = 0x0030;
 inline constexpr uint16_t fmShareDenyNone = 0x0040;
 
 // A stream over a named file. Raises EFCreateError ("Cannot create file ...") or EFOpenError
-// ("Cannot open file ...") with the path and the system's reason.
+// ("Cannot open file ...") with the path and the system's reason; an existing name that is not
+// a file or folder (a FIFO, socket or device) is refused without waiting for it.
 class TFileStream : public THandleStream {
 public:
     TFileStream(const std::string& AFileName, uint16_t Mode);

@@ -4,6 +4,7 @@
 #include "rtl/FileUtils.h"
 #include "rtl/Streams.h"
 #include "rtl/SysUtils.h"
+#include "rtl/TextFile.h"
 
 #include <algorithm>
 #include <numeric>
@@ -296,6 +297,9 @@ void TStrings::Assign(const TStrings& Source) {
 
 void TStrings::LoadFromFile(const std::string& FileName) {
     TFileStream Stream(FileName, fmOpenRead);
+    if (Stream.Size() > MaxTextFileBytes)
+        throw EFOpenError(Format(SFOpenError, {FileName, Format("It is larger than %d MB.",
+                                                                {static_cast<int>(MaxTextFileBytes >> 20)})}));
     LoadFromStream(Stream);
 }
 

@@ -84,8 +84,8 @@ public:
     // Replaces the contents (strings and objects) and the delimiter settings with Source's.
     virtual void Assign(const TStrings& Source);
 
-    // Text is read and written as is; a file missing raises EFOpenError. SaveToFile replaces
-    // the file atomically.
+    // Text is read and written as is; a file missing, not a file (TFileStream) or larger than
+    // MaxTextFileBytes raises EFOpenError. SaveToFile replaces the file atomically.
     void LoadFromFile(const std::string& FileName);
     void SaveToFile(const std::string& FileName) const;
     void LoadFromStream(TStream& Stream);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace TextFileImpl {
@@ -107,21 +108,35 @@ void TTextFileWriter::Close() {
 // --- TTextFileReader ---
 
 void ReadFileInPieces(const std::string& FileName, const std::function<void(std::string_view)>& Piece) {
-    const int Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a FIFO named like a text file would otherwise hold the caller until
+    // something writes into it.
+    const int Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (Fd < 0) {
         const int Code = errno;
         throw EInOutError(Format(SFOpenError, {FileName, std::strerror(Code)}), Code);
     }
+    auto Fail = [&](const std::string& Why, int Code) {
+        ::close(Fd);
+        throw EInOutError(Format("Cannot read file \"%s\". %s", {FileName, Why}), Code);
+    };
+    struct stat St {};
+    if (::fstat(Fd, &St) != 0) Fail(std::strerror(errno), errno);
+    if (!S_ISREG(St.st_mode)) Fail("It is not a regular file.", EINVAL);
+    const std::string TooLarge = Format("It is larger than %d MB.", {static_cast<int>(MaxTextFileBytes >> 20)});
+    if (St.st_size > MaxTextFileBytes) Fail(TooLarge, EFBIG);
     char Buf[64 * 1024];
+    int64_t Total = 0;
     for (;;) {
         const ssize_t N = ::read(Fd, Buf, sizeof Buf);
         if (N == 0) break;
         if (N < 0) {
             if (errno == EINTR) continue;
-            const int Code = errno;
-            ::close(Fd);
-            throw EInOutError(Format("Cannot read file \"%s\". %s", {FileName, std::strerror(Code)}), Code);
+            Fail(std::strerror(errno), errno);
         }
+        // Counted as it is read: the file may grow after it was looked at.
+        Total += N;
+        if (Total > MaxTextFileBytes)
+            Fail(TooLarge, EFBIG);
         try {
             Piece(std::string_view(Buf, static_cast<size_t>(N)));
         } catch (...) {

@@ -52,8 +52,14 @@ private:
     bool FClosed = false;
 };
 
-// Reads FileName in pieces of 64 KiB, handing each to Piece in order; a file that cannot be
-// opened or read raises EInOutError with the system's reason.
+// The most ReadFileInPieces reads of one file: the program's text files (settings, slide shows,
+// lists, texts shown) are far smaller.
+inline constexpr int64_t MaxTextFileBytes = int64_t(64) << 20;
+
+// Reads FileName in pieces of 64 KiB, handing each to Piece in order. Only a regular file is
+// read, opened without waiting (a FIFO or a link to a device named like a text file cannot hold
+// the caller), and at most MaxTextFileBytes of it; anything else, and a file that cannot be
+// opened or read, raises EInOutError naming the file and the reason.
 void ReadFileInPieces(const std::string& FileName, const std::function<void(std::string_view)>& Piece);
 
 class TTextFileReader {

@@ -87,6 +87,9 @@ TEST(GetURLList, ExtensionComesFromThePath) {
         {"http://h/dir/", ""},
         {"http://h/clip.mp4?x", ".MP4"},
         {"http://h/name.", ""},
+        {"http://h/name. ?q", ""},
+        {"http://h/name.\x01#part", ""},
+        {"http://h/pic.jpg ?q", ".JPG"},
     };
     for (const auto& [Address, Expected] : Cases)
         EXPECT_EQ(URLExtension(Address), Expected) << Address;

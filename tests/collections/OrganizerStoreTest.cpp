@@ -18,10 +18,36 @@ TEST(OrganizerFile, LinesSplitIntoFieldsAndWriteBack) {
     const TORRec R{"Rock - Live", " ", "Loud", "M"};
     EXPECT_EQ(ListLine(R), "Rock - Live|@| |@|Loud|@|M\r\n");
     EXPECT_EQ(EntryLine("Rock - Live", R), "Rock - Live|@|Rock - Live|@| |@|Loud|@|M\r\n");
-    for (const char* Bad : {"a|@|b", "a\rb", "a\nb"})
+    for (const char* Bad : {"a|@|b", "a\rb", "a\nb", "pictures/beach|@", "|@"})
         EXPECT_TRUE(FieldRefused(Bad)) << Bad;
     for (const char* Good : {"a|@b", "a | @ b", ""})
         EXPECT_FALSE(FieldRefused(Good)) << Good;
+}
+
+// Every text the organizer keeps reads back as written, whichever field of either file holds it.
+TEST(OrganizerFile, EveryKeptFieldReadsBackAsWritten) {
+    using namespace OrganizerFile;
+    const std::vector<std::string> Texts{"", " ", "x", "|", "@", "|@", "@|", "x|", "x|@", "x||@", "|@x", "@|@",
+                                         "a|@b|@", "a|@|b", "a@|", "||", "x|@|", "@@|@@"};
+    for (const std::string& Text : Texts) {
+        if (FieldRefused(Text)) continue;
+        for (size_t Field = 0; Field < 5; ++Field) {
+            std::vector<std::string> F{"Name", "Path", "Desc", "Type", "More"};
+            F[Field] = Text;
+            if (Field < 4) {
+                const std::vector<TORRec> Read = ParseLists(ListLine(TORRec{F[0], F[1], F[2], F[3]}));
+                ASSERT_EQ(Read.size(), 1u) << Text;
+                EXPECT_EQ((std::vector<std::string>{Read[0].ORName, Read[0].ORPath, Read[0].ORDesc, Read[0].ORType}),
+                          (std::vector<std::string>(F.begin(), F.begin() + 4)))
+                    << "list field " << Field << ": " << Text;
+            }
+            const std::vector<TEntryLine> Read = ParseEntries(EntryLine(F[0], TORRec{F[1], F[2], F[3], F[4]}));
+            ASSERT_EQ(Read.size(), 1u) << Text;
+            const TORRec& R = Read[0].Rec;
+            EXPECT_EQ((std::vector<std::string>{Read[0].ListName, R.ORName, R.ORPath, R.ORDesc, R.ORType}), F)
+                << "entry field " << Field << ": " << Text;
+        }
+    }
 }
 
 TEST_F(OrganizerStore, LoadingAndSavingGivesTheSameBytes) {

@@ -1,7 +1,13 @@
 #include "rtl/Exceptions.h"
 #include "rtl/Streams.h"
+#include "rtl/StringList.h"
+#include "rtl/TextFile.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 
 #include "TempFolder.h"
 
@@ -128,6 +134,26 @@ TEST_F(StreamsTest, FileOpenErrorsNameThePathAndReason) {
     } catch (const EFCreateError& E) {
         EXPECT_EQ(E.Message(), "Cannot create file \"" + NoFolder + "\". No such file or directory");
     }
+}
+
+// A FIFO or a link to a device is refused at once; a text beyond the bound is not loaded.
+TEST_F(StreamsTest, FilesThatAreNotFilesAreRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(Path("notes.txt").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", Path("zero.txt"));
+    for (const char* Name : {"notes.txt", "zero.txt"}) {
+        try {
+            TFileStream F(Path(Name), fmOpenRead);
+            ADD_FAILURE() << Name << " was opened";
+        } catch (const EFOpenError& E) {
+            EXPECT_EQ(E.Message(), "Cannot open file \"" + Path(Name) + "\". It is not a regular file.");
+        }
+        TStringList Lines;
+        EXPECT_THROW(Lines.LoadFromFile(Path(Name)), EFOpenError) << Name;
+    }
+    std::ofstream(Path("big.txt")).put('x');
+    std::filesystem::resize_file(Path("big.txt"), MaxTextFileBytes + 1);
+    TStringList Lines;
+    EXPECT_THROW(Lines.LoadFromFile(Path("big.txt")), EFOpenError);
 }
 
 TEST_F(StreamsTest, CopyFromAndMemoryFiles) {

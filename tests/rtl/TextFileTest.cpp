@@ -7,6 +7,8 @@
 #include <clocale>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 
 #include "TempFolder.h"
 
@@ -198,6 +200,27 @@ TEST_F(TextFileTest, ReaderOpensFilesAndReportsErrno) {
         ADD_FAILURE() << "no error";
     } catch (const EInOutError& E) {
         EXPECT_EQ(E.ErrorCode, ENOENT);
+    }
+}
+
+// A FIFO, a link to a device and a file beyond the size bound named like list files are
+// refused at once with a message naming them; none of them holds the reader.
+TEST_F(TextFileTest, OnlyRegularFilesWithinTheBoundAreRead) {
+    ASSERT_EQ(::mkfifo(Path("show.sld").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", Path("zero.lst"));
+    std::filesystem::create_directory(Path("folder.lst"));
+    std::ofstream(Path("big.lst")).put('x');
+    std::filesystem::resize_file(Path("big.lst"), MaxTextFileBytes + 1);
+    for (const char* Name : {"show.sld", "zero.lst", "folder.lst", "big.lst"}) {
+        size_t Read = 0;
+        try {
+            ReadFileInPieces(Path(Name), [&Read](std::string_view Piece) { Read += Piece.size(); });
+            ADD_FAILURE() << Name << " was read";
+        } catch (const EInOutError& E) {
+            EXPECT_NE(std::string(E.what()).find(Path(Name)), std::string::npos) << E.what();
+        }
+        EXPECT_EQ(Read, 0u) << Name;
+        EXPECT_THROW(TTextFileReader Reader(Path(Name)), EInOutError) << Name;
     }
 }
 

@@ -44,18 +44,27 @@ void BmpLayout(const TDibImage& D, PixCodec::TPageLayout& L) {
                     : D.Compression == BmpCompressionBitfields ? "Bitfields" : "Uncompressed";
 }
 
-int32_t BmpInfo(const uint8_t* Data, size_t Size, int32_t PageIndex, PixCodec::TFileFacts& Facts, PixCodec::TPageLayout& L) {
+// The file's headers checked and laid out, its page within the pixel budget; nothing decoded.
+int32_t BmpHeader(const uint8_t* Data, size_t Size, PixCodec::TPageLayout& L) {
     try {
-        TDibImage D = ReadBmp(Data, Size);
-        Facts.Format = FILE_BMP;
-        BmpLayout(D, L);
-        return PageIndex == 0 ? PIX_SUCCESS : PIX_ERROR_PAGE_NOT_FOUND;
+        BmpLayout(ReadBmpHeader(Data, Size), L);
     } catch (const Exception&) {
         return BmpFailure(Data, Size);
     }
+    return PixCodec::CheckDimensions(L.Width, L.Height, L.BitsPerPixel);
+}
+
+int32_t BmpInfo(const uint8_t* Data, size_t Size, int32_t PageIndex, PixCodec::TFileFacts& Facts, PixCodec::TPageLayout& L) {
+    const int32_t Code = BmpHeader(Data, Size, L);
+    if (Code != PIX_SUCCESS) return Code;
+    Facts.Format = FILE_BMP;
+    return PageIndex == 0 ? PIX_SUCCESS : PIX_ERROR_PAGE_NOT_FOUND;
 }
 
 int32_t BmpDecode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
+    PixCodec::TPageLayout L;
+    int32_t Code = BmpHeader(Data, Size, L);
+    if (Code != PIX_SUCCESS) return Code;
     TDibImage D;
     try {
         D = ReadBmp(Data, Size);
@@ -64,10 +73,8 @@ int32_t BmpDecode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
     }
     PixCodec::TFileFacts Facts;
     Facts.Format = FILE_BMP;
-    PixCodec::TPageLayout L;
-    BmpLayout(D, L);
     TBitmapHandleRecord* Page = nullptr;
-    int32_t Code = Sink.BeginPage(0, Facts, L, Page);
+    Code = Sink.BeginPage(0, Facts, L, Page);
     if (Code != PIX_SUCCESS) return Code == PIX_SUCCESS_ABORT ? PIX_ERROR_PAGE_NOT_FOUND : Code;
     for (int32_t Y = 0; Y < D.Height; ++Y) {
         uint8_t* Row = PixBitmapRow(*Page, Y);

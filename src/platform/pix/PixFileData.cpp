@@ -10,7 +10,8 @@
 
 int32_t TPixFileData::Open(const std::string& FileName, std::vector<uint8_t>* Buffer) {
     if (FileName.empty()) return PIX_ERROR_INV_FILENAME;
-    int Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a FIFO named like a picture would otherwise hold the caller.
+    int Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (Fd < 0) return errno == ENOENT || errno == ENOTDIR ? PIX_ERROR_FILENOTFOUND : PIX_ERROR_FILE_OPEN;
     struct stat St {};
     if (fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode)) {

@@ -13,7 +13,8 @@ public:
     TPixFileData() = default;
     TPixFileData(const TPixFileData&) = delete;
     TPixFileData& operator=(const TPixFileData&) = delete;
-    // PIX_SUCCESS, or -8 (no name), -10 (missing), -14 (cannot open), -3 (larger than the
+    // PIX_SUCCESS, or -8 (no name), -10 (missing), -14 (cannot open, or not a regular file: a
+    // FIFO or device is refused without waiting for it), -3 (larger than the
     // engine's byte budget, PIX_MAX_BITMAP_BYTES: not read at all), -7 (read error, also when the
     // file ends before the size it had when opened). The bytes go into Buffer when given (a
     // caller reading many files keeps one), else into this object.

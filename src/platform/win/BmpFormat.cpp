@@ -122,8 +122,11 @@ size_t DecodeRle(TDibImage& Image, const uint8_t* Data, size_t Size, bool Four) 
 }
 
 // Parses a DIB at Data. BitsOffset is where the pixels start (relative to Data), or 0 for
-// "right after the palette".
-TDibImage ParseDib(const uint8_t* Data, size_t Size, bool IconImage, size_t BitsOffset, size_t* Consumed) {
+// "right after the palette". With HeaderOnly the headers and the pixel data's length are checked
+// as for decoding, but the pixels are neither counted against BmpMaxImagePixels, allocated nor
+// decoded (Bits stays empty, Consumed is not set).
+TDibImage ParseDib(const uint8_t* Data, size_t Size, bool IconImage, size_t BitsOffset, size_t* Consumed,
+                   bool HeaderOnly = false) {
     if (Size < 4)
         Fail("the header is truncated");
     const uint32_t HeaderSize = GetLE32(Data);
@@ -238,6 +241,12 @@ TDibImage ParseDib(const uint8_t* Data, size_t Size, bool IconImage, size_t Bits
     // refused before its pixels are allocated.
     if (Rle && static_cast<uint64_t>(Image.Width) * static_cast<uint64_t>(Image.Height) / 2048 > Size - Pos)
         Fail("the compressed pixel data is too short for the image size");
+    if (HeaderOnly)
+        return Image;
+    // Depths of few bits hold many pixels within the byte limit, and a run-length stream
+    // declares them in few bytes: the count is held to the page budget before allocating.
+    if (static_cast<uint64_t>(Image.Width) * static_cast<uint64_t>(Image.Height) > BmpMaxImagePixels)
+        Fail("the image has too many pixels");
     Image.Bits.assign(ImageBytes, 0);
     if (Rle) {
         Pos += DecodeRle(Image, Data + Pos, Size - Pos, Compression == BmpCompressionRLE4);
@@ -284,8 +293,9 @@ TDibImage ReadDib(const uint8_t* Data, size_t Size, bool IconImage, size_t* Cons
     return BmpFormatImpl::ParseDib(Data, Size, IconImage, 0, Consumed);
 }
 
-TDibImage ReadBmp(const uint8_t* Data, size_t Size, size_t* Consumed) {
-    using namespace BmpFormatImpl;
+namespace BmpFormatImpl {
+
+TDibImage ParseBmp(const uint8_t* Data, size_t Size, size_t* Consumed, bool HeaderOnly) {
     if (Size < BmpFileHeaderSize)
         Fail("the file header is truncated");
     if (Data[0] != 'B' || Data[1] != 'M')
@@ -298,10 +308,21 @@ TDibImage ReadBmp(const uint8_t* Data, size_t Size, size_t* Consumed) {
         BitsOffset = OffBits - BmpFileHeaderSize;
     }
     size_t Used = 0;
-    TDibImage Image = ParseDib(Data + BmpFileHeaderSize, Size - BmpFileHeaderSize, false, BitsOffset, &Used);
+    TDibImage Image =
+        ParseDib(Data + BmpFileHeaderSize, Size - BmpFileHeaderSize, false, BitsOffset, &Used, HeaderOnly);
     if (Consumed)
         *Consumed = BmpFileHeaderSize + Used;
     return Image;
+}
+
+}  // namespace BmpFormatImpl
+
+TDibImage ReadBmp(const uint8_t* Data, size_t Size, size_t* Consumed) {
+    return BmpFormatImpl::ParseBmp(Data, Size, Consumed, false);
+}
+
+TDibImage ReadBmpHeader(const uint8_t* Data, size_t Size) {
+    return BmpFormatImpl::ParseBmp(Data, Size, nullptr, true);
 }
 
 TDibImage ReadBmp(TStream& Stream) {

@@ -25,8 +25,11 @@ inline constexpr uint32_t BmpInfoHeaderSize = 40;
 inline constexpr uint32_t BmpV4HeaderSize = 108;
 inline constexpr uint32_t BmpV5HeaderSize = 124;
 
-// The largest decoded pixel buffer the reader accepts (bytes); larger images raise EReadError.
+// The largest decoded pixel buffer the reader accepts (bytes) and the most pixels (the imaging
+// engine's page budget, 16384 x 16384); larger images raise EReadError before anything is
+// allocated for them.
 inline constexpr uint64_t BmpMaxImageBytes = uint64_t(1) << 29;
+inline constexpr uint64_t BmpMaxImagePixels = uint64_t(1) << 28;
 
 // A decoded device-independent bitmap. Pixels are kept in the DIB's own layout: rows of
 // RowBytes() bytes (a multiple of 4), pixels packed most significant bit first for 1 and 4 bits,
@@ -71,6 +74,10 @@ TDibImage NewDibImage(int32_t Width, int32_t Height, uint16_t BitCount);
 // Reads a .bmp file (file header, then a DIB) from Data. Returns the image; Consumed (when not
 // null) receives the number of bytes the file occupies up to the end of its pixel data.
 TDibImage ReadBmp(const uint8_t* Data, size_t Size, size_t* Consumed = nullptr);
+// Reads and checks a .bmp file's headers and the length of its pixel data as ReadBmp does,
+// without decoding: the image has its declared size (the caller holds it to its own budget),
+// depth, masks and palette, and no Bits.
+TDibImage ReadBmpHeader(const uint8_t* Data, size_t Size);
 // Reads a .bmp file from Stream's current position and leaves the position after the file's
 // pixel data.
 TDibImage ReadBmp(TStream& Stream);

@@ -4,9 +4,11 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <set>
 #include <string_view>
 #include <sys/stat.h>
@@ -72,6 +74,10 @@ std::string ErrnoText(int Code) {
 // may not be extracted.
 bool SplitEntryName(std::string_view Name, std::vector<std::string>& Parts, std::string& Reason) {
     Parts.clear();
+    if (Name.size() > Tduzactxctrl::MaxNameBytes) {
+        Reason = "name longer than " + std::to_string(Tduzactxctrl::MaxNameBytes) + " bytes";
+        return false;
+    }
     const bool Absolute = (!Name.empty() && (Name[0] == '/' || Name[0] == '\\')) ||
                           (Name.size() >= 2 && Name[1] == ':' &&
                            ((Name[0] >= 'A' && Name[0] <= 'Z') || (Name[0] >= 'a' && Name[0] <= 'z')));
@@ -89,6 +95,10 @@ bool SplitEntryName(std::string_view Name, std::vector<std::string>& Parts, std:
             return false;
         }
         if (!Part.empty() && Part != ".") Parts.emplace_back(Part);
+        if (Parts.size() > Tduzactxctrl::MaxDepth) {
+            Reason = "more than " + std::to_string(Tduzactxctrl::MaxDepth) + " folders deep";
+            return false;
+        }
         Start = End + 1;
     }
     if (Parts.empty()) {
@@ -145,10 +155,30 @@ bool WriteAll(int Fd, const char* Data, size_t Size) {
     return true;
 }
 
+// The bytes written so far against the total, handed to the caller's progress function; once it
+// answers false the extraction stops.
+class TProgress {
+public:
+    TProgress(const std::function<bool(uint64_t, uint64_t)>& Report, uint64_t Total) : FReport(Report), FTotal(Total) {}
+    bool Go(uint64_t Bytes) {
+        FDone += Bytes;
+        if (!FCancelled && FReport && !FReport(std::min(FDone, FTotal), FTotal)) FCancelled = true;
+        return !FCancelled;
+    }
+    bool Cancelled() const { return FCancelled; }
+
+private:
+    const std::function<bool(uint64_t, uint64_t)>& FReport;
+    uint64_t FTotal;
+    uint64_t FDone = 0;
+    bool FCancelled = false;
+};
+
 // Copies the entry into the new file Name in Dir, which must not exist yet; at most Declared
-// bytes are taken. A file that is not written whole is removed. False with the reason.
+// bytes are taken. A file that is not written whole (the progress stopped included) is removed.
+// False with the reason.
 bool WriteEntry(zip_t* Archive, zip_uint64_t Index, zip_uint64_t Declared, int Dir, const std::string& Name,
-                std::string& Reason) {
+                TProgress& Progress, std::string& Reason) {
     TEntryReader Reader(zip_fopen_index(Archive, Index, 0));
     if (!Reader.Get()) {
         Reason = zip_strerror(Archive);
@@ -181,10 +211,43 @@ bool WriteEntry(zip_t* Archive, zip_uint64_t Index, zip_uint64_t Declared, int D
             Reason = "cannot write: " + ErrnoText(errno);
             break;
         }
+        if (!Progress.Go(static_cast<uint64_t>(Read))) {
+            Reason = "stopped";
+            break;
+        }
     }
     ::unlinkat(Dir, Name.c_str(), 0);
     return false;
 }
+
+// The folders that received entries, as a tree of names below the destination: adding an
+// entry's folders costs the length of its name, and each folder is opened from its parent and
+// flushed once.
+class TTouchedFolders {
+public:
+    void Add(const std::vector<std::string>& Parts, size_t Count) {
+        size_t Node = 0;
+        for (size_t I = 0; I < Count; ++I) {
+            const auto [At, Made] = FNodes[Node].Children.try_emplace(Parts[I], FNodes.size());
+            Node = At->second;
+            if (Made) FNodes.emplace_back();
+        }
+    }
+    // Flushes Dir (the destination) and every folder recorded below it.
+    void Flush(int Dir) const { FlushBelow(Dir, 0); }
+
+private:
+    struct TNode {
+        std::map<std::string, size_t> Children;
+    };
+    void FlushBelow(int Dir, size_t Node) const {
+        for (const auto& [Name, Child] : FNodes[Node].Children)
+            if (TFd Sub(::openat(Dir, Name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)); Sub.Get() >= 0)
+                FlushBelow(Sub.Get(), Child);
+        ::fsync(Dir);
+    }
+    std::vector<TNode> FNodes{1};
+};
 
 // One entry as the extraction sees it before anything is written.
 struct TPlannedEntry {
@@ -246,6 +309,7 @@ void Tduzactxctrl::SetActionDZ(int Value) {
 
 void Tduzactxctrl::Extract() {
     FRefused.clear();
+    FCancelled = false;
     int Error = 0;
     TArchive Archive(zip_open(FZipFile.c_str(), ZIP_RDONLY, &Error));
     if (!Archive.Get()) {
@@ -258,6 +322,11 @@ void Tduzactxctrl::Extract() {
     TFd Root(::open(FDestination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (Root.Get() < 0) {
         FRefused.push_back(FDestination + ": " + ErrnoText(errno));
+        return;
+    }
+    if (const zip_int64_t Count = zip_get_num_entries(Archive.Get(), 0); Count > 0 && uint64_t(Count) > FEntryLimit) {
+        FRefused.push_back(FZipFile + ": holds " + std::to_string(Count) + " entries, more than the " +
+                           std::to_string(FEntryLimit) + " unpacked at once");
         return;
     }
     zip_uint64_t Total = 0;
@@ -278,25 +347,23 @@ void Tduzactxctrl::Extract() {
                            MegaBytes(Cap) + " allowed without asking");
         return;
     }
-    std::set<std::vector<std::string>> Touched; // folders that received entries
+    TTouchedFolders Touched;
+    TProgress Progress{OnProgress, Total};
     for (const TPlannedEntry& E : Plan) {
         std::string Reason = E.Reason;
+        if (Reason.empty() && !Progress.Go(0)) break;
         if (Reason.empty()) {
             const size_t Depth = E.IsFolder ? E.Parts.size() : E.Parts.size() - 1;
             if (TFd Dir = OpenFolder(Root.Get(), E.Parts, Depth, Reason); Dir.Get() >= 0) {
-                for (size_t Level = 0; Level <= Depth; ++Level)
-                    Touched.emplace(E.Parts.begin(), E.Parts.begin() + static_cast<std::ptrdiff_t>(Level));
+                Touched.Add(E.Parts, Depth);
                 if (!E.IsFolder)
-                    WriteEntry(Archive.Get(), E.Index, E.Declared, Dir.Get(), E.Parts.back(), Reason);
+                    WriteEntry(Archive.Get(), E.Index, E.Declared, Dir.Get(), E.Parts.back(), Progress, Reason);
             }
         }
-        if (!Reason.empty()) FRefused.push_back(E.Name + ": " + Reason);
+        if (!Reason.empty() && !Progress.Cancelled()) FRefused.push_back(E.Name + ": " + Reason);
     }
+    FCancelled = Progress.Cancelled();
     // The files need no flush of their own: each is new, so a crash can cost only this
     // extraction, never a file the user had. Flushing the folders makes the names last.
-    for (const std::vector<std::string>& Folder : Touched) {
-        std::string Ignored;
-        if (TFd Dir = OpenFolder(Root.Get(), Folder, Folder.size(), Ignored); Dir.Get() >= 0)
-            ::fsync(Dir.Get());
-    }
+    Touched.Flush(Root.Get());
 }

@@ -6,10 +6,12 @@
 // name is absolute, holds a "..", names a link, device, pipe or socket, repeats an earlier entry,
 // would pass through anything in the destination that is not a real folder (a symbolic link, a
 // file) or names a file that exists already is refused and listed in Refused(); an existing file
-// is kept as it is. Before anything is written, the sizes the matching entries declare are added
-// up: more than the free space of the destination refuses the whole archive, and more than the
-// size cap refuses it unless OnConfirmSize answers true. An entry that unpacks to more than it
-// declared is refused and its partial file removed.
+// is kept as it is. A name longer than MaxNameBytes or more than MaxDepth folders deep is
+// refused, and an archive of more entries than the entry limit is refused whole. Before anything
+// is written, the sizes the matching entries declare are added up: more than the free space of
+// the destination refuses the whole archive, and more than the size cap refuses it unless
+// OnConfirmSize answers true. An entry that unpacks to more than it declared is refused and its
+// partial file removed. Each entry's folders cost time and memory in proportion to its name.
 //
 // Each file is made new (O_EXCL) and written without a flush of its own; the folders that
 // received entries are flushed once at the end. A file that cannot be written whole is removed.
@@ -24,6 +26,9 @@
 class Tduzactxctrl {
 public:
     static constexpr int ActionExtract = 8;
+    static constexpr size_t MaxNameBytes = 4096;
+    static constexpr size_t MaxDepth = 128;
+    static constexpr uint64_t DefaultEntryLimit = 100000;
 
     const std::string& ZipFile() const { return FZipFile; }
     void SetZipFile(std::string Value) { FZipFile = std::move(Value); }
@@ -34,8 +39,16 @@ public:
     // The most the matching entries may unpack to, in bytes, before OnConfirmSize is asked;
     // unset, DefaultSizeCap of the archive's own size.
     void SetSizeCap(std::optional<uint64_t> Value) { FSizeCap = Value; }
+    // The most entries an archive may hold to be unpacked; DefaultEntryLimit unless set.
+    void SetEntryLimit(uint64_t Value) { FEntryLimit = Value; }
     // Writing the action runs it; other values than ActionExtract do nothing.
     void SetActionDZ(int Value);
+
+    // Told the bytes written so far and the total the entries declare, before each entry and
+    // after each piece written (on the thread that runs the action); false stops the extraction:
+    // the file being written is removed, what is complete stays, and Cancelled() is true.
+    std::function<bool(uint64_t Done, uint64_t Total)> OnProgress;
+    bool Cancelled() const { return FCancelled; }
 
     // Asked with the archive's path and the total the entries declare when it is over the cap;
     // true unpacks the archive all the same. Without it, such an archive is refused.
@@ -56,5 +69,7 @@ private:
     std::string FDestination;
     std::string FFilespec = "*.*";
     std::optional<uint64_t> FSizeCap;
+    uint64_t FEntryLimit = DefaultEntryLimit;
     std::vector<std::string> FRefused;
+    bool FCancelled = false;
 };

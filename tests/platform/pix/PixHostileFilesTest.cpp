@@ -10,6 +10,7 @@
 #include <cstring>
 #include <random>
 
+#include <sys/stat.h>
 #include <tiffio.h>
 #include <unistd.h>
 
@@ -293,6 +294,7 @@ TEST(PixHostileFiles, RunLengthBitmapsDeclaringMorePixelsThanTheirStreamHoldAreR
         int32_t Code;
     } Cases[] = {
         {"a 456-byte file of 46 x 16 777 472", 46, 16777472, Rows(84, 1), PIX_ERROR_FILE_FORMAT},
+        {"a 377 KB file of 46 x 16 777 472", 46, 16777472, Rows(94300, 1), PIX_ERROR_INV_RANGE},
         {"8192 x 8192 in one end-of-bitmap marker", 8192, 8192, std::string("\0\x01", 2), PIX_ERROR_FILE_FORMAT},
         {"a 262 144 pixel wide row", 262144, 1, Rows(1, 1), PIX_ERROR_FILE_FORMAT},
         {"1020 x 300 in runs", 1020, 300, Rows(300, 4), PIX_SUCCESS},
@@ -363,6 +365,20 @@ TEST(PixHostileFiles, FilesBeyondTheByteBudgetAreNotRead) {
     TBitmapHandleRecord B;
     EXPECT_EQ(Pix_LoadFile(Name, &B, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR, LOADFILE_ALLOCATE, nullptr, nullptr, nullptr,
                            nullptr), PIX_ERROR_MEMORY);
+}
+
+TEST(PixHostileFiles, PipesAndDevicesNamedLikePicturesAreRefusedWithoutWaiting) {
+    TPixTempDir Dir;
+    const std::string Fifo = Dir.Path("still.jpg"), Zero = Dir.Path("zero.bmp");
+    ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", Zero.c_str()), 0);
+    for (const std::string& Name : {Fifo, Zero}) {
+        FILEINFO Info;
+        EXPECT_EQ(Pix_FileInfo(Name, &Info, sizeof(Info), 0, nullptr), PIX_ERROR_FILE_OPEN) << Name;
+        TBitmapHandleRecord B;
+        EXPECT_EQ(Pix_LoadFile(Name, &B, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR, LOADFILE_ALLOCATE, nullptr, nullptr,
+                               nullptr, nullptr), PIX_ERROR_FILE_OPEN) << Name;
+    }
 }
 
 TEST(PixHostileFiles, GifScreensBeyondThePixelBudgetAreRefused) {

@@ -274,6 +274,25 @@ TEST(BmpFormat, CorruptHeadersAreErrors) {
     }
 }
 
+// A run-length file long enough for its declared size but with more pixels than a page holds:
+// the header reader reports the size, the decoder refuses it before allocating the raster.
+TEST(BmpFormat, RunLengthFilesBeyondThePixelLimitAreRefusedBeforeDecoding) {
+    const int32_t W = 46, H = 16777472;
+    Bytes B = InfoFile(W, H, 4, BmpCompressionRLE4, 14 + 40 + 64);
+    for (int I = 0; I < 16; ++I) B.u32(I * 0x111111u);
+    for (int Row = 0; Row < 94300; ++Row) B.raw({46, 0x77, 0, 0});
+    B.raw({0, 1});
+    const TDibImage Header = ReadBmpHeader(B.V.data(), B.V.size());
+    EXPECT_EQ(Header.Width, W);
+    EXPECT_EQ(Header.Height, H);
+    EXPECT_TRUE(Header.Bits.empty());
+    EXPECT_THROW(ReadBmp(B.V.data(), B.V.size()), EReadError);
+    TMemoryStream Stream;
+    Stream.WriteBuffer(B.V.data(), static_cast<int64_t>(B.V.size()));
+    Stream.SetPosition(0);
+    EXPECT_THROW(ReadBmp(Stream), EReadError);
+}
+
 TEST(BmpFormat, WriterRejectsInconsistentImages) {
     TDibImage Image = Pattern(2, 2, 8);
     Image.Bits.pop_back();

@@ -97,6 +97,64 @@ TEST_F(UnZipCtrlTest, HostileEntriesAreRefusedAndNothingIsWrittenOutside) {
     EXPECT_EQ(ReadFile(Dest / "mine.txt"), "the user's");
 }
 
+// Deep and long names are refused by their shape, before any folder is made for them; the
+// deepest and longest accepted still unpack.
+TEST_F(UnZipCtrlTest, NamesTooDeepOrTooLongAreRefused) {
+    auto Deep = [](size_t Levels) {
+        std::string Name;
+        for (size_t I = 0; I < Levels; ++I) Name += "d/";
+        return Name + "f.txt";
+    };
+    const std::string Longest = std::string(200, 'n') + "/" + std::string(200, 'm');
+    MakeArchive({{Deep(20000), "very deep"},
+                 {Deep(Tduzactxctrl::MaxDepth), "one folder too deep"},
+                 {Deep(Tduzactxctrl::MaxDepth - 1), "deepest"},
+                 {std::string(Tduzactxctrl::MaxNameBytes - 1, 'x') + "/y", "too long"},
+                 {Longest, "long"}});
+    const std::vector<std::string> Refused = Extract();
+    ASSERT_EQ(Refused.size(), 3u);
+    EXPECT_NE(Refused[0].find("name longer than 4096 bytes"), std::string::npos);
+    EXPECT_NE(Refused[1].find("more than 128 folders deep"), std::string::npos);
+    EXPECT_NE(Refused[2].find("name longer than 4096 bytes"), std::string::npos);
+    EXPECT_EQ(ReadFile(Dest / Deep(Tduzactxctrl::MaxDepth - 1)), "deepest");
+    EXPECT_EQ(ReadFile(Dest / Longest), "long");
+}
+
+TEST_F(UnZipCtrlTest, ArchivesOfMoreEntriesThanTheLimitAreRefusedWhole) {
+    MakeArchive({{"a", "1"}, {"b", "2"}, {"c", "3"}});
+    Tduzactxctrl Ctrl;
+    Ctrl.SetEntryLimit(2);
+    EXPECT_EQ(Extract(Ctrl), (std::vector<std::string>{Archive.string() +
+                                                       ": holds 3 entries, more than the 2 unpacked at once"}));
+    EXPECT_TRUE(Listing(Dest).empty());
+    Ctrl.SetEntryLimit(3);
+    EXPECT_TRUE(Extract(Ctrl).empty());
+}
+
+// Progress counts the bytes written against the declared total; stopping it removes the file
+// being written, keeps the files already complete and lists nothing as refused.
+TEST_F(UnZipCtrlTest, ProgressReportsTheBytesAndStoppingKeepsWhatIsComplete) {
+    MakeArchive({{"first.bin", std::string(100000, 'a')}, {"second.bin", std::string(300000, 'b')},
+                 {"third.bin", "c"}});
+    Tduzactxctrl Ctrl;
+    std::vector<uint64_t> Seen;
+    Ctrl.OnProgress = [&Seen](uint64_t Done, uint64_t Total) {
+        EXPECT_EQ(Total, 400001u);
+        Seen.push_back(Done);
+        return Done <= 200000;
+    };
+    EXPECT_TRUE(Extract(Ctrl).empty());
+    EXPECT_TRUE(Ctrl.Cancelled());
+    EXPECT_TRUE(std::is_sorted(Seen.begin(), Seen.end()));
+    EXPECT_GT(Seen.back(), 200000u);
+    EXPECT_EQ(Listing(Dest), (std::vector<std::string>{"first.bin"}));
+    Ctrl.OnProgress = nullptr;
+    fs::remove(Dest / "first.bin");
+    EXPECT_TRUE(Extract(Ctrl).empty());
+    EXPECT_FALSE(Ctrl.Cancelled());
+    EXPECT_EQ(Listing(Dest), (std::vector<std::string>{"first.bin", "second.bin", "third.bin"}));
+}
+
 TEST_F(UnZipCtrlTest, LinksAlreadyInTheDestinationAreNotFollowed) {
     fs::create_directory(Outer / "outside");
     WriteFile(Outer / "secret", "unchanged");
