@@ -55,7 +55,9 @@ TEST(EMailServers, PicturesSentZippedAreReceivedUnpackedAndDeleted) {
     // Loading and reading marked nothing read.
     EXPECT_EQ(Servers.MessageFiles(true).size(), 2u);
 
+    // Selecting the message reads it; Delete follows once it is shown.
     T.W().TreeView1->SetSelected(InBox->getFirstChild());
+    T.W().WaitForMail();
     WORD Key = VK_DELETE;
     T.W().TreeView1KeyDown(nullptr, Key, {});
     T.W().WaitForMail();
