@@ -131,3 +131,7 @@ const std::string& TFileKinds::FilterCaption(int32_t Index) const {
 const std::string& TFileKinds::FilterPattern(int32_t Index) const {
     return ExtTable[FilterPatternFirst + ClampFilterIndex(Index)];
 }
+
+bool TFileKinds::OpensItself(std::string_view Extension) const {
+    return IsPicture || IsMedia || IsText || Extension == ".ZIP" || Extension == ".DAT" || Extension == ".CDA";
+}

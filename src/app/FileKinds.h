@@ -36,6 +36,9 @@ public:
     // Clears the kind flags and MciActive, then sets them from the first band that matches.
     // A picture leaves IsAudio and IsVideo as the last media classification left them.
     void ClassifyFile(std::string_view Extension);
+    // True when the file last classified, whose extension is Extension (as for ClassifyFile), is
+    // one the program opens itself; any other kind goes to the desktop's default application.
+    bool OpensItself(std::string_view Extension) const;
 
     // Caption and pattern of filter Index (-1 to 37; -1 gives the empty row before the band).
     const std::string& FilterCaption(int32_t Index) const;

@@ -55,7 +55,7 @@ void TLumivex1::OpenFile(const std::string& Path) {
         const std::string Ext = UpperCase(ExtractFileExt(Path));
         ClassifyFile(Ext);
         // A file of a kind the program does not open is the desktop's default application's.
-        if (!IsPicture && !IsMedia && !IsText && Ext != ".ZIP" && Ext != ".DAT" && Ext != ".CDA") {
+        if (!OpensItself(Ext)) {
             if (FileExists(Path)) OpenWithDesktop(Path);
             return;
         }

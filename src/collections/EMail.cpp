@@ -28,6 +28,7 @@
 #include "ui/StdCtrlsPushButton.h"
 
 #include <algorithm>
+#include <utility>
 
 TEMail1* EMail1 = nullptr;
 
@@ -37,8 +38,12 @@ int TellUser(const std::string& Text, unsigned Flags) {
 
 namespace EMailImpl {
 
+// The send form's fields, their labels (and the buttons under them) in a column of their own
+// right of the message tree.
 constexpr int FieldLeft = 330;
 constexpr int FieldMargin = 342;
+constexpr int LabelLeft = FieldLeft - 104;
+constexpr int TreeWidth = LabelLeft - 16;
 
 }  // namespace EMailImpl
 
@@ -79,12 +84,12 @@ TEMail1::TEMail1(TComponent* AOwner) : TForm(AOwner) {
     SRModeBtn = NewControl<StyGlowButton::TStyGlowButton>(this, "SRModeBtn", Panel1, 8, 8, 120, 25);
     SRModeBtn->SetStyle(StyGlowButton::bsCheck);
 
-    TreeView1 = NewControl<TTreeView>(this, "TreeView1", Panel1, 8, 42, 310, 430);
-    Label7 = NewControl<TGradientLabel>(this, "Label7", Panel1, 8, 478, 310, 22);
+    TreeView1 = NewControl<TTreeView>(this, "TreeView1", Panel1, 8, 42, TreeWidth, 430);
+    Label7 = NewControl<TGradientLabel>(this, "Label7", Panel1, 8, 478, TreeWidth, 22);
     Label7->SetVisible(false);
 
     auto AddLabel = [this](const char* Name, const char* Caption, int Top) {
-        auto* Label = NewControl<TLabel>(this, Name, Panel1, FieldLeft - 104, Top + 3, 100, 20);
+        auto* Label = NewControl<TLabel>(this, Name, Panel1, LabelLeft, Top + 3, 100, 20);
         Label->SetCaption(Caption);
         return Label;
     };
@@ -97,16 +102,16 @@ TEMail1::TEMail1(TComponent* AOwner) : TForm(AOwner) {
     Text3 = NewControl<TEdit>(this, "Text3", Panel1, FieldLeft, 98, Width, 22);
     Label4 = AddLabel("Label4", "Message:", 126);
     Text4 = NewControl<TRichEdit>(this, "Text4", Panel1, FieldLeft, 126, Width, 190);
-    OpnMsgBtn = NewControl<TButton>(this, "OpnMsgBtn", Panel1, FieldLeft - 104, 150, 96, 25);
+    OpnMsgBtn = NewControl<TButton>(this, "OpnMsgBtn", Panel1, LabelLeft, 150, 96, 25);
     OpnMsgBtn->SetCaption("Open Text");
     Label5 = AddLabel("Label5", "Attachments:", 324);
     ListBox1 = NewControl<TListBox>(this, "ListBox1", Panel1, FieldLeft, 324, Width, 120);
     ListBox1->SetMultiSelect(true);
     ListBox2 = NewControl<TListBox>(this, "ListBox2", Panel1, FieldLeft, 324, Width, 120);
     ListBox2->SetVisible(false);
-    OpenAttBtn = NewControl<TButton>(this, "OpenAttBtn", Panel1, FieldLeft - 104, 348, 96, 25);
+    OpenAttBtn = NewControl<TButton>(this, "OpenAttBtn", Panel1, LabelLeft, 348, 96, 25);
     OpenAttBtn->SetCaption("Attach");
-    EMLogBtn = NewControl<TButton>(this, "EMLogBtn", Panel1, FieldLeft - 104, 378, 96, 25);
+    EMLogBtn = NewControl<TButton>(this, "EMLogBtn", Panel1, LabelLeft, 378, 96, 25);
     EMLogBtn->SetCaption("Sent Log");
     Label6 = AddLabel("Label6", "Zip File:", 452);
     Text5 = NewControl<TEdit>(this, "Text5", Panel1, FieldLeft, 452, Width - 130, 22);
@@ -136,7 +141,10 @@ TEMail1::TEMail1(TComponent* AOwner) : TForm(AOwner) {
     OpnMsgBtn->OnClick = [this](TObject* Sender) { OpnMsgBtnClick(Sender); };
     OpenAttBtn->OnClick = [this](TObject* Sender) { OpenAttBtnClick(Sender); };
     EMLogBtn->OnClick = [this](TObject* Sender) { EMLogBtnClick(Sender); };
-    TreeView1->OnClick = [this](TObject* Sender) { TreeView1Click(Sender); };
+    // A message is read when the user selects its node, by click, double click or keys.
+    TreeView1->OnChange = [this](TObject* Sender, TTreeNode*) {
+        if (!FFillingTree) TreeView1Click(Sender);
+    };
     // In send mode a double click on the tree chooses the archive's name too.
     TreeView1->OnDblClick = [this](TObject* Sender) {
         if (SendMode()) Text5DblClick(Sender);
@@ -174,7 +182,7 @@ void TEMail1::FormShow(TObject*) {
     AttachmentsShown = true;
     ListBox1->SetVisible(true);
     ListBox2->SetVisible(false);
-    if (!Trim(Globals().FromAddress).empty()) Text2->SetText(Globals().FromAddress);
+    ShowFromAddress();
     for (const std::string& To : Globals().DefaultTo)
         if (!Trim(To).empty()) CMBTOADR->Items()->Add(To);
     GetEMailLog();
@@ -232,6 +240,7 @@ void TEMail1::SetEditMenuEnabled(bool Enabled) {
 }
 
 void TEMail1::Report(const std::string& What, const TMailStatus& Status) {
+    if (Status.Refused) ForgetClient();
     TellUser(What + "\n\n" + Status.Reason, MB_OK | MB_ICONWARNING);
 }
 
@@ -254,7 +263,7 @@ IMailClient* TEMail1::Client() {
     std::string Password;
     const bool Known = LoadMailAccount(FAccount);
     if (!Known || !SecretStore::Lookup(MailPasswordServer(FAccount), FAccount.User, Password)) {
-        if (!AskMailAccount(FAccount, Password)) return nullptr;
+        if (!AskMailAccount(FAccount, Password, this)) return nullptr;
         std::string Error;
         if (!SaveMailAccount(FAccount, Error))
             TellUser("The EMail account could not be kept - " + MailAccountFileName() + ": " + Error, MB_OK | MB_ICONWARNING);
@@ -262,6 +271,21 @@ IMailClient* TEMail1::Client() {
     }
     FClient = MakeMailClient(FAccount, Password);
     return FClient.get();
+}
+
+void TEMail1::ShowFromAddress() {
+    TMailAccount Account;
+    const std::string From =
+        LoadMailAccount(Account) && !Account.From.empty() ? Account.From : Trim(Globals().FromAddress);
+    if (!From.empty()) Text2->SetText(From);
+}
+
+void TEMail1::KeepFromAddress(const std::string& From) {
+    if (FAccount.From == From) return;
+    FAccount.From = From;
+    std::string Error;
+    if (!SaveMailAccount(FAccount, Error))
+        TellUser("The EMail account could not be kept - " + MailAccountFileName() + ": " + Error, MB_OK | MB_ICONWARNING);
 }
 
 void TEMail1::ForgetClient() {
@@ -284,12 +308,10 @@ bool TEMail1::RunMail(std::function<void(IMailClient&)> Work, std::function<void
     auto Finish = [this, Done = std::move(Done)] {
         if (FClosing) return;
         StopBtn->SetEnabled(false);
-        FInDone = true;
-        struct TReset {
-            bool& Flag;
-            ~TReset() { Flag = false; }
-        } Reset{FInDone};
+        const TFlagSet InDone(FInDone);
         Done();
+        // A message chosen while the call ran is read now.
+        if (const int Chosen = std::exchange(FChosen, -1); Chosen >= 0 && !SendMode()) GetMessage(Chosen);
     };
     FWorker = std::make_unique<TMailWorker>([Mail, Work = std::move(Work)] { Work(*Mail); }, std::move(Finish));
     StopBtn->SetEnabled(true);

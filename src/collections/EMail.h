@@ -102,6 +102,7 @@ public:
     void RecvBtnClick(TObject* Sender);
     // Lists the inbox into the tree (on the worker thread).
     void LoadMail();
+    // Reads the message of the selected node (unless it is shown or on its way already).
     void TreeView1Click(TObject* Sender);
     void TreeView1KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     // Fetches and shows the message of the inbox at Index.
@@ -116,6 +117,9 @@ public:
 
     // ---- Sending
     void PreparetoSend();
+    // Puts the sender's address into the form: the one last sent from with the account, else
+    // the one of the settings.
+    void ShowFromAddress();
     void SendBtnClick(TObject* Sender);
     // With "9999" the number of addresses in the To text, else the position of Arg or -1.
     int ParseToList(const std::string& Arg) const;
@@ -155,14 +159,25 @@ public:
     void WaitForMail();
 
 private:
+    // Sets a flag of the window for the life of the object.
+    struct TFlagSet {
+        bool& Flag;
+        explicit TFlagSet(bool& F) : Flag(F) { Flag = true; }
+        ~TFlagSet() { Flag = false; }
+    };
+
     // The client, made on first need after asking for the account or password when none is
     // known; null when the user cancelled.
     IMailClient* Client();
-    // Forgets the client and its password after a log-on failed, so the next call asks again.
+    // Forgets the client and its stored password after the server refused them, so the next
+    // call asks again (a log-on that failed on the way keeps both).
     void ForgetClient();
+    // Keeps From with the account (after a client was had, so the account is known).
+    void KeepFromAddress(const std::string& From);
     // Runs Work on the worker thread, then Done on the GUI thread; tells the user and returns
     // false when a call runs already or no client could be had.
     bool RunMail(std::function<void(IMailClient&)> Work, std::function<void()> Done);
+    // Tells the user What failed and why; forgets the password the server refused.
     void Report(const std::string& What, const TMailStatus& Status);
     void ShowInbox(std::vector<TMailEnvelope> Envelopes);
     void ShowFetched(int Index, TShownMessage Message);
@@ -180,7 +195,11 @@ private:
     bool FClosing = false;
     TShownMessage FShownMessage;
     std::vector<TMailEnvelope> FInbox;
-    int FShown = -1;  // the message shown now, or -1
+    int FShown = -1;     // the message shown now, or -1
+    int FFetching = -1;  // the message being fetched, or -1
+    int FChosen = -1;    // the message the user chose while another call ran, or -1
+    // Set while the window itself fills or prunes the tree: selections then read nothing.
+    bool FFillingTree = false;
     std::vector<std::string> FMessageFolders;
     // Log lines not in EMail.Log yet: a failed append keeps them for the next.
     std::vector<std::string> FUnlogged;

@@ -57,6 +57,7 @@ bool LoadMailAccount(TMailAccount& Account) {
         ReadServer(Ini, "Incoming", Read.Incoming);
         ReadServer(Ini, "Outgoing", Read.Outgoing);
         Read.User = Ini.ReadString(Section, "User", "");
+        Read.From = Ini.ReadString(Section, "From", "");
         if (!MailAccountProblem(Read).empty()) return false;
         Account = Read;
         return true;
@@ -72,6 +73,7 @@ bool SaveMailAccount(const TMailAccount& Account, std::string& Error) {
         WriteServer(Ini, "Incoming", Account.Incoming);
         WriteServer(Ini, "Outgoing", Account.Outgoing);
         Ini.WriteString(Section, "User", Account.User);
+        Ini.WriteString(Section, "From", Account.From);
         Ini.UpdateFile();
         return true;
     } catch (const Exception& E) {
@@ -101,6 +103,6 @@ std::unique_ptr<IMailClient> MakeMailClient(const TMailAccount& Account, const s
 
 void SetMailAccountAsker(TMailAccountAsker Value) { Asker() = std::move(Value); }
 
-bool AskMailAccount(TMailAccount& Account, std::string& Password) {
-    return Asker() ? Asker()(Account, Password) : ShowMailAccountDialog(Account, Password);
+bool AskMailAccount(TMailAccount& Account, std::string& Password, TComponent* Owner) {
+    return Asker() ? Asker()(Account, Password) : ShowMailAccountDialog(Account, Password, Owner);
 }

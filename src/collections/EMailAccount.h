@@ -1,6 +1,7 @@
-// The e-mail window's account: the servers, their security and the user, kept in MailAccount.Ini
-// in the user's folder; the password only in the secret store (never in a file). The first log-on
-// asks for all of it through the account dialog; a log-on without a known password asks again.
+// The e-mail window's account: the servers, their security, the user and the address last sent
+// from, kept in MailAccount.Ini in the user's folder; the password only in the secret store (never
+// in a file). The first log-on asks for all of it through the account dialog; a log-on without a
+// known password asks again.
 #pragma once
 
 #include "platform/mail/MailClient.h"
@@ -8,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+class TComponent;
 
 // The settings file's path.
 std::string MailAccountFileName();
@@ -27,8 +30,8 @@ using TMailClientFactory = std::function<std::unique_ptr<IMailClient>(const TMai
 void SetMailClientFactory(TMailClientFactory Factory);
 std::unique_ptr<IMailClient> MakeMailClient(const TMailAccount& Account, const std::string& Password);
 
-// Asks the user for the account and the password, starting from what Account and Password hold:
-// true when confirmed. Tests answer instead of the dialog (an empty function goes back to it).
+// Asks the user for the account and the password, starting from what Account and Password hold,
+// in a dialog of Owner (the window asking): true when confirmed. Tests answer instead of the dialog (an empty function goes back to it).
 using TMailAccountAsker = std::function<bool(TMailAccount& Account, std::string& Password)>;
 void SetMailAccountAsker(TMailAccountAsker Asker);
-bool AskMailAccount(TMailAccount& Account, std::string& Password);
+bool AskMailAccount(TMailAccount& Account, std::string& Password, TComponent* Owner);

@@ -98,8 +98,8 @@ void TEMailAccount1::OKBtn1Click(TObject*) {
     SetModalResult(mrOk);
 }
 
-bool ShowMailAccountDialog(TMailAccount& Account, std::string& Password) {
-    auto Dialog = std::make_unique<TEMailAccount1>(nullptr);
+bool ShowMailAccountDialog(TMailAccount& Account, std::string& Password, TComponent* Owner) {
+    auto Dialog = std::make_unique<TEMailAccount1>(Owner);
     Dialog->Fill(Account, Password);
     if (Dialog->ShowModal() != mrOk) return false;
     Account = Dialog->Account();

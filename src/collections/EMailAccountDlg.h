@@ -35,5 +35,6 @@ public:
     void OKBtn1Click(TObject* Sender);
 };
 
-// Shows the dialog modally over Account and Password: true, with both changed, on OK.
-bool ShowMailAccountDialog(TMailAccount& Account, std::string& Password);
+// Shows the dialog modally over Account and Password, owned by Owner (the window asking): true,
+// with both changed, on OK.
+bool ShowMailAccountDialog(TMailAccount& Account, std::string& Password, TComponent* Owner);

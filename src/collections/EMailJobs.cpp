@@ -44,7 +44,9 @@ TMailStatus FetchShownMessage(IMailClient& Client, const std::string& Uid, TShow
     TMailMessage Message;
     if (TMailStatus Status = Client.Fetch(Uid, Result.Folder, Message); !Status) return Status;
     Result.Envelope = Message.Envelope;
-    Result.Text = Message.Text;
+    Result.Text = Message.TooComplex.empty() ? Message.Text
+                                             : "This message is too complex to show: " + Message.TooComplex +
+                                                   ".\n\nIts header as received:\n\n" + Message.Text;
     std::set<std::string> Seen;
     for (const TMailAttachment& Attachment : Message.Attachments) {
         if (!IsFileInFolder(Attachment.Path, Result.Folder)) {

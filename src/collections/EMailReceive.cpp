@@ -2,10 +2,12 @@
 // attachments, deleting, reply and forward.
 #include "collections/EMail.h"
 
+#include "app/FileKinds.h"
 #include "app/LumivexM.h"
 #include "collections/EMailFolders.h"
 #include "platform/win/Input.h"
 #include "rtl/DateTime.h"
+#include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 #include "styled/StyGlowButton.h"
 #include "ui/Application.h"
@@ -60,33 +62,25 @@ void TEMail1::RecvBtnClick(TObject*) {
 void TEMail1::LoadMail() {
     struct TOutcome {
         TMailStatus Status = TMailStatus::Failed(Unexpected);
-        bool LogOnFailed = false;
         std::vector<TMailEnvelope> Envelopes;
     };
     auto Out = std::make_shared<TOutcome>();
     RunMail(
         [Out](IMailClient& Client) {
-            if (!Client.LoggedOn()) {
-                Out->Status = Client.LogOn();
-                Out->LogOnFailed = !Out->Status;
-                if (Out->LogOnFailed) return;
-            }
+            if (!Client.LoggedOn() && !(Out->Status = Client.LogOn())) return;
             Out->Status = Client.Envelopes(Out->Envelopes);
         },
         [this, Out] {
-            if (!Out->Status) {
-                if (Out->LogOnFailed) ForgetClient();
-                Report("The EMail could not be received.", Out->Status);
-                return;
-            }
+            if (!Out->Status) return Report("The EMail could not be received.", Out->Status);
             ShowInbox(std::move(Out->Envelopes));
         });
 }
 
 void TEMail1::ShowInbox(std::vector<TMailEnvelope> Envelopes) {
     FInbox = std::move(Envelopes);
-    FShown = -1;
+    FShown = FChosen = -1;
     TTreeNodes* Nodes = TreeView1->Items();
+    const TFlagSet Filling(FFillingTree);
     Nodes->BeginUpdate();
     Nodes->Clear();
     TTreeNode* InBox = Nodes->Add(nullptr, "InBox");
@@ -113,12 +107,13 @@ void TEMail1::ShowInbox(std::vector<TMailEnvelope> Envelopes) {
 
 void TEMail1::TreeView1Click(TObject*) {
     const int Index = MessageOfNode(TreeView1->Selected());
-    if (Index < 0) return;
+    if (Index < 0 || Index == FShown || Index == FFetching) return;
     if (SendMode()) {
         TellUser("Switch to Receive Mode to read a message; the message being prepared is kept.", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    GetMessage(Index);
+    if (MailBusy()) FChosen = Index;
+    else GetMessage(Index);
 }
 
 void TEMail1::GetMessage(int Index) {
@@ -129,12 +124,15 @@ void TEMail1::GetMessage(int Index) {
     };
     auto Out = std::make_shared<TOutcome>();
     const std::string Uid = FInbox[Index].Uid;
-    RunMail([Out, Uid](IMailClient& Client) { Out->Status = FetchShownMessage(Client, Uid, Out->Message); },
-            [this, Out, Index] {
-                if (!Out->Message.Folder.empty()) FMessageFolders.push_back(Out->Message.Folder);
-                if (!Out->Status) return Report("The message could not be read.", Out->Status);
-                if (!SendMode()) ShowFetched(Index, std::move(Out->Message));
-            });
+    const bool Started =
+        RunMail([Out, Uid](IMailClient& Client) { Out->Status = FetchShownMessage(Client, Uid, Out->Message); },
+                [this, Out, Index] {
+                    FFetching = -1;
+                    if (!Out->Message.Folder.empty()) FMessageFolders.push_back(Out->Message.Folder);
+                    if (!Out->Status) return Report("The message could not be read.", Out->Status);
+                    if (!SendMode()) ShowFetched(Index, std::move(Out->Message));
+                });
+    if (Started) FFetching = Index;
 }
 
 void TEMail1::ShowFetched(int Index, TShownMessage Message) {
@@ -177,6 +175,7 @@ void TEMail1::TreeView1KeyDown(TObject*, WORD& Key, TShiftState) {
 
 void TEMail1::RemoveMessageNodes(int Index) {
     TTreeNodes* Nodes = TreeView1->Items();
+    const TFlagSet Filling(FFillingTree);
     for (int I = Nodes->Count() - 1; I >= 0; --I)
         if (MessageOfNode(Nodes->Item(I)) == Index) Nodes->Delete(Nodes->Item(I));
     if (FShown == Index) FShown = -1;
@@ -187,6 +186,19 @@ void TEMail1::ListBox1DblClick(TObject*) {
     if (Index < 0) return;
     const std::string Path = ListBox1->Items()->Strings(Index);
     ListBox1->SetHint(Path);
+    // A received file the program does not show itself would be run by whatever application
+    // the desktop gives its kind: the user decides first.
+    const std::string Ext = UpperCase(ExtractFileExt(Path));
+    TFileKinds Kinds;
+    Kinds.FillExtTables();
+    Kinds.ClassifyFile(Ext);
+    if (!SendMode() && !Kinds.OpensItself(Ext)) {
+        const std::string Kind = Ext.size() > 1 ? Ext.substr(1) + " file" : "file without an extension";
+        if (TellUser("The attachment \"" + ExtractFileName(Path) + "\" (" + Kind +
+                         ") is not shown by this program.\n\nOpen it with the desktop's application for its kind?",
+                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+            return;
+    }
     if (Lumivex1) Lumivex1->OpenFile(Path);
 }
 

@@ -3,7 +3,6 @@
 #include "collections/EMail.h"
 
 #include "app/FileKinds.h"
-#include "app/Globals.h"
 #include "collections/EMailRecipients.h"
 #include "collections/MailAddr.h"
 #include "collections/MailFiles.h"
@@ -52,7 +51,7 @@ std::vector<std::string> Lines(const TListBox& List) {
 using namespace EMailSendImpl;
 
 void TEMail1::PreparetoSend() {
-    if (!Trim(Globals().FromAddress).empty()) Text2->SetText(Globals().FromAddress);
+    ShowFromAddress();
     Text3->SetText("");
     Text4->SetText("");
     CMBTOADR->SetText("");
@@ -97,8 +96,9 @@ void TEMail1::SendBtnClick(TObject*) {
     Request->KeepZipAt = MailZipName;
     auto Result = std::make_shared<TSendResult>();
     Result->Status = TMailStatus::Failed("The mail call stopped unexpectedly.");
-    RunMail([Request, Result](IMailClient& Client) { *Result = SendFiles(Client, *Request); },
-            [this, Request, Result] { SendDone(Request->Files, *Result); });
+    if (RunMail([Request, Result](IMailClient& Client) { *Result = SendFiles(Client, *Request); },
+                [this, Request, Result] { SendDone(Request->Files, *Result); }))
+        KeepFromAddress(From);
 }
 
 void TEMail1::SendDone(const std::vector<std::string>& Files, const TSendResult& Result) {

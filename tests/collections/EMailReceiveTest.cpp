@@ -4,6 +4,7 @@
 #include "EMailSupport.h"
 
 #include "../platform/zip/ZipTestSupport.h"
+#include "../support/DoubleClick.h"
 #include "collections/EMailFolders.h"
 #include "platform/win/Input.h"
 #include "ui/ComCtrlsTreeView.h"
@@ -11,6 +12,8 @@
 #include "ui/StdCtrlsComboBox.h"
 #include "ui/StdCtrlsEdit.h"
 #include "ui/StdCtrlsListBox.h"
+
+#include <QTreeView>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +36,27 @@ void Click(TEMail1& W, TTreeNode* Node) {
     W.TreeView1->SetSelected(Node);
     W.TreeView1Click(W.TreeView1);
     W.WaitForMail();
+}
+
+// The tree's view and the middle of Node's row in its viewport.
+QTreeView* View(TEMail1& W) {
+    QWidget* Widget = W.TreeView1->Widget();
+    auto* Tree = qobject_cast<QTreeView*>(Widget);
+    return Tree ? Tree : Widget->findChild<QTreeView*>();
+}
+
+QPoint RowOf(TEMail1& W, TTreeNode* Node) {
+    const TRect R = Node->DisplayRect(false);
+    return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2) - View(W)->viewport()->pos();
+}
+
+// A click of the left button as the window system delivers it.
+void ClickAt(QWidget* Widget, QPoint At) {
+    for (QEvent::Type Type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent Event(Type, QPointF(At), QPointF(Widget->mapToGlobal(At)), Qt::LeftButton,
+                          Type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Widget, &Event);
+    }
 }
 
 std::vector<std::string> Listed(TEMail1& W) {
@@ -104,16 +128,19 @@ TEST(EMailReceive, FailuresAreToldWithTheServersReasonAndTheInboxStays) {
         const char* What;
         TMailStatus TMailbox::*Failing;
         const char* Reason;
-        int AskedAfter;  // a failed log-on forgets the password, so the next receive asks again
-    } Cases[] = {{"log-on", &TMailbox::LogOnStatus, "[AUTHENTICATIONFAILED] Authentication failed.", 2},
-                 {"listing", &TMailbox::EnvelopesStatus, "Connection refused", 1}};
+        bool Refused;    // the server refused the password
+        int AskedAfter;  // only a refused password is forgotten, so the next receive asks again
+    } Cases[] = {{"log-on refused", &TMailbox::LogOnStatus, "[AUTHENTICATIONFAILED] Authentication failed.", true, 2},
+                 {"log-on without network", &TMailbox::LogOnStatus, "Cannot connect: Network is unreachable", false, 1},
+                 {"log-on with a TLS failure", &TMailbox::LogOnStatus, "A private connection cannot be made", false, 1},
+                 {"listing", &TMailbox::EnvelopesStatus, "Connection refused", false, 1}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.What);
         TEMailFixture T;
         T.Box->Fill(2, {});
         T.Show("R");
         const std::vector<std::string> Before = Tree(T.W());
-        (*T.Box).*C.Failing = TMailStatus::Failed(C.Reason);
+        (*T.Box).*C.Failing = C.Refused ? TMailStatus::RefusedLogOn(C.Reason) : TMailStatus::Failed(C.Reason);
         T.W().RecvBtnClick(nullptr);
         T.W().WaitForMail();
         EXPECT_TRUE(T.Boxes.Contains(C.Reason));
@@ -213,3 +240,73 @@ TEST(EMailReceive, FoldersThatEndedRunsLeftAreRemoved) {
     const std::string Made = NewMailFolder("msg-", Error);
     EXPECT_EQ(fs::path(Made).filename().string().rfind("msg-" + std::to_string(::getpid()) + "-", 0), 0u) << Made;
 }
+
+// The user reads any message by clicking or double clicking its node, as the tree reports it.
+TEST(EMailReceive, AnyMessageIsReadByAClickOrADoubleClickOnItsNode) {
+    TEMailFixture T;
+    T.Box->Fill(4, {0, 2});
+    T.Show("R");
+    ASSERT_EQ(T.W().Text3->Text(), "Subject 3");
+    TTreeNodes* Nodes = T.W().TreeView1->Items();
+    Nodes->Item(5)->Expand(false);
+    const struct {
+        int Node;
+        bool Double;
+        const char* Subject;
+    } Cases[] = {{1, false, "Subject 0"}, {3, true, "Subject 2"}, {6, false, "Subject 0"}, {7, true, "Subject 2"},
+                 {2, false, "Subject 1"}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Node);
+        const QPoint At = RowOf(T.W(), Nodes->Item(C.Node));
+        if (C.Double) DoubleClickAt(View(T.W())->viewport(), At);
+        else ClickAt(View(T.W())->viewport(), At);
+        T.W().WaitForMail();
+        EXPECT_EQ(T.W().TreeView1->Selected(), Nodes->Item(C.Node));
+        EXPECT_EQ(T.W().Text3->Text(), C.Subject);
+    }
+    // Each choice asked for its message once; nothing was refused as busy.
+    EXPECT_EQ(T.Box->Fetched, (std::vector<std::string>{"uid3", "uid0", "uid2", "uid0", "uid2", "uid1"}));
+    EXPECT_TRUE(T.Boxes.Texts.empty());
+    // Reply answers the message read last.
+    T.W().ReplyBtnClick(nullptr);
+    EXPECT_EQ(T.W().CMBTOADR->Text(), "s1@x");
+}
+
+// A message too complex to take apart is listed and shown by its header; the others still are.
+TEST(EMailReceive, AMessageTooComplexIsShownByItsHeader) {
+    TEMailFixture T;
+    T.Box->Fill(3, {});
+    TMailbox::TMessage& Deep = T.Box->Messages[1];
+    Deep.TooComplex = "its parts nest more than 24 levels deep";
+    Deep.Text = "From: s1@x\r\nSubject: Subject 1\r\n\r\n";
+    T.Show("R");
+    TTreeNodes* Nodes = T.W().TreeView1->Items();
+    Click(T.W(), Nodes->Item(2));
+    EXPECT_EQ(T.W().Text3->Text(), "Subject 1");
+    const std::string Shown = T.W().Text4->Text();
+    EXPECT_NE(Shown.find("too complex to show: its parts nest more than 24 levels deep"), std::string::npos) << Shown;
+    EXPECT_NE(Shown.find("Subject: Subject 1"), std::string::npos) << Shown;
+    Click(T.W(), Nodes->Item(1));
+    EXPECT_EQ(T.W().Text4->Text(), "Text 0");
+}
+
+// A received file the program does not show goes to the desktop's application only after the
+// user agreed, told the file's name and kind.
+TEST(EMailReceive, AttachmentsOfKindsNotShownHereAskFirst) {
+    TEMailFixture T;
+    T.Box->Fill(1, {});
+    T.Box->Messages[0].Files = {{"beach.jpg", "picture", ""}, {"tool.exe", "MZ", ""}, {"notes", "text", ""}};
+    T.Show("R");
+    ASSERT_EQ(T.W().ListBox1->Count(), 3);
+    T.Boxes.Answer = IDNO;
+    for (int I = 0; I < 3; ++I) {
+        T.W().ListBox1->SetItemIndex(I);
+        T.W().ListBox1DblClick(T.W().ListBox1);
+    }
+    ASSERT_EQ(T.Boxes.Texts.size(), 2u);
+    EXPECT_NE(T.Boxes.Texts[0].find("\"tool.exe\" (EXE file) is not shown"), std::string::npos) << T.Boxes.Texts[0];
+    EXPECT_NE(T.Boxes.Texts[1].find("\"notes\" (file without an extension)"), std::string::npos)
+        << T.Boxes.Texts[1];
+    EXPECT_FALSE(T.Boxes.Contains("beach.jpg"));
+}
+

@@ -50,6 +50,7 @@ struct TMailbox {
         TMailEnvelope Envelope;
         std::string Text;
         std::vector<TFile> Files;
+        std::string TooComplex;  // as the client reports a message it did not take apart
     };
     // One copy sent: its recipient and its attachments (name and bytes, kept in Copies).
     struct TCopy {
@@ -117,6 +118,7 @@ public:
             if (M.Envelope.Uid == Uid) {
                 Result.Envelope = M.Envelope;
                 Result.Text = M.Text;
+                Result.TooComplex = M.TooComplex;
                 for (const auto& F : M.Files) {
                     if (!F.Name.empty()) WriteFile(fs::path(Folder) / F.Name, F.Data);
                     // "FOLDER" in a reported path stands for the message's folder.

@@ -34,13 +34,17 @@ struct TMailAccount {
     TMailServer Incoming; // the IMAP or POP3 server
     TMailServer Outgoing; // the SMTP server
     std::string User;     // the log-on name on both servers
+    std::string From;     // the sender's address last sent from ("" none yet)
 };
 
 // The outcome of a call: Ok, or the reason it failed.
 struct TMailStatus {
     bool Ok = true;
     std::string Reason;
+    // The server refused the user name or the password (not a failure on the way there).
+    bool Refused = false;
     static TMailStatus Failed(std::string Why) { return {false, std::move(Why)}; }
+    static TMailStatus RefusedLogOn(std::string Why) { return {false, std::move(Why), true}; }
     explicit operator bool() const { return Ok; }
 };
 
@@ -68,6 +72,10 @@ struct TMailMessage {
     TMailEnvelope Envelope;
     std::string Text; // the text body (the plain text part; else the HTML part as it is)
     std::vector<TMailAttachment> Attachments;
+    // Why the message's parts were not taken apart (see MimeShape: too deep, too many, too
+    // large a header); then Text holds its header as received and there are no attachments.
+    // Empty for a message read whole.
+    std::string TooComplex;
 };
 
 // One message to send: one copy goes to each recipient on its own.

@@ -46,6 +46,21 @@ TEST(AttachmentNames, LongNamesKeepTheirExtensionAndWholeCharacters) {
     EXPECT_NE(Second.find(" (2).jpeg"), std::string::npos);
 }
 
+// Long names of bytes that are not UTF-8 are cut, never to nothing: no name given is hidden.
+TEST(AttachmentNames, LongNamesThatAreNotUtf8KeepAStem) {
+    const std::string Cases[] = {std::string(200, '\x80') + ".txt", "a" + std::string(200, '\xBF') + ".txt",
+                                 std::string(3, '\xE4') + std::string(200, '\x9F') + ".pdf"};
+    TAttachmentNames Names;
+    for (const std::string& Wanted : Cases)
+        for (int Repeat = 0; Repeat < 2; ++Repeat) {
+            const std::string Given = Names.Give(Wanted);
+            EXPECT_LE(Given.size(), TAttachmentNames::MaxLength);
+            ASSERT_FALSE(Given.empty());
+            EXPECT_NE(Given[0], '.') << Given;
+            EXPECT_EQ(Given.substr(Given.size() - 4), Wanted.substr(Wanted.size() - 4));
+        }
+}
+
 // A message whose parts name the files Names.
 std::string HostileMessage(const std::vector<std::string>& Names) {
     std::string Raw =

@@ -14,10 +14,15 @@ struct TFailureCase {
     const char* Password;
     bool OtherAuthority; // trust an authority the servers' certificate does not come from
     const char* Reason;  // part of the reason given
+    bool Refused = false; // the server refused the credentials (the window forgets them for it alone)
 };
 
 TMailAccount Plain(const MailTest::TMailServers& S) {
     return S.Account();
+}
+
+TMailAccount PlainPop3(const MailTest::TMailServers& S) {
+    return S.Account(TMailProtocol::Pop3);
 }
 
 TMailAccount Down(const MailTest::TMailServers& S) {
@@ -76,6 +81,7 @@ TEST_P(FailureTest, SaysWhyAndKeepsThePasswordSafe) {
     }
     EXPECT_FALSE(Status.Ok);
     EXPECT_NE(Status.Reason.find(Case.Reason), std::string::npos) << Status.Reason;
+    EXPECT_EQ(Status.Refused, Case.Refused);
     EXPECT_EQ(Status.Reason.find(Password), std::string::npos) << Status.Reason;
     EXPECT_EQ(Mail->PlainLogons(), "") << "the password went to a server that offered no STARTTLS";
     EXPECT_EQ(Mail->MessageFiles().size(), 0u);
@@ -86,7 +92,8 @@ constexpr TFailureCase FailureCases[] = {
     {"UntrustedCertificate", Plain, false, nullptr, true, "cannot be trusted"},
     {"UntrustedCertificateSending", Plain, true, nullptr, true, "cannot be trusted"},
     {"CertificateForAnotherName", NamedOtherwise, false, nullptr, false, "cannot be trusted"},
-    {"WrongPassword", Plain, false, "wrong-password", false, "The server said: Authentication failed"},
+    {"WrongPassword", Plain, false, "wrong-password", false, "The server said: Authentication failed", true},
+    {"WrongPasswordPop3", PlainPop3, false, "wrong-password", false, "Authentication failed", true},
     {"WrongPasswordSending", Plain, true, "wrong-password", false, "535"},
     {"ServerDown", Down, false, nullptr, false, "Cannot connect to the mail server 127.0.0.1"},
     {"ServerDownSending", Down, true, nullptr, false, "Cannot connect to the mail server 127.0.0.1"},

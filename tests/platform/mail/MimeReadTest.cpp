@@ -1,10 +1,16 @@
 // Received messages taken apart: which part is the text, in UTF-8, and what becomes an attachment.
 #include "platform/mail/MailModule.h"
+#include "platform/mail/MimeShape.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace {
 
@@ -70,6 +76,122 @@ TEST(MimeRead, FindsTheTextAndTheAttachments) {
         EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files).size(),
                   static_cast<qsizetype>(Message.Attachments.size()));
     }
+}
+
+// Depth multiparts, each inside the one before (boundaries b0, b1, ...), the innermost holding
+// a text.
+std::string Nested(int Depth) {
+    std::string Raw = Head;
+    for (int I = 0; I < Depth; ++I)
+        Raw += (I ? "--b" + std::to_string(I - 1) + "\r\n" : std::string()) +
+               "Content-Type: multipart/mixed; boundary=\"b" + std::to_string(I) + "\"\r\n\r\n";
+    Raw += "--b" + std::to_string(Depth - 1) + "\r\nContent-Type: text/plain\r\n\r\ndeep\r\n";
+    for (int I = Depth; I-- > 0;)
+        Raw += "--b" + std::to_string(I) + "--\r\n";
+    return Raw;
+}
+
+// Depth messages, each enclosed in the one before.
+std::string Enclosed(int Depth) {
+    std::string Raw = Head;
+    for (int I = 0; I < Depth; ++I)
+        Raw += "Content-Type: message/rfc822\r\n\r\nSubject: inner\r\n";
+    return Raw + "\r\ntext\r\n";
+}
+
+TEST(MimeShape, BoundsDepthPartsAndHeadersBeforeAnyParser) {
+    std::string Parts;
+    for (size_t I = 0; I < MimeShape::MaxParts; ++I)
+        Parts += "--b\r\n\r\nx\r\n";
+    const struct {
+        const char* Name;
+        std::string Raw;
+        const char* Refused; // part of the reason; null: within the bounds
+    } Cases[] = {
+        {"Plain", Head + "\r\nHello\r\n", nullptr},
+        {"NestedAtTheBound", Nested(MimeShape::MaxDepth), nullptr},
+        {"NestedPastTheBound", Nested(MimeShape::MaxDepth + 1), "nest more than 24 levels"},
+        {"NestedThousands", Nested(20000), "nest more than 24 levels"},
+        {"EnclosedMessages", Enclosed(MimeShape::MaxDepth + 1), "nest more than 24 levels"},
+        {"DigestOfDigests",
+         [] {
+             std::string Raw = Head;
+             for (int I = 0; I < 40; ++I)
+                 Raw += (I ? "--d" + std::to_string(I - 1) + "\r\n\r\n" : std::string()) +
+                        "Content-Type: multipart/digest; boundary=d" + std::to_string(I) + "\r\n\r\n";
+             return Raw;
+         }(),
+         "nest more than 24 levels"},
+        {"AnOuterBoundaryClosesInnerParts",
+         Multipart("multipart/mixed", {"Content-Type: multipart/mixed; boundary=\"i\"\r\n\r\n--i\r\n\r\nx",
+                                       "Content-Type: text/plain\r\n\r\ny"}),
+         nullptr},
+        {"PartsAtTheBound", Head + "Content-Type: multipart/mixed; boundary=b\r\n\r\n" +
+                                Parts.substr(0, Parts.size() - 10) + "--b--\r\n",
+         nullptr},
+        {"TooManyParts",
+         Head + "Content-Type: multipart/mixed; boundary=b\r\n\r\n" + Parts + Parts + "--b--\r\n",
+         "more than 512 parts"},
+        {"TooManyKindsNamed", Head + "\r\n" + [] {
+             std::string Lines;
+             for (size_t I = 0; I <= MimeShape::MaxParts; ++I)
+                 Lines += "Content-Type: text/plain\r\n";
+             return Lines;
+         }(),
+         "more than 512 parts"},
+        {"HugeHeader", Head + "X-Long: " + std::string(MimeShape::MaxHeader, 'x') + "\r\n\r\nbody",
+         "a header is larger than 256 KB"},
+        {"KindNamedTwice", Head + "Content-Type: text/plain\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n",
+         "more than once"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const std::string Why = MimeShape::Excess(Case.Raw.data(), Case.Raw.size());
+        if (!Case.Refused) EXPECT_EQ(Why, "");
+        else EXPECT_NE(Why.find(Case.Refused), std::string::npos) << Why;
+    }
+}
+
+// A message past the bounds is never parsed (thousands of nested parts overflowed the parser's
+// stack): its header is read and it says why it is not shown.
+TEST(MimeRead, AMessageTooComplexKeepsItsHeaderOnly) {
+    const IMailModule* Module = MailModule();
+    ASSERT_NE(Module, nullptr);
+    QTemporaryDir Folder;
+    for (const std::string& Raw : {Nested(50000), Enclosed(50000)}) {
+        TMailMessage Message;
+        TMailStatus Status =
+            Module->ReadMessage(Raw.data(), Raw.size(), Folder.path().toStdString(), Message);
+        ASSERT_TRUE(Status.Ok) << Status.Reason;
+        EXPECT_NE(Message.TooComplex.find("nest"), std::string::npos) << Message.TooComplex;
+        EXPECT_EQ(Message.Envelope.Subject, "s");
+        EXPECT_EQ(Message.Envelope.FromAddress, "a@example.org");
+        EXPECT_EQ(Message.Text.rfind(Head, 0), 0u);
+        EXPECT_LE(Message.Text.size(), MimeShape::MaxHeader);
+        EXPECT_TRUE(Message.Attachments.empty());
+        EXPECT_TRUE(QDir(Folder.path()).entryList(QDir::Files).isEmpty());
+    }
+}
+
+// The decoders read a little past a quoted-printable text that ends with "=" and one character:
+// a message ending so, right before memory that cannot be read, is still read.
+TEST(MimeRead, AnEncodedTextEndingEarlyIsReadWithinItsBytes) {
+    const IMailModule* Module = MailModule();
+    ASSERT_NE(Module, nullptr);
+    const std::string Raw =
+        Head + "Content-Type: text/plain\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\nab=4";
+    const size_t Page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    void* Pages = ::mmap(nullptr, 2 * Page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(Pages, MAP_FAILED);
+    char* End = static_cast<char*>(Pages) + Page;
+    ASSERT_EQ(::mprotect(End, Page, PROT_NONE), 0);
+    std::memcpy(End - Raw.size(), Raw.data(), Raw.size());
+    QTemporaryDir Folder;
+    TMailMessage Message;
+    TMailStatus Status = Module->ReadMessage(End - Raw.size(), Raw.size(), Folder.path().toStdString(), Message);
+    ::munmap(Pages, 2 * Page);
+    ASSERT_TRUE(Status.Ok) << Status.Reason;
+    EXPECT_EQ(Message.Text.substr(0, 2), "ab");
 }
 
 } // namespace

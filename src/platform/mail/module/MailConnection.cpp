@@ -11,6 +11,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -46,6 +47,8 @@ struct TLine {
     TMailCancel* Cancel = nullptr;
     gnutls_certificate_credentials_t Credentials = nullptr;
     gnutls_session_t Session = nullptr; // null while plain
+    uint64_t Received = 0;              // bytes of the reply being read
+    bool Overrun = false;               // a reply passed MailConnection::MaxReply
 };
 
 TLine* LineOf(mailstream_low* Low) {
@@ -62,8 +65,7 @@ bool Await(int Socket, short Event) {
     return Ready > 0;
 }
 
-ssize_t LineRead(mailstream_low* Low, void* Buffer, size_t Size) {
-    TLine* Line = LineOf(Low);
+ssize_t Receive(TLine* Line, void* Buffer, size_t Size) {
     for (;;) {
         if (!Line->Session) {
             const ssize_t Got = ::recv(Line->Socket, Buffer, Size, 0);
@@ -79,8 +81,25 @@ ssize_t LineRead(mailstream_low* Low, void* Buffer, size_t Size) {
     }
 }
 
+// Reads what the server sent, within MaxReply bytes for each reply: past them the stream breaks
+// for good (and remembers why), so a server that sends more than it announced costs no more
+// memory or time.
+ssize_t LineRead(mailstream_low* Low, void* Buffer, size_t Size) {
+    TLine* Line = LineOf(Low);
+    if (Line->Overrun || Line->Received >= MailConnection::MaxReply) {
+        Line->Overrun = true;
+        return -1;
+    }
+    const ssize_t Got =
+        Receive(Line, Buffer, static_cast<size_t>(std::min<uint64_t>(Size, MailConnection::MaxReply - Line->Received)));
+    if (Got > 0) Line->Received += static_cast<uint64_t>(Got);
+    return Got;
+}
+
+// Writes a command: the reply read next is counted from nothing.
 ssize_t LineWrite(mailstream_low* Low, const void* Buffer, size_t Size) {
     TLine* Line = LineOf(Low);
+    Line->Received = 0;
     for (;;) {
         if (!Line->Session) {
             const ssize_t Sent = ::send(Line->Socket, Buffer, Size, MSG_NOSIGNAL);
@@ -294,6 +313,11 @@ mailstream* Open(const TMailPeer& Peer, bool Private, std::string& Why) {
 
 bool StartTls(mailstream* Stream, std::string& Why) {
     return Handshake(LineOf(mailstream_get_low(Stream)), Why);
+}
+
+bool Overrun(mailstream* Stream) {
+    mailstream_low* Low = Stream ? mailstream_get_low(Stream) : nullptr;
+    return Low && Low->driver == &LineDriver && LineOf(Low)->Overrun;
 }
 
 } // namespace MailConnection

@@ -37,10 +37,17 @@ struct TMailPeer {
 
 namespace MailConnection {
 
+// The most bytes read of one reply (all a server sends after a command, or before the first):
+// a whole message of IMailClient::MaxMessageSize with room for the protocol's own framing and
+// escaping. A longer reply breaks the connection (see Overrun).
+inline constexpr uint64_t MaxReply = IMailClient::MaxMessageSize + IMailClient::MaxMessageSize / 4;
+
 // A stream to Peer for libetpan, private from the start when Private (implicit TLS), else plain
 // until StartTls; null with the reason in Why.
 mailstream* Open(const TMailPeer& Peer, bool Private, std::string& Why);
 // Makes the plain Stream private (after the server agreed to STARTTLS); false with the reason.
 bool StartTls(mailstream* Stream, std::string& Why);
+// True when a reply on Stream was longer than MaxReply (and the connection broken for it).
+bool Overrun(mailstream* Stream);
 
 } // namespace MailConnection

@@ -112,9 +112,10 @@ private:
 
 TMailStatus TImapIncoming::Failed(const std::string& What, int Result) {
     const bool Cancelled = FPeer.Cancel && FPeer.Cancel->Requested();
-    const bool Broken = Result == MAILIMAP_ERROR_STREAM || Result == MAILIMAP_ERROR_PARSE;
+    const bool Overrun = FImap && MailConnection::Overrun(FImap->imap_stream);
+    const bool Broken = Overrun || Result == MAILIMAP_ERROR_STREAM || Result == MAILIMAP_ERROR_PARSE;
     TMailStatus Status = TMailStatus::Failed(
-        MailReasons::CommandFailed(What, Cancelled, Broken, FImap ? FImap->imap_response : nullptr));
+        MailReasons::CommandFailed(What, Cancelled, Broken, Overrun, FImap ? FImap->imap_response : nullptr));
     if (Cancelled || Broken) LogOff();
     return Status;
 }
@@ -148,8 +149,11 @@ TMailStatus TImapIncoming::LogOn() {
             return Abandon(Failed("The mail server refused to start TLS.", Result));
         if (!MailConnection::StartTls(FImap->imap_stream, Why)) return Abandon(TMailStatus::Failed(Why));
     }
-    if ((Result = mailimap_login(FImap, FUser.c_str(), FPassword.c_str())) != MAILIMAP_NO_ERROR)
-        return Abandon(Failed("The log-on as " + FUser + " failed.", Result));
+    if ((Result = mailimap_login(FImap, FUser.c_str(), FPassword.c_str())) != MAILIMAP_NO_ERROR) {
+        TMailStatus Status = Failed("The log-on as " + FUser + " failed.", Result);
+        Status.Refused = Result == MAILIMAP_ERROR_LOGIN;
+        return Abandon(Status);
+    }
     if ((Result = mailimap_select(FImap, "INBOX")) != MAILIMAP_NO_ERROR)
         return Abandon(Failed("The inbox cannot be opened.", Result));
     return {};

@@ -1,6 +1,7 @@
 #include "platform/mail/module/MailMimeRead.h"
 
 #include "platform/mail/AttachmentNames.h"
+#include "platform/mail/MimeShape.h"
 #include "platform/mail/module/MailText.h"
 
 #include <libetpan/libetpan.h>
@@ -8,15 +9,21 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 namespace {
 
-// Deeper nesting than this is not looked into.
-constexpr int MaxDepth = 24;
+// Deeper nesting than this is not looked into: the message itself and the levels of its parts
+// (MimeShape refuses deeper ones before they are parsed).
+constexpr int MaxDepth = MimeShape::MaxDepth + 1;
+// The zero bytes after a copy of a part's content: the decoders read a little past an encoded
+// text that ends early (quoted-printable after a last "=").
+constexpr size_t DecoderSlack = 8;
 
 std::string MimeType(const mailmime_content* Content) {
     if (!Content || !Content->ct_type) return "application/octet-stream";
@@ -52,7 +59,8 @@ std::string MimeType(const mailmime_content* Content) {
 
 class TReader {
 public:
-    TReader(const std::string& Folder, TMailMessage& Message) : FFolder(Folder), FMessage(Message) {}
+    TReader(const std::string& Folder, TMailMessage& Message, const TMailCancel* Cancel)
+        : FFolder(Folder), FMessage(Message), FCancel(Cancel) {}
 
     TMailStatus Walk(mailmime* Part, int Depth);
 
@@ -64,12 +72,14 @@ private:
 
     const std::string& FFolder;
     TMailMessage& FMessage;
+    const TMailCancel* FCancel;
     TAttachmentNames FNames;
     bool FPlainText = false;
 };
 
 TMailStatus TReader::Walk(mailmime* Part, int Depth) {
     if (!Part || Depth > MaxDepth) return {};
+    if (FCancel && FCancel->Requested()) return TMailStatus::Failed(IMailClient::Stopped);
     switch (Part->mm_type) {
     case MAILMIME_SINGLE:
         return Single(Part);
@@ -89,10 +99,12 @@ TMailStatus TReader::Walk(mailmime* Part, int Depth) {
 bool TReader::Decode(mailmime* Part, int Encoding, std::string& Content) {
     const mailmime_data* Data = Part->mm_data.mm_single;
     if (!Data || Data->dt_type != MAILMIME_DATA_TEXT) return false;
+    const size_t Size = Data->dt_data.dt_text.dt_length;
+    std::vector<char> Text(Size + DecoderSlack, '\0');
+    std::copy_n(Data->dt_data.dt_text.dt_data, Size, Text.data());
     size_t Index = 0, Length = 0;
     char* Decoded = nullptr;
-    if (mailmime_part_parse(Data->dt_data.dt_text.dt_data, Data->dt_data.dt_text.dt_length, &Index, Encoding,
-                            &Decoded, &Length) != MAILIMF_NO_ERROR)
+    if (mailmime_part_parse(Text.data(), Size, &Index, Encoding, &Decoded, &Length) != MAILIMF_NO_ERROR)
         return false;
     Content.assign(Decoded, Length);
     mailmime_decoded_part_free(Decoded);
@@ -167,12 +179,20 @@ TMailStatus TReader::Save(const std::string& Wanted, const std::string& Type, co
 
 namespace MailMimeRead {
 
-TMailStatus Read(const char* Data, size_t Size, const std::string& Folder, TMailMessage& Message) {
+TMailStatus Read(const char* Data, size_t Size, const std::string& Folder, TMailMessage& Message,
+                 const TMailCancel* Cancel) {
+    if (std::string Why = MimeShape::Excess(Data, Size); !Why.empty()) {
+        const std::string Header(Data, std::min(MimeShape::HeaderLength(Data, Size), MimeShape::MaxHeader));
+        MailText::ReadEnvelope(Header.data(), Header.size(), Message.Envelope);
+        Message.Text = Header;
+        Message.TooComplex = std::move(Why);
+        return {};
+    }
     size_t Index = 0;
     mailmime* Mime = nullptr;
     if (mailmime_parse(Data, Size, &Index, &Mime) != MAILIMF_NO_ERROR || !Mime)
         return TMailStatus::Failed("The message cannot be read: it is not in the mail format.");
-    TReader Reader(Folder, Message);
+    TReader Reader(Folder, Message, Cancel);
     TMailStatus Status = Reader.Walk(Mime, 0);
     mailmime_free(Mime);
     return Status;

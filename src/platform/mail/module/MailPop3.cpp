@@ -48,9 +48,10 @@ std::string UidOf(const mailpop3_msg_info* Info) {
 
 TMailStatus TPop3Incoming::Failed(const std::string& What, int Result) {
     const bool Cancelled = FPeer.Cancel && FPeer.Cancel->Requested();
-    const bool Broken = Result == MAILPOP3_ERROR_STREAM;
+    const bool Overrun = FPop3 && MailConnection::Overrun(FPop3->pop3_stream);
+    const bool Broken = Overrun || Result == MAILPOP3_ERROR_STREAM;
     TMailStatus Status = TMailStatus::Failed(
-        MailReasons::CommandFailed(What, Cancelled, Broken, FPop3 ? FPop3->pop3_response : nullptr));
+        MailReasons::CommandFailed(What, Cancelled, Broken, Overrun, FPop3 ? FPop3->pop3_response : nullptr));
     if (Cancelled || Broken) LogOff();
     return Status;
 }
@@ -89,8 +90,11 @@ TMailStatus TPop3Incoming::LogOn() {
         if (!MailConnection::StartTls(FPop3->pop3_stream, Why)) return Abandon(TMailStatus::Failed(Why));
     }
     if ((Result = mailpop3_user(FPop3, FUser.c_str())) != MAILPOP3_NO_ERROR ||
-        (Result = mailpop3_pass(FPop3, FPassword.c_str())) != MAILPOP3_NO_ERROR)
-        return Abandon(Failed("The log-on as " + FUser + " failed.", Result));
+        (Result = mailpop3_pass(FPop3, FPassword.c_str())) != MAILPOP3_NO_ERROR) {
+        TMailStatus Status = Failed("The log-on as " + FUser + " failed.", Result);
+        Status.Refused = Result == MAILPOP3_ERROR_BAD_USER || Result == MAILPOP3_ERROR_BAD_PASSWORD;
+        return Abandon(Status);
+    }
     return {};
 }
 

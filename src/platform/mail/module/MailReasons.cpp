@@ -1,6 +1,7 @@
 #include "platform/mail/module/MailReasons.h"
 
 #include "platform/mail/MailClient.h"
+#include "platform/mail/module/MailConnection.h"
 
 namespace MailReasons {
 
@@ -9,9 +10,16 @@ std::string ServerSaid(const std::string& What, const char* Response) {
     return What + " The server said: " + Response;
 }
 
-std::string CommandFailed(const std::string& What, bool Cancelled, bool Broken, const char* Response) {
+std::string Broke(const std::string& What, bool Overrun) {
+    if (!Overrun) return What + " The connection to the server broke.";
+    return What + " The server sent more than " + std::to_string(MailConnection::MaxReply >> 20) +
+           " MB in one reply, so the connection was closed.";
+}
+
+std::string CommandFailed(const std::string& What, bool Cancelled, bool Broken, bool Overrun,
+                          const char* Response) {
     if (Cancelled) return IMailClient::Stopped;
-    return Broken ? What + " The connection to the server broke." : ServerSaid(What, Response);
+    return Broken || Overrun ? Broke(What, Overrun) : ServerSaid(What, Response);
 }
 
 std::string TooLarge(uint64_t Size) {

@@ -69,7 +69,7 @@ TMailStatus TMailSession::Fetch(const std::string& Uid, const std::string& Folde
         return Status;
     const char* Mapped = Text.Map();
     if (!Mapped) return TMailStatus::Failed("The message cannot be read back from " + Folder + ".");
-    TMailStatus Status = MailMimeRead::Read(Mapped, Text.Size(), Folder, Result);
+    TMailStatus Status = MailMimeRead::Read(Mapped, Text.Size(), Folder, Result, &FCancel);
     Result.Envelope.Uid = Envelope.Uid;
     Result.Envelope.Size = Envelope.Size;
     Result.Envelope.Seen = Envelope.Seen;

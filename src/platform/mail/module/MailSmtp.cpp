@@ -1,6 +1,7 @@
 #include "platform/mail/module/MailSmtp.h"
 
 #include "platform/mail/module/MailMimeWrite.h"
+#include "platform/mail/module/MailReasons.h"
 
 #include <memory>
 
@@ -19,7 +20,7 @@ std::string Answer(const mailsmtp* Smtp) {
 
 // Why Result ended the conversation, with the server's answer when it gave one.
 std::string Reason(const mailsmtp* Smtp, const std::string& What, int Result) {
-    if (Result == MAILSMTP_ERROR_STREAM) return What + " The connection to the server broke.";
+    if (Result == MAILSMTP_ERROR_STREAM) return MailReasons::Broke(What, MailConnection::Overrun(Smtp->stream));
     const std::string Said = Answer(Smtp);
     return What + " " +
            (Said.empty() ? std::string(mailsmtp_strerror(Result)) + "." : "The server said: " + Said);

@@ -1,0 +1,27 @@
+// The shape of a received message's MIME structure, found by a reader of our own that walks the
+// raw text once, line by line, without recursion: how deep its parts nest, how many there are and
+// how large a part's header grows. A MIME parser that recurses into every nested part is handed
+// only messages within the bounds, so no message can exhaust the stack or the time of a fetch.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace MimeShape {
+
+// The deepest nesting of parts taken apart (multiparts and enclosed messages count a level each).
+inline constexpr int MaxDepth = 24;
+// The most parts of one message; each "Content-Type" line anywhere in the text counts as one too,
+// so the bound holds however a parser finds the parts' ends.
+inline constexpr size_t MaxParts = 512;
+// The largest header of the message or of one of its parts.
+inline constexpr size_t MaxHeader = size_t(256) << 10;
+
+// Empty when the message Data lies within the bounds; otherwise why not, in words.
+std::string Excess(const char* Data, size_t Size);
+
+// The length of the message's own header: up to and with the blank line ending it (all of Data
+// when none does).
+size_t HeaderLength(const char* Data, size_t Size);
+
+} // namespace MimeShape
