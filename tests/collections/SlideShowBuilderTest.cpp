@@ -1,4 +1,5 @@
 #include "../app/MainFormSupport.h"
+#include "FileListDrag.h"
 
 #include "app/Globals.h"
 #include "app/LumivexMParts.h"
@@ -321,10 +322,13 @@ TEST_F(SlideShowBuilder, DragsFromTheFileListAndDropsFromOtherPrograms) {
     bool Accept = false;
     Form->TreeView1->OnDragOver(Form->TreeView1, Form->TreeView2, 5, 5, dsDragMove, Accept);
     EXPECT_FALSE(Accept);
-    Form->TreeView1->OnDragOver(Form->TreeView1, Form->NavShList1, 5, 5, dsDragMove, Accept);
-    EXPECT_TRUE(Accept);
-    Form->TreeView1->OnDragDrop(Form->TreeView1, Form->NavShList1, 5, 5);
+    // The mouse drags the two selected files from the list onto the show; they stay selected.
+    Form->PageControl1->SetActivePage(Form->TabSheet4);
+    DragFileListItem(Form, 2, Form->TreeView1);
+    EXPECT_FALSE(Form->NavShList1->Dragging());
     EXPECT_EQ(Form->ListedSlideShow().Pictures, (std::vector<std::string>{Path("a.jpg"), Path("c.png")}));
+    EXPECT_TRUE(Items->Item(0)->Selected());
+    EXPECT_TRUE(Items->Item(2)->Selected());
 
     // A file manager's drop of two files.
     Form->SSDelAllBtn->Click();
