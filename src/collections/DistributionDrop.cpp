@@ -1,9 +1,10 @@
-// Files dropped on the distribution list: from the main window's file list (whose drags carry
-// the selected items' paths in list order) or from another program. Only a drop that carries
-// local files is taken, as a copy; the files go through the list's adding rules.
+// Files dropped on the distribution list: from the main window's file list (its selected items'
+// paths in list order) or from another program. Only a drop that carries local files is taken,
+// as a copy; the files go through the list's adding rules.
 #include "app/LumivexM.h"
 
 #include "collections/DistributionState.h"
+#include "shell/UNavShellControlsList.h"
 #include "styled/StyPageControl.h"
 #include "ui/ComCtrls.h"
 #include "ui/DragDrop.h"
@@ -39,6 +40,12 @@ private:
 }  // namespace DistributionDropImpl
 
 void TLumivex1::ConnectDistributionDrops() {
+    TreeView3->OnDragOver = [this](TObject*, TObject* Source, int, int, TDragState, bool& Accept) {
+        Accept = Source == NavShList1;
+    };
+    TreeView3->OnDragDrop = [this](TObject*, TObject* Source, int, int) {
+        if (Source == NavShList1) TreeView3DropFiles(NavShList1->SelectionDragData().Files());
+    };
     Distribution->DropTarget = std::make_unique<DistributionDropImpl::TListDropTarget>(*this);
     // The list's window is made when its page first shows (not at start); the target follows it.
     TabSheet7->OnShow = [this](TObject*) {

@@ -171,7 +171,7 @@ protected:
     void KeyPress(char& Key) override;
     // The key table's commands (select all, refresh, copy, cut, paste, rename, delete).
     void KeyDown(WORD& Key, TShiftState Shift) override;
-    // With navsloOleDrag: drags the selected items (StartOleDrag).
+    // With navsloOleDrag: drags the selected items (StartOleDrag); otherwise the list view's drag.
     void BeginItemDrag(TMouseButton Button) override;
     void StartOleDrag(TMouseButton Button);
     // With navsloContextMenus the namespace's menu of the selected items replaces Menu.

@@ -17,7 +17,10 @@ DWORD TNavCustomShellList::SelectionDropEffects() {
 }
 
 void TNavCustomShellList::BeginItemDrag(TMouseButton Button) {
-    if (HasOption(navsloOleDrag)) StartOleDrag(Button);
+    if (HasOption(navsloOleDrag))
+        StartOleDrag(Button);
+    else
+        TCustomListView::BeginItemDrag(Button);
 }
 
 void TNavCustomShellList::StartOleDrag(TMouseButton Button) {

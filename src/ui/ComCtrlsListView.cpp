@@ -119,7 +119,7 @@ Qt::ItemFlags TListViewModel::flags(const QModelIndex& Index) const {
         if (!FList.FReadOnly) F |= Qt::ItemIsEditable;
         if (FList.FCheckboxes) F |= Qt::ItemIsUserCheckable;
     }
-    if (FList.FItemDrag) F |= Qt::ItemIsDragEnabled;
+    if (FList.ItemsDraggable()) F |= Qt::ItemIsDragEnabled;
     return F;
 }
 
@@ -338,7 +338,6 @@ void TCustomListView::ApplyOptions() {
                                ? QAbstractItemView::NoEditTriggers
                                : QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     FView->setMouseTracking(FHotTrack);
-    FView->setDragEnabled(FItemDrag);
     if (auto* F = qobject_cast<QFrame*>(FView))
         F->setFrameShape(FBorderStyle == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
     if (auto* R = dynamic_cast<TListViewReport*>(FView)) {
@@ -434,6 +433,9 @@ void TCustomListView::SetReadOnly(bool Value) {
 void TCustomListView::SetItemDrag(bool Value) {
     FItemDrag = Value;
     ApplyOptions();
+}
+void TCustomListView::BeginItemDrag(TMouseButton Button) {
+    if (DragMode() == dmAutomatic && Button == mbLeft) BeginDrag(true);
 }
 void TCustomListView::SetRowSelect(bool Value) {
     FRowSelect = Value;

@@ -255,7 +255,8 @@ public:
     void SetMultiSelect(bool Value);
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool Value);
-    // Whether dragging selected items starts a drag (BeginItemDrag) instead of selecting.
+    // Whether dragging selected items starts a drag (BeginItemDrag) instead of selecting; so
+    // does DragMode dmAutomatic.
     bool ItemDrag() const { return FItemDrag; }
     void SetItemDrag(bool Value);
     bool RowSelect() const { return FRowSelect; }
@@ -365,8 +366,10 @@ protected:
     virtual LRESULT CustomDrawNotify(NMLVCUSTOMDRAW& Info);
     bool CustomDrawEventsAssigned() const;
     virtual void RightClick(TPoint ClientPos);
-    // With ItemDrag: the user began to drag the selected items with that mouse button.
-    virtual void BeginItemDrag(TMouseButton Button) { (void)Button; }
+    // With ItemDrag or DragMode dmAutomatic: the user began to drag the selected items with that
+    // mouse button. The default starts the framework's drag (BeginDrag) under dmAutomatic when
+    // the button is the left one.
+    virtual void BeginItemDrag(TMouseButton Button);
     // Paints an owner-drawn header section (HDF_OWNERDRAW) on DC in the header's coordinates.
     // The default fills it with clBtnFace and draws the caption.
     virtual void DrawHeaderItem(int Index, HDC DC, const TRect& Rect);
@@ -390,6 +393,8 @@ private:
     void ColumnsChanged();
     void SyncHeaderSections();
     void ApplyOptions();
+    // Whether the view lets the user drag its items (ItemDrag or DragMode dmAutomatic).
+    bool ItemsDraggable() const { return FItemDrag || DragMode() == dmAutomatic; }
     void ApplySelectionToView();
     void ImagesChanged();
     uint8_t& StatesOf(int Row);

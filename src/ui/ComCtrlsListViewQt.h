@@ -68,6 +68,21 @@ protected:
     void startDrag(Qt::DropActions) override {
         FList.BeginItemDrag(ComCtrlsPaint::DragButton());
     }
+    // While the control runs the framework's drag the mouse is the drag's: the view neither
+    // selects nor scrolls.
+    // A press may begin an item drag: the view learns whether the items can be dragged now,
+    // as DragMode has no notice of its changes.
+    void mousePressEvent(QMouseEvent* Event) override {
+        if (ComCtrlsPaint::PassDragMouse(FList, this, *Event)) return;
+        this->setDragEnabled(FList.ItemsDraggable());
+        TBase::mousePressEvent(Event);
+    }
+    void mouseMoveEvent(QMouseEvent* Event) override {
+        if (!ComCtrlsPaint::PassDragMouse(FList, this, *Event)) TBase::mouseMoveEvent(Event);
+    }
+    void mouseReleaseEvent(QMouseEvent* Event) override {
+        if (!ComCtrlsPaint::PassDragMouse(FList, this, *Event)) TBase::mouseReleaseEvent(Event);
+    }
     // A double click with the left button, anywhere in the view, is the control's, as a
     // window's WM_LBUTTONDBLCLK is.
     void mouseDoubleClickEvent(QMouseEvent* Event) override {

@@ -70,6 +70,25 @@ TMouseButton DragButton() {
     return QGuiApplication::mouseButtons() == Qt::RightButton ? mbRight : mbLeft;
 }
 
+bool PassDragMouse(TWinControl& Control, const QWidget* View, const QMouseEvent& Event) {
+    if (!Control.Dragging() || !Control.HandleAllocated()) return false;
+    UINT Msg = 0;
+    if (Event.type() == QEvent::MouseMove)
+        Msg = WM_MOUSEMOVE;
+    else if (Event.type() == QEvent::MouseButtonRelease && Event.button() == Qt::LeftButton)
+        Msg = WM_LBUTTONUP;
+    else if (Event.type() != QEvent::MouseButtonRelease && Event.button() == Qt::RightButton)
+        Msg = WM_RBUTTONDOWN;
+    if (Msg == 0) return true; // the drag has no use for it
+    const QPoint Client = Event.position().toPoint() + ViewportOffset(View);
+    const WPARAM Keys = (Event.buttons() & Qt::LeftButton ? MK_LBUTTON : 0) |
+                        (Event.buttons() & Qt::RightButton ? MK_RBUTTON : 0) |
+                        (Event.modifiers() & Qt::ShiftModifier ? MK_SHIFT : 0) |
+                        (Event.modifiers() & Qt::ControlModifier ? MK_CONTROL : 0);
+    Control.Perform(Msg, Keys, MAKELPARAM(static_cast<WORD>(Client.x()), static_cast<WORD>(Client.y())));
+    return true;
+}
+
 QImage ItemIcon(const TCustomImageList* Images, int Index, int Overlay, bool Cut, bool Selected) {
     if (!Images) return {};
     return Images->Composed(Index, Overlay, Selected ? dsSelected : dsNormal, Cut, true);

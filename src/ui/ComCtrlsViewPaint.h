@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QMouseEvent>
 #include <QRect>
 #include <QPainter>
 #include <QStyleOptionViewItem>
@@ -48,6 +49,9 @@ UINT ItemState(const QStyleOptionViewItem& Option);
 QPoint ViewportOffset(const QWidget* View);
 // The mouse button a view's item drag is made with: the right one when only it is down.
 TMouseButton DragButton();
+// While Control runs the framework's drag (TControl::BeginDrag), the mouse events its view gets
+// are the drag's: passes them to the control as its window's mouse messages and returns true.
+bool PassDragMouse(TWinControl& Control, const QWidget* View, const QMouseEvent& Event);
 // An item icon from an image list: the image, its overlay slot, cut (ghosted) and selected.
 QImage ItemIcon(const TCustomImageList* Images, int Index, int Overlay, bool Cut, bool Selected);
 // The icon and the state image side by side (either may be null).

@@ -4,7 +4,9 @@
 // targets, the status line, a stop request of its own (not the search's), a second OK refused,
 // and the window closed during a run.
 #include "../app/GlyphSupport.h"
+#include "../app/MainFormSupport.h"
 #include "CollectionsTestSupport.h"
+#include "FileListDrag.h"
 
 #include "app/Globals.h"
 #include "buttons/KitSpeedButton.h"
@@ -142,6 +144,23 @@ TEST_F(PageFixture, TheListTakesDroppedFilesOnceItsPageHasShown) {
     Target.Drop(Data, 0, {}, Effect);
     EXPECT_EQ(Effect, DROPEFFECT_COPY);
     EXPECT_EQ(Listed(), (std::vector<std::string>{Jpg, Text}));
+}
+
+TEST_F(PageFixture, TheFileListsSelectedFilesComeByMouseDrag) {
+    const std::string Jpg = File("f/a.jpg"), Song = File("f/b.mp3");
+    File("f/c.txt");
+    Form->Show();
+    Form->PageControl1->SetActivePage(Form->TabSheet7);
+    QCoreApplication::processEvents();
+    Form->NavShList1->Folder()->SetPathName(P("f"));
+    for (int Round = 0; Round < 100 && Form->NavShList1->Items()->Count() < 3; ++Round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    TListItems* Items = Form->NavShList1->Items();
+    ASSERT_EQ(Items->Count(), 3);
+    Items->Item(0)->SetSelected(true);
+    Items->Item(1)->SetSelected(true);
+    DragFileListItem(Form, 0, Form->TreeView3);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{Jpg, Song}));
 }
 
 TEST_F(PageFixture, DropsInConvertModeTakePicturesOnly) {

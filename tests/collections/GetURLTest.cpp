@@ -9,6 +9,7 @@
 #include "imaging/PixMain.h"
 #include "platform/win/Input.h"
 #include "ui/StdCtrlsEdit.h"
+#include "ui/StdCtrlsLabel.h"
 #include "ui/StdCtrlsListBox.h"
 
 #include <QUrl>

@@ -1,5 +1,6 @@
 // The Organize page's commands: the editing panel, adding files by button, drag and drop and
 // auto-add, moving and deleting nodes, viewing an album as thumbnails.
+#include "FileListDrag.h"
 #include "OrganizerSupport.h"
 
 #include "app/Globals.h"
@@ -268,11 +269,12 @@ TEST_F(OrganizerCommands, FilesComeByButtonByDragAndFromAFileManager) {
     // A drag from the file list brings its selected files; the song is passed over and told of.
     Form->NavShList1->Items()->Item(2)->SetSelected(true);
     bool Accept = false;
-    Form->TreeView2->OnDragOver(Form->TreeView2, Form->NavShList1, 5, 5, dsDragMove, Accept);
-    EXPECT_TRUE(Accept);
     Form->TreeView2->OnDragOver(Form->TreeView2, Form->TreeView1, 5, 5, dsDragMove, Accept);
     EXPECT_FALSE(Accept);
-    Form->TreeView2->OnDragDrop(Form->TreeView2, Form->NavShList1, 5, 5);
+    Form->Show();
+    Form->PageControl1->SetActivePage(Form->TabSheet5);
+    QCoreApplication::processEvents();
+    DragFileListItem(Form, 2, Form->TreeView2);
     EXPECT_EQ(Shape(), "A:Summer[]Winter[1.png,2.png] V: M:Songs[]");
     EXPECT_EQ(Boxes.size(), 1u);
 

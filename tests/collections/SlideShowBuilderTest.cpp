@@ -1,5 +1,7 @@
 #include "../app/MainFormSupport.h"
+#include "FileListDrag.h"
 
+#include "app/FileKinds.h"
 #include "app/Globals.h"
 #include "app/LumivexMParts.h"
 #include "buttons/KitSpeedButton.h"
@@ -354,10 +356,13 @@ TEST_F(SlideShowBuilder, DragsFromTheFileListAndDropsFromOtherPrograms) {
     bool Accept = false;
     Form->TreeView1->OnDragOver(Form->TreeView1, Form->TreeView2, 5, 5, dsDragMove, Accept);
     EXPECT_FALSE(Accept);
-    Form->TreeView1->OnDragOver(Form->TreeView1, Form->NavShList1, 5, 5, dsDragMove, Accept);
-    EXPECT_TRUE(Accept);
-    Form->TreeView1->OnDragDrop(Form->TreeView1, Form->NavShList1, 5, 5);
+    // The mouse drags the two selected files from the list onto the show; they stay selected.
+    Form->PageControl1->SetActivePage(Form->TabSheet4);
+    DragFileListItem(Form, 2, Form->TreeView1);
+    EXPECT_FALSE(Form->NavShList1->Dragging());
     EXPECT_EQ(Form->ListedSlideShow().Pictures, (std::vector<std::string>{Path("a.jpg"), Path("c.png")}));
+    EXPECT_TRUE(Items->Item(0)->Selected());
+    EXPECT_TRUE(Items->Item(2)->Selected());
 
     // A file manager's drop of two files.
     Form->SSDelAllBtn->Click();
@@ -375,6 +380,30 @@ TEST_F(SlideShowBuilder, DragsFromTheFileListAndDropsFromOtherPrograms) {
     const SlideShowFile Listed = Form->ListedSlideShow();
     EXPECT_EQ(Listed.Pictures, std::vector<std::string>{Path("a.jpg")});
     EXPECT_EQ(Listed.Media, std::vector<std::string>{Path("b.mp3")});
+}
+
+TEST_F(SlideShowBuilder, PlusAddsASongClickedUnderAllFiles) {
+    Form->FillExtTables();
+    for (int N = 0; N < FilterCount; ++N) Form->CMBFILTER->Items()->Add(Form->FilterCaption(N));
+    for (const char* Name : {"a.jpg", "b.mp3", "c.txt"}) Touch(Name);
+    Browse(Dir.path().toStdString(), 3);
+    Form->CMBFILTER->SetItemIndex(FilterCount - 1);
+    Form->CMBFILTER->OnSelect(Form->CMBFILTER);
+    ASSERT_EQ(Form->NavShList1->FileFilter(), "*.*");
+    for (int Round = 0; Round < 50 && Form->NavShList1->Items()->Count() < 3; ++Round)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    TListItems* Items = Form->NavShList1->Items();
+    ASSERT_EQ(Items->Count(), 3);
+    int Song = 0;
+    while (Song < Items->Count() && Form->NavShList1->GetItemShData(Song)->GetPathName() != Path("b.mp3")) ++Song;
+    ASSERT_LT(Song, Items->Count());
+    const TRect Item = Items->Item(Song)->DisplayRect(drLabel);
+    const TPoint At = Form->NavShList1->ClientToScreen({Item.Left + 4, (Item.Top + Item.Bottom) / 2});
+    DragWithMouse(GetWindowWidget(Form->Handle()), {{At.X, At.Y}});  // a click
+    ASSERT_TRUE(Items->Item(Song)->Selected());
+    Form->SSAddFileBtn->Click();
+    EXPECT_EQ(Boxes, std::vector<std::string>{});
+    EXPECT_EQ(Form->ListedSlideShow().Media, std::vector<std::string>{Path("b.mp3")});
 }
 
 TEST_F(SlideShowBuilder, AutomaticSelectionAddsEachFileSelected) {
