@@ -310,7 +310,7 @@ public:
     // The picture's own file (LumivexMSaveAsk.cpp): the file the picture shown was read from
     // or last written to whole; empty when it has none (a new image, a pasted, internet or
     // declined scanned picture). Yes at the save question writes only there, else goes through
-    // Save As. Set only by SetPictureFile and TakePictureFile.
+    // Save As. Set by SetPictureFile and TakePictureFile; a rename of the file follows it.
     std::string PictureFile;
     // PictureFile holds pages besides the first, the one shown; writing back keeps them.
     bool PictureFileHasOtherPages = false;
