@@ -311,8 +311,24 @@ public:
     // remembered outer size again, so it does not grow by its frame at every start. True when
     // that resized the window (and so laid it out).
     bool TakeRememberedOuterSize();
+    // The picture's own file (LumivexMSaveAsk.cpp): the file the picture shown was read from
+    // or last written to whole; empty when it has none (a new image, a pasted, internet or
+    // declined scanned picture). Yes at the save question writes only there, else goes through
+    // Save As. Set by SetPictureFile and TakePictureFile; a rename of the file follows it.
+    std::string PictureFile;
+    // PictureFile holds pages besides the first, the one shown; writing back keeps them.
+    bool PictureFileHasOtherPages = false;
+    // What the picture is called: its own file, or the name it was given (the new image's, the
+    // address's file name); the save question names it and Save As proposes it.
     std::string PictureName;
     bool PictureModified = false;
+    // The picture shown belongs to File ("" for none) and is called Name.
+    void SetPictureFile(const std::string& File, const std::string& Name, bool OtherPages = false);
+    // The picture shown is File's from now on (opened from it or saved to it whole): the caption,
+    // the status bar, the history and the last file name it too.
+    void TakePictureFile(const std::string& File, bool OtherPages = false);
+    // What the save question calls the picture: its name, or "the new picture".
+    std::string PictureTitle() const;
     std::string MediaFile;
     std::string TextFile;
     bool IsAnimated = false;
@@ -414,6 +430,8 @@ public:
     bool OpenImage2(const std::string& Path);
     // True when the history of opened pictures holds UpperPath, compared ignoring case.
     bool ChkList(const std::string& UpperPath) const;
+    // The engine's open dialog; the file chosen is opened through OpenFile and becomes Path
+    // (Path is left as it was when nothing was chosen).
     void OpenPictDialog(std::string& Path);
     void Open1Click(TObject* Sender);
     void TOpenBtn2Click(TObject* Sender);
@@ -444,6 +462,9 @@ public:
     // Unpacks a ".ZIP" CurrentFile into the folder of its name beside it.
     void UnZipFile();
     // A picture from an internet address.
+    // Image1 loads the picture at Address in the background, in place of the picture shown
+    // (whose save question the caller has asked).
+    void LoadAddressPicture(const std::string& Address);
     void Image1ReadyStateChanged(TObject* Sender, TReadyState ReadyState);
     void ImgLabel1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void Image1PaintNotify(TObject* Sender, uint32_t Pass, uint32_t Type);
@@ -586,11 +607,15 @@ public:
     void Paste1Click(TObject* Sender);
     // Writes Image1 to FileName in the format of FormatOf's extension, at the page's depth and
     // the shared JPEG quality; true when the whole file was written.
-    bool WritePicture(const std::string& FileName, const std::string& FormatOf);
-    // Yes to the save question: Image1 over the picture's own file (PictureName), or through
-    // Save As when that file is not on disk yet; false, with the reason shown, when it could not
-    // be written or Save As was cancelled.
+    // PageMode is the image control's (0 writes the file anew, 3 replaces its first page).
+    bool WritePicture(const std::string& FileName, const std::string& FormatOf, int32_t PageMode = 0);
+    // Yes to the save question: Image1 over the picture's own file (PictureFile), or through
+    // Save As when it has none; false, with the reason shown, when it could not be written or
+    // Save As was cancelled.
     bool SaveModifiedPicture();
+    // Writes Image1 in place of the first page of PictureFile, keeping its other pages; a file
+    // whose pages the engine cannot write is said so and saved through Save As.
+    bool SaveFirstPageBack();
     // The selected area of Image1 (its floater) onto the clipboard, through a work image.
     void CopyAreaToClipboard();
     // The organizer's name, icon path or description box that has the focus, if any.
@@ -683,11 +708,13 @@ public:
     // ---- New image background and resizing (LumivexMNewImage.cpp, LumivexMResize.cpp) ----
     // Hands "Create New Image Background" and "Resize Image" with its button to their handlers.
     void ConnectNewImageAndResize();
-    // Asks the save question for a modified picture, then shows the new image window.
+    // Asks the save question for a modified picture, then shows the new image window (not after
+    // Cancel or a failed save).
     void CreateNewImageBackground1Click(TObject* Sender);
-    // The new image window's picture (Source's page) replaces the one shown: unsaved, named
-    // FileName, and the first step of an undo series of its own.
-    void ShowNewImage(TPixImage* Source, const std::string& FileName);
+    // The new image window's picture (Source's page) replaces the one shown, after the save
+    // question for a modified one: unsaved, without a file of its own, called FileName, and the
+    // first step of an undo series of its own. False when the question kept the picture shown.
+    bool ShowNewImage(TPixImage* Source, const std::string& FileName);
     // The resize dialog over the picture or its selected area; a resize marks the picture
     // modified and writes one undo step, Cancel and a failed resize leave everything as it was.
     void ResizeImage1Click(TObject* Sender);
@@ -712,6 +739,10 @@ public:
     // Runs Write, which writes Image1 to FileName; when it fails or raises, the reason is shown
     // and the picture stays modified. True when written (PictureModified is then off).
     bool SavePictureTo(const std::string& FileName, const std::function<bool()>& Write);
+    // Runs Write; "" when it wrote, else why not (the engine's reason or what it raised).
+    std::string WriteFailure(const std::function<bool()>& Write);
+    // Tells that the picture could not be saved to FileName, and why.
+    void ShowSaveFailure(const std::string& FileName, const std::string& Reason);
     // Copies (or with Move renames) Source to a name chosen in SaveDialog1, which offers Source's
     // own type; an existing file is replaced only after Yes, in one step. A refusal is shown with
     // the system's reason. True when done.

@@ -99,8 +99,12 @@ void TLumivex1::Paste1Click(TObject*) {
         return;
     }
     if (!Image1->HasRgn()) {
-        CommitPictureChange([this] {
+        // Pasted into an empty view (or one a failed open left hidden), the picture is the
+        // clipboard's and no file's.
+        const bool Empty = !Image1->ImageAllocated() || !Image1->Visible();
+        CommitPictureChange([this, Empty] {
             Image1->Paste(0);
+            if (Empty) SetPictureFile({}, {});
             Image1->SetVisible(true);
             // The pasted picture is a single still page; in an empty view, or in place of an
             // animation, its undo steps are kept as bitmaps.

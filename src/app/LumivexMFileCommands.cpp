@@ -80,7 +80,7 @@ bool TLumivex1::TransferFileAs(const std::string& Source, bool Move) {
     }
     // A renamed file is known by its new name from now on.
     if (Move) {
-        for (std::string* Name : {&CurrentFile, &LastFile, &PictureName, &MediaFile, &TextFile})
+        for (std::string* Name : {&CurrentFile, &LastFile, &PictureFile, &PictureName, &MediaFile, &TextFile})
             if (*Name == Source) *Name = Target;
         if (Caption() == Source) SetCaption(Target);
     }
@@ -93,15 +93,17 @@ void TLumivex1::DeleteFile1Click(TObject*) {
         Application->MessageBox("Select the files to delete in the file list first.", "", MB_OK | MB_ICONINFORMATION);
 }
 
-void TLumivex1::ConvertFile1Click(TObject* Sender) {
+void TLumivex1::ConvertFile1Click(TObject*) {
     ClassifyFile(UpperCase(ExtractFileExt(CurrentFile)));
     if (!IsPicture) {
         Application->MessageBox("Can Only Convert Image or Picture Files.", "", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    // The picture to convert is chosen and opened, then saved in the format the user picks.
-    Open1Click(Sender);
-    if (!Trim(CurrentFile).empty()) SaveImageAs();
+    // The picture to convert is chosen and opened, then saved in the format the user picks;
+    // nothing is saved when none was chosen or it did not open.
+    std::string Chosen;
+    OpenPictDialog(Chosen);
+    if (!Chosen.empty() && PictureFile == Chosen) SaveImageAs();
 }
 
 void TLumivex1::ConnectWindowCommands() {

@@ -20,18 +20,21 @@ void TLumivex1::ConnectNewImageAndResize() {
 }
 
 void TLumivex1::CreateNewImageBackground1Click(TObject*) {
-    if (PictureModified) AskSavePicture();
+    if (PictureModified && !AskSavePicture()) return;
     if (NewImage1) NewImage1->Show();
 }
 
-void TLumivex1::ShowNewImage(TPixImage* Source, const std::string& FileName) {
+bool TLumivex1::ShowNewImage(TPixImage* Source, const std::string& FileName) {
+    // The window stays open for more pictures: each that would replace a modified one asks.
+    if (PictureModified && !AskSavePicture()) return false;
     CancelArea();
     Image1->SetBitmap(Source->Bitmap());
     Image1->SetVisible(true);
     PixDialog1->SetPixImage(Image1);
     PixDialog1->FileName = FileName;
     if (PixDialog1->SaveFormat == 0) PixDialog1->SaveFormat = SetFileType("JPG");
-    PictureName = FileName;
+    // Not on disk yet: FileName is only proposed when it is saved.
+    SetPictureFile({}, FileName);
     PictureModified = true;
     // The new picture is the first step of its own undo series, so undo never brings back the
     // picture it replaced.
@@ -40,4 +43,5 @@ void TLumivex1::ShowNewImage(TPixImage* Source, const std::string& FileName) {
     UndoCount = 0;
     SaveOpenedImage({});
     ShowPictureSize();
+    return true;
 }

@@ -169,15 +169,8 @@ void TLumivex1::OpenImage1(const std::string& Path) {
         Image1->SetPaintZoomFactor(ZoomPercent);
         SaveOpenedImage(Path);
         PictureModified = false;
-        LastFile = Path;
-        SetStatusBarImage();
-        Globals().CurrentPicture = Path;
-        PictureName = Path;
-        SetCaption(Path);
-        if (!ChkList(UpperCase(Path))) {
-            ListBox1->Items()->Add(Path);
-            HistoryIndex = ListBox1->Items()->Count() - 1;
-        }
+        // Only the first page of a file of several is shown (an animation shows them all).
+        TakePictureFile(Path, !Animated && Image1->FileInfoTotalPages() > 1);
         Image1->SetVisible(true);
         if (PageControl1->ActivePage() == TabSheet1 && Image1->CanFocus()) Image1->SetFocus();
         Screen->SetCursor(crDefault);
@@ -226,13 +219,8 @@ void TLumivex1::OpenPictDialog(std::string& Path) {
     OpenFilterIndex = PixDialog1->FilterIndex;
     const std::string Chosen = PixDialog1->FileName;
     if (ExtractFileExt(Chosen).empty()) return;
-    // A modified picture kept at the save question stays the file shown.
-    ClassifyFile(UpperCase(ExtractFileExt(Chosen)));
-    if (IsPicture && PictureModified && !AskSavePicture()) {
-        Path = PictureName;
-        return;
-    }
-    CurrentFile = Chosen;
+    // OpenFile asks the save question; a modified picture kept there stays the picture shown,
+    // under its own name.
     OpenFile(Chosen);
     Path = Chosen;
 }
@@ -240,8 +228,6 @@ void TLumivex1::OpenPictDialog(std::string& Path) {
 void TLumivex1::Open1Click(TObject*) {
     std::string Path;
     OpenPictDialog(Path);
-    CurrentFile = Path;
-    PictureName = Path;
 }
 
 void TLumivex1::TOpenBtn2Click(TObject* Sender) {
@@ -252,7 +238,7 @@ void TLumivex1::TOpenBtn2Click(TObject* Sender) {
 void TLumivex1::TCloseBtn2Click(TObject*) {
     if (PictureModified && !AskSavePicture()) return;
     Image1->SetBitmap(nullptr);
-    PictureName.clear();
+    SetPictureFile({}, {});
     PictureModified = false;
 }
 

@@ -13,14 +13,17 @@ void TLumivex1::ResizeImage1Click(TObject*) {
         Application->MessageBox("There is no picture to resize.", Application->Title(), MB_OK | MB_ICONINFORMATION);
         return;
     }
-    // A selected area is resized in the work image and put back centred on its old place.
+    // A selected area is resized in the work image and put back centred on its old place; a
+    // failure on the way puts the picture back as it was.
     const bool Area = Image1->HasRgn();
-    if (Area) PrepareRgnProcessing();
-    const bool Resized = ReSize1->ShowModal() == mrOk;
-    if (Area) FinishRgnProcessing();
-    if (!Resized) return;
-    PictureModified = true;
-    SaveEditedImage();
+    bool Resized = false;
+    const bool Ran = RunOnPicture([&] {
+        if (Area) PrepareRgnProcessing();
+        Resized = ReSize1->ShowModal() == mrOk;
+        if (Area) FinishRgnProcessing();
+    });
+    if (!Ran || !Resized) return;
+    CommitEdit();
     ShowPictureSize();
 }
 

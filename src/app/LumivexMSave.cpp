@@ -1,4 +1,5 @@
 // Saving under a new name and the save button.
+#include "app/FileSizeText.h"
 #include "app/LumivexM.h"
 #include "app/LumivexMParts.h"
 #include "app/ReplaceQuestion.h"
@@ -13,6 +14,7 @@
 #include "styled/StyPageControl.h"
 #include "toolbars/StyToolBarButton.h"
 #include "ui/Application.h"
+#include "ui/ComCtrlsStatusBar.h"
 #include "ui/Menus.h"
 #include "ui/MessageDialogs.h"
 
@@ -78,8 +80,14 @@ bool TLumivex1::SavePictureAs() {
     }
     const std::string Target = PixDialog1->FileName;
     if (!MayReplace(Target)) return false;
-    return SavePictureTo(Target, [this, &Target] {
+    const bool Saved = SavePictureTo(Target, [this, &Target] {
         return Image1->Save(Target, PixDialog1->SaveFormat, PixDialog1->SaveBitsPerPixel, PixDialog1->SaveQFactor,
                             0) == PIX_SUCCESS;
     });
+    if (!Saved) return false;
+    // The picture is the saved file from now on: the next Yes writes there, not over the file
+    // it came from.
+    TakePictureFile(Target);
+    StatusBar1->Panels()->Items(2)->SetText(SizeBytesText(GetFileSize64(Target)));
+    return true;
 }

@@ -1,17 +1,53 @@
-// The save question asked before a modified picture is left, and writing the picture back to its
-// own file (or, for a picture not on disk yet, through Save As) when the answer is Yes.
+// The picture's own file, the save question asked before a modified picture is left, and writing
+// the picture back to its own file (or, for a picture without one, through Save As) when the
+// answer is Yes.
+//
+// Only a picture read from a file, or written to one whole, belongs to it; every other picture (a
+// new image, a pasted, internet or declined scanned picture) has none, so that Yes never writes
+// it over a file it did not come from.
 #include "app/Globals.h"
 #include "app/LumivexM.h"
 
+#include "imaging/PixErr.h"
 #include "imaging/PixMain.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
 #include "ui/MessageDialogs.h"
+#include "ui/StdCtrlsListBox.h"
+
+namespace {
+
+// The image control's page mode that writes the page in place of the file's first page.
+constexpr int32_t ReplaceFirstPage = 3;
+
+}  // namespace
+
+void TLumivex1::SetPictureFile(const std::string& File, const std::string& Name, bool OtherPages) {
+    PictureFile = File;
+    PictureFileHasOtherPages = !File.empty() && OtherPages;
+    PictureName = Name;
+}
+
+void TLumivex1::TakePictureFile(const std::string& File, bool OtherPages) {
+    SetPictureFile(File, File, OtherPages);
+    LastFile = File;
+    Globals().CurrentPicture = File;
+    SetCaption(File);
+    SetStatusBarImage();
+    if (!ChkList(UpperCase(File))) {
+        ListBox1->Items()->Add(File);
+        HistoryIndex = ListBox1->Items()->Count() - 1;
+    }
+}
+
+std::string TLumivex1::PictureTitle() const {
+    return Trim(PictureName).empty() ? std::string("the new picture") : PictureName;
+}
 
 bool TLumivex1::AskSavePicture() {
     const int Answer =
-        Application->MessageBox("Do You want to Save the Picture - " + PictureName + "?", "", MB_YESNOCANCEL);
+        Application->MessageBox("Do You want to Save the Picture - " + PictureTitle() + "?", "", MB_YESNOCANCEL);
     if (Answer == IDNO) {
         PictureModified = false;
         return true;
@@ -19,37 +55,62 @@ bool TLumivex1::AskSavePicture() {
     return Answer == IDYES && SaveModifiedPicture();
 }
 
-bool TLumivex1::WritePicture(const std::string& FileName, const std::string& FormatOf) {
+bool TLumivex1::WritePicture(const std::string& FileName, const std::string& FormatOf, int32_t PageMode) {
     std::string Ext = ExtractFileExt(FormatOf);
     if (!Ext.empty()) Ext.erase(0, 1);
     const TBitmapHandleRecord* Page = Image1->Bitmap();
     return Image1->Save(FileName, SetFileType(UpperCase(Ext)), Page ? Page->BitsPerPixel : 0, Globals().JpegQuality,
-                        0) == PIX_SUCCESS;
+                        PageMode) == PIX_SUCCESS;
 }
 
 bool TLumivex1::SaveModifiedPicture() {
-    // A picture that is not on disk yet (a new image, a picture whose name was given up) is
-    // named in Save As, its own name proposed.
-    if (Trim(PictureName).empty() || (!FileExists(PictureName) && DirectoryExists(ExtractFileDir(PictureName))))
-        return SavePictureAs();
-    return SavePictureTo(PictureName, [this] { return WritePicture(PictureName, PictureName); });
+    // A picture without a file of its own is named in Save As, its own name proposed.
+    if (PictureFile.empty()) return SavePictureAs();
+    if (PictureFileHasOtherPages) return SaveFirstPageBack();
+    return SavePictureTo(PictureFile, [this] { return WritePicture(PictureFile, PictureFile); });
 }
 
-bool TLumivex1::SavePictureTo(const std::string& FileName, const std::function<bool()>& Write) {
+bool TLumivex1::SaveFirstPageBack() {
+    const std::string File = PictureFile;
+    const std::string Reason = WriteFailure([&] { return WritePicture(File, File, ReplaceFirstPage); });
+    if (Reason.empty()) {
+        PictureModified = false;
+        return true;
+    }
+    if (Image1->LastError() != PIX_ERROR_FEATURE_NOT_SUPPORTED) {
+        ShowSaveFailure(File, Reason);
+        return false;
+    }
+    // The file stays as it was: its pages are never given up for the one shown.
+    Application->MessageBox(File + " holds several pages and only the first is shown; a file of its type cannot be "
+                                   "written back with its other pages.\nSave the picture under a new name.",
+                            "", MB_OK | MB_ICONINFORMATION);
+    return SavePictureAs();
+}
+
+std::string TLumivex1::WriteFailure(const std::function<bool()>& Write) {
     // The image control writes the whole file beside the old one before it replaces it, so a
     // failed save leaves the file as it was.
-    std::string Reason;
     try {
-        if (Write()) {
-            PictureModified = false;
-            return true;
-        }
-        Reason = Image1->ErrorText();
+        if (Write()) return {};
+        return Image1->ErrorText();
     } catch (const std::exception& E) {
-        Reason = E.what();
+        return E.what();
     }
+}
+
+void TLumivex1::ShowSaveFailure(const std::string& FileName, const std::string& Reason) {
     Application->MessageBox("The picture could not be saved to " + FileName + ":\n" + Reason +
                                 "\nIt stays open with its changes.",
                             "", MB_OK | MB_ICONERROR);
+}
+
+bool TLumivex1::SavePictureTo(const std::string& FileName, const std::function<bool()>& Write) {
+    const std::string Reason = WriteFailure(Write);
+    if (Reason.empty()) {
+        PictureModified = false;
+        return true;
+    }
+    ShowSaveFailure(FileName, Reason);
     return false;
 }

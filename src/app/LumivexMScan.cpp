@@ -78,6 +78,8 @@ int32_t TLumivex1::PixTwain1AcquirePageEvent(TBitmapHandleRecord* Bitmap) {
     ++TwainPageCounter;
     SetCaption("Twain Acquired Image" + IntToStr(TwainPageCounter));
     Image1->SetBitmap(Bitmap);
+    // The page shown is no other file's: until it is written it has no file of its own.
+    SetPictureFile({}, {});
     if (FileExists(Path) &&
         Application->MessageBox("File - " + Path + " - Already Exists. Do you want to Replace", "Error",
                                 MB_YESNO) != IDYES)
@@ -90,6 +92,8 @@ int32_t TLumivex1::PixTwain1AcquirePageEvent(TBitmapHandleRecord* Bitmap) {
     if (Globals().OpenAcquiredPage) {
         CurrentFile = Path;
         OpenFile(Path);
+    } else {
+        SetPictureFile(Path, Path);
     }
     return PIX_SUCCESS;
 }

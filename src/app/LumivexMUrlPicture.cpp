@@ -8,6 +8,8 @@
 #include "rtl/DateTime.h"
 #include "ui/StdCtrlsLabel.h"
 
+#include <QUrl>
+
 #include <cmath>
 
 namespace {
@@ -18,6 +20,14 @@ double TimeStamp() {
 }
 
 }  // namespace
+
+void TLumivex1::LoadAddressPicture(const std::string& Address) {
+    // The picture shown gives way at once; the address's picture has no file of its own and is
+    // called by the last part of the address's path.
+    SetPictureFile({}, QUrl(QString::fromStdString(Address)).fileName().toStdString());
+    PictureModified = false;
+    Image1->SetBitmapDataPath(Address);
+}
 
 void TLumivex1::Image1ReadyStateChanged(TObject*, TReadyState ReadyState) {
     if (ReadyState == rsLoading) {
@@ -30,7 +40,8 @@ void TLumivex1::Image1ReadyStateChanged(TObject*, TReadyState ReadyState) {
     Image1->SetAutoSetRects(true);
     Image1->SetPaintSizeMode(smFit);
     Image1->DeletePage();
-    PictureModified = true;
+    // A picture that arrived is on no disk yet.
+    PictureModified = Arrived;
     Image1->SetPaintSizeMode(smNormal);
     ShowViewModeChecks();
     ImgLabel1->SetVisible(false);

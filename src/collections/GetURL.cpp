@@ -177,7 +177,7 @@ void TGetURL1::ListBox1DblClick(TObject*) {
     FLoadingTyped = Typed;
     std::string Refused;
     try {
-        Main.Image1->SetBitmapDataPath(Address);
+        Main.LoadAddressPicture(Address);
     } catch (const Exception& E) {
         Refused = E.Message();
     }

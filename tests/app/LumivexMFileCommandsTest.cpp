@@ -224,6 +224,38 @@ TEST_F(TFileCommands, ConvertOpensThePictureAndSavesItInTheChosenFormat) {
     EXPECT_EQ(Saved.pixel(3, 2), qRgb(255, 0, 0));
 }
 
+// Cancel in Convert's open dialog leaves the picture shown with its name, and saves nothing.
+TEST_F(TFileCommands, ConvertCancelledKeepsThePictureShownAndItsName) {
+    QDir(Dir.path()).mkpath("Temp");
+    Form->TempFolder = Path("Temp/");
+    QImage Red(8, 4, QImage::Format_RGB32);
+    Red.fill(Qt::red);
+    ASSERT_TRUE(Red.save(QString::fromStdString(Path("red.bmp")), "BMP"));
+    Form->OpenFile(Path("red.bmp"));
+    ASSERT_EQ(Form->PictureName, Path("red.bmp"));
+    Form->PixDlgService1->InitDialogs(1);
+    QTimer User;
+    std::vector<std::string> Shown;
+    QObject::connect(&User, &QTimer::timeout, [&] {
+        TForm* Active = Form->PixDialog1->ActiveForm();
+        if (dynamic_cast<TPixDlgSaveForm*>(Active)) {
+            Shown.push_back("save");
+            static_cast<TPixDlgSaveForm*>(Active)->Buttons.Cancel->Click();
+        } else if (auto* Open = dynamic_cast<TPixDlgFileForm*>(Active)) {
+            Shown.push_back("open");
+            Open->SetModalResult(mrCancel);
+        }
+    });
+    User.start(1);
+    MenuItem(Form.get(), "ConvertFile1")->Click();
+    User.stop();
+    Form->PixDlgService1->FreeDialogs();
+    EXPECT_EQ(Shown, std::vector<std::string>{"open"});
+    EXPECT_EQ(Form->PictureName, Path("red.bmp"));
+    EXPECT_EQ(Form->Caption(), Path("red.bmp"));
+    EXPECT_TRUE(Boxes.empty());
+}
+
 TEST_F(TFileCommands, WindowCommandsShowTheirWindows) {
     TEMail1 Mail(nullptr);
     TMailAddr1 Book(nullptr);

@@ -1,16 +1,35 @@
 // The save question before a modified picture is left: Yes writes the picture back to its file,
 // No gives the changes up, Cancel (or a save that fails) keeps the picture and stops whatever
 // asked.
+#include "AppTestSupport.h"
 #include "MainFormSupport.h"
 
+#include "../support/DoubleClick.h"
+#include "../support/HttpTestServer.h"
+#include "../support/PictureFixtures.h"
 #include "app/Globals.h"
+#include "collections/GetURL.h"
 #include "imaging/PixDlgFile.h"
 #include "imaging/PixDlgFileForm.h"
+#include "imaging/PixDlgSaveForm.h"
 #include "imaging/PixDlgService.h"
 #include "imaging/PixMain.h"
+#include "platform/pix/PixBitmap.h"
+#include "platform/pix/PixBitmapList.h"
+#include "platform/pix/PixFile.h"
+#include "platform/pix/PixFileFormats.h"
+#include "platform/pix/PixProcess.h"
+#include "rtl/FileUtils.h"
+#include "shell/UNavShellControlsList.h"
+#include "shell/UNavShellLocator.h"
+#include "styled/StyPageControl.h"
 #include "ui/MessageDialogs.h"
+#include "ui/StdCtrlsEdit.h"
+#include "ui/StdCtrlsLabel.h"
 #include "ui/StdCtrlsListBox.h"
+#include "ui/StdCtrlsPushButton.h"
 
+#include <QAbstractItemView>
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
@@ -26,7 +45,7 @@
 
 namespace {
 
-const QRgb Red = qRgb(255, 0, 0), Cyan = qRgb(0, 255, 255);
+const QRgb Red = qRgb(255, 0, 0), Cyan = qRgb(0, 255, 255), Green = qRgb(0, 255, 0), Blue = qRgb(0, 0, 255);
 
 }  // namespace
 
@@ -70,10 +89,54 @@ struct TSaveQuestion : ::testing::Test, TMainFormFixture {
         return A;
     }
 
+    // A TIFF file of one 8 x 4 page of each of Colors, in their order.
+    std::string PagesFile(const std::string& Name, const std::vector<QColor>& Colors) {
+        TPixImage Work(nullptr);
+        for (size_t I = 0; I < Colors.size(); ++I) {
+            EXPECT_EQ(Work.Load(Picture("page.bmp", Colors[I]), 0, 1, 1), PIX_SUCCESS);
+            EXPECT_EQ(Work.Save(Path(Name), FILE_TIF, 24, 0, I == 0 ? 0 : 1), PIX_SUCCESS);
+        }
+        return Path(Name);
+    }
+    // The colour of each page of File.
+    static std::vector<QRgb> PageColors(const std::string& File) {
+        std::vector<QRgb> Colors;
+        HBITMAPLIST List = 0;
+        if (Pix_LoadBitmapList(File, &List, 0, ORDER_BGR, -1, nullptr) != PIX_SUCCESS) return Colors;
+        uint32_t Count = 0;
+        Pix_GetBitmapListCount(List, &Count);
+        for (uint32_t I = 0; I < Count; ++I) {
+            TBitmapHandleRecord Page{};
+            Pix_GetBitmapListItem(List, static_cast<int32_t>(I), &Page, PIX_BITMAP_RECORD_SIZE);
+            Pix_COLORREF C = 0;
+            Pix_GetPixelColor(&Page, 1, 1, &C);
+            Colors.push_back(qRgb(GetRValue(C), GetGValue(C), GetBValue(C)));
+        }
+        Pix_DestroyBitmapList(List);
+        return Colors;
+    }
+    // Runs Command with the engine's save dialog answered Cancel; the names it proposed are kept
+    // in Proposed.
+    void CancellingSaveAs(const std::function<void()>& Command) {
+        Form->PixDlgService1->InitDialogs(1);
+        QTimer Answerer;
+        Answerer.setSingleShot(true);
+        QObject::connect(&Answerer, &QTimer::timeout, [this] {
+            auto* Dialog = dynamic_cast<TPixDlgSaveForm*>(Form->PixDialog1->ActiveForm());
+            if (!Dialog) return;
+            Proposed.push_back(Dialog->FileName());
+            Dialog->Buttons.Cancel->Click();
+        });
+        Answerer.start(0);
+        Command();
+        Form->PixDlgService1->FreeDialogs();
+    }
+
     QTemporaryDir Dir;
     std::string B;
     int Answer = IDNO;
     std::vector<TMessageBoxRequest> Boxes;
+    std::vector<std::string> Proposed;
 };
 
 namespace {
@@ -177,4 +240,129 @@ TEST_F(TSaveQuestion, AFailedSaveKeepsThePictureSaysWhyAndStops) {
             EXPECT_EQ(Form->PictureName, Name);
         }
     }
+}
+
+// Only the first page of a file of several is shown: Yes writes it back in place of that page and
+// keeps the others. A file whose type cannot be written with pages (a TIFF named .bmp here) is
+// left as it was, the user is told, and Save As offers the picture's name.
+TEST_F(TSaveQuestion, YesKeepsTheOtherPagesOfAFileOfSeveral) {
+    const struct {
+        const char* Name;
+        bool WrittenBack;
+    } Files[] = {{"pics/three.tif", true}, {"pics/three.bmp", false}};
+    for (const auto& File : Files) {
+        SCOPED_TRACE(File.Name);
+        const std::string Pages = PagesFile(File.Name, {Qt::red, Qt::green, Qt::blue});
+        const std::string Before = ReadBytes(Pages);
+        Form->PictureModified = false;
+        Form->OpenFile(Pages);
+        ASSERT_EQ(Form->PictureName, Pages);
+        ASSERT_EQ(ShownColor(), Red);
+        Form->Image1->Invert();
+        Form->PictureModified = true;
+        Boxes.clear();
+        Proposed.clear();
+        Answer = IDYES;
+        bool GoOn = false;
+        CancellingSaveAs([&] { GoOn = Form->AskSavePicture(); });
+        EXPECT_EQ(GoOn, File.WrittenBack);
+        if (File.WrittenBack) {
+            EXPECT_EQ(PageColors(Pages), (std::vector<QRgb>{Cyan, Green, Blue}));
+            EXPECT_EQ(Boxes.size(), 1u);
+            EXPECT_TRUE(Proposed.empty());
+        } else {
+            EXPECT_EQ(ReadBytes(Pages), Before);
+            ASSERT_EQ(Boxes.size(), 2u);
+            EXPECT_EQ(Boxes[1].Text.rfind(Pages + " holds several pages", 0), 0u) << Boxes[1].Text;
+            EXPECT_EQ(Proposed, std::vector<std::string>{Pages});
+            EXPECT_TRUE(Form->PictureModified);
+        }
+    }
+}
+
+// A picture that did not come from the file last named (pasted into an empty view, or pasted after
+// a picture that failed to open) has no file: the question calls it the new picture, Yes never
+// writes it over that file, and after No the picture double-clicked in the file list opens.
+TEST_F(TSaveQuestion, APictureFromElsewhereIsCalledTheNewPictureAndNoGoesOn) {
+    Form->Image1->Copy(CLIPBOARD_COPY);  // b.bmp, blue
+    Form->Show();
+    Form->PageControl1->SetActivePage(Form->TabSheet1);
+    Form->NavShList1->SetFileFilter("*.bmp");
+    const struct {
+        const char* Name;
+        std::function<void(TSaveQuestion&)> Before;
+    } Origins[] = {
+        {"pasted into an empty view", [](TSaveQuestion& T) { T.Form->TCloseBtn2Click(nullptr); }},
+        {"pasted after a failed open",
+         [](TSaveQuestion& T) {
+             WriteBytes(T.Path("pics/bad.bmp"), "BM and nothing more");
+             T.Form->OpenFile(T.Path("pics/bad.bmp"));
+         }},
+    };
+    for (const auto& Origin : Origins) {
+        for (const int Reply : {IDYES, IDNO}) {
+            SCOPED_TRACE(std::string(Origin.Name) + " answered " + std::to_string(Reply));
+            const std::string A = Picture("pics/a.bmp", Qt::red);
+            Form->PictureModified = false;
+            Form->OpenFile(A);
+            Origin.Before(*this);
+            Form->Paste1Click(nullptr);
+            ASSERT_EQ(ShownColor(), qRgb(0, 0, 255));
+            ASSERT_TRUE(Form->PictureModified);
+            Boxes.clear();
+            Answer = Reply;
+            if (Reply == IDYES) {
+                CancellingSaveAs([this] { EXPECT_FALSE(Form->AskSavePicture()); });
+                EXPECT_EQ(FileColor(A), Red);
+                EXPECT_EQ(Proposed.size(), 1u);
+                Proposed.clear();
+            } else {
+                Form->NavShList1->Folder()->SetPathName(Path("pics"));
+                int Row = -1;
+                for (int Round = 0; Round < 250 && Row < 0; ++Round) {
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                    for (int I = 0; I < Form->NavShList1->Items()->Count(); ++I)
+                        if (Form->NavShList1->GetItemShData(I)->GetPathName() == B) Row = I;
+                }
+                ASSERT_GE(Row, 0);
+                auto* View = Form->NavShList1->Widget()->findChild<QAbstractItemView*>();
+                ASSERT_TRUE(View);
+                DoubleClickAt(View->viewport(), View->visualRect(View->model()->index(Row, 0)).center());
+                EXPECT_EQ(Form->PictureName, B);
+                EXPECT_FALSE(Form->PictureModified);
+            }
+            ASSERT_GE(Boxes.size(), 1u);
+            EXPECT_EQ(Boxes[0].Text, "Do You want to Save the Picture - the new picture?");
+        }
+    }
+}
+
+// With a local picture open, a picture loaded from an internet address replaces it: Exit asks
+// about the address's picture by its name, and Yes goes through Save As instead of writing the
+// downloaded picture over the local file.
+TEST_F(TSaveQuestion, AnInternetPictureIsNeverSavedOverTheLocalOneItReplaced) {
+    THttpTestServer Server;
+    Server.Answer("/web.png", 200, TinyPicture("png", 5, 4));
+    TGetURL1 Window(nullptr);
+    GetURL1 = &Window;
+    const std::string A = Picture("pics/a.bmp", Qt::red);
+    const std::string Before = ReadBytes(A);
+    Form->PictureModified = false;
+    Form->OpenFile(A);
+    Window.Text1->SetText(Server.Url("/web.png"));
+    Window.ListBox1DblClick(nullptr);
+    EXPECT_TRUE(THttpTestServer::WaitFor([this] { return !Form->ImgLabel1->Visible(); }));
+    GetURL1 = nullptr;
+    ASSERT_EQ(Form->Image1->BitmapWidth(), 5);
+    Boxes.clear();
+    Answer = IDYES;
+    bool CanClose = true;
+    CancellingSaveAs([&] { Form->FormCloseQuery(Form.get(), CanClose); });
+    EXPECT_FALSE(CanClose);
+    ASSERT_GE(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "Do You want to Save the Picture - web.png?");
+    ASSERT_EQ(Proposed.size(), 1u);
+    EXPECT_EQ(ExtractFileName(Proposed[0]), "web.png");
+    EXPECT_EQ(ReadBytes(A), Before);
+    EXPECT_TRUE(Form->PictureModified);
 }

@@ -12,9 +12,11 @@
 #include "rtl/FileUtils.h"
 #include "styled/StyPageControl.h"
 #include "toolbars/StyToolBarButton.h"
+#include "ui/ComCtrlsStatusBar.h"
 #include "ui/CommonDialogs.h"
 #include "ui/Menus.h"
 #include "ui/MessageDialogs.h"
+#include "ui/StdCtrlsListBox.h"
 #include "ui/StdCtrlsPushButton.h"
 
 #include "AppTestSupport.h"
@@ -112,13 +114,43 @@ TEST_F(TSaveAsFixture, SaveAsWritesThePictureShownInTheChosenFormat) {
     EXPECT_TRUE(HoldsThePattern(SaveAs));
     EXPECT_EQ(std::string(ReadBytes(SaveAs), 0, 4), "\x89PNG");
     EXPECT_FALSE(Form->PictureModified);
-    // Saving under another name leaves the picture's own name as it was.
-    EXPECT_EQ(Form->PictureName, Path("pic.bmp"));
     // The format chosen is offered again by the button.
     SaveAs.clear();
     Run([this] { Form->TSaveBtn->Click(); });
     EXPECT_EQ(Form->PixDialog1->SaveFormat, FILE_PNG);
     EXPECT_EQ(Proposed.size(), 2u);
+}
+
+// After Save As the picture is the saved file: the caption, the status bar and the history name
+// it, and Yes to the save question writes there, never over the file the picture came from.
+TEST_F(TSaveAsFixture, AfterSaveAsThePictureIsTheSavedFile) {
+    Form->FillExtTables();
+    Form->TempFolder = Dir.path().toStdString() + "/";
+    const std::string Original = Path("pic.bmp");
+    ASSERT_EQ(Form->Image1->Save(Original, FILE_BMP, 24, 0, 0), PIX_SUCCESS);
+    Form->PictureModified = false;
+    Form->OpenFile(Original);
+    ASSERT_EQ(Form->PictureName, Original);
+    const std::string Kept = ReadBytes(Original);
+    SaveAs = Path("copy.png");
+    ClickSave();
+    ASSERT_TRUE(HoldsThePattern(SaveAs));
+    EXPECT_EQ(Form->PictureName, SaveAs);
+    EXPECT_EQ(Form->Caption(), SaveAs);
+    EXPECT_EQ(Form->StatusBar1->Panels()->Items(0)->Text(), "copy.png");
+    EXPECT_EQ(Form->StatusBar1->Panels()->Items(2)->Text(), std::to_string(ReadBytes(SaveAs).size()) + " Bytes");
+    EXPECT_EQ(Form->ListBox1->Items()->Get(Form->ListBox1->Items()->Count() - 1), SaveAs);
+    // An edit, then Yes: the copy takes it, the original stays.
+    Form->Image1->Invert();
+    Form->PictureModified = true;
+    Boxes.clear();
+    Answer = IDYES;
+    EXPECT_TRUE(Form->AskSavePicture());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "Do You want to Save the Picture - " + SaveAs + "?");
+    EXPECT_EQ(ReadBytes(Original), Kept);
+    EXPECT_FALSE(HoldsThePattern(SaveAs));
+    EXPECT_EQ(std::string(ReadBytes(SaveAs), 0, 4), "\x89PNG");
 }
 
 TEST_F(TSaveAsFixture, AnExistingFileIsReplacedOnlyAfterYes) {
@@ -161,6 +193,7 @@ TEST_F(TSaveAsFixture, ThePictureIsSavedWhateverTheCaptionAndCurrentFileName) {
     for (const auto& State : States) {
         SCOPED_TRACE(State.Caption);
         std::remove(SaveAs.c_str());
+        Form->SetPictureFile({}, Path("pic.bmp"));
         Proposed.clear();
         Form->SetCaption(State.Caption[0] ? Path(State.Caption) : "");
         Form->CurrentFile = State.Current[0] ? Path(State.Current) : "";
@@ -212,6 +245,7 @@ TEST_F(TSaveAsFixture, YesForAPictureNotOnDiskYetAsksForItsNameThroughSaveAs) {
         SCOPED_TRACE(Named);
         Proposed.clear();
         Boxes.clear();
+        Form->SetPictureFile({}, Path("pic.bmp"));
         Form->PictureModified = true;
         Answer = IDYES;
         SaveAs = Named ? Path("new.png") : "";

@@ -104,8 +104,28 @@ TEST_F(ScanFixture, AnExistingPageFileIsReplacedOnlyAfterYes) {
         EXPECT_EQ(Form->TwainPageCounter, 10);
         for (int N : {2, 4, 9}) EXPECT_FALSE(QImage(QString::fromStdString(Page(N))).isNull());
         EXPECT_EQ(Form->Caption(), "Twain Acquired Image10");
-        EXPECT_EQ(Form->PictureName, "");
+        // The last page shown was written to its file, which it belongs to.
+        EXPECT_EQ(Form->PictureName, Page(9));
     }
+}
+
+// A page whose file the user declined to replace is shown under no file's name: the question
+// calls it the new picture, and Yes never writes it over the page opened before it.
+TEST_F(ScanFixture, ADeclinedPageIsNoOtherFilesPicture) {
+    WriteBytes(Page(9), "the user's own file");
+    Acquire();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Form->PictureName, Page(8));
+    const std::string Before = ReadBytes(Page(8));
+    Boxes.clear();
+    Form->PictureModified = true;
+    Answer = IDYES;
+    // Save As (whose dialogs are not made here) names nothing.
+    EXPECT_FALSE(Form->AskSavePicture());
+    ASSERT_GE(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "Do You want to Save the Picture - the new picture?");
+    EXPECT_EQ(ReadBytes(Page(8)), Before);
+    EXPECT_EQ(ReadBytes(Page(9)), "the user's own file");
 }
 
 // A modified picture is offered for saving once, before the first page replaces it; Cancel

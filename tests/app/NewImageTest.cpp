@@ -1,5 +1,6 @@
 // The new image window: the gradient design, the file name rules, the checks of its boxes, and
 // the picture OK puts into the main window (unsaved, named, and with an undo series of its own).
+#include "AppTestSupport.h"
 #include "PictureEditSupport.h"
 
 #include "app/LumivexMParts.h"
@@ -17,6 +18,9 @@
 #include "ui/StdCtrlsEdit.h"
 #include "ui/StdCtrlsPushButton.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -31,11 +35,12 @@ constexpr TColor End = RGB(10, 90, 250);
 // The main window with the 200 x 150 pattern picture, the user's folder and its Temp in a scratch
 // folder, and the new image window made as the program makes it. Colour dialogs answer with
 // NextColor (Cancel unless ColorChosen), and the colours they open on are kept in Offered; every
-// other box is recorded and answered No.
+// other box is recorded and answered with Answer.
 struct TNewImageFixture : TPictureEditFixture {
     TNewImageFixture() {
         Form->UserFolder = Home.path().toStdString();
         Form->TempFolder = Form->UserFolder + "/";
+        Form->FillExtTables();
         NewImage1 = Window.get();
         SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
             if (Request.Kind == TMessageBoxRequest::ColorDialogCall) {
@@ -45,7 +50,7 @@ struct TNewImageFixture : TPictureEditFixture {
                 return IDOK;
             }
             Boxes.push_back(Request);
-            return IDNO;
+            return Answer;
         });
     }
     ~TNewImageFixture() {
@@ -74,10 +79,21 @@ struct TNewImageFixture : TPictureEditFixture {
     QTemporaryDir Home;
     std::unique_ptr<TNewImage1> Window{new TNewImage1(nullptr)};
     std::vector<TMessageBoxRequest> Boxes;
+    int Answer = IDNO;
     TColor NextColor = 0;
     bool ColorChosen = true;
     std::vector<TColor> Offered;
 };
+
+// A small picture saved as Name inside the user's folder (its folders made), its path.
+std::string Picture(TNewImageFixture& T, const std::string& Name) {
+    const QString File = QString::fromStdString(T.Form->UserFolder + "/" + Name);
+    QDir().mkpath(QFileInfo(File).path());
+    QImage Image(4, 3, QImage::Format_RGB32);
+    Image.fill(Qt::red);
+    EXPECT_TRUE(Image.save(File, "BMP"));
+    return File.toStdString();
+}
 
 // The main window still shows the pattern picture and nothing says it changed.
 void ExpectOldPicture(TNewImageFixture& T) {
@@ -254,16 +270,67 @@ TEST(NewImage, TheDesignControlsSetThePanel) {
     EXPECT_EQ(T.W().Text3->Text(), "");
 }
 
+// The menu entry asks the save question for a modified picture first; Cancel, or a save that
+// failed, keeps the picture and opens no window.
 TEST(NewImage, TheMenuEntryAsksTheSaveQuestionForAModifiedPictureFirst) {
-    for (const bool Modified : {false, true}) {
+    const struct {
+        bool Modified;
+        int Answer;
+        bool Shown;
+    } Cases[] = {{false, IDCANCEL, true}, {true, IDNO, true}, {true, IDCANCEL, false}, {true, IDYES, false}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::to_string(C.Modified) + " answered " + std::to_string(C.Answer));
         TNewImageFixture T;
-        T.Form->PictureModified = Modified;
-        T.Form->PictureName = "Old.JPG";
+        T.Answer = C.Answer;
+        // Yes fails: the picture's folder is gone.
+        T.Form->OpenFile(Picture(T, "gone/Old.bmp"));
+        QDir(QString::fromStdString(T.Form->UserFolder + "/gone")).removeRecursively();
+        T.Form->PictureModified = C.Modified;
+        T.Boxes.clear();
         MenuItem(T.Form.get(), "CreateNewImageBackground1")->Click();
-        EXPECT_EQ(T.Boxes.size(), Modified ? 1u : 0u);
-        if (Modified) {
-            EXPECT_NE(T.Boxes[0].Text.find("Old.JPG"), std::string::npos);
+        ASSERT_EQ(T.Boxes.size(), C.Modified ? (C.Answer == IDYES ? 2u : 1u) : 0u);
+        if (C.Modified) {
+            EXPECT_NE(T.Boxes[0].Text.find("Old.bmp"), std::string::npos);
         }
-        EXPECT_TRUE(T.W().Visible());
+        EXPECT_EQ(T.W().Visible(), C.Shown);
     }
+}
+
+// While the window stays open, every OK that would replace a modified picture asks first; Cancel
+// keeps the picture with its changes.
+TEST(NewImage, EachOkAsksBeforeItReplacesAModifiedPicture) {
+    for (const int Answer : {IDNO, IDCANCEL}) {
+        SCOPED_TRACE(Answer);
+        TNewImageFixture T;
+        T.Make(0, "60", "80", "Sky");
+        // The new picture is edited, then OK is pressed again for another one.
+        T.Form->Image1->Invert();
+        const Pix_COLORREF Edited = T.Pixel(5, 5);
+        T.Boxes.clear();
+        T.Answer = Answer;
+        T.W().Text1->SetText("30");
+        T.W().OKBtn1->Click();
+        ASSERT_EQ(T.Boxes.size(), 1u);
+        EXPECT_EQ(T.Boxes[0].Text, "Do You want to Save the Picture - " + T.Pictures("Sky.JPG") + "?");
+        EXPECT_EQ(T.Image().BitmapHeight(), Answer == IDNO ? 30 : 60);
+        if (Answer == IDCANCEL) {
+            EXPECT_EQ(T.Pixel(5, 5), Edited);
+            EXPECT_TRUE(T.Form->PictureModified);
+        }
+    }
+}
+
+// A new picture named like a file that exists is not that file: Yes asks for a name through Save
+// As and never writes over the user's file.
+TEST(NewImage, YesNeverWritesANewPictureOverTheFileOfItsName) {
+    TNewImageFixture T;
+    const std::string Users = Picture(T, "Pictures/Sky.bmp");
+    const std::string Before = ReadBytes(Users);
+    T.Make(0, "60", "80", "Sky.bmp");
+    T.Boxes.clear();
+    T.Answer = IDYES;
+    // Save As (whose dialogs are not made here) names nothing.
+    EXPECT_FALSE(T.Form->AskSavePicture());
+    EXPECT_EQ(ReadBytes(Users), Before);
+    EXPECT_TRUE(T.Form->PictureModified);
 }

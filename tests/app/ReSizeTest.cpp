@@ -277,3 +277,27 @@ TEST(ReSize, AFailedResizeIsReportedAndLeavesThePicture) {
         ExpectUnchanged(T);
     }
 }
+
+// Putting a resized area back can fail too (here the picture's owner raises at the first change
+// of the picture once the dialog closed): the picture is put back whole, repainting is on again,
+// the error is told and nothing is marked or stepped.
+TEST(ReSize, AnAreaThatCannotBePutBackLeavesThePicture) {
+    TResizeFixture T;
+    T.SelectEllipse(100, 100, 200, 150);
+    bool Armed = false, Raised = false;
+    T.Image().OnChange = [&](TObject*) {
+        if (!Armed || Raised) return;
+        Raised = true;
+        throw EPixImageError(PixErrorMessage(PixErrorFormat, "Image1", PIX_ERROR_NO_MEMORY, "Combine"));
+    };
+    T.Run([&](TReSize1& D) {
+        T.SetSize(100, 200);
+        D.OKBtn1->Click();
+        Armed = true;
+    });
+    T.Image().OnChange = nullptr;
+    EXPECT_TRUE(Raised);
+    ASSERT_EQ(T.Boxes.size(), 1u);
+    EXPECT_EQ(T.Boxes[0].Caption, "Error");
+    ExpectUnchanged(T);
+}
