@@ -344,24 +344,21 @@ TEST_F(TNavShellListFixture, ABurstOfChangeNoticesEndsInOneRefreshAfterTheDelay)
         Shown += 10;
         EXPECT_EQ(Names().size(), Shown);
     }
-    // On the real clock: notices 60 ms apart, 600 ms in all, keep putting the refresh off; it
-    // comes once, about 400 ms after the last.
+    // Through the timers: notices 60 ms apart, 600 ms in all, keep putting the refresh off; it
+    // comes once, 400 ms after the last.
+    TManualTime Time;
     const int Before = Fills;
-    QElapsedTimer Clock;
-    qint64 LongestGap = 0; // a loaded machine may stall the test itself for longer
     for (int I = 0; I < 10; ++I) {
-        if (I > 0) LongestGap = std::max(LongestGap, Clock.elapsed());
         Notice();
-        Clock.start();
-        while (Clock.elapsed() < 60) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        Time.Advance(60);
     }
-    if (LongestGap < 350) {
-        EXPECT_EQ(Fills, Before);
-    }
-    const int During = Fills;
-    ASSERT_TRUE(PumpListEvents([&] { return Fills > During; }));
-    EXPECT_GE(Clock.elapsed(), 350);
-    EXPECT_EQ(Fills, During + 1);
+    EXPECT_EQ(Fills, Before);
+    Time.Advance(400 - 60 - 1);
+    EXPECT_EQ(Fills, Before);
+    Time.Advance(1);
+    EXPECT_EQ(Fills, Before + 1);
+    Time.Advance(2000);
+    EXPECT_EQ(Fills, Before + 1);
 }
 
 TEST_F(TNavShellListFixture, SteadyChangeNoticesStillRefreshWithinTheLongestWait) {
