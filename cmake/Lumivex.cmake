@@ -86,7 +86,7 @@ function(lumivex_test name)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=${leaks}:halt_on_error=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
-    TIMEOUT 600)
+    TIMEOUT ${LUMIVEX_TEST_TIMEOUT})
 endfunction()
 
 # lumivex_soname(<var> <library file>)
