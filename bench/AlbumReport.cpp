@@ -1,16 +1,17 @@
 // The album picture report of 50 photographs (12-megapixel JPEGs) printed into a PDF file at
-// 600 dpi, against ImageMagick's `convert *.jpg -resize x1800 PDFA:album.pdf` on the same files
-// (goal: at most 1 x convert; the PDF sizes are printed too).
+// 600 dpi, against ImageMagick's `convert photo.jpg -resize x1800 PDFA:page.pdf` on each of the
+// same files, its pages then joined into one file by `pdfunite` (goal: at most 1 x the reference;
+// the PDF sizes are printed too).
 //
 //   - Lumivex: the report of an album holding the 50 photographs, laid out and printed by the
 //     print thread's report code on a print job into a PDF file: each picture decoded (reduced
 //     where JPEG allows), scaled to three inches high (1800 dots) and placed beside its name and
 //     description. Timed from opening the job to the finished file.
-//   - convert: the same files, each scaled to 1800 pixels high, one PDF page each, written by
-//     ImageMagick's PDF writer under its PDF/A coder name (Debian's policy forbids the name PDF
-//     only); the output is a PDF with a page of each picture's size. Debian's resource limits
-//     (256 MiB memory, 1 GiB disk cache) do not hold the 50 pictures convert keeps until it
-//     writes: it fails after a dozen pages, and the comparison is skipped with its words.
+//   - convert + pdfunite: the same files, each scaled to 1800 pixels high into a PDF page of its
+//     own by one convert process after another (ImageMagick's PDF writer under its PDF/A coder
+//     name: Debian's policy forbids the name PDF only), then the pages joined. One convert for all
+//     the files cannot run here: Debian's resource limits (256 MiB memory, 1 GiB disk cache) do
+//     not hold the 50 pictures it keeps until it writes.
 // After a warm-up of each side they run in turn 9 times; min / median / max of each and the ratio
 // of the medians are printed. The quick mode prints 4 pictures of 400 x 300 once.
 #include "BenchSupport.h"
@@ -39,8 +40,8 @@ const int Repetitions = BenchSupport::Size(9, 1);
 void BM_AlbumReportAgainstConvert(benchmark::State& State) {
     BenchSupport::EnsureQtApplication();
     BenchSupport::TPhotoFolder Folder("albumreport", Files, Width, Height);
-    bool Compare = BenchSupport::HaveProgram("convert");
-    if (!Compare) std::printf("ImageMagick's convert is not installed: the comparison is skipped\n");
+    bool Compare = BenchSupport::HaveProgram("convert") && BenchSupport::HaveProgram("pdfunite");
+    if (!Compare) std::printf("ImageMagick's convert or pdfunite is not installed: the comparison is skipped\n");
     const std::string Ours = (Folder.Out / "report.pdf").string(), Theirs = (Folder.Out / "convert.pdf").string();
     TOrganizerReport Report;
     Report.Kind = TOrganizerReport::AlbumReport;
@@ -65,22 +66,27 @@ void BM_AlbumReportAgainstConvert(benchmark::State& State) {
                 if (!Failure.empty()) throw std::runtime_error(Failure);
             });
         };
-        std::vector<std::string> Convert = {"convert"};
-        Convert.insert(Convert.end(), Folder.Names.begin(), Folder.Names.end());
-        for (const char* Arg : {"-resize", "x1800"}) Convert.emplace_back(Arg);
-        Convert.push_back(Theirs);
+        std::vector<std::vector<std::string>> Reference;
+        std::vector<std::string> Unite = {"pdfunite"};
+        for (size_t I = 0; I < Folder.Names.size(); ++I) {
+            const std::string Page = (Folder.Out / ("page" + std::to_string(I) + ".pdf")).string();
+            Reference.push_back({"convert", Folder.Names[I], "-resize", "x1800", Page});
+            Unite.push_back(Page);
+        }
+        Unite.push_back(Theirs);
+        Reference.push_back(Unite);
         Print();
         std::vector<double> Program, Magick;
-        Compare = BenchSupport::TimeAgainstPdfConvert(Repetitions, Print, Convert, Compare, Program, Magick);
+        Compare = BenchSupport::TimeAgainstPdfConvert(Repetitions, Print, Reference, Compare, Program, Magick);
         std::printf("album report of %d pictures of %d x %d into a PDF file at %d dpi:\n", Files, Width, Height,
                     PdfResolution);
         const double Median = BenchSupport::PrintTimes("album report (job->file)", Program);
         std::printf("report PDF: %ju bytes\n", static_cast<uintmax_t>(std::filesystem::file_size(Ours)));
         if (!Compare) continue;
-        const double Others = BenchSupport::PrintTimes("convert -resize x1800 (process)", Magick);
-        std::printf("convert PDF: %ju bytes\n", static_cast<uintmax_t>(std::filesystem::file_size(Theirs)));
+        const double Others = BenchSupport::PrintTimes("convert -resize x1800 + pdfunite (processes)", Magick);
+        std::printf("convert + pdfunite PDF: %ju bytes\n", static_cast<uintmax_t>(std::filesystem::file_size(Theirs)));
         const double Ratio = Median / std::max(Others, 1.0);
-        std::printf("program / convert %.2f, goal at most 1: %s\n", Ratio, Ratio <= 1.0 ? "met" : "NOT met");
+        BenchSupport::PrintGoal("program / convert + pdfunite", Ratio, 1);
         State.counters["ProgramPerConvert"] = Ratio;
     } catch (const std::exception& E) {
         State.SkipWithError(E.what());

@@ -160,8 +160,7 @@ void BM_StartAgainstQtMainWindow(benchmark::State& State) {
                     PlatformVar.second.c_str());
         const double Ratio = BenchSupport::PrintTimes("Lumivex", ProgramTimes) /
                              BenchSupport::PrintTimes("QMainWindow", QtTimes);
-        std::printf("Lumivex / QMainWindow (medians) %.3f, goal at most 1.5: %s\n", Ratio,
-                    Ratio <= 1.5 ? "met" : "NOT met");
+        BenchSupport::PrintGoal("Lumivex / QMainWindow (medians)", Ratio, 1.5);
         std::sort(ProgramKb.begin(), ProgramKb.end());
         std::sort(QtKb.begin(), QtKb.end());
         std::printf("peak resident memory (median): Lumivex %.1f MB, QMainWindow %.1f MB\n",

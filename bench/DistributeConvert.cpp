@@ -1,13 +1,14 @@
 // Converting the distribution list's pictures to PNG against ImageMagick's `convert`, on the same
-// photo-like 12-megapixel JPEGs (LUMIVEX_BENCH_CONVERT_FILES of them, else 50; 2 of 400 x 300 in
-// the quick mode), both writing zlib level 6 with filtered rows:
+// photo-like JPEGs (LUMIVEX_BENCH_CONVERT_FILES of them, else 2, of 2000 x 1500; 2 of 400 x 300
+// in the quick mode), both writing zlib level 6 with filtered rows:
 //   - one processor: the process (and so the worker, its bands and the `convert` processes) bound
 //     to one processor, against `convert -limit thread 1` file by file (goal at most 1.2 x);
 //   - the program's threads: the same run unbound, against the same `convert -limit thread 1`.
 // Ours is the conversion worker the Distribution page starts (TConvertRun), timed from its start
 // until its outcome reached the main thread. After a warm-up of each side they run in turn 9
-// times (once in the quick mode); min / median / max and the ratio of the medians are printed.
-// Outputs are removed between runs, outside the timing.
+// times (once in the quick mode), each repetition printed as it ends; min / median / max and the
+// ratio of the medians are printed. Outputs are removed between runs, outside the timing. The
+// size keeps the whole run within a minute or two.
 #include "BenchSupport.h"
 #include "PhotoFolder.h"
 
@@ -22,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +34,7 @@ const int Repetitions = BenchSupport::Size(9, 1);
 
 int Files() {
     const char* Count = std::getenv("LUMIVEX_BENCH_CONVERT_FILES");
-    return BenchSupport::Size(Count && std::atoi(Count) > 0 ? std::atoi(Count) : 50, 2);
+    return BenchSupport::Size(Count && std::atoi(Count) > 0 ? std::atoi(Count) : 2, 2);
 }
 
 // Binds the calling thread, and the threads and processes it starts afterwards, to the first
@@ -80,33 +80,21 @@ void ConvertWithImageMagick(const std::vector<TConvertJob>& Jobs) {
             std::fprintf(stderr, "convert failed on %s\n", Job.Source.c_str());
 }
 
-void Compare(benchmark::State& State, const char* What, const std::vector<TConvertJob>& Ours,
+void Compare(benchmark::State& State, const char* What, double Goal, const std::vector<TConvertJob>& Ours,
              const std::vector<TConvertJob>& Theirs, const fs::path& Out) {
-    const auto Timed = [&](const std::function<void()>& Work) {
-        fs::remove_all(Out);
-        fs::create_directories(Out);
-        return BenchSupport::TimeMs(Work);
-    };
-    const auto RunOurs = [&] { ConvertWithWorker(Ours); };
-    const auto RunTheirs = [&] { ConvertWithImageMagick(Theirs); };
-    Timed(RunOurs);
-    Timed(RunTheirs);
-    std::vector<double> O, R;
-    for (int I = 0; I < Repetitions; ++I) {
-        O.push_back(Timed(RunOurs));
-        R.push_back(Timed(RunTheirs));
-    }
-    fs::remove_all(Out);
-    const double OursMedian = BenchSupport::PrintTimes(What, O);
-    const double RefMedian = BenchSupport::PrintTimes("convert -limit thread 1", R);
-    std::printf("%-26s ratio %.2f (goal at most 1.2 on one processor)\n", What, OursMedian / RefMedian);
-    State.counters[std::string(What) + " ratio"] = OursMedian / RefMedian;
+    BenchSupport::CompareWork(
+        State, What, "convert -limit thread 1", Goal, Repetitions, [&] { ConvertWithWorker(Ours); },
+        [&] { ConvertWithImageMagick(Theirs); },
+        [&] {
+            fs::remove_all(Out);
+            fs::create_directories(Out);
+        });
 }
 
 void BM_ConvertToPng(benchmark::State& State) {
     BenchSupport::EnsureQtApplication();
-    BenchSupport::TPhotoFolder Photos("convertpng", Files(), BenchSupport::Size(4000, 400),
-                                      BenchSupport::Size(3000, 300));
+    BenchSupport::TPhotoFolder Photos("convertpng", Files(), BenchSupport::Size(2000, 400),
+                                      BenchSupport::Size(1500, 300));
     std::vector<TConvertJob> Ours, Theirs;
     for (size_t I = 0; I < Photos.Names.size(); ++I) {
         const std::string Base = "photo" + std::to_string(I);
@@ -116,9 +104,10 @@ void BM_ConvertToPng(benchmark::State& State) {
     for (auto _ : State) {
         {
             const TOneProcessor Bound;
-            Compare(State, "convert, one processor", Ours, Theirs, Photos.Out / "png");
+            Compare(State, "convert, one processor", 1.2, Ours, Theirs, Photos.Out / "png");
         }
-        Compare(State, "convert, program's threads", Ours, Theirs, Photos.Out / "png");
+        // Against one processor's convert, the program's threads have no goal of their own.
+        Compare(State, "convert, program's threads", 0, Ours, Theirs, Photos.Out / "png");
     }
 }
 BENCHMARK(BM_ConvertToPng)->Unit(benchmark::kMillisecond)->Iterations(1);

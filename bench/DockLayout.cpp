@@ -107,8 +107,7 @@ void BM_DockLayoutAgainstIniFile(benchmark::State& State) {
         std::printf("times per save and load:\n");
         const double Ratio =
             BenchSupport::PrintTimes("dock layout", LayoutTimes) / BenchSupport::PrintTimes("TIniFile", PlainTimes);
-        std::printf("dock layout / TIniFile (medians) %.3f, goal at most 2: %s\n", Ratio,
-                    Ratio <= 2 ? "met" : "NOT met");
+        BenchSupport::PrintGoal("dock layout / TIniFile (medians)", Ratio, 2);
         State.counters["LayoutPerIni"] = Ratio;
         benchmark::DoNotOptimize(Sum);
     }

@@ -184,8 +184,7 @@ void BM_DockPanelAgainstQToolBars(benchmark::State& State) {
         std::printf("times per resize:\n");
         const double Ratio =
             BenchSupport::PrintTimes("dock panel", PanelTimes) / BenchSupport::PrintTimes("QToolBar set", QtTimes);
-        std::printf("dock panel / QToolBar set (medians) %.3f, goal at most 2: %s\n", Ratio,
-                    Ratio <= 2 ? "met" : "NOT met");
+        BenchSupport::PrintGoal("dock panel / QToolBar set (medians)", Ratio, 2);
         State.counters["PanelPerQt"] = Ratio;
     }
 }

@@ -105,8 +105,8 @@ void BM_RubberBandMove(benchmark::State& State) {
         std::printf("one move of a rectangle's rubber band over a %d x %d picture:\n", Width, Height);
         const double OverlayMedian = BenchSupport::PrintTimes("painted over the picture", Overlay);
         const double InvertedMedian = BenchSupport::PrintTimes("inverted twice", Inverted);
-        std::printf("painted / inverted (medians) %.2f; goal at most 16.7 ms a move: %s\n",
-                    OverlayMedian / InvertedMedian, OverlayMedian <= 16.7 ? "met" : "NOT met");
+        BenchSupport::PrintGoal("painted / inverted (medians)", OverlayMedian / InvertedMedian, 0);
+        BenchSupport::PrintGoal("painted move, median ms", OverlayMedian, 16.7);
         State.counters["MoveMs"] = OverlayMedian;
     } catch (const std::exception& E) {
         State.SkipWithError(E.what());

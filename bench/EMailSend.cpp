@@ -98,7 +98,7 @@ void BM_SendAgainstCurl(benchmark::State& State) {
         }
         const double OursMedian = BenchSupport::PrintTimes("mail window send", O);
         const double RefMedian = BenchSupport::PrintTimes("curl --upload-file", R);
-        std::printf("%-26s ratio %.2f (goal at most 1.20)\n", "send", OursMedian / RefMedian);
+        BenchSupport::PrintGoal("mail window send / curl --upload-file", OursMedian / RefMedian, 1.2);
         State.counters["ratio"] = OursMedian / RefMedian;
     }
     SetMailAuthorities("");

@@ -123,7 +123,7 @@ void BM_FirstHitAgainstFind(benchmark::State& State) {
         const double Ours = BenchSupport::PrintTimes("search thread (start->end notice)", Search);
         const double Theirs = BenchSupport::PrintTimes("find -iname -print -quit (process)", Find);
         const double Ratio = Ours / std::max(Theirs, 0.001);
-        std::printf("search / find %.2f, goal at most 1.2: %s\n", Ratio, Ratio <= 1.2 ? "met" : "NOT met");
+        BenchSupport::PrintGoal("search / find", Ratio, 1.2);
         State.counters["SearchPerFind"] = Ratio;
     } catch (const std::exception& E) {
         State.SkipWithError(E.what());

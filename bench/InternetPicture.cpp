@@ -21,11 +21,11 @@
 #include <benchmark/benchmark.h>
 
 #include <csignal>
-#include <cstdlib>
-#include <exception>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -44,8 +44,11 @@ public:
         Probe.listen(QHostAddress::LocalHost, 0);
         Port = Probe.serverPort();
         Probe.close();
+        const pid_t Parent = getpid();
         FPid = fork();
         if (FPid == 0) {
+            // The server ends with this process however it ends, not only through the destructor.
+            if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != Parent) _exit(127);
             // Its request log would mix with the figures, and the pipe of our output must end with us.
             (void)!freopen("/dev/null", "w", stderr);
             (void)!freopen("/dev/null", "w", stdout);
@@ -94,23 +97,25 @@ void BM_InternetPicture(benchmark::State& State) {
     const std::string Url = Server.Url("big.jpg");
     const std::string Copy = (Dir / "copy.jpg").string();
     TPixImage Image(nullptr);
+    // Why our side failed; empty while it works. A failure ends the benchmark through its normal end.
+    std::string Failure;
     const auto Ours = [&] {
         bool Closed = false;
         Image.OnBitmapDataPathClosed = [&](TObject*) { Closed = true; };
         try {
             Image.SetBitmapDataPath(Url);
         } catch (const std::exception& E) {
-            std::fprintf(stderr, "the download did not start: %s\n", E.what());
-            std::exit(1);
+            Failure = std::string("the download did not start: ") + E.what();
+            return;
         }
         while (!Closed)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-        if (!Image.Bitmap()) std::fprintf(stderr, "no picture arrived\n");
+        if (!Image.Bitmap()) Failure = "no picture arrived (error " + std::to_string(Image.LastError()) + ")";
     };
     const auto Theirs = [&] {
         if (!BenchSupport::RunCommand({"curl", "-s", "-o", Copy, Url}) ||
             !BenchSupport::RunCommand({"vipsheader", Copy}))
-            std::fprintf(stderr, "curl or vipsheader failed\n");
+            Failure = "curl or vipsheader failed";
         fs::remove(Copy);
     };
     for (auto _ : State) {
@@ -118,13 +123,17 @@ void BM_InternetPicture(benchmark::State& State) {
         BenchSupport::TimeMs(Ours);
         BenchSupport::TimeMs(Theirs);
         std::vector<double> O, R;
-        for (int I = 0; I < Repetitions; ++I) {
+        for (int I = 0; I < Repetitions && Failure.empty(); ++I) {
             O.push_back(BenchSupport::TimeMs(Ours));
             R.push_back(BenchSupport::TimeMs(Theirs));
         }
+        if (!Failure.empty()) {
+            State.SkipWithError(Failure.c_str());
+            break;
+        }
         const double OursMedian = BenchSupport::PrintTimes("address to picture", O);
         const double RefMedian = BenchSupport::PrintTimes("curl -o + vipsheader", R);
-        std::printf("%-26s ratio %.2f (goal at most 1.30)\n", "address to picture", OursMedian / RefMedian);
+        BenchSupport::PrintGoal("address to picture / curl + vipsheader", OursMedian / RefMedian, 1.3);
         State.counters["ratio"] = OursMedian / RefMedian;
     }
     fs::remove_all(Dir);

@@ -119,7 +119,7 @@ void BM_JoinClipsAgainstFfmpeg(benchmark::State& State) {
         std::printf("joining two %d-second %s clips into MPEG-4 and MPEG audio in AVI:\n", Seconds, Size.c_str());
         const double Ratio = BenchSupport::PrintTimes("Lumivex clip joiner", Lumivex) /
                              std::max(BenchSupport::PrintTimes("ffmpeg concat filter (process)", Ffmpeg), 1.0);
-        std::printf("joiner / ffmpeg %.2f, goal at most 1.2: %s\n", Ratio, Ratio <= 1.2 ? "met" : "NOT met");
+        BenchSupport::PrintGoal("joiner / ffmpeg", Ratio, 1.2);
         State.counters["JoinerPerFfmpeg"] = Ratio;
     } catch (const std::exception& E) {
         State.SkipWithError(E.what());

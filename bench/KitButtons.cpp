@@ -118,8 +118,8 @@ void BM_KitButtonsAgainstQtButtons(benchmark::State& State) {
         const double Ratio = BenchSupport::PrintTimes("Kit speed + push buttons", KitTimes) /
                              BenchSupport::PrintTimes("QToolButton + QPushButton", QtTimes);
         const int Lists = KitGlyphCache() ? KitGlyphCache()->ListCount() : 0;
-        std::printf("ours / Qt (medians) %.3f, goal at most 1.5: %s; glyph lists in the cache: %d\n", Ratio,
-                    Ratio <= 1.5 ? "met" : "NOT met", Lists);
+        std::printf("glyph lists in the cache: %d\n", Lists);
+        BenchSupport::PrintGoal("ours / Qt (medians)", Ratio, 1.5);
         State.counters["KitPerQt"] = Ratio;
         State.counters["GlyphLists"] = Lists;
     }

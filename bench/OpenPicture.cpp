@@ -120,7 +120,7 @@ void BM_OpenPictureAgainstDjpeg(benchmark::State& State) {
         const double OpenMedian = BenchSupport::PrintTimes("Lumivex open", Open);
         if (!Compare) continue;
         const double Ratio = OpenMedian / BenchSupport::PrintTimes("djpeg", Decode);
-        std::printf("open / djpeg (medians) %.2f, goal at most 1.3: %s\n", Ratio, Ratio <= 1.3 ? "met" : "NOT met");
+        BenchSupport::PrintGoal("open / djpeg (medians)", Ratio, 1.3);
         State.counters["OpenPerDjpeg"] = Ratio;
     } catch (const std::exception& E) {
         State.SkipWithError(E.what());

@@ -75,7 +75,7 @@ void BM_AlbumThumbnailsAgainstVips(benchmark::State& State) {
         const double Median = BenchSupport::PrintTimes("Lumivex album view", Mine);
         if (!Compare) continue;
         const double Ratio = Median / BenchSupport::PrintTimes("vipsthumbnail", Theirs);
-        std::printf("Lumivex / vipsthumbnail (medians) %.2f, goal at most 1: %s\n", Ratio, Ratio <= 1 ? "met" : "NOT met");
+        BenchSupport::PrintGoal("Lumivex / vipsthumbnail (medians)", Ratio, 1);
         State.counters["PerVips"] = Ratio;
     } catch (const std::exception& E) {
         State.SkipWithError(E.what());

@@ -134,7 +134,7 @@ void BM_OrganizerLoadAgainstQtTreeView(benchmark::State& State) {
         std::printf("%d lists x %d entries:\n", Lists, EntriesPerList);
         const double Ratio =
             BenchSupport::PrintTimes("Lumivex LoadOrganizer", Mine) / BenchSupport::PrintTimes("Qt QTreeView", Theirs);
-        std::printf("Lumivex / Qt (medians) %.2f, goal at most 1.5: %s\n", Ratio, Ratio <= 1.5 ? "met" : "NOT met");
+        BenchSupport::PrintGoal("Lumivex / Qt (medians)", Ratio, 1.5);
         State.counters["PerQt"] = Ratio;
     } catch (const std::exception& E) {
         State.SkipWithError(E.what());

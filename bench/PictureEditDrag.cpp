@@ -104,8 +104,8 @@ void BM_DragAreaAgainstRepaint(benchmark::State& State) {
         const double Ratio = BenchSupport::PrintTimes("move frame", Moves) /
                              BenchSupport::PrintTimes("full repaint", Repaints);
         const double Longest = *std::max_element(Moves.begin(), Moves.end());
-        std::printf("move / repaint (medians) %.2f; longest move frame %.2f ms, goal under 16.7 ms: %s\n",
-                    Ratio, Longest, Longest < 16.7 ? "met" : "NOT met");
+        BenchSupport::PrintGoal("move / repaint (medians)", Ratio, 0);
+        BenchSupport::PrintGoal("longest move frame, ms", Longest, 16.7);
         State.counters["LongestMoveMs"] = Longest;
         State.counters["MovePerRepaint"] = Ratio;
     }

@@ -212,10 +212,7 @@ int main(int argc, char** argv) {
             const double Mine = BenchSupport::PrintTimes("lumivex invert + median 3x3 on the area", Lumivex);
             if (HasConvert) {
                 const double Theirs = BenchSupport::PrintTimes("convert negate + median 3x3, mask composite", Tool);
-                const double Ratio = Mine / Theirs;
-                std::printf("lumivex / convert %.2f (goal at most 0.5)\n", Ratio);
-                // The quick mode only proves that the comparison still runs.
-                if (Ratio > 0.5 && !BenchSupport::Quick()) Result = 2;
+                BenchSupport::PrintGoal("lumivex / convert", Mine / Theirs, 0.5);
             } else {
                 std::printf("%s is missing: no comparison\n", Convert.c_str());
             }
@@ -224,7 +221,7 @@ int main(int argc, char** argv) {
     Pix_FreeBitmap(&Picture);
     std::error_code E;
     fs::remove_all(Dir, E);
-    // No benchmark is registered: this ends the Qt application while the framework still stands.
-    const int Ended = BenchSupport::RunBenchmarks(1, argv);
-    return Result ? Result : Ended;
+    // The Qt application ends while the framework still stands.
+    BenchSupport::EndQtApplication();
+    return Result;
 }

@@ -146,7 +146,7 @@ void BM_HalvePictureAgainstVips(benchmark::State& State) {
                                  BenchSupport::PrintTimes("vips copy (process)", Copy);
         const double Ratio = CommandMedian / std::max(Operation, 1.0);
         std::printf("vips resize alone (difference of medians) %.1f ms\n", Operation);
-        std::printf("command / vips %.2f, goal at most 1.5: %s\n", Ratio, Ratio <= 1.5 ? "met" : "NOT met");
+        BenchSupport::PrintGoal("command / vips", Ratio, 1.5);
         State.counters["CommandPerVips"] = Ratio;
     } catch (const std::exception& E) {
         State.SkipWithError(E.what());

@@ -138,9 +138,9 @@ void BM_PlaybackAgainstGiflib(benchmark::State& State) {
         const double GifMs = BenchSupport::PrintTimes("giflib decode", G);
         const double ComposeMs = BenchSupport::PrintTimes("compose only", C);
         const double Ratio = EngineMs / GifMs;
-        std::printf("%d frames of %d x %d: load + compose / giflib (medians) %.2f, goal at most 1.5: %s; "
-                    "compose only / giflib %.2f\n",
-                    Frames, Width, Height, Ratio, Ratio <= 1.5 ? "met" : "NOT met", ComposeMs / GifMs);
+        std::printf("%d frames of %d x %d\n", Frames, Width, Height);
+        BenchSupport::PrintGoal("load + compose / giflib (medians)", Ratio, 1.5);
+        BenchSupport::PrintGoal("compose only / giflib (medians)", ComposeMs / GifMs, 0);
         State.counters["ratio"] = Ratio;
     }
     std::error_code Ec;

@@ -74,7 +74,7 @@ void BM_FolderThumbnails(benchmark::State& State) {
         const double PM = BenchSupport::PrintTimes("engine", P);
         if (!Compare) continue;
         const double RM = BenchSupport::PrintTimes("vipsthumbnail", R);
-        std::printf("engine is %.2f x as fast as vipsthumbnail (goal at least 1.5)\n", RM / PM);
+        BenchSupport::PrintGoal("vipsthumbnail / engine (medians)", RM / PM, 1.5, false);
         State.counters["speedup"] = RM / PM;
     }
 }

@@ -137,7 +137,7 @@ void BM_ImgListFillAndScrollAgainstQListView(benchmark::State& State) {
                     ViewPages);
         const double Ratio =
             BenchSupport::PrintTimes("image list", ListTimes) / BenchSupport::PrintTimes("QListView", ViewTimes);
-        std::printf("image list / QListView (medians) %.3f, goal at most 2: %s\n", Ratio, Ratio <= 2 ? "met" : "NOT met");
+        BenchSupport::PrintGoal("image list / QListView (medians)", Ratio, 2);
         State.counters["ListPerView"] = Ratio;
     }
     delete List;

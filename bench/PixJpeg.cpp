@@ -135,8 +135,9 @@ void Compare(benchmark::State& State, const char* What, const char* RefName, dou
     std::sort(R.begin(), R.end());
     const double Ratio = P[Repetitions / 2] / R[Repetitions / 2];
     std::printf("%-11s min %7.1f  median %7.1f  max %7.1f ms | %-10s min %7.1f  median %7.1f  max %7.1f ms | "
-                "ratio %.2f (goal %.2f)\n",
-                What, P.front(), P[Repetitions / 2], P.back(), RefName, R.front(), R[Repetitions / 2], R.back(), Ratio, Goal);
+                "ratio %.2f\n",
+                What, P.front(), P[Repetitions / 2], P.back(), RefName, R.front(), R[Repetitions / 2], R.back(), Ratio);
+    BenchSupport::PrintGoal(std::string(What) + " / " + RefName, Ratio, Goal);
     State.counters["pix_median_ms"] = P[Repetitions / 2];
     State.counters["ref_median_ms"] = R[Repetitions / 2];
     State.counters["ratio"] = Ratio;

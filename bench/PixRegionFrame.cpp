@@ -74,8 +74,8 @@ void BM_MarchingFrameAgainstRepaint(benchmark::State& State) {
             Steps.push_back(BenchSupport::TimeMs(Step));
         }
         const double Ratio = BenchSupport::PrintTimes("frame step", Steps) / BenchSupport::PrintTimes("repaint", Repaints);
-        std::printf("first step (outline built) %.3f ms; step / repaint (medians) %.3f, goal at most 0.2: %s\n", First,
-                    Ratio, Ratio <= 0.2 ? "met" : "NOT met");
+        std::printf("first step (outline built) %.3f ms\n", First);
+        BenchSupport::PrintGoal("step / repaint (medians)", Ratio, 0.2);
         State.counters["StepPerRepaint"] = Ratio;
     }
     DeleteDC(DC);

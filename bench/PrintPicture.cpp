@@ -82,7 +82,7 @@ void BM_PrintPictureAgainstConvert(benchmark::State& State) {
                 std::to_string(Box.Top),
             Theirs};
         std::vector<double> Program, Magick;
-        Compare = BenchSupport::TimeAgainstPdfConvert(Repetitions, Print, Convert, Compare, Program, Magick);
+        Compare = BenchSupport::TimeAgainstPdfConvert(Repetitions, Print, {Convert}, Compare, Program, Magick);
         std::printf("printing a %d x %d picture into a %d x %d PDF page at %d dpi (box %d x %d):\n", Width, Height,
                     PageW, PageH, Dpi, Box.Width(), Box.Height());
         const double Median = BenchSupport::PrintTimes("preview and print (show->file)", Program);
@@ -90,7 +90,7 @@ void BM_PrintPictureAgainstConvert(benchmark::State& State) {
         if (!Compare) continue;
         const double Theirs = BenchSupport::PrintTimes("convert to PDF (process)", Magick);
         const double Ratio = Median / std::max(Theirs, 1.0);
-        std::printf("program / convert %.2f, goal at most 1: %s\n", Ratio, Ratio <= 1.0 ? "met" : "NOT met");
+        BenchSupport::PrintGoal("program / convert", Ratio, 1);
         State.counters["ProgramPerConvert"] = Ratio;
     } catch (const std::exception& E) {
         PrintImg1 = nullptr;

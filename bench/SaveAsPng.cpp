@@ -124,7 +124,7 @@ void BM_SaveAsPngAgainstVips(benchmark::State& State) {
         std::printf("PNG sizes: Lumivex %ju bytes, vips %ju bytes\n", std::uintmax_t(std::filesystem::file_size(Window.Out)),
                     std::uintmax_t(std::filesystem::file_size(VipsOut)));
         const double Ratio = CommandMedian / std::max(VipsMedian, 1.0);
-        std::printf("command / vips %.2f, goal at most 1.2: %s\n", Ratio, Ratio <= 1.2 ? "met" : "NOT met");
+        BenchSupport::PrintGoal("command / vips", Ratio, 1.2);
         State.counters["CommandPerVips"] = Ratio;
     } catch (const std::exception& E) {
         State.SkipWithError(E.what());

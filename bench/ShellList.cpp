@@ -125,9 +125,11 @@ void BM_ShellList_AgainstLs(benchmark::State& State) {
     Print("list: first screen", F);
     Print("list: all items in", A);
     Print("list: longest stall", S);
-    std::printf("  first screen / ls = %.2f (goal <= 2), all in / ls = %.2f (goal <= 3), "
-                "longest stall %.1f ms (goal <= 50)\n\n",
-                F.Median / L.Median, A.Median / L.Median, S.Max);
+    const std::string Files = std::to_string(Count) + " files: ";
+    BenchSupport::PrintGoal(Files + "first screen / ls", F.Median / L.Median, 2);
+    BenchSupport::PrintGoal(Files + "all in / ls", A.Median / L.Median, 3);
+    BenchSupport::PrintGoal(Files + "longest stall, ms", S.Max, 50);
+    std::printf("\n");
     State.counters["first_screen_ratio"] = F.Median / L.Median;
     State.counters["all_in_ratio"] = A.Median / L.Median;
     State.counters["max_stall_ms"] = S.Max;

@@ -131,7 +131,7 @@ void BM_TickToPaintedPictureAgainstVipsThumbnail(benchmark::State& State) {
         const double TickMedian = BenchSupport::PrintTimes("Lumivex tick", Tick);
         if (Compare) {
             const double VipsMedian = BenchSupport::PrintTimes("vipsthumbnail", Vips);
-            std::printf("ratio of the medians: %.2f (goal: at most 1.5)\n", TickMedian / VipsMedian);
+            BenchSupport::PrintGoal("tick / vipsthumbnail (medians)", TickMedian / VipsMedian, 1.5);
         }
     } catch (const std::exception& E) {
         State.SkipWithError(E.what());
@@ -173,8 +173,8 @@ void BM_EffectStepAgainstDrawImage(benchmark::State& State) {
         const double DrawMedian = BenchSupport::PrintTimes("QPainter::drawImage", Draws);
         double Longest = 0;
         for (double S : Steps) Longest = std::max(Longest, S);
-        std::printf("ratio of the medians: %.2f (goal: at most 2); longest step %.2f ms (goal: under 16.7)\n",
-                    StepMedian / DrawMedian, Longest);
+        BenchSupport::PrintGoal("effect step / drawImage (medians)", StepMedian / DrawMedian, 2);
+        BenchSupport::PrintGoal("longest effect step, ms", Longest, 16.7);
     } catch (const std::exception& E) {
         State.SkipWithError(E.what());
     }

@@ -115,7 +115,7 @@ void BM_AddAllAgainstPlainTreeView(benchmark::State& State) {
         const double Ours = BenchSupport::PrintTimes("Add All (press->painted)", Lumivex);
         const double Theirs = BenchSupport::PrintTimes("plain QTreeView fill", Plain);
         const double Ratio = Ours / std::max(Theirs, 0.001);
-        std::printf("Add All / plain %.2f, goal at most 2: %s\n", Ratio, Ratio <= 2 ? "met" : "NOT met");
+        BenchSupport::PrintGoal("Add All / plain", Ratio, 2);
         State.counters["AddAllPerPlain"] = Ratio;
         std::filesystem::remove_all(Temp);
     } catch (const std::exception& E) {

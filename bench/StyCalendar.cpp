@@ -64,8 +64,7 @@ void BM_CalendarMonthSwitchAgainstQCalendarWidget(benchmark::State& State) {
         }
         const double Mine = BenchSupport::PrintTimes("calendar month switches", OurTimes);
         const double Ratio = Mine / BenchSupport::PrintTimes("QCalendarWidget month switches", TheirTimes);
-        std::printf("calendar / QCalendarWidget (medians) %.3f, goal at most 2: %s\n", Ratio,
-                    Ratio <= 2 ? "met" : "NOT met");
+        BenchSupport::PrintGoal("calendar / QCalendarWidget (medians)", Ratio, 2);
         State.counters["Ratio"] = Ratio;
     }
 }

@@ -106,7 +106,7 @@ void BM_StyledDropDownAgainstQMenu(benchmark::State& State) {
         const double Framework = BenchSupport::PrintTimes("framework drop-down", UnstyledTimes);
         const double Ratio = Styled / BenchSupport::PrintTimes("QMenu", TheirTimes);
         std::printf("styled / framework's plain drop-down (medians) %.3f\n", Styled / Framework);
-        std::printf("styled / QMenu (medians) %.3f, goal at most 2: %s\n", Ratio, Ratio <= 2 ? "met" : "NOT met");
+        BenchSupport::PrintGoal("styled / QMenu (medians)", Ratio, 2);
         State.counters["Ratio"] = Ratio;
     }
 }

@@ -109,7 +109,7 @@ void BM_PageSwitchAgainstQTabWidget(benchmark::State& State) {
         std::printf("painted per switch %lld px: the new page %lld + %lld around it (control %lld)\n",
                     static_cast<long long>(PerSwitch), static_cast<long long>(Page),
                     static_cast<long long>(PerSwitch - Page), static_cast<long long>(Control));
-        std::printf("styled / QTabWidget (medians) %.3f, goal at most 2: %s\n", Ratio, Ratio <= 2 ? "met" : "NOT met");
+        BenchSupport::PrintGoal("styled / QTabWidget (medians)", Ratio, 2);
         State.counters["Ratio"] = Ratio;
         State.counters["PaintedPerSwitch"] = static_cast<double>(PerSwitch);
     }

@@ -144,12 +144,11 @@ void BM_ThumbnailsPageAgainstVips(benchmark::State& State) {
                     Input.Width, Input.Height, Input.Threads, Window.FirstScreen());
         const double FirstMedian = BenchSupport::PrintTimes("first screen", First);
         BenchSupport::PrintTimes("whole page", All);
-        std::printf("longest GUI stall %.1f ms, goal at most 100: %s\n", Stall, Stall <= 100 ? "met" : "NOT met");
+        BenchSupport::PrintGoal("longest GUI stall, ms", Stall, 100);
         State.counters["LongestStallMs"] = Stall;
         if (!Compare) continue;
         const double Ratio = FirstMedian / BenchSupport::PrintTimes("vipsthumbnail, all", Reference);
-        std::printf("first screen / vipsthumbnail (medians) %.2f, goal at most 0.5: %s\n", Ratio,
-                    Ratio <= 0.5 ? "met" : "NOT met");
+        BenchSupport::PrintGoal("first screen / vipsthumbnail (medians)", Ratio, 0.5);
         State.counters["FirstScreenPerVips"] = Ratio;
     } catch (const std::exception& E) {
         State.SkipWithError(E.what());

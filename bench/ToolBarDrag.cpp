@@ -115,8 +115,7 @@ void BM_ToolBarDragAgainstQToolBar(benchmark::State& State) {
         std::printf("times per mouse move / area change:\n");
         const double Ratio =
             BenchSupport::PrintTimes("toolbar drag", DragTimes) / BenchSupport::PrintTimes("QToolBar move", QtTimes);
-        std::printf("toolbar drag / QToolBar move (medians) %.3f, goal at most 2: %s\n", Ratio,
-                    Ratio <= 2 ? "met" : "NOT met");
+        BenchSupport::PrintGoal("toolbar drag / QToolBar move (medians)", Ratio, 2);
         State.counters["DragPerQt"] = Ratio;
     }
 }

@@ -93,7 +93,7 @@ void BM_TrackBarDragAgainstQSlider(benchmark::State& State) {
         const double Painted = double(BarArea) / (double(Rounds) * Steps);
         std::printf("track bar repaints %.0f of %d pixels per step; QSlider repaints all %d\n", Painted,
                     Width * Height, Width * Height);
-        std::printf("track bar / QSlider (medians) %.3f, goal at most 2: %s\n", Ratio, Ratio <= 2 ? "met" : "NOT met");
+        BenchSupport::PrintGoal("track bar / QSlider (medians)", Ratio, 2);
         State.counters["BarPerSlider"] = Ratio;
     }
 }

@@ -64,7 +64,10 @@ endfunction()
 function(lumivex_test name)
   cmake_parse_arguments(ARG "QT" "MAIN" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(${name} ${srcs} ${ARG_MAIN})
+  # Lets ThreadSanitizer builds start child processes (see the file); empty in other builds.
+  set(clone ${CMAKE_SOURCE_DIR}/tests/support/ThreadCheckClone.cpp)
+  set_source_files_properties(${clone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  add_executable(${name} ${srcs} ${ARG_MAIN} ${clone})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE ${LUMIVEX_TEST_DRIVER_FLAGS})
   if(ARG_QT)
@@ -83,7 +86,7 @@ function(lumivex_test name)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=${leaks}:halt_on_error=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
-    TIMEOUT 600)
+    TIMEOUT ${LUMIVEX_TEST_TIMEOUT})
 endfunction()
 
 # lumivex_soname(<var> <library file>)

@@ -48,6 +48,17 @@ double PrintTimes(const char* Name, std::vector<double> Times) {
     return Median;
 }
 
+bool PrintGoal(const std::string& What, double Value, double Goal, bool AtMost) {
+    const bool Met = Goal == 0 || (AtMost ? Value <= Goal : Value >= Goal);
+    if (Goal == 0)
+        std::printf("goal: %s %.3f (none): -\n", What.c_str(), Value);
+    else
+        std::printf("goal: %s %.3f (%s %.2f): %s\n", What.c_str(), Value, AtMost ? "at most" : "at least", Goal,
+                    Met ? "met" : "NOT met");
+    std::fflush(stdout);
+    return Met;
+}
+
 void CompareMedians(benchmark::State& State, const char* What, const char* RefName, double Goal, int Repetitions,
                     const std::function<double()>& Ours, const std::function<double()>& Ref,
                     const std::function<void()>& Clean) {
@@ -61,11 +72,13 @@ void CompareMedians(benchmark::State& State, const char* What, const char* RefNa
     for (int I = 0; I < Repetitions; ++I) {
         O.push_back(Run(Ours));
         R.push_back(Run(Ref));
+        std::printf("  %d of %d: %s %.1f ms, %s %.1f ms\n", I + 1, Repetitions, What, O.back(), RefName, R.back());
+        std::fflush(stdout);
     }
     Clean();
     const double OursMedian = PrintTimes(What, O);
     const double RefMedian = PrintTimes(RefName, R);
-    std::printf("%-26s ratio %.2f (goal at most %.2f)\n", What, OursMedian / RefMedian, Goal);
+    PrintGoal(std::string(What) + " / " + RefName, OursMedian / RefMedian, Goal);
     State.counters["ours_median_ms"] = OursMedian;
     State.counters["ref_median_ms"] = RefMedian;
     State.counters["ratio"] = OursMedian / RefMedian;
@@ -100,9 +113,11 @@ int RunBenchmarks(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(Count, Args.data())) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    App.reset();
+    EndQtApplication();
     return 0;
 }
+
+void EndQtApplication() { App.reset(); }
 
 }  // namespace BenchSupport
 

@@ -31,6 +31,8 @@ void EnsureQtApplication();
 // Runs the registered benchmarks (with the quick mode's short run when it is on), then destroys
 // the Qt application. A benchmark with a main of its own ends it with this.
 int RunBenchmarks(int argc, char** argv);
+// Destroys the Qt application; a main of its own that registers no benchmark ends with this.
+void EndQtApplication();
 
 // The time Work takes, in milliseconds.
 double TimeMs(const std::function<void()>& Work);
@@ -38,9 +40,15 @@ double TimeMs(const std::function<void()>& Work);
 double MsSince(std::chrono::steady_clock::time_point Start);
 // Prints "Name min .. median .. max .." of the times (ms); returns the median.
 double PrintTimes(const char* Name, std::vector<double> Times);
+// Prints Value against its goal on one line of a fixed form, which bench/table.sh reads:
+// "goal: What Value (at most Goal): met" ("at least" when not AtMost; "NOT met" when missed), or
+// "goal: What Value (none): -" when Goal is 0 (a figure that has no goal of its own). Answers
+// whether the goal is met.
+bool PrintGoal(const std::string& What, double Value, double Goal, bool AtMost = true);
 // Runs Ours and Ref in turn, Repetitions times after a warm-up of each, with Clean before every
-// run; each run answers its own time in ms. Prints both sides' times and the ratio of their
-// medians against Goal, and keeps the medians and the ratio as State's counters.
+// run; each run answers its own time in ms, and each repetition's two times are printed as they
+// come. Prints both sides' times and the ratio of their medians against Goal (PrintGoal), and
+// keeps the medians and the ratio as State's counters.
 void CompareMedians(benchmark::State& State, const char* What, const char* RefName, double Goal, int Repetitions,
                     const std::function<double()>& Ours, const std::function<double()>& Ref,
                     const std::function<void()>& Clean);

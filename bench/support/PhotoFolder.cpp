@@ -120,20 +120,25 @@ bool RunCommand(const std::vector<std::string>& Args, std::string* Output, const
     return EndedWell(Pid);
 }
 
-bool TimeAgainstPdfConvert(int Repetitions, const std::function<double()>& Ours, std::vector<std::string> Convert,
-                           bool Compare, std::vector<double>& OursTimes, std::vector<double>& ConvertTimes) {
+bool TimeAgainstPdfConvert(int Repetitions, const std::function<double()>& Ours,
+                           std::vector<std::vector<std::string>> Commands, bool Compare,
+                           std::vector<double>& OursTimes, std::vector<double>& ConvertTimes) {
     // ImageMagick's own PDF writer under its PDF/A name: Debian's policy forbids only the coder
     // named PDF, and the page written is a PDF of the same size.
-    if (!Convert.empty()) Convert.back() = "PDFA:" + Convert.back();
-    if (Compare && !RunCommand(Convert)) {
-        std::printf("convert cannot write the PDF file here (see its words above): the comparison is skipped\n");
+    for (std::vector<std::string>& Command : Commands)
+        if (Command.size() > 1 && Command.front() == "convert") Command.back() = "PDFA:" + Command.back();
+    const auto RunAll = [&] {
+        return std::all_of(Commands.begin(), Commands.end(), [](const auto& Command) { return RunCommand(Command); });
+    };
+    if (Compare && !RunAll()) {
+        std::printf("the reference cannot write its PDF file here (see its words above): the comparison is skipped\n");
         Compare = false;
     }
     for (int I = 0; I < Repetitions; ++I) {
         OursTimes.push_back(Ours());
         if (Compare)
             ConvertTimes.push_back(TimeMs([&] {
-                if (!RunCommand(Convert)) throw std::runtime_error("convert failed");
+                if (!RunAll()) throw std::runtime_error("the reference failed");
             }));
     }
     return Compare;

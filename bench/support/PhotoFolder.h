@@ -25,14 +25,15 @@ bool HaveProgram(const char* Program);
 // True when it ended with status 0.
 bool RunCommand(const std::vector<std::string>& Args, std::string* Output = nullptr,
                 const std::vector<std::string>& Environment = {});
-// Times Ours (warmed up by the caller; it answers its own time in ms) and the ImageMagick command
-// Convert, whose last argument names the PDF file it writes, in turn, Repetitions times after a
-// warm-up of Convert. The file is written through the coder name PDFA:, ImageMagick's PDF writer,
-// which Debian's security policy leaves allowed (it forbids the name PDF only). When Compare is
-// false, or Convert cannot write the file here (which is said), only Ours is timed. The answer says
-// whether Convert was.
-bool TimeAgainstPdfConvert(int Repetitions, const std::function<double()>& Ours, std::vector<std::string> Convert,
-                           bool Compare, std::vector<double>& OursTimes, std::vector<double>& ConvertTimes);
+// Times Ours (warmed up by the caller; it answers its own time in ms) and the reference
+// Commands, run one after another, in turn, Repetitions times after a warm-up of the reference.
+// Every ImageMagick `convert` among them names the PDF file it writes last; the file is written
+// through the coder name PDFA:, ImageMagick's PDF writer, which Debian's security policy leaves
+// allowed (it forbids the name PDF only). When Compare is false, or the reference cannot run here
+// (which is said), only Ours is timed. The answer says whether the reference was.
+bool TimeAgainstPdfConvert(int Repetitions, const std::function<double()>& Ours,
+                           std::vector<std::vector<std::string>> Commands, bool Compare,
+                           std::vector<double>& OursTimes, std::vector<double>& ConvertTimes);
 
 // A scratch folder holding Files JPEGs of Width x Height at the default quality, named
 // "photo0000.jpg", "photo0001.jpg", ... Photo-like pictures (shading at several scales, hard

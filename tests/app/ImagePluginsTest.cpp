@@ -36,12 +36,16 @@ TEST(ImagePlugins, IconsAndPicturesMadeMeanwhileAreWhole) {
                 "\x04\x41\x0c\x70\x16\x00\x55\xa0\x08\x35\xae\xdb\xca\x19\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42"
                 "\x60\x82",
                 73);
-            const std::jthread Loader = LoadImagePluginsAhead();
-            const QIcon Folder = QFileIconProvider().icon(QAbstractFileIconProvider::Folder);
-            QBuffer In(&Png);
-            const QImage Read = QImageReader(&In).read();
-            const bool Whole = !Folder.availableSizes().isEmpty() && Read.size() == QSize(3, 2) &&
-                               Read.pixelColor(2, 1) == QColor(200, 100, 50);
+            bool Whole;
+            {
+                // The worker is joined before the exit, which runs no destructor of this scope.
+                const std::jthread Loader = LoadImagePluginsAhead();
+                const QIcon Folder = QFileIconProvider().icon(QAbstractFileIconProvider::Folder);
+                QBuffer In(&Png);
+                const QImage Read = QImageReader(&In).read();
+                Whole = !Folder.availableSizes().isEmpty() && Read.size() == QSize(3, 2) &&
+                        Read.pixelColor(2, 1) == QColor(200, 100, 50);
+            }
             std::exit(Whole ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

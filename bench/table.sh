@@ -1,0 +1,57 @@
+#!/bin/bash
+# Runs every benchmark of a release build and prints one table of what they compare: benchmark,
+# figure, its value (a ratio of medians unless the figure names another unit), goal and whether
+# it is met. The figures and goals are the benchmarks' own "goal:" lines (BenchSupport::PrintGoal).
+# A benchmark that fails, or ends without a figure, has a row saying so.
+#
+# Usage: bench/table.sh [build folder, default build/release]
+# LUMIVEX_BENCH_QUICK=1 runs the quick mode (small inputs, one repetition: it proves that every
+# benchmark runs to its comparison; its figures say nothing of speed). Each benchmark's whole
+# output is kept in <build folder>/bench/logs/<benchmark>.log. The exit status is 1 when a
+# benchmark failed, 0 otherwise (a missed goal is a row of the table, not a failure).
+set -u
+
+Build=${1:-build/release}
+Logs="$Build/bench/logs"
+mkdir -p "$Logs"
+shopt -s nullglob
+Benchmarks=("$Build"/bench/bench_*)
+if [ ${#Benchmarks[@]} -eq 0 ]; then
+    echo "no benchmarks in $Build/bench: build them first (cmake --preset release && cmake --build --preset release)" >&2
+    exit 1
+fi
+
+Rows=()
+Failed=0
+for Exe in "${Benchmarks[@]}"; do
+    [ -f "$Exe" ] && [ -x "$Exe" ] || continue
+    Name=${Exe##*/bench_}
+    Log="$Logs/$Name.log"
+    echo "running $Name ..." >&2
+    Start=$SECONDS
+    QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$Exe" >"$Log" 2>&1
+    Status=$?
+    echo "  $Name: exit status $Status after $((SECONDS - Start)) s" >&2
+    Figures=$(sed -n 's/^goal: \(.*\) \([0-9.]*\) (\(.*\)): \(.*\)$/\1\t\2\t\3\t\4/p' "$Log")
+    if [ -n "$Figures" ]; then
+        while IFS= read -r Figure; do Rows+=("$Name	$Figure"); done <<<"$Figures"
+    fi
+    Error=$(sed -n "s/.*ERROR OCCURRED: '\(.*\)'.*/\1/p" "$Log" | head -n 1)
+    if [ "$Status" -ne 0 ] || [ -n "$Error" ]; then
+        Failed=1
+        Rows+=("$Name	${Error:-failed}	-	-	exit status $Status, see $Log")
+    elif [ -z "$Figures" ]; then
+        Rows+=("$Name	(no figure with a goal)	-	-	-")
+    fi
+done
+
+echo
+printf '%-20s %-52s %9s  %-14s %s\n' benchmark figure ratio goal met
+printf '%s\n' "${Rows[@]}" | while IFS=$'\t' read -r Name What Value Goal Met; do
+    printf '%-20s %-52s %9s  %-14s %s\n' "$Name" "$What" "$Value" "$Goal" "$Met"
+done
+Goals=$(printf '%s\n' "${Rows[@]}" | awk -F'\t' '$5 == "met" || $5 == "NOT met"' | wc -l)
+Met=$(printf '%s\n' "${Rows[@]}" | awk -F'\t' '$5 == "met"' | wc -l)
+echo
+echo "${#Benchmarks[@]} benchmarks; goals met: $Met of $Goals"
+exit "$Failed"
