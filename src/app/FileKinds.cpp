@@ -10,9 +10,60 @@ constexpr std::string_view PictureExts[] = {
     "JBG", "RAS", "WPG", "PCT", "CLP", "XWD", "FLC", "ANI", "SGI", "ICA", "CAL", "MAC", "IMG",
     "MSP", "GIF", "ABC", "AFP", "CRW", "XBM", "FIT", "PTK", "SCT", "SFF", "SMP", "WFX", "RAW"};
 
-constexpr std::string_view MediaExts[] = {
-    "WAV", "SND", "AU",  "AIF", "AIFC", "AIFF", "MID", "RMI", "MP3", "M3U", "AVI", "MPG", "MPEG",
-    "MOV", "ASX", "ASF", "QT",  "WMA",  "WMV",  "MPE", "M1V", "MP2", "CDA", "DIVX", "VOB"};
+// The browsing filters a media kind is listed in.
+enum TMediaFilter : unsigned {
+    mfNone = 0,
+    mfAudioVideo = 1,  // "Audio-Video (...)"
+    mfMusic = 2,       // "Music Files (...)"
+    mfMultiMedia = 4,  // "All MultiMedia Files"
+};
+
+struct TMediaKind {
+    std::string_view Extension;
+    bool Audio;  // sound only; the others are shown in the player's window
+    unsigned Filters;
+};
+
+// The one list of the media kinds: opening (the Multimedia page), the browsing filters, play
+// lists, the slide show's music, distribution and the desktop entry's MIME types all read it.
+constexpr TMediaKind MediaKinds[] = {
+    {"WAV", true, mfMultiMedia},
+    {"SND", true, mfNone},
+    {"AU", true, mfNone},
+    {"AIF", true, mfNone},
+    {"AIFC", true, mfNone},
+    {"AIFF", true, mfNone},
+    {"MID", true, mfMusic | mfMultiMedia},
+    {"RMI", true, mfMusic | mfMultiMedia},
+    {"MP3", true, mfMusic | mfMultiMedia},
+    {"M3U", true, mfMusic},
+    {"AVI", false, mfAudioVideo | mfMultiMedia},
+    {"MPG", false, mfAudioVideo | mfMultiMedia},
+    {"MPEG", false, mfAudioVideo | mfMultiMedia},
+    {"MOV", false, mfAudioVideo | mfMultiMedia},
+    {"ASX", false, mfAudioVideo},
+    {"ASF", false, mfAudioVideo},
+    {"QT", false, mfNone},
+    {"WMA", false, mfMusic},
+    {"WMV", false, mfAudioVideo},
+    {"MPE", false, mfNone},
+    {"M1V", false, mfNone},
+    {"MP2", false, mfAudioVideo},
+    {"CDA", false, mfNone},
+    {"DIVX", false, mfNone},
+    {"VOB", false, mfNone},
+    {"MP4", false, mfAudioVideo | mfMultiMedia},
+    {"M4V", false, mfAudioVideo | mfMultiMedia},
+    {"MKV", false, mfAudioVideo | mfMultiMedia},
+    {"WEBM", false, mfAudioVideo | mfMultiMedia},
+    {"OGV", false, mfAudioVideo | mfMultiMedia},
+    {"OGG", true, mfMusic | mfMultiMedia},
+    {"OPUS", true, mfMusic | mfMultiMedia},
+    {"FLAC", true, mfMusic | mfMultiMedia},
+    {"M4A", true, mfMusic | mfMultiMedia},
+    {"AAC", true, mfMusic | mfMultiMedia},
+};
+static_assert(std::size(MediaKinds) <= TextExtFirst - MediaExtFirst);
 
 constexpr std::string_view TextExts[] = {
     "TXT", "RTF", "INI", "LOG", "BAT", "BAK",  "DOS", "SYS",   "WRI", "LST", "URL", "MSG",
@@ -21,6 +72,8 @@ constexpr std::string_view TextExts[] = {
 struct TFilter {
     std::string_view Caption;
     std::string_view Pattern;
+    // The media kinds listed after Pattern.
+    unsigned Media = mfNone;
 };
 
 constexpr TFilter Filters[FilterCount] = {
@@ -52,8 +105,8 @@ constexpr TFilter Filters[FilterCount] = {
     {"Silicon Graphics Image (SGI)", "*.SGI"},
     {"Wave Files (WAV)", "*.SND;*.WAV"},
     {"MIDI Files (MID, RMI)", "*.MID;*.RMI"},
-    {"Audio-Video (AVI, MPG, MPEG, MOV, ASF,WMV,WMA)", "*.AVI;*.MPG;*.MPEG;*.MOV;*.ASF;*.ASX;*.WMV;*.MP2"},
-    {"Music Files (MP3)", "*.MID;*.RMI;*.MP3;*.M3U;*.WMA"},
+    {"Audio-Video (AVI, MPG, MPEG, MOV, ASF,WMV,WMA)", "", mfAudioVideo},
+    {"Music Files (MP3)", "", mfMusic},
     {"Miscellaneous 1 bit (MAC,IMG,MSP,ICA,CAL) ", "*.MAC;*.IMG;*.MSP;*.ICA;*.CAL"},
     {"All Picture Files",
      "*.JPG;*.JPE;*.JPEG;*.CMP;*.TIFF;*.TIF;*.GIF;*.MPT;*.BMP;*.ICO;*.CUR;*.PCX;*.DCX;*.PCD;*.FPX;"
@@ -63,7 +116,8 @@ constexpr TFilter Filters[FilterCount] = {
     {"All MultiMedia Files",
      "*.JPG;*.JPE;*.JPEG;*.CMP;*.TIF;*.MPT;*.BMP;*.ICO;*.CUR;*.PCX;*.DCX;*.PCD;*.FPX;*.DIC;*.WMF;"
      "*.EMF;*.FAX;*.AWD;*.XPM;*.IFF;*.PBM;*.CUT;*.PSD;*.PNG;*.TGA;*.EPS;*.RAS;*.WPG;*.PCT;*.CLP;"
-     "*.XWD;*.FLC;*.ANI;*.SGI;*.WAV;*.MID;*.RMI;*.AVI;*.MPG;*.MPEG;*.MOV;*.MP3"},
+     "*.XWD;*.FLC;*.ANI;*.SGI;",
+     mfMultiMedia},
     {"Text Files (TXT,RTF,INI,LOG,BAT,BAK,DOS,SYS,DOC,WPS,WDB,WRI,LST,HTM,HTML,SHTM,SHTML,ASP,URL,MSG)",
      "*.TXT;*.RTF;*.INI;*.LOG;*.BAT;*.BAK;*.DOS;*.SYS;*.DOC;*.WPS;*.WDB;*.WRI;*.LST;*.HTM;*.HTML;"
      "*.SHTM;*.SHTML;*.ASP;*.URL;*.MSG;*.PDF;*.PHP"},
@@ -75,6 +129,18 @@ constexpr TFilter Filters[FilterCount] = {
 // True when Extension is "." followed by Row.
 bool IsExtension(std::string_view Extension, const std::string& Row) {
     return Extension.size() == Row.size() + 1 && Extension.front() == '.' && Extension.substr(1) == Row;
+}
+
+// Pattern followed by "*.EXT" for each media kind listed in the filter, separated by ";".
+std::string FilterPatternText(const TFilter& Filter) {
+    std::string Pattern(Filter.Pattern);
+    for (const TMediaKind& Kind : MediaKinds) {
+        if (!(Kind.Filters & Filter.Media)) continue;
+        if (!Pattern.empty() && Pattern.back() != ';') Pattern += ';';
+        Pattern += "*.";
+        Pattern += Kind.Extension;
+    }
+    return Pattern;
 }
 
 } // namespace
@@ -90,14 +156,15 @@ void TFileKinds::FillExtTables() {
             ExtTable[First + I] = Band[I];
     };
     Put(0, PictureExts);
-    Put(MediaExtFirst, MediaExts);
+    for (size_t I = 0; I < std::size(MediaKinds); ++I)
+        ExtTable[MediaExtFirst + I] = MediaKinds[I].Extension;
     Put(TextExtFirst, TextExts);
     for (int N = 0; N < FilterCount; ++N) {
         ExtTable[FilterCaptionFirst + N] = Filters[N].Caption;
-        ExtTable[FilterPatternFirst + N] = Filters[N].Pattern;
+        ExtTable[FilterPatternFirst + N] = FilterPatternText(Filters[N]);
     }
     PictExtLast = static_cast<int32_t>(std::size(PictureExts)) - 1;
-    MediaExtLast = static_cast<int32_t>(std::size(MediaExts)) - 1;
+    MediaExtLast = static_cast<int32_t>(std::size(MediaKinds)) - 1;
     TextExtLast = static_cast<int32_t>(std::size(TextExts)) - 1;
 }
 
@@ -113,7 +180,7 @@ void TFileKinds::ClassifyFile(std::string_view Extension) {
     for (int Offset = 0; Offset <= MediaExtLast; ++Offset)
         if (IsExtension(Extension, ExtTable[MediaExtFirst + Offset])) {
             IsMedia = true;
-            (Offset > AudioExtLast ? IsVideo : IsAudio) = true;
+            (MediaKinds[Offset].Audio ? IsAudio : IsVideo) = true;
             return;
         }
     for (int Offset = 0; Offset <= TextExtLast; ++Offset)

@@ -17,8 +17,6 @@ inline constexpr int TextExtFirst = 142;
 inline constexpr int FilterCaptionFirst = 213;
 inline constexpr int FilterPatternFirst = 264;
 inline constexpr int FilterCount = 38;
-// Media offsets above this one are video, the others audio.
-inline constexpr int AudioExtLast = 9;
 // Text offsets of the documents shown by the browser.
 inline constexpr int BrowserDocFirst = 13;
 inline constexpr int BrowserDocLast = 21;

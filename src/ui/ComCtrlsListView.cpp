@@ -352,14 +352,15 @@ void TCustomListView::ApplyOptions() {
         if (R->styleSheet() != Sheet) R->setStyleSheet(Sheet);
     }
     QPalette P = FView->palette();
-    if (FHideSelection) {
-        P.setColor(QPalette::Inactive, QPalette::Highlight, P.color(QPalette::Active, QPalette::Base));
-        P.setColor(QPalette::Inactive, QPalette::HighlightedText, P.color(QPalette::Active, QPalette::Text));
-    } else {
-        P.setColor(QPalette::Inactive, QPalette::Highlight, P.color(QPalette::Active, QPalette::Highlight));
-        P.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                   P.color(QPalette::Active, QPalette::HighlightedText));
-    }
+    // Selected items in the program's highlight colours, as a drop target is shown: the style's
+    // own pale blue leaves white captions hard to read.
+    const QColor Highlight = ComCtrlsPaint::ToQColor(ColorToRGB(clHighlight));
+    const QColor HighlightText = ComCtrlsPaint::ToQColor(ColorToRGB(clHighlightText));
+    P.setColor(QPalette::Active, QPalette::Highlight, Highlight);
+    P.setColor(QPalette::Active, QPalette::HighlightedText, HighlightText);
+    P.setColor(QPalette::Inactive, QPalette::Highlight, FHideSelection ? P.color(QPalette::Active, QPalette::Base) : Highlight);
+    P.setColor(QPalette::Inactive, QPalette::HighlightedText,
+               FHideSelection ? P.color(QPalette::Active, QPalette::Text) : HighlightText);
     FView->setPalette(P);
     FView->viewport()->update();
 }

@@ -129,6 +129,16 @@ TCustomComboBox::~TCustomComboBox() {
     DestroyHandle();
 }
 
+namespace {
+
+// The edit field's limit: MaxLength bounds what is typed, while a chosen item longer than it is
+// still shown whole (typing then cannot lengthen it).
+int EditLimit(int MaxLength, const QString& Text) {
+    return MaxLength > 0 ? std::max(MaxLength, static_cast<int>(Text.size())) : 32767;
+}
+
+}  // namespace
+
 QComboBox* TCustomComboBox::ComboWidget() const { return static_cast<QComboBox*>(HostedWidget()); }
 
 QWidget* TCustomComboBox::MakeWidget() {
@@ -142,7 +152,7 @@ QWidget* TCustomComboBox::MakeWidget() {
         for (int I = 0; I < FItems->Count(); ++I) C->addItem(ToQ(FItems->Get(I)));
         C->setCurrentIndex(FItemIndex);
         if (QLineEdit* E = C->lineEdit()) {
-            E->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
+            E->setMaxLength(EditLimit(FMaxLength, ToQ(FEditText)));
             E->setText(ToQ(FEditText));
         }
     }
@@ -157,7 +167,10 @@ void TCustomComboBox::PushIndexAndText() {
     if (!C) return;
     TWidgetUpdate Guard(*this);
     C->setCurrentIndex(FItemIndex);
-    if (QLineEdit* E = C->lineEdit(); E && E->text() != ToQ(FEditText)) E->setText(ToQ(FEditText));
+    if (QLineEdit* E = C->lineEdit(); E && E->text() != ToQ(FEditText)) {
+        E->setMaxLength(EditLimit(FMaxLength, ToQ(FEditText)));
+        E->setText(ToQ(FEditText));
+    }
     C->update();
 }
 
@@ -207,7 +220,7 @@ void TCustomComboBox::SetSorted(bool Value) { FItems->SetSorted(Value); }
 
 void TCustomComboBox::SetMaxLength(int Value) {
     FMaxLength = std::max(0, Value);
-    if (QComboBox* C = ComboWidget(); C && C->lineEdit()) C->lineEdit()->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
+    if (QComboBox* C = ComboWidget(); C && C->lineEdit()) C->lineEdit()->setMaxLength(EditLimit(FMaxLength, ToQ(FEditText)));
 }
 
 bool TCustomComboBox::DroppedDown() const {
@@ -238,6 +251,7 @@ void TCustomComboBox::WidgetTextEdited(const QString& Value) {
     if (WidgetUpdating()) return;
     FEditText = FromQ(Value);
     FItemIndex = -1;
+    if (QComboBox* C = ComboWidget(); C && C->lineEdit()) C->lineEdit()->setMaxLength(EditLimit(FMaxLength, Value));
     Change();
 }
 

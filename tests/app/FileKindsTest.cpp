@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -15,7 +17,7 @@ TFileKinds Filled() {
 TEST(FileKinds, TableRowsAndBandEnds) {
     const TFileKinds Kinds = Filled();
     EXPECT_EQ(Kinds.PictExtLast, 51);
-    EXPECT_EQ(Kinds.MediaExtLast, 24);
+    EXPECT_EQ(Kinds.MediaExtLast, 34);
     EXPECT_EQ(Kinds.TextExtLast, 22);
     const struct {
         int Row;
@@ -23,7 +25,7 @@ TEST(FileKinds, TableRowsAndBandEnds) {
     } Rows[] = {
         {0, "JPG"},   {3, "CMP"},   {7, "BMP"},   {23, "PNG"},  {40, "GIF"},   {51, "RAW"},  {52, ""},
         {70, ""},     {71, "WAV"},  {79, "MP3"},  {80, "M3U"},  {81, "AVI"},   {88, "WMA"},  {95, "VOB"},
-        {96, ""},     {141, ""},    {142, "TXT"}, {155, "DOC"}, {163, "PDF"},  {164, "DAT"}, {165, ""},
+        {96, "MP4"},  {105, "AAC"}, {106, ""},     {141, ""},    {142, "TXT"}, {155, "DOC"}, {163, "PDF"},  {164, "DAT"}, {165, ""},
         {212, ""},    {213, "JPEG and Pix Compressed (JPG and CMP)"},
         {243, "Miscellaneous 1 bit (MAC,IMG,MSP,ICA,CAL) "},     {250, "All Files (*.*)"},
         {251, ""},    {263, ""},    {264, "*.JPG;*.JPE;*.JPEG;*.CMP"},   {271, "*.GIF;*.TIF;*.TIFF"},
@@ -36,7 +38,7 @@ TEST(FileKinds, TableRowsAndBandEnds) {
 
     // Only the five bands hold anything, and each of their rows is filled.
     auto InBand = [](int Row) {
-        return Row <= 51 || (Row >= 71 && Row <= 95) || (Row >= 142 && Row <= 164) || (Row >= 213 && Row <= 250) ||
+        return Row <= 51 || (Row >= 71 && Row <= 105) || (Row >= 142 && Row <= 164) || (Row >= 213 && Row <= 250) ||
                (Row >= 264 && Row <= 301);
     };
     std::set<std::string> Extensions;
@@ -44,7 +46,7 @@ TEST(FileKinds, TableRowsAndBandEnds) {
         EXPECT_EQ(Kinds.ExtTable[Row].empty(), !InBand(Row)) << "row " << Row;
         if (Row < 213 && InBand(Row)) Extensions.insert(Kinds.ExtTable[Row]);
     }
-    EXPECT_EQ(Extensions.size(), 52u + 25u + 23u) << "an extension is listed twice";
+    EXPECT_EQ(Extensions.size(), 52u + 35u + 23u) << "an extension is listed twice";
 }
 
 TEST(FileKinds, FiltersAreReadThroughAClampedIndex) {
@@ -60,6 +62,36 @@ TEST(FileKinds, FiltersAreReadThroughAClampedIndex) {
                                                    {-2, -1},   {INT32_MAX, 37}, {INT32_MIN, -1}};
     for (auto [In, Out] : Clamped)
         EXPECT_EQ(ClampFilterIndex(In), Out) << In;
+}
+
+// Whether the ";"-separated Pattern lists Item.
+bool Lists(const std::string& Pattern, const std::string& Item) {
+    return (";" + Pattern + ";").find(";" + Item + ";") != std::string::npos;
+}
+
+TEST(FileKinds, TheMediaFiltersListTheMediaKinds) {
+    const TFileKinds Kinds = Filled();
+    const struct {
+        int32_t Filter;
+        std::vector<std::string> Listed, NotListed;
+    } Cases[] = {
+        {28, {"*.AVI", "*.MPG", "*.MPEG", "*.MOV", "*.ASF", "*.ASX", "*.WMV", "*.MP2", "*.MP4", "*.M4V", "*.MKV",
+              "*.WEBM", "*.OGV"},
+         {"*.MP3", "*.OGG", "*.FLAC"}},
+        {29, {"*.MID", "*.RMI", "*.MP3", "*.M3U", "*.WMA", "*.OGG", "*.OPUS", "*.FLAC", "*.M4A", "*.AAC"},
+         {"*.AVI", "*.MP4"}},
+        {33, {"*.JPG", "*.SGI", "*.WAV", "*.MID", "*.RMI", "*.AVI", "*.MPG", "*.MPEG", "*.MOV", "*.MP3", "*.MP4",
+              "*.M4V", "*.MKV", "*.WEBM", "*.OGV", "*.OGG", "*.OPUS", "*.FLAC", "*.M4A", "*.AAC"},
+         {"*.M3U", "*.VOB"}},
+    };
+    for (const auto& C : Cases) {
+        const std::string& Pattern = Kinds.FilterPattern(C.Filter);
+        SCOPED_TRACE(Pattern);
+        EXPECT_EQ(Pattern.find(";;"), std::string::npos);
+        EXPECT_NE(Pattern.back(), ';');
+        for (const std::string& Item : C.Listed) EXPECT_TRUE(Lists(Pattern, Item)) << Item;
+        for (const std::string& Item : C.NotListed) EXPECT_FALSE(Lists(Pattern, Item)) << Item;
+    }
 }
 
 struct TKindCase {
@@ -78,6 +110,17 @@ TEST(FileKinds, ClassifierCases) {
         {".M3U", false, true, false, false, true, false},
         {".AVI", false, true, false, false, false, true},
         {".VOB", false, true, false, false, false, true},
+        {".MP4", false, true, false, false, false, true},
+        {".M4V", false, true, false, false, false, true},
+        {".MKV", false, true, false, false, false, true},
+        {".WEBM", false, true, false, false, false, true},
+        {".MOV", false, true, false, false, false, true},
+        {".OGV", false, true, false, false, false, true},
+        {".OGG", false, true, false, false, true, false},
+        {".OPUS", false, true, false, false, true, false},
+        {".FLAC", false, true, false, false, true, false},
+        {".M4A", false, true, false, false, true, false},
+        {".AAC", false, true, false, false, true, false},
         {".DAT", false, false, true, false, false, false},
         {".PDF", false, false, true, true, false, false},
         {".HTM", false, false, true, true, false, false},

@@ -20,6 +20,8 @@ TEST(DistributionRules, TheListTakesFilesByKind) {
         {"/a/x.jpg", false, DistributeImagePicture},
         {"/a/x.JPG", true, DistributeImagePicture},
         {"/a/song.mp3", false, DistributeImageMedia},
+        {"/a/clip.mp4", false, DistributeImageMedia},
+        {"/a/song.flac", false, DistributeImageMedia},
         {"/a/notes.txt", false, DistributeImageText},
         {"/a/data.xyz", false, DistributeImageOther},
         {"/a/Pack.zip", false, DistributeImageOther},

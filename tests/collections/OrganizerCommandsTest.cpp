@@ -154,6 +154,13 @@ TEST_F(OrganizerCommands, CommandTable) {
              EXPECT_EQ(T.List(2, 0)->Item(0)->Text(), "song.mp3 - /m/song.mp3");
          },
          "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[song.mp3]", true, 0},
+        {"a music list takes the newer video and sound kinds",
+         [](OrganizerCommands& T) {
+             T.Select(T.List(2, 0));
+             for (const char* Path : {"/m/clip.mp4", "/m/clip.mkv", "/m/clip.webm", "/m/song.flac", "/m/song.ogg"})
+                 EXPECT_TRUE(T.Form->AddFiletoOrganizer(Path)) << Path;
+         },
+         "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[clip.mp4,clip.mkv,clip.webm,song.flac,song.ogg]", true, 0},
         {"the last entry moved down stays",
          [](OrganizerCommands& T) {
              T.Select(T.List(0, 0)->Item(1));

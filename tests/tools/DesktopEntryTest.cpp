@@ -16,7 +16,8 @@ bool Has(const std::vector<std::string>& Types, const std::string& Type) {
 TEST(DesktopEntry, TheMimeTypesAreThoseOfThePictureMediaAndTextExtensions) {
     const std::vector<std::string> Types = ProgramMimeTypes();
     for (const char* Type : {"image/jpeg", "image/png", "image/tiff", "image/bmp", "image/gif", "audio/x-wav",
-                             "audio/mpeg", "video/x-msvideo", "video/mpeg", "video/quicktime", "text/plain",
+                             "audio/mpeg", "video/x-msvideo", "video/mpeg", "video/quicktime", "video/mp4",
+                             "video/x-matroska", "video/webm", "audio/flac", "audio/x-opus+ogg", "text/plain",
                              "text/html"})
         EXPECT_TRUE(Has(Types, Type)) << Type;
     // Not what the program hands to the desktop (which would hand it back), not what only shares

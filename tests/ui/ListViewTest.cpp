@@ -6,6 +6,7 @@
 #include "ui/GraphicsCanvas.h"
 
 #include "../support/DoubleClick.h"
+#include "../support/TextContrast.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -368,4 +369,29 @@ TEST_F(TListViewFixture, ColumnsAddedDuringAnItemUpdateGetTheirWidths) {
     auto* H = static_cast<QTreeView*>(View())->header();
     ASSERT_EQ(H->count(), 4);
     for (int I = 1; I < 4; ++I) EXPECT_EQ(H->sectionSize(I), 30 + 10 * I) << I;
+}
+
+// A selected item's caption reads well on its highlight, in each view style, with the list
+// focused or not.
+TEST_F(TListViewFixture, ASelectedCaptionStandsOutFromItsHighlight) {
+    for (TViewStyle Style : {vsReport, vsList, vsSmallIcon, vsIcon}) {
+        SCOPED_TRACE(static_cast<int>(Style));
+        List->Items()->Clear();
+        List->SetViewStyle(Style);
+        if (Style == vsReport && List->Columns()->Count() == 0) Report(1);
+        List->SetRowSelect(true);
+        List->SetHideSelection(false);
+        List->Items()->Add()->SetCaption("Selected caption");
+        List->Items()->Item(0)->SetSelected(true);
+        ShowForm();
+        for (QPalette::ColorGroup Group : {QPalette::Active, QPalette::Inactive}) {
+            const QPalette P = View()->palette();
+            EXPECT_GE(ContrastRatio(P.color(Group, QPalette::Highlight).rgb(),
+                                    P.color(Group, QPalette::HighlightedText).rgb()),
+                      LegibleContrast);
+        }
+        const QRect Row = View()->visualRect(View()->model()->index(0, 0));
+        ASSERT_FALSE(Row.isEmpty());
+        EXPECT_GE(TextContrast(Grab(), Row.translated(View()->viewport()->pos())), LegibleContrast);
+    }
 }

@@ -146,6 +146,35 @@ TEST(TComboBox, ItemIndexMinusOneAndTextPerStyle) {
     EXPECT_EQ(Combo->ItemIndex(), -1);
 }
 
+// MaxLength bounds what is typed; an item longer than it, chosen by the program or the user,
+// is shown whole.
+TEST(TComboBox, AChosenItemLongerThanMaxLengthIsShownWhole) {
+    std::unique_ptr<TForm> Form(new TForm(nullptr));
+    auto* Combo = new TComboBox(Form.get());
+    Combo->SetParent(Form.get());
+    const std::string Long = "JPEG and Pix Compressed (JPG and CMP)";
+    Combo->Items()->Add("short");
+    Combo->Items()->Add(Long);
+    Combo->SetMaxLength(10);
+    auto* Widget = Combo->Widget()->findChild<QComboBox*>();
+    ASSERT_NE(Widget, nullptr);
+    QLineEdit* Edit = Widget->lineEdit();
+
+    Combo->SetItemIndex(1);
+    EXPECT_EQ(Edit->text().toStdString(), Long);
+    Combo->SetItemIndex(0);
+    Widget->setCurrentIndex(1);
+    emit Widget->activated(1);
+    EXPECT_EQ(Edit->text().toStdString(), Long);
+    EXPECT_EQ(Combo->Text(), Long);
+
+    // Once it is deleted, typing is held to MaxLength again.
+    Edit->selectAll();
+    Edit->del();
+    Edit->insert("0123456789abc");
+    EXPECT_EQ(Combo->Text(), "0123456789");
+}
+
 TEST(TComboBox, DropDownEventsAroundTheList) {
     std::unique_ptr<TForm> Form(new TForm(nullptr));
     Form->SetBounds(0, 0, 300, 200);
