@@ -22,10 +22,9 @@ namespace {
 
 // The style list, in the order of the main window's TextStyleMap.
 const char* const TextStyleNames[12] = {
-    "TEXTSTYLE_BLOCKSHADOW",      "TEXTSTYLE_DROPSHADOW",      "TEXTSTYLE_INSETEXTRAHEAVY",
-    "TEXTSTYLE_INSETEXTRALIGHT",  "TEXTSTYLE_INSETHEAVY",      "TEXTSTYLE_INSETLIGHT",
-    "TEXTSTYLE_NORMAL",           "TEXTSTYLE_OUTLINEBLOCK",    "TEXTSTYLE_RAISEDEXTRAHEAVY",
-    "TEXTSTYLE_RAISEDEXTRALIGHT", "TEXTSTYLE_RAISEDHEAVY",     "TEXTSTYLE_RAISEDLIGHT",
+    "Block Shadow",       "Drop Shadow",        "Inset Extra Heavy", "Inset Extra Light",
+    "Inset Heavy",        "Inset Light",        "Normal",            "Outline Block",
+    "Raised Extra Heavy", "Raised Extra Light", "Raised Heavy",      "Raised Light",
 };
 
 // A button with Caption at (Left, Top) that runs Click.

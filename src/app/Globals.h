@@ -64,10 +64,11 @@ public:
     std::string FindPattern;
     std::atomic<bool> SearchRunning = false;
 
-    // The add-text and add-shape dialogs' parameters.
+    // The add-text and add-shape dialogs' parameters. Text starts black with a grey shadow and a
+    // white highlight, so that every style shows its letters apart from their shadow.
     TColor TextRectColor = 0;
-    TColor TextShadowColor = 0;
-    TColor TextHiliteColor = 0;
+    TColor TextShadowColor = 0x808080;
+    TColor TextHiliteColor = 0xFFFFFF;
     bool TextRect = false;
     int32_t TextFontSize = 0;
     int32_t TextStyleIndex = 0;

@@ -104,7 +104,10 @@ void TLumivex1::Draw_MouseUp(TObject*, TMouseButton Button, TShiftState, int X, 
         if (Code != PIX_SUCCESS) throw EPixImageError(Image1->ErrorText());
     });
     Image1->SetBackErase(false);
-    if (Drawn) CommitEdit();
+    if (!Drawn) return;
+    CommitEdit();
+    // Text is placed once per OK in its dialog: the next click places nothing.
+    if (DrawKind == "Text") ResetDrawMode();
 }
 
 int32_t TLumivex1::PlaceObject() {

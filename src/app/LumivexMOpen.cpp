@@ -225,6 +225,8 @@ void TLumivex1::OpenPictDialog(std::string& Path) {
     Path = Chosen;
 }
 
+// The picture's name is OpenImage1's to set once a picture loaded: a video, a cancelled dialog or
+// a failed load leaves the picture shown its own name, which the save question writes to.
 void TLumivex1::Open1Click(TObject*) {
     std::string Path;
     OpenPictDialog(Path);

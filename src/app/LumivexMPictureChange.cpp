@@ -65,6 +65,7 @@ bool TLumivex1::RunOnPicture(const std::function<void()>& Change, std::string_vi
 void TLumivex1::CommitEdit() {
     PictureModified = true;
     SaveEditedImage();
+    SetStatusBarImage();
 }
 
 void TLumivex1::CommitPictureChange(const std::function<void()>& Change) {

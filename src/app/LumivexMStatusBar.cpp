@@ -44,7 +44,9 @@ void TLumivex1::SetStatusBarImage() {
     if (Globals().URLPictureLoading) return;
     try {
         P->Items(1)->SetText(Format("%d x %d", {Image1->BitmapHeight(), Image1->BitmapWidth()}));
-        P->Items(2)->SetText(Image1->BitmapSize() > 0 ? Format("%d Bytes", {Image1->FileInfoSizeDisk()}) : "");
+        // The file's size while the picture is as it was read, the edited picture's own after.
+        const int32_t Bytes = Image1->BitmapSize();
+        P->Items(2)->SetText(Bytes > 0 ? Format("%d Bytes", {PictureModified ? Bytes : Image1->FileInfoSizeDisk()}) : "");
     } catch (const std::exception&) {
         // Without a picture there is nothing more to show.
     }

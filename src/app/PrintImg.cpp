@@ -197,6 +197,15 @@ void TPrintImg1::OpenImage1(const std::string& Path) {
         ShowPictureState("There is no picture to print.");
         return;
     }
+    // The picture the main window shows is printed as it stands there, with the edits not yet
+    // saved; any other picture (one named by the organizer) as its file holds it.
+    TPixImage* Shown = Lumivex1 ? Lumivex1->Image1 : nullptr;
+    if (Shown && Lumivex1->PictureName == Path && Shown->ImageAllocated()) {
+        PictureLoaded = Image1->SetBitmap(Shown->Bitmap()) == PIX_SUCCESS && Image1->ImageAllocated();
+        ShowPictureState(PictureLoaded ? "" : "The picture cannot be printed: " + Image1->ErrorText());
+        if (!PictureLoaded) Image1->SetBitmap(nullptr);
+        return;
+    }
     // The preview keeps nothing of an earlier picture, so that what OK prints is always this one.
     const bool Errors = Image1->EnableMethodErrors();
     Image1->SetEnableMethodErrors(false);

@@ -9,6 +9,7 @@
 #include "platform/pix/PixBitmap.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
+#include "styled/StyPageControl.h"
 #include "ui/OcxGradient.h"
 #include "ui/StdCtrlsLabel.h"
 #include "ui/StdCtrlsPushButton.h"
@@ -71,7 +72,11 @@ void TProperties1::InitColors() {
 }
 
 void TProperties1::SetupImageProperties() {
-    const std::string& File = Lumivex1->CurrentFile;
+    // With the Pictures page in front the window describes the picture shown there; the file
+    // list's selection, which follows every click and refresh of the list, may name another file.
+    const bool PictureInFront =
+        Lumivex1->PageControl1->ActivePage() == Lumivex1->TabSheet1 && !Lumivex1->PictureName.empty();
+    const std::string& File = PictureInFront ? Lumivex1->PictureName : Lumivex1->CurrentFile;
     Label(19)->SetCaption(File);
     for (int I = 10; I <= 18; ++I) Label(I)->SetVisible(false);
     // A file that is not a picture gives this line another caption; each showing starts afresh.

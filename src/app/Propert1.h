@@ -1,5 +1,6 @@
-// TProperties1: the properties of the current file. A picture shows its depth, colour count
-// and the file information read when it was opened; any other file its size on disk.
+// TProperties1: the properties of the picture shown when the Pictures page is in front, else of
+// the current file. A picture shows its depth, colour count and the file information read when
+// it was opened; any other file its size on disk.
 // Made hidden at start, owned by the application; shown by the command that uses it, it takes
 // its values again on every showing.
 #pragma once

@@ -7,6 +7,7 @@
 #include "app/LumivexMParts.h"
 #include "app/NewValue.h"
 #include "platform/pix/PixDraw.h"
+#include "platform/pix/PixProcess.h"
 #include "platform/win/WindowSurface.h"
 #include "styled/StyPageControl.h"
 #include "toolbars/StyToolBarButton.h"
@@ -45,7 +46,11 @@ struct TDrawFixture : TPictureEditFixture {
         G.DrawText.clear();
         G.TextRect = false;
         G.TextFontSize = 0;
-        G.TextColor = G.TextShadowColor = G.TextHiliteColor = G.TextRectColor = 0;
+        const TGlobals Fresh;
+        G.TextColor = Fresh.TextColor;
+        G.TextRectColor = Fresh.TextRectColor;
+        G.TextShadowColor = Fresh.TextShadowColor;
+        G.TextHiliteColor = Fresh.TextHiliteColor;
         G.TextStyleIndex = 0;
         G.ShapeCode = 8012;
         G.ShapeWidth = G.ShapeHeight = 30;
@@ -265,7 +270,7 @@ TEST(LumivexMDraw, TextIsPlacedInItsBoxAtTheRelease) {
     WhileModal(
         [&] {
             T.TextDialog->Text1->SetText("Hi");
-            T.TextDialog->ListBox1->SetItemIndex(6);  // TEXTSTYLE_NORMAL
+            T.TextDialog->ListBox1->SetItemIndex(6);  // Normal
             T.TextDialog->TextColor = 0xFF;
             T.TextDialog->FontSize = 20;
             T.TextDialog->CHKRECTANGLE->SetChecked(true);
@@ -295,10 +300,54 @@ TEST(LumivexMDraw, TextIsPlacedInItsBoxAtTheRelease) {
     EXPECT_TRUE(T.PageUnchanged(30, 60));
     EXPECT_EQ(F.UndoCount, 1);
     EXPECT_TRUE(F.PictureModified);
-    // The mode stays on: the next click places the text again.
+    // The text is placed once: the mode is off and the next click places nothing.
+    EXPECT_FALSE(F.DrawingEnabled);
     T.Press(100, 100);
     T.Release(100, 100);
-    EXPECT_EQ(F.UndoCount, 2);
+    EXPECT_EQ(F.UndoCount, 1);
+    EXPECT_TRUE(T.PageUnchanged(100 + W / 2, 100 + H / 2));
+}
+
+// The text dialog as the program starts: its styles by name, and the first style, black letters
+// over their shadow, drawn in two colours that tell them apart.
+TEST(LumivexMDraw, TheDefaultTextStyleIsLegibleAndTheStylesAreNamed) {
+    TDrawFixture T;
+    TLumivex1& F = *T.Form;
+    // A white page, so that the letters and their shadow show against it.
+    TBitmapHandleRecord White;
+    ASSERT_EQ(Pix_CreateBitmap(&White, PIX_BITMAP_RECORD_SIZE, 1, 200, 150, 24, ORDER_BGR, nullptr, TOP_LEFT, nullptr,
+                               0),
+              PIX_SUCCESS);
+    Pix_FillBitmap(&White, RGB(255, 255, 255));
+    ASSERT_EQ(T.Image().SetBitmap(&White), PIX_SUCCESS);
+    Pix_FreeBitmap(&White);
+    std::vector<std::string> Styles;
+    WhileModal(
+        [&] {
+            for (int I = 0; I < T.TextDialog->ListBox1->Items()->Count(); ++I)
+                Styles.push_back((*T.TextDialog->ListBox1->Items())[I]);
+            EXPECT_EQ(T.TextDialog->ListBox1->ItemIndex(), 0);
+            T.TextDialog->Text1->SetText("HH");
+            T.TextDialog->FontSize = 28;
+            T.TextDialog->OKBtn->Click();
+        },
+        [&] { F.TAddText->Click(); });
+    ASSERT_EQ(Styles.size(), 12u);
+    EXPECT_EQ(Styles[0], "Block Shadow");
+    EXPECT_EQ(Styles[6], "Normal");
+    for (const std::string& Style : Styles) EXPECT_EQ(Style.find('_'), std::string::npos) << Style;
+    T.Press(20, 20);
+    T.Release(20, 20);
+    // Black letters, and a shadow of a colour of its own, not black as well.
+    int Black = 0, Shadow = 0;
+    for (int Y = 0; Y < 150; ++Y)
+        for (int X = 0; X < 200; ++X) {
+            Black += T.Pixel(X, Y) == RGB(0, 0, 0);
+            Shadow += T.Pixel(X, Y) == Globals().TextShadowColor;
+        }
+    EXPECT_GT(Black, 100);
+    EXPECT_GT(Shadow, 100);
+    EXPECT_NE(Globals().TextShadowColor, Globals().TextColor);
 }
 
 // A shape goes with its top-left corner at the release, in the size and colour of the dialog.
@@ -509,7 +558,7 @@ TEST(LumivexMDraw, TextDialogHandsOverItsFontAndColoursOnOk) {
         EXPECT_EQ(F.TextFontName, Ok ? "DejaVu Serif" : "") << Ok;
         EXPECT_EQ(Globals().TextFontSize, Ok ? 30 : 0) << Ok;
         EXPECT_EQ(Globals().TextColor, Ok ? 0x0000FF : 0) << Ok;
-        EXPECT_EQ(Globals().TextShadowColor, Ok ? 0x00FF00 : 0) << Ok;
+        EXPECT_EQ(Globals().TextShadowColor, Ok ? 0x00FF00 : TGlobals().TextShadowColor) << Ok;
         EXPECT_EQ(F.DrawingEnabled, Ok) << Ok;
     }
 }

@@ -15,6 +15,7 @@
 #include "platform/pix/PixRegion.h"
 #include "toolbars/StyToolBarButton.h"
 #include "ui/MessageDialogs.h"
+#include "ui/ComCtrlsStatusBar.h"
 #include "ui/Menus.h"
 #include "ui/StdCtrlsPushButton.h"
 
@@ -296,6 +297,11 @@ TEST(LumivexMEdit, CropTakesTheAreaOrArmsTheRectangleTool) {
     EXPECT_TRUE(T.Form->PictureModified);
     EXPECT_EQ(T.Form->UndoCount, 2);
     EXPECT_TRUE(T.StepExists(2));
+    // The status bar tells the cropped picture's size and bytes.
+    TStatusPanels* Panels = T.Form->StatusBar1->Panels();
+    EXPECT_EQ(Panels->Items(1)->Text(),
+              std::to_string(AreaBottom - AreaTop) + " x " + std::to_string(AreaRight - AreaLeft));
+    EXPECT_EQ(Panels->Items(2)->Text(), std::to_string(T.Image().BitmapSize()) + " Bytes");
 }
 
 // Turned by 45 degrees with resizing, the area grows around the centre of the area it replaces

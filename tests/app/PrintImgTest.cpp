@@ -11,6 +11,8 @@
 #include "app/PrintImg.h"
 #include "app/PrintImgPage.h"
 #include "imaging/PixMain.h"
+#include "platform/pix/PixBitmap.h"
+#include "platform/win/Gdi.h"
 #include "platform/print/PrintJob.h"
 #include "toolbars/StyToolBarButton.h"
 #include "ui/Menus.h"
@@ -26,6 +28,8 @@
 #include "rtl/Threads.h"
 #include "ui/Timer.h"
 
+#include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -359,6 +363,56 @@ TEST(PrintImg, APrinterErrorAbortsTheJobAndIsReported) {
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_NE(Boxes[1].Text.find("not printed"), std::string::npos) << Boxes[1].Text;
     EXPECT_FALSE(std::filesystem::exists(Pdf));
+}
+
+// Print File prints the picture as the main window shows it: a line drawn on it since it was
+// opened is in the preview and on the printed page.
+TEST(PrintImg, PrintFilePrintsTheEditedPictureNotTheFileOnDisk) {
+    if (HavePrinters()) GTEST_SKIP() << "a printer is installed here";
+    TPrintImgFixture T;
+    TLumivex1& F = *T.Form;
+    ASSERT_TRUE(QDir(T.Dir.path()).mkpath("Temp"));
+    F.TempFolder = T.Path("Temp") + "/";
+    F.FillExtTables();
+    const std::string File = T.Path("grey.png");
+    QImage Grey(60, 40, QImage::Format_RGB32);
+    Grey.fill(qRgb(100, 100, 100));
+    ASSERT_TRUE(Grey.save(QString::fromStdString(File), "PNG"));
+    F.Show();
+    F.OpenFile(File);
+    ASSERT_EQ(Globals().CurrentPicture, File);
+    // A red line across the picture's middle rows, drawn in drawing mode.
+    F.EnableDraw1->Click();
+    F.DrawColor = 0xFF;
+    F.PenWidth = 9;
+    const int X0 = F.Image1->Dst().Left + F.Image1->FrameWidth(), Y = F.Image1->Dst().Top + F.Image1->FrameWidth() + 20;
+    F.Draw_MouseDown(F.Image1, mbLeft, TShiftState(), X0, Y);
+    F.Draw_MouseUp(F.Image1, mbLeft, TShiftState(), X0 + 59, Y);
+    ASSERT_TRUE(F.PictureModified);
+    T.D().Hide();
+    F.TPrintFile->Click();
+    ASSERT_TRUE(T.D().Visible());
+    ASSERT_TRUE(T.D().OKBtn1->Enabled());
+    Pix_COLORREF Middle = 0;
+    ASSERT_EQ(Pix_GetPixelColor(T.D().Image1->Bitmap(), 20, 30, &Middle), PIX_SUCCESS);
+    EXPECT_EQ(Middle, RGB(255, 0, 0));
+
+    const std::string Pdf = T.Path("edited.pdf");
+    TScriptedDialogs Dialogs([&](const TMessageBoxRequest& R) {
+        if (R.Kind == TMessageBoxRequest::SaveDialogCall) R.Dialog->FileName = Pdf;
+        return R.Kind == TMessageBoxRequest::MessageBoxCall ? IDYES : IDOK;
+    });
+    Printer()->SetResolution(100);
+    T.D().OKBtn1->Click();
+    Printer()->SetResolution(0);
+    ASSERT_TRUE(WaitWhilePrinting(T.D()));
+    const QImage Printed = FirstPdfImage(Pdf, T.Dir.path());
+    ASSERT_FALSE(Printed.isNull());
+    const QRgb Line = Printed.pixel(Printed.width() / 2, Printed.height() / 2);
+    EXPECT_GT(qRed(Line), 200);
+    EXPECT_LT(qGreen(Line), 60);
+    const QRgb Above = Printed.pixel(Printed.width() / 2, Printed.height() / 8);
+    EXPECT_NEAR(qRed(Above), 100, 3);
 }
 
 TEST(PrintImg, PrintFileShowsTheWindowModelessAndPrinterSetupItsDialog) {
