@@ -2,6 +2,7 @@
 
 #include "app/LumivexM.h"
 #include "app/LumivexMParts.h"
+#include "collections/SlideRunDecode.h"
 #include "collections/SlideRunScreenSaver.h"
 #include "imaging/PixMain.h"
 #include "platform/media/PlayCtrl.h"
@@ -26,6 +27,8 @@ TSLSRun1::TSLSRun1(TComponent* AOwner) : TForm(AOwner) {
     Image1->SetAlign(alClient);
     Image1->SetBackColor(clBlack);
     Image1->SetEnableMethodErrors(false);
+    // The control takes over each decoded page rather than copying it.
+    Image1->SetRefBitmap(true);
     Timer1 = NewComponent<TTimer>(this, "Timer1");
     Timer1->SetEnabled(false);
     Timer1->SetInterval(1000);

@@ -4,7 +4,8 @@
 // (TGlobals.RunSavedShow: the main window's SlideShowToRun) or the pictures and media of the
 // folder the main window's file list shows (TGlobals.RunOnFolder). Made hidden at start, owned by
 // the application, shown modally by the slide show commands; one timer on the main thread paces
-// the pictures. "p" pauses, Escape ends the show at the next tick.
+// the pictures, each decoded on a worker while the one before it keeps the screen. "p" pauses,
+// Escape ends the show at the next tick.
 #pragma once
 
 #include "collections/SlideShowFile.h"
@@ -20,6 +21,7 @@ class TTimer;
 class TOpenDialog;
 class TltmmPlayCtrl;
 class TScreenSaverInhibit;
+class TSlideDecode;
 
 class TSLSRun1 : public TForm {
 public:
@@ -43,11 +45,9 @@ public:
     void FormClose(TObject* Sender, TCloseAction& Action);
     // One tick: the next picture, or the end of the show.
     void Timer1Timer(TObject* Sender);
-    // Loads and shows the next picture that can be loaded; false when none is left.
+    // Shows the next picture that could be loaded, or waits for its decode; false when none is left.
     bool ShowNextPicture();
-    // Loads picture NextPicture into Image1; false when it cannot be loaded.
-    bool LoadImage();
-    // Shows the picture loaded last with the show's effects and advances NextPicture.
+    // Shows the picture just given to Image1 with the show's effects.
     void ShowImage();
     // Escape, "P" and "p".
     void KeyPressed(char Key);
@@ -71,8 +71,8 @@ public:
     // The show: its settings and lists.
     SlideShowFile SlideShow;
     std::string FileName;
-    // Index in SlideShow.Pictures of the picture the next tick shows, in SlideShow.Media of the
-    // next song.
+    // Index in SlideShow.Pictures of the picture the next tick shows (the one being decoded ahead),
+    // in SlideShow.Media of the next song.
     size_t NextPicture = 0;
     size_t NextMedia = 0;
     bool Starting = true;
@@ -80,6 +80,10 @@ public:
     bool Paused = false;
     // The picture shown last is still unfolding its effects: its seconds count from their end.
     bool WaitingForEffects = false;
+    // Its time has come, but the next picture is still being decoded: it shows when it is.
+    bool WaitingForPicture = false;
+    // The picture NextPicture is still being decoded.
+    bool DecodingAhead() const;
 
 protected:
     void Dispatch(TMessage& Message) override;
@@ -90,6 +94,11 @@ private:
     // Milliseconds a picture keeps the screen once it is whole.
     unsigned PictureInterval() const;
     void StopPlayer();
+    // Starts decoding picture NextPicture (none when the list is done), dropping any other decode.
+    void DecodeAhead();
+    // The decode ahead has ended: a picture waited for shows now.
+    void PictureDecoded();
+    std::unique_ptr<TSlideDecode> FAhead;
     // The pause message is up (a second "p" shows no second one).
     bool FPauseShown = false;
     std::unique_ptr<TScreenSaverInhibit> FScreenSaver;

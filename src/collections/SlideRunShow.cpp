@@ -1,8 +1,10 @@
-// TSLSRun1: a run from its showing to its close: one picture a tick, the pause and the end.
+// TSLSRun1: a run from its showing to its close: one picture a tick, each decoded ahead while the
+// one before it is on the screen, the pause and the end.
 #include "collections/SLSRun.h"
 
 #include "app/Globals.h"
 #include "app/LumivexM.h"
+#include "collections/SlideRunDecode.h"
 #include "collections/SlideRunEffects.h"
 #include "collections/SlideRunScreenSaver.h"
 #include "imaging/PixMain.h"
@@ -16,9 +18,8 @@
 
 namespace {
 
-// Every run shows its first picture this long after the window opens.
-const unsigned FirstPictureDelay = 1000;
-// How often the show looks whether the picture's effects have ended.
+// How often the show looks whether the picture's effects have ended, and for a pause or Escape
+// while a picture is still being decoded.
 const unsigned EffectsEndPoll = 50;
 
 }  // namespace
@@ -50,9 +51,12 @@ void TSLSRun1::FormShow(TObject*) {
     Image1->SetVisible(true);
     LayOut();
     WaitingForEffects = false;
-    Timer1->SetInterval(FirstPictureDelay);
-    Timer1->SetEnabled(true);
     Starting = false;
+    // The first picture shows as soon as it is decoded.
+    WaitingForPicture = true;
+    DecodeAhead();
+    Timer1->SetInterval(EffectsEndPoll);
+    Timer1->SetEnabled(true);
     if (!FScreenSaver) FScreenSaver = std::make_unique<TScreenSaverInhibit>(ScreenSaverBus);
     FScreenSaver->Inhibit("Lumivex", "Running a slide show");
 }
@@ -60,6 +64,8 @@ void TSLSRun1::FormShow(TObject*) {
 void TSLSRun1::FormClose(TObject*, TCloseAction&) {
     StopPlayer();
     Timer1->SetEnabled(false);
+    FAhead.reset();
+    WaitingForPicture = false;
     // Loading no page empties the picture: its memory goes, and the next run starts on black.
     Image1->Load(std::string(), 0, 1, 0);
     StopRequested = false;
@@ -91,18 +97,48 @@ void TSLSRun1::Timer1Timer(TObject*) {
     Close();
 }
 
+void TSLSRun1::DecodeAhead() {
+    FAhead.reset();
+    if (NextPicture >= SlideShow.Pictures.size()) return;
+    FAhead = std::make_unique<TSlideDecode>(SlideShow.Pictures[NextPicture]);
+    FAhead->OnDecoded = [this](TObject*) { PictureDecoded(); };
+}
+
+bool TSLSRun1::DecodingAhead() const { return FAhead && !FAhead->Done(); }
+
+void TSLSRun1::PictureDecoded() {
+    if (WaitingForPicture) Timer1Timer(Timer1);
+}
+
 bool TSLSRun1::ShowNextPicture() {
-    {
-        const TSlideRepaintOff Repaint(*Image1);
-        Image1->SetBackErase(false);
-        Image1->SetAutoScroll(false);
-        Image1->SetEnableProgressEvent(false);
-        // A picture that cannot be loaded is passed over, not tried again on every tick.
-        while (NextPicture < SlideShow.Pictures.size() && !LoadImage()) ++NextPicture;
-        Image1->SetEnableProgressEvent(true);
-        if (NextPicture >= SlideShow.Pictures.size()) return false;
-        LoadMediaPlayer();
-        ShowImage();
+    for (;;) {
+        if (!FAhead) return false;
+        if (!FAhead->Done()) {
+            // Shown by the end of its decode; the timer meanwhile looks for a pause or Escape.
+            WaitingForPicture = true;
+            Timer1->SetInterval(EffectsEndPoll);
+            return true;
+        }
+        TSlidePage Page;
+        const bool Decoded = FAhead->Take(Page);
+        ++NextPicture;
+        // The next picture is read while this one keeps the screen.
+        DecodeAhead();
+        bool Given = false;
+        {
+            const TSlideRepaintOff Repaint(*Image1);
+            Image1->SetBackErase(false);
+            Image1->SetAutoScroll(false);
+            // The control takes the page over; one it refused goes with Page.
+            Given = Decoded && Image1->SetBitmap(&Page.Record) == PIX_SUCCESS;
+            if (Given) {
+                WaitingForPicture = false;
+                LoadMediaPlayer();
+                ShowImage();
+            }
+        }
+        // A picture that cannot be loaded is passed over.
+        if (Given) break;
     }
     // The paint that begins the picture's effects, now: while they unfold the next picture waits,
     // so that every picture is seen whole for the show's seconds, however long its effects take.
@@ -116,18 +152,7 @@ unsigned TSLSRun1::PictureInterval() const {
     return static_cast<unsigned>(std::clamp(SlideShow.Settings.SecondsPerPicture, 1, 3600)) * 1000u;
 }
 
-bool TSLSRun1::LoadImage() {
-    const std::string& Path = SlideShow.Pictures[NextPicture];
-    if (Trim(Path).empty()) return false;
-    try {
-        return Image1->Load(Path, 0, 1, 1) == 1;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 void TSLSRun1::ShowImage() {
-    ++NextPicture;
     const SlideShowSettings& S = SlideShow.Settings;
     ApplySlideEffects(*Image1, S, S.MultipleEffects ? static_cast<uint32_t>(std::max(S.PaintPasses, 1)) : 1u);
 }

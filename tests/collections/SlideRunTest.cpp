@@ -1,6 +1,6 @@
 // The full-screen slide show runner on the hand-driven clock: when each picture shows and when the
-// window closes, pictures that cannot be loaded, effects never chosen, the pause and Escape keys,
-// the music behind the pictures and what every run starts afresh.
+// window closes, the picture decoded ahead, pictures that cannot be loaded, effects never chosen,
+// the pause and Escape keys, the music behind the pictures and what every run starts afresh.
 #include "../app/MainFormSupport.h"
 #include "../support/MediaFixtures.h"
 #include "../support/PictureFixtures.h"
@@ -15,6 +15,7 @@
 #include "platform/win/ScreenArea.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSurface.h"
+#include "rtl/Threads.h"
 #include "shell/UNavShellControlsList.h"
 #include "ui/CommonDialogs.h"
 #include "ui/MessageDialogs.h"
@@ -84,6 +85,11 @@ struct TSlideRunFixture : ::testing::Test {
         const QImage* Surface = GetWindowSurface(Run->Image1->Handle());
         return Surface->pixel(Surface->width() / 2, Surface->height() / 2) & 0xFFFFFF;
     }
+    // Lets the pictures being decoded reach the runner (their workers' notices; no clock moves).
+    void Settle() {
+        for (int Waits = 0; Run->DecodingAhead() && Waits < 600; ++Waits) CheckSynchronize(100);
+        ASSERT_FALSE(Run->DecodingAhead());
+    }
     // The character as the picture, which has the focus, hears it typed.
     void Type(char Key) { Run->Image1->Perform(CN_CHAR, static_cast<WPARAM>(Key), 0); }
 
@@ -102,38 +108,78 @@ struct TSeen {
     QRgb Colour;
 };
 
+// The decodes end between the moments, as they would while a picture keeps the screen.
 void ExpectSchedule(TSlideRunFixture& F, const std::vector<TSeen>& Schedule) {
     uint64_t Now = 0;
     for (const TSeen& S : Schedule) {
+        F.Settle();
         F.Time.Advance(S.At - Now);
         Now = S.At;
+        F.Settle();
         EXPECT_EQ(F.Shown(), S.Colour) << "at " << S.At << " ms";
     }
 }
 
 }  // namespace
 
-TEST_F(TSlideRunFixture, ThreePicturesAtFiveSecondsShowAtOneSixElevenAndCloseAtSixteenEveryRun) {
+// The first picture shows as soon as it is decoded, without waiting for the clock.
+TEST_F(TSlideRunFixture, ThreePicturesAtFiveSecondsShowAtOnceFiveAndTenAndCloseAtFifteenEveryRun) {
     UseShow(ShowOf({Picture("r.png", Red), Picture("g.png", Green), Picture("b.png", Blue)}, 5));
-    // The second run starts its first picture after one second too, not after the five seconds
-    // the first run left on the timer.
+    // The second run starts its first picture at once too, not after the five seconds the first
+    // run left on the timer.
     for (int Runs = 0; Runs < 2; ++Runs) {
         SCOPED_TRACE(Runs);
         Run->Show();
         ASSERT_TRUE(Run->Visible());
         EXPECT_TRUE(IsFullScreen(Run->Handle()));
         EXPECT_EQ(Run->BoundsRect(), MonitorRect(0));
-        ExpectSchedule(*this, {{999, 0}, {1000, Red}, {5999, Red}, {6000, Green}, {10999, Green}, {11000, Blue},
-                               {15999, Blue}, {16000, Closed}});
+        ExpectSchedule(*this, {{0, Red}, {4999, Red}, {5000, Green}, {9999, Green}, {10000, Blue}, {14999, Blue},
+                               {15000, Closed}});
     }
     EXPECT_TRUE(Messages.empty());
+}
+
+// The next picture is read while the current one keeps the screen: at its moment it shows what
+// was decoded then, even when its file changed meanwhile.
+TEST_F(TSlideRunFixture, TheNextPictureIsDecodedAheadAndShownAtItsMoment) {
+    UseShow(ShowOf({Picture("r.png", Red), Picture("g.png", Green), Picture("b.png", Blue)}, 5));
+    Run->Show();
+    EXPECT_EQ(Shown(), 0u) << "black until the first picture is decoded";
+    Settle();
+    EXPECT_EQ(Shown(), Red);
+    EXPECT_EQ(Run->NextPicture, 1u);
+    Picture("g.png", Blue);
+    Time.Advance(4999);
+    EXPECT_EQ(Shown(), Red);
+    Time.Advance(1);
+    EXPECT_FALSE(Run->WaitingForPicture);
+    EXPECT_EQ(Shown(), Green);
+}
+
+// Escape while a picture is being decoded closes the window at the runner's next look; the
+// worker's late notice shows nothing, and the next run plays from its start.
+TEST_F(TSlideRunFixture, EscapeWhileAPictureIsDecodedEndsTheShowCleanly) {
+    std::ofstream(Path("large.png"), std::ios::binary) << TinyPicture("png", 3000, 2000, Red, Red);
+    UseShow(ShowOf({Path("large.png"), Picture("g.png", Green)}, 5));
+    Run->Show();
+    ASSERT_TRUE(Run->DecodingAhead());
+    Type(27);
+    Time.Advance(50);
+    EXPECT_EQ(Shown(), Closed);
+    EXPECT_FALSE(Run->DecodingAhead());
+    while (CheckSynchronize(100)) {
+    }
+    EXPECT_EQ(Shown(), Closed);
+    UseShow(ShowOf({Picture("b.png", Blue)}, 2));
+    Run->Show();
+    ExpectSchedule(*this, {{0, Blue}, {2000, Closed}});
 }
 
 TEST_F(TSlideRunFixture, APictureThatCannotBeLoadedIsPassedOver) {
     std::ofstream(Path("broken.png")) << "no picture";
     UseShow(ShowOf({Picture("r.png", Red), Path("missing.png"), Path("broken.png"), Picture("b.png", Blue)}, 5));
     Run->Show();
-    ExpectSchedule(*this, {{1000, Red}, {6000, Blue}, {11000, Closed}});
+    ExpectSchedule(*this, {{0, Red}, {5000, Blue}, {10000, Closed}});
 }
 
 // An effect never chosen (0) or one the engine does not know paints the picture plainly, at once,
@@ -143,7 +189,7 @@ TEST_F(TSlideRunFixture, AnEffectNeverChosenOrUnknownStillPaintsThePicture) {
     Wipe.Settings.PaintEffect = 2000;
     UseShow(Wipe);
     Run->Show();
-    Time.Advance(1000);
+    Settle();
     ASSERT_EQ(Run->Image1->PaintEffect(), 2000);
     Time.Advance(6000);  // the wipe, the picture's two seconds and the closing tick
     ASSERT_FALSE(Run->Visible());
@@ -153,7 +199,7 @@ TEST_F(TSlideRunFixture, AnEffectNeverChosenOrUnknownStillPaintsThePicture) {
         Plain.Settings.PaintEffect = Effect;
         UseShow(Plain);
         Run->Show();
-        Time.Advance(1000);
+        Settle();
         EXPECT_EQ(Run->Image1->PaintEffect(), 1000);
         EXPECT_TRUE(Run->Image1->AutoRepaint());
         UpdateWindow(Run->Image1->Handle());
@@ -184,7 +230,7 @@ TEST_F(TSlideRunFixture, APictureKeepsTheScreenForItsSecondsAfterItsEffectEnds) 
         Show.Settings.PaintGrain = 40;
         UseShow(Show);
         Run->Show();
-        Time.Advance(1000);
+        Settle();
         ASSERT_TRUE(Run->Image1->EffectRunning());
         uint64_t Took = 0;
         while (Run->Image1->EffectRunning() && Took < 60000) {
@@ -218,7 +264,7 @@ TEST_F(TSlideRunFixture, APictureOfAnotherShapeShowsInTheMiddleOfTheScreen) {
     std::ofstream(Path("tall.png"), std::ios::binary) << TinyPicture("png", 8, 64, Green, Green);
     UseShow(ShowOf({Path("wide.png"), Path("tall.png")}, 2));
     Run->Show();
-    Time.Advance(1000);
+    Settle();
     EXPECT_EQ(Shown(), Red);
     const QImage* Surface = GetWindowSurface(Run->Image1->Handle());
     const int W = Surface->width(), H = Surface->height();
@@ -247,7 +293,7 @@ TEST_F(TSlideRunFixture, EscapeStopsTheMusicAndClosesTheShowAtTheNextTick) {
     WriteWav(Path("song.wav"), 3.0);
     UseShow(ShowOf({Picture("r.png", Red), Picture("g.png", Green)}, 5, {Path("song.wav")}));
     Run->Show();
-    Time.Advance(1000);
+    Settle();
     ASSERT_TRUE(Run->MediaPlayer1);
     EXPECT_EQ(Run->MediaPlayer1->State(), TltmmPlayCtrl::StateRunning);
     EXPECT_EQ(Run->MediaPlayer1->sourcefile(), Path("song.wav"));
@@ -265,7 +311,7 @@ TEST_F(TSlideRunFixture, PTwiceShowsOneMessageAndHoldsTheShow) {
     WriteWav(Path("song.wav"), 30.0);
     UseShow(ShowOf({Picture("r.png", Red), Picture("g.png", Green)}, 5, {Path("song.wav")}));
     Run->Show();
-    Time.Advance(1000);
+    Settle();
     OnMessage = [this](const TMessageBoxRequest&) {
         EXPECT_NE(Run->MediaPlayer1->State(), TltmmPlayCtrl::StateRunning);
         Type('p');
@@ -287,11 +333,11 @@ TEST_F(TSlideRunFixture, EveryRunStartsWithFreshLists) {
     UseShow(ShowOf({Picture("r.png", Red), Picture("g.png", Green), Picture("b.png", Blue)}, 2,
                    {Path("a.wav"), Path("b.wav"), Path("a.wav")}));
     Run->Show();
-    Time.Advance(1000);
+    Settle();
     Run->Close();
     UseShow(ShowOf({Picture("b.png", Blue)}, 2, {Path("b.wav")}));
     Run->Show();
-    ExpectSchedule(*this, {{1000, Blue}, {3000, Closed}});
+    ExpectSchedule(*this, {{0, Blue}, {2000, Closed}});
     EXPECT_EQ(Run->SlideShow.Media, std::vector<std::string>{Path("b.wav")});
     EXPECT_EQ(Run->MediaPlayer1->sourcefile(), Path("b.wav"));
 }
@@ -303,7 +349,7 @@ TEST_F(TSlideRunFixture, AShowLongerThanTheTablesRunsItsFirstPicturesAfterOneNot
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_NE(Messages[0].find("left out"), std::string::npos);
     EXPECT_EQ(Run->SlideShow.Pictures.size(), SlideShowPictureSlots);
-    Time.Advance(1000);
+    Settle();
     EXPECT_EQ(Shown(), Red);
     EXPECT_EQ(Messages.size(), 1u);
 }
@@ -334,7 +380,7 @@ TEST_F(TSlideRunFixture, TheCurrentFolderShowsItsPicturesAndPlaysItsMedia) {
     EXPECT_EQ(Run->SlideShow.Media, std::vector<std::string>{Path("folder/b.wav")});
     EXPECT_EQ(Run->SlideShow.Settings.SecondsPerPicture, 2);
     EXPECT_EQ(Run->Image1->FrameThickness(), 3u);
-    ExpectSchedule(*this, {{1000, Red}, {3000, Blue}, {5000, Closed}});
+    ExpectSchedule(*this, {{0, Red}, {2000, Blue}, {4000, Closed}});
 }
 
 // As the slide show commands run it: modally, until the show has ended.
@@ -343,7 +389,7 @@ TEST_F(TSlideRunFixture, AModalRunReturnsWhenTheShowEnds) {
     QRgb Seen = 0;
     bool Ending = false;
     QTimer::singleShot(0, [&] {
-        Time.Advance(1000);
+        Settle();
         Seen = Shown();
         Time.Advance(2999);
         const bool EndedEarly = Run->ModalResult() != mrNone;
