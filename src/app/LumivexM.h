@@ -859,8 +859,9 @@ public:
     // chosen their start values; false, after telling so, when it cannot be loaded.
     bool OpenImage5(const std::string& Path);
     void SSInitImage();
-    // Opens the show's first picture in the preview when it holds none.
-    void ChkImage5();
+    // Opens the show's first picture in the preview when it holds none; false, after telling the
+    // user how to give it one, when there is none to open.
+    bool ChkImage5();
     void SlidePaintBtnClick(TObject* Sender);
     void SlideTranBtnClick(TObject* Sender);
     void SlideViewBtnClick(TObject* Sender);
@@ -956,6 +957,9 @@ public:
     void ORSaveBtnClick(TObject* Sender);
     void ORAddClick(TObject* Sender);
     void NewListBtnClick(TObject* Sender);
+    // Organize -> Create Photo Album, Video or Music Play List: the editing panel for a new list of
+    // the selected heading's kind (a photo album when no heading is selected).
+    void CreateListClick(TObject* Sender);
     void AlbumExitBtnClick(TObject* Sender);
     void ORText2DblClick(TObject* Sender);
     void OrganizerTypeClick(TObject* Sender);

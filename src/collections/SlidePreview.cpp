@@ -80,13 +80,18 @@ void TLumivex1::SSInitImage() {
         CMBSSTIME->SetItemIndex(Work.SecondsPerPicture - 1);
 }
 
-void TLumivex1::ChkImage5() {
-    if (Image5->ImageAllocated()) return;
+bool TLumivex1::ChkImage5() {
+    if (Image5->ImageAllocated()) return true;
     TTreeNode* Pictures = TreeView1->Items()->GetFirstNode();
-    TTreeNode* First = Pictures ? Pictures->getFirstChild() : nullptr;
-    if (!First) return;
-    First->SetSelected(true);
-    OpenImage5(First->Text());
+    if (TTreeNode* First = Pictures ? Pictures->getFirstChild() : nullptr) {
+        First->SetSelected(true);
+        if (OpenImage5(First->Text())) return true;
+    } else {
+        Application->MessageBox("The effects are tried on a picture: add one to the Slide Show, or load one with the "
+                                "button below the test button.",
+                                Application->Title(), MB_OK | MB_ICONINFORMATION);
+    }
+    return false;
 }
 
 void TLumivex1::TreeView1DblClick(TObject*) {
@@ -97,7 +102,7 @@ void TLumivex1::TreeView1DblClick(TObject*) {
 void TLumivex1::SlideViewBtnClick(TObject*) { SSViewBtn_Click(); }
 
 void TLumivex1::SSViewBtn_Click() {
-    if (StartingUp) return;
+    if (StartingUp || !ChkImage5()) return;
     try {
         Image5->SetEnableProgressEvent(false);
         Image5->SetEnableProgressEvent(true);
