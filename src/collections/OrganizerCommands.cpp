@@ -9,6 +9,7 @@
 #include "platform/win/Input.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
+#include "styled/StyPageControl.h"
 #include "ui/Application.h"
 #include "ui/ComCtrls.h"
 #include "ui/CommonDialogs.h"
