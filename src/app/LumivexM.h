@@ -859,9 +859,8 @@ public:
     // chosen their start values; false, after telling so, when it cannot be loaded.
     bool OpenImage5(const std::string& Path);
     void SSInitImage();
-    // Opens the show's first picture in the preview when it holds none; false, after telling the
-    // user how to give it one, when there is none to open.
-    bool ChkImage5();
+    // Opens the show's first picture in the preview when it holds none.
+    void ChkImage5();
     void SlidePaintBtnClick(TObject* Sender);
     void SlideTranBtnClick(TObject* Sender);
     void SlideViewBtnClick(TObject* Sender);

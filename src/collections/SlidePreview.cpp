@@ -80,18 +80,13 @@ void TLumivex1::SSInitImage() {
         CMBSSTIME->SetItemIndex(Work.SecondsPerPicture - 1);
 }
 
-bool TLumivex1::ChkImage5() {
-    if (Image5->ImageAllocated()) return true;
+void TLumivex1::ChkImage5() {
+    if (Image5->ImageAllocated()) return;
     TTreeNode* Pictures = TreeView1->Items()->GetFirstNode();
-    if (TTreeNode* First = Pictures ? Pictures->getFirstChild() : nullptr) {
-        First->SetSelected(true);
-        if (OpenImage5(First->Text())) return true;
-    } else {
-        Application->MessageBox("The effects are tried on a picture: add one to the Slide Show, or load one with the "
-                                "button below the test button.",
-                                Application->Title(), MB_OK | MB_ICONINFORMATION);
-    }
-    return false;
+    TTreeNode* First = Pictures ? Pictures->getFirstChild() : nullptr;
+    if (!First) return;
+    First->SetSelected(true);
+    OpenImage5(First->Text());
 }
 
 void TLumivex1::TreeView1DblClick(TObject*) {
@@ -102,7 +97,14 @@ void TLumivex1::TreeView1DblClick(TObject*) {
 void TLumivex1::SlideViewBtnClick(TObject*) { SSViewBtn_Click(); }
 
 void TLumivex1::SSViewBtn_Click() {
-    if (StartingUp || !ChkImage5()) return;
+    if (StartingUp) return;
+    ChkImage5();
+    if (!Image5->ImageAllocated()) {
+        Application->MessageBox("The effects are tried on a picture: add one to the Slide Show, or load one with the "
+                                "button below this one.",
+                                Application->Title(), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     try {
         Image5->SetEnableProgressEvent(false);
         Image5->SetEnableProgressEvent(true);

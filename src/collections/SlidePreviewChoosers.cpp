@@ -70,7 +70,7 @@ void TLumivex1::TakePaintChooser() {
 
 void TLumivex1::SlidePaintBtnClick(TObject*) {
     try {
-        if (!ChkImage5()) return;
+        ChkImage5();
         PresetPaintChooser();
         PixDlgEffect1->SetEnableMethodErrors(false);
         PixDlgEffect1->SetPixImage(Image5);
@@ -129,7 +129,7 @@ void TLumivex1::ChooseEffectsPerPass() {
 void TLumivex1::SlideTranBtnClick(TObject*) {
     ::SlideShowSettings& S = SlideShowSettings;
     try {
-        if (!ChkImage5()) return;
+        ChkImage5();
         TPixDlgEffect& D = *PixDlgEffect1;
         D.SetEnableMethodErrors(false);
         D.SetDialogFlags(TransitionFlags);
