@@ -220,7 +220,8 @@ BOOL BringWindowToTop(HWND Wnd);               // a top-level window's owned win
 // Makes Owner (its top-level window; 0 for none) the owner of the top-level window Wnd, as
 // SetWindowLongPtr(GWLP_HWNDPARENT) does: the desktop shows Wnd as a dialog (a tool window
 // stays one) transient for Owner and keeps it above Owner. Refused for a child window and for an
-// owner that Wnd owns itself.
+// owner that Wnd owns itself. Unlike a window made owned, Wnd outlives its owner (it is left
+// without one).
 void SetWindowOwner(HWND Wnd, HWND Owner);
 
 // Visibility and enabled state.

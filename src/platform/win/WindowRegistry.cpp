@@ -285,12 +285,19 @@ BOOL DestroyWindow(HWND Wnd) {
         ChangeWindowFocus(0, false);
 
     SendMessage(Wnd, WM_DESTROY);
-    // Children, then the windows this one owns.
+    // Children, then the windows made owned by this one; those given to it later by
+    // SetWindowOwner (their widgets are not its widget's) lose their owner instead.
     for (HWND Child : std::vector<HWND>(Rec->Children))
         DestroyWindow(Child);
     for (HWND Top : std::vector<HWND>(TopLevelWindowList()))
-        if (TWindowRecord* TopRec = FindWindowRecord(Top); TopRec && TopRec->Parent == Wnd)
-            DestroyWindow(Top);
+        if (TWindowRecord* TopRec = FindWindowRecord(Top); TopRec && TopRec->Parent == Wnd) {
+            if (TopRec->Widget && TopRec->Widget->parentWidget() == Rec->Widget) {
+                DestroyWindow(Top);
+            } else {
+                TopRec->Parent = 0;
+                ApplyTopLevelFlags(*TopRec);
+            }
+        }
     SendMessage(Wnd, WM_NCDESTROY);
 
     ForgetWindowInput(Wnd);
