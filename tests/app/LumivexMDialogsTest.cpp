@@ -2,6 +2,7 @@
 // to the main window (transient for it, above it) and opens centred over it.
 #include "PictureEditSupport.h"
 
+#include "platform/win/Input.h"
 #include "toolbars/StyToolBarButton.h"
 #include "ui/Form.h"
 #include "ui/Screen.h"

@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+namespace LumivexMEditTest {
 namespace {
 
 // The ellipse selected as the area, and a pixel inside it.
@@ -378,3 +379,5 @@ TEST(LumivexMEdit, WithoutAPictureEveryCommandSaysSo) {
     EXPECT_FALSE(F.Form->PictureModified);
     EXPECT_FALSE(F.Form->Image1->ImageAllocated());
 }
+
+}  // namespace LumivexMEditTest
