@@ -2,6 +2,14 @@
 // to the main window (transient for it, above it) and opens centred over it.
 #include "PictureEditSupport.h"
 
+#include "app/AddShape.h"
+#include "app/AddText.h"
+#include "app/Defaults.h"
+#include "app/Globals.h"
+#include "app/SetConf.h"
+#include "imaging/PixDlgService.h"
+#include "styled/StyPageControl.h"
+
 #include "platform/win/Input.h"
 #include "toolbars/StyToolBarButton.h"
 #include "ui/Form.h"
@@ -48,6 +56,14 @@ TEST(LumivexMDialogs, ToolbarButtonsOpenTheirDialogsCentredOverTheMainWindow) {
     TLumivex1* M = T.Form.get();
     const TRect Area = Screen->WorkAreaRect();
     M->SetBounds(Area.Left + 40, Area.Top + 20, 1000, 700);
+    M->PageControl1->SetActivePage(M->TabSheet1);
+    // The dialogs as the program makes them at its start.
+    M->PixDlgService1->InitDialogs(1);
+    SetDefaultColors(Globals());
+    SetDefaultOptions(Globals());
+    std::unique_ptr<TAddText1> TextDialog{AddText1 = new TAddText1(nullptr)};
+    std::unique_ptr<TAddShape1> ShapeDialog{AddShape1 = new TAddShape1(nullptr)};
+    std::unique_ptr<TSetConf1> Options{SetConf1 = new TSetConf1(nullptr)};
     SetActiveWindow(M->Handle());
     for (TStyToolBarButton* Button : {M->TContrastBtn, M->TGammaBtn, M->TRotateBtn, M->TAddText, M->TAddShape1,
                                       M->TClrBtn, M->TOptnBtn}) {
@@ -73,6 +89,10 @@ TEST(LumivexMDialogs, ToolbarButtonsOpenTheirDialogsCentredOverTheMainWindow) {
         EXPECT_NEAR(Opened.Centre.Y, Main.Top + Main.Height() / 2, 1);
         SetActiveWindow(M->Handle());
     }
+    SetConf1 = nullptr;
+    AddShape1 = nullptr;
+    AddText1 = nullptr;
+    M->PixDlgService1->FreeDialogs();
 }
 
 }  // namespace
