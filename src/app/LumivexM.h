@@ -355,6 +355,8 @@ public:
 
     // ---- Status bar ----
     void SetStatusBarImage();
+    // Empties the panels that name a picture and give its size (the picture was closed).
+    void ClearStatusBarPicture();
     void SetStatusBarText();
     void SetStatusBarMedia();
 

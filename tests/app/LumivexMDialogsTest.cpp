@@ -9,6 +9,7 @@
 #include "app/SetConf.h"
 #include "imaging/PixDlgService.h"
 #include "styled/StyPageControl.h"
+#include "ui/ComCtrls.h"
 
 #include "platform/win/Input.h"
 #include "toolbars/StyToolBarButton.h"
@@ -93,6 +94,27 @@ TEST(LumivexMDialogs, ToolbarButtonsOpenTheirDialogsCentredOverTheMainWindow) {
     AddShape1 = nullptr;
     AddText1 = nullptr;
     M->PixDlgService1->FreeDialogs();
+}
+
+}  // namespace
+
+namespace {
+
+// Close on the main toolbar, clicked on the real window, takes the picture away.
+TEST(LumivexMDialogs, TheToolbarsCloseButtonClosesThePicture) {
+    TPictureEditFixture T(120, 90);
+    TLumivex1* M = T.Form.get();
+    M->MessageCaption = " Lumivex 3.0 ";
+    M->PictureName = M->LastFile = "/p/a.png";
+    M->SetCaption("/p/a.png");
+    M->SetStatusBarImage();
+    ASSERT_EQ(M->StatusBar1->Panels()->Items(1)->Text(), "90 x 120");
+    ClickOn(M->TCloseBtn);
+    EXPECT_FALSE(M->Image1->ImageAllocated());
+    EXPECT_TRUE(M->PictureName.empty());
+    // Nothing names the closed picture any more.
+    EXPECT_EQ(M->Caption(), " Lumivex 3.0 ");
+    for (int Panel = 0; Panel < 3; ++Panel) EXPECT_EQ(M->StatusBar1->Panels()->Items(Panel)->Text(), "") << Panel;
 }
 
 }  // namespace
