@@ -59,6 +59,7 @@ TAbout1::TAbout1(TComponent* AOwner) : TForm(AOwner) {
     OKBtn1->SetCaption("OK");
     CancelBtn = NewControl<TButton>(this, "CancelBtn", this, 162, 298, 75, 25);
     CancelBtn->SetCaption("Cancel");
+    CancelBtn->SetCancel(true);
     HelpBtn = NewControl<TButton>(this, "HelpBtn", this, 244, 298, 75, 25);
     HelpBtn->SetCaption("Help");
     HelpBtn->SetHint("Help for About Window");

@@ -97,6 +97,7 @@ TAddVidClps1::TAddVidClps1(TComponent* AOwner) : TForm(AOwner), FJoiner(std::mak
     OKBtn1->SetHint("Join the Clips into one Video");
     CancelBtn = NewControl<TButton>(this, "CancelBtn", Frame1, 260, 280, 60, 25);
     CancelBtn->SetCaption("Cancel");
+    CancelBtn->SetCancel(true);
     CancelBtn->SetHint("Stop Joining and Close");
     HelpBtn = NewControl<TButton>(this, "HelpBtn", Frame1, 326, 280, 60, 25);
     HelpBtn->SetCaption("Help");

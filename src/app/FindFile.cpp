@@ -104,6 +104,7 @@ TFindFile1::TFindFile1(TComponent* AOwner) : TForm(AOwner) {
     OKBtn1->SetCaption("OK");
     CancelBtn = NewControl<TButton>(this, "CancelBtn", this, 320, ButtonTop, 70, 25);
     CancelBtn->SetCaption("Cancel");
+    CancelBtn->SetCancel(true);
     HelpBtn = NewControl<TButton>(this, "HelpBtn", this, 398, ButtonTop, 70, 25);
     HelpBtn->SetCaption("Help");
     for (TControl* Control : std::initializer_list<TControl*>{Text1, CHKBEGINFOLDER}) Control->SetShowHint(true);

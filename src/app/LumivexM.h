@@ -375,6 +375,8 @@ public:
 
     // ---- Status bar ----
     void SetStatusBarImage();
+    // Empties the panels that name a picture and give its size (the picture was closed).
+    void ClearStatusBarPicture();
     void SetStatusBarText();
     void SetStatusBarMedia();
 
@@ -1002,6 +1004,9 @@ public:
     void ORSaveBtnClick(TObject* Sender);
     void ORAddClick(TObject* Sender);
     void NewListBtnClick(TObject* Sender);
+    // Organize -> Create Photo Album, Video or Music Play List: the editing panel for a new list of
+    // the selected heading's kind (a photo album when no heading is selected).
+    void CreateListClick(TObject* Sender);
     void AlbumExitBtnClick(TObject* Sender);
     void ORText2DblClick(TObject* Sender);
     void OrganizerTypeClick(TObject* Sender);

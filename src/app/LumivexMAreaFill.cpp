@@ -3,7 +3,9 @@
 #include "app/LumivexM.h"
 
 #include "imaging/PixMain.h"
+#include "ui/Application.h"
 #include "ui/CommonDialogs.h"
+#include "ui/MessageDialogs.h"
 
 void TLumivex1::FillAreawithSelectedColor1Click(TObject*) {
     if (!Image1->ImageAllocated() || !ColorDialog1->Execute()) return;
@@ -21,7 +23,10 @@ void TLumivex1::FillAreawithSelectedColor1Click(TObject*) {
 
 void TLumivex1::RemoveRedEye1Click(TObject* Sender) {
     // The release that ends the ellipse fills it (Image1MouseUp).
-    if (!Image1->ImageAllocated()) return;
+    if (!PictureToEdit()) return;
     RedEyePending = true;
     SelectCircularArea1Click(Sender);
+    Application->MessageBox("Drag a circle around the red eye on the picture: the red is taken out when you release "
+                            "the mouse button.",
+                            Application->Title(), MB_OK | MB_ICONINFORMATION);
 }

@@ -127,10 +127,16 @@ void TLumivex1::NavShList1FolderChanged(TObject*) {
 }
 
 void TLumivex1::ScrollBtnClick(TObject*) {
-    if (ListBox3->Count() == 0 || ListBox3->ItemIndex() <= 0) return;
-    ListBox3->SetItemIndex(ListBox3->ItemIndex() - 1);
-    ShowShellFolder(ListBox3->Items()->Strings(ListBox3->ItemIndex()));
-    if (ListBox3->ItemIndex() == 0) ListBox3->SetItemIndex(ListBox3->Count() - 1);
+    if (ListBox3->Count() < 2) {
+        Application->MessageBox("No Earlier Folder - the folders you open are listed here to go back to.",
+                                Application->Title(), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    // Back from the folder marked; from the first the list starts again at its last.
+    const int Back = (ListBox3->ItemIndex() > 0 ? ListBox3->ItemIndex() : ListBox3->Count()) - 1;
+    ListBox3->SetItemIndex(Back);
+    ShowShellFolder(ListBox3->Items()->Strings(Back));
+    if (Back == 0) ListBox3->SetItemIndex(ListBox3->Count() - 1);
 }
 
 void TLumivex1::Back1Click(TObject*) {

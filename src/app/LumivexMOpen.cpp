@@ -242,6 +242,10 @@ void TLumivex1::TCloseBtn2Click(TObject*) {
     Image1->SetBitmap(nullptr);
     SetPictureFile({}, {});
     PictureModified = false;
+    // The title and the status bar stop naming the closed picture.
+    LastFile.clear();
+    SetCaption(MessageCaption);
+    ClearStatusBarPicture();
 }
 
 void TLumivex1::TBackBtn2Click(TObject*) {

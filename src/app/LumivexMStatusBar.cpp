@@ -52,6 +52,10 @@ void TLumivex1::SetStatusBarImage() {
     }
 }
 
+void TLumivex1::ClearStatusBarPicture() {
+    for (int Panel = 0; Panel < 3; ++Panel) StatusBar1->Panels()->Items(Panel)->SetText("");
+}
+
 void TLumivex1::SetStatusBarText() {
     TStatusPanels* P = StatusBar1->Panels();
     SetWidths(StatusBar1, {200, 0, 0, 400});

@@ -5,6 +5,7 @@
 #include "app/LumivexMParts.h"
 #include "imaging/PixMain.h"
 #include "platform/win/Input.h"
+#include "platform/win/ScreenArea.h"
 #include "toolbars/StyToolBarButton.h"
 #include "ui/GraphicsBitmap.h"
 #include "ui/Menus.h"
@@ -62,7 +63,9 @@ void TLumivex1::FitImagetoWindow1Click(TObject*) {
 }
 
 void TLumivex1::SizeWindowtoImage1Click(TObject*) {
-    if (WindowState() != wsNormal) return;
+    // A maximized or full-screen window cannot take the picture's size: it comes back to normal.
+    if (IsFullScreen(Handle())) ShowWindow(Handle(), SW_RESTORE);
+    SetWindowState(wsNormal);
     Image1->SetAutoScroll(false);
     const double Zoom = Image1->PaintZoomFactor() / 100.0;
     SetClientWidth(static_cast<int>(std::lround(Image1->BitmapWidth() * Zoom)) + 230);
@@ -87,6 +90,12 @@ void TLumivex1::PanWindow1Click(TObject*) {
     Screen->SetCursor(crHourGlass);
     PanWindow1->SetChecked(!PanWindow1->Checked());
     Image1->SetPanWinTitle("Pan Window");
+    if (PanWindow1->Checked()) {
+        // The pan window opens centred over this window, wherever it stands.
+        const TRect Main = BoundsRect();
+        Image1->SetPanWinX(Main.Left + (Main.Width() - Image1->PanWinWidth()) / 2);
+        Image1->SetPanWinY(Main.Top + (Main.Height() - Image1->PanWinHeight()) / 2);
+    }
     Image1->SetPanWinEnable(PanWindow1->Checked());
     Screen->SetCursor(crDefault);
 }

@@ -101,6 +101,7 @@ TNewImage1::TNewImage1(TComponent* AOwner) : TForm(AOwner) {
     OKBtn1->SetHint("Create New Image - Unsaved");
     CancelBtn = NewControl<TButton>(this, "CancelBtn", this, 180, 302, 70, 25);
     CancelBtn->SetCaption("Cancel");
+    CancelBtn->SetCancel(true);
     CancelBtn->SetHint("Close Create New Image Window");
     HelpBtn = NewControl<TButton>(this, "HelpBtn", this, 256, 302, 70, 25);
     HelpBtn->SetCaption("Help");

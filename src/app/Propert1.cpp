@@ -46,6 +46,7 @@ TProperties1::TProperties1(TComponent* AOwner) : TForm(AOwner) {
     OKBtn1->SetCaption("OK");
     CancelBtn = NewControl<TButton>(this, "CancelBtn", this, 172, 298, 75, 25);
     CancelBtn->SetCaption("Cancel");
+    CancelBtn->SetCancel(true);
     HelpBtn = NewControl<TButton>(this, "HelpBtn", this, 254, 298, 75, 25);
     HelpBtn->SetCaption("Help");
     for (TButton* Button : {OKBtn1, CancelBtn}) {

@@ -60,6 +60,7 @@ TReSize1::TReSize1(TComponent* AOwner) : TForm(AOwner) {
     OKBtn1->SetHint("ReSize Picture or Image");
     CancelBtn = NewControl<TButton>(this, "CancelBtn", this, 95, 136, 70, 25);
     CancelBtn->SetCaption("Cancel");
+    CancelBtn->SetCancel(true);
     CancelBtn->SetHint("Close ReSize Picture Window");
     HelpBtn = NewControl<TButton>(this, "HelpBtn", this, 178, 136, 70, 25);
     HelpBtn->SetCaption("Help");

@@ -47,9 +47,10 @@ void TLumivex1::ConnectOrganizer() {
     ORText2->OnDblClick = [this](TObject* Sender) { ORText2DblClick(Sender); };
     for (TRadioButton* Option : {RDALBUM, RDVIDEO, RDMUSIC})
         Option->OnClick = [this](TObject* Sender) { OrganizerTypeClick(Sender); };
-    for (const char* Row : {"ViewPhotoAlbumsandPlayLists1", "CreatePhotoAlbumVideoorMusicPlayList1"})
-        if (TMenuItem* Item = MenuItem(this, Row))
-            Item->OnClick = [this](TObject*) { PageControl1->SetActivePage(TabSheet5); };
+    if (TMenuItem* Item = MenuItem(this, "ViewPhotoAlbumsandPlayLists1"))
+        Item->OnClick = [this](TObject*) { PageControl1->SetActivePage(TabSheet5); };
+    if (TMenuItem* Item = MenuItem(this, "CreatePhotoAlbumVideoorMusicPlayList1"))
+        Item->OnClick = [this](TObject* Sender) { CreateListClick(Sender); };
 }
 
 std::string TLumivex1::OrganizerListsFile() const {

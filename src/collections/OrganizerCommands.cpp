@@ -9,6 +9,7 @@
 #include "platform/win/Input.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
+#include "styled/StyPageControl.h"
 #include "ui/Application.h"
 #include "ui/ComCtrls.h"
 #include "ui/CommonDialogs.h"
@@ -39,8 +40,7 @@ void ShowPathFieldFor(TLumivex1& Form, bool Entry) {
 }
 
 void DeleteNode(TLumivex1& Form, TTreeNode* Node) {
-    if (!Node) return;
-    if (!Rec(Node)) {
+    if (!Node || !Rec(Node)) {
         Tell("Please Select an Album, Play List or File to Delete. The three headings always stay.");
         return;
     }
@@ -55,7 +55,10 @@ void DeleteNode(TLumivex1& Form, TTreeNode* Node) {
 
 void MoveNode(TLumivex1& Form, bool Up) {
     TTreeNode* Node = Form.TreeView2->Selected();
-    if (!Rec(Node)) return;
+    if (!Node || !Rec(Node)) {
+        Tell("Please Select an Album, Play List or File to Move.");
+        return;
+    }
     if (Up) {
         TTreeNode* Before = Node->getPrevSibling();
         if (!Before) return;
@@ -113,6 +116,16 @@ void TLumivex1::NewListBtnClick(TObject*) {
     Frame5a->Show();
     Frame5a->BringToFront();
     if (ORText1->CanFocus()) ORText1->SetFocus();
+}
+
+void TLumivex1::CreateListClick(TObject* Sender) {
+    PageControl1->SetActivePage(TabSheet5);
+    // A new photo album unless a heading of another kind is selected.
+    TTreeNode* Node = TreeView2->Selected();
+    if (!Node || Rec(Node)) TreeView2->SetSelected(TreeView2->Items()->GetFirstNode());
+    TreeView2Click(TreeView2);
+    ORAddClick(Sender);
+    NewListBtnClick(Sender);
 }
 
 void TLumivex1::ORAddClick(TObject*) {

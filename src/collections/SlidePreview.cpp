@@ -98,6 +98,13 @@ void TLumivex1::SlideViewBtnClick(TObject*) { SSViewBtn_Click(); }
 
 void TLumivex1::SSViewBtn_Click() {
     if (StartingUp) return;
+    ChkImage5();
+    if (!Image5->ImageAllocated()) {
+        Application->MessageBox("The effects are tried on a picture: add one to the Slide Show, or load one with the "
+                                "button below this one.",
+                                Application->Title(), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     try {
         Image5->SetEnableProgressEvent(false);
         Image5->SetEnableProgressEvent(true);

@@ -26,7 +26,7 @@ TPixDlgFileForm::TPixDlgFileForm(TComponent* AOwner, const std::string& Caption,
     BeginLoading();
     SetCaption(Caption);
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poOwnerFormCenter);
     PixDlgApplyFont(this);
     SetClientWidth(PreviewLeft + PreviewWidth + 8);
     FolderList = PixDlgPlace<TDirectoryListBox>(this, 8, 8, 180, 200);

@@ -51,7 +51,7 @@ TPixDlgForm::TPixDlgForm(TComponent* AOwner, const std::string& Caption, bool Sh
     BeginLoading();
     SetCaption(Caption);
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poOwnerFormCenter);
     PixDlgApplyFont(this);
     SetClientWidth(RowsLeft + LabelWidth + ControlWidth + FormMargin);
     Preview = PixDlgPlacePreview(this, FormMargin, FormMargin, PixDlgPreviewWidth, PixDlgPreviewHeight);

@@ -2,6 +2,7 @@
 
 #include "platform/print/PrintJob.h"
 #include "rtl/StringList.h"
+#include "ui/Form.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -91,7 +92,7 @@ bool TOpenDialog::RunQtDialog(TCommonDialogData& Data) {
     std::string Start = Data.InitialDir;
     if (Start.empty() && Data.FileName.find('/') != std::string::npos)
         Start = Data.FileName.substr(0, Data.FileName.find_last_of('/'));
-    QFileDialog Dialog(nullptr, Q(Data.Title), Q(Start));
+    QFileDialog Dialog(DialogParentWidget(), Q(Data.Title), Q(Start));
     const bool Save = IsSaveDialog();
     Dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (Save)
@@ -164,7 +165,7 @@ bool TColorDialog::Execute() {
         const int Slots = QColorDialog::customCount();
         for (int I = 0; I < Slots && I < static_cast<int>(D.CustomColors.size()); ++I)
             QColorDialog::setCustomColor(I, ToQColor(D.CustomColors[static_cast<size_t>(I)]));
-        QColorDialog Dialog(ToQColor(D.Color));
+        QColorDialog Dialog(ToQColor(D.Color), DialogParentWidget());
         Dialog.setWindowTitle(Q(D.Title));
         Ok = Dialog.exec() == QDialog::Accepted;
         if (Ok) D.Color = FromQColor(Dialog.selectedColor());
@@ -202,7 +203,7 @@ bool TFontDialog::Execute() {
         Start.setItalic(D.FontStyle.Contains(fsItalic));
         Start.setUnderline(D.FontStyle.Contains(fsUnderline));
         Start.setStrikeOut(D.FontStyle.Contains(fsStrikeOut));
-        const QFont Chosen = QFontDialog::getFont(&Ok, Start, nullptr, Q(D.Title));
+        const QFont Chosen = QFontDialog::getFont(&Ok, Start, DialogParentWidget(), Q(D.Title));
         if (Ok) {
             D.FontName = Chosen.family().toStdString();
             D.FontSize = Chosen.pointSize() > 0 ? Chosen.pointSize() : D.FontSize;
@@ -280,7 +281,7 @@ bool SelectDirectory(const std::string& Caption, const std::string& Root, std::s
     D.Directory = Directory.empty() ? Root : Directory;
     bool Ok = false;
     if (!AskCommonDialogHook(TMessageBoxRequest::FolderDialogCall, D, Ok)) {
-        const QString Chosen = QFileDialog::getExistingDirectory(nullptr, CommonDialogsImpl::Q(Caption),
+        const QString Chosen = QFileDialog::getExistingDirectory(DialogParentWidget(), CommonDialogsImpl::Q(Caption),
                                                                  CommonDialogsImpl::Q(D.Directory));
         Ok = !Chosen.isEmpty();
         if (Ok) D.Directory = Chosen.toStdString();

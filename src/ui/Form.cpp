@@ -18,6 +18,22 @@ TCustomForm* GetParentForm(const TControl* Control) {
     return dynamic_cast<TCustomForm*>(const_cast<TControl*>(Top));
 }
 
+HWND DialogOwnerWindow(HWND Dialog) {
+    const auto Suits = [Dialog](HWND W) {
+        if (W == 0 || !IsWindowVisible(W) || (GetWindowLong(W, GWL_STYLE) & WS_CAPTION) != WS_CAPTION) return false;
+        for (HWND Above = W; Above; Above = GetWindow(Above, GW_OWNER))
+            if (Above == Dialog) return false;
+        return true;
+    };
+    HWND Owner = GetActiveWindow() ? GetAncestorTopLevel(GetActiveWindow()) : 0;
+    while (Owner && !Suits(Owner)) Owner = GetWindow(Owner, GW_OWNER);
+    if (Owner) return Owner;
+    TCustomForm* Main = Application ? Application->MainForm() : nullptr;
+    return Main && Main->HandleAllocated() && Suits(Main->Handle()) ? Main->Handle() : 0;
+}
+
+QWidget* DialogParentWidget() { return GetWindowWidget(DialogOwnerWindow()); }
+
 TCustomForm::TCustomForm(TComponent* AOwner)
     : TScrollingWinControl(AOwner), FCanvas(new TCanvas), FIcon(new TIcon) {
     FIcon->OnChange = [this](TObject*) { ApplyIcon(); };
@@ -221,32 +237,46 @@ void TCustomForm::PaintWindow(HDC DC) { PaintOnCanvas(this, FCanvas, DC, [this] 
 
 // ---- Showing ----
 
+void TCustomForm::AttachToOpener() {
+    TCustomForm* Main = Application ? Application->MainForm() : nullptr;
+    if (this == Main || FFormStyle == fsMDIChild || Parent() || FBorderStyle == bsNone) return;
+    SetWindowOwner(FHandle, DialogOwnerWindow(FHandle));
+}
+
 void TCustomForm::ApplyPosition() {
-    if (FPositioned) return;
-    FPositioned = true;
     TCustomForm* Main = Application ? Application->MainForm() : nullptr;
     // An MDI child or a form set into another control is placed in its parent's coordinates.
     const bool OnScreen = FFormStyle != fsMDIChild && !Parent();
+    // A dialog or tool window opens centred over the window it belongs to at every showing (that
+    // window may have moved meanwhile); the others are placed at their first.
+    const HWND OwnerWnd = OnScreen && FHandle ? GetWindow(FHandle, GW_OWNER) : 0;
+    const bool OverOwner = OwnerWnd && (FPosition == poDesigned || FPosition == poOwnerFormCenter);
+    if (FPositioned && !OverOwner) return;
+    FPositioned = true;
     TRect Area;
-    switch (FPosition) {
-        case poScreenCenter: Area = Screen->WorkAreaRect(); break;
-        case poDesktopCenter: Area = Screen->DesktopRect(); break;
-        case poMainFormCenter:
-        case poOwnerFormCenter: {
-            TCustomForm* Center = FPosition == poOwnerFormCenter ? dynamic_cast<TCustomForm*>(Owner()) : Main;
-            if (!Center) Center = Main;
-            if (Center && Center != this && Center->FVisible)
-                Area = Center->BoundsRect();
-            else
-                Area = Screen->WorkAreaRect();
-            break;
+    if (OverOwner) {
+        GetWindowRect(OwnerWnd, Area);
+    } else {
+        switch (FPosition) {
+            case poScreenCenter: Area = Screen->WorkAreaRect(); break;
+            case poDesktopCenter: Area = Screen->DesktopRect(); break;
+            case poMainFormCenter:
+            case poOwnerFormCenter: {
+                TCustomForm* Center = FPosition == poOwnerFormCenter ? dynamic_cast<TCustomForm*>(Owner()) : Main;
+                if (!Center) Center = Main;
+                if (Center && Center != this && Center->FVisible)
+                    Area = Center->BoundsRect();
+                else
+                    Area = Screen->WorkAreaRect();
+                break;
+            }
+            default:
+                // A window stays where it was made, within the rules below; the main window (placed
+                // from its settings) and borderless ones (floating toolbars, popups) are left to
+                // their makers.
+                if (this == Main || FBorderStyle == bsNone || !OnScreen) return;
+                Area = BoundsRect();
         }
-        default:
-            // A window stays where it was made, within the rules below; the main window (placed
-            // from its settings) and borderless ones (floating toolbars, popups) are left to
-            // their makers.
-            if (this == Main || FBorderStyle == bsNone || !OnScreen) return;
-            Area = BoundsRect();
     }
     const TRect Wanted =
         Bounds(Area.Left + (Area.Width() - FWidth) / 2, Area.Top + (Area.Height() - FHeight) / 2, FWidth, FHeight);
@@ -497,6 +527,7 @@ void TCustomForm::Dispatch(TMessage& Message) {
         case CM_VISIBLECHANGED:
             if (FVisible) {
                 HandleNeeded();
+                AttachToOpener();
                 ApplyPosition();
                 DoShow();
                 static constexpr int Commands[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};

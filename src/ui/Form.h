@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class QWidget;
 class TIcon;
 class TMainMenu;
 
@@ -138,6 +139,8 @@ private:
     friend class TWinControl;
     // Forgets Control (and what it contains) as the active or focused control.
     void ControlRemoved(TWinControl* Control);
+    // Makes the window of a dialog or tool window transient for the window it opens from.
+    void AttachToOpener();
     void ApplyPosition();
     void ApplyIcon();
     void SetWindowToModalState(bool Modal);
@@ -178,3 +181,11 @@ public:
 
 // The form the control is on, or null.
 TCustomForm* GetParentForm(const TControl* Control);
+
+// The window a dialog opening now belongs to (it is transient for it and centred over it): the
+// active window, or, when that is a borderless popup, the nearest window owning it with a title
+// bar; else the main form's. 0 when none is shown. Dialog's own window (and what it owns) never
+// qualifies.
+HWND DialogOwnerWindow(HWND Dialog = 0);
+// The Qt widget of DialogOwnerWindow(), the parent Qt's own dialogs take; null when none.
+QWidget* DialogParentWidget();

@@ -1,6 +1,7 @@
 #include "ui/MessageDialogs.h"
 
 #include "ui/Application.h"
+#include "ui/Form.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -29,7 +30,8 @@ struct TBoxLayout {
 };
 
 int Run(const TBoxLayout& Layout) {
-    QMessageBox Box;
+    // Over the window the user works in, and kept above it.
+    QMessageBox Box(DialogParentWidget());
     Box.setWindowTitle(QString::fromStdString(Layout.Caption));
     Box.setText(QString::fromStdString(Layout.Text));
     Box.setIcon(Layout.Icon);

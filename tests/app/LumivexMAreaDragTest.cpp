@@ -304,7 +304,7 @@ TEST(LumivexMAreaDrag, ScrollingKeepsTheArea) {
     EXPECT_EQ(T.Form->UndoCount, 3);
 }
 
-// "Remove Red Eye": the ellipse drawn next is filled with the chosen colour and the area is
+// "Remove Red Eye": says to draw an ellipse; the ellipse drawn next is filled with the chosen colour and the area is
 // cancelled, as one committed change; with the colour dialog cancelled nothing changes.
 TEST(LumivexMAreaDrag, RedEyeFillsTheEllipseDrawnNext) {
     for (const bool Cancel : {false, true}) {
@@ -314,6 +314,9 @@ TEST(LumivexMAreaDrag, RedEyeFillsTheEllipseDrawnNext) {
         MenuItem(T.Form.get(), "RemoveRedEye1")->Click();
         EXPECT_EQ(T.Image().RgnTool(), 3);
         EXPECT_EQ(T.ColorDialogs, 0);
+        // With no area yet the user is told what to do first.
+        ASSERT_EQ(T.Boxes.size(), 1u);
+        EXPECT_NE(T.Boxes[0].find("circle around the red eye"), std::string::npos) << T.Boxes[0];
         const TPoint A = T.At(AL, AT), B = T.At(AR, AB);
         T.Mouse(WM_LBUTTONDOWN, A, MK_LBUTTON);
         T.Mouse(WM_MOUSEMOVE, TPoint((A.X + B.X) / 2, (A.Y + B.Y) / 2), MK_LBUTTON);

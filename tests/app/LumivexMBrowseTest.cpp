@@ -99,9 +99,17 @@ TEST_F(BrowseFixture, VisitedFoldersGoBackAndForwardWithinTheirEnds) {
 }
 
 TEST_F(BrowseFixture, ScrollBackWalksTheDistinctFoldersAndWraps) {
+    std::vector<std::string> Told;
+    SetMessageBoxHook([&](const TMessageBoxRequest& Request) {
+        Told.push_back(Request.Text);
+        return IDOK;
+    });
     Visit(Folder("a"));
-    Form->ScrollBtnClick(nullptr);  // one folder: nothing
+    Form->ScrollBtnClick(nullptr);  // one folder: nothing to go back to, and the user is told
     EXPECT_EQ(Shown(), Folder("a"));
+    ASSERT_EQ(Told.size(), 1u);
+    EXPECT_NE(Told[0].find("No Earlier Folder"), std::string::npos) << Told[0];
+    SetMessageBoxHook(nullptr);
     Visit(Folder("b"));
     Visit(Folder("c"));
     Form->ScrollBtnClick(nullptr);

@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+namespace LumivexMEditTest {
 namespace {
 
 // The ellipse selected as the area, and a pixel inside it.
@@ -384,3 +385,5 @@ TEST(LumivexMEdit, WithoutAPictureEveryCommandSaysSo) {
     EXPECT_FALSE(F.Form->PictureModified);
     EXPECT_FALSE(F.Form->Image1->ImageAllocated());
 }
+
+}  // namespace LumivexMEditTest

@@ -287,6 +287,8 @@ TEST_F(TFileCommands, WindowCommandsShowTheirWindows) {
     EMail1 = nullptr;
     MailAddr1 = nullptr;
     GetURL1 = nullptr;
+    // The internet window goes without closing: a later test's program must not save its list.
+    Globals().URLWindowOpen = false;
     Form->ResourceFolder = "/opt/lumivex";
     MenuItem(Form.get(), "SearchforHelpTopic1")->Click();
     EXPECT_EQ(Globals().HelpPage, "/opt/lumivex/Help/Index.htm");

@@ -107,14 +107,14 @@ TEST(LumivexMView, SizingTheWindowAroundTheZoomedPicture) {
     EXPECT_TRUE(T.Image().AutoScroll());
     EXPECT_FALSE(T.Form->FitImagetoWindow1->Checked());
 
-    // A maximised window keeps its size and the picture its mode.
+    // A maximised window comes back to normal and takes the picture's size.
     T.Form->FitImagetoWindow1->Click();
     T.Form->SetWindowState(wsMaximized);
-    const int Width = T.Form->ClientWidth();
+    T.Image().SetPaintZoomFactor(100);
     T.Form->SizeWindowtoImage1->Click();
-    EXPECT_EQ(T.Form->ClientWidth(), Width);
-    EXPECT_EQ(T.Image().PaintSizeMode(), smFit);
-    EXPECT_TRUE(T.Form->FitImagetoWindow1->Checked());
+    EXPECT_EQ(T.Form->WindowState(), wsNormal);
+    EXPECT_EQ(T.Form->ClientWidth(), 300 + 230);
+    EXPECT_EQ(T.Image().PaintSizeMode(), smZoom);
 }
 
 TEST(LumivexMView, MagnifyingGlassGoesOnAndOffFromTheMenuAndTheButton) {

@@ -206,6 +206,13 @@ TEST_F(OrganizerCommands, CommandTable) {
              T.Form->ORDelAllBtnClick(nullptr);
          },
          "A:Winter[w.jpg] V: M:Songs[]", true, 1},
+        {"with nothing selected, - and Down say what to select",
+         [](OrganizerCommands& T) {
+             T.Form->TreeView2->SetSelected(nullptr);
+             T.Form->ORDelFileBtnClick(nullptr);
+             T.Form->ORDownBtnClick(nullptr);
+         },
+         "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[]", false, 2},
         {"a heading is never deleted",
          [](OrganizerCommands& T) {
              T.Select(T.Heading(1));
@@ -373,6 +380,11 @@ TEST_F(OrganizerCommands, TheMenuRowsShowTheOrganizePage) {
         MenuItem(Form, Row)->Click();
         EXPECT_EQ(Form->PageControl1->ActivePage(), Form->TabSheet5);
     }
+    // Create opens the panel for a new photo album, its fields empty.
+    EXPECT_TRUE(Form->Frame5a->Visible());
+    EXPECT_TRUE(Form->RDALBUM->Checked());
+    EXPECT_EQ(Form->ORText1->Text(), "");
+    EXPECT_EQ(Form->OrganizerLevel, 0);
 }
 
 TEST_F(OrganizerCommands, ListsMadeInOneSessionComeBackInTheNext) {

@@ -150,6 +150,14 @@ TEST_F(TSlidePreviewFixture, MultipleEffectsFillThePassesOneChooserAfterAnother)
     EXPECT_TRUE(Messages.empty());
 }
 
+// With no picture in the show or the preview, the test button says how to give it one.
+TEST_F(TSlidePreviewFixture, TestingTheEffectsWithoutAPictureSaysWhatToDo) {
+    ASSERT_FALSE(Form->Image5->ImageAllocated());
+    Form->SlideViewBtnClick(nullptr);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find("add one to the Slide Show"), std::string::npos) << Messages[0];
+}
+
 TEST_F(TSlidePreviewFixture, ASingleEffectIsTheShowsPaintEffect) {
     Form->RDEFFECT1->SetChecked(true);
     Form->SetMultiEffectsArr(1000);

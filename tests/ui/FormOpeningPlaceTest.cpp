@@ -1,6 +1,8 @@
-// Where forms open: dialogs and tool windows where they are placed (designed, centred on the
-// screen or on the main window), but never over the main window's title and menu bars and never
-// outside the work area; borderless windows and the main window stay where their makers put them.
+// Where forms open and whom they belong to: dialogs and tool windows are transient for the window
+// they open from, centred over it at each showing and kept above it, but never over the main
+// window's title and menu bars and never outside the work area; borderless windows and the main
+// window stay where their makers put them.
+#include "platform/win/Input.h"
 #include "platform/win/Menu.h"
 #include "platform/win/ScreenArea.h"
 #include "ui/Application.h"
@@ -8,7 +10,12 @@
 #include "ui/Menus.h"
 #include "ui/Screen.h"
 
+#include <QWidget>
+#include <QWindow>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -42,12 +49,10 @@ TEST(FormOpeningPlace, WindowsOpenClearOfTheMainWindowsBarsAndWithinTheWorkArea)
         TRect Asked;
         TRect Placed;
     } Cases[] = {
-        {"designed clear of the bars: where designed", poDesigned, bsSingle, Bounds(Area.Left + 60, Area.Top + 120, 200, 150),
-         Bounds(Area.Left + 60, Area.Top + 120, 200, 150)},
-        {"designed over the bars: just below them", poDesigned, bsSingle, Bounds(Area.Left + 10, Area.Top, 200, 150),
-         Bounds(Area.Left + 10, Bars.Bottom, 200, 150)},
-        {"designed off the work area: inside it", poDesigned, bsSizeable,
-         Bounds(Area.Right - 50, Area.Bottom - 20, 200, 150), Bounds(Area.Right - 200, Area.Bottom - 150, 200, 150)},
+        {"designed: centred over the window it opens from", poDesigned, bsSingle,
+         Bounds(Area.Left + 300, Area.Top + 220, 200, 150), Bounds(Area.Left + 150, Area.Top + 125, 200, 150)},
+        {"designed, centred over the bars: just below them", poDesigned, bsSizeable, Bounds(0, 0, 480, 390),
+         Bounds(Area.Left + 10, Bars.Bottom, 480, 390)},
         {"centred on the main window, over its bars: below them", poMainFormCenter, bsDialog,
          Bounds(0, 0, 480, 390), Bounds(Area.Left + 10, Bars.Bottom, 480, 390)},
         {"borderless: where its maker put it", poDesigned, bsNone, Bounds(Area.Left, Area.Top, 100, 50),
@@ -58,11 +63,62 @@ TEST(FormOpeningPlace, WindowsOpenClearOfTheMainWindowsBarsAndWithinTheWorkArea)
         Window->SetBorderStyle(C.Style);
         Window->SetPosition(C.Position);
         Window->SetBounds(C.Asked.Left, C.Asked.Top, C.Asked.Width(), C.Asked.Height());
+        SetActiveWindow(Main->Handle());
         Window->Show();
         const TRect At = Window->BoundsRect();
         EXPECT_EQ(At, C.Placed) << C.Case;
         if (C.Style != bsNone) EXPECT_FALSE(Overlap(At, Bars)) << C.Case;
     }
+    Main->Free();
+}
+
+// The index of Wnd among the top-level windows, topmost first.
+size_t StackPlace(HWND Wnd) {
+    const std::vector<HWND> Tops = GetTopLevelWindows();
+    return static_cast<size_t>(std::find(Tops.begin(), Tops.end(), Wnd) - Tops.begin());
+}
+
+TEST(FormOpeningPlace, DialogsBelongToTheWindowTheyOpenFromAndStayAboveIt) {
+    TForm* Main = nullptr;
+    Application->CreateForm(Main);
+    const TRect Area = Screen->WorkAreaRect();
+    Main->SetBounds(Area.Left + 100, Area.Top + 50, 600, 450);
+    Main->Show();
+    SetActiveWindow(Main->Handle());
+
+    std::unique_ptr<TForm> Dialog(new TForm(nullptr));
+    Dialog->SetBorderStyle(bsDialog);
+    Dialog->SetBounds(0, 0, 300, 200);
+    Dialog->Show();
+    ASSERT_EQ(GetWindow(Dialog->Handle(), GW_OWNER), Main->Handle());
+    // The desktop sees a dialog transient for the main window.
+    QWidget* DialogWidget = Dialog->Widget();
+    EXPECT_EQ(DialogWidget->windowType(), Qt::Dialog);
+    ASSERT_NE(DialogWidget->windowHandle(), nullptr);
+    EXPECT_EQ(DialogWidget->windowHandle()->transientParent(), Main->Widget()->windowHandle());
+    EXPECT_EQ(Dialog->BoundsRect(), Bounds(Area.Left + 250, Area.Top + 175, 300, 200));
+
+    // Activating the main window leaves its dialog above it.
+    BringWindowToTop(Main->Handle());
+    SetActiveWindow(Main->Handle());
+    EXPECT_LT(StackPlace(Dialog->Handle()), StackPlace(Main->Handle()));
+
+    // A window opened from the dialog belongs to the dialog.
+    SetActiveWindow(Dialog->Handle());
+    std::unique_ptr<TForm> Inner(new TForm(nullptr));
+    Inner->SetBounds(0, 0, 100, 100);
+    Inner->Show();
+    EXPECT_EQ(GetWindow(Inner->Handle(), GW_OWNER), Dialog->Handle());
+    EXPECT_EQ(Inner->BoundsRect(), Bounds(Area.Left + 350, Area.Top + 225, 100, 100));
+    Inner.reset();
+
+    // Shown again after the main window moved, the dialog opens over it there.
+    Dialog->Hide();
+    Main->SetBounds(Area.Left + 20, Area.Top + 30, 600, 450);
+    SetActiveWindow(Main->Handle());
+    Dialog->Show();
+    EXPECT_EQ(Dialog->BoundsRect(), Bounds(Area.Left + 170, Area.Top + 155, 300, 200));
+    Dialog.reset();
     Main->Free();
 }
 

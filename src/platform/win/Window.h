@@ -216,7 +216,13 @@ std::vector<HWND> GetChildWindows(HWND Parent); // direct children, topmost firs
 std::vector<HWND> GetTopLevelWindows();         // topmost first
 BOOL IsChild(HWND Parent, HWND Wnd);            // Wnd is a descendant of Parent
 HWND GetAncestorTopLevel(HWND Wnd);             // the top-level window that contains Wnd
-BOOL BringWindowToTop(HWND Wnd);
+BOOL BringWindowToTop(HWND Wnd);               // a top-level window's owned windows stay above it
+// Makes Owner (its top-level window; 0 for none) the owner of the top-level window Wnd, as
+// SetWindowLongPtr(GWLP_HWNDPARENT) does: the desktop shows Wnd as a dialog (a tool window
+// stays one) transient for Owner and keeps it above Owner. Refused for a child window and for an
+// owner that Wnd owns itself. Unlike a window made owned, Wnd outlives its owner (it is left
+// without one).
+void SetWindowOwner(HWND Wnd, HWND Owner);
 
 // Visibility and enabled state.
 BOOL ShowWindow(HWND Wnd, int Cmd);             // returns whether it was visible before

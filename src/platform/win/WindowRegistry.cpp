@@ -31,8 +31,9 @@ HWND NextHandle() {
     return Last;
 }
 
-Qt::WindowFlags TopLevelFlags(DWORD Style, DWORD ExStyle) {
-    Qt::WindowFlags Flags = (ExStyle & WS_EX_TOOLWINDOW) ? Qt::Tool : Qt::Window;
+// An owned window is a dialog to the desktop: only then does it say whom it is transient for.
+Qt::WindowFlags TopLevelFlags(DWORD Style, DWORD ExStyle, bool Owned) {
+    Qt::WindowFlags Flags = (ExStyle & WS_EX_TOOLWINDOW) ? Qt::Tool : Owned ? Qt::Dialog : Qt::Window;
     if ((Style & WS_CAPTION) != WS_CAPTION) {
         Flags |= Qt::FramelessWindowHint;
     } else {
@@ -79,7 +80,7 @@ void RestackChildWidgets(const std::vector<HWND>& List) {
 void ApplyTopLevelFlags(TWindowRecord& Rec) {
     if (Rec.IsChild() || !Rec.Widget)
         return;
-    Qt::WindowFlags Flags = TopLevelFlags(Rec.Style, Rec.ExStyle);
+    Qt::WindowFlags Flags = TopLevelFlags(Rec.Style, Rec.ExStyle, Rec.Parent != 0);
     if (Rec.Widget->windowFlags() == Flags)
         return;
     const QRect Geometry = Rec.Widget->geometry();
@@ -121,6 +122,21 @@ void ApplyStyleChange(TWindowRecord& Rec, DWORD OldStyle, DWORD OldExStyle) {
         EnableWindow(Wnd, (NewStyle & WS_DISABLED) == 0);
     if ((NewStyle & WS_VISIBLE) != (OldStyle & WS_VISIBLE))
         ShowWindow(Wnd, (NewStyle & WS_VISIBLE) ? SW_SHOWNA : SW_HIDE);
+}
+
+// Lifts the shown windows Owner owns (and theirs) just above it, as the desktop keeps them.
+void RaiseOwnedWindows(HWND Owner) {
+    std::vector<HWND>& List = TopLevelWindowList();
+    for (HWND Top : std::vector<HWND>(List.rbegin(), List.rend())) {
+        TWindowRecord* Rec = FindWindowRecord(Top);
+        if (!Rec || Rec->Parent != Owner || !(Rec->Style & WS_VISIBLE))
+            continue;
+        RemoveFromList(List, Top);
+        List.insert(List.begin(), Top);
+        if (Rec->Widget)
+            Rec->Widget->raise();
+        RaiseOwnedWindows(Top);
+    }
 }
 
 void DeleteWidget(TWindowWidget* Widget) {
@@ -205,7 +221,7 @@ HWND CreateWindowEx(const TCreateWindowParams& Params) {
                                        QSize(std::max(0, Params.Width), std::max(0, Params.Height))));
     } else {
         Rec->Widget = new TWindowWidget(Wnd, ParentRec ? ParentRec->Widget : nullptr,
-                                        TopLevelFlags(Rec->Style, Rec->ExStyle));
+                                        TopLevelFlags(Rec->Style, Rec->ExStyle, ParentRec != nullptr));
         TopLevelWindowList().insert(TopLevelWindowList().begin(), Wnd);
         PlaceTopLevel(*Rec->Widget, Params.X, Params.Y, Params.Width, Params.Height);
     }
@@ -269,12 +285,19 @@ BOOL DestroyWindow(HWND Wnd) {
         ChangeWindowFocus(0, false);
 
     SendMessage(Wnd, WM_DESTROY);
-    // Children, then the windows this one owns.
+    // Children, then the windows made owned by this one; those given to it later by
+    // SetWindowOwner (their widgets are not its widget's) lose their owner instead.
     for (HWND Child : std::vector<HWND>(Rec->Children))
         DestroyWindow(Child);
     for (HWND Top : std::vector<HWND>(TopLevelWindowList()))
-        if (TWindowRecord* TopRec = FindWindowRecord(Top); TopRec && TopRec->Parent == Wnd)
-            DestroyWindow(Top);
+        if (TWindowRecord* TopRec = FindWindowRecord(Top); TopRec && TopRec->Parent == Wnd) {
+            if (TopRec->Widget && TopRec->Widget->parentWidget() == Rec->Widget) {
+                DestroyWindow(Top);
+            } else {
+                TopRec->Parent = 0;
+                ApplyTopLevelFlags(*TopRec);
+            }
+        }
     SendMessage(Wnd, WM_NCDESTROY);
 
     ForgetWindowInput(Wnd);
@@ -352,7 +375,7 @@ HWND SetParent(HWND Wnd, HWND NewParent) {
     } else {
         Rec->Style = (Rec->Style & ~WS_CHILD) | WS_POPUP;
         TopLevelWindowList().insert(TopLevelWindowList().begin(), Wnd);
-        Rec->Widget->setParent(nullptr, TopLevelFlags(Rec->Style, Rec->ExStyle));
+        Rec->Widget->setParent(nullptr, TopLevelFlags(Rec->Style, Rec->ExStyle, false));
         Rec->Widget->setGeometry(Place.Left, Place.Top, Place.Width(), Place.Height());
     }
     if (Rec->Style & WS_VISIBLE)
@@ -454,6 +477,23 @@ void SetWindowZOrder(HWND Wnd, HWND InsertAfter) {
         else
             Rec->Widget->raise();
     }
+    if (!Rec->IsChild() && InsertAfter != HWND_BOTTOM)
+        RaiseOwnedWindows(Wnd);
+}
+
+void SetWindowOwner(HWND Wnd, HWND Owner) {
+    using namespace WindowRegistryImpl;
+    TWindowRecord* Rec = FindWindowRecord(Wnd);
+    const HWND Top = Owner ? GetAncestorTopLevel(Owner) : 0;
+    if (!Rec || Rec->IsChild() || (Owner && !Top) || Rec->Parent == Top)
+        return;
+    for (HWND Above = Top; Above; Above = GetWindow(Above, GW_OWNER))
+        if (Above == Wnd)
+            return;
+    Rec->Parent = Top;
+    ApplyTopLevelFlags(*Rec);
+    if (Top && (Rec->Style & WS_VISIBLE))
+        SetWindowZOrder(Wnd, HWND_TOP);
 }
 
 BOOL BringWindowToTop(HWND Wnd) {

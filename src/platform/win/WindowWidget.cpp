@@ -214,6 +214,13 @@ bool TWindowWidget::event(QEvent* Event) {
         if (isWindow() && GetActiveWindow() == Wnd)
             SetActiveWindowRecord(0);
         return QWidget::event(Event);
+    // Sent before the window maps: the desktop learns whom an owned window is transient for.
+    case QEvent::Show:
+        if (isWindow() && windowHandle()) {
+            const QWidget* Owner = GetWindowWidget(GetWindow(Wnd, GW_OWNER));
+            windowHandle()->setTransientParent(Owner ? Owner->window()->windowHandle() : nullptr);
+        }
+        return QWidget::event(Event);
     case QEvent::Close:
         // The window decides: the default processing of WM_CLOSE destroys it.
         Event->ignore();
