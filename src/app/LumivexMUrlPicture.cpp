@@ -36,7 +36,7 @@ void TLumivex1::Image1ReadyStateChanged(TObject*, TReadyState ReadyState) {
         return;
     }
     const bool Arrived = Image1->LastError() == PIX_SUCCESS && Image1->Bitmap();
-    const std::string Error = Arrived ? std::string() : Image1->ErrorText();
+    const std::string Error = Arrived ? std::string() : Image1->DownloadErrorText();
     Image1->SetAutoSetRects(true);
     Image1->SetPaintSizeMode(smFit);
     Image1->DeletePage();

@@ -65,7 +65,7 @@ TGetURL1::TGetURL1(TComponent* AOwner) : TForm(AOwner) {
     };
     Text1->OnKeyPress = [this](TObject* Sender, char& Key) { Text1KeyPress(Sender, Key); };
     OKBtn->OnClick = [this](TObject* Sender) { ListBox1DblClick(Sender); };
-    CancelBtn->OnClick = [this](TObject*) { Close(); };
+    CancelBtn->OnClick = [this](TObject* Sender) { CancelBtnClick(Sender); };
     HelpBtn->OnClick = [this](TObject* Sender) { HelpBtnClick(Sender); };
 }
 
@@ -186,9 +186,21 @@ void TGetURL1::ListBox1DblClick(TObject*) {
     FLoading.clear();
     Main.ImgLabel1->SetVisible(false);
     Globals().URLPictureLoading = false;
+    // A download that could not start says why; anything else failing before it, by itself.
+    const bool DownloadRefused = Main.Image1->BitmapDataPath() == Address;
     Application->MessageBox("The picture at " + Address + " could not be loaded: " +
-                                (Refused.empty() ? Main.Image1->ErrorText() : Refused),
+                                (DownloadRefused || Refused.empty() ? Main.Image1->DownloadErrorText() : Refused),
                             "", MB_OK | MB_ICONWARNING);
+}
+
+void TGetURL1::CancelBtnClick(TObject*) {
+    if (FLoading.empty() || !Lumivex1) {
+        Close();
+        return;
+    }
+    // The user knows why it ends: no message.
+    FLoading.clear();
+    Lumivex1->Image1->CancelDownload();
 }
 
 void TGetURL1::PictureLoaded(const std::string& Address, const std::string& Error) {

@@ -66,6 +66,8 @@ private:
     void ListBox1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
     void Text1KeyPress(TObject* Sender, char& Key);
     void HelpBtnClick(TObject* Sender);
+    // Stops the picture load this window started, else closes the window.
+    void CancelBtnClick(TObject* Sender);
     // Appends Address to the list unless it holds it, and writes the list.
     void Remember(const std::string& Address);
     // The address whose picture the main window is loading for this window, until it arrives,

@@ -29,7 +29,9 @@ bool TBindStatusCallBack::Bind(const std::string& Address) {
         Guarded([&] { OnProgress(Received, Total); });
     };
     FBinding.OnData = [this](const char* Data, size_t Size) { Guarded([&] { OnDataAvailable(Data, Size); }); };
-    FBinding.OnStop = [this](TNetResult Result, const std::string&) { Guarded([&] { OnStopBinding(Result); }); };
+    FBinding.OnStop = [this](TNetResult Result, const std::string& Text) {
+        Guarded([&] { OnStopBinding(Result, Text); });
+    };
     return FBinding.Start(Address);
 }
 
@@ -89,7 +91,8 @@ void TBindStatusCallBack::OnDataAvailable(const char* Data, size_t Size) {
     }
 }
 
-void TBindStatusCallBack::OnStopBinding(TNetResult Result) {
+void TBindStatusCallBack::OnStopBinding(TNetResult Result, const std::string& Text) {
+    FControl->FDownloadError = Text;
     // What arrived is kept, as far as it goes, unless it was refused for its size.
     FControl->EndDownload(ResultCode(Result), Result == TNetResult::TooLarge);
 }

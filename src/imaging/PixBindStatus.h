@@ -18,9 +18,10 @@ class TBindStatusCallBack : public std::enable_shared_from_this<TBindStatusCallB
 public:
     TBindStatusCallBack(TPixImage* Control, uint64_t SizeLimit);
 
-    // Starts the download; false (nothing started) for an address that cannot be loaded: not
-    // an absolute http or https address.
+    // Starts the download; false (nothing started) for an address that cannot be loaded (not
+    // an absolute http or https address) or without the network module: StartError says which.
     bool Bind(const std::string& Address);
+    const std::string& StartError() const { return FBinding.StartError(); }
     // Ends the download at once; nothing more is notified.
     void Abort();
 
@@ -28,7 +29,8 @@ public:
     void OnStartBinding();
     void OnProgress(uint64_t Progress, uint64_t ProgressMax);
     void OnDataAvailable(const char* Data, size_t Size);
-    void OnStopBinding(TNetResult Result);
+    // Text: the download's reason for a failure.
+    void OnStopBinding(TNetResult Result, const std::string& Text);
 
     // Progress × 100 ÷ maximum without overflow at any size, at most 100; 0 when the maximum
     // is 0 (not announced).

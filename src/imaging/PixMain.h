@@ -607,6 +607,13 @@ public:
     // with LastError its result. Other addresses, and the empty one, report code 0.
     const std::string& BitmapDataPath() const { return FBitmapDataPath; }
     void SetBitmapDataPath(const std::string& Value);
+    // Why the last address's download failed, in words: the download's own reason (an address
+    // that cannot be loaded, no network module, a time limit, the server's answer, a lost
+    // connection), else the text of LastError (a picture that could not be read, a cancel).
+    std::string DownloadErrorText() const;
+    // Ends a running download as cancelled (LastError PIX_ERROR_USER_ABORT, the control left
+    // empty, the end's events fired); nothing without one.
+    void CancelDownload();
     // The most bytes a download may bring; a larger one ends with code -3.
     uint64_t DownloadSizeLimit() const { return FDownloadSizeLimit; }
     void SetDownloadSizeLimit(uint64_t Value) { FDownloadSizeLimit = Value; }
@@ -844,6 +851,9 @@ protected:
     void EndDownload(int32_t Code, bool Discard);
     std::shared_ptr<TBindStatusCallBack> FBindCallback;
     uint64_t FDownloadSizeLimit = TNetDownload::DefaultLimit;
+    // The download's reason for its failure; empty while it runs, when it ended well or failed
+    // for the picture's sake.
+    std::string FDownloadError;
 
     // ---- Drag and drop (PixMainDragDrop.cpp) ----
     friend class TPixDropTarget<TPixImage>;

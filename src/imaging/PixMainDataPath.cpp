@@ -4,12 +4,10 @@
 #include "imaging/PixMain.h"
 
 void TPixImage::SetBitmapDataPath(const std::string& Value) {
-    if (FReadyState != rsComplete && FBindCallback) {
-        FBindCallback->Abort();
-        EndDownload(PIX_ERROR_USER_ABORT, true);
-    }
+    CancelDownload();
     ResetToEmpty();
     FBitmapDataPath = Value;
+    FDownloadError.clear();
     int32_t Code = PIX_FAILURE;
     if (!Value.empty()) {
         auto Callback = std::make_shared<TBindStatusCallBack>(this, FDownloadSizeLimit);
@@ -17,6 +15,8 @@ void TPixImage::SetBitmapDataPath(const std::string& Value) {
         if (Callback->Bind(Value)) {
             FBindCallback = std::move(Callback);
             Code = PIX_SUCCESS;
+        } else {
+            FDownloadError = Callback->StartError();
         }
     }
     if (Code != PIX_SUCCESS) {
@@ -26,6 +26,16 @@ void TPixImage::SetBitmapDataPath(const std::string& Value) {
         if (!Designing() && OnBitmapDataPathClosed) OnBitmapDataPathClosed(this);
     }
     ReportError("BitmapDataPath", Code, true);
+}
+
+void TPixImage::CancelDownload() {
+    if (FReadyState == rsComplete || !FBindCallback) return;
+    FBindCallback->Abort();
+    EndDownload(PIX_ERROR_USER_ABORT, true);
+}
+
+std::string TPixImage::DownloadErrorText() const {
+    return FDownloadError.empty() ? ErrorText() : FDownloadError;
 }
 
 void TPixImage::EndDownload(int32_t Code, bool Discard) {

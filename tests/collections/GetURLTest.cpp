@@ -8,6 +8,7 @@
 #include "collections/GetURLList.h"
 #include "imaging/PixMain.h"
 #include "platform/win/Input.h"
+#include "ui/StdCtrlsPushButton.h"
 #include "ui/StdCtrlsEdit.h"
 #include "ui/StdCtrlsLabel.h"
 #include "ui/StdCtrlsListBox.h"
@@ -154,9 +155,30 @@ TEST_F(GetURL, FailuresAreToldAndNothingIsRemembered) {
     EXPECT_TRUE(Shown().empty());
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Boxes[0], "Only http and https addresses can be opened: ftp://h/a.jpg");
-    EXPECT_EQ(Boxes[1].rfind("The picture at " + Server.Url("/missing.png") + " could not be loaded: ", 0),
-              0u);
+    EXPECT_EQ(Boxes[1], "The picture at " + Server.Url("/missing.png") + " could not be loaded: The server answered 404.");
     EXPECT_FALSE(ZipTest::fs::exists(ListFile()));
+}
+
+// Cancel while a picture loads stops the load without a message and keeps the window; once
+// nothing loads it closes the window.
+TEST_F(GetURL, CancelStopsAPictureLoadingAndThenCloses) {
+    Server.Answer("/slow.png", 200, TinyPicture("png", 5, 4), 10);
+    Window->Show();
+    Window->Text1->SetText(Server.Url("/slow.png"));
+    Window->ListBox1DblClick(nullptr);
+    ASSERT_TRUE(THttpTestServer::WaitFor([this] { return Main.Form->Image1->ReadyState() == rsLoading; }));
+    Window->CancelBtn->Click();
+    EXPECT_EQ(Main.Form->Image1->ReadyState(), rsComplete);
+    EXPECT_EQ(Main.Form->Image1->Bitmap(), nullptr);
+    EXPECT_FALSE(Main.Form->ImgLabel1->Visible());
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_TRUE(Window->Visible());
+    while (Server.SendNext()) {
+    }
+    Window->CancelBtn->Click();
+    EXPECT_FALSE(Window->Visible());
+    EXPECT_TRUE(Boxes.empty());
 }
 
 TEST_F(GetURL, EmptiedListIsWritten) {

@@ -3,6 +3,7 @@
 #include "../support/HttpTestServer.h"
 #include "imaging/PixBindStatus.h"
 #include "platform/pix/PixBitmapList.h"
+#include "platform/win/ManualTime.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,8 @@ TEST(PixMainDataPath, AddressesThatAreNotHttpAreRefusedAtOnce) {
         F.I.SetEnableMethodErrors(true);
         EXPECT_THROW(F.I.SetBitmapDataPath(Address), EPixImageError);
         EXPECT_EQ(F.I.LastError(), PIX_FAILURE);
+        EXPECT_EQ(F.I.DownloadErrorText(), Address.empty() ? PixErrorText(PIX_FAILURE)
+                                                           : "Only complete http and https addresses can be downloaded.");
         EXPECT_EQ(F.Events, std::vector<std::string>{"closed 0"});
         EXPECT_FALSE(F.I.ImageAllocated());
         F.I.SetEnableMethodErrors(false);
@@ -112,6 +115,7 @@ TEST(PixMainDataPath, FailedDownloadsEndEmptyWithTheirCode) {
         bool AnnounceLength;
         uint64_t Limit;
         int32_t Code;
+        std::string Text;  // why, in words
     };
     const std::string Picture = [] {
         TTempFolder T;
@@ -119,11 +123,14 @@ TEST(PixMainDataPath, FailedDownloadsEndEmptyWithTheirCode) {
         return ReadBytes(T.Path("p.tif"));
     }();
     const TCase Cases[] = {
-        {"not found", 404, "<html>gone</html>", true, TNetDownload::DefaultLimit, PIX_ERROR_FILENOTFOUND},
-        {"server error", 500, "<html>oops</html>", true, TNetDownload::DefaultLimit, PIX_ERROR_FILE_READ},
-        {"announced too large", 200, Picture, true, 1000, PIX_ERROR_MEMORY},
-        {"sent too large", 200, Picture, false, 1000, PIX_ERROR_MEMORY},
-        {"not a picture", 200, std::string(3000, 'x'), true, TNetDownload::DefaultLimit, PIX_ERROR_FILE_FORMAT},
+        {"not found", 404, "<html>gone</html>", true, TNetDownload::DefaultLimit, PIX_ERROR_FILENOTFOUND,
+         "The server answered 404."},
+        {"server error", 500, "<html>oops</html>", true, TNetDownload::DefaultLimit, PIX_ERROR_FILE_READ,
+         "The server answered 500."},
+        {"announced too large", 200, Picture, true, 1000, PIX_ERROR_MEMORY, "The data is larger than allowed."},
+        {"sent too large", 200, Picture, false, 1000, PIX_ERROR_MEMORY, "The data is larger than allowed."},
+        {"not a picture", 200, std::string(3000, 'x'), true, TNetDownload::DefaultLimit, PIX_ERROR_FILE_FORMAT,
+         PixErrorText(PIX_ERROR_FILE_FORMAT)},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -136,6 +143,7 @@ TEST(PixMainDataPath, FailedDownloadsEndEmptyWithTheirCode) {
         F.I.SetBitmapDataPath(F.Server.Url("/p"));
         ASSERT_TRUE(F.WaitClosed());
         EXPECT_EQ(F.I.LastError(), C.Code);
+        EXPECT_EQ(F.I.DownloadErrorText(), C.Text);
         EXPECT_EQ(F.Events.back(), "closed " + std::to_string(C.Code));
         EXPECT_EQ(F.Events.front(), "loading");
         EXPECT_EQ(F.I.ReadyState(), rsComplete);
@@ -152,6 +160,21 @@ TEST(PixMainDataPath, ConnectionLostMidwayEndsWithAReadError) {
     ASSERT_TRUE(F.WaitClosed());
     EXPECT_EQ(F.I.LastError(), PIX_ERROR_FILE_READ);
     EXPECT_EQ(F.Events, (std::vector<std::string>{"loading", "complete", "closed -7"}));
+}
+
+// A server that never answers holds the control no longer than the download's idle time, and the
+// control says so.
+TEST(PixMainDataPath, ASilentServerEndsTheDownloadAfterTheIdleTimeAndSaysSo) {
+    TManualTime Time;
+    TDownloadFixture F;
+    F.Server.Answer("/two.tif", 200, F.Picture).Silent = true;
+    F.I.SetBitmapDataPath(F.Server.Url("/two.tif"));
+    ASSERT_TRUE(THttpTestServer::WaitFor([&] { return F.Server.Requests() == 1; }));
+    Time.Advance(TNetDownload::DefaultIdleTimeout);
+    ASSERT_EQ(F.Closed, 1);
+    EXPECT_EQ(F.I.LastError(), PIX_ERROR_FILE_READ);
+    EXPECT_EQ(F.I.DownloadErrorText(), "Nothing arrived from the server for 30 seconds.");
+    EXPECT_EQ(F.I.ReadyState(), rsComplete);
 }
 
 TEST(PixMainDataPath, ASecondAddressAbortsTheRunningDownloadFirst) {

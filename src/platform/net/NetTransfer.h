@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class QUrl;
 class TNetDownload;
@@ -17,8 +18,8 @@ public:
     // Ends a running download at once, without any further event.
     virtual void Abort() = 0;
     virtual bool Running() const = 0;
-    // Nothing arrived for the idle time: a running download fails.
-    virtual void IdleTimeUp() = 0;
+    // A time limit ran out: a running download fails, Text saying why.
+    virtual void TimeUp(const std::string& Text) = 0;
 };
 
 // Told by the transfer: true when the idle time starts (again: at the start and at each sign of
@@ -26,7 +27,8 @@ public:
 using TIdleWatch = std::function<void(bool Waiting)>;
 
 // The module's factory: a transfer for Owner bringing at most Limit bytes. The owner keeps the
-// idle time (the program's timers are not the module's) and calls IdleTimeUp when it runs out.
+// idle and total times (the program's timers are not the module's) and calls TimeUp when one
+// runs out.
 using TNewNetTransfer = INetTransfer*(TNetDownload& Owner, uint64_t Limit, TIdleWatch Watch);
 inline constexpr char NetModuleName[] = "liblumivex_net.so";
 inline constexpr char NewNetTransferName[] = "NewNetTransfer";

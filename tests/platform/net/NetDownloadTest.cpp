@@ -34,6 +34,7 @@ struct TRecorder {
     size_t Blocks = 0;
     uint64_t Received = 0, Total = 0;
     std::optional<TNetResult> Result;
+    std::string Text;
 
     void Attach(TNetDownload& D, const std::function<void()>& AfterBlock = {}) {
         D.OnStart = [this] { Events.push_back("start"); };
@@ -47,9 +48,10 @@ struct TRecorder {
             Received = R;
             Total = T;
         };
-        D.OnStop = [this](TNetResult R, const std::string&) {
+        D.OnStop = [this](TNetResult R, const std::string& Why) {
             Events.push_back("stop");
             Result = R;
+            Text = Why;
         };
     }
     bool Stopped() const { return Result.has_value(); }
@@ -87,6 +89,7 @@ TEST(NetDownload, OnlyAbsoluteHttpAndHttpsAddressesStart) {
         TRecorder R;
         R.Attach(D);
         EXPECT_FALSE(D.Start(Address));
+        EXPECT_EQ(D.StartError(), "Only complete http and https addresses can be downloaded.");
         EXPECT_FALSE(D.Running());
         QCoreApplication::processEvents();
         EXPECT_TRUE(R.Events.empty());
@@ -132,6 +135,7 @@ TEST(NetDownload, FailuresEndWithTheirKindAndNoErrorPageData) {
         ASSERT_TRUE(D.Start(Server.Url("/pic")));
         ASSERT_TRUE(THttpTestServer::WaitFor([&] { return R.Stopped(); }));
         EXPECT_EQ(*R.Result, C.Result);
+        EXPECT_EQ(R.Text, "The server answered " + std::to_string(C.Status) + ".");
         EXPECT_EQ(R.Data, "");
         EXPECT_EQ(R.Events.front(), "start");
     }
@@ -148,6 +152,7 @@ TEST(NetDownload, ConnectionLostMidwayFails) {
     ASSERT_TRUE(D.Start(Server.Url("/pic")));
     ASSERT_TRUE(THttpTestServer::WaitFor([&] { return R.Stopped(); }));
     EXPECT_EQ(*R.Result, TNetResult::Failed);
+    EXPECT_FALSE(R.Text.empty());
     EXPECT_EQ(R.Data, Bytes(1000));
 }
 
@@ -174,6 +179,7 @@ TEST(NetDownload, ADownloadWithNothingArrivingForTheIdleTimeFails) {
         Time.Advance(1);
         ASSERT_TRUE(R.Stopped());
         EXPECT_EQ(*R.Result, TNetResult::Failed);
+        EXPECT_EQ(R.Text, "Nothing arrived from the server for 1 second.");
         EXPECT_EQ(R.Events.front(), "start");
         EXPECT_EQ(R.Data, Answered ? Bytes(1000) : "");
         EXPECT_EQ(Server.Requests(), 1);
@@ -196,6 +202,39 @@ TEST(NetDownload, ADownloadWithNothingArrivingForTheIdleTimeFails) {
     ASSERT_TRUE(THttpTestServer::WaitFor([&] { return R.Stopped(); }));
     EXPECT_EQ(*R.Result, TNetResult::Done);
     EXPECT_EQ(R.Data, Bytes(2000));
+    // An ended download keeps no time limit running.
+    Time.Advance(TNetDownload::DefaultTotalTimeout);
+    EXPECT_EQ(R.Events, (std::vector<std::string>{"start", "data", "stop"}));
+}
+
+// A server trickling its data, each piece within the idle time, holds a download no longer than
+// its total time, and the failure says which limit ran out.
+TEST(NetDownload, ATricklingServerEndsTheDownloadAtTheTotalTime) {
+    constexpr int IdleTimeout = 300, TotalTimeout = 120000;
+    TManualTime Time;
+    THttpTestServer Server;
+    Server.Answer("/pic", 200, Bytes(100000), 10);
+    TNetDownload D(TNetDownload::DefaultLimit, IdleTimeout, TotalTimeout);
+    TRecorder R;
+    R.Attach(D);
+    ASSERT_TRUE(D.Start(Server.Url("/pic")));
+    int Elapsed = 0;
+    for (uint64_t Arrived = 10;; Arrived += 10) {
+        ASSERT_TRUE(THttpTestServer::WaitFor([&] { return R.Received == Arrived || R.Stopped(); }));
+        ASSERT_FALSE(R.Stopped()) << Elapsed;
+        if (Elapsed + IdleTimeout > TotalTimeout) break;
+        Time.Advance(IdleTimeout - 1);
+        Elapsed += IdleTimeout - 1;
+        Server.SendNext();
+    }
+    Time.Advance(TotalTimeout - Elapsed - 1);
+    EXPECT_FALSE(R.Stopped());
+    Time.Advance(1);
+    ASSERT_TRUE(R.Stopped());
+    EXPECT_EQ(*R.Result, TNetResult::Failed);
+    EXPECT_EQ(R.Text, "The download did not end within 2 minutes.");
+    EXPECT_FALSE(D.Running());
+    EXPECT_LT(R.Received, 100000u);
 }
 
 TEST(NetDownload, AbortAndDestructionEndSilently) {

@@ -40,8 +40,8 @@ public:
     void Start(const QUrl& Url) override;
     void Abort() override { Release(); }
     bool Running() const override { return FReply != nullptr; }
-    void IdleTimeUp() override {
-        if (FReply && Started()) Stop(TNetResult::Failed, "Nothing arrived from the server for too long.");
+    void TimeUp(const std::string& Text) override {
+        if (FReply && Started()) Stop(TNetResult::Failed, Text);
     }
 
 private:
@@ -178,7 +178,8 @@ void TNetTransfer::Finished() {
         else
             Stop(TNetResult::Done, "");
     } else if (Started()) {
-        Stop(ResultOf(Error), FReply->errorString().toStdString());
+        const std::string Text = FReply->errorString().toStdString();
+        Stop(ResultOf(Error), Text.empty() ? "The connection failed." : Text);
     }
 }
 
