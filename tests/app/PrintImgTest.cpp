@@ -56,6 +56,21 @@ struct TPrintImgFixture : TMainFormFixture {
         D().Show();
     }
 
+    // Prints the window's page at 100 dpi into the PDF file Name, as a user answering the
+    // no-printer question does, and reads back its first image (null when none was printed).
+    QImage PrintToPdf(const char* Name) {
+        const std::string Pdf = Path(Name);
+        TScriptedDialogs Dialogs([&](const TMessageBoxRequest& R) {
+            if (R.Kind == TMessageBoxRequest::SaveDialogCall) R.Dialog->FileName = Pdf;
+            return R.Kind == TMessageBoxRequest::MessageBoxCall ? IDYES : IDOK;
+        });
+        Printer()->SetResolution(100);
+        D().OKBtn1->Click();
+        Printer()->SetResolution(0);
+        if (!WaitWhilePrinting(D())) return {};
+        return FirstPdfImage(Pdf, Dir.path());
+    }
+
     QTemporaryDir Dir;
     std::unique_ptr<TPrintImg1> Dialog{new TPrintImg1(nullptr)};
 };
@@ -199,16 +214,7 @@ TEST(PrintImg, ThePrintedPictureKeepsThePreviewsPaintAdjustments) {
         Globals().CurrentPicture = File;
         T.D().Show();
         T.D().Image1->SetPaintIntensity(C.Intensity);
-        const std::string Pdf = T.Path("grey.pdf");
-        TScriptedDialogs Dialogs([&](const TMessageBoxRequest& R) {
-            if (R.Kind == TMessageBoxRequest::SaveDialogCall) R.Dialog->FileName = Pdf;
-            return R.Kind == TMessageBoxRequest::MessageBoxCall ? IDYES : IDOK;
-        });
-        Printer()->SetResolution(100);
-        T.D().OKBtn1->Click();
-        Printer()->SetResolution(0);
-        ASSERT_TRUE(WaitWhilePrinting(T.D()));
-        const QImage Printed = FirstPdfImage(Pdf, T.Dir.path());
+        const QImage Printed = T.PrintToPdf("grey.pdf");
         ASSERT_FALSE(Printed.isNull());
         const QRgb Middle = Printed.pixel(Printed.width() / 2, Printed.height() / 2);
         EXPECT_NEAR(qRed(Middle), C.Grey, 3);
@@ -397,16 +403,7 @@ TEST(PrintImg, PrintFilePrintsTheEditedPictureNotTheFileOnDisk) {
     ASSERT_EQ(Pix_GetPixelColor(T.D().Image1->Bitmap(), 20, 30, &Middle), PIX_SUCCESS);
     EXPECT_EQ(Middle, RGB(255, 0, 0));
 
-    const std::string Pdf = T.Path("edited.pdf");
-    TScriptedDialogs Dialogs([&](const TMessageBoxRequest& R) {
-        if (R.Kind == TMessageBoxRequest::SaveDialogCall) R.Dialog->FileName = Pdf;
-        return R.Kind == TMessageBoxRequest::MessageBoxCall ? IDYES : IDOK;
-    });
-    Printer()->SetResolution(100);
-    T.D().OKBtn1->Click();
-    Printer()->SetResolution(0);
-    ASSERT_TRUE(WaitWhilePrinting(T.D()));
-    const QImage Printed = FirstPdfImage(Pdf, T.Dir.path());
+    const QImage Printed = T.PrintToPdf("edited.pdf");
     ASSERT_FALSE(Printed.isNull());
     const QRgb Line = Printed.pixel(Printed.width() / 2, Printed.height() / 2);
     EXPECT_GT(qRed(Line), 200);
