@@ -6,6 +6,7 @@
 
 #include "imaging/PixMain.h"
 #include "rtl/DateTime.h"
+#include "ui/ComCtrlsStatusBar.h"
 #include "ui/StdCtrlsLabel.h"
 
 #include <QUrl>
@@ -40,9 +41,15 @@ void TLumivex1::Image1ReadyStateChanged(TObject*, TReadyState ReadyState) {
     Image1->SetAutoSetRects(true);
     Image1->SetPaintSizeMode(smFit);
     Image1->DeletePage();
-    // A picture that arrived is on no disk yet.
+    // A picture that arrived is on no disk yet, and the title and status bar name its address,
+    // not the file shown before it.
     PictureModified = Arrived;
     Image1->SetPaintSizeMode(smNormal);
+    if (Arrived) {
+        SetCaption(Image1->BitmapDataPath());
+        SetStatusBarImage();
+        StatusBar1->Panels()->Items(0)->SetText(PictureName);
+    }
     ShowViewModeChecks();
     ImgLabel1->SetVisible(false);
     UrlLabelTiming = false;

@@ -23,6 +23,7 @@
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellLocator.h"
 #include "styled/StyPageControl.h"
+#include "ui/ComCtrlsStatusBar.h"
 #include "ui/MessageDialogs.h"
 #include "ui/StdCtrlsEdit.h"
 #include "ui/StdCtrlsLabel.h"
@@ -354,6 +355,8 @@ TEST_F(TSaveQuestion, AnInternetPictureIsNeverSavedOverTheLocalOneItReplaced) {
     EXPECT_TRUE(THttpTestServer::WaitFor([this] { return !Form->ImgLabel1->Visible(); }));
     GetURL1 = nullptr;
     ASSERT_EQ(Form->Image1->BitmapWidth(), 5);
+    EXPECT_EQ(Form->Caption(), Server.Url("/web.png"));
+    EXPECT_EQ(Form->StatusBar1->Panels()->Items(0)->Text(), "web.png");
     Boxes.clear();
     Answer = IDYES;
     bool CanClose = true;
