@@ -2,6 +2,7 @@
 // coordinates, capture routing, focus, key states, timers and cursors.
 #include "platform/win/Cursors.h"
 #include "platform/win/Input.h"
+#include "platform/win/ManualTime.h"
 #include "platform/win/Timers.h"
 #include "platform/win/Window.h"
 
@@ -342,6 +343,9 @@ TEST(WindowInputSettings, MouseSettings) {
     EXPECT_GT(GetDoubleClickTime(), 0u);
     EXPECT_EQ(GetMouseHoverTime(), 400u);
     EXPECT_EQ(GetWheelScrollLines(), 3u);
+    // Through the time seam's pointer: moving the real one would leave it where the windows of
+    // later tests open, and they would see it hover.
+    TManualTime Time;
     SetCursorPos(33, 44);
     TPoint P;
     ASSERT_TRUE(GetCursorPos(P));
