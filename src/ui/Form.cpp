@@ -252,6 +252,9 @@ void TCustomForm::ApplyPosition() {
     const HWND OwnerWnd = OnScreen && FHandle ? GetWindow(FHandle, GW_OWNER) : 0;
     const bool OverOwner = OwnerWnd && (FPosition == poDesigned || FPosition == poOwnerFormCenter);
     if (FPositioned && !OverOwner) return;
+    // Shown again, the form keeps the size it has: only its place follows the owner. (Its size
+    // was given before the desktop framed it, and the framed window's size is the outer one.)
+    const bool ShownBefore = FPositioned && FHandle;
     FPositioned = true;
     TRect Area;
     if (OverOwner) {
@@ -283,7 +286,10 @@ void TCustomForm::ApplyPosition() {
     // Never over the main window's title and menu bars, never off the work area.
     const HWND Bars = Main && Main != this && Main->HandleAllocated() ? Main->FHandle : 0;
     const TRect Placed = OnScreen ? PlaceOwnedWindow(Wanted, Bars) : Wanted;
-    SetBounds(Placed.Left, Placed.Top, Placed.Width(), Placed.Height());
+    if (ShownBefore)
+        SetWindowPos(FHandle, 0, Placed.Left, Placed.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    else
+        SetBounds(Placed.Left, Placed.Top, Placed.Width(), Placed.Height());
 }
 
 void TCustomForm::Show() {
