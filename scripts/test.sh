@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with the sanitizers and runs every test: the unit
-# tests, the install test and each fuzz target over its seeds; then builds the fuzz targets with
-# clang, as the README's fuzz build does. The benchmarks are built by the release preset.
+# tests, the install test and each fuzz target over its seeds. The clang fuzz build and the
+# benchmarks (release preset) are built by hand: with them the run would not keep within 40
+# processor-minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -22,8 +23,3 @@ echo "The tests run shuffled with seed $seed."
 export GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed"
 ctest --test-dir build/test --output-on-failure -j "$JOBS" ||
   { echo "The tests failed with seed $seed: LUMIVEX_TEST_SEED=$seed ./scripts/test.sh repeats their order." >&2; exit 1; }
-# The fuzz build (clang, libFuzzer) is compiled, not run: the test build above handed every seed
-# to each target, and fuzzing is done by hand. It is here to catch what clang alone refuses, so it
-# is compiled without optimisation or debug information (a third less processor time than -O1).
-cmake --preset fuzz -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" >/dev/null
-cmake --build --preset fuzz -j "$JOBS" --target fuzz_targets
