@@ -277,7 +277,8 @@ void TEMail1::ShowFromAddress() {
     TMailAccount Account;
     const std::string From =
         LoadMailAccount(Account) && !Account.From.empty() ? Account.From : Trim(Globals().FromAddress);
-    if (!From.empty()) Text2->SetText(From);
+    // Empty when none is known: the field may still hold a received message's sender.
+    Text2->SetText(From);
 }
 
 void TEMail1::KeepFromAddress(const std::string& From) {

@@ -267,9 +267,16 @@ TEST(EMailReceive, AnyMessageIsReadByAClickOrADoubleClickOnItsNode) {
     // Each choice asked for its message once; nothing was refused as busy.
     EXPECT_EQ(T.Box->Fetched, (std::vector<std::string>{"uid3", "uid0", "uid2", "uid0", "uid2", "uid1"}));
     EXPECT_TRUE(T.Boxes.Texts.empty());
-    // Reply answers the message read last.
-    T.W().ReplyBtnClick(nullptr);
-    EXPECT_EQ(T.W().CMBTOADR->Text(), "s1@x");
+    // Reply answers the message read last, from the user's own address, never the sender's.
+    for (const std::string Own : {"", "me@x"}) {
+        SCOPED_TRACE(Own);
+        Globals().FromAddress = Own;
+        ClickAt(View(T.W())->viewport(), RowOf(T.W(), Nodes->Item(2)));
+        T.W().WaitForMail();
+        T.W().ReplyBtnClick(nullptr);
+        EXPECT_EQ(T.W().CMBTOADR->Text(), "s1@x");
+        EXPECT_EQ(T.W().Text2->Text(), Own);
+    }
 }
 
 // A message too complex to take apart is listed and shown by its header; the others still are.
