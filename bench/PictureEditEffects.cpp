@@ -24,6 +24,7 @@
 #include "platform/pix/PixBitmap.h"
 #include "platform/pix/PixRegion.h"
 #include "platform/win/Gdi.h"
+#include "program/Composition.h"
 #include "rtl/ProgramFolders.h"
 #include "ui/Menus.h"
 #include "ui/MessageDialogs.h"
@@ -102,6 +103,7 @@ public:
             ++FBoxes;
             return IDOK;
         });
+        ConnectCollectionFeatures();
         FForm.reset(new TLumivex1(nullptr));
         FForm->OnShow = nullptr;
         FForm->OnActivate = nullptr;

@@ -2,10 +2,10 @@
 // floating windows are placed at screen coordinates.
 #include "app/FirstPaint.h"
 #include "app/ImagePlugins.h"
-#include "app/Lumivex.h"
 #include "app/LumivexM.h"
 #include "platform/win/Themes.h"
 #include "platform/win/Window.h"
+#include "program/Lumivex.h"
 #include "toolbars/StyToolBarButton.h"
 #include "ui/GraphicsBitmap.h"
 #include "ui/Application.h"

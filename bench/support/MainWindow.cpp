@@ -3,6 +3,7 @@
 #include "app/Defaults.h"
 #include "app/Globals.h"
 #include "app/LumivexM.h"
+#include "program/Composition.h"
 #include "rtl/ProgramFolders.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellControlsTree.h"
@@ -32,6 +33,7 @@ TMainWindow::TMainWindow(const std::string& Folder, const std::string& TempFolde
     });
     SetDefaultColors(Globals());
     SetDefaultOptions(Globals());
+    ConnectCollectionFeatures();
     FForm.reset(new TLumivex1(nullptr));
     FForm->OnShow = nullptr;
     FForm->OnActivate = nullptr;

@@ -7,7 +7,6 @@
 
 #include "app/FileKinds.h"
 #include "app/UserStore.h"
-#include "collections/SlideShowFile.h"
 #include "platform/media/ConvertCtrl.h"
 #include "platform/media/MMControl.h"
 #include "platform/media/PlayCtrl.h"
@@ -15,6 +14,7 @@
 #include "ui/Form.h"
 #include "ui/GraphicsObjects.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -39,6 +39,7 @@ class TKitSpeedButton;
 class TLabel;
 class TListBox;
 class TListItem;
+struct SlideShowFile;
 struct TBitmapHandleRecord;
 enum TItemChange : uint8_t;
 class TMenuItem;
@@ -387,10 +388,32 @@ public:
     // Shows Page of the resource folder's Help in the help window.
     void ShowHelpTopic(const std::string& Page);
 
+    // ---- The collection features' hooks ----
+    // The collection features stand above the main window (src/collections): the program's
+    // composition connects them to each main form as it is made (AddMainFormPart), and they set
+    // these hooks, which the form calls at its moments. A hook not set does nothing.
+    struct TFeatureHooks {
+        // The first showing: the slide show builder's defaults, then the organizer's files.
+        std::function<void()> InitSlideShow = [] {};
+        std::function<void()> LoadOrganizer = [] {};
+        // Writes the organizer (the work of SaveOrganizer).
+        std::function<void()> SaveOrganizer = [] {};
+        // The close: the features write what they keep.
+        std::function<void()> Close = [] {};
+        // A file the file list selects while the feature adds automatically.
+        std::function<void(const std::string&)> AddToSlideShow = [](const std::string&) {};
+        std::function<void(const std::string&)> AddToOrganizer = [](const std::string&) {};
+        std::function<void(const std::string&)> AddToDistribution = [](const std::string&) {};
+        // The picture of Address arrived in Image1 (Error empty) or could not be loaded.
+        std::function<void(const std::string& Address, const std::string& Error)> AddressPictureLoaded =
+            [](const std::string&, const std::string&) {};
+    };
+    TFeatureHooks Features;
+
     // ---- Collection features the page change calls ----
     // Writes the organizer and clears OrganizerModified. Virtual, so that a test can see when the
     // page change saves.
-    virtual void SaveOrganizer();
+    virtual void SaveOrganizer() { Features.SaveOrganizer(); }
     // Saves organizer changes before the window closes; while they cannot be saved the user
     // chooses to try again, to close without them or to stay (false).
     bool SaveOrganizerBeforeClose();
@@ -757,7 +780,7 @@ public:
     void ConvertFile1Click(TObject* Sender);
     // Mode 'C' copies, 'R' renames a file chosen in OpenDialog1 (CurrentFile proposed).
     void CopyRenameFile(char Mode);
-    // The windows of the mail, address book and internet commands, and "Search for Help Topic".
+    // "Search for Help Topic".
     void ConnectWindowCommands();
 
     // ---- Printing (LumivexMPrint.cpp) ----
@@ -842,11 +865,9 @@ public:
     std::string SlidePreviewFile;
     // The paint effect of each pass (1 to 25) for "Select Multiple Effects"; not kept in the file.
     std::array<int32_t, 26> MultiEffects{};
-    // The working copy that the effect dialogs edit (the saved copy is the builder's own).
-    ::SlideShowSettings SlideShowSettings;
-    // The saved copy: what the file receives and what opening a file fills. The settings the page
-    // edits itself (seconds, passes, effect options, omit frame) go into both copies.
-    ::SlideShowSettings SlideShowSaved;
+    // The show's settings, the working and the saved copy (collections/SlideShowState.h); a
+    // shared_ptr, so that the type is needed only where the settings are used.
+    std::shared_ptr<struct TSlideShowState> SlideShow;
     // The builder's buttons over and under its list (the others are placed with the page).
     TKitSpeedButton* SlideNewBtn = nullptr;
     TKitSpeedButton* SlideOpenBtn = nullptr;
@@ -953,6 +974,9 @@ public:
     // that list's type; false, after telling why, when the file's kind does not suit the list or
     // the path cannot be stored; false without a word when no list is selected (auto-add).
     bool AddFiletoOrganizer(const std::string& Path);
+    // SaveOrganizer's work: writes the organizer and clears OrganizerModified, telling the user
+    // when a file could not be written.
+    void WriteOrganizer();
     // Writes the tree into the two files (each replaced atomically); raises on a failed write.
     void SaveOrganizerTo(const std::string& ListsFile, const std::string& EntriesFile);
     // The organizer's two files in the user's folder.
@@ -1149,6 +1173,10 @@ private:
 
 // The one main form while it exists, null otherwise.
 extern TLumivex1* Lumivex1;
+
+// Adds Part to what every main form made from now on runs at the end of its constructor: the
+// program's composition connects the collection features to the form with it.
+void AddMainFormPart(std::function<void(TLumivex1&)> Part);
 
 // Unit variables shared by several features.
 extern bool StartingUp;

@@ -175,9 +175,9 @@ void TLumivex1::NavShList1SelectItem(TObject*, TListItem* Item, bool) {
         const bool Adding = AutoAddToOrganizer || AutoAddToDistribution || AutoAddToSlideShow;
         if (Adding && Path != AutoAddLastPath) {
             AutoAddLastPath = Path;
-            if (AutoAddToOrganizer) AddFiletoOrganizer(Path);
-            if (AutoAddToDistribution) AddFiletoDistribution(Path);
-            if (AutoAddToSlideShow) AddFiletoSlideShow(Path);
+            if (AutoAddToOrganizer) Features.AddToOrganizer(Path);
+            if (AutoAddToDistribution) Features.AddToDistribution(Path);
+            if (AutoAddToSlideShow) Features.AddToSlideShow(Path);
         }
         if (!Adding) {
             CurrentFile = Path;

@@ -78,7 +78,16 @@ void PlaceSpeedButton(TLumivex1* Form, const TSpeedButtonRow& Row, TWinControl* 
     Form->*Row.Field = Button;
 }
 
+std::vector<std::function<void(TLumivex1&)>>& MainFormParts() {
+    static std::vector<std::function<void(TLumivex1&)>> Parts;
+    return Parts;
+}
+
 }  // namespace
+
+void AddMainFormPart(std::function<void(TLumivex1&)> Part) {
+    MainFormParts().push_back(std::move(Part));
+}
 
 std::unique_ptr<TBitmap> LoadBmpsFile(const std::string& File) {
     auto Bitmap = std::make_unique<TBitmap>();
@@ -124,11 +133,7 @@ TLumivex1::TLumivex1(TComponent* AOwner) : TForm(AOwner) {
     ConnectOptions();
     ConnectScanning();
     ConnectClipJoining();
-    ConnectSlideShow();
-    ConnectSlidePreview();
-    ConnectOrganizer();
-    ConnectOrganizerReports();
-    ConnectDistribution();
+    for (const auto& Part : MainFormParts()) Part(*this);
 }
 
 TLumivex1::~TLumivex1() {

@@ -1,10 +1,6 @@
 // The File menu's file commands and the window commands.
-#include "collections/EMail.h"
-#include "collections/GetURL.h"
-#include "app/Globals.h"
 #include "app/LumivexM.h"
 #include "app/LumivexMParts.h"
-#include "collections/MailAddr.h"
 #include "app/ReplaceQuestion.h"
 
 #include "imaging/PixMain.h"
@@ -14,7 +10,6 @@
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellLocator.h"
 #include "shell/UNavShellControlsTree.h"
-#include "toolbars/StyToolBarButton.h"
 #include "ui/Application.h"
 #include "ui/CommonDialogs.h"
 #include "ui/Menus.h"
@@ -107,21 +102,6 @@ void TLumivex1::ConvertFile1Click(TObject*) {
 }
 
 void TLumivex1::ConnectWindowCommands() {
-    const auto Mail = [this](const char* Mode) {
-        return [Mode](TObject*) {
-            Globals().EMailMode = Mode;
-            if (EMail1) EMail1->Show();
-        };
-    };
-    MenuItem(this, "SendPicturesetc1")->OnClick = Mail("S");
-    MenuItem(this, "ReceiveEMail1")->OnClick = Mail("R");
-    TEMailBtn->OnClick = Mail("R");
-    MenuItem(this, "EMailAddressBook1")->OnClick = [](TObject*) {
-        if (MailAddr1) MailAddr1->Show();
-    };
-    MenuItem(this, "GetPicturesandMediaontheInternet1")->OnClick = [](TObject*) {
-        if (GetURL1) GetURL1->Show();
-    };
     // The help index lists every topic.
     MenuItem(this, "SearchforHelpTopic1")->OnClick = [this](TObject*) { ShowHelpTopic("Index.htm"); };
 }

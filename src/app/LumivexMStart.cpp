@@ -5,13 +5,12 @@
 #include "app/ColorScheme.h"
 #include "app/Globals.h"
 #include "app/LoadForm.h"
-#include "app/Lumivex.h"
 #include "app/LumivexMParts.h"
+#include "app/ProgramArguments.h"
 #include "app/SettingsFiles.h"
 #include "app/StartSettings.h"
 #include "app/TempFolder.h"
 #include "app/UserFolder.h"
-#include "collections/GetURL.h"
 #include "imaging/PixDlgService.h"
 #include "imaging/PixMain.h"
 #include "imaging/PixTwain.h"
@@ -155,11 +154,11 @@ void TLumivex1::FormShow(TObject*) {
     PictureModified = false;
     AutoAddToSlideShow = false;
 
-    InitSSVariables();
+    Features.InitSlideShow();
     WebBrowser1->SetVisible(false);
     G.URLPictureLoading = false;
     OrganizerModified = false;
-    LoadOrganizer();
+    Features.LoadOrganizer();
     AutoAddToOrganizer = false;
     AutoAddToDistribution = false;
     // The distribution's operation ("C"), conversion choices and zip file name are set here.
@@ -264,7 +263,7 @@ bool TLumivex1::SaveOrganizerBeforeClose() {
 
 void TLumivex1::FormClose(TObject*, TCloseAction&) {
     if (OrganizerModified) SaveOrganizer();
-    if (Globals().URLWindowOpen && GetURL1) GetURL1->SaveChangedURLList();
+    Features.Close();
     StartFolder = NavShList1->Folder()->GetPathName();
     // A maximised window is remembered by its normal bounds and a flag of its own.
     const bool Maximized = WindowState() == wsMaximized;

@@ -2,7 +2,6 @@
 // handlers time the loading label and take the finished picture in.
 #include "app/Globals.h"
 #include "app/LumivexM.h"
-#include "collections/GetURL.h"
 
 #include "imaging/PixMain.h"
 #include "rtl/DateTime.h"
@@ -54,7 +53,7 @@ void TLumivex1::Image1ReadyStateChanged(TObject*, TReadyState ReadyState) {
     ImgLabel1->SetVisible(false);
     UrlLabelTiming = false;
     // The internet window remembers the address whose picture it asked for, or tells why not.
-    if (GetURL1) GetURL1->PictureLoaded(Image1->BitmapDataPath(), Error);
+    Features.AddressPictureLoaded(Image1->BitmapDataPath(), Error);
 }
 
 void TLumivex1::ImgLabel1MouseMove(TObject*, TShiftState, int, int) {

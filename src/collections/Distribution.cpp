@@ -83,6 +83,7 @@ void Tell(const std::string& Text) {
 
 void TLumivex1::ConnectDistribution() {
     Distribution = std::make_shared<TDistributionState>();
+    Features.AddToDistribution = [this](const std::string& Path) { AddFiletoDistribution(Path); };
     DistributionImpl::FillKindImages(*ImageList1);
     FillConvertLists();
     const std::pair<TButton*, char> Ops[] = {

@@ -1,3 +1,5 @@
+// The e-mail window itself: its controls and their handlers, showing in send or receive mode,
+// its colours, size and close.
 #include "collections/EMail.h"
 
 #include "app/ColorScheme.h"
@@ -5,10 +7,8 @@
 #include "app/Globals.h"
 #include "app/LumivexM.h"
 #include "app/LumivexMParts.h"
-#include "collections/EMailAccount.h"
 #include "collections/EMailFolders.h"
 #include "collections/EMailWorker.h"
-#include "platform/mail/SecretStore.h"
 #include "rtl/SysUtils.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellData.h"
@@ -237,87 +237,6 @@ void TEMail1::HelpBtnClick(TObject*) {
 void TEMail1::SetEditMenuEnabled(bool Enabled) {
     for (const char* Name : {"Copy1", "Cut1", "Paste1"})
         if (auto* Item = dynamic_cast<TMenuItem*>(FindComponent(Name))) Item->SetEnabled(Enabled);
-}
-
-void TEMail1::Report(const std::string& What, const TMailStatus& Status) {
-    if (Status.Refused) ForgetClient();
-    TellUser(What + "\n\n" + Status.Reason, MB_OK | MB_ICONWARNING);
-}
-
-bool TEMail1::MailBusy() const { return FWorker && !FWorker->Finished() && !FInDone; }
-
-void TEMail1::StopBtnClick(TObject*) {
-    if (MailBusy() && FClient) FClient->Cancel();
-}
-
-void TEMail1::WaitForMail() {
-    while (FWorker) {
-        const std::unique_ptr<TMailWorker> Worker = std::move(FWorker);
-        Worker->WaitFor();
-    }
-    FRetired.clear();
-}
-
-IMailClient* TEMail1::Client() {
-    if (FClient) return FClient.get();
-    std::string Password;
-    const bool Known = LoadMailAccount(FAccount);
-    if (!Known || !SecretStore::Lookup(MailPasswordServer(FAccount), FAccount.User, Password)) {
-        if (!AskMailAccount(FAccount, Password, this)) return nullptr;
-        std::string Error;
-        if (!SaveMailAccount(FAccount, Error))
-            TellUser("The EMail account could not be kept - " + MailAccountFileName() + ": " + Error, MB_OK | MB_ICONWARNING);
-        SecretStore::Store(MailPasswordServer(FAccount), FAccount.User, Password);
-    }
-    FClient = MakeMailClient(FAccount, Password);
-    return FClient.get();
-}
-
-void TEMail1::ShowFromAddress() {
-    TMailAccount Account;
-    const std::string From =
-        LoadMailAccount(Account) && !Account.From.empty() ? Account.From : Trim(Globals().FromAddress);
-    // Empty when none is known: the field may still hold a received message's sender.
-    Text2->SetText(From);
-}
-
-void TEMail1::KeepFromAddress(const std::string& From) {
-    if (FAccount.From == From) return;
-    FAccount.From = From;
-    std::string Error;
-    if (!SaveMailAccount(FAccount, Error))
-        TellUser("The EMail account could not be kept - " + MailAccountFileName() + ": " + Error, MB_OK | MB_ICONWARNING);
-}
-
-void TEMail1::ForgetClient() {
-    if (!FClient) return;
-    SecretStore::Forget(MailPasswordServer(FAccount), FAccount.User);
-    FClient.reset();
-}
-
-bool TEMail1::RunMail(std::function<void(IMailClient&)> Work, std::function<void()> Done) {
-    if (MailBusy()) {
-        TellUser("The mail window is still waiting for the server; try again when it has answered.", MB_OK | MB_ICONINFORMATION);
-        return false;
-    }
-    IMailClient* Mail = Client();
-    if (!Mail) return false;
-    if (FInDone) {
-        // Called from the outcome of the worker still running: it ends by itself right after.
-        if (FWorker) FRetired.push_back(std::move(FWorker));
-    } else WaitForMail();
-    auto Finish = [this, Done = std::move(Done)] {
-        if (FClosing) return;
-        StopBtn->SetEnabled(false);
-        const TFlagSet InDone(FInDone);
-        Done();
-        // A message chosen while the call ran is read now.
-        if (const int Chosen = std::exchange(FChosen, -1); Chosen >= 0 && !SendMode()) GetMessage(Chosen);
-    };
-    FWorker = std::make_unique<TMailWorker>([Mail, Work = std::move(Work)] { Work(*Mail); }, std::move(Finish));
-    StopBtn->SetEnabled(true);
-    FWorker->Start();
-    return true;
 }
 
 void TEMail1::ClearMessageFolders() {

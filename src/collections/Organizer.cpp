@@ -24,6 +24,9 @@
 using namespace OrganizerTree;
 
 void TLumivex1::ConnectOrganizer() {
+    Features.LoadOrganizer = [this] { LoadOrganizer(); };
+    Features.SaveOrganizer = [this] { WriteOrganizer(); };
+    Features.AddToOrganizer = [this](const std::string& Path) { AddFiletoOrganizer(Path); };
     FreeRecordOnDeletion(TreeView2);
     TreeView2->OnChange = [this](TObject* Sender, TTreeNode*) { TreeView2Click(Sender); };
     TreeView2->OnDblClick = [this](TObject* Sender) { TreeView2DblClick(Sender); };
@@ -144,7 +147,7 @@ void TLumivex1::SaveOrganizerTo(const std::string& ListsFile, const std::string&
     AtomicWriteFile(ListsFile, Lists);
 }
 
-void TLumivex1::SaveOrganizer() {
+void TLumivex1::WriteOrganizer() {
     // A form that was never shown has no user folder to write into.
     if (OrganizerListsFile().empty()) return;
     // After a load that could not read everything, the user is asked first and the files as they

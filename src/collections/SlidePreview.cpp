@@ -4,6 +4,7 @@
 
 #include "buttons/KitSpeedButton.h"
 #include "collections/SlideRunEffects.h"
+#include "collections/SlideShowState.h"
 #include "imaging/PixErr.h"
 #include "imaging/PixMain.h"
 #include "ui/Application.h"
@@ -49,7 +50,7 @@ void TLumivex1::SSInitImage() {
     Image5->SetPaintSizeMode(smStretch);
     // The working settings, which opening a show sets from its file and the choosers change, give
     // values never chosen a start; a transition value never set takes the paint effect's.
-    ::SlideShowSettings& Work = SlideShowSettings;
+    ::SlideShowSettings& Work = SlideShow->Settings;
     if (Work.PaintEffect == 0) Work.PaintEffect = 13001;
     if (Work.TransitionEffect == 0) Work.TransitionEffect = 4000;
     if (Work.TransitionStyle == 0) Work.TransitionStyle = 1;
@@ -108,7 +109,7 @@ void TLumivex1::SSViewBtn_Click() {
     try {
         Image5->SetEnableProgressEvent(false);
         Image5->SetEnableProgressEvent(true);
-        const ::SlideShowSettings& S = SlideShowSettings;
+        const ::SlideShowSettings& S = SlideShow->Settings;
         ApplySlideEffects(*Image5, S, S.MultipleEffects ? static_cast<uint32_t>(std::max(S.PaintPasses, 1)) : 1u);
     } catch (const std::exception&) {
         // An effect the control refuses leaves the preview as it was.

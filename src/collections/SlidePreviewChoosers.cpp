@@ -5,6 +5,7 @@
 #include "app/LumivexM.h"
 
 #include "collections/SlideRunEffects.h"
+#include "collections/SlideShowState.h"
 #include "imaging/PixDlgEffect.h"
 #include "imaging/PixMain.h"
 #include "platform/pix/PixEffectShape.h"
@@ -46,7 +47,7 @@ void TLumivex1::SetPassList(int32_t Passes) {
 
 void TLumivex1::PresetPaintChooser() {
     TPixDlgEffect& D = *PixDlgEffect1;
-    const ::SlideShowSettings& S = SlideShowSettings;
+    const ::SlideShowSettings& S = SlideShow->Settings;
     D.EffectNumber = S.PaintEffect;
     D.EffectGrain = S.PaintGrain;
     D.EffectDelay = PaintDelay;
@@ -58,7 +59,7 @@ void TLumivex1::PresetPaintChooser() {
 
 void TLumivex1::TakePaintChooser() {
     const TPixDlgEffect& D = *PixDlgEffect1;
-    ::SlideShowSettings& S = SlideShowSettings;
+    ::SlideShowSettings& S = SlideShow->Settings;
     S.PaintEffect = D.EffectNumber;
     S.PaintGrain = D.EffectGrain;
     PaintDelay = D.EffectDelay;
@@ -81,7 +82,7 @@ void TLumivex1::SlidePaintBtnClick(TObject*) {
         PixDlgEffect1->SetDialogFlags(SingleEffectFlags);
         if (PixDlgEffect1->ShowGetEffectDlg(Handle()) != ChooserOk) return;
         TakePaintChooser();
-        SlideShowSettings.MultipleEffects = false;
+        SlideShow->Settings.MultipleEffects = false;
     } catch (const std::exception&) {
         TellChooserFailed();
     }
@@ -116,18 +117,18 @@ void TLumivex1::ChooseEffectsPerPass() {
         std::fill(MultiEffects.begin() + Next, MultiEffects.begin() + Filled + 1, PixDlgEffect1->EffectNumber);
         Next = Filled + 1;
         TakePaintChooser();
-        SlideShowSettings.MultipleEffects = true;
+        SlideShow->Settings.MultipleEffects = true;
         Chosen = true;
     }
     if (!Chosen) return;
     // The pass list and the show's pass count follow the passes the table fills.
-    SlideShowSettings.PaintPasses = Passes;
+    SlideShow->Settings.PaintPasses = Passes;
     SetPassList(Passes);
     Image5->SetPaintMaxPasses(static_cast<uint32_t>(Passes));
 }
 
 void TLumivex1::SlideTranBtnClick(TObject*) {
-    ::SlideShowSettings& S = SlideShowSettings;
+    ::SlideShowSettings& S = SlideShow->Settings;
     try {
         ChkImage5();
         TPixDlgEffect& D = *PixDlgEffect1;

@@ -2,6 +2,7 @@
 // three width bars, each bound to one setting of the working show.
 #include "app/LumivexM.h"
 
+#include "collections/SlideShowState.h"
 #include "ui/CommonDialogs.h"
 #include "ui/StdCtrlsEdit.h"
 #include "ui/StdCtrlsScrollBar.h"
@@ -48,7 +49,7 @@ void TLumivex1::ConnectSlideFrame() {
     }
     for (const TWidthBar& W : WidthBars) {
         TScrollBar* Bar = this->*W.Bar;
-        Bar->SetParams(std::clamp(SlideShowSettings.*W.Width, 0, MaxFrameWidth), 0, MaxFrameWidth);
+        Bar->SetParams(std::clamp(SlideShow->Settings.*W.Width, 0, MaxFrameWidth), 0, MaxFrameWidth);
         Bar->SetLargeChange(2);
         Bar->SetHint(W.Hint);
         Bar->SetShowHint(true);
@@ -60,9 +61,9 @@ void TLumivex1::SSTextClick(TObject* Sender) {
     for (const TSwatch& S : Swatches) {
         TEdit* Edit = this->*S.Edit;
         if (Edit != Sender) continue;
-        ColorDialog1->SetColor(static_cast<TColor>(SlideShowSettings.*S.Color));
+        ColorDialog1->SetColor(static_cast<TColor>(SlideShow->Settings.*S.Color));
         if (!ColorDialog1->Execute()) return;
-        SlideShowSettings.*S.Color = static_cast<uint32_t>(ColorDialog1->Color());
+        SlideShow->Settings.*S.Color = static_cast<uint32_t>(ColorDialog1->Color());
         Edit->SetColor(ColorDialog1->Color());
         return;
     }
@@ -70,5 +71,5 @@ void TLumivex1::SSTextClick(TObject* Sender) {
 
 void TLumivex1::SSScrollChange(TObject* Sender) {
     for (const TWidthBar& W : WidthBars)
-        if (this->*W.Bar == Sender) SlideShowSettings.*W.Width = (this->*W.Bar)->Position();
+        if (this->*W.Bar == Sender) SlideShow->Settings.*W.Width = (this->*W.Bar)->Position();
 }

@@ -5,6 +5,7 @@
 
 #include "app/LumivexMParts.h"
 #include "buttons/KitSpeedButton.h"
+#include "collections/SlideShowState.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
@@ -137,6 +138,9 @@ private:
 }  // namespace
 
 void TLumivex1::ConnectSlideShow() {
+    SlideShow = std::make_shared<TSlideShowState>();
+    Features.InitSlideShow = [this] { InitSSVariables(); };
+    Features.AddToSlideShow = [this](const std::string& Path) { AddFiletoSlideShow(Path); };
     auto Handler = [this](void (TLumivex1::*Method)(TObject*)) {
         return [this, Method](TObject* Sender) { (this->*Method)(Sender); };
     };
@@ -172,7 +176,7 @@ void TLumivex1::ConnectSlideShow() {
 }
 
 SlideShowFile TLumivex1::ListedSlideShow() {
-    SlideShowFile Show{SlideShowSaved, {}, {}};
+    SlideShowFile Show{SlideShow->Saved, {}, {}};
     for (auto [Heading, List] : {std::pair{PicturesHeading(TreeView1), &Show.Pictures},
                                  std::pair{AudioHeading(TreeView1), &Show.Media}}) {
         List->reserve(static_cast<size_t>(Heading->Count()));
@@ -196,8 +200,8 @@ void TLumivex1::AddDroppedFilestoSlideShow(const std::vector<std::string>& Paths
 
 bool TLumivex1::CheckMediaIndex() {
     const int32_t Index = PicturesHeading(TreeView1)->Count() + 1;
-    SlideShowSettings.AudioIndex = Index;
-    SlideShowSaved.AudioIndex = Index;
+    SlideShow->Settings.AudioIndex = Index;
+    SlideShow->Saved.AudioIndex = Index;
     return TreeView1->Selected() == AudioHeading(TreeView1);
 }
 

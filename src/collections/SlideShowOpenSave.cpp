@@ -6,6 +6,7 @@
 #include "app/ReplaceQuestion.h"
 #include "app/UserStore.h"
 #include "collections/SLSRun.h"
+#include "collections/SlideShowState.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 #include "styled/StyPageControl.h"
@@ -67,7 +68,7 @@ void TLumivex1::SlideOpenBtnClick(TObject*) {
     PrepareShowDialog(OpenDialog1, "Open Current Slide Show", UserFolder, ofFileMustExist);
     if (!OpenDialog1->Execute()) return;
     const std::string FileName = OpenDialog1->FileName();
-    SlideShowFile Show{SlideShowSaved, {}, {}};
+    SlideShowFile Show{SlideShow->Saved, {}, {}};
     size_t NoPath = 0;
     try {
         NoPath = ReadSlideShowForBuilder(FileName, Show);
@@ -85,8 +86,8 @@ void TLumivex1::SlideOpenBtnClick(TObject*) {
     FillSlideShowList(Show);
     // The working copy too: the effect settings read stay what the next save writes, also when
     // no preview picture takes them over.
-    SlideShowSaved = Show.Settings;
-    SlideShowSettings = SlideShowSaved;
+    SlideShow->Saved = Show.Settings;
+    SlideShow->Settings = SlideShow->Saved;
     ShowSlideShowSettings();
     TreeView1->SetSelected(TreeView1->Items()->Item(1));
     // The selected entry, when it is a picture, becomes the preview picture.

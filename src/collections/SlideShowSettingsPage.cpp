@@ -4,6 +4,7 @@
 #include "app/LumivexM.h"
 
 #include "app/Globals.h"
+#include "collections/SlideShowState.h"
 #include "ui/StdCtrls.h"
 
 namespace {
@@ -19,17 +20,17 @@ int ListIndexOf(const TComboBox* List, int32_t Value, int32_t Offset) {
 }  // namespace
 
 void TLumivex1::InitSSVariables() {
-    SlideShowSaved = ::SlideShowSettings::NewShow();
-    SlideShowSettings = SlideShowSaved;
+    SlideShow->Saved = ::SlideShowSettings::NewShow();
+    SlideShow->Settings = SlideShow->Saved;
     Globals().RunSavedShow = false;
     ShowSlideShowSettings();
-    SetMultiEffectsArr(SlideShowSettings.TransitionEffect);
+    SetMultiEffectsArr(SlideShow->Settings.TransitionEffect);
 }
 
-void TLumivex1::MoveSlideShowWork() { SlideShowSaved = SlideShowSettings; }
+void TLumivex1::MoveSlideShowWork() { SlideShow->Saved = SlideShow->Settings; }
 
 void TLumivex1::ShowSlideShowSettings() {
-    const ::SlideShowSettings& S = SlideShowSaved;
+    const ::SlideShowSettings& S = SlideShow->Saved;
     CMBSSTIME->SetItemIndex(ListIndexOf(CMBSSTIME, S.SecondsPerPicture, 1));
     CMBSSPASS->SetItemIndex(ListIndexOf(CMBSSPASS, S.PaintPasses, 2));
     CHKOMIT->SetChecked(S.OmitFrame);
@@ -51,12 +52,12 @@ void TLumivex1::ShowSlideShowSettings() {
 
 void TLumivex1::CMBSSTIMEChange(TObject*) {
     if (CMBSSTIME->ItemIndex() < 0) return;
-    SlideShowSettings.SecondsPerPicture = SlideShowSaved.SecondsPerPicture = CMBSSTIME->ItemIndex() + 1;
+    SlideShow->Settings.SecondsPerPicture = SlideShow->Saved.SecondsPerPicture = CMBSSTIME->ItemIndex() + 1;
 }
 
 void TLumivex1::CMBSSPASSChange(TObject*) {
     if (CMBSSPASS->ItemIndex() < 0) return;
-    SlideShowSettings.PaintPasses = SlideShowSaved.PaintPasses = CMBSSPASS->ItemIndex() + 2;
+    SlideShow->Settings.PaintPasses = SlideShow->Saved.PaintPasses = CMBSSPASS->ItemIndex() + 2;
 }
 
 void TLumivex1::RDEFFECT1Click(TObject*) {
@@ -64,7 +65,7 @@ void TLumivex1::RDEFFECT1Click(TObject*) {
     Busy = true;
     RDEFFECT2->SetChecked(!RDEFFECT1->Checked());
     Busy = false;
-    SlideShowSettings.MultipleEffects = SlideShowSaved.MultipleEffects = false;
+    SlideShow->Settings.MultipleEffects = SlideShow->Saved.MultipleEffects = false;
 }
 
 void TLumivex1::RDEFFECT2Click(TObject*) {
@@ -72,9 +73,9 @@ void TLumivex1::RDEFFECT2Click(TObject*) {
     Busy = true;
     RDEFFECT1->SetChecked(!RDEFFECT2->Checked());
     Busy = false;
-    SlideShowSettings.MultipleEffects = SlideShowSaved.MultipleEffects = true;
+    SlideShow->Settings.MultipleEffects = SlideShow->Saved.MultipleEffects = true;
 }
 
 void TLumivex1::CHKOMITClick(TObject*) {
-    SlideShowSettings.OmitFrame = SlideShowSaved.OmitFrame = CHKOMIT->Checked();
+    SlideShow->Settings.OmitFrame = SlideShow->Saved.OmitFrame = CHKOMIT->Checked();
 }

@@ -10,7 +10,6 @@
 #include "app/CopyImg.h"
 #include "app/FindFile.h"
 #include "app/LoadForm.h"
-#include "app/Lumivex.h"
 #include "app/LumivexM.h"
 #include "app/NewImage.h"
 #include "app/NewValue.h"
@@ -26,6 +25,7 @@
 #include "collections/MailAddr.h"
 #include "collections/ORPrint.h"
 #include "collections/SLSRun.h"
+#include "program/Lumivex.h"
 #include "ui/Application.h"
 #include "ui/MessageDialogs.h"
 

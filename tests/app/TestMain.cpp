@@ -1,8 +1,10 @@
-// Test entry: a QApplication on the offscreen platform and the framework's application object,
-// then every test, each finding the program's globals as a fresh start leaves them.
+// Test entry: a QApplication on the offscreen platform, the framework's application object and
+// the collection features connected to the main form as the program connects them, then every
+// test, each finding the program's globals as a fresh start leaves them.
 #include "app/Globals.h"
-#include "app/Lumivex.h"
 #include "app/LumivexM.h"
+#include "program/Composition.h"
+#include "program/Lumivex.h"
 #include "ui/Application.h"
 #include "ui/MessageDialogs.h"
 
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
     const QTemporaryDir UserFolder;
     setenv("LUMIVEX_HOME", UserFolder.path().toUtf8().constData(), 1);
     Application->Initialize();
+    ConnectCollectionFeatures();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TRestoreProgramGlobals);
     return RUN_ALL_TESTS();

@@ -4,6 +4,7 @@
 #include "../app/MainFormSupport.h"
 #include "../support/PictureFixtures.h"
 
+#include "collections/SlideShowState.h"
 #include "imaging/PixDlgEffect.h"
 #include "imaging/PixDlgFile.h"
 #include "imaging/PixDlgFileForm.h"
@@ -89,7 +90,7 @@ struct TSlidePreviewFixture : ::testing::Test, TMainFormFixture {
         std::ofstream(Path(Name), std::ios::binary) << TinyPicture("png", 12, 9);
         return Path(Name);
     }
-    SlideShowSettings& Work() { return Form->SlideShowSettings; }
+    SlideShowSettings& Work() { return Form->SlideShow->Settings; }
 
     QTemporaryDir Dir;
     QTimer User;

@@ -6,6 +6,7 @@
 #include "app/LumivexMParts.h"
 #include "buttons/KitSpeedButton.h"
 #include "collections/SLSRun.h"
+#include "collections/SlideShowState.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellControlsTree.h"
 #include "shell/UNavShellLocator.h"
@@ -98,8 +99,8 @@ TEST_F(SlideShowBuilder, TheListStartsWithItsTwoHeadingsAndTheNewShowSettings) {
     EXPECT_EQ(NodeAt(0)->Text(), "Pictures");
     EXPECT_EQ(NodeAt(1)->Text(), "Audio");
     EXPECT_EQ(NodeAt(1)->ImageIndex(), 2);
-    EXPECT_EQ(Form->SlideShowSaved.PaintEffect, 0);
-    EXPECT_EQ(Form->SlideShowSettings.GradientStyle, 5000);
+    EXPECT_EQ(Form->SlideShow->Saved.PaintEffect, 0);
+    EXPECT_EQ(Form->SlideShow->Settings.GradientStyle, 5000);
     EXPECT_EQ(Form->CMBSSTIME->Items()->Count(), 30);
     EXPECT_EQ(Form->CMBSSPASS->Items()->Get(0), "2 Passes");
     EXPECT_EQ(Form->CMBSSPASS->ItemIndex(), 0);
@@ -180,7 +181,7 @@ TEST_F(SlideShowBuilder, CommandTable) {
         const SlideShowFile Listed = Form->ListedSlideShow();
         EXPECT_EQ(Listed.Pictures, Case.Pictures);
         EXPECT_EQ(Listed.Media, Case.Media);
-        EXPECT_EQ(Form->SlideShowSaved.AudioIndex, Case.AudioIndex);
+        EXPECT_EQ(Form->SlideShow->Saved.AudioIndex, Case.AudioIndex);
         EXPECT_EQ(Form->TreeView1->Items()->Item(Case.AudioIndex)->Text(), "Audio");
     }
     EXPECT_TRUE(Boxes.empty());
@@ -209,8 +210,8 @@ TEST_F(SlideShowBuilder, SavingOverAShowAsksFirstAndWritesTheWholeShow) {
     EXPECT_EQ(DialogTitles.back(), "Save Current Slide Show");
     const std::string Bytes = FileBytes(Path("old.sls"));
     EXPECT_EQ(Bytes.substr(Bytes.find("\r\n")), "\r\n/p/a.jpg\r\n/m/b.mp3\r\n");
-    EXPECT_EQ(Bytes.substr(0, Bytes.find("\r\n")), FormatSlideShowHeader(Form->SlideShowSaved));
-    EXPECT_EQ(Form->SlideShowSaved.AudioIndex, 2);
+    EXPECT_EQ(Bytes.substr(0, Bytes.find("\r\n")), FormatSlideShowHeader(Form->SlideShow->Saved));
+    EXPECT_EQ(Form->SlideShow->Saved.AudioIndex, 2);
     EXPECT_EQ(Form->SlideShowToRun, Path("old.sls"));
     EXPECT_EQ(Form->SlideShowFileName, Path("old.sls"));
 
@@ -283,7 +284,7 @@ TEST_F(SlideShowBuilder, OpeningAShowSetsTheListThePageAndBothCopies) {
     EXPECT_TRUE(Form->CHKOMIT->Checked());
     EXPECT_EQ(Form->SSFrameScroll->Position(), 6);
     EXPECT_EQ(Form->SlideShowToRun, Path("show.sls"));
-    EXPECT_EQ(Form->SlideShowSettings.PaintEffect, 13001);
+    EXPECT_EQ(Form->SlideShow->Settings.PaintEffect, 13001);
 
     // No preview took the settings over: the next save still writes what was opened.
     SaveAs(Path("again.sls"));
@@ -300,7 +301,7 @@ TEST_F(SlideShowBuilder, PageSettingsGoIntoBothCopies) {
     Form->CMBSSTIME->OnChange(Form->CMBSSTIME);
     Form->RDEFFECT2->SetChecked(true);
     Form->CHKOMIT->SetChecked(true);
-    for (const SlideShowSettings* S : {&Form->SlideShowSettings, &Form->SlideShowSaved}) {
+    for (const SlideShowSettings* S : {&Form->SlideShow->Settings, &Form->SlideShow->Saved}) {
         EXPECT_EQ(S->PaintPasses, 2);
         EXPECT_EQ(S->SecondsPerPicture, 30);
         EXPECT_TRUE(S->MultipleEffects);
@@ -308,7 +309,7 @@ TEST_F(SlideShowBuilder, PageSettingsGoIntoBothCopies) {
     }
     EXPECT_FALSE(Form->RDEFFECT1->Checked());
     Form->RDEFFECT1->SetChecked(true);
-    EXPECT_FALSE(Form->SlideShowSaved.MultipleEffects);
+    EXPECT_FALSE(Form->SlideShow->Saved.MultipleEffects);
     EXPECT_FALSE(Form->RDEFFECT2->Checked());
 
     // Reopened, "2 Passes" shows again.

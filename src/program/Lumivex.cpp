@@ -1,31 +1,30 @@
-#include "app/Lumivex.h"
+#include "program/Lumivex.h"
 
 #include "app/About.h"
 #include "app/AddShape.h"
 #include "app/AddText.h"
 #include "app/AddVidClps.h"
-#include "collections/BkUpRest.h"
 #include "app/CopyImg.h"
-#include "collections/EMail.h"
 #include "app/FindFile.h"
-#include "collections/GetURL.h"
 #include "app/LoadForm.h"
 #include "app/LumivexM.h"
-#include "collections/MailAddr.h"
 #include "app/NewImage.h"
 #include "app/NewValue.h"
-#include "collections/ORPrint.h"
 #include "app/PrintImg.h"
 #include "app/Propert1.h"
 #include "app/QuikTips.h"
 #include "app/ReSize.h"
-#include "collections/SLSRun.h"
 #include "app/SetConf.h"
 #include "app/SetFolder.h"
+#include "collections/BkUpRest.h"
+#include "collections/EMail.h"
+#include "collections/GetURL.h"
+#include "collections/MailAddr.h"
+#include "collections/ORPrint.h"
+#include "collections/SLSRun.h"
+#include "program/Composition.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
-
-std::vector<std::string> ProgramArguments;
 
 void CreateForms() {
     Application->CreateForm(Lumivex1);
@@ -62,6 +61,7 @@ void StartProgram(const std::vector<std::string>& Arguments) {
     LoadForm1->Show();
     Application->ProcessMessages();
     LoadForm1->Update();
+    ConnectCollectionFeatures();
     CreateForms();
 }
 

@@ -2,12 +2,10 @@
 // until the process ends, and the message loop.
 #pragma once
 
+#include "app/ProgramArguments.h"
+
 #include <string>
 #include <vector>
-
-// The program's command-line arguments without the program's own name; set by StartProgram,
-// read by the main form's first showing.
-extern std::vector<std::string> ProgramArguments;
 
 // Makes the 21 windows, each owned by the application and kept in its global, in this order:
 // the main form (which therefore becomes the application's main form), then the find, pen

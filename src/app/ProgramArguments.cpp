@@ -1,0 +1,3 @@
+#include "app/ProgramArguments.h"
+
+std::vector<std::string> ProgramArguments;

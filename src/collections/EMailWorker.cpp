@@ -1,0 +1,53 @@
+// The e-mail window's mail calls: one at a time on a TMailWorker, Stop cancelling it, the outcome
+// handed back to the GUI thread and a refused log-on forgetting the password.
+#include "collections/EMail.h"
+
+#include "collections/EMailWorker.h"
+#include "ui/MessageDialogs.h"
+#include "ui/StdCtrlsPushButton.h"
+
+#include <utility>
+
+void TEMail1::Report(const std::string& What, const TMailStatus& Status) {
+    if (Status.Refused) ForgetClient();
+    TellUser(What + "\n\n" + Status.Reason, MB_OK | MB_ICONWARNING);
+}
+
+bool TEMail1::MailBusy() const { return FWorker && !FWorker->Finished() && !FInDone; }
+
+void TEMail1::StopBtnClick(TObject*) {
+    if (MailBusy() && FClient) FClient->Cancel();
+}
+
+void TEMail1::WaitForMail() {
+    while (FWorker) {
+        const std::unique_ptr<TMailWorker> Worker = std::move(FWorker);
+        Worker->WaitFor();
+    }
+    FRetired.clear();
+}
+
+bool TEMail1::RunMail(std::function<void(IMailClient&)> Work, std::function<void()> Done) {
+    if (MailBusy()) {
+        TellUser("The mail window is still waiting for the server; try again when it has answered.", MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    IMailClient* Mail = Client();
+    if (!Mail) return false;
+    if (FInDone) {
+        // Called from the outcome of the worker still running: it ends by itself right after.
+        if (FWorker) FRetired.push_back(std::move(FWorker));
+    } else WaitForMail();
+    auto Finish = [this, Done = std::move(Done)] {
+        if (FClosing) return;
+        StopBtn->SetEnabled(false);
+        const TFlagSet InDone(FInDone);
+        Done();
+        // A message chosen while the call ran is read now.
+        if (const int Chosen = std::exchange(FChosen, -1); Chosen >= 0 && !SendMode()) GetMessage(Chosen);
+    };
+    FWorker = std::make_unique<TMailWorker>([Mail, Work = std::move(Work)] { Work(*Mail); }, std::move(Finish));
+    StopBtn->SetEnabled(true);
+    FWorker->Start();
+    return true;
+}

@@ -1,0 +1,18 @@
+#include "program/Composition.h"
+
+#include "app/LumivexM.h"
+#include "collections/WindowCommands.h"
+
+void ConnectCollectionFeatures() {
+    static bool Connected = false;
+    if (Connected) return;
+    Connected = true;
+    AddMainFormPart([](TLumivex1& Form) {
+        Form.ConnectSlideShow();
+        Form.ConnectSlidePreview();
+        Form.ConnectOrganizer();
+        Form.ConnectOrganizerReports();
+        Form.ConnectDistribution();
+        ConnectCollectionWindows(Form);
+    });
+}
