@@ -18,6 +18,7 @@
 #include "ui/MessageDialogs.h"
 #include "ui/OcxGradient.h"
 #include "ui/StdCtrlsEdit.h"
+#include "ui/StdCtrlsLabel.h"
 #include "ui/StdCtrlsListBox.h"
 #include "ui/StdCtrlsPushButton.h"
 
