@@ -6,10 +6,12 @@
 #include "app/Globals.h"
 #include "app/LumivexM.h"
 #include "app/LumivexMParts.h"
+#include "app/PictureDecodeRun.h"
 #include "app/WebBrowser.h"
 
 #include "imaging/PixDlgFile.h"
 #include "imaging/PixMain.h"
+#include "platform/pix/PixCancel.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 #include "styled/StyPageControl.h"
@@ -38,6 +40,13 @@ namespace {
 // Documents the program cannot show itself: the desktop's default application opens them.
 bool IsDesktopDocument(const std::string& Ext) {
     for (const char* Known : {".PDF", ".DOC", ".WPS", ".WDB", ".WRI"})
+        if (Ext == Known) return true;
+    return false;
+}
+
+// Drawings, which MagickCore may take long to render.
+bool IsDrawing(const std::string& Ext) {
+    for (const char* Known : {".WMF", ".EMF", ".WPG", ".PCT"})
         if (Ext == Known) return true;
     return false;
 }
@@ -149,11 +158,22 @@ void TLumivex1::OpenImage1(const std::string& Path) {
     const std::string Ext = UpperCase(ExtractFileExt(Path));
     if (Trim(Ext).empty()) return;
     try {
-        Image1->GetFileInfo(Path, 1);
+        // A drawing is decoded on a worker first, so that the window stays alive; a decode the
+        // user cancelled leaves the picture before it as it was.
+        const bool Drawing = IsDrawing(Ext);
+        TDecodedPicture Decoded;
+        if (Drawing) {
+            Decoded = DecodeWithProgress(Path);
+            if (Decoded.Code == PIX_ERROR_USER_ABORT) return;
+        } else {
+            Image1->GetFileInfo(Path, 1);
+        }
         Image1->SetAutoRepaint(true);
         ImgLabel1->SetVisible(false);
         const bool Animated = Ext == ".ANI" || Ext == ".FLC";
-        const int32_t Loaded = Animated ? Image1->Load(Path, 0, 0, -1) : Image1->Load(Path, 0, 1, 1);
+        const int32_t Loaded = Drawing    ? Image1->TakeLoadedPage(Path, Decoded.Code, Decoded.Info, Decoded.Page)
+                               : Animated ? Image1->Load(Path, 0, 0, -1)
+                                          : Image1->Load(Path, 0, 1, 1);
         // A damaged or unreadable file leaves nothing loaded: it is reported like a file the
         // engine refuses outright (a load the user stopped is not an error).
         if (Loaded != PIX_SUCCESS) {
@@ -181,8 +201,12 @@ void TLumivex1::OpenImage1(const std::string& Path) {
 
 void TLumivex1::ShowPictureLoadError(const std::string& Path) {
     // The message names the file; the status bar keeps nothing of the picture before.
-    Application->MessageBox("An error occured in application.\nCaused by:" + Image1->ErrorText() + "\n" + Path,
-                            "Error! ", MB_OK);
+    const std::string Text =
+        Image1->LastError() == PIX_ERROR_DECODE_TIME_LIMIT
+            ? "The picture " + Path + " took too long to decode (over " +
+                  std::to_string(PIX_DECODE_TIME_LIMIT_MS / 1000) + " seconds) and was not opened."
+            : "An error occured in application.\nCaused by:" + Image1->ErrorText() + "\n" + Path;
+    Application->MessageBox(Text, "Error! ", MB_OK);
     Image1->SetVisible(false);
     TStatusPanels* P = StatusBar1->Panels();
     P->Items(0)->SetText(ExtractFileName(Path));

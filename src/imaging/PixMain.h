@@ -214,6 +214,11 @@ public:
 
     // ---- Loading, file information, saving ----
     int32_t Load(const std::string& FileName, int32_t BitsPerPixel, int32_t Page, int32_t PageCount);
+    // Ends, as Load of the first page would have, a load of FileName that ran away from the
+    // control (on a worker thread) and ended with Code: on success the control takes Page's
+    // storage and Info becomes its file information; any other code leaves the control empty
+    // with Code as its last error. Page is emptied either way.
+    int32_t TakeLoadedPage(const std::string& FileName, int32_t Code, const FILEINFO& Info, TBitmapHandleRecord& Page);
     int32_t GetFileInfo(const std::string& FileName, int32_t Page);
     int32_t StartFeedLoad(int32_t BitsPerPixel, int32_t Page, int32_t PageCount);
     int32_t FeedLoad(const void* Buffer, int32_t Size);

@@ -230,6 +230,33 @@ int32_t TPixImage::Load(const std::string& FileName, int32_t BitsPerPixel, int32
     return Code;
 }
 
+int32_t TPixImage::TakeLoadedPage(const std::string& FileName, int32_t Code, const FILEINFO& Info,
+                                  TBitmapHandleRecord& Page) {
+    ResetToEmpty();
+    if (Code == PIX_SUCCESS && (Code = Pix_CreateBitmapList(&FPageList)) != PIX_SUCCESS) FPageList = 0;
+    if (Code == PIX_SUCCESS) Code = Pix_InsertBitmapListItem(FPageList, -1, &Page);
+    if (Code == PIX_SUCCESS) {
+        FFileName = FileName;
+        FFileInfo = Info;
+        FFileInfoPage = 1;
+        FIsAnimatedFile = false;
+        Code = Pix_GetBitmapListItem(FPageList, FPageIndex, &FBitmap, PIX_BITMAP_RECORD_SIZE);
+        FImageAllocated = Code == PIX_SUCCESS;
+    } else if (PixBitmapAllocated(Page)) {
+        Pix_FreeBitmap(&Page);
+    }
+    ResetRecord(Page);
+    if (Code != PIX_SUCCESS) {
+        DestroyPageList();
+        if (!FTransparent && FBackErase) EraseClientArea();
+    }
+    BitmapChanged();
+    MarkFieldModified();
+    FLastError = Code;
+    NotifyChange(pcLoaded);
+    return Code;
+}
+
 void TPixImage::PaintLoadedRows(TBitmapHandleRecord* Bitmap, uint8_t* /*Buffer*/, int32_t Row, int32_t Rows) {
     if (!HandleAllocated() || Bitmap->Height <= 0 || FDst.Width == 0 || FDst.Height == 0) return;
     const TRect Image = DisplayClientRect();

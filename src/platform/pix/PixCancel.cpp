@@ -1,5 +1,6 @@
 #include "platform/pix/PixCancel.h"
 
+#include "platform/pix/PixErrors.h"
 #include "rtl/Clock.h"
 
 namespace PixCancel {
@@ -28,6 +29,10 @@ TDecode::TDecode() : FStart(GetTickCount64()), FFlag(Flag), FExtra(Extra) {}
 
 bool TDecode::Stop() const {
     return IsSet(FFlag) || IsSet(FExtra) || GetTickCount64() - FStart >= PIX_DECODE_TIME_LIMIT_MS;
+}
+
+int32_t TDecode::StopCode() const {
+    return IsSet(FFlag) || IsSet(FExtra) ? PIX_ERROR_USER_ABORT : PIX_ERROR_DECODE_TIME_LIMIT;
 }
 
 }  // namespace PixCancel

@@ -1,7 +1,8 @@
 // Stopping decodes that run long. The outside libraries (MagickCore, LibRaw) decode a whole
 // picture in one call, so a stop cannot wait for the next band of rows: they ask, as they go,
 // whether to go on, and a decode ends as cancelled (PIX_ERROR_USER_ABORT) once a stop flag of
-// its thread is set or it has run for PIX_DECODE_TIME_LIMIT_MS.
+// its thread is set, or as too slow (PIX_ERROR_DECODE_TIME_LIMIT) once it has run for
+// PIX_DECODE_TIME_LIMIT_MS.
 #pragma once
 
 #include <atomic>
@@ -39,6 +40,9 @@ class TDecode {
 public:
     TDecode();
     bool Stop() const;
+    // The code a decode that Stop ended ends with: PIX_ERROR_USER_ABORT when a stop flag is set
+    // (whatever the time), else PIX_ERROR_DECODE_TIME_LIMIT.
+    int32_t StopCode() const;
 
 private:
     uint64_t FStart;

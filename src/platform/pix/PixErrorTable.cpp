@@ -549,6 +549,7 @@ const TPixErrorEntry PixErrorTable[] = {
     {-102, -102, "Error writing file."},
     {-101, -101, "Invalid FlashPix format."},
     {-100, -100, "User has aborted operation."},
+    {-99, -99, "The picture took too long to decode."},
     {-94, -94, "TWAIN File Transfer unsupported."},
     {-93, -93, "TWAIN capability unsupported."},
     {-92, -92, "Not enough images = - more input images are required."},

@@ -26,6 +26,7 @@ inline constexpr int32_t PIX_ERROR_UNKNOWN_COMP = -15;
 inline constexpr int32_t PIX_ERROR_FEATURE_NOT_SUPPORTED = -16;
 inline constexpr int32_t PIX_ERROR_QFACTOR = -21;
 inline constexpr int32_t PIX_ERROR_BITPERPIXEL = -27;
+inline constexpr int32_t PIX_ERROR_DECODE_TIME_LIMIT = -99;  // a decode ran past PIX_DECODE_TIME_LIMIT_MS
 inline constexpr int32_t PIX_ERROR_USER_ABORT = -100;
 inline constexpr int32_t PIX_ERROR_FILE_CREATE = -131;
 inline constexpr int32_t PIX_ERROR_PAGE_NOT_FOUND = -310;

@@ -1,8 +1,8 @@
 // Other picture formats over ImageMagick's MagickCore. MagickCore only ever sees files whose
 // signature matches one of the formats on the allow-list below, and it is told that format
 // explicitly, so its own format detection (and any outside delegate program) never comes in.
-// Its limits are the engine's pixel budget; a read ends as cancelled when the engine's stop
-// asks (PixCancel.h), through MagickCore's progress monitor. MagickCore's own time limit is not
+// Its limits are the engine's pixel budget; a read ends as cancelled or too slow when the
+// engine's stop asks (PixCancel.h), through MagickCore's progress monitor. MagickCore's own time limit is not
 // used: it counts from the first picture the process ever read and ends the process when passed.
 #include "platform/pix/PixCancel.h"
 #include "platform/pix/PixCodec.h"
@@ -196,7 +196,7 @@ struct TSession {
         if (Info) DestroyImageInfo(Info);
         if (Ex) DestroyExceptionInfo(Ex);
     }
-    // PIX_SUCCESS, PIX_ERROR_USER_ABORT when stopped, else PIX_ERROR_FILE_FORMAT.
+    // PIX_SUCCESS, the stop's code when stopped (PixCancel.h), else PIX_ERROR_FILE_FORMAT.
     int32_t Read(const TAllowed& A, const uint8_t* Data, size_t Size, bool Ping) {
         if (A.Complete && !A.Complete(Data, Size)) return PIX_ERROR_FILE_FORMAT;
         if (!Info || !Ex) return PIX_ERROR_FILE_FORMAT;  // MagickCore could not be opened
@@ -209,7 +209,7 @@ struct TSession {
         Images = Ping ? PingBlob(Info, Data, Size, Ex) : BlobToImage(Info, Data, Size, Ex);
         // A stopped reader may hand back the rows it has; a damaged or cut file shows at least as
         // a corrupt-image warning.
-        if (Stopped) return PIX_ERROR_USER_ABORT;
+        if (Stopped) return Decode.StopCode();
         return Images != nullptr && Ex->severity < CorruptImageWarning ? PIX_SUCCESS : PIX_ERROR_FILE_FORMAT;
     }
 };

@@ -1,7 +1,7 @@
 // Camera raw files over LibRaw: Canon's CRW and the raw formats of other makers that are not TIFF
 // files, developed with the camera's white balance into one 24-bit page. LibRaw keeps to half the
 // engine's byte budget (the developed page takes the other half) and asks at each stage whether
-// to go on, so a stop or the time limit (PixCancel.h) ends a decode as cancelled.
+// to go on, so a stop or the time limit (PixCancel.h) ends a decode as cancelled or too slow.
 #include "platform/pix/PixCancel.h"
 #include "platform/pix/PixCodec.h"
 #include "platform/pix/PixStatus.h"
@@ -57,7 +57,7 @@ int32_t Open(TRaw& Raw, const uint8_t* Data, size_t Size, PixCodec::TFileFacts& 
     if (!Raw.R) return PIX_ERROR_NO_MEMORY;
     const int Opened = libraw_open_buffer(Raw.R, const_cast<uint8_t*>(Data), Size);
     if (Opened != LIBRAW_SUCCESS)
-        return Opened == LIBRAW_CANCELLED_BY_CALLBACK ? PIX_ERROR_USER_ABORT : PIX_ERROR_FILE_FORMAT;
+        return Opened == LIBRAW_CANCELLED_BY_CALLBACK ? Raw.Decode.StopCode() : PIX_ERROR_FILE_FORMAT;
     Facts.Format = FormatOf(Data, Size);
     Facts.TotalPages = 1;
     const libraw_image_sizes_t& S = Raw.R->sizes;
@@ -89,7 +89,7 @@ int32_t Decode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
     Raw.R->params.output_bps = 8;
     for (int (*Step)(libraw_data_t*) : {libraw_unpack, libraw_dcraw_process})
         if (const int Done = Step(Raw.R); Done != LIBRAW_SUCCESS)
-            return Done == LIBRAW_CANCELLED_BY_CALLBACK ? PIX_ERROR_USER_ABORT : PIX_ERROR_FILE_READ;
+            return Done == LIBRAW_CANCELLED_BY_CALLBACK ? Raw.Decode.StopCode() : PIX_ERROR_FILE_READ;
     int Err = 0;
     Raw.Image = libraw_dcraw_make_mem_image(Raw.R, &Err);
     if (!Raw.Image || Raw.Image->type != LIBRAW_IMAGE_BITMAP || Raw.Image->colors != 3 || Raw.Image->bits != 8)

@@ -1,13 +1,13 @@
 // Decodes that run long stop: MagickCore and LibRaw end as cancelled when the thread's stop flag
-// is set or the time limit has passed, also inside a thumbnail walk.
+// is set and as too slow when the time limit has passed, also inside a thumbnail walk.
 #include "PixTestSupport.h"
+#include "../../support/SlowDrawing.h"
 
 #include "platform/pix/PixBrowse.h"
 #include "platform/pix/PixCancel.h"
 #include "platform/pix/PixFile.h"
 #include "platform/pix/PixStorage.h"
 #include "platform/win/ManualTime.h"
-#include "rtl/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +16,6 @@
 #include <vector>
 
 namespace {
-
-// A clock that moves a second on at every reading: a decode that reads it often outlives any limit.
-class TRunningClock : public TClock {
-public:
-    TRunningClock() : FOld(SetClock(this)) {}
-    ~TRunningClock() override { SetClock(FOld); }
-    uint64_t Ticks() const override { return FTicks += 1000; }
-    TDateTime Now() const override { return 46023.5; }
-
-private:
-    const TClock* FOld;
-    mutable uint64_t FTicks = 0;
-};
 
 // The stop flag of the calling thread for the life of the object.
 struct TThreadStop {
@@ -57,38 +44,6 @@ int32_t Load(const std::string& Data) {
 
 const int32_t MagickFormats[] = {FILE_TGA, FILE_PCX, FILE_SGI, FILE_RAS};
 
-// A Windows metafile drawing Rects rectangles on a Side x Side page: MagickCore takes seconds
-// over a few hundred of them.
-std::string Metafile(uint16_t Side, int32_t Rects) {
-    std::string Records, Header;
-    auto Put16 = [](std::string& S, uint32_t V) {
-        S += static_cast<char>(V & 0xFF);
-        S += static_cast<char>(V >> 8);
-    };
-    auto Put32 = [&](std::string& S, uint32_t V) {
-        Put16(S, V & 0xFFFF);
-        Put16(S, V >> 16);
-    };
-    auto Record = [&](uint16_t Function, std::initializer_list<uint16_t> Words) {
-        Put32(Records, static_cast<uint32_t>(3 + Words.size()));
-        Put16(Records, Function);
-        for (uint16_t W : Words) Put16(Records, W);
-    };
-    Record(0x020B, {0, 0});        // window origin
-    Record(0x020C, {Side, Side});  // window extent
-    for (int32_t I = 0; I < Rects; ++I) {
-        const auto In = static_cast<uint16_t>(I % 50);
-        Record(0x041B, {static_cast<uint16_t>(Side - In), static_cast<uint16_t>(Side - In), In, In});
-    }
-    Record(0x0000, {});            // end of file
-    for (uint32_t W : {1u, 9u, 0x300u}) Put16(Header, W);
-    Put32(Header, static_cast<uint32_t>(9 + Records.size() / 2));
-    Put16(Header, 0);
-    Put32(Header, 10);
-    Put16(Header, 0);
-    return Header + Records;
-}
-
 }  // namespace
 
 TEST(PixCancel, ADecodeStopsAtItsThreadsFlagOrAfterTheTimeLimit) {
@@ -101,11 +56,15 @@ TEST(PixCancel, ADecodeStopsAtItsThreadsFlagOrAfterTheTimeLimit) {
     EXPECT_FALSE(Decode.Stop());
     Time.Advance(1);
     EXPECT_TRUE(Decode.Stop());
+    EXPECT_EQ(Decode.StopCode(), PIX_ERROR_DECODE_TIME_LIMIT);
     for (std::atomic<bool>* Flag : {&Walk, &Caller}) {
         const PixCancel::TDecode Fresh;
         EXPECT_FALSE(Fresh.Stop());
         *Flag = true;
         EXPECT_TRUE(Fresh.Stop());
+        EXPECT_EQ(Fresh.StopCode(), PIX_ERROR_USER_ABORT);
+        // A stop asked for is the user's, even once the time has run out as well.
+        EXPECT_EQ(Decode.StopCode(), PIX_ERROR_USER_ABORT);
         *Flag = false;
     }
 }
@@ -121,17 +80,17 @@ TEST(PixCancel, MagickCoreReadsEndAsCancelledWhenTheThreadsFlagIsSet) {
     }
 }
 
-TEST(PixCancel, MagickCoreReadsEndAsCancelledAfterTheTimeLimit) {
-    std::vector<std::string> Files = {Metafile(400, 500)};
+TEST(PixCancel, MagickCoreReadsEndAsTooSlowAfterTheTimeLimit) {
+    std::vector<std::string> Files = {SlowMetafile()};
     for (int32_t Format : MagickFormats) Files.push_back(Saved(Format));
     for (const std::string& File : Files) {
         TRunningClock Clock;
-        EXPECT_EQ(Load(File), PIX_ERROR_USER_ABORT) << File.size();
+        EXPECT_EQ(Load(File), PIX_ERROR_DECODE_TIME_LIMIT) << File.size();
     }
 }
 
 TEST(PixCancel, ASlowDrawingStopsWhenItsThreadsFlagIsSetFromAnotherThread) {
-    const std::string Drawing = Metafile(400, 500);
+    const std::string Drawing = SlowMetafile();
     TManualTime Time;  // the clock stands still: only the flag can stop the drawing
     std::atomic<bool> Flag{false};
     int32_t Code = 0;

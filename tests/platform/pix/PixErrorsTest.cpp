@@ -14,6 +14,8 @@ TEST(PixErrors, TextTable) {
         {6, "Function successful. Ignore this marker and all remaining markers "},
         {0, "Function not successful."},
         {-9, "Invalid file format."},
+        {-99, "The picture took too long to decode."},
+        {-100, "User has aborted operation."},
         {-29, "Escape key pressed = - or user aborted operation."},
         {-45, "Internal error = - call support."},
         {-62, "Internal error = - call support."},
@@ -47,9 +49,9 @@ TEST(PixErrors, TextTable) {
     }
 }
 
-TEST(PixErrors, TableHolds659Codes) {
+TEST(PixErrors, TableHolds660Codes) {
     int Known = 0;
     for (int32_t Code = -1400; Code <= 200; ++Code)
         if (PixErrorText(Code).rfind("Undefined Error: ", 0) != 0) ++Known;
-    EXPECT_EQ(Known, 659);
+    EXPECT_EQ(Known, 660);
 }
