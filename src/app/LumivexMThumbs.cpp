@@ -46,6 +46,8 @@ void TLumivex1::ThumbBtn2Click(TObject*) {
 }
 
 void TLumivex1::TabSheet2Show(TObject*) {
+    // The page's keys (PageDown and the others that scroll, Escape) go to the thumbnails.
+    if (ImagList1->CanFocus()) ImagList1->SetFocus();
     if (!StartingUp && ThumbsStale) ProcessThumbs();
 }
 

@@ -8,16 +8,22 @@
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellLocator.h"
 #include "styled/StyPageControl.h"
+#include "ui/Application.h"
 #include "ui/StdCtrls.h"
 
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -152,3 +158,60 @@ TEST(ThumbWalk, FilterPatternsAreSplitAtSemicolons) {
 }
 
 }  // namespace
+
+// On the shown page the wheel, PageDown and a click in the scroll bar's trough each scroll the
+// thumbnails on, as the window system delivers them.
+TEST_F(ThumbsFixture, TheWheelPageDownAndTheTroughScrollThePage) {
+    for (int I = 0; I < 40; ++I)
+        ASSERT_TRUE(QImage(16, 16, QImage::Format_RGB32).save(Folder.filePath(QString("more%1.png").arg(I)), "PNG"));
+    Form->Show();
+    Form->SetBounds(0, 0, 711, 561);
+    Form->PageControl1->SetActivePage(Form->TabSheet2);
+    FinishRebuild();
+    Application->ProcessMessages();
+    TPixImgList* List = Form->ImagList1;
+    ASSERT_EQ(List->Count(), 45);
+    ASSERT_GT(List->Grid().MaxPos(), 2 * List->Grid().Page());
+    QWidget* View = List->Widget();
+    const QPoint Centre = View->rect().center();
+    const auto Wheel = [&] {
+        QWheelEvent Event(QPointF(Centre), QPointF(View->mapToGlobal(Centre)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(View, &Event);
+    };
+    const auto PageDown = [&] {
+        // Keys go where the window system sends them: to the focused widget.
+        QWidget* Focus = QApplication::focusWidget();
+        ASSERT_NE(Focus, nullptr);
+        for (QEvent::Type Type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent Event(Type, Qt::Key_PageDown, Qt::NoModifier);
+            QApplication::sendEvent(Focus, &Event);
+        }
+    };
+    const auto Trough = [&] {
+        QScrollBar* Bar = nullptr;
+        for (QScrollBar* B : View->findChildren<QScrollBar*>())
+            if (B->orientation() == Qt::Vertical && B->isVisible()) Bar = B;
+        ASSERT_NE(Bar, nullptr);
+        const QPoint Below(Bar->width() / 2, Bar->height() - Bar->width() - 4);
+        for (QEvent::Type Type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent Event(Type, QPointF(Below), QPointF(Bar->mapToGlobal(Below)), Qt::LeftButton,
+                              Type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(Bar, &Event);
+        }
+    };
+    const std::pair<const char*, std::function<void()>> Inputs[] = {
+        {"wheel", Wheel}, {"PageDown", PageDown}, {"trough", Trough}};
+    for (const auto& [Name, Input] : Inputs) {
+        SCOPED_TRACE(Name);
+        const int32_t Before = List->ScrollPos();
+        int32_t FirstShown = 0, LastShown = 0;
+        List->Grid().VisibleRange(Before, FirstShown, LastShown);
+        Input();
+        Application->ProcessMessages();
+        EXPECT_GT(List->ScrollPos(), Before);
+        int32_t First = 0, Last = 0;
+        List->Grid().VisibleRange(List->ScrollPos(), First, Last);
+        EXPECT_GT(First, FirstShown);
+    }
+}
