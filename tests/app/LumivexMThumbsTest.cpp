@@ -4,14 +4,18 @@
 #include "app/ThumbWalk.h"
 #include "imaging/PixImgList.h"
 #include "imaging/PixMain.h"
+#include "imaging/PixThumb.h"
+#include "platform/pix/PixBitmap.h"
 #include "rtl/Threads.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellLocator.h"
 #include "styled/StyPageControl.h"
 #include "ui/Application.h"
+#include "ui/MessageDialogs.h"
 #include "ui/StdCtrls.h"
 
 #include <QColor>
+#include <QFile>
 #include <QDir>
 #include <QImage>
 #include <QApplication>
@@ -214,4 +218,33 @@ TEST_F(ThumbsFixture, TheWheelPageDownAndTheTroughScrollThePage) {
         List->Grid().VisibleRange(List->ScrollPos(), First, Last);
         EXPECT_GT(First, FirstShown);
     }
+}
+
+// A damaged or empty picture keeps its place among the thumbnails, with a caption that says it
+// could not be read, in name order with the others; a click on it opens it, which says why not.
+TEST_F(ThumbsFixture, AnUnreadablePictureShowsItsPlaceAndSaysItCannotBeRead) {
+    QFile Cut(Folder.filePath("bravo.png"));
+    ASSERT_TRUE(Cut.resize(Cut.size() / 2));
+    ASSERT_TRUE(QFile(Folder.filePath("foxtrot.png")).open(QIODevice::WriteOnly));
+    Form->ThumbBtn2Click(nullptr);
+    FinishRebuild();
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Alpha.png", "bravo.png (cannot be read)", "charlie.png",
+                                                    "delta.png", "echo.png", "foxtrot.png (cannot be read)"}));
+    // Its thumbnail is the thumbnails' own background colour.
+    const TBitmapHandleRecord* Blank = Form->ImagList1->Item(1)->Bitmap();
+    ASSERT_NE(Blank, nullptr);
+    EXPECT_EQ(Blank->Width, Form->Thumb1->ThumbnailWidth);
+    EXPECT_EQ(PixBitmapReadRow(*Blank, 0)[0], 0x80);
+    std::vector<std::string> Boxes;
+    SetMessageBoxHook([&](const TMessageBoxRequest& Request) {
+        Boxes.push_back(Request.Text);
+        return IDOK;
+    });
+    QTemporaryDir Temp;
+    Form->TempFolder = Temp.path().toStdString() + "/";
+    Form->ImagList1ItemSelected(Form->ImagList1, 1);
+    Form->ImagList1Click(Form->ImagList1);
+    SetMessageBoxHook(nullptr);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find(Folder.filePath("bravo.png").toStdString()), std::string::npos) << Boxes[0];
 }
