@@ -368,6 +368,9 @@ public:
 
     // ---- Layout and pages ----
     void FormResize(TObject* Sender);
+    // The pages' frame fills the client area from Left to the right edge, and from below the
+    // toolbars down to the status bar.
+    void PlacePageArea(int Left);
     // Places what the Text/Documents and Distribution pages hold from their panels, which fill
     // their pages. A hidden page does not follow the window, so this runs again when one is shown.
     void LayOutPanelPages();

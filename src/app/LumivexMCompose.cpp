@@ -105,6 +105,10 @@ TLumivex1::TLumivex1(TComponent* AOwner) : TForm(AOwner) {
     SetName("Lumivex1");
     SetCaption("Lumivex");
     SetBounds(85, 8, DesignWidth, DesignHeight);
+    // The pages follow the client area (FormResize), so the form itself never scrolls: scroll
+    // bars shown for a moment while it shrinks would leave the pages laid out for a client area
+    // smaller than the one they get.
+    SetAutoScroll(false);
     CreateNonVisual();
     CreateMainMenu();
     // The window now, so that the menu bar holds its place before the panels are laid out below it.

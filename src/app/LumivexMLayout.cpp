@@ -33,15 +33,20 @@ void SetSize(TControl* C, int Width, int Height) {
 
 }  // namespace
 
+void TLumivex1::PlacePageArea(int Left) {
+    // The client area, not the outer size: the desktop's frame and title bar differ in height
+    // from one window manager to the next, and the status bar lies inside the client area.
+    Frame3->SetBounds(Left, Frame3->Top(), std::max(0, ClientWidth() - Left),
+                      std::max(0, StatusBar1->Top() - Frame3->Top()));
+}
+
 void TLumivex1::FormResize(TObject*) {
     if (TakeRememberedOuterSize()) return;
-    const int H = Height();
-    const int W = Width();
-    const int L = Frame1->Width();
-    SetSize(Frame3, W - L - 11, H - 83);
+    PlacePageArea(Frame3->Left());
+    const int PagesWidth = Frame3->Width();
     for (TControl* Frame : {static_cast<TControl*>(Frame4), static_cast<TControl*>(Frame5), static_cast<TControl*>(Frame6)})
-        SetSize(Frame, W - L - 11, H - 118);
-    SetSize(PageControl1, W - L - 11, H - 83);
+        SetSize(Frame, PagesWidth, Frame3->Height() - 35);
+    SetSize(PageControl1, PagesWidth, Frame3->Height());
     SetSize(ImagList1, Frame3->Width() - 8, Frame3->Height() - 36);
     SetSize(Image1, Frame3->Width() - 14, Frame3->Height() - 58);
     NavShList1->SetHeight(Frame3->Height() - 245);
@@ -133,7 +138,7 @@ void TLumivex1::Splitter1Moved(TObject*) {
     const int S = Splitter1->Left();
     // The pane ends where the splitter was dropped, so the splitter stays there.
     Frame1->SetWidth(S);
-    Frame3->SetBounds(S + 3, Frame3->Top(), Width() - S - 3, Frame3->Height());
+    PlacePageArea(S + Splitter1->Width());
     Image1->SetWidth(Frame3->Width() - 14);
     for (TControl* C : {static_cast<TControl*>(NavShCombo1), static_cast<TControl*>(NavShTree1),
                         static_cast<TControl*>(NavShList1)})

@@ -46,6 +46,8 @@ void TLumivex1::ThumbBtn2Click(TObject*) {
 }
 
 void TLumivex1::TabSheet2Show(TObject*) {
+    // The page's keys (PageDown and the others that scroll, Escape) go to the thumbnails.
+    if (ImagList1->CanFocus()) ImagList1->SetFocus();
     if (!StartingUp && ThumbsStale) ProcessThumbs();
 }
 
@@ -120,8 +122,30 @@ void TLumivex1::ProcessThumbs() {
 void TLumivex1::AddItem(const TBitmapHandleRecord* Bitmap, const std::string& FileName, int32_t Counter) {
     auto Data = std::make_unique<TThumbItemData>(TThumbItemData{FileName, Counter});
     const size_t Slash = FileName.find_last_of('/');
-    const std::string Caption = Slash == std::string::npos ? FileName : FileName.substr(Slash + 1);
-    if (ImagList1->Insert(Bitmap, Caption, Data.get()) != 1) return;
+    std::string Caption = Slash == std::string::npos ? FileName : FileName.substr(Slash + 1);
+    // A file that could not be read shows as a thumbnail of the thumbnails' background colour,
+    // its caption saying so; a click on it opens it, and the open says why it fails.
+    TBitmapHandleRecord Blank{};
+    if (!Bitmap) {
+        const int32_t W = Thumb1->ThumbnailWidth, H = Thumb1->ThumbnailHeight;
+        if (Pix_CreateBitmap(&Blank, PIX_BITMAP_RECORD_SIZE, 1, W, H, 24, ORDER_BGR, nullptr, TOP_LEFT, nullptr, 0) !=
+            PIX_SUCCESS)
+            return;
+        const uint32_t Back = Thumb1->ThumbnailBackgroundColor;  // 0x00BBGGRR
+        for (int32_t Y = 0; Y < H; ++Y) {
+            uint8_t* Row = PixBitmapRow(Blank, Y);
+            for (int32_t X = 0; X < W; ++X) {
+                Row[X * 3] = static_cast<uint8_t>(Back >> 16);
+                Row[X * 3 + 1] = static_cast<uint8_t>(Back >> 8);
+                Row[X * 3 + 2] = static_cast<uint8_t>(Back);
+            }
+        }
+        Caption += " (cannot be read)";
+        Bitmap = &Blank;
+    }
+    const bool Inserted = ImagList1->Insert(Bitmap, Caption, Data.get()) == 1;
+    if (Bitmap == &Blank) Pix_FreeBitmap(&Blank);
+    if (!Inserted) return;
     Data.release();
     ImagList1->IndexMessage(ImagList1->Count() - 1);
 }

@@ -69,6 +69,13 @@ int32_t TThumbWalk::RunBrowse(const std::function<void()>& Browse) {
                     if (OnThumb) OnThumb(Copy, FileName, Counter);
                 });
             }
+        } else if (nStatusCode < 0) {
+            // A file the browser could not read still has its place, without a picture.
+            FLastName = FileName;
+            FPageCounter = 1;
+            Queue([this, FileName] {
+                if (OnThumb) OnThumb(nullptr, FileName, 1);
+            });
         }
         FThumb->ContinueBrowse = !FStop;
     };

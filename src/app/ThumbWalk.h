@@ -30,7 +30,8 @@ public:
     const char* ClassName() const override { return "TThumbWalk"; }
 
     // On the main thread, in walk order: a thumbnail with its file and page counter (1 for a new
-    // file, growing while the browser repeats a file).
+    // file, growing while the browser repeats a file). A file that could not be read comes with
+    // no bitmap.
     std::function<void(const TThumbBitmap& Bitmap, const std::string& FileName, int32_t PageCounter)> OnThumb;
     // On the main thread after each pattern, with the browser's code.
     std::function<void(int32_t Code)> OnPatternDone;

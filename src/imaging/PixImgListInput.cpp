@@ -98,6 +98,12 @@ void TPixImgList::KeyDown(WORD& Key, TShiftState Shift) {
         Choose(FCurrent, TShiftState{ssCtrl});
         return;
     }
+    // Before any item is current the page keys scroll from where the list shows.
+    if (!ValidIndex(FCurrent) && (Key == VK_NEXT || Key == VK_PRIOR)) {
+        ScrollMessage(Key == VK_NEXT ? SB_PAGEDOWN : SB_PAGEUP, 0);
+        if (!HasState(csDesigning) && OnScroll) OnScroll(this);
+        return;
+    }
     const int32_t Target = FGrid.Neighbour(FCurrent, Key);
     if (Target >= 0 && Target != FCurrent) Choose(Target, Shift - TShiftState{ssCtrl});
 }

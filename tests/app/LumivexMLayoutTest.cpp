@@ -8,13 +8,18 @@
 #include "styled/StyPageControl.h"
 #include "styled/StyTrackBar.h"
 #include "toolbars/StyToolBarButton.h"
+#include "ui/Application.h"
 #include "ui/ComCtrls.h"
+#include "ui/ComCtrlsStatusBar.h"
 #include "ui/ExtCtrlsSplitter.h"
 #include "ui/OcxGradient.h"
 #include "ui/Panel.h"
 #include "ui/StdCtrls.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -44,23 +49,22 @@ int IndexIn(const TWinControl* Parent, const TControl* Control) {
     return -1;
 }
 
-// Outer sizes of the form and what the rules make of them with the left pane 259 wide.
+// Outer sizes of the form: the frame of the pages fills the client area right of the splitter and
+// below the toolbars down to the status bar; what lies in it follows the frame.
 struct TResizeCase {
     int W, H;
-    TExtent Frame3, PageFrames, Image1;
-    int ShellListHeight;
 };
 
-const TResizeCase ResizeCases[] = {
-    {800, 600, {530, 517}, {530, 482}, {516, 459}, 272},
-    {1024, 768, {754, 685}, {754, 650}, {740, 627}, 440},
-    {1280, 1000, {1010, 917}, {1010, 882}, {996, 859}, 672},
-    {711, 561, {441, 478}, {441, 443}, {427, 420}, 233},
-};
+const TResizeCase ResizeCases[] = {{800, 600}, {1024, 768}, {1280, 1000}, {1200, 780}, {711, 561}};
+
+// The area the pages' frame takes in the form as it is now.
+TExtent PageArea(const TLumivex1* M) {
+    return {M->ClientWidth() - M->Frame3->Left(), M->StatusBar1->Top() - M->Frame3->Top()};
+}
 
 }  // namespace
 
-TEST(MainFormLayout, ResizeRulesFollowTheOuterSize) {
+TEST(MainFormLayout, ResizeRulesFollowTheClientArea) {
     TMainFormFixture F;
     TLumivex1* M = F.Form.get();
     // The page in front is the Multimedia page itself, or another one.
@@ -70,21 +74,26 @@ TEST(MainFormLayout, ResizeRulesFollowTheOuterSize) {
         M->PageControl1->SetActivePage(Front);
         M->SetBounds(10, 20, C.W, C.H);
         ASSERT_EQ(M->Frame1->Width(), 259);
-        EXPECT_EQ(SizeOf(M->Frame3), C.Frame3);
-        EXPECT_EQ(SizeOf(M->PageControl1), C.Frame3);
+        const TExtent Area = PageArea(M);
+        EXPECT_EQ(M->StatusBar1->Top() + M->StatusBar1->Height(), M->ClientRect().Bottom);
+        EXPECT_EQ(M->Frame3->Left(), 262);
+        EXPECT_EQ(SizeOf(M->Frame3), Area);
+        EXPECT_EQ(SizeOf(M->PageControl1), Area);
+        const TExtent Pages{Area.Width, Area.Height - 35};
         for (const TControl* Frame : {static_cast<TControl*>(M->Frame4), static_cast<TControl*>(M->Frame5),
                                       static_cast<TControl*>(M->Frame6)})
-            EXPECT_EQ(SizeOf(Frame), C.PageFrames) << Frame->Name();
-        EXPECT_EQ(SizeOf(M->Image1), C.Image1);
-        EXPECT_EQ(M->NavShList1->Height(), C.ShellListHeight);
+            EXPECT_EQ(SizeOf(Frame), Pages) << Frame->Name();
+        EXPECT_EQ(SizeOf(M->Image1), (TExtent{Area.Width - 14, Area.Height - 58}));
+        const int ShellListHeight = Area.Height - 245;
+        EXPECT_EQ(M->NavShList1->Height(), ShellListHeight);
         // The filter combo follows the list, the button row the combo.
-        const int FilterTop = M->NavShList1->Top() + C.ShellListHeight + 2;
+        const int FilterTop = M->NavShList1->Top() + ShellListHeight + 2;
         EXPECT_EQ(M->CMBFILTER->Top(), FilterTop);
         for (const TControl* B : {M->FPictBtn, M->FVideoBtn, M->FMusicBtn, M->FSoundBtn, M->FTextBtn, M->FZipBtn,
                                   M->FAllBtn, M->FldrBtn, M->ScrollBtn})
             EXPECT_EQ(B->Top(), FilterTop + M->CMBFILTER->Height() + 3) << B->Name();
         // Controls of the pages sized from their panels.
-        const TExtent P = C.PageFrames;
+        const TExtent P = Pages;
         EXPECT_EQ(SizeOf(M->MediaPlayer1), (TExtent{P.Width - 5, P.Height - 30}));
         // The position bar keeps a usable width in a narrow window and lies over the player.
         EXPECT_GE(M->TrackBar2->Width(), 200);
@@ -110,12 +119,35 @@ TEST(MainFormLayout, ResizeRulesFollowTheOuterSize) {
 TEST(MainFormLayout, TheDesignedFormAlreadyFollowsTheRules) {
     TMainFormFixture F;
     TLumivex1* M = F.Form.get();
-    const TResizeCase& Design = ResizeCases[std::size(ResizeCases) - 1];
-    ASSERT_EQ(M->Width(), Design.W);
-    ASSERT_EQ(M->Height(), Design.H);
-    EXPECT_EQ(SizeOf(M->Frame3), Design.Frame3);
-    EXPECT_EQ(SizeOf(M->Image1), Design.Image1);
-    EXPECT_EQ(M->NavShList1->Height(), Design.ShellListHeight);
+    ASSERT_EQ(M->Width(), 711);
+    ASSERT_EQ(M->Height(), 561);
+    EXPECT_EQ(SizeOf(M->Frame3), PageArea(M));
+    EXPECT_EQ(SizeOf(M->Image1), (TExtent{PageArea(M).Width - 14, PageArea(M).Height - 58}));
+    EXPECT_EQ(M->NavShList1->Height(), PageArea(M).Height - 245);
+}
+
+// Whatever the desktop's frame takes, the status bar shows whole below the pages: the shown form
+// drawn at 1200 x 780 has the status bar's own pixels all along its row.
+TEST(MainFormLayout, TheStatusBarShowsWholeBelowThePages) {
+    TMainFormFixture F;
+    TLumivex1* M = F.Form.get();
+    M->Show();
+    M->SetBounds(0, 0, 1200, 780);
+    M->StatusBar1->Panels()->Items(0)->SetText("status line");
+    Application->ProcessMessages();
+    const TRect Bar = M->StatusBar1->BoundsRect();
+    const TRect Pages = M->Frame3->BoundsRect();
+    EXPECT_EQ(Pages.Bottom, Bar.Top);
+    EXPECT_EQ(Pages.Right, M->ClientWidth());
+    const QImage Form = M->Widget()->grab().toImage();
+    const QImage Own = M->StatusBar1->Widget()->grab().toImage();
+    const QPoint Origin = M->StatusBar1->Widget()->mapTo(M->Widget(), QPoint(0, 0));
+    ASSERT_EQ(Own.height(), Bar.Height());
+    int Differing = 0;
+    for (int Y = 0; Y < Own.height(); ++Y)
+        for (int X = 0; X < Own.width(); ++X)
+            if (Form.pixel(Origin + QPoint(X, Y)) != Own.pixel(X, Y)) ++Differing;
+    EXPECT_EQ(Differing, 0);
 }
 
 TEST(MainFormLayout, ResizingWhileStartingUpKeepsTheRememberedPosition) {
@@ -128,7 +160,7 @@ TEST(MainFormLayout, ResizingWhileStartingUpKeepsTheRememberedPosition) {
     StartingUp = false;
     EXPECT_EQ(M->WinLeft, 85);
     EXPECT_EQ(M->WinTop, 8);
-    EXPECT_EQ(SizeOf(M->Frame3), (TExtent{900 - 259 - 11, 700 - 83}));
+    EXPECT_EQ(SizeOf(M->Frame3), PageArea(M));
 }
 
 TEST(MainFormLayout, SplitterDropsStayWhereTheyWereDropped) {
@@ -152,7 +184,7 @@ TEST(MainFormLayout, SplitterDropsStayWhereTheyWereDropped) {
         EXPECT_EQ(S, Move.Left);
         EXPECT_EQ(M->Frame1->Width(), S);
         EXPECT_EQ(M->Frame3->Left(), S + 3);
-        EXPECT_EQ(M->Frame3->Width(), 800 - S - 3);
+        EXPECT_EQ(M->Frame3->Width(), M->ClientWidth() - S - 3);
         EXPECT_EQ(M->Image1->Width(), M->Frame3->Width() - 14);
         for (const TControl* C : {static_cast<TControl*>(M->NavShCombo1), static_cast<TControl*>(M->NavShTree1),
                                   static_cast<TControl*>(M->NavShList1), static_cast<TControl*>(M->CMBFILTER)})

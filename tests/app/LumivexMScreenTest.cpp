@@ -133,7 +133,10 @@ TEST_F(MainFormScreen, SplitterThenThePagesWithTheirSevenTabs) {
     const QRect Pages = Area(M->PageControl1);
     EXPECT_EQ(Pages.left(), Splitter.right() + 1);
     EXPECT_EQ(Pages.top(), Pane.top());
-    EXPECT_EQ(Pages.size(), QSize(800 - 259 - 11, 600 - 83));
+    // The pages take the client area to its right edge and down to the status bar.
+    const QRect Status = Area(M->StatusBar1);
+    EXPECT_EQ(Pages.right(), Status.right());
+    EXPECT_EQ(Pages.bottom() + 1, Status.top());
 
     const char* const Captions[] = {"Pictures",  "ThumbNails",     "Multimedia",  "Slide Show",
                                     "Organize", "Text/Documents", "Distribution"};

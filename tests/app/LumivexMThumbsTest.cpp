@@ -4,20 +4,30 @@
 #include "app/ThumbWalk.h"
 #include "imaging/PixImgList.h"
 #include "imaging/PixMain.h"
+#include "imaging/PixThumb.h"
+#include "platform/pix/PixBitmap.h"
 #include "rtl/Threads.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellLocator.h"
 #include "styled/StyPageControl.h"
+#include "ui/Application.h"
+#include "ui/MessageDialogs.h"
 #include "ui/StdCtrls.h"
 
 #include <QColor>
+#include <QFile>
 #include <QDir>
 #include <QImage>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -152,3 +162,89 @@ TEST(ThumbWalk, FilterPatternsAreSplitAtSemicolons) {
 }
 
 }  // namespace
+
+// On the shown page the wheel, PageDown and a click in the scroll bar's trough each scroll the
+// thumbnails on, as the window system delivers them.
+TEST_F(ThumbsFixture, TheWheelPageDownAndTheTroughScrollThePage) {
+    for (int I = 0; I < 40; ++I)
+        ASSERT_TRUE(QImage(16, 16, QImage::Format_RGB32).save(Folder.filePath(QString("more%1.png").arg(I)), "PNG"));
+    Form->Show();
+    Form->SetBounds(0, 0, 711, 561);
+    Form->PageControl1->SetActivePage(Form->TabSheet2);
+    FinishRebuild();
+    Application->ProcessMessages();
+    TPixImgList* List = Form->ImagList1;
+    ASSERT_EQ(List->Count(), 45);
+    ASSERT_GT(List->Grid().MaxPos(), 2 * List->Grid().Page());
+    QWidget* View = List->Widget();
+    const QPoint Centre = View->rect().center();
+    const auto Wheel = [&] {
+        QWheelEvent Event(QPointF(Centre), QPointF(View->mapToGlobal(Centre)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(View, &Event);
+    };
+    const auto PageDown = [&] {
+        // Keys go where the window system sends them: to the focused widget.
+        QWidget* Focus = QApplication::focusWidget();
+        ASSERT_NE(Focus, nullptr);
+        for (QEvent::Type Type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent Event(Type, Qt::Key_PageDown, Qt::NoModifier);
+            QApplication::sendEvent(Focus, &Event);
+        }
+    };
+    const auto Trough = [&] {
+        QScrollBar* Bar = nullptr;
+        for (QScrollBar* B : View->findChildren<QScrollBar*>())
+            if (B->orientation() == Qt::Vertical && B->isVisible()) Bar = B;
+        ASSERT_NE(Bar, nullptr);
+        const QPoint Below(Bar->width() / 2, Bar->height() - Bar->width() - 4);
+        for (QEvent::Type Type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent Event(Type, QPointF(Below), QPointF(Bar->mapToGlobal(Below)), Qt::LeftButton,
+                              Type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(Bar, &Event);
+        }
+    };
+    const std::pair<const char*, std::function<void()>> Inputs[] = {
+        {"wheel", Wheel}, {"PageDown", PageDown}, {"trough", Trough}};
+    for (const auto& [Name, Input] : Inputs) {
+        SCOPED_TRACE(Name);
+        const int32_t Before = List->ScrollPos();
+        int32_t FirstShown = 0, LastShown = 0;
+        List->Grid().VisibleRange(Before, FirstShown, LastShown);
+        Input();
+        Application->ProcessMessages();
+        EXPECT_GT(List->ScrollPos(), Before);
+        int32_t First = 0, Last = 0;
+        List->Grid().VisibleRange(List->ScrollPos(), First, Last);
+        EXPECT_GT(First, FirstShown);
+    }
+}
+
+// A damaged or empty picture keeps its place among the thumbnails, with a caption that says it
+// could not be read, in name order with the others; a click on it opens it, which says why not.
+TEST_F(ThumbsFixture, AnUnreadablePictureShowsItsPlaceAndSaysItCannotBeRead) {
+    QFile Cut(Folder.filePath("bravo.png"));
+    ASSERT_TRUE(Cut.resize(Cut.size() / 2));
+    ASSERT_TRUE(QFile(Folder.filePath("foxtrot.png")).open(QIODevice::WriteOnly));
+    Form->ThumbBtn2Click(nullptr);
+    FinishRebuild();
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Alpha.png", "bravo.png (cannot be read)", "charlie.png",
+                                                    "delta.png", "echo.png", "foxtrot.png (cannot be read)"}));
+    // Its thumbnail is the thumbnails' own background colour.
+    const TBitmapHandleRecord* Blank = Form->ImagList1->Item(1)->Bitmap();
+    ASSERT_NE(Blank, nullptr);
+    EXPECT_EQ(Blank->Width, Form->Thumb1->ThumbnailWidth);
+    EXPECT_EQ(PixBitmapReadRow(*Blank, 0)[0], 0x80);
+    std::vector<std::string> Boxes;
+    SetMessageBoxHook([&](const TMessageBoxRequest& Request) {
+        Boxes.push_back(Request.Text);
+        return IDOK;
+    });
+    QTemporaryDir Temp;
+    Form->TempFolder = Temp.path().toStdString() + "/";
+    Form->ImagList1ItemSelected(Form->ImagList1, 1);
+    Form->ImagList1Click(Form->ImagList1);
+    SetMessageBoxHook(nullptr);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find(Folder.filePath("bravo.png").toStdString()), std::string::npos) << Boxes[0];
+}

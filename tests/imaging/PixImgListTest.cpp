@@ -354,6 +354,17 @@ TEST(PixImgList, KeyboardMovesAndScrolls) {
     F.List->SetEnableKeyboard(false);
     F.List->Perform(CN_KEYDOWN, VK_END, 0);
     EXPECT_EQ(F.List->CurrentIndex(), -1);
+    // Before any item is current the page keys scroll by the client's height from where the
+    // list shows, and choose nothing.
+    TListOnForm G(22);
+    G.List->Perform(WM_VSCROLL, SB_LINEDOWN, 0);
+    const std::pair<WORD, int32_t> Pages[] = {{VK_NEXT, 45 + 102}, {VK_NEXT, 173}, {VK_PRIOR, 71}};
+    for (auto [Key, Pos] : Pages) {
+        G.List->Perform(CN_KEYDOWN, Key, 0);
+        EXPECT_EQ(G.List->ScrollPos(), Pos) << Key;
+    }
+    EXPECT_EQ(G.List->CurrentIndex(), -1);
+    EXPECT_TRUE(G.Selected().empty());
 }
 
 // The scroll bar messages move by a row, by the client's height, or to the ends; each tells
