@@ -3,6 +3,7 @@
 #include "imaging/PixErr.h"
 #include "imaging/PixMain.h"
 #include "platform/pix/PixBitmap.h"
+#include "platform/pix/PixMagGlass.h"
 #include "platform/pix/PixPanWindow.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
@@ -129,6 +130,43 @@ TEST(LumivexMView, MagnifyingGlassGoesOnAndOffFromTheMenuAndTheButton) {
     EXPECT_TRUE(T.Image().MagGlassRunning());
     T.Form->MagnifyingGlass1->Click();
     EXPECT_FALSE(T.Image().MagGlassRunning());
+}
+
+// The glass is a window of the picture control's window. When that window is made again the
+// glass follows it; when the glass went by itself, the next click stops it without an error and
+// the one after starts it again, from the button and the menu alike.
+TEST(LumivexMView, MagnifyingGlassSurvivesItsWindowGoingAndAnswersEveryClick) {
+    const struct {
+        const char* What;
+        bool GlassFollows;
+        void (*Lose)(TPixImage&);
+    } Cases[] = {
+        {"the control's window made again", true, [](TPixImage& Image) { Image.RecreateWnd(); }},
+        {"the glass's window gone", false,
+         [](TPixImage& Image) { DestroyWindow(Pix_MagGlassWindow(Image.Handle())); }},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        TViewFixture T;
+        T.Form->MagnifyBtn->Click();
+        ASSERT_TRUE(T.Image().MagGlassRunning());
+        Case.Lose(T.Image());
+        if (Case.GlassFollows) {
+            ASSERT_TRUE(Pix_WindowHasMagGlass(T.Image().Handle()));
+            T.Image().MagGlassMouseMove(40, 40);
+            EXPECT_TRUE(IsWindowVisible(Pix_MagGlassWindow(T.Image().Handle())));
+        }
+        for (int Round = 0; Round < 2; ++Round) {
+            EXPECT_NO_THROW(T.Form->MagnifyBtn->Click());
+            EXPECT_FALSE(T.Image().MagGlassRunning());
+            EXPECT_FALSE(T.Form->MagnifyingGlass1->Checked());
+            EXPECT_FALSE(Pix_WindowHasMagGlass(T.Image().Handle()));
+            EXPECT_NO_THROW(T.Form->MagnifyingGlass1->Click());
+            EXPECT_TRUE(T.Image().MagGlassRunning());
+            EXPECT_TRUE(T.Form->MagnifyingGlass1->Checked());
+            EXPECT_TRUE(Pix_WindowHasMagGlass(T.Image().Handle()));
+        }
+    }
 }
 
 TEST(LumivexMView, MagnifyingGlassWithoutAPictureFailsAndStaysUnchecked) {
