@@ -6,6 +6,8 @@
 #include "platform/pix/PixMagGlass.h"
 #include "platform/pix/PixPanWindow.h"
 #include "platform/win/Input.h"
+#include "platform/win/ManualTime.h"
+#include "platform/win/Messages.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowScrollBars.h"
 #include "toolbars/StyToolBarButton.h"
@@ -167,6 +169,25 @@ TEST(LumivexMView, MagnifyingGlassSurvivesItsWindowGoingAndAnswersEveryClick) {
             EXPECT_TRUE(Pix_WindowHasMagGlass(T.Image().Handle()));
         }
     }
+}
+
+// Shown under the pointer, the glass takes the pointer from the picture: that leave keeps it;
+// a leave to elsewhere hides it.
+TEST(LumivexMView, TheMagnifyingGlassStaysWhenItTakesThePointer) {
+    TViewFixture T;
+    TManualTime Time;
+    T.Form->MagnifyBtn->Click();
+    T.Image().MagGlassMouseMove(60, 60);
+    const HWND Glass = Pix_MagGlassWindow(T.Image().Handle());
+    ASSERT_TRUE(IsWindowVisible(Glass));
+    TRect Shown;
+    GetWindowRect(Glass, Shown);
+    Time.SetCursorPos(TPoint(Shown.Left + Shown.Width() / 2, Shown.Top + Shown.Height() / 2));
+    T.Image().Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_TRUE(IsWindowVisible(Glass));
+    Time.SetCursorPos(TPoint(Shown.Right + 300, Shown.Bottom + 300));
+    T.Image().Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(Glass));
 }
 
 TEST(LumivexMView, MagnifyingGlassWithoutAPictureFailsAndStaysUnchecked) {
