@@ -10,6 +10,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowScrollBars.h"
+#include "styled/StyPageControl.h"
 #include "toolbars/StyToolBarButton.h"
 #include "ui/Menus.h"
 
@@ -171,11 +172,14 @@ TEST(LumivexMView, MagnifyingGlassSurvivesItsWindowGoingAndAnswersEveryClick) {
     }
 }
 
-// Shown under the pointer, the glass takes the pointer from the picture: that leave keeps it;
-// a leave to elsewhere hides it.
+// Shown under the pointer, the glass takes the pointer from the picture: that leave keeps it.
+// The pointer leaving the glass back onto the picture keeps it too; leaving the glass or the
+// picture for elsewhere hides it.
 TEST(LumivexMView, TheMagnifyingGlassStaysWhenItTakesThePointer) {
     TViewFixture T;
     TManualTime Time;
+    T.Form->PageControl1->SetActivePage(T.Form->TabSheet1);
+    T.Image().SetVisible(true);
     T.Form->MagnifyBtn->Click();
     T.Image().MagGlassMouseMove(60, 60);
     const HWND Glass = Pix_MagGlassWindow(T.Image().Handle());
@@ -185,7 +189,17 @@ TEST(LumivexMView, TheMagnifyingGlassStaysWhenItTakesThePointer) {
     Time.SetCursorPos(TPoint(Shown.Left + Shown.Width() / 2, Shown.Top + Shown.Height() / 2));
     T.Image().Perform(CM_MOUSELEAVE, 0, 0);
     EXPECT_TRUE(IsWindowVisible(Glass));
-    Time.SetCursorPos(TPoint(Shown.Right + 300, Shown.Bottom + 300));
+    TPoint OnPicture(140, 140);  // beside the glass, clear of the toolbar above the picture
+    ClientToScreen(T.Image().Handle(), OnPicture);
+    Time.SetCursorPos(OnPicture);
+    SendMessage(Glass, CM_MOUSELEAVE, 0, 0);
+    EXPECT_TRUE(IsWindowVisible(Glass));
+    const TPoint Elsewhere(Shown.Right + 300, Shown.Bottom + 300);
+    Time.SetCursorPos(Elsewhere);
+    SendMessage(Glass, CM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(Glass));
+    T.Image().MagGlassMouseMove(60, 60);
+    ASSERT_TRUE(IsWindowVisible(Glass));
     T.Image().Perform(CM_MOUSELEAVE, 0, 0);
     EXPECT_FALSE(IsWindowVisible(Glass));
 }

@@ -8,6 +8,7 @@
 #include "platform/win/Cursors.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/Input.h"
+#include "platform/win/Messages.h"
 #include "platform/win/ScreenArea.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSurface.h"
@@ -126,6 +127,13 @@ void GlassProc(HWND Wnd, TMessage& M) {
             TPoint P{GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)};
             MapWindowPoints(Wnd, G->Owner, &P, 1);
             Pix_MagGlassMouseMove(G->Owner, P);
+            return;
+        }
+        case CM_MOUSELEAVE: {
+            // Off the glass: onto its owner, whose moves place it again, or elsewhere, where it
+            // is not wanted.
+            TPoint Pointer;
+            if (!GetCursorPos(Pointer) || WindowFromPoint(Pointer) != G->Owner) ShowWindow(Wnd, SW_HIDE);
             return;
         }
         case WM_DESTROY:
