@@ -105,7 +105,7 @@ void TLumivex1::Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState 
         ReturnToCommittedPicture();
         return;
     }
-    if (Button == mbRight && MagnifyingGlass1->Checked()) MagnifyingGlass1Click(this);
+    if (Button == mbRight && Image1->MagGlassRunning()) MagnifyingGlass1Click(this);
     if (Button == mbLeft && AreaDragging) DropArea();
     // "Remove Red Eye" fills the ellipse once one has been drawn.
     if (RedEyePending && Image1->HasRgn()) {

@@ -94,6 +94,9 @@ TStyToolBar* DockedToolBar(TLumivex1* Form, TWinControl* Parent, const char* Pan
     DockPanel->SetDockAlign(daTop);
     DockPanel->SetToolBarStyler(Form->StyToolBarOfficeStyler1);
     auto* ToolBar = NewComponent<TStyToolBar>(Form, Bar);
+    // No options of its own: the chevron drops down the buttons that found no room, and shows its
+    // marks and answers only while there are some.
+    ToolBar->SetShowOptionIndicator(false);
     ToolBar->SetParent(DockPanel);
     return ToolBar;
 }

@@ -77,13 +77,14 @@ void TLumivex1::SizeWindowtoImage1Click(TObject*) {
 }
 
 void TLumivex1::MagnifyingGlass1Click(TObject*) {
-    if (MagnifyingGlass1->Checked()) {
-        Image1->StopMagGlass();
-        MagnifyingGlass1->SetChecked(false);
-        return;
-    }
-    Image1->StartMagGlass(100, 100, 400, 0x0000FF, 0x808080, false, 1, false, 1, true, true);
-    MagnifyingGlass1->SetChecked(true);
+    // The picture control knows whether its glass runs; the check mark follows it, also when a
+    // start fails.
+    struct TFollow {
+        TLumivex1& Form;
+        ~TFollow() { Form.MagnifyingGlass1->SetChecked(Form.Image1->MagGlassRunning()); }
+    } Follow{*this};
+    if (Image1->MagGlassRunning()) Image1->StopMagGlass();
+    else Image1->StartMagGlass(100, 100, 400, 0x0000FF, 0x808080, false, 1, false, 1, true, true);
 }
 
 void TLumivex1::PanWindow1Click(TObject*) {

@@ -22,6 +22,7 @@
 #include "ui/StdCtrlsPushButton.h"
 #include "ui/StdCtrlsScrollBar.h"
 
+#include <algorithm>
 #include <cmath>
 
 TPrintImg1* PrintImg1 = nullptr;
@@ -97,13 +98,17 @@ TPrintImg1::TPrintImg1(TComponent* AOwner) : TForm(AOwner) {
     const int Col = 275;
     SSFrame1 = NewControl<TSSFrame>(this, "SSFrame1", this, Col, PageTop, 240, 66);
     SSFrame1->SetCaption(" Use Scrollbars to Size to Position Picture on Paper ");
+    // The column (and the window) widens to show the frame's caption whole.
+    const int ColWidth = std::max(240, SSFrame1->WidthForCaption());
+    SSFrame1->SetWidth(ColWidth);
+    SetClientWidth(Col + ColWidth + 7);
     RDSIZEPOS1 = PlaceOption(this, "RDSIZEPOS1", "Use Scrollbars to Size Picture ", 18,
                              [this](TObject* S, int V) { RDSIZEPOS1Click(S, V); });
     RDSIZEPOS2 = PlaceOption(this, "RDSIZEPOS2", "Use Scrollbars to Position Picture ", 40,
                              [this](TObject* S, int V) { RDSIZEPOS2Click(S, V); });
     RDSIZEPOS1->SetValue(1);
-    PlaceLabel(this, "TitleCaption", this, "Enter Title for Picture", Col, 76, 240, 16);
-    Text1 = NewControl<TEdit>(this, "Text1", this, Col, 93, 240, 29);
+    PlaceLabel(this, "TitleCaption", this, "Enter Title for Picture", Col, 76, ColWidth, 16);
+    Text1 = NewControl<TEdit>(this, "Text1", this, Col, 93, ColWidth, 29);
     Text1->SetHint("Enter Title Here");
     Text1->SetMaxLength(250);
     Text1->OnChange = [this](TObject* Sender) { Text1Change(Sender); };
@@ -111,8 +116,8 @@ TPrintImg1::TPrintImg1(TComponent* AOwner) : TForm(AOwner) {
                            [this](TObject* S) { TFontBtnClick(S); });
     TextClrBtn = PlaceButton(this, "TextClrBtn", "Title Color", "Select Text Color for Title", Col + 125, 128,
                              [this](TObject* S) { TClrBtnClick(S); });
-    PlaceLabel(this, "DescriptionCaption", this, "Enter Description for Picture", Col, 158, 240, 16);
-    Memo1 = NewControl<TMemo>(this, "Memo1", this, Col, 175, 240, 73);
+    PlaceLabel(this, "DescriptionCaption", this, "Enter Description for Picture", Col, 158, ColWidth, 16);
+    Memo1 = NewControl<TMemo>(this, "Memo1", this, Col, 175, ColWidth, 73);
     Memo1->SetHint("Enter Description");
     Memo1->SetMaxLength(300);
     Memo1->OnChange = [this](TObject* Sender) { Memo1Change(Sender); };
@@ -120,7 +125,7 @@ TPrintImg1::TPrintImg1(TComponent* AOwner) : TForm(AOwner) {
                            [this](TObject* S) { DFontBtnClick(S); });
     DClrBtn = PlaceButton(this, "DClrBtn", "Description Color", "Select Text Color for Description", Col + 125, 254,
                           [this](TObject* S) { DClrBtnClick(S); });
-    PictureState = PlaceLabel(this, "PictureState", this, "", Col, 283, 240, 28);
+    PictureState = PlaceLabel(this, "PictureState", this, "", Col, 283, ColWidth, 28);
     PictureState->SetWordWrap(true);
     const TDialogButtons Buttons = PlaceDialogButtons(this, Col, 316, "printing picture files.htm");
     OKBtn1 = Buttons.OKBtn;

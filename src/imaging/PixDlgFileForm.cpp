@@ -17,6 +17,8 @@
 namespace PixDlgFileFormImpl {
 
 constexpr int PreviewLeft = 384, PreviewWidth = 168, PreviewHeight = 126;
+// The file name and type fields' width (the type list widens for longer captions).
+constexpr int FieldWidth = 286;
 
 }  // namespace PixDlgFileFormImpl
 
@@ -48,10 +50,10 @@ TPixDlgFileForm::TPixDlgFileForm(TComponent* AOwner, const std::string& Caption,
     InfoLabel = PixDlgPlace<TLabel>(this, PreviewLeft, 8 + PreviewHeight + 6, PreviewWidth, 32);
     InfoLabel->SetWordWrap(true);
     PixDlgPlaceLabel(this, RowTop(0), "File &name:");
-    FileNameEdit = PixDlgPlace<TEdit>(this, 90, RowTop(0), 286, 22);
+    FileNameEdit = PixDlgPlace<TEdit>(this, 90, RowTop(0), FieldWidth, 22);
     FileNameEdit->SetMaxLength(std::numeric_limits<int>::max());  // names are never cut
     TypeLabel = PixDlgPlaceLabel(this, RowTop(1), "Files of &type:");
-    FilterCombo = PixDlgPlace<TComboBox>(this, 90, RowTop(1), 286, 22);
+    FilterCombo = PixDlgPlace<TComboBox>(this, 90, RowTop(1), FieldWidth, 22);
     FilterCombo->SetStyle(csDropDownList);
     FilterCombo->OnChange = [this](TObject*) { FilterChanged(); };
     Buttons = PixDlgPlaceButtons(this, ShowHelp, [this] {
@@ -107,6 +109,9 @@ void TPixDlgFileForm::SetFilter(const std::string& Filter, int32_t Index) {
         FilterCombo->Items()->Add(Parts[I]);
     }
     FilterCombo->SetItemIndex(FFilters.empty() ? -1 : std::clamp(Index, 1, static_cast<int32_t>(FFilters.size())) - 1);
+    // Every caption shows whole: the list widens as far as the preview column's right edge.
+    const int Widest = PreviewLeft + PreviewWidth - FilterCombo->Left();
+    FilterCombo->SetWidth(std::clamp(FilterCombo->WidthForItems(), FieldWidth, Widest));
     FilterChanged();
 }
 

@@ -1169,6 +1169,8 @@ protected:
     };
     // Steps 4 to 6 of a start: the stored arguments and the current options go to the engine.
     int32_t LaunchMagGlass();
+    // A running glass follows the control onto a window made again.
+    void RelaunchMagGlassOnNewWindow();
     // Stops the glass and destroys the pan window without a word (the control goes away).
     void FreeViewingAids();
     // The pan flags' bits of the four paint options (0x10000000 and the rest stay).

@@ -49,6 +49,7 @@ void TPixImage::CreateWnd() {
     TCustomControl::CreateWnd();
     if (FDropFilesAllowed) DragAcceptFiles(Handle(), true);
     FDropSite->WindowCreated();
+    RelaunchMagGlassOnNewWindow();
 }
 
 void TPixImage::KeyDown(WORD&, TShiftState) {}

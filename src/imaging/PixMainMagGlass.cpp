@@ -66,11 +66,21 @@ int32_t TPixImage::LaunchMagGlass() {
 
 int32_t TPixImage::StopMagGlass() {
     FLastError = PIX_FAILURE;
-    if (HandleAllocated() && Pix_WindowHasMagGlass(Handle())) {
-        FLastError = Pix_StopMagGlass(Handle());
-        FMagGlassRunning = false;
-    }
+    if (HandleAllocated() && Pix_WindowHasMagGlass(Handle())) FLastError = Pix_StopMagGlass(Handle());
+    // A glass that went with the control's window (or waits for the next one) is stopped too:
+    // only a stop with no glass started fails.
+    else if (FMagGlassRunning) FLastError = PIX_SUCCESS;
+    FMagGlassRunning = false;
     return ReportError("StopMagGlass", FLastError, true);
+}
+
+void TPixImage::RelaunchMagGlassOnNewWindow() {
+    // The glass is a window of the control's window and went with the one before.
+    if (!FMagGlassRunning || Pix_WindowHasMagGlass(Handle())) return;
+    FMagGlassRunning = false;
+    if (!FImageAllocated) return;
+    FDisplayRect = GlassDisplayRect(FDst, FFrameWidth);
+    FLastError = LaunchMagGlass();
 }
 
 void TPixImage::FreeViewingAids() {

@@ -227,9 +227,8 @@ void HookMenuWindow(TMenuItem* Item, TCanvas* Canvas) {
         SetWindowPos(Wnd, 0, X, Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     TCustomStyMenuStyler* S = Styled->CurrentStyler();
-    TRect Frame(1, 1, W - 1, H - 1);
-    if (Level == 1) Frame.Right -= HiddenStrip;
-    else if (Right) Frame.Right -= 2 * HiddenStrip;
+    // The frame follows the window's shape: the hidden strip lies outside it at every level.
+    const TRect Frame(1, 1, W - 1 - HiddenStrip, H - 1);
     // A drop-down without a frame of its own is framed through the item's DC (its own clip
     // lifted; the painting's region still holds), which costs no copy of the whole window as a
     // window DC does.

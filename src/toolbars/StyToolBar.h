@@ -374,6 +374,8 @@ public:
     TRect GetCaptionOptionRect() const;
     // Hit tests in client coordinates.
     bool PtInGrip(int X, int Y) const;
+    // On the right handle, while it has a drop-down to offer: the option indicator's entries or
+    // the controls that found no room.
     bool PtInRightHandle(int X, int Y) const;
     bool PtInCaptionBar(int X, int Y) const;
     bool PtInCloseButton(int X, int Y) const;

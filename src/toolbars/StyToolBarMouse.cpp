@@ -51,7 +51,7 @@ bool TStyCustomToolBar::PtInGrip(int X, int Y) const {
 }
 
 bool TStyCustomToolBar::PtInRightHandle(int X, int Y) const {
-    if (!FShowRightHandle) return false;
+    if (!FShowRightHandle || (!FShowOptionIndicator && FHiddenControls.Count() == 0)) return false;
     const TRect Handle = IsHorizontal() ? TRect{Width() - FRightHandleLength, 0, Width(), Height()}
                                         : TRect{0, Height() - FRightHandleLength, Width(), Height()};
     return Handle.Contains({X, Y});

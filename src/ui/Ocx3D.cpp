@@ -1,5 +1,6 @@
 #include "ui/Ocx3D.h"
 
+#include "ui/GraphicsBitmap.h"
 #include "ui/GraphicsCanvas.h"
 #include "ui/Menus.h"
 #include "ui/OcxPaint.h"
@@ -8,6 +9,8 @@ namespace Ocx3DImpl {
 
 constexpr int MarkSize = 13;
 constexpr int MarkGap = 5;
+// Where a frame's caption starts, and as much room after it before the corner.
+constexpr int CaptionIndent = 8;
 
 // The top of a frame's caption line.
 int CaptionHeight(TCanvas& Canvas) { return Canvas.TextHeight("Ag"); }
@@ -156,9 +159,17 @@ void TSSFrame::Paint() {
     if (!Text.empty()) {
         C.Brush()->SetStyle(bsSolid);
         C.Brush()->SetColor(FColor);
-        C.TextOut(8, 0, Text);
+        C.TextOut(Ocx3DImpl::CaptionIndent, 0, Text);
     }
     C.Brush()->SetStyle(bsSolid);
+}
+
+int TSSFrame::WidthForCaption() const {
+    // On a bitmap's canvas: the frame's own would make its window.
+    TBitmap Bitmap;
+    Bitmap.SetSize(1, 1);
+    Bitmap.Canvas()->Font()->Assign(Font());
+    return 2 * Ocx3DImpl::CaptionIndent + Bitmap.Canvas()->TextWidth(StripHotkey(Caption()));
 }
 
 // ---- TSSPanel ----

@@ -81,6 +81,8 @@ class TSSFrame : public TOcx3DControl {
 public:
     explicit TSSFrame(TComponent* AOwner);
     const char* ClassName() const override { return "TSSFrame"; }
+    // The width that shows the caption whole between the frame's corners, measured in Font.
+    int WidthForCaption() const;
 
 protected:
     void Paint() override;

@@ -4,11 +4,13 @@
 #include "ui/StdCtrlsListBox.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
@@ -348,4 +350,20 @@ void TCustomComboBox::ItemsReset() {
 
 void TCustomComboBox::ItemsUpdating(bool Updating) {
     if (QComboBox* C = ComboWidget()) C->setUpdatesEnabled(!Updating);
+}
+
+int TCustomComboBox::WidthForItems() {
+    // Measured as the widget sizes itself, without making the widget.
+    const QFontMetrics Metrics(WidgetFont());
+    int Widest = 0;
+    for (int I = 0; I < FItems->Count(); ++I)
+        Widest = std::max(Widest, Metrics.horizontalAdvance(ToQ(FItems->Get(I))));
+    QStyleOptionComboBox Option;
+    Option.editable = !IsListStyle();
+    Option.frame = true;
+    Option.fontMetrics = Metrics;
+    Option.rect = QRect(0, 0, Width(), Height());
+    return QApplication::style()
+        ->sizeFromContents(QStyle::CT_ComboBox, &Option, QSize(Widest, Metrics.height()), nullptr)
+        .width();
 }

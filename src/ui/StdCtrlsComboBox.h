@@ -40,6 +40,9 @@ public:
     // Limit of the edit field's text (0: none).
     int MaxLength() const { return FMaxLength; }
     void SetMaxLength(int Value);
+    // The width at which the edit field shows the widest item whole, in the control's font
+    // and the style's frame and button.
+    int WidthForItems();
     bool DroppedDown() const;
     void SetDroppedDown(bool Value);
     void Clear();

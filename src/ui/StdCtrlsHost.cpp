@@ -79,9 +79,7 @@ void TQtControl::DestroyWnd() {
     TWinControl::DestroyWnd();
 }
 
-void TQtControl::ApplyFontAndColor() {
-    QWidget* W = QtWidget();
-    if (!W) return;
+QFont TQtControl::WidgetFont() {
     TFont* F = Font();
     QFont QF(StdCtrlsText::ToQ(MapFaceName(F->Name())));
     QF.setPixelSize(std::max(1, std::abs(F->Height())));
@@ -89,7 +87,14 @@ void TQtControl::ApplyFontAndColor() {
     QF.setItalic(F->Style().Contains(fsItalic));
     QF.setUnderline(F->Style().Contains(fsUnderline));
     QF.setStrikeOut(F->Style().Contains(fsStrikeOut));
-    W->setFont(QF);
+    return QF;
+}
+
+void TQtControl::ApplyFontAndColor() {
+    QWidget* W = QtWidget();
+    if (!W) return;
+    TFont* F = Font();
+    W->setFont(WidgetFont());
     auto ToQColor = [](TColor C) {
         const COLORREF R = ColorToRGB(C);
         return QColor(GetRValue(R), GetGValue(R), GetBValue(R));

@@ -13,6 +13,7 @@
 
 class QObject;
 class QString;
+class QFont;
 class QWidget;
 class TQtControlKeyFilter;
 
@@ -44,6 +45,8 @@ protected:
     };
     // Applies Font and Color to the widget (called on creation and when they change).
     virtual void ApplyFontAndColor();
+    // Font as the widget takes it.
+    QFont WidgetFont();
     // The context of every connection to the widget's signals: it goes first when the
     // control is destroyed, so no signal reaches a control that is half gone.
     QObject* SignalContext() const;

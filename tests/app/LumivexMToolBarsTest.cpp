@@ -1,15 +1,21 @@
 #include "MainFormSupport.h"
 
 #include "buttons/KitSpeedButton.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WindowSurface.h"
 #include "styled/StyPageControl.h"
 #include "styled/StyTrackBar.h"
 #include "toolbars/StyDockPanel.h"
 #include "toolbars/StyToolBar.h"
 #include "toolbars/StyToolBarButton.h"
+#include "toolbars/StyToolBarOption.h"
 #include "toolbars/StyToolBarStylers.h"
 #include "ui/GraphicsBitmap.h"
 
+#include <QImage>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -140,4 +146,54 @@ TEST(MainFormToolBars, WithoutGlyphFilesTheFormStillStandsUp) {
     ASSERT_NO_THROW(Form.reset(new TLumivex1(nullptr)));
     EXPECT_TRUE(Form->TOpenBtn->Glyph()->Empty());
     EXPECT_EQ(Form->TOpenBtn->Hint(), "Open Picture, Multiimedia or Text File");
+}
+
+// The main toolbar's chevron: in a window wide enough for every button it shows no marks and does
+// not answer; in a narrower one it shows them and drops down the buttons that found no room,
+// where a click on one runs its command.
+TEST(MainFormToolBars, TheMainToolBarsChevronDropsDownTheHiddenButtons) {
+    TMainFormFixture F;
+    TLumivex1& M = *F.Form;
+    M.Show();
+    TStyToolBar* Bar = M.StyToolBar1;
+    // Black ink on the chevron: its marks.
+    const auto Marked = [Bar] {
+        Bar->Repaint();
+        const QImage* Face = GetWindowSurface(Bar->Handle());
+        const TRect R = Bar->RightHandleRect();
+        int Ink = 0;
+        for (int Y = std::max(R.Top, 0); Y < std::min<int>(R.Bottom, Face->height()); ++Y)
+            for (int X = std::max(R.Left, 0); X < std::min<int>(R.Right, Face->width()); ++X)
+                Ink += (Face->pixel(X, Y) & 0xFFFFFF) == 0;
+        return Ink > 0;
+    };
+    const auto ClickChevron = [Bar] {
+        const TRect Chevron = Bar->RightHandleRect();
+        const LPARAM At = MAKELPARAM(Chevron.Left + Chevron.Width() / 2, Bar->Height() / 2);
+        Bar->Perform(WM_MOUSEMOVE, 0, At);
+        Bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At);
+        Bar->Perform(WM_LBUTTONUP, 0, At);
+    };
+    M.SetClientWidth(1200);
+    ASSERT_EQ(Bar->HiddenControlCount(), 0);
+    EXPECT_FALSE(Marked());
+    ClickChevron();
+    EXPECT_TRUE(Bar->OptionWindow() == nullptr || !Bar->OptionWindow()->Visible());
+    EXPECT_FALSE(Marked());
+
+    M.SetClientWidth(400);
+    ASSERT_TRUE(Bar->IsHiddenControl(M.TOpenBtn));
+    ASSERT_LE(Bar->Left() + Bar->Width(), M.ClientWidth());
+    EXPECT_TRUE(Marked());
+    int Clicks = 0;
+    M.TOpenBtn->OnClick = [&](TObject*) { ++Clicks; };
+    ClickChevron();
+    ASSERT_NE(Bar->OptionWindow(), nullptr);
+    ASSERT_TRUE(Bar->OptionWindow()->Visible());
+    EXPECT_EQ(M.TOpenBtn->Parent(), Bar->OptionWindow()->OptionsPanel());
+    const LPARAM OnButton = MAKELPARAM(M.TOpenBtn->Width() / 2, M.TOpenBtn->Height() / 2);
+    M.TOpenBtn->Perform(WM_LBUTTONDOWN, MK_LBUTTON, OnButton);
+    M.TOpenBtn->Perform(WM_LBUTTONUP, 0, OnButton);
+    EXPECT_EQ(Clicks, 1);
+    EXPECT_FALSE(Bar->OptionWindow()->Visible());
 }

@@ -3,10 +3,14 @@
 #include "imaging/PixErr.h"
 #include "imaging/PixMain.h"
 #include "platform/pix/PixBitmap.h"
+#include "platform/pix/PixMagGlass.h"
 #include "platform/pix/PixPanWindow.h"
 #include "platform/win/Input.h"
+#include "platform/win/ManualTime.h"
+#include "platform/win/Messages.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowScrollBars.h"
+#include "styled/StyPageControl.h"
 #include "toolbars/StyToolBarButton.h"
 #include "ui/Menus.h"
 
@@ -129,6 +133,75 @@ TEST(LumivexMView, MagnifyingGlassGoesOnAndOffFromTheMenuAndTheButton) {
     EXPECT_TRUE(T.Image().MagGlassRunning());
     T.Form->MagnifyingGlass1->Click();
     EXPECT_FALSE(T.Image().MagGlassRunning());
+}
+
+// The glass is a window of the picture control's window. When that window is made again the
+// glass follows it; when the glass went by itself, the next click stops it without an error and
+// the one after starts it again, from the button and the menu alike.
+TEST(LumivexMView, MagnifyingGlassSurvivesItsWindowGoingAndAnswersEveryClick) {
+    const struct {
+        const char* What;
+        bool GlassFollows;
+        void (*Lose)(TPixImage&);
+    } Cases[] = {
+        {"the control's window made again", true, [](TPixImage& Image) { Image.RecreateWnd(); }},
+        {"the glass's window gone", false,
+         [](TPixImage& Image) { DestroyWindow(Pix_MagGlassWindow(Image.Handle())); }},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        TViewFixture T;
+        T.Form->MagnifyBtn->Click();
+        ASSERT_TRUE(T.Image().MagGlassRunning());
+        Case.Lose(T.Image());
+        if (Case.GlassFollows) {
+            ASSERT_TRUE(Pix_WindowHasMagGlass(T.Image().Handle()));
+            T.Image().MagGlassMouseMove(40, 40);
+            EXPECT_TRUE(IsWindowVisible(Pix_MagGlassWindow(T.Image().Handle())));
+        }
+        for (int Round = 0; Round < 2; ++Round) {
+            EXPECT_NO_THROW(T.Form->MagnifyBtn->Click());
+            EXPECT_FALSE(T.Image().MagGlassRunning());
+            EXPECT_FALSE(T.Form->MagnifyingGlass1->Checked());
+            EXPECT_FALSE(Pix_WindowHasMagGlass(T.Image().Handle()));
+            EXPECT_NO_THROW(T.Form->MagnifyingGlass1->Click());
+            EXPECT_TRUE(T.Image().MagGlassRunning());
+            EXPECT_TRUE(T.Form->MagnifyingGlass1->Checked());
+            EXPECT_TRUE(Pix_WindowHasMagGlass(T.Image().Handle()));
+        }
+    }
+}
+
+// Shown under the pointer, the glass takes the pointer from the picture: that leave keeps it.
+// The pointer leaving the glass back onto the picture keeps it too; leaving the glass or the
+// picture for elsewhere hides it.
+TEST(LumivexMView, TheMagnifyingGlassStaysWhenItTakesThePointer) {
+    TViewFixture T;
+    TManualTime Time;
+    T.Form->PageControl1->SetActivePage(T.Form->TabSheet1);
+    T.Image().SetVisible(true);
+    T.Form->MagnifyBtn->Click();
+    T.Image().MagGlassMouseMove(60, 60);
+    const HWND Glass = Pix_MagGlassWindow(T.Image().Handle());
+    ASSERT_TRUE(IsWindowVisible(Glass));
+    TRect Shown;
+    GetWindowRect(Glass, Shown);
+    Time.SetCursorPos(TPoint(Shown.Left + Shown.Width() / 2, Shown.Top + Shown.Height() / 2));
+    T.Image().Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_TRUE(IsWindowVisible(Glass));
+    TPoint OnPicture(140, 140);  // beside the glass, clear of the toolbar above the picture
+    ClientToScreen(T.Image().Handle(), OnPicture);
+    Time.SetCursorPos(OnPicture);
+    SendMessage(Glass, CM_MOUSELEAVE, 0, 0);
+    EXPECT_TRUE(IsWindowVisible(Glass));
+    const TPoint Elsewhere(Shown.Right + 300, Shown.Bottom + 300);
+    Time.SetCursorPos(Elsewhere);
+    SendMessage(Glass, CM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(Glass));
+    T.Image().MagGlassMouseMove(60, 60);
+    ASSERT_TRUE(IsWindowVisible(Glass));
+    T.Image().Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(Glass));
 }
 
 TEST(LumivexMView, MagnifyingGlassWithoutAPictureFailsAndStaysUnchecked) {

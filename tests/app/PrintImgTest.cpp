@@ -13,8 +13,10 @@
 #include "imaging/PixMain.h"
 #include "platform/pix/PixBitmap.h"
 #include "platform/win/Gdi.h"
+#include "platform/win/WindowSurface.h"
 #include "platform/print/PrintJob.h"
 #include "toolbars/StyToolBarButton.h"
+#include "ui/GraphicsColors.h"
 #include "ui/Menus.h"
 #include "ui/Ocx3D.h"
 #include "ui/Panel.h"
@@ -100,6 +102,25 @@ TEST(PrintImgPage, DescriptionLinesWrapAtSpacesAndLongWordsBreak) {
         {{"  spaced   out  "}, {"spaced out"}},
     };
     for (const auto& C : Cases) EXPECT_EQ(WrapLines(C.In, 100, Measure), C.Out) << C.In[0];
+}
+
+// The frame's caption shows whole: the etched line of the frame's top edge shows again after it,
+// before the right corner, and the frame lies inside the window.
+TEST(PrintImg, TheFramesCaptionShowsWholeInsideTheFrame) {
+    TPrintImgFixture T;
+    T.ShowPicture(40, 30);
+    TSSFrame& Frame = *T.D().SSFrame1;
+    Frame.Update();
+    const QImage* Face = GetWindowSurface(Frame.Handle());
+    ASSERT_NE(Face, nullptr);
+    const COLORREF S = ColorToRGB(clBtnShadow);
+    const uint32_t Shadow = (uint32_t(GetRValue(S)) << 16) | (uint32_t(GetGValue(S)) << 8) | GetBValue(S);
+    int Line = -1;  // the top edge's row, found left of the caption
+    for (int Y = 0; Y < Frame.Height() && Line < 0; ++Y)
+        if ((Face->pixel(4, Y) & 0xFFFFFF) == Shadow) Line = Y;
+    ASSERT_GE(Line, 0);
+    EXPECT_EQ(Face->pixel(Frame.Width() - 4, Line) & 0xFFFFFF, Shadow);
+    EXPECT_LE(Frame.Left() + Frame.Width(), T.D().ClientWidth());
 }
 
 TEST(PrintImg, PreviewPlacesThePictureByItsSizeAndTheScrollBars) {

@@ -14,6 +14,11 @@
 #include "ui/FileCtrl.h"
 #include "ui/Spin.h"
 #include "ui/StdCtrlsComboBox.h"
+#include "ui/StdCtrlsEdit.h"
+
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 #include <filesystem>
@@ -160,6 +165,39 @@ TEST_F(TFileDlgTest, CancelChangesNothing) {
     EXPECT_EQ(Dlg.MaxFileSize(), 0);
     EXPECT_EQ(Dlg.LastError(), PIX_DLG_CANCEL);
     EXPECT_EQ(Image->Changed, 0);
+}
+
+// The type list widens until its field shows every caption whole, up to the preview column's
+// right edge; short captions keep the field's width.
+TEST_F(TFileDlgTest, TheTypeListShowsEveryCaptionWhole) {
+    const struct {
+        const char* Filter;
+        bool Widens;
+    } Cases[] = {
+        {"JPEG and Pix Compressed (JPG and CMP)|*.JPG|Audio-Video (AVI, MPG, MPEG, MOV, ASF,WMV,WMA)|*.AVI", true},
+        {"PNG|*.png|All|*.*", false},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Filter);
+        Dlg.Filter = Case.Filter;
+        Open([&](TPixDlgFileForm* Form) {
+            auto* Widget = Form->FilterCombo->Widget()->findChild<QComboBox*>();
+            ASSERT_NE(Widget, nullptr);
+            QStyleOptionComboBox Option;
+            Option.initFrom(Widget);
+            Option.editable = Widget->isEditable();
+            Option.frame = true;
+            const QRect Field =
+                Widget->style()->subControlRect(QStyle::CC_ComboBox, &Option, QStyle::SC_ComboBoxEditField, Widget);
+            for (int I = 0; I < Widget->count(); ++I)
+                EXPECT_GE(Field.width(), Widget->fontMetrics().horizontalAdvance(Widget->itemText(I)))
+                    << Widget->itemText(I).toStdString();
+            EXPECT_EQ(Form->FilterCombo->Width() > Form->FileNameEdit->Width(), Case.Widens);
+            EXPECT_LE(Form->FilterCombo->Left() + Form->FilterCombo->Width(),
+                      Form->Preview->Left() + Form->Preview->Width());
+            Form->Buttons.Cancel->Click();
+        });
+    }
 }
 
 TEST_F(TFileDlgTest, OpenLoadsTheChosenPictureIntoTheImage) {

@@ -363,6 +363,42 @@ TEST(StyMenus, ShownDropDownIsHookedAndPaintsOneIconBarGradient) {
         EXPECT_EQ(Shown.pixel(Rects[0].Left + 2, Y) & 0xFFFFFF, ImagePixel(Expected.Canvas()->Pixels(5, Y))) << "row " << Y;
 }
 
+// A submenu is framed at the edge of its shape, as the first level is: its items' rows reach the
+// border and no frame line crosses them.
+TEST(StyMenus, SubmenuIsFramedAtTheEdgeOfItsShape) {
+    TStyPopupMenu Popup(nullptr);
+    TMenuItem* Parent = AddMenuItem(Popup, nullptr, "Select Image Area");
+    AddMenuItem(Popup, Parent, "Select Rounded Rectangular Area");
+    AddMenuItem(Popup, nullptr, "Other");
+    Popup.CurrentStyler()->SetMenuBorderColor(0x0000FF);
+    QImage Shown;
+    QRect Shape;
+    QTimer::singleShot(0, [&] {
+        for (WPARAM Key : {WPARAM(VK_DOWN), WPARAM(VK_RIGHT)}) {
+            TMessage Message{WM_KEYDOWN, Key, 0, 0};
+            MessageQueueHook(0, Message);
+        }
+        QTimer::singleShot(0, [&] {
+            const std::vector<HWND> Windows = DropDowns();
+            if (Windows.size() == 2) {
+                TRect A, B;
+                GetWindowRect(Windows[0], A);
+                GetWindowRect(Windows[1], B);
+                const HWND Inner = A.Height() < B.Height() ? Windows[0] : Windows[1];
+                Shown = GetWindowSurface(Inner)->copy();
+                Shape = GetWindowRegion(Inner).boundingRect();
+            }
+            EndMenu();
+        });
+    });
+    Popup.Popup(100, 100);
+    ASSERT_FALSE(Shown.isNull());
+    const int Middle = Shown.height() / 2;
+    EXPECT_EQ(Shown.pixel(Shape.right(), Middle) & 0xFFFFFF, 0xFF0000u);
+    for (int X = Shape.left() + 1; X < Shape.right(); ++X)
+        EXPECT_NE(Shown.pixel(X, Middle) & 0xFFFFFF, 0xFF0000u) << "column " << X;
+}
+
 // A submenu opening to the right of its parent moves 14 pixels left, over the parent's hidden
 // strip; both windows are hooked and the submenu keeps its size.
 TEST(StyMenus, SubmenuOpeningRightMovesOverTheHiddenStrip) {

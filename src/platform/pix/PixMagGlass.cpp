@@ -7,6 +7,8 @@
 #include "platform/pix/PixStorage.h"
 #include "platform/win/Cursors.h"
 #include "platform/win/Gdi.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
 #include "platform/win/ScreenArea.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSurface.h"
@@ -125,6 +127,13 @@ void GlassProc(HWND Wnd, TMessage& M) {
             TPoint P{GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)};
             MapWindowPoints(Wnd, G->Owner, &P, 1);
             Pix_MagGlassMouseMove(G->Owner, P);
+            return;
+        }
+        case CM_MOUSELEAVE: {
+            // Off the glass: onto its owner, whose moves place it again, or elsewhere, where it
+            // is not wanted.
+            TPoint Pointer;
+            if (!GetCursorPos(Pointer) || WindowFromPoint(Pointer) != G->Owner) ShowWindow(Wnd, SW_HIDE);
             return;
         }
         case WM_DESTROY:
@@ -251,7 +260,12 @@ int32_t Pix_MagGlassMouseMove(HWND Wnd, TPoint Point) {
 
 int32_t Pix_MagGlassMouseLeave(HWND Wnd) {
     if (!Pix_WindowHasMagGlass(Wnd)) return PIX_ERROR_INV_PARAMETER;
-    ShowWindow(GlassImpl::Find(Wnd)->Window, SW_HIDE);
+    const HWND Glass = GlassImpl::Find(Wnd)->Window;
+    // The glass shown under the pointer takes the pointer from its owner: that is no leave (its
+    // own moves go on to the owner).
+    TPoint Pointer;
+    if (IsWindowVisible(Glass) && GetCursorPos(Pointer) && WindowFromPoint(Pointer) == Glass) return PIX_SUCCESS;
+    ShowWindow(Glass, SW_HIDE);
     return PIX_SUCCESS;
 }
 
