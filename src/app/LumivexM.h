@@ -627,8 +627,7 @@ public:
     // ---- Clipboard commands (LumivexMClipboard.cpp) ----
     // Hands "Cut", "Copy " and "&Paste" to their handlers.
     void ConnectClipboard();
-    // On the Pictures page: the picture or the selected area (Cut blanks the area's pixels on
-    // the picture, a paste onto the picture becomes the selected area);
+    // On the Pictures page: the picture or the selected area (Cut makes the area the picture);
     // on the Organize page: the focused name, icon path or description box; on the
     // Text/Documents page: the text view.
     void Cut1Click(TObject* Sender);
@@ -649,10 +648,6 @@ public:
     void CopyAreaToClipboard();
     // The organizer's name, icon path or description box that has the focus, if any.
     TEdit* FocusedOrganizerBox() const;
-    // Where a Width x Height paste onto the picture shown lands (its corner on the page).
-    TPoint PasteCorner(int32_t Width, int32_t Height) const;
-    // Pasted onto the page at Corner as the selected area, the page before it kept in Image3.
-    void PasteOntoPicture(TPixImage& Pasted, TPoint Corner);
 
     // ---- Edit, effect and filter commands (LumivexMEdit*.cpp) ----
     // Hands the Image menu's entries and the picture toolbar's edit buttons to their handlers.

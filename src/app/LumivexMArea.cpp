@@ -102,7 +102,7 @@ void TLumivex1::PrepareRgnProcessing() {
     const int32_t Code = Pix_CreateBitmapLike(&Blank.Page, Image1->Bitmap(), W, H);
     if (Code != PIX_SUCCESS) throw EPixImageError(PixErrorMessage(PixErrorFormat, Image2->Name(), Code, "Size"));
     Image2->SetBitmap(&Blank.Page);
-    Image2->Fill(LumivexMArea::BlankColor);
+    Image2->Fill(0xFFFFFF);
     HRGN Region = Image1->GetRgnHandle();
     Image2->SetRgnHandle(Region, -L, -T, 1);
     Image1->DeleteRgnHandle(Region);

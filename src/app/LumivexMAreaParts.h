@@ -19,8 +19,6 @@ inline constexpr uint8_t RgnToolFreeHand = 4;
 inline constexpr uint32_t CombineCopy = 800;
 // The region's marching frame.
 inline constexpr uint8_t MarchingFrame = 2;
-// The blank of the area work image outside its region, and of an area cut out of the picture.
-inline constexpr TColor BlankColor = 0xFFFFFF;
 
 // The floater put over the area: the area's bitmap bounds scaled to the display rectangle.
 inline void ShowFloaterAtRgn(TPixImage* Image) {

@@ -1,25 +1,20 @@
 // Cut, copy and paste on the page shown: pictures through Image1 (the whole picture or the
-// selected area; a paste onto the picture becomes the selected area), the organizer's focused
-// entry box, text through the text view. Pictures on their way to or from the clipboard pass
+// selected area), the organizer's focused entry box, text through the text view. Pictures on their way to or from the clipboard pass
 // through a work image of their own; Image4 keeps the last committed picture and is never
 // borrowed for it.
 #include "app/CopyImg.h"
 #include "app/LumivexM.h"
-#include "app/LumivexMAreaParts.h"
 #include "app/LumivexMParts.h"
 
 #include "imaging/PixMain.h"
 #include "platform/pix/PixBitmap.h"
 #include "platform/pix/PixProcess.h"
-#include "platform/win/Gdi.h"
 #include "styled/StyPageControl.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
 #include "ui/MessageDialogs.h"
 #include "ui/RichEdit.h"
 #include "ui/StdCtrlsEdit.h"
-
-#include <algorithm>
 
 void TLumivex1::ConnectClipboard() {
     MenuItem(this, "Cut1")->OnClick = [this](TObject* Sender) { Cut1Click(Sender); };
@@ -53,12 +48,13 @@ void TLumivex1::Cut1Click(TObject*) {
         Image1->Copy(CLIPBOARD_COPY);
         return;
     }
-    // The area's pixels on the picture go to the clipboard and are blanked; the picture keeps
-    // its size and the area stays selected.
+    // The picture becomes the area's bounding rectangle, the area staying selected on it.
     CommitPictureChange([this] {
         PrepareRgnProcessing();
         CopyAreaToClipboard();
-        Image2->Fill(LumivexMArea::BlankColor);
+        TPixImage Area(nullptr);
+        Area.SetBitmap(Image1->Floater());
+        Image1->SetBitmap(Area.Bitmap());
         FinishRgnProcessing();
     });
 }
@@ -102,60 +98,35 @@ void TLumivex1::Paste1Click(TObject*) {
         Application->MessageBox("The clipboard holds no picture to paste.", "", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    // Into an empty view (or one a failed open left hidden), or over a picture too small to take
-    // it, the picture becomes the clipboard's.
-    const bool Empty = !Image1->ImageAllocated() || !Image1->Visible();
-    CommitPictureChange([this, Empty] {
+    if (!Image1->HasRgn()) {
+        // Pasted into an empty view (or one a failed open left hidden), the picture is the
+        // clipboard's and no file's.
+        const bool Empty = !Image1->ImageAllocated() || !Image1->Visible();
+        CommitPictureChange([this, Empty] {
+            Image1->Paste(0);
+            if (Empty) SetPictureFile({}, {});
+            Image1->SetVisible(true);
+            // The pasted picture is a single still page; in an empty view, or in place of an
+            // animation, its undo steps are kept as bitmaps.
+            if (IsAnimated || UndoBaseName.empty()) {
+                IsAnimated = false;
+                UndoBaseName = "Clipboard.bmp";
+            }
+        });
+        return;
+    }
+    // Into an area: at the last press inside the area, else at the area's corner; the picture is
+    // written whole, not clipped by the area. The press is mapped as the picture is shown.
+    const int32_t PressX = Image1->ClientToBitmapX(DragX, DragY), PressY = Image1->ClientToBitmapY(DragX, DragY);
+    const int32_t L = Image1->RgnLeft(), T = Image1->RgnTop();
+    const bool InArea =
+        PressX >= L && PressX <= L + Image1->RgnWidth() && PressY >= T && PressY <= T + Image1->RgnHeight();
+    CommitPictureChange([&] {
         TPixImage Pasted(nullptr);
         Pasted.Paste(0);
-        const bool Fits =
-            Pasted.BitmapWidth() <= Image1->BitmapWidth() && Pasted.BitmapHeight() <= Image1->BitmapHeight();
-        if (!Empty && (Fits || Image1->HasRgn())) {
-            PasteOntoPicture(Pasted, PasteCorner(Pasted.BitmapWidth(), Pasted.BitmapHeight()));
-            return;
-        }
         CancelArea();
-        Image1->Paste(0);
-        if (Empty) SetPictureFile({}, {});
-        Image1->SetVisible(true);
-        // The pasted picture is a single still page; in an empty view, or in place of an
-        // animation, its undo steps are kept as bitmaps.
-        if (IsAnimated || UndoBaseName.empty()) {
-            IsAnimated = false;
-            UndoBaseName = "Clipboard.bmp";
-        }
+        Image1->SetAutoRepaint(false);
+        Image1->Combine(InArea ? PressX : L, InArea ? PressY : T, Pasted.BitmapWidth(), Pasted.BitmapHeight(),
+                        Pasted.Bitmap(), 0, 0, CB_OP_COPY);
     });
-}
-
-TPoint TLumivex1::PasteCorner(int32_t Width, int32_t Height) const {
-    if (Image1->HasRgn()) {
-        // At the last press inside the area, else at the area's corner; the picture is written
-        // whole, not clipped by the area. The press is mapped as the picture is shown.
-        const int32_t PressX = Image1->ClientToBitmapX(DragX, DragY), PressY = Image1->ClientToBitmapY(DragX, DragY);
-        const int32_t L = Image1->RgnLeft(), T = Image1->RgnTop();
-        const bool InArea =
-            PressX >= L && PressX <= L + Image1->RgnWidth() && PressY >= T && PressY <= T + Image1->RgnHeight();
-        return InArea ? TPoint(PressX, PressY) : TPoint(L, T);
-    }
-    // At the top left of the part of the picture shown, moved in so that it lies whole on it.
-    const TPoint Shown = LumivexMArea::PicturePointOfDisplay(Image1, std::max(Image1->Dst().Left, 0),
-                                                             std::max(Image1->Dst().Top, 0));
-    return TPoint(std::clamp(Shown.X, 0, Image1->BitmapWidth() - Width),
-                  std::clamp(Shown.Y, 0, Image1->BitmapHeight() - Height));
-}
-
-void TLumivex1::PasteOntoPicture(TPixImage& Pasted, TPoint Corner) {
-    // The pasted picture is shown as the selected area: framed, and lifted by a press inside it
-    // with the page as it was before the paste beneath (Image3), as after an area's drop.
-    CancelArea();
-    Image1->SetAutoRepaint(false);
-    Image3->SetBitmap(Image1->Bitmap());
-    const int32_t W = Pasted.BitmapWidth(), H = Pasted.BitmapHeight();
-    Image1->Combine(Corner.X, Corner.Y, W, H, Pasted.Bitmap(), 0, 0, CB_OP_COPY);
-    HRGN Region = CreateRectRgn(std::max(Corner.X, 0), std::max(Corner.Y, 0),
-                                std::min(Corner.X + W, Image1->BitmapWidth()),
-                                std::min(Corner.Y + H, Image1->BitmapHeight()));
-    Image1->SetRgnHandle(Region, 0, 0, 1);
-    DeleteObject(Region);
-    Image1->SetRgnFrameType(LumivexMArea::MarchingFrame);
 }

@@ -4,10 +4,8 @@
 #include "PictureEditSupport.h"
 
 #include "app/CopyImg.h"
-#include "app/LumivexMAreaParts.h"
 #include "app/LumivexMParts.h"
 #include "platform/pix/PixProcess.h"
-#include "platform/win/Input.h"
 #include "rtl/FileUtils.h"
 #include "styled/StyPageControl.h"
 #include "ui/Clipbrd.h"
@@ -170,110 +168,29 @@ TEST_F(TClipboardFixture, TheCopiedAreaIsStretchedWhenItDoesNotFitTheWindow) {
     EXPECT_EQ(Window->Image1->PaintSizeMode(), smStretch);
 }
 
-// Cut with an area: the area's pixels on the picture go to the clipboard (its bounding
-// rectangle, clipped to the picture) and are blanked white; the picture keeps its size and every
-// pixel outside the area, the area stays selected, and the change is one undo step. An area
-// reaching past the picture's edges cuts only its part on the picture.
-TEST_F(TClipboardFixture, CutWithAnAreaBlanksOnlyTheAreaOnThePicture) {
-    const struct {
-        const char* What;
-        TRect Area;
-        bool Ellipse;
-        TPoint Inside, Outside;  // a pixel in the area on the picture, one next to the area
-        TRect Copied;            // the clipboard's part of the picture
-    } Cases[] = {
-        {"an ellipse", {40, 30, 120, 90}, true, {80, 60}, {42, 32}, {40, 30, 120, 90}},
-        {"past the bottom right", {150, 100, 260, 200}, false, {199, 149}, {149, 120}, {150, 100, 200, 150}},
-        {"past the top left", {-30, -20, 60, 40}, false, {0, 0}, {60, 10}, {0, 0, 60, 40}},
-    };
-    for (const auto& Case : Cases) {
-        SCOPED_TRACE(Case.What);
-        Reset();
-        HRGN Region = Case.Ellipse ? CreateEllipticRgn(Case.Area.Left, Case.Area.Top, Case.Area.Right, Case.Area.Bottom)
-                                   : CreateRectRgn(Case.Area.Left, Case.Area.Top, Case.Area.Right, Case.Area.Bottom);
-        Image().SetRgnHandle(Region, 0, 0, 1);
-        DeleteObject(Region);
-        Click("Cut1");
-        const auto Copied = ClipboardPicture();
-        ASSERT_TRUE(Copied->ImageAllocated());
-        EXPECT_EQ(Copied->BitmapWidth(), Case.Copied.Width());
-        EXPECT_EQ(Copied->BitmapHeight(), Case.Copied.Height());
-        EXPECT_EQ(Pixel(*Copied, Case.Inside.X - Case.Copied.Left, Case.Inside.Y - Case.Copied.Top),
-                  Pattern(Case.Inside.X, Case.Inside.Y));
-        ASSERT_EQ(Image().BitmapWidth(), 200);
-        ASSERT_EQ(Image().BitmapHeight(), 150);
-        EXPECT_EQ(Pixel(Case.Inside.X, Case.Inside.Y), RGB(255, 255, 255));
-        EXPECT_EQ(Pixel(Case.Outside.X, Case.Outside.Y), Pattern(Case.Outside.X, Case.Outside.Y));
-        for (const auto& [X, Y] : {std::pair{0, 149}, {199, 0}}) {
-            if (!Case.Area.Contains({X, Y})) {
-                EXPECT_EQ(Pixel(X, Y), Pattern(X, Y));
-            }
-        }
-        EXPECT_TRUE(Image().HasRgn());
-        EXPECT_TRUE(Image().AutoRepaint());
-        EXPECT_TRUE(Form->PictureModified);
-        EXPECT_EQ(Form->UndoCount, 2);
-        EXPECT_TRUE(NextStepWritten());
-        // A commit refreshes the committed picture.
-        EXPECT_EQ(Pixel(*Form->Image4, Case.Inside.X, Case.Inside.Y), RGB(255, 255, 255));
-    }
-}
-
-// Paste onto a picture without an area: the pasted picture lands on the top left of the part
-// shown and becomes the selected area, framed; a press inside it lifts it off the page as it was
-// before the paste, so a drag moves the pasted picture and leaves no copy behind.
-TEST_F(TClipboardFixture, PasteOntoThePictureShowsItAsTheSelectedArea) {
-    Click("Copy1");  // the whole picture: a paste changes no pixel but is framed as the area
-    Click("Paste1");
-    EXPECT_TRUE(PictureIsThePattern());
-    ASSERT_TRUE(Image().HasRgn());
-    EXPECT_EQ(TRect(Image().RgnLeft(), Image().RgnTop(), Image().RgnLeft() + Image().RgnWidth(),
-                    Image().RgnTop() + Image().RgnHeight()),
-              TRect(0, 0, 200, 150));
+// Cut with an area: the picture becomes the area's bounding rectangle with the area selected on
+// it, which is a change: marked modified, one undo step.
+TEST_F(TClipboardFixture, CutWithAnAreaKeepsTheAreaAsOneUndoableChange) {
+    SelectEllipse(40, 30, 120, 90);
+    Click("Cut1");
+    const auto Copied = ClipboardPicture();
+    ASSERT_TRUE(Copied->ImageAllocated());
+    EXPECT_EQ(Copied->BitmapWidth(), 80);
+    EXPECT_EQ(Pixel(*Copied, 40, 30), Pattern(80, 60));
+    EXPECT_EQ(Image().BitmapWidth(), 80);
+    EXPECT_EQ(Image().BitmapHeight(), 60);
+    EXPECT_EQ(Pixel(40, 30), Pattern(80, 60));
+    EXPECT_TRUE(Image().HasRgn());
+    EXPECT_TRUE(Image().AutoRepaint());
     EXPECT_TRUE(Form->PictureModified);
     EXPECT_EQ(Form->UndoCount, 2);
-
-    Reset();
-    Image().SetPaintZoomFactor(400);
-    Form->ZoomPercent = 400;
-    for (int Step = 0; Step < 40; ++Step)
-        for (const UINT Key : {VK_RIGHT, VK_DOWN}) Image().Perform(WM_KEYDOWN, Key, 0);
-    const TPoint Shown = LumivexMArea::PicturePointOfDisplay(&Image(), 0, 0);
-    ASSERT_GT(Shown.X, 0);
-    ASSERT_GT(Shown.Y, 0);
-    PutMarkerOnClipboard(20, 10);
-    Click("Paste1");
-    EXPECT_EQ(Pixel(Shown.X, Shown.Y), Marker);
-    EXPECT_EQ(Pixel(Shown.X + 19, Shown.Y + 9), Marker);
-    EXPECT_EQ(Pixel(Shown.X + 20, Shown.Y), Pattern(Shown.X + 20, Shown.Y));
-    ASSERT_TRUE(Image().HasRgn());
-    EXPECT_EQ(Image().RgnLeft(), Shown.X);
-    EXPECT_EQ(Image().RgnTop(), Shown.Y);
-    EXPECT_EQ(Image().RgnWidth(), 20);
-    EXPECT_EQ(Image().RgnHeight(), 10);
-    EXPECT_EQ(Image().RgnFrameType(), LumivexMArea::MarchingFrame);
-    // Dragged 10 picture pixels right (40 on the screen at 400 %).
-    const TPoint From = ClientOf(Shown.X + 5, Shown.Y + 5);
-    Image().Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(From.X, From.Y));
-    Image().Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(From.X + 40, From.Y));
-    Image().Perform(WM_LBUTTONUP, 0, MAKELPARAM(From.X + 40, From.Y));
-    EXPECT_EQ(Pixel(Shown.X, Shown.Y), Pattern(Shown.X, Shown.Y));
-    EXPECT_EQ(Pixel(Shown.X + 10, Shown.Y), Marker);
-    EXPECT_EQ(Pixel(Shown.X + 29, Shown.Y + 9), Marker);
-    EXPECT_EQ(Image().RgnLeft(), Shown.X + 10);
-
-    // A picture larger than the one shown takes its place whole.
-    Reset();
-    PutMarkerOnClipboard(300, 20);
-    Click("Paste1");
-    EXPECT_EQ(Image().BitmapWidth(), 300);
-    EXPECT_EQ(Image().BitmapHeight(), 20);
-    EXPECT_FALSE(Image().HasRgn());
-    EXPECT_TRUE(Boxes.empty());
+    EXPECT_TRUE(NextStepWritten());
+    // A commit refreshes the committed picture.
+    EXPECT_EQ(Form->Image4->BitmapWidth(), Image().BitmapWidth());
 }
 
-// Paste into an empty view takes the clipboard's picture; with no picture on the clipboard
-// nothing changes and the user is told why.
+// Paste without an area replaces the picture; with no picture on the clipboard nothing changes
+// and the user is told why.
 TEST_F(TClipboardFixture, PasteReplacesThePictureAndAnEmptyClipboardChangesNothing) {
     PutMarkerOnClipboard(30, 20);
     Image().SetVisible(false);  // as after a picture that failed to load
@@ -319,7 +236,7 @@ TEST_F(TClipboardFixture, PasteReplacesThePictureAndAnEmptyClipboardChangesNothi
 
 // Paste into an area at 200 %: the picture's corner lands on the bitmap point under the last
 // press inside the area, written whole (also outside the ellipse), or on the area's corner when
-// the last press was outside; the pasted picture is then the selected area.
+// the last press was outside; the area is then cancelled.
 TEST_F(TClipboardFixture, AreaPasteAtZoom200LandsUnderTheLastPress) {
     const struct {
         int32_t PressX, PressY, CornerX, CornerY;
@@ -340,11 +257,7 @@ TEST_F(TClipboardFixture, AreaPasteAtZoom200LandsUnderTheLastPress) {
         EXPECT_EQ(Pixel(Case.CornerX + 19, Case.CornerY + 9), Marker);
         EXPECT_EQ(Pixel(Case.CornerX - 1, Case.CornerY), Pattern(Case.CornerX - 1, Case.CornerY));
         EXPECT_EQ(Pixel(Case.CornerX + 20, Case.CornerY + 9), Pattern(Case.CornerX + 20, Case.CornerY + 9));
-        ASSERT_TRUE(Image().HasRgn());
-        EXPECT_EQ(Image().RgnLeft(), Case.CornerX);
-        EXPECT_EQ(Image().RgnTop(), Case.CornerY);
-        EXPECT_EQ(Image().RgnWidth(), 20);
-        EXPECT_EQ(Image().RgnHeight(), 10);
+        EXPECT_FALSE(Image().HasRgn());
         EXPECT_TRUE(Image().AutoRepaint());
         EXPECT_TRUE(Form->PictureModified);
         EXPECT_EQ(Form->UndoCount, 2);
