@@ -108,6 +108,7 @@ int32_t TPixImage::AssignPage(const TBitmapHandleRecord* Source, bool TakeHandle
 void TPixImage::DestroyPageList() {
     if (FPageList && Pix_DestroyBitmapList(FPageList) == PIX_SUCCESS) FPageList = 0;
     FPageList = 0;
+    ++FBehindLoads;  // the worker's end, which may arrive while it is waited for, is no news
     FBehind.reset();
     ResetRecord(FBitmap);
     FImageAllocated = false;

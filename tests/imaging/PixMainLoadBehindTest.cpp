@@ -12,7 +12,7 @@ namespace {
 std::string WriteBigJpeg(const TTempFolder& T) {
     const std::string File = T.Path("big.jpg");
     TBitmapHandleRecord B = TestPage(2400, 1800);
-    EXPECT_EQ(Pix_SaveFile(File, &B, FILE_JPEG, 24, 10, 0, nullptr, nullptr, nullptr), PIX_SUCCESS);
+    EXPECT_EQ(Pix_SaveBitmap(File, &B, FILE_JPEG, 24, 10, nullptr), PIX_SUCCESS);
     Pix_FreeBitmap(&B);
     return File;
 }
@@ -73,15 +73,20 @@ TEST(PixMainLoadBehind, CommandsRightAfterTheLoadActOnTheWholePicture) {
     Pix_FreeBitmap(&Plain);
 }
 
-// Painted after the decode behind has ended, the control shows the whole picture.
+// Painted after the decode behind has ended, the control shows the whole picture, as a control
+// given the plainly decoded picture does.
 TEST(PixMainLoadBehind, TheWholePictureIsPaintedOnceDecoded) {
     TTempFolder T;
     const std::string File = WriteBigJpeg(T);
-    TImageOnForm F(300, 200);
-    F.Image->SetPaintSizeMode(smNormal);
-    ASSERT_EQ(F.Image->Load(File, 0, 1, 1), PIX_SUCCESS);
-    PixAwaitPixels(*F.Image->Bitmap());
-    EXPECT_FALSE(F.Image->DecodingBehind());
-    const uint32_t Stored = PixelOf(*F.Image->Bitmap(), 201, 101);
-    EXPECT_EQ(F.Pixel(201, 101), Qrgb(Stored));
+    TImageOnForm Behind(300, 200), Plain(300, 200);
+    ASSERT_EQ(Behind.Image->Load(File, 0, 1, 1), PIX_SUCCESS);
+    Assign(*Plain.Image, LoadPlain(File));
+    Behind.Image->SetPaintSizeMode(smNormal);
+    Plain.Image->SetPaintSizeMode(smNormal);
+    PixAwaitPixels(*Behind.Image->Bitmap());
+    EXPECT_FALSE(Behind.Image->DecodingBehind());
+    Behind.PaintNow();
+    Plain.PaintNow();
+    for (const auto& [X, Y] : {std::pair{10, 10}, {201, 101}, {290, 190}})
+        EXPECT_EQ(Behind.Pixel(X, Y), Plain.Pixel(X, Y)) << X << "," << Y;
 }

@@ -19,7 +19,7 @@ namespace {
 std::string WriteJpeg(const TPixTempDir& Dir, int32_t Width, int32_t Height) {
     const std::string File = Dir.Path("picture.jpg");
     TBitmapHandleRecord B = PixTestBitmap(Width, Height, 24);
-    EXPECT_EQ(Pix_SaveFile(File, &B, FILE_JPEG, 24, 10, 0, nullptr, nullptr, nullptr), PIX_SUCCESS);
+    EXPECT_EQ(Pix_SaveBitmap(File, &B, FILE_JPEG, 24, 10, nullptr), PIX_SUCCESS);
     Pix_FreeBitmap(&B);
     return File;
 }
