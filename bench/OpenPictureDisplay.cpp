@@ -5,7 +5,7 @@
 //   - Lumivex: the release program runs under its own Xvfb (1600 x 1000) with openbox, its window
 //     at its first size, with a user's folder of its own whose start folder holds two such pictures, one
 //     tinted red and one tinted blue. Each run double-clicks (xdotool) the name of the picture not
-//     shown, and the clock runs from the end of the double click until the window on the X server shows
+//     shown, and the clock runs from just before the second click until the window on the X server shows
 //     that picture: lines across the screen, read back with XGetImage every few milliseconds,
 //     hold at least 80 % as many pixels of the new tint as they held of the old one. Whatever
 //     shows the picture first counts (the program shows big pictures reduced first).
@@ -60,12 +60,15 @@ const int FileRowY[2] = {253, 272};
 // A started process, ended (SIGTERM) and waited for with the object.
 struct TProcess {
     pid_t Pid = -1;
-    TProcess(const std::vector<std::string>& Args, const std::vector<std::pair<std::string, std::string>>& Env) {
+    TProcess(const std::vector<std::string>& Args,
+             const std::vector<std::pair<std::string, std::string>>& Env) {
         Pid = fork();
         if (Pid == 0) {
-            for (const auto& [Name, Value] : Env) setenv(Name.c_str(), Value.c_str(), 1);
+            for (const auto& [Name, Value] : Env)
+                setenv(Name.c_str(), Value.c_str(), 1);
             std::vector<char*> Argv;
-            for (const std::string& A : Args) Argv.push_back(const_cast<char*>(A.c_str()));
+            for (const std::string& A : Args)
+                Argv.push_back(const_cast<char*>(A.c_str()));
             Argv.push_back(nullptr);
             execvp(Argv[0], Argv.data());
             _exit(127);
@@ -93,7 +96,8 @@ void WriteTinted(const std::string& Name, bool Blue) {
             P[2] = Blue ? Weak : Strong;
         }
     }
-    if (Pix_SaveBitmap(Name, &B, FILE_JPEG, 24, -1, nullptr) != PIX_SUCCESS) throw std::runtime_error("cannot write " + Name);
+    if (Pix_SaveBitmap(Name, &B, FILE_JPEG, 24, -1, nullptr) != PIX_SUCCESS)
+        throw std::runtime_error("cannot write " + Name);
     Pix_FreeBitmap(&B);
 }
 
@@ -112,8 +116,10 @@ int CountTint(Display* D, bool Blue) {
             }
         XDestroyImage(I);
     };
-    for (int Y : {ScreenHeight / 4, ScreenHeight / 2, ScreenHeight * 3 / 4}) Strip(0, Y, ScreenWidth, 1);
-    for (int X : {ScreenWidth / 3, ScreenWidth * 2 / 3}) Strip(X, 0, 1, ScreenHeight);
+    for (int Y : {ScreenHeight / 4, ScreenHeight / 2, ScreenHeight * 3 / 4})
+        Strip(0, Y, ScreenWidth, 1);
+    for (int X : {ScreenWidth / 3, ScreenWidth * 2 / 3})
+        Strip(X, 0, 1, ScreenHeight);
     return Count;
 }
 
@@ -159,32 +165,43 @@ void BM_OpenPictureOnDisplayAgainstDjpeg(benchmark::State& State) {
     if (!Compare) std::printf("djpeg is not installed: the comparison is skipped\n");
     try {
         const std::string Name = ":" + std::to_string(90 + getpid() % 900);
-        TProcess Server({"Xvfb", Name, "-screen", "0", std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight) + "x24", "-nolisten", "tcp"}, {});
+        TProcess Server({"Xvfb", Name, "-screen", "0",
+                         std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight) + "x24",
+                         "-nolisten", "tcp"},
+                        {});
         Display* D = nullptr;
         PollUntil([&] { return (D = XOpenDisplay(Name.c_str())) != nullptr; }, 10);
         if (!D) throw std::runtime_error("Xvfb did not start");
         const std::vector<std::pair<std::string, std::string>> Env = {{"DISPLAY", Name}};
         TProcess Manager({"openbox"}, Env);
-        TProcess Viewer({Program}, {{"DISPLAY", Name}, {"QT_QPA_PLATFORM", "xcb"}, {"LUMIVEX_HOME", Home.string()}});
-        std::string Window;  // the first window of the program's that is shown
-        if (!BenchSupport::RunCommand({"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(Viewer.Pid)}, &Window, {"DISPLAY=" + Name}))
+        TProcess Viewer({Program},
+                        {{"DISPLAY", Name}, {"QT_QPA_PLATFORM", "xcb"}, {"LUMIVEX_HOME", Home.string()}});
+        std::string Window; // the first window of the program's that is shown
+        if (!BenchSupport::RunCommand(
+                {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(Viewer.Pid)},
+                &Window, {"DISPLAY=" + Name}))
             throw std::runtime_error("the program's window did not appear");
-        BenchSupport::RunCommand({"xdotool", "windowmove", "--sync", Window, "0", "0"}, nullptr, {"DISPLAY=" + Name});
+        BenchSupport::RunCommand({"xdotool", "windowmove", "--sync", Window, "0", "0"}, nullptr,
+                                 {"DISPLAY=" + Name});
         int Shown = -1;
         // Milliseconds from the double click on picture Index's name to its tint on the screen.
         auto Open = [&](int Index) {
-            const int Before = CountTint(D, Index == 0);  // the other picture's tint
-            const std::vector<std::string> Click = {"xdotool", "mousemove", "--window", Window, std::to_string(FileRowX),
-                                                    std::to_string(FileRowY[Index]), "click", "--repeat", "2", "--delay", "60", "1"};
-            BenchSupport::RunCommand(Click, nullptr, {"DISPLAY=" + Name});
+            const int Before = CountTint(D, Index == 0); // the other picture's tint
+            const std::string Env = "DISPLAY=" + Name;
+            BenchSupport::RunCommand({"xdotool", "mousemove", "--window", Window, std::to_string(FileRowX),
+                                      std::to_string(FileRowY[Index]), "click", "1"},
+                                     nullptr, {Env});
             const auto Start = std::chrono::steady_clock::now();
+            BenchSupport::RunCommand({"xdotool", "click", "1"}, nullptr, {Env});
             if (!PollUntil([&] { return CountTint(D, Index == 1) * 10 >= std::max(Before, 100) * 8; }, 20))
                 throw std::runtime_error("the picture did not appear on the screen");
             Shown = Index;
             return BenchSupport::MsSince(Start);
         };
         auto Djpeg = [&](int Index) {
-            return BenchSupport::TimeMs([&] { BenchSupport::RunCommand({"djpeg", "-outfile", "/dev/null", Files[Index]}); });
+            return BenchSupport::TimeMs([&] {
+                BenchSupport::RunCommand({"djpeg", "-outfile", "/dev/null", Files[Index]});
+            });
         };
         for (auto _ : State) {
             Open(0);
@@ -196,7 +213,8 @@ void BM_OpenPictureOnDisplayAgainstDjpeg(benchmark::State& State) {
                 Ours.push_back(Open(Next));
                 if (Compare) Theirs.push_back(Djpeg(Next));
             }
-            std::printf("a %d x %d JPEG from the double click in the file list to its first picture on the X server:\n",
+            std::printf("a %d x %d JPEG from the double click in the file list to its first picture on the X "
+                        "server:\n",
                         Width, Height);
             const double Median = BenchSupport::PrintTimes("Lumivex first picture", Ours);
             if (!Compare) continue;
@@ -212,4 +230,4 @@ void BM_OpenPictureOnDisplayAgainstDjpeg(benchmark::State& State) {
 }
 BENCHMARK(BM_OpenPictureOnDisplayAgainstDjpeg)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-}  // namespace
+} // namespace

@@ -13,9 +13,11 @@ namespace {
 // Below this many pixels a picture decodes whole about as fast as reduced.
 constexpr int64_t BehindMinPixels = int64_t(1) << 22;
 
-}  // namespace
+} // namespace
 
-bool TPixImage::DecodingBehind() const { return FImageAllocated && PixBitmapPending(FBitmap); }
+bool TPixImage::DecodingBehind() const {
+    return FImageAllocated && PixBitmapPending(FBitmap);
+}
 
 int32_t TPixImage::BehindScale(const FILEINFO& Info, int32_t BitsPerPixel, int32_t Page, int32_t PageCount) {
     const TRect Client = ClientRect();
@@ -23,9 +25,11 @@ int32_t TPixImage::BehindScale(const FILEINFO& Info, int32_t BitsPerPixel, int32
         int64_t(Info.Width) * Info.Height < BehindMinPixels || Client.IsEmpty())
         return 1;
     // The picture fitted into the client area is shown at most this many times smaller.
-    const double Smaller = std::max(double(Info.Width) / Client.Width(), double(Info.Height) / Client.Height());
+    const double Smaller =
+        std::max(double(Info.Width) / Client.Width(), double(Info.Height) / Client.Height());
     int32_t Scale = 1;
-    while (Scale < 8 && Scale * 2 <= Smaller) Scale *= 2;
+    while (Scale < 8 && Scale * 2 <= Smaller)
+        Scale *= 2;
     return Scale;
 }
 
@@ -37,14 +41,16 @@ bool TPixImage::LoadBehind(const std::string& FileName, int32_t Scale) {
     LOADFILEOPTION Options = FLoadOptions;
     Options.ScaleDenom = Scale;
     TBitmapHandleRecord Reduced;
-    if (Pix_LoadFile(FileName, &Reduced, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGRORGRAY, LOADFILE_ALLOCATE | LOADFILE_STORE,
-                     nullptr, nullptr, &Options, nullptr) != PIX_SUCCESS) {
+    if (Pix_LoadFile(FileName, &Reduced, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGRORGRAY,
+                     LOADFILE_ALLOCATE | LOADFILE_STORE, nullptr, nullptr, &Options,
+                     nullptr) != PIX_SUCCESS) {
         // A damaged file is loaded whole, which reports what is wrong with it.
         FBehind.reset();
         return false;
     }
     TBitmapHandleRecord Whole;
-    if (FBehind->TakePage(Whole) != PIX_SUCCESS || Pix_InsertBitmapListItem(FPageList, -1, &Whole) != PIX_SUCCESS) {
+    if (FBehind->TakePage(Whole) != PIX_SUCCESS ||
+        Pix_InsertBitmapListItem(FPageList, -1, &Whole) != PIX_SUCCESS) {
         if (PixBitmapAllocated(Whole)) Pix_FreeBitmap(&Whole);
         Pix_FreeBitmap(&Reduced);
         FBehind.reset();

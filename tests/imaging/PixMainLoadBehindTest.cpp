@@ -19,8 +19,8 @@ std::string WriteBigJpeg(const TTempFolder& T) {
 
 TBitmapHandleRecord LoadPlain(const std::string& File) {
     TBitmapHandleRecord B;
-    EXPECT_EQ(Pix_LoadFile(File, &B, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGRORGRAY, LOADFILE_ALLOCATE | LOADFILE_STORE,
-                           nullptr, nullptr, nullptr, nullptr),
+    EXPECT_EQ(Pix_LoadFile(File, &B, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGRORGRAY,
+                           LOADFILE_ALLOCATE | LOADFILE_STORE, nullptr, nullptr, nullptr, nullptr),
               PIX_SUCCESS);
     return B;
 }
@@ -28,12 +28,13 @@ TBitmapHandleRecord LoadPlain(const std::string& File) {
 bool SamePixels(const TBitmapHandleRecord& A, const TBitmapHandleRecord& B) {
     if (A.Width != B.Width || A.Height != B.Height || A.BytesPerLine != B.BytesPerLine) return false;
     for (int32_t Y = 0; Y < A.Height; ++Y)
-        if (std::memcmp(PixBitmapReadRow(A, Y), PixBitmapReadRow(B, Y), static_cast<size_t>(A.BytesPerLine)) != 0)
+        if (std::memcmp(PixBitmapReadRow(A, Y), PixBitmapReadRow(B, Y),
+                        static_cast<size_t>(A.BytesPerLine)) != 0)
             return false;
     return true;
 }
 
-}  // namespace
+} // namespace
 
 // A big JPEG opened into a small control is shown at once and ends up as the whole picture;
 // whatever the user does with it right after the load (save, edit) acts on the whole picture,
@@ -47,12 +48,14 @@ TEST(PixMainLoadBehind, CommandsRightAfterTheLoadActOnTheWholePicture) {
         std::function<TBitmapHandleRecord(TPixImage&)> Result;
     } Cases[] = {
         {"the page", [](TPixImage& I) { return *I.Bitmap(); }},
-        {"saved", [&](TPixImage& I) {
+        {"saved",
+         [&](TPixImage& I) {
              const std::string Out = T.Path("saved.bmp");
              EXPECT_EQ(I.Save(Out, FILE_BMP, 24, 0, 0), PIX_SUCCESS);
              return LoadPlain(Out);
          }},
-        {"flipped twice", [](TPixImage& I) {
+        {"flipped twice",
+         [](TPixImage& I) {
              EXPECT_EQ(I.Flip(), PIX_SUCCESS);
              EXPECT_EQ(I.Flip(), PIX_SUCCESS);
              return *I.Bitmap();
@@ -64,7 +67,7 @@ TEST(PixMainLoadBehind, CommandsRightAfterTheLoadActOnTheWholePicture) {
         ASSERT_EQ(F.Image->Load(File, 0, 1, 1), PIX_SUCCESS) << C.What;
         ASSERT_EQ(F.Image->BitmapWidth(), 2400) << C.What;
         ASSERT_EQ(F.Image->BitmapHeight(), 1800) << C.What;
-        F.PaintNow();  // the paint never waits for the decode
+        F.PaintNow(); // the paint never waits for the decode
         TBitmapHandleRecord R = C.Result(*F.Image);
         EXPECT_TRUE(SamePixels(R, Plain)) << C.What;
         EXPECT_FALSE(F.Image->DecodingBehind()) << C.What;

@@ -235,7 +235,8 @@ bool PixSetStandIn(const TBitmapHandleRecord& Page, const TBitmapHandleRecord& S
 bool PixCopyStandIn(const TBitmapHandleRecord& Page, TBitmapHandleRecord& Copy) {
     std::lock_guard<std::mutex> G(PixBitmapImpl::Lock());
     const PixBitmapImpl::TPending* P = PixBitmapImpl::FindPendingLocked(Page);
-    const PixBitmapImpl::TStorage* S = P && P->HasStandIn ? PixBitmapImpl::FindLocked(P->StandIn.Data) : nullptr;
+    const PixBitmapImpl::TStorage* S =
+        P && P->HasStandIn ? PixBitmapImpl::FindLocked(P->StandIn.Data) : nullptr;
     if (!S) return false;
     Copy = P->StandIn;
     Copy.Region = 0;

@@ -40,13 +40,14 @@ void TPixLoadBehind::PageMade(int32_t Code, const TBitmapHandleRecord* Page) {
     FMade.notify_all();
 }
 
-int32_t TPixLoadBehind::LoadCallback(FILEINFO*, TBitmapHandleRecord* Bitmap, uint8_t*, uint32_t Flags, int32_t, int32_t,
-                                     void* UserData) {
+int32_t TPixLoadBehind::LoadCallback(FILEINFO*, TBitmapHandleRecord* Bitmap, uint8_t*, uint32_t Flags,
+                                     int32_t, int32_t, void* UserData) {
     auto* Self = static_cast<TPixLoadBehind*>(UserData);
     if (Flags & FILEREAD_FIRSTROW) {
         // From its first band on the page is the caller's; the worker's own copy keeps the
         // block, and the mark makes everyone else wait for the rest.
-        if (Pix_CopyBitmap(&Self->FKeep, Bitmap, PIX_BITMAP_RECORD_SIZE) != PIX_SUCCESS) return PIX_ERROR_NO_MEMORY;
+        if (Pix_CopyBitmap(&Self->FKeep, Bitmap, PIX_BITMAP_RECORD_SIZE) != PIX_SUCCESS)
+            return PIX_ERROR_NO_MEMORY;
         Self->FKeeping = true;
         PixBeginPendingWrite(*Bitmap);
         Self->PageMade(PIX_SUCCESS, Bitmap);
@@ -60,8 +61,9 @@ void TPixLoadBehind::Execute() {
     LOADFILEOPTION Options;
     Pix_GetDefaultLoadFileOption(&Options, sizeof(Options));
     TBitmapHandleRecord Last;
-    int32_t Code = Pix_LoadFile(FFileName, &Last, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGRORGRAY, LOADFILE_ALLOCATE | LOADFILE_STORE,
-                                &TPixLoadBehind::LoadCallback, this, &Options, nullptr);
+    int32_t Code = Pix_LoadFile(FFileName, &Last, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGRORGRAY,
+                                LOADFILE_ALLOCATE | LOADFILE_STORE, &TPixLoadBehind::LoadCallback, this,
+                                &Options, nullptr);
     PageMade(Code == PIX_SUCCESS ? PIX_ERROR_PAGE_NOT_FOUND : Code, nullptr);
     if (Terminated()) ReleaseUntaken();
     if (FKeeping) {

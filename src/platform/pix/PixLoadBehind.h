@@ -42,7 +42,7 @@ private:
     bool FPageMade = false;
     bool FTaken = false;
     int32_t FMadeCode = PIX_SUCCESS;
-    TBitmapHandleRecord FPage;  // the caller's handle on the page
-    TBitmapHandleRecord FKeep;  // the worker's own, which keeps the block alive while it writes
+    TBitmapHandleRecord FPage; // the caller's handle on the page
+    TBitmapHandleRecord FKeep; // the worker's own, which keeps the block alive while it writes
     bool FKeeping = false;
 };

@@ -194,19 +194,20 @@ TRect ToStandIn(const TRect& R, const TBitmapHandleRecord& Page, const TBitmapHa
     const int64_t SW = PixBitmapViewWidth(StandIn), SH = PixBitmapViewHeight(StandIn);
     const TRect N = Normal(R);
     return {static_cast<int32_t>(N.Left * SW / PW), static_cast<int32_t>(N.Top * SH / PH),
-            static_cast<int32_t>((N.Right * SW + PW - 1) / PW), static_cast<int32_t>((N.Bottom * SH + PH - 1) / PH)};
+            static_cast<int32_t>((N.Right * SW + PW - 1) / PW),
+            static_cast<int32_t>((N.Bottom * SH + PH - 1) / PH)};
 }
 
 // A page still decoded behind (PixBitmap.h) is painted from its stand-in: the paint never waits
 // for the decode.
-bool PaintStandIn(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const TRect* SrcClip, const TRect* Dst,
-                  const TRect* DstClip, uint32_t Rop, const TPaintMask& Mask, uint32_t Mode, int32_t& Code) {
+bool PaintStandIn(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const TRect* SrcClip,
+                  const TRect* Dst, const TRect* DstClip, uint32_t Rop, const TPaintMask& Mask, uint32_t Mode, int32_t& Code) {
     TBitmapHandleRecord StandIn;
     if (!PixCopyStandIn(*Bitmap, StandIn)) return false;
     const TRect StandInSrc = Src ? ToStandIn(*Src, *Bitmap, StandIn) : TRect();
     const TRect StandInClip = SrcClip ? ToStandIn(*SrcClip, *Bitmap, StandIn) : TRect();
-    Code = Paint(DC, &StandIn, Src ? &StandInSrc : nullptr, SrcClip ? &StandInClip : nullptr, Dst, DstClip, Rop, Mask,
-                 Mode);
+    Code = Paint(DC, &StandIn, Src ? &StandInSrc : nullptr, SrcClip ? &StandInClip : nullptr, Dst, DstClip, Rop,
+                 Mask, Mode);
     Pix_FreeBitmap(&StandIn);
     return true;
 }

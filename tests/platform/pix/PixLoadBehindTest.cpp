@@ -26,8 +26,8 @@ std::string WriteJpeg(const TPixTempDir& Dir, int32_t Width, int32_t Height) {
 
 TBitmapHandleRecord LoadWhole(const std::string& File) {
     TBitmapHandleRecord B;
-    EXPECT_EQ(Pix_LoadFile(File, &B, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGRORGRAY, LOADFILE_ALLOCATE | LOADFILE_STORE,
-                           nullptr, nullptr, nullptr, nullptr),
+    EXPECT_EQ(Pix_LoadFile(File, &B, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGRORGRAY,
+                           LOADFILE_ALLOCATE | LOADFILE_STORE, nullptr, nullptr, nullptr, nullptr),
               PIX_SUCCESS);
     return B;
 }
@@ -35,7 +35,8 @@ TBitmapHandleRecord LoadWhole(const std::string& File) {
 bool SamePixels(const TBitmapHandleRecord& A, const TBitmapHandleRecord& B) {
     if (A.Width != B.Width || A.Height != B.Height || A.BytesPerLine != B.BytesPerLine) return false;
     for (int32_t Y = 0; Y < A.Height; ++Y)
-        if (std::memcmp(PixBitmapReadRow(A, Y), PixBitmapReadRow(B, Y), static_cast<size_t>(A.BytesPerLine)) != 0)
+        if (std::memcmp(PixBitmapReadRow(A, Y), PixBitmapReadRow(B, Y),
+                        static_cast<size_t>(A.BytesPerLine)) != 0)
             return false;
     return true;
 }
@@ -44,12 +45,13 @@ TBitmapHandleRecord Filled(int32_t Width, int32_t Height, uint8_t B, uint8_t G, 
     TBitmapHandleRecord Page = PixTestBitmap(Width, Height, 24);
     for (int32_t Y = 0; Y < Height; ++Y) {
         uint8_t* P = PixBitmapRow(Page, Y);
-        for (int32_t X = 0; X < Width; ++X, P += 3) P[0] = B, P[1] = G, P[2] = R;
+        for (int32_t X = 0; X < Width; ++X, P += 3)
+            P[0] = B, P[1] = G, P[2] = R;
     }
     return Page;
 }
 
-}  // namespace
+} // namespace
 
 // Whatever takes the page while the worker still decodes it (reading it, a copy kept of it, a
 // copy written) gets the whole picture, the same as a plain load.
@@ -63,7 +65,7 @@ TEST(PixLoadBehind, EveryReaderOfThePageGetsTheWholePicture) {
         ASSERT_EQ(Worker.TakePage(Page), PIX_SUCCESS);
         TBitmapHandleRecord Copy;
         if (Reader > 0) ASSERT_EQ(Pix_CopyBitmap(&Copy, &Page, PIX_BITMAP_RECORD_SIZE), PIX_SUCCESS);
-        if (Reader == 2) PixBitmapRow(Copy, 0);  // the copy's own pixels, copied from the whole page
+        if (Reader == 2) PixBitmapRow(Copy, 0); // the copy's own pixels, copied from the whole page
         EXPECT_TRUE(SamePixels(Reader > 0 ? Copy : Page, Plain)) << Reader;
         EXPECT_FALSE(PixBitmapPending(Page));
         if (Reader > 0) Pix_FreeBitmap(&Copy);
@@ -83,7 +85,9 @@ TEST(PixLoadBehind, APageGivenUpOrNeverTakenLeavesNothing) {
         ASSERT_EQ(Worker.TakePage(Page), PIX_SUCCESS);
         Pix_FreeBitmap(&Page);
     }
-    { TPixLoadBehind Untaken(File, [](int32_t) {}); }
+    {
+        TPixLoadBehind Untaken(File, [](int32_t) {});
+    }
     EXPECT_EQ(PixLiveBitmapCount(), Before);
     TPixLoadBehind Missing(Dir.Path("missing.jpg"), [](int32_t) {});
     TBitmapHandleRecord Page;
@@ -97,11 +101,14 @@ TEST(PixLoadBehind, ReadersWaitForThePendingWriter) {
     std::thread Writer([&] {
         PixBeginPendingWrite(Page);
         Step = 1;
-        while (Step != 2) std::this_thread::yield();
-        for (int32_t Y = 0; Y < Page.Height; ++Y) std::memset(PixBitmapRow(Page, Y), 0x7F, 64 * 3);
+        while (Step != 2)
+            std::this_thread::yield();
+        for (int32_t Y = 0; Y < Page.Height; ++Y)
+            std::memset(PixBitmapRow(Page, Y), 0x7F, 64 * 3);
         PixEndPendingWrite(Page);
     });
-    while (Step != 1) std::this_thread::yield();
+    while (Step != 1)
+        std::this_thread::yield();
     Step = 2;
     const uint8_t* Last = PixBitmapReadRow(Page, 63);
     ASSERT_NE(Last, nullptr);
@@ -114,9 +121,10 @@ TEST(PixLoadBehind, ReadersWaitForThePendingWriter) {
 // written, the page itself.
 TEST(PixLoadBehind, PaintingShowsTheStandInUntilThePageIsWritten) {
     TBitmapHandleRecord Page = Filled(80, 40, 255, 255, 255);
-    TBitmapHandleRecord StandIn = Filled(20, 10, 0, 0, 255);  // red, its right half green
+    TBitmapHandleRecord StandIn = Filled(20, 10, 0, 0, 255); // red, its right half green
     for (int32_t Y = 0; Y < 10; ++Y)
-        for (int32_t X = 10; X < 20; ++X) PixBitmapRow(StandIn, Y)[X * 3 + 1] = 255, PixBitmapRow(StandIn, Y)[X * 3 + 2] = 0;
+        for (int32_t X = 10; X < 20; ++X)
+            PixBitmapRow(StandIn, Y)[X * 3 + 1] = 255, PixBitmapRow(StandIn, Y)[X * 3 + 2] = 0;
     PixBeginPendingWrite(Page);
     ASSERT_TRUE(PixSetStandIn(Page, StandIn));
     QImage Image(40, 20, QImage::Format_RGB32);
