@@ -31,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -123,6 +124,24 @@ int CountTint(Display* D, bool Blue) {
     return Count;
 }
 
+// A click of the first mouse button where the pointer is, sent to the X server from this process
+// through the XTest extension (loaded when it is there): starting a program for it would time that
+// program's start. Without the extension xdotool clicks.
+void Click(Display* D) {
+    using TFakeButton = int (*)(Display*, unsigned, int, unsigned long);
+    static const auto FakeButton = [] {
+        void* Library = dlopen("libXtst.so.6", RTLD_NOW);
+        return Library ? reinterpret_cast<TFakeButton>(dlsym(Library, "XTestFakeButtonEvent")) : nullptr;
+    }();
+    if (!FakeButton) {
+        BenchSupport::RunCommand({"xdotool", "click", "1"}, nullptr, {std::string("DISPLAY=") + DisplayString(D)});
+        return;
+    }
+    FakeButton(D, 1, True, CurrentTime);
+    FakeButton(D, 1, False, CurrentTime);
+    XFlush(D);
+}
+
 // Polls until Done, at most Seconds.
 bool PollUntil(const std::function<bool()>& Done, int Seconds) {
     const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
@@ -176,41 +195,58 @@ void BM_OpenPictureOnDisplayAgainstDjpeg(benchmark::State& State) {
         TProcess Manager({"openbox"}, Env);
         TProcess Viewer({Program},
                         {{"DISPLAY", Name}, {"QT_QPA_PLATFORM", "xcb"}, {"LUMIVEX_HOME", Home.string()}});
-        std::string Window; // the first window of the program's that is shown
-        if (!BenchSupport::RunCommand(
-                {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(Viewer.Pid)},
-                &Window, {"DISPLAY=" + Name}))
-            throw std::runtime_error("the program's window did not appear");
+        // The main window: its first native window is made anew as the program starts, so the
+        // window counts once a search a moment later still finds it.
+        std::string Window, Last;
+        const auto Search = [&] {
+            Last = Window;
+            BenchSupport::RunCommand({"xdotool", "search", "--onlyvisible", "--limit", "1", "--pid",
+                                      std::to_string(Viewer.Pid), "--name", "^Lumivex"},
+                                     &Window, {"DISPLAY=" + Name});
+            if (Window.empty() || Window != Last) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return !Window.empty() && Window == Last;
+        };
+        if (!PollUntil(Search, 60)) throw std::runtime_error("the program's window did not appear");
         BenchSupport::RunCommand({"xdotool", "windowmove", "--sync", Window, "0", "0"}, nullptr,
                                  {"DISPLAY=" + Name});
         int Shown = -1;
-        // Milliseconds from the double click on picture Index's name to its tint on the screen.
-        auto Open = [&](int Index) {
+        // Milliseconds from the double click on picture Index's name to its tint on the screen,
+        // waited for at most Seconds.
+        auto Open = [&](int Index, int Seconds) {
             const int Before = CountTint(D, Index == 0); // the other picture's tint
             const std::string Env = "DISPLAY=" + Name;
             BenchSupport::RunCommand({"xdotool", "mousemove", "--window", Window, std::to_string(FileRowX),
                                       std::to_string(FileRowY[Index]), "click", "1"},
                                      nullptr, {Env});
             const auto Start = std::chrono::steady_clock::now();
-            BenchSupport::RunCommand({"xdotool", "click", "1"}, nullptr, {Env});
-            if (!PollUntil([&] { return CountTint(D, Index == 1) * 10 >= std::max(Before, 100) * 8; }, 20))
+            Click(D);
+            if (!PollUntil([&] { return CountTint(D, Index == 1) * 10 >= std::max(Before, 100) * 8; }, Seconds))
                 throw std::runtime_error("the picture did not appear on the screen");
             Shown = Index;
             return BenchSupport::MsSince(Start);
         };
+        // The window may show before its file list holds the folder's names (on a loaded machine):
+        // the first picture is asked for again until it appears.
+        for (int Try = 1;; ++Try) {
+            try {
+                Open(0, 5);
+                break;
+            } catch (const std::runtime_error&) {
+                if (Try == 6) throw;
+            }
+        }
         auto Djpeg = [&](int Index) {
             return BenchSupport::TimeMs([&] {
                 BenchSupport::RunCommand({"djpeg", "-outfile", "/dev/null", Files[Index]});
             });
         };
         for (auto _ : State) {
-            Open(0);
-            Open(1);
+            Open(1, 20);
             if (Compare) Djpeg(0);
             std::vector<double> Ours, Theirs;
             for (int I = 0; I < Repetitions; ++I) {
                 const int Next = 1 - Shown;
-                Ours.push_back(Open(Next));
+                Ours.push_back(Open(Next, 20));
                 if (Compare) Theirs.push_back(Djpeg(Next));
             }
             std::printf("a %d x %d JPEG from the double click in the file list to its first picture on the X "

@@ -22,7 +22,8 @@ namespace PixBitmapImpl {
 constexpr size_t MappedFrom = size_t(1) << 21;
 constexpr size_t PopulatedUpTo = size_t(128) << 20;
 
-uint8_t* AllocatePixels(size_t Size) {
+// OnUse leaves a mapped block to be faulted in as it is written (PIX_MEMORY_ON_USE).
+uint8_t* AllocatePixels(size_t Size, bool OnUse) {
     if (Size < MappedFrom) return static_cast<uint8_t*>(std::calloc(Size, 1));
     void* P = mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (P == MAP_FAILED) return nullptr;
@@ -30,7 +31,7 @@ uint8_t* AllocatePixels(size_t Size) {
     // Fault the block in with one call (older kernels refuse it; then pages come on use). Only up
     // to PopulatedUpTo: beyond, a small damaged file that claims a huge picture would commit all
     // of it before its first row fails.
-    if (Size <= PopulatedUpTo) madvise(P, Size, MADV_POPULATE_WRITE);
+    if (!OnUse && Size <= PopulatedUpTo) madvise(P, Size, MADV_POPULATE_WRITE);
     return static_cast<uint8_t*>(P);
 }
 
@@ -50,8 +51,8 @@ struct TStorage {
     TRGBQuad Palette[256];
 };
 
-std::shared_ptr<uint8_t> NewPixels(size_t Size) {
-    uint8_t* P = AllocatePixels(Size);
+std::shared_ptr<uint8_t> NewPixels(size_t Size, bool OnUse = false) {
+    uint8_t* P = AllocatePixels(Size, OnUse);
     if (!P) return nullptr;
     return std::shared_ptr<uint8_t>(P, TStorageDeleter{Size});
 }
@@ -293,7 +294,7 @@ int32_t Pix_InitBitmap(TBitmapHandleRecord* Bitmap, uint32_t StructSize, int32_t
     return PIX_SUCCESS;
 }
 
-int32_t Pix_AllocateBitmap(TBitmapHandleRecord* Bitmap, int32_t /*MemoryType*/) {
+int32_t Pix_AllocateBitmap(TBitmapHandleRecord* Bitmap, int32_t MemoryType) {
     if (!Bitmap || Bitmap->uStructSize != PIX_BITMAP_RECORD_SIZE) return PIX_ERROR_INV_PARAMETER;
     if (!PixBitmapImpl::ValidDepth(Bitmap->BitsPerPixel)) return PIX_ERROR_BITPERPIXEL;
     if (Bitmap->Width <= 0 || Bitmap->Height <= 0) return PIX_ERROR_INV_RANGE;
@@ -301,7 +302,7 @@ int32_t Pix_AllocateBitmap(TBitmapHandleRecord* Bitmap, int32_t /*MemoryType*/) 
     if (Bitmap->BytesPerLine != PixBytesPerLine(Bitmap->Width, Bitmap->BitsPerPixel) || Size > PIX_MAX_BITMAP_BYTES)
         return PIX_ERROR_INV_RANGE;
     auto S = std::make_unique<PixBitmapImpl::TStorage>();
-    S->Pixels = PixBitmapImpl::NewPixels(static_cast<size_t>(Size));
+    S->Pixels = PixBitmapImpl::NewPixels(static_cast<size_t>(Size), MemoryType == PIX_MEMORY_ON_USE);
     if (!S->Pixels) return PIX_ERROR_NO_MEMORY;
     S->Size = static_cast<size_t>(Size);
     if (Bitmap->nColors > 0) PixFillGrayPalette(S->Palette, Bitmap->nColors);

@@ -135,7 +135,10 @@ bool PixBitmapShared(const TBitmapHandleRecord& Page);
 // palette for 1 to 8 bits. No storage is allocated. Bits 0 describes no bitmap.
 int32_t Pix_InitBitmap(TBitmapHandleRecord* Bitmap, uint32_t StructSize, int32_t Width, int32_t Height,
                        int32_t BitsPerPixel);
-// Allocates zero-filled storage for an initialised record (MemoryType 1 = ordinary memory).
+// Allocates zero-filled storage for an initialised record (MemoryType 1 = ordinary memory, made
+// ready at once; PIX_MEMORY_ON_USE = memory the system provides as it is first written, for a page
+// written on a worker that should not hold up the threads that allocate meanwhile).
+inline constexpr int32_t PIX_MEMORY_ON_USE = 2;
 int32_t Pix_AllocateBitmap(TBitmapHandleRecord* Bitmap, int32_t MemoryType);
 // Init + allocate; Palette (nColors entries for 1 to 8 bits) or a grey-scale palette when null;
 // ViewPerspective 0 means top-left.

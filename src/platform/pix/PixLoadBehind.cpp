@@ -62,7 +62,8 @@ void TPixLoadBehind::Execute() {
     Pix_GetDefaultLoadFileOption(&Options, sizeof(Options));
     TBitmapHandleRecord Last;
     int32_t Code = Pix_LoadFile(FFileName, &Last, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGRORGRAY,
-                                LOADFILE_ALLOCATE | LOADFILE_STORE, &TPixLoadBehind::LoadCallback, this,
+                                LOADFILE_ALLOCATE | LOADFILE_STORE | LOADFILE_MEMORY_ON_USE,
+                                &TPixLoadBehind::LoadCallback, this,
                                 &Options, nullptr);
     PageMade(Code == PIX_SUCCESS ? PIX_ERROR_PAGE_NOT_FOUND : Code, nullptr);
     if (Terminated()) ReleaseUntaken();
