@@ -12,6 +12,7 @@
 #include "imaging/PixDlgFile.h"
 #include "imaging/PixMain.h"
 #include "platform/pix/PixCancel.h"
+#include "platform/win/WindowSurface.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 #include "styled/StyPageControl.h"
@@ -72,9 +73,10 @@ void TLumivex1::OpenFile(const std::string& Path) {
         if (IsPicture) {
             if (PictureModified && !AskSavePicture()) return;
             CurrentFile = Path;
+            // The picture's page is shown first, so that the picture paints as soon as it is loaded.
+            PageControl1->SetActivePage(TabSheet1);
             OpenImage1(Path);
             PictureModified = false;
-            PageControl1->SetActivePage(TabSheet1);
         }
         if (IsMedia && Ext != ".CDA") {
             SetMediaGroupEnabled(true);
@@ -187,12 +189,14 @@ void TLumivex1::OpenImage1(const std::string& Path) {
         UndoCount = 0;
         ZoomPercent = 100;
         Image1->SetPaintZoomFactor(ZoomPercent);
-        SaveOpenedImage(Path);
         PictureModified = false;
         // Only the first page of a file of several is shown (an animation shows them all).
         TakePictureFile(Path, !Animated && Image1->FileInfoTotalPages() > 1);
         Image1->SetVisible(true);
         if (PageControl1->ActivePage() == TabSheet1 && Image1->CanFocus()) Image1->SetFocus();
+        // The picture is on the screen before the copy of its file is kept for undo.
+        if (Image1->HandleAllocated()) UpdateWindowOnScreen(Image1->Handle());
+        SaveOpenedImage(Path);
         Screen->SetCursor(crDefault);
     } catch (const std::exception&) {
         ShowPictureLoadError(Path);

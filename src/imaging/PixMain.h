@@ -33,6 +33,7 @@ class TDragData;
 class TPixDropSite;
 template <class TControl>
 class TPixDropTarget;
+class TPixLoadBehind;
 class TIcon;
 class TTimer;
 class TPixImage;
@@ -220,6 +221,9 @@ public:
     // with Code as its last error. Page is emptied either way.
     int32_t TakeLoadedPage(const std::string& FileName, int32_t Code, const FILEINFO& Info, TBitmapHandleRecord& Page);
     int32_t GetFileInfo(const std::string& FileName, int32_t Page);
+    // A big JPEG picture opens reduced to the control's size first and is decoded whole behind
+    // it; whatever reads or changes the page waits for the whole picture. True until it is there.
+    bool DecodingBehind() const;
     int32_t StartFeedLoad(int32_t BitsPerPixel, int32_t Page, int32_t PageCount);
     int32_t FeedLoad(const void* Buffer, int32_t Size);
     virtual int32_t StopFeedLoad();
@@ -990,6 +994,14 @@ protected:
         bool PageLimitStop = false;  // the load was ended by the page limit, not by an abort
     } FLoadCallbackData;
     Pix_HANDLE FFeedLoadHandle = 0;
+    std::unique_ptr<TPixLoadBehind> FBehind;
+    uint32_t FBehindLoads = 0;  // counts the decodes behind; a finished one that is not the last is ignored
+    // The DCT scale (2, 4 or 8) a load of Info opens at first, or 1 to load it whole at once.
+    int32_t BehindScale(const FILEINFO& Info, int32_t BitsPerPixel, int32_t Page, int32_t PageCount);
+    // Loads the page reduced by Scale and puts the whole page, decoded behind, into the page list;
+    // false (nothing loaded) when the reduced decode fails.
+    bool LoadBehind(const std::string& FileName, int32_t Scale);
+    void BehindDone(int32_t Code);
     void SwapFormatSettingsIn(int32_t Page, TSavedFormatSettings& Saved);
     void SwapFormatSettingsOut(const TSavedFormatSettings& Saved);
     void BuildSaveOptions(SAVEFILEOPTION& Options, int32_t PageMode, int32_t BitsPerPixel, bool ListMode);

@@ -1,8 +1,10 @@
 // TPixImage: reading and assigning the current page, the page list and the page's attributes.
 #include "imaging/PixMain.h"
 
+
 #include "platform/pix/PixColor.h"
 #include "platform/pix/PixGlobalMemory.h"
+#include "platform/pix/PixLoadBehind.h"
 #include "platform/pix/PixPaint.h"
 #include "platform/pix/PixPixDC.h"
 #include "platform/pix/PixRegion.h"
@@ -106,6 +108,8 @@ int32_t TPixImage::AssignPage(const TBitmapHandleRecord* Source, bool TakeHandle
 void TPixImage::DestroyPageList() {
     if (FPageList && Pix_DestroyBitmapList(FPageList) == PIX_SUCCESS) FPageList = 0;
     FPageList = 0;
+    ++FBehindLoads;  // the worker's end, which may arrive while it is waited for, is no news
+    FBehind.reset();
     ResetRecord(FBitmap);
     FImageAllocated = false;
 }

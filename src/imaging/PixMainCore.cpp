@@ -5,6 +5,7 @@
 
 #include "platform/pix/PixGlobalMemory.h"
 #include "platform/pix/PixEffectShape.h"
+#include "platform/pix/PixLoadBehind.h"
 #include "platform/pix/PixRegion.h"
 #include "platform/pix/PixTransitionFill.h"
 #include "platform/win/Gdi.h"

@@ -171,7 +171,11 @@ int32_t TPixImage::Load(const std::string& FileName, int32_t BitsPerPixel, int32
                 ResetView();
             }
         }
-        if (Code == PIX_SUCCESS) {
+        const int32_t Scale =
+            Code == PIX_SUCCESS && !FPlayback ? BehindScale(Info, BitsPerPixel, Page, PageCount) : 1;
+        if (Scale > 1 && LoadBehind(FileName, Scale)) {
+            SOperationAborted = false;
+        } else if (Code == PIX_SUCCESS) {
             SOperationAborted = false;
             FRowCounter = 0;
             FLoadActive = FProgressActive = true;

@@ -198,6 +198,8 @@ int32_t TPixImage::Render(HDC DC, int32_t Left, int32_t Top, int32_t Width, int3
         FLastError = PIX_ERROR_INV_BITMAP;
         throw EPixImageError(Format("%s \nRender: Image Not allocated.", {Name()}));
     }
+    // A print shows the whole picture, never the reduced one shown while it is decoded.
+    PixAwaitPixels(FBitmap);
     const TRect SrcClipR = FSrcClip.ToRect();
     TRect SrcR = FSrc.ToRect();
     Pix_RectToBitmap(&FBitmap, TOP_LEFT, &SrcR);

@@ -7,6 +7,7 @@
 #include "platform/win/Window.h"
 #include "ui/DragDrop.h"
 
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>

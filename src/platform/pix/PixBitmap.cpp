@@ -4,12 +4,14 @@
 #include "platform/pix/PixStorage.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <thread>
 #include <unordered_map>
 
 namespace PixBitmapImpl {
@@ -20,7 +22,8 @@ namespace PixBitmapImpl {
 constexpr size_t MappedFrom = size_t(1) << 21;
 constexpr size_t PopulatedUpTo = size_t(128) << 20;
 
-uint8_t* AllocatePixels(size_t Size) {
+// OnUse leaves a mapped block to be faulted in as it is written (PIX_MEMORY_ON_USE).
+uint8_t* AllocatePixels(size_t Size, bool OnUse) {
     if (Size < MappedFrom) return static_cast<uint8_t*>(std::calloc(Size, 1));
     void* P = mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (P == MAP_FAILED) return nullptr;
@@ -28,7 +31,7 @@ uint8_t* AllocatePixels(size_t Size) {
     // Fault the block in with one call (older kernels refuse it; then pages come on use). Only up
     // to PopulatedUpTo: beyond, a small damaged file that claims a huge picture would commit all
     // of it before its first row fails.
-    if (Size <= PopulatedUpTo) madvise(P, Size, MADV_POPULATE_WRITE);
+    if (!OnUse && Size <= PopulatedUpTo) madvise(P, Size, MADV_POPULATE_WRITE);
     return static_cast<uint8_t*>(P);
 }
 
@@ -48,8 +51,8 @@ struct TStorage {
     TRGBQuad Palette[256];
 };
 
-std::shared_ptr<uint8_t> NewPixels(size_t Size) {
-    uint8_t* P = AllocatePixels(Size);
+std::shared_ptr<uint8_t> NewPixels(size_t Size, bool OnUse = false) {
+    uint8_t* P = AllocatePixels(Size, OnUse);
     if (!P) return nullptr;
     return std::shared_ptr<uint8_t>(P, TStorageDeleter{Size});
 }
@@ -63,6 +66,22 @@ std::unordered_map<uint32_t, std::unique_ptr<TStorage>>& Storages() {
     return Map;
 }
 uint32_t NextId = 0;
+
+// Pixel blocks that a worker is still decoding into (PixBeginPendingWrite), by block address:
+// the writing thread and the stand-in painted in the page's place. Under Lock().
+struct TPending {
+    std::thread::id Writer;
+    TBitmapHandleRecord StandIn;
+    bool HasStandIn = false;
+};
+std::unordered_map<const uint8_t*, TPending>& Pending() {
+    static std::unordered_map<const uint8_t*, TPending> Map;
+    return Map;
+}
+std::condition_variable& PendingEnded() {
+    static std::condition_variable C;
+    return C;
+}
 
 // The storage of Id, or nullptr; the caller holds Lock().
 TStorage* FindLocked(uint32_t Id) {
@@ -106,13 +125,24 @@ namespace PixBitmapImpl {
 // The address of stored row Row of Bitmap, or nullptr. With Write, a pixel block still shared
 // with copies is first copied for this bitmap. All under Lock(): bands of one bitmap may ask
 // from several threads at once, and only one of them may make the bitmap's own block.
+// A block still being decoded is reached by other threads only once its writer is done; the
+// writer itself writes the shared block in place.
 uint8_t* RowAddress(const TBitmapHandleRecord& Bitmap, int32_t Row, bool Write) {
     if ((Bitmap.Flags & PIX_BITMAP_ALLOCATED) == 0 || Row < 0 || Row >= Bitmap.Height) return nullptr;
     const size_t Offset = static_cast<size_t>(Row) * static_cast<size_t>(Bitmap.BytesPerLine);
-    std::lock_guard<std::mutex> G(Lock());
+    std::unique_lock<std::mutex> G(Lock());
     TStorage* S = FindLocked(Bitmap.Data);
+    bool Writer = false;
+    while (S && !Pending().empty()) {
+        const auto P = Pending().find(S->Pixels.get());
+        if (P == Pending().end()) break;
+        Writer = P->second.Writer == std::this_thread::get_id();
+        if (Writer) break;
+        PendingEnded().wait(G);
+        S = FindLocked(Bitmap.Data);
+    }
     if (!S || Offset + static_cast<size_t>(Bitmap.BytesPerLine) > S->Size) return nullptr;
-    if (Write && S->Pixels.use_count() > 1) {
+    if (Write && !Writer && S->Pixels.use_count() > 1) {
         std::shared_ptr<uint8_t> Own = NewPixels(S->Size);
         if (!Own) throw std::bad_alloc();
         std::memcpy(Own.get(), S->Pixels.get(), S->Size);
@@ -131,7 +161,90 @@ uint32_t AddStorageLocked(std::unique_ptr<TStorage> S) {
     return Id;
 }
 
+// The pending mark of Bitmap's block, or nullptr; the caller holds Lock().
+TPending* FindPendingLocked(const TBitmapHandleRecord& Bitmap) {
+    if (Pending().empty() || (Bitmap.Flags & PIX_BITMAP_ALLOCATED) == 0) return nullptr;
+    const TStorage* S = FindLocked(Bitmap.Data);
+    if (!S) return nullptr;
+    const auto P = Pending().find(S->Pixels.get());
+    return P == Pending().end() ? nullptr : &P->second;
+}
+
+// A new storage sharing the pixels of S (and its palette); the caller holds Lock().
+uint32_t ShareLocked(const TStorage& S) {
+    auto D = std::make_unique<TStorage>();
+    D->Pixels = S.Pixels;  // shared until either bitmap is written
+    D->Size = S.Size;
+    std::memcpy(D->Palette, S.Palette, sizeof(D->Palette));
+    return AddStorageLocked(std::move(D));
+}
+
 }  // namespace PixBitmapImpl
+
+void PixBeginPendingWrite(const TBitmapHandleRecord& Page) {
+    std::lock_guard<std::mutex> G(PixBitmapImpl::Lock());
+    const PixBitmapImpl::TStorage* S = PixBitmapImpl::FindLocked(Page.Data);
+    if (S) PixBitmapImpl::Pending()[S->Pixels.get()].Writer = std::this_thread::get_id();
+}
+
+void PixEndPendingWrite(const TBitmapHandleRecord& Page) {
+    TBitmapHandleRecord StandIn;
+    bool HadStandIn = false;
+    {
+        std::lock_guard<std::mutex> G(PixBitmapImpl::Lock());
+        const PixBitmapImpl::TStorage* S = PixBitmapImpl::FindLocked(Page.Data);
+        const auto P = S ? PixBitmapImpl::Pending().find(S->Pixels.get()) : PixBitmapImpl::Pending().end();
+        if (P == PixBitmapImpl::Pending().end()) return;
+        StandIn = P->second.StandIn;
+        HadStandIn = P->second.HasStandIn;
+        PixBitmapImpl::Pending().erase(P);
+    }
+    PixBitmapImpl::PendingEnded().notify_all();
+    if (HadStandIn) Pix_FreeBitmap(&StandIn);
+}
+
+bool PixBitmapPending(const TBitmapHandleRecord& Page) {
+    std::lock_guard<std::mutex> G(PixBitmapImpl::Lock());
+    return PixBitmapImpl::FindPendingLocked(Page) != nullptr;
+}
+
+void PixAwaitPixels(const TBitmapHandleRecord& Page) { PixBitmapImpl::RowAddress(Page, 0, false); }
+
+bool PixBitmapShared(const TBitmapHandleRecord& Page) {
+    std::lock_guard<std::mutex> G(PixBitmapImpl::Lock());
+    const PixBitmapImpl::TStorage* S =
+        (Page.Flags & PIX_BITMAP_ALLOCATED) ? PixBitmapImpl::FindLocked(Page.Data) : nullptr;
+    return S && S->Pixels.use_count() > 1;
+}
+
+bool PixSetStandIn(const TBitmapHandleRecord& Page, const TBitmapHandleRecord& StandIn) {
+    TBitmapHandleRecord Old;
+    bool HadOld = false;
+    {
+        std::lock_guard<std::mutex> G(PixBitmapImpl::Lock());
+        PixBitmapImpl::TPending* P = PixBitmapImpl::FindPendingLocked(Page);
+        if (!P) return false;
+        Old = P->StandIn;
+        HadOld = P->HasStandIn;
+        P->StandIn = StandIn;
+        P->HasStandIn = true;
+    }
+    if (HadOld) Pix_FreeBitmap(&Old);
+    return true;
+}
+
+bool PixCopyStandIn(const TBitmapHandleRecord& Page, TBitmapHandleRecord& Copy) {
+    std::lock_guard<std::mutex> G(PixBitmapImpl::Lock());
+    const PixBitmapImpl::TPending* P = PixBitmapImpl::FindPendingLocked(Page);
+    const PixBitmapImpl::TStorage* S =
+        P && P->HasStandIn ? PixBitmapImpl::FindLocked(P->StandIn.Data) : nullptr;
+    if (!S) return false;
+    Copy = P->StandIn;
+    Copy.Region = 0;
+    Copy.Data = PixBitmapImpl::ShareLocked(*S);
+    Copy.Palette = Copy.nColors > 0 ? Copy.Data : 0;
+    return true;
+}
 
 uint8_t* PixBitmapRow(const TBitmapHandleRecord& Bitmap, int32_t Row) {
     return PixBitmapImpl::RowAddress(Bitmap, Row, true);
@@ -181,7 +294,7 @@ int32_t Pix_InitBitmap(TBitmapHandleRecord* Bitmap, uint32_t StructSize, int32_t
     return PIX_SUCCESS;
 }
 
-int32_t Pix_AllocateBitmap(TBitmapHandleRecord* Bitmap, int32_t /*MemoryType*/) {
+int32_t Pix_AllocateBitmap(TBitmapHandleRecord* Bitmap, int32_t MemoryType) {
     if (!Bitmap || Bitmap->uStructSize != PIX_BITMAP_RECORD_SIZE) return PIX_ERROR_INV_PARAMETER;
     if (!PixBitmapImpl::ValidDepth(Bitmap->BitsPerPixel)) return PIX_ERROR_BITPERPIXEL;
     if (Bitmap->Width <= 0 || Bitmap->Height <= 0) return PIX_ERROR_INV_RANGE;
@@ -189,7 +302,7 @@ int32_t Pix_AllocateBitmap(TBitmapHandleRecord* Bitmap, int32_t /*MemoryType*/) 
     if (Bitmap->BytesPerLine != PixBytesPerLine(Bitmap->Width, Bitmap->BitsPerPixel) || Size > PIX_MAX_BITMAP_BYTES)
         return PIX_ERROR_INV_RANGE;
     auto S = std::make_unique<PixBitmapImpl::TStorage>();
-    S->Pixels = PixBitmapImpl::NewPixels(static_cast<size_t>(Size));
+    S->Pixels = PixBitmapImpl::NewPixels(static_cast<size_t>(Size), MemoryType == PIX_MEMORY_ON_USE);
     if (!S->Pixels) return PIX_ERROR_NO_MEMORY;
     S->Size = static_cast<size_t>(Size);
     if (Bitmap->nColors > 0) PixFillGrayPalette(S->Palette, Bitmap->nColors);
@@ -284,16 +397,12 @@ int32_t Pix_CopyBitmap(TBitmapHandleRecord* Dest, const TBitmapHandleRecord* Sou
     Copy.uStructSize = StructSize;
     Copy.Palette = 0;
     Copy.Region = 0;
-    auto D = std::make_unique<PixBitmapImpl::TStorage>();
     {
         std::lock_guard<std::mutex> G(PixBitmapImpl::Lock());
         const PixBitmapImpl::TStorage* S =
             (Source->Flags & PIX_BITMAP_ALLOCATED) ? PixBitmapImpl::FindLocked(Source->Data) : nullptr;
         if (!S) return PIX_ERROR_INV_BITMAP;
-        D->Pixels = S->Pixels;  // shared until either bitmap is written
-        D->Size = S->Size;
-        std::memcpy(D->Palette, S->Palette, sizeof(D->Palette));
-        Copy.Data = PixBitmapImpl::AddStorageLocked(std::move(D));
+        Copy.Data = PixBitmapImpl::ShareLocked(*S);
     }
     if (Copy.nColors > 0) Copy.Palette = Copy.Data;
     PixCopyRegion(&Copy, Source);

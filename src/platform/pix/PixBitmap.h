@@ -113,12 +113,32 @@ const uint8_t* PixBitmapReadRow(const TBitmapHandleRecord& Bitmap, int32_t Row);
 // The palette of a bitmap with nColors entries, or nullptr.
 TRGBQuad* PixBitmapPalette(const TBitmapHandleRecord& Bitmap);
 
+// A page decoded behind the picture shown. The thread that decodes it marks its pixel block
+// (PixBeginPendingWrite) and writes it in place, however many copies share it; until that thread
+// calls PixEndPendingWrite, row access from any other thread waits, so whatever reads or changes
+// the page sees the whole picture. Painting shows the stand-in instead (the same picture decoded
+// reduced, PixSetStandIn): PixCopyStandIn hands a copy of it out while the block is pending. The
+// mark owns the stand-in and frees it at the end; PixSetStandIn answers false, leaving StandIn to
+// the caller, when the block is no longer pending.
+void PixBeginPendingWrite(const TBitmapHandleRecord& Page);
+void PixEndPendingWrite(const TBitmapHandleRecord& Page);
+bool PixBitmapPending(const TBitmapHandleRecord& Page);
+// Waits until Page's pixels are whole (at once on their writer's thread).
+void PixAwaitPixels(const TBitmapHandleRecord& Page);
+bool PixSetStandIn(const TBitmapHandleRecord& Page, const TBitmapHandleRecord& StandIn);
+bool PixCopyStandIn(const TBitmapHandleRecord& Page, TBitmapHandleRecord& Copy);
+// Whether another bitmap shares Page's pixels.
+bool PixBitmapShared(const TBitmapHandleRecord& Page);
+
 // Fills the record as an empty description: size StructSize, the given width, height and bits
 // per pixel, bytes per line, top-left view, BGR order, 96 dpi, gamma 100, and a grey-scale
 // palette for 1 to 8 bits. No storage is allocated. Bits 0 describes no bitmap.
 int32_t Pix_InitBitmap(TBitmapHandleRecord* Bitmap, uint32_t StructSize, int32_t Width, int32_t Height,
                        int32_t BitsPerPixel);
-// Allocates zero-filled storage for an initialised record (MemoryType 1 = ordinary memory).
+// Allocates zero-filled storage for an initialised record (MemoryType 1 = ordinary memory, made
+// ready at once; PIX_MEMORY_ON_USE = memory the system provides as it is first written, for a page
+// written on a worker that should not hold up the threads that allocate meanwhile).
+inline constexpr int32_t PIX_MEMORY_ON_USE = 2;
 int32_t Pix_AllocateBitmap(TBitmapHandleRecord* Bitmap, int32_t MemoryType);
 // Init + allocate; Palette (nColors entries for 1 to 8 bits) or a grey-scale palette when null;
 // ViewPerspective 0 means top-left.

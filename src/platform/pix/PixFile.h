@@ -93,6 +93,8 @@ inline constexpr uint32_t ESO_REPLACEPAGE = 0x800;
 inline constexpr uint32_t LOADFILE_ALLOCATE = 0x1;
 inline constexpr uint32_t LOADFILE_STORE = 0x2;
 inline constexpr uint32_t LOADFILE_MULTIPAGE = 0x10;
+// The pages' memory is provided as the decoder writes it (PIX_MEMORY_ON_USE).
+inline constexpr uint32_t LOADFILE_MEMORY_ON_USE = 0x20;
 
 // Band flags passed to the load callback.
 inline constexpr uint32_t FILEREAD_FIRSTPASS = 0x1;

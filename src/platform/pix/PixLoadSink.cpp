@@ -58,7 +58,8 @@ int32_t TPixLoadSink::BeginPage(int32_t Index, const PixCodec::TFileFacts& Facts
     int32_t Code = PixCodec::CheckDimensions(Layout.Width, Layout.Height, Layout.BitsPerPixel);
     if (Code != PIX_SUCCESS) return Code;
     Code = Pix_InitBitmap(&FPage, PIX_BITMAP_RECORD_SIZE, Layout.Width, Layout.Height, Layout.BitsPerPixel);
-    if (Code == PIX_SUCCESS) Code = Pix_AllocateBitmap(&FPage, 1);
+    if (Code == PIX_SUCCESS)
+        Code = Pix_AllocateBitmap(&FPage, (P.Flags & LOADFILE_MEMORY_ON_USE) ? PIX_MEMORY_ON_USE : 1);
     if (Code != PIX_SUCCESS) return Code;
     FPage.ViewPerspective = Layout.ViewPerspective;
     if (Layout.XResolution > 0) FPage.XResolution = Layout.XResolution;

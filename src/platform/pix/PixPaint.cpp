@@ -185,9 +185,38 @@ struct TPaintMask {
 };
 
 int32_t Paint(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const TRect* SrcClip, const TRect* Dst,
+              const TRect* DstClip, uint32_t Rop, const TPaintMask& Mask, uint32_t Mode);
+
+// A rectangle of Page's view in the view of its stand-in, which shows the same picture smaller;
+// rounded outwards.
+TRect ToStandIn(const TRect& R, const TBitmapHandleRecord& Page, const TBitmapHandleRecord& StandIn) {
+    const int64_t PW = std::max(1, PixBitmapViewWidth(Page)), PH = std::max(1, PixBitmapViewHeight(Page));
+    const int64_t SW = PixBitmapViewWidth(StandIn), SH = PixBitmapViewHeight(StandIn);
+    const TRect N = Normal(R);
+    return {static_cast<int32_t>(N.Left * SW / PW), static_cast<int32_t>(N.Top * SH / PH),
+            static_cast<int32_t>((N.Right * SW + PW - 1) / PW),
+            static_cast<int32_t>((N.Bottom * SH + PH - 1) / PH)};
+}
+
+// A page still decoded behind (PixBitmap.h) is painted from its stand-in: the paint never waits
+// for the decode.
+bool PaintStandIn(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const TRect* SrcClip,
+                  const TRect* Dst, const TRect* DstClip, uint32_t Rop, const TPaintMask& Mask, uint32_t Mode, int32_t& Code) {
+    TBitmapHandleRecord StandIn;
+    if (!PixCopyStandIn(*Bitmap, StandIn)) return false;
+    const TRect StandInSrc = Src ? ToStandIn(*Src, *Bitmap, StandIn) : TRect();
+    const TRect StandInClip = SrcClip ? ToStandIn(*SrcClip, *Bitmap, StandIn) : TRect();
+    Code = Paint(DC, &StandIn, Src ? &StandInSrc : nullptr, SrcClip ? &StandInClip : nullptr, Dst, DstClip, Rop,
+                 Mask, Mode);
+    Pix_FreeBitmap(&StandIn);
+    return true;
+}
+
+int32_t Paint(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const TRect* SrcClip, const TRect* Dst,
               const TRect* DstClip, uint32_t Rop, const TPaintMask& Mask, uint32_t Mode) {
     if (!Bitmap || !Dst || Rop != PIX_SRCCOPY) return PIX_ERROR_INV_PARAMETER;
     if (!PixBitmapAllocated(*Bitmap)) return PIX_ERROR_INV_BITMAP;
+    if (int32_t Code; PaintStandIn(DC, Bitmap, Src, SrcClip, Dst, DstClip, Rop, Mask, Mode, Code)) return Code;
     const TRect Whole(0, 0, PixBitmapViewWidth(*Bitmap), PixBitmapViewHeight(*Bitmap));
     TRect View = Whole;
     if (Src) {

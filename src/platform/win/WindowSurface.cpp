@@ -313,6 +313,14 @@ BOOL UpdateWindow(HWND Wnd) {
     return 1;
 }
 
+void UpdateWindowOnScreen(HWND Wnd) {
+    if (!UpdateWindow(Wnd))
+        return;
+    // The surface shows through the widget's update, which Qt posts to the top-level widget.
+    if (const TWindowRecord* Rec = FindWindowRecord(Wnd); Rec && Rec->Widget)
+        QCoreApplication::sendPostedEvents(Rec->Widget->window(), QEvent::UpdateRequest);
+}
+
 BOOL RedrawWindow(HWND Wnd, const TRect* Rect, const QRegion* Region, UINT Flags) {
     TWindowRecord* Rec = FindWindowRecord(Wnd);
     if (!Rec)

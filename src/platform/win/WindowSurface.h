@@ -58,6 +58,10 @@ QRegion GetUpdateRegion(HWND Wnd);
 // RDW_ALLCHILDREN, or without RDW_NOCHILDREN when the window lacks WS_CLIPCHILDREN.
 // Sends WM_PAINT now when the invalid region is not empty (and window updates are not locked).
 BOOL UpdateWindow(HWND Wnd);
+// UpdateWindow, and what it painted put on the screen before this returns (the top-level window's
+// pending screen updates, nothing else of the event queue), for a window to be seen before long
+// work that follows on this thread.
+void UpdateWindowOnScreen(HWND Wnd);
 BOOL RedrawWindow(HWND Wnd, const TRect* Rect, const QRegion* Region, UINT Flags);
 // Stops painting in Wnd (and below it) until LockWindowUpdate(0); invalidations collect meanwhile
 // and are painted when the lock ends. Only one window can be locked: returns FALSE when another

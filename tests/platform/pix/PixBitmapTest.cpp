@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -110,6 +113,26 @@ TEST(PixBitmap, BandsWritingASharedBitmapAtOnceAllReachItsOwnPixels) {
 
 // A bitmap made like another has its format, palette, order, perspective and attributes, the
 // size asked for, zero pixels and no region; the source stays as it was.
+// Pages of a big bitmap in memory: ordinary memory is made ready when the bitmap is allocated,
+// memory on use only as it is written.
+TEST(PixBitmap, BigBitmapMemoryIsReadyAtOnceOrOnUse) {
+    const long Page = sysconf(_SC_PAGESIZE);
+    for (const int32_t Type : {1, PIX_MEMORY_ON_USE}) {
+        SCOPED_TRACE(Type);
+        TBitmapHandleRecord B;
+        ASSERT_EQ(Pix_InitBitmap(&B, PIX_BITMAP_RECORD_SIZE, 2048, 2048, 32), PIX_SUCCESS);
+        ASSERT_EQ(Pix_AllocateBitmap(&B, Type), PIX_SUCCESS);
+        const uint8_t* First = PixBitmapReadRow(B, 0);
+        const size_t Size = size_t(B.BytesPerLine) * B.Height;
+        std::vector<unsigned char> Resident(Size / Page);
+        ASSERT_EQ(mincore(const_cast<uint8_t*>(First), Size, Resident.data()), 0);
+        const auto Ready = std::count_if(Resident.begin(), Resident.end(), [](unsigned char R) { return R & 1; });
+        EXPECT_EQ(Ready, Type == 1 ? std::ptrdiff_t(Resident.size()) : 0);
+        EXPECT_EQ(std::count(First, First + Size, 0), std::ptrdiff_t(Size));  // zero-filled either way
+        Pix_FreeBitmap(&B);
+    }
+}
+
 TEST(PixBitmap, CreateLikeTakesEverythingButSizePixelsAndRegion) {
     for (int32_t Bits : {1, 4, 8, 24, 32})
         for (int32_t Order : {ORDER_BGR, ORDER_RGB}) {

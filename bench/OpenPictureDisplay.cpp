@@ -1,0 +1,269 @@
+// Opening a picture on a real display, as the user sees it: a 24-megapixel JPEG (6000 x 4000,
+// photo-like, default quality) from the double click on its name in the file list to the first
+// picture on the X server, against `djpeg` decoding the same file (goal: at most 0.5 x).
+//
+//   - Lumivex: the release program runs under its own Xvfb (1600 x 1000) with openbox, its window
+//     at its first size, with a user's folder of its own whose start folder holds two such pictures, one
+//     tinted red and one tinted blue. Each run double-clicks (xdotool) the name of the picture not
+//     shown, and the clock runs from just before the second click until the window on the X server shows
+//     that picture: lines across the screen, read back with XGetImage every few milliseconds,
+//     hold at least 80 % as many pixels of the new tint as they held of the old one. Whatever
+//     shows the picture first counts (the program shows big pictures reduced first).
+//   - djpeg: the process started on the same file, decoding it at full size to /dev/null, until
+//     it has ended.
+// After a warm-up of each side they run in turn 9 times, and min / median / max of both and the
+// ratio of the medians are printed. The quick mode opens 600 x 400 pictures once. Without Xvfb,
+// openbox, xdotool or the built program the benchmark says so and skips.
+//
+// The names' places in the file list are fixed by the main window's layout at its first size (the
+// list in report view, sorted by name): FileRowX and FileRowY below; a change of that layout must
+// move them (the benchmark then fails: the picture does not appear).
+#include "BenchSupport.h"
+#include "PhotoFolder.h"
+
+#include "app/Defaults.h"
+#include "app/Globals.h"
+#include "app/SettingsFiles.h"
+#include "platform/pix/PixFile.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const int32_t Width = BenchSupport::Size(6000, 600);
+const int32_t Height = BenchSupport::Size(4000, 400);
+const int Repetitions = BenchSupport::Size(9, 1);
+const int ScreenWidth = 1600, ScreenHeight = 1000;
+// The first and second name of the file list, from the top-left corner of the window's client
+// area at its first size.
+const int FileRowX = 50;
+const int FileRowY[2] = {253, 272};
+
+// A started process, ended (SIGTERM) and waited for with the object.
+struct TProcess {
+    pid_t Pid = -1;
+    TProcess(const std::vector<std::string>& Args,
+             const std::vector<std::pair<std::string, std::string>>& Env) {
+        Pid = fork();
+        if (Pid == 0) {
+            for (const auto& [Name, Value] : Env)
+                setenv(Name.c_str(), Value.c_str(), 1);
+            std::vector<char*> Argv;
+            for (const std::string& A : Args)
+                Argv.push_back(const_cast<char*>(A.c_str()));
+            Argv.push_back(nullptr);
+            execvp(Argv[0], Argv.data());
+            _exit(127);
+        }
+    }
+    ~TProcess() {
+        if (Pid <= 0) return;
+        kill(Pid, SIGTERM);
+        waitpid(Pid, nullptr, 0);
+    }
+};
+
+// A photo-like picture in one tint: blue (Blue) or red, every pixel's tint well above the others.
+void WriteTinted(const std::string& Name, bool Blue) {
+    TBitmapHandleRecord B;
+    Pix_CreateBitmap(&B, PIX_BITMAP_RECORD_SIZE, 1, Width, Height, 24, ORDER_BGR, nullptr, 0, nullptr, 0);
+    BenchSupport::PaintPhotoLike(B);
+    for (int32_t Y = 0; Y < Height; ++Y) {
+        uint8_t* P = PixBitmapRow(B, Y);
+        for (int32_t X = 0; X < Width; ++X, P += 3) {
+            const int V = (P[0] + P[1] + P[2]) / 3;
+            const uint8_t Strong = static_cast<uint8_t>(128 + V / 2), Weak = static_cast<uint8_t>(V / 4);
+            P[0] = Blue ? Strong : Weak;
+            P[1] = Weak;
+            P[2] = Blue ? Weak : Strong;
+        }
+    }
+    if (Pix_SaveBitmap(Name, &B, FILE_JPEG, 24, -1, nullptr) != PIX_SUCCESS)
+        throw std::runtime_error("cannot write " + Name);
+    Pix_FreeBitmap(&B);
+}
+
+// The pixels of the tint on lines across the screen.
+int CountTint(Display* D, bool Blue) {
+    const Window Root = DefaultRootWindow(D);
+    int Count = 0;
+    auto Strip = [&](int X, int Y, int W, int H) {
+        XImage* I = XGetImage(D, Root, X, Y, W, H, AllPlanes, ZPixmap);
+        if (!I) return;
+        for (int J = 0; J < H; ++J)
+            for (int K = 0; K < W; ++K) {
+                const unsigned long P = XGetPixel(I, K, J);
+                const int R = (P >> 16) & 0xFF, G = (P >> 8) & 0xFF, Bl = P & 0xFF;
+                if (Blue ? (Bl > R + 60 && Bl > G + 60) : (R > Bl + 60 && R > G + 60)) ++Count;
+            }
+        XDestroyImage(I);
+    };
+    for (int Y : {ScreenHeight / 4, ScreenHeight / 2, ScreenHeight * 3 / 4})
+        Strip(0, Y, ScreenWidth, 1);
+    for (int X : {ScreenWidth / 3, ScreenWidth * 2 / 3})
+        Strip(X, 0, 1, ScreenHeight);
+    return Count;
+}
+
+// A click of the first mouse button where the pointer is, sent to the X server from this process
+// through the XTest extension (loaded when it is there): starting a program for it would time that
+// program's start. Without the extension xdotool clicks.
+void Click(Display* D) {
+    using TFakeButton = int (*)(Display*, unsigned, int, unsigned long);
+    static const auto FakeButton = [] {
+        void* Library = dlopen("libXtst.so.6", RTLD_NOW);
+        return Library ? reinterpret_cast<TFakeButton>(dlsym(Library, "XTestFakeButtonEvent")) : nullptr;
+    }();
+    if (!FakeButton) {
+        BenchSupport::RunCommand({"xdotool", "click", "1"}, nullptr, {std::string("DISPLAY=") + DisplayString(D)});
+        return;
+    }
+    FakeButton(D, 1, True, CurrentTime);
+    FakeButton(D, 1, False, CurrentTime);
+    XFlush(D);
+}
+
+// Polls until Done, at most Seconds.
+bool PollUntil(const std::function<bool()>& Done, int Seconds) {
+    const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
+    while (!Done()) {
+        if (std::chrono::steady_clock::now() > End) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+void BM_OpenPictureOnDisplayAgainstDjpeg(benchmark::State& State) {
+    const fs::path Build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+    const std::string Program = (Build / "lumivex").string();
+    for (const char* Needed : {"Xvfb", "openbox", "xdotool"})
+        if (!BenchSupport::HaveProgram(Needed)) {
+            std::printf("%s is not installed: the benchmark is skipped\n", Needed);
+            State.SkipWithError("no X server to measure on");
+            return;
+        }
+    if (!fs::exists(Program)) {
+        State.SkipWithError(("the program is not built: " + Program).c_str());
+        return;
+    }
+    char Template[] = "/tmp/lumivex-display-XXXXXX";
+    const fs::path Home = mkdtemp(Template);
+    const fs::path Folder = Home / "Pictures";
+    fs::create_directory(Folder);
+    const std::string Files[2] = {(Folder / "a-red.jpg").string(), (Folder / "b-blue.jpg").string()};
+    WriteTinted(Files[0], false);
+    WriteTinted(Files[1], true);
+    {
+        TGlobals G;
+        SetDefaultColors(G);
+        SetDefaultOptions(G);
+        TMainFormSettings Form;
+        Form.StartFolder = Folder.string();
+        MakePath((Home / "Options.INI").string(), Form, G);
+    }
+    const bool Compare = BenchSupport::HaveProgram("djpeg");
+    if (!Compare) std::printf("djpeg is not installed: the comparison is skipped\n");
+    try {
+        const std::string Name = ":" + std::to_string(90 + getpid() % 900);
+        TProcess Server({"Xvfb", Name, "-screen", "0",
+                         std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight) + "x24",
+                         "-nolisten", "tcp"},
+                        {});
+        Display* D = nullptr;
+        PollUntil([&] { return (D = XOpenDisplay(Name.c_str())) != nullptr; }, 10);
+        if (!D) throw std::runtime_error("Xvfb did not start");
+        const std::vector<std::pair<std::string, std::string>> Env = {{"DISPLAY", Name}};
+        TProcess Manager({"openbox"}, Env);
+        TProcess Viewer({Program},
+                        {{"DISPLAY", Name}, {"QT_QPA_PLATFORM", "xcb"}, {"LUMIVEX_HOME", Home.string()}});
+        // The main window: its first native window is made anew as the program starts, so the
+        // window counts once a search a moment later still finds it.
+        std::string Window, Last;
+        const auto Search = [&] {
+            Last = Window;
+            BenchSupport::RunCommand({"xdotool", "search", "--onlyvisible", "--limit", "1", "--pid",
+                                      std::to_string(Viewer.Pid), "--name", "^Lumivex"},
+                                     &Window, {"DISPLAY=" + Name});
+            if (Window.empty() || Window != Last) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return !Window.empty() && Window == Last;
+        };
+        if (!PollUntil(Search, 60)) throw std::runtime_error("the program's window did not appear");
+        BenchSupport::RunCommand({"xdotool", "windowmove", "--sync", Window, "0", "0"}, nullptr,
+                                 {"DISPLAY=" + Name});
+        int Shown = -1;
+        // Milliseconds from the double click on picture Index's name to its tint on the screen,
+        // waited for at most Seconds.
+        auto Open = [&](int Index, int Seconds) {
+            const int Before = CountTint(D, Index == 0); // the other picture's tint
+            const std::string Env = "DISPLAY=" + Name;
+            BenchSupport::RunCommand({"xdotool", "mousemove", "--window", Window, std::to_string(FileRowX),
+                                      std::to_string(FileRowY[Index]), "click", "1"},
+                                     nullptr, {Env});
+            const auto Start = std::chrono::steady_clock::now();
+            Click(D);
+            if (!PollUntil([&] { return CountTint(D, Index == 1) * 10 >= std::max(Before, 100) * 8; }, Seconds))
+                throw std::runtime_error("the picture did not appear on the screen");
+            Shown = Index;
+            return BenchSupport::MsSince(Start);
+        };
+        // The window may show before its file list holds the folder's names (on a loaded machine):
+        // the first picture is asked for again until it appears.
+        for (int Try = 1;; ++Try) {
+            try {
+                Open(0, 5);
+                break;
+            } catch (const std::runtime_error&) {
+                if (Try == 6) throw;
+            }
+        }
+        auto Djpeg = [&](int Index) {
+            return BenchSupport::TimeMs([&] {
+                BenchSupport::RunCommand({"djpeg", "-outfile", "/dev/null", Files[Index]});
+            });
+        };
+        for (auto _ : State) {
+            Open(1, 20);
+            if (Compare) Djpeg(0);
+            std::vector<double> Ours, Theirs;
+            for (int I = 0; I < Repetitions; ++I) {
+                const int Next = 1 - Shown;
+                Ours.push_back(Open(Next, 20));
+                if (Compare) Theirs.push_back(Djpeg(Next));
+            }
+            std::printf("a %d x %d JPEG from the double click in the file list to its first picture on the X "
+                        "server:\n",
+                        Width, Height);
+            const double Median = BenchSupport::PrintTimes("Lumivex first picture", Ours);
+            if (!Compare) continue;
+            const double Ratio = Median / BenchSupport::PrintTimes("djpeg", Theirs);
+            BenchSupport::PrintGoal("first picture / djpeg (medians)", Ratio, 0.5);
+            State.counters["FirstPicturePerDjpeg"] = Ratio;
+        }
+        XCloseDisplay(D);
+    } catch (const std::exception& E) {
+        State.SkipWithError(E.what());
+    }
+    fs::remove_all(Home);
+}
+BENCHMARK(BM_OpenPictureOnDisplayAgainstDjpeg)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
