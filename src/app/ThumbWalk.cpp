@@ -4,6 +4,7 @@
 #include "imaging/PixThumb.h"
 #include "platform/pix/PixBitmap.h"
 #include "platform/pix/PixCancel.h"
+#include "rtl/FileUtils.h"
 
 TThumbWalk::TThumbWalk(TPixThumb* Thumb, std::string Folder, std::vector<std::string> Patterns,
                        std::atomic<bool>& Stop)
@@ -69,8 +70,9 @@ int32_t TThumbWalk::RunBrowse(const std::function<void()>& Browse) {
                     if (OnThumb) OnThumb(Copy, FileName, Counter);
                 });
             }
-        } else if (nStatusCode < 0) {
-            // A file the browser could not read still has its place, without a picture.
+        } else if (nStatusCode < 0 && FileExists(FileName)) {
+            // A file the browser could not read still has its place, without a picture; one
+            // that is gone (an album's entry for a deleted file) has none.
             FLastName = FileName;
             FPageCounter = 1;
             Queue([this, FileName] {
