@@ -57,12 +57,14 @@ function(lumivex_library name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
 endfunction()
 
-# lumivex_test(<name> [QT] [MAIN <file>] DEPS <targets...>)
+# lumivex_test(<name> [QT] [MAIN <file>] [SHARDS <n>] DEPS <targets...>)
 # Builds every .cpp of the calling folder into one GoogleTest executable, registered with CTest.
 # Tests run Qt on the offscreen platform. The entry point is the folder's TestMain.cpp, the MAIN
-# file of another folder, or GoogleTest's own.
+# file of another folder, or GoogleTest's own. A long program is registered as SHARDS tests
+# (<name>_<i>of<n>), each running its share of the tests, so that they run side by side and each
+# keeps well within the time limit on a busy machine.
 function(lumivex_test name)
-  cmake_parse_arguments(ARG "QT" "MAIN" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "MAIN;SHARDS" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   # Lets ThreadSanitizer builds start child processes (see the file); empty in other builds.
   set(clone ${CMAKE_SOURCE_DIR}/tests/support/ThreadCheckClone.cpp)
@@ -83,10 +85,19 @@ function(lumivex_test name)
   else()
     set(leaks 1)
   endif()
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=${leaks}:halt_on_error=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
-    TIMEOUT ${LUMIVEX_TEST_TIMEOUT})
+  set(environment "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=${leaks}:halt_on_error=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+  if(NOT ARG_SHARDS)
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${LUMIVEX_TEST_TIMEOUT})
+    return()
+  endif()
+  foreach(shard RANGE 1 ${ARG_SHARDS})
+    math(EXPR index "${shard} - 1")
+    add_test(NAME ${name}_${shard}of${ARG_SHARDS} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name}_${shard}of${ARG_SHARDS} PROPERTIES
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}"
+      TIMEOUT ${LUMIVEX_TEST_TIMEOUT})
+  endforeach()
 endfunction()
 
 # lumivex_soname(<var> <library file>)

@@ -154,6 +154,9 @@ public:
         Env.insert("CUPS_SERVER", Server());
         Env.insert(Variable, Value);
         Env.insert("QT_QPA_PLATFORM", "offscreen");
+        // The child runs its one test, whichever shard of the program this one is.
+        Env.remove("GTEST_TOTAL_SHARDS");
+        Env.remove("GTEST_SHARD_INDEX");
         Child.setProcessEnvironment(Env);
         Child.setProcessChannelMode(QProcess::MergedChannels);
         Child.start(QCoreApplication::applicationFilePath(), {QString::fromStdString("--gtest_filter=" + Test)});
