@@ -263,7 +263,7 @@ private:
     std::optional<TDragData> FDragOverData; // what is dragged over the list
     DWORD FDragKeyState = 0;     // its key state at OleDragEnter
     TListItem* FDropItem = nullptr;
-    std::chrono::steady_clock::time_point FLastDragScroll;
+    uint64_t FLastDragScroll = 0;
     // Set while renaming: the next change notification is the list's own.
     bool FIgnoreNotification = false;
 };

@@ -2,6 +2,7 @@
 // and on its folder, carried out by the namespace's drop targets.
 #include "shell/UNavShellControlsList.h"
 
+#include "rtl/Clock.h"
 #include "shell/UNavShellUtils.h"
 
 TDragData TNavCustomShellList::SelectionDragData() {
@@ -67,7 +68,7 @@ std::unique_ptr<IDropTarget> TNavCustomShellList::DropTargetAt(TPoint Pt, DWORD 
 }
 
 HRESULT TNavCustomShellList::OleDragEnter(const TDragData& Data, DWORD KeyState, TPoint Pt, DWORD& Effect) {
-    FLastDragScroll = std::chrono::steady_clock::now();
+    FLastDragScroll = GetTickCount64();
     FDragOverData = Data;
     FDragKeyState = KeyState;
     TListItem* Item = nullptr;

@@ -270,8 +270,8 @@ private:
     TTreeNode* FDragNode = nullptr;          // the node a drag of the tree carries
     std::optional<TDragData> FDragOverData; // what is dragged over the tree
     DWORD FDragKeyState = 0;
-    std::chrono::steady_clock::time_point FLastDragScroll;
-    std::chrono::steady_clock::time_point FLastHoverActivity;
+    uint64_t FLastDragScroll = 0;
+    uint64_t FLastHoverActivity = 0;
     TPoint FHoverPoint;
     // The shell data objects this tree made: only node data found here is shell data.
     std::unordered_set<const void*> FShellData;

@@ -4,6 +4,7 @@
 #include "shell/UNavShellControlsTree.h"
 
 #include "platform/win/Input.h"
+#include "rtl/Clock.h"
 #include "shell/UNavShConsts.h"
 #include "shell/UNavShellUtils.h"
 
@@ -63,7 +64,7 @@ std::unique_ptr<IDropTarget> TNavCustomShellTree::NodeDropTarget(TTreeNode* Node
 }
 
 HRESULT TNavCustomShellTree::OleDragEnter(const TDragData& Data, DWORD KeyState, TPoint Pt, DWORD& Effect) {
-    FLastDragScroll = FLastHoverActivity = std::chrono::steady_clock::now();
+    FLastDragScroll = FLastHoverActivity = GetTickCount64();
     FDragOverData = Data;
     FDragKeyState = KeyState;
     FHoverPoint = ScreenToClient(Pt);
@@ -121,12 +122,11 @@ HRESULT TNavCustomShellTree::OleDrop(const TDragData& Data, DWORD KeyState, TPoi
 }
 
 void TNavCustomShellTree::DragHover(TPoint Client) {
-    using Clock = std::chrono::steady_clock;
-    if (NavDragAutoScroll(this, Client, FLastDragScroll)) FLastHoverActivity = Clock::now();
+    if (NavDragAutoScroll(this, Client, FLastDragScroll)) FLastHoverActivity = GetTickCount64();
     const TRect Zone(FHoverPoint.X - NavDragHoverSize / 2, FHoverPoint.Y - NavDragHoverSize / 2,
                      FHoverPoint.X + NavDragHoverSize, FHoverPoint.Y + NavDragHoverSize);
     if (Zone.Contains(Client)) {
-        if (Clock::now() - FLastHoverActivity <= std::chrono::milliseconds(GetMouseHoverTime())) return;
+        if (GetTickCount64() - FLastHoverActivity <= GetMouseHoverTime()) return;
         // The cursor rested on the node: open it, showing no user interface meanwhile.
         ++FHover;
         TTreeNode* Node = GetNodeAt(FHoverPoint.X, FHoverPoint.Y);
@@ -138,5 +138,5 @@ void TNavCustomShellTree::DragHover(TPoint Client) {
         --FHover;
     }
     FHoverPoint = Client;
-    FLastHoverActivity = Clock::now();
+    FLastHoverActivity = GetTickCount64();
 }

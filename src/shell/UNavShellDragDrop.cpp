@@ -1,6 +1,7 @@
 #include "shell/UNavShellDragDrop.h"
 
 #include "platform/shellns/ShIdListArray.h"
+#include "rtl/Clock.h"
 #include "shell/UNavHourGlass.h"
 #include "shell/UNavShConsts.h"
 #include "shell/UNavShellUtils.h"
@@ -106,10 +107,10 @@ bool ScrollOneStep(QScrollBar* Bar, bool Forward) {
 }
 } // namespace UNavShellDragDropImpl
 
-bool NavDragAutoScroll(TWinControl* Control, TPoint Client, std::chrono::steady_clock::time_point& LastStep) {
+bool NavDragAutoScroll(TWinControl* Control, TPoint Client, uint64_t& LastStep) {
     using namespace UNavShellDragDropImpl;
-    const auto Now = std::chrono::steady_clock::now();
-    if (Now - LastStep < std::chrono::milliseconds(NavDragScrollInterval)) return false;
+    const uint64_t Now = GetTickCount64();
+    if (Now - LastStep < NavDragScrollInterval) return false;
     LastStep = Now;
     QWidget* Host = Control->Widget();
     auto* Area = qobject_cast<QAbstractScrollArea*>(Host);

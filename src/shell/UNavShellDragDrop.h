@@ -7,7 +7,7 @@
 #include "platform/shellns/ShContextMenu.h"
 #include "ui/DragDrop.h"
 
-#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -73,4 +73,4 @@ private:
 // During a drag over Control at the client point: at most one scroll step every 100 ms
 // towards an edge the point is near (26 pixels left and right, 20 top and bottom). True when
 // the view moved.
-bool NavDragAutoScroll(TWinControl* Control, TPoint Client, std::chrono::steady_clock::time_point& LastStep);
+bool NavDragAutoScroll(TWinControl* Control, TPoint Client, uint64_t& LastStep);

@@ -6,6 +6,8 @@
 
 #include "platform/shellns/ShIdListArray.h"
 #include "platform/win/Input.h"
+#include "platform/win/ManualTime.h"
+#include "shell/UNavShConsts.h"
 #include "shell/UNavShellDragDrop.h"
 #include "ui/Forms.h"
 
@@ -22,7 +24,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace UNavShellDragDropTestImpl {
@@ -165,6 +166,7 @@ TEST_F(ShellDragDropFixture, TreeDropsIntoNodesButNotTheRootAndOpensARestingNode
     const TPoint OnSub = Tree->ClientToScreen(Centre(Sub->DisplayRect(true)));
     const DWORD All = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
 
+    TManualTime Time;
     TDragData Data = OutsideFile("z.png");
     DWORD Effect = All;
     Tree->OleDragEnter(Data, MK_LBUTTON, OnRoot, Effect);
@@ -178,7 +180,10 @@ TEST_F(ShellDragDropFixture, TreeDropsIntoNodesButNotTheRootAndOpensARestingNode
     Effect = All;
     Tree->OleDragOver(MK_LBUTTON | MK_CONTROL, OnSub, Effect);
     EXPECT_EQ(Sub->Count(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(GetMouseHoverTime() + 100));
+    Time.Advance(GetMouseHoverTime() / 2);
+    Tree->OleDragOver(MK_LBUTTON | MK_CONTROL, OnSub, Effect);
+    EXPECT_EQ(Sub->Count(), 0) << "rested for less than the hover time";
+    Time.Advance(GetMouseHoverTime() + 1);
     Tree->OleDragOver(MK_LBUTTON | MK_CONTROL, OnSub, Effect);
     EXPECT_EQ(Sub->Count(), 1);
 
@@ -229,12 +234,17 @@ TEST_F(ShellDragDropFixture, DragNearAnEdgeScrollsOneStepAtATime) {
     TDragData Data = OutsideFile("v.png");
     DWORD Effect = DROPEFFECT_COPY;
     const TPoint NearBottom = List->ClientToScreen({150, List->ClientHeight() - 5});
+    TManualTime Time;
     List->OleDragEnter(Data, MK_LBUTTON, NearBottom, Effect);
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    Time.Advance(NavDragScrollInterval);
     List->OleDragOver(MK_LBUTTON, NearBottom, Effect);
     const int Once = Bar->value();
     EXPECT_GT(Once, 0);
-    List->OleDragOver(MK_LBUTTON, NearBottom, Effect); // within 100 ms: no second step
+    Time.Advance(NavDragScrollInterval - 1);
+    List->OleDragOver(MK_LBUTTON, NearBottom, Effect); // within the interval: no second step
     EXPECT_EQ(Bar->value(), Once);
+    Time.Advance(1);
+    List->OleDragOver(MK_LBUTTON, NearBottom, Effect);
+    EXPECT_GT(Bar->value(), Once);
     List->OleDragLeave();
 }
