@@ -68,7 +68,8 @@ TEST_F(TMediaPlayFixture, AVideoPlaysInsideTheMultimediaPage) {
 TEST_F(TMediaPlayFixture, WithoutASoundDeviceThePositionBarMovesAndTheUserIsToldOnce) {
     TManualTime Time;
     Form->MediaAudioOptions = {{"ao", "pcm"}, {"ao-pcm-file", Path("none/out.wav")}};
-    WriteWav(Path("tone.wav"), 1.0);
+    // Long enough that even a starved test sees it playing; the run skips to its last second.
+    WriteWav(Path("tone.wav"), 20.0);
     for (int Run = 0; Run < 2; ++Run) {
         SCOPED_TRACE(Run);
         Form->TrackBar2->SetPosition(0); // where the clip before left it
@@ -83,6 +84,7 @@ TEST_F(TMediaPlayFixture, WithoutASoundDeviceThePositionBarMovesAndTheUserIsTold
             return Form->TrackBar2->Position() > 0;
         }));
         EXPECT_LT(Form->TrackBar2->Position(), 10000);
+        Player.SetCurrentTrackingPosition(9500);
         const qint64 Moved = Wall.elapsed();
         ASSERT_TRUE(PumpMediaUntil([&] { return Player.State() == TltmmPlayCtrl::StateStopped; }));
         EXPECT_GE(Wall.elapsed() - Moved, 300) << "the clip took its own time";
