@@ -900,6 +900,8 @@ protected:
     void ReloadCurrentPage();
     // Empties the control before a load.
     void ResetToEmpty();
+    // The end of every load: a failed one leaves no page; tells that a picture was loaded.
+    int32_t EndLoad(int32_t Code);
     void DestroyPageList();
     void EraseClientArea();
     void RepaintIfAuto();

@@ -222,16 +222,8 @@ int32_t TPixImage::Load(const std::string& FileName, int32_t BitsPerPixel, int32
         throw;
     }
     PutBack();
-    if (Code != PIX_SUCCESS) {
-        StopAnimation();
-        DestroyPageList();
-        if (!FTransparent && FBackErase) EraseClientArea();
-    }
-    BitmapChanged();
-    MarkFieldModified();
-    FLastError = Code;
-    NotifyChange(pcLoaded);
-    return Code;
+    if (Code != PIX_SUCCESS) StopAnimation();
+    return EndLoad(Code);
 }
 
 int32_t TPixImage::TakeLoadedPage(const std::string& FileName, int32_t Code, const FILEINFO& Info,
@@ -250,6 +242,10 @@ int32_t TPixImage::TakeLoadedPage(const std::string& FileName, int32_t Code, con
         Pix_FreeBitmap(&Page);
     }
     ResetRecord(Page);
+    return EndLoad(Code);
+}
+
+int32_t TPixImage::EndLoad(int32_t Code) {
     if (Code != PIX_SUCCESS) {
         DestroyPageList();
         if (!FTransparent && FBackErase) EraseClientArea();
