@@ -223,7 +223,9 @@ void TltmmPlayCtrl::SaveFrame(const std::string& FileName, int32_t) {
 }
 
 void TltmmPlayCtrl::ReportPosition() {
-    if (FSeeking) return;
+    // Until the new file has loaded the player still tells where the file before stood (at its
+    // end, after a run to the end): no position of this file.
+    if (FSeeking || !FLoaded) return;
     double Percent = 0;
     if (mpv_get_property(FMpv, "percent-pos", MPV_FORMAT_DOUBLE, &Percent) != 0) return;
     const int32_t Position = std::clamp(static_cast<int32_t>(std::lround(Percent * 100)), 0, 10000);
