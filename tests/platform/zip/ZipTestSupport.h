@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -85,7 +86,20 @@ inline void PatchDeclaredSize(const fs::path& Archive, const std::string& Name, 
 
 // Runs an outside program with Args in the UTF-8 C locale and returns its standard output;
 // Status gets its exit status.
+// Everything the child needs is made before the fork: a child of a process with threads may
+// not allocate (another thread may have held the allocator's lock at the fork).
 inline std::string RunTool(std::vector<std::string> Args, int* Status = nullptr) {
+    std::vector<char*> Argv;
+    for (std::string& A : Args)
+        Argv.push_back(A.data());
+    Argv.push_back(nullptr);
+    std::vector<std::string> Environment = {"LC_ALL=C.UTF-8"};
+    for (char** E = environ; *E; ++E)
+        if (std::string_view(*E).substr(0, 7) != "LC_ALL=") Environment.emplace_back(*E);
+    std::vector<char*> Envp;
+    for (std::string& E : Environment)
+        Envp.push_back(E.data());
+    Envp.push_back(nullptr);
     int Pipe[2];
     if (::pipe(Pipe) != 0) return {};
     const pid_t Child = ::fork();
@@ -93,12 +107,7 @@ inline std::string RunTool(std::vector<std::string> Args, int* Status = nullptr)
         ::dup2(Pipe[1], STDOUT_FILENO);
         ::close(Pipe[0]);
         ::close(Pipe[1]);
-        ::setenv("LC_ALL", "C.UTF-8", 1);
-        std::vector<char*> Argv;
-        for (std::string& A : Args)
-            Argv.push_back(A.data());
-        Argv.push_back(nullptr);
-        ::execvp(Argv[0], Argv.data());
+        ::execvpe(Argv[0], Argv.data(), Envp.data());
         ::_exit(127);
     }
     ::close(Pipe[1]);
