@@ -1,10 +1,9 @@
 #include "ImagingTestSupport.h"
 
 #include "platform/pix/PixFile.h"
+#include "../support/PixPages.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 namespace {
 
@@ -17,23 +16,6 @@ std::string WriteBigJpeg(const TTempFolder& T) {
     return File;
 }
 
-TBitmapHandleRecord LoadPlain(const std::string& File) {
-    TBitmapHandleRecord B;
-    EXPECT_EQ(Pix_LoadFile(File, &B, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGRORGRAY,
-                           LOADFILE_ALLOCATE | LOADFILE_STORE, nullptr, nullptr, nullptr, nullptr),
-              PIX_SUCCESS);
-    return B;
-}
-
-bool SamePixels(const TBitmapHandleRecord& A, const TBitmapHandleRecord& B) {
-    if (A.Width != B.Width || A.Height != B.Height || A.BytesPerLine != B.BytesPerLine) return false;
-    for (int32_t Y = 0; Y < A.Height; ++Y)
-        if (std::memcmp(PixBitmapReadRow(A, Y), PixBitmapReadRow(B, Y),
-                        static_cast<size_t>(A.BytesPerLine)) != 0)
-            return false;
-    return true;
-}
-
 } // namespace
 
 // A big JPEG opened into a small control is shown at once and ends up as the whole picture;
@@ -42,7 +24,7 @@ bool SamePixels(const TBitmapHandleRecord& A, const TBitmapHandleRecord& B) {
 TEST(PixMainLoadBehind, CommandsRightAfterTheLoadActOnTheWholePicture) {
     TTempFolder T;
     const std::string File = WriteBigJpeg(T);
-    TBitmapHandleRecord Plain = LoadPlain(File);
+    TBitmapHandleRecord Plain = LoadWhole(File);
     const struct {
         const char* What;
         std::function<TBitmapHandleRecord(TPixImage&)> Result;
@@ -52,7 +34,7 @@ TEST(PixMainLoadBehind, CommandsRightAfterTheLoadActOnTheWholePicture) {
          [&](TPixImage& I) {
              const std::string Out = T.Path("saved.bmp");
              EXPECT_EQ(I.Save(Out, FILE_BMP, 24, 0, 0), PIX_SUCCESS);
-             return LoadPlain(Out);
+             return LoadWhole(Out);
          }},
         {"flipped twice",
          [](TPixImage& I) {
@@ -83,7 +65,7 @@ TEST(PixMainLoadBehind, TheWholePictureIsPaintedOnceDecoded) {
     const std::string File = WriteBigJpeg(T);
     TImageOnForm Behind(300, 200), Plain(300, 200);
     ASSERT_EQ(Behind.Image->Load(File, 0, 1, 1), PIX_SUCCESS);
-    Assign(*Plain.Image, LoadPlain(File));
+    Assign(*Plain.Image, LoadWhole(File));
     Behind.Image->SetPaintSizeMode(smNormal);
     Plain.Image->SetPaintSizeMode(smNormal);
     PixAwaitPixels(*Behind.Image->Bitmap());

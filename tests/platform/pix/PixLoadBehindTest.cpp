@@ -1,6 +1,7 @@
 #include "PixTestSupport.h"
 
 #include "platform/pix/PixFile.h"
+#include "../../support/PixPages.h"
 #include "platform/pix/PixLoadBehind.h"
 #include "platform/pix/PixPaint.h"
 #include "platform/win/Gdi.h"
@@ -22,23 +23,6 @@ std::string WriteJpeg(const TPixTempDir& Dir, int32_t Width, int32_t Height) {
     EXPECT_EQ(Pix_SaveBitmap(File, &B, FILE_JPEG, 24, 10, nullptr), PIX_SUCCESS);
     Pix_FreeBitmap(&B);
     return File;
-}
-
-TBitmapHandleRecord LoadWhole(const std::string& File) {
-    TBitmapHandleRecord B;
-    EXPECT_EQ(Pix_LoadFile(File, &B, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGRORGRAY,
-                           LOADFILE_ALLOCATE | LOADFILE_STORE, nullptr, nullptr, nullptr, nullptr),
-              PIX_SUCCESS);
-    return B;
-}
-
-bool SamePixels(const TBitmapHandleRecord& A, const TBitmapHandleRecord& B) {
-    if (A.Width != B.Width || A.Height != B.Height || A.BytesPerLine != B.BytesPerLine) return false;
-    for (int32_t Y = 0; Y < A.Height; ++Y)
-        if (std::memcmp(PixBitmapReadRow(A, Y), PixBitmapReadRow(B, Y),
-                        static_cast<size_t>(A.BytesPerLine)) != 0)
-            return false;
-    return true;
 }
 
 TBitmapHandleRecord Filled(int32_t Width, int32_t Height, uint8_t B, uint8_t G, uint8_t R) {
