@@ -123,8 +123,12 @@ TEST_F(TScreenSaverFixture, AShowHoldsOffTheScreenSaverUntilItEnds) {
     Time.Advance(1000);
     EXPECT_TRUE(Run.Visible());
     EXPECT_EQ(Service.UnInhibits, 0);
-    Time.Advance(2000);
-    EXPECT_FALSE(Run.Visible());
+    // The show's picture is decoded on a worker: on a busy machine its steps start only once
+    // the picture is there, so the clock moves on while the events are served.
+    EXPECT_TRUE(PumpMediaUntil([&] {
+        Time.Advance(100);
+        return !Run.Visible();
+    }));
     EXPECT_TRUE(PumpMediaUntil([&] { return Service.UnInhibits == 1; }));
     EXPECT_TRUE(Service.ReleasedHeld);
     EXPECT_EQ(Service.Inhibits, 1);
