@@ -499,6 +499,9 @@ public:
     double UrlLoadStart = 0;
     bool UrlLabelTiming = false;
     void UndoImageEdit1Click(TObject* Sender);
+    // The name the undo steps of FileName take theirs from: its own, or with ".bmp" added when
+    // the engine does not write its kind (the steps are then bitmaps).
+    std::string UndoBaseNameOf(const std::string& FileName) const;
     std::string UndoBaseName;
     // Set when an undo step of the picture shown could not be written: no more steps are kept
     // for it. The user is told the first time only (UndoOffTold).

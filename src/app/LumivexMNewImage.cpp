@@ -39,7 +39,7 @@ bool TLumivex1::ShowNewImage(TPixImage* Source, const std::string& FileName) {
     // The new picture is the first step of its own undo series, so undo never brings back the
     // picture it replaced.
     IsAnimated = false;
-    UndoBaseName = ExtractFileName(FileName);
+    UndoBaseName = UndoBaseNameOf(FileName);
     UndoCount = 0;
     SaveOpenedImage({});
     ShowPictureSize();

@@ -45,13 +45,6 @@ bool IsDesktopDocument(const std::string& Ext) {
     return false;
 }
 
-// Drawings, which MagickCore may take long to render.
-bool IsDrawing(const std::string& Ext) {
-    for (const char* Known : {".WMF", ".EMF", ".WPG", ".PCT"})
-        if (Ext == Known) return true;
-    return false;
-}
-
 }  // namespace
 
 void TLumivex1::OpenFile(const std::string& Path) {
@@ -185,7 +178,7 @@ void TLumivex1::OpenImage1(const std::string& Path) {
         }
         // The undo series starts only once the picture is loaded, so a failed load leaves it.
         IsAnimated = Animated;
-        UndoBaseName = ExtractFileName(Path);
+        UndoBaseName = UndoBaseNameOf(Path);
         UndoCount = 0;
         ZoomPercent = 100;
         Image1->SetPaintZoomFactor(ZoomPercent);

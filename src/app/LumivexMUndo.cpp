@@ -4,6 +4,7 @@
 // and undo is off for it.
 #include "app/LumivexM.h"
 
+#include "imaging/PixDlgSaveFormats.h"
 #include "imaging/PixMain.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Format.h"
@@ -56,14 +57,23 @@ void TLumivex1::KeepCommittedPicture() {
 
 bool TLumivex1::WriteUndoStep(const std::string& Step) { return WritePicture(Step, UndoBaseName); }
 
+std::string TLumivex1::UndoBaseNameOf(const std::string& FileName) const {
+    const std::string Name = ExtractFileName(FileName);
+    std::string Ext = UpperCase(ExtractFileExt(Name));
+    if (!Ext.empty()) Ext.erase(0, 1);
+    return PixSaveFormatOf(SetFileType(Ext)) ? Name : Name + ".bmp";
+}
+
 void TLumivex1::SaveOpenedImage(const std::string& OpenedFile) {
     // The picture as just opened is the file it came from, in the format of its extension: a copy
     // of that file loads as the picture does, costs no encoding on the way to the first view and
-    // keeps the original's quality for the last undo.
+    // keeps the original's quality for the last undo. A file of a kind the engine does not write
+    // (a drawing, which may take long to render again) is kept as the picture itself.
     UndoOff = false;
     KeepCommittedPicture();
     const std::string Step = NextUndoStep();
-    if (!Step.empty()) KeepUndoStep(Step, OpenedFile);
+    const bool Copy = !OpenedFile.empty() && ExtractFileName(OpenedFile) == UndoBaseName;
+    if (!Step.empty()) KeepUndoStep(Step, Copy ? OpenedFile : std::string());
 }
 
 void TLumivex1::KeepUndoStep(const std::string& Step, const std::string& OpenedFile) {

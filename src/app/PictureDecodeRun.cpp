@@ -39,6 +39,12 @@ void TPictureDecodeRun::Execute() {
     });
 }
 
+bool IsDrawing(const std::string& Ext) {
+    for (const char* Known : {".WMF", ".EMF", ".WPG", ".PCT"})
+        if (Ext == Known) return true;
+    return false;
+}
+
 TDecodedPicture DecodeWithProgress(const std::string& File) {
     auto Dialog = std::make_unique<TForm>(nullptr);
     Dialog->SetName("DecodeProgress");

@@ -43,6 +43,9 @@ private:
     TDecodedPicture FResult;
 };
 
+// Drawings, which MagickCore may take long to render: Ext is an upper-cased extension with its dot.
+bool IsDrawing(const std::string& Ext);
+
 // Decodes File on a TPictureDecodeRun behind a modal dialog with Cancel, under the busy cursor;
 // returns once the worker has ended. A decode cancelled (or whose dialog was closed) ends as
 // PIX_ERROR_USER_ABORT with no page, whatever the worker had made by then.

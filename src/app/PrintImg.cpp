@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/LumivexM.h"
 #include "app/LumivexMParts.h"
+#include "app/PictureDecodeRun.h"
 #include "app/PrintImgPage.h"
 #include "app/PrintJobThread.h"
 #include "imaging/PixMain.h"
@@ -214,8 +215,12 @@ void TPrintImg1::OpenImage1(const std::string& Path) {
     // The preview keeps nothing of an earlier picture, so that what OK prints is always this one.
     const bool Errors = Image1->EnableMethodErrors();
     Image1->SetEnableMethodErrors(false);
-    int32_t Code = Image1->GetFileInfo(Path, 1);
-    if (Code == 1) {
+    int32_t Code = 0;
+    if (IsDrawing(Ext)) {
+        // A drawing renders on a worker, behind a dialog with Cancel.
+        TDecodedPicture Decoded = DecodeWithProgress(Path);
+        Code = Image1->TakeLoadedPage(Path, Decoded.Code, Decoded.Info, Decoded.Page);
+    } else if ((Code = Image1->GetFileInfo(Path, 1)) == 1) {
         const bool AllPages = (Ext == ".ANI" || Ext == ".FLC");
         Code = AllPages ? Image1->Load(Path, 0, 0, -1) : Image1->Load(Path, 0, 1, 1);
     }

@@ -2,6 +2,7 @@
 // cancelled decode leaves the picture before it, and one that runs past the time limit is
 // reported by name as too slow.
 #include "AppTestSupport.h"
+#include "DecodeDialog.h"
 #include "MainFormSupport.h"
 
 #include "../support/SlowDrawing.h"
@@ -58,13 +59,6 @@ struct TDrawingFixture : ::testing::Test, TMainFormFixture {
     std::vector<TMessageBoxRequest> Boxes;
 };
 
-// The decode's dialog while it is up (null when none is).
-TForm* DecodeDialog() {
-    for (int I = 0; I < Screen->FormCount(); ++I)
-        if (auto* F = dynamic_cast<TForm*>(Screen->Forms(I)); F && F->Name() == "DecodeProgress") return F;
-    return nullptr;
-}
-
 TEST_F(TDrawingFixture, ADrawingOpensThroughTheWorkerAndADamagedOneIsReportedByName) {
     WriteBytes(Path("small.wmf"), SlowMetafile(40, 2));
     Form->OpenFile(Path("small.wmf"));
@@ -73,7 +67,7 @@ TEST_F(TDrawingFixture, ADrawingOpensThroughTheWorkerAndADamagedOneIsReportedByN
     EXPECT_EQ(Form->Image1->FileName(), Path("small.wmf"));
     EXPECT_EQ(Form->Image1->FileInfoFormat(), FILE_WMF);
     EXPECT_EQ(Form->LastFile, Path("small.wmf"));
-    EXPECT_EQ(Form->UndoBaseName, "small.wmf");
+    EXPECT_EQ(Form->UndoBaseName, "small.wmf.bmp");
 
     std::string Damaged = SlowMetafile(40, 2);
     Damaged.resize(Damaged.size() / 2);
@@ -84,6 +78,27 @@ TEST_F(TDrawingFixture, ADrawingOpensThroughTheWorkerAndADamagedOneIsReportedByN
     EXPECT_NE(Boxes[0].Text.find(Path("cut.wmf")), std::string::npos) << Boxes[0].Text;
     EXPECT_FALSE(Form->Image1->Visible());
     EXPECT_EQ(Form->LastFile, Path("small.wmf"));
+}
+
+// The engine does not write drawings: the undo steps of one are bitmaps, from the first on, so an
+// edit keeps undo on and undoing back to the drawing as opened renders nothing again.
+TEST_F(TDrawingFixture, ADrawingsUndoStepsAreBitmapsFromTheFirstOn) {
+    WriteBytes(Path("small.wmf"), SlowMetafile(40, 2));
+    Form->OpenFile(Path("small.wmf"));
+    const int Width = ShownWidth();
+    ASSERT_GT(Width, 0);
+    ASSERT_EQ(Form->UndoCount, 1);
+    EXPECT_EQ(ReadBytes(Path("Temp/small.wmf@1.bmp")).substr(0, 2), "BM");
+
+    Form->Image1->Load(Before, 0, 1, 1);
+    Form->SaveEditedImage();
+    EXPECT_EQ(Form->UndoCount, 2);
+    EXPECT_EQ(ReadBytes(Path("Temp/small.wmf@2.bmp")).substr(0, 2), "BM");
+    Form->UndoImageEdit1Click(nullptr);
+    EXPECT_EQ(Form->UndoCount, 1);
+    EXPECT_EQ(ShownWidth(), Width);
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_FALSE(Form->UndoOff);
 }
 
 TEST_F(TDrawingFixture, CancelEndsTheWaitAndLeavesThePictureBeforeWithoutAWord) {

@@ -3,8 +3,11 @@
 // printed on the print thread while the window answers, and closing the window meanwhile; a
 // picture that cannot be loaded; no printer installed; a printer that fails.
 #include "AppTestSupport.h"
+#include "DecodeDialog.h"
 #include "MainFormSupport.h"
 #include "PrintSupport.h"
+
+#include "../support/SlowDrawing.h"
 
 #include "app/Globals.h"
 #include "app/LumivexMParts.h"
@@ -33,6 +36,7 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -370,6 +374,40 @@ TEST(PrintImg, APictureThatFailsToLoadDisablesOK) {
     T.ShowPicture(80, 60);
     EXPECT_TRUE(T.D().OKBtn1->Enabled());
     EXPECT_TRUE(T.D().PictureState->Caption().empty());
+}
+
+// A drawing renders behind the decode's dialog: a small one is then the picture to print, and one
+// the user cancels leaves nothing to print, saying so.
+TEST(PrintImg, ADrawingRendersBehindADialogWithCancel) {
+    TPrintImgFixture T;
+    const std::string Small = T.Path("small.wmf"), Slow = T.Path("slow.wmf");
+    WriteBytes(Small, SlowMetafile(40, 2));
+    WriteBytes(Slow, SlowMetafile());
+    bool Shown = false;
+    QTimer::singleShot(0, [&] { Shown = DecodeDialog() != nullptr; });
+    Globals().CurrentPicture = Small;
+    T.D().Hide();
+    T.D().Show();
+    EXPECT_TRUE(Shown);
+    EXPECT_TRUE(T.D().PictureLoaded);
+    EXPECT_TRUE(T.D().OKBtn1->Enabled());
+
+    const TManualTime Time;  // the clock stands still: only Cancel can end the drawing
+    bool Clicked = false;
+    QTimer::singleShot(0, [&] {
+        if (TForm* Dialog = DecodeDialog()) {
+            static_cast<TButton*>(Dialog->FindComponent("CancelBtn"))->Click();
+            Clicked = true;
+        }
+    });
+    Globals().CurrentPicture = Slow;
+    T.D().Hide();
+    T.D().Show();
+    EXPECT_TRUE(Clicked);
+    EXPECT_EQ(DecodeDialog(), nullptr);
+    EXPECT_FALSE(T.D().PictureLoaded);
+    EXPECT_FALSE(T.D().OKBtn1->Enabled());
+    EXPECT_NE(T.D().PictureState->Caption().find("slow.wmf"), std::string::npos) << T.D().PictureState->Caption();
 }
 
 // A printer that cannot print (here a PDF file in a folder that does not exist): the job is

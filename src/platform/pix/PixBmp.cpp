@@ -38,8 +38,8 @@ void BmpLayout(const TDibImage& D, PixCodec::TPageLayout& L) {
             L.Palette[I] = {static_cast<uint8_t>(C), static_cast<uint8_t>(C >> 8), static_cast<uint8_t>(C >> 16), 0};
         }
     }
-    L.XResolution = static_cast<int32_t>(D.XPelsPerMeter * 0.0254 + 0.5);
-    L.YResolution = static_cast<int32_t>(D.YPelsPerMeter * 0.0254 + 0.5);
+    L.XResolution = PixCodec::DotsPerInch(D.XPelsPerMeter, 0.0254);
+    L.YResolution = PixCodec::DotsPerInch(D.YPelsPerMeter, 0.0254);
     L.Compression = D.Compression == BmpCompressionRLE8 || D.Compression == BmpCompressionRLE4 ? "RLE"
                     : D.Compression == BmpCompressionBitfields ? "Bitfields" : "Uncompressed";
 }

@@ -28,6 +28,13 @@ struct TPageLayout {
     const char* Compression = "";
 };
 
+// A resolution a file gives, PerUnit dots per its unit, as whole dots per inch (InchesPerUnit is
+// the unit's size); a value no int32_t holds (a damaged file) or not a number is 0, unknown.
+inline int32_t DotsPerInch(double PerUnit, double InchesPerUnit) {
+    const double Dpi = PerUnit * InchesPerUnit + 0.5;
+    return Dpi > -2147483648.0 && Dpi < 2147483647.0 ? static_cast<int32_t>(Dpi) : 0;
+}
+
 // Whole-file facts.
 struct TFileFacts {
     int32_t Format = 0;

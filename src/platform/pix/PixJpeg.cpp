@@ -82,8 +82,8 @@ void Resolution(const jpeg_decompress_struct& Info, PixCodec::TPageLayout& L) {
         L.XResolution = Info.X_density;
         L.YResolution = Info.Y_density;
     } else if (Info.density_unit == 2) {
-        L.XResolution = static_cast<int32_t>(Info.X_density * 2.54 + 0.5);
-        L.YResolution = static_cast<int32_t>(Info.Y_density * 2.54 + 0.5);
+        L.XResolution = PixCodec::DotsPerInch(Info.X_density, 2.54);
+        L.YResolution = PixCodec::DotsPerInch(Info.Y_density, 2.54);
     }
 }
 

@@ -245,11 +245,11 @@ void Layout(const TAllowed& A, const Image* Img, PixCodec::TPageLayout& L) {
     L.BitsPerPixel = Img->matte ? 32 : 24;
     L.FileBitsPerPixel = FileDepth(A, Img);
     if (Img->units == PixelsPerInchResolution) {
-        L.XResolution = static_cast<int32_t>(Img->x_resolution + 0.5);
-        L.YResolution = static_cast<int32_t>(Img->y_resolution + 0.5);
+        L.XResolution = PixCodec::DotsPerInch(Img->x_resolution, 1.0);
+        L.YResolution = PixCodec::DotsPerInch(Img->y_resolution, 1.0);
     } else if (Img->units == PixelsPerCentimeterResolution) {
-        L.XResolution = static_cast<int32_t>(Img->x_resolution * 2.54 + 0.5);
-        L.YResolution = static_cast<int32_t>(Img->y_resolution * 2.54 + 0.5);
+        L.XResolution = PixCodec::DotsPerInch(Img->x_resolution, 2.54);
+        L.YResolution = PixCodec::DotsPerInch(Img->y_resolution, 2.54);
     }
     L.Compression = "";
 }

@@ -116,8 +116,8 @@ void ReadResolution(png_structp Png, png_infop Info, PixCodec::TPageLayout& L) {
     png_uint_32 X, Y;
     int Unit;
     if (png_get_pHYs(Png, Info, &X, &Y, &Unit) && Unit == PNG_RESOLUTION_METER) {
-        L.XResolution = static_cast<int32_t>(X * 0.0254 + 0.5);
-        L.YResolution = static_cast<int32_t>(Y * 0.0254 + 0.5);
+        L.XResolution = PixCodec::DotsPerInch(X, 0.0254);
+        L.YResolution = PixCodec::DotsPerInch(Y, 0.0254);
     }
 }
 

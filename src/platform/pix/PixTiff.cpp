@@ -114,9 +114,9 @@ TPlan Describe(TIFF* T, PixCodec::TPageLayout& L) {
     TIFFGetFieldDefaulted(T, TIFFTAG_COMPRESSION, &Comp);
     TIFFGetFieldDefaulted(T, TIFFTAG_RESOLUTIONUNIT, &ResUnit);
     if (TIFFGetField(T, TIFFTAG_XRESOLUTION, &XRes) && TIFFGetField(T, TIFFTAG_YRESOLUTION, &YRes)) {
-        const float K = ResUnit == RESUNIT_CENTIMETER ? 2.54f : 1.0f;
-        L.XResolution = static_cast<int32_t>(XRes * K + 0.5f);
-        L.YResolution = static_cast<int32_t>(YRes * K + 0.5f);
+        const double K = ResUnit == RESUNIT_CENTIMETER ? 2.54 : 1.0;
+        L.XResolution = PixCodec::DotsPerInch(XRes, K);
+        L.YResolution = PixCodec::DotsPerInch(YRes, K);
     }
     L.Width = static_cast<int32_t>(std::min<uint32_t>(W, INT32_MAX));
     L.Height = static_cast<int32_t>(std::min<uint32_t>(H, INT32_MAX));
