@@ -82,7 +82,7 @@ TEST(DcStreams, CardinalElementsGoldenAndRoundTrip) {
     };
     for (const auto& [Value, Encoded] : Cases) {
         SCOPED_TRACE(Value);
-        EXPECT_EQ(Written([&](TDcBinaryWriter& W) { W.WriteCardinal(Value); }), Encoded);
+        EXPECT_EQ(Written([V = Value](TDcBinaryWriter& W) { W.WriteCardinal(V); }), Encoded);
         TMemoryStream S;
         Fill(S, Encoded);
         TDcBinaryReader R(S, 4096);
