@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with the sanitizers and runs every test: the unit
-# tests, the install test and each fuzz target over its seeds. The clang fuzz build and the
-# benchmarks (release preset) are built by hand: with them the run would not keep within 40
-# processor-minutes.
+# tests, the install test and each fuzz target over its seeds. It also compiles the two other
+# builds the README names, the release build with the benchmarks and the libFuzzer build, so
+# that a change that breaks either is seen here; those two are compiled without optimisation,
+# in folders of their own (build/check-release, build/check-fuzz), and not run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -15,6 +16,13 @@ export CCACHE_DISABLE=1
 # linker do an eighth less work. Builds by hand keep line numbers (-g1 in the preset).
 cmake --preset test -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" >/dev/null
 cmake --build --preset test -j "$JOBS"
+# The release build (program and benchmarks) and the fuzz targets, each with its preset's
+# settings but without optimisation or debug information: that they compile and link is what
+# is checked, at a third of the processor time.
+cmake --preset release -B build/check-release -DCMAKE_CXX_FLAGS_RELEASE="-O0 -DNDEBUG" >/dev/null
+cmake --build build/check-release -j "$JOBS"
+cmake --preset fuzz -B build/check-fuzz -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" >/dev/null
+cmake --build build/check-fuzz --target fuzz_targets -j "$JOBS"
 # Each test program runs its tests shuffled, in the order of one seed (1 to 99999), printed so
 # that a failing order can be run again: LUMIVEX_TEST_SEED=<seed> ./scripts/test.sh, or one program
 # with GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=<seed>.
