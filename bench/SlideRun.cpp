@@ -2,7 +2,10 @@
 //
 //   - From a tick to the painted next picture: 12-megapixel JPEGs (4000 x 3000, photo-like,
 //     default quality) shown fitted, no effect: the runner's timer tick (on the hand-driven clock)
-//     loads the next picture and the window's paint that follows draws it. Against
+//     shows the next picture and the window's paint that follows draws it. The runner decodes the
+//     next picture ahead, on its worker, while one shows; between two ticks here the vipsthumbnail
+//     run stands for the picture's seconds, and the time runs from the tick until whatever is
+//     left of that decode has ended and the picture is painted. Against
 //     `vipsthumbnail --size 1920x1080` making the fitted picture of the same file (one process,
 //     one worker thread, vips' own uncompressed output). Goal: at most 1.5 x.
 //   - One step of a paint effect (13001, the one a new show starts with) over the fitted picture,
@@ -23,9 +26,11 @@
 #include "platform/win/ManualTime.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSurface.h"
+#include "rtl/Threads.h"
 #include "ui/CommonDialogs.h"
 #include "ui/MessageDialogs.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -87,6 +92,13 @@ struct TRunner {
         const double Ms = BenchSupport::TimeMs([&] {
             // The first picture comes one second after the window opened.
             Time.Advance(Ticks++ == 0 ? 1000 : static_cast<uint64_t>(Seconds) * 1000);
+            UpdateWindow(Run->Image1->Handle());
+            // A picture still being decoded on the runner's worker shows when the worker hands
+            // it over: its decode ends either way, so the wait ends.
+            while (Run->WaitingForPicture) {
+                CheckSynchronize(20);
+                QCoreApplication::processEvents();
+            }
             UpdateWindow(Run->Image1->Handle());
         });
         if (Paints == Before || !Run->Image1->ImageAllocated()) throw std::runtime_error("no picture was painted");
