@@ -1,7 +1,11 @@
 // The wildcard file finder against find(1): a case-insensitive "*.jpg" search over a tree of
-// 200 000 files in 20 000 folders, made once in a temporary folder. The goal is at most 1.3
-// times the time of `find <root> -iname '*.jpg'`.
+// 200 000 files in 20 000 folders (1 000 files in 100 folders in the quick mode), made once in a
+// temporary folder, against `find <root> -iname '*.jpg'` with its output read through a pipe.
+// Both must find the same files. The two sides run in turn after a warm-up of each, 9 times (once
+// in the quick mode); min / median / max of both and the ratio of the medians are printed (goal:
+// at most 1.3 x).
 #include "BenchSupport.h"
+#include "PhotoFolder.h"
 #include "shell/DcFileFinder.h"
 
 #include <benchmark/benchmark.h>
@@ -12,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,6 +25,8 @@ namespace fs = std::filesystem;
 constexpr int TopFolders = 20;
 const int SubFolders = BenchSupport::Size(999, 4); // per top folder: 20 + 20 * 999 = 20 000 folders
 constexpr int FilesPerFolder = 10;
+const int Repetitions = BenchSupport::Size(9, 1);
+constexpr double Goal = 1.3;
 
 const char* const Names[FilesPerFolder] = {"IMG_0001.JPG", "img_0002.jpg", "notes.txt", "clip.mp4",
                                            "a.png",        "b.jpeg",       "Photo.Jpg", "readme.md",
@@ -59,38 +66,39 @@ const fs::path& Tree() {
     return Instance.Root;
 }
 
-void BM_WildFileFinder(benchmark::State& State) {
-    const std::string Root = Tree().string();
+// The files our finder finds in Root.
+int64_t FindWithFinder(const std::string& Root) {
+    TDcWildFileFinder Finder(nullptr);
+    Finder.SetSearchFolder(Root);
+    Finder.SetRecurse(true);
+    Finder.IncludeFilters().Add("*.jpg");
     int64_t Hits = 0;
-    for (auto _ : State) {
-        TDcWildFileFinder Finder(nullptr);
-        Finder.SetSearchFolder(Root);
-        Finder.SetRecurse(true);
-        Finder.IncludeFilters().Add("*.jpg");
-        Hits = 0;
-        while (Finder.Next())
-            ++Hits;
-    }
-    State.counters["hits"] = static_cast<double>(Hits);
+    while (Finder.Next())
+        ++Hits;
+    return Hits;
 }
-BENCHMARK(BM_WildFileFinder)->Unit(benchmark::kMillisecond)->MinTime(BenchSupport::Quick() ? 1e-6 : 2.0);
 
-void BM_FindIname(benchmark::State& State) {
-    const std::string Command = "find '" + Tree().string() + "' -iname '*.jpg' | wc -l";
+void BM_WildFileFinderAgainstFind(benchmark::State& State) {
+    const std::string Root = Tree().string();
+    const std::vector<std::string> Find = {"find", Root, "-iname", "*.jpg"};
+    // find prints a dot for each file it finds: both sides must find the same number.
+    std::string Dots;
+    std::vector<std::string> CountFinds = Find;
+    CountFinds.insert(CountFinds.end(), {"-printf", "."});
+    if (!BenchSupport::RunCommand(CountFinds, &Dots)) State.SkipWithError("cannot run find");
     int64_t Hits = 0;
     for (auto _ : State) {
-        FILE* Pipe = popen(Command.c_str(), "r");
-        if (!Pipe) {
-            State.SkipWithError("cannot run find");
-            return;
-        }
-        long long N = 0;
-        if (std::fscanf(Pipe, "%lld", &N) != 1) N = -1;
-        pclose(Pipe);
-        Hits = N;
+        if (State.error_occurred()) break;
+        BenchSupport::CompareWork(
+            State, "wildcard finder", "find -iname", Goal, Repetitions, [&] { Hits = FindWithFinder(Root); },
+            [&] {
+                if (!BenchSupport::RunCommand(Find)) std::fprintf(stderr, "find failed\n");
+            },
+            [] {});
+        std::printf("files found: finder %lld, find %zu\n", static_cast<long long>(Hits), Dots.size());
+        if (Hits != static_cast<int64_t>(Dots.size())) State.SkipWithError("the finder and find found different files");
     }
-    State.counters["hits"] = static_cast<double>(Hits);
 }
-BENCHMARK(BM_FindIname)->Unit(benchmark::kMillisecond)->MinTime(BenchSupport::Quick() ? 1e-6 : 2.0);
+BENCHMARK(BM_WildFileFinderAgainstFind)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
