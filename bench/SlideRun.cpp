@@ -3,9 +3,9 @@
 //   - From a tick to the painted next picture: 12-megapixel JPEGs (4000 x 3000, photo-like,
 //     default quality) shown fitted, no effect: the runner's timer tick (on the hand-driven clock)
 //     shows the next picture and the window's paint that follows draws it. The runner decodes the
-//     next picture ahead, on its worker, while one shows; between two ticks here the vipsthumbnail
-//     run stands for the picture's seconds, and the time runs from the tick until whatever is
-//     left of that decode has ended and the picture is painted. Against
+//     next picture ahead, on its worker, while one shows: each timed tick comes right after an
+//     untimed one, so that it waits for the whole decode of its picture, as vipsthumbnail does
+//     for the same file. Against
 //     `vipsthumbnail --size 1920x1080` making the fitted picture of the same file (one process,
 //     one worker thread, vips' own uncompressed output). Goal: at most 1.5 x.
 //   - One step of a paint effect (13001, the one a new show starts with) over the fitted picture,
@@ -128,7 +128,8 @@ void BM_TickToPaintedPictureAgainstVipsThumbnail(benchmark::State& State) {
     const bool Compare = BenchSupport::HaveProgram("vipsthumbnail");
     if (!Compare) std::printf("vipsthumbnail is not installed: the comparison is skipped\n");
     std::vector<std::string> Pictures;
-    for (int I = 0; I <= Repetitions; ++I) Pictures.push_back(Folder.Names[static_cast<size_t>(I) % Folder.Names.size()]);
+    for (int I = 0; I <= 2 * Repetitions; ++I)
+        Pictures.push_back(Folder.Names[static_cast<size_t>(I) % Folder.Names.size()]);
     for (auto _ : State) try {
         TRunner Runner(Pictures, 1000, 1);
         std::printf("the show's picture: %d x %d\n", Runner.Run->Image1->Width(), Runner.Run->Image1->Height());
@@ -136,8 +137,9 @@ void BM_TickToPaintedPictureAgainstVipsThumbnail(benchmark::State& State) {
         if (Compare) VipsFitted(Pictures[0], Folder.Out);
         std::vector<double> Tick, Vips;
         for (int I = 1; I <= Repetitions; ++I) {
+            Runner.NextPicture();  // shows picture 2I - 1 and starts decoding picture 2I
             Tick.push_back(Runner.NextPicture());
-            if (Compare) Vips.push_back(VipsFitted(Pictures[static_cast<size_t>(I)], Folder.Out));
+            if (Compare) Vips.push_back(VipsFitted(Pictures[static_cast<size_t>(2 * I)], Folder.Out));
         }
         std::printf("a %d x %d JPEG from the runner's tick to its painted picture:\n", Width, Height);
         const double TickMedian = BenchSupport::PrintTimes("Lumivex tick", Tick);
