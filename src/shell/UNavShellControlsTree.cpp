@@ -42,6 +42,13 @@ public:
 private:
     F FFn;
 };
+// Whether Node, below the base folder, shows a link or a file: shown, but never entered (a link
+// may lead back up the tree, round and round).
+bool IsNeverEntered(TTreeNode* Node, TNavShTreeData* Data) {
+    TShItem Item;
+    return Node->Parent() && ILDecodeItem(Data->RelativeIdList(), Item) &&
+           (Item.Kind == TShItemKind::Link || Item.Kind == TShItemKind::File);
+}
 } // namespace UNavShellControlsTreeImpl
 
 using UNavShellControlsTreeImpl::TFinally;
@@ -564,7 +571,8 @@ void TNavCustomShellTree::RefreshItems() {
 void TNavCustomShellTree::RefreshNode(TTreeNode* Node, TTreeNode*& Remembered, bool Deep) {
     if (!Node || (Node->HasChildren() && Node->Count() == 0)) return;
     TNavShTreeData* Data = GetShTreeData(Node);
-    IShellFolder* Folder = Data ? Data->OwnFolder() : nullptr;
+    if (!Data || UNavShellControlsTreeImpl::IsNeverEntered(Node, Data)) return;
+    IShellFolder* Folder = Data->OwnFolder();
     if (!Folder) return;
     TNavPidlList Shown;
     Shown.SetCompareFolder(Folder);

@@ -170,6 +170,8 @@ TEST_F(ShellTreeFixture, RefreshKeepsUnchangedNodesAndFollowsTheDisk) {
     // The selection went with the vanished folder to its parent.
     EXPECT_EQ(Tree->Selected(), Top);
     EXPECT_EQ(Tree->Folder()->GetPathName(), Root);
+    // The link back to the root is refreshed as it is shown: never entered.
+    EXPECT_EQ(ChildNamed(Top, "loop")->Count(), 0);
 }
 
 // Removes the folder named Vanishing from the disk between the tree's listing of its parent and
