@@ -31,6 +31,7 @@ std::filesystem::path ExecutableFolder() {
 }
 
 // The installed folder Relative to the executable's when it exists, else the executable's own.
+// Asked once: the program reads hundreds of resources while it starts.
 std::string InstalledOrBesideExecutable(const char* Relative) {
     const std::filesystem::path Exe = ExecutableFolder();
     std::error_code Ec;
@@ -52,7 +53,8 @@ std::string ResourceFolder() {
         const std::lock_guard Guard(ResourceLock);
         if (!ResourceOverride.empty()) return ResourceOverride;
     }
-    return InstalledOrBesideExecutable(LUMIVEX_INSTALLED_DATA_DIR);
+    static const std::string Installed = InstalledOrBesideExecutable(LUMIVEX_INSTALLED_DATA_DIR);
+    return Installed;
 }
 
 void SetResourceFolder(const std::string& Folder) {
@@ -60,7 +62,10 @@ void SetResourceFolder(const std::string& Folder) {
     ResourceOverride = Folder.empty() ? std::string() : ExcludeTrailingPathDelimiter(Folder);
 }
 
-std::string ModuleFolder() { return InstalledOrBesideExecutable(LUMIVEX_INSTALLED_MODULE_DIR); }
+std::string ModuleFolder() {
+    static const std::string Installed = InstalledOrBesideExecutable(LUMIVEX_INSTALLED_MODULE_DIR);
+    return Installed;
+}
 
 std::string UserFolder() {
     if (const char* Home = std::getenv("LUMIVEX_HOME"); Home && *Home) return ExcludeTrailingPathDelimiter(Home);
