@@ -142,17 +142,17 @@ std::string HeaderText(const std::string& Text) {
     return Result;
 }
 
-TText Build(const TMailOutgoing& Mail, const std::string& Recipient, std::string& Why) {
+bool Build(const TMailOutgoing& Mail, const std::string& Recipient, MMAPString& Into, std::string& Why) {
     for (const std::string& Path : Mail.Attachments) {
         const int File = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
         if (File < 0) {
             Why = "The attachment " + Path + " cannot be read: " + std::strerror(errno) + ".";
-            return nullptr;
+            return false;
         }
         ::close(File);
     }
     mailimf_fields* Fields = Header(Mail, Recipient, Why);
-    if (!Fields) return nullptr;
+    if (!Fields) return false;
     TMime Message(mailmime_new_message_data(nullptr));
     mailmime_set_imf_fields(Message.get(), Fields);
     if (Mail.Attachments.empty()) {
@@ -164,13 +164,13 @@ TText Build(const TMailOutgoing& Mail, const std::string& Recipient, std::string
             mailmime_smart_add_part(Mixed, FilePart(Path));
         mailmime_add_part(Message.get(), Mixed);
     }
-    TText Text(mmap_string_new(""));
+    mmap_string_truncate(&Into, 0);
     int Column = 0;
-    if (!Text || mailmime_write_mem(Text.get(), &Column, Message.get()) != MAILIMF_NO_ERROR) {
+    if (mailmime_write_mem(&Into, &Column, Message.get()) != MAILIMF_NO_ERROR) {
         Why = "The message cannot be made (an attachment may have changed meanwhile).";
-        return nullptr;
+        return false;
     }
-    return Text;
+    return true;
 }
 
 } // namespace MailMimeWrite

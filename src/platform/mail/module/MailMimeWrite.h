@@ -16,9 +16,10 @@ struct TFreeText {
 };
 using TText = std::unique_ptr<MMAPString, TFreeText>;
 
-// Mail's message as sent to Recipient (a bare address) alone; null with the reason in Why when
+// Mail's message as sent to Recipient (a bare address) alone, written over Into (whose room is
+// kept, so the messages of many recipients reuse one buffer); false with the reason in Why when
 // an address is not valid or an attachment cannot be read.
-TText Build(const TMailOutgoing& Mail, const std::string& Recipient, std::string& Why);
+bool Build(const TMailOutgoing& Mail, const std::string& Recipient, MMAPString& Into, std::string& Why);
 // Address is one bare mail address (local part "@" domain, nothing around it).
 bool IsAddress(const std::string& Address);
 // A header text as the header must carry it: as it is when plain printable ASCII, otherwise as

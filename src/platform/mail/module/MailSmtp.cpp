@@ -91,6 +91,10 @@ TMailStatus Send(const TMailPeer& Peer, const std::string& User, const std::stri
     TSmtp Smtp = Open(Peer, User, Password, Why);
     const bool Stopped = Peer.Cancel && Peer.Cancel->Requested();
     if (!Smtp) return TMailStatus::Failed(Stopped ? IMailClient::Stopped : Why);
+    // One buffer for every recipient's copy: a copy with a large attachment is written into
+    // memory already there instead of tens of megabytes of fresh pages each time.
+    const MailMimeWrite::TText Message(mmap_string_new(""));
+    if (!Message) return TMailStatus::Failed("There is not enough memory to make the message.");
     for (const std::string& Recipient : Mail.To) {
         if (Peer.Cancel && Peer.Cancel->Requested()) return TMailStatus::Failed(IMailClient::Stopped);
         TMailDelivery Delivery{Recipient, false, {}};
@@ -99,8 +103,7 @@ TMailStatus Send(const TMailPeer& Peer, const std::string& User, const std::stri
             Result.push_back(std::move(Delivery));
             continue;
         }
-        MailMimeWrite::TText Message = MailMimeWrite::Build(Mail, Recipient, Why);
-        if (!Message) return TMailStatus::Failed(Why);
+        if (!MailMimeWrite::Build(Mail, Recipient, *Message, Why)) return TMailStatus::Failed(Why);
         int Answered = mailsmtp_mail(Smtp.get(), Mail.From.c_str());
         if (Answered != MAILSMTP_NO_ERROR) {
             Why = Reason(Smtp.get(), "The server refused the sender " + Mail.From + ".", Answered);
