@@ -68,10 +68,13 @@ inline void WriteY4m(const std::filesystem::path& Path, int Frames, TClipColour 
     std::ofstream(Path, std::ios::binary) << S;
 }
 
-// A stand-in for an audio CD of Tracks one-second tones in Folder: mpv reads the edit list it
-// writes as one medium whose parts are its tracks. Returns the list's path.
+// A stand-in for an audio CD of Tracks tones of ToneDiscTrackSeconds each in Folder: mpv reads the
+// edit list it writes as one medium whose parts are its tracks. Returns the list's path. The
+// tracks play in real time: they are long enough that a test on a busy machine never sees one end
+// between two of its steps.
+constexpr double ToneDiscTrackSeconds = 30.0;
 inline std::string WriteToneDisc(const std::filesystem::path& Folder, int Tracks) {
-    WriteWav(Folder / "tone.wav", 1.0);
+    WriteWav(Folder / "tone.wav", ToneDiscTrackSeconds);
     std::ofstream Disc(Folder / "disc.edl");
     Disc << "# mpv EDL v0\n";
     for (int Track = 0; Track < Tracks; ++Track) Disc << (Folder / "tone.wav").string() << "\n";

@@ -14,7 +14,7 @@
 
 namespace {
 
-// A disc of four one-second tracks, and a video CD file.
+// A disc of four tracks, and a video CD file.
 struct MMControlTest : ::testing::Test {
     void SetUp() override {
         Disc = WriteToneDisc(Folder.path().toStdString(), 4);
@@ -64,8 +64,9 @@ TEST_F(MMControlTest, ATrackPlaysFromItsStart) {
     TMMControl Device("null", "null", Disc);
     Device.SetDeviceType(TMMControl::dtCDAudio);
     for (const char* Command : {"Open", "Next", "Next", "Play"}) Device.SetCommand(Command);
-    ASSERT_TRUE(PumpMediaUntil([&] { return Device.Position() > 2.05; }));
-    EXPECT_LT(Device.Position(), 3.0);
+    // The third track starts two tracks into the disc.
+    ASSERT_TRUE(PumpMediaUntil([&] { return Device.Position() > 2 * ToneDiscTrackSeconds + 0.05; }));
+    EXPECT_LT(Device.Position(), 3 * ToneDiscTrackSeconds);
     EXPECT_EQ(Device.Track(), 3);
 }
 
