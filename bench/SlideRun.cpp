@@ -92,7 +92,6 @@ struct TRunner {
         const double Ms = BenchSupport::TimeMs([&] {
             // The first picture comes one second after the window opened.
             Time.Advance(Ticks++ == 0 ? 1000 : static_cast<uint64_t>(Seconds) * 1000);
-            UpdateWindow(Run->Image1->Handle());
             // A picture still being decoded on the runner's worker shows when the worker hands
             // it over: its decode ends either way, so the wait ends.
             while (Run->WaitingForPicture) {

@@ -15,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
 namespace {
@@ -37,12 +36,19 @@ void ShowAndPaint(QWidget* W) {
     benchmark::DoNotOptimize(W->grab());
 }
 
+// A new View filling the client area of Form, which takes the size of the plain side's window.
+template <class TView>
+TView* NewClientView(TForm& Form) {
+    Form.SetBounds(0, 0, 420, 320);
+    auto* View = new TView(&Form);
+    View->SetParent(&Form);
+    View->SetAlign(alClient);
+    return View;
+}
+
 void OurList() {
-    std::unique_ptr<TForm> Form(new TForm(nullptr));
-    Form->SetBounds(0, 0, 420, 320);
-    auto* List = new TListView(Form.get());
-    List->SetParent(Form.get());
-    List->SetAlign(alClient);
+    TForm Form(nullptr);
+    auto* List = NewClientView<TListView>(Form);
     List->SetViewStyle(vsReport);
     for (int C = 0; C < Columns; ++C)
         List->Columns()->Add()->SetCaption("Column " + std::to_string(C));
@@ -54,7 +60,7 @@ void OurList() {
             It->SubItems()->Add(Cell(R, C));
     }
     List->Items()->EndUpdate();
-    Form->Show();
+    Form.Show();
     ShowAndPaint(List->Widget());
 }
 
@@ -74,11 +80,8 @@ void PlainList() {
 }
 
 void OurTree() {
-    std::unique_ptr<TForm> Form(new TForm(nullptr));
-    Form->SetBounds(0, 0, 420, 320);
-    auto* Tree = new TTreeView(Form.get());
-    Tree->SetParent(Form.get());
-    Tree->SetAlign(alClient);
+    TForm Form(nullptr);
+    auto* Tree = NewClientView<TTreeView>(Form);
     Tree->Items()->BeginUpdate();
     for (int P = 0; P < TreeParents; ++P) {
         TTreeNode* Parent = Tree->Items()->Add(nullptr, Cell(P, 0));
@@ -87,7 +90,7 @@ void OurTree() {
     }
     Tree->Items()->GetFirstNode()->Expand(false);
     Tree->Items()->EndUpdate();
-    Form->Show();
+    Form.Show();
     ShowAndPaint(Tree->Widget());
 }
 

@@ -88,7 +88,6 @@ void BM_WildFileFinderAgainstFind(benchmark::State& State) {
     if (!BenchSupport::RunCommand(CountFinds, &Dots)) State.SkipWithError("cannot run find");
     int64_t Hits = 0;
     for (auto _ : State) {
-        if (State.error_occurred()) break;
         BenchSupport::CompareWork(
             State, "wildcard finder", "find -iname", Goal, Repetitions, [&] { Hits = FindWithFinder(Root); },
             [&] {

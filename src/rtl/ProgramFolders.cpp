@@ -31,7 +31,7 @@ std::filesystem::path ExecutableFolder() {
 }
 
 // The installed folder Relative to the executable's when it exists, else the executable's own.
-// Asked once: the program reads hundreds of resources while it starts.
+// Its callers keep the answer: the program reads hundreds of resources while it starts.
 std::string InstalledOrBesideExecutable(const char* Relative) {
     const std::filesystem::path Exe = ExecutableFolder();
     std::error_code Ec;
