@@ -69,8 +69,9 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication App(argc, argv);
     // No test writes into the user's real folder: a test that starts the program names its own,
-    // and the others find this empty one.
-    const QTemporaryDir UserFolder;
+    // and the others find this empty one. Static, so that it also goes when a death test's child
+    // (a run of this program of its own) ends with std::exit.
+    static const QTemporaryDir UserFolder;
     setenv("LUMIVEX_HOME", UserFolder.path().toUtf8().constData(), 1);
     Application->Initialize();
     ConnectCollectionFeatures();
