@@ -1,7 +1,6 @@
 // Program entry. The window runs on Qt's X11 platform (xcb), also under XWayland, because
 // floating windows are placed at screen coordinates.
 #include "app/FirstPaint.h"
-#include "app/ImagePlugins.h"
 #include "app/LumivexM.h"
 #include "platform/win/Themes.h"
 #include "platform/win/Window.h"
@@ -87,8 +86,6 @@ int main(int argc, char* argv[]) {
     // The desktop program draws with visual styles; the tests keep the classic look.
     SetThemeActive(true);
     ExitAfterFirstPaintForBenchmark();
-    // Ends (joined) before the application object goes.
-    const std::jthread PluginLoader = LoadImagePluginsAhead();
     StartProgram(std::vector<std::string>(argv + 1, argv + argc));
     RunProgram();
     return 0;

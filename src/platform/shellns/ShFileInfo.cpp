@@ -5,7 +5,10 @@
 #include "rtl/DateTime.h"
 #include "rtl/Format.h"
 
+#include <QFile>
 #include <QFileIconProvider>
+#include <QImageReader>
+#include <QPixmap>
 #include <QMimeDatabase>
 
 #include <fcntl.h>
@@ -28,12 +31,47 @@ TIconCache& Cache() {
     return Instance;
 }
 
-// The provider's icon of a kind, made once per kind: making one reads its image files.
+// The style's icon of a kind, read from the PNG images it is made of. They are read as PNG and
+// nothing else: the style reads them without naming the format, and Qt then opens every image
+// plug-in installed (and the libraries they need) to ask whether it reads them, some 10 ms of
+// processor time at start. Null when the images are not there.
+QIcon StyleImagesIcon(QAbstractFileIconProvider::IconType Kind) {
+    using IT = QAbstractFileIconProvider::IconType;
+    const char* Closed = Kind == IT::Computer  ? "computer"
+                         : Kind == IT::Desktop  ? "desktop"
+                         : Kind == IT::Trashcan ? "trash"
+                         : Kind == IT::Network  ? "networkdrive"
+                         : Kind == IT::Drive    ? "harddrive"
+                         : Kind == IT::Folder   ? "dirclosed"
+                                                : "file";
+    const char* Open = Kind == IT::Folder ? "diropen" : nullptr;
+    QIcon Icon;
+    const auto Add = [&Icon](const char* Name, int Size, QIcon::State State) {
+        const QString Path = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
+                                 .arg(QLatin1String(Name))
+                                 .arg(Size);
+        if (!QFile::exists(Path)) return;
+        QImageReader Reader(Path, "png");
+        Reader.setAutoDetectImageFormat(false);
+        QImage Image;
+        if (Reader.read(&Image)) Icon.addPixmap(QPixmap::fromImage(Image), QIcon::Normal, State);
+    };
+    for (const int Size : {16, 32, 128}) {
+        Add(Closed, Size, QIcon::Off);
+        if (Open) Add(Open, Size, QIcon::On);
+    }
+    return Icon;
+}
+
+// The style's icon of a kind (the provider's when its images are not found), made once per kind.
 QIcon FallbackIcon(QAbstractFileIconProvider::IconType Kind) {
-    static QFileIconProvider Provider;
     static std::map<QAbstractFileIconProvider::IconType, QIcon> Made;
     auto It = Made.find(Kind);
-    if (It == Made.end()) It = Made.emplace(Kind, Provider.icon(Kind)).first;
+    if (It == Made.end()) {
+        QIcon Icon = StyleImagesIcon(Kind);
+        if (Icon.isNull()) Icon = QFileIconProvider().icon(Kind);
+        It = Made.emplace(Kind, Icon).first;
+    }
     return It->second;
 }
 

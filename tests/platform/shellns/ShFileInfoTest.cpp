@@ -1,11 +1,16 @@
 #include "ShTestHome.h"
 
+#include "../../support/LibraryLoaded.h"
+
 #include "platform/shellns/ShFileInfo.h"
 #include "platform/shellns/ShFolder.h"
 #include "rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <QPixmap>
+
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -87,4 +92,34 @@ TEST(ShFileInfo, IconIndicesAreStablePerKind) {
     EXPECT_LT(Index(T / "sub"), ShIconCount());
     EXPECT_TRUE(ShIconOf(ShIconCount()).isNull());
     EXPECT_TRUE(ShOverlayIcon(3).isNull());
+}
+
+// Without an icon theme the style's file and folder icons stand in, in the sizes the image lists
+// draw; making them opens no image-format plug-in (checked in a process of its own, where no
+// image was read before).
+TEST(ShFileInfo, TheStandInIconsOpenNoImagePlugin) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            bool Whole = !LibraryLoaded("/imageformats/");
+            {
+                TShTestFolder T;
+                T.MakeFile("a.unknown-kind");
+                T.MakeFolder("sub");
+                for (const std::string& Name : {"a.unknown-kind", "sub"}) {
+                    PItemIDList List = nullptr;
+                    Whole = Whole && SHParseDisplayName(T / Name, List) == S_OK;
+                    const QIcon Icon = ShIconOf(SHGetIconIndex(List, SHGFI_SMALLICON));
+                    ILFree(List);
+                    for (const int Size : {16, 32})
+                        Whole = Whole && Icon.pixmap(Size).size() == QSize(Size, Size) &&
+                                Icon.availableSizes().contains(QSize(Size, Size));
+                }
+            }
+            Whole = Whole && !LibraryLoaded("/imageformats/");
+            // This run of the program made a home folder of its own, which its main would remove.
+            std::filesystem::remove_all(GTestHome);
+            std::exit(Whole ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
