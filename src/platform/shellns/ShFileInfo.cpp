@@ -5,7 +5,6 @@
 #include "rtl/DateTime.h"
 #include "rtl/Format.h"
 
-#include <QFile>
 #include <QFileIconProvider>
 #include <QImageReader>
 #include <QPixmap>
@@ -50,13 +49,13 @@ QIcon StyleImagesIcon(QAbstractFileIconProvider::IconType Kind) {
         const QString Path = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
                                  .arg(QLatin1String(Name))
                                  .arg(Size);
-        if (!QFile::exists(Path)) return;
         QImageReader Reader(Path, "png");
         Reader.setAutoDetectImageFormat(false);
         QImage Image;
         if (Reader.read(&Image)) Icon.addPixmap(QPixmap::fromImage(Image), QIcon::Normal, State);
     };
-    for (const int Size : {16, 32, 128}) {
+    // The sizes the image lists draw (the style has 128 too).
+    for (const int Size : {16, 32}) {
         Add(Closed, Size, QIcon::Off);
         if (Open) Add(Open, Size, QIcon::On);
     }
