@@ -208,6 +208,8 @@ TEST(NavChangeThread, AWorkerWhoseWaitBreaksEndsInsteadOfSpinning) {
 
         Case.Break(ActionFd);
         std::filesystem::rename(Old, New); // wakes a worker already waiting: it waits again, and fails
+        // It ends. (Asked before it woke, it would first take the handle on.)
+        EXPECT_TRUE(PumpUntil([&] { return Thread->Finished(); }));
         QElapsedTimer Timer;
         Timer.start();
         EXPECT_FALSE(Thread->AddChangeHandle(Spare, Slot)); // the thread owns Spare now
