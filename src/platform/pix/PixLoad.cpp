@@ -1,5 +1,6 @@
 #include "platform/pix/PixFile.h"
 
+#include "platform/pix/PixFeedBuffer.h"
 #include "platform/pix/PixFileData.h"
 #include "platform/pix/PixLoadSink.h"
 
@@ -57,7 +58,7 @@ int32_t Load(const uint8_t* Data, size_t Size, TBitmapHandleRecord* Bitmap, uint
 
 // Feed loads in progress: the data gathered so far and the load's arguments.
 struct TFeed {
-    std::string Data;
+    TPixFeedBuffer Data;
     TBitmapHandleRecord* Bitmap;
     int32_t BitsPerPixel;
     int32_t Order;
@@ -191,9 +192,8 @@ int32_t Pix_FeedLoad(Pix_HANDLE FeedHandle, const uint8_t* Buffer, uint32_t Size
     std::lock_guard<std::mutex> G(FeedLock());
     auto It = Feeds().find(FeedHandle);
     if (It == Feeds().end()) return PIX_ERROR_INV_PARAMETER;
-    if (It->second->Data.size() + Size > PIX_MAX_BITMAP_BYTES) return PIX_ERROR_MEMORY;
-    It->second->Data.append(reinterpret_cast<const char*>(Buffer), Size);
-    return PIX_SUCCESS;
+    if (It->second->Data.Size() + Size > PIX_MAX_BITMAP_BYTES) return PIX_ERROR_MEMORY;
+    return It->second->Data.Append(Buffer, Size) ? PIX_SUCCESS : PIX_ERROR_MEMORY;
 }
 
 int32_t Pix_StopFeedLoad(Pix_HANDLE FeedHandle) {
@@ -206,7 +206,6 @@ int32_t Pix_StopFeedLoad(Pix_HANDLE FeedHandle) {
         F = std::move(It->second);
         Feeds().erase(It);
     }
-    const auto* Data = reinterpret_cast<const uint8_t*>(F->Data.data());
-    return Load(Data, F->Data.size(), F->Bitmap, PIX_BITMAP_RECORD_SIZE, F->BitsPerPixel, F->Order, F->Flags,
+    return Load(F->Data.Data(), F->Data.Size(), F->Bitmap, PIX_BITMAP_RECORD_SIZE, F->BitsPerPixel, F->Order, F->Flags,
                 F->Callback, F->UserData, &F->Options, F->FileInfo);
 }
