@@ -71,6 +71,10 @@ struct TGate {
         Released = true;
         Opened.notify_all();
     }
+    bool AnyInside() {
+        std::lock_guard Guard(Lock);
+        return Inside > 0;
+    }
 };
 
 struct FindFixture : ::testing::Test {
@@ -127,6 +131,11 @@ struct FindFixture : ::testing::Test {
     void WaitForEnd() {
         for (int I = 0; I < 500 && Globals().SearchRunning; ++I) CheckSynchronize(20);
     }
+    // Runs the main thread's queued calls until a search waits in the gate.
+    bool WaitForHeldSearch() {
+        for (int I = 0; I < 500 && !Gate.AnyInside(); ++I) CheckSynchronize(20);
+        return Gate.AnyInside();
+    }
     bool FindGlyphIs(const char* File) const { return GlyphIs(Form->TFindBtn->Glyph(), File); }
 };
 
@@ -176,6 +185,8 @@ TEST_F(FindFixture, ThreeFastPressesRunOneSearchAndTheStopRestoresTheButtons) {
     EXPECT_TRUE(Globals().SearchRunning);
     EXPECT_TRUE(FindGlyphIs("Stop.bmp"));
     EXPECT_FALSE(Form->TFindNextBtn->Enabled());
+    // The presses come while it walks (stopped before its first report, it would never come in).
+    ASSERT_TRUE(WaitForHeldSearch());
     Find(34, "*.XYZ");
     MenuItem(Form, "FindNext1")->Click();
     // Stopping waits for the search's own end.
