@@ -127,15 +127,15 @@ struct FindFixture : ::testing::Test {
         });
         Form->TFindBtn->Click();
     }
-    // Runs the main thread's queued calls until the search's end notice has been handled.
-    void WaitForEnd() {
-        for (int I = 0; I < 500 && Globals().SearchRunning; ++I) CheckSynchronize(20);
+    // Runs the main thread's queued calls until Done holds, for at most ten seconds.
+    template <class F> static bool RunQueuedCallsUntil(F Done) {
+        for (int I = 0; I < 500 && !Done(); ++I) CheckSynchronize(20);
+        return Done();
     }
-    // Runs the main thread's queued calls until a search waits in the gate.
-    bool WaitForHeldSearch() {
-        for (int I = 0; I < 500 && !Gate.AnyInside(); ++I) CheckSynchronize(20);
-        return Gate.AnyInside();
-    }
+    // Until the search's end notice has been handled.
+    void WaitForEnd() { RunQueuedCallsUntil([] { return !Globals().SearchRunning; }); }
+    // Until a search waits in the gate.
+    bool WaitForHeldSearch() { return RunQueuedCallsUntil([this] { return Gate.AnyInside(); }); }
     bool FindGlyphIs(const char* File) const { return GlyphIs(Form->TFindBtn->Glyph(), File); }
 };
 
