@@ -21,6 +21,7 @@ PACKAGES=(
   libetpan-dev libsecret-1-dev libgnutls28-dev libsasl2-modules
   dovecot-imapd dovecot-pop3d python3-aiosmtpd
   gnome-keyring libsecret-tools dbus-daemon dbus-bin
+  gdb
 )
 
 missing=()
