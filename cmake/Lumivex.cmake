@@ -21,6 +21,11 @@ if(LUMIVEX_TESTS)
   target_link_libraries(lumivex_qt_pch_tests PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets GTest::gtest)
   target_compile_options(lumivex_qt_pch_tests PRIVATE ${LUMIVEX_TEST_DRIVER_FLAGS})
   target_precompile_headers(lumivex_qt_pch_tests PRIVATE ${CMAKE_SOURCE_DIR}/src/pch/TestPch.h)
+  # Names a test that hangs, with the threads' stacks, before the time limit kills the program;
+  # compiled once, linked into every test program (lumivex_test).
+  add_library(lumivex_hang_report OBJECT ${CMAKE_SOURCE_DIR}/tests/support/HangReport.cpp)
+  target_link_libraries(lumivex_hang_report PRIVATE GTest::gtest)
+  target_compile_options(lumivex_hang_report PRIVATE ${LUMIVEX_TEST_DRIVER_FLAGS})
 endif()
 
 # lumivex_qt_pch(<target>): <target> uses the shared precompiled Qt header.
@@ -68,11 +73,9 @@ function(lumivex_test name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   # Lets ThreadSanitizer builds start child processes (see the file); empty in other builds.
   set(clone ${CMAKE_SOURCE_DIR}/tests/support/ThreadCheckClone.cpp)
-  # Names a test that hangs, with the threads' stacks, before the time limit kills the program.
-  set(hang ${CMAKE_SOURCE_DIR}/tests/support/HangReport.cpp)
-  set_source_files_properties(${clone} ${hang} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  add_executable(${name} ${srcs} ${ARG_MAIN} ${clone} ${hang})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  set_source_files_properties(${clone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  add_executable(${name} ${srcs} ${ARG_MAIN} ${clone})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} lumivex_hang_report GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE ${LUMIVEX_TEST_DRIVER_FLAGS})
   if(ARG_QT)
     target_precompile_headers(${name} REUSE_FROM lumivex_qt_pch_tests)
