@@ -1,6 +1,7 @@
 #include "ui/Application.h"
 
 #include "platform/win/Input.h"
+#include "platform/win/StripPaintStyle.h"
 #include "platform/win/Window.h"
 #include "rtl/Threads.h"
 #include "ui/HintWindow.h"
@@ -63,6 +64,7 @@ TApplication::~TApplication() = default;
 void TApplication::Initialize() {
     if (FInitialized || !QCoreApplication::instance()) return;
     FInitialized = true;
+    InstallStripPaintStyle();
     qAddPostRoutine(ApplicationImpl::FreeFormsAtQtExit);
     SetMainThreadDispatcher(&ApplicationImpl::EventLoopDispatcher);
     ApplicationExceptionHandler = [this](const std::exception& E) {
