@@ -280,6 +280,26 @@ int32_t Paint(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const
     if (!Masked && Smooth && ScaleX > 1.0 && ScaleY > 1.0 && Bitmap->BitsPerPixel >= 24 &&
         Bitmap->ViewPerspective == TOP_LEFT && WholeView && View == Intersect(View, Whole)) {
         ShrinkBoxes(*Bitmap, View, D, Area, ScaleX, ScaleY, Adjust ? Lut : nullptr, Buf->Bits, OutStride);
+    } else if (const TRect Src(View.Left + Area.Left - D.Left, View.Top + Area.Top - D.Top,
+                               View.Left + Area.Right - D.Left, View.Top + Area.Bottom - D.Top);
+               !Masked && ScaleX == 1.0 && ScaleY == 1.0 && Bitmap->BitsPerPixel >= 24 &&
+               Bitmap->ViewPerspective == TOP_LEFT && Intersect(Src, Visible) == Src) {
+        // One device pixel per stored pixel, all of them visible: rows converted as they are stored.
+        const int32_t Step = Bitmap->BitsPerPixel / 8;
+        const bool Rgb = Bitmap->Order == ORDER_RGB;
+        for (int32_t Y = 0; Y < Area.Height(); ++Y) {
+            uint32_t* Line = Buf->Bits + static_cast<size_t>(Y) * OutStride;
+            const uint8_t* P = Base + static_cast<size_t>(Src.Top + Y) * Stride + static_cast<size_t>(Src.Left) * Step;
+            for (int32_t X = 0; X < Area.Width(); ++X, P += Step) {
+                uint32_t R = Rgb ? P[0] : P[2], G = P[1], B = Rgb ? P[2] : P[0];
+                if (Adjust) {
+                    R = Lut[R];
+                    G = Lut[G];
+                    B = Lut[B];
+                }
+                Line[X] = 0xFF000000u | (R << 16) | (G << 8) | B;
+            }
+        }
     } else {
         Painted.assign(static_cast<size_t>(Area.Width()) * Area.Height(), 0);
         for (int32_t Y = Area.Top; Y < Area.Bottom; ++Y) {

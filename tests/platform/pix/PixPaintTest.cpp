@@ -65,6 +65,28 @@ TEST(PixPaint, TwoByTwoAtOneAndTwoHundredPercent) {
     Pix_FreeBitmap(&B);
 }
 
+TEST(PixPaint, OneToOneShowsEveryStoredLayoutInsideTheClip) {
+    for (const int32_t Bits : {24, 32})
+        for (const int32_t Order : {ORDER_BGR, ORDER_RGB}) {
+            SCOPED_TRACE(testing::Message() << Bits << " bits, order " << Order);
+            TBitmapHandleRecord B = PixTestBitmap(5, 4, Bits);
+            B.Order = Order;
+            TSurface S;
+            const TRect Src(1, 1, 5, 4), Dst(2, 3, 6, 6), Clip(3, 3, 6, 6);
+            ASSERT_EQ(Pix_PaintDC(S.DC, &B, &Src, nullptr, &Dst, &Clip, PIX_SRCCOPY), PIX_SUCCESS);
+            for (int Y = 0; Y < 8; ++Y)
+                for (int X = 0; X < 8; ++X) {
+                    QRgb Want = 0x123456;
+                    if (Clip.Contains(TPoint(X, Y))) {
+                        const uint32_t C = PixTestViewPixel(B, Src.Left + X - Dst.Left, Src.Top + Y - Dst.Top);
+                        Want = ((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF);
+                    }
+                    ASSERT_EQ(At(S.Image, X, Y), Want) << X << "," << Y;
+                }
+            Pix_FreeBitmap(&B);
+        }
+}
+
 TEST(PixPaint, ViewPerspectiveResamplingAndAdjustments) {
     TBitmapHandleRecord B = TwoByTwo();
     B.ViewPerspective = RIGHT_TOP;  // turned 90 degrees clockwise: blue, red / white, green
