@@ -4,15 +4,18 @@
 #include "platform/pix/PixStorage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <sys/mman.h>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace PixBitmapImpl {
 
@@ -21,6 +24,29 @@ namespace PixBitmapImpl {
 // it in 4 KB at a time costs more than decoding it. Small blocks come from calloc.
 constexpr size_t MappedFrom = size_t(1) << 21;
 constexpr size_t PopulatedUpTo = size_t(128) << 20;
+
+// Faults in Size bytes at P: the calling thread and up to three helpers take 8 MB pieces in turn.
+// On a virtual machine a fresh huge page can take milliseconds to clear, and the system clears
+// the pages of one mapping in parallel. A helper that gets no processor leaves its pieces to the
+// others, so the caller never waits for more than the piece a helper is at.
+void Populate(uint8_t* P, size_t Size) {
+    constexpr size_t Piece = size_t(8) << 20;
+    const size_t Pieces = (Size + Piece - 1) / Piece;
+    std::atomic<size_t> Next{0};
+    const auto Work = [&] {
+        for (size_t I; (I = Next.fetch_add(1)) < Pieces;)
+            madvise(P + I * Piece, std::min(Piece, Size - I * Piece), MADV_POPULATE_WRITE);
+    };
+    const size_t Processors = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> Helpers;
+    try {
+        while (Helpers.size() < std::min({size_t(3), Pieces - 1, Processors - 1})) Helpers.emplace_back(Work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the others do the pieces.
+    }
+    Work();
+    for (std::thread& Helper : Helpers) Helper.join();
+}
 
 // OnUse leaves a mapped block to be faulted in as it is written (PIX_MEMORY_ON_USE).
 uint8_t* AllocatePixels(size_t Size, bool OnUse) {
@@ -31,7 +57,7 @@ uint8_t* AllocatePixels(size_t Size, bool OnUse) {
     // Fault the block in with one call (older kernels refuse it; then pages come on use). Only up
     // to PopulatedUpTo: beyond, a small damaged file that claims a huge picture would commit all
     // of it before its first row fails.
-    if (!OnUse && Size <= PopulatedUpTo) madvise(P, Size, MADV_POPULATE_WRITE);
+    if (!OnUse && Size <= PopulatedUpTo) Populate(static_cast<uint8_t*>(P), Size);
     return static_cast<uint8_t*>(P);
 }
 

@@ -111,28 +111,29 @@ TEST(PixBitmap, BandsWritingASharedBitmapAtOnceAllReachItsOwnPixels) {
     Pix_FreeBitmap(&B);
 }
 
-// A bitmap made like another has its format, palette, order, perspective and attributes, the
-// size asked for, zero pixels and no region; the source stays as it was.
-// Pages of a big bitmap in memory: ordinary memory is made ready when the bitmap is allocated,
-// memory on use only as it is written.
+// Pages of a big bitmap in memory: ordinary memory is made ready when the bitmap is allocated
+// (whole pieces of it and the rest after them), memory on use only as it is written.
 TEST(PixBitmap, BigBitmapMemoryIsReadyAtOnceOrOnUse) {
     const long Page = sysconf(_SC_PAGESIZE);
-    for (const int32_t Type : {1, PIX_MEMORY_ON_USE}) {
-        SCOPED_TRACE(Type);
-        TBitmapHandleRecord B;
-        ASSERT_EQ(Pix_InitBitmap(&B, PIX_BITMAP_RECORD_SIZE, 2048, 2048, 32), PIX_SUCCESS);
-        ASSERT_EQ(Pix_AllocateBitmap(&B, Type), PIX_SUCCESS);
-        const uint8_t* First = PixBitmapReadRow(B, 0);
-        const size_t Size = size_t(B.BytesPerLine) * B.Height;
-        std::vector<unsigned char> Resident(Size / Page);
-        ASSERT_EQ(mincore(const_cast<uint8_t*>(First), Size, Resident.data()), 0);
-        const auto Ready = std::count_if(Resident.begin(), Resident.end(), [](unsigned char R) { return R & 1; });
-        EXPECT_EQ(Ready, Type == 1 ? std::ptrdiff_t(Resident.size()) : 0);
-        EXPECT_EQ(std::count(First, First + Size, 0), std::ptrdiff_t(Size));  // zero-filled either way
-        Pix_FreeBitmap(&B);
-    }
+    for (const int32_t Height : {2048, 2600})
+        for (const int32_t Type : {1, PIX_MEMORY_ON_USE}) {
+            SCOPED_TRACE(testing::Message() << "height " << Height << ", type " << Type);
+            TBitmapHandleRecord B;
+            ASSERT_EQ(Pix_InitBitmap(&B, PIX_BITMAP_RECORD_SIZE, 2048, Height, 32), PIX_SUCCESS);
+            ASSERT_EQ(Pix_AllocateBitmap(&B, Type), PIX_SUCCESS);
+            const uint8_t* First = PixBitmapReadRow(B, 0);
+            const size_t Size = size_t(B.BytesPerLine) * B.Height;
+            std::vector<unsigned char> Resident(Size / Page);
+            ASSERT_EQ(mincore(const_cast<uint8_t*>(First), Size, Resident.data()), 0);
+            const auto Ready = std::count_if(Resident.begin(), Resident.end(), [](unsigned char R) { return R & 1; });
+            EXPECT_EQ(Ready, Type == 1 ? std::ptrdiff_t(Resident.size()) : 0);
+            EXPECT_EQ(std::count(First, First + Size, 0), std::ptrdiff_t(Size));  // zero-filled either way
+            Pix_FreeBitmap(&B);
+        }
 }
 
+// A bitmap made like another has its format, palette, order, perspective and attributes, the
+// size asked for, zero pixels and no region; the source stays as it was.
 TEST(PixBitmap, CreateLikeTakesEverythingButSizePixelsAndRegion) {
     for (int32_t Bits : {1, 4, 8, 24, 32})
         for (int32_t Order : {ORDER_BGR, ORDER_RGB}) {
