@@ -8,10 +8,10 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
-#include <system_error>
 #include <sys/mman.h>
 #include <thread>
 #include <unordered_map>
@@ -41,8 +41,8 @@ void Populate(uint8_t* P, size_t Size) {
     std::vector<std::thread> Helpers;
     try {
         while (Helpers.size() < std::min({size_t(3), Pieces - 1, Processors - 1})) Helpers.emplace_back(Work);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the others do the pieces.
+    } catch (const std::exception&) {
+        // No more threads (or room for them) to be had: the others do the pieces.
     }
     Work();
     for (std::thread& Helper : Helpers) Helper.join();
