@@ -54,7 +54,7 @@ uint8_t* AllocatePixels(size_t Size, bool OnUse) {
     void* P = mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (P == MAP_FAILED) return nullptr;
     madvise(P, Size, MADV_HUGEPAGE);
-    // Fault the block in with one call (older kernels refuse it; then pages come on use). Only up
+    // Fault the block in now (older kernels refuse it; then pages come on use). Only up
     // to PopulatedUpTo: beyond, a small damaged file that claims a huge picture would commit all
     // of it before its first row fails.
     if (!OnUse && Size <= PopulatedUpTo) Populate(static_cast<uint8_t*>(P), Size);
