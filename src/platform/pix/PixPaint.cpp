@@ -58,6 +58,16 @@ struct TShrinkJob {
     size_t OutStride;
 };
 
+// A device pixel of the colour, through the paint adjustments' table when there is one.
+inline uint32_t DevicePixel(uint32_t R, uint32_t G, uint32_t B, const uint8_t* Lut) {
+    if (Lut) {
+        R = Lut[R];
+        G = Lut[G];
+        B = Lut[B];
+    }
+    return 0xFF000000u | (R << 16) | (G << 8) | B;
+}
+
 // Acc: the column sums' type (16 bits hold up to 257 rows of bytes); Step: bytes per pixel.
 template <class Acc, int Step>
 void ShrinkRows(const TShrinkJob& J, int32_t First, int32_t Last) {
@@ -89,12 +99,7 @@ void ShrinkRows(const TShrinkJob& J, int32_t First, int32_t Last) {
                 for (uint32_t& V : C) V = static_cast<uint32_t>((V + N / 2) / N);
             }
             if (J.Rgb) std::swap(C[0], C[2]);  // C[0] blue, C[2] red from here on
-            if (J.Lut) {
-                C[0] = J.Lut[C[0]];
-                C[1] = J.Lut[C[1]];
-                C[2] = J.Lut[C[2]];
-            }
-            Line[X] = 0xFF000000u | (C[2] << 16) | (C[1] << 8) | C[0];
+            Line[X] = DevicePixel(C[2], C[1], C[0], J.Lut);
         }
     }
 }
@@ -280,25 +285,18 @@ int32_t Paint(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const
     if (!Masked && Smooth && ScaleX > 1.0 && ScaleY > 1.0 && Bitmap->BitsPerPixel >= 24 &&
         Bitmap->ViewPerspective == TOP_LEFT && WholeView && View == Intersect(View, Whole)) {
         ShrinkBoxes(*Bitmap, View, D, Area, ScaleX, ScaleY, Adjust ? Lut : nullptr, Buf->Bits, OutStride);
-    } else if (const TRect Src(View.Left + Area.Left - D.Left, View.Top + Area.Top - D.Top,
-                               View.Left + Area.Right - D.Left, View.Top + Area.Bottom - D.Top);
+    } else if (const TRect Stored(View.Left + Area.Left - D.Left, View.Top + Area.Top - D.Top,
+                                  View.Left + Area.Right - D.Left, View.Top + Area.Bottom - D.Top);
                !Masked && ScaleX == 1.0 && ScaleY == 1.0 && Bitmap->BitsPerPixel >= 24 &&
-               Bitmap->ViewPerspective == TOP_LEFT && Intersect(Src, Visible) == Src) {
+               Bitmap->ViewPerspective == TOP_LEFT && Intersect(Stored, Visible) == Stored) {
         // One device pixel per stored pixel, all of them visible: rows converted as they are stored.
         const int32_t Step = Bitmap->BitsPerPixel / 8;
         const bool Rgb = Bitmap->Order == ORDER_RGB;
         for (int32_t Y = 0; Y < Area.Height(); ++Y) {
             uint32_t* Line = Buf->Bits + static_cast<size_t>(Y) * OutStride;
-            const uint8_t* P = Base + static_cast<size_t>(Src.Top + Y) * Stride + static_cast<size_t>(Src.Left) * Step;
-            for (int32_t X = 0; X < Area.Width(); ++X, P += Step) {
-                uint32_t R = Rgb ? P[0] : P[2], G = P[1], B = Rgb ? P[2] : P[0];
-                if (Adjust) {
-                    R = Lut[R];
-                    G = Lut[G];
-                    B = Lut[B];
-                }
-                Line[X] = 0xFF000000u | (R << 16) | (G << 8) | B;
-            }
+            const uint8_t* P = Base + static_cast<size_t>(Stored.Top + Y) * Stride + static_cast<size_t>(Stored.Left) * Step;
+            for (int32_t X = 0; X < Area.Width(); ++X, P += Step)
+                Line[X] = DevicePixel(Rgb ? P[0] : P[2], P[1], Rgb ? P[2] : P[0], Adjust ? Lut : nullptr);
         }
     } else {
         Painted.assign(static_cast<size_t>(Area.Width()) * Area.Height(), 0);
@@ -340,12 +338,7 @@ int32_t Paint(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const
                     G = (Nearest >> 8) & 0xFF;
                     B = (Nearest >> 16) & 0xFF;
                 }
-                if (Adjust) {
-                    R = Lut[R];
-                    G = Lut[G];
-                    B = Lut[B];
-                }
-                Line[X - Area.Left] = 0xFF000000u | (R << 16) | (G << 8) | B;
+                Line[X - Area.Left] = DevicePixel(R, G, B, Adjust ? Lut : nullptr);
                 Painted[static_cast<size_t>(Y - Area.Top) * Area.Width() + (X - Area.Left)] = 1;
             }
         }
