@@ -31,21 +31,15 @@
 #include <utility>
 
 namespace UNavShellControlsListImpl {
-// The relative lists of a folder in enumeration order. Started is false when the enumeration
-// could not be begun; the result is the last answer of Next (S_OK when there was no enumerator).
-HRESULT EnumerateFolder(IShellFolder* Folder, uint32_t Flags, std::vector<PItemIDList>& Out, bool& Started) {
-    std::unique_ptr<IEnumIDList> Enum;
+// Begins enumerating Folder and reads up to Most of its relative lists into Out, in
+// enumeration order; Enum keeps what is left. Started is false when the enumeration could not
+// be begun; the result is that of NavReadItems (S_OK when there was no enumerator).
+HRESULT EnumerateFolder(IShellFolder* Folder, uint32_t Flags, std::vector<PItemIDList>& Out, bool& Started,
+                        std::unique_ptr<IEnumIDList>& Enum, size_t Most = SIZE_MAX) {
     Started = Folder && SUCCEEDED(Folder->EnumObjects(Flags, Enum));
     if (!Started || !Enum) return S_OK;
-    HRESULT Last;
-    PItemIDList Item = nullptr;
-    while ((Last = Enum->Next(Item)) == S_OK) {
-        Out.push_back(Item);
-        Item = nullptr;
-    }
-    return Last;
+    return NavReadItems(*Enum, Out, Most);
 }
-bool EnumerationEnded(HRESULT Last) { return Last == S_OK || Last == S_FALSE || Last == E_NOMOREITEMS; }
 void FreeLists(std::vector<PItemIDList>& Lists) {
     for (PItemIDList L : Lists) ILFree(L);
     Lists.clear();
@@ -229,6 +223,14 @@ void TNavCustomShellList::CancelSlices() {
 
 void TNavCustomShellList::SortedItemsArrived() {
     if (!FSorter || !FSorter->Done()) return; // a message of a sort that was stopped
+    if (const HRESULT Read = FSorter->ReadResult(); !NavEnumerationEnded(Read)) {
+        // The folder could not be read to its end: it stays empty, as when a fill reads it at once.
+        CancelSlices();
+        FreeFilterSet();
+        DoFillComplete();
+        if (Read != E_FAIL) NavRaiseSystemError(Read);
+        return;
+    }
     FSlices = FSorter->Take();
     FSorter.reset();
     FSliceNext = 0;
@@ -289,16 +291,19 @@ void TNavCustomShellList::FillItems(const TShellFolderPtr& Folder, PCItemIDList 
     try {
         RebuildColumns();
         bool Started = false;
-        const HRESULT Last = EnumerateFolder(Folder.get(), EnumFlags(), Lists, Started);
+        std::unique_ptr<IEnumIDList> Enum;
+        // A folder of more items than one slice is read on to its end by the worker that sorts it.
+        const bool InSlices = FSortKey != 0 && HandleAllocated();
+        const HRESULT Last =
+            EnumerateFolder(Folder.get(), EnumFlags(), Lists, Started, Enum, InSlices ? NavFillSliceSize + 1 : SIZE_MAX);
         // A folder that cannot be read (or ends in E_FAIL, as a drive without medium) stays
         // empty; other failures are errors.
-        if (Started && !EnumerationEnded(Last) && Last != E_FAIL) NavRaiseSystemError(Last);
-        if (Started && EnumerationEnded(Last) && Lists.size() > NavFillSliceSize && FSortKey != 0 &&
-            HandleAllocated()) {
-            // Too many to add at once: sorted on a worker, added in slices (AddSlice).
+        if (Started && !NavEnumerationEnded(Last) && Last != E_FAIL) NavRaiseSystemError(Last);
+        if (Started && NavEnumerationEnded(Last) && InSlices && Lists.size() > NavFillSliceSize) {
+            // Too many to add at once: read and sorted on a worker, added in slices (AddSlice).
             FSorter = std::make_unique<TNavFillSorter>(Handle(), NAVWM_FILLSORTED, Folder, FSortKey,
-                                                       std::exchange(Lists, {}));
-        } else if (Started && EnumerationEnded(Last)) {
+                                                       std::exchange(Lists, {}), std::move(Enum));
+        } else if (Started && NavEnumerationEnded(Last)) {
             for (size_t I = 0; I < Lists.size(); ++I) {
                 uint32_t Attributes = 0;
                 PItemIDList L = Lists[I];
@@ -399,7 +404,8 @@ void TNavCustomShellList::RefreshItems() {
     Old.SetSorted(true);
     std::vector<PItemIDList> New;
     bool Started = false;
-    EnumerateFolder(FShellFolder.get(), EnumFlags(), New, Started);
+    std::unique_ptr<IEnumIDList> Enum;
+    EnumerateFolder(FShellFolder.get(), EnumFlags(), New, Started, Enum);
     for (size_t I = New.size(); I-- > 0;) {
         int Index = 0;
         if (Old.Find(New[I], Index)) {

@@ -79,8 +79,8 @@ public:
     void SetFileFilter(const std::string& Value);
 
     // Full refill from Folder (nothing without a window). A folder of more than
-    // NavFillSliceSize items is sorted on a worker thread and then added in slices between
-    // which the window answers; OnFillComplete tells when the last slice is in.
+    // NavFillSliceSize items is read to its end and sorted on a worker thread, then added in
+    // slices between which the window answers; OnFillComplete tells when the last slice is in.
     void Fill();
     // Whether a fill in slices is still going on.
     bool FillPending() const;
