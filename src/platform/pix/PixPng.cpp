@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <png.h>
@@ -240,80 +242,141 @@ void FilterRow(const uint8_t* Row, const uint8_t* Prior, size_t Bytes, size_t Bp
     std::memcpy(Out + 1, Chosen == 0 ? Row : Try[Chosen - 1].data(), Bytes);
 }
 
-// The zlib stream of the filtered rows of a 24- or 32-bit page, made in bands on several
-// threads: each band is a raw deflate stream primed with the 32 KiB of filtered data before it
-// (so the whole compresses as one stream would) and ended on a byte boundary; the bands follow
-// a zlib header, and the Adler-32 of the whole, combined from the bands', ends the stream. Level
-// and strategy are libpng's defaults. False when memory ran out.
-bool DeflateRows(const TBitmapHandleRecord& B, std::string& Stream) {
-    const int32_t H = B.Height;
-    const size_t Bpp = static_cast<size_t>(B.BitsPerPixel / 8), Bytes = Bpp * static_cast<size_t>(B.Width),
-                 Line = Bytes + 1;
-    std::vector<const uint8_t*> Rows(static_cast<size_t>(H));
-    for (int32_t Y = 0; Y < H; ++Y) Rows[static_cast<size_t>(Y)] = PixBitmapReadRow(B, Y);
-    std::vector<uint8_t> Filtered(Line * static_cast<size_t>(H));
-    const bool Swap = B.Order != ORDER_RGB;
-    struct TBand {
-        int32_t First = 0, Last = 0;
-        std::string Out;
-        uLong Adler = 0;
-        bool Ok = true;
-    };
-    std::vector<TBand> Bands;
+// Filters the rows of a 24- or 32-bit page one after another, from row First on, as PNG stores
+// them (RGB order, the filter type byte first).
+class TRowFilter {
+public:
+    TRowFilter(const TBitmapHandleRecord& B, int32_t First)
+        : FB(B), FY(First), FBytes(static_cast<size_t>(B.BitsPerPixel / 8) * static_cast<size_t>(B.Width)),
+          FRaw(FBytes), FPrior(FBytes, 0) {
+        for (auto& T : FTry) T.resize(FBytes);
+        if (First > 0) Read(First - 1, FPrior);
+    }
+    // Filters the next row into Out (Bytes + 1 long).
+    void Next(uint8_t* Out) {
+        Read(FY++, FRaw);
+        FilterRow(FRaw.data(), FPrior.data(), FBytes, static_cast<size_t>(FB.BitsPerPixel / 8), Out, FTry);
+        std::swap(FRaw, FPrior);
+    }
+
+private:
+    void Read(int32_t Y, std::vector<uint8_t>& To) const {
+        std::memcpy(To.data(), PixBitmapReadRow(FB, Y), FBytes);
+        if (FB.Order != ORDER_RGB)
+            for (size_t I = 0, Bpp = static_cast<size_t>(FB.BitsPerPixel / 8); I + 2 < FBytes; I += Bpp)
+                std::swap(To[I], To[I + 2]);
+    }
+
+    const TBitmapHandleRecord& FB;
+    int32_t FY;
+    size_t FBytes;
+    std::vector<uint8_t> FRaw, FPrior;
+    std::vector<uint8_t> FTry[4];
+};
+
+// Deflates Size bytes at In into Out with Flush. False when zlib failed.
+bool DeflateInto(z_stream& Z, const uint8_t* In, size_t Size, int Flush, std::string& Out) {
+    Z.next_in = const_cast<Bytef*>(In);
+    Z.avail_in = static_cast<uInt>(Size);
+    Bytef Chunk[1 << 15];
+    int Code;
+    do {
+        Z.next_out = Chunk;
+        Z.avail_out = sizeof Chunk;
+        Code = deflate(&Z, Flush);
+        if (Code == Z_STREAM_ERROR) return false;
+        Out.append(reinterpret_cast<const char*>(Chunk), sizeof Chunk - Z.avail_out);
+    } while (Code != Z_STREAM_END && Z.avail_out == 0);
+    return Flush == Z_FINISH ? Code == Z_STREAM_END : Z.avail_in == 0;
+}
+
+// One band of a page's zlib stream: the rows First to Last - 1, filtered a run at a time into a
+// small buffer and deflated from it, as a raw deflate stream primed with the 32 KiB of filtered
+// data before the band (so the whole compresses as one stream would) and ended on a byte
+// boundary, or finished when it is the last band.
+struct TDeflatedBand {
+    int32_t First = 0, Last = 0;
+    std::string Out;
+    uLong Adler = 0;
+    bool Ok = false;
+};
+
+TDeflatedBand DeflateBand(const TBitmapHandleRecord& B, int32_t First, int32_t Last) {
+    const size_t Line = static_cast<size_t>(B.BitsPerPixel / 8) * static_cast<size_t>(B.Width) + 1;
+    const size_t Window = 32768;
+    const int32_t Primer = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(First), (Window + Line - 1) / Line));
+    const int32_t RunRows = static_cast<int32_t>(std::max<size_t>(1, (size_t(1) << 18) / Line));
+    std::vector<uint8_t> Run(Line * static_cast<size_t>(std::max(RunRows, Primer)));
+    TDeflatedBand Band;
+    Band.First = First;
+    Band.Last = Last;
+    Band.Adler = adler32_z(0, nullptr, 0);
+    z_stream Z{};
+    if (deflateInit2(&Z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_FILTERED) != Z_OK) return Band;
+    TRowFilter Filter(B, First - Primer);
+    if (Primer > 0) {
+        for (int32_t R = 0; R < Primer; ++R) Filter.Next(&Run[Line * static_cast<size_t>(R)]);
+        const size_t Primed = std::min(Window, Line * static_cast<size_t>(Primer));
+        deflateSetDictionary(&Z, &Run[Line * static_cast<size_t>(Primer) - Primed], static_cast<uInt>(Primed));
+    }
+    Band.Out.reserve(Line * static_cast<size_t>(Last - First) / 2);
+    Band.Ok = true;
+    for (int32_t Y = First; Y < Last && Band.Ok;) {
+        const int32_t N = std::min(RunRows, Last - Y);
+        for (int32_t R = 0; R < N; ++R) Filter.Next(&Run[Line * static_cast<size_t>(R)]);
+        Y += N;
+        const size_t Size = Line * static_cast<size_t>(N);
+        Band.Adler = adler32_z(Band.Adler, Run.data(), Size);
+        const int Flush = Y < Last ? Z_NO_FLUSH : Last == B.Height ? Z_FINISH : Z_SYNC_FLUSH;
+        Band.Ok = DeflateInto(Z, Run.data(), Size, Flush, Band.Out);
+    }
+    deflateEnd(&Z);
+    return Band;
+}
+
+// The image data of a 24- or 32-bit page as IDAT chunks of at most 1 MiB: a zlib stream made of
+// bands deflated on several threads (DeflateBand) after a zlib header, ended by the Adler-32 of
+// the whole, combined from the bands'. Level and strategy are libpng's defaults. False when
+// zlib failed (for want of memory).
+bool WriteImageData(png_structp Png, const TBitmapHandleRecord& B, std::string& Out) {
+    const size_t Line = static_cast<size_t>(B.BitsPerPixel / 8) * static_cast<size_t>(B.Width) + 1;
+    std::vector<TDeflatedBand> Bands;
     std::mutex BandsLock;
-    // Every row is filtered before any band is deflated: a band's dictionary is the filtered
-    // data of the band before it.
-    PixRunBands(H, 64, [&](int32_t First, int32_t Last) {
-        std::vector<uint8_t> Raw(Bytes), Prior(Bytes, 0);
-        std::vector<uint8_t> Try[4];
-        for (auto& T : Try) T.resize(Bytes);
-        const auto Rgb = [&](int32_t Y, std::vector<uint8_t>& To) {
-            std::memcpy(To.data(), Rows[static_cast<size_t>(Y)], Bytes);
-            if (Swap)
-                for (size_t I = 0; I + 2 < Bytes; I += Bpp) std::swap(To[I], To[I + 2]);
-        };
-        if (First > 0) Rgb(First - 1, Prior);
-        for (int32_t Y = First; Y < Last; ++Y) {
-            Rgb(Y, Raw);
-            FilterRow(Raw.data(), Prior.data(), Bytes, Bpp, &Filtered[Line * static_cast<size_t>(Y)], Try);
-            std::swap(Raw, Prior);
-        }
-    });
-    PixRunBands(H, 64, [&](int32_t First, int32_t Last) {
-        TBand Band;
-        Band.First = First;
-        Band.Last = Last;
-        const uint8_t* In = &Filtered[Line * static_cast<size_t>(First)];
-        const size_t Size = Line * static_cast<size_t>(Last - First);
-        Band.Adler = adler32_z(adler32_z(0, nullptr, 0), In, Size);
-        z_stream Z{};
-        if (deflateInit2(&Z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_FILTERED) != Z_OK) {
-            Band.Ok = false;
-        } else {
-            const size_t Window = std::min<size_t>(32768, Line * static_cast<size_t>(First));
-            if (Window) deflateSetDictionary(&Z, In - Window, static_cast<uInt>(Window));
-            Band.Out.resize(deflateBound(&Z, Size) + 16);
-            Z.next_in = const_cast<Bytef*>(In);
-            Z.avail_in = static_cast<uInt>(Size);
-            Z.next_out = reinterpret_cast<Bytef*>(Band.Out.data());
-            Z.avail_out = static_cast<uInt>(Band.Out.size());
-            const int Code = deflate(&Z, Last == H ? Z_FINISH : Z_SYNC_FLUSH);
-            Band.Ok = Last == H ? Code == Z_STREAM_END : Code == Z_OK && Z.avail_in == 0;
-            Band.Out.resize(Z.total_out);
-            deflateEnd(&Z);
-        }
+    PixRunBands(B.Height, 64, [&](int32_t First, int32_t Last) {
+        TDeflatedBand Band = DeflateBand(B, First, Last);
         const std::lock_guard<std::mutex> Guard(BandsLock);
         Bands.push_back(std::move(Band));
     });
-    std::sort(Bands.begin(), Bands.end(), [](const TBand& A, const TBand& C) { return A.First < C.First; });
-    Stream.assign("\x78\x9c", 2);
+    std::sort(Bands.begin(), Bands.end(), [](const TDeflatedBand& A, const TDeflatedBand& C) { return A.First < C.First; });
     uLong Adler = adler32_z(0, nullptr, 0);
-    for (const TBand& Band : Bands) {
+    std::string Header("\x78\x9c", 2), Trailer;
+    std::vector<std::string_view> Pieces{Header};
+    size_t Total = Header.size() + 4;
+    for (const TDeflatedBand& Band : Bands) {
         if (!Band.Ok) return false;
-        Stream += Band.Out;
+        Pieces.push_back(Band.Out);
+        Total += Band.Out.size();
         Adler = adler32_combine(Adler, Band.Adler, static_cast<z_off_t>(Line * static_cast<size_t>(Band.Last - Band.First)));
     }
-    for (int Shift = 24; Shift >= 0; Shift -= 8) Stream.push_back(static_cast<char>((Adler >> Shift) & 0xFF));
+    for (int Shift = 24; Shift >= 0; Shift -= 8) Trailer.push_back(static_cast<char>((Adler >> Shift) & 0xFF));
+    Pieces.push_back(Trailer);
+    // The chunks cut the stream anywhere: a chunk is written from the pieces it spans.
+    const size_t Chunk = size_t(1) << 20;
+    Out.reserve(Out.size() + Total + 12 * (Total / Chunk + 2));
+    size_t Piece = 0, At = 0;
+    for (size_t Left = Total; Left > 0;) {
+        size_t Size = std::min(Chunk, Left);
+        Left -= Size;
+        png_write_chunk_start(Png, reinterpret_cast<png_const_bytep>("IDAT"), static_cast<png_uint_32>(Size));
+        while (Size > 0) {
+            const size_t N = std::min(Size, Pieces[Piece].size() - At);
+            png_write_chunk_data(Png, reinterpret_cast<png_const_bytep>(Pieces[Piece].data() + At), N);
+            Size -= N;
+            At += N;
+            if (At == Pieces[Piece].size()) ++Piece, At = 0;
+        }
+        png_write_chunk_end(Png);
+    }
     return true;
 }
 
@@ -329,7 +392,6 @@ int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& 
         return PIX_ERROR_NO_MEMORY;
     }
     std::vector<uint8_t> Row;
-    std::string Data;
     if (setjmp(png_jmpbuf(Png))) {
         png_destroy_write_struct(&Png, &Info);
         return PIX_ERROR_FILE_WRITE;
@@ -360,14 +422,10 @@ int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& 
                  static_cast<png_uint_32>(B.YResolution / 0.0254 + 0.5), PNG_RESOLUTION_METER);
     png_write_info(Png, Info);
     if (Bits > 8 && VH > 0) {
-        if (!DeflateRows(B, Data)) {
+        if (!WriteImageData(Png, B, Out)) {
             png_destroy_write_struct(&Png, &Info);
             return PIX_ERROR_NO_MEMORY;
         }
-        const size_t Chunk = size_t(1) << 20;
-        for (size_t At = 0; At < Data.size(); At += Chunk)
-            png_write_chunk(Png, reinterpret_cast<png_const_bytep>("IDAT"),
-                            reinterpret_cast<png_const_bytep>(Data.data() + At), std::min(Chunk, Data.size() - At));
         png_write_chunk(Png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
         png_destroy_write_struct(&Png, &Info);
         return PixReportStatus(100) == PIX_SUCCESS ? PIX_SUCCESS : PIX_ERROR_USER_ABORT;

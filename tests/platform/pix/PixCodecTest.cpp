@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -115,27 +116,32 @@ TEST(PixCodec, PngOfManyRowsGivesEveryPixelBack) {
 
 // Pairs of equal rows, alternating between two noisy rows: a band starting on the second row of a
 // pair starts with a filtered row of zeros, which deflate matches against the rows before it; the
-// stream must hold those exactly as the decoder will see them.
+// stream must hold those exactly as the decoder will see them. Wide rows make each band deflate
+// several runs of rows, prime its dictionary from several rows and write a stream of several
+// chunks that cut the bands anywhere.
 TEST(PixCodec, PngBandsThatReferToTheRowsBeforeThemDecodeExactly) {
     TPixTempDir Dir;
-    const int32_t W = 301, H = 1031;
-    TBitmapHandleRecord B = PixTestBitmap(W, H, 24), Got;
-    uint32_t Seed = 12345;
-    std::vector<uint8_t> Noise[2];
-    for (auto& Row : Noise)
-        for (int32_t I = 0; I < W * 3; ++I) Row.push_back(static_cast<uint8_t>((Seed = Seed * 1103515245u + 12345u) >> 16));
-    for (int32_t Y = 0; Y < H; ++Y) std::memcpy(PixBitmapRow(B, Y), Noise[Y / 2 % 2].data(), Noise[0].size());
-    const std::string Name = Dir.Path("noise.png");
-    ASSERT_EQ(Pix_SaveBitmap(Name, &B, FILE_PNG, 0, 0, nullptr), PIX_SUCCESS);
-    ASSERT_EQ(Pix_LoadFile(Name, &Got, PIX_BITMAP_RECORD_SIZE, 24, ORDER_BGR, LOADFILE_ALLOCATE | LOADFILE_STORE,
-                           nullptr, nullptr, nullptr, nullptr),
-              PIX_SUCCESS);
-    int32_t Wrong = 0;
-    for (int32_t Y = 0; Y < H; ++Y)
-        for (int32_t X = 0; X < W; ++X) Wrong += PixTestViewPixel(Got, X, Y) != PixTestPixel(B, X, Y);
-    EXPECT_EQ(Wrong, 0);
-    Pix_FreeBitmap(&Got);
-    Pix_FreeBitmap(&B);
+    for (const auto [W, H] : {std::pair{301, 1031}, std::pair{3001, 300}}) {
+        SCOPED_TRACE(W);
+        TBitmapHandleRecord B = PixTestBitmap(W, H, 24), Got;
+        uint32_t Seed = 12345;
+        std::vector<uint8_t> Noise[2];
+        for (auto& Row : Noise)
+            for (int32_t I = 0; I < W * 3; ++I)
+                Row.push_back(static_cast<uint8_t>((Seed = Seed * 1103515245u + 12345u) >> 16));
+        for (int32_t Y = 0; Y < H; ++Y) std::memcpy(PixBitmapRow(B, Y), Noise[Y / 2 % 2].data(), Noise[0].size());
+        const std::string Name = Dir.Path("noise.png");
+        ASSERT_EQ(Pix_SaveBitmap(Name, &B, FILE_PNG, 0, 0, nullptr), PIX_SUCCESS);
+        ASSERT_EQ(Pix_LoadFile(Name, &Got, PIX_BITMAP_RECORD_SIZE, 24, ORDER_BGR, LOADFILE_ALLOCATE | LOADFILE_STORE,
+                               nullptr, nullptr, nullptr, nullptr),
+                  PIX_SUCCESS);
+        int32_t Wrong = 0;
+        for (int32_t Y = 0; Y < H; ++Y)
+            for (int32_t X = 0; X < W; ++X) Wrong += PixTestViewPixel(Got, X, Y) != PixTestPixel(B, X, Y);
+        EXPECT_EQ(Wrong, 0);
+        Pix_FreeBitmap(&Got);
+        Pix_FreeBitmap(&B);
+    }
 }
 
 TEST(PixCodec, LoadToAskedDepthAndOrder) {
