@@ -25,45 +25,64 @@ namespace PixBitmapImpl {
 constexpr size_t MappedFrom = size_t(1) << 21;
 constexpr size_t PopulatedUpTo = size_t(128) << 20;
 
-// Faults in Size bytes at P: the calling thread and up to three helpers take 8 MB pieces in turn.
-// On a virtual machine a fresh huge page can take milliseconds to clear, and the system clears
-// the pages of one mapping in parallel. A helper that gets no processor leaves its pieces to the
-// others, so the caller never waits for more than the piece a helper is at.
-void Populate(uint8_t* P, size_t Size) {
-    constexpr size_t Piece = size_t(8) << 20;
-    const size_t Pieces = (Size + Piece - 1) / Piece;
-    std::atomic<size_t> Next{0};
-    const auto Work = [&] {
-        for (size_t I; (I = Next.fetch_add(1)) < Pieces;)
-            madvise(P + I * Piece, std::min(Piece, Size - I * Piece), MADV_POPULATE_WRITE);
-    };
-    const size_t Processors = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::thread> Helpers;
-    try {
-        while (Helpers.size() < std::min({size_t(3), Pieces - 1, Processors - 1})) Helpers.emplace_back(Work);
-    } catch (const std::exception&) {
-        // No more threads (or room for them) to be had: the others do the pieces.
+// Faults in a block of Size bytes at P behind its first user's back: up to three helper threads
+// take 8 MB pieces in turn from the start, while the caller goes on to write the block row after
+// row (a decoder, a copy), so the two overlap. On a virtual machine a fresh huge page can take
+// milliseconds to clear, and the system clears the pages of one mapping in parallel; a piece the
+// writer reaches first it faults in itself. The helpers share this object; the block is
+// unmapped only after Stop.
+class TPopulation : public std::enable_shared_from_this<TPopulation> {
+public:
+    TPopulation(uint8_t* P, size_t Size) : FP(P), FSize(Size), FPieces((Size + Piece - 1) / Piece) {}
+    // Starts the helpers; without any (one processor, no threads to be had) faults in here.
+    void Start() {
+        const size_t Processors = std::max(1u, std::thread::hardware_concurrency());
+        size_t Started = 0;
+        for (; Started < std::min({size_t(3), FPieces, Processors - 1}); ++Started) {
+            Working(+1);
+            try {
+                std::thread([Self = shared_from_this()] {
+                    Self->Work();
+                    Self->Working(-1);
+                }).detach();
+            } catch (const std::exception&) {
+                Working(-1);
+                break;
+            }
+        }
+        if (Started == 0) Work();
     }
-    Work();
-    for (std::thread& Helper : Helpers) Helper.join();
-}
+    // Takes no more pieces and waits for the helpers.
+    void Stop() {
+        FNext = FPieces;
+        std::unique_lock<std::mutex> Guard(FLock);
+        FIdle.wait(Guard, [this] { return FWorking == 0; });
+    }
 
-// OnUse leaves a mapped block to be faulted in as it is written (PIX_MEMORY_ON_USE).
-uint8_t* AllocatePixels(size_t Size, bool OnUse) {
-    if (Size < MappedFrom) return static_cast<uint8_t*>(std::calloc(Size, 1));
-    void* P = mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (P == MAP_FAILED) return nullptr;
-    madvise(P, Size, MADV_HUGEPAGE);
-    // Fault the block in now (older kernels refuse it; then pages come on use). Only up
-    // to PopulatedUpTo: beyond, a small damaged file that claims a huge picture would commit all
-    // of it before its first row fails.
-    if (!OnUse && Size <= PopulatedUpTo) Populate(static_cast<uint8_t*>(P), Size);
-    return static_cast<uint8_t*>(P);
-}
+private:
+    static constexpr size_t Piece = size_t(8) << 20;
+    void Work() {
+        for (size_t I; (I = FNext.fetch_add(1)) < FPieces;)
+            madvise(FP + I * Piece, std::min(Piece, FSize - I * Piece), MADV_POPULATE_WRITE);
+    }
+    void Working(int Change) {
+        const std::lock_guard<std::mutex> Guard(FLock);
+        FWorking += Change;
+        if (FWorking == 0) FIdle.notify_all();
+    }
+    uint8_t* FP;
+    size_t FSize, FPieces;
+    std::atomic<size_t> FNext{0};
+    std::mutex FLock;
+    std::condition_variable FIdle;
+    int FWorking = 0;
+};
 
 struct TStorageDeleter {
     size_t Size = 0;
+    std::shared_ptr<TPopulation> Population;
     void operator()(uint8_t* P) const {
+        if (Population) Population->Stop();
         if (Size < MappedFrom) std::free(P);
         else munmap(P, Size);
     }
@@ -77,11 +96,36 @@ struct TStorage {
     TRGBQuad Palette[256];
 };
 
-std::shared_ptr<uint8_t> NewPixels(size_t Size, bool OnUse = false) {
-    uint8_t* P = AllocatePixels(Size, OnUse);
-    if (!P) return nullptr;
-    return std::shared_ptr<uint8_t>(P, TStorageDeleter{Size});
+} // namespace PixBitmapImpl
+
+std::shared_ptr<uint8_t> PixNewBlock(size_t Size, bool OnUse) {
+    using namespace PixBitmapImpl;
+    if (Size < MappedFrom) {
+        auto* P = static_cast<uint8_t*>(std::calloc(Size, 1));
+        if (!P) return nullptr;
+        return std::shared_ptr<uint8_t>(P, TStorageDeleter{Size});
+    }
+    void* Mapped = mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (Mapped == MAP_FAILED) return nullptr;
+    auto* P = static_cast<uint8_t*>(Mapped);
+    madvise(P, Size, MADV_HUGEPAGE);
+    TStorageDeleter Deleter{Size};
+    try {
+        // Faulted in at once (older kernels refuse it; then pages come on use). Only up to
+        // PopulatedUpTo: beyond, a small damaged file that claims a huge picture would commit
+        // all of it before its first row fails.
+        if (!OnUse && Size <= PopulatedUpTo) {
+            Deleter.Population = std::make_shared<TPopulation>(P, Size);
+            Deleter.Population->Start();
+        }
+    } catch (...) {
+        munmap(P, Size);
+        throw;
+    }
+    return std::shared_ptr<uint8_t>(P, std::move(Deleter));
 }
+
+namespace PixBitmapImpl {
 
 std::mutex& Lock() {
     static std::mutex M;
@@ -169,7 +213,7 @@ uint8_t* RowAddress(const TBitmapHandleRecord& Bitmap, int32_t Row, bool Write) 
     }
     if (!S || Offset + static_cast<size_t>(Bitmap.BytesPerLine) > S->Size) return nullptr;
     if (Write && !Writer && S->Pixels.use_count() > 1) {
-        std::shared_ptr<uint8_t> Own = NewPixels(S->Size);
+        std::shared_ptr<uint8_t> Own = PixNewBlock(S->Size);
         if (!Own) throw std::bad_alloc();
         std::memcpy(Own.get(), S->Pixels.get(), S->Size);
         S->Pixels = std::move(Own);
@@ -328,7 +372,7 @@ int32_t Pix_AllocateBitmap(TBitmapHandleRecord* Bitmap, int32_t MemoryType) {
     if (Bitmap->BytesPerLine != PixBytesPerLine(Bitmap->Width, Bitmap->BitsPerPixel) || Size > PIX_MAX_BITMAP_BYTES)
         return PIX_ERROR_INV_RANGE;
     auto S = std::make_unique<PixBitmapImpl::TStorage>();
-    S->Pixels = PixBitmapImpl::NewPixels(static_cast<size_t>(Size), MemoryType == PIX_MEMORY_ON_USE);
+    S->Pixels = PixNewBlock(static_cast<size_t>(Size), MemoryType == PIX_MEMORY_ON_USE);
     if (!S->Pixels) return PIX_ERROR_NO_MEMORY;
     S->Size = static_cast<size_t>(Size);
     if (Bitmap->nColors > 0) PixFillGrayPalette(S->Palette, Bitmap->nColors);

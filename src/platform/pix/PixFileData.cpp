@@ -2,6 +2,9 @@
 
 #include "platform/pix/PixBitmap.h"
 #include "platform/pix/PixErrors.h"
+#include "platform/pix/PixStorage.h"
+
+#include <algorithm>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -22,19 +25,30 @@ int32_t TPixFileData::Open(const std::string& FileName, std::vector<uint8_t>* Bu
         ::close(Fd);
         return PIX_ERROR_MEMORY;
     }
-    std::vector<uint8_t>& Bytes = Buffer ? *Buffer : FOwn;
     const size_t Expected = static_cast<size_t>(St.st_size);
-    Bytes.resize(Expected);
+    uint8_t* Bytes = nullptr;
+    if (Buffer) {
+        Buffer->resize(Expected);
+        Bytes = Buffer->data();
+    } else {
+        // A block of its own: a big file's bytes go onto huge pages faulted in beside the read.
+        FOwn = PixNewBlock(std::max<size_t>(Expected, 1));
+        if (!FOwn) {
+            ::close(Fd);
+            return PIX_ERROR_MEMORY;
+        }
+        Bytes = FOwn.get();
+    }
     size_t Done = 0;
     while (Done < Expected) {
-        const ssize_t N = ::read(Fd, Bytes.data() + Done, Expected - Done);
+        const ssize_t N = ::read(Fd, Bytes + Done, Expected - Done);
         if (N < 0 && errno == EINTR) continue;
         if (N <= 0) break;
         Done += static_cast<size_t>(N);
     }
     ::close(Fd);
     if (Done != Expected) return PIX_ERROR_FILE_READ;
-    FData = Bytes.data();
+    FData = Bytes;
     FSize = Expected;
     return PIX_SUCCESS;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ public:
     size_t Size() const { return FSize; }
 
 private:
-    std::vector<uint8_t> FOwn;
+    std::shared_ptr<uint8_t> FOwn;
     const uint8_t* FData = nullptr;
     size_t FSize = 0;
 };

@@ -3,6 +3,14 @@
 
 #include "platform/pix/PixBitmap.h"
 
+#include <memory>
+
+// A zero-filled block of Size bytes for pixels or a file's bytes; null when the memory cannot be
+// had. A large block is mapped on pages of its own, asked for huge pages and faulted in on
+// helper threads while the caller fills it; OnUse leaves it to be faulted in as it is written
+// (PIX_MEMORY_ON_USE).
+std::shared_ptr<uint8_t> PixNewBlock(size_t Size, bool OnUse = false);
+
 void PixFillGrayPalette(TRGBQuad* Palette, int32_t Colors);
 void PixFreeStorageId(uint32_t Id);
 

@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 TEST(PixBitmap, InitDescribesWithoutStorage) {
@@ -111,9 +113,10 @@ TEST(PixBitmap, BandsWritingASharedBitmapAtOnceAllReachItsOwnPixels) {
     Pix_FreeBitmap(&B);
 }
 
-// Pages of a big bitmap in memory: ordinary memory is made ready when the bitmap is allocated
-// (whole pieces of it and the rest after them), memory on use only as it is written.
-TEST(PixBitmap, BigBitmapMemoryIsReadyAtOnceOrOnUse) {
+// Pages of a big bitmap in memory: ordinary memory is made ready behind the allocation, untouched
+// (whole pieces of it and the rest after them), memory on use only as it is written. A bitmap
+// freed while its memory is still being made ready is freed without waiting for the rest.
+TEST(PixBitmap, BigBitmapMemoryIsReadySoonAfterOrOnUse) {
     const long Page = sysconf(_SC_PAGESIZE);
     for (const int32_t Height : {2048, 2600})
         for (const int32_t Type : {1, PIX_MEMORY_ON_USE}) {
@@ -124,12 +127,28 @@ TEST(PixBitmap, BigBitmapMemoryIsReadyAtOnceOrOnUse) {
             const uint8_t* First = PixBitmapReadRow(B, 0);
             const size_t Size = size_t(B.BytesPerLine) * B.Height;
             std::vector<unsigned char> Resident(Size / Page);
-            ASSERT_EQ(mincore(const_cast<uint8_t*>(First), Size, Resident.data()), 0);
-            const auto Ready = std::count_if(Resident.begin(), Resident.end(), [](unsigned char R) { return R & 1; });
-            EXPECT_EQ(Ready, Type == 1 ? std::ptrdiff_t(Resident.size()) : 0);
+            const auto Ready = [&] {
+                EXPECT_EQ(mincore(const_cast<uint8_t*>(First), Size, Resident.data()), 0);
+                return std::count_if(Resident.begin(), Resident.end(), [](unsigned char R) { return R & 1; });
+            };
+            if (Type == 1) {
+                const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                while (Ready() < std::ptrdiff_t(Resident.size()) && std::chrono::steady_clock::now() < Deadline)
+                    std::this_thread::yield();
+                EXPECT_EQ(Ready(), std::ptrdiff_t(Resident.size()));
+            } else {
+                EXPECT_EQ(Ready(), 0);
+            }
             EXPECT_EQ(std::count(First, First + Size, 0), std::ptrdiff_t(Size));  // zero-filled either way
             Pix_FreeBitmap(&B);
         }
+    for (int I = 0; I < 20; ++I) {
+        TBitmapHandleRecord B;
+        ASSERT_EQ(Pix_InitBitmap(&B, PIX_BITMAP_RECORD_SIZE, 2048, 2600, 32), PIX_SUCCESS);
+        ASSERT_EQ(Pix_AllocateBitmap(&B, 1), PIX_SUCCESS);
+        PixBitmapRow(B, 0)[0] = 1;
+        Pix_FreeBitmap(&B);
+    }
 }
 
 // A bitmap made like another has its format, palette, order, perspective and attributes, the
