@@ -243,33 +243,34 @@ void FilterRow(const uint8_t* Row, const uint8_t* Prior, size_t Bytes, size_t Bp
 }
 
 // Filters the rows of a 24- or 32-bit page one after another, from row First on, as PNG stores
-// them (RGB order, the filter type byte first).
+// them (RGB order, the filter type byte first). Rows holds the page's rows, found on the calling
+// thread: a page still being decoded lets only that thread at its rows.
 class TRowFilter {
 public:
-    TRowFilter(const TBitmapHandleRecord& B, int32_t First)
-        : FB(B), FY(First), FBytes(static_cast<size_t>(B.BitsPerPixel / 8) * static_cast<size_t>(B.Width)),
-          FRaw(FBytes), FPrior(FBytes, 0) {
+    TRowFilter(const TBitmapHandleRecord& B, const std::vector<const uint8_t*>& Rows, int32_t First)
+        : FRows(Rows), FY(First), FBpp(static_cast<size_t>(B.BitsPerPixel / 8)),
+          FBytes(FBpp * static_cast<size_t>(B.Width)), FSwap(B.Order != ORDER_RGB), FRaw(FBytes), FPrior(FBytes, 0) {
         for (auto& T : FTry) T.resize(FBytes);
         if (First > 0) Read(First - 1, FPrior);
     }
     // Filters the next row into Out (Bytes + 1 long).
     void Next(uint8_t* Out) {
         Read(FY++, FRaw);
-        FilterRow(FRaw.data(), FPrior.data(), FBytes, static_cast<size_t>(FB.BitsPerPixel / 8), Out, FTry);
+        FilterRow(FRaw.data(), FPrior.data(), FBytes, FBpp, Out, FTry);
         std::swap(FRaw, FPrior);
     }
 
 private:
     void Read(int32_t Y, std::vector<uint8_t>& To) const {
-        std::memcpy(To.data(), PixBitmapReadRow(FB, Y), FBytes);
-        if (FB.Order != ORDER_RGB)
-            for (size_t I = 0, Bpp = static_cast<size_t>(FB.BitsPerPixel / 8); I + 2 < FBytes; I += Bpp)
-                std::swap(To[I], To[I + 2]);
+        std::memcpy(To.data(), FRows[static_cast<size_t>(Y)], FBytes);
+        if (FSwap)
+            for (size_t I = 0; I + 2 < FBytes; I += FBpp) std::swap(To[I], To[I + 2]);
     }
 
-    const TBitmapHandleRecord& FB;
+    const std::vector<const uint8_t*>& FRows;
     int32_t FY;
-    size_t FBytes;
+    size_t FBpp, FBytes;
+    bool FSwap;
     std::vector<uint8_t> FRaw, FPrior;
     std::vector<uint8_t> FTry[4];
 };
@@ -301,7 +302,8 @@ struct TDeflatedBand {
     bool Ok = false;
 };
 
-TDeflatedBand DeflateBand(const TBitmapHandleRecord& B, int32_t First, int32_t Last) {
+TDeflatedBand DeflateBand(const TBitmapHandleRecord& B, const std::vector<const uint8_t*>& Rows, int32_t First,
+                          int32_t Last) {
     const size_t Line = static_cast<size_t>(B.BitsPerPixel / 8) * static_cast<size_t>(B.Width) + 1;
     const size_t Window = 32768;
     const int32_t Primer = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(First), (Window + Line - 1) / Line));
@@ -313,7 +315,7 @@ TDeflatedBand DeflateBand(const TBitmapHandleRecord& B, int32_t First, int32_t L
     Band.Adler = adler32_z(0, nullptr, 0);
     z_stream Z{};
     if (deflateInit2(&Z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_FILTERED) != Z_OK) return Band;
-    TRowFilter Filter(B, First - Primer);
+    TRowFilter Filter(B, Rows, First - Primer);
     if (Primer > 0) {
         for (int32_t R = 0; R < Primer; ++R) Filter.Next(&Run[Line * static_cast<size_t>(R)]);
         const size_t Primed = std::min(Window, Line * static_cast<size_t>(Primer));
@@ -340,10 +342,12 @@ TDeflatedBand DeflateBand(const TBitmapHandleRecord& B, int32_t First, int32_t L
 // zlib failed (for want of memory).
 bool WriteImageData(png_structp Png, const TBitmapHandleRecord& B, std::string& Out) {
     const size_t Line = static_cast<size_t>(B.BitsPerPixel / 8) * static_cast<size_t>(B.Width) + 1;
+    std::vector<const uint8_t*> Rows(static_cast<size_t>(B.Height));
+    for (int32_t Y = 0; Y < B.Height; ++Y) Rows[static_cast<size_t>(Y)] = PixBitmapReadRow(B, Y);
     std::vector<TDeflatedBand> Bands;
     std::mutex BandsLock;
     PixRunBands(B.Height, 64, [&](int32_t First, int32_t Last) {
-        TDeflatedBand Band = DeflateBand(B, First, Last);
+        TDeflatedBand Band = DeflateBand(B, Rows, First, Last);
         const std::lock_guard<std::mutex> Guard(BandsLock);
         Bands.push_back(std::move(Band));
     });
