@@ -39,8 +39,9 @@ inline constexpr uint32_t NAVWM_FILLSLICE = 0x469;
 // A folder with more items than this is filled in slices of this many, the window answering
 // between two slices.
 inline constexpr size_t NavFillSliceSize = 1000;
-// After the first slice, a slice goes on adding items for this long.
-inline constexpr std::chrono::milliseconds NavFillSliceTime{15};
+// After the first slice, a slice goes on adding items for this long: with the view's layout and
+// paint after it (3 to 7 ms for 100 000 rows) the window still answers within a frame.
+inline constexpr std::chrono::milliseconds NavFillSliceTime{8};
 
 // Texts of the shell controls.
 inline constexpr const char* SNavDuplicatePidl = "TNavPidlList: Duplicate PIDL";
