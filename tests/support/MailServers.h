@@ -40,19 +40,32 @@
 
 namespace MailTest {
 
+// Count distinct TCP ports of 127.0.0.1 nobody listens on (empty when they could not be had).
+// Each stays bound until all are found, so that the system cannot hand out one of them twice.
+inline std::vector<int> FreePorts(size_t Count) {
+    std::vector<int> Sockets, Ports;
+    while (Ports.size() < Count) {
+        const int S = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (S < 0) break;
+        Sockets.push_back(S);
+        sockaddr_in A{};
+        A.sin_family = AF_INET;
+        A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t Size = sizeof A;
+        if (::bind(S, reinterpret_cast<sockaddr*>(&A), sizeof A) != 0 ||
+            ::getsockname(S, reinterpret_cast<sockaddr*>(&A), &Size) != 0)
+            break;
+        Ports.push_back(ntohs(A.sin_port));
+    }
+    for (const int S : Sockets) ::close(S);
+    if (Ports.size() != Count) Ports.clear();
+    return Ports;
+}
+
 // A TCP port of 127.0.0.1 nobody listens on (0 when none could be had).
 inline int FreePort() {
-    const int S = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in A{};
-    A.sin_family = AF_INET;
-    A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t Size = sizeof A;
-    int Port = 0;
-    if (::bind(S, reinterpret_cast<sockaddr*>(&A), sizeof A) == 0 &&
-        ::getsockname(S, reinterpret_cast<sockaddr*>(&A), &Size) == 0)
-        Port = ntohs(A.sin_port);
-    ::close(S);
-    return Port;
+    const std::vector<int> Ports = FreePorts(1);
+    return Ports.empty() ? 0 : Ports.front();
 }
 
 inline bool Listening(int Port) {
@@ -222,8 +235,10 @@ public:
         // Dovecot's processes run as the mail's owner and must reach the maildir.
         ::chmod(FDir.path().toLocal8Bit().constData(), 0711);
         if (std::string Why = MakeCertificates(); !Why.empty()) return Why;
-        for (int* Port : {&Imap, &Imaps, &Pop3, &Pop3s, &Smtp, &Smtps, &SmtpPlain, &ImapPlain, &Pop3Plain})
-            if ((*Port = FreePort()) == 0) return "no free port on 127.0.0.1";
+        int* const Listeners[] = {&Imap, &Imaps, &Pop3, &Pop3s, &Smtp, &Smtps, &SmtpPlain, &ImapPlain, &Pop3Plain};
+        const std::vector<int> Ports = FreePorts(std::size(Listeners));
+        if (Ports.empty()) return "no free port on 127.0.0.1";
+        for (size_t I = 0; I < Ports.size(); ++I) *Listeners[I] = Ports[I];
         QDir Root(FDir.path());
         for (const char* Sub : {"run", "state", "home", "Maildir/new", "Maildir/cur", "Maildir/tmp"})
             Root.mkpath(Sub);
