@@ -103,13 +103,13 @@ std::shared_ptr<uint8_t> PixNewBlock(size_t Size, bool OnUse) {
     if (Size < MappedFrom) {
         auto* P = static_cast<uint8_t*>(std::calloc(Size, 1));
         if (!P) return nullptr;
-        return std::shared_ptr<uint8_t>(P, TStorageDeleter{Size});
+        return std::shared_ptr<uint8_t>(P, TStorageDeleter{Size, nullptr});
     }
     void* Mapped = mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (Mapped == MAP_FAILED) return nullptr;
     auto* P = static_cast<uint8_t*>(Mapped);
     madvise(P, Size, MADV_HUGEPAGE);
-    TStorageDeleter Deleter{Size};
+    TStorageDeleter Deleter{Size, nullptr};
     try {
         // Faulted in at once (older kernels refuse it; then pages come on use). Only up to
         // PopulatedUpTo: beyond, a small damaged file that claims a huge picture would commit

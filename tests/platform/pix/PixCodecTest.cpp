@@ -121,7 +121,7 @@ TEST(PixCodec, PngOfManyRowsGivesEveryPixelBack) {
 // chunks that cut the bands anywhere.
 TEST(PixCodec, PngBandsThatReferToTheRowsBeforeThemDecodeExactly) {
     TPixTempDir Dir;
-    for (const auto [W, H] : {std::pair{301, 1031}, std::pair{3001, 300}}) {
+    for (const auto& [W, H] : {std::pair{301, 1031}, std::pair{3001, 300}}) {
         SCOPED_TRACE(W);
         TBitmapHandleRecord B = PixTestBitmap(W, H, 24), Got;
         uint32_t Seed = 12345;
