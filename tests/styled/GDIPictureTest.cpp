@@ -3,6 +3,8 @@
 
 #include "StyledTestSupport.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,7 +40,9 @@ TEST(GDIPicture, NewPictureIsEmptyAndDrawsNothing) {
 }
 
 TEST(GDIPicture, LoadFromFileMeasuresAndStretchesWhenDrawn) {
-    const std::string Name = testing::TempDir() + "gdip_picture.png";
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const std::string Name = Dir.filePath("gdip_picture.png").toStdString();
     {
         TMemoryStream S;
         S.Write(Png.data(), static_cast<int64_t>(Png.size()));
@@ -57,7 +61,7 @@ TEST(GDIPicture, LoadFromFileMeasuresAndStretchesWhenDrawn) {
     EXPECT_EQ(B.At(1, 1), clWhite);
 
     TGDIPPicture Missing;
-    Missing.LoadFromFile(testing::TempDir() + "no_such_picture.png");
+    Missing.LoadFromFile(Dir.filePath("no_such_picture.png").toStdString());
     EXPECT_TRUE(Missing.Empty());
 }
 

@@ -4,6 +4,8 @@
 #include "StyledTestSupport.h"
 #include "rtl/Exceptions.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 TEST(StyImage, FreshPictureIsEmpty) {
@@ -61,7 +63,9 @@ TEST(StyImage, AnInchIsNinetySixPixelsOnEveryScreen) {
 }
 
 TEST(StyImage, NotAPictureFailsAsEachLoaderSays) {
-    const std::string Name = testing::TempDir() + "sty_image_junk.bin";
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const std::string Name = Dir.filePath("sty_image_junk.bin").toStdString();
     {
         TMemoryStream S;
         S.Write("no picture here", 15);
