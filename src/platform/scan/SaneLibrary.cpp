@@ -4,6 +4,8 @@
 // library's.
 #include "rtl/LateLibrary.h"
 
+#include <dlfcn.h>
+#include <pthread.h>
 #include <sane/sane.h>
 
 #include <string>
@@ -72,4 +74,18 @@ SANE_Status sane_read(SANE_Handle Handle, SANE_Byte* Data, SANE_Int MaxLength, S
 }
 void sane_cancel(SANE_Handle Handle) {
     SaneApi()->sane_cancel(Handle);
+}
+
+// A back-end reads the device in a thread of its own, which it makes cancellable at any
+// instruction and cancels at the end of a scan, as that thread may be ending on its own. Cancelled
+// inside the memory allocator (freeing its buffers, or its own stack and storage at its end), the
+// thread would keep the allocator's lock for good, and the program's next allocation would wait
+// forever. So every thread of the program stays on deferred cancellation: a back-end's thread ends
+// at its next cancellation point instead (a read or write of the device or of the back-end's pipe,
+// or a wait), which it reaches soon. Back-ends bind to this definition, which the executable
+// exports, before the C library's.
+extern "C" int pthread_setcanceltype(int Type, int* OldType) {
+    using TSetCancelType = int (*)(int, int*);
+    static const auto CLibrary = reinterpret_cast<TSetCancelType>(dlsym(RTLD_NEXT, "pthread_setcanceltype"));
+    return CLibrary(Type == PTHREAD_CANCEL_ASYNCHRONOUS ? PTHREAD_CANCEL_DEFERRED : Type, OldType);
 }

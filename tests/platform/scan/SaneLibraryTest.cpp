@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <pthread.h>
+
 #include <cstdlib>
+#include <thread>
 
 // SANE, with its back-ends' USB and network libraries, is opened by a session's first device
 // call, not when the program opens its session at start (checked in a process of its own,
@@ -24,4 +28,19 @@ TEST(SaneLibrary, IsOpenedByTheFirstDeviceCall) {
             std::exit(Started && !AfterStart && Listed && AfterList ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// A back-end's thread that asks to be cancellable at any instruction stays on deferred
+// cancellation, through the function a loaded library binds to.
+TEST(SaneLibrary, BackEndThreadsAreCancelledOnlyAtCancellationPoints) {
+    using TSetCancelType = int (*)(int, int*);
+    const auto SetCancelType = reinterpret_cast<TSetCancelType>(dlsym(RTLD_DEFAULT, "pthread_setcanceltype"));
+    ASSERT_NE(SetCancelType, nullptr);
+    int Asked = -1, Kept = -1;
+    std::thread([&] {
+        Asked = SetCancelType(PTHREAD_CANCEL_ASYNCHRONOUS, &Kept);
+        SetCancelType(PTHREAD_CANCEL_DEFERRED, &Kept);
+    }).join();
+    EXPECT_EQ(Asked, 0);
+    EXPECT_EQ(Kept, PTHREAD_CANCEL_DEFERRED);
 }
