@@ -162,14 +162,23 @@ void TStyCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
 void TStyCustomToolBar::CMMouseLeave(TMessage& Message) {
     TCustomControl::Dispatch(Message);
     if (!FMoving && Cursor() == crSizeAll) SetCursor(FSavedCursor);
-    bool Repaint = Follow(FHandleHot, false) | Follow(FHandleDown, false);
+    // Every flag is cleared, so none of the calls may be skipped.
+    bool Repaint = Follow(FHandleHot, false);
+    Repaint |= Follow(FHandleDown, false);
     if (FToolBarState == tsFloating) {
-        Repaint |= Follow(FOptionHot, false) | Follow(FOptionDown, false);
-        Repaint |= Follow(FCloseHot, false) | Follow(FCloseDown, false);
+        Repaint |= Follow(FOptionHot, false);
+        Repaint |= Follow(FOptionDown, false);
+        Repaint |= Follow(FCloseHot, false);
+        Repaint |= Follow(FCloseDown, false);
     } else {
         MDIMouseLeave();
     }
-    if (FToolBarState != tsFloating && (Follow(FCaptionOptionHot, false) | Follow(FCaptionOptionDown, false))) {
+    bool CaptionOption = false;
+    if (FToolBarState != tsFloating) {
+        CaptionOption = Follow(FCaptionOptionHot, false);
+        CaptionOption |= Follow(FCaptionOptionDown, false);
+    }
+    if (CaptionOption) {
         Repaint = true;
         StartCaptionOptionFade(0, -FadeStep);
     }

@@ -343,7 +343,7 @@ TEST(LumivexMDraw, TheDefaultTextStyleIsLegibleAndTheStylesAreNamed) {
     for (int Y = 0; Y < 150; ++Y)
         for (int X = 0; X < 200; ++X) {
             Black += T.Pixel(X, Y) == RGB(0, 0, 0);
-            Shadow += T.Pixel(X, Y) == Globals().TextShadowColor;
+            Shadow += T.Pixel(X, Y) == static_cast<Pix_COLORREF>(Globals().TextShadowColor);
         }
     EXPECT_GT(Black, 100);
     EXPECT_GT(Shadow, 100);

@@ -20,6 +20,7 @@ public:
     using TCustomTrackBar::MouseDown;
     using TCustomTrackBar::MouseMove;
     using TCustomTrackBar::MouseUp;
+    using TCustomTrackBar::Click;
 
     void Key(WORD Key, TShiftState Shift = {}) { KeyDown(Key, Shift); }
     void Drag(int FromX, int FromY, int ToX, int ToY) {
