@@ -4,12 +4,8 @@
 #include "platform/pix/PixStatus.h"
 #include "platform/pix/PixStorage.h"
 
-#include <algorithm>
-#include <atomic>
 #include <csetjmp>
 #include <cstdio>
-#include <future>
-#include <thread>
 #include <vector>
 
 #include <jpeglib.h>
@@ -146,145 +142,6 @@ int32_t InfoFn(const uint8_t* Data, size_t Size, int32_t PageIndex, PixCodec::TF
     return PIX_SUCCESS;
 }
 
-// A large picture decodes in bands on several threads. Each band has a decompressor of its own,
-// which skips the rows above the band (entropy decoding only: no inverse DCT, upsampling or colour
-// conversion) and decodes the band's rows into the page. Skipping costs about a third of decoding,
-// so the bands get shorter downwards, each one's work about the same. A progressive file keeps
-// one decompressor: its whole file is entropy-decoded before the first row.
-constexpr uint64_t BandedFromPixels = uint64_t(1) << 22;
-constexpr double SkipCost = 0.3;
-constexpr unsigned MaxBands = 4;
-// Band starts fall on whole rows of 8 x 8 blocks at the largest sampling, where a skip stops
-// without decoding a partial row group.
-constexpr int32_t BandAlign = 16;
-
-struct TDecodeSettings {
-    J_COLOR_SPACE Space;
-    unsigned ScaleDenom;
-};
-
-// The first row of each band, and the page's height last; {0, Height} for one band.
-std::vector<int32_t> BandStarts(const jpeg_decompress_struct& Info) {
-    const int32_t Height = static_cast<int32_t>(Info.output_height);
-    const unsigned Count = std::min(MaxBands, std::thread::hardware_concurrency());
-    if (Info.progressive_mode || Info.out_color_space == JCS_CMYK || Count < 2 ||
-        uint64_t(Info.output_width) * Info.output_height < BandedFromPixels)
-        return {0, Height};
-    // Band k's work is its rows plus SkipCost for each row above it.
-    std::vector<double> Work(Count);
-    double Above = 0, Sum = 0;
-    for (double& W : Work) {
-        W = std::max(0.1, 1 - SkipCost * Above);
-        Above += W;
-        Sum += W;
-    }
-    std::vector<int32_t> Starts{0};
-    double Done = 0;
-    for (unsigned K = 0; K + 1 < Count; ++K) {
-        Done += Work[K];
-        const int32_t Row = static_cast<int32_t>(Height * Done / Sum) / BandAlign * BandAlign;
-        if (Row > Starts.back()) Starts.push_back(Row);
-    }
-    Starts.push_back(Height);
-    return Starts;
-}
-
-// Reads Info's rows from its next one up to Last into the rows at Base, 16 at a time; After(First,
-// Count) hears of each run read and ends the reading with a code other than 1. A truncated file
-// ends it with PIX_ERROR_FILE_READ.
-template <class TAfter>
-int32_t ReadRows(jpeg_decompress_struct& Info, const TError& Err, uint8_t* Base, size_t Stride, int32_t Step,
-                 int32_t Last, std::vector<uint8_t>& Cmyk, TAfter&& After) {
-    const int32_t BandRows = 16;
-    const bool FromCmyk = Info.out_color_space == JCS_CMYK;
-    if (FromCmyk) Cmyk.resize(static_cast<size_t>(Info.output_width) * 4);
-    while (static_cast<int32_t>(Info.output_scanline) < Last) {
-        const int32_t First = static_cast<int32_t>(Info.output_scanline);
-        const int32_t Want = std::min<int32_t>(BandRows, Last - First);
-        int32_t Got = 0;
-        while (Got < Want) {
-            JSAMPROW Rows[BandRows];
-            if (FromCmyk) {
-                Rows[0] = Cmyk.data();
-                jpeg_read_scanlines(&Info, Rows, 1);
-                // Adobe writes inverted CMYK; colour = (inverted ink) * (inverted black) / 255.
-                uint8_t* Out = Base + static_cast<size_t>(First + Got) * Stride;
-                for (uint32_t X = 0; X < Info.output_width; ++X, Out += Step) {
-                    const uint8_t* C = &Cmyk[X * 4];
-                    Out[0] = static_cast<uint8_t>(C[2] * C[3] / 255);
-                    Out[1] = static_cast<uint8_t>(C[1] * C[3] / 255);
-                    Out[2] = static_cast<uint8_t>(C[0] * C[3] / 255);
-                    if (Step == 4) Out[3] = 255;
-                }
-                ++Got;
-            } else {
-                for (int32_t I = Got; I < Want; ++I) Rows[I - Got] = Base + static_cast<size_t>(First + I) * Stride;
-                Got += static_cast<int32_t>(jpeg_read_scanlines(&Info, Rows, static_cast<JDIMENSION>(Want - Got)));
-            }
-        }
-        if (Err.Truncated) return PIX_ERROR_FILE_READ;
-        if (const int32_t Code = After(First, Want); Code != PIX_SUCCESS) return Code;
-    }
-    return PIX_SUCCESS;
-}
-
-// Decodes rows [First, Last) of the file into the rows at Base with a decompressor of its own,
-// unless Stop is set meanwhile.
-int32_t DecodeBand(const uint8_t* Data, size_t Size, TDecodeSettings Settings, uint8_t* Base, size_t Stride,
-                   int32_t Step, int32_t First, int32_t Last, const std::atomic<bool>& Stop) {
-    jpeg_decompress_struct Info;
-    TError Err;
-    TSource Src;
-    std::vector<uint8_t> Cmyk;
-    InstallErrors(reinterpret_cast<j_common_ptr>(&Info), Err);
-    if (setjmp(Err.Jump)) {
-        jpeg_destroy_decompress(&Info);
-        return Err.Truncated ? PIX_ERROR_FILE_READ : PIX_ERROR_FILE_FORMAT;
-    }
-    jpeg_create_decompress(&Info);
-    SetSource(Info, Src, Err, Data, Size);
-    jpeg_read_header(&Info, TRUE);
-    Info.mem->max_memory_to_use = static_cast<long>(PIX_MAX_BITMAP_BYTES);
-    Info.out_color_space = Settings.Space;
-    Info.scale_num = 1;
-    Info.scale_denom = Settings.ScaleDenom;
-    Info.dct_method = JDCT_ISLOW;
-    jpeg_start_decompress(&Info);
-    if (First > 0) jpeg_skip_scanlines(&Info, static_cast<JDIMENSION>(First));
-    const int32_t Code =
-        Err.Truncated ? PIX_ERROR_FILE_READ
-                      : ReadRows(Info, Err, Base, Stride, Step, Last, Cmyk,
-                                 [&](int32_t, int32_t) { return Stop.load() ? PIX_SUCCESS_ABORT : PIX_SUCCESS; });
-    jpeg_abort_decompress(&Info);
-    jpeg_destroy_decompress(&Info);
-    return Code;
-}
-
-// Decodes the page in the bands Starts gives, each on a thread of its own, and tells the sink of
-// each band in order once it is done. A band that fails, or a sink that stops, ends the decoding
-// (the other bands stop at their next rows).
-int32_t DecodeInBands(const uint8_t* Data, size_t Size, TDecodeSettings Settings, TBitmapHandleRecord& Page,
-                      const std::vector<int32_t>& Starts, PixCodec::TPageSink& Sink) {
-    uint8_t* Base = PixBitmapRow(Page, 0);
-    const size_t Stride = static_cast<size_t>(Page.BytesPerLine);
-    const int32_t Step = Page.BitsPerPixel / 8;
-    std::atomic<bool> Stop{false};
-    // Without a thread to be had, a band is decoded on this thread when its turn comes.
-    std::vector<std::future<int32_t>> Bands;
-    for (size_t K = 0; K + 1 < Starts.size(); ++K)
-        Bands.push_back(std::async(std::launch::async | std::launch::deferred, DecodeBand, Data, Size, Settings, Base,
-                                   Stride, Step, Starts[K], Starts[K + 1], std::cref(Stop)));
-    int32_t Code = PIX_SUCCESS;
-    for (size_t K = 0; K < Bands.size() && Code == PIX_SUCCESS; ++K) {
-        Code = Bands[K].get();
-        if (Code == PIX_SUCCESS) Code = Sink.Band(Starts[K], Starts[K + 1] - Starts[K], 0);
-    }
-    // The bands still running stop, and are waited for (the futures' ends) before the page goes
-    // back to the caller.
-    Stop = true;
-    return Code;
-}
-
 int32_t Decode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
     jpeg_decompress_struct Info;
     TError Err;
@@ -322,20 +179,48 @@ int32_t Decode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
         return Code == PIX_SUCCESS_ABORT ? PIX_ERROR_PAGE_NOT_FOUND : Code;
     }
     Started = true;
-    if (const std::vector<int32_t> Starts = BandStarts(Info); Starts.size() > 2) {
-        const TDecodeSettings Settings{Info.out_color_space, Info.scale_denom};
-        jpeg_destroy_decompress(&Info);
-        Code = DecodeInBands(Data, Size, Settings, *Page, Starts, Sink);
-        return Code == PIX_SUCCESS ? Sink.EndPage() : Code;
-    }
     jpeg_start_decompress(&Info);
-    Code = ReadRows(Info, Err, PixBitmapRow(*Page, 0), static_cast<size_t>(Page->BytesPerLine), Page->BitsPerPixel / 8,
-                    static_cast<int32_t>(Info.output_height), Cmyk,
-                    [&](int32_t First, int32_t Rows) { return Sink.Band(First, Rows, 0); });
-    if (Code != PIX_SUCCESS) {
-        jpeg_abort_decompress(&Info);
-        jpeg_destroy_decompress(&Info);
-        return Code;
+    const bool FromCmyk = Info.out_color_space == JCS_CMYK;
+    if (FromCmyk) Cmyk.resize(static_cast<size_t>(Info.output_width) * 4);
+    uint8_t* Base = PixBitmapRow(*Page, 0);
+    const size_t Stride = static_cast<size_t>(Page->BytesPerLine);
+    const int32_t BandRows = 16;
+    while (Info.output_scanline < Info.output_height) {
+        const int32_t First = static_cast<int32_t>(Info.output_scanline);
+        const int32_t Want = std::min<int32_t>(BandRows, L.Height - First);
+        int32_t Got = 0;
+        while (Got < Want) {
+            JSAMPROW Rows[BandRows];
+            if (FromCmyk) {
+                Rows[0] = Cmyk.data();
+                jpeg_read_scanlines(&Info, Rows, 1);
+                // Adobe writes inverted CMYK; colour = (inverted ink) * (inverted black) / 255.
+                uint8_t* Out = Base + static_cast<size_t>(First + Got) * Stride;
+                const int32_t Step = Page->BitsPerPixel / 8;
+                for (uint32_t X = 0; X < Info.output_width; ++X, Out += Step) {
+                    const uint8_t* C = &Cmyk[X * 4];
+                    Out[0] = static_cast<uint8_t>(C[2] * C[3] / 255);
+                    Out[1] = static_cast<uint8_t>(C[1] * C[3] / 255);
+                    Out[2] = static_cast<uint8_t>(C[0] * C[3] / 255);
+                    if (Step == 4) Out[3] = 255;
+                }
+                ++Got;
+            } else {
+                for (int32_t I = Got; I < Want; ++I) Rows[I - Got] = Base + static_cast<size_t>(First + I) * Stride;
+                Got += static_cast<int32_t>(jpeg_read_scanlines(&Info, Rows, static_cast<JDIMENSION>(Want - Got)));
+            }
+        }
+        if (Err.Truncated) {
+            jpeg_abort_decompress(&Info);
+            jpeg_destroy_decompress(&Info);
+            return PIX_ERROR_FILE_READ;
+        }
+        Code = Sink.Band(First, Want, 0);
+        if (Code != PIX_SUCCESS) {
+            jpeg_abort_decompress(&Info);
+            jpeg_destroy_decompress(&Info);
+            return Code;
+        }
     }
     jpeg_finish_decompress(&Info);
     jpeg_destroy_decompress(&Info);
