@@ -11,10 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "../support/LocalPorts.h"
 
 #include <gtest/gtest.h>
 
@@ -27,31 +24,8 @@ inline const QFileDevice::Permissions AllMay = QFileDevice::ReadOwner | QFileDev
                                         QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                                         QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
-// A TCP port of 127.0.0.1 nobody listens on (0 when none could be had).
-inline int FreePort() {
-    const int S = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in A{};
-    A.sin_family = AF_INET;
-    A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t Size = sizeof A;
-    int Port = 0;
-    if (bind(S, reinterpret_cast<sockaddr*>(&A), sizeof A) == 0 &&
-        getsockname(S, reinterpret_cast<sockaddr*>(&A), &Size) == 0)
-        Port = ntohs(A.sin_port);
-    close(S);
-    return Port;
-}
-
-inline bool Listening(int Port) {
-    const int S = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in A{};
-    A.sin_family = AF_INET;
-    A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    A.sin_port = htons(static_cast<uint16_t>(Port));
-    const bool Ok = connect(S, reinterpret_cast<sockaddr*>(&A), sizeof A) == 0;
-    close(S);
-    return Ok;
-}
+using LocalPorts::FreePort;
+using LocalPorts::Listening;
 
 inline void WriteText(const QString& File, const QString& Text) {
     QFile F(File);

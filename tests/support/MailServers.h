@@ -13,6 +13,7 @@
 // unlocked gnome-keyring (RunWithKeyring).
 #pragma once
 
+#include "LocalPorts.h"
 #include "platform/mail/MailClient.h"
 
 #include <QDir>
@@ -23,12 +24,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <arpa/inet.h>
 #include <grp.h>
-#include <netinet/in.h>
 #include <pwd.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,44 +38,9 @@
 
 namespace MailTest {
 
-// Count distinct TCP ports of 127.0.0.1 nobody listens on (empty when they could not be had).
-// Each stays bound until all are found, so that the system cannot hand out one of them twice.
-inline std::vector<int> FreePorts(size_t Count) {
-    std::vector<int> Sockets, Ports;
-    while (Ports.size() < Count) {
-        const int S = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (S < 0) break;
-        Sockets.push_back(S);
-        sockaddr_in A{};
-        A.sin_family = AF_INET;
-        A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t Size = sizeof A;
-        if (::bind(S, reinterpret_cast<sockaddr*>(&A), sizeof A) != 0 ||
-            ::getsockname(S, reinterpret_cast<sockaddr*>(&A), &Size) != 0)
-            break;
-        Ports.push_back(ntohs(A.sin_port));
-    }
-    for (const int S : Sockets) ::close(S);
-    if (Ports.size() != Count) Ports.clear();
-    return Ports;
-}
-
-// A TCP port of 127.0.0.1 nobody listens on (0 when none could be had).
-inline int FreePort() {
-    const std::vector<int> Ports = FreePorts(1);
-    return Ports.empty() ? 0 : Ports.front();
-}
-
-inline bool Listening(int Port) {
-    const int S = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in A{};
-    A.sin_family = AF_INET;
-    A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    A.sin_port = htons(static_cast<uint16_t>(Port));
-    const bool Ok = ::connect(S, reinterpret_cast<sockaddr*>(&A), sizeof A) == 0;
-    ::close(S);
-    return Ok;
-}
+using LocalPorts::FreePort;
+using LocalPorts::FreePorts;
+using LocalPorts::Listening;
 
 inline bool WriteText(const QString& File, const QString& Text) {
     QFile F(File);
