@@ -9,10 +9,8 @@
 // --- TChangeHandlerThread ---
 
 TChangeHandlerThread& NavChangeThread(TChangeHandlerThreadPtr& Thread, HWND Owner) {
-    if (!Thread) {
-        Thread.reset(new TChangeHandlerThread(Owner, NAVWM_CHANGENOTIFY));
-        Thread->Start();
-    }
+    // Its worker starts with the first handle (see Perform).
+    if (!Thread) Thread.reset(new TChangeHandlerThread(Owner, NAVWM_CHANGENOTIFY));
     return *Thread;
 }
 
@@ -50,6 +48,14 @@ TChangeHandlerThread::~TChangeHandlerThread() {
 }
 
 bool TChangeHandlerThread::Perform(uint8_t Action) {
+    // A worker not started yet waits on nothing: the caller does the action itself, and starts
+    // the worker once there is a handle to wait on, so nobody waits for a new thread to run.
+    if (Suspended()) {
+        ApplyAction(Action);
+        if (std::any_of(FSlots.begin(), FSlots.end(), [](TChangeHandle H) { return H != INVALID_CHANGE_HANDLE; }))
+            Start();
+        return true;
+    }
     FActionCode = Action;
     FActionProcessed.ResetEvent();
     // Checked after the reset: a worker that ends from here on sets the event again.
@@ -84,6 +90,33 @@ void TChangeHandlerThread::Notify(int Slot) {
     if (FOwnerWindow != 0) PostMessage(FOwnerWindow, FMessage, static_cast<WPARAM>(Slot), 0);
 }
 
+void TChangeHandlerThread::ApplyAction(uint8_t Action) {
+    switch (Action) {
+    case caAdd: {
+        int Free = -1;
+        for (int Slot = 0; Slot < SlotCount && Free < 0; ++Slot)
+            if (FSlots[Slot] == INVALID_CHANGE_HANDLE) Free = Slot;
+        if (Free >= 0) FSlots[Free] = FPendingHandle;
+        else FindCloseChangeNotification(FPendingHandle);
+        FNewSlot = Free;
+        FPendingHandle = INVALID_CHANGE_HANDLE;
+        break;
+    }
+    case caRemoveSlot: {
+        TChangeHandle& H = FSlots[FPendingSlot];
+        if (H != INVALID_CHANGE_HANDLE) FindCloseChangeNotification(H);
+        H = INVALID_CHANGE_HANDLE;
+        break;
+    }
+    case caRemoveAll:
+        for (TChangeHandle& H : FSlots) {
+            if (H != INVALID_CHANGE_HANDLE) FindCloseChangeNotification(H);
+            H = INVALID_CHANGE_HANDLE;
+        }
+        break;
+    }
+}
+
 void TChangeHandlerThread::Execute() {
     struct TLeave {
         TSimpleEvent& Left;
@@ -106,32 +139,9 @@ void TChangeHandlerThread::Execute() {
         const uint32_t Result = WaitForMultipleObjects(static_cast<int>(Handles.size()), Handles.data(), INFINITE);
         const auto Count = static_cast<uint32_t>(Handles.size());
         if (Result == WAIT_OBJECT_0) {
-            switch (FActionCode.load()) {
-            case caAdd: {
-                int Free = -1;
-                for (int Slot = 0; Slot < SlotCount && Free < 0; ++Slot)
-                    if (FSlots[Slot] == INVALID_CHANGE_HANDLE) Free = Slot;
-                if (Free >= 0) FSlots[Free] = FPendingHandle;
-                else FindCloseChangeNotification(FPendingHandle);
-                FNewSlot = Free;
-                FPendingHandle = INVALID_CHANGE_HANDLE;
-                break;
-            }
-            case caRemoveSlot: {
-                TChangeHandle& H = FSlots[FPendingSlot];
-                if (H != INVALID_CHANGE_HANDLE) FindCloseChangeNotification(H);
-                H = INVALID_CHANGE_HANDLE;
-                break;
-            }
-            case caRemoveAll:
-                for (TChangeHandle& H : FSlots) {
-                    if (H != INVALID_CHANGE_HANDLE) FindCloseChangeNotification(H);
-                    H = INVALID_CHANGE_HANDLE;
-                }
-                break;
-            case caQuit:
-                return;
-            }
+            const uint8_t Action = FActionCode.load();
+            if (Action == caQuit) return;
+            ApplyAction(Action);
             FActionProcessed.SetEvent();
         } else if (Result > WAIT_OBJECT_0 && Result < WAIT_OBJECT_0 + Count) {
             const int Slot = SlotOf[Result - WAIT_OBJECT_0];

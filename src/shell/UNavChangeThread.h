@@ -26,7 +26,8 @@ public:
 
     // Creates both events and the free slot table. Start begins the worker once the object,
     // a derived one too, is completely built (a worker started by this constructor would call
-    // Execute and Notify while a derived class still sets itself up); NavChangeThread does both.
+    // Execute and Notify while a derived class still sets itself up); a thread not started yet
+    // starts itself with its first handle (see Perform).
     TChangeHandlerThread(HWND OwnerWindow, UINT Message);
     const char* ClassName() const override { return "TChangeHandlerThread"; }
 
@@ -55,8 +56,11 @@ protected:
 
 private:
     // Hands an action to the worker and waits up to 2 s for it to be done; false, without
-    // waiting, once the worker has ended (its wait failed: see Execute).
+    // waiting, once the worker has ended (its wait failed: see Execute). Before the worker has
+    // started, the action is done here and the worker started once a slot holds a handle.
     bool Perform(uint8_t Action);
+    // Does caAdd, caRemoveSlot or caRemoveAll on the slot table.
+    void ApplyAction(uint8_t Action);
 
     HWND FOwnerWindow;
     UINT FMessage;
@@ -68,7 +72,7 @@ private:
     std::atomic<int> FPendingSlot{-1};
     std::atomic<int> FNewSlot{-1};
     // Touched by the worker only while the caller waits for FActionProcessed, and by the
-    // caller only after the worker has ended.
+    // caller only before the worker has started or after it has ended.
     std::array<TChangeHandle, SlotCount> FSlots;
 };
 
@@ -78,8 +82,8 @@ struct TChangeHandlerThreadFree {
 };
 using TChangeHandlerThreadPtr = std::unique_ptr<TChangeHandlerThread, TChangeHandlerThreadFree>;
 
-// A shell control's change thread, made and started on first use to post NAVWM_CHANGENOTIFY to
-// Owner.
+// A shell control's change thread, made on first use to post NAVWM_CHANGENOTIFY to Owner; its
+// worker starts with the first handle added.
 TChangeHandlerThread& NavChangeThread(TChangeHandlerThreadPtr& Thread, HWND Owner);
 
 // The operation a shell control registers with the relay, called with its instance and the

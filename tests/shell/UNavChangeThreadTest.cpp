@@ -70,6 +70,30 @@ TEST(NavChangeThread, PostsChangeNoticesWithTheSlot) {
     EXPECT_FALSE(Thread->AddChangeHandler(Dir.path().toStdString() + "/missing", FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
 }
 
+// A control's thread starts its worker only with its first handle, which the caller puts in its
+// slot itself: watching a folder at start never waits for a new thread to be scheduled. From
+// then on the worker takes the actions and posts the notices as before.
+TEST(NavChangeThread, AControlsThreadStartsWithItsFirstHandle) {
+    QTemporaryDir Dir;
+    TRecorder Owner(NAVWM_CHANGENOTIFY);
+    TChangeHandlerThreadPtr Thread;
+    TChangeHandlerThread& Made = NavChangeThread(Thread, Owner.Wnd);
+    Made.RemoveAllChangeHandlers();
+    EXPECT_TRUE(Made.Suspended());
+    int Slot = -1;
+    ASSERT_TRUE(Made.AddChangeHandler(Dir.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Slot, false));
+    EXPECT_EQ(Slot, 0);
+    EXPECT_FALSE(Made.Suspended());
+    EXPECT_EQ(&NavChangeThread(Thread, Owner.Wnd), &Made);
+    std::ofstream(Dir.path().toStdString() + "/new.txt") << "x";
+    ASSERT_TRUE(PumpUntil([&] { return !Owner.Got.empty(); }));
+    EXPECT_EQ(Owner.Got[0].WParam, 0u);
+    int Next = -1;
+    QTemporaryDir Other;
+    ASSERT_TRUE(Made.AddChangeHandler(Other.path().toStdString(), FILE_NOTIFY_CHANGE_FILE_NAME, Next, false));
+    EXPECT_EQ(Next, 1);
+}
+
 TEST(NavChangeThread, SixtyFourthHandleIsRefused) {
     QTemporaryDir Dir;
     TChangeHandlerThreadPtr Thread(new TChangeHandlerThread(0, NAVWM_CHANGENOTIFY));
