@@ -186,9 +186,9 @@ void ReportWindowBounds(HWND Wnd) {
     Rec->ReportedClientSize = Client;
     if (Sized) {
         LayoutWindowScrollBars(*Rec);
-        // A hidden window's surface takes its size when it is next drawn on (windows are sized
-        // many times while a form is built); it is then painted whole.
-        if (IsWindowVisible(Wnd))
+        // A hidden window's surface, or one not drawn on yet, takes its size when it is next
+        // drawn on (windows are sized many times while a form is built); it is then painted whole.
+        if (IsWindowVisible(Wnd) && !Rec->Surface.isNull())
             SyncWindowSurfaceSize(*Rec);
         else
             InvalidateRect(Wnd, nullptr, 1);

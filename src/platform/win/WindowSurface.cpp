@@ -93,6 +93,18 @@ void FinishRedraw(HWND Wnd, UINT Flags) {
         FinishRedraw(Child, Flags);
 }
 
+// The part of the client area that the window's shown child windows cover.
+QRegion ChildWindowsCover(const TWindowRecord& Rec) {
+    QRegion Cover;
+    const QPoint Origin = WindowClientOrigin(Rec);
+    for (HWND Child : Rec.Children)
+        if (const TWindowRecord* C = FindWindowRecord(Child); C && C->Widget && !C->Widget->isHidden()) {
+            const QRect Area = C->Widget->geometry().translated(-Origin);
+            Cover += C->Shape.isEmpty() ? QRegion(Area) : C->Shape.translated(Area.topLeft());
+        }
+    return Cover;
+}
+
 } // namespace WindowSurfaceImpl
 
 QColor WindowSystemColor(int32_t Index) {
@@ -138,6 +150,10 @@ void DeliverWindowPaint(HWND Wnd) {
     if (!Rec)
         return;
     if (Rec->Invalid.isEmpty() || Rec->Painting || !IsWindowVisible(Wnd) || IsWindowUpdateLocked(Wnd))
+        return;
+    // What lies under child windows is never seen: its paint waits until some of it is (see
+    // TWindowWidget::paintEvent), and the window needs no surface meanwhile.
+    if ((Rec->Invalid - WindowSurfaceImpl::ChildWindowsCover(*Rec)).isEmpty())
         return;
     const QRegion Before = Rec->Invalid;
     const uint64_t Begun = Rec->PaintsBegun;

@@ -435,6 +435,10 @@ void TWindowWidget::paintEvent(QPaintEvent* Event) {
     const TSize Client = WindowClientSize(*Rec);
     const QRect ClientRect(Origin, QSize(Client.cx, Client.cy));
     const QRegion& Dirty = Event->region();
+    // Area whose paint waited under child windows is seen now (a child went or moved): it is
+    // painted next, and shows the background until then.
+    if (Rec->Invalid.intersects(Dirty.translated(-Origin)))
+        ScheduleWindowPaint(*FindWindowRecord(FHandle));
     // The frame as drawn through a window DC, else the default one.
     if (!Rec->Frame.isNull() && Rec->Frame.size() == size())
         DrawImageThrough(Painter, Dirty - ClientRect, rect(), QPoint(0, 0), Rec->Frame,

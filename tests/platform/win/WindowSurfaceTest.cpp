@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -212,6 +213,31 @@ TEST_F(TWindowSurface, AChildOfAHiddenWindowPaintsWhenTheWindowIsShown) {
     ASSERT_TRUE(PumpUntil([&] { return GetUpdateRegion(Button).isEmpty() && GetUpdateRegion(Page).isEmpty(); }));
     EXPECT_EQ(PaintRegions.size(), 2u);
     EXPECT_EQ(SurfacePixelAt(Button, 10, 5), SurfaceBlue);
+}
+
+// A window wholly under its child windows owes its paint (and makes no surface) until a child
+// goes and uncovers part of it; then it paints, and the screen shows it.
+TEST_F(TWindowSurface, AWindowUnderItsChildrenPaintsOnceUncovered) {
+    TTestWindow Top(Log, WS_POPUP | WS_VISIBLE, 0, 0, 0, 60, 60);
+    TTestWindow Left(Log, WS_CHILD | WS_VISIBLE, Top, 0, 0, 30, 60);
+    TTestWindow Right(Log, WS_CHILD | WS_VISIBLE, Top, 30, 0, 30, 60);
+    ASSERT_TRUE(PumpUntil([&] { return GetUpdateRegion(Left).isEmpty() && GetUpdateRegion(Right).isEmpty(); }));
+    PumpPending();
+    const auto PaintsOf = [&](HWND Wnd) {
+        const std::vector<TRecordedMessage> Paints = Log.Only(WM_PAINT);
+        return std::count_if(Paints.begin(), Paints.end(), [&](const TRecordedMessage& M) { return M.Wnd == Wnd; });
+    };
+    EXPECT_EQ(PaintsOf(Top), 0);
+    EXPECT_EQ(GetUpdateRegion(Top), QRegion(0, 0, 60, 60));
+    EXPECT_TRUE(FindWindowRecord(Top)->Surface.isNull());
+
+    ShowWindow(Right, SW_HIDE);
+    ASSERT_TRUE(PumpUntil([&] { return PaintsOf(Top) == 1; }));
+    EXPECT_EQ(GetUpdateRegion(Top), QRegion());
+    ASSERT_TRUE(PumpUntil([&] {
+        const QImage Shown = GetWindowWidget(Top)->grab().toImage();
+        return Shown.pixelColor(45, 30) == QColor(0, 0, 255);
+    }));
 }
 
 TEST_F(TWindowSurface, SetRedrawOffHoldsPaintingOfTheWindowAndItsChildren) {
