@@ -172,15 +172,12 @@ void TStyCustomToolBar::CMMouseLeave(TMessage& Message) {
         Repaint |= Follow(FCloseDown, false);
     } else {
         MDIMouseLeave();
-    }
-    bool CaptionOption = false;
-    if (FToolBarState != tsFloating) {
-        CaptionOption = Follow(FCaptionOptionHot, false);
+        bool CaptionOption = Follow(FCaptionOptionHot, false);
         CaptionOption |= Follow(FCaptionOptionDown, false);
-    }
-    if (CaptionOption) {
-        Repaint = true;
-        StartCaptionOptionFade(0, -FadeStep);
+        if (CaptionOption) {
+            Repaint = true;
+            StartCaptionOptionFade(0, -FadeStep);
+        }
     }
     if (Repaint) Invalidate();
 }

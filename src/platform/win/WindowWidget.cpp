@@ -428,7 +428,7 @@ void DrawImageThrough(QPainter& Painter, const QRegion& Dirty, const QRect& Area
 
 void TWindowWidget::paintEvent(QPaintEvent* Event) {
     QPainter Painter(this);
-    const TWindowRecord* Rec = FindWindowRecord(FHandle);
+    TWindowRecord* Rec = FindWindowRecord(FHandle);
     if (!Rec)
         return;
     const QPoint Origin = WindowClientOrigin(*Rec);
@@ -438,7 +438,7 @@ void TWindowWidget::paintEvent(QPaintEvent* Event) {
     // Area whose paint waited under child windows is seen now (a child went or moved): it is
     // painted next, and shows the background until then.
     if (Rec->Invalid.intersects(Dirty.translated(-Origin)))
-        ScheduleWindowPaint(*FindWindowRecord(FHandle));
+        ScheduleWindowPaint(*Rec);
     // The frame as drawn through a window DC, else the default one.
     if (!Rec->Frame.isNull() && Rec->Frame.size() == size())
         DrawImageThrough(Painter, Dirty - ClientRect, rect(), QPoint(0, 0), Rec->Frame,

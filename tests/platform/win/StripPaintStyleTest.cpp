@@ -1,6 +1,6 @@
-// The application style that draws scroll bars and wide header sections in tiles: the same pixels
-// as the style it wraps, and none of Qt's thread-pool threads started to draw them (checked in a process of its
-// own, where nothing was painted before).
+// The application style that draws scroll bars and wide header sections in tiles: the same
+// pixels as the style it wraps, and none of Qt's thread-pool threads started to draw them
+// (checked in a process of its own, where nothing was painted before).
 #include "platform/win/StripPaintStyle.h"
 
 #include <QApplication>
