@@ -83,6 +83,14 @@ int64_t THandleStream::Seek(int64_t Offset, TSeekOrigin Origin) {
     return Result;
 }
 
+// A regular file's size is asked of the file itself rather than found by seeking to its end
+// and back.
+int64_t THandleStream::Size() {
+    struct stat St {};
+    if (::fstat(FHandle, &St) == 0 && S_ISREG(St.st_mode)) return St.st_size;
+    return TStream::Size();
+}
+
 void THandleStream::SetSize(int64_t NewSize) {
     if (::ftruncate(FHandle, static_cast<off_t>(NewSize)) != 0)
         throw EWriteError(Format("%s. %s", {SWriteError, std::strerror(errno)}));

@@ -49,6 +49,7 @@ public:
     int64_t Write(const void* Buffer, int64_t Count) override;
     int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
     void SetSize(int64_t NewSize) override;
+    int64_t Size() override;
     int Handle() const { return FHandle; }
 
 protected:
