@@ -1011,6 +1011,7 @@ protected:
                          const SAVEFILEOPTION& Options);
     void PaintLoadedRows(TBitmapHandleRecord* Bitmap, uint8_t* Buffer, int32_t Row, int32_t Rows);
     void FireStatus(int Percent);
+    int32_t TakeFirstRows(TBitmapHandleRecord* Bitmap);
     static int32_t StatusCallback(int32_t Percent, void* UserData);
     static int32_t LoadCallback(FILEINFO* Info, TBitmapHandleRecord* Bitmap, uint8_t* Buffer, uint32_t Flags,
                                 int32_t Row, int32_t Rows, void* UserData);

@@ -283,6 +283,23 @@ void TPixImage::PaintLoadedRows(TBitmapHandleRecord* Bitmap, uint8_t* /*Buffer*/
     ReleaseDC(Handle(), DC);
 }
 
+// The first rows of a page: the page's pixels belong to the list from here on (taken at once, so
+// that a page cut short by the end of the data is kept by the list rather than lost), and the
+// record is its working handle.
+int32_t TPixImage::TakeFirstRows(TBitmapHandleRecord* Bitmap) {
+    Pix_CopyBitmapHandle(&FBitmap, Bitmap, PIX_BITMAP_RECORD_SIZE);
+    const int32_t Code = Pix_InsertBitmapListItem(FPageList, -1, &FBitmap);
+    if (Code != PIX_SUCCESS) return Code;
+    FImageAllocated = true;
+    if (FPaintWhileLoad) {
+        ResetView();
+        Perform(WM_QUERYNEWPALETTE);
+    } else {
+        FPaletteDirty = true;
+    }
+    return PIX_SUCCESS;
+}
+
 int32_t TPixImage::LoadCallback(FILEINFO* /*Info*/, TBitmapHandleRecord* Bitmap, uint8_t* Buffer, uint32_t Flags,
                                 int32_t Row, int32_t Rows, void* UserData) {
     auto* D = static_cast<TLoadCallbackData*>(UserData);
@@ -301,17 +318,7 @@ int32_t TPixImage::LoadCallback(FILEINFO* /*Info*/, TBitmapHandleRecord* Bitmap,
         C->FRowCounter = Rows;
     }
     if (FirstOfPage) {
-        // The page's pixels belong to the list from here on; the record is its working handle.
-        Pix_CopyBitmapHandle(&C->FBitmap, Bitmap, PIX_BITMAP_RECORD_SIZE);
-        const int32_t Code = Pix_InsertBitmapListItem(C->FPageList, -1, &C->FBitmap);
-        if (Code != PIX_SUCCESS) return Code;
-        C->FImageAllocated = true;
-        if (C->FPaintWhileLoad) {
-            C->ResetView();
-            C->Perform(WM_QUERYNEWPALETTE);
-        } else {
-            C->FPaletteDirty = true;
-        }
+        if (const int32_t Code = C->TakeFirstRows(Bitmap); Code != PIX_SUCCESS) return Code;
     }
     if (LastOfPage) {
         ++D->PagesDone;
@@ -449,18 +456,7 @@ int32_t TPixImage::FeedCallback(FILEINFO* /*Info*/, TBitmapHandleRecord* Bitmap,
     }
     C->FRowCounter += Rows;
     if (FirstOfPage) {
-        // Taken into the list at once, so that a page cut short by the end of the data is kept
-        // by the list rather than lost.
-        Pix_CopyBitmapHandle(&C->FBitmap, Bitmap, PIX_BITMAP_RECORD_SIZE);
-        const int32_t Code = Pix_InsertBitmapListItem(C->FPageList, -1, &C->FBitmap);
-        if (Code != PIX_SUCCESS) return Code;
-        C->FImageAllocated = true;
-        if (C->FPaintWhileLoad) {
-            C->ResetView();
-            C->Perform(WM_QUERYNEWPALETTE);
-        } else {
-            C->FPaletteDirty = true;
-        }
+        if (const int32_t Code = C->TakeFirstRows(Bitmap); Code != PIX_SUCCESS) return Code;
     }
     if (LastOfPage) {
         ++D->PagesDone;
