@@ -142,8 +142,34 @@ std::string HeaderText(const std::string& Text) {
     return Result;
 }
 
-bool Build(const TMailOutgoing& Mail, const std::string& Recipient, MMAPString& Into, std::string& Why) {
-    for (const std::string& Path : Mail.Attachments) {
+TCopies::TCopies(const TMailOutgoing& Mail) : FMail(Mail), FText(mmap_string_new("")) {}
+
+bool TCopies::Make(const std::string& Recipient, std::string& Why) {
+    if (!FText) {
+        Why = "There is not enough memory to make the message.";
+        return false;
+    }
+    mailimf_fields* Fields = Header(FMail, Recipient, Why);
+    if (!Fields) return false;
+    if (FHeaderBytes > 0) {
+        // The body is there from the copy before: only the header changes.
+        const TText Written(mmap_string_new(""));
+        int Column = 0;
+        const bool Ok = Written && mailimf_fields_write_mem(Written.get(), &Column, Fields) == MAILIMF_NO_ERROR &&
+                        mmap_string_erase(FText.get(), 0, FHeaderBytes) &&
+                        mmap_string_prepend_len(FText.get(), Written->str, Written->len);
+        mailimf_fields_free(Fields);
+        if (!Ok) {
+            FHeaderBytes = 0;
+            Why = "There is not enough memory to make the message.";
+            return false;
+        }
+        FHeaderBytes = Written->len;
+        return true;
+    }
+    TMime Message(mailmime_new_message_data(nullptr));
+    mailmime_set_imf_fields(Message.get(), Fields);
+    for (const std::string& Path : FMail.Attachments) {
         const int File = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
         if (File < 0) {
             Why = "The attachment " + Path + " cannot be read: " + std::strerror(errno) + ".";
@@ -151,25 +177,28 @@ bool Build(const TMailOutgoing& Mail, const std::string& Recipient, MMAPString& 
         }
         ::close(File);
     }
-    mailimf_fields* Fields = Header(Mail, Recipient, Why);
-    if (!Fields) return false;
-    TMime Message(mailmime_new_message_data(nullptr));
-    mailmime_set_imf_fields(Message.get(), Fields);
-    if (Mail.Attachments.empty()) {
-        mailmime_add_part(Message.get(), TextPart(Mail.Text));
+    if (FMail.Attachments.empty()) {
+        mailmime_add_part(Message.get(), TextPart(FMail.Text));
     } else {
         mailmime* Mixed = mailmime_multiple_new("multipart/mixed");
-        mailmime_smart_add_part(Mixed, TextPart(Mail.Text));
-        for (const std::string& Path : Mail.Attachments)
+        mailmime_smart_add_part(Mixed, TextPart(FMail.Text));
+        for (const std::string& Path : FMail.Attachments)
             mailmime_smart_add_part(Mixed, FilePart(Path));
         mailmime_add_part(Message.get(), Mixed);
     }
-    mmap_string_truncate(&Into, 0);
+    mmap_string_truncate(FText.get(), 0);
     int Column = 0;
-    if (mailmime_write_mem(&Into, &Column, Message.get()) != MAILIMF_NO_ERROR) {
+    if (mailmime_write_mem(FText.get(), &Column, Message.get()) != MAILIMF_NO_ERROR) {
         Why = "The message cannot be made (an attachment may have changed meanwhile).";
         return false;
     }
+    // The copies after this one keep its body when the message begins with its header as the
+    // header alone is written; otherwise each is made whole.
+    const TText Alone(mmap_string_new(""));
+    Column = 0;
+    if (Alone && mailimf_fields_write_mem(Alone.get(), &Column, Fields) == MAILIMF_NO_ERROR &&
+        Alone->len > 0 && Alone->len < FText->len && std::memcmp(Alone->str, FText->str, Alone->len) == 0)
+        FHeaderBytes = Alone->len;
     return true;
 }
 

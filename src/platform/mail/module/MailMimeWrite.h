@@ -16,10 +16,24 @@ struct TFreeText {
 };
 using TText = std::unique_ptr<MMAPString, TFreeText>;
 
-// Mail's message as sent to Recipient (a bare address) alone, written over Into (whose room is
-// kept, so the messages of many recipients reuse one buffer); false with the reason in Why when
-// an address is not valid or an attachment cannot be read.
-bool Build(const TMailOutgoing& Mail, const std::string& Recipient, MMAPString& Into, std::string& Why);
+// The copies of one message for its recipients, one at a time in one buffer: the first is made
+// whole, and each one after it keeps the body (the text and the encoded attachments, tens of
+// megabytes with a large attachment) and gets a header of its own (its recipient, date and
+// message identity).
+class TCopies {
+public:
+    explicit TCopies(const TMailOutgoing& Mail);
+    // Mail's message as sent to Recipient (a bare address) alone, in Text(); false with the reason
+    // in Why when an address is not valid, an attachment cannot be read or memory runs out.
+    bool Make(const std::string& Recipient, std::string& Why);
+    const MMAPString& Text() const { return *FText; }
+
+private:
+    const TMailOutgoing& FMail;
+    TText FText;
+    size_t FHeaderBytes = 0; // the header's length at the start of Text(), 0 while the body cannot be kept
+};
+
 // Address is one bare mail address (local part "@" domain, nothing around it).
 bool IsAddress(const std::string& Address);
 // A header text as the header must carry it: as it is when plain printable ASCII, otherwise as

@@ -91,10 +91,7 @@ TMailStatus Send(const TMailPeer& Peer, const std::string& User, const std::stri
     TSmtp Smtp = Open(Peer, User, Password, Why);
     const bool Stopped = Peer.Cancel && Peer.Cancel->Requested();
     if (!Smtp) return TMailStatus::Failed(Stopped ? IMailClient::Stopped : Why);
-    // One buffer for every recipient's copy: a copy with a large attachment is written into
-    // memory already there instead of tens of megabytes of fresh pages each time.
-    const MailMimeWrite::TText Message(mmap_string_new(""));
-    if (!Message) return TMailStatus::Failed("There is not enough memory to make the message.");
+    MailMimeWrite::TCopies Copies(Mail);
     for (const std::string& Recipient : Mail.To) {
         if (Peer.Cancel && Peer.Cancel->Requested()) return TMailStatus::Failed(IMailClient::Stopped);
         TMailDelivery Delivery{Recipient, false, {}};
@@ -103,7 +100,7 @@ TMailStatus Send(const TMailPeer& Peer, const std::string& User, const std::stri
             Result.push_back(std::move(Delivery));
             continue;
         }
-        if (!MailMimeWrite::Build(Mail, Recipient, *Message, Why)) return TMailStatus::Failed(Why);
+        if (!Copies.Make(Recipient, Why)) return TMailStatus::Failed(Why);
         int Answered = mailsmtp_mail(Smtp.get(), Mail.From.c_str());
         if (Answered != MAILSMTP_NO_ERROR) {
             Why = Reason(Smtp.get(), "The server refused the sender " + Mail.From + ".", Answered);
@@ -111,7 +108,7 @@ TMailStatus Send(const TMailPeer& Peer, const std::string& User, const std::stri
         }
         if ((Answered = mailsmtp_rcpt(Smtp.get(), Recipient.c_str())) == MAILSMTP_NO_ERROR &&
             (Answered = mailsmtp_data(Smtp.get())) == MAILSMTP_NO_ERROR)
-            Answered = mailsmtp_data_message(Smtp.get(), Message->str, Message->len);
+            Answered = mailsmtp_data_message(Smtp.get(), Copies.Text().str, Copies.Text().len);
         if (Answered == MAILSMTP_NO_ERROR) {
             Delivery.Ok = true;
         } else {
