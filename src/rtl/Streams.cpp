@@ -11,6 +11,27 @@
 #include <unistd.h>
 #include <utility>
 
+namespace {
+
+// Copies up to Count bytes from From's position to To's inside the kernel (no trip through this
+// process's memory; a copy-on-write file system shares the blocks); returns how many it copied.
+// It stops early where the kernel cannot go on (not two regular files, a file opened to append,
+// an error, the source's end): the caller copies the rest through memory, which meets the same
+// error or end and reports it.
+int64_t CopyInKernel(int From, int To, int64_t Count) {
+    int64_t Done = 0;
+    while (Done < Count) {
+        const ssize_t N = ::copy_file_range(From, nullptr, To, nullptr,
+                                            static_cast<size_t>(std::min<int64_t>(Count - Done, 1 << 30)), 0);
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) break;
+        Done += N;
+    }
+    return Done;
+}
+
+} // namespace
+
 int64_t TStream::Size() {
     const int64_t Pos = Seek(0, soFromCurrent);
     const int64_t Result = Seek(0, soFromEnd);
@@ -44,9 +65,13 @@ int64_t TStream::CopyFrom(TStream& Source, int64_t Count) {
         Count = Source.Size();
     }
     if (Count < 0) return 0;
+    const int64_t Result = Count;
+    const auto* From = dynamic_cast<const THandleStream*>(&Source);
+    const auto* To = dynamic_cast<const THandleStream*>(this);
+    if (From && To) Count -= CopyInKernel(From->Handle(), To->Handle(), Count);
+    if (Count == 0) return Result;
     constexpr int64_t ChunkSize = 64 * 1024;
     std::string Chunk(static_cast<size_t>(std::min(Count, ChunkSize)), '\0');
-    const int64_t Result = Count;
     while (Count > 0) {
         const int64_t N = std::min(Count, ChunkSize);
         Source.ReadBuffer(Chunk.data(), N);

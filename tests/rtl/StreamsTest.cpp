@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "TempFolder.h"
 
@@ -154,6 +155,45 @@ TEST_F(StreamsTest, FilesThatAreNotFilesAreRefusedWithoutWaiting) {
     std::filesystem::resize_file(Path("big.txt"), MaxTextFileBytes + 1);
     TStringList Lines;
     EXPECT_THROW(Lines.LoadFromFile(Path("big.txt")), EFOpenError);
+}
+
+// Between files the bytes go through the kernel; the positions, the counts and an early end are
+// as through memory, and a pipe (which the kernel's file copy does not take) gets them too.
+TEST_F(StreamsTest, CopyFromBetweenFilesAndIntoAPipe) {
+    std::string Data(300000, '\0');
+    for (size_t I = 0; I < Data.size(); ++I) Data[I] = static_cast<char>(I * 131 >> 5);
+    {
+        TFileStream Write(Path("source.bin"), fmCreate);
+        Write.WriteBuffer(Data.data(), static_cast<int64_t>(Data.size()));
+    }
+    TFileStream Source(Path("source.bin"), fmOpenRead);
+    {
+        TFileStream Dest(Path("copy.bin"), fmCreate);
+        Source.SetPosition(1000);
+        EXPECT_EQ(Dest.CopyFrom(Source, 0), static_cast<int64_t>(Data.size()));
+        EXPECT_EQ(Source.Position(), static_cast<int64_t>(Data.size()));
+        Source.SetPosition(7);
+        EXPECT_EQ(Dest.CopyFrom(Source, 70000), 70000);
+        EXPECT_EQ(Source.Position(), 70007);
+        EXPECT_EQ(Dest.Position(), static_cast<int64_t>(Data.size()) + 70000);
+        Source.SetPosition(static_cast<int64_t>(Data.size()) - 10);
+        EXPECT_THROW(Dest.CopyFrom(Source, 20), EReadError);
+    }
+    TFileStream Back(Path("copy.bin"), fmOpenRead);
+    EXPECT_EQ(ReadRest(Back), Data + Data.substr(7, 70000) + Data.substr(Data.size() - 10));
+
+    int Pipe[2];
+    ASSERT_EQ(::pipe(Pipe), 0);
+    {
+        THandleStream Into(Pipe[1]);
+        Source.SetPosition(0);
+        EXPECT_EQ(Into.CopyFrom(Source, 4096), 4096);
+        ::close(Pipe[1]);
+    }
+    std::string Piped(5000, '\0');
+    EXPECT_EQ(::read(Pipe[0], Piped.data(), Piped.size()), 4096);
+    ::close(Pipe[0]);
+    EXPECT_EQ(Piped.substr(0, 4096), Data.substr(0, 4096));
 }
 
 TEST_F(StreamsTest, CopyFromAndMemoryFiles) {
