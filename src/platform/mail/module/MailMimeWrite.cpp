@@ -85,6 +85,14 @@ mailimf_fields* Header(const TMailOutgoing& Mail, const std::string& Recipient, 
                                         nullptr, Owned(MailMimeWrite::HeaderText(Mail.Subject)));
 }
 
+// The header Fields as written by itself; null when it cannot be.
+MailMimeWrite::TText HeaderAlone(mailimf_fields* Fields) {
+    MailMimeWrite::TText Text(mmap_string_new(""));
+    int Column = 0;
+    if (Text && mailimf_fields_write_mem(Text.get(), &Column, Fields) != MAILIMF_NO_ERROR) Text.reset();
+    return Text;
+}
+
 mailmime* TextPart(const std::string& Text) {
     mailmime_content* Content = mailmime_content_new_with_str("text/plain");
     // The parameter takes copies.
@@ -153,10 +161,8 @@ bool TCopies::Make(const std::string& Recipient, std::string& Why) {
     if (!Fields) return false;
     if (FHeaderBytes > 0) {
         // The body is there from the copy before: only the header changes.
-        const TText Written(mmap_string_new(""));
-        int Column = 0;
-        const bool Ok = Written && mailimf_fields_write_mem(Written.get(), &Column, Fields) == MAILIMF_NO_ERROR &&
-                        mmap_string_erase(FText.get(), 0, FHeaderBytes) &&
+        const TText Written = HeaderAlone(Fields);
+        const bool Ok = Written && mmap_string_erase(FText.get(), 0, FHeaderBytes) &&
                         mmap_string_prepend_len(FText.get(), Written->str, Written->len);
         mailimf_fields_free(Fields);
         if (!Ok) {
@@ -194,10 +200,8 @@ bool TCopies::Make(const std::string& Recipient, std::string& Why) {
     }
     // The copies after this one keep its body when the message begins with its header as the
     // header alone is written; otherwise each is made whole.
-    const TText Alone(mmap_string_new(""));
-    Column = 0;
-    if (Alone && mailimf_fields_write_mem(Alone.get(), &Column, Fields) == MAILIMF_NO_ERROR &&
-        Alone->len > 0 && Alone->len < FText->len && std::memcmp(Alone->str, FText->str, Alone->len) == 0)
+    const TText Alone = HeaderAlone(Fields);
+    if (Alone && Alone->len > 0 && Alone->len < FText->len && std::memcmp(Alone->str, FText->str, Alone->len) == 0)
         FHeaderBytes = Alone->len;
     return true;
 }
