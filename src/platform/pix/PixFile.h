@@ -178,3 +178,6 @@ std::vector<int32_t> Pix_SaveBitsPerPixelList(int32_t Format);
 
 // The JPEG quality a quality factor stands for.
 int32_t PixJpegQuality(int32_t QFactor);
+// Encodes an 8-bit grey or 24-bit page as JPEG in at most MaxStrips horizontal strips, which run
+// on up to 8 threads; the JPEG saver does so for pages of a megapixel or more.
+int32_t PixJpegEncodeInStrips(std::string& Out, const TBitmapHandleRecord& Page, int32_t QFactor, int32_t MaxStrips);

@@ -1,11 +1,16 @@
 // JPEG over libjpeg-turbo: decoding straight into the page's rows (optionally scaled by 1/2, 1/4
 // or 1/8), encoding 8-bit grey and 24-bit colour pages.
+#include "platform/pix/PixBands.h"
 #include "platform/pix/PixCodec.h"
 #include "platform/pix/PixStatus.h"
 #include "platform/pix/PixStorage.h"
 
+#include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include <jpeglib.h>
@@ -251,10 +256,12 @@ void TermDest(j_compress_ptr Info) {
     D->Out->append(reinterpret_cast<const char*>(D->Buffer.data()), D->Buffer.size() - D->Mgr.free_in_buffer);
 }
 
-int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& Pages, int32_t /*Format*/,
-               int32_t QFactor, const SAVEFILEOPTION& /*Options*/) {
-    if (Pages.size() != 1) return PIX_ERROR_FEATURE_NOT_SUPPORTED;
-    const TBitmapHandleRecord& B = *Pages[0];
+// Encodes the page's rows First … First + Count − 1 (row 0 at Pixels) as a picture of their own,
+// restarting the entropy coder every RestartMcus MCUs (0: never). Progress goes to Report (null:
+// none), which stops the encoding by returning false; Stop, when set by another thread, stops it too.
+int32_t EncodeRows(std::string& Out, const TBitmapHandleRecord& B, const uint8_t* Pixels, int32_t QFactor,
+                   int32_t First, int32_t Count, unsigned RestartMcus,
+                   const std::function<bool(int32_t Percent)>& Report, const std::atomic<bool>* Stop) {
     jpeg_compress_struct Info;
     TError Err;
     TDest Dest;
@@ -271,29 +278,34 @@ int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& 
     Dest.Mgr.term_destination = TermDest;
     Info.dest = &Dest.Mgr;
     Info.image_width = static_cast<JDIMENSION>(B.Width);
-    Info.image_height = static_cast<JDIMENSION>(B.Height);
+    Info.image_height = static_cast<JDIMENSION>(Count);
     const bool Gray = B.BitsPerPixel == 8;
     Info.input_components = Gray ? 1 : 3;
     Info.in_color_space = Gray ? JCS_GRAYSCALE : B.Order == ORDER_RGB ? JCS_RGB : JCS_EXT_BGR;
     jpeg_set_defaults(&Info);
     jpeg_set_quality(&Info, PixJpegQuality(QFactor), TRUE);
+    Info.restart_interval = RestartMcus;
     Info.density_unit = 1;
     Info.X_density = static_cast<UINT16>(std::clamp(B.XResolution, 1, 65535));
     Info.Y_density = static_cast<UINT16>(std::clamp(B.YResolution, 1, 65535));
     jpeg_start_compress(&Info, TRUE);
     const size_t Stride = static_cast<size_t>(B.BytesPerLine);
     // The compressor only reads the rows it is given.
-    uint8_t* Base = const_cast<uint8_t*>(PixBitmapReadRow(B, 0));
+    uint8_t* Base = const_cast<uint8_t*>(Pixels) + static_cast<size_t>(First) * Stride;
     int32_t LastPercent = -1;
     while (Info.next_scanline < Info.image_height) {
+        if (Stop && Stop->load(std::memory_order_relaxed)) {
+            jpeg_destroy_compress(&Info);
+            return PIX_ERROR_USER_ABORT;
+        }
         JSAMPROW Rows[16];
         JDIMENSION N = std::min<JDIMENSION>(16, Info.image_height - Info.next_scanline);
         for (JDIMENSION I = 0; I < N; ++I) Rows[I] = Base + (Info.next_scanline + I) * Stride;
         jpeg_write_scanlines(&Info, Rows, N);
-        int32_t Percent = static_cast<int32_t>(static_cast<int64_t>(Info.next_scanline) * 100 / B.Height);
-        if (Percent != LastPercent) {
+        int32_t Percent = static_cast<int32_t>(static_cast<int64_t>(Info.next_scanline) * 100 / Count);
+        if (Report && Percent != LastPercent) {
             LastPercent = Percent;
-            if (PixReportStatus(Percent) != PIX_SUCCESS) {
+            if (!Report(Percent)) {
                 jpeg_destroy_compress(&Info);
                 return PIX_ERROR_USER_ABORT;
             }
@@ -304,7 +316,106 @@ int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& 
     return PIX_SUCCESS;
 }
 
+// Where the entropy-coded data of a JPEG written by EncodeRows begins (after its scan header), and
+// where its frame header keeps the picture's height; 0 for either when not found.
+struct TLayout {
+    size_t Data = 0;
+    size_t Height = 0;
+};
+TLayout FindLayout(const std::string& Jpeg) {
+    TLayout L;
+    const auto Byte = [&Jpeg](size_t At) { return static_cast<uint8_t>(Jpeg[At]); };
+    for (size_t At = 2; At + 4 <= Jpeg.size() && Byte(At) == 0xFF;) {
+        const uint8_t Marker = Byte(At + 1);
+        const size_t Length = (size_t(Byte(At + 2)) << 8) | Byte(At + 3);
+        const bool Frame = Marker >= 0xC0 && Marker <= 0xCF && Marker != 0xC4 && Marker != 0xC8 && Marker != 0xCC;
+        if (Frame) L.Height = At + 5;
+        At += 2 + Length;
+        if (Marker == 0xDA) {  // start of scan
+            if (At <= Jpeg.size()) L.Data = At;
+            break;
+        }
+    }
+    if (!L.Data || !L.Height) return {};
+    return L;
+}
+
+// Each strip is a whole number of MCU rows and restarts the entropy coder, so the strips' data
+// joined with restart markers between them is the page's scan, and it decodes to the same pixels
+// as one pass over the page would give.
+int32_t EncodeInStrips(std::string& Out, const TBitmapHandleRecord& B, int32_t QFactor, int32_t MaxStrips) {
+    const uint8_t* Pixels = PixBitmapReadRow(B, 0);
+    if (!Pixels) return PIX_ERROR_INV_BITMAP;
+    // jpeg_set_defaults samples grey 1 × 1 and colour as Y 2 × 2 with Cb and Cr 1 × 1.
+    const int32_t McuSize = B.BitsPerPixel == 8 ? 8 : 16;
+    const int32_t McuRows = (B.Height + McuSize - 1) / McuSize;
+    const int32_t McusPerRow = (B.Width + McuSize - 1) / McuSize;
+    const int32_t StripMcuRows = std::min((McuRows + MaxStrips - 1) / MaxStrips, 65535 / McusPerRow);
+    const int32_t StripRows = StripMcuRows * McuSize;
+    const int32_t Strips = (B.Height + StripRows - 1) / StripRows;
+    const unsigned RestartMcus = static_cast<unsigned>(StripMcuRows * McusPerRow);
+    std::vector<std::string> Parts(Strips);
+    std::vector<int32_t> Results(Strips, PIX_ERROR_USER_ABORT);
+    std::atomic<bool> Stop{false};
+    PixRunBands(Strips, 1, [&](int32_t FirstStrip, int32_t EndStrip) {
+        for (int32_t S = FirstStrip; S < EndStrip && !Stop.load(); ++S) {
+            const int32_t First = S * StripRows;
+            // The calling thread runs the first strips and reports as it goes.
+            std::function<bool(int32_t)> Report;
+            if (FirstStrip == 0)
+                Report = [&, S](int32_t Percent) {
+                    const int32_t Done = ((S - FirstStrip) * 100 + Percent) / (EndStrip - FirstStrip);
+                    return PixReportStatus(Done) == PIX_SUCCESS;
+                };
+            const int32_t Count = std::min(StripRows, B.Height - First);
+            Results[S] = EncodeRows(Parts[S], B, Pixels, QFactor, First, Count, RestartMcus, Report, &Stop);
+            if (Results[S] != PIX_SUCCESS) Stop = true;
+        }
+    });
+    // A strip's error is told before a stop (the others stop when one fails).
+    const auto Failed = std::find_if(Results.begin(), Results.end(),
+                                     [](int32_t R) { return R != PIX_SUCCESS && R != PIX_ERROR_USER_ABORT; });
+    if (Failed != Results.end()) return *Failed;
+    if (Stop) return PIX_ERROR_USER_ABORT;
+    // The first strip's headers carry the restart interval; its frame header gets the page's height.
+    const TLayout Head = FindLayout(Parts[0]);
+    if (!Head.Data) return PIX_ERROR_FILE_WRITE;
+    Parts[0][Head.Height] = static_cast<char>(B.Height >> 8);
+    Parts[0][Head.Height + 1] = static_cast<char>(B.Height & 0xFF);
+    for (int32_t S = 0; S < Strips; ++S) {
+        const TLayout L = S == 0 ? Head : FindLayout(Parts[S]);
+        if (!L.Data || Parts[S].size() < L.Data + 2) return PIX_ERROR_FILE_WRITE;
+        if (S > 0) {
+            Out += static_cast<char>(0xFF);
+            Out += static_cast<char>(JPEG_RST0 + (S - 1) % 8);
+        }
+        // Every strip ends with the end-of-image marker; the last one ends the page.
+        Out.append(Parts[S], S == 0 ? 0 : L.Data, Parts[S].size() - 2 - (S == 0 ? 0 : L.Data));
+        std::string().swap(Parts[S]);
+    }
+    Out += static_cast<char>(0xFF);
+    Out += static_cast<char>(JPEG_EOI);
+    return PIX_SUCCESS;
+}
+
+int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& Pages, int32_t /*Format*/,
+               int32_t QFactor, const SAVEFILEOPTION& /*Options*/) {
+    if (Pages.size() != 1) return PIX_ERROR_FEATURE_NOT_SUPPORTED;
+    const TBitmapHandleRecord& B = *Pages[0];
+    // A page of a megapixel or more is encoded in strips, one per processor (at most 8).
+    const int32_t Threads = std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, 8);
+    if (Threads > 1 && int64_t(B.Width) * B.Height >= 1 << 20) return EncodeInStrips(Out, B, QFactor, Threads);
+    const uint8_t* Pixels = PixBitmapReadRow(B, 0);
+    if (!Pixels) return PIX_ERROR_INV_BITMAP;
+    return EncodeRows(Out, B, Pixels, QFactor, 0, B.Height, 0,
+                      [](int32_t Percent) { return PixReportStatus(Percent) == PIX_SUCCESS; }, nullptr);
+}
+
 }  // namespace PixJpegImpl
+
+int32_t PixJpegEncodeInStrips(std::string& Out, const TBitmapHandleRecord& Page, int32_t QFactor, int32_t MaxStrips) {
+    return PixJpegImpl::EncodeInStrips(Out, Page, QFactor, std::max(MaxStrips, 1));
+}
 
 int32_t PixJpegQuality(int32_t QFactor) { return QFactor >= 0 && QFactor <= 99 ? 100 - QFactor : 75; }
 

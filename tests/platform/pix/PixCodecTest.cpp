@@ -1,13 +1,16 @@
 #include "PixTestSupport.h"
 
 #include "platform/pix/PixFile.h"
+#include "platform/pix/PixStatus.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <filesystem>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include <magick/MagickCore.h>
@@ -177,6 +180,76 @@ TEST(PixCodec, JpegScaledDecoding) {
         EXPECT_EQ(Got.Height, 40 / Denom);
         Pix_FreeBitmap(&Got);
     }
+}
+
+// Decodes a JPEG held in memory; false when it does not load.
+bool DecodeJpeg(const std::string& Jpeg, TBitmapHandleRecord& Out) {
+    return Pix_LoadMemory(reinterpret_cast<const uint8_t*>(Jpeg.data()), Jpeg.size(), &Out, PIX_BITMAP_RECORD_SIZE, 0,
+                          ORDER_BGR, LOADFILE_ALLOCATE, nullptr, nullptr, nullptr, nullptr) == PIX_SUCCESS;
+}
+
+bool SamePixels(const TBitmapHandleRecord& A, const TBitmapHandleRecord& B) {
+    if (A.Width != B.Width || A.Height != B.Height || A.BitsPerPixel != B.BitsPerPixel) return false;
+    const size_t Bytes = static_cast<size_t>(A.Width) * A.BitsPerPixel / 8;
+    for (int32_t Y = 0; Y < A.Height; ++Y)
+        if (std::memcmp(PixBitmapReadRow(A, Y), PixBitmapReadRow(B, Y), Bytes) != 0) return false;
+    return true;
+}
+
+// Restart markers in a JPEG's data (a 0xFF byte in the data is followed by 0).
+int RestartMarkers(const std::string& Jpeg) {
+    int Count = 0;
+    for (size_t I = 0; I + 1 < Jpeg.size(); ++I)
+        if (static_cast<uint8_t>(Jpeg[I]) == 0xFF && (static_cast<uint8_t>(Jpeg[I + 1]) & 0xF8) == 0xD0) ++Count;
+    return Count;
+}
+
+TEST(PixCodec, JpegInStripsDecodesToTheOnePassPixels) {
+    struct TCase {
+        int32_t Width, Height, Bits, MaxStrips, Strips;
+    };
+    // Sizes that are no whole number of MCUs; 12 strips number their restart markers round past 7.
+    // Grey is 8 rows to the MCU, colour 16; a strip holds as many whole MCU rows as the count allows.
+    const TCase Cases[] = {{1001, 1043, 24, 2, 2}, {1001, 1043, 24, 3, 3}, {1001, 1043, 24, 12, 11},
+                           {523, 777, 8, 12, 11}, {40, 17, 24, 8, 2}};
+    for (const TCase& C : Cases) {
+        TBitmapHandleRecord Page = PixTestBitmap(C.Width, C.Height, C.Bits);
+        std::string OnePass, Strips;
+        ASSERT_EQ(PixJpegEncodeInStrips(OnePass, Page, 0, 1), PIX_SUCCESS);
+        ASSERT_EQ(PixJpegEncodeInStrips(Strips, Page, 0, C.MaxStrips), PIX_SUCCESS);
+        EXPECT_EQ(RestartMarkers(OnePass), 0);
+        EXPECT_EQ(RestartMarkers(Strips), C.Strips - 1) << C.Width << " x " << C.Height << " in " << C.MaxStrips;
+        TBitmapHandleRecord A, B;
+        ASSERT_TRUE(DecodeJpeg(OnePass, A));
+        ASSERT_TRUE(DecodeJpeg(Strips, B));
+        EXPECT_TRUE(SamePixels(A, B)) << C.Width << " x " << C.Height << " in " << C.MaxStrips;
+        for (auto* Each : {&Page, &A, &B}) Pix_FreeBitmap(Each);
+    }
+    // The saver takes the strips for a page of a megapixel on a machine of several processors.
+    TBitmapHandleRecord Page = PixTestBitmap(1200, 900, 24);
+    std::string Saved, OnePass;
+    ASSERT_EQ(Pix_SaveBitmapMemory(Saved, &Page, FILE_JPEG, 24, 0, nullptr), PIX_SUCCESS);
+    ASSERT_EQ(PixJpegEncodeInStrips(OnePass, Page, 0, 1), PIX_SUCCESS);
+    const int Processors = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    EXPECT_EQ(RestartMarkers(Saved), Processors - 1);
+    TBitmapHandleRecord A, B;
+    ASSERT_TRUE(DecodeJpeg(Saved, A));
+    ASSERT_TRUE(DecodeJpeg(OnePass, B));
+    EXPECT_TRUE(SamePixels(A, B));
+    for (auto* Each : {&Page, &A, &B}) Pix_FreeBitmap(Each);
+}
+
+TEST(PixCodec, JpegInStripsStopsWhenTheStatusSaysSo) {
+    TBitmapHandleRecord Page = PixTestBitmap(600, 640, 24);
+    STATUSCALLBACK OldCallback;
+    void* OldData;
+    Pix_SetStatusCallBack([](int32_t Percent, void*) { return Percent < 30 ? PIX_SUCCESS : PIX_ERROR_USER_ABORT; },
+                          nullptr, &OldCallback, &OldData);
+    std::string Out;
+    EXPECT_EQ(PixJpegEncodeInStrips(Out, Page, 0, 4), PIX_ERROR_USER_ABORT);
+    EXPECT_TRUE(Out.empty());
+    Pix_SetStatusCallBack(OldCallback, OldData, nullptr, nullptr);
+    Pix_FreeBitmap(&Page);
 }
 
 TEST(PixCodec, UnknownFormatsAreInvalid) {
