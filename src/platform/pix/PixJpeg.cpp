@@ -346,6 +346,8 @@ TLayout FindLayout(const std::string& Jpeg) {
 int32_t EncodeInStrips(std::string& Out, const TBitmapHandleRecord& B, int32_t QFactor, int32_t MaxStrips) {
     const uint8_t* Pixels = PixBitmapReadRow(B, 0);
     if (!Pixels) return PIX_ERROR_INV_BITMAP;
+    // libjpeg refuses a page taller than a JPEG holds; its strips alone would pass.
+    if (B.Height > JPEG_MAX_DIMENSION) return PIX_ERROR_FILE_WRITE;
     // jpeg_set_defaults samples grey 1 × 1 and colour as Y 2 × 2 with Cb and Cr 1 × 1.
     const int32_t McuSize = B.BitsPerPixel == 8 ? 8 : 16;
     const int32_t McuRows = (B.Height + McuSize - 1) / McuSize;

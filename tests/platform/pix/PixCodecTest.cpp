@@ -239,6 +239,15 @@ TEST(PixCodec, JpegInStripsDecodesToTheOnePassPixels) {
     for (auto* Each : {&Page, &A, &B}) Pix_FreeBitmap(Each);
 }
 
+TEST(PixCodec, JpegInStripsRefusesWhatOnePassRefuses) {
+    // Taller than JPEG holds: each strip alone would fit.
+    TBitmapHandleRecord Page = PixTestBitmap(8, 65501, 8);
+    std::string Out;
+    EXPECT_NE(PixJpegEncodeInStrips(Out, Page, 0, 1), PIX_SUCCESS);
+    EXPECT_NE(PixJpegEncodeInStrips(Out, Page, 0, 4), PIX_SUCCESS);
+    Pix_FreeBitmap(&Page);
+}
+
 TEST(PixCodec, JpegInStripsStopsWhenTheStatusSaysSo) {
     TBitmapHandleRecord Page = PixTestBitmap(600, 640, 24);
     STATUSCALLBACK OldCallback;
