@@ -107,7 +107,8 @@ void TTextFileWriter::Close() {
 
 // --- TTextFileReader ---
 
-void ReadFileInPieces(const std::string& FileName, const std::function<void(std::string_view)>& Piece) {
+void ReadFileInPieces(const std::string& FileName, const std::function<void(std::string_view)>& Piece,
+                      const std::function<void(int64_t Size)>& Sized) {
     // Opened without waiting: a FIFO named like a text file would otherwise hold the caller until
     // something writes into it.
     const int Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -124,6 +125,7 @@ void ReadFileInPieces(const std::string& FileName, const std::function<void(std:
     if (!S_ISREG(St.st_mode)) Fail("It is not a regular file.", EINVAL);
     const std::string TooLarge = Format("It is larger than %d MB.", {static_cast<int>(MaxTextFileBytes >> 20)});
     if (St.st_size > MaxTextFileBytes) Fail(TooLarge, EFBIG);
+    if (Sized) Sized(St.st_size);
     char Buf[64 * 1024];
     int64_t Total = 0;
     for (;;) {
@@ -148,7 +150,10 @@ void ReadFileInPieces(const std::string& FileName, const std::function<void(std:
 }
 
 TTextFileReader::TTextFileReader(const std::string& FileName) {
-    ReadFileInPieces(FileName, [this](std::string_view Piece) { FText.append(Piece); });
+    // Room for the whole file at once: growing the text piece by piece copied it again and again.
+    ReadFileInPieces(
+        FileName, [this](std::string_view Piece) { FText.append(Piece); },
+        [this](int64_t Size) { FText.reserve(static_cast<size_t>(Size)); });
 }
 
 TTextFileReader TTextFileReader::FromText(std::string Text) {
