@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -232,13 +234,17 @@ TEST(NavChangeThread, AWorkerWhoseWaitBreaksEndsInsteadOfSpinning) {
 
         Case.Break(ActionFd);
         std::filesystem::rename(Old, New); // wakes a worker already waiting: it waits again, and fails
-        // It ends. (Asked before it woke, it would first take the handle on.)
-        EXPECT_TRUE(PumpUntil([&] { return Thread->Finished(); }));
+        // It ends. Waited for without running the event loop, and the break mended at once: with
+        // one descriptor allowed, nothing else in the process could work meanwhile.
+        QDeadlineTimer Deadline(10000);
+        while (!Thread->Finished() && !Deadline.hasExpired()) std::this_thread::yield();
+        Case.Mend();
+        EXPECT_TRUE(Thread->Finished());
+        // (Asked before it woke, it would first take the handle on.)
         QElapsedTimer Timer;
         Timer.start();
         EXPECT_FALSE(Thread->AddChangeHandle(Spare, Slot)); // the thread owns Spare now
         EXPECT_LT(Timer.elapsed(), static_cast<qint64>(NavChangeThreadAnswerTimeout) / 2);
-        Case.Mend();
 
         Timer.restart();
         TChangeHandlerThread::Free(Thread, 10000);
