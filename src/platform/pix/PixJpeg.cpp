@@ -391,8 +391,10 @@ int32_t EncodeInStrips(std::string& Out, const TBitmapHandleRecord& B, int32_t Q
             Out += static_cast<char>(0xFF);
             Out += static_cast<char>(JPEG_RST0 + (S - 1) % 8);
         }
-        // Every strip ends with the end-of-image marker; the last one ends the page.
-        Out.append(Parts[S], S == 0 ? 0 : L.Data, Parts[S].size() - 2 - (S == 0 ? 0 : L.Data));
+        // The first strip is taken with its headers. Every strip ends with the end-of-image
+        // marker; the last one ends the page.
+        const size_t Begin = S == 0 ? 0 : L.Data;
+        Out.append(Parts[S], Begin, Parts[S].size() - 2 - Begin);
         std::string().swap(Parts[S]);
     }
     Out += static_cast<char>(0xFF);
