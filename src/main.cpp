@@ -5,6 +5,7 @@
 #include "platform/win/Themes.h"
 #include "platform/win/Window.h"
 #include "program/Lumivex.h"
+#include "program/StartWarmUp.h"
 #include "toolbars/StyToolBarButton.h"
 #include "ui/GraphicsBitmap.h"
 #include "ui/Application.h"
@@ -81,11 +82,13 @@ int main(int argc, char* argv[]) {
     }
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "xcb", 1);
 
+    TStartWarmUp WarmUp;
     QApplication App(argc, argv);
     QApplication::setApplicationName("Lumivex");
     // The desktop program draws with visual styles; the tests keep the classic look.
     SetThemeActive(true);
     ExitAfterFirstPaintForBenchmark();
+    WarmUp.WaitForFonts();
     StartProgram(std::vector<std::string>(argv + 1, argv + argc));
     RunProgram();
     return 0;

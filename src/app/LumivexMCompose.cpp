@@ -5,7 +5,6 @@
 #include "app/LumivexMParts.h"
 #include "app/ThumbWalk.h"
 #include "app/WebBrowser.h"
-#include "buttons/KitGlyphFiles.h"
 #include "buttons/KitSpeedButton.h"
 #include "imaging/PixDlgColor.h"
 #include "imaging/PixDlgEffect.h"
@@ -87,16 +86,6 @@ std::vector<std::function<void(TLumivex1&)>>& MainFormParts() {
 
 void AddMainFormPart(std::function<void(TLumivex1&)> Part) {
     MainFormParts().push_back(std::move(Part));
-}
-
-std::unique_ptr<TBitmap> LoadBmpsFile(const std::string& File) {
-    auto Bitmap = std::make_unique<TBitmap>();
-    try {
-        Bitmap->LoadFromFile(KitGlyphFileName("\\Bmps\\" + File));
-    } catch (const std::exception&) {
-        Bitmap = std::make_unique<TBitmap>();
-    }
-    return Bitmap;
 }
 
 TLumivex1::TLumivex1(TComponent* AOwner) : TForm(AOwner) {

@@ -2,6 +2,7 @@
 // file of the resource folder's Bmps.
 #pragma once
 
+#include "app/BmpsFiles.h"
 #include "ui/Component.h"
 #include "ui/WinControl.h"
 
@@ -40,10 +41,6 @@ T* NewComponent(TComponent* Owner, const char* Name) {
     Component->SetName(Name);
     return Component;
 }
-
-// The bitmap of the resource folder's Bmps/File (any case); an empty bitmap when the file is
-// missing or cannot be read, so that a form still stands up without its glyphs.
-std::unique_ptr<TBitmap> LoadBmpsFile(const std::string& File);
 
 // The main menu's entry named Name (the menu rows name the entries the commands reach).
 TMenuItem* MenuItem(TComponent* Form, const char* Name);

@@ -125,6 +125,10 @@ std::string ShTypeName(const std::string& FileName, bool IsFolder) {
     return Type.comment().toStdString();
 }
 
+void ShLoadTypeTable() {
+    ShFileInfoImpl::Mimes().mimeTypeForFile(QStringLiteral("a.jpg"), QMimeDatabase::MatchExtension);
+}
+
 TShDetailTexts ShDetailTexts(const std::string& Path, uint32_t Attributes, bool IsVolumeRoot, uint32_t Wanted) {
     TShDetailTexts Texts;
     if (!(Attributes & SFGAO_FILESYSTEM)) {

@@ -41,6 +41,9 @@ std::string ShDetailColumnText(const std::string& Path, uint32_t Attributes, boo
 std::string ShSizeText(int64_t Bytes);
 // The type name of a file name (its MIME type's comment) or of a folder.
 std::string ShTypeName(const std::string& FileName, bool IsFolder);
+// Reads the MIME type table now, which the first type name or icon looked up reads otherwise.
+// Safe on any thread, also before the application object exists.
+void ShLoadTypeTable();
 
 // The image index of the item of an absolute list (SHGFI_SMALLICON, SHGFI_OPENICON); 0 is the
 // plain file icon. Needs a QGuiApplication.

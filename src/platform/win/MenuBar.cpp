@@ -3,6 +3,7 @@
 // menu loop on a click, on Alt or F10 and on Alt with a mnemonic.
 #include "platform/win/MenuInternal.h"
 
+#include "platform/win/Gdi.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSurface.h"
 
