@@ -17,7 +17,13 @@ TKitGlyphList::TKitGlyphList(int32_t AWidth, int32_t AHeight) : TKitImageListIte
 int32_t TKitGlyphList::AddImage(TBitmap* Image, TColor TransparentColor) {
     const auto Free = std::find(FUsed.begin(), FUsed.end(), false);
     const int32_t Index = static_cast<int32_t>(Free - FUsed.begin());
-    if (Index >= ImageCount()) TKitImageListItem::AddImage(nullptr, nullptr);
+    if (Index >= ImageCount()) {
+        // Every glyph's state images of one size share the strip: it doubles as it grows (within
+        // the strip's limit), so that each image is copied a few times rather than once per
+        // four images added after it.
+        AllocBy = std::max(4, std::min(ImageCount(), (KitMaxStripWidth - ImageStrip()->Width()) / Width()));
+        TKitImageListItem::AddImage(nullptr, nullptr);
+    }
     if (Free == FUsed.end()) FUsed.push_back(true);
     else *Free = true;
     ReplaceImageKeyed(Index, Image, TransparentColor);

@@ -5,6 +5,7 @@
 #include "buttons/KitButtonStyles.h"
 #include "buttons/KitGlyphLayout.h"
 #include "ui/GraphicsBitmap.h"
+#include "ui/GraphicsGraphic.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,22 @@ TEST(KitGlyph, TwoGlyphsOfOneSizeShareOneListUntilBothAreGone) {
     D.reset();
     B.reset();
     EXPECT_EQ(KitGlyphCache(), nullptr);
+}
+
+// The shared strip grows by more than four images at a time, and still takes as many images as
+// fit in a strip, whether the image width divides the strip's limit or not; freed indices are
+// reused.
+TEST(KitGlyphList, HoldsAsManyImagesAsAStripFits) {
+    for (const int Width : {1024, 1500}) {
+        TKitGlyphList List(Width, 2);
+        TBitmap Image(Width, 2);
+        const int Fits = KitMaxStripWidth / Width;
+        for (int I = 0; I < Fits; ++I) ASSERT_EQ(List.AddImage(&Image, clWhite), I) << Width;
+        EXPECT_THROW(List.AddImage(&Image, clWhite), EInvalidGraphicOperation) << Width;
+        List.FreeIndex(7);
+        EXPECT_EQ(List.AddImage(&Image, clWhite), 7) << Width;
+        EXPECT_EQ(List.Count(), Fits) << Width;
+    }
 }
 
 TEST(KitGlyph, LoadingInPlaceKeepsNumGlyphsAndRebuilds) {
