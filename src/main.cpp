@@ -84,6 +84,7 @@ int main(int argc, char* argv[]) {
 
     TStartWarmUp WarmUp;
     QApplication App(argc, argv);
+    WarmUp.ApplicationMade();
     QApplication::setApplicationName("Lumivex");
     // The desktop program draws with visual styles; the tests keep the classic look.
     SetThemeActive(true);

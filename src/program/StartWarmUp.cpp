@@ -10,10 +10,19 @@ TStartWarmUp::TStartWarmUp()
           FontsRead.count_down();
           ReadBmpsFiles();
           ShLoadTypeTable();
+          Application.wait(false);
+          ShReadStyleImages();
       }) {}
 
 TStartWarmUp::~TStartWarmUp() {
+    // Also when the start ended before the application object was made.
+    ApplicationMade();
     Thread.join();
+}
+
+void TStartWarmUp::ApplicationMade() {
+    Application = true;
+    Application.notify_one();
 }
 
 void TStartWarmUp::WaitForFonts() {

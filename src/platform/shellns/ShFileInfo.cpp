@@ -30,10 +30,48 @@ TIconCache& Cache() {
     return Instance;
 }
 
-// The style's icon of a kind, read from the PNG images it is made of. They are read as PNG and
-// nothing else: the style reads them without naming the format, and Qt then opens every image
-// plug-in installed (and the libraries they need) to ask whether it reads them, some 10 ms of
-// processor time at start. Null when the images are not there.
+// The names of the style's PNG images the fallback icons are made of, and the sizes the image
+// lists draw (the style has 128 too).
+constexpr const char* StyleImageNames[] = {"computer", "desktop",  "trash",   "networkdrive",
+                                           "harddrive", "dirclosed", "diropen", "file"};
+constexpr int StyleImageSizes[] = {16, 32};
+
+QString StyleImagePath(const char* Name, int Size) {
+    return QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png").arg(QLatin1String(Name)).arg(Size);
+}
+
+// One of the style's images, read as PNG and nothing else: the style reads them without naming
+// the format, and Qt then opens every image plug-in installed (and the libraries they need) to
+// ask whether it reads them, some 10 ms of processor time at start. Null when it is not there.
+QImage ReadStyleImage(const QString& Path) {
+    QImageReader Reader(Path, "png");
+    Reader.setAutoDetectImageFormat(false);
+    QImage Image;
+    Reader.read(&Image);
+    return Image;
+}
+
+// The style's images as ShReadStyleImages read them ahead (none before).
+struct TStyleImages {
+    std::mutex Lock;
+    std::map<QString, QImage> ByPath;
+};
+
+TStyleImages& StyleImages() {
+    static TStyleImages Instance;
+    return Instance;
+}
+
+QImage StyleImage(const QString& Path) {
+    {
+        TStyleImages& S = StyleImages();
+        std::lock_guard Guard(S.Lock);
+        if (const auto It = S.ByPath.find(Path); It != S.ByPath.end()) return It->second;
+    }
+    return ReadStyleImage(Path);
+}
+
+// The style's icon of a kind, made of its images. Null when the images are not there.
 QIcon StyleImagesIcon(QAbstractFileIconProvider::IconType Kind) {
     using IT = QAbstractFileIconProvider::IconType;
     const char* Closed = Kind == IT::Computer  ? "computer"
@@ -46,16 +84,10 @@ QIcon StyleImagesIcon(QAbstractFileIconProvider::IconType Kind) {
     const char* Open = Kind == IT::Folder ? "diropen" : nullptr;
     QIcon Icon;
     const auto Add = [&Icon](const char* Name, int Size, QIcon::State State) {
-        const QString Path = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
-                                 .arg(QLatin1String(Name))
-                                 .arg(Size);
-        QImageReader Reader(Path, "png");
-        Reader.setAutoDetectImageFormat(false);
-        QImage Image;
-        if (Reader.read(&Image)) Icon.addPixmap(QPixmap::fromImage(Image), QIcon::Normal, State);
+        if (const QImage Image = StyleImage(StyleImagePath(Name, Size)); !Image.isNull())
+            Icon.addPixmap(QPixmap::fromImage(Image), QIcon::Normal, State);
     };
-    // The sizes the image lists draw (the style has 128 too).
-    for (const int Size : {16, 32}) {
+    for (const int Size : StyleImageSizes) {
         Add(Closed, Size, QIcon::Off);
         if (Open) Add(Open, Size, QIcon::On);
     }
@@ -123,6 +155,19 @@ std::string ShTypeName(const std::string& FileName, bool IsFolder) {
                                     : ShFileInfoImpl::Mimes().mimeTypeForFile(QString::fromStdString(FileName),
                                                                               QMimeDatabase::MatchExtension);
     return Type.comment().toStdString();
+}
+
+void ShReadStyleImages() {
+    using namespace ShFileInfoImpl;
+    std::map<QString, QImage> Images;
+    for (const char* Name : StyleImageNames)
+        for (const int Size : StyleImageSizes) {
+            const QString Path = StyleImagePath(Name, Size);
+            Images.emplace(Path, ReadStyleImage(Path));
+        }
+    TStyleImages& S = StyleImages();
+    std::lock_guard Guard(S.Lock);
+    S.ByPath = std::move(Images);
 }
 
 void ShLoadTypeTable() {

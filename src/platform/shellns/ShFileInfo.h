@@ -52,5 +52,9 @@ int SHGetIconIndex(PCItemIDList AbsoluteList, uint32_t Flags);
 QIcon ShIconOf(int Index);
 // Number of indices given out so far.
 int ShIconCount();
+// Reads ahead the images of the icons that stand in where the desktop's icon theme has none,
+// which the first of them made reads otherwise. Safe on any thread once the application object
+// exists.
+void ShReadStyleImages();
 // Overlay image 1 (shared) or 2 (link); a null icon for any other number.
 QIcon ShOverlayIcon(int Overlay);

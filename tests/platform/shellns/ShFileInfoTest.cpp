@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 
 TEST(ShFileInfo, SizeTextRoundsUpToKilobytes) {
@@ -95,31 +96,34 @@ TEST(ShFileInfo, IconIndicesAreStablePerKind) {
 }
 
 // Without an icon theme the style's file and folder icons stand in, in the sizes the image lists
-// draw; making them opens no image-format plug-in (checked in a process of its own, where no
-// image was read before).
+// draw, also when their images were read ahead on another thread (as the start does); making them
+// opens no image-format plug-in (checked in a process of its own, where no image was read before).
 TEST(ShFileInfo, TheStandInIconsOpenNoImagePlugin) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            bool Whole = !LibraryLoaded("/imageformats/");
+    for (const bool ReadAhead : {false, true})
+        EXPECT_EXIT(
             {
-                TShTestFolder T;
-                T.MakeFile("a.unknown-kind");
-                T.MakeFolder("sub");
-                for (const std::string& Name : {"a.unknown-kind", "sub"}) {
-                    PItemIDList List = nullptr;
-                    Whole = Whole && SHParseDisplayName(T / Name, List) == S_OK;
-                    const QIcon Icon = ShIconOf(SHGetIconIndex(List, SHGFI_SMALLICON));
-                    ILFree(List);
-                    for (const int Size : {16, 32})
-                        Whole = Whole && Icon.pixmap(Size).size() == QSize(Size, Size) &&
-                                Icon.availableSizes().contains(QSize(Size, Size));
+                bool Whole = !LibraryLoaded("/imageformats/");
+                if (ReadAhead) std::thread(ShReadStyleImages).join();
+                {
+                    TShTestFolder T;
+                    T.MakeFile("a.unknown-kind");
+                    T.MakeFolder("sub");
+                    for (const std::string& Name : {"a.unknown-kind", "sub"}) {
+                        PItemIDList List = nullptr;
+                        Whole = Whole && SHParseDisplayName(T / Name, List) == S_OK;
+                        const QIcon Icon = ShIconOf(SHGetIconIndex(List, SHGFI_SMALLICON));
+                        ILFree(List);
+                        for (const int Size : {16, 32})
+                            Whole = Whole && Icon.pixmap(Size).size() == QSize(Size, Size) &&
+                                    Icon.availableSizes().contains(QSize(Size, Size));
+                    }
                 }
-            }
-            Whole = Whole && !LibraryLoaded("/imageformats/");
-            // This run of the program made a home folder of its own, which its main would remove.
-            std::filesystem::remove_all(GTestHome);
-            std::exit(Whole ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+                Whole = Whole && !LibraryLoaded("/imageformats/");
+                // This run of the program made a home folder of its own, which its main would remove.
+                std::filesystem::remove_all(GTestHome);
+                std::exit(Whole ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << (ReadAhead ? "read ahead" : "read on demand");
 }
