@@ -51,14 +51,11 @@ void ReadBmpsFiles() {
     std::unordered_map<std::string, std::string> Bytes;
     while (const dirent* Entry = readdir(Dir)) {
         if (Entry->d_type == DT_DIR) continue;  // anything else not a file is refused below
-        std::string Content;
         try {
-            ReadFileInPieces(JoinPath(Folder, Entry->d_name), [&](std::string_view Piece) { Content += Piece; },
-                             [&](int64_t Size) { Content.reserve(static_cast<size_t>(Size)); });
+            Bytes.emplace(LowerCase(Entry->d_name), ReadWholeFile(JoinPath(Folder, Entry->d_name)));
         } catch (const Exception&) {
-            continue;  // LoadBmpsFile reads it again when asked for it
+            // LoadBmpsFile reads it again when asked for it
         }
-        Bytes.emplace(LowerCase(Entry->d_name), std::move(Content));
     }
     closedir(Dir);
     TBmpsFiles& F = Files();

@@ -149,12 +149,16 @@ void ReadFileInPieces(const std::string& FileName, const std::function<void(std:
     ::close(Fd);
 }
 
-TTextFileReader::TTextFileReader(const std::string& FileName) {
+std::string ReadWholeFile(const std::string& FileName) {
     // Room for the whole file at once: growing the text piece by piece copied it again and again.
+    std::string Bytes;
     ReadFileInPieces(
-        FileName, [this](std::string_view Piece) { FText.append(Piece); },
-        [this](int64_t Size) { FText.reserve(static_cast<size_t>(Size)); });
+        FileName, [&Bytes](std::string_view Piece) { Bytes.append(Piece); },
+        [&Bytes](int64_t Size) { Bytes.reserve(static_cast<size_t>(Size)); });
+    return Bytes;
 }
+
+TTextFileReader::TTextFileReader(const std::string& FileName) : FText(ReadWholeFile(FileName)) {}
 
 TTextFileReader TTextFileReader::FromText(std::string Text) {
     TTextFileReader Reader;

@@ -63,6 +63,9 @@ inline constexpr int64_t MaxTextFileBytes = int64_t(64) << 20;
 // hears the file's size as it was opened (it may still change while it is read).
 void ReadFileInPieces(const std::string& FileName, const std::function<void(std::string_view)>& Piece,
                       const std::function<void(int64_t Size)>& Sized = {});
+// The whole of FileName, read as ReadFileInPieces reads it (and refusing what it refuses), into
+// room made for it at once.
+std::string ReadWholeFile(const std::string& FileName);
 
 class TTextFileReader {
 public:
