@@ -159,13 +159,18 @@ std::string FloatToStr(double Value, const TFormatSettings& Settings) {
 std::string FloatToStr(double Value) { return FloatToStr(Value, FormatSettings); }
 
 bool TryStrToFloat(std::string_view S, double& Value, const TFormatSettings& Settings) {
-    // Rewritten in the form from_chars reads: [-]digits[.digits][e[-]digits].
-    std::string Plain;
+    // Rewritten in the form from_chars reads: [-]digits[.digits][e[-]digits], never longer than
+    // the text; a number of usual length is rewritten on the stack.
+    char Small[64];
+    std::string Large;
+    char* const Plain = S.size() <= sizeof Small ? Small : (Large.resize(S.size()), Large.data());
+    size_t Length = 0;
+    auto Put = [&](char C) { Plain[Length++] = C; };
     size_t I = 0, N = S.size();
     while (I < N && SysUtilsImpl::IsBlank(S[I])) ++I;
     while (N > I && SysUtilsImpl::IsBlank(S[N - 1])) --N;
     if (I < N && (S[I] == '+' || S[I] == '-')) {
-        if (S[I] == '-') Plain += '-';
+        if (S[I] == '-') Put('-');
         ++I;
     }
     int MantissaDigits = 0;
@@ -178,28 +183,28 @@ bool TryStrToFloat(std::string_view S, double& Value, const TFormatSettings& Set
             if (S[I] != '0') SeenSignificant = true;
             if (!SeenPoint && SeenSignificant) ++Magnitude;
             if (SeenPoint && !SeenSignificant) --Magnitude;
-            Plain += S[I];
+            Put(S[I]);
         } else if (S[I] == Settings.DecimalSeparator && !SeenPoint) {
             SeenPoint = true;
-            Plain += '.';
+            Put('.');
         } else {
             break;
         }
     }
     if (MantissaDigits == 0) return false;
     if (I < N && (S[I] == 'e' || S[I] == 'E')) {
-        Plain += 'e';
+        Put('e');
         ++I;
         bool NegativeExponent = false;
         if (I < N && (S[I] == '+' || S[I] == '-')) {
             NegativeExponent = S[I] == '-';
-            if (NegativeExponent) Plain += '-';
+            if (NegativeExponent) Put('-');
             ++I;
         }
         size_t ExponentStart = I;
         int Exponent = 0;
         for (; I < N && SysUtilsImpl::IsDigit(S[I]); ++I) {
-            Plain += S[I];
+            Put(S[I]);
             Exponent = std::min(Exponent * 10 + (S[I] - '0'), 100000);
         }
         if (I == ExponentStart) return false;
@@ -207,8 +212,8 @@ bool TryStrToFloat(std::string_view S, double& Value, const TFormatSettings& Set
     }
     if (I != N) return false;
     double Result = 0;
-    auto [End, Error] = std::from_chars(Plain.data(), Plain.data() + Plain.size(), Result);
-    if (End != Plain.data() + Plain.size()) return false;
+    auto [End, Error] = std::from_chars(Plain, Plain + Length, Result);
+    if (End != Plain + Length) return false;
     if (Error == std::errc::result_out_of_range) {
         if (Magnitude > 0) return false;
         Result = Plain[0] == '-' ? -0.0 : 0.0;

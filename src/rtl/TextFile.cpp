@@ -107,54 +107,83 @@ void TTextFileWriter::Close() {
 
 // --- TTextFileReader ---
 
+namespace TextFileImpl {
+
+// A file opened for reading as the text readers read it; closed when it goes.
+class TReadFile {
+public:
+    // Opened without waiting: a FIFO named like a text file would otherwise hold the caller until
+    // something writes into it. Only a regular file of at most MaxTextFileBytes is taken.
+    explicit TReadFile(const std::string& FileName) : FName(FileName) {
+        FFd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (FFd < 0) {
+            const int Code = errno;
+            throw EInOutError(Format(SFOpenError, {FileName, std::strerror(Code)}), Code);
+        }
+        struct stat St {};
+        if (::fstat(FFd, &St) != 0) Fail(std::strerror(errno), errno);
+        if (!S_ISREG(St.st_mode)) Fail("It is not a regular file.", EINVAL);
+        if (St.st_size > MaxTextFileBytes) FailTooLarge();
+        FSize = St.st_size;
+    }
+    ~TReadFile() { ::close(FFd); }
+    TReadFile(const TReadFile&) = delete;
+    TReadFile& operator=(const TReadFile&) = delete;
+
+    // The size as the file was opened (it may still change while it is read).
+    int64_t Size() const { return FSize; }
+
+    // Reads up to Room bytes into Buffer; 0 at the end of the file.
+    size_t Read(char* Buffer, size_t Room) {
+        for (;;) {
+            const ssize_t N = ::read(FFd, Buffer, Room);
+            if (N < 0 && errno == EINTR) continue;
+            if (N < 0) Fail(std::strerror(errno), errno);
+            // Counted as it is read: the file may grow after it was looked at.
+            FTotal += N;
+            if (FTotal > MaxTextFileBytes) FailTooLarge();
+            return static_cast<size_t>(N);
+        }
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& Why, int Code) {
+        throw EInOutError(Format("Cannot read file \"%s\". %s", {FName, Why}), Code);
+    }
+    [[noreturn]] void FailTooLarge() {
+        Fail(Format("It is larger than %d MB.", {static_cast<int>(MaxTextFileBytes >> 20)}), EFBIG);
+    }
+
+    std::string FName;
+    int FFd = -1;
+    int64_t FSize = 0;
+    int64_t FTotal = 0;
+};
+
+} // namespace TextFileImpl
+
 void ReadFileInPieces(const std::string& FileName, const std::function<void(std::string_view)>& Piece,
                       const std::function<void(int64_t Size)>& Sized) {
-    // Opened without waiting: a FIFO named like a text file would otherwise hold the caller until
-    // something writes into it.
-    const int Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (Fd < 0) {
-        const int Code = errno;
-        throw EInOutError(Format(SFOpenError, {FileName, std::strerror(Code)}), Code);
-    }
-    auto Fail = [&](const std::string& Why, int Code) {
-        ::close(Fd);
-        throw EInOutError(Format("Cannot read file \"%s\". %s", {FileName, Why}), Code);
-    };
-    struct stat St {};
-    if (::fstat(Fd, &St) != 0) Fail(std::strerror(errno), errno);
-    if (!S_ISREG(St.st_mode)) Fail("It is not a regular file.", EINVAL);
-    const std::string TooLarge = Format("It is larger than %d MB.", {static_cast<int>(MaxTextFileBytes >> 20)});
-    if (St.st_size > MaxTextFileBytes) Fail(TooLarge, EFBIG);
-    if (Sized) Sized(St.st_size);
+    TextFileImpl::TReadFile File(FileName);
+    if (Sized) Sized(File.Size());
     char Buf[64 * 1024];
-    int64_t Total = 0;
-    for (;;) {
-        const ssize_t N = ::read(Fd, Buf, sizeof Buf);
-        if (N == 0) break;
-        if (N < 0) {
-            if (errno == EINTR) continue;
-            Fail(std::strerror(errno), errno);
-        }
-        // Counted as it is read: the file may grow after it was looked at.
-        Total += N;
-        if (Total > MaxTextFileBytes)
-            Fail(TooLarge, EFBIG);
-        try {
-            Piece(std::string_view(Buf, static_cast<size_t>(N)));
-        } catch (...) {
-            ::close(Fd);
-            throw;
-        }
-    }
-    ::close(Fd);
+    while (const size_t N = File.Read(Buf, sizeof Buf))
+        Piece(std::string_view(Buf, N));
 }
 
 std::string ReadWholeFile(const std::string& FileName) {
-    // Room for the whole file at once: growing the text piece by piece copied it again and again.
-    std::string Bytes;
-    ReadFileInPieces(
-        FileName, [&Bytes](std::string_view Piece) { Bytes.append(Piece); },
-        [&Bytes](int64_t Size) { Bytes.reserve(static_cast<size_t>(Size)); });
+    // Read straight into room for the whole file (and one byte more, to see its end without
+    // growing); a file that grew meanwhile gets more room as it comes.
+    TextFileImpl::TReadFile File(FileName);
+    std::string Bytes(static_cast<size_t>(File.Size()) + 1, '\0');
+    size_t Total = 0;
+    for (;;) {
+        if (Total == Bytes.size()) Bytes.resize(Bytes.size() + 64 * 1024);
+        const size_t N = File.Read(Bytes.data() + Total, Bytes.size() - Total);
+        if (N == 0) break;
+        Total += N;
+    }
+    Bytes.resize(Total);
     return Bytes;
 }
 

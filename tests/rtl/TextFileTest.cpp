@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 
 #include "TempFolder.h"
@@ -222,6 +223,15 @@ TEST_F(TextFileTest, OnlyRegularFilesWithinTheBoundAreRead) {
         EXPECT_EQ(Read, 0u) << Name;
         EXPECT_THROW(TTextFileReader Reader(Path(Name)), EInOutError) << Name;
     }
+}
+
+// A file longer than its size said when it was opened (a file still being written, or one of
+// the kernel's, which say 0) is read to its end.
+TEST(ReadWholeFileTest, ReadsPastTheSizeSeenAtOpening) {
+    std::ifstream In("/proc/self/mountinfo", std::ios::binary);
+    const std::string Expected((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(Expected.empty());
+    EXPECT_EQ(ReadWholeFile("/proc/self/mountinfo"), Expected);
 }
 
 TEST_F(TextFileTest, WrittenSettingsReadBack) {
