@@ -165,15 +165,27 @@ void DibRowToPixels(const uint8_t* Src, uint32_t* Dst, int32_t Width, const TDib
     }
 }
 
-void PixelsToDibRow(const uint32_t* Src, uint8_t* Dst, int32_t Width, const TDibFormat& F) {
+void PixelsToDibRow(const uint32_t* Src, uint8_t* Dst, int32_t Width, const TDibFormat& F, int32_t From, int32_t To) {
+    To = std::min(To, Width);
     switch (F.BitCount) {
     case 1:
     case 4:
     case 8: {
+        // Packed pixels share their bytes: the part is widened to whole bytes, and the row's
+        // padding is cleared when the part reaches the row's end.
+        const int32_t PerByte = 8 / F.BitCount;
+        From -= From % PerByte;
+        To = std::min(Width, (To + PerByte - 1) / PerByte * PerByte);
+        const int32_t EndByte = To == Width ? DibRowBytes(Width, F.BitCount) : To / PerByte;
+        std::memset(Dst + From / PerByte, 0, static_cast<size_t>(EndByte - From / PerByte));
         TNearest Near(F.Table);
-        std::memset(Dst, 0, static_cast<size_t>(DibRowBytes(Width, F.BitCount)));
-        for (int32_t X = 0; X < Width; ++X) {
-            uint32_t I = F.Table.empty() ? 0 : Near.Index(Src[X]);
+        // Neighbouring pixels mostly share their colour: the last one's index is kept at hand.
+        uint32_t Last = 0, I = 0;
+        for (int32_t X = From; X < To; ++X) {
+            if (X == From || Src[X] != Last) {
+                Last = Src[X];
+                I = F.Table.empty() ? 0 : Near.Index(Last);
+            }
             if (F.BitCount == 1)
                 Dst[X >> 3] |= static_cast<uint8_t>((I & 1u) << (7 - (X & 7)));
             else if (F.BitCount == 4)
@@ -184,7 +196,7 @@ void PixelsToDibRow(const uint32_t* Src, uint8_t* Dst, int32_t Width, const TDib
         break;
     }
     case 16:
-        for (int32_t X = 0; X < Width; ++X) {
+        for (int32_t X = From; X < To; ++X) {
             uint32_t P = Src[X];
             uint32_t V = ByteToMask((P >> 16) & 0xFF, F.Masks[0]) | ByteToMask((P >> 8) & 0xFF, F.Masks[1]) |
                          ByteToMask(P & 0xFF, F.Masks[2]);
@@ -193,7 +205,7 @@ void PixelsToDibRow(const uint32_t* Src, uint8_t* Dst, int32_t Width, const TDib
         }
         break;
     case 24:
-        for (int32_t X = 0; X < Width; ++X) {
+        for (int32_t X = From; X < To; ++X) {
             Dst[3 * X] = static_cast<uint8_t>(Src[X]);
             Dst[3 * X + 1] = static_cast<uint8_t>(Src[X] >> 8);
             Dst[3 * X + 2] = static_cast<uint8_t>(Src[X] >> 16);
@@ -201,9 +213,9 @@ void PixelsToDibRow(const uint32_t* Src, uint8_t* Dst, int32_t Width, const TDib
         break;
     case 32:
         if (F.Alpha32) {
-            std::memcpy(Dst, Src, static_cast<size_t>(Width) * 4);
+            std::memcpy(Dst + 4 * size_t(From), Src + From, static_cast<size_t>(To - From) * 4);
         } else {
-            for (int32_t X = 0; X < Width; ++X) {
+            for (int32_t X = From; X < To; ++X) {
                 uint32_t P = Src[X];
                 uint32_t V = ByteToMask((P >> 16) & 0xFF, F.Masks[0]) | ByteToMask((P >> 8) & 0xFF, F.Masks[1]) |
                              ByteToMask(P & 0xFF, F.Masks[2]);
@@ -236,10 +248,11 @@ void StoreDib(TGdiObject& B, const QRect& Area) {
     if (!B.IsDib || B.WrapsBits) return;
     const int32_t W = B.Image.width(), H = B.Image.height(), Row = DibRowBytes(W, B.BitsPixel);
     const QRect Rows = Area.isEmpty() ? B.Image.rect() : Area.intersected(B.Image.rect());
+    // A blit writes a glyph's cell of a long strip: only those columns are converted back.
     for (int32_t Y = Rows.top(); Y <= Rows.bottom(); ++Y) {
         int32_t DstRow = B.TopDown ? Y : H - 1 - Y;
         PixelsToDibRow(reinterpret_cast<const uint32_t*>(B.Image.constScanLine(Y)),
-                       B.DibBits.get() + static_cast<size_t>(DstRow) * Row, W, B.Dib);
+                       B.DibBits.get() + static_cast<size_t>(DstRow) * Row, W, B.Dib, Rows.left(), Rows.right() + 1);
     }
 }
 

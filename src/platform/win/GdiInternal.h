@@ -42,7 +42,11 @@ bool DibFormatOf(const BITMAPINFO& Info, TDibFormat& Format);
 int32_t DibRowBytes(int32_t Width, int32_t BitCount);
 // Converts the pixels [From, Width) of a DIB row into Dst (the whole row's pixels).
 void DibRowToPixels(const uint8_t* Src, uint32_t* Dst, int32_t Width, const TDibFormat& Format, int32_t From = 0);
-void PixelsToDibRow(const uint32_t* Src, uint8_t* Dst, int32_t Width, const TDibFormat& Format);
+// Converts the pixels [From, To) of Src, a row of Width pixels, into the DIB row Dst. Pixels packed
+// into shared bytes are converted in whole bytes; the row's padding is cleared when the part
+// reaches the row's end.
+void PixelsToDibRow(const uint32_t* Src, uint8_t* Dst, int32_t Width, const TDibFormat& Format, int32_t From = 0,
+                    int32_t To = INT32_MAX);
 
 struct TGdiObject {
     UINT Type = 0;         // OBJ_PEN, OBJ_BRUSH, OBJ_FONT, OBJ_BITMAP, OBJ_REGION, OBJ_PAL

@@ -84,6 +84,33 @@ TEST(GdiBitmaps, EveryDepthStoresPixelsInItsOwnLayout) {
     }
 }
 
+// Drawing into part of a row converts only that part back into the bits: packed pixels that share
+// a byte with it keep their colour, and so do the pixels and bytes past it, written directly.
+TEST(GdiBitmaps, DrawingPartOfARowKeepsTheRestOfIt) {
+    struct TCase {
+        WORD Bits;
+        std::vector<COLORREF> Table;
+        int32_t Width, X;  // a pixel drawn red on a white row
+        std::vector<uint8_t> Row;
+    };
+    const TCase Cases[] = {
+        {1, {GdiRed, GdiWhite}, 20, 9, {0xFF, 0xBF, 0xF0, 0x5A}},
+        {4, {GdiBlack, GdiWhite, GdiRed}, 6, 2, {0x11, 0x21, 0x11, 0x5A}},
+        {8, {GdiBlack, GdiWhite, GdiRed}, 5, 1, {1, 2, 1, 1, 1, 0, 0, 0x5A}},
+        {24, {}, 3, 1, {255, 255, 255, 0, 0, 255, 255, 255, 255, 0, 0, 0x5A}},
+    };
+    for (const TCase& C : Cases) {
+        TDibSurface S(DibInfo(C.Width, -1, C.Bits, C.Table));
+        ASSERT_NE(S.Bitmap, 0u) << C.Bits;
+        HBRUSH White = CreateSolidBrush(GdiWhite);
+        FillRect(S.DC, {0, 0, C.Width, 1}, White);
+        DeleteObject(White);
+        S.Bytes()[C.Row.size() - 1] = 0x5A;  // the last byte, written by the caller
+        SetPixel(S.DC, C.X, 0, GdiRed);
+        EXPECT_EQ(std::vector<uint8_t>(S.Bytes(), S.Bytes() + C.Row.size()), C.Row) << C.Bits << " bits";
+    }
+}
+
 TEST(GdiBitmaps, UnsupportedDibsAreRefused) {
     BITMAPINFO Two = DibInfo(2, 2, 2);
     void* Bits = reinterpret_cast<void*>(1);
