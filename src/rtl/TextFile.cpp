@@ -120,11 +120,17 @@ public:
             const int Code = errno;
             throw EInOutError(Format(SFOpenError, {FileName, std::strerror(Code)}), Code);
         }
-        struct stat St {};
-        if (::fstat(FFd, &St) != 0) Fail(std::strerror(errno), errno);
-        if (!S_ISREG(St.st_mode)) Fail("It is not a regular file.", EINVAL);
-        if (St.st_size > MaxTextFileBytes) FailTooLarge();
-        FSize = St.st_size;
+        // A refused file is closed here: the destructor runs only for a file taken.
+        try {
+            struct stat St {};
+            if (::fstat(FFd, &St) != 0) Fail(std::strerror(errno), errno);
+            if (!S_ISREG(St.st_mode)) Fail("It is not a regular file.", EINVAL);
+            if (St.st_size > MaxTextFileBytes) FailTooLarge();
+            FSize = St.st_size;
+        } catch (...) {
+            ::close(FFd);
+            throw;
+        }
     }
     ~TReadFile() { ::close(FFd); }
     TReadFile(const TReadFile&) = delete;
@@ -162,10 +168,8 @@ private:
 
 } // namespace TextFileImpl
 
-void ReadFileInPieces(const std::string& FileName, const std::function<void(std::string_view)>& Piece,
-                      const std::function<void(int64_t Size)>& Sized) {
+void ReadFileInPieces(const std::string& FileName, const std::function<void(std::string_view)>& Piece) {
     TextFileImpl::TReadFile File(FileName);
-    if (Sized) Sized(File.Size());
     char Buf[64 * 1024];
     while (const size_t N = File.Read(Buf, sizeof Buf))
         Piece(std::string_view(Buf, N));

@@ -59,10 +59,8 @@ inline constexpr int64_t MaxTextFileBytes = int64_t(64) << 20;
 // Reads FileName in pieces of 64 KiB, handing each to Piece in order. Only a regular file is
 // read, opened without waiting (a FIFO or a link to a device named like a text file cannot hold
 // the caller), and at most MaxTextFileBytes of it; anything else, and a file that cannot be
-// opened or read, raises EInOutError naming the file and the reason. Sized, when given, first
-// hears the file's size as it was opened (it may still change while it is read).
-void ReadFileInPieces(const std::string& FileName, const std::function<void(std::string_view)>& Piece,
-                      const std::function<void(int64_t Size)>& Sized = {});
+// opened or read, raises EInOutError naming the file and the reason.
+void ReadFileInPieces(const std::string& FileName, const std::function<void(std::string_view)>& Piece);
 // The whole of FileName, read as ReadFileInPieces reads it (and refusing what it refuses), into
 // room made for it at once.
 std::string ReadWholeFile(const std::string& FileName);

@@ -212,6 +212,10 @@ TEST_F(TextFileTest, OnlyRegularFilesWithinTheBoundAreRead) {
     std::filesystem::create_directory(Path("folder.lst"));
     std::ofstream(Path("big.lst")).put('x');
     std::filesystem::resize_file(Path("big.lst"), MaxTextFileBytes + 1);
+    const auto OpenFiles = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+    };
+    const auto OpenBefore = OpenFiles();
     for (const char* Name : {"show.sld", "zero.lst", "folder.lst", "big.lst"}) {
         size_t Read = 0;
         try {
@@ -223,6 +227,8 @@ TEST_F(TextFileTest, OnlyRegularFilesWithinTheBoundAreRead) {
         EXPECT_EQ(Read, 0u) << Name;
         EXPECT_THROW(TTextFileReader Reader(Path(Name)), EInOutError) << Name;
     }
+    // Nothing refused stays open.
+    EXPECT_EQ(OpenFiles(), OpenBefore);
 }
 
 // A file longer than its size said when it was opened (a file still being written, or one of
