@@ -4,8 +4,9 @@
 // the clock runs from the fork to that line, so what a process does after it (closing its windows,
 // writing its settings, unloading) is not counted on either side. The program (which finds its Bmps
 // and Help beside itself) starts with a user's folder of its own (LUMIVEX_HOME) whose Options.INI names a
-// start folder of 1 000 files, so every window is made, the settings are read and the folder tree
-// and file list are filled; LUMIVEX_BENCH_FIRST_PAINT makes it end after its first paint. One
+// start folder of 1 000 files, so the splash and main windows are made, the settings are read and
+// the folder tree and file list are filled (the other forms are made after the first paint, as in
+// every start); LUMIVEX_BENCH_FIRST_PAINT makes it end after its first paint. One
 // warm-up round, then 9 rounds (3 and 50 files in the quick mode) with the two sides interleaved;
 // min, median and max of each, the ratio of the medians (goal: at most 1.5) and each side's peak
 // resident memory are printed.
@@ -192,7 +193,7 @@ int RunQtMainWindow(int argc, char** argv, long Widgets) {
         W->setGeometry(static_cast<int>(I % 10) * 70, static_cast<int>(I / 10 % 25) * 22, 68, 20);
     }
     Window.resize(711, 561);
-    QuitAfterFirstPaint([&Window](const QWidget* W) { return W == &Window; },
+    AfterFirstPaint([&Window](const QWidget* W) { return W == &Window; },
         [] {
             std::printf("painted\n");
             std::fflush(stdout);

@@ -3,7 +3,6 @@
 #include "app/FirstPaint.h"
 #include "app/LumivexM.h"
 #include "platform/win/Themes.h"
-#include "platform/win/Window.h"
 #include "program/Lumivex.h"
 #include "program/StartWarmUp.h"
 #include "toolbars/StyToolBarButton.h"
@@ -55,10 +54,7 @@ void ExitAfterFirstPaintForBenchmark() {
         std::fflush(stderr);
         std::_Exit(3);
     };
-    QuitAfterFirstPaint(
-        [](const QWidget* Window) {
-            return Lumivex1 && Lumivex1->HandleAllocated() && Window == GetWindowWidget(Lumivex1->Handle());
-        },
+    AfterFirstPaint(IsMainFormWindow,
         [] {
             // Written at once: the benchmark's clock stops when this line arrives.
             std::printf("widgets %lld glyphs %s\n", static_cast<long long>(QApplication::allWidgets().size()),

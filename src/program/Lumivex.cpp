@@ -4,6 +4,7 @@
 #include "app/AddShape.h"
 #include "app/AddText.h"
 #include "app/AddVidClps.h"
+#include "app/FirstPaint.h"
 #include "app/CopyImg.h"
 #include "app/FindFile.h"
 #include "app/LoadForm.h"
@@ -22,12 +23,33 @@
 #include "collections/MailAddr.h"
 #include "collections/ORPrint.h"
 #include "collections/SLSRun.h"
+#include "platform/win/Window.h"
 #include "program/Composition.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
 
+namespace {
+
+// Whether this start's other forms are still to be made.
+bool OtherFormsDue = false;
+
+}  // namespace
+
+bool IsMainFormWindow(const QWidget* Window) {
+    return Lumivex1 && Lumivex1->HandleAllocated() && Window == GetWindowWidget(Lumivex1->Handle());
+}
+
 void CreateForms() {
     Application->CreateForm(Lumivex1);
+    OtherFormsDue = true;
+    // Hidden until a command shows them, the other forms wait until the main window is on the
+    // screen, behind whatever else the event loop has to do then.
+    AfterFirstPaint(IsMainFormWindow, CreateOtherForms, Qt::LowEventPriority);
+}
+
+void CreateOtherForms() {
+    if (!OtherFormsDue) return;
+    OtherFormsDue = false;
     Application->CreateForm(FindFile1);
     Application->CreateForm(NewValue1);
     Application->CreateForm(AddText1);

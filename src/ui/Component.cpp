@@ -106,6 +106,9 @@ void TComponent::NotifyAll(TComponent* AComponent, TOperation Operation) {
     thread_local size_t Depth = 0;
     if (Depth == Snapshots.size()) Snapshots.emplace_back();
     std::vector<TComponent*>& Siblings = Snapshots[Depth];
+    // assign alone would make room for exactly the list's size, that is anew for each insertion.
+    if (Siblings.capacity() < FComponents.size())
+        Siblings.reserve(std::max(FComponents.size(), 2 * Siblings.capacity()));
     Siblings.assign(FComponents.begin(), FComponents.end());
     struct TDepthGuard {
         size_t& Value;

@@ -23,6 +23,8 @@
 #include "ui/StdCtrlsComboBox.h"
 #include "ui/Timer.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QFile>
@@ -45,34 +47,45 @@ std::string DefaultSettings(const std::string& StartFolder, const std::string& L
                          "500\r\n100\r\n400\r\n600\r\n9\r\n\r\n\r\n\r\n\r\nFALSE\r\nFALSE\r\nFALSE\r\n";
 }
 
+// The forms the application owns, by class, in the order they were made.
+std::vector<std::string> ApplicationForms() {
+    std::vector<std::string> Made;
+    for (int I = 0; I < Application->ComponentCount(); ++I)
+        if (auto* Form = dynamic_cast<TCustomForm*>(Application->Components(I))) Made.push_back(Form->ClassName());
+    return Made;
+}
+
 TEST_F(ProgramStart, TheWindowsAreMadeInOrderOwnedByTheApplicationAllButTheMainFormHidden) {
     StartProgram({});
     EXPECT_EQ(Application->Title(), "Lumivex");
     EXPECT_EQ(Screen->Cursor(), crHourGlass);
     ASSERT_NE(LoadForm1, nullptr);
     EXPECT_TRUE(LoadForm1->Visible());
-    const std::vector<std::string> Order = {
-        "TLoadForm1",  "TLumivex1",  "TFindFile1", "TNewValue1", "TAddText1",    "TAddShape1",  "TSLSRun1",
-        "TGetURL1",    "TPrintImg1", "TEMail1",    "TMailAddr1", "TProperties1", "TAbout1",     "TORPrint1",
-        "TBkUpRest1",  "TCopyImg1",  "TSetConf1",  "TSetFolder1", "TQuikTips1",  "TNewImage1",  "TReSize1",
-        "TAddVidClps1"};
-    std::vector<std::string> Made;
-    for (int I = 0; I < Application->ComponentCount(); ++I) {
-        auto* Form = dynamic_cast<TCustomForm*>(Application->Components(I));
-        if (!Form) continue;
-        Made.push_back(Form->ClassName());
-        if (Form != LoadForm1) { EXPECT_FALSE(Form->Visible()) << Form->ClassName(); }
-    }
-    EXPECT_EQ(Made, Order);
+    // The main form first; the others wait for its first paint.
+    EXPECT_EQ(ApplicationForms(), (std::vector<std::string>{"TLoadForm1", "TLumivex1"}));
+    EXPECT_FALSE(Lumivex1->Visible());
     EXPECT_EQ(Application->MainForm(), Lumivex1);
 
     Lumivex1->Show();
     EXPECT_EQ(LoadForm1, nullptr);
     EXPECT_EQ(Screen->Cursor(), crDefault);
+    EXPECT_EQ(FindFile1, nullptr);
+    for (const QDeadlineTimer Deadline(10000); !AddVidClps1 && !Deadline.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const std::vector<std::string> Order = {
+        "TLumivex1",  "TFindFile1",   "TNewValue1", "TAddText1", "TAddShape1", "TSLSRun1",    "TGetURL1",
+        "TPrintImg1", "TEMail1",      "TMailAddr1", "TProperties1", "TAbout1",  "TORPrint1",   "TBkUpRest1",
+        "TCopyImg1",  "TSetConf1",    "TSetFolder1", "TQuikTips1", "TNewImage1", "TReSize1",   "TAddVidClps1"};
+    EXPECT_EQ(ApplicationForms(), Order);
     for (int I = 0; I < Application->ComponentCount(); ++I) {
         auto* Form = dynamic_cast<TCustomForm*>(Application->Components(I));
         if (Form) { EXPECT_EQ(Form->Visible(), Form == Lumivex1) << Form->ClassName(); }
     }
+    // Made once: a later paint makes no second set.
+    Lumivex1->Invalidate();
+    Application->ProcessMessages();
+    CreateOtherForms();
+    EXPECT_EQ(ApplicationForms(), Order);
 }
 
 TEST_F(ProgramStart, FirstStartInAnEmptyUsersFolder) {

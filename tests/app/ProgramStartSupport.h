@@ -68,10 +68,12 @@ protected:
         ((Forms = nullptr), ...);
     }
     std::string Path(const std::string& Name) const { return Home.path().toStdString() + "/" + Name; }
-    // The program up to its message loop, and the main form's first showing.
+    // The program up to its message loop, the main form's first showing, and the other forms,
+    // which the program makes once the main form has painted.
     void Start(const std::vector<std::string>& Arguments = {}) {
         StartProgram(Arguments);
         Lumivex1->Show();
+        CreateOtherForms();
     }
     void CloseMainForm() {
         bool CanClose = true;
