@@ -4,6 +4,7 @@
 #include "app/LumivexM.h"
 #include "platform/win/Themes.h"
 #include "program/Lumivex.h"
+#include "program/StartHeap.h"
 #include "program/StartWarmUp.h"
 #include "toolbars/StyToolBarButton.h"
 #include "ui/GraphicsBitmap.h"
@@ -64,9 +65,13 @@ void ExitAfterFirstPaintForBenchmark() {
         });
 }
 
+// What the start's windows and controls take of the heap, with room to spare.
+constexpr std::size_t StartHeapBytes = 8u << 20;
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    ReserveStartHeap(StartHeapBytes);
     KeepStandardStreamsTaken();
     if (!DisplayAvailable()) {
         std::fprintf(stderr,

@@ -1,0 +1,75 @@
+#include "program/StartHeap.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace StartHeapImpl {
+
+constexpr std::uintptr_t HugePage = 2u << 20;
+// Below malloc's threshold for mapping a block on its own, so each comes from the heap's end.
+constexpr std::size_t Block = 64u << 10;
+constexpr int MaxBlocks = 512;
+
+// The last block, kept: the freed blocks below it are then free heap rather than the heap's
+// end, which free() would give back to the system at once.
+void* Kept = nullptr;
+
+std::uintptr_t HeapEnd() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
+
+// Whether the system gives huge pages to memory that asks for them.
+bool HugePagesOnRequest() {
+    const int Fd = open("/sys/kernel/mm/transparent_hugepage/enabled", O_RDONLY | O_CLOEXEC);
+    if (Fd < 0) return false;
+    char Text[128];
+    const ssize_t N = read(Fd, Text, sizeof Text - 1);
+    close(Fd);
+    if (N <= 0) return false;
+    Text[N] = 0;
+    return std::strstr(Text, "[always]") || std::strstr(Text, "[madvise]");
+}
+
+}  // namespace StartHeapImpl
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define LUMIVEX_OWN_MALLOC 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define LUMIVEX_OWN_MALLOC 1
+#endif
+
+void ReserveStartHeap(std::size_t Bytes) {
+#if defined(__GLIBC__) && !defined(LUMIVEX_OWN_MALLOC)
+    using namespace StartHeapImpl;
+    if (Kept || !HugePagesOnRequest()) return;
+    const std::uintptr_t Begin = HeapEnd();
+    void* Blocks[MaxBlocks];
+    int Count = 0;
+    while (Count < MaxBlocks && HeapEnd() - Begin < Bytes)
+        if (!(Blocks[Count++] = std::malloc(Block))) break;
+    if (Count < 2 || !Blocks[Count - 1]) {
+        for (int I = 0; I < Count; ++I) std::free(Blocks[I]);
+        return;
+    }
+    Kept = Blocks[--Count];
+    for (int I = 0; I < Count; ++I) std::free(Blocks[I]);
+    // What lies between the heap's end as it was and the kept block held nothing but the blocks:
+    // it is now one free chunk, whose bookkeeping lies at its two ends. Whole huge pages inside
+    // it are marked for huge pages and emptied of the small pages the blocks' own bookkeeping
+    // brought in: a page with small pages in it would stay on small pages.
+    const std::uintptr_t First = (Begin + 4096 + HugePage - 1) & ~(HugePage - 1);
+    const std::uintptr_t Last = (reinterpret_cast<std::uintptr_t>(Kept) - 4096) & ~(HugePage - 1);
+    if (Last > First) {
+        madvise(reinterpret_cast<void*>(First), Last - First, MADV_HUGEPAGE);
+        madvise(reinterpret_cast<void*>(First), Last - First, MADV_DONTNEED);
+    }
+#else
+    (void)Bytes;
+#endif
+}
