@@ -18,6 +18,9 @@ constexpr int MaxBlocks = 512;
 // The last block, kept: the freed blocks below it are then free heap rather than the heap's
 // end, which free() would give back to the system at once.
 void* Kept = nullptr;
+// The blocks below the first huge page, kept too: malloc hands out the lowest free memory
+// first, which is to be the huge pages rather than the small ones before them.
+void* BelowHugePages[MaxBlocks];
 
 std::uintptr_t HeapEnd() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
 
@@ -53,18 +56,28 @@ void ReserveStartHeap(std::size_t Bytes) {
     int Count = 0;
     while (Count < MaxBlocks && HeapEnd() - Begin < Bytes)
         if (!(Blocks[Count++] = std::malloc(Block))) break;
-    if (Count < 2 || !Blocks[Count - 1]) {
+    // Only a heap that grew at its end by the blocks (not one that malloc had to continue
+    // elsewhere) is known to hold nothing else past where it ended.
+    const std::uintptr_t End = HeapEnd();
+    const auto Top = reinterpret_cast<std::uintptr_t>(Count > 0 ? Blocks[Count - 1] : nullptr);
+    if (Count < 2 || !Top || End - Begin < Bytes || Top < Begin || Top >= End) {
         for (int I = 0; I < Count; ++I) std::free(Blocks[I]);
         return;
     }
     Kept = Blocks[--Count];
-    for (int I = 0; I < Count; ++I) std::free(Blocks[I]);
-    // What lies between the heap's end as it was and the kept block held nothing but the blocks:
-    // it is now one free chunk, whose bookkeeping lies at its two ends. Whole huge pages inside
-    // it are marked for huge pages and emptied of the small pages the blocks' own bookkeeping
-    // brought in: a page with small pages in it would stay on small pages.
-    const std::uintptr_t First = (Begin + 4096 + HugePage - 1) & ~(HugePage - 1);
+    // What lies between the heap's end as it was and the kept block holds nothing but the blocks.
+    // The blocks from the first huge page on are freed, into one free chunk whose bookkeeping
+    // lies at its two ends; its whole huge pages are marked for huge pages and emptied of the
+    // small pages the blocks' own bookkeeping brought in (a page with small pages in it would
+    // stay on small pages).
+    const std::uintptr_t First = (Begin + HugePage - 1) & ~(HugePage - 1);
     const std::uintptr_t Last = (reinterpret_cast<std::uintptr_t>(Kept) - 4096) & ~(HugePage - 1);
+    int Below = 0;
+    for (int I = 0; I < Count; ++I)
+        if (reinterpret_cast<std::uintptr_t>(Blocks[I]) + 2 * Block <= First)
+            BelowHugePages[Below++] = Blocks[I];
+        else
+            std::free(Blocks[I]);
     if (Last > First) {
         madvise(reinterpret_cast<void*>(First), Last - First, MADV_HUGEPAGE);
         madvise(reinterpret_cast<void*>(First), Last - First, MADV_DONTNEED);
