@@ -11,8 +11,9 @@
 namespace StartHeapImpl {
 
 constexpr std::uintptr_t HugePage = 2u << 20;
-// Below malloc's threshold for mapping a block on its own, so each comes from the heap's end.
-constexpr std::size_t Block = 64u << 10;
+// Below malloc's threshold for mapping a block on its own (128 KiB at start), so each comes from
+// the heap's end; each one writes bookkeeping on a page of its own.
+constexpr std::size_t Block = 120u << 10;
 constexpr int MaxBlocks = 512;
 
 // The last block, kept: the freed blocks below it are then free heap rather than the heap's
