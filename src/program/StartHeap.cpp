@@ -6,7 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
 namespace StartHeapImpl {
 
@@ -25,16 +25,30 @@ void* BelowHugePages[MaxBlocks];
 
 std::uintptr_t HeapEnd() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
 
+// The start of a small file of the system's (empty when it cannot be read).
+std::string ReadSmallFile(const char* Path) {
+    char Text[512];
+    const int Fd = open(Path, O_RDONLY | O_CLOEXEC);
+    if (Fd < 0) return {};
+    const ssize_t N = read(Fd, Text, sizeof Text);
+    close(Fd);
+    return N > 0 ? std::string(Text, static_cast<std::size_t>(N)) : std::string();
+}
+
 // Whether the system gives huge pages to memory that asks for them.
 bool HugePagesOnRequest() {
-    const int Fd = open("/sys/kernel/mm/transparent_hugepage/enabled", O_RDONLY | O_CLOEXEC);
-    if (Fd < 0) return false;
-    char Text[128];
-    const ssize_t N = read(Fd, Text, sizeof Text - 1);
-    close(Fd);
-    if (N <= 0) return false;
-    Text[N] = 0;
-    return std::strstr(Text, "[always]") || std::strstr(Text, "[madvise]");
+    const std::string Text = ReadSmallFile("/sys/kernel/mm/transparent_hugepage/enabled");
+    return Text.find("[always]") != std::string::npos || Text.find("[madvise]") != std::string::npos;
+}
+
+// Whether the process runs one thread only, so that nothing else allocates meanwhile.
+bool OnlyThread() {
+    const std::string Stat = ReadSmallFile("/proc/self/stat");
+    // The fields after the program's name (which may hold anything, up to the last ')'): the
+    // 18th of them is the number of threads.
+    std::size_t At = Stat.rfind(')');
+    for (int Field = 0; Field < 18 && At != std::string::npos; ++Field) At = Stat.find(' ', At + 1);
+    return At != std::string::npos && std::strtol(Stat.c_str() + At + 1, nullptr, 10) == 1;
 }
 
 }  // namespace StartHeapImpl
@@ -51,7 +65,7 @@ bool HugePagesOnRequest() {
 void ReserveStartHeap(std::size_t Bytes) {
 #if defined(__GLIBC__) && !defined(LUMIVEX_OWN_MALLOC)
     using namespace StartHeapImpl;
-    if (Kept || !HugePagesOnRequest()) return;
+    if (Kept || !HugePagesOnRequest() || !OnlyThread()) return;
     const std::uintptr_t Begin = HeapEnd();
     void* Blocks[MaxBlocks];
     int Count = 0;
