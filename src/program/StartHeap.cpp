@@ -1,6 +1,8 @@
 #include "program/StartHeap.h"
 
-#include <fcntl.h>
+#include "rtl/Exceptions.h"
+#include "rtl/TextFile.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -25,25 +27,24 @@ void* BelowHugePages[MaxBlocks];
 
 std::uintptr_t HeapEnd() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
 
-// The start of a small file of the system's (empty when it cannot be read).
-std::string ReadSmallFile(const char* Path) {
-    char Text[512];
-    const int Fd = open(Path, O_RDONLY | O_CLOEXEC);
-    if (Fd < 0) return {};
-    const ssize_t N = read(Fd, Text, sizeof Text);
-    close(Fd);
-    return N > 0 ? std::string(Text, static_cast<std::size_t>(N)) : std::string();
+// A file of the system's, or nothing when it cannot be read.
+std::string SystemFile(const char* Path) {
+    try {
+        return ReadWholeFile(Path);
+    } catch (const Exception&) {
+        return {};
+    }
 }
 
 // Whether the system gives huge pages to memory that asks for them.
 bool HugePagesOnRequest() {
-    const std::string Text = ReadSmallFile("/sys/kernel/mm/transparent_hugepage/enabled");
+    const std::string Text = SystemFile("/sys/kernel/mm/transparent_hugepage/enabled");
     return Text.find("[always]") != std::string::npos || Text.find("[madvise]") != std::string::npos;
 }
 
 // Whether the process runs one thread only, so that nothing else allocates meanwhile.
 bool OnlyThread() {
-    const std::string Stat = ReadSmallFile("/proc/self/stat");
+    const std::string Stat = SystemFile("/proc/self/stat");
     // The fields after the program's name (which may hold anything, up to the last ')'): the
     // 18th of them is the number of threads.
     std::size_t At = Stat.rfind(')');
