@@ -27,6 +27,7 @@
 #include "platform/pix/PixFile.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <benchmark/benchmark.h>
@@ -142,6 +143,20 @@ void Click(Display* D) {
     XFlush(D);
 }
 
+// Whether a window manager has announced itself on the root window (its check window).
+bool ManagerRunning(Display* D) {
+    const Atom Check = XInternAtom(D, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom Type = None;
+    int Format = 0;
+    unsigned long Count = 0, After = 0;
+    unsigned char* Data = nullptr;
+    const bool Found = XGetWindowProperty(D, DefaultRootWindow(D), Check, 0, 1, False, XA_WINDOW, &Type, &Format,
+                                          &Count, &After, &Data) == Success &&
+                       Type == XA_WINDOW && Count == 1;
+    if (Data) XFree(Data);
+    return Found;
+}
+
 // Polls until Done, at most Seconds.
 bool PollUntil(const std::function<bool()>& Done, int Seconds) {
     const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
@@ -193,6 +208,9 @@ void BM_OpenPictureOnDisplayAgainstDjpeg(benchmark::State& State) {
         if (!D) throw std::runtime_error("Xvfb did not start");
         const std::vector<std::pair<std::string, std::string>> Env = {{"DISPLAY", Name}};
         TProcess Manager({"openbox"}, Env);
+        // A window mapped while openbox is still starting is never managed and stays unmapped (seen
+        // in most runs on a fast machine): as in a user's session, the manager runs before the program.
+        if (!PollUntil([&] { return ManagerRunning(D); }, 10)) throw std::runtime_error("openbox did not start");
         TProcess Viewer({Program},
                         {{"DISPLAY", Name}, {"QT_QPA_PLATFORM", "xcb"}, {"LUMIVEX_HOME", Home.string()}});
         // The main window: its first native window is made anew as the program starts, so the
