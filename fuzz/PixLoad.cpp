@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Size -= 2;
     const size_t Live = PixLiveBitmapCount();
 
-    // The dispatch: information, a plain load, a multi-page load into a list and a feed load.
+    // The dispatch: information, a plain load (in bands where the file allows it), a multi-page
+    // load into a list and a feed load.
     FILEINFO Info;
     LOADFILEOPTION Options;
     Pix_GetDefaultLoadFileOption(&Options, sizeof(Options));
@@ -97,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Options.ScaleDenom = 1 << ((Selector >> 4) & 3);
     Pix_FileInfoMemory(Data, Size, &Info, sizeof(Info), 1, &Options);
     TBitmapHandleRecord B;
-    if (Pix_LoadMemory(Data, Size, &B, PIX_BITMAP_RECORD_SIZE, Bits, ORDER_BGR, LOADFILE_ALLOCATE, nullptr, nullptr,
-                       &Options, &Info) == PIX_SUCCESS)
+    if (Pix_LoadMemory(Data, Size, &B, PIX_BITMAP_RECORD_SIZE, Bits, ORDER_BGR, LOADFILE_ALLOCATE | LOADFILE_IN_BANDS,
+                       nullptr, nullptr, &Options, &Info) == PIX_SUCCESS)
         Pix_FreeBitmap(&B);
     HBITMAPLIST List = 0;
     Pix_CreateBitmapList(&List);

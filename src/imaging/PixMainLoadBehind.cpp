@@ -1,5 +1,6 @@
 // TPixImage: a big JPEG picture opens reduced first. The engine decodes it by the DCT scale that
-// still covers the control, the control shows that, and a worker decodes the whole page behind
+// still covers the control (in bands on several threads where the file's restart markers allow
+// it), the control shows that, and a worker decodes the whole page behind
 // it; the page list holds the whole page from the start, and whatever reads or changes it waits
 // for the worker (the engine's pending pixels), so no command ever sees the reduced picture.
 #include "imaging/PixMain.h"
@@ -42,7 +43,7 @@ bool TPixImage::LoadBehind(const std::string& FileName, int32_t Scale) {
     Options.ScaleDenom = Scale;
     TBitmapHandleRecord Reduced;
     if (Pix_LoadFile(FileName, &Reduced, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGRORGRAY,
-                     LOADFILE_ALLOCATE | LOADFILE_STORE, nullptr, nullptr, &Options,
+                     LOADFILE_ALLOCATE | LOADFILE_STORE | LOADFILE_IN_BANDS, nullptr, nullptr, &Options,
                      nullptr) != PIX_SUCCESS) {
         // A damaged file is loaded whole, which reports what is wrong with it.
         FBehind.reset();

@@ -56,6 +56,9 @@ public:
     virtual int32_t WantedBitsPerPixel() const = 0;
     // Scale denominator for codecs that can decode reduced (JPEG): 1, 2, 4 or 8.
     virtual int32_t ScaleDenom() const { return 1; }
+    // Whether the codec may decode a page on several threads at once; its rows then reach Band
+    // together, once the page is whole.
+    virtual bool InBands() const { return false; }
     // Page Index (0-based) is next. Returns 1 and a target to decode into, 2 to skip the page
     // (the codec moves on without decoding it when it can), or a code that ends decoding.
     virtual int32_t BeginPage(int32_t Index, const TFileFacts& Facts, const TPageLayout& Layout,

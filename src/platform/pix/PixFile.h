@@ -95,6 +95,9 @@ inline constexpr uint32_t LOADFILE_STORE = 0x2;
 inline constexpr uint32_t LOADFILE_MULTIPAGE = 0x10;
 // The pages' memory is provided as the decoder writes it (PIX_MEMORY_ON_USE).
 inline constexpr uint32_t LOADFILE_MEMORY_ON_USE = 0x20;
+// The decoder may split the page over several threads where the file allows it (a JPEG whose
+// restart markers begin rows); the page then reaches the callback as one band.
+inline constexpr uint32_t LOADFILE_IN_BANDS = 0x40;
 
 // Band flags passed to the load callback.
 inline constexpr uint32_t FILEREAD_FIRSTPASS = 0x1;
@@ -181,3 +184,13 @@ int32_t PixJpegQuality(int32_t QFactor);
 // Encodes an 8-bit grey or 24-bit page as JPEG in at most MaxStrips horizontal strips, which run
 // on up to 8 threads; the JPEG saver does so for pages of a megapixel or more.
 int32_t PixJpegEncodeInStrips(std::string& Out, const TBitmapHandleRecord& Page, int32_t QFactor, int32_t MaxStrips);
+// A piece of a JPEG file that decodes on its own: rows FirstRow … FirstRow + Rows − 1 of the
+// picture (the rows at its top and bottom edge may differ slightly from the whole file's, where
+// the colour is sampled more coarsely than the brightness).
+struct TPixJpegBand {
+    int32_t FirstRow = 0, Rows = 0;
+    std::vector<uint8_t> Jpeg;
+};
+// The file cut into at most MaxBands such pieces, at restart markers that begin a row of MCUs;
+// empty when it cannot be cut (no such markers, not one Huffman-coded sequential scan, damaged).
+std::vector<TPixJpegBand> PixJpegBands(const uint8_t* Data, size_t Size, int32_t MaxBands);

@@ -2,6 +2,7 @@
 // or 1/8), encoding 8-bit grey and 24-bit colour pages.
 #include "platform/pix/PixBands.h"
 #include "platform/pix/PixCodec.h"
+#include "platform/pix/PixFile.h"
 #include "platform/pix/PixStatus.h"
 #include "platform/pix/PixStorage.h"
 
@@ -73,6 +74,14 @@ void SetSource(jpeg_decompress_struct& Info, TSource& Src, TError& Err, const ui
     Info.src = &Src.Mgr;
 }
 
+// Makes the decompressor and reads the headers of the JPEG in Data; errors jump to the caller's
+// setjmp.
+void ReadHeader(jpeg_decompress_struct& Info, TSource& Src, TError& Err, const uint8_t* Data, size_t Size) {
+    jpeg_create_decompress(&Info);
+    SetSource(Info, Src, Err, Data, Size);
+    jpeg_read_header(&Info, TRUE);
+}
+
 void InstallErrors(j_common_ptr Info, TError& Err) {
     Info->err = jpeg_std_error(&Err.Mgr);
     Err.Mgr.error_exit = OnError;
@@ -132,9 +141,7 @@ int32_t InfoFn(const uint8_t* Data, size_t Size, int32_t PageIndex, PixCodec::TF
         jpeg_destroy_decompress(&Info);
         return PIX_ERROR_FILE_FORMAT;
     }
-    jpeg_create_decompress(&Info);
-    SetSource(Info, Src, Err, Data, Size);
-    jpeg_read_header(&Info, TRUE);
+    ReadHeader(Info, Src, Err, Data, Size);
     Facts.Format = FILE_JPEG;
     Facts.TotalPages = 1;
     L.Width = static_cast<int32_t>(Info.image_width);
@@ -145,6 +152,55 @@ int32_t InfoFn(const uint8_t* Data, size_t Size, int32_t PageIndex, PixCodec::TF
     if (Err.Truncated || !Whole) return PIX_ERROR_FILE_READ;
     (void)PageIndex;
     return PIX_SUCCESS;
+}
+
+// Decodes one band of a JPEG cut at its restart markers into the page's rows from its first row
+// on, in Space at 1/Scale; false when the band does not decode whole or to the page's width.
+bool DecodeBand(const TPixJpegBand& Band, J_COLOR_SPACE Space, unsigned Scale, TBitmapHandleRecord& Page) {
+    jpeg_decompress_struct Info;
+    TError Err;
+    TSource Src;
+    InstallErrors(reinterpret_cast<j_common_ptr>(&Info), Err);
+    if (setjmp(Err.Jump)) {
+        jpeg_destroy_decompress(&Info);
+        return false;
+    }
+    ReadHeader(Info, Src, Err, Band.Jpeg.data(), Band.Jpeg.size());
+    Info.out_color_space = Space;
+    Info.scale_num = 1;
+    Info.scale_denom = Scale;
+    Info.dct_method = JDCT_ISLOW;
+    jpeg_start_decompress(&Info);
+    const int32_t First = Band.FirstRow / static_cast<int32_t>(Scale);
+    bool Whole = static_cast<int32_t>(Info.output_width) == Page.Width &&
+                 First + static_cast<int32_t>(Info.output_height) <= Page.Height;
+    const size_t Stride = static_cast<size_t>(Page.BytesPerLine);
+    uint8_t* Base = PixBitmapRow(Page, 0);
+    while (Whole && Info.output_scanline < Info.output_height) {
+        JSAMPROW Row = Base + static_cast<size_t>(First + static_cast<int32_t>(Info.output_scanline)) * Stride;
+        jpeg_read_scanlines(&Info, &Row, 1);
+        Whole = !Err.Truncated;
+    }
+    if (Whole)
+        jpeg_finish_decompress(&Info);
+    else
+        jpeg_abort_decompress(&Info);
+    jpeg_destroy_decompress(&Info);
+    return Whole && !Err.Truncated;
+}
+
+// Decodes the page in the bands the file's restart markers allow, one per processor; false when
+// the file cannot be cut or a band fails (the page is then decoded in one pass).
+bool DecodeInBands(const uint8_t* Data, size_t Size, J_COLOR_SPACE Space, unsigned Scale, TBitmapHandleRecord& Page) {
+    const int32_t Threads = std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, 8);
+    const std::vector<TPixJpegBand> Bands = PixJpegBands(Data, Size, Threads);
+    if (Bands.empty()) return false;
+    std::atomic<bool> Whole{true};
+    PixRunBands(static_cast<int32_t>(Bands.size()), 1, [&](int32_t First, int32_t End) {
+        for (int32_t B = First; B < End && Whole; ++B)
+            if (!DecodeBand(Bands[B], Space, Scale, Page)) Whole = false;
+    });
+    return Whole;
 }
 
 int32_t Decode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
@@ -159,9 +215,7 @@ int32_t Decode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
         jpeg_destroy_decompress(&Info);
         return Started ? (Err.Truncated ? PIX_ERROR_FILE_READ : PIX_ERROR_FILE_FORMAT) : Result;
     }
-    jpeg_create_decompress(&Info);
-    SetSource(Info, Src, Err, Data, Size);
-    jpeg_read_header(&Info, TRUE);
+    ReadHeader(Info, Src, Err, Data, Size);
     if (!Holds(Info, Size)) {
         jpeg_destroy_decompress(&Info);
         return PIX_ERROR_FILE_READ;
@@ -184,6 +238,12 @@ int32_t Decode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
         return Code == PIX_SUCCESS_ABORT ? PIX_ERROR_PAGE_NOT_FOUND : Code;
     }
     Started = true;
+    if (Sink.InBands() && Info.out_color_space != JCS_CMYK &&
+        DecodeInBands(Data, Size, Info.out_color_space, Info.scale_denom, *Page)) {
+        jpeg_destroy_decompress(&Info);
+        Code = Sink.Band(0, L.Height, 0);
+        return Code == PIX_SUCCESS ? Sink.EndPage() : Code;
+    }
     jpeg_start_decompress(&Info);
     const bool FromCmyk = Info.out_color_space == JCS_CMYK;
     if (FromCmyk) Cmyk.resize(static_cast<size_t>(Info.output_width) * 4);

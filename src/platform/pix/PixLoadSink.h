@@ -24,6 +24,7 @@ public:
 
     int32_t WantedBitsPerPixel() const override { return P.BitsPerPixel; }
     int32_t ScaleDenom() const override { return P.ScaleDenom; }
+    bool InBands() const override { return (P.Flags & LOADFILE_IN_BANDS) != 0; }
     int32_t BeginPage(int32_t Index, const PixCodec::TFileFacts& Facts, const PixCodec::TPageLayout& Layout,
                       TBitmapHandleRecord*& Target) override;
     int32_t Band(int32_t Row, int32_t Rows, uint32_t Flags) override;

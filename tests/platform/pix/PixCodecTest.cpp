@@ -248,6 +248,129 @@ TEST(PixCodec, JpegInStripsRefusesWhatOnePassRefuses) {
     Pix_FreeBitmap(&Page);
 }
 
+// The largest difference of one byte between each row of A and the same row of B.
+std::vector<int> RowDifferences(const TBitmapHandleRecord& A, const TBitmapHandleRecord& B) {
+    std::vector<int> Most(static_cast<size_t>(A.Height));
+    const int32_t Bytes = A.Width * A.BitsPerPixel / 8;
+    for (int32_t Y = 0; Y < A.Height; ++Y) {
+        const uint8_t *P = PixBitmapReadRow(A, Y), *Q = PixBitmapReadRow(B, Y);
+        for (int32_t X = 0; X < Bytes; ++X) Most[Y] = std::max(Most[Y], std::abs(P[X] - Q[X]));
+    }
+    return Most;
+}
+
+// Bands each row of which is to equal the one-pass decode's, but for the rows beside a cut in a
+// colour picture (its colour is sampled every other row, across the cut).
+void ExpectOnePassRows(const std::vector<int>& Differences, const std::vector<int32_t>& Cuts, bool Colour) {
+    for (int32_t Y = 0; Y < static_cast<int32_t>(Differences.size()); ++Y) {
+        const bool BesideCut = std::any_of(Cuts.begin(), Cuts.end(), [Y](int32_t C) { return Y == C || Y == C - 1; });
+        EXPECT_LE(Differences[Y], Colour && BesideCut ? 64 : 0) << "row " << Y;
+    }
+}
+
+TEST(PixCodec, JpegCutAtItsRestartMarkersDecodesToTheOnePassPixels) {
+    struct TCase {
+        int32_t Width, Height, Bits, Strips, MaxBands, Bands;
+    };
+    // The strips written (of whole MCU rows: 16 pixel rows in colour, 8 in grey) are where the file
+    // can be cut; 11 strips number their restarts round past 7.
+    const TCase Cases[] = {{1001, 1043, 24, 12, 4, 4}, {523, 777, 8, 12, 3, 3}, {1001, 1043, 24, 3, 8, 3}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(std::to_string(C.Bits) + " bits in " + std::to_string(C.Strips) + " strips");
+        TBitmapHandleRecord Page = PixTestBitmap(C.Width, C.Height, C.Bits);
+        std::string Jpeg;
+        ASSERT_EQ(PixJpegEncodeInStrips(Jpeg, Page, 0, C.Strips), PIX_SUCCESS);
+        const auto* Data = reinterpret_cast<const uint8_t*>(Jpeg.data());
+        const std::vector<TPixJpegBand> Bands = PixJpegBands(Data, Jpeg.size(), C.MaxBands);
+        ASSERT_EQ(static_cast<int32_t>(Bands.size()), C.Bands);
+        TBitmapHandleRecord Whole;
+        ASSERT_TRUE(DecodeJpeg(Jpeg, Whole));
+        std::vector<int32_t> Cuts;
+        int32_t Next = 0;
+        for (const TPixJpegBand& Band : Bands) {
+            EXPECT_EQ(Band.FirstRow, Next);
+            Next = Band.FirstRow + Band.Rows;
+            if (Band.FirstRow > 0) Cuts.push_back(Band.FirstRow);
+            TBitmapHandleRecord Alone, Rows;
+            ASSERT_TRUE(DecodeJpeg(std::string(Band.Jpeg.begin(), Band.Jpeg.end()), Alone));
+            ASSERT_EQ(Alone.Height, Band.Rows);
+            ASSERT_EQ(Pix_CopyBitmapRect(&Rows, &Whole, PIX_BITMAP_RECORD_SIZE, 0, Band.FirstRow, Whole.Width,
+                                         Band.Rows),
+                      PIX_SUCCESS);
+            std::vector<int32_t> Edges = {0, Band.Rows};
+            ExpectOnePassRows(RowDifferences(Alone, Rows), Edges, C.Bits == 24);
+            Pix_FreeBitmap(&Alone);
+            Pix_FreeBitmap(&Rows);
+        }
+        EXPECT_EQ(Next, C.Height);
+        // A load that may decode in bands cuts the file in one band per processor (at most 8) and
+        // hands the page over as one band, at every scale.
+        const int32_t Processors = static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        Cuts.clear();
+        for (const TPixJpegBand& Band : PixJpegBands(Data, Jpeg.size(), Processors))
+            if (Band.FirstRow > 0) Cuts.push_back(Band.FirstRow);
+        for (int32_t Scale : {1, 8}) {
+            LOADFILEOPTION Options;
+            Options.ScaleDenom = Scale;
+            struct TSeen {
+                int Bands = 0;
+                int32_t Rows = 0;
+            } Seen;
+            const auto Count = [](FILEINFO*, TBitmapHandleRecord*, uint8_t*, uint32_t, int32_t, int32_t Rows,
+                                  void* Data) {
+                auto* S = static_cast<TSeen*>(Data);
+                ++S->Bands;
+                S->Rows += Rows;
+                return PIX_SUCCESS;
+            };
+            TBitmapHandleRecord InBands, OnePass;
+            ASSERT_EQ(Pix_LoadMemory(Data, Jpeg.size(), &InBands, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR,
+                                     LOADFILE_ALLOCATE | LOADFILE_STORE | LOADFILE_IN_BANDS, Count, &Seen, &Options,
+                                     nullptr),
+                      PIX_SUCCESS);
+            ASSERT_EQ(Pix_LoadMemory(Data, Jpeg.size(), &OnePass, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR,
+                                     LOADFILE_ALLOCATE | LOADFILE_STORE, nullptr, nullptr, &Options, nullptr),
+                      PIX_SUCCESS);
+            EXPECT_EQ(Seen.Bands, 1) << "at 1/" << Scale;
+            EXPECT_EQ(Seen.Rows, OnePass.Height);
+            ASSERT_EQ(InBands.Height, OnePass.Height);
+            std::vector<int32_t> ScaledCuts;
+            for (int32_t Cut : Cuts) ScaledCuts.push_back(Cut / Scale);
+            ExpectOnePassRows(RowDifferences(InBands, OnePass), ScaledCuts, C.Bits == 24);
+            Pix_FreeBitmap(&InBands);
+            Pix_FreeBitmap(&OnePass);
+        }
+        Pix_FreeBitmap(&Whole);
+        Pix_FreeBitmap(&Page);
+    }
+}
+
+TEST(PixCodec, JpegIsNotCutWhereItsRestartsDoNotAllowIt) {
+    TBitmapHandleRecord Page = PixTestBitmap(640, 480, 24);
+    std::string OnePass, Strips;
+    ASSERT_EQ(PixJpegEncodeInStrips(OnePass, Page, 0, 1), PIX_SUCCESS);
+    ASSERT_EQ(PixJpegEncodeInStrips(Strips, Page, 0, 4), PIX_SUCCESS);
+    const size_t FirstRestart = Strips.find("\xFF\xD0");
+    ASSERT_NE(FirstRestart, std::string::npos);
+    std::string Renumbered = Strips, Cut = Strips.substr(0, Strips.size() * 3 / 4);
+    Renumbered[FirstRestart + 1] = '\xD3';
+    const struct {
+        const char* Name;
+        const std::string& Jpeg;
+        int32_t MaxBands;
+    } Cases[] = {{"no restarts", OnePass, 4}, {"one band asked for", Strips, 1},
+                 {"restarts out of order", Renumbered, 4}, {"cut short", Cut, 4}};
+    for (const auto& C : Cases)
+        EXPECT_TRUE(PixJpegBands(reinterpret_cast<const uint8_t*>(C.Jpeg.data()), C.Jpeg.size(), C.MaxBands).empty())
+            << C.Name;
+    // A file cut short still loads as the one-pass decoder reports it.
+    TBitmapHandleRecord B;
+    EXPECT_EQ(Pix_LoadMemory(reinterpret_cast<const uint8_t*>(Cut.data()), Cut.size(), &B, PIX_BITMAP_RECORD_SIZE, 0,
+                             ORDER_BGR, LOADFILE_ALLOCATE | LOADFILE_IN_BANDS, nullptr, nullptr, nullptr, nullptr),
+              PIX_ERROR_FILE_READ);
+    Pix_FreeBitmap(&Page);
+}
+
 TEST(PixCodec, JpegInStripsStopsWhenTheStatusSaysSo) {
     TBitmapHandleRecord Page = PixTestBitmap(600, 640, 24);
     STATUSCALLBACK OldCallback;

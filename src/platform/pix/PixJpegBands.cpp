@@ -1,0 +1,149 @@
+// A baseline JPEG whose entropy coder restarts at the start of MCU rows can be cut there: each
+// piece, with the file's headers (its height changed) before it and its restart markers numbered
+// from 0, is a JPEG of its own, and the pieces decode on threads of their own.
+#include "platform/pix/PixFile.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace PixJpegBandsImpl {
+
+struct THeader {
+    size_t HeightAt = 0;  // where the frame header keeps the picture's height
+    size_t Data = 0;      // where the scan's entropy-coded data begins
+    int32_t Width = 0, Height = 0;
+    int32_t Components = 0, ScanComponents = 0;
+    int32_t MaxH = 1, MaxV = 1;
+    int32_t Restart = 0;  // MCUs between restarts
+};
+
+uint32_t Word(const uint8_t* At) { return (uint32_t(At[0]) << 8) | At[1]; }
+
+// The headers up to the first scan; false for anything but one Huffman-coded sequential frame.
+bool ReadHeader(const uint8_t* Data, size_t Size, THeader& H) {
+    if (Size < 4 || Data[0] != 0xFF || Data[1] != 0xD8) return false;
+    for (size_t At = 2; At + 4 <= Size;) {
+        if (Data[At] != 0xFF) return false;
+        const uint8_t Marker = Data[At + 1];
+        if (Marker == 0xFF) {  // fill byte
+            ++At;
+            continue;
+        }
+        const size_t Length = Word(Data + At + 2);
+        if (Length < 2 || At + 2 + Length > Size) return false;
+        const uint8_t* Segment = Data + At + 4;
+        if (Marker == 0xC0 || Marker == 0xC1) {
+            if (Length < 8 || H.HeightAt) return false;
+            H.HeightAt = At + 5;
+            H.Height = static_cast<int32_t>(Word(Segment + 1));
+            H.Width = static_cast<int32_t>(Word(Segment + 3));
+            H.Components = Segment[5];
+            if (Length < 8 + 3 * size_t(H.Components)) return false;
+            for (int32_t C = 0; C < H.Components; ++C) {
+                const uint8_t Sampling = Segment[6 + 3 * C + 1];
+                H.MaxH = std::max<int32_t>(H.MaxH, Sampling >> 4);
+                H.MaxV = std::max<int32_t>(H.MaxV, Sampling & 15);
+            }
+        } else if (Marker >= 0xC2 && Marker <= 0xCF && Marker != 0xC4 && Marker != 0xC8 && Marker != 0xCC) {
+            return false;  // progressive, lossless, hierarchical or arithmetic-coded
+        } else if (Marker == 0xDD) {
+            if (Length < 4) return false;
+            H.Restart = static_cast<int32_t>(Word(Segment));
+        } else if (Marker == 0xDA) {
+            if (Length < 3) return false;
+            H.ScanComponents = Segment[0];
+            H.Data = At + 2 + Length;
+            break;
+        }
+        At += 2 + Length;
+    }
+    return H.Data && H.HeightAt && H.Width > 0 && H.Height > 0 && H.Components > 0 && H.Restart > 0 &&
+           (H.Components == 1 || H.ScanComponents == H.Components);
+}
+
+// The restart markers' places in the scan, up to the end-of-image marker; false when the data
+// holds any other marker (another scan, a line count) or ends without one.
+bool FindRestarts(const uint8_t* Data, size_t Size, size_t From, std::vector<size_t>& Restarts, size_t& End) {
+    for (size_t At = From; At + 1 < Size; ++At) {
+        const void* Mark = std::memchr(Data + At, 0xFF, Size - 1 - At);
+        if (!Mark) return false;
+        At = static_cast<size_t>(static_cast<const uint8_t*>(Mark) - Data);
+        const uint8_t Next = Data[At + 1];
+        if (Next == 0x00 || Next == 0xFF) continue;
+        if (Next == 0xD9) {
+            End = At;
+            return true;
+        }
+        if (Next < 0xD0 || Next > 0xD7) return false;
+        Restarts.push_back(At);
+        ++At;
+    }
+    return false;
+}
+
+}  // namespace PixJpegBandsImpl
+
+std::vector<TPixJpegBand> PixJpegBands(const uint8_t* Data, size_t Size, int32_t MaxBands) {
+    using namespace PixJpegBandsImpl;
+    THeader H;
+    std::vector<size_t> Restarts;
+    size_t End = 0;
+    if (MaxBands < 2 || !ReadHeader(Data, Size, H) || !FindRestarts(Data, Size, H.Data, Restarts, End)) return {};
+    // A single component is coded block by block; several are interleaved in MCUs of the largest
+    // sampling factors.
+    const int32_t McuWidth = H.Components == 1 ? 8 : 8 * H.MaxH;
+    const int32_t McuHeight = H.Components == 1 ? 8 : 8 * H.MaxV;
+    const int64_t McusPerRow = (H.Width + McuWidth - 1) / McuWidth;
+    const int64_t McuRows = (H.Height + McuHeight - 1) / McuHeight;
+    const int64_t Intervals = (McusPerRow * McuRows + H.Restart - 1) / H.Restart;
+    if (int64_t(Restarts.size()) != Intervals - 1) return {};
+    for (size_t I = 0; I < Restarts.size(); ++I)
+        if (Data[Restarts[I] + 1] != 0xD0 + I % 8) return {};
+    // The restarts that begin an MCU row; each band ends at the one nearest its share of the rows.
+    std::vector<size_t> Cuts;  // indexes into Restarts
+    int64_t LastRow = 0;
+    for (int32_t B = 1; B < MaxBands; ++B) {
+        const int64_t Target = McuRows * B / MaxBands;
+        int64_t Best = -1, BestRow = 0;
+        for (size_t I = 0; I < Restarts.size(); ++I) {
+            const int64_t Mcu = int64_t(I + 1) * H.Restart;
+            if (Mcu % McusPerRow) continue;
+            const int64_t Row = Mcu / McusPerRow;
+            if (Row > LastRow && (Best < 0 || std::llabs(Row - Target) < std::llabs(BestRow - Target))) {
+                Best = static_cast<int64_t>(I);
+                BestRow = Row;
+            }
+        }
+        if (Best < 0) break;
+        if (Cuts.empty() || size_t(Best) != Cuts.back()) Cuts.push_back(size_t(Best));
+        LastRow = BestRow;
+    }
+    if (Cuts.empty()) return {};
+    std::vector<TPixJpegBand> Bands;
+    for (size_t B = 0; B <= Cuts.size(); ++B) {
+        const size_t FirstRestart = B == 0 ? 0 : Cuts[B - 1] + 1;  // index of the band's first interval
+        const size_t Begin = B == 0 ? H.Data : Restarts[Cuts[B - 1]] + 2;
+        const size_t Stop = B == Cuts.size() ? End : Restarts[Cuts[B]];
+        const int64_t FirstRow = int64_t(FirstRestart) * H.Restart / McusPerRow * McuHeight;
+        const int64_t EndRow =
+            B == Cuts.size() ? H.Height : int64_t(Cuts[B] + 1) * H.Restart / McusPerRow * McuHeight;
+        TPixJpegBand Band;
+        Band.FirstRow = static_cast<int32_t>(FirstRow);
+        Band.Rows = static_cast<int32_t>(EndRow - FirstRow);
+        Band.Jpeg.reserve(H.Data + (Stop - Begin) + 2);
+        Band.Jpeg.assign(Data, Data + H.Data);
+        Band.Jpeg[H.HeightAt] = static_cast<uint8_t>(Band.Rows >> 8);
+        Band.Jpeg[H.HeightAt + 1] = static_cast<uint8_t>(Band.Rows & 0xFF);
+        const size_t DataAt = Band.Jpeg.size();
+        Band.Jpeg.insert(Band.Jpeg.end(), Data + Begin, Data + Stop);
+        // The band's own restarts count from 0 again.
+        const size_t Last = B == Cuts.size() ? Restarts.size() : Cuts[B];
+        for (size_t I = FirstRestart; I < Last; ++I)
+            Band.Jpeg[DataAt + (Restarts[I] - Begin) + 1] = static_cast<uint8_t>(0xD0 + (I - FirstRestart) % 8);
+        Band.Jpeg.push_back(0xFF);
+        Band.Jpeg.push_back(0xD9);
+        Bands.push_back(std::move(Band));
+    }
+    return Bands;
+}
