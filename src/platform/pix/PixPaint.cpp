@@ -130,6 +130,44 @@ void ShrinkBoxes(const TBitmapHandleRecord& B, const TRect& View, const TRect& D
     PixRunBands(H, 16, [&](int32_t First, int32_t Last) { Rows(Job, First, Last); });
 }
 
+// The source pixel nearest to the middle of device pixel Device along one axis (Origin: the
+// destination's edge, First: the view's).
+inline int32_t NearestSource(int32_t First, int32_t Device, int32_t Origin, double Scale) {
+    const double S0 = First + (Device - Origin) * Scale, S1 = First + (Device + 1 - Origin) * Scale;
+    return static_cast<int32_t>(std::floor(std::min(S0, S1) + std::fabs(Scale) / 2));
+}
+
+// Each device pixel of Area as its nearest source pixel, for a 24- or 32-bit page seen from the
+// top left: each column's and each row's source is found once. False, with nothing painted, when
+// a device pixel's source lies outside Visible.
+bool PaintNearest(const TBitmapHandleRecord& B, const TRect& View, const TRect& D, const TRect& Area, double ScaleX,
+                  double ScaleY, const TRect& Visible, const uint8_t* Lut, uint32_t* Out, size_t OutStride) {
+    const int32_t Step = B.BitsPerPixel / 8;
+    std::vector<int32_t> Columns(static_cast<size_t>(Area.Width())), Rows(static_cast<size_t>(Area.Height()));
+    for (int32_t X = Area.Left; X < Area.Right; ++X) {
+        const int32_t NX = NearestSource(View.Left, X, D.Left, ScaleX);
+        if (NX < Visible.Left || NX >= Visible.Right) return false;
+        Columns[X - Area.Left] = NX * Step;
+    }
+    for (int32_t Y = Area.Top; Y < Area.Bottom; ++Y) {
+        const int32_t NY = NearestSource(View.Top, Y, D.Top, ScaleY);
+        if (NY < Visible.Top || NY >= Visible.Bottom) return false;
+        Rows[Y - Area.Top] = NY;
+    }
+    const uint8_t* Base = PixBitmapReadRow(B, 0);
+    const size_t Stride = static_cast<size_t>(B.BytesPerLine);
+    const bool Rgb = B.Order == ORDER_RGB;
+    for (size_t Y = 0; Y < Rows.size(); ++Y) {
+        const uint8_t* Row = Base + static_cast<size_t>(Rows[Y]) * Stride;
+        uint32_t* Line = Out + Y * OutStride;
+        for (size_t X = 0; X < Columns.size(); ++X) {
+            const uint8_t* P = Row + Columns[X];
+            Line[X] = DevicePixel(Rgb ? P[0] : P[2], P[1], Rgb ? P[2] : P[0], Lut);
+        }
+    }
+    return true;
+}
+
 // The 32-bit top-down DIB section a paint composes its pixels in before one blit into the DC.
 // The last one is kept for the next paint (showing a picture repaints the same area again and
 // again, and a fresh buffer costs its page faults each time); it only grows.
@@ -298,15 +336,20 @@ int32_t Paint(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src, const
             for (int32_t X = 0; X < Area.Width(); ++X, P += Step)
                 Line[X] = DevicePixel(Rgb ? P[0] : P[2], P[1], Rgb ? P[2] : P[0], Adjust ? Lut : nullptr);
         }
+    } else if (!Masked && !(Smooth && Shrinking) && Bitmap->BitsPerPixel >= 24 &&
+               Bitmap->ViewPerspective == TOP_LEFT &&
+               PaintNearest(*Bitmap, View, D, Area, ScaleX, ScaleY, Visible, Adjust ? Lut : nullptr, Buf->Bits,
+                            OutStride)) {
+        // Painted above.
     } else {
         Painted.assign(static_cast<size_t>(Area.Width()) * Area.Height(), 0);
         for (int32_t Y = Area.Top; Y < Area.Bottom; ++Y) {
             uint32_t* Line = Buf->Bits + static_cast<size_t>(Y - Area.Top) * OutStride;
             const double SY0 = View.Top + (Y - D.Top) * ScaleY, SY1 = View.Top + (Y + 1 - D.Top) * ScaleY;
+            const int32_t NY = NearestSource(View.Top, Y, D.Top, ScaleY);
             for (int32_t X = Area.Left; X < Area.Right; ++X) {
                 const double SX0 = View.Left + (X - D.Left) * ScaleX, SX1 = View.Left + (X + 1 - D.Left) * ScaleX;
-                const int32_t NX = static_cast<int32_t>(std::floor(std::min(SX0, SX1) + std::fabs(ScaleX) / 2));
-                const int32_t NY = static_cast<int32_t>(std::floor(std::min(SY0, SY1) + std::fabs(ScaleY) / 2));
+                const int32_t NX = NearestSource(View.Left, X, D.Left, ScaleX);
                 if (!Visible.Contains(TPoint(NX, NY))) continue;
                 const uint32_t Nearest = Color(NX, NY);
                 if (Mask.UseTransparent && Nearest == (Mask.Transparent & 0xFFFFFF)) continue;

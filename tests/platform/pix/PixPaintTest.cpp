@@ -1,5 +1,6 @@
 #include "PixTestSupport.h"
 
+#include "platform/pix/PixColor.h"
 #include "platform/pix/PixPaint.h"
 #include "platform/win/Gdi.h"
 
@@ -176,4 +177,41 @@ TEST(PixPaint, ShrinkingInSeveralBandsMatchesOneBand) {
         EXPECT_NE(Bands.pixel(0, 0) & 0xFFFFFF, 0u);
         EXPECT_NE(Bands.pixel(199, 159), Bands.pixel(0, 0));
     }
+}
+
+TEST(PixPaint, ScaledWithoutResamplingShowsTheSamePixelsAtEveryDepth) {
+    // A 24- or 32-bit page seen from the top left takes each device pixel's nearest source pixel
+    // by rows and columns; the same page in 8 bits goes pixel by pixel. Both must agree, enlarged,
+    // shrunk, mirrored, and where a source clip leaves device pixels unpainted.
+    TBitmapHandleRecord Palette = PixTestBitmap(7, 5, 8);
+    const struct {
+        TRect Dst;
+        bool Clipped;
+    } Cases[] = {{TRect(0, 0, 17, 11), false}, {TRect(1, 2, 5, 5), false}, {TRect(16, 0, 0, 12), false},
+                 {TRect(0, 0, 19, 13), true}};
+    for (int32_t Bits : {24, 32}) {
+        TBitmapHandleRecord Deep;
+        ASSERT_EQ(Pix_ColorResBitmap(&Palette, &Deep, PIX_BITMAP_RECORD_SIZE, Bits, 0, nullptr, nullptr, 0, nullptr,
+                                     nullptr),
+                  PIX_SUCCESS);
+        for (const auto& C : Cases) {
+            SCOPED_TRACE(testing::Message() << Bits << " bits to " << C.Dst.Left << "," << C.Dst.Top << " - "
+                                            << C.Dst.Right << "," << C.Dst.Bottom);
+            const TRect SrcClip(2, 1, 6, 4);
+            auto Paint = [&](const TBitmapHandleRecord& B) {
+                QImage Image(20, 14, QImage::Format_RGB32);
+                Image.fill(0x123456);
+                const HDC DC = CreateImageDC(&Image, TPoint(0, 0));
+                EXPECT_EQ(Pix_PaintDC(DC, &B, nullptr, C.Clipped ? &SrcClip : nullptr, &C.Dst, nullptr, PIX_SRCCOPY),
+                          PIX_SUCCESS);
+                DeleteDC(DC);
+                return Image;
+            };
+            const QImage Want = Paint(Palette), Got = Paint(Deep);
+            EXPECT_EQ(Got, Want);
+            EXPECT_NE(Want.pixel((C.Dst.Left + C.Dst.Right) / 2, (C.Dst.Top + C.Dst.Bottom) / 2) & 0xFFFFFF, 0x123456u);
+        }
+        Pix_FreeBitmap(&Deep);
+    }
+    Pix_FreeBitmap(&Palette);
 }
