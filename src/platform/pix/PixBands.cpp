@@ -4,10 +4,13 @@
 #include <thread>
 #include <vector>
 
+int32_t PixBandThreads() {
+    return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, 8);
+}
+
 void PixRunBands(int32_t Rows, int32_t MinRows, const std::function<void(int32_t First, int32_t Last)>& Band) {
     if (Rows <= 0) return;
-    const int32_t Threads = std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, 8);
-    const int32_t Bands = std::clamp(Rows / std::max(MinRows, 1), 1, Threads);
+    const int32_t Bands = std::clamp(Rows / std::max(MinRows, 1), 1, PixBandThreads());
     std::vector<std::thread> Workers;
     for (int32_t T = 1; T < Bands; ++T)
         Workers.emplace_back(Band, static_cast<int32_t>(int64_t(Rows) * T / Bands),

@@ -6,4 +6,6 @@
 #include <cstdint>
 #include <functional>
 
+// The threads PixRunBands uses at most: one per hardware thread, at most 8.
+int32_t PixBandThreads();
 void PixRunBands(int32_t Rows, int32_t MinRows, const std::function<void(int32_t First, int32_t Last)>& Band);

@@ -11,7 +11,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include <jpeglib.h>
@@ -192,8 +191,7 @@ bool DecodeBand(const TPixJpegBand& Band, J_COLOR_SPACE Space, unsigned Scale, T
 // Decodes the page in the bands the file's restart markers allow, one per processor; false when
 // the file cannot be cut or a band fails (the page is then decoded in one pass).
 bool DecodeInBands(const uint8_t* Data, size_t Size, J_COLOR_SPACE Space, unsigned Scale, TBitmapHandleRecord& Page) {
-    const int32_t Threads = std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, 8);
-    const std::vector<TPixJpegBand> Bands = PixJpegBands(Data, Size, Threads);
+    const std::vector<TPixJpegBand> Bands = PixJpegBands(Data, Size, PixBandThreads());
     if (Bands.empty()) return false;
     std::atomic<bool> Whole{true};
     PixRunBands(static_cast<int32_t>(Bands.size()), 1, [&](int32_t First, int32_t End) {
@@ -467,7 +465,7 @@ int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& 
     if (Pages.size() != 1) return PIX_ERROR_FEATURE_NOT_SUPPORTED;
     const TBitmapHandleRecord& B = *Pages[0];
     // A page of a megapixel or more is encoded in strips, one per processor (at most 8).
-    const int32_t Threads = std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, 8);
+    const int32_t Threads = PixBandThreads();
     if (Threads > 1 && int64_t(B.Width) * B.Height >= 1 << 20) return EncodeInStrips(Out, B, QFactor, Threads);
     const uint8_t* Pixels = PixBitmapReadRow(B, 0);
     if (!Pixels) return PIX_ERROR_INV_BITMAP;

@@ -116,7 +116,7 @@ std::vector<TPixJpegBand> PixJpegBands(const uint8_t* Data, size_t Size, int32_t
             }
         }
         if (Best < 0) break;
-        if (Cuts.empty() || size_t(Best) != Cuts.back()) Cuts.push_back(size_t(Best));
+        Cuts.push_back(size_t(Best));  // a later row than the last cut's, so never the same restart
         LastRow = BestRow;
     }
     if (Cuts.empty()) return {};
