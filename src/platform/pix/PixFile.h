@@ -184,13 +184,19 @@ int32_t PixJpegQuality(int32_t QFactor);
 // Encodes an 8-bit grey or 24-bit page as JPEG in at most MaxStrips horizontal strips, which run
 // on up to 8 threads; the JPEG saver does so for pages of a megapixel or more.
 int32_t PixJpegEncodeInStrips(std::string& Out, const TBitmapHandleRecord& Page, int32_t QFactor, int32_t MaxStrips);
-// A piece of a JPEG file that decodes on its own: rows FirstRow … FirstRow + Rows − 1 of the
-// picture (the rows at its top and bottom edge may differ slightly from the whole file's, where
-// the colour is sampled more coarsely than the brightness).
+// A band of a JPEG file that begins at a restart marker starting a row of MCUs: the file's
+// headers with the height of the rows from FirstRow down (Header), then the file's entropy-coded
+// data from DataAt on, decode to rows FirstRow … of the picture. Its restart markers keep the
+// file's numbers, which run RestartBase ahead of those a decoder counts from the band's start.
+// The band owns rows FirstRow … FirstRow + Rows − 1; where colour is sampled every other row, the
+// colour of its first row is taken from the row above, so the band above decodes the first
+// Overlap of these rows too (they are exact there) and this band decodes them only to go on.
 struct TPixJpegBand {
-    int32_t FirstRow = 0, Rows = 0;
-    std::vector<uint8_t> Jpeg;
+    int32_t FirstRow = 0, Rows = 0, Overlap = 0;
+    std::vector<uint8_t> Header;
+    size_t DataAt = 0;
+    int32_t RestartBase = 0;
 };
-// The file cut into at most MaxBands such pieces, at restart markers that begin a row of MCUs;
+// The file cut into at most MaxBands such bands, at restart markers that begin a row of MCUs;
 // empty when it cannot be cut (no such markers, not one Huffman-coded sequential scan, damaged).
 std::vector<TPixJpegBand> PixJpegBands(const uint8_t* Data, size_t Size, int32_t MaxBands);

@@ -33,15 +33,25 @@ void OnMessage(j_common_ptr Info, int Level) {
 }
 void OnOutput(j_common_ptr) {}
 
-// Memory source that records running out of data (libjpeg then pads with an end marker).
+// Memory source that records running out of data (libjpeg then pads with an end marker). A
+// band's source has two parts: its own headers, then the file's data (Next).
 struct TSource {
     jpeg_source_mgr Mgr;
     TError* Err;
+    const uint8_t* Next = nullptr;
+    size_t NextSize = 0;
+    int RestartBase = 0;  // how far the data's restart numbers run ahead of the decoder's count
 };
 const JOCTET EndMarker[2] = {0xFF, JPEG_EOI};
 void InitSource(j_decompress_ptr) {}
 boolean FillInput(j_decompress_ptr Info) {
     auto* S = reinterpret_cast<TSource*>(Info->src);
+    if (S->NextSize) {
+        S->Mgr.next_input_byte = S->Next;
+        S->Mgr.bytes_in_buffer = S->NextSize;
+        S->NextSize = 0;
+        return TRUE;
+    }
     S->Err->Truncated = true;
     S->Mgr.next_input_byte = EndMarker;
     S->Mgr.bytes_in_buffer = 2;
@@ -50,14 +60,26 @@ boolean FillInput(j_decompress_ptr Info) {
 void SkipInput(j_decompress_ptr Info, long Count) {
     auto* S = reinterpret_cast<TSource*>(Info->src);
     if (Count <= 0) return;
-    if (static_cast<size_t>(Count) > S->Mgr.bytes_in_buffer) {
-        S->Err->Truncated = true;
-        S->Mgr.next_input_byte = EndMarker;
-        S->Mgr.bytes_in_buffer = 2;
-        return;
+    size_t Left = static_cast<size_t>(Count);
+    while (Left > S->Mgr.bytes_in_buffer) {
+        const bool More = S->NextSize > 0;
+        Left -= S->Mgr.bytes_in_buffer;
+        FillInput(Info);
+        if (!More) return;
     }
-    S->Mgr.next_input_byte += Count;
-    S->Mgr.bytes_in_buffer -= static_cast<size_t>(Count);
+    S->Mgr.next_input_byte += Left;
+    S->Mgr.bytes_in_buffer -= Left;
+}
+// A band's restart markers carry the file's numbers. The one the decoder expects, counted from
+// the file's, is taken as libjpeg takes a marker it expects; any other makes the band fail.
+boolean ResyncBand(j_decompress_ptr Info, int Desired) {
+    auto* S = reinterpret_cast<TSource*>(Info->src);
+    if (Info->unread_marker == JPEG_RST0 + ((Desired + S->RestartBase) & 7)) {
+        Info->unread_marker = 0;
+        return TRUE;
+    }
+    S->Err->Truncated = true;
+    return jpeg_resync_to_restart(Info, Desired);
 }
 void TermSource(j_decompress_ptr) {}
 
@@ -153,34 +175,47 @@ int32_t InfoFn(const uint8_t* Data, size_t Size, int32_t PageIndex, PixCodec::TF
     return PIX_SUCCESS;
 }
 
-// Decodes one band of a JPEG cut at its restart markers into the page's rows from its first row
-// on, in Space at 1/Scale; false when the band does not decode whole or to the page's width.
-bool DecodeBand(const TPixJpegBand& Band, J_COLOR_SPACE Space, unsigned Scale, TBitmapHandleRecord& Page) {
+// Decodes Band of the JPEG in Data, in Space at 1/Scale, and writes the page's rows From … To − 1
+// from it (the rows above From are decoded only to reach them); false when the band does not
+// decode whole or to the page's size.
+bool DecodeBand(const uint8_t* Data, size_t Size, const TPixJpegBand& Band, J_COLOR_SPACE Space, unsigned Scale,
+                int32_t From, int32_t To, TBitmapHandleRecord& Page) {
     jpeg_decompress_struct Info;
     TError Err;
     TSource Src;
+    Src.Next = Data + Band.DataAt;
+    Src.NextSize = Size - Band.DataAt;
+    Src.RestartBase = Band.RestartBase;
     InstallErrors(reinterpret_cast<j_common_ptr>(&Info), Err);
     if (setjmp(Err.Jump)) {
         jpeg_destroy_decompress(&Info);
         return false;
     }
-    ReadHeader(Info, Src, Err, Band.Jpeg.data(), Band.Jpeg.size());
+    ReadHeader(Info, Src, Err, Band.Header.data(), Band.Header.size());
+    Src.Mgr.resync_to_restart = ResyncBand;
     Info.out_color_space = Space;
     Info.scale_num = 1;
     Info.scale_denom = Scale;
     Info.dct_method = JDCT_ISLOW;
     jpeg_start_decompress(&Info);
-    const int32_t First = Band.FirstRow / static_cast<int32_t>(Scale);
+    const int32_t Top = Band.FirstRow / static_cast<int32_t>(Scale);
     bool Whole = static_cast<int32_t>(Info.output_width) == Page.Width &&
-                 First + static_cast<int32_t>(Info.output_height) <= Page.Height;
+                 Top + static_cast<int32_t>(Info.output_height) == Page.Height;
     const size_t Stride = static_cast<size_t>(Page.BytesPerLine);
     uint8_t* Base = PixBitmapRow(Page, 0);
-    while (Whole && Info.output_scanline < Info.output_height) {
-        JSAMPROW Row = Base + static_cast<size_t>(First + static_cast<int32_t>(Info.output_scanline)) * Stride;
-        jpeg_read_scanlines(&Info, &Row, 1);
+    std::vector<uint8_t> Above(Stride);
+    constexpr int32_t Batch = 16;
+    while (Whole && Top + static_cast<int32_t>(Info.output_scanline) < To) {
+        const int32_t Y = Top + static_cast<int32_t>(Info.output_scanline);
+        const int32_t Count = std::min(Batch, To - Y);
+        JSAMPROW Rows[Batch];
+        for (int32_t I = 0; I < Count; ++I)
+            Rows[I] = Y + I >= From ? Base + static_cast<size_t>(Y + I) * Stride : Above.data();
+        jpeg_read_scanlines(&Info, Rows, static_cast<JDIMENSION>(Count));
         Whole = !Err.Truncated;
     }
-    if (Whole)
+    // The last band reads the file to its end; the others stop inside the band below.
+    if (Whole && Info.output_scanline == Info.output_height)
         jpeg_finish_decompress(&Info);
     else
         jpeg_abort_decompress(&Info);
@@ -189,14 +224,22 @@ bool DecodeBand(const TPixJpegBand& Band, J_COLOR_SPACE Space, unsigned Scale, T
 }
 
 // Decodes the page in the bands the file's restart markers allow, one per processor; false when
-// the file cannot be cut or a band fails (the page is then decoded in one pass).
+// the file cannot be cut or a band fails (the page is then decoded in one pass). Each band writes
+// its own rows but the first few, which the band above writes exactly.
 bool DecodeInBands(const uint8_t* Data, size_t Size, J_COLOR_SPACE Space, unsigned Scale, TBitmapHandleRecord& Page) {
     const std::vector<TPixJpegBand> Bands = PixJpegBands(Data, Size, PixBandThreads());
     if (Bands.empty()) return false;
+    const int32_t Count = static_cast<int32_t>(Bands.size());
+    const auto Seam = [&](int32_t B) {  // the first page row band B writes
+        if (B == 0) return 0;
+        if (B == Count) return Page.Height;
+        const int32_t Overlap = std::max<int32_t>(1, Bands[B].Overlap / static_cast<int32_t>(Scale));
+        return std::min(Page.Height, Bands[B].FirstRow / static_cast<int32_t>(Scale) + Overlap);
+    };
     std::atomic<bool> Whole{true};
-    PixRunBands(static_cast<int32_t>(Bands.size()), 1, [&](int32_t First, int32_t End) {
+    PixRunBands(Count, 1, [&](int32_t First, int32_t End) {
         for (int32_t B = First; B < End && Whole; ++B)
-            if (!DecodeBand(Bands[B], Space, Scale, Page)) Whole = false;
+            if (!DecodeBand(Data, Size, Bands[B], Space, Scale, Seam(B), Seam(B + 1), Page)) Whole = false;
     });
     return Whole;
 }

@@ -1,6 +1,6 @@
-// A baseline JPEG whose entropy coder restarts at the start of MCU rows can be cut there: each
-// piece, with the file's headers (its height changed) before it and its restart markers numbered
-// from 0, is a JPEG of its own, and the pieces decode on threads of their own.
+// A baseline JPEG whose entropy coder restarts at the start of MCU rows can be cut there: the
+// rows from such a marker down, behind the file's headers with their height, are a picture of
+// their own, decoded on a thread of its own from the file's data (nothing is copied).
 #include "platform/pix/PixFile.h"
 
 #include <algorithm>
@@ -64,17 +64,14 @@ bool ReadHeader(const uint8_t* Data, size_t Size, THeader& H) {
 
 // The restart markers' places in the scan, up to the end-of-image marker; false when the data
 // holds any other marker (another scan, a line count) or ends without one.
-bool FindRestarts(const uint8_t* Data, size_t Size, size_t From, std::vector<size_t>& Restarts, size_t& End) {
+bool FindRestarts(const uint8_t* Data, size_t Size, size_t From, std::vector<size_t>& Restarts) {
     for (size_t At = From; At + 1 < Size; ++At) {
         const void* Mark = std::memchr(Data + At, 0xFF, Size - 1 - At);
         if (!Mark) return false;
         At = static_cast<size_t>(static_cast<const uint8_t*>(Mark) - Data);
         const uint8_t Next = Data[At + 1];
         if (Next == 0x00 || Next == 0xFF) continue;
-        if (Next == 0xD9) {
-            End = At;
-            return true;
-        }
+        if (Next == 0xD9) return true;
         if (Next < 0xD0 || Next > 0xD7) return false;
         Restarts.push_back(At);
         ++At;
@@ -88,8 +85,7 @@ std::vector<TPixJpegBand> PixJpegBands(const uint8_t* Data, size_t Size, int32_t
     using namespace PixJpegBandsImpl;
     THeader H;
     std::vector<size_t> Restarts;
-    size_t End = 0;
-    if (MaxBands < 2 || !ReadHeader(Data, Size, H) || !FindRestarts(Data, Size, H.Data, Restarts, End)) return {};
+    if (MaxBands < 2 || !ReadHeader(Data, Size, H) || !FindRestarts(Data, Size, H.Data, Restarts)) return {};
     // A single component is coded block by block; several are interleaved in MCUs of the largest
     // sampling factors.
     const int32_t McuWidth = H.Components == 1 ? 8 : 8 * H.MaxH;
@@ -123,26 +119,19 @@ std::vector<TPixJpegBand> PixJpegBands(const uint8_t* Data, size_t Size, int32_t
     std::vector<TPixJpegBand> Bands;
     for (size_t B = 0; B <= Cuts.size(); ++B) {
         const size_t FirstRestart = B == 0 ? 0 : Cuts[B - 1] + 1;  // index of the band's first interval
-        const size_t Begin = B == 0 ? H.Data : Restarts[Cuts[B - 1]] + 2;
-        const size_t Stop = B == Cuts.size() ? End : Restarts[Cuts[B]];
         const int64_t FirstRow = int64_t(FirstRestart) * H.Restart / McusPerRow * McuHeight;
         const int64_t EndRow =
             B == Cuts.size() ? H.Height : int64_t(Cuts[B] + 1) * H.Restart / McusPerRow * McuHeight;
         TPixJpegBand Band;
         Band.FirstRow = static_cast<int32_t>(FirstRow);
         Band.Rows = static_cast<int32_t>(EndRow - FirstRow);
-        Band.Jpeg.reserve(H.Data + (Stop - Begin) + 2);
-        Band.Jpeg.assign(Data, Data + H.Data);
-        Band.Jpeg[H.HeightAt] = static_cast<uint8_t>(Band.Rows >> 8);
-        Band.Jpeg[H.HeightAt + 1] = static_cast<uint8_t>(Band.Rows & 0xFF);
-        const size_t DataAt = Band.Jpeg.size();
-        Band.Jpeg.insert(Band.Jpeg.end(), Data + Begin, Data + Stop);
-        // The band's own restarts count from 0 again.
-        const size_t Last = B == Cuts.size() ? Restarts.size() : Cuts[B];
-        for (size_t I = FirstRestart; I < Last; ++I)
-            Band.Jpeg[DataAt + (Restarts[I] - Begin) + 1] = static_cast<uint8_t>(0xD0 + (I - FirstRestart) % 8);
-        Band.Jpeg.push_back(0xFF);
-        Band.Jpeg.push_back(0xD9);
+        Band.Overlap = McuHeight / 2;
+        Band.Header.assign(Data, Data + H.Data);
+        const int64_t Height = H.Height - FirstRow;
+        Band.Header[H.HeightAt] = static_cast<uint8_t>(Height >> 8);
+        Band.Header[H.HeightAt + 1] = static_cast<uint8_t>(Height & 0xFF);
+        Band.DataAt = B == 0 ? H.Data : Restarts[Cuts[B - 1]] + 2;
+        Band.RestartBase = static_cast<int32_t>(FirstRestart % 8);
         Bands.push_back(std::move(Band));
     }
     return Bands;

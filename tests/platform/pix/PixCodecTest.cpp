@@ -248,33 +248,17 @@ TEST(PixCodec, JpegInStripsRefusesWhatOnePassRefuses) {
     Pix_FreeBitmap(&Page);
 }
 
-// The largest difference of one byte between each row of A and the same row of B.
-std::vector<int> RowDifferences(const TBitmapHandleRecord& A, const TBitmapHandleRecord& B) {
-    std::vector<int> Most(static_cast<size_t>(A.Height));
-    const int32_t Bytes = A.Width * A.BitsPerPixel / 8;
-    for (int32_t Y = 0; Y < A.Height; ++Y) {
-        const uint8_t *P = PixBitmapReadRow(A, Y), *Q = PixBitmapReadRow(B, Y);
-        for (int32_t X = 0; X < Bytes; ++X) Most[Y] = std::max(Most[Y], std::abs(P[X] - Q[X]));
-    }
-    return Most;
-}
-
-// Bands each row of which is to equal the one-pass decode's, but for the rows beside a cut in a
-// colour picture (its colour is sampled every other row, across the cut).
-void ExpectOnePassRows(const std::vector<int>& Differences, const std::vector<int32_t>& Cuts, bool Colour) {
-    for (int32_t Y = 0; Y < static_cast<int32_t>(Differences.size()); ++Y) {
-        const bool BesideCut = std::any_of(Cuts.begin(), Cuts.end(), [Y](int32_t C) { return Y == C || Y == C - 1; });
-        EXPECT_LE(Differences[Y], Colour && BesideCut ? 64 : 0) << "row " << Y;
-    }
-}
-
 TEST(PixCodec, JpegCutAtItsRestartMarkersDecodesToTheOnePassPixels) {
     struct TCase {
         int32_t Width, Height, Bits, Strips, MaxBands, Bands;
     };
     // The strips written (of whole MCU rows: 16 pixel rows in colour, 8 in grey) are where the file
-    // can be cut; 11 strips number their restarts round past 7.
-    const TCase Cases[] = {{1001, 1043, 24, 12, 4, 4}, {523, 777, 8, 12, 3, 3}, {1001, 1043, 24, 3, 8, 3}};
+    // can be cut; 11 strips number their restarts round past 7, 66 restart at every MCU row.
+    const TCase Cases[] = {{1001, 1043, 24, 12, 4, 4},
+                           {523, 777, 8, 12, 3, 3},
+                           {1001, 1043, 24, 3, 8, 3},
+                           {1001, 1043, 24, 66, 8, 8}};
+    const int32_t Processors = static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     for (const TCase& C : Cases) {
         SCOPED_TRACE(std::to_string(C.Bits) + " bits in " + std::to_string(C.Strips) + " strips");
         TBitmapHandleRecord Page = PixTestBitmap(C.Width, C.Height, C.Bits);
@@ -283,33 +267,15 @@ TEST(PixCodec, JpegCutAtItsRestartMarkersDecodesToTheOnePassPixels) {
         const auto* Data = reinterpret_cast<const uint8_t*>(Jpeg.data());
         const std::vector<TPixJpegBand> Bands = PixJpegBands(Data, Jpeg.size(), C.MaxBands);
         ASSERT_EQ(static_cast<int32_t>(Bands.size()), C.Bands);
-        TBitmapHandleRecord Whole;
-        ASSERT_TRUE(DecodeJpeg(Jpeg, Whole));
-        std::vector<int32_t> Cuts;
         int32_t Next = 0;
         for (const TPixJpegBand& Band : Bands) {
             EXPECT_EQ(Band.FirstRow, Next);
             Next = Band.FirstRow + Band.Rows;
-            if (Band.FirstRow > 0) Cuts.push_back(Band.FirstRow);
-            TBitmapHandleRecord Alone, Rows;
-            ASSERT_TRUE(DecodeJpeg(std::string(Band.Jpeg.begin(), Band.Jpeg.end()), Alone));
-            ASSERT_EQ(Alone.Height, Band.Rows);
-            ASSERT_EQ(Pix_CopyBitmapRect(&Rows, &Whole, PIX_BITMAP_RECORD_SIZE, 0, Band.FirstRow, Whole.Width,
-                                         Band.Rows),
-                      PIX_SUCCESS);
-            std::vector<int32_t> Edges = {0, Band.Rows};
-            ExpectOnePassRows(RowDifferences(Alone, Rows), Edges, C.Bits == 24);
-            Pix_FreeBitmap(&Alone);
-            Pix_FreeBitmap(&Rows);
         }
         EXPECT_EQ(Next, C.Height);
-        // A load that may decode in bands cuts the file in one band per processor (at most 8) and
-        // hands the page over as one band, at every scale.
-        const int32_t Processors = static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-        Cuts.clear();
-        for (const TPixJpegBand& Band : PixJpegBands(Data, Jpeg.size(), Processors))
-            if (Band.FirstRow > 0) Cuts.push_back(Band.FirstRow);
-        for (int32_t Scale : {1, 8}) {
+        // A load that may decode in bands cuts the file in one band per processor (at most 8),
+        // hands the page over as one band and gives the one-pass pixels at every scale.
+        for (int32_t Scale : {1, 2, 4, 8}) {
             LOADFILEOPTION Options;
             Options.ScaleDenom = Scale;
             struct TSeen {
@@ -331,16 +297,12 @@ TEST(PixCodec, JpegCutAtItsRestartMarkersDecodesToTheOnePassPixels) {
             ASSERT_EQ(Pix_LoadMemory(Data, Jpeg.size(), &OnePass, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR,
                                      LOADFILE_ALLOCATE | LOADFILE_STORE, nullptr, nullptr, &Options, nullptr),
                       PIX_SUCCESS);
-            EXPECT_EQ(Seen.Bands, 1) << "at 1/" << Scale;
+            if (Processors > 1) EXPECT_EQ(Seen.Bands, 1) << "at 1/" << Scale;
             EXPECT_EQ(Seen.Rows, OnePass.Height);
-            ASSERT_EQ(InBands.Height, OnePass.Height);
-            std::vector<int32_t> ScaledCuts;
-            for (int32_t Cut : Cuts) ScaledCuts.push_back(Cut / Scale);
-            ExpectOnePassRows(RowDifferences(InBands, OnePass), ScaledCuts, C.Bits == 24);
+            EXPECT_TRUE(SamePixels(InBands, OnePass)) << "at 1/" << Scale;
             Pix_FreeBitmap(&InBands);
             Pix_FreeBitmap(&OnePass);
         }
-        Pix_FreeBitmap(&Whole);
         Pix_FreeBitmap(&Page);
     }
 }
