@@ -200,3 +200,8 @@ struct TPixJpegBand {
 // The file cut into at most MaxBands such bands, at restart markers that begin a row of MCUs;
 // empty when it cannot be cut (no such markers, not one Huffman-coded sequential scan, damaged).
 std::vector<TPixJpegBand> PixJpegBands(const uint8_t* Data, size_t Size, int32_t MaxBands);
+// Every restart interval of the file as a band of its own, when each holds whole rows of at
+// least MinMcus MCUs; its header says the picture has no restarts (libjpeg decodes such a picture
+// faster) and its Overlap is 0: the rows beside a cut are exact only where no colour is sampled
+// across rows at the decoded scale. Empty when the file cannot be cut so.
+std::vector<TPixJpegBand> PixJpegIntervals(const uint8_t* Data, size_t Size, int64_t MinMcus);

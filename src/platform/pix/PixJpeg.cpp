@@ -223,24 +223,56 @@ bool DecodeBand(const uint8_t* Data, size_t Size, const TPixJpegBand& Band, J_CO
     return Whole && !Err.Truncated;
 }
 
-// Decodes the page in the bands the file's restart markers allow, one per processor; false when
-// the file cannot be cut or a band fails (the page is then decoded in one pass). Each band writes
-// its own rows but the first few, which the band above writes exactly.
-bool DecodeInBands(const uint8_t* Data, size_t Size, J_COLOR_SPACE Space, unsigned Scale, TBitmapHandleRecord& Page) {
-    const std::vector<TPixJpegBand> Bands = PixJpegBands(Data, Size, PixBandThreads());
+// True when no component's rows are interpolated from the next ones at the decoded scale (the
+// decoder scales such colour up in its transform, or it is sampled on every row): a band of rows
+// then decodes exactly without the rows beside it.
+bool RowsStandAlone(const jpeg_decompress_struct& Info) {
+    for (int C = 0; C < Info.num_components; ++C) {
+        const jpeg_component_info& Component = Info.comp_info[C];
+#if JPEG_LIB_VERSION >= 70
+        if (Info.max_v_samp_factor * Info.min_DCT_v_scaled_size != Component.v_samp_factor * Component.DCT_v_scaled_size)
+#else
+        if (Info.max_v_samp_factor * Info.min_DCT_scaled_size != Component.v_samp_factor * Component.DCT_scaled_size)
+#endif
+            return false;
+    }
+    return true;
+}
+
+// A restart interval decoded as a picture of its own costs a decoder's set-up; below this many
+// MCUs that outweighs what the decoder's faster path saves.
+constexpr int64_t MinIntervalMcus = 2048;
+
+// Decodes the page in bands cut at the file's restart markers, exactly as one pass would: where
+// rows stand alone, each restart interval on its own on libjpeg's faster path; else one band per
+// processor, each writing its own rows but the first few, which the band above writes exactly.
+// On several threads when Threads is set. False when the file cannot be cut or a band fails (the
+// page is then decoded in one pass).
+bool DecodeInBands(const uint8_t* Data, size_t Size, const jpeg_decompress_struct& Info, bool Threads,
+                   TBitmapHandleRecord& Page) {
+    const bool Alone = RowsStandAlone(Info);
+    std::vector<TPixJpegBand> Bands;
+    if (Alone) Bands = PixJpegIntervals(Data, Size, MinIntervalMcus);
+    if (Bands.empty() && Threads) Bands = PixJpegBands(Data, Size, PixBandThreads());
     if (Bands.empty()) return false;
     const int32_t Count = static_cast<int32_t>(Bands.size());
+    const int32_t Scale = static_cast<int32_t>(Info.scale_denom);
     const auto Seam = [&](int32_t B) {  // the first page row band B writes
         if (B == 0) return 0;
         if (B == Count) return Page.Height;
-        const int32_t Overlap = std::max<int32_t>(1, Bands[B].Overlap / static_cast<int32_t>(Scale));
-        return std::min(Page.Height, Bands[B].FirstRow / static_cast<int32_t>(Scale) + Overlap);
+        const int32_t Overlap = Bands[B].Overlap ? std::max<int32_t>(1, Bands[B].Overlap / Scale) : 0;
+        return std::min(Page.Height, Bands[B].FirstRow / Scale + Overlap);
     };
     std::atomic<bool> Whole{true};
-    PixRunBands(Count, 1, [&](int32_t First, int32_t End) {
+    const auto Run = [&](int32_t First, int32_t End) {
         for (int32_t B = First; B < End && Whole; ++B)
-            if (!DecodeBand(Data, Size, Bands[B], Space, Scale, Seam(B), Seam(B + 1), Page)) Whole = false;
-    });
+            if (!DecodeBand(Data, Size, Bands[B], Info.out_color_space, Info.scale_denom, Seam(B), Seam(B + 1), Page))
+                Whole = false;
+    };
+    if (Threads)
+        PixRunBands(Count, 1, Run);
+    else
+        Run(0, Count);
     return Whole;
 }
 
@@ -279,8 +311,10 @@ int32_t Decode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
         return Code == PIX_SUCCESS_ABORT ? PIX_ERROR_PAGE_NOT_FOUND : Code;
     }
     Started = true;
-    if (Sink.InBands() && Info.out_color_space != JCS_CMYK &&
-        DecodeInBands(Data, Size, Info.out_color_space, Info.scale_denom, *Page)) {
+    // A reduced page (a thumbnail, a stand-in) is wanted whole; a whole page's rows may be wanted
+    // as they come, unless the reader asks for bands.
+    if (Info.out_color_space != JCS_CMYK && (Sink.InBands() || Info.scale_denom > 1) &&
+        DecodeInBands(Data, Size, Info, Sink.InBands(), *Page)) {
         jpeg_destroy_decompress(&Info);
         Code = Sink.Band(0, L.Height, 0);
         return Code == PIX_SUCCESS ? Sink.EndPage() : Code;

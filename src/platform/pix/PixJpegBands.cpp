@@ -16,6 +16,7 @@ struct THeader {
     int32_t Components = 0, ScanComponents = 0;
     int32_t MaxH = 1, MaxV = 1;
     int32_t Restart = 0;  // MCUs between restarts
+    size_t RestartAt = 0; // where the restart interval is kept
 };
 
 uint32_t Word(const uint8_t* At) { return (uint32_t(At[0]) << 8) | At[1]; }
@@ -50,6 +51,7 @@ bool ReadHeader(const uint8_t* Data, size_t Size, THeader& H) {
         } else if (Marker == 0xDD) {
             if (Length < 4) return false;
             H.Restart = static_cast<int32_t>(Word(Segment));
+            H.RestartAt = At + 4;
         } else if (Marker == 0xDA) {
             if (Length < 3) return false;
             H.ScanComponents = Segment[0];
@@ -79,60 +81,91 @@ bool FindRestarts(const uint8_t* Data, size_t Size, size_t From, std::vector<siz
     return false;
 }
 
+// The scan of a file whose restart markers are all in place, in MCUs.
+struct TScan {
+    THeader H;
+    std::vector<size_t> Restarts;  // marker I ends interval I
+    int64_t McusPerRow = 0, McuRows = 0;
+    int32_t McuHeight = 0;
+    // The first MCU row of interval I, or −1 when it does not begin a row.
+    int64_t RowOf(size_t I) const {
+        const int64_t Mcu = int64_t(I) * H.Restart;
+        return Mcu % McusPerRow ? -1 : Mcu / McusPerRow;
+    }
+};
+
+bool ReadScan(const uint8_t* Data, size_t Size, TScan& S) {
+    THeader& H = S.H;
+    if (!ReadHeader(Data, Size, H) || !FindRestarts(Data, Size, H.Data, S.Restarts)) return false;
+    // A single component is coded block by block; several are interleaved in MCUs of the largest
+    // sampling factors.
+    const int32_t McuWidth = H.Components == 1 ? 8 : 8 * H.MaxH;
+    S.McuHeight = H.Components == 1 ? 8 : 8 * H.MaxV;
+    S.McusPerRow = (H.Width + McuWidth - 1) / McuWidth;
+    S.McuRows = (H.Height + S.McuHeight - 1) / S.McuHeight;
+    const int64_t Intervals = (S.McusPerRow * S.McuRows + H.Restart - 1) / H.Restart;
+    if (int64_t(S.Restarts.size()) != Intervals - 1) return false;
+    for (size_t I = 0; I < S.Restarts.size(); ++I)
+        if (Data[S.Restarts[I] + 1] != 0xD0 + I % 8) return false;
+    return true;
+}
+
+// The band of intervals First … End − 1 (End: an interval that begins a row, or one past the
+// last); Alone: its header says the picture has no restarts (End is then First + 1).
+TPixJpegBand MakeBand(const TScan& S, const uint8_t* Data, size_t First, size_t End, bool Alone) {
+    const THeader& H = S.H;
+    const int64_t FirstRow = S.RowOf(First) * S.McuHeight;
+    const int64_t EndRow = End > S.Restarts.size() ? H.Height : S.RowOf(End) * S.McuHeight;
+    TPixJpegBand Band;
+    Band.FirstRow = static_cast<int32_t>(FirstRow);
+    Band.Rows = static_cast<int32_t>(EndRow - FirstRow);
+    Band.Overlap = Alone ? 0 : S.McuHeight / 2;
+    Band.Header.assign(Data, Data + H.Data);
+    const int64_t Height = H.Height - FirstRow;
+    Band.Header[H.HeightAt] = static_cast<uint8_t>(Height >> 8);
+    Band.Header[H.HeightAt + 1] = static_cast<uint8_t>(Height & 0xFF);
+    if (Alone) Band.Header[H.RestartAt] = Band.Header[H.RestartAt + 1] = 0;
+    Band.DataAt = First == 0 ? H.Data : S.Restarts[First - 1] + 2;
+    Band.RestartBase = static_cast<int32_t>(First % 8);
+    return Band;
+}
+
 }  // namespace PixJpegBandsImpl
 
 std::vector<TPixJpegBand> PixJpegBands(const uint8_t* Data, size_t Size, int32_t MaxBands) {
     using namespace PixJpegBandsImpl;
-    THeader H;
-    std::vector<size_t> Restarts;
-    if (MaxBands < 2 || !ReadHeader(Data, Size, H) || !FindRestarts(Data, Size, H.Data, Restarts)) return {};
-    // A single component is coded block by block; several are interleaved in MCUs of the largest
-    // sampling factors.
-    const int32_t McuWidth = H.Components == 1 ? 8 : 8 * H.MaxH;
-    const int32_t McuHeight = H.Components == 1 ? 8 : 8 * H.MaxV;
-    const int64_t McusPerRow = (H.Width + McuWidth - 1) / McuWidth;
-    const int64_t McuRows = (H.Height + McuHeight - 1) / McuHeight;
-    const int64_t Intervals = (McusPerRow * McuRows + H.Restart - 1) / H.Restart;
-    if (int64_t(Restarts.size()) != Intervals - 1) return {};
-    for (size_t I = 0; I < Restarts.size(); ++I)
-        if (Data[Restarts[I] + 1] != 0xD0 + I % 8) return {};
-    // The restarts that begin an MCU row; each band ends at the one nearest its share of the rows.
-    std::vector<size_t> Cuts;  // indexes into Restarts
+    TScan S;
+    if (MaxBands < 2 || !ReadScan(Data, Size, S)) return {};
+    // The intervals that begin an MCU row; each band ends at the one nearest its share of the rows.
+    std::vector<size_t> Cuts;
     int64_t LastRow = 0;
     for (int32_t B = 1; B < MaxBands; ++B) {
-        const int64_t Target = McuRows * B / MaxBands;
+        const int64_t Target = S.McuRows * B / MaxBands;
         int64_t Best = -1, BestRow = 0;
-        for (size_t I = 0; I < Restarts.size(); ++I) {
-            const int64_t Mcu = int64_t(I + 1) * H.Restart;
-            if (Mcu % McusPerRow) continue;
-            const int64_t Row = Mcu / McusPerRow;
+        for (size_t I = 1; I <= S.Restarts.size(); ++I) {
+            const int64_t Row = S.RowOf(I);
             if (Row > LastRow && (Best < 0 || std::llabs(Row - Target) < std::llabs(BestRow - Target))) {
                 Best = static_cast<int64_t>(I);
                 BestRow = Row;
             }
         }
         if (Best < 0) break;
-        Cuts.push_back(size_t(Best));  // a later row than the last cut's, so never the same restart
+        Cuts.push_back(size_t(Best));  // a later row than the last cut's, so never the same interval
         LastRow = BestRow;
     }
     if (Cuts.empty()) return {};
+    Cuts.push_back(S.Restarts.size() + 1);
     std::vector<TPixJpegBand> Bands;
-    for (size_t B = 0; B <= Cuts.size(); ++B) {
-        const size_t FirstRestart = B == 0 ? 0 : Cuts[B - 1] + 1;  // index of the band's first interval
-        const int64_t FirstRow = int64_t(FirstRestart) * H.Restart / McusPerRow * McuHeight;
-        const int64_t EndRow =
-            B == Cuts.size() ? H.Height : int64_t(Cuts[B] + 1) * H.Restart / McusPerRow * McuHeight;
-        TPixJpegBand Band;
-        Band.FirstRow = static_cast<int32_t>(FirstRow);
-        Band.Rows = static_cast<int32_t>(EndRow - FirstRow);
-        Band.Overlap = McuHeight / 2;
-        Band.Header.assign(Data, Data + H.Data);
-        const int64_t Height = H.Height - FirstRow;
-        Band.Header[H.HeightAt] = static_cast<uint8_t>(Height >> 8);
-        Band.Header[H.HeightAt + 1] = static_cast<uint8_t>(Height & 0xFF);
-        Band.DataAt = B == 0 ? H.Data : Restarts[Cuts[B - 1]] + 2;
-        Band.RestartBase = static_cast<int32_t>(FirstRestart % 8);
-        Bands.push_back(std::move(Band));
-    }
+    for (size_t B = 0; B < Cuts.size(); ++B) Bands.push_back(MakeBand(S, Data, B == 0 ? 0 : Cuts[B - 1], Cuts[B], false));
+    return Bands;
+}
+
+std::vector<TPixJpegBand> PixJpegIntervals(const uint8_t* Data, size_t Size, int64_t MinMcus) {
+    using namespace PixJpegBandsImpl;
+    TScan S;
+    if (!ReadScan(Data, Size, S) || S.Restarts.empty() || S.H.Restart < MinMcus || S.H.Restart % S.McusPerRow)
+        return {};
+    std::vector<TPixJpegBand> Bands;
+    for (size_t I = 0; I <= S.Restarts.size(); ++I) Bands.push_back(MakeBand(S, Data, I, I + 1, true));
     return Bands;
 }

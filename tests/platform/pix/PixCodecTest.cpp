@@ -250,20 +250,22 @@ TEST(PixCodec, JpegInStripsRefusesWhatOnePassRefuses) {
 
 TEST(PixCodec, JpegCutAtItsRestartMarkersDecodesToTheOnePassPixels) {
     struct TCase {
-        int32_t Width, Height, Bits, Strips, MaxBands, Bands;
+        int32_t Width, Height, Bits, Strips, MaxBands, Bands, Intervals;
     };
     // The strips written (of whole MCU rows: 16 pixel rows in colour, 8 in grey) are where the file
-    // can be cut; 11 strips number their restarts round past 7, 66 restart at every MCU row.
-    const TCase Cases[] = {{1001, 1043, 24, 12, 4, 4},
-                           {523, 777, 8, 12, 3, 3},
-                           {1001, 1043, 24, 3, 8, 3},
-                           {1001, 1043, 24, 66, 8, 8}};
+    // can be cut; 11 strips number their restarts round past 7, 66 restart at every MCU row. The
+    // last two hold enough MCUs in each interval to be decoded interval by interval.
+    const TCase Cases[] = {{1001, 1043, 24, 12, 4, 4, 0},  {523, 777, 8, 12, 3, 3, 0},
+                           {1001, 1043, 24, 3, 8, 3, 0},   {1001, 1043, 24, 66, 8, 8, 0},
+                           {2048, 1030, 24, 4, 8, 4, 4}, {1024, 1021, 8, 4, 8, 4, 4}};
     const int32_t Processors = static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     for (const TCase& C : Cases) {
-        SCOPED_TRACE(std::to_string(C.Bits) + " bits in " + std::to_string(C.Strips) + " strips");
+        SCOPED_TRACE(std::to_string(C.Width) + " x " + std::to_string(C.Height) + " at " + std::to_string(C.Bits) +
+                     " bits in " + std::to_string(C.Strips) + " strips");
         TBitmapHandleRecord Page = PixTestBitmap(C.Width, C.Height, C.Bits);
-        std::string Jpeg;
+        std::string Jpeg, NoRestarts;
         ASSERT_EQ(PixJpegEncodeInStrips(Jpeg, Page, 0, C.Strips), PIX_SUCCESS);
+        ASSERT_EQ(PixJpegEncodeInStrips(NoRestarts, Page, 0, 1), PIX_SUCCESS);
         const auto* Data = reinterpret_cast<const uint8_t*>(Jpeg.data());
         const std::vector<TPixJpegBand> Bands = PixJpegBands(Data, Jpeg.size(), C.MaxBands);
         ASSERT_EQ(static_cast<int32_t>(Bands.size()), C.Bands);
@@ -273,15 +275,17 @@ TEST(PixCodec, JpegCutAtItsRestartMarkersDecodesToTheOnePassPixels) {
             Next = Band.FirstRow + Band.Rows;
         }
         EXPECT_EQ(Next, C.Height);
-        // A load that may decode in bands cuts the file in one band per processor (at most 8),
-        // hands the page over as one band and gives the one-pass pixels at every scale.
+        EXPECT_EQ(static_cast<int32_t>(PixJpegIntervals(Data, Jpeg.size(), 2048).size()), C.Intervals);
+        // Whether the file is cut in one band per processor (at most 8, on as many threads, when
+        // the load asks for bands) or interval by interval (a reduced page), the page has the
+        // pixels of the file that has no restarts, and reaches the reader as one band.
         for (int32_t Scale : {1, 2, 4, 8}) {
             LOADFILEOPTION Options;
             Options.ScaleDenom = Scale;
             struct TSeen {
                 int Bands = 0;
                 int32_t Rows = 0;
-            } Seen;
+            };
             const auto Count = [](FILEINFO*, TBitmapHandleRecord*, uint8_t*, uint32_t, int32_t, int32_t Rows,
                                   void* Data) {
                 auto* S = static_cast<TSeen*>(Data);
@@ -289,18 +293,24 @@ TEST(PixCodec, JpegCutAtItsRestartMarkersDecodesToTheOnePassPixels) {
                 S->Rows += Rows;
                 return PIX_SUCCESS;
             };
-            TBitmapHandleRecord InBands, OnePass;
-            ASSERT_EQ(Pix_LoadMemory(Data, Jpeg.size(), &InBands, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR,
-                                     LOADFILE_ALLOCATE | LOADFILE_STORE | LOADFILE_IN_BANDS, Count, &Seen, &Options,
-                                     nullptr),
+            TBitmapHandleRecord OnePass;
+            ASSERT_EQ(Pix_LoadMemory(reinterpret_cast<const uint8_t*>(NoRestarts.data()), NoRestarts.size(), &OnePass,
+                                     PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR, LOADFILE_ALLOCATE | LOADFILE_STORE, nullptr,
+                                     nullptr, &Options, nullptr),
                       PIX_SUCCESS);
-            ASSERT_EQ(Pix_LoadMemory(Data, Jpeg.size(), &OnePass, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR,
-                                     LOADFILE_ALLOCATE | LOADFILE_STORE, nullptr, nullptr, &Options, nullptr),
-                      PIX_SUCCESS);
-            if (Processors > 1) EXPECT_EQ(Seen.Bands, 1) << "at 1/" << Scale;
-            EXPECT_EQ(Seen.Rows, OnePass.Height);
-            EXPECT_TRUE(SamePixels(InBands, OnePass)) << "at 1/" << Scale;
-            Pix_FreeBitmap(&InBands);
+            for (const uint32_t Extra : {LOADFILE_IN_BANDS, 0u}) {
+                const bool OneBand = Extra ? Processors > 1 || C.Intervals : Scale > 1 && C.Intervals;
+                TSeen Seen;
+                TBitmapHandleRecord Cut;
+                ASSERT_EQ(Pix_LoadMemory(Data, Jpeg.size(), &Cut, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR,
+                                         LOADFILE_ALLOCATE | LOADFILE_STORE | Extra, Count, &Seen, &Options, nullptr),
+                          PIX_SUCCESS);
+                const std::string What = std::string(Extra ? "in bands" : "plain") + " at 1/" + std::to_string(Scale);
+                if (OneBand) EXPECT_EQ(Seen.Bands, 1) << What;
+                EXPECT_EQ(Seen.Rows, OnePass.Height) << What;
+                EXPECT_TRUE(SamePixels(Cut, OnePass)) << What;
+                Pix_FreeBitmap(&Cut);
+            }
             Pix_FreeBitmap(&OnePass);
         }
         Pix_FreeBitmap(&Page);
