@@ -94,15 +94,23 @@ struct TScan {
     }
 };
 
-bool ReadScan(const uint8_t* Data, size_t Size, TScan& S) {
+// The headers and the MCU grid; false for a file that cannot be cut.
+bool ReadLayout(const uint8_t* Data, size_t Size, TScan& S) {
     THeader& H = S.H;
-    if (!ReadHeader(Data, Size, H) || !FindRestarts(Data, Size, H.Data, S.Restarts)) return false;
+    if (!ReadHeader(Data, Size, H)) return false;
     // A single component is coded block by block; several are interleaved in MCUs of the largest
     // sampling factors.
     const int32_t McuWidth = H.Components == 1 ? 8 : 8 * H.MaxH;
     S.McuHeight = H.Components == 1 ? 8 : 8 * H.MaxV;
     S.McusPerRow = (H.Width + McuWidth - 1) / McuWidth;
     S.McuRows = (H.Height + S.McuHeight - 1) / S.McuHeight;
+    return true;
+}
+
+// The restart markers of a file whose layout was read; false unless all are in place.
+bool ReadRestarts(const uint8_t* Data, size_t Size, TScan& S) {
+    const THeader& H = S.H;
+    if (!FindRestarts(Data, Size, H.Data, S.Restarts)) return false;
     const int64_t Intervals = (S.McusPerRow * S.McuRows + H.Restart - 1) / H.Restart;
     if (int64_t(S.Restarts.size()) != Intervals - 1) return false;
     for (size_t I = 0; I < S.Restarts.size(); ++I)
@@ -135,7 +143,7 @@ TPixJpegBand MakeBand(const TScan& S, const uint8_t* Data, size_t First, size_t 
 std::vector<TPixJpegBand> PixJpegBands(const uint8_t* Data, size_t Size, int32_t MaxBands) {
     using namespace PixJpegBandsImpl;
     TScan S;
-    if (MaxBands < 2 || !ReadScan(Data, Size, S)) return {};
+    if (MaxBands < 2 || !ReadLayout(Data, Size, S) || !ReadRestarts(Data, Size, S)) return {};
     // The intervals that begin an MCU row; each band ends at the one nearest its share of the rows.
     std::vector<size_t> Cuts;
     int64_t LastRow = 0;
@@ -163,7 +171,9 @@ std::vector<TPixJpegBand> PixJpegBands(const uint8_t* Data, size_t Size, int32_t
 std::vector<TPixJpegBand> PixJpegIntervals(const uint8_t* Data, size_t Size, int64_t MinMcus) {
     using namespace PixJpegBandsImpl;
     TScan S;
-    if (!ReadScan(Data, Size, S) || S.Restarts.empty() || S.H.Restart < MinMcus || S.H.Restart % S.McusPerRow)
+    // The header alone tells whether the intervals qualify; only then is the data scanned.
+    if (!ReadLayout(Data, Size, S) || S.H.Restart < MinMcus || S.H.Restart % S.McusPerRow ||
+        !ReadRestarts(Data, Size, S) || S.Restarts.empty())
         return {};
     std::vector<TPixJpegBand> Bands;
     for (size_t I = 0; I <= S.Restarts.size(); ++I) Bands.push_back(MakeBand(S, Data, I, I + 1, true));
