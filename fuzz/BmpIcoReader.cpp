@@ -52,7 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
                 continue;
             try {
                 const QImage Image = IconEntryImage(Entry);
-                if (Image.width() > IconMaxSide || Image.height() > IconMaxSide)
+                // A PNG entry larger than an icon can be is refused; a DIB entry comes out at the
+                // size its header gives (its pixels are all in the file).
+                if (Entry.IsPng && (Image.width() > IconMaxSide || Image.height() > IconMaxSide))
+                    std::abort();
+                if (!Entry.IsPng && (Image.width() != Entry.Width || Image.height() != Entry.Height))
                     std::abort();
             } catch (const EReadError&) {
             }
