@@ -212,10 +212,11 @@ void TNavCustomShellList::Fill() {
     if (HasOption(navsloDynamicRefresh)) StartWatching();
 }
 
-bool TNavCustomShellList::FillPending() const { return FSorter || FSliceNext < FSlices.size(); }
+bool TNavCustomShellList::FillPending() const { return FSorter || !FSlices.empty(); }
 
 void TNavCustomShellList::CancelSlices() {
     FSorter.reset();
+    Items()->HoldAdditions(false);
     for (size_t I = FSliceNext; I < FSlices.size(); ++I) ILFree(FSlices[I]);
     FSlices.clear();
     FSliceNext = 0;
@@ -238,10 +239,27 @@ void TNavCustomShellList::SortedItemsArrived() {
 }
 
 void TNavCustomShellList::AddSlice() {
-    if (FSorter || FSliceNext >= FSlices.size()) return;
+    if (FSorter || FSlices.empty()) return;
+    TListItems* List = Items();
     const bool First = FSliceNext == 0;
+    const bool AllIn = FSliceNext >= FSlices.size();
+    // The slices after the first are held out of the view, which lays out every row each time
+    // items come in: they are shown once they are as many as those shown, and at the end, in
+    // a turn of their own.
+    const int Held = List->Count() - List->Shown();
+    if (Held > 0 && (AllIn || Held >= List->Shown())) {
+        List->ShowHeld();
+        if (!AllIn) {
+            PostMessage(Handle(), NAVWM_FILLSLICE);
+            return;
+        }
+    }
+    if (AllIn) {
+        EndSlices();
+        return;
+    }
     // The first slice brings the first screen; a later one goes on while it has time (the
-    // clock read every 64 items), so that the view lays out its rows fewer times.
+    // clock read every 64 items).
     const auto Start = std::chrono::steady_clock::now();
     const size_t Least = FSliceNext + NavFillSliceSize;
     const auto More = [&] {
@@ -249,7 +267,10 @@ void TNavCustomShellList::AddSlice() {
         if (FSliceNext < Least) return true;
         return !First && (FSliceNext % 64 != 0 || std::chrono::steady_clock::now() - Start < NavFillSliceTime);
     };
-    Items()->BeginUpdate();
+    if (First)
+        List->BeginUpdate();
+    else
+        List->HoldAdditions(true);
     try {
         for (; More(); ++FSliceNext) {
             PItemIDList L = std::exchange(FSlices[FSliceNext], nullptr);
@@ -262,16 +283,19 @@ void TNavCustomShellList::AddSlice() {
     } catch (...) {
         CancelSlices();
         FreeFilterSet();
-        Items()->EndUpdate();
+        if (First) List->EndUpdate();
         DoFillComplete();
         throw;
     }
-    Items()->EndUpdate();
-    if (First && Items()->Count() > 0) SetItemFocused(Items()->Item(0));
-    if (FSliceNext < FSlices.size()) {
-        PostMessage(Handle(), NAVWM_FILLSLICE);
-        return;
+    if (First) {
+        List->EndUpdate();
+        if (List->Count() > 0) SetItemFocused(List->Item(0));
     }
+    PostMessage(Handle(), NAVWM_FILLSLICE);
+}
+
+void TNavCustomShellList::EndSlices() {
+    Items()->HoldAdditions(false);
     FSlices.clear();
     FSliceNext = 0;
     FreeFilterSet();

@@ -80,9 +80,10 @@ public:
 
     // Full refill from Folder (nothing without a window). A folder of more than
     // NavFillSliceSize items is read to its end and sorted on a worker thread, then added in
-    // slices between which the window answers; OnFillComplete tells when the last slice is in.
+    // slices between which the window answers (the view gets them in a few batches, each at
+    // least as large as what it shows); OnFillComplete tells when the last slice is in and shown.
     void Fill();
-    // Whether a fill in slices is still going on.
+    // Whether a fill in slices is still going on (until its last items are shown).
     bool FillPending() const;
     // Differential refresh: removes the items that vanished and adds the new ones where the sort
     // order puts them. A list that shows another folder than Folder (or none) fills instead.
@@ -215,9 +216,11 @@ private:
     void RefreshTimerTimer();
     // Drops a refresh the change notices asked for.
     void CancelRefresh();
-    // Fills in slices: the sorted items arrived / add the next slice / stop a fill in slices.
+    // Fills in slices: the sorted items arrived / add the next slice or show those held / the
+    // last slice is in / stop a fill in slices.
     void SortedItemsArrived();
     void AddSlice();
+    void EndSlices();
     void CancelSlices();
     void ShowShellContextMenu(TPoint ClientPoint);
     // The relative lists of the selected items that carry shell data.

@@ -262,10 +262,12 @@ TListItem* TListItems::AddItem(TListItem* Item, int Index) {
         New->FChecked = Item->FChecked;
     }
     TListViewModel* M = FOwner->FModel.get();
-    const bool Notify = !Updating();
+    const bool Held = !Updating() && FHolding && Index >= Shown();
+    const bool Notify = !Updating() && !Held;
     if (Notify) M->beginInsertRows({}, Index, Index);
     FItems.insert(FItems.begin() + Index, New);
     Renumber(Index);
+    if (Held) ++FHeld;
     if (Notify) M->endInsertRows();
     FOwner->InsertItem(New);
     return New;
@@ -279,10 +281,12 @@ void TListItems::Delete(int Index) {
     TListItem* Item = this->Item(Index);
     FOwner->Delete(Item);
     TListViewModel* M = FOwner->FModel.get();
-    const bool Notify = !Updating();
+    const bool Held = Index >= Shown();
+    const bool Notify = !Updating() && !Held;
     if (Notify) M->beginRemoveRows({}, Index, Index);
     FItems.erase(FItems.begin() + Index);
     Renumber(Index);
+    if (Held) --FHeld;
     if (Notify) M->endRemoveRows();
     delete Item;
 }
@@ -308,8 +312,30 @@ void TListItems::BeginUpdate() {
     if (FUpdateCount++ == 0) FOwner->FModel->beginResetModel();
 }
 
+void TListItems::HoldAdditions(bool Hold) {
+    FHolding = Hold;
+    if (!Hold) ShowHeld();
+}
+
+void TListItems::ShowHeld() {
+    if (FHeld == 0 || Updating()) return;
+    const int From = Shown();
+    TListViewModel* M = FOwner->FModel.get();
+    M->beginInsertRows({}, From, Count() - 1);
+    FHeld = 0;
+    M->endInsertRows();
+    // A selection or focus given to a held item reaches the view now.
+    constexpr uint8_t ViewStates = (1u << isSelected) | (1u << isFocused);
+    for (int R = From; R < Count(); ++R)
+        if (FOwner->StatesOf(R) & ViewStates) {
+            FOwner->ApplySelectionToView();
+            break;
+        }
+}
+
 void TListItems::EndUpdate() {
     if (FUpdateCount == 0 || --FUpdateCount > 0) return;
+    FHeld = 0;
     FOwner->FModel->endResetModel();
     FOwner->SyncHeaderSections();
     FOwner->ApplySelectionToView();

@@ -47,7 +47,7 @@ QModelIndex TListViewModel::parent(const QModelIndex&) const {
 }
 
 int TListViewModel::rowCount(const QModelIndex& Parent) const {
-    return Parent.isValid() ? 0 : FList.FListItems->Count();
+    return Parent.isValid() ? 0 : FList.FListItems->Shown();
 }
 
 int TListViewModel::columnCount(const QModelIndex& Parent) const {
@@ -124,6 +124,7 @@ Qt::ItemFlags TListViewModel::flags(const QModelIndex& Index) const {
 }
 
 void TListViewModel::RowChanged(int Row) {
+    if (Row >= rowCount()) return;  // held: the view has not got it yet
     emit dataChanged(index(Row, 0), index(Row, columnCount() - 1));
 }
 
@@ -548,7 +549,8 @@ void TCustomListView::SetRowState(int Row, uint8_t Bit, bool Value) {
             if (R != Row && (StatesOf(R) & Mask)) SetRowState(R, Bit, false);
     }
     StatesOf(Row) = static_cast<uint8_t>(Value ? StatesOf(Row) | Mask : StatesOf(Row) & ~Mask);
-    if (FView && !FListItems->Updating()) {
+    // A held item's states reach the view when it is shown.
+    if (FView && !FListItems->Updating() && Row < FListItems->Shown()) {
         ++FSyncing;
         const QModelIndex I = FModel->index(Row, 0);
         if (Bit == isSelected)
@@ -587,7 +589,7 @@ void TCustomListView::ApplySelectionToView() {
     QItemSelection Sel;
     int Start = -1;
     int Focus = -1;
-    const int N = FListItems->Count();
+    const int N = FListItems->Shown();
     const int LastCol = FModel->columnCount() - 1;
     for (int R = 0; R <= N; ++R) {
         const bool On = R < N && (StatesOf(R) & (1u << isSelected));
@@ -737,6 +739,7 @@ bool TCustomListView::AlphaSort() {
 bool TCustomListView::CustomSort(const TLVCompare& Compare, intptr_t Data) {
     if (FOwnerData) return false;
     if (!Compare) return AlphaSort();
+    FListItems->ShowHeld();
     auto& Items = FListItems->FItems;
     std::vector<TListItem*> Order = Items;
     std::stable_sort(Order.begin(), Order.end(),

@@ -220,6 +220,16 @@ public:
     void BeginUpdate();
     void EndUpdate();
     bool Updating() const { return FUpdateCount > 0; }
+    // While held, items added after the last one the view shows stay out of the view (the view
+    // does no work for them) until the hold ends, when they come in at once. A fill that adds
+    // many items over several turns of the event loop holds them, so that the view lays out
+    // its rows a few times rather than at every turn. An update (BeginUpdate/EndUpdate) shows
+    // everything when it ends.
+    void HoldAdditions(bool Hold);
+    // The items the view shows: all but the held ones, which come last.
+    int Shown() const { return Count() - FHeld; }
+    // Brings the held items into the view; the hold goes on.
+    void ShowHeld();
 
 private:
     friend class TListItem;
@@ -232,6 +242,8 @@ private:
     TCustomListView* FOwner;
     std::vector<TListItem*> FItems;
     int FUpdateCount = 0;
+    bool FHolding = false;
+    int FHeld = 0;
     int FVirtualCount = 0;
     std::vector<uint8_t> FVirtualStates; // owner-data mode: the state bits per item
     std::unique_ptr<TListItem> FTempItem;

@@ -12,6 +12,7 @@
 #include "platform/win/Window.h"
 #include "rtl/Exceptions.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -501,6 +502,33 @@ TEST_F(TNavShellListFixture, LargeFolderFillsInSortedSlicesWhileTheWindowAnswers
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_FALSE(List->FillPending());
     EXPECT_EQ(Names(), (std::vector<std::string>{"only.txt"}));
+}
+
+TEST_F(TNavShellListFixture, AfterItsFirstScreenALargeFolderReachesTheViewInBatchesThatAtLeastDoubleIt) {
+    const int Files = static_cast<int>(3 * NavFillSliceSize + 10);
+    for (int I = 0; I < Files; ++I) Make("f" + std::to_string(I) + ".txt");
+    QAbstractItemView* View = qobject_cast<QAbstractItemView*>(List->Widget());
+    if (!View) View = List->Widget()->findChild<QAbstractItemView*>();
+    ASSERT_NE(View, nullptr);
+    QAbstractItemModel* Model = View->model();
+    int Resets = 0;
+    std::vector<std::pair<int, int>> Batches;  // rows the view had, rows it got
+    QObject::connect(Model, &QAbstractItemModel::modelReset, [&] { ++Resets; });
+    QObject::connect(Model, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int First, int Last) { Batches.emplace_back(First, Last - First + 1); });
+    Show();
+    ASSERT_TRUE(PumpListEvents([&] { return !List->FillPending(); }));
+    ASSERT_EQ(List->Items()->Count(), Files);
+    EXPECT_EQ(Model->rowCount(), Files);
+    // Emptied and given its first screen by resets; every later item came in a batch at least
+    // as large as what the view had, or in the last one.
+    EXPECT_LE(Resets, 3);
+    ASSERT_FALSE(Batches.empty());
+    for (size_t I = 0; I < Batches.size(); ++I) {
+        const auto [Had, Got] = Batches[I];
+        EXPECT_TRUE(Got >= Had || I + 1 == Batches.size()) << Had << " + " << Got;
+    }
+    EXPECT_EQ(Batches.back().first + Batches.back().second, Files);
 }
 
 TEST_F(TNavShellListFixture, IconViewsDrawFromTheLargeSystemImages) {

@@ -1,6 +1,7 @@
-// List view: adding, deleting and sorting items with their Data and selection, owner-data mode
-// asking only for the items it shows, selection between control and view, custom drawing with
-// the default-draw veto, label editing with its veto, and the header's sort formats.
+// List view: adding, deleting and sorting items with their Data and selection, additions held
+// out of the view until shown, owner-data mode asking only for the items it shows, selection
+// between control and view, custom drawing with the default-draw veto, label editing with its
+// veto, and the header's sort formats.
 #include "ui/ComCtrlsListView.h"
 #include "ui/Forms.h"
 #include "ui/GraphicsCanvas.h"
@@ -93,6 +94,60 @@ TEST_F(TListViewFixture, AddingInsertingAndDeletingKeepIndexAndData) {
     EXPECT_EQ(Items->Count(), 0);
     EXPECT_EQ(Log, (std::vector<std::string>{"insert 0", "insert 1", "insert 2", "insert 1", "delete a",
                                              "delete c", "delete b", "delete x"}));
+}
+
+TEST_F(TListViewFixture, HeldAdditionsReachTheViewWhenShownWithTheirSelection) {
+    Report(1);
+    List->SetMultiSelect(true);
+    ShowForm();
+    TListItems* Items = List->Items();
+    auto* M = View()->model();
+    const auto AddNamed = [&](const std::string& Name) { Items->Add()->SetCaption(Name); };
+    AddNamed("a");
+    AddNamed("b");
+    Items->HoldAdditions(true);
+    AddNamed("c");
+    AddNamed("d");
+    AddNamed("e");
+    // The list has them; the view does not yet.
+    EXPECT_EQ(Items->Count(), 5);
+    EXPECT_EQ(Items->Shown(), 2);
+    EXPECT_EQ(M->rowCount(), 2);
+    // An item put in among those shown goes straight to the view; a held one can go again.
+    Items->Insert(1)->SetCaption("x");
+    EXPECT_EQ(M->rowCount(), 3);
+    EXPECT_EQ(M->index(1, 0).data().toString(), "x");
+    Items->Item(5)->Delete(); // e
+    EXPECT_EQ(Items->Shown(), 3);
+    EXPECT_EQ(M->rowCount(), 3);
+    // Selected and focused while held: the view shows both once the item is in.
+    Items->Item(4)->SetSelected(true); // d
+    Items->Item(4)->SetFocused(true);
+    Items->Item(0)->SetSelected(true); // a
+    EXPECT_TRUE(View()->selectionModel()->isRowSelected(0, {}));
+    Items->ShowHeld();
+    EXPECT_EQ(M->rowCount(), 5);
+    EXPECT_EQ(M->index(4, 0).data().toString(), "d");
+    EXPECT_TRUE(View()->selectionModel()->isRowSelected(4, {}));
+    EXPECT_TRUE(View()->selectionModel()->isRowSelected(0, {}));
+    EXPECT_EQ(View()->currentIndex().row(), 4);
+    // Still held after showing; sorting and an update each show everything.
+    AddNamed("0");
+    EXPECT_EQ(M->rowCount(), 5);
+    List->AlphaSort();
+    EXPECT_EQ(M->rowCount(), 6);
+    EXPECT_EQ(M->index(0, 0).data().toString(), "0");
+    AddNamed("f");
+    Items->BeginUpdate();
+    Items->EndUpdate();
+    EXPECT_EQ(M->rowCount(), 7);
+    // Once the hold ends, items go to the view as they are added.
+    AddNamed("g");
+    Items->HoldAdditions(false);
+    EXPECT_EQ(M->rowCount(), 8);
+    AddNamed("h");
+    EXPECT_EQ(M->rowCount(), 9);
+    EXPECT_EQ(Items->Shown(), Items->Count());
 }
 
 TEST_F(TListViewFixture, SortingKeepsDataAndSelection) {
