@@ -267,10 +267,7 @@ void TNavCustomShellList::AddSlice() {
         if (FSliceNext < Least) return true;
         return !First && (FSliceNext % 64 != 0 || std::chrono::steady_clock::now() - Start < NavFillSliceTime);
     };
-    if (First)
-        List->BeginUpdate();
-    else
-        List->HoldAdditions(true);
+    if (First) List->BeginUpdate();
     try {
         for (; More(); ++FSliceNext) {
             PItemIDList L = std::exchange(FSlices[FSliceNext], nullptr);
@@ -290,6 +287,7 @@ void TNavCustomShellList::AddSlice() {
     if (First) {
         List->EndUpdate();
         if (List->Count() > 0) SetItemFocused(List->Item(0));
+        List->HoldAdditions(true);  // until EndSlices or CancelSlices
     }
     PostMessage(Handle(), NAVWM_FILLSLICE);
 }
