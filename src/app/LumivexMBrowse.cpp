@@ -6,6 +6,7 @@
 #include "app/QuickFolder.h"
 #include "buttons/KitSpeedButton.h"
 #include "imaging/PixImgList.h"
+#include "platform/win/Input.h"
 #include "shell/UNavShellCombo.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellData.h"
@@ -20,8 +21,6 @@
 #include "ui/StdCtrls.h"
 
 namespace {
-constexpr WORD KeyEnter = 13;
-constexpr WORD KeyEscape = 27;
 
 // Appends Path to List and makes it the selected item.
 void AppendSelected(TListBox* List, const std::string& Path) {
@@ -73,7 +72,7 @@ void TLumivex1::CMBFILTERClick(TObject*) {
 }
 
 void TLumivex1::CMBFILTERKeyDown(TObject*, WORD& Key, TShiftState) {
-    if (Key != KeyEnter) return;
+    if (Key != VK_RETURN) return;
     const std::string Text = CMBFILTER->Text();
     if (Text.find_first_not_of(" \t") != std::string::npos) NavShList1->SetFileFilter(Text);
     ThumbsStale = true;
@@ -159,18 +158,10 @@ void TLumivex1::TUpFolderBtn2Click(TObject*) { NavShCombo1->GoUpLevels(1); }
 
 // ---- Shell list selection ----
 
-namespace {
-// The item's own full path, whatever its caption shows.
-std::string ItemPath(TNavShellList* List, TListItem* Item) {
-    TNavShListData* Data = List->GetItemShData(Item->Index());
-    return Data ? Data->GetPathName() : std::string();
-}
-}  // namespace
-
 void TLumivex1::NavShList1SelectItem(TObject*, TListItem* Item, bool) {
     if (!Item) return;
     try {
-        const std::string Path = ItemPath(NavShList1, Item);
+        const std::string Path = NavShList1->GetItemPathName(Item->Index());
         if (Path.empty()) return;
         const bool Adding = AutoAddToOrganizer || AutoAddToDistribution || AutoAddToSlideShow;
         if (Adding && Path != AutoAddLastPath) {
@@ -190,7 +181,7 @@ void TLumivex1::NavShList1SelectItem(TObject*, TListItem* Item, bool) {
 void TLumivex1::NavShList1Change(TObject*, TListItem* Item, TItemChange) {
     if (StartingUp || !Item) return;
     try {
-        const std::string Path = ItemPath(NavShList1, Item);
+        const std::string Path = NavShList1->GetItemPathName(Item->Index());
         if (!Path.empty()) CurrentFile = Path;
         ThumbsStale = true;
         ShellItemIndex = Item->Index();
@@ -200,5 +191,5 @@ void TLumivex1::NavShList1Change(TObject*, TListItem* Item, TItemChange) {
 
 void TLumivex1::NavShList1KeyDown(TObject*, WORD& Key, TShiftState) {
     TGlobals& G = Globals();
-    if (Key == KeyEscape && G.SearchRunning) G.CancelRequest = true;
+    if (Key == VK_ESCAPE && G.SearchRunning) G.CancelRequest = true;
 }

@@ -6,6 +6,7 @@
 #include "app/LumivexMParts.h"
 #include "app/ThumbWalk.h"
 #include "imaging/PixImgList.h"
+#include "platform/win/Input.h"
 #include "imaging/PixMain.h"
 #include "imaging/PixThumb.h"
 #include "platform/pix/PixBitmap.h"
@@ -20,7 +21,6 @@ bool ThumbBrowsing = false;
 std::atomic<bool> ThumbStopRequested = false;
 
 namespace {
-constexpr WORD KeyEscape = 27;
 
 // What each thumbnail item carries.
 struct TThumbItemData {
@@ -161,5 +161,5 @@ void TLumivex1::ImagList1ItemSelected(TObject*, int32_t Index) {
 void TLumivex1::ImagList1Click(TObject*) { OpenFile(CurrentFile); }
 
 void TLumivex1::ImagList1KeyDown(TObject*, WORD& Key, TShiftState) {
-    if (Key == KeyEscape) ThumbStopRequested = true;
+    if (Key == VK_ESCAPE) ThumbStopRequested = true;
 }

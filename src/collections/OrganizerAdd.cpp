@@ -54,11 +54,6 @@ void ShowLastEntry(TLumivex1& Form, TTreeNode* List) {
     Form.TreeView2Click(Form.TreeView2);
 }
 
-std::string ShellItemPath(TNavShellList* List, int Index) {
-    TNavShListData* Data = List->GetItemShData(Index);
-    return Data ? Data->GetPathName() : std::string();
-}
-
 }  // namespace
 
 bool TLumivex1::AddFiletoOrganizer(const std::string& Path) {
@@ -106,7 +101,7 @@ void TLumivex1::ORAddBtnClick(TObject*) {
         Tell("Please Select Photo Album or Play List, then Click Add to List button");
         return;
     }
-    const std::string Path = ShellItemPath(NavShList1, Item->Index());
+    const std::string Path = NavShList1->GetItemPathName(Item->Index());
     if (Path.empty() || Trim(ExtractFileExt(Path)).empty()) {
         Tell("Please Select File to Add to Organizer");
         return;
@@ -136,7 +131,7 @@ void TLumivex1::ORAddAllBtnClick(TObject*) {
     }
     std::vector<std::string> Paths;
     for (int I = 0; I < NavShList1->Items()->Count(); ++I)
-        Paths.push_back(ShellItemPath(NavShList1, I));
+        Paths.push_back(NavShList1->GetItemPathName(I));
     AddFilesToOrganizer(Paths);
 }
 
@@ -157,7 +152,7 @@ void TLumivex1::ConnectOrganizerDrops() {
         if (Source != NavShList1) return;
         std::vector<std::string> Paths;
         for (int I = 0; I < NavShList1->Items()->Count(); ++I)
-            if (NavShList1->Items()->Item(I)->Selected()) Paths.push_back(ShellItemPath(NavShList1, I));
+            if (NavShList1->Items()->Item(I)->Selected()) Paths.push_back(NavShList1->GetItemPathName(I));
         AddFilesToOrganizer(Paths);
     };
     // From a file manager: the dropped files, in their order.

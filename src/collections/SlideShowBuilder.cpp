@@ -96,11 +96,6 @@ void AddShowFiles(TTreeView* Tree, const std::vector<std::string>& Paths) {
                                 MB_OK | MB_ICONINFORMATION);
 }
 
-std::string ShellItemPath(TNavShellList* List, int Index) {
-    TNavShListData* Data = List->GetItemShData(Index);
-    return Data ? Data->GetPathName() : std::string();
-}
-
 // The selected entry (not a heading), or null.
 TTreeNode* SelectedEntry(TTreeView* Tree) {
     TTreeNode* Node = Tree->Selected();
@@ -243,7 +238,7 @@ void TLumivex1::SSAddFileBtnClick(TObject*) {
     try {
         TListItem* Item = NavShList1->Selected();
         if (!Item) throw Exception("nothing selected");
-        AddFiletoSlideShow(ShellItemPath(NavShList1, Item->Index()));
+        AddFiletoSlideShow(NavShList1->GetItemPathName(Item->Index()));
         Busy = true;
         TListItems* Items = NavShList1->Items();
         if (ShellItemIndex >= 0 && ShellItemIndex < Items->Count()) Items->Item(ShellItemIndex)->SetSelected(false);
@@ -265,7 +260,7 @@ void TLumivex1::SSAddAllBtnClick(TObject*) {
         std::vector<std::string> Paths;
         const int Count = NavShList1->Items()->Count();
         Paths.reserve(static_cast<size_t>(Count));
-        for (int I = 0; I < Count; ++I) Paths.push_back(ShellItemPath(NavShList1, I));
+        for (int I = 0; I < Count; ++I) Paths.push_back(NavShList1->GetItemPathName(I));
         AddShowFiles(TreeView1, Paths);
     } catch (const std::exception&) {
         Application->MessageBox("Could not Add Files to Slide Show", "", MB_OK | MB_ICONINFORMATION);
@@ -281,7 +276,7 @@ void TLumivex1::TreeView1DragDrop(TObject*, TObject* Source, int, int) {
     std::vector<std::string> Paths;
     TListItems* Items = NavShList1->Items();
     for (int I = 0; I < Items->Count(); ++I)
-        if (Items->Item(I)->Selected()) Paths.push_back(ShellItemPath(NavShList1, I));
+        if (Items->Item(I)->Selected()) Paths.push_back(NavShList1->GetItemPathName(I));
     AddShowFiles(TreeView1, Paths);
 }
 

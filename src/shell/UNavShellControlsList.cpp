@@ -527,6 +527,8 @@ TNavShListData* TNavCustomShellList::GetItemShData(int Index) {
     return Data;
 }
 
+std::string TNavCustomShellList::GetItemPathName(int Index) { return GetItemShData(Index)->GetPathName(); }
+
 // ---- Folder ---------------------------------------------------------------------------------
 
 void TNavCustomShellList::FolderChanged() {

@@ -93,6 +93,8 @@ public:
     TNavShListData* GetSelectedShData();
     // The shell data of item Index; raises EInvalidCast when the item carries none.
     TNavShListData* GetItemShData(int Index);
+    // The full path of item Index, whatever its caption shows; raises as GetItemShData does.
+    std::string GetItemPathName(int Index);
 
     // Runs a verb of the selected items' context menu ("open", "cut", "copy", "paste",
     // "delete", without regard to case); failures are shown, nothing is raised. E_FAIL when no

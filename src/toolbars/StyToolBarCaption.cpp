@@ -113,11 +113,6 @@ TColor DrawCaptionButtonFace(TCanvas* C, const TRect& R, bool Down, bool Hot, TC
     return Glyph;
 }
 
-void Stroke(TCanvas* C, int X1, int Y1, int X2, int Y2) {
-    C->MoveTo(X1, Y1);
-    C->LineTo(X2, Y2);
-}
-
 }  // namespace
 
 void TStyCustomToolBar::DrawOptionButton() {

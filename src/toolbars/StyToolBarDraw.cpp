@@ -161,6 +161,11 @@ void DrawVerticalText(TCanvas* Canvas, const std::string& Text, TPoint P) {
     Canvas->LineTo(X, Y1 + Canvas->TextWidth(KeyChar));
 }
 
+void Stroke(TCanvas* Canvas, int X1, int Y1, int X2, int Y2) {
+    Canvas->MoveTo(X1, Y1);
+    Canvas->LineTo(X2, Y2);
+}
+
 void CenterRect(TRect& R, int32_t W, int32_t H) {
     R.Right = (R.Left + R.Right + W) / 2;
     R.Bottom = (R.Top + R.Bottom + H) / 2;

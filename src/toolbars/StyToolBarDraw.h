@@ -30,6 +30,9 @@ void DrawGripLine(TCanvas* Canvas, TPoint P1, TPoint P2, bool Raised, bool Verti
 // downward) and underlines the hot-key character one pixel inside the cell's bottom edge.
 void DrawVerticalText(TCanvas* Canvas, const std::string& Text, TPoint P);
 
+// A line in the pen's colour from (X1, Y1) towards (X2, Y2), the end pixel left out.
+void Stroke(TCanvas* Canvas, int X1, int Y1, int X2, int Y2);
+
 // Replaces R by a W x H box centred on it; an odd spare pixel goes right and down.
 void CenterRect(TRect& R, int32_t W, int32_t H);
 

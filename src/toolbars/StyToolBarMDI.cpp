@@ -34,11 +34,6 @@ THookedMDIForm& Hooked() {
 
 bool HasIcon(TCustomForm* Child, TBorderIcon Icon) { return Child && (Child->BorderIcons() & BorderIconBit(Icon)); }
 
-void Stroke(TCanvas* C, int X1, int Y1, int X2, int Y2) {
-    C->MoveTo(X1, Y1);
-    C->LineTo(X2, Y2);
-}
-
 }  // namespace
 
 TStyCustomToolBar* TStyCustomToolBar::MDIButtonsToolBar() { return Hooked().ToolBar; }

@@ -46,7 +46,7 @@
 
 namespace {
 
-const QRgb Red = qRgb(255, 0, 0), Cyan = qRgb(0, 255, 255), Green = qRgb(0, 255, 0), Blue = qRgb(0, 0, 255);
+const QRgb RedPixel = qRgb(255, 0, 0), Cyan = qRgb(0, 255, 255), Green = qRgb(0, 255, 0), Blue = qRgb(0, 0, 255);
 
 }  // namespace
 
@@ -195,7 +195,7 @@ TEST_F(TSaveQuestion, YesSavesNoGivesUpCancelKeepsAndStopsOnEveryPath) {
             ASSERT_EQ(Boxes.size(), 1u);
             EXPECT_EQ(Boxes[0].Text, "Do You want to Save the Picture - " + A + "?");
             EXPECT_EQ(Boxes[0].Flags & 0xF, MB_YESNOCANCEL);
-            EXPECT_EQ(FileColor(A), Case.Saved ? Cyan : Red);
+            EXPECT_EQ(FileColor(A), Case.Saved ? Cyan : RedPixel);
             EXPECT_EQ(Caller.WentOn(*this), Case.GoesOn);
             if (!Case.GoesOn) {
                 // The changed picture is still shown, still modified, under its own name.
@@ -258,7 +258,7 @@ TEST_F(TSaveQuestion, YesKeepsTheOtherPagesOfAFileOfSeveral) {
         Form->PictureModified = false;
         Form->OpenFile(Pages);
         ASSERT_EQ(Form->PictureName, Pages);
-        ASSERT_EQ(ShownColor(), Red);
+        ASSERT_EQ(ShownColor(), RedPixel);
         Form->Image1->Invert();
         Form->PictureModified = true;
         Boxes.clear();
@@ -314,7 +314,7 @@ TEST_F(TSaveQuestion, APictureFromElsewhereIsCalledTheNewPictureAndNoGoesOn) {
             Answer = Reply;
             if (Reply == IDYES) {
                 CancellingSaveAs([this] { EXPECT_FALSE(Form->AskSavePicture()); });
-                EXPECT_EQ(FileColor(A), Red);
+                EXPECT_EQ(FileColor(A), RedPixel);
                 EXPECT_EQ(Proposed.size(), 1u);
                 Proposed.clear();
             } else {

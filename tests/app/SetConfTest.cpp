@@ -35,11 +35,11 @@
 
 namespace {
 
-constexpr TColor Chosen = RGB(200, 40, 10);
+constexpr TColor ChosenColour = RGB(200, 40, 10);
 
 // The main form with its user's folder in a scratch folder, the settings at their defaults, the
 // options dialog made as the program makes it and shown (not modally); colour dialogs answer
-// with Chosen, every other box is recorded.
+// with ChosenColour, every other box is recorded.
 struct TSetConfFixture : TMainFormFixture {
     TSetConfFixture() {
         Form->UserFolder = Home.path().toStdString();
@@ -48,7 +48,7 @@ struct TSetConfFixture : TMainFormFixture {
         SetConf1 = Dialog.get();
         SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
             if (Request.Kind == TMessageBoxRequest::ColorDialogCall) {
-                Request.Dialog->Color = Chosen;
+                Request.Dialog->Color = ChosenColour;
                 return IDOK;
             }
             Boxes.push_back(Request);
@@ -144,7 +144,7 @@ TEST(SetConf, CancelAfterARefusedOkLeavesEverySettingAndWritesNothing) {
     const TColor FormColor = T.Form->Color();
     T.D().GetColor(1);   // main window start colour
     T.D().GetColor(18);  // list text colour
-    ASSERT_EQ(T.D().ColorBox(18)->Color(), Chosen);
+    ASSERT_EQ(T.D().ColorBox(18)->Color(), ChosenColour);
     T.D().CHKBOLD->SetValue(1);
     T.D().FREMail1->SetText("me@example.org");
     T.D().TWidth1->SetText("abc");
@@ -175,15 +175,15 @@ TEST(SetConf, ChosenColoursAndOptionsTakeEffectAndAreKeptForTheNextStart) {
     EXPECT_EQ(T.D().ModalResult(), mrOk);
     EXPECT_TRUE(T.Boxes.empty());
 
-    EXPECT_EQ(Globals().MainColor, Chosen);
-    EXPECT_EQ(T.Form->Color(), Chosen);
+    EXPECT_EQ(Globals().MainColor, ChosenColour);
+    EXPECT_EQ(T.Form->Color(), ChosenColour);
     EXPECT_EQ(T.Form->ImagList1->ItemHeight(), 120);
     EXPECT_EQ(T.Form->ImagList1->ItemWidth(), 20);
     TGlobals Next;
     SetDefaultColors(Next);
     ASSERT_TRUE(LoadColors(T.ColorsFile(), Next));
-    EXPECT_EQ(Next.MainColor, Chosen);
-    EXPECT_EQ(Next.PictureBackColor, Chosen);
+    EXPECT_EQ(Next.MainColor, ChosenColour);
+    EXPECT_EQ(Next.PictureBackColor, ChosenColour);
     EXPECT_EQ(Next.MainTextColor, clWindowText);
 }
 
@@ -197,7 +197,7 @@ TEST(SetConf, AColoursFileThatCannotBeWrittenIsSaid) {
     EXPECT_NE(T.Boxes[0].Text.find("Colors.Ini"), std::string::npos) << T.Boxes[0].Text;
     EXPECT_TRUE(T.Boxes[0].Flags & MB_ICONERROR);
     // The colours are still in use for this run.
-    EXPECT_EQ(T.Form->Color(), Chosen);
+    EXPECT_EQ(T.Form->Color(), ChosenColour);
     EXPECT_EQ(T.D().ModalResult(), mrOk);
 }
 

@@ -17,11 +17,11 @@ inline TBitmapHandleRecord LoadWhole(const std::string& File) {
     return B;
 }
 
+// Same size and depth, and the same pixels in every row (the rows' padding is not compared).
 inline bool SamePixels(const TBitmapHandleRecord& A, const TBitmapHandleRecord& B) {
-    if (A.Width != B.Width || A.Height != B.Height || A.BytesPerLine != B.BytesPerLine) return false;
+    if (A.Width != B.Width || A.Height != B.Height || A.BitsPerPixel != B.BitsPerPixel) return false;
+    const size_t Bytes = (static_cast<size_t>(A.Width) * A.BitsPerPixel + 7) / 8;
     for (int32_t Y = 0; Y < A.Height; ++Y)
-        if (std::memcmp(PixBitmapReadRow(A, Y), PixBitmapReadRow(B, Y),
-                        static_cast<size_t>(A.BytesPerLine)) != 0)
-            return false;
+        if (std::memcmp(PixBitmapReadRow(A, Y), PixBitmapReadRow(B, Y), Bytes) != 0) return false;
     return true;
 }

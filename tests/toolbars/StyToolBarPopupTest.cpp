@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr TColor IconColour = 0x0000C000, HotColour = 0x00C00000, HotBorder = 0x000000C0;
+constexpr TColor IconColour = 0x0000C000, HotColour = 0x00C00000, HotItemBorder = 0x000000C0;
 constexpr TColor CheckColour = 0x00C0C000, CheckFrame = 0x00004080;
 
 LPARAM Point(int X, int Y) { return MAKELPARAM(static_cast<WORD>(X), static_cast<WORD>(Y)); }
@@ -42,7 +42,7 @@ protected:
         Styler->IconBar()->SetCheckBorder(CheckFrame);
         Styler->SelectedItem()->SetColor(HotColour);
         Styler->SelectedItem()->SetColorTo(clNone);
-        Styler->SelectedItem()->SetBorderColor(HotBorder);
+        Styler->SelectedItem()->SetBorderColor(HotItemBorder);
         W = new TATBPopupWindow(Host);
         W->Configure(nullptr, nullptr, nullptr);
         W->CreateRootItem();
@@ -124,7 +124,7 @@ TEST_F(PopupTest, PaintsIconBarHotItemAndCheckInTheStylersColours) {
     EXPECT_EQ(At(I, 0, 0), 0x00808080u);              // frame
     EXPECT_EQ(At(I, 10, 27), IconColour);             // the icon column runs through the gaps
     EXPECT_EQ(At(I, 50, 27), 0x00F7F8F9u);            // panel beside it
-    EXPECT_EQ(At(I, 2, 28), HotBorder);               // hot item's frame
+    EXPECT_EQ(At(I, 2, 28), HotItemBorder);               // hot item's frame
     EXPECT_EQ(At(I, 60, 30), HotColour);              // and its fill
     EXPECT_EQ(At(I, 60, 10), 0x00F7F8F9u);            // an item at rest is not filled
     // The check box (3, 3) - (24, 25): framed, filled where the mark does not reach.

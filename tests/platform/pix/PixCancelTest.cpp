@@ -33,7 +33,7 @@ std::string Saved(int32_t Format) {
     return Out;
 }
 
-int32_t Load(const std::string& Data) {
+int32_t LoadCode(const std::string& Data) {
     TBitmapHandleRecord B;
     const int32_t Code = Pix_LoadMemory(reinterpret_cast<const uint8_t*>(Data.data()), Data.size(), &B,
                                         PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR, LOADFILE_ALLOCATE, nullptr, nullptr,
@@ -73,9 +73,9 @@ TEST(PixCancel, MagickCoreReadsEndAsCancelledWhenTheThreadsFlagIsSet) {
     TThreadStop Stop;
     for (int32_t Format : MagickFormats) {
         const std::string File = Saved(Format);
-        EXPECT_EQ(Load(File), PIX_SUCCESS) << Format;
+        EXPECT_EQ(LoadCode(File), PIX_SUCCESS) << Format;
         Stop.Flag = true;
-        EXPECT_EQ(Load(File), PIX_ERROR_USER_ABORT) << Format;
+        EXPECT_EQ(LoadCode(File), PIX_ERROR_USER_ABORT) << Format;
         Stop.Flag = false;
     }
 }
@@ -85,7 +85,7 @@ TEST(PixCancel, MagickCoreReadsEndAsTooSlowAfterTheTimeLimit) {
     for (int32_t Format : MagickFormats) Files.push_back(Saved(Format));
     for (const std::string& File : Files) {
         TRunningClock Clock;
-        EXPECT_EQ(Load(File), PIX_ERROR_DECODE_TIME_LIMIT) << File.size();
+        EXPECT_EQ(LoadCode(File), PIX_ERROR_DECODE_TIME_LIMIT) << File.size();
     }
 }
 
@@ -96,7 +96,7 @@ TEST(PixCancel, ASlowDrawingStopsWhenItsThreadsFlagIsSetFromAnotherThread) {
     int32_t Code = 0;
     std::thread Loader([&] {
         Pix_SetLoadCancelFlag(&Flag);
-        Code = Load(Drawing);
+        Code = LoadCode(Drawing);
         Pix_SetLoadCancelFlag(nullptr);
     });
     Flag = true;
@@ -109,9 +109,9 @@ TEST(PixCancel, LibRawEndsAsCancelledWhenTheThreadsFlagIsSet) {
     std::string Raw("FOVb\0\0\0\0", 8);
     for (int I = 0; I < 4000; ++I) Raw += static_cast<char>(Random());
     TThreadStop Stop;
-    EXPECT_EQ(Load(Raw), PIX_ERROR_FILE_FORMAT);
+    EXPECT_EQ(LoadCode(Raw), PIX_ERROR_FILE_FORMAT);
     Stop.Flag = true;
-    EXPECT_EQ(Load(Raw), PIX_ERROR_USER_ABORT);
+    EXPECT_EQ(LoadCode(Raw), PIX_ERROR_USER_ABORT);
 }
 
 TEST(PixCancel, AThumbnailWalkStopsWithItsCallersFlag) {

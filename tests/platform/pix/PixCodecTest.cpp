@@ -1,4 +1,5 @@
 #include "PixTestSupport.h"
+#include "../../support/PixPages.h"
 
 #include "platform/pix/PixFile.h"
 #include "platform/pix/PixStatus.h"
@@ -186,14 +187,6 @@ TEST(PixCodec, JpegScaledDecoding) {
 bool DecodeJpeg(const std::string& Jpeg, TBitmapHandleRecord& Out) {
     return Pix_LoadMemory(reinterpret_cast<const uint8_t*>(Jpeg.data()), Jpeg.size(), &Out, PIX_BITMAP_RECORD_SIZE, 0,
                           ORDER_BGR, LOADFILE_ALLOCATE, nullptr, nullptr, nullptr, nullptr) == PIX_SUCCESS;
-}
-
-bool SamePixels(const TBitmapHandleRecord& A, const TBitmapHandleRecord& B) {
-    if (A.Width != B.Width || A.Height != B.Height || A.BitsPerPixel != B.BitsPerPixel) return false;
-    const size_t Bytes = static_cast<size_t>(A.Width) * A.BitsPerPixel / 8;
-    for (int32_t Y = 0; Y < A.Height; ++Y)
-        if (std::memcmp(PixBitmapReadRow(A, Y), PixBitmapReadRow(B, Y), Bytes) != 0) return false;
-    return true;
 }
 
 // Restart markers in a JPEG's data (a 0xFF byte in the data is followed by 0).

@@ -26,17 +26,17 @@ uint32_t Background(int X, int Y) {
 }
 
 // A window-like surface whose pixels the test can also reach behind the image's back.
-struct TSurface {
+struct TStepSurface {
     std::vector<uint32_t> Pixels = std::vector<uint32_t>(static_cast<size_t>(SurfaceWidth) * SurfaceHeight);
     QImage Image{reinterpret_cast<uchar*>(Pixels.data()), SurfaceWidth, SurfaceHeight, SurfaceWidth * 4,
                  QImage::Format_RGB32};
     HDC DC;
-    TSurface() {
+    TStepSurface() {
         for (int Y = 0; Y < SurfaceHeight; ++Y)
             for (int X = 0; X < SurfaceWidth; ++X) Pixels[static_cast<size_t>(Y) * SurfaceWidth + X] = Background(X, Y);
         DC = CreateImageDC(&Image, TPoint(0, 0));
     }
-    ~TSurface() { DeleteDC(DC); }
+    ~TStepSurface() { DeleteDC(DC); }
     uint32_t& At(int X, int Y) { return Pixels[static_cast<size_t>(Y) * SurfaceWidth + X]; }
 };
 
@@ -90,7 +90,7 @@ struct TPainterSteps : ::testing::Test {
     // Expects the surface to show, over the area, each pixel as the per-pixel rule has it at
     // Progress over what the surface showed Before (the background when not given), and that
     // around the area and in Hole.
-    static void ExpectStep(TSurface& S, const QImage& Finished, const TEffectSettings& E, double Progress,
+    static void ExpectStep(TStepSurface& S, const QImage& Finished, const TEffectSettings& E, double Progress,
                            const std::string& What, const TRect& Hole = TRect(),
                            const std::vector<uint32_t>* Before = nullptr) {
         const TEffectShape Shape(E, Area.Width(), Area.Height());
@@ -166,7 +166,7 @@ TEST_F(TPainterSteps, EachStepInOrderShowsThePerPixelRule) {
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Effect);
         const QImage F = Finished(C.Transparent);
-        TSurface S;
+        TStepSurface S;
         TPixEffectPainter P;
         ASSERT_EQ(Start(P, S.DC, C.Transparent), PIX_SUCCESS);
         const TEffectSettings E = Settings(C);
@@ -192,7 +192,7 @@ TEST_F(TPainterSteps, StepsOutOfOrderAndAfterARepaint) {
     for (const TCase& C : {TCase{2000, 3}, TCase{3000, 2}, TCase{6000}, TCase{10001, 0, 0, 1, true}, TCase{13001, 2}}) {
         SCOPED_TRACE(C.Effect);
         const QImage F = Finished(C.Transparent);
-        TSurface S;
+        TStepSurface S;
         TPixEffectPainter P;
         ASSERT_EQ(Start(P, S.DC, C.Transparent), PIX_SUCCESS);
         const TEffectSettings E = Settings(C);
@@ -222,7 +222,7 @@ TEST_F(TPainterSteps, AnotherEffectForTheNextPass) {
     for (const auto& [First, Second] : Cases) {
         SCOPED_TRACE(std::to_string(First.Effect) + " then " + std::to_string(Second.Effect));
         const QImage F = Finished(false);
-        TSurface S;
+        TStepSurface S;
         TPixEffectPainter P;
         ASSERT_EQ(Start(P, S.DC, false), PIX_SUCCESS);
         P.SetEffect(Settings(First));
@@ -238,7 +238,7 @@ TEST_F(TPainterSteps, AnotherEffectForTheNextPass) {
 
 // A new start keeps what the device shows then, whatever the painter drew before.
 TEST_F(TPainterSteps, ANewStartBeginsFromTheDeviceAsItIs) {
-    TSurface S;
+    TStepSurface S;
     TPixEffectPainter P;
     ASSERT_EQ(Start(P, S.DC, false), PIX_SUCCESS);
     const TEffectSettings E = Settings({2000, 2});
@@ -262,7 +262,7 @@ TEST_F(TPainterSteps, AStepWritesOnlyWhatChanges) {
     for (const TCase& C : {TCase{2000, 2}, TCase{3002}, TCase{6000, 1}}) {
         SCOPED_TRACE(C.Effect);
         const QImage F = Finished(false);
-        TSurface S;
+        TStepSurface S;
         TPixEffectPainter P;
         ASSERT_EQ(Start(P, S.DC, false), PIX_SUCCESS);
         const TEffectSettings E = Settings(C, 1);
@@ -270,7 +270,7 @@ TEST_F(TPainterSteps, AStepWritesOnlyWhatChanges) {
         const uint32_t Steps = P.StepCount();
         ASSERT_EQ(Steps, 40u);
         ASSERT_EQ(P.Draw(S.DC, 1, 1, 20), PIX_SUCCESS);
-        TSurface Next;  // step 21 drawn afresh
+        TStepSurface Next;  // step 21 drawn afresh
         {
             TPixEffectPainter Fresh;
             ASSERT_EQ(Start(Fresh, Next.DC, false), PIX_SUCCESS);
@@ -310,7 +310,7 @@ TEST_F(TPainterSteps, AClipWithAHoleIsLeftAlone) {
     for (const TCase& C : {TCase{2000, 2}, TCase{3000}}) {
         SCOPED_TRACE(C.Effect);
         const QImage F = Finished(false);
-        TSurface S;
+        TStepSurface S;
         ASSERT_NE(ExcludeClipRect(S.DC, Hole.Left, Hole.Top, Hole.Right, Hole.Bottom), 0);
         TPixEffectPainter P;
         ASSERT_EQ(Start(P, S.DC, false), PIX_SUCCESS);
