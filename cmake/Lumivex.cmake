@@ -3,6 +3,12 @@
 
 set(LUMIVEX_QT_PCH ${CMAKE_SOURCE_DIR}/src/pch/QtPch.h)
 
+# Each library and test program is compiled as a few large sources (unity build), each of up to
+# this many of its files: a header they share is read once per batch. 0 puts all of a target's
+# files in one batch: the least work for a build from scratch (scripts/test.sh), the most for a
+# rebuild after one file changed.
+set(LUMIVEX_UNITY_BATCH 12 CACHE STRING "Files per unity batch (0: one batch per target)")
+
 # The Qt header is precompiled once per build tree, by this target, and every Qt target reuses it:
 # a copy per target would cost each one a few hundred megabytes of disk in the sanitizer build.
 # The reusing targets compile with the same code-generation flags (-fPIC from Qt, the sanitizers).
@@ -59,7 +65,7 @@ function(lumivex_library name)
     target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
     lumivex_qt_pch(${name})
   endif()
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMIVEX_UNITY_BATCH})
 endfunction()
 
 # lumivex_test(<name> [QT] [MAIN <file>] [SHARDS <n>] DEPS <targets...>)
@@ -83,7 +89,7 @@ function(lumivex_test name)
   if(NOT ARG_MAIN AND NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/TestMain.cpp)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMIVEX_UNITY_BATCH})
   # Qt and fontconfig keep caches alive until exit; leak checks are for the targets without Qt.
   if(ARG_QT)
     set(leaks 0)

@@ -13,15 +13,19 @@ cd "$(dirname "$0")/.."
 # hand keep the cache.
 export CCACHE_DISABLE=1
 # Without debug information: sanitizer reports still name every function, and the compiler and
-# linker do an eighth less work. Builds by hand keep line numbers (-g1 in the preset).
-cmake --preset test -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" >/dev/null
+# linker do an eighth less work. Builds by hand keep line numbers (-g1 in the preset). Each
+# target is compiled as one unity source, which a build from scratch does with a fifth less
+# work than in batches of twelve files; batches are quicker to redo after a change, and
+# `cmake --preset test -DLUMIVEX_UNITY_BATCH=12` brings them back after this script.
+unity=-DLUMIVEX_UNITY_BATCH=0
+cmake --preset test "$unity" -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" >/dev/null
 cmake --build --preset test -j "$JOBS"
 # The release build (program and benchmarks) and the fuzz targets, each with its preset's
 # settings but without optimisation or debug information: that they compile and link is what
 # is checked, at a third of the processor time.
-cmake --preset release -B build/check-release -DCMAKE_CXX_FLAGS_RELEASE="-O0 -DNDEBUG" >/dev/null
+cmake --preset release -B build/check-release "$unity" -DCMAKE_CXX_FLAGS_RELEASE="-O0 -DNDEBUG" >/dev/null
 cmake --build build/check-release -j "$JOBS"
-cmake --preset fuzz -B build/check-fuzz -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" >/dev/null
+cmake --preset fuzz -B build/check-fuzz "$unity" -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" >/dev/null
 cmake --build build/check-fuzz --target fuzz_targets -j "$JOBS"
 # Each test program runs its tests shuffled, in the order of one seed (1 to 99999), printed so
 # that a failing order can be run again: LUMIVEX_TEST_SEED=<seed> ./scripts/test.sh, or one program
