@@ -64,6 +64,8 @@ function(lumivex_library name)
   if(ARG_QT)
     target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
     lumivex_qt_pch(${name})
+    # What links it may reuse the precompiled Qt header too (the fuzz targets look).
+    set_target_properties(${name} PROPERTIES LUMIVEX_QT ON)
   endif()
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMIVEX_UNITY_BATCH})
 endfunction()
