@@ -138,6 +138,55 @@ int32_t Resample(const TBitmapHandleRecord& Src, TBitmapHandleRecord& Out, const
     return Aborted ? PIX_ERROR_USER_ABORT : PIX_SUCCESS;
 }
 
+// Box resampling by whole factors that are powers of two (halving above all) has each output
+// pixel the mean of an FX x FY block, and the taps' weights 1 / FX and 1 / FY are exact in
+// floats: Resample would give each channel's sum over the block divided by FX * FY, rounded
+// half up. AverageBlocks gives that, bit for bit, summing in integers without the float rows.
+bool PowerOfTwoBlocks(int32_t SrcW, int32_t SrcH, int32_t Width, int32_t Height, int32_t& FX, int32_t& FY) {
+    if (SrcW % Width != 0 || SrcH % Height != 0) return false;
+    FX = SrcW / Width;
+    FY = SrcH / Height;
+    const auto PowerOfTwo = [](int32_t F) { return (F & (F - 1)) == 0; };
+    // The sums stay exact in a float's 24 bits while 255 * FX * FY does.
+    return PowerOfTwo(FX) && PowerOfTwo(FY) && static_cast<int64_t>(FX) * FY <= 1 << 16;
+}
+
+int32_t AverageBlocks(const TBitmapHandleRecord& Src, TBitmapHandleRecord& Out, int32_t FX, int32_t FY) {
+    const int32_t SrcW = Src.Width, Width = Out.Width, Height = Out.Height;
+    const TRGBQuad* SrcPal = PixBitmapPalette(Src);
+    const size_t RowBytes = static_cast<size_t>(Width) * 4;
+    int32_t Shift = 0;
+    while ((1 << Shift) < FX * FY) ++Shift;
+    const uint32_t Half = (1u << Shift) >> 1;
+    std::atomic<bool> Aborted{false};
+    PixRunBands(Height, PIX_BAND_ROWS, [&](int32_t First, int32_t Last) {
+        const bool Reports = First == 0;
+        std::vector<uint8_t> Bgra(static_cast<size_t>(SrcW) * 4);
+        std::vector<uint32_t> Sum(RowBytes);
+        std::vector<uint8_t> OutBgra(RowBytes);
+        for (int32_t Y = First; Y < Last && !Aborted; ++Y) {
+            std::fill(Sum.begin(), Sum.end(), 0u);
+            for (int32_t K = 0; K < FY; ++K) {
+                PixRowToBGRA(Src, PixBitmapReadRow(Src, Y * FY + K), SrcPal, Bgra.data());
+                const uint8_t* P = Bgra.data();
+                for (size_t I = 0; I < RowBytes; I += 4)
+                    for (int32_t J = 0; J < FX; ++J, P += 4) {
+                        Sum[I] += P[0];
+                        Sum[I + 1] += P[1];
+                        Sum[I + 2] += P[2];
+                        Sum[I + 3] += P[3];
+                    }
+            }
+            for (size_t I = 0; I < RowBytes; ++I) OutBgra[I] = static_cast<uint8_t>((Sum[I] + Half) >> Shift);
+            PixRowFromBGRA(Out, OutBgra.data(), PixBitmapRow(Out, Y));
+            if (Reports && PixReportStatus(static_cast<int32_t>((int64_t(Y - First) + 1) * 100 / (Last - First))) !=
+                               PIX_SUCCESS)
+                Aborted = true;
+        }
+    });
+    return Aborted ? PIX_ERROR_USER_ABORT : PIX_SUCCESS;
+}
+
 }  // namespace PixResizeImpl
 
 int32_t Pix_SizeBitmap(TBitmapHandleRecord* Bitmap, int32_t Width, int32_t Height, uint32_t Flags) {
@@ -196,9 +245,15 @@ int32_t Pix_SizeBitmap(TBitmapHandleRecord* Bitmap, int32_t Width, int32_t Heigh
             if (Abort(Y)) return PIX_ERROR_USER_ABORT;
         }
     } else {
-        const TTaps XT = (Flags & SIZE_BICUBIC) ? CubicTaps(SrcW, Width) : BoxTaps(SrcW, Width);
-        const TTaps YT = (Flags & SIZE_BICUBIC) ? CubicTaps(SrcH, Height) : BoxTaps(SrcH, Height);
-        if (Resample(*Bitmap, Out, XT, YT) != PIX_SUCCESS) {
+        int32_t FX = 0, FY = 0;
+        if (!(Flags & SIZE_BICUBIC) && PowerOfTwoBlocks(SrcW, SrcH, Width, Height, FX, FY))
+            Code = AverageBlocks(*Bitmap, Out, FX, FY);
+        else {
+            const TTaps XT = (Flags & SIZE_BICUBIC) ? CubicTaps(SrcW, Width) : BoxTaps(SrcW, Width);
+            const TTaps YT = (Flags & SIZE_BICUBIC) ? CubicTaps(SrcH, Height) : BoxTaps(SrcH, Height);
+            Code = Resample(*Bitmap, Out, XT, YT);
+        }
+        if (Code != PIX_SUCCESS) {
             Pix_FreeBitmap(&Out);
             return PIX_ERROR_USER_ABORT;
         }

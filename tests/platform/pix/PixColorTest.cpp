@@ -170,6 +170,40 @@ TEST(PixResize, ResamplingMatchesTheCoveredSourcePixelsInEveryRow) {
     Pix_FreeBitmap(&Src);
 }
 
+// Shrinking by powers of two: each output pixel is its block's mean, rounded half up, exactly
+// (direct and palette pictures, the factors equal or not).
+TEST(PixResize, ResamplingByPowersOfTwoGivesEachBlocksRoundedMean) {
+    const struct {
+        int32_t Bits, SrcW, SrcH, W, H;
+    } Cases[] = {{24, 300, 700, 150, 350}, {24, 300, 700, 75, 175}, {24, 300, 700, 150, 700}, {8, 64, 64, 32, 16}};
+    for (const auto& C : Cases) {
+        TBitmapHandleRecord Src = PixTestBitmap(C.SrcW, C.SrcH, C.Bits);
+        TBitmapHandleRecord B;
+        Pix_CopyBitmap(&B, &Src, PIX_BITMAP_RECORD_SIZE);
+        ASSERT_EQ(Pix_SizeBitmap(&B, C.W, C.H, SIZE_RESAMPLE), PIX_SUCCESS);
+        ASSERT_EQ(B.Width, C.W);
+        ASSERT_EQ(B.Height, C.H);
+        const int32_t FX = C.SrcW / C.W, FY = C.SrcH / C.H;
+        int Wrong = 0;
+        for (int32_t Y = 0; Y < C.H; ++Y)
+            for (int32_t X = 0; X < C.W; ++X) {
+                uint32_t Sum[3] = {};
+                for (int32_t J = 0; J < FY; ++J)
+                    for (int32_t I = 0; I < FX; ++I) {
+                        const uint32_t P = PixTestPixel(Src, X * FX + I, Y * FY + J);
+                        for (int Ch = 0; Ch < 3; ++Ch) Sum[Ch] += (P >> (8 * Ch)) & 0xFF;
+                    }
+                uint32_t Want = 0;
+                for (int Ch = 0; Ch < 3; ++Ch) Want |= (Sum[Ch] + FX * FY / 2) / (FX * FY) << (8 * Ch);
+                if (PixTestPixel(B, X, Y) != Want && ++Wrong < 5)
+                    ADD_FAILURE() << C.W << " x " << C.H << " from " << C.Bits << " bits, at " << X << "," << Y;
+            }
+        EXPECT_EQ(Wrong, 0) << C.W << " x " << C.H;
+        Pix_FreeBitmap(&B);
+        Pix_FreeBitmap(&Src);
+    }
+}
+
 TEST(PixResize, TheRegionIsScaledWithThePicture) {
     for (const uint32_t Flags : {SIZE_NORMAL, SIZE_RESAMPLE}) {
         TBitmapHandleRecord B = PixTestBitmap(40, 20, 24);
