@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace ShFoldersImpl {
 
@@ -76,12 +77,12 @@ bool Resolve(const TCtx& Start, PCItemIDList List, TCtx& Parent, TShItem& Last, 
         TCtx Next;
         if (!ChildCtx(Ctx, Items[I], Next)) return false;
         if (I + 1 == Items.size()) {
-            Parent = Ctx;
-            Last = Items[I];
-            Target = Next;
+            Parent = std::move(Ctx);
+            Last = std::move(Items[I]);
+            Target = std::move(Next);
             return true;
         }
-        Ctx = Next;
+        Ctx = std::move(Next);
     }
     return false;
 }
@@ -139,10 +140,8 @@ bool IsVolumeRemovable(const std::string& MountPoint) {
     return false;
 }
 
-// The attributes of one item of Parent within Mask.
-HRESULT ItemAttributes(const TCtx& Parent, const TShItem& Item, uint32_t Mask, uint32_t& Out) {
-    TCtx Target;
-    if (!ChildCtx(Parent, Item, Target)) return E_INVALIDARG;
+// The attributes of Item, which leads to Target (as Resolve gives them), within Mask.
+HRESULT ItemAttributes(const TShItem& Item, const TCtx& Target, uint32_t Mask, uint32_t& Out) {
     uint32_t A = 0;
     if (Item.Kind == TShItemKind::Computer) {
         A = SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_HASSUBFOLDER | SFGAO_DROPTARGET;
@@ -408,7 +407,7 @@ public:
             TShItem Last;
             uint32_t Mask = *Attributes;
             *Attributes = 0;
-            if (Resolve(FCtx, Result, Parent, Last, Target) && SUCCEEDED(ItemAttributes(Parent, Last, Mask, Mask)))
+            if (Resolve(FCtx, Result, Parent, Last, Target) && SUCCEEDED(ItemAttributes(Last, Target, Mask, Mask)))
                 *Attributes = Mask;
         }
         List = Result;
@@ -508,7 +507,7 @@ public:
             TShItem Last;
             if (!Resolve(FCtx, Lists[I], Parent, Last, Target)) return E_INVALIDARG;
             uint32_t A = 0;
-            if (const HRESULT Hr = ItemAttributes(Parent, Last, Mask, A); FAILED(Hr)) return Hr;
+            if (const HRESULT Hr = ItemAttributes(Last, Target, Mask, A); FAILED(Hr)) return Hr;
             Shared &= A;
         }
         InOut = Count > 0 ? Shared : 0;
@@ -559,7 +558,7 @@ public:
             return S_OK;
         }
         uint32_t Attributes = 0;
-        ItemAttributes(Parent, Last, SFGAO_FOLDER | SFGAO_FILESYSTEM, Attributes);
+        ItemAttributes(Last, Target, SFGAO_FOLDER | SFGAO_FILESYSTEM, Attributes);
         const bool VolumeRoot = Last.Kind == TShItemKind::Root || Last.Kind == TShItemKind::Volume;
         Details.Text = ShDetailColumnText(Target.Path, Attributes, VolumeRoot, Column);
         return S_OK;
