@@ -78,6 +78,11 @@ TTaps CubicTaps(int32_t Src, int32_t Dst) {
     return T;
 }
 
+// Reports the progress of the band First .. Last - 1 at row Y; false when the work is to stop.
+bool BandGoesOn(int32_t Y, int32_t First, int32_t Last) {
+    return PixReportStatus(static_cast<int32_t>((int64_t(Y - First) + 1) * 100 / (Last - First))) == PIX_SUCCESS;
+}
+
 // Fills Out (allocated, Width x Height) from Src through the taps: each source row is first
 // resampled across (in floats, B, G, R, A), then the output rows down. The output rows run in
 // bands on several threads, each band resampling across only the source rows it reads. The
@@ -130,9 +135,7 @@ int32_t Resample(const TBitmapHandleRecord& Src, TBitmapHandleRecord& Out, const
             // Rows above the next output row's first tap are no longer needed.
             const int32_t Keep = Y + 1 < Last ? std::clamp(YT.First[Y + 1], 0, SrcH) : SrcH;
             for (; Released < Keep; ++Released) std::vector<float>().swap(Rows[static_cast<size_t>(Released)]);
-            if (Reports && PixReportStatus(static_cast<int32_t>((int64_t(Y - First) + 1) * 100 / (Last - First))) !=
-                               PIX_SUCCESS)
-                Aborted = true;
+            if (Reports && !BandGoesOn(Y, First, Last)) Aborted = true;
         }
     });
     return Aborted ? PIX_ERROR_USER_ABORT : PIX_SUCCESS;
@@ -179,9 +182,7 @@ int32_t AverageBlocks(const TBitmapHandleRecord& Src, TBitmapHandleRecord& Out, 
             }
             for (size_t I = 0; I < RowBytes; ++I) OutBgra[I] = static_cast<uint8_t>((Sum[I] + Half) >> Shift);
             PixRowFromBGRA(Out, OutBgra.data(), PixBitmapRow(Out, Y));
-            if (Reports && PixReportStatus(static_cast<int32_t>((int64_t(Y - First) + 1) * 100 / (Last - First))) !=
-                               PIX_SUCCESS)
-                Aborted = true;
+            if (Reports && !BandGoesOn(Y, First, Last)) Aborted = true;
         }
     });
     return Aborted ? PIX_ERROR_USER_ABORT : PIX_SUCCESS;
