@@ -6,10 +6,10 @@
 #include "app/LumivexMParts.h"
 #include "app/ThumbWalk.h"
 #include "imaging/PixImgList.h"
-#include "platform/win/Input.h"
 #include "imaging/PixMain.h"
 #include "imaging/PixThumb.h"
 #include "platform/pix/PixBitmap.h"
+#include "platform/win/Input.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellLocator.h"
 #include "styled/StyPageControl.h"
@@ -21,7 +21,6 @@ bool ThumbBrowsing = false;
 std::atomic<bool> ThumbStopRequested = false;
 
 namespace {
-
 // What each thumbnail item carries.
 struct TThumbItemData {
     std::string Path;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -149,17 +150,16 @@ bool PowerOfTwoBlocks(int32_t SrcW, int32_t SrcH, int32_t Width, int32_t Height,
     if (SrcW % Width != 0 || SrcH % Height != 0) return false;
     FX = SrcW / Width;
     FY = SrcH / Height;
-    const auto PowerOfTwo = [](int32_t F) { return (F & (F - 1)) == 0; };
     // The sums stay exact in a float's 24 bits while 255 * FX * FY does.
-    return PowerOfTwo(FX) && PowerOfTwo(FY) && static_cast<int64_t>(FX) * FY <= 1 << 16;
+    return std::has_single_bit(static_cast<uint32_t>(FX)) && std::has_single_bit(static_cast<uint32_t>(FY)) &&
+           static_cast<int64_t>(FX) * FY <= 1 << 16;
 }
 
 int32_t AverageBlocks(const TBitmapHandleRecord& Src, TBitmapHandleRecord& Out, int32_t FX, int32_t FY) {
     const int32_t SrcW = Src.Width, Width = Out.Width, Height = Out.Height;
     const TRGBQuad* SrcPal = PixBitmapPalette(Src);
     const size_t RowBytes = static_cast<size_t>(Width) * 4;
-    int32_t Shift = 0;
-    while ((1 << Shift) < FX * FY) ++Shift;
+    const int Shift = std::countr_zero(static_cast<uint32_t>(FX * FY));  // FX * FY is a power of two
     const uint32_t Half = (1u << Shift) >> 1;
     std::atomic<bool> Aborted{false};
     PixRunBands(Height, PIX_BAND_ROWS, [&](int32_t First, int32_t Last) {
