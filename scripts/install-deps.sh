@@ -15,7 +15,7 @@ PACKAGES=(
   imagemagick libzip-dev zip unzip libmpv-dev libavformat-dev libavcodec-dev libavutil-dev
   libswscale-dev libswresample-dev ffmpeg
   libqt6sql6-sqlite openssl
-  libvips-tools
+  libvips-tools openbox xdotool
   libsane-dev libsane1
   tango-icon-theme shared-mime-info
   libetpan-dev libsecret-1-dev libgnutls28-dev libsasl2-modules
