@@ -13,6 +13,7 @@
 #include "platform/win/WinTypes.h"
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -55,7 +56,19 @@ BOOL PaintOnDC(HDC DC, const std::function<void(QPainter& Painter)>& Paint, cons
 // no pixel outside that clip. Returns FALSE (Work not called) as PaintOnDC does.
 BOOL WorkOnDCImage(HDC DC, const std::function<void(QImage& Image, const QTransform& Map, const QRegion& Clip)>& Work);
 // Sets Count 32-bit pixels from Pixels on to Pixel (for code working on a DC's image directly).
-void FillPixels(uint32_t* Pixels, int32_t Count, uint32_t Pixel);
+// Inline, as its callers fill many short runs (a frame's or a gradient's column is a run of one
+// pixel in each row). A long run copies its own filled start forward in doubling blocks (a pixel
+// pattern has no byte fill of its own).
+inline void FillPixels(uint32_t* Pixels, int32_t Count, uint32_t Pixel) {
+    constexpr int32_t Seed = 16;
+    const int32_t First = Count < Seed ? Count : Seed;
+    for (int32_t X = 0; X < First; ++X) Pixels[X] = Pixel;
+    for (int32_t Done = First; Done < Count;) {
+        const int32_t Block = Done < Count - Done ? Done : Count - Done;
+        std::memcpy(Pixels + Done, Pixels, static_cast<size_t>(Block) * 4);
+        Done += Block;
+    }
+}
 // Replaces the system clip of a DC made by CreateImageDC (null: the whole image).
 void SetImageDCClip(HDC DC, const QRegion* Clip);
 

@@ -6,19 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-// A short run pixel by pixel, a long one by copying its own filled start forward in doubling
-// blocks (a pixel pattern has no byte fill of its own).
-void FillPixels(uint32_t* Pixels, int32_t Count, uint32_t Pixel) {
-    constexpr int32_t Seed = 16;
-    const int32_t First = std::min(Count, Seed);
-    for (int32_t X = 0; X < First; ++X) Pixels[X] = Pixel;
-    for (int32_t Done = First; Done < Count;) {
-        const int32_t Block = std::min(Done, Count - Done);
-        std::memcpy(Pixels + Done, Pixels, static_cast<size_t>(Block) * 4);
-        Done += Block;
-    }
-}
-
 namespace GdiImpl {
 
 uint32_t ApplyRop2(int32_t Rop2, uint32_t P, uint32_t D) {
