@@ -21,6 +21,7 @@
 #include "ui/StdCtrls.h"
 
 namespace {
+
 // Appends Path to List and makes it the selected item.
 void AppendSelected(TListBox* List, const std::string& Path) {
     List->Items()->Add(Path);

@@ -21,6 +21,7 @@ bool ThumbBrowsing = false;
 std::atomic<bool> ThumbStopRequested = false;
 
 namespace {
+
 // What each thumbnail item carries.
 struct TThumbItemData {
     std::string Path;
