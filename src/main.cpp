@@ -1,17 +1,12 @@
 // Program entry. The window runs on Qt's X11 platform (xcb), also under XWayland, because
 // floating windows are placed at screen coordinates.
-#include "app/FirstPaint.h"
-#include "app/LumivexM.h"
 #include "platform/win/Themes.h"
+#include "program/FirstPaintExit.h"
 #include "program/Lumivex.h"
 #include "program/StartHeap.h"
 #include "program/StartWarmUp.h"
-#include "toolbars/StyToolBarButton.h"
-#include "ui/GraphicsBitmap.h"
-#include "ui/Application.h"
 
 #include <QApplication>
-#include <QWidget>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,29 +37,6 @@ void KeepStandardStreamsTaken() {
         }
 }
 
-// The start benchmark (and the installation's test) sets LUMIVEX_BENCH_FIRST_PAINT: once its main
-// window has painted, the program prints how many widgets it made and whether the main
-// toolbar's glyphs were found, then closes the main window as a user would (the settings are
-// written, Temp is cleaned). An error on the way is written to the standard error and ends the
-// run (no message box waits for a user who is not there).
-void ExitAfterFirstPaintForBenchmark() {
-    const char* Bench = std::getenv("LUMIVEX_BENCH_FIRST_PAINT");
-    if (!Bench || !*Bench) return;
-    Application->OnException = [](TObject*, const Exception& E) {
-        std::fprintf(stderr, "lumivex: error during the start benchmark: %s\n", E.Message().c_str());
-        std::fflush(stderr);
-        std::_Exit(3);
-    };
-    AfterFirstPaint(IsMainFormWindow,
-        [] {
-            // Written at once: the benchmark's clock stops when this line arrives.
-            std::printf("widgets %lld glyphs %s\n", static_cast<long long>(QApplication::allWidgets().size()),
-                        Lumivex1->TOpenBtn->Glyph()->Empty() ? "missing" : "found");
-            std::fflush(stdout);
-            Lumivex1->Close();
-        });
-}
-
 // What the start's windows and controls take of the heap, with room to spare.
 constexpr std::size_t StartHeapBytes = 8u << 20;
 
@@ -89,7 +61,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Lumivex");
     // The desktop program draws with visual styles; the tests keep the classic look.
     SetThemeActive(true);
-    ExitAfterFirstPaintForBenchmark();
+    ExitAfterFirstPaintWhenAsked();
     WarmUp.WaitForFonts();
     StartProgram(std::vector<std::string>(argv + 1, argv + argc));
     RunProgram();

@@ -121,6 +121,8 @@ public:
     TStyToolBarButton* TFindBtn = nullptr;
     TStyToolBarButton* TFindNextBtn = nullptr;
     TStyToolBarButton* TOpenBtn = nullptr;
+    // Whether the toolbars' glyphs were read from the resource folder (checked after the start).
+    bool ToolBarGlyphsFound() const;
 
     // ---- Left pane ----
     TPanel* Frame1 = nullptr;

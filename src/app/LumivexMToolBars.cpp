@@ -122,6 +122,8 @@ int AddButtons(TLumivex1* Form, TStyToolBar* ToolBar, std::span<const TToolButto
 
 }  // namespace
 
+bool TLumivex1::ToolBarGlyphsFound() const { return !TOpenBtn->Glyph()->Empty(); }
+
 void TLumivex1::CreateMainToolBar() {
     StyToolBar1 = DockedToolBar(this, this, "StyDockPanel1", "StyToolBar1", StyDockPanel1);
     StyDockPanel1->SetAlign(alTop);

@@ -108,12 +108,8 @@ TPrintedLook PrintedLook(const TFont* Look, int32_t Size, int Dpi) {
 void CopyPicture(TPixImage* Image, TPicturePage& Page) {
     const TBitmapHandleRecord* Source = Image->Bitmap();
     if (!Source) return;
-    auto Copy = std::shared_ptr<TBitmapHandleRecord>(new TBitmapHandleRecord{}, [](TBitmapHandleRecord* B) {
-        Pix_FreeBitmap(B);
-        delete B;
-    });
-    if (Pix_CopyBitmap(Copy.get(), Source, PIX_BITMAP_RECORD_SIZE) != PIX_SUCCESS)
-        throw std::runtime_error("the picture cannot be copied for printing");
+    auto Copy = PixSharedCopy(*Source);
+    if (!Copy) throw std::runtime_error("the picture cannot be copied for printing");
     Pix_SetPaintContrast(Copy.get(), Image->PaintContrast());
     Pix_SetPaintIntensity(Copy.get(), Image->PaintIntensity());
     Pix_SetPaintGamma(Copy.get(), Image->PaintGamma());

@@ -61,11 +61,7 @@ int32_t TThumbWalk::RunBrowse(const std::function<void()>& Browse) {
         if (nStatusCode == 0 && Bitmap) {
             FPageCounter = FileName == FLastName ? FPageCounter + 1 : 1;
             FLastName = FileName;
-            TThumbBitmap Copy(new TBitmapHandleRecord, [](TBitmapHandleRecord* B) {
-                Pix_FreeBitmap(B);
-                delete B;
-            });
-            if (Pix_CopyBitmap(Copy.get(), Bitmap, sizeof(TBitmapHandleRecord)) == PIX_SUCCESS) {
+            if (TThumbBitmap Copy = PixSharedCopy(*Bitmap)) {
                 Queue([this, Copy, FileName, Counter = FPageCounter] {
                     if (OnThumb) OnThumb(Copy, FileName, Counter);
                 });

@@ -3,6 +3,7 @@
 #include "buttons/KitStreams.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
+#include "rtl/Format.h"
 #include "rtl/Streams.h"
 
 #include <cstring>
@@ -10,6 +11,8 @@
 namespace {
 
 constexpr const char* SCannotOpenFile = "Cannot open file %s";
+// What the messages name when the sound does not come from a file.
+constexpr const char* SWaveData = "(wave data)";
 
 bool Tag(TStream& Stream, const char* Expected) {
     char Read[4];
@@ -37,7 +40,7 @@ bool CheckWaveHeader(TStream* Stream, TKitWaveInfo& Info) {
         Info.Pcm = Format == 1;
         Info.Channels = Channels == 1 || Channels == 2 ? static_cast<uint8_t>(Channels) : 0;
     } catch (const EReadError&) {
-        throw EErrorCheckingWave(std::string("GetWaveData: ") + SCannotOpenFile);
+        throw EErrorCheckingWave(std::string("GetWaveData: ") + Format(SCannotOpenFile, {SWaveData}));
     }
     Stream->SetPosition(0);
     return Valid;
@@ -55,7 +58,7 @@ void TKitWave::SetWaveData(std::unique_ptr<TMemoryStream> Data) {
     NotifyChange();
 }
 
-void TKitWave::LoadWaveData(int64_t Count, TStream& Source) {
+void TKitWave::LoadWaveData(int64_t Count, TStream& Source, const std::string& Origin) {
     if (Source.Size() == 0) {
         ClearWave();
         return;
@@ -64,11 +67,11 @@ void TKitWave::LoadWaveData(int64_t Count, TStream& Source) {
     if (Count < 0 || Count > Source.Size() - Source.Position()) throw EReadError(SReadError);
     if (Count > 0) Data->CopyFrom(Source, Count);
     TKitWaveInfo Info;
-    if (!CheckWaveHeader(Data.get(), Info)) throw EInvalidWave(std::string(ClassName()) + ": " + SCannotOpenFile);
+    if (!CheckWaveHeader(Data.get(), Info)) throw EInvalidWave(std::string(ClassName()) + ": " + Format(SCannotOpenFile, {Origin}));
     SetWaveData(std::move(Data));
 }
 
-void TKitWave::ReadData(TStream& Stream) { LoadWaveData(ReadInt32LE(Stream), Stream); }
+void TKitWave::ReadData(TStream& Stream) { LoadWaveData(ReadInt32LE(Stream), Stream, SWaveData); }
 
 void TKitWave::WriteData(TStream& Stream) {
     if (!FData) FData = std::make_unique<TMemoryStream>();
@@ -78,10 +81,10 @@ void TKitWave::WriteData(TStream& Stream) {
 
 void TKitWave::LoadFile(const std::string& Name) {
     TFileStream File(Name, fmOpenRead);
-    LoadWaveData(File.Size(), File);
+    LoadWaveData(File.Size(), File, Name);
 }
 
-void TKitWave::LoadStream(TStream& Stream) { LoadWaveData(Stream.Size() - Stream.Position(), Stream); }
+void TKitWave::LoadStream(TStream& Stream) { LoadWaveData(Stream.Size() - Stream.Position(), Stream, SWaveData); }
 
 void TKitWave::SaveFile(const std::string& Name) {
     AtomicWriteFile(Name, [this](TStream& Stream) { SaveStream(Stream); });

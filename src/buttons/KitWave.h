@@ -33,9 +33,9 @@ public:
     // Takes Data over (null: no sound), rewound, and notifies.
     void SetWaveData(std::unique_ptr<TMemoryStream> Data);
     void ClearWave() { SetWaveData(nullptr); }
-    // Count bytes of Source become the sound when they form a wave; otherwise EInvalidWave and
-    // the old sound stays.
-    void LoadWaveData(int64_t Count, TStream& Source);
+    // Count bytes of Source become the sound when they form a wave; otherwise EInvalidWave, whose
+    // message names Origin (the file, or what the data came from), and the old sound stays.
+    void LoadWaveData(int64_t Count, TStream& Source, const std::string& Origin);
     virtual void ReadData(TStream& Stream);
     virtual void WriteData(TStream& Stream);
     virtual void LoadFile(const std::string& Name);

@@ -14,14 +14,6 @@ namespace {
 
 // The page's storage, freed with the last owner (also when a queued notice is dropped).
 using TSharedPage = std::shared_ptr<TBitmapHandleRecord>;
-TSharedPage SharePage(const TBitmapHandleRecord& Page) {
-    auto Copy = std::shared_ptr<TBitmapHandleRecord>(new TBitmapHandleRecord{}, [](TBitmapHandleRecord* B) {
-        Pix_FreeBitmap(B);
-        delete B;
-    });
-    if (Pix_CopyBitmap(Copy.get(), &Page, PIX_BITMAP_RECORD_SIZE) != PIX_SUCCESS) return nullptr;
-    return Copy;
-}
 
 bool SameFile(const struct stat& A, const struct stat& B) {
     return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
@@ -115,7 +107,7 @@ void TConvertRun::Execute() {
             break;
         }
         ConvertPicture(FJobs[I], FTarget, *Outcome, [this, I](const TBitmapHandleRecord& Page) {
-            TSharedPage Shown = SharePage(Page);
+            TSharedPage Shown = PixSharedCopy(Page);
             if (!Shown) return;
             Queue([this, I, Shown] {
                 const TPictureEvent Event = OnPicture;

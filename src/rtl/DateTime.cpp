@@ -11,7 +11,7 @@ namespace DateTimeImpl {
 // Day numbers of 0001-01-01 and 9999-12-31.
 constexpr int64_t MinDay = -693593;
 constexpr int64_t MaxDay = 2958465;
-// Days from 1970-01-01 to 1899-12-30.
+// Days from 1899-12-30 (day 0 of TDateTime) to 1970-01-01.
 constexpr int64_t UnixDayOffset = 25569;
 
 // Days since 1970-01-01 of a date of the proleptic Gregorian calendar.

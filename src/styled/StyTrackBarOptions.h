@@ -42,6 +42,17 @@ public:                                                                         
 private:                                                                                                               \
     Type F##Name = Default;
 
+// The same two kinds of property, held in the member struct FValues of type Values, so that the
+// struct is copied whole.
+#define STY_VALUE_PROPERTY(Values, Name)                                                                               \
+public:                                                                                                                \
+    decltype(Values::Name) Name() const { return FValues.Name; }                                                       \
+    void Set##Name(decltype(Values::Name) Value) { SetValue(FValues.Name, Value); }
+#define STY_DIRECT_VALUE_PROPERTY(Values, Name)                                                                        \
+public:                                                                                                                \
+    decltype(Values::Name) Name() const { return FValues.Name; }                                                       \
+    void Set##Name(decltype(Values::Name) Value) { FValues.Name = Value; }
+
 // An owned picture; writing it copies the given picture in, and the owned picture's change
 // runs Handler.
 #define STY_PICTURE(Name)                                                                                              \

@@ -72,41 +72,14 @@ TCustomTabAppearance::TCustomTabAppearance() {
 void TCustomTabAppearance::Assign(TPersistent* Source) {
     auto* S = dynamic_cast<TCustomTabAppearance*>(Source);
     if (!S) return TAppearanceGroup::Assign(Source);
-    FBorderColor = S->FBorderColor;
-    FBorderColorHot = S->FBorderColorHot;
-    FColor = S->FColor;
-    FColorTo = S->FColorTo;
-    FColorHot = S->FColorHot;
-    FColorHotTo = S->FColorHotTo;
-    FColorSelectedTo = S->FColorSelectedTo;
-    FBorderColorDisabled = S->FBorderColorDisabled;
-    FBorderColorSelected = S->FBorderColorSelected;
-    FColorDisabled = S->FColorDisabled;
-    FColorDisabledTo = S->FColorDisabledTo;
-    FColorSelected = S->FColorSelected;
-    FColorMirror = S->FColorMirror;
-    FColorMirrorTo = S->FColorMirrorTo;
-    FColorMirrorHot = S->FColorMirrorHot;
-    FColorMirrorHotTo = S->FColorMirrorHotTo;
-    FGradientMirror = S->FGradientMirror;
-    FGradientMirrorHot = S->FGradientMirrorHot;
-    FGradient = S->FGradient;
-    FGradientHot = S->FGradientHot;
-    FColorMirrorDisabledTo = S->FColorMirrorDisabledTo;
-    FColorMirrorDisabled = S->FColorMirrorDisabled;
-    FColorMirrorSelectedTo = S->FColorMirrorSelectedTo;
-    FColorMirrorSelected = S->FColorMirrorSelected;
-    FGradientSelected = S->FGradientSelected;
-    FGradientDisabled = S->FGradientDisabled;
-    FGradientMirrorSelected = S->FGradientMirrorSelected;
-    FGradientMirrorDisabled = S->FGradientMirrorDisabled;
-    FTextColorDisabled = S->FTextColorDisabled;
-    FTextColorSelected = S->FTextColorSelected;
-    FBorderColorSelectedHot = S->FBorderColorSelectedHot;
-    FBorderColorDown = S->FBorderColorDown;
+    // Every value is copied without a report but the text colours, whose writers report a change.
+    TTabValues Values = S->FValues;
+    Values.TextColor = FValues.TextColor;
+    Values.TextColorHot = FValues.TextColorHot;
+    FValues = Values;
     FFont->Assign(S->FFont.get());
-    SetTextColor(S->FTextColor);
-    SetTextColorHot(S->FTextColorHot);
+    SetTextColor(S->FValues.TextColor);
+    SetTextColorHot(S->FValues.TextColorHot);
     FBackGround->Assign(S->FBackGround.get());
 }
 

@@ -104,46 +104,85 @@ private:
     bool FSystemFont = true;
 };
 
+// The tab appearance's colours and gradients, a value copied whole (Assign copies every field,
+// also one added later).
+struct TTabValues {
+    TColor BorderColor = clBtnFace;
+    TColor BorderColorHot = clBlue;
+    TColor Color = clBtnFace;
+    TColor ColorTo = clWhite;
+    TColor ColorHot = clYellow;
+    TColor ColorHotTo = clNone;
+    TColor ColorSelectedTo = clBtnFace;
+    TColor BorderColorDisabled = clNone;
+    TColor BorderColorSelected = clBtnFace;
+    TColor ColorDisabled = clNone;
+    TColor ColorDisabledTo = clNone;
+    TColor ColorSelected = clWhite;
+    TColor ColorMirror = clWhite;
+    TColor ColorMirrorTo = clWhite;
+    TColor ColorMirrorHot = clNone;
+    TColor ColorMirrorHotTo = clNone;
+    TGDIPGradient GradientMirror = ggVertical;
+    TGDIPGradient GradientMirrorHot = ggVertical;
+    TGDIPGradient Gradient = ggVertical;
+    TGDIPGradient GradientHot = ggVertical;
+    TColor ColorMirrorDisabledTo = clNone;
+    TColor ColorMirrorDisabled = clNone;
+    TColor ColorMirrorSelectedTo = clWhite;
+    TColor ColorMirrorSelected = clWhite;
+    TGDIPGradient GradientSelected = ggVertical;
+    TGDIPGradient GradientDisabled = ggVertical;
+    TGDIPGradient GradientMirrorSelected = ggVertical;
+    TGDIPGradient GradientMirrorDisabled = ggVertical;
+    TColor TextColorDisabled = clWhite;
+    TColor TextColorSelected = clBlue;
+    TColor TextColor = clBlue;
+    TColor TextColorHot = clBlue;
+    TColor BorderColorSelectedHot = clNone;
+    TColor BorderColorDown = clNone;
+};
+
 class TCustomTabAppearance : public TAppearanceGroup {
 public:
     TCustomTabAppearance();
     const char* ClassName() const override { return "TCustomTabAppearance"; }
     void Assign(TPersistent* Source) override;
 
-    STY_PROPERTY(TColor, BorderColor, clBtnFace)
-    STY_DIRECT_PROPERTY(TColor, BorderColorHot, clBlue)
-    STY_PROPERTY(TColor, Color, clBtnFace)
-    STY_PROPERTY(TColor, ColorTo, clWhite)
-    STY_PROPERTY(TColor, ColorHot, clYellow)
-    STY_PROPERTY(TColor, ColorHotTo, clNone)
-    STY_PROPERTY(TColor, ColorSelectedTo, clBtnFace)
-    STY_PROPERTY(TColor, BorderColorDisabled, clNone)
-    STY_PROPERTY(TColor, BorderColorSelected, clBtnFace)
-    STY_PROPERTY(TColor, ColorDisabled, clNone)
-    STY_PROPERTY(TColor, ColorDisabledTo, clNone)
-    STY_PROPERTY(TColor, ColorSelected, clWhite)
-    STY_PROPERTY(TColor, ColorMirror, clWhite)
-    STY_PROPERTY(TColor, ColorMirrorTo, clWhite)
-    STY_PROPERTY(TColor, ColorMirrorHot, clNone)
-    STY_PROPERTY(TColor, ColorMirrorHotTo, clNone)
-    STY_PROPERTY(TGDIPGradient, GradientMirror, ggVertical)
-    STY_PROPERTY(TGDIPGradient, GradientMirrorHot, ggVertical)
-    STY_PROPERTY(TGDIPGradient, Gradient, ggVertical)
-    STY_PROPERTY(TGDIPGradient, GradientHot, ggVertical)
-    STY_PROPERTY(TColor, ColorMirrorDisabledTo, clNone)
-    STY_PROPERTY(TColor, ColorMirrorDisabled, clNone)
-    STY_PROPERTY(TColor, ColorMirrorSelectedTo, clWhite)
-    STY_PROPERTY(TColor, ColorMirrorSelected, clWhite)
-    STY_PROPERTY(TGDIPGradient, GradientSelected, ggVertical)
-    STY_PROPERTY(TGDIPGradient, GradientDisabled, ggVertical)
-    STY_PROPERTY(TGDIPGradient, GradientMirrorSelected, ggVertical)
-    STY_PROPERTY(TGDIPGradient, GradientMirrorDisabled, ggVertical)
-    STY_PROPERTY(TColor, TextColorDisabled, clWhite)
-    STY_PROPERTY(TColor, TextColorSelected, clBlue)
-    STY_PROPERTY(TColor, TextColor, clBlue)
-    STY_PROPERTY(TColor, TextColorHot, clBlue)
-    STY_PROPERTY(TColor, BorderColorSelectedHot, clNone)
-    STY_PROPERTY(TColor, BorderColorDown, clNone)
+    STY_VALUE_PROPERTY(TTabValues, BorderColor)
+    STY_DIRECT_VALUE_PROPERTY(TTabValues, BorderColorHot)
+    STY_VALUE_PROPERTY(TTabValues, Color)
+    STY_VALUE_PROPERTY(TTabValues, ColorTo)
+    STY_VALUE_PROPERTY(TTabValues, ColorHot)
+    STY_VALUE_PROPERTY(TTabValues, ColorHotTo)
+    STY_VALUE_PROPERTY(TTabValues, ColorSelectedTo)
+    STY_VALUE_PROPERTY(TTabValues, BorderColorDisabled)
+    STY_VALUE_PROPERTY(TTabValues, BorderColorSelected)
+    STY_VALUE_PROPERTY(TTabValues, ColorDisabled)
+    STY_VALUE_PROPERTY(TTabValues, ColorDisabledTo)
+    STY_VALUE_PROPERTY(TTabValues, ColorSelected)
+    STY_VALUE_PROPERTY(TTabValues, ColorMirror)
+    STY_VALUE_PROPERTY(TTabValues, ColorMirrorTo)
+    STY_VALUE_PROPERTY(TTabValues, ColorMirrorHot)
+    STY_VALUE_PROPERTY(TTabValues, ColorMirrorHotTo)
+    STY_VALUE_PROPERTY(TTabValues, GradientMirror)
+    STY_VALUE_PROPERTY(TTabValues, GradientMirrorHot)
+    STY_VALUE_PROPERTY(TTabValues, Gradient)
+    STY_VALUE_PROPERTY(TTabValues, GradientHot)
+    STY_VALUE_PROPERTY(TTabValues, ColorMirrorDisabledTo)
+    STY_VALUE_PROPERTY(TTabValues, ColorMirrorDisabled)
+    STY_VALUE_PROPERTY(TTabValues, ColorMirrorSelectedTo)
+    STY_VALUE_PROPERTY(TTabValues, ColorMirrorSelected)
+    STY_VALUE_PROPERTY(TTabValues, GradientSelected)
+    STY_VALUE_PROPERTY(TTabValues, GradientDisabled)
+    STY_VALUE_PROPERTY(TTabValues, GradientMirrorSelected)
+    STY_VALUE_PROPERTY(TTabValues, GradientMirrorDisabled)
+    STY_VALUE_PROPERTY(TTabValues, TextColorDisabled)
+    STY_VALUE_PROPERTY(TTabValues, TextColorSelected)
+    STY_VALUE_PROPERTY(TTabValues, TextColor)
+    STY_VALUE_PROPERTY(TTabValues, TextColorHot)
+    STY_VALUE_PROPERTY(TTabValues, BorderColorSelectedHot)
+    STY_VALUE_PROPERTY(TTabValues, BorderColorDown)
 public:
     // A change inside the background is reported as a change of the tab appearance; the
     // writer copies into it (which reports nothing).
@@ -155,6 +194,7 @@ public:
     void SetSystemFont(bool Value) { WriteSystemFont(FSystemFont, Value, {FFont.get()}); }
 
 private:
+    TTabValues FValues;
     std::unique_ptr<TGradientBackground> FBackGround = std::make_unique<TGradientBackground>();
     std::unique_ptr<TFont> FFont = NewSystemFont();
     bool FSystemFont = true;

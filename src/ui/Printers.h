@@ -129,5 +129,6 @@ void PrintText(QPainter& Painter, const LOGFONT& Font, COLORREF Color, const TPo
 
 // The application's printer (made on first use; it lives as long as the program).
 TPrinter* Printer();
-// Replaces the application's printer (null frees it); returns the old one, which the caller frees.
+// Replaces the application's printer (null: the next Printer() makes a new one); returns the old
+// one, which the caller frees.
 TPrinter* SetPrinter(TPrinter* NewPrinter);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -46,9 +47,24 @@ TEST(KitWave, HeaderIsCheckedAndABadOneKeepsTheOldSound) {
         Wave.LoadStream(Bad);
         FAIL() << "no error";
     } catch (const EInvalidWave& E) {
-        EXPECT_EQ(E.Message(), "TKitWave: Cannot open file %s");
+        EXPECT_EQ(E.Message(), "TKitWave: Cannot open file (wave data)");
     }
     EXPECT_EQ(Wave.WaveDataSize(), 48);
+
+    // A file that is no wave is named in the message.
+    const std::string NotWave = testing::TempDir() + "kitwave-not-a-wave.wav";
+    {
+        TFileStream File(NotWave, fmCreate);
+        const std::string Bytes = WaveBytes("WAVX");
+        File.WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+    }
+    try {
+        Wave.LoadFile(NotWave);
+        FAIL() << "no error";
+    } catch (const EInvalidWave& E) {
+        EXPECT_EQ(E.Message(), "TKitWave: Cannot open file " + NotWave);
+    }
+    std::remove(NotWave.c_str());
 
     TStringStream Short("RIFF\x28\0\0\0WAVE"s);
     EXPECT_THROW(CheckWaveHeader(&Short, Info), EErrorCheckingWave);

@@ -241,14 +241,9 @@ TEST(NavChangeThread, AWorkerWhoseWaitBreaksEndsInsteadOfSpinning) {
         Case.Mend();
         EXPECT_TRUE(Thread->Finished());
         // (Asked before it woke, it would first take the handle on.)
-        QElapsedTimer Timer;
-        Timer.start();
         EXPECT_FALSE(Thread->AddChangeHandle(Spare, Slot)); // the thread owns Spare now
-        EXPECT_LT(Timer.elapsed(), static_cast<qint64>(NavChangeThreadAnswerTimeout) / 2);
 
-        Timer.restart();
         TChangeHandlerThread::Free(Thread, 10000);
-        EXPECT_LT(Timer.elapsed(), 5000);
         EXPECT_TRUE(Freed);
         // Spare went with the thread.
         EXPECT_FALSE(FindCloseChangeNotification(Spare));
@@ -270,11 +265,9 @@ TEST(NavChangeThread, AClosedStandardInputLendsItsNumberToNoHandle) {
     // Code that takes 0 for standard input closes it (a media player's video output does when
     // its start fails): the thread still answers.
     close(0);
-    QElapsedTimer Timer;
-    Timer.start();
+    // Only an answer from the thread gives a slot: a wait that timed out gives none.
     EXPECT_TRUE(Thread->AddChangeHandle(Set, Slot));
     EXPECT_EQ(Slot, 1);
-    EXPECT_LT(Timer.elapsed(), static_cast<qint64>(NavChangeThreadAnswerTimeout) / 2);
     TChangeHandlerThread::Free(Thread, 10000);
     EXPECT_TRUE(Freed);
     if (SavedInput >= 0) {

@@ -168,6 +168,26 @@ TEST(StyToolBarAppearance, CaptionAssignReportsOnlyTheWriterCopies) {
     EXPECT_EQ(C.Changes, 1);
 }
 
+TEST(StyToolBarAppearance, TabAssignCopiesEveryValueAndReportsOnlyTheTextColours) {
+    TCustomTabAppearance Source;
+    // The first and last values of the set, and one silent one.
+    Source.SetBorderColor(clRed);
+    Source.SetBorderColorDown(clGreen);
+    Source.SetGradientMirrorDisabled(ggRadial);
+    TCounted<TCustomTabAppearance> T;
+    T.A.Assign(&Source);
+    EXPECT_EQ(T.A.BorderColor(), clRed);
+    EXPECT_EQ(T.A.BorderColorDown(), clGreen);
+    EXPECT_EQ(T.A.GradientMirrorDisabled(), ggRadial);
+    EXPECT_EQ(T.Changes, 0);
+    Source.SetTextColor(clRed);
+    Source.SetTextColorHot(clGreen);
+    T.A.Assign(&Source);
+    EXPECT_EQ(T.A.TextColor(), clRed);
+    EXPECT_EQ(T.A.TextColorHot(), clGreen);
+    EXPECT_EQ(T.Changes, 2);
+}
+
 TEST(StyToolBarAppearance, GroupAssignKeepsTheToolBarAppearanceAndQatKeepsSteps) {
     TGroupAppearance Source;
     Source.SetSteps(7);

@@ -454,6 +454,15 @@ int32_t Pix_FreeBitmap(TBitmapHandleRecord* Bitmap) {
     return PIX_SUCCESS;
 }
 
+std::shared_ptr<TBitmapHandleRecord> PixSharedCopy(const TBitmapHandleRecord& Source) {
+    std::shared_ptr<TBitmapHandleRecord> Copy(new TBitmapHandleRecord{}, [](TBitmapHandleRecord* B) {
+        Pix_FreeBitmap(B);
+        delete B;
+    });
+    if (Pix_CopyBitmap(Copy.get(), &Source, PIX_BITMAP_RECORD_SIZE) != PIX_SUCCESS) return nullptr;
+    return Copy;
+}
+
 int32_t Pix_CopyBitmapHandle(TBitmapHandleRecord* Dest, const TBitmapHandleRecord* Source, uint32_t StructSize) {
     if (!Dest || !Source || StructSize != PIX_BITMAP_RECORD_SIZE) return PIX_ERROR_INV_PARAMETER;
     if (Dest != Source) *Dest = *Source;

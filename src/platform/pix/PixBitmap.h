@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 using Pix_HANDLE = uint32_t;
 using Pix_HRGN = uint32_t;
@@ -156,6 +157,9 @@ int32_t Pix_FreeBitmap(TBitmapHandleRecord* Bitmap);
 // old contents are not freed: it must be empty or a working handle owned elsewhere). The pixels
 // are shared until either bitmap is written, so copying costs no pixel traffic.
 int32_t Pix_CopyBitmap(TBitmapHandleRecord* Dest, const TBitmapHandleRecord* Source, uint32_t StructSize);
+// A copy of Source (as Pix_CopyBitmap) owned by the pointer, freed with its last owner; null when
+// it cannot be made. For bitmaps handed between threads or kept by several owners.
+std::shared_ptr<TBitmapHandleRecord> PixSharedCopy(const TBitmapHandleRecord& Source);
 // Handle copy: Dest becomes a second handle on Source's storage; no pixels are copied.
 int32_t Pix_CopyBitmapHandle(TBitmapHandleRecord* Dest, const TBitmapHandleRecord* Source, uint32_t StructSize);
 // Copies the rectangle (stored coordinates) of Source into a new bitmap in Dest.
