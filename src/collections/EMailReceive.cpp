@@ -125,7 +125,9 @@ void TEMail1::GetMessage(int Index) {
     auto Out = std::make_shared<TOutcome>();
     const std::string Uid = FInbox[Index].Uid;
     const bool Started =
-        RunMail([Out, Uid](IMailClient& Client) { Out->Status = FetchShownMessage(Client, Uid, Out->Message); },
+        RunMail([Out, Uid, &Stop = FStopUnpacking](IMailClient& Client) {
+                    Out->Status = FetchShownMessage(Client, Uid, Out->Message, Stop);
+                },
                 [this, Out, Index] {
                     FFetching = -1;
                     if (!Out->Message.Folder.empty()) FMessageFolders.push_back(Out->Message.Folder);

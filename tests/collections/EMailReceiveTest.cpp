@@ -7,6 +7,7 @@
 #include "../support/DoubleClick.h"
 #include "collections/EMailFolders.h"
 #include "platform/win/Input.h"
+#include "rtl/Threads.h"
 #include "ui/ComCtrlsTreeView.h"
 #include "ui/RichEdit.h"
 #include "ui/StdCtrlsComboBox.h"
@@ -315,5 +316,47 @@ TEST(EMailReceive, AttachmentsOfKindsNotShownHereAskFirst) {
     EXPECT_NE(T.Boxes.Texts[1].find("\"notes\" (file without an extension)"), std::string::npos)
         << T.Boxes.Texts[1];
     EXPECT_FALSE(T.Boxes.Contains("beach.jpg"));
+}
+
+// An archive received with a message is not unpacked once the user stopped the call, closed the
+// window or closed the program while the message came: it is listed as it came, and told.
+TEST(EMailReceive, StoppingOrClosingEndsTheUnpackingOfAttachments) {
+    const struct {
+        const char* What;
+        void (*Act)(TEMailFixture&);
+        bool WindowStays;
+    } Cases[] = {{"Stop", [](TEMailFixture& T) { T.W().StopBtnClick(nullptr); }, true},
+                 {"the window closed",
+                  [](TEMailFixture& T) {
+                      T.W().Close();
+                      T.Box->Release();
+                  },
+                  true},
+                 {"the program closed", [](TEMailFixture& T) { T.Window.reset(); }, false}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        TEMailFixture T;
+        T.Box->Fill(1, {});
+        const fs::path Work = T.Root / "work";
+        fs::create_directories(Work);
+        ZipTest::MakeArchive(Work / "pics.zip", {{"a.jpg", "picture"}, {"sub/b.jpg", "another"}});
+        T.Box->Messages[0].Files = {{"pics.zip", ZipTest::ReadFile(Work / "pics.zip"), ""}};
+        T.Box->HoldFetch = true;
+        Globals().EMailMode = "R";
+        T.W().Show();
+        // The inbox is listed and the newest message is on its way; its files are written.
+        while (!T.Box->IsHolding()) CheckSynchronize(10);
+        C.Act(T);
+        std::vector<fs::path> Folders;
+        for (const auto& Item : fs::directory_iterator(T.MailCache()))
+            if (Item.path().filename().string().rfind("msg-", 0) == 0) Folders.push_back(Item.path());
+        if (C.WindowStays) {
+            T.W().WaitForMail();
+            ASSERT_EQ(Folders.size(), 1u);
+            EXPECT_EQ(Listed(T.W()), std::vector<std::string>{(Folders[0] / "pics.zip").string()});
+            EXPECT_TRUE(T.Boxes.Contains("pics.zip: unpacking stopped, the archive is listed as it came"));
+        }
+        for (const fs::path& Folder : Folders) EXPECT_FALSE(fs::exists(Folder / "pics" / "a.jpg")) << Folder;
+    }
 }
 
