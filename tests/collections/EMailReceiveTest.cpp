@@ -3,8 +3,11 @@
 // attachments kept inside the private folder, and deleting after the question.
 #include "EMailSupport.h"
 
+#include "../app/MainFormSupport.h"
+
 #include "../platform/zip/ZipTestSupport.h"
 #include "../support/DoubleClick.h"
+#include "app/DesktopOpen.h"
 #include "collections/EMailFolders.h"
 #include "platform/win/Input.h"
 #include "rtl/Threads.h"
@@ -15,6 +18,7 @@
 #include "ui/StdCtrlsListBox.h"
 
 #include <QTreeView>
+#include <QUrl>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -360,3 +364,37 @@ TEST(EMailReceive, StoppingOrClosingEndsTheUnpackingOfAttachments) {
     }
 }
 
+// Go hands a web address to the browser at once, but a path selected in a message's text only
+// after the question an attachment of that kind asks.
+TEST(EMailReceive, GoHandsAPathOverOnlyAfterTheQuestion) {
+    TMainFormFixture Main;
+    TEMailFixture T;
+    const fs::path Tool = T.Root / "tool.exe";
+    WriteFile(Tool, "MZ");
+    std::vector<std::string> Opened;
+    SetDesktopOpener([&Opened](const QUrl& Url) {
+        Opened.push_back(Url.toString().toStdString());
+        return true;
+    });
+    const std::string File = "file://" + Tool.string(), Web = "https://example.com/a.exe";
+    const struct {
+        std::string Selected;
+        int Answer;
+        bool Asked;
+        std::vector<std::string> Opens;
+    } Cases[] = {{Tool.string(), IDNO, true, {}}, {Tool.string(), IDYES, true, {File}}, {Web, IDNO, false, {Web}}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Selected + " answered " + std::to_string(C.Answer));
+        T.Boxes = {};
+        T.Boxes.Answer = C.Answer;
+        Opened.clear();
+        T.W().Text4->SetText("See " + C.Selected + " now.");
+        T.W().Text4->SetSelStart(4);
+        T.W().Text4->SetSelLength(static_cast<int>(C.Selected.size()));
+        T.W().GoBtnClick(nullptr);
+        EXPECT_EQ(T.Boxes.Contains("The file \"tool.exe\" (EXE file) is not shown by this program."), C.Asked);
+        EXPECT_EQ(T.Boxes.Texts.size(), C.Asked ? 1u : 0u);
+        EXPECT_EQ(Opened, C.Opens);
+    }
+    SetDesktopOpener(nullptr);
+}
