@@ -159,6 +159,7 @@ TEMail1::TEMail1(TComponent* AOwner) : TForm(AOwner) {
 
 TEMail1::~TEMail1() {
     FClosing = true;
+    FStopUnpacking = true;
     if (FClient) FClient->Cancel();
     WaitForMail();
     ClearMessageFolders();
@@ -225,6 +226,8 @@ void TEMail1::FormResize(TObject*) {
 }
 
 void TEMail1::FormClose(TObject*, TCloseAction&) {
+    // A message being read is not unpacked further for a window no longer shown.
+    if (MailBusy()) FStopUnpacking = true;
     AppendEMailLog();
     if (FClient && !MailBusy() && FClient->LoggedOn())
         RunMail([](IMailClient& Client) { Client.LogOff(); }, [] {});

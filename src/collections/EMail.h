@@ -17,6 +17,7 @@
 #include "ui/Events.h"
 #include "ui/Form.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -153,7 +154,7 @@ public:
 
     // ---- The worker
     bool MailBusy() const;
-    // Stops the running network call at its next step.
+    // Stops the running network call at its next step, and the unpacking of what it received.
     void StopBtnClick(TObject* Sender);
     // Waits for the running network call and hands its outcome over (tests, closing).
     void WaitForMail();
@@ -193,6 +194,9 @@ private:
     std::vector<std::unique_ptr<TMailWorker>> FRetired;
     bool FInDone = false;
     bool FClosing = false;
+    // Set by Stop and by closing the window: the running call unpacks no archive further.
+    // Cleared when the next call starts.
+    std::atomic<bool> FStopUnpacking{false};
     TShownMessage FShownMessage;
     std::vector<TMailEnvelope> FInbox;
     int FShown = -1;     // the message shown now, or -1

@@ -15,20 +15,25 @@ namespace EMailJobsImpl {
 
 bool IsArchive(const std::string& Path) { return SameText(ExtractFileExt(Path), ".zip"); }
 
-// Unpacks Archive into a new folder beside it and lists what it held.
-void UnpackAttachment(const std::string& Archive, TShownMessage& Result) {
-    const std::string Folder = MakeUnpackFolder(Archive);
-    if (Folder.empty()) {
-        Result.Problems.push_back(ExtractFileName(Archive) + ": no folder could be made to unpack it");
+// Unpacks Archive into a new folder beside it and lists what it held; when that cannot be done
+// or was stopped, the archive itself is listed.
+void UnpackAttachment(const std::string& Archive, TShownMessage& Result, const std::atomic<bool>& Stop) {
+    const auto ListArchive = [&](const std::string& Why) {
+        Result.Problems.push_back(ExtractFileName(Archive) + ": " + Why);
         Result.Files.push_back(Archive);
-        return;
-    }
+    };
+    constexpr const char* Stopped = "unpacking stopped, the archive is listed as it came";
+    if (Stop) return ListArchive(Stopped);
+    const std::string Folder = MakeUnpackFolder(Archive);
+    if (Folder.empty()) return ListArchive("no folder could be made to unpack it");
     Tduzactxctrl UnZip;
     UnZip.SetZipFile(Archive);
     UnZip.SetDestination(Folder);
     UnZip.SetFilespec("*");
+    UnZip.OnProgress = [&Stop](uint64_t, uint64_t) { return !Stop; };
     UnZip.SetActionDZ(Tduzactxctrl::ActionExtract);
     for (const std::string& Refused : UnZip.Refused()) Result.Problems.push_back(ExtractFileName(Archive) + ": " + Refused);
+    if (UnZip.Cancelled()) return ListArchive(Stopped);
     const std::vector<std::string> Files = FilesUnder(Folder, MaxListedFiles);
     Result.Files.insert(Result.Files.end(), Files.begin(), Files.end());
 }
@@ -37,7 +42,8 @@ void UnpackAttachment(const std::string& Archive, TShownMessage& Result) {
 
 using namespace EMailJobsImpl;
 
-TMailStatus FetchShownMessage(IMailClient& Client, const std::string& Uid, TShownMessage& Result) {
+TMailStatus FetchShownMessage(IMailClient& Client, const std::string& Uid, TShownMessage& Result,
+                              const std::atomic<bool>& Stop) {
     std::string Error;
     Result.Folder = NewMailFolder("msg-", Error);
     if (Result.Folder.empty()) return TMailStatus::Failed("No private folder for the attachments: " + Error);
@@ -54,7 +60,7 @@ TMailStatus FetchShownMessage(IMailClient& Client, const std::string& Uid, TShow
             continue;
         }
         if (!Seen.insert(Attachment.Path).second) continue;
-        if (IsArchive(Attachment.Path)) UnpackAttachment(Attachment.Path, Result);
+        if (IsArchive(Attachment.Path)) UnpackAttachment(Attachment.Path, Result, Stop);
         else Result.Files.push_back(Attachment.Path);
     }
     return {};

@@ -6,6 +6,7 @@
 
 #include "platform/mail/MailClient.h"
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ struct TShownMessage {
     TMailEnvelope Envelope;
     std::string Text;
     std::string Folder;                 // the private folder holding its files
-    std::vector<std::string> Files;     // its attachments, archives replaced by what they held
+    std::vector<std::string> Files;     // its attachments, archives replaced by what they held when unpacked
     std::vector<std::string> Problems;  // what was refused, one line each
 };
 
@@ -25,7 +26,10 @@ inline constexpr size_t MaxListedFiles = 1000;
 // Fetches the message Uid into a new private folder of the mail cache. An attachment the client
 // reports outside that folder or under an unclean name is refused; an archive (".zip") is
 // unpacked with the unzip control's limits into a new folder beside it and its files listed.
-TMailStatus FetchShownMessage(IMailClient& Client, const std::string& Uid, TShownMessage& Result);
+// Once Stop is set (from any thread) no archive is unpacked further: each one not unpacked
+// whole is listed itself, with a line in Problems.
+TMailStatus FetchShownMessage(IMailClient& Client, const std::string& Uid, TShownMessage& Result,
+                              const std::atomic<bool>& Stop);
 
 struct TSendRequest {
     TMailOutgoing Mail;                  // From, To, Subject and Text; Attachments are filled here

@@ -2,6 +2,7 @@
 // attachments, deleting, reply and forward.
 #include "collections/EMail.h"
 
+#include "app/DesktopOpen.h"
 #include "app/FileKinds.h"
 #include "app/LumivexM.h"
 #include "collections/EMailFolders.h"
@@ -43,6 +44,21 @@ bool StartsText(std::string_view Prefix, std::string_view S) {
 void SetImage(TTreeNode* Node, int Image) {
     Node->SetImageIndex(Image);
     Node->SetSelectedIndex(Image);
+}
+
+// A file of a kind the program does not show itself would be run by whatever application the
+// desktop gives that kind: true when the program shows it, else when the user agreed, asked
+// with the file's name and kind (What names it: "The attachment", "The file").
+bool MayHandOver(const std::string& Path, const std::string& What) {
+    const std::string Ext = UpperCase(ExtractFileExt(Path));
+    TFileKinds Kinds;
+    Kinds.FillExtTables();
+    Kinds.ClassifyFile(Ext);
+    if (Kinds.OpensItself(Ext)) return true;
+    const std::string Kind = Ext.size() > 1 ? Ext.substr(1) + " file" : "file without an extension";
+    return TellUser(What + " \"" + ExtractFileName(Path) + "\" (" + Kind +
+                        ") is not shown by this program.\n\nOpen it with the desktop's application for its kind?",
+                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 }  // namespace EMailReceiveImpl
@@ -125,7 +141,9 @@ void TEMail1::GetMessage(int Index) {
     auto Out = std::make_shared<TOutcome>();
     const std::string Uid = FInbox[Index].Uid;
     const bool Started =
-        RunMail([Out, Uid](IMailClient& Client) { Out->Status = FetchShownMessage(Client, Uid, Out->Message); },
+        RunMail([Out, Uid, &Stop = FStopUnpacking](IMailClient& Client) {
+                    Out->Status = FetchShownMessage(Client, Uid, Out->Message, Stop);
+                },
                 [this, Out, Index] {
                     FFetching = -1;
                     if (!Out->Message.Folder.empty()) FMessageFolders.push_back(Out->Message.Folder);
@@ -186,19 +204,9 @@ void TEMail1::ListBox1DblClick(TObject*) {
     if (Index < 0) return;
     const std::string Path = ListBox1->Items()->Strings(Index);
     ListBox1->SetHint(Path);
-    // A received file the program does not show itself would be run by whatever application
-    // the desktop gives its kind: the user decides first.
-    const std::string Ext = UpperCase(ExtractFileExt(Path));
-    TFileKinds Kinds;
-    Kinds.FillExtTables();
-    Kinds.ClassifyFile(Ext);
-    if (!SendMode() && !Kinds.OpensItself(Ext)) {
-        const std::string Kind = Ext.size() > 1 ? Ext.substr(1) + " file" : "file without an extension";
-        if (TellUser("The attachment \"" + ExtractFileName(Path) + "\" (" + Kind +
-                         ") is not shown by this program.\n\nOpen it with the desktop's application for its kind?",
-                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
-            return;
-    }
+    // A received file: the user decides before the desktop runs it (the files of a message being
+    // sent are the user's own).
+    if (!SendMode() && !MayHandOver(Path, "The attachment")) return;
     if (Lumivex1) Lumivex1->OpenFile(Path);
 }
 
@@ -208,6 +216,9 @@ void TEMail1::GoBtnClick(TObject*) {
         TellUser("Selection Empty - Please Select a URL on the Message Text to View Web Page.", MB_OK | MB_ICONINFORMATION);
         return;
     }
+    // A web address goes to the browser; a path taken from a message's text is a file like an
+    // attachment.
+    if (!IsAddress(Address) && !MayHandOver(Address, "The file")) return;
     if (Lumivex1) Lumivex1->OpenFile(Address);
 }
 

@@ -16,7 +16,9 @@ void TEMail1::Report(const std::string& What, const TMailStatus& Status) {
 bool TEMail1::MailBusy() const { return FWorker && !FWorker->Finished() && !FInDone; }
 
 void TEMail1::StopBtnClick(TObject*) {
-    if (MailBusy() && FClient) FClient->Cancel();
+    if (!MailBusy()) return;
+    FStopUnpacking = true;
+    if (FClient) FClient->Cancel();
 }
 
 void TEMail1::WaitForMail() {
@@ -46,6 +48,7 @@ bool TEMail1::RunMail(std::function<void(IMailClient&)> Work, std::function<void
         // A message chosen while the call ran is read now.
         if (const int Chosen = std::exchange(FChosen, -1); Chosen >= 0 && !SendMode()) GetMessage(Chosen);
     };
+    FStopUnpacking = false;
     FWorker = std::make_unique<TMailWorker>([Mail, Work = std::move(Work)] { Work(*Mail); }, std::move(Finish));
     StopBtn->SetEnabled(true);
     FWorker->Start();

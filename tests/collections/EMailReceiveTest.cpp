@@ -3,10 +3,14 @@
 // attachments kept inside the private folder, and deleting after the question.
 #include "EMailSupport.h"
 
+#include "../app/MainFormSupport.h"
+
 #include "../platform/zip/ZipTestSupport.h"
 #include "../support/DoubleClick.h"
+#include "app/DesktopOpen.h"
 #include "collections/EMailFolders.h"
 #include "platform/win/Input.h"
+#include "rtl/Threads.h"
 #include "ui/ComCtrlsTreeView.h"
 #include "ui/RichEdit.h"
 #include "ui/StdCtrlsComboBox.h"
@@ -14,6 +18,7 @@
 #include "ui/StdCtrlsListBox.h"
 
 #include <QTreeView>
+#include <QUrl>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -317,3 +322,79 @@ TEST(EMailReceive, AttachmentsOfKindsNotShownHereAskFirst) {
     EXPECT_FALSE(T.Boxes.Contains("beach.jpg"));
 }
 
+// An archive received with a message is not unpacked once the user stopped the call, closed the
+// window or closed the program while the message came: it is listed as it came, and told.
+TEST(EMailReceive, StoppingOrClosingEndsTheUnpackingOfAttachments) {
+    const struct {
+        const char* What;
+        void (*Act)(TEMailFixture&);
+        bool WindowStays;
+    } Cases[] = {{"Stop", [](TEMailFixture& T) { T.W().StopBtnClick(nullptr); }, true},
+                 {"the window closed",
+                  [](TEMailFixture& T) {
+                      T.W().Close();
+                      T.Box->Release();
+                  },
+                  true},
+                 {"the program closed", [](TEMailFixture& T) { T.Window.reset(); }, false}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        TEMailFixture T;
+        T.Box->Fill(1, {});
+        const fs::path Work = T.Root / "work";
+        fs::create_directories(Work);
+        ZipTest::MakeArchive(Work / "pics.zip", {{"a.jpg", "picture"}, {"sub/b.jpg", "another"}});
+        T.Box->Messages[0].Files = {{"pics.zip", ZipTest::ReadFile(Work / "pics.zip"), ""}};
+        T.Box->HoldFetch = true;
+        Globals().EMailMode = "R";
+        T.W().Show();
+        // The inbox is listed and the newest message is on its way; its files are written.
+        while (!T.Box->IsHolding()) CheckSynchronize(10);
+        C.Act(T);
+        std::vector<fs::path> Folders;
+        for (const auto& Item : fs::directory_iterator(T.MailCache()))
+            if (Item.path().filename().string().rfind("msg-", 0) == 0) Folders.push_back(Item.path());
+        if (C.WindowStays) {
+            T.W().WaitForMail();
+            ASSERT_EQ(Folders.size(), 1u);
+            EXPECT_EQ(Listed(T.W()), std::vector<std::string>{(Folders[0] / "pics.zip").string()});
+            EXPECT_TRUE(T.Boxes.Contains("pics.zip: unpacking stopped, the archive is listed as it came"));
+        }
+        for (const fs::path& Folder : Folders) EXPECT_FALSE(fs::exists(Folder / "pics" / "a.jpg")) << Folder;
+    }
+}
+
+// Go hands a web address to the browser at once, but a path selected in a message's text only
+// after the question an attachment of that kind asks.
+TEST(EMailReceive, GoHandsAPathOverOnlyAfterTheQuestion) {
+    TMainFormFixture Main;
+    TEMailFixture T;
+    const fs::path Tool = T.Root / "tool.exe";
+    WriteFile(Tool, "MZ");
+    std::vector<std::string> Opened;
+    SetDesktopOpener([&Opened](const QUrl& Url) {
+        Opened.push_back(Url.toString().toStdString());
+        return true;
+    });
+    const std::string File = "file://" + Tool.string(), Web = "https://example.com/a.exe";
+    const struct {
+        std::string Selected;
+        int Answer;
+        bool Asked;
+        std::vector<std::string> Opens;
+    } Cases[] = {{Tool.string(), IDNO, true, {}}, {Tool.string(), IDYES, true, {File}}, {Web, IDNO, false, {Web}}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Selected + " answered " + std::to_string(C.Answer));
+        T.Boxes = {};
+        T.Boxes.Answer = C.Answer;
+        Opened.clear();
+        T.W().Text4->SetText("See " + C.Selected + " now.");
+        T.W().Text4->SetSelStart(4);
+        T.W().Text4->SetSelLength(static_cast<int>(C.Selected.size()));
+        T.W().GoBtnClick(nullptr);
+        EXPECT_EQ(T.Boxes.Contains("The file \"tool.exe\" (EXE file) is not shown by this program."), C.Asked);
+        EXPECT_EQ(T.Boxes.Texts.size(), C.Asked ? 1u : 0u);
+        EXPECT_EQ(Opened, C.Opens);
+    }
+    SetDesktopOpener(nullptr);
+}

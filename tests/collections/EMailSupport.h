@@ -66,14 +66,24 @@ struct TMailbox {
     int LogOns = 0;
     std::vector<std::string> Fetched, Deleted, Calls;
     std::vector<TCopy> Sent;
-    // With HoldSend, sending waits for Cancel and fails as stopped.
-    bool HoldSend = false;
+    // With HoldSend, sending waits for Cancel and fails as stopped. With HoldFetch, a message
+    // whose files are written waits for Cancel or Release, then comes whole.
+    bool HoldSend = false, HoldFetch = false;
     std::mutex Lock;
     std::condition_variable Changed;
-    bool Holding = false, Cancelled = false;
+    bool Holding = false, Cancelled = false, Released = false;
     void AwaitHolding() {
         std::unique_lock Hold(Lock);
         Changed.wait(Hold, [this] { return Holding; });
+    }
+    bool IsHolding() {
+        std::lock_guard Hold(Lock);
+        return Holding;
+    }
+    void Release() {
+        std::lock_guard Hold(Lock);
+        Released = true;
+        Changed.notify_all();
     }
 
     // n messages "Subject i" from "Sender i" <si@x>; Unread lists the unread ones.
@@ -125,6 +135,12 @@ public:
                     std::string Path = F.ReportedPath.empty() ? Folder + "/" + F.Name : F.ReportedPath;
                     if (Path.rfind("FOLDER", 0) == 0) Path = Folder + Path.substr(6);
                     Result.Attachments.push_back({F.Name, Path, F.Data.size(), ""});
+                }
+                if (FBox->HoldFetch) {
+                    std::unique_lock Hold(FBox->Lock);
+                    FBox->Holding = true;
+                    FBox->Changed.notify_all();
+                    FBox->Changed.wait(Hold, [this] { return FBox->Cancelled || FBox->Released; });
                 }
                 return {};
             }

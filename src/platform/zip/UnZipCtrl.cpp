@@ -96,7 +96,7 @@ bool SplitEntryName(std::string_view Name, std::vector<std::string>& Parts, std:
         }
         if (!Part.empty() && Part != ".") Parts.emplace_back(Part);
         if (Parts.size() > Tduzactxctrl::MaxDepth) {
-            Reason = "more than " + std::to_string(Tduzactxctrl::MaxDepth) + " folders deep";
+            Reason = "more than " + std::to_string(Tduzactxctrl::MaxDepth) + " levels in its path";
             return false;
         }
         Start = End + 1;
@@ -220,33 +220,24 @@ bool WriteEntry(zip_t* Archive, zip_uint64_t Index, zip_uint64_t Declared, int D
     return false;
 }
 
-// The folders that received entries, as a tree of names below the destination: adding an
-// entry's folders costs the length of its name, and each folder is opened from its parent and
-// flushed once.
-class TTouchedFolders {
+// The folders an extraction makes, as a tree of names below the destination: adding an
+// entry's folders costs the length of its name, and each folder is counted once however many
+// entries name it.
+class TFolderTree {
 public:
     void Add(const std::vector<std::string>& Parts, size_t Count) {
         size_t Node = 0;
         for (size_t I = 0; I < Count; ++I) {
-            const auto [At, Made] = FNodes[Node].Children.try_emplace(Parts[I], FNodes.size());
+            const auto [At, Made] = FNodes[Node].try_emplace(Parts[I], FNodes.size());
             Node = At->second;
             if (Made) FNodes.emplace_back();
         }
     }
-    // Flushes Dir (the destination) and every folder recorded below it.
-    void Flush(int Dir) const { FlushBelow(Dir, 0); }
+    // The folders below the destination.
+    size_t Count() const { return FNodes.size() - 1; }
 
 private:
-    struct TNode {
-        std::map<std::string, size_t> Children;
-    };
-    void FlushBelow(int Dir, size_t Node) const {
-        for (const auto& [Name, Child] : FNodes[Node].Children)
-            if (TFd Sub(::openat(Dir, Name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)); Sub.Get() >= 0)
-                FlushBelow(Sub.Get(), Child);
-        ::fsync(Dir);
-    }
-    std::vector<TNode> FNodes{1};
+    std::vector<std::map<std::string, size_t>> FNodes{1};
 };
 
 // One entry as the extraction sees it before anything is written.
@@ -257,14 +248,24 @@ struct TPlannedEntry {
     bool IsFolder = false;
     zip_uint64_t Declared = 0; // the size it declares, for a file
     std::string Reason;        // not empty: refused
+    // How many of Parts are folders.
+    size_t Depth() const { return IsFolder ? Parts.size() : Parts.size() - 1; }
 };
 
-// The entries to extract in archive order (those the file specification leaves out are not
-// listed); Total is the sum of the sizes the files declare.
-std::vector<TPlannedEntry> PlanEntries(zip_t* Archive, const std::string& Filespec, zip_uint64_t& Total) {
-    std::vector<TPlannedEntry> Plan;
+// What an extraction would do: the entries in archive order (those the file specification
+// leaves out are not listed), the sum of the sizes the files declare, and how many files and
+// folders the entries not refused would make.
+struct TPlan {
+    std::vector<TPlannedEntry> Entries;
+    zip_uint64_t Total = 0;
+    uint64_t Files = 0;
+    uint64_t Folders = 0;
+};
+
+TPlan PlanEntries(zip_t* Archive, const std::string& Filespec) {
+    TPlan Plan;
     std::set<std::vector<std::string>> Files;
-    Total = 0;
+    TFolderTree Folders;
     const zip_int64_t Count = zip_get_num_entries(Archive, 0);
     for (zip_int64_t I = 0; I < Count; ++I) {
         TPlannedEntry E;
@@ -284,11 +285,14 @@ std::vector<TPlannedEntry> PlanEntries(zip_t* Archive, const std::string& Filesp
                 E.Reason = "repeats an earlier entry";
             else {
                 E.Declared = Stat.size;
-                Total = Total + Stat.size < Total ? UINT64_MAX : Total + Stat.size;
+                Plan.Total = Plan.Total + Stat.size < Plan.Total ? UINT64_MAX : Plan.Total + Stat.size;
             }
         }
-        Plan.push_back(std::move(E));
+        if (E.Reason.empty()) Folders.Add(E.Parts, E.Depth());
+        Plan.Entries.push_back(std::move(E));
     }
+    Plan.Files = Files.size();
+    Plan.Folders = Folders.Count();
     return Plan;
 }
 
@@ -329,11 +333,17 @@ void Tduzactxctrl::Extract() {
                            std::to_string(FEntryLimit) + " unpacked at once");
         return;
     }
-    zip_uint64_t Total = 0;
-    const std::vector<TPlannedEntry> Plan = PlanEntries(Archive.Get(), FFilespec, Total);
+    const TPlan Plan = PlanEntries(Archive.Get(), FFilespec);
+    // Folders cost as much as files to make, and an entry's name can ask for a hundred of them.
+    if (Plan.Files + Plan.Folders > FEntryLimit) {
+        FRefused.push_back(FZipFile + ": holds " + std::to_string(Plan.Files) + " files in " +
+                           std::to_string(Plan.Folders) + " folders, more than the " +
+                           std::to_string(FEntryLimit) + " files and folders unpacked at once");
+        return;
+    }
     struct statvfs Volume;
-    if (::fstatvfs(Root.Get(), &Volume) == 0 && Total > uint64_t(Volume.f_bavail) * Volume.f_frsize) {
-        FRefused.push_back(FZipFile + ": unpacks to " + MegaBytes(Total) + ", more than the " +
+    if (::fstatvfs(Root.Get(), &Volume) == 0 && Plan.Total > uint64_t(Volume.f_bavail) * Volume.f_frsize) {
+        FRefused.push_back(FZipFile + ": unpacks to " + MegaBytes(Plan.Total) + ", more than the " +
                            MegaBytes(uint64_t(Volume.f_bavail) * Volume.f_frsize) + " free in " +
                            FDestination);
         return;
@@ -342,20 +352,19 @@ void Tduzactxctrl::Extract() {
     const uint64_t Cap =
         FSizeCap ? *FSizeCap
                  : DefaultSizeCap(::stat(FZipFile.c_str(), &ArchiveStat) == 0 ? ArchiveStat.st_size : 0);
-    if (Total > Cap && !(OnConfirmSize && OnConfirmSize(FZipFile, Total))) {
-        FRefused.push_back(FZipFile + ": unpacks to " + MegaBytes(Total) + ", more than the " +
+    if (Plan.Total > Cap && !(OnConfirmSize && OnConfirmSize(FZipFile, Plan.Total))) {
+        FRefused.push_back(FZipFile + ": unpacks to " + MegaBytes(Plan.Total) + ", more than the " +
                            MegaBytes(Cap) + " allowed without asking");
         return;
     }
-    TTouchedFolders Touched;
-    TProgress Progress{OnProgress, Total};
-    for (const TPlannedEntry& E : Plan) {
+    TProgress Progress{OnProgress, Plan.Total};
+    bool Made = false;
+    for (const TPlannedEntry& E : Plan.Entries) {
         std::string Reason = E.Reason;
         if (Reason.empty() && !Progress.Go(0)) break;
         if (Reason.empty()) {
-            const size_t Depth = E.IsFolder ? E.Parts.size() : E.Parts.size() - 1;
-            if (TFd Dir = OpenFolder(Root.Get(), E.Parts, Depth, Reason); Dir.Get() >= 0) {
-                Touched.Add(E.Parts, Depth);
+            if (TFd Dir = OpenFolder(Root.Get(), E.Parts, E.Depth(), Reason); Dir.Get() >= 0) {
+                Made = true;
                 if (!E.IsFolder)
                     WriteEntry(Archive.Get(), E.Index, E.Declared, Dir.Get(), E.Parts.back(), Progress, Reason);
             }
@@ -364,6 +373,7 @@ void Tduzactxctrl::Extract() {
     }
     FCancelled = Progress.Cancelled();
     // The files need no flush of their own: each is new, so a crash can cost only this
-    // extraction, never a file the user had. Flushing the folders makes the names last.
-    Touched.Flush(Root.Get());
+    // extraction, never a file the user had. One flush of the destination's file system makes
+    // the names last, however many folders they fill.
+    if (Made) ::syncfs(Root.Get());
 }

@@ -6,15 +6,17 @@
 // name is absolute, holds a "..", names a link, device, pipe or socket, repeats an earlier entry,
 // would pass through anything in the destination that is not a real folder (a symbolic link, a
 // file) or names a file that exists already is refused and listed in Refused(); an existing file
-// is kept as it is. A name longer than MaxNameBytes or more than MaxDepth folders deep is
-// refused, and an archive of more entries than the entry limit is refused whole. Before anything
-// is written, the sizes the matching entries declare are added up: more than the free space of
-// the destination refuses the whole archive, and more than the size cap refuses it unless
-// OnConfirmSize answers true. An entry that unpacks to more than it declared is refused and its
-// partial file removed. Each entry's folders cost time and memory in proportion to its name.
+// is kept as it is. A name longer than MaxNameBytes or of more than MaxDepth levels (its folders
+// and its own name) is refused. An archive of more entries than the entry limit is refused whole,
+// and so is one whose entries would make more files and folders together than that limit (each
+// entry may name a chain of folders of its own). Before anything is written, the sizes the
+// matching entries declare are added up: more than the free space of the destination refuses the
+// whole archive, and more than the size cap refuses it unless OnConfirmSize answers true. An
+// entry that unpacks to more than it declared is refused and its partial file removed. Each
+// entry's folders cost time and memory in proportion to its name.
 //
-// Each file is made new (O_EXCL) and written without a flush of its own; the folders that
-// received entries are flushed once at the end. A file that cannot be written whole is removed.
+// Each file is made new (O_EXCL) and written without a flush of its own; the destination's file
+// system is flushed once at the end. A file that cannot be written whole is removed.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +41,8 @@ public:
     // The most the matching entries may unpack to, in bytes, before OnConfirmSize is asked;
     // unset, DefaultSizeCap of the archive's own size.
     void SetSizeCap(std::optional<uint64_t> Value) { FSizeCap = Value; }
-    // The most entries an archive may hold to be unpacked; DefaultEntryLimit unless set.
+    // The most entries an archive may hold, and the most files and folders together its entries
+    // may make, to be unpacked; DefaultEntryLimit unless set.
     void SetEntryLimit(uint64_t Value) { FEntryLimit = Value; }
     // Writing the action runs it; other values than ActionExtract do nothing.
     void SetActionDZ(int Value);

@@ -114,7 +114,7 @@ TEST_F(UnZipCtrlTest, NamesTooDeepOrTooLongAreRefused) {
     const std::vector<std::string> Refused = Extract();
     ASSERT_EQ(Refused.size(), 3u);
     EXPECT_NE(Refused[0].find("name longer than 4096 bytes"), std::string::npos);
-    EXPECT_NE(Refused[1].find("more than 128 folders deep"), std::string::npos);
+    EXPECT_NE(Refused[1].find("more than 128 levels in its path"), std::string::npos);
     EXPECT_NE(Refused[2].find("name longer than 4096 bytes"), std::string::npos);
     EXPECT_EQ(ReadFile(Dest / Deep(Tduzactxctrl::MaxDepth - 1)), "deepest");
     EXPECT_EQ(ReadFile(Dest / Longest), "long");
@@ -129,6 +129,29 @@ TEST_F(UnZipCtrlTest, ArchivesOfMoreEntriesThanTheLimitAreRefusedWhole) {
     EXPECT_TRUE(Listing(Dest).empty());
     Ctrl.SetEntryLimit(3);
     EXPECT_TRUE(Extract(Ctrl).empty());
+}
+
+// Each folder an archive's names would make counts against the limit once, however many entries
+// name it (a folder entry included): "a", "a/b", "a/b/c", "a/b/d" and "x" with three files make
+// eight. An archive over the limit is refused before any folder is made.
+TEST_F(UnZipCtrlTest, FoldersTheNamesWouldMakeCountAgainstTheEntryLimit) {
+    MakeArchive({{"a/", ""}, {"a/b/c/f1", ""}, {"a/b/d/f2", ""}, {"x/f3", ""}});
+    for (const uint64_t Limit : {7, 8}) {
+        SCOPED_TRACE(Limit);
+        fs::remove_all(Dest);
+        fs::create_directory(Dest);
+        Tduzactxctrl Ctrl;
+        Ctrl.SetEntryLimit(Limit);
+        const std::vector<std::string> Refused = Extract(Ctrl);
+        if (Limit == 7) {
+            const std::string Told = ": holds 3 files in 5 folders, more than the 7 files and folders unpacked at once";
+            EXPECT_EQ(Refused, std::vector<std::string>{Archive.string() + Told});
+            EXPECT_TRUE(fs::is_empty(Dest));
+        } else {
+            EXPECT_TRUE(Refused.empty());
+            EXPECT_EQ(Listing(Dest).size(), 8u);
+        }
+    }
 }
 
 // Progress counts the bytes written against the declared total; stopping it removes the file
