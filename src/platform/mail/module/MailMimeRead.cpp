@@ -1,8 +1,8 @@
 #include "platform/mail/module/MailMimeRead.h"
 
 #include "platform/mail/AttachmentNames.h"
-#include "platform/mail/MimeShape.h"
 #include "platform/mail/module/MailText.h"
+#include "platform/mail/module/MimeShape.h"
 
 #include <libetpan/libetpan.h>
 
