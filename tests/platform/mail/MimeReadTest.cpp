@@ -152,7 +152,12 @@ TEST(MimeShape, BoundsDepthPartsAndHeadersBeforeAnyParser) {
         {"TooManyParts",
          Head + "Content-Type: multipart/mixed; boundary=b\r\n\r\n" + Parts + Parts + "--b--\r\n",
          "more than 512 parts"},
-        {"TooManyKindsNamed", Head + "\r\n" + KindLines, "more than 512 parts"},
+        // Lines of a text that look like a part's header are text.
+        {"KindLinesQuotedInAText", Head + "Content-Type: text/plain\r\n\r\n" + KindLines, nullptr},
+        {"KindLinesQuotedInParts",
+         Multipart("multipart/mixed", {"Content-Type: text/plain\r\n\r\n" + KindLines,
+                                       "Content-Type: text/plain\r\n\r\n" + KindLines}),
+         nullptr},
         {"HugeHeader", Head + "X-Long: " + std::string(MimeShape::MaxHeader, 'x') + "\r\n\r\nbody",
          "a header is larger than 256 KB"},
         {"KindNamedTwice", Head + "Content-Type: text/plain\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n",

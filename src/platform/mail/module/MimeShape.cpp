@@ -167,10 +167,8 @@ const std::string TooManyParts = "it has more than " + std::to_string(MimeShape:
 
 std::string TScanner::Run() {
     if (std::string Why = BeginPart(0); !Why.empty()) return Why;
-    size_t Declarations = 0;
     for (size_t At = 0; At < FSize;) {
         const TLine Line = LineAt(FData, FSize, At);
-        if (StartsNoCase(Line.Text, "content-type") && ++Declarations > MimeShape::MaxParts) return TooManyParts;
         bool Closing = false;
         if (const int Frame = Delimiter(Line.Text, Closing); Frame >= 0) {
             FInHeader = false;
