@@ -201,6 +201,10 @@ private:
     // Set while the window itself fills or prunes the tree: selections then read nothing.
     bool FFillingTree = false;
     std::vector<std::string> FMessageFolders;
+    // The message being prepared answers a received one: its identity and thread (In-Reply-To and
+    // References of the reply); empty otherwise.
+    std::string FInReplyTo;
+    std::vector<std::string> FReferences;
     // Log lines not in EMail.Log yet: a failed append keeps them for the next.
     std::vector<std::string> FUnlogged;
     // Deleting a log entry writes the log anew: only after the user agreed when it was not read.

@@ -222,6 +222,10 @@ void TEMail1::ReplyBtnClick(TObject*) {
     CMBTOADR->SetText(M.Envelope.FromAddress);
     Text3->SetText(StartsText("Re:", M.Envelope.Subject) ? M.Envelope.Subject : "Re: " + M.Envelope.Subject);
     Text4->SetText("\n\n" + M.Text);
+    // The reply joins the message's thread: its identity after those of the messages before it.
+    FInReplyTo = M.Envelope.MessageId;
+    FReferences = M.Envelope.References;
+    if (!FInReplyTo.empty()) FReferences.push_back(FInReplyTo);
 }
 
 void TEMail1::ForwardBtnClick(TObject*) {

@@ -16,6 +16,8 @@
 #include <memory>
 
 void TEMail1::PreparetoSend() {
+    FInReplyTo.clear();
+    FReferences.clear();
     ShowFromAddress();
     Text3->SetText("");
     Text4->SetText("");
@@ -55,6 +57,8 @@ void TEMail1::SendBtnClick(TObject*) {
     Request->Mail.To = To;
     Request->Mail.Subject = Text3->Text();
     Request->Mail.Text = Text4->Text();
+    Request->Mail.InReplyTo = FInReplyTo;
+    Request->Mail.References = FReferences;
     Request->Files = AttachmentFiles();
     Request->Zip = !CHKOMITZIP->IsOn();
     Request->ZipName = MailZipName.empty() ? DefaultZipName(Request->Files) : ExtractFileName(MailZipName);

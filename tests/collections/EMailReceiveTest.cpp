@@ -1,12 +1,14 @@
 // The e-mail window's receiving: the tree's shape with each node keeping its own message, a
 // message never shown over one being prepared, failures told with the server's reason, hostile
-// attachments kept inside the private folder, and deleting after the question.
+// attachments kept inside the private folder, deleting after the question, and a reply joining
+// the thread it answers.
 #include "EMailSupport.h"
 
 #include "../platform/zip/ZipTestSupport.h"
 #include "../support/DoubleClick.h"
 #include "collections/EMailFolders.h"
 #include "platform/win/Input.h"
+#include "styled/StyGlowButton.h"
 #include "ui/ComCtrlsTreeView.h"
 #include "ui/RichEdit.h"
 #include "ui/StdCtrlsComboBox.h"
@@ -315,5 +317,46 @@ TEST(EMailReceive, AttachmentsOfKindsNotShownHereAskFirst) {
     EXPECT_NE(T.Boxes.Texts[1].find("\"notes\" (file without an extension)"), std::string::npos)
         << T.Boxes.Texts[1];
     EXPECT_FALSE(T.Boxes.Contains("beach.jpg"));
+}
+
+
+// A reply names the message it answers and that message's thread, so the recipient's program
+// threads it; a forwarded message and a new one name none.
+TEST(EMailReceive, AReplyJoinsTheThreadOfTheMessageItAnswers) {
+    TEMailFixture T;
+    T.Box->Fill(3, {});
+    T.Box->Messages[1].Envelope.MessageId = "m1@x";
+    T.Box->Messages[1].Envelope.References = {"m0@x"};
+    T.Box->Messages[2].Envelope.References = {"m0@x"};
+    T.Show("R");
+    TTreeNodes* Nodes = T.W().TreeView1->Items();
+    const struct {
+        const char* Name;
+        int Node;
+        void (TEMail1::*Answer)(TObject*);
+        const char* InReplyTo;
+        std::vector<std::string> References;
+    } Cases[] = {
+        {"reply", 2, &TEMail1::ReplyBtnClick, "m1@x", {"m0@x", "m1@x"}},
+        {"reply to a message without identity", 3, &TEMail1::ReplyBtnClick, "", {"m0@x"}},
+        {"forward", 2, &TEMail1::ForwardBtnClick, "", {}},
+        {"new message", 2, &TEMail1::SRModeBtnClick, "", {}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        T.W().SRModeBtn->SetDown(false);
+        T.W().SRModeBtnClick(nullptr);
+        Click(T.W(), Nodes->Item(C.Node));
+        T.W().ReplyBtnClick(nullptr);
+        T.W().SRModeBtn->SetDown(true);
+        (T.W().*C.Answer)(nullptr);
+        T.W().CMBTOADR->SetText("ann@x");
+        T.Box->Sent.clear();
+        T.W().SendBtnClick(nullptr);
+        T.W().WaitForMail();
+        ASSERT_EQ(T.Box->Sent.size(), 1u) << (T.Boxes.Texts.empty() ? "" : T.Boxes.Texts.back());
+        EXPECT_EQ(T.Box->Sent[0].InReplyTo, C.InReplyTo);
+        EXPECT_EQ(T.Box->Sent[0].References, C.References);
+    }
 }
 

@@ -52,11 +52,14 @@ struct TMailbox {
         std::vector<TFile> Files;
         std::string TooComplex;  // as the client reports a message it did not take apart
     };
-    // One copy sent: its recipient and its attachments (name and bytes, kept in Copies).
+    // One copy sent: its recipient and its attachments (name and bytes, kept in Copies), and the
+    // message it answers with its thread.
     struct TCopy {
         std::string Recipient;
         std::string Subject;
         std::vector<std::string> Names;
+        std::string InReplyTo;
+        std::vector<std::string> References;
     };
 
     std::vector<TMessage> Messages;
@@ -150,7 +153,7 @@ public:
                 Result.push_back({To, false, "550 No such user here"});
                 continue;
             }
-            TMailbox::TCopy Copy{To, Mail.Subject, {}};
+            TMailbox::TCopy Copy{To, Mail.Subject, {}, Mail.InReplyTo, Mail.References};
             for (const std::string& File : Mail.Attachments) {
                 const std::string Name = fs::path(File).filename();
                 if (!FBox->Copies.empty()) {
