@@ -1,7 +1,7 @@
 // The e-mail window's receiving: the tree's shape with each node keeping its own message, a
 // message never shown over one being prepared, failures told with the server's reason, hostile
-// attachments kept inside the private folder, deleting after the question, and a reply joining
-// the thread it answers.
+// attachments kept inside the private folder, deleting after the question, a reply joining the
+// thread it answers, and an HTML message shown as its text.
 #include "EMailSupport.h"
 
 #include "../platform/zip/ZipTestSupport.h"
@@ -17,6 +17,7 @@
 
 #include <QTreeView>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -360,3 +361,32 @@ TEST(EMailReceive, AReplyJoinsTheThreadOfTheMessageItAnswers) {
     }
 }
 
+// A message with only an HTML form shows the text it shows, never its markup; nothing the HTML
+// names is read, neither a style sheet nor a picture.
+TEST(EMailReceive, AnHtmlMessageShowsItsTextAndReadsNothingItNames) {
+    TEMailFixture T;
+    const fs::path Named = T.Root / "named";
+    fs::create_directories(Named);
+    WriteFile(Named / "style.css", "p { color: red }");
+    WriteFile(Named / "picture.png", "no picture");
+    const int Watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(Watch, 0);
+    ASSERT_GE(::inotify_add_watch(Watch, Named.c_str(), IN_OPEN | IN_ACCESS), 0);
+    T.Box->Fill(1, {});
+    T.Box->Messages[0].Html = true;
+    T.Box->Messages[0].Text = "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"file://" +
+                              (Named / "style.css").string() +
+                              "\"><style>@import url(\"style.css\");</style></head><body><p>Hello <b>there</b> "
+                              "&amp; welcome</p><p>Second<br>line <img src=\"file://" +
+                              (Named / "picture.png").string() + "\"><img src=\"picture.png\"></p></body></html>";
+    T.Show("R");
+    const std::string Shown = T.W().Text4->Text();
+    EXPECT_EQ(Shown.find('<'), std::string::npos) << Shown;
+    EXPECT_NE(Shown.find("Hello there & welcome"), std::string::npos) << Shown;
+    EXPECT_NE(Shown.find("Second"), std::string::npos) << Shown;
+    EXPECT_NE(Shown.find("line"), std::string::npos) << Shown;
+    char Events[4096];
+    EXPECT_LT(::read(Watch, Events, sizeof Events), 0) << "a file the message names was read";
+    ::close(Watch);
+    EXPECT_TRUE(T.Boxes.Texts.empty());
+}

@@ -51,6 +51,7 @@ struct TMailbox {
         std::string Text;
         std::vector<TFile> Files;
         std::string TooComplex;  // as the client reports a message it did not take apart
+        bool Html = false;       // Text is the message's HTML form
     };
     // One copy sent: its recipient and its attachments (name and bytes, kept in Copies), and the
     // message it answers with its thread.
@@ -122,6 +123,7 @@ public:
                 Result.Envelope = M.Envelope;
                 Result.Text = M.Text;
                 Result.TooComplex = M.TooComplex;
+                Result.Html = M.Html;
                 for (const auto& F : M.Files) {
                     if (!F.Name.empty()) WriteFile(fs::path(Folder) / F.Name, F.Data);
                     // "FOLDER" in a reported path stands for the message's folder.

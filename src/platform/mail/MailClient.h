@@ -75,6 +75,7 @@ struct TMailAttachment {
 struct TMailMessage {
     TMailEnvelope Envelope;
     std::string Text; // the text body (the plain text part; else the HTML part as it is)
+    bool Html = false; // Text is the HTML part: the message has no plain text
     std::vector<TMailAttachment> Attachments;
     // Why the message's parts were not taken apart (see MimeShape: too deep, too many, too
     // large a header); then Text holds its header as received and there are no attachments.

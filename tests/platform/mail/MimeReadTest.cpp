@@ -30,13 +30,14 @@ TEST(MimeRead, FindsTheTextAndTheAttachments) {
         std::string Raw;
         const char* Text;
         std::vector<std::string> Attachments; // name and type
+        bool Html = false;                    // the text is the HTML part
     } Cases[] = {
         {"Latin1QuotedPrintable",
          Head + "Content-Type: text/plain; charset=iso-8859-1\r\nContent-Transfer-Encoding: "
                 "quoted-printable\r\n\r\nGr=FC=DFe\r\n",
          "Grüße\r\n",
          {}},
-        {"HtmlOnly", Head + "Content-Type: text/html\r\n\r\n<p>Hi</p>", "<p>Hi</p>", {}},
+        {"HtmlOnly", Head + "Content-Type: text/html\r\n\r\n<p>Hi</p>", "<p>Hi</p>", {}, true},
         {"PlainBeatsHtml",
          Multipart("multipart/alternative",
                    {"Content-Type: text/html\r\n\r\n<p>Hi</p>", "Content-Type: text/plain\r\n\r\nHi"}),
@@ -70,6 +71,7 @@ TEST(MimeRead, FindsTheTextAndTheAttachments) {
             Module->ReadMessage(Case.Raw.data(), Case.Raw.size(), Folder.path().toStdString(), Message);
         ASSERT_TRUE(Status.Ok) << Status.Reason;
         EXPECT_EQ(Message.Text, Case.Text);
+        EXPECT_EQ(Message.Html, Case.Html);
         std::vector<std::string> Attachments;
         for (const TMailAttachment& A : Message.Attachments)
             Attachments.insert(Attachments.end(), {A.Name, A.MimeType});

@@ -138,6 +138,7 @@ TMailStatus TReader::Single(mailmime* Part) {
             std::free(Converted);
         }
         FMessage.Text = Content;
+        FMessage.Html = Html;
         FPlainText = Plain;
         return {};
     }
