@@ -227,7 +227,7 @@ void TEMail1::FormResize(TObject*) {
 void TEMail1::FormClose(TObject*, TCloseAction&) {
     AppendEMailLog();
     if (FClient && !MailBusy() && FClient->LoggedOn())
-        RunMail([](IMailClient& Client) { Client.LogOff(); }, [] {});
+        RunMail("Logging off ...", [](IMailClient& Client) { Client.LogOff(); }, [] {});
 }
 
 void TEMail1::HelpBtnClick(TObject*) {

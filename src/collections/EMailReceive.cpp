@@ -66,6 +66,7 @@ void TEMail1::LoadMail() {
     };
     auto Out = std::make_shared<TOutcome>();
     RunMail(
+        "Reading the inbox ...",
         [Out](IMailClient& Client) {
             if (!Client.LoggedOn() && !(Out->Status = Client.LogOn())) return;
             Out->Status = Client.Envelopes(Out->Envelopes);
@@ -124,14 +125,16 @@ void TEMail1::GetMessage(int Index) {
     };
     auto Out = std::make_shared<TOutcome>();
     const std::string Uid = FInbox[Index].Uid;
-    const bool Started =
-        RunMail([Out, Uid](IMailClient& Client) { Out->Status = FetchShownMessage(Client, Uid, Out->Message); },
-                [this, Out, Index] {
-                    FFetching = -1;
-                    if (!Out->Message.Folder.empty()) FMessageFolders.push_back(Out->Message.Folder);
-                    if (!Out->Status) return Report("The message could not be read.", Out->Status);
-                    if (!SendMode()) ShowFetched(Index, std::move(Out->Message));
-                });
+    const std::string Doing =
+        "Reading message " + IntToStr(Index + 1) + " of " + IntToStr(static_cast<int64_t>(FInbox.size())) + " ...";
+    const bool Started = RunMail(
+        Doing, [Out, Uid](IMailClient& Client) { Out->Status = FetchShownMessage(Client, Uid, Out->Message); },
+        [this, Out, Index] {
+            FFetching = -1;
+            if (!Out->Message.Folder.empty()) FMessageFolders.push_back(Out->Message.Folder);
+            if (!Out->Status) return Report("The message could not be read.", Out->Status);
+            if (!SendMode()) ShowFetched(Index, std::move(Out->Message));
+        });
     if (Started) FFetching = Index;
 }
 
@@ -166,7 +169,7 @@ void TEMail1::TreeView1KeyDown(TObject*, WORD& Key, TShiftState) {
         return;
     auto Status = std::make_shared<TMailStatus>(TMailStatus::Failed(Unexpected));
     const std::string Uid = E.Uid;
-    RunMail([Status, Uid](IMailClient& Client) { *Status = Client.Delete(Uid); },
+    RunMail("Deleting the message ...", [Status, Uid](IMailClient& Client) { *Status = Client.Delete(Uid); },
             [this, Status, Index] {
                 if (!*Status) return Report("The message could not be deleted.", *Status);
                 RemoveMessageNodes(Index);

@@ -65,8 +65,11 @@ void TEMail1::SendBtnClick(TObject*) {
     Request->KeepZipAt = MailZipName;
     auto Result = std::make_shared<TSendResult>();
     Result->Status = TMailStatus::Failed("The mail call stopped unexpectedly.");
-    if (RunMail([Request, Result](IMailClient& Client) { *Result = SendFiles(Client, *Request); },
-                [this, Request, Result] { SendDone(Request->Files, *Result); }))
+    const std::string Doing = "Sending the message to " + IntToStr(static_cast<int64_t>(To.size())) +
+                              (To.size() == 1 ? " address ..." : " addresses ...");
+    if (RunMail(
+            Doing, [Request, Result](IMailClient& Client) { *Result = SendFiles(Client, *Request); },
+            [this, Request, Result] { SendDone(Request->Files, *Result); }, false))
         KeepFromAddress(From);
 }
 

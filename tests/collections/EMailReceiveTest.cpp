@@ -1,7 +1,7 @@
 // The e-mail window's receiving: the tree's shape with each node keeping its own message, a
 // message never shown over one being prepared, failures told with the server's reason, hostile
 // attachments kept inside the private folder, deleting after the question, a reply joining the
-// thread it answers, and an HTML message shown as its text.
+// thread it answers, an HTML message shown as its text, and the status line while a call runs.
 #include "EMailSupport.h"
 
 #include "../platform/zip/ZipTestSupport.h"
@@ -10,10 +10,12 @@
 #include "platform/win/Input.h"
 #include "styled/StyGlowButton.h"
 #include "ui/ComCtrlsTreeView.h"
+#include "ui/OcxGradient.h"
 #include "ui/RichEdit.h"
 #include "ui/StdCtrlsComboBox.h"
 #include "ui/StdCtrlsEdit.h"
 #include "ui/StdCtrlsListBox.h"
+#include "ui/StdCtrlsPushButton.h"
 
 #include <QTreeView>
 
@@ -389,4 +391,44 @@ TEST(EMailReceive, AnHtmlMessageShowsItsTextAndReadsNothingItNames) {
     EXPECT_LT(::read(Watch, Events, sizeof Events), 0) << "a file the message names was read";
     ::close(Watch);
     EXPECT_TRUE(T.Boxes.Texts.empty());
+}
+
+// While a call runs, the status line says what the window waits for; once it ended, the line
+// shows what it showed before (or what the outcome shows), whether the call went well or not.
+TEST(EMailReceive, TheStatusLineSaysWhatTheWindowWaitsFor) {
+    TEMailFixture T;
+    T.Box->Fill(3, {});
+    Globals().EMailMode = "R";
+    T.W().Show();
+    EXPECT_TRUE(T.W().Label7->Visible());
+    EXPECT_EQ(T.W().Label7->Caption(), "Connecting to mail.test - Reading the inbox ...");
+    EXPECT_TRUE(T.W().StopBtn->Enabled());
+    T.W().WaitForMail();
+    EXPECT_EQ(T.W().Text3->Text(), "Subject 2");
+    const std::string Shown = T.W().Label7->Caption();
+    EXPECT_EQ(Shown.find("Reading"), std::string::npos) << Shown;
+
+    TTreeNodes* Nodes = T.W().TreeView1->Items();
+    T.W().TreeView1->SetSelected(Nodes->Item(1));
+    EXPECT_EQ(T.W().Label7->Caption(), "Reading message 1 of 3 ...");
+    T.W().WaitForMail();
+    EXPECT_EQ(T.W().Text3->Text(), "Subject 0");
+    EXPECT_EQ(T.W().Label7->Caption(), Shown);
+
+    T.Box->FetchStatus = TMailStatus::Failed("The server is busy.");
+    T.W().TreeView1->SetSelected(Nodes->Item(2));
+    EXPECT_EQ(T.W().Label7->Caption(), "Reading message 2 of 3 ...");
+    T.W().WaitForMail();
+    EXPECT_TRUE(T.Boxes.Contains("The server is busy."));
+    EXPECT_EQ(T.W().Label7->Caption(), Shown);
+
+    T.W().SRModeBtn->SetDown(true);
+    T.W().SRModeBtnClick(nullptr);
+    EXPECT_FALSE(T.W().Label7->Visible());
+    T.W().CMBTOADR->SetText("ann@x; bob@x");
+    T.W().SendBtnClick(nullptr);
+    EXPECT_EQ(T.W().Label7->Caption(), "Sending the message to 2 addresses ...");
+    EXPECT_TRUE(T.W().Label7->Visible());
+    T.W().WaitForMail();
+    EXPECT_EQ(T.W().Label7->Caption(), "Sent to 2 of 2 addresses");
 }
