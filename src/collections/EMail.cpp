@@ -230,7 +230,7 @@ void TEMail1::FormClose(TObject*, TCloseAction&) {
     if (MailBusy()) FStopUnpacking = true;
     AppendEMailLog();
     if (FClient && !MailBusy() && FClient->LoggedOn())
-        RunMail([](IMailClient& Client) { Client.LogOff(); }, [] {});
+        RunMail("Logging off ...", [](IMailClient& Client) { Client.LogOff(); }, [] {});
 }
 
 void TEMail1::HelpBtnClick(TObject*) {

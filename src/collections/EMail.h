@@ -7,8 +7,8 @@
 // attachments into a private folder of the user's cache; archives are unpacked there. Sending
 // sends one copy to each address of the To text, the listed files packed into one archive (made
 // in a private folder) or attached one by one, and writes what was delivered to EMail.Log.
-// Every network call runs on a worker thread, one at a time; its outcome comes back to the GUI
-// thread, and a failure is told with the server's reason.
+// Every network call runs on a worker thread, one at a time, the status line saying what it waits
+// for; its outcome comes back to the GUI thread, and a failure is told with the server's reason.
 #pragma once
 
 #include "app/UserStore.h"
@@ -176,8 +176,11 @@ private:
     // Keeps From with the account (after a client was had, so the account is known).
     void KeepFromAddress(const std::string& From);
     // Runs Work on the worker thread, then Done on the GUI thread; tells the user and returns
-    // false when a call runs already or no client could be had.
-    bool RunMail(std::function<void(IMailClient&)> Work, std::function<void()> Done);
+    // false when a call runs already or no client could be had. Meanwhile the status line (Label7)
+    // says Doing, after "Connecting to" the incoming server when the call logs on to it first
+    // (Incoming and not logged on); it shows what it showed before once the call ended.
+    bool RunMail(const std::string& Doing, std::function<void(IMailClient&)> Work, std::function<void()> Done,
+                 bool Incoming = true);
     // Tells the user What failed and why; forgets the password the server refused.
     void Report(const std::string& What, const TMailStatus& Status);
     void ShowInbox(std::vector<TMailEnvelope> Envelopes);
@@ -205,6 +208,10 @@ private:
     // Set while the window itself fills or prunes the tree: selections then read nothing.
     bool FFillingTree = false;
     std::vector<std::string> FMessageFolders;
+    // The message being prepared answers a received one: its identity and thread (In-Reply-To and
+    // References of the reply); empty otherwise.
+    std::string FInReplyTo;
+    std::vector<std::string> FReferences;
     // Log lines not in EMail.Log yet: a failed append keeps them for the next.
     std::vector<std::string> FUnlogged;
     // Deleting a log entry writes the log anew: only after the user agreed when it was not read.

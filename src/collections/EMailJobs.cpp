@@ -1,6 +1,7 @@
 #include "collections/EMailJobs.h"
 
 #include "collections/EMailFolders.h"
+#include "collections/EMailHtmlText.h"
 #include "platform/zip/ArchiveNames.h"
 #include "platform/zip/UnZipCtrl.h"
 #include "platform/zip/ZipCtrl.h"
@@ -50,9 +51,10 @@ TMailStatus FetchShownMessage(IMailClient& Client, const std::string& Uid, TShow
     TMailMessage Message;
     if (TMailStatus Status = Client.Fetch(Uid, Result.Folder, Message); !Status) return Status;
     Result.Envelope = Message.Envelope;
-    Result.Text = Message.TooComplex.empty() ? Message.Text
-                                             : "This message is too complex to show: " + Message.TooComplex +
-                                                   ".\n\nIts header as received:\n\n" + Message.Text;
+    if (!Message.TooComplex.empty())
+        Result.Text = "This message is too complex to show: " + Message.TooComplex +
+                      ".\n\nIts header as received:\n\n" + Message.Text;
+    else Result.Text = Message.Html ? EMailHtmlText(Message.Text) : Message.Text;
     std::set<std::string> Seen;
     for (const TMailAttachment& Attachment : Message.Attachments) {
         if (!IsFileInFolder(Attachment.Path, Result.Folder)) {

@@ -82,6 +82,7 @@ void TEMail1::LoadMail() {
     };
     auto Out = std::make_shared<TOutcome>();
     RunMail(
+        "Reading the inbox ...",
         [Out](IMailClient& Client) {
             if (!Client.LoggedOn() && !(Out->Status = Client.LogOn())) return;
             Out->Status = Client.Envelopes(Out->Envelopes);
@@ -140,16 +141,19 @@ void TEMail1::GetMessage(int Index) {
     };
     auto Out = std::make_shared<TOutcome>();
     const std::string Uid = FInbox[Index].Uid;
-    const bool Started =
-        RunMail([Out, Uid, &Stop = FStopUnpacking](IMailClient& Client) {
-                    Out->Status = FetchShownMessage(Client, Uid, Out->Message, Stop);
-                },
-                [this, Out, Index] {
-                    FFetching = -1;
-                    if (!Out->Message.Folder.empty()) FMessageFolders.push_back(Out->Message.Folder);
-                    if (!Out->Status) return Report("The message could not be read.", Out->Status);
-                    if (!SendMode()) ShowFetched(Index, std::move(Out->Message));
-                });
+    const std::string Doing =
+        "Reading message " + IntToStr(Index + 1) + " of " + IntToStr(static_cast<int64_t>(FInbox.size())) + " ...";
+    const bool Started = RunMail(
+        Doing,
+        [Out, Uid, &Stop = FStopUnpacking](IMailClient& Client) {
+            Out->Status = FetchShownMessage(Client, Uid, Out->Message, Stop);
+        },
+        [this, Out, Index] {
+            FFetching = -1;
+            if (!Out->Message.Folder.empty()) FMessageFolders.push_back(Out->Message.Folder);
+            if (!Out->Status) return Report("The message could not be read.", Out->Status);
+            if (!SendMode()) ShowFetched(Index, std::move(Out->Message));
+        });
     if (Started) FFetching = Index;
 }
 
@@ -184,7 +188,7 @@ void TEMail1::TreeView1KeyDown(TObject*, WORD& Key, TShiftState) {
         return;
     auto Status = std::make_shared<TMailStatus>(TMailStatus::Failed(Unexpected));
     const std::string Uid = E.Uid;
-    RunMail([Status, Uid](IMailClient& Client) { *Status = Client.Delete(Uid); },
+    RunMail("Deleting the message ...", [Status, Uid](IMailClient& Client) { *Status = Client.Delete(Uid); },
             [this, Status, Index] {
                 if (!*Status) return Report("The message could not be deleted.", *Status);
                 RemoveMessageNodes(Index);
@@ -233,6 +237,10 @@ void TEMail1::ReplyBtnClick(TObject*) {
     CMBTOADR->SetText(M.Envelope.FromAddress);
     Text3->SetText(StartsText("Re:", M.Envelope.Subject) ? M.Envelope.Subject : "Re: " + M.Envelope.Subject);
     Text4->SetText("\n\n" + M.Text);
+    // The reply joins the message's thread: its identity after those of the messages before it.
+    FInReplyTo = M.Envelope.MessageId;
+    FReferences = M.Envelope.References;
+    if (!FInReplyTo.empty()) FReferences.push_back(FInReplyTo);
 }
 
 void TEMail1::ForwardBtnClick(TObject*) {

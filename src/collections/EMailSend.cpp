@@ -16,6 +16,8 @@
 #include <memory>
 
 void TEMail1::PreparetoSend() {
+    FInReplyTo.clear();
+    FReferences.clear();
     ShowFromAddress();
     Text3->SetText("");
     Text4->SetText("");
@@ -55,14 +57,19 @@ void TEMail1::SendBtnClick(TObject*) {
     Request->Mail.To = To;
     Request->Mail.Subject = Text3->Text();
     Request->Mail.Text = Text4->Text();
+    Request->Mail.InReplyTo = FInReplyTo;
+    Request->Mail.References = FReferences;
     Request->Files = AttachmentFiles();
     Request->Zip = !CHKOMITZIP->IsOn();
     Request->ZipName = MailZipName.empty() ? DefaultZipName(Request->Files) : ExtractFileName(MailZipName);
     Request->KeepZipAt = MailZipName;
     auto Result = std::make_shared<TSendResult>();
     Result->Status = TMailStatus::Failed("The mail call stopped unexpectedly.");
-    if (RunMail([Request, Result](IMailClient& Client) { *Result = SendFiles(Client, *Request); },
-                [this, Request, Result] { SendDone(Request->Files, *Result); }))
+    const std::string Doing = "Sending the message to " + IntToStr(static_cast<int64_t>(To.size())) +
+                              (To.size() == 1 ? " address ..." : " addresses ...");
+    if (RunMail(
+            Doing, [Request, Result](IMailClient& Client) { *Result = SendFiles(Client, *Request); },
+            [this, Request, Result] { SendDone(Request->Files, *Result); }, false))
         KeepFromAddress(From);
 }
 

@@ -4,6 +4,7 @@
 
 #include "collections/EMailWorker.h"
 #include "ui/MessageDialogs.h"
+#include "ui/OcxGradient.h"
 #include "ui/StdCtrlsPushButton.h"
 
 #include <utility>
@@ -29,7 +30,8 @@ void TEMail1::WaitForMail() {
     FRetired.clear();
 }
 
-bool TEMail1::RunMail(std::function<void(IMailClient&)> Work, std::function<void()> Done) {
+bool TEMail1::RunMail(const std::string& Doing, std::function<void(IMailClient&)> Work, std::function<void()> Done,
+                     bool Incoming) {
     if (MailBusy()) {
         TellUser("The mail window is still waiting for the server; try again when it has answered.", MB_OK | MB_ICONINFORMATION);
         return false;
@@ -40,9 +42,15 @@ bool TEMail1::RunMail(std::function<void(IMailClient&)> Work, std::function<void
         // Called from the outcome of the worker still running: it ends by itself right after.
         if (FWorker) FRetired.push_back(std::move(FWorker));
     } else WaitForMail();
-    auto Finish = [this, Done = std::move(Done)] {
+    const std::string Status =
+        Incoming && !Mail->LoggedOn() ? "Connecting to " + FAccount.Incoming.Host + " - " + Doing : Doing;
+    auto Finish = [this, Done = std::move(Done), Status, Before = Label7->Caption(), Shown = Label7->Visible()] {
         if (FClosing) return;
         StopBtn->SetEnabled(false);
+        if (Label7->Caption() == Status) {
+            Label7->SetCaption(Before);
+            Label7->SetVisible(Shown);
+        }
         const TFlagSet InDone(FInDone);
         Done();
         // A message chosen while the call ran is read now.
@@ -51,6 +59,8 @@ bool TEMail1::RunMail(std::function<void(IMailClient&)> Work, std::function<void
     FStopUnpacking = false;
     FWorker = std::make_unique<TMailWorker>([Mail, Work = std::move(Work)] { Work(*Mail); }, std::move(Finish));
     StopBtn->SetEnabled(true);
+    Label7->SetCaption(Status);
+    Label7->SetVisible(true);
     FWorker->Start();
     return true;
 }

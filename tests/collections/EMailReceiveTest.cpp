@@ -1,6 +1,7 @@
 // The e-mail window's receiving: the tree's shape with each node keeping its own message, a
 // message never shown over one being prepared, failures told with the server's reason, hostile
-// attachments kept inside the private folder, and deleting after the question.
+// attachments kept inside the private folder, deleting after the question, a reply joining the
+// thread it answers, an HTML message shown as its text, and the status line while a call runs.
 #include "EMailSupport.h"
 
 #include "../app/MainFormSupport.h"
@@ -11,15 +12,19 @@
 #include "collections/EMailFolders.h"
 #include "platform/win/Input.h"
 #include "rtl/Threads.h"
+#include "styled/StyGlowButton.h"
 #include "ui/ComCtrlsTreeView.h"
+#include "ui/OcxGradient.h"
 #include "ui/RichEdit.h"
 #include "ui/StdCtrlsComboBox.h"
 #include "ui/StdCtrlsEdit.h"
 #include "ui/StdCtrlsListBox.h"
+#include "ui/StdCtrlsPushButton.h"
 
 #include <QTreeView>
 #include <QUrl>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -397,4 +402,114 @@ TEST(EMailReceive, GoHandsAPathOverOnlyAfterTheQuestion) {
         EXPECT_EQ(Opened, C.Opens);
     }
     SetDesktopOpener(nullptr);
+}
+
+// A reply names the message it answers and that message's thread, so the recipient's program
+// threads it; a forwarded message and a new one name none.
+TEST(EMailReceive, AReplyJoinsTheThreadOfTheMessageItAnswers) {
+    TEMailFixture T;
+    T.Box->Fill(3, {});
+    T.Box->Messages[1].Envelope.MessageId = "m1@x";
+    T.Box->Messages[1].Envelope.References = {"m0@x"};
+    T.Box->Messages[2].Envelope.References = {"m0@x"};
+    T.Show("R");
+    TTreeNodes* Nodes = T.W().TreeView1->Items();
+    const struct {
+        const char* Name;
+        int Node;
+        void (TEMail1::*Answer)(TObject*);
+        const char* InReplyTo;
+        std::vector<std::string> References;
+    } Cases[] = {
+        {"reply", 2, &TEMail1::ReplyBtnClick, "m1@x", {"m0@x", "m1@x"}},
+        {"reply to a message without identity", 3, &TEMail1::ReplyBtnClick, "", {"m0@x"}},
+        {"forward", 2, &TEMail1::ForwardBtnClick, "", {}},
+        {"new message", 2, &TEMail1::SRModeBtnClick, "", {}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        T.W().SRModeBtn->SetDown(false);
+        T.W().SRModeBtnClick(nullptr);
+        Click(T.W(), Nodes->Item(C.Node));
+        T.W().ReplyBtnClick(nullptr);
+        T.W().SRModeBtn->SetDown(true);
+        (T.W().*C.Answer)(nullptr);
+        T.W().CMBTOADR->SetText("ann@x");
+        T.Box->Sent.clear();
+        T.W().SendBtnClick(nullptr);
+        T.W().WaitForMail();
+        ASSERT_EQ(T.Box->Sent.size(), 1u) << (T.Boxes.Texts.empty() ? "" : T.Boxes.Texts.back());
+        EXPECT_EQ(T.Box->Sent[0].InReplyTo, C.InReplyTo);
+        EXPECT_EQ(T.Box->Sent[0].References, C.References);
+    }
+}
+
+// A message with only an HTML form shows the text it shows, never its markup; nothing the HTML
+// names is read, neither a style sheet nor a picture.
+TEST(EMailReceive, AnHtmlMessageShowsItsTextAndReadsNothingItNames) {
+    TEMailFixture T;
+    const fs::path Named = T.Root / "named";
+    fs::create_directories(Named);
+    WriteFile(Named / "style.css", "p { color: red }");
+    WriteFile(Named / "picture.png", "no picture");
+    const int Watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(Watch, 0);
+    ASSERT_GE(::inotify_add_watch(Watch, Named.c_str(), IN_OPEN | IN_ACCESS), 0);
+    T.Box->Fill(1, {});
+    T.Box->Messages[0].Html = true;
+    T.Box->Messages[0].Text = "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"file://" +
+                              (Named / "style.css").string() +
+                              "\"><style>@import url(\"style.css\");</style></head><body><p>Hello <b>there</b> "
+                              "&amp; welcome</p><p>Second<br>line <img src=\"file://" +
+                              (Named / "picture.png").string() + "\"><img src=\"picture.png\"></p></body></html>";
+    T.Show("R");
+    const std::string Shown = T.W().Text4->Text();
+    EXPECT_EQ(Shown.find('<'), std::string::npos) << Shown;
+    EXPECT_NE(Shown.find("Hello there & welcome"), std::string::npos) << Shown;
+    EXPECT_NE(Shown.find("Second"), std::string::npos) << Shown;
+    EXPECT_NE(Shown.find("line"), std::string::npos) << Shown;
+    char Events[4096];
+    EXPECT_LT(::read(Watch, Events, sizeof Events), 0) << "a file the message names was read";
+    ::close(Watch);
+    EXPECT_TRUE(T.Boxes.Texts.empty());
+}
+
+// While a call runs, the status line says what the window waits for; once it ended, the line
+// shows what it showed before (or what the outcome shows), whether the call went well or not.
+TEST(EMailReceive, TheStatusLineSaysWhatTheWindowWaitsFor) {
+    TEMailFixture T;
+    T.Box->Fill(3, {});
+    Globals().EMailMode = "R";
+    T.W().Show();
+    EXPECT_TRUE(T.W().Label7->Visible());
+    EXPECT_EQ(T.W().Label7->Caption(), "Connecting to mail.test - Reading the inbox ...");
+    EXPECT_TRUE(T.W().StopBtn->Enabled());
+    T.W().WaitForMail();
+    EXPECT_EQ(T.W().Text3->Text(), "Subject 2");
+    const std::string Shown = T.W().Label7->Caption();
+    EXPECT_EQ(Shown.find("Reading"), std::string::npos) << Shown;
+
+    TTreeNodes* Nodes = T.W().TreeView1->Items();
+    T.W().TreeView1->SetSelected(Nodes->Item(1));
+    EXPECT_EQ(T.W().Label7->Caption(), "Reading message 1 of 3 ...");
+    T.W().WaitForMail();
+    EXPECT_EQ(T.W().Text3->Text(), "Subject 0");
+    EXPECT_EQ(T.W().Label7->Caption(), Shown);
+
+    T.Box->FetchStatus = TMailStatus::Failed("The server is busy.");
+    T.W().TreeView1->SetSelected(Nodes->Item(2));
+    EXPECT_EQ(T.W().Label7->Caption(), "Reading message 2 of 3 ...");
+    T.W().WaitForMail();
+    EXPECT_TRUE(T.Boxes.Contains("The server is busy."));
+    EXPECT_EQ(T.W().Label7->Caption(), Shown);
+
+    T.W().SRModeBtn->SetDown(true);
+    T.W().SRModeBtnClick(nullptr);
+    EXPECT_FALSE(T.W().Label7->Visible());
+    T.W().CMBTOADR->SetText("ann@x; bob@x");
+    T.W().SendBtnClick(nullptr);
+    EXPECT_EQ(T.W().Label7->Caption(), "Sending the message to 2 addresses ...");
+    EXPECT_TRUE(T.W().Label7->Visible());
+    T.W().WaitForMail();
+    EXPECT_EQ(T.W().Label7->Caption(), "Sent to 2 of 2 addresses");
 }

@@ -51,12 +51,16 @@ struct TMailbox {
         std::string Text;
         std::vector<TFile> Files;
         std::string TooComplex;  // as the client reports a message it did not take apart
+        bool Html = false;       // Text is the message's HTML form
     };
-    // One copy sent: its recipient and its attachments (name and bytes, kept in Copies).
+    // One copy sent: its recipient and its attachments (name and bytes, kept in Copies), and the
+    // message it answers with its thread.
     struct TCopy {
         std::string Recipient;
         std::string Subject;
         std::vector<std::string> Names;
+        std::string InReplyTo;
+        std::vector<std::string> References;
     };
 
     std::vector<TMessage> Messages;
@@ -129,6 +133,7 @@ public:
                 Result.Envelope = M.Envelope;
                 Result.Text = M.Text;
                 Result.TooComplex = M.TooComplex;
+                Result.Html = M.Html;
                 for (const auto& F : M.Files) {
                     if (!F.Name.empty()) WriteFile(fs::path(Folder) / F.Name, F.Data);
                     // "FOLDER" in a reported path stands for the message's folder.
@@ -166,7 +171,7 @@ public:
                 Result.push_back({To, false, "550 No such user here"});
                 continue;
             }
-            TMailbox::TCopy Copy{To, Mail.Subject, {}};
+            TMailbox::TCopy Copy{To, Mail.Subject, {}, Mail.InReplyTo, Mail.References};
             for (const std::string& File : Mail.Attachments) {
                 const std::string Name = fs::path(File).filename();
                 if (!FBox->Copies.empty()) {

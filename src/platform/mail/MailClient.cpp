@@ -2,6 +2,7 @@
 
 #include "platform/mail/MailModule.h"
 
+#include "rtl/Clock.h"
 #include "rtl/LateLibrary.h"
 
 #include <mutex>
@@ -41,7 +42,7 @@ std::unique_ptr<IMailClient> NewMailClient(const TMailAccount& Account, const st
     const IMailModule* Module = MailModule();
     if (!Module) return std::make_unique<TUnavailableClient>();
     std::lock_guard Hold(AuthoritiesLock);
-    return Module->NewClient(Account, Password, Authorities);
+    return Module->NewClient(Account, Password, Authorities, &GetTickCount64);
 }
 
 void SetMailAuthorities(const std::string& PemFile) {

@@ -58,6 +58,10 @@ struct TMailEnvelope {
     std::time_t Date = 0;        // when it was sent (0: unknown)
     uint64_t Size = 0;           // bytes on the server
     bool Seen = false;           // read already (POP3 keeps no flags: always false)
+    // Filled by Fetch: the message's identity (Message-ID) and those of the messages it follows
+    // (References, oldest first), without their angle brackets; empty when it names none.
+    std::string MessageId;
+    std::vector<std::string> References;
 };
 
 // An attachment saved by Fetch.
@@ -71,6 +75,7 @@ struct TMailAttachment {
 struct TMailMessage {
     TMailEnvelope Envelope;
     std::string Text; // the text body (the plain text part; else the HTML part as it is)
+    bool Html = false; // Text is the HTML part: the message has no plain text
     std::vector<TMailAttachment> Attachments;
     // Why the message's parts were not taken apart (see MimeShape: too deep, too many, too
     // large a header); then Text holds its header as received and there are no attachments.
@@ -85,6 +90,11 @@ struct TMailOutgoing {
     std::string Subject;
     std::string Text;
     std::vector<std::string> Attachments; // paths of the files to attach
+    // A reply: the identity of the message answered (In-Reply-To) and those of its thread, oldest
+    // first, ending with it (References), so the recipient's program threads the reply. An
+    // identity that is not a plain one (blanks, control characters, angle brackets) is left out.
+    std::string InReplyTo;
+    std::vector<std::string> References;
 };
 
 // How the copy to one recipient went.

@@ -5,8 +5,12 @@
 
 #include "platform/mail/MailClient.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+
+// The program's clock: milliseconds that never go back (GetTickCount64, which tests drive).
+using TMailTicks = uint64_t (*)();
 
 // How the desktop's secret store answered.
 enum class TSecretAnswer : unsigned char {
@@ -19,9 +23,9 @@ class IMailModule {
 public:
     virtual ~IMailModule() = default;
     // A client of Account; Authorities: a PEM file of the authorities trusted instead of the
-    // system's store, or empty.
+    // system's store, or empty; Ticks: the clock that times its transfers.
     virtual std::unique_ptr<IMailClient> NewClient(const TMailAccount& Account, const std::string& Password,
-                                                   const std::string& Authorities) const = 0;
+                                                   const std::string& Authorities, TMailTicks Ticks) const = 0;
     // Takes apart a whole received message as Fetch does (see IMailClient::Fetch).
     virtual TMailStatus ReadMessage(const char* Data, size_t Size, const std::string& Folder,
                                     TMailMessage& Message) const = 0;

@@ -1,6 +1,6 @@
 // Received messages taken apart: which part is the text, in UTF-8, and what becomes an attachment.
 #include "platform/mail/MailModule.h"
-#include "platform/mail/MimeShape.h"
+#include "platform/mail/module/MimeShape.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -29,13 +30,14 @@ TEST(MimeRead, FindsTheTextAndTheAttachments) {
         std::string Raw;
         const char* Text;
         std::vector<std::string> Attachments; // name and type
+        bool Html = false;                    // the text is the HTML part
     } Cases[] = {
         {"Latin1QuotedPrintable",
          Head + "Content-Type: text/plain; charset=iso-8859-1\r\nContent-Transfer-Encoding: "
                 "quoted-printable\r\n\r\nGr=FC=DFe\r\n",
          "Grüße\r\n",
          {}},
-        {"HtmlOnly", Head + "Content-Type: text/html\r\n\r\n<p>Hi</p>", "<p>Hi</p>", {}},
+        {"HtmlOnly", Head + "Content-Type: text/html\r\n\r\n<p>Hi</p>", "<p>Hi</p>", {}, true},
         {"PlainBeatsHtml",
          Multipart("multipart/alternative",
                    {"Content-Type: text/html\r\n\r\n<p>Hi</p>", "Content-Type: text/plain\r\n\r\nHi"}),
@@ -69,6 +71,7 @@ TEST(MimeRead, FindsTheTextAndTheAttachments) {
             Module->ReadMessage(Case.Raw.data(), Case.Raw.size(), Folder.path().toStdString(), Message);
         ASSERT_TRUE(Status.Ok) << Status.Reason;
         EXPECT_EQ(Message.Text, Case.Text);
+        EXPECT_EQ(Message.Html, Case.Html);
         std::vector<std::string> Attachments;
         for (const TMailAttachment& A : Message.Attachments)
             Attachments.insert(Attachments.end(), {A.Name, A.MimeType});
@@ -78,13 +81,19 @@ TEST(MimeRead, FindsTheTextAndTheAttachments) {
     }
 }
 
+// The Content-Type value of the multipart with boundary "b<Level>".
+using TBoundaryWriter = std::function<std::string(const std::string& Level)>;
+const TBoundaryWriter Quoted = [](const std::string& Level) {
+    return "multipart/mixed; boundary=\"b" + Level + "\"";
+};
+
 // Depth multiparts, each inside the one before (boundaries b0, b1, ...), the innermost holding
 // a text.
-std::string Nested(int Depth) {
+std::string Nested(int Depth, const TBoundaryWriter& Type = Quoted) {
     std::string Raw = Head;
     for (int I = 0; I < Depth; ++I)
-        Raw += (I ? "--b" + std::to_string(I - 1) + "\r\n" : std::string()) +
-               "Content-Type: multipart/mixed; boundary=\"b" + std::to_string(I) + "\"\r\n\r\n";
+        Raw += (I ? "--b" + std::to_string(I - 1) + "\r\n" : std::string()) + "Content-Type: " +
+               Type(std::to_string(I)) + "\r\n\r\n";
     Raw += "--b" + std::to_string(Depth - 1) + "\r\nContent-Type: text/plain\r\n\r\ndeep\r\n";
     for (int I = Depth; I-- > 0;)
         Raw += "--b" + std::to_string(I) + "--\r\n";
@@ -99,10 +108,23 @@ std::string Enclosed(int Depth) {
     return Raw + "\r\ntext\r\n";
 }
 
+// Why Raw is too complex to take apart ("" when it is read whole), as a fetch finds it.
+std::string TooComplex(const std::string& Raw) {
+    const IMailModule* Module = MailModule();
+    if (!Module) return "no mail module";
+    QTemporaryDir Folder;
+    TMailMessage Message;
+    const TMailStatus Status = Module->ReadMessage(Raw.data(), Raw.size(), Folder.path().toStdString(), Message);
+    return Status ? Message.TooComplex : "failed: " + Status.Reason;
+}
+
 TEST(MimeShape, BoundsDepthPartsAndHeadersBeforeAnyParser) {
     std::string Parts;
     for (size_t I = 0; I < MimeShape::MaxParts; ++I)
         Parts += "--b\r\n\r\nx\r\n";
+    std::string KindLines;
+    for (size_t I = 0; I <= MimeShape::MaxParts; ++I)
+        KindLines += "Content-Type: text/plain\r\n";
     const struct {
         const char* Name;
         std::string Raw;
@@ -132,13 +154,12 @@ TEST(MimeShape, BoundsDepthPartsAndHeadersBeforeAnyParser) {
         {"TooManyParts",
          Head + "Content-Type: multipart/mixed; boundary=b\r\n\r\n" + Parts + Parts + "--b--\r\n",
          "more than 512 parts"},
-        {"TooManyKindsNamed", Head + "\r\n" + [] {
-             std::string Lines;
-             for (size_t I = 0; I <= MimeShape::MaxParts; ++I)
-                 Lines += "Content-Type: text/plain\r\n";
-             return Lines;
-         }(),
-         "more than 512 parts"},
+        // Lines of a text that look like a part's header are text.
+        {"KindLinesQuotedInAText", Head + "Content-Type: text/plain\r\n\r\n" + KindLines, nullptr},
+        {"KindLinesQuotedInParts",
+         Multipart("multipart/mixed", {"Content-Type: text/plain\r\n\r\n" + KindLines,
+                                       "Content-Type: text/plain\r\n\r\n" + KindLines}),
+         nullptr},
         {"HugeHeader", Head + "X-Long: " + std::string(MimeShape::MaxHeader, 'x') + "\r\n\r\nbody",
          "a header is larger than 256 KB"},
         {"KindNamedTwice", Head + "Content-Type: text/plain\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n",
@@ -146,9 +167,37 @@ TEST(MimeShape, BoundsDepthPartsAndHeadersBeforeAnyParser) {
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
-        const std::string Why = MimeShape::Excess(Case.Raw.data(), Case.Raw.size());
+        const std::string Why = TooComplex(Case.Raw);
         if (!Case.Refused) EXPECT_EQ(Why, "");
         else EXPECT_NE(Why.find(Case.Refused), std::string::npos) << Why;
+    }
+}
+
+// The boundary is found however the parameters are written: behind a quoted ";" or a comment,
+// folded, or in sections (plain or percent-encoded), so no deep message passes as a shallow one.
+TEST(MimeShape, FindsTheBoundaryHoweverItIsWritten) {
+    const struct {
+        const char* Name;
+        TBoundaryWriter Type;
+    } Writings[] = {
+        {"QuotedSemicolon",
+         [](const std::string& L) { return "multipart/mixed; x=\"a;boundary=zz\"; boundary=\"b" + L + "\""; }},
+        {"Comment",
+         [](const std::string& L) { return "multipart/mixed (a comment; boundary=zz); boundary=b" + L; }},
+        {"Folded", [](const std::string& L) { return "multipart/mixed;\r\n\tboundary=\"b" + L + "\""; }},
+        {"Sections",
+         [](const std::string& L) { return "multipart/mixed; boundary*0=\"b\"; boundary*1=\"" + L + "\""; }},
+        {"EncodedSections",
+         [](const std::string& L) { return "multipart/mixed; boundary*1=" + L + "; boundary*0*=us-ascii'en'%62"; }},
+        {"Encoded", [](const std::string& L) { return "multipart/mixed; boundary*=utf-8''%62" + L; }},
+    };
+    for (const auto& Writing : Writings) {
+        SCOPED_TRACE(Writing.Name);
+        EXPECT_EQ(TooComplex(Nested(MimeShape::MaxDepth, Writing.Type)), "");
+        for (const int Depth : {30, 500}) {
+            const std::string Why = TooComplex(Nested(Depth, Writing.Type));
+            EXPECT_NE(Why.find("nest more than 24 levels"), std::string::npos) << Depth << ": " << Why;
+        }
     }
 }
 

@@ -1,19 +1,26 @@
 // A server that announces a small message and then sends without end is cut off after
 // MaxMessageSize and a little more, on every protocol: the client never reads, or holds, what
-// the server sends past that.
+// the server sends past that. One that sends it a byte at a time is cut off once the time the
+// message's size allows has passed.
 #include "MailTestSupport.h"
 
+#include "rtl/Clock.h"
+
 #include <QProcess>
+
+#include <atomic>
 
 using MailTestSupport::TMailTest;
 
 namespace {
 
 // A lying server with implicit TLS: POP3 lists the message as 100 bytes, IMAP gives its size as
-// 100 bytes; asked for the text, either sends Flood bytes, then prints how many it could send.
+// 100 bytes; asked for the text, either sends Flood bytes (lines of "x", a byte at a time when
+// trickling), then prints how many it could send.
 constexpr char LyingServer[] = R"PY(
 import socket, ssl, sys
 protocol, cert, key, flood = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+trickle = sys.argv[5] == "trickle"
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(cert, key)
 listener = socket.socket()
@@ -28,6 +35,11 @@ def pour(ending):
     global sent
     chunk = (b"x" * 998 + b"\r\n") * 64
     try:
+        if trickle:
+            text = (b"x" * 38 + b"\r\n") * (flood // 40)
+            for at in range(len(text)):
+                tls.sendall(text[at:at + 1])
+                sent += 1
         while sent < flood:
             tls.sendall(chunk)
             sent += len(chunk)
@@ -80,32 +92,42 @@ struct TLyingCase {
     const char* Uid;
 };
 
-class ReplyLimitTest : public TMailTest, public ::testing::WithParamInterface<TLyingCase> {};
-
-TEST_P(ReplyLimitTest, AServerSendingPastItsWordIsCutOff) {
-    const TLyingCase& Case = GetParam();
-    const uint64_t Flood = uint64_t(400) << 20;
-    QProcess Server;
-    Server.start("/usr/bin/python3",
-                 {"-c", LyingServer, Case.Protocol == TMailProtocol::Pop3 ? "pop3" : "imap",
-                  QString::fromStdString(Mail->Folder() + "/server.pem"),
-                  QString::fromStdString(Mail->Folder() + "/server.key"), QString::number(Flood)});
-    ASSERT_TRUE(Server.waitForStarted(10000));
+class ReplyLimitTest : public TMailTest, public ::testing::WithParamInterface<TLyingCase> {
+protected:
+    // Starts the lying server sending Flood bytes (trickling them when Trickle); false when it
+    // does not run.
+    bool StartServer(uint64_t Flood, bool Trickle) {
+        Server.start("/usr/bin/python3",
+                     {"-c", LyingServer, GetParam().Protocol == TMailProtocol::Pop3 ? "pop3" : "imap",
+                      QString::fromStdString(Mail->Folder() + "/server.pem"),
+                      QString::fromStdString(Mail->Folder() + "/server.key"), QString::number(Flood),
+                      Trickle ? "trickle" : "pour"});
+        const int Port = Server.waitForStarted(10000) ? NextLine().toInt() : 0;
+        Account = Mail->Account(GetParam().Protocol);
+        Account.Incoming.Port = static_cast<uint16_t>(Port);
+        return Port > 0;
+    }
     // The server's next line of output, once whole.
-    auto NextLine = [&Server] {
+    QByteArray NextLine() {
         while (!Server.canReadLine() && Server.waitForReadyRead(60000)) {
         }
         return Server.readLine().trimmed();
-    };
-    const int Port = NextLine().toInt();
-    ASSERT_GT(Port, 0) << Server.readAllStandardError().toStdString();
+    }
+    // Fetches the lying server's message.
+    TMailStatus Fetch() {
+        auto Client = this->Client(Account);
+        TMailMessage Message;
+        return Client->Fetch(GetParam().Uid, Folder(), Message);
+    }
 
-    TMailAccount Account = Mail->Account(Case.Protocol);
-    Account.Incoming.Port = static_cast<uint16_t>(Port);
-    auto Client = this->Client(Account);
-    TMailMessage Message;
-    TMailStatus Status = Client->Fetch(Case.Uid, Folder(), Message);
-    Client.reset();
+    QProcess Server;
+    TMailAccount Account;
+};
+
+TEST_P(ReplyLimitTest, AServerSendingPastItsWordIsCutOff) {
+    const uint64_t Flood = uint64_t(400) << 20;
+    ASSERT_TRUE(StartServer(Flood, false)) << Server.readAllStandardError().toStdString();
+    TMailStatus Status = Fetch();
     EXPECT_FALSE(Status.Ok);
     EXPECT_NE(Status.Reason.find("MB"), std::string::npos) << Status.Reason;
 
@@ -114,6 +136,34 @@ TEST_P(ReplyLimitTest, AServerSendingPastItsWordIsCutOff) {
     const uint64_t Sent = NextLine().toULongLong();
     EXPECT_GT(Sent, IMailClient::MaxMessageSize);
     EXPECT_LT(Sent, IMailClient::MaxMessageSize * 3 / 2) << "the client read on past its limit";
+    Server.waitForFinished(10000);
+}
+
+// A clock on which each reading comes 59 seconds after the one before: a server that sends its
+// message a byte at a time is, to the client, one that sends a byte every 59 seconds, always
+// just within the wait for the next byte.
+class TCrawlingClock : public TClock {
+public:
+    TCrawlingClock() : FBefore(SetClock(this)) {}
+    ~TCrawlingClock() override { SetClock(FBefore); }
+    uint64_t Ticks() const override { return FTicks += 59000; }
+    TDateTime Now() const override { return RealClock().Now(); }
+
+private:
+    const TClock* FBefore;
+    mutable std::atomic<uint64_t> FTicks{1000};
+};
+
+TEST_P(ReplyLimitTest, AServerTricklingItsMessageIsCutOffWhenItsTimeIsUp) {
+    ASSERT_TRUE(StartServer(400, true)) << Server.readAllStandardError().toStdString();
+    TMailStatus Status;
+    {
+        const TCrawlingClock Clock;
+        Status = Fetch();
+    }
+    EXPECT_FALSE(Status.Ok);
+    // A message of 100 bytes, as the server declared it, has two minutes.
+    EXPECT_NE(Status.Reason.find("did not end within 2 minutes"), std::string::npos) << Status.Reason;
     Server.waitForFinished(10000);
 }
 

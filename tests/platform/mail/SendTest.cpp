@@ -76,6 +76,44 @@ TEST_P(SendTest, EachRecipientGetsTheMessageAndARefusalIsReported) {
     }
 }
 
+class ReplySendTest : public TMailTest {};
+
+// A reply names the message it answers and its thread, which the recipient's program threads it
+// by; an identity that could break the header is left out. Fetching the reply reads them back.
+TEST_F(ReplySendTest, AReplyCarriesInReplyToAndReferences) {
+    TMailOutgoing Reply;
+    Reply.From = "tester@example.org";
+    Reply.To = {"first@example.org"};
+    Reply.Subject = "Re: Pictures";
+    Reply.Text = "Thanks.";
+    Reply.InReplyTo = "orig.2@example.org";
+    Reply.References = {"start.1@example.org", "x\r\nBcc: injected@example.org", "orig.2@example.org"};
+    auto Client = this->Client(Mail->Account());
+    std::vector<TMailDelivery> Deliveries;
+    TMailStatus Status = Client->Send(Reply, Deliveries);
+    ASSERT_TRUE(Status.Ok) << Status.Reason;
+    ASSERT_EQ(Deliveries.size(), 1u);
+    ASSERT_TRUE(Deliveries[0].Ok) << Deliveries[0].Reason;
+
+    const std::vector<std::string> Files = Mail->MessageFiles();
+    ASSERT_EQ(Files.size(), 1u);
+    const std::string Raw = ReadAll(Mail->Maildir() + "/new/" + Files[0]);
+    EXPECT_NE(Raw.find("\r\nIn-Reply-To: <orig.2@example.org>\r\n"), std::string::npos) << Raw;
+    EXPECT_NE(Raw.find("\r\nReferences: <start.1@example.org> <orig.2@example.org>\r\n"), std::string::npos)
+        << Raw;
+    EXPECT_EQ(Raw.find("injected"), std::string::npos) << Raw;
+
+    std::vector<TMailEnvelope> Envelopes;
+    ASSERT_TRUE(Client->Envelopes(Envelopes).Ok);
+    ASSERT_EQ(Envelopes.size(), 1u);
+    TMailMessage Message;
+    Status = Client->Fetch(Envelopes[0].Uid, Folder(), Message);
+    ASSERT_TRUE(Status.Ok) << Status.Reason;
+    EXPECT_FALSE(Message.Envelope.MessageId.empty());
+    EXPECT_EQ(Message.Envelope.References,
+              (std::vector<std::string>{"start.1@example.org", "orig.2@example.org"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Smtp, SendTest, ::testing::Values(TMailSecurity::StartTls, TMailSecurity::Tls),
                          [](const auto& Info) {
                              return Info.param == TMailSecurity::Tls ? "Tls" : "StartTls";

@@ -1,5 +1,7 @@
 #include "platform/mail/module/MailConnection.h"
 
+#include "platform/mail/module/MailReasons.h"
+
 #include <gnutls/gnutls.h>
 #include <gnutls/x509.h>
 
@@ -49,6 +51,10 @@ struct TLine {
     gnutls_session_t Session = nullptr; // null while plain
     uint64_t Received = 0;              // bytes of the reply being read
     bool Overrun = false;               // a reply passed MailConnection::MaxReply
+    TMailTicks Ticks = nullptr;         // the clock of the time limit
+    uint64_t Deadline = 0;              // when the transfer running must have ended, or 0
+    uint64_t Allowed = 0;               // the milliseconds it was given
+    bool Late = false;                  // a transfer ran past its time
 };
 
 TLine* LineOf(mailstream_low* Low) {
@@ -81,13 +87,17 @@ ssize_t Receive(TLine* Line, void* Buffer, size_t Size) {
     }
 }
 
-// Reads what the server sent, within MaxReply bytes for each reply: past them the stream breaks
-// for good (and remembers why), so a server that sends more than it announced costs no more
-// memory or time.
+// Reads what the server sent, within MaxReply bytes for each reply and within the time of the
+// transfer running: past either the stream breaks for good (and remembers why), so a server that
+// sends more than it announced, or sends it ever so slowly, costs no more memory or time.
 ssize_t LineRead(mailstream_low* Low, void* Buffer, size_t Size) {
     TLine* Line = LineOf(Low);
     if (Line->Overrun || Line->Received >= MailConnection::MaxReply) {
         Line->Overrun = true;
+        return -1;
+    }
+    if (Line->Late || (Line->Deadline && Line->Ticks() >= Line->Deadline)) {
+        Line->Late = true;
         return -1;
     }
     const ssize_t Got =
@@ -284,6 +294,12 @@ bool Handshake(TLine* Line, std::string& Why) {
     return true;
 }
 
+// The line under Stream; null when Stream is none of ours.
+TLine* LineOfStream(mailstream* Stream) {
+    mailstream_low* Low = Stream ? mailstream_get_low(Stream) : nullptr;
+    return Low && Low->driver == &LineDriver ? LineOf(Low) : nullptr;
+}
+
 } // namespace
 
 namespace MailConnection {
@@ -292,6 +308,7 @@ mailstream* Open(const TMailPeer& Peer, bool Private, std::string& Why) {
     const int Socket = Dial(Peer.Server, Peer.Cancel, Why);
     if (Socket < 0) return nullptr;
     auto* Line = new TLine{Socket, Peer.Server.Host, Peer.Authorities, Peer.Cancel};
+    Line->Ticks = Peer.Ticks;
     mailstream_low* Low = mailstream_low_new(Line, &LineDriver);
     if (!Low) {
         CloseLine(Line);
@@ -315,9 +332,20 @@ bool StartTls(mailstream* Stream, std::string& Why) {
     return Handshake(LineOf(mailstream_get_low(Stream)), Why);
 }
 
-bool Overrun(mailstream* Stream) {
-    mailstream_low* Low = Stream ? mailstream_get_low(Stream) : nullptr;
-    return Low && Low->driver == &LineDriver && LineOf(Low)->Overrun;
+void LimitTime(mailstream* Stream, uint64_t Milliseconds) {
+    TLine* Line = LineOfStream(Stream);
+    if (!Line || !Line->Ticks) return;
+    Line->Deadline = 0;
+    if (!Milliseconds) return;
+    Line->Allowed = Milliseconds;
+    Line->Deadline = Line->Ticks() + Milliseconds;
+}
+
+std::string Cut(mailstream* Stream) {
+    const TLine* Line = LineOfStream(Stream);
+    if (!Line) return {};
+    if (Line->Overrun) return MailReasons::Overrun();
+    return Line->Late ? MailReasons::Late(Line->Allowed) : std::string();
 }
 
 } // namespace MailConnection

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/mail/MailClient.h"
+#include "platform/mail/MailModule.h"
 
 #include <libetpan/libetpan.h>
 
@@ -28,18 +29,19 @@ private:
     std::set<int> FSockets;
 };
 
-// Where to connect and whom to trust.
+// Where to connect, whom to trust and the clock that times a transfer.
 struct TMailPeer {
     TMailServer Server;
     std::string Authorities; // a PEM file, or empty for the system's store
     TMailCancel* Cancel = nullptr;
+    TMailTicks Ticks = nullptr; // null: no transfer has a time limit
 };
 
 namespace MailConnection {
 
 // The most bytes read of one reply (all a server sends after a command, or before the first):
 // a whole message of IMailClient::MaxMessageSize with room for the protocol's own framing and
-// escaping. A longer reply breaks the connection (see Overrun).
+// escaping. A longer reply breaks the connection (see Cut).
 inline constexpr uint64_t MaxReply = IMailClient::MaxMessageSize + IMailClient::MaxMessageSize / 4;
 
 // A stream to Peer for libetpan, private from the start when Private (implicit TLS), else plain
@@ -47,7 +49,18 @@ inline constexpr uint64_t MaxReply = IMailClient::MaxMessageSize + IMailClient::
 mailstream* Open(const TMailPeer& Peer, bool Private, std::string& Why);
 // Makes the plain Stream private (after the server agreed to STARTTLS); false with the reason.
 bool StartTls(mailstream* Stream, std::string& Why);
-// True when a reply on Stream was longer than MaxReply (and the connection broken for it).
-bool Overrun(mailstream* Stream);
+// The time a transfer of Size bytes (as the server declared them) may take from its command to
+// its last byte, in milliseconds: two minutes, and one more for each 2 MB (about 34 KB a second).
+// Each wait for the server is bounded too (a minute), but a server that sends a byte now and then
+// would hold a transfer for ever without this.
+inline uint64_t TransferTime(uint64_t Size) {
+    return (2 + Size / (uint64_t(2) << 20)) * 60000;
+}
+// Bounds the transfer that begins on Stream: once Milliseconds have passed on the peer's clock,
+// reading from Stream fails for good (see Cut). 0 lifts the bound.
+void LimitTime(mailstream* Stream, uint64_t Milliseconds);
+// Why the connection of Stream was broken from our side, in words: a reply longer than MaxReply
+// or a transfer past its time; empty when it was not.
+std::string Cut(mailstream* Stream);
 
 } // namespace MailConnection

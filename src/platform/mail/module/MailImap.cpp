@@ -112,10 +112,10 @@ private:
 
 TMailStatus TImapIncoming::Failed(const std::string& What, int Result) {
     const bool Cancelled = FPeer.Cancel && FPeer.Cancel->Requested();
-    const bool Overrun = FImap && MailConnection::Overrun(FImap->imap_stream);
-    const bool Broken = Overrun || Result == MAILIMAP_ERROR_STREAM || Result == MAILIMAP_ERROR_PARSE;
+    const std::string Cut = FImap ? MailConnection::Cut(FImap->imap_stream) : std::string();
+    const bool Broken = !Cut.empty() || Result == MAILIMAP_ERROR_STREAM || Result == MAILIMAP_ERROR_PARSE;
     TMailStatus Status = TMailStatus::Failed(
-        MailReasons::CommandFailed(What, Cancelled, Broken, Overrun, FImap ? FImap->imap_response : nullptr));
+        MailReasons::CommandFailed(What, Cancelled, Broken, Cut, FImap ? FImap->imap_response : nullptr));
     if (Cancelled || Broken) LogOff();
     return Status;
 }
@@ -218,16 +218,20 @@ TMailStatus TImapIncoming::Message(const std::string& Uid, TMessageFile& Into, T
     if (Envelope.Uid != Uid) return TMailStatus::Failed("The message is no longer on the server.");
     if (Envelope.Size > IMailClient::MaxMessageSize)
         return TMailStatus::Failed(MailReasons::TooLarge(Envelope.Size));
-    // The text goes into the file piece by piece as it arrives.
+    // The text goes into the file piece by piece as it arrives, within the time its size allows.
     Into.Restart();
     mailimap_set_msg_body_handler(FImap, &TImapIncoming::BodyArrived, &Into);
+    MailConnection::LimitTime(FImap->imap_stream, MailConnection::TransferTime(Envelope.Size));
     Type = mailimap_fetch_type_new_fetch_att_list_empty();
     mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_uid());
     mailimap_fetch_type_new_fetch_att_list_add(
         Type, mailimap_fetch_att_new_body_peek_section(mailimap_section_new(nullptr)));
     TMailStatus Status =
         FetchEach(mailimap_set_new_single(Number), true, Type, [](const mailimap_msg_att*) {});
-    if (FImap) mailimap_set_msg_body_handler(FImap, nullptr, nullptr);
+    if (FImap) {
+        mailimap_set_msg_body_handler(FImap, nullptr, nullptr);
+        MailConnection::LimitTime(FImap->imap_stream, 0);
+    }
     if (!Into.Failure().empty()) return TMailStatus::Failed(Into.Failure());
     if (Status && Into.Size() == 0) return TMailStatus::Failed("The message is no longer on the server.");
     return Status;

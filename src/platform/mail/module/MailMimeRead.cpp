@@ -1,8 +1,8 @@
 #include "platform/mail/module/MailMimeRead.h"
 
 #include "platform/mail/AttachmentNames.h"
-#include "platform/mail/MimeShape.h"
 #include "platform/mail/module/MailText.h"
+#include "platform/mail/module/MimeShape.h"
 
 #include <libetpan/libetpan.h>
 
@@ -138,6 +138,7 @@ TMailStatus TReader::Single(mailmime* Part) {
             std::free(Converted);
         }
         FMessage.Text = Content;
+        FMessage.Html = Html;
         FPlainText = Plain;
         return {};
     }

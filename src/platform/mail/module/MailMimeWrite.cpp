@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -65,6 +66,26 @@ mailimf_mailbox* Mailbox(const std::string& Address) {
     return Box;
 }
 
+// An identity of a message fit to be written between angle brackets: printable ASCII without
+// blanks or angle brackets, so no header text can come of it.
+bool IsMessageId(const std::string& Identity) {
+    if (Identity.empty()) return false;
+    for (unsigned char C : Identity)
+        if (C <= 0x20 || C >= 0x7F || C == '<' || C == '>') return false;
+    return true;
+}
+
+// The list of Identities fit to be written, which libetpan may own; null when none is.
+clist* MessageIds(const std::vector<std::string>& Identities) {
+    clist* List = nullptr;
+    for (const std::string& Identity : Identities) {
+        if (!IsMessageId(Identity) || (!List && !(List = clist_new()))) continue;
+        char* Copy = Owned(Identity);
+        if (clist_append(List, Copy) < 0) std::free(Copy);
+    }
+    return List;
+}
+
 mailimf_fields* Header(const TMailOutgoing& Mail, const std::string& Recipient, std::string& Why) {
     mailimf_mailbox* From = Mailbox(Mail.From);
     if (!From) {
@@ -81,8 +102,9 @@ mailimf_fields* Header(const TMailOutgoing& Mail, const std::string& Recipient, 
     mailimf_mailbox_list_add(FromList, From);
     mailimf_address_list* ToList = mailimf_address_list_new_empty();
     mailimf_address_list_add(ToList, mailimf_address_new(MAILIMF_ADDRESS_MAILBOX, To, nullptr));
-    return mailimf_fields_new_with_data(FromList, nullptr, nullptr, ToList, nullptr, nullptr, nullptr,
-                                        nullptr, Owned(MailMimeWrite::HeaderText(Mail.Subject)));
+    return mailimf_fields_new_with_data(FromList, nullptr, nullptr, ToList, nullptr, nullptr,
+                                        MessageIds({Mail.InReplyTo}), MessageIds(Mail.References),
+                                        Owned(MailMimeWrite::HeaderText(Mail.Subject)));
 }
 
 // The header Fields as written by itself; null when it cannot be.

@@ -9,8 +9,8 @@ namespace {
 class TMailModule : public IMailModule {
 public:
     std::unique_ptr<IMailClient> NewClient(const TMailAccount& Account, const std::string& Password,
-                                           const std::string& Authorities) const override {
-        return NewMailSession(Account, Password, Authorities);
+                                           const std::string& Authorities, TMailTicks Ticks) const override {
+        return NewMailSession(Account, Password, Authorities, Ticks);
     }
     TMailStatus ReadMessage(const char* Data, size_t Size, const std::string& Folder,
                             TMailMessage& Message) const override {

@@ -48,10 +48,10 @@ std::string UidOf(const mailpop3_msg_info* Info) {
 
 TMailStatus TPop3Incoming::Failed(const std::string& What, int Result) {
     const bool Cancelled = FPeer.Cancel && FPeer.Cancel->Requested();
-    const bool Overrun = FPop3 && MailConnection::Overrun(FPop3->pop3_stream);
-    const bool Broken = Overrun || Result == MAILPOP3_ERROR_STREAM;
+    const std::string Cut = FPop3 ? MailConnection::Cut(FPop3->pop3_stream) : std::string();
+    const bool Broken = !Cut.empty() || Result == MAILPOP3_ERROR_STREAM;
     TMailStatus Status = TMailStatus::Failed(
-        MailReasons::CommandFailed(What, Cancelled, Broken, Overrun, FPop3 ? FPop3->pop3_response : nullptr));
+        MailReasons::CommandFailed(What, Cancelled, Broken, Cut, FPop3 ? FPop3->pop3_response : nullptr));
     if (Cancelled || Broken) LogOff();
     return Status;
 }
@@ -153,12 +153,13 @@ TMailStatus TPop3Incoming::Message(const std::string& Uid, TMessageFile& Into, T
     if (Info->msg_size > IMailClient::MaxMessageSize)
         return TMailStatus::Failed(MailReasons::TooLarge(Info->msg_size));
     // TOP with more lines than any message has: the whole message, and unlike RETR the server
-    // does not mark it read.
+    // does not mark it read; within the time its size allows.
     char* Text = nullptr;
     size_t Size = 0;
-    if (const int Result = mailpop3_top(FPop3, Info->msg_index, WholeMessage, &Text, &Size);
-        Result != MAILPOP3_NO_ERROR)
-        return Failed("The message cannot be read.", Result);
+    MailConnection::LimitTime(FPop3->pop3_stream, MailConnection::TransferTime(Info->msg_size));
+    const int Result = mailpop3_top(FPop3, Info->msg_index, WholeMessage, &Text, &Size);
+    MailConnection::LimitTime(FPop3->pop3_stream, 0);
+    if (Result != MAILPOP3_NO_ERROR) return Failed("The message cannot be read.", Result);
     Into.Restart();
     const bool Written = Into.Append(Text, Size);
     mailpop3_top_free(Text);

@@ -10,16 +10,25 @@ std::string ServerSaid(const std::string& What, const char* Response) {
     return What + " The server said: " + Response;
 }
 
-std::string Broke(const std::string& What, bool Overrun) {
-    if (!Overrun) return What + " The connection to the server broke.";
-    return What + " The server sent more than " + std::to_string(MailConnection::MaxReply >> 20) +
+std::string Broke(const std::string& What, const std::string& Cut) {
+    return What + " " + (Cut.empty() ? "The connection to the server broke." : Cut);
+}
+
+std::string CommandFailed(const std::string& What, bool Cancelled, bool Broken, const std::string& Cut,
+                          const char* Response) {
+    if (Cancelled) return IMailClient::Stopped;
+    return Broken || !Cut.empty() ? Broke(What, Cut) : ServerSaid(What, Response);
+}
+
+std::string Overrun() {
+    return "The server sent more than " + std::to_string(MailConnection::MaxReply >> 20) +
            " MB in one reply, so the connection was closed.";
 }
 
-std::string CommandFailed(const std::string& What, bool Cancelled, bool Broken, bool Overrun,
-                          const char* Response) {
-    if (Cancelled) return IMailClient::Stopped;
-    return Broken || Overrun ? Broke(What, Overrun) : ServerSaid(What, Response);
+std::string Late(uint64_t Allowed) {
+    const uint64_t Minutes = (Allowed + 59999) / 60000;
+    return "The server sent so slowly that the transfer did not end within " + std::to_string(Minutes) +
+           (Minutes == 1 ? " minute" : " minutes") + ", so the connection was closed.";
 }
 
 std::string TooLarge(uint64_t Size) {

@@ -8,13 +8,16 @@ namespace MailReasons {
 
 // Why a call failed: the server's words when it gave any, else What.
 std::string ServerSaid(const std::string& What, const char* Response);
-// Why the connection broke while doing What: Overrun when the server's reply was longer than
-// MailConnection::MaxReply.
-std::string Broke(const std::string& What, bool Overrun);
-// Why a command failed: Stopped when the call was cancelled, a broken connection (or a reply too
-// long), or else What with the server's words.
-std::string CommandFailed(const std::string& What, bool Cancelled, bool Broken, bool Overrun,
+// Why the connection broke while doing What: Cut, when we broke it (see MailConnection::Cut).
+std::string Broke(const std::string& What, const std::string& Cut);
+// Why a command failed: Stopped when the call was cancelled, a broken connection (or one we cut,
+// Cut saying why), or else What with the server's words.
+std::string CommandFailed(const std::string& What, bool Cancelled, bool Broken, const std::string& Cut,
                           const char* Response);
+// Why a connection was cut: a reply longer than MailConnection::MaxReply; a transfer that did not
+// end within Allowed milliseconds.
+std::string Overrun();
+std::string Late(uint64_t Allowed);
 // The reason a message too large to read (Size bytes at least) is refused.
 std::string TooLarge(uint64_t Size);
 

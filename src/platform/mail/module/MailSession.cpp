@@ -9,13 +9,14 @@ namespace {
 
 class TMailSession : public IMailClient {
 public:
-    TMailSession(const TMailAccount& Account, const std::string& Password, const std::string& Authorities)
+    TMailSession(const TMailAccount& Account, const std::string& Password, const std::string& Authorities,
+                 TMailTicks Ticks)
         : FAccount(Account), FPassword(Password) {
-        const TMailPeer Incoming{Account.Incoming, Authorities, &FCancel};
+        const TMailPeer Incoming{Account.Incoming, Authorities, &FCancel, Ticks};
         FIncoming = Account.Protocol == TMailProtocol::Pop3
                         ? NewPop3Incoming(Incoming, Account.User, Password)
                         : NewImapIncoming(Incoming, Account.User, Password);
-        FOutgoing = {Account.Outgoing, Authorities, &FCancel};
+        FOutgoing = {Account.Outgoing, Authorities, &FCancel, Ticks};
     }
     ~TMailSession() override {
         FIncoming.reset();
@@ -79,6 +80,6 @@ TMailStatus TMailSession::Fetch(const std::string& Uid, const std::string& Folde
 } // namespace
 
 std::unique_ptr<IMailClient> NewMailSession(const TMailAccount& Account, const std::string& Password,
-                                            const std::string& Authorities) {
-    return std::make_unique<TMailSession>(Account, Password, Authorities);
+                                            const std::string& Authorities, TMailTicks Ticks) {
+    return std::make_unique<TMailSession>(Account, Password, Authorities, Ticks);
 }

@@ -20,7 +20,7 @@ std::string Answer(const mailsmtp* Smtp) {
 
 // Why Result ended the conversation, with the server's answer when it gave one.
 std::string Reason(const mailsmtp* Smtp, const std::string& What, int Result) {
-    if (Result == MAILSMTP_ERROR_STREAM) return MailReasons::Broke(What, MailConnection::Overrun(Smtp->stream));
+    if (Result == MAILSMTP_ERROR_STREAM) return MailReasons::Broke(What, MailConnection::Cut(Smtp->stream));
     const std::string Said = Answer(Smtp);
     return What + " " +
            (Said.empty() ? std::string(mailsmtp_strerror(Result)) + "." : "The server said: " + Said);

@@ -82,6 +82,14 @@ void ReadEnvelope(const mailimf_fields* Fields, TMailEnvelope& Envelope) {
     }
     if (Single.fld_subject) Envelope.Subject = Decoded(Single.fld_subject->sbj_value);
     if (Single.fld_orig_date) Envelope.Date = TimeOf(Single.fld_orig_date->dt_date_time);
+    if (Single.fld_message_id && Single.fld_message_id->mid_value)
+        Envelope.MessageId = Single.fld_message_id->mid_value;
+    if (Single.fld_references && Single.fld_references->mid_list) {
+        Envelope.References.clear();
+        for (clistiter* At = clist_begin(Single.fld_references->mid_list); At; At = clist_next(At))
+            if (const auto* Identity = static_cast<const char*>(clist_content(At)))
+                Envelope.References.push_back(Identity);
+    }
 }
 
 void ReadEnvelope(const char* Header, size_t Size, TMailEnvelope& Envelope) {

@@ -16,7 +16,7 @@ std::string Decoded(const char* Text);
 std::time_t TimeOf(const mailimf_date_time* Date);
 // The moment a header date text names; 0 when it names none.
 std::time_t ParseTime(const char* Text);
-// From, To, Subject and Date of a message header into Envelope.
+// From, To, Subject, Date, Message-ID and References of a message header into Envelope.
 void ReadEnvelope(const mailimf_fields* Fields, TMailEnvelope& Envelope);
 // The header texts of a message (raw, as received) into Envelope.
 void ReadEnvelope(const char* Header, size_t Size, TMailEnvelope& Envelope);

@@ -2,6 +2,8 @@
 // raw text once, line by line, without recursion: how deep its parts nest, how many there are and
 // how large a part's header grows. A MIME parser that recurses into every nested part is handed
 // only messages within the bounds, so no message can exhaust the stack or the time of a fetch.
+// A part's kind and boundary are read by the parser's own reader of Content-Type (libetpan's), so
+// the walk splits the text where the parser will.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +13,8 @@ namespace MimeShape {
 
 // The deepest nesting of parts taken apart (multiparts and enclosed messages count a level each).
 inline constexpr int MaxDepth = 24;
-// The most parts of one message; each "Content-Type" line anywhere in the text counts as one too,
-// so the bound holds however a parser finds the parts' ends.
+// The most parts of one message: the parts begun by a delimiter of a multipart, and enclosed
+// messages (lines of a text that look like a part's header are text).
 inline constexpr size_t MaxParts = 512;
 // The largest header of the message or of one of its parts.
 inline constexpr size_t MaxHeader = size_t(256) << 10;

@@ -1,7 +1,15 @@
-#include "platform/mail/MimeShape.h"
+#include "platform/mail/module/MimeShape.h"
+
+#include <libetpan/libetpan.h>
+
+#include <strings.h>
 
 #include <cctype>
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -36,18 +44,90 @@ TLine LineAt(const char* Data, size_t Size, size_t At) {
     return {string_view(Data + At, Length), End ? Stop + 1 : Size};
 }
 
-// The value of the parameter Name (lower-case) of a Content-Type value; empty when missing.
-std::string Parameter(string_view Value, string_view Name) {
-    for (size_t At = Value.find(';'); At != string_view::npos; At = Value.find(';', At + 1)) {
-        string_view Rest = TrimLeft(Value.substr(At + 1));
-        if (!StartsNoCase(Rest, Name)) continue;
-        Rest = TrimLeft(Rest.substr(Name.size()));
-        if (Rest.empty() || Rest[0] != '=') continue;
-        Rest = TrimLeft(Rest.substr(1));
-        if (!Rest.empty() && Rest[0] == '"') return std::string(Rest.substr(1, Rest.find('"', 1) - 1));
-        return std::string(Rest.substr(0, Rest.find_first_of("; \t")));
+// What a Content-Type value makes of a part.
+struct TKind {
+    bool Multipart = false;
+    bool Digest = false;  // multipart/digest: its parts are messages unless they say otherwise
+    bool Message = false; // an enclosed message (message/...)
+    std::string Boundary; // a multipart's
+};
+
+// The bytes of a percent-encoded parameter section ("%41" is "A").
+std::string PercentDecoded(string_view Text) {
+    std::string Bytes;
+    for (size_t At = 0; At < Text.size(); ++At) {
+        unsigned Value = 0;
+        if (Text[At] == '%' && At + 2 < Text.size() &&
+            std::from_chars(Text.data() + At + 1, Text.data() + At + 3, Value, 16).ptr == Text.data() + At + 3) {
+            Bytes += static_cast<char>(Value);
+            At += 2;
+        } else {
+            Bytes += Text[At];
+        }
     }
-    return {};
+    return Bytes;
+}
+
+// The value Name has in Parameters when written in sections (Name*0, Name*1, ..., or Name* alone;
+// a section named with a trailing "*" is percent-encoded, the first one after its character set
+// and language): the sections from the first on, joined in order; empty when there are none.
+std::string Sections(clist* Parameters, string_view Name) {
+    std::map<unsigned, std::string> Found;
+    for (clistiter* At = clist_begin(Parameters); At; At = clist_next(At)) {
+        const auto* Parameter = static_cast<const mailmime_parameter*>(clist_content(At));
+        if (!Parameter->pa_name || !Parameter->pa_value) continue;
+        const string_view Key = Parameter->pa_name;
+        if (Key.size() <= Name.size() || !StartsNoCase(Key, Name) || Key[Name.size()] != '*') continue;
+        string_view Number = Key.substr(Name.size() + 1);
+        const bool Encoded = Number.empty() || Number.back() == '*';
+        if (!Number.empty() && Number.back() == '*') Number.remove_suffix(1);
+        unsigned Index = 0;
+        if (!Number.empty() &&
+            std::from_chars(Number.data(), Number.data() + Number.size(), Index).ptr != Number.data() + Number.size())
+            continue;
+        string_view Value = Parameter->pa_value;
+        if (Encoded && Index == 0) {
+            // charset'language'value
+            const size_t Quote = Value.find('\'');
+            const size_t Second = Quote == string_view::npos ? string_view::npos : Value.find('\'', Quote + 1);
+            if (Second != string_view::npos) Value.remove_prefix(Second + 1);
+        }
+        Found.try_emplace(Index, Encoded ? PercentDecoded(Value) : std::string(Value));
+    }
+    std::string Joined;
+    for (unsigned Index = 0; Found.count(Index); ++Index)
+        Joined += Found[Index];
+    return Joined;
+}
+
+// The kind of a part whose Content-Type field holds Value (as received, folds and all), read by
+// the MIME parser's own reader, so the kind and the boundary are the ones the parser takes; a
+// boundary written in sections (which the parser does not join) counts too. Nothing when the
+// value cannot be read: the part then has the kind of a part that names none.
+std::optional<TKind> KindOf(const std::string& Value) {
+    size_t Index = 0;
+    mailmime_content* Content = nullptr;
+    if (mailmime_content_parse(Value.c_str(), std::strlen(Value.c_str()), &Index, &Content) != MAILIMF_NO_ERROR ||
+        !Content)
+        return std::nullopt;
+    TKind Kind;
+    const mailmime_type* Type = Content->ct_type;
+    if (Type && Type->tp_type == MAILMIME_TYPE_COMPOSITE_TYPE && Type->tp_data.tp_composite_type) {
+        const int Composite = Type->tp_data.tp_composite_type->ct_type;
+        Kind.Multipart = Composite == MAILMIME_COMPOSITE_TYPE_MULTIPART;
+        Kind.Message = Composite == MAILMIME_COMPOSITE_TYPE_MESSAGE;
+    }
+    if (Kind.Multipart) {
+        Kind.Digest = Content->ct_subtype && strcasecmp(Content->ct_subtype, "digest") == 0;
+        if (char* Boundary = mailmime_extract_boundary(Content)) {
+            Kind.Boundary = Boundary;
+            std::free(Boundary);
+        } else {
+            Kind.Boundary = Sections(Content->ct_parameters, "boundary");
+        }
+    }
+    mailmime_content_free(Content);
+    return Kind;
 }
 
 // Walks the text once. A frame is a part holding parts: a multipart, whose parts begin at lines
@@ -78,7 +158,7 @@ private:
     size_t FParts = 0;
     bool FInHeader = false;
     size_t FHeaderStart = 0;
-    std::string FType; // the header's Content-Type value, unfolded
+    std::string FType; // the header's Content-Type value as received, folds and all
     bool FReadingType = false;
     int FTypes = 0; // Content-Type fields of the header
 };
@@ -87,10 +167,8 @@ const std::string TooManyParts = "it has more than " + std::to_string(MimeShape:
 
 std::string TScanner::Run() {
     if (std::string Why = BeginPart(0); !Why.empty()) return Why;
-    size_t Declarations = 0;
     for (size_t At = 0; At < FSize;) {
         const TLine Line = LineAt(FData, FSize, At);
-        if (StartsNoCase(Line.Text, "content-type") && ++Declarations > MimeShape::MaxParts) return TooManyParts;
         bool Closing = false;
         if (const int Frame = Delimiter(Line.Text, Closing); Frame >= 0) {
             FInHeader = false;
@@ -132,7 +210,7 @@ std::string TScanner::BeginPart(size_t At) {
 
 void TScanner::HeaderLine(string_view Line) {
     if (Line[0] == ' ' || Line[0] == '\t') {
-        if (FReadingType) FType.append(Line);
+        if (FReadingType) FType.append("\r\n").append(Line);
         return;
     }
     FReadingType = false;
@@ -148,15 +226,15 @@ std::string TScanner::EndHeader(size_t Next) {
     FInHeader = false;
     // Which of two kinds a parser takes is its own choice: a part naming two is refused.
     if (FTypes > 1) return "a part names its kind more than once";
-    const string_view Type = TrimLeft(FType);
+    const std::optional<TKind> Kind = FTypes ? KindOf(FType) : std::nullopt;
     TFrame Frame;
-    bool Message = FTypes == 0 && !FOpen.empty() && FOpen.back().Digest;
-    if (StartsNoCase(Type, "multipart/")) {
-        Frame.Boundary = Parameter(Type, "boundary");
+    bool Message = !Kind && !FOpen.empty() && FOpen.back().Digest;
+    if (Kind && Kind->Multipart) {
         // Without a boundary no part can begin inside it.
-        if (Frame.Boundary.empty()) return {};
-        Frame.Digest = StartsNoCase(Type, "multipart/digest");
-    } else if (StartsNoCase(Type, "message/")) {
+        if (Kind->Boundary.empty()) return {};
+        Frame.Boundary = Kind->Boundary;
+        Frame.Digest = Kind->Digest;
+    } else if (Kind && Kind->Message) {
         Message = true;
     } else if (!Message) {
         return {};
