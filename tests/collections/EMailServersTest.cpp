@@ -7,6 +7,7 @@
 #include "platform/win/Input.h"
 #include "ui/ComCtrlsTreeView.h"
 #include "ui/Ocx3D.h"
+#include "ui/RichEdit.h"
 #include "ui/StdCtrlsComboBox.h"
 #include "ui/StdCtrlsEdit.h"
 #include "ui/StdCtrlsListBox.h"
