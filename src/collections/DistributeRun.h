@@ -54,8 +54,8 @@ struct TDistributeFailure {
     std::string Reason;
 };
 
-// A file that arrived under the next free name.
-struct TDistributeNewName {
+// A file and the name it arrived under.
+struct TDistributeArrival {
     std::string Source;
     std::string Target;
 };
@@ -64,7 +64,8 @@ struct TDistributeOutcome {
     size_t Total = 0;  // listed files
     size_t Done = 0;   // copied, moved or renamed
     std::vector<std::string> Kept;  // sources left out by the user's answer
-    std::vector<TDistributeNewName> NewNames;
+    std::vector<TDistributeArrival> NewNames;  // those that arrived under the next free name
+    std::vector<TDistributeArrival> Placed;    // each file a move or rename carried to its target
     std::vector<TDistributeFailure> Failures;
     bool Cancelled = false;
 };
