@@ -5,8 +5,9 @@
 // A run never replaces a listed file or a file it wrote itself: a name the run gives already, or
 // a listed file keeps, makes the next free name "name (2).ext"; a listed file that an earlier one
 // of a move or rename takes the place of is first set aside under a hidden name in its own
-// folder, so names that swap or go round in a circle all arrive. Only a stranger's file is
-// replaced, and only after the user's Yes.
+// folder (DistributeAside.h, whose files a run that died leaves to the next run there), so names
+// that swap or go round in a circle all arrive. Only a stranger's file is replaced, and only
+// after the user's Yes.
 #pragma once
 
 #include "rtl/Threads.h"
