@@ -176,11 +176,12 @@ void TFileKinds::ClassifyFile(std::string_view Extension) {
             IsPicture = true;
             return;
         }
-    IsAudio = IsVideo = false;
+    IsAudio = IsVideo = IsMusic = false;
     for (int Offset = 0; Offset <= MediaExtLast; ++Offset)
         if (IsExtension(Extension, ExtTable[MediaExtFirst + Offset])) {
             IsMedia = true;
             (MediaKinds[Offset].Audio ? IsAudio : IsVideo) = true;
+            IsMusic = (MediaKinds[Offset].Filters & mfMusic) != 0;
             return;
         }
     for (int Offset = 0; Offset <= TextExtLast; ++Offset)

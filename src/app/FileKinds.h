@@ -32,7 +32,7 @@ public:
 
     // Extension with its dot, upper-cased by the caller (".JPG"); the comparison is exact.
     // Clears the kind flags and MciActive, then sets them from the first band that matches.
-    // A picture leaves IsAudio and IsVideo as the last media classification left them.
+    // A picture leaves IsAudio, IsVideo and IsMusic as the last media classification left them.
     void ClassifyFile(std::string_view Extension);
     // True when the file last classified, whose extension is Extension (as for ClassifyFile), is
     // one the program opens itself; any other kind goes to the desktop's default application.
@@ -54,5 +54,7 @@ public:
     bool IsBrowserDoc = false;
     bool IsAudio = false;
     bool IsVideo = false;
+    // The medium last classified is one the "Music Files" filter lists (sound, also WMA).
+    bool IsMusic = false;
     bool MciActive = false;
 };

@@ -1,5 +1,6 @@
 #include "collections/DistributeRun.h"
 
+#include "collections/DistributeAside.h"
 #include "collections/DistributionRules.h"
 #include "collections/OutcomeLines.h"
 #include "platform/shellns/ShFileOperation.h"
@@ -82,6 +83,7 @@ public:
             }
             MoveFileOrRaise(FAt[I], Item.Target, Item.Replace, FStop);
             Done(FOutcome, Item);
+            FOutcome.Placed.push_back({Item.Source, Item.Target});
         } catch (const std::exception& E) {
             std::string Reason = E.what();
             // A file set aside goes back to its own name, or says where it is.
@@ -102,8 +104,7 @@ public:
 
 private:
     void SetAside(size_t J) {
-        const std::string Name = ExtractFileName(FAt[J]).substr(0, 200);
-        const std::string Aside = ExtractFilePath(FAt[J]) + "." + Name + ".lumivex-aside-" + TempEntryTag();
+        const std::string Aside = AsideName(FAt[J]);
         // When it cannot be set aside, the file that wants its place is refused instead.
         if (RenameNoReplace(FAt[J], Aside) != 0) return;
         FAt[J] = Aside;
@@ -239,7 +240,7 @@ std::string DistributeReport(char Operation, const TDistributeOutcome& Outcome) 
     Section(" of the files could not be " + What + ":", Lines);
     Section(" of the files were not " + What + ": a file of the same name was there and was kept:", Outcome.Kept);
     Lines.clear();
-    for (const TDistributeNewName& N : Outcome.NewNames)
+    for (const TDistributeArrival& N : Outcome.NewNames)
         Lines.push_back(N.Source + " as " + ExtractFileName(N.Target));
     Section(" of the files were " + What + " under a new name, as another listed file has their name:", Lines);
     return Text;

@@ -5,8 +5,9 @@
 // A run never replaces a listed file or a file it wrote itself: a name the run gives already, or
 // a listed file keeps, makes the next free name "name (2).ext"; a listed file that an earlier one
 // of a move or rename takes the place of is first set aside under a hidden name in its own
-// folder, so names that swap or go round in a circle all arrive. Only a stranger's file is
-// replaced, and only after the user's Yes.
+// folder (DistributeAside.h, whose files a run that died leaves to the next run there), so names
+// that swap or go round in a circle all arrive. Only a stranger's file is replaced, and only
+// after the user's Yes.
 #pragma once
 
 #include "rtl/Threads.h"
@@ -54,8 +55,8 @@ struct TDistributeFailure {
     std::string Reason;
 };
 
-// A file that arrived under the next free name.
-struct TDistributeNewName {
+// A file and the name it arrived under.
+struct TDistributeArrival {
     std::string Source;
     std::string Target;
 };
@@ -64,7 +65,8 @@ struct TDistributeOutcome {
     size_t Total = 0;  // listed files
     size_t Done = 0;   // copied, moved or renamed
     std::vector<std::string> Kept;  // sources left out by the user's answer
-    std::vector<TDistributeNewName> NewNames;
+    std::vector<TDistributeArrival> NewNames;  // those that arrived under the next free name
+    std::vector<TDistributeArrival> Placed;    // each file a move or rename carried to its target
     std::vector<TDistributeFailure> Failures;
     bool Cancelled = false;
 };

@@ -1,9 +1,11 @@
 // The Distribution page's OK button: the checks before a run (list, location, target folder, free
-// space), the start of the copy, move or rename worker on a copy of the list, location and
-// operation taken here, and the end of the run (status line, refreshed file list, the failures
+// space), the files a run that died set aside put back, the start of the copy, move or rename
+// worker on a copy of the list, location and operation taken here, and the end of the run (status
+// line, the list naming moved files where they are now, refreshed file list, the failures
 // listed). Conversion and the zip archive run through their own entry points.
 #include "app/LumivexM.h"
 
+#include "collections/DistributeAside.h"
 #include "collections/DistributeRun.h"
 #include "collections/DistributionRules.h"
 #include "collections/DistributionSpace.h"
@@ -19,6 +21,7 @@
 #include "ui/StdCtrls.h"
 
 #include <cstring>
+#include <unordered_map>
 
 namespace DistributionRunImpl {
 
@@ -41,6 +44,29 @@ const char* Progress(char Op) {
         case 'R': return "Renaming ";
         default: return "Copying ";
     }
+}
+
+// Puts back what a run that died set aside in the run's folders, and says where it is.
+void ReturnDeadRunsFiles(const std::string& Location, const std::vector<std::string>& Paths) {
+    std::vector<std::string> Folders{Location};
+    for (const std::string& Path : Paths) Folders.push_back(ExtractFilePath(Path));
+    if (const std::string Report = SetAsideReport(ReturnSetAside(Folders)); !Report.empty()) Tell(Report);
+}
+
+// The list names each file a move or rename carried where it is now.
+void Relist(TTreeView& List, TDistributionState& State, const std::vector<TDistributeArrival>& Placed) {
+    std::unordered_map<std::string, std::string> Now;
+    for (const TDistributeArrival& A : Placed) Now[A.Source] = A.Target;
+    State.Listed.clear();
+    List.Items()->BeginUpdate();
+    for (TTreeNode* Node = List.Items()->GetFirstNode(); Node;) {
+        TTreeNode* Next = Node->getNextSibling();
+        if (const auto It = Now.find(Node->Text()); It != Now.end()) Node->SetText(It->second);
+        // A name a file of the list had before the run may be another's now: listed once.
+        if (!State.Listed.insert(Node->Text()).second) Node->Delete();
+        Node = Next;
+    }
+    List.Items()->EndUpdate();
 }
 
 }  // namespace DistributionRunImpl
@@ -116,7 +142,9 @@ bool TLumivex1::ChkFreeDiskSpace() {
 
 void TLumivex1::StartDistribution(char Op) {
     using namespace DistributionRunImpl;
-    TDistributeJob Job = PlanDistribution(Op, DSText1->Text(), DistributionPaths());
+    const std::vector<std::string> Paths = DistributionPaths();
+    ReturnDeadRunsFiles(DistributeFolder(Op, DSText1->Text()), Paths);
+    TDistributeJob Job = PlanDistribution(Op, DSText1->Text(), Paths);
     if (const size_t Taken = TakenTargets(Job)) {
         const int Answer = Application->MessageBox(
             std::to_string(Taken) + " of the " + std::to_string(Job.Items.size()) +
@@ -145,6 +173,7 @@ void TLumivex1::DistributionEnded(char Op, const TDistributeOutcome& Outcome) {
     Distribution->Running = false;
     DSLabel4->SetCaption(DistributeStatus(Op, Outcome));
     DSLabel4->SetVisible(true);
+    if (Op != 'C') DistributionRunImpl::Relist(*TreeView3, *Distribution, Outcome.Placed);
     NavShList1->RefreshItems();
     if (const std::string Report = DistributeReport(Op, Outcome); !Report.empty())
         DistributionRunImpl::Tell(Report, DistributeShortfall(Outcome) ? MB_ICONWARNING : MB_ICONINFORMATION);

@@ -57,7 +57,6 @@ TGetURL1::TGetURL1(TComponent* AOwner) : TForm(AOwner) {
     AddEditPopupMenu(this, {Text1}, false);
 
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
-    OnActivate = [this](TObject* Sender) { FormActivate(Sender); };
     OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
     ListBox1->OnClick = [this](TObject* Sender) { ListBox1Click(Sender); };
     ListBox1->OnDblClick = [this](TObject* Sender) { ListBox1DblClick(Sender); };
@@ -79,10 +78,6 @@ void TGetURL1::FormShow(TObject*) {
     LoadList();
     Globals().URLWindowOpen = true;
     InitColors();
-}
-
-void TGetURL1::FormActivate(TObject*) {
-    SetTop(150);
 }
 
 void TGetURL1::InitColors() {
@@ -168,7 +163,6 @@ void TGetURL1::ListBox1DblClick(TObject*) {
         return;
     }
     if (Main.PictureModified && !Main.AskSavePicture()) return;
-    SetTop(400);
     Main.CurrentFile = Address;
     Main.ImgLabel1->SetCaption("   Loading Picture from the Internet - Please Wait ");
     Main.ImgLabel1->SetVisible(true);

@@ -1,5 +1,6 @@
 // TGetURL1: the internet address window and its address history.
-// Made hidden at start, owned by the application; shown by the command that uses it. It opens a
+// Made hidden at start, owned by the application; shown by the command that uses it, where the
+// window layer places a dialog, and it stays there at its size while a picture loads. It opens a
 // picture from an address in the main window's picture (which loads it in the background) and
 // hands media and web pages to the desktop; the addresses that opened are kept in PictList.Ini in
 // the user's folder.
@@ -59,7 +60,6 @@ public:
 
 private:
     void FormShow(TObject* Sender);
-    void FormActivate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
     void InitColors();
     void ListBox1Click(TObject* Sender);

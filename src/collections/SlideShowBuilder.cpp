@@ -1,11 +1,14 @@
 // The slide show builder's list on the Slide Show page: two headings, "Pictures" and "Audio",
 // with the show's files under them; adding from the file list (one, all, dragged, or each file
-// selected while automatic selection is on) and from other programs' drops; moving and deleting.
+// selected while automatic selection is on) and from other programs' drops, videos left out and,
+// when a whole folder is added, pictures that cannot be read; moving and deleting.
 #include "app/LumivexM.h"
 
 #include "app/LumivexMParts.h"
 #include "buttons/KitSpeedButton.h"
+#include "collections/OutcomeLines.h"
 #include "collections/SlideShowState.h"
+#include "platform/pix/PixFile.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
@@ -20,6 +23,8 @@
 #include "ui/MessageDialogs.h"
 #include "ui/StdCtrls.h"
 
+#include <map>
+
 namespace {
 
 // Icons of the list's nodes in the main window's image list.
@@ -28,7 +33,8 @@ constexpr int AudioIcon = 2;
 constexpr int PictureEntryIcon = 12;
 constexpr int MediaEntryIcon = 36;
 
-enum class TAddResult { Added, Ignored, Refused };
+// Why a file was not added, beyond those of kinds a show has no use for (ignored without a word).
+enum class TAddResult { Added, Ignored, Refused, Video, Unreadable };
 
 // The file kinds of the builder's own: classifying a file for the show leaves the main window's
 // kind flags (those of the file it shows) as they are.
@@ -53,15 +59,24 @@ void AddEntry(TTreeView* Tree, bool Picture, const std::string& Path) {
     if (!Heading->Expanded()) Heading->Expand(false);
 }
 
-// A picture goes last under "Pictures", a medium last under "Audio"; any other file is ignored;
-// a path that cannot be one line of the show's file is refused.
-TAddResult AddShowFile(TTreeView* Tree, const std::string& Path) {
+// Whether the picture engine reads Path as a picture (its header only).
+bool PictureReadable(const std::string& Path) {
+    FILEINFO Info{};
+    return Pix_FileInfo(Path, &Info, sizeof(Info), 0, nullptr) == PIX_SUCCESS && Info.Width > 0 && Info.Height > 0;
+}
+
+// A picture goes last under "Pictures", music last under "Audio"; a video is left out (the show
+// plays only the sound of its media), so is a picture the engine cannot read when CheckPictures;
+// any other file is ignored; a path that cannot be one line of the show's file is refused.
+TAddResult AddShowFile(TTreeView* Tree, const std::string& Path, bool CheckPictures) {
     const std::string Ext = UpperCase(ExtractFileExt(Path));
     if (Trim(Ext).empty()) return TAddResult::Ignored;
     TFileKinds& Kinds = ShowKinds();
     Kinds.ClassifyFile(Ext);
     if (!Kinds.IsPicture && !Kinds.IsMedia) return TAddResult::Ignored;
+    if (Kinds.IsMedia && !Kinds.IsAudio && !Kinds.IsMusic) return TAddResult::Video;
     if (!SlideShowPathFits(Path)) return TAddResult::Refused;
+    if (Kinds.IsPicture && CheckPictures && !PictureReadable(Path)) return TAddResult::Unreadable;
     AddEntry(Tree, Kinds.IsPicture, Path);
     return TAddResult::Added;
 }
@@ -83,17 +98,27 @@ private:
     TTreeNodes* FItems;
 };
 
-// Adds Paths in order and tells once of those refused.
-void AddShowFiles(TTreeView* Tree, const std::vector<std::string>& Paths) {
-    std::string Refused;
+// Adds Paths in order (looking into each picture when CheckPictures) and tells once of those
+// left out and why.
+void AddShowFiles(TTreeView* Tree, const std::vector<std::string>& Paths, bool CheckPictures = false) {
+    std::map<TAddResult, std::vector<std::string>> Left;
     {
         const TListUpdate Update(Tree->Items(), Paths.size() > 1);
         for (const std::string& Path : Paths)
-            if (AddShowFile(Tree, Path) == TAddResult::Refused) Refused += "\n" + Path;
+            if (const TAddResult Result = AddShowFile(Tree, Path, CheckPictures);
+                Result != TAddResult::Added && Result != TAddResult::Ignored)
+                Left[Result].push_back(Path);
     }
-    if (!Refused.empty())
-        Application->MessageBox("A slide show cannot hold a file whose name has a line break in it:" + Refused, "",
-                                MB_OK | MB_ICONINFORMATION);
+    static constexpr std::pair<TAddResult, const char*> Reasons[] = {
+        {TAddResult::Refused, "A slide show cannot hold a file whose name has a line break in it:"},
+        {TAddResult::Video, "A slide show plays no video: these were left out:"},
+        {TAddResult::Unreadable, "These pictures cannot be read (empty or damaged) and were left out:"},
+    };
+    std::string Text;
+    for (const auto& [Result, Heading] : Reasons)
+        if (const auto It = Left.find(Result); It != Left.end())
+            Text += (Text.empty() ? "" : "\n\n") + std::string(Heading) + OutcomeLines(It->second);
+    if (!Text.empty()) Application->MessageBox(Text, "", MB_OK | MB_ICONINFORMATION);
 }
 
 // The selected entry (not a heading), or null.
@@ -261,7 +286,7 @@ void TLumivex1::SSAddAllBtnClick(TObject*) {
         const int Count = NavShList1->Items()->Count();
         Paths.reserve(static_cast<size_t>(Count));
         for (int I = 0; I < Count; ++I) Paths.push_back(NavShList1->GetItemPathName(I));
-        AddShowFiles(TreeView1, Paths);
+        AddShowFiles(TreeView1, Paths, true);
     } catch (const std::exception&) {
         Application->MessageBox("Could not Add Files to Slide Show", "", MB_OK | MB_ICONINFORMATION);
     }

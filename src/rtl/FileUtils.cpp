@@ -65,22 +65,26 @@ std::string TempEntryTag() {
     return std::to_string(::getpid()) + "-" + Hex;
 }
 
-bool IsLeftoverEntry(std::string_view Name, std::string_view Mark, std::string_view Ext) {
-    if (!Name.starts_with('.') || !Name.ends_with(Ext)) return false;
+long LeftoverEntryOwner(std::string_view Name, std::string_view Mark, std::string_view Ext) {
+    if (!Name.starts_with('.') || !Name.ends_with(Ext)) return 0;
     Name.remove_suffix(Ext.size());
     const size_t At = Name.rfind(Mark);
-    if (At == std::string_view::npos) return false;
+    if (At == std::string_view::npos) return 0;
     const std::string_view Tail = Name.substr(At + Mark.size());
     const size_t Dash = Tail.find('-');
-    if (Dash == std::string_view::npos) return false;
+    if (Dash == std::string_view::npos) return 0;
     const std::string_view Pid = Tail.substr(0, Dash), Tag = Tail.substr(Dash + 1);
     const auto Only = [](std::string_view D, size_t Most, const char* Chars) {
         return !D.empty() && D.size() <= Most && D.find_first_not_of(Chars) == std::string_view::npos;
     };
     if (!Only(Pid, 10, "0123456789") ||
         !Only(Tag, 16, "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"))
-        return false;
-    const long Owner = std::stol(std::string(Pid));
+        return 0;
+    return std::stol(std::string(Pid));
+}
+
+bool IsLeftoverEntry(std::string_view Name, std::string_view Mark, std::string_view Ext) {
+    const long Owner = LeftoverEntryOwner(Name, Mark, Ext);
     return Owner > 0 && Owner != ::getpid() && !ProcessRunning(Owner);
 }
 

@@ -158,6 +158,8 @@ bool ProcessRunning(long Pid);
 // Whether Name is "." ... Mark + tag + Ext and the process that made it no longer runs (never
 // true for a name of any other form, so a file of the user's is never taken for a leftover).
 bool IsLeftoverEntry(std::string_view Name, std::string_view Mark, std::string_view Ext);
+// The process number in Name when it is "." ... Mark + tag + Ext, else 0.
+long LeftoverEntryOwner(std::string_view Name, std::string_view Mark, std::string_view Ext);
 
 // Writes a file atomically: the contents go to a private temporary file in the same folder,
 // which takes the old file's owner and mode before it is written, is flushed to disk and renamed

@@ -2,7 +2,11 @@
 // itself, is a stranger's (and the user keeps or replaces it), is a name the run gives twice or
 // a listed file holds, appears after the plan, or when its source vanished; renames that swap or
 // go round in a circle; failures counted and listed, never as done; a stop between files; the
-// status line of each outcome; the free-space arithmetic.
+// status line of each outcome; the free-space arithmetic; the files a run that died left set aside
+// put back (those of a process of this program that still runs left alone).
+#include "GoneProcess.h"
+
+#include "collections/DistributeAside.h"
 #include "collections/DistributeRun.h"
 #include "collections/DistributionSpace.h"
 #include "rtl/Exceptions.h"
@@ -300,6 +304,64 @@ TEST_F(RunFixture, TheRunNeedsItsBytesAndTheMarginOnTheTargetVolume) {
     SetFreeSpaceQuery([](const std::string&) { return int64_t{77}; });
     EXPECT_EQ(FreeSpaceOf(P("out")), 77);
     SetFreeSpaceQuery(nullptr);
+}
+
+TEST_F(RunFixture, ADeadRunsSetAsideFilesComeBackAndNothingIsReplaced) {
+    const std::string Folder = Root.path().toStdString() + "/";
+    const TLiveProcess Sibling;                // this program, still at work
+    const TLiveProcess Other("sleep", "600");  // another program under a number a dead run had
+    ASSERT_GT(Sibling.Id(), 0);
+    ASSERT_GT(Other.Id(), 0);
+    const std::string Dead = std::to_string(GoneProcessId());
+    const auto Hidden = [](const std::string& Name, const std::string& Pid) {
+        return "." + Name + ".lumivex-aside-" + Pid + "-0123456789abcdef";
+    };
+    struct TCase {
+        std::string Entry;     // what the folder holds
+        std::string OwnBefore; // the bytes of a file under the own name ("" for none)
+        std::string After;     // where the file is afterwards
+    };
+    const TCase Cases[] = {
+        {Hidden("a.jpg", Dead), "", "a.jpg"},
+        {Hidden("b.jpg", std::to_string(Other.Id())), "", "b.jpg"},
+        {Hidden("c.jpg", Dead), "another", "c (2).jpg"},
+        {Hidden(".hidden.png", Dead), "", ".hidden.png"},
+        {Hidden("d.jpg", std::to_string(Sibling.Id())), "", Hidden("d.jpg", std::to_string(Sibling.Id()))},
+        {Hidden("e.jpg", std::to_string(::getpid())), "", Hidden("e.jpg", std::to_string(::getpid()))},
+        {"f.jpg.lumivex-aside-" + Dead + "-0123456789abcdef", "", "f.jpg.lumivex-aside-" + Dead + "-0123456789abcdef"},
+        {Hidden("g.jpg", Dead) + ".tmp", "", Hidden("g.jpg", Dead) + ".tmp"},
+    };
+    for (const TCase& C : Cases) {
+        Write(Folder + C.Entry, C.Entry);
+        if (!C.OwnBefore.empty()) Write(Folder + C.Entry.substr(1, C.Entry.find(".lumivex-aside-") - 1), C.OwnBefore);
+    }
+
+    const std::vector<TAsideReturn> Returned = ReturnSetAside({Folder, Root.path().toStdString()});
+    EXPECT_EQ(Returned.size(), 4u);
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Entry);
+        EXPECT_EQ(Read(Folder + C.After), C.Entry);
+        EXPECT_EQ(fs::exists(Folder + C.Entry), C.After == C.Entry);
+    }
+    EXPECT_EQ(Read(Folder + "c.jpg"), "another");
+
+    // One message says where each is.
+    const std::string Report = SetAsideReport(Returned);
+    for (const char* Name : {"a.jpg", "b.jpg", "c (2).jpg", ".hidden.png"})
+        EXPECT_NE(Report.find(Folder + Name), std::string::npos) << Report;
+    EXPECT_LT(Report.find(Folder + "a.jpg"), Report.find("Under new names"));
+    EXPECT_GT(Report.find(Folder + "c (2).jpg"), Report.find("Under new names"));
+    EXPECT_EQ(SetAsideReport({}), "");
+    // A second look finds nothing more to put back.
+    EXPECT_TRUE(ReturnSetAside({Folder}).empty());
+}
+
+TEST(DistributeAside, TheHiddenNameKeepsTheFilesNameWithinTheLimit) {
+    EXPECT_TRUE(AsideName("/p/photo.jpg").starts_with("/p/.photo.jpg.lumivex-aside-"));
+    const std::string Long = "/p/" + std::string(199, 'x') + "\xc3\xa9.jpg";
+    const std::string Aside = AsideName(Long);
+    EXPECT_LT(Aside.size() - 3, 255u);
+    EXPECT_TRUE(Aside.starts_with("/p/." + std::string(199, 'x') + ".lumivex-aside-"));  // no half character
 }
 
 }  // namespace DistributeRunTest

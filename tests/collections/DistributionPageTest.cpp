@@ -7,6 +7,7 @@
 #include "../app/MainFormSupport.h"
 #include "CollectionsTestSupport.h"
 #include "FileListDrag.h"
+#include "GoneProcess.h"
 
 #include "app/Globals.h"
 #include "buttons/KitSpeedButton.h"
@@ -439,6 +440,49 @@ TEST_F(PageFixture, StrangersFilesAreAskedAboutOnceAndWhatWasNotDoneIsNamed) {
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_NE(Boxes[1].Text.find(B), std::string::npos);
     EXPECT_EQ(Read(P("out/a.jpg")), "new");
+}
+
+TEST_F(PageFixture, AfterAMoveOrRenameTheListNamesEachFileWhereItIs) {
+    const std::string A = File("in/a.jpg", "a"), B = File("in/b.jpg", "b");
+    RunOK('M', {A, B}, P("out"));
+    WaitForRun();
+    EXPECT_EQ(Listed(), (std::vector<std::string>{P("out/a.jpg"), P("out/b.jpg")}));
+    // The next run finds the files.
+    Form->ChooseDistributeOp('C');
+    Form->DSText1->SetText(P("copy"));
+    Form->DSOKBtn->Click();
+    WaitForRun();
+    EXPECT_EQ(Status(), "Successfully Copied 2 Files");
+
+    // A file that failed keeps its entry.
+    Form->ChooseDistributeOp('R');
+    Form->DSText1->SetText(P("out/Pic"));
+    Form->Distribution->BeforeFile = [&](size_t Index) {
+        if (Index == 0) fs::remove(P("out/b.jpg"));
+    };
+    Form->DSOKBtn->Click();
+    WaitForRun();
+    EXPECT_EQ(Status(), "Renamed 1 of 2 Files, 1 Failed");
+    EXPECT_EQ(Listed(), (std::vector<std::string>{P("out/Pic1.jpg"), P("out/b.jpg")}));
+    EXPECT_TRUE(Form->ChkFiletoDistribute(P("out/Pic1.jpg")));
+    EXPECT_FALSE(Form->ChkFiletoDistribute(P("out/a.jpg")));
+}
+
+TEST_F(PageFixture, ARunPutsBackWhatADeadRunSetAsideInItsFoldersAndSaysWhere) {
+    const std::string Tag = std::to_string(GoneProcessId()) + "-0123456789abcdef";
+    const std::string A = File("in/a.jpg", "a");
+    File("in/.b.jpg.lumivex-aside-" + Tag, "b");
+    File("out/.c.jpg.lumivex-aside-" + Tag, "c");
+    File("out/c.jpg", "another");
+    RunOK('C', {A}, P("out"));
+    WaitForRun();
+    EXPECT_EQ(Status(), "Successfully Copied 1 Files");
+    ASSERT_EQ(Boxes.size(), 1u);
+    for (const char* Name : {"in/b.jpg", "out/c (2).jpg"}) {
+        EXPECT_TRUE(fs::exists(P(Name))) << Name;
+        EXPECT_NE(Boxes[0].Text.find(P(Name)), std::string::npos) << Boxes[0].Text;
+    }
+    EXPECT_TRUE(fs::exists(P("out/c.jpg")));
 }
 
 TEST_F(PageFixture, TheRunHasItsOwnStopRequestAndOneRunAtATime) {

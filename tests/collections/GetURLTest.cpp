@@ -121,6 +121,20 @@ TEST_F(GetURL, PictureOpensAndIsRememberedOnceAfterARestart) {
     EXPECT_EQ(Shown(), std::vector<std::string>{Address});
 }
 
+TEST_F(GetURL, TheWindowKeepsItsPlaceAndSizeWhileAPictureLoadsAndAfter) {
+    Window->Show();
+    const TRect Before = Window->BoundsRect();
+    const TRect Client = Window->ClientRect();
+    Open(Server.Url("/pic.png"));
+    ASSERT_NE(Main.Form->Image1->Bitmap(), nullptr);
+    // Shown again by its command, the window is where it was.
+    Window->Show();
+    EXPECT_EQ(Window->BoundsRect(), Before);
+    EXPECT_EQ(Window->ClientRect(), Client);
+    for (const TButton* Button : {Window->OKBtn, Window->CancelBtn, Window->HelpBtn})
+        EXPECT_LE(Button->Top() + Button->Height(), Window->ClientHeight()) << Button->Caption();
+}
+
 TEST_F(GetURL, QueryStringDoesNotHideThePicture) {
     Window->Show();
     Open(Server.Url("/pic.png?size=2"));

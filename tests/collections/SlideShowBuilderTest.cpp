@@ -1,4 +1,5 @@
 #include "../app/MainFormSupport.h"
+#include "../support/PictureFixtures.h"
 #include "FileListDrag.h"
 
 #include "app/FileKinds.h"
@@ -321,7 +322,10 @@ TEST_F(SlideShowBuilder, PageSettingsGoIntoBothCopies) {
 }
 
 TEST_F(SlideShowBuilder, AddAllTakesTheFolderInListOrderAndAddWalksDown) {
-    for (const char* Name : {"a.jpg", "b.txt", "c.mp3", "d.png", "e.gif"}) Touch(Name);
+    for (const char* Name : {"b.txt", "c.mp3"}) Touch(Name);
+    for (const auto& [Name, Bytes] : {std::pair{"a.jpg", TinyPicture("jpeg")}, std::pair{"d.png", TinyPicture("png")},
+                                      std::pair{"e.gif", TinyGif()}})
+        std::ofstream(Path(Name), std::ios::binary) << Bytes;
     Browse(Dir.path().toStdString(), 5);
     Form->SSAddAllBtn->Click();
     SlideShowFile Listed = Form->ListedSlideShow();
@@ -346,6 +350,38 @@ TEST_F(SlideShowBuilder, AddAllTakesTheFolderInListOrderAndAddWalksDown) {
     for (int I = 0; I < Items->Count(); ++I) Items->Item(I)->SetSelected(false);
     Form->SSAddFileBtn->Click();
     EXPECT_EQ(Boxes, std::vector<std::string>{"Please Select File to Add to Slide Show"});
+}
+
+TEST_F(SlideShowBuilder, AddAllLeavesOutVideosAndPicturesThatCannotBeReadAndSaysWhichOnce) {
+    const std::pair<const char*, std::string> Files[] = {
+        {"a.jpg", TinyPicture("jpeg")}, {"b.jpg", ""},   {"c.jpg", "not a picture at all"},
+        {"d.mp4", "x"},                 {"e.mp3", "x"},  {"f.wma", "x"},
+        {"g.mkv", "x"},                 {"h.png", TinyPicture("png")},
+    };
+    for (const auto& [Name, Bytes] : Files) std::ofstream(Path(Name), std::ios::binary) << Bytes;
+    Browse(Dir.path().toStdString(), static_cast<int>(std::size(Files)));
+    Form->SSAddAllBtn->Click();
+    const SlideShowFile Listed = Form->ListedSlideShow();
+    EXPECT_EQ(Listed.Pictures, (std::vector<std::string>{Path("a.jpg"), Path("h.png")}));
+    EXPECT_EQ(Listed.Media, (std::vector<std::string>{Path("e.mp3"), Path("f.wma")}));
+    ASSERT_EQ(Boxes.size(), 1u);
+    const std::string& Text = Boxes[0];
+    const size_t Videos = Text.find("no video"), Pictures = Text.find("cannot be read");
+    ASSERT_NE(Videos, std::string::npos) << Text;
+    ASSERT_NE(Pictures, std::string::npos) << Text;
+    for (const char* Name : {"d.mp4", "g.mkv"}) {
+        EXPECT_GT(Text.find(Path(Name)), Videos) << Name;
+        EXPECT_LT(Text.find(Path(Name)), Pictures) << Name;
+    }
+    for (const char* Name : {"b.jpg", "c.jpg"}) EXPECT_GT(Text.find(Path(Name)), Pictures) << Name;
+    for (const char* Name : {"a.jpg", "e.mp3", "f.wma", "h.png"}) EXPECT_EQ(Text.find(Path(Name)), std::string::npos);
+
+    // A video added by itself is left out and said too.
+    Boxes.clear();
+    Form->AddFiletoSlideShow(Path("d.mp4"));
+    EXPECT_EQ(Form->ListedSlideShow().Media, Listed.Media);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find(Path("d.mp4")), std::string::npos);
 }
 
 TEST_F(SlideShowBuilder, DragsFromTheFileListAndDropsFromOtherPrograms) {
