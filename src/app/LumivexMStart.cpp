@@ -3,9 +3,11 @@
 #include "app/LumivexM.h"
 
 #include "app/ColorScheme.h"
+#include "app/FirstPaint.h"
 #include "app/Globals.h"
 #include "app/LoadForm.h"
 #include "app/LumivexMParts.h"
+#include "app/PictureDecodeRun.h"
 #include "app/ProgramArguments.h"
 #include "app/SettingsFiles.h"
 #include "app/StartSettings.h"
@@ -19,6 +21,7 @@
 #include "rtl/DateTime.h"
 #include "rtl/FileUtils.h"
 #include "rtl/ProgramFolders.h"
+#include "rtl/SysUtils.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellControlsTree.h"
 #include "styled/StyPageControl.h"
@@ -35,6 +38,9 @@
 #include "ui/StdCtrlsComboBox.h"
 #include "ui/StdCtrlsListBox.h"
 #include "ui/Timer.h"
+
+#include <QPointer>
+#include <QWidget>
 
 namespace LumivexMStartImpl {
 
@@ -65,6 +71,29 @@ std::string CommandLineFileOf(const std::vector<std::string>& Arguments) {
     for (auto It = Arguments.rbegin(); It != Arguments.rend(); ++It)
         if (FileExists(*It)) return *It;
     return Arguments.empty() ? std::string() : Arguments.back();
+}
+
+// Opens the start file; a picture opened shows the Pictures page, otherwise the page in front
+// stays (the Slide Show page, or the page of a medium or document opened). Only a file that
+// opens is remembered as the last file: a picture that loads makes itself the last file, a medium
+// or document is one once handed to its page; a folder, a missing file or one that fails is not.
+void OpenStartFile(TLumivex1& F, const std::string& StartFile) {
+    if (FileExists(StartFile)) {
+        F.OpenFile(StartFile);
+        if (!F.IsPicture && (F.IsMedia || F.IsText)) F.LastFile = StartFile;
+    }
+    if (!F.LastFile.empty() && F.IsPicture) F.PageControl1->SetActivePage(F.TabSheet1);
+}
+
+// A drawing, which may render for long behind its dialog, opens once the window has painted.
+void OpenStartDrawingAfterFirstPaint(TLumivex1& F, const std::string& StartFile) {
+    const HWND Handle = F.Handle();
+    const QPointer<QWidget> Window = GetWindowWidget(Handle);
+    AfterFirstPaint([Window](const QWidget* Painted) { return Window && Painted == Window; },
+                    [&F, Handle, Window, StartFile] {
+                        // The form is still there while its window is.
+                        if (Window && GetWindowWidget(Handle) == Window) OpenStartFile(F, StartFile);
+                    });
 }
 
 }  // namespace LumivexMStartImpl
@@ -192,18 +221,12 @@ void TLumivex1::FormShow(TObject*) {
 
     // The last or command-line file opens once the state above is reset, so that the reset does
     // not undo what opening it set (the web view shown, the media and document flags).
-    // Only a file that opens is remembered as the last file: a picture that loads makes itself
-    // the last file, a medium or document is one once handed to its page; a folder, a missing
-    // file or one that fails is not.
     const std::string StartFile = CommandLineFile.empty() ? LastFile : CommandLineFile;
     LastFile.clear();
-    if (FileExists(StartFile)) {
-        OpenFile(StartFile);
-        if (!IsPicture && (IsMedia || IsText)) LastFile = StartFile;
-    }
-    // A picture opened shows the Pictures page; otherwise the page in front stays (the Slide
-    // Show page, or the page of a medium or document opened).
-    if (!LastFile.empty() && IsPicture) PageControl1->SetActivePage(TabSheet1);
+    if (IsDrawing(UpperCase(ExtractFileExt(StartFile))) && FileExists(StartFile))
+        OpenStartDrawingAfterFirstPaint(*this, StartFile);
+    else
+        OpenStartFile(*this, StartFile);
 
     Screen->SetCursor(crDefault);
 }

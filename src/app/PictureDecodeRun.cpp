@@ -10,6 +10,38 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
+
+namespace PictureDecodeRunImpl {
+
+// The decodes given up on: each is told to stop, frees its page when it ends and is freed itself
+// by the next decode or at the program's end.
+std::vector<std::unique_ptr<TPictureDecodeRun>>& GivenUp() {
+    static std::vector<std::unique_ptr<TPictureDecodeRun>> Runs;
+    return Runs;
+}
+
+void FreeEnded() {
+    std::erase_if(GivenUp(), [](const std::unique_ptr<TPictureDecodeRun>& Run) { return Run->Finished(); });
+}
+
+void FreePage(TDecodedPicture& Decoded) {
+    if (Decoded.Code == PIX_SUCCESS) Pix_FreeBitmap(&Decoded.Page);
+}
+
+void GiveUp(std::unique_ptr<TPictureDecodeRun> Run) {
+    Run->Stop();
+    TPictureDecodeRun* Ending = Run.get();
+    Ending->OnEnd = [Ending] {
+        TDecodedPicture Late = Ending->Take();
+        FreePage(Late);
+    };
+    GivenUp().push_back(std::move(Run));
+}
+
+}  // namespace PictureDecodeRunImpl
+
+using namespace PictureDecodeRunImpl;
 
 TPictureDecodeRun::TPictureDecodeRun(std::string File) : FFile(std::move(File)) {}
 
@@ -46,6 +78,7 @@ bool IsDrawing(const std::string& Ext) {
 }
 
 TDecodedPicture DecodeWithProgress(const std::string& File) {
+    FreeEnded();
     auto Dialog = std::make_unique<TForm>(nullptr);
     Dialog->SetName("DecodeProgress");
     Dialog->SetCaption("Opening " + ExtractFileName(File));
@@ -60,29 +93,25 @@ TDecodedPicture DecodeWithProgress(const std::string& File) {
     auto* Cancel = NewControl<TButton>(Dialog.get(), "CancelBtn", Dialog.get(), 142, 40, 75, 25);
     Cancel->SetCaption("Cancel");
     Cancel->SetCancel(true);
+    Cancel->SetModalResult(mrCancel);
 
-    TPictureDecodeRun Run(File);
-    bool Ended = false, Cancelled = false;
-    Run.OnEnd = [&Ended, &Dialog] {
+    auto Run = std::make_unique<TPictureDecodeRun>(File);
+    bool Ended = false;
+    Run->OnEnd = [&Ended, &Dialog] {
         Ended = true;
-        Dialog->SetModalResult(mrOk);
+        if (Dialog->ModalResult() == mrNone) Dialog->SetModalResult(mrOk);
     };
-    Cancel->OnClick = [&Run, &Cancelled, Cancel, Label](TObject*) {
-        Cancelled = true;
-        Run.Stop();
-        Cancel->SetEnabled(false);
-        Label->SetCaption("Stopping...");
-    };
-    Run.Start();
-    // The dialog closes at the worker's end; closed before, it stops the worker, which is then
-    // waited for.
-    Dialog->ShowModal();
-    Cancelled = Cancelled || !Ended;
-    if (Cancelled) Run.Stop();
-    Run.OnEnd = nullptr;
-    Run.WaitFor();
-    TDecodedPicture Result = Run.Take();
+    Run->Start();
+    // The dialog closes at the worker's end, or at Cancel (or its closing) at once.
+    const bool Cancelled = Dialog->ShowModal() != mrOk;
+    if (!Ended) {
+        GiveUp(std::move(Run));
+        return TDecodedPicture{PIX_ERROR_USER_ABORT, {}, {}};
+    }
+    TDecodedPicture Result = Run->Take();
     if (!Cancelled) return Result;
-    if (Result.Code == PIX_SUCCESS) Pix_FreeBitmap(&Result.Page);
+    FreePage(Result);
     return TDecodedPicture{PIX_ERROR_USER_ABORT, {}, {}};
 }
+
+void EndAbandonedDecodes() { GivenUp().clear(); }

@@ -47,6 +47,10 @@ private:
 bool IsDrawing(const std::string& Ext);
 
 // Decodes File on a TPictureDecodeRun behind a modal dialog with Cancel, under the busy cursor;
-// returns once the worker has ended. A decode cancelled (or whose dialog was closed) ends as
-// PIX_ERROR_USER_ABORT with no page, whatever the worker had made by then.
+// returns once the worker has ended, or at once when the user cancels or closes the dialog: the
+// decode then ends as PIX_ERROR_USER_ABORT with no page, and its worker, told to stop, is left to
+// end on its own (MagickCore may render for seconds before it next asks whether to go on).
 TDecodedPicture DecodeWithProgress(const std::string& File);
+
+// Waits for the decodes given up on to end (at the program's end).
+void EndAbandonedDecodes();

@@ -11,6 +11,7 @@
 #include "app/LumivexM.h"
 #include "app/NewImage.h"
 #include "app/NewValue.h"
+#include "app/PictureDecodeRun.h"
 #include "app/PrintImg.h"
 #include "app/Propert1.h"
 #include "app/QuikTips.h"
@@ -89,5 +90,7 @@ void StartProgram(const std::vector<std::string>& Arguments) {
 
 void RunProgram() {
     Application->Run();
+    // A drawing's decode given up on may still be rendering: it ends before the program does.
+    EndAbandonedDecodes();
     Screen->SetCursor(crDefault);
 }

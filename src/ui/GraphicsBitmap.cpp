@@ -482,15 +482,43 @@ void TBitmap::LoadFromImage(const QImage& Image) {
         Assign(nullptr);
         return;
     }
-    const bool Alpha = Image.hasAlphaChannel();
-    const QImage Argb = Image.convertToFormat(QImage::Format_ARGB32);
-    std::vector<uint32_t> Pixels(static_cast<size_t>(Argb.width()) * Argb.height());
-    for (int Y = 0; Y < Argb.height(); ++Y)
-        std::memcpy(Pixels.data() + static_cast<size_t>(Y) * Argb.width(), Argb.constScanLine(Y),
-                    static_cast<size_t>(Argb.width()) * 4);
-    const TPixelFormat Format = Alpha ? pf32bit : pf24bit;
-    Rebuild(GraphicsBitmapImpl::ImageOfFormat(Pixels, Argb.width(), Argb.height(), Format), Format);
+    const TPixelFormat Format = Image.hasAlphaChannel() ? pf32bit : pf24bit;
+    // The DIB section is made black at the picture's size and its rows written from the image:
+    // no other copy of the whole picture is made on the way.
+    TDibImage Header;
+    Header.Width = Image.width();
+    Header.Height = Image.height();
+    Header.BitCount = GraphicsBitmapImpl::BitCountOf(Format);
+    Rebuild(Header, Format);
+    WriteImageRows(Image);
     Changed();
+}
+
+void TBitmap::WriteImageRows(const QImage& Image) {
+    // 32-bit images are read in place; others are converted a band of about 4 MB at a time.
+    const bool Direct = Image.format() == QImage::Format_ARGB32 || Image.format() == QImage::Format_RGB32;
+    const int32_t Band = Direct ? FHeight : std::max<int32_t>(1, (1 << 20) / FWidth);
+    const int32_t Stride = RowBytes();
+    const bool Alpha = FPixelFormat == pf32bit;
+    QImage Part;
+    for (int32_t Top = 0; Top < FHeight; Top += Band) {
+        const int32_t Rows = std::min(Band, FHeight - Top);
+        if (!Direct)
+            Part = Image.copy(0, Top, FWidth, Rows).convertToFormat(QImage::Format_ARGB32);
+        const QImage& Source = Direct ? Image : Part;
+        for (int32_t Y = 0; Y < Rows; ++Y) {
+            const auto* Src = reinterpret_cast<const uint32_t*>(Source.constScanLine(Direct ? Top + Y : Y));
+            uint8_t* Dst = FBits + static_cast<size_t>(FHeight - 1 - Top - Y) * Stride;
+            for (int32_t X = 0; X < FWidth; ++X) {
+                const uint32_t C = Src[X];
+                *Dst++ = static_cast<uint8_t>(C);
+                *Dst++ = static_cast<uint8_t>(C >> 8);
+                *Dst++ = static_cast<uint8_t>(C >> 16);
+                if (Alpha)
+                    *Dst++ = static_cast<uint8_t>(C >> 24);
+            }
+        }
+    }
 }
 
 void TBitmap::Changed() { TGraphic::Changed(); }

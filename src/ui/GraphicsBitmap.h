@@ -107,6 +107,8 @@ private:
     void Rebuild(const TDibImage& Image, TPixelFormat Format);
     void ResizeTo(int32_t AWidth, int32_t AHeight);
     void ConvertTo(TPixelFormat Value);
+    // Writes the pixels of Image, of the bitmap's size, into its 24- or 32-bit DIB section.
+    void WriteImageRows(const QImage& Image);
 
     class TBitmapCanvas;
     friend class TBitmapCanvas;

@@ -36,8 +36,9 @@ HBITMAP NewDibSection(const TDibImage& Image, uint8_t** Bits) {
     }
     const int32_t Stride = Image.RowBytes();
     auto* Dst = static_cast<uint8_t*>(Memory);
-    for (int32_t Y = 0; Y < Image.Height; ++Y)
-        std::memcpy(Dst + static_cast<size_t>(Image.Height - 1 - Y) * Stride, Image.ScanLine(Y), Stride);
+    if (!Image.Bits.empty())
+        for (int32_t Y = 0; Y < Image.Height; ++Y)
+            std::memcpy(Dst + static_cast<size_t>(Image.Height - 1 - Y) * Stride, Image.ScanLine(Y), Stride);
     *Bits = Dst;
     return Bitmap;
 }

@@ -7,9 +7,9 @@
 
 #include "../support/SlowDrawing.h"
 
+#include "app/PictureDecodeRun.h"
 #include "imaging/PixMain.h"
 #include "platform/pix/PixFileFormats.h"
-#include "platform/win/ManualTime.h"
 #include "ui/Form.h"
 #include "ui/MessageDialogs.h"
 #include "ui/Screen.h"
@@ -39,7 +39,10 @@ struct TDrawingFixture : ::testing::Test, TMainFormFixture {
         Image.save(QString::fromStdString(Before), "BMP");
         WriteBytes(Slow, SlowMetafile());
     }
-    void TearDown() override { SetMessageBoxHook(nullptr); }
+    void TearDown() override {
+        EndAbandonedDecodes();
+        SetMessageBoxHook(nullptr);
+    }
 
     std::string Path(const std::string& Name) const { return Dir.filePath(QString::fromStdString(Name)).toStdString(); }
     int ShownWidth() const { return Form->Image1->Bitmap() ? Form->Image1->Bitmap()->Width : 0; }
@@ -101,21 +104,29 @@ TEST_F(TDrawingFixture, ADrawingsUndoStepsAreBitmapsFromTheFirstOn) {
     EXPECT_FALSE(Form->UndoOff);
 }
 
-TEST_F(TDrawingFixture, CancelEndsTheWaitAndLeavesThePictureBeforeWithoutAWord) {
+// MagickCore may render for seconds before it next asks whether to go on: Cancel does not wait
+// for that, the decode is given up and its worker, told to stop, ends on its own.
+TEST_F(TDrawingFixture, CancelEndsTheWaitAtOnceAndLeavesThePictureBeforeWithoutAWord) {
     Form->OpenFile(Before);
-    const TManualTime Time;  // the clock stands still: only Cancel can end the drawing early
+    THeldClock Clock;  // the worker's decode stands where it is until released
     bool Clicked = false;
     TCursor Cursor = crDefault;
     // The timer fires while the drawing decodes: the window's event loop runs meanwhile.
     QTimer::singleShot(0, [&] {
         TForm* Dialog = DecodeDialog();
         if (!Dialog) return;
+        Clock.WaitUntilHolding();
         Cursor = Screen->Cursor();
         static_cast<TButton*>(Dialog->FindComponent("CancelBtn"))->Click();
         Clicked = true;
+        // A dialog that stays up for the worker gets it, so that the wait ends.
+        if (Dialog->ModalResult() == mrNone) Clock.Release();
     });
     Form->OpenFile(Slow);
     EXPECT_TRUE(Clicked);
+    EXPECT_TRUE(Clock.Holding());  // the decode still stands where it was
+    Clock.Release();
+    EndAbandonedDecodes();
     EXPECT_EQ(Cursor, crAppStart);
     EXPECT_EQ(DecodeDialog(), nullptr);
     EXPECT_TRUE(Boxes.empty());

@@ -1,7 +1,9 @@
 #include "app/LumivexM.h"
 
 #include "AppTestSupport.h"
+#include "DecodeDialog.h"
 #include "ProgramStartSupport.h"
+#include "../support/SlowDrawing.h"
 #include "app/Globals.h"
 #include "app/LoadForm.h"
 #include "app/WebBrowser.h"
@@ -208,6 +210,23 @@ TEST_F(ProgramStart, AFolderOrAPictureThatFailsIsNotRememberedAsTheLastFile) {
     // The message names the file.
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].find(Path("pics/empty.jpg")), std::string::npos) << Boxes[0];
+}
+
+// A drawing may render for long behind its dialog: named on the command line, it opens only once
+// the window is on the screen and has painted, not before.
+TEST_F(ProgramStart, ADrawingNamedOnTheCommandLineOpensOnceTheWindowHasPainted) {
+    WriteBytes(Path("small.wmf"), SlowMetafile(40, 2));
+    Start({Path("small.wmf")});
+    EXPECT_EQ(Lumivex1->LastFile, "");
+    EXPECT_EQ(Lumivex1->PictureName, "");
+    EXPECT_TRUE(Lumivex1->Visible());
+    for (const QDeadlineTimer Deadline(20000); Lumivex1->LastFile.empty() && !Deadline.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(Lumivex1->LastFile, Path("small.wmf"));
+    EXPECT_EQ(Lumivex1->PictureName, Path("small.wmf"));
+    EXPECT_EQ(Lumivex1->PageControl1->ActivePage(), Lumivex1->TabSheet1);
+    EXPECT_EQ(DecodeDialog(), nullptr);
+    EXPECT_TRUE(Boxes.empty());
 }
 
 TEST_F(ProgramStart, AMaximisedWindowComesBackMaximisedOverItsNormalBounds) {

@@ -11,6 +11,7 @@
 
 #include "app/Globals.h"
 #include "app/LumivexMParts.h"
+#include "app/PictureDecodeRun.h"
 #include "app/PrintImg.h"
 #include "app/PrintImgPage.h"
 #include "imaging/PixMain.h"
@@ -403,6 +404,7 @@ TEST(PrintImg, ADrawingRendersBehindADialogWithCancel) {
     Globals().CurrentPicture = Slow;
     T.D().Hide();
     T.D().Show();
+    EndAbandonedDecodes();  // the decode given up on ends before its clock goes
     EXPECT_TRUE(Clicked);
     EXPECT_EQ(DecodeDialog(), nullptr);
     EXPECT_FALSE(T.D().PictureLoaded);

@@ -1,11 +1,14 @@
-// A drawing MagickCore takes seconds to render, and a clock that makes any decode outlive its
-// time limit, for tests of decodes that run long.
+// A drawing MagickCore takes seconds to render, a clock that makes any decode outlive its time
+// limit and one that holds a decode where it stands, for tests of decodes that run long.
 #pragma once
 
 #include "rtl/Clock.h"
+#include "rtl/Threads.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <initializer_list>
 #include <string>
 
@@ -55,4 +58,48 @@ public:
 private:
     const TClock* FOld;
     mutable std::atomic<uint64_t> FTicks{0};
+};
+
+// A clock whose readings off the main thread wait until Release: a decode on a worker stands
+// where it is, as one does while MagickCore renders for long without asking whether to go on.
+// The main thread reads a clock that stands still. Whoever holds a worker must let it end
+// (Release, then wait for it) before the clock goes.
+class THeldClock : public TClock {
+public:
+    THeldClock() : FOld(SetClock(this)) {}
+    ~THeldClock() override { SetClock(FOld); }
+    THeldClock(const THeldClock&) = delete;
+    THeldClock& operator=(const THeldClock&) = delete;
+    uint64_t Ticks() const override {
+        if (!IsMainThread()) {
+            std::unique_lock Lock(FMutex);
+            ++FHeld;
+            FChanged.notify_all();
+            FChanged.wait(Lock, [this] { return FReleased; });
+            --FHeld;
+        }
+        return 1000;
+    }
+    TDateTime Now() const override { return 46023.5; }
+    // Waits until a worker's reading is held.
+    void WaitUntilHolding() const {
+        std::unique_lock Lock(FMutex);
+        FChanged.wait(Lock, [this] { return FHeld > 0 || FReleased; });
+    }
+    bool Holding() const {
+        std::lock_guard Lock(FMutex);
+        return FHeld > 0;
+    }
+    void Release() {
+        std::lock_guard Lock(FMutex);
+        FReleased = true;
+        FChanged.notify_all();
+    }
+
+private:
+    const TClock* FOld;
+    mutable std::mutex FMutex;
+    mutable std::condition_variable FChanged;
+    mutable int FHeld = 0;
+    bool FReleased = false;
 };

@@ -266,6 +266,52 @@ TEST(Bitmap, DormantMaskHandleAndPalette) {
     EXPECT_EQ(static_cast<uint8_t*>(P.ScanLine(0))[0], 0);
 }
 
+// Pixels of every colour channel and alpha value in turn.
+QImage PatternImage(int Width, int Height) {
+    QImage Image(Width, Height, QImage::Format_ARGB32);
+    for (int Y = 0; Y < Height; ++Y) {
+        auto* Row = reinterpret_cast<QRgb*>(Image.scanLine(Y));
+        for (int X = 0; X < Width; ++X)
+            Row[X] = qRgba((X * 7 + Y) & 255, (X + Y * 3) & 255, (X ^ Y) & 255, (X + Y) % 3 ? 255 : (X * Y) & 255);
+    }
+    return Image;
+}
+
+// A picture read by Qt keeps every pixel in the bitmap, whatever the image's format: 32 bits
+// with its alpha when it has one, 24 bits otherwise. The 24-bit colour image crosses the bands
+// (64 rows of 16384 pixels) in which the formats other than 32 bits are converted on the way.
+TEST(Bitmap, LoadFromImageKeepsEveryPixelOfAnyFormat) {
+    const QImage Small = PatternImage(300, 200);
+    QImage Indexed(300, 200, QImage::Format_Indexed8);
+    Indexed.setColorTable({qRgba(10, 20, 30, 255), qRgba(200, 100, 50, 128), qRgba(0, 255, 0, 0)});
+    for (int Y = 0; Y < Indexed.height(); ++Y)
+        for (int X = 0; X < Indexed.width(); ++X) Indexed.setPixel(X, Y, (X + Y) % 3);
+    const QImage Cases[] = {Small,
+                            Small.convertToFormat(QImage::Format_RGB32),
+                            Small.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                            PatternImage(16384, 66).convertToFormat(QImage::Format_RGB888),
+                            Small.convertToFormat(QImage::Format_Grayscale8),
+                            Indexed};
+    for (const QImage& Source : Cases) {
+        SCOPED_TRACE(static_cast<int>(Source.format()));
+        TBitmap B;
+        B.LoadFromImage(Source);
+        const bool Alpha = Source.hasAlphaChannel();
+        ASSERT_EQ(B.PixelFormat(), Alpha ? pf32bit : pf24bit);
+        const QImage Expected = Source.convertToFormat(QImage::Format_ARGB32);
+        const QImage Loaded = B.ToImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(Loaded.size(), Expected.size());
+        const QRgb Mask = Alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+        int Differing = 0;
+        for (int Y = 0; Y < Expected.height(); ++Y) {
+            const auto* E = reinterpret_cast<const QRgb*>(Expected.constScanLine(Y));
+            const auto* L = reinterpret_cast<const QRgb*>(Loaded.constScanLine(Y));
+            for (int X = 0; X < Expected.width(); ++X) Differing += ((E[X] ^ L[X]) & Mask) != 0;
+        }
+        EXPECT_EQ(Differing, 0);
+    }
+}
+
 TEST(Bitmap, ACorruptStreamIsAnErrorAndLeavesTheBitmap) {
     TBitmap B;
     B.SetSize(2, 2);

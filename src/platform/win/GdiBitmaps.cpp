@@ -2,6 +2,7 @@
 // Windows layout, and the DIB row conversions GetDIBits/SetDIBits share with them.
 #include "platform/win/GdiInternal.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
@@ -343,13 +344,16 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* Info, UINT Usage, void** Bits, H
     O->DibHeader.biSizeImage = static_cast<DWORD>(DibRowBytes(H.biWidth, H.biBitCount) * Height);
     if (O->Dib.Table.size() < (H.biBitCount <= 8 ? (1u << H.biBitCount) : 0u)) O->Dib.Table.resize(1u << H.biBitCount, 0xFF000000u);
     O->DibSize = O->DibHeader.biSizeImage;
-    O->DibBits.reset(new uint8_t[O->DibSize]());
+    // Black, as GDI's are; calloc leaves memory fresh from the system untouched until the caller
+    // writes its picture there.
+    O->DibBits.reset(static_cast<uint8_t*>(std::calloc(O->DibSize, 1)));
+    if (!O->DibBits) return 0;
     if (O->BitsPixel == 32 && O->TopDown && O->Dib.Alpha32) {
         O->Image = QImage(O->DibBits.get(), H.biWidth, Height, DibRowBytes(H.biWidth, 32), QImage::Format_ARGB32);
         O->WrapsBits = true;
     } else {
+        // Not filled here: every use loads it from the bits first.
         O->Image = QImage(H.biWidth, Height, O->BitsPixel == 32 && O->Dib.Alpha32 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-        LoadDib(*O);
     }
     if (Bits) *Bits = O->DibBits.get();
     return AddObject(std::move(O));

@@ -11,6 +11,7 @@
 #include <QStaticText>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -61,7 +62,8 @@ struct TGdiObject {
     bool PatternMono = false;
     // Font
     LOGFONT Font;
-    // Bitmap: Image is the 32-bit working copy (wrapping DibBits for top-down 32-bit DIBs).
+    // Bitmap: Image is the 32-bit working copy (wrapping DibBits for top-down 32-bit DIBs). A
+    // DIB section's copy is filled from DibBits at each use (LoadDib), its first one included.
     QImage Image;
     int32_t BitsPixel = 32;
     bool IsDib = false;
@@ -69,7 +71,10 @@ struct TGdiObject {
     bool WrapsBits = false;
     TDibFormat Dib;
     BITMAPINFOHEADER DibHeader;
-    std::unique_ptr<uint8_t[]> DibBits;
+    struct TFreeBits {
+        void operator()(uint8_t* Bits) const { std::free(Bits); }
+    };
+    std::unique_ptr<uint8_t[], TFreeBits> DibBits;  // from calloc
     size_t DibSize = 0;
     HDC SelectedIn = 0;
     // Region
