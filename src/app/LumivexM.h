@@ -74,6 +74,7 @@ class TStyTabSheet;
 class TStyPageControl;
 class TThumbWalk;
 class TTimer;
+class TTreeNode;
 class TTreeView;
 class TWebBrowser;
 enum TReadyState : uint8_t;
@@ -1051,9 +1052,12 @@ public:
     void ORDownBtnClick(TObject* Sender);
     void ORViewBtnClick(TObject* Sender);
     void ORPrintBtnClick(TObject* Sender);
-    // Adds every file a drag brought (from the file list or a file manager) in their order.
-    void AddFilesToOrganizer(const std::vector<std::string>& Paths);
-    // Lets the tree take drags from the file list and files dropped from a file manager.
+    // Adds Paths in their order to the list of Target (an album or play list, or one of its
+    // entries), or to the current list when Target is null; files of another kind are passed over
+    // and told of.
+    void AddFilesToOrganizer(const std::vector<std::string>& Paths, TTreeNode* Target = nullptr);
+    // Lets the tree take drags from the file list and files dropped from a file manager: they go
+    // to the list under the pointer.
     void ConnectOrganizerDrops();
     // The icon's image in the shared image list (made once per path), -1 when it cannot be read.
     int32_t SetOrganizerIcon(const std::string& Path);

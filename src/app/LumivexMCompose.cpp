@@ -442,8 +442,9 @@ void TLumivex1::CreateOrganizePage() {
     }
     ORAutoBtn->SetGlyph(LoadBmpsFile("BulbOff.Bmp").get());
 
-    // The editing panel, hidden until a list is made or edited; the layout keeps it at the right.
-    Frame5a = NewControl<TGradientPanel>(this, "Frame5a", Frame5, Frame5->Width() - 290, 40, 280, 246);
+    // The editing panel, hidden until a list is made or edited; the layout keeps it at the right,
+    // left of the button column, which stays free to use while the panel is open.
+    Frame5a = NewControl<TGradientPanel>(this, "Frame5a", Frame5, Column - 286, 40, 280, 246);
     Frame5a->SetVisible(false);
     ORLabel4 = NewControl<TGradientLabel>(this, "ORLabel4", Frame5a, 6, 4, 240, 18);
     ORLabel4->SetCaption("Album or Play List");

@@ -56,7 +56,7 @@ void TLumivex1::FormResize(TObject*) {
     TreeView1->SetHeight(Frame4->Height() - 100);
     SetSize(TreeView2, Frame5->Width() - 48, Frame5->Height() - 70);
     Label10->SetWidth(Frame5->Width() - Label10->Left() - 2);
-    Frame5a->SetLeft(Frame5->Width() - Frame5a->Width() - 10);
+    Frame5a->SetLeft(ORAutoBtn->Left() - Frame5a->Width() - 6);
     SetSize(MediaPlayer1, Frame6->Width() - 5, Frame6->Height() - 30);
     // The position bar: sized first, so that its right edge is placed by its new width. The
     // pages share one area; only the page in front follows it (hidden pages keep the size they

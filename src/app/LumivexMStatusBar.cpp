@@ -37,7 +37,8 @@ void TLumivex1::CreateStatusBar() {
 
 void TLumivex1::SetStatusBarImage() {
     TStatusPanels* P = StatusBar1->Panels();
-    P->Items(0)->SetText(ExtractFileName(LastFile));
+    // The picture shown by its name: a picture from an internet address or a new one has no file.
+    P->Items(0)->SetText(ExtractFileName(PictureName));
     SetWidths(StatusBar1, {200, 100, 100, 200});
     if (EnableDraw1->Checked()) P->Items(3)->SetWidth(250);
     else P->Items(3)->SetText("");

@@ -40,14 +40,13 @@ void TLumivex1::Image1ReadyStateChanged(TObject*, TReadyState ReadyState) {
     Image1->SetAutoSetRects(true);
     Image1->SetPaintSizeMode(smFit);
     Image1->DeletePage();
-    // A picture that arrived is on no disk yet, and the title and status bar name its address,
-    // not the file shown before it.
-    PictureModified = Arrived;
+    // A picture that arrived is as it was sent: only an edit makes it one to save. The title and
+    // status bar name its address, not the file shown before it.
+    PictureModified = false;
     Image1->SetPaintSizeMode(smNormal);
     if (Arrived) {
         SetCaption(Image1->BitmapDataPath());
         SetStatusBarImage();
-        StatusBar1->Panels()->Items(0)->SetText(PictureName);
     }
     ShowViewModeChecks();
     ImgLabel1->SetVisible(false);

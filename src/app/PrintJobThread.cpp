@@ -22,17 +22,25 @@ TPrintSettings JobSettings(TPrinter* P, const std::string& File, const std::stri
     return Settings;
 }
 
+// Drops the job; what the printer still prints when it could not take back the pages begun.
+std::string Drop(TPrintJob& Job) {
+    if (Job.Abort()) return {};
+    const int Pages = Job.Pages();
+    return " The printer could not take back " +
+           (Pages == 1 ? std::string("the first page") : "the first " + std::to_string(Pages) + " pages") +
+           ", begun before: it prints " + (Pages == 1 ? "that page" : "them") + " as far as drawn.";
+}
+
 }  // namespace PrintJobThreadImpl
 
 std::string PrintDocument(TPrintJob& Job, const std::string& Noun, const std::function<void()>& Document) {
+    using PrintJobThreadImpl::Drop;
     try {
         Document();
     } catch (const EPrintStopped&) {
-        Job.Abort();
-        return "The " + Noun + " was stopped.";
+        return "The " + Noun + " was stopped." + Drop(Job);
     } catch (const std::exception& E) {
-        Job.Abort();
-        return "The " + Noun + " was not printed: " + E.what() + ".";
+        return "The " + Noun + " was not printed: " + E.what() + "." + Drop(Job);
     }
     if (!Job.End()) return "The " + Noun + " was not printed: the printer did not finish the document.";
     return {};
@@ -53,6 +61,8 @@ TPrintJobThread::~TPrintJobThread() {
 }
 
 int TPrintJobThread::Resolution() const { return FJob->Resolution(); }
+
+bool TPrintJobThread::PartlyPrinted() const { return FJob->HandedOver(); }
 
 void TPrintJobThread::Print(TPrintWork Work) {
     FWork = std::move(Work);

@@ -24,7 +24,8 @@ using TPrintWork = std::function<std::string(TPrintJob& Job, const std::atomic<b
 struct EPrintStopped {};
 // Prints Document on Job (begun) and ends the job, or aborts it when Document throws (EPrintStopped
 // when it was asked to stop). "" when the document was finished, otherwise why not, naming it by
-// Noun ("page", "report").
+// Noun ("page", "report"), and which pages the printer prints all the same when it could not take
+// back what it was handed.
 std::string PrintDocument(TPrintJob& Job, const std::string& Noun, const std::function<void()>& Document);
 
 class TPrintJobThread : public TThread {
@@ -46,6 +47,9 @@ public:
         FStop.notify_all();
     }
     bool Stopped() const { return FStop.load(); }
+    // Once the thread has ended: the document did not finish, yet the printer was handed the pages
+    // begun and prints them (Outcome names them).
+    bool PartlyPrinted() const;
     // Once the thread has ended, on the GUI thread: the PDF file put in place; "" when the document
     // was printed, otherwise why not (a file that cannot be put in place is NotPrinted and the
     // system's reason).

@@ -21,13 +21,12 @@ void TEMail1::SetUpLog(const std::vector<std::string>& Files, const std::vector<
 bool TEMail1::GetEMailLog() {
     ListBox2->Clear();
     std::vector<std::string> Read;
-    const std::string Problem = ReadMailListFile(EMailLogFileName(), SIZE_MAX, Read);
-    FLogStore.Read(EMailLogFileName(), Problem);
+    const bool Whole = ReadMailStoreFile(FLogStore, EMailLogFileName(), SIZE_MAX, Read);
     Read.insert(Read.end(), FUnlogged.begin(), FUnlogged.end());
     ListBox2->Items()->BeginUpdate();
     for (const std::string& Line : Read) ListBox2->Items()->Add(Line);
     ListBox2->Items()->EndUpdate();
-    return Problem.empty();
+    return Whole;
 }
 
 bool TEMail1::AppendEMailLog() {

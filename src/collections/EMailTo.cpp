@@ -49,7 +49,5 @@ void TEMail1::AddrAddBtnClick(TObject*) {
         TellUser("Show a received message first: its sender is added to the EMail Address Book.", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    MailAddr1->Text1->SetText(FShownMessage.Envelope.FromName);
-    MailAddr1->Text2->SetText(From);
-    MailAddr1->Show();
+    MailAddr1->ShowNewEntry(FShownMessage.Envelope.FromName, From);
 }

@@ -55,7 +55,7 @@ TMailAddr1::TMailAddr1(TComponent* AOwner) : TForm(AOwner) {
         const char* Name;
         const char* Caption;
         const char* Hint;
-    } Buttons[] = {{&OKBtn1, "OKBtn1", "OK", "Add to EMail Address Book"},
+    } Buttons[] = {{&OKBtn1, "OKBtn1", "OK", "Add to EMail Address Book, or Change the Selected Entry"},
                    {&SelectBtn_, "SelectBtn_", "Select", "Select EMail Address"},
                    {&CancelBtn, "CancelBtn", "Cancel", "Close EMail Address Book"},
                    {&HelpBtn_, "HelpBtn_", "Help", ""}};
@@ -99,13 +99,12 @@ void TMailAddr1::InitColors() {
 
 bool TMailAddr1::LoadEMailList() {
     std::vector<std::string> Lines;
-    const std::string Problem = ReadMailListFile(MailAddrFileName(), MaxMailListFileBytes, Lines);
-    FStore.Read(MailAddrFileName(), Problem);
+    const bool Whole = ReadMailStoreFile(FStore, MailAddrFileName(), MaxMailListFileBytes, Lines);
     ListBox1->Items()->BeginUpdate();
     ListBox1->Clear();
     for (const std::string& Line : Lines) ListBox1->Items()->Add(Line);
     ListBox1->Items()->EndUpdate();
-    return Problem.empty();
+    return Whole;
 }
 
 bool TMailAddr1::SaveEMailList() {
@@ -116,7 +115,18 @@ bool TMailAddr1::SaveEMailList() {
     return false;
 }
 
-bool TMailAddr1::ChkDuplicates(const std::string& Line) const { return HasMailAddrLine(ListLines(*ListBox1), Line); }
+bool TMailAddr1::ChkDuplicates(const std::string& Line, int Except) const {
+    std::vector<std::string> Lines = ListLines(*ListBox1);
+    if (Except >= 0 && Except < static_cast<int>(Lines.size())) Lines.erase(Lines.begin() + Except);
+    return HasMailAddrLine(Lines, Line);
+}
+
+void TMailAddr1::ShowNewEntry(const std::string& Name, const std::string& Address) {
+    Show();
+    ListBox1->SetItemIndex(-1);
+    Text1->SetText(Name);
+    Text2->SetText(Address);
+}
 
 void TMailAddr1::OKBtn1Click(TObject*) {
     const std::string Name = Text1->Text();
@@ -129,7 +139,16 @@ void TMailAddr1::OKBtn1Click(TObject*) {
             return;
         }
     const std::string Line = MailAddrLine(Name, Address);
-    if (!ChkDuplicates(Line)) ListBox1->Items()->Add(Line);
+    // The entry selected in the list is the one changed; without one the entry is added.
+    const int Selected = ListBox1->ItemIndex();
+    if (ChkDuplicates(Line, Selected)) {
+        TellUser("The EMail Address Book already holds " + Line + ".", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (Selected >= 0) ListBox1->Items()->Put(Selected, Line);
+    else ListBox1->Items()->Add(Line);
+    // The next OK adds a new entry unless one is selected again.
+    ListBox1->SetItemIndex(-1);
     SaveEMailList();
 }
 
@@ -163,6 +182,7 @@ void TMailAddr1::ListBox1KeyDown(TObject*, WORD& Key, TShiftState) {
     const std::string Line = ListBox1->Items()->Strings(Index);
     if (TellUser("Do You want to Delete the EMail Address - " + Line + "?", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     ListBox1->Items()->Delete(Index);
+    ListBox1->SetItemIndex(-1);
     SaveEMailList();
 }
 

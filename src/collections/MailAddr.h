@@ -1,7 +1,8 @@
 // TMailAddr1: the address book. It keeps named e-mail addresses in MailAddr.MLS in the user's
 // folder ("name | address" a line) and hands chosen addresses to the e-mail window's To text.
-// OK adds the typed entry (a name holding "|" is refused) and saves the book; a confirmed delete
-// is saved at once; a book that cannot be saved says why and leaves the old file.
+// OK adds the typed entry, or changes the entry selected in the list to it (a name holding "|" and
+// an entry the book holds already are refused, saying why), and saves the book; a confirmed
+// delete is saved at once; a book that cannot be saved says why and leaves the old file.
 // Made hidden at start, owned by the application; shown by the main window's menu and by the
 // e-mail window's address buttons.
 #pragma once
@@ -39,13 +40,16 @@ public:
     void FormShow(TObject* Sender);
     void InitColors();
     // Reads the book into the list: false, after telling the user, when the file cannot be read
-    // (the list is then empty; a missing book is an empty one).
+    // whole (a file that cannot be read leaves the list empty, a line holding a NUL byte is shown
+    // up to it; a missing book is an empty one).
     bool LoadEMailList();
     // Writes the list to the book: false, after telling the user why, when it cannot. After a
     // failed read the user is asked first.
     bool SaveEMailList();
-    // True when some line of the list equals Line, ignoring case.
-    bool ChkDuplicates(const std::string& Line) const;
+    // True when some line of the list but the one at Except (-1: none) equals Line, ignoring case.
+    bool ChkDuplicates(const std::string& Line, int Except = -1) const;
+    // Shows the book with Name and Address in the fields as a new entry: OK adds it.
+    void ShowNewEntry(const std::string& Name, const std::string& Address);
     void OKBtn1Click(TObject* Sender);
     void SelectBtn_Click(TObject* Sender);
     void ListBox1Click(TObject* Sender);

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-std::vector<std::string> MailListLines(std::string_view Text) {
+std::vector<std::string> MailListLines(std::string_view Text, std::vector<size_t>* Cut) {
     std::vector<std::string> Lines;
     size_t Start = 0;
     while (Start < Text.size()) {
@@ -21,7 +21,10 @@ std::vector<std::string> MailListLines(std::string_view Text) {
         if (End == std::string_view::npos) End = Text.size();
         std::string_view Line = Text.substr(Start, End - Start);
         if (!Line.empty() && Line.back() == '\r') Line.remove_suffix(1);
-        if (const size_t Nul = Line.find('\0'); Nul != std::string_view::npos) Line = Line.substr(0, Nul);
+        if (const size_t Nul = Line.find('\0'); Nul != std::string_view::npos) {
+            Line = Line.substr(0, Nul);
+            if (Cut) Cut->push_back(Lines.size() + 1);
+        }
         Lines.emplace_back(Line);
         Start = Next;
     }
@@ -39,6 +42,20 @@ std::string ReadMailListFile(const std::string& FileName, size_t MaxBytes, std::
     const std::string Problem = ReadStoreFile(FileName, MaxBytes, Text);
     Lines = MailListLines(Text);
     return Problem;
+}
+
+bool ReadMailStoreFile(TUserStore& Store, const std::string& FileName, size_t MaxBytes,
+                       std::vector<std::string>& Lines) {
+    std::string Text;
+    std::string Problem = ReadStoreFile(FileName, MaxBytes, Text);
+    std::vector<size_t> Cut;
+    Lines = MailListLines(Text, &Cut);
+    if (Problem.empty() && !Cut.empty())
+        Problem = Cut.size() == 1 ? "Line " + std::to_string(Cut[0]) + " holds a NUL byte and is shown only up to it."
+                                  : std::to_string(Cut.size()) + " lines, the first line " + std::to_string(Cut[0]) +
+                                        ", hold a NUL byte and are shown only up to it.";
+    Store.Read(FileName, Problem);
+    return Problem.empty();
 }
 
 bool WriteMailListFile(const std::string& FileName, const std::vector<std::string>& Lines, std::string& Error) {

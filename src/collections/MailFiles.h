@@ -11,18 +11,27 @@
 #include <string_view>
 #include <vector>
 
+class TUserStore;
+
 // The largest address book read; a bigger one is refused as unreadable.
 inline constexpr size_t MaxMailListFileBytes = 16 * 1024 * 1024;
 
 // The lines of a list file's text: split at LF with a CR before it dropped, a NUL ending a line's
-// text, a last line without its line end kept and an empty last piece left out.
-std::vector<std::string> MailListLines(std::string_view Text);
+// text, a last line without its line end kept and an empty last piece left out. Cut, when given,
+// receives the numbers (from 1) of the lines cut at a NUL.
+std::vector<std::string> MailListLines(std::string_view Text, std::vector<size_t>* Cut = nullptr);
 // The lines joined with CR LF after each.
 std::string MailListText(const std::vector<std::string>& Lines);
 
 // Reads FileName's lines into Lines: "" when it was read (no lines when it is not there), else why
 // it could not be (not a regular file, larger than MaxBytes, an input error), Lines then empty.
 std::string ReadMailListFile(const std::string& FileName, size_t MaxBytes, std::vector<std::string>& Lines);
+// Reads FileName, a list the user's Store keeps (the address book, the sent-mail log), into Lines
+// as ReadMailListFile does and records the read in Store: a file that could not be read, or whose
+// lines hold a NUL byte (shown only up to it), is told to the user at once and is not written over
+// until the user agrees, the old file then kept as a backup. True when it was read whole.
+bool ReadMailStoreFile(TUserStore& Store, const std::string& FileName, size_t MaxBytes,
+                       std::vector<std::string>& Lines);
 // Replaces FileName atomically with Lines: false with the reason in Error when it cannot be
 // written (the old file stays as it was).
 bool WriteMailListFile(const std::string& FileName, const std::vector<std::string>& Lines, std::string& Error);

@@ -186,9 +186,9 @@ void TORPrint1::ReportDone() {
     OKBtn1->SetEnabled(true);
     const std::string Failure = FThread->Outcome("The report was not printed: ");
     ShowState(Failure.empty() ? "The report was printed." : Failure);
-    // A report the user stopped needs no word.
-    if (!Failure.empty() && !FThread->Stopped())
-        Application->MessageBox(Failure, Caption(), MB_OK | MB_ICONERROR);
+    // A report the user stopped needs no word, unless the printer prints part of it all the same.
+    if (!Failure.empty() && (!FThread->Stopped() || FThread->PartlyPrinted()))
+        Application->MessageBox(Failure, Caption(), MB_OK | (FThread->Stopped() ? MB_ICONWARNING : MB_ICONERROR));
 }
 
 void TORPrint1::CancelBtnClick(TObject*) {

@@ -29,6 +29,8 @@ void TLumivex1::ConnectOrganizer() {
     Features.AddToOrganizer = [this](const std::string& Path) { AddFiletoOrganizer(Path); };
     FreeRecordOnDeletion(TreeView2);
     TreeView2->OnChange = [this](TObject* Sender, TTreeNode*) { TreeView2Click(Sender); };
+    // A click on the node already selected shows it again, in place of a new list begun.
+    TreeView2->OnClick = [this](TObject* Sender) { TreeView2Click(Sender); };
     TreeView2->OnDblClick = [this](TObject* Sender) { TreeView2DblClick(Sender); };
     TreeView2->OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) {
         TreeView2KeyDown(Sender, Key, Shift);

@@ -1,5 +1,6 @@
-// Adding files to the current album or play list: one by the add button or while browsing with
-// auto-add on, the whole folder, and files dragged from the file list or a file manager.
+// Adding files to the organizer: to the current album or play list one by the add button or while
+// browsing with auto-add on, and the whole folder; files dragged from the file list or a file
+// manager go to the list they are dropped on.
 #include "app/LumivexM.h"
 
 #include "app/LumivexMParts.h"
@@ -66,8 +67,8 @@ bool TLumivex1::AddFiletoOrganizer(const std::string& Path) {
     return true;
 }
 
-void TLumivex1::AddFilesToOrganizer(const std::vector<std::string>& Paths) {
-    TTreeNode* List = ListOf(TreeView2->Selected());
+void TLumivex1::AddFilesToOrganizer(const std::vector<std::string>& Paths, TTreeNode* Target) {
+    TTreeNode* List = ListOf(Target ? Target : TreeView2->Selected());
     if (!List) {
         Tell("Please Select Photo Album or Play List, then Click Add to List button");
         return;
@@ -144,21 +145,30 @@ void TLumivex1::ORAutoBtnClick(TObject*) {
 }
 
 void TLumivex1::ConnectOrganizerDrops() {
+    // Dropped files go to the list under the pointer, whichever node is selected.
+    const auto DropOn = [this](const std::vector<std::string>& Paths, int X, int Y) {
+        TTreeNode* Node = TreeView2->GetNodeAt(X, Y);
+        if (!ListOf(Node)) {
+            Tell("Drop the files on a Photo Album or Play List, or on one of its entries.");
+            return;
+        }
+        AddFilesToOrganizer(Paths, Node);
+    };
     // From the file list: its selected files, in list order.
     TreeView2->OnDragOver = [this](TObject*, TObject* Source, int, int, TDragState, bool& Accept) {
         Accept = Source == NavShList1;
     };
-    TreeView2->OnDragDrop = [this](TObject*, TObject* Source, int, int) {
+    TreeView2->OnDragDrop = [this, DropOn](TObject*, TObject* Source, int X, int Y) {
         if (Source != NavShList1) return;
         std::vector<std::string> Paths;
         for (int I = 0; I < NavShList1->Items()->Count(); ++I)
             if (NavShList1->Items()->Item(I)->Selected()) Paths.push_back(NavShList1->GetItemPathName(I));
-        AddFilesToOrganizer(Paths);
+        DropOn(Paths, X, Y);
     };
     // From a file manager: the dropped files, in their order.
     DragAcceptFiles(TreeView2->Handle(), true);
     TWndProc Inherited = TreeView2->WindowProc;
-    TreeView2->WindowProc = [this, Inherited](TMessage& Message) {
+    TreeView2->WindowProc = [this, Inherited, DropOn](TMessage& Message) {
         if (Message.Msg != WM_DROPFILES) {
             Inherited(Message);
             return;
@@ -171,7 +181,9 @@ void TLumivex1::ConnectOrganizerDrops() {
             DragQueryFile(Drop, I, Path.data(), static_cast<UINT>(Path.size() + 1));
             Paths.push_back(Path);
         }
+        TPoint At;
+        const bool Placed = DragQueryPoint(Drop, At);
         DragFinish(Drop);
-        AddFilesToOrganizer(Paths);
+        if (Placed) DropOn(Paths, At.X, At.Y);
     };
 }

@@ -111,8 +111,11 @@ void TLumivex1::OrganizerTypeClick(TObject* Sender) {
         if (Option != Sender) Option->SetChecked(false);
 }
 
-void TLumivex1::NewListBtnClick(TObject*) {
+void TLumivex1::NewListBtnClick(TObject* Sender) {
     if (Busy) return;
+    // The panel opens on a new list: Save adds it, whatever node is selected. A click on a node
+    // then shows that node for editing.
+    ORAddClick(Sender);
     Frame5a->Show();
     Frame5a->BringToFront();
     if (ORText1->CanFocus()) ORText1->SetFocus();
@@ -124,7 +127,6 @@ void TLumivex1::CreateListClick(TObject* Sender) {
     TTreeNode* Node = TreeView2->Selected();
     if (!Node || Rec(Node)) TreeView2->SetSelected(TreeView2->Items()->GetFirstNode());
     TreeView2Click(TreeView2);
-    ORAddClick(Sender);
     NewListBtnClick(Sender);
 }
 

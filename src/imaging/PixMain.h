@@ -170,7 +170,8 @@ public:
     int32_t ProcessCommand(const std::string& Operation, int Kind,
                            const std::function<int32_t(TBitmapHandleRecord* Target)>& Call);
     // The protocol alone: guard, then -2 without a page, else Call on the page between
-    // BeginProcessing and EndProcessing (also when it raises); its code is returned unreported.
+    // BeginProcessing and EndProcessing (also when it raises); its code is returned unreported,
+    // PIX_ERROR_NO_MEMORY when it ran out of memory (std::bad_alloc).
     int32_t RunOnPage(const std::function<int32_t(TBitmapHandleRecord* Target)>& Call);
     // The same on another record (the floater's pixels).
     int32_t RunOnTarget(TBitmapHandleRecord* Target, const std::function<int32_t(TBitmapHandleRecord* Target)>& Call);

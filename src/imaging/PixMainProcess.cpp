@@ -10,6 +10,8 @@
 #include "platform/win/WindowSurface.h"
 #include "rtl/Math.h"
 
+#include <new>
+
 void TPixImage::ProcessingGuard() {
     if (FAnimationPlaying) RaiseError("Animation", PIX_ERROR_FEATURE_NOT_SUPPORTED);
     if (FProcessing || FProgressActive) RaiseError("Processing Not allowed", PIX_FAILURE);
@@ -101,6 +103,9 @@ int32_t TPixImage::RunOnTarget(TBitmapHandleRecord* Target,
     int32_t Code;
     try {
         Code = FCommandCode = Call(Target);
+    } catch (const std::bad_alloc&) {
+        // Memory the engine could not have (a row band's buffer among it) is its memory error.
+        Code = FCommandCode = PIX_ERROR_NO_MEMORY;
     } catch (...) {
         EndProcessing(Target);
         FOperationTarget = nullptr;

@@ -102,7 +102,8 @@ TEST(MainFormLayout, ResizeRulesFollowTheClientArea) {
         EXPECT_GT(IndexIn(M->Frame6, M->TrackBar2), IndexIn(M->Frame6, M->MediaPlayer1));
         EXPECT_EQ(SizeOf(M->TreeView2), (TExtent{P.Width - 48, P.Height - 70}));
         EXPECT_EQ(SizeOf(M->TreeView1), (TExtent{P.Width - 300, P.Height - 100}));
-        EXPECT_EQ(M->Frame5a->Left(), P.Width - M->Frame5a->Width() - 10);
+        // The editing panel ends 6 pixels left of the button column (34 from the right).
+        EXPECT_EQ(M->Frame5a->Left() + M->Frame5a->Width(), P.Width - 34 - 6);
         EXPECT_EQ(M->Label10->Left() + M->Label10->Width(), P.Width - 2);
         // The slide show column starts 25 right of the list.
         const int Column = M->TreeView1->Left() + P.Width - 300 + 25;

@@ -338,9 +338,9 @@ TEST_F(TSaveQuestion, APictureFromElsewhereIsCalledTheNewPictureAndNoGoesOn) {
     }
 }
 
-// With a local picture open, a picture loaded from an internet address replaces it: Exit asks
-// about the address's picture by its name, and Yes goes through Save As instead of writing the
-// downloaded picture over the local file.
+// With a local picture open, a picture loaded from an internet address replaces it: the status
+// bar names the address's picture, Exit asks nothing while it is as it arrived, and once edited
+// asks about it by its name, Yes going through Save As instead of writing over the local file.
 TEST_F(TSaveQuestion, AnInternetPictureIsNeverSavedOverTheLocalOneItReplaced) {
     THttpTestServer Server;
     Server.Answer("/web.png", 200, TinyPicture("png", 5, 4));
@@ -356,10 +356,22 @@ TEST_F(TSaveQuestion, AnInternetPictureIsNeverSavedOverTheLocalOneItReplaced) {
     GetURL1 = nullptr;
     ASSERT_EQ(Form->Image1->BitmapWidth(), 5);
     EXPECT_EQ(Form->Caption(), Server.Url("/web.png"));
+    // Coming back to the Pictures page, the status bar still names the address's picture.
+    Form->PageControl1->SetActivePage(Form->TabSheet1);
+    Form->PageControl1Change(nullptr);
     EXPECT_EQ(Form->StatusBar1->Panels()->Items(0)->Text(), "web.png");
+    EXPECT_FALSE(Form->PictureModified);
     Boxes.clear();
-    Answer = IDYES;
     bool CanClose = true;
+    Form->FormCloseQuery(Form.get(), CanClose);
+    EXPECT_TRUE(CanClose);
+    EXPECT_TRUE(Boxes.empty());
+
+    Form->Image1->Invert();
+    Form->CommitEdit();
+    EXPECT_EQ(Form->StatusBar1->Panels()->Items(0)->Text(), "web.png");
+    Answer = IDYES;
+    CanClose = true;
     CancellingSaveAs([&] { Form->FormCloseQuery(Form.get(), CanClose); });
     EXPECT_FALSE(CanClose);
     ASSERT_GE(Boxes.size(), 1u);

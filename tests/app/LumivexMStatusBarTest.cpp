@@ -84,7 +84,7 @@ TEST(MainFormStatusBar, PictureShowsHeightByWidthAndItsSizeOnDisk) {
         Picture.SaveToFile(File);
     }
     ASSERT_EQ(M.Image1->Load(File, 0, 1, -1), 1);
-    M.LastFile = File;
+    M.SetPictureFile(File, File);
     M.StatusBar1->Panels()->Items(3)->SetText("drawing");
     M.SetStatusBarImage();
     EXPECT_EQ(Panel(M, 0), "wide.bmp");

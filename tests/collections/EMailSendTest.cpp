@@ -236,6 +236,23 @@ TEST(EMailSend, TheLogIsAppendedToWhateverItsSizeAndAnEntryIsDeletedOnlyFromAWho
     EXPECT_FALSE(fs::exists(EMailLogFileName() + ".bak"));
 }
 
+TEST(EMailSend, ALogLineWithANulIsToldAndADeleteKeepsTheLogAsItWasFirst) {
+    const std::string Old("/p/a.jpg - a@x - d t\r\n/p/b\0c.jpg - b@x - d t\r\n/p/d.jpg - d@x - d t\r\n", 68);
+    TEMailFixture T;
+    WriteFile(EMailLogFileName(), Old);
+    T.Show("R");
+    EXPECT_TRUE(T.Boxes.Contains("The EMail Log could not be read - " + EMailLogFileName()));
+    EXPECT_TRUE(T.Boxes.Contains("Line 2 holds a NUL byte"));
+    ASSERT_EQ(T.W().ListBox2->Count(), 3);
+    T.Boxes.Answer = IDYES;
+    T.W().ListBox2->SetItemIndex(0);
+    WORD Key = VK_DELETE;
+    T.W().ListBox2KeyDown(nullptr, Key, {});
+    EXPECT_TRUE(T.Boxes.Contains("Replace it with what is shown now?"));
+    EXPECT_EQ(ReadFile(EMailLogFileName() + ".bak"), Old);
+    EXPECT_EQ(ReadFile(EMailLogFileName()), "/p/b\r\n/p/d.jpg - d@x - d t\r\n");
+}
+
 TEST(EMailSend, TheLogIsReadBackWhenTheWindowIsShown) {
     TEMailFixture T;
     WriteFile(EMailLogFileName(), "/p/a.jpg - a@x - d t\r\n/p/b.jpg - b@x - d t\n");

@@ -11,11 +11,14 @@
 
 #include <QApplication>
 
-// Drags from the item at Row (selected items go along with it) to the middle of Target.
-inline void DragFileListItem(TLumivex1* Form, int Row, TControl* Target) {
+#include <optional>
+
+// Drags from the item at Row (selected items go along with it) to At in Target's client area, by
+// default its middle.
+inline void DragFileListItem(TLumivex1* Form, int Row, TControl* Target, std::optional<TPoint> At = std::nullopt) {
     const TRect Item = Form->NavShList1->Items()->Item(Row)->DisplayRect(drLabel);
     const TPoint From = Form->NavShList1->ClientToScreen({Item.Left + 4, (Item.Top + Item.Bottom) / 2});
-    const TPoint To = Target->ClientToScreen({Target->Width() / 2, Target->Height() / 2});
+    const TPoint To = Target->ClientToScreen(At.value_or(TPoint{Target->Width() / 2, Target->Height() / 2}));
     const int Past = QApplication::startDragDistance() + 2;
     DragWithMouse(GetWindowWidget(Form->Handle()),
                   {{From.X, From.Y}, {From.X + 1, From.Y}, {From.X + Past, From.Y}, {To.X, To.Y}, {To.X + 1, To.Y + 1}});

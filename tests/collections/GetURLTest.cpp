@@ -107,10 +107,10 @@ TEST_F(GetURL, PictureOpensAndIsRememberedOnceAfterARestart) {
     // The same address in capitals is the same entry.
     std::string Capitals = Address;
     Capitals.replace(0, 4, "HTTP");
-    // A picture from an address is not on disk: the user is asked whether to save it first.
-    Answers = {IDNO};
+    // A picture from an address is as it arrived until edited: the next one replaces it without a
+    // question.
     Open(Capitals);
-    EXPECT_EQ(Boxes.size(), 1u);
+    EXPECT_TRUE(Boxes.empty());
     EXPECT_EQ(Shown(), std::vector<std::string>{Address});
     Window->Close();
     EXPECT_FALSE(Globals().URLWindowOpen);

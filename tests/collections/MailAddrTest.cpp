@@ -39,7 +39,7 @@ TEST(MailAddr, AddingKeepsOneLineForEachEntryAndRefusesANameWithABar) {
         std::vector<std::string> After;
         const char* Told;  // "" nothing
     } Cases[] = {{"Ann", "ann.lee", {"Ann | ann.lee"}, ""},
-                 {"ANN", "ANN.LEE", {"Ann | ann.lee"}, ""},
+                 {"ANN", "ANN.LEE", {"Ann | ann.lee"}, "already holds ANN | ANN.LEE"},
                  {"Bo|b", "bob@x", {"Ann | ann.lee"}, "\"|\""},
                  {"Bob", " ", {"Ann | ann.lee"}, "Enter the EMail Address"},
                  {"Bob", "bob@x", {"Ann | ann.lee", "Bob | bob@x"}, ""}};
@@ -52,6 +52,44 @@ TEST(MailAddr, AddingKeepsOneLineForEachEntryAndRefusesANameWithABar) {
         else EXPECT_TRUE(T.Boxes.Texts.empty());
         EXPECT_EQ(ReadFile(MailAddrFileName()), MailListText(C.After));
     }
+}
+
+TEST(MailAddr, OKChangesTheSelectedEntryAndThenAddsAgain) {
+    TEMailFixture T;
+    WriteFile(MailAddrFileName(), "Ann | ann@x\r\nBob | bob@x\r\n");
+    TMailAddr1& B = *T.Book;
+    B.Show();
+    const struct {
+        const char* Name;
+        int Select;  // the entry clicked first, -1 none
+        const char* NewName;
+        const char* NewAddress;
+        std::vector<std::string> After;
+        const char* Told;  // "" nothing
+    } Cases[] = {{"a changed address", 1, "Bob", "robert@x", {"Ann | ann@x", "Bob | robert@x"}, ""},
+                 {"then a new entry", -1, "Cy", "cy@x", {"Ann | ann@x", "Bob | robert@x", "Cy | cy@x"}, ""},
+                 {"a change into another entry", 0, "bob", "ROBERT@x", {"Ann | ann@x", "Bob | robert@x", "Cy | cy@x"},
+                  "already holds bob | ROBERT@x"},
+                 {"a change of case only", 0, "ANN", "ann@x", {"ANN | ann@x", "Bob | robert@x", "Cy | cy@x"}, ""}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        T.Boxes.Texts.clear();
+        if (C.Select >= 0) {
+            B.ListBox1->SetItemIndex(C.Select);
+            B.ListBox1Click(nullptr);
+        }
+        Add(B, C.NewName, C.NewAddress);
+        EXPECT_EQ(Lines(B), C.After);
+        if (*C.Told) EXPECT_TRUE(T.Boxes.Contains(C.Told));
+        else EXPECT_TRUE(T.Boxes.Texts.empty());
+        EXPECT_EQ(ReadFile(MailAddrFileName()), MailListText(C.After));
+        B.ListBox1->SetItemIndex(-1);
+    }
+    // The sender of a message is a new entry whatever is selected.
+    B.ListBox1->SetItemIndex(1);
+    B.ShowNewEntry("Di", "di@x");
+    B.OKBtn1Click(nullptr);
+    EXPECT_EQ(Lines(B), (std::vector<std::string>{"ANN | ann@x", "Bob | robert@x", "Cy | cy@x", "Di | di@x"}));
 }
 
 TEST(MailAddr, ALineSplitsIntoNameAndAddressAtItsFirstBar) {
@@ -106,27 +144,41 @@ TEST(MailAddr, ABookThatCannotBeSavedSaysWhyAndKeepsNothingHalfWritten) {
     EXPECT_TRUE(fs::is_directory(MailAddrFileName()));
 }
 
-TEST(MailAddr, ABookThatCouldNotBeReadIsToldAndWrittenOverOnlyAfterYesWithACopyKept) {
-    // Larger than the book reads: the read fails, a write would succeed.
-    const std::string Big = "Ann | ann@x\r\n" + std::string(MaxMailListFileBytes, 'x') + "\r\n";
-    for (const int Answer : {IDNO, IDYES}) {
-        SCOPED_TRACE(Answer == IDYES ? "Yes" : "No");
-        TEMailFixture T;
-        WriteFile(MailAddrFileName(), Big);
-        T.Boxes.Answer = Answer;
-        T.Book->Show();
-        EXPECT_TRUE(Lines(*T.Book).empty());
-        EXPECT_TRUE(T.Boxes.Contains("The EMail Address Book could not be read - " + MailAddrFileName()));
-        Add(*T.Book, "Bob", "bob@x");
-        EXPECT_TRUE(T.Boxes.Contains("Replace it with what is shown now?"));
-        if (Answer == IDNO) {
-            EXPECT_EQ(ReadFile(MailAddrFileName()), Big);
-            EXPECT_FALSE(fs::exists(MailAddrFileName() + ".bak"));
-        } else {
-            EXPECT_EQ(ReadFile(MailAddrFileName() + ".bak"), Big);
-            EXPECT_EQ(ReadFile(MailAddrFileName()), "Bob | bob@x\r\n");
+TEST(MailAddr, ABookThatCouldNotBeReadWholeIsToldAndWrittenOverOnlyAfterYesWithACopyKept) {
+    const struct {
+        const char* Name;
+        std::string Book;
+        std::vector<std::string> Shown;
+        const char* Told;
+    } Cases[] = {// Larger than the book reads: the read fails, a write would succeed.
+                 {"too big", "Ann | ann@x\r\n" + std::string(MaxMailListFileBytes, 'x') + "\r\n", {}, ""},
+                 // A line the list cannot keep whole.
+                 {"a NUL byte",
+                  std::string("A | a@x\r\nNul\0Guy | n@x\r\n", 24),
+                  {"A | a@x", "Nul"},
+                  "Line 2 holds a NUL byte"}};
+    for (const auto& C : Cases)
+        for (const int Answer : {IDNO, IDYES}) {
+            SCOPED_TRACE(std::string(C.Name) + (Answer == IDYES ? " Yes" : " No"));
+            TEMailFixture T;
+            WriteFile(MailAddrFileName(), C.Book);
+            T.Boxes.Answer = Answer;
+            T.Book->Show();
+            EXPECT_EQ(Lines(*T.Book), C.Shown);
+            EXPECT_TRUE(T.Boxes.Contains("The EMail Address Book could not be read - " + MailAddrFileName()));
+            EXPECT_TRUE(T.Boxes.Contains(C.Told));
+            Add(*T.Book, "Bob", "bob@x");
+            EXPECT_TRUE(T.Boxes.Contains("Replace it with what is shown now?"));
+            std::vector<std::string> After = C.Shown;
+            After.push_back("Bob | bob@x");
+            if (Answer == IDNO) {
+                EXPECT_EQ(ReadFile(MailAddrFileName()), C.Book);
+                EXPECT_FALSE(fs::exists(MailAddrFileName() + ".bak"));
+            } else {
+                EXPECT_EQ(ReadFile(MailAddrFileName() + ".bak"), C.Book);
+                EXPECT_EQ(ReadFile(MailAddrFileName()), MailListText(After));
+            }
         }
-    }
 }
 
 TEST(MailAddr, AddressesGoToTheEMailWindowsToText) {

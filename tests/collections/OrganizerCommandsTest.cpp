@@ -34,6 +34,12 @@ const std::string TwoEntries =
     "Summer|@|a.jpg|@|/p/a.jpg|@|First|@|A\r\nSummer|@|a.jpg|@|/q/a.jpg|@|Second|@|A\r\n"
     "Winter|@|w.jpg|@|/p/w.jpg|@|Cold|@|A\r\n";
 
+// The middle of Node's row in the tree's client area.
+TPoint Middle(TTreeNode* Node) {
+    const TRect R = Node->DisplayRect(true);
+    return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+}
+
 // The panel's fields as the user fills them, then Save.
 void SavePanel(TLumivex1* Form, const std::string& Name, const std::string& Path, const std::string& Desc) {
     Form->ORText1->SetText(Name);
@@ -280,34 +286,53 @@ TEST_F(OrganizerCommands, FilesComeByButtonByDragAndFromAFileManager) {
     EXPECT_TRUE(Form->NavShList1->Items()->Item(1)->Selected());
     EXPECT_FALSE(Form->NavShList1->Items()->Item(0)->Selected());
 
-    // A drag from the file list brings its selected files; the song is passed over and told of.
+    // A drag from the file list brings its selected files to the list it is dropped on, whatever
+    // is selected; the song is passed over and told of.
     Form->NavShList1->Items()->Item(2)->SetSelected(true);
     bool Accept = false;
     Form->TreeView2->OnDragOver(Form->TreeView2, Form->TreeView1, 5, 5, dsDragMove, Accept);
     EXPECT_FALSE(Accept);
     Form->Show();
     Form->PageControl1->SetActivePage(Form->TabSheet5);
+    for (int H = 0; H < 3; ++H) Heading(H)->Expand(false);
     QCoreApplication::processEvents();
-    DragFileListItem(Form, 2, Form->TreeView2);
-    EXPECT_EQ(Shape(), "A:Summer[]Winter[1.png,2.png] V: M:Songs[]");
+    Select(List(0, 1)->Item(0));
+    DragFileListItem(Form, 2, Form->TreeView2, Middle(List(0, 0)));
+    EXPECT_EQ(Shape(), "A:Summer[2.png]Winter[1.png] V: M:Songs[]");
     EXPECT_EQ(Boxes.size(), 1u);
+    // On a music list only the song goes in, the picture told of; on a heading nothing does.
+    const struct {
+        TTreeNode* Target;
+        const char* Shape;
+        const char* Told;
+    } Drops[] = {{List(2, 0), "A:Summer[2.png]Winter[1.png] V: M:Songs[3.mp3]", "1 file was not added to Songs"},
+                 {Heading(1), "A:Summer[2.png]Winter[1.png] V: M:Songs[3.mp3]", "Drop the files on"}};
+    for (const auto& D : Drops) {
+        SCOPED_TRACE(D.Told);
+        Boxes.clear();
+        DragFileListItem(Form, 2, Form->TreeView2, Middle(D.Target));
+        EXPECT_EQ(Shape(), D.Shape);
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_NE(Boxes[0].Text.find(D.Told), std::string::npos) << Boxes[0].Text;
+    }
 
     // Add All takes the folder's pictures.
     Boxes.clear();
     Select(List(0, 0));
     Form->ORAddAllBtnClick(nullptr);
-    EXPECT_EQ(Shape(), "A:Summer[1.png,2.png]Winter[1.png,2.png] V: M:Songs[]");
+    EXPECT_EQ(Shape(), "A:Summer[2.png,1.png,2.png]Winter[1.png] V: M:Songs[3.mp3]");
 
-    // A file manager's drop.
+    // A file manager's drop goes to the list under the pointer too.
     Select(List(2, 0));
     QMimeData Data;
-    Data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Files[2]))});
+    Data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Files[0]))});
     QWidget* W = GetWindowWidget(Form->TreeView2->Handle());
-    QDragEnterEvent Enter(QPoint(5, 5), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    const TPoint At = Middle(List(0, 1));
+    QDragEnterEvent Enter(QPoint(At.X, At.Y), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(W, &Enter);
-    QDropEvent Drop(QPointF(5, 5), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent Drop(QPointF(At.X, At.Y), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(W, &Drop);
-    EXPECT_EQ(Shape(), "A:Summer[1.png,2.png]Winter[1.png,2.png] V: M:Songs[3.mp3]");
+    EXPECT_EQ(Shape(), "A:Summer[2.png,1.png,2.png]Winter[1.png,1.png] V: M:Songs[3.mp3]");
     EXPECT_TRUE(Form->OrganizerModified);
 }
 
@@ -385,6 +410,34 @@ TEST_F(OrganizerCommands, TheMenuRowsShowTheOrganizePage) {
     EXPECT_TRUE(Form->RDALBUM->Checked());
     EXPECT_EQ(Form->ORText1->Text(), "");
     EXPECT_EQ(Form->OrganizerLevel, 0);
+}
+
+TEST_F(OrganizerCommands, TheOpenPanelLeavesThePageButtonsFreeAndMakesANewList) {
+    ASSERT_TRUE(Load(TwoLists, TwoEntries));
+    Form->Show();
+    Form->PageControl1->SetActivePage(Form->TabSheet5);
+    Select(List(0, 0)->Item(1));
+    Form->NewListBtnClick(nullptr);
+    ASSERT_TRUE(Form->Frame5a->Visible());
+    for (const int Width : {Form->Width(), Form->Width() + 300}) {
+        SCOPED_TRACE(Width);
+        Form->SetWidth(Width);
+        QCoreApplication::processEvents();
+        const TRect Panel = Form->Frame5a->BoundsRect();
+        for (TControl* Button : std::initializer_list<TControl*>{
+                 Form->ORAutoBtn, Form->ORAddBtn, Form->ORAddAllBtn, Form->ORDelFileBtn, Form->ORDelAllBtn,
+                 Form->ORUpBtn, Form->ORDownBtn, Form->ORNewListBtn, Form->ORViewBtn, Form->ORPrintBtn}) {
+            const TRect B = Button->BoundsRect();
+            EXPECT_TRUE(B.Left >= Panel.Right || B.Right <= Panel.Left || B.Top >= Panel.Bottom ||
+                        B.Bottom <= Panel.Top)
+                << Button->Name();
+        }
+    }
+    // The panel opened with an entry selected: Save adds a list and leaves the entry as it was.
+    SavePanel(Form, "Autumn", "", "Leaves");
+    EXPECT_EQ(Shape(), "A:Summer[a.jpg,a.jpg]Winter[w.jpg]Autumn[] V: M:Songs[]");
+    EXPECT_EQ(List(0, 0)->Item(1)->Text(), "a.jpg - Second");
+    EXPECT_TRUE(Boxes.empty());
 }
 
 TEST_F(OrganizerCommands, ListsMadeInOneSessionComeBackInTheNext) {

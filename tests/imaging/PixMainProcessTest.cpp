@@ -1,9 +1,12 @@
 #include "ImagingTestSupport.h"
 
+#include "platform/pix/PixBands.h"
 #include "platform/pix/PixColor.h"
 #include "platform/pix/PixRegion.h"
 
 #include <gtest/gtest.h>
+
+#include <new>
 
 namespace {
 
@@ -49,6 +52,22 @@ TEST(PixMainProcess, EndProcessingMarksTheFieldFromThisCommandsCode) {
     I.Marks = 0;
     EXPECT_NE(I.Size(0, 0, 0), PIX_SUCCESS);
     EXPECT_EQ(I.Marks, 0);
+}
+
+// A command whose row bands run out of memory gives the engine's memory error, and the control
+// is ready for the next command.
+TEST(PixMainProcess, ABandOutOfMemoryIsTheEnginesMemoryError) {
+    TProcessImage I(nullptr);
+    ShowPage(I, 64, 64);
+    const auto OutOfMemory = [](TBitmapHandleRecord* T) {
+        PixRunBands(T->Height, 1, [](int32_t, int32_t) { throw std::bad_alloc(); });
+        return PIX_SUCCESS;
+    };
+    EXPECT_THROW(I.ProcessCommand("Invert", 0, OutOfMemory), EPixImageError);
+    EXPECT_EQ(I.LastError(), PIX_ERROR_NO_MEMORY);
+    I.SetEnableMethodErrors(false);
+    EXPECT_EQ(I.ProcessCommand("Invert", 0, OutOfMemory), PIX_ERROR_NO_MEMORY);
+    EXPECT_EQ(I.ProcessCommand("Again", 0, [](TBitmapHandleRecord*) { return PIX_SUCCESS; }), PIX_SUCCESS);
 }
 
 TEST(PixMainProcess, ColorResTakesTheUserPalette) {

@@ -32,6 +32,7 @@ TPrintJob::~TPrintJob() {
 
 bool TPrintJob::Begin() {
     if (!FActive) FActive = FDocument && FDocument->Begin();
+    if (FActive) FPages = 1;
     return FActive;
 }
 
@@ -76,7 +77,9 @@ int TPrintJob::OffsetY() const {
 }
 
 bool TPrintJob::NewPage() {
-    return FActive && FDocument->NewPage();
+    if (!FActive || !FDocument->NewPage()) return false;
+    ++FPages;
+    return true;
 }
 
 bool TPrintJob::End() {
@@ -85,10 +88,11 @@ bool TPrintJob::End() {
     return FDocument->End();
 }
 
-void TPrintJob::Abort() {
-    if (!FActive) return;
+bool TPrintJob::Abort() {
+    if (!FActive) return true;
     FActive = false;
-    FDocument->Abort();
+    FHandedOver = !FDocument->Abort();
+    return !FHandedOver;
 }
 
 void PrinterPageSize(const TPrintSettings& Settings, int& Width, int& Height) {

@@ -31,7 +31,7 @@ inline constexpr int PdfResolution = 600;
 
 // One document. Begin opens it; pages are painted through Painter(), in dots from the top-left
 // corner of the printable area; NewPage starts the next page; End finishes the document and
-// Abort drops it (a PDF file being written is removed).
+// Abort drops it (a PDF file being written is removed) where the printer lets it.
 class TPrintJob {
 public:
     explicit TPrintJob(const TPrintSettings& Settings);
@@ -56,7 +56,12 @@ public:
     bool NewPage();
     // False when the document could not be finished.
     bool End();
-    void Abort();
+    // Drops the document: false when the printer could not take back what it was handed, the
+    // pages begun (Pages()), which it prints; HandedOver() tells so afterwards.
+    bool Abort();
+    bool HandedOver() const { return FHandedOver; }
+    // The pages begun since Begin.
+    int Pages() const { return FPages; }
 
 private:
     QRect PageRect() const;
@@ -65,6 +70,8 @@ private:
     // Null when the print module cannot be opened: the job then cannot begin.
     std::unique_ptr<IPrintDocument> FDocument;
     bool FActive = false;
+    int FPages = 0;
+    bool FHandedOver = false;
 };
 
 // The page sizes and resolution a printer gives before a job starts.

@@ -22,9 +22,11 @@ public:
     virtual QRect PageRect() const = 0;
     virtual QRect PaperRect() const = 0;
     virtual bool NewPage() = 0;
-    // Finish the begun document; Abort drops it (a PDF file being written is removed).
+    // Finish the begun document; Abort drops it (a PDF file being written is removed): true when
+    // nothing of it reaches the paper, false when the printer was handed the pages begun and
+    // cannot take them back.
     virtual bool End() = 0;
-    virtual void Abort() = 0;
+    virtual bool Abort() = 0;
 };
 
 class IPrintSystem {

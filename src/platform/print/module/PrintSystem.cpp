@@ -73,11 +73,15 @@ public:
     QRect PaperRect() const override { return FPrinter->pageLayout().fullRectPixels(Resolution()); }
     bool NewPage() override { return FPrinter->newPage(); }
     bool End() override { return FPainter->end(); }
-    void Abort() override {
-        FPrinter->abort();
+    bool Abort() override {
+        // A printer that cannot abort (the system's print queue among them) is handed the pages
+        // begun when the painter ends.
+        const bool Dropped = FPrinter->abort();
         FPainter->end();
+        if (FOutputFileName.empty()) return Dropped;
         // A half-written PDF is not a document.
-        if (!FOutputFileName.empty()) QFile::remove(QString::fromStdString(FOutputFileName));
+        QFile::remove(QString::fromStdString(FOutputFileName));
+        return true;
     }
 
 private:
