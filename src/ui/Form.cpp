@@ -9,6 +9,8 @@
 #include "ui/Menus.h"
 #include "ui/Screen.h"
 
+#include <QWidget>
+
 #include <algorithm>
 
 TCustomForm* GetParentForm(const TControl* Control) {
@@ -18,12 +20,25 @@ TCustomForm* GetParentForm(const TControl* Control) {
     return dynamic_cast<TCustomForm*>(const_cast<TControl*>(Top));
 }
 
+namespace {
+
+bool HasTitleBar(HWND W) { return (GetWindowLong(W, GWL_STYLE) & WS_CAPTION) == WS_CAPTION; }
+
+// Whether W is Dialog or a window Dialog owns (directly or further down).
+bool OwnedBy(HWND W, HWND Dialog) {
+    for (HWND Above = W; Above; Above = GetWindow(Above, GW_OWNER))
+        if (Above == Dialog) return true;
+    return false;
+}
+
+}  // namespace
+
 HWND DialogOwnerWindow(HWND Dialog) {
     const auto Suits = [Dialog](HWND W) {
-        if (W == 0 || !IsWindowVisible(W) || (GetWindowLong(W, GWL_STYLE) & WS_CAPTION) != WS_CAPTION) return false;
-        for (HWND Above = W; Above; Above = GetWindow(Above, GW_OWNER))
-            if (Above == Dialog) return false;
-        return true;
+        if (W == 0 || !IsWindowVisible(W) || OwnedBy(W, Dialog)) return false;
+        // A borderless window shown modally (a full-screen show) is the one the user works in.
+        const auto* Form = dynamic_cast<const TCustomForm*>(FindControl(W));
+        return HasTitleBar(W) || (Form && Form->Modal());
     };
     HWND Owner = GetActiveWindow() ? GetAncestorTopLevel(GetActiveWindow()) : 0;
     while (Owner && !Suits(Owner)) Owner = GetWindow(Owner, GW_OWNER);
@@ -33,6 +48,24 @@ HWND DialogOwnerWindow(HWND Dialog) {
 }
 
 QWidget* DialogParentWidget() { return GetWindowWidget(DialogOwnerWindow()); }
+
+bool DialogKeptAbove(HWND Dialog) {
+    for (HWND W : GetTopLevelWindows())
+        if ((GetWindowLong(W, GWL_EXSTYLE) & WS_EX_TOPMOST) && IsWindowVisible(W) && HasTitleBar(W) && !OwnedBy(W, Dialog))
+            return true;
+    return false;
+}
+
+TQtDialogRun::TQtDialogRun()
+    : FActiveBefore(GetActiveWindow()), FParent(DialogParentWidget()), FKeptAbove(DialogKeptAbove()) {}
+
+TQtDialogRun::~TQtDialogRun() {
+    if (FActiveBefore && IsWindow(FActiveBefore) && IsWindowVisible(FActiveBefore)) SetActiveWindow(FActiveBefore);
+}
+
+void TQtDialogRun::Prepare(QWidget& Dialog) const {
+    if (FKeptAbove) Dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
 
 TCustomForm::TCustomForm(TComponent* AOwner)
     : TScrollingWinControl(AOwner), FCanvas(new TCanvas), FIcon(new TIcon) {
@@ -241,6 +274,11 @@ void TCustomForm::AttachToOpener() {
     TCustomForm* Main = Application ? Application->MainForm() : nullptr;
     if (this == Main || FFormStyle == fsMDIChild || Parent() || FBorderStyle == bsNone) return;
     SetWindowOwner(FHandle, DialogOwnerWindow(FHandle));
+    // Opened while a window kept above the others is shown, it is kept above them too, or it
+    // would open under that window.
+    const bool Above = FFormStyle == fsStayOnTop || DialogKeptAbove(FHandle);
+    if (Above != ((GetWindowLong(FHandle, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0))
+        SetWindowPos(FHandle, Above ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TCustomForm::ApplyPosition() {
