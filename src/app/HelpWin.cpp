@@ -79,6 +79,13 @@ TMDIChild9::TMDIChild9(TComponent* AOwner, const std::string& ResourceFolder)
     OnActivate = [this](TObject* Sender) { FormActivate(Sender); };
     OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
     OnResize = [this](TObject* Sender) { FormResize(Sender); };
+    // Escape closes the window, wherever in it the keyboard is.
+    SetKeyPreview(true);
+    OnKeyDown = [this](TObject*, WORD& Key, TShiftState Shift) {
+        if (Key != VK_ESCAPE || !Shift.Empty()) return;
+        Key = 0;
+        Close();
+    };
 }
 
 TMDIChild9::~TMDIChild9() {

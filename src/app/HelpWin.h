@@ -1,7 +1,7 @@
 // TMDIChild9: the help window. One at most exists: it is made by the first request for a help
 // page, stays on top, shows the pages of the resource folder's Help in its browser with back,
-// forward, home and a searchable topic index, and is freed when closed (its place and size go
-// back to TGlobals for the next one).
+// forward, home and a searchable topic index, and is freed when closed (Escape closes it; its
+// place and size go back to TGlobals for the next one).
 #pragma once
 
 #include "ui/Form.h"

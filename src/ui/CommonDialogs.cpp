@@ -92,7 +92,9 @@ bool TOpenDialog::RunQtDialog(TCommonDialogData& Data) {
     std::string Start = Data.InitialDir;
     if (Start.empty() && Data.FileName.find('/') != std::string::npos)
         Start = Data.FileName.substr(0, Data.FileName.find_last_of('/'));
-    QFileDialog Dialog(DialogParentWidget(), Q(Data.Title), Q(Start));
+    const TQtDialogRun Running;
+    QFileDialog Dialog(Running.Parent(), Q(Data.Title), Q(Start));
+    Running.Prepare(Dialog);
     const bool Save = IsSaveDialog();
     Dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (Save)
@@ -165,8 +167,10 @@ bool TColorDialog::Execute() {
         const int Slots = QColorDialog::customCount();
         for (int I = 0; I < Slots && I < static_cast<int>(D.CustomColors.size()); ++I)
             QColorDialog::setCustomColor(I, ToQColor(D.CustomColors[static_cast<size_t>(I)]));
-        QColorDialog Dialog(ToQColor(D.Color), DialogParentWidget());
+        const TQtDialogRun Running;
+        QColorDialog Dialog(ToQColor(D.Color), Running.Parent());
         Dialog.setWindowTitle(Q(D.Title));
+        Running.Prepare(Dialog);
         Ok = Dialog.exec() == QDialog::Accepted;
         if (Ok) D.Color = FromQColor(Dialog.selectedColor());
         D.CustomColors.clear();
@@ -203,8 +207,13 @@ bool TFontDialog::Execute() {
         Start.setItalic(D.FontStyle.Contains(fsItalic));
         Start.setUnderline(D.FontStyle.Contains(fsUnderline));
         Start.setStrikeOut(D.FontStyle.Contains(fsStrikeOut));
-        const QFont Chosen = QFontDialog::getFont(&Ok, Start, DialogParentWidget(), Q(D.Title));
+        const TQtDialogRun Running;
+        QFontDialog Dialog(Start, Running.Parent());
+        Dialog.setWindowTitle(Q(D.Title));
+        Running.Prepare(Dialog);
+        Ok = Dialog.exec() == QDialog::Accepted;
         if (Ok) {
+            const QFont Chosen = Dialog.selectedFont();
             D.FontName = Chosen.family().toStdString();
             D.FontSize = Chosen.pointSize() > 0 ? Chosen.pointSize() : D.FontSize;
             D.FontStyle = {};
@@ -243,7 +252,9 @@ bool RunPrinterDialog(TMessageBoxRequest::TKind Kind, const std::string& Title, 
         S.PrinterIndex = D.PrinterIndex;
         S.Landscape = D.Orientation == poLandscape;
         S.Copies = D.Copies;
-        Ok = RunPrintDialog(S, Kind == TMessageBoxRequest::PrinterSetupDialogCall, D.FromPage, D.ToPage);
+        const TQtDialogRun Running;
+        Ok = RunPrintDialog(S, Kind == TMessageBoxRequest::PrinterSetupDialogCall, D.FromPage, D.ToPage,
+                            {Running.Parent(), Running.KeptAbove()});
         D.PrinterIndex = S.PrinterIndex;
         D.Orientation = S.Landscape ? poLandscape : poPortrait;
         D.Copies = S.Copies;
@@ -281,10 +292,14 @@ bool SelectDirectory(const std::string& Caption, const std::string& Root, std::s
     D.Directory = Directory.empty() ? Root : Directory;
     bool Ok = false;
     if (!AskCommonDialogHook(TMessageBoxRequest::FolderDialogCall, D, Ok)) {
-        const QString Chosen = QFileDialog::getExistingDirectory(DialogParentWidget(), CommonDialogsImpl::Q(Caption),
-                                                                 CommonDialogsImpl::Q(D.Directory));
-        Ok = !Chosen.isEmpty();
-        if (Ok) D.Directory = Chosen.toStdString();
+        const TQtDialogRun Running;
+        QFileDialog Dialog(Running.Parent(), CommonDialogsImpl::Q(Caption), CommonDialogsImpl::Q(D.Directory));
+        Dialog.setFileMode(QFileDialog::Directory);
+        Dialog.setOption(QFileDialog::ShowDirsOnly);
+        Running.Prepare(Dialog);
+        const QStringList Chosen = Dialog.exec() == QDialog::Accepted ? Dialog.selectedFiles() : QStringList();
+        Ok = !Chosen.isEmpty() && !Chosen.front().isEmpty();
+        if (Ok) D.Directory = Chosen.front().toStdString();
     }
     if (!Ok || D.Directory.empty()) return false;
     Directory = D.Directory;

@@ -8,6 +8,9 @@
 #include "ui/GraphicsIcon.h"
 #include "ui/Menus.h"
 #include "ui/Screen.h"
+#include "ui/StdCtrlsPushButton.h"
+
+#include <QWidget>
 
 #include <algorithm>
 
@@ -18,12 +21,25 @@ TCustomForm* GetParentForm(const TControl* Control) {
     return dynamic_cast<TCustomForm*>(const_cast<TControl*>(Top));
 }
 
+namespace {
+
+bool HasTitleBar(HWND W) { return (GetWindowLong(W, GWL_STYLE) & WS_CAPTION) == WS_CAPTION; }
+
+// Whether W is Dialog or a window Dialog owns (directly or further down).
+bool OwnedBy(HWND W, HWND Dialog) {
+    for (HWND Above = W; Above; Above = GetWindow(Above, GW_OWNER))
+        if (Above == Dialog) return true;
+    return false;
+}
+
+}  // namespace
+
 HWND DialogOwnerWindow(HWND Dialog) {
     const auto Suits = [Dialog](HWND W) {
-        if (W == 0 || !IsWindowVisible(W) || (GetWindowLong(W, GWL_STYLE) & WS_CAPTION) != WS_CAPTION) return false;
-        for (HWND Above = W; Above; Above = GetWindow(Above, GW_OWNER))
-            if (Above == Dialog) return false;
-        return true;
+        if (W == 0 || !IsWindowVisible(W) || OwnedBy(W, Dialog)) return false;
+        // A borderless window shown modally (a full-screen show) is the one the user works in.
+        const auto* Form = dynamic_cast<const TCustomForm*>(FindControl(W));
+        return HasTitleBar(W) || (Form && Form->Modal());
     };
     HWND Owner = GetActiveWindow() ? GetAncestorTopLevel(GetActiveWindow()) : 0;
     while (Owner && !Suits(Owner)) Owner = GetWindow(Owner, GW_OWNER);
@@ -33,6 +49,24 @@ HWND DialogOwnerWindow(HWND Dialog) {
 }
 
 QWidget* DialogParentWidget() { return GetWindowWidget(DialogOwnerWindow()); }
+
+bool DialogKeptAbove(HWND Dialog) {
+    for (HWND W : GetTopLevelWindows())
+        if ((GetWindowLong(W, GWL_EXSTYLE) & WS_EX_TOPMOST) && IsWindowVisible(W) && HasTitleBar(W) && !OwnedBy(W, Dialog))
+            return true;
+    return false;
+}
+
+TQtDialogRun::TQtDialogRun()
+    : FActiveBefore(GetActiveWindow()), FParent(DialogParentWidget()), FKeptAbove(DialogKeptAbove()) {}
+
+TQtDialogRun::~TQtDialogRun() {
+    if (FActiveBefore && IsWindow(FActiveBefore) && IsWindowVisible(FActiveBefore)) SetActiveWindow(FActiveBefore);
+}
+
+void TQtDialogRun::Prepare(QWidget& Dialog) const {
+    if (FKeptAbove) Dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
 
 TCustomForm::TCustomForm(TComponent* AOwner)
     : TScrollingWinControl(AOwner), FCanvas(new TCanvas), FIcon(new TIcon) {
@@ -241,6 +275,11 @@ void TCustomForm::AttachToOpener() {
     TCustomForm* Main = Application ? Application->MainForm() : nullptr;
     if (this == Main || FFormStyle == fsMDIChild || Parent() || FBorderStyle == bsNone) return;
     SetWindowOwner(FHandle, DialogOwnerWindow(FHandle));
+    // Opened while a window kept above the others is shown, it is kept above them too, or it
+    // would open under that window.
+    const bool Above = FFormStyle == fsStayOnTop || DialogKeptAbove(FHandle);
+    if (Above != ((GetWindowLong(FHandle, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0))
+        SetWindowPos(FHandle, Above ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TCustomForm::ApplyPosition() {
@@ -486,6 +525,22 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
 
 // ---- Messages ----
 
+namespace {
+
+// The shown, enabled button captioned Cancel among Parent's controls (however deep), or null.
+TCustomButton* FindCancelButton(const TWinControl* Parent) {
+    for (int I = 0; I < Parent->ControlCount(); ++I) {
+        TControl* C = Parent->Controls(I);
+        if (auto* B = dynamic_cast<TCustomButton*>(C); B && B->CanFocus() && StripHotkey(B->Caption()) == "Cancel")
+            return B;
+        if (auto* W = dynamic_cast<TWinControl*>(C))
+            if (TCustomButton* B = FindCancelButton(W)) return B;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void TCustomForm::HandleDialogKey(TMessage& Message) {
     if (Message.WParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
         SelectNext(FActiveControl, GetKeyState(VK_SHIFT) >= 0, true);
@@ -493,6 +548,13 @@ void TCustomForm::HandleDialogKey(TMessage& Message) {
         return;
     }
     TScrollingWinControl::Dispatch(Message);
+    // Escape that no control took is the Cancel button's, whether or not it was made the form's
+    // cancel button.
+    if (Message.Result == 0 && Message.WParam == VK_ESCAPE && KeyDataToShiftState(Message.LParam).Empty())
+        if (TCustomButton* Cancel = FindCancelButton(this)) {
+            Cancel->Click();
+            Message.Result = 1;
+        }
 }
 
 namespace {
@@ -540,6 +602,10 @@ void TCustomForm::Dispatch(TMessage& Message) {
                 if (FVisible) ShowWindow(FHandle, Commands[FWindowState]);
             } else {
                 DoHide();
+                // A hint of the form's controls goes with the form.
+                if (TControl* Hinted = Application ? Application->HintControl() : nullptr;
+                    Hinted && (Hinted == this || ContainsControl(Hinted)))
+                    Application->CancelHint();
                 if (FHandle) ShowWindow(FHandle, SW_HIDE);
                 if (FActive) SetActive(false);
                 if (TCustomForm* Main = MDIParentForm(); Main && Main->FMenu) Main->RefreshMenuBar();

@@ -184,8 +184,32 @@ TCustomForm* GetParentForm(const TControl* Control);
 
 // The window a dialog opening now belongs to (it is transient for it and centred over it): the
 // active window, or, when that is a borderless popup, the nearest window owning it with a title
-// bar; else the main form's. 0 when none is shown. Dialog's own window (and what it owns) never
-// qualifies.
+// bar; else the main form's. A borderless form shown modally (a full-screen show) qualifies as it
+// is. 0 when none is shown. Dialog's own window (and what it owns) never qualifies.
 HWND DialogOwnerWindow(HWND Dialog = 0);
 // The Qt widget of DialogOwnerWindow(), the parent Qt's own dialogs take; null when none.
 QWidget* DialogParentWidget();
+// Whether a dialog opening now must be kept above the other windows too: a window with a title bar
+// that the program keeps above the others is shown (other than Dialog and what it owns). Forms
+// see to it when shown; Qt's own dialogs through TQtDialogRun.
+bool DialogKeptAbove(HWND Dialog = 0);
+
+// Brackets the run of one of Qt's own dialogs: it is made with Parent() (DialogParentWidget) and,
+// while a window kept above the others is shown, is kept above too (Prepare, before it runs).
+// Once it has closed, the window that was active before it is active again, whichever window the
+// desktop gave the keyboard to.
+class TQtDialogRun {
+public:
+    TQtDialogRun();
+    ~TQtDialogRun();
+    TQtDialogRun(const TQtDialogRun&) = delete;
+    TQtDialogRun& operator=(const TQtDialogRun&) = delete;
+    QWidget* Parent() const { return FParent; }
+    bool KeptAbove() const { return FKeptAbove; }
+    void Prepare(QWidget& Dialog) const;
+
+private:
+    HWND FActiveBefore = 0;
+    QWidget* FParent = nullptr;
+    bool FKeptAbove = false;
+};

@@ -31,7 +31,9 @@ struct TBoxLayout {
 
 int Run(const TBoxLayout& Layout) {
     // Over the window the user works in, and kept above it.
-    QMessageBox Box(DialogParentWidget());
+    const TQtDialogRun Running;
+    QMessageBox Box(Running.Parent());
+    Running.Prepare(Box);
     Box.setWindowTitle(QString::fromStdString(Layout.Caption));
     Box.setText(QString::fromStdString(Layout.Text));
     Box.setIcon(Layout.Icon);

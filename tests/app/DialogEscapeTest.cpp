@@ -1,15 +1,12 @@
 // Escape closes each dialog that has a Cancel or Close button, as that button does.
+#include "../support/KeyPress.h"
 #include "app/About.h"
 #include "app/AddVidClps.h"
 #include "app/FindFile.h"
 #include "app/NewImage.h"
 #include "app/Propert1.h"
 #include "app/ReSize.h"
-#include "platform/win/Input.h"
 #include "ui/StdCtrlsPushButton.h"
-
-#include <QApplication>
-#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -32,16 +29,6 @@ const TDialogCase Dialogs[] = {
     {"Join Video Clips", [] { return new TAddVidClps1(nullptr); }},
 };
 
-// Escape pressed and released in the window that has the keyboard.
-void PressEscape() {
-    QWidget* Focused = GetWindowWidget(GetFocus());
-    ASSERT_NE(Focused, nullptr);
-    for (QEvent::Type Type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent Key(Type, Qt::Key_Escape, Qt::NoModifier, "\x1b");
-        QApplication::sendEvent(Focused, &Key);
-    }
-}
-
 TEST(DialogEscape, EveryCancelButtonAnswersEscape) {
     for (const TDialogCase& C : Dialogs) {
         SCOPED_TRACE(C.Name);
@@ -62,7 +49,7 @@ TEST(DialogEscape, EscapeClosesFindAndAbout) {
         std::unique_ptr<TForm> Dialog(C.Make());
         Dialog->Show();
         ASSERT_TRUE(Dialog->Visible());
-        PressEscape();
+        PressKeyInFocus(Qt::Key_Escape, "\x1b");
         EXPECT_FALSE(Dialog->Visible());
     }
 }

@@ -1,5 +1,6 @@
 #include "app/HelpWin.h"
 
+#include "../support/KeyPress.h"
 #include "AppTestSupport.h"
 #include "app/DesktopOpen.h"
 #include "app/Globals.h"
@@ -162,6 +163,23 @@ TEST_F(HelpWindow, ClosingFreesTheWindowAndKeepsItsPlace) {
     EXPECT_FALSE(Globals().HelpOpen);
     EXPECT_EQ(Globals().HelpLeft, 30);
     EXPECT_EQ(Globals().HelpWidth, 300);
+}
+
+// Escape closes the window wherever in it the keyboard is: on the page or in the index's search.
+TEST_F(HelpWindow, EscapeClosesTheWindow) {
+    for (const bool InIndex : {false, true}) {
+        SCOPED_TRACE(InIndex ? "in the index" : "on the page");
+        ShowHelpPage(Folder(), "Index.htm");
+        ASSERT_NE(MDIChild9, nullptr);
+        if (InIndex) MDIChild9->TFindBtnClick(nullptr);
+        TWinControl* Keyboard = InIndex ? static_cast<TWinControl*>(MDIChild9->CMBINDEX) : MDIChild9->WebBrowser1;
+        Keyboard->SetFocus();
+        ASSERT_TRUE(Keyboard->Focused());
+        PressKeyInFocus(Qt::Key_Escape, "\x1b");
+        Application->ProcessMessages();
+        EXPECT_EQ(MDIChild9, nullptr);
+        EXPECT_FALSE(Globals().HelpOpen);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // window closes, the picture decoded ahead, pictures that cannot be loaded, effects never chosen,
 // the pause and Escape keys, the music behind the pictures and what every run starts afresh.
 #include "../app/MainFormSupport.h"
+#include "../support/KeyPress.h"
 #include "../support/MediaFixtures.h"
 #include "../support/PictureFixtures.h"
 
@@ -20,10 +21,14 @@
 #include "ui/CommonDialogs.h"
 #include "ui/MessageDialogs.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -323,6 +328,49 @@ TEST_F(TSlideRunFixture, PTwiceShowsOneMessageAndHoldsTheShow) {
     EXPECT_EQ(Run->MediaPlayer1->State(), TltmmPlayCtrl::StateRunning);
     Time.Advance(5000);
     EXPECT_EQ(Shown(), Green);
+}
+
+// Run as the slide show commands run it, over another window: "p" shows the real message box,
+// which belongs to the show's window (one belonging to the other window would bring that window
+// in front of the show). After OK the show has the keyboard, and Escape ends it.
+TEST_F(TSlideRunFixture, ThePauseMessageBelongsToTheShowWhichKeepsTheKeyboard) {
+    std::unique_ptr<TForm> Other(new TForm(nullptr));
+    Other->SetCaption("Other");
+    Other->Show();
+    UseShow(ShowOf({Picture("r.png", Red), Picture("g.png", Green)}, 5));
+    QWidget* BoxParent = nullptr;
+    QWindow* BoxTransientParent = nullptr;
+    std::string BoxText;
+    HWND KeyboardAfter = 0;
+    bool EndedByEscape = false;
+    QTimer::singleShot(0, [&] {
+        Settle();
+        // The message boxes from now on are the real ones.
+        SetMessageBoxHook(nullptr);
+        QTimer::singleShot(0, [&] {
+            QMessageBox* Box = nullptr;
+            for (QWidget* W : QApplication::topLevelWidgets())
+                if (auto* B = qobject_cast<QMessageBox*>(W); B && B->isVisible()) Box = B;
+            ASSERT_NE(Box, nullptr);
+            BoxText = Box->text().toStdString();
+            BoxParent = Box->parentWidget();
+            BoxTransientParent = Box->windowHandle() ? Box->windowHandle()->transientParent() : nullptr;
+            Box->button(QMessageBox::Ok)->click();
+        });
+        PressKeyInFocus(Qt::Key_P, "p");
+        KeyboardAfter = GetAncestorTopLevel(GetFocus());
+        PressKeyInFocus(Qt::Key_Escape, "\x1b");
+        Time.Advance(5000);
+        EndedByEscape = Run->ModalResult() != mrNone;
+        Run->SetModalResult(mrCancel);
+    });
+    Run->ShowModal();
+    EXPECT_EQ(BoxText, "Pausing . . . Click OK to Continue...");
+    ASSERT_NE(BoxParent, nullptr);
+    EXPECT_EQ(BoxParent->window(), Run->Widget());
+    EXPECT_EQ(BoxTransientParent, Run->Widget()->windowHandle());
+    EXPECT_EQ(KeyboardAfter, Run->Handle());
+    EXPECT_TRUE(EndedByEscape);
 }
 
 // Each run reads its own lists: a one-picture show after a three-picture show closes after its

@@ -1,4 +1,5 @@
 #include "ImagingTestSupport.h"
+#include "../support/KeyPress.h"
 #include "../support/SolidIcon.h"
 
 #include "platform/pix/PixPanWindow.h"
@@ -172,6 +173,20 @@ TEST(PixMainPanWindow, ClosingAndDisabling) {
     EXPECT_EQ(T.Image().SetPanWinEnable(false), PIX_SUCCESS);
     EXPECT_FALSE(IsWindow(Again));
     EXPECT_EQ(T.Pan(), 0u);
+}
+
+// Escape in the pan window closes it as its close box does, and its owner hears of it.
+TEST(PixMainPanWindow, EscapeClosesIt) {
+    TPanFixture T;
+    ASSERT_EQ(T.Image().SetPanWinEnable(true), PIX_SUCCESS);
+    const HWND Pan = T.Pan();
+    SetActiveWindow(Pan);
+    SetFocus(Pan);
+    ASSERT_EQ(GetFocus(), Pan);
+    PressKeyInFocus(Qt::Key_Escape, "\x1b");
+    EXPECT_FALSE(IsWindow(Pan));
+    EXPECT_FALSE(T.Image().PanWinEnable());
+    EXPECT_EQ(T.Kinds, (std::vector<int>{0, 2}));
 }
 
 TEST(PixMainPanWindow, GeometryAndOptions) {

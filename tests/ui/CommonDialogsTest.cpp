@@ -1,9 +1,16 @@
+#include "platform/win/Input.h"
 #include "rtl/StringList.h"
 #include "ui/CommonDialogs.h"
+#include "ui/Form.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -151,6 +158,29 @@ TEST(CommonDialogs, PrintAndSetupGoToThePrinter) {
     ASSERT_TRUE(Setup.Execute());
     EXPECT_EQ(Printer()->Orientation(), poLandscape);
     delete SetPrinter(Old);
+}
+
+// The real page set-up and print dialogs belong to the window they open from: transient for it,
+// not for the program's hidden leader window.
+TEST(CommonDialogs, PrinterDialogsBelongToTheWindowTheyOpenFrom) {
+    std::unique_ptr<TForm> Opener(new TForm(nullptr));
+    Opener->Show();
+    for (const bool Setup : {true, false}) {
+        SCOPED_TRACE(Setup ? "page set-up" : "print");
+        SetActiveWindow(Opener->Handle());
+        QWidget* Parent = nullptr;
+        bool Seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* Dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!Dialog) return;
+            Seen = true;
+            Parent = Dialog->parentWidget();
+            Dialog->reject();
+        });
+        EXPECT_FALSE(Setup ? TPrinterSetupDialog(nullptr).Execute() : TPrintDialog(nullptr).Execute());
+        EXPECT_TRUE(Seen);
+        EXPECT_EQ(Parent, Opener->Widget());
+    }
 }
 
 TEST(CommonDialogs, MessageBoxesStillAnswered) {

@@ -8,8 +8,13 @@
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/Menus.h"
+#include "ui/MessageDialogs.h"
 #include "ui/Screen.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -119,6 +124,61 @@ TEST(FormOpeningPlace, DialogsBelongToTheWindowTheyOpenFromAndStayAboveIt) {
     Dialog->Show();
     EXPECT_EQ(Dialog->BoundsRect(), Bounds(Area.Left + 170, Area.Top + 155, 300, 200));
     Dialog.reset();
+    Main->Free();
+}
+
+// The shown message box of the moment, or null.
+QMessageBox* ShownMessageBox() {
+    for (QWidget* W : QApplication::topLevelWidgets())
+        if (auto* Box = qobject_cast<QMessageBox*>(W); Box && Box->isVisible()) return Box;
+    return nullptr;
+}
+
+// While a window kept above the others is shown, a dialog opened from the main window belongs to
+// the main window and is kept above too: opened under that window, it would look as if the command
+// did nothing. Qt's own dialogs (a message box) likewise; once that window is gone, dialogs open
+// as before.
+TEST(FormOpeningPlace, DialogsOpenInFrontOfAWindowKeptAbove) {
+    TForm* Main = nullptr;
+    Application->CreateForm(Main);
+    Main->SetBounds(0, 0, 600, 450);
+    Main->Show();
+    SetActiveWindow(Main->Handle());
+    std::unique_ptr<TForm> KeptAbove(new TForm(nullptr));
+    KeptAbove->SetFormStyle(fsStayOnTop);
+    KeptAbove->SetBounds(0, 0, 400, 300);
+    KeptAbove->Show();
+    // The user goes back to the main window and opens a dialog from its menu.
+    SetActiveWindow(Main->Handle());
+    std::unique_ptr<TForm> Dialog(new TForm(nullptr));
+    Dialog->SetBorderStyle(bsDialog);
+    Dialog->SetBounds(0, 0, 200, 150);
+    Dialog->Show();
+    EXPECT_EQ(GetWindow(Dialog->Handle(), GW_OWNER), Main->Handle());
+    EXPECT_TRUE(Dialog->Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_LT(StackPlace(Dialog->Handle()), StackPlace(KeptAbove->Handle()));
+
+    Dialog->Hide();
+    SetActiveWindow(Main->Handle());
+    bool BoxKeptAbove = false;
+    QWidget* BoxParent = nullptr;
+    QTimer::singleShot(0, [&] {
+        QMessageBox* Box = ShownMessageBox();
+        ASSERT_NE(Box, nullptr);
+        BoxKeptAbove = Box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        BoxParent = Box->parentWidget();
+        Box->button(QMessageBox::Ok)->click();
+    });
+    MessageBox("Text", "Caption", MB_OK);
+    EXPECT_TRUE(BoxKeptAbove);
+    EXPECT_EQ(BoxParent, Main->Widget());
+
+    KeptAbove->Hide();
+    SetActiveWindow(Main->Handle());
+    Dialog->Show();
+    EXPECT_FALSE(Dialog->Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    Dialog.reset();
+    KeptAbove.reset();
     Main->Free();
 }
 

@@ -22,7 +22,9 @@ public:
     static inline std::vector<std::string> Shown;
     static inline TRect LastRect;
     static inline int Paints = 0;
+    static inline TRecordingHintWindow* Last = nullptr;
     void ActivateHint(TRect Rect, const std::string& AHint) override {
+        Last = this;
         Shown.push_back(AHint);
         LastRect = Rect;
         THintWindow::ActivateHint(Rect, AHint);
@@ -189,6 +191,43 @@ TEST(HintShow, ReshowTimeoutAsksAgain) {
     EXPECT_GE(Asked, 3);
     EXPECT_EQ(TRecordingHintWindow::Shown.back(), "Value " + std::to_string(Asked));
     Application->CancelHint();
+}
+
+// The hint of a control goes with its window, however the window goes; a hint still waiting for
+// its pause never shows once its window has gone.
+TEST(HintShow, AHintGoesWithItsWindow) {
+    TManualTime Time;
+    TUseRecordingHints Hints;
+    const struct {
+        const char* Name;
+        void (*Gone)(TForm*);
+    } Ways[] = {
+        {"closed", [](TForm* F) { F->Close(); }},
+        {"hidden", [](TForm* F) { F->Hide(); }},
+    };
+    for (const auto& Way : Ways) {
+        SCOPED_TRACE(Way.Name);
+        std::unique_ptr<TForm> Form(new TForm(nullptr));
+        AddHintShape(Form.get());
+        Form->Show();
+        TRecordingHintWindow::Last = nullptr;
+        Application->ActivateHint(MoveMouse(Form.get(), {25, 30}));
+        ASSERT_NE(TRecordingHintWindow::Last, nullptr);
+        ASSERT_TRUE(IsWindowVisible(TRecordingHintWindow::Last->Handle()));
+        Way.Gone(Form.get());
+        EXPECT_FALSE(IsWindowVisible(TRecordingHintWindow::Last->Handle()));
+        EXPECT_EQ(Application->HintControl(), nullptr);
+
+        Form->Show();
+        TRecordingHintWindow::Shown.clear();
+        MoveMouse(Form.get(), {150, 80});
+        MoveMouse(Form.get(), {25, 30});
+        Way.Gone(Form.get());
+        Time.Advance(Application->HintPause() + 1);
+        Application->ProcessMessages();
+        EXPECT_TRUE(TRecordingHintWindow::Shown.empty());
+        Application->CancelHint();
+    }
 }
 
 TEST(HintShow, LongHintOfTheControlUnderTheMouse) {

@@ -148,6 +148,11 @@ void PanProc(HWND Wnd, TMessage& M) {
             }
             return;
         case WM_CAPTURECHANGED: P->Dragging = false; return;
+        // Escape closes the window as its close box does.
+        case WM_KEYDOWN:
+            if (M.WParam != VK_ESCAPE) break;
+            SendMessage(Wnd, WM_CLOSE);
+            return;
         case WM_DESTROY: {
             const PANWINCALLBACK Callback = P->Silent ? nullptr : P->Callback;
             void* const UserData = P->UserData;

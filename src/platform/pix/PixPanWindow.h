@@ -26,7 +26,8 @@ using PANWINCALLBACK = int32_t (*)(HWND PanWin, int32_t Kind, const TRect* Rect,
 // Creates the pan window for Bitmap (which must stay valid while the window exists) at (X, Y)
 // with the given outer size, moved onto the screen nearest to that point. Paint flags are the
 // display-mode bits. Callback hears PANWIN_CREATED during this call. SysMenu -1 gives the window
-// a close box; Icon (0: none) is its title-bar icon. Returns 1, or -13 for bad arguments.
+// a close box; Icon (0: none) is its title-bar icon. Escape in the window closes it as the close
+// box does. Returns 1, or -13 for bad arguments.
 int32_t Pix_CreatePanWindow(HWND Owner, const TBitmapHandleRecord* Bitmap, uint32_t PaintFlags, int32_t X, int32_t Y,
                             int32_t Width, int32_t Height, const char* ClassName, HICON Icon, HCURSOR Cursor,
                             int32_t SysMenu, PANWINCALLBACK Callback, void* UserData);

@@ -106,7 +106,8 @@ int PrinterResolution(const TPrintSettings& Settings) {
 }
 
 // Without the print module there is no dialog to show: as cancelled.
-bool RunPrintDialog(TPrintSettings& Settings, bool SetupOnly, int& FromPage, int& ToPage) {
+bool RunPrintDialog(TPrintSettings& Settings, bool SetupOnly, int& FromPage, int& ToPage,
+                    const TPrintDialogPlace& Place) {
     return PrintJobImpl::System() &&
-           PrintJobImpl::System()->RunPrintDialog(Settings, SetupOnly, FromPage, ToPage);
+           PrintJobImpl::System()->RunPrintDialog(Settings, SetupOnly, FromPage, ToPage, Place);
 }

@@ -10,6 +10,7 @@
 class IPrintDocument;
 class QPainter;
 class QRect;
+class QWidget;
 
 // What a job prints with.
 struct TPrintSettings {
@@ -78,6 +79,14 @@ private:
 void PrinterPageSize(const TPrintSettings& Settings, int& Width, int& Height);
 int PrinterResolution(const TPrintSettings& Settings);
 
+// Where a print dialog opens: the window it belongs to (transient for it; null for none) and
+// whether it is kept above the other windows.
+struct TPrintDialogPlace {
+    QWidget* Parent = nullptr;
+    bool KeptAbove = false;
+};
+
 // Shows the system print dialog (or, with SetupOnly, the page set-up dialog) for Settings and
 // takes the choice back into Settings, FromPage and ToPage. False when cancelled.
-bool RunPrintDialog(TPrintSettings& Settings, bool SetupOnly, int& FromPage, int& ToPage);
+bool RunPrintDialog(TPrintSettings& Settings, bool SetupOnly, int& FromPage, int& ToPage,
+                    const TPrintDialogPlace& Place);

@@ -35,8 +35,8 @@ public:
     virtual std::vector<std::string> PrinterNames() const = 0;
     virtual int DefaultPrinterIndex() const = 0;
     virtual IPrintDocument* NewDocument(const TPrintSettings& Settings) const = 0;
-    virtual bool RunPrintDialog(TPrintSettings& Settings, bool SetupOnly, int& FromPage,
-                                int& ToPage) const = 0;
+    virtual bool RunPrintDialog(TPrintSettings& Settings, bool SetupOnly, int& FromPage, int& ToPage,
+                                const TPrintDialogPlace& Place) const = 0;
 };
 
 // The module's factory: the one print system.

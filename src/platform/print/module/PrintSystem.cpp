@@ -106,13 +106,16 @@ public:
         return new TPrintDocument(Settings);
     }
 
-    bool RunPrintDialog(TPrintSettings& Settings, bool SetupOnly, int& FromPage, int& ToPage) const override {
+    bool RunPrintDialog(TPrintSettings& Settings, bool SetupOnly, int& FromPage, int& ToPage,
+                        const TPrintDialogPlace& Place) const override {
         const std::unique_ptr<QPrinter> P = MakePrinter(Settings);
         if (SetupOnly) {
-            QPageSetupDialog Dialog(P.get());
+            QPageSetupDialog Dialog(P.get(), Place.Parent);
+            if (Place.KeptAbove) Dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
             if (Dialog.exec() != QDialog::Accepted) return false;
         } else {
-            QPrintDialog Dialog(P.get());
+            QPrintDialog Dialog(P.get(), Place.Parent);
+            if (Place.KeptAbove) Dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
             if (FromPage > 0 && ToPage >= FromPage) {
                 Dialog.setOption(QAbstractPrintDialog::PrintPageRange);
                 P->setFromTo(FromPage, ToPage);
