@@ -46,7 +46,7 @@ private:
     HDC FDC;
 };
 
-// Ends a memory or image DC (CreateCompatibleDC, CreateImageDC) with DeleteDC.
+// Ends a DC of its own (CreateCompatibleDC, CreateImageDC, CreateDC) with DeleteDC.
 class TMemoryDCOwner {
 public:
     explicit TMemoryDCOwner(HDC DC) : FDC(DC) {}
