@@ -3,6 +3,7 @@
 #include "buttons/KitApplication.h"
 #include "buttons/KitRects.h"
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "ui/GraphicsBitmap.h"
 #include "ui/GraphicsCanvas.h"
 #include "ui/GraphicsObjects.h"
@@ -328,12 +329,10 @@ void KitDrawArrow(TCanvas* Canvas, int32_t X, int32_t Y, bool Enabled, bool Down
 }
 
 bool KitIsTrueTypeFont(TFont* Font) {
-    const HDC DC = CreateCompatibleDC(0);
-    const HGDIOBJ Old = SelectObject(DC, Font->Handle());
+    const TMemoryDCOwner DC(CreateCompatibleDC(0));
+    const TObjectSelection FontSelected(DC, Font->Handle());
     TEXTMETRIC Metrics;
     GetTextMetrics(DC, &Metrics);
-    SelectObject(DC, Old);
-    DeleteDC(DC);
     return (Metrics.tmPitchAndFamily & TMPF_TRUETYPE) != 0;
 }
 

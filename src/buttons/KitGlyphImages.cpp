@@ -1,6 +1,7 @@
 #include "buttons/KitGlyphImages.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "rtl/Math.h"
 #include "ui/GraphicsBitmap.h"
 
@@ -55,11 +56,9 @@ void KitDisabledGlyph(TBitmap* Dest, TBitmap* Source, int32_t X, int32_t Y) {
     const COLORREF OldBk = SetBkColor(DC, 0xFFFFFF);
     const COLORREF OldText = SetTextColor(DC, 0);
     const auto Emboss = [&](int32_t AtX, int32_t AtY, TColor Color) {
-        const HBRUSH Brush = CreateSolidBrush(ColorToRGB(Color));
-        const HGDIOBJ Old = SelectObject(DC, Brush);
+        const TGdiObjectOwner Brush(CreateSolidBrush(ColorToRGB(Color)));
+        const TObjectSelection BrushSelected(DC, Brush);
         BitBlt(DC, AtX, AtY, W, H, Mono.Canvas()->Handle(), 0, 0, ROP_DSPDxax);
-        SelectObject(DC, Old);
-        DeleteObject(Brush);
     };
     Emboss(X + 1, Y + 1, clBtnHighlight);
     Emboss(X, Y, clBtnShadow);

@@ -5,6 +5,7 @@
 #include "buttons/KitRects.h"
 #include "buttons/KitUtils.h"
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "rtl/Math.h"
 #include "ui/GraphicsBitmap.h"
 #include "ui/GraphicsCanvas.h"
@@ -244,9 +245,7 @@ void KitDraw3DText(TCanvas* Canvas, const std::string& Text, TKit3DCaption* Effe
     }
     const HDC DC = Canvas->Handle();
     if (Options & KitLayClipText) {
-        const HRGN Clip = CreateRectRgnIndirect(ClipRect.IsEmpty() ? Rect : ClipRect);
-        SelectClipRgn(DC, Clip);
-        DeleteObject(Clip);
+        SelectClipRgn(DC, TGdiObjectOwner(CreateRectRgnIndirect(ClipRect.IsEmpty() ? Rect : ClipRect)));
     }
     const TColor OldColor = Canvas->Font()->Color();
     const int32_t OldOrientation = Canvas->Font()->Orientation();

@@ -1,6 +1,7 @@
 #include "buttons/KitStreams.h"
 
 #include "buttons/KitCompress.h"
+#include "platform/win/GdiOwners.h"
 #include "platform/win/WindowSurface.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Streams.h"
@@ -77,7 +78,7 @@ void DIBSizes(const BITMAPINFOHEADER& Header, int32_t& InfoSize, int32_t& ImageS
 bool GetDIBData(HBITMAP Bitmap, HPALETTE Palette, BITMAPINFO& Info, int32_t Colors, std::vector<uint8_t>& Pixels) {
     FillDIBHeader(Bitmap, Info.bmiHeader, Colors);
     Pixels.assign(Info.bmiHeader.biSizeImage, 0);
-    HDC DC = GetDC(0);
+    const TWindowDCOwner DC(0, GetDC(0));
     HPALETTE Old = 0;
     if (Palette) {
         Old = SelectPalette(DC, Palette, 0);
@@ -86,7 +87,6 @@ bool GetDIBData(HBITMAP Bitmap, HPALETTE Palette, BITMAPINFO& Info, int32_t Colo
     const int32_t Lines = GetDIBits(DC, Bitmap, 0, static_cast<UINT>(Info.bmiHeader.biHeight), Pixels.data(), &Info,
                                     DIB_RGB_COLORS);
     if (Palette) SelectPalette(DC, Old, 0);
-    ReleaseDC(0, DC);
     return Lines != 0;
 }
 

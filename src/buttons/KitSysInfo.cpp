@@ -1,6 +1,7 @@
 #include "buttons/KitSysInfo.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "platform/win/Session.h"
 
 #include <sys/utsname.h>
@@ -30,9 +31,8 @@ int SystemMetric(int Index) { return GetSystemMetrics(Index); }
 } // namespace
 
 uint8_t ColorDepth() {
-    HDC DC = CreateDC("DISPLAY");
+    const TMemoryDCOwner DC(CreateDC("DISPLAY"));
     const int Depth = GetDeviceCaps(DC, PLANES) * GetDeviceCaps(DC, BITSPIXEL);
-    DeleteDC(DC);
     return static_cast<uint8_t>(Depth);
 }
 

@@ -4,6 +4,7 @@
 #include "imaging/PixDropSite.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowScrollBars.h"
@@ -72,11 +73,10 @@ void TPixImgList::ItemOptionsChanged() {
     // The caption band holds one line of the control's font.
     FCaptionHeight = 0;
     if (FDisplayItemText) {
-        const HDC DC = CreateCompatibleDC(0);
-        SelectObject(DC, Font()->Handle());
+        const TMemoryDCOwner DC(CreateCompatibleDC(0));
+        const TObjectSelection FontSelected(DC, Font()->Handle());
         TEXTMETRIC Metrics;
         GetTextMetrics(DC, &Metrics);
-        DeleteDC(DC);
         FCaptionHeight = Metrics.tmHeight + 2;
     }
     Relayout();

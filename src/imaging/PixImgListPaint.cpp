@@ -3,6 +3,7 @@
 
 #include "platform/pix/PixPaint.h"
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "ui/GraphicsCanvas.h"
 #include "ui/GraphicsColors.h"
 #include "ui/GraphicsObjects.h"
@@ -17,16 +18,13 @@ constexpr int32_t Margin = 3;
 constexpr int32_t SelectionFrame = 2;
 
 void Fill(HDC DC, const TRect& R, COLORREF Color) {
-    const HBRUSH Brush = CreateSolidBrush(Color);
-    FillRect(DC, R, Brush);
-    DeleteObject(Brush);
+    FillRect(DC, R, TGdiObjectOwner(CreateSolidBrush(Color)));
 }
 
 void Frame(HDC DC, TRect R, COLORREF Color, int32_t Thickness) {
-    const HBRUSH Brush = CreateSolidBrush(Color);
+    const TGdiObjectOwner Brush(CreateSolidBrush(Color));
     for (int32_t I = 0; I < Thickness; ++I, R = TRect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1))
         FrameRect(DC, R, Brush);
-    DeleteObject(Brush);
 }
 
 // The picture's view fitted into Room (shrunk keeping its proportions, never enlarged), centred.

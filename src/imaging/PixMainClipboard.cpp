@@ -3,6 +3,7 @@
 
 #include "platform/pix/PixProcess.h"
 #include "platform/pix/PixQImage.h"
+#include "platform/win/GdiOwners.h"
 #include "platform/win/WindowSurface.h"
 #include "ui/Clipbrd.h"
 #include "ui/GraphicsBitmap.h"
@@ -62,15 +63,16 @@ int32_t TPixImage::Paste(uint32_t Flags) {
 
 int32_t TPixImage::Capture(HDC DC, int32_t Left, int32_t Top, int32_t Width, int32_t Height) {
     ProcessingGuard();
-    const HDC ScreenDC = DC ? 0 : GetDC(0);
+    const TWindowDCOwner ScreenDC(0, DC ? 0 : GetDC(0));
     TBitmapHandleRecord Captured;
     ResetRecord(Captured);
     const bool SavedRefBitmap = FRefBitmap;
     SuppressMethodErrors();
     FRefBitmap = true;
     InstallStatusCallback();
-    int32_t Code = Pix_ScreenCaptureBitmap(DC ? DC : ScreenDC, &Captured, PIX_BITMAP_RECORD_SIZE,
-                                           TRect(Left, Top, Left + Width, Top + Height));
+    const HDC From = DC ? DC : static_cast<HDC>(ScreenDC);
+    int32_t Code =
+        Pix_ScreenCaptureBitmap(From, &Captured, PIX_BITMAP_RECORD_SIZE, TRect(Left, Top, Left + Width, Top + Height));
     RemoveStatusCallback();
     if (Code == PIX_SUCCESS && SetBitmap(&Captured) != PIX_SUCCESS) {
         Code = FLastError;
@@ -80,7 +82,6 @@ int32_t TPixImage::Capture(HDC DC, int32_t Left, int32_t Top, int32_t Width, int
     }
     FRefBitmap = SavedRefBitmap;
     RestoreMethodErrors();
-    if (ScreenDC) ReleaseDC(0, ScreenDC);
     return ReportError("Capture", Code, true);
 }
 

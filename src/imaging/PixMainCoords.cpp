@@ -8,6 +8,7 @@
 #include "platform/pix/PixStatus.h"
 #include "platform/pix/PixView.h"
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "platform/win/WindowSurface.h"
 
 #include <algorithm>
@@ -105,18 +106,12 @@ int32_t TPixImage::CopyBitmapRectClipped(TBitmapHandleRecord* Dest, const TBitma
 HBITMAP TPixImage::RenderToDDB(const TBitmapHandleRecord* Source, int32_t OffsetX, int32_t OffsetY, int32_t FullWidth,
                                int32_t FullHeight, int32_t Width, int32_t Height) {
     if (!Source) return 0;
-    const HDC Screen = GetDC(0);
-    const HDC Memory = CreateCompatibleDC(Screen);
-    const HBITMAP Result = Memory ? CreateCompatibleBitmap(Screen, Width, Height) : 0;
-    ReleaseDC(0, Screen);
-    if (!Result) {
-        if (Memory) DeleteDC(Memory);
-        return 0;
-    }
-    const HGDIOBJ Old = SelectObject(Memory, Result);
-    const HBRUSH Brush = CreateSolidBrush(ColorToRGB(FBackColor));
-    FillRect(Memory, TRect(0, 0, Width, Height), Brush);
-    DeleteObject(Brush);
+    const TWindowDCOwner Screen(0, GetDC(0));
+    const TMemoryDCOwner Memory(CreateCompatibleDC(Screen));
+    TGdiObjectOwner Result(Memory ? CreateCompatibleBitmap(Screen, Width, Height) : 0);
+    if (!Result) return 0;
+    TObjectSelection Selected(Memory, Result);
+    FillRect(Memory, TRect(0, 0, Width, Height), TGdiObjectOwner(CreateSolidBrush(ColorToRGB(FBackColor))));
     const uint32_t SavedMode = Pix_GetDisplayMode();
     ApplyDisplayMode();
     TBitmapHandleRecord Page = *Source;
@@ -127,9 +122,8 @@ HBITMAP TPixImage::RenderToDDB(const TBitmapHandleRecord* Source, int32_t Offset
     const TRect Clip(0, 0, Width, Height);
     Pix_PaintDC(Memory, &Page, nullptr, nullptr, &Dst, &Clip, PIX_SRCCOPY);
     Pix_SetDisplayMode(0xFFFFFFFF, SavedMode);
-    SelectObject(Memory, Old);
-    DeleteDC(Memory);
-    return Result;
+    Selected.restore();
+    return Result.release();
 }
 
 void TPixImage::RefreshBitmapInfo() {

@@ -5,6 +5,7 @@
 #include "imaging/PixMainRects.h"
 #include "platform/pix/PixPaint.h"
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSurface.h"
 #include "ui/Timer.h"
@@ -42,12 +43,9 @@ void TPixImage::CompleteEffect() {
     const bool PictureDue = std::any_of(R.Phases.begin() + static_cast<std::ptrdiff_t>(R.Phase), R.Phases.end(),
                                         [](const TEffectRun::TPhase& P) { return P.Type == 1; });
     if (!PictureDue) return;
-    const HDC DC = GetDC(Handle());
-    {
-        PixMainEffectsImpl::TDisplayModeScope Mode(*this);
-        PixPaintPage(DC, &FBitmap, R.SrcR, R.SrcClipR, R.DisplayRect, R.G, R.Transparency, false);
-    }
-    ReleaseDC(Handle(), DC);
+    const TWindowDCOwner DC(Handle(), GetDC(Handle()));
+    PixMainEffectsImpl::TDisplayModeScope Mode(*this);
+    PixPaintPage(DC, &FBitmap, R.SrcR, R.SrcClipR, R.DisplayRect, R.G, R.Transparency, false);
 }
 
 void TPixImage::ScheduleEffectStep() {
@@ -70,21 +68,21 @@ void TPixImage::EffectTimerStep() {
         return;
     }
     ++FEffectRun->Step;
-    const HDC DC = GetDC(Handle());
     bool Done;
-    try {
-        Done = RunEffect(DC);
-    } catch (...) {
-        ReleaseDC(Handle(), DC);
-        FEffectRun->Drawing = false;
-        StopEffect();
-        throw;
+    {
+        const TWindowDCOwner DC(Handle(), GetDC(Handle()));
+        try {
+            Done = RunEffect(DC);
+        } catch (...) {
+            FEffectRun->Drawing = false;
+            StopEffect();
+            throw;
+        }
+        if (Done && !FEffectRun->Stopped) {
+            PaintRgnFrame(DC, FEffectRun->ClipBox);
+            PaintFloater(DC);
+        }
     }
-    if (Done && !FEffectRun->Stopped) {
-        PaintRgnFrame(DC, FEffectRun->ClipBox);
-        PaintFloater(DC);
-    }
-    ReleaseDC(Handle(), DC);
     if (Done) {
         StopEffect();
     } else {

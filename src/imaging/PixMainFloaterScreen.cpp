@@ -7,6 +7,7 @@
 #include "platform/pix/PixPaint.h"
 #include "platform/pix/PixView.h"
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "platform/win/WindowSurface.h"
 
 #include <algorithm>
@@ -81,15 +82,12 @@ int32_t TPixImage::EraseFloater() {
         return PIX_SUCCESS;
     }
     if (!FFloaterBackPicture) return PIX_FAILURE;
-    const HDC DC = GetDC(Handle());
+    const TWindowDCOwner DC(Handle(), GetDC(Handle()));
     const TRect Clip = FloaterClip();
     IntersectClipRect(DC, Clip.Left, Clip.Top, Clip.Right, Clip.Bottom);
-    {
-        TPictureDC Back(FFloaterBackPicture);
-        BitBlt(DC, FFloaterScreen.Left, FFloaterScreen.Top, FFloaterScreen.Width, FFloaterScreen.Height, Back, 0, 0,
-               SRCCOPY);
-    }
-    ReleaseDC(Handle(), DC);
+    TPictureDC Back(FFloaterBackPicture);
+    BitBlt(DC, FFloaterScreen.Left, FFloaterScreen.Top, FFloaterScreen.Width, FFloaterScreen.Height, Back, 0, 0,
+           SRCCOPY);
     return PIX_SUCCESS;
 }
 
@@ -107,7 +105,7 @@ bool TPixImage::IsPtInFloater(int32_t X, int32_t Y) {
 
 void TPixImage::MoveFloater(int32_t X, int32_t Y) {
     if (!FloaterPicturesReady()) return;
-    const HDC DC = GetDC(Handle());
+    const TWindowDCOwner DC(Handle(), GetDC(Handle()));
     const TRect Clip = FloaterClip();
     IntersectClipRect(DC, Clip.Left, Clip.Top, Clip.Right, Clip.Bottom);
     const TRect Old = FFloaterScreen.ToRect();
@@ -124,15 +122,15 @@ void TPixImage::MoveFloater(int32_t X, int32_t Y) {
     const TRect New = FFloaterScreen.ToRect();
     const int32_t W = FFloaterScreen.Width, H = FFloaterScreen.Height;
     TPictureDC Back(FFloaterBackPicture), Picture(FFloaterPicture);
-    const HRGN Outline = CreateRectRgn(0, 0, 0, 0);
+    const TGdiObjectOwner Outline(CreateRectRgn(0, 0, 0, 0));
     if (FFloaterScreenRgn) CombineRgn(Outline, FFloaterScreenRgn, 0, RGN_COPY);
     if (!PixIntersectRect(Old, New).IsEmpty()) {
         // Composed off screen over the union of both places, then shown with one blit.
         const TRect U(std::min(Old.Left, New.Left), std::min(Old.Top, New.Top), std::max(Old.Right, New.Right),
                       std::max(Old.Bottom, New.Bottom));
-        const HDC Off = CreateCompatibleDC(DC);
-        const HBITMAP OffPicture = CreateCompatibleBitmap(DC, U.Width(), U.Height());
-        const HGDIOBJ OldPicture = SelectObject(Off, OffPicture);
+        const TMemoryDCOwner Off(CreateCompatibleDC(DC));
+        const TGdiObjectOwner OffPicture(CreateCompatibleBitmap(DC, U.Width(), U.Height()));
+        const TObjectSelection OffPictureSelected(Off, OffPicture);
         BitBlt(Off, 0, 0, U.Width(), U.Height(), DC, U.Left, U.Top, SRCCOPY);
         BitBlt(Off, Old.Left - U.Left, Old.Top - U.Top, W, H, Back, 0, 0, SRCCOPY);
         BitBlt(Back, 0, 0, W, H, Off, New.Left - U.Left, New.Top - U.Top, SRCCOPY);
@@ -141,9 +139,6 @@ void TPixImage::MoveFloater(int32_t X, int32_t Y) {
         BitBlt(Off, New.Left - U.Left, New.Top - U.Top, W, H, Picture, 0, 0, SRCCOPY);
         SelectClipRgn(Off, 0);
         BitBlt(DC, U.Left, U.Top, U.Width(), U.Height(), Off, 0, 0, SRCCOPY);
-        SelectObject(Off, OldPicture);
-        DeleteObject(OffPicture);
-        DeleteDC(Off);
     } else {
         BitBlt(DC, Old.Left, Old.Top, W, H, Back, 0, 0, SRCCOPY);
         BitBlt(Back, 0, 0, W, H, DC, New.Left, New.Top, SRCCOPY);
@@ -152,8 +147,6 @@ void TPixImage::MoveFloater(int32_t X, int32_t Y) {
         IntersectClipRect(DC, Clip.Left, Clip.Top, Clip.Right, Clip.Bottom);
         BitBlt(DC, New.Left, New.Top, W, H, Picture, 0, 0, SRCCOPY);
     }
-    DeleteObject(Outline);
-    ReleaseDC(Handle(), DC);
 }
 
 TBitmapHandleRecord* TPixImage::Floater() {
@@ -192,11 +185,11 @@ void TPixImage::SetFloater(const TBitmapHandleRecord* Source) {
     FRgnXForm.nYOffset = -R.Top;
     HRGN Shape = 0;
     Pix_GetBitmapRgnHandle(&FBitmap, &FRgnXForm, &Shape);
+    const TGdiObjectOwner ShapeOwner(Shape);
     FRgnXForm = RGNXFORM{};
     FRgnXForm.uViewPerspective = FFloaterBitmap.ViewPerspective;
     if (Shape && PixBitmapAllocated(FFloaterBitmap))
         Pix_SetBitmapRgnHandle(&FFloaterBitmap, &FRgnXForm, Shape, PIX_RGN_SET);
-    if (Shape) DeleteObject(Shape);
     if (Code != PIX_SUCCESS) return;
     if (FAutoSetRects) {
         FFloaterDstRect = TPixRect{0, 0, R.Width(), R.Height()};
@@ -208,9 +201,7 @@ void TPixImage::SetFloater(const TBitmapHandleRecord* Source) {
 }
 
 void TPixImage::PaintFloaterNow() {
-    const HDC DC = GetDC(Handle());
-    PaintFloater(DC);
-    ReleaseDC(Handle(), DC);
+    PaintFloater(TWindowDCOwner(Handle(), GetDC(Handle())));
 }
 
 void TPixImage::SetFloaterVisible(bool Value) {

@@ -4,6 +4,7 @@
 #include "imaging/PixMainFloaterDraw.h"
 
 #include "platform/pix/PixRegion.h"
+#include "platform/win/GdiOwners.h"
 
 #include <algorithm>
 #include <vector>
@@ -25,7 +26,7 @@ int32_t MakeShape(const TBitmapHandleRecord& Floater, TBitmapHandleRecord& Shape
 
 int32_t ApplyShape(TBitmapHandleRecord& Floater, const TBitmapHandleRecord& Shape) {
     const int32_t W = Shape.Width, H = Shape.Height;
-    const HRGN Region = CreateRectRgn(0, 0, 0, 0);
+    const TGdiObjectOwner Region(CreateRectRgn(0, 0, 0, 0));
     std::vector<uint8_t> Row(static_cast<size_t>(W) * 4);
     for (int32_t Y = 0; Y < H; ++Y) {
         if (Pix_GetBitmapRow(&Shape, Row.data(), Y, static_cast<uint32_t>(Row.size())) < 0) break;
@@ -37,17 +38,13 @@ int32_t ApplyShape(TBitmapHandleRecord& Floater, const TBitmapHandleRecord& Shap
             }
             const int32_t First = X;
             while (X < W && Row[static_cast<size_t>(X) * Step] >= 128) ++X;
-            const HRGN Run = CreateRectRgn(First, Y, X, Y + 1);
-            CombineRgn(Region, Region, Run, RGN_OR);
-            DeleteObject(Run);
+            CombineRgn(Region, Region, TGdiObjectOwner(CreateRectRgn(First, Y, X, Y + 1)), RGN_OR);
         }
     }
     // Stored coordinates: the transform sees the floater in its own perspective.
     RGNXFORM Stored;
     Stored.uViewPerspective = Floater.ViewPerspective;
-    const int32_t Code = Pix_SetBitmapRgnHandle(&Floater, &Stored, Region, PIX_RGN_SET);
-    DeleteObject(Region);
-    return Code;
+    return Pix_SetBitmapRgnHandle(&Floater, &Stored, Region, PIX_RGN_SET);
 }
 
 }  // namespace PixMainFloaterDraw

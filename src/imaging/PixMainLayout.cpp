@@ -2,6 +2,7 @@
 #include "imaging/PixMain.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowScrollBars.h"
 #include "platform/win/WindowSurface.h"
@@ -98,10 +99,9 @@ void TPixImage::ComputeDisplaySize() {
     using PixMainLayoutImpl::DisplayedSize;
     int32_t W = PixBitmapViewWidth(FBitmap), H = PixBitmapViewHeight(FBitmap);
     if (FPaintSizeUseDPI) {
-        const HDC Screen = GetDC(0);
+        const TWindowDCOwner Screen(0, GetDC(0));
         W = MulDiv(W, GetDeviceCaps(Screen, LOGPIXELSX), std::max(1, FBitmap.XResolution));
         H = MulDiv(H, GetDeviceCaps(Screen, LOGPIXELSY), std::max(1, FBitmap.YResolution));
-        ReleaseDC(0, Screen);
     }
     if (W == 0 || H == 0) {
         FDst.Width = FDst.Height = 0;

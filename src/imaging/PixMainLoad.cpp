@@ -7,6 +7,7 @@
 #include "platform/pix/PixPlayback.h"
 #include "platform/pix/PixView.h"
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSurface.h"
 #include "rtl/Math.h"
@@ -269,7 +270,7 @@ void TPixImage::PaintLoadedRows(TBitmapHandleRecord* Bitmap, uint8_t* /*Buffer*/
                         D.Left + MulDiv(Band.Right, D.Width(), VW) + 1, D.Top + MulDiv(Band.Bottom, D.Height(), VH) + 1);
     const TRect Clip = PixIntersectRect(PixIntersectRect(PixOffsetRect(FDstClip.ToRect(), FFrameWidth, FFrameWidth), Image), BandDst);
     if (Clip.IsEmpty()) return;
-    const HDC DC = GetDC(Handle());
+    const TWindowDCOwner DC(Handle(), GetDC(Handle()));
     const uint32_t SavedMode = Pix_GetDisplayMode();
     ApplyDisplayMode();
     Pix_SetPaintContrast(Bitmap, FPaintContrast);
@@ -280,7 +281,6 @@ void TPixImage::PaintLoadedRows(TBitmapHandleRecord* Bitmap, uint8_t* /*Buffer*/
     RectToBitmap(SrcClipR);
     Pix_PaintDC(DC, Bitmap, &SrcR, &SrcClipR, &D, &Clip, PIX_SRCCOPY);
     Pix_SetDisplayMode(0xFFFFFFFF, SavedMode);
-    ReleaseDC(Handle(), DC);
 }
 
 // The first rows of a page: the page's pixels belong to the list from here on (taken at once, so

@@ -7,6 +7,7 @@
 #include "platform/pix/PixPaint.h"
 #include "platform/pix/PixView.h"
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowScrollBars.h"
 #include "platform/win/WindowSurface.h"
@@ -28,9 +29,8 @@ void PixFillOutside(HDC DC, const TRect& Area, const TRect& Keep, COLORREF Color
     QRegion R(Area.Left, Area.Top, Area.Width(), Area.Height());
     if (!Keep.IsEmpty()) R -= QRegion(Keep.Left, Keep.Top, Keep.Width(), Keep.Height());
     if (R.isEmpty()) return;
-    const HBRUSH Brush = CreateSolidBrush(Color);
+    const TGdiObjectOwner Brush(CreateSolidBrush(Color));
     for (const QRect& Q : R) FillRect(DC, TRect(Q.left(), Q.top(), Q.left() + Q.width(), Q.top() + Q.height()), Brush);
-    DeleteObject(Brush);
 }
 
 int32_t PixPaintPage(HDC DC, TBitmapHandleRecord* Page, const TRect& SrcR, const TRect& SrcClipR, const TRect& Dst,
@@ -172,22 +172,23 @@ void TPixImage::PaintAnimationFrame() {
     if (!HandleAllocated() || !FImageAllocated) return;
     FPainting = true;
     const TRect Area = DisplayClientRect();
-    const HDC DC = GetDC(Handle());
-    const TRect DstClipR = PixIntersectRect(
-        PixOffsetRect(TRect(FDstClip.Left, FDstClip.Top, FDstClip.Left + FDstClip.Width + FHScrollPos,
-                            FDstClip.Top + FDstClip.Height + FVScrollPos),
-                      FFrameWidth, FFrameWidth),
-        Area);
-    FDisplayRect = PixOffsetRect(FDst.ToRect(), FFrameWidth, FFrameWidth);
-    const uint32_t SavedMode = Pix_GetDisplayMode();
-    ApplyDisplayMode();
-    Pix_SetPaintContrast(&FBitmap, FPaintContrast);
-    Pix_SetPaintIntensity(&FBitmap, FPaintIntensity);
-    Pix_SetPaintGamma(&FBitmap, FPaintGamma);
-    const bool T = (FBitmap.Flags & PIX_BITMAP_TRANSPARENCY) != 0;
-    PixPaintPage(DC, &FBitmap, FSrc.ToRect(), FSrcClip.ToRect(), FDisplayRect, DstClipR, T, false);
-    Pix_SetDisplayMode(0xFFFFFFFF, SavedMode);
-    ReleaseDC(Handle(), DC);
+    {
+        const TWindowDCOwner DC(Handle(), GetDC(Handle()));
+        const TRect DstClipR = PixIntersectRect(
+            PixOffsetRect(TRect(FDstClip.Left, FDstClip.Top, FDstClip.Left + FDstClip.Width + FHScrollPos,
+                                FDstClip.Top + FDstClip.Height + FVScrollPos),
+                          FFrameWidth, FFrameWidth),
+            Area);
+        FDisplayRect = PixOffsetRect(FDst.ToRect(), FFrameWidth, FFrameWidth);
+        const uint32_t SavedMode = Pix_GetDisplayMode();
+        ApplyDisplayMode();
+        Pix_SetPaintContrast(&FBitmap, FPaintContrast);
+        Pix_SetPaintIntensity(&FBitmap, FPaintIntensity);
+        Pix_SetPaintGamma(&FBitmap, FPaintGamma);
+        const bool T = (FBitmap.Flags & PIX_BITMAP_TRANSPARENCY) != 0;
+        PixPaintPage(DC, &FBitmap, FSrc.ToRect(), FSrcClip.ToRect(), FDisplayRect, DstClipR, T, false);
+        Pix_SetDisplayMode(0xFFFFFFFF, SavedMode);
+    }
     UpdatePanWindow();
     UpdateMagGlass();
     FPainting = false;

@@ -6,6 +6,7 @@
 #include "platform/pix/PixRegion.h"
 #include "platform/pix/PixResize.h"
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSurface.h"
 #include "rtl/Math.h"
@@ -261,12 +262,9 @@ void TPixImage::RunPendingWork() {
 
 void TPixImage::EraseClientArea() {
     if (!HandleAllocated()) return;
-    const HDC DC = GetDC(Handle());
+    const TWindowDCOwner DC(Handle(), GetDC(Handle()));
     if (!DC) return;
-    const HBRUSH Brush = CreateSolidBrush(ColorToRGB(FBackColor));
-    FillRect(DC, ClientRect(), Brush);
-    DeleteObject(Brush);
-    ReleaseDC(Handle(), DC);
+    FillRect(DC, ClientRect(), TGdiObjectOwner(CreateSolidBrush(ColorToRGB(FBackColor))));
 }
 
 void TPixImage::ResetToEmpty() {

@@ -5,6 +5,7 @@
 #include "imaging/PixMainRects.h"
 #include "platform/pix/PixView.h"
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Timers.h"
 #include "platform/win/WindowSurface.h"
@@ -20,12 +21,11 @@ bool StopRgnTimer(HWND Wnd) { return KillTimer(Wnd, RgnTimerId) != 0; }
 
 // The outline drawn at once on the window, inside the decorative frame.
 void FrameOnWindow(TPixImage& Image, uint32_t Phase) {
-    HDC DC = GetDC(Image.Handle());
+    const TWindowDCOwner DC(Image.Handle(), GetDC(Image.Handle()));
     const TRect Area = Image.DisplayClientRect();
     IntersectClipRect(DC, Area.Left, Area.Top, Area.Right, Area.Bottom);
     Image.RgnXFormToClient();
     Pix_FrameBitmapRgn(DC, Image.Bitmap(), &Image.RgnXForm(), Phase);
-    ReleaseDC(Image.Handle(), DC);
 }
 
 }  // namespace PixMainRegionsImpl

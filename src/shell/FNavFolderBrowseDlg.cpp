@@ -1,6 +1,7 @@
 #include "shell/FNavFolderBrowseDlg.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "platform/win/SizeGrip.h"
 #include "platform/win/WindowSurface.h"
 #include "shell/UNavBitmaps.h"
@@ -34,9 +35,8 @@ TButton* PlaceButton(TComponent* Owner, TWinControl* Parent, int Left, const cha
 
 // The screen's bits per pixel (0 when it cannot tell).
 int ScreenBitsPerPixel() {
-    const HDC DC = GetDC(0);
+    const TWindowDCOwner DC(0, GetDC(0));
     const int Bits = GetDeviceCaps(DC, BITSPIXEL) * GetDeviceCaps(DC, PLANES);
-    ReleaseDC(0, DC);
     return Bits;
 }
 

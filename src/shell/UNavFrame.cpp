@@ -2,6 +2,7 @@
 #include "shell/UNavFrame.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "platform/win/WindowSurface.h"
 #include "ui/GraphicsCanvas.h"
 #include "ui/GraphicsObjects.h"
@@ -12,12 +13,10 @@ namespace UNavFrameImpl {
 
 // The height of "0" in Font, measured on a screen-compatible DC.
 int ZeroHeight(TFont* Font) {
-    const HDC DC = CreateCompatibleDC(0);
-    const HGDIOBJ Old = SelectObject(DC, Font->Handle());
+    const TMemoryDCOwner DC(CreateCompatibleDC(0));
+    const TObjectSelection FontSelected(DC, Font->Handle());
     TSize Size{};
     GetTextExtentPoint32(DC, "0", &Size);
-    SelectObject(DC, Old);
-    DeleteDC(DC);
     return Size.cy;
 }
 
@@ -80,7 +79,7 @@ void TNavCustomGroup::WndProc(TMessage& Message) {
 
 void TNavCustomGroup::PaintNonClient() {
     const HWND Wnd = Handle();
-    const HDC DC = GetWindowDC(Wnd);
+    const TWindowDCOwner DC(Wnd, GetWindowDC(Wnd));
     TRect Window;
     GetWindowRect(Wnd, Window);
     TPoint Origin{0, 0};
@@ -93,7 +92,6 @@ void TNavCustomGroup::PaintNonClient() {
     WindowCanvas.SetFont(Font());
     PaintFrame(&WindowCanvas, {0, 0, Window.Width(), Window.Height()});
     WindowCanvas.SetHandle(0);
-    ReleaseDC(Wnd, DC);
 }
 
 void TNavCustomGroup::PaintFrame(TCanvas* Canvas, const TRect& Rect) {

@@ -1,6 +1,7 @@
 #include "styled/StyMenuDraw.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSurface.h"
@@ -171,10 +172,10 @@ void DrawSideBarCaption(TCanvas* Canvas, TCustomStyMenuStyler* S, const TRect& B
         X += Cy + 1;
     }
     const HDC DC = Canvas->Handle();
-    const HFONT Font = CreateRotatedFont(Bar->Font(), Down ? -90 : 90);
+    const TGdiObjectOwner Font(CreateRotatedFont(Bar->Font(), Down ? -90 : 90));
     const int Saved = SaveDC(DC);
     IntersectClipRect(DC, B.Left, B.Top, B.Right, B.Bottom + 1);
-    const HGDIOBJ Old = SelectObject(DC, Font);
+    TObjectSelection FontSelected(DC, Font);
     SetBkMode(DC, TRANSPARENT);
     if (Bar->ShadowColor() != clNone) {
         SetTextColor(DC, ColorToRGB(Bar->ShadowColor()));
@@ -183,9 +184,8 @@ void DrawSideBarCaption(TCanvas* Canvas, TCustomStyMenuStyler* S, const TRect& B
     SetTextColor(DC, ColorToRGB(Bar->Font()->Color()));
     TextOut(DC, B.Left + X, B.Top + Y, Bar->Caption());
     SetBkMode(DC, OPAQUE);
-    SelectObject(DC, Old);
+    FontSelected.restore();
     RestoreDC(DC, Saved);
-    DeleteObject(Font);
 }
 
 void DrawSideBar(TCanvas* Canvas, TCustomStyMenuStyler* S, const TRect& P) {

@@ -1,6 +1,7 @@
 #include "styled/StyMenuHooks.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSurface.h"
@@ -235,7 +236,8 @@ void HookMenuWindow(TMenuItem* Item, TCanvas* Canvas) {
     TRect Client;
     GetClientRect(Wnd, Client);
     const bool OnCanvas = Client.Width() == W && Client.Height() == H;
-    const HDC DC = OnCanvas ? Canvas->Handle() : GetWindowDC(Wnd);
+    const TWindowDCOwner WindowDC(Wnd, OnCanvas ? 0 : GetWindowDC(Wnd));
+    const HDC DC = OnCanvas ? Canvas->Handle() : static_cast<HDC>(WindowDC);
     if (!DC) return;
     const int Saved = SaveDC(DC);
     if (OnCanvas) SelectClipRgn(DC, 0);
@@ -251,16 +253,13 @@ void HookMenuWindow(TMenuItem* Item, TCanvas* Canvas) {
             GetMenuItemRect(F->Handle(), GetMenu(F->Handle()), static_cast<UINT>(ShownPosition(Item->Parent())), BarItem)) {
             TRect Now;
             GetWindowRect(Wnd, Now);
-            const HPEN Pen = CreatePen(PS_SOLID, 1, ColorToRGB(S->Background()->Color()));
-            const HGDIOBJ Old = SelectObject(DC, Pen);
+            const TGdiObjectOwner Pen(CreatePen(PS_SOLID, 1, ColorToRGB(S->Background()->Color())));
+            const TObjectSelection PenSelected(DC, Pen);
             MoveToEx(DC, BarItem.Left - Now.Left + 1, 1, nullptr);
             LineTo(DC, BarItem.Right - Now.Left - 1, 1);
-            SelectObject(DC, Old);
-            DeleteObject(Pen);
         }
     }
     RestoreDC(DC, Saved);
-    if (!OnCanvas) ReleaseDC(Wnd, DC);
 }
 
 HWND MDIClientOf(TStyMainMenu* Menu) {

@@ -1,6 +1,7 @@
 #include "styled/StyTrackBarDraw.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "rtl/Math.h"
 
 #include <vector>
@@ -104,15 +105,13 @@ void DrawFocusFrame(TCanvas* Canvas, const TRect& R, TColor Color) {
     const HDC DC = Canvas->Handle();
     LOGBRUSH Brush;
     Brush.lbColor = ColorToRGB(Color);
-    const HPEN Pen = ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, Brush, 0, nullptr);
-    const HGDIOBJ Old = SelectObject(DC, Pen);
+    const TGdiObjectOwner Pen(ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, Brush, 0, nullptr));
+    const TObjectSelection PenSelected(DC, Pen);
     MoveToEx(DC, R.Left, R.Top, nullptr);
     LineTo(DC, R.Right, R.Top);
     LineTo(DC, R.Right, R.Bottom);
     LineTo(DC, R.Left, R.Bottom);
     LineTo(DC, R.Left, R.Top);
-    SelectObject(DC, Old);
-    DeleteObject(Pen);
 }
 
 std::unique_ptr<TGPGraphicsPath> CreateRoundRectPath(int32_t X, int32_t Y, int32_t W, int32_t H, int32_t Radius) {
@@ -227,7 +226,8 @@ namespace {
 void DrawPolygonShape(TCanvas* Canvas, const TRect& R, const std::vector<TPoint>& Points, int32_t Steps,
                       TGDIPGradient Gradient, const TPolygonColors& Colors, TPoint AxisFrom, TPoint AxisTo) {
     const HDC DC = Canvas->Handle();
-    const HRGN Region = CreatePolygonRgn(Points.data(), static_cast<int32_t>(Points.size()), ALTERNATE);
+    const TGdiObjectOwner Region(
+        CreatePolygonRgn(Points.data(), static_cast<int32_t>(Points.size()), ALTERNATE));
     SelectClipRgn(DC, Region);
     DrawGradient(Canvas, Colors.Color, Colors.To, GradientDirectionOf(Gradient), R, Steps);
     const TPoint Centre{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
@@ -249,7 +249,6 @@ void DrawPolygonShape(TCanvas* Canvas, const TRect& R, const std::vector<TPoint>
     Outline(Colors.Highlight, 1);
     Outline(Colors.Border, 0);
     SelectClipRgn(DC, 0);
-    DeleteObject(Region);
 }
 
 }  // namespace

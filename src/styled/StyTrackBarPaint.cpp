@@ -2,6 +2,7 @@
 #include "styled/StyTrackBarDraw.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "ui/ImgList.h"
 
 #include <algorithm>
@@ -159,9 +160,9 @@ void TCustomTrackBar::PaintSlider() {
             Rest = TRect(Mid - 1, S.Top, S.Right, S.Bottom);
         }
     }
-    HRGN Rounded = 0;
+    TGdiObjectOwner Rounded;
     if (O.Rounded() && Picture->Empty()) {
-        Rounded = CreateRoundRectRgn(S.Left, S.Top, S.Right, S.Bottom, 7, 7);
+        Rounded.reset(CreateRoundRectRgn(S.Left, S.Top, S.Right, S.Bottom, 7, 7));
         SelectClipRgn(C->Handle(), Rounded);
     }
     if (Picture->Empty()) {
@@ -175,18 +176,16 @@ void TCustomTrackBar::PaintSlider() {
                 P->Draw(C, Into);
                 return;
             }
-            const HRGN Clip = CreateRectRgnIndirect(Into);
-            SelectClipRgn(C->Handle(), Clip);
+            SelectClipRgn(C->Handle(), TGdiObjectOwner(CreateRectRgnIndirect(Into)));
             DrawAtOwnSize(C, P, S.Left, S.Top);
             SelectClipRgn(C->Handle(), 0);
-            DeleteObject(Clip);
         };
         if (Part != NoRect && Part.Left > 0 && Part.Right > 0) DrawPart(Completed, Part);
         DrawPart(Picture, Rest);
     }
     if (Rounded) {
         SelectClipRgn(C->Handle(), 0);
-        DeleteObject(Rounded);
+        Rounded.reset();
     }
     if (Border == clNone) return;
     C->Brush()->SetStyle(bsClear);

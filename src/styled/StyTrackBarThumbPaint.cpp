@@ -3,6 +3,7 @@
 #include "styled/StyTrackBarDraw.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 
 using namespace StyTrackBar;
 using ComCtrls::tmBoth;
@@ -106,9 +107,8 @@ void TCustomTrackBar::DrawThumbFace(TTrackBarThumb* O, const TRect& R, bool Down
         const bool Across = !V || Style1;
         const int32_t h = V ? H / 2 : W / 2;
         auto Path = CreatePointerPath(R, h, Ticks, V);
-        const HRGN Region = CreateRectRgnIndirect(R);
+        const TGdiObjectOwner Region(CreateRectRgnIndirect(R));
         Fill(Region, Path.get(), R, false);
-        DeleteObject(Region);
         if (S.Border != clNone || Style1) {
             if (S.Border != clNone) {
                 TGPGraphics Graphics(C->Handle());
@@ -134,10 +134,9 @@ void TCustomTrackBar::DrawThumbFace(TTrackBarThumb* O, const TRect& R, bool Down
     case tsRoundRect: {
         if (Style1) break;
         const int32_t Radius = O->Shape() == tsRectangle ? 1 : 8;
-        const HRGN Region = CreateRoundRectRgn(R.Left, R.Top, R.Right, R.Bottom, Radius, Radius);
+        const TGdiObjectOwner Region(CreateRoundRectRgn(R.Left, R.Top, R.Right, R.Bottom, Radius, Radius));
         auto Path = CreateRoundRectPath(R.Left, R.Top, W, H, Radius);
         Fill(Region, Path.get(), TRect(R.Left, R.Top, R.Right - 1, R.Bottom - 1), false);
-        DeleteObject(Region);
         if (S.Border != clNone) {
             C->Brush()->SetStyle(bsClear);
             C->Pen()->SetColor(clWhite);
@@ -155,10 +154,9 @@ void TCustomTrackBar::DrawThumbFace(TTrackBarThumb* O, const TRect& R, bool Down
     }
     case tsRound: {
         const int32_t Radius = O->Size() / 2;
-        const HRGN Region = CreateRoundRectRgn(R.Left, R.Top, R.Right, R.Bottom, Radius, Radius);
+        const TGdiObjectOwner Region(CreateRoundRectRgn(R.Left, R.Top, R.Right, R.Bottom, Radius, Radius));
         auto Path = CreateRoundRectPath(R.Left, R.Top, W, H, Radius);
         Fill(Region, Path.get(), R, !Style1);
-        DeleteObject(Region);
         C->Brush()->SetStyle(bsClear);
         if (Style1) {
             C->Pen()->SetColor(clWhite);
@@ -249,11 +247,9 @@ TRect TCustomTrackBar::PaintButtonFace(const TRect& A, bool Down, bool Hot, bool
     if (!L.Picture->Empty()) {
         L.Picture->GetImageSizes();
         const int32_t Top = Max && Vertical() && L.Picture->Height() > Size ? A.Bottom - L.Picture->Height() : A.Top;
-        const HRGN Clip = CreateRectRgnIndirect(A);
-        if (!Vertical()) SelectClipRgn(C->Handle(), Clip);
+        if (!Vertical()) SelectClipRgn(C->Handle(), TGdiObjectOwner(CreateRectRgnIndirect(A)));
         L.Picture->Draw(C, TRect(A.Left, Top, A.Left + L.Picture->Width(), Top + L.Picture->Height()));
         SelectClipRgn(C->Handle(), 0);
-        DeleteObject(Clip);
         return NoRect;
     }
     const TGlassColors Colors{L.MirrorTo, L.Mirror, L.To, L.Color, L.Border, BlendColor(L.Border, clWhite, 30)};

@@ -3,6 +3,7 @@
 #include "toolbars/StyToolBarButton.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "toolbars/StyToolBar.h"
 #include "toolbars/StyToolBarDraw.h"
 #include "toolbars/StyToolBarStyler.h"
@@ -323,12 +324,9 @@ void TStyCustomToolBarButton::AdjustSize() {
     // Measured on a memory DC: a button on a page not shown yet has no window to measure on, and
     // measuring must not make one.
     struct TMeasuringCanvas : TCanvas {
-        const HDC DC = CreateCompatibleDC(0);
+        const TMemoryDCOwner DC{CreateCompatibleDC(0)};
         TMeasuringCanvas() { SetHandle(DC); }
-        ~TMeasuringCanvas() override {
-            SetHandle(0);
-            DeleteDC(DC);
-        }
+        ~TMeasuringCanvas() override { SetHandle(0); }
     } Measuring;
     TCanvas* C = &Measuring;
     C->SetFont(CaptionFont());

@@ -1,6 +1,7 @@
 #include "ui/ComCtrlsPageControl.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "ui/GraphicsCanvas.h"
 
 #include <algorithm>
@@ -161,8 +162,8 @@ void TPageControl::SetTabHeight(int Value) {
 TRect TPageControl::TabRect(int PageIndex) {
     if (PageIndex < 0 || PageIndex >= PageCount() || !FPages[static_cast<size_t>(PageIndex)]->FTabVisible) return {};
     // Measured on a memory DC with the control's font, so it works outside painting too.
-    const HDC DC = CreateCompatibleDC(0);
-    const HGDIOBJ Old = SelectObject(DC, Font()->Handle());
+    const TMemoryDCOwner DC(CreateCompatibleDC(0));
+    const TObjectSelection FontSelected(DC, Font()->Handle());
     auto TabWidth = [&](int I) {
         TSize S{};
         GetTextExtentPoint32(DC, FPages[static_cast<size_t>(I)]->Caption(), &S);
@@ -172,8 +173,6 @@ TRect TPageControl::TabRect(int PageIndex) {
     for (int I = 0; I < PageIndex; ++I)
         if (FPages[static_cast<size_t>(I)]->FTabVisible) X += TabWidth(I);
     const int W = TabWidth(PageIndex);
-    SelectObject(DC, Old);
-    DeleteDC(DC);
     return {X, 2, X + W, FTabHeight};
 }
 

@@ -1,6 +1,7 @@
 #include "ui/ComCtrlsTabControl.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "platform/win/WindowSurface.h"
 #include "rtl/Lists.h"
 #include "ui/ComCtrlsRange.h"
@@ -19,15 +20,12 @@ constexpr int ScrollerWidth = 34;  // the pair of scroll arrows at the row's end
 
 // A canvas on a memory DC of its own, for measuring text.
 struct TMeasuringCanvas : TCanvas {
-    const HDC DC = CreateCompatibleDC(0);
+    const TMemoryDCOwner DC{CreateCompatibleDC(0)};
     explicit TMeasuringCanvas(TFont* Font) {
         SetHandle(DC);
         this->Font()->Assign(Font);
     }
-    ~TMeasuringCanvas() override {
-        SetHandle(0);
-        DeleteDC(DC);
-    }
+    ~TMeasuringCanvas() override { SetHandle(0); }
 };
 
 int Sum(const std::vector<int>& Values, int First, int Last) {

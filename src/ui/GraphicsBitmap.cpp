@@ -1,6 +1,7 @@
 #include "ui/GraphicsBitmap.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "rtl/Streams.h"
 #include "ui/GraphicsDib.h"
 
@@ -334,8 +335,9 @@ void TBitmap::SetHandle(HBITMAP Value) {
         Rebuild({}, FPixelFormat);
     } else {
         // The pixels move into a DIB section of our own; the adopted bitmap is freed.
+        TGdiObjectOwner Adopted(Value);
         TDibImage Image = DibOfBitmap(Value);
-        DeleteObject(Value);
+        Adopted.reset();
         LoadFromDib(Image);
         return;
     }

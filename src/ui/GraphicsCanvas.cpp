@@ -1,6 +1,7 @@
 #include "ui/GraphicsCanvas.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "rtl/Exceptions.h"
 #include "ui/GraphicsBitmap.h"
 #include "ui/GraphicsGraphic.h"
@@ -278,9 +279,9 @@ void TCanvas::BrushCopy(const TRect& Dest, TBitmap* Bitmap, const TRect& Source,
     const int32_t W = Source.Width();
     const int32_t H = Source.Height();
     // A monochrome mask with 1 where the source has Color.
-    HBITMAP Mask = CreateBitmap(W, H, 1, 1, nullptr);
-    HDC MaskDC = CreateCompatibleDC(0);
-    HGDIOBJ OldMask = SelectObject(MaskDC, Mask);
+    const TMemoryDCOwner MaskDC(CreateCompatibleDC(0));
+    const TGdiObjectOwner Mask(CreateBitmap(W, H, 1, 1, nullptr));
+    TObjectSelection MaskSelected(MaskDC, Mask);
     const COLORREF OldSrcBk = SetBkColor(Src, ColorToRGB(Color));
     BitBlt(MaskDC, 0, 0, W, H, Src, Source.Left, Source.Top, SRCCOPY);
     SetBkColor(Src, OldSrcBk);
@@ -291,9 +292,7 @@ void TCanvas::BrushCopy(const TRect& Dest, TBitmap* Bitmap, const TRect& Source,
     StretchBlt(FHandle, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), MaskDC, 0, 0, W, H, ROP_DSPDxax);
     SetTextColor(FHandle, OldText);
     SetBkColor(FHandle, OldBk);
-    SelectObject(MaskDC, OldMask);
-    DeleteDC(MaskDC);
-    DeleteObject(Mask);
+    MaskSelected.restore();
     Changed();
 }
 

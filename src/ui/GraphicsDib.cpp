@@ -1,6 +1,7 @@
 #include "ui/GraphicsDib.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "ui/GraphicsGraphic.h"
 
 #include <cstring>
@@ -55,10 +56,9 @@ TDibImage DibOfBitmap(HBITMAP Bitmap) {
     Info->bmiHeader.biWidth = Image.Width;
     Info->bmiHeader.biHeight = -Image.Height;   // top-down, as TDibImage keeps its rows
     Info->bmiHeader.biBitCount = Depth;
-    HDC DC = CreateCompatibleDC(0);
+    const TMemoryDCOwner DC(CreateCompatibleDC(0));
     const int32_t Lines = GetDIBits(DC, Bitmap, 0, static_cast<UINT>(Image.Height), Image.Bits.data(), Info.get(),
                                     DIB_RGB_COLORS);
-    DeleteDC(DC);
     if (Lines != Image.Height)
         throw EInvalidGraphic("Cannot read the pixels of a bitmap");
     for (size_t I = 0; I < Image.Palette.size(); ++I) {

@@ -1,6 +1,7 @@
 #include "ui/GraphicsIcon.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "platform/win/IcoImage.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Streams.h"
@@ -25,7 +26,7 @@ HBITMAP MonoBitmapOf(const std::vector<uint8_t>& Mask, int32_t Width, int32_t He
 }
 
 // The colour bitmap and mask of a PNG entry, from its alpha.
-bool PngBitmaps(const TIconEntry& Entry, HBITMAP& Colour, HBITMAP& Mask) {
+bool PngBitmaps(const TIconEntry& Entry, TGdiObjectOwner& Colour, TGdiObjectOwner& Mask) {
     QImage Image;
     try {
         Image = IconEntryImage(Entry);
@@ -36,8 +37,8 @@ bool PngBitmaps(const TIconEntry& Entry, HBITMAP& Colour, HBITMAP& Mask) {
     const TIconEntry Dib = IconEntryFromArgb32(reinterpret_cast<const uint32_t*>(Image.constBits()), Image.width(),
                                                Image.height(), 32);
     uint8_t* Bits = nullptr;
-    Colour = NewDibSection(Dib.Image, &Bits);
-    Mask = MonoBitmapOf(Dib.Mask, Dib.Width, Dib.Height);
+    Colour.reset(NewDibSection(Dib.Image, &Bits));
+    Mask.reset(MonoBitmapOf(Dib.Mask, Dib.Width, Dib.Height));
     return true;
 }
 
@@ -96,10 +97,9 @@ int32_t TIcon::Width() {
         return FData.Entries[I].Width;
     ICONINFO Info;
     if (FHandle != 0 && GetIconInfo(FHandle, &Info)) {
+        const TGdiObjectOwner Mask(Info.hbmMask), Colour(Info.hbmColor);
         BITMAP Bm;
-        GetObject(Info.hbmMask, sizeof Bm, &Bm);
-        DeleteObject(Info.hbmMask);
-        DeleteObject(Info.hbmColor);
+        GetObject(Mask, sizeof Bm, &Bm);
         return Bm.bmWidth;
     }
     return 0;
@@ -111,10 +111,9 @@ int32_t TIcon::Height() {
         return FData.Entries[I].Height;
     ICONINFO Info;
     if (FHandle != 0 && GetIconInfo(FHandle, &Info)) {
+        const TGdiObjectOwner Mask(Info.hbmMask), Colour(Info.hbmColor);
         BITMAP Bm;
-        GetObject(Info.hbmMask, sizeof Bm, &Bm);
-        DeleteObject(Info.hbmMask);
-        DeleteObject(Info.hbmColor);
+        GetObject(Mask, sizeof Bm, &Bm);
         // A monochrome icon's mask holds the AND and XOR halves.
         return Info.hbmColor != 0 ? Bm.bmHeight : Bm.bmHeight / 2;
     }
@@ -141,21 +140,17 @@ HICON TIcon::Handle() {
     if (FHandle != 0 || I < 0)
         return FHandle;
     const TIconEntry& E = FData.Entries[I];
-    HBITMAP Colour = 0;
-    HBITMAP Mask = 0;
+    TGdiObjectOwner Colour, Mask;
     if (E.IsPng) {
         if (!GraphicsIconImpl::PngBitmaps(E, Colour, Mask))
             throw EInvalidGraphic("Invalid icon: a PNG image cannot be read");
     } else {
         uint8_t* Bits = nullptr;
-        Colour = NewDibSection(E.Image, &Bits);
-        Mask = GraphicsIconImpl::MonoBitmapOf(E.Mask, E.Width, E.Height);
+        Colour.reset(NewDibSection(E.Image, &Bits));
+        Mask.reset(GraphicsIconImpl::MonoBitmapOf(E.Mask, E.Width, E.Height));
     }
-    if (Colour == 0 || Mask == 0) {
-        DeleteObject(Colour);
-        DeleteObject(Mask);
+    if (Colour == 0 || Mask == 0)
         throw EInvalidGraphic("Invalid icon: the image cannot be made");
-    }
     ICONINFO Info;
     Info.fIcon = FData.Type == IcoTypeIcon;
     Info.xHotspot = E.HotSpotX;
@@ -163,8 +158,6 @@ HICON TIcon::Handle() {
     Info.hbmColor = Colour;
     Info.hbmMask = Mask;
     FHandle = CreateIconIndirect(Info);
-    DeleteObject(Colour);
-    DeleteObject(Mask);
     if (FHandle == 0)
         throw EInvalidGraphic("Invalid icon: the image cannot be made");
     return FHandle;
@@ -210,6 +203,7 @@ void TIcon::SaveToStream(TStream& Stream) {
     ICONINFO Info;
     if (!GetIconInfo(FHandle, &Info))
         throw EInvalidGraphic("Invalid icon handle");
+    const TGdiObjectOwner MaskBitmap(Info.hbmMask), ColourBitmap(Info.hbmColor);
     TIconFile File;
     File.Type = Info.fIcon ? IcoTypeIcon : IcoTypeCursor;
     const TDibImage MaskImage = DibOfBitmap(Info.hbmMask);
@@ -232,8 +226,6 @@ void TIcon::SaveToStream(TStream& Stream) {
                 C |= 0xFF000000u;
             Pixels[static_cast<size_t>(Y) * W + X] = C;
         }
-    DeleteObject(Info.hbmMask);
-    DeleteObject(Info.hbmColor);
     TIconEntry Entry = IconEntryFromArgb32(Pixels.data(), W, H, 32);
     if (File.Type == IcoTypeCursor) {
         Entry.Planes = Entry.BitCount = 0;

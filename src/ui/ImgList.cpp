@@ -1,6 +1,7 @@
 #include "ui/ImgList.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "platform/win/IcoImage.h"
 #include "rtl/Exceptions.h"
 #include "ui/GraphicsBitmap.h"
@@ -98,13 +99,14 @@ QImage IconPixels(TIcon* Icon, int W, int H) {
     }
     ICONINFO Info;
     if (!Icon->Handle() || !GetIconInfo(Icon->Handle(), &Info)) return {};
+    TGdiObjectOwner MaskBitmap(Info.hbmMask);
     QImage Out;
     if (Info.hbmColor) {
         TBitmap Colour;
         Colour.SetHandle(Info.hbmColor);
         Out = BitmapPixels(&Colour);
         TBitmap Mask;
-        Mask.SetHandle(Info.hbmMask);
+        Mask.SetHandle(MaskBitmap.release());
         bool HasAlpha = false;
         for (int Y = 0; Y < Out.height() && !HasAlpha; ++Y)
             for (int X = 0; X < Out.width(); ++X)
@@ -113,8 +115,6 @@ QImage IconPixels(TIcon* Icon, int W, int H) {
                     break;
                 }
         if (!HasAlpha) Out = ApplyMask(Out, &Mask);
-    } else if (Info.hbmMask) {
-        DeleteObject(Info.hbmMask);
     }
     return Out;
 }
@@ -355,21 +355,19 @@ void TCustomImageList::BlitImage(TCanvas* Canvas, int X, int Y, const QImage& Im
     Info.bmiHeader.biHeight = -Image.height();
     Info.bmiHeader.biBitCount = 32;
     void* Bits = nullptr;
-    HBITMAP B = CreateDIBSection(0, &Info, DIB_RGB_COLORS, &Bits);
+    const TGdiObjectOwner B(CreateDIBSection(0, &Info, DIB_RGB_COLORS, &Bits));
     if (!B) return;
     for (int Row = 0; Row < Image.height(); ++Row)
         std::memcpy(static_cast<uint8_t*>(Bits) + static_cast<size_t>(Row) * Image.width() * 4,
                     Image.constScanLine(Row), static_cast<size_t>(Image.width()) * 4);
-    HDC Mem = CreateCompatibleDC(0);
-    HGDIOBJ Old = SelectObject(Mem, B);
+    const TMemoryDCOwner Mem(CreateCompatibleDC(0));
+    TObjectSelection Selected(Mem, B);
     BLENDFUNCTION Blend;
     Blend.SourceConstantAlpha = 255;
     Blend.AlphaFormat = AC_SRC_ALPHA;
     AlphaBlend(Canvas->Handle(), X, Y, Image.width(), Image.height(), Mem, 0, 0, Image.width(),
                Image.height(), Blend);
-    SelectObject(Mem, Old);
-    DeleteDC(Mem);
-    DeleteObject(B);
+    Selected.restore();
     Canvas->Refresh();
 }
 

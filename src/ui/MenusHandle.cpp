@@ -1,5 +1,6 @@
 // Menus shown through menu handles: the handle of a menu's items, the owner's menu messages
 // (measure, draw, command), a main menu's MDI window list and the popup menus' owner window.
+#include "platform/win/GdiOwners.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Window.h"
 #include "ui/Application.h"
@@ -126,7 +127,7 @@ bool TMenu::DispatchMenuMessage(TMessage& Message) {
         auto* Measure = reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
         TMenuItem* Item = Measure && Measure->CtlType == ODT_MENU ? FindItem(Measure->itemID, fkCommand) : nullptr;
         if (!Item) return false;
-        const HDC DC = CreateCompatibleDC(0);
+        const TMemoryDCOwner DC(CreateCompatibleDC(0));
         {
             TMenuCanvas Canvas(DC);
             int Width = static_cast<int>(Measure->itemWidth), Height = static_cast<int>(Measure->itemHeight);
@@ -134,7 +135,6 @@ bool TMenu::DispatchMenuMessage(TMessage& Message) {
             Measure->itemWidth = static_cast<UINT>(std::max(Width, 0));
             Measure->itemHeight = static_cast<UINT>(std::max(Height, 0));
         }
-        DeleteDC(DC);
         Message.Result = 1;
         return true;
     }

@@ -1,6 +1,7 @@
 #include "ui/StdCtrlsLabel.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "ui/GraphicsCanvas.h"
 #include "ui/WinControl.h"
 
@@ -88,10 +89,9 @@ void TCustomLabel::SetTextValue(const std::string& Value) {
 }
 
 bool TCustomLabel::CanAutoSize(int& NewWidth, int& NewHeight) {
-    const HDC DC = CreateCompatibleDC(0);
     TRect R{0, 0, FWordWrap ? FWidth : 0, 0};
-    StdCtrlsLabelImpl::LabelDrawText(DC, Font(), GetText(), R, TextFlags() | DT_CALCRECT);
-    DeleteDC(DC);
+    StdCtrlsLabelImpl::LabelDrawText(TMemoryDCOwner(CreateCompatibleDC(0)), Font(), GetText(), R,
+                                     TextFlags() | DT_CALCRECT);
     if (!FWordWrap) NewWidth = R.Width();
     NewHeight = R.Height();
     return true;

@@ -1,6 +1,7 @@
 #include "ui/StdCtrlsListBox.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "ui/GraphicsCanvas.h"
 
 #include <QListWidget>
@@ -45,9 +46,9 @@ void PaintOwnerDrawItem(TControl* Control, TCanvas* Canvas, QPainter& Painter, c
                         const std::function<void()>& Draw) {
     if (Rect.IsEmpty()) return;
     QImage Image(Rect.Width(), Rect.Height(), QImage::Format_RGB32);
-    const HDC DC = CreateImageDC(&Image, TPoint{0, 0});
-    OffsetViewportOrgEx(DC, -Rect.Left, -Rect.Top, nullptr);
-    try {
+    {
+        const TMemoryDCOwner DC(CreateImageDC(&Image, TPoint{0, 0}));
+        OffsetViewportOrgEx(DC, -Rect.Left, -Rect.Top, nullptr);
         PaintOnCanvas(Control, Canvas, DC, [&] {
             if (State & odSelected) {
                 Canvas->Brush()->SetColor(clHighlight);
@@ -56,11 +57,7 @@ void PaintOwnerDrawItem(TControl* Control, TCanvas* Canvas, QPainter& Painter, c
             Draw();
             if ((State & odFocused) && !(State & odNoFocusRect)) DrawFocusRect(DC, Rect);
         });
-    } catch (...) {
-        DeleteDC(DC);
-        throw;
     }
-    DeleteDC(DC);
     Painter.drawImage(Rect.Left, Rect.Top, Image);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/WinControl.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WindowSurface.h"
@@ -770,9 +771,8 @@ void TWinControl::Dispatch(TMessage& Message) {
                 Message.Result = 1;
                 break;
             }
-            const HBRUSH Brush = CreateSolidBrush(ColorToRGB(FColor));
+            const TGdiObjectOwner Brush(CreateSolidBrush(ColorToRGB(FColor)));
             FillRect(DC, ClientRect(), Brush);
-            DeleteObject(Brush);
             Message.Result = 1;
             break;
         }

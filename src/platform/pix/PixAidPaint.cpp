@@ -2,6 +2,7 @@
 
 #include "platform/pix/PixPaint.h"
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 
 #include <memory>
 
@@ -25,7 +26,5 @@ int32_t PixPaintWithFlags(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect
 }
 
 void PixFillColor(HDC DC, const TRect& Rect, Pix_COLORREF Color) {
-    const HBRUSH Brush = CreateSolidBrush(Color & 0xFFFFFF);
-    FillRect(DC, Rect, Brush);
-    DeleteObject(Brush);
+    FillRect(DC, Rect, TGdiObjectOwner(CreateSolidBrush(Color & 0xFFFFFF)));
 }

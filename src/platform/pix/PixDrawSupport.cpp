@@ -1,6 +1,7 @@
 #include "platform/pix/PixDrawSupport.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -23,10 +24,9 @@ QImage Grab(HDC Source, const TRect& Rect) {
     QImage Image(Rect.Right - Rect.Left, Rect.Bottom - Rect.Top, QImage::Format_RGB32);
     if (Image.isNull()) return {};
     Image.fill(Qt::black);
-    const HDC DC = CreateImageDC(&Image, TPoint(0, 0));
+    const TMemoryDCOwner DC(CreateImageDC(&Image, TPoint(0, 0)));
     if (!DC) return {};
     const BOOL Done = BitBlt(DC, 0, 0, Image.width(), Image.height(), Source, Rect.Left, Rect.Top, SRCCOPY);
-    DeleteDC(DC);
     return Done ? Image : QImage();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/pix/PixErrors.h"
 #include "platform/pix/PixPaint.h"
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 
 #include <QRegion>
 #include <QThreadPool>
@@ -78,13 +79,11 @@ int32_t TPixEffectPainter::StartBitmap(HDC DC, const TBitmapHandleRecord* Bitmap
     FArea = PixEffectImpl::ClippedArea(DC, C);
     Started();
     if (FArea.IsEmpty()) return PIX_SUCCESS;
-    const HDC Image = CreateImageDC(&FFinished, TPoint(-FArea.Left, -FArea.Top));
+    const TMemoryDCOwner Image(CreateImageDC(&FFinished, TPoint(-FArea.Left, -FArea.Top)));
     if (!Image) return PIX_ERROR_NO_MEMORY;
-    const int32_t Code = Transparent
-                             ? Pix_PaintTransparentDC(Image, Bitmap, Src, SrcClip, &Dst, &FArea, TransparentColor, PIX_SRCCOPY)
-                             : Pix_PaintDC(Image, Bitmap, Src, SrcClip, &Dst, &FArea, PIX_SRCCOPY);
-    DeleteDC(Image);
-    return Code;
+    if (Transparent)
+        return Pix_PaintTransparentDC(Image, Bitmap, Src, SrcClip, &Dst, &FArea, TransparentColor, PIX_SRCCOPY);
+    return Pix_PaintDC(Image, Bitmap, Src, SrcClip, &Dst, &FArea, PIX_SRCCOPY);
 }
 
 int32_t TPixEffectPainter::StartFill(HDC DC, const TTransitionFill& Fill, const TRect& Rect) {
@@ -135,10 +134,11 @@ bool TPixEffectPainter::KeepBefore(HDC DC) {
     const int32_t W = FArea.Width(), H = FArea.Height();
     FBefore = QImage(W, H, QImage::Format_RGB32);
     if (FBefore.isNull()) return false;
-    const HDC BeforeDC = CreateImageDC(&FBefore, TPoint(0, 0));
-    if (!BeforeDC) return false;
-    BitBlt(BeforeDC, 0, 0, W, H, DC, FArea.Left, FArea.Top, PIX_SRCCOPY);
-    DeleteDC(BeforeDC);
+    {
+        const TMemoryDCOwner BeforeDC(CreateImageDC(&FBefore, TPoint(0, 0)));
+        if (!BeforeDC) return false;
+        BitBlt(BeforeDC, 0, 0, W, H, DC, FArea.Left, FArea.Top, PIX_SRCCOPY);
+    }
     auto* Finished = reinterpret_cast<uint32_t*>(FFinished.bits());
     const auto* Before = reinterpret_cast<const uint32_t*>(FBefore.constBits());
     // Clear where the finished paint leaves the device alone, opaque elsewhere.
@@ -305,9 +305,8 @@ int32_t TPixEffectPainter::Draw(HDC DC, uint32_t Pass, uint32_t Passes, uint32_t
     QImage Frame(W, H, QImage::Format_RGB32);
     if (Frame.isNull()) return PIX_ERROR_NO_MEMORY;
     DrawWhole(TTarget{reinterpret_cast<uint32_t*>(Frame.bits()), W}, Progress);
-    const HDC FrameDC = CreateImageDC(&Frame, TPoint(0, 0));
+    const TMemoryDCOwner FrameDC(CreateImageDC(&Frame, TPoint(0, 0)));
     if (!FrameDC) return PIX_ERROR_NO_MEMORY;
     const BOOL Done = BitBlt(DC, FArea.Left, FArea.Top, W, H, FrameDC, 0, 0, PIX_SRCCOPY);
-    DeleteDC(FrameDC);
     return Done ? PIX_SUCCESS : PIX_FAILURE;
 }

@@ -3,6 +3,7 @@
 #include "platform/pix/PixRegionMask.h"
 #include "platform/pix/PixView.h"
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 
 #include <QRegion>
 #include <algorithm>
@@ -106,10 +107,9 @@ int32_t CombineShape(TBitmapHandleRecord* Bitmap, const RGNXFORM* XForm, const Q
 
 // Combines a GDI region made for the call and frees it.
 int32_t CombineMade(TBitmapHandleRecord* Bitmap, const RGNXFORM* XForm, HRGN Made, uint32_t Combine) {
+    const TGdiObjectOwner Owned(Made);
     if (!Made) return PIX_ERROR_INV_PARAMETER;
-    const int32_t Code = CombineShape(Bitmap, XForm, GetRegionData(Made), Combine);
-    DeleteObject(Made);
-    return Code;
+    return CombineShape(Bitmap, XForm, GetRegionData(Made), Combine);
 }
 
 }  // namespace

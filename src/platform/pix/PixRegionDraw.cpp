@@ -6,6 +6,7 @@
 #include "platform/pix/PixRegionMask.h"
 #include "platform/pix/PixView.h"
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 
 #include <QRegion>
 #include <algorithm>
@@ -186,9 +187,7 @@ bool OnOutline(const TCallerMask& M, int32_t X, int32_t Y) {
 
 void FillWith(HDC DC, const QRegion& Region, HBRUSH Brush) {
     if (Region.isEmpty()) return;
-    HRGN Handle = CreateRegionFromQRegion(Region);
-    FillRgn(DC, Handle, Brush);
-    DeleteObject(Handle);
+    FillRgn(DC, TGdiObjectOwner(CreateRegionFromQRegion(Region)), Brush);
 }
 
 }  // namespace
@@ -228,8 +227,6 @@ int32_t Pix_ColorBitmapRgn(HDC DC, const TBitmapHandleRecord* Bitmap, const RGNX
     TDrawn* D;
     int32_t Code = Prepare(DC, Bitmap, XForm, D);
     if (Code != PIX_SUCCESS) return Code;
-    HBRUSH Brush = CreateSolidBrush(Color & 0xFFFFFF);
-    FillWith(DC, D->Fill, Brush);
-    DeleteObject(Brush);
+    FillWith(DC, D->Fill, TGdiObjectOwner(CreateSolidBrush(Color & 0xFFFFFF)));
     return PIX_SUCCESS;
 }

@@ -6,6 +6,7 @@
 #include "platform/pix/PixStatus.h"
 #include "platform/pix/PixStorage.h"
 #include "platform/win/Gdi.h"
+#include "platform/win/GdiOwners.h"
 
 #include <algorithm>
 #include <atomic>
@@ -269,9 +270,9 @@ int32_t Pix_SizeBitmap(TBitmapHandleRecord* Bitmap, int32_t Width, int32_t Heigh
         Scale.nYScalarDen = SrcH;
         HRGN Scaled = 0;
         if (Pix_GetBitmapRgnHandle(Bitmap, &Scale, &Scaled) == PIX_SUCCESS) {
+            const TGdiObjectOwner ScaledOwner(Scaled);
             const RGNXFORM Same;
             Pix_SetBitmapRgnHandle(&Out, &Same, Scaled, PIX_RGN_SET);
-            DeleteObject(Scaled);
         }
     }
     PixFreeStorageId(Bitmap->Data);
