@@ -467,7 +467,6 @@ public:
     void TBackBtn2Click(TObject* Sender);
     void TFwdBtn2Click(TObject* Sender);
     void Image1DropFile(TObject* Sender, const std::string& FileName);
-    void NavShList1DblClick(TObject* Sender);
     void NavShList1DblClickOpen(TObject* Sender, bool& Handled);
     // The imaging engine's format code for an upper-cased extension without its dot, 0 unknown.
     int32_t SetFileType(const std::string& Extension) const;
