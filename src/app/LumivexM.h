@@ -526,6 +526,8 @@ public:
     void FitImagetoWindow1Click(TObject* Sender);
     void SizeWindowtoImage1Click(TObject* Sender);
     void MagnifyingGlass1Click(TObject* Sender);
+    // Stops the magnifying glass when it runs: a drawing tool turned on ends it.
+    void EndMagnifyingGlass();
     void PanWindow1Click(TObject* Sender);
     void Image1DblClick(TObject* Sender);
     // The View menu's check marks (and the stretch button's glyph) of the display mode shown.
