@@ -444,6 +444,9 @@ public:
     void Forward1Click(TObject* Sender);
     void SetUpThumbNails();
     void ProcessThumbs();
+    // The ThumbNails page, when in front, shows the file list's folder now: a walk of the folder
+    // before is ended and a new one starts.
+    void ThumbsFollowListFolder();
     void AddItem(const TBitmapHandleRecord* Bitmap, const std::string& FileName, int32_t Counter);
     bool ChkFldrPath(const std::string& Path);
     // The running thumbnail walk, or null.
