@@ -72,6 +72,8 @@ public:
     TColor DescriptionColor = clBlack;
     // True while the preview holds the picture asked for, which OK prints.
     bool PictureLoaded = false;
+    // The file of the picture asked for (the PDF file proposed is named after it).
+    std::string PicturePath;
 
     void FormShow(TObject* Sender);
     void InitColors();

@@ -52,7 +52,7 @@ bool TPrintImg1::PrintPicture() {
     if (!PictureLoaded || FPrinting) return false;
     std::string PdfFile;
     if (Printer()->FileName().empty() && PrinterNames().empty()) {
-        PdfFile = OfferPdfFile(PrintCaption, ChangeFileExt(Image1->FileName(), ".pdf"));
+        PdfFile = OfferPdfFile(PrintCaption, ChangeFileExt(PicturePath, ".pdf"));
         if (PdfFile.empty()) return false;
     }
     FThread.reset();

@@ -67,7 +67,10 @@ struct TPrintImgFixture : TMainFormFixture {
     QImage PrintToPdf(const char* Name) {
         const std::string Pdf = Path(Name);
         TScriptedDialogs Dialogs([&](const TMessageBoxRequest& R) {
-            if (R.Kind == TMessageBoxRequest::SaveDialogCall) R.Dialog->FileName = Pdf;
+            if (R.Kind == TMessageBoxRequest::SaveDialogCall) {
+                Proposed = R.Dialog->FileName;
+                R.Dialog->FileName = Pdf;
+            }
             return R.Kind == TMessageBoxRequest::MessageBoxCall ? IDYES : IDOK;
         });
         Printer()->SetResolution(100);
@@ -79,6 +82,8 @@ struct TPrintImgFixture : TMainFormFixture {
 
     QTemporaryDir Dir;
     std::unique_ptr<TPrintImg1> Dialog{new TPrintImg1(nullptr)};
+    // The PDF file the last PrintToPdf was offered.
+    std::string Proposed;
 };
 
 bool HavePrinters() { return !PrinterNames().empty(); }
@@ -467,6 +472,8 @@ TEST(PrintImg, PrintFilePrintsTheEditedPictureNotTheFileOnDisk) {
     EXPECT_EQ(Middle, RGB(255, 0, 0));
 
     const QImage Printed = T.PrintToPdf("edited.pdf");
+    // The PDF file offered is named after the picture, beside it.
+    EXPECT_EQ(T.Proposed, T.Path("grey.pdf"));
     ASSERT_FALSE(Printed.isNull());
     const QRgb Line = Printed.pixel(Printed.width() / 2, Printed.height() / 2);
     EXPECT_GT(qRed(Line), 200);
