@@ -197,6 +197,7 @@ void TPrintImg1::ShowPictureState(const std::string& Reason) {
 void TPrintImg1::OpenImage1(const std::string& Path) {
     Image1->SetVisible(true);
     PictureLoaded = false;
+    PicturePath = Path;
     const std::string Ext = UpperCase(Trim(ExtractFileExt(Path)));
     if (Ext.empty()) {
         Image1->SetBitmap(nullptr);

@@ -12,6 +12,7 @@
 #include "rtl/DateTime.h"
 #include "rtl/FileUtils.h"
 #include "shell/UNavShellControlsList.h"
+#include "shell/UNavShellControlsTree.h"
 #include "imaging/PixMain.h"
 #include "styled/StyPageControl.h"
 #include "styled/StyTrackBar.h"
@@ -227,6 +228,33 @@ TEST_F(ProgramStart, ADrawingNamedOnTheCommandLineOpensOnceTheWindowHasPainted) 
     EXPECT_EQ(Lumivex1->PageControl1->ActivePage(), Lumivex1->TabSheet1);
     EXPECT_EQ(DecodeDialog(), nullptr);
     EXPECT_TRUE(Boxes.empty());
+}
+
+// A folder named on the command line (absolute, relative to the working folder, with a closing
+// "/", before a missing name) is the one the folder tree and the file list open on.
+TEST_F(ProgramStart, AFolderNamedOnTheCommandLineIsShownInTheTreeAndTheList) {
+    ASSERT_TRUE(QDir().mkpath(Home.filePath("pics/2026")));
+    const std::string Saved = GetCurrentDir();
+    ASSERT_TRUE(SetCurrentDir(Path("pics")));
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Shown;
+    } Cases[] = {
+        {{Path("pics")}, Path("pics")},
+        {{"2026/"}, Path("pics/2026")},
+        {{Path("pics/2026"), Path("pics/gone.jpg")}, Path("pics/2026")},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Arguments.front());
+        Start(C.Arguments);
+        Application->ProcessMessages();
+        EXPECT_EQ(Lumivex1->NavShTree1->Folder()->GetPathName(), C.Shown);
+        EXPECT_EQ(Lumivex1->NavShList1->Folder()->GetPathName(), C.Shown);
+        EXPECT_TRUE(Boxes.empty());
+        TearDown();
+        SetUp();
+    }
+    SetCurrentDir(Saved);
 }
 
 TEST_F(ProgramStart, AMaximisedWindowComesBackMaximisedOverItsNormalBounds) {

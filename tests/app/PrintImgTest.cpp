@@ -68,7 +68,10 @@ struct TPrintImgFixture : TMainFormFixture {
     QImage PrintToPdf(const char* Name) {
         const std::string Pdf = Path(Name);
         TScriptedDialogs Dialogs([&](const TMessageBoxRequest& R) {
-            if (R.Kind == TMessageBoxRequest::SaveDialogCall) R.Dialog->FileName = Pdf;
+            if (R.Kind == TMessageBoxRequest::SaveDialogCall) {
+                Proposed = R.Dialog->FileName;
+                R.Dialog->FileName = Pdf;
+            }
             return R.Kind == TMessageBoxRequest::MessageBoxCall ? IDYES : IDOK;
         });
         Printer()->SetResolution(100);
@@ -80,6 +83,8 @@ struct TPrintImgFixture : TMainFormFixture {
 
     QTemporaryDir Dir;
     std::unique_ptr<TPrintImg1> Dialog{new TPrintImg1(nullptr)};
+    // The PDF file the last PrintToPdf was offered.
+    std::string Proposed;
 };
 
 bool HavePrinters() { return !PrinterNames().empty(); }
@@ -184,7 +189,11 @@ TEST(PrintImg, PrintsTitlePictureAndWrappedDescriptionIntoAPdf) {
     T.D().OKBtn1->Click();
     Printer()->SetResolution(0);
     ASSERT_TRUE(WaitWhilePrinting(T.D()));
-    ASSERT_EQ(Dialogs.Of(TMessageBoxRequest::MessageBoxCall).size(), 1u) << Dialogs.Asked.back().Text;
+    // Once the page is in the file the window closes and the user is told which file it is.
+    const auto Boxes = Dialogs.Of(TMessageBoxRequest::MessageBoxCall);
+    ASSERT_EQ(Boxes.size(), 2u) << Dialogs.Asked.back().Text;
+    EXPECT_EQ(Boxes[1].Text, "The page was printed into the PDF file\n" + Pdf);
+    EXPECT_FALSE(T.D().Visible());
     ASSERT_TRUE(std::filesystem::exists(Pdf));
     EXPECT_FALSE(Printer()->Printing());
     EXPECT_TRUE(Printer()->FileName().empty());
@@ -292,7 +301,7 @@ TEST(PrintImg, TheWindowAnswersWhileThePagePrints) {
     EXPECT_TRUE(T.D().OKBtn1->Enabled());
     EXPECT_TRUE(std::filesystem::exists(Pdf));
     EXPECT_EQ(PdfImages(Pdf).size(), 1u);
-    EXPECT_EQ(Dialogs.Of(TMessageBoxRequest::MessageBoxCall).size(), 1u);
+    EXPECT_EQ(Dialogs.Of(TMessageBoxRequest::MessageBoxCall).size(), 2u);
 }
 
 // Closing the window while the page prints stops the job (no word, no file, nothing left beside
@@ -465,6 +474,8 @@ TEST(PrintImg, PrintFilePrintsTheEditedPictureNotTheFileOnDisk) {
     EXPECT_EQ(Middle, RGB(255, 0, 0));
 
     const QImage Printed = T.PrintToPdf("edited.pdf");
+    // The PDF file offered is named after the picture, beside it.
+    EXPECT_EQ(T.Proposed, T.Path("grey.pdf"));
     ASSERT_FALSE(Printed.isNull());
     const QRgb Line = Printed.pixel(Printed.width() / 2, Printed.height() / 2);
     EXPECT_GT(qRed(Line), 200);
