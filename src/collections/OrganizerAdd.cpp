@@ -168,7 +168,7 @@ void TLumivex1::ConnectOrganizerDrops() {
     // From a file manager: the dropped files, in their order.
     DragAcceptFiles(TreeView2->Handle(), true);
     TWndProc Inherited = TreeView2->WindowProc;
-    TreeView2->WindowProc = [this, Inherited, DropOn](TMessage& Message) {
+    TreeView2->WindowProc = [Inherited, DropOn](TMessage& Message) {
         if (Message.Msg != WM_DROPFILES) {
             Inherited(Message);
             return;

@@ -95,8 +95,6 @@ private:
     bool MayDockFreely() const;
     // Lists a toolbar as docked here with the panel's position.
     void ListToolBar(TStyCustomToolBar* ToolBar);
-    // The styler's background picture over the buffer, as BackGroundDisplay says.
-    void PaintBackGround(TCanvas* Canvas);
     // The toolbars in the rows take the panel's Enabled, Key and Location.
     void PersistenceChanged(TObject* Sender);
     // Enabled, Key and Location of the panel's settings into the toolbar's.

@@ -143,7 +143,6 @@ private:
     void AttachToOpener();
     void ApplyPosition();
     void ApplyIcon();
-    void SetWindowToModalState(bool Modal);
     void HandleDialogKey(TMessage& Message);
     void SetActive(bool Value);
     void PlaceMenuBar();

@@ -53,7 +53,6 @@ int32_t Pix_SetDJVOptions(const DJVOPTIONS* O) { return PixFormatOptionsImpl::Se
 int32_t Pix_GetJBIG2Options(JBIG2OPTIONS* O, uint32_t Size) { return PixFormatOptionsImpl::Get(O, Size, PixFormatOptionsImpl::Settings().Jbig2); }
 int32_t Pix_SetJBIG2Options(const JBIG2OPTIONS* O) { return PixFormatOptionsImpl::Set(O, PixFormatOptionsImpl::Settings().Jbig2); }
 int32_t Pix_GetDefaultJ2KOptions(J2KOPTIONS* O, uint32_t Size) { return PixFormatOptionsImpl::Get(O, Size, J2KOPTIONS{}); }
-int32_t Pix_GetJ2KOptions(J2KOPTIONS* O, uint32_t Size) { return PixFormatOptionsImpl::Get(O, Size, PixFormatOptionsImpl::Settings().J2k); }
 int32_t Pix_SetJ2KOptions(const J2KOPTIONS* O) { return PixFormatOptionsImpl::Set(O, PixFormatOptionsImpl::Settings().J2k); }
 int32_t Pix_GetPDFSaveOptions(PDFSAVEOPTIONS* O, uint32_t Size) { return PixFormatOptionsImpl::Get(O, Size, PixFormatOptionsImpl::Settings().PdfSave); }
 int32_t Pix_SetPDFSaveOptions(const PDFSAVEOPTIONS* O) { return PixFormatOptionsImpl::Set(O, PixFormatOptionsImpl::Settings().PdfSave); }

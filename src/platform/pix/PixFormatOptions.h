@@ -70,7 +70,6 @@ int32_t Pix_SetDJVOptions(const DJVOPTIONS* Options);
 int32_t Pix_GetJBIG2Options(JBIG2OPTIONS* Options, uint32_t StructSize);
 int32_t Pix_SetJBIG2Options(const JBIG2OPTIONS* Options);
 int32_t Pix_GetDefaultJ2KOptions(J2KOPTIONS* Options, uint32_t StructSize);
-int32_t Pix_GetJ2KOptions(J2KOPTIONS* Options, uint32_t StructSize);
 int32_t Pix_SetJ2KOptions(const J2KOPTIONS* Options);
 int32_t Pix_GetPDFSaveOptions(PDFSAVEOPTIONS* Options, uint32_t StructSize);
 int32_t Pix_SetPDFSaveOptions(const PDFSAVEOPTIONS* Options);

@@ -367,7 +367,6 @@ int32_t SetDIBits(HDC DC, HBITMAP Bitmap, UINT StartScan, UINT Lines, const void
 // (Format_ARGB32 for 32-bit BI_RGB DIB sections, Format_RGB32 otherwise), and a 32-bit device bitmap
 // made from any image.
 QImage GetBitmapImage(HBITMAP Bitmap);
-HBITMAP CreateBitmapFromImage(const QImage& Image);
 
 // ---------------------------------------------------------------------------------------------
 // DC attributes
@@ -422,18 +421,12 @@ COLORREF GetTextColor(HDC DC);
 COLORREF SetBkColor(HDC DC, COLORREF Color);
 COLORREF GetBkColor(HDC DC);
 int32_t SetBkMode(HDC DC, int32_t Mode);
-int32_t GetBkMode(HDC DC);
 int32_t SetROP2(HDC DC, int32_t Rop2);
-int32_t GetROP2(HDC DC);
 int32_t SetPolyFillMode(HDC DC, int32_t Mode);
-int32_t GetPolyFillMode(HDC DC);
 UINT SetTextAlign(HDC DC, UINT Align);
-UINT GetTextAlign(HDC DC);
 int32_t SetStretchBltMode(HDC DC, int32_t Mode);
-int32_t GetStretchBltMode(HDC DC);
 // The brush origin, in device coordinates: pattern and hatch pixel (0, 0) lands there.
 BOOL SetBrushOrgEx(HDC DC, int32_t X, int32_t Y, TPoint* Old);
-BOOL GetBrushOrgEx(HDC DC, TPoint* Org);
 
 // ---------------------------------------------------------------------------------------------
 // Coordinate spaces
@@ -449,12 +442,9 @@ inline constexpr int32_t MM_ISOTROPIC = 7;
 inline constexpr int32_t MM_ANISOTROPIC = 8;
 
 int32_t SetMapMode(HDC DC, int32_t Mode);
-int32_t GetMapMode(HDC DC);
 BOOL SetViewportOrgEx(HDC DC, int32_t X, int32_t Y, TPoint* Old);
-BOOL GetViewportOrgEx(HDC DC, TPoint* Org);
 BOOL OffsetViewportOrgEx(HDC DC, int32_t DX, int32_t DY, TPoint* Old);
 BOOL SetWindowOrgEx(HDC DC, int32_t X, int32_t Y, TPoint* Old);
-BOOL GetWindowOrgEx(HDC DC, TPoint* Org);
 BOOL OffsetWindowOrgEx(HDC DC, int32_t DX, int32_t DY, TPoint* Old);
 // Extents change only in MM_ISOTROPIC and MM_ANISOTROPIC (FALSE otherwise, as GDI ignores
 // them); isotropic mode shrinks the viewport extent so that both axes use the same scale.
@@ -569,7 +559,6 @@ int32_t ExtSelectClipRgn(HDC DC, HRGN Region, int32_t Mode);
 // Rectangles in logical coordinates.
 int32_t IntersectClipRect(HDC DC, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom);
 int32_t ExcludeClipRect(HDC DC, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom);
-int32_t OffsetClipRgn(HDC DC, int32_t DX, int32_t DY);
 // The bounding box of the visible drawing area in logical coordinates; returns its kind.
 int32_t GetClipBox(HDC DC, TRect* Box);
 // 1 and a copy in Region when the DC has a clip region, 0 when it has none, -1 on error.
@@ -625,10 +614,6 @@ BOOL GetTextExtentPoint32(HDC DC, std::string_view Text, TSize* Size);
 QFont GetDCFont(HDC DC);
 // Advance widths of the characters First..Last (Unicode code points).
 BOOL GetCharWidth(HDC DC, UINT First, UINT Last, int32_t* Widths);
-// The number of characters (code points) of Text that fit in MaxExtent, their partial
-// extents (optional, one per code point) and the whole extent.
-BOOL GetTextExtentExPoint(HDC DC, std::string_view Text, int32_t MaxExtent, int32_t* Fit, int32_t* Dx,
-                          TSize* Size);
 std::string GetTextFace(HDC DC);
 
 inline constexpr UINT DT_TOP = 0x00000000;

@@ -466,13 +466,3 @@ QImage GetBitmapImage(HBITMAP Bitmap) {
     LoadDib(*B);
     return B->Image.copy();
 }
-
-HBITMAP CreateBitmapFromImage(const QImage& Image) {
-    TGuard G(Mutex());
-    if (Image.isNull() || !SizeAcceptable(Image.width(), Image.height())) return 0;
-    auto O = std::make_unique<TGdiObject>();
-    O->Type = OBJ_BITMAP;
-    O->BitsPixel = 32;
-    O->Image = Image.convertToFormat(QImage::Format_RGB32);
-    return AddObject(std::move(O));
-}

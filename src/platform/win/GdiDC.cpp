@@ -320,28 +320,23 @@ int32_t SetBkMode(HDC DC, int32_t Mode) {
     if (Mode != TRANSPARENT && Mode != OPAQUE) return 0;
     return SwapAttr(DC, &TDCState::BkMode, Mode, 0);
 }
-int32_t GetBkMode(HDC DC) { return GetAttr(DC, &TDCState::BkMode, 0); }
 
 int32_t SetROP2(HDC DC, int32_t Rop2) {
     if (Rop2 < R2_BLACK || Rop2 > R2_WHITE) return 0;
     return SwapAttr(DC, &TDCState::Rop2, Rop2, 0);
 }
-int32_t GetROP2(HDC DC) { return GetAttr(DC, &TDCState::Rop2, 0); }
 
 int32_t SetPolyFillMode(HDC DC, int32_t Mode) {
     if (Mode != ALTERNATE && Mode != WINDING) return 0;
     return SwapAttr(DC, &TDCState::PolyFillMode, Mode, 0);
 }
-int32_t GetPolyFillMode(HDC DC) { return GetAttr(DC, &TDCState::PolyFillMode, 0); }
 
 UINT SetTextAlign(HDC DC, UINT Align) { return SwapAttr(DC, &TDCState::TextAlign, Align, 0xFFFFFFFFu); }
-UINT GetTextAlign(HDC DC) { return GetAttr(DC, &TDCState::TextAlign, 0xFFFFFFFFu); }
 
 int32_t SetStretchBltMode(HDC DC, int32_t Mode) {
     if (Mode < BLACKONWHITE || Mode > HALFTONE) return 0;
     return SwapAttr(DC, &TDCState::StretchMode, Mode, 0);
 }
-int32_t GetStretchBltMode(HDC DC) { return GetAttr(DC, &TDCState::StretchMode, 0); }
 
 namespace {
 
@@ -351,14 +346,6 @@ BOOL SetPointAttr(HDC DC, TPoint TDCState::*Field, TPoint Value, TPoint* Old) {
     if (!D) return 0;
     if (Old) *Old = D->S.*Field;
     D->S.*Field = Value;
-    return 1;
-}
-
-BOOL GetPointAttr(HDC DC, TPoint TDCState::*Field, TPoint* Value) {
-    TGuard G(Mutex());
-    TDC* D = FindDC(DC);
-    if (!D || !Value) return 0;
-    *Value = D->S.*Field;
     return 1;
 }
 
@@ -395,14 +382,11 @@ BOOL GetExtent(HDC DC, TSize TDCState::*Field, TSize* Ext) {
 }  // namespace
 
 BOOL SetBrushOrgEx(HDC DC, int32_t X, int32_t Y, TPoint* Old) { return SetPointAttr(DC, &TDCState::BrushOrg, {X, Y}, Old); }
-BOOL GetBrushOrgEx(HDC DC, TPoint* Org) { return GetPointAttr(DC, &TDCState::BrushOrg, Org); }
 BOOL SetViewportOrgEx(HDC DC, int32_t X, int32_t Y, TPoint* Old) { return SetPointAttr(DC, &TDCState::ViewportOrg, {X, Y}, Old); }
-BOOL GetViewportOrgEx(HDC DC, TPoint* Org) { return GetPointAttr(DC, &TDCState::ViewportOrg, Org); }
 BOOL OffsetViewportOrgEx(HDC DC, int32_t DX, int32_t DY, TPoint* Old) {
     return OffsetPointAttr(DC, &TDCState::ViewportOrg, DX, DY, Old);
 }
 BOOL SetWindowOrgEx(HDC DC, int32_t X, int32_t Y, TPoint* Old) { return SetPointAttr(DC, &TDCState::WindowOrg, {X, Y}, Old); }
-BOOL GetWindowOrgEx(HDC DC, TPoint* Org) { return GetPointAttr(DC, &TDCState::WindowOrg, Org); }
 BOOL OffsetWindowOrgEx(HDC DC, int32_t DX, int32_t DY, TPoint* Old) {
     return OffsetPointAttr(DC, &TDCState::WindowOrg, DX, DY, Old);
 }
@@ -442,8 +426,6 @@ int32_t SetMapMode(HDC DC, int32_t Mode) {
     }
     return Old;
 }
-
-int32_t GetMapMode(HDC DC) { return GetAttr(DC, &TDCState::MapMode, 0); }
 
 BOOL DPtoLP(HDC DC, TPoint* Points, int32_t Count) {
     TGuard G(Mutex());

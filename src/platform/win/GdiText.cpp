@@ -302,27 +302,6 @@ BOOL GetCharWidth(HDC DC, UINT First, UINT Last, int32_t* Widths) {
     return 1;
 }
 
-BOOL GetTextExtentExPoint(HDC DC, std::string_view Text, int32_t MaxExtent, int32_t* Fit, int32_t* Dx, TSize* Size) {
-    TGuard G(Mutex());
-    TDC* D = FindDC(DC);
-    if (!D) return 0;
-    const QFontMetrics M(FontOf(*D));
-    const QString S = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-    const QList<uint> Chars = S.toUcs4();
-    int32_t Fitting = 0;
-    QString Prefix;
-    for (qsizetype I = 0; I < Chars.size(); ++I) {
-        const char32_t C = Chars[I];
-        Prefix += QString::fromUcs4(&C, 1);
-        const int32_t W = M.horizontalAdvance(Prefix);
-        if (Dx) Dx[I] = W;
-        if (W <= MaxExtent && Fitting == I) Fitting = static_cast<int32_t>(I) + 1;
-    }
-    if (Fit) *Fit = Fitting;
-    if (Size) *Size = {M.horizontalAdvance(S), M.ascent() + M.descent()};
-    return 1;
-}
-
 std::string GetTextFace(HDC DC) {
     TGuard G(Mutex());
     TDC* D = FindDC(DC);

@@ -170,19 +170,6 @@ HWND SetActiveWindow(HWND Wnd) {
     return Previous;
 }
 
-HWND GetForegroundWindow() {
-    return GetActiveWindow();
-}
-
-BOOL SetForegroundWindow(HWND Wnd) {
-    if (!IsWindow(Wnd))
-        return 0;
-    if (QWidget* Widget = GetWindowWidget(GetAncestorTopLevel(Wnd)))
-        Widget->raise();
-    SetActiveWindow(Wnd);
-    return 1;
-}
-
 void ForgetWindowInput(HWND Wnd) {
     using namespace InputImpl;
     if (CaptureWnd == Wnd)

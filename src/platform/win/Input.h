@@ -108,8 +108,6 @@ HWND GetFocus();
 // The active top-level window.
 HWND GetActiveWindow();
 HWND SetActiveWindow(HWND Wnd);
-HWND GetForegroundWindow();
-BOOL SetForegroundWindow(HWND Wnd);
 
 // The mouse position in screen coordinates (a hand-driven clock's cursor while one is installed).
 BOOL GetCursorPos(TPoint& Point);

@@ -77,7 +77,6 @@ BOOL DestroyMenu(HMENU Menu);
 BOOL IsMenu(HMENU Menu);
 // Item is a position (ByPosition) or a command; inserting at a position past the end appends.
 BOOL InsertMenuItem(HMENU Menu, UINT Item, BOOL ByPosition, const MENUITEMINFO& Info);
-BOOL SetMenuItemInfo(HMENU Menu, UINT Item, BOOL ByPosition, const MENUITEMINFO& Info);
 BOOL GetMenuItemInfo(HMENU Menu, UINT Item, BOOL ByPosition, MENUITEMINFO& Info);
 // Removes the item (MF_BYPOSITION or MF_BYCOMMAND); DeleteMenu destroys its submenu, RemoveMenu
 // keeps it.

@@ -123,14 +123,6 @@ BOOL InsertMenuItem(HMENU Menu, UINT Item, BOOL ByPosition, const MENUITEMINFO& 
     return 1;
 }
 
-BOOL SetMenuItemInfo(HMENU Menu, UINT Item, BOOL ByPosition, const MENUITEMINFO& Info) {
-    TMenuRecord* Rec = FindMenu(Menu);
-    const int32_t Pos = Rec ? PositionOf(*Rec, Item, ByPosition != 0) : -1;
-    if (Pos < 0) return 0;
-    ApplyInfo(Rec->Items[static_cast<size_t>(Pos)], Info);
-    return 1;
-}
-
 BOOL GetMenuItemInfo(HMENU Menu, UINT Item, BOOL ByPosition, MENUITEMINFO& Info) {
     TMenuRecord* Rec = FindMenu(Menu);
     const int32_t Pos = Rec ? PositionOf(*Rec, Item, ByPosition != 0) : -1;

@@ -301,15 +301,6 @@ int32_t ExcludeClipRect(HDC DC, int32_t Left, int32_t Top, int32_t Right, int32_
     return SetClip(*D, (D->S.HasClip ? D->S.Clip : DeviceBounds(*D)) - R);
 }
 
-int32_t OffsetClipRgn(HDC DC, int32_t DX, int32_t DY) {
-    TGuard G(Mutex());
-    TDC* D = FindDC(DC);
-    if (!D) return RGN_ERROR;
-    if (!D->S.HasClip) return KindOf(VisibleRegion(*D));
-    const TPoint A = ToDevice(D->S, {0, 0}), B = ToDevice(D->S, {DX, DY});
-    return SetClip(*D, D->S.Clip.translated(B.X - A.X, B.Y - A.Y));
-}
-
 int32_t GetClipBox(HDC DC, TRect* Box) {
     TGuard G(Mutex());
     TDC* D = FindDC(DC);

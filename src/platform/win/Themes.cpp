@@ -388,8 +388,6 @@ void SetThemeActive(bool Active) {
 
 void SetThemeAppProperties(DWORD Flags) { ThemeState().AppProperties = Flags; }
 
-DWORD GetThemeAppProperties() { return ThemeState().AppProperties; }
-
 HTHEME OpenThemeData(HWND Wnd, std::string_view ClassList) {
     (void)Wnd;
     TThemeState& S = ThemeState();

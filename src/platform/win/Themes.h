@@ -79,7 +79,6 @@ void SetThemeActive(bool Active);
 // Sends WM_THEMECHANGED to TopLevel and every window inside it (the desktop changed its theme).
 void NotifyThemeChanged(HWND TopLevel);
 void SetThemeAppProperties(DWORD Flags);
-DWORD GetThemeAppProperties();
 
 // The theme data of the first class of the semicolon-separated ClassList that the service
 // draws; 0 while the themed look is off, controls are not allowed themes, or no class is known.

@@ -290,5 +290,3 @@ UINT GetClassStyle(HWND Wnd);
 // The Qt widget that stands for the window (for embedding Qt controls and for tests); nullptr for
 // a handle that is not a window.
 QWidget* GetWindowWidget(HWND Wnd);
-// The window a widget of ours stands for (0 when it is not one).
-HWND WindowFromWidget(const QWidget* Widget);

@@ -596,8 +596,3 @@ QWidget* GetWindowWidget(HWND Wnd) {
     TWindowRecord* Rec = FindWindowRecord(Wnd);
     return Rec ? Rec->Widget : nullptr;
 }
-
-HWND WindowFromWidget(const QWidget* Widget) {
-    auto* Ours = dynamic_cast<const TWindowWidget*>(Widget);
-    return Ours ? Ours->Handle() : 0;
-}

@@ -216,17 +216,6 @@ int32_t GetScrollPos(HWND Wnd, int32_t Bar) {
     return GetScrollInfo(Wnd, Bar, Info) ? Info.nPos : 0;
 }
 
-BOOL SetScrollRange(HWND Wnd, int32_t Bar, int32_t Min, int32_t Max, BOOL Redraw) {
-    if (!IsWindow(Wnd))
-        return 0;
-    SCROLLINFO Info;
-    Info.fMask = SIF_RANGE;
-    Info.nMin = Min;
-    Info.nMax = Max;
-    SetScrollInfo(Wnd, Bar, Info, Redraw);
-    return 1;
-}
-
 BOOL GetScrollRange(HWND Wnd, int32_t Bar, int32_t* Min, int32_t* Max) {
     SCROLLINFO Info;
     Info.fMask = SIF_RANGE;

@@ -38,6 +38,5 @@ BOOL GetScrollInfo(HWND Wnd, int32_t Bar, SCROLLINFO& Info);
 // Returns the previous position.
 int32_t SetScrollPos(HWND Wnd, int32_t Bar, int32_t Pos, BOOL Redraw);
 int32_t GetScrollPos(HWND Wnd, int32_t Bar);
-BOOL SetScrollRange(HWND Wnd, int32_t Bar, int32_t Min, int32_t Max, BOOL Redraw);
 BOOL GetScrollRange(HWND Wnd, int32_t Bar, int32_t* Min, int32_t* Max);
 BOOL ShowScrollBar(HWND Wnd, int32_t Bar, BOOL Show);

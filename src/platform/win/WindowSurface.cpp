@@ -274,18 +274,6 @@ BOOL ValidateRect(HWND Wnd, const TRect* Rect) {
     return ValidateRegion(Wnd, QRegion(Area));
 }
 
-BOOL InvalidateRgn(HWND Wnd, HRGN Region, BOOL Erase) {
-    if (Region == 0)
-        return InvalidateRect(Wnd, nullptr, Erase);
-    return InvalidateRegion(Wnd, GetRegionData(Region), Erase);
-}
-
-BOOL ValidateRgn(HWND Wnd, HRGN Region) {
-    if (Region == 0)
-        return ValidateRect(Wnd, nullptr);
-    return ValidateRegion(Wnd, GetRegionData(Region));
-}
-
 BOOL GetUpdateRect(HWND Wnd, TRect* Rect, BOOL Erase) {
     TWindowRecord* Rec = FindWindowRecord(Wnd);
     if (!Rec) {
@@ -307,17 +295,6 @@ BOOL GetUpdateRect(HWND Wnd, TRect* Rect, BOOL Erase) {
 QRegion GetUpdateRegion(HWND Wnd) {
     TWindowRecord* Rec = FindWindowRecord(Wnd);
     return Rec ? Rec->Invalid : QRegion();
-}
-
-int32_t GetUpdateRgn(HWND Wnd, HRGN Region, BOOL Erase) {
-    if (!IsWindow(Wnd) || Region == 0)
-        return RGN_ERROR;
-    const QRegion Invalid = GetUpdateRegion(Wnd);
-    const HRGN Copy = CreateRegionFromQRegion(Invalid);
-    const int32_t Kind = CombineRgn(Region, Copy, 0, RGN_COPY);
-    DeleteObject(Copy);
-    GetUpdateRect(Wnd, nullptr, Erase);
-    return Kind;
 }
 
 BOOL UpdateWindow(HWND Wnd) {

@@ -44,12 +44,6 @@ BOOL InvalidateRect(HWND Wnd, const TRect* Rect, BOOL Erase);
 BOOL InvalidateRegion(HWND Wnd, const QRegion& Region, BOOL Erase);
 BOOL ValidateRect(HWND Wnd, const TRect* Rect);
 BOOL ValidateRegion(HWND Wnd, const QRegion& Region);
-// The same with GDI region handles (a 0 region means the whole client area).
-BOOL InvalidateRgn(HWND Wnd, HRGN Region, BOOL Erase);
-BOOL ValidateRgn(HWND Wnd, HRGN Region);
-// Copies the invalid region into Region; returns its kind (NULLREGION, SIMPLEREGION,
-// COMPLEXREGION) or RGN_ERROR.
-int32_t GetUpdateRgn(HWND Wnd, HRGN Region, BOOL Erase);
 // The bounding rectangle of the invalid region; returns whether there is one. With Erase set and
 // the background due for erasing, sends WM_ERASEBKGND first.
 BOOL GetUpdateRect(HWND Wnd, TRect* Rect, BOOL Erase);
