@@ -8,7 +8,8 @@ constexpr std::string_view PictureExts[] = {
     "JPG", "JPE", "JPEG", "CMP", "TIFF", "TIF", "MPT", "BMP", "ICO", "CUR", "PCX", "DCX", "PCD",
     "FPX", "AWD", "WMF", "EMF", "FAX", "XPM", "IFF", "PBM", "CUT", "PSD", "PNG", "TGA", "EPS",
     "JBG", "RAS", "WPG", "PCT", "CLP", "XWD", "FLC", "ANI", "SGI", "ICA", "CAL", "MAC", "IMG",
-    "MSP", "GIF", "ABC", "AFP", "CRW", "XBM", "FIT", "PTK", "SCT", "SFF", "SMP", "WFX", "RAW"};
+    "MSP", "GIF", "ABC", "AFP", "CRW", "XBM", "FIT", "PTK", "SCT", "SFF", "SMP", "WFX", "RAW", "PGM",
+    "PPM"};
 
 // The browsing filters a media kind is listed in.
 enum TMediaFilter : unsigned {
@@ -89,7 +90,7 @@ constexpr TFilter Filters[FilterCount] = {
     {"Raw Fax Format (FAX)", "*.FAX"},
     {"XPicMap (XPM)", "*.XPM"},
     {"Interchange Format (IFF)", "*.IFF"},
-    {"Portable Bitmap Utilities (PBM)", "*.PBM"},
+    {"Portable Bitmap Utilities (PBM, PGM, PPM)", "*.PBM;*.PGM;*.PPM"},
     {"Dr.Halo (CUT)", "*.CUT"},
     {"Photoshop 3.0 Format (PSD)", "*.PSD"},
     {"Portable Network Graphics Format (PNG)", "*.PNG"},
@@ -110,12 +111,12 @@ constexpr TFilter Filters[FilterCount] = {
     {"Miscellaneous 1 bit (MAC,IMG,MSP,ICA,CAL) ", "*.MAC;*.IMG;*.MSP;*.ICA;*.CAL"},
     {"All Picture Files",
      "*.JPG;*.JPE;*.JPEG;*.CMP;*.TIFF;*.TIF;*.GIF;*.MPT;*.BMP;*.ICO;*.CUR;*.PCX;*.DCX;*.PCD;*.FPX;"
-     "*.DIC;*.WMF;*.EMF;*.FAX;*.AWD;*.XPM;*.IFF;*.PBM;*.CUT;*.PSD;*.PNG;*.TGA;*.EPS;*.JBG;*.RAS;"
+     "*.DIC;*.WMF;*.EMF;*.FAX;*.AWD;*.XPM;*.IFF;*.PBM;*.PGM;*.PPM;*.CUT;*.PSD;*.PNG;*.TGA;*.EPS;*.JBG;*.RAS;"
      "*.WPG;*.PCT;*.CLP;*.XWD;*.FLC;*.ANI;*.SGI;*.MAC;*.IMG;*.MSP;*.ICA;*.CAL"},
     {"CD Player Files", "*.CDA;*.DAT"},
     {"All MultiMedia Files",
      "*.JPG;*.JPE;*.JPEG;*.CMP;*.TIF;*.MPT;*.BMP;*.ICO;*.CUR;*.PCX;*.DCX;*.PCD;*.FPX;*.DIC;*.WMF;"
-     "*.EMF;*.FAX;*.AWD;*.XPM;*.IFF;*.PBM;*.CUT;*.PSD;*.PNG;*.TGA;*.EPS;*.RAS;*.WPG;*.PCT;*.CLP;"
+     "*.EMF;*.FAX;*.AWD;*.XPM;*.IFF;*.PBM;*.PGM;*.PPM;*.CUT;*.PSD;*.PNG;*.TGA;*.EPS;*.RAS;*.WPG;*.PCT;*.CLP;"
      "*.XWD;*.FLC;*.ANI;*.SGI;",
      mfMultiMedia},
     {"Text Files (TXT,RTF,INI,LOG,BAT,BAK,DOS,SYS,DOC,WPS,WDB,WRI,LST,HTM,HTML,SHTM,SHTML,ASP,URL,MSG)",

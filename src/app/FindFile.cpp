@@ -29,7 +29,8 @@ struct TFindChoice {
 
 constexpr const char* AllPictures =
     "*.JPG;*.JPE;*.JPEG;*.CMP;*.TIFF;*.TIF;*.MPT;*.BMP;*.ICO;*.CUR;*.PCX;*.DCX;*.PCD;*.FPX;*.DIC;*.WMF;*.EMF;*.FAX;"
-    "*.AWD;*.XPM;*.IFF;*.PBM;*.CUT;*.PSD;*.PNG;*.TGA;*.EPS;*.JBG;*.RAS;*.WPG;*.PCT;*.CLP;*.XWD;*.FLC;*.ANI;*.SGI;"
+    "*.AWD;*.XPM;*.IFF;*.PBM;*.PGM;*.PPM;*.CUT;*.PSD;*.PNG;*.TGA;*.EPS;*.JBG;*.RAS;*.WPG;*.PCT;*.CLP;"
+    "*.XWD;*.FLC;*.ANI;*.SGI;"
     "*.MAC;*.IMG;*.MSP;*.ICA;*.CAL;*.GIF";
 constexpr const char* TextFiles = "*.TXT;*.RTF;*.INI;*.LOG;*.BAT;*.BAK;*.DOS;*.SYS;*.DOC;*.WPS;*.WDB;*.WRI;*.LST;"
                                   "*.HTM;*.HTML;*.SHTM;*.SHTML;*.ASP;*.URL;*.MSG;*.PDF;*.PHP";
@@ -47,7 +48,7 @@ constexpr TFindChoice Choices[TFindFile1::ChoiceCount] = {
     {"RDFIND10", "Fax File Format (FAX)", "*.FAX", 9},
     {"RDFIND11", "XPicMap (XPM)", "*.XPM", 10},
     {"RDFIND12", "Interchange Format (IFF)", "*.IFF", 11},
-    {"RDFIND13", "Portable Bitmap Utilities (PBM)", "*.PBM", 12},
+    {"RDFIND13", "Portable Bitmap Utilities (PBM, PGM, PPM)", "*.PBM;*.PGM;*.PPM", 12},
     {"RDFIND14", "Dr.Halo (CUT)", "*.CUT", 13},
     {"RDFIND15", "Photoshop 3.0 Format (PSD)", "*.PSD", 14},
     {"RDFIND16", "Portable Network Graphics Format (PNG)", "*.PNG", 15},

@@ -446,6 +446,9 @@ public:
     void Forward1Click(TObject* Sender);
     void SetUpThumbNails();
     void ProcessThumbs();
+    // The ThumbNails page, when in front, shows the file list's folder now: a walk of the folder
+    // before is ended and a new one starts.
+    void ThumbsFollowListFolder();
     void AddItem(const TBitmapHandleRecord* Bitmap, const std::string& FileName, int32_t Counter);
     bool ChkFldrPath(const std::string& Path);
     // The running thumbnail walk, or null.
@@ -469,7 +472,6 @@ public:
     void TBackBtn2Click(TObject* Sender);
     void TFwdBtn2Click(TObject* Sender);
     void Image1DropFile(TObject* Sender, const std::string& FileName);
-    void NavShList1DblClick(TObject* Sender);
     void NavShList1DblClickOpen(TObject* Sender, bool& Handled);
     // The imaging engine's format code for an upper-cased extension without its dot, 0 unknown.
     int32_t SetFileType(const std::string& Extension) const;
@@ -529,6 +531,8 @@ public:
     void FitImagetoWindow1Click(TObject* Sender);
     void SizeWindowtoImage1Click(TObject* Sender);
     void MagnifyingGlass1Click(TObject* Sender);
+    // Stops the magnifying glass when it runs: a drawing tool turned on ends it.
+    void EndMagnifyingGlass();
     void PanWindow1Click(TObject* Sender);
     void Image1DblClick(TObject* Sender);
     // The View menu's check marks (and the stretch button's glyph) of the display mode shown.

@@ -45,6 +45,8 @@ void TLumivex1::ShowDrawMode(bool On) {
     EnableDraw1->SetChecked(On);
     DisableDraw1->SetChecked(!On);
     DrawingEnabled = On;
+    // The glass would lie over the shapes being drawn.
+    if (On) EndMagnifyingGlass();
     // A drag under way ends without drawing; the picture is shown again without its band.
     if (!On && DrawPressed) {
         DrawPressed = false;
@@ -111,11 +113,13 @@ void TLumivex1::SetObjecttoDrawThickness1Click(TObject*) { NewValue1->ShowModal(
 void TLumivex1::AddTexttoPicture1Click(TObject*) {
     DrawKind = "Text";
     DrawingEnabled = true;
+    EndMagnifyingGlass();
     if (AddText1->ShowModal() != mrOk) ResetDrawMode();
 }
 
 void TLumivex1::TAddShape12Click(TObject*) {
     DrawKind = "Shape";
     DrawingEnabled = true;
+    EndMagnifyingGlass();
     if (AddShape1->ShowModal() != mrOk) ResetDrawMode();
 }

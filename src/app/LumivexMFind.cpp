@@ -47,6 +47,7 @@ void FindFileEnd(TLumivex1& Form, const std::string& Pattern, int32_t FilterInde
     if (Result.End == TFindEnd::Found) ShowFoundFolder(Form, Pattern, FilterIndex, Result.Folder);
     ::FilterIndex = Form.CMBFILTER->ItemIndex();
     Form.SetCaption(Form.MessageCaption + "  -  " + Form.NavShList1->Folder()->GetPathName());
+    if (Result.End == TFindEnd::Found) Form.ThumbsFollowListFolder();
     if (Result.End == TFindEnd::NotFound)
         Application->MessageBox("No more files matching " + Pattern +
                                     " were found. The next search starts again from the beginning.",

@@ -289,7 +289,11 @@ void TLumivex1::Image1DropFile(TObject*, const std::string& FileName) {
     OpenFile(CurrentFile);
 }
 
-void TLumivex1::NavShList1DblClick(TObject*) {
+// The list asks here before it opens a file itself: on a double click, Enter and its menu's Open.
+// The program opens the file as it opens any other (and tells the user when nothing can), never
+// leaving it to the list's own opener.
+void TLumivex1::NavShList1DblClickOpen(TObject*, bool& Handled) {
+    Handled = true;
     try {
         TNavShListData* Data = NavShList1->GetSelectedShData();
         if (!Data) return;
@@ -297,10 +301,6 @@ void TLumivex1::NavShList1DblClick(TObject*) {
         OpenFile(CurrentFile);
     } catch (const std::exception&) {
     }
-}
-
-void TLumivex1::NavShList1DblClickOpen(TObject*, bool& Handled) {
-    Handled = true;
 }
 
 void TLumivex1::ConnectOpenCommands() {
@@ -319,6 +319,5 @@ void TLumivex1::ConnectOpenCommands() {
         ImgLabel1MouseMove(Sender, Shift, X, Y);
     };
     Image1->OnDropFile = [this](TObject* Sender, const std::string& FileName) { Image1DropFile(Sender, FileName); };
-    NavShList1->OnDblClick = [this](TObject* Sender) { NavShList1DblClick(Sender); };
     NavShList1->OnDblClickOpen = [this](TObject* Sender, bool& Handled) { NavShList1DblClickOpen(Sender, Handled); };
 }

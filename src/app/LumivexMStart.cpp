@@ -107,6 +107,9 @@ void TLumivex1::FormShow(TObject*) {
     // Undo steps go into a folder of this copy's own inside Temp, made once Temp is.
     TempFolder = MakeOwnTempFolder(UserPaths(UserFolder).TempFolder);
     TakeSettings(*this, Settings);
+    // A folder named on the command line is the one the folder tree and the file list open on.
+    if (const std::string Folder = CommandLineFolderOf(ProgramArguments); !Folder.empty())
+        StartFolder = Folder;
     CurrentFile = CommandLineFile.empty() ? LastFile : CommandLineFile;
     G.CurrentPicture = CurrentFile;
     // The slide show builder's preview file is set to CurrentFile here.

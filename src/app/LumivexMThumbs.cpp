@@ -51,6 +51,17 @@ void TLumivex1::TabSheet2Show(TObject*) {
     if (!StartingUp && ThumbsStale) ProcessThumbs();
 }
 
+void TLumivex1::ThumbsFollowListFolder() {
+    if (PageControl1->ActivePage() != TabSheet2) return;
+    if (ThumbBrowsing) {
+        // Its thumbnails still on their way are dropped with it.
+        ThumbWalk.reset();
+        ThumbBrowsing = false;
+    }
+    ThumbsStale = true;
+    ProcessThumbs();
+}
+
 void TLumivex1::SetUpThumbNails() {
     ClearThumbItems();
     ImagList1->Show();

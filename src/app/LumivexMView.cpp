@@ -87,6 +87,10 @@ void TLumivex1::MagnifyingGlass1Click(TObject*) {
     else Image1->StartMagGlass(100, 100, 400, 0x0000FF, 0x808080, false, 1, false, 1, true, true);
 }
 
+void TLumivex1::EndMagnifyingGlass() {
+    if (Image1->MagGlassRunning()) MagnifyingGlass1Click(this);
+}
+
 void TLumivex1::PanWindow1Click(TObject*) {
     Screen->SetCursor(crHourGlass);
     PanWindow1->SetChecked(!PanWindow1->Checked());

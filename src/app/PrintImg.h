@@ -92,7 +92,8 @@ public:
     void DClrBtnClick(TObject* Sender);
     void OKBtn1Click(TObject* Sender);
     // Starts printing the page on the print thread; a printer error aborts the job and is reported
-    // (at once when the job cannot be opened). False when nothing is being printed.
+    // (at once when the job cannot be opened). False when nothing is being printed. A page printed
+    // closes the window; one printed into a PDF file names the file.
     bool PrintPicture();
     // True while the page is being printed.
     bool Printing() const { return FPrinting; }
@@ -122,6 +123,8 @@ private:
     void StopPrinting();
 
     bool FPrinting = false;
+    // The PDF file the page is printed into ("" on a printer).
+    std::string FPdfFile;
     // The last page's thread, kept until the next page or the window goes.
     std::unique_ptr<TPrintJobThread> FThread;
 };

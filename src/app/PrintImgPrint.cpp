@@ -1,7 +1,7 @@
 // Printing the picture-printing window's page: what it shows is copied and placed on the GUI
 // thread, where the job is opened (with no printer installed, into a PDF file the user names); the
 // print thread paints and prints it. OK stays off until the thread's end hands the outcome back; a
-// failure is reported.
+// failure is reported, a page printed closes the window and a PDF file printed into is named.
 #include "app/PrintImg.h"
 
 #include "app/PrintImgJob.h"
@@ -56,6 +56,7 @@ bool TPrintImg1::PrintPicture() {
         if (PdfFile.empty()) return false;
     }
     FThread.reset();
+    FPdfFile = PdfFile;
     TPicturePage Page;
     try {
         FThread = std::make_unique<TPrintJobThread>(Label1->Caption(), PdfFile);
@@ -83,7 +84,16 @@ void TPrintImg1::PrintDone() {
     // A picture that failed to load meanwhile keeps its reason, and OK off.
     if (PictureLoaded) ShowPictureState("");
     // A page the user stopped needs no word.
-    if (!Failure.empty() && !FThread->Stopped()) Application->MessageBox(Failure, PrintCaption, MB_OK | MB_ICONERROR);
+    if (FThread->Stopped()) return;
+    if (!Failure.empty()) {
+        Application->MessageBox(Failure, PrintCaption, MB_OK | MB_ICONERROR);
+        return;
+    }
+    // The page is done: the window goes, as a print dialog does, and a PDF file is named.
+    Close();
+    if (!FPdfFile.empty())
+        Application->MessageBox("The page was printed into the PDF file\n" + FPdfFile, PrintCaption,
+                                MB_OK | MB_ICONINFORMATION);
 }
 
 void TPrintImg1::StopPrinting() {

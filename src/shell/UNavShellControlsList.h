@@ -132,6 +132,8 @@ public:
 
     TNavShAddItemEvent OnAddItem;
     TNavShListDeleteItemEvent OnDeleteItem;
+    // Asked before a file of the selection is opened (a double click, Enter, the menu's Open);
+    // Handled keeps the list from handing it to the desktop.
     TNavShDblClickOpenEvent OnDblClickOpen;
     // The help text of the highlighted context-menu command ("" for none).
     TNavShPopupHintEvent OnPopupHint;

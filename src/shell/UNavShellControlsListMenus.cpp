@@ -58,6 +58,10 @@ void TNavCustomShellList::ShowShellContextMenu(TPoint ClientPoint) {
     });
     if (Id == NavFirstCommandId + static_cast<int>(ShCmdRename)) {
         if (Focused) Focused->EditCaption();
+    } else if (Id == NavFirstCommandId + static_cast<int>(ShCmdOpen)) {
+        // Open is what a double click does: a folder is shown here, and the owner may open a file
+        // itself before the desktop is asked.
+        OpenSelection();
     } else if (Id >= NavFirstCommandId) {
         NavInvokeCommand(Menu.Menu.get(), static_cast<uint32_t>(Id - NavFirstCommandId));
     }

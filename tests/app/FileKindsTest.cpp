@@ -16,14 +16,15 @@ TFileKinds Filled() {
 
 TEST(FileKinds, TableRowsAndBandEnds) {
     const TFileKinds Kinds = Filled();
-    EXPECT_EQ(Kinds.PictExtLast, 51);
+    EXPECT_EQ(Kinds.PictExtLast, 53);
     EXPECT_EQ(Kinds.MediaExtLast, 34);
     EXPECT_EQ(Kinds.TextExtLast, 22);
     const struct {
         int Row;
         const char* Value;
     } Rows[] = {
-        {0, "JPG"},   {3, "CMP"},   {7, "BMP"},   {23, "PNG"},  {40, "GIF"},   {51, "RAW"},  {52, ""},
+        {0, "JPG"},   {3, "CMP"},   {7, "BMP"},   {23, "PNG"},  {40, "GIF"},   {51, "RAW"},  {52, "PGM"},
+        {53, "PPM"},  {54, ""},
         {70, ""},     {71, "WAV"},  {79, "MP3"},  {80, "M3U"},  {81, "AVI"},   {88, "WMA"},  {95, "VOB"},
         {96, "MP4"},  {105, "AAC"}, {106, ""},     {141, ""},    {142, "TXT"}, {155, "DOC"}, {163, "PDF"},  {164, "DAT"}, {165, ""},
         {212, ""},    {213, "JPEG and Pix Compressed (JPG and CMP)"},
@@ -38,7 +39,7 @@ TEST(FileKinds, TableRowsAndBandEnds) {
 
     // Only the five bands hold anything, and each of their rows is filled.
     auto InBand = [](int Row) {
-        return Row <= 51 || (Row >= 71 && Row <= 105) || (Row >= 142 && Row <= 164) || (Row >= 213 && Row <= 250) ||
+        return Row <= 53 || (Row >= 71 && Row <= 105) || (Row >= 142 && Row <= 164) || (Row >= 213 && Row <= 250) ||
                (Row >= 264 && Row <= 301);
     };
     std::set<std::string> Extensions;
@@ -46,7 +47,7 @@ TEST(FileKinds, TableRowsAndBandEnds) {
         EXPECT_EQ(Kinds.ExtTable[Row].empty(), !InBand(Row)) << "row " << Row;
         if (Row < 213 && InBand(Row)) Extensions.insert(Kinds.ExtTable[Row]);
     }
-    EXPECT_EQ(Extensions.size(), 52u + 35u + 23u) << "an extension is listed twice";
+    EXPECT_EQ(Extensions.size(), 54u + 35u + 23u) << "an extension is listed twice";
 }
 
 TEST(FileKinds, FiltersAreReadThroughAClampedIndex) {
@@ -69,12 +70,14 @@ bool Lists(const std::string& Pattern, const std::string& Item) {
     return (";" + Pattern + ";").find(";" + Item + ";") != std::string::npos;
 }
 
-TEST(FileKinds, TheMediaFiltersListTheMediaKinds) {
+TEST(FileKinds, TheFiltersListTheirKinds) {
     const TFileKinds Kinds = Filled();
     const struct {
         int32_t Filter;
         std::vector<std::string> Listed, NotListed;
     } Cases[] = {
+        {12, {"*.PBM", "*.PGM", "*.PPM"}, {"*.PNG"}},
+        {31, {"*.PBM", "*.PGM", "*.PPM", "*.PNG"}, {"*.WAV"}},
         {28, {"*.AVI", "*.MPG", "*.MPEG", "*.MOV", "*.ASF", "*.ASX", "*.WMV", "*.MP2", "*.MP4", "*.M4V", "*.MKV",
               "*.WEBM", "*.OGV"},
          {"*.MP3", "*.OGG", "*.FLAC"}},
@@ -104,6 +107,9 @@ TEST(FileKinds, ClassifierCases) {
         {".JPG", true, false, false, false, false, false},
         {".jpg", false, false, false, false, false, false},
         {".RAW", true, false, false, false, false, false},
+        {".PBM", true, false, false, false, false, false},
+        {".PGM", true, false, false, false, false, false},
+        {".PPM", true, false, false, false, false, false},
         {".WMA", false, true, false, false, false, true},
         {".MP3", false, true, false, false, true, false},
         {".WAV", false, true, false, false, true, false},

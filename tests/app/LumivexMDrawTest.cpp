@@ -7,7 +7,9 @@
 #include "app/LumivexMParts.h"
 #include "app/NewValue.h"
 #include "platform/pix/PixDraw.h"
+#include "platform/pix/PixMagGlass.h"
 #include "platform/pix/PixProcess.h"
+#include "platform/win/Window.h"
 #include "platform/win/WindowSurface.h"
 #include "styled/StyPageControl.h"
 #include "toolbars/StyToolBarButton.h"
@@ -154,6 +156,38 @@ TEST(LumivexMDraw, ModeSwitchesFollowTheButtonAndTheMenu) {
     F.EnableDraw1->Click();
     EXPECT_TRUE(F.DrawingEnabled);
     EXPECT_TRUE(F.EnableDraw1->Checked());
+}
+
+// Turning to a drawing tool (the draw button, Enable Draw, Add Text, Add Shape) ends the
+// magnifying glass: its window goes and its check mark with it.
+TEST(LumivexMDraw, TurningToADrawingToolEndsTheMagnifyingGlass) {
+    for (const char* Tool : {"TDrawBtn", "EnableDraw1", "TAddText", "TAddShape1"}) {
+        SCOPED_TRACE(Tool);
+        TDrawFixture T;
+        TLumivex1& F = *T.Form;
+        F.Image1->SetVisible(true);
+        F.MagnifyBtn->Click();
+        ASSERT_TRUE(F.Image1->MagGlassRunning());
+        F.Image1->MagGlassMouseMove(40, 40);
+        const HWND Glass = Pix_MagGlassWindow(F.Image1->Handle());
+        ASSERT_TRUE(IsWindowVisible(Glass));
+        const std::string Name = Tool;
+        if (Name == "TAddText" || Name == "TAddShape1")
+            WhileModal(
+                [&] {
+                    T.TextDialog->Text1->SetText("Hi");
+                    (Name == "TAddText" ? T.TextDialog->OKBtn : T.ShapeDialog->OKBtn)->Click();
+                },
+                [&] { (Name == "TAddText" ? F.TAddText : F.TAddShape1)->Click(); });
+        else if (Name == "TDrawBtn")
+            F.TDrawBtn->Click();
+        else
+            F.EnableDraw1->Click();
+        EXPECT_TRUE(F.DrawingEnabled);
+        EXPECT_FALSE(F.Image1->MagGlassRunning());
+        EXPECT_FALSE(F.MagnifyingGlass1->Checked());
+        EXPECT_FALSE(IsWindow(Glass));
+    }
 }
 
 TEST(LumivexMDraw, ColourAndThicknessDialogsSetThePenOnlyOnOk) {

@@ -10,11 +10,14 @@
 #include "app/FindThrd.h"
 #include "app/Globals.h"
 #include "app/LumivexMParts.h"
+#include "app/ThumbWalk.h"
+#include "imaging/PixImgList.h"
 #include "rtl/Threads.h"
 #include "shell/DcFileFinder.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellControlsTree.h"
 #include "shell/UNavShellLocator.h"
+#include "styled/StyPageControl.h"
 #include "toolbars/StyToolBarButton.h"
 #include "ui/Application.h"
 #include "ui/GraphicsBitmap.h"
@@ -30,6 +33,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -199,6 +203,46 @@ TEST_F(FindFixture, ThreeFastPressesRunOneSearchAndTheStopRestoresTheButtons) {
     EXPECT_TRUE(FindGlyphIs("search16_h.bmp"));
     EXPECT_TRUE(Form->TFindNextBtn->Enabled());
     EXPECT_EQ(Shown(), Before);
+    EXPECT_TRUE(Boxes.empty());
+}
+
+// The ThumbNails page in front follows the folder Find shows: its thumbnails are that folder's,
+// also when the walk of the folder before is still running.
+TEST_F(FindFixture, TheThumbNailsPageInFrontFollowsTheFolderFindShows) {
+    Globals().ThumbBits = 24;
+    QImage Picture(32, 24, QImage::Format_RGB32);
+    Picture.fill(Qt::green);
+    ASSERT_TRUE(Picture.save(Root.filePath("e/shot.bmp"), "BMP"));
+    for (const char* File : {"b/old1.jpg", "b/old2.jpg"})
+        ASSERT_TRUE(Picture.save(Root.filePath(File), "JPG"));
+    const auto Captions = [this] {
+        std::vector<std::string> Shown;
+        for (int32_t I = 0; I < Form->ImagList1->Count(); ++I)
+            Shown.push_back(Form->ImagList1->Item(I)->Text());
+        return Shown;
+    };
+    const auto FinishThumbs = [] { return RunQueuedCallsUntil([] { return !ThumbBrowsing; }); };
+    Dialog->CHKBEGINFOLDER->SetValue(1);
+    for (const bool StillWalking : {false, true}) {
+        SCOPED_TRACE(StillWalking ? "the walk before still runs" : "the walk before ended");
+        Form->CMBFILTER->SetItemIndex(0);
+        Form->NavShList1->Folder()->SetPathName(Folder("b"));
+        Form->ThumbBtn2Click(nullptr);
+        ASSERT_EQ(Form->PageControl1->ActivePage(), Form->TabSheet2);
+        if (StillWalking) {
+            // The walk's end never reaches the form: to it, the walk runs on.
+            Form->ThumbWalk->OnPatternDone = [](int32_t) {};
+        } else {
+            ASSERT_TRUE(FinishThumbs());
+            ASSERT_EQ(Captions(), (std::vector<std::string>{"old1.jpg", "old2.jpg"}));
+        }
+        Find(34, "*.BMP");
+        WaitForEnd();
+        ASSERT_EQ(Shown(), Folder("e"));
+        ASSERT_TRUE(FinishThumbs());
+        EXPECT_EQ(Captions(), std::vector<std::string>{"shot.bmp"});
+        EXPECT_EQ(Form->Caption(), "Browsing: " + Folder("e"));
+    }
     EXPECT_TRUE(Boxes.empty());
 }
 

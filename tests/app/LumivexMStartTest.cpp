@@ -10,6 +10,7 @@
 #include "rtl/DateTime.h"
 #include "rtl/FileUtils.h"
 #include "shell/UNavShellControlsList.h"
+#include "shell/UNavShellControlsTree.h"
 #include "imaging/PixMain.h"
 #include "styled/StyPageControl.h"
 #include "styled/StyTrackBar.h"
@@ -208,6 +209,33 @@ TEST_F(ProgramStart, AFolderOrAPictureThatFailsIsNotRememberedAsTheLastFile) {
     // The message names the file.
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].find(Path("pics/empty.jpg")), std::string::npos) << Boxes[0];
+}
+
+// A folder named on the command line (absolute, relative to the working folder, with a closing
+// "/", before a missing name) is the one the folder tree and the file list open on.
+TEST_F(ProgramStart, AFolderNamedOnTheCommandLineIsShownInTheTreeAndTheList) {
+    ASSERT_TRUE(QDir().mkpath(Home.filePath("pics/2026")));
+    const std::string Saved = GetCurrentDir();
+    ASSERT_TRUE(SetCurrentDir(Path("pics")));
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Shown;
+    } Cases[] = {
+        {{Path("pics")}, Path("pics")},
+        {{"2026/"}, Path("pics/2026")},
+        {{Path("pics/2026"), Path("pics/gone.jpg")}, Path("pics/2026")},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Arguments.front());
+        Start(C.Arguments);
+        Application->ProcessMessages();
+        EXPECT_EQ(Lumivex1->NavShTree1->Folder()->GetPathName(), C.Shown);
+        EXPECT_EQ(Lumivex1->NavShList1->Folder()->GetPathName(), C.Shown);
+        EXPECT_TRUE(Boxes.empty());
+        TearDown();
+        SetUp();
+    }
+    SetCurrentDir(Saved);
 }
 
 TEST_F(ProgramStart, AMaximisedWindowComesBackMaximisedOverItsNormalBounds) {

@@ -14,6 +14,10 @@
 #include "toolbars/StyToolBarButton.h"
 #include "ui/Menus.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -202,6 +206,30 @@ TEST(LumivexMView, TheMagnifyingGlassStaysWhenItTakesThePointer) {
     ASSERT_TRUE(IsWindowVisible(Glass));
     T.Image().Perform(CM_MOUSELEAVE, 0, 0);
     EXPECT_FALSE(IsWindowVisible(Glass));
+}
+
+// The glass lies under the pointer, so a click there is a click on the picture: a right click on
+// it ends the glass (its window goes, the check mark too), as one beside it does.
+TEST(LumivexMView, ARightClickOnTheGlassEndsIt) {
+    TViewFixture T;
+    T.Form->PageControl1->SetActivePage(T.Form->TabSheet1);
+    T.Image().SetVisible(true);
+    T.Form->MagnifyBtn->Click();
+    T.Image().MagGlassMouseMove(60, 60);
+    const HWND Glass = Pix_MagGlassWindow(T.Image().Handle());
+    ASSERT_TRUE(IsWindowVisible(Glass));
+    QWidget* Shown = GetWindowWidget(Glass);
+    ASSERT_TRUE(Shown);
+    const QPointF Middle(Shown->width() / 2.0, Shown->height() / 2.0);
+    for (const QEvent::Type Type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent Event(Type, Middle, Shown->mapToGlobal(Middle), Qt::RightButton,
+                          Type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Shown, &Event);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(T.Image().MagGlassRunning());
+    EXPECT_FALSE(T.Form->MagnifyingGlass1->Checked());
+    EXPECT_FALSE(IsWindow(Glass));
 }
 
 TEST(LumivexMView, MagnifyingGlassWithoutAPictureFailsAndStaysUnchecked) {

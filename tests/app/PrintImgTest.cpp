@@ -183,7 +183,11 @@ TEST(PrintImg, PrintsTitlePictureAndWrappedDescriptionIntoAPdf) {
     T.D().OKBtn1->Click();
     Printer()->SetResolution(0);
     ASSERT_TRUE(WaitWhilePrinting(T.D()));
-    ASSERT_EQ(Dialogs.Of(TMessageBoxRequest::MessageBoxCall).size(), 1u) << Dialogs.Asked.back().Text;
+    // Once the page is in the file the window closes and the user is told which file it is.
+    const auto Boxes = Dialogs.Of(TMessageBoxRequest::MessageBoxCall);
+    ASSERT_EQ(Boxes.size(), 2u) << Dialogs.Asked.back().Text;
+    EXPECT_EQ(Boxes[1].Text, "The page was printed into the PDF file\n" + Pdf);
+    EXPECT_FALSE(T.D().Visible());
     ASSERT_TRUE(std::filesystem::exists(Pdf));
     EXPECT_FALSE(Printer()->Printing());
     EXPECT_TRUE(Printer()->FileName().empty());
@@ -291,7 +295,7 @@ TEST(PrintImg, TheWindowAnswersWhileThePagePrints) {
     EXPECT_TRUE(T.D().OKBtn1->Enabled());
     EXPECT_TRUE(std::filesystem::exists(Pdf));
     EXPECT_EQ(PdfImages(Pdf).size(), 1u);
-    EXPECT_EQ(Dialogs.Of(TMessageBoxRequest::MessageBoxCall).size(), 1u);
+    EXPECT_EQ(Dialogs.Of(TMessageBoxRequest::MessageBoxCall).size(), 2u);
 }
 
 // Closing the window while the page prints stops the job (no word, no file, nothing left beside

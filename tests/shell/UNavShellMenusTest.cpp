@@ -197,6 +197,44 @@ TEST_F(ShellMenusFixture, ContextMenuReplacesTheFormsMenuAndRenameEditsInPlace) 
     EXPECT_NE(Menu, nullptr);
 }
 
+// Open in the menu does what a double click does: a folder is shown in the list; a file goes to
+// the owner's open event first, and to the desktop only when the owner left it.
+TEST_F(ShellMenusFixture, OpenInTheMenuDoesWhatADoubleClickDoes) {
+    fs::create_directory(Dir + "/sub");
+    List->Fill();
+    std::vector<std::string> ToTheDesktop;
+    ShSetOpenHook([&](const std::string& Path) {
+        ToTheDesktop.push_back(Path);
+        return true;
+    });
+    int Asked = 0;
+    bool Take = true;
+    List->OnDblClickOpen = [&](TObject*, bool& Handled) {
+        ++Asked;
+        Handled = Take;
+    };
+    const auto ChooseOpen = [&](const std::string& Name) {
+        SelectOnly(Name);
+        QStringList Offered;
+        ChooseInNextMenu("Open", Offered);
+        TPopupMenu* Menu = nullptr;
+        TPoint P(5, 5);
+        List->DoItemContextMenu(ItemNamed(Name), P, Menu);
+    };
+    ChooseOpen("a.jpg");
+    EXPECT_EQ(Asked, 1);
+    EXPECT_TRUE(ToTheDesktop.empty());
+    Take = false;
+    ChooseOpen("a.jpg");
+    EXPECT_EQ(Asked, 2);
+    EXPECT_EQ(ToTheDesktop, std::vector<std::string>{Dir + "/a.jpg"});
+    ChooseOpen("sub");
+    ShSetOpenHook(nullptr);
+    EXPECT_EQ(List->Folder()->GetPathName(), Dir + "/sub");
+    EXPECT_EQ(ToTheDesktop.size(), 1u);
+    EXPECT_TRUE(Boxes.empty());
+}
+
 TEST_F(ShellMenusFixture, NewFolderNamesCountUpThenSwitchPattern) {
     std::string Name;
     ASSERT_TRUE(NavCreateNewFolder(Dir, Name));

@@ -129,6 +129,23 @@ void GlassProc(HWND Wnd, TMessage& M) {
             Pix_MagGlassMouseMove(G->Owner, P);
             return;
         }
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+        case WM_MBUTTONDBLCLK: {
+            // So are its clicks: the picture under it is what the user clicks on (a right click
+            // there may stop the glass, which then goes while this click is handled).
+            TPoint P{GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)};
+            MapWindowPoints(Wnd, G->Owner, &P, 1);
+            M.Result = SendMessage(G->Owner, M.Msg, M.WParam,
+                                   MAKELPARAM(static_cast<WORD>(P.X), static_cast<WORD>(P.Y)));
+            return;
+        }
         case CM_MOUSELEAVE: {
             // Off the glass: onto its owner, whose moves place it again, or elsewhere, where it
             // is not wanted.

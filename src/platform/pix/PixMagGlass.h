@@ -1,7 +1,8 @@
 // The magnifying glass: a small top-level window that follows the mouse over a window showing a
 // picture and shows the part of the picture under the pointer enlarged. One glass per window.
 // The window's owner reports the mouse with Pix_MagGlassMouseMove; the glass shows itself while
-// the point lies on the picture and hides when it leaves.
+// the point lies on the picture and hides when it leaves. The mouse's moves and clicks on the
+// glass go on to the owner, as if the glass were not there.
 #pragma once
 
 #include "platform/pix/PixBitmap.h"
