@@ -1,15 +1,18 @@
 #include "app/FileKinds.h"
 
+#include "platform/pix/PixFormatTable.h"
+
 #include <algorithm>
 
 namespace {
 
-constexpr std::string_view PictureExts[] = {
-    "JPG", "JPE", "JPEG", "CMP", "TIFF", "TIF", "MPT", "BMP", "ICO", "CUR", "PCX", "DCX", "PCD",
-    "FPX", "AWD", "WMF", "EMF", "FAX", "XPM", "IFF", "PBM", "CUT", "PSD", "PNG", "TGA", "EPS",
-    "JBG", "RAS", "WPG", "PCT", "CLP", "XWD", "FLC", "ANI", "SGI", "ICA", "CAL", "MAC", "IMG",
-    "MSP", "GIF", "ABC", "AFP", "CRW", "XBM", "FIT", "PTK", "SCT", "SFF", "SMP", "WFX", "RAW", "PGM",
-    "PPM"};
+// The picture band: the extensions the format table takes for pictures, in its order.
+constexpr int PictureExtCount() {
+    int Count = 0;
+    for (const TPixExtension& E : PixExtensions) Count += E.Picture;
+    return Count;
+}
+static_assert(PictureExtCount() <= MediaExtFirst);
 
 // The browsing filters a media kind is listed in.
 enum TMediaFilter : unsigned {
@@ -79,31 +82,31 @@ struct TFilter {
 
 constexpr TFilter Filters[FilterCount] = {
     {"JPEG and Pix Compressed (JPG and CMP)", "*.JPG;*.JPE;*.JPEG;*.CMP"},
-    {"TIFF Formats", "*.TIFF;*.TIF;*.MPT"},
-    {"BMP Formats", "*.BMP"},
+    {PixFormatDescription(FILE_TIF), "*.TIFF;*.TIF;*.MPT"},
+    {PixFormatDescription(FILE_BMP), "*.BMP"},
     {"Icons and Cursors", "*.ICO;*.CUR"},
-    {"PCX Formats", "*.PCX;*.DCX"},
+    {PixFormatDescription(FILE_PCX), "*.PCX;*.DCX"},
     {"Kodak Formats (PCD And FPX)", "*.PCD;*.FPX"},
-    {"Microsoft Fax Format (AWD)", "*.AWD"},
-    {"Graphic Interchange Format (GIF)", "*.GIF;*.TIF;*.TIFF"},
+    {PixFormatDescription(FILE_AWD), "*.AWD"},
+    {PixFormatDescription(FILE_GIF), "*.GIF;*.TIF;*.TIFF"},
     {"Windows MetaFile Formats (WMF and EMF)", "*.WMF;*.EMF"},
-    {"Raw Fax Format (FAX)", "*.FAX"},
-    {"XPicMap (XPM)", "*.XPM"},
-    {"Interchange Format (IFF)", "*.IFF"},
-    {"Portable Bitmap Utilities (PBM, PGM, PPM)", "*.PBM;*.PGM;*.PPM"},
-    {"Dr.Halo (CUT)", "*.CUT"},
-    {"Photoshop 3.0 Format (PSD)", "*.PSD"},
-    {"Portable Network Graphics Format (PNG)", "*.PNG"},
-    {"Truevision TARGA Format (TGA)", "*.TGA"},
-    {"Encapsulated PostScript (EPS)", "*.EPS"},
-    {"SUN Raster Format (RAS)", "*.RAS"},
-    {"WorkPerfect Format (WPG)", "*.WPG"},
-    {"Macintosh Pict Format (PCT)", "*.PCT"},
-    {"Microsoft Windows Clipboard (CLP)", "*.CLP"},
-    {"X Window Dump (XWD)", "*.XWD"},
-    {"Flic Animation (FLC)", "*.FLC"},
-    {"Windows Animated Cursor (ANI)", "*.ANI"},
-    {"Silicon Graphics Image (SGI)", "*.SGI"},
+    {PixFormatDescription(FILE_FAX), "*.FAX"},
+    {PixFormatDescription(FILE_XPM), "*.XPM"},
+    {PixFormatDescription(FILE_IFF), "*.IFF"},
+    {PixFormatDescription(FILE_PNM), "*.PBM;*.PGM;*.PPM"},
+    {PixFormatDescription(FILE_CUT), "*.CUT"},
+    {PixFormatDescription(FILE_PSD), "*.PSD"},
+    {PixFormatDescription(FILE_PNG), "*.PNG"},
+    {PixFormatDescription(FILE_TGA), "*.TGA"},
+    {PixFormatDescription(FILE_EPS), "*.EPS"},
+    {PixFormatDescription(FILE_RAS), "*.RAS"},
+    {PixFormatDescription(FILE_WPG), "*.WPG"},
+    {PixFormatDescription(FILE_PCT), "*.PCT"},
+    {PixFormatDescription(FILE_CLP), "*.CLP"},
+    {PixFormatDescription(FILE_XWD), "*.XWD"},
+    {PixFormatDescription(FILE_FLC), "*.FLC"},
+    {PixFormatDescription(FILE_ANI), "*.ANI"},
+    {PixFormatDescription(FILE_SGI), "*.SGI"},
     {"Wave Files (WAV)", "*.SND;*.WAV"},
     {"MIDI Files (MID, RMI)", "*.MID;*.RMI"},
     {"Audio-Video (AVI, MPG, MPEG, MOV, ASF,WMV,WMA)", "", mfAudioVideo},
@@ -126,6 +129,9 @@ constexpr TFilter Filters[FilterCount] = {
     {"Zip Files (*.Zip)", "*.ZIP"},
     {"All Files (*.*)", "*.*"},
 };
+
+// A caption taken from the format table names a format the table holds.
+static_assert(std::ranges::none_of(Filters, [](const TFilter& F) { return F.Caption.empty(); }));
 
 // True when Extension is "." followed by Row.
 bool IsExtension(std::string_view Extension, const std::string& Row) {
@@ -156,7 +162,9 @@ void TFileKinds::FillExtTables() {
         for (size_t I = 0; I < std::size(Band); ++I)
             ExtTable[First + I] = Band[I];
     };
-    Put(0, PictureExts);
+    int Row = 0;
+    for (const TPixExtension& E : PixExtensions)
+        if (E.Picture) ExtTable[Row++] = E.Name;
     for (size_t I = 0; I < std::size(MediaKinds); ++I)
         ExtTable[MediaExtFirst + I] = MediaKinds[I].Extension;
     Put(TextExtFirst, TextExts);
@@ -164,7 +172,7 @@ void TFileKinds::FillExtTables() {
         ExtTable[FilterCaptionFirst + N] = Filters[N].Caption;
         ExtTable[FilterPatternFirst + N] = FilterPatternText(Filters[N]);
     }
-    PictExtLast = static_cast<int32_t>(std::size(PictureExts)) - 1;
+    PictExtLast = PictureExtCount() - 1;
     MediaExtLast = static_cast<int32_t>(std::size(MediaKinds)) - 1;
     TextExtLast = static_cast<int32_t>(std::size(TextExts)) - 1;
 }

@@ -1,7 +1,8 @@
-// File kinds: the one table of the extensions the program knows (pictures, media, text) and
-// of the 38 file filters' captions and patterns, and the classifier that turns an extension
-// into the file-kind flags. The main form carries these as its own members; the collection
-// features, the slide show runner and the mail window read them there.
+// File kinds: the one table of the extensions the program knows (pictures, as the engine's
+// format table PixFormatTable.h lists them; media; text) and of the 38 file filters' captions
+// and patterns, and the classifier that turns an extension into the file-kind flags. The main
+// form carries these as its own members; the collection features, the slide show runner and the
+// mail window read them there.
 #pragma once
 
 #include <array>

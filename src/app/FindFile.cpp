@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/LumivexM.h"
 #include "app/LumivexMParts.h"
+#include "platform/pix/PixFormatTable.h"
 #include "platform/win/Input.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
@@ -14,6 +15,8 @@
 #include "ui/StdCtrlsEdit.h"
 #include "ui/StdCtrlsPushButton.h"
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 TFindFile1* FindFile1 = nullptr;
@@ -22,7 +25,7 @@ namespace FindFileImpl {
 
 struct TFindChoice {
     const char* Name;
-    const char* Caption;
+    std::string_view Caption;
     const char* Pattern;  // null: the text typed in Text1
     int32_t FilterIndex;  // the main window's file filter that shows the hits
 };
@@ -38,30 +41,30 @@ constexpr const char* TextFiles = "*.TXT;*.RTF;*.INI;*.LOG;*.BAT;*.BAK;*.DOS;*.S
 constexpr TFindChoice Choices[TFindFile1::ChoiceCount] = {
     {"RDFIND01", "JPEG and Pix Compressed Files", "*.JPG;*.CMP", 0},
     {"RDFIND02", "TIFF Formats (TIF and TIFF) Files", "*.TIF;*.TIFF", 1},
-    {"RDFIND03", "BMP Formats", "*.BMP", 2},
+    {"RDFIND03", PixFormatDescription(FILE_BMP), "*.BMP", 2},
     {"RDFIND04", "Icons and Cursors", "*.ICO;*.CUR", 3},
-    {"RDFIND05", "PCX Formats", "*.PCX;*.DCX", 4},
+    {"RDFIND05", PixFormatDescription(FILE_PCX), "*.PCX;*.DCX", 4},
     {"RDFIND06", "Kodak Formats (PCD And FPX)", "*.PCD;*.FPX", 5},
-    {"RDFIND07", "Microsoft Fax Format (AWD)", "*.AWD", 6},
+    {"RDFIND07", PixFormatDescription(FILE_AWD), "*.AWD", 6},
     {"RDFIND08", "Graphics InterChange Format (GIF)", "*.GIF", 7},
     {"RDFIND09", "Windows MetaFile Formats (WMF,EMF)", "*.WMF;*.EMF", 8},
     {"RDFIND10", "Fax File Format (FAX)", "*.FAX", 9},
-    {"RDFIND11", "XPicMap (XPM)", "*.XPM", 10},
-    {"RDFIND12", "Interchange Format (IFF)", "*.IFF", 11},
-    {"RDFIND13", "Portable Bitmap Utilities (PBM, PGM, PPM)", "*.PBM;*.PGM;*.PPM", 12},
-    {"RDFIND14", "Dr.Halo (CUT)", "*.CUT", 13},
-    {"RDFIND15", "Photoshop 3.0 Format (PSD)", "*.PSD", 14},
-    {"RDFIND16", "Portable Network Graphics Format (PNG)", "*.PNG", 15},
-    {"RDFIND17", "Truevision TARGA Format (TGA)", "*.TGA", 16},
-    {"RDFIND18", "Encapsulated PostScript (EPS)", "*.EPS", 17},
-    {"RDFIND19", "SUN Raster Format (RAS)", "*.RAS", 18},
+    {"RDFIND11", PixFormatDescription(FILE_XPM), "*.XPM", 10},
+    {"RDFIND12", PixFormatDescription(FILE_IFF), "*.IFF", 11},
+    {"RDFIND13", PixFormatDescription(FILE_PNM), "*.PBM;*.PGM;*.PPM", 12},
+    {"RDFIND14", PixFormatDescription(FILE_CUT), "*.CUT", 13},
+    {"RDFIND15", PixFormatDescription(FILE_PSD), "*.PSD", 14},
+    {"RDFIND16", PixFormatDescription(FILE_PNG), "*.PNG", 15},
+    {"RDFIND17", PixFormatDescription(FILE_TGA), "*.TGA", 16},
+    {"RDFIND18", PixFormatDescription(FILE_EPS), "*.EPS", 17},
+    {"RDFIND19", PixFormatDescription(FILE_RAS), "*.RAS", 18},
     {"RDFIND20", "WordPerfect Format (WPG)", "*.WPG", 19},
-    {"RDFIND21", "Macintosh Pict Format (PCT)", "*.PCT", 20},
+    {"RDFIND21", PixFormatDescription(FILE_PCT), "*.PCT", 20},
     {"RDFIND22", "Microsoft Windows ClipBoard (CLP)", "*.CLP", 21},
-    {"RDFIND23", "X Window Dump (XWD)", "*.XWD", 22},
-    {"RDFIND24", "Flic Animation (FLC)", "*.FLC", 23},
-    {"RDFIND25", "Windows Animated Cursor (ANI)", "*.ANI", 24},
-    {"RDFIND26", "Silicon Graphics Image (SGI)", "*.SGI", 25},
+    {"RDFIND23", PixFormatDescription(FILE_XWD), "*.XWD", 22},
+    {"RDFIND24", PixFormatDescription(FILE_FLC), "*.FLC", 23},
+    {"RDFIND25", PixFormatDescription(FILE_ANI), "*.ANI", 24},
+    {"RDFIND26", PixFormatDescription(FILE_SGI), "*.SGI", 25},
     {"RDFIND27", "Wave Files (WAV)", "*.SND;*.WAV", 26},
     {"RDFIND28", "MIDI Files (MID, RMI)", "*.MID;*.RMI", 27},
     {"RDFIND29", "Audio - Video (AVI, MPG, MPEG, MOV)", "*.AVI;*.MPG;*.MPEG;*.MOV;*.ASF;*.ASX;*.WMV;*.MP2", 28},
@@ -71,6 +74,8 @@ constexpr TFindChoice Choices[TFindFile1::ChoiceCount] = {
     {"RDFIND33", "Text Files (TXT,HTML, etc.)", TextFiles, 34},
     {"RDFIND34", "Enter File to Locate", nullptr, 37},
 };
+
+static_assert(std::ranges::none_of(Choices, [](const TFindChoice& C) { return C.Caption.empty(); }));
 
 constexpr int ChoicesPerColumn = 17;
 constexpr int ChoiceHeight = 22;
@@ -90,7 +95,7 @@ TFindFile1::TFindFile1(TComponent* AOwner) : TForm(AOwner) {
         const int Left = 8 + (I / ChoicesPerColumn) * ColumnWidth;
         const int Top = 4 + (I % ChoicesPerColumn) * ChoiceHeight;
         RDFIND[I] = NewControl<TSSOption>(this, Choices[I].Name, Frame1, Left, Top, ColumnWidth - 8, ChoiceHeight - 2);
-        RDFIND[I]->SetCaption(Choices[I].Caption);
+        RDFIND[I]->SetCaption(std::string(Choices[I].Caption));
     }
     RDFIND[0]->SetValue(1);
     for (TSSOption* Option : RDFIND) Option->OnClick = OptionClick;
@@ -161,6 +166,11 @@ void TFindFile1::OKBtn1Click(TObject*) {
     Lumivex1->FindFilterIndex = Choice.FilterIndex;
     if (CHKBEGINFOLDER->IsOn()) Lumivex1->FindFromBeginning = true;
     SetModalResult(mrOk);
+}
+
+std::string_view TFindFile1::ChoicePattern(int32_t Choice) {
+    const char* Pattern = FindFileImpl::Choices[Choice - 1].Pattern;
+    return Pattern ? Pattern : std::string_view();
 }
 
 void TFindFile1::Text1KeyDown(TObject* Sender, WORD& Key, TShiftState) {

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 class TButton;
 class TEdit;
@@ -24,6 +25,9 @@ public:
     static constexpr int32_t ChoiceCount = 34;
     // The choice whose pattern is the text typed in Text1.
     static constexpr int32_t TypedChoice = 34;
+
+    // The pattern choice Choice (1 to ChoiceCount) looks for; empty for the typed choice.
+    static std::string_view ChoicePattern(int32_t Choice);
 
     explicit TFindFile1(TComponent* AOwner);
     const char* ClassName() const override { return "TFindFile1"; }

@@ -1,9 +1,15 @@
 #include "collections/DistributeConvertNames.h"
 
 #include "platform/pix/PixFile.h"
+#include "platform/pix/PixFormatTable.h"
 #include "rtl/SysUtils.h"
 
+#include <algorithm>
+
 namespace {
+
+// The format table's description of Code; its texts are literals, so the view ends in a zero.
+constexpr const char* Described(int32_t Code) { return PixFormatDescription(Code).data(); }
 
 constexpr TConvertFormat Formats[] = {
     {"JPEG Format(JPG)", "JPG"},
@@ -17,22 +23,24 @@ constexpr TConvertFormat Formats[] = {
     {"Kodak Format(FPX)", "FPX"},
     {"Windows MetaFile Format (WMF)", "WMF"},
     {"Windows MetaFile Format (EMF)", "EMF"},
-    {"Raw Fax Format (FAX)", "FAX"},
-    {"XPicMap (XPM)", "XPM"},
+    {Described(FILE_FAX), "FAX"},
+    {Described(FILE_XPM), "XPM"},
     {"Interchange Format(IFF)", "IFF"},
     {"Portable Bitmap Utilities (PBM)", "PBM"},
     {"Dr.Halo (Cut)", "CUT"},
-    {"Photoshop 3.0 Format (PSD)", "PSD"},
-    {"Portable Network Graphics Format (PNG)", "PNG"},
-    {"Truevision TARGA Format (TGA)", "TGA"},
+    {Described(FILE_PSD), "PSD"},
+    {Described(FILE_PNG), "PNG"},
+    {Described(FILE_TGA), "TGA"},
     {"Encapsulated PostScript(EPS)", "EPS"},
-    {"SUN Raster Format (RAS)", "RAS"},
+    {Described(FILE_RAS), "RAS"},
     {"WorkPerfect Format(WPG)", "WPG"},
-    {"Macintosh Pict Format (PCT)", "PCT"},
-    {"Microsoft Windows Clipboard (CLP)", "CLP"},
-    {"X Window Dump (XWD)", "XWD"},
-    {"Silicon Graphics Image (SGI)", "SGI"},
+    {Described(FILE_PCT), "PCT"},
+    {Described(FILE_CLP), "CLP"},
+    {Described(FILE_XWD), "XWD"},
+    {Described(FILE_SGI), "SGI"},
 };
+
+static_assert(std::ranges::none_of(Formats, [](const TConvertFormat& F) { return !F.Text || !*F.Text; }));
 
 constexpr TConvertDepth Depths[] = {
     {"32 Bits", 32}, {"24 Bits", 24}, {"16 Bits", 16}, {"8 Bits", 8}, {"7 Bits", 7}, {"6 Bits", 6},

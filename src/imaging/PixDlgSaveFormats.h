@@ -1,6 +1,6 @@
-// The picture formats the save dialog offers: exactly those the engine writes (the bits per
-// pixel it offers for each are the engine's, Pix_SaveBitsPerPixelList), and whether the quality
-// factor means anything for them (JPEG only). The dialog shows the quality as the JPEG quality 1 … 100; the factor is 100 less it.
+// The picture formats the save dialog offers: exactly those the engine writes, in the order of
+// the format table (PixFormatTable.h), with the bits per pixel the engine offers for each
+// (Pix_SaveBitsPerPixelList), and whether the quality factor means anything for them (JPEG only). The dialog shows the quality as the JPEG quality 1 … 100; the factor is 100 less it.
 #pragma once
 
 #include <cstdint>

@@ -6,9 +6,12 @@
 #include "imaging/PixMain.h"
 #include "platform/pix/PixFile.h"
 #include "platform/pix/PixFileFormats.h"
+#include "platform/pix/PixFormatTable.h"
 #include "rtl/Threads.h"
 #include "ui/StdCtrls.h"
 
+#include <algorithm>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -268,4 +271,28 @@ TEST_F(DistributeConvert, FormClosedMidRunWaitsForItsWorker) {
     CheckSynchronize();
     for (const auto& Name : ZipTest::Listing(Dir / "out"))
         EXPECT_EQ(Name.front(), 'p') << "no temporary left";
+}
+
+namespace {
+// Formats the engine saves that the conversion has never offered.
+constexpr int32_t NeverConverted[] = {FILE_GIF};
+} // namespace
+
+// The conversion's format list against the picture format table: each entry's extension has an
+// engine code in the table, and every format the engine saves is offered.
+TEST(ConvertFormatList, NamesTheTablesFormatsAndOffersEverySavedOne) {
+    std::set<int32_t> Named;
+    ConvertFormats([&Named](const std::string& Ext) {
+        const TPixExtension* E = PixExtensionOf(Ext);
+        EXPECT_TRUE(E && E->Code) << Ext << " (src/collections/DistributeConvertNames.cpp) has no engine code in "
+                                         "PixExtensions (PixFormatTable.h)";
+        if (E) Named.insert(E->Code);
+        return E ? E->Code : 0;
+    });
+    for (const TPixFormat& F : PixFormats) {
+        if (!F.Saves || F.Code == FILE_TIFLZW) continue;  // TIFF (LZW) is TIF's choice of coding
+        const bool Exempt = std::find(std::begin(NeverConverted), std::end(NeverConverted), F.Code) != std::end(NeverConverted);
+        EXPECT_EQ(Named.count(F.Code) == 1, !Exempt)
+            << F.Name << ": the conversion's list in src/collections/DistributeConvertNames.cpp must offer it";
+    }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/pix/PixFile.h"
+#include "platform/pix/PixFormatTable.h"
 
 #include <cstddef>
 #include <string>
@@ -93,7 +94,7 @@ struct TCodec {
     int32_t (*EncodeTo)(TStream& Out, const TBitmapHandleRecord& Page) = nullptr;
 };
 
-inline constexpr uint32_t DEPTH_1 = 1, DEPTH_4 = 2, DEPTH_8 = 4, DEPTH_16 = 8, DEPTH_24 = 16, DEPTH_32 = 32;
+// The DEPTH_* bits an encoder writes are in PixFormatTable.h.
 uint32_t DepthBit(int32_t BitsPerPixel);
 
 // Depths the codec writes for Format (MagickCore's differ by format).

@@ -122,6 +122,7 @@ bool CutSig(const uint8_t* D, size_t S) {
     return Count >= 1 && 8 + Count <= S && D[8 + Count - 1] == 0;
 }
 
+// A format's coder and code are its row's in PixFormatTable.h (DCX: another coder of PCX).
 struct TAllowed {
     const char* Magick;
     int32_t Format;
@@ -133,7 +134,7 @@ struct TAllowed {
     // coding has no such bound (fax and arithmetic codes, drawings).
     uint32_t Expansion = 4096;
 };
-const TAllowed Allowed[] = {
+constexpr TAllowed Allowed[] = {
     {"PCX", FILE_PCX, PcxSig},   {"DCX", FILE_PCX, DcxSig},  {"PSD", FILE_PSD, PsdSig, true, PsdComplete, true},   {"XPM", FILE_XPM, XpmSig},
     {"PNM", FILE_PNM, PnmSig, false, nullptr, true},   {"SUN", FILE_RAS, SunSig},  {"SGI", FILE_SGI, SgiSig, false, SgiComplete, true},   {"XWD", FILE_XWD, XwdSig, false, XwdComplete},
     {"PCD", FILE_PCD, PcdSig},  {"PICT", FILE_PCT, PictSig, false, nullptr, false, 0}, {"XBM", FILE_XBM, XbmSig},
@@ -143,17 +144,27 @@ const TAllowed Allowed[] = {
     {"MAC", FILE_MAC, MacSig}, {"CUT", FILE_CUT, CutSig},
 };
 
-struct TWritable {
-    int32_t Format;
-    const char* Magick;
-    uint32_t Depths;
-};
-// MagickCore's XPM writer keeps at most 256 colours (and a clear one): it takes palette pages only.
-const uint32_t Colour = PixCodec::DEPTH_24 | PixCodec::DEPTH_32;
-const uint32_t Palette = PixCodec::DEPTH_1 | PixCodec::DEPTH_4 | PixCodec::DEPTH_8;
-const TWritable Writable[] = {{FILE_PCX, "PCX", Colour}, {FILE_TGA, "TGA", Colour}, {FILE_PSD, "PSD", Colour},
-                              {FILE_XPM, "XPM", Palette}, {FILE_RAS, "SUN", Colour}, {FILE_XWD, "XWD", Colour},
-                              {FILE_SGI, "SGI", Colour}};
+// The allow-list and the format table name the same formats as read by MagickCore.
+constexpr bool AllowedMatchesTable() {
+    for (const TAllowed& A : Allowed) {
+        const TPixFormat* F = PixFormatOf(A.Format);
+        if (!F || F->Reader != TPixReader::Magick) return false;
+    }
+    for (const TPixFormat& F : PixFormats) {
+        bool Listed = false;
+        for (const TAllowed& A : Allowed) Listed = Listed || (A.Format == F.Code && A.Magick == F.Magick);
+        if ((F.Reader == TPixReader::Magick) != Listed) return false;
+    }
+    return true;
+}
+static_assert(AllowedMatchesTable(), "a format MagickCore reads needs its row in PixFormatTable.h (Reader Magick, "
+                                     "its coder name) and its signature in Allowed, both");
+
+// The row of a format MagickCore writes, or null.
+const TPixFormat* Writer(int32_t Format) {
+    const TPixFormat* F = PixFormatOf(Format);
+    return F && F->Saves && !F->Magick.empty() ? F : nullptr;
+}
 
 const TAllowed* Match(const uint8_t* D, size_t S) {
     for (const auto& A : Allowed)
@@ -304,10 +315,9 @@ int32_t Decode(const uint8_t* Data, size_t Size, PixCodec::TPageSink& Sink) {
 
 int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& Pages, int32_t Format, int32_t,
                const SAVEFILEOPTION&) {
-    const char* Magick = nullptr;
-    for (const auto& W : Writable)
-        if (W.Format == Format) Magick = W.Magick;
-    if (!Magick || Pages.size() != 1) return PIX_ERROR_FEATURE_NOT_SUPPORTED;
+    const TPixFormat* Row = Writer(Format);
+    if (!Row || Pages.size() != 1) return PIX_ERROR_FEATURE_NOT_SUPPORTED;
+    const std::string Magick(Row->Magick);
     const TBitmapHandleRecord& B = *Pages[0];
     const int32_t VW = PixBitmapViewWidth(B), VH = PixBitmapViewHeight(B);
     std::vector<uint8_t> Pixels(static_cast<size_t>(VW) * static_cast<size_t>(VH) * 4);
@@ -350,9 +360,9 @@ int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& 
     S.Images->x_resolution = B.XResolution;
     S.Images->y_resolution = B.YResolution;
     S.Images->units = PixelsPerInchResolution;
-    CopyMagickString(S.Info->magick, Magick, MaxTextExtent);
-    CopyMagickString(S.Images->magick, Magick, MaxTextExtent);
-    std::string Name = std::string(Magick) + ":";
+    CopyMagickString(S.Info->magick, Magick.c_str(), MaxTextExtent);
+    CopyMagickString(S.Images->magick, Magick.c_str(), MaxTextExtent);
+    std::string Name = Magick + ":";
     CopyMagickString(S.Info->filename, Name.c_str(), MaxTextExtent);
     CopyMagickString(S.Images->filename, Name.c_str(), MaxTextExtent);
     size_t Length = 0;
@@ -365,16 +375,11 @@ int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& 
 
 }  // namespace PixMagickImpl
 
-bool PixMagickWrites(int32_t Format) {
-    for (const auto& W : PixMagickImpl::Writable)
-        if (W.Format == Format) return true;
-    return false;
-}
+bool PixMagickWrites(int32_t Format) { return PixMagickImpl::Writer(Format) != nullptr; }
 
 uint32_t PixMagickDepths(int32_t Format) {
-    for (const auto& W : PixMagickImpl::Writable)
-        if (W.Format == Format) return W.Depths;
-    return 0;
+    const TPixFormat* F = PixMagickImpl::Writer(Format);
+    return F ? F->Saves : 0;
 }
 
 namespace PixCodec {

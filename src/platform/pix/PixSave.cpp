@@ -21,10 +21,8 @@ namespace PixSaveImpl {
 // Formats that hold a clear pixel only as alpha: a page with a transparent colour goes to them
 // in 32 bits when the engine chooses the depth.
 bool KeepsClearAsAlpha(int32_t Format) {
-    switch (Format) {
-        case FILE_ICO: case FILE_CUR: case FILE_TGA: case FILE_PSD: case FILE_SGI: return true;
-        default: return false;
-    }
+    const TPixFormat* F = PixFormatOf(Format);
+    return F && F->ClearAsAlpha;
 }
 
 // True when some pixel of a 32-bit page is more clear than not.
