@@ -1,6 +1,7 @@
 #include "platform/media/MpvVideo.h"
 
 #include "rtl/Exceptions.h"
+#include "rtl/ThreadCheck.h"
 
 #include <QMetaObject>
 #include <QPainter>
@@ -125,13 +126,15 @@ void TMpvVideo::RenderLoop() {
         const bool NewFrame = Due && (mpv_render_context_update(FContext) & MPV_RENDER_UPDATE_FRAME);
         if (NewFrame || Redraw) {
             QImage Frame = Render(Size);
-            if (!Frame.isNull())
+            if (!Frame.isNull()) {
+                const ThreadCheck::TLookAway LookAway;
                 QMetaObject::invokeMethod(
                     FReceiver.get(),
-                    [this, Frame = std::move(Frame)]() mutable {
+                    ThreadCheck::HandedCall([this, Frame = std::move(Frame)]() mutable {
                         if (auto* Surface = static_cast<TSurface*>(FWidget.data())) Surface->SetFrame(std::move(Frame));
-                    },
+                    }),
                     Qt::QueuedConnection);
+            }
         }
         Guard.lock();
     }
