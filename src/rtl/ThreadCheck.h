@@ -14,9 +14,6 @@
 
 #ifdef LUMIVEX_THREAD_CHECK
 #include <sanitizer/tsan_interface.h>
-
-extern "C" void __tsan_ignore_thread_begin();
-extern "C" void __tsan_ignore_thread_end();
 #endif
 
 #include <utility>
@@ -36,22 +33,6 @@ inline void Received([[maybe_unused]] const void* Token) {
     __tsan_acquire(const_cast<void*>(Token));
 #endif
 }
-
-// Held by a thread of ours around a call into a library that keeps memory of its own between its
-// threads under locks the checker does not see: the checker looks away from what the thread does
-// inside. For Qt's event queue (postEvent, invokeMethod from a worker: the GUI thread's side of
-// the queue runs in Qt alone) and for libsecret's calls, which GLib's worker threads carry out.
-class TLookAway {
-public:
-#ifdef LUMIVEX_THREAD_CHECK
-    TLookAway() { __tsan_ignore_thread_begin(); }
-    ~TLookAway() { __tsan_ignore_thread_end(); }
-#else
-    TLookAway() {}
-#endif
-    TLookAway(const TLookAway&) = delete;
-    TLookAway& operator=(const TLookAway&) = delete;
-};
 
 // A call made on one thread and run (or dropped) on another: wrap the call a worker gives to
 // QMetaObject::invokeMethod in HandedCall. Every move hands it on at its new place, after its

@@ -3,7 +3,6 @@
 #include "platform/win/Input.h"
 #include "platform/win/StripPaintStyle.h"
 #include "platform/win/Window.h"
-#include "rtl/ThreadCheck.h"
 #include "rtl/Threads.h"
 #include "ui/HintWindow.h"
 #include "ui/MessageDialogs.h"
@@ -38,7 +37,6 @@ void RunQueuedCalls() {
 class TEventLoopDispatcher final : public TMainThreadDispatcher {
 public:
     void WakeMainThread() override {
-        const ThreadCheck::TLookAway LookAway;
         if (QCoreApplication* App = QCoreApplication::instance())
             QMetaObject::invokeMethod(App, &RunQueuedCalls, Qt::QueuedConnection);
     }

@@ -46,7 +46,6 @@ TClipJoiner::~TClipJoiner() {
 }
 
 void TClipJoiner::Post(uint64_t Generation, std::function<void()> Call) {
-    const ThreadCheck::TLookAway LookAway;
     QMetaObject::invokeMethod(
         FEventReceiver.get(),
         ThreadCheck::HandedCall([this, Generation, Call = std::move(Call)] {

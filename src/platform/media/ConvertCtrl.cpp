@@ -63,7 +63,6 @@ TltmmConvertCtrl::~TltmmConvertCtrl() {
 }
 
 void TltmmConvertCtrl::Post(uint64_t Generation, std::function<void()> Call) {
-    const ThreadCheck::TLookAway LookAway;
     QMetaObject::invokeMethod(
         FEventReceiver.get(),
         ThreadCheck::HandedCall([this, Generation, Call = std::move(Call)] {

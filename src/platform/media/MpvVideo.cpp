@@ -126,15 +126,13 @@ void TMpvVideo::RenderLoop() {
         const bool NewFrame = Due && (mpv_render_context_update(FContext) & MPV_RENDER_UPDATE_FRAME);
         if (NewFrame || Redraw) {
             QImage Frame = Render(Size);
-            if (!Frame.isNull()) {
-                const ThreadCheck::TLookAway LookAway;
+            if (!Frame.isNull())
                 QMetaObject::invokeMethod(
                     FReceiver.get(),
                     ThreadCheck::HandedCall([this, Frame = std::move(Frame)]() mutable {
                         if (auto* Surface = static_cast<TSurface*>(FWidget.data())) Surface->SetFrame(std::move(Frame));
                     }),
                     Qt::QueuedConnection);
-            }
         }
         Guard.lock();
     }

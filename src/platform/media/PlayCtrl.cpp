@@ -59,7 +59,6 @@ TltmmPlayCtrl::TltmmPlayCtrl(QWidget* Parent, const TMpvOptions& AudioOptions)
         FMpv,
         [](void* Data) {
             auto* Self = static_cast<TltmmPlayCtrl*>(Data);
-            const ThreadCheck::TLookAway LookAway;
             QMetaObject::invokeMethod(Self->FEventReceiver.get(), ThreadCheck::HandedCall([Self] { Self->DrainEvents(); }),
                                       Qt::QueuedConnection);
         },

@@ -14,6 +14,5 @@ void TScanWorker::Run() {
 }
 
 void TScanWorker::Post(std::function<void()> Step) {
-    const ThreadCheck::TLookAway LookAway;
     QMetaObject::invokeMethod(&FContext, ThreadCheck::HandedCall(std::move(Step)), Qt::QueuedConnection);
 }

@@ -654,7 +654,6 @@ class TProgressWait {
 public:
     // Called by the worker once Finished is set.
     void Wake() {
-        const ThreadCheck::TLookAway LookAway;
         QMetaObject::invokeMethod(
             &FLoop, ThreadCheck::HandedCall([this] { FLoop.quit(); }), Qt::QueuedConnection);
     }

@@ -285,9 +285,7 @@ BOOL PostMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     // Other threads cannot look into the registry; delivery checks the handle anyway.
     if (OnMainThread() && !IsWindow(Wnd))
         return 0;
-    auto* Event = new TPostedMessageEvent(Wnd, TMessage{Msg, WParam, LParam, 0});
-    const ThreadCheck::TLookAway LookAway;
-    QCoreApplication::postEvent(&Poster(), Event);
+    QCoreApplication::postEvent(&Poster(), new TPostedMessageEvent(Wnd, TMessage{Msg, WParam, LParam, 0}));
     return 1;
 }
 

@@ -1,7 +1,5 @@
 #include "platform/mail/module/DesktopSecrets.h"
 
-#include "rtl/ThreadCheck.h"
-
 #include <libsecret/secret.h>
 
 #include <cstring>
@@ -37,7 +35,6 @@ TSecretAnswer Answered(GError* Error) {
 namespace DesktopSecrets {
 
 TSecretAnswer Lookup(const std::string& Server, const std::string& User, std::string& Password) {
-    const ThreadCheck::TLookAway LookAway;
     GError* Error = nullptr;
     gchar* Found = secret_password_lookup_sync(Schema(), nullptr, &Error, "server", Server.c_str(), "user",
                                                User.c_str(), nullptr);
@@ -48,7 +45,6 @@ TSecretAnswer Lookup(const std::string& Server, const std::string& User, std::st
 }
 
 TSecretAnswer Store(const std::string& Server, const std::string& User, const std::string& Password) {
-    const ThreadCheck::TLookAway LookAway;
     GError* Error = nullptr;
     const std::string Label = "Mail password of " + User + " on " + Server;
     secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, Label.c_str(), Password.c_str(), nullptr,
@@ -57,7 +53,6 @@ TSecretAnswer Store(const std::string& Server, const std::string& User, const st
 }
 
 TSecretAnswer Forget(const std::string& Server, const std::string& User) {
-    const ThreadCheck::TLookAway LookAway;
     GError* Error = nullptr;
     secret_password_clear_sync(Schema(), nullptr, &Error, "server", Server.c_str(), "user", User.c_str(),
                                nullptr);
