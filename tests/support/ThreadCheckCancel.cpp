@@ -4,8 +4,8 @@
 // built without the checker makes turns the checker's eyes away until the call returns. A SANE
 // backend's reader thread is cancelled (sane_cancel) inside such a call, a read, write or sleep
 // on its pipe, so it never returns, and the sanitizer stops the program at the thread's end
-// ("finished with ignores enabled"). Here a SANE backend's reader cannot be cancelled: closing
-// the pipe, which sane_cancel does first, ends it at its next write instead.
+// ("finished with ignores enabled"). Here a SANE backend's reader cannot be cancelled: it ends
+// at its next write to the pipe, which sane_cancel closes.
 #if defined(__SANITIZE_THREAD__)
 #include <dlfcn.h>
 #include <pthread.h>
