@@ -7,6 +7,7 @@
 #include "rtl/LateLibrary.h"
 #include "rtl/Streams.h"
 #include "rtl/SysUtils.h"
+#include "rtl/ThreadCheck.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -47,9 +48,9 @@ TClipJoiner::~TClipJoiner() {
 void TClipJoiner::Post(uint64_t Generation, std::function<void()> Call) {
     QMetaObject::invokeMethod(
         FEventReceiver.get(),
-        [this, Generation, Call = std::move(Call)] {
+        ThreadCheck::HandedCall([this, Generation, Call = std::move(Call)] {
             if (Generation == FGeneration.load()) Call();
-        },
+        }),
         Qt::QueuedConnection);
 }
 

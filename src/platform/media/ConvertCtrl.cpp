@@ -7,6 +7,7 @@
 #include "rtl/FileUtils.h"
 #include "rtl/Streams.h"
 #include "rtl/SysUtils.h"
+#include "rtl/ThreadCheck.h"
 
 #include <mpv/client.h>
 
@@ -64,9 +65,9 @@ TltmmConvertCtrl::~TltmmConvertCtrl() {
 void TltmmConvertCtrl::Post(uint64_t Generation, std::function<void()> Call) {
     QMetaObject::invokeMethod(
         FEventReceiver.get(),
-        [this, Generation, Call = std::move(Call)] {
+        ThreadCheck::HandedCall([this, Generation, Call = std::move(Call)] {
             if (Generation == FGeneration.load()) Call();
-        },
+        }),
         Qt::QueuedConnection);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/media/MpvVideo.h"
 
 #include "rtl/Exceptions.h"
+#include "rtl/ThreadCheck.h"
 
 #include <QMetaObject>
 #include <QPainter>
@@ -128,9 +129,9 @@ void TMpvVideo::RenderLoop() {
             if (!Frame.isNull())
                 QMetaObject::invokeMethod(
                     FReceiver.get(),
-                    [this, Frame = std::move(Frame)]() mutable {
+                    ThreadCheck::HandedCall([this, Frame = std::move(Frame)]() mutable {
                         if (auto* Surface = static_cast<TSurface*>(FWidget.data())) Surface->SetFrame(std::move(Frame));
-                    },
+                    }),
                     Qt::QueuedConnection);
         }
         Guard.lock();

@@ -5,6 +5,7 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
+#include "rtl/ThreadCheck.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -58,7 +59,8 @@ TltmmPlayCtrl::TltmmPlayCtrl(QWidget* Parent, const TMpvOptions& AudioOptions)
         FMpv,
         [](void* Data) {
             auto* Self = static_cast<TltmmPlayCtrl*>(Data);
-            QMetaObject::invokeMethod(Self->FEventReceiver.get(), [Self] { Self->DrainEvents(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(Self->FEventReceiver.get(), ThreadCheck::HandedCall([Self] { Self->DrainEvents(); }),
+                                      Qt::QueuedConnection);
         },
         this);
 }

@@ -7,13 +7,14 @@
 #include "platform/win/GdiOwners.h"
 
 #include <QRegion>
-#include <QThreadPool>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <tuple>
 
 namespace PixEffectImpl {
@@ -63,10 +64,13 @@ TPixEffectPainter::TPixEffectPainter() = default;
 TPixEffectPainter::~TPixEffectPainter() {
     if (FFinished.isNull() && !FShape) return;
     // Giving back the memory of a full-screen effect takes milliseconds: a worker does it, so the
-    // step that ends the effect stays short.
+    // step that ends the effect stays short (without a thread to be had, it is given back here).
     using THeld = std::tuple<QImage, QImage, std::unique_ptr<TEffectShape>, std::unique_ptr<TEffectOrder>>;
     auto Held = std::make_shared<THeld>(std::move(FFinished), std::move(FBefore), std::move(FShape), std::move(FOrder));
-    QThreadPool::globalInstance()->start([Held = std::move(Held)]() mutable { Held.reset(); });
+    try {
+        std::thread([Held = std::move(Held)]() mutable { Held.reset(); }).detach();
+    } catch (const std::system_error&) {
+    }
 }
 
 int32_t TPixEffectPainter::StartBitmap(HDC DC, const TBitmapHandleRecord* Bitmap, const TRect* Src,

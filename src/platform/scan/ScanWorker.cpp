@@ -1,5 +1,7 @@
 #include "platform/scan/ScanWorker.h"
 
+#include "rtl/ThreadCheck.h"
+
 #include <thread>
 
 void TScanWorker::Run() {
@@ -12,5 +14,5 @@ void TScanWorker::Run() {
 }
 
 void TScanWorker::Post(std::function<void()> Step) {
-    QMetaObject::invokeMethod(&FContext, std::move(Step), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&FContext, ThreadCheck::HandedCall(std::move(Step)), Qt::QueuedConnection);
 }

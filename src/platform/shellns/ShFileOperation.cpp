@@ -4,6 +4,7 @@
 #include "platform/shellns/ShMounts.h"
 #include "platform/shellns/ShTrash.h"
 #include "rtl/FileUtils.h"
+#include "rtl/ThreadCheck.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -654,7 +655,7 @@ public:
     // Called by the worker once Finished is set.
     void Wake() {
         QMetaObject::invokeMethod(
-            &FLoop, [this] { FLoop.quit(); }, Qt::QueuedConnection);
+            &FLoop, ThreadCheck::HandedCall([this] { FLoop.quit(); }), Qt::QueuedConnection);
     }
 
     void Wait(TShFileOpKind Kind, const TWorker& Worker, std::jthread& Thread) {

@@ -10,6 +10,8 @@
 #include "platform/win/WindowSurface.h"
 #include "platform/win/WindowWidget.h"
 
+#include "rtl/ThreadCheck.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -30,7 +32,11 @@ const QEvent::Type PostedMessageEventType = static_cast<QEvent::Type>(QEvent::re
 class TPostedMessageEvent : public QEvent {
 public:
     TPostedMessageEvent(HWND AWnd, const TMessage& AMessage)
-        : QEvent(PostedMessageEventType), Wnd(AWnd), Message(AMessage) {}
+        : QEvent(PostedMessageEventType), Wnd(AWnd), Message(AMessage) {
+        ThreadCheck::Handed(this);
+    }
+    // A message the queue drops undelivered is freed on the receiving thread too.
+    ~TPostedMessageEvent() override { ThreadCheck::Received(this); }
     HWND Wnd;
     TMessage Message;
 };
@@ -39,6 +45,7 @@ public:
 class TMessagePoster : public QObject {
 protected:
     bool event(QEvent* Event) override {
+        ThreadCheck::Received(Event);
         if (Event->type() != PostedMessageEventType)
             return QObject::event(Event);
         auto* Posted = static_cast<TPostedMessageEvent*>(Event);
