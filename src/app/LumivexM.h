@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/FileKinds.h"
+#include "app/FormFeature.h"
 #include "app/UserStore.h"
 #include "platform/media/ConvertCtrl.h"
 #include "platform/media/MMControl.h"
@@ -269,6 +270,11 @@ public:
     TButton* DSOKBtn = nullptr;
     TButton* DSCancelBtn = nullptr;
     TKitSpeedButton* DSHelpBtn = nullptr;
+    TKitSpeedButton* DSAutoBtn = nullptr;
+    TKitSpeedButton* DSAddBtn = nullptr;
+    TKitSpeedButton* DSAddAllBtn = nullptr;
+    TKitSpeedButton* DSDelFileBtn = nullptr;
+    TKitSpeedButton* DSDelAllBtn = nullptr;
 
     // ---- Non-visual components ----
     TPixTwain* PixTwain1 = nullptr;
@@ -1077,73 +1083,10 @@ public:
     // Shows the backup and restore dialog.
     void SaveandRestorePhotoAlbumsandPlayLists1Click(TObject* Sender);
 
-    // ---- Distribution list and run (collections/Distribution*.cpp) ----
-    // Hands the Distribution page's buttons to their handlers.
-    void ConnectDistribution();
-    // Adds Path to the distribution list (auto-add while browsing) unless it is listed already,
-    // has no extension, is a folder, or is no picture while the operation is "V".
-    void AddFiletoDistribution(const std::string& Path);
-    std::string DistributeOp = "C";
-    TKitSpeedButton* DSAutoBtn = nullptr;
-    TKitSpeedButton* DSAddBtn = nullptr;
-    TKitSpeedButton* DSAddAllBtn = nullptr;
-    TKitSpeedButton* DSDelFileBtn = nullptr;
-    TKitSpeedButton* DSDelAllBtn = nullptr;
-    // The listed paths, the run's stop request and worker (collections/DistributionState.h); a
-    // shared_ptr, so that the type is needed only where the list is used.
-    std::shared_ptr<class TDistributionState> Distribution;
-    // Whether Path is listed (exactly, case-sensitively).
-    bool ChkFiletoDistribute(const std::string& Path) const;
-    // The listed paths in list order.
-    std::vector<std::string> DistributionPaths() const;
-    // The five operation buttons: Op is "C", "M", "R", "V" or "Z".
-    void ChooseDistributeOp(char Op);
-    void DSAutoBtnClick(TObject* Sender);
-    void DSAddBtnClick(TObject* Sender);
-    void DSAddAllBtnClick(TObject* Sender);
-    void DSDelFileBtnClick(TObject* Sender);
-    void DSDelAllBtnClick(TObject* Sender);
-    void TreeView3KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
-    void TreeView3DblClick(TObject* Sender);
-    // Files dropped on the list (from the file list or another program), in their order.
-    void TreeView3DropFiles(const std::vector<std::string>& Files);
-    // Makes the list take dropped files once its page has shown.
-    void ConnectDistributionDrops();
-    void DSText1DblClick(TObject* Sender);
-    void CancelBtnIBCHCButtonEvents_Click(TObject* Sender);
-    // Runs the chosen operation on the list after its checks; refused while a run is going on.
-    void DSOKBtnClick(TObject* Sender);
-    // The target folder exists (or the user had it made) and its volume has room for the run.
-    bool ValidateCopy();
-    bool ChkFreeDiskSpace();
-    // Plans the copy, move or rename, settles taken targets with the user and starts the worker.
-    void StartDistribution(char Op);
-    // The worker's outcome, on the main thread.
-    void DistributionEnded(char Op, const struct TDistributeOutcome& Outcome);
-
-    // ---- Picture conversion and the distribution's zip archive (collections/DistributeConvert*.cpp,
-    // collections/DistributeZip*.cpp) ----
-    // The OK button's operations "V" (convert the listed pictures) and "Z" (pack the list into one
-    // archive), run after the run's checks passed.
-    void ConvertDistribution();
-    void ZipDistribution();
-    // Fills the format and colour depth lists of the conversion (once, when the page is made).
-    void FillConvertLists();
-    // Stops the running conversion after the picture at hand (the page's Cancel); the pictures
-    // written so far stay.
-    void StopConversion();
-    // From the start of a conversion until its outcome is shown.
-    bool ConversionRunning() const { return Converting; }
-    bool Converting = false;
-    // The running conversion, or the last one; the form waits for it when it goes.
-    std::shared_ptr<class TConvertRun> ConvertRun;
-    void ConversionEnded(const struct TConvertOutcome& Outcome);
-    // From the start of packing the list until its outcome is shown; the packing, or the last.
-    bool Zipping = false;
-    std::shared_ptr<class TZipRun> ZipRun;
-    void ZipEnded(const std::string& Archive, const struct TZipOutcome& Outcome);
-    // The status line DSLabel4 shown with Text.
-    void ShowConvertZipStatus(const std::string& Text);
+    // ---- The collection features' parts ----
+    // Each feature's state and behaviour, attached by the composition (collections/FormFeatures.h);
+    // the last member, so the parts go first, before the controls they use.
+    std::vector<std::unique_ptr<TFormFeature>> FeatureParts;
 
 private:
     // Undo steps: the next numbered step's path in Temp, counted (empty when no step is kept: an

@@ -1,6 +1,7 @@
 #include "program/Composition.h"
 
 #include "app/LumivexM.h"
+#include "collections/DistributionFeature.h"
 #include "collections/WindowCommands.h"
 
 void ConnectCollectionFeatures() {
@@ -12,7 +13,7 @@ void ConnectCollectionFeatures() {
         Form.ConnectSlidePreview();
         Form.ConnectOrganizer();
         Form.ConnectOrganizerReports();
-        Form.ConnectDistribution();
+        ConnectDistribution(Form);
         ConnectCollectionWindows(Form);
     });
 }
