@@ -2,6 +2,7 @@
 
 #include "app/LumivexM.h"
 #include "collections/DistributionFeature.h"
+#include "collections/SlideShowFeature.h"
 #include "collections/WindowCommands.h"
 
 void ConnectCollectionFeatures() {
@@ -9,8 +10,8 @@ void ConnectCollectionFeatures() {
     if (Connected) return;
     Connected = true;
     AddMainFormPart([](TLumivex1& Form) {
-        Form.ConnectSlideShow();
-        Form.ConnectSlidePreview();
+        ConnectSlideShow(Form);
+        ConnectSlidePreview(Form);
         Form.ConnectOrganizer();
         Form.ConnectOrganizerReports();
         ConnectDistribution(Form);
