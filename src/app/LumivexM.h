@@ -455,6 +455,8 @@ public:
     // The ThumbNails page, when in front, shows the file list's folder now: a walk of the folder
     // before is ended and a new one starts.
     void ThumbsFollowListFolder();
+    // The thumbnail button's glyph from the Bmps file File (a walk running shows "Stop.Bmp").
+    void SetThumbGlyph(const char* File);
     void AddItem(const TBitmapHandleRecord* Bitmap, const std::string& FileName, int32_t Counter);
     bool ChkFldrPath(const std::string& Path);
     // The running thumbnail walk, or null.
@@ -883,27 +885,7 @@ public:
     // The builder's buttons, headings, lists and hints (with the page).
     void CreateSlideShowBuilder();
 
-    // ---- Organizer (collections/Organizer*.cpp) ----
-    // Hands the Organize page's tree and commands and the Organize menu's page entries to their
-    // handlers.
-    void ConnectOrganizer();
-    // Fills the Organize page's tree from the organizer's files (at the first showing and after a
-    // restore): the lists and entries there before go, the three headings stay. False, after
-    // telling the user, when a file could not be read or a line was left out; the next save then
-    // asks first and keeps the old files as "<name>.bak".
-    bool LoadOrganizer();
-    // Adds Path to the current list (the selected list, or the list of the selected entry) with
-    // that list's type; false, after telling why, when the file's kind does not suit the list or
-    // the path cannot be stored; false without a word when no list is selected (auto-add).
-    bool AddFiletoOrganizer(const std::string& Path);
-    // SaveOrganizer's work: writes the organizer and clears OrganizerModified, telling the user
-    // when a file could not be written.
-    void WriteOrganizer();
-    // Writes the tree into the two files (each replaced atomically); raises on a failed write.
-    void SaveOrganizerTo(const std::string& ListsFile, const std::string& EntriesFile);
-    // The organizer's two files in the user's folder.
-    std::string OrganizerListsFile() const;
-    std::string OrganizerEntriesFile() const;
+    // ---- Organizer (its behaviour: collections/OrganizerFeature.h) ----
     // The page's buttons, right of the tree.
     TKitSpeedButton* ORAutoBtn = nullptr;
     TKitSpeedButton* ORAddBtn = nullptr;
@@ -930,61 +912,6 @@ public:
     TButton* ORSaveBtn = nullptr;
     TButton* ORHelpBtn = nullptr;
     TKitSpeedButton* AlbumExitBtn = nullptr;
-    // What the panel edits: 0 a new list, 1 the selected list, 2 the selected entry.
-    int32_t OrganizerLevel = 0;
-    // The current list's name and its heading's text (shown and read by the reports).
-    std::string OrganizerListName;
-    std::string OrganizerRootName;
-    // The custom icons in the shared image list: each icon file once, at most
-    // OrganizerIconLimit of them; a reload finds the images it made before.
-    static constexpr size_t OrganizerIconLimit = 250;
-    std::vector<std::string> OrganizerIconPaths;
-    std::vector<int32_t> OrganizerIconImages;
-    // The organizer's two files as one store: after a load that could not read a file or left
-    // a line out, a save asks first and keeps the old files as "<name>.bak".
-    TUserStore OrganizerStore{"The Photo Albums and Play Lists"};
-    // The tree's events and the page's commands.
-    void TreeView2Click(TObject* Sender);
-    void TreeView2DblClick(TObject* Sender);
-    void TreeView2KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
-    void ORSaveBtnClick(TObject* Sender);
-    void ORAddClick(TObject* Sender);
-    void NewListBtnClick(TObject* Sender);
-    // Organize -> Create Photo Album, Video or Music Play List: the editing panel for a new list of
-    // the selected heading's kind (a photo album when no heading is selected).
-    void CreateListClick(TObject* Sender);
-    void AlbumExitBtnClick(TObject* Sender);
-    void ORText2DblClick(TObject* Sender);
-    void OrganizerTypeClick(TObject* Sender);
-    void ORAutoBtnClick(TObject* Sender);
-    void ORAddBtnClick(TObject* Sender);
-    void ORAddAllBtnClick(TObject* Sender);
-    void ORDelFileBtnClick(TObject* Sender);
-    void ORDelAllBtnClick(TObject* Sender);
-    void ORUpBtnClick(TObject* Sender);
-    void ORDownBtnClick(TObject* Sender);
-    void ORViewBtnClick(TObject* Sender);
-    void ORPrintBtnClick(TObject* Sender);
-    // Adds Paths in their order to the list of Target (an album or play list, or one of its
-    // entries), or to the current list when Target is null; files of another kind are passed over
-    // and told of.
-    void AddFilesToOrganizer(const std::vector<std::string>& Paths, TTreeNode* Target = nullptr);
-    // Lets the tree take drags from the file list and files dropped from a file manager: they go
-    // to the list under the pointer.
-    void ConnectOrganizerDrops();
-    // The icon's image in the shared image list (made once per path), -1 when it cannot be read.
-    int32_t SetOrganizerIcon(const std::string& Path);
-    // The slot of OrganizerIconPaths holding Path, -1 when none.
-    int32_t ChkDupIcon(const std::string& Path) const;
-
-    // ---- Organizer reports, printing and backup (collections/OrganizerReports*.cpp) ----
-    // Hands "Print Photo Albums or Play Lists" and "Save and Restore Photo Albums and Play Lists"
-    // to their dialogs.
-    void ConnectOrganizerReports();
-    // Saves unsaved organizer changes and shows the report dialog (its album list filled anew).
-    void PrintPhotoAlbumsorPlayLists1Click(TObject* Sender);
-    // Shows the backup and restore dialog.
-    void SaveandRestorePhotoAlbumsandPlayLists1Click(TObject* Sender);
 
     // ---- The collection features' parts ----
     // Each feature's state and behaviour, attached by the composition (collections/FormFeatures.h);
@@ -1010,7 +937,6 @@ private:
     void ConnectBrowsing();
     void ShowShellFolder(const std::string& Path);
     void ClearThumbItems();
-    void SetThumbGlyph(const char* File);
     // Hands the form's life-cycle events, the clock and "Exit Program" to their handlers.
     void ConnectLifeCycle();
     void CreateNonVisual();

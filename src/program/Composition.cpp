@@ -2,6 +2,7 @@
 
 #include "app/LumivexM.h"
 #include "collections/DistributionFeature.h"
+#include "collections/OrganizerFeature.h"
 #include "collections/SlideShowFeature.h"
 #include "collections/WindowCommands.h"
 
@@ -12,8 +13,8 @@ void ConnectCollectionFeatures() {
     AddMainFormPart([](TLumivex1& Form) {
         ConnectSlideShow(Form);
         ConnectSlidePreview(Form);
-        Form.ConnectOrganizer();
-        Form.ConnectOrganizerReports();
+        ConnectOrganizer(Form);
+        ConnectOrganizerReports(Form);
         ConnectDistribution(Form);
         ConnectCollectionWindows(Form);
     });
