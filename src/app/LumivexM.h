@@ -866,11 +866,6 @@ public:
     TStyToolBarButton* AddVideoBtn = nullptr;
     void AddVideoBtnClick(TObject* Sender);
 
-    // ---- Automatic adding while browsing (collections/AutoAdd.cpp) ----
-    // Switches one feature's automatic adding (its Flag) on or off, with its bulb button's glyph;
-    // the file list selects several files while any feature adds.
-    void SwitchAutoAdd(bool& Flag, TKitSpeedButton* Bulb);
-
     // ---- Slide show builder (its behaviour: collections/SlideShowFeature.h) ----
     // The builder's buttons over and under its list (the others are placed with the page).
     TKitSpeedButton* SlideNewBtn = nullptr;

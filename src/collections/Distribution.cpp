@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "app/LumivexMParts.h"
 #include "buttons/KitSpeedButton.h"
+#include "collections/AutoAdd.h"
 #include "collections/FormFeatures.h"
 #include "collections/DistributionRules.h"
 #include "collections/DistributeConvertRun.h"
@@ -143,7 +144,7 @@ void TDistributionFeature::ChooseDistributeOp(char Op) {
     if (Op != 'V') Form.Image6->SetVisible(false);
 }
 
-void TDistributionFeature::DSAutoBtnClick(TObject*) { Form.SwitchAutoAdd(AutoAddToDistribution, Form.DSAutoBtn); }
+void TDistributionFeature::DSAutoBtnClick(TObject*) { SwitchAutoAdd(Form, AutoAddToDistribution, Form.DSAutoBtn); }
 
 void TDistributionFeature::DSAddBtnClick(TObject*) {
     constexpr const char* NoneSelected = "Please Select File to Add for Distribution";

@@ -5,6 +5,7 @@
 
 #include "app/LumivexMParts.h"
 #include "buttons/KitSpeedButton.h"
+#include "collections/AutoAdd.h"
 #include "collections/OrganizerFeature.h"
 #include "collections/OrganizerFile.h"
 #include "collections/OrganizerTree.h"
@@ -143,7 +144,7 @@ void TOrganizerFeature::ORAutoBtnClick(TObject*) {
         Tell("Please Select Photo Album or Play List, then switch automatic Selection on");
         return;
     }
-    Form.SwitchAutoAdd(AutoAddToOrganizer, Form.ORAutoBtn);
+    SwitchAutoAdd(Form, AutoAddToOrganizer, Form.ORAutoBtn);
 }
 
 void TOrganizerFeature::ConnectOrganizerDrops() {

@@ -6,6 +6,7 @@
 
 #include "app/LumivexMParts.h"
 #include "buttons/KitSpeedButton.h"
+#include "collections/AutoAdd.h"
 #include "collections/FormFeatures.h"
 #include "collections/OutcomeLines.h"
 #include "collections/SlideShowFeature.h"
@@ -315,4 +316,4 @@ void TSlideShowFeature::TreeView1DragDrop(TObject*, TObject* Source, int, int) {
     AddShowFiles(Form.TreeView1, Paths);
 }
 
-void TSlideShowFeature::SlideAutoBtnClick(TObject*) { Form.SwitchAutoAdd(AutoAddToSlideShow, Form.SlideAutoBtn); }
+void TSlideShowFeature::SlideAutoBtnClick(TObject*) { SwitchAutoAdd(Form, AutoAddToSlideShow, Form.SlideAutoBtn); }
