@@ -1,8 +1,9 @@
 // TLumivex1: the main window. One form holds the left pane (path combo, folder tree, file list,
 // filter combo and buttons), the seven pages, the three docked toolbars, the main menu and the
-// status bar; its methods are shared between the browsing, viewing, editing, playing and
-// collection features, which keep their common state in the fields below. Other windows reach
-// it through Lumivex1.
+// status bar; its methods are shared between the browsing, viewing, editing and playing
+// features, which keep their common state in the fields below. The collection features keep
+// theirs in parts the composition attaches (FeatureParts). Other windows reach it through
+// Lumivex1.
 #pragma once
 
 #include "app/FileKinds.h"
@@ -15,7 +16,6 @@
 #include "ui/Form.h"
 #include "ui/GraphicsObjects.h"
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
