@@ -29,7 +29,8 @@ void TDistributionFeature::ZipDistribution() {
     // A folder, chosen in the folder dialog or typed, receives an archive named after the first
     // file; any other location is the archive's own path.
     const std::string Location = Form.DSText1->Text();
-    const std::string Folder = DirectoryExists(Location) ? Location : Form.NavFolderBrowseDlg1->GetFolderPath();
+    const std::string Folder =
+        DirectoryExists(Location) ? Location : Form.NavFolderBrowseDlg1->GetFolderPath();
     const std::string Archive = DistributionZipName(Location, Folder, Files.front());
     Form.DSText1->SetText(Archive);
     bool Replace = false;

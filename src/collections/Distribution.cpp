@@ -90,23 +90,32 @@ TDistributionFeature::TDistributionFeature(TLumivex1& AForm)
 
 TDistributionFeature::~TDistributionFeature() = default;
 
-void ConnectDistribution(TLumivex1& Form) { AttachFormFeature<TDistributionFeature>(Form).Connect(); }
+void ConnectDistribution(TLumivex1& Form) {
+    AttachFormFeature<TDistributionFeature>(Form).Connect();
+}
 
-TDistributionFeature& DistributionOf(TLumivex1& Form) { return FormFeature<TDistributionFeature>(Form); }
+TDistributionFeature& DistributionOf(TLumivex1& Form) {
+    return FormFeature<TDistributionFeature>(Form);
+}
 
 void TDistributionFeature::Connect() {
     Form.Features.AddToDistribution = [this](const std::string& Path) { AddFiletoDistribution(Path); };
     DistributionImpl::FillKindImages(*Form.ImageList1);
     FillConvertLists();
-    const std::pair<TButton*, char> Ops[] = {
-        {Form.DSCopyBtn, 'C'}, {Form.DSMoveBtn, 'M'}, {Form.DSRenameBtn, 'R'}, {Form.DSConvBtn, 'V'}, {Form.DSZipBtn, 'Z'}};
+    const std::pair<TButton*, char> Ops[] = {{Form.DSCopyBtn, 'C'},
+                                             {Form.DSMoveBtn, 'M'},
+                                             {Form.DSRenameBtn, 'R'},
+                                             {Form.DSConvBtn, 'V'},
+                                             {Form.DSZipBtn, 'Z'}};
     for (auto [Button, Op] : Ops) Button->OnClick = [this, Op = Op](TObject*) { ChooseDistributeOp(Op); };
     Form.DSAutoBtn->OnClick = [this](TObject* Sender) { DSAutoBtnClick(Sender); };
     Form.DSAddBtn->OnClick = [this](TObject* Sender) { DSAddBtnClick(Sender); };
     Form.DSAddAllBtn->OnClick = [this](TObject* Sender) { DSAddAllBtnClick(Sender); };
     Form.DSDelFileBtn->OnClick = [this](TObject* Sender) { DSDelFileBtnClick(Sender); };
     Form.DSDelAllBtn->OnClick = [this](TObject* Sender) { DSDelAllBtnClick(Sender); };
-    Form.TreeView3->OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) { TreeView3KeyDown(Sender, Key, Shift); };
+    Form.TreeView3->OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) {
+        TreeView3KeyDown(Sender, Key, Shift);
+    };
     Form.TreeView3->OnDblClick = [this](TObject* Sender) { TreeView3DblClick(Sender); };
     Form.DSText1->OnDblClick = [this](TObject* Sender) { DSText1DblClick(Sender); };
     Form.DSCancelBtn->OnClick = [this](TObject* Sender) { CancelBtnIBCHCButtonEvents_Click(Sender); };
@@ -114,7 +123,9 @@ void TDistributionFeature::Connect() {
     ConnectDistributionDrops();
 }
 
-bool TDistributionFeature::ChkFiletoDistribute(const std::string& Path) const { return Distribution->Listed.contains(Path); }
+bool TDistributionFeature::ChkFiletoDistribute(const std::string& Path) const {
+    return Distribution->Listed.contains(Path);
+}
 
 std::vector<std::string> TDistributionFeature::DistributionPaths() const {
     std::vector<std::string> Paths;
@@ -124,7 +135,9 @@ std::vector<std::string> TDistributionFeature::DistributionPaths() const {
     return Paths;
 }
 
-void TDistributionFeature::AddFiletoDistribution(const std::string& Path) { DistributionImpl::AddToList(*this, Path, true); }
+void TDistributionFeature::AddFiletoDistribution(const std::string& Path) {
+    DistributionImpl::AddToList(*this, Path, true);
+}
 
 void TDistributionFeature::ChooseDistributeOp(char Op) {
     static constexpr std::pair<char, const char*> Captions[] = {{'C', " - Copy -"},
@@ -144,7 +157,9 @@ void TDistributionFeature::ChooseDistributeOp(char Op) {
     if (Op != 'V') Form.Image6->SetVisible(false);
 }
 
-void TDistributionFeature::DSAutoBtnClick(TObject*) { SwitchAutoAdd(Form, AutoAddToDistribution, Form.DSAutoBtn); }
+void TDistributionFeature::DSAutoBtnClick(TObject*) {
+    SwitchAutoAdd(Form, AutoAddToDistribution, Form.DSAutoBtn);
+}
 
 void TDistributionFeature::DSAddBtnClick(TObject*) {
     constexpr const char* NoneSelected = "Please Select File to Add for Distribution";

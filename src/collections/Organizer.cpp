@@ -29,9 +29,13 @@ TOrganizerFeature::TOrganizerFeature(TLumivex1& AForm) : Form(AForm) {}
 
 TOrganizerFeature::~TOrganizerFeature() = default;
 
-void ConnectOrganizer(TLumivex1& Form) { AttachFormFeature<TOrganizerFeature>(Form).Connect(); }
+void ConnectOrganizer(TLumivex1& Form) {
+    AttachFormFeature<TOrganizerFeature>(Form).Connect();
+}
 
-TOrganizerFeature& OrganizerOf(TLumivex1& Form) { return FormFeature<TOrganizerFeature>(Form); }
+TOrganizerFeature& OrganizerOf(TLumivex1& Form) {
+    return FormFeature<TOrganizerFeature>(Form);
+}
 
 void TOrganizerFeature::Connect() {
     Form.Features.LoadOrganizer = [this] { LoadOrganizer(); };
@@ -47,11 +51,16 @@ void TOrganizerFeature::Connect() {
     };
     ConnectOrganizerDrops();
     const std::pair<TKitSpeedButton*, void (TOrganizerFeature::*)(TObject*)> Buttons[] = {
-        {Form.ORAutoBtn, &TOrganizerFeature::ORAutoBtnClick},       {Form.ORAddBtn, &TOrganizerFeature::ORAddBtnClick},
-        {Form.ORAddAllBtn, &TOrganizerFeature::ORAddAllBtnClick},   {Form.ORDelFileBtn, &TOrganizerFeature::ORDelFileBtnClick},
-        {Form.ORDelAllBtn, &TOrganizerFeature::ORDelAllBtnClick},   {Form.ORUpBtn, &TOrganizerFeature::ORUpBtnClick},
-        {Form.ORDownBtn, &TOrganizerFeature::ORDownBtnClick},       {Form.ORNewListBtn, &TOrganizerFeature::NewListBtnClick},
-        {Form.ORViewBtn, &TOrganizerFeature::ORViewBtnClick},       {Form.ORPrintBtn, &TOrganizerFeature::ORPrintBtnClick},
+        {Form.ORAutoBtn, &TOrganizerFeature::ORAutoBtnClick},
+        {Form.ORAddBtn, &TOrganizerFeature::ORAddBtnClick},
+        {Form.ORAddAllBtn, &TOrganizerFeature::ORAddAllBtnClick},
+        {Form.ORDelFileBtn, &TOrganizerFeature::ORDelFileBtnClick},
+        {Form.ORDelAllBtn, &TOrganizerFeature::ORDelAllBtnClick},
+        {Form.ORUpBtn, &TOrganizerFeature::ORUpBtnClick},
+        {Form.ORDownBtn, &TOrganizerFeature::ORDownBtnClick},
+        {Form.ORNewListBtn, &TOrganizerFeature::NewListBtnClick},
+        {Form.ORViewBtn, &TOrganizerFeature::ORViewBtnClick},
+        {Form.ORPrintBtn, &TOrganizerFeature::ORPrintBtnClick},
         {Form.AlbumExitBtn, &TOrganizerFeature::AlbumExitBtnClick},
     };
     for (const auto& Button : Buttons)
@@ -73,7 +82,8 @@ std::string TOrganizerFeature::OrganizerListsFile() const {
 }
 
 std::string TOrganizerFeature::OrganizerEntriesFile() const {
-    return Form.UserFolder.empty() ? std::string() : JoinPath(Form.UserFolder, OrganizerFile::EntriesFileName);
+    return Form.UserFolder.empty() ? std::string()
+                                   : JoinPath(Form.UserFolder, OrganizerFile::EntriesFileName);
 }
 
 bool TOrganizerFeature::LoadOrganizer() {

@@ -165,7 +165,8 @@ void TOrganizerFeature::ConnectOrganizerDrops() {
         if (Source != Form.NavShList1) return;
         std::vector<std::string> Paths;
         for (int I = 0; I < Form.NavShList1->Items()->Count(); ++I)
-            if (Form.NavShList1->Items()->Item(I)->Selected()) Paths.push_back(Form.NavShList1->GetItemPathName(I));
+            if (Form.NavShList1->Items()->Item(I)->Selected())
+                Paths.push_back(Form.NavShList1->GetItemPathName(I));
         DropOn(Paths, X, Y);
     };
     // From a file manager: the dropped files, in their order.

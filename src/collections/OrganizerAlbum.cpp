@@ -49,14 +49,15 @@ void TOrganizerFeature::ORViewBtnClick(TObject*) {
     // Thumbnails come in the album's order; a file that cannot be read gives none, so each is
     // matched with the next entry of its path.
     auto Next = std::make_shared<size_t>(0);
-    Form.ThumbWalk->OnThumb = [this, Files, Names, Next](const TThumbBitmap& Bitmap, const std::string& FileName,
-                                                    int32_t Counter) {
+    Form.ThumbWalk->OnThumb = [this, Files, Names, Next](const TThumbBitmap& Bitmap,
+                                                         const std::string& FileName, int32_t Counter) {
         while (*Next < Files->size() && (*Files)[*Next] != FileName)
             ++*Next;
         if (*Next >= Files->size()) return;
         const int32_t Before = Form.ImagList1->Count();
         Form.AddItem(Bitmap.get(), FileName, Counter);
-        if (Form.ImagList1->Count() > Before) Form.ImagList1->Item(Form.ImagList1->Count() - 1)->SetText((*Names)[*Next]);
+        if (Form.ImagList1->Count() > Before)
+            Form.ImagList1->Item(Form.ImagList1->Count() - 1)->SetText((*Names)[*Next]);
         ++*Next;
     };
     Form.ThumbWalk->OnPatternDone = [this](int32_t) {

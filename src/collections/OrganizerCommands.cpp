@@ -148,7 +148,8 @@ void TOrganizerFeature::AlbumExitBtnClick(TObject*) {
 
 void TOrganizerFeature::ORText2DblClick(TObject*) {
     if (!Form.ORText2->Enabled()) return;
-    Form.OpenPictureDialog1->SetTitle("Select Bitmap or Icon for Photo Album, Video Play List or Music Play List");
+    Form.OpenPictureDialog1->SetTitle(
+        "Select Bitmap or Icon for Photo Album, Video Play List or Music Play List");
     Form.OpenPictureDialog1->SetFilter("Bitmaps or Icons (*.Bmp;*.Ico;*.Png)|*.Bmp;*.Ico;*.Png");
     Form.OpenPictureDialog1->SetFilterIndex(1);
     Form.OpenPictureDialog1->SetDefaultExt(".Bmp");

@@ -7,7 +7,9 @@
 #include "collections/OrganizerFeature.h"
 #include "ui/Menus.h"
 
-void ConnectOrganizerReports(TLumivex1& Form) { OrganizerOf(Form).ConnectOrganizerReports(); }
+void ConnectOrganizerReports(TLumivex1& Form) {
+    OrganizerOf(Form).ConnectOrganizerReports();
+}
 
 void TOrganizerFeature::ConnectOrganizerReports() {
     MenuItem(&Form, "PrintPhotoAlbumsorPlayLists1")->OnClick = [this](TObject* Sender) {

@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <exception>
 
-void ConnectSlidePreview(TLumivex1& Form) { SlideShowOf(Form).ConnectSlidePreview(); }
+void ConnectSlidePreview(TLumivex1& Form) {
+    SlideShowOf(Form).ConnectSlidePreview();
+}
 
 void TSlideShowFeature::ConnectSlidePreview() {
     Form.Image5->SetBorderStyle(bsSingle);
@@ -95,10 +97,13 @@ void TSlideShowFeature::ChkImage5() {
 
 void TSlideShowFeature::TreeView1DblClick(TObject*) {
     TTreeNode* Node = Form.TreeView1->Selected();
-    if (Node && Node->Parent() && Node->Parent() == Form.TreeView1->Items()->GetFirstNode()) OpenImage5(Node->Text());
+    if (Node && Node->Parent() && Node->Parent() == Form.TreeView1->Items()->GetFirstNode())
+        OpenImage5(Node->Text());
 }
 
-void TSlideShowFeature::SlideViewBtnClick(TObject*) { SSViewBtn_Click(); }
+void TSlideShowFeature::SlideViewBtnClick(TObject*) {
+    SSViewBtn_Click();
+}
 
 void TSlideShowFeature::SSViewBtn_Click() {
     if (StartingUp) return;
@@ -113,7 +118,8 @@ void TSlideShowFeature::SSViewBtn_Click() {
         Form.Image5->SetEnableProgressEvent(false);
         Form.Image5->SetEnableProgressEvent(true);
         const ::SlideShowSettings& S = SlideShow->Settings;
-        ApplySlideEffects(*Form.Image5, S, S.MultipleEffects ? static_cast<uint32_t>(std::max(S.PaintPasses, 1)) : 1u);
+        ApplySlideEffects(*Form.Image5, S,
+                          S.MultipleEffects ? static_cast<uint32_t>(std::max(S.PaintPasses, 1)) : 1u);
     } catch (const std::exception&) {
         // An effect the control refuses leaves the preview as it was.
     }

@@ -37,9 +37,13 @@ void TellChooserFailed() {
 
 }  // namespace
 
-void TSlideShowFeature::SetMultiEffectsArr(int32_t Value) { std::fill(MultiEffects.begin() + 1, MultiEffects.end(), Value); }
+void TSlideShowFeature::SetMultiEffectsArr(int32_t Value) {
+    std::fill(MultiEffects.begin() + 1, MultiEffects.end(), Value);
+}
 
-int32_t TSlideShowFeature::PassListPasses() const { return std::max(Form.CMBSSPASS->ItemIndex(), 0) + FewestPasses; }
+int32_t TSlideShowFeature::PassListPasses() const {
+    return std::max(Form.CMBSSPASS->ItemIndex(), 0) + FewestPasses;
+}
 
 void TSlideShowFeature::SetPassList(int32_t Passes) {
     const int32_t Index = std::clamp(Passes, FewestPasses, MostPasses) - FewestPasses;
@@ -115,7 +119,8 @@ void TSlideShowFeature::ChooseEffectsPerPass() {
             Remaining -= Count;
         }
         const int32_t Filled = Passes - Remaining;
-        std::fill(MultiEffects.begin() + Next, MultiEffects.begin() + Filled + 1, Form.PixDlgEffect1->EffectNumber);
+        std::fill(MultiEffects.begin() + Next, MultiEffects.begin() + Filled + 1,
+                  Form.PixDlgEffect1->EffectNumber);
         Next = Filled + 1;
         TakePaintChooser();
         SlideShow->Settings.MultipleEffects = true;

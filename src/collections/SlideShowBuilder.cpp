@@ -161,13 +161,18 @@ private:
 
 }  // namespace
 
-TSlideShowFeature::TSlideShowFeature(TLumivex1& AForm) : Form(AForm), SlideShow(std::make_shared<TSlideShowState>()) {}
+TSlideShowFeature::TSlideShowFeature(TLumivex1& AForm)
+    : Form(AForm), SlideShow(std::make_shared<TSlideShowState>()) {}
 
 TSlideShowFeature::~TSlideShowFeature() = default;
 
-void ConnectSlideShow(TLumivex1& Form) { AttachFormFeature<TSlideShowFeature>(Form).Connect(); }
+void ConnectSlideShow(TLumivex1& Form) {
+    AttachFormFeature<TSlideShowFeature>(Form).Connect();
+}
 
-TSlideShowFeature& SlideShowOf(TLumivex1& Form) { return FormFeature<TSlideShowFeature>(Form); }
+TSlideShowFeature& SlideShowOf(TLumivex1& Form) {
+    return FormFeature<TSlideShowFeature>(Form);
+}
 
 void TSlideShowFeature::Connect() {
     Form.Features.InitSlideShow = [this] { InitSSVariables(); };
@@ -191,7 +196,8 @@ void TSlideShowFeature::Connect() {
     Form.RDEFFECT1->OnClick = Handler(&TSlideShowFeature::RDEFFECT1Click);
     Form.RDEFFECT2->OnClick = Handler(&TSlideShowFeature::RDEFFECT2Click);
     Form.CHKOMIT->OnClick = Handler(&TSlideShowFeature::CHKOMITClick);
-    Form.TreeView1->OnDragOver = [this](TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+    Form.TreeView1->OnDragOver = [this](TObject* Sender, TObject* Source, int X, int Y, TDragState State,
+                                        bool& Accept) {
         TreeView1DragOver(Sender, Source, X, Y, State, Accept);
     };
     Form.TreeView1->OnDragDrop = [this](TObject* Sender, TObject* Source, int X, int Y) {
@@ -202,7 +208,8 @@ void TSlideShowFeature::Connect() {
     RegisterDragDrop(Form.TreeView1->Handle(), Target.get());
     SlideShowDropSite = Target;
     MenuItem(&Form, "RunSlideShow1")->OnClick = Handler(&TSlideShowFeature::SlideRunBtnClick);
-    MenuItem(&Form, "RunSlideShowonCurrentFolder1")->OnClick = Handler(&TSlideShowFeature::RunSlideShowonCurrentFolder1Click);
+    MenuItem(&Form, "RunSlideShowonCurrentFolder1")->OnClick =
+        Handler(&TSlideShowFeature::RunSlideShowonCurrentFolder1Click);
     MenuItem(&Form, "CreateSlideShow1")->OnClick = Handler(&TSlideShowFeature::CreateSlideShow1Click);
 }
 
@@ -221,13 +228,19 @@ void TSlideShowFeature::FillSlideShowList(const SlideShowFile& Show) {
     const TListUpdate Update(Form.TreeView1->Items(), true);
     PicturesHeading(Form.TreeView1)->DeleteChildren();
     AudioHeading(Form.TreeView1)->DeleteChildren();
-    for (const std::string& Path : Show.Pictures) AddEntry(Form.TreeView1, true, Path);
-    for (const std::string& Path : Show.Media) AddEntry(Form.TreeView1, false, Path);
+    for (const std::string& Path : Show.Pictures)
+        AddEntry(Form.TreeView1, true, Path);
+    for (const std::string& Path : Show.Media)
+        AddEntry(Form.TreeView1, false, Path);
 }
 
-void TSlideShowFeature::AddFiletoSlideShow(const std::string& Path) { AddShowFiles(Form.TreeView1, {Path}); }
+void TSlideShowFeature::AddFiletoSlideShow(const std::string& Path) {
+    AddShowFiles(Form.TreeView1, {Path});
+}
 
-void TSlideShowFeature::AddDroppedFilestoSlideShow(const std::vector<std::string>& Paths) { AddShowFiles(Form.TreeView1, Paths); }
+void TSlideShowFeature::AddDroppedFilestoSlideShow(const std::vector<std::string>& Paths) {
+    AddShowFiles(Form.TreeView1, Paths);
+}
 
 bool TSlideShowFeature::CheckMediaIndex() {
     const int32_t Index = PicturesHeading(Form.TreeView1)->Count() + 1;
@@ -245,7 +258,9 @@ void TSlideShowFeature::SlideNewBtnClick(TObject*) {
     }
 }
 
-void TSlideShowFeature::SSDelAllBtnClick(TObject*) { FillSlideShowList({}); }
+void TSlideShowFeature::SSDelAllBtnClick(TObject*) {
+    FillSlideShowList({});
+}
 
 void TSlideShowFeature::SSDelFileBtnClick(TObject*) {
     CheckMediaIndex();
@@ -277,7 +292,8 @@ void TSlideShowFeature::SSAddFileBtnClick(TObject*) {
         AddFiletoSlideShow(Form.NavShList1->GetItemPathName(Item->Index()));
         Form.Busy = true;
         TListItems* Items = Form.NavShList1->Items();
-        if (Form.ShellItemIndex >= 0 && Form.ShellItemIndex < Items->Count()) Items->Item(Form.ShellItemIndex)->SetSelected(false);
+        if (Form.ShellItemIndex >= 0 && Form.ShellItemIndex < Items->Count())
+            Items->Item(Form.ShellItemIndex)->SetSelected(false);
         if (Form.ShellItemIndex + 1 < Items->Count()) {
             ++Form.ShellItemIndex;
             Items->Item(Form.ShellItemIndex)->SetSelected(true);
@@ -292,11 +308,13 @@ void TSlideShowFeature::SSAddFileBtnClick(TObject*) {
 void TSlideShowFeature::SSAddAllBtnClick(TObject*) {
     try {
         const std::string Folder = Form.NavShList1->Folder()->GetPathName();
-        if (Folder.empty() || Folder != Form.NavShTree1->Folder()->GetPathName()) throw Exception("another folder");
+        if (Folder.empty() || Folder != Form.NavShTree1->Folder()->GetPathName())
+            throw Exception("another folder");
         std::vector<std::string> Paths;
         const int Count = Form.NavShList1->Items()->Count();
         Paths.reserve(static_cast<size_t>(Count));
-        for (int I = 0; I < Count; ++I) Paths.push_back(Form.NavShList1->GetItemPathName(I));
+        for (int I = 0; I < Count; ++I)
+            Paths.push_back(Form.NavShList1->GetItemPathName(I));
         AddShowFiles(Form.TreeView1, Paths, true);
     } catch (const std::exception&) {
         Application->MessageBox("Could not Add Files to Slide Show", "", MB_OK | MB_ICONINFORMATION);
@@ -316,4 +334,6 @@ void TSlideShowFeature::TreeView1DragDrop(TObject*, TObject* Source, int, int) {
     AddShowFiles(Form.TreeView1, Paths);
 }
 
-void TSlideShowFeature::SlideAutoBtnClick(TObject*) { SwitchAutoAdd(Form, AutoAddToSlideShow, Form.SlideAutoBtn); }
+void TSlideShowFeature::SlideAutoBtnClick(TObject*) {
+    SwitchAutoAdd(Form, AutoAddToSlideShow, Form.SlideAutoBtn);
+}

@@ -95,8 +95,14 @@ void TSlideShowFeature::SlideOpenBtnClick(TObject*) {
     TreeView1DblClick(Form.TreeView1);
 }
 
-void TSlideShowFeature::SlideRunBtnClick(TObject*) { RunShow(true); }
+void TSlideShowFeature::SlideRunBtnClick(TObject*) {
+    RunShow(true);
+}
 
-void TSlideShowFeature::RunSlideShowonCurrentFolder1Click(TObject*) { RunShow(false); }
+void TSlideShowFeature::RunSlideShowonCurrentFolder1Click(TObject*) {
+    RunShow(false);
+}
 
-void TSlideShowFeature::CreateSlideShow1Click(TObject*) { Form.PageControl1->SetActivePage(Form.TabSheet4); }
+void TSlideShowFeature::CreateSlideShow1Click(TObject*) {
+    Form.PageControl1->SetActivePage(Form.TabSheet4);
+}

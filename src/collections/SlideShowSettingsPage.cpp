@@ -28,7 +28,9 @@ void TSlideShowFeature::InitSSVariables() {
     SetMultiEffectsArr(SlideShow->Settings.TransitionEffect);
 }
 
-void TSlideShowFeature::MoveSlideShowWork() { SlideShow->Saved = SlideShow->Settings; }
+void TSlideShowFeature::MoveSlideShowWork() {
+    SlideShow->Saved = SlideShow->Settings;
+}
 
 void TSlideShowFeature::ShowSlideShowSettings() {
     const ::SlideShowSettings& S = SlideShow->Saved;
@@ -53,7 +55,8 @@ void TSlideShowFeature::ShowSlideShowSettings() {
 
 void TSlideShowFeature::CMBSSTIMEChange(TObject*) {
     if (Form.CMBSSTIME->ItemIndex() < 0) return;
-    SlideShow->Settings.SecondsPerPicture = SlideShow->Saved.SecondsPerPicture = Form.CMBSSTIME->ItemIndex() + 1;
+    SlideShow->Settings.SecondsPerPicture = SlideShow->Saved.SecondsPerPicture =
+        Form.CMBSSTIME->ItemIndex() + 1;
 }
 
 void TSlideShowFeature::CMBSSPASSChange(TObject*) {

@@ -138,7 +138,8 @@ TEST_F(DistributeZip, CancelStopsThePackingAndLeavesNoArchive) {
         EXPECT_EQ(Status(), "Zipping 2 Files: 0%");
         Main.Form->DSCancelBtn->Click();
         Gate.Release();
-        while (DistributionOf(*Main.Form).Zipping) CheckSynchronize(50);
+        while (DistributionOf(*Main.Form).Zipping)
+            CheckSynchronize(50);
         EXPECT_EQ(Status(), "Zip Cancelled: No Archive Made");
         EXPECT_EQ(Boxes.size(), OldArchive ? 1u : 0u);  // the question about the old archive only
         // Nothing but the inputs (and the old archive, whole) is left in the folder.

@@ -87,13 +87,15 @@ struct PageFixture : ::testing::Test {
         return P(Name);
     }
     void WaitForRun() {
-        for (int I = 0; I < 500 && DistributionOf(*Form).Distribution->Running; ++I) CheckSynchronize(20);
+        for (int I = 0; I < 500 && DistributionOf(*Form).Distribution->Running; ++I)
+            CheckSynchronize(20);
         ASSERT_FALSE(DistributionOf(*Form).Distribution->Running);
     }
     // OK with the list of Files, operation Op and location L.
     void RunOK(char Op, const std::vector<std::string>& Files, const std::string& L) {
         DistributionOf(*Form).ChooseDistributeOp(Op);
-        for (const std::string& F : Files) DistributionOf(*Form).AddFiletoDistribution(F);
+        for (const std::string& F : Files)
+            DistributionOf(*Form).AddFiletoDistribution(F);
         Form->DSText1->SetText(L);
         Boxes.clear();
         Form->DSOKBtn->Click();
@@ -174,7 +176,8 @@ TEST_F(PageFixture, DropsInConvertModeTakePicturesOnly) {
 
 TEST_F(PageFixture, RemovedFilesCanBeListedAgain) {
     const std::string A = File("a.jpg"), B = File("b.jpg"), C = File("c.jpg");
-    for (const std::string& Path : {A, B, C}) DistributionOf(*Form).AddFiletoDistribution(Path);
+    for (const std::string& Path : {A, B, C})
+        DistributionOf(*Form).AddFiletoDistribution(Path);
     WORD Key = VK_DELETE;
     Form->TreeView3->SetSelected(Form->TreeView3->Items()->GetFirstNode()->getNextSibling());
     Answer = IDNO;
@@ -188,7 +191,8 @@ TEST_F(PageFixture, RemovedFilesCanBeListedAgain) {
     Form->TreeView3->SetSelected(Form->TreeView3->Items()->GetFirstNode());
     Form->DSDelFileBtn->Click();
     EXPECT_EQ(Listed(), std::vector<std::string>{C});
-    for (const std::string& Path : {A, B}) DistributionOf(*Form).AddFiletoDistribution(Path);
+    for (const std::string& Path : {A, B})
+        DistributionOf(*Form).AddFiletoDistribution(Path);
     EXPECT_EQ(Listed(), (std::vector<std::string>{C, A, B}));
     Form->DSDelAllBtn->Click();
     EXPECT_TRUE(Listed().empty());
@@ -248,7 +252,7 @@ TEST_F(PageFixture, TheListButtonsStayInARowUnderTheOperations) {
 TEST_F(PageFixture, EachFieldSitsByItsLabelAndNothingCoversAnother) {
     Form->Show();
     Form->PageControl1->SetActivePage(Form->TabSheet7);
-    DistributionOf(*Form).ChooseDistributeOp('V');  // shows the conversion's choices
+    DistributionOf(*Form).ChooseDistributeOp('V'); // shows the conversion's choices
     Form->Image6->SetVisible(true);
     Form->DSLabel4->SetVisible(true);
     TControl* const Controls[] = {
@@ -422,7 +426,8 @@ TEST_F(PageFixture, StrangersFilesAreAskedAboutOnceAndWhatWasNotDoneIsNamed) {
 
     // Cancel runs nothing; the status says so.
     Form->DSDelAllBtn->Click();
-    for (const std::string& Path : {A, B}) DistributionOf(*Form).AddFiletoDistribution(Path);
+    for (const std::string& Path : {A, B})
+        DistributionOf(*Form).AddFiletoDistribution(Path);
     Answer = IDCANCEL;
     Boxes.clear();
     Form->DSOKBtn->Click();

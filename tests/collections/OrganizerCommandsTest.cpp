@@ -166,7 +166,8 @@ TEST_F(OrganizerCommands, CommandTable) {
              for (const char* Path : {"/m/clip.mp4", "/m/clip.mkv", "/m/clip.webm", "/m/song.flac", "/m/song.ogg"})
                  EXPECT_TRUE(OrganizerOf(*T.Form).AddFiletoOrganizer(Path)) << Path;
          },
-         "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[clip.mp4,clip.mkv,clip.webm,song.flac,song.ogg]", true, 0},
+         "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[clip.mp4,clip.mkv,clip.webm,song.flac,song.ogg]",
+         true, 0},
         {"the last entry moved down stays",
          [](OrganizerCommands& T) {
              T.Select(T.List(0, 0)->Item(1));

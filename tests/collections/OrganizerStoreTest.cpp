@@ -106,7 +106,8 @@ TEST_F(OrganizerStore, LoadTable) {
         SCOPED_TRACE(Case.Name);
         EXPECT_EQ(Load(Case.Lists, Case.Entries), Case.Faithful);
         EXPECT_EQ(Shape(), Case.Shape);
-        EXPECT_EQ(OrganizerOf(*Form).OrganizerStore.Unsettled(OrganizerOf(*Form).OrganizerListsFile()), !Case.Faithful);
+        EXPECT_EQ(OrganizerOf(*Form).OrganizerStore.Unsettled(OrganizerOf(*Form).OrganizerListsFile()),
+                  !Case.Faithful);
         EXPECT_EQ(Boxes.size(), Case.Faithful ? 0u : 1u);
         Boxes.clear();
     }

@@ -141,8 +141,10 @@ TEST_F(TSlidePreviewFixture, MultipleEffectsFillThePassesOneChooserAfterAnother)
         EXPECT_EQ(PresetPasses, C.Preset);
         int Pass = 1;
         for (const auto& [Last, Effect] : C.Filled)
-            for (; Pass <= Last; ++Pass) EXPECT_EQ(SlideShowOf(*Form).MultiEffects[Pass], Effect) << "pass " << Pass;
-        for (; Pass <= 25; ++Pass) EXPECT_EQ(SlideShowOf(*Form).MultiEffects[Pass], 1000) << "pass " << Pass;
+            for (; Pass <= Last; ++Pass)
+                EXPECT_EQ(SlideShowOf(*Form).MultiEffects[Pass], Effect) << "pass " << Pass;
+        for (; Pass <= 25; ++Pass)
+            EXPECT_EQ(SlideShowOf(*Form).MultiEffects[Pass], 1000) << "pass " << Pass;
         EXPECT_EQ(Work().PaintPasses, C.PassesAfter);
         EXPECT_EQ(Form->CMBSSPASS->ItemIndex(), C.PassesAfter - 2);
         EXPECT_EQ(Work().PaintEffect, C.EffectAfter);
@@ -231,7 +233,8 @@ TEST_F(TSlidePreviewFixture, TheTransitionColoursGoToTheirOwnFields) {
 TEST_F(TSlidePreviewFixture, TheResetLeavesEveryPassWithoutAnEffect) {
     SlideShowOf(*Form).SetMultiEffectsArr(7000);
     SlideShowOf(*Form).InitSSVariables();
-    for (int Pass = 1; Pass <= 25; ++Pass) EXPECT_EQ(SlideShowOf(*Form).MultiEffects[Pass], 1000) << "pass " << Pass;
+    for (int Pass = 1; Pass <= 25; ++Pass)
+        EXPECT_EQ(SlideShowOf(*Form).MultiEffects[Pass], 1000) << "pass " << Pass;
 }
 
 // A new show's first preview picture gives its effects a start (paint 13001, a gradient fill);

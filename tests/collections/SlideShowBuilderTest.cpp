@@ -148,7 +148,9 @@ TEST_F(SlideShowBuilder, TheButtonRowsKeepToTheListAsTheWindowIsResized) {
 
 TEST_F(SlideShowBuilder, CommandTable) {
     using TStep = std::function<void(SlideShowBuilder&)>;
-    auto Add = [](std::string P) { return TStep([P](SlideShowBuilder& T) { SlideShowOf(*T.Form).AddFiletoSlideShow(P); }); };
+    auto Add = [](std::string P) {
+        return TStep([P](SlideShowBuilder& T) { SlideShowOf(*T.Form).AddFiletoSlideShow(P); });
+    };
     auto Click = [](TKitSpeedButton* TLumivex1::*Button, int Position) {
         return TStep([Button, Position](SlideShowBuilder& T) {
             T.Select(Position);
@@ -212,7 +214,8 @@ TEST_F(SlideShowBuilder, SavingOverAShowAsksFirstAndWritesTheWholeShow) {
     EXPECT_EQ(DialogTitles.back(), "Save Current Slide Show");
     const std::string Bytes = FileBytes(Path("old.sls"));
     EXPECT_EQ(Bytes.substr(Bytes.find("\r\n")), "\r\n/p/a.jpg\r\n/m/b.mp3\r\n");
-    EXPECT_EQ(Bytes.substr(0, Bytes.find("\r\n")), FormatSlideShowHeader(SlideShowOf(*Form).SlideShow->Saved));
+    EXPECT_EQ(Bytes.substr(0, Bytes.find("\r\n")),
+              FormatSlideShowHeader(SlideShowOf(*Form).SlideShow->Saved));
     EXPECT_EQ(SlideShowOf(*Form).SlideShow->Saved.AudioIndex, 2);
     EXPECT_EQ(SlideShowOf(*Form).SlideShowToRun, Path("old.sls"));
     EXPECT_EQ(SlideShowOf(*Form).SlideShowFileName, Path("old.sls"));
@@ -303,7 +306,8 @@ TEST_F(SlideShowBuilder, PageSettingsGoIntoBothCopies) {
     Form->CMBSSTIME->OnChange(Form->CMBSSTIME);
     Form->RDEFFECT2->SetChecked(true);
     Form->CHKOMIT->SetChecked(true);
-    for (const SlideShowSettings* S : {&SlideShowOf(*Form).SlideShow->Settings, &SlideShowOf(*Form).SlideShow->Saved}) {
+    for (const SlideShowSettings* S :
+         {&SlideShowOf(*Form).SlideShow->Settings, &SlideShowOf(*Form).SlideShow->Saved}) {
         EXPECT_EQ(S->PaintPasses, 2);
         EXPECT_EQ(S->SecondsPerPicture, 30);
         EXPECT_TRUE(S->MultipleEffects);
@@ -398,7 +402,8 @@ TEST_F(SlideShowBuilder, DragsFromTheFileListAndDropsFromOtherPrograms) {
     Form->PageControl1->SetActivePage(Form->TabSheet4);
     DragFileListItem(Form, 2, Form->TreeView1);
     EXPECT_FALSE(Form->NavShList1->Dragging());
-    EXPECT_EQ(SlideShowOf(*Form).ListedSlideShow().Pictures, (std::vector<std::string>{Path("a.jpg"), Path("c.png")}));
+    EXPECT_EQ(SlideShowOf(*Form).ListedSlideShow().Pictures,
+              (std::vector<std::string>{Path("a.jpg"), Path("c.png")}));
     EXPECT_TRUE(Items->Item(0)->Selected());
     EXPECT_TRUE(Items->Item(2)->Selected());
 
