@@ -13,6 +13,7 @@
 
 #include "app/LumivexM.h"
 #include "collections/DistributeRun.h"
+#include "collections/DistributionFeature.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellData.h"
 #include "shell/UNavShellControlsTree.h"
@@ -106,7 +107,7 @@ void BM_AddAllAgainstQTreeView(benchmark::State& State) {
             BenchSupport::CompareWork(
                 State, "add all", "plain QTreeView", 2.0, Repetitions,
                 [&] {
-                    Form.DSAddAllBtnClick(nullptr);
+                    DistributionOf(Form).DSAddAllBtnClick(nullptr);
                     if (Form.TreeView3->Items()->Count() != Count)
                         std::fprintf(stderr, "add all: %d listed\n", Form.TreeView3->Items()->Count());
                 },
@@ -115,7 +116,7 @@ void BM_AddAllAgainstQTreeView(benchmark::State& State) {
                     for (const std::string& Path : Paths) Root->appendRow(new QStandardItem(QString::fromStdString(Path)));
                 },
                 [&] {
-                    Form.DSDelAllBtnClick(nullptr);
+                    DistributionOf(Form).DSDelAllBtnClick(nullptr);
                     Model.clear();
                 });
         }

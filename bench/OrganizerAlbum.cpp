@@ -17,6 +17,7 @@
 
 #include "app/Globals.h"
 #include "app/LumivexM.h"
+#include "collections/OrganizerFeature.h"
 #include "imaging/PixImgList.h"
 #include "platform/pix/PixBrowse.h"
 #include "ui/ComCtrls.h"
@@ -55,9 +56,9 @@ void BM_AlbumThumbnailsAgainstVips(benchmark::State& State) {
     TLumivex1& Form = Window.Form();
     Form.UserFolder = Home.path().toStdString();
     Globals().ThumbBits = 24;
-    if (!Form.LoadOrganizer()) throw std::runtime_error("the organizer did not load");
+    if (!OrganizerOf(Form).LoadOrganizer()) throw std::runtime_error("the organizer did not load");
     const auto Ours = [&] {
-        Form.ORViewBtnClick(nullptr);
+        OrganizerOf(Form).ORViewBtnClick(nullptr);
         if (!BenchSupport::RunEventsUntil([] { return !ThumbBrowsing; }, 600) || Form.ImagList1->Count() != Photos)
             throw std::runtime_error("the page shows " + std::to_string(Form.ImagList1->Count()) + " thumbnails");
     };

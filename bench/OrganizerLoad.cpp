@@ -14,6 +14,7 @@
 #include "MainWindow.h"
 
 #include "app/LumivexM.h"
+#include "collections/OrganizerFeature.h"
 #include "styled/StyPageControl.h"
 #include "ui/ComCtrls.h"
 
@@ -118,7 +119,7 @@ void BM_OrganizerLoadAgainstQtTreeView(benchmark::State& State) {
     Form.PageControl1->SetActivePage(Form.TabSheet5);
     TQtOrganizer Qt(Home.path());
     const auto Ours = [&] {
-        if (!Form.LoadOrganizer()) throw std::runtime_error("the organizer did not load");
+        if (!OrganizerOf(Form).LoadOrganizer()) throw std::runtime_error("the organizer did not load");
         Form.TreeView2->Repaint();
     };
     for (auto _ : State) try {

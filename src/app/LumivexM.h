@@ -1,11 +1,13 @@
 // TLumivex1: the main window. One form holds the left pane (path combo, folder tree, file list,
 // filter combo and buttons), the seven pages, the three docked toolbars, the main menu and the
-// status bar; its methods are shared between the browsing, viewing, editing, playing and
-// collection features, which keep their common state in the fields below. Other windows reach
-// it through Lumivex1.
+// status bar; its methods are shared between the browsing, viewing, editing and playing
+// features, which keep their common state in the fields below. The collection features keep
+// theirs in parts the composition attaches (FeatureParts). Other windows reach it through
+// Lumivex1.
 #pragma once
 
 #include "app/FileKinds.h"
+#include "app/FormFeature.h"
 #include "app/UserStore.h"
 #include "platform/media/ConvertCtrl.h"
 #include "platform/media/MMControl.h"
@@ -14,7 +16,6 @@
 #include "ui/Form.h"
 #include "ui/GraphicsObjects.h"
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -39,7 +40,6 @@ class TKitSpeedButton;
 class TLabel;
 class TListBox;
 class TListItem;
-struct SlideShowFile;
 struct TBitmapHandleRecord;
 enum TItemChange : uint8_t;
 class TMenuItem;
@@ -269,6 +269,11 @@ public:
     TButton* DSOKBtn = nullptr;
     TButton* DSCancelBtn = nullptr;
     TKitSpeedButton* DSHelpBtn = nullptr;
+    TKitSpeedButton* DSAutoBtn = nullptr;
+    TKitSpeedButton* DSAddBtn = nullptr;
+    TKitSpeedButton* DSAddAllBtn = nullptr;
+    TKitSpeedButton* DSDelFileBtn = nullptr;
+    TKitSpeedButton* DSDelAllBtn = nullptr;
 
     // ---- Non-visual components ----
     TPixTwain* PixTwain1 = nullptr;
@@ -450,6 +455,8 @@ public:
     // The ThumbNails page, when in front, shows the file list's folder now: a walk of the folder
     // before is ended and a new one starts.
     void ThumbsFollowListFolder();
+    // The thumbnail button's glyph from the Bmps file File (a walk running shows "Stop.Bmp").
+    void SetThumbGlyph(const char* File);
     void AddItem(const TBitmapHandleRecord* Bitmap, const std::string& FileName, int32_t Counter);
     bool ChkFldrPath(const std::string& Path);
     // The running thumbnail walk, or null.
@@ -859,28 +866,7 @@ public:
     TStyToolBarButton* AddVideoBtn = nullptr;
     void AddVideoBtnClick(TObject* Sender);
 
-    // ---- Automatic adding while browsing (collections/AutoAdd.cpp) ----
-    // Switches one feature's automatic adding (its Flag) on or off, with its bulb button's glyph;
-    // the file list selects several files while any feature adds.
-    void SwitchAutoAdd(bool& Flag, TKitSpeedButton* Bulb);
-
-    // ---- Slide show builder and its file (collections/SlideShow*.cpp) ----
-    // Hands the Slide Show page's builder controls and the Slide Show menu to their handlers.
-    void ConnectSlideShow();
-    // The builder's defaults, set at the first showing of the form.
-    void InitSSVariables();
-    // Adds Path to the show's list (auto-add while browsing).
-    void AddFiletoSlideShow(const std::string& Path);
-    std::string SlideShowToRun;
-    std::string SlideShowFileName;
-    // A show opened that had lines with no path in it is saved over only after the user agreed.
-    TUserStore SlideShowStore{"The slide show"};
-    std::string SlidePreviewFile;
-    // The paint effect of each pass (1 to 25) for "Select Multiple Effects"; not kept in the file.
-    std::array<int32_t, 26> MultiEffects{};
-    // The show's settings, the working and the saved copy (collections/SlideShowState.h); a
-    // shared_ptr, so that the type is needed only where the settings are used.
-    std::shared_ptr<struct TSlideShowState> SlideShow;
+    // ---- Slide show builder (its behaviour: collections/SlideShowFeature.h) ----
     // The builder's buttons over and under its list (the others are placed with the page).
     TKitSpeedButton* SlideNewBtn = nullptr;
     TKitSpeedButton* SlideOpenBtn = nullptr;
@@ -891,110 +877,10 @@ public:
     TKitSpeedButton* SSDelAllBtn = nullptr;
     TKitSpeedButton* SSUpBtn = nullptr;
     TKitSpeedButton* SSDownBtn = nullptr;
-    // The list as a show with the saved settings, and the list filled from a show (the group of
-    // each path as the show has it).
-    SlideShowFile ListedSlideShow();
-    void FillSlideShowList(const SlideShowFile& Show);
-    // Sets AudioIndex (both copies) to the "Audio" heading's position; true when that heading is
-    // the selected node.
-    bool CheckMediaIndex();
-    // Copies the working settings to the saved ones.
-    void MoveSlideShowWork();
-    // The list's commands.
-    void SlideNewBtnClick(TObject* Sender);
-    void SlideAutoBtnClick(TObject* Sender);
-    void SSAddFileBtnClick(TObject* Sender);
-    void SSAddAllBtnClick(TObject* Sender);
-    void SSDelFileBtnClick(TObject* Sender);
-    void SSDelAllBtnClick(TObject* Sender);
-    void SSUpBtnClick(TObject* Sender);
-    void SSDownBtnClick(TObject* Sender);
-    void TreeView1DragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
-    void TreeView1DragDrop(TObject* Sender, TObject* Source, int X, int Y);
-    // Adds the files of a drop from another program, telling of those a show cannot hold.
-    void AddDroppedFilestoSlideShow(const std::vector<std::string>& Paths);
-    // The page's settings.
-    void CMBSSTIMEChange(TObject* Sender);
-    void CMBSSPASSChange(TObject* Sender);
-    void RDEFFECT1Click(TObject* Sender);
-    void RDEFFECT2Click(TObject* Sender);
-    void CHKOMITClick(TObject* Sender);
-    // Shows the saved settings in the page's lists, options, check box, swatches and scroll bars.
-    void ShowSlideShowSettings();
-    // Saving, opening and running.
-    void WriteSlideShow();
-    void SlideOpenBtnClick(TObject* Sender);
-    void SlideRunBtnClick(TObject* Sender);
-    void RunSlideShowonCurrentFolder1Click(TObject* Sender);
-    void CreateSlideShow1Click(TObject* Sender);
-    // The drop target of the list for files from other programs (kept while the form lives).
-    std::shared_ptr<void> SlideShowDropSite;
     // The builder's buttons, headings, lists and hints (with the page).
     void CreateSlideShowBuilder();
 
-    // ---- Slide show preview and effect settings (collections/SlidePreview*.cpp) ----
-    // Hands the preview picture, the effect and transition choosers and the frame fields to their
-    // handlers.
-    void ConnectSlidePreview();
-    // Loads Path (every page) into the preview Image5 and gives the working effect settings never
-    // chosen their start values; false, after telling so, when it cannot be loaded.
-    bool OpenImage5(const std::string& Path);
-    void SSInitImage();
-    // Opens the show's first picture in the preview when it holds none.
-    void ChkImage5();
-    void SlidePaintBtnClick(TObject* Sender);
-    void SlideTranBtnClick(TObject* Sender);
-    void SlideViewBtnClick(TObject* Sender);
-    // Paints the preview with the working effects, as the show will paint its pictures.
-    void SSViewBtn_Click();
-    void SlideVwOpenBtnClick(TObject* Sender);
-    void Image5DblClick(TObject* Sender);
-    // A double click on a picture of the show list makes it the preview picture.
-    void TreeView1DblClick(TObject* Sender);
-    // Stores Value as the paint effect of passes 1 to 25.
-    void SetMultiEffectsArr(int32_t Value);
-    // The working settings the show file never holds (one copy: the choosers edit them).
-    int32_t PaintDelay = 5;
-    bool TransitionTransparency = false;
-    uint32_t TransitionTransparentColor = 0;
-
-private:
-    // The paint chooser's values from the working settings, and the chosen ones back.
-    void PresetPaintChooser();
-    void TakePaintChooser();
-    // "Select Multiple Effects": one chooser after another fills the passes' effects.
-    void ChooseEffectsPerPass();
-    // The pass list's passes (2..25), and showing Passes in it (2 for fewer).
-    int32_t PassListPasses() const;
-    void SetPassList(int32_t Passes);
-    // The frame's colour swatches and width bars: hints, ranges and handlers.
-    void ConnectSlideFrame();
-    void SSTextClick(TObject* Sender);
-    void SSScrollChange(TObject* Sender);
-
-public:
-
-    // ---- Organizer (collections/Organizer*.cpp) ----
-    // Hands the Organize page's tree and commands and the Organize menu's page entries to their
-    // handlers.
-    void ConnectOrganizer();
-    // Fills the Organize page's tree from the organizer's files (at the first showing and after a
-    // restore): the lists and entries there before go, the three headings stay. False, after
-    // telling the user, when a file could not be read or a line was left out; the next save then
-    // asks first and keeps the old files as "<name>.bak".
-    bool LoadOrganizer();
-    // Adds Path to the current list (the selected list, or the list of the selected entry) with
-    // that list's type; false, after telling why, when the file's kind does not suit the list or
-    // the path cannot be stored; false without a word when no list is selected (auto-add).
-    bool AddFiletoOrganizer(const std::string& Path);
-    // SaveOrganizer's work: writes the organizer and clears OrganizerModified, telling the user
-    // when a file could not be written.
-    void WriteOrganizer();
-    // Writes the tree into the two files (each replaced atomically); raises on a failed write.
-    void SaveOrganizerTo(const std::string& ListsFile, const std::string& EntriesFile);
-    // The organizer's two files in the user's folder.
-    std::string OrganizerListsFile() const;
-    std::string OrganizerEntriesFile() const;
+    // ---- Organizer (its behaviour: collections/OrganizerFeature.h) ----
     // The page's buttons, right of the tree.
     TKitSpeedButton* ORAutoBtn = nullptr;
     TKitSpeedButton* ORAddBtn = nullptr;
@@ -1021,129 +907,11 @@ public:
     TButton* ORSaveBtn = nullptr;
     TButton* ORHelpBtn = nullptr;
     TKitSpeedButton* AlbumExitBtn = nullptr;
-    // What the panel edits: 0 a new list, 1 the selected list, 2 the selected entry.
-    int32_t OrganizerLevel = 0;
-    // The current list's name and its heading's text (shown and read by the reports).
-    std::string OrganizerListName;
-    std::string OrganizerRootName;
-    // The custom icons in the shared image list: each icon file once, at most
-    // OrganizerIconLimit of them; a reload finds the images it made before.
-    static constexpr size_t OrganizerIconLimit = 250;
-    std::vector<std::string> OrganizerIconPaths;
-    std::vector<int32_t> OrganizerIconImages;
-    // The organizer's two files as one store: after a load that could not read a file or left
-    // a line out, a save asks first and keeps the old files as "<name>.bak".
-    TUserStore OrganizerStore{"The Photo Albums and Play Lists"};
-    // The tree's events and the page's commands.
-    void TreeView2Click(TObject* Sender);
-    void TreeView2DblClick(TObject* Sender);
-    void TreeView2KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
-    void ORSaveBtnClick(TObject* Sender);
-    void ORAddClick(TObject* Sender);
-    void NewListBtnClick(TObject* Sender);
-    // Organize -> Create Photo Album, Video or Music Play List: the editing panel for a new list of
-    // the selected heading's kind (a photo album when no heading is selected).
-    void CreateListClick(TObject* Sender);
-    void AlbumExitBtnClick(TObject* Sender);
-    void ORText2DblClick(TObject* Sender);
-    void OrganizerTypeClick(TObject* Sender);
-    void ORAutoBtnClick(TObject* Sender);
-    void ORAddBtnClick(TObject* Sender);
-    void ORAddAllBtnClick(TObject* Sender);
-    void ORDelFileBtnClick(TObject* Sender);
-    void ORDelAllBtnClick(TObject* Sender);
-    void ORUpBtnClick(TObject* Sender);
-    void ORDownBtnClick(TObject* Sender);
-    void ORViewBtnClick(TObject* Sender);
-    void ORPrintBtnClick(TObject* Sender);
-    // Adds Paths in their order to the list of Target (an album or play list, or one of its
-    // entries), or to the current list when Target is null; files of another kind are passed over
-    // and told of.
-    void AddFilesToOrganizer(const std::vector<std::string>& Paths, TTreeNode* Target = nullptr);
-    // Lets the tree take drags from the file list and files dropped from a file manager: they go
-    // to the list under the pointer.
-    void ConnectOrganizerDrops();
-    // The icon's image in the shared image list (made once per path), -1 when it cannot be read.
-    int32_t SetOrganizerIcon(const std::string& Path);
-    // The slot of OrganizerIconPaths holding Path, -1 when none.
-    int32_t ChkDupIcon(const std::string& Path) const;
 
-    // ---- Organizer reports, printing and backup (collections/OrganizerReports*.cpp) ----
-    // Hands "Print Photo Albums or Play Lists" and "Save and Restore Photo Albums and Play Lists"
-    // to their dialogs.
-    void ConnectOrganizerReports();
-    // Saves unsaved organizer changes and shows the report dialog (its album list filled anew).
-    void PrintPhotoAlbumsorPlayLists1Click(TObject* Sender);
-    // Shows the backup and restore dialog.
-    void SaveandRestorePhotoAlbumsandPlayLists1Click(TObject* Sender);
-
-    // ---- Distribution list and run (collections/Distribution*.cpp) ----
-    // Hands the Distribution page's buttons to their handlers.
-    void ConnectDistribution();
-    // Adds Path to the distribution list (auto-add while browsing) unless it is listed already,
-    // has no extension, is a folder, or is no picture while the operation is "V".
-    void AddFiletoDistribution(const std::string& Path);
-    std::string DistributeOp = "C";
-    TKitSpeedButton* DSAutoBtn = nullptr;
-    TKitSpeedButton* DSAddBtn = nullptr;
-    TKitSpeedButton* DSAddAllBtn = nullptr;
-    TKitSpeedButton* DSDelFileBtn = nullptr;
-    TKitSpeedButton* DSDelAllBtn = nullptr;
-    // The listed paths, the run's stop request and worker (collections/DistributionState.h); a
-    // shared_ptr, so that the type is needed only where the list is used.
-    std::shared_ptr<class TDistributionState> Distribution;
-    // Whether Path is listed (exactly, case-sensitively).
-    bool ChkFiletoDistribute(const std::string& Path) const;
-    // The listed paths in list order.
-    std::vector<std::string> DistributionPaths() const;
-    // The five operation buttons: Op is "C", "M", "R", "V" or "Z".
-    void ChooseDistributeOp(char Op);
-    void DSAutoBtnClick(TObject* Sender);
-    void DSAddBtnClick(TObject* Sender);
-    void DSAddAllBtnClick(TObject* Sender);
-    void DSDelFileBtnClick(TObject* Sender);
-    void DSDelAllBtnClick(TObject* Sender);
-    void TreeView3KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
-    void TreeView3DblClick(TObject* Sender);
-    // Files dropped on the list (from the file list or another program), in their order.
-    void TreeView3DropFiles(const std::vector<std::string>& Files);
-    // Makes the list take dropped files once its page has shown.
-    void ConnectDistributionDrops();
-    void DSText1DblClick(TObject* Sender);
-    void CancelBtnIBCHCButtonEvents_Click(TObject* Sender);
-    // Runs the chosen operation on the list after its checks; refused while a run is going on.
-    void DSOKBtnClick(TObject* Sender);
-    // The target folder exists (or the user had it made) and its volume has room for the run.
-    bool ValidateCopy();
-    bool ChkFreeDiskSpace();
-    // Plans the copy, move or rename, settles taken targets with the user and starts the worker.
-    void StartDistribution(char Op);
-    // The worker's outcome, on the main thread.
-    void DistributionEnded(char Op, const struct TDistributeOutcome& Outcome);
-
-    // ---- Picture conversion and the distribution's zip archive (collections/DistributeConvert*.cpp,
-    // collections/DistributeZip*.cpp) ----
-    // The OK button's operations "V" (convert the listed pictures) and "Z" (pack the list into one
-    // archive), run after the run's checks passed.
-    void ConvertDistribution();
-    void ZipDistribution();
-    // Fills the format and colour depth lists of the conversion (once, when the page is made).
-    void FillConvertLists();
-    // Stops the running conversion after the picture at hand (the page's Cancel); the pictures
-    // written so far stay.
-    void StopConversion();
-    // From the start of a conversion until its outcome is shown.
-    bool ConversionRunning() const { return Converting; }
-    bool Converting = false;
-    // The running conversion, or the last one; the form waits for it when it goes.
-    std::shared_ptr<class TConvertRun> ConvertRun;
-    void ConversionEnded(const struct TConvertOutcome& Outcome);
-    // From the start of packing the list until its outcome is shown; the packing, or the last.
-    bool Zipping = false;
-    std::shared_ptr<class TZipRun> ZipRun;
-    void ZipEnded(const std::string& Archive, const struct TZipOutcome& Outcome);
-    // The status line DSLabel4 shown with Text.
-    void ShowConvertZipStatus(const std::string& Text);
+    // ---- The collection features' parts ----
+    // Each feature's state and behaviour, attached by the composition (collections/FormFeatures.h);
+    // the last member, so the parts go first, before the controls they use.
+    std::vector<std::unique_ptr<TFormFeature>> FeatureParts;
 
 private:
     // Undo steps: the next numbered step's path in Temp, counted (empty when no step is kept: an
@@ -1164,7 +932,6 @@ private:
     void ConnectBrowsing();
     void ShowShellFolder(const std::string& Path);
     void ClearThumbItems();
-    void SetThumbGlyph(const char* File);
     // Hands the form's life-cycle events, the clock and "Exit Program" to their handlers.
     void ConnectLifeCycle();
     void CreateNonVisual();

@@ -6,6 +6,7 @@
 #include "app/LumivexM.h"
 #include "app/LumivexMParts.h"
 #include "collections/OrganizerBackup.h"
+#include "collections/OrganizerFeature.h"
 #include "rtl/FileUtils.h"
 #include "ui/Application.h"
 #include "ui/CommonDialogs.h"
@@ -146,8 +147,8 @@ void TBkUpRest1::BackupOrganizer() {
         Tell("The organizer's changes could not be saved, so nothing was backed up.", true);
         return;
     }
-    const std::string Organizer = Lumivex1->OrganizerListsFile();
-    const std::string Entries = Lumivex1->OrganizerEntriesFile();
+    const std::string Organizer = OrganizerOf(*Lumivex1).OrganizerListsFile();
+    const std::string Entries = OrganizerOf(*Lumivex1).OrganizerEntriesFile();
     for (const std::string& Source : {Organizer, Entries})
         if (!FileExists(Source)) {
             Tell("There is nothing to back up: " + Source + " does not exist.", true);
@@ -172,8 +173,8 @@ void TBkUpRest1::RestoreOrganizer() {
             Tell("The organizer was not restored: the backup file " + Source + " does not exist.", true);
             return;
         }
-    const std::string Organizer = Lumivex1->OrganizerListsFile();
-    const std::string Entries = Lumivex1->OrganizerEntriesFile();
+    const std::string Organizer = OrganizerOf(*Lumivex1).OrganizerListsFile();
+    const std::string Entries = OrganizerOf(*Lumivex1).OrganizerEntriesFile();
     std::string Question = "Replace the organizer's albums and play lists by those of the backup " + Main + "?";
     const std::string Replaced = Existing({Organizer, Entries});
     if (!Replaced.empty()) Question += "\n\nThese files are replaced:\n" + Replaced;
@@ -184,7 +185,7 @@ void TBkUpRest1::RestoreOrganizer() {
         Tell("The organizer was not restored.\n\n" + Failure, true);
         return;
     }
-    Lumivex1->LoadOrganizer();
+    OrganizerOf(*Lumivex1).LoadOrganizer();
     Lumivex1->OrganizerModified = false;
     Tell("The organizer was restored from " + Main + " and " + Companion + ".", false);
 }

@@ -6,6 +6,7 @@
 
 #include "collections/DistributeConvertNames.h"
 #include "collections/DistributeConvertRun.h"
+#include "collections/DistributionFeature.h"
 #include "collections/OutcomeLines.h"
 #include "imaging/PixMain.h"
 #include "platform/pix/PixBitmap.h"
@@ -37,37 +38,37 @@ std::vector<TConvertFormat> OfferedFormats(const TLumivex1& Form) {
 
 } // namespace
 
-void TLumivex1::FillConvertLists() {
-    CMBCNVTYPE->SetStyle(csDropDownList);
-    CMBCNVBIT->SetStyle(csDropDownList);
-    CMBCNVTYPE->Items()->Clear();
-    for (const TConvertFormat& F : OfferedFormats(*this))
-        CMBCNVTYPE->Items()->Add(F.Text);
-    CMBCNVBIT->Items()->Clear();
+void TDistributionFeature::FillConvertLists() {
+    Form.CMBCNVTYPE->SetStyle(csDropDownList);
+    Form.CMBCNVBIT->SetStyle(csDropDownList);
+    Form.CMBCNVTYPE->Items()->Clear();
+    for (const TConvertFormat& F : OfferedFormats(Form))
+        Form.CMBCNVTYPE->Items()->Add(F.Text);
+    Form.CMBCNVBIT->Items()->Clear();
     for (const TConvertDepth& D : ConvertDepths())
-        CMBCNVBIT->Items()->Add(D.Text);
-    CMBCNVTYPE->SetItemIndex(0);
-    CMBCNVBIT->SetItemIndex(1);
+        Form.CMBCNVBIT->Items()->Add(D.Text);
+    Form.CMBCNVTYPE->SetItemIndex(0);
+    Form.CMBCNVBIT->SetItemIndex(1);
 }
 
-void TLumivex1::ShowConvertZipStatus(const std::string& Text) {
-    DSLabel4->SetCaption(Text);
-    DSLabel4->SetVisible(true);
+void TDistributionFeature::ShowConvertZipStatus(const std::string& Text) {
+    Form.DSLabel4->SetCaption(Text);
+    Form.DSLabel4->SetVisible(true);
 }
 
-void TLumivex1::StopConversion() {
+void TDistributionFeature::StopConversion() {
     if (ConvertRun) ConvertRun->Terminate();
 }
 
-void TLumivex1::ConvertDistribution() {
+void TDistributionFeature::ConvertDistribution() {
     if (ConversionRunning()) {
         Application->MessageBox("A conversion is running: wait for it to end, or stop it with Cancel.", "",
                                 MB_OK | MB_ICONINFORMATION);
         return;
     }
-    const std::vector<TConvertFormat> Formats = OfferedFormats(*this);
-    const int FormatIndex = CMBCNVTYPE->ItemIndex();
-    const int DepthIndex = CMBCNVBIT->ItemIndex();
+    const std::vector<TConvertFormat> Formats = OfferedFormats(Form);
+    const int FormatIndex = Form.CMBCNVTYPE->ItemIndex();
+    const int DepthIndex = Form.CMBCNVBIT->ItemIndex();
     if (FormatIndex < 0 || FormatIndex >= static_cast<int>(Formats.size()) || DepthIndex < 0 ||
         DepthIndex >= static_cast<int>(ConvertDepths().size())) {
         ShowConvertZipStatus("Convert Unsuccessful");
@@ -76,7 +77,7 @@ void TLumivex1::ConvertDistribution() {
         return;
     }
     const TConvertFormat& Format = Formats[FormatIndex];
-    const TConvertTarget Target{SetFileType(Format.Ext), ConvertDepths()[DepthIndex].Bits,
+    const TConvertTarget Target{Form.SetFileType(Format.Ext), ConvertDepths()[DepthIndex].Bits,
                                 Globals().JpegQuality};
     if (const std::string Why = ConvertProblem(Format.Ext, Target.Format, Target.Bits); !Why.empty()) {
         ShowConvertZipStatus("Convert Unsuccessful");
@@ -89,8 +90,8 @@ void TLumivex1::ConvertDistribution() {
     TConvertOutcome Before;
     std::vector<TConvertJob> Jobs;
     std::unordered_map<std::string, std::string> Named;
-    for (TTreeNode* Node = TreeView3->Items()->GetFirstNode(); Node; Node = Node->getNextSibling()) {
-        TConvertJob Job{Trim(Node->Text()), ConvertedName(Node->Text(), DSText1->Text(), Format.Ext)};
+    for (TTreeNode* Node = Form.TreeView3->Items()->GetFirstNode(); Node; Node = Node->getNextSibling()) {
+        TConvertJob Job{Trim(Node->Text()), ConvertedName(Node->Text(), Form.DSText1->Text(), Format.Ext)};
         if (const auto [It, New] = Named.emplace(Job.Target, Job.Source); !New) {
             Before.Skipped.push_back(ExtractFileName(Job.Source) + ": would take the name " +
                                      ExtractFileName(Job.Target) + " of " + ExtractFileName(It->second));
@@ -123,9 +124,9 @@ void TLumivex1::ConvertDistribution() {
     ConvertRun = std::make_shared<TConvertRun>(std::move(Jobs), Target, std::move(Before));
     ConvertRun->OnPicture = [this, Total](size_t Index, const TBitmapHandleRecord& Page) {
         TBitmapHandleRecord Shown = Page;
-        Image6->SetPaintSizeMode(smStretch);
-        Image6->SetVisible(true);
-        Image6->SetBitmap(&Shown);
+        Form.Image6->SetPaintSizeMode(smStretch);
+        Form.Image6->SetVisible(true);
+        Form.Image6->SetBitmap(&Shown);
         ShowConvertZipStatus("Converting " + std::to_string(Index + 1) + " of " + std::to_string(Total) +
                              " Files");
     };
@@ -135,7 +136,7 @@ void TLumivex1::ConvertDistribution() {
     ConvertRun->Start();
 }
 
-void TLumivex1::ConversionEnded(const TConvertOutcome& Outcome) {
+void TDistributionFeature::ConversionEnded(const TConvertOutcome& Outcome) {
     Converting = false;
     const std::string Count = std::to_string(Outcome.Converted);
     if (Outcome.Stopped) {

@@ -3,6 +3,7 @@
 // and outcome in the status line.
 #include "app/LumivexM.h"
 
+#include "collections/DistributionFeature.h"
 #include "collections/DistributeZipRun.h"
 #include "collections/DistributionState.h"
 #include "collections/OutcomeLines.h"
@@ -15,22 +16,23 @@
 #include "ui/OcxGradient.h"
 #include "ui/StdCtrls.h"
 
-void TLumivex1::ZipDistribution() {
+void TDistributionFeature::ZipDistribution() {
     if (Zipping) {
         Application->MessageBox("An archive is being made: wait for it to end.", "",
                                 MB_OK | MB_ICONINFORMATION);
         return;
     }
     std::vector<std::string> Files;
-    for (TTreeNode* Node = TreeView3->Items()->GetFirstNode(); Node; Node = Node->getNextSibling())
+    for (TTreeNode* Node = Form.TreeView3->Items()->GetFirstNode(); Node; Node = Node->getNextSibling())
         Files.push_back(Node->Text());
     if (Files.empty()) return;
     // A folder, chosen in the folder dialog or typed, receives an archive named after the first
     // file; any other location is the archive's own path.
-    const std::string Location = DSText1->Text();
-    const std::string Folder = DirectoryExists(Location) ? Location : NavFolderBrowseDlg1->GetFolderPath();
+    const std::string Location = Form.DSText1->Text();
+    const std::string Folder =
+        DirectoryExists(Location) ? Location : Form.NavFolderBrowseDlg1->GetFolderPath();
     const std::string Archive = DistributionZipName(Location, Folder, Files.front());
-    DSText1->SetText(Archive);
+    Form.DSText1->SetText(Archive);
     bool Replace = false;
     if (FileExists(Archive)) {
         Replace = Application->MessageBox("The archive " + Archive + " exists already. Replace it?", "",
@@ -52,7 +54,7 @@ void TLumivex1::ZipDistribution() {
     ZipRun->Start();
 }
 
-void TLumivex1::ZipEnded(const std::string& Archive, const TZipOutcome& Outcome) {
+void TDistributionFeature::ZipEnded(const std::string& Archive, const TZipOutcome& Outcome) {
     Zipping = false;
     if (Outcome.Cancelled) return ShowConvertZipStatus("Zip Cancelled: No Archive Made");
     ShowConvertZipStatus(Outcome.Made ? "Zipped " + std::to_string(Outcome.Members.size()) + " Files into " +

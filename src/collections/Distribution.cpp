@@ -7,8 +7,12 @@
 #include "app/Globals.h"
 #include "app/LumivexMParts.h"
 #include "buttons/KitSpeedButton.h"
+#include "collections/AutoAdd.h"
+#include "collections/FormFeatures.h"
 #include "collections/DistributionRules.h"
+#include "collections/DistributeConvertRun.h"
 #include "collections/DistributeZipRun.h"
+#include "collections/DistributionFeature.h"
 #include "collections/DistributionState.h"
 #include "imaging/PixMain.h"
 #include "platform/shellns/ShIdList.h"
@@ -43,19 +47,19 @@ TFileKinds& ListKinds() {
 
 // Appends Path to the list when the rules take it. Only a Path that MayBeFolder is looked up on
 // the disk (last, when the other rules took it).
-void AddToList(TLumivex1& Form, const std::string& Path, bool MayBeFolder) {
-    TDistributionState& State = *Form.Distribution;
+void AddToList(TDistributionFeature& Feature, const std::string& Path, bool MayBeFolder) {
+    TDistributionState& State = *Feature.Distribution;
     if (State.Listed.contains(Path)) return;
-    const int Image = DistributionImage(ListKinds(), Path, Form.DistributeOp == "V");
+    const int Image = DistributionImage(ListKinds(), Path, Feature.DistributeOp == "V");
     if (Image < 0 || (MayBeFolder && DirectoryExists(Path))) return;
-    TTreeNode* Node = Form.TreeView3->Items()->Add(nullptr, Path);
+    TTreeNode* Node = Feature.Form.TreeView3->Items()->Add(nullptr, Path);
     Node->SetImageIndex(Image);
     Node->SetSelectedIndex(Image);
     State.Listed.insert(Path);
 }
 
-void RemoveNode(TLumivex1& Form, TTreeNode* Node) {
-    Form.Distribution->Listed.erase(Node->Text());
+void RemoveNode(TDistributionFeature& Feature, TTreeNode* Node) {
+    Feature.Distribution->Listed.erase(Node->Text());
     Node->Delete();
 }
 
@@ -81,94 +85,117 @@ void Tell(const std::string& Text) {
 
 }  // namespace DistributionImpl
 
-void TLumivex1::ConnectDistribution() {
-    Distribution = std::make_shared<TDistributionState>();
-    Features.AddToDistribution = [this](const std::string& Path) { AddFiletoDistribution(Path); };
-    DistributionImpl::FillKindImages(*ImageList1);
+TDistributionFeature::TDistributionFeature(TLumivex1& AForm)
+    : Form(AForm), Distribution(std::make_shared<TDistributionState>()) {}
+
+TDistributionFeature::~TDistributionFeature() = default;
+
+void ConnectDistribution(TLumivex1& Form) {
+    AttachFormFeature<TDistributionFeature>(Form).Connect();
+}
+
+TDistributionFeature& DistributionOf(TLumivex1& Form) {
+    return FormFeature<TDistributionFeature>(Form);
+}
+
+void TDistributionFeature::Connect() {
+    Form.Features.AddToDistribution = [this](const std::string& Path) { AddFiletoDistribution(Path); };
+    DistributionImpl::FillKindImages(*Form.ImageList1);
     FillConvertLists();
-    const std::pair<TButton*, char> Ops[] = {
-        {DSCopyBtn, 'C'}, {DSMoveBtn, 'M'}, {DSRenameBtn, 'R'}, {DSConvBtn, 'V'}, {DSZipBtn, 'Z'}};
+    const std::pair<TButton*, char> Ops[] = {{Form.DSCopyBtn, 'C'},
+                                             {Form.DSMoveBtn, 'M'},
+                                             {Form.DSRenameBtn, 'R'},
+                                             {Form.DSConvBtn, 'V'},
+                                             {Form.DSZipBtn, 'Z'}};
     for (auto [Button, Op] : Ops) Button->OnClick = [this, Op = Op](TObject*) { ChooseDistributeOp(Op); };
-    DSAutoBtn->OnClick = [this](TObject* Sender) { DSAutoBtnClick(Sender); };
-    DSAddBtn->OnClick = [this](TObject* Sender) { DSAddBtnClick(Sender); };
-    DSAddAllBtn->OnClick = [this](TObject* Sender) { DSAddAllBtnClick(Sender); };
-    DSDelFileBtn->OnClick = [this](TObject* Sender) { DSDelFileBtnClick(Sender); };
-    DSDelAllBtn->OnClick = [this](TObject* Sender) { DSDelAllBtnClick(Sender); };
-    TreeView3->OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) { TreeView3KeyDown(Sender, Key, Shift); };
-    TreeView3->OnDblClick = [this](TObject* Sender) { TreeView3DblClick(Sender); };
-    DSText1->OnDblClick = [this](TObject* Sender) { DSText1DblClick(Sender); };
-    DSCancelBtn->OnClick = [this](TObject* Sender) { CancelBtnIBCHCButtonEvents_Click(Sender); };
-    DSOKBtn->OnClick = [this](TObject* Sender) { DSOKBtnClick(Sender); };
+    Form.DSAutoBtn->OnClick = [this](TObject* Sender) { DSAutoBtnClick(Sender); };
+    Form.DSAddBtn->OnClick = [this](TObject* Sender) { DSAddBtnClick(Sender); };
+    Form.DSAddAllBtn->OnClick = [this](TObject* Sender) { DSAddAllBtnClick(Sender); };
+    Form.DSDelFileBtn->OnClick = [this](TObject* Sender) { DSDelFileBtnClick(Sender); };
+    Form.DSDelAllBtn->OnClick = [this](TObject* Sender) { DSDelAllBtnClick(Sender); };
+    Form.TreeView3->OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) {
+        TreeView3KeyDown(Sender, Key, Shift);
+    };
+    Form.TreeView3->OnDblClick = [this](TObject* Sender) { TreeView3DblClick(Sender); };
+    Form.DSText1->OnDblClick = [this](TObject* Sender) { DSText1DblClick(Sender); };
+    Form.DSCancelBtn->OnClick = [this](TObject* Sender) { CancelBtnIBCHCButtonEvents_Click(Sender); };
+    Form.DSOKBtn->OnClick = [this](TObject* Sender) { DSOKBtnClick(Sender); };
     ConnectDistributionDrops();
 }
 
-bool TLumivex1::ChkFiletoDistribute(const std::string& Path) const { return Distribution->Listed.contains(Path); }
+bool TDistributionFeature::ChkFiletoDistribute(const std::string& Path) const {
+    return Distribution->Listed.contains(Path);
+}
 
-std::vector<std::string> TLumivex1::DistributionPaths() const {
+std::vector<std::string> TDistributionFeature::DistributionPaths() const {
     std::vector<std::string> Paths;
     Paths.reserve(Distribution->Listed.size());
-    for (TTreeNode* Node = TreeView3->Items()->GetFirstNode(); Node; Node = Node->getNextSibling())
+    for (TTreeNode* Node = Form.TreeView3->Items()->GetFirstNode(); Node; Node = Node->getNextSibling())
         Paths.push_back(Node->Text());
     return Paths;
 }
 
-void TLumivex1::AddFiletoDistribution(const std::string& Path) { DistributionImpl::AddToList(*this, Path, true); }
+void TDistributionFeature::AddFiletoDistribution(const std::string& Path) {
+    DistributionImpl::AddToList(*this, Path, true);
+}
 
-void TLumivex1::ChooseDistributeOp(char Op) {
+void TDistributionFeature::ChooseDistributeOp(char Op) {
     static constexpr std::pair<char, const char*> Captions[] = {{'C', " - Copy -"},
                                                                  {'M', " - Move -"},
                                                                  {'R', " - Rename / Move -"},
                                                                  {'V', " - Convert -"},
                                                                  {'Z', " - Create Zip File -"}};
-    if (Busy) return;
-    Busy = true;
+    if (Form.Busy) return;
+    Form.Busy = true;
     for (auto [Letter, Caption] : Captions)
-        if (Letter == Op) DSLabel2->SetCaption(Caption);
-    Busy = false;
-    DSLabel4->SetVisible(false);
+        if (Letter == Op) Form.DSLabel2->SetCaption(Caption);
+    Form.Busy = false;
+    Form.DSLabel4->SetVisible(false);
     DistributeOp = std::string(1, Op);
-    CMBCNVTYPE->SetVisible(Op == 'V');
-    CMBCNVBIT->SetVisible(Op == 'V');
-    if (Op != 'V') Image6->SetVisible(false);
+    Form.CMBCNVTYPE->SetVisible(Op == 'V');
+    Form.CMBCNVBIT->SetVisible(Op == 'V');
+    if (Op != 'V') Form.Image6->SetVisible(false);
 }
 
-void TLumivex1::DSAutoBtnClick(TObject*) { SwitchAutoAdd(AutoAddToDistribution, DSAutoBtn); }
+void TDistributionFeature::DSAutoBtnClick(TObject*) {
+    SwitchAutoAdd(Form, AutoAddToDistribution, Form.DSAutoBtn);
+}
 
-void TLumivex1::DSAddBtnClick(TObject*) {
+void TDistributionFeature::DSAddBtnClick(TObject*) {
     constexpr const char* NoneSelected = "Please Select File to Add for Distribution";
-    TNavShListData* Data = NavShList1->GetSelectedShData();
+    TNavShListData* Data = Form.NavShList1->GetSelectedShData();
     if (!Data) return DistributionImpl::Tell(NoneSelected);
-    Busy = true;
+    Form.Busy = true;
     try {
         AddFiletoDistribution(Data->GetPathName());
-        TListItems* Items = NavShList1->Items();
-        if (ShellItemIndex >= 0 && ShellItemIndex < Items->Count()) {
-            Items->Item(ShellItemIndex)->SetSelected(false);
-            if (ShellItemIndex < Items->Count() - 1) {
-                ++ShellItemIndex;
-                Items->Item(ShellItemIndex)->SetSelected(true);
+        TListItems* Items = Form.NavShList1->Items();
+        if (Form.ShellItemIndex >= 0 && Form.ShellItemIndex < Items->Count()) {
+            Items->Item(Form.ShellItemIndex)->SetSelected(false);
+            if (Form.ShellItemIndex < Items->Count() - 1) {
+                ++Form.ShellItemIndex;
+                Items->Item(Form.ShellItemIndex)->SetSelected(true);
             }
         }
     } catch (const std::exception&) {
-        Busy = false;
+        Form.Busy = false;
         return DistributionImpl::Tell(NoneSelected);
     }
-    Busy = false;
+    Form.Busy = false;
 }
 
-void TLumivex1::DSAddAllBtnClick(TObject*) {
+void TDistributionFeature::DSAddAllBtnClick(TObject*) {
     try {
-        const std::string Folder = NavShList1->Folder()->GetPathName();
-        if (Folder != NavShTree1->SelectedPath()) return;
+        const std::string Folder = Form.NavShList1->Folder()->GetPathName();
+        if (Folder != Form.NavShTree1->SelectedPath()) return;
         const std::string Prefix = IncludeTrailingPathDelimiter(Folder);
-        TTreeNodes* Nodes = TreeView3->Items();
+        TTreeNodes* Nodes = Form.TreeView3->Items();
         Nodes->BeginUpdate();
         try {
-            const int Count = NavShList1->Items()->Count();
+            const int Count = Form.NavShList1->Items()->Count();
             for (int I = 0; I < Count; ++I) {
                 // The item's own name and kind, as the list holds them: no look at the disk but
                 // for a link, which may lead to a folder.
-                TNavShListData* Data = NavShList1->GetItemShData(I);
+                TNavShListData* Data = Form.NavShList1->GetItemShData(I);
                 TShItemKind Kind;
                 std::string_view Name;
                 if (!Data || !ILDecodeItemView(Data->RelativeIdList(), Kind, Name) || Kind == TShItemKind::Folder)
@@ -186,48 +213,48 @@ void TLumivex1::DSAddAllBtnClick(TObject*) {
     }
 }
 
-void TLumivex1::TreeView3DropFiles(const std::vector<std::string>& Files) {
-    TreeView3->Items()->BeginUpdate();
+void TDistributionFeature::TreeView3DropFiles(const std::vector<std::string>& Files) {
+    Form.TreeView3->Items()->BeginUpdate();
     for (const std::string& File : Files) AddFiletoDistribution(File);
-    TreeView3->Items()->EndUpdate();
+    Form.TreeView3->Items()->EndUpdate();
 }
 
-void TLumivex1::DSDelFileBtnClick(TObject*) {
-    if (TTreeNode* Node = TreeView3->Selected()) DistributionImpl::RemoveNode(*this, Node);
+void TDistributionFeature::DSDelFileBtnClick(TObject*) {
+    if (TTreeNode* Node = Form.TreeView3->Selected()) DistributionImpl::RemoveNode(*this, Node);
 }
 
-void TLumivex1::DSDelAllBtnClick(TObject*) {
-    TreeView3->Items()->Clear();
+void TDistributionFeature::DSDelAllBtnClick(TObject*) {
+    Form.TreeView3->Items()->Clear();
     Distribution->Listed.clear();
 }
 
-void TLumivex1::TreeView3KeyDown(TObject*, WORD& Key, TShiftState) {
+void TDistributionFeature::TreeView3KeyDown(TObject*, WORD& Key, TShiftState) {
     if (Key != VK_DELETE) return;
-    TTreeNode* Node = TreeView3->Selected();
+    TTreeNode* Node = Form.TreeView3->Selected();
     if (!Node) return;
     if (Application->MessageBox("Do You want to Delete the File from the Distribution List - " + Node->Text() + "?",
                                 Application->Title(), MB_YESNO | MB_ICONQUESTION) == IDYES)
         DistributionImpl::RemoveNode(*this, Node);
 }
 
-void TLumivex1::TreeView3DblClick(TObject*) {
-    TTreeNode* Node = TreeView3->Selected();
+void TDistributionFeature::TreeView3DblClick(TObject*) {
+    TTreeNode* Node = Form.TreeView3->Selected();
     if (!Node) return;
-    CurrentFile = Node->Text();
-    OpenFile(CurrentFile);
+    Form.CurrentFile = Node->Text();
+    Form.OpenFile(Form.CurrentFile);
 }
 
-void TLumivex1::DSText1DblClick(TObject*) {
+void TDistributionFeature::DSText1DblClick(TObject*) {
     if (DistributeOp == "R") {
-        SaveDialog1->SetTitle("Find Location and Enter Name of Files to be Renamed");
-        SaveDialog1->SetOptions(ofHideReadOnly | ofEnableSizing);
-        if (SaveDialog1->Execute()) DSText1->SetText(SaveDialog1->FileName());
+        Form.SaveDialog1->SetTitle("Find Location and Enter Name of Files to be Renamed");
+        Form.SaveDialog1->SetOptions(ofHideReadOnly | ofEnableSizing);
+        if (Form.SaveDialog1->Execute()) Form.DSText1->SetText(Form.SaveDialog1->FileName());
         return;
     }
-    if (NavFolderBrowseDlg1->Execute()) DSText1->SetText(NavFolderBrowseDlg1->GetFolderPath());
+    if (Form.NavFolderBrowseDlg1->Execute()) Form.DSText1->SetText(Form.NavFolderBrowseDlg1->GetFolderPath());
 }
 
-void TLumivex1::CancelBtnIBCHCButtonEvents_Click(TObject*) {
+void TDistributionFeature::CancelBtnIBCHCButtonEvents_Click(TObject*) {
     Distribution->Cancel = true;
     StopConversion();
     if (ZipRun) ZipRun->Terminate();

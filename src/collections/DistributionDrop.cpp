@@ -3,6 +3,7 @@
 // as a copy; the files go through the list's adding rules.
 #include "app/LumivexM.h"
 
+#include "collections/DistributionFeature.h"
 #include "collections/DistributionState.h"
 #include "shell/UNavShellControlsList.h"
 #include "styled/StyPageControl.h"
@@ -13,7 +14,7 @@ namespace DistributionDropImpl {
 
 class TListDropTarget : public TDropTarget {
 public:
-    explicit TListDropTarget(TLumivex1& Form) : FForm(Form) {}
+    explicit TListDropTarget(TDistributionFeature& Feature) : FFeature(Feature) {}
 
     void DragEnter(const TDragData& Data, DWORD, TPoint, DWORD& Effect) override {
         FHasFiles = !Data.Files().empty();
@@ -28,29 +29,29 @@ public:
             return;
         }
         Effect = DROPEFFECT_COPY;
-        FForm.TreeView3DropFiles(Data.Files());
+        FFeature.TreeView3DropFiles(Data.Files());
     }
 
 private:
     DWORD Answer(DWORD Allowed) const { return FHasFiles ? Allowed & DROPEFFECT_COPY : DROPEFFECT_NONE; }
-    TLumivex1& FForm;
+    TDistributionFeature& FFeature;
     bool FHasFiles = false;
 };
 
 }  // namespace DistributionDropImpl
 
-void TLumivex1::ConnectDistributionDrops() {
-    TreeView3->OnDragOver = [this](TObject*, TObject* Source, int, int, TDragState, bool& Accept) {
-        Accept = Source == NavShList1;
+void TDistributionFeature::ConnectDistributionDrops() {
+    Form.TreeView3->OnDragOver = [this](TObject*, TObject* Source, int, int, TDragState, bool& Accept) {
+        Accept = Source == Form.NavShList1;
     };
-    TreeView3->OnDragDrop = [this](TObject*, TObject* Source, int, int) {
-        if (Source == NavShList1) TreeView3DropFiles(NavShList1->SelectionDragData().Files());
+    Form.TreeView3->OnDragDrop = [this](TObject*, TObject* Source, int, int) {
+        if (Source == Form.NavShList1) TreeView3DropFiles(Form.NavShList1->SelectionDragData().Files());
     };
     Distribution->DropTarget = std::make_unique<DistributionDropImpl::TListDropTarget>(*this);
     // The list's window is made when its page first shows (not at start); the target follows it.
-    TabSheet7->OnShow = [this](TObject*) {
+    Form.TabSheet7->OnShow = [this](TObject*) {
         TDistributionState& State = *Distribution;
-        const HWND Wnd = TreeView3->Handle();
+        const HWND Wnd = Form.TreeView3->Handle();
         if (Wnd == State.DropWnd) return;
         if (State.DropWnd) RevokeDragDrop(State.DropWnd);
         State.DropWnd = RegisterDragDrop(Wnd, State.DropTarget.get()) ? Wnd : 0;

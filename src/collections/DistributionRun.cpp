@@ -5,6 +5,7 @@
 // listed). Conversion and the zip archive run through their own entry points.
 #include "app/LumivexM.h"
 
+#include "collections/DistributionFeature.h"
 #include "collections/DistributeAside.h"
 #include "collections/DistributeRun.h"
 #include "collections/DistributionRules.h"
@@ -71,28 +72,28 @@ void Relist(TTreeView& List, TDistributionState& State, const std::vector<TDistr
 
 }  // namespace DistributionRunImpl
 
-void TLumivex1::DSOKBtnClick(TObject*) {
+void TDistributionFeature::DSOKBtnClick(TObject*) {
     using namespace DistributionRunImpl;
     if (Distribution->Running) {
         Tell("Files are still being distributed. Wait for the run to end, or press Cancel to stop it.");
         return;
     }
-    DSLabel4->SetVisible(false);
-    if (TreeView3->Items()->Count() == 0) {
+    Form.DSLabel4->SetVisible(false);
+    if (Form.TreeView3->Items()->Count() == 0) {
         Tell("You must Select Files to Copy, Move, Rename, Convert or Zip");
-        TreeView3->SetFocus();
+        Form.TreeView3->SetFocus();
         return;
     }
-    if (Trim(DSText1->Text()).empty()) {
+    if (Trim(Form.DSText1->Text()).empty()) {
         Tell("You must Enter a Location to Copy, Move, Rename or Zip Files");
-        DSText1->SetFocus();
+        Form.DSText1->SetFocus();
         return;
     }
     const char Op = DistributeOp.empty() ? 'C' : DistributeOp[0];
     if (Op == 'Z') return ZipDistribution();
     try {
         if (!ValidateCopy()) {
-            DSLabel4->SetCaption(std::string(Noun(Op)) + " Unsuccessful");
+            Form.DSLabel4->SetCaption(std::string(Noun(Op)) + " Unsuccessful");
         } else if (Op == 'V') {
             ConvertDistribution();
         } else {
@@ -103,17 +104,17 @@ void TLumivex1::DSOKBtnClick(TObject*) {
         Tell(E.what(), MB_ICONERROR);
         return;
     }
-    DSLabel4->SetVisible(true);
+    Form.DSLabel4->SetVisible(true);
 }
 
-bool TLumivex1::ValidateCopy() {
+bool TDistributionFeature::ValidateCopy() {
     const char Op = DistributeOp.empty() ? 'C' : DistributeOp[0];
-    const std::string L = DSText1->Text();
+    const std::string L = Form.DSText1->Text();
     const std::string Folder = DistributeFolder(Op, L);
     const auto Invalid = [this] {
         DistributionRunImpl::Tell("Invalid Location to Copy, Move, Rename or Zip Files - Double Click Location Entry "
                                   "Field to Find Location");
-        DSText1->SetFocus();
+        Form.DSText1->SetFocus();
         return false;
     };
     if (L.empty() || L[0] != PathDelim) return Invalid();
@@ -124,27 +125,27 @@ bool TLumivex1::ValidateCopy() {
         if (!ForceDirectories(Folder)) {
             DistributionRunImpl::Tell("The folder " + Folder + " could not be created. " + std::strerror(errno),
                                       MB_ICONERROR);
-            DSText1->SetFocus();
+            Form.DSText1->SetFocus();
             return false;
         }
     }
     return ChkFreeDiskSpace();
 }
 
-bool TLumivex1::ChkFreeDiskSpace() {
+bool TDistributionFeature::ChkFreeDiskSpace() {
     const char Op = DistributeOp.empty() ? 'C' : DistributeOp[0];
-    const std::string Folder = DistributeFolder(Op, DSText1->Text());
+    const std::string Folder = DistributeFolder(Op, Form.DSText1->Text());
     const int64_t Needed = BytesToWrite(Op, DistributionPaths(), Folder);
     if (EnoughSpace(FreeSpaceOf(Folder), Needed)) return true;
     DistributionRunImpl::Tell("Not enough Disk Space to Copy, Move, Rename, or Zip Files");
     return false;
 }
 
-void TLumivex1::StartDistribution(char Op) {
+void TDistributionFeature::StartDistribution(char Op) {
     using namespace DistributionRunImpl;
     const std::vector<std::string> Paths = DistributionPaths();
-    ReturnDeadRunsFiles(DistributeFolder(Op, DSText1->Text()), Paths);
-    TDistributeJob Job = PlanDistribution(Op, DSText1->Text(), Paths);
+    ReturnDeadRunsFiles(DistributeFolder(Op, Form.DSText1->Text()), Paths);
+    TDistributeJob Job = PlanDistribution(Op, Form.DSText1->Text(), Paths);
     if (const size_t Taken = TakenTargets(Job)) {
         const int Answer = Application->MessageBox(
             std::to_string(Taken) + " of the " + std::to_string(Job.Items.size()) +
@@ -152,7 +153,7 @@ void TLumivex1::StartDistribution(char Op) {
                 "Yes replaces them, No keeps the files that are there and leaves those out, Cancel stops.",
             Application->Title(), MB_YESNOCANCEL | MB_ICONQUESTION);
         if (Answer != IDYES && Answer != IDNO) {
-            DSLabel4->SetCaption(std::string(Noun(Op)) + " Cancelled");
+            Form.DSLabel4->SetCaption(std::string(Noun(Op)) + " Cancelled");
             return;
         }
         SettleTakenTargets(Job, Answer == IDYES);
@@ -161,7 +162,7 @@ void TLumivex1::StartDistribution(char Op) {
     State.Worker.reset();
     State.Cancel = false;
     State.Running = true;
-    DSLabel4->SetCaption(Progress(Op) + std::to_string(Job.Items.size()) + " Files ...");
+    Form.DSLabel4->SetCaption(Progress(Op) + std::to_string(Job.Items.size()) + " Files ...");
     State.Worker = std::make_unique<Distribute1>(std::move(Job), State.Cancel, State.BeforeFile,
                                                  [this, Op](const TDistributeOutcome& Outcome) {
                                                      DistributionEnded(Op, Outcome);
@@ -169,12 +170,12 @@ void TLumivex1::StartDistribution(char Op) {
     State.Worker->Start();
 }
 
-void TLumivex1::DistributionEnded(char Op, const TDistributeOutcome& Outcome) {
+void TDistributionFeature::DistributionEnded(char Op, const TDistributeOutcome& Outcome) {
     Distribution->Running = false;
-    DSLabel4->SetCaption(DistributeStatus(Op, Outcome));
-    DSLabel4->SetVisible(true);
-    if (Op != 'C') DistributionRunImpl::Relist(*TreeView3, *Distribution, Outcome.Placed);
-    NavShList1->RefreshItems();
+    Form.DSLabel4->SetCaption(DistributeStatus(Op, Outcome));
+    Form.DSLabel4->SetVisible(true);
+    if (Op != 'C') DistributionRunImpl::Relist(*Form.TreeView3, *Distribution, Outcome.Placed);
+    Form.NavShList1->RefreshItems();
     if (const std::string Report = DistributeReport(Op, Outcome); !Report.empty())
         DistributionRunImpl::Tell(Report, DistributeShortfall(Outcome) ? MB_ICONWARNING : MB_ICONINFORMATION);
 }

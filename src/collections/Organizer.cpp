@@ -5,6 +5,8 @@
 #include "app/LumivexMParts.h"
 #include "app/UserStore.h"
 #include "buttons/KitSpeedButton.h"
+#include "collections/FormFeatures.h"
+#include "collections/OrganizerFeature.h"
 #include "collections/OrganizerFile.h"
 #include "collections/OrganizerTree.h"
 #include "rtl/Exceptions.h"
@@ -23,55 +25,73 @@
 
 using namespace OrganizerTree;
 
-void TLumivex1::ConnectOrganizer() {
-    Features.LoadOrganizer = [this] { LoadOrganizer(); };
-    Features.SaveOrganizer = [this] { WriteOrganizer(); };
-    Features.AddToOrganizer = [this](const std::string& Path) { AddFiletoOrganizer(Path); };
-    FreeRecordOnDeletion(TreeView2);
-    TreeView2->OnChange = [this](TObject* Sender, TTreeNode*) { TreeView2Click(Sender); };
+TOrganizerFeature::TOrganizerFeature(TLumivex1& AForm) : Form(AForm) {}
+
+TOrganizerFeature::~TOrganizerFeature() = default;
+
+void ConnectOrganizer(TLumivex1& Form) {
+    AttachFormFeature<TOrganizerFeature>(Form).Connect();
+}
+
+TOrganizerFeature& OrganizerOf(TLumivex1& Form) {
+    return FormFeature<TOrganizerFeature>(Form);
+}
+
+void TOrganizerFeature::Connect() {
+    Form.Features.LoadOrganizer = [this] { LoadOrganizer(); };
+    Form.Features.SaveOrganizer = [this] { WriteOrganizer(); };
+    Form.Features.AddToOrganizer = [this](const std::string& Path) { AddFiletoOrganizer(Path); };
+    FreeRecordOnDeletion(Form.TreeView2);
+    Form.TreeView2->OnChange = [this](TObject* Sender, TTreeNode*) { TreeView2Click(Sender); };
     // A click on the node already selected shows it again, in place of a new list begun.
-    TreeView2->OnClick = [this](TObject* Sender) { TreeView2Click(Sender); };
-    TreeView2->OnDblClick = [this](TObject* Sender) { TreeView2DblClick(Sender); };
-    TreeView2->OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) {
+    Form.TreeView2->OnClick = [this](TObject* Sender) { TreeView2Click(Sender); };
+    Form.TreeView2->OnDblClick = [this](TObject* Sender) { TreeView2DblClick(Sender); };
+    Form.TreeView2->OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) {
         TreeView2KeyDown(Sender, Key, Shift);
     };
     ConnectOrganizerDrops();
-    const std::pair<TKitSpeedButton*, void (TLumivex1::*)(TObject*)> Buttons[] = {
-        {ORAutoBtn, &TLumivex1::ORAutoBtnClick},       {ORAddBtn, &TLumivex1::ORAddBtnClick},
-        {ORAddAllBtn, &TLumivex1::ORAddAllBtnClick},   {ORDelFileBtn, &TLumivex1::ORDelFileBtnClick},
-        {ORDelAllBtn, &TLumivex1::ORDelAllBtnClick},   {ORUpBtn, &TLumivex1::ORUpBtnClick},
-        {ORDownBtn, &TLumivex1::ORDownBtnClick},       {ORNewListBtn, &TLumivex1::NewListBtnClick},
-        {ORViewBtn, &TLumivex1::ORViewBtnClick},       {ORPrintBtn, &TLumivex1::ORPrintBtnClick},
-        {AlbumExitBtn, &TLumivex1::AlbumExitBtnClick},
+    const std::pair<TKitSpeedButton*, void (TOrganizerFeature::*)(TObject*)> Buttons[] = {
+        {Form.ORAutoBtn, &TOrganizerFeature::ORAutoBtnClick},
+        {Form.ORAddBtn, &TOrganizerFeature::ORAddBtnClick},
+        {Form.ORAddAllBtn, &TOrganizerFeature::ORAddAllBtnClick},
+        {Form.ORDelFileBtn, &TOrganizerFeature::ORDelFileBtnClick},
+        {Form.ORDelAllBtn, &TOrganizerFeature::ORDelAllBtnClick},
+        {Form.ORUpBtn, &TOrganizerFeature::ORUpBtnClick},
+        {Form.ORDownBtn, &TOrganizerFeature::ORDownBtnClick},
+        {Form.ORNewListBtn, &TOrganizerFeature::NewListBtnClick},
+        {Form.ORViewBtn, &TOrganizerFeature::ORViewBtnClick},
+        {Form.ORPrintBtn, &TOrganizerFeature::ORPrintBtnClick},
+        {Form.AlbumExitBtn, &TOrganizerFeature::AlbumExitBtnClick},
     };
     for (const auto& Button : Buttons)
         Button.first->OnClick = [this, Handler = Button.second](TObject* Sender) { (this->*Handler)(Sender); };
-    ORNewBtn->OnClick = [this](TObject* Sender) { ORAddClick(Sender); };
-    ORSaveBtn->OnClick = [this](TObject* Sender) { ORSaveBtnClick(Sender); };
-    ORHelpBtn->OnClick = [this](TObject*) { ShowHelpTopic("Organizing Files in Lumivex.htm"); };
-    ORText2->OnDblClick = [this](TObject* Sender) { ORText2DblClick(Sender); };
-    for (TRadioButton* Option : {RDALBUM, RDVIDEO, RDMUSIC})
+    Form.ORNewBtn->OnClick = [this](TObject* Sender) { ORAddClick(Sender); };
+    Form.ORSaveBtn->OnClick = [this](TObject* Sender) { ORSaveBtnClick(Sender); };
+    Form.ORHelpBtn->OnClick = [this](TObject*) { Form.ShowHelpTopic("Organizing Files in Lumivex.htm"); };
+    Form.ORText2->OnDblClick = [this](TObject* Sender) { ORText2DblClick(Sender); };
+    for (TRadioButton* Option : {Form.RDALBUM, Form.RDVIDEO, Form.RDMUSIC})
         Option->OnClick = [this](TObject* Sender) { OrganizerTypeClick(Sender); };
-    if (TMenuItem* Item = MenuItem(this, "ViewPhotoAlbumsandPlayLists1"))
-        Item->OnClick = [this](TObject*) { PageControl1->SetActivePage(TabSheet5); };
-    if (TMenuItem* Item = MenuItem(this, "CreatePhotoAlbumVideoorMusicPlayList1"))
+    if (TMenuItem* Item = MenuItem(&Form, "ViewPhotoAlbumsandPlayLists1"))
+        Item->OnClick = [this](TObject*) { Form.PageControl1->SetActivePage(Form.TabSheet5); };
+    if (TMenuItem* Item = MenuItem(&Form, "CreatePhotoAlbumVideoorMusicPlayList1"))
         Item->OnClick = [this](TObject* Sender) { CreateListClick(Sender); };
 }
 
-std::string TLumivex1::OrganizerListsFile() const {
-    return UserFolder.empty() ? std::string() : JoinPath(UserFolder, OrganizerFile::ListsFileName);
+std::string TOrganizerFeature::OrganizerListsFile() const {
+    return Form.UserFolder.empty() ? std::string() : JoinPath(Form.UserFolder, OrganizerFile::ListsFileName);
 }
 
-std::string TLumivex1::OrganizerEntriesFile() const {
-    return UserFolder.empty() ? std::string() : JoinPath(UserFolder, OrganizerFile::EntriesFileName);
+std::string TOrganizerFeature::OrganizerEntriesFile() const {
+    return Form.UserFolder.empty() ? std::string()
+                                   : JoinPath(Form.UserFolder, OrganizerFile::EntriesFileName);
 }
 
-bool TLumivex1::LoadOrganizer() {
+bool TOrganizerFeature::LoadOrganizer() {
     using namespace OrganizerFile;
-    TTreeNodes* Items = TreeView2->Items();
+    TTreeNodes* Items = Form.TreeView2->Items();
     std::array<TTreeNode*, 3> Headings{};
     for (int H = 0; H < 3; ++H)
-        Headings[static_cast<size_t>(H)] = Heading(TreeView2, H);
+        Headings[static_cast<size_t>(H)] = Heading(Form.TreeView2, H);
     if (!Headings[2]) return false;
     // What could not be read, told once the tree is filled.
     std::string Problem;
@@ -124,9 +144,9 @@ bool TLumivex1::LoadOrganizer() {
             First = H->getFirstChild();
             break;
         }
-    TreeView2->SetSelected(First);
-    TreeView2Click(TreeView2);
-    OrganizerModified = false;
+    Form.TreeView2->SetSelected(First);
+    TreeView2Click(Form.TreeView2);
+    Form.OrganizerModified = false;
     if (LeftOut > 0) Problem += IntToStr(LeftOut) + (LeftOut == 1 ? " line" : " lines") + " could not be read and " +
                                 (LeftOut == 1 ? "is" : "are") + " not shown.\n";
     if (!Problem.empty()) Problem.pop_back();
@@ -134,10 +154,10 @@ bool TLumivex1::LoadOrganizer() {
     return Problem.empty();
 }
 
-void TLumivex1::SaveOrganizerTo(const std::string& ListsFile, const std::string& EntriesFile) {
+void TOrganizerFeature::SaveOrganizerTo(const std::string& ListsFile, const std::string& EntriesFile) {
     std::string Lists, Entries;
     for (int H = 0; H < 3; ++H) {
-        TTreeNode* Head = Heading(TreeView2, H);
+        TTreeNode* Head = Heading(Form.TreeView2, H);
         for (TTreeNode* List = Head ? Head->getFirstChild() : nullptr; List; List = List->getNextSibling()) {
             const TORRec& L = *Rec(List);
             Lists += OrganizerFile::ListLine(L);
@@ -149,7 +169,7 @@ void TLumivex1::SaveOrganizerTo(const std::string& ListsFile, const std::string&
     AtomicWriteFile(ListsFile, Lists);
 }
 
-void TLumivex1::WriteOrganizer() {
+void TOrganizerFeature::WriteOrganizer() {
     // A form that was never shown has no user folder to write into.
     if (OrganizerListsFile().empty()) return;
     // After a load that could not read everything, the user is asked first and the files as they
@@ -157,7 +177,7 @@ void TLumivex1::WriteOrganizer() {
     if (!OrganizerStore.MayWrite(OrganizerListsFile(), {OrganizerEntriesFile()})) return;
     try {
         SaveOrganizerTo(OrganizerListsFile(), OrganizerEntriesFile());
-        OrganizerModified = false;
+        Form.OrganizerModified = false;
     } catch (const std::exception& E) {
         Application->MessageBox("The Photo Albums and Play Lists could not be saved - " +
                                     OrganizerListsFile() + "\n" + E.what(),

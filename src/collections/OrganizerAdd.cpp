@@ -5,6 +5,8 @@
 
 #include "app/LumivexMParts.h"
 #include "buttons/KitSpeedButton.h"
+#include "collections/AutoAdd.h"
+#include "collections/OrganizerFeature.h"
 #include "collections/OrganizerFile.h"
 #include "collections/OrganizerTree.h"
 #include "rtl/FileUtils.h"
@@ -48,42 +50,43 @@ void TellRefusal(TAdded Result, const std::string& Path) {
 }
 
 // The current list with its newest entry selected, so that the panel shows that entry.
-void ShowLastEntry(TLumivex1& Form, TTreeNode* List) {
+void ShowLastEntry(TOrganizerFeature& Organizer, TTreeNode* List) {
+    TLumivex1& Form = Organizer.Form;
     if (!List->GetLastChild()) return;
     List->Expand(false);
     Form.TreeView2->SetSelected(List->GetLastChild());
-    Form.TreeView2Click(Form.TreeView2);
+    Organizer.TreeView2Click(Form.TreeView2);
 }
 
 }  // namespace
 
-bool TLumivex1::AddFiletoOrganizer(const std::string& Path) {
-    TTreeNode* List = ListOf(TreeView2->Selected());
+bool TOrganizerFeature::AddFiletoOrganizer(const std::string& Path) {
+    TTreeNode* List = ListOf(Form.TreeView2->Selected());
     if (!List) return false;
-    const TAdded Result = AddEntry(*this, List, Path);
+    const TAdded Result = AddEntry(Form, List, Path);
     TellRefusal(Result, Path);
     if (Result != TAdded::Added) return false;
     ShowLastEntry(*this, List);
     return true;
 }
 
-void TLumivex1::AddFilesToOrganizer(const std::vector<std::string>& Paths, TTreeNode* Target) {
-    TTreeNode* List = ListOf(Target ? Target : TreeView2->Selected());
+void TOrganizerFeature::AddFilesToOrganizer(const std::vector<std::string>& Paths, TTreeNode* Target) {
+    TTreeNode* List = ListOf(Target ? Target : Form.TreeView2->Selected());
     if (!List) {
         Tell("Please Select Photo Album or Play List, then Click Add to List button");
         return;
     }
     // Files of another kind are passed over; the user hears of them once.
     int Added = 0, Passed = 0;
-    TreeView2->Items()->BeginUpdate();
+    Form.TreeView2->Items()->BeginUpdate();
     for (const std::string& Path : Paths) {
-        const TAdded Result = AddEntry(*this, List, Path);
+        const TAdded Result = AddEntry(Form, List, Path);
         if (Result == TAdded::Added)
             ++Added;
         else if (Result != TAdded::NoExtension)
             ++Passed;
     }
-    TreeView2->Items()->EndUpdate();
+    Form.TreeView2->Items()->EndUpdate();
     if (Added > 0) ShowLastEntry(*this, List);
     if (Passed > 0)
         Tell(std::to_string(Passed) + (Passed == 1 ? " file was" : " files were") + " not added to " +
@@ -92,62 +95,62 @@ void TLumivex1::AddFilesToOrganizer(const std::vector<std::string>& Paths, TTree
         Tell("Could not Add Files to Organizer");
 }
 
-void TLumivex1::ORAddBtnClick(TObject*) {
-    TListItem* Item = NavShList1->Selected();
+void TOrganizerFeature::ORAddBtnClick(TObject*) {
+    TListItem* Item = Form.NavShList1->Selected();
     if (!Item) {
         Tell("Please Select File to Add to Organizer");
         return;
     }
-    if (!ListOf(TreeView2->Selected())) {
+    if (!ListOf(Form.TreeView2->Selected())) {
         Tell("Please Select Photo Album or Play List, then Click Add to List button");
         return;
     }
-    const std::string Path = NavShList1->GetItemPathName(Item->Index());
+    const std::string Path = Form.NavShList1->GetItemPathName(Item->Index());
     if (Path.empty() || Trim(ExtractFileExt(Path)).empty()) {
         Tell("Please Select File to Add to Organizer");
         return;
     }
     AddFiletoOrganizer(Path);
     // The next file of the list is highlighted for the next click.
-    Busy = true;
+    Form.Busy = true;
     try {
         Item->SetSelected(false);
         const int Next = Item->Index() + 1;
-        if (Next < NavShList1->Items()->Count()) {
-            ShellItemIndex = Next;
-            NavShList1->Items()->Item(Next)->SetSelected(true);
+        if (Next < Form.NavShList1->Items()->Count()) {
+            Form.ShellItemIndex = Next;
+            Form.NavShList1->Items()->Item(Next)->SetSelected(true);
         }
     } catch (...) {
-        Busy = false;
+        Form.Busy = false;
         throw;
     }
-    Busy = false;
+    Form.Busy = false;
 }
 
-void TLumivex1::ORAddAllBtnClick(TObject*) {
-    if (NavShList1->Folder()->GetPathName() != NavShTree1->Folder()->GetPathName()) {
+void TOrganizerFeature::ORAddAllBtnClick(TObject*) {
+    if (Form.NavShList1->Folder()->GetPathName() != Form.NavShTree1->Folder()->GetPathName()) {
         Tell("Could not Add Files to Organizer: the file list does not show the folder chosen in the folder "
              "tree.");
         return;
     }
     std::vector<std::string> Paths;
-    for (int I = 0; I < NavShList1->Items()->Count(); ++I)
-        Paths.push_back(NavShList1->GetItemPathName(I));
+    for (int I = 0; I < Form.NavShList1->Items()->Count(); ++I)
+        Paths.push_back(Form.NavShList1->GetItemPathName(I));
     AddFilesToOrganizer(Paths);
 }
 
-void TLumivex1::ORAutoBtnClick(TObject*) {
-    if (!AutoAddToOrganizer && !ListOf(TreeView2->Selected())) {
+void TOrganizerFeature::ORAutoBtnClick(TObject*) {
+    if (!AutoAddToOrganizer && !ListOf(Form.TreeView2->Selected())) {
         Tell("Please Select Photo Album or Play List, then switch automatic Selection on");
         return;
     }
-    SwitchAutoAdd(AutoAddToOrganizer, ORAutoBtn);
+    SwitchAutoAdd(Form, AutoAddToOrganizer, Form.ORAutoBtn);
 }
 
-void TLumivex1::ConnectOrganizerDrops() {
+void TOrganizerFeature::ConnectOrganizerDrops() {
     // Dropped files go to the list under the pointer, whichever node is selected.
     const auto DropOn = [this](const std::vector<std::string>& Paths, int X, int Y) {
-        TTreeNode* Node = TreeView2->GetNodeAt(X, Y);
+        TTreeNode* Node = Form.TreeView2->GetNodeAt(X, Y);
         if (!ListOf(Node)) {
             Tell("Drop the files on a Photo Album or Play List, or on one of its entries.");
             return;
@@ -155,20 +158,21 @@ void TLumivex1::ConnectOrganizerDrops() {
         AddFilesToOrganizer(Paths, Node);
     };
     // From the file list: its selected files, in list order.
-    TreeView2->OnDragOver = [this](TObject*, TObject* Source, int, int, TDragState, bool& Accept) {
-        Accept = Source == NavShList1;
+    Form.TreeView2->OnDragOver = [this](TObject*, TObject* Source, int, int, TDragState, bool& Accept) {
+        Accept = Source == Form.NavShList1;
     };
-    TreeView2->OnDragDrop = [this, DropOn](TObject*, TObject* Source, int X, int Y) {
-        if (Source != NavShList1) return;
+    Form.TreeView2->OnDragDrop = [this, DropOn](TObject*, TObject* Source, int X, int Y) {
+        if (Source != Form.NavShList1) return;
         std::vector<std::string> Paths;
-        for (int I = 0; I < NavShList1->Items()->Count(); ++I)
-            if (NavShList1->Items()->Item(I)->Selected()) Paths.push_back(NavShList1->GetItemPathName(I));
+        for (int I = 0; I < Form.NavShList1->Items()->Count(); ++I)
+            if (Form.NavShList1->Items()->Item(I)->Selected())
+                Paths.push_back(Form.NavShList1->GetItemPathName(I));
         DropOn(Paths, X, Y);
     };
     // From a file manager: the dropped files, in their order.
-    DragAcceptFiles(TreeView2->Handle(), true);
-    TWndProc Inherited = TreeView2->WindowProc;
-    TreeView2->WindowProc = [Inherited, DropOn](TMessage& Message) {
+    DragAcceptFiles(Form.TreeView2->Handle(), true);
+    TWndProc Inherited = Form.TreeView2->WindowProc;
+    Form.TreeView2->WindowProc = [Inherited, DropOn](TMessage& Message) {
         if (Message.Msg != WM_DROPFILES) {
             Inherited(Message);
             return;

@@ -4,6 +4,7 @@
 #include "app/LumivexM.h"
 
 #include "app/ThumbWalk.h"
+#include "collections/OrganizerFeature.h"
 #include "collections/OrganizerTree.h"
 #include "imaging/PixImgList.h"
 #include "rtl/FileUtils.h"
@@ -15,8 +16,8 @@
 
 using namespace OrganizerTree;
 
-void TLumivex1::ORViewBtnClick(TObject*) {
-    TTreeNode* List = ListOf(TreeView2->Selected());
+void TOrganizerFeature::ORViewBtnClick(TObject*) {
+    TTreeNode* List = ListOf(Form.TreeView2->Selected());
     if (!List || Rec(List)->ORType != "A") {
         Tell("Please Select a Photo Album to View as ThumbNails.");
         return;
@@ -28,40 +29,41 @@ void TLumivex1::ORViewBtnClick(TObject*) {
         const TORRec& R = *Rec(Entry);
         const std::string Ext = UpperCase(ExtractFileExt(R.ORPath));
         if (Trim(Ext).empty()) break;
-        ClassifyFile(Ext);
-        if (!IsPicture) continue;
+        Form.ClassifyFile(Ext);
+        if (!Form.IsPicture) continue;
         Files->push_back(R.ORPath);
         Names->push_back(R.ORName);
     }
     // A rebuild under way gives way to the album.
-    ThumbWalk.reset();
-    ThumbsStale = false;
-    SetUpThumbNails();
-    PageControl1->SetActivePage(TabSheet2);
+    Form.ThumbWalk.reset();
+    Form.ThumbsStale = false;
+    Form.SetUpThumbNails();
+    Form.PageControl1->SetActivePage(Form.TabSheet2);
     if (Files->empty()) {
         ThumbBrowsing = false;
-        ThumbsStale = true;
+        Form.ThumbsStale = true;
         return;
     }
-    SetThumbGlyph("Stop.Bmp");
-    ThumbWalk = std::make_unique<TThumbWalk>(Thumb1, *Files, ThumbStopRequested);
+    Form.SetThumbGlyph("Stop.Bmp");
+    Form.ThumbWalk = std::make_unique<TThumbWalk>(Form.Thumb1, *Files, ThumbStopRequested);
     // Thumbnails come in the album's order; a file that cannot be read gives none, so each is
     // matched with the next entry of its path.
     auto Next = std::make_shared<size_t>(0);
-    ThumbWalk->OnThumb = [this, Files, Names, Next](const TThumbBitmap& Bitmap, const std::string& FileName,
-                                                    int32_t Counter) {
+    Form.ThumbWalk->OnThumb = [this, Files, Names, Next](const TThumbBitmap& Bitmap,
+                                                         const std::string& FileName, int32_t Counter) {
         while (*Next < Files->size() && (*Files)[*Next] != FileName)
             ++*Next;
         if (*Next >= Files->size()) return;
-        const int32_t Before = ImagList1->Count();
-        AddItem(Bitmap.get(), FileName, Counter);
-        if (ImagList1->Count() > Before) ImagList1->Item(ImagList1->Count() - 1)->SetText((*Names)[*Next]);
+        const int32_t Before = Form.ImagList1->Count();
+        Form.AddItem(Bitmap.get(), FileName, Counter);
+        if (Form.ImagList1->Count() > Before)
+            Form.ImagList1->Item(Form.ImagList1->Count() - 1)->SetText((*Names)[*Next]);
         ++*Next;
     };
-    ThumbWalk->OnPatternDone = [this](int32_t) {
-        SetThumbGlyph("ThumbToggle.Bmp");
+    Form.ThumbWalk->OnPatternDone = [this](int32_t) {
+        Form.SetThumbGlyph("ThumbToggle.Bmp");
         ThumbBrowsing = false;
-        ThumbsStale = true;
+        Form.ThumbsStale = true;
     };
-    ThumbWalk->Start();
+    Form.ThumbWalk->Start();
 }

@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "app/PrintImg.h"
+#include "collections/OrganizerFeature.h"
 #include "collections/OrganizerFile.h"
 #include "collections/OrganizerTree.h"
 #include "platform/win/Input.h"
@@ -39,7 +40,8 @@ void ShowPathFieldFor(TLumivex1& Form, bool Entry) {
     Form.ORLabel2->SetCaption(Entry ? "File Path:" : "Icon Path:");
 }
 
-void DeleteNode(TLumivex1& Form, TTreeNode* Node) {
+void DeleteNode(TOrganizerFeature& Organizer, TTreeNode* Node) {
+    TLumivex1& Form = Organizer.Form;
     if (!Node || !Rec(Node)) {
         Tell("Please Select an Album, Play List or File to Delete. The three headings always stay.");
         return;
@@ -50,7 +52,7 @@ void DeleteNode(TLumivex1& Form, TTreeNode* Node) {
         return;
     Node->Delete();
     Form.OrganizerModified = true;
-    Form.TreeView2Click(Form.TreeView2);
+    Organizer.TreeView2Click(Form.TreeView2);
 }
 
 void MoveNode(TLumivex1& Form, bool Up) {
@@ -78,85 +80,86 @@ void MoveNode(TLumivex1& Form, bool Up) {
 
 }  // namespace
 
-void TLumivex1::TreeView2Click(TObject*) {
-    TTreeNode* Node = TreeView2->Selected();
+void TOrganizerFeature::TreeView2Click(TObject*) {
+    TTreeNode* Node = Form.TreeView2->Selected();
     if (!Node) {
-        Label10->SetCaption("");
+        Form.Label10->SetCaption("");
         OrganizerLevel = 0;
         return;
     }
-    Label10->SetCaption(Node->Text());
+    Form.Label10->SetCaption(Node->Text());
     OrganizerLevel = Node->Level();
     const TORRec* R = Rec(Node);
     if (!R) {
         // A heading: the panel makes a new list of its kind.
         OrganizerRootName = Node->Text();
-        ChooseType(*this, Node->Index());
-        ShowPathFieldFor(*this, false);
+        ChooseType(Form, Node->Index());
+        ShowPathFieldFor(Form, false);
         return;
     }
     TTreeNode* List = ListOf(Node);
     OrganizerListName = Rec(List)->ORName;
     OrganizerRootName = List->Parent()->Text();
-    ShowPathFieldFor(*this, OrganizerLevel == 2);
+    ShowPathFieldFor(Form, OrganizerLevel == 2);
     if (OrganizerLevel == 2) Globals().CurrentPicture = R->ORPath;
-    ORText1->SetText(R->ORName);
-    ORText2->SetText(R->ORPath);
-    ORText3->SetText(R->ORDesc);
-    ChooseType(*this, List->Parent()->Index());
+    Form.ORText1->SetText(R->ORName);
+    Form.ORText2->SetText(R->ORPath);
+    Form.ORText3->SetText(R->ORDesc);
+    ChooseType(Form, List->Parent()->Index());
 }
 
-void TLumivex1::OrganizerTypeClick(TObject* Sender) {
-    for (TRadioButton* Option : {RDALBUM, RDVIDEO, RDMUSIC})
+void TOrganizerFeature::OrganizerTypeClick(TObject* Sender) {
+    for (TRadioButton* Option : {Form.RDALBUM, Form.RDVIDEO, Form.RDMUSIC})
         if (Option != Sender) Option->SetChecked(false);
 }
 
-void TLumivex1::NewListBtnClick(TObject* Sender) {
-    if (Busy) return;
+void TOrganizerFeature::NewListBtnClick(TObject* Sender) {
+    if (Form.Busy) return;
     // The panel opens on a new list: Save adds it, whatever node is selected. A click on a node
     // then shows that node for editing.
     ORAddClick(Sender);
-    Frame5a->Show();
-    Frame5a->BringToFront();
-    if (ORText1->CanFocus()) ORText1->SetFocus();
+    Form.Frame5a->Show();
+    Form.Frame5a->BringToFront();
+    if (Form.ORText1->CanFocus()) Form.ORText1->SetFocus();
 }
 
-void TLumivex1::CreateListClick(TObject* Sender) {
-    PageControl1->SetActivePage(TabSheet5);
+void TOrganizerFeature::CreateListClick(TObject* Sender) {
+    Form.PageControl1->SetActivePage(Form.TabSheet5);
     // A new photo album unless a heading of another kind is selected.
-    TTreeNode* Node = TreeView2->Selected();
-    if (!Node || Rec(Node)) TreeView2->SetSelected(TreeView2->Items()->GetFirstNode());
-    TreeView2Click(TreeView2);
+    TTreeNode* Node = Form.TreeView2->Selected();
+    if (!Node || Rec(Node)) Form.TreeView2->SetSelected(Form.TreeView2->Items()->GetFirstNode());
+    TreeView2Click(Form.TreeView2);
     NewListBtnClick(Sender);
 }
 
-void TLumivex1::ORAddClick(TObject*) {
+void TOrganizerFeature::ORAddClick(TObject*) {
     OrganizerLevel = 0;
-    for (TEdit* Field : {ORText1, ORText2, ORText3})
+    for (TEdit* Field : {Form.ORText1, Form.ORText2, Form.ORText3})
         Field->SetText("");
-    ShowPathFieldFor(*this, false);
+    ShowPathFieldFor(Form, false);
 }
 
-void TLumivex1::AlbumExitBtnClick(TObject*) {
-    Busy = true;
-    Frame5a->Hide();
-    Busy = false;
-    if (OrganizerModified) SaveOrganizer();
+void TOrganizerFeature::AlbumExitBtnClick(TObject*) {
+    Form.Busy = true;
+    Form.Frame5a->Hide();
+    Form.Busy = false;
+    if (Form.OrganizerModified) Form.SaveOrganizer();
 }
 
-void TLumivex1::ORText2DblClick(TObject*) {
-    if (!ORText2->Enabled()) return;
-    OpenPictureDialog1->SetTitle("Select Bitmap or Icon for Photo Album, Video Play List or Music Play List");
-    OpenPictureDialog1->SetFilter("Bitmaps or Icons (*.Bmp;*.Ico;*.Png)|*.Bmp;*.Ico;*.Png");
-    OpenPictureDialog1->SetFilterIndex(1);
-    OpenPictureDialog1->SetDefaultExt(".Bmp");
-    if (OpenPictureDialog1->Execute()) ORText2->SetText(OpenPictureDialog1->FileName());
+void TOrganizerFeature::ORText2DblClick(TObject*) {
+    if (!Form.ORText2->Enabled()) return;
+    Form.OpenPictureDialog1->SetTitle(
+        "Select Bitmap or Icon for Photo Album, Video Play List or Music Play List");
+    Form.OpenPictureDialog1->SetFilter("Bitmaps or Icons (*.Bmp;*.Ico;*.Png)|*.Bmp;*.Ico;*.Png");
+    Form.OpenPictureDialog1->SetFilterIndex(1);
+    Form.OpenPictureDialog1->SetDefaultExt(".Bmp");
+    if (Form.OpenPictureDialog1->Execute()) Form.ORText2->SetText(Form.OpenPictureDialog1->FileName());
 }
 
-void TLumivex1::ORSaveBtnClick(TObject*) {
-    const std::string Name = ORText1->Text();
-    const std::string Desc = ORText3->Text();
-    std::string Path = ORText2->Text();
+void TOrganizerFeature::ORSaveBtnClick(TObject*) {
+    const std::string Name = Form.ORText1->Text();
+    const std::string Desc = Form.ORText3->Text();
+    std::string Path = Form.ORText2->Text();
     for (const std::string* Field : std::initializer_list<const std::string*>{&Name, &Path, &Desc})
         if (OrganizerFile::FieldRefused(*Field)) {
             Tell("A name, path or description cannot hold \"|@|\" or a line break, or end in \"|@\".");
@@ -166,19 +169,19 @@ void TLumivex1::ORSaveBtnClick(TObject*) {
         Tell("Please Enter Name of Album or Play List");
         return;
     }
-    TTreeNode* Node = OrganizerLevel == 0 ? nullptr : TreeView2->Selected();
+    TTreeNode* Node = OrganizerLevel == 0 ? nullptr : Form.TreeView2->Selected();
     TORRec* R = Rec(Node);
     if (R && Node->Level() == 2) {
         // An entry: its name and description; its file and icon stay.
         R->ORName = Name;
         R->ORDesc = Desc;
         Node->SetText(NodeText(*R));
-        Label10->SetCaption(Node->Text());
-        OrganizerModified = true;
+        Form.Label10->SetCaption(Node->Text());
+        Form.OrganizerModified = true;
         return;
     }
-    const int Type = R ? Node->Parent()->Index() : ChosenType(*this);
-    TTreeNode* Head = Heading(TreeView2, Type);
+    const int Type = R ? Node->Parent()->Index() : ChosenType(Form);
+    TTreeNode* Head = Heading(Form.TreeView2, Type);
     if (FindList(Head, Name, R ? Node : nullptr)) {
         Tell("There is already an Album or Play List named \"" + Name + "\" under " + Head->Text() + ".");
         return;
@@ -212,23 +215,23 @@ void TLumivex1::ORSaveBtnClick(TObject*) {
     }
     Node->SetImageIndex(Icon);
     Node->SetSelectedIndex(Icon);
-    OrganizerModified = true;
-    TreeView2->SetSelected(Node);
-    TreeView2Click(TreeView2);
+    Form.OrganizerModified = true;
+    Form.TreeView2->SetSelected(Node);
+    TreeView2Click(Form.TreeView2);
 }
 
-void TLumivex1::TreeView2KeyDown(TObject*, WORD& Key, TShiftState) {
+void TOrganizerFeature::TreeView2KeyDown(TObject*, WORD& Key, TShiftState) {
     if (Key != VK_DELETE) return;
     Key = 0;
-    DeleteNode(*this, TreeView2->Selected());
+    DeleteNode(*this, Form.TreeView2->Selected());
 }
 
-void TLumivex1::ORDelFileBtnClick(TObject*) {
-    DeleteNode(*this, TreeView2->Selected());
+void TOrganizerFeature::ORDelFileBtnClick(TObject*) {
+    DeleteNode(*this, Form.TreeView2->Selected());
 }
 
-void TLumivex1::ORDelAllBtnClick(TObject*) {
-    TTreeNode* List = ListOf(TreeView2->Selected());
+void TOrganizerFeature::ORDelAllBtnClick(TObject*) {
+    TTreeNode* List = ListOf(Form.TreeView2->Selected());
     if (!List) {
         Tell("Please Select the Photo Album or Play List to Delete.");
         return;
@@ -236,23 +239,23 @@ void TLumivex1::ORDelAllBtnClick(TObject*) {
     DeleteNode(*this, List);
 }
 
-void TLumivex1::ORUpBtnClick(TObject*) {
-    MoveNode(*this, true);
+void TOrganizerFeature::ORUpBtnClick(TObject*) {
+    MoveNode(Form, true);
 }
 
-void TLumivex1::ORDownBtnClick(TObject*) {
-    MoveNode(*this, false);
+void TOrganizerFeature::ORDownBtnClick(TObject*) {
+    MoveNode(Form, false);
 }
 
-void TLumivex1::TreeView2DblClick(TObject*) {
-    TTreeNode* Node = TreeView2->Selected();
+void TOrganizerFeature::TreeView2DblClick(TObject*) {
+    TTreeNode* Node = Form.TreeView2->Selected();
     if (!Node || Node->Level() != 2) return;
-    CurrentFile = Rec(Node)->ORPath;
-    OpenFile(CurrentFile);
+    Form.CurrentFile = Rec(Node)->ORPath;
+    Form.OpenFile(Form.CurrentFile);
 }
 
-void TLumivex1::ORPrintBtnClick(TObject*) {
-    TTreeNode* Node = TreeView2->Selected();
+void TOrganizerFeature::ORPrintBtnClick(TObject*) {
+    TTreeNode* Node = Form.TreeView2->Selected();
     if (!Node || Node->Level() != 2) {
         Tell("Please Select a Picture of a Photo Album to Print.");
         return;
@@ -261,10 +264,10 @@ void TLumivex1::ORPrintBtnClick(TObject*) {
     Globals().CurrentPicture = Rec(Node)->ORPath;
     if (PrintImg1->Visible()) PrintImg1->FormShow(PrintImg1);
     PrintImg1->Show();
-    PrintImg1->Text1->SetText(ORText1->Text());
+    PrintImg1->Text1->SetText(Form.ORText1->Text());
     TStrings* Lines = PrintImg1->Memo1->Lines();
     if (Lines->Count() == 0)
-        Lines->Add(ORText3->Text());
+        Lines->Add(Form.ORText3->Text());
     else
-        Lines->Put(0, ORText3->Text());
+        Lines->Put(0, Form.ORText3->Text());
 }

@@ -2,6 +2,7 @@
 // shared image list, scaled to its size, once per path for the life of the window.
 #include "app/LumivexM.h"
 
+#include "collections/OrganizerFeature.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 #include "ui/ImgList.h"
@@ -19,12 +20,12 @@ bool IconExtension(const std::string& Path) {
 
 }  // namespace
 
-int32_t TLumivex1::ChkDupIcon(const std::string& Path) const {
+int32_t TOrganizerFeature::ChkDupIcon(const std::string& Path) const {
     const auto Found = std::find(OrganizerIconPaths.begin(), OrganizerIconPaths.end(), Path);
     return Found == OrganizerIconPaths.end() ? -1 : static_cast<int32_t>(Found - OrganizerIconPaths.begin());
 }
 
-int32_t TLumivex1::SetOrganizerIcon(const std::string& Path) {
+int32_t TOrganizerFeature::SetOrganizerIcon(const std::string& Path) {
     const std::string Icon = Trim(Path);
     if (const int32_t Slot = ChkDupIcon(Icon); Slot >= 0)
         return OrganizerIconImages[static_cast<size_t>(Slot)];
@@ -34,7 +35,7 @@ int32_t TLumivex1::SetOrganizerIcon(const std::string& Path) {
     const QSize Size = Reader.size();
     if (!Size.isValid() || Size.width() > 1024 || Size.height() > 1024) return -1;
     const QImage Image = Reader.read();
-    const int32_t Index = Image.isNull() ? -1 : ImageList2->AddImage(Image);
+    const int32_t Index = Image.isNull() ? -1 : Form.ImageList2->AddImage(Image);
     if (Index < 0) return -1;
     OrganizerIconPaths.push_back(Icon);
     OrganizerIconImages.push_back(Index);

@@ -4,6 +4,7 @@
 
 #include "buttons/KitSpeedButton.h"
 #include "collections/SlideRunEffects.h"
+#include "collections/SlideShowFeature.h"
 #include "collections/SlideShowState.h"
 #include "imaging/PixErr.h"
 #include "imaging/PixMain.h"
@@ -17,26 +18,30 @@
 #include <algorithm>
 #include <exception>
 
-void TLumivex1::ConnectSlidePreview() {
-    Image5->SetBorderStyle(bsSingle);
-    Image5->SetPaintSizeMode(smStretch);
-    Image5->OnDblClick = [this](TObject* Sender) { Image5DblClick(Sender); };
-    TreeView1->OnDblClick = [this](TObject* Sender) { TreeView1DblClick(Sender); };
-    SlidePaintBtn->SetHint("Set Up Paint Effect when loading Picture in Slide Show");
-    SlidePaintBtn->SetShowHint(true);
-    SlidePaintBtn->OnClick = [this](TObject* Sender) { SlidePaintBtnClick(Sender); };
-    SlideTranBtn->SetHint("Set Up Transaction Effect when loading Picture in Slide Show");
-    SlideTranBtn->SetShowHint(true);
-    SlideTranBtn->OnClick = [this](TObject* Sender) { SlideTranBtnClick(Sender); };
-    SlideViewBtn->OnClick = [this](TObject* Sender) { SlideViewBtnClick(Sender); };
-    SlideVwOpenBtn->OnClick = [this](TObject* Sender) { SlideVwOpenBtnClick(Sender); };
+void ConnectSlidePreview(TLumivex1& Form) {
+    SlideShowOf(Form).ConnectSlidePreview();
+}
+
+void TSlideShowFeature::ConnectSlidePreview() {
+    Form.Image5->SetBorderStyle(bsSingle);
+    Form.Image5->SetPaintSizeMode(smStretch);
+    Form.Image5->OnDblClick = [this](TObject* Sender) { Image5DblClick(Sender); };
+    Form.TreeView1->OnDblClick = [this](TObject* Sender) { TreeView1DblClick(Sender); };
+    Form.SlidePaintBtn->SetHint("Set Up Paint Effect when loading Picture in Slide Show");
+    Form.SlidePaintBtn->SetShowHint(true);
+    Form.SlidePaintBtn->OnClick = [this](TObject* Sender) { SlidePaintBtnClick(Sender); };
+    Form.SlideTranBtn->SetHint("Set Up Transaction Effect when loading Picture in Slide Show");
+    Form.SlideTranBtn->SetShowHint(true);
+    Form.SlideTranBtn->OnClick = [this](TObject* Sender) { SlideTranBtnClick(Sender); };
+    Form.SlideViewBtn->OnClick = [this](TObject* Sender) { SlideViewBtnClick(Sender); };
+    Form.SlideVwOpenBtn->OnClick = [this](TObject* Sender) { SlideVwOpenBtnClick(Sender); };
     ConnectSlideFrame();
 }
 
-bool TLumivex1::OpenImage5(const std::string& Path) {
+bool TSlideShowFeature::OpenImage5(const std::string& Path) {
     try {
-        Image5->SetEnableMethodErrors(true);
-        if (Image5->Load(Path, 0, 1, -1) != 1) throw EPixImageError(Image5->ErrorText());
+        Form.Image5->SetEnableMethodErrors(true);
+        if (Form.Image5->Load(Path, 0, 1, -1) != 1) throw EPixImageError(Form.Image5->ErrorText());
         SlidePreviewFile = Path;
         SSInitImage();
         return true;
@@ -46,8 +51,8 @@ bool TLumivex1::OpenImage5(const std::string& Path) {
     }
 }
 
-void TLumivex1::SSInitImage() {
-    Image5->SetPaintSizeMode(smStretch);
+void TSlideShowFeature::SSInitImage() {
+    Form.Image5->SetPaintSizeMode(smStretch);
     // The working settings, which opening a show sets from its file and the choosers change, give
     // values never chosen a start; a transition value never set takes the paint effect's.
     ::SlideShowSettings& Work = SlideShow->Settings;
@@ -66,62 +71,66 @@ void TLumivex1::SSInitImage() {
     if (TransitionTransparentColor == 0) TransitionTransparentColor = Work.PaintTransparentColor;
     SetPassList(Work.PaintPasses);
     MultiEffects.fill(Work.PaintEffect);
-    Busy = true;
-    RDEFFECT1->SetChecked(!Work.MultipleEffects);
-    RDEFFECT2->SetChecked(Work.MultipleEffects);
-    Busy = false;
-    Image5->SetAutoRepaint(false);
-    Image5->SetEffectDelay(0);
-    Image5->SetTransitionEffect(1000);
-    Image5->SetPaintEffect(1000);
-    Image5->SetPaintMaxPasses(1);
-    Image5->SetPaintPass(1);
-    Image5->SetAutoRepaint(true);
-    if (Work.SecondsPerPicture >= 1 && Work.SecondsPerPicture <= CMBSSTIME->Items()->Count())
-        CMBSSTIME->SetItemIndex(Work.SecondsPerPicture - 1);
+    Form.Busy = true;
+    Form.RDEFFECT1->SetChecked(!Work.MultipleEffects);
+    Form.RDEFFECT2->SetChecked(Work.MultipleEffects);
+    Form.Busy = false;
+    Form.Image5->SetAutoRepaint(false);
+    Form.Image5->SetEffectDelay(0);
+    Form.Image5->SetTransitionEffect(1000);
+    Form.Image5->SetPaintEffect(1000);
+    Form.Image5->SetPaintMaxPasses(1);
+    Form.Image5->SetPaintPass(1);
+    Form.Image5->SetAutoRepaint(true);
+    if (Work.SecondsPerPicture >= 1 && Work.SecondsPerPicture <= Form.CMBSSTIME->Items()->Count())
+        Form.CMBSSTIME->SetItemIndex(Work.SecondsPerPicture - 1);
 }
 
-void TLumivex1::ChkImage5() {
-    if (Image5->ImageAllocated()) return;
-    TTreeNode* Pictures = TreeView1->Items()->GetFirstNode();
+void TSlideShowFeature::ChkImage5() {
+    if (Form.Image5->ImageAllocated()) return;
+    TTreeNode* Pictures = Form.TreeView1->Items()->GetFirstNode();
     TTreeNode* First = Pictures ? Pictures->getFirstChild() : nullptr;
     if (!First) return;
     First->SetSelected(true);
     OpenImage5(First->Text());
 }
 
-void TLumivex1::TreeView1DblClick(TObject*) {
-    TTreeNode* Node = TreeView1->Selected();
-    if (Node && Node->Parent() && Node->Parent() == TreeView1->Items()->GetFirstNode()) OpenImage5(Node->Text());
+void TSlideShowFeature::TreeView1DblClick(TObject*) {
+    TTreeNode* Node = Form.TreeView1->Selected();
+    if (Node && Node->Parent() && Node->Parent() == Form.TreeView1->Items()->GetFirstNode())
+        OpenImage5(Node->Text());
 }
 
-void TLumivex1::SlideViewBtnClick(TObject*) { SSViewBtn_Click(); }
+void TSlideShowFeature::SlideViewBtnClick(TObject*) {
+    SSViewBtn_Click();
+}
 
-void TLumivex1::SSViewBtn_Click() {
+void TSlideShowFeature::SSViewBtn_Click() {
     if (StartingUp) return;
     ChkImage5();
-    if (!Image5->ImageAllocated()) {
+    if (!Form.Image5->ImageAllocated()) {
         Application->MessageBox("The effects are tried on a picture: add one to the Slide Show, or load one with the "
                                 "button below this one.",
                                 Application->Title(), MB_OK | MB_ICONINFORMATION);
         return;
     }
     try {
-        Image5->SetEnableProgressEvent(false);
-        Image5->SetEnableProgressEvent(true);
+        Form.Image5->SetEnableProgressEvent(false);
+        Form.Image5->SetEnableProgressEvent(true);
         const ::SlideShowSettings& S = SlideShow->Settings;
-        ApplySlideEffects(*Image5, S, S.MultipleEffects ? static_cast<uint32_t>(std::max(S.PaintPasses, 1)) : 1u);
+        ApplySlideEffects(*Form.Image5, S,
+                          S.MultipleEffects ? static_cast<uint32_t>(std::max(S.PaintPasses, 1)) : 1u);
     } catch (const std::exception&) {
         // An effect the control refuses leaves the preview as it was.
     }
 }
 
-void TLumivex1::SlideVwOpenBtnClick(TObject*) {
+void TSlideShowFeature::SlideVwOpenBtnClick(TObject*) {
     std::string Path;
-    OpenPictDialog(Path);
+    Form.OpenPictDialog(Path);
     if (!Path.empty()) OpenImage5(Path);
 }
 
-void TLumivex1::Image5DblClick(TObject*) {
-    Image5->SetPaintSizeMode(Image5->PaintSizeMode() == smNormal ? smStretch : smNormal);
+void TSlideShowFeature::Image5DblClick(TObject*) {
+    Form.Image5->SetPaintSizeMode(Form.Image5->PaintSizeMode() == smNormal ? smStretch : smNormal);
 }

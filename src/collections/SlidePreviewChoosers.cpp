@@ -5,6 +5,7 @@
 #include "app/LumivexM.h"
 
 #include "collections/SlideRunEffects.h"
+#include "collections/SlideShowFeature.h"
 #include "collections/SlideShowState.h"
 #include "imaging/PixDlgEffect.h"
 #include "imaging/PixMain.h"
@@ -36,17 +37,21 @@ void TellChooserFailed() {
 
 }  // namespace
 
-void TLumivex1::SetMultiEffectsArr(int32_t Value) { std::fill(MultiEffects.begin() + 1, MultiEffects.end(), Value); }
-
-int32_t TLumivex1::PassListPasses() const { return std::max(CMBSSPASS->ItemIndex(), 0) + FewestPasses; }
-
-void TLumivex1::SetPassList(int32_t Passes) {
-    const int32_t Index = std::clamp(Passes, FewestPasses, MostPasses) - FewestPasses;
-    if (Index < CMBSSPASS->Items()->Count()) CMBSSPASS->SetItemIndex(Index);
+void TSlideShowFeature::SetMultiEffectsArr(int32_t Value) {
+    std::fill(MultiEffects.begin() + 1, MultiEffects.end(), Value);
 }
 
-void TLumivex1::PresetPaintChooser() {
-    TPixDlgEffect& D = *PixDlgEffect1;
+int32_t TSlideShowFeature::PassListPasses() const {
+    return std::max(Form.CMBSSPASS->ItemIndex(), 0) + FewestPasses;
+}
+
+void TSlideShowFeature::SetPassList(int32_t Passes) {
+    const int32_t Index = std::clamp(Passes, FewestPasses, MostPasses) - FewestPasses;
+    if (Index < Form.CMBSSPASS->Items()->Count()) Form.CMBSSPASS->SetItemIndex(Index);
+}
+
+void TSlideShowFeature::PresetPaintChooser() {
+    TPixDlgEffect& D = *Form.PixDlgEffect1;
     const ::SlideShowSettings& S = SlideShow->Settings;
     D.EffectNumber = S.PaintEffect;
     D.EffectGrain = S.PaintGrain;
@@ -57,8 +62,8 @@ void TLumivex1::PresetPaintChooser() {
     D.EffectValue2 = static_cast<int32_t>(S.PaintWandColor);
 }
 
-void TLumivex1::TakePaintChooser() {
-    const TPixDlgEffect& D = *PixDlgEffect1;
+void TSlideShowFeature::TakePaintChooser() {
+    const TPixDlgEffect& D = *Form.PixDlgEffect1;
     ::SlideShowSettings& S = SlideShow->Settings;
     S.PaintEffect = D.EffectNumber;
     S.PaintGrain = D.EffectGrain;
@@ -69,18 +74,18 @@ void TLumivex1::TakePaintChooser() {
     S.PaintWandColor = static_cast<uint32_t>(D.EffectValue2);
 }
 
-void TLumivex1::SlidePaintBtnClick(TObject*) {
+void TSlideShowFeature::SlidePaintBtnClick(TObject*) {
     try {
         ChkImage5();
         PresetPaintChooser();
-        PixDlgEffect1->SetEnableMethodErrors(false);
-        PixDlgEffect1->SetPixImage(Image5);
-        if (RDEFFECT2->Checked()) {
+        Form.PixDlgEffect1->SetEnableMethodErrors(false);
+        Form.PixDlgEffect1->SetPixImage(Form.Image5);
+        if (Form.RDEFFECT2->Checked()) {
             ChooseEffectsPerPass();
             return;
         }
-        PixDlgEffect1->SetDialogFlags(SingleEffectFlags);
-        if (PixDlgEffect1->ShowGetEffectDlg(Handle()) != ChooserOk) return;
+        Form.PixDlgEffect1->SetDialogFlags(SingleEffectFlags);
+        if (Form.PixDlgEffect1->ShowGetEffectDlg(Form.Handle()) != ChooserOk) return;
         TakePaintChooser();
         SlideShow->Settings.MultipleEffects = false;
     } catch (const std::exception&) {
@@ -88,21 +93,21 @@ void TLumivex1::SlidePaintBtnClick(TObject*) {
     }
 }
 
-void TLumivex1::ChooseEffectsPerPass() {
-    const TSlideRepaintOff Repaint(*Image5);
+void TSlideShowFeature::ChooseEffectsPerPass() {
+    const TSlideRepaintOff Repaint(*Form.Image5);
     // Passes holds the passes the table fills (the pass list's, or more when a chooser asked for
     // more than were left, at most 25); Remaining those still without an effect of this round;
     // Next the first of them.
     const int32_t Total = PassListPasses();
     int32_t Passes = Total, Remaining = Total, Next = 1;
     bool Chosen = false;
-    Image5->SetPaintMaxPasses(static_cast<uint32_t>(Total));
-    PixDlgEffect1->SetDialogFlags(MultipleEffectsFlags);
+    Form.Image5->SetPaintMaxPasses(static_cast<uint32_t>(Total));
+    Form.PixDlgEffect1->SetDialogFlags(MultipleEffectsFlags);
     while (Remaining > 0) {
-        PixDlgEffect1->EffectNumber = MultiEffects[static_cast<size_t>(Next)];
-        PixDlgEffect1->EffectMaxPasses = Remaining;
-        if (PixDlgEffect1->ShowGetEffectDlg(Handle()) != ChooserOk) break;
-        const int32_t Count = std::max(PixDlgEffect1->EffectMaxPasses, 1);
+        Form.PixDlgEffect1->EffectNumber = MultiEffects[static_cast<size_t>(Next)];
+        Form.PixDlgEffect1->EffectMaxPasses = Remaining;
+        if (Form.PixDlgEffect1->ShowGetEffectDlg(Form.Handle()) != ChooserOk) break;
+        const int32_t Count = std::max(Form.PixDlgEffect1->EffectMaxPasses, 1);
         const int32_t Last = Next + Count - 1;
         if (Last > MostPasses) {
             Passes = MostPasses;
@@ -114,7 +119,8 @@ void TLumivex1::ChooseEffectsPerPass() {
             Remaining -= Count;
         }
         const int32_t Filled = Passes - Remaining;
-        std::fill(MultiEffects.begin() + Next, MultiEffects.begin() + Filled + 1, PixDlgEffect1->EffectNumber);
+        std::fill(MultiEffects.begin() + Next, MultiEffects.begin() + Filled + 1,
+                  Form.PixDlgEffect1->EffectNumber);
         Next = Filled + 1;
         TakePaintChooser();
         SlideShow->Settings.MultipleEffects = true;
@@ -124,17 +130,17 @@ void TLumivex1::ChooseEffectsPerPass() {
     // The pass list and the show's pass count follow the passes the table fills.
     SlideShow->Settings.PaintPasses = Passes;
     SetPassList(Passes);
-    Image5->SetPaintMaxPasses(static_cast<uint32_t>(Passes));
+    Form.Image5->SetPaintMaxPasses(static_cast<uint32_t>(Passes));
 }
 
-void TLumivex1::SlideTranBtnClick(TObject*) {
+void TSlideShowFeature::SlideTranBtnClick(TObject*) {
     ::SlideShowSettings& S = SlideShow->Settings;
     try {
         ChkImage5();
-        TPixDlgEffect& D = *PixDlgEffect1;
+        TPixDlgEffect& D = *Form.PixDlgEffect1;
         D.SetEnableMethodErrors(false);
         D.SetDialogFlags(TransitionFlags);
-        D.SetPixImage(Image5);
+        D.SetPixImage(Form.Image5);
         D.EffectNumber = S.TransitionEffect;
         D.EffectGrain = S.TransitionGrain;
         D.EffectDelay = S.TransitionDelay;
@@ -152,7 +158,7 @@ void TLumivex1::SlideTranBtnClick(TObject*) {
         D.TransitionSteps = S.GradientSteps;
         D.ExtraValue = static_cast<int32_t>(S.GradientStartColor);
         D.ExtraColor = static_cast<TColor>(S.GradientEndColor);
-        if (D.ShowGetTransitionDlg(Handle()) == ChooserOk) {
+        if (D.ShowGetTransitionDlg(Form.Handle()) == ChooserOk) {
             S.TransitionEffect = D.EffectNumber;
             S.TransitionGrain = D.EffectGrain;
             S.TransitionDelay = D.EffectDelay;

@@ -2,6 +2,7 @@
 // three width bars, each bound to one setting of the working show.
 #include "app/LumivexM.h"
 
+#include "collections/SlideShowFeature.h"
 #include "collections/SlideShowState.h"
 #include "ui/CommonDialogs.h"
 #include "ui/StdCtrlsEdit.h"
@@ -39,16 +40,16 @@ const int32_t MaxFrameWidth = 20;
 
 }  // namespace
 
-void TLumivex1::ConnectSlideFrame() {
+void TSlideShowFeature::ConnectSlideFrame() {
     for (const TSwatch& S : Swatches) {
-        TEdit* Edit = this->*S.Edit;
+        TEdit* Edit = Form.*S.Edit;
         Edit->SetReadOnly(true);
         Edit->SetHint(S.Hint);
         Edit->SetShowHint(true);
         Edit->OnClick = [this](TObject* Sender) { SSTextClick(Sender); };
     }
     for (const TWidthBar& W : WidthBars) {
-        TScrollBar* Bar = this->*W.Bar;
+        TScrollBar* Bar = Form.*W.Bar;
         Bar->SetParams(std::clamp(SlideShow->Settings.*W.Width, 0, MaxFrameWidth), 0, MaxFrameWidth);
         Bar->SetLargeChange(2);
         Bar->SetHint(W.Hint);
@@ -57,19 +58,19 @@ void TLumivex1::ConnectSlideFrame() {
     }
 }
 
-void TLumivex1::SSTextClick(TObject* Sender) {
+void TSlideShowFeature::SSTextClick(TObject* Sender) {
     for (const TSwatch& S : Swatches) {
-        TEdit* Edit = this->*S.Edit;
+        TEdit* Edit = Form.*S.Edit;
         if (Edit != Sender) continue;
-        ColorDialog1->SetColor(static_cast<TColor>(SlideShow->Settings.*S.Color));
-        if (!ColorDialog1->Execute()) return;
-        SlideShow->Settings.*S.Color = static_cast<uint32_t>(ColorDialog1->Color());
-        Edit->SetColor(ColorDialog1->Color());
+        Form.ColorDialog1->SetColor(static_cast<TColor>(SlideShow->Settings.*S.Color));
+        if (!Form.ColorDialog1->Execute()) return;
+        SlideShow->Settings.*S.Color = static_cast<uint32_t>(Form.ColorDialog1->Color());
+        Edit->SetColor(Form.ColorDialog1->Color());
         return;
     }
 }
 
-void TLumivex1::SSScrollChange(TObject* Sender) {
+void TSlideShowFeature::SSScrollChange(TObject* Sender) {
     for (const TWidthBar& W : WidthBars)
-        if (this->*W.Bar == Sender) SlideShow->Settings.*W.Width = (this->*W.Bar)->Position();
+        if (Form.*W.Bar == Sender) SlideShow->Settings.*W.Width = (Form.*W.Bar)->Position();
 }

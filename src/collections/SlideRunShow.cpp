@@ -4,9 +4,11 @@
 
 #include "app/Globals.h"
 #include "app/LumivexM.h"
+#include "collections/FormFeatures.h"
 #include "collections/SlideRunDecode.h"
 #include "collections/SlideRunEffects.h"
 #include "collections/SlideRunScreenSaver.h"
+#include "collections/SlideShowFeature.h"
 #include "imaging/PixMain.h"
 #include "platform/media/PlayCtrl.h"
 #include "rtl/SysUtils.h"
@@ -34,7 +36,8 @@ void TSLSRun1::FormShow(TObject*) {
     InitVariables();
     const TGlobals& G = Globals();
     if (G.RunSavedShow) {
-        FileName = Trim(Lumivex1 ? Lumivex1->SlideShowToRun : std::string());
+        const TSlideShowFeature* Builder = Lumivex1 ? FindFormFeature<TSlideShowFeature>(*Lumivex1) : nullptr;
+        FileName = Trim(Builder ? Builder->SlideShowToRun : std::string());
         // A cancelled choice ends the run as the user asked, without a message.
         if (FileName.empty() ? !OpenSLSFile() : !GetSlideShowFile()) StopRequested = true;
     } else if (G.RunOnFolder) {

@@ -6,7 +6,11 @@
 
 #include "app/LumivexMParts.h"
 #include "buttons/KitSpeedButton.h"
+#include "collections/AutoAdd.h"
+#include "collections/FormFeatures.h"
 #include "collections/OutcomeLines.h"
+#include "collections/SlideShowFeature.h"
+#include "collections/SlideShowFile.h"
 #include "collections/SlideShowState.h"
 #include "platform/pix/PixFile.h"
 #include "rtl/Exceptions.h"
@@ -130,7 +134,7 @@ TTreeNode* SelectedEntry(TTreeView* Tree) {
 // Files dropped on the list from other programs.
 class TSlideShowDropTarget : public TDropTarget {
 public:
-    explicit TSlideShowDropTarget(TLumivex1& Form) : FForm(Form) {}
+    explicit TSlideShowDropTarget(TSlideShowFeature& Feature) : FFeature(Feature) {}
     void DragEnter(const TDragData& Data, DWORD, TPoint, DWORD& Effect) override {
         FHasFiles = !Data.Files().empty();
         Answer(Effect);
@@ -142,7 +146,7 @@ public:
         Answer(Effect);
         if (Effect == DROPEFFECT_NONE) return;
         try {
-            FForm.AddDroppedFilestoSlideShow(Data.Files());
+            FFeature.AddDroppedFilestoSlideShow(Data.Files());
         } catch (...) {
             Effect = DROPEFFECT_NONE;
             HandleDispatchException();
@@ -151,54 +155,68 @@ public:
 
 private:
     void Answer(DWORD& Effect) const { Effect = FHasFiles ? (Effect & DROPEFFECT_COPY) : DROPEFFECT_NONE; }
-    TLumivex1& FForm;
+    TSlideShowFeature& FFeature;
     bool FHasFiles = false;
 };
 
 }  // namespace
 
-void TLumivex1::ConnectSlideShow() {
-    SlideShow = std::make_shared<TSlideShowState>();
-    Features.InitSlideShow = [this] { InitSSVariables(); };
-    Features.AddToSlideShow = [this](const std::string& Path) { AddFiletoSlideShow(Path); };
-    auto Handler = [this](void (TLumivex1::*Method)(TObject*)) {
+TSlideShowFeature::TSlideShowFeature(TLumivex1& AForm)
+    : Form(AForm), SlideShow(std::make_shared<TSlideShowState>()) {}
+
+TSlideShowFeature::~TSlideShowFeature() = default;
+
+void ConnectSlideShow(TLumivex1& Form) {
+    AttachFormFeature<TSlideShowFeature>(Form).Connect();
+}
+
+TSlideShowFeature& SlideShowOf(TLumivex1& Form) {
+    return FormFeature<TSlideShowFeature>(Form);
+}
+
+void TSlideShowFeature::Connect() {
+    Form.Features.InitSlideShow = [this] { InitSSVariables(); };
+    Form.Features.AddToSlideShow = [this](const std::string& Path) { AddFiletoSlideShow(Path); };
+    auto Handler = [this](void (TSlideShowFeature::*Method)(TObject*)) {
         return [this, Method](TObject* Sender) { (this->*Method)(Sender); };
     };
-    SlideNewBtn->OnClick = Handler(&TLumivex1::SlideNewBtnClick);
-    SlideOpenBtn->OnClick = Handler(&TLumivex1::SlideOpenBtnClick);
-    SlideAutoBtn->OnClick = Handler(&TLumivex1::SlideAutoBtnClick);
-    SSAddFileBtn->OnClick = Handler(&TLumivex1::SSAddFileBtnClick);
-    SSAddAllBtn->OnClick = Handler(&TLumivex1::SSAddAllBtnClick);
-    SSDelFileBtn->OnClick = Handler(&TLumivex1::SSDelFileBtnClick);
-    SSDelAllBtn->OnClick = Handler(&TLumivex1::SSDelAllBtnClick);
-    SSUpBtn->OnClick = Handler(&TLumivex1::SSUpBtnClick);
-    SSDownBtn->OnClick = Handler(&TLumivex1::SSDownBtnClick);
-    SlideSaveBtn->OnClick = [this](TObject*) { WriteSlideShow(); };
-    SlideRunBtn->OnClick = Handler(&TLumivex1::SlideRunBtnClick);
-    CMBSSTIME->OnChange = Handler(&TLumivex1::CMBSSTIMEChange);
-    CMBSSPASS->OnChange = Handler(&TLumivex1::CMBSSPASSChange);
-    RDEFFECT1->OnClick = Handler(&TLumivex1::RDEFFECT1Click);
-    RDEFFECT2->OnClick = Handler(&TLumivex1::RDEFFECT2Click);
-    CHKOMIT->OnClick = Handler(&TLumivex1::CHKOMITClick);
-    TreeView1->OnDragOver = [this](TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+    Form.SlideNewBtn->OnClick = Handler(&TSlideShowFeature::SlideNewBtnClick);
+    Form.SlideOpenBtn->OnClick = Handler(&TSlideShowFeature::SlideOpenBtnClick);
+    Form.SlideAutoBtn->OnClick = Handler(&TSlideShowFeature::SlideAutoBtnClick);
+    Form.SSAddFileBtn->OnClick = Handler(&TSlideShowFeature::SSAddFileBtnClick);
+    Form.SSAddAllBtn->OnClick = Handler(&TSlideShowFeature::SSAddAllBtnClick);
+    Form.SSDelFileBtn->OnClick = Handler(&TSlideShowFeature::SSDelFileBtnClick);
+    Form.SSDelAllBtn->OnClick = Handler(&TSlideShowFeature::SSDelAllBtnClick);
+    Form.SSUpBtn->OnClick = Handler(&TSlideShowFeature::SSUpBtnClick);
+    Form.SSDownBtn->OnClick = Handler(&TSlideShowFeature::SSDownBtnClick);
+    Form.SlideSaveBtn->OnClick = [this](TObject*) { WriteSlideShow(); };
+    Form.SlideRunBtn->OnClick = Handler(&TSlideShowFeature::SlideRunBtnClick);
+    Form.CMBSSTIME->OnChange = Handler(&TSlideShowFeature::CMBSSTIMEChange);
+    Form.CMBSSPASS->OnChange = Handler(&TSlideShowFeature::CMBSSPASSChange);
+    Form.RDEFFECT1->OnClick = Handler(&TSlideShowFeature::RDEFFECT1Click);
+    Form.RDEFFECT2->OnClick = Handler(&TSlideShowFeature::RDEFFECT2Click);
+    Form.CHKOMIT->OnClick = Handler(&TSlideShowFeature::CHKOMITClick);
+    Form.TreeView1->OnDragOver = [this](TObject* Sender, TObject* Source, int X, int Y, TDragState State,
+                                        bool& Accept) {
         TreeView1DragOver(Sender, Source, X, Y, State, Accept);
     };
-    TreeView1->OnDragDrop = [this](TObject* Sender, TObject* Source, int X, int Y) {
+    Form.TreeView1->OnDragDrop = [this](TObject* Sender, TObject* Source, int X, int Y) {
         TreeView1DragDrop(Sender, Source, X, Y);
     };
     auto Target = std::make_shared<TSlideShowDropTarget>(*this);
-    TreeView1->HandleNeeded();
-    RegisterDragDrop(TreeView1->Handle(), Target.get());
+    Form.TreeView1->HandleNeeded();
+    RegisterDragDrop(Form.TreeView1->Handle(), Target.get());
     SlideShowDropSite = Target;
-    MenuItem(this, "RunSlideShow1")->OnClick = Handler(&TLumivex1::SlideRunBtnClick);
-    MenuItem(this, "RunSlideShowonCurrentFolder1")->OnClick = Handler(&TLumivex1::RunSlideShowonCurrentFolder1Click);
-    MenuItem(this, "CreateSlideShow1")->OnClick = Handler(&TLumivex1::CreateSlideShow1Click);
+    MenuItem(&Form, "RunSlideShow1")->OnClick = Handler(&TSlideShowFeature::SlideRunBtnClick);
+    MenuItem(&Form, "RunSlideShowonCurrentFolder1")->OnClick =
+        Handler(&TSlideShowFeature::RunSlideShowonCurrentFolder1Click);
+    MenuItem(&Form, "CreateSlideShow1")->OnClick = Handler(&TSlideShowFeature::CreateSlideShow1Click);
 }
 
-SlideShowFile TLumivex1::ListedSlideShow() {
+SlideShowFile TSlideShowFeature::ListedSlideShow() {
     SlideShowFile Show{SlideShow->Saved, {}, {}};
-    for (auto [Heading, List] : {std::pair{PicturesHeading(TreeView1), &Show.Pictures},
-                                 std::pair{AudioHeading(TreeView1), &Show.Media}}) {
+    for (auto [Heading, List] : {std::pair{PicturesHeading(Form.TreeView1), &Show.Pictures},
+                                 std::pair{AudioHeading(Form.TreeView1), &Show.Media}}) {
         List->reserve(static_cast<size_t>(Heading->Count()));
         for (TTreeNode* Node = Heading->getFirstChild(); Node; Node = Node->getNextSibling())
             List->push_back(Node->Text());
@@ -206,103 +224,116 @@ SlideShowFile TLumivex1::ListedSlideShow() {
     return Show;
 }
 
-void TLumivex1::FillSlideShowList(const SlideShowFile& Show) {
-    const TListUpdate Update(TreeView1->Items(), true);
-    PicturesHeading(TreeView1)->DeleteChildren();
-    AudioHeading(TreeView1)->DeleteChildren();
-    for (const std::string& Path : Show.Pictures) AddEntry(TreeView1, true, Path);
-    for (const std::string& Path : Show.Media) AddEntry(TreeView1, false, Path);
+void TSlideShowFeature::FillSlideShowList(const SlideShowFile& Show) {
+    const TListUpdate Update(Form.TreeView1->Items(), true);
+    PicturesHeading(Form.TreeView1)->DeleteChildren();
+    AudioHeading(Form.TreeView1)->DeleteChildren();
+    for (const std::string& Path : Show.Pictures)
+        AddEntry(Form.TreeView1, true, Path);
+    for (const std::string& Path : Show.Media)
+        AddEntry(Form.TreeView1, false, Path);
 }
 
-void TLumivex1::AddFiletoSlideShow(const std::string& Path) { AddShowFiles(TreeView1, {Path}); }
+void TSlideShowFeature::AddFiletoSlideShow(const std::string& Path) {
+    AddShowFiles(Form.TreeView1, {Path});
+}
 
-void TLumivex1::AddDroppedFilestoSlideShow(const std::vector<std::string>& Paths) { AddShowFiles(TreeView1, Paths); }
+void TSlideShowFeature::AddDroppedFilestoSlideShow(const std::vector<std::string>& Paths) {
+    AddShowFiles(Form.TreeView1, Paths);
+}
 
-bool TLumivex1::CheckMediaIndex() {
-    const int32_t Index = PicturesHeading(TreeView1)->Count() + 1;
+bool TSlideShowFeature::CheckMediaIndex() {
+    const int32_t Index = PicturesHeading(Form.TreeView1)->Count() + 1;
     SlideShow->Settings.AudioIndex = Index;
     SlideShow->Saved.AudioIndex = Index;
-    return TreeView1->Selected() == AudioHeading(TreeView1);
+    return Form.TreeView1->Selected() == AudioHeading(Form.TreeView1);
 }
 
-void TLumivex1::SlideNewBtnClick(TObject*) {
+void TSlideShowFeature::SlideNewBtnClick(TObject*) {
     SSDelAllBtnClick(nullptr);
-    for (auto [Heading, Icon] : {std::pair{PicturesHeading(TreeView1), PicturesIcon},
-                                 std::pair{AudioHeading(TreeView1), AudioIcon}}) {
+    for (auto [Heading, Icon] : {std::pair{PicturesHeading(Form.TreeView1), PicturesIcon},
+                                 std::pair{AudioHeading(Form.TreeView1), AudioIcon}}) {
         Heading->SetImageIndex(Icon);
         Heading->SetSelectedIndex(Icon);
     }
 }
 
-void TLumivex1::SSDelAllBtnClick(TObject*) { FillSlideShowList({}); }
-
-void TLumivex1::SSDelFileBtnClick(TObject*) {
-    CheckMediaIndex();
-    if (TTreeNode* Entry = SelectedEntry(TreeView1)) Entry->Delete();
+void TSlideShowFeature::SSDelAllBtnClick(TObject*) {
+    FillSlideShowList({});
 }
 
-void TLumivex1::SSUpBtnClick(TObject*) {
-    TTreeNode* Entry = SelectedEntry(TreeView1);
+void TSlideShowFeature::SSDelFileBtnClick(TObject*) {
+    CheckMediaIndex();
+    if (TTreeNode* Entry = SelectedEntry(Form.TreeView1)) Entry->Delete();
+}
+
+void TSlideShowFeature::SSUpBtnClick(TObject*) {
+    TTreeNode* Entry = SelectedEntry(Form.TreeView1);
     if (!Entry || Entry->Index() == 0) return;
     Entry->MoveTo(Entry->getPrevSibling(), naInsert);
-    TreeView1->SetSelected(Entry);
+    Form.TreeView1->SetSelected(Entry);
 }
 
-void TLumivex1::SSDownBtnClick(TObject*) {
-    TTreeNode* Entry = SelectedEntry(TreeView1);
+void TSlideShowFeature::SSDownBtnClick(TObject*) {
+    TTreeNode* Entry = SelectedEntry(Form.TreeView1);
     TTreeNode* Next = Entry ? Entry->getNextSibling() : nullptr;
     if (!Next) return;
     if (TTreeNode* After = Next->getNextSibling())
         Entry->MoveTo(After, naInsert);
     else
         Entry->MoveTo(Next, naAdd);
-    TreeView1->SetSelected(Entry);
+    Form.TreeView1->SetSelected(Entry);
 }
 
-void TLumivex1::SSAddFileBtnClick(TObject*) {
+void TSlideShowFeature::SSAddFileBtnClick(TObject*) {
     try {
-        TListItem* Item = NavShList1->Selected();
+        TListItem* Item = Form.NavShList1->Selected();
         if (!Item) throw Exception("nothing selected");
-        AddFiletoSlideShow(NavShList1->GetItemPathName(Item->Index()));
-        Busy = true;
-        TListItems* Items = NavShList1->Items();
-        if (ShellItemIndex >= 0 && ShellItemIndex < Items->Count()) Items->Item(ShellItemIndex)->SetSelected(false);
-        if (ShellItemIndex + 1 < Items->Count()) {
-            ++ShellItemIndex;
-            Items->Item(ShellItemIndex)->SetSelected(true);
+        AddFiletoSlideShow(Form.NavShList1->GetItemPathName(Item->Index()));
+        Form.Busy = true;
+        TListItems* Items = Form.NavShList1->Items();
+        if (Form.ShellItemIndex >= 0 && Form.ShellItemIndex < Items->Count())
+            Items->Item(Form.ShellItemIndex)->SetSelected(false);
+        if (Form.ShellItemIndex + 1 < Items->Count()) {
+            ++Form.ShellItemIndex;
+            Items->Item(Form.ShellItemIndex)->SetSelected(true);
         }
-        Busy = false;
+        Form.Busy = false;
     } catch (const std::exception&) {
-        Busy = false;
+        Form.Busy = false;
         Application->MessageBox("Please Select File to Add to Slide Show", "", MB_OK | MB_ICONINFORMATION);
     }
 }
 
-void TLumivex1::SSAddAllBtnClick(TObject*) {
+void TSlideShowFeature::SSAddAllBtnClick(TObject*) {
     try {
-        const std::string Folder = NavShList1->Folder()->GetPathName();
-        if (Folder.empty() || Folder != NavShTree1->Folder()->GetPathName()) throw Exception("another folder");
+        const std::string Folder = Form.NavShList1->Folder()->GetPathName();
+        if (Folder.empty() || Folder != Form.NavShTree1->Folder()->GetPathName())
+            throw Exception("another folder");
         std::vector<std::string> Paths;
-        const int Count = NavShList1->Items()->Count();
+        const int Count = Form.NavShList1->Items()->Count();
         Paths.reserve(static_cast<size_t>(Count));
-        for (int I = 0; I < Count; ++I) Paths.push_back(NavShList1->GetItemPathName(I));
-        AddShowFiles(TreeView1, Paths, true);
+        for (int I = 0; I < Count; ++I)
+            Paths.push_back(Form.NavShList1->GetItemPathName(I));
+        AddShowFiles(Form.TreeView1, Paths, true);
     } catch (const std::exception&) {
         Application->MessageBox("Could not Add Files to Slide Show", "", MB_OK | MB_ICONINFORMATION);
     }
 }
 
-void TLumivex1::TreeView1DragOver(TObject*, TObject* Source, int, int, TDragState, bool& Accept) {
-    Accept = Source == NavShList1;
+void TSlideShowFeature::TreeView1DragOver(TObject*, TObject* Source, int, int, TDragState, bool& Accept) {
+    Accept = Source == Form.NavShList1;
 }
 
-void TLumivex1::TreeView1DragDrop(TObject*, TObject* Source, int, int) {
-    if (Source != NavShList1) return;
+void TSlideShowFeature::TreeView1DragDrop(TObject*, TObject* Source, int, int) {
+    if (Source != Form.NavShList1) return;
     std::vector<std::string> Paths;
-    TListItems* Items = NavShList1->Items();
+    TListItems* Items = Form.NavShList1->Items();
     for (int I = 0; I < Items->Count(); ++I)
-        if (Items->Item(I)->Selected()) Paths.push_back(NavShList1->GetItemPathName(I));
-    AddShowFiles(TreeView1, Paths);
+        if (Items->Item(I)->Selected()) Paths.push_back(Form.NavShList1->GetItemPathName(I));
+    AddShowFiles(Form.TreeView1, Paths);
 }
 
-void TLumivex1::SlideAutoBtnClick(TObject*) { SwitchAutoAdd(AutoAddToSlideShow, SlideAutoBtn); }
+void TSlideShowFeature::SlideAutoBtnClick(TObject*) {
+    SwitchAutoAdd(Form, AutoAddToSlideShow, Form.SlideAutoBtn);
+}

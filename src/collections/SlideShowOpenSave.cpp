@@ -6,6 +6,7 @@
 #include "app/ReplaceQuestion.h"
 #include "app/UserStore.h"
 #include "collections/SLSRun.h"
+#include "collections/SlideShowFeature.h"
 #include "collections/SlideShowState.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
@@ -45,10 +46,10 @@ void RunShow(bool SavedShow) {
 
 }  // namespace
 
-void TLumivex1::WriteSlideShow() {
-    PrepareShowDialog(SaveDialog1, "Save Current Slide Show", UserFolder, ofPathMustExist);
-    if (!SaveDialog1->Execute()) return;
-    const std::string FileName = SaveDialog1->FileName();
+void TSlideShowFeature::WriteSlideShow() {
+    PrepareShowDialog(Form.SaveDialog1, "Save Current Slide Show", Form.UserFolder, ofPathMustExist);
+    if (!Form.SaveDialog1->Execute()) return;
+    const std::string FileName = Form.SaveDialog1->FileName();
     // A show that was not read whole asks its own question, which keeps the old file.
     if (SlideShowStore.Unsettled(FileName) ? !SlideShowStore.MayWrite(FileName) : !MayReplace(FileName)) return;
     MoveSlideShowWork();
@@ -64,10 +65,10 @@ void TLumivex1::WriteSlideShow() {
     SlideShowToRun = FileName;
 }
 
-void TLumivex1::SlideOpenBtnClick(TObject*) {
-    PrepareShowDialog(OpenDialog1, "Open Current Slide Show", UserFolder, ofFileMustExist);
-    if (!OpenDialog1->Execute()) return;
-    const std::string FileName = OpenDialog1->FileName();
+void TSlideShowFeature::SlideOpenBtnClick(TObject*) {
+    PrepareShowDialog(Form.OpenDialog1, "Open Current Slide Show", Form.UserFolder, ofFileMustExist);
+    if (!Form.OpenDialog1->Execute()) return;
+    const std::string FileName = Form.OpenDialog1->FileName();
     SlideShowFile Show{SlideShow->Saved, {}, {}};
     size_t NoPath = 0;
     try {
@@ -89,13 +90,19 @@ void TLumivex1::SlideOpenBtnClick(TObject*) {
     SlideShow->Saved = Show.Settings;
     SlideShow->Settings = SlideShow->Saved;
     ShowSlideShowSettings();
-    TreeView1->SetSelected(TreeView1->Items()->Item(1));
+    Form.TreeView1->SetSelected(Form.TreeView1->Items()->Item(1));
     // The selected entry, when it is a picture, becomes the preview picture.
-    TreeView1DblClick(TreeView1);
+    TreeView1DblClick(Form.TreeView1);
 }
 
-void TLumivex1::SlideRunBtnClick(TObject*) { RunShow(true); }
+void TSlideShowFeature::SlideRunBtnClick(TObject*) {
+    RunShow(true);
+}
 
-void TLumivex1::RunSlideShowonCurrentFolder1Click(TObject*) { RunShow(false); }
+void TSlideShowFeature::RunSlideShowonCurrentFolder1Click(TObject*) {
+    RunShow(false);
+}
 
-void TLumivex1::CreateSlideShow1Click(TObject*) { PageControl1->SetActivePage(TabSheet4); }
+void TSlideShowFeature::CreateSlideShow1Click(TObject*) {
+    Form.PageControl1->SetActivePage(Form.TabSheet4);
+}

@@ -4,6 +4,7 @@
 #include "app/LumivexM.h"
 
 #include "app/Globals.h"
+#include "collections/SlideShowFeature.h"
 #include "collections/SlideShowState.h"
 #include "ui/StdCtrls.h"
 
@@ -19,7 +20,7 @@ int ListIndexOf(const TComboBox* List, int32_t Value, int32_t Offset) {
 
 }  // namespace
 
-void TLumivex1::InitSSVariables() {
+void TSlideShowFeature::InitSSVariables() {
     SlideShow->Saved = ::SlideShowSettings::NewShow();
     SlideShow->Settings = SlideShow->Saved;
     Globals().RunSavedShow = false;
@@ -27,55 +28,58 @@ void TLumivex1::InitSSVariables() {
     SetMultiEffectsArr(SlideShow->Settings.TransitionEffect);
 }
 
-void TLumivex1::MoveSlideShowWork() { SlideShow->Saved = SlideShow->Settings; }
+void TSlideShowFeature::MoveSlideShowWork() {
+    SlideShow->Saved = SlideShow->Settings;
+}
 
-void TLumivex1::ShowSlideShowSettings() {
+void TSlideShowFeature::ShowSlideShowSettings() {
     const ::SlideShowSettings& S = SlideShow->Saved;
-    CMBSSTIME->SetItemIndex(ListIndexOf(CMBSSTIME, S.SecondsPerPicture, 1));
-    CMBSSPASS->SetItemIndex(ListIndexOf(CMBSSPASS, S.PaintPasses, 2));
-    CHKOMIT->SetChecked(S.OmitFrame);
-    Busy = true;
-    (S.MultipleEffects ? RDEFFECT2 : RDEFFECT1)->SetChecked(true);
-    Busy = false;
+    Form.CMBSSTIME->SetItemIndex(ListIndexOf(Form.CMBSSTIME, S.SecondsPerPicture, 1));
+    Form.CMBSSPASS->SetItemIndex(ListIndexOf(Form.CMBSSPASS, S.PaintPasses, 2));
+    Form.CHKOMIT->SetChecked(S.OmitFrame);
+    Form.Busy = true;
+    (S.MultipleEffects ? Form.RDEFFECT2 : Form.RDEFFECT1)->SetChecked(true);
+    Form.Busy = false;
     const std::pair<TEdit*, uint32_t> Swatches[] = {
-        {SSText0, S.FrameColor},
-        {SSText1, S.FrameInnerHiliteColor},
-        {SSText2, S.FrameOuterHiliteColor},
-        {SSText3, S.FrameInnerShadowColor},
-        {SSText4, S.FrameOuterShadowColor},
+        {Form.SSText0, S.FrameColor},
+        {Form.SSText1, S.FrameInnerHiliteColor},
+        {Form.SSText2, S.FrameOuterHiliteColor},
+        {Form.SSText3, S.FrameInnerShadowColor},
+        {Form.SSText4, S.FrameOuterShadowColor},
     };
     for (auto [Swatch, Color] : Swatches) Swatch->SetColor(static_cast<TColor>(Color));
-    SSFrameScroll->SetPosition(S.FrameThickness);
-    SSInnerScroll->SetPosition(S.FrameInnerThickness);
-    SSOuterScroll->SetPosition(S.FrameOuterThickness);
+    Form.SSFrameScroll->SetPosition(S.FrameThickness);
+    Form.SSInnerScroll->SetPosition(S.FrameInnerThickness);
+    Form.SSOuterScroll->SetPosition(S.FrameOuterThickness);
 }
 
-void TLumivex1::CMBSSTIMEChange(TObject*) {
-    if (CMBSSTIME->ItemIndex() < 0) return;
-    SlideShow->Settings.SecondsPerPicture = SlideShow->Saved.SecondsPerPicture = CMBSSTIME->ItemIndex() + 1;
+void TSlideShowFeature::CMBSSTIMEChange(TObject*) {
+    if (Form.CMBSSTIME->ItemIndex() < 0) return;
+    SlideShow->Settings.SecondsPerPicture = SlideShow->Saved.SecondsPerPicture =
+        Form.CMBSSTIME->ItemIndex() + 1;
 }
 
-void TLumivex1::CMBSSPASSChange(TObject*) {
-    if (CMBSSPASS->ItemIndex() < 0) return;
-    SlideShow->Settings.PaintPasses = SlideShow->Saved.PaintPasses = CMBSSPASS->ItemIndex() + 2;
+void TSlideShowFeature::CMBSSPASSChange(TObject*) {
+    if (Form.CMBSSPASS->ItemIndex() < 0) return;
+    SlideShow->Settings.PaintPasses = SlideShow->Saved.PaintPasses = Form.CMBSSPASS->ItemIndex() + 2;
 }
 
-void TLumivex1::RDEFFECT1Click(TObject*) {
-    if (Busy) return;
-    Busy = true;
-    RDEFFECT2->SetChecked(!RDEFFECT1->Checked());
-    Busy = false;
+void TSlideShowFeature::RDEFFECT1Click(TObject*) {
+    if (Form.Busy) return;
+    Form.Busy = true;
+    Form.RDEFFECT2->SetChecked(!Form.RDEFFECT1->Checked());
+    Form.Busy = false;
     SlideShow->Settings.MultipleEffects = SlideShow->Saved.MultipleEffects = false;
 }
 
-void TLumivex1::RDEFFECT2Click(TObject*) {
-    if (Busy) return;
-    Busy = true;
-    RDEFFECT1->SetChecked(!RDEFFECT2->Checked());
-    Busy = false;
+void TSlideShowFeature::RDEFFECT2Click(TObject*) {
+    if (Form.Busy) return;
+    Form.Busy = true;
+    Form.RDEFFECT1->SetChecked(!Form.RDEFFECT2->Checked());
+    Form.Busy = false;
     SlideShow->Settings.MultipleEffects = SlideShow->Saved.MultipleEffects = true;
 }
 
-void TLumivex1::CHKOMITClick(TObject*) {
-    SlideShow->Settings.OmitFrame = SlideShow->Saved.OmitFrame = CHKOMIT->Checked();
+void TSlideShowFeature::CHKOMITClick(TObject*) {
+    SlideShow->Settings.OmitFrame = SlideShow->Saved.OmitFrame = Form.CHKOMIT->Checked();
 }

@@ -1,4 +1,4 @@
-// The slide show builder's settings, held by the main form (TLumivex1::SlideShow).
+// The slide show builder's settings, held by the slide show feature (TSlideShowFeature::SlideShow).
 #pragma once
 
 #include "collections/SlideShowFile.h"

@@ -1,6 +1,9 @@
 #include "program/Composition.h"
 
 #include "app/LumivexM.h"
+#include "collections/DistributionFeature.h"
+#include "collections/OrganizerFeature.h"
+#include "collections/SlideShowFeature.h"
 #include "collections/WindowCommands.h"
 
 void ConnectCollectionFeatures() {
@@ -8,11 +11,11 @@ void ConnectCollectionFeatures() {
     if (Connected) return;
     Connected = true;
     AddMainFormPart([](TLumivex1& Form) {
-        Form.ConnectSlideShow();
-        Form.ConnectSlidePreview();
-        Form.ConnectOrganizer();
-        Form.ConnectOrganizerReports();
-        Form.ConnectDistribution();
+        ConnectSlideShow(Form);
+        ConnectSlidePreview(Form);
+        ConnectOrganizer(Form);
+        ConnectOrganizerReports(Form);
+        ConnectDistribution(Form);
         ConnectCollectionWindows(Form);
     });
 }

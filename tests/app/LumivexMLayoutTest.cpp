@@ -215,10 +215,10 @@ TEST(MainFormLayout, LeavingTheOrganizerPageSavesTheOrganizerWhenItChanged) {
         TLumivex1* M = F.Form.get();
         M->UserFolder = Home.path().toStdString();
         // A new album made in the editing panel.
-        M->ORAddClick(M->ORNewBtn);
+        M->ORNewBtn->Click();
         M->ORText1->SetText("Summer");
         M->ORText3->SetText("Beach days");
-        M->ORSaveBtnClick(M->ORSaveBtn);
+        M->ORSaveBtn->Click();
         ASSERT_TRUE(M->OrganizerModified);
         M->OrganizerModified = Case.Modified;
         for (TStyTabSheet* TLumivex1::*Page : Case.Visits) M->PageControl1->SetActivePage(M->*Page);

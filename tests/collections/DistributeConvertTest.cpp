@@ -3,6 +3,7 @@
 #include "../support/PictureFixtures.h"
 #include "collections/DistributeConvertNames.h"
 #include "collections/DistributeConvertRun.h"
+#include "collections/DistributionFeature.h"
 #include "imaging/PixMain.h"
 #include "platform/pix/PixFile.h"
 #include "platform/pix/PixFileFormats.h"
@@ -39,8 +40,8 @@ protected:
         for (size_t I = 0; I < ConvertDepths().size(); ++I)
             if (ConvertDepths()[I].Bits == Bits) F.CMBCNVBIT->SetItemIndex(static_cast<int>(I));
         F.DSText1->SetText(Folder);
-        F.ConvertDistribution();
-        while (F.ConversionRunning())
+        DistributionOf(F).ConvertDistribution();
+        while (DistributionOf(F).ConversionRunning())
             CheckSynchronize(50);
     }
     std::string Picture(const std::string& Name, const char* Format = "png") {
@@ -214,8 +215,8 @@ TEST_F(DistributeConvert, NoChoiceSaysWhatToChoose) {
     List({Picture("p.png")});
     Main.Form->CMBCNVBIT->SetItemIndex(-1);
     Main.Form->DSText1->SetText(Path("out"));
-    Main.Form->ConvertDistribution();
-    EXPECT_FALSE(Main.Form->ConversionRunning());
+    DistributionOf(*Main.Form).ConvertDistribution();
+    EXPECT_FALSE(DistributionOf(*Main.Form).ConversionRunning());
     EXPECT_EQ(Boxes,
               std::vector<std::string>{"Choose the format and the colour depth to convert the pictures to."});
 }
@@ -223,12 +224,12 @@ TEST_F(DistributeConvert, NoChoiceSaysWhatToChoose) {
 TEST_F(DistributeConvert, SecondStartWhileRunningIsRefused) {
     List({Picture("p.png")});
     Main.Form->DSText1->SetText(Path("out"));
-    Main.Form->ConvertDistribution();
-    ASSERT_TRUE(Main.Form->ConversionRunning());
-    Main.Form->ConvertDistribution();
+    DistributionOf(*Main.Form).ConvertDistribution();
+    ASSERT_TRUE(DistributionOf(*Main.Form).ConversionRunning());
+    DistributionOf(*Main.Form).ConvertDistribution();
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].find("A conversion is running"), std::string::npos);
-    while (Main.Form->ConversionRunning())
+    while (DistributionOf(*Main.Form).ConversionRunning())
         CheckSynchronize(50);
     EXPECT_EQ(Status(), "Successfully Converted 1 Files");
 }
@@ -256,7 +257,7 @@ TEST_F(DistributeConvert, StoppedRunSaysHowManyWereDone) {
     EXPECT_TRUE(Seen.Stopped);
     EXPECT_EQ(Seen.Converted, 0u);
     EXPECT_TRUE(ZipTest::Listing(Dir / "out").empty());
-    Main.Form->ConversionEnded(Seen);
+    DistributionOf(*Main.Form).ConversionEnded(Seen);
     EXPECT_EQ(Status(), "Conversion Stopped: 0 of 2 Files Converted");
 }
 
@@ -266,7 +267,7 @@ TEST_F(DistributeConvert, FormClosedMidRunWaitsForItsWorker) {
         Paths.push_back(Picture("p" + std::to_string(I) + ".png"));
     List(Paths);
     Main.Form->DSText1->SetText(Path("out"));
-    Main.Form->ConvertDistribution();
+    DistributionOf(*Main.Form).ConvertDistribution();
     Main.Form.reset();
     CheckSynchronize();
     for (const auto& Name : ZipTest::Listing(Dir / "out"))

@@ -1,5 +1,6 @@
 #include "CollectionsTestSupport.h"
 
+#include "collections/DistributionFeature.h"
 #include "collections/DistributionState.h"
 #include "rtl/Threads.h"
 #include "ui/StdCtrls.h"
@@ -13,8 +14,8 @@ protected:
     // Packs the list into Location and waits for the outcome.
     void Zip(const std::string& Location) {
         Main.Form->DSText1->SetText(Location);
-        Main.Form->ZipDistribution();
-        while (Main.Form->Zipping)
+        DistributionOf(*Main.Form).ZipDistribution();
+        while (DistributionOf(*Main.Form).Zipping)
             CheckSynchronize(50);
     }
     std::string File(const std::string& Name, const std::string& Data) {
@@ -112,7 +113,7 @@ TEST_F(DistributeZip, OpenedArchiveUnpacksBesideItKeepingTheUsersFiles) {
 TEST_F(DistributeZip, FormClosedWhilePackingWaitsForTheArchive) {
     List({File("a.txt", std::string(1 << 20, 'a')), File("b.txt", "b")});
     Main.Form->DSText1->SetText(Path("pack.zip"));
-    Main.Form->ZipDistribution();
+    DistributionOf(*Main.Form).ZipDistribution();
     Main.Form.reset();
     CheckSynchronize();
     EXPECT_EQ(Members(Path("pack.zip")), (std::vector<std::string>{"a.txt", "b.txt"}));
@@ -127,17 +128,18 @@ TEST_F(DistributeZip, CancelStopsThePackingAndLeavesNoArchive) {
         List({File("in/a.bin", std::string(8 << 20, 'a')), File("in/b.txt", "b")});
         if (OldArchive) ZipTest::WriteFile(Dir / "in" / "pack.zip", "the user's own");
         CollectionsTest::TGate Gate;
-        Main.Form->Distribution->ZipStep = [&Gate] { Gate.Enter(); };
+        DistributionOf(*Main.Form).Distribution->ZipStep = [&Gate] { Gate.Enter(); };
         Boxes.clear();
         Answers = {IDYES};
         Main.Form->DSText1->SetText(Path("in/pack.zip"));
-        Main.Form->ZipDistribution();
+        DistributionOf(*Main.Form).ZipDistribution();
         Gate.WaitInside();
         while (Status().find('%') == std::string::npos) CheckSynchronize(50);
         EXPECT_EQ(Status(), "Zipping 2 Files: 0%");
         Main.Form->DSCancelBtn->Click();
         Gate.Release();
-        while (Main.Form->Zipping) CheckSynchronize(50);
+        while (DistributionOf(*Main.Form).Zipping)
+            CheckSynchronize(50);
         EXPECT_EQ(Status(), "Zip Cancelled: No Archive Made");
         EXPECT_EQ(Boxes.size(), OldArchive ? 1u : 0u);  // the question about the old archive only
         // Nothing but the inputs (and the old archive, whole) is left in the folder.
@@ -145,6 +147,6 @@ TEST_F(DistributeZip, CancelStopsThePackingAndLeavesNoArchive) {
         if (OldArchive) Expected.push_back("pack.zip");
         EXPECT_EQ(ZipTest::Listing(Dir / "in"), Expected);
         if (OldArchive) EXPECT_EQ(ZipTest::ReadFile(Dir / "in" / "pack.zip"), "the user's own");
-        Main.Form->Distribution->ZipStep = nullptr;
+        DistributionOf(*Main.Form).Distribution->ZipStep = nullptr;
     }
 }

@@ -13,6 +13,7 @@
 #include "buttons/KitSpeedButton.h"
 #include "collections/DistributionRules.h"
 #include "collections/DistributionSpace.h"
+#include "collections/DistributionFeature.h"
 #include "collections/DistributionState.h"
 #include "imaging/PixMain.h"
 #include "platform/win/Input.h"
@@ -80,19 +81,21 @@ struct PageFixture : ::testing::Test {
         AutoAddToDistribution = false;
     }
     std::string P(const std::string& Name) const { return Root.filePath(QString::fromStdString(Name)).toStdString(); }
-    std::vector<std::string> Listed() const { return Form->DistributionPaths(); }
+    std::vector<std::string> Listed() const { return DistributionOf(*Form).DistributionPaths(); }
     std::string File(const std::string& Name, const std::string& Bytes = "x") {
         Write(P(Name), Bytes);
         return P(Name);
     }
     void WaitForRun() {
-        for (int I = 0; I < 500 && Form->Distribution->Running; ++I) CheckSynchronize(20);
-        ASSERT_FALSE(Form->Distribution->Running);
+        for (int I = 0; I < 500 && DistributionOf(*Form).Distribution->Running; ++I)
+            CheckSynchronize(20);
+        ASSERT_FALSE(DistributionOf(*Form).Distribution->Running);
     }
     // OK with the list of Files, operation Op and location L.
     void RunOK(char Op, const std::vector<std::string>& Files, const std::string& L) {
-        Form->ChooseDistributeOp(Op);
-        for (const std::string& F : Files) Form->AddFiletoDistribution(F);
+        DistributionOf(*Form).ChooseDistributeOp(Op);
+        for (const std::string& F : Files)
+            DistributionOf(*Form).AddFiletoDistribution(F);
         Form->DSText1->SetText(L);
         Boxes.clear();
         Form->DSOKBtn->Click();
@@ -105,7 +108,7 @@ TEST_F(PageFixture, TheListTakesEachFileOnceByItsRules) {
                       Text = File("a/notes.txt"), Other = File("a/data.xyz"), Readme = File("a/README");
     fs::create_directories(P("a/pics.d"));
     for (const std::string& Path : {Jpg, Jpg, Upper, Song, Text, Other, Readme, P("a/pics.d")})
-        Form->AddFiletoDistribution(Path);
+        DistributionOf(*Form).AddFiletoDistribution(Path);
     EXPECT_EQ(Listed(), (std::vector<std::string>{Jpg, Upper, Song, Text, Other}));
     const int Images[] = {DistributeImagePicture, DistributeImagePicture, DistributeImageMedia,
                           DistributeImageText, DistributeImageOther};
@@ -115,12 +118,12 @@ TEST_F(PageFixture, TheListTakesEachFileOnceByItsRules) {
     // Each kind's place in the list's images holds a picture.
     ASSERT_EQ(Form->TreeView3->Images(), Form->ImageList1);
     EXPECT_EQ(Form->ImageList1->Count(), DistributeImageOther + 1);
-    EXPECT_TRUE(Form->Distribution->Listed.contains(Jpg));
-    EXPECT_TRUE(Form->ChkFiletoDistribute(Jpg));
-    EXPECT_FALSE(Form->ChkFiletoDistribute(P("a/x.JPG")));
+    EXPECT_TRUE(DistributionOf(*Form).Distribution->Listed.contains(Jpg));
+    EXPECT_TRUE(DistributionOf(*Form).ChkFiletoDistribute(Jpg));
+    EXPECT_FALSE(DistributionOf(*Form).ChkFiletoDistribute(P("a/x.JPG")));
     // Adding leaves the kind flags of the file shown alone.
     Form->IsPicture = false;
-    Form->AddFiletoDistribution(File("a/y.png"));
+    DistributionOf(*Form).AddFiletoDistribution(File("a/y.png"));
     EXPECT_FALSE(Form->IsPicture);
     EXPECT_TRUE(Boxes.empty());
 }
@@ -128,11 +131,11 @@ TEST_F(PageFixture, TheListTakesEachFileOnceByItsRules) {
 TEST_F(PageFixture, TheListTakesDroppedFilesOnceItsPageHasShown) {
     // No window for the list before its page shows.
     EXPECT_FALSE(Form->TreeView3->HandleAllocated());
-    EXPECT_EQ(Form->Distribution->DropWnd, HWND{});
+    EXPECT_EQ(DistributionOf(*Form).Distribution->DropWnd, HWND{});
     Form->PageControl1->SetActivePage(Form->TabSheet7);
     ASSERT_TRUE(Form->TreeView3->HandleAllocated());
-    EXPECT_EQ(Form->Distribution->DropWnd, Form->TreeView3->Handle());
-    TDropTarget& Target = *Form->Distribution->DropTarget;
+    EXPECT_EQ(DistributionOf(*Form).Distribution->DropWnd, Form->TreeView3->Handle());
+    TDropTarget& Target = *DistributionOf(*Form).Distribution->DropTarget;
     TDragData Data;
     DWORD Effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
     Target.DragEnter(Data, 0, {}, Effect);
@@ -165,38 +168,40 @@ TEST_F(PageFixture, TheFileListsSelectedFilesComeByMouseDrag) {
 }
 
 TEST_F(PageFixture, DropsInConvertModeTakePicturesOnly) {
-    Form->ChooseDistributeOp('V');
+    DistributionOf(*Form).ChooseDistributeOp('V');
     const std::string Text = File("a/notes.txt"), Jpg = File("a/x.jpg");
-    Form->TreeView3DropFiles({Text, Jpg, Jpg});
+    DistributionOf(*Form).TreeView3DropFiles({Text, Jpg, Jpg});
     EXPECT_EQ(Listed(), std::vector<std::string>{Jpg});
 }
 
 TEST_F(PageFixture, RemovedFilesCanBeListedAgain) {
     const std::string A = File("a.jpg"), B = File("b.jpg"), C = File("c.jpg");
-    for (const std::string& Path : {A, B, C}) Form->AddFiletoDistribution(Path);
+    for (const std::string& Path : {A, B, C})
+        DistributionOf(*Form).AddFiletoDistribution(Path);
     WORD Key = VK_DELETE;
     Form->TreeView3->SetSelected(Form->TreeView3->Items()->GetFirstNode()->getNextSibling());
     Answer = IDNO;
-    Form->TreeView3KeyDown(Form->TreeView3, Key, {});
+    DistributionOf(*Form).TreeView3KeyDown(Form->TreeView3, Key, {});
     EXPECT_EQ(Listed().size(), 3u);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text, "Do You want to Delete the File from the Distribution List - " + B + "?");
     Answer = IDYES;
-    Form->TreeView3KeyDown(Form->TreeView3, Key, {});
+    DistributionOf(*Form).TreeView3KeyDown(Form->TreeView3, Key, {});
     EXPECT_EQ(Listed(), (std::vector<std::string>{A, C}));
     Form->TreeView3->SetSelected(Form->TreeView3->Items()->GetFirstNode());
     Form->DSDelFileBtn->Click();
     EXPECT_EQ(Listed(), std::vector<std::string>{C});
-    for (const std::string& Path : {A, B}) Form->AddFiletoDistribution(Path);
+    for (const std::string& Path : {A, B})
+        DistributionOf(*Form).AddFiletoDistribution(Path);
     EXPECT_EQ(Listed(), (std::vector<std::string>{C, A, B}));
     Form->DSDelAllBtn->Click();
     EXPECT_TRUE(Listed().empty());
-    Form->AddFiletoDistribution(A);
+    DistributionOf(*Form).AddFiletoDistribution(A);
     EXPECT_EQ(Listed(), std::vector<std::string>{A});
     // The Delete key on an empty list asks nothing.
     Form->DSDelAllBtn->Click();
     Boxes.clear();
-    Form->TreeView3KeyDown(Form->TreeView3, Key, {});
+    DistributionOf(*Form).TreeView3KeyDown(Form->TreeView3, Key, {});
     EXPECT_TRUE(Boxes.empty());
 }
 
@@ -215,7 +220,7 @@ TEST_F(PageFixture, TheOperationButtonsSetTheOperationAndItsControls) {
         Form->DSLabel4->SetVisible(true);
         Form->Image6->SetVisible(true);
         (Form->*C.Button)->Click();
-        EXPECT_EQ(Form->DistributeOp, C.Op);
+        EXPECT_EQ(DistributionOf(*Form).DistributeOp, C.Op);
         EXPECT_EQ(Form->DSLabel2->Caption(), C.Caption);
         EXPECT_FALSE(Form->DSLabel4->Visible());
         const bool Converting = std::string(C.Op) == "V";
@@ -227,7 +232,7 @@ TEST_F(PageFixture, TheOperationButtonsSetTheOperationAndItsControls) {
     Form->Busy = true;
     Form->DSCopyBtn->Click();
     Form->Busy = false;
-    EXPECT_EQ(Form->DistributeOp, "Z");
+    EXPECT_EQ(DistributionOf(*Form).DistributeOp, "Z");
 }
 
 TEST_F(PageFixture, TheListButtonsStayInARowUnderTheOperations) {
@@ -247,7 +252,7 @@ TEST_F(PageFixture, TheListButtonsStayInARowUnderTheOperations) {
 TEST_F(PageFixture, EachFieldSitsByItsLabelAndNothingCoversAnother) {
     Form->Show();
     Form->PageControl1->SetActivePage(Form->TabSheet7);
-    Form->ChooseDistributeOp('V');  // shows the conversion's choices
+    DistributionOf(*Form).ChooseDistributeOp('V'); // shows the conversion's choices
     Form->Image6->SetVisible(true);
     Form->DSLabel4->SetVisible(true);
     TControl* const Controls[] = {
@@ -421,17 +426,18 @@ TEST_F(PageFixture, StrangersFilesAreAskedAboutOnceAndWhatWasNotDoneIsNamed) {
 
     // Cancel runs nothing; the status says so.
     Form->DSDelAllBtn->Click();
-    for (const std::string& Path : {A, B}) Form->AddFiletoDistribution(Path);
+    for (const std::string& Path : {A, B})
+        DistributionOf(*Form).AddFiletoDistribution(Path);
     Answer = IDCANCEL;
     Boxes.clear();
     Form->DSOKBtn->Click();
-    EXPECT_FALSE(Form->Distribution->Running);
+    EXPECT_FALSE(DistributionOf(*Form).Distribution->Running);
     EXPECT_EQ(Status(), "Move Cancelled");
 
     // A failure is counted and listed: the source goes after the question.
     Answer = IDYES;
     Boxes.clear();
-    Form->Distribution->BeforeFile = [&](size_t Index) {
+    DistributionOf(*Form).Distribution->BeforeFile = [&](size_t Index) {
         if (Index == 0) fs::remove(B);
     };
     Form->DSOKBtn->Click();
@@ -448,24 +454,24 @@ TEST_F(PageFixture, AfterAMoveOrRenameTheListNamesEachFileWhereItIs) {
     WaitForRun();
     EXPECT_EQ(Listed(), (std::vector<std::string>{P("out/a.jpg"), P("out/b.jpg")}));
     // The next run finds the files.
-    Form->ChooseDistributeOp('C');
+    DistributionOf(*Form).ChooseDistributeOp('C');
     Form->DSText1->SetText(P("copy"));
     Form->DSOKBtn->Click();
     WaitForRun();
     EXPECT_EQ(Status(), "Successfully Copied 2 Files");
 
     // A file that failed keeps its entry.
-    Form->ChooseDistributeOp('R');
+    DistributionOf(*Form).ChooseDistributeOp('R');
     Form->DSText1->SetText(P("out/Pic"));
-    Form->Distribution->BeforeFile = [&](size_t Index) {
+    DistributionOf(*Form).Distribution->BeforeFile = [&](size_t Index) {
         if (Index == 0) fs::remove(P("out/b.jpg"));
     };
     Form->DSOKBtn->Click();
     WaitForRun();
     EXPECT_EQ(Status(), "Renamed 1 of 2 Files, 1 Failed");
     EXPECT_EQ(Listed(), (std::vector<std::string>{P("out/Pic1.jpg"), P("out/b.jpg")}));
-    EXPECT_TRUE(Form->ChkFiletoDistribute(P("out/Pic1.jpg")));
-    EXPECT_FALSE(Form->ChkFiletoDistribute(P("out/a.jpg")));
+    EXPECT_TRUE(DistributionOf(*Form).ChkFiletoDistribute(P("out/Pic1.jpg")));
+    EXPECT_FALSE(DistributionOf(*Form).ChkFiletoDistribute(P("out/a.jpg")));
 }
 
 TEST_F(PageFixture, ARunPutsBackWhatADeadRunSetAsideInItsFoldersAndSaysWhere) {
@@ -489,13 +495,13 @@ TEST_F(PageFixture, TheRunHasItsOwnStopRequestAndOneRunAtATime) {
     std::vector<std::string> Files;
     for (int I = 0; I < 4; ++I) Files.push_back(File("in/f" + std::to_string(I) + ".jpg"));
     fs::create_directories(P("out"));
-    Form->Distribution->BeforeFile = [&](size_t Index) {
+    DistributionOf(*Form).Distribution->BeforeFile = [&](size_t Index) {
         if (Index == 1) Gate.Enter();
     };
     Globals().CancelRequest = true;  // a search's stop request does not stop the run
     RunOK('C', Files, P("out"));
     Gate.WaitInside();
-    EXPECT_TRUE(Form->Distribution->Running);
+    EXPECT_TRUE(DistributionOf(*Form).Distribution->Running);
 
     // A second OK is refused while the run goes on.
     Form->DSOKBtn->Click();
@@ -513,7 +519,7 @@ TEST_F(PageFixture, TheRunHasItsOwnStopRequestAndOneRunAtATime) {
     EXPECT_FALSE(fs::exists(P("out/f1.jpg")));
 
     // The next run starts with its request cleared.
-    Form->Distribution->BeforeFile = nullptr;
+    DistributionOf(*Form).Distribution->BeforeFile = nullptr;
     Answer = IDNO;
     Form->DSOKBtn->Click();
     WaitForRun();
@@ -521,7 +527,7 @@ TEST_F(PageFixture, TheRunHasItsOwnStopRequestAndOneRunAtATime) {
 }
 
 TEST_F(PageFixture, ARunThatBreaksOffStillEndsAndSaysWhy) {
-    Form->Distribution->BeforeFile = [](size_t) { throw std::runtime_error("out of order"); };
+    DistributionOf(*Form).Distribution->BeforeFile = [](size_t) { throw std::runtime_error("out of order"); };
     RunOK('C', {File("in/a.jpg")}, P("in2"));
     WaitForRun();
     EXPECT_EQ(Status(), "Cancelled - Copied 0 of 1 Files, 1 Failed");
@@ -533,14 +539,14 @@ TEST_F(PageFixture, ClosingTheWindowDuringARunStopsAndWaitsForIt) {
     std::vector<std::string> Files;
     for (int I = 0; I < 4; ++I) Files.push_back(File("in/f" + std::to_string(I) + ".jpg"));
     fs::create_directories(P("out"));
-    Form->Distribution->BeforeFile = [&](size_t Index) {
+    DistributionOf(*Form).Distribution->BeforeFile = [&](size_t Index) {
         if (Index == 1) Gate.Enter();
     };
     RunOK('C', Files, P("out"));
     Gate.WaitInside();
     // The worker is held at its second file; the window goes while it waits there, and the gate
     // opens once the window has asked the run to stop.
-    const std::atomic<bool>* Cancel = &Form->Distribution->Cancel;
+    const std::atomic<bool>* Cancel = &DistributionOf(*Form).Distribution->Cancel;
     std::thread Releaser([&] {
         while (!Cancel->load()) std::this_thread::yield();
         Gate.Release();

@@ -45,7 +45,7 @@ void SavePanel(TLumivex1* Form, const std::string& Name, const std::string& Path
     Form->ORText1->SetText(Name);
     Form->ORText2->SetText(Path);
     Form->ORText3->SetText(Desc);
-    Form->ORSaveBtnClick(Form->ORSaveBtn);
+    OrganizerOf(*Form).ORSaveBtnClick(Form->ORSaveBtn);
 }
 
 TEST_F(OrganizerCommands, PanelTable) {
@@ -80,9 +80,9 @@ TEST_F(OrganizerCommands, PanelTable) {
          "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[]", nullptr, 1},
         {"a new video list without an icon",
          [](OrganizerCommands& T) {
-             T.Form->ORAddClick(T.Form->ORNewBtn);
+             OrganizerOf(*T.Form).ORAddClick(T.Form->ORNewBtn);
              T.Form->RDVIDEO->SetChecked(true);
-             T.Form->OrganizerTypeClick(T.Form->RDVIDEO);
+             OrganizerOf(*T.Form).OrganizerTypeClick(T.Form->RDVIDEO);
              SavePanel(T.Form, "Summer", "", "Clips");
              EXPECT_EQ(T.List(1, 0)->ImageIndex(), 1);
          },
@@ -126,7 +126,7 @@ TEST_F(OrganizerCommands, SeparatorsAndLineBreaksAreRefusedAtEntry) {
         SavePanel(Form, Bad, "", "Beach");
         SavePanel(Form, "Summer", "", Bad);
         EXPECT_EQ(Boxes.size(), 2u);
-        EXPECT_FALSE(Form->AddFiletoOrganizer(std::string("/p/") + Bad + ".jpg"));
+        EXPECT_FALSE(OrganizerOf(*Form).AddFiletoOrganizer(std::string("/p/") + Bad + ".jpg"));
         EXPECT_EQ(Boxes.size(), 3u);
         EXPECT_EQ(Shape(), "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[]");
         EXPECT_FALSE(Form->OrganizerModified);
@@ -143,19 +143,19 @@ TEST_F(OrganizerCommands, CommandTable) {
     };
     const TCase Cases[] = {
         {"a song is refused by an album",
-         [](OrganizerCommands& T) { EXPECT_FALSE(T.Form->AddFiletoOrganizer("/m/song.mp3")); },
+         [](OrganizerCommands& T) { EXPECT_FALSE(OrganizerOf(*T.Form).AddFiletoOrganizer("/m/song.mp3")); },
          "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[]", false, 1},
         {"a picture is refused by a music list",
          [](OrganizerCommands& T) {
              T.Select(T.List(2, 0));
-             EXPECT_FALSE(T.Form->AddFiletoOrganizer("/p/x.jpg"));
+             EXPECT_FALSE(OrganizerOf(*T.Form).AddFiletoOrganizer("/p/x.jpg"));
          },
          "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[]", false, 1},
         {"an entry takes its list's type, not the options'",
          [](OrganizerCommands& T) {
              T.Select(T.List(2, 0));
              T.Form->RDALBUM->SetChecked(true);
-             EXPECT_TRUE(T.Form->AddFiletoOrganizer("/m/song.mp3"));
+             EXPECT_TRUE(OrganizerOf(*T.Form).AddFiletoOrganizer("/m/song.mp3"));
              EXPECT_EQ(T.Rec(T.List(2, 0)->Item(0)).ORType, "M");
              EXPECT_EQ(T.List(2, 0)->Item(0)->Text(), "song.mp3 - /m/song.mp3");
          },
@@ -164,20 +164,21 @@ TEST_F(OrganizerCommands, CommandTable) {
          [](OrganizerCommands& T) {
              T.Select(T.List(2, 0));
              for (const char* Path : {"/m/clip.mp4", "/m/clip.mkv", "/m/clip.webm", "/m/song.flac", "/m/song.ogg"})
-                 EXPECT_TRUE(T.Form->AddFiletoOrganizer(Path)) << Path;
+                 EXPECT_TRUE(OrganizerOf(*T.Form).AddFiletoOrganizer(Path)) << Path;
          },
-         "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[clip.mp4,clip.mkv,clip.webm,song.flac,song.ogg]", true, 0},
+         "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[clip.mp4,clip.mkv,clip.webm,song.flac,song.ogg]",
+         true, 0},
         {"the last entry moved down stays",
          [](OrganizerCommands& T) {
              T.Select(T.List(0, 0)->Item(1));
-             T.Form->ORDownBtnClick(nullptr);
+             OrganizerOf(*T.Form).ORDownBtnClick(nullptr);
          },
          "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[]", false, 0},
         {"an entry moved up stays selected, and moves no further at the top",
          [](OrganizerCommands& T) {
              T.Select(T.List(0, 0)->Item(1));
              for (int Step = 0; Step < 2; ++Step) {
-                 T.Form->ORUpBtnClick(nullptr);
+                 OrganizerOf(*T.Form).ORUpBtnClick(nullptr);
                  EXPECT_EQ(T.Rec(T.List(0, 0)->Item(0)).ORDesc, "Second");
                  EXPECT_EQ(T.Form->TreeView2->Selected(), T.List(0, 0)->Item(0));
              }
@@ -186,7 +187,7 @@ TEST_F(OrganizerCommands, CommandTable) {
         {"a list moved down keeps its entries",
          [](OrganizerCommands& T) {
              T.Select(T.List(0, 0));
-             T.Form->ORDownBtnClick(nullptr);
+             OrganizerOf(*T.Form).ORDownBtnClick(nullptr);
          },
          "A:Winter[w.jpg]Summer[a.jpg,a.jpg] V: M:Songs[]", true, 0},
         {"the Delete key and No",
@@ -194,14 +195,14 @@ TEST_F(OrganizerCommands, CommandTable) {
              T.Answer = IDNO;
              T.Select(T.List(0, 1));
              WORD Key = VK_DELETE;
-             T.Form->TreeView2KeyDown(T.Form->TreeView2, Key, {});
+             OrganizerOf(*T.Form).TreeView2KeyDown(T.Form->TreeView2, Key, {});
          },
          "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[]", false, 1},
         {"the Delete key and Yes",
          [](OrganizerCommands& T) {
              T.Select(T.List(0, 1));
              WORD Key = VK_DELETE;
-             T.Form->TreeView2KeyDown(T.Form->TreeView2, Key, {});
+             OrganizerOf(*T.Form).TreeView2KeyDown(T.Form->TreeView2, Key, {});
              EXPECT_EQ(T.Boxes.at(0).Text,
                        "Do You want to Delete the File from the Organizer Play Lists - Winter - Snow?");
          },
@@ -209,20 +210,20 @@ TEST_F(OrganizerCommands, CommandTable) {
         {"deleting the list of the selected entry",
          [](OrganizerCommands& T) {
              T.Select(T.List(0, 0)->Item(0));
-             T.Form->ORDelAllBtnClick(nullptr);
+             OrganizerOf(*T.Form).ORDelAllBtnClick(nullptr);
          },
          "A:Winter[w.jpg] V: M:Songs[]", true, 1},
         {"with nothing selected, - and Down say what to select",
          [](OrganizerCommands& T) {
              T.Form->TreeView2->SetSelected(nullptr);
-             T.Form->ORDelFileBtnClick(nullptr);
-             T.Form->ORDownBtnClick(nullptr);
+             OrganizerOf(*T.Form).ORDelFileBtnClick(nullptr);
+             OrganizerOf(*T.Form).ORDownBtnClick(nullptr);
          },
          "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[]", false, 2},
         {"a heading is never deleted",
          [](OrganizerCommands& T) {
              T.Select(T.Heading(1));
-             T.Form->ORDelFileBtnClick(nullptr);
+             OrganizerOf(*T.Form).ORDelFileBtnClick(nullptr);
          },
          "A:Summer[a.jpg,a.jpg]Winter[w.jpg] V: M:Songs[]", false, 1},
     };
@@ -241,15 +242,15 @@ TEST_F(OrganizerCommands, CommandTable) {
 TEST_F(OrganizerCommands, AClickShowsTheNodeInThePanelAndADoubleClickOpensAnEntry) {
     ASSERT_TRUE(Load(TwoLists, TwoEntries));
     Select(List(0, 0)->Item(1));
-    EXPECT_EQ(Form->OrganizerLevel, 2);
+    EXPECT_EQ(OrganizerOf(*Form).OrganizerLevel, 2);
     EXPECT_EQ(Form->ORText2->Text(), "/q/a.jpg");
     EXPECT_EQ(Form->ORText3->Text(), "Second");
     EXPECT_FALSE(Form->ORText2->Enabled());
     EXPECT_EQ(Form->ORLabel2->Caption(), "File Path:");
     EXPECT_EQ(Globals().CurrentPicture, "/q/a.jpg");
-    EXPECT_EQ(Form->OrganizerRootName, "Photo Albums");
+    EXPECT_EQ(OrganizerOf(*Form).OrganizerRootName, "Photo Albums");
     Select(List(2, 0));
-    EXPECT_EQ(Form->OrganizerLevel, 1);
+    EXPECT_EQ(OrganizerOf(*Form).OrganizerLevel, 1);
     EXPECT_TRUE(Form->RDMUSIC->Checked());
     EXPECT_FALSE(Form->RDALBUM->Checked());
     EXPECT_EQ(Form->ORLabel2->Caption(), "Icon Path:");
@@ -257,10 +258,10 @@ TEST_F(OrganizerCommands, AClickShowsTheNodeInThePanelAndADoubleClickOpensAnEntr
     const std::string Path = Picture("open.png");
     ASSERT_TRUE(Load(TwoLists, "Summer|@|open.png|@|" + Path + "|@|d|@|A\r\n"));
     Select(List(0, 0));
-    Form->TreeView2DblClick(nullptr);
+    OrganizerOf(*Form).TreeView2DblClick(nullptr);
     EXPECT_EQ(Form->CurrentFile, "");
     Select(List(0, 0)->Item(0));
-    Form->TreeView2DblClick(nullptr);
+    OrganizerOf(*Form).TreeView2DblClick(nullptr);
     EXPECT_EQ(Form->CurrentFile, Path);
 }
 
@@ -281,7 +282,7 @@ TEST_F(OrganizerCommands, FilesComeByButtonByDragAndFromAFileManager) {
 
     // The button adds the highlighted file and highlights the next one.
     Form->NavShList1->Items()->Item(0)->SetSelected(true);
-    Form->ORAddBtnClick(nullptr);
+    OrganizerOf(*Form).ORAddBtnClick(nullptr);
     EXPECT_EQ(Shape(), "A:Summer[]Winter[1.png] V: M:Songs[]");
     EXPECT_TRUE(Form->NavShList1->Items()->Item(1)->Selected());
     EXPECT_FALSE(Form->NavShList1->Items()->Item(0)->Selected());
@@ -319,7 +320,7 @@ TEST_F(OrganizerCommands, FilesComeByButtonByDragAndFromAFileManager) {
     // Add All takes the folder's pictures.
     Boxes.clear();
     Select(List(0, 0));
-    Form->ORAddAllBtnClick(nullptr);
+    OrganizerOf(*Form).ORAddAllBtnClick(nullptr);
     EXPECT_EQ(Shape(), "A:Summer[2.png,1.png,2.png]Winter[1.png] V: M:Songs[3.mp3]");
 
     // A file manager's drop goes to the list under the pointer too.
@@ -339,15 +340,15 @@ TEST_F(OrganizerCommands, FilesComeByButtonByDragAndFromAFileManager) {
 TEST_F(OrganizerCommands, AutoAddNeedsAListAndFollowsTheBrowsing) {
     ASSERT_TRUE(Load(TwoLists, ""));
     Select(Heading(0));
-    Form->ORAutoBtnClick(nullptr);
+    OrganizerOf(*Form).ORAutoBtnClick(nullptr);
     EXPECT_FALSE(AutoAddToOrganizer);
     EXPECT_EQ(Boxes.size(), 1u);
     Select(List(2, 0));
-    Form->ORAutoBtnClick(nullptr);
+    OrganizerOf(*Form).ORAutoBtnClick(nullptr);
     EXPECT_TRUE(AutoAddToOrganizer);
-    EXPECT_TRUE(Form->AddFiletoOrganizer("/m/a.mp3"));
-    EXPECT_TRUE(Form->AddFiletoOrganizer("/m/b.mp3"));
-    Form->ORAutoBtnClick(nullptr);
+    EXPECT_TRUE(OrganizerOf(*Form).AddFiletoOrganizer("/m/a.mp3"));
+    EXPECT_TRUE(OrganizerOf(*Form).AddFiletoOrganizer("/m/b.mp3"));
+    OrganizerOf(*Form).ORAutoBtnClick(nullptr);
     EXPECT_FALSE(AutoAddToOrganizer);
     EXPECT_TRUE(Form->NavShList1->MultiSelect());
     EXPECT_EQ(Shape(), "A:Summer[]Winter[] V: M:Songs[a.mp3,b.mp3]");
@@ -362,7 +363,7 @@ TEST_F(OrganizerCommands, AnAlbumShowsItsPicturesAsThumbnailsNamedByTheirEntries
                          B + "|@|d|@|A\r\nTrip|@|First again|@|" + A + "|@|d|@|A\r\n"));
     Globals().ThumbBits = 24;
     Select(List(0, 0)->Item(2));
-    Form->ORViewBtnClick(nullptr);
+    OrganizerOf(*Form).ORViewBtnClick(nullptr);
     EXPECT_EQ(Form->PageControl1->ActivePage(), Form->TabSheet2);
     // The walk's queued calls run until it has ended.
     for (int Round = 0; ThumbBrowsing && Round < 600; ++Round) CheckSynchronize(100);
@@ -375,7 +376,7 @@ TEST_F(OrganizerCommands, AnAlbumShowsItsPicturesAsThumbnailsNamedByTheirEntries
 
     // A play list is no album.
     Select(List(2, 0));
-    Form->ORViewBtnClick(nullptr);
+    OrganizerOf(*Form).ORViewBtnClick(nullptr);
     EXPECT_EQ(Boxes.size(), 1u);
 }
 
@@ -385,11 +386,11 @@ TEST_F(OrganizerCommands, PrintingAnEntryFillsThePrintWindow) {
     const std::string Path = Picture("p.png");
     ASSERT_TRUE(Load(TwoLists, "Summer|@|p.png|@|" + Path + "|@|Sunset|@|A\r\n"));
     Select(List(0, 0));
-    Form->ORPrintBtnClick(nullptr);
+    OrganizerOf(*Form).ORPrintBtnClick(nullptr);
     EXPECT_EQ(Boxes.size(), 1u);
     EXPECT_FALSE(PrintImg1->Visible());
     Select(List(0, 0)->Item(0));
-    Form->ORPrintBtnClick(nullptr);
+    OrganizerOf(*Form).ORPrintBtnClick(nullptr);
     EXPECT_TRUE(PrintImg1->Visible());
     EXPECT_EQ(Globals().CurrentPicture, Path);
     EXPECT_EQ(PrintImg1->Text1->Text(), "p.png");
@@ -409,7 +410,7 @@ TEST_F(OrganizerCommands, TheMenuRowsShowTheOrganizePage) {
     EXPECT_TRUE(Form->Frame5a->Visible());
     EXPECT_TRUE(Form->RDALBUM->Checked());
     EXPECT_EQ(Form->ORText1->Text(), "");
-    EXPECT_EQ(Form->OrganizerLevel, 0);
+    EXPECT_EQ(OrganizerOf(*Form).OrganizerLevel, 0);
 }
 
 TEST_F(OrganizerCommands, TheOpenPanelLeavesThePageButtonsFreeAndMakesANewList) {
@@ -417,7 +418,7 @@ TEST_F(OrganizerCommands, TheOpenPanelLeavesThePageButtonsFreeAndMakesANewList) 
     Form->Show();
     Form->PageControl1->SetActivePage(Form->TabSheet5);
     Select(List(0, 0)->Item(1));
-    Form->NewListBtnClick(nullptr);
+    OrganizerOf(*Form).NewListBtnClick(nullptr);
     ASSERT_TRUE(Form->Frame5a->Visible());
     for (const int Width : {Form->Width(), Form->Width() + 300}) {
         SCOPED_TRACE(Width);
@@ -445,18 +446,18 @@ TEST_F(OrganizerCommands, ListsMadeInOneSessionComeBackInTheNext) {
     const std::string Photo = Picture("beach.png");
     Write("song.mp3", "not really a song");
     ASSERT_TRUE(Load("", ""));
-    Form->NewListBtnClick(nullptr);
+    OrganizerOf(*Form).NewListBtnClick(nullptr);
     EXPECT_TRUE(Form->Frame5a->Visible());
-    Form->ORAddClick(Form->ORNewBtn);
+    OrganizerOf(*Form).ORAddClick(Form->ORNewBtn);
     SavePanel(Form, "Summer", Icon, "Beach days");
-    Form->AddFilesToOrganizer({Photo});
-    Form->ORAddClick(Form->ORNewBtn);
+    OrganizerOf(*Form).AddFilesToOrganizer({Photo});
+    OrganizerOf(*Form).ORAddClick(Form->ORNewBtn);
     Form->RDMUSIC->SetChecked(true);
-    Form->OrganizerTypeClick(Form->RDMUSIC);
+    OrganizerOf(*Form).OrganizerTypeClick(Form->RDMUSIC);
     SavePanel(Form, "Quiet", "", "Evening");
-    EXPECT_TRUE(Form->AddFiletoOrganizer(PathOf("song.mp3")));
+    EXPECT_TRUE(OrganizerOf(*Form).AddFiletoOrganizer(PathOf("song.mp3")));
     // Closing the panel saves.
-    Form->AlbumExitBtnClick(nullptr);
+    OrganizerOf(*Form).AlbumExitBtnClick(nullptr);
     EXPECT_FALSE(Form->Frame5a->Visible());
     EXPECT_FALSE(Form->OrganizerModified);
     EXPECT_TRUE(Boxes.empty());
@@ -468,7 +469,7 @@ TEST_F(OrganizerCommands, ListsMadeInOneSessionComeBackInTheNext) {
     Form = F.Form.get();
     Form->UserFolder = Folder;
     Form->FillExtTables();
-    ASSERT_TRUE(Form->LoadOrganizer());
+    ASSERT_TRUE(OrganizerOf(*Form).LoadOrganizer());
     EXPECT_EQ(Shape(), "A:Summer[beach.png] V: M:Quiet[song.mp3]");
     TTreeNode* Album = List(0, 0);
     EXPECT_EQ(Album->Text(), "Summer - Beach days");

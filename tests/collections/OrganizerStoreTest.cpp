@@ -68,7 +68,7 @@ TEST_F(OrganizerStore, LoadingAndSavingGivesTheSameBytes) {
     EXPECT_EQ(List(2, 0)->ImageIndex(), 2);
     // The first list is the current one.
     EXPECT_EQ(Form->TreeView2->Selected(), Album);
-    EXPECT_EQ(Form->OrganizerListName, "Summer");
+    EXPECT_EQ(OrganizerOf(*Form).OrganizerListName, "Summer");
     EXPECT_EQ(Form->Label10->Caption(), "Summer - Beach days");
     EXPECT_FALSE(Form->OrganizerModified);
 
@@ -106,7 +106,8 @@ TEST_F(OrganizerStore, LoadTable) {
         SCOPED_TRACE(Case.Name);
         EXPECT_EQ(Load(Case.Lists, Case.Entries), Case.Faithful);
         EXPECT_EQ(Shape(), Case.Shape);
-        EXPECT_EQ(Form->OrganizerStore.Unsettled(Form->OrganizerListsFile()), !Case.Faithful);
+        EXPECT_EQ(OrganizerOf(*Form).OrganizerStore.Unsettled(OrganizerOf(*Form).OrganizerListsFile()),
+                  !Case.Faithful);
         EXPECT_EQ(Boxes.size(), Case.Faithful ? 0u : 1u);
         Boxes.clear();
     }
@@ -151,14 +152,14 @@ TEST_F(OrganizerStore, IconsAreOneImageEachAndSharedByPath) {
 TEST_F(OrganizerStore, NoMoreIconsThanTheTableHolds) {
     const int Before = Form->ImageList2->Count();
     std::string Lists;
-    for (size_t I = 0; I <= TLumivex1::OrganizerIconLimit; ++I) {
+    for (size_t I = 0; I <= TOrganizerFeature::OrganizerIconLimit; ++I) {
         const std::string Name = "L" + std::to_string(I);
         Lists += Name + "|@|" + Picture(Name + ".bmp", 2, 2) + "|@|d|@|A\r\n";
     }
     ASSERT_TRUE(Load(Lists, ""));
-    EXPECT_EQ(Form->ImageList2->Count(), Before + static_cast<int>(TLumivex1::OrganizerIconLimit));
+    EXPECT_EQ(Form->ImageList2->Count(), Before + static_cast<int>(TOrganizerFeature::OrganizerIconLimit));
     EXPECT_EQ(Heading(0)->GetLastChild()->ImageIndex(), 0);
-    EXPECT_EQ(Heading(0)->Count(), static_cast<int>(TLumivex1::OrganizerIconLimit) + 1);
+    EXPECT_EQ(Heading(0)->Count(), static_cast<int>(TOrganizerFeature::OrganizerIconLimit) + 1);
 }
 
 TEST_F(OrganizerStore, ALoadThatLeftSomethingOutIsToldAndTheNextSaveAsksAndKeepsTheOldFiles) {
@@ -197,7 +198,7 @@ TEST_F(OrganizerStore, AnUnreadableFileIsNeverSavedOver) {
     Write("Organizer.Ini", "Fine|@| |@|d|@|A\r\n");
     ASSERT_TRUE(QDir(Home.path()).mkdir("OrganizerD.Ini"));
     Write("OrganizerD.Ini.bak", "an older backup");
-    EXPECT_FALSE(Form->LoadOrganizer());
+    EXPECT_FALSE(OrganizerOf(*Form).LoadOrganizer());
     EXPECT_EQ(Shape(), "A:Fine[] V: M:");
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].Text.find("OrganizerD.Ini could not be read."), std::string::npos) << Boxes[0].Text;

@@ -5,6 +5,7 @@
 #include "../app/MainFormSupport.h"
 
 #include "collections/ORRec.h"
+#include "collections/OrganizerFeature.h"
 #include "collections/OrganizerTree.h"
 #include "ui/ComCtrls.h"
 #include "ui/MessageDialogs.h"
@@ -60,7 +61,7 @@ struct OrganizerFixture : ::testing::Test {
     bool Load(const std::string& Lists, const std::string& Entries) {
         Write("Organizer.Ini", Lists);
         Write("OrganizerD.Ini", Entries);
-        return Form->LoadOrganizer();
+        return OrganizerOf(*Form).LoadOrganizer();
     }
 
     TTreeNode* Heading(int Index) const { return OrganizerTree::Heading(Form->TreeView2, Index); }

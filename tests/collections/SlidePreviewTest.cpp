@@ -4,6 +4,7 @@
 #include "../app/MainFormSupport.h"
 #include "../support/PictureFixtures.h"
 
+#include "collections/SlideShowFeature.h"
 #include "collections/SlideShowState.h"
 #include "imaging/PixDlgEffect.h"
 #include "imaging/PixDlgFile.h"
@@ -90,7 +91,7 @@ struct TSlidePreviewFixture : ::testing::Test, TMainFormFixture {
         std::ofstream(Path(Name), std::ios::binary) << TinyPicture("png", 12, 9);
         return Path(Name);
     }
-    SlideShowSettings& Work() { return Form->SlideShow->Settings; }
+    SlideShowSettings& Work() { return SlideShowOf(*Form).SlideShow->Settings; }
 
     QTemporaryDir Dir;
     QTimer User;
@@ -128,20 +129,22 @@ TEST_F(TSlidePreviewFixture, MultipleEffectsFillThePassesOneChooserAfterAnother)
     Form->RDEFFECT2->SetChecked(true);
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
-        Form->SetMultiEffectsArr(1000);
+        SlideShowOf(*Form).SetMultiEffectsArr(1000);
         Work().PaintEffect = 13001;
         Work().PaintPasses = C.Passes;
         Work().MultipleEffects = false;
         Form->CMBSSPASS->SetItemIndex(C.Passes - 2);
         Answers.assign(C.Answers.begin(), C.Answers.end());
         PresetPasses.clear();
-        Form->SlidePaintBtnClick(nullptr);
+        SlideShowOf(*Form).SlidePaintBtnClick(nullptr);
         EXPECT_TRUE(Answers.empty());
         EXPECT_EQ(PresetPasses, C.Preset);
         int Pass = 1;
         for (const auto& [Last, Effect] : C.Filled)
-            for (; Pass <= Last; ++Pass) EXPECT_EQ(Form->MultiEffects[Pass], Effect) << "pass " << Pass;
-        for (; Pass <= 25; ++Pass) EXPECT_EQ(Form->MultiEffects[Pass], 1000) << "pass " << Pass;
+            for (; Pass <= Last; ++Pass)
+                EXPECT_EQ(SlideShowOf(*Form).MultiEffects[Pass], Effect) << "pass " << Pass;
+        for (; Pass <= 25; ++Pass)
+            EXPECT_EQ(SlideShowOf(*Form).MultiEffects[Pass], 1000) << "pass " << Pass;
         EXPECT_EQ(Work().PaintPasses, C.PassesAfter);
         EXPECT_EQ(Form->CMBSSPASS->ItemIndex(), C.PassesAfter - 2);
         EXPECT_EQ(Work().PaintEffect, C.EffectAfter);
@@ -154,26 +157,26 @@ TEST_F(TSlidePreviewFixture, MultipleEffectsFillThePassesOneChooserAfterAnother)
 // With no picture in the show or the preview, the test button says how to give it one.
 TEST_F(TSlidePreviewFixture, TestingTheEffectsWithoutAPictureSaysWhatToDo) {
     ASSERT_FALSE(Form->Image5->ImageAllocated());
-    Form->SlideViewBtnClick(nullptr);
+    SlideShowOf(*Form).SlideViewBtnClick(nullptr);
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_NE(Messages[0].find("add one to the Slide Show"), std::string::npos) << Messages[0];
 }
 
 TEST_F(TSlidePreviewFixture, ASingleEffectIsTheShowsPaintEffect) {
     Form->RDEFFECT1->SetChecked(true);
-    Form->SetMultiEffectsArr(1000);
+    SlideShowOf(*Form).SetMultiEffectsArr(1000);
     Work().MultipleEffects = true;
     Answers = {Choose(Circle, 3)};
-    Form->SlidePaintBtnClick(nullptr);
+    SlideShowOf(*Form).SlidePaintBtnClick(nullptr);
     EXPECT_EQ(Work().PaintEffect, 7000);
     EXPECT_FALSE(Work().MultipleEffects);
-    EXPECT_EQ(Form->MultiEffects[1], 1000);
+    EXPECT_EQ(SlideShowOf(*Form).MultiEffects[1], 1000);
 }
 
 // The transition chooser's style and pattern are kept as chosen, and the preview fills and runs
 // the transition as the show will (SlideRunEffects); "no effect" leaves no fill.
 TEST_F(TSlidePreviewFixture, TheTransitionIsKeptAsChosenAndPreviewedAsTheShowPaintsIt) {
-    ASSERT_TRUE(Form->OpenImage5(Picture("p.png")));
+    ASSERT_TRUE(SlideShowOf(*Form).OpenImage5(Picture("p.png")));
     struct TCase {
         const char* Name;
         TAnswer Answer;
@@ -194,12 +197,12 @@ TEST_F(TSlidePreviewFixture, TheTransitionIsKeptAsChosenAndPreviewedAsTheShowPai
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
         Answers = {C.Answer};
-        Form->SlideTranBtnClick(nullptr);
+        SlideShowOf(*Form).SlideTranBtnClick(nullptr);
         EXPECT_EQ(Work().TransitionEffect, C.Effect);
         EXPECT_EQ(Work().TransitionStyle, C.Style);
         EXPECT_EQ(Work().PatternStyle, C.Pattern);
         EXPECT_EQ(Work().GradientStyle, C.Gradient);
-        Form->SlideViewBtnClick(nullptr);
+        SlideShowOf(*Form).SlideViewBtnClick(nullptr);
         EXPECT_EQ(Form->Image5->TransitionStyle(), C.Previewed);
         EXPECT_EQ(Form->Image5->TransitionEffect(), C.Effect);
         if (C.Previewed == etsPattern) {
@@ -219,7 +222,7 @@ TEST_F(TSlidePreviewFixture, TheTransitionColoursGoToTheirOwnFields) {
     Work().PatternBackColor = 0x00FF00;
     RecordColours = true;
     Answers = {TAnswer{{{rowColour1, 0x111111}, {rowColour2, 0x222222}}}};
-    Form->SlideTranBtnClick(nullptr);
+    SlideShowOf(*Form).SlideTranBtnClick(nullptr);
     ASSERT_EQ(PresetColours.size(), 1u);
     EXPECT_EQ(PresetColours[0], std::make_pair(0x0000FF, 0x00FF00));
     EXPECT_EQ(Work().PatternForeColor, 0x111111u);
@@ -228,61 +231,62 @@ TEST_F(TSlidePreviewFixture, TheTransitionColoursGoToTheirOwnFields) {
 
 // A reset show has no effect chosen for any pass.
 TEST_F(TSlidePreviewFixture, TheResetLeavesEveryPassWithoutAnEffect) {
-    Form->SetMultiEffectsArr(7000);
-    Form->InitSSVariables();
-    for (int Pass = 1; Pass <= 25; ++Pass) EXPECT_EQ(Form->MultiEffects[Pass], 1000) << "pass " << Pass;
+    SlideShowOf(*Form).SetMultiEffectsArr(7000);
+    SlideShowOf(*Form).InitSSVariables();
+    for (int Pass = 1; Pass <= 25; ++Pass)
+        EXPECT_EQ(SlideShowOf(*Form).MultiEffects[Pass], 1000) << "pass " << Pass;
 }
 
 // A new show's first preview picture gives its effects a start (paint 13001, a gradient fill);
 // a picture that cannot be loaded says so.
 TEST_F(TSlidePreviewFixture, ThePreviewPictureGivesANewShowItsStartEffects) {
     Work() = SlideShowSettings::NewShow();
-    ASSERT_TRUE(Form->OpenImage5(Picture("p.png")));
-    EXPECT_EQ(Form->SlidePreviewFile, Path("p.png"));
+    ASSERT_TRUE(SlideShowOf(*Form).OpenImage5(Picture("p.png")));
+    EXPECT_EQ(SlideShowOf(*Form).SlidePreviewFile, Path("p.png"));
     EXPECT_EQ(Work().PaintEffect, 13001);
     EXPECT_EQ(Work().TransitionStyle, 1);
-    EXPECT_EQ(Form->MultiEffects[1], 13001);
+    EXPECT_EQ(SlideShowOf(*Form).MultiEffects[1], 13001);
     EXPECT_TRUE(Messages.empty());
-    EXPECT_FALSE(Form->OpenImage5(Path("missing.png")));
+    EXPECT_FALSE(SlideShowOf(*Form).OpenImage5(Path("missing.png")));
     EXPECT_EQ(Messages, std::vector<std::string>{"Could not Open the Picture File"});
 }
 
 // A double click on a picture of the show list makes it the preview; a song or a heading does not.
 TEST_F(TSlidePreviewFixture, ADoubleClickOnAPictureOfTheListPreviewsIt) {
-    Form->FillSlideShowList({{}, {Picture("p.png")}, {Path("song.mp3")}});
+    SlideShowOf(*Form).FillSlideShowList({{}, {Picture("p.png")}, {Path("song.mp3")}});
     TTreeNodes* Items = Form->TreeView1->Items();
     for (int Index : {0, 2, 3}) {
         Form->TreeView1->SetSelected(Items->Item(Index));
-        Form->TreeView1DblClick(Form->TreeView1);
+        SlideShowOf(*Form).TreeView1DblClick(Form->TreeView1);
     }
     EXPECT_FALSE(Form->Image5->ImageAllocated());
     Form->TreeView1->SetSelected(Items->Item(1));
-    Form->TreeView1DblClick(Form->TreeView1);
-    EXPECT_EQ(Form->SlidePreviewFile, Path("p.png"));
+    SlideShowOf(*Form).TreeView1DblClick(Form->TreeView1);
+    EXPECT_EQ(SlideShowOf(*Form).SlidePreviewFile, Path("p.png"));
     EXPECT_TRUE(Form->Image5->ImageAllocated());
     EXPECT_TRUE(Messages.empty());
 }
 
 TEST_F(TSlidePreviewFixture, CancellingTheTestPictureChoiceDoesNothing) {
-    ASSERT_TRUE(Form->OpenImage5(Picture("p.png")));
+    ASSERT_TRUE(SlideShowOf(*Form).OpenImage5(Picture("p.png")));
     QTimer::singleShot(0, [this] {
         if (auto* Open = dynamic_cast<TPixDlgFileForm*>(Form->PixDialog1->ActiveForm())) Open->SetModalResult(mrCancel);
     });
-    Form->SlideVwOpenBtnClick(nullptr);
+    SlideShowOf(*Form).SlideVwOpenBtnClick(nullptr);
     QCoreApplication::processEvents();
     EXPECT_TRUE(Messages.empty());
-    EXPECT_EQ(Form->SlidePreviewFile, Path("p.png"));
+    EXPECT_EQ(SlideShowOf(*Form).SlidePreviewFile, Path("p.png"));
     EXPECT_TRUE(Form->Image5->ImageAllocated());
 }
 
 TEST_F(TSlidePreviewFixture, TheTestButtonWaitsForTheWindowToHaveStarted) {
-    ASSERT_TRUE(Form->OpenImage5(Picture("p.png")));
+    ASSERT_TRUE(SlideShowOf(*Form).OpenImage5(Picture("p.png")));
     Work().PaintEffect = 7000;
     StartingUp = true;
-    Form->SlideViewBtnClick(nullptr);
+    SlideShowOf(*Form).SlideViewBtnClick(nullptr);
     EXPECT_EQ(Form->Image5->PaintEffect(), 1000);
     StartingUp = false;
-    Form->SlideViewBtnClick(nullptr);
+    SlideShowOf(*Form).SlideViewBtnClick(nullptr);
     EXPECT_EQ(Form->Image5->PaintEffect(), 7000);
 }
 

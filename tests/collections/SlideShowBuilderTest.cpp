@@ -7,6 +7,7 @@
 #include "app/LumivexMParts.h"
 #include "buttons/KitSpeedButton.h"
 #include "collections/SLSRun.h"
+#include "collections/SlideShowFeature.h"
 #include "collections/SlideShowState.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellControlsTree.h"
@@ -55,7 +56,7 @@ struct SlideShowBuilder : ::testing::Test {
 
     void SetUp() override {
         AutoAddToSlideShow = false;
-        Form->InitSSVariables();
+        SlideShowOf(*Form).InitSSVariables();
         SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
             if (Request.Kind == TMessageBoxRequest::SaveDialogCall || Request.Kind == TMessageBoxRequest::OpenDialogCall) {
                 DialogTitles.push_back(Request.Dialog->Title);
@@ -100,8 +101,8 @@ TEST_F(SlideShowBuilder, TheListStartsWithItsTwoHeadingsAndTheNewShowSettings) {
     EXPECT_EQ(NodeAt(0)->Text(), "Pictures");
     EXPECT_EQ(NodeAt(1)->Text(), "Audio");
     EXPECT_EQ(NodeAt(1)->ImageIndex(), 2);
-    EXPECT_EQ(Form->SlideShow->Saved.PaintEffect, 0);
-    EXPECT_EQ(Form->SlideShow->Settings.GradientStyle, 5000);
+    EXPECT_EQ(SlideShowOf(*Form).SlideShow->Saved.PaintEffect, 0);
+    EXPECT_EQ(SlideShowOf(*Form).SlideShow->Settings.GradientStyle, 5000);
     EXPECT_EQ(Form->CMBSSTIME->Items()->Count(), 30);
     EXPECT_EQ(Form->CMBSSPASS->Items()->Get(0), "2 Passes");
     EXPECT_EQ(Form->CMBSSPASS->ItemIndex(), 0);
@@ -147,7 +148,9 @@ TEST_F(SlideShowBuilder, TheButtonRowsKeepToTheListAsTheWindowIsResized) {
 
 TEST_F(SlideShowBuilder, CommandTable) {
     using TStep = std::function<void(SlideShowBuilder&)>;
-    auto Add = [](std::string P) { return TStep([P](SlideShowBuilder& T) { T.Form->AddFiletoSlideShow(P); }); };
+    auto Add = [](std::string P) {
+        return TStep([P](SlideShowBuilder& T) { SlideShowOf(*T.Form).AddFiletoSlideShow(P); });
+    };
     auto Click = [](TKitSpeedButton* TLumivex1::*Button, int Position) {
         return TStep([Button, Position](SlideShowBuilder& T) {
             T.Select(Position);
@@ -176,50 +179,51 @@ TEST_F(SlideShowBuilder, CommandTable) {
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
-        Form->FillSlideShowList({{}, P, M});
+        SlideShowOf(*Form).FillSlideShowList({{}, P, M});
         for (const TStep& Step : Case.Steps) Step(*this);
-        Form->CheckMediaIndex();
-        const SlideShowFile Listed = Form->ListedSlideShow();
+        SlideShowOf(*Form).CheckMediaIndex();
+        const SlideShowFile Listed = SlideShowOf(*Form).ListedSlideShow();
         EXPECT_EQ(Listed.Pictures, Case.Pictures);
         EXPECT_EQ(Listed.Media, Case.Media);
-        EXPECT_EQ(Form->SlideShow->Saved.AudioIndex, Case.AudioIndex);
+        EXPECT_EQ(SlideShowOf(*Form).SlideShow->Saved.AudioIndex, Case.AudioIndex);
         EXPECT_EQ(Form->TreeView1->Items()->Item(Case.AudioIndex)->Text(), "Audio");
     }
     EXPECT_TRUE(Boxes.empty());
 }
 
 TEST_F(SlideShowBuilder, APathWithALineBreakIsRefusedAndSaid) {
-    Form->AddFiletoSlideShow("/p/two\nlines.jpg");
-    Form->AddFiletoSlideShow("/p/one line.jpg");
-    EXPECT_EQ(Form->ListedSlideShow().Pictures, std::vector<std::string>{"/p/one line.jpg"});
+    SlideShowOf(*Form).AddFiletoSlideShow("/p/two\nlines.jpg");
+    SlideShowOf(*Form).AddFiletoSlideShow("/p/one line.jpg");
+    EXPECT_EQ(SlideShowOf(*Form).ListedSlideShow().Pictures, std::vector<std::string>{"/p/one line.jpg"});
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].find("line break"), std::string::npos);
 }
 
 TEST_F(SlideShowBuilder, SavingOverAShowAsksFirstAndWritesTheWholeShow) {
     std::ofstream(Path("old.sls"), std::ios::binary) << "old show\r\n";
-    Form->FillSlideShowList({{}, {"/p/a.jpg"}, {"/m/b.mp3"}});
+    SlideShowOf(*Form).FillSlideShowList({{}, {"/p/a.jpg"}, {"/m/b.mp3"}});
     Answer = IDNO;
     SaveAs(Path("old.sls"));
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].find("already exists"), std::string::npos);
     EXPECT_EQ(FileBytes(Path("old.sls")), "old show\r\n");
-    EXPECT_EQ(Form->SlideShowToRun, "");
+    EXPECT_EQ(SlideShowOf(*Form).SlideShowToRun, "");
 
     Answer = IDYES;
     SaveAs(Path("old.sls"));
     EXPECT_EQ(DialogTitles.back(), "Save Current Slide Show");
     const std::string Bytes = FileBytes(Path("old.sls"));
     EXPECT_EQ(Bytes.substr(Bytes.find("\r\n")), "\r\n/p/a.jpg\r\n/m/b.mp3\r\n");
-    EXPECT_EQ(Bytes.substr(0, Bytes.find("\r\n")), FormatSlideShowHeader(Form->SlideShow->Saved));
-    EXPECT_EQ(Form->SlideShow->Saved.AudioIndex, 2);
-    EXPECT_EQ(Form->SlideShowToRun, Path("old.sls"));
-    EXPECT_EQ(Form->SlideShowFileName, Path("old.sls"));
+    EXPECT_EQ(Bytes.substr(0, Bytes.find("\r\n")),
+              FormatSlideShowHeader(SlideShowOf(*Form).SlideShow->Saved));
+    EXPECT_EQ(SlideShowOf(*Form).SlideShow->Saved.AudioIndex, 2);
+    EXPECT_EQ(SlideShowOf(*Form).SlideShowToRun, Path("old.sls"));
+    EXPECT_EQ(SlideShowOf(*Form).SlideShowFileName, Path("old.sls"));
 
     // Cancelling the dialog writes nothing.
     Boxes.clear();
     DialogName.clear();
-    Form->FillSlideShowList({});
+    SlideShowOf(*Form).FillSlideShowList({});
     Form->SlideSaveBtn->Click();
     EXPECT_EQ(FileBytes(Path("old.sls")), Bytes);
     EXPECT_TRUE(Boxes.empty());
@@ -235,7 +239,7 @@ TEST_F(SlideShowBuilder, AShowWithLinesThatAreNoPathIsToldAndSavedOverOnlyAfterY
         Boxes.clear();
         Answer = IDNO;
         Open(Path("odd.sls"));
-        EXPECT_EQ(Form->ListedSlideShow().Pictures, std::vector<std::string>{"/p/a.jpg"});
+        EXPECT_EQ(SlideShowOf(*Form).ListedSlideShow().Pictures, std::vector<std::string>{"/p/a.jpg"});
         ASSERT_FALSE(Boxes.empty());
         EXPECT_NE(Boxes[0].find("could not be read - " + Path("odd.sls")), std::string::npos) << Boxes[0];
         EXPECT_NE(Boxes[0].find("1 line is no path"), std::string::npos) << Boxes[0];
@@ -250,7 +254,7 @@ TEST_F(SlideShowBuilder, AShowWithLinesThatAreNoPathIsToldAndSavedOverOnlyAfterY
             EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("odd.sls.bak"))));
         } else {
             EXPECT_EQ(FileBytes(Path("odd.sls.bak")), Old);
-            EXPECT_EQ(Form->ListedSlideShow().Pictures, std::vector<std::string>{"/p/a.jpg"});
+            EXPECT_EQ(SlideShowOf(*Form).ListedSlideShow().Pictures, std::vector<std::string>{"/p/a.jpg"});
             const std::string Bytes = FileBytes(Path("odd.sls"));
             EXPECT_EQ(Bytes.substr(Bytes.find("\r\n")), "\r\n/p/a.jpg\r\n");
         }
@@ -269,11 +273,11 @@ TEST_F(SlideShowBuilder, OpeningAShowSetsTheListThePageAndBothCopies) {
     Show.Settings.FrameThickness = 6;
     WriteSlideShowFile(Path("show.sls"), Show);
     const std::string Original = FileBytes(Path("show.sls"));
-    Form->FillSlideShowList({{}, {"/old.jpg"}, {}});
+    SlideShowOf(*Form).FillSlideShowList({{}, {"/old.jpg"}, {}});
 
     Open(Path("show.sls"));
     EXPECT_EQ(DialogTitles.back(), "Open Current Slide Show");
-    const SlideShowFile Listed = Form->ListedSlideShow();
+    const SlideShowFile Listed = SlideShowOf(*Form).ListedSlideShow();
     EXPECT_EQ(Listed.Pictures, Show.Pictures);
     EXPECT_EQ(Listed.Media, Show.Media);
     EXPECT_EQ(NodeAt(4)->ImageIndex(), 36);
@@ -284,8 +288,8 @@ TEST_F(SlideShowBuilder, OpeningAShowSetsTheListThePageAndBothCopies) {
     EXPECT_FALSE(Form->RDEFFECT1->Checked());
     EXPECT_TRUE(Form->CHKOMIT->Checked());
     EXPECT_EQ(Form->SSFrameScroll->Position(), 6);
-    EXPECT_EQ(Form->SlideShowToRun, Path("show.sls"));
-    EXPECT_EQ(Form->SlideShow->Settings.PaintEffect, 13001);
+    EXPECT_EQ(SlideShowOf(*Form).SlideShowToRun, Path("show.sls"));
+    EXPECT_EQ(SlideShowOf(*Form).SlideShow->Settings.PaintEffect, 13001);
 
     // No preview took the settings over: the next save still writes what was opened.
     SaveAs(Path("again.sls"));
@@ -302,7 +306,8 @@ TEST_F(SlideShowBuilder, PageSettingsGoIntoBothCopies) {
     Form->CMBSSTIME->OnChange(Form->CMBSSTIME);
     Form->RDEFFECT2->SetChecked(true);
     Form->CHKOMIT->SetChecked(true);
-    for (const SlideShowSettings* S : {&Form->SlideShow->Settings, &Form->SlideShow->Saved}) {
+    for (const SlideShowSettings* S :
+         {&SlideShowOf(*Form).SlideShow->Settings, &SlideShowOf(*Form).SlideShow->Saved}) {
         EXPECT_EQ(S->PaintPasses, 2);
         EXPECT_EQ(S->SecondsPerPicture, 30);
         EXPECT_TRUE(S->MultipleEffects);
@@ -310,7 +315,7 @@ TEST_F(SlideShowBuilder, PageSettingsGoIntoBothCopies) {
     }
     EXPECT_FALSE(Form->RDEFFECT1->Checked());
     Form->RDEFFECT1->SetChecked(true);
-    EXPECT_FALSE(Form->SlideShow->Saved.MultipleEffects);
+    EXPECT_FALSE(SlideShowOf(*Form).SlideShow->Saved.MultipleEffects);
     EXPECT_FALSE(Form->RDEFFECT2->Checked());
 
     // Reopened, "2 Passes" shows again.
@@ -328,7 +333,7 @@ TEST_F(SlideShowBuilder, AddAllTakesTheFolderInListOrderAndAddWalksDown) {
         std::ofstream(Path(Name), std::ios::binary) << Bytes;
     Browse(Dir.path().toStdString(), 5);
     Form->SSAddAllBtn->Click();
-    SlideShowFile Listed = Form->ListedSlideShow();
+    SlideShowFile Listed = SlideShowOf(*Form).ListedSlideShow();
     EXPECT_EQ(Listed.Pictures, (std::vector<std::string>{Path("a.jpg"), Path("d.png"), Path("e.gif")}));
     EXPECT_EQ(Listed.Media, std::vector<std::string>{Path("c.mp3")});
 
@@ -339,7 +344,7 @@ TEST_F(SlideShowBuilder, AddAllTakesTheFolderInListOrderAndAddWalksDown) {
     Items->Item(0)->SetSelected(true);
     Form->NavShList1SelectItem(Form->NavShList1, Items->Item(0), true);
     for (int Press = 0; Press < 3; ++Press) Form->SSAddFileBtn->Click();
-    Listed = Form->ListedSlideShow();
+    Listed = SlideShowOf(*Form).ListedSlideShow();
     EXPECT_EQ(Listed.Pictures, std::vector<std::string>{Path("a.jpg")});
     EXPECT_EQ(Listed.Media, std::vector<std::string>{Path("c.mp3")});
     EXPECT_TRUE(Items->Item(3)->Selected());
@@ -361,7 +366,7 @@ TEST_F(SlideShowBuilder, AddAllLeavesOutVideosAndPicturesThatCannotBeReadAndSays
     for (const auto& [Name, Bytes] : Files) std::ofstream(Path(Name), std::ios::binary) << Bytes;
     Browse(Dir.path().toStdString(), static_cast<int>(std::size(Files)));
     Form->SSAddAllBtn->Click();
-    const SlideShowFile Listed = Form->ListedSlideShow();
+    const SlideShowFile Listed = SlideShowOf(*Form).ListedSlideShow();
     EXPECT_EQ(Listed.Pictures, (std::vector<std::string>{Path("a.jpg"), Path("h.png")}));
     EXPECT_EQ(Listed.Media, (std::vector<std::string>{Path("e.mp3"), Path("f.wma")}));
     ASSERT_EQ(Boxes.size(), 1u);
@@ -378,8 +383,8 @@ TEST_F(SlideShowBuilder, AddAllLeavesOutVideosAndPicturesThatCannotBeReadAndSays
 
     // A video added by itself is left out and said too.
     Boxes.clear();
-    Form->AddFiletoSlideShow(Path("d.mp4"));
-    EXPECT_EQ(Form->ListedSlideShow().Media, Listed.Media);
+    SlideShowOf(*Form).AddFiletoSlideShow(Path("d.mp4"));
+    EXPECT_EQ(SlideShowOf(*Form).ListedSlideShow().Media, Listed.Media);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].find(Path("d.mp4")), std::string::npos);
 }
@@ -397,7 +402,8 @@ TEST_F(SlideShowBuilder, DragsFromTheFileListAndDropsFromOtherPrograms) {
     Form->PageControl1->SetActivePage(Form->TabSheet4);
     DragFileListItem(Form, 2, Form->TreeView1);
     EXPECT_FALSE(Form->NavShList1->Dragging());
-    EXPECT_EQ(Form->ListedSlideShow().Pictures, (std::vector<std::string>{Path("a.jpg"), Path("c.png")}));
+    EXPECT_EQ(SlideShowOf(*Form).ListedSlideShow().Pictures,
+              (std::vector<std::string>{Path("a.jpg"), Path("c.png")}));
     EXPECT_TRUE(Items->Item(0)->Selected());
     EXPECT_TRUE(Items->Item(2)->Selected());
 
@@ -414,7 +420,7 @@ TEST_F(SlideShowBuilder, DragsFromTheFileListAndDropsFromOtherPrograms) {
     EXPECT_TRUE(Enter.isAccepted());
     QDropEvent Drop(QPointF(At), Qt::CopyAction, Mime.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(Port, &Drop);
-    const SlideShowFile Listed = Form->ListedSlideShow();
+    const SlideShowFile Listed = SlideShowOf(*Form).ListedSlideShow();
     EXPECT_EQ(Listed.Pictures, std::vector<std::string>{Path("a.jpg")});
     EXPECT_EQ(Listed.Media, std::vector<std::string>{Path("b.mp3")});
 }
@@ -440,7 +446,7 @@ TEST_F(SlideShowBuilder, PlusAddsASongClickedUnderAllFiles) {
     ASSERT_TRUE(Items->Item(Song)->Selected());
     Form->SSAddFileBtn->Click();
     EXPECT_EQ(Boxes, std::vector<std::string>{});
-    EXPECT_EQ(Form->ListedSlideShow().Media, std::vector<std::string>{Path("b.mp3")});
+    EXPECT_EQ(SlideShowOf(*Form).ListedSlideShow().Media, std::vector<std::string>{Path("b.mp3")});
 }
 
 TEST_F(SlideShowBuilder, AutomaticSelectionAddsEachFileSelected) {
@@ -449,7 +455,7 @@ TEST_F(SlideShowBuilder, AutomaticSelectionAddsEachFileSelected) {
     Form->SlideAutoBtn->Click();
     EXPECT_TRUE(AutoAddToSlideShow);
     Form->NavShList1SelectItem(Form->NavShList1, Form->NavShList1->Items()->Item(0), true);
-    EXPECT_EQ(Form->ListedSlideShow().Pictures, std::vector<std::string>{Path("a.jpg")});
+    EXPECT_EQ(SlideShowOf(*Form).ListedSlideShow().Pictures, std::vector<std::string>{Path("a.jpg")});
     Form->SlideAutoBtn->Click();
     EXPECT_FALSE(AutoAddToSlideShow);
 }
