@@ -61,6 +61,7 @@ TEMailAccount1::TEMailAccount1(TComponent* AOwner) : TForm(AOwner) {
     OKBtn1->SetCaption("OK");
     CancelBtn = NewControl<TButton>(this, "CancelBtn", this, 334, 294, 72, 25);
     CancelBtn->SetCaption("Cancel");
+    CancelBtn->SetCancel(true);
     OKBtn1->OnClick = [this](TObject* Sender) { OKBtn1Click(Sender); };
     CancelBtn->OnClick = [this](TObject*) { SetModalResult(mrCancel); };
 }

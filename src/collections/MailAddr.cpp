@@ -75,6 +75,7 @@ TMailAddr1::TMailAddr1(TComponent* AOwner) : TForm(AOwner) {
     OnDeactivate = [this](TObject* Sender) { FormDeactivate(Sender); };
     OKBtn1->OnClick = [this](TObject* Sender) { OKBtn1Click(Sender); };
     SelectBtn_->OnClick = [this](TObject* Sender) { SelectBtn_Click(Sender); };
+    CancelBtn->SetCancel(true);
     CancelBtn->OnClick = [this](TObject* Sender) { CancelBtnClick(Sender); };
     HelpBtn_->OnClick = [this](TObject* Sender) { HelpBtn_Click(Sender); };
     ListBox1->OnClick = [this](TObject* Sender) { ListBox1Click(Sender); };

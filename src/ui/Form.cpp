@@ -8,7 +8,6 @@
 #include "ui/GraphicsIcon.h"
 #include "ui/Menus.h"
 #include "ui/Screen.h"
-#include "ui/StdCtrlsPushButton.h"
 
 #include <QWidget>
 
@@ -525,22 +524,6 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
 
 // ---- Messages ----
 
-namespace {
-
-// The shown, enabled button captioned Cancel among Parent's controls (however deep), or null.
-TCustomButton* FindCancelButton(const TWinControl* Parent) {
-    for (int I = 0; I < Parent->ControlCount(); ++I) {
-        TControl* C = Parent->Controls(I);
-        if (auto* B = dynamic_cast<TCustomButton*>(C); B && B->CanFocus() && StripHotkey(B->Caption()) == "Cancel")
-            return B;
-        if (auto* W = dynamic_cast<TWinControl*>(C))
-            if (TCustomButton* B = FindCancelButton(W)) return B;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 void TCustomForm::HandleDialogKey(TMessage& Message) {
     if (Message.WParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
         SelectNext(FActiveControl, GetKeyState(VK_SHIFT) >= 0, true);
@@ -548,13 +531,6 @@ void TCustomForm::HandleDialogKey(TMessage& Message) {
         return;
     }
     TScrollingWinControl::Dispatch(Message);
-    // Escape that no control took is the Cancel button's, whether or not it was made the form's
-    // cancel button.
-    if (Message.Result == 0 && Message.WParam == VK_ESCAPE && KeyDataToShiftState(Message.LParam).Empty())
-        if (TCustomButton* Cancel = FindCancelButton(this)) {
-            Cancel->Click();
-            Message.Result = 1;
-        }
 }
 
 namespace {

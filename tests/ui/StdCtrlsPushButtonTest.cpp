@@ -3,7 +3,6 @@
 #include "platform/win/Gdi.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WindowSurface.h"
-#include "ui/Panel.h"
 #include "ui/StdCtrls.h"
 
 #include <QImage>
@@ -94,45 +93,6 @@ TEST(PushButton, DefaultCancelAndModalResult) {
     Edit->SetFocus();
     EXPECT_TRUE(Ok->Active());
     EXPECT_FALSE(Cancel->Active());
-}
-
-// Escape that no control takes clicks the form's Cancel button, also one never made the form's
-// cancel button; a Cancel button that is hidden or disabled, or a form without one, leaves it.
-TEST(PushButton, EscapeClicksTheCancelButtonOfTheForm) {
-    const struct {
-        const char* Name;
-        const char* Caption;
-        bool Visible;
-        bool Enabled;
-        bool Clicked;
-    } Cases[] = {
-        {"Cancel", "Cancel", true, true, true},
-        {"with its accelerator, in a panel", "&Cancel", true, true, true},
-        {"hidden", "Cancel", false, true, false},
-        {"disabled", "Cancel", true, false, false},
-        {"no Cancel button", "Close", true, true, false},
-    };
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        std::unique_ptr<TForm> Form(new TForm(nullptr));
-        auto* Edit = new TTestBox(Form.get());
-        Edit->SetParent(Form.get());
-        auto* Panel = new TPanel(Form.get());
-        Panel->SetParent(Form.get());
-        Panel->SetBounds(0, 50, 300, 50);
-        auto* Button = AddButton(Form.get(), C.Caption, 100);
-        if (C.Caption[0] == '&') Button->SetParent(Panel);
-        Button->SetVisible(C.Visible);
-        Button->SetEnabled(C.Enabled);
-        Button->SetModalResult(mrCancel);
-        int Clicks = 0;
-        Button->OnClick = [&](TObject*) { ++Clicks; };
-        Form->Show();
-        ASSERT_EQ(GetFocus(), Edit->Handle());
-        SendKey(Qt::Key_Escape, Qt::NoModifier, "\x1b");
-        EXPECT_EQ(Clicks, C.Clicked ? 1 : 0);
-        EXPECT_EQ(Form->ModalResult(), C.Clicked ? mrCancel : mrNone);
-    }
 }
 
 TEST(PushButton, SpacePushesAndReleaseClicks) {
