@@ -78,6 +78,8 @@ struct TFilter {
     std::string_view Pattern;
     // The media kinds listed after Pattern.
     unsigned Media = mfNone;
+    // Every picture format read is listed after Pattern.
+    bool EveryPicture = false;
 };
 
 constexpr TFilter Filters[FilterCount] = {
@@ -115,7 +117,8 @@ constexpr TFilter Filters[FilterCount] = {
     {"All Picture Files",
      "*.JPG;*.JPE;*.JPEG;*.CMP;*.TIFF;*.TIF;*.GIF;*.MPT;*.BMP;*.ICO;*.CUR;*.PCX;*.DCX;*.PCD;*.FPX;"
      "*.DIC;*.WMF;*.EMF;*.FAX;*.AWD;*.XPM;*.IFF;*.PBM;*.PGM;*.PPM;*.CUT;*.PSD;*.PNG;*.TGA;*.EPS;*.JBG;*.RAS;"
-     "*.WPG;*.PCT;*.CLP;*.XWD;*.FLC;*.ANI;*.SGI;*.MAC;*.IMG;*.MSP;*.ICA;*.CAL"},
+     "*.WPG;*.PCT;*.CLP;*.XWD;*.FLC;*.ANI;*.SGI;*.MAC;*.IMG;*.MSP;*.ICA;*.CAL",
+     mfNone, true},
     {"CD Player Files", "*.CDA;*.DAT"},
     {"All MultiMedia Files",
      "*.JPG;*.JPE;*.JPEG;*.CMP;*.TIF;*.MPT;*.BMP;*.ICO;*.CUR;*.PCX;*.DCX;*.PCD;*.FPX;*.DIC;*.WMF;"
@@ -138,19 +141,44 @@ bool IsExtension(std::string_view Extension, const std::string& Row) {
     return Extension.size() == Row.size() + 1 && Extension.front() == '.' && Extension.substr(1) == Row;
 }
 
-// Pattern followed by "*.EXT" for each media kind listed in the filter, separated by ";".
-std::string FilterPatternText(const TFilter& Filter) {
-    std::string Pattern(Filter.Pattern);
-    for (const TMediaKind& Kind : MediaKinds) {
-        if (!(Kind.Filters & Filter.Media)) continue;
-        if (!Pattern.empty() && Pattern.back() != ';') Pattern += ';';
-        Pattern += "*.";
-        Pattern += Kind.Extension;
+// Adds "*.EXT" to Pattern, separated by ";".
+void AddToPattern(std::string& Pattern, std::string_view Extension) {
+    if (!Pattern.empty() && Pattern.back() != ';') Pattern += ';';
+    Pattern += "*.";
+    Pattern += Extension;
+}
+
+// True when Pattern holds the item "*.EXT" (Extension upper case, as the patterns are written).
+bool PatternNames(std::string_view Pattern, std::string_view Extension) {
+    for (size_t At = Pattern.find(Extension); At != std::string_view::npos; At = Pattern.find(Extension, At + 1)) {
+        const size_t End = At + Extension.size();
+        if (At >= 2 && Pattern.substr(At - 2, 2) == "*." && (End == Pattern.size() || Pattern[End] == ';')) return true;
     }
+    return false;
+}
+
+// Pattern followed by "*.EXT" for each media kind listed in the filter (and each picture format
+// read, where it lists them all).
+std::string FilterPatternText(const TFilter& Filter) {
+    std::string Pattern = Filter.EveryPicture ? WithEveryPictureRead(Filter.Pattern) : std::string(Filter.Pattern);
+    for (const TMediaKind& Kind : MediaKinds)
+        if (Kind.Filters & Filter.Media) AddToPattern(Pattern, Kind.Extension);
     return Pattern;
 }
 
 } // namespace
+
+std::string WithEveryPictureRead(std::string_view Pattern) {
+    std::string Out(Pattern);
+    for (const TPixFormat& F : PixFormats) {
+        if (F.Reader == TPixReader::None) continue;
+        const std::string_view Own = PixOwnExtension(F).Name;
+        bool Named = PatternNames(Pattern, Own);
+        for (const TPixExtension& E : PixExtensions) Named = Named || (E.Code == F.Code && PatternNames(Pattern, E.Name));
+        if (!Named) AddToPattern(Out, Own);
+    }
+    return Out;
+}
 
 int32_t ClampFilterIndex(int32_t Index) {
     return std::clamp(Index, -1, FilterCount - 1);

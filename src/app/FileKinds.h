@@ -26,6 +26,10 @@ inline constexpr int BrowserDocLast = 21;
 // 37, so that it can index the tables and the filter combo.
 int32_t ClampFilterIndex(int32_t Index);
 
+// Pattern ("*.JPG;*.GIF;...") followed by "*.EXT" for each format the picture engine reads that
+// it does not name, so that a list of all picture files names every one.
+std::string WithEveryPictureRead(std::string_view Pattern);
+
 class TFileKinds {
 public:
     // Fills every row of ExtTable (rows not used stay empty) and sets the band ends.

@@ -1,6 +1,7 @@
 #include "app/FindFile.h"
 
 #include "app/ColorScheme.h"
+#include "app/FileKinds.h"
 #include "app/FindThrd.h"
 #include "app/Globals.h"
 #include "app/LumivexM.h"
@@ -16,6 +17,7 @@
 #include "ui/StdCtrlsPushButton.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +30,7 @@ struct TFindChoice {
     std::string_view Caption;
     const char* Pattern;  // null: the text typed in Text1
     int32_t FilterIndex;  // the main window's file filter that shows the hits
+    bool EveryPicture = false;  // every picture format read is listed after Pattern
 };
 
 constexpr const char* AllPictures =
@@ -70,7 +73,7 @@ constexpr TFindChoice Choices[TFindFile1::ChoiceCount] = {
     {"RDFIND29", "Audio - Video (AVI, MPG, MPEG, MOV)", "*.AVI;*.MPG;*.MPEG;*.MOV;*.ASF;*.ASX;*.WMV;*.MP2", 28},
     {"RDFIND30", "Music Files (MP3,M3U)", "*.MID;*.RMI;*.MP3;*.M3U;*.WMA", 29},
     {"RDFIND31", "Miscellaneous (MAC,IMG,MSP,ICA,CAL)", "*.MAC;*.IMG;*.MSP;*.ICA;*.CAL", 30},
-    {"RDFIND32", "Any or All Picture Files", AllPictures, 31},
+    {"RDFIND32", "Any or All Picture Files", AllPictures, 31, true},
     {"RDFIND33", "Text Files (TXT,HTML, etc.)", TextFiles, 34},
     {"RDFIND34", "Enter File to Locate", nullptr, 37},
 };
@@ -155,7 +158,7 @@ void TFindFile1::RDFIND01DSSOptionEvents_Click(TObject*, int) {
 
 void TFindFile1::OKBtn1Click(TObject*) {
     const FindFileImpl::TFindChoice& Choice = FindFileImpl::Choices[CurOption - 1];
-    const std::string Pattern = Choice.Pattern ? std::string(Choice.Pattern) : Trim(Text1->Text());
+    const std::string Pattern = Choice.Pattern ? std::string(ChoicePattern(CurOption)) : Trim(Text1->Text());
     if (TFindRule::FromPattern(Pattern).Names.empty()) {
         Application->MessageBox("Enter the name or the pattern of the files to locate.", Application->Title(),
                                 MB_OK | MB_ICONINFORMATION);
@@ -169,8 +172,15 @@ void TFindFile1::OKBtn1Click(TObject*) {
 }
 
 std::string_view TFindFile1::ChoicePattern(int32_t Choice) {
-    const char* Pattern = FindFileImpl::Choices[Choice - 1].Pattern;
-    return Pattern ? Pattern : std::string_view();
+    static const auto Patterns = [] {
+        std::array<std::string, ChoiceCount> Out;
+        for (int32_t N = 0; N < ChoiceCount; ++N) {
+            const FindFileImpl::TFindChoice& C = FindFileImpl::Choices[N];
+            if (C.Pattern) Out[N] = C.EveryPicture ? WithEveryPictureRead(C.Pattern) : C.Pattern;
+        }
+        return Out;
+    }();
+    return Patterns[Choice - 1];
 }
 
 void TFindFile1::Text1KeyDown(TObject* Sender, WORD& Key, TShiftState) {

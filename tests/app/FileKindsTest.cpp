@@ -16,7 +16,9 @@ TFileKinds Filled() {
 
 TEST(FileKinds, TableRowsAndBandEnds) {
     const TFileKinds Kinds = Filled();
-    EXPECT_EQ(Kinds.PictExtLast, 53);
+    // The picture band keeps the rows it has always had; a format added to the table grows it.
+    EXPECT_GE(Kinds.PictExtLast, 53);
+    EXPECT_LT(Kinds.PictExtLast, MediaExtFirst);
     EXPECT_EQ(Kinds.MediaExtLast, 34);
     EXPECT_EQ(Kinds.TextExtLast, 22);
     const struct {
@@ -24,7 +26,7 @@ TEST(FileKinds, TableRowsAndBandEnds) {
         const char* Value;
     } Rows[] = {
         {0, "JPG"},   {3, "CMP"},   {7, "BMP"},   {23, "PNG"},  {40, "GIF"},   {51, "RAW"},  {52, "PGM"},
-        {53, "PPM"},  {54, ""},
+        {53, "PPM"},
         {70, ""},     {71, "WAV"},  {79, "MP3"},  {80, "M3U"},  {81, "AVI"},   {88, "WMA"},  {95, "VOB"},
         {96, "MP4"},  {105, "AAC"}, {106, ""},     {141, ""},    {142, "TXT"}, {155, "DOC"}, {163, "PDF"},  {164, "DAT"}, {165, ""},
         {212, ""},    {213, "JPEG and Pix Compressed (JPG and CMP)"},
@@ -38,8 +40,8 @@ TEST(FileKinds, TableRowsAndBandEnds) {
         EXPECT_EQ(Kinds.ExtTable[R.Row], R.Value) << "row " << R.Row;
 
     // Only the five bands hold anything, and each of their rows is filled.
-    auto InBand = [](int Row) {
-        return Row <= 53 || (Row >= 71 && Row <= 105) || (Row >= 142 && Row <= 164) || (Row >= 213 && Row <= 250) ||
+    auto InBand = [&Kinds](int Row) {
+        return Row <= Kinds.PictExtLast || (Row >= 71 && Row <= 105) || (Row >= 142 && Row <= 164) || (Row >= 213 && Row <= 250) ||
                (Row >= 264 && Row <= 301);
     };
     std::set<std::string> Extensions;
@@ -47,7 +49,7 @@ TEST(FileKinds, TableRowsAndBandEnds) {
         EXPECT_EQ(Kinds.ExtTable[Row].empty(), !InBand(Row)) << "row " << Row;
         if (Row < 213 && InBand(Row)) Extensions.insert(Kinds.ExtTable[Row]);
     }
-    EXPECT_EQ(Extensions.size(), 54u + 35u + 23u) << "an extension is listed twice";
+    EXPECT_EQ(Extensions.size(), size_t(Kinds.PictExtLast + 1) + 35u + 23u) << "an extension is listed twice";
 }
 
 TEST(FileKinds, FiltersAreReadThroughAClampedIndex) {

@@ -1,6 +1,6 @@
 // The program's fixed lists of picture files (the open dialog's filters, Find's choices) name only
-// extensions the format table knows, and every format the engine reads is in their "All Picture
-// Files" patterns: a format added to PixFormatTable.h fails here until the lists name it.
+// extensions the format table knows, and their "All Picture Files" patterns name every format the
+// engine reads, a format added to PixFormatTable.h too.
 #include "app/FileKinds.h"
 #include "app/FindFile.h"
 #include "platform/pix/PixFormatTable.h"
@@ -35,8 +35,6 @@ constexpr int32_t AllPicturesFilter = 31;
 constexpr int32_t PictureChoices[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
                                       15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 31, 32};
 constexpr int32_t AllPicturesChoice = 32;
-// Formats the engine reads that the fixed "All Picture Files" texts have never named.
-constexpr int32_t NeverListed[] = {FILE_XBM, FILE_FIT, FILE_SCT, FILE_CRW, FILE_RAW};
 
 TFileKinds FilledKinds() {
     TFileKinds Kinds;
@@ -89,12 +87,39 @@ TEST(PixFormatLists, EveryFormatReadIsAmongAllPictureFiles) {
     };
     for (const TPixFormat& F : PixFormats) {
         if (F.Reader == TPixReader::None) continue;
-        const bool Exempt = std::find(std::begin(NeverListed), std::end(NeverListed), F.Code) != std::end(NeverListed);
         const std::set<std::string> Extensions = FormatExtensions(F);
-        EXPECT_EQ(Names(Filter, Extensions), !Exempt)
-            << F.Name << ": \"All Picture Files\" in src/app/FileKinds.cpp must name it (*." << *Extensions.begin() << ")";
-        EXPECT_EQ(Names(Find, Extensions), !Exempt)
-            << F.Name << ": AllPictures in src/app/FindFile.cpp must name it (*." << *Extensions.begin() << ")";
+        EXPECT_TRUE(Names(Filter, Extensions)) << F.Name << ": the open dialog's \"All Picture Files\" does not name it";
+        EXPECT_TRUE(Names(Find, Extensions)) << F.Name << ": Find's \"Any or All Picture Files\" does not name it";
+    }
+}
+
+// A list of all pictures keeps its own items in their order and gains the own extension of each
+// format read that it names by none of the format's extensions, once.
+TEST(PixFormatLists, AListOfAllPicturesGainsOnlyTheFormatsItMisses) {
+    size_t Read = 0;
+    for (const TPixFormat& F : PixFormats) Read += F.Reader != TPixReader::None;
+    const std::vector<std::string> FromNothing = PatternExtensions(WithEveryPictureRead(""));
+    EXPECT_EQ(FromNothing.size(), Read);
+    EXPECT_EQ(std::set<std::string>(FromNothing.begin(), FromNothing.end()).size(), Read) << "a format added twice";
+
+    const struct {
+        const char* Pattern;
+        const char* Missing;  // an extension that must be added
+        const char* Named;    // an extension not added, as the pattern names its format
+    } Cases[] = {
+        {"*.PGM", "JPG", "PBM"},         // PNM by another of its extensions
+        {"*.FIT;", "GIF", "FIT"},        // a format whose extension names no code, by its own
+        {"*.JPGX;*.XJPG", "JPG", "JPE"}, // items are whole names: JPGX is not JPG
+        {"*.DIC", "XBM", "DCM"},         // DICOM by its other extension
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Pattern);
+        const std::string Pattern = WithEveryPictureRead(C.Pattern);
+        EXPECT_TRUE(Pattern.starts_with(std::string(C.Pattern) + (std::string_view(C.Pattern).ends_with(";") ? "" : ";")));
+        const std::vector<std::string> Items = PatternExtensions(Pattern);
+        EXPECT_EQ(std::count(Items.begin(), Items.end(), C.Missing), 1);
+        const std::vector<std::string> Own = PatternExtensions(C.Pattern);
+        EXPECT_EQ(std::count(Items.begin(), Items.end(), C.Named), std::count(Own.begin(), Own.end(), C.Named));
     }
 }
 

@@ -1,12 +1,13 @@
 // The one table of the picture formats the program knows: the engine's code for each, the names
 // it shows, which part of the engine reads it and the depths it saves, and the file extensions
 // that stand for them. The engine's MagickCore reader and writer, the save code, the save dialog,
-// the file kinds and the file-type map all read it; the program's fixed filter lists are checked
-// against it by the tests.
+// the file kinds, the file-type map and the "All Picture Files" lists all read it; the program's
+// other fixed filter lists are checked against it by the tests.
 #pragma once
 
 #include "platform/pix/PixFileFormats.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -109,9 +110,10 @@ struct TPixExtension {
     bool Picture;           // the program opens it as a picture (the file kinds' picture band)
 };
 
-// Every extension the program takes for a picture, in the order of the file kinds' picture band
-// (whose row numbers stay as they are), then the other names of the formats.
-inline constexpr TPixExtension PixExtensions[] = {
+// The extensions named by hand: every extension the program has always taken for a picture, in the
+// order of the file kinds' picture band (whose row numbers stay as they are), then the other names
+// of the formats. A format added to PixFormats needs no row here: its own extension follows.
+inline constexpr TPixExtension PixNamedExtensions[] = {
     {"JPG", FILE_JPEG, true}, {"JPE", FILE_JPEG, true}, {"JPEG", FILE_JPEG, true}, {"CMP", FILE_CMP, true},
     {"TIFF", FILE_TIF, true}, {"TIF", FILE_TIF, true},  {"MPT", 0, true},          {"BMP", FILE_BMP, true},
     {"ICO", FILE_ICO, true},  {"CUR", FILE_CUR, true},  {"PCX", FILE_PCX, true},   {"DCX", FILE_PCX, true},
@@ -132,6 +134,59 @@ inline constexpr TPixExtension PixExtensions[] = {
     {"PSP", FILE_PSP, false},
 };
 
+namespace PixFormatTableImpl {
+constexpr char Upper(char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C; }
+
+// True when the format's own extension is not among the named ones: a format the engine reads
+// then takes its extension as a picture.
+constexpr bool TakesOwnExtension(const TPixFormat& F) {
+    if (F.Reader == TPixReader::None) return false;
+    for (const TPixExtension& E : PixNamedExtensions) {
+        bool Same = E.Name.size() == F.Extension.size();
+        for (size_t I = 0; Same && I < E.Name.size(); ++I) Same = E.Name[I] == Upper(F.Extension[I]);
+        if (Same) return false;
+    }
+    return true;
+}
+
+constexpr size_t OwnExtensionCount() {
+    size_t Count = 0;
+    for (const TPixFormat& F : PixFormats) Count += TakesOwnExtension(F);
+    return Count;
+}
+
+struct TUpperName {
+    char Text[8] = {};
+    size_t Size = 0;
+    int32_t Code = 0;
+};
+
+// The own extensions, upper case.
+inline constexpr std::array<TUpperName, OwnExtensionCount()> OwnExtensions = [] {
+    std::array<TUpperName, OwnExtensionCount()> Names{};
+    size_t N = 0;
+    for (const TPixFormat& F : PixFormats) {
+        if (!TakesOwnExtension(F)) continue;
+        if (F.Extension.size() >= sizeof(TUpperName::Text)) throw "a save extension longer than seven letters";
+        for (size_t I = 0; I < F.Extension.size(); ++I) Names[N].Text[I] = Upper(F.Extension[I]);
+        Names[N].Size = F.Extension.size();
+        Names[N++].Code = F.Code;
+    }
+    return Names;
+}();
+}  // namespace PixFormatTableImpl
+
+// Every extension the program takes: the named ones, then the own extension of each format read
+// that they do not name, a picture's (the picture band grows at its end).
+inline constexpr auto PixExtensions = [] {
+    using namespace PixFormatTableImpl;
+    std::array<TPixExtension, std::size(PixNamedExtensions) + OwnExtensions.size()> All{};
+    size_t N = 0;
+    for (const TPixExtension& E : PixNamedExtensions) All[N++] = E;
+    for (const TUpperName& Own : OwnExtensions) All[N++] = {std::string_view(Own.Text, Own.Size), Own.Code, true};
+    return All;
+}();
+
 // The row of Code, or null.
 constexpr const TPixFormat* PixFormatOf(int32_t Code) {
     for (const TPixFormat& F : PixFormats)
@@ -151,3 +206,18 @@ constexpr const TPixExtension* PixExtensionOf(std::string_view Name) {
         if (E.Name == Name) return &E;
     return nullptr;
 }
+
+// The row of F's own extension (the one it is saved with, upper case).
+constexpr const TPixExtension& PixOwnExtension(const TPixFormat& F) {
+    for (const TPixExtension& E : PixExtensions) {
+        bool Same = E.Name.size() == F.Extension.size();
+        for (size_t I = 0; Same && I < E.Name.size(); ++I) Same = E.Name[I] == PixFormatTableImpl::Upper(F.Extension[I]);
+        if (Same) return E;
+    }
+    throw "a format the engine does not read needs its extension among PixNamedExtensions";
+}
+
+static_assert([] {
+    for (const TPixFormat& F : PixFormats) (void)PixOwnExtension(F);
+    return true;
+}());
