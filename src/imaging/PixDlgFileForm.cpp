@@ -59,10 +59,16 @@ TPixDlgFileForm::TPixDlgFileForm(TComponent* AOwner, const std::string& Caption,
     Buttons = PixDlgPlaceButtons(this, ShowHelp, [this] {
         if (OnHelp) OnHelp();
     });
-    // OK without a file chosen keeps the dialog open, as the system's file dialogs do.
+    // OK without a file chosen keeps the dialog open, and OK on the name of a folder lists that
+    // folder, as the system's file dialogs do.
     Buttons.Ok->SetModalResult(mrNone);
     Buttons.Ok->OnClick = [this](TObject*) {
-        if (FileChosen()) SetModalResult(mrOk);
+        if (const std::string Typed = FileName(); !Typed.empty() && DirectoryExists(Typed)) {
+            SetFolder(Typed);
+            SetFileName({});
+        } else if (FileChosen()) {
+            SetModalResult(mrOk);
+        }
     };
     PlaceBottom(2);
     EndLoading();

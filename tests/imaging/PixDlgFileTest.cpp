@@ -244,6 +244,32 @@ TEST_F(TFileDlgTest, OkWithoutAFileKeepsTheOpenDialogOpen) {
     EXPECT_EQ(Image->Bitmap()->Width, 3);
 }
 
+// OK on a folder's name, whole or as in the listed folder, lists that folder and keeps the dialog
+// open for a file of it.
+TEST_F(TFileDlgTest, OkOnAFoldersNameListsTheFolder) {
+    const std::string Inner = Temp.Path("inner"), File = Temp.Path("inner/c.gif");
+    ASSERT_TRUE(ForceDirectories(Inner));
+    WriteTestGif(File, 1, 4, 2);
+    Dlg.InitialDir = Temp.Path("");
+    Dlg.SetDialogFlags(PIX_DLG_FILE_LOAD);
+    const int32_t Code = Open([&](TPixDlgFileForm* Form) {
+        for (const std::string Typed : {Inner, std::string("inner")}) {
+            SCOPED_TRACE(Typed);
+            Form->SetFolder(Temp.Path(""));
+            Form->SetFileName(Typed);
+            Form->Buttons.Ok->Click();
+            EXPECT_EQ(Form->ModalResult(), mrNone);
+            EXPECT_EQ(ExcludeTrailingPathDelimiter(Form->FolderList->Directory()), Inner);
+            EXPECT_EQ(Form->FileNameEdit->Text(), "");
+        }
+        Form->SetFileName("c.gif");
+        Form->Buttons.Ok->Click();
+    });
+    EXPECT_EQ(Code, PIX_DLG_OK);
+    EXPECT_EQ(Dlg.FileName, File);
+    EXPECT_EQ(Image->Bitmap()->Width, 4);
+}
+
 TEST_F(TFileDlgTest, OpenWithoutLoadLeavesTheImage) {
     const std::string File = Temp.Path("a.gif");
     WriteTestGif(File, 1, 3, 3);
