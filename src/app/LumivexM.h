@@ -800,8 +800,6 @@ public:
     void ConvertFile1Click(TObject* Sender);
     // Mode 'C' copies, 'R' renames a file chosen in OpenDialog1 (CurrentFile proposed).
     void CopyRenameFile(char Mode);
-    // "Search for Help Topic".
-    void ConnectWindowCommands();
 
     // ---- Printing (LumivexMPrint.cpp) ----
     // Hands "Print File" and "Printer Setup" to their handlers.

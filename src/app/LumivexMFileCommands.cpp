@@ -100,8 +100,3 @@ void TLumivex1::ConvertFile1Click(TObject*) {
     OpenPictDialog(Chosen);
     if (!Chosen.empty() && PictureFile == Chosen) SaveImageAs();
 }
-
-void TLumivex1::ConnectWindowCommands() {
-    // The help index lists every topic.
-    MenuItem(this, "SearchforHelpTopic1")->OnClick = [this](TObject*) { ShowHelpTopic("Index.htm"); };
-}

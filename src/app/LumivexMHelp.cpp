@@ -13,6 +13,8 @@ void TLumivex1::ShowHelpTopic(const std::string& Page) { ShowHelpPage(ResourceFo
 void TLumivex1::ConnectHelp() {
     const auto Help = [this](const char* Page) { return [this, Page](TObject*) { ShowHelpTopic(Page); }; };
     static_cast<TMenuItem*>(FindComponent("HelpContents1"))->OnClick = Help("Index.htm");
+    // The help index lists every topic.
+    static_cast<TMenuItem*>(FindComponent("SearchforHelpTopic1"))->OnClick = Help("Index.htm");
     RHelpBtn->OnClick = Help("Index.htm");
     MedHelpBtn->OnClick = Help("playing multimedia files.htm");
     SlideHelpBtn->OnClick = Help("selecting picture files for the slide show.htm");

@@ -27,7 +27,6 @@ void TLumivex1::ConnectSaveAndFileCommands() {
     MenuItem(this, "RenameFile1")->OnClick = [this](TObject* Sender) { RenameFile1Click(Sender); };
     MenuItem(this, "DeleteFile1")->OnClick = [this](TObject* Sender) { DeleteFile1Click(Sender); };
     MenuItem(this, "ConvertFile1")->OnClick = [this](TObject* Sender) { ConvertFile1Click(Sender); };
-    ConnectWindowCommands();
 }
 
 void TLumivex1::TSaveBtn2Click(TObject*) { SaveImageAs(); }
