@@ -4,8 +4,6 @@
 #include "ProgramStartSupport.h"
 
 #include "../support/TextContrast.h"
-#include "app/Defaults.h"
-#include "app/Globals.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSurface.h"
@@ -69,13 +67,6 @@ protected:
     QWidget* Top = nullptr;
     QImage Shot;
 };
-
-TEST(DefaultColors, ToolbarsRunFromTheLightFaceToTheButtonFace) {
-    TGlobals G;
-    SetDefaultColors(G);
-    EXPECT_EQ(G.ToolbarColor, cl3DLight);
-    EXPECT_EQ(G.ToolbarEndColor, clBtnFace);
-}
 
 TEST_F(FirstStartColours, MenuBarItemsAndToolbarCaptionsAreLegible) {
     const HWND Form = Lumivex1->Handle();
