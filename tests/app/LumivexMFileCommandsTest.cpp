@@ -1,16 +1,12 @@
 // The File menu's file commands (copy, rename, delete to the trash, convert) on scratch folders,
-// and the window commands of the mail, address book, internet and help-search entries.
+// and the help-search entry.
 #include "MainFormSupport.h"
 
 #include "AppTestSupport.h"
 
-#include "collections/EMail.h"
-#include "collections/EMailAccount.h"
-#include "collections/GetURL.h"
 #include "app/Globals.h"
 #include "app/HelpWin.h"
 #include "app/LumivexMParts.h"
-#include "collections/MailAddr.h"
 #include "imaging/PixDlgFile.h"
 #include "imaging/PixDlgSaveForm.h"
 #include "imaging/PixDlgService.h"
@@ -37,7 +33,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -256,39 +251,7 @@ TEST_F(TFileCommands, ConvertCancelledKeepsThePictureShownAndItsName) {
     EXPECT_TRUE(Boxes.empty());
 }
 
-TEST_F(TFileCommands, WindowCommandsShowTheirWindows) {
-    TEMail1 Mail(nullptr);
-    TMailAddr1 Book(nullptr);
-    TGetURL1 Internet(nullptr);
-    EMail1 = &Mail;
-    MailAddr1 = &Book;
-    GetURL1 = &Internet;
-    // Receiving asks for the mail account first: the user cancels it here.
-    SetMailAccountAsker([](TMailAccount&, std::string&) { return false; });
-    const struct {
-        std::function<void()> Click;
-        TForm* Window;
-        const char* Mode;
-    } Cases[] = {
-        {[this] { MenuItem(Form.get(), "SendPicturesetc1")->Click(); }, &Mail, "S"},
-        {[this] { MenuItem(Form.get(), "ReceiveEMail1")->Click(); }, &Mail, "R"},
-        {[this] { Form->TEMailBtn->Click(); }, &Mail, "R"},
-        {[this] { MenuItem(Form.get(), "EMailAddressBook1")->Click(); }, &Book, nullptr},
-        {[this] { MenuItem(Form.get(), "GetPicturesandMediaontheInternet1")->Click(); }, &Internet, nullptr},
-    };
-    for (const auto& Case : Cases) {
-        Case.Window->Hide();
-        Globals().EMailMode = "-";
-        Case.Click();
-        EXPECT_TRUE(Case.Window->Visible()) << Case.Window->ClassName();
-        EXPECT_EQ(Globals().EMailMode, Case.Mode ? Case.Mode : "-");
-    }
-    SetMailAccountAsker(nullptr);
-    EMail1 = nullptr;
-    MailAddr1 = nullptr;
-    GetURL1 = nullptr;
-    // The internet window goes without closing: a later test's program must not save its list.
-    Globals().URLWindowOpen = false;
+TEST_F(TFileCommands, SearchForHelpTopicShowsTheHelpIndex) {
     Form->ResourceFolder = "/opt/lumivex";
     MenuItem(Form.get(), "SearchforHelpTopic1")->Click();
     EXPECT_EQ(Globals().HelpPage, "/opt/lumivex/Help/Index.htm");

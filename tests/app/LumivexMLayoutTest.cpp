@@ -16,16 +16,13 @@
 #include "ui/Panel.h"
 #include "ui/StdCtrls.h"
 
-#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -191,48 +188,6 @@ TEST(MainFormLayout, SplitterDropsStayWhereTheyWereDropped) {
                                   static_cast<TControl*>(M->NavShList1), static_cast<TControl*>(M->CMBFILTER)})
             EXPECT_EQ(C->Width(), S - 6) << C->Name();
         EXPECT_EQ(M->CMBFILTER->Left(), 2);
-    }
-}
-
-TEST(MainFormLayout, LeavingTheOrganizerPageSavesTheOrganizerWhenItChanged) {
-    struct TCase {
-        const char* Name;
-        bool Modified;
-        std::vector<TStyTabSheet* TLumivex1::*> Visits;
-        bool Saved;
-    };
-    const TCase Cases[] = {
-        {"left when changed", true, {&TLumivex1::TabSheet5, &TLumivex1::TabSheet7}, true},
-        {"left unchanged", false, {&TLumivex1::TabSheet5, &TLumivex1::TabSheet7}, false},
-        {"never shown", true, {&TLumivex1::TabSheet2, &TLumivex1::TabSheet6}, false},
-        {"still shown", true, {&TLumivex1::TabSheet2, &TLumivex1::TabSheet5}, false},
-        {"left twice", true, {&TLumivex1::TabSheet5, &TLumivex1::TabSheet6, &TLumivex1::TabSheet5, &TLumivex1::TabSheet1}, true},
-    };
-    for (const TCase& Case : Cases) {
-        SCOPED_TRACE(Case.Name);
-        QTemporaryDir Home;
-        TMainFormFixture F;
-        TLumivex1* M = F.Form.get();
-        M->UserFolder = Home.path().toStdString();
-        // A new album made in the editing panel.
-        M->ORNewBtn->Click();
-        M->ORText1->SetText("Summer");
-        M->ORText3->SetText("Beach days");
-        M->ORSaveBtn->Click();
-        ASSERT_TRUE(M->OrganizerModified);
-        M->OrganizerModified = Case.Modified;
-        for (TStyTabSheet* TLumivex1::*Page : Case.Visits) M->PageControl1->SetActivePage(M->*Page);
-        QFile Lists(Home.filePath("Organizer.Ini"));
-        if (Case.Saved) {
-            ASSERT_TRUE(Lists.open(QIODevice::ReadOnly));
-            EXPECT_EQ(Lists.readAll().toStdString(), "Summer|@| |@|Beach days|@|A\r\n");
-            EXPECT_TRUE(QFile::exists(Home.filePath("OrganizerD.Ini")));
-            EXPECT_FALSE(M->OrganizerModified);
-        } else {
-            EXPECT_FALSE(Lists.exists());
-            EXPECT_EQ(M->OrganizerModified, Case.Modified);
-        }
-        EXPECT_EQ(M->OrganizerPageShown, M->PageControl1->ActivePage() == M->TabSheet5 ? 5 : 1);
     }
 }
 

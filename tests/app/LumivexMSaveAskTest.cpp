@@ -2,31 +2,19 @@
 // No gives the changes up, Cancel (or a save that fails) keeps the picture and stops whatever
 // asked.
 #include "AppTestSupport.h"
-#include "MainFormSupport.h"
+#include "SaveQuestionSupport.h"
 
 #include "../support/DoubleClick.h"
-#include "../support/HttpTestServer.h"
-#include "../support/PictureFixtures.h"
 #include "app/Globals.h"
-#include "collections/GetURL.h"
 #include "imaging/PixDlgFile.h"
 #include "imaging/PixDlgFileForm.h"
-#include "imaging/PixDlgSaveForm.h"
 #include "imaging/PixDlgService.h"
 #include "imaging/PixMain.h"
-#include "platform/pix/PixBitmap.h"
-#include "platform/pix/PixBitmapList.h"
-#include "platform/pix/PixFile.h"
 #include "platform/pix/PixFileFormats.h"
-#include "platform/pix/PixProcess.h"
-#include "rtl/FileUtils.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellLocator.h"
 #include "styled/StyPageControl.h"
-#include "ui/ComCtrlsStatusBar.h"
 #include "ui/MessageDialogs.h"
-#include "ui/StdCtrlsEdit.h"
-#include "ui/StdCtrlsLabel.h"
 #include "ui/StdCtrlsListBox.h"
 #include "ui/StdCtrlsPushButton.h"
 
@@ -34,8 +22,6 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
-#include <QImage>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -49,96 +35,6 @@ namespace {
 const QRgb RedPixel = qRgb(255, 0, 0), Cyan = qRgb(0, 255, 255), Green = qRgb(0, 255, 0), Blue = qRgb(0, 0, 255);
 
 }  // namespace
-
-struct TSaveQuestion : ::testing::Test, TMainFormFixture {
-    void SetUp() override {
-        QDir(Dir.path()).mkpath("Temp");
-        QDir(Dir.path()).mkpath("pics");
-        Form->TempFolder = Path("Temp/");
-        Form->FillExtTables();
-        SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
-            Boxes.push_back(Request);
-            return Boxes.size() == 1 ? Answer : IDOK;
-        });
-        B = Picture("pics/b.bmp", Qt::blue);
-        Form->OpenFile(B);
-    }
-    void TearDown() override { SetMessageBoxHook(nullptr); }
-
-    std::string Path(const std::string& Name) const { return Dir.filePath(QString::fromStdString(Name)).toStdString(); }
-    std::string Picture(const std::string& Name, QColor Color) const {
-        QImage Image(8, 4, QImage::Format_RGB32);
-        Image.fill(Color);
-        EXPECT_TRUE(Image.save(QString::fromStdString(Path(Name)), "BMP"));
-        return Path(Name);
-    }
-    static QRgb FileColor(const std::string& File) { return QImage(QString::fromStdString(File)).pixel(1, 1); }
-    QRgb ShownColor() const {
-        Pix_COLORREF C = 0;
-        Pix_GetPixelColor(Form->Image1->Bitmap(), 1, 1, &C);
-        return qRgb(GetRValue(C), GetGValue(C), GetBValue(C));
-    }
-    // A red picture a.bmp in Folder, opened after b.bmp and changed to cyan, not yet saved.
-    std::string OpenModifiedRed(const std::string& Folder = "pics") {
-        const std::string A = Picture(Folder + "/a.bmp", Qt::red);
-        Form->PictureModified = false;
-        Form->OpenFile(A);
-        Form->HistoryIndex = Form->ListBox1->Items()->Count() - 1;
-        Form->Image1->Invert();
-        Form->PictureModified = true;
-        Boxes.clear();
-        return A;
-    }
-
-    // A TIFF file of one 8 x 4 page of each of Colors, in their order.
-    std::string PagesFile(const std::string& Name, const std::vector<QColor>& Colors) {
-        TPixImage Work(nullptr);
-        for (size_t I = 0; I < Colors.size(); ++I) {
-            EXPECT_EQ(Work.Load(Picture("page.bmp", Colors[I]), 0, 1, 1), PIX_SUCCESS);
-            EXPECT_EQ(Work.Save(Path(Name), FILE_TIF, 24, 0, I == 0 ? 0 : 1), PIX_SUCCESS);
-        }
-        return Path(Name);
-    }
-    // The colour of each page of File.
-    static std::vector<QRgb> PageColors(const std::string& File) {
-        std::vector<QRgb> Colors;
-        HBITMAPLIST List = 0;
-        if (Pix_LoadBitmapList(File, &List, 0, ORDER_BGR, -1, nullptr) != PIX_SUCCESS) return Colors;
-        uint32_t Count = 0;
-        Pix_GetBitmapListCount(List, &Count);
-        for (uint32_t I = 0; I < Count; ++I) {
-            TBitmapHandleRecord Page{};
-            Pix_GetBitmapListItem(List, static_cast<int32_t>(I), &Page, PIX_BITMAP_RECORD_SIZE);
-            Pix_COLORREF C = 0;
-            Pix_GetPixelColor(&Page, 1, 1, &C);
-            Colors.push_back(qRgb(GetRValue(C), GetGValue(C), GetBValue(C)));
-        }
-        Pix_DestroyBitmapList(List);
-        return Colors;
-    }
-    // Runs Command with the engine's save dialog answered Cancel; the names it proposed are kept
-    // in Proposed.
-    void CancellingSaveAs(const std::function<void()>& Command) {
-        Form->PixDlgService1->InitDialogs(1);
-        QTimer Answerer;
-        Answerer.setSingleShot(true);
-        QObject::connect(&Answerer, &QTimer::timeout, [this] {
-            auto* Dialog = dynamic_cast<TPixDlgSaveForm*>(Form->PixDialog1->ActiveForm());
-            if (!Dialog) return;
-            Proposed.push_back(Dialog->FileName());
-            Dialog->Buttons.Cancel->Click();
-        });
-        Answerer.start(0);
-        Command();
-        Form->PixDlgService1->FreeDialogs();
-    }
-
-    QTemporaryDir Dir;
-    std::string B;
-    int Answer = IDNO;
-    std::vector<TMessageBoxRequest> Boxes;
-    std::vector<std::string> Proposed;
-};
 
 namespace {
 
@@ -336,48 +232,4 @@ TEST_F(TSaveQuestion, APictureFromElsewhereIsCalledTheNewPictureAndNoGoesOn) {
             EXPECT_EQ(Boxes[0].Text, "Do You want to Save the Picture - the new picture?");
         }
     }
-}
-
-// With a local picture open, a picture loaded from an internet address replaces it: the status
-// bar names the address's picture, Exit asks nothing while it is as it arrived, and once edited
-// asks about it by its name, Yes going through Save As instead of writing over the local file.
-TEST_F(TSaveQuestion, AnInternetPictureIsNeverSavedOverTheLocalOneItReplaced) {
-    THttpTestServer Server;
-    Server.Answer("/web.png", 200, TinyPicture("png", 5, 4));
-    TGetURL1 Window(nullptr);
-    GetURL1 = &Window;
-    const std::string A = Picture("pics/a.bmp", Qt::red);
-    const std::string Before = ReadBytes(A);
-    Form->PictureModified = false;
-    Form->OpenFile(A);
-    Window.Text1->SetText(Server.Url("/web.png"));
-    Window.ListBox1DblClick(nullptr);
-    EXPECT_TRUE(THttpTestServer::WaitFor([this] { return !Form->ImgLabel1->Visible(); }));
-    GetURL1 = nullptr;
-    ASSERT_EQ(Form->Image1->BitmapWidth(), 5);
-    EXPECT_EQ(Form->Caption(), Server.Url("/web.png"));
-    // Coming back to the Pictures page, the status bar still names the address's picture.
-    Form->PageControl1->SetActivePage(Form->TabSheet1);
-    Form->PageControl1Change(nullptr);
-    EXPECT_EQ(Form->StatusBar1->Panels()->Items(0)->Text(), "web.png");
-    EXPECT_FALSE(Form->PictureModified);
-    Boxes.clear();
-    bool CanClose = true;
-    Form->FormCloseQuery(Form.get(), CanClose);
-    EXPECT_TRUE(CanClose);
-    EXPECT_TRUE(Boxes.empty());
-
-    Form->Image1->Invert();
-    Form->CommitEdit();
-    EXPECT_EQ(Form->StatusBar1->Panels()->Items(0)->Text(), "web.png");
-    Answer = IDYES;
-    CanClose = true;
-    CancellingSaveAs([&] { Form->FormCloseQuery(Form.get(), CanClose); });
-    EXPECT_FALSE(CanClose);
-    ASSERT_GE(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Text, "Do You want to Save the Picture - web.png?");
-    ASSERT_EQ(Proposed.size(), 1u);
-    EXPECT_EQ(ExtractFileName(Proposed[0]), "web.png");
-    EXPECT_EQ(ReadBytes(A), Before);
-    EXPECT_TRUE(Form->PictureModified);
 }

@@ -2,7 +2,7 @@
 // showing of the main form does.
 #pragma once
 
-#include "MainFormSupport.h"
+#include "../app/MainFormSupport.h"
 #include "app/About.h"
 #include "app/AddShape.h"
 #include "app/AddText.h"

@@ -1,7 +1,7 @@
 #include "app/LumivexM.h"
 
-#include "AppTestSupport.h"
-#include "DecodeDialog.h"
+#include "../app/AppTestSupport.h"
+#include "../app/DecodeDialog.h"
 #include "ProgramStartSupport.h"
 #include "../support/SlowDrawing.h"
 #include "app/Globals.h"
