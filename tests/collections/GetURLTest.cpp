@@ -213,6 +213,7 @@ TEST_F(GetURL, ARefusedPictureLeavesThePictureBeforePaintedAndIsTold) {
         {"/text.png", TNetDownload::DefaultLimit, "Invalid file format."},
         {"/gone.png", TNetDownload::DefaultLimit, "The server answered 404."},
         {"/big.png", 64, nullptr},
+        {"", TNetDownload::DefaultLimit, "Only complete http and https addresses can be downloaded."},
     };
     ZipTest::fs::create_directories(Path("Temp"));
     Main.Form->TempFolder = Path("Temp/");
@@ -223,10 +224,11 @@ TEST_F(GetURL, ARefusedPictureLeavesThePictureBeforePaintedAndIsTold) {
     const std::vector<std::string> Panels = PicturePanels();
     const std::string Caption = Main.Form->Caption();
     for (const auto& Case : Cases) {
-        SCOPED_TRACE(Case.Path);
         Boxes.clear();
         Main.Form->Image1->SetDownloadSizeLimit(Case.Limit);
-        const std::string Address = Server.Url(Case.Path);
+        // The last address is refused before its download starts.
+        const std::string Address = *Case.Path ? Server.Url(Case.Path) : "http:///pic.png";
+        SCOPED_TRACE(Address);
         Open(Address);
         EXPECT_GE(Painted(0x00FF00), 40 * 30);
         ASSERT_NE(Main.Form->Image1->Bitmap(), nullptr);
@@ -262,8 +264,8 @@ TEST_F(GetURL, TheStatusBarDescribesAnArrivedPictureAsItDoesAFile) {
     EXPECT_EQ(PicturePanels(), Described("pic.png", "4 x 5", Sent.size()));
     Open(Server.Url("/text.png"));
     EXPECT_EQ(PicturePanels(), Described("pic.png", "4 x 5", Sent.size()));
-    OpenLocal("tall.bmp", 20, 60, 0x00FF00);
-    EXPECT_EQ(PicturePanels(), Described("tall.bmp", "60 x 20", ZipTest::fs::file_size(Path("tall.bmp"))));
+    OpenLocal("tall.bmp", 20, 50, 0x00FF00);
+    EXPECT_EQ(PicturePanels(), Described("tall.bmp", "50 x 20", ZipTest::fs::file_size(Path("tall.bmp"))));
     // A picture that arrives after a file that could not be opened is shown.
     ZipTest::WriteFile(Path("bad.bmp"), "BM no picture");
     Main.Form->OpenFile(Path("bad.bmp"));
