@@ -25,7 +25,8 @@ double TimeStamp() {
 
 std::string TLumivex1::LoadAddressPicture(const std::string& Address) {
     // The picture shown gives way at once, but keeps its name and file until the address's
-    // picture arrives.
+    // picture arrives. A download still running ends first, putting back the picture before it.
+    Image1->CancelDownload();
     PictureBeforeAddress = std::make_unique<TKeptPage>(Image1->Bitmap());
     PictureModified = false;
     std::string Refused;

@@ -246,6 +246,28 @@ TEST_F(GetURL, ARefusedPictureLeavesThePictureBeforePaintedAndIsTold) {
     EXPECT_TRUE(Shown().empty());
 }
 
+// Another address asked for while a picture loads replaces that load; the picture shown before
+// both is the one that stays when neither arrives.
+TEST_F(GetURL, ASecondAddressWhileOneLoadsLeavesThePictureBeforeBoth) {
+    Server.Answer("/slow.png", 200, TinyPicture("png", 5, 4), 10);
+    Server.Answer("/text.png", 200, "<html>no picture</html>");
+    ZipTest::fs::create_directories(Path("Temp"));
+    Main.Form->TempFolder = Path("Temp/");
+    Main.Form->Show();
+    Window->Show();
+    OpenLocal("green.bmp", 40, 30, 0x00FF00);
+    Window->Text1->SetText(Server.Url("/slow.png"));
+    Window->ListBox1DblClick(nullptr);
+    ASSERT_TRUE(THttpTestServer::WaitFor([this] { return Main.Form->Image1->ReadyState() == rsLoading; }));
+    Window->Text1->SetText(Server.Url("/text.png"));
+    Window->ListBox1DblClick(nullptr);
+    ASSERT_TRUE(THttpTestServer::WaitFor([this] { return !Boxes.empty(); }));
+    EXPECT_GE(Painted(0x00FF00), 40 * 30);
+    EXPECT_EQ(Main.Form->PictureFile, Path("green.bmp"));
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find(Server.Url("/text.png")), std::string::npos) << Boxes[0];
+}
+
 // The status bar describes a picture from an address as it describes a file: its name, its size
 // and the bytes it came in; after a refused load it goes on describing each picture shown.
 TEST_F(GetURL, TheStatusBarDescribesAnArrivedPictureAsItDoesAFile) {
