@@ -371,9 +371,9 @@ int32_t TPixImage::StartFeedLoad(int32_t BitsPerPixel, int32_t Page, int32_t Pag
     FLoadCallbackData.Control = this;
     FLoadCallbackData.PageLimit = static_cast<uint32_t>(PageCount);
     FRowCounter = 0;
-    // The data is all there when it is decoded, so a JPEG may be decoded on several threads.
     FFeedInfo = FILEINFO{};
     FFeedInfo.uStructSize = sizeof(FILEINFO);
+    // The data is all there when it is decoded, so a JPEG may be decoded on several threads.
     int32_t Code = Pix_StartFeedLoad(&FBitmap, PIX_BITMAP_RECORD_SIZE, BitsPerPixel, ORDER_BGR, 19 | LOADFILE_IN_BANDS,
                                      &TPixImage::FeedCallback, &FLoadCallbackData, &FFeedLoadHandle, &FLoadOptions,
                                      &FFeedInfo);
