@@ -36,6 +36,7 @@ class TFontDialog;
 class TGradientLabel;
 class TGradientPanel;
 class TImageList;
+class TKeptPage;
 class TKitSpeedButton;
 class TLabel;
 class TListBox;
@@ -503,11 +504,14 @@ public:
     void UnZipFile();
     // A picture from an internet address.
     // Image1 loads the picture at Address in the background, in place of the picture shown
-    // (whose save question the caller has asked).
-    void LoadAddressPicture(const std::string& Address);
+    // (whose save question the caller has asked); why, when the download could not start. The
+    // picture shown, with its name, stays the picture when none arrives: it is kept meanwhile
+    // and put back then.
+    std::string LoadAddressPicture(const std::string& Address);
     void Image1ReadyStateChanged(TObject* Sender, TReadyState ReadyState);
     void ImgLabel1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
-    void Image1PaintNotify(TObject* Sender, uint32_t Pass, uint32_t Type);
+    void PutBackPictureBeforeAddress();
+    std::unique_ptr<TKeptPage> PictureBeforeAddress;
     double UrlLoadStart = 0;
     bool UrlLabelTiming = false;
     void UndoImageEdit1Click(TObject* Sender);

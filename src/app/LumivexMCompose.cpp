@@ -1,5 +1,6 @@
 // The main form's composition: the left pane, the splitter, the seven pages and the non-visual
 // components. The toolbars, the menu and the status bar are built by their own files.
+#include "app/KeptPage.h"
 #include "app/LumivexM.h"
 
 #include "app/LumivexMParts.h"

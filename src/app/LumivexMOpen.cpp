@@ -314,7 +314,6 @@ void TLumivex1::ConnectOpenCommands() {
     TFwdBtn->OnClick = [this](TObject* Sender) { TFwdBtn2Click(Sender); };
     TUndoBtn->OnClick = [this](TObject* Sender) { UndoImageEdit1Click(Sender); };
     Image1->OnReadyStateChanged = [this](TObject* Sender, TReadyState State) { Image1ReadyStateChanged(Sender, State); };
-    Image1->OnPaintNotify = [this](TObject* Sender, uint32_t Pass, uint32_t Type) { Image1PaintNotify(Sender, Pass, Type); };
     ImgLabel1->OnMouseMove = [this](TObject* Sender, TShiftState Shift, int X, int Y) {
         ImgLabel1MouseMove(Sender, Shift, X, Y);
     };

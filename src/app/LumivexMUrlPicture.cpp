@@ -1,10 +1,12 @@
 // A picture arriving from an internet address: Image1 loads it in the background; these
 // handlers time the loading label and take the finished picture in.
 #include "app/Globals.h"
+#include "app/KeptPage.h"
 #include "app/LumivexM.h"
 
 #include "imaging/PixMain.h"
 #include "rtl/DateTime.h"
+#include "rtl/Exceptions.h"
 #include "ui/ComCtrlsStatusBar.h"
 #include "ui/StdCtrlsLabel.h"
 
@@ -21,12 +23,31 @@ double TimeStamp() {
 
 }  // namespace
 
-void TLumivex1::LoadAddressPicture(const std::string& Address) {
-    // The picture shown gives way at once; the address's picture has no file of its own and is
-    // called by the last part of the address's path.
-    SetPictureFile({}, QUrl(QString::fromStdString(Address)).fileName().toStdString());
+std::string TLumivex1::LoadAddressPicture(const std::string& Address) {
+    // The picture shown gives way at once, but keeps its name and file until the address's
+    // picture arrives. A download still running ends first, putting back the picture before it.
+    Image1->CancelDownload();
+    PictureBeforeAddress = std::make_unique<TKeptPage>(Image1->Bitmap());
     PictureModified = false;
-    Image1->SetBitmapDataPath(Address);
+    std::string Refused;
+    try {
+        Image1->SetBitmapDataPath(Address);
+        if (Image1->LastError() == PIX_SUCCESS) return {};
+        Refused = Image1->DownloadErrorText();
+    } catch (const Exception& E) {
+        // A download that could not start says why; anything else failing before it, by itself.
+        Refused = Image1->BitmapDataPath() == Address ? Image1->DownloadErrorText() : E.Message();
+    } catch (...) {
+        PutBackPictureBeforeAddress();
+        throw;
+    }
+    PutBackPictureBeforeAddress();
+    return Refused;
+}
+
+void TLumivex1::PutBackPictureBeforeAddress() {
+    const std::unique_ptr<TKeptPage> Kept = std::move(PictureBeforeAddress);
+    if (Kept) Kept->PutBack(*Image1);
 }
 
 void TLumivex1::Image1ReadyStateChanged(TObject*, TReadyState ReadyState) {
@@ -37,16 +58,26 @@ void TLumivex1::Image1ReadyStateChanged(TObject*, TReadyState ReadyState) {
     }
     const bool Arrived = Image1->LastError() == PIX_SUCCESS && Image1->Bitmap();
     const std::string Error = Arrived ? std::string() : Image1->DownloadErrorText();
-    Image1->SetAutoSetRects(true);
-    Image1->SetPaintSizeMode(smFit);
-    Image1->DeletePage();
-    // A picture that arrived is as it was sent: only an edit makes it one to save. The title and
-    // status bar name its address, not the file shown before it.
-    PictureModified = false;
-    Image1->SetPaintSizeMode(smNormal);
+    // The load is over: the status bar describes the picture in the control again.
+    Globals().URLPictureLoading = false;
     if (Arrived) {
-        SetCaption(Image1->BitmapDataPath());
+        PictureBeforeAddress.reset();
+        Image1->SetAutoSetRects(true);
+        Image1->SetPaintSizeMode(smFit);
+        Image1->DeletePage();
+        Image1->SetPaintSizeMode(smNormal);
+        // A picture that arrived is as it was sent: only an edit makes it one to save. It has no
+        // file of its own and is called by the last part of its address's path; the title and
+        // the status bar name it, not the picture shown before it.
+        PictureModified = false;
+        const std::string& Address = Image1->BitmapDataPath();
+        SetPictureFile({}, QUrl(QString::fromStdString(Address)).fileName().toStdString());
+        Image1->SetVisible(true);
+        SetCaption(Address);
         SetStatusBarImage();
+    } else {
+        // The picture shown before, if any, is the picture again, painted as it was.
+        PutBackPictureBeforeAddress();
     }
     ShowViewModeChecks();
     ImgLabel1->SetVisible(false);
@@ -60,8 +91,4 @@ void TLumivex1::ImgLabel1MouseMove(TObject*, TShiftState, int, int) {
         ImgLabel1->SetVisible(false);
         UrlLabelTiming = false;
     }
-}
-
-void TLumivex1::Image1PaintNotify(TObject*, uint32_t, uint32_t) {
-    if (Globals().URLPictureLoading) Globals().URLPictureLoading = false;
 }

@@ -170,22 +170,14 @@ void TGetURL1::ListBox1DblClick(TObject*) {
     Globals().URLPictureLoading = true;
     FLoading = Address;
     FLoadingTyped = Typed;
-    std::string Refused;
-    try {
-        Main.LoadAddressPicture(Address);
-    } catch (const Exception& E) {
-        Refused = E.Message();
-    }
+    const std::string Refused = Main.LoadAddressPicture(Address);
     // A load that could not even start has ended already: nothing opened.
-    if (FLoading.empty() || (Refused.empty() && Main.Image1->LastError() == PIX_SUCCESS)) return;
+    if (FLoading.empty() || Refused.empty()) return;
     FLoading.clear();
     Main.ImgLabel1->SetVisible(false);
     Globals().URLPictureLoading = false;
-    // A download that could not start says why; anything else failing before it, by itself.
-    const bool DownloadRefused = Main.Image1->BitmapDataPath() == Address;
-    Application->MessageBox("The picture at " + Address + " could not be loaded: " +
-                                (DownloadRefused || Refused.empty() ? Main.Image1->DownloadErrorText() : Refused),
-                            "", MB_OK | MB_ICONWARNING);
+    Application->MessageBox("The picture at " + Address + " could not be loaded: " + Refused, "",
+                            MB_OK | MB_ICONWARNING);
 }
 
 void TGetURL1::CancelBtnClick(TObject*) {

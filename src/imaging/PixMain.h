@@ -225,6 +225,8 @@ public:
     // A big JPEG picture opens reduced to the control's size first and is decoded whole behind
     // it; whatever reads or changes the page waits for the whole picture. True until it is there.
     bool DecodingBehind() const;
+    // A load of data fed piece by piece, decoded at StopFeedLoad; the data is the picture's file:
+    // once its picture is taken, the file information describes it as Load's describes a file.
     int32_t StartFeedLoad(int32_t BitsPerPixel, int32_t Page, int32_t PageCount);
     int32_t FeedLoad(const void* Buffer, int32_t Size);
     virtual int32_t StopFeedLoad();
@@ -997,6 +999,8 @@ protected:
         bool PageLimitStop = false;  // the load was ended by the page limit, not by an abort
     } FLoadCallbackData;
     Pix_HANDLE FFeedLoadHandle = 0;
+    // What the feed load read of the data fed; the file information once its picture is taken.
+    FILEINFO FFeedInfo;
     std::unique_ptr<TPixLoadBehind> FBehind;
     uint32_t FBehindLoads = 0;  // counts the decodes behind; a finished one that is not the last is ignored
     // The DCT scale (2, 4 or 8) a load of Info opens at first, or 1 to load it whole at once.

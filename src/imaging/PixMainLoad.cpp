@@ -371,10 +371,12 @@ int32_t TPixImage::StartFeedLoad(int32_t BitsPerPixel, int32_t Page, int32_t Pag
     FLoadCallbackData.Control = this;
     FLoadCallbackData.PageLimit = static_cast<uint32_t>(PageCount);
     FRowCounter = 0;
+    FFeedInfo = FILEINFO{};
+    FFeedInfo.uStructSize = sizeof(FILEINFO);
     // The data is all there when it is decoded, so a JPEG may be decoded on several threads.
     int32_t Code = Pix_StartFeedLoad(&FBitmap, PIX_BITMAP_RECORD_SIZE, BitsPerPixel, ORDER_BGR, 19 | LOADFILE_IN_BANDS,
                                      &TPixImage::FeedCallback, &FLoadCallbackData, &FFeedLoadHandle, &FLoadOptions,
-                                     nullptr);
+                                     &FFeedInfo);
     SwapFormatSettingsOut(Saved);
     if (Code == PIX_SUCCESS) {
         Code = Pix_CreateBitmapList(&FPageList);
@@ -429,7 +431,13 @@ int32_t TPixImage::StopFeedLoad() {
         FPageIndex = 0;
         ResetRecord(FBitmap);
         FImageAllocated = Pix_GetBitmapListItem(FPageList, 0, &FBitmap, PIX_BITMAP_RECORD_SIZE) == PIX_SUCCESS;
-        if (!FImageAllocated) DestroyPageList();
+        // The data fed is the picture's file, as a file read by Load is: its size and format.
+        if (FImageAllocated) {
+            FFileInfo = FFeedInfo;
+            FFileInfoPage = 1;
+        } else {
+            DestroyPageList();
+        }
     } else {
         DestroyPageList();
     }

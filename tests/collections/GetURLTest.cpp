@@ -7,12 +7,16 @@
 #include "collections/GetURL.h"
 #include "collections/GetURLList.h"
 #include "imaging/PixMain.h"
+#include "platform/net/NetDownload.h"
 #include "platform/win/Input.h"
+#include "platform/win/WindowSurface.h"
+#include "ui/ComCtrlsStatusBar.h"
 #include "ui/StdCtrlsPushButton.h"
 #include "ui/StdCtrlsEdit.h"
 #include "ui/StdCtrlsLabel.h"
 #include "ui/StdCtrlsListBox.h"
 
+#include <QImage>
 #include <QUrl>
 
 #include <cstdlib>
@@ -56,6 +60,28 @@ protected:
         Window->ListBox1DblClick(nullptr);
         // The label shows from the start of a picture's load until it ended.
         EXPECT_TRUE(THttpTestServer::WaitFor([this] { return !Main.Form->ImgLabel1->Visible(); }));
+    }
+
+    // A W x H picture file of one colour, opened as the user opens a file.
+    void OpenLocal(const std::string& Name, int W, int H, QRgb Colour) {
+        QImage Image(W, H, QImage::Format_RGB32);
+        Image.fill(Colour);
+        ASSERT_TRUE(Image.save(QString::fromStdString(Path(Name)), "BMP"));
+        Main.Form->OpenFile(Path(Name));
+    }
+    std::vector<std::string> PicturePanels() const {
+        std::vector<std::string> Texts;
+        for (int I = 0; I < 3; ++I) Texts.push_back(Main.Form->StatusBar1->Panels()->Items(I)->Text());
+        return Texts;
+    }
+    // The pixels of Colour on the picture control once it has painted what it holds.
+    int Painted(QRgb Colour) const {
+        UpdateWindow(Main.Form->Image1->Handle());
+        const QImage* Surface = GetWindowSurface(Main.Form->Image1->Handle());
+        int Count = 0;
+        for (int Y = 0; Surface && Y < Surface->height(); ++Y)
+            for (int X = 0; X < Surface->width(); ++X) Count += (Surface->pixel(X, Y) & 0xFFFFFF) == (Colour & 0xFFFFFF);
+        return Count;
     }
 
     std::string OldHome;
@@ -171,6 +197,104 @@ TEST_F(GetURL, FailuresAreToldAndNothingIsRemembered) {
     EXPECT_EQ(Boxes[0], "Only http and https addresses can be opened: ftp://h/a.jpg");
     EXPECT_EQ(Boxes[1], "The picture at " + Server.Url("/missing.png") + " could not be loaded: The server answered 404.");
     EXPECT_FALSE(ZipTest::fs::exists(ListFile()));
+}
+
+// A picture that is refused - what arrived is no picture, the server answers an error, or it is
+// more than the program takes - leaves the picture shown before as it was, painted, with its name
+// and file, and the refusal is told.
+TEST_F(GetURL, ARefusedPictureLeavesThePictureBeforePaintedAndIsTold) {
+    Server.Answer("/text.png", 200, "<html>no picture</html>");
+    Server.Answer("/big.png", 200, TinyPicture("png", 64, 64));
+    const struct {
+        const char* Path;
+        uint64_t Limit;
+        const char* Why;
+    } Cases[] = {
+        {"/text.png", TNetDownload::DefaultLimit, "Invalid file format."},
+        {"/gone.png", TNetDownload::DefaultLimit, "The server answered 404."},
+        {"/big.png", 64, nullptr},
+        {"", TNetDownload::DefaultLimit, "Only complete http and https addresses can be downloaded."},
+    };
+    ZipTest::fs::create_directories(Path("Temp"));
+    Main.Form->TempFolder = Path("Temp/");
+    Main.Form->Show();
+    Window->Show();
+    OpenLocal("green.bmp", 40, 30, 0x00FF00);
+    ASSERT_GE(Painted(0x00FF00), 40 * 30);
+    const std::vector<std::string> Panels = PicturePanels();
+    const std::string Caption = Main.Form->Caption();
+    for (const auto& Case : Cases) {
+        Boxes.clear();
+        Main.Form->Image1->SetDownloadSizeLimit(Case.Limit);
+        // The last address is refused before its download starts.
+        const std::string Address = *Case.Path ? Server.Url(Case.Path) : "http:///pic.png";
+        SCOPED_TRACE(Address);
+        Open(Address);
+        EXPECT_GE(Painted(0x00FF00), 40 * 30);
+        ASSERT_NE(Main.Form->Image1->Bitmap(), nullptr);
+        EXPECT_EQ(Main.Form->Image1->Bitmap()->Width, 40);
+        EXPECT_EQ(Main.Form->PictureFile, Path("green.bmp"));
+        EXPECT_EQ(Main.Form->Caption(), Caption);
+        EXPECT_EQ(PicturePanels(), Panels);
+        ASSERT_EQ(Boxes.size(), 1u);
+        const std::string Told = "The picture at " + Address + " could not be loaded: ";
+        EXPECT_EQ(Boxes[0].substr(0, Told.size()), Told) << Boxes[0];
+        if (Case.Why) EXPECT_EQ(Boxes[0].substr(Told.size()), Case.Why);
+        EXPECT_GT(Boxes[0].size(), Told.size());
+    }
+    Main.Form->Image1->SetDownloadSizeLimit(TNetDownload::DefaultLimit);
+    EXPECT_TRUE(Shown().empty());
+}
+
+// Another address asked for while a picture loads replaces that load; the picture shown before
+// both is the one that stays when neither arrives.
+TEST_F(GetURL, ASecondAddressWhileOneLoadsLeavesThePictureBeforeBoth) {
+    Server.Answer("/slow.png", 200, TinyPicture("png", 5, 4), 10);
+    Server.Answer("/text.png", 200, "<html>no picture</html>");
+    ZipTest::fs::create_directories(Path("Temp"));
+    Main.Form->TempFolder = Path("Temp/");
+    Main.Form->Show();
+    Window->Show();
+    OpenLocal("green.bmp", 40, 30, 0x00FF00);
+    Window->Text1->SetText(Server.Url("/slow.png"));
+    Window->ListBox1DblClick(nullptr);
+    ASSERT_TRUE(THttpTestServer::WaitFor([this] { return Main.Form->Image1->ReadyState() == rsLoading; }));
+    Window->Text1->SetText(Server.Url("/text.png"));
+    Window->ListBox1DblClick(nullptr);
+    ASSERT_TRUE(THttpTestServer::WaitFor([this] { return !Boxes.empty(); }));
+    EXPECT_GE(Painted(0x00FF00), 40 * 30);
+    EXPECT_EQ(Main.Form->PictureFile, Path("green.bmp"));
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find(Server.Url("/text.png")), std::string::npos) << Boxes[0];
+}
+
+// The status bar describes a picture from an address as it describes a file: its name, its size
+// and the bytes it came in; after a refused load it goes on describing each picture shown.
+TEST_F(GetURL, TheStatusBarDescribesAnArrivedPictureAsItDoesAFile) {
+    const std::string Sent = TinyPicture("png", 5, 4);
+    Server.Answer("/text.png", 200, "<html>no picture</html>");
+    ZipTest::fs::create_directories(Path("Temp"));
+    Main.Form->TempFolder = Path("Temp/");
+    Main.Form->Show();
+    Window->Show();
+    const auto Described = [this](const std::string& Name, const std::string& Size, uint64_t Bytes) {
+        return std::vector<std::string>{Name, Size, std::to_string(Bytes) + " Bytes"};
+    };
+    OpenLocal("wide.bmp", 40, 30, 0x00FF00);
+    EXPECT_EQ(PicturePanels(), Described("wide.bmp", "30 x 40", ZipTest::fs::file_size(Path("wide.bmp"))));
+    Open(Server.Url("/pic.png"));
+    EXPECT_EQ(PicturePanels(), Described("pic.png", "4 x 5", Sent.size()));
+    Open(Server.Url("/text.png"));
+    EXPECT_EQ(PicturePanels(), Described("pic.png", "4 x 5", Sent.size()));
+    OpenLocal("tall.bmp", 20, 50, 0x00FF00);
+    EXPECT_EQ(PicturePanels(), Described("tall.bmp", "50 x 20", ZipTest::fs::file_size(Path("tall.bmp"))));
+    // A picture that arrives after a file that could not be opened is shown.
+    ZipTest::WriteFile(Path("bad.bmp"), "BM no picture");
+    Main.Form->OpenFile(Path("bad.bmp"));
+    ASSERT_FALSE(Main.Form->Image1->Visible());
+    Open(Server.Url("/pic.png"));
+    EXPECT_TRUE(Main.Form->Image1->Visible());
+    EXPECT_EQ(PicturePanels(), Described("pic.png", "4 x 5", Sent.size()));
 }
 
 // Cancel while a picture loads stops the load without a message and keeps the window; once

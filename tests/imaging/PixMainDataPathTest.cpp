@@ -3,6 +3,7 @@
 #include "../support/HttpTestServer.h"
 #include "imaging/PixBindStatus.h"
 #include "platform/pix/PixBitmapList.h"
+#include "platform/pix/PixFileFormats.h"
 #include "platform/win/ManualTime.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,10 @@ TEST(PixMainDataPath, PictureArrivesInSmallBlocksWithProgress) {
     EXPECT_EQ(F.PageColors(), (std::vector<uint32_t>{TestColor(0, 5, 7), TestColor(1, 5, 7)}));
     ASSERT_TRUE(F.I.ImageAllocated());
     EXPECT_EQ(F.I.BitmapWidth(), 40);
+    // The data that arrived is the picture's file, described as a file that was read.
+    EXPECT_EQ(F.I.FileInfoFormat(), FILE_TIF);
+    EXPECT_EQ(F.I.FileInfoWidth(), 40);
+    EXPECT_EQ(F.I.FileInfoSizeDisk(), static_cast<int32_t>(F.Picture.size()));
     // One progress report per block, rising to 100.
     const size_t Blocks = (F.Picture.size() + 199) / 200;
     ASSERT_GE(Percents.size(), Blocks);

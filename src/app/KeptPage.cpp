@@ -1,0 +1,18 @@
+#include "app/KeptPage.h"
+
+#include "imaging/PixMain.h"
+
+TKeptPage::TKeptPage(const TBitmapHandleRecord* Page) {
+    FKept = Page && Pix_CopyBitmap(&FPage, Page, PIX_BITMAP_RECORD_SIZE) == PIX_SUCCESS;
+}
+
+TKeptPage::~TKeptPage() {
+    if (FKept) Pix_FreeBitmap(&FPage);
+}
+
+void TKeptPage::PutBack(TPixImage& Image) {
+    if (!FKept) return;
+    Image.SetFloaterVisible(false);
+    Image.SetFloater(nullptr);
+    Image.SetBitmap(&FPage);
+}
