@@ -277,7 +277,7 @@ TEST_F(GetURL, TheStatusBarDescribesAnArrivedPictureAsItDoesAFile) {
     Main.Form->TempFolder = Path("Temp/");
     Main.Form->Show();
     Window->Show();
-    const auto Described = [this](const std::string& Name, const std::string& Size, uint64_t Bytes) {
+    const auto Described = [](const std::string& Name, const std::string& Size, uint64_t Bytes) {
         return std::vector<std::string>{Name, Size, std::to_string(Bytes) + " Bytes"};
     };
     OpenLocal("wide.bmp", 40, 30, 0x00FF00);

@@ -253,7 +253,7 @@ TEST_F(TFileDlgTest, OkOnAFoldersNameListsTheFolder) {
     Dlg.InitialDir = Temp.Path("");
     Dlg.SetDialogFlags(PIX_DLG_FILE_LOAD);
     const int32_t Code = Open([&](TPixDlgFileForm* Form) {
-        for (const std::string Typed : {Inner, std::string("inner")}) {
+        for (const std::string& Typed : {Inner, std::string("inner")}) {
             SCOPED_TRACE(Typed);
             Form->SetFolder(Temp.Path(""));
             Form->SetFileName(Typed);
