@@ -34,7 +34,24 @@ namespace {
 // Whether this start's other forms are still to be made.
 bool OtherFormsDue = false;
 
+template <auto& Global>
+constexpr TOtherForm OtherForm() {
+    return {[] { Application->CreateForm(Global); }, []() -> TForm* { return Global; }, [] { Global = nullptr; }};
+}
+
+constexpr TOtherForm OtherFormList[] = {
+    OtherForm<FindFile1>(),  OtherForm<NewValue1>(), OtherForm<AddText1>(),    OtherForm<AddShape1>(),
+    OtherForm<SLSRun1>(),    OtherForm<GetURL1>(),   OtherForm<PrintImg1>(),   OtherForm<EMail1>(),
+    OtherForm<MailAddr1>(),  OtherForm<Properties1>(), OtherForm<About1>(),    OtherForm<ORPrint1>(),
+    OtherForm<BkUpRest1>(),  OtherForm<CopyImg1>(),  OtherForm<SetConf1>(),    OtherForm<SetFolder1>(),
+    OtherForm<QuikTips1>(),  OtherForm<NewImage1>(), OtherForm<ReSize1>(),     OtherForm<AddVidClps1>(),
+};
+
 }  // namespace
+
+std::span<const TOtherForm> OtherForms() {
+    return OtherFormList;
+}
 
 bool IsMainFormWindow(const QWidget* Window) {
     return Lumivex1 && Lumivex1->HandleAllocated() && Window == GetWindowWidget(Lumivex1->Handle());
@@ -51,26 +68,7 @@ void CreateForms() {
 void CreateOtherForms() {
     if (!OtherFormsDue) return;
     OtherFormsDue = false;
-    Application->CreateForm(FindFile1);
-    Application->CreateForm(NewValue1);
-    Application->CreateForm(AddText1);
-    Application->CreateForm(AddShape1);
-    Application->CreateForm(SLSRun1);
-    Application->CreateForm(GetURL1);
-    Application->CreateForm(PrintImg1);
-    Application->CreateForm(EMail1);
-    Application->CreateForm(MailAddr1);
-    Application->CreateForm(Properties1);
-    Application->CreateForm(About1);
-    Application->CreateForm(ORPrint1);
-    Application->CreateForm(BkUpRest1);
-    Application->CreateForm(CopyImg1);
-    Application->CreateForm(SetConf1);
-    Application->CreateForm(SetFolder1);
-    Application->CreateForm(QuikTips1);
-    Application->CreateForm(NewImage1);
-    Application->CreateForm(ReSize1);
-    Application->CreateForm(AddVidClps1);
+    for (const TOtherForm& F : OtherFormList) F.Create();
 }
 
 void StartProgram(const std::vector<std::string>& Arguments) {

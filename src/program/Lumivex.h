@@ -4,21 +4,29 @@
 
 #include "app/ProgramArguments.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
 class QWidget;
+class TForm;
 
 // Makes the main form, owned by the application and kept in its global (it is the first form
 // made, so it becomes the application's main form), and has the other forms made once it has
 // painted for the first time.
 void CreateForms();
-// Makes the other 20 windows, once per start, each owned by the application and kept in its
-// global, in this order: the find, pen width, text, shape, slide show, internet address,
-// picture printing, mail, address book, properties, about, organizer printing, backup,
-// copied-area, options, quick folder, quick tips, new image, resize and video clip windows. They
-// stay hidden until a command shows them.
+// Makes the other windows (OtherForms), once per start, in their order. They stay hidden until a
+// command shows them.
 void CreateOtherForms();
+
+// A window made after the main form has painted: owned by the application and kept in its global.
+struct TOtherForm {
+    void (*Create)();
+    TForm* (*Form)();   // the global's form, null before it is made
+    void (*Forget)();   // clears the global, once the application has freed the form
+};
+// The other windows, in the order they are made: the one list of them.
+std::span<const TOtherForm> OtherForms();
 // Whether Window is the main form's window.
 bool IsMainFormWindow(const QWidget* Window);
 

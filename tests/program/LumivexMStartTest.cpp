@@ -72,13 +72,15 @@ TEST_F(ProgramStart, TheWindowsAreMadeInOrderOwnedByTheApplicationAllButTheMainF
     Lumivex1->Show();
     EXPECT_EQ(LoadForm1, nullptr);
     EXPECT_EQ(Screen->Cursor(), crDefault);
-    EXPECT_EQ(FindFile1, nullptr);
-    for (const QDeadlineTimer Deadline(10000); !AddVidClps1 && !Deadline.hasExpired();)
+    for (const TOtherForm& F : OtherForms()) EXPECT_EQ(F.Form(), nullptr);
+    for (const QDeadlineTimer Deadline(10000); !OtherForms().back().Form() && !Deadline.hasExpired();)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    const std::vector<std::string> Order = {
-        "TLumivex1",  "TFindFile1",   "TNewValue1", "TAddText1", "TAddShape1", "TSLSRun1",    "TGetURL1",
-        "TPrintImg1", "TEMail1",      "TMailAddr1", "TProperties1", "TAbout1",  "TORPrint1",   "TBkUpRest1",
-        "TCopyImg1",  "TSetConf1",    "TSetFolder1", "TQuikTips1", "TNewImage1", "TReSize1",   "TAddVidClps1"};
+    // Every other window, each in its own global, in the list's order.
+    std::vector<std::string> Order = {"TLumivex1"};
+    for (const TOtherForm& F : OtherForms()) {
+        ASSERT_NE(F.Form(), nullptr);
+        Order.push_back(F.Form()->ClassName());
+    }
     EXPECT_EQ(ApplicationForms(), Order);
     for (int I = 0; I < Application->ComponentCount(); ++I) {
         auto* Form = dynamic_cast<TCustomForm*>(Application->Components(I));

@@ -58,14 +58,9 @@ protected:
         setenv("LUMIVEX_HOME", OldHome.c_str(), 1);
         for (int I = Application->ComponentCount() - 1; I >= 0; --I)
             if (auto* Form = dynamic_cast<TCustomForm*>(Application->Components(I))) Form->Free();
-        ClearFormVariables(LoadForm1, Lumivex1, FindFile1, NewValue1, AddText1, AddShape1, SLSRun1, GetURL1,
-                           PrintImg1, EMail1, MailAddr1, Properties1, About1, ORPrint1, BkUpRest1, CopyImg1,
-                           SetConf1, SetFolder1, QuikTips1, NewImage1, ReSize1, AddVidClps1);
-    }
-    // The splash and every form StartProgram makes.
-    template <typename... TForms>
-    static void ClearFormVariables(TForms*&... Forms) {
-        ((Forms = nullptr), ...);
+        LoadForm1 = nullptr;
+        Lumivex1 = nullptr;
+        for (const TOtherForm& F : OtherForms()) F.Forget();
     }
     std::string Path(const std::string& Name) const { return Home.path().toStdString() + "/" + Name; }
     // The program up to its message loop, the main form's first showing, and the other forms,
