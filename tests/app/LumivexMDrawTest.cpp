@@ -1,4 +1,5 @@
 #include "GlyphSupport.h"
+#include "ModalRun.h"
 #include "PictureEditSupport.h"
 
 #include "app/AddShape.h"
@@ -97,12 +98,6 @@ struct TDrawFixture : TPictureEditFixture {
     std::unique_ptr<TAddText1> TextDialog{AddText1 = new TAddText1(nullptr)};
     std::unique_ptr<TAddShape1> ShapeDialog{AddShape1 = new TAddShape1(nullptr)};
 };
-
-// Runs Act once the modal dialog that Command shows has come up.
-void WhileModal(const std::function<void()>& Act, const std::function<void()>& Command) {
-    QTimer::singleShot(0, Act);
-    Command();
-}
 
 // Whether the glyph of the draw button is the one of File.
 }  // namespace

@@ -2,6 +2,7 @@
 // buttons and "Set Up Folder List" open their windows, what is set there takes effect at once and
 // is there again at the next start, and "Quick Tips" opens the tips of the page in front.
 #include "ProgramStartSupport.h"
+#include "../app/ModalRun.h"
 
 #include "app/Defaults.h"
 #include "app/Globals.h"
@@ -27,21 +28,6 @@ namespace {
 
 constexpr TColor Chosen = RGB(20, 120, 60);
 
-// Starts the command and, once Dialog shows modally, does what the user does there; a dialog
-// still open afterwards is closed, so that the test goes on.
-void RunModal(TForm* Dialog, const std::function<void()>& Command, const std::function<void()>& User) {
-    bool Shown = false;
-    QTimer Timer;
-    Timer.setSingleShot(true);
-    QObject::connect(&Timer, &QTimer::timeout, [&] {
-        Shown = Dialog->Modal();
-        User();
-        if (Dialog->Modal() && Dialog->ModalResult() == mrNone) Dialog->Close();
-    });
-    Timer.start(0);
-    Command();
-    EXPECT_TRUE(Shown) << Dialog->Name();
-}
 
 }  // namespace
 
@@ -55,20 +41,26 @@ TEST_F(ProgramStart, WhatTheUserSetsInTheOptionWindowsIsKeptForTheNextStart) {
         Boxes.push_back(Request.Text);
         return IDNO;
     });
-    RunModal(SetConf1, [] { Lumivex1->TClrBtn->Click(); }, [] {
-        SetConf1->GetColor(1);
-        SetConf1->CHKBOLD->SetValue(1);
-        SetConf1->OKBtn1->Click();
-    });
-    RunModal(SetConf1, [] { Lumivex1->TOptnBtn->Click(); }, [] {
-        SetConf1->THeight1->SetText("3");
-        SetConf1->OKBtn1->Click();
-    });
+    WhileModal(
+        [] {
+            SetConf1->GetColor(1);
+            SetConf1->CHKBOLD->SetValue(1);
+            SetConf1->OKBtn1->Click();
+        },
+        [] { Lumivex1->TClrBtn->Click(); }, SetConf1);
+    WhileModal(
+        [] {
+            SetConf1->THeight1->SetText("3");
+            SetConf1->OKBtn1->Click();
+        },
+        [] { Lumivex1->TOptnBtn->Click(); }, SetConf1);
     const std::string Entry = Path("Pictures") + " - All Files - 0";
-    RunModal(SetFolder1, [] { MenuItem(Lumivex1, "SetStartUpFolders1")->Click(); }, [&] {
-        SetFolder1->ListBox1->Items()->Add(Entry);
-        SetFolder1->OKBtn1->Click();
-    });
+    WhileModal(
+        [&] {
+            SetFolder1->ListBox1->Items()->Add(Entry);
+            SetFolder1->OKBtn1->Click();
+        },
+        [] { MenuItem(Lumivex1, "SetStartUpFolders1")->Click(); }, SetFolder1);
     EXPECT_TRUE(Boxes.empty());
     EXPECT_EQ(Lumivex1->Color(), Chosen);
     EXPECT_EQ(Lumivex1->ImagList1->ItemHeight(), 120);
