@@ -207,7 +207,8 @@ struct TSession {
         if (Info) DestroyImageInfo(Info);
         if (Ex) DestroyExceptionInfo(Ex);
     }
-    // PIX_SUCCESS, the stop's code when stopped (PixCancel.h), else PIX_ERROR_FILE_FORMAT.
+    // PIX_SUCCESS, the stop's code when stopped (PixCancel.h), PIX_ERROR_NO_MEMORY for a picture
+    // beyond the memory MagickCore may use, else PIX_ERROR_FILE_FORMAT.
     int32_t Read(const TAllowed& A, const uint8_t* Data, size_t Size, bool Ping) {
         if (A.Complete && !A.Complete(Data, Size)) return PIX_ERROR_FILE_FORMAT;
         if (!Info || !Ex) return PIX_ERROR_FILE_FORMAT;  // MagickCore could not be opened
@@ -221,7 +222,12 @@ struct TSession {
         // A stopped reader may hand back the rows it has; a damaged or cut file shows at least as
         // a corrupt-image warning.
         if (Stopped) return Decode.StopCode();
-        return Images != nullptr && Ex->severity < CorruptImageWarning ? PIX_SUCCESS : PIX_ERROR_FILE_FORMAT;
+        if (Images != nullptr && Ex->severity < CorruptImageWarning) return PIX_SUCCESS;
+        // The system's policy may hold MagickCore's memory far below the engine's budget (Debian's:
+        // 256 MiB, and 512 MiB mapped, some 64 million pixels): a picture whose pixels find no
+        // room is too large, not damaged.
+        const bool NoRoom = Ex->severity == ResourceLimitError || Ex->severity == CacheError;
+        return NoRoom ? PIX_ERROR_NO_MEMORY : PIX_ERROR_FILE_FORMAT;
     }
 };
 

@@ -436,6 +436,44 @@ TEST(PixCodec, OtherFormatsReadThroughMagickCore) {
     }
 }
 
+// A picture larger than the memory MagickCore may use (a system's policy may hold it far below the
+// engine's budget) is too large for memory, not a damaged file.
+TEST(PixCodec, APictureBeyondMagickCoresMemoryIsTooLargeNotDamaged) {
+    MagickCoreGenesis(nullptr, MagickFalse);
+    ExceptionInfo* Ex = AcquireExceptionInfo();
+    Image* Img = ConstituteImage(1, 1, "RGB", CharPixel, "\x10\x20\x30", Ex);
+    ASSERT_TRUE(Img);
+    Image* Large = ResizeImage(Img, 400, 300, PointFilter, 1.0, Ex);
+    ImageInfo* ImgInfo = AcquireImageInfo();
+    CopyMagickString(ImgInfo->magick, "SGI", MaxTextExtent);
+    CopyMagickString(Large->filename, "SGI:", MaxTextExtent);
+    size_t Length = 0;
+    void* Blob = ImageToBlob(ImgInfo, Large, &Length, Ex);
+    ASSERT_TRUE(Blob);
+    const auto* Data = static_cast<const uint8_t*>(Blob);
+    // The engine starts its MagickCore session, whose limits it sets once, at the first file.
+    FILEINFO Info;
+    ASSERT_EQ(Pix_FileInfoMemory(Data, Length, &Info, sizeof(Info), 1, nullptr), PIX_SUCCESS);
+    const MagickSizeType Memory = GetMagickResourceLimit(MemoryResource), Map = GetMagickResourceLimit(MapResource);
+    SetMagickResourceLimit(MemoryResource, 64 * 1024);
+    SetMagickResourceLimit(MapResource, 64 * 1024);
+    TBitmapHandleRecord B;
+    const int32_t Held = Pix_LoadMemory(Data, Length, &B, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR, LOADFILE_ALLOCATE,
+                                        nullptr, nullptr, nullptr, nullptr);
+    SetMagickResourceLimit(MemoryResource, Memory);
+    SetMagickResourceLimit(MapResource, Map);
+    EXPECT_EQ(Held, PIX_ERROR_NO_MEMORY);
+    ASSERT_EQ(Pix_LoadMemory(Data, Length, &B, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR, LOADFILE_ALLOCATE, nullptr, nullptr,
+                             nullptr, nullptr), PIX_SUCCESS);
+    EXPECT_EQ(B.Width, 400);
+    Pix_FreeBitmap(&B);
+    RelinquishMagickMemory(Blob);
+    DestroyImage(Large);
+    DestroyImage(Img);
+    DestroyImageInfo(ImgInfo);
+    DestroyExceptionInfo(Ex);
+}
+
 TEST(PixCodec, FormatsWithoutAWriterReadThroughMagickCore) {
     // Dr. Halo: 4 x 2, each line a run of four pixels. MacPaint: a zero header, then 720 lines of
     // 72 bytes, each one packed run.
