@@ -1,6 +1,7 @@
 # cmake -DSRC=<src folder> [-DTESTS=<tests folder>] -P IncludeLayers.cmake
 # Fails, naming each, on an #include "..." from one folder of src/ into another that Layers.txt
-# does not allow, on a file in no listed folder, and on a listed folder that does not exist.
+# does not allow, on a file in no listed folder, on a listed folder that does not exist, and on a
+# row that names a folder listed only after it.
 # With TESTS, the tests of a folder (tests/<folder>, mirroring src/) are held to the same list:
 # they may include from src/ and from tests/ only their folder and the folders below it (those
 # its src/ folder may include, and theirs in turn: a test looks into the controls its code is
@@ -18,6 +19,9 @@ foreach(line ${lines})
   # The folder and every folder below it (each is listed after the folders it includes).
   set("below_${from}" ${from})
   foreach(lower ${to})
+    if(NOT lower IN_LIST folders)
+      message(SEND_ERROR "Layers.txt: the row of ${from} names ${lower}, whose row must come before it")
+    endif()
     list(APPEND "below_${from}" ${below_${lower}})
   endforeach()
   list(REMOVE_DUPLICATES "below_${from}")
