@@ -122,4 +122,6 @@ void TLumivex1::UndoImageEdit1Click(TObject*) {
     Image1->SetBitmap(Image4->Bitmap());
     Image1->DeletePage();
     Image2->SetBitmap(nullptr);
+    // The status bar tells the picture gone back to, not the size of the step undone.
+    SetStatusBarImage();
 }
