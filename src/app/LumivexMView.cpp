@@ -33,13 +33,15 @@ void TLumivex1::ConnectViewing() {
     Image1->OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) { Image1KeyDown(Sender, Key, Shift); };
 }
 
+// A zoom step starts from the zoom shown: after Fit Image to Window, Normal or Stretched the
+// picture grows from the size it has on the screen, not from the last zoom typed or chosen.
 void TLumivex1::ZoomImage1Click(TObject*) {
-    ZoomPercent += 10;
+    ZoomPercent = Image1->PaintZoomFactor() + 10;
     Image1->SetPaintZoomFactor(ZoomPercent);
 }
 
 void TLumivex1::ZoomBy(int32_t Step) {
-    ZoomPercent += Step;
+    ZoomPercent = Image1->PaintZoomFactor() + Step;
     if (ZoomPercent > 600) ZoomPercent = 590;
     if (ZoomPercent < 5) ZoomPercent = 5;
     Image1->SetPaintZoomFactor(ZoomPercent);

@@ -59,7 +59,7 @@ const TZoomCase ZoomCases[] = {
 TEST(LumivexMView, ZoomStepsFromTheKeysAndTheMenu) {
     TViewFixture T;
     for (const TZoomCase& C : ZoomCases) {
-        T.Form->ZoomPercent = C.From;
+        T.Image().SetPaintZoomFactor(C.From);
         switch (C.Input) {
             case KeypadPlus: T.KeyDown(VK_ADD), T.KeyPress('+'); break;
             case KeypadMinus: T.KeyDown(VK_SUBTRACT), T.KeyPress('-'); break;
@@ -69,6 +69,31 @@ TEST(LumivexMView, ZoomStepsFromTheKeysAndTheMenu) {
         }
         EXPECT_EQ(T.Form->ZoomPercent, C.Expected) << C.From << " input " << C.Input;
         EXPECT_EQ(T.Image().PaintZoomFactor(), C.Expected) << C.From << " input " << C.Input;
+        EXPECT_EQ(T.Image().PaintSizeMode(), smZoom);
+    }
+}
+
+// Zooming goes on from the zoom shown, whatever the mode that set it (the fixture's picture is
+// fitted at 25 %), never from an older zoom left behind.
+TEST(LumivexMView, ZoomStepsStartFromTheZoomShown) {
+    const struct {
+        TMenuItem* TLumivex1::*Mode;
+        TZoomInput Input;
+        int32_t Expected;
+    } Cases[] = {
+        {&TLumivex1::FitImagetoWindow1, MenuZoom, 35},
+        {&TLumivex1::FitImagetoWindow1, TypedPlus, 30},
+        {&TLumivex1::Normal1, MenuZoom, 110},
+        {&TLumivex1::Normal1, TypedMinus, 95},
+    };
+    TViewFixture T;
+    for (const auto& C : Cases) {
+        T.Image().SetPaintZoomFactor(250);
+        T.Form->ZoomImage1->Click();
+        ((*T.Form).*C.Mode)->Click();
+        if (C.Input == MenuZoom) T.Form->ZoomImage1->Click();
+        else T.KeyPress(C.Input == TypedPlus ? '+' : '-');
+        EXPECT_EQ(T.Image().PaintZoomFactor(), C.Expected) << C.Input;
         EXPECT_EQ(T.Image().PaintSizeMode(), smZoom);
     }
 }
