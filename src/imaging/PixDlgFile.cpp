@@ -124,7 +124,7 @@ int32_t TPixDlgFile::ShowSaveDlg(HWND) {
     Form->OnHelp = HelpFor(idSave);
     const int32_t Code = RunForm(*Form);
     if (Code == PIX_DLG_OK) {
-        FileName = Form->FileName();
+        FileName = Form->SaveFileName();
         FileTitle = ExtractFileName(FileName);
         if (!FMaxFileSize) FMaxFileSize = PixDlgDefaultFileSize;
         if (!FMaxFileTitleSize) FMaxFileTitleSize = PixDlgDefaultFileSize;

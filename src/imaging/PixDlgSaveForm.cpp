@@ -2,8 +2,10 @@
 
 #include "imaging/PixDlgSaveFormats.h"
 #include "platform/pix/PixFile.h"
+#include "platform/pix/PixFormatTable.h"
 #include "rtl/FileUtils.h"
 #include "rtl/StringList.h"
+#include "rtl/SysUtils.h"
 #include "ui/Spin.h"
 #include "ui/StdCtrlsComboBox.h"
 #include "ui/StdCtrlsEdit.h"
@@ -66,6 +68,15 @@ void TPixDlgSaveForm::SetFormat(int32_t Format, int32_t BitsPerPixel) {
 int32_t TPixDlgSaveForm::Format() const {
     const int I = FormatCombo->ItemIndex();
     return I < 0 ? 0 : PixSaveFormats()[static_cast<size_t>(I)].Format;
+}
+
+std::string TPixDlgSaveForm::SaveFileName() const {
+    const std::string Name = FileName();
+    std::string Ext = UpperCase(ExtractFileExt(ExtractFileName(Name)));
+    if (!Ext.empty()) Ext.erase(0, 1);
+    const TPixSaveFormat* Entry = PixSaveFormatOf(Format());
+    if (Name.empty() || !Entry || PixExtensionOf(Ext)) return Name;
+    return Name + (Name.back() == '.' ? "" : ".") + Entry->Extension;
 }
 
 int32_t TPixDlgSaveForm::BitsPerPixel() const {

@@ -18,6 +18,10 @@ public:
     // the deepest the format has up to 24, when the format lacks it).
     void SetFormat(int32_t Format, int32_t BitsPerPixel);
     int32_t Format() const;
+    // The file to write: the name given, with the chosen format's extension added when its own
+    // names no picture format (a bare "holiday", "my.photo"), so that the file is known for a
+    // picture, and written back in its format, when it is opened or saved again.
+    std::string SaveFileName() const;
     int32_t BitsPerPixel() const;
     // The depths offered for the chosen format.
     const std::vector<int32_t>& BitsPerPixelChoices() const { return FDepths; }

@@ -130,6 +130,32 @@ TEST_F(TFileDlgTest, SaveOptionsRoundTripIntoTheImagesSave) {
     EXPECT_EQ(LoadedDepth(Dlg.FileName), 4);
 }
 
+// A name whose extension names no picture format is given the chosen format's, so the file can
+// be opened and written back as a picture; a picture extension, even another format's, is kept.
+TEST_F(TFileDlgTest, ANameWithoutAPictureExtensionTakesTheFormatsOwn) {
+    const struct {
+        int32_t Format;
+        const char* Typed;
+        const char* Saved;
+    } Cases[] = {
+        {FILE_JPEG, "holiday", "holiday.jpg"}, {FILE_PNG, "my.photo", "my.photo.png"},
+        {FILE_BMP, "end.", "end.bmp"},         {FILE_JPEG, "keep.JPEG", "keep.JPEG"},
+        {FILE_JPEG, "other.png", "other.png"},
+    };
+    for (const auto& C : Cases) {
+        Dlg.FileName = Temp.Path("start.jpg");
+        EXPECT_EQ(Save([&](TPixDlgSaveForm* Form) {
+                      Form->SetFormat(C.Format, 24);
+                      Form->SetFileName(Temp.Path(C.Typed));
+                      Form->Buttons.Ok->Click();
+                  }),
+                  PIX_DLG_OK)
+            << C.Typed;
+        EXPECT_EQ(Dlg.FileName, Temp.Path(C.Saved)) << C.Typed;
+        EXPECT_EQ(Dlg.FileTitle, C.Saved) << C.Typed;
+    }
+}
+
 TEST_F(TFileDlgTest, JpegQualityChosenComesBackAsItsFactor) {
     Dlg.FileName = Temp.Path("q.jpg");
     Save([&](TPixDlgSaveForm* Form) {
