@@ -8,6 +8,7 @@
 #include "app/Globals.h"
 #include "app/LumivexM.h"
 
+#include "imaging/PixDlgSaveFormats.h"
 #include "imaging/PixErr.h"
 #include "imaging/PixMain.h"
 #include "rtl/FileUtils.h"
@@ -58,8 +59,9 @@ bool TLumivex1::AskSavePicture() {
 bool TLumivex1::WritePicture(const std::string& FileName, const std::string& FormatOf, int32_t PageMode) {
     std::string Ext = ExtractFileExt(FormatOf);
     if (!Ext.empty()) Ext.erase(0, 1);
+    const int32_t Format = SetFileType(UpperCase(Ext));
     const TBitmapHandleRecord* Page = Image1->Bitmap();
-    return Image1->Save(FileName, SetFileType(UpperCase(Ext)), Page ? Page->BitsPerPixel : 0, Globals().JpegQuality,
+    return Image1->Save(FileName, Format, Page ? PixSaveDepthFor(Format, Page->BitsPerPixel) : 0, Globals().JpegQuality,
                         PageMode) == PIX_SUCCESS;
 }
 

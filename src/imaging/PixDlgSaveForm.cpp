@@ -13,20 +13,6 @@
 
 #include <algorithm>
 
-namespace PixDlgSaveFormImpl {
-
-// The depth to offer first when the wanted one is missing: the deepest up to 24 bits.
-int32_t FallbackSaveDepth(const std::vector<int32_t>& Depths) {
-    int32_t Best = Depths.empty() ? 0 : Depths.front();
-    for (int32_t D : Depths)
-        if (D <= 24) Best = D;
-    return Best;
-}
-
-}  // namespace PixDlgSaveFormImpl
-
-using namespace PixDlgSaveFormImpl;
-
 TPixDlgSaveForm::TPixDlgSaveForm(TComponent* AOwner, const std::string& Caption, bool ShowHelp)
     : TPixDlgFileForm(AOwner, Caption, ShowHelp) {
     BeginLoading();
@@ -89,8 +75,7 @@ void TPixDlgSaveForm::FormatChanged(int32_t WantedBitsPerPixel) {
     FDepths = Pix_SaveBitsPerPixelList(Format());
     DepthCombo->Clear();
     for (int32_t D : FDepths) DepthCombo->Items()->Add(std::to_string(D));
-    const auto It = std::find(FDepths.begin(), FDepths.end(), WantedBitsPerPixel);
-    const int32_t Chosen = It != FDepths.end() ? WantedBitsPerPixel : FallbackSaveDepth(FDepths);
+    const int32_t Chosen = PixSaveDepthFor(Format(), WantedBitsPerPixel);
     DepthCombo->SetItemIndex(static_cast<int>(std::find(FDepths.begin(), FDepths.end(), Chosen) - FDepths.begin()));
     QualitySpin->SetEnabled(Entry && Entry->Quality);
     const std::string Name = FileNameEdit->Text();

@@ -22,6 +22,15 @@ const TPixSaveFormat* PixSaveFormatOf(int32_t Format) {
     return It == L.end() ? nullptr : &*It;
 }
 
+int32_t PixSaveDepthFor(int32_t Format, int32_t Depth) {
+    const std::vector<int32_t> Depths = Pix_SaveBitsPerPixelList(Format);
+    if (Depths.empty() || std::find(Depths.begin(), Depths.end(), Depth) != Depths.end()) return Depth;
+    int32_t Best = Depths.front();
+    for (int32_t D : Depths)
+        if (D <= 24) Best = D;
+    return Best;
+}
+
 int32_t PixQualityOfQFactor(int32_t QFactor) { return PixJpegQuality(QFactor); }
 
 int32_t PixQFactorOfQuality(int32_t Quality) { return 100 - std::clamp(Quality, 1, 100); }

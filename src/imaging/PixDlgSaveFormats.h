@@ -19,5 +19,10 @@ const std::vector<TPixSaveFormat>& PixSaveFormats();
 // The entry of Format, or null when the dialog does not offer it.
 const TPixSaveFormat* PixSaveFormatOf(int32_t Format);
 
+// The depth a page of Depth bits is written in as Format: Depth when the engine writes the format
+// in it, else the deepest the format has up to 24 bits (Depth for a format the engine does not
+// write), so that a page whose colours were reduced or deepened can still be written.
+int32_t PixSaveDepthFor(int32_t Format, int32_t Depth);
+
 int32_t PixQualityOfQFactor(int32_t QFactor);
 int32_t PixQFactorOfQuality(int32_t Quality);

@@ -10,6 +10,7 @@
 #include "imaging/PixDlgFileForm.h"
 #include "imaging/PixDlgService.h"
 #include "imaging/PixMain.h"
+#include "platform/pix/PixColor.h"
 #include "platform/pix/PixFileFormats.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellLocator.h"
@@ -103,6 +104,31 @@ TEST_F(TSaveQuestion, YesSavesNoGivesUpCancelKeepsAndStopsOnEveryPath) {
             }
         }
     }
+}
+
+// A JPEG whose colours were reduced to 4 bits, a depth JPEG cannot hold, keeps its undo steps,
+// and Yes writes it back at 24 bits, instead of undo being turned off and the save refused.
+TEST_F(TSaveQuestion, APageOfADepthItsFormatLacksIsKeptForUndoAndWrittenBack) {
+    TPixImage Work(nullptr);
+    ASSERT_EQ(Work.Load(Picture("page.bmp", Qt::red), 0, 1, 1), PIX_SUCCESS);
+    const std::string C = Path("pics/c.jpg");
+    ASSERT_EQ(Work.Save(C, FILE_JPEG, 24, 0, 0), PIX_SUCCESS);
+    Form->PictureModified = false;
+    Form->OpenFile(C);
+    ASSERT_EQ(Form->UndoCount, 1);
+    Form->Image1->ColorRes(4, CRF_OPTIMIZEDPALETTE, CRF_NODITHERING, 0);
+    ASSERT_EQ(Form->Image1->Bitmap()->BitsPerPixel, 4);
+    Form->CommitEdit();
+    EXPECT_EQ(Form->UndoCount, 2);
+    EXPECT_TRUE(Boxes.empty()) << (Boxes.empty() ? "" : Boxes[0].Text);
+    Boxes.clear();
+    Answer = IDYES;
+    Form->TCloseBtn2Click(nullptr);
+    ASSERT_EQ(Boxes.size(), 1u) << Boxes.back().Text;
+    EXPECT_FALSE(Form->Image1->ImageAllocated());
+    const QRgb Written = FileColor(C);  // red, within JPEG's loss
+    EXPECT_GT(qRed(Written), 240);
+    EXPECT_LT(qGreen(Written), 16);
 }
 
 // A save that cannot be written (the picture's folder has gone) keeps the picture with its
