@@ -399,6 +399,20 @@ TEST_F(PageFixture, OkChecksTheListAndTheLocationFirst) {
     EXPECT_EQ(Status(), "Successfully Copied 1 Files");
 }
 
+// A location that is no full path is refused for an archive as for the other operations: the
+// archive would land in whatever folder the program was started from.
+TEST_F(PageFixture, AnArchivesLocationMustBeAFullPathToo) {
+    const std::string Relative = "distribution-page-relative.ZIP";
+    RunOK('Z', {File("a.txt")}, Relative);
+    while (DistributionOf(*Form).Zipping)
+        CheckSynchronize(20);
+    const bool Made = fs::exists(Relative);
+    fs::remove(Relative);
+    EXPECT_FALSE(Made);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text.rfind("Invalid Location", 0), 0u) << Boxes[0].Text;
+}
+
 TEST_F(PageFixture, TheFreeSpaceMustHoldTheFilesAndTheMargin) {
     const std::string A = File("in/a.jpg", std::string(3000, 'a'));
     fs::create_directories(P("out"));
