@@ -64,6 +64,8 @@ void TLumivex1::ConnectFind() {
 }
 
 void TLumivex1::TFindBtn2Click(TObject*) {
+    // While a search runs the button shows Stop: a press stops it, with no dialog first.
+    if (Globals().SearchRunning) return FindFile(SearchText);
     if (FindFile1->ShowModal() != mrOk) return;
     SearchText = Trim(FindPattern);
     if (!SearchText.empty()) FindFile(SearchText);

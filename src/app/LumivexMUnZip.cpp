@@ -4,18 +4,25 @@
 #include "app/UnZipRun.h"
 
 #include "platform/zip/ArchiveNames.h"
-#include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
 #include "ui/MessageDialogs.h"
 
 #include <cerrno>
+#include <cstring>
 
 void TLumivex1::UnZipFile() {
     if (UpperCase(ExtractFileExt(CurrentFile)) != ".ZIP") return;
     const std::string Folder = MakeUnpackFolder(CurrentFile);
-    if (Folder.empty()) throw EInOutError("Cannot create a folder for " + CurrentFile, errno);
+    if (Folder.empty()) {
+        // Said here: the open that asked the question keeps quiet about what fails beneath it.
+        const int Error = errno;
+        Application->MessageBox("Nothing was unpacked from " + CurrentFile +
+                                    ": no folder could be made beside it for its files. " + std::strerror(Error),
+                                "", MB_OK | MB_ICONERROR);
+        return;
+    }
     const TUnZipOutcome Outcome = UnZipWithProgress(CurrentFile, Folder, [](const std::string& ZipFile, uint64_t Declared) {
         const std::string Size = std::to_string((Declared + 1048575) / 1048576) + " MB";
         return Application->MessageBox("The archive " + ZipFile + " unpacks to " + Size +

@@ -247,6 +247,12 @@ void TDistributionFeature::TreeView3DblClick(TObject*) {
 void TDistributionFeature::DSText1DblClick(TObject*) {
     if (DistributeOp == "R") {
         Form.SaveDialog1->SetTitle("Find Location and Enter Name of Files to be Renamed");
+        // The name given is the base of the new names, whatever the dialog last saved: every file
+        // is shown and no extension is added to it.
+        Form.SaveDialog1->SetFilter("All Files|*");
+        Form.SaveDialog1->SetFilterIndex(1);
+        Form.SaveDialog1->SetDefaultExt(std::string());
+        Form.SaveDialog1->SetFileName(Form.DSText1->Text());
         Form.SaveDialog1->SetOptions(ofHideReadOnly | ofEnableSizing);
         if (Form.SaveDialog1->Execute()) Form.DSText1->SetText(Form.SaveDialog1->FileName());
         return;

@@ -30,6 +30,9 @@ void Tell(const std::string& Text, UINT Icon = MB_ICONINFORMATION) {
     Application->MessageBox(Text, Application->Title(), MB_OK | Icon);
 }
 
+constexpr const char* InvalidLocation =
+    "Invalid Location to Copy, Move, Rename or Zip Files - Double Click Location Entry Field to Find Location";
+
 const char* Noun(char Op) {
     switch (Op) {
         case 'M': return "Move";
@@ -90,7 +93,16 @@ void TDistributionFeature::DSOKBtnClick(TObject*) {
         return;
     }
     const char Op = DistributeOp.empty() ? 'C' : DistributeOp[0];
-    if (Op == 'Z') return ZipDistribution();
+    if (Op == 'Z') {
+        // The archive's path is a full one too: a relative one would land wherever the program
+        // was started.
+        if (Form.DSText1->Text()[0] != PathDelim) {
+            Tell(InvalidLocation);
+            Form.DSText1->SetFocus();
+            return;
+        }
+        return ZipDistribution();
+    }
     try {
         if (!ValidateCopy()) {
             Form.DSLabel4->SetCaption(std::string(Noun(Op)) + " Unsuccessful");
@@ -112,8 +124,7 @@ bool TDistributionFeature::ValidateCopy() {
     const std::string L = Form.DSText1->Text();
     const std::string Folder = DistributeFolder(Op, L);
     const auto Invalid = [this] {
-        DistributionRunImpl::Tell("Invalid Location to Copy, Move, Rename or Zip Files - Double Click Location Entry "
-                                  "Field to Find Location");
+        DistributionRunImpl::Tell(DistributionRunImpl::InvalidLocation);
         Form.DSText1->SetFocus();
         return false;
     };

@@ -78,6 +78,7 @@ protected:
     QString EditText() const override;
     void SetSelection(int Start, int Length) override;
     void ReplaceSelection(const QString& Value) override;
+    void WidgetDoubleClicked() override { DblClick(); }
 
 private:
     void StoreText(const QString& Value, int Caret);

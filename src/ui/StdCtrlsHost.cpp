@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <cstdlib>
@@ -37,6 +38,9 @@ protected:
                 }
                 break;
             }
+            case QEvent::MouseButtonDblClick:
+                if (static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) FControl.WidgetDoubleClicked();
+                break;
             case QEvent::FocusIn:
                 if (FControl.HandleAllocated() && GetFocus() != FControl.Handle()) ::SetFocus(FControl.Handle());
                 break;

@@ -57,6 +57,9 @@ protected:
     bool DoKeyPress(char& Key) override;
     // Cuts the widget's connections to the control before the window (and widget) goes.
     void DestroyWnd() override;
+    // A left double click in the widget itself; a control whose widget reports none of its own
+    // (a line edit selects a word and tells no one) passes it on to OnDblClick.
+    virtual void WidgetDoubleClicked() {}
 
 private:
     QWidget* CreateQtWidget() final;

@@ -191,7 +191,7 @@ TEST_F(FindFixture, ThreeFastPressesRunOneSearchAndTheStopRestoresTheButtons) {
     EXPECT_FALSE(Form->TFindNextBtn->Enabled());
     // The presses come while it walks (stopped before its first report, it would never come in).
     ASSERT_TRUE(WaitForHeldSearch());
-    Find(34, "*.XYZ");
+    MenuItem(Form, "FindNext1")->Click();
     MenuItem(Form, "FindNext1")->Click();
     // Stopping waits for the search's own end.
     EXPECT_TRUE(Globals().SearchRunning);
@@ -202,6 +202,28 @@ TEST_F(FindFixture, ThreeFastPressesRunOneSearchAndTheStopRestoresTheButtons) {
     EXPECT_EQ(Gate.Searches, 1);
     EXPECT_TRUE(FindGlyphIs("search16_h.bmp"));
     EXPECT_TRUE(Form->TFindNextBtn->Enabled());
+    EXPECT_EQ(Shown(), Before);
+    EXPECT_TRUE(Boxes.empty());
+}
+
+// The Find button shows Stop while a search runs: a press stops it at once, the dialog unseen.
+TEST_F(FindFixture, FindPressedDuringASearchStopsItWithoutTheDialog) {
+    HoldSearches();
+    const std::string Before = Shown();
+    Find(34, "*.XYZ");
+    ASSERT_TRUE(WaitForHeldSearch());
+    bool DialogShown = false;
+    QTimer::singleShot(0, [this, &DialogShown] {
+        DialogShown = Dialog->Visible();
+        if (DialogShown) Dialog->CancelBtn->Click();
+    });
+    Form->TFindBtn->Click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(DialogShown);
+    Gate.Release();
+    WaitForEnd();
+    EXPECT_EQ(Gate.Searches, 1);
+    EXPECT_TRUE(FindGlyphIs("search16_h.bmp"));
     EXPECT_EQ(Shown(), Before);
     EXPECT_TRUE(Boxes.empty());
 }

@@ -2,7 +2,7 @@
 // All, automatic adding), removing, the operation buttons, and the OK button's checks and run:
 // messages, the folder made on request, the free space at its limit, one question for taken
 // targets, the status line, a stop request of its own (not the search's), a second OK refused,
-// and the window closed during a run.
+// the window closed during a run, and the dialog a double click on Rename's location opens.
 #include "../app/GlyphSupport.h"
 #include "../app/MainFormSupport.h"
 #include "CollectionsTestSupport.h"
@@ -25,6 +25,7 @@
 #include "ui/Application.h"
 #include "styled/StyPageControl.h"
 #include "ui/ComCtrls.h"
+#include "ui/CommonDialogs.h"
 #include "ui/DragDrop.h"
 #include "ui/ImgList.h"
 #include "ui/MessageDialogs.h"
@@ -235,6 +236,30 @@ TEST_F(PageFixture, TheOperationButtonsSetTheOperationAndItsControls) {
     EXPECT_EQ(DistributionOf(*Form).DistributeOp, "Z");
 }
 
+// A double click on Rename's location asks for the new names' base: the type and extension the
+// dialog last saved with (Copy File leaves "*.jpg" and "jpg") must not end up in the names.
+TEST_F(PageFixture, RenamesLocationDialogGivesTheBaseNameAsTyped) {
+    Form->SaveDialog1->SetFilter("Same File Type |*.jpg");
+    Form->SaveDialog1->SetDefaultExt("jpg");
+    Form->SaveDialog1->SetFileName("/elsewhere/old.jpg");
+    std::vector<TCommonDialogData> Asked;
+    SetMessageBoxHook([&](const TMessageBoxRequest& Request) {
+        if (Request.Kind != TMessageBoxRequest::SaveDialogCall) return IDOK;
+        Asked.push_back(*Request.Dialog);
+        Request.Dialog->FileName = P("Ferien");
+        return IDOK;
+    });
+    Form->DSRenameBtn->Click();
+    Form->DSText1->SetText(P("Urlaub"));
+    Form->DSText1->OnDblClick(Form->DSText1);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0].Filter, "All Files|*");
+    EXPECT_EQ(Asked[0].FileName, P("Urlaub"));
+    EXPECT_EQ(Form->DSText1->Text(), P("Ferien"));
+    EXPECT_EQ(DistributeTarget('R', DistributeLocation('R', Form->DSText1->Text()), 0, 2, "/a/b.png"),
+              P("Ferien1.png"));
+}
+
 TEST_F(PageFixture, TheListButtonsStayInARowUnderTheOperations) {
     for (int Width : {711, 900, 640}) {
         SCOPED_TRACE(Width);
@@ -372,6 +397,20 @@ TEST_F(PageFixture, OkChecksTheListAndTheLocationFirst) {
     WaitForRun();
     EXPECT_TRUE(fs::exists(P("new/a.jpg")));
     EXPECT_EQ(Status(), "Successfully Copied 1 Files");
+}
+
+// A location that is no full path is refused for an archive as for the other operations: the
+// archive would land in whatever folder the program was started from.
+TEST_F(PageFixture, AnArchivesLocationMustBeAFullPathToo) {
+    const std::string Relative = "distribution-page-relative.ZIP";
+    RunOK('Z', {File("a.txt")}, Relative);
+    while (DistributionOf(*Form).Zipping)
+        CheckSynchronize(20);
+    const bool Made = fs::exists(Relative);
+    fs::remove(Relative);
+    EXPECT_FALSE(Made);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text.rfind("Invalid Location", 0), 0u) << Boxes[0].Text;
 }
 
 TEST_F(PageFixture, TheFreeSpaceMustHoldTheFilesAndTheMargin) {

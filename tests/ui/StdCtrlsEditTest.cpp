@@ -1,5 +1,6 @@
 // Edits and memos: length limit, selection, clipboard, OnChange, and memo lines with files.
 #include "rtl/Exceptions.h"
+#include "../support/DoubleClick.h"
 #include "ui/Forms.h"
 #include "ui/StdCtrlsEdit.h"
 #include "ui/StdCtrlsMemo.h"
@@ -50,6 +51,23 @@ TEST(TEdit, MaxLengthSelectionAndSelText) {
     EXPECT_EQ(Edit->Text(), "typed");
     EXPECT_EQ(Edit->SelStart(), 5);
     EXPECT_EQ(Changes, 3);
+}
+
+// A field that offers a chooser on a double click (a location, a colour) must hear of it: the
+// line edit takes the click to select a word and passes it no further.
+TEST(TEdit, ALeftDoubleClickInTheFieldIsTheControlsDoubleClick) {
+    std::unique_ptr<TForm> Form(new TForm(nullptr));
+    auto* Edit = new TEdit(Form.get());
+    Edit->SetParent(Form.get());
+    Edit->SetText("/tmp/a folder");
+    int Clicks = 0;
+    Edit->OnDblClick = [&](TObject*) { ++Clicks; };
+    auto* Line = Edit->Widget()->findChild<QLineEdit*>();
+    ASSERT_NE(Line, nullptr);
+    DoubleClickAt(Line, QPoint(4, 4));
+    EXPECT_EQ(Clicks, 1);
+    DoubleClickAt(Line, QPoint(4, 4), Qt::RightButton);
+    EXPECT_EQ(Clicks, 1);
 }
 
 TEST(TEdit, ClipboardRespectsReadOnly) {
