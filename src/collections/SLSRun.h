@@ -4,8 +4,9 @@
 // (TGlobals.RunSavedShow: the main window's SlideShowToRun) or the pictures and media of the
 // folder the main window's file list shows (TGlobals.RunOnFolder). Made hidden at start, owned by
 // the application, shown modally by the slide show commands; one timer on the main thread paces
-// the pictures, each decoded on a worker while the one before it keeps the screen. "p" pauses,
-// Escape ends the show at the next tick.
+// the pictures, each decoded on a worker while the one before it keeps the screen; a show that
+// ran to its end names the pictures it could not load. "p" pauses, Escape ends the show at the
+// next tick.
 #pragma once
 
 #include "collections/SlideShowFile.h"
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TPixImage;
 class TTimer;
@@ -99,6 +101,8 @@ private:
     // The decode ahead has ended: a picture waited for shows now.
     void PictureDecoded();
     std::unique_ptr<TSlideDecode> FAhead;
+    // The pictures of this run that could not be loaded and were passed over, told at its end.
+    std::vector<std::string> FPassedOver;
     // The pause message is up (a second "p" shows no second one).
     bool FPauseShown = false;
     std::unique_ptr<TScreenSaverInhibit> FScreenSaver;

@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/LumivexM.h"
 #include "collections/FormFeatures.h"
+#include "collections/OutcomeLines.h"
 #include "collections/SlideRunDecode.h"
 #include "collections/SlideRunEffects.h"
 #include "collections/SlideRunScreenSaver.h"
@@ -28,6 +29,7 @@ const unsigned EffectsEndPoll = 50;
 
 void TSLSRun1::FormShow(TObject*) {
     FileName.clear();
+    FPassedOver.clear();
     StopRequested = false;
     Paused = false;
     Image1->SetPaintSizeMode(smFit);
@@ -95,9 +97,14 @@ void TSLSRun1::Timer1Timer(TObject*) {
         }
     }
     if (More) return;
+    const bool RanToItsEnd = !StopRequested;
     StopRequested = true;
     StopPlayer();
     Close();
+    // Told once, as the show closes.
+    if (RanToItsEnd && !FPassedOver.empty())
+        MessageBox("These pictures of the slide show could not be shown:" + OutcomeLines(FPassedOver), "Error! ",
+                   MB_OK);
 }
 
 void TSLSRun1::DecodeAhead() {
@@ -142,6 +149,7 @@ bool TSLSRun1::ShowNextPicture() {
         }
         // A picture that cannot be loaded is passed over.
         if (Given) break;
+        FPassedOver.push_back(SlideShow.Pictures[NextPicture - 1]);
     }
     // The paint that begins the picture's effects, now: while they unfold the next picture waits,
     // so that every picture is seen whole for the show's seconds, however long its effects take.

@@ -2,7 +2,9 @@
 
 #include "platform/win/Gdi.h"
 #include "platform/win/Input.h"
+#include "platform/win/Window.h"
 #include "ui/GraphicsObjects.h"
+#include "ui/Menus.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -137,6 +139,14 @@ bool TQtControl::FilterKey(int QtKey, int Modifiers, bool Down, const QString& T
     FSeenKeyDown = Key;
     FSeenChar = 0;
     if (Key != 0 && TWinControl::DoKeyDown(Key, Shift)) return true;
+    if (Key != 0 && Shift.Contains(ssCtrl) && MenuShortCutsFirst()) {
+        try {
+            if (DispatchMenuShortCut(this, Key, Shift)) return true;
+        } catch (...) {
+            HandleDispatchException();
+            return true;
+        }
+    }
     if (Text.size() == 1 && Text[0].unicode() > 0 && Text[0].unicode() < 0x7F) {
         char C = static_cast<char>(Text[0].unicode());
         FSeenChar = C;

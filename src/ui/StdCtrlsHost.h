@@ -3,7 +3,8 @@
 // position) so that it works before and after its window exists; the widget is built from that
 // state whenever the window is made and reports the user's changes back. Keys pressed in the
 // widget go through the control's key events (OnKeyDown, OnKeyPress, OnKeyUp) first, and the
-// control's font, colour and enabled state are passed on to the widget.
+// control's font, colour and enabled state are passed on to the widget. A control that says so
+// (MenuShortCutsFirst) gives its Ctrl keys to the menus' shortcuts before the widget has them.
 #pragma once
 
 #include "ui/WinControl.h"
@@ -55,6 +56,10 @@ protected:
     bool DoKeyDown(WORD& Key, TShiftState Shift) override;
     bool DoKeyUp(WORD& Key, TShiftState Shift) override;
     bool DoKeyPress(char& Key) override;
+    // Whether a key with Ctrl that the widget would take for itself (a view's Ctrl+A selecting
+    // all, Ctrl+C copying) goes first to the menus' shortcuts, as it does in the framework's own
+    // windows; controls that edit text keep those keys.
+    virtual bool MenuShortCutsFirst() const { return false; }
     // Cuts the widget's connections to the control before the window (and widget) goes.
     void DestroyWnd() override;
     // A left double click in the widget itself; a control whose widget reports none of its own

@@ -185,6 +185,21 @@ TEST_F(TSlideRunFixture, APictureThatCannotBeLoadedIsPassedOver) {
     UseShow(ShowOf({Picture("r.png", Red), Path("missing.png"), Path("broken.png"), Picture("b.png", Blue)}, 5));
     Run->Show();
     ExpectSchedule(*this, {{0, Red}, {5000, Blue}, {10000, Closed}});
+    // The show's end names them, once.
+    EXPECT_EQ(Messages, std::vector<std::string>{"These pictures of the slide show could not be shown:\n" +
+                                                 Path("missing.png") + "\n" + Path("broken.png")});
+}
+
+// A show none of whose pictures can be loaded closes at once and says why.
+TEST_F(TSlideRunFixture, AShowOfPicturesThatAllCannotBeLoadedSaysSoAsItCloses) {
+    UseShow(ShowOf({Path("gone 1.png"), Path("gone 2.png")}, 5));
+    Run->Show();
+    Settle();
+    Time.Advance(100);
+    Settle();
+    EXPECT_FALSE(Run->Visible());
+    EXPECT_EQ(Messages, std::vector<std::string>{"These pictures of the slide show could not be shown:\n" +
+                                                 Path("gone 1.png") + "\n" + Path("gone 2.png")});
 }
 
 // An effect never chosen (0) or one the engine does not know paints the picture plainly, at once,

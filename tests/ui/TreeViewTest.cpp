@@ -6,12 +6,14 @@
 #include "ui/GraphicsBitmap.h"
 #include "ui/GraphicsCanvas.h"
 #include "ui/ImgList.h"
+#include "ui/Menus.h"
 
 #include "../support/DoubleClick.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeView>
 
@@ -341,6 +343,37 @@ TEST_F(TTreeViewFixture, LabelEditingCanBeRefusedAndTheEditedTextChanged) {
     EXPECT_EQ(Edited.size(), 1u);
     Tree->SetReadOnly(true);
     EXPECT_FALSE(A->EditText());
+}
+
+TEST_F(TTreeViewFixture, ACtrlKeyOfAMenuGoesToTheMenuBeforeTheTreeTakesIt) {
+    auto* Menu = new TMainMenu(Form.get());
+    auto* Show = new TMenuItem(Form.get());
+    Show->SetCaption("&Show");
+    Menu->Items()->Add(Show);
+    auto* Run = new TMenuItem(Form.get());
+    Run->SetCaption("Run");
+    Run->SetShortCut(TextToShortCut("Ctrl+A"));
+    Show->Add(Run);
+    int Runs = 0;
+    Run->OnClick = [&](TObject*) { ++Runs; };
+    Tree->Items()->Add(nullptr, "one");
+    ShowForm();
+    // Qt's tree takes Ctrl+A (select all) for itself; the menu's shortcut comes first.
+    const auto Press = [this](Qt::KeyboardModifiers Modifiers, const QString& Text) {
+        QKeyEvent Event(QEvent::KeyPress, Qt::Key_A, Modifiers, Text);
+        QCoreApplication::sendEvent(View(), &Event);
+        return Event.isAccepted();
+    };
+    EXPECT_TRUE(Press(Qt::ControlModifier, "\x01"));
+    EXPECT_EQ(Runs, 1);
+    Press(Qt::NoModifier, "a");
+    EXPECT_EQ(Runs, 1);
+    // The tree's key event still sees the key first and can keep it from the menu.
+    Tree->OnKeyDown = [](TObject*, WORD& Key, TShiftState) {
+        if (Key == 'A') Key = 0;
+    };
+    Press(Qt::ControlModifier, "\x01");
+    EXPECT_EQ(Runs, 1);
 }
 
 TEST_F(TTreeViewFixture, AnEditOpenOnANodeThatIsNotSelectedEndsThere) {
