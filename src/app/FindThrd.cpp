@@ -1,12 +1,11 @@
 #include "app/FindThrd.h"
 
-#include "app/ThumbWalk.h"
 #include "shell/DcFileFinder.h"
 #include "shell/DcUtils.h"
 
 TFindRule TFindRule::FromPattern(const std::string& Pattern) {
     TFindRule Rule;
-    Rule.Names = TThumbWalk::SplitPatterns(Pattern);
+    Rule.Names = DcSplitPatterns(Pattern);
     Rule.EveryFile = Pattern.find('*') == std::string::npos;
     return Rule;
 }

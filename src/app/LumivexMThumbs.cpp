@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/LumivexMParts.h"
 #include "app/ThumbWalk.h"
+#include "shell/DcUtils.h"
 #include "imaging/PixImgList.h"
 #include "imaging/PixMain.h"
 #include "imaging/PixThumb.h"
@@ -95,7 +96,7 @@ void TLumivex1::ProcessThumbs() {
         Show();
         // Changes made while the walk runs leave the page stale for the next showing.
         ThumbsStale = false;
-        std::vector<std::string> Patterns = TThumbWalk::SplitPatterns(TFileKinds::FilterPattern(N));
+        std::vector<std::string> Patterns = DcSplitPatterns(TFileKinds::FilterPattern(N));
         const size_t PatternCount = Patterns.size();
         ThumbWalk = std::make_unique<TThumbWalk>(Thumb1, Folder, std::move(Patterns), ThumbStopRequested);
         ThumbWalk->OnThumb = [this](const TThumbBitmap& Bitmap, const std::string& FileName, int32_t Counter) {

@@ -20,20 +20,6 @@ TThumbWalk::~TThumbWalk() {
     if (!Suspended() && !Finished()) WaitFor();
 }
 
-std::vector<std::string> TThumbWalk::SplitPatterns(const std::string& Filter) {
-    std::vector<std::string> Patterns;
-    size_t Start = 0;
-    while (Start <= Filter.size()) {
-        size_t End = Filter.find(';', Start);
-        if (End == std::string::npos) End = Filter.size();
-        std::string Pattern = Filter.substr(Start, End - Start);
-        const size_t First = Pattern.find_first_not_of(' ');
-        if (First != std::string::npos) Patterns.push_back(Pattern.substr(First, Pattern.find_last_not_of(' ') - First + 1));
-        Start = End + 1;
-    }
-    return Patterns;
-}
-
 void TThumbWalk::Execute() {
     Pix_SetLoadCancelFlag(&FStop);  // a stop or the program's close also ends the picture being decoded
     if (FFileList) {

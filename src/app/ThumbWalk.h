@@ -36,9 +36,6 @@ public:
     // On the main thread after each pattern, with the browser's code.
     std::function<void(int32_t Code)> OnPatternDone;
 
-    // The patterns of a filter (";"-separated), blanks trimmed, empty ones left out.
-    static std::vector<std::string> SplitPatterns(const std::string& Filter);
-
 protected:
     void Execute() override;
 

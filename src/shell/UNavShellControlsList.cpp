@@ -9,6 +9,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "rtl/StringList.h"
+#include "shell/DcUtils.h"
 #include "shell/UNavChangeThread.h"
 #include "shell/UNavFillSorter.h"
 #include "shell/UNavHourGlass.h"
@@ -98,13 +99,7 @@ void TNavCustomShellList::SetFileFilter(const std::string& Value) {
     FFileFilter = Value;
     if (!FFilterPatterns) FFilterPatterns = std::make_unique<TStringList>();
     FFilterPatterns->Clear();
-    size_t Start = 0;
-    while (Start <= Value.size()) {
-        size_t End = Value.find(';', Start);
-        if (End == std::string::npos) End = Value.size();
-        if (End > Start) FFilterPatterns->Add(Value.substr(Start, End - Start));
-        Start = End + 1;
-    }
+    for (const std::string& Pattern : DcSplitPatterns(Value)) FFilterPatterns->Add(Pattern);
     if (!HasState(csLoading) && HasOption(navsloAutoFill) && !FFirstFillPosted) Fill();
 }
 

@@ -156,11 +156,6 @@ TEST_F(ThumbsFixture, ClosingTheWindowDuringARebuildEndsTheWalkFirst) {
     ThumbBrowsing = false;
 }
 
-TEST(ThumbWalk, FilterPatternsAreSplitAtSemicolons) {
-    EXPECT_EQ(TThumbWalk::SplitPatterns("*.JPG; *.PNG;;*.BMP "), (std::vector<std::string>{"*.JPG", "*.PNG", "*.BMP"}));
-    EXPECT_TRUE(TThumbWalk::SplitPatterns("").empty());
-}
-
 }  // namespace
 
 // On the shown page the wheel, PageDown and a click in the scroll bar's trough each scroll the

@@ -112,6 +112,7 @@ TEST_F(TNavShellListFixture, FileFilterShowsFoldersAndFilesMatchingAnyPattern) {
         std::vector<std::string> Want;
     } Cases[] = {
         {"*.jpg;;*.png;", {"a.jpg", "b.JPG", "c.png", "sub"}},
+        {"*.jpg; *.png ", {"a.jpg", "b.JPG", "c.png", "sub"}},  // as Find takes a typed pattern
         {";*.txt", {"d.txt", "sub"}},
         {"*.*", {"a.jpg", "b.JPG", "c.png", "d.txt", "sub"}},
         {"nothing", {"sub"}},
