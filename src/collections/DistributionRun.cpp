@@ -30,8 +30,12 @@ void Tell(const std::string& Text, UINT Icon = MB_ICONINFORMATION) {
     Application->MessageBox(Text, Application->Title(), MB_OK | Icon);
 }
 
-constexpr const char* InvalidLocation =
-    "Invalid Location to Copy, Move, Rename or Zip Files - Double Click Location Entry Field to Find Location";
+// Tells that the location field holds no usable location and sends the user there; false.
+bool RefuseLocation(TLumivex1& Form) {
+    Tell("Invalid Location to Copy, Move, Rename or Zip Files - Double Click Location Entry Field to Find Location");
+    Form.DSText1->SetFocus();
+    return false;
+}
 
 const char* Noun(char Op) {
     switch (Op) {
@@ -97,8 +101,7 @@ void TDistributionFeature::DSOKBtnClick(TObject*) {
         // The archive's path is a full one too: a relative one would land wherever the program
         // was started.
         if (Form.DSText1->Text()[0] != PathDelim) {
-            Tell(InvalidLocation);
-            Form.DSText1->SetFocus();
+            RefuseLocation(Form);
             return;
         }
         return ZipDistribution();
@@ -123,16 +126,11 @@ bool TDistributionFeature::ValidateCopy() {
     const char Op = DistributeOp.empty() ? 'C' : DistributeOp[0];
     const std::string L = Form.DSText1->Text();
     const std::string Folder = DistributeFolder(Op, L);
-    const auto Invalid = [this] {
-        DistributionRunImpl::Tell(DistributionRunImpl::InvalidLocation);
-        Form.DSText1->SetFocus();
-        return false;
-    };
-    if (L.empty() || L[0] != PathDelim) return Invalid();
+    if (L.empty() || L[0] != PathDelim) return DistributionRunImpl::RefuseLocation(Form);
     if (!DirectoryExists(Folder)) {
         if (Application->MessageBox("The folder " + Folder + " does not exist. Do You want to create it?",
                                     Application->Title(), MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return Invalid();
+            return DistributionRunImpl::RefuseLocation(Form);
         if (!ForceDirectories(Folder)) {
             DistributionRunImpl::Tell("The folder " + Folder + " could not be created. " + std::strerror(errno),
                                       MB_ICONERROR);

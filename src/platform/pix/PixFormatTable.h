@@ -137,15 +137,19 @@ inline constexpr TPixExtension PixNamedExtensions[] = {
 namespace PixFormatTableImpl {
 constexpr char Upper(char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C; }
 
+// True when Name (upper case) is F's save extension.
+constexpr bool IsOwnExtension(std::string_view Name, const TPixFormat& F) {
+    bool Same = Name.size() == F.Extension.size();
+    for (size_t I = 0; Same && I < Name.size(); ++I) Same = Name[I] == Upper(F.Extension[I]);
+    return Same;
+}
+
 // True when the format's own extension is not among the named ones: a format the engine reads
 // then takes its extension as a picture.
 constexpr bool TakesOwnExtension(const TPixFormat& F) {
     if (F.Reader == TPixReader::None) return false;
-    for (const TPixExtension& E : PixNamedExtensions) {
-        bool Same = E.Name.size() == F.Extension.size();
-        for (size_t I = 0; Same && I < E.Name.size(); ++I) Same = E.Name[I] == Upper(F.Extension[I]);
-        if (Same) return false;
-    }
+    for (const TPixExtension& E : PixNamedExtensions)
+        if (IsOwnExtension(E.Name, F)) return false;
     return true;
 }
 
@@ -209,11 +213,8 @@ constexpr const TPixExtension* PixExtensionOf(std::string_view Name) {
 
 // The row of F's own extension (the one it is saved with, upper case).
 constexpr const TPixExtension& PixOwnExtension(const TPixFormat& F) {
-    for (const TPixExtension& E : PixExtensions) {
-        bool Same = E.Name.size() == F.Extension.size();
-        for (size_t I = 0; Same && I < E.Name.size(); ++I) Same = E.Name[I] == PixFormatTableImpl::Upper(F.Extension[I]);
-        if (Same) return E;
-    }
+    for (const TPixExtension& E : PixExtensions)
+        if (PixFormatTableImpl::IsOwnExtension(E.Name, F)) return E;
     throw "a format the engine does not read needs its extension among PixNamedExtensions";
 }
 
