@@ -1,11 +1,12 @@
 #include "app/FindThrd.h"
 
+#include "rtl/SysUtils.h"
 #include "shell/DcFileFinder.h"
 #include "shell/DcUtils.h"
 
 TFindRule TFindRule::FromPattern(const std::string& Pattern) {
     TFindRule Rule;
-    Rule.Names = DcSplitPatterns(Pattern);
+    Rule.Names = SplitTrimmed(Pattern, ';');
     Rule.EveryFile = Pattern.find('*') == std::string::npos;
     return Rule;
 }

@@ -5,12 +5,12 @@
 #include "app/Globals.h"
 #include "app/LumivexMParts.h"
 #include "app/ThumbWalk.h"
-#include "shell/DcUtils.h"
 #include "imaging/PixImgList.h"
 #include "imaging/PixMain.h"
 #include "imaging/PixThumb.h"
 #include "platform/pix/PixBitmap.h"
 #include "platform/win/Input.h"
+#include "rtl/SysUtils.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellLocator.h"
 #include "styled/StyPageControl.h"
@@ -96,7 +96,7 @@ void TLumivex1::ProcessThumbs() {
         Show();
         // Changes made while the walk runs leave the page stale for the next showing.
         ThumbsStale = false;
-        std::vector<std::string> Patterns = DcSplitPatterns(TFileKinds::FilterPattern(N));
+        std::vector<std::string> Patterns = SplitTrimmed(TFileKinds::FilterPattern(N), ';');
         const size_t PatternCount = Patterns.size();
         ThumbWalk = std::make_unique<TThumbWalk>(Thumb1, Folder, std::move(Patterns), ThumbStopRequested);
         ThumbWalk->OnThumb = [this](const TThumbBitmap& Bitmap, const std::string& FileName, int32_t Counter) {

@@ -2,18 +2,7 @@
 
 #include "rtl/SysUtils.h"
 
-std::vector<std::string> SplitRecipients(std::string_view To) {
-    std::vector<std::string> Result;
-    size_t Start = 0;
-    while (Start <= To.size()) {
-        size_t End = To.find(';', Start);
-        if (End == std::string_view::npos) End = To.size();
-        std::string Piece = Trim(To.substr(Start, End - Start));
-        if (!Piece.empty()) Result.push_back(std::move(Piece));
-        Start = End + 1;
-    }
-    return Result;
-}
+std::vector<std::string> SplitRecipients(std::string_view To) { return SplitTrimmed(To, ';'); }
 
 bool IsMailAddress(std::string_view Address) {
     if (Address.empty() || Address.size() > 254) return false;

@@ -87,6 +87,19 @@ std::string AnsiLowerCase(std::string_view S) { return LowerCase(S); }
 
 std::string Trim(std::string_view S) { return TrimLeft(TrimRight(S)); }
 
+std::vector<std::string> SplitTrimmed(std::string_view S, char Separator) {
+    std::vector<std::string> Pieces;
+    size_t Start = 0;
+    while (Start <= S.size()) {
+        size_t End = S.find(Separator, Start);
+        if (End == std::string_view::npos) End = S.size();
+        std::string Piece = Trim(S.substr(Start, End - Start));
+        if (!Piece.empty()) Pieces.push_back(std::move(Piece));
+        Start = End + 1;
+    }
+    return Pieces;
+}
+
 std::string TrimLeft(std::string_view S) {
     size_t I = 0;
     while (I < S.size() && SysUtilsImpl::IsBlank(S[I])) ++I;

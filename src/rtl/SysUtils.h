@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 // The locale's conventions for numbers, money, dates and times. A default-constructed value
 // holds fixed US English settings; the global FormatSettings is read from the locale.
@@ -63,6 +64,8 @@ std::string AnsiLowerCase(std::string_view S);
 std::string Trim(std::string_view S);
 std::string TrimLeft(std::string_view S);
 std::string TrimRight(std::string_view S);
+// The pieces of S between Separators, each trimmed, empty ones left out ("a; b;;c " -> a, b, c).
+std::vector<std::string> SplitTrimmed(std::string_view S, char Separator);
 
 // ---- Positions are 1-based
 // Position of the first occurrence of Substr in S, or 0 (also for an empty Substr).

@@ -163,18 +163,3 @@ bool DcWildMatch(std::string_view Source, std::string_view Pattern, char WildCha
     const std::u32string Pat = DecodeAll(Pattern);
     return MatchUnits<char32_t>(Src, Pat, SpecialCodePoint(WildChar), SpecialCodePoint(MaskChar));
 }
-
-std::vector<std::string> DcSplitPatterns(std::string_view Filter) {
-    std::vector<std::string> Patterns;
-    size_t Start = 0;
-    while (Start <= Filter.size()) {
-        size_t End = Filter.find(';', Start);
-        if (End == std::string_view::npos) End = Filter.size();
-        const std::string_view Pattern = Filter.substr(Start, End - Start);
-        const size_t First = Pattern.find_first_not_of(' ');
-        if (First != std::string_view::npos)
-            Patterns.emplace_back(Pattern.substr(First, Pattern.find_last_not_of(' ') - First + 1));
-        Start = End + 1;
-    }
-    return Patterns;
-}

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // Appends "\" unless S is not empty and already ends with it.
 void AddTrailingBackslash(std::string& S);
@@ -28,7 +27,3 @@ extern const std::array<uint8_t, 256> CaseFoldTable;
 // CaseFoldTable, other characters by their Unicode case folding, and a byte that is not part
 // of a valid UTF-8 sequence is one character that matches only itself (or MaskChar).
 bool DcWildMatch(std::string_view Source, std::string_view Pattern, char WildChar, char MaskChar);
-
-// The patterns of a filter ("*.JPG; *.PNG;;*.BMP "): split at ";", each without the spaces
-// around it, empty ones left out.
-std::vector<std::string> DcSplitPatterns(std::string_view Filter);

@@ -9,7 +9,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "rtl/StringList.h"
-#include "shell/DcUtils.h"
+#include "rtl/SysUtils.h"
 #include "shell/UNavChangeThread.h"
 #include "shell/UNavFillSorter.h"
 #include "shell/UNavHourGlass.h"
@@ -99,7 +99,7 @@ void TNavCustomShellList::SetFileFilter(const std::string& Value) {
     FFileFilter = Value;
     if (!FFilterPatterns) FFilterPatterns = std::make_unique<TStringList>();
     FFilterPatterns->Clear();
-    for (const std::string& Pattern : DcSplitPatterns(Value)) FFilterPatterns->Add(Pattern);
+    for (const std::string& Pattern : SplitTrimmed(Value, ';')) FFilterPatterns->Add(Pattern);
     if (!HasState(csLoading) && HasOption(navsloAutoFill) && !FFirstFillPosted) Fill();
 }
 

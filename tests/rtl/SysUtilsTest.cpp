@@ -25,6 +25,13 @@ TEST(SysUtils, CaseChangesOnlyAsciiLetters) {
     EXPECT_EQ(LowerCase(High), High);
 }
 
+TEST(SysUtils, SplitTrimmedLeavesOutBlanksAndEmptyPieces) {
+    EXPECT_EQ(SplitTrimmed("*.JPG; *.PNG;;*.BMP ", ';'), (std::vector<std::string>{"*.JPG", "*.PNG", "*.BMP"}));
+    EXPECT_EQ(SplitTrimmed("a,\tb", ','), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(SplitTrimmed("", ';').empty());
+    EXPECT_TRUE(SplitTrimmed(" ; ", ';').empty());
+}
+
 TEST(SysUtils, TrimRemovesBlanksAndControls) {
     EXPECT_EQ(Trim("\t a b \r\n"), "a b");
     EXPECT_EQ(TrimLeft("\x01 a "), "a ");

@@ -120,10 +120,4 @@ TEST(DcUtils, WildMatchWithOtherSpecialCharacters) {
     EXPECT_TRUE(DcWildMatch("a*b", "a*b", '%', '_'));
 }
 
-TEST(DcUtils, FilterPatternsAreSplitAtSemicolonsWithoutTheirSpaces) {
-    EXPECT_EQ(DcSplitPatterns("*.JPG; *.PNG;;*.BMP "), (std::vector<std::string>{"*.JPG", "*.PNG", "*.BMP"}));
-    EXPECT_TRUE(DcSplitPatterns("").empty());
-    EXPECT_TRUE(DcSplitPatterns(" ; ").empty());
-}
-
 } // namespace
