@@ -161,6 +161,13 @@ void TPrintImg1::FormShow(TObject*) {
     VBarLength = VScrollBar->Height();
     HBarLength = HScrollBar->Width();
     Image1->SetBounds(Image1->Left(), Image1->Top(), ImageWidth, ImageHeight);
+    if (!FTextsPicture.empty() && FTextsPicture != Globals().CurrentPicture) {
+        // Another picture's title and description are not this one's; what the user typed stays.
+        if (Text1->Text() == FPictureTitle) Text1->SetText("");
+        TStrings* Lines = Memo1->Lines();
+        if (Lines->Count() > 0 && Lines->Strings(0) == FPictureDescription) Lines->Delete(0);
+        FTextsPicture.clear();
+    }
     OpenImage1(Globals().CurrentPicture);
     InitColors();
     SizeMode = true;
@@ -169,6 +176,20 @@ void TPrintImg1::FormShow(TObject*) {
     RDSIZEPOS1->SetValue(1);
     RDSIZEPOS2->SetValue(0);
     SettingUp = false;
+}
+
+void TPrintImg1::ShowWithTextsOfPicture(const std::string& Title, const std::string& Description) {
+    if (Visible()) FormShow(this);
+    Show();
+    Text1->SetText(Title);
+    TStrings* Lines = Memo1->Lines();
+    if (Lines->Count() == 0)
+        Lines->Add(Description);
+    else
+        Lines->Put(0, Description);
+    FTextsPicture = Globals().CurrentPicture;
+    FPictureTitle = Title;
+    FPictureDescription = Description;
 }
 
 void TPrintImg1::InitColors() {

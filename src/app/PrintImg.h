@@ -76,6 +76,10 @@ public:
     std::string PicturePath;
 
     void FormShow(TObject* Sender);
+    // Shows the window for the current picture with a title and a description of that picture
+    // (the organizer's album picture). They are that picture's own: a later showing for another
+    // picture starts with empty texts where they are still as given.
+    void ShowWithTextsOfPicture(const std::string& Title, const std::string& Description);
     void InitColors();
     // Loads Path into the preview; on failure the preview is emptied, OK disabled and the reason
     // shown.
@@ -124,6 +128,8 @@ private:
     void PrintDone();
     void StopPrinting();
 
+    // The texts ShowWithTextsOfPicture gave, and the picture they belong to ("" when none).
+    std::string FTextsPicture, FPictureTitle, FPictureDescription;
     bool FPrinting = false;
     // The PDF file the page is printed into ("" on a printer).
     std::string FPdfFile;

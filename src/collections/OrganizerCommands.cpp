@@ -262,12 +262,5 @@ void TOrganizerFeature::ORPrintBtnClick(TObject*) {
     }
     if (!PrintImg1) return;
     Globals().CurrentPicture = Rec(Node)->ORPath;
-    if (PrintImg1->Visible()) PrintImg1->FormShow(PrintImg1);
-    PrintImg1->Show();
-    PrintImg1->Text1->SetText(Form.ORText1->Text());
-    TStrings* Lines = PrintImg1->Memo1->Lines();
-    if (Lines->Count() == 0)
-        Lines->Add(Form.ORText3->Text());
-    else
-        Lines->Put(0, Form.ORText3->Text());
+    PrintImg1->ShowWithTextsOfPicture(Form.ORText1->Text(), Form.ORText3->Text());
 }

@@ -399,6 +399,39 @@ TEST_F(OrganizerCommands, PrintingAnEntryFillsThePrintWindow) {
     PrintImg1 = nullptr;
 }
 
+TEST_F(OrganizerCommands, AnAlbumPicturesTextsAreNotPrintedWithAnotherPicture) {
+    auto Dialog = std::make_unique<TPrintImg1>(nullptr);
+    PrintImg1 = Dialog.get();
+    const std::string Album = Picture("p.png"), Other = Picture("q.png");
+    ASSERT_TRUE(Load(TwoLists, "Summer|@|p.png|@|" + Album + "|@|Sunset|@|A\r\n"));
+    Select(List(0, 0)->Item(0));
+    const auto PrintAlbumPictureThenShowFor = [&](const std::string& Path) {
+        OrganizerOf(*Form).ORPrintBtnClick(nullptr);
+        ASSERT_EQ(PrintImg1->Text1->Text(), "p.png");
+        PrintImg1->Close();
+        Globals().CurrentPicture = Path;
+        Form->TPrintFile2Click(nullptr);
+    };
+
+    // Print File for another picture: the album picture's title and description are gone.
+    PrintAlbumPictureThenShowFor(Other);
+    EXPECT_EQ(PrintImg1->Text1->Text(), "");
+    EXPECT_EQ(PrintImg1->Memo1->Lines()->Text(), "");
+    PrintImg1->Close();
+    // For the same picture they stay, and so does a title the user typed over them.
+    PrintAlbumPictureThenShowFor(Album);
+    EXPECT_EQ(PrintImg1->Text1->Text(), "p.png");
+    EXPECT_EQ(PrintImg1->Memo1->Lines()->Strings(0), "Sunset");
+    PrintImg1->Text1->SetText("Our beach");
+    PrintImg1->Close();
+    Globals().CurrentPicture = Other;
+    Form->TPrintFile2Click(nullptr);
+    EXPECT_EQ(PrintImg1->Text1->Text(), "Our beach");
+    EXPECT_EQ(PrintImg1->Memo1->Lines()->Text(), "");
+    PrintImg1->Close();
+    PrintImg1 = nullptr;
+}
+
 TEST_F(OrganizerCommands, TheMenuRowsShowTheOrganizePage) {
     for (const char* Row : {"ViewPhotoAlbumsandPlayLists1", "CreatePhotoAlbumVideoorMusicPlayList1"}) {
         SCOPED_TRACE(Row);
