@@ -1,5 +1,6 @@
 #include "app/CopyImg.h"
 
+#include "app/EscapeCloses.h"
 #include "app/LumivexM.h"
 #include "app/LumivexMParts.h"
 #include "imaging/PixMain.h"
@@ -15,6 +16,7 @@ TCopyImg1::TCopyImg1(TComponent* AOwner) : TForm(AOwner) {
     Image1 = NewControl<TPixImage>(this, "Image1", this, 0, 0, 320, 240);
     Image1->SetAlign(alClient);
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
+    CloseOnEscape(this);
 }
 
 TCopyImg1::~TCopyImg1() {

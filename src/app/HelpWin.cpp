@@ -1,5 +1,6 @@
 #include "app/HelpWin.h"
 
+#include "app/EscapeCloses.h"
 #include "app/Globals.h"
 #include "app/WebBrowser.h"
 #include "app/HelpTopics.h"
@@ -79,13 +80,7 @@ TMDIChild9::TMDIChild9(TComponent* AOwner, const std::string& ResourceFolder)
     OnActivate = [this](TObject* Sender) { FormActivate(Sender); };
     OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
     OnResize = [this](TObject* Sender) { FormResize(Sender); };
-    // Escape closes the window, wherever in it the keyboard is.
-    SetKeyPreview(true);
-    OnKeyDown = [this](TObject*, WORD& Key, TShiftState Shift) {
-        if (Key != VK_ESCAPE || !Shift.Empty()) return;
-        Key = 0;
-        Close();
-    };
+    CloseOnEscape(this);
 }
 
 TMDIChild9::~TMDIChild9() {

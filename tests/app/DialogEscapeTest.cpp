@@ -2,6 +2,7 @@
 #include "../support/KeyPress.h"
 #include "app/About.h"
 #include "app/AddVidClps.h"
+#include "app/CopyImg.h"
 #include "app/FindFile.h"
 #include "app/NewImage.h"
 #include "app/Propert1.h"
@@ -52,6 +53,15 @@ TEST(DialogEscape, EscapeClosesFindAndAbout) {
         PressKeyInFocus(Qt::Key_Escape, "\x1b");
         EXPECT_FALSE(Dialog->Visible());
     }
+}
+
+// A window with no Cancel button closes on Escape too.
+TEST(DialogEscape, EscapeClosesTheCopiedAreaWindow) {
+    std::unique_ptr<TForm> Window(new TCopyImg1(nullptr));
+    Window->Show();
+    ASSERT_TRUE(Window->Visible());
+    PressKeyInFocus(Qt::Key_Escape, "\x1b");
+    EXPECT_FALSE(Window->Visible());
 }
 
 }  // namespace
