@@ -4,6 +4,7 @@
 
 #include "app/LumivexMParts.h"
 #include "imaging/PixMain.h"
+#include "platform/pix/PixPanWindow.h"
 #include "platform/win/Input.h"
 #include "platform/win/ScreenArea.h"
 #include "toolbars/StyToolBarButton.h"
@@ -25,6 +26,10 @@ void TLumivex1::ConnectViewing() {
     MagnifyingGlass1->OnClick = [this](TObject* Sender) { MagnifyingGlass1Click(Sender); };
     MagnifyBtn->OnClick = [this](TObject* Sender) { MagnifyingGlass1Click(Sender); };
     PanWindow1->OnClick = [this](TObject* Sender) { PanWindow1Click(Sender); };
+    // A pan window the user closes (its close box, Escape) is unchecked too.
+    Image1->OnPanWin = [this](TObject*, Pix_HANDLE, int Kind) {
+        if (Kind == PANWIN_DESTROYED) PanWindow1->SetChecked(false);
+    };
     // "Stretched" toggles the shown picture as "Normal" does; both keep the two check marks.
     Normal1->OnClick = [this](TObject* Sender) { Image1DblClick(Sender); };
     Stretched1->OnClick = [this](TObject* Sender) { Image1DblClick(Sender); };
@@ -104,6 +109,11 @@ void TLumivex1::PanWindow1Click(TObject*) {
         Image1->SetPanWinY(Main.Top + (Main.Height() - Image1->PanWinHeight()) / 2);
     }
     Image1->SetPanWinEnable(PanWindow1->Checked());
+    // Opened, the pan window takes the keyboard, so that Escape closes it at once.
+    if (const HWND Pan = Image1->PanWindow()) {
+        ::SetActiveWindow(Pan);
+        ::SetFocus(Pan);
+    }
     Screen->SetCursor(crDefault);
 }
 

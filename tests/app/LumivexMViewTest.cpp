@@ -1,4 +1,5 @@
 #include "MainFormSupport.h"
+#include "../support/KeyPress.h"
 
 #include "imaging/PixErr.h"
 #include "imaging/PixMain.h"
@@ -281,5 +282,16 @@ TEST(LumivexMView, PanWindowFollowsTheScrollUntilItIsUnchecked) {
 
     T.Form->PanWindow1->Click();
     EXPECT_FALSE(T.Image().PanWinEnable());
+    EXPECT_FALSE(T.Form->PanWindow1->Checked());
+}
+
+// The pan window opens with the keyboard, so Escape closes it; its menu entry follows.
+TEST(LumivexMView, EscapeClosesThePanWindowJustOpened) {
+    TViewFixture T;
+    T.Form->PanWindow1->Click();
+    const HWND Pan = T.Image().PanWindow();
+    ASSERT_EQ(GetFocus(), Pan);
+    PressKeyInFocus(Qt::Key_Escape, "\x1b");
+    EXPECT_FALSE(IsWindow(Pan));
     EXPECT_FALSE(T.Form->PanWindow1->Checked());
 }
