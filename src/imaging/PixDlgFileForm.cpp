@@ -70,6 +70,8 @@ TPixDlgFileForm::TPixDlgFileForm(TComponent* AOwner, const std::string& Caption,
             SetModalResult(mrOk);
         }
     };
+    // A path typed as the dialog opens goes into the file name.
+    SetActiveControl(FileNameEdit);
     PlaceBottom(2);
     EndLoading();
 }

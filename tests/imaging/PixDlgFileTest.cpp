@@ -384,4 +384,17 @@ TEST_F(TFileDlgTest, SeveralFilesAreReportedOneByOne) {
     EXPECT_EQ(Dlg.FileFormat, FILE_GIF);
 }
 
+// Both dialogs open with the keyboard in "File name", so a path typed at once lands there.
+TEST_F(TFileDlgTest, TheDialogsOpenWithTheKeyboardInTheFileName) {
+    Dlg.InitialDir = Temp.Path("");
+    Open([](TPixDlgFileForm* Form) {
+        EXPECT_EQ(GetFocus(), Form->FileNameEdit->Handle());
+        Form->Buttons.Cancel->Click();
+    });
+    Save([](TPixDlgSaveForm* Form) {
+        EXPECT_EQ(GetFocus(), Form->FileNameEdit->Handle());
+        Form->Buttons.Cancel->Click();
+    });
+}
+
 } // namespace
