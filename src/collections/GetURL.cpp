@@ -54,6 +54,14 @@ TGetURL1::TGetURL1(TComponent* AOwner) : TForm(AOwner) {
     HelpBtn->SetCaption("Help");
     for (TControl* Control : std::initializer_list<TControl*>{OKBtn, CancelBtn})
         Control->SetShowHint(true);
+    // The list takes what the window gains; the buttons keep to the lower right corner, and the
+    // window never becomes smaller than it was designed.
+    for (TControl* Control : std::initializer_list<TControl*>{Label1, Text1})
+        Control->SetAnchors(AnchorsTopLeft | AnchorBit(akRight));
+    ListBox1->SetAnchors(AnchorsTopLeft | AnchorBit(akRight) | AnchorBit(akBottom));
+    for (TControl* Control : std::initializer_list<TControl*>{OKBtn, CancelBtn, HelpBtn})
+        Control->SetAnchors(AnchorBit(akRight) | AnchorBit(akBottom));
+    SetMinClientSize(ClientWidth(), ClientHeight());
     AddEditPopupMenu(this, {Text1}, false);
 
     OnShow = [this](TObject* Sender) { FormShow(Sender); };

@@ -587,6 +587,16 @@ void TCustomForm::Dispatch(TMessage& Message) {
                 if (TCustomForm* Main = MDIParentForm(); Main && Main->FMenu) Main->RefreshMenuBar();
             }
             break;
+        case WM_GETMINMAXINFO: {
+            TScrollingWinControl::Dispatch(Message);
+            // The frame is what the window is now beyond its client area.
+            auto* Info = reinterpret_cast<MINMAXINFO*>(Message.LParam);
+            if (FMinClientSize.cx > 0)
+                Info->ptMinTrackSize.X = std::max(Info->ptMinTrackSize.X, FMinClientSize.cx + Width() - ClientWidth());
+            if (FMinClientSize.cy > 0)
+                Info->ptMinTrackSize.Y = std::max(Info->ptMinTrackSize.Y, FMinClientSize.cy + Height() - ClientHeight());
+            break;
+        }
         case WM_SIZE:
             if (Message.WParam == SIZE_MAXIMIZED) FWindowState = wsMaximized;
             else if (Message.WParam == SIZE_MINIMIZED) FWindowState = wsMinimized;

@@ -47,6 +47,9 @@ public:
     void SetPosition(TPosition Value) { FPosition = Value; }
     TWindowState WindowState() const { return FWindowState; }
     void SetWindowState(TWindowState Value);
+    // The smallest client area the user can size the form to (0: no limit). Unlike Constraints,
+    // which hold outer sizes, it does not depend on how large the desktop draws the frame.
+    void SetMinClientSize(int Width, int Height) { FMinClientSize = {Width, Height}; }
     // The outer rectangle (frame included, as Left, Top, Width and Height are) of the normal state,
     // also while the form is minimised or maximised; setting it there takes effect on restore.
     TRect NormalBounds() const;
@@ -170,6 +173,7 @@ private:
     TCanvas* FCanvas = nullptr;
     TIcon* FIcon = nullptr;
     TMainMenu* FMenu = nullptr;
+    TSize FMinClientSize;
 };
 
 class TForm : public TCustomForm {

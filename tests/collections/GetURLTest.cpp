@@ -377,3 +377,30 @@ TEST_F(GetURL, AListThatCannotBeWrittenIsTold) {
     EXPECT_NE(Boxes[0].find("could not be written"), std::string::npos);
     EXPECT_TRUE(ZipTest::fs::is_directory(ListFile()));
 }
+
+// The window sized larger gives the list the room and keeps the buttons in the lower right
+// corner; it cannot be made smaller than designed.
+TEST_F(GetURL, TheControlsFollowTheWindowsSize) {
+    Window->Show();
+    const std::initializer_list<TControl*> Buttons{Window->OKBtn, Window->CancelBtn, Window->HelpBtn};
+    const auto Gaps = [&] {
+        std::vector<std::pair<int, int>> Right;
+        for (TControl* C : Buttons)
+            Right.push_back({Window->Frame1->Width() - C->Left() - C->Width(), Window->Frame1->Height() - C->Top()});
+        return Right;
+    };
+    const int ListWidth = Window->ListBox1->Width(), ListHeight = Window->ListBox1->Height();
+    const auto Before = Gaps();
+    Window->SetClientWidth(Window->ClientWidth() + 200);
+    Window->SetClientHeight(Window->ClientHeight() + 100);
+    EXPECT_EQ(Window->ListBox1->Width(), ListWidth + 200);
+    EXPECT_EQ(Window->ListBox1->Height(), ListHeight + 100);
+    EXPECT_EQ(Window->Text1->Width(), Window->ListBox1->Width());
+    EXPECT_EQ(Gaps(), Before);
+
+    MINMAXINFO Info{};
+    SendMessage(Window->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&Info));
+    EXPECT_GE(Info.ptMinTrackSize.X, 460 + Window->Width() - Window->ClientWidth());
+    EXPECT_GE(Info.ptMinTrackSize.Y, 300 + Window->Height() - Window->ClientHeight());
+    Window->Close();
+}
