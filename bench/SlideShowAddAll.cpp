@@ -1,5 +1,5 @@
 // "Select all Pictures and Audio Files for Slide Show in Open Folder" on a folder of 10 000 files
-// (8 000 pictures and 2 000 songs, interleaved), against filling a plain QTreeView with the same
+// (8 000 small JPEGs and 2 000 songs), against filling a plain QTreeView with the same
 // paths under the same two headings (goal: at most 2 x the plain view).
 //
 //   - Lumivex: the main window (TLumivex1, shown at 1280 x 900) with the folder in its file list
@@ -12,6 +12,7 @@
 // of the medians are printed. The quick mode adds 100 files once.
 #include "BenchSupport.h"
 #include "MainWindow.h"
+#include "PhotoFolder.h"
 
 #include "app/LumivexM.h"
 #include "buttons/KitSpeedButton.h"
@@ -25,7 +26,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -36,21 +36,20 @@ namespace {
 const int Files = BenchSupport::Size(10000, 100);
 const int Repetitions = BenchSupport::Size(9, 1);
 
-// A scratch folder of empty files: every fifth a song, the others pictures.
+// A scratch folder of Files files: four fifths small JPEGs (Add All reads each picture's header),
+// the others empty songs.
 struct TShowFolder {
-    std::filesystem::path Dir = std::filesystem::temp_directory_path() / ("slideshowaddall-" + std::to_string(::getpid()));
-    std::vector<std::string> Pictures, Songs;
+    BenchSupport::TPhotoFolder Photos{"slideshowaddall", Files - Files / 5, 64, 48};
+    const std::vector<std::string>& Pictures = Photos.Names;
+    std::vector<std::string> Songs;
     TShowFolder() {
-        std::filesystem::create_directories(Dir);
-        for (int I = 0; I < Files; ++I) {
+        for (int I = 0; I < Files / 5; ++I) {
             char Name[32];
-            std::snprintf(Name, sizeof Name, I % 5 == 4 ? "song%05d.mp3" : "photo%05d.jpg", I);
-            const std::string Path = (Dir / Name).string();
-            std::ofstream{Path};
-            (I % 5 == 4 ? Songs : Pictures).push_back(Path);
+            std::snprintf(Name, sizeof Name, "song%05d.mp3", I);
+            Songs.push_back((Photos.Dir / Name).string());
+            std::ofstream{Songs.back()};
         }
     }
-    ~TShowFolder() { std::filesystem::remove_all(Dir); }
 };
 
 // Runs the event loop until nothing is pending (the views have painted what changed).
@@ -90,9 +89,8 @@ void BM_AddAllAgainstPlainTreeView(benchmark::State& State) {
     BenchSupport::EnsureQtApplication();
     const TShowFolder Folder;
     for (auto _ : State) try {
-        const std::filesystem::path Temp = Folder.Dir.string() + "-temp";
-        std::filesystem::create_directories(Temp);
-        BenchSupport::TMainWindow Window(Folder.Dir.string(), Temp.string() + "/", Folder.Pictures.front());
+        BenchSupport::TMainWindow Window(Folder.Photos.Dir.string(), Folder.Photos.Out.string() + "/",
+                                         Folder.Pictures.front());
         TLumivex1& Form = Window.Form();
         Form.ButtonFilterClick(FilterCount - 1);  // all files
         if (!BenchSupport::RunEventsUntil([&] { return Form.NavShList1->Items()->Count() == Files; }))
@@ -117,7 +115,6 @@ void BM_AddAllAgainstPlainTreeView(benchmark::State& State) {
         const double Ratio = Ours / std::max(Theirs, 0.001);
         BenchSupport::PrintGoal("Add All / plain", Ratio, 2);
         State.counters["AddAllPerPlain"] = Ratio;
-        std::filesystem::remove_all(Temp);
     } catch (const std::exception& E) {
         State.SkipWithError(E.what());
     }

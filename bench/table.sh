@@ -5,10 +5,13 @@
 # A benchmark that fails, or ends without a figure, has a row saying so.
 #
 # Usage: bench/table.sh [build folder, default build/release]
-# LUMIVEX_BENCH_QUICK=1 runs the quick mode (small inputs, one repetition: it proves that every
-# benchmark runs to its comparison; its figures say nothing of speed). Each benchmark's whole
-# output is kept in <build folder>/bench/logs/<benchmark>.log. The exit status is 1 when a
-# benchmark failed, 0 otherwise (a missed goal is a row of the table, not a failure).
+# LUMIVEX_BENCH_QUICK=1 runs the quick mode (small inputs, one repetition, the benchmarks side by
+# side, one per processor, each stopped after ten minutes: it proves that every benchmark runs to
+# its comparison; its figures say nothing of speed); the test command runs it so. Measurements run
+# one benchmark at a time. Each benchmark's whole output is kept in
+# <build folder>/bench/logs/<benchmark>.log. The exit status is 1 when a benchmark failed (exited
+# non-zero: an error, a crash, a thrown exception), 0 otherwise (a missed goal is a row of the
+# table, not a failure).
 set -u
 
 Build=${1:-build/release}
@@ -21,17 +24,35 @@ if [ ${#Benchmarks[@]} -eq 0 ]; then
     exit 1
 fi
 
+case ${LUMIVEX_BENCH_QUICK:-0} in
+    0 | "") Jobs=1 Limit=() ;;
+    *) Jobs=$(nproc) Limit=(timeout 600) ;;
+esac
+
+# Runs benchmark $1, keeping its output and its exit status in the logs.
+Run() {
+    local Name=${1##*/bench_} Start=$SECONDS Status
+    QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "${Limit[@]}" "$1" >"$Logs/$Name.log" 2>&1
+    Status=$?
+    echo "$Status" >"$Logs/$Name.status"
+    echo "  $Name: exit status $Status after $((SECONDS - Start)) s" >&2
+}
+
+for Exe in "${Benchmarks[@]}"; do
+    [ -f "$Exe" ] && [ -x "$Exe" ] || continue
+    while [ "$(jobs -rp | wc -l)" -ge "$Jobs" ]; do wait -n; done
+    echo "running ${Exe##*/bench_} ..." >&2
+    Run "$Exe" &
+done
+wait
+
 Rows=()
 Failed=0
 for Exe in "${Benchmarks[@]}"; do
     [ -f "$Exe" ] && [ -x "$Exe" ] || continue
     Name=${Exe##*/bench_}
     Log="$Logs/$Name.log"
-    echo "running $Name ..." >&2
-    Start=$SECONDS
-    QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$Exe" >"$Log" 2>&1
-    Status=$?
-    echo "  $Name: exit status $Status after $((SECONDS - Start)) s" >&2
+    Status=$(cat "$Logs/$Name.status")
     Figures=$(sed -n 's/^goal: \(.*\) \([0-9.]*\) (\(.*\)): \(.*\)$/\1\t\2\t\3\t\4/p' "$Log")
     if [ -n "$Figures" ]; then
         while IFS= read -r Figure; do Rows+=("$Name	$Figure"); done <<<"$Figures"

@@ -3,7 +3,8 @@
 # tests, the install test and each fuzz target over its seeds. It also compiles the two other
 # builds the README names, the release build with the benchmarks and the libFuzzer build, so
 # that a change that breaks either is seen here; those two are compiled without optimisation,
-# in folders of their own (build/check-release, build/check-fuzz), and not run.
+# in folders of their own (build/check-release, build/check-fuzz). Each benchmark then runs once
+# in its quick mode; the fuzz targets are not run there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -35,3 +36,7 @@ echo "The tests run shuffled with seed $seed."
 export GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed"
 ctest --test-dir build/test --output-on-failure -j "$JOBS" ||
   { echo "The tests failed with seed $seed: LUMIVEX_TEST_SEED=$seed ./scripts/test.sh repeats their order." >&2; exit 1; }
+# Every benchmark once in its quick mode (small inputs, one round, side by side), from the release
+# build compiled above: one that exits non-zero (an error, a crash, a thrown exception) fails the
+# tests; a missed goal does not, as the quick mode's figures say nothing of speed.
+LUMIVEX_BENCH_QUICK=1 bench/table.sh build/check-release

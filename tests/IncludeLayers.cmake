@@ -1,7 +1,8 @@
 # cmake -DSRC=<src folder> [-DTESTS=<tests folder>] -P IncludeLayers.cmake
-# Fails, naming each, on an #include "..." from one folder of src/ into another that Layers.txt
-# does not allow, on a file in no listed folder, on a listed folder that does not exist, and on a
-# row that names a folder listed only after it.
+# Fails, naming each, on an include from one folder of src/ into another that Layers.txt does not
+# allow (in any spelling: "folder/X.h", <folder/X.h>, "../folder/X.h"), on a file in no listed
+# folder, on a listed folder that does not exist, and on a row that names a folder listed only
+# after it.
 # With TESTS, the tests of a folder (tests/<folder>, mirroring src/) are held to the same list:
 # they may include from src/ and from tests/ only their folder and the folders below it (those
 # its src/ folder may include, and theirs in turn: a test looks into the controls its code is
@@ -47,7 +48,10 @@ endfunction()
 set(faults 0)
 
 # Checks the includes of <source>, a file of folder <from> in the folder <root> names (SRC or
-# TESTS); <prefix> starts its name in the messages.
+# TESTS); <prefix> starts its name in the messages. An include is judged by the file the compiler
+# takes for it: "..." first beside the including file, then in src/ (the one include folder of the
+# tree); <...> in src/ only. An include found in neither (the system's, Qt's, a generated header)
+# is not checked.
 function(check_includes root prefix source from)
   set(found ${faults})
   set(top ${${root}})
@@ -57,28 +61,45 @@ function(check_includes root prefix source from)
     set(allowed ${below_${from}})
   endif()
   get_filename_component(here ${top}/${source} DIRECTORY)
-  file(STRINGS ${top}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS ${top}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line ${includes})
-    string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*" "\\1" included "${line}")
-    if(root STREQUAL "SRC")
-      # Includes by a path relative to the file itself stay in its folder.
-      if(NOT EXISTS ${SRC}/${included})
-        continue()
-      endif()
-      folder_of(${included} to)
-    elseif(EXISTS ${here}/${included})
-      # A test's include by a path relative to itself: a header of tests/.
-      get_filename_component(target ${here}/${included} ABSOLUTE)
-      file(RELATIVE_PATH target ${top} ${target})
-      if(target MATCHES "^support/")
-        continue()
-      endif()
-      folder_of(${target} to)
-    elseif(EXISTS ${SRC}/${included})
-      folder_of(${included} to)
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+      set(included ${CMAKE_MATCH_1})
+      set(candidates ${here}/${included} ${SRC}/${included})
+    elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+      set(included ${CMAKE_MATCH_1})
+      set(candidates ${SRC}/${included})
     else()
       continue()
     endif()
+    set(target "")
+    foreach(candidate ${candidates})
+      if(EXISTS ${candidate} AND NOT IS_DIRECTORY ${candidate})
+        get_filename_component(target ${candidate} ABSOLUTE)
+        break()
+      endif()
+    endforeach()
+    if(target STREQUAL "")
+      continue()
+    endif()
+    cmake_path(IS_PREFIX SRC ${target} in_src)
+    if(root STREQUAL "TESTS")
+      cmake_path(IS_PREFIX TESTS ${target} in_tests)
+    else()
+      set(in_tests OFF)
+    endif()
+    if(in_tests)
+      # A header of tests/.
+      file(RELATIVE_PATH target ${TESTS} ${target})
+      if(target MATCHES "^support/")
+        continue()
+      endif()
+    elseif(in_src)
+      file(RELATIVE_PATH target ${SRC} ${target})
+    else()
+      continue()
+    endif()
+    folder_of(${target} to)
     if(NOT to IN_LIST allowed)
       message("${prefix}${source}: includes ${included} (${from} -> ${to}), which Layers.txt does not allow")
       math(EXPR found "${found} + 1")

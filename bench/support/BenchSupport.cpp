@@ -101,8 +101,27 @@ void EnsureQtApplication() {
     Application->Initialize();
 }
 
+// The display reporter the flags choose (--benchmark_format), counting the runs that ended in an
+// error (State.SkipWithError, printed "ERROR OCCURRED").
+class TErrorCountingReporter : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context& C) override { return FDisplay->ReportContext(C); }
+    void ReportRuns(const std::vector<Run>& Runs) override {
+        for (const Run& R : Runs) Errors += R.error_occurred;
+        FDisplay->ReportRuns(Runs);
+    }
+    void Finalize() override { FDisplay->Finalize(); }
+
+    int Errors = 0;
+
+private:
+    // The library's own, kept by it.
+    benchmark::BenchmarkReporter* FDisplay = benchmark::CreateDefaultDisplayReporter();
+};
+
 // Runs the benchmarks; in the quick mode each runs for as short a time as it allows. The Qt
-// application goes before this returns, while everything it uses still exists.
+// application goes before this returns, while everything it uses still exists. A benchmark that
+// ended in an error makes the answer 1; one that throws ends the process (std::terminate).
 int RunBenchmarks(int argc, char** argv) {
     std::vector<char*> Args(argv, argv + argc);
     static char MinTime[] = "--benchmark_min_time=0";
@@ -111,10 +130,12 @@ int RunBenchmarks(int argc, char** argv) {
     Args.push_back(nullptr);
     benchmark::Initialize(&Count, Args.data());
     if (benchmark::ReportUnrecognizedArguments(Count, Args.data())) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    TErrorCountingReporter Reporter;
+    benchmark::RunSpecifiedBenchmarks(&Reporter);
     benchmark::Shutdown();
     EndQtApplication();
-    return 0;
+    if (Reporter.Errors > 0) std::fprintf(stderr, "%d benchmark(s) ended in an error\n", Reporter.Errors);
+    return Reporter.Errors > 0 ? 1 : 0;
 }
 
 void EndQtApplication() { App.reset(); }

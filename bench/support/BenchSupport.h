@@ -1,5 +1,5 @@
-// What the benchmarks share: the quick mode that CI runs (every benchmark once, on small
-// inputs, to prove it still builds, runs and exits cleanly) and a Qt application that is
+// What the benchmarks share: the quick mode that the test command runs (every benchmark once, on
+// small inputs, to prove it still builds, runs and exits cleanly) and a Qt application that is
 // destroyed before the process exits.
 #pragma once
 
@@ -29,7 +29,8 @@ int Size(int Full, int Small);
 // application object; the benchmark main destroys it after the last benchmark.
 void EnsureQtApplication();
 // Runs the registered benchmarks (with the quick mode's short run when it is on), then destroys
-// the Qt application. A benchmark with a main of its own ends it with this.
+// the Qt application; answers the exit status: 1 when a benchmark ended in an error
+// (State.SkipWithError), else 0. A benchmark with a main of its own ends it with this.
 int RunBenchmarks(int argc, char** argv);
 // Destroys the Qt application; a main of its own that registers no benchmark ends with this.
 void EndQtApplication();

@@ -69,7 +69,8 @@ void TMainWindow::DoubleClickFile(const std::string& Path) {
     if (Index < 0) throw std::runtime_error("the file list does not show " + Path);
     TNavShellList* List = FForm->NavShList1;
     List->SetSelected(List->Items()->Item(Index));
-    List->OnDblClick(List);
+    // What the list's double click does.
+    List->OpenSelection();
 }
 
 bool RunEventsUntil(const std::function<bool()>& Done, int Seconds) {
