@@ -95,6 +95,10 @@ TLumivex1::TLumivex1(TComponent* AOwner) : TForm(AOwner) {
     SetName("Lumivex1");
     SetCaption("Lumivex");
     SetBounds(85, 8, DesignWidth, DesignHeight);
+    // Smaller, the menu bar takes a second line over the toolbar, the file list has no room and
+    // the pages' controls overlap: the designed size is the smallest the user can give it.
+    Constraints().SetMinWidth(DesignWidth);
+    Constraints().SetMinHeight(DesignHeight);
     // The pages follow the client area (FormResize), so the form itself never scrolls: scroll
     // bars shown for a moment while it shrinks would leave the pages laid out for a client area
     // smaller than the one they get.

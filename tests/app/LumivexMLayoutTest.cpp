@@ -124,6 +124,21 @@ TEST(MainFormLayout, TheDesignedFormAlreadyFollowsTheRules) {
     EXPECT_EQ(M->NavShList1->Height(), PageArea(M).Height - 245);
 }
 
+// The user cannot make the window smaller than designed, where everything still has its room; a
+// smaller size asked for (a remembered one, say) gives the designed size.
+TEST(MainFormLayout, TheWindowIsNeverSmallerThanDesigned) {
+    TMainFormFixture F;
+    TLumivex1* M = F.Form.get();
+    MINMAXINFO Info{};
+    SendMessage(M->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&Info));
+    EXPECT_EQ(Info.ptMinTrackSize.X, 711);
+    EXPECT_EQ(Info.ptMinTrackSize.Y, 561);
+    M->SetBounds(10, 20, 420, 300);
+    EXPECT_EQ(M->Width(), 711);
+    EXPECT_EQ(M->Height(), 561);
+    EXPECT_GT(M->NavShList1->Height(), 200);
+}
+
 // Whatever the desktop's frame takes, the status bar shows whole below the pages: the shown form
 // drawn at 1200 x 780 has the status bar's own pixels all along its row.
 TEST(MainFormLayout, TheStatusBarShowsWholeBelowThePages) {

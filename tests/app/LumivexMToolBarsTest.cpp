@@ -181,6 +181,8 @@ TEST(MainFormToolBars, TheMainToolBarsChevronDropsDownTheHiddenButtons) {
     EXPECT_TRUE(Bar->OptionWindow() == nullptr || !Bar->OptionWindow()->Visible());
     EXPECT_FALSE(Marked());
 
+    // Narrower than the toolbar (the window's smallest size leaves it room at the usual font).
+    M.Constraints().SetMinWidth(0);
     M.SetClientWidth(400);
     ASSERT_TRUE(Bar->IsHiddenControl(M.TOpenBtn));
     ASSERT_LE(Bar->Left() + Bar->Width(), M.ClientWidth());

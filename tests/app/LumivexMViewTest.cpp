@@ -131,12 +131,12 @@ TEST(LumivexMView, FitThenDoubleClicksToggleNormalAndStretched) {
 }
 
 TEST(LumivexMView, SizingTheWindowAroundTheZoomedPicture) {
-    TViewFixture T(300, 201);
+    TViewFixture T(600, 401);
     T.Form->FitImagetoWindow1->Click();
     T.Image().SetPaintZoomFactor(150);
     T.Form->SizeWindowtoImage1Click(nullptr);
-    EXPECT_EQ(T.Form->ClientWidth(), 450 + 230);
-    EXPECT_EQ(T.Form->ClientHeight(), 302 + 88);  // 301.5 rounds up
+    EXPECT_EQ(T.Form->ClientWidth(), 900 + 230);
+    EXPECT_EQ(T.Form->ClientHeight(), 602 + 88);  // 601.5 rounds up
     EXPECT_EQ(T.Image().PaintSizeMode(), smZoom);
     EXPECT_TRUE(T.Image().AutoScroll());
     EXPECT_FALSE(T.Form->FitImagetoWindow1->Checked());
@@ -147,8 +147,14 @@ TEST(LumivexMView, SizingTheWindowAroundTheZoomedPicture) {
     T.Image().SetPaintZoomFactor(100);
     T.Form->SizeWindowtoImage1->Click();
     EXPECT_EQ(T.Form->WindowState(), wsNormal);
-    EXPECT_EQ(T.Form->ClientWidth(), 300 + 230);
+    EXPECT_EQ(T.Form->ClientWidth(), 600 + 230);
     EXPECT_EQ(T.Image().PaintSizeMode(), smZoom);
+
+    // Around a small picture the window keeps the size it cannot go below.
+    T.Image().SetPaintZoomFactor(25);
+    T.Form->SizeWindowtoImage1->Click();
+    EXPECT_EQ(T.Form->Width(), 711);
+    EXPECT_EQ(T.Form->Height(), 561);
 }
 
 TEST(LumivexMView, MagnifyingGlassGoesOnAndOffFromTheMenuAndTheButton) {

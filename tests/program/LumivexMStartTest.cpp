@@ -261,7 +261,7 @@ TEST_F(ProgramStart, AFolderNamedOnTheCommandLineIsShownInTheTreeAndTheList) {
 
 TEST_F(ProgramStart, AMaximisedWindowComesBackMaximisedOverItsNormalBounds) {
     Start();
-    Lumivex1->SetBounds(40, 30, 700, 500);
+    Lumivex1->SetBounds(40, 30, 760, 580);
     Lumivex1->SetWindowState(wsMaximized);
     CloseMainForm();
     TearDown();
@@ -269,7 +269,7 @@ TEST_F(ProgramStart, AMaximisedWindowComesBackMaximisedOverItsNormalBounds) {
     Start();
     EXPECT_EQ(Lumivex1->WindowState(), wsMaximized);
     const TRect Normal = Lumivex1->NormalBounds();
-    EXPECT_EQ(Normal, TRect(40, 30, 740, 530));
+    EXPECT_EQ(Normal, TRect(40, 30, 800, 610));
     Lumivex1->SetWindowState(wsNormal);
     CloseMainForm();
     TearDown();
@@ -306,7 +306,7 @@ TEST_F(ProgramStart, ClosingAsksTheSaveQuestionFirstAndNoStillWritesTheSettingsA
     ASSERT_TRUE(SetCurrentDir(Path("elsewhere")));
     Lumivex1->PictureModified = true;
     Lumivex1->PictureName = "a.jpg";
-    Lumivex1->SetBounds(30, 40, 700, 550);
+    Lumivex1->SetBounds(30, 40, 760, 590);
     bool NothingDoneYet = false;
     OnBox = [&] {
         NothingDoneYet = FileExists(Own + "a@1.jpg") &&
@@ -317,7 +317,7 @@ TEST_F(ProgramStart, ClosingAsksTheSaveQuestionFirstAndNoStillWritesTheSettingsA
     ASSERT_TRUE(SetCurrentDir(WorkFolder));
     ASSERT_EQ(Boxes, std::vector<std::string>{"Do You want to Save the Picture - a.jpg?"});
     EXPECT_TRUE(NothingDoneYet);
-    const std::string Written = Home.path().toStdString() + "\r\n\r\n30\r\n40\r\n550\r\n700\r\n";
+    const std::string Written = Home.path().toStdString() + "\r\n\r\n30\r\n40\r\n590\r\n760\r\n";
     EXPECT_EQ(ReadBytes(Path("Options.INI")).substr(0, Written.size()), Written);
     EXPECT_FALSE(FileExists(Own + "a@1.jpg"));
     EXPECT_FALSE(DirectoryExists(Own));
