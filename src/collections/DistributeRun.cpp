@@ -190,7 +190,10 @@ TDistributeOutcome DistributeFiles(const TDistributeJob& Job, const std::functio
             break;
         }
         const TDistributeItem& Item = Job.Items[I];
-        if (Item.Step == TDistributeStep::Same) continue;
+        if (Item.Step == TDistributeStep::Same) {
+            ++Outcome.InPlace;
+            continue;
+        }
         if (Item.Step == TDistributeStep::Declined) {
             Outcome.Kept.push_back(Item.Source);
             continue;
@@ -215,7 +218,13 @@ TDistributeOutcome DistributeFiles(const TDistributeJob& Job, const std::functio
 std::string DistributeStatus(char Operation, const TDistributeOutcome& Outcome) {
     const std::string Verb = DistributeRunImpl::Verb(Operation);
     const std::string Done = std::to_string(Outcome.Done);
-    if (!Outcome.Cancelled && !DistributeShortfall(Outcome)) return "Successfully " + Verb + Done + " Files";
+    if (!Outcome.Cancelled && !DistributeShortfall(Outcome)) {
+        if (Outcome.Done == 0 && Outcome.InPlace > 0)
+            return (Operation == 'R' ? "The Files have those Names already - None "
+                                     : "The Files are in that Folder already - None ") +
+                   Verb.substr(0, Verb.size() - 1);
+        return "Successfully " + Verb + Done + " Files";
+    }
     std::string Text = (Outcome.Cancelled ? "Cancelled - " : "") + Verb + Done + " of " +
                        std::to_string(Outcome.Total) + " Files";
     if (!Outcome.Kept.empty()) Text += ", " + std::to_string(Outcome.Kept.size()) + " Kept";

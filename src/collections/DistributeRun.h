@@ -64,6 +64,7 @@ struct TDistributeArrival {
 struct TDistributeOutcome {
     size_t Total = 0;  // listed files
     size_t Done = 0;   // copied, moved or renamed
+    size_t InPlace = 0;  // their own target: left as they are
     std::vector<std::string> Kept;  // sources left out by the user's answer
     std::vector<TDistributeArrival> NewNames;  // those that arrived under the next free name
     std::vector<TDistributeArrival> Placed;    // each file a move or rename carried to its target
@@ -81,7 +82,7 @@ using TDistributeHook = std::function<void(size_t Index)>;
 TDistributeOutcome DistributeFiles(const TDistributeJob& Job, const std::function<bool()>& Stop,
                                    const TDistributeHook& BeforeFile = nullptr);
 
-// The status line after a run of Operation.
+// The status line after a run of Operation; it says so when every file was its own target.
 std::string DistributeStatus(char Operation, const TDistributeOutcome& Outcome);
 // The closing message: the files that failed and why, those kept by the user's answer and those
 // that arrived under another name ("" when there is nothing to tell).

@@ -1,7 +1,7 @@
 // The distribution list on the main window's Distribution page: choosing the operation, filling
 // the list (Add, Add All, drops, automatic adding while browsing), emptying it, opening a listed
 // file and choosing the location. A path is listed once; the duplicate check is a hash set kept
-// beside the list's nodes.
+// beside the list's nodes. The zip archives Add All leaves out and the folders dropped are named.
 #include "app/LumivexM.h"
 
 #include "app/Globals.h"
@@ -14,6 +14,7 @@
 #include "collections/DistributeZipRun.h"
 #include "collections/DistributionFeature.h"
 #include "collections/DistributionState.h"
+#include "collections/OutcomeLines.h"
 #include "imaging/PixMain.h"
 #include "platform/shellns/ShIdList.h"
 #include "platform/win/Input.h"
@@ -81,6 +82,13 @@ void FillKindImages(TImageList& Images) {
 
 void Tell(const std::string& Text) {
     Application->MessageBox(Text, Application->Title(), MB_OK | MB_ICONINFORMATION);
+}
+
+// Tells Heading and the Paths under it, when there are any.
+void TellLeftOut(const std::string& Heading, const std::vector<std::string>& Paths) {
+    std::string Text;
+    AddOutcomeSection(Text, Heading, Paths);
+    if (!Text.empty()) Tell(Text);
 }
 
 }  // namespace DistributionImpl
@@ -184,6 +192,7 @@ void TDistributionFeature::DSAddBtnClick(TObject*) {
 }
 
 void TDistributionFeature::DSAddAllBtnClick(TObject*) {
+    std::vector<std::string> Archives;
     try {
         const std::string Folder = Form.NavShList1->Folder()->GetPathName();
         if (Folder != Form.NavShTree1->SelectedPath()) return;
@@ -200,8 +209,14 @@ void TDistributionFeature::DSAddAllBtnClick(TObject*) {
                 std::string_view Name;
                 if (!Data || !ILDecodeItemView(Data->RelativeIdList(), Kind, Name) || Kind == TShItemKind::Folder)
                     continue;
-                if (UpperCase(ExtractFileExt(Name)) != ".ZIP")
-                    DistributionImpl::AddToList(*this, Prefix + std::string(Name), Kind == TShItemKind::Link);
+                const std::string Path = Prefix + std::string(Name);
+                // Add All takes no zip archive (Add takes one); those a conversion would take
+                // neither are not named.
+                if (UpperCase(ExtractFileExt(Name)) == ".ZIP") {
+                    if (DistributeOp != "V" && !ChkFiletoDistribute(Path)) Archives.push_back(Path);
+                    continue;
+                }
+                DistributionImpl::AddToList(*this, Path, Kind == TShItemKind::Link);
             }
         } catch (...) {
             Nodes->EndUpdate();
@@ -210,13 +225,23 @@ void TDistributionFeature::DSAddAllBtnClick(TObject*) {
         Nodes->EndUpdate();
     } catch (const std::exception&) {
         DistributionImpl::Tell("Could not Add Files to Distribution List");
+        return;
     }
+    DistributionImpl::TellLeftOut("Add All leaves zip archives out; Add takes them one at a time. These were left out:",
+                                  Archives);
 }
 
 void TDistributionFeature::TreeView3DropFiles(const std::vector<std::string>& Files) {
+    std::vector<std::string> Folders;
     Form.TreeView3->Items()->BeginUpdate();
-    for (const std::string& File : Files) AddFiletoDistribution(File);
+    for (const std::string& File : Files) {
+        if (DirectoryExists(File))
+            Folders.push_back(File);
+        else
+            DistributionImpl::AddToList(*this, File, false);
+    }
     Form.TreeView3->Items()->EndUpdate();
+    DistributionImpl::TellLeftOut("The Distribution List takes files, not folders. These were left out:", Folders);
 }
 
 void TDistributionFeature::DSDelFileBtnClick(TObject*) {

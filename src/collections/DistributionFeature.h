@@ -49,7 +49,8 @@ public:
     void DSDelAllBtnClick(TObject* Sender);
     void TreeView3KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     void TreeView3DblClick(TObject* Sender);
-    // Files dropped on the list (from the file list or another program), in their order.
+    // Files dropped on the list (from the file list or another program), in their order; the
+    // folders among them are named as left out.
     void TreeView3DropFiles(const std::vector<std::string>& Files);
     // Makes the list take dropped files once its page has shown.
     void ConnectDistributionDrops();

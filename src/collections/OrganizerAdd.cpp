@@ -1,14 +1,16 @@
 // Adding files to the organizer: to the current album or play list one by the add button or while
-// browsing with auto-add on, and the whole folder; files dragged from the file list or a file
-// manager go to the list they are dropped on.
+// browsing with auto-add on, and the whole folder (by Add All's rule, AddAllRule.h); files dragged
+// from the file list or a file manager go to the list they are dropped on.
 #include "app/LumivexM.h"
 
 #include "app/LumivexMParts.h"
 #include "buttons/KitSpeedButton.h"
+#include "collections/AddAllRule.h"
 #include "collections/AutoAdd.h"
 #include "collections/OrganizerFeature.h"
 #include "collections/OrganizerFile.h"
 #include "collections/OrganizerTree.h"
+#include "collections/OutcomeLines.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 #include "shell/UNavShellControlsList.h"
@@ -22,20 +24,38 @@
 #include "ui/MessageDialogs.h"
 #include "ui/StdCtrls.h"
 
+#include <unordered_set>
+
 using namespace OrganizerTree;
 
 namespace {
 
-enum class TAdded { Added, NoExtension, WrongKind, Refused };
+enum class TAdded { Added, NoExtension, WrongKind, Refused, Listed, Unreadable };
 
-// Adds Path to List as its last entry, with the list's type; what happened.
-TAdded AddEntry(TLumivex1& Form, TTreeNode* List, const std::string& Path) {
+// The paths of List's entries.
+std::unordered_set<std::string> EntryPaths(TTreeNode* List) {
+    std::unordered_set<std::string> Paths;
+    for (TTreeNode* Entry = List->getFirstChild(); Entry; Entry = Entry->getNextSibling())
+        Paths.insert(Rec(Entry)->ORPath);
+    return Paths;
+}
+
+// Adds Path to List as its last entry, with the list's type; what happened. With Listed (Add All:
+// the list's paths, which grow with each file added) Add All's rule leaves out a file listed
+// already and a picture the engine cannot read.
+TAdded AddEntry(TLumivex1& Form, TTreeNode* List, const std::string& Path,
+                std::unordered_set<std::string>* Listed = nullptr) {
     const std::string Ext = UpperCase(ExtractFileExt(Path));
     if (Trim(Ext).empty()) return TAdded::NoExtension;
     if (OrganizerFile::FieldRefused(Path)) return TAdded::Refused;
     Form.ClassifyFile(Ext);
     const TORRec& L = *Rec(List);
     if (L.ORType == "A" ? !Form.IsPicture : !Form.IsMedia) return TAdded::WrongKind;
+    if (Listed) {
+        if (const TAddAllFile Rule = AddAllFile(Path, L.ORType == "A", *Listed); Rule != TAddAllFile::Add)
+            return Rule == TAddAllFile::Listed ? TAdded::Listed : TAdded::Unreadable;
+        Listed->insert(Path);
+    }
     const std::string Name = ExtractFileName(Path);
     auto Entry = std::make_unique<TORRec>(TORRec{Name, Path, Name + " Description Entry", L.ORType});
     AddRecord(List, std::move(Entry), Name + " - " + Path, List->ImageIndex(), 0);
@@ -70,27 +90,38 @@ bool TOrganizerFeature::AddFiletoOrganizer(const std::string& Path) {
     return true;
 }
 
-void TOrganizerFeature::AddFilesToOrganizer(const std::vector<std::string>& Paths, TTreeNode* Target) {
+void TOrganizerFeature::AddFilesToOrganizer(const std::vector<std::string>& Paths, TTreeNode* Target, bool AddAll) {
     TTreeNode* List = ListOf(Target ? Target : Form.TreeView2->Selected());
     if (!List) {
         Tell("Please Select Photo Album or Play List, then Click Add to List button");
         return;
     }
-    // Files of another kind are passed over; the user hears of them once.
+    // Files of another kind are passed over, and Add All leaves out what its rule does; the user
+    // hears of them once.
     int Added = 0, Passed = 0;
+    std::unordered_set<std::string> Listed = AddAll ? EntryPaths(List) : std::unordered_set<std::string>();
+    std::vector<std::string> AlreadyListed, Unreadable;
     Form.TreeView2->Items()->BeginUpdate();
     for (const std::string& Path : Paths) {
-        const TAdded Result = AddEntry(Form, List, Path);
-        if (Result == TAdded::Added)
-            ++Added;
-        else if (Result != TAdded::NoExtension)
-            ++Passed;
+        switch (AddEntry(Form, List, Path, AddAll ? &Listed : nullptr)) {
+            case TAdded::Added: ++Added; break;
+            case TAdded::NoExtension: break;
+            case TAdded::Listed: AlreadyListed.push_back(Path); break;
+            case TAdded::Unreadable: Unreadable.push_back(Path); break;
+            case TAdded::WrongKind:
+            case TAdded::Refused: ++Passed; break;
+        }
     }
     Form.TreeView2->Items()->EndUpdate();
     if (Added > 0) ShowLastEntry(*this, List);
+    std::string Text;
     if (Passed > 0)
-        Tell(std::to_string(Passed) + (Passed == 1 ? " file was" : " files were") + " not added to " +
-             Rec(List)->ORName + ": a Photo Album takes pictures, a Play List video and music files.");
+        Text = std::to_string(Passed) + (Passed == 1 ? " file was" : " files were") + " not added to " +
+               Rec(List)->ORName + ": a Photo Album takes pictures, a Play List video and music files.";
+    AddOutcomeSection(Text, AddAllLeftOutHeading(TAddAllFile::Listed), AlreadyListed);
+    AddOutcomeSection(Text, AddAllLeftOutHeading(TAddAllFile::Unreadable), Unreadable);
+    if (!Text.empty())
+        Tell(Text);
     else if (Added == 0)
         Tell("Could not Add Files to Organizer");
 }
@@ -136,7 +167,7 @@ void TOrganizerFeature::ORAddAllBtnClick(TObject*) {
     std::vector<std::string> Paths;
     for (int I = 0; I < Form.NavShList1->Items()->Count(); ++I)
         Paths.push_back(Form.NavShList1->GetItemPathName(I));
-    AddFilesToOrganizer(Paths);
+    AddFilesToOrganizer(Paths, nullptr, true);
 }
 
 void TOrganizerFeature::ORAutoBtnClick(TObject*) {

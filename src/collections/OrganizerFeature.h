@@ -83,8 +83,9 @@ public:
     void ORPrintBtnClick(TObject* Sender);
     // Adds Paths in their order to the list of Target (an album or play list, or one of its
     // entries), or to the current list when Target is null; files of another kind are passed over
-    // and told of.
-    void AddFilesToOrganizer(const std::vector<std::string>& Paths, TTreeNode* Target = nullptr);
+    // and told of. AddAll (a whole folder) adds by Add All's rule (AddAllRule.h), naming what it
+    // left out.
+    void AddFilesToOrganizer(const std::vector<std::string>& Paths, TTreeNode* Target = nullptr, bool AddAll = false);
     // Lets the tree take drags from the file list and files dropped from a file manager: they go
     // to the list under the pointer.
     void ConnectOrganizerDrops();

@@ -12,3 +12,10 @@ inline std::string OutcomeLines(const std::vector<std::string>& Lines) {
     if (Lines.size() > Shown) Text += "\n... and " + std::to_string(Lines.size() - Shown) + " more";
     return Text;
 }
+
+// Appends to Text, a blank line after what it holds, Heading and the Lines under it; nothing when
+// there are no Lines.
+inline void AddOutcomeSection(std::string& Text, const std::string& Heading, const std::vector<std::string>& Lines) {
+    if (Lines.empty()) return;
+    Text += (Text.empty() ? "" : "\n\n") + Heading + OutcomeLines(Lines);
+}

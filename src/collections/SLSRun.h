@@ -39,8 +39,9 @@ public:
     // Reads the file named FileName; on failure sets the stop request, tells why and answers false.
     // A show longer than the tables is cut with one notice.
     bool GetSlideShowFile();
-    // The pictures and media of the folder the main window's file list shows, in list order.
-    void RunSlideShowonFolder();
+    // The pictures and media of the folder the main window's file list shows, in list order;
+    // false, told, when it holds no picture to show.
+    bool RunSlideShowonFolder();
 
     // ---- Running (SlideRunShow.cpp) ----
     void FormShow(TObject* Sender);

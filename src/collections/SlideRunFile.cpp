@@ -1,4 +1,5 @@
-// TSLSRun1: what a run shows: a saved show's file, or the current folder of the main window.
+// TSLSRun1: what a run shows: a saved show's file, or the current folder of the main window (a
+// folder without pictures is told and not run).
 #include "collections/SLSRun.h"
 
 #include "app/LumivexM.h"
@@ -6,6 +7,7 @@
 #include "rtl/SysUtils.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellData.h"
+#include "shell/UNavShellLocator.h"
 #include "ui/CommonDialogs.h"
 #include "ui/MessageDialogs.h"
 
@@ -68,8 +70,8 @@ bool TSLSRun1::GetSlideShowFile() {
     return true;
 }
 
-void TSLSRun1::RunSlideShowonFolder() {
-    if (!Lumivex1 || !Lumivex1->NavShList1) return;
+bool TSLSRun1::RunSlideShowonFolder() {
+    if (!Lumivex1 || !Lumivex1->NavShList1) return false;
     TNavShellList* List = Lumivex1->NavShList1;
     SlideShowLeftOut LeftOut;
     for (int I = 0; I < List->Items()->Count(); ++I) {
@@ -93,4 +95,8 @@ void TSLSRun1::RunSlideShowonFolder() {
         }
     }
     if (LeftOut.Any()) ShowRunError(SlideShowLeftOutNotice(LeftOut));
+    if (!SlideShow.Pictures.empty()) return true;
+    MessageBox("There are no pictures to show in the folder " + List->Folder()->GetPathName() + ".", "",
+               MB_OK | MB_ICONINFORMATION);
+    return false;
 }

@@ -43,7 +43,7 @@ void TSLSRun1::FormShow(TObject*) {
         // A cancelled choice ends the run as the user asked, without a message.
         if (FileName.empty() ? !OpenSLSFile() : !GetSlideShowFile()) StopRequested = true;
     } else if (G.RunOnFolder) {
-        RunSlideShowonFolder();
+        if (!RunSlideShowonFolder()) StopRequested = true;
     } else if (!OpenSLSFile()) {
         StopRequested = true;
     }

@@ -1,18 +1,18 @@
 // The slide show builder's list on the Slide Show page: two headings, "Pictures" and "Audio",
 // with the show's files under them; adding from the file list (one, all, dragged, or each file
 // selected while automatic selection is on) and from other programs' drops, videos left out and,
-// when a whole folder is added, pictures that cannot be read; moving and deleting.
+// when a whole folder is added, what Add All's rule leaves out (AddAllRule.h); moving and deleting.
 #include "app/LumivexM.h"
 
 #include "app/LumivexMParts.h"
 #include "buttons/KitSpeedButton.h"
+#include "collections/AddAllRule.h"
 #include "collections/AutoAdd.h"
 #include "collections/FormFeatures.h"
 #include "collections/OutcomeLines.h"
 #include "collections/SlideShowFeature.h"
 #include "collections/SlideShowFile.h"
 #include "collections/SlideShowState.h"
-#include "platform/pix/PixFile.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
@@ -28,6 +28,7 @@
 #include "ui/StdCtrls.h"
 
 #include <map>
+#include <unordered_set>
 
 namespace {
 
@@ -38,7 +39,7 @@ constexpr int PictureEntryIcon = 12;
 constexpr int MediaEntryIcon = 36;
 
 // Why a file was not added, beyond those of kinds a show has no use for (ignored without a word).
-enum class TAddResult { Added, Ignored, Refused, Video, Unreadable };
+enum class TAddResult { Added, Ignored, Refused, Video, Listed, Unreadable };
 
 // The file kinds of the builder's own: classifying a file for the show leaves the main window's
 // kind flags (those of the file it shows) as they are.
@@ -63,16 +64,20 @@ void AddEntry(TTreeView* Tree, bool Picture, const std::string& Path) {
     if (!Heading->Expanded()) Heading->Expand(false);
 }
 
-// Whether the picture engine reads Path as a picture (its header only).
-bool PictureReadable(const std::string& Path) {
-    FILEINFO Info{};
-    return Pix_FileInfo(Path, &Info, sizeof(Info), 0, nullptr) == PIX_SUCCESS && Info.Width > 0 && Info.Height > 0;
+// The paths of the show's pictures and audio files.
+std::unordered_set<std::string> ShowPaths(TTreeView* Tree) {
+    std::unordered_set<std::string> Paths;
+    for (TTreeNode* Heading : {PicturesHeading(Tree), AudioHeading(Tree)})
+        for (TTreeNode* Node = Heading->getFirstChild(); Node; Node = Node->getNextSibling())
+            Paths.insert(Node->Text());
+    return Paths;
 }
 
 // A picture goes last under "Pictures", music last under "Audio"; a video is left out (the show
-// plays only the sound of its media), so is a picture the engine cannot read when CheckPictures;
-// any other file is ignored; a path that cannot be one line of the show's file is refused.
-TAddResult AddShowFile(TTreeView* Tree, const std::string& Path, bool CheckPictures) {
+// plays only the sound of its media); any other file is ignored; a path that cannot be one line
+// of the show's file is refused. With Listed (Add All: the show's paths, which grow with each file
+// added) Add All's rule leaves out a file listed already and a picture the engine cannot read.
+TAddResult AddShowFile(TTreeView* Tree, const std::string& Path, std::unordered_set<std::string>* Listed) {
     const std::string Ext = UpperCase(ExtractFileExt(Path));
     if (Trim(Ext).empty()) return TAddResult::Ignored;
     TFileKinds& Kinds = ShowKinds();
@@ -80,7 +85,11 @@ TAddResult AddShowFile(TTreeView* Tree, const std::string& Path, bool CheckPictu
     if (!Kinds.IsPicture && !Kinds.IsMedia) return TAddResult::Ignored;
     if (Kinds.IsMedia && !Kinds.IsAudio && !Kinds.IsMusic) return TAddResult::Video;
     if (!SlideShowPathFits(Path)) return TAddResult::Refused;
-    if (Kinds.IsPicture && CheckPictures && !PictureReadable(Path)) return TAddResult::Unreadable;
+    if (Listed) {
+        if (const TAddAllFile Rule = AddAllFile(Path, Kinds.IsPicture, *Listed); Rule != TAddAllFile::Add)
+            return Rule == TAddAllFile::Listed ? TAddResult::Listed : TAddResult::Unreadable;
+        Listed->insert(Path);
+    }
     AddEntry(Tree, Kinds.IsPicture, Path);
     return TAddResult::Added;
 }
@@ -102,26 +111,25 @@ private:
     TTreeNodes* FItems;
 };
 
-// Adds Paths in order (looking into each picture when CheckPictures) and tells once of those
-// left out and why.
-void AddShowFiles(TTreeView* Tree, const std::vector<std::string>& Paths, bool CheckPictures = false) {
+// Adds Paths in order (by Add All's rule when AddAll) and tells once of those left out and why.
+void AddShowFiles(TTreeView* Tree, const std::vector<std::string>& Paths, bool AddAll = false) {
     std::map<TAddResult, std::vector<std::string>> Left;
     {
+        std::unordered_set<std::string> Listed = AddAll ? ShowPaths(Tree) : std::unordered_set<std::string>();
         const TListUpdate Update(Tree->Items(), Paths.size() > 1);
         for (const std::string& Path : Paths)
-            if (const TAddResult Result = AddShowFile(Tree, Path, CheckPictures);
+            if (const TAddResult Result = AddShowFile(Tree, Path, AddAll ? &Listed : nullptr);
                 Result != TAddResult::Added && Result != TAddResult::Ignored)
                 Left[Result].push_back(Path);
     }
-    static constexpr std::pair<TAddResult, const char*> Reasons[] = {
+    const std::pair<TAddResult, const char*> Reasons[] = {
         {TAddResult::Refused, "A slide show cannot hold a file whose name has a line break in it:"},
         {TAddResult::Video, "A slide show plays no video: these were left out:"},
-        {TAddResult::Unreadable, "These pictures cannot be read (empty or damaged) and were left out:"},
+        {TAddResult::Listed, AddAllLeftOutHeading(TAddAllFile::Listed)},
+        {TAddResult::Unreadable, AddAllLeftOutHeading(TAddAllFile::Unreadable)},
     };
     std::string Text;
-    for (const auto& [Result, Heading] : Reasons)
-        if (const auto It = Left.find(Result); It != Left.end())
-            Text += (Text.empty() ? "" : "\n\n") + std::string(Heading) + OutcomeLines(It->second);
+    for (const auto& [Result, Heading] : Reasons) AddOutcomeSection(Text, Heading, Left[Result]);
     if (!Text.empty()) Application->MessageBox(Text, "", MB_OK | MB_ICONINFORMATION);
 }
 

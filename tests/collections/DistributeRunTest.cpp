@@ -117,6 +117,30 @@ TEST_F(RunFixture, AFileOntoItselfIsLeftOutAndNotCounted) {
     }
 }
 
+TEST_F(RunFixture, WhenEveryFileIsItsOwnTargetTheStatusSaysSo) {
+    for (const char* Name : {"here/a.jpg", "here/b.jpg", "here/Pic1.jpg", "here/Pic2.jpg"}) Write(P(Name), Name);
+    const struct {
+        char Op;
+        std::vector<std::string> List;
+        std::string Location;
+        const char* Status;
+    } Cases[] = {
+        {'C', {P("here/a.jpg"), P("here/b.jpg")}, P("here"), "The Files are in that Folder already - None Copied"},
+        {'M', {P("here/a.jpg"), P("here/b.jpg")}, P("here"), "The Files are in that Folder already - None Moved"},
+        {'R', {P("here/Pic1.jpg"), P("here/Pic2.jpg")}, P("here/Pic"),
+         "The Files have those Names already - None Renamed"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Status);
+        const TDistributeOutcome Outcome = Run(PlanDistribution(C.Op, C.Location, C.List));
+        EXPECT_EQ(Outcome.Done, 0u);
+        EXPECT_EQ(Outcome.InPlace, C.List.size());
+        EXPECT_EQ(DistributeStatus(C.Op, Outcome), C.Status);
+        EXPECT_EQ(DistributeReport(C.Op, Outcome), "");
+        for (const std::string& Path : C.List) EXPECT_EQ(Read(Path), Path.substr(Root.path().size() + 1));
+    }
+}
+
 TEST_F(RunFixture, ANameTheRunGivesOrAListedFileKeepsIsNeverWrittenOver) {
     // Two files of one name from two folders, and a listed file that is there already and stays;
     // a stranger's "x (2).jpg" is there too. Yes to every question.

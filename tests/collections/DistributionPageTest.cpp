@@ -1,8 +1,9 @@
 // The Distribution page on the main form: adding by every route (the add rules, drops, Add, Add
-// All, automatic adding), removing, the operation buttons, and the OK button's checks and run:
-// messages, the folder made on request, the free space at its limit, one question for taken
-// targets, the status line, a stop request of its own (not the search's), a second OK refused,
-// the window closed during a run, and the dialog a double click on Rename's location opens.
+// All, automatic adding) and naming the archives Add All and the folders a drop leaves out,
+// removing, the operation buttons, and the OK button's checks and run: messages, the folder made
+// on request, the free space at its limit, one question for taken targets, the status line, a
+// stop request of its own (not the search's), a second OK refused, the window closed during a
+// run, and the dialog a double click on Rename's location opens.
 #include "../app/GlyphSupport.h"
 #include "../app/MainFormSupport.h"
 #include "CollectionsTestSupport.h"
@@ -353,12 +354,49 @@ TEST_F(PageFixture, AddStepsThroughTheFolderAndAddAllSkipsArchivesAndFolders) {
     EXPECT_EQ(Listed(), Expected);
 
     Form->DSDelAllBtn->Click();
+    Boxes.clear();
     Form->DSAddAllBtn->Click();
     Expected.clear();
     for (const std::string& Path : Order)
         if (!fs::is_directory(Path) && Path.ends_with(".zip") == false) Expected.push_back(Path);
     EXPECT_EQ(Listed(), Expected);
+    // The archive left out is named, and why.
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "Add All leaves zip archives out; Add takes them one at a time. These were left out:\n" +
+                                 P("f/Pack.zip"));
+    // Not when it is listed already, nor in a conversion, which takes no archive anyway.
+    DistributionOf(*Form).AddFiletoDistribution(P("f/Pack.zip"));
+    Form->DSAddAllBtn->Click();
+    DistributionOf(*Form).ChooseDistributeOp('V');
+    Form->DSDelAllBtn->Click();
+    Form->DSAddAllBtn->Click();
+    EXPECT_EQ(Listed(), std::vector<std::string>{P("f/a.jpg")});
     EXPECT_EQ(Boxes.size(), 1u);
+}
+
+TEST_F(PageFixture, FoldersDroppedOnTheListAreNamedAsLeftOut) {
+    const std::string Jpg = File("a/x.jpg"), Dotted = P("a/pics.d"), Plain = P("a/plain");
+    fs::create_directories(Dotted);
+    fs::create_directories(Plain);
+    const struct {
+        const char* Name;
+        std::vector<std::string> Dropped, Named;
+    } Cases[] = {
+        {"files only", {Jpg}, {}},
+        {"folders among files", {Dotted, Jpg, Plain}, {Dotted, Plain}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Form->DSDelAllBtn->Click();
+        Boxes.clear();
+        DistributionOf(*Form).TreeView3DropFiles(C.Dropped);
+        EXPECT_EQ(Listed(), std::vector<std::string>{Jpg});
+        ASSERT_EQ(Boxes.size(), C.Named.empty() ? 0u : 1u);
+        if (C.Named.empty()) continue;
+        std::string Told = "The Distribution List takes files, not folders. These were left out:";
+        for (const std::string& Folder : C.Named) Told += "\n" + Folder;
+        EXPECT_EQ(Boxes[0].Text, Told);
+    }
 }
 
 TEST_F(PageFixture, OkChecksTheListAndTheLocationFirst) {

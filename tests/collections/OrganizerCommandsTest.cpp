@@ -1,5 +1,6 @@
 // The Organize page's commands: the editing panel, adding files by button, drag and drop and
-// auto-add, moving and deleting nodes, viewing an album as thumbnails.
+// auto-add, Add All by the rule the slide show's follows too, moving and deleting nodes, viewing
+// an album as thumbnails.
 #include "FileListDrag.h"
 #include "OrganizerSupport.h"
 
@@ -7,6 +8,8 @@
 #include "app/LumivexMParts.h"
 #include "app/PrintImg.h"
 #include "buttons/KitSpeedButton.h"
+#include "collections/SlideShowFeature.h"
+#include "collections/SlideShowFile.h"
 #include "imaging/PixImgList.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
@@ -317,11 +320,14 @@ TEST_F(OrganizerCommands, FilesComeByButtonByDragAndFromAFileManager) {
         EXPECT_NE(Boxes[0].Text.find(D.Told), std::string::npos) << Boxes[0].Text;
     }
 
-    // Add All takes the folder's pictures.
+    // Add All takes the folder's pictures the album does not hold yet and tells of the rest once.
     Boxes.clear();
     Select(List(0, 0));
     OrganizerOf(*Form).ORAddAllBtnClick(nullptr);
-    EXPECT_EQ(Shape(), "A:Summer[2.png,1.png,2.png]Winter[1.png] V: M:Songs[3.mp3]");
+    EXPECT_EQ(Shape(), "A:Summer[2.png,1.png]Winter[1.png] V: M:Songs[3.mp3]");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "1 file was not added to Summer: a Photo Album takes pictures, a Play List video and "
+                             "music files.\n\nThese files are in the list already and were left out:\n" + Files[1]);
 
     // A file manager's drop goes to the list under the pointer too.
     Select(List(2, 0));
@@ -333,8 +339,57 @@ TEST_F(OrganizerCommands, FilesComeByButtonByDragAndFromAFileManager) {
     QCoreApplication::sendEvent(W, &Enter);
     QDropEvent Drop(QPointF(At.X, At.Y), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(W, &Drop);
-    EXPECT_EQ(Shape(), "A:Summer[2.png,1.png,2.png]Winter[1.png,1.png] V: M:Songs[3.mp3]");
+    EXPECT_EQ(Shape(), "A:Summer[2.png,1.png]Winter[1.png,1.png] V: M:Songs[3.mp3]");
     EXPECT_TRUE(Form->OrganizerModified);
+}
+
+// Add All of a photo album and of a slide show follow one rule: a picture listed already, an
+// empty one and a damaged one are left out, and one message of the same words names them.
+TEST_F(OrganizerCommands, AddAllOfAnAlbumAndOfASlideShowLeaveOutTheSamePictures) {
+    QDir(Home.path()).mkdir("pics");
+    const std::string Good = Picture("pics/a.jpg"), Listed = Picture("pics/b.png");
+    Write("pics/c.jpg", "");
+    Write("pics/d.jpg", "not a picture at all");
+    ASSERT_TRUE(Load(TwoLists, ""));
+    Form->NavShTree1->Folder()->SetPathName(PathOf("pics"));
+    Form->NavShList1->Folder()->SetPathName(PathOf("pics"));
+    for (int Round = 0; Round < 50 && Form->NavShList1->Items()->Count() < 4; ++Round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(Form->NavShList1->Items()->Count(), 4);
+    SlideShowOf(*Form).InitSSVariables();
+    const std::string Told = "These files are in the list already and were left out:\n" + Listed +
+                             "\n\nThese pictures cannot be read (empty or damaged) and were left out:\n" +
+                             PathOf("pics/c.jpg") + "\n" + PathOf("pics/d.jpg");
+    const struct {
+        const char* Name;
+        std::function<void()> AddOne, AddAll;
+        std::function<std::vector<std::string>()> Pictures;
+    } Features[] = {
+        {"photo album",
+         [&] {
+             Select(List(0, 0));
+             OrganizerOf(*Form).AddFiletoOrganizer(Listed);
+         },
+         [&] { OrganizerOf(*Form).ORAddAllBtnClick(nullptr); },
+         [&] {
+             std::vector<std::string> Paths;
+             for (TTreeNode* E = List(0, 0)->getFirstChild(); E; E = E->getNextSibling())
+                 Paths.push_back(Rec(E).ORPath);
+             return Paths;
+         }},
+        {"slide show", [&] { SlideShowOf(*Form).AddFiletoSlideShow(Listed); },
+         [&] { SlideShowOf(*Form).SSAddAllBtnClick(nullptr); },
+         [&] { return SlideShowOf(*Form).ListedSlideShow().Pictures; }},
+    };
+    for (const auto& F : Features) {
+        SCOPED_TRACE(F.Name);
+        F.AddOne();
+        Boxes.clear();
+        F.AddAll();
+        EXPECT_EQ(F.Pictures(), (std::vector<std::string>{Listed, Good}));
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Text, Told);
+    }
 }
 
 TEST_F(OrganizerCommands, AutoAddNeedsAListAndFollowsTheBrowsing) {

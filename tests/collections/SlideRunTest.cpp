@@ -446,6 +446,33 @@ TEST_F(TSlideRunFixture, TheCurrentFolderShowsItsPicturesAndPlaysItsMedia) {
     ExpectSchedule(*this, {{0, Red}, {2000, Blue}, {4000, Closed}});
 }
 
+// A folder without pictures is said so and shows no window, whatever else it holds.
+TEST_F(TSlideRunFixture, TheCurrentFolderWithoutPicturesIsToldAndNotRun) {
+    TMainFormFixture Main;
+    Main.Form->FillExtTables();
+    Main.Form->Show();
+    Main.Form->NavShList1->SetFileFilter("*.*");
+    const struct {
+        const char* Folder;
+        std::vector<const char*> Files;
+    } Cases[] = {{"empty", {}}, {"music and text", {"b.wav", "notes.txt"}}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Folder);
+        QDir(Dir.path()).mkpath(C.Folder);
+        for (const char* Name : C.Files) std::ofstream(Path(C.Folder + std::string("/") + Name)) << "x";
+        Main.Form->NavShList1->Folder()->SetPathName(Path(C.Folder));
+        ASSERT_EQ(Main.Form->NavShList1->Items()->Count(), static_cast<int>(C.Files.size()));
+        Messages.clear();
+        Globals().RunOnFolder = true;
+        Run->Show();
+        Globals().RunOnFolder = false;
+        EXPECT_FALSE(Run->Visible());
+        EXPECT_EQ(Messages,
+                  std::vector<std::string>{"There are no pictures to show in the folder " + Path(C.Folder) + "."});
+        EXPECT_TRUE(!Run->MediaPlayer1 || Run->MediaPlayer1->State() != TltmmPlayCtrl::StateRunning);
+    }
+}
+
 // As the slide show commands run it: modally, until the show has ended.
 TEST_F(TSlideRunFixture, AModalRunReturnsWhenTheShowEnds) {
     UseShow(ShowOf({Picture("r.png", Red)}, 3));

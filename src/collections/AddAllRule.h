@@ -1,0 +1,17 @@
+// The rule by which Add All of the slide show and of the organizer takes a folder's files: a file
+// the list holds already is left out, and so is a picture whose header the picture engine cannot
+// read (an empty or damaged file). Both name what they left out in one message, each reason
+// under its heading.
+#pragma once
+
+#include <string>
+#include <unordered_set>
+
+enum class TAddAllFile { Add, Listed, Unreadable };
+
+// What Add All does with Path, a file of a kind the list takes (IsPicture: a picture by its
+// extension), when the list already holds the paths Listed.
+TAddAllFile AddAllFile(const std::string& Path, bool IsPicture, const std::unordered_set<std::string>& Listed);
+
+// The heading the message names the files left out for Why under (Why is not Add).
+const char* AddAllLeftOutHeading(TAddAllFile Why);
