@@ -95,6 +95,8 @@ void TLumivex1::OpenFile(const std::string& Path) {
                 MediaLayoutPending = false;
             }
             SetStatusBarMedia();
+            // An opened song or video plays at once, whichever way it reached the window.
+            PlayCtrl().Run();
         }
         if (Ext == ".DAT" || Ext == ".CDA") OpenMciMedia(Ext);
         if (IsText && IsDesktopDocument(Ext)) {

@@ -9,16 +9,25 @@
 #include <string>
 #include <vector>
 
+// A clip, or the part of it from From to To (seconds from its start, as a player tells its
+// position); a To not after From means to the clip's end.
+struct TClipPart {
+    std::string Path;
+    double From = 0;
+    double To = 0;
+};
+
 class IClipJoinEngine {
 public:
     virtual ~IClipJoinEngine() = default;
-    // Writes the video of every clip of Clips, one after the other, into the file Output in
-    // Format. Every picture takes the first clip's size (scaled to fit, the rest black); the
-    // sound of a clip without sound is silence (the output has sound when any clip has).
-    // Progress gets the part done (0 to 1) now and then and returns false to stop. Returns
-    // an empty text when the whole output is written, otherwise why not (Stopped when Progress
-    // stopped it). Output may hold anything written by then.
-    virtual std::string Join(const std::vector<std::string>& Clips, const std::string& Output,
+    // Writes the video of every part of Parts, one after the other, into the file Output in
+    // Format, at the first clip's frame rate. Every picture takes the first clip's size (scaled
+    // to fit, the rest black); the sound of a clip without sound is silence (the output has
+    // sound when any clip has). Progress gets the part done (0 to 1) now and then and returns
+    // false to stop. Returns an empty text when the whole output is written, otherwise why not
+    // (Stopped when Progress stopped it; a failure too when no part holds a picture). Output
+    // may hold anything written by then.
+    virtual std::string Join(const std::vector<TClipPart>& Parts, const std::string& Output,
                              const TMediaTargetFormat& Format,
                              const std::function<bool(double Done)>& Progress) const = 0;
     static constexpr const char* Stopped = "stopped";

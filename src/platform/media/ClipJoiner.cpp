@@ -1,12 +1,7 @@
 #include "platform/media/ClipJoiner.h"
 
-#include "platform/media/ClipJoinEngine.h"
+#include "platform/media/ClipWrite.h"
 
-#include "rtl/Exceptions.h"
-#include "rtl/FileUtils.h"
-#include "rtl/LateLibrary.h"
-#include "rtl/Streams.h"
-#include "rtl/SysUtils.h"
 #include "rtl/ThreadCheck.h"
 
 #include <QMetaObject>
@@ -14,24 +9,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cmath>
-
-namespace {
-
-// The join module's engine, looked for once; null when the module cannot be opened.
-const IClipJoinEngine* Engine() {
-    static const IClipJoinEngine* Loaded =
-        LateLibrary::ModuleObject<TClipJoinEngineFactory>(JoinModuleName, JoinEngineName);
-    return Loaded;
-}
-
-// Ends the writing of the temporary file; the reason travels to Failed (empty when stopped).
-struct EJoinAbort {
-    std::string Reason;
-};
-
-}  // namespace
 
 bool SameFile(const std::string& Path, const std::string& Other) {
     struct stat A, B;
@@ -66,10 +43,6 @@ void TClipJoiner::Start(const std::vector<std::string>& Clips, const std::string
     const uint64_t Generation = FGeneration.load();
     FRunning = true;
     FStopping = false;
-    if (!MediaTargetFormatOf(UpperCase(ExtractFileExt(Target)))) {
-        Fail(Generation, "Videos of the kind \"" + ExtractFileExt(Target) + "\" cannot be written.");
-        return;
-    }
     for (const std::string& Clip : Clips)
         if (SameFile(Clip, Target)) {
             Fail(Generation, Target + " is one of the clips to join.");
@@ -87,36 +60,24 @@ void TClipJoiner::Stop() {
 }
 
 void TClipJoiner::Join(const std::vector<std::string>& Clips, const std::string& Target, uint64_t Generation) {
-    int32_t LastPercent = -1;
-    const std::function<bool(double)> Progress = [&](double Done) {
-        const auto Percent = static_cast<int32_t>(std::floor(std::clamp(Done, 0.0, 1.0) * 100));
-        if (Percent > LastPercent) {
-            LastPercent = Percent;
+    const auto Progress = PercentProgress(
+        [this, Generation](int32_t Percent) {
             Post(Generation, [this, Percent] {
                 if (OnProgress) OnProgress(Percent);
             });
-        }
-        return !FStopping.load();
-    };
+        },
+        FStopping);
+    std::vector<TClipPart> Parts;
+    for (const std::string& Clip : Clips) Parts.push_back({Clip});
     try {
-        const IClipJoinEngine* Joiner = Engine();
-        if (!Joiner) throw EJoinAbort{"The video libraries cannot be opened."};
-        AtomicWriteFile(Target, [&](TStream& Stream) {
-            // The engine writes the temporary file itself, through its descriptor.
-            const int Fd = dynamic_cast<THandleStream&>(Stream).Handle();
-            const std::string Reason = Joiner->Join(Clips, "/proc/self/fd/" + std::to_string(Fd),
-                                                    *MediaTargetFormatOf(UpperCase(ExtractFileExt(Target))), Progress);
-            if (FStopping.load()) throw EJoinAbort{};
-            if (!Reason.empty()) throw EJoinAbort{Reason};
-        });
-    } catch (const EJoinAbort& Abort) {
+        WriteClipParts(Parts, Target, Progress);
+    } catch (const EClipWrite& Abort) {
         if (!Abort.Reason.empty()) Fail(Generation, Abort.Reason);
         return;
     } catch (const std::exception& E) {
         Fail(Generation, E.what());
         return;
     }
-    Progress(1.0);
     Post(Generation, [this] {
         FRunning = false;
         if (OnComplete) OnComplete();

@@ -26,8 +26,8 @@ public:
     TClipJoiner(const TClipJoiner&) = delete;
     TClipJoiner& operator=(const TClipJoiner&) = delete;
 
-    // Starts joining Clips into Target (a join under way is stopped first). A target of a
-    // format we do not write, or one that is one of the clips, fails at once.
+    // Starts joining Clips into Target (a join under way is stopped first). A target that is
+    // one of the clips, or of a format we do not write, fails.
     void Start(const std::vector<std::string>& Clips, const std::string& Target);
     // Stops a join under way and waits for its thread; no event follows. Does nothing when
     // none runs.

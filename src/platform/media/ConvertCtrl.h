@@ -1,15 +1,15 @@
 // The multimedia convert control: writes the part of sourcefile between SelectionStart and
-// SelectionEnd (seconds, as the play control marks them) to TargetFile, in the format the
-// target's extension names: ".AVI" (MPEG-4 video, MPEG audio), ".MPG" (an MPEG-2 program
-// stream) or ".WMV" (Windows Media in ASF). A SelectionEnd not after SelectionStart means to
-// the end of the source.
+// SelectionEnd (seconds, as the play control marks them; the pictures on show at both marks
+// included) to TargetFile, in the format the target's extension names: ".AVI" (MPEG-4 video,
+// MPEG audio), ".MPG" (an MPEG-2 program stream) or ".WMV" (Windows Media in ASF), at the
+// source's frame rate. A SelectionEnd not after SelectionStart means to the end of the source.
 //
-// The work runs on a thread of its own through mpv's encoder; the page stays usable meanwhile.
-// Events arrive on the GUI thread, from the event loop: Progress with the percent done whenever
-// it grows, Complete once the target is in place, or ErrorAbort with a code (mpv's error number
-// made positive, or the system's error number when the target could not be written). The target
-// is written to a temporary file beside it and renamed over it only once complete: a failed or
-// stopped conversion leaves the target as it was.
+// The work runs on a thread of its own through the join module's engine (ClipWrite.h); the page
+// stays usable meanwhile. Events arrive on the GUI thread, from the event loop: Progress with the
+// percent done whenever it grows, Complete once the target is in place, or ErrorAbort with a
+// code: ErrorUnknownFormat, ErrorNotConverted, or the system's error number when the target could
+// not be written. The target is written to a temporary file beside it and renamed over it only
+// once complete: a failed or stopped conversion leaves the target as it was.
 #pragma once
 
 #include "rtl/Object.h"
@@ -18,12 +18,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
 class QObject;
-struct mpv_handle;
 
 class TltmmConvertCtrl : public TObject {
 public:
@@ -52,12 +50,13 @@ public:
     TNotifyEvent OnComplete;
     std::function<void(TObject* Sender, int32_t ErrorCode)> OnErrorAbort;
 
-    // The error code for an unknown target format.
+    // The error code for a target format we do not write.
     static constexpr int32_t ErrorUnknownFormat = 18;
+    // The error code for a source that cannot be read, or whose selection holds no picture.
+    static constexpr int32_t ErrorNotConverted = 13;
 
 private:
-    struct TJob;
-    void Convert(const TJob& Job, uint64_t Generation);
+    void Convert(const std::string& Source, const std::string& Target, double Start, double End, uint64_t Generation);
     // Runs Call on the GUI thread unless the conversion of Generation was stopped meanwhile.
     void Post(uint64_t Generation, std::function<void()> Call);
 
@@ -68,8 +67,5 @@ private:
     std::unique_ptr<QObject> FEventReceiver;
     std::thread FWorker;
     std::atomic<uint64_t> FGeneration{0};
-    // The encoder of the running conversion, guarded so that stop can end it.
-    std::mutex FLock;
-    mpv_handle* FMpv = nullptr;
-    bool FStopping = false;
+    std::atomic<bool> FStopping{false};
 };

@@ -1,5 +1,6 @@
 #include "platform/media/ConvertCtrl.h"
 
+#include "../../support/ClipFixtures.h"
 #include "../../support/MediaFixtures.h"
 
 #include <QCoreApplication>
@@ -133,6 +134,79 @@ TEST_F(ConvertCtrlTest, TheSelectionIsWrittenInTheFormatOfTheTargetsExtension) {
         Convert.stop(); // as the Complete handler does
     }
     ExpectOnly({"clip.y4m", "part.AVI", "part.mpg", "part.WMV", "rest.avi"});
+}
+
+// What a reader such as ffprobe takes from a written video's header: the frame count of its
+// video stream (0 when the container does not say), its real and its average frame rate, and the
+// number of its video packets that hold a picture.
+struct TStreamRates {
+    int64_t Frames = -1;
+    AVRational Rate{0, 1};
+    AVRational Average{0, 1};
+    int Pictures = 0;
+};
+
+TStreamRates ProbeRates(const std::string& File) {
+    TStreamRates Seen;
+    AVFormatContext* Context = nullptr;
+    if (avformat_open_input(&Context, File.c_str(), nullptr, nullptr) != 0) return Seen;
+    avformat_find_stream_info(Context, nullptr);
+    const int Video = av_find_best_stream(Context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (Video >= 0) {
+        const AVStream* Stream = Context->streams[Video];
+        Seen.Frames = Stream->nb_frames;
+        Seen.Rate = Stream->r_frame_rate;
+        Seen.Average = Stream->avg_frame_rate;
+        AVPacket* Packet = av_packet_alloc();
+        while (av_read_frame(Context, Packet) >= 0) {
+            if (Packet->stream_index == Video && Packet->size > 0) ++Seen.Pictures;
+            av_packet_unref(Packet);
+        }
+        av_packet_free(&Packet);
+    }
+    avformat_close_input(&Context);
+    return Seen;
+}
+
+// A selection of a 25 frames a second AVI keeps its pictures and their rate: each picture once,
+// not one frame per tick of a finer clock with most of them empty.
+TEST_F(ConvertCtrlTest, TheSelectionKeepsTheSourcesFramesAndRate) {
+    WriteClip(Path("clip.avi"), 100, 64, 48, 120, true); // 4 s
+    const struct {
+        const char* Target;
+        bool HeaderCounts; // the container's header tells the frame count
+    } Cases[] = {{"part.avi", true}, {"part.mpg", false}, {"part.wmv", false}};
+    for (const auto& [Target, HeaderCounts] : Cases) {
+        SCOPED_TRACE(Target);
+        Start(Path("clip.avi"), Path(Target), 1.0, 3.5);
+        ASSERT_TRUE(Ended());
+        ASSERT_TRUE(Errors.empty()) << Errors.front();
+        const TStreamRates Seen = ProbeRates(Path(Target));
+        EXPECT_NEAR(Seen.Pictures, 2.5 * 25, 2);
+        EXPECT_NEAR(Seen.Frames, HeaderCounts ? 2.5 * 25 : 0, 2);
+        EXPECT_EQ(av_cmp_q(Seen.Rate, {25, 1}), 0) << Seen.Rate.num << "/" << Seen.Rate.den;
+        EXPECT_EQ(av_cmp_q(Seen.Average, {25, 1}), 0) << Seen.Average.num << "/" << Seen.Average.den;
+        Convert.stop();
+    }
+}
+
+// The pictures written are those between the marks, the ones on show at both marks included: a
+// clip dark for its first two seconds and light for its last two, cut from 1.5 s to 2.5 s.
+TEST_F(ConvertCtrlTest, TheSelectionHoldsThePicturesBetweenItsMarks) {
+    WriteY4m(Path("dark.y4m"), 50, {40, 128, 128});
+    WriteY4m(Path("light.y4m"), 50, {200, 128, 128});
+    const std::string Light = ReadAll(Path("light.y4m"));
+    // One stream: the light clip's pictures follow the dark one's, without its header line.
+    std::ofstream(Path("both.y4m"), std::ios::binary) << ReadAll(Path("dark.y4m")) << Light.substr(Light.find('\n') + 1);
+    Start(Path("both.y4m"), Path("part.avi"), 1.52, 2.48);
+    ASSERT_TRUE(Ended());
+    ASSERT_TRUE(Errors.empty()) << Errors.front();
+    const TClipContents Seen = ReadClip(Path("part.avi"));
+    ASSERT_EQ(Seen.Luma.size(), 25u); // the pictures at 1.52, 1.56, ... 2.48 s
+    EXPECT_LT(Seen.Luma.front(), 60);
+    EXPECT_LT(Seen.Luma[11], 60);  // 1.96 s
+    EXPECT_GT(Seen.Luma[12], 180); // 2.00 s
+    EXPECT_GT(Seen.Luma.back(), 180);
 }
 
 TEST_F(ConvertCtrlTest, ABadSourceAbortsWithACodeAndKeepsTheOldTarget) {

@@ -1,7 +1,9 @@
-// Joining clips with FFmpeg's libraries: every clip is decoded in turn, its pictures scaled to
-// fit the first clip's size (centred on black) and its sound resampled to the output's, and both
-// go to one encoder each, their times continuing where the clip before ended. A clip without
-// sound gives silence for as long as its pictures last.
+// Joining clips with FFmpeg's libraries: every clip is decoded in turn (only its part between
+// From and To, when one is given), its pictures scaled to fit the first clip's size (centred on
+// black) and its sound resampled to the output's, and both go to one encoder each, their times
+// continuing where the clip before ended. The pictures keep their times in the first clip's
+// frame time, so that a 25 frames a second clip gives 25 frames a second. A clip without sound
+// gives silence for as long as its pictures last.
 #include "platform/media/ClipJoinEngine.h"
 
 extern "C" {
@@ -16,9 +18,15 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
+
+// How far a picture's time may lie outside a clip's part and count as the picture at its edge: a
+// player tells the position of the picture on show, which is the part's first or last.
+constexpr double PartSlack = 1e-4;
 
 struct EJoin {
     std::string Reason;
@@ -60,17 +68,20 @@ AVCodecContext* OpenDecoder(const AVStream* Stream, const std::string& Path) {
     return Context;
 }
 
-// One clip open for reading.
+// One clip open for reading, with the part of it to write.
 struct TClip {
     std::string Path;
+    double From = 0;
+    double To = 0;
     AVFormatContext* Format = nullptr;
     int VideoIndex = -1;
     int AudioIndex = -1;
     AVCodecContext* Video = nullptr;
     AVCodecContext* Audio = nullptr;
     double Seconds = 0;  // 0 when the container does not say
+    double StartSeconds = 0;  // the container's first time, which a player shows as 0
 
-    explicit TClip(const std::string& Name) : Path(Name) {
+    explicit TClip(const TClipPart& Part) : Path(Part.Path), From(std::max(Part.From, 0.0)), To(Part.To) {
         AVDictionary* Options = nullptr;
         // A local file only: the name is never taken for another protocol, nor may the file
         // lead the reader elsewhere.
@@ -83,12 +94,23 @@ struct TClip {
         if (VideoIndex < 0) throw EJoin{Path + ": no video"};
         AudioIndex = av_find_best_stream(Format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
         if (Format->duration > 0) Seconds = static_cast<double>(Format->duration) / AV_TIME_BASE;
+        if (Format->start_time != AV_NOPTS_VALUE) StartSeconds = static_cast<double>(Format->start_time) / AV_TIME_BASE;
     }
     ~TClip() {
         CloseDecoders();
         avformat_close_input(&Format);
     }
     bool HasSound() const { return AudioIndex >= 0; }
+    bool HasEnd() const { return To > From; }
+    // Where the part ends; 0 when neither the part nor the container says.
+    double End() const { return HasEnd() ? To : Seconds; }
+    // The time Ts of the stream Index in seconds from the clip's start.
+    double SecondsOf(int64_t Ts, int Index) const { return av_q2d(Format->streams[Index]->time_base) * Ts - StartSeconds; }
+    // Reading goes from the last key picture at or before From.
+    void SeekToFrom() {
+        if (From > 0)
+            av_seek_frame(Format, -1, std::llround((StartSeconds + From) * AV_TIME_BASE), AVSEEK_FLAG_BACKWARD);
+    }
     const AVCodecParameters& VideoParameters() const { return *Format->streams[VideoIndex]->codecpar; }
     // The decoders live only while the clip is joined, so that a long list holds one clip's.
     void OpenDecoders() {
@@ -132,6 +154,7 @@ public:
             FClipIndex = I;
             JoinClip(*FClips[I]);
         }
+        if (FLastPts < 0) throw EJoin{"there is no picture to write"};
         if (FAudio) {
             FlushResampler();
             EncodeSound(true);
@@ -219,13 +242,27 @@ private:
         FClipStart = FClipEnd;
         FFirstPts = AV_NOPTS_VALUE;
         swr_free(&FResampler);
+        // A clip that cannot seek is read from its start; what comes before From is left out.
+        Clip.SeekToFrom();
+        // Reading ends once every stream read has reached the part's end: a packet decoded at
+        // or after To shows nothing before it.
+        bool VideoPast = false;
+        bool SoundPast = !(Clip.Audio && FAudio);
         TPacket Packet;
-        for (;;) {
+        while (!(VideoPast && SoundPast)) {
             const int Result = av_read_frame(Clip.Format, Packet.P);
             if (Result == AVERROR_EOF) break;
             Check(Result, Clip.Path);
-            if (Packet.P->stream_index == Clip.VideoIndex) Decode(Clip, Clip.Video, Packet.P);
-            else if (Packet.P->stream_index == Clip.AudioIndex && FAudio) Decode(Clip, Clip.Audio, Packet.P);
+            const int Index = Packet.P->stream_index;
+            const int64_t Ts = Packet.P->dts != AV_NOPTS_VALUE ? Packet.P->dts : Packet.P->pts;
+            const bool Past = Clip.HasEnd() && Ts != AV_NOPTS_VALUE && Clip.SecondsOf(Ts, Index) >= Clip.To;
+            if (Index == Clip.VideoIndex) {
+                Decode(Clip, Clip.Video, Packet.P);
+                VideoPast = VideoPast || Past;
+            } else if (Index == Clip.AudioIndex && FAudio) {
+                Decode(Clip, Clip.Audio, Packet.P);
+                SoundPast = SoundPast || Past;
+            }
             av_packet_unref(Packet.P);
         }
         Decode(Clip, Clip.Video, nullptr);
@@ -251,15 +288,19 @@ private:
             if (Result == AVERROR(EAGAIN) || Result == AVERROR_EOF) return;
             if (Result < 0) return;  // a damaged frame is skipped
             if (Decoder == Clip.Video) Picture(Clip, FFrame.P);
-            else Sound(FFrame.P);
+            else Sound(Clip, FFrame.P);
             av_frame_unref(FFrame.P);
         }
     }
 
-    // One decoded picture of Clip, placed after what was written before.
+    // One decoded picture of Clip, placed after what was written before; left out when it lies
+    // outside the clip's part (the pictures on show at From and at To belong to it).
     void Picture(TClip& Clip, AVFrame* Frame) {
         const AVRational In = Clip.Format->streams[Clip.VideoIndex]->time_base;
         const int64_t Ts = Frame->best_effort_timestamp;
+        const double At = Ts != AV_NOPTS_VALUE ? Clip.SecondsOf(Ts, Clip.VideoIndex) : Clip.From;
+        if (At < Clip.From - PartSlack) return Report(0);
+        if (Clip.HasEnd() && At > Clip.To + PartSlack) return Report(1);
         if (FFirstPts == AV_NOPTS_VALUE && Ts != AV_NOPTS_VALUE) FFirstPts = Ts;
         int64_t Pts = av_rescale_q(FClipStart, AV_TIME_BASE_Q, FVideo->time_base);
         if (Ts != AV_NOPTS_VALUE) Pts += av_rescale_q(Ts - FFirstPts, In, FVideo->time_base);
@@ -277,11 +318,13 @@ private:
         Out->pts = Pts;
         Encode(FVideo, FVideoStream, Out);
 
-        const double InClip = Clip.Seconds > 0 && Ts != AV_NOPTS_VALUE
-                                  ? std::min(1.0, av_q2d(In) * static_cast<double>(Ts - FFirstPts) / Clip.Seconds)
-                                  : 0.0;
-        if (!FProgress((static_cast<double>(FClipIndex) + InClip) / static_cast<double>(FClips.size())))
-            throw EJoin{IClipJoinEngine::Stopped};
+        Report(Clip.End() > Clip.From ? (At - Clip.From) / (Clip.End() - Clip.From) : 0);
+    }
+
+    // Tells the part done, InClip of the clip being joined done; a stop asked for ends the join.
+    void Report(double InClip) {
+        const double Done = static_cast<double>(FClipIndex) + std::clamp(InClip, 0.0, 1.0);
+        if (!FProgress(Done / static_cast<double>(FClips.size()))) throw EJoin{IClipJoinEngine::Stopped};
     }
 
     // Frame scaled to fit the output's size, centred on black.
@@ -317,8 +360,9 @@ private:
         return Out;
     }
 
-    // One decoded piece of sound, resampled into the queue.
-    void Sound(const AVFrame* Frame) {
+    // One decoded piece of sound, resampled into the queue: of its samples only those inside
+    // the clip's part.
+    void Sound(const TClip& Clip, const AVFrame* Frame) {
         if (!FResampler) {
             Check(swr_alloc_set_opts2(&FResampler, &FAudio->ch_layout, FAudio->sample_fmt, FAudio->sample_rate,
                                       const_cast<AVChannelLayout*>(&Frame->ch_layout),
@@ -327,7 +371,24 @@ private:
                   "sound");
             Check(swr_init(FResampler), "sound");
         }
-        Resample(Frame->extended_data, Frame->nb_samples);
+        int First = 0;
+        int Last = Frame->nb_samples;
+        if (Frame->best_effort_timestamp != AV_NOPTS_VALUE) {
+            const double At = Clip.SecondsOf(Frame->best_effort_timestamp, Clip.AudioIndex);
+            const auto SampleAt = [&](double Seconds) {
+                return static_cast<int>(std::clamp<double>(std::llround((Seconds - At) * Frame->sample_rate), 0, Frame->nb_samples));
+            };
+            First = SampleAt(Clip.From);
+            if (Clip.HasEnd()) Last = SampleAt(Clip.To);
+        }
+        if (Last <= First) return;
+        // The samples from First on: an offset into every plane, or into the one interleaved plane.
+        const auto Format = static_cast<AVSampleFormat>(Frame->format);
+        const int Planes = av_sample_fmt_is_planar(Format) ? Frame->ch_layout.nb_channels : 1;
+        const int Step = av_get_bytes_per_sample(Format) * (Planes == 1 ? Frame->ch_layout.nb_channels : 1);
+        std::vector<const uint8_t*> Kept(static_cast<size_t>(Planes));
+        for (int P = 0; P < Planes; ++P) Kept[static_cast<size_t>(P)] = Frame->extended_data[P] + First * Step;
+        Resample(Kept.data(), Last - First);
     }
 
     void Resample(const uint8_t* const* In, int Count) {
@@ -418,13 +479,13 @@ private:
 
 class TClipJoinEngine final : public IClipJoinEngine {
 public:
-    std::string Join(const std::vector<std::string>& Clips, const std::string& Output, const TMediaTargetFormat& Format,
+    std::string Join(const std::vector<TClipPart>& Parts, const std::string& Output, const TMediaTargetFormat& Format,
                      const std::function<bool(double)>& Progress) const override {
-        if (Clips.empty()) return "no clips to join";
+        if (Parts.empty()) return "no clips to join";
         av_log_set_level(AV_LOG_ERROR);
         try {
             std::vector<std::unique_ptr<TClip>> Open;
-            for (const std::string& Clip : Clips) Open.push_back(std::make_unique<TClip>(Clip));
+            for (const TClipPart& Part : Parts) Open.push_back(std::make_unique<TClip>(Part));
             TJoin(Open, Output, Format, Progress).Run();
             return {};
         } catch (const EJoin& E) {

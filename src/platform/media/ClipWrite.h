@@ -1,0 +1,29 @@
+// Writing clips, or parts of them, into one video file through the join module's engine
+// (ClipJoinEngine.h), which the program opens at the first write.
+#pragma once
+
+#include "platform/media/ClipJoinEngine.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A write that ended without its target; Reason is empty when the write was stopped.
+struct EClipWrite {
+    std::string Reason;
+};
+
+// Writes Parts, one after the other, into Target in the format its extension names (one of
+// MediaTargetFormats). The engine writes a temporary file beside Target, which replaces Target
+// only once complete. Progress gets the part done (0 to 1) now and then and returns false to
+// stop. Raises EClipWrite when the engine cannot be opened, fails or was stopped, EInOutError
+// when the target's file cannot be made or put in place.
+void WriteClipParts(const std::vector<TClipPart>& Parts, const std::string& Target,
+                    const std::function<bool(double Done)>& Progress);
+
+// A Progress for WriteClipParts that calls Tell with the percent done each time it grows, and
+// stops the write once Stopping is set. Stopping must outlive the write.
+std::function<bool(double Done)> PercentProgress(std::function<void(int32_t Percent)> Tell,
+                                                 const std::atomic<bool>& Stopping);
