@@ -27,8 +27,8 @@ TUnZipRun::TUnZipRun(const std::string& ZipFile, const std::string& Folder, TAsk
                 if (OnProgress) OnProgress(Percent);
             });
         }
-        return !FStop.load();
     };
+    FUnZip.OnCancel = [this] { return FStop.load(); };
 }
 
 TUnZipRun::~TUnZipRun() {

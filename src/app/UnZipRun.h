@@ -24,7 +24,8 @@ public:
     ~TUnZipRun() override;
     const char* ClassName() const override { return "TUnZipRun"; }
 
-    // Ends the unpacking after the piece at hand; the file being written is removed.
+    // Ends the reading of the entries at the next one, or the unpacking after the piece at hand
+    // (the file being written is removed).
     void Stop() { FStop = true; }
     // After the end: what was refused, and whether Stop ended it.
     const std::vector<std::string>& Refused() const { return FUnZip.Refused(); }

@@ -31,7 +31,7 @@ void UnpackAttachment(const std::string& Archive, TShownMessage& Result, const s
     UnZip.SetZipFile(Archive);
     UnZip.SetDestination(Folder);
     UnZip.SetFilespec("*");
-    UnZip.OnProgress = [&Stop](uint64_t, uint64_t) { return !Stop; };
+    UnZip.OnCancel = [&Stop] { return Stop.load(); };
     UnZip.SetActionDZ(Tduzactxctrl::ActionExtract);
     for (const std::string& Refused : UnZip.Refused()) Result.Problems.push_back(ExtractFileName(Archive) + ": " + Refused);
     if (UnZip.Cancelled()) return ListArchive(Stopped);

@@ -8,13 +8,15 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <map>
-#include <set>
+#include <functional>
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -70,9 +72,9 @@ std::string ErrnoText(int Code) {
     return std::strerror(Code);
 }
 
-// The parts of an entry's name ("\" and "/" both separate); false with the reason when the name
-// may not be extracted.
-bool SplitEntryName(std::string_view Name, std::vector<std::string>& Parts, std::string& Reason) {
+// The parts of an entry's name ("\" and "/" both separate), views into Name; false with the
+// reason when the name may not be extracted.
+bool SplitEntryName(std::string_view Name, std::vector<std::string_view>& Parts, std::string& Reason) {
     Parts.clear();
     if (Name.size() > Tduzactxctrl::MaxNameBytes) {
         Reason = "name longer than " + std::to_string(Tduzactxctrl::MaxNameBytes) + " bytes";
@@ -94,7 +96,7 @@ bool SplitEntryName(std::string_view Name, std::vector<std::string>& Parts, std:
             Reason = "\"..\" in the path";
             return false;
         }
-        if (!Part.empty() && Part != ".") Parts.emplace_back(Part);
+        if (!Part.empty() && Part != ".") Parts.push_back(Part);
         if (Parts.size() > Tduzactxctrl::MaxDepth) {
             Reason = "more than " + std::to_string(Tduzactxctrl::MaxDepth) + " levels in its path";
             return false;
@@ -124,16 +126,17 @@ mode_t EntryFileType(zip_t* Archive, zip_uint64_t Index) {
 
 // Opens the folder Parts[0 .. Count) below Root, making what is missing; a part that exists as
 // anything but a real folder (a symbolic link included) is refused. -1 with the reason.
-TFd OpenFolder(int Root, const std::vector<std::string>& Parts, size_t Count, std::string& Reason) {
+TFd OpenFolder(int Root, const std::vector<std::string_view>& Parts, size_t Count, std::string& Reason) {
     TFd Current(::fcntl(Root, F_DUPFD_CLOEXEC, 0));
     for (size_t I = 0; I < Count && Current.Get() >= 0; ++I) {
-        if (::mkdirat(Current.Get(), Parts[I].c_str(), 0777) != 0 && errno != EEXIST) {
-            Reason = "cannot make folder \"" + Parts[I] + "\": " + ErrnoText(errno);
+        const std::string Part(Parts[I]);
+        if (::mkdirat(Current.Get(), Part.c_str(), 0777) != 0 && errno != EEXIST) {
+            Reason = "cannot make folder \"" + Part + "\": " + ErrnoText(errno);
             return TFd();
         }
-        TFd Next(::openat(Current.Get(), Parts[I].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        TFd Next(::openat(Current.Get(), Part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (Next.Get() < 0) {
-            Reason = "\"" + Parts[I] + "\" is not a folder";
+            Reason = "\"" + Part + "\" is not a folder";
             return TFd();
         }
         Current = std::move(Next);
@@ -155,20 +158,24 @@ bool WriteAll(int Fd, const char* Data, size_t Size) {
     return true;
 }
 
-// The bytes written so far against the total, handed to the caller's progress function; once it
-// answers false the extraction stops.
+// The bytes written so far against the total, handed to the caller's progress function; once its
+// cancel function answers true the extraction stops.
 class TProgress {
 public:
-    TProgress(const std::function<bool(uint64_t, uint64_t)>& Report, uint64_t Total) : FReport(Report), FTotal(Total) {}
+    TProgress(const std::function<void(uint64_t, uint64_t)>& Report, const std::function<bool()>& Cancel,
+              uint64_t Total)
+        : FReport(Report), FCancel(Cancel), FTotal(Total) {}
     bool Go(uint64_t Bytes) {
         FDone += Bytes;
-        if (!FCancelled && FReport && !FReport(std::min(FDone, FTotal), FTotal)) FCancelled = true;
+        if (FReport) FReport(std::min(FDone, FTotal), FTotal);
+        if (!FCancelled && FCancel && FCancel()) FCancelled = true;
         return !FCancelled;
     }
     bool Cancelled() const { return FCancelled; }
 
 private:
-    const std::function<bool(uint64_t, uint64_t)>& FReport;
+    const std::function<void(uint64_t, uint64_t)>& FReport;
+    const std::function<bool()>& FCancel;
     uint64_t FTotal;
     uint64_t FDone = 0;
     bool FCancelled = false;
@@ -220,79 +227,116 @@ bool WriteEntry(zip_t* Archive, zip_uint64_t Index, zip_uint64_t Declared, int D
     return false;
 }
 
-// The folders an extraction makes, as a tree of names below the destination: adding an
-// entry's folders costs the length of its name, and each folder is counted once however many
-// entries name it.
-class TFolderTree {
+// The files and folders an extraction makes, each counted once however many entries name it. A
+// folder or file is known by the number of the folder it lies in (0: the destination) and its own
+// name, so adding an entry costs the length of its name, and what is held grows with the files and
+// folders counted, never with the length of the names that lead to them.
+class TMadeNames {
 public:
-    void Add(const std::vector<std::string>& Parts, size_t Count) {
-        size_t Node = 0;
-        for (size_t I = 0; I < Count; ++I) {
-            const auto [At, Made] = FNodes[Node].try_emplace(Parts[I], FNodes.size());
-            Node = At->second;
-            if (Made) FNodes.emplace_back();
+    // Counts the folders Parts[0 .. Folders) and, when Parts holds one more, the file named last;
+    // false when that file was counted before. The parts are views into one name. The entries of
+    // a folder mostly follow each other, so folders spelled as the entry before spelled them are
+    // not looked up again.
+    bool Add(const std::vector<std::string_view>& Parts, size_t Folders) {
+        const std::string_view Spelled =
+            Folders == 0 ? std::string_view()
+                         : std::string_view(Parts[0].data(), size_t(Parts[Folders - 1].end() - Parts[0].begin()));
+        if (Spelled != FLastSpelled) {
+            FLastFolder = 0;
+            for (size_t I = 0; I < Folders; ++I)
+                FLastFolder =
+                    FFolders.try_emplace(Key(FLastFolder, Parts[I]), uint32_t(FFolders.size() + 1)).first->second;
+            FLastSpelled = Spelled;
         }
+        return Folders == Parts.size() || FFiles.insert(Key(FLastFolder, Parts[Folders])).second;
     }
-    // The folders below the destination.
-    size_t Count() const { return FNodes.size() - 1; }
+    uint64_t Files() const { return FFiles.size(); }
+    uint64_t Folders() const { return FFolders.size(); }
 
 private:
-    std::vector<std::map<std::string, size_t>> FNodes{1};
+    // The folder's number and the name as one key, in a buffer used again for every key.
+    const std::string& Key(uint32_t Folder, std::string_view Name) {
+        FKey.assign(reinterpret_cast<const char*>(&Folder), sizeof Folder).append(Name);
+        return FKey;
+    }
+
+    std::string FKey;
+    std::string FLastSpelled; // the folders of the entry added last, as its name spells them
+    uint32_t FLastFolder = 0; // the number of the last of those folders
+    std::unordered_map<std::string, uint32_t> FFolders;
+    std::unordered_set<std::string> FFiles;
 };
 
-// One entry as the extraction sees it before anything is written.
+// The entry's name as libzip gives it (held by the archive while it is open).
+std::string_view EntryName(zip_t* Archive, zip_uint64_t Index) {
+    const char* Name = zip_get_name(Archive, Index, ZIP_FL_ENC_GUESS);
+    return Name ? Name : "";
+}
+
+// One entry as the extraction sees it before anything is written; its name is read from the
+// archive again when it is written.
 struct TPlannedEntry {
     zip_uint64_t Index = 0;
-    std::string Name;
-    std::vector<std::string> Parts;
     bool IsFolder = false;
     zip_uint64_t Declared = 0; // the size it declares, for a file
     std::string Reason;        // not empty: refused
-    // How many of Parts are folders.
-    size_t Depth() const { return IsFolder ? Parts.size() : Parts.size() - 1; }
 };
+
+// How many of an entry's parts are folders.
+size_t FolderCount(const std::vector<std::string_view>& Parts, bool IsFolder) {
+    return IsFolder ? Parts.size() : Parts.size() - 1;
+}
 
 // What an extraction would do: the entries in archive order (those the file specification
 // leaves out are not listed), the sum of the sizes the files declare, and how many files and
-// folders the entries not refused would make.
+// folders the entries not refused would make. Reading stops at the entry that takes the files
+// and folders past the limit (OverLimit; the counts are those reached then) and when the cancel
+// function answers true (Cancelled), which is asked before each entry.
 struct TPlan {
     std::vector<TPlannedEntry> Entries;
     zip_uint64_t Total = 0;
     uint64_t Files = 0;
     uint64_t Folders = 0;
+    bool OverLimit = false;
+    bool Cancelled = false;
 };
 
-TPlan PlanEntries(zip_t* Archive, const std::string& Filespec) {
+TPlan PlanEntries(zip_t* Archive, const std::string& Filespec, uint64_t Limit, const std::function<bool()>& Cancel) {
     TPlan Plan;
-    std::set<std::vector<std::string>> Files;
-    TFolderTree Folders;
+    TMadeNames Made;
+    std::vector<std::string_view> Parts;
     const zip_int64_t Count = zip_get_num_entries(Archive, 0);
     for (zip_int64_t I = 0; I < Count; ++I) {
+        if (Cancel && Cancel()) {
+            Plan.Cancelled = true;
+            break;
+        }
         TPlannedEntry E;
         E.Index = static_cast<zip_uint64_t>(I);
-        const char* RawName = zip_get_name(Archive, E.Index, ZIP_FL_ENC_GUESS);
-        E.Name = RawName ? RawName : "";
+        const std::string_view Name = EntryName(Archive, E.Index);
         const mode_t Type = EntryFileType(Archive, E.Index);
-        E.IsFolder = Type == S_IFDIR || EndsWithSeparator(E.Name);
+        E.IsFolder = Type == S_IFDIR || EndsWithSeparator(Name);
         if (Type != 0 && Type != S_IFREG && Type != S_IFDIR)
             E.Reason = "not a file or folder";
-        else if (SplitEntryName(E.Name, E.Parts, E.Reason) && !E.IsFolder) {
-            if (!MatchesMask(E.Parts.back(), Filespec)) continue;
+        else if (SplitEntryName(Name, Parts, E.Reason) && !E.IsFolder) {
+            if (!MatchesMask(Parts.back(), Filespec)) continue;
             zip_stat_t Stat;
             if (zip_stat_index(Archive, E.Index, 0, &Stat) != 0 || !(Stat.valid & ZIP_STAT_SIZE))
                 E.Reason = zip_strerror(Archive);
-            else if (!Files.insert(E.Parts).second)
-                E.Reason = "repeats an earlier entry";
-            else {
+            else
                 E.Declared = Stat.size;
-                Plan.Total = Plan.Total + Stat.size < Plan.Total ? UINT64_MAX : Plan.Total + Stat.size;
-            }
         }
-        if (E.Reason.empty()) Folders.Add(E.Parts, E.Depth());
+        if (E.Reason.empty() && !Made.Add(Parts, FolderCount(Parts, E.IsFolder))) E.Reason = "repeats an earlier entry";
+        if (E.Reason.empty()) Plan.Total = Plan.Total + E.Declared < Plan.Total ? UINT64_MAX : Plan.Total + E.Declared;
         Plan.Entries.push_back(std::move(E));
+        Plan.Files = Made.Files();
+        Plan.Folders = Made.Folders();
+        // Folders cost as much as files to make, and an entry's name can ask for a hundred of them.
+        if (Plan.Files + Plan.Folders > Limit) {
+            Plan.OverLimit = true;
+            break;
+        }
     }
-    Plan.Files = Files.size();
-    Plan.Folders = Folders.Count();
     return Plan;
 }
 
@@ -333,9 +377,12 @@ void Tduzactxctrl::Extract() {
                            std::to_string(FEntryLimit) + " unpacked at once");
         return;
     }
-    const TPlan Plan = PlanEntries(Archive.Get(), FFilespec);
-    // Folders cost as much as files to make, and an entry's name can ask for a hundred of them.
-    if (Plan.Files + Plan.Folders > FEntryLimit) {
+    const TPlan Plan = PlanEntries(Archive.Get(), FFilespec, FEntryLimit, OnCancel);
+    if (Plan.Cancelled) {
+        FCancelled = true;
+        return;
+    }
+    if (Plan.OverLimit) {
         FRefused.push_back(FZipFile + ": holds " + std::to_string(Plan.Files) + " files in " +
                            std::to_string(Plan.Folders) + " folders, more than the " +
                            std::to_string(FEntryLimit) + " files and folders unpacked at once");
@@ -357,19 +404,23 @@ void Tduzactxctrl::Extract() {
                            MegaBytes(Cap) + " allowed without asking");
         return;
     }
-    TProgress Progress{OnProgress, Plan.Total};
+    TProgress Progress{OnProgress, OnCancel, Plan.Total};
     bool Made = false;
+    std::vector<std::string_view> Parts;
     for (const TPlannedEntry& E : Plan.Entries) {
+        const std::string_view Name = EntryName(Archive.Get(), E.Index);
         std::string Reason = E.Reason;
         if (Reason.empty() && !Progress.Go(0)) break;
-        if (Reason.empty()) {
-            if (TFd Dir = OpenFolder(Root.Get(), E.Parts, E.Depth(), Reason); Dir.Get() >= 0) {
+        // The planning split the name already, so this split succeeds.
+        if (Reason.empty() && SplitEntryName(Name, Parts, Reason)) {
+            if (TFd Dir = OpenFolder(Root.Get(), Parts, FolderCount(Parts, E.IsFolder), Reason); Dir.Get() >= 0) {
                 Made = true;
                 if (!E.IsFolder)
-                    WriteEntry(Archive.Get(), E.Index, E.Declared, Dir.Get(), E.Parts.back(), Progress, Reason);
+                    WriteEntry(Archive.Get(), E.Index, E.Declared, Dir.Get(), std::string(Parts.back()), Progress,
+                               Reason);
             }
         }
-        if (!Reason.empty() && !Progress.Cancelled()) FRefused.push_back(E.Name + ": " + Reason);
+        if (!Reason.empty() && !Progress.Cancelled()) FRefused.push_back(std::string(Name) + ": " + Reason);
     }
     FCancelled = Progress.Cancelled();
     // The files need no flush of their own: each is new, so a crash can cost only this

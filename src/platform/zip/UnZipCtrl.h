@@ -9,11 +9,13 @@
 // is kept as it is. A name longer than MaxNameBytes or of more than MaxDepth levels (its folders
 // and its own name) is refused. An archive of more entries than the entry limit is refused whole,
 // and so is one whose entries would make more files and folders together than that limit (each
-// entry may name a chain of folders of its own). Before anything is written, the sizes the
+// entry may name a chain of folders of its own): the entries are counted as they are read, and
+// reading stops at the one that passes the limit. Before anything is written, the sizes the
 // matching entries declare are added up: more than the free space of the destination refuses the
 // whole archive, and more than the size cap refuses it unless OnConfirmSize answers true. An
-// entry that unpacks to more than it declared is refused and its partial file removed. Each
-// entry's folders cost time and memory in proportion to its name.
+// entry that unpacks to more than it declared is refused and its partial file removed. Reading an
+// entry costs time in proportion to its name; the memory held grows with the files and folders
+// counted, not with the length of the names.
 //
 // Each file is made new (O_EXCL) and written without a flush of its own; the destination's file
 // system is flushed once at the end. A file that cannot be written whole is removed.
@@ -48,9 +50,13 @@ public:
     void SetActionDZ(int Value);
 
     // Told the bytes written so far and the total the entries declare, before each entry and
-    // after each piece written (on the thread that runs the action); false stops the extraction:
-    // the file being written is removed, what is complete stays, and Cancelled() is true.
-    std::function<bool(uint64_t Done, uint64_t Total)> OnProgress;
+    // after each piece written (on the thread that runs the action).
+    std::function<void(uint64_t Done, uint64_t Total)> OnProgress;
+    // Asked before each entry is read and checked, before each entry is written and after each
+    // piece written (on the thread that runs the action); true stops the action: while the
+    // entries are read nothing is written, later the file being written is removed and what is
+    // complete stays. Cancelled() is then true and nothing stopped is listed in Refused().
+    std::function<bool()> OnCancel;
     bool Cancelled() const { return FCancelled; }
 
     // Asked with the archive's path and the total the entries declare when it is over the cap;

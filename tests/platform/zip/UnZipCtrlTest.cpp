@@ -120,38 +120,87 @@ TEST_F(UnZipCtrlTest, NamesTooDeepOrTooLongAreRefused) {
     EXPECT_EQ(ReadFile(Dest / Longest), "long");
 }
 
-TEST_F(UnZipCtrlTest, ArchivesOfMoreEntriesThanTheLimitAreRefusedWhole) {
-    MakeArchive({{"a", "1"}, {"b", "2"}, {"c", "3"}});
-    Tduzactxctrl Ctrl;
-    Ctrl.SetEntryLimit(2);
-    EXPECT_EQ(Extract(Ctrl), (std::vector<std::string>{Archive.string() +
-                                                       ": holds 3 entries, more than the 2 unpacked at once"}));
-    EXPECT_TRUE(Listing(Dest).empty());
-    Ctrl.SetEntryLimit(3);
-    EXPECT_TRUE(Extract(Ctrl).empty());
-}
-
-// Each folder an archive's names would make counts against the limit once, however many entries
-// name it (a folder entry included): "a", "a/b", "a/b/c", "a/b/d" and "x" with three files make
-// eight. An archive over the limit is refused before any folder is made.
-TEST_F(UnZipCtrlTest, FoldersTheNamesWouldMakeCountAgainstTheEntryLimit) {
-    MakeArchive({{"a/", ""}, {"a/b/c/f1", ""}, {"a/b/d/f2", ""}, {"x/f3", ""}});
-    for (const uint64_t Limit : {7, 8}) {
-        SCOPED_TRACE(Limit);
+// The entry limit, on archives of few entries and a lowered limit: the entries themselves, and the
+// files and folders their names would make, each folder counted once however many entries name it
+// and however its name is spelled (a folder entry included). Entries refused one by one and files
+// the file specification leaves out do not count. An archive over the limit is refused whole
+// before any folder is made; "@" stands for the archive's path.
+TEST_F(UnZipCtrlTest, TheEntryLimitCountsEntriesAndTheFilesAndFoldersTheyMake) {
+    struct TCase {
+        const char* What;
+        std::vector<TEntry> Entries;
+        const char* Filespec;
+        uint64_t Limit;
+        std::vector<std::string> Refused;
+        std::vector<std::string> Unpacked;
+    };
+    const std::vector<TEntry> ThreeFiles = {{"a", "1"}, {"b", "2"}, {"c", "3"}};
+    const std::vector<TEntry> Tree = {{"a/", ""}, {"a/b/c/f1", ""}, {"a/b/d/f2", ""}, {"x/f3", ""}};
+    const std::vector<TEntry> OneFolder = {{"a/f1", ""}, {"b/g", ""}, {"./a//f2", ""}, {"a\\f3", ""}};
+    const std::vector<std::string> TreeListed = {"a", "a/b", "a/b/c", "a/b/c/f1", "a/b/d", "a/b/d/f2", "x", "x/f3"};
+    const std::vector<TCase> Cases = {
+        {"more entries than the limit", ThreeFiles, "*.*", 2, {"@: holds 3 entries, more than the 2 unpacked at once"}, {}},
+        {"as many entries as the limit", ThreeFiles, "*.*", 3, {}, {"a", "b", "c"}},
+        {"a tree of 3 files in 5 folders over 7",
+         Tree, "*.*", 7, {"@: holds 3 files in 5 folders, more than the 7 files and folders unpacked at once"}, {}},
+        {"a tree of 3 files in 5 folders within 8", Tree, "*.*", 8, {}, TreeListed},
+        {"a folder spelled three ways, another between, over 5",
+         OneFolder, "*.*", 5, {"@: holds 4 files in 2 folders, more than the 5 files and folders unpacked at once"}, {}},
+        {"a folder spelled three ways, another between, within 6", OneFolder, "*.*", 6, {}, {"a", "a/f1", "a/f2", "a/f3", "b", "b/g"}},
+        {"a refused entry does not count",
+         {{"s/t/link", "x", S_IFLNK}, {"d/f", ""}}, "*.*", 2, {"s/t/link: not a file or folder"}, {"d", "d/f"}},
+        {"files left out do not count", {{"p/a.jpg", ""}, {"q/b.txt", ""}}, "*.txt", 2, {}, {"q", "q/b.txt"}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.What);
         fs::remove_all(Dest);
         fs::create_directory(Dest);
+        MakeArchive(C.Entries);
         Tduzactxctrl Ctrl;
-        Ctrl.SetEntryLimit(Limit);
-        const std::vector<std::string> Refused = Extract(Ctrl);
-        if (Limit == 7) {
-            const std::string Told = ": holds 3 files in 5 folders, more than the 7 files and folders unpacked at once";
-            EXPECT_EQ(Refused, std::vector<std::string>{Archive.string() + Told});
-            EXPECT_TRUE(fs::is_empty(Dest));
-        } else {
-            EXPECT_TRUE(Refused.empty());
-            EXPECT_EQ(Listing(Dest).size(), 8u);
-        }
+        Ctrl.SetEntryLimit(C.Limit);
+        std::vector<std::string> Expected;
+        for (const std::string& Line : C.Refused)
+            Expected.push_back(Line[0] == '@' ? Archive.string() + Line.substr(1) : Line);
+        EXPECT_EQ(Extract(Ctrl, C.Filespec), Expected);
+        EXPECT_EQ(Listing(Dest), C.Unpacked);
     }
+}
+
+// The entries are counted as they are read: an archive of as many entries as the limit, whose
+// first eleven make more files and folders than that (five each), is refused at the eleventh, its
+// later entries not read at all (the cancel function, asked before each entry, tells how far the
+// reading went); the counts told are those reached there.
+TEST_F(UnZipCtrlTest, ReadingStopsAtTheEntryThatPassesTheLimit) {
+    std::vector<TEntry> Entries;
+    for (int I = 0; I < 50; ++I) Entries.push_back({"d" + std::to_string(I) + "/a/b/c/f", ""});
+    MakeArchive(Entries);
+    Tduzactxctrl Ctrl;
+    Ctrl.SetEntryLimit(50);
+    int Asked = 0;
+    Ctrl.OnCancel = [&Asked] {
+        ++Asked;
+        return false;
+    };
+    EXPECT_EQ(Extract(Ctrl), std::vector<std::string>{Archive.string() + ": holds 11 files in 44 folders, more than the "
+                                                                          "50 files and folders unpacked at once"});
+    EXPECT_EQ(Asked, 11);
+    EXPECT_FALSE(Ctrl.Cancelled());
+    EXPECT_TRUE(fs::is_empty(Dest));
+}
+
+// Stopping while the entries are read ends the action there: nothing is written, nothing is listed
+// as refused, and no entry is read after the answer.
+TEST_F(UnZipCtrlTest, StoppingWhileTheEntriesAreReadWritesNothing) {
+    std::vector<TEntry> Entries;
+    for (int I = 0; I < 50; ++I) Entries.push_back({"f" + std::to_string(I), "data"});
+    MakeArchive(Entries);
+    Tduzactxctrl Ctrl;
+    int Asked = 0;
+    Ctrl.OnCancel = [&Asked] { return ++Asked == 10; };
+    EXPECT_TRUE(Extract(Ctrl).empty());
+    EXPECT_TRUE(Ctrl.Cancelled());
+    EXPECT_EQ(Asked, 10);
+    EXPECT_TRUE(fs::is_empty(Dest));
 }
 
 // Progress counts the bytes written against the declared total; stopping it removes the file
@@ -164,14 +213,14 @@ TEST_F(UnZipCtrlTest, ProgressReportsTheBytesAndStoppingKeepsWhatIsComplete) {
     Ctrl.OnProgress = [&Seen](uint64_t Done, uint64_t Total) {
         EXPECT_EQ(Total, 400001u);
         Seen.push_back(Done);
-        return Done <= 200000;
     };
+    Ctrl.OnCancel = [&Seen] { return !Seen.empty() && Seen.back() > 200000; };
     EXPECT_TRUE(Extract(Ctrl).empty());
     EXPECT_TRUE(Ctrl.Cancelled());
     EXPECT_TRUE(std::is_sorted(Seen.begin(), Seen.end()));
     EXPECT_GT(Seen.back(), 200000u);
     EXPECT_EQ(Listing(Dest), (std::vector<std::string>{"first.bin"}));
-    Ctrl.OnProgress = nullptr;
+    Ctrl.OnCancel = nullptr;
     fs::remove(Dest / "first.bin");
     EXPECT_TRUE(Extract(Ctrl).empty());
     EXPECT_FALSE(Ctrl.Cancelled());
