@@ -383,7 +383,7 @@ void Tduzactxctrl::Extract() {
         return;
     }
     if (Plan.OverLimit) {
-        FRefused.push_back(FZipFile + ": holds " + std::to_string(Plan.Files) + " files in " +
+        FRefused.push_back(FZipFile + ": holds at least " + std::to_string(Plan.Files) + " files in " +
                            std::to_string(Plan.Folders) + " folders, more than the " +
                            std::to_string(FEntryLimit) + " files and folders unpacked at once");
         return;

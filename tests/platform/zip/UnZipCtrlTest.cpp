@@ -142,10 +142,10 @@ TEST_F(UnZipCtrlTest, TheEntryLimitCountsEntriesAndTheFilesAndFoldersTheyMake) {
         {"more entries than the limit", ThreeFiles, "*.*", 2, {"@: holds 3 entries, more than the 2 unpacked at once"}, {}},
         {"as many entries as the limit", ThreeFiles, "*.*", 3, {}, {"a", "b", "c"}},
         {"a tree of 3 files in 5 folders over 7",
-         Tree, "*.*", 7, {"@: holds 3 files in 5 folders, more than the 7 files and folders unpacked at once"}, {}},
+         Tree, "*.*", 7, {"@: holds at least 3 files in 5 folders, more than the 7 files and folders unpacked at once"}, {}},
         {"a tree of 3 files in 5 folders within 8", Tree, "*.*", 8, {}, TreeListed},
         {"a folder spelled three ways, another between, over 5",
-         OneFolder, "*.*", 5, {"@: holds 4 files in 2 folders, more than the 5 files and folders unpacked at once"}, {}},
+         OneFolder, "*.*", 5, {"@: holds at least 4 files in 2 folders, more than the 5 files and folders unpacked at once"}, {}},
         {"a folder spelled three ways, another between, within 6", OneFolder, "*.*", 6, {}, {"a", "a/f1", "a/f2", "a/f3", "b", "b/g"}},
         {"a refused entry does not count",
          {{"s/t/link", "x", S_IFLNK}, {"d/f", ""}}, "*.*", 2, {"s/t/link: not a file or folder"}, {"d", "d/f"}},
@@ -181,7 +181,7 @@ TEST_F(UnZipCtrlTest, ReadingStopsAtTheEntryThatPassesTheLimit) {
         ++Asked;
         return false;
     };
-    EXPECT_EQ(Extract(Ctrl), std::vector<std::string>{Archive.string() + ": holds 11 files in 44 folders, more than the "
+    EXPECT_EQ(Extract(Ctrl), std::vector<std::string>{Archive.string() + ": holds at least 11 files in 44 folders, more than the "
                                                                           "50 files and folders unpacked at once"});
     EXPECT_EQ(Asked, 11);
     EXPECT_FALSE(Ctrl.Cancelled());
