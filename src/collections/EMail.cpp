@@ -167,6 +167,12 @@ TEMail1::~TEMail1() {
 }
 
 void TEMail1::FormShow(TObject*) {
+    // The window reads the inbox as it opens, logging on first: when the user cancels the
+    // account's question, it stays closed.
+    if (!Client()) {
+        SetVisible(false);
+        return;
+    }
     InitColors();
     const bool Send = Globals().EMailMode == "S";
     SRModeBtn->SetDown(Send);
