@@ -186,7 +186,7 @@ private:
     void ShowInbox(std::vector<TMailEnvelope> Envelopes);
     void ShowFetched(int Index, TShownMessage Message);
     void RemoveMessageNodes(int Index);
-    void SendDone(const std::vector<std::string>& Files, const TSendResult& Result);
+    void SendDone(const std::vector<std::string>& Files, const TSendResult& Result, unsigned Prepared);
     std::vector<std::string> AttachmentFiles() const;
     void ClearMessageFolders();
 
@@ -209,9 +209,14 @@ private:
     bool FFillingTree = false;
     std::vector<std::string> FMessageFolders;
     // The message being prepared answers a received one: its identity and thread (In-Reply-To and
-    // References of the reply); empty otherwise.
+    // References of the reply); empty otherwise. It is that reply until a new message is prepared
+    // (send mode, Reply, Forward) or its sending delivered it to an address: what is sent after
+    // that answers nothing.
     std::string FInReplyTo;
     std::vector<std::string> FReferences;
+    // Counts the messages prepared, so that a send's outcome ends the reply only of the message
+    // it sent.
+    unsigned FPrepared = 0;
     // Log lines not in EMail.Log yet: a failed append keeps them for the next.
     std::vector<std::string> FUnlogged;
     // Deleting a log entry writes the log anew: only after the user agreed when it was not read.

@@ -444,6 +444,68 @@ TEST(EMailReceive, AReplyJoinsTheThreadOfTheMessageItAnswers) {
     }
 }
 
+// A message is a reply only while it is the one Reply made: once it reached an address, what the
+// form sends next, with another address, subject and text, answers nothing. A reply that reached
+// nobody stays one, to be sent again, and so does a reply made while the last one went out.
+TEST(EMailReceive, AReplyEndsOnceItWasSent) {
+    const auto Send = [](TEMailFixture& T) {
+        T.W().SendBtnClick(nullptr);
+        T.W().WaitForMail();
+    };
+    const struct {
+        const char* Name;
+        std::function<void(TEMailFixture&)> SendReply;
+        bool NextIsReply;
+    } Cases[] = {
+        {"delivered", Send, false},
+        {"refused by its address",
+         [&Send](TEMailFixture& T) {
+             T.Box->Refused = {"ann@x"};
+             Send(T);
+             T.Box->Refused.clear();
+         },
+         true},
+        {"not sent",
+         [&Send](TEMailFixture& T) {
+             T.Box->SendStatus = TMailStatus::Failed("421 Try again later");
+             Send(T);
+             T.Box->SendStatus = {};
+         },
+         true},
+        {"answered again while it went out",
+         [](TEMailFixture& T) {
+             T.Box->HoldSend = true;
+             T.W().SendBtnClick(nullptr);
+             T.Box->AwaitHolding();
+             T.W().ReplyBtnClick(nullptr);
+             T.Box->Release();
+             T.W().WaitForMail();
+             T.Box->HoldSend = false;
+         },
+         true},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TEMailFixture T;
+        T.Box->Fill(2, {});
+        T.Box->Messages[1].Envelope.MessageId = "m1@x";
+        T.Box->Messages[1].Envelope.References = {"m0@x"};
+        T.Show("R");
+        T.W().ReplyBtnClick(nullptr);
+        T.W().CMBTOADR->SetText("ann@x");
+        C.SendReply(T);
+        T.Box->Sent.clear();
+        T.W().CMBTOADR->SetText("bob@x");
+        T.W().Text3->SetText("Something else");
+        T.W().Text4->SetText("Another text");
+        Send(T);
+        ASSERT_EQ(T.Box->Sent.size(), 1u) << (T.Boxes.Texts.empty() ? "" : T.Boxes.Texts.back());
+        EXPECT_EQ(T.Box->Sent[0].InReplyTo, C.NextIsReply ? "m1@x" : "");
+        const std::vector<std::string> Thread = {"m0@x", "m1@x"};
+        EXPECT_EQ(T.Box->Sent[0].References, C.NextIsReply ? Thread : std::vector<std::string>());
+    }
+}
+
 // A message with only an HTML form shows the text it shows, never its markup; nothing the HTML
 // names is read, neither a style sheet nor a picture.
 TEST(EMailReceive, AnHtmlMessageShowsItsTextAndReadsNothingItNames) {

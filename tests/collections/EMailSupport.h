@@ -70,8 +70,8 @@ struct TMailbox {
     int LogOns = 0;
     std::vector<std::string> Fetched, Deleted, Calls;
     std::vector<TCopy> Sent;
-    // With HoldSend, sending waits for Cancel and fails as stopped. With HoldFetch, a message
-    // whose files are written waits for Cancel or Release, then comes whole.
+    // With HoldSend, sending waits for Cancel, then fails as stopped, or for Release. With
+    // HoldFetch, a message whose files are written waits for Cancel or Release, then comes whole.
     bool HoldSend = false, HoldFetch = false;
     std::mutex Lock;
     std::condition_variable Changed;
@@ -162,8 +162,8 @@ public:
             std::unique_lock Hold(FBox->Lock);
             FBox->Holding = true;
             FBox->Changed.notify_all();
-            FBox->Changed.wait(Hold, [this] { return FBox->Cancelled; });
-            return TMailStatus::Failed(Stopped);
+            FBox->Changed.wait(Hold, [this] { return FBox->Cancelled || FBox->Released; });
+            if (FBox->Cancelled) return TMailStatus::Failed(Stopped);
         }
         if (!FBox->SendStatus) return FBox->SendStatus;
         for (const std::string& To : Mail.To) {
