@@ -7,7 +7,7 @@
 #include "app/Globals.h"
 #include "app/LumivexM.h"
 #include "app/LumivexMParts.h"
-#include "collections/EMailFolders.h"
+#include "collections/EMailFolderRemoval.h"
 #include "collections/EMailWorker.h"
 #include "rtl/SysUtils.h"
 #include "shell/UNavShellControlsList.h"
@@ -162,7 +162,8 @@ TEMail1::~TEMail1() {
     FStopUnpacking = true;
     if (FClient) FClient->Cancel();
     WaitForMail();
-    ClearMessageFolders();
+    // An unpacked archive may take long to remove: the window does not wait for it.
+    RemoveMailFoldersLater(std::move(FMessageFolders));
     if (EMail1 == this) EMail1 = nullptr;
 }
 
@@ -246,9 +247,4 @@ void TEMail1::HelpBtnClick(TObject*) {
 void TEMail1::SetEditMenuEnabled(bool Enabled) {
     for (const char* Name : {"Copy1", "Cut1", "Paste1"})
         if (auto* Item = dynamic_cast<TMenuItem*>(FindComponent(Name))) Item->SetEnabled(Enabled);
-}
-
-void TEMail1::ClearMessageFolders() {
-    for (const std::string& Folder : FMessageFolders) RemoveMailFolder(Folder);
-    FMessageFolders.clear();
 }

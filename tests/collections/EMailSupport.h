@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "collections/EMail.h"
 #include "collections/EMailAccount.h"
+#include "collections/EMailFolderRemoval.h"
 #include "collections/MailAddr.h"
 #include "platform/mail/SecretStore.h"
 #include "ui/CommonDialogs.h"
@@ -262,6 +263,8 @@ struct TEMailFixture {
     }
     ~TEMailFixture() {
         Window.reset();
+        // The window's folders go on the removal's thread: gone before the test's folder goes.
+        MailFolderRemoval().Await(std::chrono::minutes(1));
         Book.reset();
         EMail1 = nullptr;
         MailAddr1 = nullptr;
