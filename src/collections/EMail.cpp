@@ -7,7 +7,7 @@
 #include "app/Globals.h"
 #include "app/LumivexM.h"
 #include "app/LumivexMParts.h"
-#include "collections/EMailFolders.h"
+#include "collections/EMailFolderRemoval.h"
 #include "collections/EMailWorker.h"
 #include "rtl/SysUtils.h"
 #include "shell/UNavShellControlsList.h"
@@ -162,11 +162,18 @@ TEMail1::~TEMail1() {
     FStopUnpacking = true;
     if (FClient) FClient->Cancel();
     WaitForMail();
-    ClearMessageFolders();
+    // An unpacked archive may take long to remove: the window does not wait for it.
+    RemoveMailFoldersLater(std::move(FMessageFolders));
     if (EMail1 == this) EMail1 = nullptr;
 }
 
 void TEMail1::FormShow(TObject*) {
+    // The window reads the inbox as it opens, logging on first: when the user cancels the
+    // account's question, it stays closed.
+    if (!Client()) {
+        SetVisible(false);
+        return;
+    }
     InitColors();
     const bool Send = Globals().EMailMode == "S";
     SRModeBtn->SetDown(Send);
@@ -240,9 +247,4 @@ void TEMail1::HelpBtnClick(TObject*) {
 void TEMail1::SetEditMenuEnabled(bool Enabled) {
     for (const char* Name : {"Copy1", "Cut1", "Paste1"})
         if (auto* Item = dynamic_cast<TMenuItem*>(FindComponent(Name))) Item->SetEnabled(Enabled);
-}
-
-void TEMail1::ClearMessageFolders() {
-    for (const std::string& Folder : FMessageFolders) RemoveMailFolder(Folder);
-    FMessageFolders.clear();
 }

@@ -4,9 +4,10 @@
 //
 // Receiving lists the inbox in the tree (InBox, UnRead, Sent Messages); every message node keeps
 // its own message, and loading marks nothing read. Showing a message fetches it with its
-// attachments into a private folder of the user's cache; archives are unpacked there. Sending
-// sends one copy to each address of the To text, the listed files packed into one archive (made
-// in a private folder) or attached one by one, and writes what was delivered to EMail.Log.
+// attachments into a private folder of the user's cache; archives are unpacked there, and a
+// message read again is shown from that folder. Sending sends one copy to each address of the
+// To text, the listed files packed into one archive (made in a private folder) or attached one
+// by one, and writes what was delivered to EMail.Log.
 // Every network call runs on a worker thread, one at a time, the status line saying what it waits
 // for; its outcome comes back to the GUI thread, and a failure is told with the server's reason.
 #pragma once
@@ -19,6 +20,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,10 +187,12 @@ private:
     void Report(const std::string& What, const TMailStatus& Status);
     void ShowInbox(std::vector<TMailEnvelope> Envelopes);
     void ShowFetched(int Index, TShownMessage Message);
+    // The message at Index as read whole before under the same listing, while its files are all
+    // still there; null otherwise.
+    const TShownMessage* ReadBefore(int Index) const;
     void RemoveMessageNodes(int Index);
-    void SendDone(const std::vector<std::string>& Files, const TSendResult& Result);
+    void SendDone(const std::vector<std::string>& Files, const TSendResult& Result, unsigned Prepared);
     std::vector<std::string> AttachmentFiles() const;
-    void ClearMessageFolders();
 
     TMailAccount FAccount;
     std::unique_ptr<IMailClient> FClient;
@@ -207,11 +211,25 @@ private:
     int FChosen = -1;    // the message the user chose while another call ran, or -1
     // Set while the window itself fills or prunes the tree: selections then read nothing.
     bool FFillingTree = false;
+    // The folders messages were fetched into: removed when the window goes, after it (their
+    // files may be open in the main window until then).
     std::vector<std::string> FMessageFolders;
+    // The messages read whole, by their Uid, each with the listing it was read under: one read
+    // again is shown from its folder, not fetched and unpacked anew.
+    struct TReadMessage {
+        TMailEnvelope Listed;
+        TShownMessage Message;
+    };
+    std::map<std::string, TReadMessage> FReadMessages;
     // The message being prepared answers a received one: its identity and thread (In-Reply-To and
-    // References of the reply); empty otherwise.
+    // References of the reply); empty otherwise. It is that reply until a new message is prepared
+    // (send mode, Reply, Forward) or its sending delivered it to an address: what is sent after
+    // that answers nothing.
     std::string FInReplyTo;
     std::vector<std::string> FReferences;
+    // Counts the messages prepared, so that a send's outcome ends the reply only of the message
+    // it sent.
+    unsigned FPrepared = 0;
     // Log lines not in EMail.Log yet: a failed append keeps them for the next.
     std::vector<std::string> FUnlogged;
     // Deleting a log entry writes the log anew: only after the user agreed when it was not read.

@@ -67,6 +67,7 @@ TEMailAccount1::TEMailAccount1(TComponent* AOwner) : TForm(AOwner) {
 }
 
 void TEMailAccount1::Fill(const TMailAccount& A, const std::string& APassword) {
+    FFilled = A;
     CMBPROTOCOL->SetItemIndex(A.Protocol == TMailProtocol::Pop3 ? 1 : 0);
     InServer->SetText(A.Incoming.Host);
     InPort->SetText(A.Incoming.Port ? IntToStr(A.Incoming.Port) : "993");
@@ -79,7 +80,7 @@ void TEMailAccount1::Fill(const TMailAccount& A, const std::string& APassword) {
 }
 
 TMailAccount TEMailAccount1::Account() const {
-    TMailAccount A;
+    TMailAccount A = FFilled;
     A.Protocol = CMBPROTOCOL->ItemIndex() == 1 ? TMailProtocol::Pop3 : TMailProtocol::Imap;
     A.Incoming = {Trim(InServer->Text()), PortOf(*InPort),
                   CMBINSECURITY->ItemIndex() == 1 ? TMailSecurity::StartTls : TMailSecurity::Tls};

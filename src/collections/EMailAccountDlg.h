@@ -29,10 +29,14 @@ public:
     TButton* OKBtn1 = nullptr;
     TButton* CancelBtn = nullptr;
 
-    // The fields from Account and APassword, and back.
+    // The fields from Account and APassword, and back: what the dialog does not ask for (the
+    // address last sent from) stays as Fill was given it.
     void Fill(const TMailAccount& Account, const std::string& APassword);
     TMailAccount Account() const;
     void OKBtn1Click(TObject* Sender);
+
+private:
+    TMailAccount FFilled;
 };
 
 // Shows the dialog modally over Account and Password, owned by Owner (the window asking): true,

@@ -1,6 +1,6 @@
 #include "collections/EMailFolders.h"
 
-
+#include "collections/EMailFolderRemoval.h"
 #include "rtl/FileUtils.h"
 
 #include <algorithm>
@@ -55,10 +55,10 @@ std::string MailCacheFolder(std::string& Error) {
     return OwnFolder(Folder, Error) ? Folder : "";
 }
 
-void RemoveLeftoverMailFolders(const std::string& Cache) {
+void RemoveLeftoverMailFolders(const std::string& Cache, const std::atomic<bool>& Stop) {
     std::error_code Ec;
-    for (auto It = std::filesystem::directory_iterator(Cache, Ec); !Ec && It != std::filesystem::directory_iterator();
-         It.increment(Ec)) {
+    for (auto It = std::filesystem::directory_iterator(Cache, Ec);
+         !Ec && !Stop && It != std::filesystem::directory_iterator(); It.increment(Ec)) {
         const std::string Name = It->path().filename().string();
         const size_t Dash = Name.find('-');
         const size_t End = Dash == std::string::npos ? Dash : Name.find('-', Dash + 1);
@@ -69,7 +69,7 @@ void RemoveLeftoverMailFolders(const std::string& Cache) {
         struct stat St {};
         if (Pid > 0 && !ProcessRunning(Pid) && ::lstat(It->path().c_str(), &St) == 0 && S_ISDIR(St.st_mode) &&
             St.st_uid == ::geteuid())
-            RemoveMailFolder(It->path().string());
+            RemoveMailFolder(It->path().string(), Stop);
     }
 }
 
@@ -77,7 +77,9 @@ std::string NewMailFolder(const std::string& Prefix, std::string& Error) {
     const std::string Cache = MailCacheFolder(Error);
     if (Cache.empty()) return "";
     static std::once_flag Swept;
-    std::call_once(Swept, [&] { RemoveLeftoverMailFolders(Cache); });
+    std::call_once(Swept, [&] {
+        MailFolderRemoval().Add([Cache](const std::atomic<bool>& Stop) { RemoveLeftoverMailFolders(Cache, Stop); });
+    });
     std::string Template = Cache + "/" + Prefix + std::to_string(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(Template.data())) {
         Error = Cache + ": " + std::strerror(errno);
@@ -86,10 +88,22 @@ std::string NewMailFolder(const std::string& Prefix, std::string& Error) {
     return Template;
 }
 
-void RemoveMailFolder(const std::string& Folder) {
-    if (Folder.empty()) return;
+bool RemoveMailFolder(const std::string& Folder, const std::atomic<bool>& Stop) {
+    if (Folder.empty()) return true;
+    namespace fs = std::filesystem;
     std::error_code Ec;
-    std::filesystem::remove_all(Folder, Ec);
+    // An entry just read may go while its folder is read on: the others still come once each.
+    if (fs::symlink_status(Folder, Ec).type() == fs::file_type::directory)
+        for (auto It = fs::directory_iterator(Folder, Ec); !Ec && It != fs::directory_iterator(); It.increment(Ec))
+            if (!RemoveMailFolder(It->path().string(), Stop)) return false;
+    if (Stop) return false;
+    fs::remove(Folder, Ec);
+    return true;
+}
+
+void RemoveMailFolder(const std::string& Folder) {
+    static const std::atomic<bool> Never{false};
+    RemoveMailFolder(Folder, Never);
 }
 
 bool IsFileInFolder(const std::string& Path, const std::string& Folder) {

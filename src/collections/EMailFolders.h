@@ -3,6 +3,7 @@
 // shown (its attachments, unpacked archives beside them) and one for each archive being sent.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -12,13 +13,16 @@
 std::string MailCacheFolder(std::string& Error);
 
 // A new, empty 0700 folder in the mail cache named Prefix, this process's id, "-" and six random
-// characters; "" with the reason in Error. The first call of a run removes the folders that
-// ended runs left (named so, their process gone, the user's own).
+// characters; "" with the reason in Error. The first call of a run hands the removal of the
+// folders that ended runs left (named so, their process gone, the user's own) to the thread of
+// MailFolderRemoval.
 std::string NewMailFolder(const std::string& Prefix, std::string& Error);
-// Removes the folders of Cache that runs no longer running left.
-void RemoveLeftoverMailFolders(const std::string& Cache);
+// Removes the folders of Cache that runs no longer running left, until Stop is set.
+void RemoveLeftoverMailFolders(const std::string& Cache, const std::atomic<bool>& Stop);
 
-// Removes a folder this window made, with everything in it (links are removed, never followed).
+// Removes a folder this window made, with everything in it, deepest first (links are removed,
+// never followed). Once Stop is set it ends at the next entry: false then.
+bool RemoveMailFolder(const std::string& Folder, const std::atomic<bool>& Stop);
 void RemoveMailFolder(const std::string& Folder);
 
 // True when Path names a regular file (not a link) directly inside Folder under a clean name:

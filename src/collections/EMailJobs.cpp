@@ -23,8 +23,11 @@ void UnpackAttachment(const std::string& Archive, TShownMessage& Result, const s
         Result.Problems.push_back(ExtractFileName(Archive) + ": " + Why);
         Result.Files.push_back(Archive);
     };
-    constexpr const char* Stopped = "unpacking stopped, the archive is listed as it came";
-    if (Stop) return ListArchive(Stopped);
+    const auto Stopped = [&] {
+        Result.Stopped = true;
+        ListArchive("unpacking stopped, the archive is listed as it came");
+    };
+    if (Stop) return Stopped();
     const std::string Folder = MakeUnpackFolder(Archive);
     if (Folder.empty()) return ListArchive("no folder could be made to unpack it");
     Tduzactxctrl UnZip;
@@ -34,7 +37,7 @@ void UnpackAttachment(const std::string& Archive, TShownMessage& Result, const s
     UnZip.OnCancel = [&Stop] { return Stop.load(); };
     UnZip.SetActionDZ(Tduzactxctrl::ActionExtract);
     for (const std::string& Refused : UnZip.Refused()) Result.Problems.push_back(ExtractFileName(Archive) + ": " + Refused);
-    if (UnZip.Cancelled()) return ListArchive(Stopped);
+    if (UnZip.Cancelled()) return Stopped();
     const std::vector<std::string> Files = FilesUnder(Folder, MaxListedFiles);
     Result.Files.insert(Result.Files.end(), Files.begin(), Files.end());
 }

@@ -18,6 +18,7 @@ struct TShownMessage {
     std::string Folder;                 // the private folder holding its files
     std::vector<std::string> Files;     // its attachments, archives replaced by what they held when unpacked
     std::vector<std::string> Problems;  // what was refused, one line each
+    bool Stopped = false;               // an archive was left packed because Stop came
 };
 
 // The most files listed of one unpacked archive.
@@ -28,7 +29,7 @@ inline constexpr size_t MaxListedFiles = 1000;
 // reports outside that folder or under an unclean name is refused; an archive (".zip") is
 // unpacked with the unzip control's limits into a new folder beside it and its files listed.
 // Once Stop is set (from any thread) no archive is unpacked further: each one not unpacked
-// whole is listed itself, with a line in Problems.
+// whole is listed itself, with a line in Problems, and the message is marked Stopped.
 TMailStatus FetchShownMessage(IMailClient& Client, const std::string& Uid, TShownMessage& Result,
                               const std::atomic<bool>& Stop);
 

@@ -43,6 +43,9 @@ void TEMail1::EMLogBtnClick(TObject*) {
     ListBox1->SetVisible(!AttachmentsShown);
     ListBox2->SetVisible(AttachmentsShown);
     AttachmentsShown = !AttachmentsShown;
+    // An empty list says nothing by itself (a log that could not be read was told as it was read).
+    if (!AttachmentsShown && ListBox2->Count() == 0 && !FLogStore.Unsettled(EMailLogFileName()))
+        TellUser("The EMail Log is empty: no file has been sent yet.", MB_OK | MB_ICONINFORMATION);
 }
 
 void TEMail1::ListBox2KeyDown(TObject*, WORD& Key, TShiftState) {

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 
 namespace EMailReceiveImpl {
 
@@ -96,6 +97,10 @@ void TEMail1::LoadMail() {
 void TEMail1::ShowInbox(std::vector<TMailEnvelope> Envelopes) {
     FInbox = std::move(Envelopes);
     FShown = FChosen = -1;
+    // A message no longer listed is not read again from its folder (which stays until the end).
+    std::set<std::string> Listed;
+    for (const TMailEnvelope& E : FInbox) Listed.insert(E.Uid);
+    std::erase_if(FReadMessages, [&Listed](const auto& Read) { return !Listed.count(Read.first); });
     TTreeNodes* Nodes = TreeView1->Items();
     const TFlagSet Filling(FFillingTree);
     Nodes->BeginUpdate();
@@ -135,6 +140,7 @@ void TEMail1::TreeView1Click(TObject*) {
 
 void TEMail1::GetMessage(int Index) {
     if (Index < 0 || Index >= static_cast<int>(FInbox.size())) return;
+    if (const TShownMessage* Read = ReadBefore(Index)) return ShowFetched(Index, *Read);
     struct TOutcome {
         TMailStatus Status = TMailStatus::Failed(Unexpected);
         TShownMessage Message;
@@ -148,13 +154,28 @@ void TEMail1::GetMessage(int Index) {
         [Out, Uid, &Stop = FStopUnpacking](IMailClient& Client) {
             Out->Status = FetchShownMessage(Client, Uid, Out->Message, Stop);
         },
-        [this, Out, Index] {
+        [this, Out, Index, Listed = FInbox[Index]] {
             FFetching = -1;
             if (!Out->Message.Folder.empty()) FMessageFolders.push_back(Out->Message.Folder);
             if (!Out->Status) return Report("The message could not be read.", Out->Status);
+            if (!Out->Message.Stopped) FReadMessages[Listed.Uid] = {Listed, Out->Message};
             if (!SendMode()) ShowFetched(Index, std::move(Out->Message));
         });
     if (Started) FFetching = Index;
+}
+
+const TShownMessage* TEMail1::ReadBefore(int Index) const {
+    const TMailEnvelope& Listed = FInbox[Index];
+    const auto It = FReadMessages.find(Listed.Uid);
+    if (It == FReadMessages.end()) return nullptr;
+    const TMailEnvelope& Then = It->second.Listed;
+    if (Then.Size != Listed.Size || Then.Date != Listed.Date || Then.Subject != Listed.Subject ||
+        Then.FromAddress != Listed.FromAddress)
+        return nullptr;
+    const TShownMessage& Read = It->second.Message;
+    for (const std::string& File : Read.Files)
+        if (!FileExists(File)) return nullptr;
+    return &Read;
 }
 
 void TEMail1::ShowFetched(int Index, TShownMessage Message) {

@@ -16,6 +16,7 @@
 #include <memory>
 
 void TEMail1::PreparetoSend() {
+    ++FPrepared;
     FInReplyTo.clear();
     FReferences.clear();
     ShowFromAddress();
@@ -69,16 +70,22 @@ void TEMail1::SendBtnClick(TObject*) {
                               (To.size() == 1 ? " address ..." : " addresses ...");
     if (RunMail(
             Doing, [Request, Result](IMailClient& Client) { *Result = SendFiles(Client, *Request); },
-            [this, Request, Result] { SendDone(Request->Files, *Result); }, false))
+            [this, Request, Result, Prepared = FPrepared] { SendDone(Request->Files, *Result, Prepared); }, false))
         KeepFromAddress(From);
 }
 
-void TEMail1::SendDone(const std::vector<std::string>& Files, const TSendResult& Result) {
+void TEMail1::SendDone(const std::vector<std::string>& Files, const TSendResult& Result, unsigned Prepared) {
     std::vector<std::string> Delivered;
     std::string Refused;
     for (const TMailDelivery& D : Result.Deliveries) {
         if (D.Ok) Delivered.push_back(D.Recipient);
         else Refused += "\n" + D.Recipient + ": " + D.Reason;
+    }
+    // The reply went out: what is sent next from this form is a message of its own. One that
+    // reached nobody stays the reply, to be sent again.
+    if (!Delivered.empty() && Prepared == FPrepared) {
+        FInReplyTo.clear();
+        FReferences.clear();
     }
     SetUpLog(Files, Delivered);
     AppendEMailLog();

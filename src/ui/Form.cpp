@@ -332,7 +332,8 @@ void TCustomForm::ApplyPosition() {
 
 void TCustomForm::Show() {
     SetVisible(true);
-    if (FHandle) {
+    // A form whose OnShow hid it again (its question was cancelled) is not brought forward.
+    if (FHandle && FVisible) {
         BringWindowToTop(FHandle);
         if (FFormStyle != fsMDIChild) SetActiveWindow(FHandle);
         // The main form's menu bar lists its MDI children and marks the active one.

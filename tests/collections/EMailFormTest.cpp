@@ -1,7 +1,10 @@
 // The e-mail window's send form: every field beside its label, clear of the message tree, and the
-// sender's address kept with the account from one start to the next.
+// sender's address kept with the account from one start to the next, also when the account
+// dialog asks for the password again.
 #include "EMailSupport.h"
 
+#include "../app/ModalRun.h"
+#include "collections/EMailAccountDlg.h"
 #include "ui/ComCtrlsTreeView.h"
 #include "ui/OcxGradient.h"
 #include "ui/RichEdit.h"
@@ -10,6 +13,7 @@
 #include "ui/StdCtrlsLabel.h"
 #include "ui/StdCtrlsListBox.h"
 #include "ui/StdCtrlsPushButton.h"
+#include "ui/Screen.h"
 
 using namespace EMailTest;
 
@@ -52,6 +56,7 @@ TEST(EMailForm, EveryLabelSitsBesideItsFieldClearOfTheMessageTree) {
 TEST(EMailForm, TheFromAddressIsKeptWithTheAccountAcrossRestarts) {
     TEMailFixture T;
     Globals().FromAddress.clear();
+    T.Box->Fill(1, {});
     T.Show("S");
     EXPECT_EQ(T.W().Text2->Text(), "");
     T.W().Text2->SetText("anna@example.org");
@@ -66,6 +71,33 @@ TEST(EMailForm, TheFromAddressIsKeptWithTheAccountAcrossRestarts) {
     EXPECT_EQ(T.W().Text2->Text(), "anna@example.org");
     T.W().PreparetoSend();
     EXPECT_EQ(T.W().Text2->Text(), "anna@example.org");
+    // And again without a keyring: the account dialog asks for the password as the window opens
+    // to receive.
+    SecretStore::Forget("mail.test", "me");
+    SetMailAccountAsker(nullptr);
+    T.Window.reset(new TEMail1(nullptr));
+    EMail1 = T.Window.get();
+    bool Asked = false;
+    WhileModal(
+        [&Asked] {
+            TCustomForm* Active = Screen->ActiveForm();
+            auto* Dialog = dynamic_cast<TEMailAccount1*>(Active);
+            if (!Dialog) {
+                if (Active && Active->Modal()) Active->Close();
+                return;
+            }
+            Asked = true;
+            Dialog->Password->SetText("secret");
+            Dialog->OKBtn1->Click();
+        },
+        [&T] { T.Show("R"); });
+    ASSERT_TRUE(Asked);
+    ASSERT_TRUE(T.W().Visible());
+    EXPECT_EQ(T.W().Text2->Text(), "s0@x");
+    for (void (TEMail1::*Answer)(TObject*) : {&TEMail1::ReplyBtnClick, &TEMail1::ForwardBtnClick}) {
+        (T.W().*Answer)(nullptr);
+        EXPECT_EQ(T.W().Text2->Text(), "anna@example.org");
+    }
     const std::string Kept = ReadFile(MailAccountFileName());
     EXPECT_NE(Kept.find("From=anna@example.org"), std::string::npos) << Kept;
     EXPECT_EQ(Kept.find("secret"), std::string::npos) << "the password was written";

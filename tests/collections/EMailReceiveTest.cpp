@@ -1,7 +1,9 @@
 // The e-mail window's receiving: the tree's shape with each node keeping its own message, a
 // message never shown over one being prepared, failures told with the server's reason, hostile
-// attachments kept inside the private folder, deleting after the question, a reply joining the
-// thread it answers, an HTML message shown as its text, and the status line while a call runs.
+// attachments kept inside the private folder, a message read again shown from its folder, the
+// folders removed after the window, deleting after the question, a reply joining the thread it
+// answers until it was sent, an HTML message shown as its text, and the status line while a call
+// runs.
 #include "EMailSupport.h"
 
 #include "../app/MainFormSupport.h"
@@ -9,6 +11,7 @@
 #include "../platform/zip/ZipTestSupport.h"
 #include "../support/DoubleClick.h"
 #include "app/DesktopOpen.h"
+#include "collections/EMailFolderRemoval.h"
 #include "collections/EMailFolders.h"
 #include "platform/win/Input.h"
 #include "rtl/Threads.h"
@@ -74,6 +77,37 @@ std::vector<std::string> Listed(TEMail1& W) {
     for (int I = 0; I < W.ListBox1->Count(); ++I) Items.push_back(W.ListBox1->Items()->Strings(I));
     return Items;
 }
+
+// Message Index of the mailbox comes with an archive of two pictures, one in a sub-folder.
+void AttachPictureArchive(TEMailFixture& T, int Index) {
+    const fs::path Work = T.Root / "work";
+    fs::create_directories(Work);
+    ZipTest::MakeArchive(Work / "pics.zip", {{"a.jpg", "picture"}, {"sub/b.jpg", "another"}});
+    T.Box->Messages[Index].Files = {{"pics.zip", ZipTest::ReadFile(Work / "pics.zip"), ""}};
+}
+
+// Opens the window to receive and waits until the newest message's files are written and its
+// fetch holds (HoldFetch).
+void ShowWhileTheNewestHolds(TEMailFixture& T) {
+    T.Box->HoldFetch = true;
+    Globals().EMailMode = "R";
+    T.W().Show();
+    while (!T.Box->IsHolding()) CheckSynchronize(10);
+}
+
+// The message folders in the mail cache.
+std::vector<fs::path> MessageFolders(const TEMailFixture& T) {
+    std::vector<fs::path> Folders;
+    for (const auto& Item : fs::directory_iterator(T.MailCache()))
+        if (Item.path().filename().string().rfind("msg-", 0) == 0) Folders.push_back(Item.path());
+    return Folders;
+}
+
+// Holds the program's folder removal for the life of the object.
+struct THeldRemoval {
+    THeldRemoval() { MailFolderRemoval().Hold(true); }
+    ~THeldRemoval() { MailFolderRemoval().Hold(false); }
+};
 
 }  // namespace
 
@@ -201,6 +235,7 @@ TEST(EMailReceive, HostileAttachmentsStayInsideThePrivateFolder) {
     for (const char* Told : {"up.txt", "passwd", "pics.zip", "../x", "bomb.zip"}) EXPECT_TRUE(T.Boxes.Contains(Told)) << Told;
     // Closing the window removes what it fetched.
     T.Window.reset();
+    ASSERT_TRUE(MailFolderRemoval().Await(std::chrono::minutes(1)));
     EXPECT_FALSE(fs::exists(Folder));
 }
 
@@ -243,7 +278,8 @@ TEST(EMailReceive, FoldersThatEndedRunsLeftAreRemoved) {
     for (const std::string& Name : {std::string("msg-999999999-abcdef"), Mine, std::string("msg-12x-abcdef"),
                                     std::string("notes")})
         fs::create_directories(Cache / Name / "inner");
-    RemoveLeftoverMailFolders(Cache);
+    const std::atomic<bool> Stop{false};
+    RemoveLeftoverMailFolders(Cache, Stop);
     EXPECT_FALSE(fs::exists(Cache / "msg-999999999-abcdef"));
     for (const std::string& Kept : {Mine, std::string("msg-12x-abcdef"), std::string("notes")})
         EXPECT_TRUE(fs::exists(Cache / Kept / "inner")) << Kept;
@@ -274,8 +310,9 @@ TEST(EMailReceive, AnyMessageIsReadByAClickOrADoubleClickOnItsNode) {
         EXPECT_EQ(T.W().TreeView1->Selected(), Nodes->Item(C.Node));
         EXPECT_EQ(T.W().Text3->Text(), C.Subject);
     }
-    // Each choice asked for its message once; nothing was refused as busy.
-    EXPECT_EQ(T.Box->Fetched, (std::vector<std::string>{"uid3", "uid0", "uid2", "uid0", "uid2", "uid1"}));
+    // Each message was asked for once (one read again is shown from its folder); nothing was
+    // refused as busy.
+    EXPECT_EQ(T.Box->Fetched, (std::vector<std::string>{"uid3", "uid0", "uid2", "uid1"}));
     EXPECT_TRUE(T.Boxes.Texts.empty());
     // Reply answers the message read last, from the user's own address, never the sender's.
     for (const std::string Own : {"", "me@x"}) {
@@ -327,6 +364,91 @@ TEST(EMailReceive, AttachmentsOfKindsNotShownHereAskFirst) {
     EXPECT_FALSE(T.Boxes.Contains("beach.jpg"));
 }
 
+// A message read again is shown from the folder it was read into, its archive unpacked once; it is
+// fetched anew only when it was not read whole (the unpacking stopped), a file of it is gone or
+// the inbox lists it otherwise. The window goes without waiting for its folders' removal.
+TEST(EMailReceive, AMessageReadAgainIsShownFromItsFolder) {
+    TEMailFixture T;
+    T.Box->Fill(2, {});
+    AttachPictureArchive(T, 1);
+    TTreeNodes* Nodes = T.W().TreeView1->Items();
+    // The first reading stops before the archive is unpacked.
+    ShowWhileTheNewestHolds(T);
+    T.W().StopBtnClick(nullptr);
+    T.W().WaitForMail();
+    T.Box->HoldFetch = false;
+    ASSERT_EQ(Listed(T.W()).size(), 1u);
+    const struct {
+        const char* What;
+        std::function<void()> Before;
+        bool Fetched;
+    } Cases[] = {
+        {"after a stopped reading", [] {}, true},
+        {"read whole before", [] {}, false},
+        {"again", [] {}, false},
+        {"a file of it gone", [&T] { fs::remove(Listed(T.W()).back()); }, true},
+        {"listed otherwise",
+         [&T] {
+             T.Box->Messages[1].Envelope.Size = 12345;
+             T.W().RecvBtnClick(nullptr);
+             T.W().WaitForMail();
+         },
+         true},
+    };
+    const auto Fetches = [&T] { return std::count(T.Box->Fetched.begin(), T.Box->Fetched.end(), "uid1"); };
+    std::vector<std::string> Shown;
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        const auto Before = Fetches();
+        C.Before();
+        Click(T.W(), Nodes->Item(1));
+        ASSERT_EQ(T.W().Text3->Text(), "Subject 0");
+        Click(T.W(), Nodes->Item(2));
+        EXPECT_EQ(T.W().Text3->Text(), "Subject 1");
+        EXPECT_EQ(Fetches(), Before + (C.Fetched ? 1 : 0));
+        const std::vector<std::string> Files = Listed(T.W());
+        ASSERT_EQ(Files.size(), 2u);
+        EXPECT_EQ(fs::path(Files[0]).filename(), "a.jpg");
+        for (const std::string& File : Files) EXPECT_TRUE(fs::exists(File)) << File;
+        if (!C.Fetched) EXPECT_EQ(Files, Shown);
+        Shown = Files;
+    }
+    // One folder for each reading that fetched: the stopped one, message 0's, and three of message 1.
+    const std::vector<fs::path> Folders = MessageFolders(T);
+    EXPECT_EQ(Folders.size(), 5u);
+    {
+        const THeldRemoval Held;
+        T.Window.reset();
+        for (const fs::path& Folder : Folders) EXPECT_TRUE(fs::exists(Folder)) << Folder;
+    }
+    ASSERT_TRUE(MailFolderRemoval().Await(std::chrono::minutes(1)));
+    EXPECT_TRUE(MessageFolders(T).empty());
+}
+
+// The program's end gives the removal its time and no more: a removal stopped on the way leaves
+// the rest, which the sweep of the next run removes.
+TEST(EMailReceive, TheEndWaitsForTheFolderRemovalOnlySoLong) {
+    TEMailFixture T;
+    const fs::path Tree = T.Root / "tree";
+    fs::create_directories(Tree / "a" / "b");
+    WriteFile(Tree / "a" / "b" / "c.jpg", "c");
+    const auto RemoveTree = [&Tree](const std::atomic<bool>& Stop) { RemoveMailFolder(Tree.string(), Stop); };
+    {
+        TMailFolderRemoval Removal(std::chrono::milliseconds(0));
+        Removal.Hold(true);
+        Removal.Add(RemoveTree);
+    }
+    EXPECT_TRUE(fs::exists(Tree / "a" / "b" / "c.jpg"));
+    const std::atomic<bool> Stopped{true};
+    EXPECT_FALSE(RemoveMailFolder(Tree.string(), Stopped));
+    EXPECT_TRUE(fs::exists(Tree / "a" / "b"));
+    {
+        TMailFolderRemoval Removal(std::chrono::minutes(1));
+        Removal.Add(RemoveTree);
+    }
+    EXPECT_FALSE(fs::exists(Tree));
+}
+
 // An archive received with a message is not unpacked once the user stopped the call, closed the
 // window or closed the program while the message came: it is listed as it came, and told.
 TEST(EMailReceive, StoppingOrClosingEndsTheUnpackingOfAttachments) {
@@ -346,19 +468,10 @@ TEST(EMailReceive, StoppingOrClosingEndsTheUnpackingOfAttachments) {
         SCOPED_TRACE(C.What);
         TEMailFixture T;
         T.Box->Fill(1, {});
-        const fs::path Work = T.Root / "work";
-        fs::create_directories(Work);
-        ZipTest::MakeArchive(Work / "pics.zip", {{"a.jpg", "picture"}, {"sub/b.jpg", "another"}});
-        T.Box->Messages[0].Files = {{"pics.zip", ZipTest::ReadFile(Work / "pics.zip"), ""}};
-        T.Box->HoldFetch = true;
-        Globals().EMailMode = "R";
-        T.W().Show();
-        // The inbox is listed and the newest message is on its way; its files are written.
-        while (!T.Box->IsHolding()) CheckSynchronize(10);
+        AttachPictureArchive(T, 0);
+        ShowWhileTheNewestHolds(T);
         C.Act(T);
-        std::vector<fs::path> Folders;
-        for (const auto& Item : fs::directory_iterator(T.MailCache()))
-            if (Item.path().filename().string().rfind("msg-", 0) == 0) Folders.push_back(Item.path());
+        const std::vector<fs::path> Folders = MessageFolders(T);
         if (C.WindowStays) {
             T.W().WaitForMail();
             ASSERT_EQ(Folders.size(), 1u);
@@ -441,6 +554,68 @@ TEST(EMailReceive, AReplyJoinsTheThreadOfTheMessageItAnswers) {
         ASSERT_EQ(T.Box->Sent.size(), 1u) << (T.Boxes.Texts.empty() ? "" : T.Boxes.Texts.back());
         EXPECT_EQ(T.Box->Sent[0].InReplyTo, C.InReplyTo);
         EXPECT_EQ(T.Box->Sent[0].References, C.References);
+    }
+}
+
+// A message is a reply only while it is the one Reply made: once it reached an address, what the
+// form sends next, with another address, subject and text, answers nothing. A reply that reached
+// nobody stays one, to be sent again, and so does a reply made while the last one went out.
+TEST(EMailReceive, AReplyEndsOnceItWasSent) {
+    const auto Send = [](TEMailFixture& T) {
+        T.W().SendBtnClick(nullptr);
+        T.W().WaitForMail();
+    };
+    const struct {
+        const char* Name;
+        std::function<void(TEMailFixture&)> SendReply;
+        bool NextIsReply;
+    } Cases[] = {
+        {"delivered", Send, false},
+        {"refused by its address",
+         [&Send](TEMailFixture& T) {
+             T.Box->Refused = {"ann@x"};
+             Send(T);
+             T.Box->Refused.clear();
+         },
+         true},
+        {"not sent",
+         [&Send](TEMailFixture& T) {
+             T.Box->SendStatus = TMailStatus::Failed("421 Try again later");
+             Send(T);
+             T.Box->SendStatus = {};
+         },
+         true},
+        {"answered again while it went out",
+         [](TEMailFixture& T) {
+             T.Box->HoldSend = true;
+             T.W().SendBtnClick(nullptr);
+             T.Box->AwaitHolding();
+             T.W().ReplyBtnClick(nullptr);
+             T.Box->Release();
+             T.W().WaitForMail();
+             T.Box->HoldSend = false;
+         },
+         true},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TEMailFixture T;
+        T.Box->Fill(2, {});
+        T.Box->Messages[1].Envelope.MessageId = "m1@x";
+        T.Box->Messages[1].Envelope.References = {"m0@x"};
+        T.Show("R");
+        T.W().ReplyBtnClick(nullptr);
+        T.W().CMBTOADR->SetText("ann@x");
+        C.SendReply(T);
+        T.Box->Sent.clear();
+        T.W().CMBTOADR->SetText("bob@x");
+        T.W().Text3->SetText("Something else");
+        T.W().Text4->SetText("Another text");
+        Send(T);
+        ASSERT_EQ(T.Box->Sent.size(), 1u) << (T.Boxes.Texts.empty() ? "" : T.Boxes.Texts.back());
+        EXPECT_EQ(T.Box->Sent[0].InReplyTo, C.NextIsReply ? "m1@x" : "");
+        const std::vector<std::string> Thread = {"m0@x", "m1@x"};
+        EXPECT_EQ(T.Box->Sent[0].References, C.NextIsReply ? Thread : std::vector<std::string>());
     }
 }
 

@@ -253,15 +253,38 @@ TEST(EMailSend, ALogLineWithANulIsToldAndADeleteKeepsTheLogAsItWasFirst) {
     EXPECT_EQ(ReadFile(EMailLogFileName()), "/p/b\r\n/p/d.jpg - d@x - d t\r\n");
 }
 
-TEST(EMailSend, TheLogIsReadBackWhenTheWindowIsShown) {
-    TEMailFixture T;
-    WriteFile(EMailLogFileName(), "/p/a.jpg - a@x - d t\r\n/p/b.jpg - b@x - d t\n");
-    T.Show("R");
-    ASSERT_EQ(T.W().ListBox2->Count(), 2);
-    EXPECT_EQ(T.W().ListBox2->Items()->Strings(1), "/p/b.jpg - b@x - d t");
-    T.W().EMLogBtnClick(nullptr);
-    EXPECT_TRUE(T.W().ListBox2->Visible());
-    EXPECT_FALSE(T.W().ListBox1->Visible());
+// Sent Log shows the log read back when the window was shown; an empty one says so, and one that
+// could not be read says no more than it did when it was read.
+TEST(EMailSend, TheLogIsReadBackWhenTheWindowIsShownAndAnEmptyOneSaysSo) {
+    constexpr const char* Empty = "The EMail Log is empty: no file has been sent yet.";
+    const struct {
+        const char* What;
+        void (*Make)();
+        int Lines;
+        bool Told;
+    } Cases[] = {
+        {"two lines", [] { WriteFile(EMailLogFileName(), "/p/a.jpg - a@x - d t\r\n/p/b.jpg - b@x - d t\n"); }, 2, false},
+        {"nothing sent yet", [] {}, 0, true},
+        {"an empty file", [] { WriteFile(EMailLogFileName(), ""); }, 0, true},
+        {"a folder in its place", [] { fs::create_directories(EMailLogFileName()); }, 0, false},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        TEMailFixture T;
+        C.Make();
+        T.Show("R");
+        ASSERT_EQ(T.W().ListBox2->Count(), C.Lines);
+        if (C.Lines) EXPECT_EQ(T.W().ListBox2->Items()->Strings(1), "/p/b.jpg - b@x - d t");
+        T.Boxes.Texts.clear();
+        T.W().EMLogBtnClick(nullptr);
+        EXPECT_TRUE(T.W().ListBox2->Visible());
+        EXPECT_FALSE(T.W().ListBox1->Visible());
+        EXPECT_EQ(T.Boxes.Contains(Empty), C.Told);
+        // Back to the attachments: nothing more is said.
+        T.W().EMLogBtnClick(nullptr);
+        EXPECT_TRUE(T.W().ListBox1->Visible());
+        EXPECT_EQ(T.Boxes.Texts.size(), C.Told ? 1u : 0u);
+    }
 }
 
 TEST(EMailSend, AWaitingSendCanBeStoppedAndTheWindowTakesNoSecondCall) {

@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "collections/EMail.h"
 #include "collections/EMailAccount.h"
+#include "collections/EMailFolderRemoval.h"
 #include "collections/MailAddr.h"
 #include "platform/mail/SecretStore.h"
 #include "ui/CommonDialogs.h"
@@ -70,8 +71,8 @@ struct TMailbox {
     int LogOns = 0;
     std::vector<std::string> Fetched, Deleted, Calls;
     std::vector<TCopy> Sent;
-    // With HoldSend, sending waits for Cancel and fails as stopped. With HoldFetch, a message
-    // whose files are written waits for Cancel or Release, then comes whole.
+    // With HoldSend, sending waits for Cancel, then fails as stopped, or for Release. With
+    // HoldFetch, a message whose files are written waits for Cancel or Release, then comes whole.
     bool HoldSend = false, HoldFetch = false;
     std::mutex Lock;
     std::condition_variable Changed;
@@ -162,8 +163,8 @@ public:
             std::unique_lock Hold(FBox->Lock);
             FBox->Holding = true;
             FBox->Changed.notify_all();
-            FBox->Changed.wait(Hold, [this] { return FBox->Cancelled; });
-            return TMailStatus::Failed(Stopped);
+            FBox->Changed.wait(Hold, [this] { return FBox->Cancelled || FBox->Released; });
+            if (FBox->Cancelled) return TMailStatus::Failed(Stopped);
         }
         if (!FBox->SendStatus) return FBox->SendStatus;
         for (const std::string& To : Mail.To) {
@@ -262,6 +263,8 @@ struct TEMailFixture {
     }
     ~TEMailFixture() {
         Window.reset();
+        // The window's folders go on the removal's thread: gone before the test's folder goes.
+        MailFolderRemoval().Await(std::chrono::minutes(1));
         Book.reset();
         EMail1 = nullptr;
         MailAddr1 = nullptr;

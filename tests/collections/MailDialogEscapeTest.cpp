@@ -1,4 +1,5 @@
-// Escape closes the e-mail account dialog and the address book, as their Cancel buttons do.
+// Escape closes the e-mail account dialog and the address book, as their Cancel buttons do; the
+// mail window whose account question was cancelled so stays closed.
 #include "../support/KeyPress.h"
 #include "EMailSupport.h"
 
@@ -25,6 +26,29 @@ TEST(MailDialogEscape, TheAccountDialogIsCancelled) {
     EXPECT_FALSE(ShowMailAccountDialog(Account, Password, nullptr));
     EXPECT_FALSE(Open);
     EXPECT_EQ(Password, "kept");
+}
+
+// The mail window asks for the account as it opens, in either mode: Escape there leaves it closed,
+// without a word.
+TEST(MailDialogEscape, TheMailWindowStaysClosedWhenItsAccountIsCancelled) {
+    for (const char* Mode : {"R", "S"}) {
+        SCOPED_TRACE(Mode);
+        TEMailFixture T;
+        SetMailAccountAsker(nullptr);
+        bool Asked = false;
+        QTimer::singleShot(0, [&] {
+            TCustomForm* Dialog = Screen->ActiveForm();
+            Asked = dynamic_cast<TEMailAccount1*>(Dialog) != nullptr;
+            PressKeyInFocus(Qt::Key_Escape, "\x1b");
+            if (Dialog && Dialog->Modal() && Dialog->ModalResult() == mrNone) Dialog->SetModalResult(mrAbort);
+        });
+        T.Show(Mode);
+        EXPECT_TRUE(Asked);
+        EXPECT_FALSE(T.W().Visible());
+        EXPECT_NE(Screen->ActiveForm(), &T.W());
+        EXPECT_TRUE(T.Boxes.Texts.empty()) << T.Boxes.Texts.front();
+        EXPECT_TRUE(T.Box->Calls.empty());
+    }
 }
 
 TEST(MailDialogEscape, TheAddressBookCloses) {

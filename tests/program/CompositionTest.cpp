@@ -1,6 +1,6 @@
 // The collection features on the main form as the composition connects them: the window
-// commands show the mail, address book and internet windows, and leaving the organizer's page
-// saves the organizer.
+// commands show the address book and internet windows and the mail window once its account was
+// given, and leaving the organizer's page saves the organizer.
 #include "../app/MainFormSupport.h"
 
 #include "app/Globals.h"
@@ -35,8 +35,13 @@ TEST_F(TFileCommands, WindowCommandsShowTheirWindows) {
     EMail1 = &Mail;
     MailAddr1 = &Book;
     GetURL1 = &Internet;
-    // Receiving asks for the mail account first: the user cancels it here.
-    SetMailAccountAsker([](TMailAccount&, std::string&) { return false; });
+    // The mail window asks for the mail account as it opens: the user cancels it here, and the
+    // window stays closed.
+    int Asked = 0;
+    SetMailAccountAsker([&Asked](TMailAccount&, std::string&) {
+        ++Asked;
+        return false;
+    });
     const struct {
         std::function<void()> Click;
         TForm* Window;
@@ -51,8 +56,11 @@ TEST_F(TFileCommands, WindowCommandsShowTheirWindows) {
     for (const auto& Case : Cases) {
         Case.Window->Hide();
         Globals().EMailMode = "-";
+        const int AskedBefore = Asked;
         Case.Click();
-        EXPECT_TRUE(Case.Window->Visible()) << Case.Window->ClassName();
+        const bool IsMail = Case.Window == &Mail;
+        EXPECT_EQ(Case.Window->Visible(), !IsMail) << Case.Window->ClassName();
+        EXPECT_EQ(Asked, AskedBefore + (IsMail ? 1 : 0)) << Case.Window->ClassName();
         EXPECT_EQ(Globals().EMailMode, Case.Mode ? Case.Mode : "-");
     }
     SetMailAccountAsker(nullptr);
