@@ -8,6 +8,7 @@
 #include "GoneProcess.h"
 
 #include "collections/DistributeAside.h"
+#include "collections/DistributeRecord.h"
 #include "collections/DistributeRun.h"
 #include "rtl/FileUtils.h"
 
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <random>
@@ -67,8 +69,9 @@ struct KillFixture : RunFixture {
     KillFixture() { fs::create_directories(P("tmp")); }
 
     // Runs Op of Paths into Location in a copy of this program and kills it once it has reported
-    // Progress bytes (it may end first); returns how far it got.
-    int RunKilled(char Op, const std::string& Location, const std::vector<std::string>& Paths, int Progress) {
+    // Progress bytes and then Until holds (it may end first).
+    void RunKilled(char Op, const std::string& Location, const std::vector<std::string>& Paths, int Progress,
+                   const std::function<bool()>& Until = nullptr) {
         std::ofstream(P("run.txt")) << Op << "\n" << Location << "\n";
         for (const std::string& Path : Paths) std::ofstream(P("run.txt"), std::ios::app) << Path << "\n";
         // Everything the child needs is made before the fork.
@@ -85,7 +88,7 @@ struct KillFixture : RunFixture {
         std::string Filter = "--gtest_filter=DistributeKillChild.DISABLED_Run", Disabled = "--gtest_also_run_disabled_tests";
         char* Argv[] = {Self.data(), Filter.data(), Disabled.data(), nullptr};
         int Pipe[2];
-        if (::pipe2(Pipe, O_CLOEXEC) != 0) return -1;
+        ASSERT_EQ(::pipe2(Pipe, O_CLOEXEC), 0);
         const int Null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
         const pid_t Child = ::fork();
         if (Child == 0) {
@@ -100,23 +103,32 @@ struct KillFixture : RunFixture {
         int Got = 0;
         char Byte;
         while (Got < Progress && ::read(Pipe[0], &Byte, 1) == 1) ++Got;
+        while (Until && !Until() && ::waitpid(Child, nullptr, WNOHANG) == 0) {
+        }
         ::kill(Child, SIGKILL);
         ::waitpid(Child, nullptr, 0);
         ::close(Pipe[0]);
-        return Got;
     }
 
-    // How many loops left hidden names of the run's to put back, and how many names in all.
-    int Broken = 0, Hidden = 0;
-    void CountHidden(const std::string& Folder, size_t Shaped) {
+    // How many loops left hidden names of the run's to put back (while it set files aside or
+    // copied, while they moved), and how many names in all.
+    int Broken[2] = {}, Hidden = 0;
+    static size_t HiddenNames(const std::string& Folder) {
         size_t Found = 0;
         for (const auto& Entry : fs::directory_iterator(Folder)) Found += Entry.path().filename().string()[0] == '.';
-        Broken += Found > Shaped;
+        return Found;
+    }
+    void CountHidden(const std::string& Folder, size_t Shaped) {
+        const size_t Found = HiddenNames(Folder);
+        const std::vector<std::string> Records = RunRecordPaths();
+        if (Found <= Shaped || Records.empty()) return;
+        ++Broken[LoadRunRecord(Records[0])->Phase == TRunPhase::Placing];
         Hidden += static_cast<int>(Found - Shaped);
     }
     ~KillFixture() override {
-        std::printf("%d loops: %d killed with hidden names of the run left, %d such names in all\n", Loops, Broken,
-                    Hidden);
+        std::printf("%d loops: killed with hidden names of the run left %d times while files were set aside or "
+                    "copied, %d times while they moved; %d such names in all\n",
+                    Loops, Broken[0], Broken[1], Hidden);
     }
 
     // Files of the user's shaped like the hidden names a run gives, in Folder.
@@ -165,9 +177,12 @@ TEST_F(KillFixture, ACircularRenameKilledAnywhereLeavesEveryFileUnderItsOwnFullN
             Write(Paths.back(), Bytes[Paths.back()] = "was " + Number);
         }
         const TDistributeJob Job = PlanDistribution('R', Base, Paths);
-        const int Progress = std::uniform_int_distribution<int>(1, Count + 1)(Random);
-        SCOPED_TRACE("killed after " + std::to_string(Progress));
-        RunKilled('R', Base, Paths, Progress);
+        // A third of the runs are killed while they set files aside, once some of them are hidden.
+        const bool SettingAside = Loop % 3 == 0;
+        const int Progress = SettingAside ? 1 : std::uniform_int_distribution<int>(2, Count + 1)(Random);
+        const size_t HiddenAtKill = std::uniform_int_distribution<size_t>(1, Count)(Random) + Shaped.size();
+        SCOPED_TRACE("killed after " + std::to_string(Progress) + (SettingAside ? " and hidden names" : ""));
+        RunKilled('R', Base, Paths, Progress, [&] { return !SettingAside || HiddenNames(Dir) >= HiddenAtKill; });
         CountHidden(Dir, Shaped.size());
         ReturnSetAside();
         ExpectEachUnderItsName(Job, Bytes, Dir, Shaped);
