@@ -118,12 +118,15 @@ struct KillFixture : RunFixture {
         for (const auto& Entry : fs::directory_iterator(Folder)) Found += Entry.path().filename().string()[0] == '.';
         return Found;
     }
-    void CountHidden(const std::string& Folder, size_t Shaped) {
+    // Counts what the killed run left in Folder; whether it was still setting files aside.
+    bool CountHidden(const std::string& Folder, size_t Shaped) {
         const size_t Found = HiddenNames(Folder);
         const std::vector<std::string> Records = RunRecordPaths();
-        if (Found <= Shaped || Records.empty()) return;
-        ++Broken[LoadRunRecord(Records[0])->Phase == TRunPhase::Placing];
+        if (Found <= Shaped || Records.empty()) return false;
+        const bool Placing = LoadRunRecord(Records[0])->Phase == TRunPhase::Placing;
+        ++Broken[Placing];
         Hidden += static_cast<int>(Found - Shaped);
+        return !Placing;
     }
     ~KillFixture() override {
         std::printf("%d loops: killed with hidden names of the run left %d times while files were set aside or "
@@ -140,10 +143,11 @@ struct KillFixture : RunFixture {
     }
 };
 
-// Whether the files of Job are each once under their own or their target's name and nothing else
-// is in Folder but Also (a moved file may be under both, as a move across volumes copies first).
+// Whether the files of Job are each once under their own or (unless OwnOnly) their target's name
+// and nothing else is in Folder but Also (a moved file may be under both, as a move across volumes
+// copies first).
 void ExpectEachUnderItsName(const TDistributeJob& Job, const std::map<std::string, std::string>& Bytes,
-                            const std::string& Folder, const std::vector<std::string>& Also) {
+                            const std::string& Folder, const std::vector<std::string>& Also, bool OwnOnly = false) {
     std::map<std::string, int> Where;  // every file seen in Folder
     for (const auto& Entry : fs::directory_iterator(Folder)) Where[Entry.path().string()] = 0;
     for (const std::string& Path : Also) {
@@ -153,7 +157,7 @@ void ExpectEachUnderItsName(const TDistributeJob& Job, const std::map<std::strin
     for (const TDistributeItem& Item : Job.Items) {
         const bool AtSource = fs::exists(Item.Source) && Read(Item.Source) == Bytes.at(Item.Source);
         const bool AtTarget = fs::exists(Item.Target) && Read(Item.Target) == Bytes.at(Item.Source);
-        EXPECT_TRUE(AtSource || AtTarget) << Item.Source;
+        EXPECT_TRUE(AtSource || (AtTarget && !OwnOnly)) << Item.Source;
         EXPECT_FALSE(AtSource && AtTarget && Item.Source.starts_with(Folder)) << Item.Source;
         Where.erase(AtTarget ? Item.Target : Item.Source);
         if (AtSource && AtTarget) Where.erase(Item.Source);
@@ -183,9 +187,10 @@ TEST_F(KillFixture, ACircularRenameKilledAnywhereLeavesEveryFileUnderItsOwnFullN
         const size_t HiddenAtKill = std::uniform_int_distribution<size_t>(1, Count)(Random) + Shaped.size();
         SCOPED_TRACE("killed after " + std::to_string(Progress) + (SettingAside ? " and hidden names" : ""));
         RunKilled('R', Base, Paths, Progress, [&] { return !SettingAside || HiddenNames(Dir) >= HiddenAtKill; });
-        CountHidden(Dir, Shaped.size());
+        // Broken off before any file moved, the run leaves every file under its own name.
+        const bool BeforeAnyMoved = CountHidden(Dir, Shaped.size());
         ReturnSetAside();
-        ExpectEachUnderItsName(Job, Bytes, Dir, Shaped);
+        ExpectEachUnderItsName(Job, Bytes, Dir, Shaped, BeforeAnyMoved);
         for (const auto& Entry : fs::directory_iterator(Dir))
             if (!Entry.path().filename().string().starts_with('.')) fs::remove(Entry.path());
     }
