@@ -1,19 +1,17 @@
 #include "collections/DistributeAside.h"
 
+#include "collections/DistributeRecord.h"
 #include "collections/OutcomeLines.h"
 #include "platform/shellns/ShFileOperation.h"
+#include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <set>
 #include <string_view>
 
 namespace DistributeAsideImpl {
@@ -24,58 +22,65 @@ constexpr size_t NameRoom = 200;
 // Names taken by others while the next free one is looked for.
 constexpr int NameAttempts = 10;
 
-// The name the process Pid runs under ("" when it cannot be read).
-std::string ProcessName(const std::string& Pid) {
-    std::ifstream In("/proc/" + Pid + "/comm");
-    std::string Name;
-    std::getline(In, Name);
-    return Name;
+// Whether the folder of Path is there (a record's names on a volume not mounted now wait).
+bool FolderThere(const std::string& Path) {
+    return DirectoryExists(ExtractFileDir(Path));
 }
 
-// Whether Pid is a process of this program, which may still be at work with what it set aside; a
-// process whose name cannot be read counts as one.
-bool ProgramRuns(long Pid) {
-    if (Pid == ::getpid()) return true;
-    if (!ProcessRunning(Pid)) return false;
-    const std::string Name = ProcessName(std::to_string(Pid));
-    return Name.empty() || Name == ProcessName("self");
+// Whether Path is a file of this user's (a symbolic link too, where Links).
+bool OwnFile(const std::string& Path, bool Links) {
+    struct stat St;
+    return ::lstat(Path.c_str(), &St) == 0 && St.st_uid == ::geteuid() &&
+           (S_ISREG(St.st_mode) || (Links && S_ISLNK(St.st_mode)));
 }
 
-// The entries of Folder that a run whose process is gone left set aside, with the names they had.
-std::vector<std::pair<std::string, std::string>> DeadRunsEntries(const std::string& Folder) {
-    std::vector<std::pair<std::string, std::string>> Found;
-    DIR* Dir = ::opendir(Folder.c_str());
-    if (!Dir) return Found;
-    const int DirFd = ::dirfd(Dir);
-    while (const dirent* Entry = ::readdir(Dir)) {
-        const std::string_view Name = Entry->d_name;
-        const long Owner = LeftoverEntryOwner(Name, AsideMark, "");
-        const size_t At = Name.rfind(AsideMark);
-        if (Owner <= 0 || At < 2 || ProgramRuns(Owner)) continue;
-        struct stat St;
-        if (::fstatat(DirFd, Entry->d_name, &St, AT_SYMLINK_NOFOLLOW) != 0 || St.st_uid != ::geteuid() ||
-            !(S_ISREG(St.st_mode) || S_ISLNK(St.st_mode)))
-            continue;
-        Found.emplace_back(std::string(Name), std::string(Name.substr(1, At - 1)));
-    }
-    ::closedir(Dir);
-    return Found;
-}
-
-TAsideReturn PutBack(const std::string& Folder, const std::string& Hidden, const std::string& Own) {
-    TAsideReturn Back{Folder + Hidden, Folder + Own, true, {}};
-    int Code = RenameNoReplace(Back.Aside, Back.Path);
-    for (int Attempt = 0; Code == EEXIST && Attempt < NameAttempts; ++Attempt) {
-        Back.OwnName = false;
-        Back.Path = Folder + ShUniqueName(Folder, Own, false);
-        Code = RenameNoReplace(Back.Aside, Back.Path);
-    }
-    if (Code != 0) {
-        Back.Path = Back.Aside;
-        Back.OwnName = false;
-        Back.Reason = std::strerror(Code);
-    }
+// Moves the file set aside as Entry to the first free of the names the phase of its run allows.
+TAsideReturn PutBack(const TAsideEntry& Entry, TRunPhase Phase) {
+    TAsideReturn Back{Entry.Aside, Entry.Aside, TAsideReturn::Stuck, {}};
+    const auto Try = [&Entry, &Back](const std::string& Name, TAsideReturn::TWhere Where) {
+        const int Code = RenameNoReplace(Entry.Aside, Name);
+        if (Code == 0)
+            Back = {Entry.Aside, Name, Where, {}};
+        else
+            Back.Reason = std::strerror(Code);
+        return Code;
+    };
+    if (Phase == TRunPhase::Placing && Try(Entry.Target, TAsideReturn::Target) == 0) return Back;
+    int Code = Try(Entry.Original, TAsideReturn::Own);
+    const std::string Folder = ExtractFilePath(Entry.Original);
+    for (int Attempt = 0; Code == EEXIST && Attempt < NameAttempts; ++Attempt)
+        Code = Try(Folder + ShUniqueName(Folder, ExtractFileName(Entry.Original), false), TAsideReturn::NewName);
     return Back;
+}
+
+// Acts on the record at RecordPath when its run died: the partial copies it names go and the
+// files it set aside come back. What waits for its folder stays in the record; the record goes
+// when nothing is left.
+void ReturnRecorded(const std::string& RecordPath, std::vector<TAsideReturn>& Returned) {
+    const std::optional<TRunRecord> Record = LoadRunRecord(RecordPath);
+    if (!Record || RunOwnerRuns(Record->Owner)) return;
+    TRunRecord Left{Record->Owner, Record->Phase, {}, {}};
+    for (const std::string& Partial : Record->Partials) {
+        if (!FolderThere(Partial))
+            Left.Partials.push_back(Partial);
+        else if (OwnFile(Partial, false))
+            ::unlink(Partial.c_str());
+    }
+    for (const TAsideEntry& Entry : Record->Aside) {
+        if (!FolderThere(Entry.Aside))
+            Left.Aside.push_back(Entry);
+        else if (OwnFile(Entry.Aside, true))  // else it went on to its target, or never was set aside
+            Returned.push_back(PutBack(Entry, Record->Phase));
+    }
+    if (Left.Aside.empty() && Left.Partials.empty()) {
+        ::unlink(RecordPath.c_str());
+        return;
+    }
+    try {
+        SaveRunRecord(RecordPath, Left);
+    } catch (const Exception&) {
+        // The whole record stays: a name it holds that is gone now is passed over next time.
+    }
 }
 
 }  // namespace DistributeAsideImpl
@@ -88,33 +93,25 @@ std::string AsideName(const std::string& Path) {
     return ExtractFilePath(Path) + "." + Name.substr(0, Cut) + std::string(AsideMark) + TempEntryTag();
 }
 
-std::vector<TAsideReturn> ReturnSetAside(const std::vector<std::string>& Folders) {
-    using namespace DistributeAsideImpl;
+std::vector<TAsideReturn> ReturnSetAside() {
     std::vector<TAsideReturn> Returned;
-    std::set<std::string> Seen;
-    for (const std::string& Given : Folders) {
-        const std::string Folder = IncludeTrailingPathDelimiter(Given);
-        if (!Seen.insert(Folder).second) continue;
-        for (const auto& [Hidden, Own] : DeadRunsEntries(Folder)) Returned.push_back(PutBack(Folder, Hidden, Own));
-    }
+    for (const std::string& Record : RunRecordPaths()) DistributeAsideImpl::ReturnRecorded(Record, Returned);
     return Returned;
 }
 
 std::string SetAsideReport(const std::vector<TAsideReturn>& Returned) {
     if (Returned.empty()) return {};
-    std::vector<std::string> Back, Elsewhere, Stuck;
-    for (const TAsideReturn& R : Returned) {
-        if (!R.Reason.empty())
-            Stuck.push_back(R.Aside + ": " + R.Reason);
-        else
-            (R.OwnName ? Back : Elsewhere).push_back(R.Path);
-    }
+    std::vector<std::string> Lines[4];
+    for (const TAsideReturn& R : Returned)
+        Lines[R.Where].push_back(R.Where == TAsideReturn::Stuck ? R.Aside + ": " + R.Reason : R.Path);
     std::string Text = "A run that was broken off had set files aside under hidden names.";
-    const auto Section = [&Text](const char* Heading, const std::vector<std::string>& Lines) {
-        if (!Lines.empty()) Text += "\n\n" + std::string(Heading) + OutcomeLines(Lines);
+    const char* Headings[4] = {
+        "Back under their own names:",
+        "Under the names the run was giving them, as other files have their own now:",
+        "Under new names, as other files have theirs now:",
+        "Still hidden, as they could not be moved:",
     };
-    Section("Back under their own names:", Back);
-    Section("Under new names, as other files have theirs now:", Elsewhere);
-    Section("Still hidden, as they could not be moved:", Stuck);
+    for (int Where = 0; Where < 4; ++Where)
+        if (!Lines[Where].empty()) Text += "\n\n" + std::string(Headings[Where]) + OutcomeLines(Lines[Where]);
     return Text;
 }

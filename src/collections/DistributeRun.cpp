@@ -1,6 +1,7 @@
 #include "collections/DistributeRun.h"
 
 #include "collections/DistributeAside.h"
+#include "collections/DistributeRecord.h"
 #include "collections/DistributionRules.h"
 #include "collections/OutcomeLines.h"
 #include "platform/shellns/ShFileOperation.h"
@@ -8,6 +9,7 @@
 #include "rtl/FileUtils.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -57,9 +59,19 @@ void Failed(TDistributeOutcome& Outcome, const TDistributeItem& Item, const std:
         Outcome.Failures.push_back({Item.Source, Reason});
 }
 
-// Carries out the files of a move or rename run. A listed file still to move whose place an
-// earlier file takes is first set aside under a hidden name in its own folder (a rename that
-// refuses to replace) and moved on from there at its turn.
+// Whether a move from Source to Target copies: they lie on two volumes.
+bool CrossesVolumes(const std::string& Source, const std::string& Target) {
+    struct stat From, Into;
+    return ::lstat(Source.c_str(), &From) == 0 && ::stat(ExtractFileDir(Target).c_str(), &Into) == 0 &&
+           From.st_dev != Into.st_dev;
+}
+
+// Carries out the files of a move or rename run. Every listed file whose place another file of
+// the run takes is set aside under a hidden name in its own folder (a rename that refuses to
+// replace) before any file moves, and moves on from there at its turn: each target is free when
+// its file comes, and a run broken off at any point leaves the hidden files a free name to go
+// to. The run's record names the hidden names, and the partial copies of moves across volumes,
+// before they are made.
 class TMoves {
 public:
     TMoves(const TDistributeJob& Job, TDistributeOutcome& Outcome, const std::function<bool()>& Stop)
@@ -70,6 +82,43 @@ public:
             FPending.push_back(Item.Step == TDistributeStep::Transfer);
             if (const auto Id = IdOf(Item.Source); Id && FPending.back()) FListed.emplace(*Id, I);
         }
+        FRecord.Owner = RunOwnerOf(::getpid());
+    }
+
+    // Notes, then sets aside, the files whose places others take.
+    void SetAsideAll() {
+        std::vector<bool> Wanted(FJob.Items.size());
+        for (size_t I = 0; I < FJob.Items.size(); ++I) {
+            if (!FPending[I]) continue;
+            const TDistributeItem& Item = FJob.Items[I];
+            if (const auto Id = IdOf(Item.Target); Id && FListed.contains(*Id) && FListed.at(*Id) != I)
+                Wanted[FListed.at(*Id)] = true;
+            if (CrossesVolumes(Item.Source, Item.Target))
+                FRecord.Partials.push_back(FPartials[Item.Target] = TempNameBeside(Item.Target));
+        }
+        std::vector<size_t> Aside;
+        for (size_t J = 0; J < Wanted.size(); ++J) {
+            if (!Wanted[J]) continue;
+            const TDistributeItem& Item = FJob.Items[J];
+            FRecord.Aside.push_back({Item.Source, AsideName(Item.Source), Item.Target});
+            Aside.push_back(J);
+        }
+        if (FRecord.Aside.empty() && FRecord.Partials.empty()) return;
+        Save();
+        // When a file cannot be set aside, the one that wants its place is refused instead.
+        for (size_t K = 0; K < Aside.size(); ++K)
+            if (RenameNoReplace(FAt[Aside[K]], FRecord.Aside[K].Aside) == 0) {
+                FAt[Aside[K]] = FRecord.Aside[K].Aside;
+                FAside.push_back(Aside[K]);
+            }
+        if (FAside.empty()) return;
+        FRecord.Phase = TRunPhase::Placing;
+        try {
+            Save();
+        } catch (const std::exception&) {
+            for (const size_t J : FAside) RenameNoReplace(FAt[J], FJob.Items[J].Source);
+            throw;
+        }
     }
 
     void Move(size_t I) {
@@ -77,17 +126,17 @@ public:
         FPending[I] = false;
         const TDistributeItem& Item = FJob.Items[I];
         try {
-            if (const auto Id = IdOf(Item.Target)) {
-                const auto Listed = FListed.find(*Id);
-                if (Listed != FListed.end() && FPending[Listed->second]) SetAside(Listed->second);
-            }
-            MoveFileOrRaise(FAt[I], Item.Target, Item.Replace, FStop);
+            MoveFileOrRaise(FAt[I], Item.Target, Item.Replace, FStop,
+                            [this](const std::string& Dest) { return PartialName(Dest); });
             Done(FOutcome, Item);
             FOutcome.Placed.push_back({Item.Source, Item.Target});
+            FAt[I] = Item.Target;
         } catch (const std::exception& E) {
             std::string Reason = E.what();
             // A file set aside goes back to its own name, or says where it is.
-            if (FAt[I] != Item.Source && RenameNoReplace(FAt[I], Item.Source) != 0)
+            if (FAt[I] != Item.Source && RenameNoReplace(FAt[I], Item.Source) == 0)
+                FAt[I] = Item.Source;
+            else if (FAt[I] != Item.Source)
                 Reason += " It is kept as \"" + FAt[I] + "\".";
             Failed(FOutcome, Item, E, Reason);
         }
@@ -95,20 +144,30 @@ public:
 
     // After a stop: the files set aside still go to their places.
     void FinishSetAside() {
-        while (!FAside.empty()) {
-            const size_t J = FAside.back();
-            FAside.pop_back();
-            Move(J);
-        }
+        for (const size_t J : FAside) Move(J);
+    }
+
+    // The record goes when no file waits under a hidden name any more; else the next run after
+    // this process ends puts that file back.
+    void End() {
+        if (FRecordPath.empty()) return;
+        for (const TAsideEntry& Entry : FRecord.Aside)
+            if (EntryExists(Entry.Aside)) return;
+        ::unlink(FRecordPath.c_str());
     }
 
 private:
-    void SetAside(size_t J) {
-        const std::string Aside = AsideName(FAt[J]);
-        // When it cannot be set aside, the file that wants its place is refused instead.
-        if (RenameNoReplace(FAt[J], Aside) != 0) return;
-        FAt[J] = Aside;
-        FAside.push_back(J);
+    void Save() {
+        if (FRecordPath.empty()) FRecordPath = NewRunRecordPath();
+        SaveRunRecord(FRecordPath, FRecord);
+    }
+
+    // The partial copy for Dest, noted in the record before it is made.
+    std::string PartialName(const std::string& Dest) {
+        if (const auto Known = FPartials.find(Dest); Known != FPartials.end()) return Known->second;
+        FRecord.Partials.push_back(TempNameBeside(Dest));
+        Save();
+        return FRecord.Partials.back();
     }
 
     const TDistributeJob& FJob;
@@ -118,6 +177,9 @@ private:
     std::vector<bool> FPending;    // still to move
     std::map<TFileId, size_t> FListed;
     std::vector<size_t> FAside;
+    TRunRecord FRecord;
+    std::string FRecordPath;
+    std::map<std::string, std::string> FPartials;  // the partial copy for each target across volumes
 };
 
 }  // namespace DistributeRunImpl
@@ -183,6 +245,7 @@ TDistributeOutcome DistributeFiles(const TDistributeJob& Job, const std::functio
     using namespace DistributeRunImpl;
     TCopySeries Copies(Stop);
     TMoves Moves(Job, Outcome, Stop);
+    if (Job.Operation != 'C') Moves.SetAsideAll();
     for (size_t I = 0; I < Job.Items.size() && !Outcome.Cancelled; ++I) {
         if (BeforeFile) BeforeFile(I);
         if (Stop()) {
@@ -210,6 +273,7 @@ TDistributeOutcome DistributeFiles(const TDistributeJob& Job, const std::functio
         }
     }
     if (Outcome.Cancelled) Moves.FinishSetAside();
+    Moves.End();
     if (const int Code = Copies.Flush())
         Outcome.Failures.push_back({{}, std::string("The copies could not be flushed to disk. ") + std::strerror(Code)});
     return Outcome;

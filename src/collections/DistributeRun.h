@@ -3,11 +3,11 @@
 // answer; the worker Distribute1 then carries the plan out file by file through the file-safety
 // layer, stopping before the next file when asked, and hands its outcome back to the main thread.
 // A run never replaces a listed file or a file it wrote itself: a name the run gives already, or
-// a listed file keeps, makes the next free name "name (2).ext"; a listed file that an earlier one
-// of a move or rename takes the place of is first set aside under a hidden name in its own
-// folder (DistributeAside.h, whose files a run that died leaves to the next run there), so names
-// that swap or go round in a circle all arrive. Only a stranger's file is replaced, and only
-// after the user's Yes.
+// a listed file keeps, makes the next free name "name (2).ext"; a listed file whose place another
+// one of a move or rename takes is first set aside under a hidden name in its own folder
+// (DistributeAside.h; the run's record, DistributeRecord.h, names it first, so that the next run
+// puts back what a run that died left), so names that swap or go round in a circle all arrive.
+// Only a stranger's file is replaced, and only after the user's Yes.
 #pragma once
 
 #include "rtl/Threads.h"

@@ -54,11 +54,9 @@ const char* Progress(char Op) {
     }
 }
 
-// Puts back what a run that died set aside in the run's folders, and says where it is.
-void ReturnDeadRunsFiles(const std::string& Location, const std::vector<std::string>& Paths) {
-    std::vector<std::string> Folders{Location};
-    for (const std::string& Path : Paths) Folders.push_back(ExtractFilePath(Path));
-    if (const std::string Report = SetAsideReport(ReturnSetAside(Folders)); !Report.empty()) Tell(Report);
+// Puts back what runs that died set aside, and says where it is.
+void ReturnDeadRunsFiles() {
+    if (const std::string Report = SetAsideReport(ReturnSetAside()); !Report.empty()) Tell(Report);
 }
 
 // The list names each file a move or rename carried where it is now.
@@ -153,7 +151,7 @@ bool TDistributionFeature::ChkFreeDiskSpace() {
 void TDistributionFeature::StartDistribution(char Op) {
     using namespace DistributionRunImpl;
     const std::vector<std::string> Paths = DistributionPaths();
-    ReturnDeadRunsFiles(DistributeFolder(Op, Form.DSText1->Text()), Paths);
+    ReturnDeadRunsFiles();
     TDistributeJob Job = PlanDistribution(Op, Form.DSText1->Text(), Paths);
     if (const size_t Taken = TakenTargets(Job)) {
         const int Answer = Application->MessageBox(

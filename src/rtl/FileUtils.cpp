@@ -30,6 +30,8 @@ struct TSeriesStep {
     bool Sweep = true;
     // Asked before each block of a copy; true abandons it.
     const std::function<bool()>* Stop = nullptr;
+    // Names the temporary instead of a fresh name (and nothing is swept).
+    const TPartialName* Partial = nullptr;
 };
 
 bool StatPath(const std::string& Path, struct stat& St) {
@@ -93,6 +95,12 @@ bool ProcessRunning(long Pid) {
     return ::kill(static_cast<pid_t>(Pid), 0) == 0 || errno != ESRCH;
 }
 
+std::string TempNameBeside(const std::string& FileName) {
+    using namespace FileUtilsImpl;
+    return ExtractFilePath(FileName) + "." + ExtractFileName(FileName).substr(0, TempNameRoom) + std::string(TempMark) +
+           TempEntryTag() + std::string(TempExt);
+}
+
 namespace FileUtilsImpl {
 
 // Removes the temporary files of ours in Folder whose writer no longer runs.
@@ -112,10 +120,8 @@ void RemoveStaleTemps(const std::string& Folder) {
 
 // Creates a new private (0600) temporary file beside FileName; returns its descriptor and sets TempName.
 int CreateTempBeside(const std::string& FileName, std::string& TempName) {
-    const std::string Base = ExtractFileName(FileName).substr(0, TempNameRoom);
-    const std::string Folder = ExtractFilePath(FileName);
     for (int Attempt = 0; Attempt < 100; ++Attempt) {
-        TempName = Folder + "." + Base + std::string(TempMark) + TempEntryTag() + std::string(TempExt);
+        TempName = TempNameBeside(FileName);
         const int Fd = ::open(TempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (Fd >= 0 || errno != EEXIST) return Fd;
     }
@@ -131,9 +137,15 @@ int CreateTempBeside(const std::string& FileName, std::string& TempName) {
 void WriteAndCommit(const std::string& FileName, const std::function<void(TStream&)>& Writer, bool Replace,
                     const struct stat* Like, bool Copy, const TSeriesStep& Series = {}) {
     const std::string Folder = ExtractFileDir(FileName);
-    if (Series.Sweep) RemoveStaleTemps(Folder);
     std::string TempName;
-    const int Fd = CreateTempBeside(FileName, TempName);
+    int Fd;
+    if (Series.Partial && *Series.Partial) {
+        TempName = (*Series.Partial)(FileName);
+        Fd = ::open(TempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    } else {
+        if (Series.Sweep) RemoveStaleTemps(Folder);
+        Fd = CreateTempBeside(FileName, TempName);
+    }
     if (Fd < 0) RaiseInOut(FileName, errno);
     int Code = 0;
     try {
@@ -367,7 +379,8 @@ int TCopySeries::Flush() {
 
 TCopySeries::~TCopySeries() { Flush(); }
 
-void MoveFileOrRaise(const std::string& Source, const std::string& Dest, bool Replace, const std::function<bool()>& Stop) {
+void MoveFileOrRaise(const std::string& Source, const std::string& Dest, bool Replace, const std::function<bool()>& Stop,
+                     const TPartialName& PartialName) {
     using namespace FileUtilsImpl;
     CheckUserTarget("moved", Source, Dest, Replace);
     const int Code = Replace ? (::rename(Source.c_str(), Dest.c_str()) == 0 ? 0 : errno) : RenameNoReplace(Source, Dest);
@@ -375,7 +388,7 @@ void MoveFileOrRaise(const std::string& Source, const std::string& Dest, bool Re
     if (Code != EXDEV) RaiseNotDone("moved", Source, Dest, Code);
     // Another file system: copy, then delete the source unless it changed meanwhile (both
     // stay then); undo the copy when the source cannot be deleted.
-    const struct stat Copied = CopyInto(Source, Dest, Replace, {.Stop = &Stop});
+    const struct stat Copied = CopyInto(Source, Dest, Replace, {.Stop = &Stop, .Partial = &PartialName});
     if (!Unchanged(Source, Copied))
         RaiseNotDone("moved", Source, Dest, EBUSY, "It changed while it was copied; both stay.");
     if (DeleteFile(Source)) return;

@@ -45,9 +45,12 @@ bool MoveFile(const std::string& Source, const std::string& Dest);
 // which is refused (EACCES) as AtomicWriteFile refuses it.
 void CopyFileOrRaise(const std::string& Source, const std::string& Dest, bool Replace);
 // Stop (for a move across file systems) is asked before each block of the copy: true abandons
-// it, its temporary goes and the source stays (ECANCELED).
+// it, its temporary goes and the source stays (ECANCELED). PartialName, when given, names that
+// temporary (a hidden name beside Dest) before it is made, so that the caller can note it first;
+// the folder is then not swept of other writers' leftovers.
+using TPartialName = std::function<std::string(const std::string& Dest)>;
 void MoveFileOrRaise(const std::string& Source, const std::string& Dest, bool Replace,
-                     const std::function<bool()>& Stop = nullptr);
+                     const std::function<bool()>& Stop = nullptr, const TPartialName& PartialName = nullptr);
 // A series of copies the user started (many files into a few folders): each Copy refuses and
 // replaces as CopyFileOrRaise does and is written to a temporary renamed into place, but a new
 // Dest is not flushed by itself: Flush (also at the end of the series) flushes each file system
@@ -153,6 +156,8 @@ void KeepTimes(int Fd, const struct stat& St);
 // "<pid>-<random>": the random part makes the name unguessable, the process number tells one
 // that a killed process left behind. TempEntryTag makes a fresh tag for this process.
 std::string TempEntryTag();
+// A fresh hidden name for a temporary beside FileName, of the form the writers here give theirs.
+std::string TempNameBeside(const std::string& FileName);
 // Whether the process Pid still runs (also one of another user's, which cannot be signalled).
 bool ProcessRunning(long Pid);
 // Whether Name is "." ... Mark + tag + Ext and the process that made it no longer runs (never

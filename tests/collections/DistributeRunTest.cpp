@@ -2,24 +2,26 @@
 // itself, is a stranger's (and the user keeps or replaces it), is a name the run gives twice or
 // a listed file holds, appears after the plan, or when its source vanished; renames that swap or
 // go round in a circle; failures counted and listed, never as done; a stop between files; the
-// status line of each outcome; the free-space arithmetic; the files a run that died left set aside
-// put back (those of a process of this program that still runs left alone).
+// status line of each outcome; the free-space arithmetic; the run's record of its hidden names,
+// and the files a run that died left set aside put back by its record only (a run still at work
+// keeps its files, and a file merely shaped like a hidden name stays as it is).
+#include "DistributeRunSupport.h"
 #include "GoneProcess.h"
 
 #include "collections/DistributeAside.h"
+#include "collections/DistributeRecord.h"
 #include "collections/DistributeRun.h"
 #include "collections/DistributionSpace.h"
 #include "rtl/Exceptions.h"
-
-#include <QTemporaryDir>
+#include "rtl/FileUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,25 +29,7 @@ namespace DistributeRunTest {
 
 namespace fs = std::filesystem;
 
-void Write(const std::string& Path, const std::string& Bytes) {
-    fs::create_directories(fs::path(Path).parent_path());
-    std::ofstream(Path, std::ios::binary) << Bytes;
-}
-
-std::string Read(const std::string& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    std::stringstream S;
-    S << In.rdbuf();
-    return S.str();
-}
-
-struct RunFixture : ::testing::Test {
-    QTemporaryDir Root;
-    std::string P(const std::string& Name) const { return Root.filePath(QString::fromStdString(Name)).toStdString(); }
-    static TDistributeOutcome Run(const TDistributeJob& Job) {
-        return DistributeFiles(Job, [] { return false; });
-    }
-};
+using namespace DistributeRunSupport;
 
 TEST_F(RunFixture, EachFileEndsAsItsTargetAllows) {
     enum TAnswer { None, Keep, Replace };
@@ -330,54 +314,137 @@ TEST_F(RunFixture, TheRunNeedsItsBytesAndTheMarginOnTheTargetVolume) {
     SetFreeSpaceQuery(nullptr);
 }
 
-TEST_F(RunFixture, ADeadRunsSetAsideFilesComeBackAndNothingIsReplaced) {
-    const std::string Folder = Root.path().toStdString() + "/";
-    const TLiveProcess Sibling;                // this program, still at work
-    const TLiveProcess Other("sleep", "600");  // another program under a number a dead run had
-    ASSERT_GT(Sibling.Id(), 0);
-    ASSERT_GT(Other.Id(), 0);
-    const std::string Dead = std::to_string(GoneProcessId());
-    const auto Hidden = [](const std::string& Name, const std::string& Pid) {
-        return "." + Name + ".lumivex-aside-" + Pid + "-0123456789abcdef";
-    };
+// Plants a record of Owner that names Aside and Partials; returns its path.
+std::string PlantRecord(const TRunOwner& Owner, TRunPhase Phase, std::vector<TAsideEntry> Aside,
+                        std::vector<std::string> Partials = {}) {
+    const std::string Path = NewRunRecordPath();
+    SaveRunRecord(Path, {Owner, Phase, std::move(Aside), std::move(Partials)});
+    return Path;
+}
+
+TEST_F(RunFixture, OnlyWhatADeadRunsRecordNamesIsPutBack) {
+    const TLiveProcess OtherProgram("sleep", "600");  // a run at work under another process name
+    ASSERT_GT(OtherProgram.Id(), 0);
+    const TRunOwner Me = RunOwnerOf(::getpid());
+    const TRunOwner Dead{Me.Boot, GoneProcessId(), Me.Start};
+    const TRunOwner NumberAgain{Me.Boot, ::getpid(), Me.Start + 1};
+    const TRunOwner LastBoot{"a boot before this one", ::getpid(), Me.Start};
+    const std::string Long = std::string(240, 'L') + ".jpg";  // 244 bytes: more than the hidden name keeps
+    using enum TAsideReturn::TWhere;
     struct TCase {
-        std::string Entry;     // what the folder holds
-        std::string OwnBefore; // the bytes of a file under the own name ("" for none)
-        std::string After;     // where the file is afterwards
+        const char* Name;
+        TRunOwner Owner;
+        TRunPhase Phase;
+        std::string Own;                 // the file's own name (its target is "p1.jpg")
+        std::vector<std::string> Taken;  // names another file holds
+        std::string After;               // where the file is afterwards ("" : still hidden)
+        TAsideReturn::TWhere Where;
     };
     const TCase Cases[] = {
-        {Hidden("a.jpg", Dead), "", "a.jpg"},
-        {Hidden("b.jpg", std::to_string(Other.Id())), "", "b.jpg"},
-        {Hidden("c.jpg", Dead), "another", "c (2).jpg"},
-        {Hidden(".hidden.png", Dead), "", ".hidden.png"},
-        {Hidden("d.jpg", std::to_string(Sibling.Id())), "", Hidden("d.jpg", std::to_string(Sibling.Id()))},
-        {Hidden("e.jpg", std::to_string(::getpid())), "", Hidden("e.jpg", std::to_string(::getpid()))},
-        {"f.jpg.lumivex-aside-" + Dead + "-0123456789abcdef", "", "f.jpg.lumivex-aside-" + Dead + "-0123456789abcdef"},
-        {Hidden("g.jpg", Dead) + ".tmp", "", Hidden("g.jpg", Dead) + ".tmp"},
+        {"a long name comes back whole", Dead, TRunPhase::SettingAside, Long, {}, Long, Own},
+        {"a run of this process", Me, TRunPhase::SettingAside, "a.jpg", {}, "", Stuck},
+        {"a run under another process name", RunOwnerOf(OtherProgram.Id()), TRunPhase::Placing, "b.jpg", {}, "", Stuck},
+        {"the number of a run now another process's", NumberAgain, TRunPhase::SettingAside, "c.jpg", {}, "c.jpg", Own},
+        {"a run before the last boot", LastBoot, TRunPhase::SettingAside, "d.jpg", {}, "d.jpg", Own},
+        {"files had started to move", Dead, TRunPhase::Placing, "e.jpg", {"e.jpg"}, "p1.jpg", Target},
+        {"the target taken", Dead, TRunPhase::Placing, "f.jpg", {"p1.jpg"}, "f.jpg", Own},
+        {"both names taken", Dead, TRunPhase::Placing, "g.jpg", {"g.jpg", "p1.jpg"}, "g (2).jpg", NewName},
+        {"its own name taken while setting aside", Dead, TRunPhase::SettingAside, "h.jpg", {"h.jpg"}, "h (2).jpg", NewName},
     };
-    for (const TCase& C : Cases) {
-        Write(Folder + C.Entry, C.Entry);
-        if (!C.OwnBefore.empty()) Write(Folder + C.Entry.substr(1, C.Entry.find(".lumivex-aside-") - 1), C.OwnBefore);
+    std::vector<std::string> Aside, Records;
+    for (size_t N = 0; N < std::size(Cases); ++N) {
+        const TCase& C = Cases[N];
+        const std::string Dir = P("case" + std::to_string(N)) + "/";
+        Aside.push_back(AsideName(Dir + C.Own));
+        Write(Aside.back(), C.Name);
+        for (const std::string& Name : C.Taken) Write(Dir + Name, "theirs");
+        Records.push_back(PlantRecord(C.Owner, C.Phase, {{Dir + C.Own, Aside.back(), Dir + "p1.jpg"}}));
     }
+    // A file of the user's shaped like a hidden name of a run that died, in a folder a dead run's
+    // record names, and one beside it under the name it would get.
+    const std::string Shaped = P("case0/..bashrc.lumivex-aside-" + std::to_string(Dead.Pid) + "-0123456789abcdef");
+    Write(Shaped, "user's");
 
-    const std::vector<TAsideReturn> Returned = ReturnSetAside({Folder, Root.path().toStdString()});
-    EXPECT_EQ(Returned.size(), 4u);
-    for (const TCase& C : Cases) {
-        SCOPED_TRACE(C.Entry);
-        EXPECT_EQ(Read(Folder + C.After), C.Entry);
-        EXPECT_EQ(fs::exists(Folder + C.Entry), C.After == C.Entry);
+    const std::vector<TAsideReturn> Returned = ReturnSetAside();
+    for (size_t N = 0; N < std::size(Cases); ++N) {
+        const TCase& C = Cases[N];
+        SCOPED_TRACE(C.Name);
+        const std::string Dir = P("case" + std::to_string(N)) + "/";
+        EXPECT_EQ(Read(C.After.empty() ? Aside[N] : Dir + C.After), C.Name);
+        EXPECT_EQ(fs::exists(Aside[N]), C.After.empty());
+        for (const std::string& Name : C.Taken) EXPECT_EQ(Read(Dir + Name), "theirs");
+        const auto Told = std::find_if(Returned.begin(), Returned.end(),
+                                       [&](const TAsideReturn& R) { return R.Aside == Aside[N]; });
+        ASSERT_EQ(Told != Returned.end(), !C.After.empty());
+        if (Told != Returned.end()) EXPECT_EQ(Told->Where, C.Where);
+        // A dead run's record goes; a live run's stays.
+        EXPECT_EQ(fs::exists(Records[N]), C.After.empty());
     }
-    EXPECT_EQ(Read(Folder + "c.jpg"), "another");
+    EXPECT_EQ(Read(Shaped), "user's");
+    EXPECT_FALSE(fs::exists(P("case0/.bashrc")));
 
     // One message says where each is.
     const std::string Report = SetAsideReport(Returned);
-    for (const char* Name : {"a.jpg", "b.jpg", "c (2).jpg", ".hidden.png"})
-        EXPECT_NE(Report.find(Folder + Name), std::string::npos) << Report;
-    EXPECT_LT(Report.find(Folder + "a.jpg"), Report.find("Under new names"));
-    EXPECT_GT(Report.find(Folder + "c (2).jpg"), Report.find("Under new names"));
+    EXPECT_NE(Report.find(P("case0/" + Long)), std::string::npos) << Report;
+    EXPECT_LT(Report.find(P("case0/" + Long)), Report.find("Under the names the run was giving them"));
+    EXPECT_GT(Report.find(P("case5/p1.jpg")), Report.find("Under the names the run was giving them"));
+    EXPECT_GT(Report.find(P("case7/g (2).jpg")), Report.find("Under new names"));
     EXPECT_EQ(SetAsideReport({}), "");
     // A second look finds nothing more to put back.
-    EXPECT_TRUE(ReturnSetAside({Folder}).empty());
+    EXPECT_TRUE(ReturnSetAside().empty());
+}
+
+TEST_F(RunFixture, ADeadRunsPartialCopyGoesAndALiveRunsStays) {
+    const TRunOwner Me = RunOwnerOf(::getpid());
+    const TRunOwner Dead{Me.Boot, GoneProcessId(), Me.Start};
+    const std::string DeadRuns = P("out/.x.jpg.lumivex-" + std::to_string(Dead.Pid) + "-0123456789abcdef.tmp");
+    const std::string LiveRuns = P("out/.y.jpg.lumivex-" + std::to_string(::getpid()) + "-0123456789abcdef.tmp");
+    const std::string Unnamed = P("out/.z.jpg.lumivex-" + std::to_string(Dead.Pid) + "-0123456789abcdef.tmp");
+    for (const std::string& Path : {DeadRuns, LiveRuns, Unnamed}) Write(Path, "part");
+    const std::string DeadRecord = PlantRecord(Dead, TRunPhase::SettingAside, {}, {DeadRuns});
+    const std::string LiveRecord = PlantRecord(Me, TRunPhase::SettingAside, {}, {LiveRuns});
+    EXPECT_TRUE(ReturnSetAside().empty());  // nothing to tell
+    EXPECT_FALSE(fs::exists(DeadRuns));
+    EXPECT_FALSE(fs::exists(DeadRecord));
+    EXPECT_TRUE(fs::exists(LiveRuns));
+    EXPECT_TRUE(fs::exists(LiveRecord));
+    EXPECT_TRUE(fs::exists(Unnamed));
+}
+
+TEST_F(RunFixture, TheRecordNamesTheHiddenFilesWhileTheRunWorks) {
+    const std::string Dir = P("circle");
+    std::vector<std::string> Paths;
+    for (const char* Name : {"p2.jpg", "p3.jpg", "p1.jpg", "other.jpg"}) {
+        Paths.push_back(Dir + "/" + Name);
+        Write(Paths.back(), Name);
+    }
+    const TDistributeJob Job = PlanDistribution('R', Dir + "/p", Paths);
+    std::optional<TRunRecord> During;
+    std::set<std::string> HiddenDuring;
+    const TDistributeOutcome Outcome = DistributeFiles(
+        Job, [] { return false; },
+        [&](size_t Index) {
+            if (Index != 0) return;
+            ASSERT_EQ(RunRecordPaths().size(), 1u);
+            During = LoadRunRecord(RunRecordPaths()[0]);
+            for (const auto& Entry : fs::directory_iterator(Dir))
+                if (Entry.path().filename().string()[0] == '.') HiddenDuring.insert(Entry.path().string());
+        });
+    EXPECT_EQ(Outcome.Done, 4u);
+    ASSERT_TRUE(During);
+    EXPECT_EQ(During->Owner, RunOwnerOf(::getpid()));
+    EXPECT_EQ(During->Phase, TRunPhase::Placing);
+    // The three files of the circle wait under the hidden names the record gives, "other.jpg" moves
+    // straight to "p4.jpg".
+    std::set<std::string> Named;
+    for (const TAsideEntry& E : During->Aside) {
+        Named.insert(E.Aside);
+        EXPECT_EQ(E.Target, Job.Items[std::find(Paths.begin(), Paths.end(), E.Original) - Paths.begin()].Target);
+    }
+    EXPECT_EQ(Named, HiddenDuring);
+    EXPECT_EQ(Named.size(), 3u);
+    EXPECT_TRUE(RunRecordPaths().empty());
+    for (int I = 0; I < 3; ++I) EXPECT_EQ(Read(Dir + "/p" + std::to_string(I + 1) + ".jpg"), ExtractFileName(Paths[I]));
 }
 
 TEST(DistributeAside, TheHiddenNameKeepsTheFilesNameWithinTheLimit) {

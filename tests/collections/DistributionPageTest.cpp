@@ -12,6 +12,7 @@
 
 #include "app/Globals.h"
 #include "buttons/KitSpeedButton.h"
+#include "collections/DistributeRecord.h"
 #include "collections/DistributionRules.h"
 #include "collections/DistributionSpace.h"
 #include "collections/DistributionFeature.h"
@@ -551,12 +552,21 @@ TEST_F(PageFixture, AfterAMoveOrRenameTheListNamesEachFileWhereItIs) {
     EXPECT_FALSE(DistributionOf(*Form).ChkFiletoDistribute(P("out/a.jpg")));
 }
 
-TEST_F(PageFixture, ARunPutsBackWhatADeadRunSetAsideInItsFoldersAndSaysWhere) {
-    const std::string Tag = std::to_string(GoneProcessId()) + "-0123456789abcdef";
+TEST_F(PageFixture, ARunPutsBackWhatADeadRunsRecordNamesAndSaysWhere) {
+    fs::create_directories(P("home"));
+    setenv("LUMIVEX_HOME", P("home").c_str(), 1);
+    const TRunOwner Me = RunOwnerOf(::getpid());
+    const TRunOwner Dead{Me.Boot, GoneProcessId(), Me.Start};
+    const std::string Tag = std::to_string(Dead.Pid) + "-0123456789abcdef";
     const std::string A = File("in/a.jpg", "a");
-    File("in/.b.jpg.lumivex-aside-" + Tag, "b");
-    File("out/.c.jpg.lumivex-aside-" + Tag, "c");
+    const std::string B = File("in/.b.jpg.lumivex-aside-" + Tag, "b");
+    const std::string C = File("out/.c.jpg.lumivex-aside-" + Tag, "c");
+    const std::string Shaped = File("out/.d.jpg.lumivex-aside-" + Tag, "d");  // named by no record
     File("out/c.jpg", "another");
+    SaveRunRecord(NewRunRecordPath(), {Dead,
+                                       TRunPhase::SettingAside,
+                                       {{P("in/b.jpg"), B, P("in/p1.jpg")}, {P("out/c.jpg"), C, P("out/p2.jpg")}},
+                                       {}});
     RunOK('C', {A}, P("out"));
     WaitForRun();
     EXPECT_EQ(Status(), "Successfully Copied 1 Files");
@@ -566,6 +576,8 @@ TEST_F(PageFixture, ARunPutsBackWhatADeadRunSetAsideInItsFoldersAndSaysWhere) {
         EXPECT_NE(Boxes[0].Text.find(P(Name)), std::string::npos) << Boxes[0].Text;
     }
     EXPECT_TRUE(fs::exists(P("out/c.jpg")));
+    EXPECT_TRUE(fs::exists(Shaped));
+    EXPECT_FALSE(fs::exists(P("out/d.jpg")));
 }
 
 TEST_F(PageFixture, TheRunHasItsOwnStopRequestAndOneRunAtATime) {
