@@ -10,9 +10,10 @@ TKeptPage::~TKeptPage() {
     if (FKept) Pix_FreeBitmap(&FPage);
 }
 
-void TKeptPage::PutBack(TPixImage& Image) {
-    if (!FKept) return;
+bool TKeptPage::PutBack(TPixImage& Image) {
+    if (!FKept) return false;
     Image.SetFloaterVisible(false);
     Image.SetFloater(nullptr);
     Image.SetBitmap(&FPage);
+    return true;
 }

@@ -1,6 +1,6 @@
 // A copy of the picture's page, kept while something may replace or change it and put back when
-// that fails: an edit that fails halfway, or a picture from an internet address that never
-// arrives.
+// that fails: an edit that fails halfway, a picture from an internet address that never
+// arrives, or a file that fails to open.
 #pragma once
 
 #include "platform/pix/PixBitmap.h"
@@ -17,8 +17,8 @@ public:
     TKeptPage& operator=(const TKeptPage&) = delete;
 
     // Image's page becomes the kept one again; the floater of an area, which no longer matches
-    // it, goes. Nothing when there was no page to keep.
-    void PutBack(TPixImage& Image);
+    // it, goes. Nothing, and false, when there was no page to keep.
+    bool PutBack(TPixImage& Image);
 
 private:
     TBitmapHandleRecord FPage{};
