@@ -2,7 +2,8 @@
 
 #include "imaging/PixMain.h"
 
-TKeptPage::TKeptPage(const TBitmapHandleRecord* Page) {
+TKeptPage::TKeptPage(TPixImage& Image) : FInfo(Image.FileInfo()) {
+    const TBitmapHandleRecord* Page = Image.Bitmap();
     FKept = Page && Pix_CopyBitmap(&FPage, Page, PIX_BITMAP_RECORD_SIZE) == PIX_SUCCESS;
 }
 
@@ -15,5 +16,6 @@ bool TKeptPage::PutBack(TPixImage& Image) {
     Image.SetFloaterVisible(false);
     Image.SetFloater(nullptr);
     Image.SetBitmap(&FPage);
+    Image.SetFileInfo(FInfo);
     return true;
 }

@@ -156,7 +156,7 @@ void TLumivex1::OpenImage1(const std::string& Path) {
     const std::string Ext = UpperCase(ExtractFileExt(Path));
     if (Trim(Ext).empty()) return;
     // A file that fails to load leaves the picture before it shown, under its own name.
-    TKeptPage Before(Image1->Bitmap());
+    TKeptPage Before(*Image1);
     try {
         // A drawing is decoded on a worker first, so that the window stays alive; a decode the
         // user cancelled leaves the picture before it as it was.
