@@ -2,7 +2,8 @@
 
 #include "imaging/PixMain.h"
 
-TKeptPage::TKeptPage(const TBitmapHandleRecord* Page) {
+TKeptPage::TKeptPage(TPixImage& Image) : FInfo(Image.FileInfo()) {
+    const TBitmapHandleRecord* Page = Image.Bitmap();
     FKept = Page && Pix_CopyBitmap(&FPage, Page, PIX_BITMAP_RECORD_SIZE) == PIX_SUCCESS;
 }
 
@@ -10,9 +11,11 @@ TKeptPage::~TKeptPage() {
     if (FKept) Pix_FreeBitmap(&FPage);
 }
 
-void TKeptPage::PutBack(TPixImage& Image) {
-    if (!FKept) return;
+bool TKeptPage::PutBack(TPixImage& Image) {
+    if (!FKept) return false;
     Image.SetFloaterVisible(false);
     Image.SetFloater(nullptr);
     Image.SetBitmap(&FPage);
+    Image.SetFileInfo(FInfo);
+    return true;
 }

@@ -466,8 +466,9 @@ public:
     // Opens any file by its kind; errors inside are dropped.
     void OpenFile(const std::string& Path);
     void OpenImage1(const std::string& Path);
-    // Tells the user that Path could not be shown, and why, and clears the picture's status.
-    void ShowPictureLoadError(const std::string& Path);
+    // Tells the user that Path could not be shown, and why, and shows the picture before it
+    // again (Before), or, without one, clears the picture's status.
+    void ShowPictureLoadError(const std::string& Path, TKeptPage& Before);
     // Loads a picture into the hidden Image2; false when it could not be loaded.
     bool OpenImage2(const std::string& Path);
     // True when the history of opened pictures holds UpperPath, compared ignoring case.

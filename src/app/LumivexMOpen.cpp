@@ -4,6 +4,7 @@
 // the history of opened pictures.
 #include "app/DesktopOpen.h"
 #include "app/Globals.h"
+#include "app/KeptPage.h"
 #include "app/LumivexM.h"
 #include "app/LumivexMParts.h"
 #include "app/PictureDecodeRun.h"
@@ -110,6 +111,8 @@ void TLumivex1::OpenFile(const std::string& Path) {
             if (Browse && PictureModified && !AskSavePicture()) return;
             CurrentFile = Path;
             TextFile = Path;
+            // The title names the file shown, no longer the picture before it.
+            SetCaption(Path);
             PageControl1->SetActivePage(TabSheet6);
             CurrentFileSize = GetFileSize64(Path);
             SetStatusBarText();
@@ -154,6 +157,8 @@ bool TLumivex1::ChkList(const std::string& UpperPath) const {
 void TLumivex1::OpenImage1(const std::string& Path) {
     const std::string Ext = UpperCase(ExtractFileExt(Path));
     if (Trim(Ext).empty()) return;
+    // A file that fails to load leaves the picture before it shown, under its own name.
+    TKeptPage Before(*Image1);
     try {
         // A drawing is decoded on a worker first, so that the window stays alive; a decode the
         // user cancelled leaves the picture before it as it was.
@@ -174,7 +179,7 @@ void TLumivex1::OpenImage1(const std::string& Path) {
         // A damaged or unreadable file leaves nothing loaded: it is reported like a file the
         // engine refuses outright (a load the user stopped is not an error).
         if (Loaded != PIX_SUCCESS) {
-            if (Loaded != PIX_ERROR_USER_ABORT) ShowPictureLoadError(Path);
+            if (Loaded != PIX_ERROR_USER_ABORT) ShowPictureLoadError(Path, Before);
             Screen->SetCursor(crDefault);
             return;
         }
@@ -194,18 +199,23 @@ void TLumivex1::OpenImage1(const std::string& Path) {
         SaveOpenedImage(Path);
         Screen->SetCursor(crDefault);
     } catch (const std::exception&) {
-        ShowPictureLoadError(Path);
+        ShowPictureLoadError(Path, Before);
     }
 }
 
-void TLumivex1::ShowPictureLoadError(const std::string& Path) {
-    // The message names the file; the status bar keeps nothing of the picture before.
+void TLumivex1::ShowPictureLoadError(const std::string& Path, TKeptPage& Before) {
     const std::string Text =
         Image1->LastError() == PIX_ERROR_DECODE_TIME_LIMIT
             ? "The picture " + Path + " took too long to decode (over " +
                   std::to_string(PIX_DECODE_TIME_LIMIT_MS / 1000) + " seconds) and was not opened."
             : "An error occured in application.\nCaused by:" + Image1->ErrorText() + "\n" + Path;
     Application->MessageBox(Text, "Error! ", MB_OK);
+    // The picture before is shown and described again; without one the status bar names the
+    // file that failed and keeps no sizes.
+    if (Before.PutBack(*Image1)) {
+        SetStatusBarImage();
+        return;
+    }
     Image1->SetVisible(false);
     TStatusPanels* P = StatusBar1->Panels();
     P->Items(0)->SetText(ExtractFileName(Path));

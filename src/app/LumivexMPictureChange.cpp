@@ -13,7 +13,7 @@
 #include <string>
 
 bool TLumivex1::RunOnPicture(const std::function<void()>& Change, std::string_view Prefix) {
-    TKeptPage Kept(Image1->Bitmap());
+    TKeptPage Kept(*Image1);
     try {
         Change();
     } catch (const std::exception& E) {

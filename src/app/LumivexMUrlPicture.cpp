@@ -27,7 +27,7 @@ std::string TLumivex1::LoadAddressPicture(const std::string& Address) {
     // The picture shown gives way at once, but keeps its name and file until the address's
     // picture arrives. A download still running ends first, putting back the picture before it.
     Image1->CancelDownload();
-    PictureBeforeAddress = std::make_unique<TKeptPage>(Image1->Bitmap());
+    PictureBeforeAddress = std::make_unique<TKeptPage>(*Image1);
     PictureModified = false;
     std::string Refused;
     try {

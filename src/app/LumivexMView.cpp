@@ -39,10 +39,12 @@ void TLumivex1::ConnectViewing() {
 }
 
 // A zoom step starts from the zoom shown: after Fit Image to Window, Normal or Stretched the
-// picture grows from the size it has on the screen, not from the last zoom typed or chosen.
+// picture grows from the size it has on the screen, not from the last zoom typed or chosen. The
+// picture is then zoomed, in none of the modes the View menu checks.
 void TLumivex1::ZoomImage1Click(TObject*) {
     ZoomPercent = Image1->PaintZoomFactor() + 10;
     Image1->SetPaintZoomFactor(ZoomPercent);
+    ShowViewModeChecks();
 }
 
 void TLumivex1::ZoomBy(int32_t Step) {
@@ -50,6 +52,7 @@ void TLumivex1::ZoomBy(int32_t Step) {
     if (ZoomPercent > 600) ZoomPercent = 590;
     if (ZoomPercent < 5) ZoomPercent = 5;
     Image1->SetPaintZoomFactor(ZoomPercent);
+    ShowViewModeChecks();
 }
 
 void TLumivex1::Image1KeyPress(TObject*, char& Key) {
@@ -75,8 +78,17 @@ void TLumivex1::SizeWindowtoImage1Click(TObject*) {
     SetWindowState(wsNormal);
     Image1->SetAutoScroll(false);
     const double Zoom = Image1->PaintZoomFactor() / 100.0;
-    SetClientWidth(static_cast<int>(std::lround(Image1->BitmapWidth() * Zoom)) + 230);
-    SetClientHeight(static_cast<int>(std::lround(Image1->BitmapHeight() * Zoom)) + 88);
+    const int Width = static_cast<int>(std::lround(Image1->BitmapWidth() * Zoom));
+    const int Height = static_cast<int>(std::lround(Image1->BitmapHeight() * Zoom));
+    // The window changes by what the picture control's view lacks or has beyond the zoomed
+    // picture: the panes, bars and borders around the view keep their sizes. A second pass
+    // takes up a view the layout had not placed yet.
+    for (int Pass = 0; Pass < 2; ++Pass) {
+        const TRect View = Image1->DisplayClientRect();
+        if (View.Width() == Width && View.Height() == Height) break;
+        SetClientWidth(ClientWidth() + Width - View.Width());
+        SetClientHeight(ClientHeight() + Height - View.Height());
+    }
     Image1->SetAutoScroll(true);
     SizeWindowtoImage1->SetChecked(false);
     Image1->SetPaintSizeMode(smZoom);

@@ -44,7 +44,7 @@ TPixDlgFileForm::TPixDlgFileForm(TComponent* AOwner, const std::string& Caption,
         PreviewFile(File);
     };
     FileList->OnDblClick = [this](TObject*) {
-        if (!FileList->FileName().empty()) SetModalResult(mrOk);
+        if (!FileList->FileName().empty() && AcceptsName()) SetModalResult(mrOk);
     };
     Preview = PixDlgPlacePreview(this, PreviewLeft, 8, PreviewWidth, PreviewHeight);
     InfoLabel = PixDlgPlace<TLabel>(this, PreviewLeft, 8 + PreviewHeight + 6, PreviewWidth, 32);
@@ -66,7 +66,7 @@ TPixDlgFileForm::TPixDlgFileForm(TComponent* AOwner, const std::string& Caption,
         if (const std::string Typed = FileName(); !Typed.empty() && DirectoryExists(Typed)) {
             SetFolder(Typed);
             SetFileName({});
-        } else if (FileChosen()) {
+        } else if (FileChosen() && AcceptsName()) {
             SetModalResult(mrOk);
         }
     };

@@ -31,6 +31,8 @@ public:
     void SetFileName(const std::string& Value);
     // A file name is given, or several files are selected.
     bool FileChosen() const;
+    // Whether OK may take the name chosen (any, here).
+    virtual bool AcceptsName() { return true; }
     // "Caption|pattern|Caption|pattern..." with the 1-based index chosen; empty shows every file.
     void SetFilter(const std::string& Filter, int32_t Index);
     // The chosen type, 1-based.

@@ -6,6 +6,7 @@
 #include "rtl/FileUtils.h"
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
+#include "ui/MessageDialogs.h"
 #include "ui/Spin.h"
 #include "ui/StdCtrlsComboBox.h"
 #include "ui/StdCtrlsEdit.h"
@@ -22,7 +23,10 @@ TPixDlgSaveForm::TPixDlgSaveForm(TComponent* AOwner, const std::string& Caption,
     FormatCombo = PixDlgPlace<TComboBox>(this, 90, RowTop(1), 286, 22);
     FormatCombo->SetStyle(csDropDownList);
     for (const TPixSaveFormat& F : PixSaveFormats()) FormatCombo->Items()->Add(F.Caption);
-    FormatCombo->OnChange = [this](TObject*) { FormatChanged(BitsPerPixel()); };
+    FormatCombo->OnChange = [this](TObject*) {
+        FormatChanged(BitsPerPixel());
+        GiveNameFormatExtension();
+    };
     PixDlgPlaceLabel(this, RowTop(2), "&Bits per pixel:");
     DepthCombo = PixDlgPlace<TComboBox>(this, 90, RowTop(2), 120, 22);
     DepthCombo->SetStyle(csDropDownList);
@@ -38,6 +42,7 @@ TPixDlgSaveForm::TPixDlgSaveForm(TComponent* AOwner, const std::string& Caption,
     PageSpin->SetMinValue(1);
     PageSpin->SetMaxValue(65535);
     PlaceBottom(5);
+    FileNameEdit->OnChange = [this](TObject*) { FollowTypedExtension(); };
     EndLoading();
     SetFormat(FILE_JPEG, 24);
 }
@@ -49,6 +54,7 @@ void TPixDlgSaveForm::SetFormat(int32_t Format, int32_t BitsPerPixel) {
         if (Formats[I].Format == Format) Index = static_cast<int>(I);
     FormatCombo->SetItemIndex(Index);
     FormatChanged(BitsPerPixel);
+    GiveNameFormatExtension();
 }
 
 int32_t TPixDlgSaveForm::Format() const {
@@ -56,13 +62,39 @@ int32_t TPixDlgSaveForm::Format() const {
     return I < 0 ? 0 : PixSaveFormats()[static_cast<size_t>(I)].Format;
 }
 
+std::string TPixDlgSaveForm::TypedExtension() const {
+    std::string Ext = UpperCase(ExtractFileExt(ExtractFileName(FileNameEdit->Text())));
+    return Ext.empty() ? Ext : Ext.substr(1);
+}
+
 std::string TPixDlgSaveForm::SaveFileName() const {
     const std::string Name = FileName();
-    std::string Ext = UpperCase(ExtractFileExt(ExtractFileName(Name)));
-    if (!Ext.empty()) Ext.erase(0, 1);
     const TPixSaveFormat* Entry = PixSaveFormatOf(Format());
-    if (Name.empty() || !Entry || PixExtensionOf(Ext)) return Name;
+    if (Name.empty() || !Entry || PixExtensionOf(TypedExtension())) return Name;
     return Name + (Name.back() == '.' ? "" : ".") + Entry->Extension;
+}
+
+bool TPixDlgSaveForm::AcceptsName() {
+    const TPixExtension* Typed = PixExtensionOf(TypedExtension());
+    if (!Typed || PixSaveFormatOf(Typed->Code)) return true;
+    const TPixSaveFormat* Entry = PixSaveFormatOf(Format());
+    MessageDlg("Pictures cannot be written as " + TypedExtension() + " files. Give the name the extension of a "
+                   "format the Format box offers" +
+                   (Entry ? " (\"." + Entry->Extension + "\" for " + Entry->Caption + ")." : std::string(".")),
+               mtError, {mbOK});
+    return false;
+}
+
+void TPixDlgSaveForm::FollowTypedExtension() {
+    const TPixExtension* Typed = PixExtensionOf(TypedExtension());
+    if (!Typed || !PixSaveFormatOf(Typed->Code) || Typed->Code == Format()) return;
+    // An extension the chosen format is also saved with keeps it ("tif" for TIFF (LZW)).
+    if (const TPixFormat* Chosen = PixFormatOf(Format()); Chosen && PixOwnExtension(*Chosen).Code == Typed->Code) return;
+    const auto& Formats = PixSaveFormats();
+    const auto It = std::find_if(Formats.begin(), Formats.end(),
+                                 [Typed](const TPixSaveFormat& F) { return F.Format == Typed->Code; });
+    FormatCombo->SetItemIndex(static_cast<int>(It - Formats.begin()));
+    FormatChanged(BitsPerPixel());
 }
 
 int32_t TPixDlgSaveForm::BitsPerPixel() const {
@@ -78,6 +110,10 @@ void TPixDlgSaveForm::FormatChanged(int32_t WantedBitsPerPixel) {
     const int32_t Chosen = PixSaveDepthFor(Format(), WantedBitsPerPixel);
     DepthCombo->SetItemIndex(static_cast<int>(std::find(FDepths.begin(), FDepths.end(), Chosen) - FDepths.begin()));
     QualitySpin->SetEnabled(Entry && Entry->Quality);
+}
+
+void TPixDlgSaveForm::GiveNameFormatExtension() {
+    const TPixSaveFormat* Entry = PixSaveFormatOf(Format());
     const std::string Name = FileNameEdit->Text();
     if (Entry && !Name.empty()) FileNameEdit->SetText(ChangeFileExt(Name, "." + Entry->Extension));
 }

@@ -2,7 +2,9 @@
 // file name and preview (of the page to save), with the save options in place of the file types:
 // the format (those the engine writes), the bits per pixel the engine writes that format in, the
 // JPEG quality (only for JPEG) and the page number. Choosing a format gives the file name its
-// extension and offers that format's depths, keeping the chosen one when the format has it.
+// extension and offers that format's depths, keeping the chosen one when the format has it; a
+// name typed or picked with the extension of another format offered chooses that format, and
+// OK refuses a name with the extension of a picture format the engine does not write.
 #pragma once
 
 #include "imaging/PixDlgFileForm.h"
@@ -22,6 +24,9 @@ public:
     // names no picture format (a bare "holiday", "my.photo"), so that the file is known for a
     // picture, and written back in its format, when it is opened or saved again.
     std::string SaveFileName() const;
+    // False, after telling the user why, when the name's extension is that of a picture format
+    // the dialog does not offer: the file would hold another format under its name.
+    bool AcceptsName() override;
     int32_t BitsPerPixel() const;
     // The depths offered for the chosen format.
     const std::vector<int32_t>& BitsPerPixelChoices() const { return FDepths; }
@@ -38,7 +43,13 @@ public:
     TSpinEdit* PageSpin;
 
 private:
+    // The file name's extension, upper case, without the dot.
+    std::string TypedExtension() const;
+    // The depths and quality of the chosen format.
     void FormatChanged(int32_t WantedBitsPerPixel);
+    void GiveNameFormatExtension();
+    // The format whose extension the name has, when the dialog offers it; the name stays as typed.
+    void FollowTypedExtension();
     std::vector<int32_t> FDepths;
     int32_t FQFactor = 2;
 };

@@ -250,6 +250,10 @@ public:
     int32_t FileInfoYResolution() const { return FFileInfo.YResolution; }
     int32_t FileInfoGlobalWidth() const { return FFileInfo.GlobalWidth; }
     int32_t FileInfoGlobalHeight() const { return FFileInfo.GlobalHeight; }
+    // All of the file's information above, and giving it back with a page put back after a
+    // load that failed (which leaves the information of the file that failed).
+    const FILEINFO& FileInfo() const { return FFileInfo; }
+    void SetFileInfo(const FILEINFO& Info) { FFileInfo = Info; }
     bool IsAnimatedFile() const { return FIsAnimatedFile; }
     bool AnimationLoop() const { return FAnimationLoop; }
     // Animation playback over the page list (PixMainAnimate.cpp): True plays the pages as the

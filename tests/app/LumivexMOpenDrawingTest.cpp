@@ -79,7 +79,9 @@ TEST_F(TDrawingFixture, ADrawingOpensThroughTheWorkerAndADamagedOneIsReportedByN
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text.rfind("An error occured in application.\nCaused by:", 0), 0u) << Boxes[0].Text;
     EXPECT_NE(Boxes[0].Text.find(Path("cut.wmf")), std::string::npos) << Boxes[0].Text;
-    EXPECT_FALSE(Form->Image1->Visible());
+    // The drawing before stays shown.
+    EXPECT_TRUE(Form->Image1->Visible());
+    EXPECT_GT(ShownWidth(), 0);
     EXPECT_EQ(Form->LastFile, Path("small.wmf"));
 }
 
@@ -140,12 +142,9 @@ TEST_F(TDrawingFixture, ADrawingPastTheTimeLimitIsReportedByNameAsTooSlow) {
         const TRunningClock Clock;
         Form->OpenFile(Slow);
     }
-    EXPECT_EQ(Form->Image1->LastError(), PIX_ERROR_DECODE_TIME_LIMIT);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text, "The picture " + Slow + " took too long to decode (over 20 seconds) and was not opened.");
-    EXPECT_FALSE(Form->Image1->Visible());
-    EXPECT_EQ(Form->LastFile, Before);
-    EXPECT_EQ(Form->ListBox1->Items()->Count(), 1);
+    ExpectBeforeShown();
 }
 
 }  // namespace

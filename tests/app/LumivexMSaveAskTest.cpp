@@ -203,9 +203,10 @@ TEST_F(TSaveQuestion, YesKeepsTheOtherPagesOfAFileOfSeveral) {
     }
 }
 
-// A picture that did not come from the file last named (pasted into an empty view, or pasted after
-// a picture that failed to open) has no file: the question calls it the new picture, Yes never
-// writes it over that file, and after No the picture double-clicked in the file list opens.
+// A picture that did not come from the file last named (pasted into an empty view, or into the
+// view a file that failed to open left empty) has no file: the question calls it the new picture,
+// Yes never writes it over that file, and after No the picture double-clicked in the file list
+// opens.
 TEST_F(TSaveQuestion, APictureFromElsewhereIsCalledTheNewPictureAndNoGoesOn) {
     Form->Image1->Copy(CLIPBOARD_COPY);  // b.bmp, blue
     Form->Show();
@@ -218,6 +219,7 @@ TEST_F(TSaveQuestion, APictureFromElsewhereIsCalledTheNewPictureAndNoGoesOn) {
         {"pasted into an empty view", [](TSaveQuestion& T) { T.Form->TCloseBtn2Click(nullptr); }},
         {"pasted after a failed open",
          [](TSaveQuestion& T) {
+             T.Form->TCloseBtn2Click(nullptr);
              WriteBytes(T.Path("pics/bad.bmp"), "BM and nothing more");
              T.Form->OpenFile(T.Path("pics/bad.bmp"));
          }},

@@ -96,6 +96,9 @@ TEST(LumivexMView, ZoomStepsStartFromTheZoomShown) {
         else T.KeyPress(C.Input == TypedPlus ? '+' : '-');
         EXPECT_EQ(T.Image().PaintZoomFactor(), C.Expected) << C.Input;
         EXPECT_EQ(T.Image().PaintSizeMode(), smZoom);
+        // The View menu checks none of its modes for a zoomed picture.
+        for (TMenuItem* Entry : {T.Form->FitImagetoWindow1, T.Form->Normal1, T.Form->Stretched1})
+            EXPECT_FALSE(Entry->Checked()) << Entry->Caption() << " after input " << C.Input;
     }
 }
 
@@ -130,27 +133,34 @@ TEST(LumivexMView, FitThenDoubleClicksToggleNormalAndStretched) {
     EXPECT_EQ(Checks(), (std::vector<bool>{false, true, false}));
 }
 
+// The window takes the size that shows the zoomed picture whole in the picture's view, with no
+// scroll bar, from a normal or a maximised window.
 TEST(LumivexMView, SizingTheWindowAroundTheZoomedPicture) {
-    TViewFixture T(600, 401);
-    T.Form->FitImagetoWindow1->Click();
-    T.Image().SetPaintZoomFactor(150);
-    T.Form->SizeWindowtoImage1Click(nullptr);
-    EXPECT_EQ(T.Form->ClientWidth(), 900 + 230);
-    EXPECT_EQ(T.Form->ClientHeight(), 602 + 88);  // 601.5 rounds up
-    EXPECT_EQ(T.Image().PaintSizeMode(), smZoom);
-    EXPECT_TRUE(T.Image().AutoScroll());
-    EXPECT_FALSE(T.Form->FitImagetoWindow1->Checked());
-
-    // A maximised window comes back to normal and takes the picture's size.
-    T.Form->FitImagetoWindow1->Click();
-    T.Form->SetWindowState(wsMaximized);
-    T.Image().SetPaintZoomFactor(100);
-    T.Form->SizeWindowtoImage1->Click();
-    EXPECT_EQ(T.Form->WindowState(), wsNormal);
-    EXPECT_EQ(T.Form->ClientWidth(), 600 + 230);
-    EXPECT_EQ(T.Image().PaintSizeMode(), smZoom);
-
+    const struct {
+        int32_t Zoom;
+        TWindowState State;
+        int Width, Height;  // the zoomed picture: 601.5 rounds up
+    } Cases[] = {{150, wsNormal, 900, 602}, {100, wsMaximized, 600, 401}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Zoom);
+        TViewFixture T(600, 401);
+        T.Form->FitImagetoWindow1->Click();
+        T.Form->SetWindowState(C.State);
+        T.Image().SetPaintZoomFactor(C.Zoom);
+        T.Form->SizeWindowtoImage1->Click();
+        EXPECT_EQ(T.Form->WindowState(), wsNormal);
+        const TRect View = T.Image().DisplayClientRect();
+        EXPECT_EQ(View.Width(), C.Width);
+        EXPECT_EQ(View.Height(), C.Height);
+        EXPECT_EQ(T.Image().HScrollMax(), 0);
+        EXPECT_EQ(T.Image().VScrollMax(), 0);
+        EXPECT_EQ(GetWindowLong(T.Image().Handle(), GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
+        EXPECT_EQ(T.Image().PaintSizeMode(), smZoom);
+        EXPECT_TRUE(T.Image().AutoScroll());
+        EXPECT_FALSE(T.Form->FitImagetoWindow1->Checked());
+    }
     // Around a small picture the window keeps the size it cannot go below.
+    TViewFixture T(600, 401);
     T.Image().SetPaintZoomFactor(25);
     T.Form->SizeWindowtoImage1->Click();
     EXPECT_EQ(T.Form->Width(), 711);

@@ -288,8 +288,10 @@ TEST_F(GetURL, TheStatusBarDescribesAnArrivedPictureAsItDoesAFile) {
     EXPECT_EQ(PicturePanels(), Described("pic.png", "4 x 5", Sent.size()));
     OpenLocal("tall.bmp", 20, 50, 0x00FF00);
     EXPECT_EQ(PicturePanels(), Described("tall.bmp", "50 x 20", ZipTest::fs::file_size(Path("tall.bmp"))));
-    // A picture that arrives after a file that could not be opened is shown.
+    // A picture that arrives after a file that could not be opened (with no picture before it,
+    // which would stay shown) is shown.
     ZipTest::WriteFile(Path("bad.bmp"), "BM no picture");
+    Main.Form->TCloseBtn2Click(nullptr);
     Main.Form->OpenFile(Path("bad.bmp"));
     ASSERT_FALSE(Main.Form->Image1->Visible());
     Open(Server.Url("/pic.png"));

@@ -12,6 +12,7 @@
 #include "rtl/FileUtils.h"
 #include "rtl/StringList.h"
 #include "ui/FileCtrl.h"
+#include "ui/MessageDialogs.h"
 #include "ui/Spin.h"
 #include "ui/StdCtrlsComboBox.h"
 #include "ui/StdCtrlsEdit.h"
@@ -153,6 +154,74 @@ TEST_F(TFileDlgTest, ANameWithoutAPictureExtensionTakesTheFormatsOwn) {
             << C.Typed;
         EXPECT_EQ(Dlg.FileName, Temp.Path(C.Saved)) << C.Typed;
         EXPECT_EQ(Dlg.FileTitle, C.Saved) << C.Typed;
+    }
+}
+
+// A typed or picked extension of a format the dialog offers chooses that format, and the name
+// stays as typed; an extension the chosen format is saved with keeps it.
+TEST_F(TFileDlgTest, ATypedExtensionOfAnOfferedFormatChoosesIt) {
+    const struct {
+        int32_t Format;
+        const char* Typed;
+        int32_t Chosen;
+    } Cases[] = {
+        {FILE_JPEG, "out.png", FILE_PNG},      {FILE_PNG, "out.jpeg", FILE_JPEG}, {FILE_JPEG, "out.Tif", FILE_TIF},
+        {FILE_TIFLZW, "out.tiff", FILE_TIFLZW}, {FILE_JPEG, "out.dib", FILE_BMP},  {FILE_PNG, "out.PNG", FILE_PNG},
+    };
+    for (const auto& C : Cases) {
+        Dlg.FileName = Temp.Path("start.jpg");
+        EXPECT_EQ(Save([&](TPixDlgSaveForm* Form) {
+                      Form->SetFormat(C.Format, 24);
+                      Form->SetFileName(C.Typed);
+                      EXPECT_EQ(Form->Format(), C.Chosen) << C.Typed;
+                      EXPECT_EQ(Form->FileNameEdit->Text(), C.Typed);
+                      Form->Buttons.Ok->Click();
+                  }),
+                  PIX_DLG_OK)
+            << C.Typed;
+        EXPECT_EQ(Dlg.SaveFormat, C.Chosen) << C.Typed;
+        EXPECT_EQ(Dlg.FileTitle, C.Typed);
+    }
+    // A file picked in the list chooses its format too.
+    const std::string Listed = Temp.Path("listed.bmp");
+    ASSERT_EQ(Image->Save(Listed, FILE_BMP, 24, 0, 0), PIX_SUCCESS);
+    Dlg.FileName = Temp.Path("start.jpg");
+    Dlg.SaveFormat = FILE_JPEG;
+    Save([&](TPixDlgSaveForm* Form) {
+        const int Row = Form->FileList->Items()->IndexOf("listed.bmp");
+        ASSERT_GE(Row, 0);
+        Form->FileList->SetItemIndex(Row);
+        Form->FileList->OnClick(Form->FileList);
+        EXPECT_EQ(Form->Format(), FILE_BMP);
+    });
+}
+
+// OK on a name with the extension of a picture format the engine does not write says so and
+// keeps the dialog open: the file would otherwise hold another format under that name.
+TEST_F(TFileDlgTest, AnExtensionOfAFormatNotWrittenIsRefused) {
+    struct TUnhook {
+        ~TUnhook() { SetMessageBoxHook(nullptr); }
+    } Unhook;
+    std::vector<std::string> Told;
+    SetMessageBoxHook([&Told](const TMessageBoxRequest& Request) {
+        Told.push_back(Request.Text);
+        return static_cast<int>(mrOk);
+    });
+    for (const char* Typed : {"scan.pcd", "shot.CRW", "drawing.wmf"}) {
+        Told.clear();
+        Dlg.FileName = Temp.Path("start.jpg");
+        Dlg.SaveFormat = FILE_JPEG;
+        EXPECT_EQ(Save([&](TPixDlgSaveForm* Form) {
+                      Form->SetFileName(Typed);
+                      Form->Buttons.Ok->Click();
+                      EXPECT_EQ(Form->ModalResult(), mrNone) << Typed;
+                      EXPECT_EQ(Form->Format(), FILE_JPEG) << Typed;
+                  }),
+                  PIX_DLG_CANCEL)
+            << Typed;
+        ASSERT_EQ(Told.size(), 1u) << Typed;
+        EXPECT_NE(Told[0].find(UpperCase(ExtractFileExt(Typed)).substr(1) + " files"), std::string::npos) << Told[0];
+        EXPECT_NE(Told[0].find("\".jpg\" for JPEG"), std::string::npos) << Told[0];
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/pix/PixBands.h"
 #include "platform/pix/PixProcess.h"
 #include "platform/pix/PixProcessRows.h"
+#include "platform/pix/PixStorage.h"
 
 #include <algorithm>
 #include <array>
@@ -35,6 +36,26 @@ int32_t ForEachColor(TBitmapHandleRecord* Bitmap, F Fn) {
             for (int32_t X = 0; X < B.Width; ++X, P += Step) Fn(P[Blue], P[1], P[Red]);
         }
     });
+    return PIX_SUCCESS;
+}
+
+// Calls Fn(Blue, Green, Red) with a copy of each colour the picture shows: of a palette picture,
+// each palette entry its pixels use (a grey picture's palette holds every grey, used or not).
+template <typename F>
+int32_t ForEachShownColor(TBitmapHandleRecord* Bitmap, F Fn) {
+    int32_t Code = PixCheckBitmap(Bitmap);
+    if (Code != PIX_SUCCESS) return Code;
+    if (Bitmap->BitsPerPixel > 8)
+        return ForEachColor(Bitmap, [&Fn](uint8_t& B, uint8_t& G, uint8_t& R) { Fn(B, G, R); });
+    const TBitmapHandleRecord& B = *Bitmap;
+    std::array<bool, 256> Used{};
+    for (int32_t Y = 0; Y < B.Height; ++Y) {
+        const uint8_t* Row = PixBitmapRow(B, Y);
+        for (int32_t X = 0; X < B.Width; ++X) Used[PixPixelIndex(Row, B.BitsPerPixel, X)] = true;
+    }
+    const TRGBQuad* Pal = PixBitmapPalette(B);
+    for (int32_t I = 0; I < std::min(B.nColors, 256); ++I)
+        if (Used[I]) Fn(Pal[I].rgbBlue, Pal[I].rgbGreen, Pal[I].rgbRed);
     return PIX_SUCCESS;
 }
 
@@ -119,7 +140,7 @@ int32_t Pix_StretchBitmapIntensity(TBitmapHandleRecord* Bitmap) {
     auto Mark = [&Seen](uint8_t V) {
         if (!Seen[V].load(std::memory_order_relaxed)) Seen[V].store(true, std::memory_order_relaxed);
     };
-    int32_t Code = ForEachColor(Bitmap, [&Mark](uint8_t& B, uint8_t& G, uint8_t& R) {
+    int32_t Code = ForEachShownColor(Bitmap, [&Mark](uint8_t B, uint8_t G, uint8_t R) {
         Mark(B);
         Mark(G);
         Mark(R);

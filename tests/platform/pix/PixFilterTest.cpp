@@ -1,6 +1,7 @@
 #include "PixTestSupport.h"
 
 #include "platform/pix/PixProcess.h"
+#include "platform/pix/PixStorage.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,41 @@ TEST(PixFilter, ColourChanges) {
     ASSERT_EQ(Pix_StretchBitmapIntensity(&B), PIX_SUCCESS);
     EXPECT_EQ(Channel(B, 0), TGrey({{0, 128, 255}}));
     Pix_FreeBitmap(&B);
+}
+
+// Stretch spreads the greys a picture shows over 0 … 255, whatever its depth: a palette picture by
+// the entries its pixels use, not by every entry of its palette (a grey palette holds all greys).
+TEST(PixFilter, StretchSpreadsTheGreysShownAtEveryDepth) {
+    const struct {
+        int32_t Bits;
+        std::vector<int> Shown;  // the grey of each pixel: a palette index of a palette picture
+        std::vector<int> Expected;
+    } Cases[] = {
+        {24, {80, 120, 161}, {0, 126, 255}},
+        {8, {80, 120, 161}, {0, 126, 255}},
+        {4, {5, 7, 9}, {0, 128, 255}},  // greys 85, 119 and 153 of sixteen
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Bits);
+        const int32_t W = static_cast<int32_t>(C.Shown.size());
+        TBitmapHandleRecord B;
+        if (C.Bits == 24) {
+            B = GreyBitmap({C.Shown});
+        } else {
+            ASSERT_EQ(Pix_CreateBitmap(&B, PIX_BITMAP_RECORD_SIZE, 1, W, 1, C.Bits, ORDER_BGR, nullptr, 0, nullptr, 0),
+                      PIX_SUCCESS);
+            TRGBQuad Grey[256];
+            PixFillGrayPalette(Grey, 1 << C.Bits);
+            ASSERT_EQ(Pix_PutBitmapColors(&B, 0, 1 << C.Bits, Grey), PIX_SUCCESS);
+            for (int32_t X = 0; X < W; ++X) PixSetPixelIndex(PixBitmapRow(B, 0), C.Bits, X, static_cast<uint32_t>(C.Shown[X]));
+        }
+        ASSERT_EQ(Pix_StretchBitmapIntensity(&B), PIX_SUCCESS);
+        EXPECT_EQ(B.BitsPerPixel, C.Bits);
+        std::vector<int> Greys;
+        for (int32_t X = 0; X < W; ++X) Greys.push_back(static_cast<int>(PixTestPixel(B, X, 0) & 0xFF));
+        EXPECT_EQ(Greys, C.Expected);
+        Pix_FreeBitmap(&B);
+    }
 }
 
 TEST(PixFilter, PalettePicturesChangeTheirPalette) {
