@@ -139,11 +139,11 @@ TEST(LumivexMView, SizingTheWindowAroundTheZoomedPicture) {
     const struct {
         int32_t Zoom;
         TWindowState State;
-        int Width, Height;  // the zoomed picture: 601.5 rounds up
-    } Cases[] = {{150, wsNormal, 900, 602}, {100, wsMaximized, 600, 401}};
+        int Width, Height;  // the zoomed picture: 1051.5 and 676.5 round up
+    } Cases[] = {{150, wsNormal, 1052, 677}, {100, wsMaximized, 701, 451}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Zoom);
-        TViewFixture T(600, 401);
+        TViewFixture T(701, 451);
         T.Form->FitImagetoWindow1->Click();
         T.Form->SetWindowState(C.State);
         T.Image().SetPaintZoomFactor(C.Zoom);
