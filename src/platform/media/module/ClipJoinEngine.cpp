@@ -4,6 +4,8 @@
 // sound gives silence for as long as its pictures last.
 #include "platform/media/ClipJoinEngine.h"
 
+#include "rtl/ThreadCheck.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -96,8 +98,10 @@ struct TClip {
         if (AudioIndex >= 0) Audio = OpenDecoder(Format->streams[AudioIndex], Path);
     }
     void CloseDecoders() {
-        avcodec_free_context(&Video);
-        avcodec_free_context(&Audio);
+        ThreadCheck::Unchecked([this] {
+            avcodec_free_context(&Video);
+            avcodec_free_context(&Audio);
+        });
     }
     TClip(const TClip&) = delete;
     TClip& operator=(const TClip&) = delete;
