@@ -81,10 +81,8 @@ function(lumivex_test name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   # Lets ThreadSanitizer builds start child processes (see the file); empty in other builds.
   set(clone ${CMAKE_SOURCE_DIR}/tests/support/ThreadCheckClone.cpp)
-  # And keeps SANE backends from cancelling their reader threads (see the file).
-  set(cancel ${CMAKE_SOURCE_DIR}/tests/support/ThreadCheckCancel.cpp)
-  set_source_files_properties(${clone} ${cancel} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  add_executable(${name} ${srcs} ${ARG_MAIN} ${clone} ${cancel})
+  set_source_files_properties(${clone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  add_executable(${name} ${srcs} ${ARG_MAIN} ${clone})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} lumivex_hang_report GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE ${LUMIVEX_TEST_DRIVER_FLAGS})
   if(ARG_QT)

@@ -1,5 +1,7 @@
 #include "app/FirstPaint.h"
 
+#include "rtl/ThreadCheck.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
@@ -16,6 +18,7 @@ public:
           FPriority(Priority) {}
 
     bool eventFilter(QObject* Target, QEvent* Event) override {
+        ThreadCheck::Received(Event);  // the application's filters see a worker's posted message first
         if (Event->type() != QEvent::Paint || !Target->isWidgetType()) return false;
         if (!FIsMainWindow(static_cast<QWidget*>(Target)->window())) return false;
         // The paint runs first; the action follows from the event loop.

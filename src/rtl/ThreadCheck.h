@@ -14,6 +14,9 @@
 
 #ifdef LUMIVEX_THREAD_CHECK
 #include <sanitizer/tsan_interface.h>
+
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
 #endif
 
 #include <utility>
@@ -31,6 +34,20 @@ inline void Handed([[maybe_unused]] const void* Token) {
 inline void Received([[maybe_unused]] const void* Token) {
 #ifdef LUMIVEX_THREAD_CHECK
     __tsan_acquire(const_cast<void*>(Token));
+#endif
+}
+
+// Runs Call, a call into a library that stops threads of its own in code built without the
+// checker (FFmpeg's decoder threads), with what the calling thread does inside it unchecked:
+// the library's teardown would otherwise seem to race with the threads it has just stopped.
+template <class TCall>
+void Unchecked(TCall Call) {
+#ifdef LUMIVEX_THREAD_CHECK
+    __tsan_ignore_thread_begin();
+    Call();
+    __tsan_ignore_thread_end();
+#else
+    Call();
 #endif
 }
 

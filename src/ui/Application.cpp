@@ -3,6 +3,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/StripPaintStyle.h"
 #include "platform/win/Window.h"
+#include "rtl/ThreadCheck.h"
 #include "rtl/Threads.h"
 #include "ui/HintWindow.h"
 #include "ui/MessageDialogs.h"
@@ -33,12 +34,12 @@ void RunQueuedCalls() {
 }
 
 // Wakes the Qt event loop for every call a worker queues, so the calls run while the main
-// thread just waits for events.
+// thread just waits for events. Called on the workers.
 class TEventLoopDispatcher final : public TMainThreadDispatcher {
 public:
     void WakeMainThread() override {
         if (QCoreApplication* App = QCoreApplication::instance())
-            QMetaObject::invokeMethod(App, &RunQueuedCalls, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(App, ThreadCheck::HandedCall(&RunQueuedCalls), Qt::QueuedConnection);
     }
 };
 

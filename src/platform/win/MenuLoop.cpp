@@ -8,6 +8,7 @@
 #include "platform/win/Window.h"
 #include "platform/win/WindowRecord.h"
 #include "platform/win/WindowSurface.h"
+#include "rtl/ThreadCheck.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -515,6 +516,7 @@ public:
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override {
+        ThreadCheck::Received(Event);  // the application's filters see a worker's posted message first
         if ((Event->type() != QEvent::KeyPress && Event->type() != QEvent::KeyRelease) || !Watched->isWidgetType())
             return false;
         const auto* Key = static_cast<const QKeyEvent*>(Event);

@@ -6,6 +6,8 @@
 // gives silence for as long as its pictures last.
 #include "platform/media/ClipJoinEngine.h"
 
+#include "rtl/ThreadCheck.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -118,8 +120,10 @@ struct TClip {
         if (AudioIndex >= 0) Audio = OpenDecoder(Format->streams[AudioIndex], Path);
     }
     void CloseDecoders() {
-        avcodec_free_context(&Video);
-        avcodec_free_context(&Audio);
+        ThreadCheck::Unchecked([this] {
+            avcodec_free_context(&Video);
+            avcodec_free_context(&Audio);
+        });
     }
     TClip(const TClip&) = delete;
     TClip& operator=(const TClip&) = delete;
