@@ -133,6 +133,9 @@ std::optional<TKind> KindOf(const std::string& Value) {
 // Walks the text once. A frame is a part holding parts: a multipart, whose parts begin at lines
 // "--boundary" (and end at "--boundary--"), or an enclosed message, whose header follows at once.
 // A delimiter of an outer multipart ends every part opened inside it.
+// A line is a delimiter only when it is one to the parser too: "--", the boundary, "--" when it
+// closes, then nothing but spaces and tabs. A line that merely begins so is text, and the frames
+// stay open: where the walk and the parser could differ, the walk finds more levels, never fewer.
 class TScanner {
 public:
     TScanner(const char* Data, size_t Size) : FData(Data), FSize(Size) {}
@@ -144,7 +147,9 @@ private:
         bool Digest = false;  // multipart/digest: its parts are messages unless they say otherwise
     };
 
-    // The frame Line delimits (innermost first), or -1; Closing when the line ends it.
+    // The frame Line delimits, or -1; Closing when the line ends it. The outermost frame whose
+    // boundary the line names wins: the parser cuts a multipart into its parts before it looks
+    // into them, so an inner part never sees a line that delimits an outer one.
     int Delimiter(string_view Line, bool& Closing) const;
     // A part's header begins at At.
     std::string BeginPart(size_t At);
@@ -189,10 +194,14 @@ std::string TScanner::Run() {
 int TScanner::Delimiter(string_view Line, bool& Closing) const {
     if (Line.size() < 3 || Line[0] != '-' || Line[1] != '-') return -1;
     const string_view Rest = Line.substr(2);
-    for (size_t Frame = FOpen.size(); Frame-- > 0;) {
+    for (size_t Frame = 0; Frame < FOpen.size(); ++Frame) {
         const std::string& Boundary = FOpen[Frame].Boundary;
         if (Boundary.empty() || Rest.compare(0, Boundary.size(), Boundary) != 0) continue;
-        Closing = Rest.compare(Boundary.size(), 2, "--") == 0;
+        string_view After = Rest.substr(Boundary.size());
+        const bool Close = After.compare(0, 2, "--") == 0;
+        if (Close) After.remove_prefix(2);
+        if (After.find_first_not_of(" \t") != string_view::npos) continue;
+        Closing = Close;
         return static_cast<int>(Frame);
     }
     return -1;
