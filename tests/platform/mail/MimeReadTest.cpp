@@ -121,6 +121,15 @@ std::string TooComplex(const std::string& Raw) {
     return Status ? Message.TooComplex : "failed: " + Status.Reason;
 }
 
+// A header field X-Deep holding Depth comments, each inside the one before, written on one line
+// or with Fold between the levels.
+std::string Comments(int Depth, const std::string& Fold) {
+    std::string Field = "X-Deep: ";
+    for (int I = 0; I < Depth; ++I)
+        Field += "(" + std::string(I + 1 < Depth ? Fold : "");
+    return Field + std::string(static_cast<size_t>(Depth), ')');
+}
+
 TEST(MimeShape, BoundsDepthPartsAndHeadersBeforeAnyParser) {
     std::string Parts;
     for (size_t I = 0; I < MimeShape::MaxParts; ++I)
@@ -167,6 +176,24 @@ TEST(MimeShape, BoundsDepthPartsAndHeadersBeforeAnyParser) {
          "a header is larger than 256 KB"},
         {"KindNamedTwice", Head + "Content-Type: text/plain\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n",
          "more than once"},
+        // Comments: every "(" counts (a quoted one too), a ")" after a "\" does not close.
+        {"CommentsAtTheBound", Head + Comments(64, "") + "\r\n\r\nx", nullptr},
+        {"CommentsPastTheBound", Head + Comments(65, "") + "\r\n\r\nx", "comments more than 64 levels"},
+        {"CommentsFolded", Head + Comments(65, "\r\n\t") + "\r\n\r\nx", "comments more than 64 levels"},
+        {"CommentsOfTwoFields", Head + Comments(40, "") + "\r\n" + Comments(40, "") + "\r\n\r\nx", nullptr},
+        {"CommentsClosedAndOpenedAgain", Head + Comments(40, "") + Comments(40, "").substr(8) + "\r\n\r\nx",
+         nullptr},
+        {"CommentsQuoted", Head + "X-Quote: \"" + std::string(65, '(') + "\"\r\n\r\nx",
+         "comments more than 64 levels"},
+        {"CommentsEscapedClose",
+         Head + "X-Note: " + std::string(60, '(') + "\\)\\)\\)\\)" + std::string(5, '(') + "\r\n\r\nx",
+         "comments more than 64 levels"},
+        {"CommentsInAPart",
+         Multipart("multipart/mixed", {"Content-Type: text/plain; " + std::string(65, '(') + "\r\n\r\nx"}),
+         "comments more than 64 levels"},
+        {"CommentsOverflowingTheParser",
+         Head + "Date: " + std::string(127000, '(') + std::string(127000, ')') + "\r\n\r\nx",
+         "comments more than 64 levels"},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);

@@ -18,6 +18,9 @@ inline constexpr int MaxDepth = 24;
 inline constexpr size_t MaxParts = 512;
 // The largest header of the message or of one of its parts.
 inline constexpr size_t MaxHeader = size_t(256) << 10;
+// The deepest nesting of comments ("(a (b))") in one header field: the parser reads each level by
+// recursion, so a header of MaxHeader could otherwise hold enough levels to exhaust the stack.
+inline constexpr int MaxComments = 64;
 
 // Empty when the message Data lies within the bounds; otherwise why not, in words.
 std::string Excess(const char* Data, size_t Size);
@@ -25,5 +28,10 @@ std::string Excess(const char* Data, size_t Size);
 // The length of the message's own header: up to and with the blank line ending it (all of Data
 // when none does).
 size_t HeaderLength(const char* Data, size_t Size);
+
+// The length of the first fields of the header Data that nest their comments no deeper than
+// MaxComments: up to the first field that does (all of Size when none does). Only so much of a
+// header is handed to a header parser.
+size_t ShallowFields(const char* Data, size_t Size);
 
 } // namespace MimeShape
