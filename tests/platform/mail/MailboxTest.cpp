@@ -139,22 +139,12 @@ namespace {
 TEST_F(TMailTest, AMessageTooComplexIsListedAndNamedAndTheOthersRead) {
     const std::string Head = "From: bad@example.org\r\nTo: tester@example.org\r\nSubject: Deep\r\n";
     const std::string Dated = Head + "Date: Mon, 7 Dec 2026 10:12:00 +0100\r\nMIME-Version: 1.0\r\n";
-    // Depth multiparts, the first part of b1 a text holding Decoy.
-    const auto Nested = [&](int Depth, const std::string& Decoy) {
-        std::string Raw = Dated;
-        for (int I = 0; I < Depth; ++I) {
-            Raw += (I ? "--b" + std::to_string(I - 1) + "\r\n" : std::string()) +
-                   "Content-Type: multipart/mixed; boundary=\"b" + std::to_string(I) + "\"\r\n\r\n";
-            if (I == 1 && !Decoy.empty()) Raw += "--b1\r\nContent-Type: text/plain\r\n\r\n" + Decoy + "\r\n\r\n";
-        }
-        return Raw;
-    };
     const struct {
         const char* Name;
         std::string Raw;
     } Hostile[] = {
-        {"NestedParts", Nested(20000, "")},
-        {"DecoyBeforeNestedParts", Nested(50000, "--b0XYZ")},
+        {"NestedParts", MailTest::NestedMessage(Dated, 20000)},
+        {"DecoyBeforeNestedParts", MailTest::NestedMessage(Dated, 50000, "--b0XYZ")},
         {"CommentsInTheDate", Head + "Date: " + std::string(127000, '(') + std::string(127000, ')') +
                                   " Mon, 7 Dec 2026 10:12:00 +0100\r\n\r\nText.\r\n"},
     };
@@ -188,9 +178,10 @@ TEST_F(TMailTest, AMessageTooComplexIsListedAndNamedAndTheOthersRead) {
             EXPECT_EQ(Subjects, (std::vector<std::string>{"Deep", "First", "Last"}));
             std::sort(Texts.begin(), Texts.end());
             EXPECT_EQ(Texts, (std::vector<std::string>{"", "One.\r\n", "Three.\r\n"}));
-            EXPECT_EQ(std::count_if(Refusals.begin(), Refusals.end(),
-                                    [](const std::string& Why) { return Why.find("nest") != std::string::npos; }),
-                      1);
+            EXPECT_EQ(
+                std::count_if(Refusals.begin(), Refusals.end(),
+                              [](const std::string& Why) { return Why.find("nest") != std::string::npos; }),
+                1);
             Client.reset();
             SetUp();
         }

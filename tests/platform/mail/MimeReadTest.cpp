@@ -227,7 +227,8 @@ TEST(MimeShape, FindsTheBoundaryHoweverItIsWritten) {
         for (const int Depth : {30, 500})
             for (const std::string Decoy : {"", "--b0XYZ"}) {
                 const std::string Why = TooComplex(Nested(Depth, Writing.Type, Decoy));
-                EXPECT_NE(Why.find("nest more than 24 levels"), std::string::npos) << Depth << Decoy << ": " << Why;
+                EXPECT_NE(Why.find("nest more than 24 levels"), std::string::npos)
+                    << Depth << Decoy << ": " << Why;
             }
     }
 }
@@ -241,16 +242,18 @@ TEST(MimeShape, TakesALineForADelimiterOnlyWhenItIsOne) {
         const char* Line;
         bool Delimiter;
     } Cases[] = {
-        {"--b0", true},       {"--b0 \t ", true},   {"--b0--", true},     {"--b0--\t ", true},
-        {"--b0XYZ", false},   {"--b0--XYZ", false},  {"--b0 x", false},    {"--b0\tx", false},
-        {"--b0-", false},     {"---b0", false},      {" --b0", false},     {"--b0\r", false},
-        {"--b0-- x", false},  {"--b", false},        {"--B0", false},      {"-b0", false},
+        {"--b0", true},      {"--b0 \t ", true},   {"--b0--", true},  {"--b0--\t ", true},
+        {"--b0XYZ", false},  {"--b0--XYZ", false}, {"--b0 x", false}, {"--b0\tx", false},
+        {"--b0-", false},    {"---b0", false},     {" --b0", false},  {"--b0\r", false},
+        {"--b0-- x", false}, {"--b", false},       {"--B0", false},   {"-b0", false},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Line);
         const std::string Why = TooComplex(Nested(30, Quoted, Case.Line));
-        if (Case.Delimiter) EXPECT_EQ(Why, "");
-        else EXPECT_NE(Why.find("nest more than 24 levels"), std::string::npos) << Why;
+        if (Case.Delimiter)
+            EXPECT_EQ(Why, "");
+        else
+            EXPECT_NE(Why.find("nest more than 24 levels"), std::string::npos) << Why;
     }
     // The same with lines ending in a line feed alone.
     std::string Bare = Nested(30, Quoted, "--b0XYZ");
@@ -264,9 +267,10 @@ TEST(MimeShape, TakesALineForADelimiterOnlyWhenItIsOne) {
 // the inner one is closed, so a later line naming a boundary only the inner levels had is text.
 TEST(MimeShape, ALineDelimitsTheOutermostMultipartItNames) {
     const std::string Chain = Nested(30, Quoted, "--y");
-    const std::string Raw = Head + "Content-Type: multipart/mixed; boundary=x\r\n\r\n--x\r\n"
-                                   "Content-Type: multipart/mixed; boundary=y\r\n\r\n--y\r\n"
-                                   "Content-Type: multipart/mixed; boundary=x\r\n\r\n--x\r\n" +
+    const std::string Raw = Head +
+                            "Content-Type: multipart/mixed; boundary=x\r\n\r\n--x\r\n"
+                            "Content-Type: multipart/mixed; boundary=y\r\n\r\n--y\r\n"
+                            "Content-Type: multipart/mixed; boundary=x\r\n\r\n--x\r\n" +
                             Chain.substr(Head.size()) + "--x--\r\n";
     EXPECT_NE(TooComplex(Raw).find("nest more than 24 levels"), std::string::npos);
 }

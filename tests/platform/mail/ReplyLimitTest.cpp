@@ -105,8 +105,7 @@ protected:
         Server.start("/usr/bin/python3",
                      {"-c", LyingServer, GetParam().Protocol == TMailProtocol::Pop3 ? "pop3" : "imap",
                       QString::fromStdString(Mail->Folder() + "/server.pem"),
-                      QString::fromStdString(Mail->Folder() + "/server.key"), QString::number(Flood),
-                      Ways});
+                      QString::fromStdString(Mail->Folder() + "/server.key"), QString::number(Flood), Ways});
         const int Port = Server.waitForStarted(10000) ? NextLine().toInt() : 0;
         Account = Mail->Account(GetParam().Protocol);
         Account.Incoming.Port = static_cast<uint16_t>(Port);

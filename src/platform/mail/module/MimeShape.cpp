@@ -213,7 +213,8 @@ std::string TScanner::Run() {
         } else if (FInHeader) {
             if (Line.Next - FHeaderStart > MimeShape::MaxHeader)
                 return "a header is larger than " + std::to_string(MimeShape::MaxHeader >> 10) + " KB";
-            if (std::string Why = Line.Text.empty() ? EndHeader(Line.Next) : HeaderLine(Line.Text); !Why.empty())
+            if (std::string Why = Line.Text.empty() ? EndHeader(Line.Next) : HeaderLine(Line.Text);
+                !Why.empty())
                 return Why;
         }
         At = Line.Next;

@@ -1,7 +1,8 @@
 // The shape of a received message's MIME structure, found by a reader of our own that walks the
-// raw text once, line by line, without recursion: how deep its parts nest, how many there are and
-// how large a part's header grows. A MIME parser that recurses into every nested part is handed
-// only messages within the bounds, so no message can exhaust the stack or the time of a fetch.
+// raw text once, line by line, without recursion: how deep its parts nest, how many there are,
+// how large a part's header grows and how deep a header field nests its comments. A MIME parser
+// that recurses into every nested part is handed only messages within the bounds, so no message
+// can exhaust the stack or the time of a fetch.
 // A part's kind and boundary are read by the parser's own reader of Content-Type (libetpan's), so
 // the walk splits the text where the parser will.
 #pragma once
