@@ -13,6 +13,7 @@
 #include "ui/StdCtrlsListBox.h"
 
 using namespace EMailTest;
+using MailTest::NestedMessage;
 using MailTest::TMailServers;
 
 TEST(EMailServers, PicturesSentZippedAreReceivedUnpackedAndDeleted) {
@@ -74,48 +75,51 @@ TEST(EMailServers, PicturesSentZippedAreReceivedUnpackedAndDeleted) {
 
 // A mailbox holding a message of thousands of nested parts between two ordinary ones: the window
 // opens in receive mode, lists all three, shows the two and names the third, over either protocol.
+// The levels may hide behind a line that only begins like an outer boundary ("--b0XYZ" in the
+// first text of b1), which once let 50 000 of them through to the parser.
 TEST(EMailServers, AMessageTooComplexIsNamedAndTheOthersShown) {
     TMailServers Servers;
     if (const std::string Why = Servers.Start(); !Why.empty()) GTEST_SKIP() << Why;
-    std::string Deep = "From: bad@example.org\r\nTo: tester@127.0.0.1\r\nSubject: Deep\r\n"
-                       "Date: Mon, 7 Dec 2026 10:12:00 +0100\r\nMIME-Version: 1.0\r\n";
-    for (int I = 0; I < 20000; ++I)
-        Deep += (I ? "--b" + std::to_string(I - 1) + "\r\n" : std::string()) +
-                "Content-Type: multipart/mixed; boundary=\"b" + std::to_string(I) + "\"\r\n\r\n";
+    const std::string Head = "From: bad@example.org\r\nTo: tester@127.0.0.1\r\nSubject: Deep\r\n"
+                             "Date: Mon, 7 Dec 2026 10:12:00 +0100\r\nMIME-Version: 1.0\r\n";
     auto Plain = [](const char* Subject, const char* Minute) {
         return std::string("From: anna@example.org\r\nTo: tester@127.0.0.1\r\nSubject: ") + Subject +
                "\r\nDate: Mon, 7 Dec 2026 10:" + Minute + ":00 +0100\r\nMIME-Version: 1.0\r\n"
                "Content-Type: text/plain\r\n\r\nText of " + Subject + "\r\n";
     };
-    for (const TMailProtocol Protocol : {TMailProtocol::Imap, TMailProtocol::Pop3}) {
-        SCOPED_TRACE(Protocol == TMailProtocol::Imap ? "IMAP" : "POP3");
-        for (const char* Sub : {"/new", "/cur"})
-            for (const auto& Entry : fs::directory_iterator(Servers.Maildir() + Sub)) fs::remove(Entry.path());
-        ASSERT_FALSE(Servers.AddMessage(Plain("First", "10"), true).empty());
-        ASSERT_FALSE(Servers.AddMessage(Deep, true).empty());
-        ASSERT_FALSE(Servers.AddMessage(Plain("Last", "14"), true).empty());
-        TEMailFixture T;
-        SetMailAuthorities(Servers.CaFile());
-        SetMailClientFactory(nullptr);
-        SetMailAccountAsker([&](TMailAccount& Account, std::string& Password) {
-            Account = Servers.Account(Protocol);
-            Password = TMailServers::Password;
-            return true;
-        });
-        T.Show("R");
-        TTreeNode* InBox = T.W().TreeView1->Items()->Item(0);
-        ASSERT_EQ(InBox->Count(), 3) << (T.Boxes.Texts.empty() ? Servers.Log() : T.Boxes.Texts.front());
-        std::set<std::string> Shown;
-        for (TTreeNode* Node = InBox->getFirstChild(); Node; Node = Node->getNextSibling()) {
-            T.W().TreeView1->SetSelected(Node);
-            T.W().WaitForMail();
-            const std::string Text = T.W().Text4->Text();
-            Shown.insert(T.W().Text3->Text() + ": " + Text.substr(0, Text.find_first_of("\r\n")));
+    for (const std::string& Deep : {NestedMessage(Head, 20000), NestedMessage(Head, 50000, "--b0XYZ")})
+        for (const TMailProtocol Protocol : {TMailProtocol::Imap, TMailProtocol::Pop3}) {
+            SCOPED_TRACE(std::to_string(Deep.size()) + (Protocol == TMailProtocol::Imap ? " IMAP" : " POP3"));
+            for (const char* Sub : {"/new", "/cur"})
+                for (const auto& Entry : fs::directory_iterator(Servers.Maildir() + Sub))
+                    fs::remove(Entry.path());
+            ASSERT_FALSE(Servers.AddMessage(Plain("First", "10"), true).empty());
+            ASSERT_FALSE(Servers.AddMessage(Deep, true).empty());
+            ASSERT_FALSE(Servers.AddMessage(Plain("Last", "14"), true).empty());
+            TEMailFixture T;
+            SetMailAuthorities(Servers.CaFile());
+            SetMailClientFactory(nullptr);
+            SetMailAccountAsker([&](TMailAccount& Account, std::string& Password) {
+                Account = Servers.Account(Protocol);
+                Password = TMailServers::Password;
+                return true;
+            });
+            T.Show("R");
+            TTreeNode* InBox = T.W().TreeView1->Items()->Item(0);
+            ASSERT_EQ(InBox->Count(), 3) << (T.Boxes.Texts.empty() ? Servers.Log() : T.Boxes.Texts.front());
+            std::set<std::string> Shown;
+            for (TTreeNode* Node = InBox->getFirstChild(); Node; Node = Node->getNextSibling()) {
+                T.W().TreeView1->SetSelected(Node);
+                T.W().WaitForMail();
+                const std::string Text = T.W().Text4->Text();
+                Shown.insert(T.W().Text3->Text() + ": " + Text.substr(0, Text.find_first_of("\r\n")));
+            }
+            EXPECT_EQ(
+                Shown,
+                (std::set<std::string>{
+                    "Deep: This message is too complex to show: its parts nest more than 24 levels deep.",
+                    "First: Text of First", "Last: Text of Last"}));
+            EXPECT_TRUE(T.Boxes.Texts.empty()) << T.Boxes.Texts.front();
+            SetMailAuthorities("");
         }
-        EXPECT_EQ(Shown, (std::set<std::string>{
-                             "Deep: This message is too complex to show: its parts nest more than 24 levels deep.",
-                             "First: Text of First", "Last: Text of Last"}));
-        EXPECT_TRUE(T.Boxes.Texts.empty()) << T.Boxes.Texts.front();
-        SetMailAuthorities("");
-    }
 }

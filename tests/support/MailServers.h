@@ -469,4 +469,18 @@ inline std::vector<std::string> FilesHolding(const QString& Folder, const std::s
     return Found;
 }
 
+// A message of the header fields Head (each ending in CRLF) and Depth multiparts, each the first
+// part of the one before (boundaries b0, b1, ...). With a Decoy, the first part of b1 is a text
+// holding that line and a blank one: a reader taking the line for a delimiter of b0 ends b1
+// there and sees none of the levels below.
+inline std::string NestedMessage(const std::string& Head, int Depth, const std::string& Decoy = {}) {
+    std::string Raw = Head;
+    for (int I = 0; I < Depth; ++I) {
+        Raw += (I ? "--b" + std::to_string(I - 1) + "\r\n" : std::string()) +
+               "Content-Type: multipart/mixed; boundary=\"b" + std::to_string(I) + "\"\r\n\r\n";
+        if (I == 1 && !Decoy.empty()) Raw += "--b1\r\nContent-Type: text/plain\r\n\r\n" + Decoy + "\r\n\r\n";
+    }
+    return Raw;
+}
+
 } // namespace MailTest

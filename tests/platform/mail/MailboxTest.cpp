@@ -132,49 +132,59 @@ TEST_F(TMailTest, ListingAfterTheServerEndedTheSessionLogsOnAgain) {
 
 namespace {
 
-// A message of many thousands of nested parts among two ordinary ones: all three are listed, the
-// two are read whole, and the third is named with its header, through either protocol.
+// Messages whose header or parts nest many thousands deep, each among two ordinary ones: all
+// three are listed, the two are read whole, and the third is named with its header, through
+// either protocol. (Parts behind a line that only begins like an outer boundary, and a date
+// nesting comments, once overflowed the stack of the parser.)
 TEST_F(TMailTest, AMessageTooComplexIsListedAndNamedAndTheOthersRead) {
-    std::string Hostile = "From: bad@example.org\r\nTo: tester@example.org\r\nSubject: Deep\r\n"
-                          "Date: Mon, 7 Dec 2026 10:12:00 +0100\r\nMIME-Version: 1.0\r\n";
-    for (int I = 0; I < 20000; ++I)
-        Hostile += (I ? "--b" + std::to_string(I - 1) + "\r\n" : std::string()) +
-                   "Content-Type: multipart/mixed; boundary=\"b" + std::to_string(I) + "\"\r\n\r\n";
-    for (TMailProtocol Protocol : {TMailProtocol::Imap, TMailProtocol::Pop3}) {
-        SCOPED_TRACE(Protocol == TMailProtocol::Imap ? "IMAP" : "POP3");
-        ASSERT_FALSE(Mail->AddMessage(RawMessage(Stored[0].From, "tester@example.org", "First", "One.",
-                                                 "Mon, 7 Dec 2026 10:10:00 +0100"),
-                                      false)
-                         .empty());
-        ASSERT_FALSE(Mail->AddMessage(Hostile, false).empty());
-        ASSERT_FALSE(Mail->AddMessage(RawMessage(Stored[2].From, "tester@example.org", "Last", "Three.",
-                                                 "Mon, 7 Dec 2026 10:14:00 +0100"),
-                                      false)
-                         .empty());
-        auto Client = this->Client(Mail->Account(Protocol));
-        std::vector<TMailEnvelope> Envelopes;
-        TMailStatus Status = Client->Envelopes(Envelopes);
-        ASSERT_TRUE(Status.Ok) << Status.Reason;
-        ASSERT_EQ(Envelopes.size(), 3u);
-        std::vector<std::string> Subjects, Texts, Refusals;
-        for (const TMailEnvelope& Envelope : Envelopes) {
-            TMailMessage Message;
-            Status = Client->Fetch(Envelope.Uid, Folder(), Message);
+    const std::string Head = "From: bad@example.org\r\nTo: tester@example.org\r\nSubject: Deep\r\n";
+    const std::string Dated = Head + "Date: Mon, 7 Dec 2026 10:12:00 +0100\r\nMIME-Version: 1.0\r\n";
+    const struct {
+        const char* Name;
+        std::string Raw;
+    } Hostile[] = {
+        {"NestedParts", MailTest::NestedMessage(Dated, 20000)},
+        {"DecoyBeforeNestedParts", MailTest::NestedMessage(Dated, 50000, "--b0XYZ")},
+        {"CommentsInTheDate", Head + "Date: " + std::string(127000, '(') + std::string(127000, ')') +
+                                  " Mon, 7 Dec 2026 10:12:00 +0100\r\n\r\nText.\r\n"},
+    };
+    for (const auto& Case : Hostile)
+        for (TMailProtocol Protocol : {TMailProtocol::Imap, TMailProtocol::Pop3}) {
+            SCOPED_TRACE(std::string(Case.Name) + (Protocol == TMailProtocol::Imap ? " IMAP" : " POP3"));
+            ASSERT_FALSE(Mail->AddMessage(RawMessage(Stored[0].From, "tester@example.org", "First", "One.",
+                                                     "Mon, 7 Dec 2026 10:10:00 +0100"),
+                                          false)
+                             .empty());
+            ASSERT_FALSE(Mail->AddMessage(Case.Raw, false).empty());
+            ASSERT_FALSE(Mail->AddMessage(RawMessage(Stored[2].From, "tester@example.org", "Last", "Three.",
+                                                     "Mon, 7 Dec 2026 10:14:00 +0100"),
+                                          false)
+                             .empty());
+            auto Client = this->Client(Mail->Account(Protocol));
+            std::vector<TMailEnvelope> Envelopes;
+            TMailStatus Status = Client->Envelopes(Envelopes);
             ASSERT_TRUE(Status.Ok) << Status.Reason;
-            Subjects.push_back(Message.Envelope.Subject);
-            Texts.push_back(Message.TooComplex.empty() ? Message.Text : "");
-            Refusals.push_back(Message.TooComplex);
+            ASSERT_EQ(Envelopes.size(), 3u);
+            std::vector<std::string> Subjects, Texts, Refusals;
+            for (const TMailEnvelope& Envelope : Envelopes) {
+                TMailMessage Message;
+                Status = Client->Fetch(Envelope.Uid, Folder(), Message);
+                ASSERT_TRUE(Status.Ok) << Status.Reason;
+                Subjects.push_back(Message.Envelope.Subject);
+                Texts.push_back(Message.TooComplex.empty() ? Message.Text : "");
+                Refusals.push_back(Message.TooComplex);
+            }
+            std::sort(Subjects.begin(), Subjects.end());
+            EXPECT_EQ(Subjects, (std::vector<std::string>{"Deep", "First", "Last"}));
+            std::sort(Texts.begin(), Texts.end());
+            EXPECT_EQ(Texts, (std::vector<std::string>{"", "One.\r\n", "Three.\r\n"}));
+            EXPECT_EQ(
+                std::count_if(Refusals.begin(), Refusals.end(),
+                              [](const std::string& Why) { return Why.find("nest") != std::string::npos; }),
+                1);
+            Client.reset();
+            SetUp();
         }
-        std::sort(Subjects.begin(), Subjects.end());
-        EXPECT_EQ(Subjects, (std::vector<std::string>{"Deep", "First", "Last"}));
-        std::sort(Texts.begin(), Texts.end());
-        EXPECT_EQ(Texts, (std::vector<std::string>{"", "One.\r\n", "Three.\r\n"}));
-        EXPECT_EQ(std::count_if(Refusals.begin(), Refusals.end(),
-                                [](const std::string& Why) { return Why.find("nest") != std::string::npos; }),
-                  1);
-        Client.reset();
-        SetUp();
-    }
 }
 
 } // namespace

@@ -88,12 +88,15 @@ const TBoundaryWriter Quoted = [](const std::string& Level) {
 };
 
 // Depth multiparts, each inside the one before (boundaries b0, b1, ...), the innermost holding
-// a text.
-std::string Nested(int Depth, const TBoundaryWriter& Type = Quoted) {
+// a text. With a Decoy the first part of b1 is a text holding that line (and a blank one): a
+// reader taking it for a delimiter of b0 ends b1 there and sees no more of the levels below.
+std::string Nested(int Depth, const TBoundaryWriter& Type = Quoted, const std::string& Decoy = {}) {
     std::string Raw = Head;
-    for (int I = 0; I < Depth; ++I)
+    for (int I = 0; I < Depth; ++I) {
         Raw += (I ? "--b" + std::to_string(I - 1) + "\r\n" : std::string()) + "Content-Type: " +
                Type(std::to_string(I)) + "\r\n\r\n";
+        if (I == 1 && !Decoy.empty()) Raw += "--b1\r\nContent-Type: text/plain\r\n\r\n" + Decoy + "\r\n\r\n";
+    }
     Raw += "--b" + std::to_string(Depth - 1) + "\r\nContent-Type: text/plain\r\n\r\ndeep\r\n";
     for (int I = Depth; I-- > 0;)
         Raw += "--b" + std::to_string(I) + "--\r\n";
@@ -116,6 +119,15 @@ std::string TooComplex(const std::string& Raw) {
     TMailMessage Message;
     const TMailStatus Status = Module->ReadMessage(Raw.data(), Raw.size(), Folder.path().toStdString(), Message);
     return Status ? Message.TooComplex : "failed: " + Status.Reason;
+}
+
+// A header field X-Deep holding Depth comments, each inside the one before, written on one line
+// or with Fold between the levels.
+std::string Comments(int Depth, const std::string& Fold) {
+    std::string Field = "X-Deep: ";
+    for (int I = 0; I < Depth; ++I)
+        Field += "(" + std::string(I + 1 < Depth ? Fold : "");
+    return Field + std::string(static_cast<size_t>(Depth), ')');
 }
 
 TEST(MimeShape, BoundsDepthPartsAndHeadersBeforeAnyParser) {
@@ -164,6 +176,24 @@ TEST(MimeShape, BoundsDepthPartsAndHeadersBeforeAnyParser) {
          "a header is larger than 256 KB"},
         {"KindNamedTwice", Head + "Content-Type: text/plain\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n",
          "more than once"},
+        // Comments: every "(" counts (a quoted one too), a ")" after a "\" does not close.
+        {"CommentsAtTheBound", Head + Comments(64, "") + "\r\n\r\nx", nullptr},
+        {"CommentsPastTheBound", Head + Comments(65, "") + "\r\n\r\nx", "comments more than 64 levels"},
+        {"CommentsFolded", Head + Comments(65, "\r\n\t") + "\r\n\r\nx", "comments more than 64 levels"},
+        {"CommentsOfTwoFields", Head + Comments(40, "") + "\r\n" + Comments(40, "") + "\r\n\r\nx", nullptr},
+        {"CommentsClosedAndOpenedAgain", Head + Comments(40, "") + Comments(40, "").substr(8) + "\r\n\r\nx",
+         nullptr},
+        {"CommentsQuoted", Head + "X-Quote: \"" + std::string(65, '(') + "\"\r\n\r\nx",
+         "comments more than 64 levels"},
+        {"CommentsEscapedClose",
+         Head + "X-Note: " + std::string(60, '(') + "\\)\\)\\)\\)" + std::string(5, '(') + "\r\n\r\nx",
+         "comments more than 64 levels"},
+        {"CommentsInAPart",
+         Multipart("multipart/mixed", {"Content-Type: text/plain; " + std::string(65, '(') + "\r\n\r\nx"}),
+         "comments more than 64 levels"},
+        {"CommentsOverflowingTheParser",
+         Head + "Date: " + std::string(127000, '(') + std::string(127000, ')') + "\r\n\r\nx",
+         "comments more than 64 levels"},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -194,11 +224,55 @@ TEST(MimeShape, FindsTheBoundaryHoweverItIsWritten) {
     for (const auto& Writing : Writings) {
         SCOPED_TRACE(Writing.Name);
         EXPECT_EQ(TooComplex(Nested(MimeShape::MaxDepth, Writing.Type)), "");
-        for (const int Depth : {30, 500}) {
-            const std::string Why = TooComplex(Nested(Depth, Writing.Type));
-            EXPECT_NE(Why.find("nest more than 24 levels"), std::string::npos) << Depth << ": " << Why;
-        }
+        for (const int Depth : {30, 500})
+            for (const std::string Decoy : {"", "--b0XYZ"}) {
+                const std::string Why = TooComplex(Nested(Depth, Writing.Type, Decoy));
+                EXPECT_NE(Why.find("nest more than 24 levels"), std::string::npos)
+                    << Depth << Decoy << ": " << Why;
+            }
     }
+}
+
+// A line is a delimiter as it is one to the parser: "--", the boundary, "--" when it closes, then
+// only spaces and tabs. A line that merely begins so is text to the parser, which goes on into
+// the levels behind it, so it must not end a part to the walk either. ("--b0--" followed by more
+// closes b0 to the parser, which then reads fewer levels: the walk may count more.)
+TEST(MimeShape, TakesALineForADelimiterOnlyWhenItIsOne) {
+    const struct {
+        const char* Line;
+        bool Delimiter;
+    } Cases[] = {
+        {"--b0", true},      {"--b0 \t ", true},   {"--b0--", true},  {"--b0--\t ", true},
+        {"--b0XYZ", false},  {"--b0--XYZ", false}, {"--b0 x", false}, {"--b0\tx", false},
+        {"--b0-", false},    {"---b0", false},     {" --b0", false},  {"--b0\r", false},
+        {"--b0-- x", false}, {"--b", false},       {"--B0", false},   {"-b0", false},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Line);
+        const std::string Why = TooComplex(Nested(30, Quoted, Case.Line));
+        if (Case.Delimiter)
+            EXPECT_EQ(Why, "");
+        else
+            EXPECT_NE(Why.find("nest more than 24 levels"), std::string::npos) << Why;
+    }
+    // The same with lines ending in a line feed alone.
+    std::string Bare = Nested(30, Quoted, "--b0XYZ");
+    for (size_t At; (At = Bare.find("\r\n")) != std::string::npos;)
+        Bare.erase(At, 1);
+    EXPECT_NE(TooComplex(Bare).find("nest more than 24 levels"), std::string::npos);
+}
+
+// The parser cuts a multipart into its parts before it looks into them: a line naming the
+// boundary of an outer multipart and of an inner one (written twice) delimits the outer one, and
+// the inner one is closed, so a later line naming a boundary only the inner levels had is text.
+TEST(MimeShape, ALineDelimitsTheOutermostMultipartItNames) {
+    const std::string Chain = Nested(30, Quoted, "--y");
+    const std::string Raw = Head +
+                            "Content-Type: multipart/mixed; boundary=x\r\n\r\n--x\r\n"
+                            "Content-Type: multipart/mixed; boundary=y\r\n\r\n--y\r\n"
+                            "Content-Type: multipart/mixed; boundary=x\r\n\r\n--x\r\n" +
+                            Chain.substr(Head.size()) + "--x--\r\n";
+    EXPECT_NE(TooComplex(Raw).find("nest more than 24 levels"), std::string::npos);
 }
 
 // A message past the bounds is never parsed (thousands of nested parts overflowed the parser's
@@ -207,7 +281,7 @@ TEST(MimeRead, AMessageTooComplexKeepsItsHeaderOnly) {
     const IMailModule* Module = MailModule();
     ASSERT_NE(Module, nullptr);
     QTemporaryDir Folder;
-    for (const std::string& Raw : {Nested(50000), Enclosed(50000)}) {
+    for (const std::string& Raw : {Nested(50000), Enclosed(50000), Nested(50000, Quoted, "--b0XYZ")}) {
         TMailMessage Message;
         TMailStatus Status =
             Module->ReadMessage(Raw.data(), Raw.size(), Folder.path().toStdString(), Message);

@@ -8,7 +8,9 @@
 
 #include <QProcess>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 
 using MailTestSupport::TMailTest;
 
@@ -16,23 +18,19 @@ namespace {
 
 // A lying server with implicit TLS: POP3 lists the message as 100 bytes, IMAP gives its size as
 // 100 bytes; asked for the text, either sends Flood bytes (lines of "x", a byte at a time when
-// trickling), then prints how many it could send.
+// trickling), then prints how many it could send. It serves a connection for each of its ways
+// (comma-separated: "trickle,pour" pours the message at once to a second connection).
 constexpr char LyingServer[] = R"PY(
 import socket, ssl, sys
 protocol, cert, key, flood = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
-trickle = sys.argv[5] == "trickle"
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(cert, key)
 listener = socket.socket()
 listener.bind(("127.0.0.1", 0))
-listener.listen(1)
+listener.listen(2)
 print(listener.getsockname()[1], flush=True)
-connection, _ = listener.accept()
-tls = context.wrap_socket(connection, server_side=True)
-lines = tls.makefile("rb")
-sent = 0
-def pour(ending):
-    global sent
+def pour(tls, trickle, ending):
+    sent = 0
     chunk = (b"x" * 998 + b"\r\n") * 64
     try:
         if trickle:
@@ -41,12 +39,14 @@ def pour(ending):
                 tls.sendall(text[at:at + 1])
                 sent += 1
         while sent < flood:
-            tls.sendall(chunk)
-            sent += len(chunk)
+            piece = chunk[:flood - sent]
+            tls.sendall(piece)
+            sent += len(piece)
         tls.sendall(ending)
     except OSError:
         pass
-def serve_pop3():
+    return sent
+def serve_pop3(tls, lines, trickle):
     tls.sendall(b"+OK ready\r\n")
     for line in lines:
         command = (line.split() or [b""])[0].upper()
@@ -56,12 +56,12 @@ def serve_pop3():
             tls.sendall(b"+OK\r\n1 lie\r\n.\r\n")
         elif command == b"TOP":
             tls.sendall(b"+OK\r\n")
-            return pour(b".\r\n")
+            return pour(tls, trickle, b".\r\n")
         elif command == b"QUIT":
             return tls.sendall(b"+OK bye\r\n")
         else:
             tls.sendall(b"+OK\r\n")
-def serve_imap():
+def serve_imap(tls, lines, trickle):
     tls.sendall(b"* OK [CAPABILITY IMAP4rev1] ready\r\n")
     for line in lines:
         words = line.split()
@@ -72,18 +72,23 @@ def serve_imap():
             tls.sendall(b"* 1 EXISTS\r\n* FLAGS ()\r\n* OK [UIDVALIDITY 1] v\r\n" + tag + b" OK [READ-WRITE] done\r\n")
         elif command == b"UID" and b"BODY" in line.upper():
             tls.sendall(b"* 1 FETCH (UID 7 BODY[] {%d}\r\n" % flood)
-            return pour(b")\r\n" + tag + b" OK done\r\n")
+            return pour(tls, trickle, b")\r\n" + tag + b" OK done\r\n")
         elif command == b"UID":
             tls.sendall(b"* 1 FETCH (UID 7 FLAGS () RFC822.SIZE 100)\r\n" + tag + b" OK done\r\n")
         elif command == b"LOGOUT":
             return tls.sendall(b"* BYE bye\r\n" + tag + b" OK done\r\n")
         else:
             tls.sendall(tag + b" OK done\r\n")
-try:
-    serve_pop3() if protocol == "pop3" else serve_imap()
-except OSError:
-    pass
-print(sent, flush=True)
+for way in sys.argv[5].split(","):
+    sent = 0
+    try:
+        connection, _ = listener.accept()
+        tls = context.wrap_socket(connection, server_side=True)
+        serve = serve_pop3 if protocol == "pop3" else serve_imap
+        sent = serve(tls, tls.makefile("rb"), way == "trickle")
+    except OSError:
+        pass
+    print(sent or 0, flush=True)
 )PY";
 
 struct TLyingCase {
@@ -94,14 +99,13 @@ struct TLyingCase {
 
 class ReplyLimitTest : public TMailTest, public ::testing::WithParamInterface<TLyingCase> {
 protected:
-    // Starts the lying server sending Flood bytes (trickling them when Trickle); false when it
-    // does not run.
-    bool StartServer(uint64_t Flood, bool Trickle) {
+    // Starts the lying server sending Flood bytes in each of its Ways ("pour", "trickle", ...);
+    // false when it does not run.
+    bool StartServer(uint64_t Flood, const QString& Ways) {
         Server.start("/usr/bin/python3",
                      {"-c", LyingServer, GetParam().Protocol == TMailProtocol::Pop3 ? "pop3" : "imap",
                       QString::fromStdString(Mail->Folder() + "/server.pem"),
-                      QString::fromStdString(Mail->Folder() + "/server.key"), QString::number(Flood),
-                      Trickle ? "trickle" : "pour"});
+                      QString::fromStdString(Mail->Folder() + "/server.key"), QString::number(Flood), Ways});
         const int Port = Server.waitForStarted(10000) ? NextLine().toInt() : 0;
         Account = Mail->Account(GetParam().Protocol);
         Account.Incoming.Port = static_cast<uint16_t>(Port);
@@ -126,7 +130,7 @@ protected:
 
 TEST_P(ReplyLimitTest, AServerSendingPastItsWordIsCutOff) {
     const uint64_t Flood = uint64_t(400) << 20;
-    ASSERT_TRUE(StartServer(Flood, false)) << Server.readAllStandardError().toStdString();
+    ASSERT_TRUE(StartServer(Flood, "pour")) << Server.readAllStandardError().toStdString();
     TMailStatus Status = Fetch();
     EXPECT_FALSE(Status.Ok);
     EXPECT_NE(Status.Reason.find("MB"), std::string::npos) << Status.Reason;
@@ -141,21 +145,27 @@ TEST_P(ReplyLimitTest, AServerSendingPastItsWordIsCutOff) {
 
 // A clock on which each reading comes 59 seconds after the one before: a server that sends its
 // message a byte at a time is, to the client, one that sends a byte every 59 seconds, always
-// just within the wait for the next byte.
+// just within the wait for the next byte. It stands once it reads Until.
 class TCrawlingClock : public TClock {
 public:
-    TCrawlingClock() : FBefore(SetClock(this)) {}
+    explicit TCrawlingClock(uint64_t Until = UINT64_MAX) : FBefore(SetClock(this)), FUntil(Until) {}
     ~TCrawlingClock() override { SetClock(FBefore); }
-    uint64_t Ticks() const override { return FTicks += 59000; }
+    uint64_t Ticks() const override {
+        uint64_t Now = FTicks.load();
+        while (Now < FUntil && !FTicks.compare_exchange_weak(Now, std::min(Now + 59000, FUntil))) {
+        }
+        return FTicks.load();
+    }
     TDateTime Now() const override { return RealClock().Now(); }
 
 private:
     const TClock* FBefore;
+    const uint64_t FUntil;
     mutable std::atomic<uint64_t> FTicks{1000};
 };
 
 TEST_P(ReplyLimitTest, AServerTricklingItsMessageIsCutOffWhenItsTimeIsUp) {
-    ASSERT_TRUE(StartServer(400, true)) << Server.readAllStandardError().toStdString();
+    ASSERT_TRUE(StartServer(400, "trickle")) << Server.readAllStandardError().toStdString();
     TMailStatus Status;
     {
         const TCrawlingClock Clock;
@@ -165,6 +175,27 @@ TEST_P(ReplyLimitTest, AServerTricklingItsMessageIsCutOffWhenItsTimeIsUp) {
     // A message of 100 bytes, as the server declared it, has two minutes.
     EXPECT_NE(Status.Reason.find("did not end within 2 minutes"), std::string::npos) << Status.Reason;
     Server.waitForFinished(10000);
+}
+
+// A fetch cut off on a connection held from before runs once more on a new one (as after a
+// server ended an idle session), but within the time its message had from the first try, not a
+// time of its own: the second connection pours the message at once, yet the message's two
+// minutes have passed. The clock crawls for three minutes and then stands, so a try with a time
+// of its own would end in time.
+TEST_P(ReplyLimitTest, ATryOnANewConnectionHasNoTimeOfItsOwn) {
+    ASSERT_TRUE(StartServer(400, "trickle,pour")) << Server.readAllStandardError().toStdString();
+    TMailStatus Status;
+    {
+        const TCrawlingClock Clock(1000 + 3 * 60000);
+        auto Client = this->Client(Account);
+        ASSERT_TRUE(Client->LogOn().Ok);
+        TMailMessage Message;
+        Status = Client->Fetch(GetParam().Uid, Folder(), Message);
+    }
+    EXPECT_FALSE(Status.Ok);
+    EXPECT_NE(Status.Reason.find("did not end within 2 minutes"), std::string::npos) << Status.Reason;
+    // The server ends once it served both connections: the fetch did run once more.
+    EXPECT_TRUE(Server.waitForFinished(10000)) << "no second try";
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, ReplyLimitTest,

@@ -332,13 +332,19 @@ bool StartTls(mailstream* Stream, std::string& Why) {
     return Handshake(LineOf(mailstream_get_low(Stream)), Why);
 }
 
-void LimitTime(mailstream* Stream, uint64_t Milliseconds) {
+void LimitTime(mailstream* Stream, TTransferLimit& Limit, uint64_t Size) {
     TLine* Line = LineOfStream(Stream);
     if (!Line || !Line->Ticks) return;
-    Line->Deadline = 0;
-    if (!Milliseconds) return;
-    Line->Allowed = Milliseconds;
-    Line->Deadline = Line->Ticks() + Milliseconds;
+    if (!Limit.Deadline) {
+        Limit.Allowed = TransferTime(Size);
+        Limit.Deadline = Line->Ticks() + Limit.Allowed;
+    }
+    Line->Allowed = Limit.Allowed;
+    Line->Deadline = Limit.Deadline;
+}
+
+void Unlimit(mailstream* Stream) {
+    if (TLine* Line = LineOfStream(Stream)) Line->Deadline = 0;
 }
 
 std::string Cut(mailstream* Stream) {

@@ -56,9 +56,18 @@ bool StartTls(mailstream* Stream, std::string& Why);
 inline uint64_t TransferTime(uint64_t Size) {
     return (2 + Size / (uint64_t(2) << 20)) * 60000;
 }
-// Bounds the transfer that begins on Stream: once Milliseconds have passed on the peer's clock,
-// reading from Stream fails for good (see Cut). 0 lifts the bound.
-void LimitTime(mailstream* Stream, uint64_t Milliseconds);
+// The time one message may take to arrive, shared by every try of its fetch: a try on a new
+// connection (after the one held broke) gets what is left, not a time of its own.
+struct TTransferLimit {
+    uint64_t Allowed = 0;  // milliseconds, fixed when the first try begins its transfer
+    uint64_t Deadline = 0; // on the peer's clock; 0 before the first try
+};
+// Bounds the transfer of a message of Size bytes (as the server declared them) that begins on
+// Stream by Limit, started now (TransferTime(Size)) when no try has begun it: once its deadline
+// has passed on the peer's clock, reading from Stream fails for good (see Cut).
+void LimitTime(mailstream* Stream, TTransferLimit& Limit, uint64_t Size);
+// Lifts the bound of LimitTime from Stream.
+void Unlimit(mailstream* Stream);
 // Why the connection of Stream was broken from our side, in words: a reply longer than MaxReply
 // or a transfer past its time; empty when it was not.
 std::string Cut(mailstream* Stream);

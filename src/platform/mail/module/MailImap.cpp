@@ -92,7 +92,8 @@ public:
     void LogOff() override;
     bool LoggedOn() const override { return FImap != nullptr; }
     TMailStatus Envelopes(std::vector<TMailEnvelope>& Result) override;
-    TMailStatus Message(const std::string& Uid, TMessageFile& Into, TMailEnvelope& Envelope) override;
+    TMailStatus Message(const std::string& Uid, TMessageFile& Into, TMailEnvelope& Envelope,
+                        MailConnection::TTransferLimit& Limit) override;
     TMailStatus Delete(const std::string& Uid) override;
 
 private:
@@ -200,7 +201,8 @@ TMailStatus TImapIncoming::Envelopes(std::vector<TMailEnvelope>& Result) {
     });
 }
 
-TMailStatus TImapIncoming::Message(const std::string& Uid, TMessageFile& Into, TMailEnvelope& Envelope) {
+TMailStatus TImapIncoming::Message(const std::string& Uid, TMessageFile& Into, TMailEnvelope& Envelope,
+                                   MailConnection::TTransferLimit& Limit) {
     uint32_t Number = 0;
     if (!UidNumber(Uid, Number)) return TMailStatus::Failed("There is no message " + Uid + ".");
     if (TMailStatus Status = LogOn(); !Status) return Status;
@@ -221,7 +223,7 @@ TMailStatus TImapIncoming::Message(const std::string& Uid, TMessageFile& Into, T
     // The text goes into the file piece by piece as it arrives, within the time its size allows.
     Into.Restart();
     mailimap_set_msg_body_handler(FImap, &TImapIncoming::BodyArrived, &Into);
-    MailConnection::LimitTime(FImap->imap_stream, MailConnection::TransferTime(Envelope.Size));
+    MailConnection::LimitTime(FImap->imap_stream, Limit, Envelope.Size);
     Type = mailimap_fetch_type_new_fetch_att_list_empty();
     mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_uid());
     mailimap_fetch_type_new_fetch_att_list_add(
@@ -230,7 +232,7 @@ TMailStatus TImapIncoming::Message(const std::string& Uid, TMessageFile& Into, T
         FetchEach(mailimap_set_new_single(Number), true, Type, [](const mailimap_msg_att*) {});
     if (FImap) {
         mailimap_set_msg_body_handler(FImap, nullptr, nullptr);
-        MailConnection::LimitTime(FImap->imap_stream, 0);
+        MailConnection::Unlimit(FImap->imap_stream);
     }
     if (!Into.Failure().empty()) return TMailStatus::Failed(Into.Failure());
     if (Status && Into.Size() == 0) return TMailStatus::Failed("The message is no longer on the server.");

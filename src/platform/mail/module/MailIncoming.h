@@ -25,8 +25,10 @@ public:
     virtual bool LoggedOn() const = 0;
     virtual TMailStatus Envelopes(std::vector<TMailEnvelope>& Result) = 0;
     // Message Uid's whole text, as kept on the server, into Into (emptied first) without
-    // marking it read; at most IMailClient::MaxMessageSize bytes.
-    virtual TMailStatus Message(const std::string& Uid, TMessageFile& Into, TMailEnvelope& Envelope) = 0;
+    // marking it read; at most IMailClient::MaxMessageSize bytes, within Limit (every try of one
+    // fetch passes the same).
+    virtual TMailStatus Message(const std::string& Uid, TMessageFile& Into, TMailEnvelope& Envelope,
+                                MailConnection::TTransferLimit& Limit) = 0;
     virtual TMailStatus Delete(const std::string& Uid) = 0;
 };
 

@@ -27,7 +27,8 @@ public:
     void LogOff() override;
     bool LoggedOn() const override { return FPop3 != nullptr; }
     TMailStatus Envelopes(std::vector<TMailEnvelope>& Result) override;
-    TMailStatus Message(const std::string& Uid, TMessageFile& Into, TMailEnvelope& Envelope) override;
+    TMailStatus Message(const std::string& Uid, TMessageFile& Into, TMailEnvelope& Envelope,
+                        MailConnection::TTransferLimit& Limit) override;
     TMailStatus Delete(const std::string& Uid) override;
 
 private:
@@ -147,7 +148,8 @@ TMailStatus TPop3Incoming::Envelopes(std::vector<TMailEnvelope>& Result) {
     return {};
 }
 
-TMailStatus TPop3Incoming::Message(const std::string& Uid, TMessageFile& Into, TMailEnvelope& Envelope) {
+TMailStatus TPop3Incoming::Message(const std::string& Uid, TMessageFile& Into, TMailEnvelope& Envelope,
+                                   MailConnection::TTransferLimit& Limit) {
     mailpop3_msg_info* Info = nullptr;
     if (TMailStatus Status = Find(Uid, Info); !Status) return Status;
     if (Info->msg_size > IMailClient::MaxMessageSize)
@@ -156,9 +158,9 @@ TMailStatus TPop3Incoming::Message(const std::string& Uid, TMessageFile& Into, T
     // does not mark it read; within the time its size allows.
     char* Text = nullptr;
     size_t Size = 0;
-    MailConnection::LimitTime(FPop3->pop3_stream, MailConnection::TransferTime(Info->msg_size));
+    MailConnection::LimitTime(FPop3->pop3_stream, Limit, Info->msg_size);
     const int Result = mailpop3_top(FPop3, Info->msg_index, WholeMessage, &Text, &Size);
-    MailConnection::LimitTime(FPop3->pop3_stream, 0);
+    MailConnection::Unlimit(FPop3->pop3_stream);
     if (Result != MAILPOP3_NO_ERROR) return Failed("The message cannot be read.", Result);
     Into.Restart();
     const bool Written = Into.Append(Text, Size);

@@ -66,7 +66,9 @@ TMailStatus TMailSession::Fetch(const std::string& Uid, const std::string& Folde
     TMessageFile Text(Folder);
     if (!Text.Failure().empty()) return TMailStatus::Failed(Text.Failure());
     TMailEnvelope Envelope;
-    if (TMailStatus Status = Incoming([&] { return FIncoming->Message(Uid, Text, Envelope); }); !Status)
+    MailConnection::TTransferLimit Limit;
+    if (TMailStatus Status = Incoming([&] { return FIncoming->Message(Uid, Text, Envelope, Limit); });
+        !Status)
         return Status;
     const char* Mapped = Text.Map();
     if (!Mapped) return TMailStatus::Failed("The message cannot be read back from " + Folder + ".");

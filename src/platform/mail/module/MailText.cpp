@@ -1,5 +1,7 @@
 #include "platform/mail/module/MailText.h"
 
+#include "platform/mail/module/MimeShape.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -49,9 +51,12 @@ std::time_t TimeOf(const mailimf_date_time* Date) {
 
 std::time_t ParseTime(const char* Text) {
     if (!Text) return 0;
+    // A server hands the text as the header holds it, comments and all.
+    const size_t Size = std::strlen(Text);
+    if (MimeShape::ShallowFields(Text, Size) < Size) return 0;
     size_t Index = 0;
     mailimf_date_time* Date = nullptr;
-    if (mailimf_date_time_parse(Text, std::strlen(Text), &Index, &Date) != MAILIMF_NO_ERROR) return 0;
+    if (mailimf_date_time_parse(Text, Size, &Index, &Date) != MAILIMF_NO_ERROR) return 0;
     const std::time_t Result = TimeOf(Date);
     mailimf_date_time_free(Date);
     return Result;
@@ -95,7 +100,9 @@ void ReadEnvelope(const mailimf_fields* Fields, TMailEnvelope& Envelope) {
 void ReadEnvelope(const char* Header, size_t Size, TMailEnvelope& Envelope) {
     size_t Index = 0;
     mailimf_fields* Fields = nullptr;
-    if (mailimf_envelope_fields_parse(Header, Size, &Index, &Fields) != MAILIMF_NO_ERROR) return;
+    if (mailimf_envelope_fields_parse(Header, MimeShape::ShallowFields(Header, Size), &Index, &Fields) !=
+        MAILIMF_NO_ERROR)
+        return;
     ReadEnvelope(Fields, Envelope);
     mailimf_fields_free(Fields);
 }

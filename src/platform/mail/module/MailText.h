@@ -14,11 +14,13 @@ namespace MailText {
 std::string Decoded(const char* Text);
 // The moment of Date (null: 0).
 std::time_t TimeOf(const mailimf_date_time* Date);
-// The moment a header date text names; 0 when it names none.
+// The moment a header date text names; 0 when it names none (or nests comments deeper than
+// MimeShape::MaxComments).
 std::time_t ParseTime(const char* Text);
 // From, To, Subject, Date, Message-ID and References of a message header into Envelope.
 void ReadEnvelope(const mailimf_fields* Fields, TMailEnvelope& Envelope);
-// The header texts of a message (raw, as received) into Envelope.
+// The header texts of a message (raw, as received) into Envelope: its fields up to the first that
+// nests comments deeper than MimeShape::MaxComments.
 void ReadEnvelope(const char* Header, size_t Size, TMailEnvelope& Envelope);
 
 } // namespace MailText

@@ -44,6 +44,34 @@ TLine LineAt(const char* Data, size_t Size, size_t At) {
     return {string_view(Data + At, Length), End ? Stop + 1 : Size};
 }
 
+// The nesting of comments in one header field, counted so that it is never less than the
+// parser's: every "(" opens one (in a quoted string or after a "\" too), and a ")" closes one
+// unless a "\" is right before it.
+class TComments {
+public:
+    // A new field begins.
+    void Begin() { FOpen = 0; }
+    // Counts Line of the field (its first or a fold); false once the nesting passed MaxComments.
+    bool Add(string_view Line) {
+        for (size_t At = 0; At < Line.size(); ++At) {
+            if (Line[At] == '(' && ++FOpen > MimeShape::MaxComments) return false;
+            if (Line[At] == ')' && FOpen > 0 && (At == 0 || Line[At - 1] != '\\')) --FOpen;
+        }
+        return true;
+    }
+
+private:
+    int FOpen = 0;
+};
+
+// True when the header line Line (not empty) begins a field; false for a fold.
+bool FieldBegins(string_view Line) {
+    return Line[0] != ' ' && Line[0] != '\t';
+}
+
+const std::string DeepComments =
+    "a header nests comments more than " + std::to_string(MimeShape::MaxComments) + " levels deep";
+
 // What a Content-Type value makes of a part.
 struct TKind {
     bool Multipart = false;
@@ -133,6 +161,9 @@ std::optional<TKind> KindOf(const std::string& Value) {
 // Walks the text once. A frame is a part holding parts: a multipart, whose parts begin at lines
 // "--boundary" (and end at "--boundary--"), or an enclosed message, whose header follows at once.
 // A delimiter of an outer multipart ends every part opened inside it.
+// A line is a delimiter only when it is one to the parser too: "--", the boundary, "--" when it
+// closes, then nothing but spaces and tabs. A line that merely begins so is text, and the frames
+// stay open: where the walk and the parser could differ, the walk finds more levels, never fewer.
 class TScanner {
 public:
     TScanner(const char* Data, size_t Size) : FData(Data), FSize(Size) {}
@@ -144,11 +175,14 @@ private:
         bool Digest = false;  // multipart/digest: its parts are messages unless they say otherwise
     };
 
-    // The frame Line delimits (innermost first), or -1; Closing when the line ends it.
+    // The frame Line delimits, or -1; Closing when the line ends it. The outermost frame whose
+    // boundary the line names wins: the parser cuts a multipart into its parts before it looks
+    // into them, so an inner part never sees a line that delimits an outer one.
     int Delimiter(string_view Line, bool& Closing) const;
     // A part's header begins at At.
     std::string BeginPart(size_t At);
-    void HeaderLine(string_view Line);
+    // Empty, or why the message is refused.
+    std::string HeaderLine(string_view Line);
     // The header read ends; the body begins at Next.
     std::string EndHeader(size_t Next);
 
@@ -161,6 +195,7 @@ private:
     std::string FType; // the header's Content-Type value as received, folds and all
     bool FReadingType = false;
     int FTypes = 0; // Content-Type fields of the header
+    TComments FComments; // of the field read
 };
 
 const std::string TooManyParts = "it has more than " + std::to_string(MimeShape::MaxParts) + " parts";
@@ -178,8 +213,9 @@ std::string TScanner::Run() {
         } else if (FInHeader) {
             if (Line.Next - FHeaderStart > MimeShape::MaxHeader)
                 return "a header is larger than " + std::to_string(MimeShape::MaxHeader >> 10) + " KB";
-            if (!Line.Text.empty()) HeaderLine(Line.Text);
-            else if (std::string Why = EndHeader(Line.Next); !Why.empty()) return Why;
+            if (std::string Why = Line.Text.empty() ? EndHeader(Line.Next) : HeaderLine(Line.Text);
+                !Why.empty())
+                return Why;
         }
         At = Line.Next;
     }
@@ -189,10 +225,14 @@ std::string TScanner::Run() {
 int TScanner::Delimiter(string_view Line, bool& Closing) const {
     if (Line.size() < 3 || Line[0] != '-' || Line[1] != '-') return -1;
     const string_view Rest = Line.substr(2);
-    for (size_t Frame = FOpen.size(); Frame-- > 0;) {
+    for (size_t Frame = 0; Frame < FOpen.size(); ++Frame) {
         const std::string& Boundary = FOpen[Frame].Boundary;
         if (Boundary.empty() || Rest.compare(0, Boundary.size(), Boundary) != 0) continue;
-        Closing = Rest.compare(Boundary.size(), 2, "--") == 0;
+        string_view After = Rest.substr(Boundary.size());
+        const bool Close = After.compare(0, 2, "--") == 0;
+        if (Close) After.remove_prefix(2);
+        if (After.find_first_not_of(" \t") != string_view::npos) continue;
+        Closing = Close;
         return static_cast<int>(Frame);
     }
     return -1;
@@ -205,21 +245,25 @@ std::string TScanner::BeginPart(size_t At) {
     FType.clear();
     FReadingType = false;
     FTypes = 0;
+    FComments.Begin();
     return {};
 }
 
-void TScanner::HeaderLine(string_view Line) {
-    if (Line[0] == ' ' || Line[0] == '\t') {
+std::string TScanner::HeaderLine(string_view Line) {
+    if (!FieldBegins(Line)) {
         if (FReadingType) FType.append("\r\n").append(Line);
-        return;
+        return FComments.Add(Line) ? std::string() : DeepComments;
     }
+    FComments.Begin();
+    if (!FComments.Add(Line)) return DeepComments;
     FReadingType = false;
-    if (!StartsNoCase(Line, "content-type")) return;
+    if (!StartsNoCase(Line, "content-type")) return {};
     const string_view Rest = TrimLeft(Line.substr(12));
-    if (Rest.empty() || Rest[0] != ':') return;
+    if (Rest.empty() || Rest[0] != ':') return {};
     FReadingType = true;
     ++FTypes;
     FType.assign(Rest.substr(1));
+    return {};
 }
 
 std::string TScanner::EndHeader(size_t Next) {
@@ -251,6 +295,22 @@ namespace MimeShape {
 
 std::string Excess(const char* Data, size_t Size) {
     return TScanner(Data, Size).Run();
+}
+
+size_t ShallowFields(const char* Data, size_t Size) {
+    TComments Comments;
+    size_t Field = 0;
+    for (size_t At = 0; At < Size;) {
+        const TLine Line = LineAt(Data, Size, At);
+        if (Line.Text.empty()) break;
+        if (FieldBegins(Line.Text)) {
+            Comments.Begin();
+            Field = At;
+        }
+        if (!Comments.Add(Line.Text)) return Field;
+        At = Line.Next;
+    }
+    return Size;
 }
 
 size_t HeaderLength(const char* Data, size_t Size) {
