@@ -2,6 +2,7 @@
 // scratch folder whose "home" is the user's folder, where the runs keep their records.
 #pragma once
 
+#include "../app/AppTestSupport.h"
 #include "collections/DistributeRun.h"
 
 #include <QTemporaryDir>
@@ -10,23 +11,16 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace DistributeRunSupport {
 
 inline void Write(const std::string& Path, const std::string& Bytes) {
     std::filesystem::create_directories(std::filesystem::path(Path).parent_path());
-    std::ofstream(Path, std::ios::binary) << Bytes;
+    WriteBytes(Path, Bytes);
 }
 
-inline std::string Read(const std::string& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    std::stringstream S;
-    S << In.rdbuf();
-    return S.str();
-}
+inline std::string Read(const std::string& Path) { return ReadBytes(Path); }
 
 struct RunFixture : ::testing::Test {
     QTemporaryDir Root;
