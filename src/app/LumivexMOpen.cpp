@@ -76,6 +76,8 @@ void TLumivex1::OpenFile(const std::string& Path) {
             SetMediaGroupEnabled(true);
             CurrentFile = Path;
             MediaFile = Path;
+            // The title names the file played, no longer the picture before it.
+            SetCaption(Path);
             CurrentFileSize = GetFileSize64(Path);
             PlayCtrl().Stop();
             PlayCtrl().Setsourcefile(MediaFile);
