@@ -50,6 +50,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A display number no X server holds (no lock file and no socket), from one of this process's own
+// on: another server on the number taken would be the one the program showed its window on.
+int FreeDisplayNumber() {
+    for (int Tried = 0; Tried < 900; ++Tried) {
+        const int N = 90 + (getpid() + Tried) % 900;
+        const std::string Lock = "/tmp/.X" + std::to_string(N) + "-lock";
+        const std::string Socket = "/tmp/.X11-unix/X" + std::to_string(N);
+        if (!std::filesystem::exists(Lock) && !std::filesystem::exists(Socket)) return N;
+    }
+    throw std::runtime_error("every display from :90 to :989 is taken");
+}
+
 const int32_t Width = BenchSupport::Size(6000, 600);
 const int32_t Height = BenchSupport::Size(4000, 400);
 const int Repetitions = BenchSupport::Size(9, 1);
@@ -198,7 +210,7 @@ void BM_OpenPictureOnDisplayAgainstDjpeg(benchmark::State& State) {
     const bool Compare = BenchSupport::HaveProgram("djpeg");
     if (!Compare) std::printf("djpeg is not installed: the comparison is skipped\n");
     try {
-        const std::string Name = ":" + std::to_string(90 + getpid() % 900);
+        const std::string Name = ":" + std::to_string(FreeDisplayNumber());
         TProcess Server({"Xvfb", Name, "-screen", "0",
                          std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight) + "x24",
                          "-nolisten", "tcp"},
