@@ -4,6 +4,7 @@
 #include "rtl/FileUtils.h"
 #include "rtl/Format.h"
 #include "rtl/ProgramFolders.h"
+#include "rtl/SystemFiles.h"
 #include "rtl/TextFile.h"
 
 #include <sys/stat.h>
@@ -22,29 +23,18 @@ namespace DistributeRecordImpl {
 constexpr std::string_view RecordMark = "lumivex-run-record-1";
 constexpr std::string_view RecordExt = ".run";
 
-// The contents of a file of the system's ("" when it cannot be read).
-std::string SystemText(const std::string& Path) {
-    try {
-        return ReadWholeFile(Path);
-    } catch (const Exception&) {
-        return {};
-    }
-}
-
 std::string BootId() {
-    std::string Id = SystemText("/proc/sys/kernel/random/boot_id");
+    std::string Id = ReadSystemFile("/proc/sys/kernel/random/boot_id");
     while (!Id.empty() && Id.back() == '\n') Id.pop_back();
     return Id;
 }
 
-// Field 22 of /proc/<pid>/stat, the start after the boot (0 when it cannot be read). The name in
-// brackets may hold spaces and brackets: the fields are counted from the last ")".
+// The process's start after the boot, field 22 of /proc/<pid>/stat (0 when it cannot be read).
 uint64_t StartOf(long Pid) {
-    const std::string Stat = SystemText("/proc/" + std::to_string(Pid) + "/stat");
-    size_t At = Stat.rfind(')');
-    for (int Field = 3; Field <= 22 && At != std::string::npos; ++Field) At = Stat.find(' ', At + 1);
+    const std::string Stat = ReadSystemFile("/proc/" + std::to_string(Pid) + "/stat");
+    const std::string_view Field = ProcStatField(Stat, 22);
     uint64_t Start = 0;
-    if (At != std::string::npos) std::from_chars(Stat.data() + At + 1, Stat.data() + Stat.size(), Start);
+    std::from_chars(Field.data(), Field.data() + Field.size(), Start);
     return Start;
 }
 

@@ -1,7 +1,6 @@
 #include "program/StartHeap.h"
 
-#include "rtl/Exceptions.h"
-#include "rtl/TextFile.h"
+#include "rtl/SystemFiles.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -27,29 +26,16 @@ void* BelowHugePages[MaxBlocks];
 
 std::uintptr_t HeapEnd() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
 
-// A file of the system's, or nothing when it cannot be read.
-std::string SystemFile(const char* Path) {
-    try {
-        return ReadWholeFile(Path);
-    } catch (const Exception&) {
-        return {};
-    }
-}
-
 // Whether the system gives huge pages to memory that asks for them.
 bool HugePagesOnRequest() {
-    const std::string Text = SystemFile("/sys/kernel/mm/transparent_hugepage/enabled");
+    const std::string Text = ReadSystemFile("/sys/kernel/mm/transparent_hugepage/enabled");
     return Text.find("[always]") != std::string::npos || Text.find("[madvise]") != std::string::npos;
 }
 
 // Whether the process runs one thread only, so that nothing else allocates meanwhile.
 bool OnlyThread() {
-    const std::string Stat = SystemFile("/proc/self/stat");
-    // The fields after the program's name (which may hold anything, up to the last ')'): the
-    // 18th of them is the number of threads.
-    std::size_t At = Stat.rfind(')');
-    for (int Field = 0; Field < 18 && At != std::string::npos; ++Field) At = Stat.find(' ', At + 1);
-    return At != std::string::npos && std::strtol(Stat.c_str() + At + 1, nullptr, 10) == 1;
+    // Field 20 of the process's stat is its number of threads.
+    return ProcStatField(ReadSystemFile("/proc/self/stat"), 20) == "1";
 }
 
 }  // namespace StartHeapImpl
