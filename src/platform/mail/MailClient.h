@@ -37,12 +37,27 @@ struct TMailAccount {
     std::string From;     // the sender's address last sent from ("" none yet)
 };
 
+// How the mail reader ended during a call. The reader is the process of its own that talks to
+// the servers and takes messages apart, so that whatever a server or a sender sends can end
+// that one call, never the program.
+enum class TReaderEnd : uint8_t {
+    None,        // it did not end: the call's outcome is its own
+    Crashed,     // it ended on a signal or exited
+    OutOfMemory, // it passed its memory limit
+    TookTooLong, // it passed the call's time limit
+    Unreadable,  // it sent a reply the program cannot read
+};
+
 // The outcome of a call: Ok, or the reason it failed.
 struct TMailStatus {
     bool Ok = true;
     std::string Reason;
     // The server refused the user name or the password (not a failure on the way there).
     bool Refused = false;
+    // The mail reader ended during the call; MessageAtFault: it ended while taking apart the
+    // message Fetch read, so that message, not the server, is to blame.
+    TReaderEnd ReaderEnd = TReaderEnd::None;
+    bool MessageAtFault = false;
     static TMailStatus Failed(std::string Why) { return {false, std::move(Why)}; }
     static TMailStatus RefusedLogOn(std::string Why) { return {false, std::move(Why), true}; }
     explicit operator bool() const { return Ok; }
