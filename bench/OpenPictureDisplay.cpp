@@ -272,7 +272,7 @@ void BM_OpenPictureOnDisplayAgainstDjpeg(benchmark::State& State) {
             return !Window.empty();
         };
         if (!PollUntil(FindMainWindow, 300))
-            throw std::runtime_error("the program's main window did not appear (a window titled \"Lumivex <version>\")");
+            throw std::runtime_error("the program's main window (titled \"Lumivex <version>\") did not appear");
         BenchSupport::RunCommand({"xdotool", "windowmove", "--sync", Window, "0", "0"}, nullptr,
                                  {"DISPLAY=" + Name});
         int Shown = -1;
