@@ -4,7 +4,7 @@
 //
 //   - Lumivex: the release program runs under its own Xvfb (1600 x 1000) with openbox, its window
 //     at its first size, with a user's folder of its own whose start folder holds two such pictures, one
-//     tinted red and one tinted blue. Each run double-clicks (xdotool) the name of the picture not
+//     tinted red and one tinted blue. Each run double-clicks (XTest) the name of the picture not
 //     shown, and the clock runs from just before the second click until the window on the X server shows
 //     that picture: lines across the screen, read back with XGetImage every few milliseconds,
 //     hold at least 80 % as many pixels of the new tint as they held of the old one. Whatever
@@ -137,19 +137,40 @@ int CountTint(Display* D, bool Blue) {
     return Count;
 }
 
-// A click of the first mouse button where the pointer is, sent to the X server from this process
-// through the XTest extension (loaded when it is there): starting a program for it would time that
-// program's start. Without the extension xdotool clicks.
-void Click(Display* D) {
+// Moves the pointer to (X, Y) of the window Target (its number as xdotool prints it), on this
+// process's connection: the clicks that follow on it are sure to come after the move.
+void MovePointer(Display* D, const std::string& Target, int X, int Y) {
+    XWarpPointer(D, None, static_cast<Window>(std::stoul(Target)), 0, 0, 0, 0, X, Y);
+    XSync(D, False);
+}
+
+// An X error of a request of ours (a window gone the moment it was used): the run goes on, and a
+// click that missed shows as a picture that does not appear. Xlib's default handler would end
+// the benchmark without a word of where it stood.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// A double click of the first mouse button where the pointer is, sent to the X server from this
+// process through the XTest extension (loaded when it is there): starting a program for a click
+// would time that program's start, and on a loaded machine could part the two clicks by more than
+// a double click's time. Starts the clock (Start) just before the second click. Without the
+// extension xdotool clicks.
+void DoubleClick(Display* D, std::chrono::steady_clock::time_point& Start) {
     using TFakeButton = int (*)(Display*, unsigned, int, unsigned long);
     static const auto FakeButton = [] {
         void* Library = dlopen("libXtst.so.6", RTLD_NOW);
         return Library ? reinterpret_cast<TFakeButton>(dlsym(Library, "XTestFakeButtonEvent")) : nullptr;
     }();
     if (!FakeButton) {
-        BenchSupport::RunCommand({"xdotool", "click", "1"}, nullptr, {std::string("DISPLAY=") + DisplayString(D)});
+        const std::string Env = std::string("DISPLAY=") + DisplayString(D);
+        BenchSupport::RunCommand({"xdotool", "click", "1"}, nullptr, {Env});
+        Start = std::chrono::steady_clock::now();
+        BenchSupport::RunCommand({"xdotool", "click", "1"}, nullptr, {Env});
         return;
     }
+    FakeButton(D, 1, True, CurrentTime);
+    FakeButton(D, 1, False, CurrentTime);
+    XFlush(D);
+    Start = std::chrono::steady_clock::now();
     FakeButton(D, 1, True, CurrentTime);
     FakeButton(D, 1, False, CurrentTime);
     XFlush(D);
@@ -215,28 +236,43 @@ void BM_OpenPictureOnDisplayAgainstDjpeg(benchmark::State& State) {
                          std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight) + "x24",
                          "-nolisten", "tcp"},
                         {});
+        // The limits below only stop a run that can no longer succeed: on a loaded machine (the test
+        // command runs every benchmark side by side, beside other work) each step may take a while.
         Display* D = nullptr;
-        PollUntil([&] { return (D = XOpenDisplay(Name.c_str())) != nullptr; }, 10);
+        PollUntil([&] { return (D = XOpenDisplay(Name.c_str())) != nullptr; }, 60);
         if (!D) throw std::runtime_error("Xvfb did not start");
+        XSetErrorHandler(IgnoreXError);
         const std::vector<std::pair<std::string, std::string>> Env = {{"DISPLAY", Name}};
         TProcess Manager({"openbox"}, Env);
         // A window mapped while openbox is still starting is never managed and stays unmapped (seen
         // in most runs on a fast machine): as in a user's session, the manager runs before the program.
-        if (!PollUntil([&] { return ManagerRunning(D); }, 10)) throw std::runtime_error("openbox did not start");
+        if (!PollUntil([&] { return ManagerRunning(D); }, 60)) throw std::runtime_error("openbox did not start");
         TProcess Viewer({Program},
                         {{"DISPLAY", Name}, {"QT_QPA_PLATFORM", "xcb"}, {"LUMIVEX_HOME", Home.string()}});
-        // The main window: its first native window is made anew as the program starts, so the
-        // window counts once a search a moment later still finds it.
-        std::string Window, Last;
-        const auto Search = [&] {
-            Last = Window;
+        // The main window: the program's shown window whose title names the program and its version
+        // ("Lumivex 3.0"). The loading window shown before it has only the application's name for a
+        // title ("Lumivex"), and on a loaded machine it stays for seconds; taken for the main window,
+        // it was gone by the time of the clicks. The main window is looked for again before each
+        // double click, so that the click goes to the window the program shows then.
+        std::string Window, Ended;
+        const auto FindMainWindow = [&] {
+            int WaitStatus = 0;
+            if (Viewer.Pid > 0 && waitpid(Viewer.Pid, &WaitStatus, WNOHANG) == Viewer.Pid) {
+                Viewer.Pid = -1;
+                Ended = "the program ended (" +
+                        (WIFEXITED(WaitStatus) ? "exit status " + std::to_string(WEXITSTATUS(WaitStatus))
+                                           : "signal " + std::to_string(WTERMSIG(WaitStatus))) +
+                        "); its output is above";
+            }
+            if (!Ended.empty()) throw std::runtime_error(Ended);
             BenchSupport::RunCommand({"xdotool", "search", "--onlyvisible", "--limit", "1", "--pid",
-                                      std::to_string(Viewer.Pid), "--name", "^Lumivex"},
+                                      std::to_string(Viewer.Pid), "--name", "^Lumivex "},
                                      &Window, {"DISPLAY=" + Name});
-            if (Window.empty() || Window != Last) std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            return !Window.empty() && Window == Last;
+            if (Window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return !Window.empty();
         };
-        if (!PollUntil(Search, 60)) throw std::runtime_error("the program's window did not appear");
+        if (!PollUntil(FindMainWindow, 300))
+            throw std::runtime_error("the program's main window (titled \"Lumivex <version>\") did not appear");
         BenchSupport::RunCommand({"xdotool", "windowmove", "--sync", Window, "0", "0"}, nullptr,
                                  {"DISPLAY=" + Name});
         int Shown = -1;
@@ -245,11 +281,10 @@ void BM_OpenPictureOnDisplayAgainstDjpeg(benchmark::State& State) {
         auto Open = [&](int Index, int Seconds) {
             const int Before = CountTint(D, Index == 0); // the other picture's tint
             const std::string Env = "DISPLAY=" + Name;
-            BenchSupport::RunCommand({"xdotool", "mousemove", "--window", Window, std::to_string(FileRowX),
-                                      std::to_string(FileRowY[Index]), "click", "1"},
-                                     nullptr, {Env});
-            const auto Start = std::chrono::steady_clock::now();
-            Click(D);
+            if (!PollUntil(FindMainWindow, 60)) throw std::runtime_error("the program's main window is gone");
+            MovePointer(D, Window, FileRowX, FileRowY[Index]);
+            std::chrono::steady_clock::time_point Start;
+            DoubleClick(D, Start);
             if (!PollUntil([&] { return CountTint(D, Index == 1) * 10 >= std::max(Before, 100) * 8; }, Seconds))
                 throw std::runtime_error("the picture did not appear on the screen");
             Shown = Index;
@@ -259,10 +294,10 @@ void BM_OpenPictureOnDisplayAgainstDjpeg(benchmark::State& State) {
         // the first picture is asked for again until it appears.
         for (int Try = 1;; ++Try) {
             try {
-                Open(0, 5);
+                Open(0, 10);
                 break;
             } catch (const std::runtime_error&) {
-                if (Try == 6) throw;
+                if (Try == 12 || !Ended.empty()) throw;
             }
         }
         auto Djpeg = [&](int Index) {
@@ -271,12 +306,12 @@ void BM_OpenPictureOnDisplayAgainstDjpeg(benchmark::State& State) {
             });
         };
         for (auto _ : State) {
-            Open(1, 20);
+            Open(1, 60);
             if (Compare) Djpeg(0);
             std::vector<double> Ours, Theirs;
             for (int I = 0; I < Repetitions; ++I) {
                 const int Next = 1 - Shown;
-                Ours.push_back(Open(Next, 20));
+                Ours.push_back(Open(Next, 60));
                 if (Compare) Theirs.push_back(Djpeg(Next));
             }
             std::printf("a %d x %d JPEG from the double click in the file list to its first picture on the X "

@@ -2,7 +2,7 @@
 # Runs every benchmark of a release build and prints one table of what they compare: benchmark,
 # figure, its value (a ratio of medians unless the figure names another unit), goal and whether
 # it is met. The figures and goals are the benchmarks' own "goal:" lines (BenchSupport::PrintGoal).
-# A benchmark that fails, or ends without a figure, has a row saying so.
+# A benchmark that fails, or ends without a figure, has a row saying so, and fails the table.
 #
 # Usage: bench/table.sh [build folder, default build/release]
 # LUMIVEX_BENCH_QUICK=1 runs the quick mode (small inputs, one repetition, the benchmarks side by
@@ -10,8 +10,9 @@
 # its comparison; its figures say nothing of speed); the test command runs it so. Measurements run
 # one benchmark at a time. Each benchmark's whole output is kept in
 # <build folder>/bench/logs/<benchmark>.log. The exit status is 1 when a benchmark failed (exited
-# non-zero: an error, a crash, a thrown exception), 0 otherwise (a missed goal is a row of the
-# table, not a failure).
+# non-zero: an error, a crash, a thrown exception) or ended without printing its figure (every
+# benchmark prints at least one "goal:" line, so one that prints none stopped short of its
+# comparison), 0 otherwise (a missed goal is a row of the table, not a failure).
 set -u
 
 Build=${1:-build/release}
@@ -62,7 +63,8 @@ for Exe in "${Benchmarks[@]}"; do
         Failed=1
         Rows+=("$Name	${Error:-failed}	-	-	exit status $Status, see $Log")
     elif [ -z "$Figures" ]; then
-        Rows+=("$Name	(no figure with a goal)	-	-	-")
+        Failed=1
+        Rows+=("$Name	ended without its figure (no goal: line)	-	-	exit status 0, see $Log")
     fi
 done
 

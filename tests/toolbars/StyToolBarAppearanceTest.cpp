@@ -168,18 +168,71 @@ TEST(StyToolBarAppearance, CaptionAssignReportsOnlyTheWriterCopies) {
     EXPECT_EQ(C.Changes, 1);
 }
 
+// Every value of a tab appearance, as getter and writer: the test below sets each to a value of its
+// own and reads each back after Assign, so a value Assign drops fails it by name.
+#define TAB_COLOURS(X)                                                                                                 \
+    X(BorderColor) X(BorderColorHot) X(Color) X(ColorTo) X(ColorHot) X(ColorHotTo) X(ColorSelectedTo)                  \
+    X(BorderColorDisabled) X(BorderColorSelected) X(ColorDisabled) X(ColorDisabledTo) X(ColorSelected) X(ColorMirror)  \
+    X(ColorMirrorTo) X(ColorMirrorHot) X(ColorMirrorHotTo) X(ColorMirrorDisabledTo) X(ColorMirrorDisabled)             \
+    X(ColorMirrorSelectedTo) X(ColorMirrorSelected) X(TextColorDisabled) X(TextColorSelected) X(TextColor)             \
+    X(TextColorHot) X(BorderColorSelectedHot) X(BorderColorDown)
+#define TAB_GRADIENTS(X)                                                                                               \
+    X(GradientMirror) X(GradientMirrorHot) X(Gradient) X(GradientHot) X(GradientSelected) X(GradientDisabled)          \
+    X(GradientMirrorSelected) X(GradientMirrorDisabled)
+
 TEST(StyToolBarAppearance, TabAssignCopiesEveryValueAndReportsOnlyTheTextColours) {
     TCustomTabAppearance Source;
-    // The first and last values of the set, and one silent one.
-    Source.SetBorderColor(clRed);
-    Source.SetBorderColorDown(clGreen);
-    Source.SetGradientMirrorDisabled(ggRadial);
+    // Each colour a value of its own (no default is one), each gradient one other than its default.
+    TColor NextColour = 0x010203;
+    int NextGradient = 0;
+    const TGDIPGradient Gradients[] = {ggRadial, ggDiagonalForward, ggDiagonalBackward};
+#define SET_COLOUR(Name)                                                                                               \
+    Source.Set##Name(NextColour);                                                                                      \
+    NextColour += 0x010101;
+#define SET_GRADIENT(Name)                                                                                             \
+    ASSERT_NE(Source.Name(), Gradients[NextGradient % 3]);                                                             \
+    Source.Set##Name(Gradients[NextGradient++ % 3]);
+    TAB_COLOURS(SET_COLOUR)
+    TAB_GRADIENTS(SET_GRADIENT)
+    Source.BackGround()->SetColor(clRed);
+    Source.BackGround()->SetColorTo(clGreen);
+    Source.BackGround()->SetDirection(StyToolBar::gdVertical);
+    Source.BackGround()->SetSteps(17);
+    TFont* Font = Source.Font();
+    Font->SetName("Courier");
+    Font->SetSize(13);
+    Font->SetStyle({fsBold, fsItalic});
+    Font->SetColor(clMaroon);
+    Font->SetCharset(2);
+    Font->SetPitch(fpFixed);
+    Font->SetOrientation(900);
+
+    // The text colours the target holds already, so that only the values without a writer that
+    // reports are copied first.
     TCounted<TCustomTabAppearance> T;
+    T.A.SetTextColor(Source.TextColor());
+    T.A.SetTextColorHot(Source.TextColorHot());
+    T.Changes = 0;
     T.A.Assign(&Source);
-    EXPECT_EQ(T.A.BorderColor(), clRed);
-    EXPECT_EQ(T.A.BorderColorDown(), clGreen);
-    EXPECT_EQ(T.A.GradientMirrorDisabled(), ggRadial);
+#define EXPECT_COPIED(Name) EXPECT_EQ(static_cast<int>(T.A.Name()), static_cast<int>(Source.Name())) << #Name;
+    TAB_COLOURS(EXPECT_COPIED)
+    TAB_GRADIENTS(EXPECT_COPIED)
+#undef EXPECT_COPIED
+    EXPECT_EQ(T.A.BackGround()->Color(), clRed);
+    EXPECT_EQ(T.A.BackGround()->ColorTo(), clGreen);
+    EXPECT_EQ(T.A.BackGround()->Direction(), StyToolBar::gdVertical);
+    EXPECT_EQ(T.A.BackGround()->Steps(), 17);
+    EXPECT_EQ(T.A.Font()->Name(), "Courier");
+    EXPECT_EQ(T.A.Font()->Size(), 13);
+    EXPECT_EQ(T.A.Font()->Height(), Font->Height());
+    EXPECT_EQ(T.A.Font()->Style(), TFontStyles({fsBold, fsItalic}));
+    EXPECT_EQ(T.A.Font()->Color(), clMaroon);
+    EXPECT_EQ(T.A.Font()->Charset(), 2);
+    EXPECT_EQ(T.A.Font()->Pitch(), fpFixed);
+    EXPECT_EQ(T.A.Font()->Orientation(), 900);
     EXPECT_EQ(T.Changes, 0);
+
+    // The text colours go through their writers, each reporting its change.
     Source.SetTextColor(clRed);
     Source.SetTextColorHot(clGreen);
     T.A.Assign(&Source);
@@ -187,6 +240,10 @@ TEST(StyToolBarAppearance, TabAssignCopiesEveryValueAndReportsOnlyTheTextColours
     EXPECT_EQ(T.A.TextColorHot(), clGreen);
     EXPECT_EQ(T.Changes, 2);
 }
+#undef SET_COLOUR
+#undef SET_GRADIENT
+#undef TAB_COLOURS
+#undef TAB_GRADIENTS
 
 TEST(StyToolBarAppearance, GroupAssignKeepsTheToolBarAppearanceAndQatKeepsSteps) {
     TGroupAppearance Source;
