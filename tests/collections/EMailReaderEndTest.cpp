@@ -73,6 +73,26 @@ TEST(EMailReaderEnd, AMessageTheReaderStoppedOnStaysListedAndTheOthersAreRead) {
     }
 }
 
+// A send during which the server's reply ended the reader is told so; the next send goes out.
+TEST(EMailReaderEnd, ASendWhoseServerReplyEndedTheReaderIsToldSo) {
+    TEMailFixture T;
+    T.Show("S");
+    T.W().CMBTOADR->SetText("ann@x");
+    T.W().Text3->SetText("Holiday");
+    T.Box->SendStatus = TMailbox::ReaderEnded(TReaderEnd::Crashed, false);
+    T.W().SendBtnClick(nullptr);
+    T.W().WaitForMail();
+    EXPECT_TRUE(T.Boxes.Contains(std::string("The EMail could not be sent.\n\n") + ServerUnreadable));
+    EXPECT_FALSE(T.Boxes.Contains("The mail reader ended."));
+    EXPECT_TRUE(T.Box->Sent.empty());
+    T.Box->SendStatus = {};
+    T.Boxes = {};
+    T.W().SendBtnClick(nullptr);
+    T.W().WaitForMail();
+    ASSERT_EQ(T.Box->Sent.size(), 1u);
+    EXPECT_TRUE(T.Boxes.Texts.empty());
+}
+
 // When every message stops the reader, the window reads none of them by itself again.
 TEST(EMailReaderEnd, AnInboxOfMessagesTheReaderStoppedOnIsNotReadAgainByItself) {
     TEMailFixture T;
