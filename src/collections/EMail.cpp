@@ -193,8 +193,8 @@ void TEMail1::FormShow(TObject*) {
     AttachmentsShown = true;
     ListBox1->SetVisible(true);
     ListBox2->SetVisible(false);
-    // A message being prepared keeps the sender it was given.
-    if (!FFieldsPrepared && !FKept) ShowFromAddress();
+    // A message being prepared keeps the sender it was given, and a received one its own.
+    if (SendMode() && !PreparedPending()) ShowFromAddress();
     for (const std::string& To : Globals().DefaultTo)
         if (!Trim(To).empty()) CMBTOADR->Items()->Add(To);
     GetEMailLog();
