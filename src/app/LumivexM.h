@@ -410,6 +410,9 @@ public:
         std::function<void()> LoadOrganizer = [] {};
         // Writes the organizer (the work of SaveOrganizer).
         std::function<void()> SaveOrganizer = [] {};
+        // Before the close: false when a feature keeps the window open (the user chose to keep
+        // what closing would lose).
+        std::function<bool()> MayClose = [] { return true; };
         // The close: the features write what they keep.
         std::function<void()> Close = [] {};
         // A file the file list selects while the feature adds automatically.

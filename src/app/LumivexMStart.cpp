@@ -258,6 +258,10 @@ void TLumivex1::Timer1Timer(TObject*) {
 }
 
 void TLumivex1::FormCloseQuery(TObject*, bool& CanClose) {
+    if (!Features.MayClose()) {
+        CanClose = false;
+        return;
+    }
     // Cancel at the save question, or a save that failed, keeps the window open.
     if (PictureModified && !AskSavePicture()) {
         CanClose = false;

@@ -27,6 +27,8 @@
 #include "ui/StdCtrlsListBox.h"
 #include "ui/StdCtrlsPushButton.h"
 
+#include <QAbstractItemView>
+
 #include <algorithm>
 #include <utility>
 
@@ -175,9 +177,10 @@ void TEMail1::FormShow(TObject*) {
         return;
     }
     InitColors();
+    WatchTreeClicks();
     const bool Send = Globals().EMailMode == "S";
     SRModeBtn->SetDown(Send);
-    SRModeBtnClick(SRModeBtn);
+    ShowMode();
     if (FirstShow && Send && Lumivex1 && Lumivex1->NavShList1) {
         TNavShellList* List = Lumivex1->NavShList1;
         for (int I = 0; I < List->Items()->Count(); ++I) {
@@ -190,11 +193,26 @@ void TEMail1::FormShow(TObject*) {
     AttachmentsShown = true;
     ListBox1->SetVisible(true);
     ListBox2->SetVisible(false);
-    ShowFromAddress();
+    // A message being prepared keeps the sender it was given, and a received one its own.
+    if (SendMode() && !PreparedPending()) ShowFromAddress();
     for (const std::string& To : Globals().DefaultTo)
         if (!Trim(To).empty()) CMBTOADR->Items()->Add(To);
     GetEMailLog();
     LoadMail();
+}
+
+void TEMail1::WatchTreeClicks() {
+    // A click on the highlighted node reads its message when it is not shown yet (as after a
+    // failed reading); the tree's selection, which did not change, does not tell of it. In send
+    // mode the selection alone answers.
+    QWidget* TreeWidget = TreeView1->Widget();
+    auto* View = qobject_cast<QAbstractItemView*>(TreeWidget);
+    if (!View && TreeWidget) View = TreeWidget->findChild<QAbstractItemView*>();
+    if (!View || View == FClickedView) return;
+    FClickedView = View;
+    QObject::connect(View, &QAbstractItemView::clicked, View, [this](const QModelIndex&) {
+        if (!FFillingTree && !SendMode()) ReadSelected();
+    });
 }
 
 void TEMail1::InitColors() {
@@ -210,17 +228,42 @@ void TEMail1::InitColors() {
 bool TEMail1::SendMode() const { return SRModeBtn->Down(); }
 
 void TEMail1::SRModeBtnClick(TObject*) {
-    if (SendMode()) {
-        SRModeBtn->SetCaption("   Send Mode  ");
-        SRModeBtn->SetImageIndex(3);
-        OpenAttBtn->SetEnabled(true);
-        PreparetoSend();
-    } else {
-        ListBox1->Clear();
-        SRModeBtn->SetCaption("Receive Mode");
-        SRModeBtn->SetImageIndex(1);
-        OpenAttBtn->SetEnabled(false);
+    ShowMode();
+    if (!SendMode()) ReadSelected();
+}
+
+void TEMail1::ShowMode() {
+    const bool Send = SendMode();
+    SRModeBtn->SetCaption(Send ? "   Send Mode  " : "Receive Mode");
+    SRModeBtn->SetImageIndex(Send ? 3 : 1);
+    OpenAttBtn->SetEnabled(Send);
+    if (Send == FFieldsPrepared) return;
+    FFieldsPrepared = Send;
+    if (Send) {
+        if (!FKept) return PreparetoSend();
+        ShowDraft(*FKept);
+        FKept.reset();
+        Label7->SetVisible(false);
+        return;
     }
+    // The message being prepared waits while received mail is read; one sent as it is, or an
+    // empty one, need not.
+    if (const TDraft Draft = FieldsDraft(); !Draft.Empty() && !(Draft == FSent)) FKept = Draft;
+    if (FShown >= 0) ShowMessageFields(FShownMessage);
+    else if (FFetching >= 0) ShowListed(FFetching, "Reading this message ...");
+    else ClearMessageFields();
+}
+
+void TEMail1::StartNewMessage() {
+    FKept.reset();
+    SRModeBtn->SetDown(true);
+    // Whatever the fields held, send mode begins with a new message.
+    FFieldsPrepared = false;
+    ShowMode();
+}
+
+bool TEMail1::MayEndProgram() {
+    return MayDiscardPrepared("close the program");
 }
 
 void TEMail1::FormResize(TObject*) {

@@ -3,7 +3,9 @@
 // Globals().EMailMode to "S" (send) or "R" (receive) first.
 //
 // Receiving lists the inbox in the tree (InBox, UnRead, Sent Messages); every message node keeps
-// its own message, and loading marks nothing read. Showing a message fetches it with its
+// its own message, and loading marks nothing read. The fields show either the message being
+// prepared (send mode) or a received one (receive mode): the message being prepared is kept while
+// received mail is read, until it was sent or the user agreed to discard it. Showing a message fetches it with its
 // attachments into a private folder of the user's cache; archives are unpacked there, and a
 // message read again is shown from that folder. Sending sends one copy to each address of the
 // To text, the listed files packed into one archive (made in a private folder) or attached one
@@ -18,10 +20,14 @@
 #include "ui/Events.h"
 #include "ui/Form.h"
 
+#include <QAbstractItemView>
+#include <QPointer>
+
 #include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,9 +100,14 @@ public:
     void FormShow(TObject* Sender);
     void InitColors();
     bool SendMode() const;
+    // The mode button: the fields change to the message being prepared or to the received
+    // message highlighted in the tree (read now when it is not shown yet).
     void SRModeBtnClick(TObject* Sender);
     void FormResize(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
+    // Before the program ends: true unless a message is being prepared and not sent, and the
+    // user chose to keep it (the program then stays).
+    bool MayEndProgram();
     void HelpBtnClick(TObject* Sender);
     // Copy, Cut and Paste give way to the address book's while it is active.
     void SetEditMenuEnabled(bool Enabled);
@@ -162,6 +173,40 @@ public:
     void WaitForMail();
 
 private:
+    // The send form's fields of the message being prepared.
+    struct TDraft {
+        std::string To, From, Subject, Text;
+        std::vector<std::string> Files;
+        bool Empty() const;  // nothing written or attached (the From address alone is no message)
+        bool operator==(const TDraft&) const = default;
+    };
+    TDraft FieldsDraft() const;
+    void ShowDraft(const TDraft& Draft);
+    // A message is being prepared (in the fields or kept) that was not sent as it is.
+    bool PreparedPending() const;
+    // True when no message being prepared would be lost, else when the user agreed to discard it
+    // (asked once, naming what comes Instead); the kept message is then gone.
+    bool MayDiscardPrepared(const std::string& Instead);
+    // Sets the mode button's caption and what the fields hold for the mode: in send mode the
+    // message being prepared (kept, else a new one), in receive mode the message shown.
+    void ShowMode();
+    // Send mode with a new message in the fields (Reply, Forward).
+    void StartNewMessage();
+    // Receive mode's fields: the message shown, nothing, or what is known of one being read.
+    void ShowMessageFields(const TShownMessage& Message);
+    void ClearMessageFields();
+    void ShowListed(int Index, const std::string& Text);
+    // Shows the message at Index as not read: the mail reader stopped on it (End).
+    void ShowUnreadable(int Index, TReaderEnd End);
+    // Reads the message of the highlighted node unless it is shown.
+    void ReadSelected();
+    // Reads the highlighted message on a click of the tree's view (once per view).
+    void WatchTreeClicks();
+    QPointer<QAbstractItemView> FClickedView;
+    // True when a received message is shown for Reply or Forward (Action: "reply to"), else
+    // tells why not: none was chosen, or the one chosen is still being read.
+    bool MessageToAnswer(const char* Action);
+
     // Sets a flag of the window for the life of the object.
     struct TFlagSet {
         bool& Flag;
@@ -185,13 +230,18 @@ private:
                  bool Incoming = true);
     // Tells the user What failed and why; forgets the password the server refused.
     void Report(const std::string& What, const TMailStatus& Status);
+    // Why a call failed, in the words the user is told.
+    static std::string FailureReason(const TMailStatus& Status);
     void ShowInbox(std::vector<TMailEnvelope> Envelopes);
+    // The message shown by itself after a listing: the newest the mail reader did not stop on.
+    int NewestReadable() const;
     void ShowFetched(int Index, TShownMessage Message);
     // The message at Index as read whole before under the same listing, while its files are all
     // still there; null otherwise.
     const TShownMessage* ReadBefore(int Index) const;
     void RemoveMessageNodes(int Index);
-    void SendDone(const std::vector<std::string>& Files, const TSendResult& Result, unsigned Prepared);
+    void SendDone(const std::vector<std::string>& Files, const TSendResult& Result, unsigned Prepared,
+                  const TDraft& Sent);
     std::vector<std::string> AttachmentFiles() const;
 
     TMailAccount FAccount;
@@ -209,6 +259,15 @@ private:
     int FShown = -1;     // the message shown now, or -1
     int FFetching = -1;  // the message being fetched, or -1
     int FChosen = -1;    // the message the user chose while another call ran, or -1
+    // The fields hold the message being prepared (send mode's form), not received mail.
+    bool FFieldsPrepared = false;
+    // The message being prepared while the fields show received mail.
+    std::optional<TDraft> FKept;
+    // The fields as they were last sent to some address: unchanged, they need not be kept.
+    TDraft FSent;
+    // The messages the mail reader stopped on this session, by their Uid, with how it ended: they
+    // stay listed but are not read again by themselves.
+    std::map<std::string, TReaderEnd> FUnreadable;
     // Set while the window itself fills or prunes the tree: selections then read nothing.
     bool FFillingTree = false;
     // The folders messages were fetched into: removed when the window goes, after it (their

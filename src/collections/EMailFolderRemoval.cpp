@@ -2,55 +2,84 @@
 
 #include "collections/EMailFolders.h"
 
+#include <thread>
 #include <utility>
 
 TMailFolderRemoval::~TMailFolderRemoval() {
-    Await(FEndWait);
-    {
-        const std::lock_guard Guard(FLock);
-        FStop = true;
-        FJobs.clear();
-    }
-    FChanged.notify_all();
-    if (FThread.joinable()) FThread.join();
+    TState& S = *FState;
+    const auto Deadline = std::chrono::steady_clock::now() + FEndWait;
+    std::unique_lock Guard(S.Lock);
+    // Leftovers of other runs wait for the next run; this run's folders come first.
+    S.Sweeps.clear();
+    S.StopSweep = true;
+    S.StopSweep.notify_all();
+    S.Changed.notify_all();
+    S.Changed.wait_until(Guard, Deadline, [&S] { return S.Jobs.empty() && !S.Running; });
+    S.Jobs.clear();
+    S.Stop = true;
+    S.Stop.notify_all();
+    S.Changed.notify_all();
+    if (S.Started) S.Changed.wait_until(Guard, Deadline, [&S] { return S.Ended; });
+}
+
+void TMailFolderRemoval::Start() {
+    if (FState->Started) return;
+    FState->Started = true;
+    std::thread([State = FState] { Run(State); }).detach();
 }
 
 void TMailFolderRemoval::Add(TJob Job) {
     {
-        const std::lock_guard Guard(FLock);
-        FJobs.push_back(std::move(Job));
-        if (!FThread.joinable()) FThread = std::thread([this] { Run(); });
+        const std::lock_guard Guard(FState->Lock);
+        FState->Jobs.push_back(std::move(Job));
+        Start();
     }
-    FChanged.notify_all();
+    FState->Changed.notify_all();
+}
+
+void TMailFolderRemoval::AddSweep(TJob Sweep) {
+    {
+        const std::lock_guard Guard(FState->Lock);
+        FState->Sweeps.push_back(std::move(Sweep));
+        Start();
+    }
+    FState->Changed.notify_all();
 }
 
 bool TMailFolderRemoval::Await(std::chrono::milliseconds Timeout) {
-    std::unique_lock Guard(FLock);
-    return FChanged.wait_for(Guard, Timeout, [this] { return FJobs.empty() && !FRunning; });
+    TState& S = *FState;
+    std::unique_lock Guard(S.Lock);
+    return S.Changed.wait_for(Guard, Timeout, [&S] { return S.Jobs.empty() && S.Sweeps.empty() && !S.Running; });
 }
 
 void TMailFolderRemoval::Hold(bool Value) {
     {
-        const std::lock_guard Guard(FLock);
-        FHeld = Value;
+        const std::lock_guard Guard(FState->Lock);
+        FState->Held = Value;
     }
-    FChanged.notify_all();
+    FState->Changed.notify_all();
 }
 
-void TMailFolderRemoval::Run() {
-    std::unique_lock Guard(FLock);
+void TMailFolderRemoval::Run(const std::shared_ptr<TState>& State) {
+    TState& S = *State;
+    std::unique_lock Guard(S.Lock);
     for (;;) {
-        FChanged.wait(Guard, [this] { return FStop || (!FHeld && !FJobs.empty()); });
-        if (FStop) return;
-        TJob Job = std::move(FJobs.front());
-        FJobs.pop_front();
-        FRunning = true;
+        S.Changed.wait(Guard, [&S] { return S.Stop || (!S.Held && !(S.Jobs.empty() && S.Sweeps.empty())); });
+        if (S.Stop) break;
+        const bool Sweep = S.Jobs.empty();
+        std::deque<TJob>& Queue = Sweep ? S.Sweeps : S.Jobs;
+        TJob Job = std::move(Queue.front());
+        Queue.pop_front();
+        S.Running = true;
         Guard.unlock();
-        Job(FStop);
+        Job(Sweep ? S.StopSweep : S.Stop);
+        Job = nullptr;
         Guard.lock();
-        FRunning = false;
-        FChanged.notify_all();
+        S.Running = false;
+        S.Changed.notify_all();
     }
+    S.Ended = true;
+    S.Changed.notify_all();
 }
 
 TMailFolderRemoval& MailFolderRemoval() {

@@ -9,9 +9,9 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 class TMailFolderRemoval {
@@ -20,32 +20,43 @@ public:
 
     // EndWait: how long the end gives the jobs handed over.
     explicit TMailFolderRemoval(std::chrono::milliseconds EndWait) : FEndWait(EndWait) {}
-    // Waits at most EndWait for the jobs handed over, then stops the running one at its next
-    // entry and drops the rest: what a run left so is removed by the next run's sweep
-    // (RemoveLeftoverMailFolders).
+    // Ends within EndWait: a sweep of leftovers stops at once, so that the folders this run
+    // handed over are removed meanwhile; at EndWait the running job is told to stop at its next
+    // entry and the rest are dropped. The thread is not waited for beyond EndWait (a single
+    // entry may take long to remove): it ends by itself. What a run left so is removed by the
+    // next run's sweep (RemoveLeftoverMailFolders).
     ~TMailFolderRemoval();
     TMailFolderRemoval(const TMailFolderRemoval&) = delete;
     TMailFolderRemoval& operator=(const TMailFolderRemoval&) = delete;
 
-    // Runs Job on the thread (started with the first job) after those handed over before; Job
-    // looks at Stop between entries.
+    // Runs Job on the thread (started with the first job) after the jobs handed over before it,
+    // and before any sweep still waiting; Job looks at Stop between entries.
     void Add(TJob Job);
-    // Waits at most Timeout until every job handed over has run: false when some remain.
+    // Runs Sweep (the removal of what ended runs left) once no job of Add waits; its Stop is
+    // set as soon as the end begins.
+    void AddSweep(TJob Sweep);
+    // Waits at most Timeout until every job and sweep handed over has run: false when some remain.
     bool Await(std::chrono::milliseconds Timeout);
     // Tests: while held, the thread starts no job.
     void Hold(bool Value);
 
 private:
-    void Run();
+    // What the thread shares with the object; the thread holds it too, so that it may outlive
+    // the object at the end.
+    struct TState {
+        std::mutex Lock;
+        std::condition_variable Changed;
+        std::deque<TJob> Jobs, Sweeps;
+        bool Running = false;  // a job runs now
+        bool Held = false;
+        bool Started = false, Ended = false;  // the thread
+        std::atomic<bool> Stop{false}, StopSweep{false};
+    };
+    static void Run(const std::shared_ptr<TState>& State);
+    void Start();  // with Lock held
 
     const std::chrono::milliseconds FEndWait;
-    std::mutex FLock;
-    std::condition_variable FChanged;
-    std::deque<TJob> FJobs;
-    bool FRunning = false;  // a job runs now
-    bool FHeld = false;
-    std::atomic<bool> FStop{false};
-    std::thread FThread;
+    const std::shared_ptr<TState> FState = std::make_shared<TState>();
 };
 
 // The program's own removal: its end, after the windows are gone, gives it two seconds.

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <mutex>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -39,13 +38,27 @@ bool OwnFolder(const std::string& Path, std::string& Error) {
     return true;
 }
 
+std::string CachePath() { return CacheHome() + "/lumivex/mail"; }
+
+// Set once this run handed a sweep of the cache to the removal.
+std::atomic<bool> SweepHanded{false};
+
+void SweepLater(const std::string& Cache) {
+    MailFolderRemoval().AddSweep([Cache](const std::atomic<bool>& Stop) {
+        // A cache that is missing, or not the user's own folder, holds nothing of this program's.
+        struct stat St {};
+        if (::lstat(Cache.c_str(), &St) == 0 && S_ISDIR(St.st_mode) && St.st_uid == ::geteuid())
+            RemoveLeftoverMailFolders(Cache, Stop);
+    });
+}
+
 }  // namespace EMailFoldersImpl
 
 using namespace EMailFoldersImpl;
 
 std::string MailCacheFolder(std::string& Error) {
-    const std::string Parent = CacheHome() + "/lumivex";
-    const std::string Folder = Parent + "/mail";
+    const std::string Folder = CachePath();
+    const std::string Parent = ExtractFileDir(Folder);
     std::error_code Ec;
     std::filesystem::create_directories(Parent, Ec);
     if (::mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST) {
@@ -76,16 +89,18 @@ void RemoveLeftoverMailFolders(const std::string& Cache, const std::atomic<bool>
 std::string NewMailFolder(const std::string& Prefix, std::string& Error) {
     const std::string Cache = MailCacheFolder(Error);
     if (Cache.empty()) return "";
-    static std::once_flag Swept;
-    std::call_once(Swept, [&] {
-        MailFolderRemoval().Add([Cache](const std::atomic<bool>& Stop) { RemoveLeftoverMailFolders(Cache, Stop); });
-    });
+    if (!SweepHanded.exchange(true)) SweepLater(Cache);
     std::string Template = Cache + "/" + Prefix + std::to_string(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(Template.data())) {
         Error = Cache + ": " + std::strerror(errno);
         return "";
     }
     return Template;
+}
+
+void RemoveLeftoverMailFoldersLater() {
+    SweepHanded = true;
+    SweepLater(CachePath());
 }
 
 bool RemoveMailFolder(const std::string& Folder, const std::atomic<bool>& Stop) {

@@ -13,12 +13,15 @@
 std::string MailCacheFolder(std::string& Error);
 
 // A new, empty 0700 folder in the mail cache named Prefix, this process's id, "-" and six random
-// characters; "" with the reason in Error. The first call of a run hands the removal of the
-// folders that ended runs left (named so, their process gone, the user's own) to the thread of
-// MailFolderRemoval.
+// characters; "" with the reason in Error. The first call of a run that did not sweep the cache
+// yet hands that sweep (RemoveLeftoverMailFoldersLater) to the thread of MailFolderRemoval.
 std::string NewMailFolder(const std::string& Prefix, std::string& Error);
-// Removes the folders of Cache that runs no longer running left, until Stop is set.
+// Removes the folders of Cache that runs no longer running left (named so, their process gone,
+// the user's own), until Stop is set.
 void RemoveLeftoverMailFolders(const std::string& Cache, const std::atomic<bool>& Stop);
+// Hands the sweep of the mail cache (when it exists) to the thread of MailFolderRemoval, behind
+// the folders of this run: the program's start, once its main window is shown.
+void RemoveLeftoverMailFoldersLater();
 
 // Removes a folder this window made, with everything in it, deepest first (links are removed,
 // never followed). Once Stop is set it ends at the next entry: false then.

@@ -54,7 +54,8 @@ TMailStatus FetchShownMessage(IMailClient& Client, const std::string& Uid, TShow
     TMailMessage Message;
     if (TMailStatus Status = Client.Fetch(Uid, Result.Folder, Message); !Status) return Status;
     Result.Envelope = Message.Envelope;
-    if (!Message.TooComplex.empty())
+    Result.TextIsNotice = !Message.TooComplex.empty();
+    if (Result.TextIsNotice)
         Result.Text = "This message is too complex to show: " + Message.TooComplex +
                       ".\n\nIts header as received:\n\n" + Message.Text;
     else Result.Text = Message.Html ? EMailHtmlText(Message.Text) : Message.Text;

@@ -19,6 +19,11 @@ struct TShownMessage {
     std::vector<std::string> Files;     // its attachments, archives replaced by what they held when unpacked
     std::vector<std::string> Problems;  // what was refused, one line each
     bool Stopped = false;               // an archive was left packed because Stop came
+    // Text is the program's own account of the message (too complex to take apart, or not read
+    // at all), not the sender's words: a reply quotes none of it.
+    bool TextIsNotice = false;
+    // The mail reader stopped while taking the message apart: only its listing is known.
+    bool Unreadable = false;
 };
 
 // The most files listed of one unpacked archive.

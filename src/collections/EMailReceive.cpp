@@ -28,6 +28,24 @@ namespace EMailReceiveImpl {
 
 constexpr const char* Unexpected = "The mail call stopped unexpectedly.";
 
+// How the mail reader ended, in words.
+std::string ReaderEndCause(TReaderEnd End) {
+    switch (End) {
+        case TReaderEnd::Crashed: return "it crashed";
+        case TReaderEnd::OutOfMemory: return "it ran out of memory";
+        case TReaderEnd::TookTooLong: return "it took too long";
+        case TReaderEnd::Unreadable: return "it answered in a way the program cannot read";
+        case TReaderEnd::None: break;
+    }
+    return "it ended";
+}
+
+// The mail reader ended while taking apart the message a fetch read (not on a stop).
+bool MessageStoppedTheReader(const TMailStatus& Status) {
+    return !Status && Status.ReaderEnd != TReaderEnd::None && Status.MessageAtFault &&
+           Status.Reason != IMailClient::Stopped;
+}
+
 std::string NodeText(const TMailEnvelope& E) {
     return (E.FromName.empty() ? E.FromAddress : E.FromName) + " | " + E.Subject;
 }
@@ -72,7 +90,7 @@ int TEMail1::MessageOfNode(const TTreeNode* Node) {
 
 void TEMail1::RecvBtnClick(TObject*) {
     SRModeBtn->SetDown(false);
-    SRModeBtnClick(SRModeBtn);
+    ShowMode();
     LoadMail();
 }
 
@@ -121,10 +139,29 @@ void TEMail1::ShowInbox(std::vector<TMailEnvelope> Envelopes) {
     // A message being prepared stays as it is; in receive mode the newest message is shown.
     if (SendMode() || FInbox.empty()) {
         TreeView1->SetSelected(Sent);
+        if (!SendMode()) ClearMessageFields();
         return;
     }
-    TreeView1->SetSelected(InBox->GetLastChild());
-    GetMessage(static_cast<int>(FInbox.size()) - 1);
+    // A message the mail reader stopped on is not read again by itself: the newest other one is.
+    const int Newest = NewestReadable();
+    if (Newest < 0) {
+        TreeView1->SetSelected(InBox->GetLastChild());
+        const int Last = static_cast<int>(FInbox.size()) - 1;
+        return ShowUnreadable(Last, FUnreadable.at(FInbox[Last].Uid));
+    }
+    TreeView1->SetSelected(InBox->Item(Newest));
+    GetMessage(Newest);
+}
+
+int TEMail1::NewestReadable() const {
+    for (int I = static_cast<int>(FInbox.size()) - 1; I >= 0; --I)
+        if (!FUnreadable.count(FInbox[I].Uid)) return I;
+    return -1;
+}
+
+void TEMail1::ReadSelected() {
+    const int Index = MessageOfNode(TreeView1->Selected());
+    if (Index >= 0 && Index != FShown && Index != FFetching) TreeView1Click(TreeView1);
 }
 
 void TEMail1::TreeView1Click(TObject*) {
@@ -134,8 +171,11 @@ void TEMail1::TreeView1Click(TObject*) {
         TellUser("Switch to Receive Mode to read a message; the message being prepared is kept.", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    if (MailBusy()) FChosen = Index;
-    else GetMessage(Index);
+    if (!MailBusy()) return GetMessage(Index);
+    // Read once the running call ended; meanwhile the fields show what is known of it.
+    FChosen = Index;
+    FShown = -1;
+    ShowListed(Index, "This message is read as soon as the mail window's running call has ended ...");
 }
 
 void TEMail1::GetMessage(int Index) {
@@ -157,11 +197,28 @@ void TEMail1::GetMessage(int Index) {
         [this, Out, Index, Listed = FInbox[Index]] {
             FFetching = -1;
             if (!Out->Message.Folder.empty()) FMessageFolders.push_back(Out->Message.Folder);
-            if (!Out->Status) return Report("The message could not be read.", Out->Status);
+            // Shown unless the user chose another message meanwhile (or prepares one).
+            const bool Show = !SendMode() && FChosen < 0;
+            if (MessageStoppedTheReader(Out->Status)) {
+                // It stays on the server as it is; only its listing is shown, and it is not read
+                // again by itself.
+                FUnreadable[Listed.Uid] = Out->Status.ReaderEnd;
+                if (Show) ShowUnreadable(Index, Out->Status.ReaderEnd);
+                return;
+            }
+            if (!Out->Status) {
+                if (Show) ShowListed(Index, "This message could not be read.");
+                return Report("The message could not be read.", Out->Status);
+            }
+            FUnreadable.erase(Listed.Uid);
             if (!Out->Message.Stopped) FReadMessages[Listed.Uid] = {Listed, Out->Message};
-            if (!SendMode()) ShowFetched(Index, std::move(Out->Message));
+            if (Show) ShowFetched(Index, std::move(Out->Message));
         });
-    if (Started) FFetching = Index;
+    if (!Started) return;
+    FFetching = Index;
+    // Until it came, the fields name the message being read, never the one shown before.
+    FShown = -1;
+    ShowListed(Index, "Reading this message ...");
 }
 
 const TShownMessage* TEMail1::ReadBefore(int Index) const {
@@ -186,6 +243,14 @@ void TEMail1::ShowFetched(int Index, TShownMessage Message) {
     if (!M.Files.empty()) Date += " - Attachments - ";
     Label7->SetCaption(Date);
     Label7->SetVisible(true);
+    ShowMessageFields(M);
+    if (M.Problems.empty()) return;
+    std::string Text = "Some attachments of this message were not saved:";
+    for (const std::string& Problem : M.Problems) Text += "\n" + Problem;
+    TellUser(Text, MB_OK | MB_ICONWARNING);
+}
+
+void TEMail1::ShowMessageFields(const TShownMessage& M) {
     CMBTOADR->SetText(JoinAddresses(M.Envelope.To));
     Text2->SetText(M.Envelope.FromAddress);
     Text3->SetText(M.Envelope.Subject);
@@ -195,10 +260,27 @@ void TEMail1::ShowFetched(int Index, TShownMessage Message) {
     ListBox1->Clear();
     for (const std::string& File : M.Files) ListBox1->Items()->Add(File);
     ListBox1->Items()->EndUpdate();
-    if (M.Problems.empty()) return;
-    std::string Text = "Some attachments of this message were not saved:";
-    for (const std::string& Problem : M.Problems) Text += "\n" + Problem;
-    TellUser(Text, MB_OK | MB_ICONWARNING);
+}
+
+void TEMail1::ClearMessageFields() { ShowMessageFields(TShownMessage()); }
+
+void TEMail1::ShowListed(int Index, const std::string& Text) {
+    TShownMessage Listed;
+    Listed.Envelope = FInbox[Index];
+    Listed.Text = Text;
+    ShowMessageFields(Listed);
+}
+
+void TEMail1::ShowUnreadable(int Index, TReaderEnd End) {
+    TShownMessage M;
+    M.Envelope = FInbox[Index];
+    M.Text = "This message could not be read safely: the mail reader stopped on it (" + ReaderEndCause(End) +
+             ").\n\nThe message stays on the server as it came, unread; the other messages are read as before.";
+    M.TextIsNotice = M.Unreadable = true;
+    FShown = Index;
+    FShownMessage = std::move(M);
+    Label7->SetVisible(false);
+    ShowMessageFields(FShownMessage);
 }
 
 void TEMail1::TreeView1KeyDown(TObject*, WORD& Key, TShiftState) {
@@ -247,17 +329,23 @@ void TEMail1::GoBtnClick(TObject*) {
     if (Lumivex1) Lumivex1->OpenFile(Address);
 }
 
+bool TEMail1::MessageToAnswer(const char* Action) {
+    if (FShown >= 0) return true;
+    if (FFetching >= 0 || FChosen >= 0)
+        TellUser(std::string("The chosen message is still being read: ") + Action + " it once it is shown.",
+                 MB_OK | MB_ICONINFORMATION);
+    else TellUser(std::string("Select a received message to ") + Action + ".", MB_OK | MB_ICONINFORMATION);
+    return false;
+}
+
 void TEMail1::ReplyBtnClick(TObject*) {
-    if (FShown < 0) {
-        TellUser("Select a received message to reply to.", MB_OK | MB_ICONINFORMATION);
-        return;
-    }
+    if (!MessageToAnswer("reply to") || !MayDiscardPrepared("write the reply")) return;
     const TShownMessage M = FShownMessage;
-    SRModeBtn->SetDown(true);
-    SRModeBtnClick(SRModeBtn);
+    StartNewMessage();
     CMBTOADR->SetText(M.Envelope.FromAddress);
     Text3->SetText(StartsText("Re:", M.Envelope.Subject) ? M.Envelope.Subject : "Re: " + M.Envelope.Subject);
-    Text4->SetText("\n\n" + M.Text);
+    // The program's own words about a message are not the sender's: they are not quoted.
+    Text4->SetText(M.TextIsNotice ? std::string() : "\n\n" + M.Text);
     // The reply joins the message's thread: its identity after those of the messages before it.
     FInReplyTo = M.Envelope.MessageId;
     FReferences = M.Envelope.References;
@@ -265,13 +353,14 @@ void TEMail1::ReplyBtnClick(TObject*) {
 }
 
 void TEMail1::ForwardBtnClick(TObject*) {
-    if (FShown < 0) {
-        TellUser("Select a received message to forward.", MB_OK | MB_ICONINFORMATION);
+    if (!MessageToAnswer("forward")) return;
+    if (FShownMessage.Unreadable) {
+        TellUser("This message could not be read, so there is nothing of it to forward.", MB_OK | MB_ICONINFORMATION);
         return;
     }
+    if (!MayDiscardPrepared("forward the message")) return;
     const TShownMessage M = FShownMessage;
-    SRModeBtn->SetDown(true);
-    SRModeBtnClick(SRModeBtn);
+    StartNewMessage();
     Text3->SetText(StartsText("Fwd:", M.Envelope.Subject) ? M.Envelope.Subject : "Fwd: " + M.Envelope.Subject);
     Text4->SetText(M.Text);
     for (const std::string& File : M.Files) ListBox1->Items()->Add(File);

@@ -31,6 +31,45 @@ void TEMail1::PreparetoSend() {
 
 std::vector<std::string> TEMail1::AttachmentFiles() const { return ListBoxLines(*ListBox1); }
 
+bool TEMail1::TDraft::Empty() const {
+    return Trim(To).empty() && Trim(Subject).empty() && Trim(Text).empty() && Files.empty();
+}
+
+TEMail1::TDraft TEMail1::FieldsDraft() const {
+    return {CMBTOADR->Text(), Text2->Text(), Text3->Text(), Text4->Text(), AttachmentFiles()};
+}
+
+void TEMail1::ShowDraft(const TDraft& Draft) {
+    CMBTOADR->SetText(Draft.To);
+    Text2->SetText(Draft.From);
+    Text3->SetText(Draft.Subject);
+    Text4->SetText(Draft.Text);
+    ListBox1->Items()->BeginUpdate();
+    ListBox1->Clear();
+    for (const std::string& File : Draft.Files) ListBox1->Items()->Add(File);
+    ListBox1->Items()->EndUpdate();
+    Text5->SetText(MailZipName);
+}
+
+bool TEMail1::PreparedPending() const {
+    const TDraft Draft = FFieldsPrepared ? FieldsDraft() : FKept.value_or(TDraft());
+    return !Draft.Empty() && !(Draft == FSent);
+}
+
+bool TEMail1::MayDiscardPrepared(const std::string& Instead) {
+    if (!PreparedPending()) return true;
+    const TDraft Draft = FFieldsPrepared ? FieldsDraft() : *FKept;
+    const std::string To = Trim(Draft.To), Subject = Trim(Draft.Subject);
+    const std::string What = "The message being prepared" + (To.empty() ? "" : " to " + To) +
+                             (Subject.empty() ? "" : " (\"" + Subject + "\")") + " is not sent.";
+    if (TellUser(What + "\n\nDiscard it and " + Instead + "?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return false;
+    FKept.reset();
+    // Asked once: what the fields hold now is not asked about again.
+    if (FFieldsPrepared) FSent = FieldsDraft();
+    return true;
+}
+
 void TEMail1::SendBtnClick(TObject*) {
     if (!SendMode()) {
         TellUser("Switch to Send Mode to send a message.", MB_OK | MB_ICONINFORMATION);
@@ -42,10 +81,17 @@ void TEMail1::SendBtnClick(TObject*) {
         return;
     }
     std::string Bad;
+    bool Joined = false;  // addresses run together, as with "," between them
     for (const std::string& Address : To)
-        if (!IsMailAddress(Address)) Bad += "\n" + Address;
+        if (!IsMailAddress(Address)) {
+            Bad += "\n" + Address;
+            Joined = Joined || Address.find(',') != std::string::npos ||
+                     Address.find('@') != Address.rfind('@');
+        }
     if (!Bad.empty()) {
-        TellUser("These EMail Addresses are not valid:" + Bad, MB_OK | MB_ICONINFORMATION);
+        TellUser("These EMail Addresses are not valid:" + Bad +
+                     (Joined ? "\n\nSeparate the addresses with \";\", as in \"ann@example.org; bob@example.org\"." : ""),
+                 MB_OK | MB_ICONINFORMATION);
         return;
     }
     const std::string From = Trim(Text2->Text());
@@ -70,11 +116,15 @@ void TEMail1::SendBtnClick(TObject*) {
                               (To.size() == 1 ? " address ..." : " addresses ...");
     if (RunMail(
             Doing, [Request, Result](IMailClient& Client) { *Result = SendFiles(Client, *Request); },
-            [this, Request, Result, Prepared = FPrepared] { SendDone(Request->Files, *Result, Prepared); }, false))
+            [this, Request, Result, Prepared = FPrepared, Draft = FieldsDraft()] {
+                SendDone(Request->Files, *Result, Prepared, Draft);
+            },
+            false))
         KeepFromAddress(From);
 }
 
-void TEMail1::SendDone(const std::vector<std::string>& Files, const TSendResult& Result, unsigned Prepared) {
+void TEMail1::SendDone(const std::vector<std::string>& Files, const TSendResult& Result, unsigned Prepared,
+                       const TDraft& Sent) {
     std::vector<std::string> Delivered;
     std::string Refused;
     for (const TMailDelivery& D : Result.Deliveries) {
@@ -87,10 +137,12 @@ void TEMail1::SendDone(const std::vector<std::string>& Files, const TSendResult&
         FInReplyTo.clear();
         FReferences.clear();
     }
+    // Sent to some address: as it is, the message need not be kept any longer.
+    if (!Delivered.empty()) FSent = Sent;
     SetUpLog(Files, Delivered);
     AppendEMailLog();
     std::string Text;
-    if (!Result.Status) Text = "The EMail could not be sent.\n\n" + Result.Status.Reason;
+    if (!Result.Status) Text = "The EMail could not be sent.\n\n" + FailureReason(Result.Status);
     if (!Refused.empty()) Text += std::string(Text.empty() ? "" : "\n\n") + "These addresses were refused:" + Refused;
     for (const std::string& Problem : Result.Problems) Text += "\n" + Problem;
     Label7->SetCaption("Sent to " + IntToStr(static_cast<int64_t>(Delivered.size())) + " of " +

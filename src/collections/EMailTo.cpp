@@ -26,10 +26,17 @@ void TEMail1::AddToDropDown(const std::string& Address) {
 }
 
 void TEMail1::AllToBtnClick(TObject*) {
+    bool Listed = false;
     for (int I = 0; I < CMBTOADR->Items()->Count(); ++I) {
         const std::string Address = Trim(CMBTOADR->Items()->Strings(I));
-        if (!Address.empty() && ParseToList(Address) < 0) AppendToAddress(Address);
+        if (Address.empty()) continue;
+        Listed = true;
+        if (ParseToList(Address) < 0) AppendToAddress(Address);
     }
+    if (!Listed)
+        TellUser("The To list holds no addresses to add. Addresses come into it from the EMail Address Book, the "
+                 "default addresses of the settings, or one typed into To Address followed by Enter.",
+                 MB_OK | MB_ICONINFORMATION);
 }
 
 void TEMail1::CMBTOADRKeyPress(TObject*, char& Key) {

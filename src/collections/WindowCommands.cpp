@@ -29,6 +29,8 @@ void ConnectCollectionWindows(TLumivex1& Form) {
     Form.Features.AddressPictureLoaded = [](const std::string& Address, const std::string& Error) {
         if (GetURL1) GetURL1->PictureLoaded(Address, Error);
     };
+    // A message being prepared in the mail window is not lost without a question.
+    Form.Features.MayClose = [] { return !EMail1 || EMail1->MayEndProgram(); };
     Form.Features.Close = [] {
         if (Globals().URLWindowOpen && GetURL1) GetURL1->SaveChangedURLList();
     };

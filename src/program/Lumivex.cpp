@@ -20,6 +20,7 @@
 #include "app/SetFolder.h"
 #include "collections/BkUpRest.h"
 #include "collections/EMail.h"
+#include "collections/EMailFolders.h"
 #include "collections/GetURL.h"
 #include "collections/MailAddr.h"
 #include "collections/ORPrint.h"
@@ -69,6 +70,9 @@ void CreateOtherForms() {
     if (!OtherFormsDue) return;
     OtherFormsDue = false;
     for (const TOtherForm& F : OtherFormList) F.Create();
+    // What the mail windows of ended runs left in the cache goes on a thread of its own, off the
+    // start's way.
+    RemoveLeftoverMailFoldersLater();
 }
 
 void StartProgram(const std::vector<std::string>& Arguments) {

@@ -27,6 +27,8 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include <future>
+
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -340,8 +342,17 @@ TEST(EMailReceive, AMessageTooComplexIsShownByItsHeader) {
     const std::string Shown = T.W().Text4->Text();
     EXPECT_NE(Shown.find("too complex to show: its parts nest more than 24 levels deep"), std::string::npos) << Shown;
     EXPECT_NE(Shown.find("Subject: Subject 1"), std::string::npos) << Shown;
+    // A reply quotes the sender's words only, never the program's notice or the header.
+    T.W().ReplyBtnClick(nullptr);
+    EXPECT_EQ(T.W().CMBTOADR->Text(), "s1@x");
+    EXPECT_EQ(T.W().Text4->Text(), "");
+    T.W().SRModeBtn->SetDown(false);
+    T.W().SRModeBtnClick(nullptr);
     Click(T.W(), Nodes->Item(1));
     EXPECT_EQ(T.W().Text4->Text(), "Text 0");
+    T.W().ReplyBtnClick(nullptr);
+    const std::string Quoted = T.W().Text4->Text();
+    EXPECT_EQ(Quoted.substr(Quoted.size() - 6), "Text 0") << Quoted;
 }
 
 // A received file the program does not show goes to the desktop's application only after the
@@ -449,6 +460,47 @@ TEST(EMailReceive, TheEndWaitsForTheFolderRemovalOnlySoLong) {
     EXPECT_FALSE(fs::exists(Tree));
 }
 
+// A sweep of what ended runs left stops as the end begins, so that this run's folders are removed
+// in the end's time however long the sweep would take.
+TEST(EMailReceive, TheEndRemovesThisRunsFoldersBeforeTheLeftovers) {
+    TEMailFixture T;
+    const fs::path Tree = T.Root / "msg-1-abcdef";
+    fs::create_directories(Tree / "pics");
+    WriteFile(Tree / "pics" / "photo.jpg", "picture");
+    std::atomic<bool> SweepStarted{false};
+    {
+        TMailFolderRemoval Removal(std::chrono::minutes(1));
+        // A sweep that would run until stopped, as one of a vast leftover on a slow disk.
+        Removal.AddSweep([&SweepStarted](const std::atomic<bool>& Stop) {
+            SweepStarted = true;
+            SweepStarted.notify_all();
+            Stop.wait(false);
+        });
+        SweepStarted.wait(false);
+        Removal.Add([&Tree](const std::atomic<bool>& Stop) { RemoveMailFolder(Tree.string(), Stop); });
+    }
+    EXPECT_FALSE(fs::exists(Tree));
+}
+
+// The end gives the removal its time and no more, even when an entry takes longer to remove.
+TEST(EMailReceive, TheEndDoesNotWaitForAnEntryBeyondItsTime) {
+    std::promise<void> Release;
+    std::shared_future<void> Released = Release.get_future().share();
+    std::atomic<bool> Started{false};
+    auto Removal = std::make_unique<TMailFolderRemoval>(std::chrono::milliseconds(50));
+    Removal->Add([Released, &Started](const std::atomic<bool>&) {
+        Started = true;
+        Started.notify_all();
+        Released.wait();
+    });
+    Started.wait(false);
+    auto Ended = std::async(std::launch::async, [&Removal] { Removal.reset(); });
+    const bool InTime = Ended.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+    Release.set_value();
+    Ended.wait();
+    EXPECT_TRUE(InTime);
+}
+
 // An archive received with a message is not unpacked once the user stopped the call, closed the
 // window or closed the program while the message came: it is listed as it came, and told.
 TEST(EMailReceive, StoppingOrClosingEndsTheUnpackingOfAttachments) {
@@ -527,26 +579,37 @@ TEST(EMailReceive, AReplyJoinsTheThreadOfTheMessageItAnswers) {
     T.Box->Messages[2].Envelope.References = {"m0@x"};
     T.Show("R");
     TTreeNodes* Nodes = T.W().TreeView1->Items();
+    // A new message: the reply is sent, and the form turned to receive and back is a new one.
+    const auto NewMessage = [](TEMail1& W) {
+        W.CMBTOADR->SetText("zoe@x");
+        W.SendBtnClick(nullptr);
+        W.WaitForMail();
+        W.SRModeBtn->SetDown(false);
+        W.SRModeBtnClick(nullptr);
+        W.WaitForMail();
+        W.SRModeBtn->SetDown(true);
+        W.SRModeBtnClick(nullptr);
+    };
     const struct {
         const char* Name;
         int Node;
-        void (TEMail1::*Answer)(TObject*);
+        std::function<void(TEMail1&)> Answer;
         const char* InReplyTo;
         std::vector<std::string> References;
     } Cases[] = {
-        {"reply", 2, &TEMail1::ReplyBtnClick, "m1@x", {"m0@x", "m1@x"}},
-        {"reply to a message without identity", 3, &TEMail1::ReplyBtnClick, "", {"m0@x"}},
-        {"forward", 2, &TEMail1::ForwardBtnClick, "", {}},
-        {"new message", 2, &TEMail1::SRModeBtnClick, "", {}},
+        {"reply", 2, [](TEMail1& W) { W.ReplyBtnClick(nullptr); }, "m1@x", {"m0@x", "m1@x"}},
+        {"reply to a message without identity", 3, [](TEMail1& W) { W.ReplyBtnClick(nullptr); }, "", {"m0@x"}},
+        {"forward", 2, [](TEMail1& W) { W.ForwardBtnClick(nullptr); }, "", {}},
+        {"new message", 2, NewMessage, "", {}},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         T.W().SRModeBtn->SetDown(false);
         T.W().SRModeBtnClick(nullptr);
+        T.W().WaitForMail();
         Click(T.W(), Nodes->Item(C.Node));
         T.W().ReplyBtnClick(nullptr);
-        T.W().SRModeBtn->SetDown(true);
-        (T.W().*C.Answer)(nullptr);
+        C.Answer(T.W());
         T.W().CMBTOADR->SetText("ann@x");
         T.Box->Sent.clear();
         T.W().SendBtnClick(nullptr);

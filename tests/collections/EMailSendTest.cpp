@@ -140,13 +140,17 @@ TEST(EMailSend, TheLogHoldsEachFileForEachDeliveredAddressAndTheRefusedAreNamed)
 }
 
 TEST(EMailSend, AddressesAreCheckedAndAFailedSendSaysWhyWithoutLogging) {
+    constexpr const char* Separate = "Separate the addresses with \";\"";
     const struct {
         const char* To;
         const char* SendFailure;  // "" sends
         const char* Told;
-    } Cases[] = {{"a@x; not an address", "", "not an address"},
-                 {" ; ;", "", "Enter the EMail Address"},
-                 {"a@x", "TLS handshake failed: certificate verify failed", "certificate verify failed"}};
+        bool ToldToSeparate;
+    } Cases[] = {{"a@x; not an address", "", "not an address", false},
+                 {"erin@example.test, frank@example.test", "", "erin@example.test, frank@example.test", true},
+                 {"erin@example.test frank@example.test", "", "not valid", true},
+                 {" ; ;", "", "Enter the EMail Address", false},
+                 {"a@x", "TLS handshake failed: certificate verify failed", "certificate verify failed", false}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.To);
         TSendFixture T;
@@ -154,6 +158,7 @@ TEST(EMailSend, AddressesAreCheckedAndAFailedSendSaysWhyWithoutLogging) {
         T.Send(C.To, 1, false);
         EXPECT_TRUE(T.Box->Sent.empty());
         EXPECT_TRUE(T.Boxes.Contains(C.Told));
+        EXPECT_EQ(T.Boxes.Contains(Separate), C.ToldToSeparate);
         EXPECT_TRUE(T.Log().empty());
         EXPECT_FALSE(fs::exists(EMailLogFileName()));
     }
@@ -324,8 +329,29 @@ TEST(EMailSend, TheFirstShowingInSendModeAttachesTheFilesSelectedInTheFileList) 
     for (int I = 0; I < T.W().ListBox1->Count(); ++I) Attached.push_back(T.W().ListBox1->Items()->Strings(I));
     // The files in list order; the folder is not attached.
     EXPECT_EQ(Attached, (std::vector<std::string>{(Pics / "a.jpg").string(), (Pics / "c.jpg").string()}));
+    // Shown again, the message being prepared is as it was: nothing more is attached.
+    for (int I = 0; I < Items->Count(); ++I) Items->Item(I)->SetSelected(true);
     T.W().Hide();
     T.Show("S");
-    EXPECT_EQ(T.W().ListBox1->Count(), 0);
+    Attached.clear();
+    for (int I = 0; I < T.W().ListBox1->Count(); ++I) Attached.push_back(T.W().ListBox1->Items()->Strings(I));
+    EXPECT_EQ(Attached, (std::vector<std::string>{(Pics / "a.jpg").string(), (Pics / "c.jpg").string()}));
     Main.Form->Hide();
+}
+
+// All To adds every address of the drop-down that To lacks, and says so when it holds none.
+TEST(EMailSend, AllToAddsTheListedAddressesOrSaysThereAreNone) {
+    TSendFixture T;
+    T.W().CMBTOADR->Items()->Clear();
+    T.W().CMBTOADR->Items()->Add("  ");
+    T.W().AllToBtnClick(nullptr);
+    EXPECT_TRUE(T.Boxes.Contains("The To list holds no addresses to add."));
+    EXPECT_EQ(T.W().CMBTOADR->Text(), "");
+    T.Boxes = {};
+    T.W().CMBTOADR->Items()->Add("ann@x");
+    T.W().CMBTOADR->Items()->Add("bob@x");
+    T.W().CMBTOADR->SetText("bob@x");
+    T.W().AllToBtnClick(nullptr);
+    EXPECT_EQ(T.W().CMBTOADR->Text(), "bob@x;ann@x");
+    EXPECT_TRUE(T.Boxes.Texts.empty());
 }

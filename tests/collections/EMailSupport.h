@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -66,6 +67,8 @@ struct TMailbox {
 
     std::vector<TMessage> Messages;
     TMailStatus LogOnStatus, EnvelopesStatus, FetchStatus, SendStatus;
+    // The fetch of a message by its Uid ends so (the mail reader stopping on that message).
+    std::map<std::string, TMailStatus> FetchEnds;
     std::set<std::string> Refused;  // recipients answered 550
     fs::path Copies;                // where sent attachments are copied, Recipient/Name
     int LogOns = 0;
@@ -89,6 +92,14 @@ struct TMailbox {
         std::lock_guard Hold(Lock);
         Released = true;
         Changed.notify_all();
+    }
+
+    // A call during which the mail reader ended; MessageAtFault: on the message a fetch read.
+    static TMailStatus ReaderEnded(TReaderEnd End, bool MessageAtFault) {
+        TMailStatus Status = TMailStatus::Failed("The mail reader ended.");
+        Status.ReaderEnd = End;
+        Status.MessageAtFault = MessageAtFault;
+        return Status;
     }
 
     // n messages "Subject i" from "Sender i" <si@x>; Unread lists the unread ones.
@@ -116,19 +127,25 @@ public:
         FLoggedOn = FBox->LogOnStatus.Ok;
         return FBox->LogOnStatus;
     }
+    // The mail reader's end closes the connection: the next call logs on afresh.
+    TMailStatus Ended(TMailStatus Status) {
+        if (Status.ReaderEnd != TReaderEnd::None) FLoggedOn = false;
+        return Status;
+    }
     void LogOff() override { FLoggedOn = false; }
     // A log-on the test makes fail drops the held connection too.
     bool LoggedOn() const override { return FLoggedOn && FBox->LogOnStatus.Ok; }
     TMailStatus Envelopes(std::vector<TMailEnvelope>& Result) override {
         FBox->Calls.push_back("Envelopes");
-        if (!FBox->EnvelopesStatus) return FBox->EnvelopesStatus;
+        if (!FBox->EnvelopesStatus) return Ended(FBox->EnvelopesStatus);
         for (const auto& M : FBox->Messages) Result.push_back(M.Envelope);
         return {};
     }
     TMailStatus Fetch(const std::string& Uid, const std::string& Folder, TMailMessage& Result) override {
         FBox->Calls.push_back("Fetch");
-        if (!FBox->FetchStatus) return FBox->FetchStatus;
+        if (!FBox->FetchStatus) return Ended(FBox->FetchStatus);
         FBox->Fetched.push_back(Uid);
+        if (const auto End = FBox->FetchEnds.find(Uid); End != FBox->FetchEnds.end()) return Ended(End->second);
         for (const auto& M : FBox->Messages)
             if (M.Envelope.Uid == Uid) {
                 Result.Envelope = M.Envelope;

@@ -93,6 +93,19 @@ TEST_F(ProgramStart, TheWindowsAreMadeInOrderOwnedByTheApplicationAllButTheMainF
     EXPECT_EQ(ApplicationForms(), Order);
 }
 
+// The start removes the folders mail windows of ended runs left in the cache, with what was
+// received in them, without the mail window being opened; the cache's other entries stay.
+TEST_F(ProgramStart, TheStartRemovesWhatEndedRunsLeftInTheMailCache) {
+    const std::string Cache = Path("cache/lumivex/mail");
+    for (const std::string& Folder : {Cache + "/msg-999999999-abcdef/pics", Cache + "/notes"})
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Folder))) << Folder;
+    WriteBytes(Cache + "/msg-999999999-abcdef/pics/photo.jpg", "picture");
+    Start();
+    ASSERT_TRUE(MailFolderRemoval().Await(std::chrono::minutes(1)));
+    EXPECT_FALSE(DirectoryExists(Cache + "/msg-999999999-abcdef"));
+    EXPECT_TRUE(DirectoryExists(Cache + "/notes"));
+}
+
 TEST_F(ProgramStart, FirstStartInAnEmptyUsersFolder) {
     Start();
     for (const char* Sub : {"BackUpOrganizer", "SlideShow", "Temp", "Pictures"})

@@ -21,6 +21,7 @@
 #include "app/SetFolder.h"
 #include "collections/BkUpRest.h"
 #include "collections/EMail.h"
+#include "collections/EMailFolderRemoval.h"
 #include "collections/GetURL.h"
 #include "collections/MailAddr.h"
 #include "collections/ORPrint.h"
@@ -36,6 +37,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,9 @@ protected:
     void SetUp() override {
         if (const char* Old = std::getenv("LUMIVEX_HOME")) OldHome = Old;
         setenv("LUMIVEX_HOME", Home.path().toUtf8().constData(), 1);
+        // The start sweeps the mail cache: this one's own, never the tester's.
+        if (const char* Old = std::getenv("XDG_CACHE_HOME")) OldCache = Old;
+        setenv("XDG_CACHE_HOME", Path("cache").c_str(), 1);
         SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
             Boxes.push_back(Request.Text);
             if (OnBox) OnBox();
@@ -56,6 +61,10 @@ protected:
     void TearDown() override {
         SetMessageBoxHook(nullptr);
         setenv("LUMIVEX_HOME", OldHome.c_str(), 1);
+        // The start's sweep of this cache ends before the folder goes.
+        MailFolderRemoval().Await(std::chrono::minutes(1));
+        if (OldCache) setenv("XDG_CACHE_HOME", OldCache->c_str(), 1);
+        else unsetenv("XDG_CACHE_HOME");
         for (int I = Application->ComponentCount() - 1; I >= 0; --I)
             if (auto* Form = dynamic_cast<TCustomForm*>(Application->Components(I))) Form->Free();
         LoadForm1 = nullptr;
@@ -79,6 +88,7 @@ protected:
 
     TResourceHome Resources;
     std::string OldHome;
+    std::optional<std::string> OldCache;
     QTemporaryDir Home;
     std::vector<std::string> Boxes;
     std::function<void()> OnBox;
