@@ -185,6 +185,10 @@ void ReportWindowBounds(HWND Wnd) {
     Rec->ReportedBounds = Bounds;
     Rec->ReportedClientSize = Client;
     if (Sized) {
+        // The update region lies inside the client area: what was invalid beyond a client area
+        // that shrank is no longer the window's to paint (left there, it alone made a window
+        // whose children cover all of its client area paint, surface and all).
+        ClipUpdateRegionToClient(*Rec);
         LayoutWindowScrollBars(*Rec);
         // A hidden window's surface, or one not drawn on yet, takes its size when it is next
         // drawn on (windows are sized many times while a form is built); it is then painted whole.

@@ -123,6 +123,8 @@ TSize WindowClientSize(const TWindowRecord& Rec);
 // Brings the surface to the client size (keeping what it shows) and invalidates what the new size
 // needs repainting.
 void SyncWindowSurfaceSize(TWindowRecord& Rec);
+// Takes from the update region whatever lies outside the client area as it now is.
+void ClipUpdateRegionToClient(TWindowRecord& Rec);
 // A colour of the fixed system colour table, for the window layer's own drawing.
 QColor WindowSystemColor(int32_t Index);
 // Asks the event loop for a WM_PAINT when the window has something to paint.

@@ -137,6 +137,14 @@ void SyncWindowSurfaceSize(TWindowRecord& Rec) {
         InvalidateRegion(Rec.Handle, Exposed, 1);
 }
 
+void ClipUpdateRegionToClient(TWindowRecord& Rec) {
+    if (Rec.Invalid.isEmpty())
+        return;
+    Rec.Invalid &= WindowSurfaceImpl::ClientQRect(Rec);
+    if (Rec.Invalid.isEmpty())
+        Rec.EraseDue = false;
+}
+
 void ScheduleWindowPaint(TWindowRecord& Rec) {
     if (Rec.PaintQueued || Rec.Invalid.isEmpty() || !Rec.Widget)
         return;
@@ -152,7 +160,9 @@ void DeliverWindowPaint(HWND Wnd) {
     if (Rec->Invalid.isEmpty() || Rec->Painting || !IsWindowVisible(Wnd) || IsWindowUpdateLocked(Wnd))
         return;
     // What lies under child windows is never seen: its paint waits until some of it is (see
-    // TWindowWidget::paintEvent), and the window needs no surface meanwhile.
+    // TWindowWidget::paintEvent), and the window needs no surface meanwhile. Only the client
+    // area counts: that is all a paint draws.
+    ClipUpdateRegionToClient(*Rec);
     if ((Rec->Invalid - WindowSurfaceImpl::ChildWindowsCover(*Rec)).isEmpty())
         return;
     const QRegion Before = Rec->Invalid;

@@ -240,6 +240,26 @@ TEST_F(TWindowSurface, AWindowUnderItsChildrenPaintsOnceUncovered) {
     }));
 }
 
+TEST_F(TWindowSurface, WhatWasInvalidBeyondAShrunkClientAreaIsNotPaintedUnderTheChildren) {
+    TTestWindow Top(Log, WS_POPUP | WS_VISIBLE, 0, 0, 0, 60, 60);
+    TTestWindow Child(Log, WS_CHILD | WS_VISIBLE, Top, 0, 0, 60, 60);
+    ASSERT_TRUE(PumpUntil([&] { return GetUpdateRegion(Child).isEmpty(); }));
+    PumpPending();
+    ASSERT_EQ(GetUpdateRegion(Top), QRegion(0, 0, 60, 60));
+    // Both shrink; the child still covers all of the window's client area.
+    MoveWindow(Top, 0, 0, 50, 40);
+    MoveWindow(Child, 0, 0, 50, 40);
+    EXPECT_EQ(GetUpdateRegion(Top), QRegion(0, 0, 50, 40));
+    TRect Update;
+    GetUpdateRect(Top, &Update, 0);
+    EXPECT_EQ(Update, Rect(0, 0, 50, 40));
+    UpdateWindow(Top);
+    PumpPending();
+    const std::vector<TRecordedMessage> Paints = Log.Only(WM_PAINT);
+    EXPECT_EQ(std::count_if(Paints.begin(), Paints.end(), [&](const TRecordedMessage& M) { return M.Wnd == HWND(Top); }), 0);
+    EXPECT_TRUE(FindWindowRecord(Top)->Surface.isNull());
+}
+
 TEST_F(TWindowSurface, SetRedrawOffHoldsPaintingOfTheWindowAndItsChildren) {
     TTestWindow Wnd(Log, WS_POPUP | WS_VISIBLE, 0, 0, 0, 40, 40);
     TTestWindow Child(Log, WS_CHILD | WS_VISIBLE, Wnd, 5, 5, 10, 10);
