@@ -408,6 +408,37 @@ TEST(PrintImg, PrintingIntoAnExistingPdfFileReplacesIt) {
     }
 }
 
+// A title belongs to the picture it was typed for: the window shown for another picture, anew or
+// while it is still open, starts without it, in the preview and on the printed page; shown for the
+// same picture, it keeps it.
+TEST(PrintImg, ATypedTitleStaysWithItsPicture) {
+    if (HavePrinters()) GTEST_SKIP() << "a printer is installed here";
+    for (const bool StillOpen : {false, true}) {
+        SCOPED_TRACE(StillOpen ? "still open" : "shown anew");
+        TPrintImgFixture T;
+        const std::string Typed = T.Path("pic_09.png"), Next = T.Path("pic_02.png");
+        WritePicture(Typed, 64, 48);
+        WritePicture(Next, 48, 64);
+        const auto PrintFileFor = [&](const std::string& Picture) {
+            if (!StillOpen) T.D().Hide();
+            Globals().CurrentPicture = Picture;
+            T.Form->TPrintFile2Click(nullptr);
+            ASSERT_TRUE(T.D().Visible());
+        };
+        PrintFileFor(Typed);
+        T.D().Text1->SetText("Walk Title");
+        PrintFileFor(Typed);
+        EXPECT_EQ(T.D().Text1->Text(), "Walk Title");
+        EXPECT_EQ(T.D().Label1->Caption(), "Walk Title");
+        PrintFileFor(Next);
+        EXPECT_EQ(T.D().Text1->Text(), "");
+        EXPECT_EQ(T.D().Label1->Caption(), "");
+        if (StillOpen) continue;
+        ASSERT_FALSE(T.PrintToPdf("next.pdf").isNull());
+        for (const TPdfWord& W : PdfWords(T.Path("next.pdf"))) EXPECT_NE(W.Text, "Walk");
+    }
+}
+
 // A picture that fails to load: OK is off and the window says why; the earlier picture is gone
 // from the preview, so nothing of it can print.
 TEST(PrintImg, APictureThatFailsToLoadDisablesOK) {
