@@ -38,6 +38,8 @@ void TNewValue1::FormShow(TObject*) {
     Roles.Bold = Roles.Buttons;
     ApplyDialogColors(this, Globals(), Roles);
     TrackBar1->SetPosition(Lumivex1->PenWidth);
+    // Every showing starts in the width, so that the arrow keys and Enter set it.
+    SetActiveControl(TrackBar1);
 }
 
 void TNewValue1::OKBtnClick(TObject*) {

@@ -161,9 +161,11 @@ void TPrintImg1::FormShow(TObject*) {
     VBarLength = VScrollBar->Height();
     HBarLength = HScrollBar->Width();
     Image1->SetBounds(Image1->Left(), Image1->Top(), ImageWidth, ImageHeight);
+    // A title is the picture's it was given or typed for: another picture starts without it.
+    if (FShownPicture != Globals().CurrentPicture) Text1->SetText("");
+    FShownPicture = Globals().CurrentPicture;
     if (!FTextsPicture.empty() && FTextsPicture != Globals().CurrentPicture) {
-        // Another picture's title and description are not this one's; what the user typed stays.
-        if (Text1->Text() == FPictureTitle) Text1->SetText("");
+        // Another picture's description is not this one's; a description the user typed stays.
         TStrings* Lines = Memo1->Lines();
         if (Lines->Count() > 0 && Lines->Strings(0) == FPictureDescription) Lines->Delete(0);
         FTextsPicture.clear();
@@ -188,7 +190,6 @@ void TPrintImg1::ShowWithTextsOfPicture(const std::string& Title, const std::str
     else
         Lines->Put(0, Description);
     FTextsPicture = Globals().CurrentPicture;
-    FPictureTitle = Title;
     FPictureDescription = Description;
 }
 

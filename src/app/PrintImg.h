@@ -78,7 +78,7 @@ public:
     void FormShow(TObject* Sender);
     // Shows the window for the current picture with a title and a description of that picture
     // (the organizer's album picture). They are that picture's own: a later showing for another
-    // picture starts with empty texts where they are still as given.
+    // picture starts without the title, and without the description where it is still as given.
     void ShowWithTextsOfPicture(const std::string& Title, const std::string& Description);
     void InitColors();
     // Loads Path into the preview; on failure the preview is emptied, OK disabled and the reason
@@ -128,8 +128,10 @@ private:
     void PrintDone();
     void StopPrinting();
 
-    // The texts ShowWithTextsOfPicture gave, and the picture they belong to ("" when none).
-    std::string FTextsPicture, FPictureTitle, FPictureDescription;
+    // The description ShowWithTextsOfPicture gave, and the picture it belongs to ("" when none).
+    std::string FTextsPicture, FPictureDescription;
+    // The picture the window was last shown for: the title in the window is that picture's.
+    std::string FShownPicture;
     bool FPrinting = false;
     // The PDF file the page is printed into ("" on a printer).
     std::string FPdfFile;

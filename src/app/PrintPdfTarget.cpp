@@ -43,9 +43,28 @@ void TPdfTarget::Begin() {
 void TPdfTarget::Commit() {
     if (FTemp.empty()) return;
     struct stat Old {};
-    const mode_t Mode = stat(FTarget.c_str(), &Old) == 0 ? (Old.st_mode & 07777) : (0666 & ~CurrentUmask());
-    if (chmod(FTemp.c_str(), Mode) != 0 || !RenameFile(FTemp, FTarget)) Fail();
+    const bool Replacing = stat(FTarget.c_str(), &Old) == 0;
+    // A file the user may not write is not replaced, as a saved picture is not.
+    if (Replacing && faccessat(AT_FDCWD, FTarget.c_str(), W_OK, AT_EACCESS) != 0) Fail();
+    // The finished file takes the old one's owner and mode and is on disk before it takes the
+    // old one's place, so that the name holds the old file or the new one whole, whatever happens.
+    const int Fd = open(FTemp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (Fd < 0) Fail();
+    if (Replacing)
+        KeepOwnerAndMode(Fd, Old, false);
+    else
+        fchmod(Fd, 0666 & ~CurrentUmask());
+    const int Synced = fsync(Fd) == 0 ? 0 : errno;
+    close(Fd);
+    if (const int Code = Synced ? Synced : RenameOver(FTemp, FTarget); Code != 0) {
+        errno = Code;
+        Fail();
+    }
     FTemp.clear();
+    if (const int Folder = open(ExtractFileDir(FTarget).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); Folder >= 0) {
+        fsync(Folder);
+        close(Folder);
+    }
 }
 
 void TPdfTarget::Fail() const {

@@ -21,7 +21,8 @@ public:
     TPdfTarget& operator=(const TPdfTarget&) = delete;
     void Begin();
     const std::string& File() const { return FTemp; }
-    // The new file takes the mode of the one it replaces, or the user's default for a new file.
+    // Replaces an existing Target in one step (one the user may not write is refused); the new
+    // file takes the owner and mode of the one it replaces, or the user's default for a new file.
     void Commit();
 
 private:

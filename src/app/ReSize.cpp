@@ -97,6 +97,9 @@ void TReSize1::FormShow(TObject*) {
     Roles.Bold = {"Label1", "Label2", "OKBtn1", "CancelBtn", "HelpBtn"};
     ApplyDialogColors(this, Globals(), Roles);
     SpinGuard = false;
+    // Every showing starts in the height, selected, so that a number typed and Enter resize.
+    SetActiveControl(SpinHeight1);
+    SpinHeight1->SelectAll();
 }
 
 void TReSize1::FollowAspect(const TSpinEdit* Changed, TSpinEdit* Other, int64_t Num, int64_t Den) {

@@ -124,6 +124,10 @@ int TPixDlgForm::AddRow(const TPixDlgRow& Row, int32_t Value) {
     FSetting = false;
     // A number outside the row's range shows as its nearest end, and that is the value.
     if (Row.Kind == TPixDlgRow::rkNumber) FValues.back() = static_cast<TSpinEdit*>(FRowControls.back())->Value();
+    // The dialog opens in its first value (a number's text selected), so that what is typed and
+    // Enter apply it.
+    if (auto* Field = dynamic_cast<TWinControl*>(FRowControls.back()); Field && Field->TabStop() && !ActiveControl())
+        SetActiveControl(Field);
     Arrange();
     return Index;
 }

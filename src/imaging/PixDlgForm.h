@@ -3,7 +3,8 @@
 // Cancel and (when asked) Help at the bottom. Each change of a value shows the preview again:
 // OnProcess runs on a copy of the source picture (a reduced copy of the page, or a sample picture
 // without one), or OnValuesChange does what the dialog's preview needs. The form only holds the
-// values; the dialog component reads them back after OK.
+// values; the dialog component reads them back after OK. The window opens with the keyboard in
+// the first value (a number selected), so that typing and Enter apply it.
 #pragma once
 
 #include "imaging/PixDlgControls.h"

@@ -165,7 +165,7 @@ void WriteAndCommit(const std::string& FileName, const std::function<void(TStrea
     if (::close(Fd) != 0 && Code == 0) Code = errno;
     if (Code == 0) {
         if (Replace)
-            Code = ::rename(TempName.c_str(), FileName.c_str()) == 0 ? 0 : errno;
+            Code = RenameOver(TempName, FileName);
         else
             Code = RenameNoReplace(TempName, FileName);
     }
@@ -271,6 +271,10 @@ bool DeleteFile(const std::string& FileName) {
 
 bool RenameFile(const std::string& OldName, const std::string& NewName) {
     return RenameNoReplace(OldName, NewName) == 0;
+}
+
+int RenameOver(const std::string& OldName, const std::string& NewName) {
+    return ::rename(OldName.c_str(), NewName.c_str()) == 0 ? 0 : errno;
 }
 
 namespace FileUtilsImpl {
@@ -383,7 +387,7 @@ void MoveFileOrRaise(const std::string& Source, const std::string& Dest, bool Re
                      const TPartialName& PartialName) {
     using namespace FileUtilsImpl;
     CheckUserTarget("moved", Source, Dest, Replace);
-    const int Code = Replace ? (::rename(Source.c_str(), Dest.c_str()) == 0 ? 0 : errno) : RenameNoReplace(Source, Dest);
+    const int Code = Replace ? RenameOver(Source, Dest) : RenameNoReplace(Source, Dest);
     if (Code == 0) return;
     if (Code != EXDEV) RaiseNotDone("moved", Source, Dest, Code);
     // Another file system: copy, then delete the source unless it changed meanwhile (both

@@ -25,6 +25,10 @@ bool DeleteFile(const std::string& FileName);
 bool RenameFile(const std::string& OldName, const std::string& NewName);
 // As RenameFile: 0, or the errno code (EEXIST when NewName is taken).
 int RenameNoReplace(const std::string& OldName, const std::string& NewName);
+// Renames OldName over NewName in one step (rename(2)): an existing NewName is replaced, and
+// whoever opens NewName finds the old file or the new one, never neither. A file that is to
+// replace a user's file should be complete and flushed to disk first. 0, or the errno code.
+int RenameOver(const std::string& OldName, const std::string& NewName);
 namespace FileUtilsImpl {
 // RenameNoReplace's last resort, where the file system has neither a rename that refuses to
 // replace nor hard links: a folder takes the place of an empty folder made for it (so nothing

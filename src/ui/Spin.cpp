@@ -1,5 +1,7 @@
 #include "ui/Spin.h"
 
+#include "platform/win/Input.h"
+
 #include <QSpinBox>
 
 #include <algorithm>
@@ -53,6 +55,23 @@ void TSpinEdit::SetTextValue(const std::string& Value) {
     const char* End = Value.data() + Value.size();
     if (std::from_chars(Value.data(), End, Number).ptr == End) SetValue(Number);
 }
+
+void TSpinEdit::SelectAll() {
+    auto* Box = static_cast<QSpinBox*>(HostedWidget());
+    if (!Box) return;
+    Box->selectAll();
+    // A box shown again settles its text once more with what it had queued meanwhile, which
+    // clears the selection: the number is selected again after that, while the box has the focus.
+    QMetaObject::invokeMethod(
+        SignalContext(),
+        [this] {
+            auto* Shown = static_cast<QSpinBox*>(HostedWidget());
+            if (Shown && GetFocus() == Handle()) Shown->selectAll();
+        },
+        Qt::QueuedConnection);
+}
+
+void TSpinEdit::EnteredByKeyboard() { SelectAll(); }
 
 void TSpinEdit::Change() {
     if (OnChange) OnChange(this);

@@ -1,6 +1,7 @@
 // TSpinEdit: an edit box for a whole number with up and down arrows. Value stays within
 // MinValue..MaxValue unless both are 0 (no limits); the arrows and the Up and Down keys step it
-// by Increment. Every change of the value, the program's and the user's, fires OnChange.
+// by Increment. Every change of the value, the program's and the user's, fires OnChange. The
+// number is selected when the focus comes to the box by the keyboard, so typing replaces it.
 #pragma once
 
 #include "ui/StdCtrlsHost.h"
@@ -22,6 +23,10 @@ public:
     int Increment() const { return FIncrement; }
     void SetIncrement(int Value);
 
+    // Selects the number shown, so that what is typed replaces it (again once the box has
+    // settled after being shown, while it has the focus).
+    void SelectAll();
+
     TNotifyEvent OnChange;
 
 protected:
@@ -29,6 +34,8 @@ protected:
     std::string GetText() const override;
     void SetTextValue(const std::string& Value) override;
     virtual void Change();
+    // The number is selected when the keyboard comes to the box.
+    void EnteredByKeyboard() override;
 
 private:
     // Value within the limits.

@@ -79,6 +79,8 @@ protected:
     void SetSelection(int Start, int Length) override;
     void ReplaceSelection(const QString& Value) override;
     void WidgetDoubleClicked() override { DblClick(); }
+    // The whole text is selected, so that typing replaces it.
+    void EnteredByKeyboard() override { SelectAll(); }
 
 private:
     void StoreText(const QString& Value, int Caret);

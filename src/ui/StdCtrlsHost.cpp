@@ -7,6 +7,7 @@
 #include "ui/Menus.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -44,7 +45,11 @@ protected:
                 if (static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) FControl.WidgetDoubleClicked();
                 break;
             case QEvent::FocusIn:
-                if (FControl.HandleAllocated() && GetFocus() != FControl.Handle()) ::SetFocus(FControl.Handle());
+                if (FControl.HandleAllocated() && GetFocus() != FControl.Handle()) {
+                    FControl.FFocusByMouse = static_cast<QFocusEvent*>(Event)->reason() == Qt::MouseFocusReason;
+                    ::SetFocus(FControl.Handle());
+                    FControl.FFocusByMouse = false;
+                }
                 break;
             default: break;
         }
@@ -113,6 +118,8 @@ void TQtControl::ApplyFontAndColor() {
 }
 
 void TQtControl::Dispatch(TMessage& Message) {
+    // The text is selected before OnEnter runs, so that the handler sees what the user will.
+    if (Message.Msg == CM_ENTER && !FFocusByMouse) EnteredByKeyboard();
     TWinControl::Dispatch(Message);
     switch (Message.Msg) {
         case CM_FONTCHANGED:

@@ -5,6 +5,7 @@
 // widget go through the control's key events (OnKeyDown, OnKeyPress, OnKeyUp) first, and the
 // control's font, colour and enabled state are passed on to the widget. A control that says so
 // (MenuShortCutsFirst) gives its Ctrl keys to the menus' shortcuts before the widget has them.
+// A control that edits a value selects its text when the keyboard comes to it (EnteredByKeyboard).
 #pragma once
 
 #include "ui/WinControl.h"
@@ -65,6 +66,11 @@ protected:
     // A left double click in the widget itself; a control whose widget reports none of its own
     // (a line edit selects a word and tells no one) passes it on to OnDblClick.
     virtual void WidgetDoubleClicked() {}
+    // The focus came to the control from another one of its form, or with the form's showing,
+    // by the keyboard or the program (Tab, the form's ActiveControl), not by a click in it. A
+    // control holding a value to edit selects its text here, so that what the user types
+    // replaces it (a click puts the caret where it was clicked instead).
+    virtual void EnteredByKeyboard() {}
 
 private:
     QWidget* CreateQtWidget() final;
@@ -74,6 +80,8 @@ private:
     bool FilterKey(int QtKey, int Modifiers, bool Down, const QString& Text);
     int FWidgetUpdating = 0;
     std::unique_ptr<TQtControlKeyFilter> FFilter;
+    // True while the focus moves to the control by a click in its widget.
+    bool FFocusByMouse = false;
     WORD FSeenKeyDown = 0;
     WORD FSeenKeyUp = 0;
     char FSeenChar = 0;

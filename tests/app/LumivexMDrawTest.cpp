@@ -10,6 +10,7 @@
 #include "platform/pix/PixDraw.h"
 #include "platform/pix/PixMagGlass.h"
 #include "platform/pix/PixProcess.h"
+#include "platform/win/Input.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSurface.h"
 #include "styled/StyPageControl.h"
@@ -25,7 +26,9 @@
 #include "ui/StdCtrlsListBox.h"
 #include "ui/StdCtrlsPushButton.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -213,6 +216,23 @@ TEST(LumivexMDraw, ColourAndThicknessDialogsSetThePenOnlyOnOk) {
         EXPECT_EQ(F.PenWidth, Ok ? 15 : 4);
         F.PenWidth = 4;
     }
+    // Every showing starts in the width, also after a button had the focus: Enter takes it.
+    WhileModal(
+        [&] {
+            T.PenDialog->CancelBtn->SetFocus();
+            T.PenDialog->CancelBtn->Click();
+        },
+        [&] { MenuItem(&F, "SetObjecttoDrawThickness1")->Click(); });
+    F.PenWidth = 6;
+    WhileModal(
+        [&] {
+            EXPECT_EQ(GetFocus(), T.PenDialog->TrackBar1->Handle());
+            T.PenDialog->TrackBar1->SetPosition(9);
+            QKeyEvent Enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+            QCoreApplication::sendEvent(T.PenDialog->TrackBar1->Widget(), &Enter);
+        },
+        [&] { MenuItem(&F, "SetObjecttoDrawThickness1")->Click(); });
+    EXPECT_EQ(F.PenWidth, 9);
 }
 
 // The band of a drag is shown over the picture and goes without a trace: a repaint in the middle

@@ -44,6 +44,9 @@
 #include <memory>
 #include <semaphore>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct TPrintImgFixture : TMainFormFixture {
@@ -359,6 +362,81 @@ TEST(PrintImg, WithoutAPrinterTheUserIsToldAndMayDecline) {
     EXPECT_TRUE(Dialogs.Of(TMessageBoxRequest::SaveDialogCall).empty());
     EXPECT_TRUE(std::filesystem::is_empty(T.Dir.path().toStdString()) ||
                 !std::filesystem::exists(T.Path("picture.pdf")));
+}
+
+// A PDF file that is there already, which the user agreed to replace, is replaced in one step:
+// the second page is in the file, which keeps the first one's mode, and no temporary is left. A
+// file the user may not write is not replaced, and the user is told.
+TEST(PrintImg, PrintingIntoAnExistingPdfFileReplacesIt) {
+    if (HavePrinters()) GTEST_SKIP() << "a printer is installed here";
+    TPrintImgFixture T;
+    T.ShowPicture(64, 48);
+    const std::string Pdf = T.Path("out.pdf");
+    const auto PrintTitled = [&](const char* Title) {
+        T.D().Show();
+        T.D().Text1->SetText(Title);
+        TScriptedDialogs Dialogs([&](const TMessageBoxRequest& R) {
+            if (R.Kind == TMessageBoxRequest::SaveDialogCall) R.Dialog->FileName = Pdf;
+            return R.Kind == TMessageBoxRequest::MessageBoxCall ? IDYES : IDOK;
+        });
+        Printer()->SetResolution(100);
+        T.D().OKBtn1->Click();
+        Printer()->SetResolution(0);
+        EXPECT_TRUE(WaitWhilePrinting(T.D()));
+        const auto Boxes = Dialogs.Of(TMessageBoxRequest::MessageBoxCall);
+        return Boxes.empty() ? std::string() : Boxes.back().Text;
+    };
+    const auto Words = [&] {
+        std::vector<std::string> Texts;
+        for (const TPdfWord& W : PdfWords(Pdf)) Texts.push_back(W.Text);
+        return Texts;
+    };
+    EXPECT_EQ(PrintTitled("First"), "The page was printed into the PDF file\n" + Pdf);
+    ASSERT_EQ(Words(), std::vector<std::string>{"First"});
+    ASSERT_EQ(::chmod(Pdf.c_str(), 0640), 0);
+    EXPECT_EQ(PrintTitled("Second"), "The page was printed into the PDF file\n" + Pdf);
+    EXPECT_EQ(Words(), std::vector<std::string>{"Second"});
+    struct stat St {};
+    ASSERT_EQ(::stat(Pdf.c_str(), &St), 0);
+    EXPECT_EQ(St.st_mode & 07777, 0640u);
+    EXPECT_EQ(QDir(T.Dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // the picture and the PDF
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod(Pdf.c_str(), 0440), 0);
+        const std::string Told = PrintTitled("Third");
+        EXPECT_NE(Told.find("cannot be written"), std::string::npos) << Told;
+        EXPECT_EQ(Words(), std::vector<std::string>{"Second"});
+    }
+}
+
+// A title belongs to the picture it was typed for: the window shown for another picture, anew or
+// while it is still open, starts without it, in the preview and on the printed page; shown for the
+// same picture, it keeps it.
+TEST(PrintImg, ATypedTitleStaysWithItsPicture) {
+    if (HavePrinters()) GTEST_SKIP() << "a printer is installed here";
+    for (const bool StillOpen : {false, true}) {
+        SCOPED_TRACE(StillOpen ? "still open" : "shown anew");
+        TPrintImgFixture T;
+        const std::string Typed = T.Path("pic_09.png"), Next = T.Path("pic_02.png");
+        WritePicture(Typed, 64, 48);
+        WritePicture(Next, 48, 64);
+        const auto PrintFileFor = [&](const std::string& Picture) {
+            if (!StillOpen) T.D().Hide();
+            Globals().CurrentPicture = Picture;
+            T.Form->TPrintFile2Click(nullptr);
+            ASSERT_TRUE(T.D().Visible());
+        };
+        PrintFileFor(Typed);
+        T.D().Text1->SetText("Walk Title");
+        PrintFileFor(Typed);
+        EXPECT_EQ(T.D().Text1->Text(), "Walk Title");
+        EXPECT_EQ(T.D().Label1->Caption(), "Walk Title");
+        PrintFileFor(Next);
+        EXPECT_EQ(T.D().Text1->Text(), "");
+        EXPECT_EQ(T.D().Label1->Caption(), "");
+        if (StillOpen) continue;
+        ASSERT_FALSE(T.PrintToPdf("next.pdf").isNull());
+        for (const TPdfWord& W : PdfWords(T.Path("next.pdf"))) EXPECT_NE(W.Text, "Walk");
+    }
 }
 
 // A picture that fails to load: OK is off and the window says why; the earlier picture is gone

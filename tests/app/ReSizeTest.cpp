@@ -7,6 +7,7 @@
 #include "app/ReSize.h"
 #include "imaging/PixErr.h"
 #include "platform/pix/PixErrors.h"
+#include "platform/win/Input.h"
 #include "toolbars/StyToolBarButton.h"
 #include "ui/ComCtrlsStatusBar.h"
 #include "ui/MessageDialogs.h"
@@ -17,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -196,6 +198,42 @@ TEST(ReSize, EnterInTheHeightBoxResizes) {
     EXPECT_EQ(T.Image().BitmapWidth(), 320);
     EXPECT_EQ(T.Image().BitmapHeight(), 240);
     EXPECT_EQ(T.Form->UndoCount, 1);
+}
+
+// Every showing starts in the height, its number selected, however the last one ended (a button
+// or the height having the focus): a height typed at once and Enter resize.
+TEST(ReSize, EveryShowingStartsInTheHeightSelected) {
+    TResizeFixture T;
+    const auto TypeHeightAndEnter = [&](const QString& Shown, const std::string& Typed) {
+        T.Run([&](TReSize1& D) {
+            EXPECT_EQ(GetFocus(), D.SpinHeight1->Handle());
+            QWidget* Host = D.SpinHeight1->Widget();
+            auto* Box = qobject_cast<QSpinBox*>(Host);
+            if (!Box) Box = Host->findChild<QSpinBox*>();
+            ASSERT_NE(Box, nullptr);
+            const QLineEdit* Edit = Box->findChild<QLineEdit*>();
+            ASSERT_NE(Edit, nullptr);
+            EXPECT_EQ(Edit->text(), Shown);
+            EXPECT_EQ(Edit->selectedText(), Shown);
+            D.CHKASPECT->SetValue(1);
+            for (const char C : Typed + "\r") {
+                const Qt::Key Key = C == '\r' ? Qt::Key_Return : static_cast<Qt::Key>(Qt::Key_0 + (C - '0'));
+                QKeyEvent Press(QEvent::KeyPress, Key, Qt::NoModifier, QString(QChar(C)));
+                QCoreApplication::sendEvent(Box, &Press);
+            }
+            if (D.ModalResult() == mrNone) D.CancelBtn->Click();
+        });
+    };
+    T.Run([&](TReSize1& D) {
+        D.CancelBtn->SetFocus();
+        D.CancelBtn->Click();
+    });
+    TypeHeightAndEnter("480", "240");
+    EXPECT_EQ(T.Image().BitmapHeight(), 240);
+    EXPECT_EQ(T.Image().BitmapWidth(), 320);
+    TypeHeightAndEnter("240", "120");
+    EXPECT_EQ(T.Image().BitmapHeight(), 120);
+    EXPECT_EQ(T.Image().BitmapWidth(), 160);
 }
 
 TEST(ReSize, TheSelectedAreaGrowsAroundItsCentreAndTheRestKeepsItsSize) {

@@ -473,7 +473,7 @@ TEST_F(OrganizerCommands, AnAlbumPicturesTextsAreNotPrintedWithAnotherPicture) {
     EXPECT_EQ(PrintImg1->Text1->Text(), "");
     EXPECT_EQ(PrintImg1->Memo1->Lines()->Text(), "");
     PrintImg1->Close();
-    // For the same picture they stay, and so does a title the user typed over them.
+    // For the same picture they stay. A title the user typed over them is that picture's too.
     PrintAlbumPictureThenShowFor(Album);
     EXPECT_EQ(PrintImg1->Text1->Text(), "p.png");
     EXPECT_EQ(PrintImg1->Memo1->Lines()->Strings(0), "Sunset");
@@ -481,7 +481,7 @@ TEST_F(OrganizerCommands, AnAlbumPicturesTextsAreNotPrintedWithAnotherPicture) {
     PrintImg1->Close();
     Globals().CurrentPicture = Other;
     Form->TPrintFile2Click(nullptr);
-    EXPECT_EQ(PrintImg1->Text1->Text(), "Our beach");
+    EXPECT_EQ(PrintImg1->Text1->Text(), "");
     EXPECT_EQ(PrintImg1->Memo1->Lines()->Text(), "");
     PrintImg1->Close();
     PrintImg1 = nullptr;

@@ -18,6 +18,9 @@
 #include "ui/StdCtrlsEdit.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -451,6 +454,59 @@ TEST_F(TFileDlgTest, SeveralFilesAreReportedOneByOne) {
     EXPECT_EQ(Calls, (std::vector<std::pair<int32_t, int32_t>>{{100, 50}, {100, 100}}));
     EXPECT_EQ(Names, (std::vector<std::string>{"a.gif", "c.gif"}));
     EXPECT_EQ(Dlg.FileFormat, FILE_GIF);
+}
+
+// Keys as the user types them into Target, then Enter.
+void TypeAndEnter(QWidget* Target, const std::string& Text) {
+    const auto Press = [Target](Qt::Key Key, const QString& KeyText) {
+        for (QEvent::Type Type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent Event(Type, Key, Qt::NoModifier, KeyText);
+            QCoreApplication::sendEvent(Target, &Event);
+        }
+    };
+    for (const char C : Text) {
+        const Qt::Key Key = C >= 'a' && C <= 'z'   ? static_cast<Qt::Key>(Qt::Key_A + (C - 'a'))
+                            : C >= '0' && C <= '9' ? static_cast<Qt::Key>(Qt::Key_0 + (C - '0'))
+                            : C == '.'             ? Qt::Key_Period
+                                                   : Qt::Key_Underscore;
+        Press(Key, QString(QChar(C)));
+    }
+    Press(Qt::Key_Return, "\r");
+}
+
+// The name the dialog opens with is selected, as in every file dialog: a name typed at once
+// replaces it, and Enter takes the typed name in the dialog's folder.
+TEST_F(TFileDlgTest, ANameTypedAtOnceReplacesTheOneShown) {
+    WriteTestGif(Temp.Path("pic.gif"), 1, 5, 4);
+    WriteTestGif(Temp.Path("other.gif"), 1, 9, 6);
+    const auto ExpectSelected = [](TEdit* Edit) {
+        EXPECT_EQ(GetFocus(), Edit->Handle());
+        EXPECT_EQ(Edit->SelStart(), 0);
+        EXPECT_EQ(Edit->SelLength(), static_cast<int>(Edit->Text().size())) << "the name shown is not selected";
+        auto* Line = Edit->Widget()->findChild<QLineEdit*>();
+        ASSERT_NE(Line, nullptr);
+        EXPECT_EQ(Line->selectedText(), Line->text());
+    };
+    Dlg.FileName = Temp.Path("pic.gif");
+    Dlg.SetDialogFlags(PIX_DLG_FILE_LOAD);
+    EXPECT_EQ(Open([&](TPixDlgFileForm* Form) {
+                  ExpectSelected(Form->FileNameEdit);
+                  TypeAndEnter(Form->FileNameEdit->Widget()->findChild<QLineEdit*>(), "other.gif");
+              }),
+              PIX_DLG_OK);
+    EXPECT_EQ(Dlg.FileName, Temp.Path("other.gif"));
+    EXPECT_EQ(Image->Bitmap()->Width, 9);
+
+    Dlg.FileName = Temp.Path("pic.gif");
+    Dlg.SaveFormat = FILE_GIF;
+    EXPECT_EQ(Save([&](TPixDlgSaveForm* Form) {
+                  ExpectSelected(Form->FileNameEdit);
+                  TypeAndEnter(Form->FileNameEdit->Widget()->findChild<QLineEdit*>(), "out.gif");
+              }),
+              PIX_DLG_OK);
+    EXPECT_EQ(Dlg.FileName, Temp.Path("out.gif"));
+    EXPECT_EQ(Image->Save(Dlg.FileName, Dlg.SaveFormat, 8, 0, 0), PIX_SUCCESS);
+    EXPECT_TRUE(FileExists(Temp.Path("out.gif")));
 }
 
 // Both dialogs open with the keyboard in "File name", so a path typed at once lands there.

@@ -1,11 +1,16 @@
 // Edits and memos: length limit, selection, clipboard, OnChange, and memo lines with files.
 #include "rtl/Exceptions.h"
 #include "../support/DoubleClick.h"
+#include "../support/KeyPress.h"
 #include "ui/Forms.h"
+#include "ui/Spin.h"
 #include "ui/StdCtrlsEdit.h"
 #include "ui/StdCtrlsMemo.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -14,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -68,6 +74,65 @@ TEST(TEdit, ALeftDoubleClickInTheFieldIsTheControlsDoubleClick) {
     EXPECT_EQ(Clicks, 1);
     DoubleClickAt(Line, QPoint(4, 4), Qt::RightButton);
     EXPECT_EQ(Clicks, 1);
+}
+
+// A value field selects its whole text when the keyboard comes to it from elsewhere in its form
+// (the program, Tab), so that what is typed replaces it; a click in it selects nothing, the caret
+// goes where it was clicked.
+TEST(TEdit, TheTextIsSelectedWhenTheKeyboardComesToTheFieldNotByAClick) {
+    const struct {
+        const char* Name;
+        std::function<TWinControl*(TForm*)> Make;
+    } Fields[] = {
+        {"edit",
+         [](TForm* Form) {
+             auto* Edit = new TEdit(Form);
+             Edit->SetParent(Form);
+             Edit->SetText("/home/u/pic.jpg");
+             return Edit;
+         }},
+        {"spin box",
+         [](TForm* Form) {
+             auto* Spin = new TSpinEdit(Form);
+             Spin->SetParent(Form);
+             Spin->SetMaxValue(36000);
+             Spin->SetValue(9000);
+             return Spin;
+         }},
+    };
+    for (const auto& F : Fields) {
+        SCOPED_TRACE(F.Name);
+        std::unique_ptr<TForm> Form(new TForm(nullptr));
+        auto* Before = new TEdit(Form.get());
+        Before->SetParent(Form.get());
+        TWinControl* Field = F.Make(Form.get());
+        Field->SetTop(40);
+        Form->Show();
+        QLineEdit* Line = Field->Widget()->findChild<QLineEdit*>();
+        ASSERT_NE(Line, nullptr);
+        ASSERT_FALSE(Line->text().isEmpty());
+
+        Before->SetFocus();
+        Field->SetFocus();
+        EXPECT_EQ(GetFocus(), Field->Handle());
+        EXPECT_EQ(Line->selectedText(), Line->text()) << "by the program";
+
+        Before->SetFocus();
+        Line->deselect();
+        PressKeyInFocus(Qt::Key_Tab, "\t");
+        EXPECT_EQ(GetFocus(), Field->Handle());
+        EXPECT_EQ(Line->selectedText(), Line->text()) << "by Tab";
+
+        Before->SetFocus();
+        Line->deselect();
+        Line->setCursorPosition(2);
+        // The focus a click gives, to the widget that takes it (a spin box's own, not its line's).
+        QWidget* Clicked = qobject_cast<QAbstractSpinBox*>(Line->parentWidget()) ? Line->parentWidget() : Line;
+        QFocusEvent ByClick(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(Clicked, &ByClick);
+        EXPECT_EQ(GetFocus(), Field->Handle());
+        EXPECT_TRUE(Line->selectedText().isEmpty()) << "by a click";
+    }
 }
 
 TEST(TEdit, ClipboardRespectsReadOnly) {
