@@ -269,10 +269,6 @@ bool DeleteFile(const std::string& FileName) {
     return ::unlink(FileName.c_str()) == 0;
 }
 
-bool RenameFile(const std::string& OldName, const std::string& NewName) {
-    return RenameNoReplace(OldName, NewName) == 0;
-}
-
 int RenameOver(const std::string& OldName, const std::string& NewName) {
     return ::rename(OldName.c_str(), NewName.c_str()) == 0 ? 0 : errno;
 }

@@ -21,9 +21,8 @@ bool ForceDirectories(const std::string& Dir);
 bool CreateDir(const std::string& Dir);
 bool RemoveDir(const std::string& Dir); // an empty folder only
 bool DeleteFile(const std::string& FileName);
-// Renames; never replaces an existing NewName (false then).
-bool RenameFile(const std::string& OldName, const std::string& NewName);
-// As RenameFile: 0, or the errno code (EEXIST when NewName is taken).
+// Renames; never replaces an existing NewName: 0, or the errno code (EEXIST when NewName is
+// taken).
 int RenameNoReplace(const std::string& OldName, const std::string& NewName);
 // Renames OldName over NewName in one step (rename(2)): an existing NewName is replaced, and
 // whoever opens NewName finds the old file or the new one, never neither. A file that is to

@@ -102,15 +102,15 @@ TEST_F(FileUtilsTest, FilesAndFolders) {
 TEST_F(FileUtilsTest, RenameAndMoveNeverReplace) {
     AtomicWriteFile(Path("a"), "A");
     AtomicWriteFile(Path("b"), "B");
-    EXPECT_FALSE(RenameFile(Path("a"), Path("b")));
+    EXPECT_EQ(RenameNoReplace(Path("a"), Path("b")), EEXIST);
     EXPECT_FALSE(MoveFile(Path("a"), Path("b")));
     EXPECT_EQ(Slurp(Path("a")), "A");
     EXPECT_EQ(Slurp(Path("b")), "B");
-    EXPECT_TRUE(RenameFile(Path("a"), Path("c")));
+    EXPECT_EQ(RenameNoReplace(Path("a"), Path("c")), 0);
     EXPECT_FALSE(FileExists(Path("a")));
     EXPECT_TRUE(MoveFile(Path("c"), Path("d")));
     EXPECT_EQ(Slurp(Path("d")), "A");
-    EXPECT_FALSE(RenameFile(Path("missing"), Path("e")));
+    EXPECT_EQ(RenameNoReplace(Path("missing"), Path("e")), ENOENT);
 }
 
 TEST_F(FileUtilsTest, RenameOverReplacesInOneStep) {
