@@ -244,6 +244,29 @@ void ExpectARunAtWorkLeftAlone(const RecordFixture& Fixture, const std::vector<s
     EXPECT_TRUE(RunRecordPaths().empty());
 }
 
+// A file taken from its hidden name by something else is not said to be kept there.
+TEST_F(RecordFixture, AFileGoneFromItsHiddenNameIsNotSaidToBeThere) {
+    const std::string Dir = P("swap");
+    Write(Dir + "/p1.jpg", "1");
+    Write(Dir + "/p2.jpg", "2");
+    const TDistributeJob Job = PlanDistribution('R', Dir + "/p", {Dir + "/p2.jpg", Dir + "/p1.jpg"});
+    std::string Taken;
+    const TDistributeOutcome Outcome = DistributeFiles(
+        Job, [] { return false; },
+        [&](size_t Index) {
+            if (Index != 0) return;
+            for (const auto& Entry : fs::directory_iterator(Dir))
+                if (Entry.path().filename().string()[0] == '.') Taken = Entry.path().string();
+            fs::rename(Taken, P("elsewhere.jpg"));
+        });
+    ASSERT_FALSE(Taken.empty());
+    EXPECT_EQ(Outcome.Done, 1u);
+    ASSERT_EQ(Outcome.Failures.size(), 1u);
+    const std::string Reason = Outcome.Failures[0].Reason;
+    EXPECT_EQ(Reason.find("kept as"), std::string::npos) << Reason;
+    EXPECT_NE(Reason.find("no longer under the hidden name \"" + Taken + "\""), std::string::npos) << Reason;
+}
+
 TEST_F(RecordFixture, ARunAtWorkIsLeftAloneByAPutBackInAnotherProcess) {
     ExpectARunAtWorkLeftAlone(*this, {});
 }
