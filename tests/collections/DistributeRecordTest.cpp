@@ -10,6 +10,7 @@
 #include "collections/DistributeRecord.h"
 #include "collections/DistributeRun.h"
 #include "rtl/HeldRecords.h"
+#include "rtl/ProgramFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -175,11 +176,13 @@ TEST_F(RecordFixture, ARecordOfAnotherUsersIsNotActedOn) {
         << Report;
 }
 
-// The put-back a second instance of the program does (started by SecondInstance only): its
-// report goes to the file LUMIVEX_PUT_BACK_REPORT.
+// The put-back a second instance of the program does (started by SecondInstance only) in the
+// user's folder LUMIVEX_PUT_BACK_HOME: its report goes to the file LUMIVEX_PUT_BACK_REPORT.
 TEST(DistributeRecordChild, DISABLED_PutBack) {
     const char* Report = std::getenv("LUMIVEX_PUT_BACK_REPORT");
-    if (!Report) GTEST_SKIP() << "started by the second instance tests only";
+    const char* Home = std::getenv("LUMIVEX_PUT_BACK_HOME");
+    if (!Report || !Home) GTEST_SKIP() << "started by the second instance tests only";
+    setenv("LUMIVEX_HOME", Home, 1);
     std::ofstream(Report) << "returned " << ReturnSetAside().size();
 }
 
@@ -195,6 +198,7 @@ std::string SecondInstance(const std::string& Folder, std::vector<std::string> W
     for (char** E = environ; *E; ++E)
         if (std::string_view(*E).substr(0, 6) != "GTEST_") Env.emplace_back(*E);
     Env.push_back("LUMIVEX_PUT_BACK_REPORT=" + Report);
+    Env.push_back("LUMIVEX_PUT_BACK_HOME=" + UserFolder());
     std::vector<char*> ArgP, EnvP;
     for (std::string& A : Args) ArgP.push_back(A.data());
     for (std::string& E : Env) EnvP.push_back(E.data());
