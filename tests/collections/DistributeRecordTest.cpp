@@ -106,7 +106,7 @@ TEST_F(RecordFixture, APlantedRecordLeavesEveryVisibleFileAndIsToldOf) {
         // The record is kept under another name, and named.
         EXPECT_FALSE(fs::exists(Path));
         EXPECT_EQ(Read(Path + ".kept"), C.Bytes);
-        ASSERT_FALSE(Returned.empty());
+        EXPECT_FALSE(Returned.empty());
         for (const TAsideReturn& R : Returned) EXPECT_EQ(R.Where, TAsideReturn::Unchecked);
         const std::string Report = SetAsideReport(Returned);
         EXPECT_NE(Report.find(Path + ".kept"), std::string::npos) << Report;
