@@ -61,6 +61,8 @@ constexpr std::string_view TempMark = ".lumivex-";
 constexpr std::string_view TempExt = ".tmp";
 constexpr size_t TempNameRoom = 200;
 constexpr std::string_view TempRecordExt = ".list";
+// Copies (platform/shellns) build files and folders under ".lumivex-copy-<pid>-<random>".
+constexpr std::string_view CopyMark = ".lumivex-copy-";
 
 } // namespace FileUtilsImpl
 
@@ -160,18 +162,42 @@ private:
     bool FBroken = false;
 };
 
-// One temporary being written: noted in the record from its first name until it is renamed or removed.
-class TTemporaryNote {
-public:
-    TTemporaryNote() : FTemporaries(TTemporaries::Own()) { FTemporaries.Begin(); }
-    ~TTemporaryNote() { FTemporaries.End(); }
-    TTemporaryNote(const TTemporaryNote&) = delete;
-    TTemporaryNote& operator=(const TTemporaryNote&) = delete;
-    void Note(const std::string& Temp) { FTemporaries.Note(Temp); }
+// Removes the folder Name of the open folder Dir with all it holds, never through a link and never
+// into another file system; its folders are made writable first (a copy keeps a source's modes).
+void RemoveTree(int Dir, const std::string& Name, dev_t Device) {
+    const int Fd = ::openat(Dir, Name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat St;
+    if (Fd < 0) return;
+    if (::fstat(Fd, &St) != 0 || St.st_dev != Device) {
+        ::close(Fd);
+        return;
+    }
+    ::fchmod(Fd, 0700);
+    DIR* List = ::fdopendir(Fd);
+    if (!List) {
+        ::close(Fd);
+        return;
+    }
+    std::vector<std::string> Names;
+    while (const dirent* Entry = ::readdir(List))
+        if (std::strcmp(Entry->d_name, ".") != 0 && std::strcmp(Entry->d_name, "..") != 0) Names.emplace_back(Entry->d_name);
+    for (const std::string& Inner : Names) {
+        struct stat In;
+        if (::fstatat(Fd, Inner.c_str(), &In, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(In.st_mode))
+            RemoveTree(Fd, Inner, Device);
+        else
+            ::unlinkat(Fd, Inner.c_str(), 0);
+    }
+    ::closedir(List);
+    ::unlinkat(Dir, Name.c_str(), AT_REMOVEDIR);
+}
 
-private:
-    TTemporaries& FTemporaries;
-};
+// Whether Name is the hidden name of a temporary the writers here make: a file being written, or
+// a file or folder a copy builds.
+bool TemporaryName(const std::string& Name) {
+    return LeftoverEntryOwner(Name, TempMark, TempExt) > 0 || LeftoverEntryOwner(Name, CopyMark, "") > 0;
+}
 
 // What a dead writer's record Bytes leaves to do: its temporaries go (those of a folder not there
 // now stay in it). A record that names anything but a temporary's hidden name is not acted on.
@@ -179,16 +205,24 @@ TRecordVerdict RemoveRecordedTemporaries(const std::string& Bytes) {
     std::vector<std::string> Paths;
     for (size_t At = 0, End; (End = Bytes.find('\0', At)) != std::string::npos; At = End + 1) {
         Paths.push_back(Bytes.substr(At, End - At));
-        if (!PlainAbsolutePath(Paths.back()) || LeftoverEntryOwner(ExtractFileName(Paths.back()), TempMark, TempExt) <= 0)
+        if (!PlainAbsolutePath(Paths.back()) || !TemporaryName(ExtractFileName(Paths.back())))
             return {TRecordVerdict::Distrust, "it names \"" + Paths.back() + "\", which is no temporary"};
     }
     std::string Left;
     for (const std::string& Path : Paths) {
+        const std::string Folder = ExtractFileDir(Path);
         struct stat St;
-        if (!DirectoryExists(ExtractFileDir(Path)))
+        if (!DirectoryExists(Folder)) {
             Left += Path + '\0';
-        else if (::lstat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode) && St.st_uid == ::geteuid())
-            ::unlink(Path.c_str());
+        } else if (::lstat(Path.c_str(), &St) == 0 && St.st_uid == ::geteuid()) {
+            if (S_ISREG(St.st_mode)) {
+                ::unlink(Path.c_str());
+            } else if (S_ISDIR(St.st_mode)) {
+                const int Dir = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (Dir >= 0) RemoveTree(Dir, ExtractFileName(Path), St.st_dev);
+                if (Dir >= 0) ::close(Dir);
+            }
+        }
     }
     if (Left.empty()) return {TRecordVerdict::Remove, {}};
     return {TRecordVerdict::Keep, Left};
@@ -198,6 +232,16 @@ TRecordVerdict RemoveRecordedTemporaries(const std::string& Bytes) {
 
 std::string TemporaryRecordFolder() {
     return JoinPath(UserFolder(), "Temporaries");
+}
+
+TTemporaryNote::TTemporaryNote() : FTemporaries(FileUtilsImpl::TTemporaries::Own()) { FTemporaries.Begin(); }
+
+TTemporaryNote::~TTemporaryNote() { FTemporaries.End(); }
+
+void TTemporaryNote::Note(const std::string& Temp) { FTemporaries.Note(Temp); }
+
+std::string CopyNameIn(const std::string& Folder) {
+    return ExcludeTrailingPathDelimiter(Folder) + "/" + std::string(FileUtilsImpl::CopyMark) + TempEntryTag();
 }
 
 void RemoveDeadTemporaries() {

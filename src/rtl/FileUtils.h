@@ -165,6 +165,28 @@ std::string TemporaryRecordFolder();
 // Removes the temporaries that the records of writers no longer running name, and those records
 // (a process's first temporary does this). A file is never removed for the shape of its name.
 void RemoveDeadTemporaries();
+
+namespace FileUtilsImpl {
+class TTemporaries;
+}
+
+// One temporary being made: each name it may take is noted (Note, before the entry is made) in
+// this process's record of temporaries, and stays there until the object goes; it goes once
+// the temporary is renamed into place or removed.
+class TTemporaryNote {
+public:
+    TTemporaryNote();
+    ~TTemporaryNote();
+    TTemporaryNote(const TTemporaryNote&) = delete;
+    TTemporaryNote& operator=(const TTemporaryNote&) = delete;
+    void Note(const std::string& Temp);
+
+private:
+    FileUtilsImpl::TTemporaries& FTemporaries;
+};
+
+// A fresh hidden name in Folder for a file or folder a copy builds: ".lumivex-copy-<tag>".
+std::string CopyNameIn(const std::string& Folder);
 // Whether the process Pid still runs (also one of another user's, which cannot be signalled).
 bool ProcessRunning(long Pid);
 // Whether Name is "." ... Mark + tag + Ext and the process that made it no longer runs (never
