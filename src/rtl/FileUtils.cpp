@@ -34,7 +34,7 @@ struct TSeriesStep {
     bool Flush = true;
     // Asked before each block of a copy; true abandons it.
     const std::function<bool()>* Stop = nullptr;
-    // Names the temporary instead of a fresh name (and nothing is swept).
+    // Names the temporary instead of a fresh name (its caller keeps the record of it).
     const TPartialName* Partial = nullptr;
 };
 
@@ -114,7 +114,7 @@ namespace FileUtilsImpl {
 // byte), each noted before it is made; the record is emptied whenever none is being written. The
 // process holds it while it lives (HeldRecords.h), and its first temporary removes what the
 // records of dead writers name (RemoveDeadTemporaries). A forked child keeps a record of its own.
-// When the record cannot be made, temporaries go unnoted: a killed writer's then stays.
+// While the record cannot be made, temporaries go unnoted: a killed writer's then stays.
 class TTemporaries {
 public:
     static TTemporaries& Own() {
@@ -132,11 +132,11 @@ public:
         std::call_once(FSwept, RemoveDeadTemporaries);
         const std::lock_guard Guard(FLock);
         ++FWriting;
-        if (FRecord.Held() || FBroken) return;
+        if (FRecord.Held()) return;
         try {
             FRecord.Save({});
         } catch (const Exception&) {
-            FBroken = true;
+            // Tried again at the next temporary (the user's folder may not be made yet).
         }
     }
 
@@ -159,7 +159,6 @@ private:
     std::mutex FLock;
     THeldRecord FRecord;
     size_t FWriting = 0;
-    bool FBroken = false;
 };
 
 // Removes the folder Name of the open folder Dir with all it holds, never through a link and never
