@@ -117,8 +117,8 @@ TRecordVerdict ReturnRecorded(const std::string& Bytes, std::vector<TAsideReturn
 
 // Tells of a record that was not acted on: each hidden name it holds may still be there.
 void TellDistrusted(const TDistrustedRecord& Record, std::vector<TAsideReturn>& Returned) {
-    const std::string Why = "The record of the run that named it was not acted on, as " + Record.Why +
-                            "; it is kept as \"" + Record.KeptAs + "\".";
+    const std::string Why = "A record of a broken-off run was not acted on, as " + Record.Why + "; it is kept as \"" +
+                            Record.KeptAs + "\".";
     const std::vector<std::string> Names = HiddenNamesIn(Record.Bytes);
     for (const std::string& Name : Names) Returned.push_back({Name, Record.KeptAs, TAsideReturn::Unchecked, Why});
     if (Names.empty()) Returned.push_back({{}, Record.KeptAs, TAsideReturn::Unchecked, Why});
