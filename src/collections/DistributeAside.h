@@ -21,6 +21,9 @@ struct TAsideReturn {
         Target,   // under the name the run was giving it
         NewName,  // both were taken: under the next free one
         Stuck,    // still under its hidden name (Reason says why)
+        // Named by a record that was not acted on: Path is where the record is kept now, Reason
+        // says why; Aside is "" when the record names no hidden file that can be read.
+        Unchecked,
     };
     std::string Aside;  // the hidden name it was found under
     std::string Path;   // where it is now
@@ -28,8 +31,11 @@ struct TAsideReturn {
     std::string Reason;
 };
 
-// Acts on the records of runs whose process is gone (a run at work keeps its files and its
-// record). Never replaces a file.
+// Acts on the records of runs whose process is gone (a run at work holds its record, and keeps
+// its files and its record). Only the hidden names of the run's own making are acted on, in the
+// folder of the file they stand for; a record that names anything else, cannot be read, or does
+// not pass the checks of rtl/HeldRecords.h is kept aside, and each hidden name it holds is told
+// of as Unchecked. Never replaces a file, never moves or removes a visible name.
 std::vector<TAsideReturn> ReturnSetAside();
 
 // The message telling where each of Returned is now ("" when it holds nothing).

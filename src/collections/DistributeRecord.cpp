@@ -2,60 +2,49 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
-#include "rtl/Format.h"
+#include "rtl/HeldRecords.h"
 #include "rtl/ProgramFolders.h"
-#include "rtl/SystemFiles.h"
 #include "rtl/TextFile.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <charconv>
-#include <cstring>
+#include <algorithm>
 #include <string_view>
 
 namespace DistributeRecordImpl {
 
 // The record is its fields one after another, each ended by a zero byte (no path holds one):
-// the mark, the owner's boot, number and start, the phase, then "A" original, hidden name, target
-// for each file set aside and "P" path for each partial copy.
-constexpr std::string_view RecordMark = "lumivex-run-record-1";
+// the mark, the phase, then "A" original, hidden name, target for each file set aside and "P" path
+// for each partial copy. A record of the first form also names its process (boot, number, start)
+// after the mark; those fields are passed over.
+constexpr std::string_view RecordMark = "lumivex-run-record-2";
+constexpr std::string_view FirstMark = "lumivex-run-record-1";
+constexpr size_t FirstOwnerFields = 3;
 constexpr std::string_view RecordExt = ".run";
 
-std::string BootId() {
-    std::string Id = ReadSystemFile("/proc/sys/kernel/random/boot_id");
-    while (!Id.empty() && Id.back() == '\n') Id.pop_back();
-    return Id;
+// The whole fields of Bytes (a field cut off at the end is left out); Whole says whether there was none.
+std::vector<std::string_view> Fields(std::string_view Bytes, bool& Whole) {
+    std::vector<std::string_view> Found;
+    Whole = true;
+    while (!Bytes.empty()) {
+        const size_t End = Bytes.find('\0');
+        if (End == std::string_view::npos) {
+            Whole = false;
+            break;
+        }
+        Found.push_back(Bytes.substr(0, End));
+        Bytes.remove_prefix(End + 1);
+    }
+    return Found;
 }
 
-// The process's start after the boot, field 22 of /proc/<pid>/stat (0 when it cannot be read).
-uint64_t StartOf(long Pid) {
-    const std::string Stat = ReadSystemFile("/proc/" + std::to_string(Pid) + "/stat");
-    const std::string_view Field = ProcStatField(Stat, 22);
-    uint64_t Start = 0;
-    std::from_chars(Field.data(), Field.data() + Field.size(), Start);
-    return Start;
-}
-
-template <typename T>
-bool Number(std::string_view Text, T& Value) {
-    const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
-    return Error == std::errc() && End == Text.data() + Text.size();
+// Where the phase field is in Fields, or 0 when they hold no record's mark.
+size_t PhaseField(const std::vector<std::string_view>& Fields) {
+    if (Fields.empty()) return 0;
+    if (Fields[0] == RecordMark) return 1;
+    if (Fields[0] == FirstMark) return 1 + FirstOwnerFields;
+    return 0;
 }
 
 }  // namespace DistributeRecordImpl
-
-TRunOwner RunOwnerOf(long Pid) {
-    using namespace DistributeRecordImpl;
-    return {BootId(), Pid, StartOf(Pid)};
-}
-
-bool RunOwnerRuns(const TRunOwner& Owner) {
-    if (!ProcessRunning(Owner.Pid)) return false;
-    const TRunOwner Now = RunOwnerOf(Owner.Pid);
-    return Now.Boot == Owner.Boot && (Now.Start == 0 || Now.Start == Owner.Start);
-}
 
 std::string RunRecordFolder() {
     return JoinPath(UserFolder(), "RunRecords");
@@ -78,7 +67,7 @@ std::string NewRunRecordPath() {
     return JoinPath(RunRecordFolder(), TempEntryTag() + std::string(RecordExt));
 }
 
-void SaveRunRecord(const std::string& Path, const TRunRecord& Record) {
+std::string RunRecordBytes(const TRunRecord& Record) {
     using namespace DistributeRecordImpl;
     std::string Bytes;
     const auto Field = [&Bytes](std::string_view Text) {
@@ -86,9 +75,6 @@ void SaveRunRecord(const std::string& Path, const TRunRecord& Record) {
         Bytes += '\0';
     };
     Field(RecordMark);
-    Field(Record.Owner.Boot);
-    Field(std::to_string(Record.Owner.Pid));
-    Field(std::to_string(Record.Owner.Start));
     Field(Record.Phase == TRunPhase::Placing ? "placing" : "aside");
     for (const TAsideEntry& E : Record.Aside) {
         Field("A");
@@ -100,35 +86,19 @@ void SaveRunRecord(const std::string& Path, const TRunRecord& Record) {
         Field("P");
         Field(P);
     }
-    const std::string Folder = ExtractFileDir(Path);
-    if (::mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST)
-        throw EInOutError(Format(SFCreateError, {Folder, std::strerror(errno)}), errno);
-    AtomicWriteFile(Path, Bytes);
+    return Bytes;
 }
 
-std::optional<TRunRecord> LoadRunRecord(const std::string& Path) {
+std::optional<TRunRecord> ParseRunRecord(const std::string& Bytes) {
     using namespace DistributeRecordImpl;
-    std::string Bytes;
-    try {
-        Bytes = ReadWholeFile(Path);
-    } catch (const Exception&) {
-        return std::nullopt;
-    }
-    std::vector<std::string_view> Fields;
-    std::string_view Rest = Bytes;
-    while (!Rest.empty()) {
-        const size_t End = Rest.find('\0');
-        if (End == std::string_view::npos) return std::nullopt;  // cut off
-        Fields.push_back(Rest.substr(0, End));
-        Rest.remove_prefix(End + 1);
-    }
-    if (Fields.size() < 5 || Fields[0] != RecordMark) return std::nullopt;
+    bool Whole;
+    const std::vector<std::string_view> Fields = DistributeRecordImpl::Fields(Bytes, Whole);
+    const size_t Phase = PhaseField(Fields);
+    if (!Whole || Phase == 0 || Phase >= Fields.size()) return std::nullopt;
+    if (Fields[Phase] != "aside" && Fields[Phase] != "placing") return std::nullopt;
     TRunRecord Record;
-    Record.Owner.Boot = Fields[1];
-    if (!Number(Fields[2], Record.Owner.Pid) || !Number(Fields[3], Record.Owner.Start)) return std::nullopt;
-    if (Fields[4] != "aside" && Fields[4] != "placing") return std::nullopt;
-    Record.Phase = Fields[4] == "placing" ? TRunPhase::Placing : TRunPhase::SettingAside;
-    for (size_t I = 5; I < Fields.size();) {
+    Record.Phase = Fields[Phase] == "placing" ? TRunPhase::Placing : TRunPhase::SettingAside;
+    for (size_t I = Phase + 1; I < Fields.size();) {
         if (Fields[I] == "A" && I + 3 < Fields.size()) {
             Record.Aside.push_back({std::string(Fields[I + 1]), std::string(Fields[I + 2]), std::string(Fields[I + 3])});
             I += 4;
@@ -140,4 +110,28 @@ std::optional<TRunRecord> LoadRunRecord(const std::string& Path) {
         }
     }
     return Record;
+}
+
+std::vector<std::string> HiddenNamesIn(const std::string& Bytes) {
+    bool Whole;
+    std::vector<std::string> Names;
+    for (const std::string_view Field : DistributeRecordImpl::Fields(Bytes, Whole)) {
+        const size_t Slash = Field.rfind('/');
+        if (Slash != std::string_view::npos && Field.substr(Slash + 1).starts_with('.') &&
+            std::find(Names.begin(), Names.end(), Field) == Names.end())
+            Names.emplace_back(Field);
+    }
+    return Names;
+}
+
+void SaveRunRecord(const std::string& Path, const TRunRecord& Record) {
+    THeldRecord(Path).Save(RunRecordBytes(Record));
+}
+
+std::optional<TRunRecord> LoadRunRecord(const std::string& Path) {
+    try {
+        return ParseRunRecord(ReadWholeFile(Path));
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
 }

@@ -2,29 +2,15 @@
 // aside (its own name, the hidden name it waits under, the name the run takes it to) and each
 // partial copy a move across file systems writes. The record is a file of its own in the user's
 // folder (RunRecords/), written atomically before the first of those names is made and removed
-// once none is left, and names its process by boot, number and start time: the next run tells
-// the record of a run that died (killed, crashed, the power gone) from one of a run at work, and
-// acts on the names a dead run's record holds, never on a name by its shape.
+// once none is left. The run holds it locked while it lives (rtl/HeldRecords.h): the next run
+// acts only on a record it can lock, a dead run's, and only on the names that record holds,
+// never on a name by its shape.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-// A process, told apart from a later one under the same number.
-struct TRunOwner {
-    std::string Boot;    // the system's boot id
-    long Pid = 0;
-    uint64_t Start = 0;  // the process's start, in clock ticks after the boot (0: not known)
-    bool operator==(const TRunOwner&) const = default;
-};
-
-// The process Pid as the system knows it now.
-TRunOwner RunOwnerOf(long Pid);
-// Whether Owner still runs: this boot, its number running and started when it was (a running
-// process whose start cannot be read counts as Owner).
-bool RunOwnerRuns(const TRunOwner& Owner);
 
 // A listed file set aside.
 struct TAsideEntry {
@@ -40,7 +26,6 @@ enum class TRunPhase : uint8_t {
 };
 
 struct TRunRecord {
-    TRunOwner Owner;
     TRunPhase Phase = TRunPhase::SettingAside;
     std::vector<TAsideEntry> Aside;
     std::vector<std::string> Partials;  // the hidden partial copies, by full path
@@ -52,7 +37,14 @@ std::string RunRecordFolder();
 std::vector<std::string> RunRecordPaths();
 // A fresh path for a record of this process.
 std::string NewRunRecordPath();
-// Writes Record to Path atomically, making the folder when it is missing; raises EInOutError.
+// The bytes of Record as it is stored.
+std::string RunRecordBytes(const TRunRecord& Record);
+// The record Bytes hold; nothing when they are no whole record.
+std::optional<TRunRecord> ParseRunRecord(const std::string& Bytes);
+// The hidden names the fields of Bytes that can be read name, for a record that is no whole one.
+std::vector<std::string> HiddenNamesIn(const std::string& Bytes);
+// Writes Record to Path atomically, making the folder when it is missing, and lets go of it (a
+// record no run holds); raises EInOutError.
 void SaveRunRecord(const std::string& Path, const TRunRecord& Record);
 // The record at Path; nothing when it cannot be read or is no record.
 std::optional<TRunRecord> LoadRunRecord(const std::string& Path);

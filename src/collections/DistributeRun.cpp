@@ -7,6 +7,7 @@
 #include "platform/shellns/ShFileOperation.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
+#include "rtl/HeldRecords.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,7 +83,6 @@ public:
             FPending.push_back(Item.Step == TDistributeStep::Transfer);
             if (const auto Id = IdOf(Item.Source); Id && FPending.back()) FListed.emplace(*Id, I);
         }
-        FRecord.Owner = RunOwnerOf(::getpid());
     }
 
     // Notes, then sets aside, the files whose places others take.
@@ -133,11 +133,13 @@ public:
             FAt[I] = Item.Target;
         } catch (const std::exception& E) {
             std::string Reason = E.what();
-            // A file set aside goes back to its own name, or says where it is.
+            // A file set aside goes back to its own name, or says where it is (and only where it is).
             if (FAt[I] != Item.Source && RenameNoReplace(FAt[I], Item.Source) == 0)
                 FAt[I] = Item.Source;
-            else if (FAt[I] != Item.Source)
+            else if (FAt[I] != Item.Source && EntryExists(FAt[I]))
                 Reason += " It is kept as \"" + FAt[I] + "\".";
+            else if (FAt[I] != Item.Source)
+                Reason += " It is no longer under the hidden name \"" + FAt[I] + "\" it was set aside under.";
             Failed(FOutcome, Item, E, Reason);
         }
     }
@@ -147,20 +149,18 @@ public:
         for (const size_t J : FAside) Move(J);
     }
 
-    // The record goes when no file waits under a hidden name any more; else the next run after
-    // this process ends puts that file back.
+    // The record goes when no file waits under a hidden name any more; else the run lets go of
+    // it, and the next run puts that file back.
     void End() {
-        if (FRecordPath.empty()) return;
+        if (!FRecordFile.Held()) return;
         for (const TAsideEntry& Entry : FRecord.Aside)
             if (EntryExists(Entry.Aside)) return;
-        ::unlink(FRecordPath.c_str());
+        FRecordFile.Remove();
     }
 
 private:
-    void Save() {
-        if (FRecordPath.empty()) FRecordPath = NewRunRecordPath();
-        SaveRunRecord(FRecordPath, FRecord);
-    }
+    // The run holds its record from the first save until it ends.
+    void Save() { FRecordFile.Save(RunRecordBytes(FRecord)); }
 
     // The partial copy for Dest, noted in the record before it is made.
     std::string PartialName(const std::string& Dest) {
@@ -178,7 +178,7 @@ private:
     std::map<TFileId, size_t> FListed;
     std::vector<size_t> FAside;
     TRunRecord FRecord;
-    std::string FRecordPath;
+    THeldRecord FRecordFile{NewRunRecordPath()};
     std::map<std::string, std::string> FPartials;  // the partial copy for each target across volumes
 };
 

@@ -1,10 +1,13 @@
 #include "rtl/FileUtils.h"
 
 #include "rtl/Exceptions.h"
+#include "rtl/HeldRecords.h"
+#include "rtl/ProgramFolders.h"
 #include "rtl/Streams.h"
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <climits>
@@ -15,6 +18,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <sys/stat.h>
@@ -24,13 +29,12 @@
 namespace FileUtilsImpl {
 
 // How one write of a copy series differs from a single write: whether the file and its folder
-// are flushed, whether the folder is swept of leftover temporaries.
+// are flushed.
 struct TSeriesStep {
     bool Flush = true;
-    bool Sweep = true;
     // Asked before each block of a copy; true abandons it.
     const std::function<bool()>* Stop = nullptr;
-    // Names the temporary instead of a fresh name (and nothing is swept).
+    // Names the temporary instead of a fresh name (its caller keeps the record of it).
     const TPartialName* Partial = nullptr;
 };
 
@@ -51,11 +55,14 @@ void SyncFolder(const std::string& Folder) {
 }
 
 // Temporary files are named ".<name>.lumivex-<pid>-<random>.tmp": the random part makes the
-// name unguessable, the process number tells one a killed writer left behind from a file of the
-// user's. The name is cut to fit NAME_MAX.
+// name unguessable. The name is cut to fit NAME_MAX. A temporary that a killed writer left is
+// found through its writer's record, never by the shape of its name.
 constexpr std::string_view TempMark = ".lumivex-";
 constexpr std::string_view TempExt = ".tmp";
 constexpr size_t TempNameRoom = 200;
+constexpr std::string_view TempRecordExt = ".list";
+// Copies (platform/shellns) build files and folders under ".lumivex-copy-<pid>-<random>".
+constexpr std::string_view CopyMark = ".lumivex-copy-";
 
 } // namespace FileUtilsImpl
 
@@ -103,25 +110,151 @@ std::string TempNameBeside(const std::string& FileName) {
 
 namespace FileUtilsImpl {
 
-// Removes the temporary files of ours in Folder whose writer no longer runs.
-void RemoveStaleTemps(const std::string& Folder) {
-    DIR* Dir = ::opendir(Folder.empty() ? "." : Folder.c_str());
-    if (!Dir) return;
-    const int DirFd = ::dirfd(Dir);
-    while (const dirent* Entry = ::readdir(Dir)) {
-        if (!IsLeftoverEntry(Entry->d_name, TempMark, TempExt)) continue;
-        struct stat St;
-        if (::fstatat(DirFd, Entry->d_name, &St, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(St.st_mode) &&
-            St.st_uid == ::geteuid())
-            ::unlinkat(DirFd, Entry->d_name, 0);
+// This process's record of the temporaries it writes (the full path of each, ended by a zero
+// byte), each noted before it is made; the record is emptied whenever none is being written. The
+// process holds it while it lives (HeldRecords.h), and its first temporary removes what the
+// records of dead writers name (RemoveDeadTemporaries). A forked child keeps a record of its own.
+// While the record cannot be made, temporaries go unnoted: a killed writer's then stays.
+class TTemporaries {
+public:
+    static TTemporaries& Own() {
+        static std::atomic<TTemporaries*> Current{nullptr};
+        TTemporaries* Known = Current.load();
+        if (Known && Known->FOwner == ::getpid()) return *Known;
+        // The first of this process (the parent's, in a child, stays as it is: its lock may be held).
+        auto* Fresh = new TTemporaries(::getpid());
+        if (Current.compare_exchange_strong(Known, Fresh)) return *Fresh;
+        delete Fresh;
+        return *Known;
     }
-    ::closedir(Dir);
+
+    void Begin() {
+        std::call_once(FSwept, RemoveDeadTemporaries);
+        const std::lock_guard Guard(FLock);
+        ++FWriting;
+        if (FRecord.Held()) return;
+        try {
+            FRecord.Save({});
+        } catch (const Exception&) {
+            // Tried again at the next temporary (the user's folder may not be made yet).
+        }
+    }
+
+    void Note(const std::string& Temp) {
+        const std::lock_guard Guard(FLock);
+        if (FRecord.Held()) FRecord.Append(Temp + '\0');
+    }
+
+    void End() {
+        const std::lock_guard Guard(FLock);
+        if (--FWriting == 0 && FRecord.Held()) FRecord.Clear();
+    }
+
+private:
+    explicit TTemporaries(pid_t Owner)
+        : FOwner(Owner), FRecord(JoinPath(TemporaryRecordFolder(), TempEntryTag() + std::string(TempRecordExt))) {}
+
+    const pid_t FOwner;
+    std::once_flag FSwept;
+    std::mutex FLock;
+    THeldRecord FRecord;
+    size_t FWriting = 0;
+};
+
+// Removes the folder Name of the open folder Dir with all it holds, never through a link and never
+// into another file system; its folders are made writable first (a copy keeps a source's modes).
+void RemoveTree(int Dir, const std::string& Name, dev_t Device) {
+    const int Fd = ::openat(Dir, Name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat St;
+    if (Fd < 0) return;
+    if (::fstat(Fd, &St) != 0 || St.st_dev != Device) {
+        ::close(Fd);
+        return;
+    }
+    ::fchmod(Fd, 0700);
+    DIR* List = ::fdopendir(Fd);
+    if (!List) {
+        ::close(Fd);
+        return;
+    }
+    std::vector<std::string> Names;
+    while (const dirent* Entry = ::readdir(List))
+        if (std::strcmp(Entry->d_name, ".") != 0 && std::strcmp(Entry->d_name, "..") != 0) Names.emplace_back(Entry->d_name);
+    for (const std::string& Inner : Names) {
+        struct stat In;
+        if (::fstatat(Fd, Inner.c_str(), &In, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(In.st_mode))
+            RemoveTree(Fd, Inner, Device);
+        else
+            ::unlinkat(Fd, Inner.c_str(), 0);
+    }
+    ::closedir(List);
+    ::unlinkat(Dir, Name.c_str(), AT_REMOVEDIR);
 }
 
+// Whether Name is the hidden name of a temporary the writers here make: a file being written, or
+// a file or folder a copy builds.
+bool TemporaryName(const std::string& Name) {
+    return LeftoverEntryOwner(Name, TempMark, TempExt) > 0 || LeftoverEntryOwner(Name, CopyMark, "") > 0;
+}
+
+// What a dead writer's record Bytes leaves to do: its temporaries go (those of a folder not there
+// now stay in it). A record that names anything but a temporary's hidden name is not acted on.
+TRecordVerdict RemoveRecordedTemporaries(const std::string& Bytes) {
+    std::vector<std::string> Paths;
+    for (size_t At = 0, End; (End = Bytes.find('\0', At)) != std::string::npos; At = End + 1) {
+        Paths.push_back(Bytes.substr(At, End - At));
+        if (!PlainAbsolutePath(Paths.back()) || !TemporaryName(ExtractFileName(Paths.back())))
+            return {TRecordVerdict::Distrust, "it names \"" + Paths.back() + "\", which is no temporary"};
+    }
+    std::string Left;
+    for (const std::string& Path : Paths) {
+        const std::string Folder = ExtractFileDir(Path);
+        struct stat St;
+        if (!DirectoryExists(Folder)) {
+            Left += Path + '\0';
+        } else if (::lstat(Path.c_str(), &St) == 0 && St.st_uid == ::geteuid()) {
+            if (S_ISREG(St.st_mode)) {
+                ::unlink(Path.c_str());
+            } else if (S_ISDIR(St.st_mode)) {
+                const int Dir = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (Dir >= 0) RemoveTree(Dir, ExtractFileName(Path), St.st_dev);
+                if (Dir >= 0) ::close(Dir);
+            }
+        }
+    }
+    if (Left.empty()) return {TRecordVerdict::Remove, {}};
+    return {TRecordVerdict::Keep, Left};
+}
+
+} // namespace FileUtilsImpl
+
+std::string TemporaryRecordFolder() {
+    return JoinPath(UserFolder(), "Temporaries");
+}
+
+TTemporaryNote::TTemporaryNote() : FTemporaries(FileUtilsImpl::TTemporaries::Own()) { FTemporaries.Begin(); }
+
+TTemporaryNote::~TTemporaryNote() { FTemporaries.End(); }
+
+void TTemporaryNote::Note(const std::string& Temp) { FTemporaries.Note(Temp); }
+
+std::string CopyNameIn(const std::string& Folder) {
+    return ExcludeTrailingPathDelimiter(Folder) + "/" + std::string(FileUtilsImpl::CopyMark) + TempEntryTag();
+}
+
+void RemoveDeadTemporaries() {
+    TakeDeadRecords(TemporaryRecordFolder(), FileUtilsImpl::TempRecordExt, FileUtilsImpl::RemoveRecordedTemporaries,
+                    nullptr);
+}
+
+namespace FileUtilsImpl {
+
 // Creates a new private (0600) temporary file beside FileName; returns its descriptor and sets TempName.
-int CreateTempBeside(const std::string& FileName, std::string& TempName) {
+int CreateTempBeside(const std::string& FileName, std::string& TempName, TTemporaryNote& Note) {
     for (int Attempt = 0; Attempt < 100; ++Attempt) {
         TempName = TempNameBeside(FileName);
+        Note.Note(TempName);
         const int Fd = ::open(TempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (Fd >= 0 || errno != EEXIST) return Fd;
     }
@@ -133,18 +266,19 @@ int CreateTempBeside(const std::string& FileName, std::string& TempName) {
 // or not). On any failure the temporary file is removed and FileName is left as it was. The
 // temporary takes the owner and mode of Like before it is written (a new file: 0666 less the
 // umask); a Copy takes Like's times too once it is written. In a series (TCopySeries) a new
-// file is not flushed by itself and the folder's leftovers are looked for once.
+// file is not flushed by itself.
 void WriteAndCommit(const std::string& FileName, const std::function<void(TStream&)>& Writer, bool Replace,
                     const struct stat* Like, bool Copy, const TSeriesStep& Series = {}) {
     const std::string Folder = ExtractFileDir(FileName);
     std::string TempName;
     int Fd;
+    // A partial copy is named in the record of its run instead.
+    std::optional<TTemporaryNote> Note;
     if (Series.Partial && *Series.Partial) {
         TempName = (*Series.Partial)(FileName);
         Fd = ::open(TempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     } else {
-        if (Series.Sweep) RemoveStaleTemps(Folder);
-        Fd = CreateTempBeside(FileName, TempName);
+        Fd = CreateTempBeside(FileName, TempName, Note.emplace());
     }
     if (Fd < 0) RaiseInOut(FileName, errno);
     int Code = 0;
@@ -353,9 +487,8 @@ void CopyFileOrRaise(const std::string& Source, const std::string& Dest, bool Re
 void TCopySeries::Copy(const std::string& Source, const std::string& Dest, bool Replace) {
     using namespace FileUtilsImpl;
     CheckUserTarget("copied", Source, Dest, Replace);
-    const std::string Folder = ExtractFileDir(Dest);
-    const bool FirstInFolder = FFolders.insert(Folder).second;
-    CopyInto(Source, Dest, Replace, {.Flush = Replace, .Sweep = FirstInFolder, .Stop = &FStop});
+    FFolders.insert(ExtractFileDir(Dest));
+    CopyInto(Source, Dest, Replace, {.Flush = Replace, .Stop = &FStop});
     if (!Replace) FUnflushed = true;
 }
 

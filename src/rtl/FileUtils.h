@@ -156,11 +156,40 @@ void KeepOwnerAndMode(int Fd, const struct stat& St, bool Copy);
 void KeepTimes(int Fd, const struct stat& St);
 
 // Temporary entries (files and folders being built) are hidden and named with a tag
-// "<pid>-<random>": the random part makes the name unguessable, the process number tells one
-// that a killed process left behind. TempEntryTag makes a fresh tag for this process.
+// "<pid>-<random>": the random part makes the name unguessable. TempEntryTag makes a fresh tag
+// for this process.
 std::string TempEntryTag();
 // A fresh hidden name for a temporary beside FileName, of the form the writers here give theirs.
 std::string TempNameBeside(const std::string& FileName);
+// The folder of the records of the temporaries the writers here make: Temporaries in the user's
+// folder. Each process notes its temporaries in a record of its own there before it makes them
+// and holds that record while it lives (HeldRecords.h).
+std::string TemporaryRecordFolder();
+// Removes the temporaries that the records of writers no longer running name, and those records
+// (a process's first temporary does this). A file is never removed for the shape of its name.
+void RemoveDeadTemporaries();
+
+namespace FileUtilsImpl {
+class TTemporaries;
+}
+
+// One temporary being made: each name it may take is noted (Note, before the entry is made) in
+// this process's record of temporaries, and stays there until the object goes; it goes once
+// the temporary is renamed into place or removed.
+class TTemporaryNote {
+public:
+    TTemporaryNote();
+    ~TTemporaryNote();
+    TTemporaryNote(const TTemporaryNote&) = delete;
+    TTemporaryNote& operator=(const TTemporaryNote&) = delete;
+    void Note(const std::string& Temp);
+
+private:
+    FileUtilsImpl::TTemporaries& FTemporaries;
+};
+
+// A fresh hidden name in Folder for a file or folder a copy builds: ".lumivex-copy-<tag>".
+std::string CopyNameIn(const std::string& Folder);
 // Whether the process Pid still runs (also one of another user's, which cannot be signalled).
 bool ProcessRunning(long Pid);
 // Whether Name is "." ... Mark + tag + Ext and the process that made it no longer runs (never
@@ -173,8 +202,8 @@ long LeftoverEntryOwner(std::string_view Name, std::string_view Mark, std::strin
 // which takes the old file's owner and mode before it is written, is flushed to disk and renamed
 // over FileName (over the file that FileName points to when it is a symbolic link, which stays).
 // A file the user may not write is refused (EACCES), not replaced. When the writer throws or a
-// write fails, the old file is left as it was and the temporary file is removed; temporaries
-// that killed writers left in the folder are removed too. Raises EInOutError (with the errno
+// write fails, the old file is left as it was and the temporary file is removed; one a killed
+// writer left goes through its record (RemoveDeadTemporaries). Raises EInOutError (with the errno
 // code) when the file cannot be made, flushed or renamed, EWriteError when a write fails, and
 // passes on the writer's own exception.
 void AtomicWriteFile(const std::string& FileName, const std::function<void(TStream& Stream)>& Writer);

@@ -14,12 +14,14 @@
 #include "collections/DistributionSpace.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
+#include "rtl/HeldRecords.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -314,26 +316,23 @@ TEST_F(RunFixture, TheRunNeedsItsBytesAndTheMarginOnTheTargetVolume) {
     SetFreeSpaceQuery(nullptr);
 }
 
-// Plants a record of Owner that names Aside and Partials; returns its path.
-std::string PlantRecord(const TRunOwner& Owner, TRunPhase Phase, std::vector<TAsideEntry> Aside,
-                        std::vector<std::string> Partials = {}) {
-    const std::string Path = NewRunRecordPath();
-    SaveRunRecord(Path, {Owner, Phase, std::move(Aside), std::move(Partials)});
-    return Path;
+// Plants a record that names Aside and Partials. Held, it is a run's at work (this process holds
+// it while the object lives); else a dead run's.
+std::unique_ptr<THeldRecord> PlantRecord(bool Held, TRunPhase Phase, std::vector<TAsideEntry> Aside,
+                                         std::vector<std::string> Partials = {}) {
+    auto Record = std::make_unique<THeldRecord>(NewRunRecordPath());
+    Record->Save(RunRecordBytes({Phase, std::move(Aside), std::move(Partials)}));
+    if (!Held) Record->Release();
+    return Record;
 }
 
 TEST_F(RunFixture, OnlyWhatADeadRunsRecordNamesIsPutBack) {
-    const TLiveProcess OtherProgram("sleep", "600");  // a run at work under another process name
-    ASSERT_GT(OtherProgram.Id(), 0);
-    const TRunOwner Me = RunOwnerOf(::getpid());
-    const TRunOwner Dead{Me.Boot, GoneProcessId(), Me.Start};
-    const TRunOwner NumberAgain{Me.Boot, ::getpid(), Me.Start + 1};
-    const TRunOwner LastBoot{"a boot before this one", ::getpid(), Me.Start};
+    const bool Dead = false, AtWork = true;
     const std::string Long = std::string(240, 'L') + ".jpg";  // 244 bytes: more than the hidden name keeps
     using enum TAsideReturn::TWhere;
     struct TCase {
         const char* Name;
-        TRunOwner Owner;
+        bool Held;
         TRunPhase Phase;
         std::string Own;                 // the file's own name (its target is "p1.jpg")
         std::vector<std::string> Taken;  // names another file holds
@@ -342,27 +341,28 @@ TEST_F(RunFixture, OnlyWhatADeadRunsRecordNamesIsPutBack) {
     };
     const TCase Cases[] = {
         {"a long name comes back whole", Dead, TRunPhase::SettingAside, Long, {}, Long, Own},
-        {"a run of this process", Me, TRunPhase::SettingAside, "a.jpg", {}, "", Stuck},
-        {"a run under another process name", RunOwnerOf(OtherProgram.Id()), TRunPhase::Placing, "b.jpg", {}, "", Stuck},
-        {"the number of a run now another process's", NumberAgain, TRunPhase::SettingAside, "c.jpg", {}, "c.jpg", Own},
-        {"a run before the last boot", LastBoot, TRunPhase::SettingAside, "d.jpg", {}, "d.jpg", Own},
+        {"a run at work", AtWork, TRunPhase::SettingAside, "a.jpg", {}, "", Stuck},
+        {"a run at work, files moving", AtWork, TRunPhase::Placing, "b.jpg", {}, "", Stuck},
+        {"a run that died", Dead, TRunPhase::SettingAside, "c.jpg", {}, "c.jpg", Own},
+        {"a run that died, a hidden name", Dead, TRunPhase::SettingAside, ".d.jpg", {}, ".d.jpg", Own},
         {"files had started to move", Dead, TRunPhase::Placing, "e.jpg", {"e.jpg"}, "p1.jpg", Target},
         {"the target taken", Dead, TRunPhase::Placing, "f.jpg", {"p1.jpg"}, "f.jpg", Own},
         {"both names taken", Dead, TRunPhase::Placing, "g.jpg", {"g.jpg", "p1.jpg"}, "g (2).jpg", NewName},
         {"its own name taken while setting aside", Dead, TRunPhase::SettingAside, "h.jpg", {"h.jpg"}, "h (2).jpg", NewName},
     };
-    std::vector<std::string> Aside, Records;
+    std::vector<std::string> Aside;
+    std::vector<std::unique_ptr<THeldRecord>> Records;
     for (size_t N = 0; N < std::size(Cases); ++N) {
         const TCase& C = Cases[N];
         const std::string Dir = P("case" + std::to_string(N)) + "/";
         Aside.push_back(AsideName(Dir + C.Own));
         Write(Aside.back(), C.Name);
         for (const std::string& Name : C.Taken) Write(Dir + Name, "theirs");
-        Records.push_back(PlantRecord(C.Owner, C.Phase, {{Dir + C.Own, Aside.back(), Dir + "p1.jpg"}}));
+        Records.push_back(PlantRecord(C.Held, C.Phase, {{Dir + C.Own, Aside.back(), Dir + "p1.jpg"}}));
     }
     // A file of the user's shaped like a hidden name of a run that died, in a folder a dead run's
     // record names, and one beside it under the name it would get.
-    const std::string Shaped = P("case0/..bashrc.lumivex-aside-" + std::to_string(Dead.Pid) + "-0123456789abcdef");
+    const std::string Shaped = P("case0/..bashrc.lumivex-aside-" + std::to_string(GoneProcessId()) + "-0123456789abcdef");
     Write(Shaped, "user's");
 
     const std::vector<TAsideReturn> Returned = ReturnSetAside();
@@ -378,7 +378,7 @@ TEST_F(RunFixture, OnlyWhatADeadRunsRecordNamesIsPutBack) {
         ASSERT_EQ(Told != Returned.end(), !C.After.empty());
         if (Told != Returned.end()) EXPECT_EQ(Told->Where, C.Where);
         // A dead run's record goes; a live run's stays.
-        EXPECT_EQ(fs::exists(Records[N]), C.After.empty());
+        EXPECT_EQ(fs::exists(Records[N]->Path()), C.After.empty());
     }
     EXPECT_EQ(Read(Shaped), "user's");
     EXPECT_FALSE(fs::exists(P("case0/.bashrc")));
@@ -395,19 +395,18 @@ TEST_F(RunFixture, OnlyWhatADeadRunsRecordNamesIsPutBack) {
 }
 
 TEST_F(RunFixture, ADeadRunsPartialCopyGoesAndALiveRunsStays) {
-    const TRunOwner Me = RunOwnerOf(::getpid());
-    const TRunOwner Dead{Me.Boot, GoneProcessId(), Me.Start};
-    const std::string DeadRuns = P("out/.x.jpg.lumivex-" + std::to_string(Dead.Pid) + "-0123456789abcdef.tmp");
+    const std::string Gone = std::to_string(GoneProcessId());
+    const std::string DeadRuns = P("out/.x.jpg.lumivex-" + Gone + "-0123456789abcdef.tmp");
     const std::string LiveRuns = P("out/.y.jpg.lumivex-" + std::to_string(::getpid()) + "-0123456789abcdef.tmp");
-    const std::string Unnamed = P("out/.z.jpg.lumivex-" + std::to_string(Dead.Pid) + "-0123456789abcdef.tmp");
+    const std::string Unnamed = P("out/.z.jpg.lumivex-" + Gone + "-0123456789abcdef.tmp");
     for (const std::string& Path : {DeadRuns, LiveRuns, Unnamed}) Write(Path, "part");
-    const std::string DeadRecord = PlantRecord(Dead, TRunPhase::SettingAside, {}, {DeadRuns});
-    const std::string LiveRecord = PlantRecord(Me, TRunPhase::SettingAside, {}, {LiveRuns});
+    const std::string DeadRecord = PlantRecord(false, TRunPhase::SettingAside, {}, {DeadRuns})->Path();
+    const auto LiveRecord = PlantRecord(true, TRunPhase::SettingAside, {}, {LiveRuns});
     EXPECT_TRUE(ReturnSetAside().empty());  // nothing to tell
     EXPECT_FALSE(fs::exists(DeadRuns));
     EXPECT_FALSE(fs::exists(DeadRecord));
     EXPECT_TRUE(fs::exists(LiveRuns));
-    EXPECT_TRUE(fs::exists(LiveRecord));
+    EXPECT_TRUE(fs::exists(LiveRecord->Path()));
     EXPECT_TRUE(fs::exists(Unnamed));
 }
 
@@ -432,7 +431,6 @@ TEST_F(RunFixture, TheRecordNamesTheHiddenFilesWhileTheRunWorks) {
         });
     EXPECT_EQ(Outcome.Done, 4u);
     ASSERT_TRUE(During);
-    EXPECT_EQ(During->Owner, RunOwnerOf(::getpid()));
     EXPECT_EQ(During->Phase, TRunPhase::Placing);
     // The three files of the circle wait under the hidden names the record gives, "other.jpg" moves
     // straight to "p4.jpg".

@@ -555,16 +555,13 @@ TEST_F(PageFixture, AfterAMoveOrRenameTheListNamesEachFileWhereItIs) {
 TEST_F(PageFixture, ARunPutsBackWhatADeadRunsRecordNamesAndSaysWhere) {
     fs::create_directories(P("home"));
     setenv("LUMIVEX_HOME", P("home").c_str(), 1);
-    const TRunOwner Me = RunOwnerOf(::getpid());
-    const TRunOwner Dead{Me.Boot, GoneProcessId(), Me.Start};
-    const std::string Tag = std::to_string(Dead.Pid) + "-0123456789abcdef";
+    const std::string Tag = std::to_string(GoneProcessId()) + "-0123456789abcdef";
     const std::string A = File("in/a.jpg", "a");
     const std::string B = File("in/.b.jpg.lumivex-aside-" + Tag, "b");
     const std::string C = File("out/.c.jpg.lumivex-aside-" + Tag, "c");
     const std::string Shaped = File("out/.d.jpg.lumivex-aside-" + Tag, "d");  // named by no record
     File("out/c.jpg", "another");
-    SaveRunRecord(NewRunRecordPath(), {Dead,
-                                       TRunPhase::SettingAside,
+    SaveRunRecord(NewRunRecordPath(), {TRunPhase::SettingAside,
                                        {{P("in/b.jpg"), B, P("in/p1.jpg")}, {P("out/c.jpg"), C, P("out/p2.jpg")}},
                                        {}});
     RunOK('C', {A}, P("out"));

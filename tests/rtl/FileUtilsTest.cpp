@@ -12,6 +12,8 @@
 #include <set>
 #include <vector>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include "TempFolder.h"
@@ -376,26 +378,100 @@ TEST_F(FileUtilsTest, AtomicWriteRefusesAFileTheUserMayNotWrite) {
     EXPECT_EQ(EntryCount(), 1u);
 }
 
-TEST_F(FileUtilsTest, AtomicWriteRemovesTemporariesOfKilledWriters) {
+// A writer in a child process that stays inside its write of Path (its temporary made) until
+// it is killed.
+class TWriterInside {
+public:
+    explicit TWriterInside(const std::string& Path) {
+        int Pipe[2];
+        if (::pipe(Pipe) != 0) return;
+        FPid = ::fork();
+        if (FPid == 0) {
+            ::close(Pipe[0]);
+            AtomicWriteFile(Path, [&](TStream& S) {
+                S.WriteBuffer("x", 1);
+                if (::write(Pipe[1], "-", 1) == 1) ::pause();
+            });
+            ::_exit(0);
+        }
+        ::close(Pipe[1]);
+        char Byte;
+        FInside = FPid > 0 && ::read(Pipe[0], &Byte, 1) == 1;
+        ::close(Pipe[0]);
+    }
+    ~TWriterInside() { Kill(); }
+    bool Inside() const { return FInside; }
+    void Kill() {
+        if (FPid <= 0) return;
+        ::kill(FPid, SIGKILL);
+        ::waitpid(FPid, nullptr, 0);
+        FPid = 0;
+    }
+
+private:
+    pid_t FPid = 0;
+    bool FInside = false;
+};
+
+// The temporaries of a killed writer go, through the record it held; those of a writer at work
+// stay, and so does every file of the user's shaped like a temporary, and every file a record
+// names that is no temporary (that record is set aside).
+TEST_F(FileUtilsTest, TheTemporariesOfKilledWritersGoThroughTheirRecordsOnly) {
+    const char* Was = std::getenv("LUMIVEX_HOME");
+    const std::string Home = Was ? Was : "";
+    ::setenv("LUMIVEX_HOME", Path("home").c_str(), 1);
+    std::filesystem::create_directories(Path("pics"));
+    const auto Hidden = [&] {
+        std::set<std::string> Names;
+        for (const auto& Entry : std::filesystem::directory_iterator(Path("pics")))
+            if (Entry.path().filename().string()[0] == '.') Names.insert(Entry.path().filename().string());
+        return Names;
+    };
     const pid_t Gone = ::fork();
     if (Gone == 0) ::_exit(0);
     ::waitpid(Gone, nullptr, 0);
-    const std::string Dead = std::to_string(Gone), Alive = std::to_string(::getpid());
-    const std::vector<std::string> Stale = {".photo.jpg.lumivex-" + Dead + "-0123456789abcdef.tmp",
-                                            ".photo.jpg.lumivex-" + Dead + "-3.tmp"};
-    const std::vector<std::string> Kept = {
-        ".photo.jpg.lumivex-" + Alive + "-0123456789abcdef.tmp", // a writer still at work
-        ".notes.tmp",
-        ".photo.jpg.lumivex-" + Dead + "-0123456789abcdef0.tmp", // not our pattern
-        ".photo.jpg.lumivex-" + Dead + "-01234567+9abcdef.tmp",
-        "photo.jpg.lumivex-" + Dead + "-0123456789abcdef.tmp",
-    };
-    for (const std::vector<std::string>* List : {&Stale, &Kept})
-        for (const std::string& F : *List) std::ofstream(Path(F)) << "x";
-    AtomicWriteFile(Path(std::string(255, 'n')), "a name as long as the system allows");
-    for (const std::string& F : Stale) EXPECT_FALSE(FileExists(Path(F))) << F;
-    for (const std::string& F : Kept) EXPECT_TRUE(FileExists(Path(F))) << F;
-    EXPECT_EQ(EntryCount(), Kept.size() + 1);
+    // Files of the user's in the shape of a temporary of a writer that is gone.
+    const std::vector<std::string> Shaped = {".photo.jpg.lumivex-" + std::to_string(Gone) + "-0123456789abcdef.tmp",
+                                             ".notes.lumivex-" + std::to_string(Gone) + "-3.tmp"};
+    for (const std::string& F : Shaped) std::ofstream(Path("pics/" + F)) << "user's";
+    // A record no writer holds that names a visible file.
+    std::filesystem::create_directories(TemporaryRecordFolder());
+    std::ofstream(Path("pics/keep.doc")) << "user's";
+    std::ofstream(TemporaryRecordFolder() + "/planted.list") << Path("pics/keep.doc") << '\0';
+
+    TWriterInside Killed(Path("pics/a.jpg"));
+    ASSERT_TRUE(Killed.Inside());
+    const std::set<std::string> WithKilled = Hidden();
+    TWriterInside AtWork(Path("pics/b.jpg"));
+    ASSERT_TRUE(AtWork.Inside());
+    std::set<std::string> OfAtWork = Hidden();
+    for (const std::string& Name : WithKilled) OfAtWork.erase(Name);
+    ASSERT_EQ(WithKilled.size(), Shaped.size() + 1);
+    ASSERT_EQ(OfAtWork.size(), 1u);
+    Killed.Kill();
+
+    RemoveDeadTemporaries();
+    std::set<std::string> Left(Shaped.begin(), Shaped.end());
+    Left.insert(*OfAtWork.begin());
+    EXPECT_EQ(Hidden(), Left);
+    for (const std::string& F : Shaped) EXPECT_EQ(Slurp(Path("pics/" + F)), "user's");
+    EXPECT_EQ(Slurp(Path("pics/keep.doc")), "user's");
+    EXPECT_FALSE(FileExists(Path("pics/a.jpg")));
+    EXPECT_TRUE(FileExists(TemporaryRecordFolder() + "/planted.list.kept"));
+    EXPECT_FALSE(FileExists(TemporaryRecordFolder() + "/planted.list"));
+
+    // Once the other writer is killed too, its temporary goes and no record is left.
+    AtWork.Kill();
+    RemoveDeadTemporaries();
+    EXPECT_EQ(Hidden(), std::set<std::string>(Shaped.begin(), Shaped.end()));
+    size_t Records = 0;
+    for (const auto& Entry : std::filesystem::directory_iterator(TemporaryRecordFolder()))
+        Records += Entry.path().extension() == ".list";
+    EXPECT_EQ(Records, 0u);
+    if (Was)
+        ::setenv("LUMIVEX_HOME", Home.c_str(), 1);
+    else
+        ::unsetenv("LUMIVEX_HOME");
 }
 
 // The temporary's name cannot be guessed ahead (a link planted there would only make the write
@@ -436,8 +512,7 @@ TEST_F(FileUtilsTest, LastResortRenameNeverReplaces) {
 }
 
 // A series of copies: each refuses or replaces as a single copy does and keeps mode and times;
-// the folder's leftovers go at its first copy (not at every one, which made a long series
-// quadratic); nothing temporary stays.
+// a file of the user's shaped like a temporary stays; nothing temporary stays.
 TEST_F(FileUtilsTest, CopySeriesCopiesAsSingleCopiesDo) {
     const pid_t Gone = ::fork();
     if (Gone == 0) ::_exit(0);
@@ -452,11 +527,8 @@ TEST_F(FileUtilsTest, CopySeriesCopiesAsSingleCopiesDo) {
     {
         TCopySeries Series;
         Series.Copy(Path("in/a.jpg"), Path("out/a.jpg"), false);
-        EXPECT_FALSE(FileExists(Path("out/" + Leftover)));
-        std::ofstream(Path("out/" + Leftover)) << "x";
         Series.Copy(Path("in/b.jpg"), Path("out/b.jpg"), false);
         EXPECT_TRUE(FileExists(Path("out/" + Leftover)));
-        std::filesystem::remove(Path("out/" + Leftover));
         try {
             Series.Copy(Path("in/c.jpg"), Path("out/c.jpg"), false);
             ADD_FAILURE() << "replaced without leave";
@@ -473,5 +545,5 @@ TEST_F(FileUtilsTest, CopySeriesCopiesAsSingleCopiesDo) {
     ASSERT_EQ(::stat(Path("out/a.jpg").c_str(), &Out), 0);
     EXPECT_EQ(Out.st_mode & 07777, 0640u);
     EXPECT_EQ(Out.st_mtim.tv_sec, In.st_mtim.tv_sec);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("out")), {}), 3);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("out")), {}), 4);
 }

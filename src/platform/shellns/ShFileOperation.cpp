@@ -56,13 +56,22 @@ std::string InFolder(const std::string& Folder, const std::string& Name) {
     return IncludeTrailingPathDelimiter(Folder) + Name;
 }
 
-// Copies are built under ".lumivex-copy-<pid>-XXXXXX" (mkdtemp's random letters after the
-// process number, a tag as IsLeftoverEntry reads it): the process number tells the leftovers of
-// a killed copy, which the next copy into that folder removes.
-constexpr std::string_view CopyMark = ".lumivex-copy-";
+// Copies are built under a hidden name (CopyNameIn), noted in the process's record of
+// temporaries before it is made (rtl/FileUtils.h): what a killed copy leaves goes through that
+// record, never by the shape of a name.
+constexpr int CopyNameAttempts = 100;
 
-std::string CopyTemplate(const std::string& Folder) {
-    return InFolder(Folder, std::string(CopyMark) + std::to_string(::getpid()) + "-XXXXXX");
+// Makes a fresh hidden entry in Folder through Make (0 or an errno code), noted in Note first;
+// sets Temp to its name.
+template <typename TMake>
+int MakeCopyEntry(const std::string& Folder, TTemporaryNote& Note, std::string& Temp, TMake Make) {
+    for (int Attempt = 0; Attempt < CopyNameAttempts; ++Attempt) {
+        Temp = CopyNameIn(Folder);
+        Note.Note(Temp);
+        const int Error = Make(Temp);
+        if (Error != EEXIST) return Error;
+    }
+    return EEXIST;
 }
 
 bool Taken(const std::string& Path) {
@@ -389,7 +398,6 @@ private:
                 [&](const std::string& Path) { return RenameNoReplace(Item, Path); }, Made);
             if (Error != EXDEV) return Error;
         }
-        if (!std::exchange(FSwept, true)) RemoveLeftoverCopies();
         FCopied.Clear();
         FRecord = Move;
         const int Error = IsFolder ? CopyFolder(Item, St, Name, Made)
@@ -429,9 +437,15 @@ private:
         struct stat St;
         const TShFd In(OpenSource(AT_FDCWD, Item, St));
         if (In.Get() < 0) return errno;
-        std::string Temp = CopyTemplate(FTarget);
-        TShFd Out(::mkostemp(Temp.data(), O_CLOEXEC));
-        if (Out.Get() < 0) return errno;
+        TTemporaryNote Note;
+        std::string Temp;
+        int OutFd = -1;
+        if (const int Error = MakeCopyEntry(FTarget, Note, Temp, [&OutFd](const std::string& Path) {
+                OutFd = ::open(Path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+                return OutFd < 0 ? errno : 0;
+            }))
+            return Error;
+        TShFd Out(OutFd);
         int Error = FillCopy(In.Get(), Out.Get(), St);
         const int CloseError = Out.Close();
         if (!Error) Error = CloseError;
@@ -464,8 +478,12 @@ private:
     // A folder is built under a hidden name beside the copy and takes its final name only when
     // complete, so an interrupted copy never shows under it.
     int CopyFolder(const std::string& Item, const struct stat& St, const std::string& Name, std::string& Made) {
-        std::string Temp = CopyTemplate(FTarget);
-        if (!::mkdtemp(Temp.data())) return errno;
+        TTemporaryNote Note;
+        std::string Temp;
+        if (const int Error = MakeCopyEntry(FTarget, Note, Temp, [](const std::string& Path) {
+                return ::mkdir(Path.c_str(), 0700) == 0 ? 0 : errno;
+            }))
+            return Error;
         int Error = 0;
         {
             TWalk Src, Dst;
@@ -566,21 +584,6 @@ private:
             Made);
     }
 
-    // Removes what killed copies left in the target folder: entries of ours (our pattern, our
-    // user, a file or folder) whose process no longer runs. Nothing else is touched.
-    void RemoveLeftoverCopies() {
-        const TShFd Target(::open(FTarget.c_str(), FolderFlags));
-        std::vector<std::string> Names;
-        if (Target.Get() < 0 || ReadNames(Target.Get(), Names) != 0) return;
-        for (const std::string& Name : Names) {
-            struct stat St;
-            if (IsLeftoverEntry(Name, CopyMark, "") &&
-                ::fstatat(Target.Get(), Name.c_str(), &St, AT_SYMLINK_NOFOLLOW) == 0 &&
-                (S_ISDIR(St.st_mode) || S_ISREG(St.st_mode)) && St.st_uid == ::geteuid())
-                RemoveEntry(InFolder(FTarget, Name), true);
-        }
-    }
-
     // Removes the entry Path, folders with their contents, never through a link and never into
     // another file system. Removing the user's items stops at Cancel; removing our own unfinished
     // copy does not, and makes its folders writable first. With Only (the rest of a move), only
@@ -641,7 +644,6 @@ private:
     std::vector<char> FBuffer;
     dev_t FDevice = 0;      // the current item's file system
     bool FRecord = false;   // a move's copy: FCopied records what it copies
-    bool FSwept = false;    // the target folder's leftover copies are gone
     TCopiedEntries FCopied;
     mutable std::mutex FCurrentMutex;
     std::string FCurrent;

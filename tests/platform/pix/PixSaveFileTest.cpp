@@ -68,7 +68,9 @@ TEST(PixSaveFile, HardLinkedPictureIsWrittenInPlace) {
     EXPECT_EQ(fs::file_size(A), PixReadFile(B).size());
 }
 
-TEST(PixSaveFile, LongNamesSaveAndKilledSavesLeaveNothingBehind) {
+// A save leaves no temporary of its own; a file merely shaped like a killed save's temporary is
+// the user's and stays (a killed save's own goes through its record, rtl/FileUtils.h).
+TEST(PixSaveFile, LongNamesSaveAndLeaveNothingButTheUsersFiles) {
     TPixTempDir Dir;
     const pid_t Gone = ::fork();
     if (Gone == 0) ::_exit(0);
@@ -78,8 +80,8 @@ TEST(PixSaveFile, LongNamesSaveAndKilledSavesLeaveNothingBehind) {
     const std::string Long = Dir.Path(std::string(251, 'p') + ".png");
     ASSERT_EQ(SavePng(Long, 4), PIX_SUCCESS);
     EXPECT_EQ(WidthOf(Long), 4);
-    EXPECT_FALSE(fs::exists(Stale));
-    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(Long).parent_path()), {}), 1);
+    EXPECT_EQ(PixReadFile(Stale), "half a picture");
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(Long).parent_path()), {}), 2);
 }
 
 TEST(PixSaveFile, ReadOnlyPictureIsRefused) {

@@ -2,6 +2,7 @@
 #include "../../support/SystemTestSupport.h"
 
 #include "platform/shellns/ShFileOperation.h"
+#include "rtl/FileUtils.h"
 
 #include <QApplication>
 #include <QFile>
@@ -254,35 +255,44 @@ TEST(ShFileOp, FailedFolderCopyLeavesNothing) {
     EXPECT_EQ(EntryCount(T / "dest"), 0u);
 }
 
-// A killed copy leaves its hidden, half-built folder or file; the next copy into that folder
-// removes it, and nothing else: not a running copy's, not a name merely like ours, no link.
-TEST(ShFileOp, CopyRemovesWhatKilledCopiesLeft) {
+// A killed copy leaves its hidden, half-built folder or file, which its record of temporaries
+// names; they go through that record, and nothing else does: not a name merely like ours, not
+// what a link named there leads to. A copy leaves no temporary of its own.
+TEST(ShFileOp, WhatKilledCopiesLeftGoesThroughTheirRecord) {
     TShTestFolder T;
     const pid_t Gone = ::fork();
     if (Gone == 0) ::_exit(0);
     ::waitpid(Gone, nullptr, 0);
     const std::string Dead = ".lumivex-copy-" + std::to_string(Gone) + "-";
     Write(T / "a.jpg", "a");
-    Write(T / ("dest/" + Dead + "Ab12Cd/sub/half.jpg"), "half");
-    fs::permissions(T / ("dest/" + Dead + "Ab12Cd/sub"), fs::perms(0500));
-    Write(T / ("dest/" + Dead + "Zz99yy"), "half a file");
-    const std::vector<std::string> Kept = {
-        ".lumivex-copy-" + std::to_string(::getpid()) + "-Ab12Cd", ".lumivex-copy-notes", Dead + "Ab12.d",
-        Dead + "Link12"};
-    Write(T / ("dest/" + Kept[0] + "/b.jpg"), "running");
-    Write(T / ("dest/" + Kept[1]), "the user's");
-    Write(T / ("dest/" + Kept[2]), "the user's");
+    Write(T / ("dest/" + Dead + "0123456789abcdef/sub/half.jpg"), "half");
+    fs::permissions(T / ("dest/" + Dead + "0123456789abcdef/sub"), fs::perms(0500));
+    Write(T / ("dest/" + Dead + "fedcba9876543210"), "half a file");
+    const std::vector<std::string> Kept = {".lumivex-copy-notes", Dead + "00112233445566", Dead + "Link12"};
+    Write(T / ("dest/" + Kept[0]), "the user's");
+    Write(T / ("dest/" + Kept[1] + "/b.jpg"), "the user's");
     Write(T / "outside/keep.jpg", "keep");
-    fs::create_directory_symlink(T / "outside", T / ("dest/" + Kept[3]));
+    fs::create_directory_symlink(T / "outside", T / ("dest/" + Kept[2]));
+    // The record of the killed copy (no process holds it).
+    std::string Record;
+    for (const std::string& Name : {Dead + "0123456789abcdef", Dead + "fedcba9876543210"})
+        Record += T / ("dest/" + Name) + '\0';
+    Write(TemporaryRecordFolder() + "/killed.list", Record);
+    Write(TemporaryRecordFolder() + "/link.list", T / ("dest/" + Kept[2]) + '\0');
+    ::chmod(TemporaryRecordFolder().c_str(), 0700);
 
-    const auto R = RunOp(TShFileOpKind::Copy, {T / "a.jpg"}, T / "dest");
-    EXPECT_EQ(R.Result, S_OK);
-    EXPECT_FALSE(fs::exists(T / ("dest/" + Dead + "Ab12Cd")));
-    EXPECT_FALSE(fs::exists(T / ("dest/" + Dead + "Zz99yy")));
+    RemoveDeadTemporaries();
+    EXPECT_FALSE(fs::exists(T / ("dest/" + Dead + "0123456789abcdef")));
+    EXPECT_FALSE(fs::exists(T / ("dest/" + Dead + "fedcba9876543210")));
     for (const std::string& Name : Kept) EXPECT_TRUE(fs::exists(fs::symlink_status(T / ("dest/" + Name)))) << Name;
     EXPECT_EQ(Slurp(T / "outside/keep.jpg"), "keep");
+    EXPECT_FALSE(fs::exists(TemporaryRecordFolder() + "/killed.list"));
+
+    const auto R = RunOp(TShFileOpKind::Copy, {T / "a.jpg", T / "outside"}, T / "dest");
+    EXPECT_EQ(R.Result, S_OK);
     EXPECT_EQ(Slurp(T / "dest/a.jpg"), "a");
-    EXPECT_EQ(EntryCount(T / "dest"), Kept.size() + 1);
+    EXPECT_EQ(Slurp(T / "dest/outside/keep.jpg"), "keep");
+    EXPECT_EQ(EntryCount(T / "dest"), Kept.size() + 2);
 }
 
 TEST(ShFileOp, LinkMakesSymlinksToTheItems) {
