@@ -11,6 +11,7 @@
 #include "collections/SlideShowFeature.h"
 #include "collections/SlideShowFile.h"
 #include "imaging/PixImgList.h"
+#include "platform/pix/PixFile.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
 #include "rtl/Threads.h"
@@ -399,14 +400,17 @@ TEST_F(OrganizerCommands, AddAllOfAnAlbumAndOfASlideShowLeaveOutTheSamePictures)
 // slide show too (the button and automatic selection add one file, drops hand over several), and
 // named under the same words Add All uses.
 TEST_F(OrganizerCommands, ADamagedPictureIsLeftOutOfAnAlbumAndASlideShowHoweverItComes) {
-    const std::string Good = Picture("good.jpg");
+    const std::string Good = Picture("good.jpg", 160, 120);
     std::string Jpeg;
     {
         std::ifstream In(Good, std::ios::binary);
         Jpeg.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
     }
     Write("garbage.jpg", "not a picture at all");
-    Write("cut.jpg", Jpeg.substr(0, Jpeg.size() * 2 / 3));  // a JPEG cut short
+    // A JPEG cut short: its header whole, its picture data not.
+    Write("cut.jpg", Jpeg.substr(0, Jpeg.size() * 2 / 3));
+    FILEINFO Info{};
+    ASSERT_EQ(Pix_FileInfo(PathOf("cut.jpg"), &Info, sizeof(Info), 0, nullptr), PIX_SUCCESS);
     ASSERT_TRUE(Load(TwoLists, ""));
     SlideShowOf(*Form).InitSSVariables();
     const struct {
