@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -355,6 +356,14 @@ public:
     std::string FindPattern = "*.JPG";
     int32_t FindFilterIndex = 0;
     std::string MessageCaption = " Lumivex 3.0 ";
+    // The title each page gives the window when it is shown: the Pictures page the picture's
+    // file (or address, or name), Multimedia the medium, Text/Documents the text, Thumbnails the
+    // folder browsed; a page without one gives MessageCaption.
+    std::map<const TStyTabSheet*, std::string> PageCaptions;
+    // Page's title is Caption from now on; the window takes it at once.
+    void SetPageCaption(const TStyTabSheet* Page, const std::string& Caption);
+    // The window takes the title of the page in front.
+    void ShowPageCaption();
     // Owned by the collection features; the page change reads and writes them.
     bool OrganizerModified = false;
     bool SlidePreviewLoading = false;

@@ -77,6 +77,8 @@ bool TLumivex1::TransferFileAs(const std::string& Source, bool Move) {
     if (Move) {
         for (std::string* Name : {&CurrentFile, &LastFile, &PictureFile, &PictureName, &MediaFile, &TextFile})
             if (*Name == Source) *Name = Target;
+        for (auto& [Page, Title] : PageCaptions)
+            if (Title == Source) Title = Target;
         if (Caption() == Source) SetCaption(Target);
     }
     return true;

@@ -146,8 +146,20 @@ void TLumivex1::Splitter1Moved(TObject*) {
     CMBFILTER->SetBounds(2, CMBFILTER->Top(), Frame1->Width() - 6, CMBFILTER->Height());
 }
 
+void TLumivex1::SetPageCaption(const TStyTabSheet* Page, const std::string& Caption) {
+    PageCaptions[Page] = Caption;
+    SetCaption(Caption);
+}
+
+void TLumivex1::ShowPageCaption() {
+    const auto It = PageCaptions.find(PageControl1->ActivePage());
+    SetCaption(It != PageCaptions.end() ? It->second : MessageCaption);
+}
+
 void TLumivex1::PageControl1Change(TObject*) {
     const TStyTabSheet* Page = PageControl1->ActivePage();
+    // The title names what the page in front shows, not what another page opened last.
+    ShowPageCaption();
     if (Page == TabSheet4) SlidePreviewLoading = false;
     if (Page != TabSheet5 && OrganizerPageShown == 5 && OrganizerModified) SaveOrganizer();
     OrganizerPageShown = Page == TabSheet5 ? 5 : 1;

@@ -35,6 +35,7 @@ bool TLumivex1::ShowNewImage(TPixImage* Source, const std::string& FileName) {
     if (PixDialog1->SaveFormat == 0) PixDialog1->SaveFormat = SetFileType("JPG");
     // Not on disk yet: FileName is only proposed when it is saved.
     SetPictureFile({}, FileName);
+    SetPageCaption(TabSheet1, FileName);
     PictureModified = true;
     // The new picture is the first step of its own undo series, so undo never brings back the
     // picture it replaced.

@@ -77,10 +77,12 @@ void TLumivex1::OpenFile(const std::string& Path) {
             CurrentFile = Path;
             MediaFile = Path;
             // The title names the file played, no longer the picture before it.
-            SetCaption(Path);
+            SetPageCaption(TabSheet3, Path);
             CurrentFileSize = GetFileSize64(Path);
             PlayCtrl().Stop();
             PlayCtrl().Setsourcefile(MediaFile);
+            // A medium on its page is opened again at the next start, whichever way it came.
+            LastFile = Path;
             // The player lies below the media toolbar, which it would otherwise cover, and ends
             // with its frame.
             const int MediaTop = TopBelow(StyDockPanel3);
@@ -114,7 +116,7 @@ void TLumivex1::OpenFile(const std::string& Path) {
             CurrentFile = Path;
             TextFile = Path;
             // The title names the file shown, no longer the picture before it.
-            SetCaption(Path);
+            SetPageCaption(TabSheet6, Path);
             PageControl1->SetActivePage(TabSheet6);
             CurrentFileSize = GetFileSize64(Path);
             SetStatusBarText();
@@ -127,6 +129,7 @@ void TLumivex1::OpenFile(const std::string& Path) {
                 WebBrowser1->SetVisible(true);
                 RichEdit1->SetVisible(false);
                 WebBrowser1->Navigate(Path);
+                LastFile = Path;
                 return;
             }
             RichEdit1->SetAlign(alClient);
@@ -134,6 +137,7 @@ void TLumivex1::OpenFile(const std::string& Path) {
             RichEdit1->SetVisible(true);
             try {
                 RichEdit1->Lines()->LoadFromFile(Path);
+                LastFile = Path;
             } catch (const std::exception& E) {
                 RichEdit1->Lines()->Clear();
                 Application->MessageBox(E.what(), "", MB_OK | MB_ICONWARNING);
@@ -279,7 +283,7 @@ void TLumivex1::TCloseBtn2Click(TObject*) {
     PictureModified = false;
     // The title and the status bar stop naming the closed picture.
     LastFile.clear();
-    SetCaption(MessageCaption);
+    SetPageCaption(TabSheet1, MessageCaption);
     ClearStatusBarPicture();
 }
 

@@ -34,7 +34,7 @@ void TLumivex1::TakePictureFile(const std::string& File, bool OtherPages) {
     SetPictureFile(File, File, OtherPages);
     LastFile = File;
     Globals().CurrentPicture = File;
-    SetCaption(File);
+    SetPageCaption(TabSheet1, File);
     SetStatusBarImage();
     if (!ChkList(UpperCase(File))) {
         ListBox1->Items()->Add(File);

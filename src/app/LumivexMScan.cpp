@@ -76,7 +76,7 @@ void TLumivex1::TwainAcquireFiles1Click(TObject*) {
 int32_t TLumivex1::PixTwain1AcquirePageEvent(TBitmapHandleRecord* Bitmap) {
     const std::string Path = TwainPageFile(TwainPageCounter);
     ++TwainPageCounter;
-    SetCaption("Twain Acquired Image" + IntToStr(TwainPageCounter));
+    SetPageCaption(TabSheet1, "Twain Acquired Image" + IntToStr(TwainPageCounter));
     Image1->SetBitmap(Bitmap);
     // The page shown is no other file's: until it is written it has no file of its own.
     SetPictureFile({}, {});

@@ -75,13 +75,11 @@ std::string CommandLineFileOf(const std::vector<std::string>& Arguments) {
 
 // Opens the start file; a picture opened shows the Pictures page, otherwise the page in front
 // stays (the Slide Show page, or the page of a medium or document opened). Only a file that
-// opens is remembered as the last file: a picture that loads makes itself the last file, a medium
-// or document is one once handed to its page; a folder, a missing file or one that fails is not.
+// opens is remembered as the last file, which OpenFile sees to as for every file opened: a
+// picture that loads, a medium or text once on its page; a folder, a missing file or one that
+// fails is not.
 void OpenStartFile(TLumivex1& F, const std::string& StartFile) {
-    if (FileExists(StartFile)) {
-        F.OpenFile(StartFile);
-        if (!F.IsPicture && (F.IsMedia || F.IsText)) F.LastFile = StartFile;
-    }
+    if (FileExists(StartFile)) F.OpenFile(StartFile);
     if (!F.LastFile.empty() && F.IsPicture) F.PageControl1->SetActivePage(F.TabSheet1);
 }
 

@@ -92,7 +92,7 @@ void TLumivex1::ProcessThumbs() {
         SetUpThumbNails();
         const int32_t N = CMBFILTER->ItemIndex() < 0 ? 0 : CMBFILTER->ItemIndex();
         const std::string Folder = NavShList1->Folder()->GetPathName();
-        SetCaption("Browsing: " + Folder);
+        SetPageCaption(TabSheet2, "Browsing: " + Folder);
         Show();
         // Changes made while the walk runs leave the page stale for the next showing.
         ThumbsStale = false;

@@ -73,7 +73,7 @@ void TLumivex1::Image1ReadyStateChanged(TObject*, TReadyState ReadyState) {
         const std::string& Address = Image1->BitmapDataPath();
         SetPictureFile({}, QUrl(QString::fromStdString(Address)).fileName().toStdString());
         Image1->SetVisible(true);
-        SetCaption(Address);
+        SetPageCaption(TabSheet1, Address);
         SetStatusBarImage();
     } else {
         // The picture shown before, if any, is the picture again, painted as it was.

@@ -31,6 +31,15 @@ struct TBevels {
 constexpr TBevels WithBorder{1, 1, 2, 2};
 constexpr TBevels WithoutBorder{0, 0, 0, 0};
 
+// "New Picture.JPG" in Folder, or "New Picture 2.JPG" and on when that name is taken.
+std::string FreePictureName(const std::string& Folder) {
+    for (int N = 1;; ++N) {
+        const std::string Name =
+            JoinPath(Folder, N == 1 ? std::string("New Picture.JPG") : "New Picture " + std::to_string(N) + ".JPG");
+        if (!FileExists(Name) && !DirectoryExists(Name)) return Name;
+    }
+}
+
 void SetBevels(TGradientPanel* Panel, const TBevels& B) {
     Panel->SetBevelSizeInner(B.SizeInner);
     Panel->SetBevelSizeOuter(B.SizeOuter);
@@ -153,8 +162,13 @@ void TNewImage1::FormShow(TObject*) {
 }
 
 std::string TNewImage1::ChosenFileName() const {
+    const std::string Pictures = JoinPath(Lumivex1->UserFolder, "Pictures");
     std::string Name = Text3->Text();
-    if (Name.find(PathDelim) == std::string::npos) Name = JoinPath(JoinPath(Lumivex1->UserFolder, "Pictures"), Name);
+    if (Name.find(PathDelim) == std::string::npos) Name = JoinPath(Pictures, Name);
+    // A folder (the Pictures folder the window offers, or one typed) gets a picture named inside
+    // it, never a file of the folder's own name beside it.
+    if (Name.back() == PathDelim || Name == Pictures || DirectoryExists(Name))
+        return NewImageImpl::FreePictureName(Name);
     if (ExtractFileExt(ExtractFileName(Name)).empty()) Name += ".JPG";
     return Name;
 }

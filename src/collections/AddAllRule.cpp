@@ -1,13 +1,25 @@
 #include "collections/AddAllRule.h"
 
+#include "platform/pix/PixBitmap.h"
 #include "platform/pix/PixFile.h"
 
 namespace {
 
-// Whether the picture engine reads Path as a picture (its header only).
+// Whether the picture engine reads Path as a picture, as File > Open does: its header, then its
+// data to the end (a JPEG at an eighth of its size, which still reads every part of the file),
+// so that a file cut short or damaged past its header is refused as Open refuses it.
 bool PictureReadable(const std::string& Path) {
     FILEINFO Info{};
-    return Pix_FileInfo(Path, &Info, sizeof(Info), 0, nullptr) == PIX_SUCCESS && Info.Width > 0 && Info.Height > 0;
+    if (Pix_FileInfo(Path, &Info, sizeof(Info), 0, nullptr) != PIX_SUCCESS || Info.Width <= 0 || Info.Height <= 0)
+        return false;
+    LOADFILEOPTION Options;
+    Pix_GetDefaultLoadFileOption(&Options, sizeof(Options));
+    Options.ScaleDenom = 8;
+    TBitmapHandleRecord Page;
+    const bool Loaded = Pix_LoadFile(Path, &Page, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGRORGRAY, LOADFILE_ALLOCATE,
+                                     nullptr, nullptr, &Options, nullptr) == PIX_SUCCESS;
+    if (Loaded) Pix_FreeBitmap(&Page);
+    return Loaded;
 }
 
 }  // namespace

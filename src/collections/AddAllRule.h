@@ -1,7 +1,8 @@
-// The rule by which Add All of the slide show and of the organizer takes a folder's files: a file
-// the list holds already is left out, and so is a picture whose header the picture engine cannot
-// read (an empty or damaged file). Both name what they left out in one message, each reason
-// under its heading.
+// The rule by which the slide show and the organizer take files, whichever way they come (Add,
+// Add All of a folder, auto-add, a drop from the file list or a file manager): a file the list
+// holds already is left out, and so is a picture the picture engine cannot read as File > Open
+// reads it (an empty or damaged file, one cut short after its header). Both name what they left out in one message, each reason under its
+// heading.
 #pragma once
 
 #include <string>

@@ -30,6 +30,7 @@ constexpr TConvertFormat Formats[] = {
     {"Dr.Halo (Cut)", "CUT"},
     {Described(FILE_PSD), "PSD"},
     {Described(FILE_PNG), "PNG"},
+    {Described(FILE_GIF), "GIF"},
     {Described(FILE_TGA), "TGA"},
     {"Encapsulated PostScript(EPS)", "EPS"},
     {Described(FILE_RAS), "RAS"},

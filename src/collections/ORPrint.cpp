@@ -174,9 +174,12 @@ void TORPrint1::OKBtn1Click(TObject*) {
     }
     FThread->OnTerminate = [this](TObject*) { ReportDone(); };
     FPrinting = true;
+    FPdfFile = PdfFile;
     OKBtn1->SetEnabled(false);
     ShowState("Printing the report ...");
-    FThread->Print([Report = std::move(Report)](TPrintJob& Job, const std::atomic<bool>& Stop) {
+    FThread->Print([Report = std::move(Report), Printing = OnReportPrinting](TPrintJob& Job,
+                                                                            const std::atomic<bool>& Stop) {
+        if (Printing) Printing(Stop);
         return PrintOrganizerReport(Report, Job, Stop);
     });
 }
@@ -186,9 +189,25 @@ void TORPrint1::ReportDone() {
     OKBtn1->SetEnabled(true);
     const std::string Failure = FThread->Outcome("The report was not printed: ");
     ShowState(Failure.empty() ? "The report was printed." : Failure);
-    // A report the user stopped needs no word, unless the printer prints part of it all the same.
-    if (!Failure.empty() && (!FThread->Stopped() || FThread->PartlyPrinted()))
-        Application->MessageBox(Failure, Caption(), MB_OK | (FThread->Stopped() ? MB_ICONWARNING : MB_ICONERROR));
+    if (!FThread->Stopped()) {
+        if (!Failure.empty()) Application->MessageBox(Failure, Caption(), MB_OK | MB_ICONERROR);
+        return;
+    }
+    // The user pressed Cancel (the window is closed by now): they hear what became of the report,
+    // above all whether a file was written or the printer prints part of it all the same.
+    if (!Failure.empty() && FThread->PartlyPrinted()) {
+        Application->MessageBox(Failure, Caption(), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    std::string Text;
+    if (!Failure.empty())
+        Text = FPdfFile.empty() ? "The report was cancelled: nothing was printed."
+                                : "The report was cancelled: nothing was written to " + FPdfFile + ".";
+    else
+        Text = FPdfFile.empty() ? "The report was finished before it could be cancelled, and was printed."
+                                : "The report was finished before it could be cancelled, and was written to " +
+                                      FPdfFile + ".";
+    Application->MessageBox(Text, Caption(), MB_OK | MB_ICONINFORMATION);
 }
 
 void TORPrint1::CancelBtnClick(TObject*) {

@@ -7,6 +7,8 @@
 
 #include "ui/Form.h"
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,6 +50,8 @@ public:
     void CancelBtnClick(TObject* Sender);
     // True while a report is being printed.
     bool Printing() const { return FPrinting; }
+    // Called on the print thread before the report is laid out (tests hold the job there).
+    std::function<void(const std::atomic<bool>& Stop)> OnReportPrinting;
 
 private:
     // The chosen report, copied from the organizer's tree.
@@ -58,6 +62,8 @@ private:
 
     bool FSwitching = false;
     bool FPrinting = false;
+    // The PDF file the report being printed goes into; empty when it goes to a printer.
+    std::string FPdfFile;
     // The last report's thread, kept until the next report or the window goes.
     std::unique_ptr<TPrintJobThread> FThread;
 };

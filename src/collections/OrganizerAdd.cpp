@@ -1,6 +1,7 @@
 // Adding files to the organizer: to the current album or play list one by the add button or while
-// browsing with auto-add on, and the whole folder (by Add All's rule, AddAllRule.h); files dragged
-// from the file list or a file manager go to the list they are dropped on.
+// browsing with auto-add on, and the whole folder; files dragged from the file list or a file
+// manager go to the list they are dropped on. Every way in takes files by Add All's rule
+// (AddAllRule.h).
 #include "app/LumivexM.h"
 
 #include "app/LumivexMParts.h"
@@ -40,22 +41,19 @@ std::unordered_set<std::string> EntryPaths(TTreeNode* List) {
     return Paths;
 }
 
-// Adds Path to List as its last entry, with the list's type; what happened. With Listed (Add All:
-// the list's paths, which grow with each file added) Add All's rule leaves out a file listed
-// already and a picture the engine cannot read.
-TAdded AddEntry(TLumivex1& Form, TTreeNode* List, const std::string& Path,
-                std::unordered_set<std::string>* Listed = nullptr) {
+// Adds Path to List as its last entry, with the list's type; what happened. Add All's rule, with
+// Listed the list's paths (which grow with each file added), leaves out a file listed already and
+// a picture the engine cannot read.
+TAdded AddEntry(TLumivex1& Form, TTreeNode* List, const std::string& Path, std::unordered_set<std::string>& Listed) {
     const std::string Ext = UpperCase(ExtractFileExt(Path));
     if (Trim(Ext).empty()) return TAdded::NoExtension;
     if (OrganizerFile::FieldRefused(Path)) return TAdded::Refused;
     Form.ClassifyFile(Ext);
     const TORRec& L = *Rec(List);
     if (L.ORType == "A" ? !Form.IsPicture : !Form.IsMedia) return TAdded::WrongKind;
-    if (Listed) {
-        if (const TAddAllFile Rule = AddAllFile(Path, L.ORType == "A", *Listed); Rule != TAddAllFile::Add)
-            return Rule == TAddAllFile::Listed ? TAdded::Listed : TAdded::Unreadable;
-        Listed->insert(Path);
-    }
+    if (const TAddAllFile Rule = AddAllFile(Path, L.ORType == "A", Listed); Rule != TAddAllFile::Add)
+        return Rule == TAddAllFile::Listed ? TAdded::Listed : TAdded::Unreadable;
+    Listed.insert(Path);
     const std::string Name = ExtractFileName(Path);
     auto Entry = std::make_unique<TORRec>(TORRec{Name, Path, Name + " Description Entry", L.ORType});
     AddRecord(List, std::move(Entry), Name + " - " + Path, List->ImageIndex(), 0);
@@ -67,6 +65,13 @@ void TellRefusal(TAdded Result, const std::string& Path) {
     if (Result == TAdded::WrongKind) Tell("Cannot Add Picture to a PlayList or Media File to a Photo Album.");
     if (Result == TAdded::Refused)
         Tell("This file cannot be kept in the organizer: its path holds \"|@|\" or a line break, or ends in \"|@\" - " + Path);
+    if (Result == TAdded::Listed || Result == TAdded::Unreadable) {
+        std::string Text;
+        AddOutcomeSection(Text,
+                          AddAllLeftOutHeading(Result == TAdded::Listed ? TAddAllFile::Listed : TAddAllFile::Unreadable),
+                          {Path});
+        Tell(Text);
+    }
 }
 
 // The current list with its newest entry selected, so that the panel shows that entry.
@@ -83,27 +88,28 @@ void ShowLastEntry(TOrganizerFeature& Organizer, TTreeNode* List) {
 bool TOrganizerFeature::AddFiletoOrganizer(const std::string& Path) {
     TTreeNode* List = ListOf(Form.TreeView2->Selected());
     if (!List) return false;
-    const TAdded Result = AddEntry(Form, List, Path);
+    std::unordered_set<std::string> Listed = EntryPaths(List);
+    const TAdded Result = AddEntry(Form, List, Path, Listed);
     TellRefusal(Result, Path);
     if (Result != TAdded::Added) return false;
     ShowLastEntry(*this, List);
     return true;
 }
 
-void TOrganizerFeature::AddFilesToOrganizer(const std::vector<std::string>& Paths, TTreeNode* Target, bool AddAll) {
+void TOrganizerFeature::AddFilesToOrganizer(const std::vector<std::string>& Paths, TTreeNode* Target) {
     TTreeNode* List = ListOf(Target ? Target : Form.TreeView2->Selected());
     if (!List) {
         Tell("Please Select Photo Album or Play List, then Click Add to List button");
         return;
     }
-    // Files of another kind are passed over, and Add All leaves out what its rule does; the user
+    // Files of another kind are passed over, and Add All's rule leaves out what it does; the user
     // hears of them once.
     int Added = 0, Passed = 0;
-    std::unordered_set<std::string> Listed = AddAll ? EntryPaths(List) : std::unordered_set<std::string>();
+    std::unordered_set<std::string> Listed = EntryPaths(List);
     std::vector<std::string> AlreadyListed, Unreadable;
     Form.TreeView2->Items()->BeginUpdate();
     for (const std::string& Path : Paths) {
-        switch (AddEntry(Form, List, Path, AddAll ? &Listed : nullptr)) {
+        switch (AddEntry(Form, List, Path, Listed)) {
             case TAdded::Added: ++Added; break;
             case TAdded::NoExtension: break;
             case TAdded::Listed: AlreadyListed.push_back(Path); break;
@@ -167,7 +173,7 @@ void TOrganizerFeature::ORAddAllBtnClick(TObject*) {
     std::vector<std::string> Paths;
     for (int I = 0; I < Form.NavShList1->Items()->Count(); ++I)
         Paths.push_back(Form.NavShList1->GetItemPathName(I));
-    AddFilesToOrganizer(Paths, nullptr, true);
+    AddFilesToOrganizer(Paths);
 }
 
 void TOrganizerFeature::ORAutoBtnClick(TObject*) {

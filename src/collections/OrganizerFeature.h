@@ -35,8 +35,10 @@ public:
     // asks first and keeps the old files as "<name>.bak".
     bool LoadOrganizer();
     // Adds Path to the current list (the selected list, or the list of the selected entry) with
-    // that list's type; false, after telling why, when the file's kind does not suit the list or
-    // the path cannot be stored; false without a word when no list is selected (auto-add).
+    // that list's type, by Add All's rule (AddAllRule.h) as every way in; false, after telling
+    // why, when the file's kind does not suit the list, the path cannot be stored, the list holds
+    // it already or it is a picture that cannot be read; false without a word when no list is
+    // selected (auto-add).
     bool AddFiletoOrganizer(const std::string& Path);
     // SaveOrganizer's work: writes the organizer and clears OrganizerModified, telling the user
     // when a file could not be written.
@@ -83,9 +85,9 @@ public:
     void ORPrintBtnClick(TObject* Sender);
     // Adds Paths in their order to the list of Target (an album or play list, or one of its
     // entries), or to the current list when Target is null; files of another kind are passed over
-    // and told of. AddAll (a whole folder) adds by Add All's rule (AddAllRule.h), naming what it
-    // left out.
-    void AddFilesToOrganizer(const std::vector<std::string>& Paths, TTreeNode* Target = nullptr, bool AddAll = false);
+    // and told of. Add All's rule (AddAllRule.h) leaves out what it does, and names it: a whole
+    // folder and files dropped are taken in alike.
+    void AddFilesToOrganizer(const std::vector<std::string>& Paths, TTreeNode* Target = nullptr);
     // Lets the tree take drags from the file list and files dropped from a file manager: they go
     // to the list under the pointer.
     void ConnectOrganizerDrops();

@@ -1,7 +1,7 @@
 // The slide show builder's list on the Slide Show page: two headings, "Pictures" and "Audio",
 // with the show's files under them; adding from the file list (one, all, dragged, or each file
 // selected while automatic selection is on) and from other programs' drops, videos left out and,
-// when a whole folder is added, what Add All's rule leaves out (AddAllRule.h); moving and deleting.
+// whichever way files come, what Add All's rule leaves out (AddAllRule.h); moving and deleting.
 #include "app/LumivexM.h"
 
 #include "app/LumivexMParts.h"
@@ -75,9 +75,9 @@ std::unordered_set<std::string> ShowPaths(TTreeView* Tree) {
 
 // A picture goes last under "Pictures", music last under "Audio"; a video is left out (the show
 // plays only the sound of its media); any other file is ignored; a path that cannot be one line
-// of the show's file is refused. With Listed (Add All: the show's paths, which grow with each file
-// added) Add All's rule leaves out a file listed already and a picture the engine cannot read.
-TAddResult AddShowFile(TTreeView* Tree, const std::string& Path, std::unordered_set<std::string>* Listed) {
+// of the show's file is refused. Add All's rule, with Listed the show's paths (which grow with each
+// file added), leaves out a file listed already and a picture the engine cannot read.
+TAddResult AddShowFile(TTreeView* Tree, const std::string& Path, std::unordered_set<std::string>& Listed) {
     const std::string Ext = UpperCase(ExtractFileExt(Path));
     if (Trim(Ext).empty()) return TAddResult::Ignored;
     TFileKinds& Kinds = ShowKinds();
@@ -85,11 +85,9 @@ TAddResult AddShowFile(TTreeView* Tree, const std::string& Path, std::unordered_
     if (!Kinds.IsPicture && !Kinds.IsMedia) return TAddResult::Ignored;
     if (Kinds.IsMedia && !Kinds.IsAudio && !Kinds.IsMusic) return TAddResult::Video;
     if (!SlideShowPathFits(Path)) return TAddResult::Refused;
-    if (Listed) {
-        if (const TAddAllFile Rule = AddAllFile(Path, Kinds.IsPicture, *Listed); Rule != TAddAllFile::Add)
-            return Rule == TAddAllFile::Listed ? TAddResult::Listed : TAddResult::Unreadable;
-        Listed->insert(Path);
-    }
+    if (const TAddAllFile Rule = AddAllFile(Path, Kinds.IsPicture, Listed); Rule != TAddAllFile::Add)
+        return Rule == TAddAllFile::Listed ? TAddResult::Listed : TAddResult::Unreadable;
+    Listed.insert(Path);
     AddEntry(Tree, Kinds.IsPicture, Path);
     return TAddResult::Added;
 }
@@ -111,14 +109,15 @@ private:
     TTreeNodes* FItems;
 };
 
-// Adds Paths in order (by Add All's rule when AddAll) and tells once of those left out and why.
-void AddShowFiles(TTreeView* Tree, const std::vector<std::string>& Paths, bool AddAll = false) {
+// Adds Paths in order, by Add All's rule whichever way they came (Add, Add All, a drop), and
+// tells once of those left out and why.
+void AddShowFiles(TTreeView* Tree, const std::vector<std::string>& Paths) {
     std::map<TAddResult, std::vector<std::string>> Left;
     {
-        std::unordered_set<std::string> Listed = AddAll ? ShowPaths(Tree) : std::unordered_set<std::string>();
+        std::unordered_set<std::string> Listed = ShowPaths(Tree);
         const TListUpdate Update(Tree->Items(), Paths.size() > 1);
         for (const std::string& Path : Paths)
-            if (const TAddResult Result = AddShowFile(Tree, Path, AddAll ? &Listed : nullptr);
+            if (const TAddResult Result = AddShowFile(Tree, Path, Listed);
                 Result != TAddResult::Added && Result != TAddResult::Ignored)
                 Left[Result].push_back(Path);
     }
@@ -323,7 +322,7 @@ void TSlideShowFeature::SSAddAllBtnClick(TObject*) {
         Paths.reserve(static_cast<size_t>(Count));
         for (int I = 0; I < Count; ++I)
             Paths.push_back(Form.NavShList1->GetItemPathName(I));
-        AddShowFiles(Form.TreeView1, Paths, true);
+        AddShowFiles(Form.TreeView1, Paths);
     } catch (const std::exception&) {
         Application->MessageBox("Could not Add Files to Slide Show", "", MB_OK | MB_ICONINFORMATION);
     }

@@ -332,9 +332,6 @@ protected:
     QWidget* MakeWidget() override;
     void DestroyWnd() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    // A tree has no text of its own to edit: Ctrl+A and Ctrl+C are the menus' shortcuts when a
-    // menu has them, as everywhere else in a form (not while a node's label is being edited).
-    bool MenuShortCutsFirst() const override { return !IsEditing(); }
 
     // The framework hooks, each firing its event; descendants override them.
     virtual bool CanChange(TTreeNode* Node);

@@ -353,5 +353,8 @@ TPopupList& PopupList();
 // MDI child), then the application's main form. Returns true when a menu item took it.
 // Installed in the application's message loop, after the focused control has had the key.
 bool DispatchMenuShortCut(TControl* Control, WORD Key, TShiftState Shift);
+// Offers a key to the menus of Control's own form only. Returns true when a menu item took it.
+// A control offers its keys here before it handles them itself (TWinControl::TakeFormMenuShortCut).
+bool DispatchFormMenuShortCut(TControl* Control, WORD Key, TShiftState Shift);
 // Puts DispatchMenuShortCut into the message loop (once; menus call it when they are made).
 void InstallMenuShortCutHook();

@@ -55,6 +55,11 @@ bool DispatchMenuShortCut(TControl* Control, WORD Key, TShiftState Shift) {
     return false;
 }
 
+bool DispatchFormMenuShortCut(TControl* Control, WORD Key, TShiftState Shift) {
+    TCustomForm* Form = Control ? GetParentForm(Control) : nullptr;
+    return Form && MenusDispatchImpl::FormTakesShortCut(Form, Key, Shift);
+}
+
 void InstallMenuShortCutHook() {
     if (MessageQueueHook.target<MenusDispatchImpl::TShortCutHook>()) return;
     MessageQueueHook = MenusDispatchImpl::TShortCutHook{MessageQueueHook};

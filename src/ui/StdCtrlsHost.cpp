@@ -6,6 +6,7 @@
 #include "ui/GraphicsObjects.h"
 #include "ui/Menus.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -145,21 +146,35 @@ bool TQtControl::FilterKey(int QtKey, int Modifiers, bool Down, const QString& T
     }
     FSeenKeyDown = Key;
     FSeenChar = 0;
-    if (Key != 0 && TWinControl::DoKeyDown(Key, Shift)) return true;
-    if (Key != 0 && Shift.Contains(ssCtrl) && MenuShortCutsFirst()) {
-        try {
-            if (DispatchMenuShortCut(this, Key, Shift)) return true;
-        } catch (...) {
-            HandleDispatchException();
-            return true;
-        }
-    }
+    // The widget sees the key before the window that would offer it to the menus, and takes
+    // whatever it has a use for (a list's Ctrl+A selecting all, a combo box's keys), so a menu's
+    // shortcut would work only where the focus is on a window of the framework's own. The key
+    // events offer the key to the form's menus (KeyDown) before the widget has it, unless the
+    // widget claims it ahead of shortcuts.
+    FClaimed = Key != 0 && WidgetClaimsKey(QtKey, Modifiers, Text);
+    const bool Taken = Key != 0 && TWinControl::DoKeyDown(Key, Shift);
+    FClaimed = false;
+    if (Taken) return true;
     if (Text.size() == 1 && Text[0].unicode() > 0 && Text[0].unicode() < 0x7F) {
         char C = static_cast<char>(Text[0].unicode());
         FSeenChar = C;
         if (TWinControl::DoKeyPress(C)) return true;
     }
     return false;
+}
+
+bool TQtControl::WidgetClaimsKey(int QtKey, int Modifiers, const QString& Text) const {
+    QWidget* W = QtWidget();
+    if (!W) return false;
+    QWidget* Focused = QApplication::focusWidget();
+    if (!Focused || (Focused != W && !W->isAncestorOf(Focused))) Focused = W;
+    // Qt asks the same question before its own shortcuts: a widget that wants the key accepts
+    // the override (a line edit its copy, paste, undo and select all keys, and the characters it
+    // types); views, buttons and read-only widgets do not.
+    QKeyEvent Override(QEvent::ShortcutOverride, QtKey, static_cast<Qt::KeyboardModifiers>(Modifiers), Text);
+    Override.ignore();
+    QApplication::sendEvent(Focused, &Override);
+    return Override.isAccepted();
 }
 
 bool TQtControl::DoKeyDown(WORD& Key, TShiftState Shift) {

@@ -2,9 +2,11 @@
 // slider...) as the client area of their window. The control keeps its own state (text, items,
 // position) so that it works before and after its window exists; the widget is built from that
 // state whenever the window is made and reports the user's changes back. Keys pressed in the
-// widget go through the control's key events (OnKeyDown, OnKeyPress, OnKeyUp) first, and the
-// control's font, colour and enabled state are passed on to the widget. A control that says so
-// (MenuShortCutsFirst) gives its Ctrl keys to the menus' shortcuts before the widget has them.
+// widget go through the control's key events (OnKeyDown, OnKeyPress, OnKeyUp) first, then to the
+// menus' shortcuts, and only then to the widget, as in the framework's own windows; the one
+// exception is a key the widget with the keyboard claims before shortcuts (a text editor's
+// editing keys and the characters it types). The control's font, colour and enabled state are
+// passed on to the widget.
 // A control that edits a value selects its text when the keyboard comes to it (EnteredByKeyboard).
 #pragma once
 
@@ -57,10 +59,12 @@ protected:
     bool DoKeyDown(WORD& Key, TShiftState Shift) override;
     bool DoKeyUp(WORD& Key, TShiftState Shift) override;
     bool DoKeyPress(char& Key) override;
-    // Whether a key with Ctrl that the widget would take for itself (a view's Ctrl+A selecting
-    // all, Ctrl+C copying) goes first to the menus' shortcuts, as it does in the framework's own
-    // windows; controls that edit text keep those keys.
-    virtual bool MenuShortCutsFirst() const { return false; }
+    // A key the widget with the keyboard claims ahead of shortcuts (see FilterKey).
+    bool ClaimsKey(WORD Key, TShiftState Shift) override {
+        (void)Key;
+        (void)Shift;
+        return FClaimed;
+    }
     // Cuts the widget's connections to the control before the window (and widget) goes.
     void DestroyWnd() override;
     // A left double click in the widget itself; a control whose widget reports none of its own
@@ -76,13 +80,18 @@ private:
     QWidget* CreateQtWidget() final;
     void QtWidgetCreated() final;
     friend class TQtControlKeyFilter;
-    // Returns true when the key events took the key.
+    // Returns true when the key events or a menu's shortcut took the key.
     bool FilterKey(int QtKey, int Modifiers, bool Down, const QString& Text);
+    // Whether the widget with the keyboard (the control's widget or one inside it, such as a
+    // combo box's edit field) claims the key before any shortcut.
+    bool WidgetClaimsKey(int QtKey, int Modifiers, const QString& Text) const;
     int FWidgetUpdating = 0;
     std::unique_ptr<TQtControlKeyFilter> FFilter;
     // True while the focus moves to the control by a click in its widget.
     bool FFocusByMouse = false;
     WORD FSeenKeyDown = 0;
+    // Set while the key events run for a key the widget claims.
+    bool FClaimed = false;
     WORD FSeenKeyUp = 0;
     char FSeenChar = 0;
 };

@@ -8,6 +8,7 @@
 #include "ui/ControlCanvas.h"
 #include "ui/Form.h"
 #include "ui/GraphicsCanvas.h"
+#include "ui/Menus.h"
 #include "ui/Screen.h"
 
 #include <QWidget>
@@ -919,6 +920,16 @@ bool TWinControl::DoKeyPress(char& Key) {
 
 void TWinControl::KeyDown(WORD& Key, TShiftState Shift) {
     if (OnKeyDown) OnKeyDown(this, Key, Shift);
+    // A form previewing its control's keys leaves the menus to the control's own turn.
+    if (Key == 0 || Key == VK_SHIFT || Key == VK_CONTROL || Key == VK_MENU || dynamic_cast<TCustomForm*>(this) ||
+        ClaimsKey(Key, Shift))
+        return;
+    try {
+        if (DispatchFormMenuShortCut(this, Key, Shift)) Key = 0;
+    } catch (...) {
+        Key = 0;
+        HandleDispatchException();
+    }
 }
 
 void TWinControl::KeyUp(WORD& Key, TShiftState Shift) {

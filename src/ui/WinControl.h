@@ -142,7 +142,17 @@ protected:
     virtual bool DoKeyDown(WORD& Key, TShiftState Shift);
     virtual bool DoKeyUp(WORD& Key, TShiftState Shift);
     virtual bool DoKeyPress(char& Key);
+    // Fires OnKeyDown, then offers a key it left to the shortcuts of the form's menus, so that a
+    // shortcut the form's menu shows works whichever control has the keyboard; Key is 0 when a
+    // menu item took it. A control's own handling of keys (overrides) comes after this.
     virtual void KeyDown(WORD& Key, TShiftState Shift);
+    // Whether the control keeps Key for itself ahead of the form's menu shortcuts (a text editor
+    // its editing keys); none by default.
+    virtual bool ClaimsKey(WORD Key, TShiftState Shift) {
+        (void)Key;
+        (void)Shift;
+        return false;
+    }
     virtual void KeyUp(WORD& Key, TShiftState Shift);
     virtual void KeyPress(char& Key);
     virtual void DoEnter();

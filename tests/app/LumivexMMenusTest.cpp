@@ -1,8 +1,25 @@
 #include "MainFormSupport.h"
 
+#include "imaging/PixMain.h"
+#include "imaging/PixImgList.h"
+#include "shell/UNavShellCombo.h"
+#include "shell/UNavShellControlsList.h"
+#include "shell/UNavShellControlsTree.h"
+#include "styled/StyPageControl.h"
+#include "ui/Application.h"
+#include "ui/ComCtrls.h"
+#include "ui/RichEdit.h"
+#include "ui/StdCtrls.h"
+
 #include "styled/StyMenus.h"
 #include "ui/GraphicsBitmap.h"
 #include "ui/Menus.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -169,4 +186,82 @@ TEST(MainFormMenu, StyledByTheMenuStylerWithTheDisplayModeMarked) {
     const TMenuItem* Found = M->StyMainMenu1->FindItem(TextToShortCut("Ctrl+Z"), TMenu::fkShortCut);
     ASSERT_NE(Found, nullptr);
     EXPECT_EQ(Found->Caption(), "&Close");
+}
+
+// ---- Shortcuts wherever the focus is ----
+
+namespace {
+
+// Ctrl+Key pressed where the window system sends it: to the widget with the keyboard.
+void PressCtrlInFocus(Qt::Key Key, char Letter) {
+    QWidget* Focus = QApplication::focusWidget();
+    ASSERT_NE(Focus, nullptr) << "no widget has the keyboard";
+    const QString Text(QChar(Letter & 0x1F));
+    for (QEvent::Type Type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent Event(Type, Key, Qt::ControlModifier, Text);
+        QApplication::sendEvent(Focus, &Event);
+    }
+}
+
+}  // namespace
+
+// A shortcut the main menu shows runs its command whichever control of the main window has the
+// keyboard. A control that edits text keeps only its editing keys (Ctrl+A selects its text); the
+// menus' other shortcuts work there too.
+TEST(MainFormMenu, AShortcutWorksWhereverTheFocusIsInTheMainWindow) {
+    TMainFormFixture F;
+    TLumivex1* M = F.Form.get();
+    M->Show();
+    M->SetBounds(0, 0, 900, 650);
+    QApplication::setActiveWindow(M->Widget()->window());
+    const struct {
+        const char* Item;
+        Qt::Key Key;
+        char Letter;
+        bool Editing;  // a text editor's own key
+    } ShortCuts[] = {{"RunSlideShow1", Qt::Key_A, 'A', true},
+                     {"PrintFile1", Qt::Key_P, 'P', false},
+                     {"Open1", Qt::Key_O, 'O', false},
+                     {"CreateNewImageBackground1", Qt::Key_N, 'N', false}};
+    using TPick = TWinControl* (*)(TLumivex1&);
+    const struct {
+        const char* Name;
+        TStyTabSheet* TLumivex1::*Page;
+        TPick Control;
+        bool EditsText;
+    } Focused[] = {
+        {"file list", &TLumivex1::TabSheet1, [](TLumivex1& Form) -> TWinControl* { return Form.NavShList1; }, false},
+        {"folder tree", &TLumivex1::TabSheet1, [](TLumivex1& Form) -> TWinControl* { return Form.NavShTree1; }, false},
+        {"picture", &TLumivex1::TabSheet1, [](TLumivex1& Form) -> TWinControl* { return Form.Image1; }, false},
+        {"page tabs", &TLumivex1::TabSheet1, [](TLumivex1& Form) -> TWinControl* { return Form.PageControl1; }, false},
+        {"thumbnails", &TLumivex1::TabSheet2, [](TLumivex1& Form) -> TWinControl* { return Form.ImagList1; }, false},
+        {"slide show list", &TLumivex1::TabSheet4, [](TLumivex1& Form) -> TWinControl* { return Form.TreeView1; }, false},
+        {"organizer", &TLumivex1::TabSheet5, [](TLumivex1& Form) -> TWinControl* { return Form.TreeView2; }, false},
+        {"distribution list", &TLumivex1::TabSheet7, [](TLumivex1& Form) -> TWinControl* { return Form.TreeView3; }, false},
+        {"text shown", &TLumivex1::TabSheet6, [](TLumivex1& Form) -> TWinControl* { return Form.RichEdit1; }, true},
+        {"filter", &TLumivex1::TabSheet1, [](TLumivex1& Form) -> TWinControl* { return Form.CMBFILTER; }, true},
+        {"path", &TLumivex1::TabSheet1, [](TLumivex1& Form) -> TWinControl* { return Form.NavShCombo1; }, false},
+        {"distribution folder", &TLumivex1::TabSheet7, [](TLumivex1& Form) -> TWinControl* { return Form.DSText1; }, true},
+    };
+    for (const auto& S : ShortCuts) {
+        int Runs = 0;
+        TMenuItem* Item = static_cast<TMenuItem*>(M->FindComponent(S.Item));
+        ASSERT_NE(Item, nullptr) << S.Item;
+        ASSERT_NE(Item->GetShortCut(), scNone) << S.Item;
+        Item->OnClick = [&Runs](TObject*) { ++Runs; };
+        for (const auto& C : Focused) {
+            SCOPED_TRACE(std::string(S.Item) + " in the " + C.Name);
+            M->PageControl1->SetActivePage(M->*C.Page);
+            TWinControl* Control = C.Control(*M);
+            Control->SetVisible(true);
+            Application->ProcessMessages();
+            ASSERT_TRUE(Control->CanFocus());
+            Control->SetFocus();
+            Application->ProcessMessages();
+            const int Before = Runs;
+            PressCtrlInFocus(S.Key, S.Letter);
+            Application->ProcessMessages();
+            EXPECT_EQ(Runs, Before + (C.EditsText && S.Editing ? 0 : 1));
+        }
+    }
 }

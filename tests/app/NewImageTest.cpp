@@ -174,6 +174,37 @@ TEST(NewImage, TheFileNameGoesToPicturesAndGetsAnExtensionWhenItHasNone) {
     EXPECT_EQ(T.W().Text3->Text(), T.Form->UserFolder + "/Pictures");
 }
 
+// OK on the Pictures folder the window offers, or on another folder, names the picture inside
+// that folder (a name no file has yet), and Save As proposes that name.
+TEST(NewImage, AFolderGivesAPictureNamedInsideIt) {
+    TNewImageFixture T;
+    const std::string Offered = T.Form->UserFolder + "/Pictures";
+    const std::string Elsewhere = T.Form->UserFolder + "/Shots";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Elsewhere)));
+    const struct {
+        std::string Typed, Used;
+        bool MakePictures;
+    } Cases[] = {
+        // The folder offered is used even before it is made.
+        {Offered, T.Pictures("New Picture.JPG"), false},
+        {Offered + "/", T.Pictures("New Picture.JPG"), true},
+        {Elsewhere, Elsewhere + "/New Picture.JPG", false},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Typed);
+        if (C.MakePictures) ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Offered)));
+        T.Make(0, "6", "8", C.Typed);
+        EXPECT_EQ(T.W().Text3->Text(), C.Used);
+        EXPECT_EQ(T.Form->PictureName, C.Used);
+        EXPECT_EQ(T.Form->PixDialog1->FileName, C.Used);
+        T.Form->PictureModified = false;
+    }
+    // A name taken by a file is passed over.
+    Picture(T, "Pictures/New Picture.JPG");
+    T.Make(0, "6", "8", Offered);
+    EXPECT_EQ(T.W().Text3->Text(), T.Pictures("New Picture 2.JPG"));
+}
+
 TEST(NewImage, EmptyBoxesAreNamedOneAtATimeAndNothingIsMade) {
     const struct {
         const char *Height, *Width, *Name, *Message;

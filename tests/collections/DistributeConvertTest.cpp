@@ -97,6 +97,25 @@ TEST_F(DistributeConvert, TheFormatListOffersOnlyWhatTheEngineWrites) {
     for (int I = 0; I < Items->Count(); ++I) EXPECT_NE(Items->Strings(I), "Kodak Format(PCD)");
 }
 
+// GIF is offered (the README lists it among the formats written) and a picture converted to it
+// is a GIF file with the picture's size and colours.
+TEST_F(DistributeConvert, APictureConvertedToGifIsAGifWithItsColours) {
+    const std::vector<TConvertFormat> Formats = Offered();
+    ASSERT_TRUE(std::ranges::any_of(Formats, [](const TConvertFormat& F) { return std::string(F.Ext) == "GIF"; }));
+    List({Picture("a.png")});
+    Convert("GIF", 8, Path("out"));
+    EXPECT_EQ(Status(), "Successfully Converted 1 Files");
+    EXPECT_TRUE(Boxes.empty());
+    const std::string Written = ZipTest::ReadFile(Dir / "out" / "a.GIF");
+    ASSERT_GE(Written.size(), 6u);
+    EXPECT_EQ(Written.substr(0, 4), "GIF8");
+    QImage Back;
+    ASSERT_TRUE(Back.loadFromData(QByteArray::fromStdString(Written), "GIF"));
+    ASSERT_EQ(Back.size(), QSize(6, 4));
+    EXPECT_EQ(Back.pixel(3, 1) & 0xFFFFFF, 0x3060C0u);
+    EXPECT_EQ(Back.pixel(0, 3) & 0xFFFFFF, 0xFFFFFFu);
+}
+
 TEST_F(DistributeConvert, DatedNamesGiveOneFileEach) {
     List({Picture("2024.01.05.png"), Picture("2024.01.06.png")});
     Convert("BMP", 24, Path("out"));
@@ -274,11 +293,6 @@ TEST_F(DistributeConvert, FormClosedMidRunWaitsForItsWorker) {
         EXPECT_EQ(Name.front(), 'p') << "no temporary left";
 }
 
-namespace {
-// Formats the engine saves that the conversion has never offered.
-constexpr int32_t NeverConverted[] = {FILE_GIF};
-} // namespace
-
 // The conversion's format list against the picture format table: each entry's extension has an
 // engine code in the table, and every format the engine saves is offered.
 TEST(ConvertFormatList, NamesTheTablesFormatsAndOffersEverySavedOne) {
@@ -292,8 +306,7 @@ TEST(ConvertFormatList, NamesTheTablesFormatsAndOffersEverySavedOne) {
     });
     for (const TPixFormat& F : PixFormats) {
         if (!F.Saves || F.Code == FILE_TIFLZW) continue;  // TIFF (LZW) is TIF's choice of coding
-        const bool Exempt = std::find(std::begin(NeverConverted), std::end(NeverConverted), F.Code) != std::end(NeverConverted);
-        EXPECT_EQ(Named.count(F.Code) == 1, !Exempt)
+        EXPECT_EQ(Named.count(F.Code), 1u)
             << F.Name << ": the conversion's list in src/collections/DistributeConvertNames.cpp must offer it";
     }
 }

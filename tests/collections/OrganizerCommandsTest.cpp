@@ -11,6 +11,7 @@
 #include "collections/SlideShowFeature.h"
 #include "collections/SlideShowFile.h"
 #include "imaging/PixImgList.h"
+#include "platform/pix/PixFile.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
 #include "rtl/Threads.h"
@@ -27,6 +28,9 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -332,14 +336,14 @@ TEST_F(OrganizerCommands, FilesComeByButtonByDragAndFromAFileManager) {
     // A file manager's drop goes to the list under the pointer too.
     Select(List(2, 0));
     QMimeData Data;
-    Data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Files[0]))});
+    Data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Files[1]))});
     QWidget* W = GetWindowWidget(Form->TreeView2->Handle());
     const TPoint At = Middle(List(0, 1));
     QDragEnterEvent Enter(QPoint(At.X, At.Y), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(W, &Enter);
     QDropEvent Drop(QPointF(At.X, At.Y), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(W, &Drop);
-    EXPECT_EQ(Shape(), "A:Summer[2.png,1.png]Winter[1.png,1.png] V: M:Songs[3.mp3]");
+    EXPECT_EQ(Shape(), "A:Summer[2.png,1.png]Winter[1.png,2.png] V: M:Songs[3.mp3]");
     EXPECT_TRUE(Form->OrganizerModified);
 }
 
@@ -389,6 +393,72 @@ TEST_F(OrganizerCommands, AddAllOfAnAlbumAndOfASlideShowLeaveOutTheSamePictures)
         EXPECT_EQ(F.Pictures(), (std::vector<std::string>{Listed, Good}));
         ASSERT_EQ(Boxes.size(), 1u);
         EXPECT_EQ(Boxes[0].Text, Told);
+    }
+}
+
+// A damaged JPEG that File > Open refuses is refused by every other way into a photo album and a
+// slide show too (the button and automatic selection add one file, drops hand over several), and
+// named under the same words Add All uses.
+TEST_F(OrganizerCommands, ADamagedPictureIsLeftOutOfAnAlbumAndASlideShowHoweverItComes) {
+    const std::string Good = Picture("good.jpg", 160, 120);
+    std::string Jpeg;
+    {
+        std::ifstream In(Good, std::ios::binary);
+        Jpeg.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    }
+    Write("garbage.jpg", "not a picture at all");
+    // A JPEG cut short: its header whole, its picture data not.
+    Write("cut.jpg", Jpeg.substr(0, Jpeg.size() * 2 / 3));
+    FILEINFO Info{};
+    ASSERT_EQ(Pix_FileInfo(PathOf("cut.jpg"), &Info, sizeof(Info), 0, nullptr), PIX_SUCCESS);
+    ASSERT_TRUE(Load(TwoLists, ""));
+    SlideShowOf(*Form).InitSSVariables();
+    const struct {
+        const char* Name;
+        std::function<void(const std::string&)> Add;
+        std::function<std::vector<std::string>()> Pictures;
+    } Ways[] = {
+        {"album's Add", [&](const std::string& P) { OrganizerOf(*Form).AddFiletoOrganizer(P); },
+         [&] {
+             std::vector<std::string> Paths;
+             for (TTreeNode* E = List(0, 0)->getFirstChild(); E; E = E->getNextSibling()) Paths.push_back(Rec(E).ORPath);
+             return Paths;
+         }},
+        {"album's drop", [&](const std::string& P) { OrganizerOf(*Form).AddFilesToOrganizer({P}, List(0, 0)); },
+         [&] {
+             std::vector<std::string> Paths;
+             for (TTreeNode* E = List(0, 0)->getFirstChild(); E; E = E->getNextSibling()) Paths.push_back(Rec(E).ORPath);
+             return Paths;
+         }},
+        {"slide show's Add", [&](const std::string& P) { SlideShowOf(*Form).AddFiletoSlideShow(P); },
+         [&] { return SlideShowOf(*Form).ListedSlideShow().Pictures; }},
+        {"slide show's drop", [&](const std::string& P) { SlideShowOf(*Form).AddDroppedFilestoSlideShow({P}); },
+         [&] { return SlideShowOf(*Form).ListedSlideShow().Pictures; }},
+    };
+    for (const char* Damaged : {"garbage.jpg", "cut.jpg"}) {
+        // File > Open refuses it.
+        Boxes.clear();
+        Form->OpenFile(PathOf(Damaged));
+        ASSERT_EQ(Boxes.size(), 1u) << Damaged;
+        EXPECT_NE(Boxes[0].Text.find(PathOf(Damaged)), std::string::npos) << Boxes[0].Text;
+        for (const auto& W : Ways) {
+            SCOPED_TRACE(std::string(W.Name) + " of " + Damaged);
+            Select(List(0, 0));
+            Boxes.clear();
+            W.Add(PathOf(Damaged));
+            EXPECT_TRUE(W.Pictures().empty());
+            ASSERT_EQ(Boxes.size(), 1u);
+            EXPECT_EQ(Boxes[0].Text,
+                      "These pictures cannot be read (empty or damaged) and were left out:\n" + PathOf(Damaged));
+        }
+    }
+    // A picture that opens goes in each way, once.
+    for (const auto& W : Ways) {
+        SCOPED_TRACE(W.Name);
+        Select(List(0, 0));
+        Boxes.clear();
+        W.Add(Good);
+        EXPECT_EQ(W.Pictures(), std::vector<std::string>{Good});
     }
 }
 

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <semaphore>
 
 namespace {
 
@@ -321,6 +322,46 @@ TEST(OrganizerReport, WithoutAPrinterTheReportIsOfferedAsAPdfFile) {
     EXPECT_EQ(std::count_if(Pages[0].Words.begin(), Pages[0].Words.end(),
                             [](const TPdfWord& W) { return W.Text.find("-----") == 0 && W.XMin < In(0.6); }),
               4);  // the header's rule and three underlines
+}
+
+// Cancel pressed as soon as the report has begun (into the PDF file offered without a printer, or
+// into the printer's own file) stops it, writes nothing, closes the window and says so.
+TEST(OrganizerReport, CancelJustAfterTheFileWasChosenWritesNothingAndSaysSo) {
+    const bool NoPrinter = PrinterNames().empty();
+    for (const bool Offered : {true, false}) {
+        SCOPED_TRACE(Offered ? "PDF file offered" : "printer's file");
+        if (Offered && !NoPrinter) continue;  // a printer is installed here: no file is offered
+        TReportFixture T;
+        T.Headings();
+        T.Dialog->Show();
+        const std::string Pdf = T.Path("cancelled.pdf");
+        if (!Offered) Printer()->SetFileName(Pdf);
+        TScriptedDialogs Dialogs([&](const TMessageBoxRequest& R) {
+            if (R.Kind == TMessageBoxRequest::SaveDialogCall) R.Dialog->FileName = Pdf;
+            return R.Kind == TMessageBoxRequest::MessageBoxCall ? IDYES : IDOK;
+        });
+        std::binary_semaphore Held{0};
+        // The job stays here until it is told to stop.
+        T.Dialog->OnReportPrinting = [&](const std::atomic<bool>& Stop) {
+            if (IsMainThread()) return;
+            Held.release();
+            Stop.wait(false);
+        };
+        Printer()->SetResolution(Dpi);
+        T.Dialog->OKBtn1->Click();
+        ASSERT_TRUE(T.Dialog->Printing());
+        Held.acquire();
+        const size_t AskedBefore = Dialogs.Asked.size();
+        T.Dialog->CancelBtn->Click();
+        EXPECT_FALSE(T.Dialog->Visible());
+        ASSERT_TRUE(WaitWhilePrinting(*T.Dialog));
+        ASSERT_EQ(Dialogs.Asked.size(), AskedBefore + 1);
+        const std::string Told = Dialogs.Asked.back().Text;
+        EXPECT_NE(Told.find("cancelled"), std::string::npos) << Told;
+        EXPECT_NE(Told.find(Offered ? "nothing was written to " + Pdf : "nothing was printed"), std::string::npos)
+            << Told;
+        EXPECT_FALSE(std::filesystem::exists(Pdf));
+    }
 }
 
 TEST(OrganizerReport, TheDialogListsOnlyPhotoAlbumsAndItsOptionsTakeTurns) {

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -73,7 +74,14 @@ struct SlideShowBuilder : ::testing::Test {
         AutoAddToSlideShow = false;
     }
     std::string Path(const std::string& Name) const { return Dir.filePath(QString::fromStdString(Name)).toStdString(); }
-    void Touch(const std::string& Name) const { std::ofstream(Path(Name)) << "x"; }
+    // A file of Name: a small picture the engine reads for a picture's name (the show leaves out
+    // pictures it cannot read), one byte otherwise.
+    void Touch(const std::string& Name) const {
+        const std::string Ext = QFileInfo(QString::fromStdString(Name)).suffix().toLower().toStdString();
+        const std::string Bytes = Ext == "jpg" ? TinyPicture("jpeg") : Ext == "png" || Ext == "bmp" ? TinyPicture(Ext.c_str())
+                                  : Ext == "gif" ? TinyGif() : std::string("x");
+        std::ofstream(Path(Name), std::ios::binary) << Bytes;
+    }
     TTreeNode* NodeAt(int Position) const { return Form->TreeView1->Items()->Item(Position); }
     void Select(int Position) const { Form->TreeView1->SetSelected(NodeAt(Position)); }
     void SaveAs(const std::string& Name) {
@@ -164,9 +172,10 @@ TEST_F(SlideShowBuilder, CommandTable) {
         int32_t AudioIndex;
     };
     const std::vector<std::string> P = {"/p/1.jpg", "/p/2.PNG"}, M = {"/m/1.mp3", "/m/2.wav"};
+    Touch("3.gif");
     const TCase Cases[] = {
         {"a picture added while songs are there goes last among the pictures",
-         {Add("/p/3.gif")}, {"/p/1.jpg", "/p/2.PNG", "/p/3.gif"}, M, 4},
+         {Add(Path("3.gif"))}, {"/p/1.jpg", "/p/2.PNG", Path("3.gif")}, M, 4},
         {"an unknown extension and none are not added", {Add("/p/notes.txt"), Add("/p/README")}, P, M, 3},
         {"up on the first picture changes nothing", {Click(&TLumivex1::SSUpBtn, 1)}, P, M, 3},
         {"up moves a picture before the one above", {Click(&TLumivex1::SSUpBtn, 2)}, {"/p/2.PNG", "/p/1.jpg"}, M, 3},
@@ -192,9 +201,10 @@ TEST_F(SlideShowBuilder, CommandTable) {
 }
 
 TEST_F(SlideShowBuilder, APathWithALineBreakIsRefusedAndSaid) {
+    Touch("one line.jpg");
     SlideShowOf(*Form).AddFiletoSlideShow("/p/two\nlines.jpg");
-    SlideShowOf(*Form).AddFiletoSlideShow("/p/one line.jpg");
-    EXPECT_EQ(SlideShowOf(*Form).ListedSlideShow().Pictures, std::vector<std::string>{"/p/one line.jpg"});
+    SlideShowOf(*Form).AddFiletoSlideShow(Path("one line.jpg"));
+    EXPECT_EQ(SlideShowOf(*Form).ListedSlideShow().Pictures, std::vector<std::string>{Path("one line.jpg")});
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].find("line break"), std::string::npos);
 }

@@ -3,6 +3,7 @@
 #include "../app/AppTestSupport.h"
 #include "../app/DecodeDialog.h"
 #include "ProgramStartSupport.h"
+#include "../support/MediaFixtures.h"
 #include "../support/SlowDrawing.h"
 #include "app/Globals.h"
 #include "app/LoadForm.h"
@@ -230,6 +231,41 @@ TEST_F(ProgramStart, AFolderOrAPictureThatFailsIsNotRememberedAsTheLastFile) {
 
 // A drawing may render for long behind its dialog: named on the command line, it opens only once
 // the window is on the screen and has painted, not before.
+// A video, a picture or a text opened in a run is opened again at the next start, on its page,
+// whichever way it was opened: by File > Open or a double click (both hand it to OpenFile), by a
+// drop on the picture, or named on the command line.
+TEST_F(ProgramStart, TheFileOpenedLastIsOpenedAgainAtTheNextStartHoweverItWasOpened) {
+    WriteY4m(Path("clip.y4m"), 5);
+    ASSERT_TRUE(QFile::rename(Home.filePath("clip.y4m"), Home.filePath("clip.avi")));
+    QImage Picture(6, 3, QImage::Format_RGB32);
+    Picture.fill(Qt::blue);
+    ASSERT_TRUE(Picture.save(Home.filePath("a.png")));
+    WriteBytes(Path("note.txt"), "words");
+    const struct {
+        const char* Name;
+        TStyTabSheet* TLumivex1::*Page;
+    } Files[] = {{"clip.avi", &TLumivex1::TabSheet3}, {"a.png", &TLumivex1::TabSheet1}, {"note.txt", &TLumivex1::TabSheet6}};
+    enum TWay { Opened, Dropped, CommandLine };
+    for (const auto& F : Files)
+        for (const TWay Way : {Opened, Dropped, CommandLine}) {
+            SCOPED_TRACE(std::string(F.Name) + " way " + std::to_string(Way));
+            QFile::remove(Home.filePath("Options.INI"));
+            Start(Way == CommandLine ? std::vector<std::string>{Path(F.Name)} : std::vector<std::string>{});
+            Lumivex1->MediaAudioOptions = {{"ao", "null"}};
+            if (Way == Opened) Lumivex1->OpenFile(Path(F.Name));
+            if (Way == Dropped) Lumivex1->Image1DropFile(nullptr, Path(F.Name));
+            ASSERT_EQ(Lumivex1->PageControl1->ActivePage(), Lumivex1->*F.Page);
+            CloseMainForm();
+            TearDown();
+            SetUp();
+            Start();
+            EXPECT_EQ(Lumivex1->CurrentFile, Path(F.Name));
+            EXPECT_EQ(Lumivex1->PageControl1->ActivePage(), Lumivex1->*F.Page);
+            TearDown();
+            SetUp();
+        }
+}
+
 TEST_F(ProgramStart, ADrawingNamedOnTheCommandLineOpensOnceTheWindowHasPainted) {
     WriteBytes(Path("small.wmf"), SlowMetafile(40, 2));
     Start({Path("small.wmf")});
