@@ -260,7 +260,7 @@ TEST(ShFileOp, CopyRemovesWhatKilledCopiesLeft) {
     TShTestFolder T;
     const pid_t Gone = ::fork();
     if (Gone == 0) ::_exit(0);
-    ::waitpid(Gone, nullptr, 0);
+    EXPECT_TRUE(ChildProcess::Wait(Gone).Succeeded());
     const std::string Dead = ".lumivex-copy-" + std::to_string(Gone) + "-";
     Write(T / "a.jpg", "a");
     Write(T / ("dest/" + Dead + "Ab12Cd/sub/half.jpg"), "half");
