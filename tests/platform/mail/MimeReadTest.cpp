@@ -174,6 +174,10 @@ TEST(MimeShape, BoundsDepthPartsAndHeadersBeforeAnyParser) {
          nullptr},
         {"HugeHeader", Head + "X-Long: " + std::string(MimeShape::MaxHeader, 'x') + "\r\n\r\nbody",
          "a header is larger than 256 KB"},
+        // A part's header glued onto the first delimiter, ending the message.
+        {"HugeGluedHeader",
+         Head + "Content-Type: multipart/mixed; boundary=b\r\n\r\n--bX-Long: " + std::string(MimeShape::MaxHeader, 'x'),
+         "a header is larger than 256 KB"},
         {"KindNamedTwice", Head + "Content-Type: text/plain\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n",
          "more than once"},
         // Comments: every "(" counts (a quoted one too), a ")" after a "\" does not close.

@@ -264,6 +264,7 @@ private:
 };
 
 const std::string TooManyParts = "it has more than " + std::to_string(MimeShape::MaxParts) + " parts";
+const std::string TooLargeHeader = "a header is larger than " + std::to_string(MimeShape::MaxHeader >> 10) + " KB";
 
 // True when After (what follows a boundary on its line) makes a delimiter of the line: nothing
 // but spaces and tabs, behind "--" when Closing.
@@ -291,12 +292,13 @@ std::string TScanner::Run() {
             FOpen.back().Started = true;
             const string_view Rest = Line.Text.substr(First);
             const bool Glued = Rest.find_first_not_of(" \t") != string_view::npos;
+            if (Glued && Line.Next - (At + First) > MimeShape::MaxHeader) return TooLargeHeader;
             if (std::string Why = BeginPart(Glued ? At + First : Line.Next); !Why.empty()) return Why;
             if (Glued)
                 if (std::string Why = HeaderLine(Rest); !Why.empty()) return Why;
         } else if (FInHeader) {
             if (Line.Next - FHeaderStart > MimeShape::MaxHeader)
-                return "a header is larger than " + std::to_string(MimeShape::MaxHeader >> 10) + " KB";
+                return TooLargeHeader;
             if (std::string Why = Line.Text.empty() ? EndHeader(Line.Next) : HeaderLine(Line.Text);
                 !Why.empty())
                 return Why;
