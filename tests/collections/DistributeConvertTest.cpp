@@ -50,8 +50,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST(ConvertNames, NewNameReplacesOnlyTheLastExtension) {
     const std::tuple<const char*, const char*, const char*, const char*> Cases[] = {
         {"/a/pic.bmp", "/out", "JPG", "/out/pic.JPG"},
@@ -177,7 +175,9 @@ TEST_F(DistributeConvert, FormatAndDepthAreWhatIdentifySees) {
         Seen >> Format >> Type >> Count;
         EXPECT_EQ(Format + " " + Type, Expected) << Ext << " " << Bits;
         EXPECT_TRUE(Count > 1 && Count <= MaxColours) << Ext << " " << Bits << ": " << Count;
-        if (MaxColours == 1024 && std::string(Ext) != "JPG") EXPECT_EQ(Count, 1024) << Ext << " " << Bits;
+        if (MaxColours == 1024 && std::string(Ext) != "JPG") {
+            EXPECT_EQ(Count, 1024) << Ext << " " << Bits;
+        }
     }
     EXPECT_TRUE(Boxes.empty());
 }
@@ -274,10 +274,8 @@ TEST_F(DistributeConvert, FormClosedMidRunWaitsForItsWorker) {
         EXPECT_EQ(Name.front(), 'p') << "no temporary left";
 }
 
-namespace {
 // Formats the engine saves that the conversion has never offered.
 constexpr int32_t NeverConverted[] = {FILE_GIF};
-} // namespace
 
 // The conversion's format list against the picture format table: each entry's extension has an
 // engine code in the table, and every format the engine saves is offered.
@@ -297,3 +295,5 @@ TEST(ConvertFormatList, NamesTheTablesFormatsAndOffersEverySavedOne) {
             << F.Name << ": the conversion's list in src/collections/DistributeConvertNames.cpp must offer it";
     }
 }
+
+} // namespace

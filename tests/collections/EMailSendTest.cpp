@@ -294,7 +294,9 @@ TEST(EMailSend, TheLogIsReadBackWhenTheWindowIsShownAndAnEmptyOneSaysSo) {
         C.Make();
         T.Show("R");
         ASSERT_EQ(T.W().ListBox2->Count(), C.Lines);
-        if (C.Lines) EXPECT_EQ(T.W().ListBox2->Items()->Strings(1), "/p/b.jpg - b@x - d t");
+        if (C.Lines) {
+            EXPECT_EQ(T.W().ListBox2->Items()->Strings(1), "/p/b.jpg - b@x - d t");
+        }
         T.Boxes.Texts.clear();
         T.W().EMLogBtnClick(nullptr);
         EXPECT_TRUE(T.W().ListBox2->Visible());
