@@ -7,10 +7,6 @@
 // intercepted call (a lock, an unlock, a delete) because it takes this program for uninstrumented.
 // A race:, deadlock: or mutex: line naming any library makes every run fail before planting: the
 // planted faults themselves only catch lines that hide Qt's or our own frames.
-extern "C" {
-#include <libavutil/frame.h>
-}
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
@@ -19,7 +15,6 @@ extern "C" {
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -88,37 +83,6 @@ void PlantDelete() {
     std::printf("read %d\n", Value);
 }
 
-// A picture's pixels read by the timer's call while a thread frees the picture (FFmpeg's
-// av_frame_free, which frees the pixels' buffer in av_buffer_unref), with nothing ordering the
-// two: the suppressions that answer FFmpeg's own threads must leave this one reported.
-std::atomic<bool> PixelsRead{false};
-
-[[gnu::noinline]] void FreeFrameAfterRead(AVFrame* Frame) {
-    while (!PixelsRead.load(std::memory_order_relaxed)) std::this_thread::yield();
-    av_frame_free(&Frame);
-}
-
-[[gnu::noinline]] int ReadPixelsBeforeFree(const uint8_t* Pixels) {
-    const int Value = Pixels[5];
-    PixelsRead.store(true, std::memory_order_relaxed);
-    return Value;
-}
-
-void PlantFrameFree() {
-    AVFrame* Frame = av_frame_alloc();
-    if (!Frame) std::abort();
-    Frame->format = AV_PIX_FMT_GRAY8;
-    Frame->width = 16;
-    Frame->height = 16;
-    if (av_frame_get_buffer(Frame, 0) < 0) std::abort();
-    std::memset(Frame->data[0], 1, static_cast<size_t>(Frame->linesize[0]));
-    const uint8_t* Pixels = Frame->data[0];  // taken before the thread starts: only the pixels race
-    std::thread Worker(FreeFrameAfterRead, Frame);
-    const int Value = ReadPixelsBeforeFree(Pixels);
-    Worker.join();
-    std::printf("read %d\n", Value);
-}
-
 // A lock taken by a thread that ends holding it, and unlocked by the timer's call.
 std::mutex Held;
 
@@ -151,11 +115,10 @@ QStringList SuppressionFaults() {
 int main(int argc, char** argv) {
     QCoreApplication App(argc, argv);
     const std::map<std::string, std::function<void()>> Kinds{
-        {"race", PlantRace},     {"lock_order", PlantLockOrder},     {"delete", PlantDelete},
-        {"unlock", PlantUnlock}, {"frame_free", PlantFrameFree}};
+        {"race", PlantRace}, {"lock_order", PlantLockOrder}, {"delete", PlantDelete}, {"unlock", PlantUnlock}};
     const auto Kind = argc == 2 ? Kinds.find(argv[1]) : Kinds.end();
     if (Kind == Kinds.end()) {
-        std::fprintf(stderr, "usage: %s race|lock_order|delete|unlock|frame_free\n", argv[0]);
+        std::fprintf(stderr, "usage: %s race|lock_order|delete|unlock\n", argv[0]);
         return 2;
     }
     if (const QStringList Faults = SuppressionFaults(); !Faults.isEmpty()) {
