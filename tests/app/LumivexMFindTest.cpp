@@ -143,8 +143,6 @@ struct FindFixture : ::testing::Test {
     bool FindGlyphIs(const char* File) const { return GlyphIs(Form->TFindBtn->Glyph(), File); }
 };
 
-}  // namespace
-
 TEST_F(FindFixture, FindAndNextLandOnOneFolderHoldingAMatchAfterAnother) {
     // Next with no search before looks for JPEG files.
     std::set<std::string> Visited;
@@ -339,8 +337,6 @@ TEST(FindFile, ShowingPaintsTheDialogInTheDialogColoursWithTheBoldSwitch) {
     G.BoldText = SavedBold;
 }
 
-namespace {
-
 // A small tree for the walk: pictures in three folders (one nested in another), text files, a
 // folder whose name matches a name pattern though none of its files do.
 struct TFindTree {
@@ -357,8 +353,6 @@ struct TFindTree {
         return *Sub ? Root.filePath(Sub).toStdString() : QDir(Root.path()).absolutePath().toStdString();
     }
 };
-
-}  // namespace
 
 TEST(FindThrd, EachFolderHoldingAMatchIsShownOnceThenTheWalkEndsAndStartsAgain) {
     TFindTree T;
@@ -437,3 +431,5 @@ TEST(FindThrd, APatternStandsForItsTrimmedPartsAndAPlainNameForEveryFileOfThatNa
     EXPECT_TRUE(Rule.Matches("img_0001.png"));
     EXPECT_FALSE(Rule.Matches("x.jpeg"));
 }
+
+}  // namespace

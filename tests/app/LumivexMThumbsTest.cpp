@@ -156,8 +156,6 @@ TEST_F(ThumbsFixture, ClosingTheWindowDuringARebuildEndsTheWalkFirst) {
     ThumbBrowsing = false;
 }
 
-}  // namespace
-
 // On the shown page the wheel, PageDown and a click in the scroll bar's trough each scroll the
 // thumbnails on, as the window system delivers them.
 TEST_F(ThumbsFixture, TheWheelPageDownAndTheTroughScrollThePage) {
@@ -243,3 +241,5 @@ TEST_F(ThumbsFixture, AnUnreadablePictureShowsItsPlaceAndSaysItCannotBeRead) {
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].find(Folder.filePath("bravo.png").toStdString()), std::string::npos) << Boxes[0];
 }
+
+}  // namespace

@@ -104,8 +104,12 @@ TEST_F(StartSettings, ASettingsFileNotReadWholeIsToldAndWrittenOverOnlyAfterYesW
         EXPECT_EQ(G.MainColor, 0xFF);
         // The next write asks first.
         Answer = Yes;
-        if (Stores.MayWrite(Path("Options.INI"))) EXPECT_TRUE(MakePath(Path("Options.INI"), Form, G));
-        if (Stores.MayWrite(Path("Colors.Ini"))) EXPECT_EQ(SaveColors(Path("Colors.Ini"), G), "");
+        if (Stores.MayWrite(Path("Options.INI"))) {
+            EXPECT_TRUE(MakePath(Path("Options.INI"), Form, G));
+        }
+        if (Stores.MayWrite(Path("Colors.Ini"))) {
+            EXPECT_EQ(SaveColors(Path("Colors.Ini"), G), "");
+        }
         EXPECT_EQ(Boxes.size(), 4u);
         EXPECT_NE(Boxes[2].find("Replace it with what is shown now?"), std::string::npos) << Boxes[2];
         if (Yes == IDYES) {

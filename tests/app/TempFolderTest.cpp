@@ -1,6 +1,7 @@
 #include "app/TempFolder.h"
 
 #include "AppTestSupport.h"
+#include "../support/ChildProcess.h"
 #include "rtl/FileUtils.h"
 
 #include <QDir>
@@ -35,7 +36,7 @@ protected:
 pid_t EndedProcess() {
     const pid_t Child = ::fork();
     if (Child == 0) ::_exit(0);
-    ::waitpid(Child, nullptr, 0);
+    EXPECT_TRUE(ChildProcess::Wait(Child).Succeeded());
     return Child;
 }
 

@@ -50,8 +50,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST(ConvertNames, NewNameReplacesOnlyTheLastExtension) {
     const std::tuple<const char*, const char*, const char*, const char*> Cases[] = {
         {"/a/pic.bmp", "/out", "JPG", "/out/pic.JPG"},
@@ -196,7 +194,9 @@ TEST_F(DistributeConvert, FormatAndDepthAreWhatIdentifySees) {
         Seen >> Format >> Type >> Count;
         EXPECT_EQ(Format + " " + Type, Expected) << Ext << " " << Bits;
         EXPECT_TRUE(Count > 1 && Count <= MaxColours) << Ext << " " << Bits << ": " << Count;
-        if (MaxColours == 1024 && std::string(Ext) != "JPG") EXPECT_EQ(Count, 1024) << Ext << " " << Bits;
+        if (MaxColours == 1024 && std::string(Ext) != "JPG") {
+            EXPECT_EQ(Count, 1024) << Ext << " " << Bits;
+        }
     }
     EXPECT_TRUE(Boxes.empty());
 }
@@ -310,3 +310,5 @@ TEST(ConvertFormatList, NamesTheTablesFormatsAndOffersEverySavedOne) {
             << F.Name << ": the conversion's list in src/collections/DistributeConvertNames.cpp must offer it";
     }
 }
+
+} // namespace

@@ -100,14 +100,21 @@ struct KillFixture : RunFixture {
         }
         ::close(Pipe[1]);
         ::close(Null);
+        const long long Deadline = ChildProcess::NowMs() + ChildProcess::LimitSeconds * 1000LL;
+        bool InTime = true;
         int Got = 0;
         char Byte;
-        while (Got < Progress && ::read(Pipe[0], &Byte, 1) == 1) ++Got;
-        while (Until && !Until() && ::waitpid(Child, nullptr, WNOHANG) == 0) {
+        while (Got < Progress && (InTime = ChildProcess::WaitFor(Pipe[0], Child, Deadline) != ChildProcess::TimeUp) &&
+               ::read(Pipe[0], &Byte, 1) == 1)
+            ++Got;
+        while (InTime && Until && !Until() && (InTime = ChildProcess::NowMs() < Deadline) &&
+               !ChildProcess::HasEnded(Child)) {
         }
         ::kill(Child, SIGKILL);
-        ::waitpid(Child, nullptr, 0);
+        const ChildProcess::TEnd End = ChildProcess::Wait(Child);
         ::close(Pipe[0]);
+        EXPECT_TRUE(InTime) << "the run in a copy of this program neither got so far nor ended in time; it "
+                            << End.Words();
     }
 
     // How many loops left hidden names of the run's to put back (while it set files aside or

@@ -5,6 +5,7 @@
 // kept aside and told of with the hidden names they hold. A run at work is left alone by a
 // put-back in another process, also in another PID namespace, and reports what it did.
 #include "DistributeRunSupport.h"
+#include "../support/ChildProcess.h"
 
 #include "collections/DistributeAside.h"
 #include "collections/DistributeRecord.h"
@@ -212,8 +213,8 @@ std::string SecondInstance(const std::string& Folder, std::vector<std::string> W
         ::execvpe(ArgP[0], ArgP.data(), EnvP.data());
         ::_exit(127);
     }
-    int Status = 0;
-    ::waitpid(Child, &Status, 0);
+    const ChildProcess::TEnd End = ChildProcess::Wait(Child);
+    EXPECT_TRUE(End.InTime) << "the second instance " << End.Words();
     return fs::exists(Report) ? Read(Report) : "";
 }
 

@@ -214,8 +214,9 @@ TEST_F(RunFixture, RenamesThatSwapOrGoRoundKeepEveryPicture) {
             EXPECT_EQ(Read(Dir + "/p" + std::to_string(I + 1) + ".jpg"), "was " + C.List[I]) << I;
         EXPECT_EQ(Outcome.Failures.size(), 0u);
         EXPECT_EQ(Outcome.Cancelled, C.StopAt < C.List.size());
-        if (!Outcome.Cancelled)
+        if (!Outcome.Cancelled) {
             EXPECT_EQ(DistributeStatus('R', Outcome), "Successfully Renamed " + std::to_string(C.List.size()) + " Files");
+        }
     }
 }
 
@@ -376,7 +377,9 @@ TEST_F(RunFixture, OnlyWhatADeadRunsRecordNamesIsPutBack) {
         const auto Told = std::find_if(Returned.begin(), Returned.end(),
                                        [&](const TAsideReturn& R) { return R.Aside == Aside[N]; });
         ASSERT_EQ(Told != Returned.end(), !C.After.empty());
-        if (Told != Returned.end()) EXPECT_EQ(Told->Where, C.Where);
+        if (Told != Returned.end()) {
+            EXPECT_EQ(Told->Where, C.Where);
+        }
         // A dead run's record goes; a live run's stays.
         EXPECT_EQ(fs::exists(Records[N]->Path()), C.After.empty());
     }

@@ -33,8 +33,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(DistributeZip, AnyNameRoundTripsThroughUnzip) {
     const std::vector<std::pair<std::string, std::string>> Files = {
         {"in/a b.txt", "blank"},  {"in/q\"uote's.txt", "quotes"}, {"in/üñí.txt", "utf-8"},
@@ -146,7 +144,11 @@ TEST_F(DistributeZip, CancelStopsThePackingAndLeavesNoArchive) {
         std::vector<std::string> Expected = {"a.bin", "b.txt"};
         if (OldArchive) Expected.push_back("pack.zip");
         EXPECT_EQ(ZipTest::Listing(Dir / "in"), Expected);
-        if (OldArchive) EXPECT_EQ(ZipTest::ReadFile(Dir / "in" / "pack.zip"), "the user's own");
+        if (OldArchive) {
+            EXPECT_EQ(ZipTest::ReadFile(Dir / "in" / "pack.zip"), "the user's own");
+        }
         DistributionOf(*Main.Form).Distribution->ZipStep = nullptr;
     }
 }
+
+} // namespace

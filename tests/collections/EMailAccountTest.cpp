@@ -20,7 +20,9 @@ TEST(EMailAccount, TheAccountIsAskedOnceAndItsPasswordIsInNoFile) {
     const std::string Settings = ReadFile(MailAccountFileName());
     for (const char* Kept : {"mail.test", "993", "465", "User=me"}) EXPECT_NE(Settings.find(Kept), std::string::npos) << Kept;
     for (const auto& Entry : fs::recursive_directory_iterator(T.Root))
-        if (Entry.is_regular_file()) EXPECT_EQ(ReadFile(Entry.path()).find("secret"), std::string::npos) << Entry.path();
+        if (Entry.is_regular_file()) {
+            EXPECT_EQ(ReadFile(Entry.path()).find("secret"), std::string::npos) << Entry.path();
+        }
     // Another window of the same session finds the account and the password without asking.
     T.Window.reset(new TEMail1(nullptr));
     EMail1 = T.Window.get();

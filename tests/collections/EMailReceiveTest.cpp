@@ -421,7 +421,9 @@ TEST(EMailReceive, AMessageReadAgainIsShownFromItsFolder) {
         ASSERT_EQ(Files.size(), 2u);
         EXPECT_EQ(fs::path(Files[0]).filename(), "a.jpg");
         for (const std::string& File : Files) EXPECT_TRUE(fs::exists(File)) << File;
-        if (!C.Fetched) EXPECT_EQ(Files, Shown);
+        if (!C.Fetched) {
+            EXPECT_EQ(Files, Shown);
+        }
         Shown = Files;
     }
     // One folder for each reading that fetched: the stopped one, message 0's, and three of message 1.

@@ -4,6 +4,7 @@
 #include "EMailSupport.h"
 
 #include "../app/MainFormSupport.h"
+#include "../support/ChildProcess.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellData.h"
 #include "ui/ComCtrlsListView.h"
@@ -21,8 +22,11 @@
 #include "ui/StdCtrlsListBox.h"
 #include "ui/StdCtrlsPushButton.h"
 
-#include <cstdio>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 using namespace EMailTest;
 
@@ -30,12 +34,28 @@ namespace {
 
 // `unzip -p Archive Member`: the member's bytes as Info-ZIP reads them.
 std::string UnzipMember(const fs::path& Archive, const std::string& Member) {
-    const std::string Command = "unzip -p '" + Archive.string() + "' '" + Member + "' 2>/dev/null";
-    FILE* Pipe = ::popen(Command.c_str(), "r");
+    int Pipe[2];
+    if (::pipe2(Pipe, O_CLOEXEC) != 0) return {};
+    // Everything the child needs is made before the fork (a child of a process with threads may
+    // not allocate).
+    const std::string Path = Archive.string();
+    const int Null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+        ::dup2(Pipe[1], STDOUT_FILENO);
+        if (Null >= 0) ::dup2(Null, STDERR_FILENO);
+        ::execlp("unzip", "unzip", "-p", Path.c_str(), Member.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(Pipe[1]);
+    if (Null >= 0) ::close(Null);
     std::string Out;
-    char Buffer[4096];
-    for (size_t N; Pipe && (N = std::fread(Buffer, 1, sizeof Buffer, Pipe)) > 0;) Out.append(Buffer, N);
-    if (Pipe) ::pclose(Pipe);
+    if (Child > 0) {
+        const bool Ended = ChildProcess::ReadAll(Pipe[0], Out);
+        const ChildProcess::TEnd End = ChildProcess::Wait(Child, Ended ? ChildProcess::LimitSeconds : 0);
+        EXPECT_TRUE(End.InTime) << "unzip " << End.Words();
+    }
+    ::close(Pipe[0]);
     return Out;
 }
 
@@ -279,7 +299,9 @@ TEST(EMailSend, TheLogIsReadBackWhenTheWindowIsShownAndAnEmptyOneSaysSo) {
         C.Make();
         T.Show("R");
         ASSERT_EQ(T.W().ListBox2->Count(), C.Lines);
-        if (C.Lines) EXPECT_EQ(T.W().ListBox2->Items()->Strings(1), "/p/b.jpg - b@x - d t");
+        if (C.Lines) {
+            EXPECT_EQ(T.W().ListBox2->Items()->Strings(1), "/p/b.jpg - b@x - d t");
+        }
         T.Boxes.Texts.clear();
         T.W().EMLogBtnClick(nullptr);
         EXPECT_TRUE(T.W().ListBox2->Visible());

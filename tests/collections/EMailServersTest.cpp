@@ -67,9 +67,11 @@ TEST(EMailServers, PicturesSentZippedAreReceivedUnpackedAndDeleted) {
     EXPECT_EQ(InBox->Count(), 1);
     EXPECT_EQ(Servers.MessageFiles().size(), 1u);
 
-    for (const auto& Entry : fs::recursive_directory_iterator(T.Root))
-        if (Entry.is_regular_file())
+    for (const auto& Entry : fs::recursive_directory_iterator(T.Root)) {
+        if (Entry.is_regular_file()) {
             EXPECT_EQ(ReadFile(Entry.path()).find(TMailServers::Password), std::string::npos) << Entry.path();
+        }
+    }
     SetMailAuthorities("");
 }
 

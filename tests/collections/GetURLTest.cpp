@@ -91,8 +91,6 @@ protected:
     bool DesktopTakes = true;
 };
 
-} // namespace
-
 TEST(GetURLList, ReaderTakesEachNonEmptyLine) {
     const std::pair<const char*, std::vector<std::string>> Cases[] = {
         {"http://a/1.jpg\r\nhttp://b/2.png\r\n", {"http://a/1.jpg", "http://b/2.png"}},
@@ -239,7 +237,9 @@ TEST_F(GetURL, ARefusedPictureLeavesThePictureBeforePaintedAndIsTold) {
         ASSERT_EQ(Boxes.size(), 1u);
         const std::string Told = "The picture at " + Address + " could not be loaded: ";
         EXPECT_EQ(Boxes[0].substr(0, Told.size()), Told) << Boxes[0];
-        if (Case.Why) EXPECT_EQ(Boxes[0].substr(Told.size()), Case.Why);
+        if (Case.Why) {
+            EXPECT_EQ(Boxes[0].substr(Told.size()), Case.Why);
+        }
         EXPECT_GT(Boxes[0].size(), Told.size());
     }
     Main.Form->Image1->SetDownloadSizeLimit(TNetDownload::DefaultLimit);
@@ -406,3 +406,5 @@ TEST_F(GetURL, TheControlsFollowTheWindowsSize) {
     EXPECT_GE(Info.ptMinTrackSize.Y, 300 + Window->Height() - Window->ClientHeight());
     Window->Close();
 }
+
+} // namespace

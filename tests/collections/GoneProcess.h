@@ -2,6 +2,8 @@
 // one whose process (a copy of this test program) stays until the object goes.
 #pragma once
 
+#include "../support/ChildProcess.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,7 +13,7 @@
 inline pid_t GoneProcessId() {
     const pid_t Gone = ::fork();
     if (Gone == 0) ::_exit(0);
-    ::waitpid(Gone, nullptr, 0);
+    EXPECT_TRUE(ChildProcess::Wait(Gone).Succeeded());
     return Gone;
 }
 
@@ -33,16 +35,15 @@ public:
         // The child has left this program (exec closes its end of the pipe) or stays in it.
         ::close(Pipe[1]);
         if (Program) {
-            char Byte;
-            while (::read(Pipe[0], &Byte, 1) > 0) {
-            }
+            std::string Ignored;
+            ChildProcess::ReadAll(Pipe[0], Ignored);
         }
         ::close(Pipe[0]);
     }
     ~TLiveProcess() {
         if (FPid <= 0) return;
         ::kill(FPid, SIGKILL);
-        ::waitpid(FPid, nullptr, 0);
+        ChildProcess::Wait(FPid);
     }
     TLiveProcess(const TLiveProcess&) = delete;
     TLiveProcess& operator=(const TLiveProcess&) = delete;

@@ -102,9 +102,10 @@ TEST(OrganizerReportCups, ChildStopsThePictureReport) {
     ASSERT_TRUE(Dialog->Printing());
     Dialog->CancelBtn->Click();
     ASSERT_TRUE(WaitWhilePrinting(*Dialog));
-    if (!Dialogs.Asked.empty())
+    if (!Dialogs.Asked.empty()) {
         EXPECT_NE(Dialogs.Asked[0].Text.find("could not take back the first page"), std::string::npos)
             << Dialogs.Asked[0].Text;
+    }
     QFile Answer(Told);
     ASSERT_TRUE(Answer.open(QIODevice::WriteOnly));
     Answer.write(Dialogs.Asked.empty() ? "silent" : "told");

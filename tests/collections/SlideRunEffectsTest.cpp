@@ -28,8 +28,12 @@ TEST(SlideRunEffects, TheTransitionKindChoosesTheFill) {
         ApplySlideEffects(Image, S, 1);
         EXPECT_EQ(Image.TransitionStyle(), C.Fill);
         EXPECT_EQ(Image.TransitionEffect(), C.Transition);
-        if (C.Fill == etsPattern) EXPECT_EQ(Image.PatternStyle(), epsCross);
-        if (C.Fill == etsGradient) EXPECT_EQ(Image.GradientStyle(), 3001u);
+        if (C.Fill == etsPattern) {
+            EXPECT_EQ(Image.PatternStyle(), epsCross);
+        }
+        if (C.Fill == etsGradient) {
+            EXPECT_EQ(Image.GradientStyle(), 3001u);
+        }
     }
 }
 

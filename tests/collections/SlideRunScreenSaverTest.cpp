@@ -102,8 +102,6 @@ struct TScreenSaverFixture : ::testing::Test {
     std::unique_ptr<QDBusConnection> Connection;
 };
 
-}  // namespace
-
 TEST_F(TScreenSaverFixture, AShowHoldsOffTheScreenSaverUntilItEnds) {
     TManualTime Time;
     QTemporaryDir Dir;
@@ -148,3 +146,5 @@ TEST_F(TScreenSaverFixture, AReleaseBeforeTheAnswerReleasesWhatTheAnswerHeld) {
     EXPECT_EQ(Service.Inhibits, 1);
     EXPECT_TRUE(Service.ReleasedHeld);
 }
+
+}  // namespace

@@ -125,8 +125,6 @@ void ExpectSchedule(TSlideRunFixture& F, const std::vector<TSeen>& Schedule) {
     }
 }
 
-}  // namespace
-
 // The first picture shows as soon as it is decoded, without waiting for the clock.
 TEST_F(TSlideRunFixture, ThreePicturesAtFiveSecondsShowAtOnceFiveAndTenAndCloseAtFifteenEveryRun) {
     UseShow(ShowOf({Picture("r.png", Red), Picture("g.png", Green), Picture("b.png", Blue)}, 5));
@@ -491,3 +489,5 @@ TEST_F(TSlideRunFixture, AModalRunReturnsWhenTheShowEnds) {
     EXPECT_TRUE(Ending);
     EXPECT_FALSE(Run->Visible());
 }
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Streams.h"
+#include "../support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -321,11 +322,10 @@ TEST_F(FileUtilsTest, CopyKeepsSetIdBitsOnlyWithTheOwner) {
     ASSERT_EQ(::chmod(Program.c_str(), 06755), 0);
     ASSERT_EQ(::chown(Dir.c_str(), OtherUid, OtherGid), 0);
 
-    EXPECT_EQ(RunAsUser(OtherUid, OtherGid, [&] {
-                  ::umask(027);
-                  return CopyFile(Program, Path("copied"), true) ? 0 : 1;
-              }),
-              0);
+    EXPECT_TRUE(RunAsUser(OtherUid, OtherGid, [&] {
+                    ::umask(027);
+                    return CopyFile(Program, Path("copied"), true) ? 0 : 1;
+                }).Succeeded());
     EXPECT_EQ(OwnerOf(Path("copied")), OtherUid);
     EXPECT_EQ(ModeOf(Path("copied")), 0750u);
 
@@ -365,15 +365,14 @@ TEST_F(FileUtilsTest, AtomicWriteRefusesAFileTheUserMayNotWrite) {
     ASSERT_EQ(::chmod(File.c_str(), 0444), 0);
     ASSERT_EQ(::chown(File.c_str(), OtherUid, OtherGid), 0);
     ASSERT_EQ(::chown(Dir.c_str(), OtherUid, OtherGid), 0);
-    EXPECT_EQ(RunAsUser(OtherUid, OtherGid, [&] {
-                  try {
-                      AtomicWriteFile(File, "replaced");
-                  } catch (const EInOutError& E) {
-                      return E.ErrorCode == EACCES ? 0 : 2;
-                  }
-                  return 1;
-              }),
-              0);
+    EXPECT_TRUE(RunAsUser(OtherUid, OtherGid, [&] {
+                    try {
+                        AtomicWriteFile(File, "replaced");
+                    } catch (const EInOutError& E) {
+                        return E.ErrorCode == EACCES ? 0 : 2;
+                    }
+                    return 1;
+                }).Succeeded());
     EXPECT_EQ(Slurp(File), "kept");
     EXPECT_EQ(EntryCount(), 1u);
 }
@@ -404,7 +403,7 @@ public:
     void Kill() {
         if (FPid <= 0) return;
         ::kill(FPid, SIGKILL);
-        ::waitpid(FPid, nullptr, 0);
+        ChildProcess::Wait(FPid);
         FPid = 0;
     }
 
@@ -429,7 +428,7 @@ TEST_F(FileUtilsTest, TheTemporariesOfKilledWritersGoThroughTheirRecordsOnly) {
     };
     const pid_t Gone = ::fork();
     if (Gone == 0) ::_exit(0);
-    ::waitpid(Gone, nullptr, 0);
+    EXPECT_TRUE(ChildProcess::Wait(Gone).Succeeded());
     // Files of the user's in the shape of a temporary of a writer that is gone.
     const std::vector<std::string> Shaped = {".photo.jpg.lumivex-" + std::to_string(Gone) + "-0123456789abcdef.tmp",
                                              ".notes.lumivex-" + std::to_string(Gone) + "-3.tmp"};
@@ -516,7 +515,7 @@ TEST_F(FileUtilsTest, LastResortRenameNeverReplaces) {
 TEST_F(FileUtilsTest, CopySeriesCopiesAsSingleCopiesDo) {
     const pid_t Gone = ::fork();
     if (Gone == 0) ::_exit(0);
-    ::waitpid(Gone, nullptr, 0);
+    EXPECT_TRUE(ChildProcess::Wait(Gone).Succeeded());
     const std::string Leftover = ".a.jpg.lumivex-" + std::to_string(Gone) + "-0123456789abcdef.tmp";
     std::filesystem::create_directories(Path("in"));
     std::filesystem::create_directories(Path("out"));

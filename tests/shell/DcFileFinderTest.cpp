@@ -1,5 +1,7 @@
 #include "shell/DcFileFinder.h"
 
+#include "../support/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -25,24 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Paths = std::vector<std::string>;
-
-// Reads Fd until its writers have all closed it, appending to Out; false when that has not
-// happened within TimeoutMs.
-bool ReadUntilClosed(int Fd, std::string& Out, int TimeoutMs) {
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
-    for (;;) {
-        const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now());
-        pollfd P{Fd, POLLIN, 0};
-        const int Ready = poll(&P, 1, static_cast<int>(std::max<int64_t>(Left.count(), 0)));
-        if (Ready < 0 && errno == EINTR) continue;
-        if (Ready <= 0) return false;
-        char Buf[512];
-        const ssize_t N = read(Fd, Buf, sizeof Buf);
-        if (N < 0 && errno == EINTR) continue;
-        if (N <= 0) return N == 0;
-        Out.append(Buf, static_cast<size_t>(N));
-    }
-}
 
 class DcFileFinderTest : public testing::Test {
 protected:
@@ -376,14 +360,11 @@ TEST_F(DcFileFinderTest, UnreadableFolderIsSkipped) {
     close(Pipe[1]);
     // A child that hangs (a lock some other thread held at the fork) is ended after a while.
     std::string Out;
-    const bool Ended = ReadUntilClosed(Pipe[0], Out, 30000);
+    const bool Ended = ChildProcess::ReadAll(Pipe[0], Out);
     close(Pipe[0]);
-    if (!Ended) kill(Child, SIGKILL);
-    int Status = 0;
-    waitpid(Child, &Status, 0);
-    ASSERT_TRUE(Ended) << "the walk in the child did not end";
-    ASSERT_TRUE(WIFEXITED(Status));
-    ASSERT_EQ(WEXITSTATUS(Status), 0);
+    const ChildProcess::TEnd End = ChildProcess::Wait(Child, Ended ? ChildProcess::LimitSeconds : 0);
+    ASSERT_TRUE(Ended) << "the walk in the child did not end; it " << End.Words();
+    ASSERT_TRUE(End.Succeeded());
     Paths Hits;
     for (size_t Start = 0, End; (End = Out.find('\n', Start)) != std::string::npos; Start = End + 1)
         Hits.push_back(Out.substr(Start, End - Start));

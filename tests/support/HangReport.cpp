@@ -9,6 +9,8 @@
 // The clock is an alarm, not a watching thread, so that the tests' forked children (death tests)
 // are left as they were: a fork does not inherit the alarm. The report runs in the signal handler
 // and uses only calls that are safe there.
+#include "ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -49,7 +51,9 @@ void ReportHang(int) {
         execlp("gdb", "gdb", "-p", PidText, "-batch", "-nx", "-ex", "thread apply all bt", nullptr);
         _exit(127);
     }
-    if (Gdb > 0) waitpid(Gdb, nullptr, 0);
+    int Status = 0;
+    if (Gdb > 0 && !ChildProcess::Reap(Gdb, ChildProcess::LimitSeconds, Status))
+        Write("*** gdb had not ended in time and was killed\n");
     signal(SIGABRT, SIG_DFL);
     abort();
 }

@@ -2,6 +2,8 @@
 // Both are possible only when the test runs as root; callers skip with a message otherwise.
 #pragma once
 
+#include "ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <grp.h>
@@ -24,18 +26,17 @@ inline bool RunningAsRoot() {
 }
 
 // Runs Body in a child process as user Uid (group Gid, no other groups); Body's result is the
-// child's exit status. -1 when the child could not run or was killed.
-inline int RunAsUser(uid_t Uid, gid_t Gid, const std::function<int()>& Body) {
+// child's exit status (125: the child could not become that user). How the child ended, within
+// ChildProcess' time limit; Succeeded() when Body returned 0.
+inline ChildProcess::TEnd RunAsUser(uid_t Uid, gid_t Gid, const std::function<int()>& Body) {
     const pid_t Child = ::fork();
-    if (Child < 0) return -1;
+    if (Child < 0) return {};
     if (Child == 0) {
         if (::setgroups(0, nullptr) != 0 || ::setresgid(Gid, Gid, Gid) != 0 || ::setresuid(Uid, Uid, Uid) != 0)
             ::_exit(125);
         ::_exit(Body());
     }
-    int Status = 0;
-    if (::waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status)) return -1;
-    return WEXITSTATUS(Status);
+    return ChildProcess::Wait(Child);
 }
 
 // A fresh tmpfs mounted on a new folder below Parent, in a mount namespace private to the calling
@@ -72,7 +73,7 @@ private:
 
 // Whether this process may run code as OtherUid: root, and not in a container that forbids it.
 inline bool CanSwitchUser() {
-    static const bool Can = RunningAsRoot() && RunAsUser(OtherUid, OtherGid, [] { return 0; }) == 0;
+    static const bool Can = RunningAsRoot() && RunAsUser(OtherUid, OtherGid, [] { return 0; }).ExitedWith(0);
     return Can;
 }
 

@@ -72,7 +72,9 @@ TEST(FormOpeningPlace, WindowsOpenClearOfTheMainWindowsBarsAndWithinTheWorkArea)
         Window->Show();
         const TRect At = Window->BoundsRect();
         EXPECT_EQ(At, C.Placed) << C.Case;
-        if (C.Style != bsNone) EXPECT_FALSE(Overlap(At, Bars)) << C.Case;
+        if (C.Style != bsNone) {
+            EXPECT_FALSE(Overlap(At, Bars)) << C.Case;
+        }
     }
     Main->Free();
 }

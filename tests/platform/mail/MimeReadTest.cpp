@@ -174,6 +174,10 @@ TEST(MimeShape, BoundsDepthPartsAndHeadersBeforeAnyParser) {
          nullptr},
         {"HugeHeader", Head + "X-Long: " + std::string(MimeShape::MaxHeader, 'x') + "\r\n\r\nbody",
          "a header is larger than 256 KB"},
+        // A part's header glued onto the first delimiter, ending the message.
+        {"HugeGluedHeader",
+         Head + "Content-Type: multipart/mixed; boundary=b\r\n\r\n--bX-Long: " + std::string(MimeShape::MaxHeader, 'x'),
+         "a header is larger than 256 KB"},
         {"KindNamedTwice", Head + "Content-Type: text/plain\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n",
          "more than once"},
         // Comments: every "(" counts (a quoted one too), a ")" after a "\" does not close.
@@ -273,6 +277,106 @@ TEST(MimeShape, ALineDelimitsTheOutermostMultipartItNames) {
                             "Content-Type: multipart/mixed; boundary=x\r\n\r\n--x\r\n" +
                             Chain.substr(Head.size()) + "--x--\r\n";
     EXPECT_NE(TooComplex(Raw).find("nest more than 24 levels"), std::string::npos);
+}
+
+// Multiparts written in a way the parser reads more loosely than the plain delimiter lines: how
+// each multipart b<Level> names its kind, and what follows its header up to the next level's.
+struct TLooseWriting {
+    const char* Name;
+    std::function<std::string(const std::string& Level)> Kind;
+    std::function<std::string(const std::string& Level)> Opening;
+};
+
+std::string PlainKind(const std::string& Level) {
+    return "Content-Type: multipart/mixed; boundary=\"b" + Level + "\"\r\n";
+}
+
+const TLooseWriting LooseWritings[] = {
+    // A part, a closing delimiter, then the next delimiter: the parser passes over the close.
+    {"CloseThenDelimiter", PlainKind,
+     [](const std::string& L) {
+         return "--b" + L + "\r\nContent-Type: application/octet-stream\r\n\r\nx\r\n--b" + L + "--\r\n--b" + L +
+                "\r\n";
+     }},
+    // The first delimiter right after a carriage return standing alone.
+    {"BareCarriageReturn", PlainKind, [](const std::string& L) { return "x\r--b" + L + "\r\n"; }},
+    // The next level's header glued onto the first delimiter.
+    {"GluedHeader", PlainKind, [](const std::string& L) { return "--b" + L; }},
+    {"FoldBeforeColon",
+     [](const std::string& L) { return "Content-Type\r\n : multipart/mixed; boundary=\"b" + L + "\"\r\n"; },
+     [](const std::string& L) { return "--b" + L + "\r\n"; }},
+    {"CommentBeforeColon",
+     [](const std::string& L) { return "Content-Type (a: (kind)): multipart/mixed; boundary=\"b" + L + "\"\r\n"; },
+     [](const std::string& L) { return "--b" + L + "\r\n"; }},
+};
+
+// Depth multiparts written so, each inside the one before, the innermost holding the text "deep".
+std::string LooselyNested(const TLooseWriting& Writing, int Depth) {
+    std::string Raw = Head;
+    for (int I = 0; I < Depth; ++I)
+        Raw += Writing.Kind(std::to_string(I)) + "\r\n" + Writing.Opening(std::to_string(I));
+    Raw += "Content-Type: text/plain\r\n\r\ndeep\r\n";
+    for (int I = Depth; I-- > 0;)
+        Raw += "--b" + std::to_string(I) + "--\r\n";
+    return Raw;
+}
+
+// However loosely the parser reads a delimiter or a field, the walk finds every level it does:
+// the same depth is refused past the bound, and a message within it is read whole.
+TEST(MimeShape, FindsTheLevelsTheParserReadsLoosely) {
+    const IMailModule* Module = MailModule();
+    ASSERT_NE(Module, nullptr);
+    for (const TLooseWriting& Writing : LooseWritings) {
+        SCOPED_TRACE(Writing.Name);
+        for (const int Depth : {MimeShape::MaxDepth + 1, 40}) {
+            const std::string Why = TooComplex(LooselyNested(Writing, Depth));
+            EXPECT_NE(Why.find("nest more than 24 levels"), std::string::npos) << Depth << ": " << Why;
+        }
+        for (const int Depth : {1, 3, MimeShape::MaxDepth}) {
+            SCOPED_TRACE(Depth);
+            const std::string Raw = LooselyNested(Writing, Depth);
+            QTemporaryDir Folder;
+            TMailMessage Message;
+            const TMailStatus Status =
+                Module->ReadMessage(Raw.data(), Raw.size(), Folder.path().toStdString(), Message);
+            ASSERT_TRUE(Status.Ok) << Status.Reason;
+            EXPECT_EQ(Message.TooComplex, "");
+            EXPECT_EQ(Message.Text, "deep");
+        }
+    }
+}
+
+// Ordinary messages with these features, and a closing delimiter with only text or other
+// boundaries after it, are read whole.
+TEST(MimeShape, ReadsOrdinaryMessagesWithLooseFeaturesWhole) {
+    const std::string Kind = "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n";
+    const std::string Parts = "--b\r\nContent-Type: text/plain\r\n\r\nHi\r\n--b\r\nContent-Type: "
+                              "text/plain\r\n\r\nPS\r\n--b--\r\n";
+    const struct {
+        const char* Name;
+        std::string Raw;
+    } Cases[] = {
+        {"Epilogue", Head + Kind + Parts + "the end\r\n--b-- \r\n--bx\r\n"},
+        {"PreambleWithCarriageReturns", Head + Kind + "This is\ra preamble\r\r\n" + Parts},
+        {"FoldedKind", Head + "Content-Type\r\n\t:\r\n multipart/mixed;\r\n boundary=\"b\"\r\n\r\n" + Parts},
+        {"CommentedKind", Head + "Content-Type (a: parts): multipart/mixed; boundary=b\r\n\r\n" + Parts},
+        {"FieldsNamedAlike", Head + "Content-Types: text/html\r\nContent-Type-X: text/html\r\n" + Kind + Parts},
+        {"InnerClosedThenOuterPart",
+         Head + Kind + "--b\r\nContent-Type: multipart/alternative; boundary=i\r\n\r\n--i\r\nContent-Type: "
+                       "text/plain\r\n\r\nHi\r\n--i--\r\n--i\r\n--b\r\nContent-Type: text/plain\r\n\r\nPS\r\n--b--\r\n"},
+    };
+    const IMailModule* Module = MailModule();
+    ASSERT_NE(Module, nullptr);
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        QTemporaryDir Folder;
+        TMailMessage Message;
+        const TMailStatus Status =
+            Module->ReadMessage(Case.Raw.data(), Case.Raw.size(), Folder.path().toStdString(), Message);
+        ASSERT_TRUE(Status.Ok) << Status.Reason;
+        EXPECT_EQ(Message.TooComplex, "");
+        EXPECT_EQ(Message.Text, "Hi");
+    }
 }
 
 // A message past the bounds is never parsed (thousands of nested parts overflowed the parser's

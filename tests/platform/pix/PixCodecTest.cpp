@@ -299,7 +299,9 @@ TEST(PixCodec, JpegCutAtItsRestartMarkersDecodesToTheOnePassPixels) {
                                          LOADFILE_ALLOCATE | LOADFILE_STORE | Extra, Count, &Seen, &Options, nullptr),
                           PIX_SUCCESS);
                 const std::string What = std::string(Extra ? "in bands" : "plain") + " at 1/" + std::to_string(Scale);
-                if (OneBand) EXPECT_EQ(Seen.Bands, 1) << What;
+                if (OneBand) {
+                    EXPECT_EQ(Seen.Bands, 1) << What;
+                }
                 EXPECT_EQ(Seen.Rows, OnePass.Height) << What;
                 EXPECT_TRUE(SamePixels(Cut, OnePass)) << What;
                 Pix_FreeBitmap(&Cut);

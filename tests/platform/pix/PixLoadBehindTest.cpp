@@ -48,7 +48,9 @@ TEST(PixLoadBehind, EveryReaderOfThePageGetsTheWholePicture) {
         TBitmapHandleRecord Page;
         ASSERT_EQ(Worker.TakePage(Page), PIX_SUCCESS);
         TBitmapHandleRecord Copy;
-        if (Reader > 0) ASSERT_EQ(Pix_CopyBitmap(&Copy, &Page, PIX_BITMAP_RECORD_SIZE), PIX_SUCCESS);
+        if (Reader > 0) {
+            ASSERT_EQ(Pix_CopyBitmap(&Copy, &Page, PIX_BITMAP_RECORD_SIZE), PIX_SUCCESS);
+        }
         if (Reader == 2) PixBitmapRow(Copy, 0); // the copy's own pixels, copied from the whole page
         EXPECT_TRUE(SamePixels(Reader > 0 ? Copy : Page, Plain)) << Reader;
         EXPECT_FALSE(PixBitmapPending(Page));

@@ -74,7 +74,7 @@ TEST(PixSaveFile, LongNamesSaveAndLeaveNothingButTheUsersFiles) {
     TPixTempDir Dir;
     const pid_t Gone = ::fork();
     if (Gone == 0) ::_exit(0);
-    ::waitpid(Gone, nullptr, 0);
+    EXPECT_TRUE(ChildProcess::Wait(Gone).Succeeded());
     const std::string Stale = Dir.Path(".x.png.lumivex-" + std::to_string(Gone) + "-0.tmp");
     PixWriteFile(Stale, "half a picture");
     const std::string Long = Dir.Path(std::string(251, 'p') + ".png");
@@ -92,7 +92,8 @@ TEST(PixSaveFile, ReadOnlyPictureIsRefused) {
     ASSERT_EQ(::chmod(Name.c_str(), 0444), 0);
     ASSERT_EQ(::chown(Name.c_str(), OtherUid, OtherGid), 0);
     ASSERT_EQ(::chown(fs::path(Name).parent_path().c_str(), OtherUid, OtherGid), 0);
-    EXPECT_EQ(RunAsUser(OtherUid, OtherGid, [&] { return SavePng(Name, 6) == PIX_ERROR_FILE_READONLY ? 0 : 1; }), 0);
+    EXPECT_TRUE(
+        RunAsUser(OtherUid, OtherGid, [&] { return SavePng(Name, 6) == PIX_ERROR_FILE_READONLY ? 0 : 1; }).Succeeded());
     EXPECT_EQ(WidthOf(Name), 3);
 }
 

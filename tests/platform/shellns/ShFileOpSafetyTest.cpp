@@ -101,12 +101,13 @@ TEST(ShFileOpSafety, CopyBySomeoneElseDropsSetIdBits) {
     ASSERT_EQ(::chown((T / "mine").c_str(), OtherUid, OtherGid), 0);
     ASSERT_EQ(::chmod(GTestHome.c_str(), 0755), 0);
     ASSERT_EQ(::chmod(T.Path().c_str(), 0755), 0);
-    EXPECT_EQ(RunAsUser(OtherUid, OtherGid, [&] {
-                  ::umask(022);
-                  const auto R = RunOffGuiThread({TShFileOpKind::Copy, {T / "tool", T / "tools"}, T / "mine"});
-                  return R.Result == S_OK ? 0 : 1;
-              }),
-              0);
+    if (ChildProcess::ChildMayNotStartThreads())
+        GTEST_SKIP() << "the thread check ends a forked child that starts a thread once this program has threads";
+    EXPECT_TRUE(RunAsUser(OtherUid, OtherGid, [&] {
+                    ::umask(022);
+                    const auto R = RunOffGuiThread({TShFileOpKind::Copy, {T / "tool", T / "tools"}, T / "mine"});
+                    return R.Result == S_OK ? 0 : 1;
+                }).Succeeded());
     for (const char* Name : {"mine/tool", "mine/tools/inner"}) {
         struct stat St {};
         ASSERT_EQ(::lstat((T / Name).c_str(), &St), 0) << Name;
@@ -119,6 +120,8 @@ TEST(ShFileOpSafety, KilledFolderCopyLeavesNoFolderUnderTheFinalName) {
     TShTestFolder T;
     for (int I = 0; I < 200; ++I) Write(T / ("album/" + std::to_string(I) + ".jpg"), std::string(4096, 'x'));
     T.MakeFolder("dest");
+    if (ChildProcess::ChildMayNotStartThreads())
+        GTEST_SKIP() << "the thread check ends a forked child that starts a thread once this program has threads";
     const int Notify = ::inotify_init1(IN_CLOEXEC);
     ASSERT_GE(::inotify_add_watch(Notify, (T / "dest").c_str(), IN_CREATE), 0);
     const pid_t Child = ::fork();
@@ -126,10 +129,14 @@ TEST(ShFileOpSafety, KilledFolderCopyLeavesNoFolderUnderTheFinalName) {
         const auto R = RunOffGuiThread({TShFileOpKind::Copy, {T / "album"}, T / "dest"});
         ::_exit(R.Result == S_OK ? 0 : 1);
     }
-    const std::string First = NextEventName(Notify); // the copy has begun
+    // The copy has begun once a name shows in the destination; a child that ends first says how.
+    const bool Began = ChildProcess::WaitFor(Notify, Child, ChildProcess::NowMs() + ChildProcess::LimitSeconds * 1000LL) ==
+                       ChildProcess::Readable;
+    const std::string First = Began ? NextEventName(Notify) : std::string();
     ::kill(Child, SIGKILL);
-    ::waitpid(Child, nullptr, 0);
+    const ChildProcess::TEnd End = ChildProcess::Wait(Child);
     ::close(Notify);
+    ASSERT_TRUE(Began) << "the copy in the child process never began; the child " << End.Words();
     EXPECT_FALSE(First.empty());
     EXPECT_FALSE(fs::exists(T / "dest/album"));
     for (const auto& E : fs::directory_iterator(T / "dest"))

@@ -262,7 +262,7 @@ TEST(ShFileOp, WhatKilledCopiesLeftGoesThroughTheirRecord) {
     TShTestFolder T;
     const pid_t Gone = ::fork();
     if (Gone == 0) ::_exit(0);
-    ::waitpid(Gone, nullptr, 0);
+    EXPECT_TRUE(ChildProcess::Wait(Gone).Succeeded());
     const std::string Dead = ".lumivex-copy-" + std::to_string(Gone) + "-";
     Write(T / "a.jpg", "a");
     Write(T / ("dest/" + Dead + "0123456789abcdef/sub/half.jpg"), "half");

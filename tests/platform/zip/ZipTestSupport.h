@@ -2,6 +2,8 @@
 // patches that make an archive lie, and Info-ZIP's programs run as the check from outside.
 #pragma once
 
+#include "../../support/ChildProcess.h"
+
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -112,13 +114,11 @@ inline std::string RunTool(std::vector<std::string> Args, int* Status = nullptr)
     }
     ::close(Pipe[1]);
     std::string Output;
-    char Buffer[4096];
-    for (ssize_t N; (N = ::read(Pipe[0], Buffer, sizeof Buffer)) > 0;)
-        Output.append(Buffer, size_t(N));
+    const bool Ended = ChildProcess::ReadAll(Pipe[0], Output);
     ::close(Pipe[0]);
-    int Result = 0;
-    ::waitpid(Child, &Result, 0);
-    if (Status) *Status = WIFEXITED(Result) ? WEXITSTATUS(Result) : -1;
+    const ChildProcess::TEnd End = ChildProcess::Wait(Child, Ended ? ChildProcess::LimitSeconds : 0);
+    EXPECT_TRUE(End.InTime) << Args[0] << " " << End.Words();
+    if (Status) *Status = End.InTime && WIFEXITED(End.Status) ? WEXITSTATUS(End.Status) : -1;
     return Output;
 }
 

@@ -2,6 +2,7 @@
 
 #include <libetpan/libetpan.h>
 
+#include <string.h>
 #include <strings.h>
 
 #include <cctype>
@@ -25,9 +26,12 @@ bool StartsNoCase(string_view Text, string_view Prefix) {
     return true;
 }
 
-string_view TrimLeft(string_view Text) {
-    const size_t First = Text.find_first_not_of(" \t");
-    return First == string_view::npos ? string_view() : Text.substr(First);
+// Where Needle first stands in Text at or after From (npos when nowhere), in time linear in the
+// length of Text whatever the two hold.
+size_t FindIn(string_view Text, string_view Needle, size_t From = 0) {
+    if (From > Text.size()) return string_view::npos;
+    const void* Found = memmem(Text.data() + From, Text.size() - From, Needle.data(), Needle.size());
+    return Found ? static_cast<size_t>(static_cast<const char*>(Found) - Text.data()) : string_view::npos;
 }
 
 // One line of the text: its characters without the line end, and where the next line begins.
@@ -68,6 +72,44 @@ private:
 bool FieldBegins(string_view Line) {
     return Line[0] != ' ' && Line[0] != '\t';
 }
+
+// Reads what stands between the name of a Content-Type field and its colon: folding white space
+// and comments (nested, "\" quoting the character after it), over the field's first line and its
+// folds, as the parser allows it there.
+class TFieldName {
+public:
+    enum TState { Colon, Pending, NotIt };
+    void Begin() {
+        FDepth = 0;
+        FQuoted = false;
+    }
+    // Reads Text (the rest of the field's first line after the name, or a fold): Colon with After
+    // right behind the colon, Pending when the colon may still follow on a fold, NotIt otherwise.
+    TState Read(string_view Text, size_t& After) {
+        for (size_t At = 0; At < Text.size(); ++At) {
+            const char C = Text[At];
+            if (FQuoted) {
+                FQuoted = false;
+            } else if (FDepth > 0) {
+                if (C == '\\') FQuoted = true;
+                else if (C == '(') ++FDepth;
+                else if (C == ')') --FDepth;
+            } else if (C == '(') {
+                FDepth = 1;
+            } else if (C == ':') {
+                After = At + 1;
+                return Colon;
+            } else if (C != ' ' && C != '\t' && C != '\r') {
+                return NotIt;
+            }
+        }
+        return Pending;
+    }
+
+private:
+    size_t FDepth = 0;
+    bool FQuoted = false;
+};
 
 const std::string DeepComments =
     "a header nests comments more than " + std::to_string(MimeShape::MaxComments) + " levels deep";
@@ -164,6 +206,14 @@ std::optional<TKind> KindOf(const std::string& Value) {
 // A line is a delimiter only when it is one to the parser too: "--", the boundary, "--" when it
 // closes, then nothing but spaces and tabs. A line that merely begins so is text, and the frames
 // stay open: where the walk and the parser could differ, the walk finds more levels, never fewer.
+// Three places read more loosely, as the parser does:
+// - a multipart's first delimiter is found by its beginning ("--boundary"), at the start of a
+//   line or right after a carriage return standing alone; what follows the boundary on that line,
+//   unless it is only spaces and tabs, is already the first line of the part's header;
+// - a closing delimiter closes nothing when a later line is a delimiter (not a closing one) of
+//   the same multipart: the parser passes over it looking for the next delimiter, so the part
+//   before it goes on, and whatever it opened stays open;
+// - a field name and its colon may have folds and comments between them ("Content-Type (x)\r\n :").
 class TScanner {
 public:
     TScanner(const char* Data, size_t Size) : FData(Data), FSize(Size) {}
@@ -173,12 +223,20 @@ private:
     struct TFrame {
         std::string Boundary; // empty: an enclosed message
         bool Digest = false;  // multipart/digest: its parts are messages unless they say otherwise
+        bool Started = false; // a multipart's first delimiter was found
     };
 
     // The frame Line delimits, or -1; Closing when the line ends it. The outermost frame whose
     // boundary the line names wins: the parser cuts a multipart into its parts before it looks
-    // into them, so an inner part never sees a line that delimits an outer one.
+    // into them, so an inner part never sees a line that delimits an outer one. A multipart
+    // still waiting for its first delimiter is left to FirstDelimiter.
     int Delimiter(string_view Line, bool& Closing) const;
+    // Where in Line the first delimiter of the innermost multipart ends (right behind its
+    // boundary), when that multipart waits for it and Line holds it; npos otherwise.
+    size_t FirstDelimiter(string_view Line) const;
+    // True when a line from At on is a delimiter, not a closing one, of the multipart with
+    // Boundary (also when the search has taken too long: the close then closes nothing either).
+    bool DelimiterFollows(const std::string& Boundary, size_t At);
     // A part's header begins at At.
     std::string BeginPart(size_t At);
     // Empty, or why the message is refused.
@@ -194,25 +252,53 @@ private:
     size_t FHeaderStart = 0;
     std::string FType; // the header's Content-Type value as received, folds and all
     bool FReadingType = false;
+    bool FTypeName = false; // a Content-Type field's name was read, its colon is still to come
+    TFieldName FName;
     int FTypes = 0; // Content-Type fields of the header
     TComments FComments; // of the field read
+    // For each boundary searched by DelimiterFollows: from where, and where the delimiter found
+    // begins (npos: none up to the end). The walk goes forward, so each boundary's searches cover
+    // the text once; all of them together stop after a few times the text's length.
+    std::map<std::string, std::pair<size_t, size_t>, std::less<>> FFollowing;
+    size_t FSearched = 0;
 };
 
 const std::string TooManyParts = "it has more than " + std::to_string(MimeShape::MaxParts) + " parts";
+const std::string TooLargeHeader = "a header is larger than " + std::to_string(MimeShape::MaxHeader >> 10) + " KB";
+
+// True when After (what follows a boundary on its line) makes a delimiter of the line: nothing
+// but spaces and tabs, behind "--" when Closing.
+bool DelimiterEnd(string_view After, bool& Closing) {
+    Closing = After.compare(0, 2, "--") == 0;
+    if (Closing) After.remove_prefix(2);
+    return After.find_first_not_of(" \t") == string_view::npos;
+}
 
 std::string TScanner::Run() {
     if (std::string Why = BeginPart(0); !Why.empty()) return Why;
     for (size_t At = 0; At < FSize;) {
         const TLine Line = LineAt(FData, FSize, At);
         bool Closing = false;
-        if (const int Frame = Delimiter(Line.Text, Closing); Frame >= 0) {
+        int Frame = Delimiter(Line.Text, Closing);
+        if (Frame >= 0 && Closing && DelimiterFollows(FOpen[static_cast<size_t>(Frame)].Boundary, Line.Next))
+            Frame = -1;
+        const size_t First = Frame < 0 && !FInHeader ? FirstDelimiter(Line.Text) : string_view::npos;
+        if (Frame >= 0) {
             FInHeader = false;
             FOpen.resize(static_cast<size_t>(Frame) + (Closing ? 0 : 1));
             if (!Closing)
                 if (std::string Why = BeginPart(Line.Next); !Why.empty()) return Why;
+        } else if (First != string_view::npos) {
+            FOpen.back().Started = true;
+            const string_view Rest = Line.Text.substr(First);
+            const bool Glued = Rest.find_first_not_of(" \t") != string_view::npos;
+            if (Glued && Line.Next - (At + First) > MimeShape::MaxHeader) return TooLargeHeader;
+            if (std::string Why = BeginPart(Glued ? At + First : Line.Next); !Why.empty()) return Why;
+            if (Glued)
+                if (std::string Why = HeaderLine(Rest); !Why.empty()) return Why;
         } else if (FInHeader) {
             if (Line.Next - FHeaderStart > MimeShape::MaxHeader)
-                return "a header is larger than " + std::to_string(MimeShape::MaxHeader >> 10) + " KB";
+                return TooLargeHeader;
             if (std::string Why = Line.Text.empty() ? EndHeader(Line.Next) : HeaderLine(Line.Text);
                 !Why.empty())
                 return Why;
@@ -226,16 +312,43 @@ int TScanner::Delimiter(string_view Line, bool& Closing) const {
     if (Line.size() < 3 || Line[0] != '-' || Line[1] != '-') return -1;
     const string_view Rest = Line.substr(2);
     for (size_t Frame = 0; Frame < FOpen.size(); ++Frame) {
-        const std::string& Boundary = FOpen[Frame].Boundary;
-        if (Boundary.empty() || Rest.compare(0, Boundary.size(), Boundary) != 0) continue;
-        string_view After = Rest.substr(Boundary.size());
-        const bool Close = After.compare(0, 2, "--") == 0;
-        if (Close) After.remove_prefix(2);
-        if (After.find_first_not_of(" \t") != string_view::npos) continue;
-        Closing = Close;
-        return static_cast<int>(Frame);
+        const TFrame& Open = FOpen[Frame];
+        if (Open.Boundary.empty() || !Open.Started || Rest.compare(0, Open.Boundary.size(), Open.Boundary) != 0)
+            continue;
+        if (DelimiterEnd(Rest.substr(Open.Boundary.size()), Closing)) return static_cast<int>(Frame);
     }
     return -1;
+}
+
+size_t TScanner::FirstDelimiter(string_view Line) const {
+    if (FOpen.empty() || FOpen.back().Boundary.empty() || FOpen.back().Started) return string_view::npos;
+    const std::string Dashes = "\r--" + FOpen.back().Boundary;
+    if (Line.compare(0, Dashes.size() - 1, string_view(Dashes).substr(1)) == 0) return Dashes.size() - 1;
+    const size_t Found = FindIn(Line, Dashes);
+    return Found == string_view::npos ? Found : Found + Dashes.size();
+}
+
+bool TScanner::DelimiterFollows(const std::string& Boundary, size_t At) {
+    if (FSearched > 4 * FSize) return true;
+    const auto Known = FFollowing.find(Boundary);
+    if (Known != FFollowing.end() && Known->second.first <= At &&
+        (Known->second.second == string_view::npos || Known->second.second >= At))
+        return Known->second.second != string_view::npos;
+    // A delimiter line begins right after a line feed; At is the start of a line.
+    const string_view Text(FData, FSize);
+    const std::string Needle = "\n--" + Boundary;
+    size_t Found = string_view::npos;
+    for (size_t From = At - 1; (From = FindIn(Text, Needle, From)) != string_view::npos; ++From) {
+        bool Closing = false;
+        const TLine Line = LineAt(FData, FSize, From + 1);
+        if (DelimiterEnd(Line.Text.substr(Needle.size() - 1), Closing) && !Closing) {
+            Found = From + 1;
+            break;
+        }
+    }
+    FSearched += (Found == string_view::npos ? FSize : Found) - At;
+    FFollowing.insert_or_assign(Boundary, std::make_pair(At, Found));
+    return Found != string_view::npos;
 }
 
 std::string TScanner::BeginPart(size_t At) {
@@ -244,6 +357,7 @@ std::string TScanner::BeginPart(size_t At) {
     FHeaderStart = At;
     FType.clear();
     FReadingType = false;
+    FTypeName = false;
     FTypes = 0;
     FComments.Begin();
     return {};
@@ -252,17 +366,32 @@ std::string TScanner::BeginPart(size_t At) {
 std::string TScanner::HeaderLine(string_view Line) {
     if (!FieldBegins(Line)) {
         if (FReadingType) FType.append("\r\n").append(Line);
-        return FComments.Add(Line) ? std::string() : DeepComments;
+        if (!FComments.Add(Line)) return DeepComments;
+        if (FTypeName) {
+            size_t After = 0;
+            const TFieldName::TState State = FName.Read(Line, After);
+            FTypeName = State == TFieldName::Pending;
+            if (State == TFieldName::Colon) {
+                FReadingType = true;
+                ++FTypes;
+                FType.assign(Line.substr(After));
+            }
+        }
+        return {};
     }
     FComments.Begin();
     if (!FComments.Add(Line)) return DeepComments;
     FReadingType = false;
+    FTypeName = false;
     if (!StartsNoCase(Line, "content-type")) return {};
-    const string_view Rest = TrimLeft(Line.substr(12));
-    if (Rest.empty() || Rest[0] != ':') return {};
+    FName.Begin();
+    size_t After = 0;
+    const TFieldName::TState State = FName.Read(Line.substr(12), After);
+    FTypeName = State == TFieldName::Pending;
+    if (State != TFieldName::Colon) return {};
     FReadingType = true;
     ++FTypes;
-    FType.assign(Rest.substr(1));
+    FType.assign(Line.substr(12 + After));
     return {};
 }
 

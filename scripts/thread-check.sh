@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The thread check: builds the thread-heavy test programs with ThreadSanitizer (GCC, build/tsan)
+# and runs them as the tsan presets say (tests/tsan.supp, each program 30 minutes at most).
+# Each test program runs its tests shuffled, as the test command runs them, in the order of one
+# seed (1 to 99999), printed so that a failing order can be run again:
+# LUMIVEX_TEST_SEED=<seed> ./scripts/thread-check.sh, or one program with
+# GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=<seed>. Arguments go on to ctest (-R test_platform_shellns
+# runs one program).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/env.sh
+cmake --preset tsan >/dev/null
+nice cmake --build --preset tsan -j 4
+seed="${LUMIVEX_TEST_SEED:-$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))}"
+echo "The thread check runs shuffled with seed $seed."
+export GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed"
+ctest --preset tsan "$@" ||
+  { echo "The thread check failed with seed $seed: LUMIVEX_TEST_SEED=$seed ./scripts/thread-check.sh repeats its order." >&2; exit 1; }
