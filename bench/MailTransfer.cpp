@@ -9,9 +9,9 @@
 //     `curl --upload-file` of the same message, built once beforehand, in a loop (goal at most
 //     1.2 x).
 //   - the first mail call's extra cost of starting the mail reader (the helper process that runs
-//     the mail module): a new client's log-on, which starts its reader, against the same
-//     client's log-on again after a log-off, its reader running; the difference of the medians
-//     in milliseconds (goal at most 50 ms).
+//     the mail module): a new client's log-on, which starts its reader (none waits ready, as at
+//     the program's first call), against the same client's log-on again after a log-off, its
+//     reader running; the difference of the medians in milliseconds (goal at most 50 ms).
 // Delivered mail is removed between runs, outside the timing.
 #include "BenchSupport.h"
 #include "PhotoFolder.h"
@@ -19,6 +19,7 @@
 #include "../tests/support/MailServers.h"
 
 #include "platform/mail/MailClient.h"
+#include "platform/mail/MailReader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -194,6 +195,8 @@ void BM_ReaderStart(benchmark::State& State) {
             std::vector<double> First, Again;
             for (int Run = -1; Run < Repetitions; ++Run) {
                 Client.reset();
+                // No reader waits ready, as at the program's first call.
+                MailReader::EndSpare();
                 Client = NewMailClient(Mail.Account(), MailTest::TMailServers::Password);
                 const double Started = BenchSupport::TimeMs(LogOn);
                 Client->LogOff();

@@ -71,6 +71,13 @@ public:
         FWake.notify_all();
         FWake.wait(Hold, [&] { return Job.Done; });
     }
+    // Runs Work later, after the work asked for before it.
+    void Post(std::function<void()> Work) {
+        std::lock_guard Hold(FLock);
+        if (!FThread.joinable()) FThread = std::thread([this] { Serve(); });
+        FJobs.push_back(std::move(Work));
+        FWake.notify_all();
+    }
 
 private:
     void Serve() {
@@ -163,6 +170,63 @@ TStarted Start(const MailReader::TLimits& Limits) {
     ::fcntl(Pair[0], F_SETFL, ::fcntl(Pair[0], F_GETFL) | O_NONBLOCK);
     Started.Socket = Pair[0];
     return Started;
+}
+
+// A reader started ahead, on the spawner's thread only, so that a client's first call need not
+// wait for a reader to load: once the program has started one, it keeps one more waiting, idle,
+// for the next client (a new window, or a call after a reader ended).
+struct TSpare {
+    TStarted Reader;
+    uint64_t AddressSpace = 0;
+    bool ShapeGuard = true;
+    std::string Environment; // the environment it inherited (the secret store's bus, say)
+};
+TSpare* Spare = nullptr;
+
+std::string Environment() {
+    std::string All;
+    for (char** At = environ; At && *At; ++At)
+        All.append(*At).push_back('\0');
+    return All;
+}
+
+void EndReader(const TStarted& Reader) {
+    ::kill(Reader.Pid, SIGKILL);
+    while (::waitpid(Reader.Pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    ::close(Reader.Socket);
+}
+
+// Ends the spare reader, if any (on the spawner's thread).
+void DropSpare() {
+    if (!Spare) return;
+    EndReader(Spare->Reader);
+    delete Spare;
+    Spare = nullptr;
+}
+
+// A reader for a client: the spare when it was started with Limits and still runs, else a new
+// one; then a new spare is started behind it.
+TStarted TakeReader(const MailReader::TLimits& Limits) {
+    TStarted Taken;
+    TSpawner::Get().Run([&] {
+        if (Spare && Spare->AddressSpace == Limits.AddressSpace && Spare->ShapeGuard == Limits.ShapeGuard &&
+            Spare->Environment == Environment() && ::waitpid(Spare->Reader.Pid, nullptr, WNOHANG) == 0) {
+            Taken = Spare->Reader;
+            delete Spare;
+            Spare = nullptr;
+        } else {
+            DropSpare();
+            Taken = Start(Limits);
+        }
+    });
+    if (Taken.Pid > 0)
+        TSpawner::Get().Post([Limits] {
+            DropSpare();
+            const TStarted Next = Start(Limits);
+            if (Next.Pid > 0) Spare = new TSpare{Next, Limits.AddressSpace, Limits.ShapeGuard, Environment()};
+        });
+    return Taken;
 }
 
 // The words for a reader's end during a call.
@@ -334,8 +398,7 @@ private:
     // Starts the reader and hands it the account; empty when done, else the reason.
     std::string Begin() {
         const MailReader::TLimits Limits = MailReader::Limits();
-        TStarted Started;
-        TSpawner::Get().Run([&] { Started = Start(Limits); });
+        const TStarted Started = TakeReader(Limits);
         if (Started.Pid < 0) return "The mail reader cannot be started (" + Started.Why + ").";
         {
             std::lock_guard Hold(FLock);
@@ -562,6 +625,10 @@ const IMailModule* Module() {
 void SetObserver(TObserver Value) {
     std::lock_guard Hold(SettingsLock);
     Observer = std::move(Value);
+}
+
+void EndSpare() {
+    TSpawner::Get().Run([] { DropSpare(); });
 }
 
 int TryStart(IMailClient& Client) {

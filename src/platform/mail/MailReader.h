@@ -5,7 +5,8 @@
 //
 // The program's side is a proxy implementing IMailModule and IMailClient: each client starts its
 // reader at its first call (posix_spawn from a thread that lives as long as the program, never a
-// fork of the program) and speaks the framed protocol of MailWire.h with it over a socket pair.
+// fork of the program; once one has started, one more is kept started ahead for the next client,
+// so that only the program's first call waits for a reader to load) and speaks the framed protocol of MailWire.h with it over a socket pair.
 // The reader is ended by its pid, and reaped, when it ends a call: on Cancel (the call says
 // Stopped), past the call's time limit (TookTooLong), when it sends what cannot be read
 // (Unreadable), and when it dies by itself (Crashed, or OutOfMemory when it said so). The next
@@ -60,6 +61,10 @@ struct TObserver {
     std::function<void(pid_t Reader, TMailStep Step, uint64_t Size)> Stepped;
 };
 void SetObserver(TObserver Value);
+
+// Ends the reader kept waiting for the next client (one is once the program has started a
+// reader), so that the next client starts its own, as the program's first call does (benchmarks).
+void EndSpare();
 
 // Has the reader of Client (one of Module()'s) try to start a program, for tests: the error
 // number of the refusal, or -1 when the reader did not answer.
