@@ -8,6 +8,7 @@
 #include "../../support/HostileImap.h"
 
 #include "platform/mail/MailReader.h"
+#include "rtl/Clock.h"
 
 #include <QDir>
 #include <QFile>
@@ -228,9 +229,24 @@ TEST_F(ReaderTest, CancelEndsALongParseAtOnce) {
     ExpectNoReaderLeft();
 }
 
+// The system's clock, installed as a test's own: the reader then asks the program for the time
+// as a transfer begins, and waits for the answer, so it is still in the transfer when the
+// program reads of the transfer's step.
+class TAskedClock : public TClock {
+public:
+    TAskedClock() : FBefore(SetClock(this)) {}
+    ~TAskedClock() override { SetClock(FBefore); }
+    uint64_t Ticks() const override { return RealClock().Ticks(); }
+    TDateTime Now() const override { return RealClock().Now(); }
+
+private:
+    const TClock* FBefore;
+};
+
 // A reader killed in the middle of a fetch: the fetch says it crashed, not the message's doing
 // (it was still arriving), and the next calls work on a fresh reader.
 TEST_F(ReaderTest, AReaderKilledInAFetchEndsThatFetchOnly) {
+    const TAskedClock Clock;
     {
         auto Client = this->Client(Mail->Account());
         const std::vector<std::string> Uids =
