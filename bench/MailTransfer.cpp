@@ -8,6 +8,10 @@
 //     SMTP with STARTTLS and AUTH: the mail client's Send, which builds the MIME message, against
 //     `curl --upload-file` of the same message, built once beforehand, in a loop (goal at most
 //     1.2 x).
+//   - the first mail call's extra cost of starting the mail reader (the helper process that runs
+//     the mail module): a new client's log-on, which starts its reader (none waits ready, as at
+//     the program's first call), against the same client's log-on again after a log-off, its
+//     reader running; the difference of the medians in milliseconds (goal at most 50 ms).
 // Delivered mail is removed between runs, outside the timing.
 #include "BenchSupport.h"
 #include "PhotoFolder.h"
@@ -15,6 +19,7 @@
 #include "../tests/support/MailServers.h"
 
 #include "platform/mail/MailClient.h"
+#include "platform/mail/MailReader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -175,5 +181,43 @@ void BM_SendAgainstCurl(benchmark::State& State) {
         }
 }
 BENCHMARK(BM_SendAgainstCurl)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ReaderStart(benchmark::State& State) {
+    for (auto _ : State)
+        try {
+            MailTest::TMailServers& Mail = Servers();
+            SetMailAuthorities(Mail.CaFile());
+            std::unique_ptr<IMailClient> Client;
+            const auto LogOn = [&] {
+                const TMailStatus Status = Client->LogOn();
+                if (!Status.Ok) throw std::runtime_error("the log-on failed: " + Status.Reason);
+            };
+            std::vector<double> First, Again;
+            for (int Run = -1; Run < Repetitions; ++Run) {
+                Client.reset();
+                // No reader waits ready, as at the program's first call.
+                MailReader::EndSpare();
+                Client = NewMailClient(Mail.Account(), MailTest::TMailServers::Password);
+                const double Started = BenchSupport::TimeMs(LogOn);
+                Client->LogOff();
+                const double Running = BenchSupport::TimeMs(LogOn);
+                Client->LogOff();
+                std::printf("first log-on %.2f ms, with the reader running %.2f ms\n", Started, Running);
+                if (Run < 0) continue; // the warm-up
+                First.push_back(Started);
+                Again.push_back(Running);
+            }
+            Client.reset();
+            const double FirstMedian = BenchSupport::PrintTimes("first log-on (reader started)", First);
+            const double AgainMedian = BenchSupport::PrintTimes("log-on, reader running", Again);
+            std::printf("ratio of the medians %.2f\n", FirstMedian / AgainMedian);
+            const double Extra = FirstMedian - AgainMedian;
+            State.counters["extra_ms"] = Extra;
+            BenchSupport::PrintGoal("mail reader start at the first call (ms)", Extra, 50);
+        } catch (const std::exception& E) {
+            State.SkipWithError(E.what());
+        }
+}
+BENCHMARK(BM_ReaderStart)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

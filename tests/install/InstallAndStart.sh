@@ -16,10 +16,17 @@ DESTDIR="$work/root" cmake --install "$build" >/dev/null
 root="$work/root$prefix"
 for f in "$bindir/lumivex" "$datadir/Bmps/TOpenBtn.bmp" "$datadir/Bmps/Splash.bmp" "$datadir/Help/Index.htm" \
          "$datadir/StartTip.Txt" "$datadir/a.jpg" "$moduledir/liblumivex_net.so" "$moduledir/liblumivex_sql.so" \
-         "$moduledir/liblumivex_print.so" "$moduledir/liblumivex_join.so" "$sharedir/applications/lumivex.desktop" \
+         "$moduledir/liblumivex_print.so" "$moduledir/liblumivex_join.so" "$moduledir/liblumivex_mail.so" \
+         "$moduledir/lumivex-mail-reader" "$sharedir/applications/lumivex.desktop" \
          "$sharedir/icons/hicolor/48x48/apps/lumivex.png"; do
   [ -e "$root/$f" ] || fail "not installed: $f"
 done
+# The mail reader lies where the program looks for it (the module folder) and finds the mail
+# module beside it: started without its arguments it refuses them (2), where a library it cannot
+# find would stop it before (127).
+reader_exit=0
+"$root/$moduledir/lumivex-mail-reader" </dev/null >/dev/null 2>&1 || reader_exit=$?
+[ "$reader_exit" = 2 ] || fail "the installed mail reader does not start (exit $reader_exit)"
 desktop="$root/$sharedir/applications/lumivex.desktop"
 for line in "Name=Lumivex" "Icon=lumivex" "Exec=lumivex %F"; do
   grep -qx "$line" "$desktop" || fail "the desktop entry lacks $line"

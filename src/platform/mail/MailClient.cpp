@@ -1,6 +1,7 @@
 #include "platform/mail/MailClient.h"
 
 #include "platform/mail/MailModule.h"
+#include "platform/mail/MailReader.h"
 
 #include "rtl/Clock.h"
 #include "rtl/LateLibrary.h"
@@ -12,24 +13,6 @@ namespace {
 std::mutex AuthoritiesLock;
 std::string Authorities;
 
-// The client when the mail module cannot be opened: every call fails and says so.
-class TUnavailableClient : public IMailClient {
-public:
-    TMailStatus LogOn() override { return Missing(); }
-    void LogOff() override {}
-    bool LoggedOn() const override { return false; }
-    TMailStatus Envelopes(std::vector<TMailEnvelope>&) override { return Missing(); }
-    TMailStatus Fetch(const std::string&, const std::string&, TMailMessage&) override { return Missing(); }
-    TMailStatus Delete(const std::string&) override { return Missing(); }
-    TMailStatus Send(const TMailOutgoing&, std::vector<TMailDelivery>&) override { return Missing(); }
-    void Cancel() override {}
-
-private:
-    static TMailStatus Missing() {
-        return TMailStatus::Failed(std::string("The mail module ") + MailModuleName + " cannot be opened.");
-    }
-};
-
 } // namespace
 
 const IMailModule* MailModule() {
@@ -38,11 +21,11 @@ const IMailModule* MailModule() {
     return Loaded;
 }
 
+// The client's calls run in a mail reader of its own (MailReader.h); one that cannot be started
+// fails each call and says so.
 std::unique_ptr<IMailClient> NewMailClient(const TMailAccount& Account, const std::string& Password) {
-    const IMailModule* Module = MailModule();
-    if (!Module) return std::make_unique<TUnavailableClient>();
     std::lock_guard Hold(AuthoritiesLock);
-    return Module->NewClient(Account, Password, Authorities, &GetTickCount64);
+    return MailReader::Module()->NewClient(Account, Password, Authorities, &GetTickCount64);
 }
 
 void SetMailAuthorities(const std::string& PemFile) {

@@ -12,6 +12,12 @@
 // The program's clock: milliseconds that never go back (GetTickCount64, which tests drive).
 using TMailTicks = uint64_t (*)();
 
+// The time a transfer of Size bytes (as the server declared them) may take from its command to
+// its last byte, in milliseconds: two minutes, and one more for each 2 MB (about 34 KB a second).
+inline uint64_t MailTransferTime(uint64_t Size) {
+    return (2 + Size / (uint64_t(2) << 20)) * 60000;
+}
+
 // How the desktop's secret store answered.
 enum class TSecretAnswer : unsigned char {
     Done,      // found (Lookup) or done (Store, Forget)
@@ -36,10 +42,23 @@ public:
     virtual TSecretAnswer ForgetSecret(const std::string& Server, const std::string& User) const = 0;
 };
 
+// A step of the module's work that a watcher times and names when the work ends in it: the
+// transfer of a message of Size bytes (as the server declared them) begins, or the module begins
+// to take apart a received message of Size bytes (libetpan's MIME parser and what follows).
+enum class TMailStep : uint8_t { Transfer, Parse };
+using TMailStepHook = void (*)(TMailStep Step, uint64_t Size);
+
+// Told at each step begun (Hook, or null for none). ShapeGuard false lets every message through
+// to the parser, without MimeShape's quick refusal of the deep ones: the tests show with it that
+// the mail reader's process holds on its own.
+extern "C" void MailModuleWatch(TMailStepHook Hook, bool ShapeGuard);
+
 // The module's factory: the one module object.
 using TMailModuleFactory = const IMailModule*();
 inline constexpr char MailModuleName[] = "liblumivex_mail.so";
 inline constexpr char MailModuleObjectName[] = "MailModuleObject";
 
-// The mail module, opened once at the first call; null when it cannot be opened.
+// The mail module opened in this process, once at the first call; null when it cannot be opened.
+// The program itself runs the module in its mail reader (MailReader.h); the tests and fuzz
+// targets that take messages apart directly call it here.
 const IMailModule* MailModule();

@@ -1,6 +1,6 @@
 #include "platform/mail/SecretStore.h"
 
-#include "platform/mail/MailModule.h"
+#include "platform/mail/MailReader.h"
 
 #include <map>
 #include <mutex>
@@ -25,12 +25,12 @@ bool Lookup(const std::string& Server, const std::string& User, std::string& Pas
             return true;
         }
     }
-    const IMailModule* Module = MailModule();
+    const IMailModule* Module = MailReader::Module();
     return Module && Module->LookupSecret(Server, User, Password) == TSecretAnswer::Done;
 }
 
 TPlace Store(const std::string& Server, const std::string& User, const std::string& Password) {
-    const IMailModule* Module = MailModule();
+    const IMailModule* Module = MailReader::Module();
     std::lock_guard Hold(SessionLock);
     if (Module && Module->StoreSecret(Server, User, Password) == TSecretAnswer::Done) {
         SessionPasswords.erase({Server, User});
@@ -45,7 +45,7 @@ void Forget(const std::string& Server, const std::string& User) {
         std::lock_guard Hold(SessionLock);
         SessionPasswords.erase({Server, User});
     }
-    if (const IMailModule* Module = MailModule()) Module->ForgetSecret(Server, User);
+    MailReader::Module()->ForgetSecret(Server, User);
 }
 
 } // namespace SecretStore

@@ -1,6 +1,7 @@
 #include "platform/mail/module/MailConnection.h"
 
 #include "platform/mail/module/MailReasons.h"
+#include "platform/mail/module/MailSteps.h"
 
 #include <gnutls/gnutls.h>
 #include <gnutls/x509.h>
@@ -333,6 +334,7 @@ bool StartTls(mailstream* Stream, std::string& Why) {
 }
 
 void LimitTime(mailstream* Stream, TTransferLimit& Limit, uint64_t Size) {
+    MailSteps::Begin(TMailStep::Transfer, Size);
     TLine* Line = LineOfStream(Stream);
     if (!Line || !Line->Ticks) return;
     if (!Limit.Deadline) {

@@ -50,11 +50,10 @@ mailstream* Open(const TMailPeer& Peer, bool Private, std::string& Why);
 // Makes the plain Stream private (after the server agreed to STARTTLS); false with the reason.
 bool StartTls(mailstream* Stream, std::string& Why);
 // The time a transfer of Size bytes (as the server declared them) may take from its command to
-// its last byte, in milliseconds: two minutes, and one more for each 2 MB (about 34 KB a second).
-// Each wait for the server is bounded too (a minute), but a server that sends a byte now and then
+// its last byte (MailTransferTime). Each wait for the server is bounded too (a minute), but a server that sends a byte now and then
 // would hold a transfer for ever without this.
 inline uint64_t TransferTime(uint64_t Size) {
-    return (2 + Size / (uint64_t(2) << 20)) * 60000;
+    return MailTransferTime(Size);
 }
 // The time one message may take to arrive, shared by every try of its fetch: a try on a new
 // connection (after the one held broke) gets what is left, not a time of its own.

@@ -1,6 +1,7 @@
 #include "platform/mail/module/MailMimeRead.h"
 
 #include "platform/mail/AttachmentNames.h"
+#include "platform/mail/module/MailSteps.h"
 #include "platform/mail/module/MailText.h"
 #include "platform/mail/module/MimeShape.h"
 
@@ -182,13 +183,16 @@ namespace MailMimeRead {
 
 TMailStatus Read(const char* Data, size_t Size, const std::string& Folder, TMailMessage& Message,
                  const TMailCancel* Cancel) {
-    if (std::string Why = MimeShape::Excess(Data, Size); !Why.empty()) {
+    if (std::string Why = MailSteps::ShapeGuard() ? MimeShape::Excess(Data, Size) : std::string(); !Why.empty()) {
         const std::string Header(Data, std::min(MimeShape::HeaderLength(Data, Size), MimeShape::MaxHeader));
         MailText::ReadEnvelope(Header.data(), Header.size(), Message.Envelope);
         Message.Text = Header;
         Message.TooComplex = std::move(Why);
         return {};
     }
+    // From here on libetpan reads what a stranger wrote: a watcher learns that an end now is
+    // this message's doing.
+    MailSteps::Begin(TMailStep::Parse, Size);
     size_t Index = 0;
     mailmime* Mime = nullptr;
     if (mailmime_parse(Data, Size, &Index, &Mime) != MAILIMF_NO_ERROR || !Mime)

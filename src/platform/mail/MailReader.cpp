@@ -1,0 +1,639 @@
+#include "platform/mail/MailReader.h"
+
+#include "platform/mail/MailWire.h"
+
+#include "rtl/Clock.h"
+#include "rtl/ProgramFolders.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using namespace MailWire;
+
+std::mutex SettingsLock;
+MailReader::TLimits CurrentLimits = MailReader::DefaultLimits();
+MailReader::TObserver Observer;
+
+MailReader::TObserver Observing() {
+    std::lock_guard Hold(SettingsLock);
+    return Observer;
+}
+
+uint64_t Now() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
+// Runs work on one thread that lives as long as the program. A reader asks the kernel to end it
+// when the thread that started it ends (PR_SET_PDEATHSIG goes by thread, not by process), and the
+// calls come from worker threads that come and go.
+class TSpawner {
+public:
+    static TSpawner& Get() {
+        // Never destroyed: the thread may still wait on it while the program exits.
+        static TSpawner* One = new TSpawner;
+        return *One;
+    }
+    void Run(const std::function<void()>& Work) {
+        std::unique_lock Hold(FLock);
+        if (!FThread.joinable()) FThread = std::thread([this] { Serve(); });
+        struct TJob {
+            const std::function<void()>* Work;
+            bool Done = false;
+        } Job{&Work};
+        FJobs.push_back([&Job] {
+            (*Job.Work)();
+            Job.Done = true;
+        });
+        FWake.notify_all();
+        FWake.wait(Hold, [&] { return Job.Done; });
+    }
+    // Runs Work later, after the work asked for before it.
+    void Post(std::function<void()> Work) {
+        std::lock_guard Hold(FLock);
+        if (!FThread.joinable()) FThread = std::thread([this] { Serve(); });
+        FJobs.push_back(std::move(Work));
+        FWake.notify_all();
+    }
+
+private:
+    void Serve() {
+        std::unique_lock Hold(FLock);
+        for (;;) {
+            FWake.wait(Hold, [this] { return !FJobs.empty(); });
+            const std::function<void()> Job = std::move(FJobs.front());
+            FJobs.pop_front();
+            Hold.unlock();
+            Job();
+            Hold.lock();
+            FWake.notify_all();
+        }
+    }
+    std::mutex FLock;
+    std::condition_variable FWake;
+    std::deque<std::function<void()>> FJobs;
+    std::thread FThread;
+};
+
+// Where the reader's executable lies: in the module folder, or (in the tests, which link the
+// module) beside the module this process loaded.
+std::string ReaderProgram() {
+    namespace fs = std::filesystem;
+    std::error_code Ec;
+    const fs::path Installed = fs::path(ModuleFolder()) / MailReader::ProgramName;
+    if (fs::is_regular_file(Installed, Ec)) return Installed.string();
+    if (void* Module = dlopen(MailModuleName, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
+        Dl_info Info{};
+        void* Factory = dlsym(Module, MailModuleObjectName);
+        const bool Found = Factory && dladdr(Factory, &Info) && Info.dli_fname;
+        dlclose(Module);
+        if (Found) return (fs::path(Info.dli_fname).parent_path() / MailReader::ProgramName).string();
+    }
+    return Installed.string();
+}
+
+// A reader started: its pid and the program's end of its socket.
+struct TStarted {
+    pid_t Pid = -1;
+    int Socket = -1;
+    std::string Why;
+};
+
+// Starts a reader (on the spawner's thread). It gets the socket as descriptor 3, /dev/null as
+// 0 to 2, nothing else, default signal handling and no blocked signal.
+TStarted Start(const MailReader::TLimits& Limits) {
+    TStarted Started;
+    int Pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Pair) != 0) {
+        Started.Why = std::strerror(errno);
+        return Started;
+    }
+    // The reader's end moves out of the way of the descriptor it becomes, so that the move
+    // clears its close-on-exec flag.
+    const int Child = ::fcntl(Pair[1], F_DUPFD_CLOEXEC, 10);
+    ::close(Pair[1]);
+    const std::string Program = ReaderProgram();
+    const std::string Parent = std::to_string(::getpid());
+    const std::string Memory = std::to_string(Limits.AddressSpace);
+    const std::string Guard = Limits.ShapeGuard ? "guard" : "noguard";
+    char* Arguments[] = {const_cast<char*>(Program.c_str()), const_cast<char*>(Parent.c_str()),
+                         const_cast<char*>(Memory.c_str()), const_cast<char*>(Guard.c_str()), nullptr};
+    posix_spawn_file_actions_t Actions;
+    posix_spawnattr_t Attributes;
+    ::posix_spawn_file_actions_init(&Actions);
+    ::posix_spawnattr_init(&Attributes);
+    ::posix_spawn_file_actions_addopen(&Actions, 0, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&Actions, Child, 3);
+    ::posix_spawn_file_actions_addclosefrom_np(&Actions, 4);
+    sigset_t None, All;
+    sigemptyset(&None);
+    sigfillset(&All);
+    ::posix_spawnattr_setsigmask(&Attributes, &None);
+    ::posix_spawnattr_setsigdefault(&Attributes, &All);
+    ::posix_spawnattr_setflags(&Attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const int Error =
+        Child < 0 ? errno : ::posix_spawn(&Started.Pid, Program.c_str(), &Actions, &Attributes, Arguments, environ);
+    ::posix_spawn_file_actions_destroy(&Actions);
+    ::posix_spawnattr_destroy(&Attributes);
+    if (Child >= 0) ::close(Child);
+    if (Error != 0) {
+        ::close(Pair[0]);
+        Started.Pid = -1;
+        Started.Why = Program + ": " + std::strerror(Error);
+        return Started;
+    }
+    ::fcntl(Pair[0], F_SETFL, ::fcntl(Pair[0], F_GETFL) | O_NONBLOCK);
+    Started.Socket = Pair[0];
+    return Started;
+}
+
+// A reader started ahead, on the spawner's thread only, so that a client's first call need not
+// wait for a reader to load: once the program has started one, it keeps one more waiting, idle,
+// for the next client (a new window, or a call after a reader ended).
+struct TSpare {
+    TStarted Reader;
+    uint64_t AddressSpace = 0;
+    bool ShapeGuard = true;
+    std::string Environment; // the environment it inherited (the secret store's bus, say)
+};
+TSpare* Spare = nullptr;
+
+std::string Environment() {
+    std::string All;
+    for (char** At = environ; At && *At; ++At)
+        All.append(*At).push_back('\0');
+    return All;
+}
+
+void EndReader(const TStarted& Reader) {
+    ::kill(Reader.Pid, SIGKILL);
+    while (::waitpid(Reader.Pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    ::close(Reader.Socket);
+}
+
+// Ends the spare reader, if any (on the spawner's thread).
+void DropSpare() {
+    if (!Spare) return;
+    EndReader(Spare->Reader);
+    delete Spare;
+    Spare = nullptr;
+}
+
+// A reader for a client: the spare when it was started with Limits and still runs, else a new
+// one; then a new spare is started behind it.
+TStarted TakeReader(const MailReader::TLimits& Limits) {
+    TStarted Taken;
+    TSpawner::Get().Run([&] {
+        if (Spare && Spare->AddressSpace == Limits.AddressSpace && Spare->ShapeGuard == Limits.ShapeGuard &&
+            Spare->Environment == Environment() && ::waitpid(Spare->Reader.Pid, nullptr, WNOHANG) == 0) {
+            Taken = Spare->Reader;
+            delete Spare;
+            Spare = nullptr;
+        } else {
+            DropSpare();
+            Taken = Start(Limits);
+        }
+    });
+    if (Taken.Pid > 0)
+        TSpawner::Get().Post([Limits] {
+            DropSpare();
+            const TStarted Next = Start(Limits);
+            if (Next.Pid > 0) Spare = new TSpare{Next, Limits.AddressSpace, Limits.ShapeGuard, Environment()};
+        });
+    return Taken;
+}
+
+// The words for a reader's end during a call.
+std::string EndReason(TReaderEnd End, bool MessageAtFault) {
+    const char* Cause = End == TReaderEnd::OutOfMemory   ? "ran out of memory"
+                        : End == TReaderEnd::TookTooLong ? "took too long"
+                        : End == TReaderEnd::Unreadable  ? "sent an answer the program cannot read"
+                                                         : "crashed";
+    if (MessageAtFault)
+        return std::string("This message could not be read safely: the mail reader stopped on it (it ") + Cause +
+               ").";
+    return std::string("The mail reader stopped while talking to the server (it ") + Cause +
+           "); the connection was closed.";
+}
+
+// One reader and the calls made in it: a client's, or the module's own (no account).
+class TReaderClient : public IMailClient {
+public:
+    TReaderClient(const TMailAccount& Account, const std::string& Password, const std::string& Authorities,
+                  TMailTicks Ticks, bool Opens)
+        : FAccount(Account), FPassword(Password), FAuthorities(Authorities), FTicks(Ticks), FOpens(Opens) {}
+    ~TReaderClient() override {
+        End(true);
+        std::fill(FPassword.begin(), FPassword.end(), '\0');
+    }
+
+    TMailStatus LogOn() override { return Call(TKind::LogOn, {}); }
+    void LogOff() override {
+        if (Running()) Call(TKind::LogOff, {});
+    }
+    bool LoggedOn() const override { return FLoggedOn.load(); }
+    TMailStatus Envelopes(std::vector<TMailEnvelope>& Result) override {
+        Result.clear();
+        return Call(TKind::Envelopes, {}, [&](TReply& Reply) {
+            if (Reply.Kind != TKind::Envelope) return false;
+            Result.push_back(std::move(Reply.Envelope));
+            return true;
+        });
+    }
+    TMailStatus Fetch(const std::string& Uid, const std::string& Folder, TMailMessage& Result) override {
+        Result = {};
+        return Call(
+            TKind::Fetch, [&](TWriter& Out) { Out.Str(Uid).Str(Folder); }, TakeMessage(Result));
+    }
+    TMailStatus Delete(const std::string& Uid) override {
+        return Call(TKind::Delete, [&](TWriter& Out) { Out.Str(Uid); });
+    }
+    TMailStatus Send(const TMailOutgoing& Mail, std::vector<TMailDelivery>& Result) override {
+        Result.clear();
+        return Call(
+            TKind::Send, [&](TWriter& Out) { PutOutgoing(Out, Mail); },
+            [&](TReply& Reply) {
+                if (Reply.Kind != TKind::Delivery || Result.size() >= Mail.To.size()) return false;
+                Result.push_back(std::move(Reply.Delivery));
+                return true;
+            });
+    }
+    // Ends the reader by its pid: the call in hand ends at once, whatever the reader is doing.
+    void Cancel() override {
+        std::lock_guard Hold(FLock);
+        if (!FCalling) return;
+        FCancelled = true;
+        if (FPid > 0) ::kill(FPid, SIGKILL);
+    }
+
+    TMailStatus ReadMessage(const char* Data, size_t Size, const std::string& Folder, TMailMessage& Message) {
+        Message = {};
+        if (Size > IMailClient::MaxMessageSize) return TMailStatus::Failed("The message is too large to read.");
+        return Call(
+            TKind::ReadMessage, [&](TWriter& Out) { Out.Str(Folder).Bytes(Data, Size); }, TakeMessage(Message));
+    }
+    TSecretAnswer Secret(TKind Kind, const std::string& Server, const std::string& User, std::string* Password) {
+        TSecretAnswer Answer = TSecretAnswer::NoService;
+        Call(
+            Kind,
+            [&](TWriter& Out) {
+                Out.Str(Server).Str(User);
+                if (Kind == TKind::StoreSecret) Out.Str(*Password);
+            },
+            [&](TReply& Reply) {
+                if (Reply.Kind != TKind::Secret) return false;
+                Answer = Reply.Answer;
+                if (Kind == TKind::LookupSecret && Answer == TSecretAnswer::Done) *Password = Reply.Password;
+                std::fill(Reply.Password.begin(), Reply.Password.end(), '\0');
+                return true;
+            });
+        return Answer;
+    }
+    int TryStart() {
+        int Error = -1;
+        Call(TKind::TryStart, {}, [&](TReply& Reply) {
+            if (Reply.Kind != TKind::Tried) return false;
+            Error = static_cast<int>(std::min<uint64_t>(Reply.Size, INT_MAX));
+            return true;
+        });
+        return Error;
+    }
+
+private:
+    using TFields = std::function<void(TWriter&)>;
+    // Takes a reply other than a step, a clock question or the status; false: none it expects.
+    using TTake = std::function<bool(TReply&)>;
+
+    static TTake TakeMessage(TMailMessage& Result) {
+        return [&Result, Taken = false](TReply& Reply) mutable {
+            if (Reply.Kind != TKind::Message || Taken) return false;
+            Result = std::move(Reply.Message);
+            Taken = true;
+            return true;
+        };
+    }
+
+    bool Running() {
+        std::lock_guard Hold(FLock);
+        return FPid > 0;
+    }
+
+    // Writes Frame whole; false when the reader ended or the time ran out.
+    bool Write(const std::string& Frame) {
+        size_t Done = 0;
+        while (Done < Frame.size()) {
+            const ssize_t Sent = ::send(FSocket, Frame.data() + Done, Frame.size() - Done, MSG_NOSIGNAL);
+            if (Sent > 0) {
+                Done += static_cast<size_t>(Sent);
+                continue;
+            }
+            if (Sent < 0 && errno == EINTR) continue;
+            if (Sent < 0 && errno != EAGAIN) return false;
+            if (Wait(POLLOUT) <= 0) return false;
+        }
+        return true;
+    }
+
+    // Waits for Event on the socket until the deadline: 1 ready, 0 time out, -1 failed.
+    int Wait(short Event) {
+        for (;;) {
+            const uint64_t At = Now();
+            if (At >= FDeadline) return 0;
+            pollfd Socket{FSocket, Event, 0};
+            const int Ready = ::poll(&Socket, 1, static_cast<int>(std::min<uint64_t>(FDeadline - At, INT_MAX)));
+            if (Ready < 0 && errno == EINTR) continue;
+            if (Ready == 0) continue;
+            return Ready > 0 ? 1 : -1;
+        }
+    }
+
+    enum class TNext { Frame, Ended, Unreadable, Late };
+    TNext Next(std::string& Body) {
+        for (;;) {
+            switch (FFrames.Next(Body)) {
+            case TFrameReader::TResult::Frame:
+                return TNext::Frame;
+            case TFrameReader::TResult::Bad:
+                return TNext::Unreadable;
+            case TFrameReader::TResult::More:
+                break;
+            }
+            const int Ready = Wait(POLLIN);
+            if (Ready == 0) return TNext::Late;
+            if (Ready < 0) return TNext::Ended;
+            char Buffer[256 * 1024];
+            const ssize_t Got = ::recv(FSocket, Buffer, sizeof Buffer, 0);
+            if (Got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (Got <= 0) return TNext::Ended;
+            FFrames.Feed(Buffer, static_cast<size_t>(Got));
+        }
+    }
+
+    // Starts the reader and hands it the account; empty when done, else the reason.
+    std::string Begin() {
+        const MailReader::TLimits Limits = MailReader::Limits();
+        const TStarted Started = TakeReader(Limits);
+        if (Started.Pid < 0) return "The mail reader cannot be started (" + Started.Why + ").";
+        {
+            std::lock_guard Hold(FLock);
+            FPid = Started.Pid;
+            FSocket = Started.Socket;
+            FFrames = {};
+            if (FCancelled) ::kill(FPid, SIGKILL);
+        }
+        if (const auto Tell = Observing(); Tell.Started) Tell.Started(Started.Pid);
+        return {};
+    }
+
+    // Ends the reader: asks it to end (it logs off) when Gently, then ends it by its pid and
+    // reaps it, so that no process is left behind.
+    void End(bool Gently) {
+        pid_t Pid;
+        {
+            std::lock_guard Hold(FLock);
+            Pid = FPid;
+        }
+        if (Pid <= 0) return;
+        if (Gently) {
+            // Closing our side ends its loop; it logs off and exits, or is ended after a while.
+            ::shutdown(FSocket, SHUT_WR);
+            FDeadline = Now() + 2000;
+            std::string Body;
+            while (Next(Body) == TNext::Frame) {
+            }
+        }
+        std::lock_guard Hold(FLock);
+        ::kill(FPid, SIGKILL);
+        int Status = 0;
+        while (::waitpid(FPid, &Status, 0) < 0 && errno == EINTR) {
+        }
+        FPid = 0;
+        ::close(FSocket);
+        FSocket = -1;
+        FLoggedOn = false;
+    }
+
+    // Makes one call in the reader: sends the request Kind with its Fields, passes the replies
+    // to Take and gives the status that ends the call, or how the reader ended.
+    TMailStatus Call(TKind Kind, const TFields& Fields, const TTake& Take = {}) {
+        {
+            std::lock_guard Hold(FLock);
+            FCalling = true;
+            FCancelled = false;
+        }
+        TMailStatus Status = Exchange(Kind, Fields, Take);
+        std::lock_guard Hold(FLock);
+        FCalling = false;
+        return Status;
+    }
+
+    TMailStatus Exchange(TKind Kind, const TFields& Fields, const TTake& Take) {
+        const MailReader::TLimits Limits = MailReader::Limits();
+        FDeadline = Now() + Limits.CallTime;
+        bool AtParse = false, Transferring = false, NoMemory = false;
+        TReaderEnd Ending = TReaderEnd::Crashed;
+        const bool AskTicks = &Clock() != &RealClock();
+        const auto Request = [&](TKind What, const TFields& With) {
+            TWriter Out(What);
+            Out.U8(AskTicks);
+            if (With) With(Out);
+            return Write(Out.Frame());
+        };
+        // A new reader is handed the account first: the answer to that comes before the call's.
+        bool Sent = true, Opening = false;
+        if (!Running()) {
+            if (std::string Why = Begin(); !Why.empty()) return TMailStatus::Failed(Why);
+            if (FOpens) {
+                Opening = true;
+                Sent = Request(TKind::Open, [&](TWriter& Out) {
+                    PutAccount(Out, FAccount);
+                    Out.Str(FPassword).Str(FAuthorities);
+                });
+            }
+        }
+        Sent = Sent && Request(Kind, Fields);
+        std::string Body;
+        TReply Reply;
+        for (;;) {
+            const TNext Got = Sent ? Next(Body) : TNext::Ended;
+            if (Got == TNext::Late) Ending = TReaderEnd::TookTooLong;
+            if (Got == TNext::Unreadable || (Got == TNext::Frame && !ReadReply(Body, Reply)))
+                Ending = TReaderEnd::Unreadable;
+            if (Got != TNext::Frame || Ending == TReaderEnd::Unreadable) break;
+            if (Reply.Kind == TKind::Status && Opening) {
+                Opening = false;
+                continue;
+            }
+            if (Reply.Kind == TKind::Status) {
+                FLoggedOn = Reply.LoggedOn;
+                return Reply.Status;
+            }
+            if (Reply.Kind == TKind::TicksAsked) {
+                TWriter Out(TKind::Ticks);
+                Out.U8(AskTicks).U64(FTicks ? FTicks() : GetTickCount64());
+                if (!Write(Out.Frame())) break;
+                continue;
+            }
+            if (Reply.Kind == TKind::Step) {
+                const uint64_t At = Now();
+                if (Reply.Step == TMailStep::Parse) {
+                    AtParse = true;
+                    FDeadline = At + MailReader::ParseTime(Limits, Reply.Size);
+                } else if (!Transferring) {
+                    Transferring = true;
+                    FDeadline = At + MailTransferTime(Reply.Size) + Limits.CallTime;
+                }
+                if (const auto Tell = Observing(); Tell.Stepped) Tell.Stepped(FPid, Reply.Step, Reply.Size);
+                continue;
+            }
+            if (Reply.Kind == TKind::NoMemory) {
+                NoMemory = true;
+                continue;
+            }
+            if (!Take || !Take(Reply)) {
+                Ending = TReaderEnd::Unreadable;
+                break;
+            }
+        }
+        End(false);
+        bool Cancelled;
+        {
+            std::lock_guard Hold(FLock);
+            Cancelled = FCancelled;
+        }
+        if (Cancelled) return TMailStatus::Failed(IMailClient::Stopped);
+        if (NoMemory && Ending == TReaderEnd::Crashed) Ending = TReaderEnd::OutOfMemory;
+        TMailStatus Status = TMailStatus::Failed(EndReason(Ending, AtParse));
+        Status.ReaderEnd = Ending;
+        Status.MessageAtFault = AtParse;
+        return Status;
+    }
+
+    const TMailAccount FAccount;
+    std::string FPassword;
+    const std::string FAuthorities;
+    const TMailTicks FTicks;
+    const bool FOpens; // a client's reader, handed the account first
+
+    // FPid and the call's state, which Cancel reads from another thread.
+    std::mutex FLock;
+    pid_t FPid = 0;
+    bool FCalling = false;
+    bool FCancelled = false;
+
+    int FSocket = -1;
+    TFrameReader FFrames;
+    uint64_t FDeadline = 0; // on the steady clock
+    std::atomic<bool> FLoggedOn{false};
+};
+
+class TReaderModule : public IMailModule {
+public:
+    std::unique_ptr<IMailClient> NewClient(const TMailAccount& Account, const std::string& Password,
+                                           const std::string& Authorities, TMailTicks Ticks) const override {
+        return std::make_unique<TReaderClient>(Account, Password, Authorities, Ticks, true);
+    }
+    TMailStatus ReadMessage(const char* Data, size_t Size, const std::string& Folder,
+                            TMailMessage& Message) const override {
+        return Reader().ReadMessage(Data, Size, Folder, Message);
+    }
+    TSecretAnswer LookupSecret(const std::string& Server, const std::string& User,
+                               std::string& Password) const override {
+        return Reader().Secret(TKind::LookupSecret, Server, User, &Password);
+    }
+    TSecretAnswer StoreSecret(const std::string& Server, const std::string& User,
+                              const std::string& Password) const override {
+        std::string Copy = Password;
+        const TSecretAnswer Answer = Reader().Secret(TKind::StoreSecret, Server, User, &Copy);
+        std::fill(Copy.begin(), Copy.end(), '\0');
+        return Answer;
+    }
+    TSecretAnswer ForgetSecret(const std::string& Server, const std::string& User) const override {
+        return Reader().Secret(TKind::ForgetSecret, Server, User, nullptr);
+    }
+
+private:
+    // A reader of its own for each of these calls, which are rare: none outlives its call.
+    static TReaderClient Reader() { return TReaderClient({}, {}, {}, nullptr, false); }
+};
+
+} // namespace
+
+namespace MailReader {
+
+TLimits DefaultLimits() {
+    TLimits Value;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    Value.AddressSpace = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+    Value.AddressSpace = 0;
+#else
+    Value.AddressSpace = uint64_t(4) << 30;
+#endif
+#else
+    Value.AddressSpace = uint64_t(4) << 30;
+#endif
+    return Value;
+}
+
+TLimits Limits() {
+    std::lock_guard Hold(SettingsLock);
+    return CurrentLimits;
+}
+
+void SetLimits(const TLimits& Value) {
+    std::lock_guard Hold(SettingsLock);
+    CurrentLimits = Value;
+}
+
+uint64_t ParseTime(const TLimits& Limits, uint64_t Size) {
+    return Limits.ParseTime + Limits.ParseTimePerMB * (Size >> 20);
+}
+
+const IMailModule* Module() {
+    static const TReaderModule One;
+    return &One;
+}
+
+void SetObserver(TObserver Value) {
+    std::lock_guard Hold(SettingsLock);
+    Observer = std::move(Value);
+}
+
+void EndSpare() {
+    TSpawner::Get().Run([] { DropSpare(); });
+}
+
+int TryStart(IMailClient& Client) {
+    auto* Reader = dynamic_cast<TReaderClient*>(&Client);
+    return Reader ? Reader->TryStart() : -1;
+}
+
+} // namespace MailReader

@@ -1,0 +1,73 @@
+// The mail reader: the mail module (everything that calls libetpan, GnuTLS and libsecret) runs
+// in a helper process of its own, lumivex-mail-reader, installed beside the module, so that
+// whatever a server or a stranger's message does to the C parsers (a crash, a hang, memory
+// without end) ends one call, never the program.
+//
+// The program's side is a proxy implementing IMailModule and IMailClient: each client starts its
+// reader at its first call (posix_spawn from a thread that lives as long as the program, never a
+// fork of the program; once one has started, one more is kept started ahead for the next client,
+// so that only the program's first call waits for a reader to load) and speaks the framed protocol of MailWire.h with it over a socket pair.
+// The reader is ended by its pid, and reaped, when it ends a call: on Cancel (the call says
+// Stopped), past the call's time limit (TookTooLong), when it sends what cannot be read
+// (Unreadable), and when it dies by itself (Crashed, or OutOfMemory when it said so). The next
+// call starts a fresh reader, which logs on again.
+#pragma once
+
+#include "platform/mail/MailModule.h"
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace MailReader {
+
+// The file name of the reader's executable.
+inline constexpr char ProgramName[] = "lumivex-mail-reader";
+
+// What bounds a reader.
+struct TLimits {
+    // Its address space in bytes; 0 none. The sanitizer builds need a huge one: there it is 0.
+    uint64_t AddressSpace = 0;
+    // The time a call may take in milliseconds, in real time, while the reader only talks to a
+    // server (the reader bounds each of its waits itself); a message's transfer adds the time its
+    // size allows (TransferTime).
+    uint64_t CallTime = 5 * 60000;
+    // The time taking a message of Size bytes apart may take: ParseTime plus ParseTimePerMB for
+    // each MB.
+    uint64_t ParseTime = 20000;
+    uint64_t ParseTimePerMB = 2000;
+    // False lets every message through to the parser, without MimeShape's quick refusal of deep
+    // ones: the tests show with it that the reader's process holds on its own.
+    bool ShapeGuard = true;
+};
+// The limits in use, and new ones for the readers started from now on.
+TLimits Limits();
+void SetLimits(const TLimits& Value);
+// The limits the program uses.
+TLimits DefaultLimits();
+
+// The time a step of Size bytes may take, in milliseconds (see TLimits).
+uint64_t ParseTime(const TLimits& Limits, uint64_t Size);
+
+// The module the program uses: every call is made in a reader.
+const IMailModule* Module();
+
+// Told of what a client's reader does, for tests: its pid when it has started, and each step
+// it begins. Called on the calling thread, in the middle of the call.
+struct TObserver {
+    std::function<void(pid_t Reader)> Started;
+    std::function<void(pid_t Reader, TMailStep Step, uint64_t Size)> Stepped;
+};
+void SetObserver(TObserver Value);
+
+// Ends the reader kept waiting for the next client (one is once the program has started a
+// reader), so that the next client starts its own, as the program's first call does (benchmarks).
+void EndSpare();
+
+// Has the reader of Client (one of Module()'s) try to start a program, for tests: the error
+// number of the refusal, or -1 when the reader did not answer.
+int TryStart(IMailClient& Client);
+
+} // namespace MailReader

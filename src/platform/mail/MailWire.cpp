@@ -1,0 +1,280 @@
+#include "platform/mail/MailWire.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace MailWire {
+
+TWriter::TWriter(TKind Kind) {
+    FFrame.assign(4, '\0');
+    FFrame.push_back(static_cast<char>(Kind));
+}
+
+TWriter& TWriter::U8(uint8_t Value) {
+    FFrame.push_back(static_cast<char>(Value));
+    return *this;
+}
+
+TWriter& TWriter::U64(uint64_t Value) {
+    for (int Byte = 0; Byte < 8; ++Byte)
+        FFrame.push_back(static_cast<char>((Value >> (8 * Byte)) & 0xFF));
+    return *this;
+}
+
+TWriter& TWriter::Str(const std::string& Value, uint64_t Limit) {
+    return Bytes(Value.data(), static_cast<size_t>(std::min<uint64_t>(Value.size(), Limit)));
+}
+
+TWriter& TWriter::Bytes(const char* Data, size_t Size) {
+    U64(Size);
+    FFrame.append(Data, Size);
+    return *this;
+}
+
+TWriter& TWriter::Strs(const std::vector<std::string>& Values) {
+    const size_t Count = static_cast<size_t>(std::min<uint64_t>(Values.size(), MaxList));
+    U64(Count);
+    for (size_t At = 0; At < Count; ++At)
+        Str(Values[At]);
+    return *this;
+}
+
+const std::string& TWriter::Frame() {
+    const uint64_t Length = FFrame.size() - 4;
+    for (int Byte = 0; Byte < 4; ++Byte)
+        FFrame[static_cast<size_t>(Byte)] = static_cast<char>((Length >> (8 * Byte)) & 0xFF);
+    return FFrame;
+}
+
+bool TReader::Take(size_t Size) {
+    if (!FOk || static_cast<size_t>(FEnd - FAt) < Size) FOk = false;
+    return FOk;
+}
+
+uint8_t TReader::U8() {
+    if (!Take(1)) return 0;
+    return static_cast<uint8_t>(*FAt++);
+}
+
+uint64_t TReader::U64() {
+    if (!Take(8)) return 0;
+    uint64_t Value = 0;
+    for (int Byte = 0; Byte < 8; ++Byte)
+        Value |= uint64_t(static_cast<uint8_t>(FAt[Byte])) << (8 * Byte);
+    FAt += 8;
+    return Value;
+}
+
+std::string TReader::Str(uint64_t Limit) {
+    const uint64_t Size = U64();
+    if (!FOk || Size > Limit || Size > static_cast<uint64_t>(FEnd - FAt)) {
+        FOk = false;
+        return {};
+    }
+    std::string Value(FAt, static_cast<size_t>(Size));
+    FAt += Size;
+    return Value;
+}
+
+std::vector<std::string> TReader::Strs() {
+    const uint64_t Count = U64();
+    // Each string takes at least its length's 8 bytes: a count the body cannot hold is a lie.
+    if (!FOk || Count > MaxList || Count > static_cast<uint64_t>(FEnd - FAt) / 8) {
+        FOk = false;
+        return {};
+    }
+    std::vector<std::string> Values;
+    Values.reserve(static_cast<size_t>(Count));
+    for (uint64_t At = 0; At < Count && FOk; ++At)
+        Values.push_back(Str());
+    return Values;
+}
+
+TFrameReader::TResult TFrameReader::Next(std::string& Body, uint64_t Limit) {
+    const size_t Held = FBuffer.size() - FStart;
+    if (Held < 4) return TResult::More;
+    uint64_t Length = 0;
+    for (int Byte = 0; Byte < 4; ++Byte)
+        Length |= uint64_t(static_cast<uint8_t>(FBuffer[FStart + static_cast<size_t>(Byte)])) << (8 * Byte);
+    if (Length == 0 || Length > Limit) return TResult::Bad;
+    if (Held - 4 < Length) {
+        // Bytes already handed out are dropped before the buffer grows any further.
+        if (FStart) {
+            FBuffer.erase(0, FStart);
+            FStart = 0;
+        }
+        return TResult::More;
+    }
+    Body.assign(FBuffer, FStart + 4, static_cast<size_t>(Length));
+    FStart += 4 + static_cast<size_t>(Length);
+    if (FStart == FBuffer.size()) {
+        FBuffer.clear();
+        FStart = 0;
+    }
+    return TResult::Frame;
+}
+
+void PutAccount(TWriter& Out, const TMailAccount& Account) {
+    Out.U8(static_cast<uint8_t>(Account.Protocol));
+    for (const TMailServer* Server : {&Account.Incoming, &Account.Outgoing})
+        Out.Str(Server->Host).U64(Server->Port).U8(static_cast<uint8_t>(Server->Security));
+    Out.Str(Account.User).Str(Account.From);
+}
+
+TMailAccount GetAccount(TReader& In) {
+    TMailAccount Account;
+    Account.Protocol = In.U8() == static_cast<uint8_t>(TMailProtocol::Pop3) ? TMailProtocol::Pop3
+                                                                             : TMailProtocol::Imap;
+    for (TMailServer* Server : {&Account.Incoming, &Account.Outgoing}) {
+        Server->Host = In.Str();
+        Server->Port = static_cast<uint16_t>(In.U64());
+        Server->Security = In.U8() == static_cast<uint8_t>(TMailSecurity::StartTls) ? TMailSecurity::StartTls
+                                                                                   : TMailSecurity::Tls;
+    }
+    Account.User = In.Str();
+    Account.From = In.Str();
+    return Account;
+}
+
+void PutEnvelope(TWriter& Out, const TMailEnvelope& Envelope) {
+    Out.Str(Envelope.Uid).Str(Envelope.FromName).Str(Envelope.FromAddress).Strs(Envelope.To);
+    Out.Str(Envelope.Subject).U64(static_cast<uint64_t>(Envelope.Date)).U64(Envelope.Size);
+    Out.U8(Envelope.Seen).Str(Envelope.MessageId).Strs(Envelope.References);
+}
+
+TMailEnvelope GetEnvelope(TReader& In) {
+    TMailEnvelope Envelope;
+    Envelope.Uid = In.Str();
+    Envelope.FromName = In.Str();
+    Envelope.FromAddress = In.Str();
+    Envelope.To = In.Strs();
+    Envelope.Subject = In.Str();
+    Envelope.Date = static_cast<std::time_t>(In.U64());
+    Envelope.Size = In.U64();
+    Envelope.Seen = In.Bool();
+    Envelope.MessageId = In.Str();
+    Envelope.References = In.Strs();
+    return Envelope;
+}
+
+void PutMessage(TWriter& Out, const TMailMessage& Message) {
+    PutEnvelope(Out, Message.Envelope);
+    Out.Str(Message.Text, MaxText).U8(Message.Html);
+    const size_t Count = std::min(Message.Attachments.size(), IMailClient::MaxAttachments);
+    Out.U64(Count);
+    for (size_t At = 0; At < Count; ++At) {
+        const TMailAttachment& Attachment = Message.Attachments[At];
+        Out.Str(Attachment.Name).Str(Attachment.Path).U64(Attachment.Size).Str(Attachment.MimeType);
+    }
+    Out.Str(Message.TooComplex);
+}
+
+TMailMessage GetMessage(TReader& In) {
+    TMailMessage Message;
+    Message.Envelope = GetEnvelope(In);
+    Message.Text = In.Str(MaxText);
+    Message.Html = In.Bool();
+    const uint64_t Count = In.U64();
+    if (Count > IMailClient::MaxAttachments) {
+        In.Str(0); // fails the reader: no field is that long
+        return Message;
+    }
+    for (uint64_t At = 0; At < Count && In.Ok(); ++At) {
+        TMailAttachment Attachment;
+        Attachment.Name = In.Str();
+        Attachment.Path = In.Str();
+        Attachment.Size = In.U64();
+        Attachment.MimeType = In.Str();
+        Message.Attachments.push_back(std::move(Attachment));
+    }
+    Message.TooComplex = In.Str();
+    return Message;
+}
+
+void PutOutgoing(TWriter& Out, const TMailOutgoing& Mail) {
+    Out.Str(Mail.From).Strs(Mail.To).Str(Mail.Subject).Str(Mail.Text, MaxText).Strs(Mail.Attachments);
+    Out.Str(Mail.InReplyTo).Strs(Mail.References);
+}
+
+TMailOutgoing GetOutgoing(TReader& In) {
+    TMailOutgoing Mail;
+    Mail.From = In.Str();
+    Mail.To = In.Strs();
+    Mail.Subject = In.Str();
+    Mail.Text = In.Str(MaxText);
+    Mail.Attachments = In.Strs();
+    Mail.InReplyTo = In.Str();
+    Mail.References = In.Strs();
+    return Mail;
+}
+
+void PutDelivery(TWriter& Out, const TMailDelivery& Delivery) {
+    Out.Str(Delivery.Recipient).U8(Delivery.Ok).Str(Delivery.Reason);
+}
+
+TMailDelivery GetDelivery(TReader& In) {
+    TMailDelivery Delivery;
+    Delivery.Recipient = In.Str();
+    Delivery.Ok = In.Bool();
+    Delivery.Reason = In.Str();
+    return Delivery;
+}
+
+void PutStatus(TWriter& Out, const TMailStatus& Status) {
+    Out.U8(Status.Ok).Str(Status.Reason).U8(Status.Refused);
+}
+
+TMailStatus GetStatus(TReader& In) {
+    TMailStatus Status;
+    Status.Ok = In.Bool();
+    Status.Reason = In.Str();
+    Status.Refused = In.Bool();
+    return Status;
+}
+
+bool ReadReply(const std::string& Body, TReply& Reply) {
+    if (Body.empty()) return false;
+    Reply = {};
+    Reply.Kind = static_cast<TKind>(static_cast<uint8_t>(Body[0]));
+    TReader In(Body.data() + 1, Body.size() - 1);
+    switch (Reply.Kind) {
+    case TKind::Step: {
+        const uint8_t Step = In.U8();
+        if (Step > static_cast<uint8_t>(TMailStep::Parse)) return false;
+        Reply.Step = static_cast<TMailStep>(Step);
+        Reply.Size = In.U64();
+        break;
+    }
+    case TKind::TicksAsked:
+    case TKind::NoMemory:
+        break;
+    case TKind::Envelope:
+        Reply.Envelope = GetEnvelope(In);
+        break;
+    case TKind::Delivery:
+        Reply.Delivery = GetDelivery(In);
+        break;
+    case TKind::Message:
+        Reply.Message = GetMessage(In);
+        break;
+    case TKind::Status:
+        Reply.Status = GetStatus(In);
+        Reply.LoggedOn = In.Bool();
+        break;
+    case TKind::Secret: {
+        const uint8_t Answer = In.U8();
+        if (Answer > static_cast<uint8_t>(TSecretAnswer::NoService)) return false;
+        Reply.Answer = static_cast<TSecretAnswer>(Answer);
+        Reply.Password = In.Str();
+        break;
+    }
+    case TKind::Tried:
+        Reply.Size = In.U64();
+        break;
+    default:
+        return false;
+    }
+    return In.Done();
+}
+
+} // namespace MailWire

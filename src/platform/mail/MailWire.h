@@ -1,0 +1,138 @@
+// What the program and its mail reader (the helper process that runs the mail module, see
+// MailReader.h) say to each other over their socket: frames, each a 4-byte length (little
+// endian) and a body of that many bytes that starts with its kind. Both sides read frames with
+// the one TFrameReader; the program reads every reply as untrusted input: the size of each frame
+// and of each field in it is checked against its limit before anything is kept.
+#pragma once
+
+#include "platform/mail/MailClient.h"
+#include "platform/mail/MailModule.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace MailWire {
+
+// The longest field of a message's text (a message's text may grow in its conversion to UTF-8),
+// the longest other field and the longest list.
+inline constexpr uint64_t MaxText = 3 * IMailClient::MaxMessageSize;
+inline constexpr uint64_t MaxField = uint64_t(1) << 20;
+inline constexpr uint64_t MaxList = 100000;
+// The longest frame: a message's text with room for the rest of the message.
+inline constexpr uint64_t MaxFrame = MaxText + (uint64_t(16) << 20);
+
+// What a frame is. Requests go from the program to the reader, replies back.
+enum class TKind : uint8_t {
+    // Requests.
+    Open = 1,     // the client's account, password and trusted authorities
+    LogOn,
+    LogOff,
+    Envelopes,
+    Fetch,        // uid, folder
+    Delete,       // uid
+    Send,         // the outgoing mail
+    ReadMessage,  // folder, the whole message
+    LookupSecret, // server, user
+    StoreSecret,  // server, user, password
+    ForgetSecret, // server, user
+    Ticks,        // the program's clock, answering TicksAsked
+    TryStart,     // tries to start a program (it must be refused), answering Tried
+    // Replies.
+    Step = 64,    // the reader begins a step (TMailStep) of a size
+    TicksAsked,   // the reader asks for the program's clock
+    Envelope,     // one envelope of a listing
+    Delivery,     // how the copy to one recipient went
+    Message,      // the message fetched
+    Status,       // the call's outcome and whether the client is logged on: the call's end
+    Secret,       // the secret store's answer and the password found
+    NoMemory,     // the reader ran out of memory and ends
+    Tried,        // the error number of a refused start
+};
+
+// Builds one frame.
+class TWriter {
+public:
+    explicit TWriter(TKind Kind);
+    TWriter& U8(uint8_t Value);
+    TWriter& U64(uint64_t Value);
+    // A string, cut to Limit bytes (a reader refuses a longer one).
+    TWriter& Str(const std::string& Value, uint64_t Limit = MaxField);
+    TWriter& Bytes(const char* Data, size_t Size);
+    TWriter& Strs(const std::vector<std::string>& Values);
+    // The frame, its length filled in.
+    const std::string& Frame();
+
+private:
+    std::string FFrame;
+};
+
+// Reads the fields of one frame's body (after its kind) in order; a field past its limit or past
+// the body's end makes the reader fail for good, and every later read gives nothing.
+class TReader {
+public:
+    TReader(const char* Data, size_t Size) : FAt(Data), FEnd(Data + Size) {}
+    uint8_t U8();
+    bool Bool() { return U8() != 0; }
+    uint64_t U64();
+    std::string Str(uint64_t Limit = MaxField);
+    std::vector<std::string> Strs();
+    // True when every field read was whole and within its limit, and the body was read to its end.
+    bool Done() const { return FOk && FAt == FEnd; }
+    bool Ok() const { return FOk; }
+
+private:
+    bool Take(size_t Size);
+    const char* FAt;
+    const char* FEnd;
+    bool FOk = true;
+};
+
+// Gathers frames from the bytes read off a socket, in pieces of any size.
+class TFrameReader {
+public:
+    enum class TResult { Frame, More, Bad };
+    // Adds bytes read.
+    void Feed(const char* Data, size_t Size) { FBuffer.append(Data, Size); }
+    // The next whole frame's body into Body (Frame), or More when it has not all arrived, or Bad
+    // for a frame longer than Limit or without a kind: the stream cannot be read any further.
+    TResult Next(std::string& Body, uint64_t Limit = MaxFrame);
+
+private:
+    std::string FBuffer;
+    size_t FStart = 0;
+};
+
+// Fields of the structures both sides pass.
+void PutAccount(TWriter& Out, const TMailAccount& Account);
+TMailAccount GetAccount(TReader& In);
+void PutEnvelope(TWriter& Out, const TMailEnvelope& Envelope);
+TMailEnvelope GetEnvelope(TReader& In);
+void PutMessage(TWriter& Out, const TMailMessage& Message);
+TMailMessage GetMessage(TReader& In);
+void PutOutgoing(TWriter& Out, const TMailOutgoing& Mail);
+TMailOutgoing GetOutgoing(TReader& In);
+void PutDelivery(TWriter& Out, const TMailDelivery& Delivery);
+TMailDelivery GetDelivery(TReader& In);
+void PutStatus(TWriter& Out, const TMailStatus& Status);
+TMailStatus GetStatus(TReader& In);
+
+// One reply as the program reads it.
+struct TReply {
+    TKind Kind = TKind::Status;
+    TMailStep Step = TMailStep::Transfer;
+    uint64_t Size = 0;       // Step: the size; Tried: the error number
+    TMailEnvelope Envelope;  // Envelope
+    TMailDelivery Delivery;  // Delivery
+    TMailMessage Message;    // Message
+    TMailStatus Status;      // Status
+    bool LoggedOn = false;   // Status
+    TSecretAnswer Answer = TSecretAnswer::NoService; // Secret
+    std::string Password;    // Secret
+};
+// Reads the reply Body (a frame's body); false when it is no reply the program knows, or does
+// not hold its fields whole and within their limits.
+bool ReadReply(const std::string& Body, TReply& Reply);
+
+} // namespace MailWire

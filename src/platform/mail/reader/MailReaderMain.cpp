@@ -1,0 +1,273 @@
+// The mail reader: the helper process that runs the mail module for the program (see
+// MailReader.h). It answers the program's requests, one at a time, over the socket it was given
+// as descriptor 3, and exits when that socket closes. Before it reads anything it fences itself
+// in: no core file (a core would hold the user's mail), an address-space limit, death with the
+// program, and a seccomp filter that refuses to start programs or to trace or read other
+// processes.
+#include "platform/mail/MailModule.h"
+#include "platform/mail/MailWire.h"
+
+#include <seccomp.h>
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <new>
+#include <string>
+
+extern "C" const IMailModule* MailModuleObject();
+
+namespace {
+
+using namespace MailWire;
+
+constexpr int Socket = 3;
+
+TFrameReader Frames;
+// Ask the program for its clock (it runs another one than the system's, as tests do).
+bool AskTicks = false;
+
+// Reads the next request's body; empty when the program closed the socket. Ends the process
+// when the program sent what cannot be read.
+std::string NextRequest() {
+    std::string Body;
+    for (;;) {
+        switch (Frames.Next(Body)) {
+        case TFrameReader::TResult::Frame:
+            return Body;
+        case TFrameReader::TResult::Bad:
+            std::_Exit(2);
+        case TFrameReader::TResult::More:
+            break;
+        }
+        char Buffer[64 * 1024];
+        const ssize_t Got = ::recv(Socket, Buffer, sizeof Buffer, 0);
+        if (Got < 0 && errno == EINTR) continue;
+        if (Got <= 0) return {};
+        Frames.Feed(Buffer, static_cast<size_t>(Got));
+    }
+}
+
+void Reply(TWriter& Out) {
+    const std::string& Frame = Out.Frame();
+    size_t Done = 0;
+    while (Done < Frame.size()) {
+        const ssize_t Sent = ::send(Socket, Frame.data() + Done, Frame.size() - Done, MSG_NOSIGNAL);
+        if (Sent < 0 && errno == EINTR) continue;
+        if (Sent <= 0) std::_Exit(0);
+        Done += static_cast<size_t>(Sent);
+    }
+}
+
+uint64_t Ticks() {
+    if (!AskTicks) {
+        timespec Now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &Now);
+        return uint64_t(Now.tv_sec) * 1000 + uint64_t(Now.tv_nsec) / 1000000;
+    }
+    TWriter Ask(TKind::TicksAsked);
+    Reply(Ask);
+    const std::string Body = NextRequest();
+    if (Body.empty()) std::_Exit(0);
+    TReader In(Body.data() + 1, Body.size() - 1);
+    In.U8();
+    const uint64_t Value = In.U64();
+    if (static_cast<TKind>(Body[0]) != TKind::Ticks || !In.Done()) std::_Exit(2);
+    return Value;
+}
+
+void Told(TMailStep Step, uint64_t Size) {
+    TWriter Out(TKind::Step);
+    Out.U8(static_cast<uint8_t>(Step)).U64(Size);
+    Reply(Out);
+}
+
+void Status(const TMailStatus& Status, const IMailClient* Client) {
+    TWriter Out(TKind::Status);
+    PutStatus(Out, Status);
+    Out.U8(Client && Client->LoggedOn());
+    Reply(Out);
+}
+
+void Secret(TSecretAnswer Answer, const std::string& Password = {}) {
+    TWriter Out(TKind::Secret);
+    Out.U8(static_cast<uint8_t>(Answer)).Str(Password);
+    Reply(Out);
+    Status({}, nullptr);
+}
+
+// Answers one request.
+void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
+    const IMailModule* Module = MailModuleObject();
+    const auto Kind = static_cast<TKind>(Body[0]);
+    TReader In(Body.data() + 1, Body.size() - 1);
+    AskTicks = In.Bool();
+    const auto NoClient = [&] { Status(TMailStatus::Failed("The mail reader holds no account."), nullptr); };
+    switch (Kind) {
+    case TKind::Open: {
+        const TMailAccount Account = GetAccount(In);
+        std::string Password = In.Str();
+        const std::string Authorities = In.Str();
+        Client = Module->NewClient(Account, Password, Authorities, &Ticks);
+        std::fill(Password.begin(), Password.end(), '\0');
+        Status({}, Client.get());
+        break;
+    }
+    case TKind::LogOn:
+        if (!Client) return NoClient();
+        Status(Client->LogOn(), Client.get());
+        break;
+    case TKind::LogOff:
+        if (Client) Client->LogOff();
+        Status({}, Client.get());
+        break;
+    case TKind::Envelopes: {
+        if (!Client) return NoClient();
+        std::vector<TMailEnvelope> Envelopes;
+        const TMailStatus Result = Client->Envelopes(Envelopes);
+        for (const TMailEnvelope& Envelope : Envelopes) {
+            TWriter Out(TKind::Envelope);
+            PutEnvelope(Out, Envelope);
+            Reply(Out);
+        }
+        Status(Result, Client.get());
+        break;
+    }
+    case TKind::Fetch: {
+        if (!Client) return NoClient();
+        const std::string Uid = In.Str();
+        const std::string Folder = In.Str();
+        TMailMessage Message;
+        const TMailStatus Result = Client->Fetch(Uid, Folder, Message);
+        TWriter Out(TKind::Message);
+        PutMessage(Out, Message);
+        Reply(Out);
+        Status(Result, Client.get());
+        break;
+    }
+    case TKind::Delete:
+        if (!Client) return NoClient();
+        Status(Client->Delete(In.Str()), Client.get());
+        break;
+    case TKind::Send: {
+        if (!Client) return NoClient();
+        const TMailOutgoing Mail = GetOutgoing(In);
+        std::vector<TMailDelivery> Deliveries;
+        const TMailStatus Result = Client->Send(Mail, Deliveries);
+        for (const TMailDelivery& Delivery : Deliveries) {
+            TWriter Out(TKind::Delivery);
+            PutDelivery(Out, Delivery);
+            Reply(Out);
+        }
+        Status(Result, Client.get());
+        break;
+    }
+    case TKind::ReadMessage: {
+        const std::string Folder = In.Str();
+        const std::string Data = In.Str(IMailClient::MaxMessageSize);
+        TMailMessage Message;
+        const TMailStatus Result = Module->ReadMessage(Data.data(), Data.size(), Folder, Message);
+        TWriter Out(TKind::Message);
+        PutMessage(Out, Message);
+        Reply(Out);
+        Status(Result, Client.get());
+        break;
+    }
+    case TKind::LookupSecret: {
+        const std::string Server = In.Str(), User = In.Str();
+        std::string Password;
+        const TSecretAnswer Answer = Module->LookupSecret(Server, User, Password);
+        Secret(Answer, Password);
+        std::fill(Password.begin(), Password.end(), '\0');
+        break;
+    }
+    case TKind::StoreSecret: {
+        const std::string Server = In.Str(), User = In.Str();
+        std::string Password = In.Str();
+        Secret(Module->StoreSecret(Server, User, Password));
+        std::fill(Password.begin(), Password.end(), '\0');
+        break;
+    }
+    case TKind::ForgetSecret: {
+        const std::string Server = In.Str(), User = In.Str();
+        Secret(Module->ForgetSecret(Server, User));
+        break;
+    }
+    case TKind::TryStart: {
+        // A path that names no program: without the filter the attempt fails as "no such file",
+        // with it as "not permitted", and either way nothing starts.
+        char Path[] = "/nonexistent/lumivex-mail-reader-start";
+        char* Arguments[] = {Path, nullptr};
+        ::execve(Path, Arguments, environ);
+        TWriter Out(TKind::Tried);
+        Out.U64(static_cast<uint64_t>(errno));
+        Reply(Out);
+        Status({}, Client.get());
+        break;
+    }
+    default:
+        std::_Exit(2);
+    }
+}
+
+// Refuses starting programs, tracing and reading or writing other processes' memory: what a
+// hijacked reader would need to reach beyond itself. A refused call fails with EPERM, as a
+// D-Bus autolaunch then does (the program takes that as "no secret service").
+bool Fence() {
+    scmp_filter_ctx Filter = seccomp_init(SCMP_ACT_ALLOW);
+    if (!Filter) return false;
+    bool Done = true;
+    for (const int Call : {SCMP_SYS(execve), SCMP_SYS(execveat), SCMP_SYS(ptrace), SCMP_SYS(process_vm_readv),
+                           SCMP_SYS(process_vm_writev)})
+        Done = Done && seccomp_rule_add(Filter, SCMP_ACT_ERRNO(EPERM), Call, 0) == 0;
+    Done = Done && seccomp_load(Filter) == 0;
+    seccomp_release(Filter);
+    return Done;
+}
+
+} // namespace
+
+// Arguments: the program's process id, the address-space limit in bytes (0: none) and "guard" or
+// "noguard" (MailModuleWatch).
+int main(int argc, char** argv) {
+    if (argc != 4) return 2;
+    // Ends with the program; one that ended before this line ran is no longer our parent.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != static_cast<pid_t>(std::strtol(argv[1], nullptr, 10))) return 2;
+    const rlimit NoCore{0, 0};
+    if (::setrlimit(RLIMIT_CORE, &NoCore) != 0) return 2;
+    if (const uint64_t Memory = std::strtoull(argv[2], nullptr, 10)) {
+        const rlimit Limit{Memory, Memory};
+        if (::setrlimit(RLIMIT_AS, &Limit) != 0) return 2;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    if (!Fence()) return 2;
+    MailModuleWatch(&Told, std::strcmp(argv[3], "guard") == 0);
+
+    std::unique_ptr<IMailClient> Client;
+    for (;;) {
+        const std::string Body = NextRequest();
+        if (Body.empty()) {
+            // The program is done with the client: it logs off as it goes.
+            Client.reset();
+            return 0;
+        }
+        try {
+            Serve(Body, Client);
+        } catch (const std::bad_alloc&) {
+            // What the module holds may be torn: the program starts a fresh reader.
+            TWriter Out(TKind::NoMemory);
+            Reply(Out);
+            std::_Exit(3);
+        }
+    }
+}

@@ -1,0 +1,123 @@
+// The frames between the program and its mail reader: what one side writes the other reads back
+// whole, and a frame or a field past its limit, or longer than what holds it, is refused before
+// anything is kept.
+#include "platform/mail/MailWire.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace MailWire;
+
+namespace {
+
+// Frames Body (its kind first) with the length Length, whatever Body's own.
+std::string Framed(const std::string& Body, uint32_t Length) {
+    std::string Frame(4, '\0');
+    for (int Byte = 0; Byte < 4; ++Byte)
+        Frame[static_cast<size_t>(Byte)] = static_cast<char>((Length >> (8 * Byte)) & 0xFF);
+    return Frame + Body;
+}
+
+std::string Le64(uint64_t Value) {
+    std::string Bytes;
+    for (int Byte = 0; Byte < 8; ++Byte)
+        Bytes.push_back(static_cast<char>((Value >> (8 * Byte)) & 0xFF));
+    return Bytes;
+}
+
+TEST(MailWire, AMessageReadsBackWholeFromFramesArrivingInPieces) {
+    TMailMessage Sent;
+    Sent.Envelope.Uid = "42";
+    Sent.Envelope.To = {"a@example.org", "b@example.org"};
+    Sent.Envelope.Subject = "Grüße";
+    Sent.Envelope.References = {"x@y"};
+    Sent.Envelope.Date = 1765000000;
+    Sent.Text = std::string("a\0b", 3);
+    Sent.Html = true;
+    Sent.Attachments = {{"p.jpg", "/f/p.jpg", 12, "image/jpeg"}};
+    TWriter Out(TKind::Message);
+    PutMessage(Out, Sent);
+    TWriter Done(TKind::Status);
+    PutStatus(Done, TMailStatus::Failed("why"));
+    Done.U8(1);
+    const std::string Stream = Out.Frame() + Done.Frame();
+
+    TFrameReader Frames;
+    std::vector<TReply> Replies;
+    std::string Body;
+    for (char Byte : Stream) {
+        Frames.Feed(&Byte, 1);
+        while (Frames.Next(Body) == TFrameReader::TResult::Frame) {
+            Replies.emplace_back();
+            ASSERT_TRUE(ReadReply(Body, Replies.back()));
+        }
+    }
+    ASSERT_EQ(Replies.size(), 2u);
+    const TMailMessage& Got = Replies[0].Message;
+    EXPECT_EQ(Got.Envelope.Uid, "42");
+    EXPECT_EQ(Got.Envelope.To, Sent.Envelope.To);
+    EXPECT_EQ(Got.Envelope.Subject, "Grüße");
+    EXPECT_EQ(Got.Envelope.References, Sent.Envelope.References);
+    EXPECT_EQ(Got.Envelope.Date, Sent.Envelope.Date);
+    EXPECT_EQ(Got.Text, Sent.Text);
+    EXPECT_TRUE(Got.Html);
+    ASSERT_EQ(Got.Attachments.size(), 1u);
+    EXPECT_EQ(Got.Attachments[0].Path, "/f/p.jpg");
+    EXPECT_EQ(Got.Attachments[0].Size, 12u);
+    EXPECT_FALSE(Replies[1].Status.Ok);
+    EXPECT_EQ(Replies[1].Status.Reason, "why");
+    EXPECT_TRUE(Replies[1].LoggedOn);
+}
+
+TEST(MailWire, AFrameLongerThanItsLimitIsRefusedFromItsLength) {
+    TFrameReader Frames;
+    const std::string Header = Framed("", static_cast<uint32_t>(MaxFrame + 1));
+    Frames.Feed(Header.data(), Header.size());
+    std::string Body;
+    EXPECT_EQ(Frames.Next(Body), TFrameReader::TResult::Bad);
+    TFrameReader Empty;
+    const std::string None = Framed("", 0);
+    Empty.Feed(None.data(), None.size());
+    EXPECT_EQ(Empty.Next(Body), TFrameReader::TResult::Bad);
+    TFrameReader Small;
+    const std::string Frame = Framed(std::string(100, 'x'), 100);
+    Small.Feed(Frame.data(), Frame.size());
+    EXPECT_EQ(Small.Next(Body, 99), TFrameReader::TResult::Bad);
+}
+
+struct TBadReply {
+    const char* Name;
+    std::string Body;
+};
+
+class MailWireBadReply : public ::testing::TestWithParam<TBadReply> {};
+
+TEST_P(MailWireBadReply, IsRefused) {
+    TReply Reply;
+    EXPECT_FALSE(ReadReply(GetParam().Body, Reply));
+}
+
+const std::string StatusKind(1, static_cast<char>(TKind::Status));
+const std::string EnvelopeKind(1, static_cast<char>(TKind::Envelope));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MailWireBadReply,
+    ::testing::Values(
+        // A string longer than the frame holding it.
+        TBadReply{"StringPastTheFrame", StatusKind + '\1' + Le64(1000) + "short"},
+        // A string past a field's limit, though the frame holds it.
+        TBadReply{"StringPastItsLimit", StatusKind + '\1' + Le64(MaxField + 1) + std::string(MaxField + 1, 'x') +
+                                            '\0' + '\0'},
+        // A list counting more strings than the frame could hold.
+        TBadReply{"ListPastTheFrame", EnvelopeKind + Le64(0) + Le64(0) + Le64(0) + Le64(1u << 30)},
+        // Bytes left over after the last field.
+        TBadReply{"TrailingBytes", StatusKind + '\1' + Le64(0) + '\0' + '\0' + 'x'},
+        // A reply the program does not know, and a request sent back.
+        TBadReply{"UnknownKind", std::string(1, '\x7f')},
+        TBadReply{"ARequest", std::string(1, static_cast<char>(TKind::Fetch))},
+        // A step or an answer out of its range.
+        TBadReply{"UnknownStep", std::string(1, static_cast<char>(TKind::Step)) + '\7' + Le64(0)},
+        TBadReply{"UnknownAnswer", std::string(1, static_cast<char>(TKind::Secret)) + '\7' + Le64(0)}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+} // namespace
