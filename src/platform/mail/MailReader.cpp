@@ -344,6 +344,15 @@ private:
         return FPid > 0;
     }
 
+    // True when the reader has ended by now (it stays unreaped, so its pid names no other
+    // process until End reaps it).
+    bool HasEnded() {
+        std::lock_guard Hold(FLock);
+        siginfo_t Info{};
+        return FPid > 0 && ::waitid(P_PID, static_cast<id_t>(FPid), &Info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               Info.si_pid != 0;
+    }
+
     // Writes Frame whole; false when the reader ended or the time ran out.
     bool Write(const std::string& Frame) {
         size_t Done = 0;
@@ -465,6 +474,9 @@ private:
             if (With) With(Out);
             return Write(Out.Frame());
         };
+        // A reader that ended between calls (killed from outside, say) did not end this call: it
+        // is replaced, and the call runs in a new one.
+        if (HasEnded()) End(false);
         // A new reader is handed the account first: the answer to that comes before the call's.
         bool Sent = true, Opening = false;
         if (!Running()) {

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using MailTestSupport::RawMessage;
@@ -270,6 +271,30 @@ TEST_F(ReaderTest, AReaderKilledInAFetchEndsThatFetchOnly) {
 
 // A server that adds a BODYSTRUCTURE 100 000 deep to its listing reply ends the listing, named as
 // no message's doing; a good server is read after it.
+// A reader killed while it waits between calls costs no call: the next one runs in a new reader.
+TEST_F(ReaderTest, AReaderKilledBetweenCallsIsReplacedForTheNextCall) {
+    {
+        auto Client = this->Client(Mail->Account());
+        const std::vector<std::string> Uids =
+            Inbox(*Client, {RawMessage("anna@example.org", "tester@example.org", "Before", "Hello.")});
+        ASSERT_EQ(Started().size(), 1u);
+        ASSERT_EQ(::kill(Started()[0], SIGKILL), 0);
+        // Once it has ended (unreaped: the client reaps it).
+        siginfo_t Info{};
+        for (int Tries = 0; Tries < 3000 && Info.si_pid == 0; ++Tries) {
+            ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(Started()[0]), &Info, WEXITED | WNOHANG | WNOWAIT), 0);
+            if (Info.si_pid == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_NE(Info.si_pid, 0) << "the reader did not end within 30 s of SIGKILL";
+        TMailMessage Message;
+        const TMailStatus Status = Client->Fetch(Uids.at(0), Folder(), Message);
+        EXPECT_TRUE(Status.Ok) << Status.Reason;
+        EXPECT_EQ(Message.Envelope.Subject, "Before");
+        EXPECT_EQ(Started().size(), 2u);
+    }
+    ExpectNoReaderLeft();
+}
+
 TEST_F(ReaderTest, AHostileServerReplyEndsItsCallOnly) {
     MailTest::THostileImap Hostile(Mail->Folder(), 100000);
     ASSERT_GT(Hostile.Port, 0) << Hostile.Errors();
