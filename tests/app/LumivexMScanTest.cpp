@@ -99,7 +99,9 @@ TEST_F(ScanFixture, AnExistingPageFileIsReplacedOnlyAfterYes) {
         ASSERT_EQ(Boxes.size(), 1u);
         EXPECT_EQ(Boxes[0].Text, "File - " + Page(3) + " - Already Exists. Do you want to Replace");
         EXPECT_EQ(QImage(QString::fromStdString(Page(3))).isNull(), !C.Replaced);
-        if (!C.Replaced) EXPECT_EQ(ReadBytes(Page(3)), "the user's own file");
+        if (!C.Replaced) {
+            EXPECT_EQ(ReadBytes(Page(3)), "the user's own file");
+        }
         // Declining one page skips that page only.
         EXPECT_EQ(Form->TwainPageCounter, 10);
         for (int N : {2, 4, 9}) EXPECT_FALSE(QImage(QString::fromStdString(Page(N))).isNull());

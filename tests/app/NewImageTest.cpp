@@ -192,7 +192,9 @@ TEST(NewImage, AFolderGivesAPictureNamedInsideIt) {
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Typed);
-        if (C.MakePictures) ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Offered)));
+        if (C.MakePictures) {
+            ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Offered)));
+        }
         T.Make(0, "6", "8", C.Typed);
         EXPECT_EQ(T.W().Text3->Text(), C.Used);
         EXPECT_EQ(T.Form->PictureName, C.Used);

@@ -236,7 +236,10 @@ TEST(EMailSend, TheLogIsAppendedToWhateverItsSizeAndAnEntryIsDeletedOnlyFromAWho
     const TDateTime When = Now();
     // Past what the window once read: the log has no size limit. Its last line has no line end.
     std::string Old;
-    for (int I = 0; I < 17; ++I) Old += std::string(1 << 20, static_cast<char>('a' + I)) + "\r\n";
+    for (int I = 0; I < 17; ++I) {
+        Old.append(1 << 20, static_cast<char>('a' + I));
+        Old += "\r\n";
+    }
     Old += "/p/old.jpg - o@x - d t";
     TSendFixture T;
     WriteFile(EMailLogFileName(), Old);

@@ -90,7 +90,7 @@ TEST_F(PixTwainTest, HandlerExceptionReachesTheCaller) {
 }
 
 TEST_F(PixTwainTest, CancelledAcquireIsReported) {
-    Open(true, std::string("mode Color\n") + SaneSlowScan);
+    Open(true, SaneColourSlowScan());
     TWhenShown Cancel(PixTwainProgressName, [](QWidget& W) { W.findChild<QPushButton*>()->click(); });
     int Pages = 0;
     Twain.OnAcquirePageEvent = [&](TBitmapHandleRecord*) { return ++Pages, PIX_SUCCESS; };
@@ -161,7 +161,7 @@ TEST_F(PixTwainTest, SecondInitSessionEndsTheFirst) {
 // The component goes while it acquires (its owner closed): the acquisition is cancelled, no page
 // reaches the handler, and its session ends.
 TEST_F(PixTwainTest, DestroyedWhileAcquiring) {
-    WriteSaneTestConfig(true, std::string("mode Color\n") + SaneSlowScan);
+    WriteSaneTestConfig(true, SaneColourSlowScan());
     auto Doomed = std::make_unique<TPixTwain>(nullptr);
     ASSERT_EQ(Doomed->InitSession(Host.Form->Handle()), PIX_SUCCESS);
     int Pages = 0;

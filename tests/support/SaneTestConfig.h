@@ -37,3 +37,9 @@ inline void WriteSaneTestConfig(bool WithTestBackend, const std::string& TestCon
 // The settings of a slow scan (over a second): a larger page read in small blocks.
 inline constexpr const char* SaneSlowScan =
     "resolution 300\nread-limit true\nread-limit-size 1000\nread-delay true\nread-delay-duration 20000\n";
+// A slow scan in colour.
+inline std::string SaneColourSlowScan() {
+    std::string Lines = "mode Color\n";
+    Lines += SaneSlowScan;
+    return Lines;
+}

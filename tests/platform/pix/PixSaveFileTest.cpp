@@ -77,7 +77,9 @@ TEST(PixSaveFile, LongNamesSaveAndLeaveNothingButTheUsersFiles) {
     EXPECT_TRUE(ChildProcess::Wait(Gone).Succeeded());
     const std::string Stale = Dir.Path(".x.png.lumivex-" + std::to_string(Gone) + "-0.tmp");
     PixWriteFile(Stale, "half a picture");
-    const std::string Long = Dir.Path(std::string(251, 'p') + ".png");
+    std::string LongName(251, 'p');
+    LongName += ".png";
+    const std::string Long = Dir.Path(LongName);
     ASSERT_EQ(SavePng(Long, 4), PIX_SUCCESS);
     EXPECT_EQ(WidthOf(Long), 4);
     EXPECT_EQ(PixReadFile(Stale), "half a picture");

@@ -90,8 +90,10 @@ TEST_F(PixTwainLibTest, TwoPagesOfTheTestPattern) {
 TEST_F(PixTwainLibTest, ColourFramesAgree) {
     for (const char* Order : {"RGB", "BGR", "GBR"}) {
         SCOPED_TRACE(Order);
-        Start(true, std::string("mode Color\ndepth 8\ntest-picture \"Color pattern\"\nthree-pass true\n") +
-                        "three-pass-order " + Order + "\n");
+        std::string Lines = "mode Color\ndepth 8\ntest-picture \"Color pattern\"\nthree-pass true\nthree-pass-order ";
+        Lines += Order;
+        Lines += "\n";
+        Start(true, Lines);
         TAcquired Seen;
         ASSERT_EQ(Acquire(Seen), PIX_SUCCESS);
         ASSERT_EQ(Seen.Pages.size(), 1u);
@@ -137,7 +139,7 @@ TEST_F(PixTwainLibTest, SolidPages) {
 
 // The user cancels while a page is read: -563, and the page never reaches the callback.
 TEST_F(PixTwainLibTest, CancelMidScan) {
-    Start(true, std::string("mode Color\n") + SaneSlowScan);
+    Start(true, SaneColourSlowScan());
     TWhenShown Cancel(PixTwainProgressName, [](QWidget& W) { W.findChild<QPushButton*>()->click(); });
     TAcquired Seen;
     EXPECT_EQ(Acquire(Seen), PIX_TWAIN_CANCELLED);
