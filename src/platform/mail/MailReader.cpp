@@ -60,23 +60,14 @@ public:
     void Run(const std::function<void()>& Work) {
         std::unique_lock Hold(FLock);
         if (!FThread.joinable()) FThread = std::thread([this] { Serve(); });
-        struct TJob {
-            const std::function<void()>* Work;
-            bool Done = false;
-        } Job{&Work};
-        FJobs.push_back([&Job] {
-            (*Job.Work)();
-            Job.Done = true;
+        // Set by the spawner's thread outside the lock, read here under it.
+        std::atomic<bool> Done{false};
+        FJobs.push_back([&] {
+            Work();
+            Done = true;
         });
         FWake.notify_all();
-        FWake.wait(Hold, [&] { return Job.Done; });
-    }
-    // Runs Work later, after the work asked for before it.
-    void Post(std::function<void()> Work) {
-        std::lock_guard Hold(FLock);
-        if (!FThread.joinable()) FThread = std::thread([this] { Serve(); });
-        FJobs.push_back(std::move(Work));
-        FWake.notify_all();
+        FWake.wait(Hold, [&] { return Done.load(); });
     }
 
 private:
@@ -206,7 +197,10 @@ void DropSpare() {
 }
 
 // A reader for a client: the spare when it was started with Limits and still runs, else a new
-// one; then a new spare is started behind it.
+// one; then a new spare is started behind it. Both are started while the caller waits, so that
+// the spawner reads the environment and the program's folders only while a call is in hand,
+// never while the program changes its environment or ends (posix_spawn returns once the reader
+// runs; loading its libraries goes on in the reader).
 TStarted TakeReader(const MailReader::TLimits& Limits) {
     TStarted Taken;
     TSpawner::Get().Run([&] {
@@ -219,13 +213,10 @@ TStarted TakeReader(const MailReader::TLimits& Limits) {
             DropSpare();
             Taken = Start(Limits);
         }
+        if (Taken.Pid <= 0) return;
+        const TStarted Next = Start(Limits);
+        if (Next.Pid > 0) Spare = new TSpare{Next, Limits.AddressSpace, Limits.ShapeGuard, Environment()};
     });
-    if (Taken.Pid > 0)
-        TSpawner::Get().Post([Limits] {
-            DropSpare();
-            const TStarted Next = Start(Limits);
-            if (Next.Pid > 0) Spare = new TSpare{Next, Limits.AddressSpace, Limits.ShapeGuard, Environment()};
-        });
     return Taken;
 }
 
