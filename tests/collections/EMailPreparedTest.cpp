@@ -23,12 +23,6 @@ using namespace EMailTest;
 
 namespace {
 
-void ChooseNode(TEMail1& W, TTreeNode* Node) {
-    W.TreeView1->SetSelected(Node);
-    W.TreeView1Click(W.TreeView1);
-    W.WaitForMail();
-}
-
 void SwitchMode(TEMail1& W, bool Send) {
     W.SRModeBtn->SetDown(Send);
     W.SRModeBtnClick(W.SRModeBtn);
@@ -84,7 +78,7 @@ TEST(EMailPrepared, TheMessageBeingPreparedIsKeptUntilItIsSent) {
         const char* What;
         std::function<void()> Act;
     } Cases[] = {
-        {"a received message clicked", [&] { ChooseNode(T.W(), Nodes->Item(1)); }},
+        {"a received message clicked", [&] { ClickNode(T.W(), Nodes->Item(1)); }},
         {"receive mode and back",
          [&] {
              SwitchMode(T.W(), false);
@@ -261,7 +255,7 @@ TEST(EMailChosen, AHighlightedMessageNotShownIsReadOnTheWayToIt) {
     T.Show("R");
     TTreeNodes* Nodes = T.W().TreeView1->Items();
     SwitchMode(T.W(), true);
-    ChooseNode(T.W(), Nodes->Item(2));
+    ClickNode(T.W(), Nodes->Item(2));
     EXPECT_TRUE(T.Boxes.Contains("Switch to Receive Mode"));
     SwitchMode(T.W(), false);
     EXPECT_EQ(T.W().Text3->Text(), "Subject 1");

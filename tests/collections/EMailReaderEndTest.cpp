@@ -15,12 +15,6 @@ using namespace EMailTest;
 
 namespace {
 
-void ReadNode(TEMail1& W, TTreeNode* Node) {
-    W.TreeView1->SetSelected(Node);
-    W.TreeView1Click(W.TreeView1);
-    W.WaitForMail();
-}
-
 void ReceiveAgain(TEMail1& W) {
     W.RecvBtnClick(nullptr);
     W.WaitForMail();
@@ -55,7 +49,7 @@ TEST(EMailReaderEnd, AMessageTheReaderStoppedOnStaysListedAndTheOthersAreRead) {
         EXPECT_NE(Shown.find(C.Cause), std::string::npos) << Shown;
         EXPECT_FALSE(T.Boxes.Contains(ServerUnreadable));
         // The others are read and shown as before.
-        ReadNode(T.W(), Nodes->Item(1));
+        ClickNode(T.W(), Nodes->Item(1));
         EXPECT_EQ(T.W().Text4->Text(), "Text 0");
         // Receiving again does not read it by itself: the newest other message is shown.
         ReceiveAgain(T.W());
@@ -64,7 +58,7 @@ TEST(EMailReaderEnd, AMessageTheReaderStoppedOnStaysListedAndTheOthersAreRead) {
         EXPECT_EQ(T.W().TreeView1->Selected(), Nodes->Item(2));
         EXPECT_EQ(T.Box->Fetched, (std::vector<std::string>{"uid2", "uid0", "uid1"}));
         // Chosen by the user, it is tried again, and shown as not read again.
-        ReadNode(T.W(), Nodes->Item(3));
+        ClickNode(T.W(), Nodes->Item(3));
         EXPECT_NE(T.W().Text4->Text().find(NotRead), std::string::npos);
         EXPECT_EQ(std::count(T.Box->Fetched.begin(), T.Box->Fetched.end(), "uid2"), 2);
         // It stays on the server, untouched.
@@ -132,7 +126,7 @@ TEST(EMailReaderEnd, AServerWhoseReplyEndedTheReaderIsToldAndTheNextCallStartsAf
         // A fetch is asked for by choosing a message not read yet (one read is shown from its
         // folder); the other calls by receiving again.
         const bool Fetch = C.Failing == &TMailbox::FetchStatus;
-        if (Fetch) ReadNode(T.W(), T.W().TreeView1->Items()->Item(1));
+        if (Fetch) ClickNode(T.W(), T.W().TreeView1->Items()->Item(1));
         else ReceiveAgain(T.W());
         EXPECT_TRUE(T.Boxes.Contains(C.Told)) << (T.Boxes.Texts.empty() ? "" : T.Boxes.Texts.back());
         EXPECT_EQ(T.Boxes.Contains(ServerUnreadable), C.Told == ServerUnreadable);
@@ -146,7 +140,7 @@ TEST(EMailReaderEnd, AServerWhoseReplyEndedTheReaderIsToldAndTheNextCallStartsAf
         EXPECT_GT(T.Box->LogOns, LogOns);
         EXPECT_EQ(T.W().Text3->Text(), "Subject 1");
         EXPECT_EQ(T.W().Text4->Text(), "Text 1");
-        ReadNode(T.W(), T.W().TreeView1->Items()->Item(1));
+        ClickNode(T.W(), T.W().TreeView1->Items()->Item(1));
         EXPECT_EQ(T.W().Text4->Text(), "Text 0");
         EXPECT_TRUE(T.Boxes.Texts.empty());
     }

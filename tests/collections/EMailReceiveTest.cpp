@@ -47,12 +47,6 @@ std::vector<std::string> Tree(TEMail1& W) {
     return Lines;
 }
 
-void Click(TEMail1& W, TTreeNode* Node) {
-    W.TreeView1->SetSelected(Node);
-    W.TreeView1Click(W.TreeView1);
-    W.WaitForMail();
-}
-
 // The tree's view and the middle of Node's row in its viewport.
 QTreeView* View(TEMail1& W) {
     QWidget* Widget = W.TreeView1->Widget();
@@ -138,12 +132,12 @@ TEST(EMailReceive, TheTreeListsTheInboxAndEachNodeShowsItsOwnMessage) {
         const char* Subject;
     } Clicks[] = {{2, "Subject 1"}, {1, "Subject 0"}, {5, "Subject 1"}, {6, "Subject 2"}, {5, "Subject 1"}};
     for (const auto& C : Clicks) {
-        Click(T.W(), Nodes->Item(C.Node));
+        ClickNode(T.W(), Nodes->Item(C.Node));
         EXPECT_EQ(T.W().Text3->Text(), C.Subject) << "node " << C.Node;
         EXPECT_EQ(T.W().Text4->Text(), "Text " + std::string(C.Subject).substr(8));
     }
     // A top node shows nothing new.
-    Click(T.W(), Nodes->Item(4));
+    ClickNode(T.W(), Nodes->Item(4));
     EXPECT_EQ(T.W().Text3->Text(), "Subject 1");
     EXPECT_EQ(T.Asked, 1);
 }
@@ -160,7 +154,7 @@ TEST(EMailReceive, AMessageBeingPreparedIsNeverReplacedByAReceivedOne) {
     T.W().ListBox1->Items()->Add("/pics/beach.jpg");
     T.W().LoadMail();
     T.W().WaitForMail();
-    Click(T.W(), T.W().TreeView1->Items()->Item(1));
+    ClickNode(T.W(), T.W().TreeView1->Items()->Item(1));
     EXPECT_TRUE(T.Box->Fetched.empty());
     EXPECT_EQ(T.W().CMBTOADR->Text(), "ann@x");
     EXPECT_EQ(T.W().Text3->Text(), "Holiday");
@@ -258,7 +252,7 @@ TEST(EMailReceive, DeletingAMessageAsksFirstAndRemovesAllItsNodes) {
     EXPECT_EQ(Tree(T.W()), (std::vector<std::string>{"InBox", "  Sender 0 | Subject 0", "  Sender 2 | Subject 2", "UnRead",
                                                      "Sent Messages"}));
     // The remaining nodes still show their own messages.
-    Click(T.W(), Nodes->Item(2));
+    ClickNode(T.W(), Nodes->Item(2));
     EXPECT_EQ(T.W().Text3->Text(), "Subject 2");
 }
 
@@ -337,7 +331,7 @@ TEST(EMailReceive, AMessageTooComplexIsShownByItsHeader) {
     Deep.Text = "From: s1@x\r\nSubject: Subject 1\r\n\r\n";
     T.Show("R");
     TTreeNodes* Nodes = T.W().TreeView1->Items();
-    Click(T.W(), Nodes->Item(2));
+    ClickNode(T.W(), Nodes->Item(2));
     EXPECT_EQ(T.W().Text3->Text(), "Subject 1");
     const std::string Shown = T.W().Text4->Text();
     EXPECT_NE(Shown.find("too complex to show: its parts nest more than 24 levels deep"), std::string::npos) << Shown;
@@ -348,7 +342,7 @@ TEST(EMailReceive, AMessageTooComplexIsShownByItsHeader) {
     EXPECT_EQ(T.W().Text4->Text(), "");
     T.W().SRModeBtn->SetDown(false);
     T.W().SRModeBtnClick(nullptr);
-    Click(T.W(), Nodes->Item(1));
+    ClickNode(T.W(), Nodes->Item(1));
     EXPECT_EQ(T.W().Text4->Text(), "Text 0");
     T.W().ReplyBtnClick(nullptr);
     const std::string Quoted = T.W().Text4->Text();
@@ -412,9 +406,9 @@ TEST(EMailReceive, AMessageReadAgainIsShownFromItsFolder) {
         SCOPED_TRACE(C.What);
         const auto Before = Fetches();
         C.Before();
-        Click(T.W(), Nodes->Item(1));
+        ClickNode(T.W(), Nodes->Item(1));
         ASSERT_EQ(T.W().Text3->Text(), "Subject 0");
-        Click(T.W(), Nodes->Item(2));
+        ClickNode(T.W(), Nodes->Item(2));
         EXPECT_EQ(T.W().Text3->Text(), "Subject 1");
         EXPECT_EQ(Fetches(), Before + (C.Fetched ? 1 : 0));
         const std::vector<std::string> Files = Listed(T.W());
@@ -609,7 +603,7 @@ TEST(EMailReceive, AReplyJoinsTheThreadOfTheMessageItAnswers) {
         T.W().SRModeBtn->SetDown(false);
         T.W().SRModeBtnClick(nullptr);
         T.W().WaitForMail();
-        Click(T.W(), Nodes->Item(C.Node));
+        ClickNode(T.W(), Nodes->Item(C.Node));
         T.W().ReplyBtnClick(nullptr);
         C.Answer(T.W());
         T.W().CMBTOADR->SetText("ann@x");

@@ -9,6 +9,7 @@
 #include "collections/EMailFolderRemoval.h"
 #include "collections/MailAddr.h"
 #include "platform/mail/SecretStore.h"
+#include "ui/ComCtrlsTreeView.h"
 #include "ui/CommonDialogs.h"
 #include "ui/MessageDialogs.h"
 
@@ -319,5 +320,12 @@ struct TEMailFixture {
     std::unique_ptr<TMailAddr1> Book{new TMailAddr1(nullptr)};
     std::unique_ptr<TEMail1> Window{new TEMail1(nullptr)};
 };
+
+// Clicks Node in the window's tree, as the user does, and waits for what that starts.
+inline void ClickNode(TEMail1& W, TTreeNode* Node) {
+    W.TreeView1->SetSelected(Node);
+    W.TreeView1Click(W.TreeView1);
+    W.WaitForMail();
+}
 
 }  // namespace EMailTest
