@@ -1,7 +1,8 @@
 // A hostile IMAP server of the tests' own: implicit TLS with the tests' authority (the mail
 // servers' certificate), on 127.0.0.1, that answers like a plain server but adds to its listing
 // reply a BODYSTRUCTURE of multiparts nested Depth deep ("* 1 FETCH (UID 1 BODYSTRUCTURE ((((..."),
-// as a server would that means to end its client; with a Refusal length it refuses every LOGIN
+// as a server would that means to end its client (Depth 0: a line no IMAP reader can read instead,
+// "* 1 FETCH (%%%"); with a Refusal length it refuses every LOGIN
 // with a text that long. It serves connection after connection until the test stops it.
 #pragma once
 
@@ -23,7 +24,7 @@ listener.bind(("127.0.0.1", 0))
 listener.listen(4)
 print(listener.getsockname()[1], flush=True)
 deep = (b"* 1 FETCH (UID 1 BODYSTRUCTURE " + b"(" * depth + b'"text" "plain" NIL NIL NIL "7bit" 1 1)' +
-        b' "mixed")' * (depth - 1) + b")\r\n")
+        b' "mixed")' * (depth - 1) + b")\r\n") if depth > 0 else b"* 1 FETCH (%%%\r\n"
 while True:
     connection, _ = listener.accept()
     try:

@@ -325,6 +325,26 @@ TEST_F(ReaderTest, AHostileServerReplyEndsItsCallOnly) {
     ExpectNoReaderLeft();
 }
 
+// A server whose listing reply cannot be read is blamed, as the reader says: the reader itself did
+// not end.
+TEST_F(ReaderTest, AServerReplyTheReaderCannotReadIsTheServersFault) {
+    MailTest::THostileImap Hostile(Mail->Folder(), 0);
+    ASSERT_GT(Hostile.Port, 0) << Hostile.Errors();
+    TMailAccount Account = Mail->Account();
+    Account.Incoming.Port = static_cast<uint16_t>(Hostile.Port);
+    {
+        auto Client = this->Client(Account);
+        std::vector<TMailEnvelope> Envelopes;
+        const TMailStatus Status = Client->Envelopes(Envelopes);
+        EXPECT_FALSE(Status.Ok);
+        EXPECT_TRUE(Status.ServerUnreadable);
+        EXPECT_EQ(Status.ReaderEnd, TReaderEnd::None);
+        EXPECT_EQ(Status.Reason, "The server sent a reply that the program cannot read; the connection was closed.");
+        EXPECT_FALSE(Client->LoggedOn());
+    }
+    ExpectNoReaderLeft();
+}
+
 // A server's refusal of a megabyte is told cut to a few hundred characters, the cut marked.
 TEST_F(ReaderTest, ALongLogOnRefusalIsToldCut) {
     MailTest::THostileImap Hostile(Mail->Folder(), 1, 1 << 20);
