@@ -107,6 +107,23 @@ protected:
         return Uids;
     }
 
+    // Call on a client of a hostile IMAP server (HostileImap.h) sending Depth and Refusal; the
+    // client is gone when it returns, logged off.
+    TMailStatus AskHostile(int Depth, int Refusal, const std::function<TMailStatus(IMailClient&)>& Call) {
+        MailTest::THostileImap Hostile(Mail->Folder(), Depth, Refusal);
+        EXPECT_GT(Hostile.Port, 0) << Hostile.Errors();
+        TMailAccount Account = Mail->Account();
+        Account.Incoming.Port = static_cast<uint16_t>(Hostile.Port);
+        auto Client = this->Client(Account);
+        const TMailStatus Status = Call(*Client);
+        EXPECT_FALSE(Client->LoggedOn());
+        return Status;
+    }
+    static TMailStatus List(IMailClient& Client) {
+        std::vector<TMailEnvelope> Envelopes;
+        return Client.Envelopes(Envelopes);
+    }
+
     MailReader::TLimits Before;
     std::function<void(pid_t, TMailStep, uint64_t)> OnStep;
     std::mutex Lock;
@@ -299,18 +316,11 @@ TEST_F(ReaderTest, AReaderKilledBetweenCallsIsReplacedForTheNextCall) {
 }
 
 TEST_F(ReaderTest, AHostileServerReplyEndsItsCallOnly) {
-    MailTest::THostileImap Hostile(Mail->Folder(), 100000);
-    ASSERT_GT(Hostile.Port, 0) << Hostile.Errors();
-    TMailAccount Account = Mail->Account();
-    Account.Incoming.Port = static_cast<uint16_t>(Hostile.Port);
     {
-        auto Client = this->Client(Account);
-        std::vector<TMailEnvelope> Envelopes;
-        const TMailStatus Status = Client->Envelopes(Envelopes);
+        const TMailStatus Status = AskHostile(100000, 0, List);
         EXPECT_FALSE(Status.Ok);
         EXPECT_NE(Status.ReaderEnd, TReaderEnd::None) << Status.Reason;
         EXPECT_FALSE(Status.MessageAtFault);
-        EXPECT_FALSE(Client->LoggedOn());
     }
     {
         ASSERT_FALSE(
@@ -328,38 +338,22 @@ TEST_F(ReaderTest, AHostileServerReplyEndsItsCallOnly) {
 // A server whose listing reply cannot be read is blamed, as the reader says: the reader itself did
 // not end.
 TEST_F(ReaderTest, AServerReplyTheReaderCannotReadIsTheServersFault) {
-    MailTest::THostileImap Hostile(Mail->Folder(), 0);
-    ASSERT_GT(Hostile.Port, 0) << Hostile.Errors();
-    TMailAccount Account = Mail->Account();
-    Account.Incoming.Port = static_cast<uint16_t>(Hostile.Port);
-    {
-        auto Client = this->Client(Account);
-        std::vector<TMailEnvelope> Envelopes;
-        const TMailStatus Status = Client->Envelopes(Envelopes);
-        EXPECT_FALSE(Status.Ok);
-        EXPECT_TRUE(Status.ServerUnreadable);
-        EXPECT_EQ(Status.ReaderEnd, TReaderEnd::None);
-        EXPECT_EQ(Status.Reason, "The server sent a reply that the program cannot read; the connection was closed.");
-        EXPECT_FALSE(Client->LoggedOn());
-    }
+    const TMailStatus Status = AskHostile(0, 0, List);
+    EXPECT_FALSE(Status.Ok);
+    EXPECT_TRUE(Status.ServerUnreadable);
+    EXPECT_EQ(Status.ReaderEnd, TReaderEnd::None);
+    EXPECT_EQ(Status.Reason, "The server sent a reply that the program cannot read; the connection was closed.");
     ExpectNoReaderLeft();
 }
 
 // A server's refusal of a megabyte is told cut to a few hundred characters, the cut marked.
 TEST_F(ReaderTest, ALongLogOnRefusalIsToldCut) {
-    MailTest::THostileImap Hostile(Mail->Folder(), 1, 1 << 20);
-    ASSERT_GT(Hostile.Port, 0) << Hostile.Errors();
-    TMailAccount Account = Mail->Account();
-    Account.Incoming.Port = static_cast<uint16_t>(Hostile.Port);
-    {
-        auto Client = this->Client(Account);
-        const TMailStatus Status = Client->LogOn();
-        EXPECT_FALSE(Status.Ok);
-        EXPECT_EQ(Status.ReaderEnd, TReaderEnd::None) << Status.Reason;
-        EXPECT_EQ(Status.Reason.size(), MailWire::MaxReason);
-        EXPECT_NE(Status.Reason.find("The server said: rrr"), std::string::npos) << Status.Reason.substr(0, 100);
-        EXPECT_EQ(Status.Reason.substr(Status.Reason.size() - 4), "r...");
-    }
+    const TMailStatus Status = AskHostile(1, 1 << 20, [](IMailClient& Client) { return Client.LogOn(); });
+    EXPECT_FALSE(Status.Ok);
+    EXPECT_EQ(Status.ReaderEnd, TReaderEnd::None) << Status.Reason;
+    EXPECT_EQ(Status.Reason.size(), MailWire::MaxReason);
+    EXPECT_NE(Status.Reason.find("The server said: rrr"), std::string::npos) << Status.Reason.substr(0, 100);
+    EXPECT_EQ(Status.Reason.substr(Status.Reason.size() - 4), "r...");
     ExpectNoReaderLeft();
 }
 

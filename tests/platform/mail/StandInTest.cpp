@@ -2,6 +2,8 @@
 // one (standin/ReaderStandIn.cpp): what it sends is bounded, a call's time limit holds whatever it
 // announces, the user is told who failed, a reader of another build is named as such, and what
 // the reader writes to stderr reaches the test's output in the sanitizer builds.
+#include "../../support/Sanitizers.h"
+
 #include "platform/mail/MailReader.h"
 #include "platform/mail/MailWire.h"
 
@@ -37,28 +39,6 @@ uint64_t StatusKb(const std::string& Name) {
 // Starts the process's peak memory anew from what it holds now.
 void ResetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-constexpr bool AddressSanitized() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#endif
-#endif
-    return false;
-}
-
-constexpr bool Sanitized() {
-#if defined(__SANITIZE_THREAD__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-    return true;
-#endif
-#endif
-    return AddressSanitized();
 }
 
 class StandInTest : public ::testing::Test {
@@ -160,7 +140,7 @@ TEST_F(StandInTest, AListingIsBounded) {
         EXPECT_EQ(Envelopes.size(), C.Listed);
         // The caps (128 MB of frames) and the envelopes made of them; the sanitizer keeps what was
         // freed aside for a while (256 MB) and adds its own shadow.
-        EXPECT_LT(Grown, Sanitized() ? 1024u : 512u);
+        EXPECT_LT(Grown, Sanitizers::Address() || Sanitizers::Thread() ? 1024u : 512u);
     }
 }
 
@@ -177,7 +157,7 @@ TEST_F(StandInTest, AReportFromInsideTheReaderIsSeen) {
         return;
     }
     EXPECT_NE(Written.find("lumivex stand-in: a report from inside the reader"), std::string::npos) << Written;
-    if (AddressSanitized()) {
+    if (Sanitizers::Address()) {
         EXPECT_NE(Written.find("AddressSanitizer"), std::string::npos) << Written;
         EXPECT_EQ(Status.ReaderEnd, TReaderEnd::Crashed) << Status.Reason;
     }

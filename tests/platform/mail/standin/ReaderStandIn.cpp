@@ -2,6 +2,8 @@
 // (MailReader::SetProgram), it speaks the reader's frames over descriptor 3 and plays the part
 // LUMIVEX_STANDIN_PLAY names, mostly a hostile or broken reader's. It answers the account's
 // request as the reader does and plays its part on the next request, whatever that is.
+#include "../../../support/Sanitizers.h"
+
 #include "platform/mail/MailWire.h"
 
 #include <sys/socket.h>
@@ -59,20 +61,9 @@ void RawSubjects(uint64_t Size, uint64_t Count) {
     }
 }
 
-bool AddressSanitized() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#endif
-#endif
-    return false;
-}
-
 // A fault the address sanitizer reports (then the stand-in ends); elsewhere nothing happens.
 void Overrun() {
-    if (!AddressSanitized()) return;
+    if (!Sanitizers::Address()) return;
     volatile char* Bytes = new char[4];
     std::printf("%d\n", Bytes[4]);
     delete[] Bytes;
