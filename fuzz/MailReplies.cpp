@@ -19,15 +19,15 @@ void Within(const std::string& Field, uint64_t Limit = MaxField) {
 }
 
 void Within(const std::vector<std::string>& Fields) {
-    if (Fields.size() > MaxList) std::abort();
+    if (Fields.size() > MaxEnvelopeList) std::abort();
     for (const std::string& Field : Fields)
-        Within(Field);
+        Within(Field, MaxEnvelopeField);
 }
 
 void Check(const TMailEnvelope& Envelope) {
     for (const std::string* Field :
          {&Envelope.Uid, &Envelope.FromName, &Envelope.FromAddress, &Envelope.Subject, &Envelope.MessageId})
-        Within(*Field);
+        Within(*Field, MaxEnvelopeField);
     Within(Envelope.To);
     Within(Envelope.References);
 }
@@ -58,6 +58,9 @@ std::string Again(const TReply& Reply) {
     case TKind::Tried:
         Out.U64(Reply.Size);
         break;
+    case TKind::Hello:
+        Out.U64(Reply.Version);
+        break;
     default:
         break;
     }
@@ -78,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             const TFrameReader::TResult Result = Frames.Next(Body);
             if (Result == TFrameReader::TResult::Bad) return 0;
             if (Result == TFrameReader::TResult::More) break;
-            if (Body.empty() || Body.size() > MaxFrame) std::abort();
+            if (Body.empty() || Body.size() > MaxBody(static_cast<TKind>(Body[0]))) std::abort();
             TReply Reply;
             if (!ReadReply(Body, Reply)) continue;
             Check(Reply.Envelope);
@@ -86,10 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             Within(Reply.Message.Text, MaxText);
             Within(Reply.Message.TooComplex);
             if (Reply.Message.Attachments.size() > IMailClient::MaxAttachments) std::abort();
-            Within(Reply.Status.Reason);
+            Within(Reply.Status.Reason, MaxReason);
             Within(Reply.Password);
             Within(Reply.Delivery.Recipient);
-            Within(Reply.Delivery.Reason);
+            Within(Reply.Delivery.Reason, MaxReason);
             // Booleans come back as 0 or 1 only: compare what was read, read again.
             TReply Back;
             if (!ReadReply(Again(Reply), Back) || Again(Back) != Again(Reply)) std::abort();

@@ -230,8 +230,6 @@ private:
                  bool Incoming = true);
     // Tells the user What failed and why; forgets the password the server refused.
     void Report(const std::string& What, const TMailStatus& Status);
-    // Why a call failed, in the words the user is told.
-    static std::string FailureReason(const TMailStatus& Status);
     void ShowInbox(std::vector<TMailEnvelope> Envelopes);
     // The message shown by itself after a listing: the newest the mail reader did not stop on.
     int NewestReadable() const;

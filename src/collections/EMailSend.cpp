@@ -142,7 +142,7 @@ void TEMail1::SendDone(const std::vector<std::string>& Files, const TSendResult&
     SetUpLog(Files, Delivered);
     AppendEMailLog();
     std::string Text;
-    if (!Result.Status) Text = "The EMail could not be sent.\n\n" + FailureReason(Result.Status);
+    if (!Result.Status) Text = "The EMail could not be sent.\n\n" + Result.Status.Reason;
     if (!Refused.empty()) Text += std::string(Text.empty() ? "" : "\n\n") + "These addresses were refused:" + Refused;
     for (const std::string& Problem : Result.Problems) Text += "\n" + Problem;
     Label7->SetCaption("Sent to " + IntToStr(static_cast<int64_t>(Delivered.size())) + " of " +

@@ -9,17 +9,11 @@
 
 #include <utility>
 
-std::string TEMail1::FailureReason(const TMailStatus& Status) {
-    // The mail reader ended on the server's reply (not on a stop): its own reason is no more than
-    // that. The next call connects afresh.
-    if (Status.ReaderEnd != TReaderEnd::None && Status.Reason != IMailClient::Stopped)
-        return "The server sent a reply that the program cannot read; the connection was closed.";
-    return Status.Reason;
-}
-
 void TEMail1::Report(const std::string& What, const TMailStatus& Status) {
     if (Status.Refused) ForgetClient();
-    TellUser(What + "\n\n" + FailureReason(Status), MB_OK | MB_ICONWARNING);
+    // The reason says who failed: the server (its words, or that its reply could not be read) or
+    // the mail reader (how it stopped); the next call connects afresh.
+    TellUser(What + "\n\n" + Status.Reason, MB_OK | MB_ICONWARNING);
 }
 
 bool TEMail1::MailBusy() const { return FWorker && !FWorker->Finished() && !FInDone; }

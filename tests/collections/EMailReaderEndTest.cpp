@@ -1,6 +1,7 @@
 // The e-mail window when the mail reader ends during a call: a message it stopped on stays listed,
 // is shown as not read with the cause, and is not read again by itself, so the others are; a server
-// whose reply ended it is told so, and the next call starts afresh; a stop is still a stop.
+// is told as the reader's end (the reason the call gives), a server whose reply the reader could not
+// read as the server's fault, and the next call starts afresh; a stop is still a stop.
 #include "EMailSupport.h"
 
 #include "styled/StyGlowButton.h"
@@ -22,6 +23,14 @@ void ReceiveAgain(TEMail1& W) {
 
 constexpr const char* NotRead = "This message could not be read safely: the mail reader stopped on it";
 constexpr const char* ServerUnreadable = "The server sent a reply that the program cannot read; the connection was closed.";
+constexpr const char* ReaderEnded = "The mail reader ended.";
+
+// A call whose server's reply the reader could not read, as the reader's proxy words it.
+TMailStatus ServerReplyUnreadable() {
+    TMailStatus Status = TMailStatus::Failed(ServerUnreadable);
+    Status.ServerUnreadable = true;
+    return Status;
+}
 
 }  // namespace
 
@@ -67,8 +76,9 @@ TEST(EMailReaderEnd, AMessageTheReaderStoppedOnStaysListedAndTheOthersAreRead) {
     }
 }
 
-// A send during which the server's reply ended the reader is told so; the next send goes out.
-TEST(EMailReaderEnd, ASendWhoseServerReplyEndedTheReaderIsToldSo) {
+// A send during which the reader ended is told as the reader's end, not the server's fault; the
+// next send goes out.
+TEST(EMailReaderEnd, ASendDuringWhichTheReaderEndedIsToldSo) {
     TEMailFixture T;
     T.Show("S");
     T.W().CMBTOADR->SetText("ann@x");
@@ -76,8 +86,8 @@ TEST(EMailReaderEnd, ASendWhoseServerReplyEndedTheReaderIsToldSo) {
     T.Box->SendStatus = TMailbox::ReaderEnded(TReaderEnd::Crashed, false);
     T.W().SendBtnClick(nullptr);
     T.W().WaitForMail();
-    EXPECT_TRUE(T.Boxes.Contains(std::string("The EMail could not be sent.\n\n") + ServerUnreadable));
-    EXPECT_FALSE(T.Boxes.Contains("The mail reader ended."));
+    EXPECT_TRUE(T.Boxes.Contains(std::string("The EMail could not be sent.\n\n") + ReaderEnded));
+    EXPECT_FALSE(T.Boxes.Contains(ServerUnreadable));
     EXPECT_TRUE(T.Box->Sent.empty());
     T.Box->SendStatus = {};
     T.Boxes = {};
@@ -99,9 +109,10 @@ TEST(EMailReaderEnd, AnInboxOfMessagesTheReaderStoppedOnIsNotReadAgainByItself) 
     EXPECT_NE(T.W().Text4->Text().find(NotRead), std::string::npos);
 }
 
-// A server's reply that ended the reader, in any call, is told as such; the window stays, and the
-// next call against a good server logs on afresh and works. A stop says it stopped.
-TEST(EMailReaderEnd, AServerWhoseReplyEndedTheReaderIsToldAndTheNextCallStartsAfresh) {
+// A reader's end in any call is told in the call's words (how the reader stopped), a server's reply
+// the reader could not read as the server's; the window stays, and the next call logs on afresh
+// and works. A stop says it stopped.
+TEST(EMailReaderEnd, WhoFailedIsToldAndTheNextCallStartsAfresh) {
     TMailStatus StoppedStatus = TMailStatus::Failed(IMailClient::Stopped);
     StoppedStatus.ReaderEnd = TReaderEnd::Crashed;
     const struct {
@@ -110,10 +121,10 @@ TEST(EMailReaderEnd, AServerWhoseReplyEndedTheReaderIsToldAndTheNextCallStartsAf
         TMailStatus Status;
         const char* Told;
     } Cases[] = {
-        {"log-on", &TMailbox::LogOnStatus, TMailbox::ReaderEnded(TReaderEnd::Unreadable, false), ServerUnreadable},
-        {"listing", &TMailbox::EnvelopesStatus, TMailbox::ReaderEnded(TReaderEnd::OutOfMemory, false),
-         ServerUnreadable},
-        {"fetch", &TMailbox::FetchStatus, TMailbox::ReaderEnded(TReaderEnd::TookTooLong, false), ServerUnreadable},
+        {"log-on", &TMailbox::LogOnStatus, TMailbox::ReaderEnded(TReaderEnd::Unreadable, false), ReaderEnded},
+        {"listing", &TMailbox::EnvelopesStatus, TMailbox::ReaderEnded(TReaderEnd::OutOfMemory, false), ReaderEnded},
+        {"fetch", &TMailbox::FetchStatus, TMailbox::ReaderEnded(TReaderEnd::TookTooLong, false), ReaderEnded},
+        {"unreadable listing", &TMailbox::EnvelopesStatus, ServerReplyUnreadable(), ServerUnreadable},
         {"stopped fetch", &TMailbox::FetchStatus, StoppedStatus, IMailClient::Stopped},
     };
     for (const auto& C : Cases) {
@@ -130,7 +141,6 @@ TEST(EMailReaderEnd, AServerWhoseReplyEndedTheReaderIsToldAndTheNextCallStartsAf
         else ReceiveAgain(T.W());
         EXPECT_TRUE(T.Boxes.Contains(C.Told)) << (T.Boxes.Texts.empty() ? "" : T.Boxes.Texts.back());
         EXPECT_EQ(T.Boxes.Contains(ServerUnreadable), C.Told == ServerUnreadable);
-        EXPECT_FALSE(T.Boxes.Contains("The mail reader ended."));
         EXPECT_FALSE(T.W().Text4->Text().find(NotRead) != std::string::npos) << "the message was blamed";
         EXPECT_TRUE(T.W().Visible());
         (*T.Box).*C.Failing = {};

@@ -130,7 +130,7 @@ public:
     }
     // The mail reader's end closes the connection: the next call logs on afresh.
     TMailStatus Ended(TMailStatus Status) {
-        if (Status.ReaderEnd != TReaderEnd::None) FLoggedOn = false;
+        if (Status.ReaderEnd != TReaderEnd::None || Status.ServerUnreadable) FLoggedOn = false;
         return Status;
     }
     void LogOff() override { FLoggedOn = false; }

@@ -58,6 +58,9 @@ struct TMailStatus {
     // message Fetch read, so that message, not the server, is to blame.
     TReaderEnd ReaderEnd = TReaderEnd::None;
     bool MessageAtFault = false;
+    // The server's reply could not be read (the reader found it so and said so): the server, not
+    // the reader, is to blame.
+    bool ServerUnreadable = false;
     static TMailStatus Failed(std::string Why) { return {false, std::move(Why)}; }
     static TMailStatus RefusedLogOn(std::string Why) { return {false, std::move(Why), true}; }
     explicit operator bool() const { return Ok; }

@@ -35,6 +35,15 @@ using namespace MailWire;
 std::mutex SettingsLock;
 MailReader::TLimits CurrentLimits = MailReader::DefaultLimits();
 MailReader::TObserver Observer;
+std::string ProgramInstead; // SetProgram's
+
+// The sanitizer builds hand the reader the program's stderr, so that a report from inside it is
+// seen (and fails its test); elsewhere it writes to /dev/null.
+#ifdef LUMIVEX_MAIL_READER_REPORTS
+constexpr bool ReportsShown = true;
+#else
+constexpr bool ReportsShown = false;
+#endif
 
 MailReader::TObserver Observing() {
     std::lock_guard Hold(SettingsLock);
@@ -92,6 +101,10 @@ private:
 // Where the reader's executable lies: in the module folder, or (in the tests, which link the
 // module) beside the module this process loaded.
 std::string ReaderProgram() {
+    {
+        std::lock_guard Hold(SettingsLock);
+        if (!ProgramInstead.empty()) return ProgramInstead;
+    }
     namespace fs = std::filesystem;
     std::error_code Ec;
     const fs::path Installed = fs::path(ModuleFolder()) / MailReader::ProgramName;
@@ -114,7 +127,8 @@ struct TStarted {
 };
 
 // Starts a reader (on the spawner's thread). It gets the socket as descriptor 3, /dev/null as
-// 0 to 2, nothing else, default signal handling and no blocked signal.
+// 0 to 2 (2 is the program's own where ReportsShown), nothing else, default signal handling and
+// no blocked signal.
 TStarted Start(const MailReader::TLimits& Limits) {
     TStarted Started;
     int Pair[2];
@@ -138,7 +152,7 @@ TStarted Start(const MailReader::TLimits& Limits) {
     ::posix_spawnattr_init(&Attributes);
     ::posix_spawn_file_actions_addopen(&Actions, 0, "/dev/null", O_RDONLY, 0);
     ::posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
-    ::posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
+    if (!ReportsShown) ::posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
     ::posix_spawn_file_actions_adddup2(&Actions, Child, 3);
     ::posix_spawn_file_actions_addclosefrom_np(&Actions, 4);
     sigset_t None, All;
@@ -168,6 +182,7 @@ TStarted Start(const MailReader::TLimits& Limits) {
 // for the next client (a new window, or a call after a reader ended).
 struct TSpare {
     TStarted Reader;
+    std::string Program;
     uint64_t AddressSpace = 0;
     bool ShapeGuard = true;
     std::string Environment; // the environment it inherited (the secret store's bus, say)
@@ -204,8 +219,9 @@ void DropSpare() {
 TStarted TakeReader(const MailReader::TLimits& Limits) {
     TStarted Taken;
     TSpawner::Get().Run([&] {
-        if (Spare && Spare->AddressSpace == Limits.AddressSpace && Spare->ShapeGuard == Limits.ShapeGuard &&
-            Spare->Environment == Environment() && ::waitpid(Spare->Reader.Pid, nullptr, WNOHANG) == 0) {
+        if (Spare && Spare->Program == ReaderProgram() && Spare->AddressSpace == Limits.AddressSpace &&
+            Spare->ShapeGuard == Limits.ShapeGuard && Spare->Environment == Environment() &&
+            ::waitpid(Spare->Reader.Pid, nullptr, WNOHANG) == 0) {
             Taken = Spare->Reader;
             delete Spare;
             Spare = nullptr;
@@ -215,10 +231,14 @@ TStarted TakeReader(const MailReader::TLimits& Limits) {
         }
         if (Taken.Pid <= 0) return;
         const TStarted Next = Start(Limits);
-        if (Next.Pid > 0) Spare = new TSpare{Next, Limits.AddressSpace, Limits.ShapeGuard, Environment()};
+        if (Next.Pid > 0)
+            Spare = new TSpare{Next, ReaderProgram(), Limits.AddressSpace, Limits.ShapeGuard, Environment()};
     });
     return Taken;
 }
+
+// The words for a server's reply the reader could not read (it says so in its status).
+constexpr char ServerReplyUnreadable[] = "The server sent a reply that the program cannot read; the connection was closed.";
 
 // The words for a reader's end during a call.
 std::string EndReason(TReaderEnd End, bool MessageAtFault) {
@@ -251,11 +271,14 @@ public:
     bool LoggedOn() const override { return FLoggedOn.load(); }
     TMailStatus Envelopes(std::vector<TMailEnvelope>& Result) override {
         Result.clear();
-        return Call(TKind::Envelopes, {}, [&](TReply& Reply) {
+        const TMailStatus Status = Call(TKind::Envelopes, {}, [&](TReply& Reply) {
             if (Reply.Kind != TKind::Envelope) return false;
             Result.push_back(std::move(Reply.Envelope));
             return true;
         });
+        // A listing cut short holds no memory past its call.
+        if (!Status) Result = {};
+        return Status;
     }
     TMailStatus Fetch(const std::string& Uid, const std::string& Folder, TMailMessage& Result) override {
         Result = {};
@@ -404,7 +427,7 @@ private:
             std::lock_guard Hold(FLock);
             FPid = Started.Pid;
             FSocket = Started.Socket;
-            FFrames = {};
+            FGreeted = false;
             if (FCancelled) ::kill(FPid, SIGKILL);
         }
         if (const auto Tell = Observing(); Tell.Started) Tell.Started(Started.Pid);
@@ -436,6 +459,7 @@ private:
         FPid = 0;
         ::close(FSocket);
         FSocket = -1;
+        FFrames = {};
         FLoggedOn = false;
     }
 
@@ -455,8 +479,12 @@ private:
 
     TMailStatus Exchange(TKind Kind, const TFields& Fields, const TTake& Take) {
         const MailReader::TLimits Limits = MailReader::Limits();
-        FDeadline = Now() + Limits.CallTime;
-        bool AtParse = false, Transferring = false, NoMemory = false;
+        // The call's time counts from its start, whatever the reader announces: the first transfer
+        // and the first parse each add their allowance once.
+        uint64_t Limit = Now() + Limits.CallTime;
+        FDeadline = Limit;
+        bool AtParse = false, Transferring = false, NoMemory = false, OtherBuild = false, TooMuch = false;
+        uint64_t Listed = 0, ListedBytes = 0;
         TReaderEnd Ending = TReaderEnd::Crashed;
         const bool AskTicks = &Clock() != &RealClock();
         const auto Request = [&](TKind What, const TFields& With) {
@@ -485,6 +513,14 @@ private:
         TReply Reply;
         for (;;) {
             const TNext Got = Sent ? Next(Body) : TNext::Ended;
+            // A reader's first frame states its protocol's version: one of another build speaks
+            // another protocol, so nothing else it sends is read.
+            if (Got == TNext::Frame && !FGreeted) {
+                OtherBuild = !ReadReply(Body, Reply) || Reply.Kind != TKind::Hello || Reply.Version != Version;
+                if (OtherBuild) break;
+                FGreeted = true;
+                continue;
+            }
             if (Got == TNext::Late) Ending = TReaderEnd::TookTooLong;
             if (Got == TNext::Unreadable || (Got == TNext::Frame && !ReadReply(Body, Reply)))
                 Ending = TReaderEnd::Unreadable;
@@ -495,6 +531,7 @@ private:
             }
             if (Reply.Kind == TKind::Status) {
                 FLoggedOn = Reply.LoggedOn;
+                if (Reply.Status.ServerUnreadable) Reply.Status.Reason = ServerReplyUnreadable;
                 return Reply.Status;
             }
             if (Reply.Kind == TKind::TicksAsked) {
@@ -504,13 +541,15 @@ private:
                 continue;
             }
             if (Reply.Kind == TKind::Step) {
-                const uint64_t At = Now();
-                if (Reply.Step == TMailStep::Parse) {
+                const uint64_t Size = std::min<uint64_t>(Reply.Size, IMailClient::MaxMessageSize);
+                if (Reply.Step == TMailStep::Parse && !AtParse) {
                     AtParse = true;
-                    FDeadline = At + MailReader::ParseTime(Limits, Reply.Size);
-                } else if (!Transferring) {
+                    Limit += MailReader::ParseTime(Limits, Size);
+                    FDeadline = std::min(Limit, Now() + MailReader::ParseTime(Limits, Size));
+                } else if (Reply.Step == TMailStep::Transfer && !Transferring) {
                     Transferring = true;
-                    FDeadline = At + MailTransferTime(Reply.Size) + Limits.CallTime;
+                    Limit += MailTransferTime(Size);
+                    if (!AtParse) FDeadline = Limit;
                 }
                 if (const auto Tell = Observing(); Tell.Stepped) Tell.Stepped(FPid, Reply.Step, Reply.Size);
                 continue;
@@ -518,6 +557,10 @@ private:
             if (Reply.Kind == TKind::NoMemory) {
                 NoMemory = true;
                 continue;
+            }
+            if (Reply.Kind == TKind::Envelope && (++Listed > MaxEnvelopes || (ListedBytes += Body.size()) > MaxListing)) {
+                TooMuch = true;
+                break;
             }
             if (!Take || !Take(Reply)) {
                 Ending = TReaderEnd::Unreadable;
@@ -531,6 +574,8 @@ private:
             Cancelled = FCancelled;
         }
         if (Cancelled) return TMailStatus::Failed(IMailClient::Stopped);
+        if (OtherBuild) return TMailStatus::Failed(OtherVersion);
+        if (TooMuch) return TMailStatus::Failed(TooMuchListed);
         if (NoMemory && Ending == TReaderEnd::Crashed) Ending = TReaderEnd::OutOfMemory;
         TMailStatus Status = TMailStatus::Failed(EndReason(Ending, AtParse));
         Status.ReaderEnd = Ending;
@@ -552,6 +597,7 @@ private:
 
     int FSocket = -1;
     TFrameReader FFrames;
+    bool FGreeted = false; // the reader stated the protocol's version
     uint64_t FDeadline = 0; // on the steady clock
     std::atomic<bool> FLoggedOn{false};
 };
@@ -632,6 +678,15 @@ void SetObserver(TObserver Value) {
 
 void EndSpare() {
     TSpawner::Get().Run([] { DropSpare(); });
+}
+
+void SetProgram(const std::string& Path) {
+    std::lock_guard Hold(SettingsLock);
+    ProgramInstead = Path;
+}
+
+bool ReaderReportsShown() {
+    return ReportsShown;
 }
 
 int TryStart(IMailClient& Client) {

@@ -9,8 +9,10 @@
 // so that only the program's first call waits for a reader to load) and speaks the framed protocol of MailWire.h with it over a socket pair.
 // The reader is ended by its pid, and reaped, when it ends a call: on Cancel (the call says
 // Stopped), past the call's time limit (TookTooLong), when it sends what cannot be read
-// (Unreadable), and when it dies by itself (Crashed, or OutOfMemory when it said so). The next
-// call starts a fresh reader, which logs on again.
+// (Unreadable), and when it dies by itself (Crashed, or OutOfMemory when it said so); also when
+// its first frame states another protocol version (MailWire::OtherVersion) and when a listing
+// passes its caps (MailWire::TooMuchListed). The next call starts a fresh reader, which logs on
+// again.
 #pragma once
 
 #include "platform/mail/MailModule.h"
@@ -65,6 +67,14 @@ void SetObserver(TObserver Value);
 // Ends the reader kept waiting for the next client (one is once the program has started a
 // reader), so that the next client starts its own, as the program's first call does (benchmarks).
 void EndSpare();
+
+// Starts the program at Path as the reader from now on, for tests (a stand-in playing a reader);
+// empty: the installed one.
+void SetProgram(const std::string& Path);
+
+// True when a reader writes to the program's stderr (the sanitizer builds, so that a sanitizer's
+// report from inside it is seen), false when to /dev/null.
+bool ReaderReportsShown();
 
 // Has the reader of Client (one of Module()'s) try to start a program, for tests: the error
 // number of the refusal, or -1 when the reader did not answer.

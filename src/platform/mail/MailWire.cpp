@@ -5,6 +5,24 @@
 
 namespace MailWire {
 
+std::string Cut(const std::string& Value, uint64_t Limit) {
+    if (Value.size() <= Limit) return Value;
+    size_t Size = static_cast<size_t>(Limit);
+    // Back to the start of the sequence the cut falls into (continuation bytes are 10xxxxxx).
+    while (Size > 0 && (static_cast<uint8_t>(Value[Size]) & 0xC0) == 0x80)
+        --Size;
+    return Value.substr(0, Size);
+}
+
+std::string Shortened(const std::string& Value, uint64_t Limit) {
+    if (Value.size() <= Limit) return Value;
+    return Cut(Value, Limit < 3 ? 0 : Limit - 3) + "...";
+}
+
+uint64_t MaxBody(TKind Kind) {
+    return Kind == TKind::Envelope ? MaxEnvelope : MaxFrame;
+}
+
 TWriter::TWriter(TKind Kind) {
     FFrame.assign(4, '\0');
     FFrame.push_back(static_cast<char>(Kind));
@@ -22,7 +40,9 @@ TWriter& TWriter::U64(uint64_t Value) {
 }
 
 TWriter& TWriter::Str(const std::string& Value, uint64_t Limit) {
-    return Bytes(Value.data(), static_cast<size_t>(std::min<uint64_t>(Value.size(), Limit)));
+    if (Value.size() <= Limit) return Bytes(Value.data(), Value.size());
+    const std::string Kept = Cut(Value, Limit);
+    return Bytes(Kept.data(), Kept.size());
 }
 
 TWriter& TWriter::Bytes(const char* Data, size_t Size) {
@@ -31,11 +51,11 @@ TWriter& TWriter::Bytes(const char* Data, size_t Size) {
     return *this;
 }
 
-TWriter& TWriter::Strs(const std::vector<std::string>& Values) {
-    const size_t Count = static_cast<size_t>(std::min<uint64_t>(Values.size(), MaxList));
-    U64(Count);
-    for (size_t At = 0; At < Count; ++At)
-        Str(Values[At]);
+TWriter& TWriter::Strs(const std::vector<std::string>& Values, uint64_t Count, uint64_t Limit) {
+    const size_t Kept = static_cast<size_t>(std::min<uint64_t>(Values.size(), Count));
+    U64(Kept);
+    for (size_t At = 0; At < Kept; ++At)
+        Str(Values[At], Limit);
     return *this;
 }
 
@@ -76,17 +96,17 @@ std::string TReader::Str(uint64_t Limit) {
     return Value;
 }
 
-std::vector<std::string> TReader::Strs() {
+std::vector<std::string> TReader::Strs(uint64_t Most, uint64_t Limit) {
     const uint64_t Count = U64();
     // Each string takes at least its length's 8 bytes: a count the body cannot hold is a lie.
-    if (!FOk || Count > MaxList || Count > static_cast<uint64_t>(FEnd - FAt) / 8) {
+    if (!FOk || Count > Most || Count > static_cast<uint64_t>(FEnd - FAt) / 8) {
         FOk = false;
         return {};
     }
     std::vector<std::string> Values;
     Values.reserve(static_cast<size_t>(Count));
     for (uint64_t At = 0; At < Count && FOk; ++At)
-        Values.push_back(Str());
+        Values.push_back(Str(Limit));
     return Values;
 }
 
@@ -97,6 +117,7 @@ TFrameReader::TResult TFrameReader::Next(std::string& Body, uint64_t Limit) {
     for (int Byte = 0; Byte < 4; ++Byte)
         Length |= uint64_t(static_cast<uint8_t>(FBuffer[FStart + static_cast<size_t>(Byte)])) << (8 * Byte);
     if (Length == 0 || Length > Limit) return TResult::Bad;
+    if (Held > 4 && Length > MaxBody(static_cast<TKind>(FBuffer[FStart + 4]))) return TResult::Bad;
     if (Held - 4 < Length) {
         // Bytes already handed out are dropped before the buffer grows any further.
         if (FStart) {
@@ -137,23 +158,26 @@ TMailAccount GetAccount(TReader& In) {
 }
 
 void PutEnvelope(TWriter& Out, const TMailEnvelope& Envelope) {
-    Out.Str(Envelope.Uid).Str(Envelope.FromName).Str(Envelope.FromAddress).Strs(Envelope.To);
-    Out.Str(Envelope.Subject).U64(static_cast<uint64_t>(Envelope.Date)).U64(Envelope.Size);
-    Out.U8(Envelope.Seen).Str(Envelope.MessageId).Strs(Envelope.References);
+    constexpr uint64_t Field = MaxEnvelopeField, List = MaxEnvelopeList;
+    Out.Str(Envelope.Uid, Field).Str(Envelope.FromName, Field).Str(Envelope.FromAddress, Field);
+    Out.Strs(Envelope.To, List, Field).Str(Envelope.Subject, Field);
+    Out.U64(static_cast<uint64_t>(Envelope.Date)).U64(Envelope.Size);
+    Out.U8(Envelope.Seen).Str(Envelope.MessageId, Field).Strs(Envelope.References, List, Field);
 }
 
 TMailEnvelope GetEnvelope(TReader& In) {
+    constexpr uint64_t Field = MaxEnvelopeField, List = MaxEnvelopeList;
     TMailEnvelope Envelope;
-    Envelope.Uid = In.Str();
-    Envelope.FromName = In.Str();
-    Envelope.FromAddress = In.Str();
-    Envelope.To = In.Strs();
-    Envelope.Subject = In.Str();
+    Envelope.Uid = In.Str(Field);
+    Envelope.FromName = In.Str(Field);
+    Envelope.FromAddress = In.Str(Field);
+    Envelope.To = In.Strs(List, Field);
+    Envelope.Subject = In.Str(Field);
     Envelope.Date = static_cast<std::time_t>(In.U64());
     Envelope.Size = In.U64();
     Envelope.Seen = In.Bool();
-    Envelope.MessageId = In.Str();
-    Envelope.References = In.Strs();
+    Envelope.MessageId = In.Str(Field);
+    Envelope.References = In.Strs(List, Field);
     return Envelope;
 }
 
@@ -209,26 +233,27 @@ TMailOutgoing GetOutgoing(TReader& In) {
 }
 
 void PutDelivery(TWriter& Out, const TMailDelivery& Delivery) {
-    Out.Str(Delivery.Recipient).U8(Delivery.Ok).Str(Delivery.Reason);
+    Out.Str(Delivery.Recipient).U8(Delivery.Ok).Str(Shortened(Delivery.Reason, MaxReason));
 }
 
 TMailDelivery GetDelivery(TReader& In) {
     TMailDelivery Delivery;
     Delivery.Recipient = In.Str();
     Delivery.Ok = In.Bool();
-    Delivery.Reason = In.Str();
+    Delivery.Reason = Shortened(In.Str(), MaxReason);
     return Delivery;
 }
 
 void PutStatus(TWriter& Out, const TMailStatus& Status) {
-    Out.U8(Status.Ok).Str(Status.Reason).U8(Status.Refused);
+    Out.U8(Status.Ok).Str(Shortened(Status.Reason, MaxReason)).U8(Status.Refused).U8(Status.ServerUnreadable);
 }
 
 TMailStatus GetStatus(TReader& In) {
     TMailStatus Status;
     Status.Ok = In.Bool();
-    Status.Reason = In.Str();
+    Status.Reason = Shortened(In.Str(), MaxReason);
     Status.Refused = In.Bool();
+    Status.ServerUnreadable = In.Bool();
     return Status;
 }
 
@@ -270,6 +295,9 @@ bool ReadReply(const std::string& Body, TReply& Reply) {
     }
     case TKind::Tried:
         Reply.Size = In.U64();
+        break;
+    case TKind::Hello:
+        Reply.Version = In.U64();
         break;
     default:
         return false;

@@ -23,6 +23,27 @@ inline constexpr uint64_t MaxList = 100000;
 // The longest frame: a message's text with room for the rest of the message.
 inline constexpr uint64_t MaxFrame = MaxText + (uint64_t(16) << 20);
 
+// What a listing may hold. Each of an envelope's strings is cut to MaxEnvelopeField bytes and each
+// of its lists to MaxEnvelopeList entries when it is written, so an envelope frame is never longer
+// than MaxEnvelope; a longer one is refused from its length. A call's envelopes are at most
+// MaxEnvelopes frames of MaxListing bytes in all: an inbox of 100 000 messages with ordinary
+// subjects takes some 30 MB. Past either the program ends the reader (TooMuchListed).
+inline constexpr uint64_t MaxEnvelopeField = 2048;
+inline constexpr uint64_t MaxEnvelopeList = 500;
+inline constexpr uint64_t MaxEnvelope = 5 * (8 + MaxEnvelopeField) + 2 * (8 + MaxEnvelopeList * (8 + MaxEnvelopeField)) + 17;
+inline constexpr uint64_t MaxEnvelopes = 200000;
+inline constexpr uint64_t MaxListing = uint64_t(128) << 20;
+inline constexpr char TooMuchListed[] = "The server lists more than the program can show.";
+// The longest reason a status or a delivery carries (a server's refusal may run to megabytes): a
+// longer one is cut to it, "..." marking the cut.
+inline constexpr uint64_t MaxReason = 400;
+
+// The protocol's version, which a reader states in its first frame (Hello): a reader of another
+// build speaks another one. Raise it with every change to what a frame holds.
+inline constexpr uint64_t Version = 2;
+inline constexpr char OtherVersion[] =
+    "The mail reader beside the program is from another version of Lumivex; install them together.";
+
 // What a frame is. Requests go from the program to the reader, replies back.
 enum class TKind : uint8_t {
     // Requests.
@@ -49,7 +70,16 @@ enum class TKind : uint8_t {
     Secret,       // the secret store's answer and the password found
     NoMemory,     // the reader ran out of memory and ends
     Tried,        // the error number of a refused start
+    Hello,        // the reader's first frame: the protocol's Version
 };
+
+// Value cut to at most Limit bytes, never inside a UTF-8 sequence.
+std::string Cut(const std::string& Value, uint64_t Limit);
+// Value cut to at most Limit bytes with "..." marking the cut, when it is longer.
+std::string Shortened(const std::string& Value, uint64_t Limit);
+
+// The longest body a frame of Kind may have.
+uint64_t MaxBody(TKind Kind);
 
 // Builds one frame.
 class TWriter {
@@ -60,7 +90,8 @@ public:
     // A string, cut to Limit bytes (a reader refuses a longer one).
     TWriter& Str(const std::string& Value, uint64_t Limit = MaxField);
     TWriter& Bytes(const char* Data, size_t Size);
-    TWriter& Strs(const std::vector<std::string>& Values);
+    // A list of at most Count strings, each cut to Limit bytes.
+    TWriter& Strs(const std::vector<std::string>& Values, uint64_t Count = MaxList, uint64_t Limit = MaxField);
     // The frame, its length filled in.
     const std::string& Frame();
 
@@ -77,7 +108,7 @@ public:
     bool Bool() { return U8() != 0; }
     uint64_t U64();
     std::string Str(uint64_t Limit = MaxField);
-    std::vector<std::string> Strs();
+    std::vector<std::string> Strs(uint64_t Count = MaxList, uint64_t Limit = MaxField);
     // True when every field read was whole and within its limit, and the body was read to its end.
     bool Done() const { return FOk && FAt == FEnd; }
     bool Ok() const { return FOk; }
@@ -96,7 +127,8 @@ public:
     // Adds bytes read.
     void Feed(const char* Data, size_t Size) { FBuffer.append(Data, Size); }
     // The next whole frame's body into Body (Frame), or More when it has not all arrived, or Bad
-    // for a frame longer than Limit or without a kind: the stream cannot be read any further.
+    // for a frame longer than Limit or than its kind allows (MaxBody), or without a kind: the
+    // stream cannot be read any further.
     TResult Next(std::string& Body, uint64_t Limit = MaxFrame);
 
 private:
@@ -130,6 +162,7 @@ struct TReply {
     bool LoggedOn = false;   // Status
     TSecretAnswer Answer = TSecretAnswer::NoService; // Secret
     std::string Password;    // Secret
+    uint64_t Version = 0;    // Hello
 };
 // Reads the reply Body (a frame's body); false when it is no reply the program knows, or does
 // not hold its fields whole and within their limits.

@@ -8,6 +8,7 @@
 #include "../../support/HostileImap.h"
 
 #include "platform/mail/MailReader.h"
+#include "platform/mail/MailWire.h"
 #include "rtl/Clock.h"
 
 #include <QDir>
@@ -106,6 +107,23 @@ protected:
         return Uids;
     }
 
+    // Call on a client of a hostile IMAP server (HostileImap.h) sending Depth and Refusal; the
+    // client is gone when it returns, logged off.
+    TMailStatus AskHostile(int Depth, int Refusal, const std::function<TMailStatus(IMailClient&)>& Call) {
+        MailTest::THostileImap Hostile(Mail->Folder(), Depth, Refusal);
+        EXPECT_GT(Hostile.Port, 0) << Hostile.Errors();
+        TMailAccount Account = Mail->Account();
+        Account.Incoming.Port = static_cast<uint16_t>(Hostile.Port);
+        auto Client = this->Client(Account);
+        const TMailStatus Status = Call(*Client);
+        EXPECT_FALSE(Client->LoggedOn());
+        return Status;
+    }
+    static TMailStatus List(IMailClient& Client) {
+        std::vector<TMailEnvelope> Envelopes;
+        return Client.Envelopes(Envelopes);
+    }
+
     MailReader::TLimits Before;
     std::function<void(pid_t, TMailStep, uint64_t)> OnStep;
     std::mutex Lock;
@@ -128,11 +146,13 @@ TEST_F(ReaderTest, IsFencedIn) {
             if (Line.startsWith("Max core file size")) NoCore = Line.simplified().split(' ').mid(4, 2) ==
                                                                QList<QByteArray>{"0", "0"};
         EXPECT_TRUE(NoCore) << "the reader may write a core file";
-        // Descriptors 0 to 2 lead nowhere, 3 is its socket, and it holds no other.
+        // Descriptors 0 and 1 lead nowhere, 2 too but in the sanitizer builds (where it is the
+        // program's own), 3 is its socket, and it holds no other.
         const QStringList Held = QDir(Proc + "/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
         EXPECT_EQ(Held, (QStringList{"0", "1", "2", "3"}));
-        for (const char* Quiet : {"0", "1", "2"})
+        for (const char* Quiet : {"0", "1"})
             EXPECT_EQ(LinkOf(Proc + "/fd/" + Quiet), "/dev/null") << Quiet;
+        EXPECT_EQ(LinkOf(Proc + "/fd/2"), MailReader::ReaderReportsShown() ? LinkOf("/proc/self/fd/2") : "/dev/null");
         EXPECT_EQ(LinkOf(Proc + "/fd/3").rfind("socket:", 0), 0u);
         const TMailStatus Status = Client->LogOn();
         EXPECT_TRUE(Status.Ok) << Status.Reason;
@@ -296,18 +316,11 @@ TEST_F(ReaderTest, AReaderKilledBetweenCallsIsReplacedForTheNextCall) {
 }
 
 TEST_F(ReaderTest, AHostileServerReplyEndsItsCallOnly) {
-    MailTest::THostileImap Hostile(Mail->Folder(), 100000);
-    ASSERT_GT(Hostile.Port, 0) << Hostile.Errors();
-    TMailAccount Account = Mail->Account();
-    Account.Incoming.Port = static_cast<uint16_t>(Hostile.Port);
     {
-        auto Client = this->Client(Account);
-        std::vector<TMailEnvelope> Envelopes;
-        const TMailStatus Status = Client->Envelopes(Envelopes);
+        const TMailStatus Status = AskHostile(100000, 0, List);
         EXPECT_FALSE(Status.Ok);
         EXPECT_NE(Status.ReaderEnd, TReaderEnd::None) << Status.Reason;
         EXPECT_FALSE(Status.MessageAtFault);
-        EXPECT_FALSE(Client->LoggedOn());
     }
     {
         ASSERT_FALSE(
@@ -320,6 +333,45 @@ TEST_F(ReaderTest, AHostileServerReplyEndsItsCallOnly) {
         EXPECT_EQ(Envelopes[0].Subject, "Fine");
     }
     ExpectNoReaderLeft();
+}
+
+// A server whose listing reply cannot be read is blamed, as the reader says: the reader itself did
+// not end.
+TEST_F(ReaderTest, AServerReplyTheReaderCannotReadIsTheServersFault) {
+    const TMailStatus Status = AskHostile(0, 0, List);
+    EXPECT_FALSE(Status.Ok);
+    EXPECT_TRUE(Status.ServerUnreadable);
+    EXPECT_EQ(Status.ReaderEnd, TReaderEnd::None);
+    EXPECT_EQ(Status.Reason, "The server sent a reply that the program cannot read; the connection was closed.");
+    ExpectNoReaderLeft();
+}
+
+// A server's refusal of a megabyte is told cut to a few hundred characters, the cut marked.
+TEST_F(ReaderTest, ALongLogOnRefusalIsToldCut) {
+    const TMailStatus Status = AskHostile(1, 1 << 20, [](IMailClient& Client) { return Client.LogOn(); });
+    EXPECT_FALSE(Status.Ok);
+    EXPECT_EQ(Status.ReaderEnd, TReaderEnd::None) << Status.Reason;
+    EXPECT_EQ(Status.Reason.size(), MailWire::MaxReason);
+    EXPECT_NE(Status.Reason.find("The server said: rrr"), std::string::npos) << Status.Reason.substr(0, 100);
+    EXPECT_EQ(Status.Reason.substr(Status.Reason.size() - 4), "r...");
+    ExpectNoReaderLeft();
+}
+
+// A subject longer than a listing keeps is listed cut, not refused, with the messages after it.
+TEST_F(ReaderTest, ALongSubjectIsListedCut) {
+    std::string Subject;
+    while (Subject.size() < 4 * MailWire::MaxEnvelopeField)
+        Subject += "word ";
+    Subject += "end";
+    auto Client = this->Client(Mail->Account());
+    for (const std::string& Said : {Subject, std::string("Short")})
+        ASSERT_FALSE(Mail->AddMessage(RawMessage("anna@example.org", "tester@example.org", Said, "Text."), false).empty());
+    std::vector<TMailEnvelope> Envelopes;
+    const TMailStatus Status = Client->Envelopes(Envelopes);
+    ASSERT_TRUE(Status.Ok) << Status.Reason;
+    ASSERT_EQ(Envelopes.size(), 2u);
+    EXPECT_EQ(Envelopes[0].Subject, Subject.substr(0, MailWire::MaxEnvelopeField));
+    EXPECT_EQ(Envelopes[1].Subject, "Short");
 }
 
 } // namespace

@@ -86,6 +86,35 @@ TEST(MailWire, AFrameLongerThanItsLimitIsRefusedFromItsLength) {
     EXPECT_EQ(Small.Next(Body, 99), TFrameReader::TResult::Bad);
 }
 
+// An envelope's strings are cut to their cap as it is written, never inside a character, and its
+// lists to theirs: the other side reads the cut envelope back instead of refusing it.
+TEST(MailWire, AnEnvelopePastItsCapsIsCutAsItIsWritten) {
+    std::string Umlauts;
+    for (int At = 0; At < 3000; ++At)
+        Umlauts += "\xC3\xBC";
+    TMailEnvelope Long;
+    Long.Subject = "S" + Umlauts;
+    Long.To.assign(MaxEnvelopeList + 10, "a@example.org");
+    Long.References.assign(MaxEnvelopeList + 1, std::string(MaxEnvelopeField * 2, 'r'));
+    TWriter Out(TKind::Envelope);
+    PutEnvelope(Out, Long);
+    const std::string& Frame = Out.Frame();
+    EXPECT_LE(Frame.size() - 4, MaxEnvelope);
+    TReply Reply;
+    ASSERT_TRUE(ReadReply(Frame.substr(4), Reply));
+    EXPECT_EQ(Reply.Envelope.Subject, "S" + Umlauts.substr(0, 2 * ((MaxEnvelopeField - 1) / 2)));
+    EXPECT_EQ(Reply.Envelope.To.size(), MaxEnvelopeList);
+    ASSERT_EQ(Reply.Envelope.References.size(), MaxEnvelopeList);
+    EXPECT_EQ(Reply.Envelope.References.back().size(), MaxEnvelopeField);
+    // A longer envelope frame is refused from its length, before its body arrives.
+    TFrameReader Frames;
+    const std::string Header = Framed(std::string(1, static_cast<char>(TKind::Envelope)),
+                                      static_cast<uint32_t>(MaxEnvelope + 1));
+    Frames.Feed(Header.data(), Header.size());
+    std::string Body;
+    EXPECT_EQ(Frames.Next(Body), TFrameReader::TResult::Bad);
+}
+
 struct TBadReply {
     const char* Name;
     std::string Body;
@@ -108,10 +137,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A string past a field's limit, though the frame holds it.
         TBadReply{"StringPastItsLimit", StatusKind + '\1' + Le64(MaxField + 1) + std::string(MaxField + 1, 'x') +
                                             '\0' + '\0'},
+        // An envelope's field past the envelope's cap, and a list past it.
+        TBadReply{"EnvelopeFieldPastItsCap", EnvelopeKind + Le64(MaxEnvelopeField + 1) +
+                                                 std::string(MaxEnvelopeField + 1, 'x') + std::string(256, '\0')},
+        TBadReply{"EnvelopeListPastItsCap", EnvelopeKind + Le64(0) + Le64(0) + Le64(0) + Le64(MaxEnvelopeList + 1) +
+                                                std::string(8 * (MaxEnvelopeList + 1) + 256, '\0')},
         // A list counting more strings than the frame could hold.
         TBadReply{"ListPastTheFrame", EnvelopeKind + Le64(0) + Le64(0) + Le64(0) + Le64(1u << 30)},
         // Bytes left over after the last field.
-        TBadReply{"TrailingBytes", StatusKind + '\1' + Le64(0) + '\0' + '\0' + 'x'},
+        TBadReply{"TrailingBytes", StatusKind + '\1' + Le64(0) + '\0' + '\0' + '\0' + 'x'},
         // A reply the program does not know, and a request sent back.
         TBadReply{"UnknownKind", std::string(1, '\x7f')},
         TBadReply{"ARequest", std::string(1, static_cast<char>(TKind::Fetch))},

@@ -117,6 +117,7 @@ TMailStatus TImapIncoming::Failed(const std::string& What, int Result) {
     const bool Broken = !Cut.empty() || Result == MAILIMAP_ERROR_STREAM || Result == MAILIMAP_ERROR_PARSE;
     TMailStatus Status = TMailStatus::Failed(
         MailReasons::CommandFailed(What, Cancelled, Broken, Cut, FImap ? FImap->imap_response : nullptr));
+    Status.ServerUnreadable = !Cancelled && Cut.empty() && Result == MAILIMAP_ERROR_PARSE;
     if (Cancelled || Broken) LogOff();
     return Status;
 }

@@ -98,6 +98,13 @@ void Status(const TMailStatus& Status, const IMailClient* Client) {
     Reply(Out);
 }
 
+// States the protocol's version, before any other frame: a program of another build refuses us.
+void Hello() {
+    TWriter Out(TKind::Hello);
+    Out.U64(Version);
+    Reply(Out);
+}
+
 void Secret(TSecretAnswer Answer, const std::string& Password = {}) {
     TWriter Out(TKind::Secret);
     Out.U8(static_cast<uint8_t>(Answer)).Str(Password);
@@ -253,6 +260,7 @@ int main(int argc, char** argv) {
     if (!Fence()) return 2;
     MailModuleWatch(&Told, std::strcmp(argv[3], "guard") == 0);
 
+    Hello();
     std::unique_ptr<IMailClient> Client;
     for (;;) {
         const std::string Body = NextRequest();

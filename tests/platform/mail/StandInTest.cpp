@@ -1,0 +1,166 @@
+// The program's side of the mail reader against a stand-in reader that plays a hostile or broken
+// one (standin/ReaderStandIn.cpp): what it sends is bounded, a call's time limit holds whatever it
+// announces, the user is told who failed, a reader of another build is named as such, and what
+// the reader writes to stderr reaches the test's output in the sanitizer builds.
+#include "../../support/Sanitizers.h"
+
+#include "platform/mail/MailReader.h"
+#include "platform/mail/MailWire.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string Crashed = "The mail reader stopped while talking to the server (it crashed); the connection was closed.";
+const std::string NoMemory =
+    "The mail reader stopped while talking to the server (it ran out of memory); the connection was closed.";
+const std::string Late = "The mail reader stopped while talking to the server (it took too long); the connection was closed.";
+const std::string Garbled = "The mail reader stopped while talking to the server (it sent an answer the program cannot "
+                            "read); the connection was closed.";
+const std::string LateParse = "This message could not be read safely: the mail reader stopped on it (it took too long).";
+const std::string ServerGarbled = "The server sent a reply that the program cannot read; the connection was closed.";
+
+// A line of /proc/self/status in kB ("VmHWM", "VmRSS").
+uint64_t StatusKb(const std::string& Name) {
+    std::ifstream Status("/proc/self/status");
+    std::string Line;
+    while (std::getline(Status, Line))
+        if (Line.rfind(Name + ":", 0) == 0) return std::strtoull(Line.c_str() + Name.size() + 1, nullptr, 10);
+    return 0;
+}
+
+// Starts the process's peak memory anew from what it holds now.
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+class StandInTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Before = MailReader::Limits();
+        MailReader::SetProgram(LUMIVEX_READER_STANDIN);
+    }
+    void TearDown() override {
+        MailReader::SetProgram({});
+        MailReader::SetLimits(Before);
+        ::unsetenv("LUMIVEX_STANDIN_PLAY");
+        MailReader::EndSpare();
+    }
+    // A listing from a stand-in playing Part.
+    TMailStatus List(const std::string& Part, std::vector<TMailEnvelope>& Envelopes) {
+        ::setenv("LUMIVEX_STANDIN_PLAY", Part.c_str(), 1);
+        const auto Client = NewMailClient({}, "secret");
+        return Client->Envelopes(Envelopes);
+    }
+    MailReader::TLimits Before;
+};
+
+// Each part the stand-in plays, and what the user is told of it.
+TEST_F(StandInTest, TheUserIsToldWhoFailed) {
+    MailReader::TLimits Limits = Before;
+    Limits.CallTime = 1500;
+    Limits.ParseTime = 1000;
+    Limits.ParseTimePerMB = 0;
+    MailReader::SetLimits(Limits);
+    const struct {
+        const char* Part;
+        std::string Told;
+        TReaderEnd End;
+        bool MessageAtFault;
+    } Cases[] = {
+        {"crash", Crashed, TReaderEnd::Crashed, false},
+        {"no-memory", NoMemory, TReaderEnd::OutOfMemory, false},
+        {"garbage", Garbled, TReaderEnd::Unreadable, false},
+        // Parse steps announced again and again do not hold the call past its limit.
+        {"steps", LateParse, TReaderEnd::TookTooLong, true},
+        {"server-unreadable", ServerGarbled, TReaderEnd::None, false},
+        {"other-version", MailWire::OtherVersion, TReaderEnd::None, false},
+        {"no-hello", MailWire::OtherVersion, TReaderEnd::None, false},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Part);
+        std::vector<TMailEnvelope> Envelopes;
+        const auto Began = std::chrono::steady_clock::now();
+        const TMailStatus Status = List(C.Part, Envelopes);
+        EXPECT_FALSE(Status.Ok);
+        EXPECT_EQ(Status.Reason, C.Told);
+        EXPECT_EQ(Status.ReaderEnd, C.End);
+        EXPECT_EQ(Status.MessageAtFault, C.MessageAtFault);
+        EXPECT_LT(std::chrono::steady_clock::now() - Began, 30s);
+    }
+}
+
+// A server's refusal of a megabyte is told cut to a few hundred characters, the cut marked.
+TEST_F(StandInTest, ALongRefusalIsCut) {
+    std::vector<TMailEnvelope> Envelopes;
+    const TMailStatus Status = List("long-refusal", Envelopes);
+    EXPECT_FALSE(Status.Ok);
+    EXPECT_TRUE(Status.Refused);
+    EXPECT_EQ(Status.Reason.size(), MailWire::MaxReason);
+    EXPECT_EQ(Status.Reason.rfind("The log-on failed. The server said: nnn", 0), 0u) << Status.Reason.substr(0, 80);
+    EXPECT_EQ(Status.Reason.substr(Status.Reason.size() - 4), "n...");
+}
+
+// What a reader lists is bounded: a listing past its caps ends the reader, tells the user and
+// keeps nothing; the program's memory meanwhile stays within the caps and what a listing holds.
+// An inbox of tens of thousands of ordinary messages lists whole.
+TEST_F(StandInTest, AListingIsBounded) {
+    const struct {
+        const char* Part;
+        bool Ok;
+        std::string Told;
+        TReaderEnd End;
+        size_t Listed;
+    } Cases[] = {
+        {"ordinary", true, "", TReaderEnd::None, 30000},
+        // 20 000 envelopes with subjects of 1 MB: the first is refused.
+        {"flood-subjects", false, Garbled, TReaderEnd::Unreadable, 0},
+        {"flood-count", false, MailWire::TooMuchListed, TReaderEnd::None, 0},
+        {"flood-bytes", false, MailWire::TooMuchListed, TReaderEnd::None, 0},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Part);
+        const uint64_t Held = StatusKb("VmRSS");
+        ResetPeak();
+        std::vector<TMailEnvelope> Envelopes;
+        const TMailStatus Status = List(C.Part, Envelopes);
+        const uint64_t Grown = (StatusKb("VmHWM") - std::min(Held, StatusKb("VmHWM"))) >> 10;
+        std::printf("[ memory   ] %s: the program's peak grew by %llu MB\n", C.Part,
+                    static_cast<unsigned long long>(Grown));
+        EXPECT_EQ(Status.Ok, C.Ok) << Status.Reason;
+        EXPECT_EQ(Status.Reason, C.Told);
+        EXPECT_EQ(Status.ReaderEnd, C.End);
+        EXPECT_EQ(Envelopes.size(), C.Listed);
+        // The caps (128 MB of frames) and the envelopes made of them; the sanitizer keeps what was
+        // freed aside for a while (256 MB) and adds its own shadow.
+        EXPECT_LT(Grown, Sanitizers::Address() || Sanitizers::Thread() ? 1024u : 512u);
+    }
+}
+
+// What the reader writes to stderr reaches the test's output in the sanitizer builds (where a
+// sanitizer's report in it then fails its test), and goes nowhere elsewhere.
+TEST_F(StandInTest, AReportFromInsideTheReaderIsSeen) {
+    ::testing::internal::CaptureStderr();
+    MailReader::EndSpare();
+    std::vector<TMailEnvelope> Envelopes;
+    const TMailStatus Status = List("report", Envelopes);
+    const std::string Written = ::testing::internal::GetCapturedStderr();
+    if (!MailReader::ReaderReportsShown()) {
+        EXPECT_EQ(Written, "");
+        return;
+    }
+    EXPECT_NE(Written.find("lumivex stand-in: a report from inside the reader"), std::string::npos) << Written;
+    if (Sanitizers::Address()) {
+        EXPECT_NE(Written.find("AddressSanitizer"), std::string::npos) << Written;
+        EXPECT_EQ(Status.ReaderEnd, TReaderEnd::Crashed) << Status.Reason;
+    }
+}
+
+} // namespace
