@@ -97,7 +97,7 @@ void ShowWhileTheNewestHolds(TEMailFixture& T) {
 std::vector<fs::path> MessageFolders(const TEMailFixture& T) {
     std::vector<fs::path> Folders;
     for (const auto& Item : fs::directory_iterator(T.MailCache()))
-        if (Item.path().filename().string().rfind("msg-", 0) == 0) Folders.push_back(Item.path());
+        if (Item.path().filename().string().rfind("msg-", 0) == 0 && Item.is_directory()) Folders.push_back(Item.path());
     return Folders;
 }
 
