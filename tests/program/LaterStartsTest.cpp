@@ -22,8 +22,6 @@
 #include <cstdio>
 #include <filesystem>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -63,22 +61,8 @@ private:
 pid_t StartProgramProcess(const std::vector<std::string>& Arguments, const std::string& Cwd) {
     std::vector<std::string> Args = {std::string(LUMIVEX_RESOURCE_FOLDER) + "/lumivex"};
     Args.insert(Args.end(), Arguments.begin(), Arguments.end());
-    std::vector<std::string> Vars = {"QT_QPA_PLATFORM=offscreen", "ASAN_OPTIONS=detect_leaks=0"};
-    for (char** E = environ; *E; ++E)
-        if (!std::string_view(*E).starts_with("QT_QPA_PLATFORM=") && !std::string_view(*E).starts_with("ASAN_OPTIONS="))
-            Vars.emplace_back(*E);
-    std::vector<char*> ArgP, EnvP;
-    for (std::string& A : Args) ArgP.push_back(A.data());
-    for (std::string& V : Vars) EnvP.push_back(V.data());
-    ArgP.push_back(nullptr);
-    EnvP.push_back(nullptr);
-    const pid_t Child = ::fork();
-    if (Child == 0) {
-        if (::chdir(Cwd.c_str()) != 0) ::_exit(126);
-        ::execve(ArgP[0], ArgP.data(), EnvP.data());
-        ::_exit(127);
-    }
-    return Child;
+    return ChildProcess::Start(Args, {"QT_QPA_PLATFORM=offscreen", "ASAN_OPTIONS=detect_leaks=0"},
+                               {"QT_QPA_PLATFORM=", "ASAN_OPTIONS="}, Cwd);
 }
 
 // Runs this process's event loop until Child has ended (at most the children's time limit).
@@ -184,6 +168,7 @@ TEST_F(LaterStarts, AProgramThatDoesNotAnswerIsNamedAndTheLaterStartEnds) {
     const long long Began = ChildProcess::NowMs();
     EXPECT_EQ(ClaimThisStart({Path("pics/a.jpg")}), TStartClaim::NoAnswer);
     EXPECT_GE(ChildProcess::NowMs() - Began, LaterStartAnswerWait.count() - 100);
+    EXPECT_FALSE(ChildProcess::HasEnded(Running)) << "the stopped program ended meanwhile";
     TellRunningProgramDoesNotAnswer();
     EXPECT_EQ(Boxes, std::vector<std::string>{"Lumivex is already running with this user folder and does not answer."});
     ::kill(Running, SIGKILL);
