@@ -2,6 +2,7 @@
 // floating windows are placed at screen coordinates.
 #include "platform/win/Themes.h"
 #include "program/FirstPaintExit.h"
+#include "program/LaterStarts.h"
 #include "program/Lumivex.h"
 #include "program/StartHeap.h"
 #include "program/StartWarmUp.h"
@@ -53,17 +54,28 @@ int main(int argc, char* argv[]) {
                      argv[0]);
         return 1;
     }
+    const std::vector<std::string> Arguments(argv + 1, argv + argc);
+    // A program already running with this user folder takes the command line: two programs on
+    // one folder would each write their own view of the shared lists at their end.
+    const TStartClaim::TOutcome Claim = ClaimThisStart(Arguments);
+    if (Claim == TStartClaim::HandedOver) return 0;
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "xcb", 1);
 
     TStartWarmUp WarmUp;
     QApplication App(argc, argv);
+    if (Claim == TStartClaim::NoAnswer) {
+        QApplication::setApplicationName("Lumivex");
+        TellRunningProgramDoesNotAnswer();
+        return 1;
+    }
     WarmUp.ApplicationMade();
     QApplication::setApplicationName("Lumivex");
     // The desktop program draws with visual styles; the tests keep the classic look.
     SetThemeActive(true);
     ExitAfterFirstPaintWhenAsked();
     WarmUp.WaitForFonts();
-    StartProgram(std::vector<std::string>(argv + 1, argv + argc));
+    StartProgram(Arguments);
+    ListenForLaterStarts();
     RunProgram();
     return 0;
 }

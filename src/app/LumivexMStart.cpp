@@ -5,6 +5,7 @@
 #include "app/ColorScheme.h"
 #include "app/FirstPaint.h"
 #include "app/Globals.h"
+#include "app/LaterStart.h"
 #include "app/LoadForm.h"
 #include "app/LumivexMParts.h"
 #include "app/PictureDecodeRun.h"
@@ -97,6 +98,17 @@ void OpenStartDrawingAfterFirstPaint(TLumivex1& F, const std::string& StartFile)
 }  // namespace LumivexMStartImpl
 
 using namespace LumivexMStartImpl;
+
+void OpenLaterStart(TLumivex1& F, const std::vector<std::string>& Arguments) {
+    if (F.WindowState() == wsMinimized) F.SetWindowState(wsNormal);
+    F.Show();
+    Application->BringToFront();
+    if (const std::string Folder = CommandLineFolderOf(Arguments); !Folder.empty()) {
+        F.NavShTree1->Folder()->SetPathName(Folder);
+        F.NavShList1->Folder()->SetPathName(Folder);
+    }
+    if (const std::string File = CommandLineFileOf(Arguments); !File.empty()) OpenStartFile(F, File);
+}
 
 void TLumivex1::ConnectLifeCycle() {
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };

@@ -1,12 +1,13 @@
 #include "app/TempFolder.h"
 
 #include "rtl/FileUtils.h"
+#include "rtl/HeldFolders.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string_view>
 #include <vector>
@@ -29,28 +30,9 @@ private:
     int FFd;
 };
 
-// The names in the open folder Dir, without "." and "..".
-std::vector<std::string> EntryNames(int Dir) {
-    std::vector<std::string> Names;
-    const int Scan = ::dup(Dir);
-    if (Scan < 0) return Names;
-    DIR* D = ::fdopendir(Scan);
-    if (!D) {
-        ::close(Scan);
-        return Names;
-    }
-    ::rewinddir(D);
-    while (const dirent* Entry = ::readdir(D)) {
-        const std::string_view Name = Entry->d_name;
-        if (Name != "." && Name != "..") Names.emplace_back(Name);
-    }
-    ::closedir(D);
-    return Names;
-}
-
 // Unlinks the regular files directly inside the open folder Dir, the hidden ones excepted.
 void DeleteRegularFiles(int Dir) {
-    for (const std::string& Name : EntryNames(Dir)) {
+    for (const std::string& Name : EntryNamesAt(Dir)) {
         struct stat St;
         if (Name[0] != '.' && ::fstatat(Dir, Name.c_str(), &St, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(St.st_mode))
             ::unlinkat(Dir, Name.c_str(), 0);
@@ -67,25 +49,21 @@ void RemoveFolderAt(int Dir, const std::string& Name) {
     ::unlinkat(Dir, Name.c_str(), AT_REMOVEDIR);
 }
 
-// The process id a copy's folder is named after; 0 for any other name.
-pid_t FolderPid(const std::string& Name) {
-    if (Name.empty() || Name.size() > 9 || Name.find_first_not_of("0123456789") != std::string::npos) return 0;
-    return static_cast<pid_t>(std::stol(Name));
+// Whether Name is a copy's folder: its process id, and a number after "-" when that was taken.
+bool CopyFolderName(const std::string& Name) {
+    const size_t Dash = Name.find('-');
+    const auto Number = [](std::string_view Part) {
+        return !Part.empty() && Part.size() <= 9 && Part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return Number(std::string_view(Name).substr(0, Dash)) &&
+           (Dash == std::string::npos || Number(std::string_view(Name).substr(Dash + 1)));
 }
 
-// Removes the folders of copies that are gone (and an older one of this process's id, which a
-// copy before it left) when they are the user's own.
+// Removes the folders of copies that are gone (no live run holds their lock) when they are the
+// user's own, and the lock files whose folders are gone.
 void RemoveStaleFolders(int Temp) {
-    const pid_t Own = ::getpid();
-    for (const std::string& Name : EntryNames(Temp)) {
-        const pid_t Pid = FolderPid(Name);
-        struct stat St;
-        if (Pid <= 0 || (Pid != Own && ProcessRunning(Pid))) continue;
-        if (::fstatat(Temp, Name.c_str(), &St, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(St.st_mode) ||
-            St.st_uid != ::geteuid())
-            continue;
-        RemoveFolderAt(Temp, Name);
-    }
+    static const std::atomic<bool> Never{false};
+    RemoveUnheldFolders(Temp, CopyFolderName, [Temp](const std::string& Name) { RemoveFolderAt(Temp, Name); }, Never);
 }
 
 }  // namespace
@@ -100,9 +78,16 @@ std::string MakeOwnTempFolder(const std::string& TempFolder) {
     const TFolderFd Dir(AT_FDCWD, Temp);
     if (Dir.Fd() < 0) return {};
     RemoveStaleFolders(Dir.Fd());
-    const std::string Name = std::to_string(::getpid());
-    if (::mkdirat(Dir.Fd(), Name.c_str(), 0700) != 0) return {};
-    return IncludeTrailingPathDelimiter(JoinPath(Temp, Name));
+    // A live copy in another PID namespace may have this copy's process id.
+    const std::string Pid = std::to_string(::getpid());
+    for (int Taken = 0; Taken < 100; ++Taken) {
+        const std::string Name = Taken == 0 ? Pid : Pid + "-" + std::to_string(Taken);
+        const std::string Folder = JoinPath(Temp, Name);
+        const int Code = MakeHeldFolder(Dir.Fd(), Name, Folder);
+        if (Code == 0) return IncludeTrailingPathDelimiter(Folder);
+        if (Code != EEXIST) break;
+    }
+    return {};
 }
 
 void RemoveOwnTempFolder(const std::string& OwnFolder) {
@@ -110,4 +95,5 @@ void RemoveOwnTempFolder(const std::string& OwnFolder) {
     const std::string Folder = ExcludeTrailingPathDelimiter(OwnFolder);
     const TFolderFd Parent(AT_FDCWD, ExtractFileDir(Folder));
     if (Parent.Fd() >= 0) RemoveFolderAt(Parent.Fd(), ExtractFileName(Folder));
+    ReleaseHeldFolder(Folder);
 }

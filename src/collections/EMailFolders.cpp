@@ -2,6 +2,7 @@
 
 #include "collections/EMailFolderRemoval.h"
 #include "rtl/FileUtils.h"
+#include "rtl/HeldFolders.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +43,29 @@ bool OwnFolder(const std::string& Path, std::string& Error) {
 
 std::string CachePath() { return CacheHome() + "/lumivex/mail"; }
 
+// Whether Name is one of the folders made here: "<prefix>-<pid>-<random>".
+bool MailFolderName(const std::string& Name) {
+    const size_t Dash = Name.find('-');
+    const size_t End = Dash == std::string::npos ? Dash : Name.find('-', Dash + 1);
+    return End != std::string::npos && End > Dash + 1 && End - Dash - 1 <= 9 && End + 1 < Name.size() &&
+           std::all_of(Name.begin() + static_cast<long>(Dash) + 1, Name.begin() + static_cast<long>(End),
+                       [](char C) { return std::isdigit(static_cast<unsigned char>(C)); });
+}
+
+// Six random letters and digits.
+std::string RandomTag() {
+    static constexpr char Chars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937 Random{std::random_device{}()};
+    std::uniform_int_distribution<size_t> Pick(0, sizeof Chars - 2);
+    std::string Tag(6, ' ');
+    for (char& C : Tag) C = Chars[Pick(Random)];
+    return Tag;
+}
+
+// Removes Folder with everything in it, deepest first (links are removed, never followed); false
+// when Stop ended it.
+bool RemoveTree(const std::string& Folder, const std::atomic<bool>& Stop);
+
 // Set once this run handed a sweep of the cache to the removal.
 std::atomic<bool> SweepHanded{false};
 
@@ -69,33 +95,31 @@ std::string MailCacheFolder(std::string& Error) {
 }
 
 void RemoveLeftoverMailFolders(const std::string& Cache, const std::atomic<bool>& Stop) {
-    std::error_code Ec;
-    for (auto It = std::filesystem::directory_iterator(Cache, Ec);
-         !Ec && !Stop && It != std::filesystem::directory_iterator(); It.increment(Ec)) {
-        const std::string Name = It->path().filename().string();
-        const size_t Dash = Name.find('-');
-        const size_t End = Dash == std::string::npos ? Dash : Name.find('-', Dash + 1);
-        if (End == std::string::npos || End == Dash + 1) continue;
-        long Pid = 0;
-        for (size_t I = Dash + 1; I < End && Pid >= 0; ++I)
-            Pid = std::isdigit(static_cast<unsigned char>(Name[I])) && Pid < 100000000 ? Pid * 10 + (Name[I] - '0') : -1;
-        struct stat St {};
-        if (Pid > 0 && !ProcessRunning(Pid) && ::lstat(It->path().c_str(), &St) == 0 && S_ISDIR(St.st_mode) &&
-            St.st_uid == ::geteuid())
-            RemoveMailFolder(It->path().string(), Stop);
-    }
+    const int Dir = ::open(Cache.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (Dir < 0) return;
+    RemoveUnheldFolders(
+        Dir, MailFolderName, [&Cache, &Stop](const std::string& Name) { RemoveMailFolder(Cache + "/" + Name, Stop); },
+        Stop);
+    ::close(Dir);
 }
 
 std::string NewMailFolder(const std::string& Prefix, std::string& Error) {
     const std::string Cache = MailCacheFolder(Error);
     if (Cache.empty()) return "";
     if (!SweepHanded.exchange(true)) SweepLater(Cache);
-    std::string Template = Cache + "/" + Prefix + std::to_string(::getpid()) + "-XXXXXX";
-    if (!::mkdtemp(Template.data())) {
-        Error = Cache + ": " + std::strerror(errno);
-        return "";
+    const int Dir = ::open(Cache.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int Code = Dir < 0 ? errno : EEXIST;
+    for (int Attempt = 0; Attempt < 100 && Code == EEXIST; ++Attempt) {
+        const std::string Name = Prefix + std::to_string(::getpid()) + "-" + RandomTag();
+        Code = MakeHeldFolder(Dir, Name, Cache + "/" + Name);
+        if (Code == 0) {
+            ::close(Dir);
+            return Cache + "/" + Name;
+        }
     }
-    return Template;
+    if (Dir >= 0) ::close(Dir);
+    Error = Cache + ": " + std::strerror(Code);
+    return "";
 }
 
 void RemoveLeftoverMailFoldersLater() {
@@ -104,21 +128,27 @@ void RemoveLeftoverMailFoldersLater() {
 }
 
 bool RemoveMailFolder(const std::string& Folder, const std::atomic<bool>& Stop) {
-    if (Folder.empty()) return true;
-    namespace fs = std::filesystem;
-    std::error_code Ec;
-    // An entry just read may go while its folder is read on: the others still come once each.
-    if (fs::symlink_status(Folder, Ec).type() == fs::file_type::directory)
-        for (auto It = fs::directory_iterator(Folder, Ec); !Ec && It != fs::directory_iterator(); It.increment(Ec))
-            if (!RemoveMailFolder(It->path().string(), Stop)) return false;
-    if (Stop) return false;
-    fs::remove(Folder, Ec);
+    if (!RemoveTree(Folder, Stop)) return false;
+    ReleaseHeldFolder(Folder);
     return true;
 }
 
 void RemoveMailFolder(const std::string& Folder) {
     static const std::atomic<bool> Never{false};
     RemoveMailFolder(Folder, Never);
+}
+
+bool EMailFoldersImpl::RemoveTree(const std::string& Folder, const std::atomic<bool>& Stop) {
+    if (Folder.empty()) return true;
+    namespace fs = std::filesystem;
+    std::error_code Ec;
+    // An entry just read may go while its folder is read on: the others still come once each.
+    if (fs::symlink_status(Folder, Ec).type() == fs::file_type::directory)
+        for (auto It = fs::directory_iterator(Folder, Ec); !Ec && It != fs::directory_iterator(); It.increment(Ec))
+            if (!RemoveTree(It->path().string(), Stop)) return false;
+    if (Stop) return false;
+    fs::remove(Folder, Ec);
+    return true;
 }
 
 bool IsFileInFolder(const std::string& Path, const std::string& Folder) {

@@ -13,18 +13,20 @@
 std::string MailCacheFolder(std::string& Error);
 
 // A new, empty 0700 folder in the mail cache named Prefix, this process's id, "-" and six random
-// characters; "" with the reason in Error. The first call of a run that did not sweep the cache
+// characters, held by this run until RemoveMailFolder removes it (rtl/HeldFolders.h: its lock
+// file lies beside it); "" with the reason in Error. The first call of a run that did not sweep the cache
 // yet hands that sweep (RemoveLeftoverMailFoldersLater) to the thread of MailFolderRemoval.
 std::string NewMailFolder(const std::string& Prefix, std::string& Error);
-// Removes the folders of Cache that runs no longer running left (named so, their process gone,
-// the user's own), until Stop is set.
+// Removes the folders of Cache that ended runs left (named so, no live run holding their lock, in
+// whatever PID namespace, the user's own), until Stop is set.
 void RemoveLeftoverMailFolders(const std::string& Cache, const std::atomic<bool>& Stop);
 // Hands the sweep of the mail cache (when it exists) to the thread of MailFolderRemoval, behind
 // the folders of this run: the program's start, once its main window is shown.
 void RemoveLeftoverMailFoldersLater();
 
 // Removes a folder this window made, with everything in it, deepest first (links are removed,
-// never followed). Once Stop is set it ends at the next entry: false then.
+// never followed), then lets go of its lock. Once Stop is set it ends at the next entry: false
+// then (the lock stays held until the run ends).
 bool RemoveMailFolder(const std::string& Folder, const std::atomic<bool>& Stop);
 void RemoveMailFolder(const std::string& Folder);
 

@@ -2,9 +2,9 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
+#include "rtl/HeldFolders.h"
 #include "rtl/Format.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -87,18 +87,8 @@ std::string SetAside(int Dir, const std::string& Name) {
 // The names in the open folder Dir that end in Ext (hidden ones, such as records being written, left out).
 std::vector<std::string> RecordNames(int Dir, std::string_view Ext) {
     std::vector<std::string> Names;
-    const int Copy = ::dup(Dir);
-    if (Copy < 0) return Names;
-    DIR* List = ::fdopendir(Copy);
-    if (!List) {
-        ::close(Copy);
-        return Names;
-    }
-    while (const dirent* Entry = ::readdir(List)) {
-        const std::string_view Name = Entry->d_name;
-        if (!Name.starts_with('.') && Name.size() > Ext.size() && Name.ends_with(Ext)) Names.emplace_back(Name);
-    }
-    ::closedir(List);
+    for (std::string& Name : EntryNamesAt(Dir))
+        if (!Name.starts_with('.') && Name.size() > Ext.size() && Name.ends_with(Ext)) Names.push_back(std::move(Name));
     return Names;
 }
 

@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "../support/ChildProcess.h"
+#include "../support/PidNamespaceChild.h"
 #include "rtl/FileUtils.h"
 
 #include <QDir>
@@ -9,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -75,33 +79,85 @@ TEST_F(TempFolder, ATempThatIsALinkIsNotEmptied) {
     }
 }
 
-// Each running copy writes into Temp/<pid>, made private; the folders of copies that are gone
-// go, those of running copies and anything else stay.
+// A lock file held as a running copy holds its own (another open file of it, so that even this
+// process's own look at it finds it taken).
+class THeldLock {
+public:
+    explicit THeldLock(const std::string& Path) : FFd(::open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        EXPECT_EQ(::flock(FFd, LOCK_EX | LOCK_NB), 0) << Path;
+    }
+    ~THeldLock() { ::close(FFd); }
+    THeldLock(const THeldLock&) = delete;
+    THeldLock& operator=(const THeldLock&) = delete;
+
+private:
+    int FFd;
+};
+
+// Each running copy writes into Temp/<pid>, made private; the folders of copies that are gone (no
+// lock file, or a free one) go, those of running copies (their lock held) and anything else stay.
 TEST_F(TempFolder, EachCopyHasAPrivateFolderAndTheFoldersOfEndedCopiesGo) {
     const std::string Ended = std::to_string(EndedProcess());
-    const std::string Running = std::to_string(::getppid());
+    const std::string Unlocked = "41-2";
+    const std::string Running = "42";
     const std::string Own = std::to_string(::getpid());
-    for (const std::string& Name : {Ended, Running, Own, std::string("notes")}) {
+    for (const std::string& Name : {Ended, Unlocked, Running, Own, std::string("notes")}) {
         MakeFolder("Temp/" + Name);
         WriteBytes(Path("Temp/" + Name + "/a@1.jpg"), "x");
     }
+    WriteBytes(Path("Temp/" + Ended + ".lock"), "");
+    WriteBytes(Path("Temp/43.lock"), "");
+    const THeldLock Live(Path("Temp/" + Running + ".lock"));
     const std::string Folder = MakeOwnTempFolder(Path("Temp/"));
     EXPECT_EQ(Folder, Path("Temp/" + Own + "/"));
     struct stat St {};
     ASSERT_EQ(::lstat(Folder.c_str(), &St), 0);
     EXPECT_TRUE(S_ISDIR(St.st_mode));
     EXPECT_EQ(St.st_mode & 0777, 0700u);
-    // The earlier folder of this process's id went with what it held.
+    EXPECT_TRUE(Exists("Temp/" + Own + ".lock"));
+    // The earlier folder of this process's id, left without a lock, went with what it held.
     EXPECT_FALSE(Exists("Temp/" + Own + "/a@1.jpg"));
-    EXPECT_FALSE(Exists("Temp/" + Ended));
+    for (const std::string& Gone : {Ended, Ended + ".lock", Unlocked, std::string("43.lock")})
+        EXPECT_FALSE(Exists("Temp/" + Gone)) << Gone;
     EXPECT_TRUE(Exists("Temp/" + Running + "/a@1.jpg"));
     EXPECT_TRUE(Exists("Temp/notes/a@1.jpg"));
+
+    // A second copy of this id (as in another PID namespace) takes a name of its own beside it.
+    const std::string Second = MakeOwnTempFolder(Path("Temp/"));
+    EXPECT_EQ(Second, Path("Temp/" + Own + "-1/"));
+    EXPECT_TRUE(Exists("Temp/" + Own));
+    RemoveOwnTempFolder(Second);
 
     WriteBytes(Folder + "b@1.jpg", "x");
     RemoveOwnTempFolder(Folder);
     EXPECT_FALSE(Exists("Temp/" + Own));
+    EXPECT_FALSE(Exists("Temp/" + Own + ".lock"));
     EXPECT_TRUE(Exists("Temp/" + Running));
     RemoveOwnTempFolder("");
+}
+
+// A copy running in another PID namespace, where this process's id names no process, leaves this
+// live copy's folder alone.
+TEST_F(TempFolder, ALiveCopysFolderStaysForACopyInAnotherPidNamespace) {
+    if (!PidNamespaceChild::Available()) GTEST_SKIP() << "\"unshare --pid --fork --mount-proc\" cannot run here";
+    MakeFolder("Temp");
+    const std::string Folder = MakeOwnTempFolder(Path("Temp"));
+    ASSERT_NE(Folder, "");
+    WriteBytes(Folder + "step@1.jpg", "x");
+    EXPECT_TRUE(PidNamespaceChild::Run("TempFolderChild.DISABLED_StartsAndEnds",
+                                       {"LUMIVEX_TEST_TEMP=" + Path("Temp")})
+                    .Succeeded());
+    EXPECT_EQ(ReadBytes(Folder + "step@1.jpg"), "x");
+    RemoveOwnTempFolder(Folder);
+}
+
+// The other copy of the test above: it makes its folder in the Temp it is given, and removes it.
+TEST(TempFolderChild, DISABLED_StartsAndEnds) {
+    const char* Temp = std::getenv("LUMIVEX_TEST_TEMP");
+    ASSERT_TRUE(Temp);
+    const std::string Folder = MakeOwnTempFolder(Temp);
+    ASSERT_NE(Folder, "");
+    RemoveOwnTempFolder(Folder);
 }
 
 // A folder of an ended copy's id that is a link is not followed.

@@ -195,24 +195,8 @@ std::string SecondInstance(const std::string& Folder, std::vector<std::string> W
     Args.push_back(fs::read_symlink("/proc/self/exe").string());
     Args.push_back("--gtest_filter=DistributeRecordChild.DISABLED_PutBack");
     Args.push_back("--gtest_also_run_disabled_tests");
-    std::vector<std::string> Env;
-    for (char** E = environ; *E; ++E)
-        if (std::string_view(*E).substr(0, 6) != "GTEST_") Env.emplace_back(*E);
-    Env.push_back("LUMIVEX_PUT_BACK_REPORT=" + Report);
-    Env.push_back("LUMIVEX_PUT_BACK_HOME=" + UserFolder());
-    std::vector<char*> ArgP, EnvP;
-    for (std::string& A : Args) ArgP.push_back(A.data());
-    for (std::string& E : Env) EnvP.push_back(E.data());
-    ArgP.push_back(nullptr);
-    EnvP.push_back(nullptr);
-    const pid_t Child = ::fork();
-    if (Child == 0) {
-        const int Null = ::open("/dev/null", O_WRONLY);
-        ::dup2(Null, 1);
-        ::dup2(Null, 2);
-        ::execvpe(ArgP[0], ArgP.data(), EnvP.data());
-        ::_exit(127);
-    }
+    const pid_t Child = ChildProcess::Start(
+        Args, {"LUMIVEX_PUT_BACK_REPORT=" + Report, "LUMIVEX_PUT_BACK_HOME=" + UserFolder()}, {"GTEST_"}, "", true);
     const ChildProcess::TEnd End = ChildProcess::Wait(Child);
     EXPECT_TRUE(End.InTime) << "the second instance " << End.Words();
     return fs::exists(Report) ? Read(Report) : "";

@@ -10,6 +10,7 @@
 
 #include "../platform/zip/ZipTestSupport.h"
 #include "../support/DoubleClick.h"
+#include "../support/PidNamespaceChild.h"
 #include "app/DesktopOpen.h"
 #include "collections/EMailFolderRemoval.h"
 #include "collections/EMailFolders.h"
@@ -27,6 +28,7 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include <fstream>
 #include <future>
 
 #include <sys/inotify.h>
@@ -95,7 +97,7 @@ void ShowWhileTheNewestHolds(TEMailFixture& T) {
 std::vector<fs::path> MessageFolders(const TEMailFixture& T) {
     std::vector<fs::path> Folders;
     for (const auto& Item : fs::directory_iterator(T.MailCache()))
-        if (Item.path().filename().string().rfind("msg-", 0) == 0) Folders.push_back(Item.path());
+        if (Item.path().filename().string().rfind("msg-", 0) == 0 && Item.is_directory()) Folders.push_back(Item.path());
     return Folders;
 }
 
@@ -270,17 +272,53 @@ TEST(EMailReceive, FoldersThatEndedRunsLeftAreRemoved) {
     std::string Error;
     const fs::path Cache = MailCacheFolder(Error);
     ASSERT_FALSE(Cache.empty()) << Error;
-    const std::string Mine = "out-" + std::to_string(::getpid()) + "-abcdef";
-    for (const std::string& Name : {std::string("msg-999999999-abcdef"), Mine, std::string("msg-12x-abcdef"),
-                                    std::string("notes")})
+    // A folder of this run's, held; one an ended run left (its lock file free); one whose lock
+    // file is gone; names that are none of the program's.
+    const std::string Mine = NewMailFolder("out-", Error);
+    ASSERT_FALSE(Mine.empty()) << Error;
+    // The run's own sweep, which the first folder handed to the removal, is over first.
+    ASSERT_TRUE(MailFolderRemoval().Await(std::chrono::minutes(1)));
+    fs::create_directories(fs::path(Mine) / "inner");
+    for (const std::string& Name : {std::string("msg-999999999-abcdef"), std::string("msg-12-nolock"),
+                                    std::string("msg-12x-abcdef"), std::string("notes")})
         fs::create_directories(Cache / Name / "inner");
+    std::ofstream(Cache / "msg-999999999-abcdef.lock").put('\n');
+    std::ofstream(Cache / "out-77-gone.lock").put('\n');
     const std::atomic<bool> Stop{false};
     RemoveLeftoverMailFolders(Cache, Stop);
-    EXPECT_FALSE(fs::exists(Cache / "msg-999999999-abcdef"));
-    for (const std::string& Kept : {Mine, std::string("msg-12x-abcdef"), std::string("notes")})
-        EXPECT_TRUE(fs::exists(Cache / Kept / "inner")) << Kept;
-    const std::string Made = NewMailFolder("msg-", Error);
-    EXPECT_EQ(fs::path(Made).filename().string().rfind("msg-" + std::to_string(::getpid()) + "-", 0), 0u) << Made;
+    for (const std::string& Gone :
+         {"msg-999999999-abcdef", "msg-999999999-abcdef.lock", "msg-12-nolock", "out-77-gone.lock"})
+        EXPECT_FALSE(fs::exists(Cache / Gone)) << Gone;
+    for (const std::string& Kept : {Mine + "/inner", (Cache / "msg-12x-abcdef/inner").string(),
+                                    (Cache / "notes/inner").string(), Mine + ".lock"})
+        EXPECT_TRUE(fs::exists(Kept)) << Kept;
+    EXPECT_EQ(fs::path(Mine).filename().string().rfind("out-" + std::to_string(::getpid()) + "-", 0), 0u) << Mine;
+    RemoveMailFolder(Mine);
+    EXPECT_FALSE(fs::exists(Mine));
+    EXPECT_FALSE(fs::exists(Mine + ".lock"));
+}
+
+// A run in another PID namespace, where this process's id names no process, leaves this live
+// run's folder alone when it sweeps the cache.
+TEST(EMailReceive, ALiveRunsFolderStaysForASweepInAnotherPidNamespace) {
+    if (!PidNamespaceChild::Available()) GTEST_SKIP() << "\"unshare --pid --fork --mount-proc\" cannot run here";
+    TEMailFixture T;
+    std::string Error;
+    const std::string Mine = NewMailFolder("msg-", Error);
+    ASSERT_FALSE(Mine.empty()) << Error;
+    fs::create_directories(fs::path(Mine) / "inner");
+    EXPECT_TRUE(PidNamespaceChild::Run("EMailFolderChild.DISABLED_Sweeps", {}).Succeeded());
+    EXPECT_TRUE(fs::exists(fs::path(Mine) / "inner"));
+    RemoveMailFolder(Mine);
+}
+
+// The other run of the test above: it sweeps the cache it finds in the environment.
+TEST(EMailFolderChild, DISABLED_Sweeps) {
+    std::string Error;
+    const std::string Cache = MailCacheFolder(Error);
+    ASSERT_FALSE(Cache.empty()) << Error;
+    const std::atomic<bool> Stop{false};
+    RemoveLeftoverMailFolders(Cache, Stop);
 }
 
 // The user reads any message by clicking or double clicking its node, as the tree reports it.

@@ -43,9 +43,13 @@ chmod -R a-w "$root"
 listing() { (cd "$root" && find . -printf '%p %y %s %T@\n' | sort); }
 before=$(listing)
 
+# A runtime folder of its own: a program of another test (or the tester's) with the same user
+# folder is never the one found running.
+mkdir -m 700 "$work/run"
 start() {  # start <home> [XDG_DATA_HOME]
   local out
-  out=$(env -u LUMIVEX_HOME -u XDG_DATA_HOME HOME="$1" ${2:+XDG_DATA_HOME="$2"} QT_QPA_PLATFORM=offscreen \
+  out=$(env -u LUMIVEX_HOME -u XDG_DATA_HOME HOME="$1" ${2:+XDG_DATA_HOME="$2"} XDG_RUNTIME_DIR="$work/run" \
+        QT_QPA_PLATFORM=offscreen \
         LUMIVEX_BENCH_FIRST_PAINT=1 ASAN_OPTIONS=detect_leaks=0 timeout 120 "$root/$bindir/lumivex") ||
     fail "the installed program failed to start and close"
   echo "$out" | grep -q "glyphs found" || fail "the installed program did not find its glyphs: $out"

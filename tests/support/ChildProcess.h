@@ -14,10 +14,16 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
+
+extern char** environ;
 
 namespace ChildProcess {
 
@@ -141,6 +147,38 @@ inline bool ReadAll(int Fd, std::string& Out, int Seconds = LimitSeconds) {
         if (N <= 0) return N == 0;
         Out.append(Buffer, static_cast<size_t>(N));
     }
+}
+
+// Starts the program Args[0] (looked for on PATH when it has no "/") with Args, in the folder Cwd
+// ("": this one), with this process's environment less the variables starting with one of Drop,
+// plus Env ("NAME=value"); with Quiet its standard output and error go to /dev/null.
+inline pid_t Start(std::vector<std::string> Args, const std::vector<std::string>& Env,
+                   const std::vector<std::string_view>& Drop, const std::string& Cwd = "", bool Quiet = false) {
+    std::vector<std::string> Vars;
+    for (char** E = environ; *E; ++E) {
+        const std::string_view Var = *E;
+        bool Dropped = false;
+        for (const std::string_view Prefix : Drop) Dropped = Dropped || Var.starts_with(Prefix);
+        if (!Dropped) Vars.emplace_back(Var);
+    }
+    Vars.insert(Vars.end(), Env.begin(), Env.end());
+    std::vector<char*> ArgP, EnvP;
+    for (std::string& A : Args) ArgP.push_back(A.data());
+    for (std::string& V : Vars) EnvP.push_back(V.data());
+    ArgP.push_back(nullptr);
+    EnvP.push_back(nullptr);
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+        if (!Cwd.empty() && ::chdir(Cwd.c_str()) != 0) ::_exit(126);
+        if (Quiet) {
+            const int Null = ::open("/dev/null", O_WRONLY);
+            ::dup2(Null, 1);
+            ::dup2(Null, 2);
+        }
+        ::execvpe(ArgP[0], ArgP.data(), EnvP.data());
+        ::_exit(127);
+    }
+    return Child;
 }
 
 } // namespace ChildProcess
