@@ -175,7 +175,7 @@ TEST(EMailServers, AForwardedArchiveGoesOnAsItCame) {
     ASSERT_TRUE(ShowsTheBundle());
     T.W().ForwardBtnClick(nullptr);
     ASSERT_TRUE(T.W().SendMode());
-    ASSERT_EQ(T.W().ListBox1->Count(), 1);
+    EXPECT_EQ(T.W().ListBox1->Count(), 1);
     EXPECT_EQ(fs::path(T.W().ListBox1->Items()->Strings(0)).filename(), "bundle.zip");
     EXPECT_TRUE(T.W().CHKOMITZIP->IsOn());
     T.W().CMBTOADR->SetText("friend@127.0.0.1");
