@@ -20,17 +20,27 @@ using namespace EMailTest;
 using MailTest::NestedMessage;
 using MailTest::TMailServers;
 
+namespace {
+
+// The window's client talks to Servers over Protocol, trusting their authority, with the test
+// user's account and password.
+void UseServers(const TMailServers& Servers, TMailProtocol Protocol = TMailProtocol::Imap) {
+    SetMailAuthorities(Servers.CaFile());
+    SetMailClientFactory(nullptr);
+    SetMailAccountAsker([&Servers, Protocol](TMailAccount& Account, std::string& Password) {
+        Account = Servers.Account(Protocol);
+        Password = TMailServers::Password;
+        return true;
+    });
+}
+
+}  // namespace
+
 TEST(EMailServers, PicturesSentZippedAreReceivedUnpackedAndDeleted) {
     TMailServers Servers;
     if (const std::string Why = Servers.Start(); !Why.empty()) GTEST_SKIP() << Why;
     TEMailFixture T;
-    SetMailAuthorities(Servers.CaFile());
-    SetMailClientFactory(nullptr);
-    SetMailAccountAsker([&](TMailAccount& Account, std::string& Password) {
-        Account = Servers.Account();
-        Password = TMailServers::Password;
-        return true;
-    });
+    UseServers(Servers);
     Globals().FromAddress = "tester@127.0.0.1";
     const fs::path Pics = T.Root / "pics";
     fs::create_directories(Pics);
@@ -103,13 +113,7 @@ TEST(EMailServers, AMessageTooComplexIsNamedAndTheOthersShown) {
             ASSERT_FALSE(Servers.AddMessage(Deep, true).empty());
             ASSERT_FALSE(Servers.AddMessage(Plain("Last", "14"), true).empty());
             TEMailFixture T;
-            SetMailAuthorities(Servers.CaFile());
-            SetMailClientFactory(nullptr);
-            SetMailAccountAsker([&](TMailAccount& Account, std::string& Password) {
-                Account = Servers.Account(Protocol);
-                Password = TMailServers::Password;
-                return true;
-            });
+            UseServers(Servers, Protocol);
             T.Show("R");
             TTreeNode* InBox = T.W().TreeView1->Items()->Item(0);
             ASSERT_EQ(InBox->Count(), 3) << (T.Boxes.Texts.empty() ? Servers.Log() : T.Boxes.Texts.front());
@@ -150,13 +154,7 @@ TEST(EMailServers, AForwardedArchiveGoesOnAsItCame) {
     for (qsizetype At = 0; At < Encoded.size(); At += 76) Raw += Encoded.mid(At, 76).toStdString() + "\r\n";
     Raw += "--b1--\r\n";
     ASSERT_FALSE(Servers.AddMessage(Raw, true).empty());
-    SetMailAuthorities(Servers.CaFile());
-    SetMailClientFactory(nullptr);
-    SetMailAccountAsker([&](TMailAccount& Account, std::string& Password) {
-        Account = Servers.Account();
-        Password = TMailServers::Password;
-        return true;
-    });
+    UseServers(Servers);
     Globals().FromAddress = "tester@127.0.0.1";
     // The files of the archive shown, in the folder it held them in; true when they came whole.
     const auto ShowsTheBundle = [&T, &Bytes] {
