@@ -190,15 +190,16 @@ void TEMail1::FormShow(TObject*) {
         }
     }
     FirstShow = false;
-    AttachmentsShown = true;
-    ListBox1->SetVisible(true);
-    ListBox2->SetVisible(false);
+    ShowSentLog(false);
     // A message being prepared keeps the sender it was given, and a received one its own.
     if (SendMode() && !PreparedPending()) ShowFromAddress();
     for (const std::string& To : Globals().DefaultTo)
         if (!Trim(To).empty()) CMBTOADR->Items()->Add(To);
     GetEMailLog();
-    LoadMail();
+    // A call that ran on while the window was closed is waited for: the window opens now and
+    // reads the inbox once that call ended.
+    if (MailBusy()) FLoadAfterCall = true;
+    else LoadMail();
 }
 
 void TEMail1::WatchTreeClicks() {

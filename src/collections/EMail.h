@@ -162,6 +162,9 @@ public:
     // Appends the waiting lines to EMail.Log, never touching what it holds: false, after telling
     // why, when it cannot (they then wait for the next time).
     bool AppendEMailLog();
+    // Shows the sent-mail log (true) or the attachments (false) in their shared place, the label
+    // above naming which.
+    void ShowSentLog(bool Log);
     void EMLogBtnClick(TObject* Sender);
     void ListBox2KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
 
@@ -249,6 +252,9 @@ private:
     std::vector<std::unique_ptr<TMailWorker>> FRetired;
     bool FInDone = false;
     bool FClosing = false;
+    // The window was shown while a call ran (it had been closed meanwhile): the inbox is read
+    // once that call ended.
+    bool FLoadAfterCall = false;
     // Set by Stop and by closing the window: the running call unpacks no archive further.
     // Cleared when the next call starts.
     std::atomic<bool> FStopUnpacking{false};

@@ -66,6 +66,7 @@ TMailStatus FetchShownMessage(IMailClient& Client, const std::string& Uid, TShow
             continue;
         }
         if (!Seen.insert(Attachment.Path).second) continue;
+        Result.Received.push_back(Attachment.Path);
         if (IsArchive(Attachment.Path)) UnpackAttachment(Attachment.Path, Result, Stop);
         else Result.Files.push_back(Attachment.Path);
     }

@@ -17,6 +17,7 @@ struct TShownMessage {
     std::string Text;
     std::string Folder;                 // the private folder holding its files
     std::vector<std::string> Files;     // its attachments, archives replaced by what they held when unpacked
+    std::vector<std::string> Received;  // its attachments as they came (archives packed), for Forward
     std::vector<std::string> Problems;  // what was refused, one line each
     bool Stopped = false;               // an archive was left packed because Stop came
     // Text is the program's own account of the message (too complex to take apart, or not read

@@ -8,6 +8,7 @@
 #include "rtl/DateTime.h"
 #include "rtl/SysUtils.h"
 #include "ui/MessageDialogs.h"
+#include "ui/StdCtrlsLabel.h"
 #include "ui/StdCtrlsListBox.h"
 
 void TEMail1::SetUpLog(const std::vector<std::string>& Files, const std::vector<std::string>& Delivered) {
@@ -39,10 +40,15 @@ bool TEMail1::AppendEMailLog() {
     return false;
 }
 
+void TEMail1::ShowSentLog(bool Log) {
+    AttachmentsShown = !Log;
+    ListBox1->SetVisible(!Log);
+    ListBox2->SetVisible(Log);
+    Label5->SetCaption(Log ? "Sent Log:" : "Attachments:");
+}
+
 void TEMail1::EMLogBtnClick(TObject*) {
-    ListBox1->SetVisible(!AttachmentsShown);
-    ListBox2->SetVisible(AttachmentsShown);
-    AttachmentsShown = !AttachmentsShown;
+    ShowSentLog(AttachmentsShown);
     // An empty list says nothing by itself (a log that could not be read was told as it was read).
     if (!AttachmentsShown && ListBox2->Count() == 0 && !FLogStore.Unsettled(EMailLogFileName()))
         TellUser("The EMail Log is empty: no file has been sent yet.", MB_OK | MB_ICONINFORMATION);

@@ -7,6 +7,7 @@
 #include "platform/win/Input.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
+#include "styled/StyGlowButton.h"
 #include "ui/CommonDialogs.h"
 #include "ui/MessageDialogs.h"
 #include "ui/RichEdit.h"
@@ -35,6 +36,11 @@ TFileKinds FilledKinds() {
 using namespace EMailPickersImpl;
 
 void TEMail1::OpnMsgBtnClick(TObject*) {
+    // The text becomes the message being prepared, never the received one shown.
+    if (!SendMode()) {
+        SRModeBtn->SetDown(true);
+        ShowMode();
+    }
     const TFileKinds Kinds = FilledKinds();
     OpenDialog1->SetFilter(Filter(Kinds, 34, 1));
     OpenDialog1->SetOptions(ofHideReadOnly | ofFileMustExist | ofEnableSizing);

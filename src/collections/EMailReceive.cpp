@@ -14,6 +14,7 @@
 #include "ui/Application.h"
 #include "ui/ComCtrlsTreeView.h"
 #include "ui/MessageDialogs.h"
+#include "ui/Ocx3D.h"
 #include "ui/OcxGradient.h"
 #include "ui/RichEdit.h"
 #include "ui/StdCtrlsComboBox.h"
@@ -230,8 +231,9 @@ const TShownMessage* TEMail1::ReadBefore(int Index) const {
         Then.FromAddress != Listed.FromAddress)
         return nullptr;
     const TShownMessage& Read = It->second.Message;
-    for (const std::string& File : Read.Files)
-        if (!FileExists(File)) return nullptr;
+    for (const std::vector<std::string>* Files : {&Read.Files, &Read.Received})
+        for (const std::string& File : *Files)
+            if (!FileExists(File)) return nullptr;
     return &Read;
 }
 
@@ -363,5 +365,8 @@ void TEMail1::ForwardBtnClick(TObject*) {
     StartNewMessage();
     Text3->SetText(StartsText("Fwd:", M.Envelope.Subject) ? M.Envelope.Subject : "Fwd: " + M.Envelope.Subject);
     Text4->SetText(M.Text);
-    for (const std::string& File : M.Files) ListBox1->Items()->Add(File);
+    // The attachments go on as they came, each by its own name: an archive received is sent as
+    // it is, not its unpacked files packed anew.
+    for (const std::string& File : M.Received) ListBox1->Items()->Add(File);
+    if (!M.Received.empty()) CHKOMITZIP->SetValue(1);
 }

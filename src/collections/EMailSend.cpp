@@ -12,6 +12,7 @@
 #include "ui/RichEdit.h"
 #include "ui/StdCtrlsComboBox.h"
 #include "ui/StdCtrlsEdit.h"
+#include "ui/StdCtrlsListBox.h"
 
 #include <memory>
 
@@ -98,6 +99,16 @@ void TEMail1::SendBtnClick(TObject*) {
     if (!IsMailAddress(From)) {
         TellUser("Enter your own EMail Address in From Address.", MB_OK | MB_ICONINFORMATION);
         return;
+    }
+    // What is sent is what the window shows: attachments the sent-mail log hid are shown again
+    // and the user says whether they go.
+    if (!AttachmentsShown && ListBox1->Count() > 0) {
+        ShowSentLog(false);
+        const int Count = ListBox1->Count();
+        if (TellUser("The attachments of this message (" + IntToStr(Count) +
+                         ") are shown again in place of the EMail Log.\n\nSend the message with them?",
+                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+            return;
     }
     auto Request = std::make_shared<TSendRequest>();
     Request->Mail.From = From;

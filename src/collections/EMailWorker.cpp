@@ -55,8 +55,11 @@ bool TEMail1::RunMail(const std::string& Doing, std::function<void(IMailClient&)
         }
         const TFlagSet InDone(FInDone);
         Done();
-        // A message chosen while the call ran is read now.
+        // A message chosen while the call ran is read now; else the inbox that the window, opened
+        // meanwhile, waited for.
+        const bool Load = std::exchange(FLoadAfterCall, false);
         if (const int Chosen = std::exchange(FChosen, -1); Chosen >= 0 && !SendMode()) GetMessage(Chosen);
+        else if (Load && Visible()) LoadMail();
     };
     FStopUnpacking = false;
     FWorker = std::make_unique<TMailWorker>([Mail, Work = std::move(Work)] { Work(*Mail); }, std::move(Finish));

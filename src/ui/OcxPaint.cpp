@@ -1,5 +1,6 @@
 #include "ui/OcxPaint.h"
 
+#include "platform/win/Gdi.h"
 #include "ui/GraphicsCanvas.h"
 #include "ui/Menus.h"
 
@@ -22,8 +23,10 @@ void OcxBevel(TCanvas& Canvas, TRect& Rect, int Style, int Width) {
 void OcxCentredText(TCanvas& Canvas, const TRect& Rect, const std::string& Text) {
     const std::string Shown = StripHotkey(Text);
     if (Shown.empty()) return;
-    const TSize Size = Canvas.TextExtent(Shown);
+    // A caption wider than the rectangle is cut at its end, with "...": centred as it is, it
+    // would lose its first letters too.
+    TRect Box = Rect;
     Canvas.Brush()->SetStyle(bsClear);
-    Canvas.TextOut(Rect.Left + (Rect.Width() - Size.cx) / 2, Rect.Top + (Rect.Height() - Size.cy) / 2, Shown);
+    DrawText(Canvas.Handle(), Shown, &Box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     Canvas.Brush()->SetStyle(bsSolid);
 }

@@ -274,3 +274,22 @@ TEST(EMailChosen, AHighlightedMessageNotShownIsReadOnTheWayToIt) {
     ClickNodeRow(T.W(), Nodes->Item(1));
     EXPECT_EQ(T.W().Text4->Text(), "Text 0");
 }
+
+// Open Text in receive mode turns to the message being prepared and loads the text there; the
+// received message shown keeps its own.
+TEST(EMailPrepared, OpenTextFillsTheMessageBeingPreparedNeverTheReceivedOne) {
+    TEMailFixture T;
+    T.Box->Fill(2, {});
+    T.Show("R");
+    ASSERT_EQ(T.W().Text4->Text(), "Text 1");
+    WriteFile(T.Root / "note.txt", "Dear Ann,\r\nsee you.\r\n");
+    T.Boxes.Open = {(T.Root / "note.txt").string()};
+    T.W().OpnMsgBtnClick(nullptr);
+    EXPECT_TRUE(T.W().SendMode());
+    EXPECT_EQ(T.W().Text4->Text(), "Dear Ann,\r\nsee you.");
+    SwitchMode(T.W(), false);
+    EXPECT_EQ(T.W().Text4->Text(), "Text 1");
+    SwitchMode(T.W(), true);
+    EXPECT_EQ(T.W().Text4->Text(), "Dear Ann,\r\nsee you.");
+    EXPECT_TRUE(T.Boxes.Texts.empty()) << T.Boxes.Texts.front();
+}

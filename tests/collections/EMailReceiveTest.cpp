@@ -2,8 +2,8 @@
 // message never shown over one being prepared, failures told with the server's reason, hostile
 // attachments kept inside the private folder, a message read again shown from its folder, the
 // folders removed after the window, deleting after the question, a reply joining the thread it
-// answers until it was sent, an HTML message shown as its text, and the status line while a call
-// runs.
+// answers until it was sent, an HTML message shown as its text, the status line while a call
+// runs, and the window opened again while a call it began still runs.
 #include "EMailSupport.h"
 
 #include "../app/MainFormSupport.h"
@@ -17,6 +17,8 @@
 #include "platform/win/Input.h"
 #include "rtl/Threads.h"
 #include "styled/StyGlowButton.h"
+#include "ui/GraphicsBitmap.h"
+#include "ui/GraphicsCanvas.h"
 #include "ui/ComCtrlsTreeView.h"
 #include "ui/OcxGradient.h"
 #include "ui/RichEdit.h"
@@ -784,4 +786,74 @@ TEST(EMailReceive, TheStatusLineSaysWhatTheWindowWaitsFor) {
     EXPECT_TRUE(T.W().Label7->Visible());
     T.W().WaitForMail();
     EXPECT_EQ(T.W().Label7->Caption(), "Sent to 2 of 2 addresses");
+}
+
+// A status longer than its line keeps its beginning: its first columns of ink are those of the
+// same text on a line wide enough for it.
+TEST(EMailReceive, AStatusLongerThanItsLineKeepsItsBeginning) {
+    TEMailFixture T;
+    T.Box->Fill(1, {});
+    Globals().EMailMode = "R";
+    T.W().Show();
+    TGradientLabel* Line = T.W().Label7;
+    ASSERT_EQ(Line->Caption(), "Connecting to mail.test - Reading the inbox ...");
+    TGradientLabel Wide(nullptr);
+    Wide.Font()->Assign(Line->Font());
+    Wide.SetCaption(Line->Caption());
+    const int Height = Line->Height();
+    const auto Paint = [Height](TGradientLabel& Label, int Width) {
+        Label.SetWashStart(clWhite);
+        Label.SetWashEnd(clWhite);
+        Label.Font()->SetColor(clBlack);
+        auto Image = std::make_unique<TBitmap>(Width, Height);
+        Label.PaintFace(Image->Canvas(), TRect(0, 0, Width, Height));
+        return Image;
+    };
+    const auto Narrow = Paint(*Line, Line->Width());
+    const auto Whole = Paint(Wide, 2000);
+    T.W().WaitForMail();
+    const auto Ink = [Height](TBitmap& Image, int X) {
+        for (int Y = 0; Y < Height; ++Y)
+            if (ColorToRGB(Image.Canvas()->Pixels(X, Y)) != ColorToRGB(clWhite)) return true;
+        return false;
+    };
+    const auto FirstInk = [&](TBitmap& Image, int Width) {
+        int X = 0;
+        while (X < Width && !Ink(Image, X)) ++X;
+        return X;
+    };
+    const int From = FirstInk(*Narrow, Line->Width()), WholeFrom = FirstInk(*Whole, 2000);
+    ASSERT_LT(From, Line->Width());
+    // The whole text is wider than the line.
+    EXPECT_GT(2000 - 2 * WholeFrom, Line->Width());
+    for (int X = 0; X < 40; ++X)
+        for (int Y = 0; Y < Height; ++Y)
+            ASSERT_EQ(ColorToRGB(Narrow->Canvas()->Pixels(From + X, Y)),
+                      ColorToRGB(Whole->Canvas()->Pixels(WholeFrom + X, Y)))
+                << X << "," << Y;
+}
+
+// Opened again while a call it began before it was closed still runs, the window opens without
+// a word and reads the inbox once that call ended.
+TEST(EMailReceive, OpenedAgainWhileACallRunsTheWindowReadsTheInboxAfterIt) {
+    TEMailFixture T;
+    T.Box->Fill(3, {});
+    T.Show("R");
+    T.Box->HoldFetch = true;
+    T.W().TreeView1->SetSelected(T.W().TreeView1->Items()->Item(1));
+    T.Box->AwaitHolding();
+    T.W().Close();
+    T.Boxes = {};
+    Globals().EMailMode = "R";
+    T.W().Show();
+    EXPECT_TRUE(T.W().Visible());
+    EXPECT_TRUE(T.Boxes.Texts.empty()) << T.Boxes.Texts.front();
+    EXPECT_EQ(T.W().Label7->Caption(), "Reading message 1 of 3 ...");
+    T.Box->HoldFetch = false;
+    T.Box->Release();
+    T.W().WaitForMail();
+    EXPECT_EQ(std::count(T.Box->Calls.begin(), T.Box->Calls.end(), "Envelopes"), 2);
+    EXPECT_EQ(T.W().Text3->Text(), "Subject 2");
+    EXPECT_EQ(T.W().Text4->Text(), "Text 2");
+    EXPECT_TRUE(T.Boxes.Texts.empty()) << T.Boxes.Texts.front();
 }

@@ -19,6 +19,7 @@
 #include "ui/Ocx3D.h"
 #include "ui/StdCtrlsComboBox.h"
 #include "ui/StdCtrlsEdit.h"
+#include "ui/StdCtrlsLabel.h"
 #include "ui/StdCtrlsListBox.h"
 #include "ui/StdCtrlsPushButton.h"
 
@@ -315,6 +316,39 @@ TEST(EMailSend, TheLogIsReadBackWhenTheWindowIsShownAndAnEmptyOneSaysSo) {
         EXPECT_TRUE(T.W().ListBox1->Visible());
         EXPECT_EQ(T.Boxes.Texts.size(), C.Told ? 1u : 0u);
     }
+}
+
+// The log takes the attachments' place under its own label; a Send while it hides attachments
+// shows them again and sends them only when the user says so.
+TEST(EMailSend, AttachmentsHiddenByTheLogAreShownAndAskedAboutBeforeTheyAreSent) {
+    TSendFixture T;
+    T.Send("a@x", 1, false);
+    ASSERT_EQ(T.Box->Sent.size(), 1u);
+    T.W().EMLogBtnClick(nullptr);
+    ASSERT_TRUE(T.W().ListBox2->Visible());
+    EXPECT_EQ(T.W().Label5->Caption(), "Sent Log:");
+    T.W().Text3->SetText("Another");
+    for (const int Answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(Answer == IDYES ? "Yes" : "No");
+        if (Answer == IDYES) T.W().EMLogBtnClick(nullptr);
+        T.Boxes = {};
+        T.Boxes.Answer = Answer;
+        T.W().SendBtnClick(nullptr);
+        T.W().WaitForMail();
+        EXPECT_TRUE(T.Boxes.Contains("The attachments of this message (1) are shown again"));
+        EXPECT_TRUE(T.W().ListBox1->Visible());
+        EXPECT_FALSE(T.W().ListBox2->Visible());
+        EXPECT_EQ(T.W().Label5->Caption(), "Attachments:");
+        EXPECT_EQ(T.Box->Sent.size(), Answer == IDYES ? 2u : 1u);
+    }
+    EXPECT_EQ(T.Box->Sent.back().Subject, "Another");
+    EXPECT_EQ(T.Box->Sent.back().Names, (std::vector<std::string>{"beach.zip"}));
+    // Shown, they are sent without a question.
+    T.Boxes = {};
+    T.W().SendBtnClick(nullptr);
+    T.W().WaitForMail();
+    EXPECT_EQ(T.Box->Sent.size(), 3u);
+    EXPECT_TRUE(T.Boxes.Texts.empty());
 }
 
 TEST(EMailSend, AWaitingSendCanBeStoppedAndTheWindowTakesNoSecondCall) {

@@ -1,8 +1,10 @@
 // The e-mail window against real servers on 127.0.0.1, as a user would use it: three pictures
 // sent zipped to two addresses, received, the attachment unpacked and its pictures listed, the
-// message deleted after the question; the password in no file of the user's.
+// message deleted after the question; the password in no file of the user's; a received archive
+// forwarded as it came.
 #include "EMailSupport.h"
 
+#include "../platform/zip/ZipTestSupport.h"
 #include "../support/MailServers.h"
 #include "platform/win/Input.h"
 #include "ui/ComCtrlsTreeView.h"
@@ -12,21 +14,33 @@
 #include "ui/StdCtrlsEdit.h"
 #include "ui/StdCtrlsListBox.h"
 
+#include <QByteArray>
+
 using namespace EMailTest;
 using MailTest::NestedMessage;
 using MailTest::TMailServers;
+
+namespace {
+
+// The window's client talks to Servers over Protocol, trusting their authority, with the test
+// user's account and password.
+void UseServers(const TMailServers& Servers, TMailProtocol Protocol = TMailProtocol::Imap) {
+    SetMailAuthorities(Servers.CaFile());
+    SetMailClientFactory(nullptr);
+    SetMailAccountAsker([&Servers, Protocol](TMailAccount& Account, std::string& Password) {
+        Account = Servers.Account(Protocol);
+        Password = TMailServers::Password;
+        return true;
+    });
+}
+
+}  // namespace
 
 TEST(EMailServers, PicturesSentZippedAreReceivedUnpackedAndDeleted) {
     TMailServers Servers;
     if (const std::string Why = Servers.Start(); !Why.empty()) GTEST_SKIP() << Why;
     TEMailFixture T;
-    SetMailAuthorities(Servers.CaFile());
-    SetMailClientFactory(nullptr);
-    SetMailAccountAsker([&](TMailAccount& Account, std::string& Password) {
-        Account = Servers.Account();
-        Password = TMailServers::Password;
-        return true;
-    });
+    UseServers(Servers);
     Globals().FromAddress = "tester@127.0.0.1";
     const fs::path Pics = T.Root / "pics";
     fs::create_directories(Pics);
@@ -99,13 +113,7 @@ TEST(EMailServers, AMessageTooComplexIsNamedAndTheOthersShown) {
             ASSERT_FALSE(Servers.AddMessage(Deep, true).empty());
             ASSERT_FALSE(Servers.AddMessage(Plain("Last", "14"), true).empty());
             TEMailFixture T;
-            SetMailAuthorities(Servers.CaFile());
-            SetMailClientFactory(nullptr);
-            SetMailAccountAsker([&](TMailAccount& Account, std::string& Password) {
-                Account = Servers.Account(Protocol);
-                Password = TMailServers::Password;
-                return true;
-            });
+            UseServers(Servers, Protocol);
             T.Show("R");
             TTreeNode* InBox = T.W().TreeView1->Items()->Item(0);
             ASSERT_EQ(InBox->Count(), 3) << (T.Boxes.Texts.empty() ? Servers.Log() : T.Boxes.Texts.front());
@@ -124,4 +132,65 @@ TEST(EMailServers, AMessageTooComplexIsNamedAndTheOthersShown) {
             EXPECT_TRUE(T.Boxes.Texts.empty()) << T.Boxes.Texts.front();
             SetMailAuthorities("");
         }
+}
+
+// A message with an archive of a folder, bundle.zip: the window lists what it held, and Forward
+// sends the archive itself, by its name, so the friend receives the same bytes and folder.
+TEST(EMailServers, AForwardedArchiveGoesOnAsItCame) {
+    TMailServers Servers;
+    if (const std::string Why = Servers.Start(); !Why.empty()) GTEST_SKIP() << Why;
+    TEMailFixture T;
+    const fs::path Archive = T.Root / "bundle.zip";
+    ZipTest::MakeArchive(Archive, {{"bundle/README.txt", "Read me first."}, {"bundle/a.txt", "A."}});
+    const std::string Bytes = ReadFile(Archive);
+    const QByteArray Encoded = QByteArray::fromStdString(Bytes).toBase64();
+    std::string Raw = "From: anna@example.org\r\nTo: tester@127.0.0.1\r\nSubject: Bundle\r\n"
+                      "Date: Mon, 7 Dec 2026 10:10:00 +0100\r\nMIME-Version: 1.0\r\n"
+                      "Content-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n"
+                      "--b1\r\nContent-Type: text/plain\r\n\r\nThe bundle.\r\n"
+                      "--b1\r\nContent-Type: application/zip; name=\"bundle.zip\"\r\n"
+                      "Content-Disposition: attachment; filename=\"bundle.zip\"\r\n"
+                      "Content-Transfer-Encoding: base64\r\n\r\n";
+    for (qsizetype At = 0; At < Encoded.size(); At += 76) Raw += Encoded.mid(At, 76).toStdString() + "\r\n";
+    Raw += "--b1--\r\n";
+    ASSERT_FALSE(Servers.AddMessage(Raw, true).empty());
+    UseServers(Servers);
+    Globals().FromAddress = "tester@127.0.0.1";
+    // The files of the archive shown, in the folder it held them in; true when they came whole.
+    const auto ShowsTheBundle = [&T, &Bytes] {
+        if (T.W().ListBox1->Count() != 2) return false;
+        for (int I = 0; I < 2; ++I) {
+            const fs::path Listed = T.W().ListBox1->Items()->Strings(I);
+            if (Listed.parent_path().filename() != "bundle" ||
+                ReadFile(Listed.parent_path().parent_path().parent_path() / "bundle.zip") != Bytes)
+                return false;
+        }
+        return true;
+    };
+
+    T.Show("R");
+    ASSERT_EQ(T.W().Text3->Text(), "Bundle") << (T.Boxes.Texts.empty() ? Servers.Log() : T.Boxes.Texts.front());
+    ASSERT_TRUE(ShowsTheBundle());
+    T.W().ForwardBtnClick(nullptr);
+    ASSERT_TRUE(T.W().SendMode());
+    EXPECT_EQ(T.W().ListBox1->Count(), 1);
+    EXPECT_EQ(fs::path(T.W().ListBox1->Items()->Strings(0)).filename(), "bundle.zip");
+    EXPECT_TRUE(T.W().CHKOMITZIP->IsOn());
+    T.W().CMBTOADR->SetText("friend@127.0.0.1");
+    T.W().SendBtnClick(nullptr);
+    T.W().WaitForMail();
+    ASSERT_TRUE(T.Boxes.Texts.empty()) << T.Boxes.Texts.front() << Servers.Log();
+
+    T.W().RecvBtnClick(nullptr);
+    T.W().WaitForMail();
+    TTreeNode* InBox = T.W().TreeView1->Items()->Item(0);
+    ASSERT_EQ(InBox->Count(), 2);
+    TTreeNode* Forwarded = nullptr;
+    for (TTreeNode* Node = InBox->getFirstChild(); Node; Node = Node->getNextSibling())
+        if (Node->Text().find("Fwd: Bundle") != std::string::npos) Forwarded = Node;
+    ASSERT_NE(Forwarded, nullptr);
+    ClickNode(T.W(), Forwarded);
+    ASSERT_EQ(T.W().Text3->Text(), "Fwd: Bundle");
+    EXPECT_TRUE(ShowsTheBundle());
+    SetMailAuthorities("");
 }
