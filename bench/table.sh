@@ -2,17 +2,17 @@
 # Runs every benchmark of a release build and prints one table of what they compare: benchmark,
 # figure, its value (a ratio of medians unless the figure names another unit), goal and whether
 # it is met. The figures and goals are the benchmarks' own "goal:" lines (BenchSupport::PrintGoal).
-# A benchmark that fails, or ends without a figure, has a row saying so, and fails the table.
+# A benchmark that fails, or ends without a figure, has a row saying so, and fails the table
+# (bench/outcome.sh decides, as for the bench_<name> tests).
 #
 # Usage: bench/table.sh [build folder, default build/release]
 # LUMIVEX_BENCH_QUICK=1 runs the quick mode (small inputs, one repetition, the benchmarks side by
 # side, one per processor, each stopped after ten minutes: it proves that every benchmark runs to
 # its comparison; its figures say nothing of speed); the test command runs it so. Measurements run
 # one benchmark at a time. Each benchmark's whole output is kept in
-# <build folder>/bench/logs/<benchmark>.log. The exit status is 1 when a benchmark failed (exited
-# non-zero: an error, a crash, a thrown exception) or ended without printing its figure (every
-# benchmark prints at least one "goal:" line, so one that prints none stopped short of its
-# comparison), 0 otherwise (a missed goal is a row of the table, not a failure).
+# <build folder>/bench/logs/<benchmark>.log. The exit status is 1 when a benchmark's run does not
+# count by bench/outcome.sh (it failed, or ended without printing its figure), 0 otherwise (a
+# missed goal is a row of the table, not a failure).
 set -u
 
 Build=${1:-build/release}
@@ -52,20 +52,8 @@ Failed=0
 for Exe in "${Benchmarks[@]}"; do
     [ -f "$Exe" ] && [ -x "$Exe" ] || continue
     Name=${Exe##*/bench_}
-    Log="$Logs/$Name.log"
-    Status=$(cat "$Logs/$Name.status")
-    Figures=$(sed -n 's/^goal: \(.*\) \([0-9.]*\) (\(.*\)): \(.*\)$/\1\t\2\t\3\t\4/p' "$Log")
-    if [ -n "$Figures" ]; then
-        while IFS= read -r Figure; do Rows+=("$Name	$Figure"); done <<<"$Figures"
-    fi
-    Error=$(sed -n "s/.*ERROR OCCURRED: '\(.*\)'.*/\1/p" "$Log" | head -n 1)
-    if [ "$Status" -ne 0 ] || [ -n "$Error" ]; then
-        Failed=1
-        Rows+=("$Name	${Error:-failed}	-	-	exit status $Status, see $Log")
-    elif [ -z "$Figures" ]; then
-        Failed=1
-        Rows+=("$Name	ended without its figure (no goal: line)	-	-	exit status 0, see $Log")
-    fi
+    Lines=$("$(dirname "$0")/outcome.sh" "$Logs/$Name.log" "$(cat "$Logs/$Name.status")") || Failed=1
+    while IFS= read -r Line; do Rows+=("$Name	$Line"); done <<<"$Lines"
 done
 
 echo

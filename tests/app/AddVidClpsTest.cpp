@@ -5,6 +5,7 @@
 #include "MainFormSupport.h"
 
 #include "../support/ClipFixtures.h"
+#include "../support/EndlessClip.h"
 #include "../support/MediaFixtures.h"
 
 #include "app/AddVidClps.h"
@@ -156,11 +157,13 @@ TEST_F(AddVidClpsFixture, TheTargetIsAskedForAndNeverAClip) {
     EXPECT_EQ(Files(), QStringList({"a.avi", "b.avi", "old.AVI"}));
 }
 
-// Closing the window (as Cancel does) mid-join stops it: no video, no temporary file.
+// Closing the window (as Cancel does) mid-join stops it: no video, no temporary file. The last
+// clip never ends, so the join is still under way when the window closes.
 TEST_F(AddVidClpsFixture, ClosingMidJoinLeavesNothing) {
     WriteClip(Path("a.avi"), 50, 64, 48, 40, true);
+    const TEndlessClip Endless(Path("endless.y4m"), 64, 48);
     W().Show();
-    List({Path("a.avi"), Path("a.avi"), Path("a.avi")});
+    List({Path("a.avi"), Path("a.avi"), Endless.Path()});
     Target = Path("new.WMV");
     bool Closed = false;
     W().OKBtn1->Click();
@@ -175,5 +178,5 @@ TEST_F(AddVidClpsFixture, ClosingMidJoinLeavesNothing) {
     EXPECT_TRUE(Closed);
     EXPECT_FALSE(W().Visible());
     EXPECT_TRUE(Boxes.empty());
-    EXPECT_EQ(Files(), QStringList({"a.avi"}));
+    EXPECT_EQ(Files(), QStringList({"a.avi", "endless.y4m"}));
 }

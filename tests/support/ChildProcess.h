@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -30,22 +32,6 @@ namespace ChildProcess {
 // How long a test gives a child before it takes it for hung: ample on a loaded machine and
 // under the thread check, which runs a program many times slower.
 inline constexpr int LimitSeconds = 120;
-
-// True when a child forked now may not start a thread: under the thread check, once this program
-// has threads besides the calling one (a test before may have left one), the checker ends such a
-// child at its first thread. A test whose child needs threads skips then; the ordinary build
-// runs it in every order.
-inline bool ChildMayNotStartThreads() {
-#if defined(__SANITIZE_THREAD__)
-    std::error_code Error;
-    size_t Threads = 0;
-    for (std::filesystem::directory_iterator It("/proc/self/task", Error), End; !Error && It != End; It.increment(Error))
-        ++Threads;
-    return Threads != 1;
-#else
-    return false;
-#endif
-}
 
 // Milliseconds on the monotonic clock.
 inline long long NowMs() {
@@ -179,6 +165,31 @@ inline pid_t Start(std::vector<std::string> Args, const std::vector<std::string>
         ::_exit(127);
     }
     return Child;
+}
+
+// True when a child forked now may not start a thread: under the thread check, a child forked
+// while a thread of this program's own runs (a test before may have left one) is ended by the
+// checker at its first thread. Threads that have ended, and the checker's own background thread
+// (which /proc/self/task lists once any thread has been started), do not count. The checker is
+// asked: a child forked now starts a thread and says whether it could. A test whose child needs
+// threads skips when it could not; the ordinary build runs it in every order.
+inline bool ChildMayNotStartThreads() {
+#if defined(__SANITIZE_THREAD__)
+    // The checker's words on the refused thread are not the test's: the child writes them nowhere.
+    const int Null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+        if (Null >= 0) ::dup2(Null, STDERR_FILENO);
+        pthread_t Thread;
+        if (::pthread_create(&Thread, nullptr, [](void*) -> void* { return nullptr; }, nullptr) != 0) ::_exit(1);
+        ::pthread_join(Thread, nullptr);
+        ::_exit(0);
+    }
+    if (Null >= 0) ::close(Null);
+    return Child < 0 || !Wait(Child).ExitedWith(0);
+#else
+    return false;
+#endif
 }
 
 } // namespace ChildProcess

@@ -3,6 +3,7 @@
 #include "platform/media/ClipJoiner.h"
 
 #include "../../support/ClipFixtures.h"
+#include "../../support/EndlessClip.h"
 #include "../../support/MediaFixtures.h"
 
 #include <QDir>
@@ -87,15 +88,17 @@ TEST_F(ClipJoinerTest, LaterClipsTakeTheFirstClipsSize) {
     }
 }
 
-// A join that is stopped or fails leaves the folder as it was, an older target included.
+// A join that is stopped or fails leaves the folder as it was, an older target included. The
+// stopped join's last clip never ends, so the join is still under way when it is stopped.
 TEST_F(ClipJoinerTest, StoppedOrFailedLeavesNothing) {
     WriteClip(Path("a.avi"), 30, 64, 48, 40, true);
     std::ofstream(Path("b.avi")) << "not a video";
     std::ofstream(Path("out.AVI")) << "older file";
+    const TEndlessClip Endless(Path("endless.y4m"), 64, 48);
     const QStringList Before = Files();
 
     Joiner.OnProgress = [this](int32_t) { Joiner.Stop(); };
-    Joiner.Start({Path("a.avi"), Path("a.avi")}, Path("out.AVI"));
+    Joiner.Start({Path("a.avi"), Endless.Path()}, Path("out.AVI"));
     ASSERT_TRUE(PumpMediaUntil([this] { return !Joiner.Running(); }));
     EXPECT_FALSE(Completed);
     EXPECT_EQ(Failure, "");

@@ -6,6 +6,8 @@
 
 #include "platform/shellns/ShFileOperation.h"
 
+#include <QThreadPool>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -23,6 +25,13 @@
 namespace ShFileOpSafetyTest {
 
 namespace fs = std::filesystem;
+
+// ChildProcess::ChildMayNotStartThreads once the idle threads that an earlier test's work left in
+// Qt's global pool have ended: they count as the program's own threads for half a minute.
+bool ChildMayNotStartThreadsNow() {
+    QThreadPool::globalInstance()->waitForDone();
+    return ChildProcess::ChildMayNotStartThreads();
+}
 
 // Runs the operation on a thread of its own, as a worker would (no progress dialog).
 TShFileOpResult RunOffGuiThread(const TShFileOperation& Op) {
@@ -101,7 +110,7 @@ TEST(ShFileOpSafety, CopyBySomeoneElseDropsSetIdBits) {
     ASSERT_EQ(::chown((T / "mine").c_str(), OtherUid, OtherGid), 0);
     ASSERT_EQ(::chmod(GTestHome.c_str(), 0755), 0);
     ASSERT_EQ(::chmod(T.Path().c_str(), 0755), 0);
-    if (ChildProcess::ChildMayNotStartThreads())
+    if (ChildMayNotStartThreadsNow())
         GTEST_SKIP() << "the thread check ends a forked child that starts a thread once this program has threads";
     EXPECT_TRUE(RunAsUser(OtherUid, OtherGid, [&] {
                     ::umask(022);
@@ -120,7 +129,7 @@ TEST(ShFileOpSafety, KilledFolderCopyLeavesNoFolderUnderTheFinalName) {
     TShTestFolder T;
     for (int I = 0; I < 200; ++I) Write(T / ("album/" + std::to_string(I) + ".jpg"), std::string(4096, 'x'));
     T.MakeFolder("dest");
-    if (ChildProcess::ChildMayNotStartThreads())
+    if (ChildMayNotStartThreadsNow())
         GTEST_SKIP() << "the thread check ends a forked child that starts a thread once this program has threads";
     const int Notify = ::inotify_init1(IN_CLOEXEC);
     ASSERT_GE(::inotify_add_watch(Notify, (T / "dest").c_str(), IN_CREATE), 0);
