@@ -240,3 +240,10 @@ const std::string& TFileKinds::FilterPattern(int32_t Index) const {
 bool TFileKinds::OpensItself(std::string_view Extension) const {
     return IsPicture || IsMedia || IsText || Extension == ".ZIP" || Extension == ".DAT" || Extension == ".CDA";
 }
+
+bool IsPictureExtension(std::string_view Extension) {
+    TFileKinds Kinds;
+    Kinds.FillExtTables();
+    Kinds.ClassifyFile(Extension);
+    return Kinds.IsPicture;
+}

@@ -30,6 +30,10 @@ int32_t ClampFilterIndex(int32_t Index);
 // it does not name, so that a list of all picture files names every one.
 std::string WithEveryPictureRead(std::string_view Pattern);
 
+// Whether Extension (with its dot, upper-cased, ".JPG") names a picture, classified without
+// touching any form's kind flags.
+bool IsPictureExtension(std::string_view Extension);
+
 class TFileKinds {
 public:
     // Fills every row of ExtTable (rows not used stay empty) and sets the band ends.

@@ -333,6 +333,12 @@ public:
     // address's file name); the save question names it and Save As proposes it.
     std::string PictureName;
     bool PictureModified = false;
+    // The undo step that holds the picture as PictureFile has it (opened, or saved whole); 0 when
+    // none does. Undo back to it leaves the picture unmodified.
+    int32_t FileUndoStep = 0;
+    // The picture is as its file has it now (opened or saved): not modified, and the undo step
+    // at hand is the file's.
+    void MarkPictureSaved();
     // The picture shown belongs to File ("" for none) and is called Name.
     void SetPictureFile(const std::string& File, const std::string& Name, bool OtherPages = false);
     // The picture shown is File's from now on (opened from it or saved to it whole): the caption,
@@ -618,7 +624,8 @@ public:
     // the area by what lies under the corner now less this.
     int32_t AreaLiftX = 0;
     int32_t AreaLiftY = 0;
-    // Set by "Remove Red Eye" until the ellipse it asks for has been drawn and filled.
+    // Set by "Remove Red Eye" until the next release on the picture (which fills the ellipse
+    // drawn), another command, another picture or CancelArea.
     bool RedEyePending = false;
     TMenuItem* SelectRectangularArea1 = nullptr;
     TMenuItem* SelectRoundedRectangleArea1 = nullptr;
@@ -647,6 +654,15 @@ public:
     void Image1RgnChange(TObject* Sender);
     void RemoveRedEye1Click(TObject* Sender);
     void FillAreawithSelectedColor1Click(TObject* Sender);
+    // Fills the selected area (or the whole picture) with the colour chosen in the colour dialog,
+    // which Title says what the colour is for; a cancelled dialog changes nothing.
+    void FillWithChosenColor(const std::string& Title);
+    // Red-eye mode ends (CancelArea) when it is on; every command but "Remove Red Eye" itself
+    // and another picture end it.
+    void EndRedEye();
+    // Makes every menu command and toolbar button but "Remove Red Eye" end red-eye mode first
+    // (once every command is connected).
+    void EndRedEyeWithOtherCommands();
     // Image4 := the picture as it is now: the picture of the last undo step.
     void KeepCommittedPicture();
     // The steps of a drag: a press inside the area lifts it, a press outside sets it down, the

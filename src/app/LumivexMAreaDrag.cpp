@@ -107,9 +107,10 @@ void TLumivex1::Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState 
     }
     if (Button == mbRight && Image1->MagGlassRunning()) MagnifyingGlass1Click(this);
     if (Button == mbLeft && AreaDragging) DropArea();
-    // "Remove Red Eye" fills the ellipse once one has been drawn.
-    if (RedEyePending && Image1->HasRgn()) {
-        FillAreawithSelectedColor1Click(this);
+    // "Remove Red Eye" is used once: the ellipse drawn is filled, and the release ends the mode
+    // whether one was drawn or not.
+    if (RedEyePending) {
+        if (Button == mbLeft && Image1->HasRgn()) FillWithChosenColor("Colour to Paint over the Red Eye");
         CancelSelectedArea1Click(this);
     }
 }

@@ -132,6 +132,7 @@ TLumivex1::TLumivex1(TComponent* AOwner) : TForm(AOwner) {
     ConnectScanning();
     ConnectClipJoining();
     for (const auto& Part : MainFormParts()) Part(*this);
+    EndRedEyeWithOtherCommands();
 }
 
 TLumivex1::~TLumivex1() {

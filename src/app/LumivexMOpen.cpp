@@ -190,6 +190,8 @@ void TLumivex1::OpenImage1(const std::string& Path) {
             return;
         }
         // The undo series starts only once the picture is loaded, so a failed load leaves it.
+        // Red-eye mode was for the picture before.
+        EndRedEye();
         IsAnimated = Animated;
         UndoBaseName = UndoBaseNameOf(Path);
         UndoCount = 0;
@@ -203,6 +205,7 @@ void TLumivex1::OpenImage1(const std::string& Path) {
         // The picture is on the screen before the copy of its file is kept for undo.
         if (Image1->HandleAllocated()) UpdateWindowOnScreen(Image1->Handle());
         SaveOpenedImage(Path);
+        MarkPictureSaved();
         Screen->SetCursor(crDefault);
     } catch (const std::exception&) {
         ShowPictureLoadError(Path, Before);

@@ -25,6 +25,8 @@ constexpr int32_t ReplaceFirstPage = 3;
 }  // namespace
 
 void TLumivex1::SetPictureFile(const std::string& File, const std::string& Name, bool OtherPages) {
+    // A picture without a file is no step's; one with a file is marked by who opened or wrote it.
+    if (File.empty()) FileUndoStep = 0;
     PictureFile = File;
     PictureFileHasOtherPages = !File.empty() && OtherPages;
     PictureName = Name;
@@ -40,6 +42,11 @@ void TLumivex1::TakePictureFile(const std::string& File, bool OtherPages) {
         ListBox1->Items()->Add(File);
         HistoryIndex = ListBox1->Items()->Count() - 1;
     }
+}
+
+void TLumivex1::MarkPictureSaved() {
+    PictureModified = false;
+    FileUndoStep = UndoCount;
 }
 
 std::string TLumivex1::PictureTitle() const {
@@ -76,7 +83,7 @@ bool TLumivex1::SaveFirstPageBack() {
     const std::string File = PictureFile;
     const std::string Reason = WriteFailure([&] { return WritePicture(File, File, ReplaceFirstPage); });
     if (Reason.empty()) {
-        PictureModified = false;
+        MarkPictureSaved();
         return true;
     }
     if (Image1->LastError() != PIX_ERROR_FEATURE_NOT_SUPPORTED) {
@@ -110,7 +117,7 @@ void TLumivex1::ShowSaveFailure(const std::string& FileName, const std::string& 
 bool TLumivex1::SavePictureTo(const std::string& FileName, const std::function<bool()>& Write) {
     const std::string Reason = WriteFailure(Write);
     if (Reason.empty()) {
-        PictureModified = false;
+        MarkPictureSaved();
         return true;
     }
     ShowSaveFailure(FileName, Reason);

@@ -99,6 +99,7 @@ void TLumivex1::KeepUndoStep(const std::string& Step, const std::string& OpenedF
 void TLumivex1::TurnUndoOff(const std::string& Reason) {
     UndoOff = true;
     UndoCount = 0;
+    FileUndoStep = 0;
     UndoSteps.clear();
     if (UndoOffTold) return;
     UndoOffTold = true;
@@ -116,6 +117,10 @@ void TLumivex1::UndoImageEdit1Click(TObject*) {
         UndoSteps[UndoCount].clear();
     }
     UndoCount = std::max(UndoCount - 1, 1);
+    // Back at the picture its file holds, the picture is not modified; below that step, the
+    // file's step is gone and no later step is the file's.
+    if (UndoCount < FileUndoStep) FileUndoStep = 0;
+    PictureModified = UndoCount != FileUndoStep;
     const std::string Path = TempFolder + UndoSteps[UndoCount];
     if (IsAnimated) Image4->Load(Path, 0, 0, -1);
     else Image4->Load(Path, 0, 1, 1);

@@ -31,12 +31,12 @@ struct TBevels {
 constexpr TBevels WithBorder{1, 1, 2, 2};
 constexpr TBevels WithoutBorder{0, 0, 0, 0};
 
-// "New Picture.JPG" in Folder, or "New Picture 2.JPG" and on when that name is taken.
+// "New Picture.JPG" in Folder, or "New Picture 2.JPG" and on when that name is taken, in any
+// case ("New Picture.jpg" takes it too: Save As would offer to replace that file).
 std::string FreePictureName(const std::string& Folder) {
     for (int N = 1;; ++N) {
-        const std::string Name =
-            JoinPath(Folder, N == 1 ? std::string("New Picture.JPG") : "New Picture " + std::to_string(N) + ".JPG");
-        if (!FileExists(Name) && !DirectoryExists(Name)) return Name;
+        const std::string Name = N == 1 ? std::string("New Picture.JPG") : "New Picture " + std::to_string(N) + ".JPG";
+        if (FindFileNoCase(Folder, Name).empty()) return JoinPath(Folder, Name);
     }
 }
 

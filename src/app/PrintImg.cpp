@@ -3,6 +3,7 @@
 #include "app/ColorScheme.h"
 #include "app/DialogButtons.h"
 #include "app/EditPopupMenu.h"
+#include "app/FileKinds.h"
 #include "app/Globals.h"
 #include "app/LumivexM.h"
 #include "app/LumivexMParts.h"
@@ -220,8 +221,9 @@ void TPrintImg1::OpenImage1(const std::string& Path) {
     Image1->SetVisible(true);
     PictureLoaded = false;
     PicturePath = Path;
+    // A file of another kind (the video or text the program started on) is no picture.
     const std::string Ext = UpperCase(Trim(ExtractFileExt(Path)));
-    if (Ext.empty()) {
+    if (Ext.empty() || !IsPictureExtension(Ext)) {
         Image1->SetBitmap(nullptr);
         ShowPictureState("There is no picture to print.");
         return;

@@ -84,10 +84,7 @@ void TProperties1::SetupImageProperties() {
     Label(6)->SetCaption(Captions[5]);
     const std::string Ext = UpperCase(Trim(ExtractFileExt(File)));
     if (Ext.empty()) return;
-    TFileKinds Kinds;
-    Kinds.FillExtTables();
-    Kinds.ClassifyFile(Ext);
-    if (!Kinds.IsPicture) {
+    if (!IsPictureExtension(Ext)) {
         const int64_t Size = FileExists(File) ? GetFileSize64(File) : 0;
         Label(6)->SetCaption("File Disk Size:");
         Label(15)->SetCaption(IntToStr(Size < 0 ? 0 : Size));

@@ -19,6 +19,7 @@
 #include "ui/StdCtrls.h"
 
 #include <sys/stat.h>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -44,11 +45,32 @@ void TDistributionFeature::FillConvertLists() {
     Form.CMBCNVTYPE->Items()->Clear();
     for (const TConvertFormat& F : OfferedFormats(Form))
         Form.CMBCNVTYPE->Items()->Add(F.Text);
-    Form.CMBCNVBIT->Items()->Clear();
-    for (const TConvertDepth& D : ConvertDepths())
-        Form.CMBCNVBIT->Items()->Add(D.Text);
     Form.CMBCNVTYPE->SetItemIndex(0);
-    Form.CMBCNVBIT->SetItemIndex(1);
+    Form.CMBCNVTYPE->OnChange = [this](TObject*) { FillConvertDepths(); };
+    Form.CMBCNVBIT->SetItemIndex(-1);
+    FillConvertDepths();
+}
+
+std::vector<TConvertDepth> TDistributionFeature::ChosenFormatDepths() const {
+    const std::vector<TConvertFormat> Formats = OfferedFormats(Form);
+    const int Index = Form.CMBCNVTYPE->ItemIndex();
+    if (Index < 0 || Index >= static_cast<int>(Formats.size())) return {};
+    return ConvertDepthsFor(Form.SetFileType(Formats[Index].Ext));
+}
+
+void TDistributionFeature::FillConvertDepths() {
+    // The depth chosen stays when the format has it; otherwise 24 bits, or the deepest it has.
+    TStrings* Items = Form.CMBCNVBIT->Items();
+    const int Index = Form.CMBCNVBIT->ItemIndex();
+    const std::string Chosen = Index >= 0 && Index < Items->Count() ? Items->Strings(Index) : "24 Bits";
+    const std::vector<TConvertDepth> Depths = ChosenFormatDepths();
+    Items->Clear();
+    int Keep = Depths.empty() ? -1 : 0;
+    for (size_t I = 0; I < Depths.size(); ++I) {
+        Items->Add(Depths[I].Text);
+        if (Chosen == Depths[I].Text) Keep = static_cast<int>(I);
+    }
+    Form.CMBCNVBIT->SetItemIndex(Keep);
 }
 
 void TDistributionFeature::ShowConvertZipStatus(const std::string& Text) {
@@ -60,30 +82,38 @@ void TDistributionFeature::StopConversion() {
     if (ConvertRun) ConvertRun->Terminate();
 }
 
+std::optional<TConvertChoice> TDistributionFeature::CheckConvertChoice() {
+    const std::vector<TConvertFormat> Formats = OfferedFormats(Form);
+    const std::vector<TConvertDepth> Depths = ChosenFormatDepths();
+    const int FormatIndex = Form.CMBCNVTYPE->ItemIndex();
+    const int DepthIndex = Form.CMBCNVBIT->ItemIndex();
+    if (FormatIndex < 0 || FormatIndex >= static_cast<int>(Formats.size()) || DepthIndex < 0 ||
+        DepthIndex >= static_cast<int>(Depths.size())) {
+        ShowConvertZipStatus("Convert Unsuccessful");
+        Application->MessageBox("Choose the format and the colour depth to convert the pictures to.", "",
+                                MB_OK | MB_ICONINFORMATION);
+        return std::nullopt;
+    }
+    const TConvertFormat& Format = Formats[FormatIndex];
+    const TConvertTarget Target{Form.SetFileType(Format.Ext), Depths[DepthIndex].Bits, Globals().JpegQuality};
+    if (const std::string Why = ConvertProblem(Format.Ext, Target.Format, Target.Bits); !Why.empty()) {
+        ShowConvertZipStatus("Convert Unsuccessful");
+        Application->MessageBox(Why, "", MB_OK | MB_ICONINFORMATION);
+        return std::nullopt;
+    }
+    return TConvertChoice{Format, Target};
+}
+
 void TDistributionFeature::ConvertDistribution() {
     if (ConversionRunning()) {
         Application->MessageBox("A conversion is running: wait for it to end, or stop it with Cancel.", "",
                                 MB_OK | MB_ICONINFORMATION);
         return;
     }
-    const std::vector<TConvertFormat> Formats = OfferedFormats(Form);
-    const int FormatIndex = Form.CMBCNVTYPE->ItemIndex();
-    const int DepthIndex = Form.CMBCNVBIT->ItemIndex();
-    if (FormatIndex < 0 || FormatIndex >= static_cast<int>(Formats.size()) || DepthIndex < 0 ||
-        DepthIndex >= static_cast<int>(ConvertDepths().size())) {
-        ShowConvertZipStatus("Convert Unsuccessful");
-        Application->MessageBox("Choose the format and the colour depth to convert the pictures to.", "",
-                                MB_OK | MB_ICONINFORMATION);
-        return;
-    }
-    const TConvertFormat& Format = Formats[FormatIndex];
-    const TConvertTarget Target{Form.SetFileType(Format.Ext), ConvertDepths()[DepthIndex].Bits,
-                                Globals().JpegQuality};
-    if (const std::string Why = ConvertProblem(Format.Ext, Target.Format, Target.Bits); !Why.empty()) {
-        ShowConvertZipStatus("Convert Unsuccessful");
-        Application->MessageBox(Why, "", MB_OK | MB_ICONINFORMATION);
-        return;
-    }
+    const std::optional<TConvertChoice> Choice = CheckConvertChoice();
+    if (!Choice) return;
+    const TConvertFormat& Format = Choice->Format;
+    const TConvertTarget& Target = Choice->Target;
 
     // Each converted copy gets a name of its own: a second source that would take a name the run
     // gives already is left out (a.jpg and a.bmp both make a.PNG).

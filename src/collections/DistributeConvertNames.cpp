@@ -57,8 +57,12 @@ std::vector<TConvertFormat> ConvertFormats(const std::function<int32_t(const std
     return Writable;
 }
 
-std::span<const TConvertDepth> ConvertDepths() {
-    return Depths;
+std::vector<TConvertDepth> ConvertDepthsFor(int32_t Format) {
+    const std::vector<int32_t> Writable = Format ? Pix_SaveBitsPerPixelList(Format) : std::vector<int32_t>{};
+    std::vector<TConvertDepth> Offered;
+    for (const TConvertDepth& D : Depths)
+        if (std::ranges::find(Writable, D.Bits) != Writable.end()) Offered.push_back(D);
+    return Offered;
 }
 
 std::string ConvertedName(std::string_view Source, std::string_view Folder, std::string_view Ext) {

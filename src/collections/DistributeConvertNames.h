@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +23,9 @@ struct TConvertDepth {
     const char* Text;
     int32_t Bits;
 };
-std::span<const TConvertDepth> ConvertDepths();
+// The entries of the depth list that the engine writes Format (a format code) in, deepest first;
+// none for a format it does not write.
+std::vector<TConvertDepth> ConvertDepthsFor(int32_t Format);
 
 // The path a converted copy of Source gets in Folder: the source's name (blanks around the path
 // trimmed) with its last extension replaced by "." + Ext, or "." + Ext added when it has none

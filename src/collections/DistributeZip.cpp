@@ -33,6 +33,10 @@ void TDistributionFeature::ZipDistribution() {
         DirectoryExists(Location) ? Location : Form.NavFolderBrowseDlg1->GetFolderPath();
     const std::string Archive = DistributionZipName(Location, Folder, Files.front());
     Form.DSText1->SetText(Archive);
+    if (!MakeMissingFolder(ExtractFileDir(Archive))) {
+        ShowConvertZipStatus("Zip Unsuccessful");
+        return;
+    }
     bool Replace = false;
     if (FileExists(Archive)) {
         Replace = Application->MessageBox("The archive " + Archive + " exists already. Replace it?", "",

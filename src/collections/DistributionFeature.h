@@ -6,7 +6,11 @@
 #include "app/FormFeature.h"
 #include "ui/Events.h"
 
+#include "collections/DistributeConvertNames.h"
+#include "collections/DistributeConvertRun.h"
+
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,11 @@ class TDistributionState;
 class TLumivex1;
 class TZipRun;
 struct TConvertOutcome;
+// A conversion's format (its list entry) and what the engine writes.
+struct TConvertChoice {
+    TConvertFormat Format;
+    TConvertTarget Target;
+};
 struct TDistributeOutcome;
 struct TZipOutcome;
 
@@ -60,6 +69,9 @@ public:
     void DSOKBtnClick(TObject* Sender);
     // The target folder exists (or the user had it made) and its volume has room for the run.
     bool ValidateCopy();
+    // Folder exists, or is made after the user's Yes: true. Declined, the location is refused;
+    // failed, the reason is told; both false.
+    bool MakeMissingFolder(const std::string& Folder);
     bool ChkFreeDiskSpace();
     // Plans the copy, move or rename, settles taken targets with the user and starts the worker.
     void StartDistribution(char Op);
@@ -73,6 +85,13 @@ public:
     void ZipDistribution();
     // Fills the format and colour depth lists of the conversion (once, when the page is made).
     void FillConvertLists();
+    // Offers in the depth list the depths the chosen format is written in (at each choice of
+    // format), keeping the depth chosen when the format has it.
+    void FillConvertDepths();
+    std::vector<TConvertDepth> ChosenFormatDepths() const;
+    // The format and depth chosen, when the engine writes them; otherwise the status line and a
+    // message say why, before anything is made.
+    std::optional<TConvertChoice> CheckConvertChoice();
     // Stops the running conversion after the picture at hand (the page's Cancel); the pictures
     // written so far stay.
     void StopConversion();

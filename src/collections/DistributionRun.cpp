@@ -104,6 +104,8 @@ void TDistributionFeature::DSOKBtnClick(TObject*) {
         }
         return ZipDistribution();
     }
+    // A format and depth the engine cannot write are named before any folder is made.
+    if (Op == 'V' && !CheckConvertChoice()) return;
     try {
         if (!ValidateCopy()) {
             Form.DSLabel4->SetCaption(std::string(Noun(Op)) + " Unsuccessful");
@@ -125,18 +127,18 @@ bool TDistributionFeature::ValidateCopy() {
     const std::string L = Form.DSText1->Text();
     const std::string Folder = DistributeFolder(Op, L);
     if (L.empty() || L[0] != PathDelim) return DistributionRunImpl::RefuseLocation(Form);
-    if (!DirectoryExists(Folder)) {
-        if (Application->MessageBox("The folder " + Folder + " does not exist. Do You want to create it?",
-                                    Application->Title(), MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return DistributionRunImpl::RefuseLocation(Form);
-        if (!ForceDirectories(Folder)) {
-            DistributionRunImpl::Tell("The folder " + Folder + " could not be created. " + std::strerror(errno),
-                                      MB_ICONERROR);
-            Form.DSText1->SetFocus();
-            return false;
-        }
-    }
-    return ChkFreeDiskSpace();
+    return MakeMissingFolder(Folder) && ChkFreeDiskSpace();
+}
+
+bool TDistributionFeature::MakeMissingFolder(const std::string& Folder) {
+    if (DirectoryExists(Folder)) return true;
+    if (Application->MessageBox("The folder " + Folder + " does not exist. Do You want to create it?",
+                                Application->Title(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return DistributionRunImpl::RefuseLocation(Form);
+    if (ForceDirectories(Folder)) return true;
+    DistributionRunImpl::Tell("The folder " + Folder + " could not be created. " + std::strerror(errno), MB_ICONERROR);
+    Form.DSText1->SetFocus();
+    return false;
 }
 
 bool TDistributionFeature::ChkFreeDiskSpace() {

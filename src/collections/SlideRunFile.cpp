@@ -33,7 +33,8 @@ TShowKind KindOf(const TFileKinds& Kinds, const std::string& Path) {
     return skOther;
 }
 
-void ShowRunError(const std::string& Text) { MessageBox(Text, "Error! ", MB_OK); }
+// Told under the application's title: the show still runs.
+void ShowRunNotice(const std::string& Text) { MessageBox(Text, "", MB_OK | MB_ICONINFORMATION); }
 
 }  // namespace
 
@@ -63,10 +64,11 @@ bool TSLSRun1::GetSlideShowFile() {
         LeftOut = ReadSlideShowForRun(FileName, SlideShow);
     } catch (const std::exception& E) {
         StopRequested = true;
-        ShowRunError(std::string("A Error Running Slide Show - be sure Slide Show Saved. \nCaused by:") + E.what());
+        MessageBox(std::string("A Error Running Slide Show - be sure Slide Show Saved. \nCaused by:") + E.what(),
+                   "Error! ", MB_OK);
         return false;
     }
-    if (LeftOut.Any()) ShowRunError(SlideShowLeftOutNotice(LeftOut));
+    if (LeftOut.Any()) ShowRunNotice(SlideShowLeftOutNotice(LeftOut));
     return true;
 }
 
@@ -94,9 +96,8 @@ bool TSLSRun1::RunSlideShowonFolder() {
             case skOther: break;
         }
     }
-    if (LeftOut.Any()) ShowRunError(SlideShowLeftOutNotice(LeftOut));
+    if (LeftOut.Any()) ShowRunNotice(SlideShowLeftOutNotice(LeftOut));
     if (!SlideShow.Pictures.empty()) return true;
-    MessageBox("There are no pictures to show in the folder " + List->Folder()->GetPathName() + ".", "",
-               MB_OK | MB_ICONINFORMATION);
+    ShowRunNotice("There are no pictures to show in the folder " + List->Folder()->GetPathName() + ".");
     return false;
 }

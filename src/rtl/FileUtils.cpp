@@ -111,18 +111,22 @@ std::string TempNameBeside(const std::string& FileName) {
 namespace FileUtilsImpl {
 
 // This process's record of the temporaries it writes (the full path of each, ended by a zero
-// byte), each noted before it is made; the record is emptied whenever none is being written. The
-// process holds it while it lives (HeldRecords.h), and its first temporary removes what the
-// records of dead writers name (RemoveDeadTemporaries). A forked child keeps a record of its own.
+// byte), each noted before it is made; the record is made at the first temporary, emptied
+// whenever none is being written and removed when the process ends cleanly with none being
+// written (a record left then still names what a writer had made). The process holds it while it
+// lives (HeldRecords.h), and its first temporary removes what the records of dead writers name
+// (RemoveDeadTemporaries). A forked child keeps a record of its own.
 // While the record cannot be made, temporaries go unnoted: a killed writer's then stays.
 class TTemporaries {
 public:
     static TTemporaries& Own() {
-        static std::atomic<TTemporaries*> Current{nullptr};
+        // Registered once; a forked child inherits it and ends its own record.
+        static const bool EndsWithProcess = std::atexit(EndOfProcess) == 0;
+        (void)EndsWithProcess;
         TTemporaries* Known = Current.load();
         if (Known && Known->FOwner == ::getpid()) return *Known;
         // The first of this process (the parent's, in a child, stays as it is: its lock may be held).
-        auto* Fresh = new TTemporaries(::getpid());
+        auto* Fresh = new TTemporaries(::getpid(), Known);
         if (Current.compare_exchange_strong(Known, Fresh)) return *Fresh;
         delete Fresh;
         return *Known;
@@ -151,10 +155,23 @@ public:
     }
 
 private:
-    explicit TTemporaries(pid_t Owner)
-        : FOwner(Owner), FRecord(JoinPath(TemporaryRecordFolder(), TempEntryTag() + std::string(TempRecordExt))) {}
+    TTemporaries(pid_t Owner, TTemporaries* Parents)
+        : FOwner(Owner), FParents(Parents),
+          FRecord(JoinPath(TemporaryRecordFolder(), TempEntryTag() + std::string(TempRecordExt))) {}
 
+    // At a clean end the record goes unless a thread is still writing; a temporary begun later
+    // makes it again. The object itself stays: a thread may still be writing.
+    static void EndOfProcess() {
+        TTemporaries* Known = Current.load();
+        if (!Known || Known->FOwner != ::getpid()) return;  // the parent's record is the parent's
+        const std::lock_guard Guard(Known->FLock);
+        if (Known->FWriting == 0) Known->FRecord.Remove();
+    }
+
+    static inline std::atomic<TTemporaries*> Current{nullptr};
     const pid_t FOwner;
+    // In a forked child, the parent's, kept as it is (never freed, like this one).
+    TTemporaries* const FParents;
     std::once_flag FSwept;
     std::mutex FLock;
     THeldRecord FRecord;

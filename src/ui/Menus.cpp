@@ -194,6 +194,7 @@ TMenuItem* TMenuItem::Find(const std::string& ACaption) const {
 }
 
 void TMenuItem::Click() {
+    if (TMenu* Menu = GetParentMenu(); Menu && Menu->OnItemClick) Menu->OnItemClick(this);
     if (OnClick) OnClick(this);
 }
 

@@ -231,6 +231,9 @@ public:
 
     // Fired when an item of the menu changed (caption, state, sub-items).
     TNotifyEvent OnChange;
+    // Fired with the item when any item of the menu is clicked (a choice, a shortcut or a call of
+    // Click), before the item's own OnClick.
+    std::function<void(TMenuItem* Item)> OnItemClick;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -11,6 +11,7 @@
 #include "rtl/FileUtils.h"
 #include "ui/CommonDialogs.h"
 #include "ui/MessageDialogs.h"
+#include "toolbars/StyToolBarButton.h"
 #include "ui/Menus.h"
 
 #include <QImage>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -338,8 +340,9 @@ TEST(LumivexMAreaDrag, RedEyeFillsTheEllipseDrawnNext) {
     }
 }
 
-// A click in red-eye mode that draws no ellipse fills nothing: the mode waits for the ellipse.
-TEST(LumivexMAreaDrag, RedEyeClickWithoutAnEllipseFillsNothing) {
+// A click in red-eye mode that draws no ellipse fills nothing and ends the mode: a drag later is
+// an ordinary area selection again.
+TEST(LumivexMAreaDrag, RedEyeClickWithoutAnEllipseFillsNothingAndEndsTheMode) {
     TDragFixture T;
     T.Answer = clRed;
     T.Form->RemoveRedEye1Click(nullptr);
@@ -347,7 +350,56 @@ TEST(LumivexMAreaDrag, RedEyeClickWithoutAnEllipseFillsNothing) {
     T.Mouse(WM_LBUTTONUP, T.At(InX, InY), 0);
     EXPECT_EQ(T.ColorDialogs, 0);
     EXPECT_EQ(T.Pixel(InX, InY), TPictureEditFixture::Pattern(InX, InY));
-    EXPECT_TRUE(T.Form->RedEyePending);
+    EXPECT_FALSE(T.Form->RedEyePending);
+    EXPECT_EQ(T.Image().RgnTool(), 0);
+    EXPECT_FALSE(T.Form->SelectCircularArea1->Checked());
+}
+
+// Red-eye mode ends with any other command (menu or toolbar button) and with another picture;
+// the drag after it asks for no colour. Its colour dialog says what the colour is for.
+TEST(LumivexMAreaDrag, RedEyeEndsWithAnotherCommandOrPicture) {
+    const struct {
+        const char* Name;
+        std::function<void(TDragFixture&)> Other;
+    } Cases[] = {
+        {"menu command", [](TDragFixture& T) { MenuItem(T.Form.get(), "StretchIntensity1")->Click(); }},
+        {"toolbar button", [](TDragFixture& T) { T.Form->TInvertBtn->Click(); }},
+        {"another picture",
+         [](TDragFixture& T) {
+             const std::string Other = T.Dir.filePath("other.bmp").toStdString();
+             QImage(60, 40, QImage::Format_RGB32).save(QString::fromStdString(Other), "BMP");
+             T.Form->FillExtTables();
+             T.Form->OpenFile(Other);
+         }},
+        {"none", nullptr},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TDragFixture T;
+        T.Answer = clRed;
+        std::string Title;
+        SetMessageBoxHook([&](const TMessageBoxRequest& R) {
+            if (R.Kind != TMessageBoxRequest::ColorDialogCall) return IDOK;
+            ++T.ColorDialogs;
+            Title = R.Dialog->Title;
+            R.Dialog->Color = clRed;
+            return IDOK;
+        });
+        MenuItem(T.Form.get(), "RemoveRedEye1")->Click();
+        ASSERT_TRUE(T.Form->RedEyePending);
+        if (C.Other) C.Other(T);
+        EXPECT_EQ(T.Form->RedEyePending, !C.Other);
+        T.Form->SelectCircularArea1Click(nullptr);
+        const TPoint A = T.At(10, 10), B = T.At(40, 30);
+        T.Mouse(WM_LBUTTONDOWN, A, MK_LBUTTON);
+        T.Mouse(WM_MOUSEMOVE, B, MK_LBUTTON);
+        T.Mouse(WM_LBUTTONUP, B, 0);
+        EXPECT_EQ(T.ColorDialogs, C.Other ? 0 : 1);
+        if (!C.Other) {
+            EXPECT_EQ(Title, "Colour to Paint over the Red Eye");
+        }
+        EXPECT_FALSE(T.Form->RedEyePending);
+    }
 }
 
 // Fill: the area alone, or without an area the whole picture; cancelled, nothing at all.

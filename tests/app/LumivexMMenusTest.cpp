@@ -1,4 +1,5 @@
 #include "MainFormSupport.h"
+#include "../support/KeyPress.h"
 
 #include "imaging/PixMain.h"
 #include "imaging/PixImgList.h"
@@ -189,21 +190,6 @@ TEST(MainFormMenu, StyledByTheMenuStylerWithTheDisplayModeMarked) {
 }
 
 // ---- Shortcuts wherever the focus is ----
-
-namespace {
-
-// Ctrl+Key pressed where the window system sends it: to the widget with the keyboard.
-void PressCtrlInFocus(Qt::Key Key, char Letter) {
-    QWidget* Focus = QApplication::focusWidget();
-    ASSERT_NE(Focus, nullptr) << "no widget has the keyboard";
-    const QString Text(QChar(Letter & 0x1F));
-    for (QEvent::Type Type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent Event(Type, Key, Qt::ControlModifier, Text);
-        QApplication::sendEvent(Focus, &Event);
-    }
-}
-
-}  // namespace
 
 // A shortcut the main menu shows runs its command whichever control of the main window has the
 // keyboard. A control that edits text keeps only its editing keys (Ctrl+A selects its text); the

@@ -201,10 +201,14 @@ TEST(NewImage, AFolderGivesAPictureNamedInsideIt) {
         EXPECT_EQ(T.Form->PixDialog1->FileName, C.Used);
         T.Form->PictureModified = false;
     }
-    // A name taken by a file is passed over.
+    // A name taken by a file is passed over, whatever the case it is written in.
     Picture(T, "Pictures/New Picture.JPG");
     T.Make(0, "6", "8", Offered);
     EXPECT_EQ(T.W().Text3->Text(), T.Pictures("New Picture 2.JPG"));
+    T.Form->PictureModified = false;
+    Picture(T, "Pictures/new picture 2.jpg");
+    T.Make(0, "6", "8", Offered);
+    EXPECT_EQ(T.W().Text3->Text(), T.Pictures("New Picture 3.JPG"));
 }
 
 TEST(NewImage, EmptyBoxesAreNamedOneAtATimeAndNothingIsMade) {

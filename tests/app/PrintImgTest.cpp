@@ -464,6 +464,24 @@ TEST(PrintImg, APictureThatFailsToLoadDisablesOK) {
     EXPECT_TRUE(T.D().PictureState->Caption().empty());
 }
 
+// The current file of another kind (the video or text the program started on) is no picture:
+// the window says there is none to print and names no file.
+TEST(PrintImg, AFileOfAnotherKindIsNoPictureToPrint) {
+    TPrintImgFixture T;
+    T.ShowPicture(80, 60);
+    for (const char* Name : {"clip.webm", "notes.txt"}) {
+        SCOPED_TRACE(Name);
+        const std::string File = T.Path(Name);
+        WriteBytes(File, "not a picture");
+        Globals().CurrentPicture = File;
+        T.D().Hide();
+        T.D().Show();
+        EXPECT_FALSE(T.D().PictureLoaded);
+        EXPECT_FALSE(T.D().OKBtn1->Enabled());
+        EXPECT_EQ(T.D().PictureState->Caption(), "There is no picture to print.");
+    }
+}
+
 // A drawing renders behind the decode's dialog: a small one is then the picture to print, and one
 // the user cancels leaves nothing to print, saying so.
 TEST(PrintImg, ADrawingRendersBehindADialogWithCancel) {

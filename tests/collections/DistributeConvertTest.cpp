@@ -24,9 +24,11 @@ protected:
         TCollectionsTest::SetUp();
         // The page's format and depth lists are filled when the form is made.
         ASSERT_EQ(static_cast<size_t>(Main.Form->CMBCNVTYPE->Items()->Count()), Offered().size());
-        ASSERT_EQ(static_cast<size_t>(Main.Form->CMBCNVBIT->Items()->Count()), ConvertDepths().size());
+        ASSERT_EQ(Offered().front().Ext, std::string("JPG"));
+        ASSERT_EQ(Depths(), ConvertDepthsFor(FILE_JPEG).size());
         ZipTest::fs::create_directories(Dir / "out");
     }
+    size_t Depths() const { return static_cast<size_t>(Main.Form->CMBCNVBIT->Items()->Count()); }
     std::vector<TConvertFormat> Offered() const {
         return ConvertFormats([this](const std::string& Ext) { return Main.Form->SetFileType(Ext); });
     }
@@ -35,14 +37,22 @@ protected:
     void Convert(const std::string& Ext, int Bits, const std::string& Folder) {
         TLumivex1& F = *Main.Form;
         const std::vector<TConvertFormat> Formats = Offered();
-        for (size_t I = 0; I < Formats.size(); ++I)
-            if (Ext == Formats[I].Ext) F.CMBCNVTYPE->SetItemIndex(static_cast<int>(I));
-        for (size_t I = 0; I < ConvertDepths().size(); ++I)
-            if (ConvertDepths()[I].Bits == Bits) F.CMBCNVBIT->SetItemIndex(static_cast<int>(I));
+        Choose(Ext, Bits);
         F.DSText1->SetText(Folder);
         DistributionOf(F).ConvertDistribution();
         while (DistributionOf(F).ConversionRunning())
             CheckSynchronize(50);
+    }
+    // Chooses the format with extension Ext, as the user does, and then the depth Bits.
+    void Choose(const std::string& Ext, int Bits) {
+        TLumivex1& F = *Main.Form;
+        const std::vector<TConvertFormat> Formats = Offered();
+        for (size_t I = 0; I < Formats.size(); ++I)
+            if (Ext == Formats[I].Ext) F.CMBCNVTYPE->SetItemIndex(static_cast<int>(I));
+        F.CMBCNVTYPE->OnChange(F.CMBCNVTYPE);
+        const std::string Text = Bits == 1 ? "1 Bit" : std::to_string(Bits) + " Bits";
+        for (int I = 0; I < F.CMBCNVBIT->Items()->Count(); ++I)
+            if (F.CMBCNVBIT->Items()->Strings(I) == Text) F.CMBCNVBIT->SetItemIndex(I);
     }
     std::string Picture(const std::string& Name, const char* Format = "png") {
         ZipTest::WriteFile(Dir / Name, TinyPicture(Format, 6, 4, 0x3060C0, 0xFFFFFF));
@@ -112,6 +122,45 @@ TEST_F(DistributeConvert, APictureConvertedToGifIsAGifWithItsColours) {
     ASSERT_EQ(Back.size(), QSize(6, 4));
     EXPECT_EQ(Back.pixel(3, 1) & 0xFFFFFF, 0x3060C0u);
     EXPECT_EQ(Back.pixel(0, 3) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// The depth list offers only the depths the chosen format is written in: GIF 8 bits and below,
+// chosen at 8 when 24 was chosen before; back on PNG, the deeper ones return.
+TEST_F(DistributeConvert, TheDepthListFollowsTheFormat) {
+    TLumivex1& F = *Main.Form;
+    const auto Items = [&F] {
+        std::vector<std::string> Texts;
+        for (int I = 0; I < F.CMBCNVBIT->Items()->Count(); ++I) Texts.push_back(F.CMBCNVBIT->Items()->Strings(I));
+        return Texts;
+    };
+    EXPECT_EQ(F.CMBCNVBIT->Items()->Strings(F.CMBCNVBIT->ItemIndex()), "24 Bits");
+    Choose("GIF", 0);
+    const std::vector<std::string> Gif = Items();
+    ASSERT_FALSE(Gif.empty());
+    EXPECT_EQ(Gif.front(), "8 Bits");
+    for (const char* Deep : {"32 Bits", "24 Bits", "16 Bits"})
+        EXPECT_EQ(std::ranges::count(Gif, std::string(Deep)), 0) << Deep;
+    EXPECT_EQ(F.CMBCNVBIT->ItemIndex(), 0);
+    Choose("PNG", 0);
+    EXPECT_EQ(std::ranges::count(Items(), std::string("24 Bits")), 1);
+    EXPECT_EQ(F.CMBCNVBIT->Items()->Strings(F.CMBCNVBIT->ItemIndex()), "8 Bits");
+}
+
+// A choice that cannot be converted (here no depth) is refused at OK before the missing target
+// folder is offered or made.
+TEST_F(DistributeConvert, ARefusedChoiceMakesNoFolder) {
+    List({Picture("a.png")});
+    TLumivex1& F = *Main.Form;
+    DistributionOf(F).DistributeOp = "V";
+    Choose("GIF", 8);
+    F.CMBCNVBIT->SetItemIndex(-1);
+    F.DSText1->SetText(Path("new"));
+    Answers = {IDYES};
+    DistributionOf(F).DSOKBtnClick(nullptr);
+    EXPECT_FALSE(ZipTest::fs::exists(Dir / "new"));
+    EXPECT_EQ(Status(), "Convert Unsuccessful");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].find("does not exist"), std::string::npos) << Boxes[0];
 }
 
 TEST_F(DistributeConvert, DatedNamesGiveOneFileEach) {
@@ -201,20 +250,13 @@ TEST_F(DistributeConvert, FormatAndDepthAreWhatIdentifySees) {
     EXPECT_TRUE(Boxes.empty());
 }
 
+// A depth the format is not written in is not offered; the engine's reason names those it is.
 TEST_F(DistributeConvert, UnsupportedChoiceSaysWhy) {
-    // Format, bits per pixel, a part of the message.
-    const std::tuple<const char*, int, const char*> Cases[] = {
-        {"PNG", 7, "PNG files cannot be written with 7 bits per pixel; they can with 1, 4, 8, 24, 32."},
-    };
-    List({Picture("p.png")});
-    for (const auto& [Ext, Bits, Expected] : Cases) {
-        Boxes.clear();
-        Convert(Ext, Bits, Path("out"));
-        ASSERT_EQ(Boxes.size(), 1u);
-        EXPECT_EQ(Boxes[0], Expected);
-        EXPECT_EQ(Status(), "Convert Unsuccessful");
-    }
-    EXPECT_TRUE(ZipTest::Listing(Dir / "out").empty());
+    Choose("PNG", 24);
+    for (int I = 0; I < Main.Form->CMBCNVBIT->Items()->Count(); ++I)
+        EXPECT_NE(Main.Form->CMBCNVBIT->Items()->Strings(I), "7 Bits");
+    EXPECT_EQ(ConvertProblem("PNG", FILE_PNG, 7),
+              "PNG files cannot be written with 7 bits per pixel; they can with 1, 4, 8, 24, 32.");
     // A format the engine does not write at all (the page does not offer it).
     EXPECT_EQ(ConvertProblem("PCD", FILE_PCD, 24), "Pictures cannot be written as PCD files.");
 }

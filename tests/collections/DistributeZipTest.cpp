@@ -75,6 +75,28 @@ TEST_F(DistributeZip, ExistingArchiveIsReplacedOnlyAfterYes) {
     EXPECT_EQ(Members(Path("pack.zip")), std::vector<std::string>{"a.txt"});
 }
 
+// An archive in a folder that does not exist: the folder is made after Yes, as a copy's is;
+// after No nothing is made and nothing is packed.
+TEST_F(DistributeZip, MissingFolderIsMadeOnlyAfterYes) {
+    List({File("a.txt", "x")});
+    const std::tuple<int, bool, const char*> Cases[] = {
+        {IDNO, false, "Zip Unsuccessful"},
+        {IDYES, true, "Zipped 1 Files into pack.zip"},
+    };
+    for (const auto& [Answer, Made, Expected] : Cases) {
+        SCOPED_TRACE(Answer);
+        Boxes.clear();
+        Answers = {Answer};
+        Zip(Path("new/deeper/pack.zip"));
+        ASSERT_GE(Boxes.size(), 1u);
+        EXPECT_NE(Boxes[0].find("does not exist. Do You want to create it?"), std::string::npos) << Boxes[0];
+        EXPECT_EQ(ZipTest::fs::exists(Dir / "new"), Made);
+        EXPECT_EQ(ZipTest::fs::exists(Dir / "new/deeper/pack.zip"), Made);
+        EXPECT_EQ(Status(), Expected);
+    }
+    EXPECT_EQ(Members(Path("new/deeper/pack.zip")), std::vector<std::string>{"a.txt"});
+}
+
 TEST_F(DistributeZip, FolderLocationTakesTheFirstFilesName) {
     ZipTest::fs::create_directories(Dir / "out");
     List({File("IMG_0042.JPG", "x"), File("b.txt", "y")});

@@ -18,6 +18,7 @@
 #include "platform/win/WindowSurface.h"
 #include "rtl/Threads.h"
 #include "shell/UNavShellControlsList.h"
+#include "ui/Application.h"
 #include "ui/CommonDialogs.h"
 #include "ui/MessageDialogs.h"
 
@@ -403,12 +404,17 @@ TEST_F(TSlideRunFixture, EveryRunStartsWithFreshLists) {
     EXPECT_EQ(Run->MediaPlayer1->sourcefile(), Path("b.wav"));
 }
 
+// The notice is information under the application's title, not an error.
 TEST_F(TSlideRunFixture, AShowLongerThanTheTablesRunsItsFirstPicturesAfterOneNotice) {
     const std::string R = Picture("r.png", Red);
     UseShow(ShowOf(std::vector<std::string>(SlideShowPictureSlots + 2, R), 2));
+    std::vector<TMessageBoxRequest> Boxes;
+    OnMessage = [&](const TMessageBoxRequest& Request) { Boxes.push_back(Request); };
     Run->Show();
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_NE(Messages[0].find("left out"), std::string::npos);
+    EXPECT_EQ(Boxes.at(0).Caption, Application->Title());
+    EXPECT_EQ(Boxes.at(0).Flags & 0xF0, static_cast<UINT>(MB_ICONINFORMATION));
     EXPECT_EQ(Run->SlideShow.Pictures.size(), SlideShowPictureSlots);
     Settle();
     EXPECT_EQ(Shown(), Red);

@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
+#include <thread>
 #include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -412,13 +414,88 @@ private:
     bool FInside = false;
 };
 
+// Makes Folder the user's folder (and so the home of the records of temporaries) while it lives.
+class TUserFolderAt {
+public:
+    explicit TUserFolderAt(const std::string& Folder) {
+        if (const char* Was = std::getenv("LUMIVEX_HOME")) FWas = Was;
+        ::setenv("LUMIVEX_HOME", Folder.c_str(), 1);
+    }
+    ~TUserFolderAt() {
+        if (FWas)
+            ::setenv("LUMIVEX_HOME", FWas->c_str(), 1);
+        else
+            ::unsetenv("LUMIVEX_HOME");
+    }
+    TUserFolderAt(const TUserFolderAt&) = delete;
+    TUserFolderAt& operator=(const TUserFolderAt&) = delete;
+
+private:
+    std::optional<std::string> FWas;
+};
+
+// The names of the records of temporaries in the user's folder.
+std::set<std::string> TemporaryRecords() {
+    std::set<std::string> Names;
+    std::error_code Error;
+    for (const auto& Entry : std::filesystem::directory_iterator(TemporaryRecordFolder(), Error))
+        if (Entry.path().extension() == ".list") Names.insert(Entry.path().string());
+    return Names;
+}
+
+// A run that wrote files and ended (exit) leaves no record of temporaries behind; one that ended
+// while a thread was inside a write leaves its record naming that temporary, which the next run
+// removes with the record.
+TEST_F(FileUtilsTest, ACleanEndLeavesARecordOnlyForAWriteStillUnderWay) {
+    const TUserFolderAt Home(Path("home"));
+    std::filesystem::create_directories(Path("home"));
+    const struct {
+        const char* Name;
+        bool EndInsideAWrite;
+    } Cases[] = {{"after its writes", false}, {"inside a write", true}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const pid_t Child = ::fork();
+        if (Child == 0) {
+            AtomicWriteFile(Path("done.txt"), "done");
+            if (Case.EndInsideAWrite) {
+                int Inside[2];
+                if (::pipe(Inside) != 0) ::_exit(2);
+                std::thread([&] {
+                    AtomicWriteFile(Path("open.txt"), [&](TStream& S) {
+                        S.WriteBuffer("x", 1);
+                        if (::write(Inside[1], "-", 1) == 1) ::pause();
+                    });
+                }).detach();
+                char Byte;
+                if (::read(Inside[0], &Byte, 1) != 1) ::_exit(3);
+            }
+            std::exit(0);
+        }
+        EXPECT_TRUE(ChildProcess::Wait(Child).Succeeded());
+        EXPECT_EQ(Slurp(Path("done.txt")), "done");
+        const std::set<std::string> Records = TemporaryRecords();
+        if (!Case.EndInsideAWrite) {
+            EXPECT_TRUE(Records.empty());
+            continue;
+        }
+        ASSERT_EQ(Records.size(), 1u);
+        const std::string Named = Slurp(*Records.begin());
+        ASSERT_FALSE(Named.empty());
+        const std::string Temp = Named.substr(0, Named.find('\0'));
+        EXPECT_TRUE(FileExists(Temp));
+        RemoveDeadTemporaries();
+        EXPECT_FALSE(FileExists(Temp));
+        EXPECT_TRUE(TemporaryRecords().empty());
+        EXPECT_FALSE(FileExists(Path("open.txt")));
+    }
+}
+
 // The temporaries of a killed writer go, through the record it held; those of a writer at work
 // stay, and so does every file of the user's shaped like a temporary, and every file a record
 // names that is no temporary (that record is set aside).
 TEST_F(FileUtilsTest, TheTemporariesOfKilledWritersGoThroughTheirRecordsOnly) {
-    const char* Was = std::getenv("LUMIVEX_HOME");
-    const std::string Home = Was ? Was : "";
-    ::setenv("LUMIVEX_HOME", Path("home").c_str(), 1);
+    const TUserFolderAt Home(Path("home"));
     std::filesystem::create_directories(Path("pics"));
     const auto Hidden = [&] {
         std::set<std::string> Names;
@@ -463,14 +540,7 @@ TEST_F(FileUtilsTest, TheTemporariesOfKilledWritersGoThroughTheirRecordsOnly) {
     AtWork.Kill();
     RemoveDeadTemporaries();
     EXPECT_EQ(Hidden(), std::set<std::string>(Shaped.begin(), Shaped.end()));
-    size_t Records = 0;
-    for (const auto& Entry : std::filesystem::directory_iterator(TemporaryRecordFolder()))
-        Records += Entry.path().extension() == ".list";
-    EXPECT_EQ(Records, 0u);
-    if (Was)
-        ::setenv("LUMIVEX_HOME", Home.c_str(), 1);
-    else
-        ::unsetenv("LUMIVEX_HOME");
+    EXPECT_TRUE(TemporaryRecords().empty());
 }
 
 // The temporary's name cannot be guessed ahead (a link planted there would only make the write

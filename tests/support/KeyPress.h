@@ -19,3 +19,14 @@ inline void PressKeyInFocus(Qt::Key Key, const char* Text) {
         QApplication::sendEvent(Focused, &Event);
     }
 }
+
+// Ctrl+Key pressed where the window system sends it: to the widget with the keyboard.
+inline void PressCtrlInFocus(Qt::Key Key, char Letter) {
+    QWidget* Focus = QApplication::focusWidget();
+    ASSERT_NE(Focus, nullptr) << "no widget has the keyboard";
+    const QString Text(QChar(Letter & 0x1F));
+    for (QEvent::Type Type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent Event(Type, Key, Qt::ControlModifier, Text);
+        QApplication::sendEvent(Focus, &Event);
+    }
+}
