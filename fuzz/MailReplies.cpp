@@ -52,9 +52,6 @@ std::string Again(const TReply& Reply) {
         PutStatus(Out, Reply.Status);
         Out.U8(Reply.LoggedOn);
         break;
-    case TKind::Secret:
-        Out.U8(static_cast<uint8_t>(Reply.Answer)).Str(Reply.Password);
-        break;
     case TKind::Tried:
         Out.U64(Reply.Size);
         break;

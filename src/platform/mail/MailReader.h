@@ -38,6 +38,9 @@ struct TLimits {
     // each MB.
     uint64_t ParseTime = 20000;
     uint64_t ParseTimePerMB = 2000;
+    // The only folder the reader may write beneath (a fetched message's attachments go there),
+    // fixed when it starts; empty for MailCacheRoot(), made when missing.
+    std::string WriteRoot;
     // False lets every message through to the parser, without MimeShape's quick refusal of deep
     // ones: the tests show with it that the reader's process holds on its own.
     bool ShapeGuard = true;
@@ -67,7 +70,8 @@ void SetObserver(TObserver Value);
 void EndSpare();
 
 // Has the reader of Client (one of Module()'s) try to start a program, for tests: the error
-// number of the refusal, or -1 when the reader did not answer.
-int TryStart(IMailClient& Client);
+// number of the refusal, or -1 when the reader did not answer. Argument is the program's first
+// argument (a probe the tests preload into the reader reads it).
+int TryStart(IMailClient& Client, const std::string& Argument = {});
 
 } // namespace MailReader

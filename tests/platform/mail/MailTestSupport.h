@@ -5,6 +5,7 @@
 #include "../../support/MailServers.h"
 
 #include "platform/mail/MailClient.h"
+#include "platform/mail/MailReader.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -40,7 +41,7 @@ inline std::string RawMessage(const std::string& From, const std::string& To, co
 }
 
 // A test with the servers running, an empty inbox, the servers' authority trusted and a private
-// folder for attachments.
+// folder for attachments, the one the mail reader may write beneath.
 class TMailTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,8 +54,15 @@ protected:
         SetMailAuthorities(Mail->CaFile());
         ASSERT_TRUE(Attachments.isValid());
         ASSERT_TRUE(QDir(Attachments.path()).mkpath("a/b"));
+        OuterLimits = MailReader::Limits();
+        MailReader::TLimits Limits = OuterLimits;
+        Limits.WriteRoot = Outer();
+        MailReader::SetLimits(Limits);
     }
-    void TearDown() override { SetMailAuthorities({}); }
+    void TearDown() override {
+        MailReader::SetLimits(OuterLimits);
+        SetMailAuthorities({});
+    }
 
     std::unique_ptr<IMailClient> Client(const TMailAccount& Account,
                                         const std::string& Password = MailTest::TMailServers::Password) {
@@ -66,6 +74,7 @@ protected:
 
     MailTest::TMailServers* Mail = nullptr;
     QTemporaryDir Attachments;
+    MailReader::TLimits OuterLimits;
 };
 
 } // namespace MailTestSupport

@@ -61,9 +61,11 @@ TEST_P(SendTest, EachRecipientGetsTheMessageAndARefusalIsReported) {
         EXPECT_EQ(Envelopes[I].To, std::vector<std::string>{Recipients[I]});
         EXPECT_EQ(Envelopes[I].Subject, "Pictures – from the beachBcc: injected@example.org");
         EXPECT_FALSE(Envelopes[I].Seen);
-        QTemporaryDir Into;
+        // A folder of its own for each copy's attachments, beneath the one the reader may write.
+        const std::string Into = Outer() + "/copy" + std::to_string(I);
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Into)));
         TMailMessage Message;
-        Status = Client->Fetch(Envelopes[I].Uid, Into.path().toStdString(), Message);
+        Status = Client->Fetch(Envelopes[I].Uid, Into, Message);
         ASSERT_TRUE(Status.Ok) << Status.Reason;
         EXPECT_EQ(Message.Envelope.FromAddress, "tester@example.org");
         EXPECT_EQ(Message.Text, "Hello,\r\nthree lines\r\n.\r\nend ü\r\n");
