@@ -8,6 +8,7 @@
 #include "platform/mail/MailReader.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,19 @@ inline std::string RawMessage(const std::string& From, const std::string& To, co
            "\r\nMessage-ID: <" + std::to_string(std::hash<std::string>{}(Subject + Body)) +
            "@test.example>\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + Body +
            "\r\n";
+}
+
+// The whole file Path; empty when it cannot be read.
+inline std::string ReadAll(const std::string& Path) {
+    QFile F(QString::fromStdString(Path));
+    return F.open(QIODevice::ReadOnly) ? F.readAll().toStdString() : std::string();
+}
+
+// Writes Data as the whole file Path.
+inline bool WriteAll(const std::string& Path, const std::string& Data) {
+    QFile F(QString::fromStdString(Path));
+    return F.open(QIODevice::WriteOnly) &&
+           F.write(Data.data(), static_cast<qint64>(Data.size())) == static_cast<qint64>(Data.size());
 }
 
 // A test with the servers running, an empty inbox, the servers' authority trusted and a private

@@ -4,20 +4,11 @@
 
 #include <QFile>
 
+using MailTestSupport::ReadAll;
 using MailTestSupport::TMailTest;
+using MailTestSupport::WriteAll;
 
 namespace {
-
-std::string ReadAll(const std::string& Path) {
-    QFile F(QString::fromStdString(Path));
-    return F.open(QIODevice::ReadOnly) ? F.readAll().toStdString() : std::string();
-}
-
-bool WriteAll(const std::string& Path, const std::string& Data) {
-    QFile F(QString::fromStdString(Path));
-    return F.open(QIODevice::WriteOnly) &&
-           F.write(Data.data(), static_cast<qint64>(Data.size())) == static_cast<qint64>(Data.size());
-}
 
 class SendTest : public TMailTest, public ::testing::WithParamInterface<TMailSecurity> {};
 
