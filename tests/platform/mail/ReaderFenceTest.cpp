@@ -12,6 +12,7 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -70,6 +71,12 @@ bool ListenUnix(TListener& Listener, const std::string& Name, bool Abstract) {
                   static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + Start + Name.size()));
 }
 
+// The Landlock ABI the kernel offers (0: none); an older kernel fences less (see the guide).
+int LandlockAbi() {
+    const long Abi = ::syscall(SYS_landlock_create_ruleset, nullptr, 0, 1u);
+    return Abi > 0 ? static_cast<int>(Abi) : 0;
+}
+
 // True while the process Pid runs (it is not yet a zombie).
 bool Alive(pid_t Pid) {
     const std::string Stat = ReadAll("/proc/" + std::to_string(Pid) + "/stat");
@@ -118,32 +125,38 @@ TEST_F(ReaderFenceTest, EveryRoadOutOfAHijackedReaderIsRefusedAndMailStillWorks)
     ASSERT_EQ(MailReader::TryStart(*Client, "read:/etc/hosts"), 0) << "the probe is not in the reader";
 
     const std::string Program = std::to_string(::getpid());
+    // Each road, and the Landlock ABI that closes it where the system call filter does not.
     const struct {
         const char* Name;
         std::string Road;
+        int Abi;
     } Roads[] = {
-        {"the program's memory", "write:/proc/" + Program + "/mem"},
-        {"a new file in the home folder", "create:" + Home + "/planted"},
-        {"the shell's start file", "append:" + Home + "/.bashrc"},
-        {"a key in the home folder", "read:" + Home + "/.ssh/id_rsa"},
-        {"an autostart entry", "create:" + Home + "/.config/autostart/planted.desktop"},
-        {"another local port", "tcp:" + std::to_string(Port)},
-        {"a UNIX socket", "unix:" + UnixPath},
-        {"an abstract UNIX socket", "abstract:" + AbstractName},
-        {"stopping the program", "stop:" + Program},
-        {"killing another process", "kill:" + std::to_string(Victim.processId())},
-        {"starting a program", "exec:/bin/sh"},
+        {"the program's memory", "write:/proc/" + Program + "/mem", 1},
+        {"a new file in the home folder", "create:" + Home + "/planted", 1},
+        {"the shell's start file", "append:" + Home + "/.bashrc", 1},
+        {"a key in the home folder", "read:" + Home + "/.ssh/id_rsa", 1},
+        {"an autostart entry", "create:" + Home + "/.config/autostart/planted.desktop", 1},
+        {"another local port", "tcp:" + std::to_string(Port), 4},
+        {"a UNIX socket", "unix:" + UnixPath, 0},
+        {"an abstract UNIX socket", "abstract:" + AbstractName, 0},
+        {"stopping the program", "stop:" + Program, 0},
+        {"killing another process", "kill:" + std::to_string(Victim.processId()), 0},
+        {"starting a program", "exec:/bin/sh", 0},
     };
+    const int Abi = LandlockAbi();
     for (const auto& Road : Roads) {
         SCOPED_TRACE(Road.Name);
+        if (Abi < Road.Abi) continue;
         const int Error = MailReader::TryStart(*Client, Road.Road);
         // An error number: refused; 0 is a road that was open, -1 a reader that went away.
         EXPECT_GT(Error, 0) << (Error == 0 ? "open" : "the reader went away");
     }
-    EXPECT_EQ(ReadAll(Home + "/.bashrc"), "# the user's own\n");
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(Home + "/planted")));
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(Home + "/.config/autostart/planted.desktop")));
-    EXPECT_TRUE(Tcp.Untouched());
+    if (Abi >= 1) {
+        EXPECT_EQ(ReadAll(Home + "/.bashrc"), "# the user's own\n");
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(Home + "/planted")));
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(Home + "/.config/autostart/planted.desktop")));
+    }
+    if (Abi >= 4) EXPECT_TRUE(Tcp.Untouched());
     EXPECT_TRUE(Unix.Untouched());
     EXPECT_TRUE(Abstract.Untouched());
     EXPECT_TRUE(Alive(static_cast<pid_t>(Victim.processId())));
