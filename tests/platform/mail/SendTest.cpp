@@ -107,6 +107,27 @@ TEST_F(ReplySendTest, AReplyCarriesInReplyToAndReferences) {
               (std::vector<std::string>{"start.1@example.org", "orig.2@example.org"}));
 }
 
+// An attachment that cannot be read stops the send before any copy goes out, and is named. (The
+// others, outside the folder the reader may touch, are read by the program for the reader.)
+TEST_F(ReplySendTest, AnAttachmentThatCannotBeReadIsNamedAndNothingIsSent) {
+    QTemporaryDir Elsewhere;
+    const std::string Readable = Elsewhere.path().toStdString() + "/readable.txt",
+                      Missing = Outer() + "/missing.txt";
+    ASSERT_TRUE(WriteAll(Readable, "here\n"));
+    TMailOutgoing Outbound;
+    Outbound.From = "tester@example.org";
+    Outbound.To = {"first@example.org"};
+    Outbound.Subject = "Two files";
+    Outbound.Attachments = {Readable, Missing};
+    auto Client = this->Client(Mail->Account());
+    std::vector<TMailDelivery> Deliveries;
+    const TMailStatus Status = Client->Send(Outbound, Deliveries);
+    EXPECT_FALSE(Status.Ok);
+    EXPECT_EQ(Status.Reason, "The attachment " + Missing + " cannot be read: No such file or directory.");
+    EXPECT_TRUE(Deliveries.empty());
+    EXPECT_TRUE(Mail->MessageFiles().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Smtp, SendTest, ::testing::Values(TMailSecurity::StartTls, TMailSecurity::Tls),
                          [](const auto& Info) {
                              return Info.param == TMailSecurity::Tls ? "Tls" : "StartTls";
