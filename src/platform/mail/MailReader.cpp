@@ -366,8 +366,8 @@ private:
             const size_t Count = std::min(Files.size() - Passed, MaxPassed);
             const ssize_t Sent = Count ? SendFiles(FSocket, Frame[Done], &Files[Passed], Count)
                                        : ::send(FSocket, Frame.data() + Done, Frame.size() - Done, MSG_NOSIGNAL);
-            if (Sent > 0) Passed += Count;
             if (Sent > 0) {
+                Passed += Count;
                 Done += static_cast<size_t>(Sent);
                 continue;
             }

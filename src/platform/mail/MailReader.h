@@ -1,4 +1,4 @@
-// The mail reader: the mail module (everything that calls libetpan, GnuTLS and libsecret) runs
+// The mail reader: the mail module (everything that calls libetpan and GnuTLS) runs
 // in a helper process of its own, lumivex-mail-reader, installed beside the module, so that
 // whatever a server or a stranger's message does to the C parsers (a crash, a hang, memory
 // without end) ends one call, never the program.
