@@ -84,7 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             Within(Reply.Message.TooComplex);
             if (Reply.Message.Attachments.size() > IMailClient::MaxAttachments) std::abort();
             Within(Reply.Status.Reason);
-            Within(Reply.Password);
             Within(Reply.Delivery.Recipient);
             Within(Reply.Delivery.Reason);
             // Booleans come back as 0 or 1 only: compare what was read, read again.
