@@ -145,7 +145,7 @@ void BM_SendAgainstCurl(benchmark::State& State) {
             std::ofstream(Script) << MessageScript;
             if (!BenchSupport::RunCommand({"/usr/bin/python3", Script, Attachment, Message}))
                 throw std::runtime_error("the reference message cannot be made");
-            TMailOutgoing Outgoing{"tester@example.org", {}, "The picture", "Here it is.\n", {Attachment}, {}, {}};
+            TMailOutgoing Outgoing{"tester@example.org", {}, "The picture", "Here it is.\n", {Attachment}, {}, {}, {}};
             for (int I = 0; I < BenchSupport::Size(10, 2); ++I)
                 Outgoing.To.push_back("friend" + std::to_string(I) + "@example.org");
             SetMailAuthorities(Mail.CaFile());

@@ -124,14 +124,17 @@ function(lumivex_soname var library)
   set(${var} ${CMAKE_MATCH_1} PARENT_SCOPE)
 endfunction()
 
-# lumivex_module(<name> [SOURCES <files of the folder...>] DEPS <targets...>)
-# Builds every .cpp of the calling folder's module/ sub-folder (and SOURCES) into lib<name>.so,
+# lumivex_module(<name> [FOLDER <sub-folder>] [SOURCES <files of the folder...>] DEPS <targets...>)
+# Builds every .cpp of the calling folder's module/ sub-folder (or FOLDER) and SOURCES into lib<name>.so,
 # a module of our own that the program opens at its first use (rtl/LateLibrary.h). It lies
 # beside the executable in a build and is installed in lib/lumivex; the folder's library waits
 # for it, so whatever links that library finds the module built. A test opening it links it.
 function(lumivex_module name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/module/*.cpp)
+  cmake_parse_arguments(ARG "" "FOLDER" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_FOLDER)
+    set(ARG_FOLDER module)
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/*.cpp)
   add_library(${name} SHARED ${srcs} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})

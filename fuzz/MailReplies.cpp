@@ -52,9 +52,6 @@ std::string Again(const TReply& Reply) {
         PutStatus(Out, Reply.Status);
         Out.U8(Reply.LoggedOn);
         break;
-    case TKind::Secret:
-        Out.U8(static_cast<uint8_t>(Reply.Answer)).Str(Reply.Password);
-        break;
     case TKind::Tried:
         Out.U64(Reply.Size);
         break;
@@ -90,7 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             Within(Reply.Message.TooComplex);
             if (Reply.Message.Attachments.size() > IMailClient::MaxAttachments) std::abort();
             Within(Reply.Status.Reason, MaxReason);
-            Within(Reply.Password);
             Within(Reply.Delivery.Recipient);
             Within(Reply.Delivery.Reason, MaxReason);
             // Booleans come back as 0 or 1 only: compare what was read, read again.

@@ -1,6 +1,7 @@
 #include "collections/EMailFolders.h"
 
 #include "collections/EMailFolderRemoval.h"
+#include "platform/mail/MailClient.h"
 #include "rtl/FileUtils.h"
 #include "rtl/HeldFolders.h"
 
@@ -16,13 +17,6 @@
 #include <unistd.h>
 
 namespace EMailFoldersImpl {
-
-std::string CacheHome() {
-    const char* Xdg = std::getenv("XDG_CACHE_HOME");
-    if (Xdg && Xdg[0] == '/') return Xdg;
-    const char* Home = std::getenv("HOME");
-    return std::string(Home && Home[0] == '/' ? Home : "/tmp") + "/.cache";
-}
 
 bool OwnFolder(const std::string& Path, std::string& Error) {
     struct stat St {};
@@ -40,8 +34,6 @@ bool OwnFolder(const std::string& Path, std::string& Error) {
     }
     return true;
 }
-
-std::string CachePath() { return CacheHome() + "/lumivex/mail"; }
 
 // Whether Name is one of the folders made here: "<prefix>-<pid>-<random>".
 bool MailFolderName(const std::string& Name) {
@@ -83,15 +75,8 @@ void SweepLater(const std::string& Cache) {
 using namespace EMailFoldersImpl;
 
 std::string MailCacheFolder(std::string& Error) {
-    const std::string Folder = CachePath();
-    const std::string Parent = ExtractFileDir(Folder);
-    std::error_code Ec;
-    std::filesystem::create_directories(Parent, Ec);
-    if (::mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        Error = Folder + ": " + std::strerror(errno);
-        return "";
-    }
-    return OwnFolder(Folder, Error) ? Folder : "";
+    const std::string Folder = MailCacheRoot();
+    return MakeMailCacheRoot(Error) && OwnFolder(Folder, Error) ? Folder : "";
 }
 
 void RemoveLeftoverMailFolders(const std::string& Cache, const std::atomic<bool>& Stop) {
@@ -124,7 +109,7 @@ std::string NewMailFolder(const std::string& Prefix, std::string& Error) {
 
 void RemoveLeftoverMailFoldersLater() {
     SweepHanded = true;
-    SweepLater(CachePath());
+    SweepLater(MailCacheRoot());
 }
 
 bool RemoveMailFolder(const std::string& Folder, const std::atomic<bool>& Stop) {

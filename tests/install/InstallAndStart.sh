@@ -17,6 +17,7 @@ root="$work/root$prefix"
 for f in "$bindir/lumivex" "$datadir/Bmps/TOpenBtn.bmp" "$datadir/Bmps/Splash.bmp" "$datadir/Help/Index.htm" \
          "$datadir/StartTip.Txt" "$datadir/a.jpg" "$moduledir/liblumivex_net.so" "$moduledir/liblumivex_sql.so" \
          "$moduledir/liblumivex_print.so" "$moduledir/liblumivex_join.so" "$moduledir/liblumivex_mail.so" \
+         "$moduledir/liblumivex_secrets.so" \
          "$moduledir/lumivex-mail-reader" "$sharedir/applications/lumivex.desktop" \
          "$sharedir/icons/hicolor/48x48/apps/lumivex.png"; do
   [ -e "$root/$f" ] || fail "not installed: $f"

@@ -6,6 +6,14 @@
 #include "rtl/Clock.h"
 #include "rtl/LateLibrary.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 
 namespace {
@@ -28,7 +36,32 @@ std::unique_ptr<IMailClient> NewMailClient(const TMailAccount& Account, const st
     return MailReader::Module()->NewClient(Account, Password, Authorities, &GetTickCount64);
 }
 
+std::string MailCacheRoot() {
+    const char* Xdg = std::getenv("XDG_CACHE_HOME");
+    if (Xdg && Xdg[0] == '/') return std::string(Xdg) + "/lumivex/mail";
+    const char* Home = std::getenv("HOME");
+    return std::string(Home && Home[0] == '/' ? Home : "/tmp") + "/.cache/lumivex/mail";
+}
+
+bool MakeMailCacheRoot(std::string& Error) {
+    const std::filesystem::path Folder = MailCacheRoot();
+    std::error_code Ec;
+    std::filesystem::create_directories(Folder.parent_path(), Ec);
+    if (::mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        Error = Folder.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 void SetMailAuthorities(const std::string& PemFile) {
+    std::string Text;
+    if (!PemFile.empty()) {
+        std::ifstream File(PemFile, std::ios::binary);
+        Text.assign(std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>());
+        // A file that cannot be read trusts no authority (never the system's store instead).
+        if (!File || Text.empty()) Text = "unreadable: " + PemFile;
+    }
     std::lock_guard Hold(AuthoritiesLock);
-    Authorities = PemFile;
+    Authorities = std::move(Text);
 }

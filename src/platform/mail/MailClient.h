@@ -113,6 +113,10 @@ struct TMailOutgoing {
     // identity that is not a plain one (blanks, control characters, angle brackets) is left out.
     std::string InReplyTo;
     std::vector<std::string> References;
+    // The attachments' contents as descriptors open for reading, one for each path, in order,
+    // when the caller opened them (the mail reader opens no file of the user's); empty: they
+    // are opened by their paths. They stay the caller's to close.
+    std::vector<int> AttachmentFiles;
 };
 
 // How the copy to one recipient went.
@@ -163,5 +167,12 @@ public:
 std::unique_ptr<IMailClient> NewMailClient(const TMailAccount& Account, const std::string& Password);
 
 // The certificate authorities trusted instead of the system's store: a PEM file (the tests'
-// own authority); empty (the default) trusts the system's store.
+// own authority), read now (its text goes to the mail reader, which reads no file of the
+// caller's); empty (the default) trusts the system's store.
 void SetMailAuthorities(const std::string& PemFile);
+
+// The folder under which the program fetches messages: $XDG_CACHE_HOME/lumivex/mail (an
+// absolute XDG_CACHE_HOME only, else ~/.cache/lumivex/mail). The mail reader writes nowhere else.
+std::string MailCacheRoot();
+// Makes MailCacheRoot (0700, its parents as usual) when it is missing; false with the reason.
+bool MakeMailCacheRoot(std::string& Error);

@@ -1,6 +1,6 @@
 // What the mail module (module/, built apart as liblumivex_mail.so beside the executable) gives
-// the program: it holds everything that calls libetpan, GnuTLS and libsecret, so the program
-// opens them at its first mail or password, not at its start.
+// the program: it holds everything that calls libetpan and GnuTLS, so the program opens them at
+// its first mail, not at its start (the passwords are the secrets module's, SecretModule.h).
 #pragma once
 
 #include "platform/mail/MailClient.h"
@@ -18,28 +18,16 @@ inline uint64_t MailTransferTime(uint64_t Size) {
     return (2 + Size / (uint64_t(2) << 20)) * 60000;
 }
 
-// How the desktop's secret store answered.
-enum class TSecretAnswer : unsigned char {
-    Done,      // found (Lookup) or done (Store, Forget)
-    NotFound,  // Lookup: the store keeps no password for the account
-    NoService, // no secret service answers: the caller keeps the password for the session
-};
-
 class IMailModule {
 public:
     virtual ~IMailModule() = default;
-    // A client of Account; Authorities: a PEM file of the authorities trusted instead of the
+    // A client of Account; Authorities: the PEM text of the authorities trusted instead of the
     // system's store, or empty; Ticks: the clock that times its transfers.
     virtual std::unique_ptr<IMailClient> NewClient(const TMailAccount& Account, const std::string& Password,
                                                    const std::string& Authorities, TMailTicks Ticks) const = 0;
     // Takes apart a whole received message as Fetch does (see IMailClient::Fetch).
     virtual TMailStatus ReadMessage(const char* Data, size_t Size, const std::string& Folder,
                                     TMailMessage& Message) const = 0;
-    virtual TSecretAnswer LookupSecret(const std::string& Server, const std::string& User,
-                                       std::string& Password) const = 0;
-    virtual TSecretAnswer StoreSecret(const std::string& Server, const std::string& User,
-                                      const std::string& Password) const = 0;
-    virtual TSecretAnswer ForgetSecret(const std::string& Server, const std::string& User) const = 0;
 };
 
 // A step of the module's work that a watcher times and names when the work ends in it: the

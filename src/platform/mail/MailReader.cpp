@@ -126,10 +126,19 @@ struct TStarted {
     std::string Why;
 };
 
-// Starts a reader (on the spawner's thread). It gets the socket as descriptor 3, /dev/null as
-// 0 to 2 (2 is the program's own where ReportsShown), nothing else, default signal handling and
-// no blocked signal.
-TStarted Start(const MailReader::TLimits& Limits) {
+// The folder a reader of Limits may write beneath; the program's mail cache is made when missing
+// (the reader's fence admits only a folder that exists when it starts).
+std::string WriteRoot(const MailReader::TLimits& Limits) {
+    if (!Limits.WriteRoot.empty()) return Limits.WriteRoot;
+    std::string Ignored; // a cache that cannot be made fails the fetch, which says why
+    MakeMailCacheRoot(Ignored);
+    return MailCacheRoot();
+}
+
+// Starts a reader (on the spawner's thread) that may write beneath Root. It gets the socket as
+// descriptor 3, /dev/null as 0 to 2 (2 is the program's own where ReportsShown), nothing else,
+// default signal handling and no blocked signal.
+TStarted Start(const MailReader::TLimits& Limits, const std::string& Root) {
     TStarted Started;
     int Pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Pair) != 0) {
@@ -145,7 +154,8 @@ TStarted Start(const MailReader::TLimits& Limits) {
     const std::string Memory = std::to_string(Limits.AddressSpace);
     const std::string Guard = Limits.ShapeGuard ? "guard" : "noguard";
     char* Arguments[] = {const_cast<char*>(Program.c_str()), const_cast<char*>(Parent.c_str()),
-                         const_cast<char*>(Memory.c_str()), const_cast<char*>(Guard.c_str()), nullptr};
+                         const_cast<char*>(Memory.c_str()), const_cast<char*>(Guard.c_str()),
+                         const_cast<char*>(Root.c_str()), nullptr};
     posix_spawn_file_actions_t Actions;
     posix_spawnattr_t Attributes;
     ::posix_spawn_file_actions_init(&Actions);
@@ -185,7 +195,8 @@ struct TSpare {
     std::string Program;
     uint64_t AddressSpace = 0;
     bool ShapeGuard = true;
-    std::string Environment; // the environment it inherited (the secret store's bus, say)
+    std::string Root;        // where it may write
+    std::string Environment; // the environment it inherited
 };
 TSpare* Spare = nullptr;
 
@@ -219,20 +230,21 @@ void DropSpare() {
 TStarted TakeReader(const MailReader::TLimits& Limits) {
     TStarted Taken;
     TSpawner::Get().Run([&] {
+        const std::string Root = WriteRoot(Limits);
         if (Spare && Spare->Program == ReaderProgram() && Spare->AddressSpace == Limits.AddressSpace &&
-            Spare->ShapeGuard == Limits.ShapeGuard && Spare->Environment == Environment() &&
+            Spare->ShapeGuard == Limits.ShapeGuard && Spare->Root == Root && Spare->Environment == Environment() &&
             ::waitpid(Spare->Reader.Pid, nullptr, WNOHANG) == 0) {
             Taken = Spare->Reader;
             delete Spare;
             Spare = nullptr;
         } else {
             DropSpare();
-            Taken = Start(Limits);
+            Taken = Start(Limits, Root);
         }
         if (Taken.Pid <= 0) return;
-        const TStarted Next = Start(Limits);
+        const TStarted Next = Start(Limits, Root);
         if (Next.Pid > 0)
-            Spare = new TSpare{Next, ReaderProgram(), Limits.AddressSpace, Limits.ShapeGuard, Environment()};
+            Spare = new TSpare{Next, ReaderProgram(), Limits.AddressSpace, Limits.ShapeGuard, Root, Environment()};
     });
     return Taken;
 }
@@ -290,13 +302,23 @@ public:
     }
     TMailStatus Send(const TMailOutgoing& Mail, std::vector<TMailDelivery>& Result) override {
         Result.clear();
+        // The reader opens no file of the user's: the attachments go to it as descriptors.
+        TFiles Files;
+        for (const std::string& Path : Mail.Attachments) {
+            const int File = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (File < 0)
+                return TMailStatus::Failed("The attachment " + Path + " cannot be read: " + std::strerror(errno) +
+                                           ".");
+            Files.All.push_back(File);
+        }
         return Call(
             TKind::Send, [&](TWriter& Out) { PutOutgoing(Out, Mail); },
             [&](TReply& Reply) {
                 if (Reply.Kind != TKind::Delivery || Result.size() >= Mail.To.size()) return false;
                 Result.push_back(std::move(Reply.Delivery));
                 return true;
-            });
+            },
+            Files.All);
     }
     // Ends the reader by its pid: the call in hand ends at once, whatever the reader is doing.
     void Cancel() override {
@@ -312,26 +334,9 @@ public:
         return Call(
             TKind::ReadMessage, [&](TWriter& Out) { Out.Str(Folder).Bytes(Data, Size); }, TakeMessage(Message));
     }
-    TSecretAnswer Secret(TKind Kind, const std::string& Server, const std::string& User, std::string* Password) {
-        TSecretAnswer Answer = TSecretAnswer::NoService;
-        Call(
-            Kind,
-            [&](TWriter& Out) {
-                Out.Str(Server).Str(User);
-                if (Kind == TKind::StoreSecret) Out.Str(*Password);
-            },
-            [&](TReply& Reply) {
-                if (Reply.Kind != TKind::Secret) return false;
-                Answer = Reply.Answer;
-                if (Kind == TKind::LookupSecret && Answer == TSecretAnswer::Done) *Password = Reply.Password;
-                std::fill(Reply.Password.begin(), Reply.Password.end(), '\0');
-                return true;
-            });
-        return Answer;
-    }
-    int TryStart() {
+    int TryStart(const std::string& Argument) {
         int Error = -1;
-        Call(TKind::TryStart, {}, [&](TReply& Reply) {
+        Call(TKind::TryStart, [&](TWriter& Out) { Out.Str(Argument); }, [&](TReply& Reply) {
             if (Reply.Kind != TKind::Tried) return false;
             Error = static_cast<int>(std::min<uint64_t>(Reply.Size, INT_MAX));
             return true;
@@ -341,6 +346,14 @@ public:
 
 private:
     using TFields = std::function<void(TWriter&)>;
+    // Descriptors closed when it goes.
+    struct TFiles {
+        std::vector<int> All;
+        ~TFiles() {
+            for (const int File : All)
+                ::close(File);
+        }
+    };
     // Takes a reply other than a step, a clock question or the status; false: none it expects.
     using TTake = std::function<bool(TReply&)>;
 
@@ -367,12 +380,16 @@ private:
                Info.si_pid != 0;
     }
 
-    // Writes Frame whole; false when the reader ended or the time ran out.
-    bool Write(const std::string& Frame) {
-        size_t Done = 0;
+    // Writes Frame whole, passing Files with its first bytes (MaxPassed with each byte); false
+    // when the reader ended or the time ran out.
+    bool Write(const std::string& Frame, const std::vector<int>& Files = {}) {
+        size_t Done = 0, Passed = 0;
         while (Done < Frame.size()) {
-            const ssize_t Sent = ::send(FSocket, Frame.data() + Done, Frame.size() - Done, MSG_NOSIGNAL);
+            const size_t Count = std::min(Files.size() - Passed, MaxPassed);
+            const ssize_t Sent = Count ? SendFiles(FSocket, Frame[Done], &Files[Passed], Count)
+                                       : ::send(FSocket, Frame.data() + Done, Frame.size() - Done, MSG_NOSIGNAL);
             if (Sent > 0) {
+                Passed += Count;
                 Done += static_cast<size_t>(Sent);
                 continue;
             }
@@ -464,20 +481,21 @@ private:
     }
 
     // Makes one call in the reader: sends the request Kind with its Fields, passes the replies
-    // to Take and gives the status that ends the call, or how the reader ended.
-    TMailStatus Call(TKind Kind, const TFields& Fields, const TTake& Take = {}) {
+    // to Take and gives the status that ends the call, or how the reader ended. Files go with the
+    // request.
+    TMailStatus Call(TKind Kind, const TFields& Fields, const TTake& Take = {}, const std::vector<int>& Files = {}) {
         {
             std::lock_guard Hold(FLock);
             FCalling = true;
             FCancelled = false;
         }
-        TMailStatus Status = Exchange(Kind, Fields, Take);
+        TMailStatus Status = Exchange(Kind, Fields, Take, Files);
         std::lock_guard Hold(FLock);
         FCalling = false;
         return Status;
     }
 
-    TMailStatus Exchange(TKind Kind, const TFields& Fields, const TTake& Take) {
+    TMailStatus Exchange(TKind Kind, const TFields& Fields, const TTake& Take, const std::vector<int>& Files) {
         const MailReader::TLimits Limits = MailReader::Limits();
         // The call's time counts from its start, whatever the reader announces: the first transfer
         // and the first parse each add their allowance once.
@@ -487,11 +505,11 @@ private:
         uint64_t Listed = 0, ListedBytes = 0;
         TReaderEnd Ending = TReaderEnd::Crashed;
         const bool AskTicks = &Clock() != &RealClock();
-        const auto Request = [&](TKind What, const TFields& With) {
+        const auto Request = [&](TKind What, const TFields& With, const std::vector<int>& Passing = {}) {
             TWriter Out(What);
             Out.U8(AskTicks);
             if (With) With(Out);
-            return Write(Out.Frame());
+            return Write(Out.Frame(), Passing);
         };
         // A reader that ended between calls (killed from outside, say) did not end this call: it
         // is replaced, and the call runs in a new one.
@@ -508,7 +526,7 @@ private:
                 });
             }
         }
-        Sent = Sent && Request(Kind, Fields);
+        Sent = Sent && Request(Kind, Fields, Files);
         std::string Body;
         TReply Reply;
         for (;;) {
@@ -612,20 +630,6 @@ public:
                             TMailMessage& Message) const override {
         return Reader().ReadMessage(Data, Size, Folder, Message);
     }
-    TSecretAnswer LookupSecret(const std::string& Server, const std::string& User,
-                               std::string& Password) const override {
-        return Reader().Secret(TKind::LookupSecret, Server, User, &Password);
-    }
-    TSecretAnswer StoreSecret(const std::string& Server, const std::string& User,
-                              const std::string& Password) const override {
-        std::string Copy = Password;
-        const TSecretAnswer Answer = Reader().Secret(TKind::StoreSecret, Server, User, &Copy);
-        std::fill(Copy.begin(), Copy.end(), '\0');
-        return Answer;
-    }
-    TSecretAnswer ForgetSecret(const std::string& Server, const std::string& User) const override {
-        return Reader().Secret(TKind::ForgetSecret, Server, User, nullptr);
-    }
 
 private:
     // A reader of its own for each of these calls, which are rare: none outlives its call.
@@ -689,9 +693,9 @@ bool ReaderReportsShown() {
     return ReportsShown;
 }
 
-int TryStart(IMailClient& Client) {
+int TryStart(IMailClient& Client, const std::string& Argument) {
     auto* Reader = dynamic_cast<TReaderClient*>(&Client);
-    return Reader ? Reader->TryStart() : -1;
+    return Reader ? Reader->TryStart(Argument) : -1;
 }
 
 } // namespace MailReader

@@ -1,4 +1,4 @@
-// The mail reader: the mail module (everything that calls libetpan, GnuTLS and libsecret) runs
+// The mail reader: the mail module (everything that calls libetpan and GnuTLS) runs
 // in a helper process of its own, lumivex-mail-reader, installed beside the module, so that
 // whatever a server or a stranger's message does to the C parsers (a crash, a hang, memory
 // without end) ends one call, never the program.
@@ -40,6 +40,9 @@ struct TLimits {
     // each MB.
     uint64_t ParseTime = 20000;
     uint64_t ParseTimePerMB = 2000;
+    // The only folder the reader may write beneath (a fetched message's attachments go there),
+    // fixed when it starts; empty for MailCacheRoot(), made when missing.
+    std::string WriteRoot;
     // False lets every message through to the parser, without MimeShape's quick refusal of deep
     // ones: the tests show with it that the reader's process holds on its own.
     bool ShapeGuard = true;
@@ -77,7 +80,8 @@ void SetProgram(const std::string& Path);
 bool ReaderReportsShown();
 
 // Has the reader of Client (one of Module()'s) try to start a program, for tests: the error
-// number of the refusal, or -1 when the reader did not answer.
-int TryStart(IMailClient& Client);
+// number of the refusal, or -1 when the reader did not answer. Argument is the program's first
+// argument (a probe the tests preload into the reader reads it).
+int TryStart(IMailClient& Client, const std::string& Argument = {});
 
 } // namespace MailReader

@@ -1,5 +1,8 @@
 #include "platform/mail/MailWire.h"
 
+#include <sys/socket.h>
+#include <sys/uio.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -257,6 +260,44 @@ TMailStatus GetStatus(TReader& In) {
     return Status;
 }
 
+ssize_t SendFiles(int Socket, char Byte, const int* Files, size_t Count) {
+    alignas(cmsghdr) char Control[CMSG_SPACE(sizeof(int) * MaxPassed)] = {};
+    iovec Piece{&Byte, 1};
+    msghdr Message{};
+    Message.msg_iov = &Piece;
+    Message.msg_iovlen = 1;
+    Message.msg_control = Control;
+    Message.msg_controllen = CMSG_SPACE(sizeof(int) * Count);
+    cmsghdr* Header = CMSG_FIRSTHDR(&Message);
+    Header->cmsg_level = SOL_SOCKET;
+    Header->cmsg_type = SCM_RIGHTS;
+    Header->cmsg_len = CMSG_LEN(sizeof(int) * Count);
+    std::memcpy(CMSG_DATA(Header), Files, sizeof(int) * Count);
+    return ::sendmsg(Socket, &Message, MSG_NOSIGNAL);
+}
+
+ssize_t ReceiveWithFiles(int Socket, char* Buffer, size_t Size, std::vector<int>& Files) {
+    alignas(cmsghdr) char Control[CMSG_SPACE(sizeof(int) * 253)];
+    iovec Piece{Buffer, Size};
+    msghdr Message{};
+    Message.msg_iov = &Piece;
+    Message.msg_iovlen = 1;
+    Message.msg_control = Control;
+    Message.msg_controllen = sizeof Control;
+    const ssize_t Got = ::recvmsg(Socket, &Message, MSG_CMSG_CLOEXEC);
+    for (cmsghdr* Header = Got >= 0 ? CMSG_FIRSTHDR(&Message) : nullptr; Header;
+         Header = CMSG_NXTHDR(&Message, Header)) {
+        if (Header->cmsg_level != SOL_SOCKET || Header->cmsg_type != SCM_RIGHTS) continue;
+        const size_t Count = (Header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (size_t At = 0; At < Count; ++At) {
+            int File;
+            std::memcpy(&File, CMSG_DATA(Header) + At * sizeof(int), sizeof File);
+            Files.push_back(File);
+        }
+    }
+    return Got;
+}
+
 bool ReadReply(const std::string& Body, TReply& Reply) {
     if (Body.empty()) return false;
     Reply = {};
@@ -286,13 +327,6 @@ bool ReadReply(const std::string& Body, TReply& Reply) {
         Reply.Status = GetStatus(In);
         Reply.LoggedOn = In.Bool();
         break;
-    case TKind::Secret: {
-        const uint8_t Answer = In.U8();
-        if (Answer > static_cast<uint8_t>(TSecretAnswer::NoService)) return false;
-        Reply.Answer = static_cast<TSecretAnswer>(Answer);
-        Reply.Password = In.Str();
-        break;
-    }
     case TKind::Tried:
         Reply.Size = In.U64();
         break;

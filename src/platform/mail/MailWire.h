@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -55,11 +56,8 @@ enum class TKind : uint8_t {
     Delete,       // uid
     Send,         // the outgoing mail
     ReadMessage,  // folder, the whole message
-    LookupSecret, // server, user
-    StoreSecret,  // server, user, password
-    ForgetSecret, // server, user
     Ticks,        // the program's clock, answering TicksAsked
-    TryStart,     // tries to start a program (it must be refused), answering Tried
+    TryStart,     // tries to start a program with an argument (it must be refused), answering Tried
     // Replies.
     Step = 64,    // the reader begins a step (TMailStep) of a size
     TicksAsked,   // the reader asks for the program's clock
@@ -67,7 +65,6 @@ enum class TKind : uint8_t {
     Delivery,     // how the copy to one recipient went
     Message,      // the message fetched
     Status,       // the call's outcome and whether the client is logged on: the call's end
-    Secret,       // the secret store's answer and the password found
     NoMemory,     // the reader ran out of memory and ends
     Tried,        // the error number of a refused start
     Hello,        // the reader's first frame: the protocol's Version
@@ -136,6 +133,15 @@ private:
     size_t FStart = 0;
 };
 
+// Descriptors passed with a frame (the attachments of Send, which the reader may not open by
+// their paths): at most MaxPassed go with one byte of it (the kernel takes 253 at a time).
+inline constexpr size_t MaxPassed = 250;
+// Sends the byte Byte over Socket with Count descriptors Files: 1 when sent, else as send().
+ssize_t SendFiles(int Socket, char Byte, const int* Files, size_t Count);
+// Receives up to Size bytes from Socket into Buffer, as recv() does, and appends the descriptors
+// that came with them to Files (close-on-exec).
+ssize_t ReceiveWithFiles(int Socket, char* Buffer, size_t Size, std::vector<int>& Files);
+
 // Fields of the structures both sides pass.
 void PutAccount(TWriter& Out, const TMailAccount& Account);
 TMailAccount GetAccount(TReader& In);
@@ -160,8 +166,6 @@ struct TReply {
     TMailMessage Message;    // Message
     TMailStatus Status;      // Status
     bool LoggedOn = false;   // Status
-    TSecretAnswer Answer = TSecretAnswer::NoService; // Secret
-    std::string Password;    // Secret
     uint64_t Version = 0;    // Hello
 };
 // Reads the reply Body (a frame's body); false when it is no reply the program knows, or does

@@ -1,6 +1,8 @@
 #include "platform/mail/SecretStore.h"
 
-#include "platform/mail/MailReader.h"
+#include "platform/mail/SecretModule.h"
+
+#include "rtl/LateLibrary.h"
 
 #include <map>
 #include <mutex>
@@ -11,6 +13,14 @@ namespace {
 // The passwords kept for the session when no secret service answers, by server and user.
 std::mutex SessionLock;
 std::map<std::pair<std::string, std::string>, std::string> SessionPasswords;
+
+// The secrets module, opened at the first password asked for; null when it cannot be opened (then
+// every password stays for the session).
+const ISecretModule* Desktop() {
+    static const ISecretModule* Loaded =
+        LateLibrary::ModuleObject<TSecretModuleFactory>(SecretModuleName, SecretModuleObjectName);
+    return Loaded;
+}
 
 } // namespace
 
@@ -25,14 +35,14 @@ bool Lookup(const std::string& Server, const std::string& User, std::string& Pas
             return true;
         }
     }
-    const IMailModule* Module = MailReader::Module();
-    return Module && Module->LookupSecret(Server, User, Password) == TSecretAnswer::Done;
+    const ISecretModule* Module = Desktop();
+    return Module && Module->Lookup(Server, User, Password) == TSecretAnswer::Done;
 }
 
 TPlace Store(const std::string& Server, const std::string& User, const std::string& Password) {
-    const IMailModule* Module = MailReader::Module();
+    const ISecretModule* Module = Desktop();
     std::lock_guard Hold(SessionLock);
-    if (Module && Module->StoreSecret(Server, User, Password) == TSecretAnswer::Done) {
+    if (Module && Module->Store(Server, User, Password) == TSecretAnswer::Done) {
         SessionPasswords.erase({Server, User});
         return TPlace::Desktop;
     }
@@ -45,7 +55,7 @@ void Forget(const std::string& Server, const std::string& User) {
         std::lock_guard Hold(SessionLock);
         SessionPasswords.erase({Server, User});
     }
-    MailReader::Module()->ForgetSecret(Server, User);
+    if (const ISecretModule* Module = Desktop()) Module->Forget(Server, User);
 }
 
 } // namespace SecretStore

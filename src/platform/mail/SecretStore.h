@@ -1,7 +1,7 @@
-// The passwords of mail accounts: kept in the desktop's secret store through libsecret (opened
-// with the mail module at first use); when no secret service answers, kept in this process's
-// memory for the session only. The program never writes a password to a file. The calls talk
-// to the secret service and may block briefly.
+// The passwords of mail accounts: kept in the desktop's secret store through libsecret (in the
+// secrets module, SecretModule.h, opened at first use); when no secret service answers, kept in
+// this process's memory for the session only. The program never writes a password to a file.
+// The calls talk to the secret service and may block briefly.
 #pragma once
 
 #include <string>

@@ -61,7 +61,7 @@ TEST_P(CancelTest, EndsAWaitingCallAtOnce) {
     std::thread Worker([&] {
         if (GetParam().Sending) {
             std::vector<TMailDelivery> Deliveries;
-            Status = Client->Send({"tester@example.org", {"a@example.org"}, "s", "t", {}, {}, {}}, Deliveries);
+            Status = Client->Send({"tester@example.org", {"a@example.org"}, "s", "t", {}, {}, {}, {}}, Deliveries);
         } else {
             Status = Client->LogOn();
         }

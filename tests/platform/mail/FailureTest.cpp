@@ -70,7 +70,7 @@ TEST_P(FailureTest, SaysWhyAndKeepsThePasswordSafe) {
     auto Client = this->Client(Case.Account(*Mail), Password);
     TMailStatus Status;
     if (Case.Sending) {
-        TMailOutgoing Outbound{"tester@example.org", {"first@example.org"}, "Subject", "Text", {}, {}, {}};
+        TMailOutgoing Outbound{"tester@example.org", {"first@example.org"}, "Subject", "Text", {}, {}, {}, {}};
         std::vector<TMailDelivery> Deliveries;
         Status = Client->Send(Outbound, Deliveries);
         EXPECT_TRUE(Deliveries.empty());

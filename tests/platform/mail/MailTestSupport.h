@@ -5,8 +5,10 @@
 #include "../../support/MailServers.h"
 
 #include "platform/mail/MailClient.h"
+#include "platform/mail/MailReader.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -39,8 +41,21 @@ inline std::string RawMessage(const std::string& From, const std::string& To, co
            "\r\n";
 }
 
+// The whole file Path; empty when it cannot be read.
+inline std::string ReadAll(const std::string& Path) {
+    QFile F(QString::fromStdString(Path));
+    return F.open(QIODevice::ReadOnly) ? F.readAll().toStdString() : std::string();
+}
+
+// Writes Data as the whole file Path.
+inline bool WriteAll(const std::string& Path, const std::string& Data) {
+    QFile F(QString::fromStdString(Path));
+    return F.open(QIODevice::WriteOnly) &&
+           F.write(Data.data(), static_cast<qint64>(Data.size())) == static_cast<qint64>(Data.size());
+}
+
 // A test with the servers running, an empty inbox, the servers' authority trusted and a private
-// folder for attachments.
+// folder for attachments, the one the mail reader may write beneath.
 class TMailTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,8 +68,15 @@ protected:
         SetMailAuthorities(Mail->CaFile());
         ASSERT_TRUE(Attachments.isValid());
         ASSERT_TRUE(QDir(Attachments.path()).mkpath("a/b"));
+        OuterLimits = MailReader::Limits();
+        MailReader::TLimits Limits = OuterLimits;
+        Limits.WriteRoot = Outer();
+        MailReader::SetLimits(Limits);
     }
-    void TearDown() override { SetMailAuthorities({}); }
+    void TearDown() override {
+        MailReader::SetLimits(OuterLimits);
+        SetMailAuthorities({});
+    }
 
     std::unique_ptr<IMailClient> Client(const TMailAccount& Account,
                                         const std::string& Password = MailTest::TMailServers::Password) {
@@ -66,6 +88,7 @@ protected:
 
     MailTest::TMailServers* Mail = nullptr;
     QTemporaryDir Attachments;
+    MailReader::TLimits OuterLimits;
 };
 
 } // namespace MailTestSupport

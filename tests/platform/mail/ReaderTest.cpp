@@ -139,6 +139,12 @@ TEST_F(ReaderTest, IsFencedIn) {
         ASSERT_EQ(Started().size(), 1u);
         Pid = Started()[0];
         const QString Proc = "/proc/" + QString::number(Pid);
+        // No new privileges, and a system call filter in force.
+        QFile State(Proc + "/status");
+        ASSERT_TRUE(State.open(QIODevice::ReadOnly));
+        const QByteArray Kept = State.readAll();
+        EXPECT_TRUE(Kept.contains("\nNoNewPrivs:\t1\n")) << Kept.toStdString();
+        EXPECT_TRUE(Kept.contains("\nSeccomp:\t2\n")) << Kept.toStdString();
         QFile Limits(Proc + "/limits");
         ASSERT_TRUE(Limits.open(QIODevice::ReadOnly));
         bool NoCore = false;

@@ -4,20 +4,11 @@
 
 #include <QFile>
 
+using MailTestSupport::ReadAll;
 using MailTestSupport::TMailTest;
+using MailTestSupport::WriteAll;
 
 namespace {
-
-std::string ReadAll(const std::string& Path) {
-    QFile F(QString::fromStdString(Path));
-    return F.open(QIODevice::ReadOnly) ? F.readAll().toStdString() : std::string();
-}
-
-bool WriteAll(const std::string& Path, const std::string& Data) {
-    QFile F(QString::fromStdString(Path));
-    return F.open(QIODevice::WriteOnly) &&
-           F.write(Data.data(), static_cast<qint64>(Data.size())) == static_cast<qint64>(Data.size());
-}
 
 class SendTest : public TMailTest, public ::testing::WithParamInterface<TMailSecurity> {};
 
@@ -61,9 +52,11 @@ TEST_P(SendTest, EachRecipientGetsTheMessageAndARefusalIsReported) {
         EXPECT_EQ(Envelopes[I].To, std::vector<std::string>{Recipients[I]});
         EXPECT_EQ(Envelopes[I].Subject, "Pictures – from the beachBcc: injected@example.org");
         EXPECT_FALSE(Envelopes[I].Seen);
-        QTemporaryDir Into;
+        // A folder of its own for each copy's attachments, beneath the one the reader may write.
+        const std::string Into = Outer() + "/copy" + std::to_string(I);
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Into)));
         TMailMessage Message;
-        Status = Client->Fetch(Envelopes[I].Uid, Into.path().toStdString(), Message);
+        Status = Client->Fetch(Envelopes[I].Uid, Into, Message);
         ASSERT_TRUE(Status.Ok) << Status.Reason;
         EXPECT_EQ(Message.Envelope.FromAddress, "tester@example.org");
         EXPECT_EQ(Message.Text, "Hello,\r\nthree lines\r\n.\r\nend ü\r\n");
@@ -112,6 +105,27 @@ TEST_F(ReplySendTest, AReplyCarriesInReplyToAndReferences) {
     EXPECT_FALSE(Message.Envelope.MessageId.empty());
     EXPECT_EQ(Message.Envelope.References,
               (std::vector<std::string>{"start.1@example.org", "orig.2@example.org"}));
+}
+
+// An attachment that cannot be read stops the send before any copy goes out, and is named. (The
+// others, outside the folder the reader may touch, are read by the program for the reader.)
+TEST_F(ReplySendTest, AnAttachmentThatCannotBeReadIsNamedAndNothingIsSent) {
+    QTemporaryDir Elsewhere;
+    const std::string Readable = Elsewhere.path().toStdString() + "/readable.txt",
+                      Missing = Outer() + "/missing.txt";
+    ASSERT_TRUE(WriteAll(Readable, "here\n"));
+    TMailOutgoing Outbound;
+    Outbound.From = "tester@example.org";
+    Outbound.To = {"first@example.org"};
+    Outbound.Subject = "Two files";
+    Outbound.Attachments = {Readable, Missing};
+    auto Client = this->Client(Mail->Account());
+    std::vector<TMailDelivery> Deliveries;
+    const TMailStatus Status = Client->Send(Outbound, Deliveries);
+    EXPECT_FALSE(Status.Ok);
+    EXPECT_EQ(Status.Reason, "The attachment " + Missing + " cannot be read: No such file or directory.");
+    EXPECT_TRUE(Deliveries.empty());
+    EXPECT_TRUE(Mail->MessageFiles().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Smtp, SendTest, ::testing::Values(TMailSecurity::StartTls, TMailSecurity::Tls),

@@ -149,9 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A reply the program does not know, and a request sent back.
         TBadReply{"UnknownKind", std::string(1, '\x7f')},
         TBadReply{"ARequest", std::string(1, static_cast<char>(TKind::Fetch))},
-        // A step or an answer out of its range.
-        TBadReply{"UnknownStep", std::string(1, static_cast<char>(TKind::Step)) + '\7' + Le64(0)},
-        TBadReply{"UnknownAnswer", std::string(1, static_cast<char>(TKind::Secret)) + '\7' + Le64(0)}),
+        // A step out of its range.
+        TBadReply{"UnknownStep", std::string(1, static_cast<char>(TKind::Step)) + '\7' + Le64(0)}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace

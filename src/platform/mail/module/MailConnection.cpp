@@ -264,10 +264,11 @@ bool Handshake(TLine* Line, std::string& Why) {
         Why = "TLS cannot be started.";
         return false;
     }
+    const gnutls_datum_t Pem{reinterpret_cast<unsigned char*>(Line->Authorities.data()),
+                             static_cast<unsigned>(Line->Authorities.size())};
     const int Trusted = Line->Authorities.empty()
                             ? gnutls_certificate_set_x509_system_trust(Line->Credentials)
-                            : gnutls_certificate_set_x509_trust_file(
-                                  Line->Credentials, Line->Authorities.c_str(), GNUTLS_X509_FMT_PEM);
+                            : gnutls_certificate_set_x509_trust_mem(Line->Credentials, &Pem, GNUTLS_X509_FMT_PEM);
     if (Trusted <= 0) {
         Why = "No trusted certificate authorities can be read, so no server can be trusted.";
         return false;

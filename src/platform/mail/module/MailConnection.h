@@ -32,7 +32,7 @@ private:
 // Where to connect, whom to trust and the clock that times a transfer.
 struct TMailPeer {
     TMailServer Server;
-    std::string Authorities; // a PEM file, or empty for the system's store
+    std::string Authorities; // PEM text, or empty for the system's store
     TMailCancel* Cancel = nullptr;
     TMailTicks Ticks = nullptr; // null: no transfer has a time limit
 };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 namespace {
 
@@ -126,14 +127,36 @@ mailmime* TextPart(const std::string& Text) {
     return Part;
 }
 
-mailmime* FilePart(const std::string& Path) {
+// The contents of attachment At of Mail: read from the descriptor the caller opened for it, or
+// from the file opened here by its path; false with the reason in Why.
+bool ReadAttachment(const TMailOutgoing& Mail, size_t At, std::string& Contents, std::string& Why) {
+    const std::string& Path = Mail.Attachments[At];
+    const bool Given = At < Mail.AttachmentFiles.size();
+    const int File = Given ? Mail.AttachmentFiles[At] : ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    ssize_t Got = File < 0 ? -1 : 0;
+    for (off_t Offset = 0; File >= 0;) {
+        char Buffer[64 * 1024];
+        Got = ::pread(File, Buffer, sizeof Buffer, Offset);
+        if (Got < 0 && errno == EINTR) continue;
+        if (Got <= 0) break;
+        Contents.append(Buffer, static_cast<size_t>(Got));
+        Offset += Got;
+    }
+    const int Error = errno;
+    if (!Given && File >= 0) ::close(File);
+    if (Got < 0) Why = "The attachment " + Path + " cannot be read: " + std::strerror(Error) + ".";
+    return Got == 0;
+}
+
+// The part of an attachment of file name Path holding Contents (which must outlive the part).
+mailmime* FilePart(const std::string& Path, const std::string& Contents) {
     const size_t Slash = Path.rfind('/');
     const std::string Name = Slash == std::string::npos ? Path : Path.substr(Slash + 1);
     mailmime* Part = mailmime_new_empty(mailmime_content_new_with_str(ContentType(Name)),
                                         mailmime_fields_new_filename(MAILMIME_DISPOSITION_TYPE_ATTACHMENT,
                                                                      Owned(MailMimeWrite::HeaderText(Name)),
                                                                      MAILMIME_MECHANISM_BASE64));
-    mailmime_set_body_file(Part, Owned(Path));
+    mailmime_set_body_text(Part, const_cast<char*>(Contents.data()), Contents.size());
     return Part;
 }
 
@@ -195,23 +218,22 @@ bool TCopies::Make(const std::string& Recipient, std::string& Why) {
         FHeaderBytes = Written->len;
         return true;
     }
-    TMime Message(mailmime_new_message_data(nullptr));
-    mailmime_set_imf_fields(Message.get(), Fields);
-    for (const std::string& Path : FMail.Attachments) {
-        const int File = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (File < 0) {
-            Why = "The attachment " + Path + " cannot be read: " + std::strerror(errno) + ".";
+    // The contents outlive the message's parts that point into them.
+    std::vector<std::string> Contents(FMail.Attachments.size());
+    for (size_t At = 0; At < Contents.size(); ++At)
+        if (!ReadAttachment(FMail, At, Contents[At], Why)) {
+            mailimf_fields_free(Fields);
             return false;
         }
-        ::close(File);
-    }
+    TMime Message(mailmime_new_message_data(nullptr));
+    mailmime_set_imf_fields(Message.get(), Fields);
     if (FMail.Attachments.empty()) {
         mailmime_add_part(Message.get(), TextPart(FMail.Text));
     } else {
         mailmime* Mixed = mailmime_multiple_new("multipart/mixed");
         mailmime_smart_add_part(Mixed, TextPart(FMail.Text));
-        for (const std::string& Path : FMail.Attachments)
-            mailmime_smart_add_part(Mixed, FilePart(Path));
+        for (size_t At = 0; At < Contents.size(); ++At)
+            mailmime_smart_add_part(Mixed, FilePart(FMail.Attachments[At], Contents[At]));
         mailmime_add_part(Message.get(), Mixed);
     }
     mmap_string_truncate(FText.get(), 0);

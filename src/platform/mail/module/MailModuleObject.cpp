@@ -2,7 +2,6 @@
 #include "platform/mail/MailModule.h"
 #include "platform/mail/module/MailMimeRead.h"
 #include "platform/mail/module/MailSession.h"
-#include "platform/mail/module/DesktopSecrets.h"
 
 namespace {
 
@@ -15,17 +14,6 @@ public:
     TMailStatus ReadMessage(const char* Data, size_t Size, const std::string& Folder,
                             TMailMessage& Message) const override {
         return MailMimeRead::Read(Data, Size, Folder, Message);
-    }
-    TSecretAnswer LookupSecret(const std::string& Server, const std::string& User,
-                               std::string& Password) const override {
-        return DesktopSecrets::Lookup(Server, User, Password);
-    }
-    TSecretAnswer StoreSecret(const std::string& Server, const std::string& User,
-                              const std::string& Password) const override {
-        return DesktopSecrets::Store(Server, User, Password);
-    }
-    TSecretAnswer ForgetSecret(const std::string& Server, const std::string& User) const override {
-        return DesktopSecrets::Forget(Server, User);
     }
 };
 

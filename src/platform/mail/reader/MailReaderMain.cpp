@@ -2,12 +2,11 @@
 // MailReader.h). It answers the program's requests, one at a time, over the socket it was given
 // as descriptor 3, and exits when that socket closes. Before it reads anything it fences itself
 // in: no core file (a core would hold the user's mail), an address-space limit, death with the
-// program, and a seccomp filter that refuses to start programs or to trace or read other
-// processes.
+// program, and the fence of ReaderFence.h (files, network, signals, system calls); once it knows
+// its account (the first request), TCP connections go to the account's ports only.
 #include "platform/mail/MailModule.h"
 #include "platform/mail/MailWire.h"
-
-#include <seccomp.h>
+#include "platform/mail/reader/ReaderFence.h"
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -33,6 +32,16 @@ using namespace MailWire;
 constexpr int Socket = 3;
 
 TFrameReader Frames;
+// The descriptors that came with the requests read (Send's attachments), in order.
+std::vector<int> Passed;
+
+// Takes the first Count descriptors passed; false when fewer came.
+bool TakePassed(size_t Count, std::vector<int>& Files) {
+    if (Passed.size() < Count) return false;
+    Files.assign(Passed.begin(), Passed.begin() + static_cast<ptrdiff_t>(Count));
+    Passed.erase(Passed.begin(), Passed.begin() + static_cast<ptrdiff_t>(Count));
+    return true;
+}
 // Ask the program for its clock (it runs another one than the system's, as tests do).
 bool AskTicks = false;
 
@@ -50,7 +59,7 @@ std::string NextRequest() {
             break;
         }
         char Buffer[64 * 1024];
-        const ssize_t Got = ::recv(Socket, Buffer, sizeof Buffer, 0);
+        const ssize_t Got = ReceiveWithFiles(Socket, Buffer, sizeof Buffer, Passed);
         if (Got < 0 && errno == EINTR) continue;
         if (Got <= 0) return {};
         Frames.Feed(Buffer, static_cast<size_t>(Got));
@@ -105,13 +114,6 @@ void Hello() {
     Reply(Out);
 }
 
-void Secret(TSecretAnswer Answer, const std::string& Password = {}) {
-    TWriter Out(TKind::Secret);
-    Out.U8(static_cast<uint8_t>(Answer)).Str(Password);
-    Reply(Out);
-    Status({}, nullptr);
-}
-
 // Answers one request.
 void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
     const IMailModule* Module = MailModuleObject();
@@ -122,6 +124,7 @@ void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
     switch (Kind) {
     case TKind::Open: {
         const TMailAccount Account = GetAccount(In);
+        if (!ReaderFence::AllowConnections({Account.Incoming.Port, Account.Outgoing.Port})) std::_Exit(2);
         std::string Password = In.Str();
         const std::string Authorities = In.Str();
         Client = Module->NewClient(Account, Password, Authorities, &Ticks);
@@ -167,9 +170,13 @@ void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
         break;
     case TKind::Send: {
         if (!Client) return NoClient();
-        const TMailOutgoing Mail = GetOutgoing(In);
+        TMailOutgoing Mail = GetOutgoing(In);
+        if (!TakePassed(Mail.Attachments.size(), Mail.AttachmentFiles))
+            return Status(TMailStatus::Failed("The attachments did not reach the mail reader."), Client.get());
         std::vector<TMailDelivery> Deliveries;
         const TMailStatus Result = Client->Send(Mail, Deliveries);
+        for (const int File : Mail.AttachmentFiles)
+            ::close(File);
         for (const TMailDelivery& Delivery : Deliveries) {
             TWriter Out(TKind::Delivery);
             PutDelivery(Out, Delivery);
@@ -189,31 +196,12 @@ void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
         Status(Result, Client.get());
         break;
     }
-    case TKind::LookupSecret: {
-        const std::string Server = In.Str(), User = In.Str();
-        std::string Password;
-        const TSecretAnswer Answer = Module->LookupSecret(Server, User, Password);
-        Secret(Answer, Password);
-        std::fill(Password.begin(), Password.end(), '\0');
-        break;
-    }
-    case TKind::StoreSecret: {
-        const std::string Server = In.Str(), User = In.Str();
-        std::string Password = In.Str();
-        Secret(Module->StoreSecret(Server, User, Password));
-        std::fill(Password.begin(), Password.end(), '\0');
-        break;
-    }
-    case TKind::ForgetSecret: {
-        const std::string Server = In.Str(), User = In.Str();
-        Secret(Module->ForgetSecret(Server, User));
-        break;
-    }
     case TKind::TryStart: {
         // A path that names no program: without the filter the attempt fails as "no such file",
         // with it as "not permitted", and either way nothing starts.
         char Path[] = "/nonexistent/lumivex-mail-reader-start";
-        char* Arguments[] = {Path, nullptr};
+        std::string Argument = In.Str();
+        char* Arguments[] = {Path, Argument.data(), nullptr};
         ::execve(Path, Arguments, environ);
         TWriter Out(TKind::Tried);
         Out.U64(static_cast<uint64_t>(errno));
@@ -226,27 +214,12 @@ void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
     }
 }
 
-// Refuses starting programs, tracing and reading or writing other processes' memory: what a
-// hijacked reader would need to reach beyond itself. A refused call fails with EPERM, as a
-// D-Bus autolaunch then does (the program takes that as "no secret service").
-bool Fence() {
-    scmp_filter_ctx Filter = seccomp_init(SCMP_ACT_ALLOW);
-    if (!Filter) return false;
-    bool Done = true;
-    for (const int Call : {SCMP_SYS(execve), SCMP_SYS(execveat), SCMP_SYS(ptrace), SCMP_SYS(process_vm_readv),
-                           SCMP_SYS(process_vm_writev)})
-        Done = Done && seccomp_rule_add(Filter, SCMP_ACT_ERRNO(EPERM), Call, 0) == 0;
-    Done = Done && seccomp_load(Filter) == 0;
-    seccomp_release(Filter);
-    return Done;
-}
-
 } // namespace
 
-// Arguments: the program's process id, the address-space limit in bytes (0: none) and "guard" or
-// "noguard" (MailModuleWatch).
+// Arguments: the program's process id, the address-space limit in bytes (0: none), "guard" or
+// "noguard" (MailModuleWatch) and the folder it may write beneath.
 int main(int argc, char** argv) {
-    if (argc != 4) return 2;
+    if (argc != 5) return 2;
     // Ends with the program; one that ended before this line ran is no longer our parent.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != static_cast<pid_t>(std::strtol(argv[1], nullptr, 10))) return 2;
@@ -257,18 +230,21 @@ int main(int argc, char** argv) {
         if (::setrlimit(RLIMIT_AS, &Limit) != 0) return 2;
     }
     std::signal(SIGPIPE, SIG_IGN);
-    if (!Fence()) return 2;
+    if (!ReaderFence::Close(argv[4])) return 2;
     MailModuleWatch(&Told, std::strcmp(argv[3], "guard") == 0);
 
     Hello();
     std::unique_ptr<IMailClient> Client;
-    for (;;) {
+    for (bool First = true;; First = false) {
         const std::string Body = NextRequest();
         if (Body.empty()) {
             // The program is done with the client: it logs off as it goes.
             Client.reset();
             return 0;
         }
+        // A reader that serves no account (it takes messages apart) connects nowhere.
+        if (First && static_cast<TKind>(Body[0]) != TKind::Open && !ReaderFence::AllowConnections({}))
+            std::_Exit(2);
         try {
             Serve(Body, Client);
         } catch (const std::bad_alloc&) {
