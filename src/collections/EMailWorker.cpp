@@ -54,11 +54,16 @@ bool TEMail1::RunMail(const std::string& Doing, std::function<void(IMailClient&)
             Label7->SetVisible(Shown);
         }
         const TFlagSet InDone(FInDone);
+        const TMailWorker* Ending = FWorker.get();
         Done();
         // A message chosen while the call ran is read now; else the inbox that the window, opened
-        // meanwhile, waited for.
+        // meanwhile, waited for. When the outcome began a call of its own (a listing reads the
+        // newest message), that one runs alone: calls share one reader, and two at once mix
+        // their replies. The choice is then read after it; the inbox was just listed.
         const bool Load = std::exchange(FLoadAfterCall, false);
-        if (const int Chosen = std::exchange(FChosen, -1); Chosen >= 0 && !SendMode()) GetMessage(Chosen);
+        const int Chosen = std::exchange(FChosen, -1);
+        if (FWorker.get() != Ending) FChosen = Chosen;
+        else if (Chosen >= 0 && !SendMode()) GetMessage(Chosen);
         else if (Load && Visible()) LoadMail();
     };
     FStopUnpacking = false;

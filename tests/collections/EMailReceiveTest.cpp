@@ -857,3 +857,31 @@ TEST(EMailReceive, OpenedAgainWhileACallRunsTheWindowReadsTheInboxAfterIt) {
     EXPECT_EQ(T.W().Text4->Text(), "Text 2");
     EXPECT_TRUE(T.Boxes.Texts.empty()) << T.Boxes.Texts.front();
 }
+
+// Opened again while a listing runs: the listing's end reads the newest message, and the inbox
+// the window waited for is not listed beside that read (the calls share one mail reader, and two
+// at once mix their replies: the user was told the reader sent what cannot be read).
+TEST(EMailReceive, OpenedAgainWhileAListingRunsTheCallsAfterItRunOneAtATime) {
+    TEMailFixture T;
+    T.Box->Fill(3, {});
+    T.Show("R");
+    // A message arrives: the listing's end reads it from the server.
+    auto Arrived = T.Box->Messages.back();
+    Arrived.Envelope.Uid = "uid3";
+    Arrived.Envelope.Subject = "Subject 3";
+    T.Box->Messages.push_back(Arrived);
+    T.Box->HoldEnvelopes = true;
+    T.W().LoadMail();
+    T.Box->AwaitHolding();
+    T.W().Close();
+    Globals().EMailMode = "R";
+    T.W().Show();
+    T.Box->OverlapWait = std::chrono::seconds(2);
+    T.Box->HoldEnvelopes = false;
+    T.Box->Release();
+    T.W().WaitForMail();
+    EXPECT_FALSE(T.Box->Overlapped) << "a listing ran beside the newest message's read";
+    EXPECT_EQ(T.Box->Fetched.back(), "uid3");
+    EXPECT_EQ(T.W().Text3->Text(), "Subject 3");
+    EXPECT_TRUE(T.Boxes.Texts.empty()) << T.Boxes.Texts.front();
+}

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -76,11 +77,18 @@ struct TMailbox {
     std::vector<std::string> Fetched, Deleted, Calls;
     std::vector<TCopy> Sent;
     // With HoldSend, sending waits for Cancel, then fails as stopped, or for Release. With
-    // HoldFetch, a message whose files are written waits for Cancel or Release, then comes whole.
-    bool HoldSend = false, HoldFetch = false;
+    // HoldFetch, a message whose files are written waits for Cancel or Release, then comes whole;
+    // with HoldEnvelopes, so does the listing.
+    bool HoldSend = false, HoldFetch = false, HoldEnvelopes = false;
     std::mutex Lock;
     std::condition_variable Changed;
     bool Holding = false, Cancelled = false, Released = false;
+    // Listings and fetches under way at once. The window's calls share one mail reader, so a
+    // second call beside the first mixes their replies: Overlapped records that it happened. With
+    // OverlapWait, a fetch waits that long for another call to begin beside it.
+    int Running = 0;
+    bool Overlapped = false;
+    std::chrono::milliseconds OverlapWait{0};
     void AwaitHolding() {
         std::unique_lock Hold(Lock);
         Changed.wait(Hold, [this] { return Holding; });
@@ -88,6 +96,14 @@ struct TMailbox {
     bool IsHolding() {
         std::lock_guard Hold(Lock);
         return Holding;
+    }
+    // Called by a held call: waits for Cancel or Release; true when cancelled.
+    bool Hold() {
+        std::unique_lock Hold(Lock);
+        Holding = true;
+        Changed.notify_all();
+        Changed.wait(Hold, [this] { return Cancelled || Released; });
+        return Cancelled;
     }
     void Release() {
         std::lock_guard Hold(Lock);
@@ -119,6 +135,20 @@ struct TMailbox {
     }
 };
 
+// Counts a listing or fetch as under way while it lives.
+struct TUnderWay {
+    explicit TUnderWay(TMailbox& Box) : Box(Box) {
+        std::lock_guard Hold(Box.Lock);
+        if (++Box.Running > 1) Box.Overlapped = true;
+        Box.Changed.notify_all();
+    }
+    ~TUnderWay() {
+        std::lock_guard Hold(Box.Lock);
+        --Box.Running;
+    }
+    TMailbox& Box;
+};
+
 class TFakeClient : public IMailClient {
 public:
     explicit TFakeClient(std::shared_ptr<TMailbox> Box) : FBox(std::move(Box)) {}
@@ -137,13 +167,20 @@ public:
     // A log-on the test makes fail drops the held connection too.
     bool LoggedOn() const override { return FLoggedOn && FBox->LogOnStatus.Ok; }
     TMailStatus Envelopes(std::vector<TMailEnvelope>& Result) override {
+        const TUnderWay UnderWay(*FBox);
         FBox->Calls.push_back("Envelopes");
         if (!FBox->EnvelopesStatus) return Ended(FBox->EnvelopesStatus);
         for (const auto& M : FBox->Messages) Result.push_back(M.Envelope);
+        if (FBox->HoldEnvelopes) FBox->Hold();
         return {};
     }
     TMailStatus Fetch(const std::string& Uid, const std::string& Folder, TMailMessage& Result) override {
+        const TUnderWay UnderWay(*FBox);
         FBox->Calls.push_back("Fetch");
+        if (FBox->OverlapWait.count()) {
+            std::unique_lock Hold(FBox->Lock);
+            FBox->Changed.wait_for(Hold, FBox->OverlapWait, [this] { return FBox->Running > 1; });
+        }
         if (!FBox->FetchStatus) return Ended(FBox->FetchStatus);
         FBox->Fetched.push_back(Uid);
         if (const auto End = FBox->FetchEnds.find(Uid); End != FBox->FetchEnds.end()) return Ended(End->second);
@@ -160,12 +197,7 @@ public:
                     if (Path.rfind("FOLDER", 0) == 0) Path = Folder + Path.substr(6);
                     Result.Attachments.push_back({F.Name, Path, F.Data.size(), ""});
                 }
-                if (FBox->HoldFetch) {
-                    std::unique_lock Hold(FBox->Lock);
-                    FBox->Holding = true;
-                    FBox->Changed.notify_all();
-                    FBox->Changed.wait(Hold, [this] { return FBox->Cancelled || FBox->Released; });
-                }
+                if (FBox->HoldFetch) FBox->Hold();
                 return {};
             }
         return TMailStatus::Failed("No such message.");
@@ -177,13 +209,7 @@ public:
     }
     TMailStatus Send(const TMailOutgoing& Mail, std::vector<TMailDelivery>& Result) override {
         FBox->Calls.push_back("Send");
-        if (FBox->HoldSend) {
-            std::unique_lock Hold(FBox->Lock);
-            FBox->Holding = true;
-            FBox->Changed.notify_all();
-            FBox->Changed.wait(Hold, [this] { return FBox->Cancelled || FBox->Released; });
-            if (FBox->Cancelled) return TMailStatus::Failed(Stopped);
-        }
+        if (FBox->HoldSend && FBox->Hold()) return TMailStatus::Failed(Stopped);
         if (!FBox->SendStatus) return FBox->SendStatus;
         for (const std::string& To : Mail.To) {
             if (FBox->Refused.count(To)) {
