@@ -103,7 +103,10 @@ ssize_t LineRead(mailstream_low* Low, void* Buffer, size_t Size) {
     }
     const ssize_t Got =
         Receive(Line, Buffer, static_cast<size_t>(std::min<uint64_t>(Size, MailConnection::MaxReply - Line->Received)));
-    if (Got > 0) Line->Received += static_cast<uint64_t>(Got);
+    // A connection the server closed is a broken one: libetpan reads the end of a stream (0) in
+    // the middle of a multi-line reply as an empty line and waits for the next for ever.
+    if (Got <= 0) return -1;
+    Line->Received += static_cast<uint64_t>(Got);
     return Got;
 }
 
@@ -306,6 +309,11 @@ TLine* LineOfStream(mailstream* Stream) {
 namespace MailConnection {
 
 mailstream* Open(const TMailPeer& Peer, bool Private, std::string& Why) {
+    if (Peer.Connect) {
+        mailstream* Stream = Peer.Connect();
+        if (!Stream) Why = "Cannot connect to the mail server " + Peer.Server.Host + ".";
+        return Stream;
+    }
     const int Socket = Dial(Peer.Server, Peer.Cancel, Why);
     if (Socket < 0) return nullptr;
     auto* Line = new TLine{Socket, Peer.Server.Host, Peer.Authorities, Peer.Cancel};
@@ -330,7 +338,12 @@ mailstream* Open(const TMailPeer& Peer, bool Private, std::string& Why) {
 }
 
 bool StartTls(mailstream* Stream, std::string& Why) {
-    return Handshake(LineOf(mailstream_get_low(Stream)), Why);
+    TLine* Line = LineOfStream(Stream);
+    if (!Line) {
+        Why = "TLS cannot be started.";
+        return false;
+    }
+    return Handshake(Line, Why);
 }
 
 void LimitTime(mailstream* Stream, TTransferLimit& Limit, uint64_t Size) {

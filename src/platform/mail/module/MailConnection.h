@@ -9,6 +9,7 @@
 #include <libetpan/libetpan.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -29,12 +30,17 @@ private:
     std::set<int> FSockets;
 };
 
+// Makes the stream of one new connection in place of a socket to the server, taken as private
+// from the start (no TLS of ours runs over it); null when none can be made.
+using TMailConnect = std::function<mailstream*()>;
+
 // Where to connect, whom to trust and the clock that times a transfer.
 struct TMailPeer {
     TMailServer Server;
     std::string Authorities; // a PEM file, or empty for the system's store
     TMailCancel* Cancel = nullptr;
     TMailTicks Ticks = nullptr; // null: no transfer has a time limit
+    TMailConnect Connect;       // empty: Server is dialled
 };
 
 namespace MailConnection {
@@ -45,9 +51,10 @@ namespace MailConnection {
 inline constexpr uint64_t MaxReply = IMailClient::MaxMessageSize + IMailClient::MaxMessageSize / 4;
 
 // A stream to Peer for libetpan, private from the start when Private (implicit TLS), else plain
-// until StartTls; null with the reason in Why.
+// until StartTls; null with the reason in Why. Peer.Connect, when set, makes it instead.
 mailstream* Open(const TMailPeer& Peer, bool Private, std::string& Why);
-// Makes the plain Stream private (after the server agreed to STARTTLS); false with the reason.
+// Makes the plain Stream private (after the server agreed to STARTTLS); false with the reason,
+// also when Stream is not one Open dialled.
 bool StartTls(mailstream* Stream, std::string& Why);
 // The time a transfer of Size bytes (as the server declared them) may take from its command to
 // its last byte (MailTransferTime). Each wait for the server is bounded too (a minute), but a server that sends a byte now and then

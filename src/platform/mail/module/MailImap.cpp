@@ -79,6 +79,19 @@ bool UidNumber(const std::string& Uid, uint32_t& Number) {
     return Value > 0 && Value <= UINT32_MAX;
 }
 
+// Makes sure Imap keeps a list of its server's abilities, an empty one while the server has named
+// none: libetpan reads the list it keeps after the reply to CAPABILITY, and a reply that names
+// none would leave it nothing to read. False when there is no memory for it.
+bool KeepAbilities(mailimap* Imap) {
+    mailimap_connection_info* Info = Imap->imap_connection_info;
+    if (!Info) return false;
+    if (Info->imap_capability) return true;
+    clist* None = clist_new();
+    if (None && (Info->imap_capability = mailimap_capability_data_new(None))) return true;
+    if (None) clist_free(None);
+    return false;
+}
+
 class TImapIncoming : public IMailIncoming {
 public:
     TImapIncoming(const TMailPeer& Peer, const std::string& User, const std::string& Password)
@@ -138,6 +151,7 @@ TMailStatus TImapIncoming::LogOn() {
         return Abandon(Failed("The mail server does not answer as an IMAP server.", Result));
     }
     if (StartTls) {
+        if (!KeepAbilities(FImap)) return Abandon(TMailStatus::Failed("Out of memory."));
         mailimap_capability_data* Abilities = nullptr;
         if ((Result = mailimap_capability(FImap, &Abilities)) != MAILIMAP_NO_ERROR)
             return Abandon(Failed("The mail server's abilities cannot be asked for.", Result));

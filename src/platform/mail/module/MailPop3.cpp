@@ -6,6 +6,7 @@
 
 #include "platform/mail/module/MailReasons.h"
 #include "platform/mail/module/MailText.h"
+#include "platform/mail/module/Pop3ListGuard.h"
 
 #include <strings.h>
 
@@ -108,7 +109,7 @@ void TPop3Incoming::LogOff() {
 
 TMailStatus TPop3Incoming::List(carray*& Messages) {
     if (TMailStatus Status = LogOn(); !Status) return Status;
-    if (const int Result = mailpop3_list(FPop3, &Messages); Result != MAILPOP3_NO_ERROR)
+    if (const int Result = Pop3ListGuard::List(FPop3, &Messages); Result != MAILPOP3_NO_ERROR)
         return Failed("The inbox cannot be listed.", Result);
     return {};
 }
