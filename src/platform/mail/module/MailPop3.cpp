@@ -44,8 +44,9 @@ private:
     mailpop3* FPop3 = nullptr;
 };
 
+// The message's name: its UIDL, or its number where the server gave no name (or an empty one).
 std::string UidOf(const mailpop3_msg_info* Info) {
-    return Info->msg_uidl ? Info->msg_uidl : "#" + std::to_string(Info->msg_index);
+    return Info->msg_uidl && *Info->msg_uidl ? Info->msg_uidl : "#" + std::to_string(Info->msg_index);
 }
 
 TMailStatus TPop3Incoming::Failed(const std::string& What, int Result) {

@@ -1,5 +1,6 @@
 #include "platform/mail/module/Pop3ListGuard.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -29,9 +30,12 @@ struct TGuard {
             AtStatus = true;
             return;
         }
+        // "<number> <size>" in LIST's reply, "<number> <name>" in UIDL's.
         const unsigned Bound = Reply == 0 ? Pop3ListGuard::MaxMessages : Listed;
-        const std::string Number = Line.substr(0, Line.find(' '));
-        Broken = Next > Bound || Number != std::to_string(Next);
+        const std::string Number = std::to_string(Next);
+        const size_t After = Number.size() + 1;
+        Broken = Next > Bound || Line.compare(0, After, Number + ' ') != 0 || Line.size() <= After ||
+                 (Reply == 0 && !std::isdigit(static_cast<unsigned char>(Line[After])));
         ++Next;
     }
 

@@ -2,7 +2,8 @@
 // the message number the line begins with, unchecked: number 0 is written before its table, a
 // number past the lines before it leaves entries unset that are read later, and a huge one asks
 // for a huge table. The guard reads those replies as they arrive and breaks the connection at
-// the first line that does not carry the next number (1, 2, ...), or one past MaxMessages.
+// the first line that does not carry the next number (1, 2, ...) and what follows it (a size, a
+// name: a line of a number alone is read from nothing), or one past MaxMessages.
 #pragma once
 
 #include <libetpan/libetpan.h>
