@@ -8,6 +8,7 @@
 // fetch or a send reports stays within what was asked.
 #include "support/FuzzWorkFolder.h"
 #include "platform/mail/module/MailSession.h"
+#include "platform/mail/module/StreamDriverParts.h"
 
 #include <libetpan/libetpan.h>
 
@@ -59,27 +60,12 @@ int ServerNoSocket(mailstream_low*) {
     return -1;
 }
 
-void ServerFree(mailstream_low* Low) {
-    free(Low);
-}
-
 void ServerCancel(mailstream_low*) {}
 
-struct mailstream_cancel* ServerNoCancel(mailstream_low*) {
-    return nullptr;
-}
-
-carray* ServerNoChain(mailstream_low*) {
-    return nullptr;
-}
-
-int ServerNoIdle(mailstream_low*) {
-    return -1;
-}
-
-mailstream_low_driver ServerDriver = {ServerRead,     ServerWrite,   ServerClose,  ServerNoSocket,
-                                      ServerFree,     ServerCancel,  ServerNoCancel, ServerNoChain,
-                                      ServerNoIdle,   ServerNoIdle,  ServerNoIdle};
+// The server's bytes outlive every stream over them.
+using namespace StreamDriverParts;
+mailstream_low_driver ServerDriver = {ServerRead, ServerWrite, ServerClose, ServerNoSocket, FreeOnly, ServerCancel,
+                                      NoCancel,   NoChain,     NoIdle,      NoIdle,         NoIdle};
 
 TMailAccount AccountFor(uint8_t Choice) {
     TMailAccount Account;

@@ -2,6 +2,8 @@
 // not the program; it dies with the program that started it, even in the middle of a call; and
 // the spare reader kept for the next client is used only when it was started as a new one would
 // be (the same limits, the same environment).
+#include "../../support/LocalPorts.h"
+
 #include "platform/mail/MailReader.h"
 
 #include <QProcess>
@@ -9,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -170,18 +171,12 @@ TEST_F(ReaderLifeTest, AReaderPastItsAddressSpaceEndsItsCallOnly) {
 // A reader whose program is killed in the middle of a call (the reader waits for a server that
 // never answers, up to a minute) ends with it, and so does the spare waiting beside it.
 TEST_F(ReaderLifeTest, ReadersEndWithTheirProgram) {
-    const int Silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int Port = 0;
+    const int Silent = LocalPorts::ListenOnAnyPort(Port);
     ASSERT_GE(Silent, 0);
-    sockaddr_in Address{};
-    Address.sin_family = AF_INET;
-    Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t Size = sizeof Address;
-    ASSERT_EQ(::bind(Silent, reinterpret_cast<sockaddr*>(&Address), Size), 0);
-    ASSERT_EQ(::listen(Silent, 4), 0);
-    ASSERT_EQ(::getsockname(Silent, reinterpret_cast<sockaddr*>(&Address), &Size), 0);
 
     QProcess Parent;
-    Parent.start(LUMIVEX_MAIL_READER_PARENT, {QString::number(ntohs(Address.sin_port))});
+    Parent.start(LUMIVEX_MAIL_READER_PARENT, {QString::number(Port)});
     ASSERT_TRUE(Parent.waitForStarted(10000));
     // The reader has connected and waits for the server's first word.
     pollfd Knock{Silent, POLLIN, 0};

@@ -2,6 +2,7 @@
 
 #include "platform/mail/module/MailReasons.h"
 #include "platform/mail/module/MailSteps.h"
+#include "platform/mail/module/StreamDriverParts.h"
 
 #include <gnutls/gnutls.h>
 #include <gnutls/x509.h>
@@ -163,20 +164,9 @@ void LineCancel(mailstream_low* Low) {
     if (LineOf(Low)->Socket >= 0) ::shutdown(LineOf(Low)->Socket, SHUT_RDWR);
 }
 
-struct mailstream_cancel* LineNoCancel(mailstream_low*) {
-    return nullptr;
-}
-
-carray* LineNoChain(mailstream_low*) {
-    return nullptr;
-}
-
-int LineNoIdle(mailstream_low*) {
-    return -1;
-}
-
-mailstream_low_driver LineDriver = {LineRead,     LineWrite,   LineClose,  LineSocket, LineFree,  LineCancel,
-                                    LineNoCancel, LineNoChain, LineNoIdle, LineNoIdle, LineNoIdle};
+using namespace StreamDriverParts;
+mailstream_low_driver LineDriver = {LineRead, LineWrite, LineClose, LineSocket, LineFree, LineCancel,
+                                    NoCancel, NoChain,   NoIdle,    NoIdle,     NoIdle};
 
 // Waits until Socket's connection is made or refused; empty when made.
 std::string AwaitConnect(int Socket) {

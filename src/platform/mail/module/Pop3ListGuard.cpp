@@ -1,7 +1,8 @@
 #include "platform/mail/module/Pop3ListGuard.h"
 
+#include "platform/mail/module/StreamDriverParts.h"
+
 #include <cctype>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -76,30 +77,14 @@ int GuardSocket(mailstream_low* Low) {
     return mailstream_low_get_fd(GuardOf(Low)->Inner);
 }
 
-// The connection's own stream stays: it is handed back to the session after the listing.
-void GuardFree(mailstream_low* Low) {
-    free(Low);
-}
-
 void GuardCancel(mailstream_low* Low) {
     mailstream_low_cancel(GuardOf(Low)->Inner);
 }
 
-struct mailstream_cancel* GuardNoCancel(mailstream_low*) {
-    return nullptr;
-}
-
-carray* GuardNoChain(mailstream_low*) {
-    return nullptr;
-}
-
-int GuardNoIdle(mailstream_low*) {
-    return -1;
-}
-
-mailstream_low_driver GuardDriver = {GuardRead,     GuardWrite,   GuardClose,  GuardSocket,
-                                     GuardFree,     GuardCancel,  GuardNoCancel, GuardNoChain,
-                                     GuardNoIdle,   GuardNoIdle,  GuardNoIdle};
+// The connection's own stream stays when the guard goes: it is handed back to the session.
+using namespace StreamDriverParts;
+mailstream_low_driver GuardDriver = {GuardRead, GuardWrite, GuardClose, GuardSocket, FreeOnly, GuardCancel,
+                                     NoCancel,  NoChain,    NoIdle,     NoIdle,      NoIdle};
 
 } // namespace
 
