@@ -288,22 +288,73 @@ bool Handshake(TLine* Line, std::string& Why) {
     return true;
 }
 
-// The line under Stream; null when Stream is none of ours.
+// A check over the stream of a connection: it owns that stream.
+struct TChecked {
+    mailstream_low* Inner = nullptr;
+    std::unique_ptr<TReplyCheck> Check;
+    bool Broken = false;
+};
+
+TChecked* CheckedOf(mailstream_low* Low) {
+    return static_cast<TChecked*>(Low->data);
+}
+
+ssize_t CheckedRead(mailstream_low* Low, void* Buffer, size_t Size) {
+    TChecked* Checked = CheckedOf(Low);
+    if (Checked->Broken) return -1;
+    const ssize_t Got = mailstream_low_read(Checked->Inner, Buffer, Size);
+    if (Got > 0 && !Checked->Check->Read(static_cast<const char*>(Buffer), static_cast<size_t>(Got)))
+        Checked->Broken = true;
+    return Checked->Broken ? -1 : Got;
+}
+
+ssize_t CheckedWrite(mailstream_low* Low, const void* Buffer, size_t Size) {
+    return mailstream_low_write(CheckedOf(Low)->Inner, Buffer, Size);
+}
+
+int CheckedClose(mailstream_low* Low) {
+    return mailstream_low_close(CheckedOf(Low)->Inner);
+}
+
+int CheckedSocket(mailstream_low* Low) {
+    return mailstream_low_get_fd(CheckedOf(Low)->Inner);
+}
+
+void CheckedFree(mailstream_low* Low) {
+    TChecked* Checked = CheckedOf(Low);
+    mailstream_low_free(Checked->Inner);
+    delete Checked;
+    free(Low);
+}
+
+void CheckedCancel(mailstream_low* Low) {
+    mailstream_low_cancel(CheckedOf(Low)->Inner);
+}
+
+mailstream_low_driver CheckedDriver = {CheckedRead, CheckedWrite, CheckedClose, CheckedSocket, CheckedFree, CheckedCancel,
+                                       NoCancel,    NoChain,      NoIdle,       NoIdle,        NoIdle};
+
+// Puts Check between Stream and its connection; false when there is no memory for it.
+bool PutCheck(mailstream* Stream, std::unique_ptr<TReplyCheck> Check) {
+    auto* Checked = new TChecked{mailstream_get_low(Stream), std::move(Check)};
+    mailstream_low* Low = mailstream_low_new(Checked, &CheckedDriver);
+    if (!Low) {
+        delete Checked;
+        return false;
+    }
+    mailstream_set_low(Stream, Low);
+    return true;
+}
+
+// The line under Stream, beneath a check; null when Stream is none of ours.
 TLine* LineOfStream(mailstream* Stream) {
     mailstream_low* Low = Stream ? mailstream_get_low(Stream) : nullptr;
+    if (Low && Low->driver == &CheckedDriver) Low = CheckedOf(Low)->Inner;
     return Low && Low->driver == &LineDriver ? LineOf(Low) : nullptr;
 }
 
-} // namespace
-
-namespace MailConnection {
-
-mailstream* Open(const TMailPeer& Peer, bool Private, std::string& Why) {
-    if (Peer.Connect) {
-        mailstream* Stream = Peer.Connect();
-        if (!Stream) Why = "Cannot connect to the mail server " + Peer.Server.Host + ".";
-        return Stream;
-    }
+// A stream over a socket dialled to Peer's server, private from the start when Private.
+mailstream* Dialled(const TMailPeer& Peer, bool Private, std::string& Why) {
     const int Socket = Dial(Peer.Server, Peer.Cancel, Why);
     if (Socket < 0) return nullptr;
     auto* Line = new TLine{Socket, Peer.Server.Host, Peer.Authorities, Peer.Cancel};
@@ -326,6 +377,24 @@ mailstream* Open(const TMailPeer& Peer, bool Private, std::string& Why) {
     }
     return Stream;
 }
+
+
+} // namespace
+
+namespace MailConnection {
+
+mailstream* Open(const TMailPeer& Peer, bool Private, std::string& Why, std::unique_ptr<TReplyCheck> Check) {
+    mailstream* Stream = Peer.Connect ? Peer.Connect() : Dialled(Peer, Private, Why);
+    if (Stream && Check && !PutCheck(Stream, std::move(Check))) {
+        mailstream_close(Stream);
+        Stream = nullptr;
+        Why = "Out of memory.";
+    } else if (!Stream && Why.empty()) {
+        Why = "Cannot connect to the mail server " + Peer.Server.Host + ".";
+    }
+    return Stream;
+}
+
 
 bool StartTls(mailstream* Stream, std::string& Why) {
     TLine* Line = LineOfStream(Stream);

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -28,6 +29,15 @@ private:
     std::atomic<bool> FRequested{false};
     std::mutex FLock;
     std::set<int> FSockets;
+};
+
+// Reads what a server sends before libetpan does, for a protocol whose replies libetpan's parser
+// cannot be trusted with in some shape: Read sees every byte in order and answers false to break
+// the connection before libetpan reads them.
+class TReplyCheck {
+public:
+    virtual ~TReplyCheck() = default;
+    virtual bool Read(const char* Bytes, size_t Size) = 0;
 };
 
 // Makes the stream of one new connection in place of a socket to the server, taken as private
@@ -51,8 +61,9 @@ namespace MailConnection {
 inline constexpr uint64_t MaxReply = IMailClient::MaxMessageSize + IMailClient::MaxMessageSize / 4;
 
 // A stream to Peer for libetpan, private from the start when Private (implicit TLS), else plain
-// until StartTls; null with the reason in Why. Peer.Connect, when set, makes it instead.
-mailstream* Open(const TMailPeer& Peer, bool Private, std::string& Why);
+// until StartTls; null with the reason in Why. Peer.Connect, when set, makes it instead. Check,
+// when given, reads every byte the server sends first (TReplyCheck).
+mailstream* Open(const TMailPeer& Peer, bool Private, std::string& Why, std::unique_ptr<TReplyCheck> Check = {});
 // Makes the plain Stream private (after the server agreed to STARTTLS); false with the reason,
 // also when Stream is not one Open dialled.
 bool StartTls(mailstream* Stream, std::string& Why);

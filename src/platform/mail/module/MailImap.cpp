@@ -2,6 +2,7 @@
 // are fetched with PEEK, so reading marks nothing read.
 #include "platform/mail/module/MailIncoming.h"
 
+#include "platform/mail/module/ImapCodeCheck.h"
 #include "platform/mail/module/MailReasons.h"
 #include "platform/mail/module/MailText.h"
 
@@ -138,7 +139,7 @@ TMailStatus TImapIncoming::LogOn() {
     if (FImap) return {};
     std::string Why;
     const bool StartTls = FPeer.Server.Security == TMailSecurity::StartTls;
-    mailstream* Stream = MailConnection::Open(FPeer, !StartTls, Why);
+    mailstream* Stream = MailConnection::Open(FPeer, !StartTls, Why, NewImapCodeCheck());
     if (!Stream) return TMailStatus::Failed(Why);
     FImap = mailimap_new(0, nullptr);
     // Every failure from here on lets the connection go.
