@@ -334,18 +334,6 @@ void CheckedCancel(mailstream_low* Low) {
 mailstream_low_driver CheckedDriver = {CheckedRead, CheckedWrite, CheckedClose, CheckedSocket, CheckedFree, CheckedCancel,
                                        NoCancel,    NoChain,      NoIdle,       NoIdle,        NoIdle};
 
-// Puts Check between Stream and its connection; false when there is no memory for it.
-bool PutCheck(mailstream* Stream, std::unique_ptr<TReplyCheck> Check) {
-    auto* Checked = new TChecked{mailstream_get_low(Stream), std::move(Check)};
-    mailstream_low* Low = mailstream_low_new(Checked, &CheckedDriver);
-    if (!Low) {
-        delete Checked;
-        return false;
-    }
-    mailstream_set_low(Stream, Low);
-    return true;
-}
-
 // The line under Stream, beneath a check; null when Stream is none of ours.
 TLine* LineOfStream(mailstream* Stream) {
     mailstream_low* Low = Stream ? mailstream_get_low(Stream) : nullptr;
@@ -383,9 +371,31 @@ mailstream* Dialled(const TMailPeer& Peer, bool Private, std::string& Why) {
 
 namespace MailConnection {
 
+bool PutCheck(mailstream* Stream, std::unique_ptr<TReplyCheck> Check) {
+    auto* Checked = new TChecked{mailstream_get_low(Stream), std::move(Check)};
+    mailstream_low* Low = mailstream_low_new(Checked, &CheckedDriver);
+    if (!Low) {
+        delete Checked;
+        return false;
+    }
+    mailstream_set_low(Stream, Low);
+    return true;
+}
+
+bool TakeCheck(mailstream* Stream) {
+    mailstream_low* Low = mailstream_get_low(Stream);
+    if (!Low || Low->driver != &CheckedDriver) return false;
+    TChecked* Checked = CheckedOf(Low);
+    const bool Broken = Checked->Broken;
+    mailstream_set_low(Stream, Checked->Inner);
+    delete Checked;
+    free(Low);
+    return Broken;
+}
+
 mailstream* Open(const TMailPeer& Peer, bool Private, std::string& Why, std::unique_ptr<TReplyCheck> Check) {
     mailstream* Stream = Peer.Connect ? Peer.Connect() : Dialled(Peer, Private, Why);
-    if (Stream && Check && !PutCheck(Stream, std::move(Check))) {
+    if (Stream && Check && !MailConnection::PutCheck(Stream, std::move(Check))) {
         mailstream_close(Stream);
         Stream = nullptr;
         Why = "Out of memory.";

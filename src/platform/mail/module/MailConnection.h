@@ -79,6 +79,10 @@ struct TTransferLimit {
     uint64_t Allowed = 0;  // milliseconds, fixed when the first try begins its transfer
     uint64_t Deadline = 0; // on the peer's clock; 0 before the first try
 };
+// Puts Check between Stream and its connection, until TakeCheck; false when there is no memory.
+bool PutCheck(mailstream* Stream, std::unique_ptr<TReplyCheck> Check);
+// Takes the check PutCheck put over Stream away again; whether it broke the connection.
+bool TakeCheck(mailstream* Stream);
 // Bounds the transfer of a message of Size bytes (as the server declared them) that begins on
 // Stream by Limit, started now (TransferTime(Size)) when no try has begun it: once its deadline
 // has passed on the peer's clock, reading from Stream fails for good (see Cut).
