@@ -60,11 +60,15 @@ int ServerNoSocket(mailstream_low*) {
     return -1;
 }
 
+// The server's bytes outlive every stream over them.
+void ServerFree(mailstream_low* Low) {
+    free(Low);
+}
+
 void ServerCancel(mailstream_low*) {}
 
-// The server's bytes outlive every stream over them.
 using namespace StreamDriverParts;
-mailstream_low_driver ServerDriver = {ServerRead, ServerWrite, ServerClose, ServerNoSocket, FreeOnly, ServerCancel,
+mailstream_low_driver ServerDriver = {ServerRead, ServerWrite, ServerClose, ServerNoSocket, ServerFree, ServerCancel,
                                       NoCancel,   NoChain,     NoIdle,      NoIdle,         NoIdle};
 
 TMailAccount AccountFor(uint8_t Choice) {

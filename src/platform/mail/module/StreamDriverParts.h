@@ -4,8 +4,6 @@
 
 #include <libetpan/libetpan.h>
 
-#include <cstdlib>
-
 namespace StreamDriverParts {
 
 inline struct mailstream_cancel* NoCancel(mailstream_low*) {
@@ -18,11 +16,6 @@ inline carray* NoChain(mailstream_low*) {
 
 inline int NoIdle(mailstream_low*) {
     return -1;
-}
-
-// Frees the stream itself, not what its data points to (which outlives it).
-inline void FreeOnly(mailstream_low* Low) {
-    free(Low);
 }
 
 } // namespace StreamDriverParts
