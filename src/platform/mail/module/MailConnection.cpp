@@ -366,7 +366,6 @@ mailstream* Dialled(const TMailPeer& Peer, bool Private, std::string& Why) {
     return Stream;
 }
 
-
 } // namespace
 
 namespace MailConnection {
@@ -395,7 +394,7 @@ bool TakeCheck(mailstream* Stream) {
 
 mailstream* Open(const TMailPeer& Peer, bool Private, std::string& Why, std::unique_ptr<TReplyCheck> Check) {
     mailstream* Stream = Peer.Connect ? Peer.Connect() : Dialled(Peer, Private, Why);
-    if (Stream && Check && !MailConnection::PutCheck(Stream, std::move(Check))) {
+    if (Stream && Check && !PutCheck(Stream, std::move(Check))) {
         mailstream_close(Stream);
         Stream = nullptr;
         Why = "Out of memory.";
