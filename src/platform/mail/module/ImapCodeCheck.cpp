@@ -51,12 +51,13 @@ private:
         return true;
     }
 
-    // Whether libetpan may read the code held: parentheses that pair up, none in a greeting, and
-    // a PERMANENTFLAGS list of flags only (it fails on anything else there).
+    // Whether libetpan may read the code held: in a greeting only atoms, elsewhere parentheses
+    // that pair up and a PERMANENTFLAGS list of flags only (it fails on anything else there).
     bool CodeIsSafe() const {
+        if (FGreeting) return IsWords(FCode);
         int Depth = 0;
         for (const char Byte : FCode) {
-            if (Byte == '(' && (FGreeting || ++Depth < 0)) return false;
+            if (Byte == '(' && ++Depth < 0) return false;
             if (Byte == ')' && --Depth < 0) return false;
         }
         if (Depth != 0) return false;
@@ -77,6 +78,17 @@ private:
             const std::string Flag = Inner.substr(At, End - At);
             if (Flag != "\\*" && !IsAtom(Flag[0] == '\\' ? Flag.substr(1) : Flag)) return false;
             if (End == Inner.size()) return true;
+            At = End + 1;
+        }
+    }
+
+    // Atoms with one space between them: all a greeting's code may hold (libetpan fails on
+    // anything else there).
+    static bool IsWords(const std::string& Code) {
+        for (size_t At = 0;;) {
+            const size_t End = std::min(Code.find(' ', At), Code.size());
+            if (!IsAtom(Code.substr(At, End - At))) return false;
+            if (End == Code.size()) return true;
             At = End + 1;
         }
     }

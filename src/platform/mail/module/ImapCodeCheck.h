@@ -1,5 +1,5 @@
-// libetpan's IMAP parser follows a null pointer on some response codes: one with a parenthesised
-// list in a greeting ("* OK [PERMANENTFLAGS ()] ...", however well formed), one whose list is not
+// libetpan's IMAP parser follows a null pointer on some response codes: one in a greeting that
+// holds more than atoms ("* OK [PERMANENTFLAGS ()] ...", however well formed), one whose list is not
 // closed within it, and a PERMANENTFLAGS list holding anything but flags, in any status reply;
 // a greeting before STARTTLS needs no more than a stranger on the way. It also reads lines as C
 // strings, so a zero byte hides what follows it. The check reads every line outside literals (a
