@@ -39,6 +39,24 @@ inline int FreePort() {
     return Ports.empty() ? 0 : Ports.front();
 }
 
+// A socket listening on a port of 127.0.0.1 the system chose (close-on-exec, with Flags such as
+// SOCK_NONBLOCK), its port in Port; -1 when none could be had.
+inline int ListenOnAnyPort(int& Port, int Flags = 0) {
+    const int S = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | Flags, 0);
+    if (S < 0) return -1;
+    sockaddr_in A{};
+    A.sin_family = AF_INET;
+    A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t Size = sizeof A;
+    if (::bind(S, reinterpret_cast<sockaddr*>(&A), Size) != 0 || ::listen(S, 8) != 0 ||
+        ::getsockname(S, reinterpret_cast<sockaddr*>(&A), &Size) != 0) {
+        ::close(S);
+        return -1;
+    }
+    Port = ntohs(A.sin_port);
+    return S;
+}
+
 // Whether a server takes connections on Port of 127.0.0.1.
 inline bool Listening(int Port) {
     const int S = ::socket(AF_INET, SOCK_STREAM, 0);

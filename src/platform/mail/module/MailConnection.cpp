@@ -2,6 +2,7 @@
 
 #include "platform/mail/module/MailReasons.h"
 #include "platform/mail/module/MailSteps.h"
+#include "platform/mail/module/StreamDriverParts.h"
 
 #include <gnutls/gnutls.h>
 #include <gnutls/x509.h>
@@ -103,7 +104,10 @@ ssize_t LineRead(mailstream_low* Low, void* Buffer, size_t Size) {
     }
     const ssize_t Got =
         Receive(Line, Buffer, static_cast<size_t>(std::min<uint64_t>(Size, MailConnection::MaxReply - Line->Received)));
-    if (Got > 0) Line->Received += static_cast<uint64_t>(Got);
+    // A connection the server closed is a broken one: libetpan reads the end of a stream (0) in
+    // the middle of a multi-line reply as an empty line and waits for the next for ever.
+    if (Got <= 0) return -1;
+    Line->Received += static_cast<uint64_t>(Got);
     return Got;
 }
 
@@ -160,20 +164,9 @@ void LineCancel(mailstream_low* Low) {
     if (LineOf(Low)->Socket >= 0) ::shutdown(LineOf(Low)->Socket, SHUT_RDWR);
 }
 
-struct mailstream_cancel* LineNoCancel(mailstream_low*) {
-    return nullptr;
-}
-
-carray* LineNoChain(mailstream_low*) {
-    return nullptr;
-}
-
-int LineNoIdle(mailstream_low*) {
-    return -1;
-}
-
-mailstream_low_driver LineDriver = {LineRead,     LineWrite,   LineClose,  LineSocket, LineFree,  LineCancel,
-                                    LineNoCancel, LineNoChain, LineNoIdle, LineNoIdle, LineNoIdle};
+using namespace StreamDriverParts;
+mailstream_low_driver LineDriver = {LineRead, LineWrite, LineClose, LineSocket, LineFree, LineCancel,
+                                    NoCancel, NoChain,   NoIdle,    NoIdle,     NoIdle};
 
 // Waits until Socket's connection is made or refused; empty when made.
 std::string AwaitConnect(int Socket) {
@@ -296,17 +289,61 @@ bool Handshake(TLine* Line, std::string& Why) {
     return true;
 }
 
-// The line under Stream; null when Stream is none of ours.
+// A check over the stream of a connection: it owns that stream.
+struct TChecked {
+    mailstream_low* Inner = nullptr;
+    std::unique_ptr<TReplyCheck> Check;
+    bool Broken = false;
+};
+
+TChecked* CheckedOf(mailstream_low* Low) {
+    return static_cast<TChecked*>(Low->data);
+}
+
+ssize_t CheckedRead(mailstream_low* Low, void* Buffer, size_t Size) {
+    TChecked* Checked = CheckedOf(Low);
+    if (Checked->Broken) return -1;
+    const ssize_t Got = mailstream_low_read(Checked->Inner, Buffer, Size);
+    if (Got > 0 && !Checked->Check->Read(static_cast<const char*>(Buffer), static_cast<size_t>(Got)))
+        Checked->Broken = true;
+    return Checked->Broken ? -1 : Got;
+}
+
+ssize_t CheckedWrite(mailstream_low* Low, const void* Buffer, size_t Size) {
+    return mailstream_low_write(CheckedOf(Low)->Inner, Buffer, Size);
+}
+
+int CheckedClose(mailstream_low* Low) {
+    return mailstream_low_close(CheckedOf(Low)->Inner);
+}
+
+int CheckedSocket(mailstream_low* Low) {
+    return mailstream_low_get_fd(CheckedOf(Low)->Inner);
+}
+
+void CheckedFree(mailstream_low* Low) {
+    TChecked* Checked = CheckedOf(Low);
+    mailstream_low_free(Checked->Inner);
+    delete Checked;
+    free(Low);
+}
+
+void CheckedCancel(mailstream_low* Low) {
+    mailstream_low_cancel(CheckedOf(Low)->Inner);
+}
+
+mailstream_low_driver CheckedDriver = {CheckedRead, CheckedWrite, CheckedClose, CheckedSocket, CheckedFree, CheckedCancel,
+                                       NoCancel,    NoChain,      NoIdle,       NoIdle,        NoIdle};
+
+// The line under Stream, beneath a check; null when Stream is none of ours.
 TLine* LineOfStream(mailstream* Stream) {
     mailstream_low* Low = Stream ? mailstream_get_low(Stream) : nullptr;
+    if (Low && Low->driver == &CheckedDriver) Low = CheckedOf(Low)->Inner;
     return Low && Low->driver == &LineDriver ? LineOf(Low) : nullptr;
 }
 
-} // namespace
-
-namespace MailConnection {
-
-mailstream* Open(const TMailPeer& Peer, bool Private, std::string& Why) {
+// A stream over a socket dialled to Peer's server, private from the start when Private.
+mailstream* Dialled(const TMailPeer& Peer, bool Private, std::string& Why) {
     const int Socket = Dial(Peer.Server, Peer.Cancel, Why);
     if (Socket < 0) return nullptr;
     auto* Line = new TLine{Socket, Peer.Server.Host, Peer.Authorities, Peer.Cancel};
@@ -330,8 +367,52 @@ mailstream* Open(const TMailPeer& Peer, bool Private, std::string& Why) {
     return Stream;
 }
 
+} // namespace
+
+namespace MailConnection {
+
+bool PutCheck(mailstream* Stream, std::unique_ptr<TReplyCheck> Check) {
+    auto* Checked = new TChecked{mailstream_get_low(Stream), std::move(Check)};
+    mailstream_low* Low = mailstream_low_new(Checked, &CheckedDriver);
+    if (!Low) {
+        delete Checked;
+        return false;
+    }
+    mailstream_set_low(Stream, Low);
+    return true;
+}
+
+bool TakeCheck(mailstream* Stream) {
+    mailstream_low* Low = mailstream_get_low(Stream);
+    if (!Low || Low->driver != &CheckedDriver) return false;
+    TChecked* Checked = CheckedOf(Low);
+    const bool Broken = Checked->Broken;
+    mailstream_set_low(Stream, Checked->Inner);
+    delete Checked;
+    free(Low);
+    return Broken;
+}
+
+mailstream* Open(const TMailPeer& Peer, bool Private, std::string& Why, std::unique_ptr<TReplyCheck> Check) {
+    mailstream* Stream = Peer.Connect ? Peer.Connect() : Dialled(Peer, Private, Why);
+    if (Stream && Check && !PutCheck(Stream, std::move(Check))) {
+        mailstream_close(Stream);
+        Stream = nullptr;
+        Why = "Out of memory.";
+    } else if (!Stream && Why.empty()) {
+        Why = "Cannot connect to the mail server " + Peer.Server.Host + ".";
+    }
+    return Stream;
+}
+
+
 bool StartTls(mailstream* Stream, std::string& Why) {
-    return Handshake(LineOf(mailstream_get_low(Stream)), Why);
+    TLine* Line = LineOfStream(Stream);
+    if (!Line) {
+        Why = "TLS cannot be started.";
+        return false;
+    }
+    return Handshake(Line, Why);
 }
 
 void LimitTime(mailstream* Stream, TTransferLimit& Limit, uint64_t Size) {

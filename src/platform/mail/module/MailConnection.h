@@ -9,6 +9,8 @@
 #include <libetpan/libetpan.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -29,12 +31,26 @@ private:
     std::set<int> FSockets;
 };
 
+// Reads what a server sends before libetpan does, for a protocol whose replies libetpan's parser
+// cannot be trusted with in some shape: Read sees every byte in order and answers false to break
+// the connection before libetpan reads them.
+class TReplyCheck {
+public:
+    virtual ~TReplyCheck() = default;
+    virtual bool Read(const char* Bytes, size_t Size) = 0;
+};
+
+// Makes the stream of one new connection in place of a socket to the server, taken as private
+// from the start (no TLS of ours runs over it); null when none can be made.
+using TMailConnect = std::function<mailstream*()>;
+
 // Where to connect, whom to trust and the clock that times a transfer.
 struct TMailPeer {
     TMailServer Server;
     std::string Authorities; // PEM text, or empty for the system's store
     TMailCancel* Cancel = nullptr;
     TMailTicks Ticks = nullptr; // null: no transfer has a time limit
+    TMailConnect Connect;       // empty: Server is dialled
 };
 
 namespace MailConnection {
@@ -45,9 +61,11 @@ namespace MailConnection {
 inline constexpr uint64_t MaxReply = IMailClient::MaxMessageSize + IMailClient::MaxMessageSize / 4;
 
 // A stream to Peer for libetpan, private from the start when Private (implicit TLS), else plain
-// until StartTls; null with the reason in Why.
-mailstream* Open(const TMailPeer& Peer, bool Private, std::string& Why);
-// Makes the plain Stream private (after the server agreed to STARTTLS); false with the reason.
+// until StartTls; null with the reason in Why. Peer.Connect, when set, makes it instead. Check,
+// when given, reads every byte the server sends first (TReplyCheck).
+mailstream* Open(const TMailPeer& Peer, bool Private, std::string& Why, std::unique_ptr<TReplyCheck> Check = {});
+// Makes the plain Stream private (after the server agreed to STARTTLS); false with the reason,
+// also when Stream is not one Open dialled.
 bool StartTls(mailstream* Stream, std::string& Why);
 // The time a transfer of Size bytes (as the server declared them) may take from its command to
 // its last byte (MailTransferTime). Each wait for the server is bounded too (a minute), but a server that sends a byte now and then
@@ -61,6 +79,10 @@ struct TTransferLimit {
     uint64_t Allowed = 0;  // milliseconds, fixed when the first try begins its transfer
     uint64_t Deadline = 0; // on the peer's clock; 0 before the first try
 };
+// Puts Check between Stream and its connection, until TakeCheck; false when there is no memory.
+bool PutCheck(mailstream* Stream, std::unique_ptr<TReplyCheck> Check);
+// Takes the check PutCheck put over Stream away again; whether it broke the connection.
+bool TakeCheck(mailstream* Stream);
 // Bounds the transfer of a message of Size bytes (as the server declared them) that begins on
 // Stream by Limit, started now (TransferTime(Size)) when no try has begun it: once its deadline
 // has passed on the peer's clock, reading from Stream fails for good (see Cut).

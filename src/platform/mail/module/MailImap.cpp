@@ -2,6 +2,7 @@
 // are fetched with PEEK, so reading marks nothing read.
 #include "platform/mail/module/MailIncoming.h"
 
+#include "platform/mail/module/ImapCodeCheck.h"
 #include "platform/mail/module/MailReasons.h"
 #include "platform/mail/module/MailText.h"
 
@@ -79,6 +80,19 @@ bool UidNumber(const std::string& Uid, uint32_t& Number) {
     return Value > 0 && Value <= UINT32_MAX;
 }
 
+// Makes sure Imap keeps a list of its server's abilities, an empty one while the server has named
+// none: libetpan reads the list it keeps after the reply to CAPABILITY, and a reply that names
+// none would leave it nothing to read. False when there is no memory for it.
+bool KeepAbilities(mailimap* Imap) {
+    mailimap_connection_info* Info = Imap->imap_connection_info;
+    if (!Info) return false;
+    if (Info->imap_capability) return true;
+    clist* None = clist_new();
+    if (None && (Info->imap_capability = mailimap_capability_data_new(None))) return true;
+    if (None) clist_free(None);
+    return false;
+}
+
 class TImapIncoming : public IMailIncoming {
 public:
     TImapIncoming(const TMailPeer& Peer, const std::string& User, const std::string& Password)
@@ -126,7 +140,7 @@ TMailStatus TImapIncoming::LogOn() {
     if (FImap) return {};
     std::string Why;
     const bool StartTls = FPeer.Server.Security == TMailSecurity::StartTls;
-    mailstream* Stream = MailConnection::Open(FPeer, !StartTls, Why);
+    mailstream* Stream = MailConnection::Open(FPeer, !StartTls, Why, NewImapCodeCheck());
     if (!Stream) return TMailStatus::Failed(Why);
     FImap = mailimap_new(0, nullptr);
     // Every failure from here on lets the connection go.
@@ -139,6 +153,7 @@ TMailStatus TImapIncoming::LogOn() {
         return Abandon(Failed("The mail server does not answer as an IMAP server.", Result));
     }
     if (StartTls) {
+        if (!KeepAbilities(FImap)) return Abandon(TMailStatus::Failed("Out of memory."));
         mailimap_capability_data* Abilities = nullptr;
         if ((Result = mailimap_capability(FImap, &Abilities)) != MAILIMAP_NO_ERROR)
             return Abandon(Failed("The mail server's abilities cannot be asked for.", Result));

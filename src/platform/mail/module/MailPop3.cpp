@@ -6,6 +6,7 @@
 
 #include "platform/mail/module/MailReasons.h"
 #include "platform/mail/module/MailText.h"
+#include "platform/mail/module/Pop3ListGuard.h"
 
 #include <strings.h>
 
@@ -43,8 +44,9 @@ private:
     mailpop3* FPop3 = nullptr;
 };
 
+// The message's name: its UIDL, or its number where the server gave no name (or an empty one).
 std::string UidOf(const mailpop3_msg_info* Info) {
-    return Info->msg_uidl ? Info->msg_uidl : "#" + std::to_string(Info->msg_index);
+    return Info->msg_uidl && *Info->msg_uidl ? Info->msg_uidl : "#" + std::to_string(Info->msg_index);
 }
 
 TMailStatus TPop3Incoming::Failed(const std::string& What, int Result) {
@@ -108,7 +110,7 @@ void TPop3Incoming::LogOff() {
 
 TMailStatus TPop3Incoming::List(carray*& Messages) {
     if (TMailStatus Status = LogOn(); !Status) return Status;
-    if (const int Result = mailpop3_list(FPop3, &Messages); Result != MAILPOP3_NO_ERROR)
+    if (const int Result = Pop3ListGuard::List(FPop3, &Messages); Result != MAILPOP3_NO_ERROR)
         return Failed("The inbox cannot be listed.", Result);
     return {};
 }

@@ -10,13 +10,13 @@ namespace {
 class TMailSession : public IMailClient {
 public:
     TMailSession(const TMailAccount& Account, const std::string& Password, const std::string& Authorities,
-                 TMailTicks Ticks)
+                 TMailTicks Ticks, const TMailConnect& Connect)
         : FAccount(Account), FPassword(Password) {
-        const TMailPeer Incoming{Account.Incoming, Authorities, &FCancel, Ticks};
+        const TMailPeer Incoming{Account.Incoming, Authorities, &FCancel, Ticks, Connect};
         FIncoming = Account.Protocol == TMailProtocol::Pop3
                         ? NewPop3Incoming(Incoming, Account.User, Password)
                         : NewImapIncoming(Incoming, Account.User, Password);
-        FOutgoing = {Account.Outgoing, Authorities, &FCancel, Ticks};
+        FOutgoing = {Account.Outgoing, Authorities, &FCancel, Ticks, Connect};
     }
     ~TMailSession() override {
         FIncoming.reset();
@@ -83,5 +83,10 @@ TMailStatus TMailSession::Fetch(const std::string& Uid, const std::string& Folde
 
 std::unique_ptr<IMailClient> NewMailSession(const TMailAccount& Account, const std::string& Password,
                                             const std::string& Authorities, TMailTicks Ticks) {
-    return std::make_unique<TMailSession>(Account, Password, Authorities, Ticks);
+    return std::make_unique<TMailSession>(Account, Password, Authorities, Ticks, TMailConnect());
+}
+
+std::unique_ptr<IMailClient> NewMailSessionOver(const TMailAccount& Account, const std::string& Password,
+                                                TMailConnect Connect) {
+    return std::make_unique<TMailSession>(Account, Password, std::string(), nullptr, Connect);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/mail/module/MailMimeWrite.h"
 #include "platform/mail/module/MailReasons.h"
+#include "platform/mail/module/SmtpAuthCheck.h"
 
 #include <memory>
 
@@ -29,7 +30,7 @@ std::string Reason(const mailsmtp* Smtp, const std::string& What, int Result) {
 // Connects, makes the connection private and logs on; the session, or null with the reason.
 TSmtp Open(const TMailPeer& Peer, const std::string& User, const std::string& Password, std::string& Why) {
     const bool StartTls = Peer.Server.Security == TMailSecurity::StartTls;
-    mailstream* Stream = MailConnection::Open(Peer, !StartTls, Why);
+    mailstream* Stream = MailConnection::Open(Peer, !StartTls, Why, NewSmtpAuthCheck());
     if (!Stream) return nullptr;
     TSmtp Smtp(mailsmtp_new(0, nullptr));
     int Result = mailsmtp_connect(Smtp.get(), Stream);

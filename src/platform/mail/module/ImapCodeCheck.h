@@ -1,0 +1,13 @@
+// libetpan's IMAP parser follows a null pointer on some response codes: one in a greeting that
+// holds more than atoms ("* OK [PERMANENTFLAGS ()] ...", however well formed), one whose list is not
+// closed within it, and a PERMANENTFLAGS list holding anything but flags, in any status reply;
+// a greeting before STARTTLS needs no more than a stranger on the way. It also reads lines as C
+// strings, so a zero byte hides what follows it. The check reads every line outside literals (a
+// message's bytes) and breaks the connection at a zero byte and at such a code.
+#pragma once
+
+#include "platform/mail/module/MailConnection.h"
+
+#include <memory>
+
+std::unique_ptr<TReplyCheck> NewImapCodeCheck();
