@@ -219,7 +219,7 @@ class SpareTest : public ReaderLifeTest, public ::testing::WithParamInterface<TC
 constexpr char SpareMark[] = "LUMIVEX_SPARE_TEST_MARK";
 
 // The spare is taken when nothing differs; otherwise it is ended, and the call runs in a new
-// reader started with the new limits and environment.
+// reader started with the new limits, write folder and environment.
 TEST_P(SpareTest, IsUsedOnlyWhenStartedAsTheCallNeeds) {
     const TChange Change = GetParam();
     const auto First = Offline();
@@ -240,9 +240,10 @@ TEST_P(SpareTest, IsUsedOnlyWhenStartedAsTheCallNeeds) {
     ::unsetenv(SpareMark);
 
     const std::vector<std::string> Arguments = ArgumentsOf(Next);
-    ASSERT_EQ(Arguments.size(), 4u);
+    ASSERT_EQ(Arguments.size(), 5u);
     EXPECT_EQ(Arguments[2], std::to_string(Limits.AddressSpace));
     EXPECT_EQ(Arguments[3], Limits.ShapeGuard ? "guard" : "noguard");
+    if (!Limits.WriteRoot.empty()) EXPECT_EQ(Arguments[4], Limits.WriteRoot);
     if (std::string(Change.Name) == "nothing") {
         EXPECT_EQ(Next, Spare) << "the spare started as the call needs is used";
     } else {
@@ -257,6 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Far past what any process maps, so the sanitizer builds start under it.
                       TChange{"address space", [](MailReader::TLimits& L) { L.AddressSpace = uint64_t(1) << 52; }},
                       TChange{"shape guard", [](MailReader::TLimits& L) { L.ShapeGuard = !L.ShapeGuard; }},
+                      // Another folder that exists: the fence admits only such a one.
+                      TChange{"write folder", [](MailReader::TLimits& L) { L.WriteRoot = ::testing::TempDir(); }},
                       TChange{"environment", nullptr}),
     [](const ::testing::TestParamInfo<TChange>& Info) {
         std::string Name = Info.param.Name;
