@@ -156,7 +156,9 @@ TEST_F(ReaderFenceTest, EveryRoadOutOfAHijackedReaderIsRefusedAndMailStillWorks)
         EXPECT_FALSE(QFile::exists(QString::fromStdString(Home + "/planted")));
         EXPECT_FALSE(QFile::exists(QString::fromStdString(Home + "/.config/autostart/planted.desktop")));
     }
-    if (Abi >= 4) EXPECT_TRUE(Tcp.Untouched());
+    if (Abi >= 4) {
+        EXPECT_TRUE(Tcp.Untouched());
+    }
     EXPECT_TRUE(Unix.Untouched());
     EXPECT_TRUE(Abstract.Untouched());
     EXPECT_TRUE(Alive(static_cast<pid_t>(Victim.processId())));

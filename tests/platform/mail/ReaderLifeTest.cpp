@@ -243,7 +243,9 @@ TEST_P(SpareTest, IsUsedOnlyWhenStartedAsTheCallNeeds) {
     ASSERT_EQ(Arguments.size(), 5u);
     EXPECT_EQ(Arguments[2], std::to_string(Limits.AddressSpace));
     EXPECT_EQ(Arguments[3], Limits.ShapeGuard ? "guard" : "noguard");
-    if (!Limits.WriteRoot.empty()) EXPECT_EQ(Arguments[4], Limits.WriteRoot);
+    if (!Limits.WriteRoot.empty()) {
+        EXPECT_EQ(Arguments[4], Limits.WriteRoot);
+    }
     if (std::string(Change.Name) == "nothing") {
         EXPECT_EQ(Next, Spare) << "the spare started as the call needs is used";
     } else {
