@@ -102,13 +102,15 @@ private:
         return true;
     }
 
-    // Whether the line so far is "<tag> <status> [": the start of a response code.
+    // Whether the line so far is "<tag> <status> [": the start of a response code. libetpan
+    // passes over more than one space between them, and so does this.
     bool StartsCode() const {
         const size_t First = FHead.find(' ');
         if (First == std::string::npos || First == 0) return false;
-        const size_t Second = FHead.find(' ', First + 1);
-        if (Second == std::string::npos || Second + 2 != FHead.size()) return false;
-        const std::string Status = FHead.substr(First + 1, Second - First - 1);
+        const size_t Word = FHead.find_first_not_of(' ', First);
+        const size_t Second = Word == std::string::npos ? Word : FHead.find(' ', Word);
+        if (Second == std::string::npos || FHead.find_first_not_of(' ', Second) + 1 != FHead.size()) return false;
+        const std::string Status = FHead.substr(Word, Second - Word);
         for (const char* Known : {"OK", "NO", "BAD", "BYE", "PREAUTH"})
             if (::strcasecmp(Status.c_str(), Known) == 0) return true;
         return false;
