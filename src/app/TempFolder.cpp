@@ -80,14 +80,9 @@ std::string MakeOwnTempFolder(const std::string& TempFolder) {
     RemoveStaleFolders(Dir.Fd());
     // A live copy in another PID namespace may have this copy's process id.
     const std::string Pid = std::to_string(::getpid());
-    for (int Taken = 0; Taken < 100; ++Taken) {
-        const std::string Name = Taken == 0 ? Pid : Pid + "-" + std::to_string(Taken);
-        const std::string Folder = JoinPath(Temp, Name);
-        const int Code = MakeHeldFolder(Dir.Fd(), Name, Folder);
-        if (Code == 0) return IncludeTrailingPathDelimiter(Folder);
-        if (Code != EEXIST) break;
-    }
-    return {};
+    std::string Folder;
+    const auto NameOf = [&Pid](int Taken) { return Taken == 0 ? Pid : Pid + "-" + std::to_string(Taken); };
+    return MakeHeldFolder(Dir.Fd(), Temp, NameOf, Folder) == 0 ? IncludeTrailingPathDelimiter(Folder) : "";
 }
 
 void RemoveOwnTempFolder(const std::string& OwnFolder) {

@@ -93,18 +93,16 @@ std::string NewMailFolder(const std::string& Prefix, std::string& Error) {
     if (Cache.empty()) return "";
     if (!SweepHanded.exchange(true)) SweepLater(Cache);
     const int Dir = ::open(Cache.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    int Code = Dir < 0 ? errno : EEXIST;
-    for (int Attempt = 0; Attempt < 100 && Code == EEXIST; ++Attempt) {
-        const std::string Name = Prefix + std::to_string(::getpid()) + "-" + RandomTag();
-        Code = MakeHeldFolder(Dir, Name, Cache + "/" + Name);
-        if (Code == 0) {
-            ::close(Dir);
-            return Cache + "/" + Name;
-        }
+    if (Dir < 0) {
+        Error = Cache + ": " + std::strerror(errno);
+        return "";
     }
-    if (Dir >= 0) ::close(Dir);
-    Error = Cache + ": " + std::strerror(Code);
-    return "";
+    std::string Folder;
+    const int Code = MakeHeldFolder(
+        Dir, Cache, [&Prefix](int) { return Prefix + std::to_string(::getpid()) + "-" + RandomTag(); }, Folder);
+    ::close(Dir);
+    if (Code != 0) Error = Cache + ": " + std::strerror(Code);
+    return Folder;
 }
 
 void RemoveLeftoverMailFoldersLater() {

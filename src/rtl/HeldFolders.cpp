@@ -21,22 +21,38 @@ std::map<std::string, int>& Held() {
 
 std::string LockName(const std::string& Name) { return Name + HeldFolderLockExt; }
 
-}  // namespace
-
-int MakeHeldFolder(int Dir, const std::string& Name, const std::string& Path) {
+// Makes the folder Name with its lock file; the lock's descriptor, or -1 with errno.
+int MakeFolderAndLock(int Dir, const std::string& Name) {
     const std::string Lock = LockName(Name);
     const int Fd = ::openat(Dir, Lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (Fd < 0) return errno;
+    if (Fd < 0) return -1;
     int Code = ::flock(Fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
     if (Code == 0 && ::mkdirat(Dir, Name.c_str(), 0700) != 0) Code = errno;
-    if (Code != 0) {
-        ::unlinkat(Dir, Lock.c_str(), 0);
-        ::close(Fd);
-        return Code;
+    if (Code == 0) return Fd;
+    ::unlinkat(Dir, Lock.c_str(), 0);
+    ::close(Fd);
+    errno = Code;
+    return -1;
+}
+
+}  // namespace
+
+int MakeHeldFolder(int Dir, const std::string& DirPath, const std::function<std::string(int Attempt)>& NameOf,
+                   std::string& Path) {
+    int Code = EEXIST;
+    for (int Attempt = 0; Attempt < 100 && Code == EEXIST; ++Attempt) {
+        const std::string Name = NameOf(Attempt);
+        const int Fd = MakeFolderAndLock(Dir, Name);
+        if (Fd < 0) {
+            Code = errno;
+            continue;
+        }
+        Path = DirPath + "/" + Name;
+        const std::lock_guard<std::mutex> Guard(HeldLock);
+        Held()[Path] = Fd;
+        return 0;
     }
-    const std::lock_guard<std::mutex> Guard(HeldLock);
-    Held()[Path] = Fd;
-    return 0;
+    return Code;
 }
 
 void ReleaseHeldFolder(const std::string& Path) {

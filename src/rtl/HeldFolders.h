@@ -17,10 +17,12 @@
 
 inline constexpr const char* HeldFolderLockExt = ".lock";
 
-// Makes the folder Name (0700) in the open folder Dir, with its lock file, held by this process
-// until ReleaseHeldFolder(Path), where Path is the folder's full path. Returns 0, or the errno
-// code: EEXIST when the name or its lock file's name is taken.
-int MakeHeldFolder(int Dir, const std::string& Name, const std::string& Path);
+// Makes a folder (0700) in the open folder Dir, whose path is DirPath, with its lock file, held by
+// this process until ReleaseHeldFolder(Path). Its name is the first of NameOf(0), NameOf(1), ...
+// (a hundred at most) whose name and lock file's name are free. Returns 0 with the folder's full
+// path in Path, or the errno code (EEXIST when every name was taken).
+int MakeHeldFolder(int Dir, const std::string& DirPath, const std::function<std::string(int Attempt)>& NameOf,
+                   std::string& Path);
 // Lets go of the folder at Path that MakeHeldFolder made, and removes its lock file (the folder
 // itself is the caller's to remove first). Nothing happens for a folder this process does not hold.
 void ReleaseHeldFolder(const std::string& Path);
