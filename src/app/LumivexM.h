@@ -842,7 +842,7 @@ public:
     // picture the page in front shows (none but the Pictures page's).
     void TPrintFile2Click(TObject* Sender);
     // "Printer Setup": the system's printer set-up dialog (told first when no printer is
-    // installed).
+    // installed, where Cancel ends the command).
     void PrintSetup1Click(TObject* Sender);
 
     // ---- Finding files (LumivexMFind.cpp) ----

@@ -29,9 +29,11 @@ void TLumivex1::TPrintFile2Click(TObject*) {
 }
 
 void TLumivex1::PrintSetup1Click(TObject*) {
-    if (Printer()->Printers()->Count() == 0)
+    // The notice is the command's first window: Cancel (or Escape) there ends the command.
+    if (Printer()->Printers()->Count() == 0 &&
         Application->MessageBox("No printer is installed. Pages can still be printed into PDF files: Print File "
                                 "offers one when there is no printer.",
-                                "Printer Setup", MB_OK | MB_ICONINFORMATION);
+                                "Printer Setup", MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
+        return;
     PrinterSetupDialog1->Execute();
 }

@@ -621,7 +621,7 @@ TEST(PrintImg, PrintFilePrintsTheEditedPictureNotTheFileOnDisk) {
     EXPECT_NEAR(qRed(Above), 100, 3);
 }
 
-TEST(PrintImg, PrintFileShowsTheWindowModelessAndPrinterSetupItsDialog) {
+TEST(PrintImg, PrintFileShowsTheWindowModeless) {
     TPrintImgFixture T;
     const std::string First = T.Path("first.png"), Other = T.Path("other.png");
     WritePicture(First, 30, 20);
@@ -635,10 +635,26 @@ TEST(PrintImg, PrintFileShowsTheWindowModelessAndPrinterSetupItsDialog) {
     T.Form->OpenFile(Other);
     T.Form->TPrintFile->Click();
     EXPECT_EQ(T.D().Image1->Width(), 40);
-    TScriptedDialogs Dialogs([](const TMessageBoxRequest&) { return IDCANCEL; });
-    MenuItem(T.Form.get(), "PrintSetup1")->Click();
-    EXPECT_EQ(Dialogs.Of(TMessageBoxRequest::PrinterSetupDialogCall).size(), 1u);
-    EXPECT_EQ(Dialogs.Of(TMessageBoxRequest::MessageBoxCall).size(), HavePrinters() ? 0u : 1u);
+}
+
+// Printer Setup shows the set-up dialog; with no printer installed it first says so, and Cancel
+// (Escape) at that notice ends the command there.
+TEST(PrintImg, PrinterSetupShowsItsDialogAfterTheNoticeOnlyOnOK) {
+    TPrintImgFixture T;
+    for (const int Answer : {IDOK, IDCANCEL}) {
+        SCOPED_TRACE(Answer);
+        TScriptedDialogs Dialogs([Answer](const TMessageBoxRequest& R) {
+            return R.Kind == TMessageBoxRequest::MessageBoxCall ? Answer : IDCANCEL;
+        });
+        MenuItem(T.Form.get(), "PrintSetup1")->Click();
+        const std::vector<TMessageBoxRequest> Notices = Dialogs.Of(TMessageBoxRequest::MessageBoxCall);
+        ASSERT_EQ(Notices.size(), HavePrinters() ? 0u : 1u);
+        if (!Notices.empty()) {
+            EXPECT_EQ(Notices[0].Flags, static_cast<UINT>(MB_OKCANCEL | MB_ICONINFORMATION));
+        }
+        const bool Shown = Notices.empty() || Answer == IDOK;
+        EXPECT_EQ(Dialogs.Of(TMessageBoxRequest::PrinterSetupDialogCall).size(), Shown ? 1u : 0u);
+    }
 }
 
 }  // namespace
