@@ -823,7 +823,8 @@ public:
     void ShowSaveFailure(const std::string& FileName, const std::string& Reason);
     // Copies (or with Move renames) Source to a name chosen in SaveDialog1, which offers Source's
     // own type; an existing file is replaced only after Yes, in one step. A refusal is shown with
-    // the system's reason. True when done.
+    // the system's reason. The name of Source itself (or of a link to it) is nothing to do. True
+    // when done.
     bool TransferFileAs(const std::string& Source, bool Move);
     // The File menu's file commands.
     void CreateNewFolder1Click(TObject* Sender);
@@ -837,10 +838,11 @@ public:
     // ---- Printing (LumivexMPrint.cpp) ----
     // Hands "Print File" and "Printer Setup" to their handlers.
     void ConnectPrinting();
-    // "Print File" and the print button: the picture-printing window, shown modeless.
+    // "Print File" and the print button: the picture-printing window, shown modeless, for the
+    // picture the page in front shows (none but the Pictures page's).
     void TPrintFile2Click(TObject* Sender);
     // "Printer Setup": the system's printer set-up dialog (told first when no printer is
-    // installed).
+    // installed, where Cancel ends the command).
     void PrintSetup1Click(TObject* Sender);
 
     // ---- Finding files (LumivexMFind.cpp) ----

@@ -52,6 +52,8 @@ bool TLumivex1::TransferFileAs(const std::string& Source, bool Move) {
     SaveDialog1->SetOptions(ofHideReadOnly | ofEnableSizing);
     if (!SaveDialog1->Execute()) return false;
     const std::string Target = SaveDialog1->FileName();
+    // The file already is the target: there is nothing to copy or rename.
+    if (SameFile(Source, Target)) return true;
     for (bool Replace = false;;) {
         try {
             if (Move)

@@ -108,6 +108,7 @@ TNewImage1::TNewImage1(TComponent* AOwner) : TForm(AOwner) {
     OKBtn1 = NewControl<TButton>(this, "OKBtn1", this, 104, 302, 70, 25);
     OKBtn1->SetCaption("OK");
     OKBtn1->SetHint("Create New Image - Unsaved");
+    OKBtn1->SetDefault(true);
     CancelBtn = NewControl<TButton>(this, "CancelBtn", this, 180, 302, 70, 25);
     CancelBtn->SetCaption("Cancel");
     CancelBtn->SetCancel(true);
@@ -161,14 +162,18 @@ void TNewImage1::FormShow(TObject*) {
     Text3->SetText(JoinPath(Lumivex1->UserFolder, "Pictures"));
 }
 
-std::string TNewImage1::ChosenFileName() const {
+std::string TNewImage1::ChosenFileName() {
     const std::string Pictures = JoinPath(Lumivex1->UserFolder, "Pictures");
     std::string Name = Text3->Text();
+    // The name the last OK proposed, left as it was, is proposed afresh in its folder, as a new
+    // showing would: the picture made then may have been saved under it since.
+    const bool Proposed = !FProposedName.empty() && Name == FProposedName;
+    if (Proposed) Name = ExtractFileDir(Name);
     if (Name.find(PathDelim) == std::string::npos) Name = JoinPath(Pictures, Name);
     // A folder (the Pictures folder the window offers, or one typed) gets a picture named inside
     // it, never a file of the folder's own name beside it.
-    if (Name.back() == PathDelim || Name == Pictures || DirectoryExists(Name))
-        return NewImageImpl::FreePictureName(Name);
+    if (Proposed || Name.back() == PathDelim || Name == Pictures || DirectoryExists(Name))
+        return FProposedName = NewImageImpl::FreePictureName(Name);
     if (ExtractFileExt(ExtractFileName(Name)).empty()) Name += ".JPG";
     return Name;
 }

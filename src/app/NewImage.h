@@ -60,12 +60,15 @@ private:
     TLabel* AddLabel(const char* Name, const char* Caption, int Left, int Top);
     TComboBox* AddList(const char* Name, std::initializer_list<const char*> Items, int Left, int Top, int Index);
     // The file name of the box: in the user's Pictures folder when no folder is given, ".JPG"
-    // added when it has no extension.
-    std::string ChosenFileName() const;
+    // added when it has no extension; a folder gets a free name inside it.
+    std::string ChosenFileName();
     // The colour dialog preset to Color; true with the chosen colour in Color on OK.
     bool ChooseColor(TColor& Color);
     // Image1 becomes a Width x Height picture of the panel's face.
     void PaintPicture(int32_t Width, int32_t Height);
+
+    // The free name ChosenFileName last made up for a folder ("" when none).
+    std::string FProposedName;
 };
 
 extern TNewImage1* NewImage1;

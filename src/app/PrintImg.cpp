@@ -221,20 +221,21 @@ void TPrintImg1::OpenImage1(const std::string& Path) {
     Image1->SetVisible(true);
     PictureLoaded = false;
     PicturePath = Path;
+    // The picture the main window shows is printed as it stands there, with the edits not yet
+    // saved, also under a name no file has (a new picture, one from an address); any other
+    // picture (one named by the organizer) as its file holds it.
+    TPixImage* Shown = Lumivex1 ? Lumivex1->Image1 : nullptr;
+    if (!Path.empty() && Shown && Lumivex1->PictureName == Path && Shown->ImageAllocated()) {
+        PictureLoaded = Image1->SetBitmap(Shown->Bitmap()) == PIX_SUCCESS && Image1->ImageAllocated();
+        ShowPictureState(PictureLoaded ? "" : "The picture cannot be printed: " + Image1->ErrorText());
+        if (!PictureLoaded) Image1->SetBitmap(nullptr);
+        return;
+    }
     // A file of another kind (the video or text the program started on) is no picture.
     const std::string Ext = UpperCase(Trim(ExtractFileExt(Path)));
     if (Ext.empty() || !IsPictureExtension(Ext)) {
         Image1->SetBitmap(nullptr);
         ShowPictureState("There is no picture to print.");
-        return;
-    }
-    // The picture the main window shows is printed as it stands there, with the edits not yet
-    // saved; any other picture (one named by the organizer) as its file holds it.
-    TPixImage* Shown = Lumivex1 ? Lumivex1->Image1 : nullptr;
-    if (Shown && Lumivex1->PictureName == Path && Shown->ImageAllocated()) {
-        PictureLoaded = Image1->SetBitmap(Shown->Bitmap()) == PIX_SUCCESS && Image1->ImageAllocated();
-        ShowPictureState(PictureLoaded ? "" : "The picture cannot be printed: " + Image1->ErrorText());
-        if (!PictureLoaded) Image1->SetBitmap(nullptr);
         return;
     }
     // The preview keeps nothing of an earlier picture, so that what OK prints is always this one.

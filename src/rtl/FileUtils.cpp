@@ -467,6 +467,12 @@ bool Unchanged(const std::string& Path, const struct stat& Was) {
 
 } // namespace FileUtilsImpl
 
+bool SameFile(const std::string& Path, const std::string& Other) {
+    struct stat A, B;
+    return ::stat(Path.c_str(), &A) == 0 && ::stat(Other.c_str(), &B) == 0 && A.st_dev == B.st_dev &&
+           A.st_ino == B.st_ino;
+}
+
 bool CopyFile(const std::string& Source, const std::string& Dest, bool FailIfExists) {
     struct stat St;
     if (FailIfExists && ::lstat(Dest.c_str(), &St) == 0) return false;
@@ -486,9 +492,7 @@ void CheckUserTarget(const char* Done, const std::string& Source, const std::str
     struct stat Src, Dst;
     if (::lstat(Source.c_str(), &Src) != 0) RaiseNotDone(Done, Source, Dest, errno);
     if (::lstat(Dest.c_str(), &Dst) != 0) return;
-    struct stat A, B;
-    if (::stat(Source.c_str(), &A) == 0 && ::stat(Dest.c_str(), &B) == 0 && A.st_dev == B.st_dev &&
-        A.st_ino == B.st_ino)
+    if (SameFile(Source, Dest))
         RaiseNotDone(Done, Source, Dest, EINVAL, "Both names are the same file.");
     if (!Replace) RaiseNotDone(Done, Source, Dest, EEXIST);
     if (::faccessat(AT_FDCWD, Dest.c_str(), W_OK, AT_EACCESS) != 0) RaiseNotDone(Done, Source, Dest, errno);

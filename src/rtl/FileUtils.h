@@ -41,6 +41,8 @@ bool CopyFile(const std::string& Source, const std::string& Dest, bool FailIfExi
 // changed while it was copied (then both stay and the result is false). Never replaces an
 // existing Dest.
 bool MoveFile(const std::string& Source, const std::string& Dest);
+// True when Path and Other name the same file (also through links); false when either is missing.
+bool SameFile(const std::string& Path, const std::string& Other);
 // CopyFile and MoveFile for a command the user gave, raising EInOutError with the system's
 // reason where those answer false. Source and Dest naming one file are refused (EINVAL). An
 // existing Dest is refused (EEXIST) unless Replace; with Replace it is replaced in one step (the

@@ -104,11 +104,18 @@ void TStatusBar::SetSizeGrip(bool Value) {
 TRect TStatusBar::PanelRect(int Index) const {
     const TRect C = ClientRect();
     const int Right = C.Right - (FSizeGrip ? ComCtrlsStatusBarImpl::GripSize : 0);
-    int X = C.Left;
-    for (int I = 0; I < Index; ++I) X += FPanels->Items(I)->Width();
-    const bool Last = Index == FPanels->Count() - 1;
+    const int Last = FPanels->Count() - 1;
+    int X = C.Left, LastLeft = C.Left;
+    for (int I = 0; I < Last; ++I) {
+        if (I == Index) X = LastLeft;
+        LastLeft += FPanels->Items(I)->Width();
+    }
+    // The last panel (a clock, as a rule) keeps its whole width where the bar has room for it:
+    // the panels before it give way.
+    LastLeft = std::max(C.Left, std::min(LastLeft, Right - FPanels->Items(Last)->Width()));
+    if (Index == Last) return {LastLeft, C.Top + 2, std::max(LastLeft, Right), C.Bottom};
     const int W = FPanels->Items(Index)->Width();
-    return {std::min(X, Right), C.Top + 2, Last ? std::max(X, Right) : std::min(X + W, Right), C.Bottom};
+    return {std::min(X, LastLeft), C.Top + 2, std::min(X + W, LastLeft), C.Bottom};
 }
 
 void TStatusBar::Paint() {

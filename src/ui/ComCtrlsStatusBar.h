@@ -71,7 +71,8 @@ public:
     bool SizeGrip() const { return FSizeGrip; }
     void SetSizeGrip(bool Value);
     // The rectangle of panel Index in client coordinates: panels follow each other with their
-    // widths; the last one reaches the right end (before the grip).
+    // widths; the last one reaches the right end (before the grip). In a bar too narrow for them
+    // all the last one keeps its width, and the panels before it are cut where it begins.
     TRect PanelRect(int Index) const;
 
 protected:

@@ -86,12 +86,12 @@ TEST_F(TFileCommands, CopyAndRenameOutcomes) {
         {"copy over, No", 'C', "b.txt", "old", IDNO, "source", "old", nullptr},
         {"copy over, Yes", 'C', "b.txt", "old", IDYES, "source", "source", nullptr},
         {"copy into a missing folder", 'C', "none/b.txt", nullptr, IDNO, "source", "-", "No such file or directory"},
-        {"copy onto itself", 'C', "a.txt", nullptr, IDYES, "source", "source", "same file"},
+        {"copy onto itself", 'C', "a.txt", nullptr, IDYES, "source", "source", nullptr},
         {"rename", 'R', "b.txt", nullptr, IDNO, "-", "source", nullptr},
         {"rename over, No", 'R', "b.txt", "old", IDNO, "source", "old", nullptr},
         {"rename over, Yes", 'R', "b.txt", "old", IDYES, "-", "source", nullptr},
         {"rename over a folder, Yes", 'R', "b.txt", "/", IDYES, "source", "-", "Is a directory"},
-        {"rename onto itself", 'R', "a.txt", nullptr, IDYES, "source", "source", "same file"},
+        {"rename onto itself", 'R', "a.txt", nullptr, IDYES, "source", "source", nullptr},
     };
     int N = 0;
     for (const auto& Case : Cases) {

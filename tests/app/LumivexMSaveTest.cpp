@@ -226,6 +226,12 @@ TEST_F(TSaveAsFixture, TheMediumOrTextInFrontIsCopiedUnderTheNewName) {
         EXPECT_EQ(ReadBytes(Source), Page.Name);
         // The picture is not what this page saves.
         EXPECT_TRUE(Form->PictureModified);
+        // Saved under its own name the file is already there: nothing to do, nothing to say.
+        CopyTo = Source;
+        Boxes.clear();
+        ClickSave();
+        EXPECT_EQ(Boxes, std::vector<std::string>{});
+        EXPECT_EQ(ReadBytes(Source), Page.Name);
     }
 }
 

@@ -134,3 +134,18 @@ TEST(MainFormStatusBar, ClockTextFitsItsPanel) {
     for (const std::string& Text : {Written, std::string(9, ' ') + "12/28/2026 12:58:58 PM"})
         EXPECT_LE(Measure.Canvas()->TextWidth(Text), Room) << '"' << Text << '"';
 }
+
+// At the window's first-start size the bar is narrower than the panels' widths together: the
+// clock keeps its whole panel at the bar's right end, beside the grip, and the panel before it
+// gives way.
+TEST(MainFormStatusBar, TheClockKeepsItsWholePanelInTheFirstStartsWindow) {
+    TMainFormFixture F;
+    TLumivex1& M = *F.Form;
+    M.SetBounds(85, 8, 711, 561);
+    TStatusBar& Bar = *M.StatusBar1;
+    ASSERT_LT(Bar.ClientWidth() - 16, 725);
+    const TRect Clock = Bar.PanelRect(4);
+    EXPECT_EQ(Clock.Width(), 125);
+    EXPECT_EQ(Clock.Right, Bar.ClientWidth() - 16);
+    EXPECT_EQ(Bar.PanelRect(3).Right, Clock.Left);
+}

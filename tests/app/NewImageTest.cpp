@@ -18,9 +18,12 @@
 #include "ui/StdCtrlsEdit.h"
 #include "ui/StdCtrlsPushButton.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -209,6 +212,50 @@ TEST(NewImage, AFolderGivesAPictureNamedInsideIt) {
     Picture(T, "Pictures/new picture 2.jpg");
     T.Make(0, "6", "8", Offered);
     EXPECT_EQ(T.W().Text3->Text(), T.Pictures("New Picture 3.JPG"));
+}
+
+// OK again with the name the last OK proposed proposes what a new showing would: the picture made
+// then may have been saved under that name (the extension in another case) in the meantime. A name
+// the user typed stays as typed.
+TEST(NewImage, ASecondOKProposesWhatANewShowingWould) {
+    TNewImageFixture T;
+    T.Make(0, "6", "8", T.Form->UserFolder + "/Pictures");
+    ASSERT_EQ(T.W().Text3->Text(), T.Pictures("New Picture.JPG"));
+    Picture(T, "Pictures/New Picture.jpg");
+    T.Form->PictureModified = false;
+    T.W().OKBtn1->Click();
+    EXPECT_EQ(T.W().Text3->Text(), T.Pictures("New Picture 2.JPG"));
+    EXPECT_EQ(T.Form->PictureName, T.Pictures("New Picture 2.JPG"));
+    T.Form->PictureModified = false;
+    T.W().Hide();
+    T.W().Show();
+    T.W().OKBtn1->Click();
+    EXPECT_EQ(T.W().Text3->Text(), T.Pictures("New Picture 2.JPG"));
+    T.Form->PictureModified = false;
+    const std::string Typed = Picture(T, "Pictures/Sky.bmp");
+    T.W().Text3->SetText(Typed);
+    T.W().OKBtn1->Click();
+    T.Form->PictureModified = false;
+    T.W().OKBtn1->Click();
+    EXPECT_EQ(T.W().Text3->Text(), Typed);
+    EXPECT_EQ(T.Form->PictureName, Typed);
+}
+
+// Return in the window's boxes presses OK, its default button.
+TEST(NewImage, ReturnPressesOK) {
+    TNewImageFixture T;
+    T.W().Show();
+    T.W().Text2->SetText("30");
+    T.W().Text3->SetFocus();
+    QKeyEvent Return(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QWidget* Host = T.W().Text3->Widget();
+    auto* Line = qobject_cast<QLineEdit*>(Host);
+    if (!Line) Line = Host->findChild<QLineEdit*>();
+    ASSERT_NE(Line, nullptr);
+    QCoreApplication::sendEvent(Line, &Return);
+    EXPECT_EQ(T.Image().BitmapWidth(), 30);
+    EXPECT_TRUE(T.Form->PictureModified);
+    EXPECT_TRUE(T.W().Visible());
 }
 
 TEST(NewImage, EmptyBoxesAreNamedOneAtATimeAndNothingIsMade) {

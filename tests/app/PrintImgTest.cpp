@@ -19,6 +19,7 @@
 #include "platform/win/Gdi.h"
 #include "platform/win/WindowSurface.h"
 #include "platform/print/PrintJob.h"
+#include "styled/StyPageControl.h"
 #include "toolbars/StyToolBarButton.h"
 #include "ui/GraphicsColors.h"
 #include "ui/Menus.h"
@@ -64,6 +65,17 @@ struct TPrintImgFixture : TMainFormFixture {
         Globals().CurrentPicture = File;
         D().Hide();
         D().Show();
+    }
+
+    // The main window shown, with its tables and Temp, to open files as the user does.
+    TLumivex1& MainWindow() {
+        if (!Form->Visible()) {
+            EXPECT_TRUE(QDir(Dir.path()).mkpath("Temp"));
+            Form->TempFolder = Path("Temp") + "/";
+            Form->FillExtTables();
+            Form->Show();
+        }
+        return *Form;
     }
 
     // Prints the window's page at 100 dpi into the PDF file Name, as a user answering the
@@ -421,7 +433,7 @@ TEST(PrintImg, ATypedTitleStaysWithItsPicture) {
         WritePicture(Next, 48, 64);
         const auto PrintFileFor = [&](const std::string& Picture) {
             if (!StillOpen) T.D().Hide();
-            Globals().CurrentPicture = Picture;
+            if (T.Form->PictureName != Picture) T.MainWindow().OpenFile(Picture);
             T.Form->TPrintFile2Click(nullptr);
             ASSERT_TRUE(T.D().Visible());
         };
@@ -480,6 +492,39 @@ TEST(PrintImg, AFileOfAnotherKindIsNoPictureToPrint) {
         EXPECT_FALSE(T.D().OKBtn1->Enabled());
         EXPECT_EQ(T.D().PictureState->Caption(), "There is no picture to print.");
     }
+}
+
+// Print File offers the picture the page in front shows: none while a text, a medium or any
+// other page is in front (the picture opened before stays hidden behind it), nor once the picture
+// is closed.
+TEST(PrintImg, PrintFileOffersOnlyThePictureThePageInFrontShows) {
+    TPrintImgFixture T;
+    TLumivex1& F = T.MainWindow();
+    const std::string Picture = T.Path("pic_25.png"), Text = T.Path("notes.txt");
+    WritePicture(Picture, 50, 25);
+    WriteBytes(Text, "words");
+    F.OpenFile(Picture);
+    F.OpenFile(Text);
+    ASSERT_EQ(F.PageControl1->ActivePage(), F.TabSheet6);
+    const auto ExpectOffered = [&](bool Offered) {
+        F.TPrintFile->Click();
+        ASSERT_TRUE(T.D().Visible());
+        EXPECT_EQ(T.D().PictureLoaded, Offered);
+        EXPECT_EQ(T.D().OKBtn1->Enabled(), Offered);
+        EXPECT_EQ(T.D().Image1->ImageAllocated(), Offered);
+        EXPECT_EQ(T.D().PictureState->Caption(), Offered ? "" : "There is no picture to print.");
+    };
+    ExpectOffered(false);
+    for (TStyTabSheet* Page : {F.TabSheet2, F.TabSheet3, F.TabSheet4, F.TabSheet5, F.TabSheet6, F.TabSheet7}) {
+        SCOPED_TRACE(Page->Caption());
+        F.PageControl1->SetActivePage(Page);
+        ExpectOffered(false);
+        F.PageControl1->SetActivePage(F.TabSheet1);
+        ExpectOffered(true);
+        EXPECT_EQ(T.D().Image1->Width(), 50);
+    }
+    F.TCloseBtn2Click(nullptr);
+    ExpectOffered(false);
 }
 
 // A drawing renders behind the decode's dialog: a small one is then the picture to print, and one
@@ -542,15 +587,11 @@ TEST(PrintImg, APrinterErrorAbortsTheJobAndIsReported) {
 TEST(PrintImg, PrintFilePrintsTheEditedPictureNotTheFileOnDisk) {
     if (HavePrinters()) GTEST_SKIP() << "a printer is installed here";
     TPrintImgFixture T;
-    TLumivex1& F = *T.Form;
-    ASSERT_TRUE(QDir(T.Dir.path()).mkpath("Temp"));
-    F.TempFolder = T.Path("Temp") + "/";
-    F.FillExtTables();
+    TLumivex1& F = T.MainWindow();
     const std::string File = T.Path("grey.png");
     QImage Grey(60, 40, QImage::Format_RGB32);
     Grey.fill(qRgb(100, 100, 100));
     ASSERT_TRUE(Grey.save(QString::fromStdString(File), "PNG"));
-    F.Show();
     F.OpenFile(File);
     ASSERT_EQ(Globals().CurrentPicture, File);
     // A red line across the picture's middle rows, drawn in drawing mode.
@@ -580,24 +621,40 @@ TEST(PrintImg, PrintFilePrintsTheEditedPictureNotTheFileOnDisk) {
     EXPECT_NEAR(qRed(Above), 100, 3);
 }
 
-TEST(PrintImg, PrintFileShowsTheWindowModelessAndPrinterSetupItsDialog) {
+TEST(PrintImg, PrintFileShowsTheWindowModeless) {
     TPrintImgFixture T;
-    T.ShowPicture(30, 20);
-    T.D().Hide();
+    const std::string First = T.Path("first.png"), Other = T.Path("other.png");
+    WritePicture(First, 30, 20);
+    WritePicture(Other, 40, 25);
+    T.MainWindow().OpenFile(First);
     MenuItem(T.Form.get(), "PrintFile1")->Click();
     EXPECT_TRUE(T.D().Visible());
     EXPECT_FALSE(T.D().Modal());
     EXPECT_EQ(T.D().Image1->Width(), 30);
-    // Pressed again with another picture current, the open window takes that one.
-    const std::string Other = T.Path("other.png");
-    WritePicture(Other, 40, 25);
-    Globals().CurrentPicture = Other;
+    // Pressed again with another picture shown, the open window takes that one.
+    T.Form->OpenFile(Other);
     T.Form->TPrintFile->Click();
     EXPECT_EQ(T.D().Image1->Width(), 40);
-    TScriptedDialogs Dialogs([](const TMessageBoxRequest&) { return IDCANCEL; });
-    MenuItem(T.Form.get(), "PrintSetup1")->Click();
-    EXPECT_EQ(Dialogs.Of(TMessageBoxRequest::PrinterSetupDialogCall).size(), 1u);
-    EXPECT_EQ(Dialogs.Of(TMessageBoxRequest::MessageBoxCall).size(), HavePrinters() ? 0u : 1u);
+}
+
+// Printer Setup shows the set-up dialog; with no printer installed it first says so, and Cancel
+// (Escape) at that notice ends the command there.
+TEST(PrintImg, PrinterSetupShowsItsDialogAfterTheNoticeOnlyOnOK) {
+    TPrintImgFixture T;
+    for (const int Answer : {IDOK, IDCANCEL}) {
+        SCOPED_TRACE(Answer);
+        TScriptedDialogs Dialogs([Answer](const TMessageBoxRequest& R) {
+            return R.Kind == TMessageBoxRequest::MessageBoxCall ? Answer : IDCANCEL;
+        });
+        MenuItem(T.Form.get(), "PrintSetup1")->Click();
+        const std::vector<TMessageBoxRequest> Notices = Dialogs.Of(TMessageBoxRequest::MessageBoxCall);
+        ASSERT_EQ(Notices.size(), HavePrinters() ? 0u : 1u);
+        if (!Notices.empty()) {
+            EXPECT_EQ(Notices[0].Flags, static_cast<UINT>(MB_OKCANCEL | MB_ICONINFORMATION));
+        }
+        const bool Shown = Notices.empty() || Answer == IDOK;
+        EXPECT_EQ(Dialogs.Of(TMessageBoxRequest::PrinterSetupDialogCall).size(), Shown ? 1u : 0u);
+    }
 }
 
 }  // namespace

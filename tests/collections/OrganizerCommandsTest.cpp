@@ -534,11 +534,12 @@ TEST_F(OrganizerCommands, AnAlbumPicturesTextsAreNotPrintedWithAnotherPicture) {
         OrganizerOf(*Form).ORPrintBtnClick(nullptr);
         ASSERT_EQ(PrintImg1->Text1->Text(), "p.png");
         PrintImg1->Close();
-        Globals().CurrentPicture = Path;
+        Form->OpenFile(Path);
+        ASSERT_EQ(Form->PageControl1->ActivePage(), Form->TabSheet1);
         Form->TPrintFile2Click(nullptr);
     };
 
-    // Print File for another picture: the album picture's title and description are gone.
+    // Print File for another picture shown: the album picture's title and description are gone.
     PrintAlbumPictureThenShowFor(Other);
     EXPECT_EQ(PrintImg1->Text1->Text(), "");
     EXPECT_EQ(PrintImg1->Memo1->Lines()->Text(), "");
@@ -549,7 +550,7 @@ TEST_F(OrganizerCommands, AnAlbumPicturesTextsAreNotPrintedWithAnotherPicture) {
     EXPECT_EQ(PrintImg1->Memo1->Lines()->Strings(0), "Sunset");
     PrintImg1->Text1->SetText("Our beach");
     PrintImg1->Close();
-    Globals().CurrentPicture = Other;
+    Form->OpenFile(Other);
     Form->TPrintFile2Click(nullptr);
     EXPECT_EQ(PrintImg1->Text1->Text(), "");
     EXPECT_EQ(PrintImg1->Memo1->Lines()->Text(), "");

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 TEST(TStatusBar, PanelsHoldTextAndLieSideBySide) {
@@ -48,6 +49,43 @@ TEST(TStatusBar, PanelsHoldTextAndLieSideBySide) {
     };
     EXPECT_GT(Inked(103, 157), 10);
     EXPECT_EQ(Inked(3, 97), 0);
+}
+
+// In a bar too narrow for every panel the last one (the main window's clock) keeps its width and
+// shows its text whole: the panels before it are cut where it begins.
+TEST(TStatusBar, TheLastPanelShowsWholeInANarrowBar) {
+    std::unique_ptr<TForm> Form(new TForm(nullptr));
+    auto* Bar = new TStatusBar(Form.get());
+    Bar->SetParent(Form.get());
+    for (int W : {100, 60, 80}) Bar->Panels()->Add()->SetWidth(W);
+    Form->SetClientWidth(216);  // 200 for the panels beside the grip
+    ASSERT_EQ(Bar->ClientWidth(), 216);
+    const auto Span = [&](int I) { return std::pair(Bar->PanelRect(I).Left, Bar->PanelRect(I).Right); };
+    EXPECT_EQ(Span(0), std::pair(0, 100));
+    EXPECT_EQ(Span(1), std::pair(100, 120));
+    EXPECT_EQ(Span(2), std::pair(120, 200));
+    Form->SetClientWidth(86);  // narrower than the last panel: it takes what there is
+    EXPECT_EQ(Span(0), std::pair(0, 0));
+    EXPECT_EQ(Span(2), std::pair(0, 70));
+
+    Form->SetClientWidth(216);
+    const std::string Clock = "12:58:58";
+    Bar->Panels()->Items(2)->SetText(Clock);
+    Bar->Font()->SetColor(clBlack);
+    Bar->SetColor(clWhite);
+    TBitmap Image(Bar->Width(), Bar->Height());
+    Bar->Perform(WM_PAINT, static_cast<WPARAM>(Image.Canvas()->Handle()), 0);
+    Image.Canvas()->Font()->Assign(Bar->Font());
+    const int TextRight = 120 + 2 + Image.Canvas()->TextWidth(Clock);
+    ASSERT_LT(TextRight, 200);
+    // Ink up to the text's right end, whose last column lies within its last few pixels (the
+    // panel's bevel lies on its edges).
+    int Rightmost = 0;
+    for (int X = 122; X < 198; ++X)
+        for (int Y = 4; Y < Bar->Height() - 3; ++Y)
+            if (ColorToRGB(Image.Canvas()->Pixels(X, Y)) != RGB(255, 255, 255)) Rightmost = X;
+    EXPECT_GE(Rightmost, TextRight - 4);
+    EXPECT_LE(Rightmost, TextRight);
 }
 
 TEST(TTrackBar, PositionClampedAndOnChangeForEveryChange) {

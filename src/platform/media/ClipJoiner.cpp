@@ -2,19 +2,11 @@
 
 #include "platform/media/ClipWrite.h"
 
+#include "rtl/FileUtils.h"
 #include "rtl/ThreadCheck.h"
 
 #include <QMetaObject>
 #include <QObject>
-
-#include <sys/stat.h>
-
-
-bool SameFile(const std::string& Path, const std::string& Other) {
-    struct stat A, B;
-    return ::stat(Path.c_str(), &A) == 0 && ::stat(Other.c_str(), &B) == 0 && A.st_dev == B.st_dev &&
-           A.st_ino == B.st_ino;
-}
 
 TClipJoiner::TClipJoiner() : FEventReceiver(std::make_unique<QObject>()) {}
 

@@ -51,6 +51,3 @@ private:
     std::atomic<bool> FStopping{false};
     bool FRunning = false;
 };
-
-// True when Path and Other name the same file (also through links); false when either is missing.
-bool SameFile(const std::string& Path, const std::string& Other);
