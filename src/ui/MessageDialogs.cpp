@@ -32,22 +32,25 @@ struct TBoxLayout {
 
 // Text with a place to break a line after every few characters of a long unbroken run: the box
 // wraps its text at blanks only, so a run longer than its line (a server's refusal, a path) would
-// run on past the box's edge, cut off. The places are zero-width spaces, never inside a character
-// or before a combining mark; rich text is left as it is (its markup must not be cut).
+// run on past the box's edge, cut off. Shorter runs (an address, a file name) are left whole, to
+// move to the next line as a word does. The places are zero-width spaces, never inside a
+// character or before a combining mark; rich text is left as it is (its markup must not be cut).
 QString Breakable(const QString& Text) {
-    constexpr int Step = 16;
+    constexpr qsizetype LongRun = 40, Step = 16;
     if (Qt::mightBeRichText(Text)) return Text;
     QString Out;
     Out.reserve(Text.size() + Text.size() / Step);
-    int Run = 0;
-    for (const QChar C : Text) {
-        if (C.isSpace()) {
-            Run = 0;
-        } else {
-            if (Run >= Step && Run % Step == 0 && !C.isLowSurrogate() && !C.isMark()) Out += QChar(0x200B);
-            ++Run;
+    for (qsizetype Start = 0; Start < Text.size();) {
+        qsizetype End = Start;
+        while (End < Text.size() && !Text[End].isSpace()) ++End;
+        for (qsizetype I = Start; I < End; ++I) {
+            const QChar C = Text[I];
+            if (End - Start >= LongRun && I > Start && (I - Start) % Step == 0 && !C.isLowSurrogate() && !C.isMark())
+                Out += QChar(0x200B);
+            Out += C;
         }
-        Out += C;
+        while (End < Text.size() && Text[End].isSpace()) Out += Text[End++];
+        Start = End;
     }
     return Out;
 }

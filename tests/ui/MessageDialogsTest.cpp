@@ -1,5 +1,6 @@
 // The message box as the user sees it: a long unbroken run of text (a server's refusal) is
-// wrapped within the box, not cut off at its edge, and what the box says is the text given.
+// wrapped within the box, not cut off at its edge, a shorter word is not broken, and what the box
+// says is the text given.
 #include "ui/Application.h"
 #include "ui/MessageDialogs.h"
 
@@ -60,4 +61,18 @@ TEST(MessageDialogs, ALongUnbrokenRunIsWrappedWithinTheBox) {
         EXPECT_TRUE(Box.contains(Label)) << Label.right() << " " << Box.right();
         EXPECT_EQ(Said, C.Text);
     }
+}
+
+// A word shorter than a line (an address run together with another) moves to the next line whole.
+TEST(MessageDialogs, AWordShorterThanALineIsNotBroken) {
+    const QString Word = "\"carol@example.testdave@example.test\"";
+    QString Shown;
+    QTimer::singleShot(0, [&] {
+        QMessageBox* Box = ShownMessageBox();
+        ASSERT_NE(Box, nullptr);
+        Shown = Box->findChild<QLabel*>("qt_msgbox_label")->text();
+        Box->button(QMessageBox::Ok)->click();
+    });
+    MessageBox("An EMail Address holds one \"@\", and " + Word.toStdString() + " holds 2.", "Caption", MB_OK);
+    EXPECT_TRUE(Shown.contains(Word)) << Shown.toStdString();
 }
