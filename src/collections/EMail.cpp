@@ -87,7 +87,9 @@ TEMail1::TEMail1(TComponent* AOwner) : TForm(AOwner) {
     SRModeBtn->SetStyle(StyGlowButton::bsCheck);
 
     TreeView1 = NewControl<TTreeView>(this, "TreeView1", Panel1, 8, 42, TreeWidth, 430);
-    Label7 = NewControl<TGradientLabel>(this, "Label7", Panel1, 8, 478, TreeWidth, 22);
+    // The status line runs under the tree and the zip field to the fields' right edge: what it
+    // says ("Connecting to ... - Reading message 3 of 12 ...") is wider than the tree.
+    Label7 = NewControl<TGradientLabel>(this, "Label7", Panel1, 8, 478, FieldLeft + 780 - FieldMargin - 8, 22);
     Label7->SetVisible(false);
 
     auto AddLabel = [this](const char* Name, const char* Caption, int Top) {
@@ -241,11 +243,11 @@ void TEMail1::ShowMode() {
     if (Send == FFieldsPrepared) return;
     FFieldsPrepared = Send;
     if (Send) {
-        if (!FKept) return PreparetoSend();
-        ShowDraft(*FKept);
-        FKept.reset();
-        Label7->SetVisible(false);
-        return;
+        if (FKept) {
+            ShowDraft(*FKept);
+            FKept.reset();
+        } else PreparetoSend();
+        return ShowStatusLine();
     }
     // The message being prepared waits while received mail is read; one sent as it is, or an
     // empty one, need not.
@@ -253,6 +255,7 @@ void TEMail1::ShowMode() {
     if (FShown >= 0) ShowMessageFields(FShownMessage);
     else if (FFetching >= 0) ShowListed(FFetching, "Reading this message ...");
     else ClearMessageFields();
+    ShowStatusLine();
 }
 
 void TEMail1::StartNewMessage() {
@@ -273,6 +276,7 @@ void TEMail1::FormResize(TObject*) {
     for (TControl* Control : std::initializer_list<TControl*>{CMBTOADR, Text2, Text3, Text4, ListBox1, ListBox2})
         Control->SetWidth(Width);
     Text5->SetWidth(std::max(Width - 130, 40));
+    Label7->SetWidth(FieldLeft + Width - 8);
     CHKOMITZIP->SetLeft(FieldLeft + Width - 124);
 }
 

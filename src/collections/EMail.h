@@ -144,6 +144,8 @@ public:
     // Adds Address to the To drop-down unless it holds it exactly.
     void AddToDropDown(const std::string& Address);
     void AllToBtnClick(TObject* Sender);
+    // Enter in To: the addresses typed join the drop-down list and the text ends with "; ", ready
+    // for the next address (addresses not valid are told, the text then left as it is).
     void CMBTOADRKeyPress(TObject* Sender, char& Key);
     void AddrBtnClick(TObject* Sender);
     void AddrAddBtnClick(TObject* Sender);
@@ -228,9 +230,16 @@ private:
     // Runs Work on the worker thread, then Done on the GUI thread; tells the user and returns
     // false when a call runs already or no client could be had. Meanwhile the status line (Label7)
     // says Doing, after "Connecting to" the incoming server when the call logs on to it first
-    // (Incoming and not logged on); it shows what it showed before once the call ended.
+    // (Incoming and not logged on).
     bool RunMail(const std::string& Doing, std::function<void(IMailClient&)> Work, std::function<void()> Done,
                  bool Incoming = true);
+    // The status line (Label7): while a call runs, what it waits for; otherwise in send mode the
+    // outcome of the last send of the message in the fields, in receive mode the date of the
+    // message shown (hidden when there is nothing to say).
+    void ShowStatusLine();
+    // The date of the message shown, followed by " - Attachments - " when it has files; "" when
+    // none is shown (or it could not be read).
+    std::string MessageDateLine() const;
     // Tells the user What failed and why; forgets the password the server refused.
     void Report(const std::string& What, const TMailStatus& Status);
     void ShowInbox(std::vector<TMailEnvelope> Envelopes);
@@ -259,6 +268,8 @@ private:
     // Cleared when the next call starts.
     std::atomic<bool> FStopUnpacking{false};
     TShownMessage FShownMessage;
+    // What the running call waits for ("" none), and the last send's outcome ("" none).
+    std::string FCallStatus, FSendOutcome;
     std::vector<TMailEnvelope> FInbox;
     int FShown = -1;     // the message shown now, or -1
     int FFetching = -1;  // the message being fetched, or -1
@@ -293,13 +304,20 @@ private:
     // Counts the messages prepared, so that a send's outcome ends the reply only of the message
     // it sent.
     unsigned FPrepared = 0;
+    // The user was told that the desktop keeps no password (said once while the program runs).
+    bool FToldPasswordNotKept = false;
     // Log lines not in EMail.Log yet: a failed append keeps them for the next.
     std::vector<std::string> FUnlogged;
     // Deleting a log entry writes the log anew: only after the user agreed when it was not read.
-    TUserStore FLogStore{"The EMail Log"};
+    TUserStore FLogStore{"The Sent Log"};
 };
 
 extern TEMail1* EMail1;
 
 // A message box of the mail windows, captioned with the application's title.
 int TellUser(const std::string& Text, unsigned Flags);
+
+// What the user is told when no secret service of the desktop keeps the mail password.
+inline constexpr const char* PasswordNotKeptText =
+    "The password cannot be kept: the desktop's keyring (its secret service) does not answer.\n\n"
+    "It is kept only until the program ends and asked for again at its next start.";

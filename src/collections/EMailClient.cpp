@@ -1,6 +1,7 @@
 // The e-mail window's mail client: made on first need from the account in MailAccount.Ini and
-// the password in the secret store (asked for when either is missing), the address last sent
-// from, and the password forgotten when the server refuses it.
+// the password in the secret store (asked for when either is missing; the user told once when no
+// store keeps it), the address last sent from, and the password forgotten when the server refuses
+// it.
 #include "collections/EMail.h"
 
 #include "app/Globals.h"
@@ -9,6 +10,8 @@
 #include "rtl/SysUtils.h"
 #include "ui/MessageDialogs.h"
 #include "ui/StdCtrlsEdit.h"
+
+#include <utility>
 
 IMailClient* TEMail1::Client() {
     if (FClient) return FClient.get();
@@ -19,7 +22,9 @@ IMailClient* TEMail1::Client() {
         std::string Error;
         if (!SaveMailAccount(FAccount, Error))
             TellUser("The EMail account could not be kept - " + MailAccountFileName() + ": " + Error, MB_OK | MB_ICONWARNING);
-        SecretStore::Store(MailPasswordServer(FAccount), FAccount.User, Password);
+        if (SecretStore::Store(MailPasswordServer(FAccount), FAccount.User, Password) == SecretStore::TPlace::Session &&
+            !std::exchange(FToldPasswordNotKept, true))
+            TellUser(PasswordNotKeptText, MB_OK | MB_ICONINFORMATION);
     }
     FClient = MakeMailClient(FAccount, Password);
     return FClient.get();

@@ -36,7 +36,7 @@ bool TEMail1::AppendEMailLog() {
         FUnlogged.clear();
         return true;
     }
-    TellUser("The EMail Log could not be written - " + EMailLogFileName() + ": " + Error, MB_OK | MB_ICONWARNING);
+    TellUser("The Sent Log could not be written - " + EMailLogFileName() + ": " + Error, MB_OK | MB_ICONWARNING);
     return false;
 }
 
@@ -51,7 +51,7 @@ void TEMail1::EMLogBtnClick(TObject*) {
     ShowSentLog(AttachmentsShown);
     // An empty list says nothing by itself (a log that could not be read was told as it was read).
     if (!AttachmentsShown && ListBox2->Count() == 0 && !FLogStore.Unsettled(EMailLogFileName()))
-        TellUser("The EMail Log is empty: no file has been sent yet.", MB_OK | MB_ICONINFORMATION);
+        TellUser("The Sent Log is empty: no file has been sent yet.", MB_OK | MB_ICONINFORMATION);
 }
 
 void TEMail1::ListBox2KeyDown(TObject*, WORD& Key, TShiftState) {
@@ -65,7 +65,7 @@ void TEMail1::ListBox2KeyDown(TObject*, WORD& Key, TShiftState) {
     Kept.erase(Kept.begin() + Index);
     std::string Error;
     if (!WriteMailListFile(EMailLogFileName(), Kept, Error)) {
-        TellUser("The EMail Log could not be written - " + EMailLogFileName() + ": " + Error, MB_OK | MB_ICONWARNING);
+        TellUser("The Sent Log could not be written - " + EMailLogFileName() + ": " + Error, MB_OK | MB_ICONWARNING);
         return;
     }
     ListBox2->Items()->Delete(Index);

@@ -6,6 +6,7 @@
 #include "app/FileKinds.h"
 #include "app/LumivexM.h"
 #include "collections/EMailFolders.h"
+#include "collections/EMailRecipients.h"
 #include "platform/win/Input.h"
 #include "rtl/DateTime.h"
 #include "rtl/FileUtils.h"
@@ -49,12 +50,6 @@ bool MessageStoppedTheReader(const TMailStatus& Status) {
 
 std::string NodeText(const TMailEnvelope& E) {
     return (E.FromName.empty() ? E.FromAddress : E.FromName) + " | " + E.Subject;
-}
-
-std::string JoinAddresses(const std::vector<std::string>& Addresses) {
-    std::string Text;
-    for (const std::string& A : Addresses) Text += (Text.empty() ? "" : "; ") + A;
-    return Text;
 }
 
 bool StartsText(std::string_view Prefix, std::string_view S) {
@@ -237,14 +232,19 @@ const TShownMessage* TEMail1::ReadBefore(int Index) const {
     return &Read;
 }
 
+std::string TEMail1::MessageDateLine() const {
+    if (FShown < 0 || FShownMessage.Unreadable) return "";
+    const TShownMessage& M = FShownMessage;
+    std::string Date = M.Envelope.Date ? DateTimeToStr(FileDateToDateTime(M.Envelope.Date)) : std::string();
+    if (!M.Files.empty()) Date += " - Attachments - ";
+    return Date;
+}
+
 void TEMail1::ShowFetched(int Index, TShownMessage Message) {
     FShown = Index;
     FShownMessage = std::move(Message);
     const TShownMessage& M = FShownMessage;
-    std::string Date = M.Envelope.Date ? DateTimeToStr(FileDateToDateTime(M.Envelope.Date)) : std::string();
-    if (!M.Files.empty()) Date += " - Attachments - ";
-    Label7->SetCaption(Date);
-    Label7->SetVisible(true);
+    ShowStatusLine();
     ShowMessageFields(M);
     if (M.Problems.empty()) return;
     std::string Text = "Some attachments of this message were not saved:";
@@ -253,7 +253,7 @@ void TEMail1::ShowFetched(int Index, TShownMessage Message) {
 }
 
 void TEMail1::ShowMessageFields(const TShownMessage& M) {
-    CMBTOADR->SetText(JoinAddresses(M.Envelope.To));
+    CMBTOADR->SetText(JoinRecipients(M.Envelope.To));
     Text2->SetText(M.Envelope.FromAddress);
     Text3->SetText(M.Envelope.Subject);
     Text4->SetText(M.Text);
@@ -281,7 +281,7 @@ void TEMail1::ShowUnreadable(int Index, TReaderEnd End) {
     M.TextIsNotice = M.Unreadable = true;
     FShown = Index;
     FShownMessage = std::move(M);
-    Label7->SetVisible(false);
+    ShowStatusLine();
     ShowMessageFields(FShownMessage);
 }
 

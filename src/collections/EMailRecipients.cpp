@@ -26,7 +26,26 @@ int ParseToList(std::string_view To, std::string_view Arg) {
     return -1;
 }
 
+std::string JoinRecipients(const std::vector<std::string>& Addresses) {
+    std::string Text;
+    for (const std::string& A : Addresses) Text += (Text.empty() ? "" : "; ") + A;
+    return Text;
+}
+
 std::string AppendRecipient(std::string_view To, std::string_view Address) {
     if (Trim(To).empty()) return std::string(Address);
     return std::string(To) + ";" + std::string(Address);
+}
+
+std::string InvalidRecipientsText(const std::vector<std::string>& To) {
+    std::string Bad;
+    bool Joined = false;  // addresses run together, as with "," between them
+    for (const std::string& Address : To)
+        if (!IsMailAddress(Address)) {
+            Bad += "\n" + Address;
+            Joined = Joined || Address.find(',') != std::string::npos || Address.find('@') != Address.rfind('@');
+        }
+    if (Bad.empty()) return "";
+    return "These EMail Addresses are not valid:" + Bad +
+           (Joined ? "\n\nSeparate the addresses with \";\", as in \"ann@example.org; bob@example.org\"." : "");
 }

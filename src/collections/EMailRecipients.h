@@ -17,5 +17,12 @@ bool IsMailAddress(std::string_view Address);
 // equal to Arg (ignoring case and blanks around it) or -1.
 int ParseToList(std::string_view To, std::string_view Arg);
 
+// The addresses joined into a To text, "; " between them.
+std::string JoinRecipients(const std::vector<std::string>& Addresses);
+
 // To with Address appended, after ";" unless To is blank.
 std::string AppendRecipient(std::string_view To, std::string_view Address);
+
+// What the user is told of the addresses of To that are not valid, "" when all are: each named,
+// with how to separate two addresses when one looks like two run together.
+std::string InvalidRecipientsText(const std::vector<std::string>& To);

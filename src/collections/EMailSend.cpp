@@ -26,7 +26,8 @@ void TEMail1::PreparetoSend() {
     CMBTOADR->SetText("");
     ListBox1->Clear();
     Text5->SetText(MailZipName);
-    Label7->SetVisible(false);
+    FSendOutcome.clear();
+    ShowStatusLine();
     if (CMBTOADR->CanFocus()) CMBTOADR->SetFocus();
 }
 
@@ -81,18 +82,8 @@ void TEMail1::SendBtnClick(TObject*) {
         TellUser("Enter the EMail Address to send to.", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    std::string Bad;
-    bool Joined = false;  // addresses run together, as with "," between them
-    for (const std::string& Address : To)
-        if (!IsMailAddress(Address)) {
-            Bad += "\n" + Address;
-            Joined = Joined || Address.find(',') != std::string::npos ||
-                     Address.find('@') != Address.rfind('@');
-        }
-    if (!Bad.empty()) {
-        TellUser("These EMail Addresses are not valid:" + Bad +
-                     (Joined ? "\n\nSeparate the addresses with \";\", as in \"ann@example.org; bob@example.org\"." : ""),
-                 MB_OK | MB_ICONINFORMATION);
+    if (const std::string Invalid = InvalidRecipientsText(To); !Invalid.empty()) {
+        TellUser(Invalid, MB_OK | MB_ICONINFORMATION);
         return;
     }
     const std::string From = Trim(Text2->Text());
@@ -106,7 +97,7 @@ void TEMail1::SendBtnClick(TObject*) {
         ShowSentLog(false);
         const int Count = ListBox1->Count();
         if (TellUser("The attachments of this message (" + IntToStr(Count) +
-                         ") are shown again in place of the EMail Log.\n\nSend the message with them?",
+                         ") are shown again in place of the Sent Log.\n\nSend the message with them?",
                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
             return;
     }
@@ -156,8 +147,11 @@ void TEMail1::SendDone(const std::vector<std::string>& Files, const TSendResult&
     if (!Result.Status) Text = "The EMail could not be sent.\n\n" + Result.Status.Reason;
     if (!Refused.empty()) Text += std::string(Text.empty() ? "" : "\n\n") + "These addresses were refused:" + Refused;
     for (const std::string& Problem : Result.Problems) Text += "\n" + Problem;
-    Label7->SetCaption("Sent to " + IntToStr(static_cast<int64_t>(Delivered.size())) + " of " +
-                       IntToStr(static_cast<int64_t>(Result.Deliveries.size())) + " addresses");
-    Label7->SetVisible(true);
+    // Counted against the addresses asked for: a send that failed before the first reached none.
+    const size_t Asked = SplitRecipients(Sent.To).size();
+    FSendOutcome = Delivered.empty() ? "Not sent"
+                                     : "Sent to " + IntToStr(static_cast<int64_t>(Delivered.size())) + " of " +
+                                           IntToStr(static_cast<int64_t>(Asked)) + " addresses";
+    ShowStatusLine();
     if (!Text.empty()) TellUser(Text, MB_OK | MB_ICONWARNING);
 }

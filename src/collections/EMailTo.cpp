@@ -42,8 +42,18 @@ void TEMail1::AllToBtnClick(TObject*) {
 void TEMail1::CMBTOADRKeyPress(TObject*, char& Key) {
     if (Key != '\r') return;
     Key = 0;
-    const std::string Text = Trim(CMBTOADR->Text());
-    if (!Text.empty() && !ChkListEMailAddr(AnsiUpperCase(Text))) CMBTOADR->Items()->Add(Text);
+    // Enter ends the address typed: each address of the text joins the drop-down list, and the
+    // text ends with "; ", so that what is typed next is an address of its own, not the end of
+    // the one before.
+    const std::vector<std::string> To = SplitRecipients(CMBTOADR->Text());
+    if (To.empty()) return;
+    if (const std::string Invalid = InvalidRecipientsText(To); !Invalid.empty()) {
+        TellUser(Invalid, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    for (const std::string& Address : To)
+        if (!ChkListEMailAddr(AnsiUpperCase(Address))) CMBTOADR->Items()->Add(Address);
+    CMBTOADR->SetText(JoinRecipients(To) + "; ");
 }
 
 void TEMail1::AddrBtnClick(TObject*) {

@@ -16,6 +16,13 @@ void TEMail1::Report(const std::string& What, const TMailStatus& Status) {
     TellUser(What + "\n\n" + Status.Reason, MB_OK | MB_ICONWARNING);
 }
 
+void TEMail1::ShowStatusLine() {
+    std::string Text = FCallStatus;
+    if (Text.empty()) Text = SendMode() ? FSendOutcome : MessageDateLine();
+    Label7->SetCaption(Text);
+    Label7->SetVisible(!Text.empty());
+}
+
 bool TEMail1::MailBusy() const { return FWorker && !FWorker->Finished() && !FInDone; }
 
 void TEMail1::StopBtnClick(TObject*) {
@@ -44,15 +51,11 @@ bool TEMail1::RunMail(const std::string& Doing, std::function<void(IMailClient&)
         // Called from the outcome of the worker still running: it ends by itself right after.
         if (FWorker) FRetired.push_back(std::move(FWorker));
     } else WaitForMail();
-    const std::string Status =
-        Incoming && !Mail->LoggedOn() ? "Connecting to " + FAccount.Incoming.Host + " - " + Doing : Doing;
-    auto Finish = [this, Done = std::move(Done), Status, Before = Label7->Caption(), Shown = Label7->Visible()] {
+    auto Finish = [this, Done = std::move(Done)] {
         if (FClosing) return;
         StopBtn->SetEnabled(false);
-        if (Label7->Caption() == Status) {
-            Label7->SetCaption(Before);
-            Label7->SetVisible(Shown);
-        }
+        FCallStatus.clear();
+        ShowStatusLine();
         const TFlagSet InDone(FInDone);
         const TMailWorker* Ending = FWorker.get();
         Done();
@@ -69,8 +72,8 @@ bool TEMail1::RunMail(const std::string& Doing, std::function<void(IMailClient&)
     FStopUnpacking = false;
     FWorker = std::make_unique<TMailWorker>([Mail, Work = std::move(Work)] { Work(*Mail); }, std::move(Finish));
     StopBtn->SetEnabled(true);
-    Label7->SetCaption(Status);
-    Label7->SetVisible(true);
+    FCallStatus = Incoming && !Mail->LoggedOn() ? "Connecting to " + FAccount.Incoming.Host + " - " + Doing : Doing;
+    ShowStatusLine();
     FWorker->Start();
     return true;
 }

@@ -146,6 +146,15 @@ void TMailAddr1::OKBtn1Click(TObject*) {
         TellUser("The EMail Address Book already holds " + Line + ".", MB_OK | MB_ICONINFORMATION);
         return;
     }
+    // One address has one name: a second entry for it would leave the user two to choose from.
+    if (const int Other = FindMailAddrAddress(ListLines(*ListBox1), Address, Selected); Other >= 0) {
+        std::string OtherName, OtherAddress;
+        SplitMailAddrLine(ListBox1->Items()->Strings(Other), OtherName, OtherAddress);
+        TellUser("The EMail Address Book already holds " + OtherAddress + " under the name \"" + OtherName +
+                     "\".\n\nSelect that entry in the list to change its name.",
+                 MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     if (Selected >= 0) ListBox1->Items()->Put(Selected, Line);
     else ListBox1->Items()->Add(Line);
     // The next OK adds a new entry unless one is selected again.

@@ -1,7 +1,8 @@
 // TMailAddr1: the address book. It keeps named e-mail addresses in MailAddr.MLS in the user's
 // folder ("name | address" a line) and hands chosen addresses to the e-mail window's To text.
-// OK adds the typed entry, or changes the entry selected in the list to it (a name holding "|" and
-// an entry the book holds already are refused, saying why), and saves the book; a confirmed
+// OK adds the typed entry, or changes the entry selected in the list to it (a name holding "|", an
+// address holding two "@", an entry the book holds already and an address it holds under another
+// name are refused, saying why), and saves the book; a confirmed
 // delete is saved at once; a book that cannot be saved says why and leaves the old file.
 // Made hidden at start, owned by the application; shown by the main window's menu and by the
 // e-mail window's address buttons.

@@ -6,6 +6,7 @@
 #include "rtl/ProgramFolders.h"
 #include "rtl/SysUtils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -127,6 +128,10 @@ std::string MailAddrNameProblem(std::string_view Name) {
 std::string MailAddrAddressProblem(std::string_view Address) {
     if (Trim(Address).empty()) return "Enter the EMail Address.";
     if (HasLineBreak(Address)) return "An EMail Address must be on one line.";
+    // Two "@" are two addresses run together, as when a second was typed after the first.
+    if (const auto Ats = std::count(Address.begin(), Address.end(), '@'); Ats > 1)
+        return "An EMail Address holds one \"@\", and \"" + Trim(Address) + "\" holds " + std::to_string(Ats) +
+               ".\n\nEnter one address an entry.";
     return "";
 }
 
@@ -149,6 +154,17 @@ bool HasMailAddrLine(const std::vector<std::string>& Lines, std::string_view Lin
     for (const std::string& Each : Lines)
         if (AnsiSameText(Each, Line)) return true;
     return false;
+}
+
+int FindMailAddrAddress(const std::vector<std::string>& Lines, std::string_view Address, int Except) {
+    const std::string Wanted = Trim(Address);
+    std::string Name, Listed;
+    for (size_t I = 0; I < Lines.size(); ++I) {
+        if (static_cast<int>(I) == Except) continue;
+        SplitMailAddrLine(Lines[I], Name, Listed);
+        if (AnsiSameText(Listed, Wanted)) return static_cast<int>(I);
+    }
+    return -1;
 }
 
 std::string EMailLogLine(std::string_view File, std::string_view Address, TDateTime When) {

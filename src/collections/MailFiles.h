@@ -47,7 +47,8 @@ std::string EMailLogFileName();
 // A name the book refuses, with the reason: one holding "|" (it would split elsewhere) or a line
 // break (it would make two lines). An empty string when it is fine.
 std::string MailAddrNameProblem(std::string_view Name);
-// An address the book refuses: empty, or holding a line break.
+// An address the book refuses: empty, holding a line break, or holding more than one "@" (two
+// addresses run together).
 std::string MailAddrAddressProblem(std::string_view Address);
 // "name | address".
 std::string MailAddrLine(std::string_view Name, std::string_view Address);
@@ -56,6 +57,9 @@ std::string MailAddrLine(std::string_view Name, std::string_view Address);
 void SplitMailAddrLine(std::string_view Line, std::string& Name, std::string& Address);
 // True when some line equals Line, ignoring case.
 bool HasMailAddrLine(const std::vector<std::string>& Lines, std::string_view Line);
+// The first line but the one at Except (-1: none) whose address is Address, ignoring case and
+// blanks around it; -1 when none is.
+int FindMailAddrAddress(const std::vector<std::string>& Lines, std::string_view Address, int Except = -1);
 
 // ---- The sent-mail log's lines
 // "file - address - date time", the date in the locale's short form, the time in its long form;

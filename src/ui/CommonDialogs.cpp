@@ -4,9 +4,11 @@
 #include "rtl/StringList.h"
 #include "ui/Form.h"
 
+#include <QAbstractItemView>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QItemSelectionModel>
 
 namespace CommonDialogsImpl {
 
@@ -21,6 +23,23 @@ QColor ToQColor(TColor Color) {
     const COLORREF C = ColorToRGB(Color);
     return QColor(GetRValue(C), GetGValue(C), GetBValue(C));
 }
+
+// Qt's file dialog, taking only the entries of the folder it shows. A folder typed into the name
+// field and entered with Enter stays selected in Qt's dialog, out of sight, once its files are
+// listed: files Ctrl+clicked then join it, and Open entered that folder again (emptying the name
+// field) instead of taking them, so the dialog stayed open and nothing was chosen.
+class TQtFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        if (auto* View = findChild<QAbstractItemView*>("listView"); View && View->selectionModel())
+            for (const QModelIndex& Row : View->selectionModel()->selectedRows())
+                if (Row.parent() != View->rootIndex())
+                    View->selectionModel()->select(Row, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        QFileDialog::accept();
+    }
+};
 
 // Qt's name filters for a filter text: "Caption (pattern pattern)".
 QStringList NameFilters(const std::string& Filter) {
@@ -93,7 +112,7 @@ bool TOpenDialog::RunQtDialog(TCommonDialogData& Data) {
     if (Start.empty() && Data.FileName.find('/') != std::string::npos)
         Start = Data.FileName.substr(0, Data.FileName.find_last_of('/'));
     const TQtDialogRun Running;
-    QFileDialog Dialog(Running.Parent(), Q(Data.Title), Q(Start));
+    TQtFileDialog Dialog(Running.Parent(), Q(Data.Title), Q(Start));
     Running.Prepare(Dialog);
     const bool Save = IsSaveDialog();
     Dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

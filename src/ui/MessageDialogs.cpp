@@ -5,6 +5,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace MessageDialogsImpl {
 
@@ -29,13 +30,38 @@ struct TBoxLayout {
     int EscapeResult = -1;  // -1: Escape does nothing
 };
 
+// Text with a place to break a line after every few characters of a long unbroken run: the box
+// wraps its text at blanks only, so a run longer than its line (a server's refusal, a path) would
+// run on past the box's edge, cut off. Shorter runs (an address, a file name) are left whole, to
+// move to the next line as a word does. The places are zero-width spaces, never inside a
+// character or before a combining mark; rich text is left as it is (its markup must not be cut).
+QString Breakable(const QString& Text) {
+    constexpr qsizetype LongRun = 40, Step = 16;
+    if (Qt::mightBeRichText(Text)) return Text;
+    QString Out;
+    Out.reserve(Text.size() + Text.size() / Step);
+    for (qsizetype Start = 0; Start < Text.size();) {
+        qsizetype End = Start;
+        while (End < Text.size() && !Text[End].isSpace()) ++End;
+        for (qsizetype I = Start; I < End; ++I) {
+            const QChar C = Text[I];
+            if (End - Start >= LongRun && I > Start && (I - Start) % Step == 0 && !C.isLowSurrogate() && !C.isMark())
+                Out += QChar(0x200B);
+            Out += C;
+        }
+        while (End < Text.size() && Text[End].isSpace()) Out += Text[End++];
+        Start = End;
+    }
+    return Out;
+}
+
 int Run(const TBoxLayout& Layout) {
     // Over the window the user works in, and kept above it.
     const TQtDialogRun Running;
     QMessageBox Box(Running.Parent());
     Running.Prepare(Box);
     Box.setWindowTitle(QString::fromStdString(Layout.Caption));
-    Box.setText(QString::fromStdString(Layout.Text));
+    Box.setText(Breakable(QString::fromStdString(Layout.Text)));
     Box.setIcon(Layout.Icon);
     std::vector<QAbstractButton*> Made;
     for (const TBoxButton& B : Layout.Buttons) {

@@ -34,6 +34,27 @@ TEST(EMailAccount, TheAccountIsAskedOnceAndItsPasswordIsInNoFile) {
     EXPECT_EQ(Read.Outgoing.Port, 465);
 }
 
+// Without a keyring the password stays in memory: the user is told so once, not at every
+// question for it.
+TEST(EMailAccount, WithoutAKeyringTheUserIsToldOnceThatThePasswordIsNotKept) {
+    TEMailFixture T;
+    T.Box->Fill(1, {});
+    T.Show("R");
+    EXPECT_EQ(T.Asked, 1);
+    EXPECT_EQ(T.Boxes.PasswordNotices, 1);
+    // The server refuses the password: it is asked for again, and kept in memory again.
+    T.Box->LogOnStatus = TMailStatus::RefusedLogOn("Authentication failed.");
+    T.W().RecvBtnClick(nullptr);
+    T.W().WaitForMail();
+    T.Box->LogOnStatus = {};
+    T.W().RecvBtnClick(nullptr);
+    T.W().WaitForMail();
+    EXPECT_EQ(T.Asked, 2);
+    EXPECT_EQ(T.Boxes.PasswordNotices, 1);
+    EXPECT_TRUE(T.Boxes.Contains("Authentication failed."));
+    EXPECT_EQ(T.W().Text3->Text(), "Subject 0");
+}
+
 TEST(EMailAccount, TheDialogRefusesAnIncompleteAccount) {
     TEMailFixture T;
     TEMailAccount1 Dialog(nullptr);

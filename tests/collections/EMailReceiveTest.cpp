@@ -17,8 +17,6 @@
 #include "platform/win/Input.h"
 #include "rtl/Threads.h"
 #include "styled/StyGlowButton.h"
-#include "ui/GraphicsBitmap.h"
-#include "ui/GraphicsCanvas.h"
 #include "ui/ComCtrlsTreeView.h"
 #include "ui/OcxGradient.h"
 #include "ui/RichEdit.h"
@@ -749,7 +747,8 @@ TEST(EMailReceive, AnHtmlMessageShowsItsTextAndReadsNothingItNames) {
 }
 
 // While a call runs, the status line says what the window waits for; once it ended, the line
-// shows what it showed before (or what the outcome shows), whether the call went well or not.
+// shows the date of the message shown, none while the fields show a message that could not be
+// read, and in send mode the outcome of a send.
 TEST(EMailReceive, TheStatusLineSaysWhatTheWindowWaitsFor) {
     TEMailFixture T;
     T.Box->Fill(3, {});
@@ -775,7 +774,8 @@ TEST(EMailReceive, TheStatusLineSaysWhatTheWindowWaitsFor) {
     EXPECT_EQ(T.W().Label7->Caption(), "Reading message 2 of 3 ...");
     T.W().WaitForMail();
     EXPECT_TRUE(T.Boxes.Contains("The server is busy."));
-    EXPECT_EQ(T.W().Label7->Caption(), Shown);
+    EXPECT_EQ(T.W().Text4->Text(), "This message could not be read.");
+    EXPECT_FALSE(T.W().Label7->Visible());
 
     T.W().SRModeBtn->SetDown(true);
     T.W().SRModeBtnClick(nullptr);
@@ -786,51 +786,6 @@ TEST(EMailReceive, TheStatusLineSaysWhatTheWindowWaitsFor) {
     EXPECT_TRUE(T.W().Label7->Visible());
     T.W().WaitForMail();
     EXPECT_EQ(T.W().Label7->Caption(), "Sent to 2 of 2 addresses");
-}
-
-// A status longer than its line keeps its beginning: its first columns of ink are those of the
-// same text on a line wide enough for it.
-TEST(EMailReceive, AStatusLongerThanItsLineKeepsItsBeginning) {
-    TEMailFixture T;
-    T.Box->Fill(1, {});
-    Globals().EMailMode = "R";
-    T.W().Show();
-    TGradientLabel* Line = T.W().Label7;
-    ASSERT_EQ(Line->Caption(), "Connecting to mail.test - Reading the inbox ...");
-    TGradientLabel Wide(nullptr);
-    Wide.Font()->Assign(Line->Font());
-    Wide.SetCaption(Line->Caption());
-    const int Height = Line->Height();
-    const auto Paint = [Height](TGradientLabel& Label, int Width) {
-        Label.SetWashStart(clWhite);
-        Label.SetWashEnd(clWhite);
-        Label.Font()->SetColor(clBlack);
-        auto Image = std::make_unique<TBitmap>(Width, Height);
-        Label.PaintFace(Image->Canvas(), TRect(0, 0, Width, Height));
-        return Image;
-    };
-    const auto Narrow = Paint(*Line, Line->Width());
-    const auto Whole = Paint(Wide, 2000);
-    T.W().WaitForMail();
-    const auto Ink = [Height](TBitmap& Image, int X) {
-        for (int Y = 0; Y < Height; ++Y)
-            if (ColorToRGB(Image.Canvas()->Pixels(X, Y)) != ColorToRGB(clWhite)) return true;
-        return false;
-    };
-    const auto FirstInk = [&](TBitmap& Image, int Width) {
-        int X = 0;
-        while (X < Width && !Ink(Image, X)) ++X;
-        return X;
-    };
-    const int From = FirstInk(*Narrow, Line->Width()), WholeFrom = FirstInk(*Whole, 2000);
-    ASSERT_LT(From, Line->Width());
-    // The whole text is wider than the line.
-    EXPECT_GT(2000 - 2 * WholeFrom, Line->Width());
-    for (int X = 0; X < 40; ++X)
-        for (int Y = 0; Y < Height; ++Y)
-            ASSERT_EQ(ColorToRGB(Narrow->Canvas()->Pixels(From + X, Y)),
-                      ColorToRGB(Whole->Canvas()->Pixels(WholeFrom + X, Y)))
-                << X << "," << Y;
 }
 
 // Opened again while a call it began before it was closed still runs, the window opens without

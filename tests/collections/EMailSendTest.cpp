@@ -218,7 +218,7 @@ TEST(EMailSend, ALogThatCannotBeReadOrWrittenDoesNotStopTheWindow) {
     fs::create_directories(EMailLogFileName());  // a folder where the log should be
     T.Show("S");
     EXPECT_TRUE(T.W().Visible());
-    EXPECT_TRUE(T.Boxes.Contains("The EMail Log could not be read"));
+    EXPECT_TRUE(T.Boxes.Contains("The Sent Log could not be read"));
     fs::create_directories(T.Root / "pics");
     WriteFile(T.Root / "pics" / "a.jpg", "a");
     T.W().CMBTOADR->SetText("a@x");
@@ -226,7 +226,7 @@ TEST(EMailSend, ALogThatCannotBeReadOrWrittenDoesNotStopTheWindow) {
     T.W().SendBtnClick(nullptr);
     T.W().WaitForMail();
     EXPECT_EQ(T.Box->Sent.size(), 1u);
-    EXPECT_TRUE(T.Boxes.Contains("The EMail Log could not be written"));
+    EXPECT_TRUE(T.Boxes.Contains("The Sent Log could not be written"));
     EXPECT_EQ(T.W().ListBox2->Count(), 1);
     T.W().Close();
     EXPECT_FALSE(T.W().Visible());
@@ -270,7 +270,7 @@ TEST(EMailSend, ALogLineWithANulIsToldAndADeleteKeepsTheLogAsItWasFirst) {
     TEMailFixture T;
     WriteFile(EMailLogFileName(), Old);
     T.Show("R");
-    EXPECT_TRUE(T.Boxes.Contains("The EMail Log could not be read - " + EMailLogFileName()));
+    EXPECT_TRUE(T.Boxes.Contains("The Sent Log could not be read - " + EMailLogFileName()));
     EXPECT_TRUE(T.Boxes.Contains("Line 2 holds a NUL byte"));
     ASSERT_EQ(T.W().ListBox2->Count(), 3);
     T.Boxes.Answer = IDYES;
@@ -285,7 +285,7 @@ TEST(EMailSend, ALogLineWithANulIsToldAndADeleteKeepsTheLogAsItWasFirst) {
 // Sent Log shows the log read back when the window was shown; an empty one says so, and one that
 // could not be read says no more than it did when it was read.
 TEST(EMailSend, TheLogIsReadBackWhenTheWindowIsShownAndAnEmptyOneSaysSo) {
-    constexpr const char* Empty = "The EMail Log is empty: no file has been sent yet.";
+    constexpr const char* Empty = "The Sent Log is empty: no file has been sent yet.";
     const struct {
         const char* What;
         void (*Make)();
@@ -335,7 +335,7 @@ TEST(EMailSend, AttachmentsHiddenByTheLogAreShownAndAskedAboutBeforeTheyAreSent)
         T.Boxes.Answer = Answer;
         T.W().SendBtnClick(nullptr);
         T.W().WaitForMail();
-        EXPECT_TRUE(T.Boxes.Contains("The attachments of this message (1) are shown again"));
+        EXPECT_TRUE(T.Boxes.Contains("The attachments of this message (1) are shown again in place of the Sent Log."));
         EXPECT_TRUE(T.W().ListBox1->Visible());
         EXPECT_FALSE(T.W().ListBox2->Visible());
         EXPECT_EQ(T.W().Label5->Caption(), "Attachments:");

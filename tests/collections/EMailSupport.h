@@ -242,9 +242,11 @@ private:
 };
 
 // A message box as recorded: its text; answered with Answer (IDYES, IDNO...) or, for a save
-// dialog, with SaveAs as the chosen name.
+// dialog, with SaveAs as the chosen name. The tests' session has no keyring, so the notice that
+// the password is not kept comes with every first account: it is counted apart.
 struct TBoxes {
     std::vector<std::string> Texts;
+    int PasswordNotices = 0;
     int Answer = IDYES;
     std::string SaveAs;
     std::vector<std::string> Open;
@@ -295,6 +297,10 @@ struct TEMailFixture {
                 if (Boxes.Open.empty()) return IDCANCEL;
                 R.Dialog->FileName = Boxes.Open.front();
                 R.Dialog->Files = Boxes.Open;
+                return IDOK;
+            }
+            if (R.Text == PasswordNotKeptText) {
+                ++Boxes.PasswordNotices;
                 return IDOK;
             }
             Boxes.Texts.push_back(R.Text);

@@ -1,4 +1,5 @@
-// The address book: adding with the duplicate test ignoring case, a name holding "|" refused,
+// The address book: adding with the duplicate test ignoring case, a name holding "|", an address
+// holding two "@" and an address under a second name refused,
 // lines split into name and address, a confirmed delete saved at once, a failed save told, and
 // addresses handed to the e-mail window's To text.
 #include "EMailSupport.h"
@@ -27,7 +28,7 @@ void Add(TMailAddr1& B, const std::string& Name, const std::string& Address) {
 
 }  // namespace
 
-TEST(MailAddr, AddingKeepsOneLineForEachEntryAndRefusesANameWithABar) {
+TEST(MailAddr, AddingKeepsOneEntryForEachAddressAndRefusesWhatCannotBeOne) {
     TEMailFixture T;
     TMailAddr1& B = *T.Book;
     B.Show();
@@ -42,7 +43,11 @@ TEST(MailAddr, AddingKeepsOneLineForEachEntryAndRefusesANameWithABar) {
                  {"ANN", "ANN.LEE", {"Ann | ann.lee"}, "already holds ANN | ANN.LEE"},
                  {"Bo|b", "bob@x", {"Ann | ann.lee"}, "\"|\""},
                  {"Bob", " ", {"Ann | ann.lee"}, "Enter the EMail Address"},
-                 {"Bob", "bob@x", {"Ann | ann.lee", "Bob | bob@x"}, ""}};
+                 {"Bob", "bob@x", {"Ann | ann.lee", "Bob | bob@x"}, ""},
+                 // A second entry typed over the first without clearing the fields.
+                 {"BobCarol", "bob@xcarol@x", {"Ann | ann.lee", "Bob | bob@x"}, "\"bob@xcarol@x\" holds 2"},
+                 {"Robert", " BOB@x", {"Ann | ann.lee", "Bob | bob@x"}, "holds bob@x under the name \"Bob\""},
+                 {"Carol", "carol@x", {"Ann | ann.lee", "Bob | bob@x", "Carol | carol@x"}, ""}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         T.Boxes.Texts.clear();

@@ -10,6 +10,7 @@
 #include "collections/ORPrint.h"
 #include "platform/print/PrintJob.h"
 #include "rtl/Threads.h"
+#include "ui/Ocx3D.h"
 #include "ui/Printers.h"
 #include "ui/StdCtrlsPushButton.h"
 
