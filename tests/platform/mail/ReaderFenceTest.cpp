@@ -14,6 +14,7 @@
 #include <QProcess>
 
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
@@ -163,6 +164,11 @@ TEST_P(ReaderFenceTest, EveryRoadOutOfAHijackedReaderIsRefusedAndMailStillWorks)
     ASSERT_TRUE(Status.Ok) << Status.Reason;
     // The probe is in the reader, and the fence lets the reader read what its job needs.
     ASSERT_EQ(MailReader::TryStart(*Client, "read:/etc/ld.so.cache"), 0) << "the probe is not in the reader";
+    // Without Landlock the program has closed its /proc files to the reader (for a program run as
+    // root the reader's dropped capabilities close them too).
+    if (!WithLandlock) {
+        EXPECT_EQ(::prctl(PR_GET_DUMPABLE), 0);
+    }
 
     const std::string Program = std::to_string(::getpid());
     const std::string Kept = Folder() + "/kept.txt";

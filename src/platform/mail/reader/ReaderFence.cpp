@@ -186,12 +186,12 @@ std::string FilterCalls() {
     // Sending goes over the sockets the reader holds, to no address of its choosing (sendmsg's
     // address lies in memory: it is refused).
     Done = Done && Allow(SCMP_SYS(sendto), {Argument(4, SCMP_CMP_EQ, 0)});
-    // No memory is both written and run: code is mapped from a file (a library loaded on the
-    // way, a character-set module), never made of anonymous memory or by mprotect.
-    Done = Done && Allow(SCMP_SYS(mmap), {Argument(2, SCMP_CMP_MASKED_EQ, 0, PROT_EXEC)}) &&
-           Allow(SCMP_SYS(mmap), {Argument(2, SCMP_CMP_MASKED_EQ, PROT_EXEC, PROT_EXEC | PROT_WRITE),
-                                  Argument(3, SCMP_CMP_MASKED_EQ, 0, MAP_ANONYMOUS)}) &&
-           Allow(SCMP_SYS(mprotect), {Argument(2, SCMP_CMP_MASKED_EQ, 0, PROT_EXEC)});
+    // No memory is both written and run: runnable memory is mapped only unwritable (the loader
+    // maps a library loaded on the way, a character-set module, from its file), and mprotect
+    // makes nothing runnable.
+    for (const scmp_datum_t Protection : {scmp_datum_t(0), scmp_datum_t(PROT_WRITE), scmp_datum_t(PROT_EXEC)})
+        Done = Done && Allow(SCMP_SYS(mmap), {Argument(2, SCMP_CMP_MASKED_EQ, Protection, PROT_EXEC | PROT_WRITE)});
+    Done = Done && Allow(SCMP_SYS(mprotect), {Argument(2, SCMP_CMP_MASKED_EQ, 0, PROT_EXEC)});
     for (const int Option : PrctlOptions)
         Done = Done && Allow(SCMP_SYS(prctl), {Argument(0, SCMP_CMP_EQ, static_cast<scmp_datum_t>(Option))});
     // Signals only to itself (abort raises one); no pidfd signals at all.
