@@ -52,6 +52,10 @@ using TMailConnector = int (*)(const TMailServer& Server, std::string& Why);
 using TMailPartTaker = bool (*)(const std::string& Name, const std::string& Content, std::string& Why);
 extern "C" void MailModuleHost(TMailConnector Connector, TMailPartTaker Parts);
 
+// Reads the system's certificate authorities once, for every later connection that trusts them
+// (the reader does it before its fence, so that its connections read no file for it).
+extern "C" void MailModuleLoadSystemTrust();
+
 // The module's factory: the one module object.
 using TMailModuleFactory = const IMailModule*();
 inline constexpr char MailModuleName[] = "liblumivex_mail.so";

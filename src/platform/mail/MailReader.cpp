@@ -158,8 +158,9 @@ void CloseProgramToReader(const MailReader::TLimits& Limits) {
 
 // Starts a reader (on the spawner's thread). It gets the socket as descriptor 3, /dev/null as 0
 // to 2 (2 is the program's own where ReportsShown), nothing else, default signal handling, no
-// blocked signal and the environment Environment (ReaderEnvironment).
-TStarted Start(const MailReader::TLimits& Limits, const std::string& Environment) {
+// blocked signal and the environment Environment (ReaderEnvironment). SystemTrust: it reads the
+// system's certificate authorities before its fence (its account trusts no others).
+TStarted Start(const MailReader::TLimits& Limits, bool SystemTrust, const std::string& Environment) {
     TStarted Started;
     int Pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Pair) != 0) {
@@ -175,9 +176,10 @@ TStarted Start(const MailReader::TLimits& Limits, const std::string& Environment
     const std::string Memory = std::to_string(Limits.AddressSpace);
     const std::string Guard = Limits.ShapeGuard ? "guard" : "noguard";
     const std::string Fence = Limits.Landlock ? "landlock" : "nolandlock";
+    const std::string Trust = SystemTrust ? "system-trust" : "own-trust";
     char* Arguments[] = {const_cast<char*>(Program.c_str()), const_cast<char*>(Parent.c_str()),
                          const_cast<char*>(Memory.c_str()), const_cast<char*>(Guard.c_str()),
-                         const_cast<char*>(Fence.c_str()), nullptr};
+                         const_cast<char*>(Fence.c_str()), const_cast<char*>(Trust.c_str()), nullptr};
     std::vector<char*> Variables;
     for (size_t At = 0; At < Environment.size(); At = Environment.find('\0', At) + 1)
         Variables.push_back(const_cast<char*>(Environment.data() + At));
@@ -223,6 +225,7 @@ struct TSpare {
     uint64_t AddressSpace = 0;
     bool ShapeGuard = true;
     bool Landlock = true;
+    bool SystemTrust = false;
     std::string Environment; // the environment it was given
 };
 TSpare* Spare = nullptr;
@@ -247,24 +250,25 @@ void DropSpare() {
 // the spawner reads the environment and the program's folders only while a call is in hand,
 // never while the program changes its environment or ends (posix_spawn returns once the reader
 // runs; loading its libraries goes on in the reader).
-TStarted TakeReader(const MailReader::TLimits& Limits) {
+TStarted TakeReader(const MailReader::TLimits& Limits, bool SystemTrust) {
     TStarted Taken;
     TSpawner::Get().Run([&] {
         const std::string Environment = ReaderEnvironment();
         if (Spare && Spare->Program == ReaderProgram() && Spare->AddressSpace == Limits.AddressSpace &&
             Spare->ShapeGuard == Limits.ShapeGuard && Spare->Landlock == Limits.Landlock &&
-            Spare->Environment == Environment && ::waitpid(Spare->Reader.Pid, nullptr, WNOHANG) == 0) {
+            Spare->SystemTrust == SystemTrust && Spare->Environment == Environment && ::waitpid(Spare->Reader.Pid, nullptr, WNOHANG) == 0) {
             Taken = Spare->Reader;
             delete Spare;
             Spare = nullptr;
         } else {
             DropSpare();
-            Taken = Start(Limits, Environment);
+            Taken = Start(Limits, SystemTrust, Environment);
         }
         if (Taken.Pid <= 0) return;
-        const TStarted Next = Start(Limits, Environment);
+        const TStarted Next = Start(Limits, SystemTrust, Environment);
         if (Next.Pid > 0)
-            Spare = new TSpare{Next, ReaderProgram(), Limits.AddressSpace, Limits.ShapeGuard, Limits.Landlock, Environment};
+            Spare = new TSpare{Next,           ReaderProgram(), Limits.AddressSpace, Limits.ShapeGuard,
+                               Limits.Landlock, SystemTrust,     Environment};
     });
     return Taken;
 }
@@ -470,7 +474,7 @@ private:
     // Starts the reader and hands it the account; empty when done, else the reason.
     std::string Begin() {
         const MailReader::TLimits Limits = MailReader::Limits();
-        const TStarted Started = TakeReader(Limits);
+        const TStarted Started = TakeReader(Limits, FOpens && FAuthorities.empty());
         if (Started.Pid < 0) return "The mail reader cannot be started (" + Started.Why + ").";
         {
             std::lock_guard Hold(FLock);

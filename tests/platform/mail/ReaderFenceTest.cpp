@@ -264,6 +264,15 @@ INSTANTIATE_TEST_SUITE_P(Fences, ReaderFenceTest, ::testing::Values(true, false)
                              return Info.param ? "AtTheKernelsLandlock" : "FilterAlone";
                          });
 
+// A reader trusting the system's store reads it before its fence (which then closes it): the
+// test server's own authority is not in it, and that is what the log-on says.
+TEST_F(TMailTest, TheSystemsAuthoritiesAreReadBeforeTheFence) {
+    SetMailAuthorities({});
+    const TMailStatus Status = this->Client(Mail->Account())->LogOn();
+    EXPECT_FALSE(Status.Ok);
+    EXPECT_NE(Status.Reason.find("showed a certificate that cannot be trusted"), std::string::npos) << Status.Reason;
+}
+
 // The probe plays a kernel that refuses the filter: the reader ends before it reads anything,
 // the call says that no mail is read and why, and the program's log names the part refused.
 TEST_F(TMailTest, AReaderWhoseFilterIsRefusedReadsNoMailAndSaysSo) {

@@ -244,7 +244,7 @@ TEST_P(SpareTest, IsUsedOnlyWhenStartedAsTheCallNeeds) {
     else ::setenv(SpareMark, Before.c_str(), 1);
 
     const std::vector<std::string> Arguments = ArgumentsOf(Next);
-    ASSERT_EQ(Arguments.size(), 5u);
+    ASSERT_EQ(Arguments.size(), 6u);
     EXPECT_EQ(Arguments[2], std::to_string(Limits.AddressSpace));
     EXPECT_EQ(Arguments[3], Limits.ShapeGuard ? "guard" : "noguard");
     EXPECT_EQ(Arguments[4], Limits.Landlock ? "landlock" : "nolandlock");

@@ -190,24 +190,36 @@ ssize_t Push(gnutls_transport_ptr_t Socket, const void* Data, size_t Size) {
     return ::send(static_cast<int>(reinterpret_cast<intptr_t>(Socket)), Data, Size, MSG_NOSIGNAL);
 }
 
-// Makes Line private over TLS: the certificate must chain up to a trusted authority and name
-// the host. False with the reason.
-bool Handshake(TLine* Line, std::string& Why) {
-    if (gnutls_certificate_allocate_credentials(&Line->Credentials) < 0) {
+// The system's authorities read once beforehand (MailModuleLoadSystemTrust), shared by every
+// connection that trusts the system's store; null: each connection reads them itself.
+gnutls_certificate_credentials_t SystemTrust = nullptr;
+
+// New credentials in Credentials trusting Authorities (PEM text), or the system's store when
+// empty; false with the reason.
+bool Trust(const std::string& Authorities, gnutls_certificate_credentials_t& Credentials, std::string& Why) {
+    if (gnutls_certificate_allocate_credentials(&Credentials) < 0) {
         Why = "TLS cannot be started.";
         return false;
     }
-    const gnutls_datum_t Pem{reinterpret_cast<unsigned char*>(Line->Authorities.data()),
-                             static_cast<unsigned>(Line->Authorities.size())};
-    const int Trusted = Line->Authorities.empty()
-                            ? gnutls_certificate_set_x509_system_trust(Line->Credentials)
-                            : gnutls_certificate_set_x509_trust_mem(Line->Credentials, &Pem, GNUTLS_X509_FMT_PEM);
-    if (Trusted <= 0) {
-        Why = "No trusted certificate authorities can be read, so no server can be trusted.";
-        return false;
+    const gnutls_datum_t Pem{reinterpret_cast<unsigned char*>(const_cast<char*>(Authorities.data())),
+                             static_cast<unsigned>(Authorities.size())};
+    const int Trusted = Authorities.empty()
+                            ? gnutls_certificate_set_x509_system_trust(Credentials)
+                            : gnutls_certificate_set_x509_trust_mem(Credentials, &Pem, GNUTLS_X509_FMT_PEM);
+    if (Trusted <= 0) Why = "No trusted certificate authorities can be read, so no server can be trusted.";
+    return Trusted > 0;
+}
+
+// Makes Line private over TLS: the certificate must chain up to a trusted authority and name
+// the host. False with the reason.
+bool Handshake(TLine* Line, std::string& Why) {
+    gnutls_certificate_credentials_t Credentials = Line->Authorities.empty() ? SystemTrust : nullptr;
+    if (!Credentials) {
+        if (!Trust(Line->Authorities, Line->Credentials, Why)) return false;
+        Credentials = Line->Credentials;
     }
     if (gnutls_init(&Line->Session, GNUTLS_CLIENT) < 0 || gnutls_set_default_priority(Line->Session) < 0 ||
-        gnutls_credentials_set(Line->Session, GNUTLS_CRD_CERTIFICATE, Line->Credentials) < 0) {
+        gnutls_credentials_set(Line->Session, GNUTLS_CRD_CERTIFICATE, Credentials) < 0) {
         Why = "TLS cannot be started.";
         return false;
     }
@@ -381,3 +393,10 @@ std::string Cut(mailstream* Stream) {
 }
 
 } // namespace MailConnection
+
+extern "C" __attribute__((visibility("default"))) void MailModuleLoadSystemTrust() {
+    std::string Ignored; // a store that cannot be read is said at the first connection
+    gnutls_certificate_credentials_t Credentials = nullptr;
+    if (!SystemTrust && Trust({}, Credentials, Ignored)) SystemTrust = Credentials;
+    else if (Credentials) gnutls_certificate_free_credentials(Credentials);
+}

@@ -10,6 +10,7 @@
 #include "platform/mail/MailWire.h"
 #include "platform/mail/reader/ReaderFence.h"
 
+#include <iconv.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -265,10 +266,21 @@ void EndWithProgram() {
     }).detach();
 }
 
+// What the reader would read later is read before its fence where it can be: the time zone, the
+// index of the character-set modules with the commonest of them (kept loaded), and the system's
+// certificate authorities when its account trusts them.
+void ReadAhead(bool SystemTrust) {
+    ::tzset();
+    for (const char* Charset : {"ISO-8859-1", "ISO-8859-15", "WINDOWS-1252"})
+        ::iconv_open("UTF-8", Charset);
+    if (SystemTrust) MailModuleLoadSystemTrust();
+}
+
 // Arguments: the program's process id, the address-space limit in bytes (0: none), "guard" or
-// "noguard" (MailModuleWatch) and "landlock" or "nolandlock" (ReaderFence::Close).
+// "noguard" (MailModuleWatch), "landlock" or "nolandlock" (ReaderFence::Close) and
+// "system-trust" or "own-trust" (ReadAhead).
 int main(int argc, char** argv) {
-    if (argc != 5) return 2;
+    if (argc != 6) return 2;
     // Ends with the program; one that ended before this line ran is no longer our parent.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != static_cast<pid_t>(std::strtol(argv[1], nullptr, 10))) return 2;
@@ -280,6 +292,7 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGPIPE, SIG_IGN);
     Hello();
+    ReadAhead(std::strcmp(argv[5], "system-trust") == 0);
     if (const std::string Refused = ReaderFence::Close(std::strcmp(argv[4], "landlock") == 0); !Refused.empty()) {
         // No mail is read unfenced: the program says so.
         TWriter Out(TKind::Unfenced);

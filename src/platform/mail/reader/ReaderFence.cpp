@@ -82,12 +82,12 @@ std::set<std::string> MappedFolders() {
     return Folders;
 }
 
-// What the reader reads: libraries (character-set modules among them), certificate authorities,
-// TLS's settings, the time zone, its own process's files and the system's random devices.
+// What the reader reads after its fence: libraries (character-set modules among them), TLS's
+// and p11-kit's settings, the time zone, its own process's files and the system's random devices.
+// The certificate authorities are read before the fence (ReadAhead in the reader).
 const char* const ReadOnly[] = {
     "/usr/lib", "/lib", "/lib64", "/usr/lib64", "/usr/local/lib",
-    "/etc/ssl", "/usr/share/ca-certificates", "/etc/pki", "/etc/ca-certificates", "/etc/pkcs11",
-    "/usr/share/p11-kit", "/etc/gnutls", "/etc/crypto-policies",
+    "/etc/pkcs11", "/usr/share/p11-kit", "/etc/gnutls", "/etc/crypto-policies",
     "/etc/ld.so.cache", "/etc/localtime", "/usr/share/zoneinfo",
     "/proc/self", "/sys/devices/system/cpu", "/dev/urandom", "/dev/random",
 };
