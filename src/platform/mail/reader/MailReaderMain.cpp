@@ -10,7 +10,6 @@
 #include "platform/mail/MailWire.h"
 #include "platform/mail/reader/ReaderFence.h"
 
-#include <iconv.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -73,15 +72,23 @@ std::string NextRequest() {
     }
 }
 
-void Reply(TWriter& Out) {
-    const std::string& Frame = Out.Frame();
+// Replies not yet sent: a listing's envelopes go in writes of some 256 KB, not one each.
+std::string Unsent;
+constexpr size_t Gathered = 256 * 1024;
+
+// Sends Out's frame, with those gathered before it; More: more frames follow at once, so it may
+// wait for them.
+void Reply(TWriter& Out, bool More = false) {
+    Unsent += Out.Frame();
+    if (More && Unsent.size() < Gathered) return;
     size_t Done = 0;
-    while (Done < Frame.size()) {
-        const ssize_t Sent = ::send(Socket, Frame.data() + Done, Frame.size() - Done, MSG_NOSIGNAL);
+    while (Done < Unsent.size()) {
+        const ssize_t Sent = ::send(Socket, Unsent.data() + Done, Unsent.size() - Done, MSG_NOSIGNAL);
         if (Sent < 0 && errno == EINTR) continue;
         if (Sent <= 0) std::_Exit(0);
         Done += static_cast<size_t>(Sent);
     }
+    Unsent.clear();
 }
 
 uint64_t Ticks() {
@@ -187,7 +194,7 @@ void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
         for (const TMailEnvelope& Envelope : Envelopes) {
             TWriter Out(TKind::Envelope);
             PutEnvelope(Out, Envelope);
-            Reply(Out);
+            Reply(Out, true);
         }
         Status(Result, Client.get());
         break;
@@ -266,13 +273,12 @@ void EndWithProgram() {
     }).detach();
 }
 
-// What the reader would read later is read before its fence where it can be: the time zone, the
-// index of the character-set modules with the commonest of them (kept loaded), and the system's
-// certificate authorities when its account trusts them.
+// What the reader would read later is read before its fence where it can be: the time zone and
+// the system's certificate authorities when its account trusts them. Character-set modules are
+// loaded as a message needs them (read-only, from the libraries' folders): loading the common
+// ones ahead cost every reader's start some milliseconds.
 void ReadAhead(bool SystemTrust) {
     ::tzset();
-    for (const char* Charset : {"ISO-8859-1", "ISO-8859-15", "WINDOWS-1252"})
-        ::iconv_open("UTF-8", Charset);
     if (SystemTrust) MailModuleLoadSystemTrust();
 }
 
