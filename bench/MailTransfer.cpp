@@ -8,6 +8,9 @@
 //     SMTP with STARTTLS and AUTH: the mail client's Send, which builds the MIME message, against
 //     `curl --upload-file` of the same message, built once beforehand, in a loop (goal at most
 //     1.2 x).
+//   - an inbox of 5 000 messages (50 in the quick mode) listed as the e-mail window lists it at a
+//     program's first listing: the reader started (none waits ready), the log-on and the
+//     listing, against the same imaplib script (goal at most 2 x);
 //   - the first mail call's extra cost of starting the mail reader (the helper process that runs
 //     the mail module): a new client's log-on, which starts its reader (none waits ready, as at
 //     the program's first call), against the same client's log-on again after a log-off, its
@@ -67,50 +70,70 @@ if status != "OK" or len(data) != int(count):
 print("%.3f" % ms)
 )PY";
 
+// Lists an inbox of Count messages with the mail client against imaplib fetching the same
+// envelopes. AsTheWindow: each run starts as the e-mail window's first listing of a program
+// does: no reader waits ready (so the run includes the reader's start), the client logs on,
+// then lists.
+void CompareListings(benchmark::State& State, int Count, bool AsTheWindow) {
+    MailTest::TMailServers& Mail = Servers();
+    EmptyInbox(Mail);
+    for (int I = 0; I < Count; ++I)
+        Mail.AddMessage("From: Sender " + std::to_string(I) + " <sender" + std::to_string(I) +
+                            "@example.org>\r\nTo: tester@example.org\r\nSubject: Message number " +
+                            std::to_string(I) +
+                            "\r\nDate: Mon, 7 Dec 2026 10:15:00 +0100\r\nMessage-ID: <m" + std::to_string(I) +
+                            "@example.org>\r\n\r\nText of the message.\r\n",
+                        I % 3 == 0);
+    const std::string Script = Mail.Folder() + "/envelopes.py";
+    std::ofstream(Script) << ImaplibScript;
+    SetMailAuthorities(Mail.CaFile());
+    BenchSupport::CompareMedians(
+        State, AsTheWindow ? "inbox as the window lists it" : "envelopes (client)", "imaplib FETCH ENVELOPE", 2.0,
+        Repetitions,
+        [&] {
+            if (AsTheWindow) MailReader::EndSpare();
+            return BenchSupport::TimeMs([&] {
+                auto Client = NewMailClient(Mail.Account(), MailTest::TMailServers::Password);
+                std::vector<TMailEnvelope> Envelopes;
+                TMailStatus Status = AsTheWindow ? Client->LogOn() : TMailStatus();
+                if (Status.Ok) Status = Client->Envelopes(Envelopes);
+                if (!Status.Ok || Envelopes.size() != static_cast<size_t>(Count))
+                    throw std::runtime_error("listing failed: " + Status.Reason);
+                Client->LogOff();
+            });
+        },
+        [&] {
+            std::string Ms;
+            if (!BenchSupport::RunCommand({"/usr/bin/python3", Script, std::to_string(Mail.Imaps), Mail.CaFile(),
+                                           MailTest::TMailServers::User, MailTest::TMailServers::Password,
+                                           std::to_string(Count)},
+                                          &Ms))
+                throw std::runtime_error("imaplib failed: " + Ms);
+            return std::stod(Ms);
+        },
+        [] {});
+    EmptyInbox(Mail);
+}
+
 void BM_EnvelopesAgainstImaplib(benchmark::State& State) {
     for (auto _ : State)
         try {
-            MailTest::TMailServers& Mail = Servers();
-            EmptyInbox(Mail);
-            const int Count = BenchSupport::Size(1000, 20);
-            for (int I = 0; I < Count; ++I)
-                Mail.AddMessage("From: Sender " + std::to_string(I) + " <sender" + std::to_string(I) +
-                                    "@example.org>\r\nTo: tester@example.org\r\nSubject: Message number " +
-                                    std::to_string(I) +
-                                    "\r\nDate: Mon, 7 Dec 2026 10:15:00 +0100\r\nMessage-ID: <m" +
-                                    std::to_string(I) + "@example.org>\r\n\r\nText of the message.\r\n",
-                                I % 3 == 0);
-            const std::string Script = Mail.Folder() + "/envelopes.py";
-            std::ofstream(Script) << ImaplibScript;
-            SetMailAuthorities(Mail.CaFile());
-            BenchSupport::CompareMedians(
-                State, "envelopes (client)", "imaplib FETCH ENVELOPE", 2.0, Repetitions,
-                [&] {
-                    return BenchSupport::TimeMs([&] {
-                        auto Client = NewMailClient(Mail.Account(), MailTest::TMailServers::Password);
-                        std::vector<TMailEnvelope> Envelopes;
-                        TMailStatus Status = Client->Envelopes(Envelopes);
-                        if (!Status.Ok || Envelopes.size() != static_cast<size_t>(Count))
-                            throw std::runtime_error("listing failed: " + Status.Reason);
-                        Client->LogOff();
-                    });
-                },
-                [&] {
-                    std::string Ms;
-                    if (!BenchSupport::RunCommand({"/usr/bin/python3", Script, std::to_string(Mail.Imaps),
-                                                   Mail.CaFile(), MailTest::TMailServers::User,
-                                                   MailTest::TMailServers::Password, std::to_string(Count)},
-                                                  &Ms))
-                        throw std::runtime_error("imaplib failed: " + Ms);
-                    return std::stod(Ms);
-                },
-                [] {});
-            EmptyInbox(Mail);
+            CompareListings(State, BenchSupport::Size(1000, 20), false);
         } catch (const std::exception& E) {
             State.SkipWithError(E.what());
         }
 }
 BENCHMARK(BM_EnvelopesAgainstImaplib)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_InboxAsTheWindowListsIt(benchmark::State& State) {
+    for (auto _ : State)
+        try {
+            CompareListings(State, BenchSupport::Size(5000, 50), true);
+        } catch (const std::exception& E) {
+            State.SkipWithError(E.what());
+        }
+}
+BENCHMARK(BM_InboxAsTheWindowListsIt)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 constexpr char MessageScript[] = R"PY(
 import sys

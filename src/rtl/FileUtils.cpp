@@ -808,8 +808,23 @@ void AtomicWriteFile(const std::string& FileName, const std::function<void(TStre
     FileUtilsImpl::WriteAndCommit(Target, Writer, true, Exists && S_ISREG(St.st_mode) ? &St : nullptr, false);
 }
 
+namespace FileUtilsImpl {
+
+// A writer of Bytes, whole.
+std::function<void(TStream&)> BytesWriter(std::string_view Bytes) {
+    return [Bytes](TStream& Stream) { Stream.WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size())); };
+}
+
+} // namespace FileUtilsImpl
+
 void AtomicWriteFile(const std::string& FileName, std::string_view Bytes) {
-    AtomicWriteFile(FileName, [Bytes](TStream& Stream) {
-        Stream.WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
-    });
+    AtomicWriteFile(FileName, FileUtilsImpl::BytesWriter(Bytes));
+}
+
+void AtomicWriteNewFile(const std::string& FileName, std::string_view Bytes) {
+    struct stat Private {};
+    Private.st_mode = S_IFREG | 0600;
+    Private.st_uid = ::geteuid();
+    Private.st_gid = ::getegid();
+    FileUtilsImpl::WriteAndCommit(FileName, FileUtilsImpl::BytesWriter(Bytes), false, &Private, false);
 }

@@ -210,3 +210,7 @@ long LeftoverEntryOwner(std::string_view Name, std::string_view Mark, std::strin
 // passes on the writer's own exception.
 void AtomicWriteFile(const std::string& FileName, const std::function<void(TStream& Stream)>& Writer);
 void AtomicWriteFile(const std::string& FileName, std::string_view Bytes);
+// Writes a new file private to the user (0600) as AtomicWriteFile writes, but an existing
+// FileName is refused (EInOutError with EEXIST), never replaced: whoever looks finds no file or
+// the whole one.
+void AtomicWriteNewFile(const std::string& FileName, std::string_view Bytes);

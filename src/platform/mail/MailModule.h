@@ -41,6 +41,21 @@ using TMailStepHook = void (*)(TMailStep Step, uint64_t Size);
 // the mail reader's process holds on its own.
 extern "C" void MailModuleWatch(TMailStepHook Hook, bool ShapeGuard);
 
+// What the module's host (the mail reader) does for it, so that the module itself opens no
+// connection and writes no file: Connector makes a connected socket to Server (the program
+// resolves the name and connects, the reader gets the socket), or -1 with the reason in Why;
+// Parts takes each attachment of a message taken apart (its cleaned name, unique within the
+// message, and its bytes), true when taken, else false with the reason in Why. Without a
+// connector the module cannot connect (the fuzz targets give their own streams); without Parts
+// attachments are written into the caller's folder (the tests that take messages apart here).
+using TMailConnector = int (*)(const TMailServer& Server, std::string& Why);
+using TMailPartTaker = bool (*)(const std::string& Name, const std::string& Content, std::string& Why);
+extern "C" void MailModuleHost(TMailConnector Connector, TMailPartTaker Parts);
+
+// Reads the system's certificate authorities once, for every later connection that trusts them
+// (the reader does it before its fence, so that its connections read no file for it).
+extern "C" void MailModuleLoadSystemTrust();
+
 // The module's factory: the one module object.
 using TMailModuleFactory = const IMailModule*();
 inline constexpr char MailModuleName[] = "liblumivex_mail.so";

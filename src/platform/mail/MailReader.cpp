@@ -1,5 +1,7 @@
 #include "platform/mail/MailReader.h"
 
+#include "platform/mail/MailDial.h"
+#include "platform/mail/MailParts.h"
 #include "platform/mail/MailWire.h"
 
 #include "rtl/Clock.h"
@@ -10,7 +12,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,13 +24,13 @@
 #include <chrono>
 #include <climits>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <mutex>
 #include <thread>
 
-extern char** environ;
 
 namespace {
 
@@ -126,19 +130,37 @@ struct TStarted {
     std::string Why;
 };
 
-// The folder a reader of Limits may write beneath; the program's mail cache is made when missing
-// (the reader's fence admits only a folder that exists when it starts).
-std::string WriteRoot(const MailReader::TLimits& Limits) {
-    if (!Limits.WriteRoot.empty()) return Limits.WriteRoot;
-    std::string Ignored; // a cache that cannot be made fails the fetch, which says why
-    MakeMailCacheRoot(Ignored);
-    return MailCacheRoot();
+// The variables a reader's environment holds, when the program's has them: what its libraries
+// read (the locale, the time zone) and the tests' switches (a probe preloaded into it, the part
+// a stand-in plays, the sanitizers' options). Nothing else of the program's environment (its
+// display, session bus, home folder) reaches a reader.
+constexpr const char* ReaderVariables[] = {
+    "LANG", "LANGUAGE", "LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LC_TIME", "TZ",
+    "LD_PRELOAD", "LUMIVEX_STANDIN_PLAY", "LUMIVEX_PROBE_PLAY",
+    "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS",
+};
+
+// A reader's environment, from the program's: NAME=value entries, each ended by a zero byte.
+std::string ReaderEnvironment() {
+    std::string Kept;
+    for (const char* Name : ReaderVariables)
+        if (const char* Value = std::getenv(Name)) Kept.append(Name).append("=").append(Value).push_back('\0');
+    return Kept;
 }
 
-// Starts a reader (on the spawner's thread) that may write beneath Root. It gets the socket as
-// descriptor 3, /dev/null as 0 to 2 (2 is the program's own where ReportsShown), nothing else,
-// default signal handling and no blocked signal.
-TStarted Start(const MailReader::TLimits& Limits, const std::string& Root) {
+// Without Landlock a reader could open the program's memory through /proc as the same user may:
+// the program stops being dumpable first (it stays so), which closes /proc/<program>/mem,
+// environ and the like to every other process.
+void CloseProgramToReader(const MailReader::TLimits& Limits) {
+    if (!Limits.Landlock || ::syscall(SYS_landlock_create_ruleset, nullptr, 0, 1u) <= 0)
+        ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
+// Starts a reader (on the spawner's thread). It gets the socket as descriptor 3, /dev/null as 0
+// to 2 (2 is the program's own where ReportsShown), nothing else, default signal handling, no
+// blocked signal and the environment Environment (ReaderEnvironment). SystemTrust: it reads the
+// system's certificate authorities before its fence (its account trusts no others).
+TStarted Start(const MailReader::TLimits& Limits, bool SystemTrust, const std::string& Environment) {
     TStarted Started;
     int Pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Pair) != 0) {
@@ -153,9 +175,16 @@ TStarted Start(const MailReader::TLimits& Limits, const std::string& Root) {
     const std::string Parent = std::to_string(::getpid());
     const std::string Memory = std::to_string(Limits.AddressSpace);
     const std::string Guard = Limits.ShapeGuard ? "guard" : "noguard";
+    const std::string Fence = Limits.Landlock ? "landlock" : "nolandlock";
+    const std::string Trust = SystemTrust ? "system-trust" : "own-trust";
     char* Arguments[] = {const_cast<char*>(Program.c_str()), const_cast<char*>(Parent.c_str()),
                          const_cast<char*>(Memory.c_str()), const_cast<char*>(Guard.c_str()),
-                         const_cast<char*>(Root.c_str()), nullptr};
+                         const_cast<char*>(Fence.c_str()), const_cast<char*>(Trust.c_str()), nullptr};
+    std::vector<char*> Variables;
+    for (size_t At = 0; At < Environment.size(); At = Environment.find('\0', At) + 1)
+        Variables.push_back(const_cast<char*>(Environment.data() + At));
+    Variables.push_back(nullptr);
+    CloseProgramToReader(Limits);
     posix_spawn_file_actions_t Actions;
     posix_spawnattr_t Attributes;
     ::posix_spawn_file_actions_init(&Actions);
@@ -172,7 +201,7 @@ TStarted Start(const MailReader::TLimits& Limits, const std::string& Root) {
     ::posix_spawnattr_setsigdefault(&Attributes, &All);
     ::posix_spawnattr_setflags(&Attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     const int Error =
-        Child < 0 ? errno : ::posix_spawn(&Started.Pid, Program.c_str(), &Actions, &Attributes, Arguments, environ);
+        Child < 0 ? errno : ::posix_spawn(&Started.Pid, Program.c_str(), &Actions, &Attributes, Arguments, Variables.data());
     ::posix_spawn_file_actions_destroy(&Actions);
     ::posix_spawnattr_destroy(&Attributes);
     if (Child >= 0) ::close(Child);
@@ -195,17 +224,11 @@ struct TSpare {
     std::string Program;
     uint64_t AddressSpace = 0;
     bool ShapeGuard = true;
-    std::string Root;        // where it may write
-    std::string Environment; // the environment it inherited
+    bool Landlock = true;
+    bool SystemTrust = false;
+    std::string Environment; // the environment it was given
 };
 TSpare* Spare = nullptr;
-
-std::string Environment() {
-    std::string All;
-    for (char** At = environ; At && *At; ++At)
-        All.append(*At).push_back('\0');
-    return All;
-}
 
 void EndReader(const TStarted& Reader) {
     ::kill(Reader.Pid, SIGKILL);
@@ -227,26 +250,35 @@ void DropSpare() {
 // the spawner reads the environment and the program's folders only while a call is in hand,
 // never while the program changes its environment or ends (posix_spawn returns once the reader
 // runs; loading its libraries goes on in the reader).
-TStarted TakeReader(const MailReader::TLimits& Limits) {
+TStarted TakeReader(const MailReader::TLimits& Limits, bool SystemTrust) {
     TStarted Taken;
     TSpawner::Get().Run([&] {
-        const std::string Root = WriteRoot(Limits);
+        const std::string Environment = ReaderEnvironment();
         if (Spare && Spare->Program == ReaderProgram() && Spare->AddressSpace == Limits.AddressSpace &&
-            Spare->ShapeGuard == Limits.ShapeGuard && Spare->Root == Root && Spare->Environment == Environment() &&
-            ::waitpid(Spare->Reader.Pid, nullptr, WNOHANG) == 0) {
+            Spare->ShapeGuard == Limits.ShapeGuard && Spare->Landlock == Limits.Landlock &&
+            Spare->SystemTrust == SystemTrust && Spare->Environment == Environment && ::waitpid(Spare->Reader.Pid, nullptr, WNOHANG) == 0) {
             Taken = Spare->Reader;
             delete Spare;
             Spare = nullptr;
         } else {
             DropSpare();
-            Taken = Start(Limits, Root);
+            Taken = Start(Limits, SystemTrust, Environment);
         }
         if (Taken.Pid <= 0) return;
-        const TStarted Next = Start(Limits, Root);
+        const TStarted Next = Start(Limits, SystemTrust, Environment);
         if (Next.Pid > 0)
-            Spare = new TSpare{Next, ReaderProgram(), Limits.AddressSpace, Limits.ShapeGuard, Root, Environment()};
+            Spare = new TSpare{Next,           ReaderProgram(), Limits.AddressSpace, Limits.ShapeGuard,
+                               Limits.Landlock, SystemTrust,     Environment};
     });
     return Taken;
+}
+
+// The words for a reader that could not fence itself in (MailWire's Unfenced), and what the
+// program's log says of it.
+constexpr char ReaderUnfenced[] =
+    "The mail reader cannot shut itself off from the system here (the kernel refused its filter); mail is not read.";
+void LogUnfenced(const std::string& Refused) {
+    std::fprintf(stderr, "lumivex: the mail reader cannot fence itself in: the kernel refused %s\n", Refused.c_str());
 }
 
 // The words for a server's reply the reader could not read (it says so in its status).
@@ -294,8 +326,9 @@ public:
     }
     TMailStatus Fetch(const std::string& Uid, const std::string& Folder, TMailMessage& Result) override {
         Result = {};
+        TMailParts Parts(Folder);
         return Call(
-            TKind::Fetch, [&](TWriter& Out) { Out.Str(Uid).Str(Folder); }, TakeMessage(Result));
+            TKind::Fetch, [&](TWriter& Out) { Out.Str(Uid); }, TakeMessage(Result, Parts), {}, &Parts);
     }
     TMailStatus Delete(const std::string& Uid) override {
         return Call(TKind::Delete, [&](TWriter& Out) { Out.Str(Uid); });
@@ -325,14 +358,16 @@ public:
         std::lock_guard Hold(FLock);
         if (!FCalling) return;
         FCancelled = true;
+        FStop.Stop();
         if (FPid > 0) ::kill(FPid, SIGKILL);
     }
 
     TMailStatus ReadMessage(const char* Data, size_t Size, const std::string& Folder, TMailMessage& Message) {
         Message = {};
         if (Size > IMailClient::MaxMessageSize) return TMailStatus::Failed("The message is too large to read.");
+        TMailParts Parts(Folder);
         return Call(
-            TKind::ReadMessage, [&](TWriter& Out) { Out.Str(Folder).Bytes(Data, Size); }, TakeMessage(Message));
+            TKind::ReadMessage, [&](TWriter& Out) { Out.Bytes(Data, Size); }, TakeMessage(Message, Parts), {}, &Parts);
     }
     int TryStart(const std::string& Argument) {
         int Error = -1;
@@ -357,9 +392,10 @@ private:
     // Takes a reply other than a step, a clock question or the status; false: none it expects.
     using TTake = std::function<bool(TReply&)>;
 
-    static TTake TakeMessage(TMailMessage& Result) {
-        return [&Result, Taken = false](TReply& Reply) mutable {
-            if (Reply.Kind != TKind::Message || Taken) return false;
+    // Takes the message, whose attachments Parts wrote.
+    static TTake TakeMessage(TMailMessage& Result, const TMailParts& Parts) {
+        return [&Result, &Parts, Taken = false](TReply& Reply) mutable {
+            if (Reply.Kind != TKind::Message || Taken || !Parts.Place(Reply.Message.Attachments)) return false;
             Result = std::move(Reply.Message);
             Taken = true;
             return true;
@@ -438,7 +474,7 @@ private:
     // Starts the reader and hands it the account; empty when done, else the reason.
     std::string Begin() {
         const MailReader::TLimits Limits = MailReader::Limits();
-        const TStarted Started = TakeReader(Limits);
+        const TStarted Started = TakeReader(Limits, FOpens && FAuthorities.empty());
         if (Started.Pid < 0) return "The mail reader cannot be started (" + Started.Why + ").";
         {
             std::lock_guard Hold(FLock);
@@ -482,26 +518,45 @@ private:
 
     // Makes one call in the reader: sends the request Kind with its Fields, passes the replies
     // to Take and gives the status that ends the call, or how the reader ended. Files go with the
-    // request.
-    TMailStatus Call(TKind Kind, const TFields& Fields, const TTake& Take = {}, const std::vector<int>& Files = {}) {
+    // request; Parts writes the attachments of a message taken apart.
+    TMailStatus Call(TKind Kind, const TFields& Fields, const TTake& Take = {}, const std::vector<int>& Files = {},
+                     TMailParts* Parts = nullptr) {
         {
             std::lock_guard Hold(FLock);
             FCalling = true;
             FCancelled = false;
+            FStop.Reset();
         }
-        TMailStatus Status = Exchange(Kind, Fields, Take, Files);
+        TMailStatus Status = Exchange(Kind, Fields, Take, Files, Parts);
+        if (Status.Ok && Parts && !Parts->Failure().empty()) Status = TMailStatus::Failed(Parts->Failure());
         std::lock_guard Hold(FLock);
         FCalling = false;
         return Status;
     }
 
-    TMailStatus Exchange(TKind Kind, const TFields& Fields, const TTake& Take, const std::vector<int>& Files) {
+    // Connects to the account's server the reader asks for and passes it the socket, or the
+    // reason there is none; false when the reader ended meanwhile.
+    bool Connect(bool Outgoing, bool AskTicks) {
+        std::string Why;
+        const uint64_t At = Now();
+        const int Socket = MailDial::Dial(Outgoing ? FAccount.Outgoing : FAccount.Incoming,
+                                          FDeadline > At ? FDeadline - At : 0, FStop, Why);
+        TWriter Out(TKind::Connection);
+        Out.U8(AskTicks).Str(Why);
+        const bool Passed = Write(Out.Frame(), Socket >= 0 ? std::vector<int>{Socket} : std::vector<int>{});
+        if (Socket >= 0) ::close(Socket);
+        return Passed;
+    }
+
+    TMailStatus Exchange(TKind Kind, const TFields& Fields, const TTake& Take, const std::vector<int>& Files,
+                         TMailParts* Parts) {
         const MailReader::TLimits Limits = MailReader::Limits();
         // The call's time counts from its start, whatever the reader announces: the first transfer
         // and the first parse each add their allowance once.
         uint64_t Limit = Now() + Limits.CallTime;
         FDeadline = Limit;
-        bool AtParse = false, Transferring = false, NoMemory = false, OtherBuild = false, TooMuch = false;
+        bool AtParse = false, Transferring = false, NoMemory = false, OtherBuild = false, TooMuch = false,
+             Unfenced = false;
         uint64_t Listed = 0, ListedBytes = 0;
         TReaderEnd Ending = TReaderEnd::Crashed;
         const bool AskTicks = &Clock() != &RealClock();
@@ -552,6 +607,23 @@ private:
                 if (Reply.Status.ServerUnreadable) Reply.Status.Reason = ServerReplyUnreadable;
                 return Reply.Status;
             }
+            if (Reply.Kind == TKind::Unfenced) {
+                LogUnfenced(Reply.Name);
+                Unfenced = true;
+                break;
+            }
+            // Only a client's reader connects, and only to its account's servers.
+            if (Reply.Kind == TKind::ConnectAsked && FOpens) {
+                if (!Connect(Reply.Outgoing, AskTicks)) break;
+                continue;
+            }
+            if (Reply.Kind == TKind::Part && Parts) {
+                if (!Parts->Take(Reply.Name, Reply.Piece, Reply.Last)) {
+                    Ending = TReaderEnd::Unreadable;
+                    break;
+                }
+                continue;
+            }
             if (Reply.Kind == TKind::TicksAsked) {
                 TWriter Out(TKind::Ticks);
                 Out.U8(AskTicks).U64(FTicks ? FTicks() : GetTickCount64());
@@ -593,6 +665,7 @@ private:
         }
         if (Cancelled) return TMailStatus::Failed(IMailClient::Stopped);
         if (OtherBuild) return TMailStatus::Failed(OtherVersion);
+        if (Unfenced) return TMailStatus::Failed(ReaderUnfenced);
         if (TooMuch) return TMailStatus::Failed(TooMuchListed);
         if (NoMemory && Ending == TReaderEnd::Crashed) Ending = TReaderEnd::OutOfMemory;
         TMailStatus Status = TMailStatus::Failed(EndReason(Ending, AtParse));
@@ -614,6 +687,7 @@ private:
     bool FCancelled = false;
 
     int FSocket = -1;
+    MailDial::TStop FStop; // ends a connection being made when the call is cancelled
     TFrameReader FFrames;
     bool FGreeted = false; // the reader stated the protocol's version
     uint64_t FDeadline = 0; // on the steady clock

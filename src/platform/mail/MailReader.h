@@ -7,6 +7,9 @@
 // reader at its first call (posix_spawn from a thread that lives as long as the program, never a
 // fork of the program; once one has started, one more is kept started ahead for the next client,
 // so that only the program's first call waits for a reader to load) and speaks the framed protocol of MailWire.h with it over a socket pair.
+// The reader has no network and writes no file: the program connects to the account's servers
+// when the reader asks and passes it the sockets (MailDial.h), and writes the attachments the
+// reader sends (MailParts.h). A reader that cannot fence itself in reads no mail: the call says so.
 // The reader is ended by its pid, and reaped, when it ends a call: on Cancel (the call says
 // Stopped), past the call's time limit (TookTooLong), when it sends what cannot be read
 // (Unreadable), and when it dies by itself (Crashed, or OutOfMemory when it said so); also when
@@ -40,12 +43,12 @@ struct TLimits {
     // each MB.
     uint64_t ParseTime = 20000;
     uint64_t ParseTimePerMB = 2000;
-    // The only folder the reader may write beneath (a fetched message's attachments go there),
-    // fixed when it starts; empty for MailCacheRoot(), made when missing.
-    std::string WriteRoot;
     // False lets every message through to the parser, without MimeShape's quick refusal of deep
     // ones: the tests show with it that the reader's process holds on its own.
     bool ShapeGuard = true;
+    // False leaves Landlock out of the reader's fence, as on a kernel without it: the tests show
+    // with it that the system call filter holds alone.
+    bool Landlock = true;
 };
 // The limits in use, and new ones for the readers started from now on.
 TLimits Limits();

@@ -23,6 +23,7 @@ std::string Shortened(const std::string& Value, uint64_t Limit) {
 }
 
 uint64_t MaxBody(TKind Kind) {
+    if (Kind == TKind::Part) return 1 + 8 + MaxField + 8 + MaxPartPiece + 1;
     return Kind == TKind::Envelope ? MaxEnvelope : MaxFrame;
 }
 
@@ -332,6 +333,17 @@ bool ReadReply(const std::string& Body, TReply& Reply) {
         break;
     case TKind::Hello:
         Reply.Version = In.U64();
+        break;
+    case TKind::ConnectAsked:
+        Reply.Outgoing = In.Bool();
+        break;
+    case TKind::Part:
+        Reply.Name = In.Str();
+        Reply.Piece = In.Str(MaxPartPiece);
+        Reply.Last = In.Bool();
+        break;
+    case TKind::Unfenced:
+        Reply.Name = Shortened(In.Str(), MaxReason);
         break;
     default:
         return false;

@@ -41,7 +41,7 @@ inline constexpr uint64_t MaxReason = 400;
 
 // The protocol's version, which a reader states in its first frame (Hello): a reader of another
 // build speaks another one. Raise it with every change to what a frame holds.
-inline constexpr uint64_t Version = 2;
+inline constexpr uint64_t Version = 3;
 inline constexpr char OtherVersion[] =
     "The mail reader beside the program is from another version of Lumivex; install them together.";
 
@@ -58,6 +58,7 @@ enum class TKind : uint8_t {
     ReadMessage,  // folder, the whole message
     Ticks,        // the program's clock, answering TicksAsked
     TryStart,     // tries to start a program with an argument (it must be refused), answering Tried
+    Connection,   // answers ConnectAsked: the reason it failed, or empty with the socket passed
     // Replies.
     Step = 64,    // the reader begins a step (TMailStep) of a size
     TicksAsked,   // the reader asks for the program's clock
@@ -68,7 +69,15 @@ enum class TKind : uint8_t {
     NoMemory,     // the reader ran out of memory and ends
     Tried,        // the error number of a refused start
     Hello,        // the reader's first frame: the protocol's Version
+    ConnectAsked, // the reader asks for a connection to the account's incoming or outgoing server
+    Part,         // a piece of an attachment of the message being taken apart: name, bytes, last
+    Unfenced,     // the reader could not fence itself in (the part refused) and ends
 };
+
+// The most bytes of an attachment one Part frame carries, and the most of a call's attachments
+// in all (what a message of IMailClient::MaxMessageSize can hold decoded).
+inline constexpr uint64_t MaxPartPiece = uint64_t(1) << 20;
+inline constexpr uint64_t MaxParts = IMailClient::MaxMessageSize;
 
 // Value cut to at most Limit bytes, never inside a UTF-8 sequence.
 std::string Cut(const std::string& Value, uint64_t Limit);
@@ -134,7 +143,8 @@ private:
 };
 
 // Descriptors passed with a frame (the attachments of Send, which the reader may not open by
-// their paths): at most MaxPassed go with one byte of it (the kernel takes 253 at a time).
+// their paths, and the sockets of its connections): at most MaxPassed go with one byte of it
+// (the kernel takes 253 at a time).
 inline constexpr size_t MaxPassed = 250;
 // Sends the byte Byte over Socket with Count descriptors Files: 1 when sent, else as send().
 ssize_t SendFiles(int Socket, char Byte, const int* Files, size_t Count);
@@ -167,6 +177,10 @@ struct TReply {
     TMailStatus Status;      // Status
     bool LoggedOn = false;   // Status
     uint64_t Version = 0;    // Hello
+    bool Outgoing = false;   // ConnectAsked
+    std::string Name;        // Part: the attachment's name; Unfenced: the part refused
+    std::string Piece;       // Part
+    bool Last = false;       // Part
 };
 // Reads the reply Body (a frame's body); false when it is no reply the program knows, or does
 // not hold its fields whole and within their limits.

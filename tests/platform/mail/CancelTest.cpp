@@ -1,4 +1,5 @@
-// Cancel, from another thread, ends a call that waits for a silent server at once.
+// Cancel, from another thread, ends a call that waits for a silent server at once, and a call
+// whose connection is still being made (the program makes it for the mail reader).
 #include "platform/mail/MailClient.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -73,6 +77,50 @@ TEST_P(CancelTest, EndsAWaitingCallAtOnce) {
     EXPECT_EQ(Status.Reason, IMailClient::Stopped);
     EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(15));
     EXPECT_FALSE(Client->LoggedOn());
+}
+
+// True once a connection to Port of 127.0.0.1 waits for the server's first answer (SYN_SENT in
+// the kernel's table); false when none did within 20 s.
+bool AwaitConnecting(uint16_t Port) {
+    char Remote[32];
+    std::snprintf(Remote, sizeof Remote, "0100007F:%04X 02", Port);
+    for (int Look = 0; Look < 2000; ++Look) {
+        std::ifstream Table("/proc/net/tcp");
+        for (std::string Line; std::getline(Table, Line);)
+            if (Line.find(Remote) != std::string::npos) return true;
+        ::poll(nullptr, 0, 10);
+    }
+    return false;
+}
+
+TEST(CancelConnecting, EndsAConnectionBeingMadeAtOnce) {
+    // A server whose queue of connections is full: the kernel drops the next one's first word,
+    // and the caller waits for an answer that does not come.
+    const int Listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in A{};
+    A.sin_family = AF_INET;
+    A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t Size = sizeof A;
+    ASSERT_EQ(::bind(Listener, reinterpret_cast<sockaddr*>(&A), sizeof A), 0);
+    ASSERT_EQ(::listen(Listener, 0), 0);
+    ASSERT_EQ(::getsockname(Listener, reinterpret_cast<sockaddr*>(&A), &Size), 0);
+    const int Queued = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(Queued, reinterpret_cast<sockaddr*>(&A), sizeof A), 0);
+    TMailAccount Account;
+    Account.Incoming = Account.Outgoing = {"127.0.0.1", ntohs(A.sin_port), TMailSecurity::Tls};
+    Account.User = "tester";
+    auto Client = NewMailClient(Account, "pw");
+    TMailStatus Status;
+    const auto Start = std::chrono::steady_clock::now();
+    std::thread Worker([&] { Status = Client->LogOn(); });
+    const bool Connecting = AwaitConnecting(ntohs(A.sin_port));
+    Client->Cancel();
+    Worker.join();
+    ::close(Queued);
+    ::close(Listener);
+    ASSERT_TRUE(Connecting);
+    EXPECT_EQ(Status.Reason, IMailClient::Stopped);
+    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(15));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -55,7 +55,7 @@ inline bool WriteAll(const std::string& Path, const std::string& Data) {
 }
 
 // A test with the servers running, an empty inbox, the servers' authority trusted and a private
-// folder for attachments, the one the mail reader may write beneath.
+// folder for attachments.
 class TMailTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -69,9 +69,6 @@ protected:
         ASSERT_TRUE(Attachments.isValid());
         ASSERT_TRUE(QDir(Attachments.path()).mkpath("a/b"));
         OuterLimits = MailReader::Limits();
-        MailReader::TLimits Limits = OuterLimits;
-        Limits.WriteRoot = Outer();
-        MailReader::SetLimits(Limits);
     }
     void TearDown() override {
         MailReader::SetLimits(OuterLimits);

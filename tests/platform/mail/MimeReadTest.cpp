@@ -1,5 +1,6 @@
 // Received messages taken apart: which part is the text, in UTF-8, and what becomes an attachment.
 #include "platform/mail/MailModule.h"
+#include "platform/mail/MailReader.h"
 #include "platform/mail/module/MimeShape.h"
 
 #include <QDir>
@@ -37,6 +38,12 @@ TEST(MimeRead, FindsTheTextAndTheAttachments) {
                 "quoted-printable\r\n\r\nGr=FC=DFe\r\n",
          "Grüße\r\n",
          {}},
+        // A character set whose module the reader loads only after its fence.
+        {"Koi8RQuotedPrintable",
+         Head + "Content-Type: text/plain; charset=koi8-r\r\nContent-Transfer-Encoding: "
+                "quoted-printable\r\n\r\n=F0=D2=C9=D7=C5=D4\r\n",
+         "Привет\r\n",
+         {}},
         {"HtmlOnly", Head + "Content-Type: text/html\r\n\r\n<p>Hi</p>", "<p>Hi</p>", {}, true},
         {"PlainBeatsHtml",
          Multipart("multipart/alternative",
@@ -61,23 +68,25 @@ TEST(MimeRead, FindsTheTextAndTheAttachments) {
          "x",
          {"Strand ä.zip", "application/zip"}},
     };
-    const IMailModule* Module = MailModule();
-    ASSERT_NE(Module, nullptr);
-    for (const auto& Case : Cases) {
-        SCOPED_TRACE(Case.Name);
-        QTemporaryDir Folder;
-        TMailMessage Message;
-        TMailStatus Status =
-            Module->ReadMessage(Case.Raw.data(), Case.Raw.size(), Folder.path().toStdString(), Message);
-        ASSERT_TRUE(Status.Ok) << Status.Reason;
-        EXPECT_EQ(Message.Text, Case.Text);
-        EXPECT_EQ(Message.Html, Case.Html);
-        std::vector<std::string> Attachments;
-        for (const TMailAttachment& A : Message.Attachments)
-            Attachments.insert(Attachments.end(), {A.Name, A.MimeType});
-        EXPECT_EQ(Attachments, Case.Attachments);
-        EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files).size(),
-                  static_cast<qsizetype>(Message.Attachments.size()));
+    ASSERT_NE(MailModule(), nullptr);
+    // Taken apart here, and in a mail reader, which hands the attachments to the program to write.
+    for (const IMailModule* Module : {MailModule(), MailReader::Module()}) {
+        for (const auto& Case : Cases) {
+            SCOPED_TRACE(Case.Name + std::string(Module == MailModule() ? " here" : " in a reader"));
+            QTemporaryDir Folder;
+            TMailMessage Message;
+            TMailStatus Status =
+                Module->ReadMessage(Case.Raw.data(), Case.Raw.size(), Folder.path().toStdString(), Message);
+            ASSERT_TRUE(Status.Ok) << Status.Reason;
+            EXPECT_EQ(Message.Text, Case.Text);
+            EXPECT_EQ(Message.Html, Case.Html);
+            std::vector<std::string> Attachments;
+            for (const TMailAttachment& A : Message.Attachments)
+                Attachments.insert(Attachments.end(), {A.Name, A.MimeType});
+            EXPECT_EQ(Attachments, Case.Attachments);
+            EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files).size(),
+                      static_cast<qsizetype>(Message.Attachments.size()));
+        }
     }
 }
 

@@ -216,10 +216,11 @@ void PrintTo(const TChange& Change, std::ostream* Out) {
 
 class SpareTest : public ReaderLifeTest, public ::testing::WithParamInterface<TChange> {};
 
-constexpr char SpareMark[] = "LUMIVEX_SPARE_TEST_MARK";
+// A variable of the reader's environment (the time zone) set to a value of its own.
+constexpr char SpareMark[] = "TZ";
 
 // The spare is taken when nothing differs; otherwise it is ended, and the call runs in a new
-// reader started with the new limits, write folder and environment.
+// reader started with the new limits and environment.
 TEST_P(SpareTest, IsUsedOnlyWhenStartedAsTheCallNeeds) {
     const TChange Change = GetParam();
     const auto First = Offline();
@@ -233,19 +234,20 @@ TEST_P(SpareTest, IsUsedOnlyWhenStartedAsTheCallNeeds) {
     MailReader::TLimits Limits = MailReader::Limits();
     if (Change.Make) Change.Make(Limits);
     MailReader::SetLimits(Limits);
-    if (!Change.Make) ::setenv(SpareMark, "on", 1);
+    const char* Zone = std::getenv(SpareMark);
+    const std::string Before = Zone ? Zone : "";
+    if (!Change.Make) ::setenv(SpareMark, (Before + "-other").c_str(), 1);
     const auto Second = Offline();
     MailReader::TryStart(*Second);
     const pid_t Next = LastReader();
-    ::unsetenv(SpareMark);
+    if (!Zone) ::unsetenv(SpareMark);
+    else ::setenv(SpareMark, Before.c_str(), 1);
 
     const std::vector<std::string> Arguments = ArgumentsOf(Next);
-    ASSERT_EQ(Arguments.size(), 5u);
+    ASSERT_EQ(Arguments.size(), 6u);
     EXPECT_EQ(Arguments[2], std::to_string(Limits.AddressSpace));
     EXPECT_EQ(Arguments[3], Limits.ShapeGuard ? "guard" : "noguard");
-    if (!Limits.WriteRoot.empty()) {
-        EXPECT_EQ(Arguments[4], Limits.WriteRoot);
-    }
+    EXPECT_EQ(Arguments[4], Limits.Landlock ? "landlock" : "nolandlock");
     if (std::string(Change.Name) == "nothing") {
         EXPECT_EQ(Next, Spare) << "the spare started as the call needs is used";
     } else {
@@ -260,8 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Far past what any process maps, so the sanitizer builds start under it.
                       TChange{"address space", [](MailReader::TLimits& L) { L.AddressSpace = uint64_t(1) << 52; }},
                       TChange{"shape guard", [](MailReader::TLimits& L) { L.ShapeGuard = !L.ShapeGuard; }},
-                      // Another folder that exists: the fence admits only such a one.
-                      TChange{"write folder", [](MailReader::TLimits& L) { L.WriteRoot = ::testing::TempDir(); }},
+                      TChange{"fence", [](MailReader::TLimits& L) { L.Landlock = !L.Landlock; }},
                       TChange{"environment", nullptr}),
     [](const ::testing::TestParamInfo<TChange>& Info) {
         std::string Name = Info.param.Name;

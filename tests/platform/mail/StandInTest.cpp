@@ -7,6 +7,10 @@
 #include "platform/mail/MailReader.h"
 #include "platform/mail/MailWire.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -94,6 +98,47 @@ TEST_F(StandInTest, TheUserIsToldWhoFailed) {
         EXPECT_EQ(Status.ReaderEnd, C.End);
         EXPECT_EQ(Status.MessageAtFault, C.MessageAtFault);
         EXPECT_LT(std::chrono::steady_clock::now() - Began, 30s);
+    }
+}
+
+// A reader's attachments are written by the program, inside the message's folder, under names
+// it cleaned; one that names what it did not send, sends a name twice or more than a message
+// holds is not read further.
+TEST_F(StandInTest, AReadersAttachmentsAreCheckedAndWrittenInsideTheFolder) {
+    QTemporaryDir Outer;
+    ASSERT_TRUE(QDir(Outer.path()).mkpath("a/b"));
+    const std::string Folder = Outer.path().toStdString() + "/a/b";
+    const struct {
+        const char* Part;
+        bool Ok;
+        std::vector<std::string> Files; // in the folder afterwards
+    } Cases[] = {
+        {"part-outside", true, {"outside"}},
+        {"part-unsent", false, {"sent.txt"}},
+        {"part-twice", false, {"twice.txt"}},
+        {"part-flood", false, {}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Part);
+        ::setenv("LUMIVEX_STANDIN_PLAY", C.Part, 1);
+        TMailMessage Message;
+        const TMailStatus Status = NewMailClient({}, "secret")->Fetch("1", Folder, Message);
+        EXPECT_EQ(Status.Ok, C.Ok) << Status.Reason;
+        if (!C.Ok) {
+            EXPECT_EQ(Status.Reason, Garbled);
+        } else {
+            ASSERT_EQ(Message.Attachments.size(), 1u);
+            EXPECT_EQ(Message.Attachments[0].Path, Folder + "/outside");
+        }
+        QStringList Files = QDir(QString::fromStdString(Folder)).entryList(QDir::Files | QDir::Hidden);
+        std::vector<std::string> Names;
+        for (const QString& File : Files)
+            Names.push_back(File.toStdString());
+        EXPECT_EQ(Names, C.Files);
+        EXPECT_EQ(QDir(Outer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{"a"});
+        for (const QString& File : Files)
+            QFile::remove(QString::fromStdString(Folder) + "/" + File);
     }
 }
 

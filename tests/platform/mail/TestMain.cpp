@@ -1,8 +1,12 @@
 // Test entry: HOME and the XDG folders point into a private folder (so that a test can look for
-// a password in every file the tests' user owns), then every test.
+// a password in every file the tests' user owns), then every test. LUMIVEX_TEST_MAIL_READER names
+// another mail reader to run than the build's (an installed one, to try its fence with
+// ReaderFenceTest).
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include "platform/mail/MailReader.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +19,7 @@ int main(int argc, char** argv) {
         QDir().mkpath(Folder);
         ::setenv(Variable, Folder.toLocal8Bit().constData(), 1);
     }
+    if (const char* Reader = std::getenv("LUMIVEX_TEST_MAIL_READER")) MailReader::SetProgram(Reader);
     QCoreApplication App(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

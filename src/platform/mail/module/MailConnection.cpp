@@ -1,5 +1,6 @@
 #include "platform/mail/module/MailConnection.h"
 
+#include "platform/mail/module/MailHost.h"
 #include "platform/mail/module/MailReasons.h"
 #include "platform/mail/module/MailSteps.h"
 #include "platform/mail/module/StreamDriverParts.h"
@@ -8,11 +9,8 @@
 #include <gnutls/x509.h>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
-#include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,8 +37,7 @@ void TMailCancel::Remove(int Socket) {
 
 namespace {
 
-// The seconds a connection may take to open, and a read or write to make progress.
-constexpr int ConnectSeconds = 20;
+// The seconds a read or write may take to make progress.
 constexpr int TransferSeconds = 60;
 
 // The state behind one stream.
@@ -168,63 +165,6 @@ using namespace StreamDriverParts;
 mailstream_low_driver LineDriver = {LineRead, LineWrite, LineClose, LineSocket, LineFree, LineCancel,
                                     NoCancel, NoChain,   NoIdle,    NoIdle,     NoIdle};
 
-// Waits until Socket's connection is made or refused; empty when made.
-std::string AwaitConnect(int Socket) {
-    pollfd Wait{Socket, POLLOUT, 0};
-    int Ready;
-    do
-        Ready = ::poll(&Wait, 1, ConnectSeconds * 1000);
-    while (Ready < 0 && errno == EINTR);
-    if (Ready == 0) return "no answer";
-    int Error = 0;
-    socklen_t Size = sizeof Error;
-    if (Ready < 0 || ::getsockopt(Socket, SOL_SOCKET, SO_ERROR, &Error, &Size) != 0) Error = errno;
-    return Error ? std::strerror(Error) : std::string();
-}
-
-// A connected socket to Server, blocking with time limits; -1 with the reason in Why.
-int Dial(const TMailServer& Server, TMailCancel* Cancel, std::string& Why) {
-    const std::string Place = Server.Host + ":" + std::to_string(Server.Port);
-    addrinfo Hints{};
-    Hints.ai_family = AF_UNSPEC;
-    Hints.ai_socktype = SOCK_STREAM;
-    addrinfo* Found = nullptr;
-    if (const int Error =
-            ::getaddrinfo(Server.Host.c_str(), std::to_string(Server.Port).c_str(), &Hints, &Found)) {
-        Why = "The mail server " + Server.Host + " cannot be found: " + gai_strerror(Error) + ".";
-        return -1;
-    }
-    std::string Reason = "no address";
-    int Socket = -1;
-    for (addrinfo* At = Found; At && Socket < 0; At = At->ai_next) {
-        Socket = ::socket(At->ai_family, At->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, At->ai_protocol);
-        if (Socket < 0) {
-            Reason = std::strerror(errno);
-            continue;
-        }
-        if (Cancel) Cancel->Add(Socket);
-        const bool Now = ::connect(Socket, At->ai_addr, At->ai_addrlen) == 0;
-        Reason = Now ? std::string() : errno == EINPROGRESS ? AwaitConnect(Socket) : std::strerror(errno);
-        if (!Reason.empty()) {
-            if (Cancel) Cancel->Remove(Socket);
-            ::close(Socket);
-            Socket = -1;
-        }
-    }
-    ::freeaddrinfo(Found);
-    if (Socket < 0) {
-        Why = Cancel && Cancel->Requested()
-                  ? IMailClient::Stopped
-                  : "Cannot connect to the mail server " + Place + ": " + Reason + ".";
-        return -1;
-    }
-    ::fcntl(Socket, F_SETFL, ::fcntl(Socket, F_GETFL) & ~O_NONBLOCK);
-    timeval Limit{TransferSeconds, 0};
-    ::setsockopt(Socket, SOL_SOCKET, SO_RCVTIMEO, &Limit, sizeof Limit);
-    ::setsockopt(Socket, SOL_SOCKET, SO_SNDTIMEO, &Limit, sizeof Limit);
-    return Socket;
-}
-
 bool IsAddress(const std::string& Host) {
     unsigned char Bytes[sizeof(in6_addr)];
     return ::inet_pton(AF_INET, Host.c_str(), Bytes) == 1 || ::inet_pton(AF_INET6, Host.c_str(), Bytes) == 1;
@@ -250,24 +190,36 @@ ssize_t Push(gnutls_transport_ptr_t Socket, const void* Data, size_t Size) {
     return ::send(static_cast<int>(reinterpret_cast<intptr_t>(Socket)), Data, Size, MSG_NOSIGNAL);
 }
 
-// Makes Line private over TLS: the certificate must chain up to a trusted authority and name
-// the host. False with the reason.
-bool Handshake(TLine* Line, std::string& Why) {
-    if (gnutls_certificate_allocate_credentials(&Line->Credentials) < 0) {
+// The system's authorities read once beforehand (MailModuleLoadSystemTrust), shared by every
+// connection that trusts the system's store; null: each connection reads them itself.
+gnutls_certificate_credentials_t SystemTrust = nullptr;
+
+// New credentials in Credentials trusting Authorities (PEM text), or the system's store when
+// empty; false with the reason.
+bool Trust(const std::string& Authorities, gnutls_certificate_credentials_t& Credentials, std::string& Why) {
+    if (gnutls_certificate_allocate_credentials(&Credentials) < 0) {
         Why = "TLS cannot be started.";
         return false;
     }
-    const gnutls_datum_t Pem{reinterpret_cast<unsigned char*>(Line->Authorities.data()),
-                             static_cast<unsigned>(Line->Authorities.size())};
-    const int Trusted = Line->Authorities.empty()
-                            ? gnutls_certificate_set_x509_system_trust(Line->Credentials)
-                            : gnutls_certificate_set_x509_trust_mem(Line->Credentials, &Pem, GNUTLS_X509_FMT_PEM);
-    if (Trusted <= 0) {
-        Why = "No trusted certificate authorities can be read, so no server can be trusted.";
-        return false;
+    const gnutls_datum_t Pem{reinterpret_cast<unsigned char*>(const_cast<char*>(Authorities.data())),
+                             static_cast<unsigned>(Authorities.size())};
+    const int Trusted = Authorities.empty()
+                            ? gnutls_certificate_set_x509_system_trust(Credentials)
+                            : gnutls_certificate_set_x509_trust_mem(Credentials, &Pem, GNUTLS_X509_FMT_PEM);
+    if (Trusted <= 0) Why = "No trusted certificate authorities can be read, so no server can be trusted.";
+    return Trusted > 0;
+}
+
+// Makes Line private over TLS: the certificate must chain up to a trusted authority and name
+// the host. False with the reason.
+bool Handshake(TLine* Line, std::string& Why) {
+    gnutls_certificate_credentials_t Credentials = Line->Authorities.empty() ? SystemTrust : nullptr;
+    if (!Credentials) {
+        if (!Trust(Line->Authorities, Line->Credentials, Why)) return false;
+        Credentials = Line->Credentials;
     }
     if (gnutls_init(&Line->Session, GNUTLS_CLIENT) < 0 || gnutls_set_default_priority(Line->Session) < 0 ||
-        gnutls_credentials_set(Line->Session, GNUTLS_CRD_CERTIFICATE, Line->Credentials) < 0) {
+        gnutls_credentials_set(Line->Session, GNUTLS_CRD_CERTIFICATE, Credentials) < 0) {
         Why = "TLS cannot be started.";
         return false;
     }
@@ -342,10 +294,12 @@ TLine* LineOfStream(mailstream* Stream) {
     return Low && Low->driver == &LineDriver ? LineOf(Low) : nullptr;
 }
 
-// A stream over a socket dialled to Peer's server, private from the start when Private.
+// A stream over a socket connected to Peer's server by the module's host, private from the
+// start when Private.
 mailstream* Dialled(const TMailPeer& Peer, bool Private, std::string& Why) {
-    const int Socket = Dial(Peer.Server, Peer.Cancel, Why);
+    const int Socket = MailHost::Connect(Peer.Server, Why);
     if (Socket < 0) return nullptr;
+    if (Peer.Cancel) Peer.Cancel->Add(Socket);
     auto* Line = new TLine{Socket, Peer.Server.Host, Peer.Authorities, Peer.Cancel};
     Line->Ticks = Peer.Ticks;
     mailstream_low* Low = mailstream_low_new(Line, &LineDriver);
@@ -439,3 +393,10 @@ std::string Cut(mailstream* Stream) {
 }
 
 } // namespace MailConnection
+
+extern "C" __attribute__((visibility("default"))) void MailModuleLoadSystemTrust() {
+    std::string Ignored; // a store that cannot be read is said at the first connection
+    gnutls_certificate_credentials_t Credentials = nullptr;
+    if (!SystemTrust && Trust({}, Credentials, Ignored)) SystemTrust = Credentials;
+    else if (Credentials) gnutls_certificate_free_credentials(Credentials);
+}

@@ -50,7 +50,7 @@ struct TMailPeer {
     std::string Authorities; // PEM text, or empty for the system's store
     TMailCancel* Cancel = nullptr;
     TMailTicks Ticks = nullptr; // null: no transfer has a time limit
-    TMailConnect Connect;       // empty: Server is dialled
+    TMailConnect Connect;       // empty: the host connects to Server (MailModuleHost)
 };
 
 namespace MailConnection {
@@ -60,12 +60,13 @@ namespace MailConnection {
 // escaping. A longer reply breaks the connection (see Cut).
 inline constexpr uint64_t MaxReply = IMailClient::MaxMessageSize + IMailClient::MaxMessageSize / 4;
 
-// A stream to Peer for libetpan, private from the start when Private (implicit TLS), else plain
-// until StartTls; null with the reason in Why. Peer.Connect, when set, makes it instead. Check,
+// A stream to Peer for libetpan over the socket the module's host connected (MailModuleHost),
+// private from the start when Private (implicit TLS), else plain until StartTls; null with the
+// reason in Why. Peer.Connect, when set, makes it instead. Check,
 // when given, reads every byte the server sends first (TReplyCheck).
 mailstream* Open(const TMailPeer& Peer, bool Private, std::string& Why, std::unique_ptr<TReplyCheck> Check = {});
 // Makes the plain Stream private (after the server agreed to STARTTLS); false with the reason,
-// also when Stream is not one Open dialled.
+// also when Stream is not one Open made over a socket.
 bool StartTls(mailstream* Stream, std::string& Why);
 // The time a transfer of Size bytes (as the server declared them) may take from its command to
 // its last byte (MailTransferTime). Each wait for the server is bounded too (a minute), but a server that sends a byte now and then

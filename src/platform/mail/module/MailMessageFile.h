@@ -1,6 +1,6 @@
-// The raw text of a message on its way in: written as it arrives into an unnamed file in the
-// caller's folder (never visible there, gone when closed), then read back mapped, so a large
-// message does not have to fit in the heap.
+// The raw text of a message on its way in: kept in one anonymous mapping of the largest size a
+// message may have, whose pages are taken only as the text fills them, so that a large message
+// does not have to fit in the heap nor be copied as it grows. The mail reader writes no file.
 #pragma once
 
 #include "platform/mail/MailClient.h"
@@ -10,27 +10,24 @@
 
 class TMessageFile {
 public:
-    explicit TMessageFile(const std::string& Folder);
+    TMessageFile();
     ~TMessageFile();
     TMessageFile(const TMessageFile&) = delete;
     TMessageFile& operator=(const TMessageFile&) = delete;
 
-    // Empty when the file could be made; otherwise why not.
+    // Empty when the room could be made; otherwise why not.
     const std::string& Failure() const { return FFailure; }
-    // Adds the next bytes; false when they cannot be written or the text would pass
-    // IMailClient::MaxMessageSize (Failure says which).
+    // Adds the next bytes; false when the text would pass IMailClient::MaxMessageSize (Failure
+    // says so) or there is no room.
     bool Append(const char* Data, size_t Size);
-    // Empties the file for a new start.
+    // Empties the text for a new start.
     void Restart();
     size_t Size() const { return FSize; }
-    // The whole text, mapped (valid while the file lives); null when empty or not mappable.
+    // The whole text (valid while the object lives); null when empty.
     const char* Map();
 
 private:
-    std::string FFolder;
-    int FFile = -1;
+    char* FText = nullptr;
     size_t FSize = 0;
-    void* FMapped = nullptr;
-    size_t FMappedSize = 0;
     std::string FFailure;
 };

@@ -1,6 +1,7 @@
 #include "platform/mail/module/MailMimeRead.h"
 
 #include "platform/mail/AttachmentNames.h"
+#include "platform/mail/module/MailHost.h"
 #include "platform/mail/module/MailSteps.h"
 #include "platform/mail/module/MailText.h"
 #include "platform/mail/module/MimeShape.h"
@@ -148,6 +149,13 @@ TMailStatus TReader::Single(mailmime* Part) {
 
 TMailStatus TReader::Save(const std::string& Wanted, const std::string& Type, const std::string& Content) {
     if (FMessage.Attachments.size() >= IMailClient::MaxAttachments) return {};
+    // The host (the mail reader) hands it to the program, which writes it into the folder.
+    if (const TMailPartTaker Parts = MailHost::Parts()) {
+        TMailAttachment Attachment{FNames.Give(Wanted), "", Content.size(), Type};
+        if (std::string Why; !Parts(Attachment.Name, Content, Why)) return TMailStatus::Failed(Why);
+        FMessage.Attachments.push_back(std::move(Attachment));
+        return {};
+    }
     for (int Tries = 0; Tries < 100; ++Tries) {
         TMailAttachment Attachment{FNames.Give(Wanted), "", Content.size(), Type};
         Attachment.Path = FFolder + "/" + Attachment.Name;

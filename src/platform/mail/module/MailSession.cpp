@@ -63,7 +63,7 @@ private:
 
 TMailStatus TMailSession::Fetch(const std::string& Uid, const std::string& Folder, TMailMessage& Result) {
     Result = {};
-    TMessageFile Text(Folder);
+    TMessageFile Text;
     if (!Text.Failure().empty()) return TMailStatus::Failed(Text.Failure());
     TMailEnvelope Envelope;
     MailConnection::TTransferLimit Limit;
@@ -71,7 +71,7 @@ TMailStatus TMailSession::Fetch(const std::string& Uid, const std::string& Folde
         !Status)
         return Status;
     const char* Mapped = Text.Map();
-    if (!Mapped) return TMailStatus::Failed("The message cannot be read back from " + Folder + ".");
+    if (!Mapped) return TMailStatus::Failed("The server sent an empty message.");
     TMailStatus Status = MailMimeRead::Read(Mapped, Text.Size(), Folder, Result, &FCancel);
     Result.Envelope.Uid = Envelope.Uid;
     Result.Envelope.Size = Envelope.Size;

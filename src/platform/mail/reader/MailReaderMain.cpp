@@ -2,12 +2,15 @@
 // MailReader.h). It answers the program's requests, one at a time, over the socket it was given
 // as descriptor 3, and exits when that socket closes. Before it reads anything it fences itself
 // in: no core file (a core would hold the user's mail), an address-space limit, death with the
-// program, and the fence of ReaderFence.h (files, network, signals, system calls); once it knows
-// its account (the first request), TCP connections go to the account's ports only.
+// program, and the fence of ReaderFence.h (files, network, signals, system calls). It touches the
+// world only through the program: each connection to a server is a socket the program connected
+// and passed (ConnectAsked), and each attachment of a message goes to the program in Part frames,
+// which the program writes.
 #include "platform/mail/MailModule.h"
 #include "platform/mail/MailWire.h"
 #include "platform/mail/reader/ReaderFence.h"
 
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -22,6 +25,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 
 extern "C" const IMailModule* MailModuleObject();
 
@@ -44,6 +48,8 @@ bool TakePassed(size_t Count, std::vector<int>& Files) {
 }
 // Ask the program for its clock (it runs another one than the system's, as tests do).
 bool AskTicks = false;
+// The account served (Open), whose servers the program connects to.
+TMailAccount Account;
 
 // Reads the next request's body; empty when the program closed the socket. Ends the process
 // when the program sent what cannot be read.
@@ -66,15 +72,23 @@ std::string NextRequest() {
     }
 }
 
-void Reply(TWriter& Out) {
-    const std::string& Frame = Out.Frame();
+// Replies not yet sent: a listing's envelopes go in writes of some 256 KB, not one each.
+std::string Unsent;
+constexpr size_t Gathered = 256 * 1024;
+
+// Sends Out's frame, with those gathered before it; More: more frames follow at once, so it may
+// wait for them.
+void Reply(TWriter& Out, bool More = false) {
+    Unsent += Out.Frame();
+    if (More && Unsent.size() < Gathered) return;
     size_t Done = 0;
-    while (Done < Frame.size()) {
-        const ssize_t Sent = ::send(Socket, Frame.data() + Done, Frame.size() - Done, MSG_NOSIGNAL);
+    while (Done < Unsent.size()) {
+        const ssize_t Sent = ::send(Socket, Unsent.data() + Done, Unsent.size() - Done, MSG_NOSIGNAL);
         if (Sent < 0 && errno == EINTR) continue;
         if (Sent <= 0) std::_Exit(0);
         Done += static_cast<size_t>(Sent);
     }
+    Unsent.clear();
 }
 
 uint64_t Ticks() {
@@ -92,6 +106,40 @@ uint64_t Ticks() {
     const uint64_t Value = In.U64();
     if (static_cast<TKind>(Body[0]) != TKind::Ticks || !In.Done()) std::_Exit(2);
     return Value;
+}
+
+// The module's connector: the program connects to the account's incoming or outgoing server and
+// passes the socket; a hostile reader can ask for nothing else.
+int Connect(const TMailServer& Server, std::string& Why) {
+    TWriter Ask(TKind::ConnectAsked);
+    Ask.U8(Server.Host == Account.Outgoing.Host && Server.Port == Account.Outgoing.Port);
+    Reply(Ask);
+    const std::string Body = NextRequest();
+    if (Body.empty()) std::_Exit(0);
+    TReader In(Body.data() + 1, Body.size() - 1);
+    In.U8();
+    Why = In.Str();
+    if (static_cast<TKind>(Body[0]) != TKind::Connection || !In.Done()) std::_Exit(2);
+    std::vector<int> Socket;
+    if (!Why.empty()) return -1;
+    if (!TakePassed(1, Socket)) {
+        Why = "The connection to the mail server " + Server.Host + " did not reach the mail reader.";
+        return -1;
+    }
+    return Socket[0];
+}
+
+// The module's taker of attachments: each goes to the program in pieces, which it writes.
+bool Part(const std::string& Name, const std::string& Content, std::string&) {
+    size_t At = 0;
+    do {
+        const size_t Size = static_cast<size_t>(std::min<uint64_t>(Content.size() - At, MaxPartPiece));
+        TWriter Out(TKind::Part);
+        Out.Str(Name).Bytes(Content.data() + At, Size).U8(At + Size == Content.size());
+        Reply(Out);
+        At += Size;
+    } while (At < Content.size());
+    return true;
 }
 
 void Told(TMailStep Step, uint64_t Size) {
@@ -123,8 +171,7 @@ void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
     const auto NoClient = [&] { Status(TMailStatus::Failed("The mail reader holds no account."), nullptr); };
     switch (Kind) {
     case TKind::Open: {
-        const TMailAccount Account = GetAccount(In);
-        if (!ReaderFence::AllowConnections({Account.Incoming.Port, Account.Outgoing.Port})) std::_Exit(2);
+        Account = GetAccount(In);
         std::string Password = In.Str();
         const std::string Authorities = In.Str();
         Client = Module->NewClient(Account, Password, Authorities, &Ticks);
@@ -147,7 +194,7 @@ void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
         for (const TMailEnvelope& Envelope : Envelopes) {
             TWriter Out(TKind::Envelope);
             PutEnvelope(Out, Envelope);
-            Reply(Out);
+            Reply(Out, true);
         }
         Status(Result, Client.get());
         break;
@@ -155,9 +202,8 @@ void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
     case TKind::Fetch: {
         if (!Client) return NoClient();
         const std::string Uid = In.Str();
-        const std::string Folder = In.Str();
         TMailMessage Message;
-        const TMailStatus Result = Client->Fetch(Uid, Folder, Message);
+        const TMailStatus Result = Client->Fetch(Uid, {}, Message);
         TWriter Out(TKind::Message);
         PutMessage(Out, Message);
         Reply(Out);
@@ -186,10 +232,9 @@ void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
         break;
     }
     case TKind::ReadMessage: {
-        const std::string Folder = In.Str();
         const std::string Data = In.Str(IMailClient::MaxMessageSize);
         TMailMessage Message;
-        const TMailStatus Result = Module->ReadMessage(Data.data(), Data.size(), Folder, Message);
+        const TMailStatus Result = Module->ReadMessage(Data.data(), Data.size(), {}, Message);
         TWriter Out(TKind::Message);
         PutMessage(Out, Message);
         Reply(Out);
@@ -216,10 +261,32 @@ void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
 
 } // namespace
 
+// Ends the process once the program's end of its socket is closed (the program ended, or ended
+// this reader), whatever the reader is doing meanwhile; the program's shutdown of its writing
+// alone asks the reader to log off and end by itself.
+void EndWithProgram() {
+    std::thread([] {
+        for (;;) {
+            pollfd Wait{Socket, 0, 0};
+            if (::poll(&Wait, 1, -1) > 0 && (Wait.revents & (POLLHUP | POLLERR | POLLNVAL))) std::_Exit(0);
+        }
+    }).detach();
+}
+
+// What the reader would read later is read before its fence where it can be: the time zone and
+// the system's certificate authorities when its account trusts them. Character-set modules are
+// loaded as a message needs them (read-only, from the libraries' folders): loading the common
+// ones ahead cost every reader's start some milliseconds.
+void ReadAhead(bool SystemTrust) {
+    ::tzset();
+    if (SystemTrust) MailModuleLoadSystemTrust();
+}
+
 // Arguments: the program's process id, the address-space limit in bytes (0: none), "guard" or
-// "noguard" (MailModuleWatch) and the folder it may write beneath.
+// "noguard" (MailModuleWatch), "landlock" or "nolandlock" (ReaderFence::Close) and
+// "system-trust" or "own-trust" (ReadAhead).
 int main(int argc, char** argv) {
-    if (argc != 5) return 2;
+    if (argc != 6) return 2;
     // Ends with the program; one that ended before this line ran is no longer our parent.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != static_cast<pid_t>(std::strtol(argv[1], nullptr, 10))) return 2;
@@ -230,21 +297,27 @@ int main(int argc, char** argv) {
         if (::setrlimit(RLIMIT_AS, &Limit) != 0) return 2;
     }
     std::signal(SIGPIPE, SIG_IGN);
-    if (!ReaderFence::Close(argv[4])) return 2;
-    MailModuleWatch(&Told, std::strcmp(argv[3], "guard") == 0);
-
     Hello();
+    ReadAhead(std::strcmp(argv[5], "system-trust") == 0);
+    if (const std::string Refused = ReaderFence::Close(std::strcmp(argv[4], "landlock") == 0); !Refused.empty()) {
+        // No mail is read unfenced: the program says so.
+        TWriter Out(TKind::Unfenced);
+        Out.Str(Refused);
+        Reply(Out);
+        return 2;
+    }
+    EndWithProgram();
+    MailModuleWatch(&Told, std::strcmp(argv[3], "guard") == 0);
+    MailModuleHost(&Connect, &Part);
+
     std::unique_ptr<IMailClient> Client;
-    for (bool First = true;; First = false) {
+    for (;;) {
         const std::string Body = NextRequest();
         if (Body.empty()) {
             // The program is done with the client: it logs off as it goes.
             Client.reset();
             return 0;
         }
-        // A reader that serves no account (it takes messages apart) connects nowhere.
-        if (First && static_cast<TKind>(Body[0]) != TKind::Open && !ReaderFence::AllowConnections({}))
-            std::_Exit(2);
         try {
             Serve(Body, Client);
         } catch (const std::bad_alloc&) {

@@ -3,16 +3,20 @@
 #include <seccomp.h>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sched.h>
 #include <sys/prctl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -22,7 +26,7 @@ namespace Landlock {
 
 constexpr long CreateRuleset = 444, AddRule = 445, RestrictSelf = 446;
 constexpr uint32_t AskVersion = 1u << 0;
-constexpr int RulePathBeneath = 1, RuleNetPort = 2;
+constexpr int RulePathBeneath = 1;
 
 struct TRuleset {
     uint64_t HandledFs = 0;
@@ -32,10 +36,6 @@ struct TRuleset {
 struct __attribute__((packed)) TPathBeneath {
     uint64_t Allowed;
     int32_t Parent;
-};
-struct TNetPort {
-    uint64_t Allowed;
-    uint64_t Port;
 };
 
 // File rights: ABI 1 has bits 0 (execute) to 12; refer came with ABI 2, truncate with 3, ioctl
@@ -82,14 +82,13 @@ std::set<std::string> MappedFolders() {
     return Folders;
 }
 
-// What the reader reads: libraries, certificate authorities, the resolver's and TLS's settings,
-// the time zone, its own process's files and the system's random devices.
+// What the reader reads after its fence: libraries (character-set modules among them), TLS's
+// and p11-kit's settings, the time zone, its own process's files and the system's random devices.
+// The certificate authorities are read before the fence (ReadAhead in the reader).
 const char* const ReadOnly[] = {
     "/usr/lib", "/lib", "/lib64", "/usr/lib64", "/usr/local/lib",
-    "/etc/ssl", "/usr/share/ca-certificates", "/etc/pki", "/etc/ca-certificates", "/etc/pkcs11",
-    "/usr/share/p11-kit", "/etc/gnutls", "/etc/crypto-policies",
-    "/etc/resolv.conf", "/etc/hosts", "/etc/nsswitch.conf", "/etc/gai.conf", "/etc/host.conf",
-    "/etc/services", "/etc/protocols", "/etc/ld.so.cache", "/etc/localtime", "/usr/share/zoneinfo",
+    "/etc/pkcs11", "/usr/share/p11-kit", "/etc/gnutls", "/etc/crypto-policies",
+    "/etc/ld.so.cache", "/etc/localtime", "/usr/share/zoneinfo",
     "/proc/self", "/sys/devices/system/cpu", "/dev/urandom", "/dev/random",
 };
 
@@ -108,64 +107,72 @@ bool Admit(int Ruleset, const std::string& Path, uint64_t Rights) {
     return Done;
 }
 
-// The first Landlock layer: files, binding ports and the scopes.
-bool FenceFiles(int Abi, const std::string& WriteRoot) {
+// The Landlock layer: files are read where the reader's libraries and settings lie, nothing is
+// written, no TCP port is connected to or bound (the reader's connections come from the
+// program), and signals and abstract UNIX sockets stay inside the reader. Empty when in place,
+// else the step the kernel refused.
+std::string FenceFiles(int Abi) {
     const uint64_t All = Landlock::FsRights(Abi);
-    Landlock::TRuleset Handled{All, Abi >= 4 ? Landlock::BindTcp : 0,
+    Landlock::TRuleset Handled{All, Abi >= 4 ? Landlock::BindTcp | Landlock::ConnectTcp : 0,
                                Abi >= 6 ? Landlock::ScopeAbstractUnix | Landlock::ScopeSignal : 0};
+    const std::string Named = "Landlock (ABI " + std::to_string(Abi) + "): ";
     const int Ruleset = Landlock::Create(Handled);
-    if (Ruleset < 0) return false;
+    if (Ruleset < 0) return Named + "the rule set, " + std::strerror(errno);
     const uint64_t Read = Landlock::Execute | Landlock::ReadFile | Landlock::ReadDir;
-    bool Done = true;
+    std::string Refused;
     for (const std::string& Folder : MappedFolders())
-        Done = Done && Admit(Ruleset, Folder, Read);
+        if (Refused.empty() && !Admit(Ruleset, Folder, Read)) Refused = Folder;
     for (const char* Path : ReadOnly)
-        Done = Done && Admit(Ruleset, Path, Read);
-    Done = Done && Admit(Ruleset, "/dev/null", Landlock::ReadFile | Landlock::WriteFile);
-    Done = Done && (WriteRoot.empty() || Admit(Ruleset, WriteRoot, All));
-    if (!Done) {
+        if (Refused.empty() && !Admit(Ruleset, Path, Read)) Refused = Path;
+    if (!Refused.empty()) {
+        const int Error = errno;
         ::close(Ruleset);
-        return false;
+        return Named + "the rule for " + Refused + ", " + std::strerror(Error);
     }
-    return Landlock::Restrict(Ruleset);
+    return Landlock::Restrict(Ruleset) ? std::string() : Named + "the restriction, " + std::strerror(errno);
 }
 
-// The system calls the reader makes (its own, glibc's resolver, GnuTLS, libetpan, the
-// sanitizers' runtimes); socket, kill, tkill, tgkill, clone and prlimit64 are allowed with
-// conditions below.
+// The system calls the reader makes (its own, GnuTLS, libetpan, the sanitizers' runtimes) that
+// are allowed whatever their arguments. None opens a network of its own (socket, socketpair,
+// connect, bind, listen, accept are refused), creates, writes, renames, links, removes or changes
+// a file, or starts a process; open, openat, sendto, mmap, mprotect, prctl, kill, tkill, tgkill,
+// clone and prlimit64 are allowed with conditions below.
 const char* const Allowed[] = {
-    "read", "write", "readv", "writev", "pread64", "pwrite64", "preadv", "pwritev", "preadv2", "pwritev2",
-    "open", "openat", "openat2", "close", "close_range", "stat", "fstat", "lstat", "newfstatat", "statx",
+    "read", "write", "readv", "writev", "pread64", "preadv", "preadv2",
+    "close", "close_range", "stat", "fstat", "lstat", "newfstatat", "statx",
     "statfs", "fstatfs", "lseek", "access", "faccessat", "faccessat2", "readlink", "readlinkat", "getcwd",
-    "getdents", "getdents64", "fcntl", "flock", "fsync", "fdatasync", "ftruncate", "truncate", "fallocate",
-    "fadvise64", "rename", "renameat", "renameat2", "unlink", "unlinkat", "mkdir", "mkdirat", "rmdir", "link",
-    "linkat", "chmod", "fchmod", "fchmodat", "utimensat", "umask", "ioctl", "dup", "dup2", "dup3", "pipe",
-    "pipe2", "eventfd2",
-    "mmap", "mprotect", "munmap", "mremap", "madvise", "brk", "msync", "mincore", "membarrier",
+    "getdents", "getdents64", "fcntl", "fadvise64", "ioctl", "dup", "dup2", "dup3", "pipe", "pipe2", "eventfd2",
+    "munmap", "mremap", "madvise", "brk", "mincore", "membarrier",
     "rt_sigaction", "rt_sigprocmask", "rt_sigreturn", "rt_sigpending", "rt_sigtimedwait", "rt_sigsuspend",
     "sigaltstack", "restart_syscall",
     "select", "pselect6", "poll", "ppoll", "epoll_create", "epoll_create1", "epoll_ctl", "epoll_wait",
     "epoll_pwait", "epoll_pwait2",
-    "connect", "bind", "sendto", "recvfrom", "sendmsg", "recvmsg", "sendmmsg", "recvmmsg", "shutdown",
-    "getsockname", "getpeername", "setsockopt", "getsockopt",
-    "futex", "set_robust_list", "get_robust_list", "rseq", "set_tid_address", "arch_prctl", "prctl",
+    "recvfrom", "recvmsg", "shutdown", "getsockname", "getpeername", "setsockopt", "getsockopt",
+    "futex", "set_robust_list", "get_robust_list", "rseq", "set_tid_address", "arch_prctl",
     "sched_yield", "sched_getaffinity", "sched_getparam", "sched_getscheduler", "nanosleep",
     "clock_nanosleep", "clock_gettime", "clock_getres", "gettimeofday", "time", "getitimer", "setitimer",
     "alarm", "getrandom", "uname", "sysinfo", "times", "getrusage", "getrlimit",
     "getpid", "gettid", "getppid", "getuid", "geteuid", "getgid", "getegid", "getgroups", "getresuid",
     "getresgid", "getpgrp", "getpgid", "getsid",
     "exit", "exit_group",
-    "landlock_create_ruleset", "landlock_add_rule", "landlock_restrict_self",
 };
 
-// A condition on a call's first argument: Op compares it, masked by Mask when Op is masked.
-scmp_arg_cmp First(scmp_compare Op, scmp_datum_t Value, scmp_datum_t Mask = 0) {
-    return Op == SCMP_CMP_MASKED_EQ ? scmp_arg_cmp{0, Op, Mask, Value} : scmp_arg_cmp{0, Op, Value, 0};
+// The open flags that write or create (020000000: O_TMPFILE without the O_DIRECTORY it carries):
+// an open with none of them only reads.
+constexpr scmp_datum_t WriteFlags = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND | 020000000;
+// The prctl options the reader's libraries use: glibc names threads, the sanitizers' runtimes
+// name their mappings and ask whether the process may be dumped.
+constexpr int PrctlOptions[] = {PR_SET_NAME, PR_GET_NAME, PR_GET_DUMPABLE, PR_SET_VMA};
+
+// A condition on a call's argument Index: Op compares it, masked by Mask when Op is masked.
+scmp_arg_cmp Argument(unsigned Index, scmp_compare Op, scmp_datum_t Value, scmp_datum_t Mask = 0) {
+    return Op == SCMP_CMP_MASKED_EQ ? scmp_arg_cmp{Index, Op, Mask, Value} : scmp_arg_cmp{Index, Op, Value, 0};
 }
 
-bool FilterCalls() {
+// Loads the filter; empty when in place, else what the kernel (or libseccomp) refused.
+std::string FilterCalls() {
     scmp_filter_ctx Filter = seccomp_init(SCMP_ACT_ERRNO(EPERM));
-    if (!Filter) return false;
+    if (!Filter) return "the system call filter: no memory";
     const auto Allow = [&](int Call, std::initializer_list<scmp_arg_cmp> If = {}) {
         return seccomp_rule_add_array(Filter, SCMP_ACT_ALLOW, Call, static_cast<unsigned>(If.size()),
                                       If.size() ? If.begin() : nullptr) == 0;
@@ -173,21 +180,37 @@ bool FilterCalls() {
     bool Done = true;
     for (const char* Name : Allowed)
         if (const int Call = seccomp_syscall_resolve_name(Name); Call != __NR_SCMP_ERROR) Done = Done && Allow(Call);
-    for (const int Family : {AF_INET, AF_INET6, AF_NETLINK})
-        Done = Done && Allow(SCMP_SYS(socket), {First(SCMP_CMP_EQ, static_cast<scmp_datum_t>(Family))});
+    // Files are opened to be read only (openat2's flags lie in memory the filter cannot read).
+    Done = Done && Allow(SCMP_SYS(open), {Argument(1, SCMP_CMP_MASKED_EQ, 0, WriteFlags)}) &&
+           Allow(SCMP_SYS(openat), {Argument(2, SCMP_CMP_MASKED_EQ, 0, WriteFlags)});
+    // Sending goes over the sockets the reader holds, to no address of its choosing (sendmsg's
+    // address lies in memory: it is refused).
+    Done = Done && Allow(SCMP_SYS(sendto), {Argument(4, SCMP_CMP_EQ, 0)});
+    // No memory is both written and run: runnable memory is mapped only unwritable (the loader
+    // maps a library loaded on the way, a character-set module, from its file), and mprotect
+    // makes nothing runnable.
+    for (const scmp_datum_t Protection : {scmp_datum_t(0), scmp_datum_t(PROT_WRITE), scmp_datum_t(PROT_EXEC)})
+        Done = Done && Allow(SCMP_SYS(mmap), {Argument(2, SCMP_CMP_MASKED_EQ, Protection, PROT_EXEC | PROT_WRITE)});
+    Done = Done && Allow(SCMP_SYS(mprotect), {Argument(2, SCMP_CMP_MASKED_EQ, 0, PROT_EXEC)});
+    for (const int Option : PrctlOptions)
+        Done = Done && Allow(SCMP_SYS(prctl), {Argument(0, SCMP_CMP_EQ, static_cast<scmp_datum_t>(Option))});
     // Signals only to itself (abort raises one); no pidfd signals at all.
     const auto Self = static_cast<scmp_datum_t>(::getpid());
     for (const int Call : {SCMP_SYS(kill), SCMP_SYS(tkill), SCMP_SYS(tgkill)})
-        Done = Done && Allow(Call, {First(SCMP_CMP_EQ, Self)});
-    Done = Done && Allow(SCMP_SYS(prlimit64), {First(SCMP_CMP_EQ, 0)}) &&
-         Allow(SCMP_SYS(prlimit64), {First(SCMP_CMP_EQ, Self)});
+        Done = Done && Allow(Call, {Argument(0, SCMP_CMP_EQ, Self)});
+    Done = Done && Allow(SCMP_SYS(prlimit64), {Argument(0, SCMP_CMP_EQ, 0)}) &&
+           Allow(SCMP_SYS(prlimit64), {Argument(0, SCMP_CMP_EQ, Self)});
     // Threads, never a new process; clone3's arguments lie in memory the filter cannot read, so
     // it answers as an old kernel would and the C library falls back to clone.
-    Done = Done && Allow(SCMP_SYS(clone), {First(SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD)});
+    Done = Done && Allow(SCMP_SYS(clone), {Argument(0, SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD)});
     Done = Done && seccomp_rule_add(Filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) == 0;
-    Done = Done && seccomp_load(Filter) == 0;
+    if (!Done) {
+        seccomp_release(Filter);
+        return "the system call filter: a rule cannot be written";
+    }
+    const int Loaded = seccomp_load(Filter);
     seccomp_release(Filter);
-    return Done;
+    return Loaded == 0 ? std::string() : std::string("the system call filter: ") + std::strerror(-Loaded);
 }
 
 } // namespace
@@ -199,27 +222,16 @@ int LandlockAbi() {
     return Abi > 0 ? static_cast<int>(Abi) : 0;
 }
 
-bool Close(const std::string& WriteRoot) {
-    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
-    const int Abi = LandlockAbi();
-    if (Abi > 0 && !FenceFiles(Abi, WriteRoot)) return false;
+std::string Close(bool WithLandlock) {
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return std::string("no new privileges: ") + std::strerror(errno);
+    // A reader of a program run as root holds every capability: it lets them all go (reading
+    // another process's memory among them) and cannot take them back.
+    __user_cap_header_struct Header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct None[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capset, &Header, None) != 0) return std::string("dropping capabilities: ") + std::strerror(errno);
+    if (const int Abi = WithLandlock ? LandlockAbi() : 0; Abi > 0)
+        if (std::string Refused = FenceFiles(Abi); !Refused.empty()) return Refused;
     return FilterCalls();
-}
-
-bool AllowConnections(const std::vector<uint16_t>& Ports) {
-    if (LandlockAbi() < 4) return true;
-    const int Ruleset = Landlock::Create({0, Landlock::ConnectTcp, 0});
-    if (Ruleset < 0) return false;
-    bool Done = true;
-    for (const uint16_t Port : Ports) {
-        const Landlock::TNetPort Rule{Landlock::ConnectTcp, Port};
-        Done = Done && ::syscall(Landlock::AddRule, Ruleset, Landlock::RuleNetPort, &Rule, 0) == 0;
-    }
-    if (!Done) {
-        ::close(Ruleset);
-        return false;
-    }
-    return Landlock::Restrict(Ruleset);
 }
 
 } // namespace ReaderFence

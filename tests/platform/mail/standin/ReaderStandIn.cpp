@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace MailWire;
 
@@ -69,8 +71,43 @@ void Overrun() {
     delete[] Bytes;
 }
 
+// Sends the attachment Name in pieces of Piece bytes, Size in all.
+void SendPart(const std::string& Name, uint64_t Size, uint64_t Piece = MaxPartPiece) {
+    const std::string Bytes(static_cast<size_t>(std::min(Size, Piece)), 'a');
+    for (uint64_t Done = 0; Done < Size; Done += Bytes.size()) {
+        TWriter Out(TKind::Part);
+        Out.Str(Name).Bytes(Bytes.data(), static_cast<size_t>(std::min<uint64_t>(Bytes.size(), Size - Done)));
+        Out.U8(Done + Bytes.size() >= Size);
+        Send(Out);
+    }
+}
+
+// A fetched message naming the attachments Names.
+void SendMessage(const std::vector<std::string>& Names) {
+    TMailMessage Message;
+    Message.Text = "See the files.";
+    for (const std::string& Name : Names)
+        Message.Attachments.push_back({Name, "/etc/passwd", 5, "text/plain"});
+    TWriter Out(TKind::Message);
+    PutMessage(Out, Message);
+    Send(Out);
+}
+
 void Play(const std::string& Part) {
-    if (Part == "ordinary") {
+    if (Part == "part-outside") {
+        SendPart("../../outside", 5);
+        SendMessage({"../../outside"});
+    } else if (Part == "part-unsent") {
+        SendPart("sent.txt", 5);
+        SendMessage({"sent.txt", "unsent.txt"});
+    } else if (Part == "part-twice") {
+        SendPart("twice.txt", 5);
+        SendPart("twice.txt", 5);
+        SendMessage({"twice.txt"});
+    } else if (Part == "part-flood") {
+        SendPart("flood.bin", MaxParts + 1);
+        SendMessage({"flood.bin"});
+    } else if (Part == "ordinary") {
         TMailEnvelope Ordinary;
         Ordinary.FromName = "Anna Example";
         Ordinary.FromAddress = "anna@example.org";
