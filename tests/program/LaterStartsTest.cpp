@@ -103,7 +103,7 @@ protected:
 };
 
 TEST_F(LaterStarts, ALaterStartHandsItsFilesToTheRunningProgramAndEnds) {
-    const TRuntimeFolder OtherSession;
+    const TRuntimeFolder OtherSession, OtherTemp;
     std::vector<std::string> Many;
     for (int I = 0; I < 4999; ++I) Many.push_back(Path("pics/missing-" + std::to_string(I) + ".jpg"));
     Many.push_back(Path("pics/b.png"));
@@ -119,8 +119,10 @@ TEST_F(LaterStarts, ALaterStartHandsItsFilesToTheRunningProgramAndEnds) {
         {"a name relative to the later start's folder", {"b.png"}, Path("pics/b.png"), "", {}},
         {"none", {}, "", "", {}},
         {"a folder", {Path("pics")}, "", Path("pics"), {}},
-        {"from another session", {Path("pics/a.jpg")}, Path("pics/a.jpg"), "", {"XDG_RUNTIME_DIR=" + OtherSession.Path()}},
-        {"from a session without a runtime folder", {Path("pics/a.jpg")}, Path("pics/a.jpg"), "", {"XDG_RUNTIME_DIR"}},
+        {"from another session", {Path("pics/a.jpg")}, Path("pics/a.jpg"), "",
+         {"XDG_RUNTIME_DIR=" + OtherSession.Path(), "TMPDIR=" + OtherTemp.Path()}},
+        {"from a session without a runtime folder", {Path("pics/a.jpg")}, Path("pics/a.jpg"), "",
+         {"XDG_RUNTIME_DIR", "TMPDIR=" + OtherTemp.Path()}},
         {"5 000 files", Many, Path("pics/b.png"), "", {}},
         {"\"..\" after a symbolic link, as the file system resolves it", {"lnk/../c.png"},
          fs::canonical(Path("deep")).string() + "/c.png", "", {}},
@@ -167,7 +169,8 @@ TEST_F(LaterStarts, AStartOfAnotherSessionIsNeverASecondProgram) {
     const std::string Folder = Home.path().toStdString();
     const TStartClaim Running = ClaimUserFolder(Folder, {"/", {}}, std::chrono::seconds(1));
     ASSERT_EQ(Running.Outcome, TStartClaim::First) << Running.Error;
-    const TRuntimeFolder OtherSession;
+    const TRuntimeFolder OtherSession, OtherTemp;
+    const TEnvVar TempVar("TMPDIR", OtherTemp.Path());
     const struct {
         const char* What;
         std::optional<std::string> RuntimeFolder;
