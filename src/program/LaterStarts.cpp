@@ -81,7 +81,10 @@ TStartClaim::TOutcome ClaimThisStart(const std::vector<std::string>& Arguments) 
     // The lock lies in the user folder: a first start makes it.
     MakePrivatePath(UserFolder());
     TStartClaim Claim = ClaimUserFolder(UserFolder(), {WorkingFolder(), Arguments}, LaterStartAnswerWait);
-    if (!Claim.Error.empty())
+    if (Claim.Outcome == TStartClaim::Alone)
+        std::fprintf(stderr, "lumivex: the user folder cannot be claimed, so another start may run beside this one: %s\n",
+                     Claim.Error.c_str());
+    else if (!Claim.Error.empty())
         std::fprintf(stderr, "lumivex: later starts with this user folder cannot be handed to this one: %s\n",
                      Claim.Error.c_str());
     Listener = std::move(Claim.Listener);
