@@ -217,8 +217,11 @@ TEST_F(LaterStarts, AFileSystemWithoutLocksIsNoLockHeld) {
         });
         const TStartClaim First = ClaimUserFolder(Folder, {"/", {}}, std::chrono::seconds(1));
         EXPECT_EQ(First.Outcome, C.First) << First.Error;
+        // Nobody runs this test's event loop: a program found does not answer. Without a lock
+        // there is no program to wait for.
+        const std::chrono::milliseconds Wait = C.Second == TStartClaim::Alone ? LaterStartAnswerWait : std::chrono::milliseconds(300);
         const long long Began = ChildProcess::NowMs();
-        const TStartClaim Second = ClaimUserFolder(Folder, {"/", {}}, LaterStartAnswerWait);
+        const TStartClaim Second = ClaimUserFolder(Folder, {"/", {}}, Wait);
         EXPECT_EQ(Second.Outcome, C.Second) << Second.Error;
         if (C.Second == TStartClaim::Alone) {
             EXPECT_LT(ChildProcess::NowMs() - Began, static_cast<long long>(LaterStartAnswerWait.count() / 2));
