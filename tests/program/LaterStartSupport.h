@@ -113,7 +113,7 @@ inline pid_t StartProgramProcess(const std::vector<std::string>& Arguments, cons
 // A child process that claims the user folder Folder as a start does, sending Request and waiting
 // at most Wait for an answer, and exits with the claim's outcome.
 inline pid_t ClaimInChild(const std::string& Folder, const TStartRequest& Request, std::chrono::milliseconds Wait) {
-    const pid_t Child = ::fork();
+    const pid_t Child = ChildProcess::ForkEndingWithParent();
     if (Child == 0) ::_exit(ClaimUserFolder(Folder, Request, Wait).Outcome);
     return Child;
 }

@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 pid_t ClaimingChild(const std::string& Folder, bool Die) {
     int Pipe[2];
     EXPECT_EQ(::pipe(Pipe), 0);
-    const pid_t Child = ::fork();
+    const pid_t Child = ChildProcess::ForkEndingWithParent();
     if (Child == 0) {
         const TStartClaim Claim = ClaimUserFolder(Folder, {"/", {}}, std::chrono::seconds(1));
         const char Ready = Claim.Outcome == TStartClaim::First ? '1' : '0';

@@ -61,7 +61,7 @@ TEST_F(ProgramEnd, TheProcessEndsSoonWhateverItStillWaitsFor) {
     int Ready[2], Never[2];
     ASSERT_EQ(::pipe(Ready), 0);
     ASSERT_EQ(::pipe(Never), 0);
-    TChild Program(::fork());
+    TChild Program(ChildProcess::ForkEndingWithParent());
     if (Program.Pid() == 0) {
         if (ClaimThisStart({}) != TStartClaim::First) ::_exit(2);
         EndProcessSoon();
