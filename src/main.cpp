@@ -4,6 +4,7 @@
 #include "program/FirstPaintExit.h"
 #include "program/LaterStarts.h"
 #include "program/Lumivex.h"
+#include "program/ProgramEnd.h"
 #include "program/StartHeap.h"
 #include "program/StartWarmUp.h"
 
@@ -63,9 +64,9 @@ int main(int argc, char* argv[]) {
 
     TStartWarmUp WarmUp;
     QApplication App(argc, argv);
-    if (Claim == TStartClaim::NoAnswer) {
+    if (!RunsTheProgram(Claim)) {
         QApplication::setApplicationName("Lumivex");
-        TellRunningProgramDoesNotAnswer();
+        TellWhyThisStartEnds(Claim);
         return 1;
     }
     WarmUp.ApplicationMade();
@@ -75,6 +76,7 @@ int main(int argc, char* argv[]) {
     ExitAfterFirstPaintWhenAsked();
     WarmUp.WaitForFonts();
     StartProgram(Arguments);
+    EndProgramWhenTerminated();
     ListenForLaterStarts();
     RunProgram();
     return 0;

@@ -15,15 +15,14 @@ void ReportFolder(const TReportProc& Report, const std::string& Dir) {
     if (Report) Report(Format("Cannot create the folder \"%s\": %s", {Dir, std::strerror(Code)}));
 }
 
-// Makes Dir and its missing parents, each 0700 as the base directory specification asks.
+}  // namespace
+
 bool MakePrivatePath(const std::string& Dir) {
     if (DirectoryExists(Dir)) return true;
     const std::string Parent = ExtractFileDir(ExcludeTrailingPathDelimiter(Dir));
     if (!Parent.empty() && Parent != Dir && !MakePrivatePath(Parent)) return false;
     return ::mkdir(Dir.c_str(), 0700) == 0 || (errno == EEXIST && DirectoryExists(Dir));
 }
-
-}  // namespace
 
 TUserPaths UserPaths(const std::string& Folder) {
     TUserPaths Paths;

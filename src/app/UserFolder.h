@@ -25,6 +25,9 @@ std::string ProgramFile(const std::string& Folder, std::string_view Name);
 // Called with a message the user should see.
 using TReportProc = std::function<void(const std::string& Message)>;
 
+// Makes Dir and its missing parents, each 0700 as the XDG base directories ask: false when one
+// cannot be made (errno).
+bool MakePrivatePath(const std::string& Dir);
 // The sub-folders, in the order they are made.
 inline constexpr std::string_view SubFolderNames[] = {"BackUpOrganizer", "SlideShow", "Temp", "Pictures"};
 // Makes Folder (with its parents, private to the user) when it is missing, then each missing

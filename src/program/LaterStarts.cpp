@@ -2,6 +2,8 @@
 
 #include "app/LaterStart.h"
 #include "app/LumivexM.h"
+#include "app/UserFolder.h"
+#include "platform/win/TimerQueue.h"
 #include "rtl/ProgramFolders.h"
 #include "ui/Application.h"
 #include "ui/MessageDialogs.h"
@@ -12,16 +14,25 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 namespace {
 
 // Later starts being read at once; more wait in the socket's queue.
-constexpr int MostConnections = 8;
+constexpr size_t MostConnections = 64;
 
 std::unique_ptr<TStartListener> Listener;
 QSocketNotifier* Accepting = nullptr;
-int Connections = 0;
+
+// A later start's connection being read, until it has been answered and confirmed, has gone, or
+// its time is up.
+struct TReading {
+    std::unique_ptr<TStartConnection> Connection;
+    QSocketNotifier* Notifier;
+    uint64_t Timer;
+};
+std::map<int, TReading> Readings;
 
 std::string WorkingFolder() {
     std::error_code Error;
@@ -29,34 +40,37 @@ std::string WorkingFolder() {
     return Error ? std::string("/") : Folder;
 }
 
-void TakeRequest(const TStartRequest& Request) {
-    if (Lumivex1) OpenLaterStart(*Lumivex1, AbsoluteArguments(Request));
+// Closes the connection on Fd; the notifier goes once the event it may be handling is done.
+void EndReading(int Fd) {
+    const auto It = Readings.find(Fd);
+    if (It == Readings.end()) return;
+    StopTimerProc(It->second.Timer);
+    It->second.Notifier->setEnabled(false);
+    It->second.Notifier->deleteLater();
+    Readings.erase(It);
+    if (Accepting) Accepting->setEnabled(true);
 }
 
-// Reads the start on Fd as it comes; answers and hands its request on once all of it is there.
-void ReadConnection(int Fd) {
-    ++Connections;
-    auto* Connection = new TStartConnection(Fd);
-    auto* Notifier = new QSocketNotifier(Fd, QSocketNotifier::Read);
-    QObject::connect(Notifier, &QSocketNotifier::activated, Notifier, [Connection, Notifier] {
-        const TStartConnection::TState State = Connection->Read();
-        if (State == TStartConnection::More) return;
-        Notifier->setEnabled(false);
-        Notifier->deleteLater();
-        if (State == TStartConnection::Complete) Connection->Answer();
-        const TStartRequest Request = Connection->Request();
-        delete Connection;
-        --Connections;
-        if (Accepting) Accepting->setEnabled(true);
-        if (State == TStartConnection::Complete) TakeRequest(Request);
-    });
+// What came on Fd: the request taken once the start has confirmed, the connection ended then or
+// when it went; at the time limit (TimeUp) it ends whatever came.
+void ReadMore(int Fd, bool TimeUp) {
+    const auto It = Readings.find(Fd);
+    if (It == Readings.end()) return;
+    const TStartConnection::TState State = It->second.Connection->Read();
+    if (State == TStartConnection::More && !TimeUp) return;
+    const TStartRequest Request = It->second.Connection->Request();
+    EndReading(Fd);
+    if (State == TStartConnection::Taken && Lumivex1) OpenLaterStart(*Lumivex1, AbsoluteArguments(Request));
 }
 
 void AcceptWaiting() {
-    while (Connections < MostConnections) {
+    while (Readings.size() < MostConnections) {
         const int Fd = Listener->Accept();
         if (Fd < 0) return;
-        ReadConnection(Fd);
+        auto* Notifier = new QSocketNotifier(Fd, QSocketNotifier::Read);
+        QObject::connect(Notifier, &QSocketNotifier::activated, Notifier, [Fd] { ReadMore(Fd, false); });
+        const uint64_t Timer = StartTimerProc(LaterStartSendTime, [Fd] { ReadMore(Fd, true); });
+        Readings.emplace(Fd, TReading{std::make_unique<TStartConnection>(Fd), Notifier, Timer});
     }
     Accepting->setEnabled(false);
 }
@@ -64,16 +78,29 @@ void AcceptWaiting() {
 }  // namespace
 
 TStartClaim::TOutcome ClaimThisStart(const std::vector<std::string>& Arguments) {
+    // The lock lies in the user folder: a first start makes it.
+    MakePrivatePath(UserFolder());
     TStartClaim Claim = ClaimUserFolder(UserFolder(), {WorkingFolder(), Arguments}, LaterStartAnswerWait);
     if (Claim.Outcome == TStartClaim::Alone)
+        std::fprintf(stderr, "lumivex: the user folder cannot be claimed, so another start may run beside this one: %s\n",
+                     Claim.Error.c_str());
+    else if (!Claim.Error.empty())
         std::fprintf(stderr, "lumivex: later starts with this user folder cannot be handed to this one: %s\n",
                      Claim.Error.c_str());
     Listener = std::move(Claim.Listener);
     return Claim.Outcome;
 }
 
-void TellRunningProgramDoesNotAnswer() {
-    const char* Text = "Lumivex is already running with this user folder and does not answer.";
+bool RunsTheProgram(TStartClaim::TOutcome Outcome) {
+    return Outcome == TStartClaim::First || Outcome == TStartClaim::Alone;
+}
+
+void TellWhyThisStartEnds(TStartClaim::TOutcome Outcome) {
+    const char* Text = Outcome == TStartClaim::OtherSession
+                           ? "Lumivex is already running with this user folder in another session."
+                       : Outcome == TStartClaim::Refused
+                           ? "Lumivex is already running with this user folder and refused this start's command line."
+                           : "Lumivex is already running with this user folder and does not answer.";
     std::fprintf(stderr, "lumivex: %s\n", Text);
     Application->MessageBox(Text, "Lumivex", MB_OK | MB_ICONERROR);
 }
@@ -85,6 +112,7 @@ void ListenForLaterStarts() {
 }
 
 void ReleaseThisStartsClaim() {
+    while (!Readings.empty()) EndReading(Readings.begin()->first);
     delete Accepting;
     Accepting = nullptr;
     Listener.reset();

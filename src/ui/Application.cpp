@@ -137,8 +137,10 @@ void TApplication::Idle() {
 }
 
 void TApplication::Terminate() {
+    const bool First = !FTerminated;
     FTerminated = true;
     if (QAbstractEventDispatcher* D = QAbstractEventDispatcher::instance()) D->wakeUp();
+    if (First && OnTerminate) OnTerminate(this);
 }
 
 bool TApplication::IsPreProcessMessage(HWND Wnd, TMessage& Message) {

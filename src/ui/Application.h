@@ -52,6 +52,7 @@ public:
     // Waits for the next message and handles it (and the ones that came with it); runs OnIdle
     // when the queue is empty first.
     void HandleMessage();
+    // Ends the message loop (and the modal forms' loops) and calls OnTerminate, once.
     void Terminate();
     bool Terminated() const { return FTerminated; }
 
@@ -114,6 +115,9 @@ public:
     TNotifyEvent OnMinimize;
     TNotifyEvent OnRestore;
     TNotifyEvent OnHint;
+    // The program's end is decided: the loop that runs now may still be another than the
+    // application's own (a modal form's, or a wait on a worker).
+    TNotifyEvent OnTerminate;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -1,24 +1,24 @@
-// One program per user folder: a later start hands its command line to the running program and
-// ends; a running program that does not answer is named; a dead program's socket is replaced; a
-// program of another user folder runs beside.
+// One program per user folder, whatever the session: a later start hands its command line to the
+// running program and ends; a running program that does not answer, or that runs out of reach,
+// is named; a file system without locks is no lock held; a start that gave up is not acted on;
+// connections that never send block nobody; a program of another user folder runs beside.
+#include "LaterStartSupport.h"
 #include "ProgramStartSupport.h"
-#include "../support/ChildProcess.h"
-#include "program/LaterStarts.h"
+#include "platform/win/ManualTime.h"
 #include "shell/UNavShellControlsList.h"
 #include "styled/StyPageControl.h"
 
-#include <QEventLoop>
+#include <QCoreApplication>
 #include <QImage>
-#include <QSocketNotifier>
-#include <QTimer>
 
-#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -26,63 +26,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets an environment variable for the life of the object.
-class TEnvVar {
-public:
-    TEnvVar(const char* Name, const std::string& Value) : FName(Name) {
-        if (const char* Old = std::getenv(Name)) FOld = Old;
-        setenv(Name, Value.c_str(), 1);
-    }
-    ~TEnvVar() {
-        if (FOld) setenv(FName, FOld->c_str(), 1);
-        else unsetenv(FName);
-    }
-    TEnvVar(const TEnvVar&) = delete;
-    TEnvVar& operator=(const TEnvVar&) = delete;
-
-private:
-    const char* FName;
-    std::optional<std::string> FOld;
-};
-
-// A private runtime folder of the test's own, so that no other test's program is found.
-class TRuntime {
-public:
-    TRuntime() : FVar("XDG_RUNTIME_DIR", FDir.path().toStdString()) { ::chmod(FDir.path().toUtf8().constData(), 0700); }
-    std::string Folder() const { return FDir.path().toStdString() + "/lumivex"; }
-
-private:
-    QTemporaryDir FDir;
-    TEnvVar FVar;
-};
-
-// Starts the program (the build's executable) with Arguments in the folder Cwd, on the offscreen
-// platform, with this process's environment (its user folder and runtime folder).
-pid_t StartProgramProcess(const std::vector<std::string>& Arguments, const std::string& Cwd) {
-    std::vector<std::string> Args = {std::string(LUMIVEX_RESOURCE_FOLDER) + "/lumivex"};
-    Args.insert(Args.end(), Arguments.begin(), Arguments.end());
-    return ChildProcess::Start(Args, {"QT_QPA_PLATFORM=offscreen", "ASAN_OPTIONS=detect_leaks=0"},
-                               {"QT_QPA_PLATFORM=", "ASAN_OPTIONS="}, Cwd);
-}
-
-// Runs this process's event loop until Child has ended (at most the children's time limit).
-void RunEventsUntilEnded(pid_t Child) {
-    const int Ended = static_cast<int>(::syscall(SYS_pidfd_open, Child, 0));
-    ASSERT_GE(Ended, 0);
-    QEventLoop Loop;
-    QSocketNotifier Notifier(Ended, QSocketNotifier::Read);
-    QObject::connect(&Notifier, &QSocketNotifier::activated, &Loop, &QEventLoop::quit);
-    QTimer::singleShot(ChildProcess::LimitSeconds * 1000, &Loop, &QEventLoop::quit);
-    if (!ChildProcess::HasEnded(Child)) Loop.exec();
-    ::close(Ended);
-}
-
 // A process that claims the user folder Folder as a program does, tells Ready, and waits.
 // With Die it ends at once instead, as a program killed leaves its socket file.
 pid_t ClaimingChild(const std::string& Folder, bool Die) {
     int Pipe[2];
     EXPECT_EQ(::pipe(Pipe), 0);
-    const pid_t Child = ::fork();
+    const pid_t Child = ChildProcess::ForkEndingWithParent();
     if (Child == 0) {
         const TStartClaim Claim = ClaimUserFolder(Folder, {"/", {}}, std::chrono::seconds(1));
         const char Ready = Claim.Outcome == TStartClaim::First ? '1' : '0';
@@ -97,62 +46,98 @@ pid_t ClaimingChild(const std::string& Folder, bool Die) {
     return Child;
 }
 
-// Whether a program listens on the socket at Path.
-bool Listening(const std::string& Path) {
+// A connection to the socket at Path (-1 when nobody listens there).
+int Connect(const std::string& Path) {
     sockaddr_un Address{};
     Address.sun_family = AF_UNIX;
     std::snprintf(Address.sun_path, sizeof Address.sun_path, "%s", Path.c_str());
     const int Fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const bool Connected = ::connect(Fd, reinterpret_cast<const sockaddr*>(&Address), sizeof Address) == 0;
+    if (::connect(Fd, reinterpret_cast<const sockaddr*>(&Address), sizeof Address) == 0) return Fd;
     ::close(Fd);
-    return Connected;
+    return -1;
 }
 
-// The running program is this test process: its main form, and the claim on its user folder.
+// Whether the other end has closed the connection Fd.
+bool ClosedByPeer(int Fd) {
+    pollfd Poll{Fd, POLLIN, 0};
+    if (::poll(&Poll, 1, 0) <= 0) return false;
+    char Byte;
+    return ::recv(Fd, &Byte, 1, MSG_DONTWAIT) == 0;
+}
+
+// The running program is this test process: its main form, and the claim on its user folder;
+// the runtime folders are the test's own.
 class LaterStarts : public ProgramStart {
 protected:
     void SetUp() override {
         ProgramStart::SetUp();
         Runtime.emplace();
+        Temp.emplace();
+        RuntimeVar.emplace("XDG_RUNTIME_DIR", Runtime->Path());
+        TempVar.emplace("TMPDIR", Temp->Path());
         QImage Picture(6, 3, QImage::Format_RGB32);
         Picture.fill(Qt::blue);
         ASSERT_TRUE(QDir().mkpath(Home.filePath("pics")));
-        for (const char* Name : {"pics/a.jpg", "pics/b.png"}) ASSERT_TRUE(Picture.save(Home.filePath(Name)));
+        ASSERT_TRUE(QDir().mkpath(Home.filePath("deep/inner")));
+        for (const char* Name : {"pics/a.jpg", "pics/b.png", "deep/c.png"}) ASSERT_TRUE(Picture.save(Home.filePath(Name)));
+        if (!fs::is_symlink(Path("pics/lnk"))) fs::create_directory_symlink("../deep/inner", Path("pics/lnk"));
     }
     void TearDown() override {
         ReleaseThisStartsClaim();
+        SetLockCall(nullptr);
+        TempVar.reset();
+        RuntimeVar.reset();
+        Temp.reset();
         Runtime.reset();
         ProgramStart::TearDown();
     }
+    // The program of this test, running and taking later starts.
+    void StartRunning() {
+        Start();
+        ASSERT_EQ(ClaimThisStart({}), TStartClaim::First);
+        ListenForLaterStarts();
+    }
 
-    std::optional<TRuntime> Runtime;
+    std::optional<TRuntimeFolder> Runtime, Temp;
+    std::optional<TEnvVar> RuntimeVar, TempVar;
 };
 
 TEST_F(LaterStarts, ALaterStartHandsItsFilesToTheRunningProgramAndEnds) {
+    const TRuntimeFolder OtherSession, OtherTemp;
+    std::vector<std::string> Many;
+    for (int I = 0; I < 4999; ++I) Many.push_back(Path("pics/missing-" + std::to_string(I) + ".jpg"));
+    Many.push_back(Path("pics/b.png"));
     const struct {
         const char* What;
         std::vector<std::string> Arguments;
         std::string Opened;  // LastFile afterwards
         std::string Folder;  // the file list's folder afterwards ("" when the start's one stays)
+        std::vector<std::string> Env;
     } Cases[] = {
-        {"one file", {Path("pics/a.jpg")}, Path("pics/a.jpg"), ""},
-        {"several files: the last, as a start opens", {Path("pics/b.png"), Path("pics/a.jpg")}, Path("pics/a.jpg"), ""},
-        {"a name relative to the later start's folder", {"b.png"}, Path("pics/b.png"), ""},
-        {"none", {}, "", ""},
-        {"a folder", {Path("pics")}, "", Path("pics")},
+        {"one file", {Path("pics/a.jpg")}, Path("pics/a.jpg"), "", {}},
+        {"several files: the last, as a start opens", {Path("pics/b.png"), Path("pics/a.jpg")}, Path("pics/a.jpg"), "", {}},
+        {"a name relative to the later start's folder", {"b.png"}, Path("pics/b.png"), "", {}},
+        {"none", {}, "", "", {}},
+        {"a folder", {Path("pics")}, "", Path("pics"), {}},
+        {"from another session", {Path("pics/a.jpg")}, Path("pics/a.jpg"), "",
+         {"XDG_RUNTIME_DIR=" + OtherSession.Path(), "TMPDIR=" + OtherTemp.Path()}},
+        {"from a session without a runtime folder", {Path("pics/a.jpg")}, Path("pics/a.jpg"), "",
+         {"XDG_RUNTIME_DIR", "TMPDIR=" + OtherTemp.Path()}},
+        {"5 000 files", Many, Path("pics/b.png"), "", {}},
+        {"\"..\" after a symbolic link, as the file system resolves it", {"lnk/../c.png"},
+         fs::canonical(Path("deep")).string() + "/c.png", "", {}},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.What);
-        Start();
-        ASSERT_EQ(ClaimThisStart({}), TStartClaim::First);
-        ListenForLaterStarts();
+        StartRunning();
         const std::string FolderBefore = Lumivex1->NavShList1->Folder()->GetPathName();
-        const pid_t Later = StartProgramProcess(C.Arguments, Path("pics"));
-        RunEventsUntilEnded(Later);
-        const ChildProcess::TEnd End = ChildProcess::Wait(Later, 1);
-        EXPECT_TRUE(End.Succeeded()) << "the later start " << End.Words();
+        TChild Later(StartProgramProcess(C.Arguments, Path("pics"), C.Env));
+        const ChildProcess::TEnd End = Later.RunEventsUntilEnded();
+        ASSERT_TRUE(End.Succeeded()) << "the later start " << End.Words();
         EXPECT_EQ(Lumivex1->LastFile, C.Opened);
-        if (!C.Opened.empty()) EXPECT_EQ(Lumivex1->PageControl1->ActivePage(), Lumivex1->TabSheet1);
+        if (!C.Opened.empty()) {
+            EXPECT_EQ(Lumivex1->PageControl1->ActivePage(), Lumivex1->TabSheet1);
+        }
         EXPECT_EQ(Lumivex1->NavShList1->Folder()->GetPathName(), C.Folder.empty() ? FolderBefore : C.Folder);
         EXPECT_TRUE(Boxes.empty());
         TearDown();
@@ -163,27 +148,151 @@ TEST_F(LaterStarts, ALaterStartHandsItsFilesToTheRunningProgramAndEnds) {
 // A running program that is stopped (SIGSTOP) takes no command line: the later start says so
 // and does not run beside it.
 TEST_F(LaterStarts, AProgramThatDoesNotAnswerIsNamedAndTheLaterStartEnds) {
-    const pid_t Running = ClaimingChild(Home.path().toStdString(), false);
-    ASSERT_EQ(::kill(Running, SIGSTOP), 0);
+    TChild Running(ClaimingChild(Home.path().toStdString(), false));
+    ASSERT_EQ(::kill(Running.Pid(), SIGSTOP), 0);
     const long long Began = ChildProcess::NowMs();
     EXPECT_EQ(ClaimThisStart({Path("pics/a.jpg")}), TStartClaim::NoAnswer);
     // It waited for an answer rather than giving up at once (the bound leaves room for a loaded
     // machine's clock steps; a run once measured 4.6 s of the 5).
-    EXPECT_GE(ChildProcess::NowMs() - Began, LaterStartAnswerWait.count() / 2);
-    EXPECT_FALSE(ChildProcess::HasEnded(Running)) << "the stopped program ended meanwhile";
-    TellRunningProgramDoesNotAnswer();
+    EXPECT_GE(ChildProcess::NowMs() - Began, static_cast<long long>(LaterStartAnswerWait.count() / 2));
+    EXPECT_FALSE(ChildProcess::HasEnded(Running.Pid())) << "the stopped program ended meanwhile";
+    TellWhyThisStartEnds(TStartClaim::NoAnswer);
     EXPECT_EQ(Boxes, std::vector<std::string>{"Lumivex is already running with this user folder and does not answer."});
-    ::kill(Running, SIGKILL);
-    ::kill(Running, SIGCONT);
-    ChildProcess::Wait(Running);
+    ::kill(Running.Pid(), SIGKILL);
+    ::kill(Running.Pid(), SIGCONT);
+}
+
+// The claim belongs to the user folder: a start of another session (another runtime folder, or
+// none) finds the program and is never a second one; where the program's socket cannot be
+// reached from where the start runs, it says so.
+TEST_F(LaterStarts, AStartOfAnotherSessionIsNeverASecondProgram) {
+    const std::string Folder = Home.path().toStdString();
+    const TStartClaim Running = ClaimUserFolder(Folder, {"/", {}}, std::chrono::seconds(1));
+    ASSERT_EQ(Running.Outcome, TStartClaim::First) << Running.Error;
+    const TRuntimeFolder OtherSession, OtherTemp;
+    const TEnvVar TempVar("TMPDIR", OtherTemp.Path());
+    const struct {
+        const char* What;
+        std::optional<std::string> RuntimeFolder;
+    } Cases[] = {{"another runtime folder", OtherSession.Path()}, {"no runtime folder", std::nullopt}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        const TEnvVar Var("XDG_RUNTIME_DIR", C.RuntimeFolder);
+        // Nobody runs this test's event loop meanwhile: the program found does not answer.
+        EXPECT_EQ(ClaimUserFolder(Folder, {"/", {}}, std::chrono::milliseconds(300)).Outcome, TStartClaim::NoAnswer);
+    }
+    // Where the program says it listens is out of this start's reach (another machine's or
+    // namespace's runtime folder).
+    ASSERT_EQ(::unlink(Running.Listener->SocketPath().c_str()), 0);
+    EXPECT_EQ(ClaimUserFolder(Folder, {"/", {}}, std::chrono::milliseconds(300)).Outcome, TStartClaim::OtherSession);
+    TellWhyThisStartEnds(TStartClaim::OtherSession);
+    EXPECT_EQ(Boxes, std::vector<std::string>{"Lumivex is already running with this user folder in another session."});
+}
+
+// A file system that cannot lock (flock fails otherwise than "held") is no lock held: the claim
+// is made in the next place, and without any place the start runs alone at once rather than
+// waiting for a program that is not there.
+TEST_F(LaterStarts, AFileSystemWithoutLocksIsNoLockHeld) {
+    const std::string Folder = Home.path().toStdString();
+    const struct {
+        const char* What;
+        std::vector<std::string> Failing;  // the lock files whose path starts so cannot be locked
+        int Error;
+        TStartClaim::TOutcome First, Second;
+    } Cases[] = {
+        {"the user folder's", {Folder}, ENOLCK, TStartClaim::First, TStartClaim::NoAnswer},
+        {"the user folder's and the shared runtime folder's", {Folder, Temp->Path()}, EINVAL, TStartClaim::First,
+         TStartClaim::NoAnswer},
+        {"every one", {"/"}, ENOLCK, TStartClaim::Alone, TStartClaim::Alone},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        SetLockCall([&](const std::string& Path, int Fd, int Operation) {
+            for (const std::string& Failing : C.Failing)
+                if (Path.starts_with(Failing)) {
+                    errno = C.Error;
+                    return -1;
+                }
+            return ::flock(Fd, Operation);
+        });
+        const TStartClaim First = ClaimUserFolder(Folder, {"/", {}}, std::chrono::seconds(1));
+        EXPECT_EQ(First.Outcome, C.First) << First.Error;
+        // Nobody runs this test's event loop: a program found does not answer. Without a lock
+        // there is no program to wait for.
+        const std::chrono::milliseconds Wait = C.Second == TStartClaim::Alone ? LaterStartAnswerWait : std::chrono::milliseconds(300);
+        const long long Began = ChildProcess::NowMs();
+        const TStartClaim Second = ClaimUserFolder(Folder, {"/", {}}, Wait);
+        EXPECT_EQ(Second.Outcome, C.Second) << Second.Error;
+        if (C.Second == TStartClaim::Alone) {
+            EXPECT_LT(ChildProcess::NowMs() - Began, static_cast<long long>(LaterStartAnswerWait.count() / 2));
+            EXPECT_NE(Second.Error.find("cannot be locked"), std::string::npos) << Second.Error;
+        }
+    }
+}
+
+// A request the running program does not take is answered as refused, and the start says so.
+TEST_F(LaterStarts, ARefusedRequestIsToldAsRefused) {
+    StartRunning();
+    TChild Later(ClaimInChild(Home.path().toStdString(), {"relative", {Path("pics/a.jpg")}}, std::chrono::seconds(HandOverSeconds)));
+    EXPECT_TRUE(Later.RunEventsUntilEnded().ExitedWith(TStartClaim::Refused));
+    EXPECT_EQ(Lumivex1->LastFile, "");
+    TellWhyThisStartEnds(TStartClaim::Refused);
+    EXPECT_EQ(Boxes, std::vector<std::string>{
+                         "Lumivex is already running with this user folder and refused this start's command line."});
+}
+
+// A start told that the program does not answer has ended: when the program comes to its request
+// afterwards (it was stopped, or busy), the request is not acted on.
+TEST_F(LaterStarts, AStartThatGaveUpIsNotActedOn) {
+    StartRunning();
+    const std::string Folder = Home.path().toStdString();
+    // This process's events do not run while the first start waits: it gives up.
+    TChild GaveUp(ClaimInChild(Folder, {Path("pics"), {"a.jpg"}}, std::chrono::milliseconds(300)));
+    ASSERT_TRUE(GaveUp.Wait().ExitedWith(TStartClaim::NoAnswer));
+    // The next start is taken, after the first one's request was read.
+    TChild Next(ClaimInChild(Folder, {"/", {}}, std::chrono::seconds(HandOverSeconds)));
+    ASSERT_TRUE(Next.RunEventsUntilEnded().ExitedWith(TStartClaim::HandedOver));
+    EXPECT_EQ(Lumivex1->LastFile, "") << "the start that gave up had its file opened";
+}
+
+// Connections that never send (a hung start, any local program) block no later start, and are
+// closed once their time is up.
+TEST_F(LaterStarts, ConnectionsThatNeverSendBlockNoStartAndAreClosedInTime) {
+    StartRunning();
+    TManualTime Time;
+    std::string Socket;
+    for (const auto& Entry : fs::directory_iterator(Runtime->Path() + "/lumivex"))
+        if (Entry.path().extension() == ".sock") Socket = Entry.path().string();
+    ASSERT_FALSE(Socket.empty());
+    std::vector<int> Idle;
+    for (int I = 0; I < 10; ++I) Idle.push_back(Connect(Socket));
+    // One more has sent the start of a request only.
+    Idle.push_back(Connect(Socket));
+    ASSERT_EQ(::send(Idle.back(), "lumivex-start", 13, MSG_NOSIGNAL), 13);
+    for (const int Fd : Idle) ASSERT_GE(Fd, 0);
+    TChild Later(StartProgramProcess({Path("pics/a.jpg")}, Path("pics")));
+    const ChildProcess::TEnd End = Later.RunEventsUntilEnded();
+    EXPECT_TRUE(End.Succeeded()) << "the later start " << End.Words();
+    EXPECT_EQ(Lumivex1->LastFile, Path("pics/a.jpg"));
+    Time.Advance(LaterStartSendTime - 1);
+    QCoreApplication::processEvents();
+    for (const int Fd : Idle) EXPECT_FALSE(ClosedByPeer(Fd)) << "closed before its time";
+    Time.Advance(1);
+    for (const int Fd : Idle) {
+        EXPECT_TRUE(ClosedByPeer(Fd)) << "still open after its time";
+        ::close(Fd);
+    }
 }
 
 TEST_F(LaterStarts, TheSocketOfAProgramThatDiedIsReplaced) {
     const std::string Folder = Home.path().toStdString();
-    EXPECT_TRUE(ChildProcess::Wait(ClaimingChild(Folder, true)).Succeeded());
+    TChild Died(ClaimingChild(Folder, true));
+    EXPECT_TRUE(Died.Wait().Succeeded());
     const TStartClaim Claim = ClaimUserFolder(Folder, {"/", {}}, std::chrono::seconds(2));
     ASSERT_EQ(Claim.Outcome, TStartClaim::First) << Claim.Error;
-    EXPECT_TRUE(Listening(Claim.Listener->SocketPath()));
+    const int Fd = Connect(Claim.Listener->SocketPath());
+    EXPECT_GE(Fd, 0);
+    ::close(Fd);
 }
 
 // Another user folder is another program; the same folder by another path is the same one.
@@ -210,19 +319,40 @@ TEST(StartRequest, WhatALaterStartSendsIsTakenOnlyWhenWellFormed) {
     const TStartRequest Request{"/home/u/pics", {"a.jpg", "/abs/b.png", "", "../c d.gif"}};
     const std::string Bytes = EncodeStartRequest(Request);
     ASSERT_EQ(DecodeStartRequest(Bytes), Request);
-    EXPECT_EQ(AbsoluteArguments(Request),
-              (std::vector<std::string>{"/home/u/pics/a.jpg", "/abs/b.png", "", "/home/u/c d.gif"}));
-    std::string TooMany = EncodeStartRequest({"/", {}});
-    for (size_t I = 0; I <= MostRequestArguments; ++I) TooMany += "x" + std::string(1, '\0');
+    EXPECT_EQ(StartRequestSize(Bytes), Bytes.size());
+    EXPECT_EQ(StartRequestSize(Bytes.substr(0, 10)), 0u);
+    // As many arguments as a command line holds.
+    const TStartRequest Large{"/", std::vector<std::string>(300000, "file-name.jpg")};
+    EXPECT_EQ(DecodeStartRequest(EncodeStartRequest(Large)), Large);
     const std::string Bad[] = {
         "",
         Bytes.substr(0, Bytes.size() - 1),                   // the last field not ended
-        "lumivex-start 2" + Bytes.substr(15),                // another header
+        "lumivex-start 9" + Bytes.substr(15),                // another header
         EncodeStartRequest({"relative", {"a.jpg"}}),         // a working folder that is not absolute
         EncodeStartRequest({"/", {std::string(MostRequestBytes, 'x')}}),
-        TooMany,
+        Bytes + "x",                                         // more than its length says
     };
     for (const std::string& B : Bad) EXPECT_FALSE(DecodeStartRequest(B)) << B.substr(0, 40);
+    EXPECT_FALSE(StartRequestSize("lumivex-stop"));
+    EXPECT_FALSE(StartRequestSize(EncodeStartRequest({"/", {std::string(MostRequestBytes, 'x')}})));
+}
+
+// A relative argument names what it names in a start of its own: the working folder joined, the
+// folders resolved by the file system (a link, then ".."), the name left as given.
+TEST(StartRequest, ARelativeArgumentIsResolvedAsTheFileSystemDoes) {
+    QTemporaryDir Dir;
+    const fs::path Root = fs::canonical(Dir.path().toStdString());
+    fs::create_directories(Root / "real/sub");
+    fs::create_directories(Root / "cwd");
+    fs::create_directory_symlink(Root / "real/sub", Root / "cwd/link");
+    fs::create_symlink("elsewhere.jpg", Root / "real/named.jpg");
+    const TStartRequest Request{(Root / "cwd").string(), {"link/../pic.jpg", "link/..", "link/../named.jpg", "none/../x.jpg"}};
+    EXPECT_EQ(AbsoluteArguments(Request), (std::vector<std::string>{
+                                              (Root / "real/pic.jpg").string(),
+                                              (Root / "real").string(),
+                                              (Root / "real/named.jpg").string(),
+                                              (Root / "cwd/none/../x.jpg").string(),
+                                          }));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -135,9 +136,19 @@ inline bool ReadAll(int Fd, std::string& Out, int Seconds = LimitSeconds) {
     }
 }
 
+// fork(), with the child killed when this thread ends, however the test ends (a crash, its time
+// limit): a child left running would hold the test runner's output pipe.
+inline pid_t ForkEndingWithParent() {
+    const pid_t Parent = ::getpid();
+    const pid_t Child = ::fork();
+    if (Child == 0 && (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != Parent)) ::_exit(125);
+    return Child;
+}
+
 // Starts the program Args[0] (looked for on PATH when it has no "/") with Args, in the folder Cwd
 // ("": this one), with this process's environment less the variables starting with one of Drop,
-// plus Env ("NAME=value"); with Quiet its standard output and error go to /dev/null.
+// plus Env ("NAME=value"); with Quiet its standard output and error go to /dev/null. The child is
+// killed when this thread ends (ForkEndingWithParent).
 inline pid_t Start(std::vector<std::string> Args, const std::vector<std::string>& Env,
                    const std::vector<std::string_view>& Drop, const std::string& Cwd = "", bool Quiet = false) {
     std::vector<std::string> Vars;
@@ -153,7 +164,7 @@ inline pid_t Start(std::vector<std::string> Args, const std::vector<std::string>
     for (std::string& V : Vars) EnvP.push_back(V.data());
     ArgP.push_back(nullptr);
     EnvP.push_back(nullptr);
-    const pid_t Child = ::fork();
+    const pid_t Child = ForkEndingWithParent();
     if (Child == 0) {
         if (!Cwd.empty() && ::chdir(Cwd.c_str()) != 0) ::_exit(126);
         if (Quiet) {

@@ -103,8 +103,8 @@ TEST(Application, HintShowsAfterThePause) {
     Application->SetHintPause(500);
 }
 
-// Run ends when the main form closes; it runs in a child process because it ends the
-// application for good.
+// Run ends when the main form closes, which tells OnTerminate once; it runs in a child process
+// because it ends the application for good.
 TEST(ApplicationDeathTest, RunEndsWhenTheMainFormCloses) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -116,9 +116,12 @@ TEST(ApplicationDeathTest, RunEndsWhenTheMainFormCloses) {
                 ++Idle;
                 Done = true;
             };
+            int Ends = 0;
+            Application->OnTerminate = [&](TObject*) { ++Ends; };
             Main->OnShow = [Main](TObject*) { PostMessage(Main->Handle(), WM_CLOSE); };
             Application->Run();
-            std::_Exit(Application->Terminated() && !Main->Visible() && Idle > 0 ? 0 : 1);
+            Application->Terminate();
+            std::_Exit(Application->Terminated() && !Main->Visible() && Idle > 0 && Ends == 1 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

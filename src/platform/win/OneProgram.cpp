@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +17,20 @@
 
 namespace OneProgramImpl {
 
-constexpr std::string_view Header{"lumivex-start 1\0", 16};
-constexpr std::string_view AnswerBytes = "ok\n";
+constexpr std::string_view Header{"lumivex-start 2\0", 16};
+// The header is followed by the length of the rest, 8 bytes, lowest first.
+constexpr size_t LengthBytes = 8;
+constexpr std::string_view TakenAnswer = "ok\n";
+constexpr std::string_view RefusedAnswer = "refused\n";
+// The later start's confirmation that it still waits.
+constexpr char Confirmation = 'y';
 // How often a start looks again while the lock holder is not listening yet.
 constexpr int RetryMs = 50;
+
+TLockCall& LockCall() {
+    static TLockCall Call;
+    return Call;
+}
 
 // Why Path is no private folder of the user's own ("" when it is).
 std::string FolderProblem(const std::string& Path) {
@@ -32,11 +43,71 @@ std::string FolderProblem(const std::string& Path) {
     return {};
 }
 
+// Adds Problem to the reasons in Problems.
+void Note(std::string& Problems, const std::string& Problem) {
+    if (!Problem.empty()) Problems += (Problems.empty() ? "" : "; ") + Problem;
+}
+
+// The private runtime folders that can be used, $XDG_RUNTIME_DIR/lumivex first, each made when
+// missing; why the others cannot in Problems.
+std::vector<std::string> RuntimeFolders(std::string& Problems) {
+    std::vector<std::string> Folders;
+    const char* Runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (Runtime && Runtime[0] == '/' && FolderProblem(Runtime).empty()) Folders.push_back(std::string(Runtime) + "/lumivex");
+    const char* Temp = std::getenv("TMPDIR");
+    Folders.push_back((Temp && Temp[0] == '/' ? std::string(Temp) : std::string("/tmp")) + "/lumivex-" +
+                      std::to_string(::geteuid()));
+    std::erase_if(Folders, [&](const std::string& Folder) {
+        if (::mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST) {
+            const std::string Why = std::strerror(errno);
+            Note(Problems, Folder + ": " + Why);
+            return true;
+        }
+        const std::string Problem = FolderProblem(Folder);
+        Note(Problems, Problem);
+        return !Problem.empty();
+    });
+    return Folders;
+}
+
+// Where a claim may lock and listen for the user folder UserFolder: the runtime folders are
+// looked at (and made) only once a lock or a socket is needed beyond the user folder.
+class TPlaces {
+public:
+    explicit TPlaces(const std::string& UserFolder) : FUserFolder(UserFolder) {}
+    std::string Problems;  // why places could not be used
+
+    std::string UserFolderLock() const { return FUserFolder + "/Lumivex.lock"; }
+    // Without locks in the user folder, the runtime folder every session of this machine shares
+    // comes first.
+    std::vector<std::string> RuntimeLocks() {
+        std::vector<std::string> Paths;
+        for (const std::string& Folder : Runtime()) Paths.insert(Paths.begin(), Folder + "/" + Key() + ".lock");
+        return Paths;
+    }
+    std::vector<std::string> Sockets() {
+        std::vector<std::string> Paths;
+        for (const std::string& Folder : Runtime()) Paths.push_back(Folder + "/" + Key() + ".sock");
+        Paths.push_back(FUserFolder + "/Lumivex.sock");
+        return Paths;
+    }
+
+private:
+    std::string Key() const;
+    const std::vector<std::string>& Runtime() {
+        if (!FRuntime) FRuntime = RuntimeFolders(Problems);
+        return *FRuntime;
+    }
+
+    std::string FUserFolder;
+    std::optional<std::vector<std::string>> FRuntime;
+};
+
 // The user folder's key: a hash (FNV-1a) of its canonical path, the same in every process.
-std::string KeyOf(const std::string& UserFolder) {
+std::string TPlaces::Key() const {
     std::error_code Error;
-    std::string Path = std::filesystem::weakly_canonical(UserFolder, Error).string();
-    if (Error || Path.empty()) Path = UserFolder;
+    std::string Path = std::filesystem::weakly_canonical(FUserFolder, Error).string();
+    if (Error || Path.empty()) Path = FUserFolder;
     while (Path.size() > 1 && Path.back() == '/') Path.pop_back();
     uint64_t Hash = 14695981039346656037ull;
     for (const unsigned char C : Path) {
@@ -69,7 +140,7 @@ bool WaitReady(int Fd, short Events, long long DeadlineMs) {
 bool AddressOf(const std::string& Path, sockaddr_un& Address) {
     Address = {};
     Address.sun_family = AF_UNIX;
-    if (Path.size() >= sizeof Address.sun_path) return false;
+    if (Path.empty() || Path.size() >= sizeof Address.sun_path) return false;
     std::memcpy(Address.sun_path, Path.data(), Path.size());
     return true;
 }
@@ -84,7 +155,7 @@ int Listen(const std::string& Path) {
     ::unlink(Path.c_str());
     const int Fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (Fd < 0) return -1;
-    if (::bind(Fd, reinterpret_cast<const sockaddr*>(&Address), sizeof Address) != 0 || ::listen(Fd, 16) != 0) {
+    if (::bind(Fd, reinterpret_cast<const sockaddr*>(&Address), sizeof Address) != 0 || ::listen(Fd, 64) != 0) {
         const int Code = errno;
         ::close(Fd);
         errno = Code;
@@ -93,7 +164,37 @@ int Listen(const std::string& Path) {
     return Fd;
 }
 
-enum THandOver { Taken, NotListening, NotAnswered };
+// Sends Bytes on Fd until all went, the peer closed, or DeadlineMs passed: false unless all went.
+bool SendAll(int Fd, std::string_view Bytes, long long DeadlineMs) {
+    while (!Bytes.empty() && WaitReady(Fd, POLLOUT, DeadlineMs)) {
+        const ssize_t Sent = ::send(Fd, Bytes.data(), Bytes.size(), MSG_NOSIGNAL);
+        if (Sent < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (Sent <= 0) return false;
+        Bytes.remove_prefix(static_cast<size_t>(Sent));
+    }
+    return Bytes.empty();
+}
+
+// The answer on Fd up to its line's end; what came when the peer closed or DeadlineMs passed.
+std::string ReadAnswer(int Fd, long long DeadlineMs) {
+    std::string Reply;
+    while (!Reply.ends_with('\n') && Reply.size() < RefusedAnswer.size() && WaitReady(Fd, POLLIN, DeadlineMs)) {
+        char Byte;
+        const ssize_t Got = ::recv(Fd, &Byte, 1, 0);
+        if (Got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (Got <= 0) break;
+        Reply += Byte;
+    }
+    return Reply;
+}
+
+enum THandOver {
+    Taken,
+    Refused,
+    NotListening,  // nobody listens there (yet)
+    Busy,          // the program's queue is full: it does not accept (yet)
+    NotAnswered,
+};
 
 // Sends Bytes to the program listening on Path and waits for its answer until DeadlineMs.
 THandOver HandOver(const std::string& Path, std::string_view Bytes, long long DeadlineMs) {
@@ -101,33 +202,98 @@ THandOver HandOver(const std::string& Path, std::string_view Bytes, long long De
     if (!AddressOf(Path, Address)) return NotListening;
     const int Fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (Fd < 0) return NotListening;
-    // A full queue of a program that does not accept (EAGAIN) is one that does not answer yet.
     if (::connect(Fd, reinterpret_cast<const sockaddr*>(&Address), sizeof Address) != 0) {
         const int Code = errno;
         ::close(Fd);
-        return Code == EAGAIN ? NotAnswered : NotListening;
+        return Code == EAGAIN ? Busy : NotListening;
     }
+    // The command line goes only to a program of the same user.
+    ucred Peer{};
+    socklen_t Size = sizeof Peer;
+    if (::getsockopt(Fd, SOL_SOCKET, SO_PEERCRED, &Peer, &Size) != 0 || Peer.uid != ::geteuid()) {
+        ::close(Fd);
+        return NotListening;
+    }
+    // A program that refuses may close before all was sent: its answer is read all the same.
+    SendAll(Fd, Bytes, DeadlineMs);
+    const std::string Reply = ReadAnswer(Fd, DeadlineMs);
     THandOver Result = NotAnswered;
-    while (!Bytes.empty() && WaitReady(Fd, POLLOUT, DeadlineMs)) {
-        const ssize_t Sent = ::send(Fd, Bytes.data(), Bytes.size(), MSG_NOSIGNAL);
-        if (Sent < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (Sent <= 0) break;
-        Bytes.remove_prefix(static_cast<size_t>(Sent));
-    }
-    if (Bytes.empty()) {
-        ::shutdown(Fd, SHUT_WR);
-        std::string Reply;
-        while (Reply.size() < AnswerBytes.size() && WaitReady(Fd, POLLIN, DeadlineMs)) {
-            char Buffer[8];
-            const ssize_t Got = ::recv(Fd, Buffer, sizeof Buffer, 0);
-            if (Got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-            if (Got <= 0) break;
-            Reply.append(Buffer, static_cast<size_t>(Got));
-        }
-        if (Reply == AnswerBytes) Result = Taken;
-    }
+    if (Reply == RefusedAnswer) Result = Refused;
+    // The program acts only on the confirmation: past the deadline this start has given up.
+    else if (Reply == TakenAnswer && NowMs() < DeadlineMs && ::send(Fd, &Confirmation, 1, MSG_NOSIGNAL) == 1)
+        Result = Taken;
     ::close(Fd);
     return Result;
+}
+
+enum TLock { LockTaken, LockHeld, NoLock };
+
+// Takes the lock on Fd (the lock file Path), or tells that another process holds it, or that the
+// file system cannot lock it (errno).
+TLock TakeLock(const std::string& Path, int Fd) {
+    const int Result = LockCall() ? LockCall()(Path, Fd, LOCK_EX | LOCK_NB) : ::flock(Fd, LOCK_EX | LOCK_NB);
+    if (Result == 0) return LockTaken;
+    return errno == EWOULDBLOCK ? LockHeld : NoLock;
+}
+
+// The socket path the holder of the lock on Fd wrote ("" when it listens nowhere); nothing while
+// it has written none.
+std::optional<std::string> ReadRecord(int Fd) {
+    char Buffer[4200];
+    const ssize_t Got = ::pread(Fd, Buffer, sizeof Buffer, 0);
+    if (Got <= 0 || Buffer[Got - 1] != '\n') return {};
+    return std::string(Buffer, static_cast<size_t>(Got) - 1);
+}
+
+// Listens on the first socket path that works and records it in the lock file Lock.
+TStartClaim ListenUnderLock(int Lock, TPlaces& Places) {
+    TStartClaim Claim;
+    Claim.Outcome = TStartClaim::First;
+    for (const std::string& Path : Places.Sockets()) {
+        const int Listening = Listen(Path);
+        if (Listening >= 0) {
+            Claim.Listener = std::make_unique<TStartListener>(Lock, Listening, Path);
+            break;
+        }
+        const std::string Why = std::strerror(errno);
+        Note(Places.Problems, Path + ": " + Why);
+    }
+    // Without a socket the lock is still held: a later start never runs beside this one.
+    if (!Claim.Listener) {
+        Claim.Listener = std::make_unique<TStartListener>(Lock, -1, "");
+        Claim.Error = Places.Problems;
+    }
+    const std::string Record = Claim.Listener->SocketPath() + "\n";
+    if (::ftruncate(Lock, 0) != 0 || ::pwrite(Lock, Record.data(), Record.size(), 0) != static_cast<ssize_t>(Record.size()))
+        Claim.Error = "the lock file cannot be written: " + std::string(std::strerror(errno));
+    return Claim;
+}
+
+// The lock on Lock (the lock file LockPath) is held: hands Bytes to its holder, where its record
+// says it listens, until DeadlineMs. A holder that ends meanwhile leaves the lock to this start.
+TStartClaim HandToHolder(int Lock, const std::string& LockPath, TPlaces& Places, std::string_view Bytes,
+                         long long DeadlineMs) {
+    for (;;) {
+        const std::optional<std::string> Record = ReadRecord(Lock);
+        THandOver Result = NotListening;
+        if (Record && !Record->empty()) Result = HandOver(*Record, Bytes, DeadlineMs);
+        const bool ListensNowhere = Record && Record->empty();
+        if (Result == Taken || Result == Refused || Result == NotAnswered || ListensNowhere || NowMs() >= DeadlineMs) {
+            ::close(Lock);
+            TStartClaim Claim;
+            // A holder found busy, or still without a record, runs here and does not answer; one
+            // whose socket cannot be reached where it says it listens runs in another session.
+            Claim.Outcome = Result == Taken                                   ? TStartClaim::HandedOver
+                            : Result == Refused                               ? TStartClaim::Refused
+                            : Result == NotAnswered || Result == Busy || !Record ? TStartClaim::NoAnswer
+                                                                              : TStartClaim::OtherSession;
+            return Claim;
+        }
+        // The holder is still on its way to listening, or has just ended, or listens where this
+        // start cannot reach it.
+        ::poll(nullptr, 0, RetryMs);
+        if (TakeLock(LockPath, Lock) == LockTaken) return ListenUnderLock(Lock, Places);
+    }
 }
 
 }  // namespace OneProgramImpl
@@ -135,21 +301,32 @@ THandOver HandOver(const std::string& Path, std::string_view Bytes, long long De
 using namespace OneProgramImpl;
 
 std::string EncodeStartRequest(const TStartRequest& Request) {
+    std::string Body = Request.WorkingFolder + '\0';
+    for (const std::string& Argument : Request.Arguments) Body += Argument + '\0';
     std::string Bytes(Header);
-    Bytes += Request.WorkingFolder + '\0';
-    for (const std::string& Argument : Request.Arguments) Bytes += Argument + '\0';
-    return Bytes;
+    for (size_t I = 0; I < LengthBytes; ++I) Bytes += static_cast<char>((Body.size() >> (8 * I)) & 0xff);
+    return Bytes + Body;
+}
+
+std::optional<size_t> StartRequestSize(std::string_view Start) {
+    if (!Header.starts_with(Start.substr(0, Header.size()))) return {};
+    if (Start.size() < Header.size() + LengthBytes) return 0;
+    uint64_t Length = 0;
+    for (size_t I = 0; I < LengthBytes; ++I)
+        Length |= static_cast<uint64_t>(static_cast<unsigned char>(Start[Header.size() + I])) << (8 * I);
+    if (Length > MostRequestBytes - Header.size() - LengthBytes) return {};
+    return Header.size() + LengthBytes + Length;
 }
 
 std::optional<TStartRequest> DecodeStartRequest(std::string_view Bytes) {
-    if (Bytes.size() > MostRequestBytes || !Bytes.starts_with(Header) || !Bytes.ends_with('\0')) return {};
-    Bytes.remove_prefix(Header.size());
+    const std::optional<size_t> Size = StartRequestSize(Bytes);
+    if (!Size || *Size != Bytes.size() || !Bytes.ends_with('\0')) return {};
+    Bytes.remove_prefix(Header.size() + LengthBytes);
     std::vector<std::string> Fields;
     while (!Bytes.empty()) {
         const size_t End = Bytes.find('\0');
         Fields.emplace_back(Bytes.substr(0, End));
         Bytes.remove_prefix(End + 1);
-        if (Fields.size() > MostRequestArguments + 1) return {};
     }
     if (Fields.empty() || !Fields.front().starts_with('/')) return {};
     TStartRequest Request;
@@ -159,33 +336,35 @@ std::optional<TStartRequest> DecodeStartRequest(std::string_view Bytes) {
 }
 
 std::vector<std::string> AbsoluteArguments(const TStartRequest& Request) {
+    namespace fs = std::filesystem;
     std::vector<std::string> Arguments;
-    for (const std::string& Argument : Request.Arguments)
-        Arguments.push_back(Argument.empty() || Argument.starts_with('/')
-                                ? Argument
-                                : (std::filesystem::path(Request.WorkingFolder) / Argument).lexically_normal().string());
+    for (const std::string& Argument : Request.Arguments) {
+        if (Argument.empty() || Argument.starts_with('/')) {
+            Arguments.push_back(Argument);
+            continue;
+        }
+        // The folders are resolved by the file system; the name itself stays as the user gave it
+        // (a link named opens as the link). A folder that is not there is left joined.
+        const fs::path Joined = fs::path(Request.WorkingFolder) / Argument;
+        const bool NameIsFolder = !Joined.has_filename() || Joined.filename() == "." || Joined.filename() == "..";
+        std::error_code Error;
+        const fs::path Resolved = NameIsFolder ? fs::canonical(Joined, Error)
+                                               : fs::canonical(Joined.parent_path(), Error) / Joined.filename();
+        Arguments.push_back(Error ? Joined.string() : Resolved.string());
+    }
     return Arguments;
 }
 
-std::string PrivateRuntimeFolder(std::string& Error) {
-    const char* Runtime = std::getenv("XDG_RUNTIME_DIR");
-    const bool UseRuntime = Runtime && Runtime[0] == '/' && FolderProblem(Runtime).empty();
-    const std::string Folder =
-        UseRuntime ? std::string(Runtime) + "/lumivex" : "/tmp/lumivex-" + std::to_string(::geteuid());
-    if (::mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        Error = Folder + ": " + std::strerror(errno);
-        return {};
-    }
-    Error = FolderProblem(Folder);
-    return Error.empty() ? Folder : std::string();
-}
+void SetLockCall(TLockCall Call) { LockCall() = std::move(Call); }
 
 TStartListener::TStartListener(int LockFd, int ListenFd, std::string SocketPath)
     : FLockFd(LockFd), FListenFd(ListenFd), FSocketPath(std::move(SocketPath)) {}
 
 TStartListener::~TStartListener() {
-    ::unlink(FSocketPath.c_str());
-    if (FListenFd >= 0) ::close(FListenFd);
+    if (FListenFd >= 0) {
+        ::unlink(FSocketPath.c_str());
+        ::close(FListenFd);
+    }
     ::close(FLockFd);
 }
 
@@ -205,54 +384,60 @@ TStartConnection::~TStartConnection() { ::close(FFd); }
 
 TStartConnection::TState TStartConnection::Read() {
     for (;;) {
-        char Buffer[16384];
+        char Buffer[65536];
         const ssize_t Got = ::recv(FFd, Buffer, sizeof Buffer, 0);
         if (Got < 0 && errno == EINTR) continue;
-        if (Got < 0) return errno == EAGAIN ? More : Broken;
-        if (Got == 0) {
-            std::optional<TStartRequest> Request = DecodeStartRequest(FBytes);
-            if (!Request) return Broken;
-            FRequest = std::move(*Request);
-            return Complete;
-        }
+        if (Got < 0) return errno == EAGAIN ? More : Ended;
+        if (Got == 0) return Ended;
         FBytes.append(Buffer, static_cast<size_t>(Got));
-        if (FBytes.size() > MostRequestBytes) return Broken;
+        if (FAnswered) return FBytes == std::string_view(&Confirmation, 1) ? Taken : Ended;
+        const std::optional<size_t> Size = StartRequestSize(FBytes);
+        if (!Size || (*Size != 0 && FBytes.size() > *Size)) return Answer(RefusedAnswer);
+        if (*Size != 0 && FBytes.size() == *Size) {
+            std::optional<TStartRequest> Request = DecodeStartRequest(FBytes);
+            if (!Request) return Answer(RefusedAnswer);
+            FRequest = std::move(*Request);
+            if (Answer(TakenAnswer) == Ended) return Ended;
+        }
     }
 }
 
-void TStartConnection::Answer() { ::send(FFd, AnswerBytes.data(), AnswerBytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT); }
+TStartConnection::TState TStartConnection::Answer(std::string_view Bytes) {
+    const ssize_t Sent = ::send(FFd, Bytes.data(), Bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (Bytes == RefusedAnswer || Sent != static_cast<ssize_t>(Bytes.size())) return Ended;
+    FAnswered = true;
+    FBytes.clear();
+    return More;
+}
 
 TStartClaim ClaimUserFolder(const std::string& UserFolder, const TStartRequest& Request,
                             std::chrono::milliseconds AnswerWait) {
-    TStartClaim Claim;
-    const std::string Folder = PrivateRuntimeFolder(Claim.Error);
-    if (Folder.empty()) return Claim;
-    const std::string Key = KeyOf(UserFolder);
-    const std::string LockPath = Folder + "/" + Key + ".lock";
-    const std::string SocketPath = Folder + "/" + Key + ".sock";
-    const int Lock = ::open(LockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (Lock < 0) {
-        Claim.Error = LockPath + ": " + std::strerror(errno);
-        return Claim;
-    }
+    TPlaces Places(UserFolder);
     const std::string Bytes = EncodeStartRequest(Request);
     const long long Deadline = NowMs() + AnswerWait.count();
-    for (;;) {
-        if (::flock(Lock, LOCK_EX | LOCK_NB) == 0) {
-            // Without a socket the lock is still held: a later start never runs beside this one.
-            const int Listening = Listen(SocketPath);
-            if (Listening < 0) Claim.Error = SocketPath + ": " + std::strerror(errno);
-            Claim.Outcome = Listening < 0 ? TStartClaim::Alone : TStartClaim::First;
-            Claim.Listener = std::make_unique<TStartListener>(Lock, Listening, SocketPath);
-            return Claim;
+    // The claim made with the lock file LockPath; nothing when the lock cannot be taken there.
+    const auto ClaimWith = [&](const std::string& LockPath) -> std::optional<TStartClaim> {
+        const int Lock = ::open(LockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (Lock < 0) {
+            const std::string Why = std::strerror(errno);
+            Note(Places.Problems, LockPath + ": " + Why);
+            return {};
         }
-        const THandOver Result = HandOver(SocketPath, Bytes, Deadline);
-        if (Result != NotListening || NowMs() >= Deadline) {
-            ::close(Lock);
-            Claim.Outcome = Result == Taken ? TStartClaim::HandedOver : TStartClaim::NoAnswer;
-            return Claim;
+        switch (TakeLock(LockPath, Lock)) {
+        case LockTaken: return ListenUnderLock(Lock, Places);
+        case LockHeld: return HandToHolder(Lock, LockPath, Places, Bytes, Deadline);
+        case NoLock: break;
         }
-        // The program holding the lock is still on its way to listening, or has just ended.
-        ::poll(nullptr, 0, RetryMs);
-    }
+        // Not a lock held: this file system cannot lock, so the next place is tried.
+        const std::string Why = std::strerror(errno);
+        Note(Places.Problems, LockPath + " cannot be locked: " + Why);
+        ::close(Lock);
+        return {};
+    };
+    if (std::optional<TStartClaim> Claim = ClaimWith(Places.UserFolderLock())) return std::move(*Claim);
+    for (const std::string& LockPath : Places.RuntimeLocks())
+        if (std::optional<TStartClaim> Claim = ClaimWith(LockPath)) return std::move(*Claim);
+    TStartClaim Claim;
+    Claim.Error = Places.Problems;
+    return Claim;
 }

@@ -1,20 +1,27 @@
-// One running program per user folder. The first start takes an exclusive lock (flock) on a lock
-// file in the user's private runtime folder, named after a hash of the user folder's canonical
-// path, and listens on a local socket beside it for as long as it runs. A later start with the
-// same user folder finds the lock taken, hands its command line to the socket and ends once the
-// running program has answered. The kernel drops the lock when its process ends, however it ends:
-// a socket file nobody holds the lock for is a dead program's and is replaced.
+// One running program per user folder, whatever the session it was started from. The first start
+// takes an exclusive lock (flock) on Lumivex.lock in the user folder, listens on a local socket and
+// writes that socket's path into the lock file, for as long as it runs. A later start with the same
+// user folder finds the lock taken, reads where the program listens, hands its command line to the
+// socket and ends once the running program has answered. The kernel drops the lock when its
+// process ends, however it ends.
 //
-// The runtime folder is $XDG_RUNTIME_DIR/lumivex, or /tmp/lumivex-<uid> when XDG_RUNTIME_DIR is
-// unset or not the user's private folder; either is made 0700 and used only when it is a folder
-// of the user's own (no link) that nobody else may enter.
+// Where the user folder's file system has no locks (some network and FUSE file systems refuse
+// flock), the lock is taken in a private runtime folder instead, under a hash of the user folder's
+// canonical path: $TMPDIR/lumivex-<uid> (TMPDIR defaults to /tmp), which the sessions of one
+// machine share, then $XDG_RUNTIME_DIR/lumivex. A runtime folder is used only when it is a folder
+// of the user's own (no link) that nobody else may enter; it is made 0700 when it is needed. The
+// socket lies in the first runtime folder that can be used ($XDG_RUNTIME_DIR/lumivex, then
+// $TMPDIR/lumivex-<uid>), else in the user folder itself (Lumivex.sock).
 //
-// What a start hands over: a fixed header, then its working folder and each argument, each ended
-// by a zero byte; at most MostRequestBytes in all. The running program answers "ok\n" once it has
-// taken the request.
+// The exchange: the later start sends a fixed header, the length of what follows, then its working
+// folder and each argument, each ended by a zero byte. The running program answers "ok\n" (or
+// "refused\n" when what came is no request it takes); the later start, still waiting, confirms with
+// one byte, and only then does the running program act on the request. A later start that gave up
+// waiting therefore never has its files opened afterwards.
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,18 +36,21 @@ struct TStartRequest {
     bool operator==(const TStartRequest&) const = default;
 };
 
-inline constexpr size_t MostRequestBytes = 1u << 20;
-inline constexpr size_t MostRequestArguments = 4096;
+// A command line holds at most 6 MiB of arguments and environment on Linux; with the working
+// folder every command line fits.
+inline constexpr size_t MostRequestBytes = 8u << 20;
 
 std::string EncodeStartRequest(const TStartRequest& Request);
-// The request Bytes hold; nothing when they are not one (wrong header, a field not ended, too
-// long, too many arguments, a working folder that is not absolute).
+// How many bytes the request that Start begins with has in all, once Start holds its header and
+// length; 0 while it holds less; nothing when it is no request (wrong header, too long).
+std::optional<size_t> StartRequestSize(std::string_view Start);
+// The request Bytes hold; nothing when they are not one (wrong header or length, a field not
+// ended, a working folder that is not absolute).
 std::optional<TStartRequest> DecodeStartRequest(std::string_view Bytes);
-// The arguments as the running program takes them: a relative one joined to the working folder.
+// The arguments as the running program takes them: a relative one joined to the working folder
+// with its folders resolved as the file system resolves them (a symbolic link, then ".."), so that
+// it names the file the same argument names in a start of its own.
 std::vector<std::string> AbsoluteArguments(const TStartRequest& Request);
-
-// The user's private runtime folder (made when missing); "" with the reason in Error.
-std::string PrivateRuntimeFolder(std::string& Error);
 
 // The running program's side: the lock held and the socket listened on while the object lives.
 // Destroying it removes the socket file (still under the lock), then lets go of both.
@@ -71,36 +81,47 @@ public:
     TStartConnection(const TStartConnection&) = delete;
     TStartConnection& operator=(const TStartConnection&) = delete;
 
-    enum TState { More, Complete, Broken };
+    enum TState {
+        More,   // more is to come
+        Taken,  // the start sent its request, was answered and confirmed: act on Request
+        Ended,  // the start went, or what came was refused: nothing to do
+    };
     int Fd() const { return FFd; }
-    // Reads what is there now: Complete once the start has sent everything (its request is in
-    // Request), Broken when the connection failed or what came is no request.
+    // Reads what is there now and answers the request once all of it is there.
     TState Read();
     const TStartRequest& Request() const { return FRequest; }
-    // Tells the start its request was taken.
-    void Answer();
 
 private:
+    TState Answer(std::string_view Bytes);
+
     int FFd;
     std::string FBytes;
+    bool FAnswered = false;
     TStartRequest FRequest;
 };
 
 // How a start's claim on its user folder ended.
 struct TStartClaim {
     enum TOutcome {
-        First,       // this start runs the program; Listener holds the lock and the socket
-        HandedOver,  // the running program took the command line: this start ends
-        NoAnswer,    // a program runs with the user folder and did not answer in time
-        Alone,       // the runtime folder or the socket cannot be used (Error): this start runs,
-                     // holding the lock when it could take it (Listener, whose Fd is -1 then)
+        First,         // this start runs the program holding the lock (Listener); when it found no
+                       // socket to listen on, Listener's Fd is -1 and Error says why
+        HandedOver,    // the running program took the command line: this start ends
+        Refused,       // the running program refused the command line
+        NoAnswer,      // a program runs with the user folder and did not answer in time
+        OtherSession,  // a program runs with the user folder where this start cannot reach it
+        Alone,         // no lock could be taken anywhere (Error): this start runs without one
     };
     TOutcome Outcome = Alone;
     std::unique_ptr<TStartListener> Listener;
     std::string Error;
 };
 
-// Claims the user folder UserFolder for this start, or hands Request to the program that runs
-// with it, waiting at most AnswerWait for its answer.
+// Claims the user folder UserFolder (an existing folder) for this start, or hands Request to the
+// program that runs with it, waiting at most AnswerWait for its answer.
 TStartClaim ClaimUserFolder(const std::string& UserFolder, const TStartRequest& Request,
                             std::chrono::milliseconds AnswerWait);
+
+// The lock call the claim makes, flock(Fd, Operation) for the lock file Path; tests put in one
+// that fails as a file system without locks does. Nothing puts flock back.
+using TLockCall = std::function<int(const std::string& Path, int Fd, int Operation)>;
+void SetLockCall(TLockCall Call);
