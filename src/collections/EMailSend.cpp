@@ -115,9 +115,9 @@ void TEMail1::SendBtnClick(TObject*) {
     // named at once, before anything is sent, zipped or one by one.
     std::string Unreadable;
     for (const std::string& File : AttachmentFiles())
-        if (const TUserFile Opened(File); !Opened.Ok()) Unreadable += "\n" + Opened.Problem();
+        if (const TUserFile Opened(File); !Opened.Ok()) Unreadable += "\n" + Opened.Problem() + ".";
     if (!Unreadable.empty()) {
-        TellUser("The message was not sent: these attachments cannot be sent." + Unreadable, MB_OK | MB_ICONWARNING);
+        TellUser("The message was not sent.\n" + Unreadable, MB_OK | MB_ICONWARNING);
         return;
     }
     auto Request = std::make_shared<TSendRequest>();
