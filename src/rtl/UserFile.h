@@ -1,9 +1,9 @@
 // A file the user named (on the command line, in a dialog, by a drop, in a list or as an
 // attachment) opened for reading, by the one rule every such file follows: opened without waiting
 // (a named pipe would otherwise hold the caller until something writes into it), kept only when it
-// is a regular file (a pipe, a device, a socket or a folder is refused at once, by name), and read
-// no further than the size it had when it was opened (a file that grows while it is read is cut
-// there, so that a log being written or a link to an endless device cannot fill the memory).
+// is a regular file (a pipe, a device, a socket or a folder is refused at once, by name), with the
+// size it had when it was opened kept for its readers (a picture's and an attachment's read no
+// further, so that a file that grows while it is read is cut there).
 #pragma once
 
 #include <cstdint>
