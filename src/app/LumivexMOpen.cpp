@@ -16,6 +16,7 @@
 #include "platform/win/WindowSurface.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
+#include "rtl/UserFile.h"
 #include "styled/StyPageControl.h"
 #include "styled/StyTrackBar.h"
 #include "toolbars/StyDockPanel.h"
@@ -56,6 +57,13 @@ void TLumivex1::OpenFile(const std::string& Path) {
             return;
         }
         if (DirectoryExists(Path)) return;
+        // A named pipe, a device or a socket is refused at once, whatever its name says it is.
+        if (FileExists(Path)) {
+            if (const TUserFile File(Path); !File.Ok()) {
+                Application->MessageBox(File.Problem() + ".", "", MB_OK | MB_ICONWARNING);
+                return;
+            }
+        }
         const std::string Ext = UpperCase(ExtractFileExt(Path));
         ClassifyFile(Ext);
         // A file of a kind the program does not open is the desktop's default application's.

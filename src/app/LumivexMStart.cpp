@@ -23,6 +23,7 @@
 #include "rtl/FileUtils.h"
 #include "rtl/ProgramFolders.h"
 #include "rtl/SysUtils.h"
+#include "rtl/UserFile.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellControlsTree.h"
 #include "styled/StyPageControl.h"
@@ -31,6 +32,7 @@
 #include "ui/Application.h"
 #include "ui/ComCtrlsStatusBar.h"
 #include "ui/Menus.h"
+#include "ui/OutsideModal.h"
 #include "ui/MessageDialogs.h"
 #include "app/WebBrowser.h"
 #include "ui/Panel.h"
@@ -42,6 +44,8 @@
 
 #include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 namespace LumivexMStartImpl {
 
@@ -84,22 +88,24 @@ void OpenStartFile(TLumivex1& F, const std::string& StartFile) {
     if (!F.LastFile.empty() && F.IsPicture) F.PageControl1->SetActivePage(F.TabSheet1);
 }
 
-// A drawing, which may render for long behind its dialog, opens once the window has painted.
-void OpenStartDrawingAfterFirstPaint(TLumivex1& F, const std::string& StartFile) {
+// Opens the start file once the window has painted: a drawing, which may render for long behind
+// its dialog, and a file refused with a message, which shows over the window rather than before it.
+// Action, run later, done only while F's window is still there (the form is while its window is).
+std::function<void()> WhileWindowLives(TLumivex1& F, std::function<void()> Action) {
     const HWND Handle = F.Handle();
-    const QPointer<QWidget> Window = GetWindowWidget(Handle);
-    AfterFirstPaint([Window](const QWidget* Painted) { return Window && Painted == Window; },
-                    [&F, Handle, Window, StartFile] {
-                        // The form is still there while its window is.
-                        if (Window && GetWindowWidget(Handle) == Window) OpenStartFile(F, StartFile);
-                    });
+    return [Handle, Window = QPointer<QWidget>(GetWindowWidget(Handle)), Action = std::move(Action)] {
+        if (Window && GetWindowWidget(Handle) == Window) Action();
+    };
 }
 
-}  // namespace LumivexMStartImpl
+void OpenStartFileAfterFirstPaint(TLumivex1& F, const std::string& StartFile) {
+    const QPointer<QWidget> Window = GetWindowWidget(F.Handle());
+    AfterFirstPaint([Window](const QWidget* Painted) { return Window && Painted == Window; },
+                    WhileWindowLives(F, [&F, StartFile] { OpenStartFile(F, StartFile); }));
+}
 
-using namespace LumivexMStartImpl;
-
-void OpenLaterStart(TLumivex1& F, const std::vector<std::string>& Arguments) {
+// Opens what a later start handed over, now.
+void OpenLaterStartNow(TLumivex1& F, const std::vector<std::string>& Arguments) {
     if (F.WindowState() == wsMinimized) F.SetWindowState(wsNormal);
     F.Show();
     Application->BringToFront();
@@ -108,6 +114,16 @@ void OpenLaterStart(TLumivex1& F, const std::vector<std::string>& Arguments) {
         F.NavShList1->Folder()->SetPathName(Folder);
     }
     if (const std::string File = CommandLineFileOf(Arguments); !File.empty()) OpenStartFile(F, File);
+}
+
+}  // namespace LumivexMStartImpl
+
+using namespace LumivexMStartImpl;
+
+void OpenLaterStart(TLumivex1& F, const std::vector<std::string>& Arguments) {
+    // Not behind a dialog: a Save As or Brightness dialog open now acts on the picture it was
+    // opened for, and the handed file opens once it has closed.
+    RunOutsideModal(WhileWindowLives(F, [&F, Arguments] { OpenLaterStartNow(F, Arguments); }));
 }
 
 void TLumivex1::ConnectLifeCycle() {
@@ -236,8 +252,8 @@ void TLumivex1::FormShow(TObject*) {
     // not undo what opening it set (the web view shown, the media and document flags).
     const std::string StartFile = CommandLineFile.empty() ? LastFile : CommandLineFile;
     LastFile.clear();
-    if (IsDrawing(UpperCase(ExtractFileExt(StartFile))) && FileExists(StartFile))
-        OpenStartDrawingAfterFirstPaint(*this, StartFile);
+    if (FileExists(StartFile) && (IsDrawing(UpperCase(ExtractFileExt(StartFile))) || !TUserFile(StartFile).Ok()))
+        OpenStartFileAfterFirstPaint(*this, StartFile);
     else
         OpenStartFile(*this, StartFile);
 

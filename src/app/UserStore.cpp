@@ -2,13 +2,13 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
+#include "rtl/UserFile.h"
 #include "ui/Application.h"
 #include "ui/MessageDialogs.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,14 +59,16 @@ std::string KeepAsBackup(const std::string& FileName) {
 
 std::string ReadStoreFile(const std::string& FileName, size_t MaxBytes, std::string& Bytes) {
     Bytes.clear();
-    // Non-blocking, so that a pipe put in the file's place cannot hold the program.
-    const int Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (Fd < 0) return errno == ENOENT ? std::string() : std::strerror(errno);
+    // Opened as every file the user names is, so that a pipe put in the file's place cannot hold
+    // the program.
+    TUserFile File(FileName);
+    if (!File.Ok())
+        return File.Error() == ENOENT ? std::string()
+               : File.NotAFile()       ? "it is not a file that can be read"
+                                       : std::strerror(File.Error());
     std::string Problem;
-    struct stat St {};
-    if (::fstat(Fd, &St) != 0) Problem = std::strerror(errno);
-    else if (!S_ISREG(St.st_mode)) Problem = "not a file";
-    else if (static_cast<uint64_t>(St.st_size) > MaxBytes) Problem = "the file is too big";
+    if (static_cast<uint64_t>(File.Size()) > MaxBytes) Problem = "the file is too big";
+    const int Fd = File.Fd();
     char Buffer[65536];
     while (Problem.empty()) {
         const ssize_t N = ::read(Fd, Buffer, sizeof Buffer);
@@ -76,7 +78,6 @@ std::string ReadStoreFile(const std::string& FileName, size_t MaxBytes, std::str
         else if (Bytes.size() + static_cast<size_t>(N) > MaxBytes) Problem = "the file is too big";
         else Bytes.append(Buffer, static_cast<size_t>(N));
     }
-    ::close(Fd);
     if (!Problem.empty()) Bytes.clear();
     return Problem;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/pix/PixBitmap.h"
 #include "platform/pix/PixFile.h"
+#include "rtl/UserFile.h"
 
 namespace {
 
@@ -26,11 +27,13 @@ bool PictureReadable(const std::string& Path) {
 
 TAddAllFile AddAllFile(const std::string& Path, bool IsPicture, const std::unordered_set<std::string>& Listed) {
     if (Listed.contains(Path)) return TAddAllFile::Listed;
+    if (const TUserFile File(Path); File.NotAFile()) return TAddAllFile::NotAFile;
     if (IsPicture && !PictureReadable(Path)) return TAddAllFile::Unreadable;
     return TAddAllFile::Add;
 }
 
 const char* AddAllLeftOutHeading(TAddAllFile Why) {
-    return Why == TAddAllFile::Listed ? "These files are in the list already and were left out:"
-                                      : "These pictures cannot be read (empty or damaged) and were left out:";
+    return Why == TAddAllFile::Listed     ? "These files are in the list already and were left out:"
+           : Why == TAddAllFile::NotAFile ? "Each of these is not a file that can be read and was left out:"
+                                          : "These pictures cannot be read (empty or damaged) and were left out:";
 }

@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "app/LumivexMParts.h"
 #include "buttons/KitSpeedButton.h"
+#include "collections/AddAllRule.h"
 #include "collections/AutoAdd.h"
 #include "collections/FormFeatures.h"
 #include "collections/DistributionRules.h"
@@ -20,6 +21,7 @@
 #include "platform/win/Input.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
+#include "rtl/UserFile.h"
 #include "shell/UNavFolderBrowseDlg.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellControlsTree.h"
@@ -144,6 +146,11 @@ std::vector<std::string> TDistributionFeature::DistributionPaths() const {
 }
 
 void TDistributionFeature::AddFiletoDistribution(const std::string& Path) {
+    if (FileExists(Path))
+        if (const TUserFile File(Path); !File.Ok()) {
+            DistributionImpl::Tell(File.Problem() + ".");
+            return;
+        }
     DistributionImpl::AddToList(*this, Path, true);
 }
 
@@ -232,16 +239,19 @@ void TDistributionFeature::DSAddAllBtnClick(TObject*) {
 }
 
 void TDistributionFeature::TreeView3DropFiles(const std::vector<std::string>& Files) {
-    std::vector<std::string> Folders;
+    std::vector<std::string> Folders, NotFiles;
     Form.TreeView3->Items()->BeginUpdate();
     for (const std::string& File : Files) {
         if (DirectoryExists(File))
             Folders.push_back(File);
+        else if (!TUserFile(File).Ok())
+            NotFiles.push_back(File);
         else
             DistributionImpl::AddToList(*this, File, false);
     }
     Form.TreeView3->Items()->EndUpdate();
     DistributionImpl::TellLeftOut("The Distribution List takes files, not folders. These were left out:", Folders);
+    DistributionImpl::TellLeftOut(AddAllLeftOutHeading(TAddAllFile::NotAFile), NotFiles);
 }
 
 void TDistributionFeature::DSDelFileBtnClick(TObject*) {

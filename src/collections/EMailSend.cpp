@@ -6,6 +6,7 @@
 #include "collections/ListBoxLines.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
+#include "rtl/UserFile.h"
 #include "ui/MessageDialogs.h"
 #include "ui/Ocx3D.h"
 #include "ui/OcxGradient.h"
@@ -100,6 +101,15 @@ void TEMail1::SendBtnClick(TObject*) {
                          ") are shown again in place of the Sent Log.\n\nSend the message with them?",
                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
             return;
+    }
+    // A file that is not one that can be read (a named pipe, a link to a device, a folder) is
+    // named at once, before anything is sent, zipped or one by one.
+    std::string Unreadable;
+    for (const std::string& File : AttachmentFiles())
+        if (const TUserFile Opened(File); !Opened.Ok()) Unreadable += "\n" + Opened.Problem() + ".";
+    if (!Unreadable.empty()) {
+        TellUser("The message was not sent.\n" + Unreadable, MB_OK | MB_ICONWARNING);
+        return;
     }
     auto Request = std::make_shared<TSendRequest>();
     Request->Mail.From = From;

@@ -25,13 +25,14 @@
 #include "ui/MessageDialogs.h"
 #include "ui/StdCtrls.h"
 
+#include <map>
 #include <unordered_set>
 
 using namespace OrganizerTree;
 
 namespace {
 
-enum class TAdded { Added, NoExtension, WrongKind, Refused, Listed, Unreadable };
+enum class TAdded { Added, NoExtension, WrongKind, Refused, Listed, NotAFile, Unreadable };
 
 // The paths of List's entries.
 std::unordered_set<std::string> EntryPaths(TTreeNode* List) {
@@ -42,8 +43,8 @@ std::unordered_set<std::string> EntryPaths(TTreeNode* List) {
 }
 
 // Adds Path to List as its last entry, with the list's type; what happened. Add All's rule, with
-// Listed the list's paths (which grow with each file added), leaves out a file listed already and
-// a picture the engine cannot read.
+// Listed the list's paths (which grow with each file added), leaves out a file listed already,
+// what is not a file that can be read and a picture the engine cannot read.
 TAdded AddEntry(TLumivex1& Form, TTreeNode* List, const std::string& Path, std::unordered_set<std::string>& Listed) {
     const std::string Ext = UpperCase(ExtractFileExt(Path));
     if (Trim(Ext).empty()) return TAdded::NoExtension;
@@ -52,7 +53,9 @@ TAdded AddEntry(TLumivex1& Form, TTreeNode* List, const std::string& Path, std::
     const TORRec& L = *Rec(List);
     if (L.ORType == "A" ? !Form.IsPicture : !Form.IsMedia) return TAdded::WrongKind;
     if (const TAddAllFile Rule = AddAllFile(Path, L.ORType == "A", Listed); Rule != TAddAllFile::Add)
-        return Rule == TAddAllFile::Listed ? TAdded::Listed : TAdded::Unreadable;
+        return Rule == TAddAllFile::Listed     ? TAdded::Listed
+               : Rule == TAddAllFile::NotAFile ? TAdded::NotAFile
+                                               : TAdded::Unreadable;
     Listed.insert(Path);
     const std::string Name = ExtractFileName(Path);
     auto Entry = std::make_unique<TORRec>(TORRec{Name, Path, Name + " Description Entry", L.ORType});
@@ -61,15 +64,20 @@ TAdded AddEntry(TLumivex1& Form, TTreeNode* List, const std::string& Path, std::
     return TAdded::Added;
 }
 
+// The reason of Add All's rule behind a file left out for Result (Listed, NotAFile or Unreadable).
+TAddAllFile RuleOf(TAdded Result) {
+    return Result == TAdded::Listed     ? TAddAllFile::Listed
+           : Result == TAdded::NotAFile ? TAddAllFile::NotAFile
+                                        : TAddAllFile::Unreadable;
+}
+
 void TellRefusal(TAdded Result, const std::string& Path) {
     if (Result == TAdded::WrongKind) Tell("Cannot Add Picture to a PlayList or Media File to a Photo Album.");
     if (Result == TAdded::Refused)
         Tell("This file cannot be kept in the organizer: its path holds \"|@|\" or a line break, or ends in \"|@\" - " + Path);
-    if (Result == TAdded::Listed || Result == TAdded::Unreadable) {
+    if (Result == TAdded::Listed || Result == TAdded::NotAFile || Result == TAdded::Unreadable) {
         std::string Text;
-        AddOutcomeSection(Text,
-                          AddAllLeftOutHeading(Result == TAdded::Listed ? TAddAllFile::Listed : TAddAllFile::Unreadable),
-                          {Path});
+        AddOutcomeSection(Text, AddAllLeftOutHeading(RuleOf(Result)), {Path});
         Tell(Text);
     }
 }
@@ -106,14 +114,15 @@ void TOrganizerFeature::AddFilesToOrganizer(const std::vector<std::string>& Path
     // hears of them once.
     int Added = 0, Passed = 0;
     std::unordered_set<std::string> Listed = EntryPaths(List);
-    std::vector<std::string> AlreadyListed, Unreadable;
+    std::map<TAddAllFile, std::vector<std::string>> Left;
     Form.TreeView2->Items()->BeginUpdate();
     for (const std::string& Path : Paths) {
-        switch (AddEntry(Form, List, Path, Listed)) {
+        switch (const TAdded Result = AddEntry(Form, List, Path, Listed)) {
             case TAdded::Added: ++Added; break;
             case TAdded::NoExtension: break;
-            case TAdded::Listed: AlreadyListed.push_back(Path); break;
-            case TAdded::Unreadable: Unreadable.push_back(Path); break;
+            case TAdded::Listed:
+            case TAdded::NotAFile:
+            case TAdded::Unreadable: Left[RuleOf(Result)].push_back(Path); break;
             case TAdded::WrongKind:
             case TAdded::Refused: ++Passed; break;
         }
@@ -124,8 +133,8 @@ void TOrganizerFeature::AddFilesToOrganizer(const std::vector<std::string>& Path
     if (Passed > 0)
         Text = std::to_string(Passed) + (Passed == 1 ? " file was" : " files were") + " not added to " +
                Rec(List)->ORName + ": a Photo Album takes pictures, a Play List video and music files.";
-    AddOutcomeSection(Text, AddAllLeftOutHeading(TAddAllFile::Listed), AlreadyListed);
-    AddOutcomeSection(Text, AddAllLeftOutHeading(TAddAllFile::Unreadable), Unreadable);
+    for (const TAddAllFile Rule : {TAddAllFile::Listed, TAddAllFile::NotAFile, TAddAllFile::Unreadable})
+        AddOutcomeSection(Text, AddAllLeftOutHeading(Rule), Left[Rule]);
     if (!Text.empty())
         Tell(Text);
     else if (Added == 0)

@@ -2,20 +2,20 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
+#include "rtl/TextFile.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace OrganizerBackupImpl {
 
-// The contents of File; none when it cannot be read.
+// The contents of File; none when it cannot be read (a named pipe or a device named as the backup
+// is refused at once, never waited on).
 std::optional<std::string> ReadContents(const std::string& File) {
-    std::ifstream In(File, std::ios::binary);
-    if (!In) return std::nullopt;
-    std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-    if (In.bad()) return std::nullopt;
-    return Bytes;
+    try {
+        return ReadWholeFile(File);
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace OrganizerBackupImpl

@@ -39,7 +39,7 @@ constexpr int PictureEntryIcon = 12;
 constexpr int MediaEntryIcon = 36;
 
 // Why a file was not added, beyond those of kinds a show has no use for (ignored without a word).
-enum class TAddResult { Added, Ignored, Refused, Video, Listed, Unreadable };
+enum class TAddResult { Added, Ignored, Refused, Video, Listed, NotAFile, Unreadable };
 
 // The file kinds of the builder's own: classifying a file for the show leaves the main window's
 // kind flags (those of the file it shows) as they are.
@@ -76,7 +76,8 @@ std::unordered_set<std::string> ShowPaths(TTreeView* Tree) {
 // A picture goes last under "Pictures", music last under "Audio"; a video is left out (the show
 // plays only the sound of its media); any other file is ignored; a path that cannot be one line
 // of the show's file is refused. Add All's rule, with Listed the show's paths (which grow with each
-// file added), leaves out a file listed already and a picture the engine cannot read.
+// file added), leaves out a file listed already, what is not a file that can be read and a picture
+// the engine cannot read.
 TAddResult AddShowFile(TTreeView* Tree, const std::string& Path, std::unordered_set<std::string>& Listed) {
     const std::string Ext = UpperCase(ExtractFileExt(Path));
     if (Trim(Ext).empty()) return TAddResult::Ignored;
@@ -86,7 +87,9 @@ TAddResult AddShowFile(TTreeView* Tree, const std::string& Path, std::unordered_
     if (Kinds.IsMedia && !Kinds.IsAudio && !Kinds.IsMusic) return TAddResult::Video;
     if (!SlideShowPathFits(Path)) return TAddResult::Refused;
     if (const TAddAllFile Rule = AddAllFile(Path, Kinds.IsPicture, Listed); Rule != TAddAllFile::Add)
-        return Rule == TAddAllFile::Listed ? TAddResult::Listed : TAddResult::Unreadable;
+        return Rule == TAddAllFile::Listed     ? TAddResult::Listed
+               : Rule == TAddAllFile::NotAFile ? TAddResult::NotAFile
+                                               : TAddResult::Unreadable;
     Listed.insert(Path);
     AddEntry(Tree, Kinds.IsPicture, Path);
     return TAddResult::Added;
@@ -125,6 +128,7 @@ void AddShowFiles(TTreeView* Tree, const std::vector<std::string>& Paths) {
         {TAddResult::Refused, "A slide show cannot hold a file whose name has a line break in it:"},
         {TAddResult::Video, "A slide show plays no video: these were left out:"},
         {TAddResult::Listed, AddAllLeftOutHeading(TAddAllFile::Listed)},
+        {TAddResult::NotAFile, AddAllLeftOutHeading(TAddAllFile::NotAFile)},
         {TAddResult::Unreadable, AddAllLeftOutHeading(TAddAllFile::Unreadable)},
     };
     std::string Text;

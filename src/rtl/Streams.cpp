@@ -2,6 +2,7 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
+#include "rtl/UserFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -132,9 +133,18 @@ TFileStream::TFileStream(const std::string& AFileName, uint16_t Mode)
         return;
     }
     const int Access = Mode & 0x0003;
-    const int Flags = Access == fmOpenWrite ? O_WRONLY : Access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
+    // A file read is opened as every file the user may have named is.
+    if (Access == fmOpenRead) {
+        TUserFile File(AFileName);
+        if (!File.Ok())
+            throw EFOpenError(Format(SFOpenError, {AFileName, File.NotAFile() ? "It is not a file that can be read."
+                                                                              : std::strerror(File.Error())}));
+        FHandle = File.Release();
+        return;
+    }
+    const int Flags = Access == fmOpenWrite ? O_WRONLY : O_RDWR;
     // Opened without waiting, so that a FIFO cannot hold the caller; only files and folders
-    // (whose reads fail on their own) are kept, never a pipe, socket or device.
+    // (whose writes fail on their own) are kept, never a pipe, socket or device.
     FHandle = ::open(AFileName.c_str(), Flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (FHandle < 0) throw EFOpenError(Format(SFOpenError, {AFileName, std::strerror(errno)}));
     struct stat St {};

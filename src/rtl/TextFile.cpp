@@ -3,6 +3,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
+#include "rtl/UserFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,8 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace TextFileImpl {
@@ -112,25 +111,14 @@ namespace TextFileImpl {
 // A file opened for reading as the text readers read it; closed when it goes.
 class TReadFile {
 public:
-    // Opened without waiting: a FIFO named like a text file would otherwise hold the caller until
-    // something writes into it. Only a regular file of at most MaxTextFileBytes is taken.
+    // Opened as every file the user may have named is: a FIFO named like a text file cannot hold
+    // the caller. Only a regular file of at most MaxTextFileBytes is taken.
     explicit TReadFile(const std::string& FileName) : FName(FileName) {
-        FFd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-        if (FFd < 0) {
-            const int Code = errno;
-            throw EInOutError(Format(SFOpenError, {FileName, std::strerror(Code)}), Code);
-        }
-        // A refused file is closed here: the destructor runs only for a file taken.
-        try {
-            struct stat St {};
-            if (::fstat(FFd, &St) != 0) Fail(std::strerror(errno), errno);
-            if (!S_ISREG(St.st_mode)) Fail("It is not a regular file.", EINVAL);
-            if (St.st_size > MaxTextFileBytes) FailTooLarge();
-            FSize = St.st_size;
-        } catch (...) {
-            ::close(FFd);
-            throw;
-        }
+        TUserFile File(FileName);
+        if (!File.Ok()) throw EInOutError(File.Problem(), File.Error());
+        if (File.Size() > MaxTextFileBytes) FailTooLarge();
+        FSize = File.Size();
+        FFd = File.Release();
     }
     ~TReadFile() { ::close(FFd); }
     TReadFile(const TReadFile&) = delete;

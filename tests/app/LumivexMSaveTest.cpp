@@ -4,6 +4,7 @@
 // the save question for a picture that is not on disk yet.
 #include "PictureEditSupport.h"
 
+#include "app/LaterStart.h"
 #include "app/LumivexMParts.h"
 #include "imaging/PixDlgFile.h"
 #include "imaging/PixDlgSaveForm.h"
@@ -20,6 +21,8 @@
 #include "ui/StdCtrlsPushButton.h"
 
 #include "AppTestSupport.h"
+
+#include "../support/RunEvents.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -48,6 +51,7 @@ struct TSaveAsFixture : ::testing::Test, TPictureEditFixture {
         QObject::connect(&Answerer, &QTimer::timeout, [this] {
             auto* Dialog = dynamic_cast<TPixDlgSaveForm*>(Form->PixDialog1->ActiveForm());
             if (!Dialog) return;
+            if (InDialog) InDialog();
             Proposed.push_back(Dialog->FileName());
             if (SaveAs.empty()) {
                 Dialog->Buttons.Cancel->Click();
@@ -74,6 +78,17 @@ struct TSaveAsFixture : ::testing::Test, TPictureEditFixture {
         Form->PixDlgService1->FreeDialogs();
     }
     std::string Path(const std::string& Name) const { return Dir.filePath(QString::fromStdString(Name)).toStdString(); }
+    // The pattern picture written to pic.bmp and opened from there, as File > Open opens it;
+    // its file's name.
+    std::string OpenedFromDisk() {
+        Form->FillExtTables();
+        Form->TempFolder = Dir.path().toStdString() + "/";
+        const std::string Original = Path("pic.bmp");
+        EXPECT_EQ(Form->Image1->Save(Original, FILE_BMP, 24, 0, 0), PIX_SUCCESS);
+        Form->PictureModified = false;
+        Form->OpenFile(Original);
+        return Original;
+    }
     // Runs Command with the engine's save dialog answered.
     void Run(const std::function<void()>& Command) {
         Answerer.start(0);
@@ -101,6 +116,7 @@ struct TSaveAsFixture : ::testing::Test, TPictureEditFixture {
 
     QTemporaryDir Dir;
     QTimer Answerer;
+    std::function<void()> InDialog;  // done while the engine's save dialog is up, before it is answered
     std::string SaveAs, CopyTo;
     int Answer = IDNO;
     std::vector<std::string> Proposed, Filters, Boxes;
@@ -124,12 +140,7 @@ TEST_F(TSaveAsFixture, SaveAsWritesThePictureShownInTheChosenFormat) {
 // After Save As the picture is the saved file: the caption, the status bar and the history name
 // it, and Yes to the save question writes there, never over the file the picture came from.
 TEST_F(TSaveAsFixture, AfterSaveAsThePictureIsTheSavedFile) {
-    Form->FillExtTables();
-    Form->TempFolder = Dir.path().toStdString() + "/";
-    const std::string Original = Path("pic.bmp");
-    ASSERT_EQ(Form->Image1->Save(Original, FILE_BMP, 24, 0, 0), PIX_SUCCESS);
-    Form->PictureModified = false;
-    Form->OpenFile(Original);
+    const std::string Original = OpenedFromDisk();
     ASSERT_EQ(Form->PictureName, Original);
     const std::string Kept = ReadBytes(Original);
     SaveAs = Path("copy.png");
@@ -151,6 +162,31 @@ TEST_F(TSaveAsFixture, AfterSaveAsThePictureIsTheSavedFile) {
     EXPECT_EQ(ReadBytes(Original), Kept);
     EXPECT_FALSE(HoldsThePattern(SaveAs));
     EXPECT_EQ(std::string(ReadBytes(SaveAs), 0, 4), "\x89PNG");
+}
+
+// A picture a later start hands over while Save As is open waits for the dialog: the dialog saves
+// the picture it was opened for, and the handed picture opens once it has closed.
+TEST_F(TSaveAsFixture, AHandOverDuringSaveAsWaitsUntilTheDialogHasClosed) {
+    const std::string Original = OpenedFromDisk();
+    ASSERT_EQ(Form->PictureName, Original);
+    const std::string Handed = Path("handed.bmp");
+    QImage Other(12, 8, QImage::Format_RGB32);
+    Other.fill(Qt::red);
+    ASSERT_TRUE(Other.save(QString::fromStdString(Handed), "BMP"));
+    SaveAs = Path("out.png");
+    std::string ShownInDialog;
+    InDialog = [&] {
+        OpenLaterStart(*Form, {Handed});
+        RunEventsFor(200);
+        ShownInDialog = Form->PictureName;
+    };
+    ClickSave();
+    EXPECT_EQ(ShownInDialog, Original);
+    EXPECT_TRUE(HoldsThePattern(SaveAs));
+    RunEventsFor(10000, [&] { return Form->PictureName == Handed; });
+    EXPECT_EQ(Form->PictureName, Handed);
+    EXPECT_EQ(Form->Image1->Bitmap()->Width, 12);
+    EXPECT_TRUE(HoldsThePattern(SaveAs));
 }
 
 TEST_F(TSaveAsFixture, AnExistingFileIsReplacedOnlyAfterYes) {

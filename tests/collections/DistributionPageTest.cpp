@@ -51,6 +51,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace DistributionPageTest {
 
 namespace fs = std::filesystem;
@@ -398,6 +400,23 @@ TEST_F(PageFixture, FoldersDroppedOnTheListAreNamedAsLeftOut) {
         for (const std::string& Folder : C.Named) Told += "\n" + Folder;
         EXPECT_EQ(Boxes[0].Text, Told);
     }
+}
+
+// A named pipe or a link to an endless device dropped on the list, or added, is named at once and
+// left out; the files beside it go in.
+TEST_F(PageFixture, WhatIsNotAFileThatCanBeReadIsNamedAsLeftOut) {
+    const std::string Jpg = File("a/x.jpg"), Pipe = P("a/pipe.jpg"), Zero = P("a/zero.jpg");
+    ASSERT_EQ(::mkfifo(Pipe.c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", Zero);
+    DistributionOf(*Form).TreeView3DropFiles({Pipe, Jpg, Zero});
+    EXPECT_EQ(Listed(), std::vector<std::string>{Jpg});
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "Each of these is not a file that can be read and was left out:\n" + Pipe + "\n" + Zero);
+    Boxes.clear();
+    DistributionOf(*Form).AddFiletoDistribution(Pipe);
+    EXPECT_EQ(Listed(), std::vector<std::string>{Jpg});
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, Pipe + " is not a file that can be read.");
 }
 
 TEST_F(PageFixture, OkChecksTheListAndTheLocationFirst) {

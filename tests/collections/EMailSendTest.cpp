@@ -24,10 +24,12 @@
 #include "ui/StdCtrlsPushButton.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 
 using namespace EMailTest;
 
@@ -118,6 +120,39 @@ TEST(EMailSend, EachAddressGetsItsCopyWithTheChosenFilesZippedOrOneByOne) {
         EXPECT_TRUE(!fs::exists(T.MailCache()) || fs::is_empty(T.MailCache()));
         EXPECT_NE(T.W().WindowState(), wsMinimized);
     }
+}
+
+// An attachment that is not a file that can be read is named at once and nothing is sent, zipped
+// or one by one; without it the next Send goes.
+TEST(EMailSend, AnAttachmentThatIsNotAFileIsRefusedAtOnceByName) {
+    const struct {
+        const char* Name;
+        std::function<void(const fs::path&)> Make;
+        const char* Problem;
+    } Kinds[] = {
+        {"pipe.jpg", [](const fs::path& P) { ASSERT_EQ(::mkfifo(P.c_str(), 0600), 0); },
+         " is not a file that can be read"},
+        {"zero.jpg", [](const fs::path& P) { fs::create_symlink("/dev/zero", P); }, " is not a file that can be read"},
+        {"folder.jpg", [](const fs::path& P) { fs::create_directory(P); }, " is not a file that can be read"},
+        {"vanished.jpg", [](const fs::path& P) { fs::create_symlink(P.string() + ".gone", P); },
+         " cannot be read: No such file or directory"},
+    };
+    for (const bool OneByOne : {false, true})
+        for (const auto& Kind : Kinds) {
+            SCOPED_TRACE(std::string(Kind.Name) + (OneByOne ? " one by one" : " zipped"));
+            TSendFixture T;
+            const fs::path Bad = T.Pics / Kind.Name;
+            Kind.Make(Bad);
+            T.W().ListBox1->Items()->Add(Bad.string());
+            T.Send("a@x", 1, OneByOne);
+            EXPECT_TRUE(T.Boxes.Contains(Bad.string() + Kind.Problem)) << ::testing::PrintToString(T.Boxes.Texts);
+            EXPECT_TRUE(T.Box->Sent.empty()) << ::testing::PrintToString(T.Boxes.Texts);
+            // Without it the message goes.
+            T.W().ListBox1->Items()->Delete(T.W().ListBox1->Items()->IndexOf(Bad.string()));
+            T.W().SendBtnClick(nullptr);
+            T.W().WaitForMail();
+            EXPECT_EQ(T.Recipients(), std::vector<std::string>{"a@x"});
+        }
 }
 
 TEST(EMailSend, TheLogHoldsEachFileForEachDeliveredAddressAndTheRefusedAreNamed) {

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace {
 
 std::string Read(const std::string& File) {
@@ -132,7 +134,7 @@ TEST(OrganizerBackup, ABackupSavesUnsavedChangesFirst) {
 }
 
 TEST(OrganizerBackup, ARestoreCopiesBothFilesOrNeither) {
-    enum TBreak { None, NoCompanion, NoAnswer, Cancelled, EntriesUnwritable };
+    enum TBreak { None, NoCompanion, NoAnswer, Cancelled, EntriesUnwritable, PipeBackup, EndlessCompanion };
     struct TCase {
         const char* Name;
         TBreak Break;
@@ -145,13 +147,20 @@ TEST(OrganizerBackup, ARestoreCopiesBothFilesOrNeither) {
         {"No changes nothing", NoAnswer, false, nullptr},
         {"cancelled", Cancelled, false, nullptr},
         {"second copy fails", EntriesUnwritable, false, "not restored"},
+        // Refused at once, never waited on nor read without end.
+        {"a named pipe as the backup", PipeBackup, false, "is not a file that can be read"},
+        {"a link to an endless device as the companion", EndlessCompanion, false, "is not a file that can be read"},
     };
     TBackupFixture T;
     for (const TCase& C : Cases) {
         T.Reset();
         const std::string Main = JoinPath(T.Backups, "Winter.Gex"), Companion = JoinPath(T.Backups, "WinterD.Gev");
-        Write(Main, "Winter|@| |@|Snow|@|A\r\n");
-        if (C.Break != NoCompanion) Write(Companion, "Winter|@|b.jpg|@|/p/b.jpg|@|Two|@|A\r\n");
+        std::filesystem::remove(Main);
+        std::filesystem::remove(Companion);
+        if (C.Break == PipeBackup) ASSERT_EQ(::mkfifo(Main.c_str(), 0600), 0);
+        else Write(Main, "Winter|@| |@|Snow|@|A\r\n");
+        if (C.Break == EndlessCompanion) std::filesystem::create_symlink("/dev/zero", Companion);
+        else if (C.Break != NoCompanion) Write(Companion, "Winter|@|b.jpg|@|/p/b.jpg|@|Two|@|A\r\n");
         if (C.Break == EntriesUnwritable) {
             // The entries file's place is taken by a folder: it cannot be replaced.
             std::filesystem::remove(T.Entries);

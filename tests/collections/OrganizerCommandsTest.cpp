@@ -31,6 +31,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -398,7 +402,7 @@ TEST_F(OrganizerCommands, AddAllOfAnAlbumAndOfASlideShowLeaveOutTheSamePictures)
 
 // A damaged JPEG that File > Open refuses is refused by every other way into a photo album and a
 // slide show too (the button and automatic selection add one file, drops hand over several), and
-// named under the same words Add All uses.
+// named under the same words Add All uses; so is what is not a file that can be read.
 TEST_F(OrganizerCommands, ADamagedPictureIsLeftOutOfAnAlbumAndASlideShowHoweverItComes) {
     const std::string Good = Picture("good.jpg", 160, 120);
     std::string Jpeg;
@@ -435,7 +439,13 @@ TEST_F(OrganizerCommands, ADamagedPictureIsLeftOutOfAnAlbumAndASlideShowHoweverI
         {"slide show's drop", [&](const std::string& P) { SlideShowOf(*Form).AddDroppedFilestoSlideShow({P}); },
          [&] { return SlideShowOf(*Form).ListedSlideShow().Pictures; }},
     };
-    for (const char* Damaged : {"garbage.jpg", "cut.jpg"}) {
+    // A named pipe and a link to an endless device named like pictures are left out at once.
+    ASSERT_EQ(::mkfifo(PathOf("pipe.jpg").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", PathOf("zero.jpg").c_str()), 0);
+    const std::string NotAFile = "Each of these is not a file that can be read and was left out:\n";
+    const std::string Damage = "These pictures cannot be read (empty or damaged) and were left out:\n";
+    for (const auto& [Damaged, Heading] : {std::pair{"garbage.jpg", Damage}, std::pair{"cut.jpg", Damage},
+                                           std::pair{"pipe.jpg", NotAFile}, std::pair{"zero.jpg", NotAFile}}) {
         // File > Open refuses it.
         Boxes.clear();
         Form->OpenFile(PathOf(Damaged));
@@ -448,8 +458,7 @@ TEST_F(OrganizerCommands, ADamagedPictureIsLeftOutOfAnAlbumAndASlideShowHoweverI
             W.Add(PathOf(Damaged));
             EXPECT_TRUE(W.Pictures().empty());
             ASSERT_EQ(Boxes.size(), 1u);
-            EXPECT_EQ(Boxes[0].Text,
-                      "These pictures cannot be read (empty or damaged) and were left out:\n" + PathOf(Damaged));
+            EXPECT_EQ(Boxes[0].Text, Heading + PathOf(Damaged));
         }
     }
     // A picture that opens goes in each way, once.

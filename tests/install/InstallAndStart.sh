@@ -29,8 +29,10 @@ reader_exit=0
 "$root/$moduledir/lumivex-mail-reader" </dev/null >/dev/null 2>&1 || reader_exit=$?
 [ "$reader_exit" = 2 ] || fail "the installed mail reader does not start (exit $reader_exit)"
 desktop="$root/$sharedir/applications/lumivex.desktop"
-for line in "Name=Lumivex" "Icon=lumivex" "Exec=lumivex %F"; do
-  grep -qx "$line" "$desktop" || fail "the desktop entry lacks $line"
+# The entry names the program by the full path it has once installed (the prefix, not the staging
+# folder), so that it starts wherever PATH leads.
+for line in "Name=Lumivex" "Icon=lumivex" "TryExec=$prefix/$bindir/lumivex" "Exec=$prefix/$bindir/lumivex %F"; do
+  grep -Fqx "$line" "$desktop" || fail "the desktop entry lacks $line"
 done
 for type in image/jpeg image/png video/mpeg audio/mpeg text/plain; do
   grep -q "^MimeType=.*$type;" "$desktop" || fail "the desktop entry lacks the MIME type $type"
@@ -69,4 +71,22 @@ start "$work/home2" "$work/data"
 [ -e "$work/home2/.local" ] && fail "wrote under HOME although XDG_DATA_HOME was set"
 
 [ "$before" = "$(listing)" ] || fail "the program wrote into the installed tree"
+
+# Installed under another prefix given at install (with a space, which the Exec line quotes), off
+# PATH: the desktop launches the program through the entry.
+other="$work/other prefix"
+cmake --install "$build" --prefix "$other" >/dev/null
+entry="$other/$sharedir/applications/lumivex.desktop"
+grep -Fqx "TryExec=$other/$bindir/lumivex" "$entry" || fail "the entry installed to $other names another program"
+grep -Fqx "Exec=\"$other/$bindir/lumivex\" %F" "$entry" || fail "the entry's Exec line does not quote $other"
+mkdir "$work/home3"
+env -u LUMIVEX_HOME -u XDG_DATA_HOME HOME="$work/home3" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=offscreen \
+    LUMIVEX_BENCH_FIRST_PAINT=1 ASAN_OPTIONS=detect_leaks=0 PATH=/usr/bin:/bin gio launch "$entry" >/dev/null 2>&1 ||
+  fail "gio launch refuses the entry installed to $other"
+# gio launch does not wait: the program has ended once it has written its options.
+for _ in $(seq 600); do
+  [ -f "$work/home3/.local/share/lumivex/Options.INI" ] && break
+  sleep 0.2
+done
+[ -f "$work/home3/.local/share/lumivex/Options.INI" ] || fail "the entry installed to $other did not start the program"
 echo "installed program started from $root"

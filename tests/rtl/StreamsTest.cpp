@@ -146,7 +146,7 @@ TEST_F(StreamsTest, FilesThatAreNotFilesAreRefusedWithoutWaiting) {
             TFileStream F(Path(Name), fmOpenRead);
             ADD_FAILURE() << Name << " was opened";
         } catch (const EFOpenError& E) {
-            EXPECT_EQ(E.Message(), "Cannot open file \"" + Path(Name) + "\". It is not a regular file.");
+            EXPECT_EQ(E.Message(), "Cannot open file \"" + Path(Name) + "\". It is not a file that can be read.");
         }
         TStringList Lines;
         EXPECT_THROW(Lines.LoadFromFile(Path(Name)), EFOpenError) << Name;

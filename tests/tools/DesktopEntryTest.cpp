@@ -30,11 +30,34 @@ TEST(DesktopEntry, TheMimeTypesAreThoseOfThePictureMediaAndTextExtensions) {
 }
 
 TEST(DesktopEntry, TheEntryNamesTheProgramItsIconAndItsFiles) {
-    const std::string Text = DesktopEntryText("lumivex", {"image/jpeg", "text/plain"});
+    const std::string Text = DesktopEntryText("/opt/lumivex/bin/lumivex", {"image/jpeg", "text/plain"});
     EXPECT_EQ(Text.rfind("[Desktop Entry]\n", 0), 0u);
-    for (const char* Line : {"\nType=Application\n", "\nName=Lumivex\n", "\nIcon=lumivex\n", "\nExec=lumivex %F\n",
-                             "\nTryExec=lumivex\n", "\nMimeType=image/jpeg;text/plain;\n"})
+    for (const char* Line : {"\nType=Application\n", "\nName=Lumivex\n", "\nIcon=lumivex\n",
+                             "\nExec=/opt/lumivex/bin/lumivex %F\n", "\nTryExec=/opt/lumivex/bin/lumivex\n",
+                             "\nMimeType=image/jpeg;text/plain;\n"})
         EXPECT_NE(Text.find(Line), std::string::npos) << Line;
+}
+
+// A path the Exec line reserves characters of is quoted there, with the characters escaped that
+// the quotes and the string value ask; TryExec takes it as a plain string value.
+TEST(DesktopEntry, AProgramPathIsEscapedAsEachKeyAsks) {
+    const struct {
+        const char* Program;
+        const char* TryExec;
+        const char* Exec;
+    } Cases[] = {
+        {"/home/ann/My Programs/bin/lumivex", "/home/ann/My Programs/bin/lumivex",
+         "\"/home/ann/My Programs/bin/lumivex\" %F"},
+        {"/opt/a$b/lumivex", "/opt/a$b/lumivex", "\"/opt/a\\\\$b/lumivex\" %F"},
+        {"/opt/100%/lumivex", "/opt/100%/lumivex", "/opt/100%%/lumivex %F"},
+        {"/opt/a\\b/lumivex", "/opt/a\\\\b/lumivex", "\"/opt/a\\\\\\\\b/lumivex\" %F"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Program);
+        const std::string Text = DesktopEntryText(Case.Program, {"image/jpeg"});
+        EXPECT_NE(Text.find(std::string("\nTryExec=") + Case.TryExec + "\n"), std::string::npos) << Text;
+        EXPECT_NE(Text.find(std::string("\nExec=") + Case.Exec + "\n"), std::string::npos) << Text;
+    }
 }
 
 }  // namespace

@@ -23,6 +23,35 @@ bool OfMediaType(const QString& Type, const std::vector<std::string_view>& Media
     });
 }
 
+// Program as a string value of the entry: a backslash doubled, a leading space and the line
+// breaks written as escapes.
+std::string StringValue(const std::string& Program) {
+    std::string Value;
+    for (const char C : Program) {
+        if (C == '\\') Value += "\\\\";
+        else if (C == '\n') Value += "\\n";
+        else if (C == '\t') Value += "\\t";
+        else if (C == '\r') Value += "\\r";
+        else if (C == ' ' && Value.empty()) Value += "\\s";
+        else Value += C;
+    }
+    return Value;
+}
+
+// Program as the first argument of the Exec line: quoted when it holds a character the line
+// reserves, with '"', '`', '$' and '\' escaped inside the quotes; '%' doubled, as the line's
+// field codes ask.
+std::string ExecArgument(const std::string& Program) {
+    const bool Quoted = Program.find_first_of(" \t\n\"'\\><~|&;$*?#()`") != std::string::npos;
+    std::string Argument;
+    for (const char C : Program) {
+        if (C == '%') Argument += "%%";
+        else if (Quoted && (C == '"' || C == '`' || C == '$' || C == '\\')) Argument += std::string("\\") + C;
+        else Argument += C;
+    }
+    return Quoted ? '"' + Argument + '"' : Argument;
+}
+
 }  // namespace
 
 std::vector<std::string> ProgramMimeTypes() {
@@ -45,15 +74,15 @@ std::vector<std::string> ProgramMimeTypes() {
     return {Types.begin(), Types.end()};
 }
 
-std::string DesktopEntryText(const std::string& Exec, const std::vector<std::string>& MimeTypes) {
+std::string DesktopEntryText(const std::string& Program, const std::vector<std::string>& MimeTypes) {
     std::string Text = "[Desktop Entry]\n"
                        "Type=Application\n"
                        "Name=Lumivex\n"
                        "GenericName=Picture, Media and Document Browser\n"
                        "Comment=Browse folders of pictures, view and edit pictures, play audio and video, read documents\n"
                        "Icon=lumivex\n"
-                       "TryExec=" + Exec + "\n"
-                       "Exec=" + Exec + " %F\n"
+                       "TryExec=" + StringValue(Program) + "\n"
+                       "Exec=" + StringValue(ExecArgument(Program)) + " %F\n"
                        "Terminal=false\n"
                        "Categories=Graphics;Viewer;\n"
                        "MimeType=";

@@ -12,5 +12,7 @@
 // none.
 std::vector<std::string> ProgramMimeTypes();
 
-// The desktop entry's text, with MimeTypes as its MimeType key and Exec the program's file name.
-std::string DesktopEntryText(const std::string& Exec, const std::vector<std::string>& MimeTypes);
+// The desktop entry's text, with MimeTypes as its MimeType key and Program (the program's full
+// path, so that the entry starts it wherever PATH leads) in TryExec and Exec, escaped and quoted
+// as each key asks.
+std::string DesktopEntryText(const std::string& Program, const std::vector<std::string>& MimeTypes);

@@ -1,4 +1,4 @@
-// lumivex_desktopgen <executable name> <output file>
+// lumivex_desktopgen <program's full path> <output file>
 // Writes the program's desktop entry, with the MIME types of the files it opens.
 #include "DesktopEntry.h"
 
@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::cerr << "usage: lumivex_desktopgen <executable name> <output file>\n";
+        std::cerr << "usage: lumivex_desktopgen <program's full path> <output file>\n";
         return 2;
     }
     const QCoreApplication App(argc, argv);

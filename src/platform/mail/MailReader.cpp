@@ -6,6 +6,7 @@
 
 #include "rtl/Clock.h"
 #include "rtl/ProgramFolders.h"
+#include "rtl/UserFile.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -338,11 +339,9 @@ public:
         // The reader opens no file of the user's: the attachments go to it as descriptors.
         TFiles Files;
         for (const std::string& Path : Mail.Attachments) {
-            const int File = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-            if (File < 0)
-                return TMailStatus::Failed("The attachment " + Path + " cannot be read: " + std::strerror(errno) +
-                                           ".");
-            Files.All.push_back(File);
+            TUserFile File(Path);
+            if (!File.Ok()) return TMailStatus::Failed("The attachment " + File.Problem() + ".");
+            Files.All.push_back(File.Release());
         }
         return Call(
             TKind::Send, [&](TWriter& Out) { PutOutgoing(Out, Mail); },

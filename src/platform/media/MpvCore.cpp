@@ -1,13 +1,16 @@
 #include "platform/media/MpvCore.h"
 
 #include "rtl/Exceptions.h"
+#include "rtl/UserFile.h"
 
 #include <mpv/client.h>
 
 #include <algorithm>
 #include <clocale>
-#include <fstream>
 #include <string_view>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace MpvCoreImpl {
 
@@ -21,7 +24,7 @@ bool LocalFile(const std::string& Source) {
 }
 
 // How much of a file is looked at for the sources it names.
-constexpr size_t ReferenceHead = 64 * 1024;
+constexpr int64_t ReferenceHead = 64 * 1024;
 
 bool IsCueSheet(std::string_view Text) {
     for (size_t Line = 0; Line < Text.size(); Line = Text.find('\n', Line) + 1) {
@@ -93,10 +96,19 @@ std::string AnswerLoadHook(mpv_handle* Mpv, const mpv_event& Event) {
 }
 
 std::string ForeignReference(const std::string& FileName) {
-    std::ifstream In(FileName, std::ios::binary);
-    std::string Head(MpvCoreImpl::ReferenceHead, '\0');
-    In.read(Head.data(), static_cast<std::streamsize>(Head.size()));
-    Head.resize(static_cast<size_t>(In.gcount()));
+    // Opened as every file the user names is: a named pipe given as a medium cannot hold the
+    // caller, and what is not a regular file has no head to look at.
+    const TUserFile File(FileName);
+    if (!File.Ok()) return {};
+    std::string Head(static_cast<size_t>(std::min<int64_t>(MpvCoreImpl::ReferenceHead, File.Size())), '\0');
+    size_t Got = 0;
+    while (Got < Head.size()) {
+        const ssize_t N = ::pread(File.Fd(), Head.data() + Got, Head.size() - Got, static_cast<off_t>(Got));
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) break;
+        Got += static_cast<size_t>(N);
+    }
+    Head.resize(Got);
     if (!Head.starts_with("# mpv EDL") && !MpvCoreImpl::IsCueSheet(Head)) return {};
     return MpvCoreImpl::FirstForeignAddress(Head);
 }

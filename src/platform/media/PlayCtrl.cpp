@@ -6,6 +6,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "rtl/ThreadCheck.h"
+#include "rtl/UserFile.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -117,6 +118,13 @@ void TltmmPlayCtrl::Setsourcefile(const std::string& Value) {
     // Always a local path, so that no name is ever taken for another kind of source.
     const std::string Source = ExpandFileName(Value);
     StopPositionTimer();
+    // A named pipe, a device or a socket is never handed to the player, which would wait on it
+    // for good; the windows that take a user's file name it to the user.
+    if (TUserFile(Source).NotAFile()) {
+        Command({"stop"});
+        FState = StateNotLoaded;
+        return;
+    }
     if (const std::string Foreign = ForeignReference(Source); !Foreign.empty()) {
         Command({"stop"});
         FState = StateNotLoaded;

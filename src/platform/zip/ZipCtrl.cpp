@@ -2,6 +2,7 @@
 
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
+#include "rtl/UserFile.h"
 
 #include <zip.h>
 
@@ -43,6 +44,7 @@ struct TMember {
     std::string Path;
     std::string Name;
     mode_t Mode;
+    int64_t Size;  // when it was looked at (libzip takes 0 for the whole file)
 };
 
 } // namespace
@@ -66,13 +68,12 @@ void Tdzactxctrl::Pack() {
     std::vector<TMember> Members;
     std::set<std::string> Used;
     for (const std::string& Path : FItemList) {
-        struct stat Stat;
-        if (::stat(Path.c_str(), &Stat) != 0) {
-            FOutcome.Problems.push_back(Path + ": " + std::strerror(errno));
-            continue;
-        }
-        if (!S_ISREG(Stat.st_mode)) {
-            FOutcome.Problems.push_back(Path + ": not a file");
+        // Each file is looked at as every file the user names is (a pipe or a device is refused
+        // at once), and packed no longer than it was then.
+        const TUserFile File(Path);
+        struct stat Stat {};
+        if (!File.Ok() || ::fstat(File.Fd(), &Stat) != 0) {
+            FOutcome.Problems.push_back(File.Ok() ? Path + ": " + std::strerror(errno) : File.Problem());
             continue;
         }
         if (Exists && Stat.st_dev == TargetStat.st_dev && Stat.st_ino == TargetStat.st_ino) {
@@ -82,7 +83,7 @@ void Tdzactxctrl::Pack() {
         const std::string Wanted = MemberName(Path, FNoDirectoryNamesFlag);
         const std::string Name = DistinctName(Wanted, Used);
         if (Name != Wanted) FOutcome.Problems.push_back(Path + ": stored as " + Name + ", its name is taken");
-        Members.push_back({Path, Name, Stat.st_mode});
+        Members.push_back({Path, Name, Stat.st_mode, File.Size()});
     }
     // libzip removes the file of an archive left empty, so an empty list writes nothing at all.
     if (Members.empty()) return Refuse("nothing to pack");
@@ -112,7 +113,7 @@ void Tdzactxctrl::Pack() {
              Slash = M.Name.find('/', Slash + 1))
             if (Folders.insert(M.Name.substr(0, Slash + 1)).second)
                 zip_dir_add(Archive, M.Name.substr(0, Slash).c_str(), ZIP_FL_ENC_GUESS);
-        zip_source_t* Source = zip_source_file(Archive, M.Path.c_str(), 0, 0);
+        zip_source_t* Source = zip_source_file(Archive, M.Path.c_str(), 0, M.Size);
         const zip_int64_t Index =
             Source ? zip_file_add(Archive, M.Name.c_str(), Source, ZIP_FL_ENC_GUESS) : -1;
         if (Index < 0) {

@@ -4,6 +4,10 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 using MailTestSupport::ReadAll;
 using MailTestSupport::TMailTest;
 using MailTestSupport::WriteAll;
@@ -107,25 +111,40 @@ TEST_F(ReplySendTest, AReplyCarriesInReplyToAndReferences) {
               (std::vector<std::string>{"start.1@example.org", "orig.2@example.org"}));
 }
 
-// An attachment that cannot be read stops the send before any copy goes out, and is named. (The
-// others, outside the folder the reader may touch, are read by the program for the reader.)
+// An attachment that cannot be read stops the send at once, before any copy goes out, and is
+// named: a missing file, a named pipe (which would hold an open for good), a link to an endless
+// device and a folder. (The others, outside the folder the reader may touch, are read by the
+// program for the reader.)
 TEST_F(ReplySendTest, AnAttachmentThatCannotBeReadIsNamedAndNothingIsSent) {
     QTemporaryDir Elsewhere;
-    const std::string Readable = Elsewhere.path().toStdString() + "/readable.txt",
-                      Missing = Outer() + "/missing.txt";
+    const std::string Readable = Elsewhere.path().toStdString() + "/readable.txt";
     ASSERT_TRUE(WriteAll(Readable, "here\n"));
-    TMailOutgoing Outbound;
-    Outbound.From = "tester@example.org";
-    Outbound.To = {"first@example.org"};
-    Outbound.Subject = "Two files";
-    Outbound.Attachments = {Readable, Missing};
+    const std::string Pipe = Outer() + "/pipe.jpg", Zero = Outer() + "/zero.jpg", Folder = Outer() + "/folder.jpg";
+    ASSERT_EQ(::mkfifo(Pipe.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", Zero);
+    std::filesystem::create_directory(Folder);
+    const struct {
+        std::string Path;
+        const char* Problem;
+    } Cases[] = {{Outer() + "/missing.txt", " cannot be read: No such file or directory."},
+                 {Pipe, " is not a file that can be read."},
+                 {Zero, " is not a file that can be read."},
+                 {Folder, " is not a file that can be read."}};
     auto Client = this->Client(Mail->Account());
-    std::vector<TMailDelivery> Deliveries;
-    const TMailStatus Status = Client->Send(Outbound, Deliveries);
-    EXPECT_FALSE(Status.Ok);
-    EXPECT_EQ(Status.Reason, "The attachment " + Missing + " cannot be read: No such file or directory.");
-    EXPECT_TRUE(Deliveries.empty());
-    EXPECT_TRUE(Mail->MessageFiles().empty());
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Path);
+        TMailOutgoing Outbound;
+        Outbound.From = "tester@example.org";
+        Outbound.To = {"first@example.org"};
+        Outbound.Subject = "Two files";
+        Outbound.Attachments = {Readable, Case.Path};
+        std::vector<TMailDelivery> Deliveries;
+        const TMailStatus Status = Client->Send(Outbound, Deliveries);
+        EXPECT_FALSE(Status.Ok);
+        EXPECT_EQ(Status.Reason, "The attachment " + Case.Path + Case.Problem);
+        EXPECT_TRUE(Deliveries.empty());
+        EXPECT_TRUE(Mail->MessageFiles().empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Smtp, SendTest, ::testing::Values(TMailSecurity::StartTls, TMailSecurity::Tls),

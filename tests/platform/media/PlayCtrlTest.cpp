@@ -16,6 +16,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -239,10 +240,14 @@ TEST_F(PlayCtrlTest, TheVideoWidgetGoesWithWhicheverOwnerGoesFirst) {
     EXPECT_EQ(Page->findChildren<QWidget*>().size(), 1);
 }
 
-// A name that is no local file plays nothing: other kinds of source are never taken from it.
+// A name that is no local file plays nothing: other kinds of source are never taken from it, and
+// a named pipe or a link to an endless device named like a sound is never waited on nor read.
 TEST_F(PlayCtrlTest, NamesOfNoLocalFileLeaveNothingLoaded) {
+    ASSERT_EQ(::mkfifo((Folder / "pipe.wav").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", Folder / "zero.wav");
     for (const std::string& Name : {(Folder / "missing.wav").string(), std::string("av://lavfi:sine"),
-                                   std::string("memory://RIFF")}) {
+                                   std::string("memory://RIFF"), (Folder / "pipe.wav").string(),
+                                   (Folder / "zero.wav").string()}) {
         Player->Setsourcefile(Name);
         EXPECT_EQ(Player->sourcefile(), Name);
         ASSERT_TRUE(PumpMediaUntil([&] { return Player->State() == TltmmPlayCtrl::StateNotLoaded; })) << Name;

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 using namespace ZipTest;
 
@@ -113,14 +116,21 @@ TEST_F(ZipCtrlTest, WithoutTheFlagsPathsAndFolderEntriesAreStored) {
     EXPECT_EQ(Members(), Expected);
 }
 
-TEST_F(ZipCtrlTest, MissingFilesAndFoldersAreLeftOutAndReported) {
+// A missing file, a folder, a named pipe and a link to a device are left out at once, each named;
+// none holds the packing.
+TEST_F(ZipCtrlTest, WhatIsNotAFileThatCanBeReadIsLeftOutAndReported) {
     const std::string Good = Put(In / "good.txt", "good");
     const std::string Missing = (In / "missing.txt").string();
-    const TZipOutcome Outcome = Pack({Missing, (In / "other").string(), Good});
+    const std::string Pipe = (In / "pipe.jpg").string(), Zero = (In / "zero.jpg").string();
+    ASSERT_EQ(::mkfifo(Pipe.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", Zero);
+    const TZipOutcome Outcome = Pack({Missing, (In / "other").string(), Pipe, Zero, Good});
     ASSERT_TRUE(Outcome.Made);
     EXPECT_EQ(Outcome.Members, std::vector<std::string>{"good.txt"});
-    EXPECT_EQ(Outcome.Problems, (std::vector<std::string>{Missing + ": No such file or directory",
-                                                          (In / "other").string() + ": not a file"}));
+    EXPECT_EQ(Outcome.Problems, (std::vector<std::string>{Missing + " cannot be read: No such file or directory",
+                                                          (In / "other").string() + " is not a file that can be read",
+                                                          Pipe + " is not a file that can be read",
+                                                          Zero + " is not a file that can be read"}));
     EXPECT_EQ(Members(), std::vector<std::string>{"good.txt"});
 }
 

@@ -1,8 +1,10 @@
 #include "platform/mail/module/MailMimeWrite.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -128,15 +130,25 @@ mailmime* TextPart(const std::string& Text) {
 }
 
 // The contents of attachment At of Mail: read from the descriptor the caller opened for it, or
-// from the file opened here by its path; false with the reason in Why.
+// from the file opened here by its path; false with the reason in Why. Only a regular file is
+// read, and no further than the size it had when the reading began: a file that grows meanwhile
+// is cut there.
 bool ReadAttachment(const TMailOutgoing& Mail, size_t At, std::string& Contents, std::string& Why) {
     const std::string& Path = Mail.Attachments[At];
     const bool Given = At < Mail.AttachmentFiles.size();
-    const int File = Given ? Mail.AttachmentFiles[At] : ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int File =
+        Given ? Mail.AttachmentFiles[At] : ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    struct stat Kind {};
+    if (File >= 0 && (::fstat(File, &Kind) != 0 || !S_ISREG(Kind.st_mode))) {
+        if (!Given) ::close(File);
+        Why = "The attachment " + Path + " is not a file that can be read.";
+        return false;
+    }
     ssize_t Got = File < 0 ? -1 : 0;
-    for (off_t Offset = 0; File >= 0;) {
+    for (off_t Offset = 0; File >= 0 && Offset < Kind.st_size;) {
         char Buffer[64 * 1024];
-        Got = ::pread(File, Buffer, sizeof Buffer, Offset);
+        Got = ::pread(File, Buffer, static_cast<size_t>(std::min<off_t>(sizeof Buffer, Kind.st_size - Offset)),
+                      Offset);
         if (Got < 0 && errno == EINTR) continue;
         if (Got <= 0) break;
         Contents.append(Buffer, static_cast<size_t>(Got));
@@ -145,7 +157,7 @@ bool ReadAttachment(const TMailOutgoing& Mail, size_t At, std::string& Contents,
     const int Error = errno;
     if (!Given && File >= 0) ::close(File);
     if (Got < 0) Why = "The attachment " + Path + " cannot be read: " + std::strerror(Error) + ".";
-    return Got == 0;
+    return Got >= 0;
 }
 
 // The part of an attachment of file name Path holding Contents (which must outlive the part).

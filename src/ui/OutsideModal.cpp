@@ -1,0 +1,63 @@
+#include "ui/OutsideModal.h"
+
+#include "platform/win/Menu.h"
+#include "ui/Application.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QTimer>
+
+#include <deque>
+#include <utility>
+
+namespace OutsideModalImpl {
+
+std::deque<std::function<void()>>& Waiting() {
+    static std::deque<std::function<void()>> Actions;
+    return Actions;
+}
+
+bool Posted = false;
+
+void RunWaiting() {
+    Posted = false;
+    while (!Waiting().empty() && !SomethingModalIsUp()) {
+        const std::function<void()> Action = std::move(Waiting().front());
+        Waiting().pop_front();
+        Action();
+    }
+}
+
+// Runs the waiting actions from the event loop; the loop of a modal window posts too, and
+// RunWaiting finds it still up and leaves them.
+void PostRun() {
+    if (Posted || Waiting().empty() || !QCoreApplication::instance()) return;
+    Posted = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), RunWaiting);
+}
+
+// Asks again each time the main thread's loop is about to wait: a modal window has closed by
+// then, and the work its closing started (the save of Save As) is done.
+void Watch() {
+    static bool Watching = false;
+    QAbstractEventDispatcher* Dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread());
+    if (Watching || !Dispatcher) return;
+    Watching = true;
+    QObject::connect(Dispatcher, &QAbstractEventDispatcher::aboutToBlock, QCoreApplication::instance(), [] {
+        if (!Waiting().empty() && !SomethingModalIsUp()) PostRun();
+    });
+}
+
+}  // namespace OutsideModalImpl
+
+bool SomethingModalIsUp() {
+    return (Application && Application->ModalLevel() > 0) || QApplication::activeModalWidget() ||
+           QApplication::activePopupWidget() || IsMenuLoopActive();
+}
+
+void RunOutsideModal(std::function<void()> Action) {
+    using namespace OutsideModalImpl;
+    Waiting().push_back(std::move(Action));
+    Watch();
+    PostRun();
+}

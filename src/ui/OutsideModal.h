@@ -1,0 +1,15 @@
+// Work that must not run while the user is in a modal dialog or a menu: a file handed over by a
+// later start, which would otherwise be loaded behind a Save As or Brightness dialog that then
+// acts on it in place of the picture it was opened for.
+#pragma once
+
+#include <functional>
+
+// Whether a modal window (one of the program's forms, a message box, a system dialog) or a menu
+// loop is up now.
+bool SomethingModalIsUp();
+
+// Runs Action from the event loop once nothing modal is up: at once (from the loop) when nothing
+// is, otherwise when the last modal window and menu have closed and the loop next waits. Actions
+// run in the order given; one that opens a modal window holds the next back in turn.
+void RunOutsideModal(std::function<void()> Action);

@@ -1,0 +1,95 @@
+// The one rule for a file the user names: only a regular file is opened, at once whatever it is,
+// each refusal naming the file, and no more of it is read than it had when opened.
+#include "rtl/UserFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct UserFileTest : TTempFolderTest {
+    void Put(const std::string& Name, const std::string& Bytes) const {
+        std::ofstream(Path(Name), std::ios::binary) << Bytes;
+    }
+};
+
+// Opens the kinds of files a user may name; none of them waits (a named pipe with no writer
+// would hold a blocking open for good).
+TEST_F(UserFileTest, WhatIsNotARegularFileIsRefusedAtOnceByName) {
+    ASSERT_EQ(::mkfifo(Path("pipe.jpg").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", Path("zero.jpg"));
+    fs::create_directory(Path("folder.jpg"));
+    fs::create_symlink(Path("gone.jpg"), Path("vanished.jpg"));
+    Put("plain.jpg", "x");
+    // A socket bound in the folder.
+    const int Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    const std::string SocketPath = Path("socket.jpg");
+    ASSERT_LT(SocketPath.size(), sizeof Address.sun_path);
+    SocketPath.copy(Address.sun_path, SocketPath.size());
+    ASSERT_EQ(::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof Address), 0);
+    const struct {
+        const char* Name;
+        const char* Problem;
+    } Cases[] = {
+        {"pipe.jpg", " is not a file that can be read"},
+        {"zero.jpg", " is not a file that can be read"},
+        {"socket.jpg", " is not a file that can be read"},
+        {"folder.jpg", " is not a file that can be read"},
+        {"vanished.jpg", " cannot be read: No such file or directory"},
+        {"plain.jpg/under", " cannot be read: Not a directory"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const TUserFile File(Path(Case.Name));
+        EXPECT_FALSE(File.Ok());
+        EXPECT_EQ(File.Fd(), -1);
+        EXPECT_EQ(File.Problem(), Path(Case.Name) + Case.Problem);
+        EXPECT_NE(File.Error(), 0);
+    }
+    ::close(Socket);
+}
+
+// A link is followed unless the caller says it must not be; then it is refused as not a file.
+TEST_F(UserFileTest, ALinkIsFollowedOnlyWhereLinksMayBe) {
+    Put("target.txt", "abc");
+    fs::create_symlink(Path("target.txt"), Path("link.txt"));
+    const TUserFile Followed(Path("link.txt"));
+    ASSERT_TRUE(Followed.Ok()) << Followed.Problem();
+    EXPECT_EQ(Followed.Size(), 3);
+    const TUserFile Refused(Path("link.txt"), TUserFileLinks::Refuse);
+    EXPECT_FALSE(Refused.Ok());
+    EXPECT_EQ(Refused.Problem(), NotAReadableFileText(Path("link.txt")));
+    EXPECT_TRUE(TUserFile(Path("target.txt"), TUserFileLinks::Refuse).Ok());
+}
+
+// A file opened is in blocking mode again (a reader of it never sees EAGAIN), closed on exec, and
+// keeps the size it had then for its readers, whatever is appended meanwhile.
+TEST_F(UserFileTest, AFileKeepsTheSizeItHadWhenOpened) {
+    Put("log.txt", "first");
+    TUserFile File(Path("log.txt"));
+    ASSERT_TRUE(File.Ok());
+    EXPECT_EQ(::fcntl(File.Fd(), F_GETFL) & O_NONBLOCK, 0);
+    EXPECT_NE(::fcntl(File.Fd(), F_GETFD) & FD_CLOEXEC, 0);
+    std::ofstream(Path("log.txt"), std::ios::app) << " and more";
+    EXPECT_EQ(File.Size(), 5);
+    const int Fd = File.Release();
+    EXPECT_EQ(File.Fd(), -1);
+    EXPECT_EQ(::close(Fd), 0);
+}
+
+}  // namespace
