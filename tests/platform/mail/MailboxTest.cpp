@@ -2,6 +2,8 @@
 // on the server.
 #include "MailTestSupport.h"
 
+#include "platform/mail/module/MailIncoming.h"
+
 #include <algorithm>
 
 using MailTestSupport::RawMessage;
@@ -90,6 +92,34 @@ INSTANTIATE_TEST_SUITE_P(
                       TMailboxCase{"EmptyPop3", TMailProtocol::Pop3, TMailSecurity::Tls, 0},
                       TMailboxCase{"ThreePop3StartTls", TMailProtocol::Pop3, TMailSecurity::StartTls, 3}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// An IMAP listing asked for in ranges gives every message once, in the server's order (rising
+// UIDs), each with its own envelope and flag, also across the ranges' bounds.
+TEST_F(TMailTest, ListingInRangesGivesEachMessageOnceInOrder) {
+    const int Count = 2 * static_cast<int>(ImapListingBatch) + 1;
+    for (int I = 0; I < Count; ++I)
+        ASSERT_FALSE(Mail->AddMessage(RawMessage("sender@example.org", "tester@example.org",
+                                                 "Message " + std::to_string(I), "Text."),
+                                      I % 3 == 0)
+                         .empty());
+    auto Client = this->Client(Mail->Account());
+    std::vector<TMailEnvelope> Envelopes;
+    const TMailStatus Status = Client->Envelopes(Envelopes);
+    ASSERT_TRUE(Status.Ok) << Status.Reason;
+    ASSERT_EQ(Envelopes.size(), static_cast<size_t>(Count));
+    std::vector<int> Listed(Count, 0);
+    for (size_t I = 0; I < Envelopes.size(); ++I) {
+        SCOPED_TRACE(I);
+        const std::string& Subject = Envelopes[I].Subject;
+        ASSERT_EQ(Subject.rfind("Message ", 0), 0u);
+        const int Number = std::stoi(Subject.substr(8));
+        ASSERT_TRUE(Number >= 0 && Number < Count);
+        ++Listed[Number];
+        EXPECT_EQ(Envelopes[I].Seen, Number % 3 == 0);
+        if (I > 0) EXPECT_LT(std::stoull(Envelopes[I - 1].Uid), std::stoull(Envelopes[I].Uid));
+    }
+    EXPECT_EQ(std::count(Listed.begin(), Listed.end(), 1), Count) << "a message listed twice or not at all";
+}
 
 // Deleting removes exactly that message from the server.
 TEST_F(TMailTest, DeleteRemovesTheOneMessage) {

@@ -2,10 +2,12 @@
 // are fetched with PEEK, so reading marks nothing read.
 #include "platform/mail/module/MailIncoming.h"
 
+#include "platform/mail/MailWire.h"
 #include "platform/mail/module/ImapCodeCheck.h"
 #include "platform/mail/module/MailReasons.h"
 #include "platform/mail/module/MailText.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -69,6 +71,14 @@ void ReadAttributes(const mailimap_msg_att* Attributes, TMailEnvelope& Envelope)
             break;
         }
     }
+}
+
+// The bytes of Envelope's strings.
+uint64_t StringBytes(const TMailEnvelope& Envelope) {
+    uint64_t Bytes = Envelope.Uid.size() + Envelope.FromName.size() + Envelope.FromAddress.size() +
+                     Envelope.Subject.size();
+    for (const std::string& To : Envelope.To) Bytes += To.size();
+    return Bytes;
 }
 
 // A message's UID as a number; false when Uid is none.
@@ -205,16 +215,38 @@ TMailStatus TImapIncoming::Envelopes(std::vector<TMailEnvelope>& Result) {
     if (const int Answer = mailimap_noop(FImap); Answer != MAILIMAP_NO_ERROR)
         return Failed("The inbox cannot be read.", Answer);
     if (FImap->imap_selection_info && FImap->imap_selection_info->sel_exists == 0) return {};
-    mailimap_fetch_type* Type = mailimap_fetch_type_new_fetch_att_list_empty();
-    mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_uid());
-    mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_flags());
-    mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_rfc822_size());
-    mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_envelope());
-    return FetchEach(mailimap_set_new_interval(1, 0), false, Type, [&](const mailimap_msg_att* Attributes) {
-        TMailEnvelope Envelope;
-        ReadAttributes(Attributes, Envelope);
-        if (!Envelope.Uid.empty()) Result.push_back(std::move(Envelope));
-    });
+    // In ranges of message numbers, the last one open ("n:*") so that mail come meanwhile is
+    // listed too; past the most a listing may hold, the rest is that last range. The numbers
+    // hold while the ranges are fetched: a server tells of messages gone (EXPUNGE) only after a
+    // command, never during a FETCH.
+    const uint32_t Count = FImap->imap_selection_info ? FImap->imap_selection_info->sel_exists : 0;
+    Result.reserve(std::min<uint64_t>(Count, MailWire::MaxEnvelopes));
+    uint64_t Kept = 0; // the bytes of the listing's strings
+    for (uint32_t First = 1;; First += ImapListingBatch) {
+        const bool Last = First > Count || Count - First < ImapListingBatch ||
+                          First + ImapListingBatch > MailWire::MaxEnvelopes;
+        mailimap_fetch_type* Type = mailimap_fetch_type_new_fetch_att_list_empty();
+        mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_uid());
+        mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_flags());
+        mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_rfc822_size());
+        mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_envelope());
+        mailimap_set* Range = mailimap_set_new_interval(First, Last ? 0 : First + ImapListingBatch - 1);
+        const TMailStatus Status = FetchEach(Range, false, Type, [&](const mailimap_msg_att* Attributes) {
+            TMailEnvelope Envelope;
+            ReadAttributes(Attributes, Envelope);
+            if (Envelope.Uid.empty()) return;
+            Kept += StringBytes(Envelope);
+            Result.push_back(std::move(Envelope));
+        });
+        if (!Status) Result.clear();
+        if (!Status || Last) return Status;
+        // Each reply is capped (MailConnection::MaxReply), the listing as a whole by what the
+        // program takes of one.
+        if (Result.size() > MailWire::MaxEnvelopes || Kept > MailWire::MaxListing) {
+            Result.clear();
+            return TMailStatus::Failed(MailWire::TooMuchListed);
+        }
+    }
 }
 
 TMailStatus TImapIncoming::Message(const std::string& Uid, TMessageFile& Into, TMailEnvelope& Envelope,

@@ -32,6 +32,12 @@ public:
     virtual TMailStatus Delete(const std::string& Uid) = 0;
 };
 
+// An IMAP listing asks for its envelopes this many messages at a time: libetpan parses a reply
+// whole and keeps every string of it registered until the reply is freed, which costs more per
+// string the more a reply holds (a listing of 5 000 took half as long again in one reply as in
+// ranges of 100). Each range costs a round trip to the server: 50 for 5 000 messages.
+inline constexpr uint32_t ImapListingBatch = 100;
+
 // The inbox of User with Password at Peer.
 std::unique_ptr<IMailIncoming> NewImapIncoming(const TMailPeer& Peer, const std::string& User,
                                                const std::string& Password);
