@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The thread check: builds the thread-heavy test programs with ThreadSanitizer (GCC, build/tsan)
-# and runs them as the tsan presets say (tests/tsan.supp, each program 30 minutes at most).
+# and runs them as the tsan presets say (tests/tsan.supp, each program 20 minutes at most).
 # It builds only the programs the tsan test preset runs (and what they need), with as many jobs
 # as there are processors (JOBS=<n> sets fewer). Each test program runs its tests shuffled, as the
 # test command runs them, in the order of one seed (1 to 99999), printed so that a failing order
