@@ -37,6 +37,8 @@ int MakeFolderAndLock(int Dir, const std::string& Name) {
 
 }  // namespace
 
+std::function<void(const std::string& Name)> HeldFolderSweepSeam;
+
 int MakeHeldFolder(int Dir, const std::string& DirPath, const std::function<std::string(int Attempt)>& NameOf,
                    std::string& Path) {
     int Code = EEXIST;
@@ -83,6 +85,16 @@ void RemoveUnheldFolders(int Dir, const std::function<bool(const std::string& Na
         // Another user's file is no lock of ours; a held one is a live run's.
         if (::fstat(Fd, &St) == 0 && S_ISREG(St.st_mode) && St.st_uid == ::geteuid() &&
             ::flock(Fd, LOCK_EX | LOCK_NB) == 0) {
+            if (HeldFolderSweepSeam) HeldFolderSweepSeam(Name);
+            // The file locked may have gone from the name since it was opened here: its run let go
+            // of it (or another sweep removed it) and a new run made its own lock file under the
+            // name. While the name still leads to the file locked here, no run can take it.
+            struct stat Named {};
+            if (::fstatat(Dir, LockName(Name).c_str(), &Named, AT_SYMLINK_NOFOLLOW) != 0 ||
+                Named.st_dev != St.st_dev || Named.st_ino != St.st_ino) {
+                ::close(Fd);
+                continue;
+            }
             if (Exists) Remove(Name);
             ::unlinkat(Dir, LockName(Name).c_str(), 0);
         }

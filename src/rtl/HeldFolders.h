@@ -29,9 +29,14 @@ void ReleaseHeldFolder(const std::string& Path);
 // Calls Remove(Name) for each folder Name of the open folder Dir that Ours accepts, that is a
 // folder of the user's own (no link) and that no live run holds (its lock file missing, or free);
 // the lock is held here while Remove runs, and its file goes afterwards, as do the free lock files
-// of folders that are gone. Ends early once Stop is set.
+// of folders that are gone. A lock taken on a file that no longer stands under the folder's lock
+// name (its run let go of it and a new run took the name before the lock was taken) is no
+// folder's: the folder stays. Ends early once Stop is set.
 void RemoveUnheldFolders(int Dir, const std::function<bool(const std::string& Name)>& Ours,
                          const std::function<void(const std::string& Name)>& Remove, const std::atomic<bool>& Stop);
+// For tests: when set, RemoveUnheldFolders calls it with the folder's name each time it has found
+// a lock free and holds it, before it makes sure that the lock is the folder's and removes.
+extern std::function<void(const std::string& Name)> HeldFolderSweepSeam;
 
 // The names in the open folder Dir, without "." and "..".
 std::vector<std::string> EntryNamesAt(int Dir);

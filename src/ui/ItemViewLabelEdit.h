@@ -5,6 +5,8 @@
 // user has gone on elsewhere.
 #pragma once
 
+#include "rtl/ThreadCheck.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
@@ -30,6 +32,7 @@ public:
 
 protected:
     bool eventFilter(QObject* Target, QEvent* Event) override {
+        ThreadCheck::Received(Event);  // the application's filters see a worker's posted message first
         if (Event->type() != QEvent::MouseButtonPress && Event->type() != QEvent::MouseButtonDblClick) return false;
         auto* Pressed = qobject_cast<QWidget*>(Target);
         if (!FEditor || !Pressed || Pressed == FEditor || FEditor->isAncestorOf(Pressed) ||

@@ -286,7 +286,7 @@ TEST(EMailReceive, FoldersThatEndedRunsLeftAreRemoved) {
     std::ofstream(Cache / "out-77-gone.lock").put('\n');
     const std::atomic<bool> Stop{false};
     RemoveLeftoverMailFolders(Cache, Stop);
-    for (const std::string& Gone :
+    for (const char* Gone :
          {"msg-999999999-abcdef", "msg-999999999-abcdef.lock", "msg-12-nolock", "out-77-gone.lock"})
         EXPECT_FALSE(fs::exists(Cache / Gone)) << Gone;
     for (const std::string& Kept : {Mine + "/inner", (Cache / "msg-12x-abcdef/inner").string(),

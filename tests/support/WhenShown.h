@@ -2,6 +2,8 @@
 // loop (for driving modal windows and progress windows in tests).
 #pragma once
 
+#include "rtl/ThreadCheck.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMetaObject>
@@ -22,6 +24,7 @@ public:
 
 protected:
     bool eventFilter(QObject* Object, QEvent* Event) override {
+        ThreadCheck::Received(Event);  // the application's filters see a worker's posted message first
         auto* Window = qobject_cast<QWidget*>(Object);
         if (Event->type() == QEvent::Show && Window && Window->objectName().toStdString() == FName) {
             ++Shown;
