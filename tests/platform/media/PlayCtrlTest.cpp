@@ -208,20 +208,23 @@ TEST_F(PlayCtrlTest, WithoutASoundDeviceMediaPlaysInRealTimeAndSaysSo) {
     Silent.OnEndOfStream = [&](TObject*) { Ended = true; };
     WriteWav(Folder / "tone.wav", 1.0);
     Silent.Setsourcefile((Folder / "tone.wav").string());
+    // Bounds from the start of playing: a loaded machine may see the notice late, never early.
+    QElapsedTimer SinceRun;
+    SinceRun.start();
     Silent.Run();
     ASSERT_TRUE(PumpMediaUntil([&] { return Told == 1; }));
-    // Told as the silent output opens; playing starts from there.
+    // Told as the silent output opens; playing goes on from there.
     QElapsedTimer Wall;
     Wall.start();
     ASSERT_TRUE(PumpMediaUntil([&] { return Wall.elapsed() >= 400 || Ended; }));
     Time.Advance(100);
-    const qint64 Played = Wall.elapsed();
+    const qint64 Played = SinceRun.elapsed();
     ASSERT_EQ(Reported.size(), 1u);
     EXPECT_GT(Reported[0], 0);
     EXPECT_LT(Reported[0], 10000);
     EXPECT_LE(Reported[0], Played * 10 + 1000) << "not ahead of the clock";
     ASSERT_TRUE(PumpMediaUntil([&] { return Ended; }));
-    EXPECT_GE(Wall.elapsed(), 500) << "the clip took its own time";
+    EXPECT_GE(SinceRun.elapsed(), 500) << "the one-second clip took its own time";
     EXPECT_EQ(Reported.back(), 10000);
     EXPECT_EQ(Told, 1);
 }
