@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -56,26 +57,40 @@ TEST_F(ProgramEnd, TheSessionsEndWritesTheUserFilesAndEndsTheProgram) {
 }
 
 // A worker the program's end would wait for without end (here: a read of a pipe nobody writes)
-// keeps neither the process nor its claim.
+// keeps neither the process nor its claim. The ending program is this test program started
+// afresh on the half below: a child forked from a test program with threads may do nothing but
+// exec or exit.
 TEST_F(ProgramEnd, TheProcessEndsSoonWhateverItStillWaitsFor) {
-    int Ready[2], Never[2];
+    int Ready[2];
     ASSERT_EQ(::pipe(Ready), 0);
-    ASSERT_EQ(::pipe(Never), 0);
-    TChild Program(ChildProcess::ForkEndingWithParent());
-    if (Program.Pid() == 0) {
-        if (ClaimThisStart({}) != TStartClaim::First) ::_exit(2);
-        EndProcessSoon();
-        char Byte = 1;
-        if (::write(Ready[1], &Byte, 1) != 1) ::_exit(3);
-        for (;;) ::read(Never[0], &Byte, 1);
-    }
+    TChild Program(ChildProcess::Start({std::filesystem::read_symlink("/proc/self/exe").string(),
+                                        "--gtest_filter=ProgramEndChild.DISABLED_WaitsForEverOnAPipe",
+                                        "--gtest_also_run_disabled_tests"},
+                                       {"LUMIVEX_END_READY=" + std::to_string(Ready[1])}, {"GTEST_"}, "", true));
+    ::close(Ready[1]);
     char Byte = 0;
-    ASSERT_EQ(::read(Ready[0], &Byte, 1), 1);
+    ASSERT_EQ(::read(Ready[0], &Byte, 1), 1) << "the ending program did not claim the user folder";
     const TStartClaim Claim = ClaimUserFolder(Home.path().toStdString(), {"/", {}}, std::chrono::seconds(1));
     EXPECT_EQ(Claim.Outcome, TStartClaim::First) << "the ending program still holds the claim";
     const ChildProcess::TEnd End = Program.Wait(ProgramEndSeconds + HandOverSeconds);
     EXPECT_TRUE(End.Succeeded()) << "the ending program " << End.Words();
-    for (const int Fd : {Ready[0], Ready[1], Never[0], Never[1]}) ::close(Fd);
+    ::close(Ready[0]);
+}
+
+// The half above, in a process of its own: it claims the user folder the environment names,
+// decides its end, says so on the descriptor LUMIVEX_END_READY names, and waits for ever.
+TEST(ProgramEndChild, DISABLED_WaitsForEverOnAPipe) {
+    const char* ReadyFd = std::getenv("LUMIVEX_END_READY");
+    ASSERT_NE(ReadyFd, nullptr);
+    int Never[2];
+    ASSERT_EQ(::pipe(Never), 0);
+    ASSERT_EQ(ClaimThisStart({}), TStartClaim::First);
+    EndProcessSoon();
+    char Byte = 1;
+    ASSERT_EQ(::write(std::atoi(ReadyFd), &Byte, 1), 1);
+    for (;;) {
+        [[maybe_unused]] const ssize_t Got = ::read(Never[0], &Byte, 1);
+    }
 }
 
 }  // namespace
