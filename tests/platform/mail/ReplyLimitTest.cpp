@@ -136,9 +136,12 @@ TEST_P(ReplyLimitTest, AServerSendingPastItsWordIsCutOff) {
     EXPECT_NE(Status.Reason.find("MB"), std::string::npos) << Status.Reason;
 
     // What the server could send before the client let go: the reply's limit and what the
-    // connection's buffers hold, far from all it had.
+    // connection's buffers hold, far from all it had. An IMAP server announces its flood as a
+    // literal's size, which is refused before any of it is read.
     const uint64_t Sent = NextLine().toULongLong();
-    EXPECT_GT(Sent, IMailClient::MaxMessageSize);
+    if (GetParam().Protocol == TMailProtocol::Pop3) {
+        EXPECT_GT(Sent, IMailClient::MaxMessageSize);
+    }
     EXPECT_LT(Sent, IMailClient::MaxMessageSize * 3 / 2) << "the client read on past its limit";
     Server.waitForFinished(10000);
 }

@@ -434,7 +434,9 @@ void Unlimit(mailstream* Stream) {
 std::string Cut(mailstream* Stream) {
     const TLine* Line = LineOfStream(Stream);
     if (!Line) return {};
-    if (Line->Overrun) return MailReasons::Overrun();
+    mailstream_low* Low = mailstream_get_low(Stream);
+    const bool Refused = Low->driver == &CheckedDriver && CheckedOf(Low)->Check->Overran();
+    if (Line->Overrun || Refused) return MailReasons::Overrun();
     return Line->Late ? MailReasons::Late(Line->Allowed) : std::string();
 }
 

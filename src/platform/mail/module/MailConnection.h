@@ -38,6 +38,9 @@ class TReplyCheck {
 public:
     virtual ~TReplyCheck() = default;
     virtual bool Read(const char* Bytes, size_t Size) = 0;
+    // Whether Read broke the connection at a line or literal longer than MaxReply (said as a
+    // reply past its limit, see Cut).
+    virtual bool Overran() const { return false; }
 };
 
 // Makes the stream of one new connection in place of a socket to the server, taken as private
@@ -90,7 +93,8 @@ void LimitTime(mailstream* Stream, TTransferLimit& Limit, uint64_t Size);
 // Lifts the bound of LimitTime from Stream.
 void Unlimit(mailstream* Stream);
 // Why the connection of Stream was broken from our side, in words: a reply longer than MaxReply
-// or a transfer past its time; empty when it was not.
+// (also when its check refused one announced so) or a transfer past its time; empty when it was
+// not.
 std::string Cut(mailstream* Stream);
 
 } // namespace MailConnection
