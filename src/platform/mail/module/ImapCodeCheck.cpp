@@ -122,14 +122,15 @@ private:
         return true;
     }
 
-    // Follows the words of the line's head until its code starts or no code can. A tag may hold
-    // "[" (libetpan reads it as a tag's character); "*" and "+" are words of their own.
+    // Follows the words of the line's head until its code starts or no code can. A tag may begin
+    // with or hold "[" (libetpan reads it as a tag's character); "*" and "+" are words of their
+    // own.
     void ReadHead(char Byte) {
         if (IsBlank(Byte)) {
             FInWord = false;
             return;
         }
-        if (Byte == '[' && !(FInWord && FWords == 1)) {
+        if (Byte == '[' && FWords > 0 && !(FInWord && FWords == 1)) {
             FInCode = StartsCode();
             FHeadDone = !FInCode;
             return;

@@ -187,7 +187,13 @@ void TImapIncoming::LogOff() {
 }
 
 void TImapIncoming::LetGo() {
-    if (FImap) mailimap_free(FImap);
+    if (!FImap) return;
+    // mailimap_free logs off over a stream it still has.
+    if (FImap->imap_stream) {
+        mailstream_close(FImap->imap_stream);
+        FImap->imap_stream = nullptr;
+    }
+    mailimap_free(FImap);
     FImap = nullptr;
 }
 
