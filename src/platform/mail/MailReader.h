@@ -35,7 +35,7 @@ struct TLimits {
     // The time a call may take in milliseconds, in real time, while the reader only talks to a
     // server (the reader bounds each of its waits itself); a message's transfer adds the time its
     // size allows (TransferTime).
-    uint64_t CallTime = 5 * 60000;
+    uint64_t CallTime = MailServerTime + 60000;
     // The time taking a message of Size bytes apart may take: ParseTime plus ParseTimePerMB for
     // each MB.
     uint64_t ParseTime = 20000;
