@@ -17,5 +17,7 @@ extern "C" const char* __lsan_default_suppressions() {
         // A string of a list in a FETCH response that fails to parse further on.
         "leak:mailimap_astring_parse\n"
         // A literal's text in a FETCH response that fails to parse further on.
-        "leak:mailimap_nstring_parse\n";
+        "leak:mailimap_nstring_parse\n"
+        // An atom of a list in a response that fails to parse further on.
+        "leak:mailimap_atom_parse\n";
 }
