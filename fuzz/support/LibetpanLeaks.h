@@ -19,5 +19,7 @@ extern "C" const char* __lsan_default_suppressions() {
         // A literal's text in a FETCH response that fails to parse further on.
         "leak:mailimap_nstring_parse\n"
         // An atom of a list in a response that fails to parse further on.
-        "leak:mailimap_atom_parse\n";
+        "leak:mailimap_atom_parse\n"
+        // A parameter list of a body's structure in a response that fails to parse further on.
+        "leak:mailimap_body_fld_param_new\n";
 }
