@@ -21,5 +21,7 @@ extern "C" const char* __lsan_default_suppressions() {
         // An atom of a list in a response that fails to parse further on.
         "leak:mailimap_atom_parse\n"
         // A parameter list of a body's structure in a response that fails to parse further on.
-        "leak:mailimap_body_fld_param_new\n";
+        "leak:mailimap_body_fld_param_new\n"
+        // A body section's name in a FETCH response that fails to parse further on.
+        "leak:mailimap_section_spec_new\n";
 }

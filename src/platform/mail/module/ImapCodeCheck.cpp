@@ -18,56 +18,70 @@ bool IsBlank(char Byte) {
     return Byte == ' ' || Byte == '\t' || Byte == '\r' || Byte == '\v' || Byte == '\f';
 }
 
-// The end of a line as a literal's announcement: "{size}" or "{size+}" right before the line's
-// end (CRLF or LF). Anything else made of braces, digits, "+" and blanks there is literal-like:
-// libetpan might read it either way, so it is refused.
-class TLiteralTail {
+// Literal-like text in a line, outside quoted strings: "{size}" or "{size+}", where libetpan may
+// read a literal and makes room for its size at once. Well formed it must end its line (CRLF or
+// LF), and then it announces a literal; anything else after its "}" (or blanks inside it), and a
+// size longer than a reply may be, is refused.
+class TLiterals {
 public:
-    void Take(char Byte) {
-        if (Byte == '{') {
+    enum class TVerdict { Fine, Refused, TooLong };
+    TVerdict Take(char Byte) {
+        if (FQuoted) {
+            FQuoted = !(Byte == '"' && !FEscaped);
+            FEscaped = !FEscaped && Byte == '\\';
+            return TVerdict::Fine;
+        }
+        if (Byte == '"' && FState != TState::Closed && FState != TState::Return) {
+            FQuoted = true;
+            FEscaped = false;
+            FState = TState::None;
+            return TVerdict::Fine;
+        }
+        if (Byte == '{' && FState != TState::Closed && FState != TState::Return) {
             FState = TState::Size;
             FDigits = 0;
             FSize = 0;
             FProper = true;
-            return;
+            return TVerdict::Fine;
         }
         switch (FState) {
         case TState::None:
-            return;
+            return TVerdict::Fine;
         case TState::Size:
             if (Byte >= '0' && Byte <= '9') {
                 ++FDigits;
                 FSize = FSize > UINT64_MAX / 100 ? UINT64_MAX : FSize * 10 + static_cast<uint64_t>(Byte - '0');
-            } else if (Byte == '+') {
-                FState = TState::Plus;
-            } else if (Byte == '}') {
-                FState = TState::Closed;
+            } else if (Byte == '+' || Byte == '}') {
+                FState = Byte == '+' ? TState::Plus : TState::Closed;
             } else if (IsBlank(Byte)) {
                 FProper = false;
             } else {
                 FState = TState::None;
             }
-            return;
+            break;
         case TState::Plus:
             if (Byte == '}') FState = TState::Closed;
             else if (IsBlank(Byte)) FProper = false;
             else FState = TState::None;
-            return;
+            break;
         case TState::Closed:
-            if (Byte == '\r') FState = TState::Return;
-            else if (IsBlank(Byte)) FProper = false;
-            else FState = TState::None;
-            return;
+            if (Byte != '\r') return TVerdict::Refused;
+            FState = TState::Return;
+            return TVerdict::Fine;
         case TState::Return:
-            if (IsBlank(Byte)) FProper = false;
-            else FState = TState::None;
-            return;
+            return TVerdict::Refused;
         }
+        if (FState == TState::Closed && FSize > MailConnection::MaxReply) return TVerdict::TooLong;
+        return TVerdict::Fine;
     }
-    void Clear() { FState = TState::None; }
-    // Whether the line so far ends like a literal's announcement, well formed or not.
+    // A new line begins.
+    void Clear() {
+        FState = TState::None;
+        FQuoted = false;
+    }
+    // Whether the line ended in a literal's announcement, well formed or not.
     bool LiteralLike() const { return FState == TState::Closed || FState == TState::Return; }
-    // Whether it ends in a well-formed announcement; its size then.
+    // Whether it ended in a well-formed announcement; its size then.
     bool Proper() const { return LiteralLike() && FProper && FDigits > 0; }
     uint64_t Size() const { return FSize; }
 
@@ -77,6 +91,8 @@ private:
     size_t FDigits = 0;
     uint64_t FSize = 0;
     bool FProper = true;
+    bool FQuoted = false;  // inside a quoted string
+    bool FEscaped = false; // right after its "\\"
 };
 
 // libetpan's IMAP parser as this check must see it: a response code is "[" after the status word
@@ -108,7 +124,8 @@ private:
         if (Byte == '\0') return false;
         if (Byte == '\n') return EndLine();
         if (++FLength > MailConnection::MaxReply) return Overrun();
-        FTail.Take(Byte);
+        if (const TLiterals::TVerdict Verdict = FTail.Take(Byte); Verdict != TLiterals::TVerdict::Fine)
+            return Verdict == TLiterals::TVerdict::TooLong ? Overrun() : false;
         if (FInCode) {
             if (Byte != ']') {
                 FCode.push_back(Byte);
@@ -229,7 +246,6 @@ private:
         if (FTail.LiteralLike()) {
             const bool Fetch = FContinued || (!FGreeting && IsFetch());
             if (!Fetch || !FTail.Proper()) return false;
-            if (FTail.Size() > MailConnection::MaxReply) return Overrun();
             FSkip = FTail.Size();
             FContinued = true;
         } else {
@@ -253,7 +269,7 @@ private:
     uint64_t FSkip = 0;       // the bytes of a literal still to pass over
     bool FContinued = false;  // the line goes on with a FETCH response after a literal
     uint64_t FLength = 0;     // the line's bytes so far
-    TLiteralTail FTail;       // how the line ends, for a literal's size
+    TLiterals FTail;          // the literal-like text of the line, for a literal's size
     bool FHeadDone = false;   // the line's head is read: its code, if any, has ended
     bool FInCode = false;     // the line's code has begun and not ended
     std::string FCode;        // the code so far, after its "["

@@ -6,7 +6,8 @@
 // before any of it arrives. The check reads every line outside literals (a message's bytes) and
 // breaks the connection at a zero byte, at such a code wherever blanks put it in the line, at
 // literal-like text ending a line where no literal may stand (the parser reads the bytes after it
-// as lines), and at a line or literal longer than a reply may be (MailConnection::MaxReply).
+// as lines) or followed by anything on its line (the parser may take it for a literal all the
+// same), and at a line or literal longer than a reply may be (MailConnection::MaxReply).
 #pragma once
 
 #include "platform/mail/module/MailConnection.h"
