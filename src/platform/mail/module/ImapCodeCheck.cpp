@@ -196,10 +196,14 @@ private:
             if (Byte == ')' && --Depth < 0) return false;
         }
         if (Depth != 0) return false;
-        static const std::string Flags = "PERMANENTFLAGS ";
-        if (FCode.size() < Flags.size() || ::strncasecmp(FCode.c_str(), Flags.c_str(), Flags.size()) != 0)
-            return true;
-        return IsFlagList(FCode.substr(Flags.size()));
+        // libetpan passes over blanks after the "["; its list must follow one space.
+        static const std::string Flags = "PERMANENTFLAGS";
+        size_t Start = 0;
+        while (Start < FCode.size() && IsBlank(FCode[Start]))
+            ++Start;
+        if (::strncasecmp(FCode.c_str() + Start, Flags.c_str(), Flags.size()) != 0) return true;
+        const std::string Rest = FCode.substr(Start + Flags.size());
+        return !Rest.empty() && Rest[0] == ' ' && IsFlagList(Rest.substr(1));
     }
 
     // "(" [flag *(" " flag)] ")", a flag being "\*", or an atom with or without "\" before it.
