@@ -7,6 +7,7 @@
 // Whatever a server says, nothing may crash or leak, a listing names every message, and what a
 // fetch or a send reports stays within what was asked.
 #include "support/FuzzWorkFolder.h"
+#include "support/LibetpanLeaks.h"
 #include "platform/mail/module/MailSession.h"
 #include "platform/mail/module/StreamDriverParts.h"
 

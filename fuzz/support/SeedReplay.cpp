@@ -1,6 +1,6 @@
 // The main of a fuzz target in a build without libFuzzer: it hands every input named on the
 // command line (a file, or each regular file of a folder, in name order) once to the target's
-// input function. The test build runs each target over its seeds this way, under the same
+// input function, naming each on stderr first. The test build runs each target over its seeds this way, under the same
 // sanitizers as the tests; the fuzz build links libFuzzer's own main instead.
 #include <algorithm>
 #include <cstdint>
@@ -40,6 +40,8 @@ int main(int Argc, char** Argv) {
                 return 1;
             }
             const std::vector<char> Bytes{std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+            // Named before it runs, so that a crash names its seed.
+            std::fprintf(stderr, "seed %s\n", File.c_str());
             LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size());
             ++Replayed;
         }

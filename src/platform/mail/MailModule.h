@@ -17,6 +17,10 @@ using TMailTicks = uint64_t (*)();
 inline uint64_t MailTransferTime(uint64_t Size) {
     return (2 + Size / (uint64_t(2) << 20)) * 60000;
 }
+// The time one call gives the server for all its replies, in milliseconds, a message's transfer
+// adding its own: four minutes. The program gives a call a minute more (MailReader's CallTime),
+// so that a server too slow is said as such before the program ends the call.
+inline constexpr uint64_t MailServerTime = 4 * 60000;
 
 class IMailModule {
 public:

@@ -298,6 +298,13 @@ std::string EndReason(TReaderEnd End, bool MessageAtFault) {
            "); the connection was closed.";
 }
 
+// Whether the call Kind takes a step of its own: a transfer only in a fetch, a parse in a fetch
+// or when a message is taken apart. A step another call announces would lengthen its time.
+bool MakesStep(TKind Kind, TMailStep Step) {
+    if (Step == TMailStep::Transfer) return Kind == TKind::Fetch;
+    return Kind == TKind::Fetch || Kind == TKind::ReadMessage;
+}
+
 // One reader and the calls made in it: a client's, or the module's own (no account).
 class TReaderClient : public IMailClient {
 public:
@@ -629,6 +636,10 @@ private:
                 if (!Write(Out.Frame())) break;
                 continue;
             }
+            if (Reply.Kind == TKind::Step && !MakesStep(Kind, Reply.Step)) {
+                Ending = TReaderEnd::Unreadable;
+                break;
+            }
             if (Reply.Kind == TKind::Step) {
                 const uint64_t Size = std::min<uint64_t>(Reply.Size, IMailClient::MaxMessageSize);
                 if (Reply.Step == TMailStep::Parse && !AtParse) {
@@ -647,7 +658,8 @@ private:
                 NoMemory = true;
                 continue;
             }
-            if (Reply.Kind == TKind::Envelope && (++Listed > MaxEnvelopes || (ListedBytes += Body.size()) > MaxListing)) {
+            if (Reply.Kind == TKind::Envelope &&
+                (++Listed > MaxEnvelopes || (ListedBytes += HeldBytes(Reply.Envelope)) > MaxListing)) {
                 TooMuch = true;
                 break;
             }

@@ -36,9 +36,10 @@ struct TLimits {
     // Its address space in bytes; 0 none. The sanitizer builds need a huge one: there it is 0.
     uint64_t AddressSpace = 0;
     // The time a call may take in milliseconds, in real time, while the reader only talks to a
-    // server (the reader bounds each of its waits itself); a message's transfer adds the time its
-    // size allows (TransferTime).
-    uint64_t CallTime = 5 * 60000;
+    // server (the reader bounds each of its waits, and the server's time for the call,
+    // MailServerTime, itself: this is a minute more); a message's transfer adds the time its size
+    // allows (TransferTime).
+    uint64_t CallTime = MailServerTime + 60000;
     // The time taking a message of Size bytes apart may take: ParseTime plus ParseTimePerMB for
     // each MB.
     uint64_t ParseTime = 20000;

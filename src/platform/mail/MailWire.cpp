@@ -161,6 +161,33 @@ TMailAccount GetAccount(TReader& In) {
     return Account;
 }
 
+namespace {
+
+// The heap's own bytes for each block it hands out.
+constexpr uint64_t HeapWord = 16;
+
+// What Value holds beyond its own object: nothing while it fits the room inside it.
+uint64_t HeldBytes(const std::string& Value) {
+    return Value.capacity() > std::string().capacity() ? Value.capacity() + 1 + HeapWord : 0;
+}
+
+uint64_t HeldBytes(const std::vector<std::string>& Values) {
+    uint64_t Held = Values.capacity() ? Values.capacity() * sizeof(std::string) + HeapWord : 0;
+    for (const std::string& Value : Values)
+        Held += HeldBytes(Value);
+    return Held;
+}
+
+} // namespace
+
+uint64_t HeldBytes(const TMailEnvelope& Envelope) {
+    uint64_t Held = 2 * sizeof(TMailEnvelope) + HeldBytes(Envelope.To) + HeldBytes(Envelope.References);
+    for (const std::string* Value :
+         {&Envelope.Uid, &Envelope.FromName, &Envelope.FromAddress, &Envelope.Subject, &Envelope.MessageId})
+        Held += HeldBytes(*Value);
+    return Held;
+}
+
 void PutEnvelope(TWriter& Out, const TMailEnvelope& Envelope) {
     constexpr uint64_t Field = MaxEnvelopeField, List = MaxEnvelopeList;
     Out.Str(Envelope.Uid, Field).Str(Envelope.FromName, Field).Str(Envelope.FromAddress, Field);

@@ -27,14 +27,19 @@ inline constexpr uint64_t MaxFrame = MaxText + (uint64_t(16) << 20);
 // What a listing may hold. Each of an envelope's strings is cut to MaxEnvelopeField bytes and each
 // of its lists to MaxEnvelopeList entries when it is written, so an envelope frame is never longer
 // than MaxEnvelope; a longer one is refused from its length. A call's envelopes are at most
-// MaxEnvelopes frames of MaxListing bytes in all: an inbox of 100 000 messages with ordinary
-// subjects takes some 30 MB. Past either the program ends the reader (TooMuchListed).
+// MaxEnvelopes frames that cost the program MaxListing bytes of memory in all (HeldBytes: an empty
+// string costs more held than sent): an inbox of 100 000 messages with ordinary subjects costs
+// some 70 MB. Past either the program ends the reader (TooMuchListed).
 inline constexpr uint64_t MaxEnvelopeField = 2048;
 inline constexpr uint64_t MaxEnvelopeList = 500;
 inline constexpr uint64_t MaxEnvelope = 5 * (8 + MaxEnvelopeField) + 2 * (8 + MaxEnvelopeList * (8 + MaxEnvelopeField)) + 17;
 inline constexpr uint64_t MaxEnvelopes = 200000;
 inline constexpr uint64_t MaxListing = uint64_t(128) << 20;
 inline constexpr char TooMuchListed[] = "The server lists more than the program can show.";
+// What Envelope costs the program while a listing holds it: the envelope (twice, for the room a
+// growing list keeps), each string's and list's own memory and the heap's word for each.
+uint64_t HeldBytes(const TMailEnvelope& Envelope);
+
 // The longest reason a status or a delivery carries (a server's refusal may run to megabytes): a
 // longer one is cut to it, "..." marking the cut.
 inline constexpr uint64_t MaxReason = 400;

@@ -309,6 +309,10 @@ const TLooseWriting LooseWritings[] = {
      }},
     // The first delimiter right after a carriage return standing alone.
     {"BareCarriageReturn", PlainKind, [](const std::string& L) { return "x\r--b" + L + "\r\n"; }},
+    // The first delimiter behind one space or tab after a line's end or a carriage return.
+    {"SpaceBeforeFirstDelimiter", PlainKind, [](const std::string& L) { return "\r\n --b" + L + "\r\n"; }},
+    {"TabAfterPreamble", PlainKind, [](const std::string& L) { return "preamble\n\t--b" + L + "\r\n"; }},
+    {"SpaceAfterBareCarriageReturn", PlainKind, [](const std::string& L) { return "x\r --b" + L + "\r\n"; }},
     // The next level's header glued onto the first delimiter.
     {"GluedHeader", PlainKind, [](const std::string& L) { return "--b" + L; }},
     {"FoldBeforeColon",

@@ -1,9 +1,11 @@
 // A server that announces a small message and then sends without end is cut off after
 // MaxMessageSize and a little more, on every protocol: the client never reads, or holds, what
 // the server sends past that. One that sends it a byte at a time is cut off once the time the
-// message's size allows has passed.
+// message's size allows has passed. A server that says nothing, or sends its listing too slowly,
+// is told as such.
 #include "MailTestSupport.h"
 
+#include "platform/mail/MailReader.h"
 #include "rtl/Clock.h"
 
 #include <QProcess>
@@ -19,9 +21,11 @@ namespace {
 // A lying server with implicit TLS: POP3 lists the message as 100 bytes, IMAP gives its size as
 // 100 bytes; asked for the text, either sends Flood bytes (lines of "x", a byte at a time when
 // trickling), then prints how many it could send. It serves a connection for each of its ways
-// (comma-separated: "trickle,pour" pours the message at once to a second connection).
+// (comma-separated: "trickle,pour" pours the message at once to a second connection). "silent"
+// makes the connection private and says nothing; "slow-list" sends its listing a byte every
+// 100 ms.
 constexpr char LyingServer[] = R"PY(
-import socket, ssl, sys
+import socket, ssl, sys, time
 protocol, cert, key, flood = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(cert, key)
@@ -46,10 +50,20 @@ def pour(tls, trickle, ending):
     except OSError:
         pass
     return sent
+def crawl(tls, text):
+    try:
+        for at in range(len(text)):
+            tls.sendall(text[at:at + 1])
+            time.sleep(0.1)
+    except OSError:
+        pass
+    return 0
 def serve_pop3(tls, lines, trickle):
     tls.sendall(b"+OK ready\r\n")
     for line in lines:
         command = (line.split() or [b""])[0].upper()
+        if command == b"LIST" and way == "slow-list":
+            return crawl(tls, b"+OK\r\n" + b"".join(b"%d 100\r\n" % n for n in range(1, 10000)))
         if command == b"LIST":
             tls.sendall(b"+OK\r\n1 100\r\n.\r\n")
         elif command == b"UIDL":
@@ -68,6 +82,8 @@ def serve_imap(tls, lines, trickle):
         if len(words) < 2:
             continue
         tag, command = words[0], words[1].upper()
+        if command == b"FETCH" and way == "slow-list":
+            return crawl(tls, b"".join(b"* %d FETCH (UID %d FLAGS () RFC822.SIZE 100)\r\n" % (n, n) for n in range(1, 10000)))
         if command == b"SELECT":
             tls.sendall(b"* 1 EXISTS\r\n* FLAGS ()\r\n* OK [UIDVALIDITY 1] v\r\n" + tag + b" OK [READ-WRITE] done\r\n")
         elif command == b"UID" and b"BODY" in line.upper():
@@ -84,6 +100,10 @@ for way in sys.argv[5].split(","):
     try:
         connection, _ = listener.accept()
         tls = context.wrap_socket(connection, server_side=True)
+        if way == "silent":
+            while tls.recv(1024):
+                pass
+            raise OSError()
         serve = serve_pop3 if protocol == "pop3" else serve_imap
         sent = serve(tls, tls.makefile("rb"), way == "trickle")
     except OSError:
@@ -136,9 +156,12 @@ TEST_P(ReplyLimitTest, AServerSendingPastItsWordIsCutOff) {
     EXPECT_NE(Status.Reason.find("MB"), std::string::npos) << Status.Reason;
 
     // What the server could send before the client let go: the reply's limit and what the
-    // connection's buffers hold, far from all it had.
+    // connection's buffers hold, far from all it had. An IMAP server announces its flood as a
+    // literal's size, which is refused before any of it is read.
     const uint64_t Sent = NextLine().toULongLong();
-    EXPECT_GT(Sent, IMailClient::MaxMessageSize);
+    if (GetParam().Protocol == TMailProtocol::Pop3) {
+        EXPECT_GT(Sent, IMailClient::MaxMessageSize);
+    }
     EXPECT_LT(Sent, IMailClient::MaxMessageSize * 3 / 2) << "the client read on past its limit";
     Server.waitForFinished(10000);
 }
@@ -180,13 +203,13 @@ TEST_P(ReplyLimitTest, AServerTricklingItsMessageIsCutOffWhenItsTimeIsUp) {
 // A fetch cut off on a connection held from before runs once more on a new one (as after a
 // server ended an idle session), but within the time its message had from the first try, not a
 // time of its own: the second connection pours the message at once, yet the message's two
-// minutes have passed. The clock crawls for three minutes and then stands, so a try with a time
-// of its own would end in time.
+// minutes have passed. The clock crawls for five minutes (the log-on's and the fetch's starts read
+// it too) and then stands, so a try with a time of its own would end in time.
 TEST_P(ReplyLimitTest, ATryOnANewConnectionHasNoTimeOfItsOwn) {
     ASSERT_TRUE(StartServer(400, "trickle,pour")) << Server.readAllStandardError().toStdString();
     TMailStatus Status;
     {
-        const TCrawlingClock Clock(1000 + 3 * 60000);
+        const TCrawlingClock Clock(1000 + 5 * 60000);
         auto Client = this->Client(Account);
         ASSERT_TRUE(Client->LogOn().Ok);
         TMailMessage Message;
@@ -196,6 +219,55 @@ TEST_P(ReplyLimitTest, ATryOnANewConnectionHasNoTimeOfItsOwn) {
     EXPECT_NE(Status.Reason.find("did not end within 2 minutes"), std::string::npos) << Status.Reason;
     // The server ends once it served both connections: the fetch did run once more.
     EXPECT_TRUE(Server.waitForFinished(10000)) << "no second try";
+}
+
+// A clock that runs fifty times as fast as the real one: a minute passes in 1.2 seconds.
+class TFastClock : public TClock {
+public:
+    TFastClock() : FBefore(SetClock(this)), FStart(RealClock().Ticks()) {}
+    ~TFastClock() override { SetClock(FBefore); }
+    uint64_t Ticks() const override { return FStart + (RealClock().Ticks() - FStart) * 50; }
+    TDateTime Now() const override { return RealClock().Now(); }
+
+private:
+    const TClock* FBefore;
+    const uint64_t FStart;
+};
+
+// A server that makes the connection private and then says nothing is told as silent for the
+// minute a wait lasts, not as a broken connection; one that sends its listing a byte every few
+// seconds as too slow for the four minutes a call gives it, before the program's own limit of
+// the call ends the reader.
+TEST_P(ReplyLimitTest, AServerSilentOrTooSlowIsToldSo) {
+    const struct {
+        const char* Way;
+        const char* Told;
+    } Cases[] = {
+        {"silent", "The server did not answer within 1 minute, so the connection was closed."},
+        {"slow-list", "The server sent so slowly that its answer did not end within 4 minutes, so the connection "
+                      "was closed."},
+    };
+    // The program's own limit of a call, in real time, long past the server's times here (the
+    // fixture puts the limits back).
+    MailReader::TLimits Limits = MailReader::Limits();
+    Limits.CallTime = 30000;
+    MailReader::SetLimits(Limits);
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Way);
+        ASSERT_TRUE(StartServer(0, C.Way)) << Server.readAllStandardError().toStdString();
+        TMailStatus Status;
+        std::vector<TMailEnvelope> Envelopes;
+        {
+            const TFastClock Clock;
+            Status = Client(Account)->Envelopes(Envelopes);
+        }
+        EXPECT_FALSE(Status.Ok);
+        EXPECT_EQ(Status.ReaderEnd, TReaderEnd::None) << Status.Reason;
+        EXPECT_NE(Status.Reason.find(C.Told), std::string::npos) << Status.Reason;
+        EXPECT_EQ(Status.Reason.find("broke"), std::string::npos) << Status.Reason;
+        Server.kill();
+        Server.waitForFinished(10000);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, ReplyLimitTest,

@@ -63,6 +63,13 @@ protected:
         const auto Client = NewMailClient({}, "secret");
         return Client->Envelopes(Envelopes);
     }
+    // A fetch from a stand-in playing Part.
+    TMailStatus Fetch(const std::string& Part) {
+        ::setenv("LUMIVEX_STANDIN_PLAY", Part.c_str(), 1);
+        const auto Client = NewMailClient({}, "secret");
+        TMailMessage Message;
+        return Client->Fetch("1", ::testing::TempDir(), Message);
+    }
     MailReader::TLimits Before;
 };
 
@@ -75,24 +82,28 @@ TEST_F(StandInTest, TheUserIsToldWhoFailed) {
     MailReader::SetLimits(Limits);
     const struct {
         const char* Part;
+        bool Fetching; // else listing
         std::string Told;
         TReaderEnd End;
         bool MessageAtFault;
     } Cases[] = {
-        {"crash", Crashed, TReaderEnd::Crashed, false},
-        {"no-memory", NoMemory, TReaderEnd::OutOfMemory, false},
-        {"garbage", Garbled, TReaderEnd::Unreadable, false},
-        // Parse steps announced again and again do not hold the call past its limit.
-        {"steps", LateParse, TReaderEnd::TookTooLong, true},
-        {"server-unreadable", ServerGarbled, TReaderEnd::None, false},
-        {"other-version", MailWire::OtherVersion, TReaderEnd::None, false},
-        {"no-hello", MailWire::OtherVersion, TReaderEnd::None, false},
+        {"crash", false, Crashed, TReaderEnd::Crashed, false},
+        {"no-memory", false, NoMemory, TReaderEnd::OutOfMemory, false},
+        {"garbage", false, Garbled, TReaderEnd::Unreadable, false},
+        // Parse steps announced again and again do not hold a fetch past its limit.
+        {"steps", true, LateParse, TReaderEnd::TookTooLong, true},
+        // A listing transfers and parses no message: a step announced in it would lengthen its time.
+        {"transfer", false, Garbled, TReaderEnd::Unreadable, false},
+        {"steps", false, Garbled, TReaderEnd::Unreadable, false},
+        {"server-unreadable", false, ServerGarbled, TReaderEnd::None, false},
+        {"other-version", false, MailWire::OtherVersion, TReaderEnd::None, false},
+        {"no-hello", false, MailWire::OtherVersion, TReaderEnd::None, false},
     };
     for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Part);
+        SCOPED_TRACE(std::string(C.Part) + (C.Fetching ? " (fetch)" : " (listing)"));
         std::vector<TMailEnvelope> Envelopes;
         const auto Began = std::chrono::steady_clock::now();
-        const TMailStatus Status = List(C.Part, Envelopes);
+        const TMailStatus Status = C.Fetching ? Fetch(C.Part) : List(C.Part, Envelopes);
         EXPECT_FALSE(Status.Ok);
         EXPECT_EQ(Status.Reason, C.Told);
         EXPECT_EQ(Status.ReaderEnd, C.End);
@@ -169,6 +180,7 @@ TEST_F(StandInTest, AListingIsBounded) {
         {"flood-subjects", false, Garbled, TReaderEnd::Unreadable, 0},
         {"flood-count", false, MailWire::TooMuchListed, TReaderEnd::None, 0},
         {"flood-bytes", false, MailWire::TooMuchListed, TReaderEnd::None, 0},
+        {"flood-empty", false, MailWire::TooMuchListed, TReaderEnd::None, 0},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Part);
@@ -183,9 +195,11 @@ TEST_F(StandInTest, AListingIsBounded) {
         EXPECT_EQ(Status.Reason, C.Told);
         EXPECT_EQ(Status.ReaderEnd, C.End);
         EXPECT_EQ(Envelopes.size(), C.Listed);
-        // The caps (128 MB of frames) and the envelopes made of them; the sanitizer keeps what was
-        // freed aside for a while (256 MB) and adds its own shadow.
-        EXPECT_LT(Grown, Sanitizers::Address() || Sanitizers::Thread() ? 1024u : 512u);
+        // The cap (128 MB of what the envelopes cost held) and the frames on their way; the address
+        // sanitizer keeps what was freed aside for a while and adds an eighth for its shadow, the
+        // thread sanitizer several times the memory. Empty strings counted by their bytes alone
+        // grew the peak past 580 MB.
+        EXPECT_LT(Grown, Sanitizers::Thread() ? 1024u : Sanitizers::Address() ? 320u : 256u);
     }
 }
 

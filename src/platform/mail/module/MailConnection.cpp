@@ -38,7 +38,13 @@ void TMailCancel::Remove(int Socket) {
 namespace {
 
 // The seconds a read or write may take to make progress.
-constexpr int TransferSeconds = 60;
+constexpr int TransferSeconds = static_cast<int>(MailConnection::SilenceTime / 1000);
+// A wait for the server's bytes is made of slices, in milliseconds; the peer's clock is read
+// between them once the wait has lasted LookAfter, and at least every LookEvery while a call
+// waits (real time both; a test's clock may advance at each reading).
+constexpr int WaitSlice = 200;
+constexpr uint64_t LookAfter = 1000;
+constexpr uint64_t LookEvery = 5000;
 
 // The state behind one stream.
 struct TLine {
@@ -54,15 +60,19 @@ struct TLine {
     uint64_t Deadline = 0;              // when the transfer running must have ended, or 0
     uint64_t Allowed = 0;               // the milliseconds it was given
     bool Late = false;                  // a transfer ran past its time
+    TMailCallTime* CallTime = nullptr;  // the running call's, or null
+    bool Slow = false;                  // the call ran past its time
+    bool Silent = false;                // the server sent nothing for SilenceTime
+    uint64_t Looked = 0;                // when the peer's clock was last read in a wait (real time)
 };
 
 TLine* LineOf(mailstream_low* Low) {
     return static_cast<TLine*>(Low->data);
 }
 
-// Waits until Socket can be read (or written); false after TransferSeconds of silence.
-bool Await(int Socket, short Event) {
-    pollfd Wait{Socket, Event, 0};
+// Waits until Socket can be written; false after TransferSeconds.
+bool AwaitWriting(int Socket) {
+    pollfd Wait{Socket, POLLOUT, 0};
     int Ready;
     do
         Ready = ::poll(&Wait, 1, TransferSeconds * 1000);
@@ -70,7 +80,51 @@ bool Await(int Socket, short Event) {
     return Ready > 0;
 }
 
+// Milliseconds of real time.
+uint64_t RealNow() {
+    timespec Now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &Now);
+    return static_cast<uint64_t>(Now.tv_sec) * 1000 + static_cast<uint64_t>(Now.tv_nsec) / 1000000;
+}
+
+// Waits until the server's bytes can be read from Line; false once the transfer or else the call
+// running has used its time (Late, Slow), or the server has sent nothing for SilenceTime (Silent).
+// The times are kept on the peer's clock (the system's when it has none), so that a test's clock
+// drives them.
+bool AwaitServer(TLine* Line) {
+    if (Line->Session && gnutls_record_check_pending(Line->Session) > 0) return true;
+    const uint64_t Began = RealNow();
+    uint64_t Quiet = 0; // on the peer's clock: the wait's first reading
+    bool Looked = false;
+    for (;;) {
+        pollfd Wait{Line->Socket, POLLIN, 0};
+        const int Ready = ::poll(&Wait, 1, WaitSlice);
+        if (Ready < 0 && errno != EINTR) return false;
+        const uint64_t Real = RealNow();
+        const bool Look =
+            (Real - Began >= LookAfter && Real - Line->Looked >= LookAfter) || Real - Line->Looked >= LookEvery;
+        if (!Look) {
+            if (Ready > 0) return true;
+            continue;
+        }
+        Line->Looked = Real;
+        const uint64_t Now = Line->Ticks ? Line->Ticks() : Real;
+        const TMailCallTime* Call = Line->CallTime;
+        if (Line->Deadline) Line->Late = Now >= Line->Deadline;
+        else Line->Slow = Call && Call->Deadline && Now >= Call->Deadline;
+        if (Line->Late || Line->Slow) return false;
+        if (Ready > 0) return true;
+        if (Looked && Now - Quiet >= MailConnection::SilenceTime) {
+            Line->Silent = true;
+            return false;
+        }
+        if (!Looked) Quiet = Now;
+        Looked = true;
+    }
+}
+
 ssize_t Receive(TLine* Line, void* Buffer, size_t Size) {
+    if (!AwaitServer(Line)) return -1;
     for (;;) {
         if (!Line->Session) {
             const ssize_t Got = ::recv(Line->Socket, Buffer, Size, 0);
@@ -80,8 +134,8 @@ ssize_t Receive(TLine* Line, void* Buffer, size_t Size) {
         const ssize_t Got = gnutls_record_recv(Line->Session, Buffer, Size);
         if (Got == GNUTLS_E_INTERRUPTED) continue;
         // GnuTLS answers "again" after a message of its own (a TLS 1.3 session ticket) as well
-        // as after a time-out: wait for more, within the time limit.
-        if (Got == GNUTLS_E_AGAIN && Await(Line->Socket, POLLIN)) continue;
+        // as after a time-out: wait for more, within the times.
+        if (Got == GNUTLS_E_AGAIN && AwaitServer(Line)) continue;
         return Got < 0 ? -1 : Got;
     }
 }
@@ -99,6 +153,7 @@ ssize_t LineRead(mailstream_low* Low, void* Buffer, size_t Size) {
         Line->Late = true;
         return -1;
     }
+    if (Line->Slow || Line->Silent) return -1;
     const ssize_t Got =
         Receive(Line, Buffer, static_cast<size_t>(std::min<uint64_t>(Size, MailConnection::MaxReply - Line->Received)));
     // A connection the server closed is a broken one: libetpan reads the end of a stream (0) in
@@ -120,7 +175,7 @@ ssize_t LineWrite(mailstream_low* Low, const void* Buffer, size_t Size) {
         }
         const ssize_t Sent = gnutls_record_send(Line->Session, Buffer, Size);
         if (Sent == GNUTLS_E_INTERRUPTED) continue;
-        if (Sent == GNUTLS_E_AGAIN && Await(Line->Socket, POLLOUT)) continue;
+        if (Sent == GNUTLS_E_AGAIN && AwaitWriting(Line->Socket)) continue;
         return Sent < 0 ? -1 : Sent;
     }
 }
@@ -302,6 +357,8 @@ mailstream* Dialled(const TMailPeer& Peer, bool Private, std::string& Why) {
     if (Peer.Cancel) Peer.Cancel->Add(Socket);
     auto* Line = new TLine{Socket, Peer.Server.Host, Peer.Authorities, Peer.Cancel};
     Line->Ticks = Peer.Ticks;
+    Line->CallTime = Peer.CallTime;
+    Line->Looked = RealNow();
     mailstream_low* Low = mailstream_low_new(Line, &LineDriver);
     if (!Low) {
         CloseLine(Line);
@@ -376,6 +433,11 @@ void LimitTime(mailstream* Stream, TTransferLimit& Limit, uint64_t Size) {
     if (!Limit.Deadline) {
         Limit.Allowed = TransferTime(Size);
         Limit.Deadline = Line->Ticks() + Limit.Allowed;
+        // The call's time grows by the transfer's, as the program's limit of it does.
+        if (Line->CallTime && Line->CallTime->Deadline) {
+            Line->CallTime->Allowed += Limit.Allowed;
+            Line->CallTime->Deadline += Limit.Allowed;
+        }
     }
     Line->Allowed = Limit.Allowed;
     Line->Deadline = Limit.Deadline;
@@ -388,8 +450,12 @@ void Unlimit(mailstream* Stream) {
 std::string Cut(mailstream* Stream) {
     const TLine* Line = LineOfStream(Stream);
     if (!Line) return {};
-    if (Line->Overrun) return MailReasons::Overrun();
-    return Line->Late ? MailReasons::Late(Line->Allowed) : std::string();
+    mailstream_low* Low = mailstream_get_low(Stream);
+    const bool Refused = Low->driver == &CheckedDriver && CheckedOf(Low)->Check->Overran();
+    if (Line->Overrun || Refused) return MailReasons::Overrun();
+    if (Line->Late) return MailReasons::Late(Line->Allowed);
+    if (Line->Slow) return MailReasons::Late(Line->CallTime->Allowed);
+    return Line->Silent ? MailReasons::Silent() : std::string();
 }
 
 } // namespace MailConnection

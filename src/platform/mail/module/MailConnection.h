@@ -38,11 +38,21 @@ class TReplyCheck {
 public:
     virtual ~TReplyCheck() = default;
     virtual bool Read(const char* Bytes, size_t Size) = 0;
+    // Whether Read broke the connection at a line or literal longer than MaxReply (said as a
+    // reply past its limit, see Cut).
+    virtual bool Overran() const { return false; }
 };
 
 // Makes the stream of one new connection in place of a socket to the server, taken as private
 // from the start (no TLS of ours runs over it); null when none can be made.
 using TMailConnect = std::function<mailstream*()>;
+
+// The time the running call gives the server (MailServerTime, and a transfer's own time), on
+// the peer's clock; set by the session as each call begins.
+struct TMailCallTime {
+    uint64_t Allowed = 0;  // milliseconds
+    uint64_t Deadline = 0; // 0: none
+};
 
 // Where to connect, whom to trust and the clock that times a transfer.
 struct TMailPeer {
@@ -51,6 +61,7 @@ struct TMailPeer {
     TMailCancel* Cancel = nullptr;
     TMailTicks Ticks = nullptr; // null: no transfer has a time limit
     TMailConnect Connect;       // empty: the host connects to Server (MailModuleHost)
+    TMailCallTime* CallTime = nullptr; // null: a call has no time limit
 };
 
 namespace MailConnection {
@@ -68,6 +79,8 @@ mailstream* Open(const TMailPeer& Peer, bool Private, std::string& Why, std::uni
 // Makes the plain Stream private (after the server agreed to STARTTLS); false with the reason,
 // also when Stream is not one Open made over a socket.
 bool StartTls(mailstream* Stream, std::string& Why);
+// How long a wait for the server may last without a byte, in milliseconds (on the peer's clock).
+inline constexpr uint64_t SilenceTime = 60000;
 // The time a transfer of Size bytes (as the server declared them) may take from its command to
 // its last byte (MailTransferTime). Each wait for the server is bounded too (a minute), but a server that sends a byte now and then
 // would hold a transfer for ever without this.
@@ -91,7 +104,8 @@ void LimitTime(mailstream* Stream, TTransferLimit& Limit, uint64_t Size);
 // Lifts the bound of LimitTime from Stream.
 void Unlimit(mailstream* Stream);
 // Why the connection of Stream was broken from our side, in words: a reply longer than MaxReply
-// or a transfer past its time; empty when it was not.
+// (also when its check refused one announced so), a transfer or a call past its time, or a
+// server silent for SilenceTime; empty when it was not.
 std::string Cut(mailstream* Stream);
 
 } // namespace MailConnection

@@ -121,10 +121,14 @@ public:
     TMailStatus Delete(const std::string& Uid) override;
 
 private:
+    // Closes the connection without logging off.
+    void LetGo();
     // Hands the arriving bytes of a message's text to its file.
     static bool BodyArrived(int Type, mailimap_msg_att_body_section* Section, const char* Bytes,
                             size_t Length, void* Into);
-    // The failure of a command that answered Result: a broken connection is let go.
+    // The failure of a command that answered Result: a broken connection is let go without a
+    // word more (after a reply libetpan could not parse, the reply check no longer knows where
+    // its lines stand).
     TMailStatus Failed(const std::string& What, int Result);
     // Fetches the attributes Type of Set (by UID when ByUid) into Handle, one message at a time.
     template <class F>
@@ -142,7 +146,7 @@ TMailStatus TImapIncoming::Failed(const std::string& What, int Result) {
     TMailStatus Status = TMailStatus::Failed(
         MailReasons::CommandFailed(What, Cancelled, Broken, Cut, FImap ? FImap->imap_response : nullptr));
     Status.ServerUnreadable = !Cancelled && Cut.empty() && Result == MAILIMAP_ERROR_PARSE;
-    if (Cancelled || Broken) LogOff();
+    if (Cancelled || Broken) LetGo();
     return Status;
 }
 
@@ -189,6 +193,16 @@ TMailStatus TImapIncoming::LogOn() {
 void TImapIncoming::LogOff() {
     if (!FImap) return;
     if (!(FPeer.Cancel && FPeer.Cancel->Requested()) && FImap->imap_stream) mailimap_logout(FImap);
+    LetGo();
+}
+
+void TImapIncoming::LetGo() {
+    if (!FImap) return;
+    // mailimap_free logs off over a stream it still has.
+    if (FImap->imap_stream) {
+        mailstream_close(FImap->imap_stream);
+        FImap->imap_stream = nullptr;
+    }
     mailimap_free(FImap);
     FImap = nullptr;
 }

@@ -25,10 +25,23 @@ std::string Overrun() {
            " MB in one reply, so the connection was closed.";
 }
 
+namespace {
+
+std::string InMinutes(uint64_t Milliseconds) {
+    const uint64_t Minutes = (Milliseconds + 59999) / 60000;
+    return std::to_string(Minutes) + (Minutes == 1 ? " minute" : " minutes");
+}
+
+} // namespace
+
 std::string Late(uint64_t Allowed) {
-    const uint64_t Minutes = (Allowed + 59999) / 60000;
-    return "The server sent so slowly that the transfer did not end within " + std::to_string(Minutes) +
-           (Minutes == 1 ? " minute" : " minutes") + ", so the connection was closed.";
+    return "The server sent so slowly that its answer did not end within " + InMinutes(Allowed) +
+           ", so the connection was closed.";
+}
+
+std::string Silent() {
+    return "The server did not answer within " + InMinutes(MailConnection::SilenceTime) +
+           ", so the connection was closed.";
 }
 
 std::string TooLarge(uint64_t Size) {

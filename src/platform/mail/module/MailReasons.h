@@ -14,10 +14,12 @@ std::string Broke(const std::string& What, const std::string& Cut);
 // Cut saying why), or else What with the server's words.
 std::string CommandFailed(const std::string& What, bool Cancelled, bool Broken, const std::string& Cut,
                           const char* Response);
-// Why a connection was cut: a reply longer than MailConnection::MaxReply; a transfer that did not
-// end within Allowed milliseconds.
+// Why a connection was cut: a reply longer than MailConnection::MaxReply; a transfer or a call
+// whose replies did not end within Allowed milliseconds; a server silent for
+// MailConnection::SilenceTime.
 std::string Overrun();
 std::string Late(uint64_t Allowed);
+std::string Silent();
 // The reason a message too large to read (Size bytes at least) is refused.
 std::string TooLarge(uint64_t Size);
 

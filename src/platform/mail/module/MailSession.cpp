@@ -11,12 +11,12 @@ class TMailSession : public IMailClient {
 public:
     TMailSession(const TMailAccount& Account, const std::string& Password, const std::string& Authorities,
                  TMailTicks Ticks, const TMailConnect& Connect)
-        : FAccount(Account), FPassword(Password) {
-        const TMailPeer Incoming{Account.Incoming, Authorities, &FCancel, Ticks, Connect};
+        : FAccount(Account), FPassword(Password), FTicks(Ticks) {
+        const TMailPeer Incoming{Account.Incoming, Authorities, &FCancel, Ticks, Connect, &FCallTime};
         FIncoming = Account.Protocol == TMailProtocol::Pop3
                         ? NewPop3Incoming(Incoming, Account.User, Password)
                         : NewImapIncoming(Incoming, Account.User, Password);
-        FOutgoing = {Account.Outgoing, Authorities, &FCancel, Ticks, Connect};
+        FOutgoing = {Account.Outgoing, Authorities, &FCancel, Ticks, Connect, &FCallTime};
     }
     ~TMailSession() override {
         FIncoming.reset();
@@ -42,8 +42,12 @@ public:
     void Cancel() override { FCancel.Cancel(); }
 
 private:
-    // A new call: a Cancel meant for an earlier one is forgotten.
-    void Begin() { FCancel.Reset(); }
+    // A new call: a Cancel meant for an earlier one is forgotten, and the server's time begins.
+    void Begin() {
+        FCancel.Reset();
+        FCallTime.Allowed = MailServerTime;
+        FCallTime.Deadline = FTicks ? FTicks() + MailServerTime : 0;
+    }
     // Runs a call on the inbox; when the connection held from before had broken meanwhile (the
     // server ended an idle session), it runs once more on a new one.
     template <class F> TMailStatus Incoming(F Call) {
@@ -57,6 +61,8 @@ private:
     TMailAccount FAccount;
     std::string FPassword;
     TMailCancel FCancel;
+    const TMailTicks FTicks;
+    TMailCallTime FCallTime;
     TMailPeer FOutgoing;
     std::unique_ptr<IMailIncoming> FIncoming;
 };

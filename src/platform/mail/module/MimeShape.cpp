@@ -208,8 +208,10 @@ std::optional<TKind> KindOf(const std::string& Value) {
 // stay open: where the walk and the parser could differ, the walk finds more levels, never fewer.
 // Three places read more loosely, as the parser does:
 // - a multipart's first delimiter is found by its beginning ("--boundary"), at the start of a
-//   line or right after a carriage return standing alone; what follows the boundary on that line,
-//   unless it is only spaces and tabs, is already the first line of the part's header;
+//   line or right after a carriage return standing alone, and after either also behind one space
+//   or tab (not on the body's first line, before which the parser has passed no line end); what
+//   follows the boundary on that line, unless it is only spaces and tabs, is already the first
+//   line of the part's header;
 // - a closing delimiter closes nothing when a later line is a delimiter (not a closing one) of
 //   the same multipart: the parser passes over it looking for the next delimiter, so the part
 //   before it goes on, and whatever it opened stays open;
@@ -224,6 +226,7 @@ private:
         std::string Boundary; // empty: an enclosed message
         bool Digest = false;  // multipart/digest: its parts are messages unless they say otherwise
         bool Started = false; // a multipart's first delimiter was found
+        size_t Body = 0;      // where a multipart's body begins
     };
 
     // The frame Line delimits, or -1; Closing when the line ends it. The outermost frame whose
@@ -231,9 +234,10 @@ private:
     // into them, so an inner part never sees a line that delimits an outer one. A multipart
     // still waiting for its first delimiter is left to FirstDelimiter.
     int Delimiter(string_view Line, bool& Closing) const;
-    // Where in Line the first delimiter of the innermost multipart ends (right behind its
-    // boundary), when that multipart waits for it and Line holds it; npos otherwise.
-    size_t FirstDelimiter(string_view Line) const;
+    // Where in the line Line, beginning at At, the first delimiter of the innermost multipart
+    // ends (right behind its boundary), when that multipart waits for it and Line holds it; npos
+    // otherwise.
+    size_t FirstDelimiter(string_view Line, size_t At) const;
     // True when a line from At on is a delimiter, not a closing one, of the multipart with
     // Boundary (also when the search has taken too long: the close then closes nothing either).
     bool DelimiterFollows(const std::string& Boundary, size_t At);
@@ -282,7 +286,7 @@ std::string TScanner::Run() {
         int Frame = Delimiter(Line.Text, Closing);
         if (Frame >= 0 && Closing && DelimiterFollows(FOpen[static_cast<size_t>(Frame)].Boundary, Line.Next))
             Frame = -1;
-        const size_t First = Frame < 0 && !FInHeader ? FirstDelimiter(Line.Text) : string_view::npos;
+        const size_t First = Frame < 0 && !FInHeader ? FirstDelimiter(Line.Text, At) : string_view::npos;
         if (Frame >= 0) {
             FInHeader = false;
             FOpen.resize(static_cast<size_t>(Frame) + (Closing ? 0 : 1));
@@ -320,12 +324,24 @@ int TScanner::Delimiter(string_view Line, bool& Closing) const {
     return -1;
 }
 
-size_t TScanner::FirstDelimiter(string_view Line) const {
+size_t TScanner::FirstDelimiter(string_view Line, size_t At) const {
     if (FOpen.empty() || FOpen.back().Boundary.empty() || FOpen.back().Started) return string_view::npos;
-    const std::string Dashes = "\r--" + FOpen.back().Boundary;
-    if (Line.compare(0, Dashes.size() - 1, string_view(Dashes).substr(1)) == 0) return Dashes.size() - 1;
-    const size_t Found = FindIn(Line, Dashes);
-    return Found == string_view::npos ? Found : Found + Dashes.size();
+    const std::string Dashes = "--" + FOpen.back().Boundary;
+    // At the line's start, or behind one space or tab there past the body's first line.
+    const bool Blank = !Line.empty() && (Line[0] == ' ' || Line[0] == '\t');
+    const size_t Lead = Blank && At > FOpen.back().Body ? 1 : 0;
+    if (Line.compare(Lead, Dashes.size(), Dashes) == 0) return Lead + Dashes.size();
+    // Behind a carriage return standing alone, with or without one space or tab between.
+    size_t Start = string_view::npos, End = string_view::npos;
+    for (const char* Behind : {"\r", "\r ", "\r\t"}) {
+        const std::string Needle = Behind + Dashes;
+        const size_t Here = FindIn(Line, Needle);
+        if (Here < Start) {
+            Start = Here;
+            End = Here + Needle.size();
+        }
+    }
+    return End;
 }
 
 bool TScanner::DelimiterFollows(const std::string& Boundary, size_t At) {
@@ -407,6 +423,7 @@ std::string TScanner::EndHeader(size_t Next) {
         if (Kind->Boundary.empty()) return {};
         Frame.Boundary = Kind->Boundary;
         Frame.Digest = Kind->Digest;
+        Frame.Body = Next;
     } else if (Kind && Kind->Message) {
         Message = true;
     } else if (!Message) {

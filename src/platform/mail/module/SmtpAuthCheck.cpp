@@ -12,23 +12,23 @@ public:
         for (size_t At = 0; At < Size; ++At) {
             const char Byte = Bytes[At];
             if (Byte == '\n') {
-                FHead.clear();
+                FLast.clear();
                 FAuth = false;
                 continue;
             }
             if (FAuth && Byte == '\t') return false;
-            if (FHead.size() < 8) {
-                FHead.push_back(Byte);
-                // "250-AUTH" or "250 AUTH", and the old "AUTH=" form after it.
-                FAuth = FHead.size() == 8 && ::strncasecmp(FHead.c_str() + 4, "AUTH", 4) == 0;
-            }
+            // "AUTH" anywhere in the line, whatever stands before it ("250-AUTH", "250 AUTH=",
+            // a code of other length): libetpan finds it there.
+            FLast.push_back(Byte);
+            if (FLast.size() > 4) FLast.erase(0, 1);
+            FAuth = FAuth || ::strncasecmp(FLast.c_str(), "AUTH", 4) == 0;
         }
         return true;
     }
 
 private:
-    std::string FHead; // the line's first bytes: the code, its separator and the first word
-    bool FAuth = false; // the line names the log-on mechanisms
+    std::string FLast;  // the line's last four bytes
+    bool FAuth = false; // the line has named the log-on mechanisms
 };
 
 } // namespace

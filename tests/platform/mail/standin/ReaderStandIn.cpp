@@ -127,12 +127,20 @@ void Play(const std::string& Part) {
         Large.To.assign(MaxEnvelopeList, std::string(MaxEnvelopeField, 't'));
         Large.References = Large.To;
         Envelopes(Large, UINT64_MAX);
-    } else if (Part == "steps") {
-        // Announces a parse again and again, for longer than any call may take here.
+    } else if (Part == "flood-empty") {
+        // Envelopes of empty strings, without end: few bytes each on the wire, more in memory.
+        TMailEnvelope Empty;
+        Empty.To.assign(MaxEnvelopeList, std::string());
+        Empty.References = Empty.To;
+        Envelopes(Empty, UINT64_MAX);
+    } else if (Part == "steps" || Part == "transfer") {
+        // Announces a parse again and again, or the transfer of the largest message, then takes
+        // longer than any call may here.
+        const bool Parse = Part == "steps";
         const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
         while (std::chrono::steady_clock::now() < Until) {
             TWriter Out(TKind::Step);
-            Out.U8(static_cast<uint8_t>(TMailStep::Parse)).U64(0);
+            Out.U8(static_cast<uint8_t>(Parse ? TMailStep::Parse : TMailStep::Transfer)).U64(uint64_t(64) << 20);
             Send(Out);
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
