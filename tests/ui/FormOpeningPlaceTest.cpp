@@ -2,6 +2,7 @@
 // they open from, centred over it at each showing and kept above it, but never over the main
 // window's title and menu bars and never outside the work area; borderless windows and the main
 // window stay where their makers put them.
+#include "../support/ShownMessageBox.h"
 #include "platform/win/Input.h"
 #include "platform/win/Menu.h"
 #include "platform/win/ScreenArea.h"
@@ -127,13 +128,6 @@ TEST(FormOpeningPlace, DialogsBelongToTheWindowTheyOpenFromAndStayAboveIt) {
     EXPECT_EQ(Dialog->BoundsRect(), Bounds(Area.Left + 170, Area.Top + 155, 300, 200));
     Dialog.reset();
     Main->Free();
-}
-
-// The shown message box of the moment, or null.
-QMessageBox* ShownMessageBox() {
-    for (QWidget* W : QApplication::topLevelWidgets())
-        if (auto* Box = qobject_cast<QMessageBox*>(W); Box && Box->isVisible()) return Box;
-    return nullptr;
 }
 
 // While a window kept above the others is shown, a dialog opened from the main window belongs to

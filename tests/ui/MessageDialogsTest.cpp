@@ -1,6 +1,7 @@
 // The message box as the user sees it: a long unbroken run of text (a server's refusal) is
 // wrapped within the box, not cut off at its edge, a shorter word is not broken, and what the box
 // says is the text given.
+#include "../support/ShownMessageBox.h"
 #include "ui/Application.h"
 #include "ui/MessageDialogs.h"
 
@@ -13,16 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-
-namespace {
-
-QMessageBox* ShownMessageBox() {
-    for (QWidget* W : QApplication::topLevelWidgets())
-        if (auto* Box = qobject_cast<QMessageBox*>(W); Box && Box->isVisible()) return Box;
-    return nullptr;
-}
-
-}  // namespace
 
 TEST(MessageDialogs, ALongUnbrokenRunIsWrappedWithinTheBox) {
     const std::string Refusal = "550 5.7.1 Rejected-by-policy:" + std::string(330, 'x') + "-end";
