@@ -116,7 +116,9 @@ TEST_F(TMailTest, ListingInRangesGivesEachMessageOnceInOrder) {
         ASSERT_TRUE(Number >= 0 && Number < Count);
         ++Listed[Number];
         EXPECT_EQ(Envelopes[I].Seen, Number % 3 == 0);
-        if (I > 0) EXPECT_LT(std::stoull(Envelopes[I - 1].Uid), std::stoull(Envelopes[I].Uid));
+        if (I > 0) {
+            EXPECT_LT(std::stoull(Envelopes[I - 1].Uid), std::stoull(Envelopes[I].Uid));
+        }
     }
     EXPECT_EQ(std::count(Listed.begin(), Listed.end(), 1), Count) << "a message listed twice or not at all";
 }
