@@ -34,9 +34,14 @@ public:
 
 // An IMAP listing asks for its envelopes this many messages at a time: libetpan parses a reply
 // whole and keeps every string of it registered until the reply is freed, which costs more per
-// string the more a reply holds (a listing of 5 000 took half as long again in one reply as in
-// ranges of 100). Each range costs a round trip to the server: 50 for 5 000 messages.
+// string the more a reply holds (5 000 envelopes took the same in ranges of 100 to 400, a third
+// more in ranges of 800 and four times as long in one reply). A server may answer several ranges
+// asked for together in one reply (Dovecot answers four), so the ranges stay small.
 inline constexpr uint32_t ImapListingBatch = 100;
+// The ranges a listing asks for ahead of the answer it reads: they cost no round trip of their
+// own (5 000 messages over a link of 60 ms there and back take two), and their commands are far
+// less than a socket's buffer holds, so writing them never waits for the server.
+inline constexpr uint32_t ImapListingAhead = 32;
 
 // The inbox of User with Password at Peer.
 std::unique_ptr<IMailIncoming> NewImapIncoming(const TMailPeer& Peer, const std::string& User,
