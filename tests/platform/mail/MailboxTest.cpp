@@ -135,6 +135,39 @@ TEST_F(TMailTest, ListingInRangesGivesEachMessageOnceInOrder) {
     }
 }
 
+// A listing whose answers came in another order, or told of a message twice, is put in the
+// messages' order with each message once, as first told of.
+TEST(ImapListingOrder, EachMessageOnceInTheMessagesOrder) {
+    const struct {
+        const char* Name;
+        std::vector<uint32_t> Numbers;
+        std::vector<std::string> Listed; // the Uids, as each envelope's number
+    } Cases[] = {
+        {"InOrder", {1, 2, 3}, {"1", "2", "3"}},
+        {"RangesSwapped", {3, 4, 1, 2}, {"1", "2", "3", "4"}},
+        {"ToldTwice", {1, 2, 2, 3}, {"1", "2", "3"}},
+        {"ToldAgainLater", {1, 2, 3, 1}, {"1", "2", "3"}},
+        {"None", {}, {}},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        std::vector<TMailEnvelope> Envelopes;
+        for (size_t I = 0; I < Case.Numbers.size(); ++I) {
+            Envelopes.emplace_back();
+            Envelopes.back().Uid = std::to_string(Case.Numbers[I]);
+            Envelopes.back().Subject = std::to_string(I); // which of the two told of one
+        }
+        ImapInMessageOrder(Envelopes, Case.Numbers);
+        std::vector<std::string> Uids;
+        for (const TMailEnvelope& E : Envelopes) Uids.push_back(E.Uid);
+        EXPECT_EQ(Uids, Case.Listed);
+        for (const TMailEnvelope& E : Envelopes) {
+            const auto First = std::find(Case.Numbers.begin(), Case.Numbers.end(), std::stoul(E.Uid));
+            EXPECT_EQ(E.Subject, std::to_string(First - Case.Numbers.begin())) << "not the first told of " << E.Uid;
+        }
+    }
+}
+
 // Deleting removes exactly that message from the server.
 TEST_F(TMailTest, DeleteRemovesTheOneMessage) {
     for (TMailProtocol Protocol : {TMailProtocol::Imap, TMailProtocol::Pop3}) {

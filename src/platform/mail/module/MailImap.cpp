@@ -295,39 +295,35 @@ TMailStatus TImapIncoming::Envelopes(std::vector<TMailEnvelope>& Result) {
             if (!AskRange(FImap, Ranges[Asked], FirstTag + static_cast<int>(Asked))) return false;
         return mailstream_flush(FImap->imap_stream) == 0;
     };
-    std::vector<std::pair<uint32_t, TMailEnvelope>> Listed; // by message number
-    Listed.reserve(std::min<uint64_t>(Count, MailWire::MaxEnvelopes));
+    std::vector<uint32_t> Numbers; // the message number of each envelope listed
+    Result.reserve(std::min<uint64_t>(Count, MailWire::MaxEnvelopes));
+    Numbers.reserve(Result.capacity());
     uint64_t Kept = 0; // the bytes of the listing's strings
+    const auto List = [&](const mailimap_msg_att* Attributes) {
+        TMailEnvelope Envelope;
+        ReadAttributes(Attributes, Envelope);
+        if (Envelope.Uid.empty()) return;
+        Kept += StringBytes(Envelope);
+        Result.push_back(std::move(Envelope));
+        Numbers.push_back(Attributes->att_number);
+    };
     TMailStatus Status;
     while (Status && Answered < Ranges.size()) {
-        const int Answer = AskAhead() ? ReadAnswer(FImap, FirstTag + static_cast<int>(Answered++),
-                                                   [&](const mailimap_msg_att* Attributes) {
-                                                       TMailEnvelope Envelope;
-                                                       ReadAttributes(Attributes, Envelope);
-                                                       if (Envelope.Uid.empty()) return;
-                                                       Kept += StringBytes(Envelope);
-                                                       Listed.emplace_back(Attributes->att_number,
-                                                                           std::move(Envelope));
-                                                   })
-                                      : MAILIMAP_ERROR_STREAM;
+        const bool Sent = AskAhead();
+        const int Tag = FirstTag + static_cast<int>(Answered++);
+        const int Answer = Sent ? ReadAnswer(FImap, Tag, List) : MAILIMAP_ERROR_STREAM;
         if (Answer != MAILIMAP_NO_ERROR) Status = Failed("The inbox cannot be read.", Answer);
         // Each reply is capped (MailConnection::MaxReply), the listing as a whole by what the
         // program takes of one.
-        else if (Listed.size() > MailWire::MaxEnvelopes || Kept > MailWire::MaxListing)
+        else if (Result.size() > MailWire::MaxEnvelopes || Kept > MailWire::MaxListing)
             Status = TMailStatus::Failed(MailWire::TooMuchListed);
     }
     if (FImap) FImap->imap_tag = FirstTag + static_cast<int>(Asked) - 1;
     // Answers still on their way would be read as those of the next command.
     if (!Status && Answered < Asked) LetGo();
-    if (!Status) return Status;
-    // A server may answer ranges asked for together in any order, and tell of a message again
-    // unasked: the listing is in the messages' order, each once.
-    std::stable_sort(Listed.begin(), Listed.end(),
-                     [](const auto& A, const auto& B) { return A.first < B.first; });
-    Result.reserve(Listed.size());
-    for (size_t I = 0; I < Listed.size(); ++I)
-        if (I == 0 || Listed[I].first != Listed[I - 1].first) Result.push_back(std::move(Listed[I].second));
-    return {};
+    if (!Status) Result.clear();
+    else ImapInMessageOrder(Result, Numbers);
+    return Status;
 }
 
 TMailStatus TImapIncoming::Message(const std::string& Uid, TMessageFile& Into, TMailEnvelope& Envelope,
