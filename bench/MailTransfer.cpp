@@ -99,11 +99,12 @@ void CompareListings(benchmark::State& State, int Count, bool AsTheWindow,
         if (!Link->Port()) throw std::runtime_error("the delayed link cannot listen");
         Account.Incoming.Port = Link->Port();
     }
-    const char* What = !AsTheWindow ? "envelopes (client)"
-                       : Link       ? "inbox as the window lists it, 30 ms each way"
-                                    : "inbox as the window lists it";
+    const std::string What =
+        !AsTheWindow ? "envelopes (client)"
+                     : "inbox as the window lists it" +
+                           (Link ? ", " + std::to_string(Delay.count()) + " ms each way" : std::string());
     BenchSupport::CompareMedians(
-        State, What, "imaplib FETCH ENVELOPE", 2.0, Repetitions,
+        State, What.c_str(), "imaplib FETCH ENVELOPE", 2.0, Repetitions,
         [&] {
             if (AsTheWindow) MailReader::EndSpare();
             return BenchSupport::TimeMs([&] {
