@@ -38,9 +38,10 @@ public:
 
 // An IMAP listing asks for its envelopes this many messages at a time: libetpan parses a reply
 // whole and keeps every string of it registered until the reply is freed, which costs more per
-// string the more a reply holds (5 000 envelopes took the same in ranges of 100 to 400, a third
-// more in ranges of 800 and four times as long in one reply). A server may answer several ranges
-// asked for together in one reply (Dovecot answers four), so the ranges stay small.
+// string the more a reply holds (5 000 envelopes took the same processor time in ranges of 100
+// to 400, half as long again in ranges of 800 and five times as long in one reply). A server may
+// answer several ranges asked for together in one reply (Dovecot answers four), so the ranges
+// stay small.
 inline constexpr uint32_t ImapListingBatch = 100;
 // The ranges a listing asks for ahead of the answer it reads: they cost no round trip of their
 // own (5 000 messages over a link of 60 ms there and back take two), and their commands are far
