@@ -10,13 +10,16 @@
 //     1.2 x).
 //   - an inbox of 5 000 messages (50 in the quick mode) listed as the e-mail window lists it at a
 //     program's first listing: the reader started (none waits ready), the log-on and the
-//     listing, against the same imaplib script (goal at most 2 x);
+//     listing, against the same imaplib script (goal at most 2 x); once on the loopback and once
+//     over a link that holds each direction's bytes 30 ms (a relay in the benchmark between
+//     either side and Dovecot, TDelayedLink), where every round trip costs 60 ms;
 //   - the first mail call's extra cost of starting the mail reader (the helper process that runs
 //     the mail module): a new client's log-on, which starts its reader (none waits ready, as at
 //     the program's first call), against the same client's log-on again after a log-off, its
 //     reader running; the difference of the medians in milliseconds (goal at most 50 ms).
 // Delivered mail is removed between runs, outside the timing.
 #include "BenchSupport.h"
+#include "DelayedLink.h"
 #include "PhotoFolder.h"
 
 #include "../tests/support/MailServers.h"
@@ -26,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -73,8 +77,9 @@ print("%.3f" % ms)
 // Lists an inbox of Count messages with the mail client against imaplib fetching the same
 // envelopes. AsTheWindow: each run starts as the e-mail window's first listing of a program
 // does: no reader waits ready (so the run includes the reader's start), the client logs on,
-// then lists.
-void CompareListings(benchmark::State& State, int Count, bool AsTheWindow) {
+// then lists. Delay: both sides reach the server through a link of that delay each way.
+void CompareListings(benchmark::State& State, int Count, bool AsTheWindow,
+                     std::chrono::milliseconds Delay = std::chrono::milliseconds(0)) {
     MailTest::TMailServers& Mail = Servers();
     EmptyInbox(Mail);
     for (int I = 0; I < Count; ++I)
@@ -87,13 +92,23 @@ void CompareListings(benchmark::State& State, int Count, bool AsTheWindow) {
     const std::string Script = Mail.Folder() + "/envelopes.py";
     std::ofstream(Script) << ImaplibScript;
     SetMailAuthorities(Mail.CaFile());
+    std::unique_ptr<BenchSupport::TDelayedLink> Link;
+    TMailAccount Account = Mail.Account();
+    if (Delay.count()) {
+        Link = std::make_unique<BenchSupport::TDelayedLink>(Account.Incoming.Port, Delay);
+        if (!Link->Port()) throw std::runtime_error("the delayed link cannot listen");
+        Account.Incoming.Port = Link->Port();
+    }
+    const std::string What =
+        !AsTheWindow ? "envelopes (client)"
+                     : "inbox as the window lists it" +
+                           (Link ? ", " + std::to_string(Delay.count()) + " ms each way" : std::string());
     BenchSupport::CompareMedians(
-        State, AsTheWindow ? "inbox as the window lists it" : "envelopes (client)", "imaplib FETCH ENVELOPE", 2.0,
-        Repetitions,
+        State, What.c_str(), "imaplib FETCH ENVELOPE", 2.0, Repetitions,
         [&] {
             if (AsTheWindow) MailReader::EndSpare();
             return BenchSupport::TimeMs([&] {
-                auto Client = NewMailClient(Mail.Account(), MailTest::TMailServers::Password);
+                auto Client = NewMailClient(Account, MailTest::TMailServers::Password);
                 std::vector<TMailEnvelope> Envelopes;
                 TMailStatus Status = AsTheWindow ? Client->LogOn() : TMailStatus();
                 if (Status.Ok) Status = Client->Envelopes(Envelopes);
@@ -104,7 +119,7 @@ void CompareListings(benchmark::State& State, int Count, bool AsTheWindow) {
         },
         [&] {
             std::string Ms;
-            if (!BenchSupport::RunCommand({"/usr/bin/python3", Script, std::to_string(Mail.Imaps), Mail.CaFile(),
+            if (!BenchSupport::RunCommand({"/usr/bin/python3", Script, std::to_string(Account.Incoming.Port), Mail.CaFile(),
                                            MailTest::TMailServers::User, MailTest::TMailServers::Password,
                                            std::to_string(Count)},
                                           &Ms))
@@ -134,6 +149,16 @@ void BM_InboxAsTheWindowListsIt(benchmark::State& State) {
         }
 }
 BENCHMARK(BM_InboxAsTheWindowListsIt)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_InboxAsTheWindowListsItOverADelayedLink(benchmark::State& State) {
+    for (auto _ : State)
+        try {
+            CompareListings(State, BenchSupport::Size(5000, 50), true, std::chrono::milliseconds(30));
+        } catch (const std::exception& E) {
+            State.SkipWithError(E.what());
+        }
+}
+BENCHMARK(BM_InboxAsTheWindowListsItOverADelayedLink)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 constexpr char MessageScript[] = R"PY(
 import sys

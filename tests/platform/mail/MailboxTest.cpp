@@ -93,34 +93,79 @@ INSTANTIATE_TEST_SUITE_P(
                       TMailboxCase{"ThreePop3StartTls", TMailProtocol::Pop3, TMailSecurity::StartTls, 3}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-// An IMAP listing asked for in ranges gives every message once, in the server's order (rising
-// UIDs), each with its own envelope and flag, also across the ranges' bounds.
+// An IMAP listing asked for in ranges, written ahead of their answers, gives every message once,
+// in the server's order (rising UIDs), each with its own envelope and flag: one message, a range
+// just full, one message past a range's end, and more ranges than are asked for ahead (commands
+// then go out while answers are read).
 TEST_F(TMailTest, ListingInRangesGivesEachMessageOnceInOrder) {
-    const int Count = 2 * static_cast<int>(ImapListingBatch) + 1;
-    for (int I = 0; I < Count; ++I)
-        ASSERT_FALSE(Mail->AddMessage(RawMessage("sender@example.org", "tester@example.org",
-                                                 "Message " + std::to_string(I), "Text."),
-                                      I % 3 == 0)
-                         .empty());
-    auto Client = this->Client(Mail->Account());
-    std::vector<TMailEnvelope> Envelopes;
-    const TMailStatus Status = Client->Envelopes(Envelopes);
-    ASSERT_TRUE(Status.Ok) << Status.Reason;
-    ASSERT_EQ(Envelopes.size(), static_cast<size_t>(Count));
-    std::vector<int> Listed(Count, 0);
-    for (size_t I = 0; I < Envelopes.size(); ++I) {
-        SCOPED_TRACE(I);
-        const std::string& Subject = Envelopes[I].Subject;
-        ASSERT_EQ(Subject.rfind("Message ", 0), 0u);
-        const int Number = std::stoi(Subject.substr(8));
-        ASSERT_TRUE(Number >= 0 && Number < Count);
-        ++Listed[Number];
-        EXPECT_EQ(Envelopes[I].Seen, Number % 3 == 0);
-        if (I > 0) {
-            EXPECT_LT(std::stoull(Envelopes[I - 1].Uid), std::stoull(Envelopes[I].Uid));
+    const int Counts[] = {1, static_cast<int>(ImapListingBatch), static_cast<int>(ImapListingBatch) + 1,
+                          static_cast<int>(ImapListingBatch * (ImapListingAhead + 1)) + 1};
+    for (const int Count : Counts) {
+        SCOPED_TRACE(Count);
+        SetUp();
+        for (int I = 0; I < Count; ++I)
+            ASSERT_FALSE(Mail->AddMessage(RawMessage("sender@example.org", "tester@example.org",
+                                                     "Message " + std::to_string(I), "Text."),
+                                          I % 3 == 0)
+                             .empty());
+        auto Client = this->Client(Mail->Account());
+        std::vector<TMailEnvelope> Envelopes;
+        const TMailStatus Status = Client->Envelopes(Envelopes);
+        ASSERT_TRUE(Status.Ok) << Status.Reason;
+        ASSERT_EQ(Envelopes.size(), static_cast<size_t>(Count));
+        std::vector<int> Listed(Count, 0);
+        for (size_t I = 0; I < Envelopes.size(); ++I) {
+            SCOPED_TRACE(I);
+            const std::string& Subject = Envelopes[I].Subject;
+            ASSERT_EQ(Subject.rfind("Message ", 0), 0u);
+            const int Number = std::stoi(Subject.substr(8));
+            ASSERT_TRUE(Number >= 0 && Number < Count);
+            ++Listed[Number];
+            EXPECT_EQ(Envelopes[I].Seen, Number % 3 == 0);
+            if (I > 0) {
+                ASSERT_LT(std::stoull(Envelopes[I - 1].Uid), std::stoull(Envelopes[I].Uid));
+            }
+        }
+        EXPECT_EQ(std::count(Listed.begin(), Listed.end(), 1), Count) << "a message listed twice or not at all";
+        // The connection the listing leaves serves the next command.
+        TMailMessage Message;
+        const TMailStatus Fetched = Client->Fetch(Envelopes.back().Uid, Folder(), Message);
+        ASSERT_TRUE(Fetched.Ok) << Fetched.Reason;
+        EXPECT_EQ(Message.Envelope.Subject, Envelopes.back().Subject);
+    }
+}
+
+// A listing whose answers came in another order, or told of a message twice, is put in the
+// messages' order with each message once, as first told of.
+TEST(ImapListingOrder, EachMessageOnceInTheMessagesOrder) {
+    const struct {
+        const char* Name;
+        std::vector<uint32_t> Numbers;
+        std::vector<std::string> Listed; // the Uids, as each envelope's number
+    } Cases[] = {
+        {"InOrder", {1, 2, 3}, {"1", "2", "3"}},
+        {"RangesSwapped", {3, 4, 1, 2}, {"1", "2", "3", "4"}},
+        {"ToldTwice", {1, 2, 2, 3}, {"1", "2", "3"}},
+        {"ToldAgainLater", {1, 2, 3, 1}, {"1", "2", "3"}},
+        {"None", {}, {}},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        std::vector<TMailEnvelope> Envelopes;
+        for (size_t I = 0; I < Case.Numbers.size(); ++I) {
+            Envelopes.emplace_back();
+            Envelopes.back().Uid = std::to_string(Case.Numbers[I]);
+            Envelopes.back().Subject = std::to_string(I); // which of the two told of one
+        }
+        ImapInMessageOrder(Envelopes, Case.Numbers);
+        std::vector<std::string> Uids;
+        for (const TMailEnvelope& E : Envelopes) Uids.push_back(E.Uid);
+        EXPECT_EQ(Uids, Case.Listed);
+        for (const TMailEnvelope& E : Envelopes) {
+            const auto First = std::find(Case.Numbers.begin(), Case.Numbers.end(), std::stoul(E.Uid));
+            EXPECT_EQ(E.Subject, std::to_string(First - Case.Numbers.begin())) << "not the first told of " << E.Uid;
         }
     }
-    EXPECT_EQ(std::count(Listed.begin(), Listed.end(), 1), Count) << "a message listed twice or not at all";
 }
 
 // Deleting removes exactly that message from the server.

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -88,6 +91,47 @@ bool UidNumber(const std::string& Uid, uint32_t& Number) {
     const unsigned long long Value = std::stoull(Uid);
     Number = static_cast<uint32_t>(Value);
     return Value > 0 && Value <= UINT32_MAX;
+}
+
+// A range of message numbers; Last 0: to the last message there is ("First:*").
+struct TRange {
+    uint32_t First, Last;
+};
+
+// Writes a listing's FETCH of Range, tagged Tag, to Imap's stream without sending it
+// (mailstream_flush does) or waiting for its answer. False when the stream failed.
+bool AskRange(mailimap* Imap, const TRange& Range, int Tag) {
+    // libetpan writes the tag after the one it holds.
+    Imap->imap_tag = Tag - 1;
+    if (mailimap_send_current_tag(Imap) != MAILIMAP_NO_ERROR) return false;
+    const std::string Command = "FETCH " + std::to_string(Range.First) + ":" +
+                                (Range.Last ? std::to_string(Range.Last) : std::string("*")) +
+                                " (UID FLAGS RFC822.SIZE ENVELOPE)\r\n";
+    return mailstream_write(Imap->imap_stream, Command.data(), Command.size()) ==
+           static_cast<ssize_t>(Command.size());
+}
+
+// Reads the answer to the command tagged Tag, sent ahead, and hands the messages' attributes it
+// holds to Handle (a server may answer several ranges asked for together before the first one's
+// completion: their attributes come with that answer). libetpan's result.
+template <class F>
+int ReadAnswer(mailimap* Imap, int Tag, F Handle) {
+    Imap->imap_tag = Tag;
+    if (!mailimap_read_line(Imap)) return MAILIMAP_ERROR_STREAM;
+    mailimap_response* Response = nullptr;
+    if (const int Result = mailimap_parse_response(Imap, &Response); Result != MAILIMAP_NO_ERROR) return Result;
+    clist* List = nullptr;
+    if (Imap->imap_response_info) std::swap(List, Imap->imap_response_info->rsp_fetch_list);
+    const mailimap_response_done* Done = Response->rsp_resp_done;
+    const bool Ok = Done->rsp_type == MAILIMAP_RESP_DONE_TYPE_TAGGED && Done->rsp_data.rsp_tagged &&
+                    Done->rsp_data.rsp_tagged->rsp_cond_state->rsp_type == MAILIMAP_RESP_COND_STATE_OK;
+    mailimap_response_free(Response);
+    if (List) {
+        for (clistiter* At = clist_begin(List); At; At = clist_next(At))
+            Handle(static_cast<const mailimap_msg_att*>(clist_content(At)));
+        mailimap_fetch_list_free(List);
+    }
+    return Ok ? MAILIMAP_NO_ERROR : MAILIMAP_ERROR_FETCH;
 }
 
 // Makes sure Imap keeps a list of its server's abilities, an empty one while the server has named
@@ -234,33 +278,52 @@ TMailStatus TImapIncoming::Envelopes(std::vector<TMailEnvelope>& Result) {
     // hold while the ranges are fetched: a server tells of messages gone (EXPUNGE) only after a
     // command, never during a FETCH.
     const uint32_t Count = FImap->imap_selection_info ? FImap->imap_selection_info->sel_exists : 0;
-    Result.reserve(std::min<uint64_t>(Count, MailWire::MaxEnvelopes));
-    uint64_t Kept = 0; // the bytes of the listing's strings
+    std::vector<TRange> Ranges;
     for (uint32_t First = 1;; First += ImapListingBatch) {
         const bool Last = First > Count || Count - First < ImapListingBatch ||
                           First + ImapListingBatch > MailWire::MaxEnvelopes;
-        mailimap_fetch_type* Type = mailimap_fetch_type_new_fetch_att_list_empty();
-        mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_uid());
-        mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_flags());
-        mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_rfc822_size());
-        mailimap_fetch_type_new_fetch_att_list_add(Type, mailimap_fetch_att_new_envelope());
-        mailimap_set* Range = mailimap_set_new_interval(First, Last ? 0 : First + ImapListingBatch - 1);
-        const TMailStatus Status = FetchEach(Range, false, Type, [&](const mailimap_msg_att* Attributes) {
-            TMailEnvelope Envelope;
-            ReadAttributes(Attributes, Envelope);
-            if (Envelope.Uid.empty()) return;
-            Kept += StringBytes(Envelope);
-            Result.push_back(std::move(Envelope));
-        });
-        if (!Status) Result.clear();
-        if (!Status || Last) return Status;
+        Ranges.push_back({First, Last ? 0 : First + ImapListingBatch - 1});
+        if (Last) break;
+    }
+    // The ranges are asked for ahead of the answers read (ImapListingAhead), each one written
+    // just before an answer is read, so that each reply is still counted against
+    // MailConnection::MaxReply from its own command on.
+    const int FirstTag = FImap->imap_tag + 1;
+    size_t Asked = 0, Answered = 0;
+    const auto AskAhead = [&] {
+        for (; Asked < Ranges.size() && Asked < Answered + ImapListingAhead; ++Asked)
+            if (!AskRange(FImap, Ranges[Asked], FirstTag + static_cast<int>(Asked))) return false;
+        return mailstream_flush(FImap->imap_stream) == 0;
+    };
+    std::vector<uint32_t> Numbers; // the message number of each envelope listed
+    Result.reserve(std::min<uint64_t>(Count, MailWire::MaxEnvelopes));
+    Numbers.reserve(Result.capacity());
+    uint64_t Kept = 0; // the bytes of the listing's strings
+    const auto List = [&](const mailimap_msg_att* Attributes) {
+        TMailEnvelope Envelope;
+        ReadAttributes(Attributes, Envelope);
+        if (Envelope.Uid.empty()) return;
+        Kept += StringBytes(Envelope);
+        Result.push_back(std::move(Envelope));
+        Numbers.push_back(Attributes->att_number);
+    };
+    TMailStatus Status;
+    while (Status && Answered < Ranges.size()) {
+        const bool Sent = AskAhead();
+        const int Tag = FirstTag + static_cast<int>(Answered++);
+        const int Answer = Sent ? ReadAnswer(FImap, Tag, List) : MAILIMAP_ERROR_STREAM;
+        if (Answer != MAILIMAP_NO_ERROR) Status = Failed("The inbox cannot be read.", Answer);
         // Each reply is capped (MailConnection::MaxReply), the listing as a whole by what the
         // program takes of one.
-        if (Result.size() > MailWire::MaxEnvelopes || Kept > MailWire::MaxListing) {
-            Result.clear();
-            return TMailStatus::Failed(MailWire::TooMuchListed);
-        }
+        else if (Result.size() > MailWire::MaxEnvelopes || Kept > MailWire::MaxListing)
+            Status = TMailStatus::Failed(MailWire::TooMuchListed);
     }
+    if (FImap) FImap->imap_tag = FirstTag + static_cast<int>(Asked) - 1;
+    // Answers still on their way would be read as those of the next command.
+    if (!Status && Answered < Asked) LetGo();
+    if (!Status) Result.clear();
+    else ImapInMessageOrder(Result, Numbers);
+    return Status;
 }
 
 TMailStatus TImapIncoming::Message(const std::string& Uid, TMessageFile& Into, TMailEnvelope& Envelope,

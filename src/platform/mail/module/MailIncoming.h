@@ -7,7 +7,11 @@
 
 #include <string.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -34,9 +38,30 @@ public:
 
 // An IMAP listing asks for its envelopes this many messages at a time: libetpan parses a reply
 // whole and keeps every string of it registered until the reply is freed, which costs more per
-// string the more a reply holds (a listing of 5 000 took half as long again in one reply as in
-// ranges of 100). Each range costs a round trip to the server: 50 for 5 000 messages.
+// string the more a reply holds (5 000 envelopes took the same processor time in ranges of 100
+// to 400, half as long again in ranges of 800 and five times as long in one reply). A server may
+// answer several ranges asked for together in one reply (Dovecot answers four), so the ranges
+// stay small.
 inline constexpr uint32_t ImapListingBatch = 100;
+// The ranges a listing asks for ahead of the answer it reads: they cost no round trip of their
+// own (5 000 messages over a link of 60 ms there and back take two), and their commands are far
+// less than a socket's buffer holds, so writing them never waits for the server.
+inline constexpr uint32_t ImapListingAhead = 32;
+
+// Puts a listing's Envelopes in the order of their messages' Numbers (one for each), each
+// message once, as first told of: a server may answer ranges asked for together in any order,
+// and tell of a message again unasked.
+inline void ImapInMessageOrder(std::vector<TMailEnvelope>& Envelopes, const std::vector<uint32_t>& Numbers) {
+    if (std::adjacent_find(Numbers.begin(), Numbers.end(), std::greater_equal<>()) == Numbers.end()) return;
+    std::vector<size_t> Order(Numbers.size());
+    std::iota(Order.begin(), Order.end(), size_t(0));
+    std::stable_sort(Order.begin(), Order.end(), [&](size_t A, size_t B) { return Numbers[A] < Numbers[B]; });
+    std::vector<TMailEnvelope> Sorted;
+    Sorted.reserve(Order.size());
+    for (size_t I = 0; I < Order.size(); ++I)
+        if (I == 0 || Numbers[Order[I]] != Numbers[Order[I - 1]]) Sorted.push_back(std::move(Envelopes[Order[I]]));
+    Envelopes = std::move(Sorted);
+}
 
 // The inbox of User with Password at Peer.
 std::unique_ptr<IMailIncoming> NewImapIncoming(const TMailPeer& Peer, const std::string& User,
