@@ -82,9 +82,12 @@ enum class TKind : uint8_t {
     EndOfReplies,
 };
 
-// The most connections a call may ask for to each of the account's servers: a call on the inbox
-// whose held connection had broken tries once more on a new one (two), a Send makes one. A
-// reader that asks for more is ended as at fault (its call fails, Unreadable, TooManyConnections).
+// The most connections a call may ask for to each of the account's servers. A call makes one at
+// most: a call on the inbox logs on when it holds no connection, or tries once more on a new one
+// when the one it held had broken; a Send makes one (no call of test_platform_mail asked for
+// more). One more is allowed, so that a retry on a fresh connection is never taken for a fault,
+// while a hijacked reader gets a couple of connections a call instead of hundreds. A reader that
+// asks for more is ended as at fault: its call fails, Unreadable, saying TooManyConnections.
 inline constexpr uint64_t MaxConnections = 2;
 inline constexpr char TooManyConnections[] = "asked for more connections than a call needs";
 
