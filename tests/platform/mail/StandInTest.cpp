@@ -287,13 +287,13 @@ TEST_F(StandInTest, NothingSentBetweenCallsIsTaken) {
             ASSERT_EQ(::poll(&Wait, 1, 30000), 1);
         }
         ::close(Fifo);
-        ASSERT_FALSE(Statuses.back().Ok) << "both calls went well";
-        EXPECT_EQ(Statuses.back().Reason, Garbled);
         for (const char* Folder : {"first", "next"})
             EXPECT_EQ(QDir(Work.path() + "/" + Folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                       QStringList{})
                 << Folder;
         EXPECT_EQ(Server.Connections(), 0);
+        EXPECT_FALSE(Statuses.back().Ok) << "both calls went well";
+        EXPECT_EQ(Statuses.back().Reason, Garbled);
     }
 }
 
