@@ -412,25 +412,19 @@ private:
         }
     }
 
-    enum class TNext { Frame, Ended, Unreadable, Late };
-    TNext Next(std::string& Body) {
+    enum class TReceived { Bytes, Ended, Late };
+    // Waits for the reader's next bytes until the deadline and takes them in.
+    TReceived Receive() {
         for (;;) {
-            switch (FFrames.Next(Body)) {
-            case TFrameReader::TResult::Frame:
-                return TNext::Frame;
-            case TFrameReader::TResult::Bad:
-                return TNext::Unreadable;
-            case TFrameReader::TResult::More:
-                break;
-            }
             const int Ready = Wait(POLLIN);
-            if (Ready == 0) return TNext::Late;
-            if (Ready < 0) return TNext::Ended;
+            if (Ready == 0) return TReceived::Late;
+            if (Ready < 0) return TReceived::Ended;
             char Buffer[256 * 1024];
             const ssize_t Got = ::recv(FSocket, Buffer, sizeof Buffer, 0);
             if (Got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-            if (Got <= 0) return TNext::Ended;
+            if (Got <= 0) return TReceived::Ended;
             FFrames.Feed(Buffer, static_cast<size_t>(Got));
+            return TReceived::Bytes;
         }
     }
 
@@ -474,9 +468,8 @@ private:
             // Closing our side ends its loop; it logs off and exits, or is ended after a while.
             ::shutdown(FSocket, SHUT_WR);
             FDeadline = Now() + 2000;
-            std::string Body;
-            while (Next(Body) == TNext::Frame) {
-            }
+            while (Receive() == TReceived::Bytes)
+                FFrames = {};
         }
         std::lock_guard Hold(FLock);
         ::kill(FPid, SIGKILL);
@@ -529,17 +522,6 @@ private:
         if (const auto Tell = Observing(); Tell.Stepped) Tell.Stepped(FPid, Step, Size);
     }
 
-    // Reads the frames held whole into Call, as long as it lasts.
-    void ReadHeld(TReaderCall& Call) {
-        std::string Body;
-        while (!Call.Over()) {
-            const TFrameReader::TResult Got = FFrames.Next(Body);
-            if (Got == TFrameReader::TResult::More) return;
-            if (Got == TFrameReader::TResult::Bad) return Call.Fail(TReaderEnd::Unreadable);
-            Call.Read(Body, Now());
-        }
-    }
-
     TMailStatus Exchange(TKind Kind, const TFields& Fields, const TReaderCall::TTake& Take,
                          const std::vector<int>& Files, TMailParts* Parts) {
         FAskTicks = &Clock() != &RealClock();
@@ -562,8 +544,8 @@ private:
         FDeadline = Call.Deadline();
         // What the reader sent before the request is no part of the call: only its greeting and
         // its word that it cannot fence itself in may come before it.
-        if (Arrived()) ReadHeld(Call);
-        if (!Call.Over() && FFrames.Holds()) Call.Fail(TReaderEnd::Unreadable);
+        Arrived();
+        Call.Take(FFrames, Now());
         if (!Call.Over()) {
             Call.Sent();
             const bool Sent = (!Opening || Request(TKind::Open,
@@ -574,19 +556,16 @@ private:
                               Request(Kind, Fields, Files);
             if (!Sent) Call.Fail(TReaderEnd::Crashed);
         }
-        std::string Body;
         while (!Call.Over()) {
-            const TNext Got = Next(Body);
-            if (Got != TNext::Frame) {
-                Call.Fail(Got == TNext::Late ? TReaderEnd::TookTooLong
-                          : Got == TNext::Unreadable ? TReaderEnd::Unreadable
-                                                     : TReaderEnd::Crashed);
+            const TReceived Got = Receive();
+            if (Got != TReceived::Bytes) {
+                Call.Fail(Got == TReceived::Late ? TReaderEnd::TookTooLong : TReaderEnd::Crashed);
                 break;
             }
-            Call.Read(Body, Now());
+            Call.Take(FFrames, Now());
             FDeadline = Call.Deadline();
             // Nothing may follow the call's status: it would be taken for the next call's.
-            if (Call.Answered() && Arrived()) Call.Trailing();
+            if (Call.Answered() && Arrived()) Call.Take(FFrames, Now());
         }
         FGreeted = Call.Greeted();
         if (Call.Answered()) {

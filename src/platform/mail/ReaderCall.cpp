@@ -91,9 +91,24 @@ void TReaderCall::Sent() {
     if (FPhase == TPhase::Before) FPhase = FOpening ? TPhase::Opening : TPhase::Calling;
 }
 
+void TReaderCall::Take(MailWire::TFrameReader& Frames, uint64_t Now) {
+    std::string Body;
+    while (!Over()) {
+        const MailWire::TFrameReader::TResult Got = Frames.Next(Body);
+        if (Got == MailWire::TFrameReader::TResult::More) break;
+        if (Got == MailWire::TFrameReader::TResult::Bad) return Fail(TReaderEnd::Unreadable);
+        Read(Body, Now);
+    }
+    if (!Frames.Holds()) return;
+    if (Answered()) {
+        FEnd = TReaderEnd::Unreadable;
+        FOutcome = TOutcome::ReaderEnded;
+    } else if (FPhase == TPhase::Before) {
+        Refuse();
+    }
+}
+
 void TReaderCall::Read(const std::string& Body, uint64_t Now) {
-    if (Answered()) return Trailing();
-    if (Over()) return;
     TReply Reply;
     const bool Readable = MailWire::ReadReply(Body, Reply);
     // A reader's first frame states its protocol's version: one of another build speaks another
@@ -175,12 +190,6 @@ void TReaderCall::Answer(const TReply& Reply) {
     if (FStatus.ServerUnreadable) FStatus.Reason = ServerReplyUnreadable;
     if (FStatus.Ok && FParts && !FParts->Failure().empty()) FStatus = TMailStatus::Failed(FParts->Failure());
     FOutcome = TOutcome::Answered;
-}
-
-void TReaderCall::Trailing() {
-    if (!Answered()) return;
-    FEnd = TReaderEnd::Unreadable;
-    FOutcome = TOutcome::ReaderEnded;
 }
 
 void TReaderCall::Fail(TReaderEnd How) {

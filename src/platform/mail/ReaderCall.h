@@ -58,12 +58,12 @@ public:
     TReaderCall(MailWire::TKind Kind, bool Client, bool Greeted, bool Opening, TTake Take, TMailParts* Parts,
                 THost& Host, const MailReader::TLimits& Limits, uint64_t Now);
 
-    // The request was sent: the frames read from now on are the call's.
+    // Reads the frames the reader sent that Frames holds whole, at Now, as long as the call lasts.
+    // Bytes held that are no frame end it, and so do bytes of a frame begun before the request,
+    // or any held once the call's Status was read: they belong to no call.
+    void Take(MailWire::TFrameReader& Frames, uint64_t Now);
+    // The request was sent: the frames from now on are the call's.
     void Sent();
-    // Reads the body of a frame the reader sent, at Now.
-    void Read(const std::string& Body, uint64_t Now);
-    // More of the reader's bytes were there when its Status was read: they belong to no call.
-    void Trailing();
     // The reader can be read no further: it ended (Crashed), did not answer in time
     // (TookTooLong) or sent bytes that are no frame (Unreadable).
     void Fail(TReaderEnd How);
@@ -86,6 +86,7 @@ public:
 private:
     enum class TPhase { Before, Opening, Calling };
     enum class TOutcome { None, Answered, OtherBuild, Unfenced, TooMuch, ReaderEnded };
+    void Read(const std::string& Body, uint64_t Now);
     void Answer(const MailWire::TReply& Reply);
     void Step(const MailWire::TReply& Reply, uint64_t Now);
     // Ends the call as the reader's fault: a frame against the rules (Cause: what it did).
