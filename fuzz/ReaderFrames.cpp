@@ -19,12 +19,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using MailWire::TKind;
@@ -34,8 +40,8 @@ namespace {
 constexpr TKind Calls[] = {TKind::LogOn,  TKind::LogOff,      TKind::Envelopes, TKind::Fetch,
                            TKind::Delete, TKind::Send,        TKind::ReadMessage, TKind::TryStart};
 
-// Files each message folder holds before its call, named as hostile names are cleaned to, and
-// what they hold: none may be written over.
+// Files each message folder holds before its call, named as hostile names are cleaned to: none
+// may be written over.
 constexpr const char* Present[] = {"passwd", "a.txt", "attachment", "late.txt"};
 constexpr char Kept[] = "the user's own";
 
@@ -61,17 +67,35 @@ struct TReader {
     bool Greeted = false;
 };
 
-std::string Contents(const fs::path& File) {
-    std::ifstream In(File, std::ios::binary);
-    return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+// The names of Folder's entries, read without the C library's directory streams: the address
+// sanitizer's allocator makes their buffer cost the target most of its time.
+std::vector<std::string> Names(const fs::path& Folder) {
+    const int Read = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    Ensure(Read >= 0);
+    std::vector<std::string> Found;
+    alignas(dirent64) static char Buffer[1 << 16];
+    for (long Got; (Got = ::syscall(SYS_getdents64, Read, Buffer, sizeof Buffer)) > 0;)
+        for (long At = 0; At < Got;) {
+            const auto* Entry = reinterpret_cast<const dirent64*>(Buffer + At);
+            At += Entry->d_reclen;
+            if (std::strcmp(Entry->d_name, ".") != 0 && std::strcmp(Entry->d_name, "..") != 0)
+                Found.emplace_back(Entry->d_name);
+        }
+    ::close(Read);
+    return Found;
 }
 
-// The files of Folder with their contents; aborts on anything but a plain file.
-std::map<std::string, std::string> Files(const fs::path& Folder) {
-    std::map<std::string, std::string> Found;
-    for (const auto& Item : fs::directory_iterator(Folder)) {
-        Ensure(!Item.is_symlink() && Item.is_regular_file());
-        Found[Item.path().filename().string()] = Contents(Item.path());
+// A folder's files, each by its inode and size: a file written over (atomically, as the program
+// writes) is another inode.
+using TFiles = std::map<std::string, std::pair<ino_t, off_t>>;
+
+// The files of Folder; aborts on anything but a plain file.
+TFiles Files(const fs::path& Folder) {
+    TFiles Found;
+    for (const std::string& Name : Names(Folder)) {
+        struct stat File {};
+        Ensure(::lstat((Folder / Name).c_str(), &File) == 0 && S_ISREG(File.st_mode));
+        Found[Name] = {File.st_ino, File.st_size};
     }
     return Found;
 }
@@ -89,16 +113,15 @@ public:
         const bool Opening = Client && !FReader.Alive;
         FClient = Client;
 
+        // A call that brings a message writes its attachments into a folder of its own.
+        const bool Brings = Kind == TKind::Fetch || Kind == TKind::ReadMessage;
         const fs::path Folder = FRoot / ("message" + std::to_string(FFolders.size()));
-        fs::create_directory(Folder);
-        for (const char* Name : Present)
-            std::ofstream(Folder / Name, std::ios::binary) << Kept;
+        const TFiles Before = Brings ? Prepare(Folder) : TFiles();
         TMailParts Parts(Folder.string());
         TMailMessage Message;
         std::vector<TMailEnvelope> Envelopes;
         std::vector<TMailDelivery> Deliveries;
         int Tried = -1;
-        const bool Brings = Kind == TKind::Fetch || Kind == TKind::ReadMessage;
         TReaderCall::TTake Take = Kind == TKind::Envelopes ? TReaderCall::Envelopes(Envelopes)
                                   : Brings                 ? TReaderCall::Message(Message, Parts)
                                   : Kind == TKind::Send    ? TReaderCall::Deliveries(Deliveries, 2)
@@ -135,7 +158,7 @@ public:
             Ensure(Made <= (Connects ? MailWire::MaxConnections : 0));
         Ensure(!(Status.Ok && Brings) || Brought);
         Ensure(Envelopes.size() <= MailWire::MaxEnvelopes && Deliveries.size() <= 2);
-        Check(Folder);
+        if (Brings) Check(Folder, Before);
     }
 
     // Bytes the reader sends between two calls.
@@ -143,36 +166,67 @@ public:
         if (FReader.Alive) FReader.Frames.Feed(Bytes, Size);
     }
 
+    // No folder of an earlier call has changed since its call, and nothing was written beside
+    // them.
+    void CheckAll() const {
+        for (const auto& [Folder, Held] : FFolders)
+            Ensure(Files(Folder) == Held);
+        for (const std::string& Name : Names(FRoot))
+            Ensure(FFolders.count(FRoot / Name) == 1);
+    }
+
+    // Removes the folders of the calls.
+    void Clear() const {
+        for (const auto& [Folder, Held] : FFolders) {
+            for (const auto& [Name, File] : Held)
+                Ensure(::unlink((Folder / Name).c_str()) == 0);
+            Ensure(::rmdir(Folder.c_str()) == 0);
+        }
+    }
+
 private:
-    // Folder, just called into, holds its files as they were and those written for its call,
-    // within what a message holds; no folder of an earlier call has changed, and nothing was
-    // written beside them.
-    void Check(const fs::path& Folder) {
-        std::map<std::string, std::string> Now = Files(Folder);
-        uint64_t Written = 0;
+    // Makes Folder with the files Present in it; they as made.
+    static TFiles Prepare(const fs::path& Folder) {
+        fs::create_directory(Folder);
+        TFiles Made;
         for (const char* Name : Present) {
-            Ensure(Now[Name] == Kept);
+            const int File = ::open((Folder / Name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            struct stat Written {};
+            Ensure(File >= 0 && ::write(File, Kept, sizeof Kept) == sizeof Kept && ::fstat(File, &Written) == 0);
+            ::close(File);
+            Made[Name] = {Written.st_ino, Written.st_size};
+        }
+        return Made;
+    }
+
+    // Folder, just called into, holds the files it held before (Before), as they were, and those
+    // written for its call, within what a message holds.
+    void Check(const fs::path& Folder, const TFiles& Before) {
+        TFiles Now = Files(Folder);
+        FFolders[Folder] = Now;
+        uint64_t Written = 0;
+        for (const auto& [Name, File] : Before) {
+            Ensure(Now[Name] == File);
             Now.erase(Name);
         }
-        for (const auto& [Name, Content] : Now)
-            Written += Content.size();
+        for (const auto& [Name, File] : Now)
+            Written += static_cast<uint64_t>(File.second);
         Ensure(Now.size() <= IMailClient::MaxAttachments && Written <= MailWire::MaxParts);
-        for (const auto& [Earlier, Held] : FFolders)
-            Ensure(Files(Earlier) == Held);
-        FFolders[Folder] = Files(Folder);
-        for (const auto& Item : fs::directory_iterator(FRoot))
-            Ensure(FFolders.count(Item.path()) == 1);
     }
 
     const fs::path FRoot;
     TReader FReader;
     bool FClient = false;
-    std::map<fs::path, std::map<std::string, std::string>> FFolders;
+    std::map<fs::path, TFiles> FFolders;
 };
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Each attachment is written and flushed: in memory where the system has a folder for it,
+    // unless the run names its own.
+    std::error_code Error;
+    if (!std::getenv("TMPDIR") && fs::is_directory("/dev/shm", Error)) ::setenv("TMPDIR", "/dev/shm", 1);
     // The program's record of the temporary files it writes goes into the work folder.
     ::setenv("LUMIVEX_HOME", (FuzzSupport::WorkFolder("reader-frames-fuzz") / "home").c_str(), 1);
     return 0;
@@ -182,7 +236,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Size == 0) return 0;
     const fs::path Work = FuzzSupport::WorkFolder("reader-frames-fuzz");
     const fs::path Root = Work / "messages";
-    fs::create_directory(Root);
+    static const bool Made = fs::create_directory(Root);
+    (void)Made;
     const size_t Piece = Data[0] < 0x80 ? 1 + Data[0] % 64 : size_t(1) << (Data[0] % 21);
     {
         TRun Run(Root);
@@ -194,9 +249,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             else Run.Call(Control, Bytes + At + 4, Length, Piece);
             At += 4 + Length;
         }
+        Run.CheckAll();
+        Run.Clear();
     }
-    for (const auto& Item : fs::directory_iterator(Work))
-        Ensure(Item.path() == Root || Item.path() == Work / "home");
-    fs::remove_all(Root);
+    for (const std::string& Name : Names(Work))
+        Ensure(Name == "messages" || Name == "home");
     return 0;
 }
