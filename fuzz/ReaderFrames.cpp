@@ -37,8 +37,8 @@ using MailWire::TKind;
 
 namespace {
 
-constexpr TKind Calls[] = {TKind::LogOn,  TKind::LogOff,      TKind::Envelopes, TKind::Fetch,
-                           TKind::Delete, TKind::Send,        TKind::ReadMessage, TKind::TryStart};
+constexpr TKind Calls[] = {TKind::LogOn,  TKind::LogOff, TKind::Envelopes,   TKind::Fetch,
+                           TKind::Delete, TKind::Send,   TKind::ReadMessage, TKind::TryStart};
 
 // Files each message folder holds before its call, named as hostile names are cleaned to: none
 // may be written over.
@@ -122,9 +122,9 @@ public:
         std::vector<TMailEnvelope> Envelopes;
         std::vector<TMailDelivery> Deliveries;
         int Tried = -1;
-        TReaderCall::TTake Take = Kind == TKind::Envelopes ? TReaderCall::Envelopes(Envelopes)
-                                  : Brings                 ? TReaderCall::Message(Message, Parts)
-                                  : Kind == TKind::Send    ? TReaderCall::Deliveries(Deliveries, 2)
+        TReaderCall::TTake Take = Kind == TKind::Envelopes  ? TReaderCall::Envelopes(Envelopes)
+                                  : Brings                  ? TReaderCall::Message(Message, Parts)
+                                  : Kind == TKind::Send     ? TReaderCall::Deliveries(Deliveries, 2)
                                   : Kind == TKind::TryStart ? TReaderCall::Tried(Tried)
                                                             : TReaderCall::TTake();
         bool Brought = false;
@@ -152,8 +152,9 @@ public:
         if (FReader.Alive) FReader.Frames.Feed(Bytes + At, Size - At);
 
         const TMailStatus Status = Call.Status();
-        const bool Connects = Client && (Kind == TKind::LogOn || Kind == TKind::Envelopes || Kind == TKind::Fetch ||
-                                         Kind == TKind::Delete || Kind == TKind::Send);
+        const bool Connects =
+            Client && (Kind == TKind::LogOn || Kind == TKind::Envelopes || Kind == TKind::Fetch ||
+                       Kind == TKind::Delete || Kind == TKind::Send);
         for (const uint64_t Made : Host.Connections)
             Ensure(Made <= (Connects ? MailWire::MaxConnections : 0));
         Ensure(!(Status.Ok && Brings) || Brought);
@@ -192,7 +193,8 @@ private:
         for (const char* Name : Present) {
             const int File = ::open((Folder / Name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             struct stat Written {};
-            Ensure(File >= 0 && ::write(File, Kept, sizeof Kept) == sizeof Kept && ::fstat(File, &Written) == 0);
+            Ensure(File >= 0 && ::write(File, Kept, sizeof Kept) == sizeof Kept &&
+                   ::fstat(File, &Written) == 0);
             ::close(File);
             Made[Name] = {Written.st_ino, Written.st_size};
         }
@@ -244,9 +246,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         const char* Bytes = reinterpret_cast<const char*>(Data);
         for (size_t At = 1; At + 4 <= Size;) {
             const uint8_t Control = Data[At];
-            const size_t Length = std::min<size_t>(Data[At + 1] | Data[At + 2] << 8 | Data[At + 3] << 16, Size - At - 4);
-            if (Control & 0x80) Run.Between(Bytes + At + 4, Length);
-            else Run.Call(Control, Bytes + At + 4, Length, Piece);
+            const size_t Length =
+                std::min<size_t>(Data[At + 1] | Data[At + 2] << 8 | Data[At + 3] << 16, Size - At - 4);
+            if (Control & 0x80)
+                Run.Between(Bytes + At + 4, Length);
+            else
+                Run.Call(Control, Bytes + At + 4, Length, Piece);
             At += 4 + Length;
         }
         Run.CheckAll();

@@ -304,7 +304,8 @@ public:
         return Status;
     }
     TMailStatus Fetch(const std::string& Uid, const std::string& Folder, TMailMessage& Result) override {
-        return TakeMessage(TKind::Fetch, [&](TWriter& Out) { Out.Str(Uid); }, Folder, Result);
+        return TakeMessage(
+            TKind::Fetch, [&](TWriter& Out) { Out.Str(Uid); }, Folder, Result);
     }
     TMailStatus Delete(const std::string& Uid) override {
         return Call(TKind::Delete, [&](TWriter& Out) { Out.Str(Uid); });
@@ -319,8 +320,8 @@ public:
             Files.All.push_back(File.Release());
         }
         return Call(
-            TKind::Send, [&](TWriter& Out) { PutOutgoing(Out, Mail); }, TReaderCall::Deliveries(Result, Mail.To.size()),
-            Files.All);
+            TKind::Send, [&](TWriter& Out) { PutOutgoing(Out, Mail); },
+            TReaderCall::Deliveries(Result, Mail.To.size()), Files.All);
     }
     // Ends the reader by its pid: the call in hand ends at once, whatever the reader is doing.
     void Cancel() override {
@@ -336,11 +337,13 @@ public:
             Message = {};
             return TMailStatus::Failed("The message is too large to read.");
         }
-        return TakeMessage(TKind::ReadMessage, [&](TWriter& Out) { Out.Bytes(Data, Size); }, Folder, Message);
+        return TakeMessage(
+            TKind::ReadMessage, [&](TWriter& Out) { Out.Bytes(Data, Size); }, Folder, Message);
     }
     int TryStart(const std::string& Argument) {
         int Error = -1;
-        Call(TKind::TryStart, [&](TWriter& Out) { Out.Str(Argument); }, TReaderCall::Tried(Error));
+        Call(
+            TKind::TryStart, [&](TWriter& Out) { Out.Str(Argument); }, TReaderCall::Tried(Error));
         return Error;
     }
 
@@ -357,7 +360,8 @@ private:
 
     // The call Kind that brings a message into Result, its attachments written into Folder; a
     // call that fails shows nothing of it.
-    TMailStatus TakeMessage(TKind Kind, const TFields& Fields, const std::string& Folder, TMailMessage& Result) {
+    TMailStatus TakeMessage(TKind Kind, const TFields& Fields, const std::string& Folder,
+                            TMailMessage& Result) {
         Result = {};
         TMailParts Parts(Folder);
         const TMailStatus Status = Call(Kind, Fields, TReaderCall::Message(Result, Parts), {}, &Parts);
@@ -598,9 +602,9 @@ private:
     int FSocket = -1;
     MailDial::TStop FStop; // ends a connection being made when the call is cancelled
     TFrameReader FFrames;
-    bool FGreeted = false;   // the reader stated the protocol's version
-    bool FAskTicks = false;  // the reader is to ask for the program's clock (a test's own runs)
-    uint64_t FDeadline = 0;  // on the steady clock
+    bool FGreeted = false;  // the reader stated the protocol's version
+    bool FAskTicks = false; // the reader is to ask for the program's clock (a test's own runs)
+    uint64_t FDeadline = 0; // on the steady clock
     std::atomic<bool> FLoggedOn{false};
 };
 

@@ -9,11 +9,12 @@ using MailWire::TReply;
 namespace {
 
 // The words for a reader that could not fence itself in (MailWire's Unfenced).
-constexpr char ReaderUnfenced[] =
-    "The mail reader cannot shut itself off from the system here (the kernel refused its filter); mail is not read.";
+constexpr char ReaderUnfenced[] = "The mail reader cannot shut itself off from the system here (the kernel "
+                                  "refused its filter); mail is not read.";
 
 // The words for a server's reply the reader could not read (it says so in its status).
-constexpr char ServerReplyUnreadable[] = "The server sent a reply that the program cannot read; the connection was closed.";
+constexpr char ServerReplyUnreadable[] =
+    "The server sent a reply that the program cannot read; the connection was closed.";
 
 // The words for a reader's end during a call; Cause, when given, says what it did.
 std::string EndReason(TReaderEnd End, bool MessageAtFault, const char* Cause) {
@@ -23,8 +24,8 @@ std::string EndReason(TReaderEnd End, bool MessageAtFault, const char* Cause) {
                 : End == TReaderEnd::Unreadable  ? "sent an answer the program cannot read"
                                                  : "crashed";
     if (MessageAtFault)
-        return std::string("This message could not be read safely: the mail reader stopped on it (it ") + Cause +
-               ").";
+        return std::string("This message could not be read safely: the mail reader stopped on it (it ") +
+               Cause + ").";
     return std::string("The mail reader stopped while talking to the server (it ") + Cause +
            "); the connection was closed.";
 }
@@ -43,8 +44,8 @@ bool BringsMessage(TKind Kind) {
 
 // Whether the call Kind talks to a server, so that its reader may ask for a connection.
 bool TalksToServer(TKind Kind) {
-    return Kind == TKind::LogOn || Kind == TKind::Envelopes || Kind == TKind::Fetch || Kind == TKind::Delete ||
-           Kind == TKind::Send;
+    return Kind == TKind::LogOn || Kind == TKind::Envelopes || Kind == TKind::Fetch ||
+           Kind == TKind::Delete || Kind == TKind::Send;
 }
 
 } // namespace
@@ -142,7 +143,8 @@ void TReaderCall::Read(const std::string& Body, uint64_t Now) {
         // Only a client's reader connects, only to its account's servers, and only as often as a
         // call needs.
         if (!FClient || !TalksToServer(FKind)) return Refuse();
-        if (++FConnections[Reply.Outgoing] > MailWire::MaxConnections) return Refuse(MailWire::TooManyConnections);
+        if (++FConnections[Reply.Outgoing] > MailWire::MaxConnections)
+            return Refuse(MailWire::TooManyConnections);
         if (!FHost.Connect(Reply.Outgoing)) Fail(TReaderEnd::Crashed);
         return;
     case TKind::TicksAsked:
@@ -155,7 +157,8 @@ void TReaderCall::Read(const std::string& Body, uint64_t Now) {
         if (!FParts || FMessage || !FParts->Take(Reply.Name, Reply.Piece, Reply.Last)) Refuse();
         return;
     case TKind::Envelope:
-        if (++FListed > MailWire::MaxEnvelopes || (FListedBytes += MailWire::HeldBytes(Reply.Envelope)) > MailWire::MaxListing)
+        if (++FListed > MailWire::MaxEnvelopes ||
+            (FListedBytes += MailWire::HeldBytes(Reply.Envelope)) > MailWire::MaxListing)
             return Finish(TOutcome::TooMuch);
         break;
     default:

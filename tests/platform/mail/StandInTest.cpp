@@ -232,7 +232,8 @@ TEST_F(StandInTest, OnlyAClientsReaderInItsCallIsConnected) {
         bool Ok;
         int Connections;
     } Cases[] = {
-        {"a client's log-on", "connect", [&] { return NewMailClient(Server.Account(), "secret")->LogOn(); }, true, 1},
+        {"a client's log-on", "connect", [&] { return NewMailClient(Server.Account(), "secret")->LogOn(); },
+         true, 1},
         {"a client's start of a program", "connect",
          [&] {
              MailReader::TryStart(*NewMailClient(Server.Account(), "secret"));
@@ -288,7 +289,8 @@ TEST_F(StandInTest, NothingSentBetweenCallsIsTaken) {
         }
         ::close(Fifo);
         for (const char* Folder : {"first", "next"})
-            EXPECT_EQ(QDir(Work.path() + "/" + Folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            EXPECT_EQ(QDir(Work.path() + "/" + Folder)
+                          .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                       QStringList{})
                 << Folder;
         EXPECT_EQ(Server.Connections(), 0);

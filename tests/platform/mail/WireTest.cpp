@@ -160,7 +160,8 @@ const std::map<TKind, TCompare> Carried = {
     {TKind::NoMemory, [](const TReply&, const TReply&) {}},
     {TKind::Tried, [](const TReply& Sent, const TReply& Got) { EXPECT_EQ(Got.Size, Sent.Size); }},
     {TKind::Hello, [](const TReply& Sent, const TReply& Got) { EXPECT_EQ(Got.Version, Sent.Version); }},
-    {TKind::ConnectAsked, [](const TReply& Sent, const TReply& Got) { EXPECT_EQ(Got.Outgoing, Sent.Outgoing); }},
+    {TKind::ConnectAsked,
+     [](const TReply& Sent, const TReply& Got) { EXPECT_EQ(Got.Outgoing, Sent.Outgoing); }},
     {TKind::Part,
      [](const TReply& Sent, const TReply& Got) {
          EXPECT_EQ(Got.Name, Sent.Name);
