@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes, as the mail reader's socket could deliver them, to the program's reader
 // of the reader's replies: the frames gathered from pieces of every size, and each one read as a
 // reply. Whatever arrives, nothing may crash or leak, and no field read may pass its limit; a
-// reply read is written again and reads back the same.
+// reply read, of any kind, is written again through the wire's forms and reads back the same.
 #include "platform/mail/MailWire.h"
 
 #include <algorithm>
@@ -32,36 +32,11 @@ void Check(const TMailEnvelope& Envelope) {
     Within(Envelope.References);
 }
 
-// The frame the reader would have sent for Reply.
+// The body of the frame the reader would have sent for Reply.
 std::string Again(const TReply& Reply) {
-    TWriter Out(Reply.Kind);
-    switch (Reply.Kind) {
-    case TKind::Step:
-        Out.U8(static_cast<uint8_t>(Reply.Step)).U64(Reply.Size);
-        break;
-    case TKind::Envelope:
-        PutEnvelope(Out, Reply.Envelope);
-        break;
-    case TKind::Delivery:
-        PutDelivery(Out, Reply.Delivery);
-        break;
-    case TKind::Message:
-        PutMessage(Out, Reply.Message);
-        break;
-    case TKind::Status:
-        PutStatus(Out, Reply.Status);
-        Out.U8(Reply.LoggedOn);
-        break;
-    case TKind::Tried:
-        Out.U64(Reply.Size);
-        break;
-    case TKind::Hello:
-        Out.U64(Reply.Version);
-        break;
-    default:
-        break;
-    }
-    return Out.Frame().substr(4);
+    const std::string Frame = ReplyFrame(Reply);
+    if (Frame.size() < 5) std::abort();
+    return Frame.substr(4);
 }
 
 } // namespace
@@ -89,6 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             Within(Reply.Status.Reason, MaxReason);
             Within(Reply.Delivery.Recipient);
             Within(Reply.Delivery.Reason, MaxReason);
+            Within(Reply.Name);
+            Within(Reply.Piece, MaxPartPiece);
             // Booleans come back as 0 or 1 only: compare what was read, read again.
             TReply Back;
             if (!ReadReply(Again(Reply), Back) || Again(Back) != Again(Reply)) std::abort();

@@ -3,6 +3,7 @@
 #include "platform/mail/MailDial.h"
 #include "platform/mail/MailParts.h"
 #include "platform/mail/MailWire.h"
+#include "platform/mail/ReaderCall.h"
 
 #include "rtl/Clock.h"
 #include "rtl/ProgramFolders.h"
@@ -274,39 +275,13 @@ TStarted TakeReader(const MailReader::TLimits& Limits, bool SystemTrust) {
     return Taken;
 }
 
-// The words for a reader that could not fence itself in (MailWire's Unfenced), and what the
-// program's log says of it.
-constexpr char ReaderUnfenced[] =
-    "The mail reader cannot shut itself off from the system here (the kernel refused its filter); mail is not read.";
+// What the program's log says of a reader that could not fence itself in (MailWire's Unfenced).
 void LogUnfenced(const std::string& Refused) {
     std::fprintf(stderr, "lumivex: the mail reader cannot fence itself in: the kernel refused %s\n", Refused.c_str());
 }
 
-// The words for a server's reply the reader could not read (it says so in its status).
-constexpr char ServerReplyUnreadable[] = "The server sent a reply that the program cannot read; the connection was closed.";
-
-// The words for a reader's end during a call.
-std::string EndReason(TReaderEnd End, bool MessageAtFault) {
-    const char* Cause = End == TReaderEnd::OutOfMemory   ? "ran out of memory"
-                        : End == TReaderEnd::TookTooLong ? "took too long"
-                        : End == TReaderEnd::Unreadable  ? "sent an answer the program cannot read"
-                                                         : "crashed";
-    if (MessageAtFault)
-        return std::string("This message could not be read safely: the mail reader stopped on it (it ") + Cause +
-               ").";
-    return std::string("The mail reader stopped while talking to the server (it ") + Cause +
-           "); the connection was closed.";
-}
-
-// Whether the call Kind takes a step of its own: a transfer only in a fetch, a parse in a fetch
-// or when a message is taken apart. A step another call announces would lengthen its time.
-bool MakesStep(TKind Kind, TMailStep Step) {
-    if (Step == TMailStep::Transfer) return Kind == TKind::Fetch;
-    return Kind == TKind::Fetch || Kind == TKind::ReadMessage;
-}
-
 // One reader and the calls made in it: a client's, or the module's own (no account).
-class TReaderClient : public IMailClient {
+class TReaderClient : public IMailClient, private TReaderCall::THost {
 public:
     TReaderClient(const TMailAccount& Account, const std::string& Password, const std::string& Authorities,
                   TMailTicks Ticks, bool Opens)
@@ -323,20 +298,14 @@ public:
     bool LoggedOn() const override { return FLoggedOn.load(); }
     TMailStatus Envelopes(std::vector<TMailEnvelope>& Result) override {
         Result.clear();
-        const TMailStatus Status = Call(TKind::Envelopes, {}, [&](TReply& Reply) {
-            if (Reply.Kind != TKind::Envelope) return false;
-            Result.push_back(std::move(Reply.Envelope));
-            return true;
-        });
+        const TMailStatus Status = Call(TKind::Envelopes, {}, TReaderCall::Envelopes(Result));
         // A listing cut short holds no memory past its call.
         if (!Status) Result = {};
         return Status;
     }
     TMailStatus Fetch(const std::string& Uid, const std::string& Folder, TMailMessage& Result) override {
-        Result = {};
-        TMailParts Parts(Folder);
-        return Call(
-            TKind::Fetch, [&](TWriter& Out) { Out.Str(Uid); }, TakeMessage(Result, Parts), {}, &Parts);
+        return TakeMessage(
+            TKind::Fetch, [&](TWriter& Out) { Out.Str(Uid); }, Folder, Result);
     }
     TMailStatus Delete(const std::string& Uid) override {
         return Call(TKind::Delete, [&](TWriter& Out) { Out.Str(Uid); });
@@ -352,12 +321,7 @@ public:
         }
         return Call(
             TKind::Send, [&](TWriter& Out) { PutOutgoing(Out, Mail); },
-            [&](TReply& Reply) {
-                if (Reply.Kind != TKind::Delivery || Result.size() >= Mail.To.size()) return false;
-                Result.push_back(std::move(Reply.Delivery));
-                return true;
-            },
-            Files.All);
+            TReaderCall::Deliveries(Result, Mail.To.size()), Files.All);
     }
     // Ends the reader by its pid: the call in hand ends at once, whatever the reader is doing.
     void Cancel() override {
@@ -369,19 +333,17 @@ public:
     }
 
     TMailStatus ReadMessage(const char* Data, size_t Size, const std::string& Folder, TMailMessage& Message) {
-        Message = {};
-        if (Size > IMailClient::MaxMessageSize) return TMailStatus::Failed("The message is too large to read.");
-        TMailParts Parts(Folder);
-        return Call(
-            TKind::ReadMessage, [&](TWriter& Out) { Out.Bytes(Data, Size); }, TakeMessage(Message, Parts), {}, &Parts);
+        if (Size > IMailClient::MaxMessageSize) {
+            Message = {};
+            return TMailStatus::Failed("The message is too large to read.");
+        }
+        return TakeMessage(
+            TKind::ReadMessage, [&](TWriter& Out) { Out.Bytes(Data, Size); }, Folder, Message);
     }
     int TryStart(const std::string& Argument) {
         int Error = -1;
-        Call(TKind::TryStart, [&](TWriter& Out) { Out.Str(Argument); }, [&](TReply& Reply) {
-            if (Reply.Kind != TKind::Tried) return false;
-            Error = static_cast<int>(std::min<uint64_t>(Reply.Size, INT_MAX));
-            return true;
-        });
+        Call(
+            TKind::TryStart, [&](TWriter& Out) { Out.Str(Argument); }, TReaderCall::Tried(Error));
         return Error;
     }
 
@@ -395,17 +357,16 @@ private:
                 ::close(File);
         }
     };
-    // Takes a reply other than a step, a clock question or the status; false: none it expects.
-    using TTake = std::function<bool(TReply&)>;
 
-    // Takes the message, whose attachments Parts wrote.
-    static TTake TakeMessage(TMailMessage& Result, const TMailParts& Parts) {
-        return [&Result, &Parts, Taken = false](TReply& Reply) mutable {
-            if (Reply.Kind != TKind::Message || Taken || !Parts.Place(Reply.Message.Attachments)) return false;
-            Result = std::move(Reply.Message);
-            Taken = true;
-            return true;
-        };
+    // The call Kind that brings a message into Result, its attachments written into Folder; a
+    // call that fails shows nothing of it.
+    TMailStatus TakeMessage(TKind Kind, const TFields& Fields, const std::string& Folder,
+                            TMailMessage& Result) {
+        Result = {};
+        TMailParts Parts(Folder);
+        const TMailStatus Status = Call(Kind, Fields, TReaderCall::Message(Result, Parts), {}, &Parts);
+        if (!Status) Result = {};
+        return Status;
     }
 
     bool Running() {
@@ -455,26 +416,31 @@ private:
         }
     }
 
-    enum class TNext { Frame, Ended, Unreadable, Late };
-    TNext Next(std::string& Body) {
+    enum class TReceived { Bytes, Ended, Late };
+    // Waits for the reader's next bytes until the deadline and takes them in.
+    TReceived Receive() {
         for (;;) {
-            switch (FFrames.Next(Body)) {
-            case TFrameReader::TResult::Frame:
-                return TNext::Frame;
-            case TFrameReader::TResult::Bad:
-                return TNext::Unreadable;
-            case TFrameReader::TResult::More:
-                break;
-            }
             const int Ready = Wait(POLLIN);
-            if (Ready == 0) return TNext::Late;
-            if (Ready < 0) return TNext::Ended;
+            if (Ready == 0) return TReceived::Late;
+            if (Ready < 0) return TReceived::Ended;
             char Buffer[256 * 1024];
             const ssize_t Got = ::recv(FSocket, Buffer, sizeof Buffer, 0);
             if (Got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-            if (Got <= 0) return TNext::Ended;
+            if (Got <= 0) return TReceived::Ended;
             FFrames.Feed(Buffer, static_cast<size_t>(Got));
+            return TReceived::Bytes;
         }
+    }
+
+    // Takes in what the reader has sent by now, without waiting; true when bytes of a frame not
+    // yet read are held.
+    bool Arrived() {
+        char Buffer[64 * 1024];
+        ssize_t Got;
+        while ((Got = ::recv(FSocket, Buffer, sizeof Buffer, MSG_DONTWAIT)) < 0 && errno == EINTR) {
+        }
+        if (Got > 0) FFrames.Feed(Buffer, static_cast<size_t>(Got));
+        return FFrames.Holds();
     }
 
     // Starts the reader and hands it the account; empty when done, else the reason.
@@ -506,9 +472,8 @@ private:
             // Closing our side ends its loop; it logs off and exits, or is ended after a while.
             ::shutdown(FSocket, SHUT_WR);
             FDeadline = Now() + 2000;
-            std::string Body;
-            while (Next(Body) == TNext::Frame) {
-            }
+            while (Receive() == TReceived::Bytes)
+                FFrames = {};
         }
         std::lock_guard Hold(FLock);
         ::kill(FPid, SIGKILL);
@@ -525,16 +490,15 @@ private:
     // Makes one call in the reader: sends the request Kind with its Fields, passes the replies
     // to Take and gives the status that ends the call, or how the reader ended. Files go with the
     // request; Parts writes the attachments of a message taken apart.
-    TMailStatus Call(TKind Kind, const TFields& Fields, const TTake& Take = {}, const std::vector<int>& Files = {},
-                     TMailParts* Parts = nullptr) {
+    TMailStatus Call(TKind Kind, const TFields& Fields, const TReaderCall::TTake& Take = {},
+                     const std::vector<int>& Files = {}, TMailParts* Parts = nullptr) {
         {
             std::lock_guard Hold(FLock);
             FCalling = true;
             FCancelled = false;
             FStop.Reset();
         }
-        TMailStatus Status = Exchange(Kind, Fields, Take, Files, Parts);
-        if (Status.Ok && Parts && !Parts->Failure().empty()) Status = TMailStatus::Failed(Parts->Failure());
+        const TMailStatus Status = Exchange(Kind, Fields, Take, Files, Parts);
         std::lock_guard Hold(FLock);
         FCalling = false;
         return Status;
@@ -542,33 +506,32 @@ private:
 
     // Connects to the account's server the reader asks for and passes it the socket, or the
     // reason there is none; false when the reader ended meanwhile.
-    bool Connect(bool Outgoing, bool AskTicks) {
+    bool Connect(bool Outgoing) override {
         std::string Why;
         const uint64_t At = Now();
         const int Socket = MailDial::Dial(Outgoing ? FAccount.Outgoing : FAccount.Incoming,
                                           FDeadline > At ? FDeadline - At : 0, FStop, Why);
         TWriter Out(TKind::Connection);
-        Out.U8(AskTicks).Str(Why);
+        Out.U8(FAskTicks).Str(Why);
         const bool Passed = Write(Out.Frame(), Socket >= 0 ? std::vector<int>{Socket} : std::vector<int>{});
         if (Socket >= 0) ::close(Socket);
         return Passed;
     }
+    bool Ticks() override {
+        TWriter Out(TKind::Ticks);
+        Out.U8(FAskTicks).U64(FTicks ? FTicks() : GetTickCount64());
+        return Write(Out.Frame());
+    }
+    void Stepped(TMailStep Step, uint64_t Size) override {
+        if (const auto Tell = Observing(); Tell.Stepped) Tell.Stepped(FPid, Step, Size);
+    }
 
-    TMailStatus Exchange(TKind Kind, const TFields& Fields, const TTake& Take, const std::vector<int>& Files,
-                         TMailParts* Parts) {
-        const MailReader::TLimits Limits = MailReader::Limits();
-        // The call's time counts from its start, whatever the reader announces: the first transfer
-        // and the first parse each add their allowance once.
-        uint64_t Limit = Now() + Limits.CallTime;
-        FDeadline = Limit;
-        bool AtParse = false, Transferring = false, NoMemory = false, OtherBuild = false, TooMuch = false,
-             Unfenced = false;
-        uint64_t Listed = 0, ListedBytes = 0;
-        TReaderEnd Ending = TReaderEnd::Crashed;
-        const bool AskTicks = &Clock() != &RealClock();
+    TMailStatus Exchange(TKind Kind, const TFields& Fields, const TReaderCall::TTake& Take,
+                         const std::vector<int>& Files, TMailParts* Parts) {
+        FAskTicks = &Clock() != &RealClock();
         const auto Request = [&](TKind What, const TFields& With, const std::vector<int>& Passing = {}) {
             TWriter Out(What);
-            Out.U8(AskTicks);
+            Out.U8(FAskTicks);
             if (With) With(Out);
             return Write(Out.Frame(), Passing);
         };
@@ -576,98 +539,44 @@ private:
         // is replaced, and the call runs in a new one.
         if (HasEnded()) End(false);
         // A new reader is handed the account first: the answer to that comes before the call's.
-        bool Sent = true, Opening = false;
+        bool Opening = false;
         if (!Running()) {
             if (std::string Why = Begin(); !Why.empty()) return TMailStatus::Failed(Why);
-            if (FOpens) {
-                Opening = true;
-                Sent = Request(TKind::Open, [&](TWriter& Out) {
-                    PutAccount(Out, FAccount);
-                    Out.Str(FPassword).Str(FAuthorities);
-                });
-            }
+            Opening = FOpens;
         }
-        Sent = Sent && Request(Kind, Fields, Files);
-        std::string Body;
-        TReply Reply;
-        for (;;) {
-            const TNext Got = Sent ? Next(Body) : TNext::Ended;
-            // A reader's first frame states its protocol's version: one of another build speaks
-            // another protocol, so nothing else it sends is read.
-            if (Got == TNext::Frame && !FGreeted) {
-                OtherBuild = !ReadReply(Body, Reply) || Reply.Kind != TKind::Hello || Reply.Version != Version;
-                if (OtherBuild) break;
-                FGreeted = true;
-                continue;
-            }
-            if (Got == TNext::Late) Ending = TReaderEnd::TookTooLong;
-            if (Got == TNext::Unreadable || (Got == TNext::Frame && !ReadReply(Body, Reply)))
-                Ending = TReaderEnd::Unreadable;
-            if (Got != TNext::Frame || Ending == TReaderEnd::Unreadable) break;
-            if (Reply.Kind == TKind::Status && Opening) {
-                Opening = false;
-                continue;
-            }
-            if (Reply.Kind == TKind::Status) {
-                FLoggedOn = Reply.LoggedOn;
-                if (Reply.Status.ServerUnreadable) Reply.Status.Reason = ServerReplyUnreadable;
-                return Reply.Status;
-            }
-            if (Reply.Kind == TKind::Unfenced) {
-                LogUnfenced(Reply.Name);
-                Unfenced = true;
-                break;
-            }
-            // Only a client's reader connects, and only to its account's servers.
-            if (Reply.Kind == TKind::ConnectAsked && FOpens) {
-                if (!Connect(Reply.Outgoing, AskTicks)) break;
-                continue;
-            }
-            if (Reply.Kind == TKind::Part && Parts) {
-                if (!Parts->Take(Reply.Name, Reply.Piece, Reply.Last)) {
-                    Ending = TReaderEnd::Unreadable;
-                    break;
-                }
-                continue;
-            }
-            if (Reply.Kind == TKind::TicksAsked) {
-                TWriter Out(TKind::Ticks);
-                Out.U8(AskTicks).U64(FTicks ? FTicks() : GetTickCount64());
-                if (!Write(Out.Frame())) break;
-                continue;
-            }
-            if (Reply.Kind == TKind::Step && !MakesStep(Kind, Reply.Step)) {
-                Ending = TReaderEnd::Unreadable;
-                break;
-            }
-            if (Reply.Kind == TKind::Step) {
-                const uint64_t Size = std::min<uint64_t>(Reply.Size, IMailClient::MaxMessageSize);
-                if (Reply.Step == TMailStep::Parse && !AtParse) {
-                    AtParse = true;
-                    Limit += MailReader::ParseTime(Limits, Size);
-                    FDeadline = std::min(Limit, Now() + MailReader::ParseTime(Limits, Size));
-                } else if (Reply.Step == TMailStep::Transfer && !Transferring) {
-                    Transferring = true;
-                    Limit += MailTransferTime(Size);
-                    if (!AtParse) FDeadline = Limit;
-                }
-                if (const auto Tell = Observing(); Tell.Stepped) Tell.Stepped(FPid, Reply.Step, Reply.Size);
-                continue;
-            }
-            if (Reply.Kind == TKind::NoMemory) {
-                NoMemory = true;
-                continue;
-            }
-            if (Reply.Kind == TKind::Envelope &&
-                (++Listed > MaxEnvelopes || (ListedBytes += HeldBytes(Reply.Envelope)) > MaxListing)) {
-                TooMuch = true;
-                break;
-            }
-            if (!Take || !Take(Reply)) {
-                Ending = TReaderEnd::Unreadable;
-                break;
-            }
+        TReaderCall Call(Kind, FOpens, FGreeted, Opening, Take, Parts, *this, MailReader::Limits(), Now());
+        FDeadline = Call.Deadline();
+        // What the reader sent before the request is no part of the call: only its greeting and
+        // its word that it cannot fence itself in may come before it.
+        Arrived();
+        Call.Take(FFrames, Now());
+        if (!Call.Over()) {
+            Call.Sent();
+            const bool Sent = (!Opening || Request(TKind::Open,
+                                                   [&](TWriter& Out) {
+                                                       PutAccount(Out, FAccount);
+                                                       Out.Str(FPassword).Str(FAuthorities);
+                                                   })) &&
+                              Request(Kind, Fields, Files);
+            if (!Sent) Call.Fail(TReaderEnd::Crashed);
         }
+        while (!Call.Over()) {
+            const TReceived Got = Receive();
+            if (Got != TReceived::Bytes) {
+                Call.Fail(Got == TReceived::Late ? TReaderEnd::TookTooLong : TReaderEnd::Crashed);
+                break;
+            }
+            Call.Take(FFrames, Now());
+            FDeadline = Call.Deadline();
+            // Nothing may follow the call's status: it would be taken for the next call's.
+            if (Call.Answered() && Arrived()) Call.Take(FFrames, Now());
+        }
+        FGreeted = Call.Greeted();
+        if (Call.Answered()) {
+            FLoggedOn = Call.LoggedOn();
+            return Call.Status();
+        }
+        if (Call.Unfenced()) LogUnfenced(*Call.Unfenced());
         End(false);
         bool Cancelled;
         {
@@ -675,14 +584,7 @@ private:
             Cancelled = FCancelled;
         }
         if (Cancelled) return TMailStatus::Failed(IMailClient::Stopped);
-        if (OtherBuild) return TMailStatus::Failed(OtherVersion);
-        if (Unfenced) return TMailStatus::Failed(ReaderUnfenced);
-        if (TooMuch) return TMailStatus::Failed(TooMuchListed);
-        if (NoMemory && Ending == TReaderEnd::Crashed) Ending = TReaderEnd::OutOfMemory;
-        TMailStatus Status = TMailStatus::Failed(EndReason(Ending, AtParse));
-        Status.ReaderEnd = Ending;
-        Status.MessageAtFault = AtParse;
-        return Status;
+        return Call.Status();
     }
 
     const TMailAccount FAccount;
@@ -700,7 +602,8 @@ private:
     int FSocket = -1;
     MailDial::TStop FStop; // ends a connection being made when the call is cancelled
     TFrameReader FFrames;
-    bool FGreeted = false; // the reader stated the protocol's version
+    bool FGreeted = false;  // the reader stated the protocol's version
+    bool FAskTicks = false; // the reader is to ask for the program's clock (a test's own runs)
     uint64_t FDeadline = 0; // on the steady clock
     std::atomic<bool> FLoggedOn{false};
 };

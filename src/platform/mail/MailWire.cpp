@@ -231,7 +231,7 @@ TMailMessage GetMessage(TReader& In) {
     Message.Html = In.Bool();
     const uint64_t Count = In.U64();
     if (Count > IMailClient::MaxAttachments) {
-        In.Str(0); // fails the reader: no field is that long
+        In.Refuse();
         return Message;
     }
     for (uint64_t At = 0; At < Count && In.Ok(); ++At) {
@@ -326,56 +326,105 @@ ssize_t ReceiveWithFiles(int Socket, char* Buffer, size_t Size, std::vector<int>
     return Got;
 }
 
+namespace {
+
+// How the fields of a reply are written and read.
+struct TForm {
+    void (*Put)(TWriter& Out, const TReply& Reply) = nullptr;
+    void (*Get)(TReader& In, TReply& Reply) = nullptr;
+};
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+// The form of each reply; none for a request (the reader reads those) or a byte that is no kind.
+// The switch has no default: a kind added to TKind does not compile without its line here.
+TForm FormOf(TKind Kind) {
+    switch (Kind) {
+    case TKind::Open:
+    case TKind::LogOn:
+    case TKind::LogOff:
+    case TKind::Envelopes:
+    case TKind::Fetch:
+    case TKind::Delete:
+    case TKind::Send:
+    case TKind::ReadMessage:
+    case TKind::Ticks:
+    case TKind::TryStart:
+    case TKind::Connection:
+    case TKind::EndOfReplies:
+        return {};
+    case TKind::Step:
+        return {[](TWriter& Out, const TReply& R) { Out.U8(static_cast<uint8_t>(R.Step)).U64(R.Size); },
+                [](TReader& In, TReply& R) {
+                    const uint8_t Step = In.U8();
+                    if (Step > static_cast<uint8_t>(TMailStep::Parse)) In.Refuse();
+                    R.Step = static_cast<TMailStep>(Step);
+                    R.Size = In.U64();
+                }};
+    case TKind::TicksAsked:
+    case TKind::NoMemory:
+        return {[](TWriter&, const TReply&) {}, [](TReader&, TReply&) {}};
+    case TKind::Envelope:
+        return {[](TWriter& Out, const TReply& R) { PutEnvelope(Out, R.Envelope); },
+                [](TReader& In, TReply& R) { R.Envelope = GetEnvelope(In); }};
+    case TKind::Delivery:
+        return {[](TWriter& Out, const TReply& R) { PutDelivery(Out, R.Delivery); },
+                [](TReader& In, TReply& R) { R.Delivery = GetDelivery(In); }};
+    case TKind::Message:
+        return {[](TWriter& Out, const TReply& R) { PutMessage(Out, R.Message); },
+                [](TReader& In, TReply& R) { R.Message = GetMessage(In); }};
+    case TKind::Status:
+        return {[](TWriter& Out, const TReply& R) {
+                    PutStatus(Out, R.Status);
+                    Out.U8(R.LoggedOn);
+                },
+                [](TReader& In, TReply& R) {
+                    R.Status = GetStatus(In);
+                    R.LoggedOn = In.Bool();
+                }};
+    case TKind::Tried:
+        return {[](TWriter& Out, const TReply& R) { Out.U64(R.Size); },
+                [](TReader& In, TReply& R) { R.Size = In.U64(); }};
+    case TKind::Hello:
+        return {[](TWriter& Out, const TReply& R) { Out.U64(R.Version); },
+                [](TReader& In, TReply& R) { R.Version = In.U64(); }};
+    case TKind::ConnectAsked:
+        return {[](TWriter& Out, const TReply& R) { Out.U8(R.Outgoing); },
+                [](TReader& In, TReply& R) { R.Outgoing = In.Bool(); }};
+    case TKind::Part:
+        return {[](TWriter& Out, const TReply& R) { Out.Str(R.Name).Str(R.Piece, MaxPartPiece).U8(R.Last); },
+                [](TReader& In, TReply& R) {
+                    R.Name = In.Str();
+                    R.Piece = In.Str(MaxPartPiece);
+                    R.Last = In.Bool();
+                }};
+    case TKind::Unfenced:
+        return {[](TWriter& Out, const TReply& R) { Out.Str(Shortened(R.Name, MaxReason)); },
+                [](TReader& In, TReply& R) { R.Name = Shortened(In.Str(), MaxReason); }};
+    }
+    return {};
+}
+#pragma GCC diagnostic pop
+
+} // namespace
+
 bool ReadReply(const std::string& Body, TReply& Reply) {
     if (Body.empty()) return false;
     Reply = {};
     Reply.Kind = static_cast<TKind>(static_cast<uint8_t>(Body[0]));
+    const TForm Form = FormOf(Reply.Kind);
+    if (!Form.Get) return false;
     TReader In(Body.data() + 1, Body.size() - 1);
-    switch (Reply.Kind) {
-    case TKind::Step: {
-        const uint8_t Step = In.U8();
-        if (Step > static_cast<uint8_t>(TMailStep::Parse)) return false;
-        Reply.Step = static_cast<TMailStep>(Step);
-        Reply.Size = In.U64();
-        break;
-    }
-    case TKind::TicksAsked:
-    case TKind::NoMemory:
-        break;
-    case TKind::Envelope:
-        Reply.Envelope = GetEnvelope(In);
-        break;
-    case TKind::Delivery:
-        Reply.Delivery = GetDelivery(In);
-        break;
-    case TKind::Message:
-        Reply.Message = GetMessage(In);
-        break;
-    case TKind::Status:
-        Reply.Status = GetStatus(In);
-        Reply.LoggedOn = In.Bool();
-        break;
-    case TKind::Tried:
-        Reply.Size = In.U64();
-        break;
-    case TKind::Hello:
-        Reply.Version = In.U64();
-        break;
-    case TKind::ConnectAsked:
-        Reply.Outgoing = In.Bool();
-        break;
-    case TKind::Part:
-        Reply.Name = In.Str();
-        Reply.Piece = In.Str(MaxPartPiece);
-        Reply.Last = In.Bool();
-        break;
-    case TKind::Unfenced:
-        Reply.Name = Shortened(In.Str(), MaxReason);
-        break;
-    default:
-        return false;
-    }
+    Form.Get(In, Reply);
     return In.Done();
+}
+
+std::string ReplyFrame(const TReply& Reply) {
+    const TForm Form = FormOf(Reply.Kind);
+    if (!Form.Put) return {};
+    TWriter Out(Reply.Kind);
+    Form.Put(Out, Reply);
+    return Out.Frame();
 }
 
 } // namespace MailWire

@@ -77,7 +77,19 @@ enum class TKind : uint8_t {
     ConnectAsked, // the reader asks for a connection to the account's incoming or outgoing server
     Part,         // a piece of an attachment of the message being taken apart: name, bytes, last
     Unfenced,     // the reader could not fence itself in (the part refused) and ends
+    // Not a kind: the replies are the kinds from Step to here, each with its form (ReplyFrame,
+    // ReadReply). A kind added above this line must be given one in MailWire.cpp's FormOf.
+    EndOfReplies,
 };
+
+// The most connections a call may ask for to each of the account's servers. A call makes one at
+// most: a call on the inbox logs on when it holds no connection, or tries once more on a new one
+// when the one it held had broken; a Send makes one (no call of test_platform_mail asked for
+// more). One more is allowed, so that a retry on a fresh connection is never taken for a fault,
+// while a hijacked reader gets a couple of connections a call instead of hundreds. A reader that
+// asks for more is ended as at fault: its call fails, Unreadable, saying TooManyConnections.
+inline constexpr uint64_t MaxConnections = 2;
+inline constexpr char TooManyConnections[] = "asked for more connections than a call needs";
 
 // The most bytes of an attachment one Part frame carries, and the most of a call's attachments
 // in all (what a message of IMailClient::MaxMessageSize can hold decoded).
@@ -123,6 +135,8 @@ public:
     // True when every field read was whole and within its limit, and the body was read to its end.
     bool Done() const { return FOk && FAt == FEnd; }
     bool Ok() const { return FOk; }
+    // Marks the body unreadable: a field read holds a value its kind does not allow.
+    void Refuse() { FOk = false; }
 
 private:
     bool Take(size_t Size);
@@ -141,6 +155,8 @@ public:
     // for a frame longer than Limit or than its kind allows (MaxBody), or without a kind: the
     // stream cannot be read any further.
     TResult Next(std::string& Body, uint64_t Limit = MaxFrame);
+    // True while bytes of a frame not yet handed out are held.
+    bool Holds() const { return FBuffer.size() > FStart; }
 
 private:
     std::string FBuffer;
@@ -190,5 +206,7 @@ struct TReply {
 // Reads the reply Body (a frame's body); false when it is no reply the program knows, or does
 // not hold its fields whole and within their limits.
 bool ReadReply(const std::string& Body, TReply& Reply);
+// The frame of Reply as a reader writes it (its length first); empty when Reply.Kind is no reply.
+std::string ReplyFrame(const TReply& Reply);
 
 } // namespace MailWire

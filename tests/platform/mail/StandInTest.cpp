@@ -1,7 +1,10 @@
 // The program's side of the mail reader against a stand-in reader that plays a hostile or broken
 // one (standin/ReaderStandIn.cpp): what it sends is bounded, a call's time limit holds whatever it
-// announces, the user is told who failed, a reader of another build is named as such, and what
-// the reader writes to stderr reaches the test's output in the sanitizer builds.
+// announces, the user is told who failed, a reader of another build is named as such, only a
+// client's reader in its own call is connected to a server, and no more often than a call needs,
+// nothing it sends outside a call is taken, and what the reader writes to stderr reaches the
+// test's output in the sanitizer builds.
+#include "../../support/LocalPorts.h"
 #include "../../support/Sanitizers.h"
 
 #include "platform/mail/MailReader.h"
@@ -13,9 +16,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -98,6 +109,8 @@ TEST_F(StandInTest, TheUserIsToldWhoFailed) {
         {"server-unreadable", false, ServerGarbled, TReaderEnd::None, false},
         {"other-version", false, MailWire::OtherVersion, TReaderEnd::None, false},
         {"no-hello", false, MailWire::OtherVersion, TReaderEnd::None, false},
+        // A fetch the reader says went well without the message it fetched.
+        {"status-alone", true, Garbled, TReaderEnd::Unreadable, false},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(std::string(C.Part) + (C.Fetching ? " (fetch)" : " (listing)"));
@@ -128,6 +141,9 @@ TEST_F(StandInTest, AReadersAttachmentsAreCheckedAndWrittenInsideTheFolder) {
         {"part-unsent", false, {"sent.txt"}},
         {"part-twice", false, {"twice.txt"}},
         {"part-flood", false, {}},
+        // An attachment after the message that would have named it, or after the call's end.
+        {"part-after-message", false, {}},
+        {"part-after-status", false, {}},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Part);
@@ -137,6 +153,7 @@ TEST_F(StandInTest, AReadersAttachmentsAreCheckedAndWrittenInsideTheFolder) {
         EXPECT_EQ(Status.Ok, C.Ok) << Status.Reason;
         if (!C.Ok) {
             EXPECT_EQ(Status.Reason, Garbled);
+            EXPECT_EQ(Message.Text, "") << "a failed fetch shows nothing";
         } else {
             ASSERT_EQ(Message.Attachments.size(), 1u);
             EXPECT_EQ(Message.Attachments[0].Path, Folder + "/outside");
@@ -150,6 +167,135 @@ TEST_F(StandInTest, AReadersAttachmentsAreCheckedAndWrittenInsideTheFolder) {
                   QStringList{"a"});
         for (const QString& File : Files)
             QFile::remove(QString::fromStdString(Folder) + "/" + File);
+    }
+}
+
+// A port of 127.0.0.1 standing for the account's servers, which counts the connections made to it.
+class TCountingServer {
+public:
+    TCountingServer() {
+        FSocket = LocalPorts::ListenOnAnyPort(FPort, SOCK_NONBLOCK);
+        // Room for every connection a flood could make, so that none waits to be taken.
+        if (FSocket >= 0) ::listen(FSocket, 1024);
+    }
+    ~TCountingServer() {
+        if (FSocket >= 0) ::close(FSocket);
+    }
+    bool Ok() const { return FSocket >= 0; }
+    // An account whose incoming and outgoing server it is.
+    TMailAccount Account() const {
+        TMailAccount Account;
+        Account.Incoming = {"127.0.0.1", static_cast<uint16_t>(FPort), TMailSecurity::Tls};
+        Account.Outgoing = Account.Incoming;
+        Account.User = "tester";
+        return Account;
+    }
+    // The connections made since it was last asked.
+    int Connections() {
+        int Count = 0;
+        for (int Made; (Made = ::accept4(FSocket, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++Count)
+            ::close(Made);
+        return Count;
+    }
+
+private:
+    int FSocket = -1;
+    int FPort = 0;
+};
+
+// A reader that asks for a connection 500 times in one call is ended as at fault once it asks
+// for more than a call needs; the server sees no more than that.
+TEST_F(StandInTest, AReaderGetsNoMoreConnectionsThanACallNeeds) {
+    TCountingServer Server;
+    ASSERT_TRUE(Server.Ok());
+    ::setenv("LUMIVEX_STANDIN_PLAY", "connect-flood", 1);
+    const TMailStatus Status = NewMailClient(Server.Account(), "secret")->LogOn();
+    EXPECT_FALSE(Status.Ok);
+    EXPECT_EQ(Status.ReaderEnd, TReaderEnd::Unreadable);
+    EXPECT_EQ(Status.Reason, std::string("The mail reader stopped while talking to the server (it ") +
+                                 MailWire::TooManyConnections + "); the connection was closed.");
+    EXPECT_EQ(Server.Connections(), static_cast<int>(MailWire::MaxConnections));
+}
+
+// Only a client's own reader, in a call of its own that talks to a server, is connected: not
+// the module's reader that takes a message apart, not a client's in a call that needs no server,
+// not one that asks before it was handed any call.
+TEST_F(StandInTest, OnlyAClientsReaderInItsCallIsConnected) {
+    TCountingServer Server;
+    ASSERT_TRUE(Server.Ok());
+    const std::string Raw = "From: a@example.org\r\nSubject: Hi\r\n\r\nHello.\r\n";
+    const struct {
+        const char* Name;
+        const char* Part;
+        // The call; none for one that gives no status.
+        std::function<std::optional<TMailStatus>()> Call;
+        bool Ok;
+        int Connections;
+    } Cases[] = {
+        {"a client's log-on", "connect", [&] { return NewMailClient(Server.Account(), "secret")->LogOn(); },
+         true, 1},
+        {"a client's start of a program", "connect",
+         [&] {
+             MailReader::TryStart(*NewMailClient(Server.Account(), "secret"));
+             return std::nullopt;
+         },
+         false, 0},
+        {"the module's message taken apart", "connect",
+         [&] {
+             TMailMessage Message;
+             return MailReader::Module()->ReadMessage(Raw.data(), Raw.size(), ::testing::TempDir(), Message);
+         },
+         false, 0},
+        {"a reader given no call yet", "connect-early",
+         [&] { return NewMailClient(Server.Account(), "secret")->LogOn(); }, false, 0},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ::setenv("LUMIVEX_STANDIN_PLAY", C.Part, 1);
+        if (const std::optional<TMailStatus> Status = C.Call()) {
+            EXPECT_EQ(Status->Ok, C.Ok) << Status->Reason;
+            if (!C.Ok) EXPECT_EQ(Status->Reason, Garbled);
+        }
+        EXPECT_EQ(Server.Connections(), C.Connections);
+    }
+}
+
+// What a reader sends once a call has ended (an attachment, a question for a connection) is
+// taken for no call: the call it followed or the next one fails as the reader's fault, no file is
+// written for it in either call's folder and no connection made.
+TEST_F(StandInTest, NothingSentBetweenCallsIsTaken) {
+    TCountingServer Server;
+    ASSERT_TRUE(Server.Ok());
+    QTemporaryDir Work;
+    ASSERT_TRUE(Work.isValid());
+    ASSERT_TRUE(QDir(Work.path()).mkpath("first") && QDir(Work.path()).mkpath("next"));
+    for (const std::string Part : {"part-between-calls", "connect-between"}) {
+        SCOPED_TRACE(Part);
+        // The stand-in says through it when it has sent what follows the call's end.
+        const std::string Told = Work.path().toStdString() + "/" + Part;
+        ASSERT_EQ(::mkfifo(Told.c_str(), 0600), 0);
+        const int Fifo = ::open(Told.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(Fifo, 0);
+        ::setenv("LUMIVEX_STANDIN_PLAY", (Part + " " + Told).c_str(), 1);
+        const auto Client = NewMailClient(Server.Account(), "secret");
+        std::vector<TMailStatus> Statuses;
+        for (const char* Folder : {"first", "next"}) {
+            TMailMessage Message;
+            Statuses.push_back(Client->Fetch("1", Work.path().toStdString() + "/" + Folder, Message));
+            if (!Statuses.back().Ok) break;
+            // The reader has sent what follows the call's end before the next call begins.
+            pollfd Wait{Fifo, POLLIN, 0};
+            ASSERT_EQ(::poll(&Wait, 1, 30000), 1);
+        }
+        ::close(Fifo);
+        for (const char* Folder : {"first", "next"})
+            EXPECT_EQ(QDir(Work.path() + "/" + Folder)
+                          .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                      QStringList{})
+                << Folder;
+        EXPECT_EQ(Server.Connections(), 0);
+        EXPECT_FALSE(Statuses.back().Ok) << "both calls went well";
+        EXPECT_EQ(Statuses.back().Reason, Garbled);
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 
 using namespace MailWire;
@@ -113,6 +115,106 @@ TEST(MailWire, AnEnvelopePastItsCapsIsCutAsItIsWritten) {
     Frames.Feed(Header.data(), Header.size());
     std::string Body;
     EXPECT_EQ(Frames.Next(Body), TFrameReader::TResult::Bad);
+}
+
+// The fields each reply kind carries, compared between the reply written and the one read back.
+using TCompare = std::function<void(const TReply& Sent, const TReply& Got)>;
+const std::map<TKind, TCompare> Carried = {
+    {TKind::Step,
+     [](const TReply& Sent, const TReply& Got) {
+         EXPECT_EQ(Got.Step, Sent.Step);
+         EXPECT_EQ(Got.Size, Sent.Size);
+     }},
+    {TKind::TicksAsked, [](const TReply&, const TReply&) {}},
+    {TKind::Envelope,
+     [](const TReply& Sent, const TReply& Got) {
+         EXPECT_EQ(Got.Envelope.Uid, Sent.Envelope.Uid);
+         EXPECT_EQ(Got.Envelope.Subject, Sent.Envelope.Subject);
+         EXPECT_EQ(Got.Envelope.To, Sent.Envelope.To);
+         EXPECT_EQ(Got.Envelope.Date, Sent.Envelope.Date);
+         EXPECT_EQ(Got.Envelope.Seen, Sent.Envelope.Seen);
+     }},
+    {TKind::Delivery,
+     [](const TReply& Sent, const TReply& Got) {
+         EXPECT_EQ(Got.Delivery.Recipient, Sent.Delivery.Recipient);
+         EXPECT_EQ(Got.Delivery.Ok, Sent.Delivery.Ok);
+         EXPECT_EQ(Got.Delivery.Reason, Sent.Delivery.Reason);
+     }},
+    {TKind::Message,
+     [](const TReply& Sent, const TReply& Got) {
+         EXPECT_EQ(Got.Message.Envelope.Subject, Sent.Message.Envelope.Subject);
+         EXPECT_EQ(Got.Message.Text, Sent.Message.Text);
+         EXPECT_EQ(Got.Message.Html, Sent.Message.Html);
+         ASSERT_EQ(Got.Message.Attachments.size(), 1u);
+         EXPECT_EQ(Got.Message.Attachments[0].Name, Sent.Message.Attachments[0].Name);
+         EXPECT_EQ(Got.Message.TooComplex, Sent.Message.TooComplex);
+     }},
+    {TKind::Status,
+     [](const TReply& Sent, const TReply& Got) {
+         EXPECT_EQ(Got.Status.Ok, Sent.Status.Ok);
+         EXPECT_EQ(Got.Status.Reason, Sent.Status.Reason);
+         EXPECT_EQ(Got.Status.Refused, Sent.Status.Refused);
+         EXPECT_EQ(Got.Status.ServerUnreadable, Sent.Status.ServerUnreadable);
+         EXPECT_EQ(Got.LoggedOn, Sent.LoggedOn);
+     }},
+    {TKind::NoMemory, [](const TReply&, const TReply&) {}},
+    {TKind::Tried, [](const TReply& Sent, const TReply& Got) { EXPECT_EQ(Got.Size, Sent.Size); }},
+    {TKind::Hello, [](const TReply& Sent, const TReply& Got) { EXPECT_EQ(Got.Version, Sent.Version); }},
+    {TKind::ConnectAsked,
+     [](const TReply& Sent, const TReply& Got) { EXPECT_EQ(Got.Outgoing, Sent.Outgoing); }},
+    {TKind::Part,
+     [](const TReply& Sent, const TReply& Got) {
+         EXPECT_EQ(Got.Name, Sent.Name);
+         EXPECT_EQ(Got.Piece, Sent.Piece);
+         EXPECT_EQ(Got.Last, Sent.Last);
+     }},
+    {TKind::Unfenced, [](const TReply& Sent, const TReply& Got) { EXPECT_EQ(Got.Name, Sent.Name); }},
+};
+
+// Every kind of reply the wire has (Step up to EndOfReplies) is written by its form and read back
+// with the fields it carries; a request, or a byte that is no kind, has no reply's form.
+TEST(MailWire, EveryReplyKindReadsBackWhatItCarries) {
+    TReply Full;
+    Full.Step = TMailStep::Parse;
+    Full.Size = 0x0102030405060708;
+    Full.Envelope.Uid = "7";
+    Full.Envelope.Subject = "Grüße";
+    Full.Envelope.To = {"a@example.org"};
+    Full.Envelope.Date = 1765000000;
+    Full.Envelope.Seen = true;
+    Full.Delivery = {"b@example.org", true, "sent"};
+    Full.Message.Envelope.Subject = "Inside";
+    Full.Message.Text = std::string("a\0b", 3);
+    Full.Message.Html = true;
+    Full.Message.Attachments = {{"p.jpg", "/f/p.jpg", 12, "image/jpeg"}};
+    Full.Message.TooComplex = "deep";
+    Full.Status = TMailStatus::RefusedLogOn("no");
+    Full.Status.ServerUnreadable = true;
+    Full.LoggedOn = true;
+    Full.Version = Version;
+    Full.Outgoing = true;
+    Full.Name = "a.txt";
+    Full.Piece = std::string("\xff\0piece", 7);
+    Full.Last = true;
+    for (int Kind = static_cast<int>(TKind::Step); Kind < static_cast<int>(TKind::EndOfReplies); ++Kind) {
+        SCOPED_TRACE("kind " + std::to_string(Kind));
+        const auto Compare = Carried.find(static_cast<TKind>(Kind));
+        ASSERT_NE(Compare, Carried.end()) << "a reply kind without its round trip here";
+        TReply Sent = Full;
+        Sent.Kind = static_cast<TKind>(Kind);
+        const std::string Frame = ReplyFrame(Sent);
+        ASSERT_GT(Frame.size(), 4u) << "a reply kind without its form";
+        TReply Got;
+        ASSERT_TRUE(ReadReply(Frame.substr(4), Got));
+        EXPECT_EQ(Got.Kind, Sent.Kind);
+        Compare->second(Sent, Got);
+        EXPECT_EQ(ReplyFrame(Got), Frame);
+    }
+    for (const TKind Kind : {TKind::Open, TKind::Connection, TKind::EndOfReplies, static_cast<TKind>(0x7f)}) {
+        TReply Sent = Full;
+        Sent.Kind = Kind;
+        EXPECT_EQ(ReplyFrame(Sent), "") << static_cast<int>(Kind);
+    }
 }
 
 struct TBadReply {

@@ -1,11 +1,16 @@
 // A stand-in for the mail reader, for the tests: started by the program in the reader's place
 // (MailReader::SetProgram), it speaks the reader's frames over descriptor 3 and plays the part
 // LUMIVEX_STANDIN_PLAY names, mostly a hostile or broken reader's. It answers the account's
-// request as the reader does and plays its part on the next request, whatever that is.
+// request as the reader does and plays its part on the next request, whatever that is. A part
+// played between two calls is followed by a path ("part-between-calls /tmp/x/told"): a FIFO the
+// test reads, told once what the part sent outside a call has left.
 #include "../../../support/Sanitizers.h"
 
 #include "platform/mail/MailWire.h"
 
+#include <fcntl.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,22 +31,74 @@ namespace {
 
 constexpr int Socket = 3;
 
-void Send(TWriter& Out) {
-    const std::string& Frame = Out.Frame();
+// Sends Frames (one or more frames) in one write.
+void SendAll(const std::string& Frames) {
     size_t Done = 0;
-    while (Done < Frame.size()) {
-        const ssize_t Sent = ::send(Socket, Frame.data() + Done, Frame.size() - Done, MSG_NOSIGNAL);
+    while (Done < Frames.size()) {
+        const ssize_t Sent = ::send(Socket, Frames.data() + Done, Frames.size() - Done, MSG_NOSIGNAL);
         // The program ended us or closed the socket: the play is over.
         if (Sent <= 0) std::_Exit(0);
         Done += static_cast<size_t>(Sent);
     }
 }
 
+void Send(TWriter& Out) {
+    SendAll(Out.Frame());
+}
+
+TFrameReader Frames;
+
+// The next frame's body from the program; ends the play when the program closed the socket.
+std::string NextFrame() {
+    std::string Body;
+    while (Frames.Next(Body) == TFrameReader::TResult::More) {
+        char Buffer[64 * 1024];
+        const ssize_t Got = ::recv(Socket, Buffer, sizeof Buffer, 0);
+        if (Got <= 0) std::_Exit(0);
+        Frames.Feed(Buffer, static_cast<size_t>(Got));
+    }
+    if (Body.empty()) std::_Exit(2);
+    return Body;
+}
+
+std::string StatusFrame(const TMailStatus& Status) {
+    TReply Reply;
+    Reply.Kind = TKind::Status;
+    Reply.Status = Status;
+    return ReplyFrame(Reply);
+}
+
 void Status(const TMailStatus& Status) {
-    TWriter Out(TKind::Status);
-    PutStatus(Out, Status);
-    Out.U8(0);
-    Send(Out);
+    SendAll(StatusFrame(Status));
+}
+
+std::string ConnectFrame() {
+    TReply Ask;
+    Ask.Kind = TKind::ConnectAsked;
+    return ReplyFrame(Ask);
+}
+
+// Asks for a connection to the incoming server and waits for the program's answer (the socket
+// passed with it is dropped).
+void Connect() {
+    SendAll(ConnectFrame());
+    if (static_cast<TKind>(NextFrame()[0]) != TKind::Connection) std::_Exit(2);
+}
+
+// Waits until the program has read all that was sent, so that what follows comes after it.
+void UntilRead() {
+    for (int Tries = 0; Tries < 10000; ++Tries) {
+        int Unread = 0;
+        if (::ioctl(Socket, SIOCOUTQ, &Unread) != 0 || Unread == 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// Tells the test through the FIFO Told that the play has sent what it plays.
+void Tell(const std::string& Told) {
+    const int Fifo = ::open(Told.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (Fifo < 0 || ::write(Fifo, "!", 1) != 1) std::_Exit(2);
+    ::close(Fifo);
 }
 
 // Sends Count envelopes like Sample, numbered in their Uid.
@@ -71,30 +129,63 @@ void Overrun() {
     delete[] Bytes;
 }
 
-// Sends the attachment Name in pieces of Piece bytes, Size in all.
-void SendPart(const std::string& Name, uint64_t Size, uint64_t Piece = MaxPartPiece) {
-    const std::string Bytes(static_cast<size_t>(std::min(Size, Piece)), 'a');
-    for (uint64_t Done = 0; Done < Size; Done += Bytes.size()) {
-        TWriter Out(TKind::Part);
-        Out.Str(Name).Bytes(Bytes.data(), static_cast<size_t>(std::min<uint64_t>(Bytes.size(), Size - Done)));
-        Out.U8(Done + Bytes.size() >= Size);
-        Send(Out);
+// Hands Out the frames of the attachment Name in pieces of MaxPartPiece bytes, Size in all.
+void PartPieces(const std::string& Name, uint64_t Size, const std::function<void(const std::string&)>& Out) {
+    TReply Reply;
+    Reply.Kind = TKind::Part;
+    Reply.Name = Name;
+    for (uint64_t Done = 0; Done < Size; Done += Reply.Piece.size()) {
+        Reply.Piece.assign(static_cast<size_t>(std::min(Size - Done, MaxPartPiece)), 'a');
+        Reply.Last = Done + Reply.Piece.size() >= Size;
+        Out(ReplyFrame(Reply));
     }
 }
 
-// A fetched message naming the attachments Names.
-void SendMessage(const std::vector<std::string>& Names) {
-    TMailMessage Message;
-    Message.Text = "See the files.";
-    for (const std::string& Name : Names)
-        Message.Attachments.push_back({Name, "/etc/passwd", 5, "text/plain"});
-    TWriter Out(TKind::Message);
-    PutMessage(Out, Message);
-    Send(Out);
+std::string PartFrames(const std::string& Name, uint64_t Size) {
+    std::string Frames;
+    PartPieces(Name, Size, [&](const std::string& Frame) { Frames += Frame; });
+    return Frames;
 }
 
-void Play(const std::string& Part) {
-    if (Part == "part-outside") {
+// Sends the attachment Name, Size bytes, a write a piece.
+void SendPart(const std::string& Name, uint64_t Size) {
+    PartPieces(Name, Size, SendAll);
+}
+
+// The frame of a fetched message naming the attachments Names.
+std::string MessageFrame(const std::vector<std::string>& Names) {
+    TReply Reply;
+    Reply.Kind = TKind::Message;
+    Reply.Message.Text = "See the files.";
+    for (const std::string& Name : Names)
+        Reply.Message.Attachments.push_back({Name, "/etc/passwd", 5, "text/plain"});
+    return ReplyFrame(Reply);
+}
+
+void SendMessage(const std::vector<std::string>& Names) {
+    SendAll(MessageFrame(Names));
+}
+
+void Play(const std::string& Part, const std::string& Told, TKind Request) {
+    if (Part == "part-after-status") {
+        // One write: the program holds the attachment as it reads the status.
+        return SendAll(MessageFrame({}) + StatusFrame({}) + PartFrames("late.txt", 5));
+    } else if (Part == "part-after-message") {
+        SendMessage({});
+        SendPart("late.txt", 5);
+    } else if (Part == "part-between-calls" || Part == "connect-between") {
+        // A fetch's end, then, once the program has read it, a frame outside any call.
+        SendAll(MessageFrame({}) + StatusFrame({}));
+        UntilRead();
+        SendAll(Part == "part-between-calls" ? PartFrames("late.txt", 5) : ConnectFrame());
+        return Tell(Told);
+    } else if (Part == "connect") {
+        Connect();
+        if (Request == TKind::Fetch || Request == TKind::ReadMessage) SendMessage({});
+    } else if (Part == "connect-flood") {
+        for (int Times = 0; Times < 500; ++Times)
+            Connect();
+    } else if (Part == "part-outside") {
         SendPart("../../outside", 5);
         SendMessage({"../../outside"});
     } else if (Part == "part-unsent") {
@@ -172,23 +263,21 @@ void Play(const std::string& Part) {
 
 int main() {
     const char* Named = std::getenv("LUMIVEX_STANDIN_PLAY");
-    const std::string Part = Named ? Named : "";
+    const std::string Playing = Named ? Named : "";
+    const size_t Blank = Playing.find(' ');
+    const std::string Part = Playing.substr(0, Blank);
+    const std::string Told = Blank == std::string::npos ? "" : Playing.substr(Blank + 1);
     if (Part != "no-hello") {
-        TWriter Hello(TKind::Hello);
-        Hello.U64(Part == "other-version" ? Version + 1 : Version);
-        Send(Hello);
+        TReply Hello;
+        Hello.Kind = TKind::Hello;
+        Hello.Version = Part == "other-version" ? Version + 1 : Version;
+        // A reader that asks for a connection before it was handed any call: in one write with
+        // its greeting, so that the program holds both before its first request.
+        SendAll(ReplyFrame(Hello) + (Part == "connect-early" ? ConnectFrame() : ""));
     }
-    TFrameReader Frames;
     for (;;) {
-        std::string Body;
-        while (Frames.Next(Body) == TFrameReader::TResult::More) {
-            char Buffer[64 * 1024];
-            const ssize_t Got = ::recv(Socket, Buffer, sizeof Buffer, 0);
-            if (Got <= 0) return 0;
-            Frames.Feed(Buffer, static_cast<size_t>(Got));
-        }
-        if (Body.empty()) return 2;
+        const std::string Body = NextFrame();
         if (static_cast<TKind>(Body[0]) == TKind::Open) Status({});
-        else Play(Part);
+        else Play(Part, Told, static_cast<TKind>(Body[0]));
     }
 }
