@@ -2,6 +2,7 @@
 // one (standin/ReaderStandIn.cpp): what it sends is bounded, a call's time limit holds whatever it
 // announces, the user is told who failed, a reader of another build is named as such, and what
 // the reader writes to stderr reaches the test's output in the sanitizer builds.
+#include "../../support/QtPrinters.h"
 #include "../../support/Sanitizers.h"
 
 #include "platform/mail/MailReader.h"
