@@ -102,6 +102,8 @@ void TLumivex1::SetObjecttoRectangle1Click(TObject*) {
 }
 
 void TLumivex1::SetObjecttoDrawColor1Click(TObject*) {
+    // The window's colour dialog is shared: each command that shows it names itself.
+    ColorDialog1->SetTitle("Set Object to Draw Color");
     ColorDialog1->SetColor(DrawColor);
     if (ColorDialog1->Execute()) DrawColor = ColorDialog1->Color();
 }

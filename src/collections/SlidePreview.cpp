@@ -30,7 +30,7 @@ void TSlideShowFeature::ConnectSlidePreview() {
     Form.SlidePaintBtn->SetHint("Set Up Paint Effect when loading Picture in Slide Show");
     Form.SlidePaintBtn->SetShowHint(true);
     Form.SlidePaintBtn->OnClick = [this](TObject* Sender) { SlidePaintBtnClick(Sender); };
-    Form.SlideTranBtn->SetHint("Set Up Transaction Effect when loading Picture in Slide Show");
+    Form.SlideTranBtn->SetHint("Set Up Transition Effect when loading Picture in Slide Show");
     Form.SlideTranBtn->SetShowHint(true);
     Form.SlideTranBtn->OnClick = [this](TObject* Sender) { SlideTranBtnClick(Sender); };
     Form.SlideViewBtn->OnClick = [this](TObject* Sender) { SlideViewBtnClick(Sender); };

@@ -70,17 +70,28 @@ std::string TPixDlgSaveForm::TypedExtension() const {
 std::string TPixDlgSaveForm::SaveFileName() const {
     const std::string Name = FileName();
     const TPixSaveFormat* Entry = PixSaveFormatOf(Format());
-    if (Name.empty() || !Entry || PixExtensionOf(TypedExtension())) return Name;
+    if (Name.empty() || !Entry || !TypedExtension().empty()) return Name;
     return Name + (Name.back() == '.' ? "" : ".") + Entry->Extension;
 }
 
 bool TPixDlgSaveForm::AcceptsName() {
-    const TPixExtension* Typed = PixExtensionOf(TypedExtension());
-    if (!Typed || PixSaveFormatOf(Typed->Code)) return true;
+    const std::string Ext = TypedExtension();
+    const TPixExtension* Typed = PixExtensionOf(Ext);
+    if (Ext.empty() || (Typed && PixSaveFormatOf(Typed->Code))) return true;
+    // Any other extension is refused, never given a second one behind it: the name says what
+    // the file is, and the user chooses.
+    std::string Writes;
+    std::vector<std::string> Listed;
+    for (const TPixSaveFormat& F : PixSaveFormats()) {
+        if (std::find(Listed.begin(), Listed.end(), F.Extension) != Listed.end()) continue;
+        Listed.push_back(F.Extension);
+        Writes += (Writes.empty() ? "" : ", ") + F.Caption + " (." + F.Extension + ")";
+    }
     const TPixSaveFormat* Entry = PixSaveFormatOf(Format());
-    MessageDlg("Pictures cannot be written as " + TypedExtension() + " files. Give the name the extension of a "
-                   "format the Format box offers" +
-                   (Entry ? " (\"." + Entry->Extension + "\" for " + Entry->Caption + ")." : std::string(".")),
+    MessageDlg("Pictures cannot be written as " + Ext + " files, only as " + Writes +
+                   ".\nGive the name the extension of one of them" +
+                   (Entry ? " (\"." + Entry->Extension + "\" for " + Entry->Caption + ", the format chosen)."
+                          : std::string(".")),
                mtError, {mbOK});
     return false;
 }

@@ -20,12 +20,13 @@ public:
     // the deepest the format has up to 24, when the format lacks it).
     void SetFormat(int32_t Format, int32_t BitsPerPixel);
     int32_t Format() const;
-    // The file to write: the name given, with the chosen format's extension added when its own
-    // names no picture format (a bare "holiday", "my.photo"), so that the file is known for a
-    // picture, and written back in its format, when it is opened or saved again.
+    // The file to write: the name given, with the chosen format's extension added when it has
+    // none (a bare "holiday"), so that the file is known for a picture, and written back in its
+    // format, when it is opened or saved again.
     std::string SaveFileName() const;
-    // False, after telling the user why, when the name's extension is that of a picture format
-    // the dialog does not offer: the file would hold another format under its name.
+    // False, after telling the user why and which formats are written, when the name has an
+    // extension of no format the dialog offers ("x.webp", "scan.pcd"): the file would hold
+    // another format under its name, or a second extension the user never typed.
     bool AcceptsName() override;
     int32_t BitsPerPixel() const;
     // The depths offered for the chosen format.

@@ -7,6 +7,7 @@
 #include "../support/ClipFixtures.h"
 #include "../support/EndlessClip.h"
 #include "../support/MediaFixtures.h"
+#include "../support/QtPrinters.h"
 
 #include "app/AddVidClps.h"
 #include "buttons/KitSpeedButton.h"

@@ -31,7 +31,8 @@ namespace {
 constexpr int32_t AL = 40, AT = 30, AR = 120, AB = 90, InX = 80, InY = 60;
 
 // The picture with an undo series in a Temp folder of its own: step 1 is the picture as
-// "opened". Colour dialogs answer with Answer (none: cancelled); other boxes are recorded.
+// "opened". Colour dialogs answer with Answer (none: cancelled), their titles recorded; other
+// boxes are recorded.
 struct TDragFixture : TPictureEditFixture {
     explicit TDragFixture(int32_t Width = 200, int32_t Height = 150) : TPictureEditFixture(Width, Height) {
         Form->TempFolder = Dir.path().toStdString() + "/";
@@ -45,6 +46,7 @@ struct TDragFixture : TPictureEditFixture {
                 return IDOK;
             }
             ++ColorDialogs;
+            Titles.push_back(R.Dialog->Title);
             if (Answer == clNone) return IDCANCEL;
             R.Dialog->Color = Answer;
             return IDOK;
@@ -112,6 +114,7 @@ struct TDragFixture : TPictureEditFixture {
     QTemporaryDir Dir;
     TColor Answer = clNone;
     int ColorDialogs = 0;
+    std::vector<std::string> Titles; // of the colour dialogs shown
     std::vector<std::string> Boxes;
 };
 
@@ -400,6 +403,22 @@ TEST(LumivexMAreaDrag, RedEyeEndsWithAnotherCommandOrPicture) {
         }
         EXPECT_FALSE(T.Form->RedEyePending);
     }
+}
+
+// The window's one colour dialog says the command that shows it: Draw > Color after Red Eye (and
+// after Fill) is titled as Draw > Color, not as the command before it.
+TEST(LumivexMAreaDrag, EachColourDialogIsTitledByItsCommand) {
+    TDragFixture T;
+    T.Answer = clRed;
+    MenuItem(T.Form.get(), "RemoveRedEye1")->Click();
+    T.Mouse(WM_LBUTTONDOWN, T.At(AL, AT), MK_LBUTTON);
+    T.Mouse(WM_MOUSEMOVE, T.At(AR, AB), MK_LBUTTON);
+    T.Mouse(WM_LBUTTONUP, T.At(AR, AB), 0);
+    MenuItem(T.Form.get(), "SetObjecttoDrawColor1")->Click();
+    MenuItem(T.Form.get(), "FillAreawithSelectedColor1")->Click();
+    MenuItem(T.Form.get(), "SetObjecttoDrawColor1")->Click();
+    EXPECT_EQ(T.Titles, (std::vector<std::string>{"Colour to Paint over the Red Eye", "Set Object to Draw Color",
+                                                  "Colour to Fill the Picture with", "Set Object to Draw Color"}));
 }
 
 // Fill: the area alone, or without an area the whole picture; cancelled, nothing at all.

@@ -3,6 +3,7 @@
 #include "PictureEditSupport.h"
 #include "../support/KeyPress.h"
 #include "../support/MouseDrag.h"
+#include "../support/QtPrinters.h"
 
 #include "imaging/PixMain.h"
 #include "shell/UNavShellControlsList.h"

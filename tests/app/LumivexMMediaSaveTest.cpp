@@ -4,6 +4,7 @@
 #include "MainFormSupport.h"
 
 #include "../support/MediaFixtures.h"
+#include "../support/QtPrinters.h"
 
 #include "rtl/FileUtils.h"
 #include "styled/StyTrackBar.h"

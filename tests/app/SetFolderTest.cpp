@@ -3,6 +3,8 @@
 // window, and a list file that cannot be written said with the main window's list kept.
 #include "MainFormSupport.h"
 
+#include "../support/QtPrinters.h"
+
 #include "app/Defaults.h"
 #include "app/Globals.h"
 #include "app/LumivexMParts.h"

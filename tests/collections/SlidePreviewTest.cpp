@@ -155,6 +155,21 @@ TEST_F(TSlidePreviewFixture, MultipleEffectsFillThePassesOneChooserAfterAnother)
 }
 
 // With no picture in the show or the preview, the test button says how to give it one.
+// The two effect buttons say which effect each sets up.
+TEST_F(TSlidePreviewFixture, TheEffectButtonsHintAtTheirEffects) {
+    const struct {
+        TButton* Button;
+        const char* Hint;
+    } Cases[] = {
+        {Form->SlidePaintBtn, "Set Up Paint Effect when loading Picture in Slide Show"},
+        {Form->SlideTranBtn, "Set Up Transition Effect when loading Picture in Slide Show"},
+    };
+    for (const auto& C : Cases) {
+        EXPECT_EQ(C.Button->Hint(), C.Hint);
+        EXPECT_TRUE(C.Button->ShowHint()) << C.Hint;
+    }
+}
+
 TEST_F(TSlidePreviewFixture, TestingTheEffectsWithoutAPictureSaysWhatToDo) {
     ASSERT_FALSE(Form->Image5->ImageAllocated());
     SlideShowOf(*Form).SlideViewBtnClick(nullptr);

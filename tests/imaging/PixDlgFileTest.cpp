@@ -134,17 +134,16 @@ TEST_F(TFileDlgTest, SaveOptionsRoundTripIntoTheImagesSave) {
     EXPECT_EQ(LoadedDepth(Dlg.FileName), 4);
 }
 
-// A name whose extension names no picture format is given the chosen format's, so the file can
-// be opened and written back as a picture; a picture extension, even another format's, is kept.
-TEST_F(TFileDlgTest, ANameWithoutAPictureExtensionTakesTheFormatsOwn) {
+// A name without an extension is given the chosen format's, so the file can be opened and
+// written back as a picture; a picture extension, even another format's, is kept.
+TEST_F(TFileDlgTest, ANameWithoutAnExtensionTakesTheFormatsOwn) {
     const struct {
         int32_t Format;
         const char* Typed;
         const char* Saved;
     } Cases[] = {
-        {FILE_JPEG, "holiday", "holiday.jpg"}, {FILE_PNG, "my.photo", "my.photo.png"},
-        {FILE_BMP, "end.", "end.bmp"},         {FILE_JPEG, "keep.JPEG", "keep.JPEG"},
-        {FILE_JPEG, "other.png", "other.png"},
+        {FILE_JPEG, "holiday", "holiday.jpg"},   {FILE_BMP, "end.", "end.bmp"},
+        {FILE_JPEG, "keep.JPEG", "keep.JPEG"},   {FILE_JPEG, "other.png", "other.png"},
     };
     for (const auto& C : Cases) {
         Dlg.FileName = Temp.Path("start.jpg");
@@ -199,8 +198,10 @@ TEST_F(TFileDlgTest, ATypedExtensionOfAnOfferedFormatChoosesIt) {
     });
 }
 
-// OK on a name with the extension of a picture format the engine does not write says so and
-// keeps the dialog open: the file would otherwise hold another format under that name.
+// OK on a name with an extension of no format the engine writes (a picture format it only reads,
+// one it does not know, or none at all) says so, naming what it writes, and keeps the dialog
+// open: the file would otherwise hold another format under that name, or a second extension
+// behind it.
 TEST_F(TFileDlgTest, AnExtensionOfAFormatNotWrittenIsRefused) {
     struct TUnhook {
         ~TUnhook() { SetMessageBoxHook(nullptr); }
@@ -210,7 +211,7 @@ TEST_F(TFileDlgTest, AnExtensionOfAFormatNotWrittenIsRefused) {
         Told.push_back(Request.Text);
         return static_cast<int>(mrOk);
     });
-    for (const char* Typed : {"scan.pcd", "shot.CRW", "drawing.wmf"}) {
+    for (const char* Typed : {"scan.pcd", "shot.CRW", "drawing.wmf", "x.webp", "my.photo"}) {
         Told.clear();
         Dlg.FileName = Temp.Path("start.jpg");
         Dlg.SaveFormat = FILE_JPEG;
@@ -225,6 +226,8 @@ TEST_F(TFileDlgTest, AnExtensionOfAFormatNotWrittenIsRefused) {
         ASSERT_EQ(Told.size(), 1u) << Typed;
         EXPECT_NE(Told[0].find(UpperCase(ExtractFileExt(Typed)).substr(1) + " files"), std::string::npos) << Told[0];
         EXPECT_NE(Told[0].find("\".jpg\" for JPEG"), std::string::npos) << Told[0];
+        for (const TPixSaveFormat& F : PixSaveFormats())
+            EXPECT_NE(Told[0].find(" (." + F.Extension + ")"), std::string::npos) << Told[0];
     }
 }
 

@@ -4,6 +4,9 @@
 // connections that never send block nobody; a program of another user folder runs beside.
 #include "LaterStartSupport.h"
 #include "ProgramStartSupport.h"
+
+#include "../support/StartPrinters.h"
+
 #include "platform/win/ManualTime.h"
 #include "shell/UNavShellControlsList.h"
 #include "styled/StyPageControl.h"

@@ -3,6 +3,9 @@
 // ends within seconds, whatever it still waits for.
 #include "LaterStartSupport.h"
 #include "ProgramStartSupport.h"
+
+#include "../support/StartPrinters.h"
+
 #include "program/ProgramEnd.h"
 
 #include <signal.h>

@@ -1,6 +1,8 @@
 // The namespace's menus and verbs in the shell list and tree on real temporary folders: verbs
 // by name without regard to case, the key table, the context menu (rename starts editing),
 // new-folder naming with its messages, and a list showing "Computer" following volumes.
+#include "../support/QtPrinters.h"
+
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellControlsTree.h"
 #include "shell/UNavShellMenus.h"

@@ -1,4 +1,6 @@
 // Rich edits: loading tells rich text from plain text; the selection's attributes.
+#include "../support/QtPrinters.h"
+
 #include "ui/RichEdit.h"
 #include "ui/RichEditRtf.h"
 

@@ -2,6 +2,8 @@
 // inside the caller's folder under plain, unique names.
 #include "MailTestSupport.h"
 
+#include "../../support/QtPrinters.h"
+
 #include "platform/mail/AttachmentNames.h"
 
 #include <QDirIterator>

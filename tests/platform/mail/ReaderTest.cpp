@@ -6,6 +6,7 @@
 #include "MailTestSupport.h"
 
 #include "../../support/HostileImap.h"
+#include "../../support/QtPrinters.h"
 
 #include "platform/mail/MailReader.h"
 #include "platform/mail/MailWire.h"

@@ -22,8 +22,8 @@ namespace {
 // 100 bytes; asked for the text, either sends Flood bytes (lines of "x", a byte at a time when
 // trickling), then prints how many it could send. It serves a connection for each of its ways
 // (comma-separated: "trickle,pour" pours the message at once to a second connection). "silent"
-// makes the connection private and says nothing; "slow-list" sends its listing a byte every
-// 100 ms.
+// makes the connection private and says nothing; "stall" answers the log-on and then nothing;
+// "slow-list" sends its listing a byte every 100 ms.
 constexpr char LyingServer[] = R"PY(
 import socket, ssl, sys, time
 protocol, cert, key, flood = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
@@ -58,10 +58,16 @@ def crawl(tls, text):
     except OSError:
         pass
     return 0
+def stall(lines):
+    for line in lines:
+        pass
+    return 0
 def serve_pop3(tls, lines, trickle):
     tls.sendall(b"+OK ready\r\n")
     for line in lines:
         command = (line.split() or [b""])[0].upper()
+        if command == b"LIST" and way == "stall":
+            return stall(lines)
         if command == b"LIST" and way == "slow-list":
             return crawl(tls, b"+OK\r\n" + b"".join(b"%d 100\r\n" % n for n in range(1, 10000)))
         if command == b"LIST":
@@ -82,6 +88,8 @@ def serve_imap(tls, lines, trickle):
         if len(words) < 2:
             continue
         tag, command = words[0], words[1].upper()
+        if command == b"NOOP" and way == "stall":
+            return stall(lines)
         if command == b"FETCH" and way == "slow-list":
             return crawl(tls, b"".join(b"* %d FETCH (UID %d FLAGS () RFC822.SIZE 100)\r\n" % (n, n) for n in range(1, 10000)))
         if command == b"SELECT":
@@ -235,17 +243,24 @@ private:
 };
 
 // A server that makes the connection private and then says nothing is told as silent for the
-// minute a wait lasts, not as a broken connection; one that sends its listing a byte every few
-// seconds as too slow for the four minutes a call gives it, before the program's own limit of
-// the call ends the reader.
+// minute a wait lasts, not as a broken connection; one that answers the log-on and then nothing
+// as one that stopped answering (not tried again on a new connection, whose greeting's silence
+// would be told instead); one that sends its listing a byte every few seconds as too slow for
+// the four minutes a call gives it, before the program's own limit of the call ends the reader.
+// Held: the client logs on and then lists, as the e-mail window does; over POP3 the listing
+// logs on anew (a connection more), and a try on a new connection would meet a silent greeting.
 TEST_P(ReplyLimitTest, AServerSilentOrTooSlowIsToldSo) {
     const struct {
         const char* Way;
+        bool Held;
         const char* Told;
     } Cases[] = {
-        {"silent", "The server did not answer within 1 minute, so the connection was closed."},
-        {"slow-list", "The server sent so slowly that its answer did not end within 4 minutes, so the connection "
-                      "was closed."},
+        {"silent", false, "The server did not answer within 1 minute, so the connection was closed."},
+        {"stall", true,
+         "The mail server stopped answering after logging on: it sent nothing for 1 minute, so the connection was "
+         "closed."},
+        {"slow-list", false,
+         "The server sent so slowly that its answer did not end within 4 minutes, so the connection was closed."},
     };
     // The program's own limit of a call, in real time, long past the server's times here (the
     // fixture puts the limits back).
@@ -254,12 +269,16 @@ TEST_P(ReplyLimitTest, AServerSilentOrTooSlowIsToldSo) {
     MailReader::SetLimits(Limits);
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Way);
-        ASSERT_TRUE(StartServer(0, C.Way)) << Server.readAllStandardError().toStdString();
+        const bool Pop3 = GetParam().Protocol == TMailProtocol::Pop3;
+        const QString Ways = C.Held ? QString(Pop3 ? "log-on,%1,silent" : "%1,silent").arg(C.Way) : C.Way;
+        ASSERT_TRUE(StartServer(0, Ways)) << Server.readAllStandardError().toStdString();
         TMailStatus Status;
         std::vector<TMailEnvelope> Envelopes;
         {
             const TFastClock Clock;
-            Status = Client(Account)->Envelopes(Envelopes);
+            auto Client = this->Client(Account);
+            if (C.Held) Status = Client->LogOn();
+            if (Status) Status = Client->Envelopes(Envelopes);
         }
         EXPECT_FALSE(Status.Ok);
         EXPECT_EQ(Status.ReaderEnd, TReaderEnd::None) << Status.Reason;

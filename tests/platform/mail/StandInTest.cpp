@@ -5,6 +5,7 @@
 // nothing it sends outside a call is taken, and what the reader writes to stderr reaches the
 // test's output in the sanitizer builds.
 #include "../../support/LocalPorts.h"
+#include "../../support/QtPrinters.h"
 #include "../../support/Sanitizers.h"
 
 #include "platform/mail/MailReader.h"

@@ -5,6 +5,7 @@
 #include "../../support/ClipFixtures.h"
 #include "../../support/EndlessClip.h"
 #include "../../support/MediaFixtures.h"
+#include "../../support/QtPrinters.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -63,6 +63,7 @@ struct TLine {
     TMailCallTime* CallTime = nullptr;  // the running call's, or null
     bool Slow = false;                  // the call ran past its time
     bool Silent = false;                // the server sent nothing for SilenceTime
+    bool LoggedOn = false;              // the server answered the log-on
     uint64_t Looked = 0;                // when the peer's clock was last read in a wait (real time)
 };
 
@@ -116,6 +117,7 @@ bool AwaitServer(TLine* Line) {
         if (Ready > 0) return true;
         if (Looked && Now - Quiet >= MailConnection::SilenceTime) {
             Line->Silent = true;
+            if (Line->LoggedOn && Line->CallTime) Line->CallTime->Stalled = true;
             return false;
         }
         if (!Looked) Quiet = Now;
@@ -447,6 +449,10 @@ void Unlimit(mailstream* Stream) {
     if (TLine* Line = LineOfStream(Stream)) Line->Deadline = 0;
 }
 
+void LoggedOn(mailstream* Stream) {
+    if (TLine* Line = LineOfStream(Stream)) Line->LoggedOn = true;
+}
+
 std::string Cut(mailstream* Stream) {
     const TLine* Line = LineOfStream(Stream);
     if (!Line) return {};
@@ -455,7 +461,8 @@ std::string Cut(mailstream* Stream) {
     if (Line->Overrun || Refused) return MailReasons::Overrun();
     if (Line->Late) return MailReasons::Late(Line->Allowed);
     if (Line->Slow) return MailReasons::Late(Line->CallTime->Allowed);
-    return Line->Silent ? MailReasons::Silent() : std::string();
+    if (!Line->Silent) return {};
+    return Line->LoggedOn ? MailReasons::Stalled() : MailReasons::Silent();
 }
 
 } // namespace MailConnection

@@ -52,6 +52,7 @@ using TMailConnect = std::function<mailstream*()>;
 struct TMailCallTime {
     uint64_t Allowed = 0;  // milliseconds
     uint64_t Deadline = 0; // 0: none
+    bool Stalled = false;  // a server that had logged the call on fell silent (see LoggedOn)
 };
 
 // Where to connect, whom to trust and the clock that times a transfer.
@@ -103,9 +104,12 @@ bool TakeCheck(mailstream* Stream);
 void LimitTime(mailstream* Stream, TTransferLimit& Limit, uint64_t Size);
 // Lifts the bound of LimitTime from Stream.
 void Unlimit(mailstream* Stream);
+// Marks the connection of Stream as logged on: a server silent from here on stopped answering
+// after it answered the log-on, which Cut says so (and the call's time notes, Stalled).
+void LoggedOn(mailstream* Stream);
 // Why the connection of Stream was broken from our side, in words: a reply longer than MaxReply
 // (also when its check refused one announced so), a transfer or a call past its time, or a
-// server silent for SilenceTime; empty when it was not.
+// server silent for SilenceTime (before or after the log-on, see LoggedOn); empty when it was not.
 std::string Cut(mailstream* Stream);
 
 } // namespace MailConnection

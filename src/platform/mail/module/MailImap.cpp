@@ -229,6 +229,7 @@ TMailStatus TImapIncoming::LogOn() {
         Status.Refused = Result == MAILIMAP_ERROR_LOGIN;
         return Abandon(Status);
     }
+    MailConnection::LoggedOn(FImap->imap_stream);
     if ((Result = mailimap_select(FImap, "INBOX")) != MAILIMAP_NO_ERROR)
         return Abandon(Failed("The inbox cannot be opened.", Result));
     return {};

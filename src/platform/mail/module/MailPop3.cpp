@@ -98,6 +98,7 @@ TMailStatus TPop3Incoming::LogOn() {
         Status.Refused = Result == MAILPOP3_ERROR_BAD_USER || Result == MAILPOP3_ERROR_BAD_PASSWORD;
         return Abandon(Status);
     }
+    MailConnection::LoggedOn(FPop3->pop3_stream);
     return {};
 }
 

@@ -44,6 +44,11 @@ std::string Silent() {
            ", so the connection was closed.";
 }
 
+std::string Stalled() {
+    return "The mail server stopped answering after logging on: it sent nothing for " +
+           InMinutes(MailConnection::SilenceTime) + ", so the connection was closed.";
+}
+
 std::string TooLarge(uint64_t Size) {
     return "The message is too large to read here (" + std::to_string(Size >> 20) + " MB; at most " +
            std::to_string(IMailClient::MaxMessageSize >> 20) + " MB).";

@@ -16,10 +16,11 @@ std::string CommandFailed(const std::string& What, bool Cancelled, bool Broken, 
                           const char* Response);
 // Why a connection was cut: a reply longer than MailConnection::MaxReply; a transfer or a call
 // whose replies did not end within Allowed milliseconds; a server silent for
-// MailConnection::SilenceTime.
+// MailConnection::SilenceTime before it answered the log-on (Silent) or after (Stalled).
 std::string Overrun();
 std::string Late(uint64_t Allowed);
 std::string Silent();
+std::string Stalled();
 // The reason a message too large to read (Size bytes at least) is refused.
 std::string TooLarge(uint64_t Size);
 

@@ -45,16 +45,18 @@ private:
     // A new call: a Cancel meant for an earlier one is forgotten, and the server's time begins.
     void Begin() {
         FCancel.Reset();
-        FCallTime.Allowed = MailServerTime;
-        FCallTime.Deadline = FTicks ? FTicks() + MailServerTime : 0;
+        FCallTime = {MailServerTime, FTicks ? FTicks() + MailServerTime : 0};
     }
     // Runs a call on the inbox; when the connection held from before had broken meanwhile (the
-    // server ended an idle session), it runs once more on a new one.
+    // server ended an idle session), it runs once more on a new one. A server that stopped
+    // answering on it is told so, not tried again: the try would wait as long once more and
+    // end in its own words.
     template <class F> TMailStatus Incoming(F Call) {
         Begin();
         const bool Held = FIncoming->LoggedOn();
         TMailStatus Status = Call();
-        if (!Status && Held && !FIncoming->LoggedOn() && !FCancel.Requested()) Status = Call();
+        if (!Status && Held && !FIncoming->LoggedOn() && !FCancel.Requested() && !FCallTime.Stalled)
+            Status = Call();
         return Status;
     }
 

@@ -92,6 +92,7 @@ TMailStatus Send(const TMailPeer& Peer, const std::string& User, const std::stri
     TSmtp Smtp = Open(Peer, User, Password, Why);
     const bool Stopped = Peer.Cancel && Peer.Cancel->Requested();
     if (!Smtp) return TMailStatus::Failed(Stopped ? IMailClient::Stopped : Why);
+    MailConnection::LoggedOn(Smtp->stream);
     MailMimeWrite::TCopies Copies(Mail);
     for (const std::string& Recipient : Mail.To) {
         if (Peer.Cancel && Peer.Cancel->Requested()) return TMailStatus::Failed(IMailClient::Stopped);

@@ -1,0 +1,32 @@
+// How an assertion prints how a start's claim on its user folder ended: by the outcome's name,
+// not its number. Beside QtPrinters.h, since only the tests of folders that may include
+// platform/win can include it.
+#pragma once
+
+#include "platform/win/OneProgram.h"
+
+#include <ostream>
+
+inline void PrintTo(TStartClaim::TOutcome Outcome, std::ostream* Out) {
+    switch (Outcome) {
+    case TStartClaim::First:
+        *Out << "First";
+        return;
+    case TStartClaim::HandedOver:
+        *Out << "HandedOver";
+        return;
+    case TStartClaim::Refused:
+        *Out << "Refused";
+        return;
+    case TStartClaim::NoAnswer:
+        *Out << "NoAnswer";
+        return;
+    case TStartClaim::OtherSession:
+        *Out << "OtherSession";
+        return;
+    case TStartClaim::Alone:
+        *Out << "Alone";
+        return;
+    }
+    *Out << "TStartClaim::TOutcome(" << static_cast<int>(Outcome) << ")";
+}
