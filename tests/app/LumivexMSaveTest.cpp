@@ -30,6 +30,11 @@
 
 #include <cstdio>
 #include <cstring>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -208,6 +213,40 @@ TEST_F(TSaveAsFixture, AnExistingFileIsReplacedOnlyAfterYes) {
             EXPECT_FALSE(Form->PictureModified);
         }
     }
+}
+
+// A name that leads to a named pipe, a socket or a link to a pipe is refused by name and kind
+// before the question whether to replace it, and what is there stays as it was.
+TEST_F(TSaveAsFixture, WhatIsNotAFileIsRefusedBeforeTheQuestionAndStays) {
+    ASSERT_EQ(::mkfifo(Path("pipe.png").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(Path("pipe.png").c_str(), Path("link.png").c_str()), 0);
+    const int Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    const std::string SocketPath = Path("socket.png");
+    ASSERT_LT(SocketPath.size(), sizeof Address.sun_path);
+    SocketPath.copy(Address.sun_path, SocketPath.size());
+    ASSERT_EQ(::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof Address), 0);
+    Answer = IDYES;
+    for (const auto& [Name, Kind] : {std::pair{"pipe.png", "a named pipe"}, std::pair{"socket.png", "a socket"},
+                                     std::pair{"link.png", "a link to a named pipe"}}) {
+        SCOPED_TRACE(Name);
+        SaveAs = Path(Name);
+        struct stat Was {}, Now {};
+        ASSERT_EQ(::lstat(SaveAs.c_str(), &Was), 0);
+        Boxes.clear();
+        Form->PictureModified = true;
+        ClickSave();
+        EXPECT_EQ(Boxes, std::vector<std::string>{SaveAs + " is " + Kind + ", not a file.\nNothing was written there."});
+        ASSERT_EQ(::lstat(SaveAs.c_str(), &Now), 0);
+        EXPECT_EQ(Now.st_ino, Was.st_ino);
+        EXPECT_EQ(Now.st_mode & S_IFMT, Was.st_mode & S_IFMT);
+        EXPECT_TRUE(Form->PictureModified);
+    }
+    ::close(Socket);
+    struct stat Pipe {};
+    ASSERT_EQ(::lstat(Path("pipe.png").c_str(), &Pipe), 0);
+    EXPECT_TRUE(S_ISFIFO(Pipe.st_mode));
 }
 
 TEST_F(TSaveAsFixture, AFailedSaveSaysWhyAndKeepsThePictureModified) {

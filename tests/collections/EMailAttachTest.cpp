@@ -1,6 +1,6 @@
 // The e-mail window's Attach as the user works its dialog: every file selected in the dialog is
 // attached when Open is clicked, also after a folder typed into its name field, and the dialog
-// closes.
+// closes; what is not a file is refused as it is chosen.
 #include "EMailSupport.h"
 
 #include "ui/StdCtrlsListBox.h"
@@ -19,6 +19,11 @@
 
 #include <algorithm>
 #include <functional>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace EMailTest;
 
@@ -87,4 +92,35 @@ TEST(EMailAttach, EveryFileSelectedInTheDialogIsAttached) {
     for (int I = 0; I < T.W().ListBox1->Count(); ++I) Attached.push_back(T.W().ListBox1->Items()->Strings(I));
     std::sort(Attached.begin(), Attached.end());
     EXPECT_EQ(Attached, (std::vector<std::string>{(Pics / "beach.jpg").string(), (Pics / "sunset.jpg").string()}));
+}
+
+// What Send would refuse is refused as it is chosen, each named with its kind, and the files
+// chosen with it are attached.
+TEST(EMailAttach, WhatIsNotAFileIsRefusedAtOnceByNameAndKind) {
+    TEMailFixture T;
+    const fs::path Pics = T.Root / "pics";
+    fs::create_directories(Pics / "folder.jpg");
+    WriteFile(Pics / "beach.jpg", "beach");
+    ASSERT_EQ(::mkfifo((Pics / "pipe.jpg").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", Pics / "zero.jpg");
+    const int Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    const std::string SocketPath = (Pics / "socket.jpg").string();
+    ASSERT_LT(SocketPath.size(), sizeof Address.sun_path);
+    SocketPath.copy(Address.sun_path, SocketPath.size());
+    ASSERT_EQ(::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof Address), 0);
+    T.Show("S");
+    for (const char* Name : {"pipe.jpg", "beach.jpg", "socket.jpg", "zero.jpg", "folder.jpg"})
+        T.Boxes.Open.push_back((Pics / Name).string());
+    T.W().OpenAttBtnClick(nullptr);
+    ::close(Socket);
+    ASSERT_EQ(T.W().ListBox1->Count(), 1);
+    EXPECT_EQ(T.W().ListBox1->Items()->Strings(0), (Pics / "beach.jpg").string());
+    const auto Named = [&](const char* Name, const char* Kind) { return (Pics / Name).string() + " is " + Kind + ", not a file."; };
+    EXPECT_EQ(T.Boxes.Texts, std::vector<std::string>{"Not attached:\n\n" + Named("pipe.jpg", "a named pipe") + "\n" +
+                                                      Named("socket.jpg", "a socket") + "\n" +
+                                                      Named("zero.jpg", "a link to a device") + "\n" +
+                                                      Named("folder.jpg", "a folder")});
+    EXPECT_TRUE(fs::is_fifo(Pics / "pipe.jpg"));
 }

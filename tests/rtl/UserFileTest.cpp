@@ -26,7 +26,7 @@ struct UserFileTest : TTempFolderTest {
     }
 };
 
-// Opens the kinds of files a user may name; none of them waits (a named pipe with no writer
+// Opens the kinds of files a user may name; none of them waits, and each refusal names the kind (a named pipe with no writer
 // would hold a blocking open for good).
 TEST_F(UserFileTest, WhatIsNotARegularFileIsRefusedAtOnceByName) {
     ASSERT_EQ(::mkfifo(Path("pipe.jpg").c_str(), 0600), 0);
@@ -46,10 +46,10 @@ TEST_F(UserFileTest, WhatIsNotARegularFileIsRefusedAtOnceByName) {
         const char* Name;
         const char* Problem;
     } Cases[] = {
-        {"pipe.jpg", " is not a file that can be read"},
-        {"zero.jpg", " is not a file that can be read"},
-        {"socket.jpg", " is not a file that can be read"},
-        {"folder.jpg", " is not a file that can be read"},
+        {"pipe.jpg", " is a named pipe, not a file"},
+        {"zero.jpg", " is a link to a device, not a file"},
+        {"socket.jpg", " is a socket, not a file"},
+        {"folder.jpg", " is a folder, not a file"},
         {"vanished.jpg", " cannot be read: No such file or directory"},
         {"plain.jpg/under", " cannot be read: Not a directory"},
     };
@@ -73,7 +73,7 @@ TEST_F(UserFileTest, ALinkIsFollowedOnlyWhereLinksMayBe) {
     EXPECT_EQ(Followed.Size(), 3);
     const TUserFile Refused(Path("link.txt"), TUserFileLinks::Refuse);
     EXPECT_FALSE(Refused.Ok());
-    EXPECT_EQ(Refused.Problem(), NotAReadableFileText(Path("link.txt")));
+    EXPECT_EQ(Refused.Problem(), Path("link.txt") + " is a link, not a file");
     EXPECT_TRUE(TUserFile(Path("target.txt"), TUserFileLinks::Refuse).Ok());
 }
 

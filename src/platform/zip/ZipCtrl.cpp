@@ -1,5 +1,6 @@
 #include "platform/zip/ZipCtrl.h"
 
+#include "rtl/FileKind.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 #include "rtl/UserFile.h"
@@ -59,11 +60,15 @@ void Tdzactxctrl::Pack() {
         FOutcome.Problems.push_back(FZIPFile + ": " + Reason);
     };
     if (FZIPFile.empty()) return Refuse("no archive name given");
-    // A link keeps pointing at the archive; the file it names is replaced.
+    // A link keeps pointing at the archive; the file it names is replaced. Anything but a file
+    // (a folder, a named pipe, a device, a link to one) is refused as the program's every write is.
+    if (const std::string Problem = WriteTargetProblem(FZIPFile); !Problem.empty()) {
+        FOutcome.Problems.push_back(Problem);
+        return;
+    }
     const std::string Target = FileLinkTarget(FZIPFile);
     struct stat TargetStat;
     const bool Exists = ::stat(Target.c_str(), &TargetStat) == 0;
-    if (Exists && S_ISDIR(TargetStat.st_mode)) return Refuse("is a folder");
 
     std::vector<TMember> Members;
     std::set<std::string> Used;

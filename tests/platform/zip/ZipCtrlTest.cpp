@@ -128,9 +128,9 @@ TEST_F(ZipCtrlTest, WhatIsNotAFileThatCanBeReadIsLeftOutAndReported) {
     ASSERT_TRUE(Outcome.Made);
     EXPECT_EQ(Outcome.Members, std::vector<std::string>{"good.txt"});
     EXPECT_EQ(Outcome.Problems, (std::vector<std::string>{Missing + " cannot be read: No such file or directory",
-                                                          (In / "other").string() + " is not a file that can be read",
-                                                          Pipe + " is not a file that can be read",
-                                                          Zero + " is not a file that can be read"}));
+                                                          (In / "other").string() + " is a folder, not a file",
+                                                          Pipe + " is a named pipe, not a file",
+                                                          Zero + " is a link to a device, not a file"}));
     EXPECT_EQ(Members(), std::vector<std::string>{"good.txt"});
 }
 
@@ -141,7 +141,7 @@ TEST_F(ZipCtrlTest, TheArchivePathIsReplacedOnlyWhenThatIsSafeAndAgreed) {
         const char* What;
         int Answer; // -1: no question handler; 0 no, 1 yes
         bool Made;
-        const char* Problem; // the first line of Problems, after "<archive>: "
+        const char* Problem; // the last line of Problems, after "<archive>: " (or "<archive>" for a kind)
     };
     const std::string Old = "an older archive";
     for (const TCase& C : {TCase{"new archive", -1, true, nullptr},
@@ -150,7 +150,8 @@ TEST_F(ZipCtrlTest, TheArchivePathIsReplacedOnlyWhenThatIsSafeAndAgreed) {
                            TCase{"existing, answered yes", 1, true, nullptr},
                            TCase{"existing, answered yes, nothing to pack", 1, false, "nothing to pack"},
                            TCase{"one of the inputs", 1, false, "is one of the files to pack"},
-                           TCase{"a folder", 1, false, "is a folder"},
+                           TCase{"a folder", 1, false, " is a folder, not a file"},
+                           TCase{"a named pipe", 1, false, " is a named pipe, not a file"},
                            TCase{"a link to an archive, answered yes", 1, true, nullptr}}) {
         const std::string What = C.What;
         SCOPED_TRACE(What);
@@ -161,6 +162,8 @@ TEST_F(ZipCtrlTest, TheArchivePathIsReplacedOnlyWhenThatIsSafeAndAgreed) {
         std::vector<std::string> Items = {Item};
         if (What == "a folder")
             fs::create_directories(Outer / "out.zip" / "inside");
+        else if (What == "a named pipe")
+            ASSERT_EQ(::mkfifo(Archive.c_str(), 0600), 0);
         else if (What == "one of the inputs")
             Archive = Item;
         else if (What == "a link to an archive, answered yes") {
@@ -180,7 +183,7 @@ TEST_F(ZipCtrlTest, TheArchivePathIsReplacedOnlyWhenThatIsSafeAndAgreed) {
         EXPECT_EQ(Outcome.Made, C.Made);
         if (C.Problem) {
             ASSERT_FALSE(Outcome.Problems.empty());
-            EXPECT_EQ(Outcome.Problems.back(), Archive + ": " + C.Problem);
+            EXPECT_EQ(Outcome.Problems.back(), Archive + (C.Problem[0] == ' ' ? "" : ": ") + C.Problem);
         }
         const bool Existed = What.rfind("existing", 0) == 0 || What.find("link") != std::string::npos;
         EXPECT_EQ(Asked, Existed && C.Answer >= 0 && What.find("nothing") == std::string::npos ? 1 : 0);
@@ -189,6 +192,9 @@ TEST_F(ZipCtrlTest, TheArchivePathIsReplacedOnlyWhenThatIsSafeAndAgreed) {
         }
         if (What == "a folder") {
             EXPECT_TRUE(fs::is_directory(Outer / "out.zip" / "inside"));
+        }
+        if (What == "a named pipe") {
+            EXPECT_TRUE(fs::is_fifo(Archive));
         }
         if (What == "one of the inputs") {
             EXPECT_EQ(ReadFile(Item), "a");
