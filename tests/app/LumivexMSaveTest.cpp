@@ -22,6 +22,7 @@
 
 #include "AppTestSupport.h"
 
+#include "../support/BoundSocket.h"
 #include "../support/RunEvents.h"
 
 #include <QImage>
@@ -31,9 +32,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <functional>
 #include <string>
@@ -220,13 +219,7 @@ TEST_F(TSaveAsFixture, AnExistingFileIsReplacedOnlyAfterYes) {
 TEST_F(TSaveAsFixture, WhatIsNotAFileIsRefusedBeforeTheQuestionAndStays) {
     ASSERT_EQ(::mkfifo(Path("pipe.png").c_str(), 0600), 0);
     ASSERT_EQ(::symlink(Path("pipe.png").c_str(), Path("link.png").c_str()), 0);
-    const int Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un Address{};
-    Address.sun_family = AF_UNIX;
-    const std::string SocketPath = Path("socket.png");
-    ASSERT_LT(SocketPath.size(), sizeof Address.sun_path);
-    SocketPath.copy(Address.sun_path, SocketPath.size());
-    ASSERT_EQ(::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof Address), 0);
+    const TBoundSocket Socket(Path("socket.png"));
     Answer = IDYES;
     for (const auto& [Name, Kind] : {std::pair{"pipe.png", "a named pipe"}, std::pair{"socket.png", "a socket"},
                                      std::pair{"link.png", "a link to a named pipe"}}) {
@@ -243,10 +236,27 @@ TEST_F(TSaveAsFixture, WhatIsNotAFileIsRefusedBeforeTheQuestionAndStays) {
         EXPECT_EQ(Now.st_mode & S_IFMT, Was.st_mode & S_IFMT);
         EXPECT_TRUE(Form->PictureModified);
     }
-    ::close(Socket);
     struct stat Pipe {};
     ASSERT_EQ(::lstat(Path("pipe.png").c_str(), &Pipe), 0);
     EXPECT_TRUE(S_ISFIFO(Pipe.st_mode));
+}
+
+// Yes to the save question writes to the picture's own file only while it is a file: a named pipe
+// put in its place is refused by name and kind, and stays.
+TEST_F(TSaveAsFixture, YesRefusesAPicturesFileThatBecameANamedPipe) {
+    const std::string Original = OpenedFromDisk();
+    ASSERT_EQ(::unlink(Original.c_str()), 0);
+    ASSERT_EQ(::mkfifo(Original.c_str(), 0600), 0);
+    Form->PictureModified = true;
+    Boxes.clear();
+    Answer = IDYES;
+    EXPECT_FALSE(Form->AskSavePicture());
+    EXPECT_EQ(Boxes, (std::vector<std::string>{"Do You want to Save the Picture - " + Original + "?",
+                                               Original + " is a named pipe, not a file.\nNothing was written there."}));
+    struct stat Pipe {};
+    ASSERT_EQ(::lstat(Original.c_str(), &Pipe), 0);
+    EXPECT_TRUE(S_ISFIFO(Pipe.st_mode));
+    EXPECT_TRUE(Form->PictureModified);
 }
 
 TEST_F(TSaveAsFixture, AFailedSaveSaysWhyAndKeepsThePictureModified) {

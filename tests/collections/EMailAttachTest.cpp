@@ -5,6 +5,8 @@
 
 #include "ui/StdCtrlsListBox.h"
 
+#include "../support/BoundSocket.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,10 +22,7 @@
 #include <algorithm>
 #include <functional>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 using namespace EMailTest;
 
@@ -103,18 +102,11 @@ TEST(EMailAttach, WhatIsNotAFileIsRefusedAtOnceByNameAndKind) {
     WriteFile(Pics / "beach.jpg", "beach");
     ASSERT_EQ(::mkfifo((Pics / "pipe.jpg").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", Pics / "zero.jpg");
-    const int Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un Address{};
-    Address.sun_family = AF_UNIX;
-    const std::string SocketPath = (Pics / "socket.jpg").string();
-    ASSERT_LT(SocketPath.size(), sizeof Address.sun_path);
-    SocketPath.copy(Address.sun_path, SocketPath.size());
-    ASSERT_EQ(::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof Address), 0);
+    const TBoundSocket Socket((Pics / "socket.jpg").string());
     T.Show("S");
     for (const char* Name : {"pipe.jpg", "beach.jpg", "socket.jpg", "zero.jpg", "folder.jpg"})
         T.Boxes.Open.push_back((Pics / Name).string());
     T.W().OpenAttBtnClick(nullptr);
-    ::close(Socket);
     ASSERT_EQ(T.W().ListBox1->Count(), 1);
     EXPECT_EQ(T.W().ListBox1->Items()->Strings(0), (Pics / "beach.jpg").string());
     const auto Named = [&](const char* Name, const char* Kind) { return (Pics / Name).string() + " is " + Kind + ", not a file."; };

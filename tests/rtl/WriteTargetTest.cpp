@@ -7,10 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -21,6 +19,7 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "../support/BoundSocket.h"
 
 namespace {
 
@@ -41,34 +40,19 @@ const TWriter Writers[] = {
 
 struct WriteTargetTest : TTempFolderTest {
     void Put(const std::string& Name, const std::string& Bytes) const { std::ofstream(Path(Name), std::ios::binary) << Bytes; }
-    // A UNIX socket bound at Name (closed with the fixture; its entry stays).
-    void BindSocket(const std::string& Name) {
-        Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un Address{};
-        Address.sun_family = AF_UNIX;
-        const std::string At = Path(Name);
-        ASSERT_LT(At.size(), sizeof Address.sun_path);
-        At.copy(Address.sun_path, At.size());
-        ASSERT_EQ(::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof Address), 0) << std::strerror(errno);
-    }
-    void TearDown() override {
-        if (Socket >= 0) ::close(Socket);
-        TTempFolderTest::TearDown();
-    }
     // The entry Name as it is (not followed), and what it leads to.
     static bool SameEntry(const std::string& Name, const struct stat& Was) {
         struct stat Now;
         return ::lstat(Name.c_str(), &Now) == 0 && Now.st_ino == Was.st_ino && Now.st_dev == Was.st_dev &&
                (Now.st_mode & S_IFMT) == (Was.st_mode & S_IFMT);
     }
-    int Socket = -1;
 };
 
 // Each kind of target, for each writer: the special ones, and links to them, are refused by name
 // and kind and stay the same entries (a link and what it leads to); nothing is left behind.
 TEST_F(WriteTargetTest, WhatIsNotARegularFileIsRefusedByNameAndKindAndStays) {
     ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
-    BindSocket("socket");
+    const TBoundSocket Socket(Path("socket"));
     fs::create_directory(Path("folder"));
     // A device node of this test's own, /dev/null's numbers, where mknod is permitted.
     const bool Device = ::mknod(Path("device").c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0;
