@@ -10,6 +10,9 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
 
 using namespace ZipTest;
 
@@ -206,6 +209,41 @@ TEST_F(ZipCtrlTest, TheArchivePathIsReplacedOnlyWhenThatIsSafeAndAgreed) {
             EXPECT_TRUE(fs::is_symlink(Archive));
             EXPECT_NE(ReadFile(Outer / "real.zip"), Old);
         }
+    }
+}
+
+// A named pipe put in the archive's place while the archive is written stays, and the new
+// archive goes; so does a file put at a new archive's name.
+TEST_F(ZipCtrlTest, WhatTakesTheArchivesNameWhileItIsWrittenIsNotReplaced) {
+    const std::string Item = Put(In / "a.txt", "a");
+    for (const bool Pipe : {true, false}) {
+        SCOPED_TRACE(Pipe ? "a named pipe for the old archive" : "a file for no archive");
+        fs::remove_all(Archive);
+        if (Pipe) WriteFile(Archive, "an older archive");
+        Tdzactxctrl Ctrl;
+        Ctrl.SetItemList({Item});
+        Ctrl.SetZIPFile(Archive);
+        Ctrl.OnConfirmReplace = [](const std::string&) { return true; };
+        bool Swapped = false;
+        Ctrl.OnProgress = [&](double) {
+            if (std::exchange(Swapped, true)) return;
+            fs::remove(Archive);
+            if (Pipe)
+                ASSERT_EQ(::mkfifo(Archive.c_str(), 0600), 0);
+            else
+                WriteFile(Archive, "someone else's");
+        };
+        Ctrl.SetActionDZ(Tdzactxctrl::ActionAdd);
+        ASSERT_TRUE(Swapped);
+        EXPECT_FALSE(Ctrl.Outcome().Made);
+        ASSERT_FALSE(Ctrl.Outcome().Problems.empty());
+        EXPECT_EQ(Ctrl.Outcome().Problems.back(),
+                  Pipe ? Archive + " is a named pipe, not a file" : Archive + ": not made: File exists");
+        if (Pipe)
+            EXPECT_TRUE(fs::is_fifo(Archive));
+        else
+            EXPECT_EQ(ReadFile(Archive), "someone else's");
+        EXPECT_EQ(std::distance(fs::directory_iterator(Outer), fs::directory_iterator()), 2) << "a temporary was left";
     }
 }
 
