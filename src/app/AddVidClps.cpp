@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/LumivexM.h"
 #include "app/LumivexMParts.h"
+#include "app/ReplaceQuestion.h"
 #include "buttons/KitSpeedButton.h"
 #include "platform/media/ClipJoiner.h"
 #include "platform/media/MediaTargetFormats.h"
@@ -207,6 +208,7 @@ void TAddVidClps1::OKBtn1Click(TObject*) {
                                     Caption(), MB_OK | MB_ICONWARNING);
             return;
         }
+    if (RefusedTarget(Target)) return;
     if (FileExists(Target) &&
         Application->MessageBox("File - " + Target + " - Already Exists. Do you want to Replace", Caption(),
                                 MB_YESNO | MB_ICONQUESTION) != IDYES)

@@ -7,6 +7,7 @@
 // it over a file it did not come from.
 #include "app/Globals.h"
 #include "app/LumivexM.h"
+#include "app/ReplaceQuestion.h"
 
 #include "imaging/PixDlgSaveFormats.h"
 #include "imaging/PixErr.h"
@@ -75,6 +76,8 @@ bool TLumivex1::WritePicture(const std::string& FileName, const std::string& For
 bool TLumivex1::SaveModifiedPicture() {
     // A picture without a file of its own is named in Save As, its own name proposed.
     if (PictureFile.empty()) return SavePictureAs();
+    // Something that is not a file may have taken the place of the picture's file since it was read.
+    if (RefusedTarget(PictureFile)) return false;
     if (PictureFileHasOtherPages) return SaveFirstPageBack();
     return SavePictureTo(PictureFile, [this] { return WritePicture(PictureFile, PictureFile); });
 }

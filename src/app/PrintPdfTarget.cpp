@@ -1,5 +1,6 @@
 #include "app/PrintPdfTarget.h"
 
+#include "rtl/FileKind.h"
 #include "rtl/FileUtils.h"
 #include "ui/Application.h"
 #include "ui/CommonDialogs.h"
@@ -31,7 +32,9 @@ TPdfTarget::~TPdfTarget() {
 
 void TPdfTarget::Begin() {
     if (FTarget.empty()) return;
-    // A symbolic link stays; the file it names is replaced.
+    // A symbolic link stays; the file it names is replaced. What is not a file is refused, as
+    // every file written where the user named it is (rtl/FileKind.h).
+    if (const std::string Problem = WriteTargetProblem(FTarget); !Problem.empty()) throw EPrinter(Problem);
     FTarget = FileLinkTarget(FTarget);
     const std::string Temp = JoinPath(ExtractFileDir(FTarget), ".lumivex-print-" + TempEntryTag() + ".pdf");
     const int Fd = open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -56,6 +59,8 @@ void TPdfTarget::Commit() {
         fchmod(Fd, 0666 & ~CurrentUmask());
     const int Synced = fsync(Fd) == 0 ? 0 : errno;
     close(Fd);
+    // The name may have changed while the document was printed.
+    if (const std::string Problem = ReplacedEntryProblem(FTarget); !Problem.empty()) throw EPrinter(Problem);
     if (const int Code = Synced ? Synced : RenameOver(FTemp, FTarget); Code != 0) {
         errno = Code;
         Fail();

@@ -10,7 +10,8 @@
 std::string OfferPdfFile(const std::string& Caption, const std::string& Suggested);
 
 // The PDF file Target printed into: Begin makes a hidden temporary file beside Target (raising
-// EPrinter with the system's reason when it cannot), which File() names and the job writes;
+// EPrinter with the system's reason when it cannot, and by name and kind when Target is not a file
+// the program writes: rtl/FileKind.h), which File() names and the job writes;
 // Commit puts the finished file in Target's place. What is not committed is removed. An empty
 // Target means printing on a printer: then nothing is done.
 class TPdfTarget {
@@ -21,7 +22,8 @@ public:
     TPdfTarget& operator=(const TPdfTarget&) = delete;
     void Begin();
     const std::string& File() const { return FTemp; }
-    // Replaces an existing Target in one step (one the user may not write is refused); the new
+    // Replaces an existing Target in one step (one the user may not write, and what has become
+    // anything but a file meanwhile, are refused); the new
     // file takes the owner and mode of the one it replaces, or the user's default for a new file.
     void Commit();
 

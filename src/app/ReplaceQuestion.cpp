@@ -1,11 +1,20 @@
 #include "app/ReplaceQuestion.h"
 
+#include "rtl/FileKind.h"
 #include "ui/Application.h"
 #include "ui/MessageDialogs.h"
 
 #include <sys/stat.h>
 
+bool RefusedTarget(const std::string& Target) {
+    const std::string Problem = WriteTargetProblem(Target);
+    if (Problem.empty()) return false;
+    Application->MessageBox(Problem + ".\nNothing was written there.", "", MB_OK | MB_ICONWARNING);
+    return true;
+}
+
 bool MayReplace(const std::string& Target) {
+    if (RefusedTarget(Target)) return false;
     struct stat St;
     if (::lstat(Target.c_str(), &St) != 0) return true;
     return Application->MessageBox(Target + " already exists.\nDo you want to replace it?", "",

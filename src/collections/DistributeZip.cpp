@@ -2,6 +2,7 @@
 // replacing it here, on the main thread; the packing by a TZipRun, which Cancel stops; its progress
 // and outcome in the status line.
 #include "app/LumivexM.h"
+#include "app/ReplaceQuestion.h"
 
 #include "collections/DistributionFeature.h"
 #include "collections/DistributeZipRun.h"
@@ -35,6 +36,10 @@ void TDistributionFeature::ZipDistribution() {
     Form.DSText1->SetText(Archive);
     if (!MakeMissingFolder(ExtractFileDir(Archive))) {
         ShowConvertZipStatus("Zip Unsuccessful");
+        return;
+    }
+    if (RefusedTarget(Archive)) {
+        ShowConvertZipStatus("Zip Cancelled: " + ExtractFileName(Archive) + " Kept");
         return;
     }
     bool Replace = false;

@@ -7,6 +7,7 @@
 #include "platform/win/Input.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
+#include "rtl/UserFile.h"
 #include "styled/StyGlowButton.h"
 #include "ui/CommonDialogs.h"
 #include "ui/MessageDialogs.h"
@@ -62,9 +63,18 @@ void TEMail1::OpenAttBtnClick(TObject*) {
     OpenDialog1->SetFilter(Filter(Kinds, 0, 8));
     OpenDialog1->SetOptions(ofHideReadOnly | ofFileMustExist | ofAllowMultiSelect | ofEnableSizing);
     if (!OpenDialog1->Execute()) return;
+    // What Send would refuse (a named pipe, a socket, a device, a folder, a link to one) is named
+    // with its kind at once and not listed.
     TStrings* Chosen = OpenDialog1->Files();
-    for (int I = 0; I < Chosen->Count(); ++I)
-        if (ListBox1->Items()->IndexOf(Chosen->Strings(I)) < 0) ListBox1->Items()->Add(Chosen->Strings(I));
+    std::string Refused;
+    for (int I = 0; I < Chosen->Count(); ++I) {
+        const std::string File = Chosen->Strings(I);
+        if (const TUserFile Opened(File); !Opened.Ok())
+            Refused += "\n" + Opened.Problem() + ".";
+        else if (ListBox1->Items()->IndexOf(File) < 0)
+            ListBox1->Items()->Add(File);
+    }
+    if (!Refused.empty()) TellUser("Not attached:\n" + Refused, MB_OK | MB_ICONWARNING);
 }
 
 void TEMail1::ListBox1KeyDown(TObject*, WORD& Key, TShiftState) {

@@ -3,19 +3,40 @@
 #include "app/LumivexM.h"
 
 #include "collections/OrganizerFeature.h"
+#include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
+#include "rtl/Streams.h"
 #include "rtl/SysUtils.h"
 #include "ui/ImgList.h"
 
+#include <QBuffer>
 #include <QImageReader>
 
 #include <algorithm>
 
 namespace {
 
+// The largest icon file read: a 1024 x 1024 bitmap of 32 bits and its headers.
+constexpr int64_t MaxIconFileBytes = 4 * 1024 * 1024 + 4096;
+
 bool IconExtension(const std::string& Path) {
     const std::string Ext = UpperCase(ExtractFileExt(Path));
     return Ext == ".BMP" || Ext == ".ICO" || Ext == ".PNG";
+}
+
+// The icon file's bytes, opened as every file a user or a stored list names is (a named pipe or a
+// device is refused at once, never waited on); empty when it is refused or larger than an icon.
+QByteArray IconBytes(const std::string& Path) {
+    try {
+        TFileStream In(Path, fmOpenRead);
+        const int64_t Size = In.Size();
+        if (Size > MaxIconFileBytes) return {};
+        QByteArray Bytes(static_cast<qsizetype>(Size), Qt::Uninitialized);
+        In.ReadBuffer(Bytes.data(), Size);
+        return Bytes;
+    } catch (const Exception&) {
+        return {};
+    }
 }
 
 }  // namespace
@@ -30,7 +51,10 @@ int32_t TOrganizerFeature::SetOrganizerIcon(const std::string& Path) {
     if (const int32_t Slot = ChkDupIcon(Icon); Slot >= 0)
         return OrganizerIconImages[static_cast<size_t>(Slot)];
     if (OrganizerIconPaths.size() >= OrganizerIconLimit || !IconExtension(Icon)) return -1;
-    QImageReader Reader(QString::fromStdString(Icon));
+    QByteArray Bytes = IconBytes(Icon);
+    QBuffer Buffer(&Bytes);
+    // The extension is the first guess at the format, as it is for a file read by name.
+    QImageReader Reader(&Buffer, QByteArray::fromStdString(LowerCase(ExtractFileExt(Icon).substr(1))));
     // An icon is small: a file that claims a huge picture is not decoded.
     const QSize Size = Reader.size();
     if (!Size.isValid() || Size.width() > 1024 || Size.height() > 1024) return -1;

@@ -1,6 +1,7 @@
 #include "rtl/FileUtils.h"
 
 #include "rtl/Exceptions.h"
+#include "rtl/FileKind.h"
 #include "rtl/HeldRecords.h"
 #include "rtl/ProgramFolders.h"
 #include "rtl/Streams.h"
@@ -315,10 +316,19 @@ void WriteAndCommit(const std::string& FileName, const std::function<void(TStrea
     }
     if (::close(Fd) != 0 && Code == 0) Code = errno;
     if (Code == 0) {
-        if (Replace)
+        if (Replace) {
+            // What the name holds now is what is replaced: it may have changed while the file was
+            // written.
+            try {
+                CheckReplacedFile(FileName);
+            } catch (...) {
+                ::unlink(TempName.c_str());
+                throw;
+            }
             Code = RenameOver(TempName, FileName);
-        else
+        } else {
             Code = RenameNoReplace(TempName, FileName);
+        }
     }
     if (Code != 0) {
         ::unlink(TempName.c_str());
@@ -487,29 +497,31 @@ bool CopyFile(const std::string& Source, const std::string& Dest, bool FailIfExi
 namespace FileUtilsImpl {
 
 
-// Refuses what CopyFileOrRaise and MoveFileOrRaise refuse before they touch anything.
-void CheckUserTarget(const char* Done, const std::string& Source, const std::string& Dest, bool Replace) {
+// Refuses what CopyFileOrRaise and MoveFileOrRaise refuse before they touch anything; returns the
+// file to write (Dest, or the end of its links).
+std::string CheckUserTarget(const char* Done, const std::string& Source, const std::string& Dest, bool Replace) {
     struct stat Src, Dst;
     if (::lstat(Source.c_str(), &Src) != 0) RaiseNotDone(Done, Source, Dest, errno);
-    if (::lstat(Dest.c_str(), &Dst) != 0) return;
+    const std::string Target = UserWriteTarget(Dest);
+    if (::lstat(Target.c_str(), &Dst) != 0) return Target;
     if (SameFile(Source, Dest))
         RaiseNotDone(Done, Source, Dest, EINVAL, "Both names are the same file.");
     if (!Replace) RaiseNotDone(Done, Source, Dest, EEXIST);
-    if (::faccessat(AT_FDCWD, Dest.c_str(), W_OK, AT_EACCESS) != 0) RaiseNotDone(Done, Source, Dest, errno);
+    if (::faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) != 0) RaiseNotDone(Done, Source, Dest, errno);
+    return Target;
 }
 
 } // namespace FileUtilsImpl
 
 void CopyFileOrRaise(const std::string& Source, const std::string& Dest, bool Replace) {
-    FileUtilsImpl::CheckUserTarget("copied", Source, Dest, Replace);
-    FileUtilsImpl::CopyInto(Source, Dest, Replace);
+    FileUtilsImpl::CopyInto(Source, FileUtilsImpl::CheckUserTarget("copied", Source, Dest, Replace), Replace);
 }
 
 void TCopySeries::Copy(const std::string& Source, const std::string& Dest, bool Replace) {
     using namespace FileUtilsImpl;
-    CheckUserTarget("copied", Source, Dest, Replace);
-    FFolders.insert(ExtractFileDir(Dest));
-    CopyInto(Source, Dest, Replace, {.Flush = Replace, .Stop = &FStop});
+    const std::string Target = CheckUserTarget("copied", Source, Dest, Replace);
+    FFolders.insert(ExtractFileDir(Target));
+    CopyInto(Source, Target, Replace, {.Flush = Replace, .Stop = &FStop});
     if (!Replace) FUnflushed = true;
 }
 
@@ -536,18 +548,19 @@ TCopySeries::~TCopySeries() { Flush(); }
 void MoveFileOrRaise(const std::string& Source, const std::string& Dest, bool Replace, const std::function<bool()>& Stop,
                      const TPartialName& PartialName) {
     using namespace FileUtilsImpl;
-    CheckUserTarget("moved", Source, Dest, Replace);
-    const int Code = Replace ? RenameOver(Source, Dest) : RenameNoReplace(Source, Dest);
+    const std::string Target = CheckUserTarget("moved", Source, Dest, Replace);
+    if (Replace) CheckReplacedFile(Target);
+    const int Code = Replace ? RenameOver(Source, Target) : RenameNoReplace(Source, Target);
     if (Code == 0) return;
     if (Code != EXDEV) RaiseNotDone("moved", Source, Dest, Code);
     // Another file system: copy, then delete the source unless it changed meanwhile (both
     // stay then); undo the copy when the source cannot be deleted.
-    const struct stat Copied = CopyInto(Source, Dest, Replace, {.Stop = &Stop, .Partial = &PartialName});
+    const struct stat Copied = CopyInto(Source, Target, Replace, {.Stop = &Stop, .Partial = &PartialName});
     if (!Unchanged(Source, Copied))
         RaiseNotDone("moved", Source, Dest, EBUSY, "It changed while it was copied; both stay.");
     if (DeleteFile(Source)) return;
     const int DeleteCode = errno;
-    DeleteFile(Dest);
+    DeleteFile(Target);
     RaiseNotDone("moved", Source, Dest, DeleteCode);
 }
 
@@ -798,9 +811,24 @@ std::string FileLinkTarget(const std::string& FileName) {
     return Ec ? FileName : Resolved.string();
 }
 
+namespace FileUtilsImpl {
+
+void RaiseRefused(const std::string& Problem, const std::string& Path) {
+    if (!Problem.empty()) throw EInOutError(Problem, DirectoryExists(Path) ? EISDIR : EINVAL);
+}
+
+}  // namespace FileUtilsImpl
+
+std::string UserWriteTarget(const std::string& FileName) {
+    FileUtilsImpl::RaiseRefused(WriteTargetProblem(FileName), FileName);
+    return FileLinkTarget(FileName);
+}
+
+void CheckReplacedFile(const std::string& Target) { FileUtilsImpl::RaiseRefused(ReplacedEntryProblem(Target), Target); }
+
 void AtomicWriteFile(const std::string& FileName, const std::function<void(TStream& Stream)>& Writer) {
     // A symbolic link stays in place: the file it points to is the one replaced.
-    const std::string Target = FileLinkTarget(FileName);
+    const std::string Target = UserWriteTarget(FileName);
     struct stat St;
     const bool Exists = ::stat(Target.c_str(), &St) == 0;
     if (Exists && ::faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) != 0)

@@ -44,7 +44,8 @@ bool MoveFile(const std::string& Source, const std::string& Dest);
 // True when Path and Other name the same file (also through links); false when either is missing.
 bool SameFile(const std::string& Path, const std::string& Other);
 // CopyFile and MoveFile for a command the user gave, raising EInOutError with the system's
-// reason where those answer false. Source and Dest naming one file are refused (EINVAL). An
+// reason where those answer false. Dest follows UserWriteTarget's rule (checked first and again
+// just before the rename). Source and Dest naming one file are refused (EINVAL). An
 // existing Dest is refused (EEXIST) unless Replace; with Replace it is replaced in one step (the
 // finished copy, or the file itself, renamed over it), except a Dest the user may not write,
 // which is refused (EACCES) as AtomicWriteFile refuses it.
@@ -200,10 +201,25 @@ bool IsLeftoverEntry(std::string_view Name, std::string_view Mark, std::string_v
 // The process number in Name when it is "." ... Mark + tag + Ext, else 0.
 long LeftoverEntryOwner(std::string_view Name, std::string_view Mark, std::string_view Ext);
 
+// The rule for every file the program writes where a user named it: FileName must name a regular
+// file, a link (or a chain of links) to one, or nothing. Anything else (a named pipe, a socket, a
+// device, a folder, a link to one of these, a link that leads nowhere) is refused at once, by name
+// and kind (EInOutError "<FileName> is a named pipe, not a file", EISDIR for a folder, EINVAL
+// otherwise; FileKind.h), and nothing is replaced. Returns the file to write: FileName, or the end
+// of its links (the link stays a link; its target takes the new content).
+std::string UserWriteTarget(const std::string& FileName);
+// The same rule at the moment a finished file is renamed over Target: Target itself (a link is not
+// followed) must be a regular file or nothing, or EInOutError as UserWriteTarget raises. The
+// writers here ask it just before they rename, since the name may have changed since the user
+// named it.
+void CheckReplacedFile(const std::string& Target);
+
 // Writes a file atomically: the contents go to a private temporary file in the same folder,
 // which takes the old file's owner and mode before it is written, is flushed to disk and renamed
 // over FileName (over the file that FileName points to when it is a symbolic link, which stays).
-// A file the user may not write is refused (EACCES), not replaced. When the writer throws or a
+// What is not a regular file is refused by UserWriteTarget's rule, before anything is written and
+// again just before the rename (CheckReplacedFile). A file the user may not write is refused
+// (EACCES), not replaced. When the writer throws or a
 // write fails, the old file is left as it was and the temporary file is removed; one a killed
 // writer left goes through its record (RemoveDeadTemporaries). Raises EInOutError (with the errno
 // code) when the file cannot be made, flushed or renamed, EWriteError when a write fails, and

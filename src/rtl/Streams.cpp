@@ -1,6 +1,7 @@
 #include "rtl/Streams.h"
 
 #include "rtl/Exceptions.h"
+#include "rtl/FileKind.h"
 #include "rtl/FileUtils.h"
 #include "rtl/UserFile.h"
 
@@ -137,8 +138,9 @@ TFileStream::TFileStream(const std::string& AFileName, uint16_t Mode)
     if (Access == fmOpenRead) {
         TUserFile File(AFileName);
         if (!File.Ok())
-            throw EFOpenError(Format(SFOpenError, {AFileName, File.NotAFile() ? "It is not a file that can be read."
-                                                                              : std::strerror(File.Error())}));
+            throw EFOpenError(Format(SFOpenError, {AFileName, File.NotAFile()
+                                                                  ? "It is " + FileKindText(AFileName) + ", not a file."
+                                                                  : std::strerror(File.Error())}));
         FHandle = File.Release();
         return;
     }

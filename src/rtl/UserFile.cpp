@@ -1,5 +1,7 @@
 #include "rtl/UserFile.h"
 
+#include "rtl/FileKind.h"
+
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -8,9 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-std::string NotAReadableFileText(const std::string& Path) { return Path + " is not a file that can be read"; }
-
-TUserFile::TUserFile(const std::string& Path, TUserFileLinks Links) : FPath(Path) {
+TUserFile::TUserFile(const std::string& Path, TUserFileLinks Links) : FPath(Path), FLinks(Links) {
     const int Flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (Links == TUserFileLinks::Refuse ? O_NOFOLLOW : 0);
     FFd = ::open(Path.c_str(), Flags);
     if (FFd < 0) {
@@ -45,5 +45,7 @@ void TUserFile::Refuse(int Error, const std::string& Why) {
     if (FFd >= 0) ::close(std::exchange(FFd, -1));
     FError = Error;
     FNotAFile = Why.empty();
-    FProblem = Why.empty() ? NotAReadableFileText(FPath) : FPath + " cannot be read: " + Why;
+    FProblem = !Why.empty()                        ? FPath + " cannot be read: " + Why
+               : FLinks == TUserFileLinks::Refuse ? NotAFileText(FPath, TKindLinks::AsLink)
+                                                  : NotAFileText(FPath);
 }

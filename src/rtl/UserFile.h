@@ -1,9 +1,9 @@
 // A file the user named (on the command line, in a dialog, by a drop, in a list or as an
 // attachment) opened for reading, by the one rule every such file follows: opened without waiting
 // (a named pipe would otherwise hold the caller until something writes into it), kept only when it
-// is a regular file (a pipe, a device, a socket or a folder is refused at once, by name), with the
-// size it had when it was opened kept for its readers (a picture's and an attachment's read no
-// further, so that a file that grows while it is read is cut there).
+// is a regular file (a pipe, a device, a socket or a folder is refused at once, by name and kind:
+// FileKind.h), with the size it had when it was opened kept for its readers (a picture's and an
+// attachment's read no further, so that a file that grows while it is read is cut there).
 #pragma once
 
 #include <cstdint>
@@ -26,9 +26,10 @@ public:
     // The size the file had when it was opened: a reader of a picture or an attachment reads no
     // more of it, so that a file that grows meanwhile is cut there.
     int64_t Size() const { return FSize; }
-    // Why the file was refused, naming it: "<path> is not a file that can be read" for anything
-    // but a regular file, "<path> cannot be read: <reason>" otherwise (no full stop); empty when
-    // it is open.
+    // Why the file was refused, naming it: for anything but a regular file its kind, in the words
+    // the rule for writing uses too (FileKind.h): "<path> is a named pipe, not a file", "... is a
+    // link to a device, not a file", "... is a link, not a file" where links are refused;
+    // "<path> cannot be read: <reason>" otherwise (no full stop); empty when it is open.
     const std::string& Problem() const { return FProblem; }
     // The errno of the refusal (EISDIR for a folder, EINVAL for anything else that is not a
     // regular file), 0 when open.
@@ -42,12 +43,10 @@ public:
 private:
     void Refuse(int Error, const std::string& Why);
     std::string FPath;
+    TUserFileLinks FLinks;
     int FFd = -1;
     int64_t FSize = 0;
     int FError = 0;
     bool FNotAFile = false;
     std::string FProblem;
 };
-
-// The refusal of Path, which is not a regular file: "<Path> is not a file that can be read".
-std::string NotAReadableFileText(const std::string& Path);

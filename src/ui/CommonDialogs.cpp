@@ -1,6 +1,8 @@
 #include "ui/CommonDialogs.h"
 
 #include "platform/print/PrintJob.h"
+#include "rtl/FileKind.h"
+#include "rtl/FileUtils.h"
 #include "rtl/StringList.h"
 #include "ui/Form.h"
 
@@ -27,12 +29,22 @@ QColor ToQColor(TColor Color) {
 // Qt's file dialog, taking only the entries of the folder it shows. A folder typed into the name
 // field and entered with Enter stays selected in Qt's dialog, out of sight, once its files are
 // listed: files Ctrl+clicked then join it, and Open entered that folder again (emptying the name
-// field) instead of taking them, so the dialog stayed open and nothing was chosen.
+// field) instead of taking them, so the dialog stayed open and nothing was chosen. A name to save
+// under that is not a file (a named pipe, a socket, a device, a link to one) is refused by name and
+// kind before Qt asks whether to replace it, and the dialog stays open.
 class TQtFileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
 
     void accept() override {
+        if (acceptMode() == AcceptSave) {
+            const std::string Name = selectedFiles().value(0).toStdString();
+            // A folder's name is entered, as Qt does.
+            if (const std::string Problem = WriteTargetProblem(Name); !Problem.empty() && !DirectoryExists(Name)) {
+                MessageBox(Problem + ".", windowTitle().toStdString(), MB_OK | MB_ICONWARNING);
+                return;
+            }
+        }
         if (auto* View = findChild<QAbstractItemView*>("listView"); View && View->selectionModel())
             for (const QModelIndex& Row : View->selectionModel()->selectedRows())
                 if (Row.parent() != View->rootIndex())

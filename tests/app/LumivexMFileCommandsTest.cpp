@@ -90,7 +90,7 @@ TEST_F(TFileCommands, CopyAndRenameOutcomes) {
         {"rename", 'R', "b.txt", nullptr, IDNO, "-", "source", nullptr},
         {"rename over, No", 'R', "b.txt", "old", IDNO, "source", "old", nullptr},
         {"rename over, Yes", 'R', "b.txt", "old", IDYES, "-", "source", nullptr},
-        {"rename over a folder, Yes", 'R', "b.txt", "/", IDYES, "source", "-", "Is a directory"},
+        {"rename over a folder, Yes", 'R', "b.txt", "/", IDYES, "source", "-", "b.txt is a folder, not a file"},
         {"rename onto itself", 'R', "a.txt", nullptr, IDYES, "source", "source", nullptr},
     };
     int N = 0;
@@ -117,7 +117,8 @@ TEST_F(TFileCommands, CopyAndRenameOutcomes) {
         } else {
             EXPECT_EQ(Held(Target), Case.TargetAfter);
         }
-        const size_t Asked = Case.Before ? 1 : 0;
+        // A folder is refused by its kind before any question.
+        const size_t Asked = Case.Before && Case.Before[0] != '/' ? 1 : 0;
         ASSERT_EQ(Boxes.size(), Asked + (Case.Said ? 1 : 0));
         if (Asked) {
             EXPECT_EQ(Boxes[0], Target + " already exists.\nDo you want to replace it?");

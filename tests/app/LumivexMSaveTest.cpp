@@ -22,6 +22,7 @@
 
 #include "AppTestSupport.h"
 
+#include "../support/BoundSocket.h"
 #include "../support/RunEvents.h"
 
 #include <QImage>
@@ -30,6 +31,9 @@
 
 #include <cstdio>
 #include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -208,6 +212,51 @@ TEST_F(TSaveAsFixture, AnExistingFileIsReplacedOnlyAfterYes) {
             EXPECT_FALSE(Form->PictureModified);
         }
     }
+}
+
+// A name that leads to a named pipe, a socket or a link to a pipe is refused by name and kind
+// before the question whether to replace it, and what is there stays as it was.
+TEST_F(TSaveAsFixture, WhatIsNotAFileIsRefusedBeforeTheQuestionAndStays) {
+    ASSERT_EQ(::mkfifo(Path("pipe.png").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(Path("pipe.png").c_str(), Path("link.png").c_str()), 0);
+    const TBoundSocket Socket(Path("socket.png"));
+    Answer = IDYES;
+    for (const auto& [Name, Kind] : {std::pair{"pipe.png", "a named pipe"}, std::pair{"socket.png", "a socket"},
+                                     std::pair{"link.png", "a link to a named pipe"}}) {
+        SCOPED_TRACE(Name);
+        SaveAs = Path(Name);
+        struct stat Was {}, Now {};
+        ASSERT_EQ(::lstat(SaveAs.c_str(), &Was), 0);
+        Boxes.clear();
+        Form->PictureModified = true;
+        ClickSave();
+        EXPECT_EQ(Boxes, std::vector<std::string>{SaveAs + " is " + Kind + ", not a file.\nNothing was written there."});
+        ASSERT_EQ(::lstat(SaveAs.c_str(), &Now), 0);
+        EXPECT_EQ(Now.st_ino, Was.st_ino);
+        EXPECT_EQ(Now.st_mode & S_IFMT, Was.st_mode & S_IFMT);
+        EXPECT_TRUE(Form->PictureModified);
+    }
+    struct stat Pipe {};
+    ASSERT_EQ(::lstat(Path("pipe.png").c_str(), &Pipe), 0);
+    EXPECT_TRUE(S_ISFIFO(Pipe.st_mode));
+}
+
+// Yes to the save question writes to the picture's own file only while it is a file: a named pipe
+// put in its place is refused by name and kind, and stays.
+TEST_F(TSaveAsFixture, YesRefusesAPicturesFileThatBecameANamedPipe) {
+    const std::string Original = OpenedFromDisk();
+    ASSERT_EQ(::unlink(Original.c_str()), 0);
+    ASSERT_EQ(::mkfifo(Original.c_str(), 0600), 0);
+    Form->PictureModified = true;
+    Boxes.clear();
+    Answer = IDYES;
+    EXPECT_FALSE(Form->AskSavePicture());
+    EXPECT_EQ(Boxes, (std::vector<std::string>{"Do You want to Save the Picture - " + Original + "?",
+                                               Original + " is a named pipe, not a file.\nNothing was written there."}));
+    struct stat Pipe {};
+    ASSERT_EQ(::lstat(Original.c_str(), &Pipe), 0);
+    EXPECT_TRUE(S_ISFIFO(Pipe.st_mode));
+    EXPECT_TRUE(Form->PictureModified);
 }
 
 TEST_F(TSaveAsFixture, AFailedSaveSaysWhyAndKeepsThePictureModified) {

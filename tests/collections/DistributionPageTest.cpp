@@ -416,7 +416,7 @@ TEST_F(PageFixture, WhatIsNotAFileThatCanBeReadIsNamedAsLeftOut) {
     DistributionOf(*Form).AddFiletoDistribution(Pipe);
     EXPECT_EQ(Listed(), std::vector<std::string>{Jpg});
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Text, Pipe + " is not a file that can be read.");
+    EXPECT_EQ(Boxes[0].Text, Pipe + " is a named pipe, not a file.");
 }
 
 TEST_F(PageFixture, OkChecksTheListAndTheLocationFirst) {

@@ -1,9 +1,11 @@
 // The e-mail window's Attach as the user works its dialog: every file selected in the dialog is
 // attached when Open is clicked, also after a folder typed into its name field, and the dialog
-// closes.
+// closes; what is not a file is refused as it is chosen.
 #include "EMailSupport.h"
 
 #include "ui/StdCtrlsListBox.h"
+
+#include "../support/BoundSocket.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -19,6 +21,8 @@
 
 #include <algorithm>
 #include <functional>
+
+#include <sys/stat.h>
 
 using namespace EMailTest;
 
@@ -87,4 +91,28 @@ TEST(EMailAttach, EveryFileSelectedInTheDialogIsAttached) {
     for (int I = 0; I < T.W().ListBox1->Count(); ++I) Attached.push_back(T.W().ListBox1->Items()->Strings(I));
     std::sort(Attached.begin(), Attached.end());
     EXPECT_EQ(Attached, (std::vector<std::string>{(Pics / "beach.jpg").string(), (Pics / "sunset.jpg").string()}));
+}
+
+// What Send would refuse is refused as it is chosen, each named with its kind, and the files
+// chosen with it are attached.
+TEST(EMailAttach, WhatIsNotAFileIsRefusedAtOnceByNameAndKind) {
+    TEMailFixture T;
+    const fs::path Pics = T.Root / "pics";
+    fs::create_directories(Pics / "folder.jpg");
+    WriteFile(Pics / "beach.jpg", "beach");
+    ASSERT_EQ(::mkfifo((Pics / "pipe.jpg").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", Pics / "zero.jpg");
+    const TBoundSocket Socket((Pics / "socket.jpg").string());
+    T.Show("S");
+    for (const char* Name : {"pipe.jpg", "beach.jpg", "socket.jpg", "zero.jpg", "folder.jpg"})
+        T.Boxes.Open.push_back((Pics / Name).string());
+    T.W().OpenAttBtnClick(nullptr);
+    ASSERT_EQ(T.W().ListBox1->Count(), 1);
+    EXPECT_EQ(T.W().ListBox1->Items()->Strings(0), (Pics / "beach.jpg").string());
+    const auto Named = [&](const char* Name, const char* Kind) { return (Pics / Name).string() + " is " + Kind + ", not a file."; };
+    EXPECT_EQ(T.Boxes.Texts, std::vector<std::string>{"Not attached:\n\n" + Named("pipe.jpg", "a named pipe") + "\n" +
+                                                      Named("socket.jpg", "a socket") + "\n" +
+                                                      Named("zero.jpg", "a link to a device") + "\n" +
+                                                      Named("folder.jpg", "a folder")});
+    EXPECT_TRUE(fs::is_fifo(Pics / "pipe.jpg"));
 }

@@ -130,10 +130,9 @@ TEST(EMailSend, AnAttachmentThatIsNotAFileIsRefusedAtOnceByName) {
         std::function<void(const fs::path&)> Make;
         const char* Problem;
     } Kinds[] = {
-        {"pipe.jpg", [](const fs::path& P) { ASSERT_EQ(::mkfifo(P.c_str(), 0600), 0); },
-         " is not a file that can be read"},
-        {"zero.jpg", [](const fs::path& P) { fs::create_symlink("/dev/zero", P); }, " is not a file that can be read"},
-        {"folder.jpg", [](const fs::path& P) { fs::create_directory(P); }, " is not a file that can be read"},
+        {"pipe.jpg", [](const fs::path& P) { ASSERT_EQ(::mkfifo(P.c_str(), 0600), 0); }, " is a named pipe, not a file"},
+        {"zero.jpg", [](const fs::path& P) { fs::create_symlink("/dev/zero", P); }, " is a link to a device, not a file"},
+        {"folder.jpg", [](const fs::path& P) { fs::create_directory(P); }, " is a folder, not a file"},
         {"vanished.jpg", [](const fs::path& P) { fs::create_symlink(P.string() + ".gone", P); },
          " cannot be read: No such file or directory"},
     };

@@ -148,8 +148,8 @@ TEST(OrganizerBackup, ARestoreCopiesBothFilesOrNeither) {
         {"cancelled", Cancelled, false, nullptr},
         {"second copy fails", EntriesUnwritable, false, "not restored"},
         // Refused at once, never waited on nor read without end.
-        {"a named pipe as the backup", PipeBackup, false, "is not a file that can be read"},
-        {"a link to an endless device as the companion", EndlessCompanion, false, "is not a file that can be read"},
+        {"a named pipe as the backup", PipeBackup, false, "is a named pipe, not a file"},
+        {"a link to an endless device as the companion", EndlessCompanion, false, "is a link to a device, not a file"},
     };
     TBackupFixture T;
     for (const TCase& C : Cases) {

@@ -6,6 +6,16 @@
 #include "ui/ImgList.h"
 #include "ui/OcxGradient.h"
 
+#include <QBuffer>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using OrganizerStore = OrganizerFixture;
@@ -147,6 +157,63 @@ TEST_F(OrganizerStore, IconsAreOneImageEachAndSharedByPath) {
     EXPECT_EQ(List(1, 0)->ImageIndex(), Before);
     EXPECT_EQ(List(2, 0)->ImageIndex(), Before + 1);
     EXPECT_EQ(List(2, 1)->ImageIndex(), 2);
+}
+
+// Stands by at the named pipe Path while it lives: whenever a reader holds the pipe open, puts
+// Bytes into it and closes its end, so that a reader that would wait there is never held, but
+// reads the picture.
+class TPipeFeeder {
+public:
+    TPipeFeeder(std::string Path, QByteArray Bytes)
+        : FPath(std::move(Path)), FBytes(std::move(Bytes)), FThread([this] { Run(); }) {}
+    ~TPipeFeeder() {
+        FStop = true;
+        FThread.join();
+    }
+
+private:
+    void Run() {
+        // A reader gone before the write ends it with EPIPE, not with the signal.
+        sigset_t Pipe;
+        sigemptyset(&Pipe);
+        sigaddset(&Pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &Pipe, nullptr);
+        while (!FStop) {
+            const int Fd = ::open(FPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (Fd < 0) {
+                std::this_thread::yield();
+                continue;
+            }
+            (void)!::write(Fd, FBytes.constData(), static_cast<size_t>(FBytes.size()));
+            ::close(Fd);
+        }
+    }
+    const std::string FPath;
+    const QByteArray FBytes;
+    std::atomic<bool> FStop{false};
+    std::thread FThread;
+};
+
+// An icon the lists name that is a named pipe is refused at once by the rule every named file is
+// read by: never waited on, and never read, though a picture stands ready in the pipe.
+TEST_F(OrganizerStore, AnIconThatIsANamedPipeIsRefusedAtOnceAndNeverRead) {
+    const std::string Pipe = PathOf("x.png");
+    ASSERT_EQ(::mkfifo(Pipe.c_str(), 0600), 0);
+    QByteArray Png;
+    QBuffer Out(&Png);
+    QImage Image(16, 16, QImage::Format_RGB32);
+    Image.fill(Qt::blue);
+    ASSERT_TRUE(Image.save(&Out, "PNG"));
+    const int Before = Form->ImageList2->Count();
+    {
+        const TPipeFeeder Feeder(Pipe, Png);
+        ASSERT_TRUE(Load("Piped|@|" + Pipe + "|@|d|@|A\r\n", ""));
+    }
+    EXPECT_EQ(Form->ImageList2->Count(), Before) << "the pipe was read";
+    EXPECT_EQ(List(0, 0)->ImageIndex(), 0);
+    struct stat St;
+    ASSERT_EQ(::lstat(Pipe.c_str(), &St), 0);
+    EXPECT_TRUE(S_ISFIFO(St.st_mode));
 }
 
 TEST_F(OrganizerStore, NoMoreIconsThanTheTableHolds) {

@@ -141,12 +141,12 @@ TEST_F(StreamsTest, FileOpenErrorsNameThePathAndReason) {
 TEST_F(StreamsTest, FilesThatAreNotFilesAreRefusedWithoutWaiting) {
     ASSERT_EQ(::mkfifo(Path("notes.txt").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", Path("zero.txt"));
-    for (const char* Name : {"notes.txt", "zero.txt"}) {
+    for (const auto& [Name, Kind] : {std::pair{"notes.txt", "a named pipe"}, std::pair{"zero.txt", "a link to a device"}}) {
         try {
             TFileStream F(Path(Name), fmOpenRead);
             ADD_FAILURE() << Name << " was opened";
         } catch (const EFOpenError& E) {
-            EXPECT_EQ(E.Message(), "Cannot open file \"" + Path(Name) + "\". It is not a file that can be read.");
+            EXPECT_EQ(E.Message(), "Cannot open file \"" + Path(Name) + "\". It is " + Kind + ", not a file.");
         }
         TStringList Lines;
         EXPECT_THROW(Lines.LoadFromFile(Path(Name)), EFOpenError) << Name;

@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "../support/BoundSocket.h"
 
 namespace {
 
@@ -26,30 +25,23 @@ struct UserFileTest : TTempFolderTest {
     }
 };
 
-// Opens the kinds of files a user may name; none of them waits (a named pipe with no writer
-// would hold a blocking open for good).
+// Opens the kinds of files a user may name; none of them waits (a named pipe with no writer would
+// hold a blocking open for good), and each refusal names the kind.
 TEST_F(UserFileTest, WhatIsNotARegularFileIsRefusedAtOnceByName) {
     ASSERT_EQ(::mkfifo(Path("pipe.jpg").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", Path("zero.jpg"));
     fs::create_directory(Path("folder.jpg"));
     fs::create_symlink(Path("gone.jpg"), Path("vanished.jpg"));
     Put("plain.jpg", "x");
-    // A socket bound in the folder.
-    const int Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un Address{};
-    Address.sun_family = AF_UNIX;
-    const std::string SocketPath = Path("socket.jpg");
-    ASSERT_LT(SocketPath.size(), sizeof Address.sun_path);
-    SocketPath.copy(Address.sun_path, SocketPath.size());
-    ASSERT_EQ(::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof Address), 0);
+    const TBoundSocket Socket(Path("socket.jpg"));
     const struct {
         const char* Name;
         const char* Problem;
     } Cases[] = {
-        {"pipe.jpg", " is not a file that can be read"},
-        {"zero.jpg", " is not a file that can be read"},
-        {"socket.jpg", " is not a file that can be read"},
-        {"folder.jpg", " is not a file that can be read"},
+        {"pipe.jpg", " is a named pipe, not a file"},
+        {"zero.jpg", " is a link to a device, not a file"},
+        {"socket.jpg", " is a socket, not a file"},
+        {"folder.jpg", " is a folder, not a file"},
         {"vanished.jpg", " cannot be read: No such file or directory"},
         {"plain.jpg/under", " cannot be read: Not a directory"},
     };
@@ -61,7 +53,6 @@ TEST_F(UserFileTest, WhatIsNotARegularFileIsRefusedAtOnceByName) {
         EXPECT_EQ(File.Problem(), Path(Case.Name) + Case.Problem);
         EXPECT_NE(File.Error(), 0);
     }
-    ::close(Socket);
 }
 
 // A link is followed unless the caller says it must not be; then it is refused as not a file.
@@ -73,7 +64,7 @@ TEST_F(UserFileTest, ALinkIsFollowedOnlyWhereLinksMayBe) {
     EXPECT_EQ(Followed.Size(), 3);
     const TUserFile Refused(Path("link.txt"), TUserFileLinks::Refuse);
     EXPECT_FALSE(Refused.Ok());
-    EXPECT_EQ(Refused.Problem(), NotAReadableFileText(Path("link.txt")));
+    EXPECT_EQ(Refused.Problem(), Path("link.txt") + " is a link, not a file");
     EXPECT_TRUE(TUserFile(Path("target.txt"), TUserFileLinks::Refuse).Ok());
 }
 

@@ -161,7 +161,8 @@ TPageMode ModeOf(const SAVEFILEOPTION* O, int32_t& Page) {
 // Writes Data over the hard-linked file Target in place, so that its other names show the new
 // picture too. Room for it is claimed first: a full disk leaves the old picture as it was.
 int32_t WriteInPlace(const std::string& Target, const struct stat& Old, const std::string& Data) {
-    const int Fd = ::open(Target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Without waiting: a named pipe put in the file's place meanwhile is refused, not held open.
+    const int Fd = ::open(Target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (Fd < 0) return PIX_ERROR_FILE_OPEN;
     struct stat St {};
     const off_t Size = static_cast<off_t>(Data.size());

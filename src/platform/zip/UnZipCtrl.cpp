@@ -1,6 +1,7 @@
 #include "platform/zip/UnZipCtrl.h"
 
 #include "rtl/FileUtils.h"
+#include "rtl/UserFile.h"
 
 #include <zip.h>
 
@@ -358,8 +359,15 @@ void Tduzactxctrl::SetActionDZ(int Value) {
 void Tduzactxctrl::Extract() {
     FRefused.clear();
     FCancelled = false;
+    // The archive is opened as every file the user names is (a named pipe or a device is refused
+    // at once); libzip reads the very file opened, through its descriptor's name.
+    const TUserFile File(FZipFile);
+    if (!File.Ok()) {
+        FRefused.push_back(File.Problem());
+        return;
+    }
     int Error = 0;
-    TArchive Archive(zip_open(FZipFile.c_str(), ZIP_RDONLY, &Error));
+    TArchive Archive(zip_open(("/proc/self/fd/" + std::to_string(File.Fd())).c_str(), ZIP_RDONLY, &Error));
     if (!Archive.Get()) {
         zip_error_t Text;
         zip_error_init_with_code(&Text, Error);
@@ -395,10 +403,7 @@ void Tduzactxctrl::Extract() {
                            FDestination);
         return;
     }
-    struct stat ArchiveStat;
-    const uint64_t Cap =
-        FSizeCap ? *FSizeCap
-                 : DefaultSizeCap(::stat(FZipFile.c_str(), &ArchiveStat) == 0 ? ArchiveStat.st_size : 0);
+    const uint64_t Cap = FSizeCap ? *FSizeCap : DefaultSizeCap(static_cast<uint64_t>(File.Size()));
     if (Plan.Total > Cap && !(OnConfirmSize && OnConfirmSize(FZipFile, Plan.Total))) {
         FRefused.push_back(FZipFile + ": unpacks to " + MegaBytes(Plan.Total) + ", more than the " +
                            MegaBytes(Cap) + " allowed without asking");

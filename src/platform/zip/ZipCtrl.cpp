@@ -1,5 +1,6 @@
 #include "platform/zip/ZipCtrl.h"
 
+#include "rtl/FileKind.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 #include "rtl/UserFile.h"
@@ -9,7 +10,9 @@
 #include <cerrno>
 #include <cstring>
 #include <set>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,11 +62,15 @@ void Tdzactxctrl::Pack() {
         FOutcome.Problems.push_back(FZIPFile + ": " + Reason);
     };
     if (FZIPFile.empty()) return Refuse("no archive name given");
-    // A link keeps pointing at the archive; the file it names is replaced.
+    // A link keeps pointing at the archive; the file it names is replaced. Anything but a file
+    // (a folder, a named pipe, a device, a link to one) is refused as the program's every write is.
+    if (const std::string Problem = WriteTargetProblem(FZIPFile); !Problem.empty()) {
+        FOutcome.Problems.push_back(Problem);
+        return;
+    }
     const std::string Target = FileLinkTarget(FZIPFile);
     struct stat TargetStat;
     const bool Exists = ::stat(Target.c_str(), &TargetStat) == 0;
-    if (Exists && S_ISDIR(TargetStat.st_mode)) return Refuse("is a folder");
 
     std::vector<TMember> Members;
     std::set<std::string> Used;
@@ -90,8 +97,14 @@ void Tdzactxctrl::Pack() {
     if (Exists && !(OnConfirmReplace && OnConfirmReplace(FZIPFile)))
         return Refuse("exists already, not replaced");
 
+    // Packed under a hidden name beside the archive (noted among the process's temporaries), which
+    // takes the archive's place once whole. The name is looked at again then: what is not a file,
+    // put there meanwhile, stays, and a new archive never replaces one that appeared meanwhile.
+    TTemporaryNote Note;
+    const std::string Temp = TempNameBeside(Target);
+    Note.Note(Temp);
     int Error = 0;
-    zip_t* Archive = zip_open(Target.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &Error);
+    zip_t* Archive = zip_open(Temp.c_str(), ZIP_CREATE | ZIP_EXCL, &Error);
     if (!Archive) {
         zip_error_t Text;
         zip_error_init_with_code(&Text, Error);
@@ -132,6 +145,20 @@ void Tdzactxctrl::Pack() {
         Refuse(std::string("not made: ") + zip_strerror(Archive));
         zip_discard(Archive);
         return;
+    }
+    if (const std::string Problem = ReplacedEntryProblem(Target); !Problem.empty()) {
+        ::unlink(Temp.c_str());
+        FOutcome.Problems.push_back(Problem);
+        return;
+    }
+    if (Exists)
+        if (const int Fd = ::open(Temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); Fd >= 0) {
+            KeepOwnerAndMode(Fd, TargetStat, false);
+            ::close(Fd);
+        }
+    if (const int Code = Exists ? RenameOver(Temp, Target) : RenameNoReplace(Temp, Target); Code != 0) {
+        ::unlink(Temp.c_str());
+        return Refuse(std::string("not made: ") + std::strerror(Code));
     }
     FOutcome.Made = true;
     for (const TMember& M : Members)

@@ -346,6 +346,13 @@ TEST_F(UnZipCtrlTest, UnreadableArchiveOrMissingDestinationIsReportedWithoutWrit
     ASSERT_EQ(Refused.size(), 1u);
     EXPECT_EQ(Refused[0].rfind(Archive.string() + ": ", 0), 0u);
 
+    // A named pipe is refused at once by name and kind, never waited on.
+    fs::remove(Archive);
+    ASSERT_EQ(::mkfifo(Archive.c_str(), 0600), 0);
+    EXPECT_EQ(Extract(), std::vector<std::string>{Archive.string() + " is a named pipe, not a file"});
+    EXPECT_TRUE(fs::is_fifo(Archive));
+    fs::remove(Archive);
+
     MakeArchive({{"a.txt", "a"}});
     fs::remove(Dest);
     Refused = Extract();

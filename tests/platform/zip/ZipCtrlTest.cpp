@@ -10,6 +10,9 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
 
 using namespace ZipTest;
 
@@ -128,9 +131,9 @@ TEST_F(ZipCtrlTest, WhatIsNotAFileThatCanBeReadIsLeftOutAndReported) {
     ASSERT_TRUE(Outcome.Made);
     EXPECT_EQ(Outcome.Members, std::vector<std::string>{"good.txt"});
     EXPECT_EQ(Outcome.Problems, (std::vector<std::string>{Missing + " cannot be read: No such file or directory",
-                                                          (In / "other").string() + " is not a file that can be read",
-                                                          Pipe + " is not a file that can be read",
-                                                          Zero + " is not a file that can be read"}));
+                                                          (In / "other").string() + " is a folder, not a file",
+                                                          Pipe + " is a named pipe, not a file",
+                                                          Zero + " is a link to a device, not a file"}));
     EXPECT_EQ(Members(), std::vector<std::string>{"good.txt"});
 }
 
@@ -141,7 +144,7 @@ TEST_F(ZipCtrlTest, TheArchivePathIsReplacedOnlyWhenThatIsSafeAndAgreed) {
         const char* What;
         int Answer; // -1: no question handler; 0 no, 1 yes
         bool Made;
-        const char* Problem; // the first line of Problems, after "<archive>: "
+        const char* Problem; // the last line of Problems, after "<archive>: " (or "<archive>" for a kind)
     };
     const std::string Old = "an older archive";
     for (const TCase& C : {TCase{"new archive", -1, true, nullptr},
@@ -150,7 +153,8 @@ TEST_F(ZipCtrlTest, TheArchivePathIsReplacedOnlyWhenThatIsSafeAndAgreed) {
                            TCase{"existing, answered yes", 1, true, nullptr},
                            TCase{"existing, answered yes, nothing to pack", 1, false, "nothing to pack"},
                            TCase{"one of the inputs", 1, false, "is one of the files to pack"},
-                           TCase{"a folder", 1, false, "is a folder"},
+                           TCase{"a folder", 1, false, " is a folder, not a file"},
+                           TCase{"a named pipe", 1, false, " is a named pipe, not a file"},
                            TCase{"a link to an archive, answered yes", 1, true, nullptr}}) {
         const std::string What = C.What;
         SCOPED_TRACE(What);
@@ -161,6 +165,8 @@ TEST_F(ZipCtrlTest, TheArchivePathIsReplacedOnlyWhenThatIsSafeAndAgreed) {
         std::vector<std::string> Items = {Item};
         if (What == "a folder")
             fs::create_directories(Outer / "out.zip" / "inside");
+        else if (What == "a named pipe")
+            ASSERT_EQ(::mkfifo(Archive.c_str(), 0600), 0);
         else if (What == "one of the inputs")
             Archive = Item;
         else if (What == "a link to an archive, answered yes") {
@@ -180,7 +186,7 @@ TEST_F(ZipCtrlTest, TheArchivePathIsReplacedOnlyWhenThatIsSafeAndAgreed) {
         EXPECT_EQ(Outcome.Made, C.Made);
         if (C.Problem) {
             ASSERT_FALSE(Outcome.Problems.empty());
-            EXPECT_EQ(Outcome.Problems.back(), Archive + ": " + C.Problem);
+            EXPECT_EQ(Outcome.Problems.back(), Archive + (C.Problem[0] == ' ' ? "" : ": ") + C.Problem);
         }
         const bool Existed = What.rfind("existing", 0) == 0 || What.find("link") != std::string::npos;
         EXPECT_EQ(Asked, Existed && C.Answer >= 0 && What.find("nothing") == std::string::npos ? 1 : 0);
@@ -189,6 +195,9 @@ TEST_F(ZipCtrlTest, TheArchivePathIsReplacedOnlyWhenThatIsSafeAndAgreed) {
         }
         if (What == "a folder") {
             EXPECT_TRUE(fs::is_directory(Outer / "out.zip" / "inside"));
+        }
+        if (What == "a named pipe") {
+            EXPECT_TRUE(fs::is_fifo(Archive));
         }
         if (What == "one of the inputs") {
             EXPECT_EQ(ReadFile(Item), "a");
@@ -200,6 +209,41 @@ TEST_F(ZipCtrlTest, TheArchivePathIsReplacedOnlyWhenThatIsSafeAndAgreed) {
             EXPECT_TRUE(fs::is_symlink(Archive));
             EXPECT_NE(ReadFile(Outer / "real.zip"), Old);
         }
+    }
+}
+
+// A named pipe put in the archive's place while the archive is written stays, and the new
+// archive goes; so does a file put at a new archive's name.
+TEST_F(ZipCtrlTest, WhatTakesTheArchivesNameWhileItIsWrittenIsNotReplaced) {
+    const std::string Item = Put(In / "a.txt", "a");
+    for (const bool Pipe : {true, false}) {
+        SCOPED_TRACE(Pipe ? "a named pipe for the old archive" : "a file for no archive");
+        fs::remove_all(Archive);
+        if (Pipe) WriteFile(Archive, "an older archive");
+        Tdzactxctrl Ctrl;
+        Ctrl.SetItemList({Item});
+        Ctrl.SetZIPFile(Archive);
+        Ctrl.OnConfirmReplace = [](const std::string&) { return true; };
+        bool Swapped = false;
+        Ctrl.OnProgress = [&](double) {
+            if (std::exchange(Swapped, true)) return;
+            fs::remove(Archive);
+            if (Pipe)
+                ASSERT_EQ(::mkfifo(Archive.c_str(), 0600), 0);
+            else
+                WriteFile(Archive, "someone else's");
+        };
+        Ctrl.SetActionDZ(Tdzactxctrl::ActionAdd);
+        ASSERT_TRUE(Swapped);
+        EXPECT_FALSE(Ctrl.Outcome().Made);
+        ASSERT_FALSE(Ctrl.Outcome().Problems.empty());
+        EXPECT_EQ(Ctrl.Outcome().Problems.back(),
+                  Pipe ? Archive + " is a named pipe, not a file" : Archive + ": not made: File exists");
+        if (Pipe)
+            EXPECT_TRUE(fs::is_fifo(Archive));
+        else
+            EXPECT_EQ(ReadFile(Archive), "someone else's");
+        EXPECT_EQ(std::distance(fs::directory_iterator(Outer), fs::directory_iterator()), 2) << "a temporary was left";
     }
 }
 
