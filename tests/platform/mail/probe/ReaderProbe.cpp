@@ -23,7 +23,8 @@
 //  prctl: pdeathsig: (no death with the program), dumpable: (made dumpable);
 //  signals, to the program with signal 0: kill:, tkill:, tgkill:, sigqueue:, tgsigqueue:,
 //    pidfd-open:, pidfd-signal:; kill-other:PID (SIGKILL); ioprio:, setpriority:,
-//    setscheduler:, setaffinity: (on the program, with arguments it would refuse);
+//    setscheduler:, setaffinity: (on the program, with arguments the kernel would refuse
+//    otherwise than as not permitted);
 //  processes: execve:, execveat: (a path that names nothing), fork:, clone: (a new process);
 //    unshare:;
 //  terminal: tty: the error of opening /dev/tty right after the reader left the program's
@@ -254,7 +255,8 @@ int Signal(const std::string& Verb, const std::string& Other) {
     if (Verb == "setpriority") return Outcome(::syscall(SYS_setpriority, 99, Program, 0));
     sched_param Parameter{};
     if (Verb == "setscheduler") return Outcome(::syscall(SYS_sched_setscheduler, Program, 99, &Parameter));
-    if (Verb == "setaffinity") return Outcome(::syscall(SYS_sched_setaffinity, Program, 0, nullptr));
+    // A mask the kernel cannot read: refused as such before any other check.
+    if (Verb == "setaffinity") return Outcome(::syscall(SYS_sched_setaffinity, Program, sizeof(long), 1));
     return EINVAL;
 }
 
