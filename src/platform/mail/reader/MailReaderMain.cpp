@@ -308,17 +308,32 @@ void EndWithProgram() {
 // glibc keeps their modules loaded: a conversion the module opens later finds them.
 std::vector<iconv_t> Conversions;
 
+// SASL's plugins loaded: those of the mechanisms the module logs on with (PLAIN and LOGIN, in
+// MailSmtp); the others (SCRAM, NTLM, DIGEST-MD5 load libcrypto) would only slow the start.
+int SaslPlugin(void*, const char* File, sasl_verify_type_t Type) {
+    if (Type != SASL_VRFY_PLUGIN) return SASL_OK;
+    const char* Name = std::strrchr(File, '/');
+    Name = Name ? Name + 1 : File;
+    for (const char* Used : {"libplain.", "liblogin."})
+        if (std::strncmp(Name, Used, std::strlen(Used)) == 0) return SASL_OK;
+    return SASL_CONTINUE;
+}
+
 // What the reader reads is read before its fence, which lets it open no file afterwards: the
 // time zone, the system's certificate authorities when its account trusts them, the
-// character-set modules and SASL's mechanisms (libetpan's log-on by SASL; the count of starts
-// this one adds keeps them loaded when libetpan's own ends).
+// character-set modules and SASL's plugins (libetpan's log-on by SASL starts SASL again, which
+// counts the starts: its end leaves them loaded).
 void ReadAhead(bool SystemTrust) {
     ::tzset();
     if (SystemTrust) MailModuleLoadSystemTrust();
     for (const char* Name : ReaderCharsets::Names)
         if (const iconv_t Conversion = ::iconv_open("UTF-8", Name); Conversion != reinterpret_cast<iconv_t>(-1))
             Conversions.push_back(Conversion);
-    ::sasl_client_init(nullptr);
+    static const sasl_callback_t Plugins[] = {
+        {SASL_CB_VERIFYFILE, reinterpret_cast<int (*)()>(&SaslPlugin), nullptr},
+        {SASL_CB_LIST_END, nullptr, nullptr},
+    };
+    ::sasl_client_init(Plugins);
 }
 
 // Arguments: the program's process id, the address-space limit in bytes (0: none), "guard" or

@@ -14,7 +14,7 @@ inline constexpr const char* Names[] = {
     "WINDOWS-1256", "WINDOWS-1257", "WINDOWS-1258",
     "KOI8-R", "KOI8-U",
     "ISO-2022-JP", "EUC-JP", "SHIFT_JIS", "CP932",
-    "GB2312", "GBK", "GB18030", "BIG5", "BIG5-HKSCS",
+    "GB2312", "GBK", "GB18030", "BIG5",
     "EUC-KR", "CP949", "ISO-2022-KR",
     "UTF-7", "UTF-16", "UTF-16BE", "UTF-16LE", "UTF-32", "UTF-32BE", "UTF-32LE",
 };
