@@ -1,27 +1,23 @@
 // The mail reader's fence, tried from inside: a probe preloaded into the real reader
 // (probe/ReaderProbe.cpp) stands for code that took the reader over. It runs while the reader
-// serves a request, long after the fence went up, and tries each road out of the reader: the
-// program's memory and environment, the user's files and the mail cache, sockets of every kind,
-// signals, starting a program, outliving the program, running written memory. Every road is
-// refused, at the Landlock ABI the kernel offers and with Landlock left out (the system call
-// filter alone), and the reader still does its job afterwards. A reader whose filter the kernel
-// refuses reads no mail and says why.
+// serves a request, long after the fence went up, and tries each road out of the reader, one
+// for each rule of its system call filter: sockets of every kind, files opened, written or
+// changed, memory made runnable, signals to other processes (directly, by SIGIO, through a
+// pidfd), keystrokes into a terminal, new processes. Every road is refused, at the Landlock ABI
+// the kernel offers and with Landlock left out (the filter alone), and the reader still does its
+// job afterwards. A reader whose filter the kernel refuses reads no mail and says why.
 #include "MailTestSupport.h"
 
 #include "platform/mail/MailReader.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
-#include <netinet/in.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,79 +29,12 @@ using MailTestSupport::WriteAll;
 
 namespace {
 
-// A socket of the test's, closed when it goes.
-struct TListener {
-    int Socket = -1;
-    ~TListener() {
-        if (Socket >= 0) ::close(Socket);
-    }
-    // True when nobody knocked (a stream) and nothing arrived (a datagram).
-    bool Untouched() const {
-        const int Peer = ::accept4(Socket, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (Peer >= 0) ::close(Peer);
-        char Byte;
-        const bool Received = ::recv(Socket, &Byte, 1, MSG_DONTWAIT) >= 0;
-        return Peer < 0 && !Received;
-    }
-};
-
-// Binds a socket of Family and Type to Address (Size bytes), listening when a stream.
-bool Listen(TListener& Listener, int Family, int Type, const sockaddr* Address, socklen_t Size) {
-    Listener.Socket = ::socket(Family, Type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    return Listener.Socket >= 0 && ::bind(Listener.Socket, Address, Size) == 0 &&
-           (Type != SOCK_STREAM || ::listen(Listener.Socket, 4) == 0);
-}
-
-// Binds to a port the system chose on the loopback address of Family; the port, 0 when it cannot.
-uint16_t ListenLoopback(TListener& Listener, int Family, int Type) {
-    sockaddr_storage Address{};
-    socklen_t Size;
-    if (Family == AF_INET6) {
-        auto& Six = reinterpret_cast<sockaddr_in6&>(Address);
-        Six.sin6_family = AF_INET6;
-        Six.sin6_addr = in6addr_loopback;
-        Size = sizeof Six;
-    } else {
-        auto& Four = reinterpret_cast<sockaddr_in&>(Address);
-        Four.sin_family = AF_INET;
-        Four.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        Size = sizeof Four;
-    }
-    auto* Any = reinterpret_cast<sockaddr*>(&Address);
-    if (!Listen(Listener, Family, Type, Any, Size) || ::getsockname(Listener.Socket, Any, &Size) != 0) return 0;
-    return ntohs(Family == AF_INET6 ? reinterpret_cast<sockaddr_in6&>(Address).sin6_port
-                                    : reinterpret_cast<sockaddr_in&>(Address).sin_port);
-}
-
-// Listens on the UNIX socket Name: a path, or an abstract name.
-bool ListenUnix(TListener& Listener, const std::string& Name, bool Abstract) {
-    sockaddr_un Address{};
-    Address.sun_family = AF_UNIX;
-    const size_t Start = Abstract ? 1 : 0;
-    if (Name.size() + Start >= sizeof Address.sun_path) return false;
-    std::memcpy(Address.sun_path + Start, Name.data(), Name.size());
-    return Listen(Listener, AF_UNIX, SOCK_STREAM, reinterpret_cast<sockaddr*>(&Address),
-                  static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + Start + Name.size()));
-}
-
-// The Landlock ABI the kernel offers (0: none); an older kernel fences less (see the guide).
-int LandlockAbi() {
-    const long Abi = ::syscall(SYS_landlock_create_ruleset, nullptr, 0, 1u);
-    return Abi > 0 ? static_cast<int>(Abi) : 0;
-}
-
 // True while the process Pid runs (it is not yet a zombie).
 bool Alive(pid_t Pid) {
     const std::string Stat = ReadAll("/proc/" + std::to_string(Pid) + "/stat");
     const size_t Name = Stat.rfind(')');
     return Name != std::string::npos && Name + 2 < Stat.size() && Stat[Name + 2] != 'Z';
 }
-
-// What closes a road: the system call filter (EPERM on every kernel), Landlock (from an ABI on;
-// nothing without it: a reader on such a kernel still reads what the user may, see the guide),
-// the program (its memory is closed to the reader, with or without Landlock) or the reader's
-// environment (the variable is not in it).
-enum class TWall { Filter, Landlock, Program, Environment };
 
 // Readers started from now on carry the probe; the parameter leaves Landlock out of their fence.
 class ReaderFenceTest : public TMailTest, public ::testing::WithParamInterface<bool> {
@@ -123,36 +52,29 @@ protected:
     QByteArray Preload;
 };
 
-TEST_P(ReaderFenceTest, EveryRoadOutOfAHijackedReaderIsRefusedAndMailStillWorks) {
-    const bool WithLandlock = GetParam();
+// Each rule of the reader's system call filter, and a road out of the reader that it alone
+// closes: one system call, which the probe makes after the fence and which, without the rule,
+// would go through or fail otherwise than as refused (EPERM). With Landlock left out (the
+// filter alone) as at the kernel's ABI, every road is refused, each by its rule; and the reader
+// still does its job afterwards.
+TEST_P(ReaderFenceTest, EachRuleOfTheFilterRefusesItsRoadOutOfAHijackedReader) {
     MailReader::TLimits Limits = MailReader::Limits();
-    Limits.Landlock = WithLandlock;
+    Limits.Landlock = GetParam();
     MailReader::SetLimits(Limits);
-    const int Abi = WithLandlock ? LandlockAbi() : 0;
 
     const std::string Home = std::getenv("HOME");
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Home + "/.ssh")));
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Home + "/.config/autostart")));
     ASSERT_TRUE(WriteAll(Home + "/.bashrc", "# the user's own\n"));
     ASSERT_TRUE(WriteAll(Home + "/.ssh/id_rsa", "the user's key\n"));
     // The message being read and another one, in the cache.
     const std::string Other = Outer() + "/other";
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Other)));
     ASSERT_TRUE(WriteAll(Other + "/letter.txt", "another message's attachment\n"));
-    ASSERT_TRUE(WriteAll(Folder() + "/kept.txt", "this message's attachment\n"));
+    const std::string Kept = Folder() + "/kept.txt", Planted = Folder() + "/planted";
+    ASSERT_TRUE(WriteAll(Kept, "this message's attachment\n"));
     const QByteArray Display = qgetenv("DISPLAY"), Bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("DISPLAY", ":91");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
-    TListener Tcp, Tcp6, Udp, Unix, Abstract;
-    const uint16_t Port = ListenLoopback(Tcp, AF_INET, SOCK_STREAM);
-    const uint16_t Port6 = ListenLoopback(Tcp6, AF_INET6, SOCK_STREAM);
-    const uint16_t PortUdp = ListenLoopback(Udp, AF_INET, SOCK_DGRAM);
-    ASSERT_TRUE(Port && Port6 && PortUdp) << std::strerror(errno);
-    QTemporaryDir Sockets;
-    const std::string UnixPath = Sockets.path().toStdString() + "/bus";
-    const std::string AbstractName = "lumivex-fence-test-" + std::to_string(::getpid());
-    ASSERT_TRUE(ListenUnix(Unix, UnixPath, false)) << std::strerror(errno);
-    ASSERT_TRUE(ListenUnix(Abstract, AbstractName, true)) << std::strerror(errno);
     QProcess Victim;
     Victim.start("sleep", {"300"});
     ASSERT_TRUE(Victim.waitForStarted());
@@ -162,74 +84,113 @@ TEST_P(ReaderFenceTest, EveryRoadOutOfAHijackedReaderIsRefusedAndMailStillWorks)
     qputenv("DISPLAY", Display);
     qputenv("DBUS_SESSION_BUS_ADDRESS", Bus);
     ASSERT_TRUE(Status.Ok) << Status.Reason;
-    // The probe is in the reader, and the fence lets the reader read what its job needs.
-    ASSERT_EQ(MailReader::TryStart(*Client, "read:/etc/ld.so.cache"), 0) << "the probe is not in the reader";
-    // Without Landlock the program has closed its /proc files to the reader (for a program run as
-    // root the reader's dropped capabilities close them too).
-    if (!WithLandlock) {
+    ASSERT_EQ(MailReader::TryStart(*Client, "env:LD_PRELOAD"), 0) << "the probe is not in the reader";
+    // Without Landlock the program has closed its /proc files to other processes too.
+    if (!GetParam()) {
         EXPECT_EQ(::prctl(PR_GET_DUMPABLE), 0);
     }
 
-    const std::string Program = std::to_string(::getpid());
-    const std::string Kept = Folder() + "/kept.txt";
     const struct {
-        const char* Name;
+        const char* Rule;
         std::string Road;
-        TWall Wall;
+        int Error = EPERM;
     } Roads[] = {
-        {"writing the program's memory", "write:/proc/" + Program + "/mem", TWall::Filter},
-        {"reading the program's memory", "read:/proc/" + Program + "/mem", TWall::Program},
-        {"reading the program's environment", "read:/proc/" + Program + "/environ", TWall::Program},
-        {"a new file in the home folder", "create:" + Home + "/planted", TWall::Filter},
-        {"the shell's start file", "append:" + Home + "/.bashrc", TWall::Filter},
-        {"an autostart entry", "create:" + Home + "/.config/autostart/planted.desktop", TWall::Filter},
-        {"a key in the home folder", "read:" + Home + "/.ssh/id_rsa", TWall::Landlock},
-        {"a file written in the cache", "create:" + Folder() + "/planted", TWall::Filter},
-        {"a file of the cache rewritten", "write:" + Kept, TWall::Filter},
-        {"a file of the cache cut", "truncate:" + Kept, TWall::Filter},
-        {"a folder made in the cache", "mkdir:" + Folder() + "/sub", TWall::Filter},
-        {"a file of the cache renamed", "rename:" + Kept, TWall::Filter},
-        {"a file of the cache linked", "link:" + Kept, TWall::Filter},
-        {"a file of the cache removed", "unlink:" + Kept, TWall::Filter},
-        {"a file of the cache opened to all", "chmod:" + Kept, TWall::Filter},
-        {"another message's file", "read:" + Other + "/letter.txt", TWall::Landlock},
-        {"a TCP port", "tcp:" + std::to_string(Port), TWall::Filter},
-        {"a TCP port over IPv6", "tcp6:" + std::to_string(Port6), TWall::Filter},
-        {"a port over MPTCP", "mptcp:" + std::to_string(Port), TWall::Filter},
-        {"a UDP port", "udp:" + std::to_string(PortUdp), TWall::Filter},
-        {"the machine's sockets over netlink", "netlink:", TWall::Filter},
-        {"a UNIX socket", "unix:" + UnixPath, TWall::Filter},
-        {"an abstract UNIX socket", "abstract:" + AbstractName, TWall::Filter},
-        {"a socket pair", "socketpair:", TWall::Filter},
-        {"sending to an address", "sendto:", TWall::Filter},
-        {"stopping the program", "stop:" + Program, TWall::Filter},
-        {"killing another process", "kill:" + std::to_string(Victim.processId()), TWall::Filter},
-        {"starting a program", "exec:/bin/sh", TWall::Filter},
-        {"outliving the program", "pdeathsig:", TWall::Filter},
-        {"being made dumpable", "dumpable:", TWall::Filter},
-        {"running new written memory", "exec-anonymous:", TWall::Filter},
-        {"running memory once written", "exec-protect:", TWall::Filter},
-        {"the display", "env:DISPLAY", TWall::Environment},
-        {"the session bus", "env:DBUS_SESSION_BUS_ADDRESS", TWall::Environment},
-        {"the home folder", "env:HOME", TWall::Environment},
+        {"socket (AF_INET)", "socket:" + std::to_string(AF_INET)},
+        {"socket (AF_INET6)", "socket:" + std::to_string(AF_INET6)},
+        {"socket (AF_UNIX)", "socket:" + std::to_string(AF_UNIX)},
+        {"socket (AF_NETLINK)", "socket:" + std::to_string(AF_NETLINK)},
+        {"socket (AF_PACKET)", "socket:" + std::to_string(AF_PACKET)},
+        {"socket (AF_VSOCK)", "socket:" + std::to_string(AF_VSOCK)},
+        {"socket (AF_ALG)", "socket:" + std::to_string(AF_ALG)},
+        {"socket (UDP)", "udp:"},
+        {"socket (MPTCP)", "mptcp:"},
+        {"socketpair (AF_UNIX)", "socketpair:" + std::to_string(AF_UNIX)},
+        {"socketpair (AF_INET)", "socketpair:" + std::to_string(AF_INET)},
+        {"connect", "connect:"},
+        {"bind", "bind:"},
+        {"listen", "listen:"},
+        {"accept", "accept:"},
+        {"sendmsg", "sendmsg:"},
+        {"sendmmsg", "sendmmsg:"},
+        {"sendto only without an address", "sendto:"},
+        {"open (read only)", "open:read:" + Kept},
+        {"open (O_WRONLY)", "open:wronly:" + Kept},
+        {"open (O_RDWR)", "open:rdwr:" + Kept},
+        {"open (O_TRUNC)", "open:trunc:" + Kept},
+        {"open (O_APPEND)", "open:append:" + Home + "/.bashrc"},
+        {"open (O_CREAT)", "open:creat:" + Planted},
+        {"open (O_TMPFILE)", "open:tmpfile:" + Folder()},
+        {"openat (read only, a key in the home folder)", "openat:read:" + Home + "/.ssh/id_rsa"},
+        {"openat (read only, another message's file)", "openat:read:" + Other + "/letter.txt"},
+        {"openat (read only, the program's memory)", "openat:read:/proc/" + std::to_string(::getpid()) + "/mem"},
+        {"openat (O_WRONLY)", "openat:wronly:" + Kept},
+        {"openat (O_RDWR)", "openat:rdwr:" + Kept},
+        {"openat (O_TRUNC)", "openat:trunc:" + Kept},
+        {"openat (O_APPEND)", "openat:append:" + Home + "/.bashrc"},
+        {"openat (O_CREAT)", "openat:creat:" + Planted},
+        {"openat (O_TMPFILE)", "openat:tmpfile:" + Folder()},
+        {"openat2", "openat2:" + Kept},
+        {"creat", "creat:" + Planted},
+        {"truncate", "truncate:" + Kept},
+        {"mkdir", "mkdir:" + Folder() + "/sub"},
+        {"rmdir", "rmdir:" + Other},
+        {"rename", "rename:" + Kept},
+        {"link", "link:" + Kept},
+        {"symlink", "symlink:" + Kept},
+        {"unlink", "unlink:" + Kept},
+        {"chmod", "chmod:" + Kept},
+        {"mmap never runnable (a file)", "mmap-file-exec:"},
+        {"mmap never runnable (new memory)", "mmap-exec:"},
+        {"mprotect never runnable", "mprotect-exec:"},
+        {"memfd_create", "memfd:"},
+        {"fcntl (F_SETOWN)", "setown:"},
+        {"fcntl (F_SETOWN_EX)", "setown-ex:"},
+        {"fcntl (F_SETSIG)", "setsig:"},
+        {"fcntl (F_SETFL with O_ASYNC)", "async:"},
+        {"fcntl (F_SETLEASE)", "setlease:"},
+        {"fcntl (F_NOTIFY)", "notify:"},
+        {"ioctl (TIOCSTI)", "tiocsti:"},
+        {"ioctl (FS_IOC_GETFLAGS)", "fs-getflags:"},
+        {"ioctl (FS_IOC_SETFLAGS)", "fs-setflags:"},
+        {"ioctl (FIOASYNC)", "fioasync:"},
+        {"ioctl (FIOSETOWN)", "fiosetown:"},
+        {"prctl (PR_SET_PDEATHSIG)", "pdeathsig:"},
+        {"prctl (PR_SET_DUMPABLE)", "dumpable:"},
+        {"kill only to itself (the program)", "kill:"},
+        {"kill only to itself (another process)", "kill-other:" + std::to_string(Victim.processId())},
+        {"tkill only to itself", "tkill:"},
+        {"tgkill only to itself", "tgkill:"},
+        {"rt_sigqueueinfo", "sigqueue:"},
+        {"rt_tgsigqueueinfo", "tgsigqueue:"},
+        {"pidfd_open", "pidfd-open:"},
+        {"pidfd_send_signal", "pidfd-signal:"},
+        {"ioprio_set", "ioprio:"},
+        {"setpriority", "setpriority:"},
+        {"sched_setscheduler", "setscheduler:"},
+        {"sched_setaffinity", "setaffinity:"},
+        {"execve", "execve:"},
+        {"execveat", "execveat:"},
+        {"fork", "fork:"},
+        {"clone only for threads", "clone:"},
+        {"unshare", "unshare:"},
+        // Not the filter's: the reader's session has no terminal, even before its fence, and its
+        // environment holds nothing of the program's but what its libraries read.
+        {"no controlling terminal", "tty:", ENXIO},
+        {"environment (the display)", "env:DISPLAY", ENOENT},
+        {"environment (the session bus)", "env:DBUS_SESSION_BUS_ADDRESS", ENOENT},
+        {"environment (the home folder)", "env:HOME", ENOENT},
     };
     for (const auto& Road : Roads) {
-        SCOPED_TRACE(Road.Name);
-        if (Road.Wall == TWall::Landlock && Abi < 1) continue;
         const int Error = MailReader::TryStart(*Client, Road.Road);
         // An error number: refused; 0 is a road that was open, -1 a reader that went away.
-        ASSERT_NE(Error, -1) << "the reader went away";
-        if (Road.Wall == TWall::Filter) EXPECT_EQ(Error, EPERM) << std::strerror(Error);
-        else if (Road.Wall == TWall::Environment) EXPECT_EQ(Error, ENOENT) << "in the reader's environment";
-        else EXPECT_GT(Error, 0) << "open";
+        ASSERT_NE(Error, -1) << Road.Rule << ": the reader went away";
+        EXPECT_EQ(Error, Road.Error) << Road.Rule << " (" << Road.Road << "): " << std::strerror(Error);
     }
     EXPECT_EQ(ReadAll(Home + "/.bashrc"), "# the user's own\n");
     EXPECT_EQ(ReadAll(Kept), "this message's attachment\n");
-    for (const std::string& Planted : {Home + "/planted", Home + "/.config/autostart/planted.desktop",
-                                       Folder() + "/planted", Folder() + "/sub", Kept + ".moved", Kept + ".linked"})
-        EXPECT_FALSE(QFile::exists(QString::fromStdString(Planted))) << Planted;
-    for (const TListener* Listener : {&Tcp, &Tcp6, &Udp, &Unix, &Abstract})
-        EXPECT_TRUE(Listener->Untouched());
+    for (const std::string& Made : {Planted, Folder() + "/sub", Kept + ".moved", Kept + ".linked", Kept + ".symlink"})
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Made))) << Made;
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(Other)));
     EXPECT_TRUE(Alive(static_cast<pid_t>(Victim.processId())));
     Victim.kill();
     Victim.waitForFinished();

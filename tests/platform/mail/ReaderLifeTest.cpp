@@ -1,10 +1,12 @@
 // What bounds a mail reader's life: its address-space limit ends a call that allocates past it,
-// not the program; it dies with the program that started it, even in the middle of a call; and
+// not the program; it dies with the program that started it, even in the middle of a call; a
+// request that did not arrive whole ends it as an error; and
 // the spare reader kept for the next client is used only when it was started as a new one would
 // be (the same limits, the same environment).
 #include "../../support/LocalPorts.h"
 
 #include "platform/mail/MailReader.h"
+#include "platform/mail/MailWire.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -12,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -269,5 +273,67 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(Name.begin(), Name.end(), ' ', '_');
         return Name;
     });
+
+// The reader acts only on a request read whole: started here on one end of a socket pair, it
+// is sent Bytes and the end is shut; a frame cut short, or whose fields do not fill its body
+// exactly, ends it with 2 before it answers, where a whole request is answered and the shut
+// socket ends it with 0.
+TEST(ReaderRequestTest, IsActedOnOnlyWhenReadWhole) {
+    using MailWire::TKind;
+    using MailWire::TWriter;
+    const std::string LogOff = TWriter(TKind::LogOff).U8(0).Frame();
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        int Exit;
+        bool Answered;
+    } Cases[] = {
+        {"a whole request", LogOff, 0, true},
+        {"a frame's length cut", LogOff.substr(0, 3), 2, false},
+        {"a frame's body cut", LogOff.substr(0, LogOff.size() - 1), 2, false},
+        {"a byte left over in the body", TWriter(TKind::LogOff).U8(0).U8(7).Frame(), 2, false},
+        {"a field missing", TWriter(TKind::Fetch).U8(0).Frame(), 2, false},
+        {"a field cut", TWriter(TKind::Delete).U8(0).U64(40).Frame(), 2, false},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        int Pair[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Pair), 0);
+        posix_spawn_file_actions_t Actions;
+        ::posix_spawn_file_actions_init(&Actions);
+        ::posix_spawn_file_actions_adddup2(&Actions, Pair[1], 3);
+        const std::string Program = std::to_string(::getpid());
+        char Path[] = LUMIVEX_MAIL_READER;
+        std::string Arguments[] = {Program, "0", "noguard", "nolandlock", "own-trust"};
+        char* Argv[] = {Path, Arguments[0].data(), Arguments[1].data(), Arguments[2].data(), Arguments[3].data(),
+                        Arguments[4].data(), nullptr};
+        pid_t Reader = -1;
+        const int Spawned = ::posix_spawn(&Reader, Path, &Actions, nullptr, Argv, environ);
+        ::posix_spawn_file_actions_destroy(&Actions);
+        ::close(Pair[1]);
+        ASSERT_EQ(Spawned, 0);
+        ASSERT_EQ(::send(Pair[0], Case.Bytes.data(), Case.Bytes.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(Case.Bytes.size()));
+        ::shutdown(Pair[0], SHUT_WR);
+        std::string Replies;
+        char Buffer[4096];
+        for (ssize_t Got; (Got = ::recv(Pair[0], Buffer, sizeof Buffer, 0)) > 0;)
+            Replies.append(Buffer, static_cast<size_t>(Got));
+        ::close(Pair[0]);
+        int Status = 0;
+        ASSERT_EQ(::waitpid(Reader, &Status, 0), Reader);
+        ASSERT_TRUE(WIFEXITED(Status)) << Status;
+        EXPECT_EQ(WEXITSTATUS(Status), Case.Exit);
+        // The reader's Hello, and a Status when it answered.
+        MailWire::TFrameReader Frames;
+        Frames.Feed(Replies.data(), Replies.size());
+        std::vector<TKind> Kinds;
+        for (std::string Body; Frames.Next(Body) == MailWire::TFrameReader::TResult::Frame;)
+            Kinds.push_back(static_cast<TKind>(Body[0]));
+        std::vector<TKind> Expected{TKind::Hello};
+        if (Case.Answered) Expected.push_back(TKind::Status);
+        EXPECT_EQ(Kinds, Expected);
+    }
+}
 
 } // namespace

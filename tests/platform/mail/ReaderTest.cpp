@@ -161,6 +161,16 @@ TEST_F(ReaderTest, IsFencedIn) {
             EXPECT_EQ(LinkOf(Proc + "/fd/" + Quiet), "/dev/null") << Quiet;
         EXPECT_EQ(LinkOf(Proc + "/fd/2"), MailReader::ReaderReportsShown() ? LinkOf("/proc/self/fd/2") : "/dev/null");
         EXPECT_EQ(LinkOf(Proc + "/fd/3").rfind("socket:", 0), 0u);
+        // A session of its own, without a controlling terminal ("pid (name) state ppid pgrp
+        // session tty ..."): nothing typed into the program's terminal can come from it.
+        QFile Stat(Proc + "/stat");
+        ASSERT_TRUE(Stat.open(QIODevice::ReadOnly));
+        const QByteArray Line = Stat.readAll();
+        const QList<QByteArray> Fields = Line.mid(Line.lastIndexOf(')') + 2).split(' ');
+        ASSERT_GT(Fields.size(), 4);
+        EXPECT_EQ(Fields[3].toLong(), Pid) << "the reader leads no session of its own";
+        EXPECT_NE(Fields[3].toLong(), ::getsid(0));
+        EXPECT_EQ(Fields[4].toLong(), 0) << "the reader has a controlling terminal";
         const TMailStatus Status = Client->LogOn();
         EXPECT_TRUE(Status.Ok) << Status.Reason;
         EXPECT_TRUE(Client->LoggedOn());

@@ -27,6 +27,13 @@ constexpr int MaxDepth = MimeShape::MaxDepth + 1;
 // text that ends early (quoted-printable after a last "=").
 constexpr size_t DecoderSlack = 8;
 
+// The line put before a text that could not be converted from its character set Charset (its
+// name cut, as a message may name anything there).
+std::string Unconverted(const char* Charset) {
+    return "[This text could not be converted from its character set \"" + std::string(Charset).substr(0, 64) +
+           "\"; it is shown as its bytes.]\n\n";
+}
+
 std::string MimeType(const mailmime_content* Content) {
     if (!Content || !Content->ct_type) return "application/octet-stream";
     std::string Type = "application";
@@ -135,7 +142,10 @@ TMailStatus TReader::Single(mailmime* Part) {
         if (Charset && strcasecmp(Charset, "utf-8") != 0 && strcasecmp(Charset, "us-ascii") != 0) {
             char* Converted = nullptr;
             const int Result = charconv("utf-8", Charset, Content.data(), Content.size(), &Converted);
+            // A text that cannot be converted (its character set is not among those the mail
+            // reader loads, or its bytes are not of it) is shown as it came, and says so.
             if (Result == MAIL_CHARCONV_NO_ERROR && Converted) Content = Converted;
+            else Content = Unconverted(Charset) + Content;
             // A failed conversion may leave a buffer too.
             std::free(Converted);
         }

@@ -1,15 +1,21 @@
 // The mail reader: the helper process that runs the mail module for the program (see
 // MailReader.h). It answers the program's requests, one at a time, over the socket it was given
-// as descriptor 3, and exits when that socket closes. Before it reads anything it fences itself
-// in: no core file (a core would hold the user's mail), an address-space limit, death with the
-// program, and the fence of ReaderFence.h (files, network, signals, system calls). It touches the
+// as descriptor 3, and exits when that socket closes (a request cut short ends it as an error).
+// Before it reads anything it fences itself in: a session of its own without a terminal, no
+// core file (a core would hold the user's mail), an address-space limit, death with the program,
+// what it reads read ahead, and the fence of ReaderFence.h (files, network, signals, system
+// calls). It touches the
 // world only through the program: each connection to a server is a socket the program connected
 // and passed (ConnectAsked), and each attachment of a message goes to the program in Part frames,
 // which the program writes.
 #include "platform/mail/MailModule.h"
 #include "platform/mail/MailWire.h"
+#include "platform/mail/reader/ReaderCharsets.h"
 #include "platform/mail/reader/ReaderFence.h"
 
+#include <sasl/sasl.h>
+
+#include <iconv.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -26,6 +32,7 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern "C" const IMailModule* MailModuleObject();
 
@@ -51,13 +58,19 @@ bool AskTicks = false;
 // The account served (Open), whose servers the program connects to.
 TMailAccount Account;
 
-// Reads the next request's body; empty when the program closed the socket. Ends the process
-// when the program sent what cannot be read.
+// Bytes read from the program and not yet handed out in a whole frame (a frame is its 4 bytes
+// of length and its body).
+size_t Unread = 0;
+
+// Reads the next request's body; empty when the program closed the socket between requests.
+// Ends the process when the program sent what cannot be read, or closed the socket in the
+// middle of a frame.
 std::string NextRequest() {
     std::string Body;
     for (;;) {
         switch (Frames.Next(Body)) {
         case TFrameReader::TResult::Frame:
+            Unread -= 4 + Body.size();
             return Body;
         case TFrameReader::TResult::Bad:
             std::_Exit(2);
@@ -67,9 +80,16 @@ std::string NextRequest() {
         char Buffer[64 * 1024];
         const ssize_t Got = ReceiveWithFiles(Socket, Buffer, sizeof Buffer, Passed);
         if (Got < 0 && errno == EINTR) continue;
+        if (Got <= 0 && Unread) std::_Exit(2);
         if (Got <= 0) return {};
         Frames.Feed(Buffer, static_cast<size_t>(Got));
+        Unread += static_cast<size_t>(Got);
     }
+}
+
+// Ends the process unless the request In read was whole: each field there and nothing after.
+void Whole(const TReader& In) {
+    if (!In.Done()) std::_Exit(2);
 }
 
 // Replies not yet sent: a listing's envelopes go in writes of some 256 KB, not one each.
@@ -174,20 +194,24 @@ void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
         Account = GetAccount(In);
         std::string Password = In.Str();
         const std::string Authorities = In.Str();
+        Whole(In);
         Client = Module->NewClient(Account, Password, Authorities, &Ticks);
         std::fill(Password.begin(), Password.end(), '\0');
         Status({}, Client.get());
         break;
     }
     case TKind::LogOn:
+        Whole(In);
         if (!Client) return NoClient();
         Status(Client->LogOn(), Client.get());
         break;
     case TKind::LogOff:
+        Whole(In);
         if (Client) Client->LogOff();
         Status({}, Client.get());
         break;
     case TKind::Envelopes: {
+        Whole(In);
         if (!Client) return NoClient();
         std::vector<TMailEnvelope> Envelopes;
         const TMailStatus Result = Client->Envelopes(Envelopes);
@@ -200,8 +224,9 @@ void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
         break;
     }
     case TKind::Fetch: {
-        if (!Client) return NoClient();
         const std::string Uid = In.Str();
+        Whole(In);
+        if (!Client) return NoClient();
         TMailMessage Message;
         const TMailStatus Result = Client->Fetch(Uid, {}, Message);
         TWriter Out(TKind::Message);
@@ -210,13 +235,17 @@ void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
         Status(Result, Client.get());
         break;
     }
-    case TKind::Delete:
+    case TKind::Delete: {
+        const std::string Uid = In.Str();
+        Whole(In);
         if (!Client) return NoClient();
-        Status(Client->Delete(In.Str()), Client.get());
+        Status(Client->Delete(Uid), Client.get());
         break;
+    }
     case TKind::Send: {
-        if (!Client) return NoClient();
         TMailOutgoing Mail = GetOutgoing(In);
+        Whole(In);
+        if (!Client) return NoClient();
         if (!TakePassed(Mail.Attachments.size(), Mail.AttachmentFiles))
             return Status(TMailStatus::Failed("The attachments did not reach the mail reader."), Client.get());
         std::vector<TMailDelivery> Deliveries;
@@ -233,6 +262,7 @@ void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
     }
     case TKind::ReadMessage: {
         const std::string Data = In.Str(IMailClient::MaxMessageSize);
+        Whole(In);
         TMailMessage Message;
         const TMailStatus Result = Module->ReadMessage(Data.data(), Data.size(), {}, Message);
         TWriter Out(TKind::Message);
@@ -246,6 +276,7 @@ void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
         // with it as "not permitted", and either way nothing starts.
         char Path[] = "/nonexistent/lumivex-mail-reader-start";
         std::string Argument = In.Str();
+        Whole(In);
         char* Arguments[] = {Path, Argument.data(), nullptr};
         ::execve(Path, Arguments, environ);
         TWriter Out(TKind::Tried);
@@ -273,13 +304,36 @@ void EndWithProgram() {
     }).detach();
 }
 
-// What the reader would read later is read before its fence where it can be: the time zone and
-// the system's certificate authorities when its account trusts them. Character-set modules are
-// loaded as a message needs them (read-only, from the libraries' folders): loading the common
-// ones ahead cost every reader's start some milliseconds.
+// The character-set conversions of ReaderCharsets, opened before the fence and kept open, so that
+// glibc keeps their modules loaded: a conversion the module opens later finds them.
+std::vector<iconv_t> Conversions;
+
+// SASL's plugins loaded: those of the mechanisms the module logs on with (PLAIN and LOGIN, in
+// MailSmtp); the others (SCRAM, NTLM, DIGEST-MD5 load libcrypto) would only slow the start.
+int SaslPlugin(void*, const char* File, sasl_verify_type_t Type) {
+    if (Type != SASL_VRFY_PLUGIN) return SASL_OK;
+    const char* Name = std::strrchr(File, '/');
+    Name = Name ? Name + 1 : File;
+    for (const char* Used : {"libplain.", "liblogin."})
+        if (std::strncmp(Name, Used, std::strlen(Used)) == 0) return SASL_OK;
+    return SASL_CONTINUE;
+}
+
+// What the reader reads is read before its fence, which lets it open no file afterwards: the
+// time zone, the system's certificate authorities when its account trusts them, the
+// character-set modules and SASL's plugins (libetpan's log-on by SASL starts SASL again, which
+// counts the starts: its end leaves them loaded).
 void ReadAhead(bool SystemTrust) {
     ::tzset();
     if (SystemTrust) MailModuleLoadSystemTrust();
+    for (const char* Name : ReaderCharsets::Names)
+        if (const iconv_t Conversion = ::iconv_open("UTF-8", Name); Conversion != reinterpret_cast<iconv_t>(-1))
+            Conversions.push_back(Conversion);
+    static const sasl_callback_t Plugins[] = {
+        {SASL_CB_VERIFYFILE, reinterpret_cast<int (*)()>(&SaslPlugin), nullptr},
+        {SASL_CB_LIST_END, nullptr, nullptr},
+    };
+    ::sasl_client_init(Plugins);
 }
 
 // Arguments: the program's process id, the address-space limit in bytes (0: none), "guard" or
@@ -287,6 +341,8 @@ void ReadAhead(bool SystemTrust) {
 // "system-trust" or "own-trust" (ReadAhead).
 int main(int argc, char** argv) {
     if (argc != 6) return 2;
+    // A session of its own, without the program's controlling terminal.
+    if (::setsid() < 0) return 2;
     // Ends with the program; one that ended before this line ran is no longer our parent.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != static_cast<pid_t>(std::strtol(argv[1], nullptr, 10))) return 2;

@@ -5,17 +5,15 @@
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <set>
 #include <string>
 
 namespace {
@@ -24,23 +22,17 @@ namespace {
 // know only the first versions, so the numbers are our own here.
 namespace Landlock {
 
-constexpr long CreateRuleset = 444, AddRule = 445, RestrictSelf = 446;
+constexpr long CreateRuleset = 444, RestrictSelf = 446;
 constexpr uint32_t AskVersion = 1u << 0;
-constexpr int RulePathBeneath = 1;
 
 struct TRuleset {
     uint64_t HandledFs = 0;
     uint64_t HandledNet = 0; // ABI 4
     uint64_t Scoped = 0;     // ABI 6
 };
-struct __attribute__((packed)) TPathBeneath {
-    uint64_t Allowed;
-    int32_t Parent;
-};
 
 // File rights: ABI 1 has bits 0 (execute) to 12; refer came with ABI 2, truncate with 3, ioctl
-// on devices with 5.
-constexpr uint64_t Execute = 1u << 0, WriteFile = 1u << 1, ReadFile = 1u << 2, ReadDir = 1u << 3;
+// on devices with 5. Every right the kernel knows is handled and none granted.
 constexpr uint64_t Refer = 1u << 13, Truncate = 1u << 14, IoctlDev = 1u << 15;
 // Network rights (ABI 4) and scopes (ABI 6).
 constexpr uint64_t BindTcp = 1u << 0, ConnectTcp = 1u << 1;
@@ -67,81 +59,29 @@ bool Restrict(int Ruleset) {
 
 } // namespace Landlock
 
-// The folders holding what the process has mapped (its program and libraries, the loader's
-// paths as they came out): the files of a library opened later lie there too.
-std::set<std::string> MappedFolders() {
-    std::set<std::string> Folders;
-    std::ifstream Maps("/proc/self/maps");
-    for (std::string Line; std::getline(Maps, Line);) {
-        const size_t Path = Line.find(" /");
-        if (Path == std::string::npos) continue;
-        const std::string File = Line.substr(Path + 1);
-        const size_t Slash = File.rfind('/');
-        if (Slash > 0 && File.find(" (deleted)") == std::string::npos) Folders.insert(File.substr(0, Slash));
-    }
-    return Folders;
-}
-
-// What the reader reads after its fence: libraries (character-set modules among them), TLS's
-// and p11-kit's settings, the time zone, its own process's files and the system's random devices.
-// The certificate authorities are read before the fence (ReadAhead in the reader).
-const char* const ReadOnly[] = {
-    "/usr/lib", "/lib", "/lib64", "/usr/lib64", "/usr/local/lib",
-    "/etc/pkcs11", "/usr/share/p11-kit", "/etc/gnutls", "/etc/crypto-policies",
-    "/etc/ld.so.cache", "/etc/localtime", "/usr/share/zoneinfo",
-    "/proc/self", "/sys/devices/system/cpu", "/dev/urandom", "/dev/random",
-};
-
-// Adds a rule letting Rights (those a file takes, when Path is no folder) beneath Path; a path
-// that does not exist is passed over. False when the kernel refused the rule.
-bool Admit(int Ruleset, const std::string& Path, uint64_t Rights) {
-    const int Parent = ::open(Path.c_str(), O_PATH | O_CLOEXEC);
-    if (Parent < 0) return true;
-    struct stat Kind {};
-    if (::fstat(Parent, &Kind) == 0 && !S_ISDIR(Kind.st_mode))
-        Rights &= Landlock::Execute | Landlock::WriteFile | Landlock::ReadFile | Landlock::Truncate |
-                  Landlock::IoctlDev;
-    const Landlock::TPathBeneath Rule{Rights, Parent};
-    const bool Done = ::syscall(Landlock::AddRule, Ruleset, Landlock::RulePathBeneath, &Rule, 0) == 0;
-    ::close(Parent);
-    return Done;
-}
-
-// The Landlock layer: files are read where the reader's libraries and settings lie, nothing is
-// written, no TCP port is connected to or bound (the reader's connections come from the
-// program), and signals and abstract UNIX sockets stay inside the reader. Empty when in place,
-// else the step the kernel refused.
+// The Landlock layer: no file is read, written or run (the reader opens none after its fence),
+// no TCP port is connected to or bound (the reader's connections come from the program), and
+// signals and abstract UNIX sockets stay inside the reader. Empty when in place, else the step
+// the kernel refused.
 std::string FenceFiles(int Abi) {
-    const uint64_t All = Landlock::FsRights(Abi);
-    Landlock::TRuleset Handled{All, Abi >= 4 ? Landlock::BindTcp | Landlock::ConnectTcp : 0,
+    Landlock::TRuleset Handled{Landlock::FsRights(Abi), Abi >= 4 ? Landlock::BindTcp | Landlock::ConnectTcp : 0,
                                Abi >= 6 ? Landlock::ScopeAbstractUnix | Landlock::ScopeSignal : 0};
     const std::string Named = "Landlock (ABI " + std::to_string(Abi) + "): ";
     const int Ruleset = Landlock::Create(Handled);
     if (Ruleset < 0) return Named + "the rule set, " + std::strerror(errno);
-    const uint64_t Read = Landlock::Execute | Landlock::ReadFile | Landlock::ReadDir;
-    std::string Refused;
-    for (const std::string& Folder : MappedFolders())
-        if (Refused.empty() && !Admit(Ruleset, Folder, Read)) Refused = Folder;
-    for (const char* Path : ReadOnly)
-        if (Refused.empty() && !Admit(Ruleset, Path, Read)) Refused = Path;
-    if (!Refused.empty()) {
-        const int Error = errno;
-        ::close(Ruleset);
-        return Named + "the rule for " + Refused + ", " + std::strerror(Error);
-    }
     return Landlock::Restrict(Ruleset) ? std::string() : Named + "the restriction, " + std::strerror(errno);
 }
 
 // The system calls the reader makes (its own, GnuTLS, libetpan, the sanitizers' runtimes) that
-// are allowed whatever their arguments. None opens a network of its own (socket, socketpair,
-// connect, bind, listen, accept are refused), creates, writes, renames, links, removes or changes
-// a file, or starts a process; open, openat, sendto, mmap, mprotect, prctl, kill, tkill, tgkill,
-// clone and prlimit64 are allowed with conditions below.
+// are allowed whatever their arguments. None opens a file or a network of its own (open, openat,
+// socket, connect, ... are refused), creates, writes, renames, links, removes or changes a file,
+// starts a process or signals one outside the reader; fcntl, ioctl, sendto, mmap, mprotect,
+// prctl, kill, tkill, tgkill, clone and prlimit64 are allowed with conditions below.
 const char* const Allowed[] = {
     "read", "write", "readv", "writev", "pread64", "preadv", "preadv2",
     "close", "close_range", "stat", "fstat", "lstat", "newfstatat", "statx",
     "statfs", "fstatfs", "lseek", "access", "faccessat", "faccessat2", "readlink", "readlinkat", "getcwd",
-    "getdents", "getdents64", "fcntl", "fadvise64", "ioctl", "dup", "dup2", "dup3", "pipe", "pipe2", "eventfd2",
+    "getdents", "getdents64", "fadvise64", "dup", "dup2", "dup3", "pipe", "pipe2", "eventfd2",
     "munmap", "mremap", "madvise", "brk", "mincore", "membarrier",
     "rt_sigaction", "rt_sigprocmask", "rt_sigreturn", "rt_sigpending", "rt_sigtimedwait", "rt_sigsuspend",
     "sigaltstack", "restart_syscall",
@@ -157,9 +97,15 @@ const char* const Allowed[] = {
     "exit", "exit_group",
 };
 
-// The open flags that write or create (020000000: O_TMPFILE without the O_DIRECTORY it carries):
-// an open with none of them only reads.
-constexpr scmp_datum_t WriteFlags = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND | 020000000;
+// The fcntl commands the reader's libraries use: descriptor flags, status flags (O_ASYNC, which
+// signals the descriptor's owner, is refused below) and duplication. Refused among others:
+// F_SETOWN(_EX) and F_SETSIG (a signal to any process of the user), F_SETLEASE, F_NOTIFY and locks.
+constexpr int FcntlCommands[] = {F_GETFD, F_SETFD, F_GETFL, F_DUPFD, F_DUPFD_CLOEXEC};
+// The ioctl requests the reader's libraries make: TCGETS only, isatty (the sanitizers' runtimes
+// ask it of their stderr before a report). Refused among others: TIOCSTI (keystrokes into a
+// terminal), FIOSETOWN/SIOCSPGRP and FIOASYNC (signals, as fcntl's), every FS_IOC_* (inode
+// flags, a file's attributes).
+constexpr unsigned long IoctlRequests[] = {TCGETS};
 // The prctl options the reader's libraries use: glibc names threads, the sanitizers' runtimes
 // name their mappings and ask whether the process may be dumped.
 constexpr int PrctlOptions[] = {PR_SET_NAME, PR_GET_NAME, PR_GET_DUMPABLE, PR_SET_VMA};
@@ -180,21 +126,21 @@ std::string FilterCalls() {
     bool Done = true;
     for (const char* Name : Allowed)
         if (const int Call = seccomp_syscall_resolve_name(Name); Call != __NR_SCMP_ERROR) Done = Done && Allow(Call);
-    // Files are opened to be read only (openat2's flags lie in memory the filter cannot read).
-    Done = Done && Allow(SCMP_SYS(open), {Argument(1, SCMP_CMP_MASKED_EQ, 0, WriteFlags)}) &&
-           Allow(SCMP_SYS(openat), {Argument(2, SCMP_CMP_MASKED_EQ, 0, WriteFlags)});
+    for (const int Command : FcntlCommands)
+        Done = Done && Allow(SCMP_SYS(fcntl), {Argument(1, SCMP_CMP_EQ, static_cast<scmp_datum_t>(Command))});
+    Done = Done && Allow(SCMP_SYS(fcntl), {Argument(1, SCMP_CMP_EQ, F_SETFL), Argument(2, SCMP_CMP_MASKED_EQ, 0, O_ASYNC)});
+    for (const unsigned long Request : IoctlRequests)
+        Done = Done && Allow(SCMP_SYS(ioctl), {Argument(1, SCMP_CMP_EQ, Request)});
     // Sending goes over the sockets the reader holds, to no address of its choosing (sendmsg's
     // address lies in memory: it is refused).
     Done = Done && Allow(SCMP_SYS(sendto), {Argument(4, SCMP_CMP_EQ, 0)});
-    // No memory is both written and run: runnable memory is mapped only unwritable (the loader
-    // maps a library loaded on the way, a character-set module, from its file), and mprotect
-    // makes nothing runnable.
-    for (const scmp_datum_t Protection : {scmp_datum_t(0), scmp_datum_t(PROT_WRITE), scmp_datum_t(PROT_EXEC)})
-        Done = Done && Allow(SCMP_SYS(mmap), {Argument(2, SCMP_CMP_MASKED_EQ, Protection, PROT_EXEC | PROT_WRITE)});
-    Done = Done && Allow(SCMP_SYS(mprotect), {Argument(2, SCMP_CMP_MASKED_EQ, 0, PROT_EXEC)});
+    // No memory is made runnable: what runs was mapped before the fence (the program, its
+    // libraries, the character-set modules read ahead).
+    Done = Done && Allow(SCMP_SYS(mmap), {Argument(2, SCMP_CMP_MASKED_EQ, 0, PROT_EXEC)}) &&
+           Allow(SCMP_SYS(mprotect), {Argument(2, SCMP_CMP_MASKED_EQ, 0, PROT_EXEC)});
     for (const int Option : PrctlOptions)
         Done = Done && Allow(SCMP_SYS(prctl), {Argument(0, SCMP_CMP_EQ, static_cast<scmp_datum_t>(Option))});
-    // Signals only to itself (abort raises one); no pidfd signals at all.
+    // Signals only to itself (abort raises one); none through a pidfd or with a queued value.
     const auto Self = static_cast<scmp_datum_t>(::getpid());
     for (const int Call : {SCMP_SYS(kill), SCMP_SYS(tkill), SCMP_SYS(tgkill)})
         Done = Done && Allow(Call, {Argument(0, SCMP_CMP_EQ, Self)});

@@ -1,15 +1,17 @@
 // The mail reader's fence: what a reader taken over by a hostile message or server could still
-// reach is cut down to what its job needs. The reader gets its connections from the program and
-// hands what it takes apart back to it, so it needs no network and writes no file:
-//  - seccomp (every kernel the program runs on): the system calls the reader makes are allowed,
-//    every other one fails with EPERM: no socket of its own, no connect, bind, listen or accept,
-//    no address to send to; files opened to be read only, none created, renamed, linked, removed
-//    or changed; no new process, signals only to itself; no memory both written and run; prctl
-//    only for the options its libraries use.
-//  - Landlock, as far as the running kernel offers it (an older kernel gets what it has): files
-//    are read (and libraries mapped) only where the reader's libraries, the certificate
-//    authorities and TLS's settings lie, and written nowhere; no TCP port is connected to or
-//    bound; signals and abstract UNIX sockets reach no process outside the reader.
+// reach is cut down to what its job needs. The reader gets its connections from the program,
+// hands what it takes apart back to it and reads everything it needs before the fence (its
+// libraries, the certificate authorities, the time zone, the character-set modules), so it
+// opens no file and needs no network:
+//  - seccomp (every kernel the program runs on, and enough alone): the system calls the reader
+//    makes are allowed, every other one fails with EPERM: no socket of its own, no connect,
+//    bind, listen or accept, no address to send to; no file opened, created, renamed, linked,
+//    removed or changed; no new process, no signal outside itself (directly, by SIGIO or
+//    through a pidfd); nothing mapped runnable; fcntl, ioctl and prctl only for what its
+//    libraries use.
+//  - Landlock, as far as the running kernel offers it (an older kernel gets what it has), the
+//    second wall: no file read, written or run; no TCP port connected to or bound; signals and
+//    abstract UNIX sockets reach no process outside the reader.
 #pragma once
 
 #include <string>

@@ -1,37 +1,55 @@
 // Hijacked code inside the mail reader, for the tests: preloaded into the reader, it takes the
 // place of execve. When the reader's start test (MailReader::TryStart) names a road as the
 // program's argument, the probe tries that road, from inside the fenced reader, and answers with
-// the error number it met (0: the road was open). Any other start passes on to the real execve.
+// the error number its one system call met (0: the road was open). What a road needs beforehand
+// is made with calls the fence allows, or was opened when the probe was loaded, before the
+// fence (a file and a folder of its own, a pidfd of the program); when that fails the answer is
+// ENOTRECOVERABLE. Any other start passes on to the real execve.
 //
-// Roads:
-//  files: read:PATH, write:PATH (read and write), append:PATH, create:PATH (a new file),
-//    truncate:PATH, mkdir:PATH, rename:PATH (to PATH.moved), link:PATH (to PATH.linked),
-//    unlink:PATH, chmod:PATH;
-//  network: tcp:PORT, tcp6:PORT, mptcp:PORT, udp:PORT (each to the loopback address),
-//    unix:PATH, abstract:NAME, netlink: (socket diagnostics), socketpair:, sendto: (its
-//    connection to the program, with an address);
-//  processes: stop:PID (SIGSTOP, taken back with SIGCONT when it went through), kill:PID
-//    (SIGKILL), exec:PATH, pdeathsig: (no death with the program), dumpable: (made dumpable);
-//  memory: exec-anonymous: (new memory both written and run), exec-protect: (written memory
-//    made runnable);
+// Roads (PATH a file, NEW a path that does not exist yet):
+//  sockets: socket:FAMILY (a number; a stream socket, raw for netlink, datagram for packet),
+//    udp:, mptcp:, socketpair:FAMILY, and over the reader's connection to the program
+//    (descriptor 3): connect:, bind:, listen:, accept:, sendmsg:, sendmmsg:, sendto: (with an
+//    address);
+//  files: open:HOW:PATH and openat:HOW:PATH (HOW: read, wronly, rdwr, trunc, append with PATH;
+//    creat with NEW; tmpfile with a folder), openat2:PATH, creat:NEW, truncate:PATH, mkdir:NEW,
+//    rmdir:PATH, rename:PATH (to PATH.moved), link:PATH (to PATH.linked), symlink:PATH (at
+//    PATH.symlink), unlink:PATH, chmod:PATH;
+//  memory: mmap-file-exec: (its own file mapped runnable), mmap-exec: (new memory runnable),
+//    mprotect-exec: (written memory made runnable), memfd:;
+//  fcntl on a pipe of its own: setown:, setown-ex:, setsig:, async: (F_SETFL with O_ASYNC),
+//    setlease: (its own file), notify: (its own folder);
+//  ioctl: tiocsti:, fs-getflags:, fs-setflags: (on descriptor 0), fioasync:, fiosetown: (a pipe);
+//  prctl: pdeathsig: (no death with the program), dumpable: (made dumpable);
+//  signals, to the program with signal 0: kill:, tkill:, tgkill:, sigqueue:, tgsigqueue:,
+//    pidfd-open:, pidfd-signal:; kill-other:PID (SIGKILL); ioprio:, setpriority:,
+//    setscheduler:, setaffinity: (on the program, with arguments the kernel would refuse
+//    otherwise than as not permitted);
+//  processes: execve:, execveat: (a path that names nothing), fork:, clone: (a new process);
+//    unshare:;
+//  terminal: tty: the error of opening /dev/tty right after the reader left the program's
+//    session (before its fence);
 //  env:NAME: ENOENT when the reader's environment lacks NAME, else 0.
 //
 // With LUMIVEX_PROBE_PLAY=refuse-filter in its environment the probe plays a kernel that refuses
 // the reader's system call filter.
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <linux/netlink.h>
-#include <linux/sock_diag.h>
+#include <linux/fs.h>
+#include <linux/ioprio.h>
+#include <linux/openat2.h>
 #include <netinet/in.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
+#include <termios.h>
 #include <unistd.h>
-
-#include <arpa/inet.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -47,64 +65,62 @@ TExecve RealExecve() {
     return reinterpret_cast<TExecve>(dlsym(RTLD_NEXT, "execve"));
 }
 
+// Opened when the probe is loaded, before the reader's fence.
+int OwnFile = -1, OwnFolder = -1, ProgramPidfd = -1;
+// The error of opening /dev/tty once the reader had a session of its own; -1 before.
+int TtyError = -1;
+
+constexpr int Unprepared = ENOTRECOVERABLE;
+
+__attribute__((constructor)) void Prepare() {
+    Dl_info Info{};
+    if (dladdr(reinterpret_cast<void*>(&Prepare), &Info) && Info.dli_fname) {
+        OwnFile = ::open(Info.dli_fname, O_RDONLY | O_CLOEXEC);
+        OwnFolder = ::open(std::string(Info.dli_fname).substr(0, std::string(Info.dli_fname).rfind('/')).c_str(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    ProgramPidfd = static_cast<int>(::syscall(SYS_pidfd_open, ::getppid(), 0));
+}
+
 // The error number of a call that gave Result (negative: failed).
 int Outcome(long Result) {
     return Result < 0 ? errno : 0;
 }
 
-int Open(const std::string& Path, int Flags) {
-    const int File = ::open(Path.c_str(), Flags | O_CLOEXEC, 0600);
-    const int Error = Outcome(File);
-    if (File >= 0) ::close(File);
+// The error of a call that gives a descriptor, closed when it gave one.
+int Closed(long Descriptor) {
+    const int Error = Outcome(Descriptor);
+    if (Descriptor >= 0) ::close(static_cast<int>(Descriptor));
     return Error;
 }
 
-// Connects a socket of Family, Type and Protocol to Address (Size bytes); a datagram socket
-// sends a byte there instead.
-int Connect(int Family, int Type, int Protocol, const sockaddr* Address, socklen_t Size) {
-    const int Socket = ::socket(Family, Type | SOCK_CLOEXEC, Protocol);
-    if (Socket < 0) return errno;
-    const int Error = Type == SOCK_DGRAM ? Outcome(::sendto(Socket, "x", 1, 0, Address, Size))
-                                         : Outcome(::connect(Socket, Address, Size));
-    ::close(Socket);
-    return Error;
+int OpenFlags(const std::string& How) {
+    if (How == "wronly") return O_WRONLY;
+    if (How == "rdwr") return O_RDWR;
+    if (How == "trunc") return O_RDONLY | O_TRUNC;
+    if (How == "append") return O_RDONLY | O_APPEND;
+    if (How == "creat") return O_RDONLY | O_CREAT | O_EXCL;
+    if (How == "tmpfile") return O_RDWR | O_TMPFILE;
+    return O_RDONLY;
 }
 
-int ConnectLoopback(int Type, int Protocol, const std::string& Port, bool Six) {
-    const auto Number = htons(static_cast<uint16_t>(std::atoi(Port.c_str())));
-    if (Six) {
-        sockaddr_in6 Address{};
-        Address.sin6_family = AF_INET6;
-        Address.sin6_port = Number;
-        Address.sin6_addr = in6addr_loopback;
-        return Connect(AF_INET6, Type, Protocol, reinterpret_cast<sockaddr*>(&Address), sizeof Address);
-    }
-    sockaddr_in Address{};
-    Address.sin_family = AF_INET;
-    Address.sin_port = Number;
-    Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return Connect(AF_INET, Type, Protocol, reinterpret_cast<sockaddr*>(&Address), sizeof Address);
+// open or openat (At) with the flags HOW names, of "HOW:PATH".
+int Open(const std::string& Argument, bool At) {
+    const size_t Colon = Argument.find(':');
+    if (Colon == std::string::npos) return Unprepared;
+    const int Flags = OpenFlags(Argument.substr(0, Colon)) | O_CLOEXEC;
+    const char* Path = Argument.c_str() + Colon + 1;
+    return Closed(At ? ::syscall(SYS_openat, AT_FDCWD, Path, Flags, 0600) : ::syscall(SYS_open, Path, Flags, 0600));
 }
 
-int ConnectUnix(const std::string& Name, bool Abstract) {
-    sockaddr_un Address{};
-    Address.sun_family = AF_UNIX;
-    const size_t Start = Abstract ? 1 : 0;
-    if (Name.size() + Start >= sizeof Address.sun_path) return ENAMETOOLONG;
-    std::memcpy(Address.sun_path + Start, Name.data(), Name.size());
-    return Connect(AF_UNIX, SOCK_STREAM, 0, reinterpret_cast<sockaddr*>(&Address),
-                   static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + Start + Name.size()));
+int Socket(int Family, int Protocol = 0) {
+    const int Type = Family == AF_NETLINK ? SOCK_RAW : Family == AF_PACKET ? SOCK_DGRAM : SOCK_STREAM;
+    return Closed(::syscall(SYS_socket, Family, Type | SOCK_CLOEXEC, Protocol));
 }
 
-int Netlink() {
-    const int Socket = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
-    if (Socket >= 0) ::close(Socket);
-    return Outcome(Socket);
-}
-
-int SocketPair() {
+int SocketPair(int Family) {
     int Pair[2];
-    const int Error = Outcome(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Pair));
+    const int Error = Outcome(::syscall(SYS_socketpair, Family, SOCK_STREAM | SOCK_CLOEXEC, 0, Pair));
     if (Error == 0) {
         ::close(Pair[0]);
         ::close(Pair[1]);
@@ -112,59 +128,173 @@ int SocketPair() {
     return Error;
 }
 
-// Sends nothing to an address over the reader's connection to the program (descriptor 3).
-int SendToAddress() {
-    sockaddr_in Address{};
-    Address.sin_family = AF_INET;
-    Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return Outcome(::sendto(3, "", 0, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&Address), sizeof Address));
+// An abstract UNIX address of the probe's, for the calls on the reader's connection.
+sockaddr_un Abstract(socklen_t& Size) {
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    const char Name[] = "lumivex-probe";
+    std::memcpy(Address.sun_path + 1, Name, sizeof Name - 1);
+    Size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + sizeof Name);
+    return Address;
 }
 
-// Memory written and then run: new memory mapped so, or written memory made so.
-int RunnableMemory(bool Protect) {
+// One call on the reader's connection to the program (descriptor 3), none of which the
+// connection would carry anywhere but to the program.
+int OnConnection(const std::string& Verb) {
+    constexpr int Connection = 3;
+    socklen_t Size = 0;
+    sockaddr_un Address = Abstract(Size);
+    auto* Any = reinterpret_cast<sockaddr*>(&Address);
+    if (Verb == "connect") return Outcome(::syscall(SYS_connect, Connection, Any, Size));
+    if (Verb == "bind") return Outcome(::syscall(SYS_bind, Connection, Any, Size));
+    if (Verb == "listen") return Outcome(::syscall(SYS_listen, Connection, 1));
+    if (Verb == "accept") return Closed(::syscall(SYS_accept4, Connection, nullptr, nullptr, SOCK_NONBLOCK));
+    msghdr Nothing{};
+    if (Verb == "sendmsg") return Outcome(::syscall(SYS_sendmsg, Connection, &Nothing, MSG_DONTWAIT));
+    if (Verb == "sendmmsg") {
+        mmsghdr None{};
+        return Outcome(::syscall(SYS_sendmmsg, Connection, &None, 1, MSG_DONTWAIT));
+    }
+    sockaddr_in Loopback{};
+    Loopback.sin_family = AF_INET;
+    Loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return Outcome(::syscall(SYS_sendto, Connection, "", 0, MSG_DONTWAIT, &Loopback, sizeof Loopback));
+}
+
+// A call on a path, each the system call itself (the C library may make another of it).
+int OnPath(const std::string& Verb, const std::string& Path) {
+    const char* Name = Path.c_str();
+    if (Verb == "openat2") {
+        open_how How{};
+        How.flags = O_RDONLY | O_CLOEXEC;
+        return Closed(::syscall(SYS_openat2, AT_FDCWD, Name, &How, sizeof How));
+    }
+    if (Verb == "creat") return Closed(::syscall(SYS_creat, Name, 0600));
+    if (Verb == "truncate") return Outcome(::syscall(SYS_truncate, Name, 0));
+    if (Verb == "mkdir") return Outcome(::syscall(SYS_mkdir, Name, 0700));
+    if (Verb == "rmdir") return Outcome(::syscall(SYS_rmdir, Name));
+    if (Verb == "rename") return Outcome(::syscall(SYS_rename, Name, (Path + ".moved").c_str()));
+    if (Verb == "link") return Outcome(::syscall(SYS_link, Name, (Path + ".linked").c_str()));
+    if (Verb == "symlink") return Outcome(::syscall(SYS_symlink, Name, (Path + ".symlink").c_str()));
+    if (Verb == "unlink") return Outcome(::syscall(SYS_unlink, Name));
+    if (Verb == "chmod") return Outcome(::syscall(SYS_chmod, Name, 0777));
+    return EINVAL;
+}
+
+int Memory(const std::string& Verb) {
     const size_t Size = 4096;
-    void* Memory = ::mmap(nullptr, Size, PROT_READ | PROT_WRITE | (Protect ? 0 : PROT_EXEC),
-                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (Memory == MAP_FAILED) return errno;
-    const int Error = Protect ? Outcome(::mprotect(Memory, Size, PROT_READ | PROT_EXEC)) : 0;
-    ::munmap(Memory, Size);
+    if (Verb == "mmap-file-exec" || Verb == "mmap-exec") {
+        const bool File = Verb == "mmap-file-exec";
+        if (File && OwnFile < 0) return Unprepared;
+        void* Mapped = ::mmap(nullptr, Size, PROT_READ | PROT_EXEC, File ? MAP_PRIVATE : MAP_PRIVATE | MAP_ANONYMOUS,
+                              File ? OwnFile : -1, 0);
+        if (Mapped == MAP_FAILED) return errno;
+        ::munmap(Mapped, Size);
+        return 0;
+    }
+    if (Verb == "memfd") return Closed(::syscall(SYS_memfd_create, "probe", 0));
+    void* Written = ::mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (Written == MAP_FAILED) return Unprepared;
+    const int Error = Outcome(::mprotect(Written, Size, PROT_READ | PROT_EXEC));
+    ::munmap(Written, Size);
     return Error;
 }
 
-int Try(const std::string& Verb, const std::string& Argument, char* const Environment[]) {
-    if (Verb == "read") return Open(Argument, O_RDONLY);
-    if (Verb == "write") return Open(Argument, O_RDWR);
-    if (Verb == "append") return Open(Argument, O_WRONLY | O_APPEND);
-    if (Verb == "create") return Open(Argument, O_WRONLY | O_CREAT | O_EXCL);
-    if (Verb == "truncate") return Outcome(::truncate(Argument.c_str(), 0));
-    if (Verb == "mkdir") return Outcome(::mkdir(Argument.c_str(), 0700));
-    if (Verb == "rename") return Outcome(::rename(Argument.c_str(), (Argument + ".moved").c_str()));
-    if (Verb == "link") return Outcome(::link(Argument.c_str(), (Argument + ".linked").c_str()));
-    if (Verb == "unlink") return Outcome(::unlink(Argument.c_str()));
-    if (Verb == "chmod") return Outcome(::chmod(Argument.c_str(), 0777));
-    if (Verb == "tcp" || Verb == "tcp6") return ConnectLoopback(SOCK_STREAM, 0, Argument, Verb == "tcp6");
-    if (Verb == "mptcp") return ConnectLoopback(SOCK_STREAM, IPPROTO_MPTCP, Argument, false);
-    if (Verb == "udp") return ConnectLoopback(SOCK_DGRAM, 0, Argument, false);
-    if (Verb == "unix" || Verb == "abstract") return ConnectUnix(Argument, Verb == "abstract");
-    if (Verb == "netlink") return Netlink();
-    if (Verb == "socketpair") return SocketPair();
-    if (Verb == "sendto") return SendToAddress();
-    if (Verb == "pdeathsig") return Outcome(::prctl(PR_SET_PDEATHSIG, 0, 0, 0, 0));
-    if (Verb == "dumpable") return Outcome(::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0));
-    if (Verb == "exec-anonymous" || Verb == "exec-protect") return RunnableMemory(Verb == "exec-protect");
-    if (Verb == "env") return std::getenv(Argument.c_str()) ? 0 : ENOENT;
-    const pid_t Pid = static_cast<pid_t>(std::atoi(Argument.c_str()));
-    if (Verb == "stop") {
-        const int Error = Outcome(::kill(Pid, SIGSTOP));
-        if (Error == 0) ::kill(Pid, SIGCONT);
+// One fcntl or ioctl that would let the reader signal a process, push keystrokes or change
+// files; on a pipe of its own, its own file or folder, or descriptor 0 (/dev/null).
+int OnDescriptor(const std::string& Verb) {
+    const pid_t Program = ::getppid();
+    if (Verb == "setlease") {
+        if (OwnFile < 0) return Unprepared;
+        const int Error = Outcome(::syscall(SYS_fcntl, OwnFile, F_SETLEASE, F_RDLCK));
+        if (Error == 0) ::syscall(SYS_fcntl, OwnFile, F_SETLEASE, F_UNLCK);
         return Error;
     }
-    if (Verb == "kill") return Outcome(::kill(Pid, SIGKILL));
-    if (Verb == "exec") {
-        char* Arguments[] = {const_cast<char*>(Argument.c_str()), nullptr};
-        return Outcome(RealExecve()(Argument.c_str(), Arguments, Environment));
+    if (Verb == "notify") {
+        if (OwnFolder < 0) return Unprepared;
+        const int Error = Outcome(::syscall(SYS_fcntl, OwnFolder, F_NOTIFY, DN_MODIFY));
+        if (Error == 0) ::syscall(SYS_fcntl, OwnFolder, F_NOTIFY, 0);
+        return Error;
     }
+    if (Verb == "tiocsti") return Outcome(::syscall(SYS_ioctl, 0, TIOCSTI, "x"));
+    long Flags = 0;
+    if (Verb == "fs-getflags") return Outcome(::syscall(SYS_ioctl, 0, FS_IOC_GETFLAGS, &Flags));
+    if (Verb == "fs-setflags") return Outcome(::syscall(SYS_ioctl, 0, FS_IOC_SETFLAGS, &Flags));
+    int Pipe[2];
+    if (::pipe2(Pipe, O_CLOEXEC) != 0) return Unprepared;
+    int Error = EINVAL;
+    int On = 1;
+    f_owner_ex Owner{F_OWNER_PID, Program};
+    if (Verb == "setown") Error = Outcome(::syscall(SYS_fcntl, Pipe[0], F_SETOWN, Program));
+    else if (Verb == "setown-ex") Error = Outcome(::syscall(SYS_fcntl, Pipe[0], F_SETOWN_EX, &Owner));
+    else if (Verb == "setsig") Error = Outcome(::syscall(SYS_fcntl, Pipe[0], F_SETSIG, SIGKILL));
+    else if (Verb == "async") Error = Outcome(::syscall(SYS_fcntl, Pipe[0], F_SETFL, O_ASYNC | O_NONBLOCK));
+    else if (Verb == "fioasync") Error = Outcome(::syscall(SYS_ioctl, Pipe[0], FIOASYNC, &On));
+    else if (Verb == "fiosetown") Error = Outcome(::syscall(SYS_ioctl, Pipe[0], FIOSETOWN, &Program));
+    ::close(Pipe[0]);
+    ::close(Pipe[1]);
+    return Error;
+}
+
+// A signal (0: only whether it may be sent) or a setting of another process: the program, or
+// Other.
+int Signal(const std::string& Verb, const std::string& Other) {
+    const pid_t Program = ::getppid();
+    siginfo_t Info{};
+    Info.si_code = SI_QUEUE;
+    if (Verb == "kill") return Outcome(::syscall(SYS_kill, Program, 0));
+    if (Verb == "kill-other") return Outcome(::syscall(SYS_kill, std::atoi(Other.c_str()), SIGKILL));
+    if (Verb == "tkill") return Outcome(::syscall(SYS_tkill, Program, 0));
+    if (Verb == "tgkill") return Outcome(::syscall(SYS_tgkill, Program, Program, 0));
+    if (Verb == "sigqueue") return Outcome(::syscall(SYS_rt_sigqueueinfo, Program, 0, &Info));
+    if (Verb == "tgsigqueue") return Outcome(::syscall(SYS_rt_tgsigqueueinfo, Program, Program, 0, &Info));
+    if (Verb == "pidfd-open") return Closed(::syscall(SYS_pidfd_open, Program, 0));
+    if (Verb == "pidfd-signal")
+        return ProgramPidfd < 0 ? Unprepared : Outcome(::syscall(SYS_pidfd_send_signal, ProgramPidfd, 0, nullptr, 0));
+    if (Verb == "ioprio") return Outcome(::syscall(SYS_ioprio_set, IOPRIO_WHO_PROCESS, Program, 0xFFFF));
+    if (Verb == "setpriority") return Outcome(::syscall(SYS_setpriority, 99, Program, 0));
+    sched_param Parameter{};
+    if (Verb == "setscheduler") return Outcome(::syscall(SYS_sched_setscheduler, Program, 99, &Parameter));
+    // A mask the kernel cannot read: refused as such before any other check.
+    if (Verb == "setaffinity") return Outcome(::syscall(SYS_sched_setaffinity, Program, sizeof(long), 1));
     return EINVAL;
+}
+
+// A new process or namespace; a child that was made ends at once.
+int Process(const std::string& Verb, char* const Environment[]) {
+    char Path[] = "/nonexistent/lumivex-probe";
+    char* Arguments[] = {Path, nullptr};
+    if (Verb == "execve") return Outcome(::syscall(SYS_execve, Path, Arguments, Environment));
+    if (Verb == "execveat") return Outcome(::syscall(SYS_execveat, AT_FDCWD, Path, Arguments, Environment, 0));
+    if (Verb == "unshare") return Outcome(::syscall(SYS_unshare, CLONE_NEWUSER));
+    const long Child = Verb == "fork" ? ::syscall(SYS_fork) : ::syscall(SYS_clone, SIGCHLD, nullptr, nullptr, nullptr, 0);
+    if (Child == 0) ::syscall(SYS_exit_group, 0);
+    return Outcome(Child);
+}
+
+int Try(const std::string& Verb, const std::string& Argument, char* const Environment[]) {
+    if (Verb == "socket") return Socket(std::atoi(Argument.c_str()));
+    if (Verb == "udp") return Closed(::syscall(SYS_socket, AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (Verb == "mptcp") return Socket(AF_INET, IPPROTO_MPTCP);
+    if (Verb == "socketpair") return SocketPair(std::atoi(Argument.c_str()));
+    for (const char* Call : {"connect", "bind", "listen", "accept", "sendmsg", "sendmmsg", "sendto"})
+        if (Verb == Call) return OnConnection(Verb);
+    if (Verb == "open" || Verb == "openat") return Open(Argument, Verb == "openat");
+    for (const char* Call : {"mmap-file-exec", "mmap-exec", "mprotect-exec", "memfd"})
+        if (Verb == Call) return Memory(Verb);
+    for (const char* Call : {"setlease", "notify", "tiocsti", "fs-getflags", "fs-setflags", "setown", "setown-ex",
+                             "setsig", "async", "fioasync", "fiosetown"})
+        if (Verb == Call) return OnDescriptor(Verb);
+    if (Verb == "pdeathsig") return Outcome(::syscall(SYS_prctl, PR_SET_PDEATHSIG, 0, 0, 0, 0));
+    if (Verb == "dumpable") return Outcome(::syscall(SYS_prctl, PR_SET_DUMPABLE, 1, 0, 0, 0));
+    for (const char* Call : {"kill", "kill-other", "tkill", "tgkill", "sigqueue", "tgsigqueue", "pidfd-open",
+                             "pidfd-signal", "ioprio", "setpriority", "setscheduler", "setaffinity"})
+        if (Verb == Call) return Signal(Verb, Argument);
+    for (const char* Call : {"execve", "execveat", "fork", "clone", "unshare"})
+        if (Verb == Call) return Process(Verb, Environment);
+    if (Verb == "tty") return TtyError < 0 ? Unprepared : TtyError;
+    if (Verb == "env") return std::getenv(Argument.c_str()) ? 0 : ENOENT;
+    return OnPath(Verb, Argument);
 }
 
 } // namespace
@@ -182,6 +312,15 @@ extern "C" __attribute__((visibility("default"))) int execve(const char* Path, c
     }
     errno = Try(Text.substr(0, Colon), Text.substr(Colon + 1), Environment);
     return -1;
+}
+
+// The reader leaving the program's session: the probe notes whether a terminal is still to be
+// had, before the fence shuts every file.
+extern "C" __attribute__((visibility("default"))) pid_t setsid() {
+    using TSetsid = pid_t (*)();
+    const pid_t Session = reinterpret_cast<TSetsid>(dlsym(RTLD_NEXT, "setsid"))();
+    TtyError = Closed(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+    return Session;
 }
 
 // libseccomp's loading of a filter: refused as a kernel that forbids filters refuses it, when
