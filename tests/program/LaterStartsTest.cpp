@@ -193,12 +193,18 @@ TEST_F(LaterStarts, FilesHandedOverWhileTheMenuIsDownOpenInTurnOnceItHasClosed) 
             C.Close();
         };
         QTimer::singleShot(0, WhileDown);
+        // A menu loop still running by then is ended, so that the test goes on to say so.
+        bool StillUp = false;
+        QTimer Limit;
+        Limit.setSingleShot(true);
+        QObject::connect(&Limit, &QTimer::timeout, [&StillUp] { StillUp = EndMenu(); });
+        Limit.start(HandOverSeconds * 1000);
         PostMessage(Bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(At.X, At.Y));
         RunEventsFor(HandOverSeconds * 1000,
                      [&] { return Dropped && !IsMenuLoopActive() && Lumivex1->LastFile == C.Handed.back(); });
         EXPECT_TRUE(Dropped) << "the File menu did not drop";
         EXPECT_EQ(OpenedWhileDown, "");
-        EXPECT_FALSE(IsMenuLoopActive());
+        EXPECT_FALSE(StillUp) << "the menu loop still ran with the hand-over waiting";
         EXPECT_EQ(Lumivex1->LastFile, C.Handed.back());
         // Each one opened: the history of opened pictures ends with them, in their order.
         const TStrings& History = *Lumivex1->ListBox1->Items();
