@@ -11,6 +11,7 @@
 #include "platform/win/Menu.h"
 #include "shell/UNavShellControlsList.h"
 #include "styled/StyPageControl.h"
+#include "ui/OutsideModal.h"
 #include "ui/StdCtrlsListBox.h"
 
 #include <QCoreApplication>
@@ -243,7 +244,7 @@ TEST_F(LaterStarts, ALaterStartsFileThatCannotBeOpenedIsToldAsAFirstStartTellsIt
         EXPECT_TRUE(End.Succeeded()) << "the later start " << End.Words();
         RunEventsFor(HandOverSeconds * 1000, [&] { return !Boxes.empty(); });
         EXPECT_EQ(FirstStart, std::vector<std::string>{C.Told});
-        EXPECT_EQ(Boxes, FirstStart);
+        EXPECT_EQ(Boxes, FirstStart) << "something modal up: " << SomethingModalIsUp();
         EXPECT_EQ(Lumivex1->LastFile, "");
         Boxes.clear();
         TearDown();
