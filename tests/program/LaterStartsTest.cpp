@@ -222,6 +222,9 @@ TEST_F(LaterStarts, FilesHandedOverWhileTheMenuIsDownOpenInTurnOnceItHasClosed) 
 // A later start's file is checked as a first start's: the running window says what a first start
 // naming the same file says.
 TEST_F(LaterStarts, ALaterStartsFileThatCannotBeOpenedIsToldAsAFirstStartTellsIt) {
+    // The program's time stands still: a loaded machine's slow later start never runs out the time
+    // its connection has to send the request.
+    const TManualTime Time;
     ASSERT_EQ(::mkfifo(Path("pics/pipe.jpg").c_str(), 0600), 0);
     const struct {
         const char* What;
