@@ -483,6 +483,9 @@ public:
     // ---- Open dispatcher and undo history ----
     // Opens any file by its kind; errors inside are dropped.
     void OpenFile(const std::string& Path);
+    // Whether the file a user named at Path can be read; when not, a message names it and says
+    // why (missing, not a file, not to be read), as OpenFile says it.
+    bool UserFileReadableOrTold(const std::string& Path);
     void OpenImage1(const std::string& Path);
     // Tells the user that Path could not be shown, and why, and shows the picture before it
     // again (Before), or, without one, clears the picture's status.

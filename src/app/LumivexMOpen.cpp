@@ -58,12 +58,7 @@ void TLumivex1::OpenFile(const std::string& Path) {
         }
         if (DirectoryExists(Path)) return;
         // A named pipe, a device or a socket is refused at once, whatever its name says it is.
-        if (FileExists(Path)) {
-            if (const TUserFile File(Path); !File.Ok()) {
-                Application->MessageBox(File.Problem() + ".", "", MB_OK | MB_ICONWARNING);
-                return;
-            }
-        }
+        if (FileExists(Path) && !UserFileReadableOrTold(Path)) return;
         const std::string Ext = UpperCase(ExtractFileExt(Path));
         ClassifyFile(Ext);
         // A file of a kind the program does not open is the desktop's default application's.
@@ -159,6 +154,12 @@ void TLumivex1::OpenFile(const std::string& Path) {
         }
     } catch (const std::exception&) {
     }
+}
+
+bool TLumivex1::UserFileReadableOrTold(const std::string& Path) {
+    const TUserFile File(Path);
+    if (!File.Ok()) Application->MessageBox(File.Problem() + ".", "", MB_OK | MB_ICONWARNING);
+    return File.Ok();
 }
 
 bool TLumivex1::ChkList(const std::string& UpperPath) const {

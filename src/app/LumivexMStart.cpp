@@ -78,18 +78,28 @@ std::string CommandLineFileOf(const std::vector<std::string>& Arguments) {
     return Arguments.empty() ? std::string() : Arguments.back();
 }
 
-// Opens the start file; a picture opened shows the Pictures page, otherwise the page in front
-// stays (the Slide Show page, or the page of a medium or document opened). Only a file that
-// opens is remembered as the last file, which OpenFile sees to as for every file opened: a
-// picture that loads, a medium or text once on its page; a folder, a missing file or one that
-// fails is not.
-void OpenStartFile(TLumivex1& F, const std::string& StartFile) {
-    if (FileExists(StartFile)) F.OpenFile(StartFile);
+// Opens the start file: the file a command line names (Named: the program's own or a later
+// start's), which the window says it cannot read when it is missing, not a file or refused, as
+// File > Open says it; or the file opened last in the run before, left without a word when it has
+// gone since. A folder named goes to the folder tree alone. A picture opened shows the Pictures
+// page, otherwise the page in front stays (the Slide Show page, or the page of a medium or
+// document opened). Only a file that opens is remembered as the last file, which OpenFile sees to
+// as for every file opened: a picture that loads, a medium or text once on its page; a folder, a
+// missing file or one that fails is not.
+void OpenStartFile(TLumivex1& F, const std::string& StartFile, bool Named) {
+    if (Named ? !StartFile.empty() && !DirectoryExists(StartFile) && F.UserFileReadableOrTold(StartFile)
+              : FileExists(StartFile))
+        F.OpenFile(StartFile);
     if (!F.LastFile.empty() && F.IsPicture) F.PageControl1->SetActivePage(F.TabSheet1);
 }
 
-// Opens the start file once the window has painted: a drawing, which may render for long behind
-// its dialog, and a file refused with a message, which shows over the window rather than before it.
+// Whether opening the start file shows a window of its own: a drawing's, which may render for
+// long behind its dialog, or a message about the file.
+bool StartFileShowsAWindow(const std::string& StartFile, bool Named) {
+    if (StartFile.empty() || DirectoryExists(StartFile) || !(Named || FileExists(StartFile))) return false;
+    return IsDrawing(UpperCase(ExtractFileExt(StartFile))) || !TUserFile(StartFile).Ok();
+}
+
 // Action, run later, done only while F's window is still there (the form is while its window is).
 std::function<void()> WhileWindowLives(TLumivex1& F, std::function<void()> Action) {
     const HWND Handle = F.Handle();
@@ -98,10 +108,16 @@ std::function<void()> WhileWindowLives(TLumivex1& F, std::function<void()> Actio
     };
 }
 
-void OpenStartFileAfterFirstPaint(TLumivex1& F, const std::string& StartFile) {
+// Opens the start file once the window has painted when that shows a window of its own (over the
+// main window rather than before it), otherwise now.
+void OpenFirstStartFile(TLumivex1& F, const std::string& StartFile, bool Named) {
+    if (!StartFileShowsAWindow(StartFile, Named)) {
+        OpenStartFile(F, StartFile, Named);
+        return;
+    }
     const QPointer<QWidget> Window = GetWindowWidget(F.Handle());
     AfterFirstPaint([Window](const QWidget* Painted) { return Window && Painted == Window; },
-                    WhileWindowLives(F, [&F, StartFile] { OpenStartFile(F, StartFile); }));
+                    WhileWindowLives(F, [&F, StartFile, Named] { OpenStartFile(F, StartFile, Named); }));
 }
 
 // Opens what a later start handed over, now.
@@ -113,7 +129,7 @@ void OpenLaterStartNow(TLumivex1& F, const std::vector<std::string>& Arguments) 
         F.NavShTree1->Folder()->SetPathName(Folder);
         F.NavShList1->Folder()->SetPathName(Folder);
     }
-    if (const std::string File = CommandLineFileOf(Arguments); !File.empty()) OpenStartFile(F, File);
+    OpenStartFile(F, CommandLineFileOf(Arguments), true);
 }
 
 }  // namespace LumivexMStartImpl
@@ -250,12 +266,10 @@ void TLumivex1::FormShow(TObject*) {
 
     // The last or command-line file opens once the state above is reset, so that the reset does
     // not undo what opening it set (the web view shown, the media and document flags).
-    const std::string StartFile = CommandLineFile.empty() ? LastFile : CommandLineFile;
+    const bool Named = !CommandLineFile.empty();
+    const std::string StartFile = Named ? CommandLineFile : LastFile;
     LastFile.clear();
-    if (FileExists(StartFile) && (IsDrawing(UpperCase(ExtractFileExt(StartFile))) || !TUserFile(StartFile).Ok()))
-        OpenStartFileAfterFirstPaint(*this, StartFile);
-    else
-        OpenStartFile(*this, StartFile);
+    OpenFirstStartFile(*this, StartFile, Named);
 
     Screen->SetCursor(crDefault);
 }

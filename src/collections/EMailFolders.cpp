@@ -110,6 +110,8 @@ void RemoveLeftoverMailFoldersLater() {
     SweepLater(MailCacheRoot());
 }
 
+void RemoveThisRunsMailFoldersLater() { RemoveMailFoldersLater(HeldFoldersIn(MailCacheRoot())); }
+
 bool RemoveMailFolder(const std::string& Folder, const std::atomic<bool>& Stop) {
     if (!RemoveTree(Folder, Stop)) return false;
     ReleaseHeldFolder(Folder);

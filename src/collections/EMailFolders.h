@@ -24,6 +24,10 @@ void RemoveLeftoverMailFolders(const std::string& Cache, const std::atomic<bool>
 // the folders of this run: the program's start, once its main window is shown.
 void RemoveLeftoverMailFoldersLater();
 
+// Hands every folder of the mail cache this run holds to the removal: the program's end, which
+// may never come back to the mail window's own end (a message box up when the session ends).
+void RemoveThisRunsMailFoldersLater();
+
 // Removes a folder this window made, with everything in it, deepest first (links are removed,
 // never followed), then lets go of its lock. Once Stop is set it ends at the next entry: false
 // then (the lock stays held until the run ends).

@@ -1,6 +1,7 @@
 #include "program/ProgramEnd.h"
 
 #include "app/LumivexM.h"
+#include "collections/EMailFolders.h"
 #include "program/LaterStarts.h"
 #include "ui/Application.h"
 
@@ -37,6 +38,8 @@ void EndProcessSoon() {
     if (Ending) return;
     Ending = true;
     ReleaseThisStartsClaim();
+    // The messages' folders go on their own thread meanwhile, whatever still holds this one.
+    RemoveThisRunsMailFoldersLater();
     struct sigaction Action {};
     Action.sa_handler = [](int) { ::_exit(0); };
     ::sigaction(SIGALRM, &Action, nullptr);
@@ -52,5 +55,5 @@ void EndProgramWhenTerminated() {
     QObject::connect(Notifier, &QSocketNotifier::activated, Notifier, EndSession);
     struct sigaction Action {};
     Action.sa_handler = OnSessionEndSignal;
-    for (const int Signal : {SIGTERM, SIGHUP}) ::sigaction(Signal, &Action, nullptr);
+    for (const int Signal : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(Signal, &Action, nullptr);
 }

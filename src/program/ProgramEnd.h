@@ -1,7 +1,8 @@
 // The program's end. Once the main window has closed, which writes the user's files, the claim on
-// the user folder goes at once and the process ends within ProgramEndSeconds, whatever a worker
-// or a loop still running waits for. The end of the user's session (SIGTERM, SIGHUP) closes the
-// main window as its close does, writing the user's files without asking, and ends the same way.
+// the user folder goes at once, the removal of this run's mail folders starts, and the process
+// ends within ProgramEndSeconds, whatever a worker or a loop still running waits for. The end of
+// the user's session (SIGTERM, SIGHUP) and Ctrl+C in the terminal (SIGINT) close the main window
+// as its close does, writing the user's files without asking, and end the same way.
 #pragma once
 
 inline constexpr unsigned ProgramEndSeconds = 3;
@@ -9,5 +10,6 @@ inline constexpr unsigned ProgramEndSeconds = 3;
 // Once the main form is made: the program's end as above (Application->OnTerminate) and the
 // session's end.
 void EndProgramWhenTerminated();
-// Lets go of the claim and has the process end (status 0) within ProgramEndSeconds at most.
+// Lets go of the claim, hands this run's mail folders to their removal and has the process end
+// (status 0) within ProgramEndSeconds at most.
 void EndProcessSoon();

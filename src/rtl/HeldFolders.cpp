@@ -66,6 +66,15 @@ void ReleaseHeldFolder(const std::string& Path) {
     Held().erase(It);
 }
 
+std::vector<std::string> HeldFoldersIn(const std::string& DirPath) {
+    const std::string Prefix = DirPath + "/";
+    std::vector<std::string> Folders;
+    const std::lock_guard<std::mutex> Guard(HeldLock);
+    for (const auto& [Path, Fd] : Held())
+        if (Path.starts_with(Prefix) && Path.find('/', Prefix.size()) == std::string::npos) Folders.push_back(Path);
+    return Folders;
+}
+
 void RemoveUnheldFolders(int Dir, const std::function<bool(const std::string& Name)>& Ours,
                          const std::function<void(const std::string& Name)>& Remove, const std::atomic<bool>& Stop) {
     const std::string_view LockExt = HeldFolderLockExt;

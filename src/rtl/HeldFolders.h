@@ -26,6 +26,8 @@ int MakeHeldFolder(int Dir, const std::string& DirPath, const std::function<std:
 // Lets go of the folder at Path that MakeHeldFolder made, and removes its lock file (the folder
 // itself is the caller's to remove first). Nothing happens for a folder this process does not hold.
 void ReleaseHeldFolder(const std::string& Path);
+// The folders this process holds directly in the folder DirPath, by their full paths.
+std::vector<std::string> HeldFoldersIn(const std::string& DirPath);
 // Calls Remove(Name) for each folder Name of the open folder Dir that Ours accepts, that is a
 // folder of the user's own (no link) and that no live run holds (its lock file missing, or free);
 // the lock is held here while Remove runs, and its file goes afterwards, as do the free lock files

@@ -19,8 +19,26 @@ std::deque<std::function<void()>>& Waiting() {
 
 bool Posted = false;
 
+// Whether a modal window (a form's, a message box, a system dialog) is up.
+bool ModalWindowIsUp() {
+    return (Application && Application->ModalLevel() > 0) || QApplication::activeModalWidget() ||
+           QApplication::activePopupWidget();
+}
+
+// Whether the waiting work may go on: nothing modal is up but, perhaps, a menu bar's loop with only
+// an item of the bar lit (its drop-down closed by Escape, or Alt pressed), which waits for the
+// next key or click and shows nothing the work would act behind.
+bool WorkMayGoOn() { return !ModalWindowIsUp() && !IsMenuDropped(); }
+
 void RunWaiting() {
     Posted = false;
+    if (Waiting().empty() || !WorkMayGoOn()) return;
+    // The lit menu bar goes first, as when the window is brought to the front; the work runs once
+    // its loop has given the event loop back (the next wait asks again).
+    if (IsMenuLoopActive()) {
+        EndMenu();
+        return;
+    }
     while (!Waiting().empty() && !SomethingModalIsUp()) {
         const std::function<void()> Action = std::move(Waiting().front());
         Waiting().pop_front();
@@ -44,16 +62,13 @@ void Watch() {
     if (Watching || !Dispatcher) return;
     Watching = true;
     QObject::connect(Dispatcher, &QAbstractEventDispatcher::aboutToBlock, QCoreApplication::instance(), [] {
-        if (!Waiting().empty() && !SomethingModalIsUp()) PostRun();
+        if (!Waiting().empty() && WorkMayGoOn()) PostRun();
     });
 }
 
 }  // namespace OutsideModalImpl
 
-bool SomethingModalIsUp() {
-    return (Application && Application->ModalLevel() > 0) || QApplication::activeModalWidget() ||
-           QApplication::activePopupWidget() || IsMenuLoopActive();
-}
+bool SomethingModalIsUp() { return OutsideModalImpl::ModalWindowIsUp() || IsMenuLoopActive(); }
 
 void RunOutsideModal(std::function<void()> Action) {
     using namespace OutsideModalImpl;

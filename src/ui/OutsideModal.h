@@ -10,6 +10,8 @@
 bool SomethingModalIsUp();
 
 // Runs Action from the event loop once nothing modal is up: at once (from the loop) when nothing
-// is, otherwise when the last modal window and menu have closed and the loop next waits. Actions
-// run in the order given; one that opens a modal window holds the next back in turn.
+// is, otherwise when the last modal window and menu have closed and the loop next waits, however
+// they closed. A menu bar left with only its item lit (Escape closed the drop-down) is ended for
+// it. Actions run in the order given, each one; one that opens a modal window holds the next back
+// in turn.
 void RunOutsideModal(std::function<void()> Action);

@@ -2,22 +2,28 @@
 // running program and ends; a running program that does not answer, or that runs out of reach,
 // is named; a file system without locks is no lock held; a start that gave up is not acted on;
 // connections that never send block nobody; a program of another user folder runs beside.
+#include "../support/RunEvents.h"
 #include "LaterStartSupport.h"
 #include "ProgramStartSupport.h"
-
 #include "../support/StartPrinters.h"
-
+#include "app/LaterStart.h"
+#include "platform/win/Input.h"
 #include "platform/win/ManualTime.h"
+#include "platform/win/Menu.h"
 #include "shell/UNavShellControlsList.h"
 #include "styled/StyPageControl.h"
+#include "ui/OutsideModal.h"
+#include "ui/StdCtrlsListBox.h"
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QTimer>
 
 #include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -143,6 +149,108 @@ TEST_F(LaterStarts, ALaterStartHandsItsFilesToTheRunningProgramAndEnds) {
         }
         EXPECT_EQ(Lumivex1->NavShList1->Folder()->GetPathName(), C.Folder.empty() ? FolderBefore : C.Folder);
         EXPECT_TRUE(Boxes.empty());
+        TearDown();
+        SetUp();
+    }
+}
+
+// A file handed over while the File menu is down opens once the menu has closed, however it
+// closed (Escape leaves the menu bar's item lit, which the hand-over ends as a click would); the
+// files of several starts open each in turn, in the order they came.
+TEST_F(LaterStarts, FilesHandedOverWhileTheMenuIsDownOpenInTurnOnceItHasClosed) {
+    const auto Escape = [] { PostMessage(Lumivex1->Handle(), WM_KEYDOWN, VK_ESCAPE, 0); };
+    const auto ClickOutside = [] {
+        PostMessage(Lumivex1->Handle(), WM_LBUTTONDOWN, MK_LBUTTON,
+                    MAKELPARAM(Lumivex1->ClientWidth() - 10, Lumivex1->ClientHeight() - 10));
+    };
+    const struct {
+        const char* What;
+        std::vector<std::string> Handed;  // a start each
+        std::function<void()> Close;
+    } Cases[] = {
+        {"Escape", {Path("pics/a.jpg")}, Escape},
+        {"a click outside", {Path("pics/a.jpg")}, ClickOutside},
+        {"two starts, then Escape", {Path("pics/a.jpg"), Path("pics/b.png")}, Escape},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        Start();
+        const HWND Owner = Lumivex1->Handle();
+        const HWND Bar = GetMenuBarWindow(Owner);
+        TRect File;
+        ASSERT_TRUE(GetMenuItemRect(Owner, GetMenu(Owner), 0, File));
+        TPoint At(File.Left + 5, File.Top + 5);
+        ScreenToClient(Bar, At);
+        bool Dropped = false;
+        std::string OpenedWhileDown = "none";
+        std::function<void()> WhileDown = [&] {
+            if (!IsMenuDropped()) {
+                QTimer::singleShot(10, WhileDown);
+                return;
+            }
+            Dropped = true;
+            for (const std::string& Handed : C.Handed) OpenLaterStart(*Lumivex1, {Handed});
+            RunEventsFor(200);
+            OpenedWhileDown = Lumivex1->LastFile;
+            C.Close();
+        };
+        QTimer::singleShot(0, WhileDown);
+        // A menu loop still running by then is ended, so that the test goes on to say so.
+        bool StillUp = false;
+        QTimer Limit;
+        Limit.setSingleShot(true);
+        QObject::connect(&Limit, &QTimer::timeout, [&StillUp] { StillUp = EndMenu(); });
+        Limit.start(HandOverSeconds * 1000);
+        PostMessage(Bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(At.X, At.Y));
+        RunEventsFor(HandOverSeconds * 1000,
+                     [&] { return Dropped && !IsMenuLoopActive() && Lumivex1->LastFile == C.Handed.back(); });
+        EXPECT_TRUE(Dropped) << "the File menu did not drop";
+        EXPECT_EQ(OpenedWhileDown, "");
+        EXPECT_FALSE(StillUp) << "the menu loop still ran with the hand-over waiting";
+        EXPECT_EQ(Lumivex1->LastFile, C.Handed.back());
+        // Each one opened: the history of opened pictures ends with them, in their order.
+        const TStrings& History = *Lumivex1->ListBox1->Items();
+        std::vector<std::string> Latest;
+        for (int I = std::max(0, History.Count() - static_cast<int>(C.Handed.size())); I < History.Count(); ++I)
+            Latest.push_back(History[I]);
+        EXPECT_EQ(Latest, C.Handed);
+        EXPECT_TRUE(Boxes.empty());
+        TearDown();
+        SetUp();
+    }
+}
+
+// A later start's file is checked as a first start's: the running window says what a first start
+// naming the same file says.
+TEST_F(LaterStarts, ALaterStartsFileThatCannotBeOpenedIsToldAsAFirstStartTellsIt) {
+    // The program's time stands still: a loaded machine's slow later start never runs out the time
+    // its connection has to send the request.
+    const TManualTime Time;
+    ASSERT_EQ(::mkfifo(Path("pics/pipe.jpg").c_str(), 0600), 0);
+    const struct {
+        const char* What;
+        std::string Named;
+        std::string Told;
+    } Cases[] = {
+        {"a missing file", Path("pics/missing.jpg"), Path("pics/missing.jpg") + " cannot be read: No such file or directory."},
+        {"a named pipe", Path("pics/pipe.jpg"), Path("pics/pipe.jpg") + " is not a file that can be read."},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        Start({C.Named});
+        RunEventsFor(HandOverSeconds * 1000, [&] { return !Boxes.empty(); });
+        const std::vector<std::string> FirstStart = std::exchange(Boxes, {});
+        TearDown();
+        SetUp();
+        StartRunning();
+        TChild Later(StartProgramProcess({C.Named}, Path("pics")));
+        const ChildProcess::TEnd End = Later.RunEventsUntilEnded();
+        EXPECT_TRUE(End.Succeeded()) << "the later start " << End.Words();
+        RunEventsFor(HandOverSeconds * 1000, [&] { return !Boxes.empty(); });
+        EXPECT_EQ(FirstStart, std::vector<std::string>{C.Told});
+        EXPECT_EQ(Boxes, FirstStart) << "something modal up: " << SomethingModalIsUp();
+        EXPECT_EQ(Lumivex1->LastFile, "");
+        Boxes.clear();
         TearDown();
         SetUp();
     }

@@ -1,6 +1,7 @@
 #include "app/LumivexM.h"
 
 #include "../app/AppTestSupport.h"
+#include "../support/RunEvents.h"
 #include "../app/DecodeDialog.h"
 #include "ProgramStartSupport.h"
 #include "../support/MediaFixtures.h"
@@ -189,17 +190,21 @@ TEST_F(ProgramStart, TheLastCommandLineArgumentNamingAFileIsTheOneOpened) {
     struct TCase {
         std::vector<std::string> Arguments;
         std::string Opened;
+        std::vector<std::string> Told;  // the messages once the window is up
     };
     const TCase Cases[] = {
-        {{Path("pics/a.jpg"), Path("pics/b.png")}, Path("pics/b.png")},
-        {{Path("pics/a.jpg"), Path("pics/b.png"), Path("pics/gone.jpg")}, Path("pics/b.png")},
-        {{Path("pics/b.png"), "--", Path("pics/a.jpg")}, Path("pics/a.jpg")},
-        // No argument names a file: the last one is still taken as the file's name.
-        {{Path("pics/x.jpg"), Path("pics/gone.jpg")}, Path("pics/gone.jpg")},
+        {{Path("pics/a.jpg"), Path("pics/b.png")}, Path("pics/b.png"), {}},
+        {{Path("pics/a.jpg"), Path("pics/b.png"), Path("pics/gone.jpg")}, Path("pics/b.png"), {}},
+        {{Path("pics/b.png"), "--", Path("pics/a.jpg")}, Path("pics/a.jpg"), {}},
+        // No argument names a file: the last one is still taken as the file's name, and said to be
+        // missing.
+        {{Path("pics/x.jpg"), Path("pics/gone.jpg")}, Path("pics/gone.jpg"),
+         {Path("pics/gone.jpg") + " cannot be read: No such file or directory."}},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Opened);
         Start(C.Arguments);
+        RunEventsFor(C.Told.empty() ? 0 : 10000, [&] { return !Boxes.empty(); });
         EXPECT_EQ(Lumivex1->CommandLineFile, C.Opened);
         EXPECT_EQ(Lumivex1->CurrentFile, C.Opened);
         // An existing file is opened and shown on its page; only one that opened is remembered.
@@ -208,7 +213,7 @@ TEST_F(ProgramStart, TheLastCommandLineArgumentNamingAFileIsTheOneOpened) {
         EXPECT_EQ(Globals().CurrentPicture, C.Opened);
         EXPECT_EQ(Lumivex1->PictureName, Exists ? C.Opened : "");
         EXPECT_EQ(Lumivex1->PageControl1->ActivePage(), Exists ? Lumivex1->TabSheet1 : Lumivex1->TabSheet4);
-        EXPECT_TRUE(Boxes.empty());
+        EXPECT_EQ(Boxes, C.Told);
         TearDown();
         SetUp();
     }
@@ -290,18 +295,21 @@ TEST_F(ProgramStart, AFolderNamedOnTheCommandLineIsShownInTheTreeAndTheList) {
     const struct {
         std::vector<std::string> Arguments;
         std::string Shown;
+        std::vector<std::string> Told;  // the messages once the window is up
     } Cases[] = {
-        {{Path("pics")}, Path("pics")},
-        {{"2026/"}, Path("pics/2026")},
-        {{Path("pics/2026"), Path("pics/gone.jpg")}, Path("pics/2026")},
+        {{Path("pics")}, Path("pics"), {}},
+        {{"2026/"}, Path("pics/2026"), {}},
+        {{Path("pics/2026"), Path("pics/gone.jpg")}, Path("pics/2026"),
+         {Path("pics/gone.jpg") + " cannot be read: No such file or directory."}},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Arguments.front());
         Start(C.Arguments);
         Application->ProcessMessages();
+        RunEventsFor(C.Told.empty() ? 0 : 10000, [&] { return !Boxes.empty(); });
         EXPECT_EQ(Lumivex1->NavShTree1->Folder()->GetPathName(), C.Shown);
         EXPECT_EQ(Lumivex1->NavShList1->Folder()->GetPathName(), C.Shown);
-        EXPECT_TRUE(Boxes.empty());
+        EXPECT_EQ(Boxes, C.Told);
         TearDown();
         SetUp();
     }

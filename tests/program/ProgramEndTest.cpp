@@ -3,10 +3,11 @@
 // ends within seconds, whatever it still waits for.
 #include "LaterStartSupport.h"
 #include "ProgramStartSupport.h"
-
 #include "../support/StartPrinters.h"
-
+#include "collections/EMailFolders.h"
 #include "program/ProgramEnd.h"
+
+#include <QTimer>
 
 #include <signal.h>
 #include <unistd.h>
@@ -21,6 +22,39 @@ std::string ReadFile(const std::string& Path) {
     std::ifstream In(Path);
     return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
 }
+
+// This test program started afresh on one of the halves below, which says on the descriptor
+// LUMIVEX_END_READY when it is ready (read from Ready afterwards) and takes the user folder
+// LUMIVEX_END_HOME: a child forked from a test program with threads may do nothing but exec or
+// exit, and the test program's start names a user folder of its own.
+TChild StartHalf(const std::string& Name, int (&Ready)[2], const std::string& Home) {
+    EXPECT_EQ(::pipe(Ready), 0);
+    const pid_t Half = ChildProcess::Start({std::filesystem::read_symlink("/proc/self/exe").string(),
+                                            "--gtest_filter=ProgramEndChild.DISABLED_" + Name, "--gtest_also_run_disabled_tests"},
+                                           {"LUMIVEX_END_READY=" + std::to_string(Ready[1]), "LUMIVEX_END_HOME=" + Home},
+                                           {"GTEST_"}, "", true);
+    ::close(Ready[1]);
+    return TChild(Half);
+}
+
+// The half's side of StartHalf: the user folder taken; Ready() tells the test.
+class THalf {
+public:
+    THalf() {
+        const char* Fd = std::getenv("LUMIVEX_END_READY");
+        const char* Home = std::getenv("LUMIVEX_END_HOME");
+        EXPECT_TRUE(Fd && Home) << "not started by StartHalf";
+        FReady = Fd ? std::atoi(Fd) : -1;
+        if (Home) setenv("LUMIVEX_HOME", Home, 1);
+    }
+    void Ready() const {
+        const char Byte = 1;
+        EXPECT_EQ(::write(FReady, &Byte, 1), 1);
+    }
+
+private:
+    int FReady;
+};
 
 class ProgramEnd : public ProgramStart {
 protected:
@@ -39,7 +73,7 @@ protected:
 
 TEST_F(ProgramEnd, TheSessionsEndWritesTheUserFilesAndEndsTheProgram) {
     const std::string Folder = Home.path().toStdString();
-    for (const int Signal : {SIGTERM, SIGHUP}) {
+    for (const int Signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(::strsignal(Signal));
         // The lock file keeps the record of the program before: nobody holds it now.
         for (const char* Name : {"Window.Ini", "Lumivex.lock"}) std::filesystem::remove(Path(Name));
@@ -65,12 +99,7 @@ TEST_F(ProgramEnd, TheSessionsEndWritesTheUserFilesAndEndsTheProgram) {
 // exec or exit.
 TEST_F(ProgramEnd, TheProcessEndsSoonWhateverItStillWaitsFor) {
     int Ready[2];
-    ASSERT_EQ(::pipe(Ready), 0);
-    TChild Program(ChildProcess::Start({std::filesystem::read_symlink("/proc/self/exe").string(),
-                                        "--gtest_filter=ProgramEndChild.DISABLED_WaitsForEverOnAPipe",
-                                        "--gtest_also_run_disabled_tests"},
-                                       {"LUMIVEX_END_READY=" + std::to_string(Ready[1])}, {"GTEST_"}, "", true));
-    ::close(Ready[1]);
+    TChild Program(StartHalf("WaitsForEverOnAPipe", Ready, Home.path().toStdString()));
     char Byte = 0;
     ASSERT_EQ(::read(Ready[0], &Byte, 1), 1) << "the ending program did not claim the user folder";
     const TStartClaim Claim = ClaimUserFolder(Home.path().toStdString(), {"/", {}}, std::chrono::seconds(1));
@@ -80,20 +109,59 @@ TEST_F(ProgramEnd, TheProcessEndsSoonWhateverItStillWaitsFor) {
     ::close(Ready[0]);
 }
 
-// The half above, in a process of its own: it claims the user folder the environment names,
-// decides its end, says so on the descriptor LUMIVEX_END_READY names, and waits for ever.
+// The half above: it claims the user folder, decides its end, says so, and waits for ever.
 TEST(ProgramEndChild, DISABLED_WaitsForEverOnAPipe) {
-    const char* ReadyFd = std::getenv("LUMIVEX_END_READY");
-    ASSERT_NE(ReadyFd, nullptr);
+    const THalf Half;
     int Never[2];
     ASSERT_EQ(::pipe(Never), 0);
     ASSERT_EQ(ClaimThisStart({}), TStartClaim::First);
     EndProcessSoon();
-    char Byte = 1;
-    ASSERT_EQ(::write(std::atoi(ReadyFd), &Byte, 1), 1);
+    Half.Ready();
+    char Byte = 0;
     for (;;) {
         [[maybe_unused]] const ssize_t Got = ::read(Never[0], &Byte, 1);
     }
+}
+
+// The session ends while a message box is up over the mail window's message: the box never
+// gives its loop back, yet the user's files are written and the message's folder goes.
+TEST_F(ProgramEnd, TheEndUnderAMessageBoxRemovesTheMessageFoldersOfItsRun) {
+    const std::string Cache = Path("cache") + "/lumivex/mail";
+    int Ready[2];
+    TChild Program(StartHalf("ShowsAMessageBoxOverAMessageFolder", Ready, Home.path().toStdString()));
+    char Byte = 0;
+    ASSERT_EQ(::read(Ready[0], &Byte, 1), 1) << "the program did not come to its message box";
+    ::close(Ready[0]);
+    const auto Folders = [&Cache] {
+        std::vector<std::string> Names;
+        std::error_code Error;
+        for (const auto& Entry : std::filesystem::directory_iterator(Cache, Error)) Names.push_back(Entry.path().filename());
+        return Names;
+    };
+    ASSERT_FALSE(Folders().empty()) << "the program made no message folder";
+    ASSERT_EQ(::kill(Program.Pid(), SIGTERM), 0);
+    const ChildProcess::TEnd End = Program.Wait(ProgramEndSeconds + HandOverSeconds);
+    EXPECT_TRUE(End.Succeeded()) << "the program " << End.Words();
+    EXPECT_TRUE(std::filesystem::exists(Path("Window.Ini"))) << "the main window's close did not run";
+    EXPECT_EQ(Folders(), std::vector<std::string>{});
+}
+
+// The half above: the program started in the user folder, a message's folder made as the mail
+// window makes it, and a message box up until the process ends.
+TEST(ProgramEndChild, DISABLED_ShowsAMessageBoxOverAMessageFolder) {
+    const THalf Half;
+    const TResourceHome Resources;
+    ASSERT_EQ(ClaimThisStart({}), TStartClaim::First);
+    StartProgram({});
+    Lumivex1->Show();
+    EndProgramWhenTerminated();
+    std::string Error;
+    const std::string Folder = NewMailFolder("msg-", Error);
+    ASSERT_FALSE(Folder.empty()) << Error;
+    std::ofstream(Folder + "/note.txt") << "attached";
+    QTimer::singleShot(0, [&Half] { Half.Ready(); });
+    Application->MessageBox("The message cannot be shown.", "Lumivex", MB_OK);
+    ADD_FAILURE() << "the message box closed";
 }
 
 }  // namespace

@@ -109,6 +109,9 @@ BOOL TrackPopupMenu(HMENU Menu, UINT Flags, int32_t X, int32_t Y, HWND Owner);
 BOOL EndMenu();
 // Whether a menu loop is running.
 bool IsMenuLoopActive();
+// Whether the running menu loop shows a drop-down. A menu bar's loop may run with only an item of
+// the bar lit: after Escape closed its drop-down, or in the keyboard mode Alt or F10 start.
+bool IsMenuDropped();
 // Starts the keyboard mode of Wnd's menu bar: Key 0 highlights the first item; a mnemonic
 // letter opens that item's drop-down. The loop ends with Escape, Alt or F10, a choice or a
 // click elsewhere. (The default processing of WM_SYSCOMMAND SC_KEYMENU calls this.)

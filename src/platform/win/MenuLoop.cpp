@@ -642,3 +642,8 @@ BOOL EndMenu() {
 }
 
 bool IsMenuLoopActive() { return ActiveTracker != nullptr; }
+
+bool IsMenuDropped() {
+    return ActiveTracker && std::any_of(ActiveTracker->Levels.begin(), ActiveTracker->Levels.end(),
+                                        [](const TLevel& L) { return !L.Bar; });
+}
