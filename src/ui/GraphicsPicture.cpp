@@ -3,6 +3,9 @@
 #include "ui/GraphicsBitmap.h"
 #include "ui/GraphicsIcon.h"
 
+#include "platform/win/GifShape.h"
+
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -25,6 +28,20 @@ std::string ExtensionOf(const std::string& FileName) {
 
 bool QtFormat(const QList<QByteArray>& Formats, const std::string& Ext) {
     return !Ext.empty() && Formats.contains(QByteArray::fromStdString(Ext));
+}
+
+// Qt's GIF reader makes the whole screen (a side of 0 the frames' extent) before it reads the
+// frames' data: a GIF whose bytes could never fill its frames or its screen is refused first,
+// whatever its name's extension.
+void RefuseUnfillableGif(const std::string& FileName) {
+    QFile File(QString::fromStdString(FileName));
+    if (!File.open(QIODevice::ReadOnly) || File.peek(4) != "GIF8")
+        return;
+    const QByteArray Bytes = File.readAll();
+    TGifShape Shape;
+    if (ReadGifShape(reinterpret_cast<const uint8_t*>(Bytes.constData()), static_cast<size_t>(Bytes.size()), Shape) &&
+        !GifShapeFillable(Shape))
+        throw EInvalidGraphic("Cannot read the picture \"" + FileName + "\": its GIF data cannot fill the size it declares");
 }
 
 }  // namespace GraphicsPictureImpl
@@ -104,6 +121,7 @@ void TPicture::LoadFromFile(const std::string& FileName) {
         Graphic = std::make_unique<TIcon>();
         Graphic->LoadFromFile(FileName);
     } else if (QtFormat(QImageReader::supportedImageFormats(), Ext)) {
+        RefuseUnfillableGif(FileName);
         QImageReader Reader(QString::fromStdString(FileName));
         QImage Image = Reader.read();
         if (Image.isNull())

@@ -1,5 +1,7 @@
 #include "ui/Graphics.h"
 
+#include "../support/PictureFixtures.h"
+
 #include "platform/win/Gdi.h"
 #include "rtl/Streams.h"
 #include "ui/Filer.h"
@@ -465,6 +467,34 @@ TEST(Picture, LoadsByExtensionAndSaves) {
     Q.Icon();
     EXPECT_NE(dynamic_cast<TIcon*>(Q.Graphic()), nullptr);
     EXPECT_EQ(P.Width(), 4);
+}
+
+TEST(Picture, GifsWhoseDataCannotFillTheirScreenAreRefusedBeforeTheyAreDecoded) {
+    // Qt's reader would make a 512 x 60 001 screen for the first far frame.
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const struct {
+        const char* Name;
+        std::string Data;
+        int Width;  // 0: refused
+    } Cases[] = {
+        {"filled.gif", OneFrameGif(16, 8, 0, 0, 16, 8), 16},
+        {"far-frame.gif", OneFrameGif(512, 0, 60000, 60000, 32768, 1), 0},
+        {"far-frame-named.png", OneFrameGif(512, 0, 60000, 60000, 32768, 1), 0},
+        {"huge-screen.gif", OneFrameGif(4000, 4000, 0, 0, 16, 8), 0},
+    };
+    for (const auto& C : Cases) {
+        const std::string Name = Dir.path().toStdString() + "/" + C.Name;
+        std::ofstream(Name, std::ios::binary) << C.Data;
+        TPicture P;
+        if (C.Width) {
+            P.LoadFromFile(Name);
+            EXPECT_EQ(P.Width(), C.Width) << C.Name;
+        } else {
+            EXPECT_THROW(P.LoadFromFile(Name), EInvalidGraphic) << C.Name;
+            EXPECT_EQ(P.Graphic(), nullptr) << C.Name;
+        }
+    }
 }
 
 } // namespace GraphicsTest
