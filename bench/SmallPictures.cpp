@@ -182,8 +182,8 @@ void BM_SmallPictures(benchmark::State& State) {
             TCost Slow, Large;
             for (const fs::path& File : Inputs) {
                 const TCost Cost = Measure(Reader, File);
-                if (Cost.Ms > Slow.Ms) Slow = Cost;
-                if (Cost.Mb > Large.Mb) Large = Cost;
+                if (Slow.File.empty() || Cost.Ms > Slow.Ms) Slow = Cost;
+                if (Large.File.empty() || Cost.Mb > Large.Mb) Large = Cost;
             }
             std::printf("%-13s %6zu files; slowest %8.2f ms (%s); largest %7.2f MB (%s)\n", Reader.Target,
                         Inputs.size(), Slow.Ms, Slow.File.c_str(), Large.Mb, Large.File.c_str());
