@@ -32,10 +32,12 @@ uint64_t GifMostLzwPixels(uint64_t Bytes, int MinCodeSize) {
     const uint64_t Bits = Bytes * 8;
     const uint32_t TableEnd = 4096;
     int Width = Size + 1;
-    uint32_t Next = (1u << Size) + 2;  // the first entry a code adds to the table
+    // The first code after a clear adds no entry, and readers widen their codes when the table
+    // holds 2^Width entries or one code later: counted from one below the first free entry and
+    // widened only past it, the codes are as many as any reader takes from these bits.
+    uint32_t Next = (1u << Size) + 1;
     uint64_t Used = 0, Pixels = 0, Length = 0;
     for (;;) {
-        // Widened one code late, as the widest count of codes a reader could take.
         while (Width < 12 && Next > (1u << Width)) ++Width;
         if (Used + static_cast<uint64_t>(Width) > Bits) return Pixels;
         Used += static_cast<uint64_t>(Width);
