@@ -31,12 +31,15 @@ bool QtFormat(const QList<QByteArray>& Formats, const std::string& Ext) {
 }
 
 // Qt's GIF reader makes the whole screen (a side of 0 the frames' extent) before it reads the
-// frames' data: a GIF whose bytes could never fill its frames or its screen is refused first,
-// whatever its name's extension.
-void RefuseUnfillableGif(const std::string& FileName) {
-    QFile File(QString::fromStdString(FileName));
-    if (!File.open(QIODevice::ReadOnly) || File.peek(4) != "GIF8")
+// frames' data: a GIF whose bytes could never fill its frames or its screen is refused first. The
+// reader's own choice says what is a GIF: its name's extension, or its first bytes (the reader
+// takes a file named .gif for one whatever its signature).
+void RefuseUnfillableGif(QImageReader& Reader, const std::string& FileName) {
+    if (Reader.format() != "gif")
         return;
+    QFile File(QString::fromStdString(FileName));
+    if (!File.open(QIODevice::ReadOnly))
+        return;  // the reader says why
     const QByteArray Bytes = File.readAll();
     TGifShape Shape;
     if (ReadGifShape(reinterpret_cast<const uint8_t*>(Bytes.constData()), static_cast<size_t>(Bytes.size()), Shape) &&
@@ -121,8 +124,8 @@ void TPicture::LoadFromFile(const std::string& FileName) {
         Graphic = std::make_unique<TIcon>();
         Graphic->LoadFromFile(FileName);
     } else if (QtFormat(QImageReader::supportedImageFormats(), Ext)) {
-        RefuseUnfillableGif(FileName);
         QImageReader Reader(QString::fromStdString(FileName));
+        RefuseUnfillableGif(Reader, FileName);
         QImage Image = Reader.read();
         if (Image.isNull())
             throw EInvalidGraphic("Cannot read the picture \"" + FileName + "\": " + Reader.errorString().toStdString());

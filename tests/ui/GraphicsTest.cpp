@@ -481,6 +481,8 @@ TEST(Picture, GifsWhoseDataCannotFillTheirScreenAreRefusedBeforeTheyAreDecoded) 
         {"filled.gif", OneFrameGif(16, 8, 0, 0, 16, 8), 16},
         {"far-frame.gif", OneFrameGif(512, 0, 60000, 60000, 32768, 1), 0},
         {"far-frame-named.png", OneFrameGif(512, 0, 60000, 60000, 32768, 1), 0},
+        // Qt's reader takes a file named .gif for a GIF whatever its signature.
+        {"far-frame-bad-signature.gif", "GI?89a" + OneFrameGif(512, 0, 60000, 60000, 32768, 1).substr(6), 0},
         {"huge-screen.gif", OneFrameGif(4000, 4000, 0, 0, 16, 8), 0},
     };
     for (const auto& C : Cases) {

@@ -1,7 +1,6 @@
 #include "platform/win/GifShape.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace GifShapeImpl {
 
@@ -51,7 +50,7 @@ uint64_t GifMostLzwPixels(uint64_t Bytes, int MinCodeSize) {
 bool ReadGifShape(const uint8_t* Data, size_t Size, TGifShape& Shape) {
     using namespace GifShapeImpl;
     Shape = TGifShape{};
-    if (Size < 13 || (std::memcmp(Data, "GIF87a", 6) != 0 && std::memcmp(Data, "GIF89a", 6) != 0)) return false;
+    if (Size < 13) return false;
     Shape.ScreenWidth = Le16(Data + 6);
     Shape.ScreenHeight = Le16(Data + 8);
     size_t At = 13 + ColourTableBytes(Data[10]);

@@ -27,7 +27,9 @@ struct TGifShape {
 // longest entry), the codes widening as the table fills, up to 12 bits.
 uint64_t GifMostLzwPixels(uint64_t Bytes, int MinCodeSize);
 
-// The shape of the GIF file Data; false when it is not one (its signature or screen is missing).
+// The shape of Data, read as a GIF file by a reader that has taken it for one (its 6-byte
+// signature is not looked at: some readers take a damaged one); false when it is too short to
+// hold the screen.
 bool ReadGifShape(const uint8_t* Data, size_t Size, TGifShape& Shape);
 
 // True when all the frames' data could give the canvas's pixels.
