@@ -31,15 +31,14 @@ bool QtFormat(const QList<QByteArray>& Formats, const std::string& Ext) {
 }
 
 // Qt's GIF reader makes the whole screen (a side of 0 the frames' extent) before it reads the
-// frames' data: a GIF whose bytes could never fill its frames or its screen is refused first. The
-// reader's own choice says what is a GIF: its name's extension, or its first bytes (the reader
-// takes a file named .gif for one whatever its signature).
-void RefuseUnfillableGif(QImageReader& Reader, const std::string& FileName) {
-    if (Reader.format() != "gif")
-        return;
+// frames' data, and even asking the reader which format it takes a file for can run it: a GIF
+// whose bytes could never fill its frames or its screen is refused before the reader is made. A
+// file named .gif is one whatever its signature (Qt's reader takes it so), and so is a file of
+// another name that starts as a GIF.
+void RefuseUnfillableGif(const std::string& FileName, const std::string& Ext) {
     QFile File(QString::fromStdString(FileName));
-    if (!File.open(QIODevice::ReadOnly))
-        return;  // the reader says why
+    if (!File.open(QIODevice::ReadOnly) || (Ext != "gif" && !File.peek(3).startsWith("GIF")))
+        return;  // the reader says why a file cannot be opened
     const QByteArray Bytes = File.readAll();
     TGifShape Shape;
     if (ReadGifShape(reinterpret_cast<const uint8_t*>(Bytes.constData()), static_cast<size_t>(Bytes.size()), Shape) &&
@@ -124,8 +123,8 @@ void TPicture::LoadFromFile(const std::string& FileName) {
         Graphic = std::make_unique<TIcon>();
         Graphic->LoadFromFile(FileName);
     } else if (QtFormat(QImageReader::supportedImageFormats(), Ext)) {
+        RefuseUnfillableGif(FileName, Ext);
         QImageReader Reader(QString::fromStdString(FileName));
-        RefuseUnfillableGif(Reader, FileName);
         QImage Image = Reader.read();
         if (Image.isNull())
             throw EInvalidGraphic("Cannot read the picture \"" + FileName + "\": " + Reader.errorString().toStdString());

@@ -481,8 +481,10 @@ TEST(Picture, GifsWhoseDataCannotFillTheirScreenAreRefusedBeforeTheyAreDecoded) 
         {"filled.gif", OneFrameGif(16, 8, 0, 0, 16, 8), 16},
         {"far-frame.gif", OneFrameGif(512, 0, 60000, 60000, 32768, 1), 0},
         {"far-frame-named.png", OneFrameGif(512, 0, 60000, 60000, 32768, 1), 0},
-        // Qt's reader takes a file named .gif for a GIF whatever its signature.
+        // Qt's reader takes a file named .gif for a GIF whatever its signature, and runs its GIF
+        // reader even to tell the format of one whose signature is near a GIF's.
         {"far-frame-bad-signature.gif", "GI?89a" + OneFrameGif(512, 0, 60000, 60000, 32768, 1).substr(6), 0},
+        {"far-frame-near-signature.gif", "GI8F9a" + OneFrameGif(512, 0, 60000, 60000, 32768, 1).substr(6), 0},
         {"huge-screen.gif", OneFrameGif(4000, 4000, 0, 0, 16, 8), 0},
     };
     for (const auto& C : Cases) {
