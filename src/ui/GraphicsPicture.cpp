@@ -6,6 +6,7 @@
 #include "platform/win/GifShape.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -44,6 +45,19 @@ void RefuseUnfillableGif(const std::string& FileName, const std::string& Ext) {
     if (ReadGifShape(reinterpret_cast<const uint8_t*>(Bytes.constData()), static_cast<size_t>(Bytes.size()), Shape) &&
         !GifShapeFillable(Shape))
         throw EInvalidGraphic("Cannot read the picture \"" + FileName + "\": its GIF data cannot fill the size it declares");
+}
+
+// The most pixels a byte of a picture file read through Qt may give: above JPEG's 512 and a
+// run-length bitmap's 2 048, and what photographs and drawings reach in PNG (only a nearly blank
+// picture of one bit a pixel packs tighter). A file of 1 KB makes at most 4 megapixels then: 16 MB
+// in Qt's image and 12 MB in the bitmap made of it.
+constexpr uint64_t MostPixelsPerByte = 4096;
+
+// Refuses a picture of Size (when the reader tells it) that FileBytes could not fill.
+void RefuseUnfillable(const std::string& FileName, const QSize& Size, uint64_t FileBytes) {
+    if (Size.isValid() && static_cast<uint64_t>(Size.width()) * static_cast<uint64_t>(Size.height()) >
+                              FileBytes * MostPixelsPerByte)
+        throw EInvalidGraphic("Cannot read the picture \"" + FileName + "\": its data cannot fill the size it declares");
 }
 
 }  // namespace GraphicsPictureImpl
@@ -125,9 +139,13 @@ void TPicture::LoadFromFile(const std::string& FileName) {
     } else if (QtFormat(QImageReader::supportedImageFormats(), Ext)) {
         RefuseUnfillableGif(FileName, Ext);
         QImageReader Reader(QString::fromStdString(FileName));
+        const uint64_t FileBytes = static_cast<uint64_t>(QFileInfo(QString::fromStdString(FileName)).size());
+        // From the header where the reader tells the size, else before the picture is converted.
+        RefuseUnfillable(FileName, Reader.size(), FileBytes);
         QImage Image = Reader.read();
         if (Image.isNull())
             throw EInvalidGraphic("Cannot read the picture \"" + FileName + "\": " + Reader.errorString().toStdString());
+        RefuseUnfillable(FileName, Image.size(), FileBytes);
         auto Bitmap = std::make_unique<TBitmap>();
         Bitmap->LoadFromImage(Image);
         Graphic = std::move(Bitmap);

@@ -469,8 +469,20 @@ TEST(Picture, LoadsByExtensionAndSaves) {
     EXPECT_EQ(P.Width(), 4);
 }
 
-TEST(Picture, GifsWhoseDataCannotFillTheirScreenAreRefusedBeforeTheyAreDecoded) {
-    // Qt's reader would make a 512 x 60 001 screen for the first far frame.
+// The headers of a 24-bit bitmap of 3 x 2 097 154 pixels and a row and a half of them.
+std::string TallBitmap() {
+    std::string S = "BM";
+    auto Put32 = [&S](uint32_t V) {
+        for (int I = 0; I < 4; ++I) S += static_cast<char>(V >> (8 * I));
+    };
+    for (uint32_t V : {78u, 0u, 54u, 40u, 3u, 2097154u}) Put32(V);
+    S += std::string("\x01\0\x18\0", 4);
+    for (uint32_t V : {0u, 0u, 2835u, 2835u, 0u, 0u}) Put32(V);
+    return S + std::string(24, '\x5A');
+}
+
+TEST(Picture, PicturesWhoseDataCannotFillTheirSizeAreRefusedBeforeTheyAreDecoded) {
+    // Qt's GIF reader would make a 512 x 60 001 screen for the first far frame.
     QTemporaryDir Dir;
     ASSERT_TRUE(Dir.isValid());
     const struct {
@@ -486,6 +498,8 @@ TEST(Picture, GifsWhoseDataCannotFillTheirScreenAreRefusedBeforeTheyAreDecoded) 
         {"far-frame-bad-signature.gif", "GI?89a" + OneFrameGif(512, 0, 60000, 60000, 32768, 1).substr(6), 0},
         {"far-frame-near-signature.gif", "GI8F9a" + OneFrameGif(512, 0, 60000, 60000, 32768, 1).substr(6), 0},
         {"huge-screen.gif", OneFrameGif(4000, 4000, 0, 0, 16, 8), 0},
+        // Read by content: a 78-byte bitmap of 3 x 2 097 154 pixels.
+        {"tall-bitmap-named.jpg", TallBitmap(), 0},
     };
     for (const auto& C : Cases) {
         const std::string Name = Dir.path().toStdString() + "/" + C.Name;
