@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 
 namespace GraphicsPictureImpl {
@@ -53,10 +54,11 @@ void RefuseUnfillableGif(const std::string& FileName, const std::string& Ext) {
 // in Qt's image and 12 MB in the bitmap made of it.
 constexpr uint64_t MostPixelsPerByte = 4096;
 
-// Refuses a picture of Size (when the reader tells it) that FileBytes could not fill.
+// Refuses a picture of Size that FileBytes could not fill. A reader that cannot tell the size
+// gives -1 x -1; Qt's bitmap reader gives a picture stored top down a negative height.
 void RefuseUnfillable(const std::string& FileName, const QSize& Size, uint64_t FileBytes) {
-    if (Size.isValid() && static_cast<uint64_t>(Size.width()) * static_cast<uint64_t>(Size.height()) >
-                              FileBytes * MostPixelsPerByte)
+    const auto Side = [](int V) { return static_cast<uint64_t>(std::abs(static_cast<int64_t>(V))); };
+    if (Side(Size.width()) * Side(Size.height()) > FileBytes * MostPixelsPerByte)
         throw EInvalidGraphic("Cannot read the picture \"" + FileName + "\": its data cannot fill the size it declares");
 }
 

@@ -469,13 +469,14 @@ TEST(Picture, LoadsByExtensionAndSaves) {
     EXPECT_EQ(P.Width(), 4);
 }
 
-// The headers of a 24-bit bitmap of 3 x 2 097 154 pixels and a row and a half of them.
-std::string TallBitmap() {
+// The headers of a 24-bit bitmap of 3 x Height pixels (stored top down when negative) and a row
+// and a half of them.
+std::string TallBitmap(int32_t Height) {
     std::string S = "BM";
     auto Put32 = [&S](uint32_t V) {
         for (int I = 0; I < 4; ++I) S += static_cast<char>(V >> (8 * I));
     };
-    for (uint32_t V : {78u, 0u, 54u, 40u, 3u, 2097154u}) Put32(V);
+    for (uint32_t V : {78u, 0u, 54u, 40u, 3u, static_cast<uint32_t>(Height)}) Put32(V);
     S += std::string("\x01\0\x18\0", 4);
     for (uint32_t V : {0u, 0u, 2835u, 2835u, 0u, 0u}) Put32(V);
     return S + std::string(24, '\x5A');
@@ -498,8 +499,9 @@ TEST(Picture, PicturesWhoseDataCannotFillTheirSizeAreRefusedBeforeTheyAreDecoded
         {"far-frame-bad-signature.gif", "GI?89a" + OneFrameGif(512, 0, 60000, 60000, 32768, 1).substr(6), 0},
         {"far-frame-near-signature.gif", "GI8F9a" + OneFrameGif(512, 0, 60000, 60000, 32768, 1).substr(6), 0},
         {"huge-screen.gif", OneFrameGif(4000, 4000, 0, 0, 16, 8), 0},
-        // Read by content: a 78-byte bitmap of 3 x 2 097 154 pixels.
-        {"tall-bitmap-named.jpg", TallBitmap(), 0},
+        // Read by content: a 78-byte bitmap of 3 x 2 097 154 pixels, bottom up and top down.
+        {"tall-bitmap-named.jpg", TallBitmap(2097154), 0},
+        {"tall-top-down-bitmap-named.tif", TallBitmap(-2097154), 0},
     };
     for (const auto& C : Cases) {
         const std::string Name = Dir.path().toStdString() + "/" + C.Name;
