@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageWriter>
 
+#include <cstdint>
 #include <string>
 
 // A W × H picture in Qt's Format ("png", "bmp", "jpeg", "tiff", "ico", ...), filled with Fill
@@ -26,4 +27,15 @@ inline std::string TinyGif() {
                                           0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00,
                                           0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
     return std::string(reinterpret_cast<const char*>(Bytes), sizeof(Bytes));
+}
+
+// A 44-byte GIF of one frame at Left, Top of W x H on a screen of ScreenW x ScreenH with two
+// colours: LZW data of 11 bytes whose codes each repeat colour 0 one pixel longer than the last
+// (171 pixels; the most 11 bytes can give is 210).
+inline std::string OneFrameGif(uint16_t ScreenW, uint16_t ScreenH, uint16_t Left, uint16_t Top, uint16_t W, uint16_t H) {
+    std::string S = "GIF89a";
+    for (uint16_t V : {ScreenW, ScreenH}) S += {static_cast<char>(V & 0xFF), static_cast<char>(V >> 8)};
+    S += std::string("\x80\0\0\0\0\0\xFF\xFF\xFF\x2C", 10);
+    for (uint16_t V : {Left, Top, W, H}) S += {static_cast<char>(V & 0xFF), static_cast<char>(V >> 8)};
+    return S + std::string("\0\x02\x0B\x84\x8F\xA9\xCB\xED\x0F\xA3\x9C\xB4\xDA\x02\0;", 16);
 }

@@ -1,5 +1,7 @@
 #include "ui/Graphics.h"
 
+#include "../support/PictureFixtures.h"
+
 #include "platform/win/Gdi.h"
 #include "rtl/Streams.h"
 #include "ui/Filer.h"
@@ -465,6 +467,54 @@ TEST(Picture, LoadsByExtensionAndSaves) {
     Q.Icon();
     EXPECT_NE(dynamic_cast<TIcon*>(Q.Graphic()), nullptr);
     EXPECT_EQ(P.Width(), 4);
+}
+
+// The headers of a 24-bit bitmap of 3 x Height pixels (stored top down when negative) and a row
+// and a half of them.
+std::string TallBitmap(int32_t Height) {
+    std::string S = "BM";
+    auto Put32 = [&S](uint32_t V) {
+        for (int I = 0; I < 4; ++I) S += static_cast<char>(V >> (8 * I));
+    };
+    for (uint32_t V : {78u, 0u, 54u, 40u, 3u, static_cast<uint32_t>(Height)}) Put32(V);
+    S += std::string("\x01\0\x18\0", 4);
+    for (uint32_t V : {0u, 0u, 2835u, 2835u, 0u, 0u}) Put32(V);
+    return S + std::string(24, '\x5A');
+}
+
+TEST(Picture, PicturesWhoseDataCannotFillTheirSizeAreRefusedBeforeTheyAreDecoded) {
+    // Qt's GIF reader would make a 512 x 60 001 screen for the first far frame.
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const struct {
+        const char* Name;
+        std::string Data;
+        int Width;  // 0: refused
+    } Cases[] = {
+        {"filled.gif", OneFrameGif(16, 8, 0, 0, 16, 8), 16},
+        {"far-frame.gif", OneFrameGif(512, 0, 60000, 60000, 32768, 1), 0},
+        {"far-frame-named.png", OneFrameGif(512, 0, 60000, 60000, 32768, 1), 0},
+        // Qt's reader takes a file named .gif for a GIF whatever its signature, and runs its GIF
+        // reader even to tell the format of one whose signature is near a GIF's.
+        {"far-frame-bad-signature.gif", "GI?89a" + OneFrameGif(512, 0, 60000, 60000, 32768, 1).substr(6), 0},
+        {"far-frame-near-signature.gif", "GI8F9a" + OneFrameGif(512, 0, 60000, 60000, 32768, 1).substr(6), 0},
+        {"huge-screen.gif", OneFrameGif(4000, 4000, 0, 0, 16, 8), 0},
+        // Read by content: a 78-byte bitmap of 3 x 2 097 154 pixels, bottom up and top down.
+        {"tall-bitmap-named.jpg", TallBitmap(2097154), 0},
+        {"tall-top-down-bitmap-named.tif", TallBitmap(-2097154), 0},
+    };
+    for (const auto& C : Cases) {
+        const std::string Name = Dir.path().toStdString() + "/" + C.Name;
+        std::ofstream(Name, std::ios::binary) << C.Data;
+        TPicture P;
+        if (C.Width) {
+            P.LoadFromFile(Name);
+            EXPECT_EQ(P.Width(), C.Width) << C.Name;
+        } else {
+            EXPECT_THROW(P.LoadFromFile(Name), EInvalidGraphic) << C.Name;
+            EXPECT_EQ(P.Graphic(), nullptr) << C.Name;
+        }
+    }
 }
 
 } // namespace GraphicsTest

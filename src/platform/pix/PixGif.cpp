@@ -3,6 +3,7 @@
 #include "platform/pix/PixCodec.h"
 #include "platform/pix/PixStatus.h"
 #include "platform/pix/PixStorage.h"
+#include "platform/win/GifShape.h"
 
 #include <cstring>
 #include <vector>
@@ -58,12 +59,18 @@ int32_t Walk(const uint8_t* Data, size_t Size, PixCodec::TPageSink* Sink, int32_
     if (!G.File) return R.Truncated ? PIX_ERROR_FILE_READ : PIX_ERROR_FILE_FORMAT;
     GifFileType* Gif = G.File;
     Facts.Format = FILE_GIF;
-    Facts.GlobalWidth = Gif->SWidth;
-    Facts.GlobalHeight = Gif->SHeight;
-    // The screen becomes the canvas of an animation: it keeps to the pixel budget as a page does.
-    if (Gif->SWidth > 0 && Gif->SHeight > 0 &&
-        PixCodec::CheckDimensions(Gif->SWidth, Gif->SHeight, 32) != PIX_SUCCESS)
-        return PIX_ERROR_FILE_FORMAT;
+    // The screen becomes the canvas of an animation (a side of 0 the frames' extent): it keeps to
+    // the pixel budget as a page does, and the frames' data must be able to fill it.
+    TGifShape Shape;
+    ReadGifShape(Data, Size, Shape);
+    if (Shape.CanvasWidth > 0 && Shape.CanvasHeight > 0) {
+        if (PixCodec::CheckDimensions(static_cast<int64_t>(Shape.CanvasWidth), static_cast<int64_t>(Shape.CanvasHeight),
+                                      32) != PIX_SUCCESS)
+            return PIX_ERROR_FILE_FORMAT;
+        if (!GifCanvasFillable(Shape)) return PIX_ERROR_FILE_READ;
+    }
+    Facts.GlobalWidth = static_cast<int32_t>(Shape.CanvasWidth);
+    Facts.GlobalHeight = static_cast<int32_t>(Shape.CanvasHeight);
     if (Gif->SColorMap) {
         Facts.HasGlobalPalette = true;
         MapToPalette(Gif->SColorMap, Facts.GlobalPalette);
@@ -129,9 +136,9 @@ int32_t Walk(const uint8_t* Data, size_t Size, PixCodec::TPageSink* Sink, int32_
         L.Compression = D.Interlace ? "LZW Interlaced" : "LZW";
         Gcb = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
         if (PixCodec::CheckDimensions(D.Width, D.Height, 8) != PIX_SUCCESS) return PIX_ERROR_FILE_FORMAT;
-        // An LZW code of at least 12 bits gives at most 4096 pixels.
-        if (PixCodec::CheckExpansion(static_cast<uint64_t>(D.Width) * static_cast<uint64_t>(D.Height), Size - R.Pos,
-                                     4096) != PIX_SUCCESS)
+        // Refused before its page is made when its data could not give its pixels.
+        if (static_cast<size_t>(Frame) >= Shape.Frames.size() ||
+            static_cast<uint64_t>(D.Width) * static_cast<uint64_t>(D.Height) > Shape.Frames[static_cast<size_t>(Frame)].MostPixels)
             return Failed(PIX_ERROR_FILE_READ);
         if (InfoLayout && Frame == InfoPage) *InfoLayout = L;
         TBitmapHandleRecord* Page = nullptr;

@@ -1,5 +1,6 @@
 // Files that are cut, damaged or built to make the engine work without end.
 #include "PixTestSupport.h"
+#include "../../support/PictureFixtures.h"
 
 #include "platform/pix/PixFile.h"
 #include "platform/pix/PixStorage.h"
@@ -381,20 +382,37 @@ TEST(PixHostileFiles, PipesAndDevicesNamedLikePicturesAreRefusedWithoutWaiting) 
     }
 }
 
-TEST(PixHostileFiles, GifScreensBeyondThePixelBudgetAreRefused) {
-    // The screen an animation is drawn on, from the logical screen size; the frame stays 8 x 8.
-    TBitmapHandleRecord B = PixTestBitmap(8, 8, 8);
-    std::string Gif;
-    ASSERT_EQ(Pix_SaveBitmapMemory(Gif, &B, FILE_GIF, 8, 0, nullptr), PIX_SUCCESS);
-    Pix_FreeBitmap(&B);
-    for (const auto& [Side, Code] : {std::pair{16384, PIX_SUCCESS}, std::pair{16385, PIX_ERROR_FILE_FORMAT}}) {
-        for (size_t At : {size_t(6), size_t(8)}) {
-            Gif[At] = static_cast<char>(Side & 0xFF);
-            Gif[At + 1] = static_cast<char>(Side >> 8);
-        }
+TEST(PixHostileFiles, GifFramesAndScreensAreReadOnlyAsFarAsTheirDataCanFillThem) {
+    const struct {
+        const char* Name;
+        uint16_t ScreenW, ScreenH, Left, Top, W, H;
+        int32_t Code;
+        int32_t CanvasW, CanvasH;  // the screen the file information gives, when read
+    } Cases[] = {
+        {"a frame filling its screen", 16, 8, 0, 0, 16, 8, PIX_SUCCESS, 16, 8},
+        {"a screen of 16 x 0 takes its height from the frame", 16, 0, 0, 2, 16, 4, PIX_SUCCESS, 16, 6},
+        {"a screen of 0 x 0 takes the frame's extent", 0, 0, 4, 2, 8, 8, PIX_SUCCESS, 12, 10},
+        {"a frame wholly outside its screen leaves the screen as it is", 16, 8, 1000, 1000, 16, 8, PIX_SUCCESS, 16, 8},
+        {"a 32 768 x 1 frame far outside a 512 x 0 screen", 512, 0, 60000, 60000, 32768, 1, PIX_ERROR_FILE_READ, 0, 0},
+        {"a frame of more pixels than its data can give", 16, 8, 0, 0, 32768, 1, PIX_ERROR_FILE_READ, 0, 0},
+        {"a 4000 x 4000 screen that its frame's data cannot fill", 4000, 4000, 0, 0, 16, 8, PIX_ERROR_FILE_READ, 0, 0},
+        {"a screen beyond the pixel budget", 16385, 16385, 0, 0, 16, 8, PIX_ERROR_FILE_FORMAT, 0, 0},
+    };
+    for (const auto& C : Cases) {
+        const std::string File = OneFrameGif(C.ScreenW, C.ScreenH, C.Left, C.Top, C.W, C.H);
+        ASSERT_EQ(File.size(), 44u) << C.Name;
+        const size_t Live = PixLiveBitmapCount();
+        int32_t Rows = -1;
+        // A refused file makes no page and hands out no row: the work stops at its headers.
+        EXPECT_EQ(Load(File, &Rows), C.Code) << C.Name;
+        EXPECT_EQ(Rows, C.Code == PIX_SUCCESS ? static_cast<int32_t>(C.H) : 0) << C.Name;
+        EXPECT_EQ(PixLiveBitmapCount(), Live) << C.Name;
         FILEINFO Info;
-        EXPECT_EQ(Pix_FileInfoMemory(reinterpret_cast<const uint8_t*>(Gif.data()), Gif.size(), &Info, sizeof(Info), 0,
-                                     nullptr), Code) << Side;
-        EXPECT_EQ(Load(Gif), Code) << Side;
+        EXPECT_EQ(Pix_FileInfoMemory(reinterpret_cast<const uint8_t*>(File.data()), File.size(), &Info, sizeof(Info), 0,
+                                     nullptr), C.Code) << C.Name;
+        if (C.Code == PIX_SUCCESS) {
+            EXPECT_EQ(Info.GlobalWidth, C.CanvasW) << C.Name;
+            EXPECT_EQ(Info.GlobalHeight, C.CanvasH) << C.Name;
+        }
     }
 }
