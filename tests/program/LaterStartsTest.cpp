@@ -233,7 +233,7 @@ TEST_F(LaterStarts, ALaterStartsFileThatCannotBeOpenedIsToldAsAFirstStartTellsIt
         std::string Told;
     } Cases[] = {
         {"a missing file", Path("pics/missing.jpg"), Path("pics/missing.jpg") + " cannot be read: No such file or directory."},
-        {"a named pipe", Path("pics/pipe.jpg"), Path("pics/pipe.jpg") + " is not a file that can be read."},
+        {"a named pipe", Path("pics/pipe.jpg"), Path("pics/pipe.jpg") + " is a named pipe, not a file."},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.What);

@@ -127,9 +127,9 @@ TEST_F(ReplySendTest, AnAttachmentThatCannotBeReadIsNamedAndNothingIsSent) {
         std::string Path;
         const char* Problem;
     } Cases[] = {{Outer() + "/missing.txt", " cannot be read: No such file or directory."},
-                 {Pipe, " is not a file that can be read."},
-                 {Zero, " is not a file that can be read."},
-                 {Folder, " is not a file that can be read."}};
+                 {Pipe, " is a named pipe, not a file."},
+                 {Zero, " is a link to a device, not a file."},
+                 {Folder, " is a folder, not a file."}};
     auto Client = this->Client(Mail->Account());
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Path);
