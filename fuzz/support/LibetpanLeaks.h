@@ -27,35 +27,47 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 namespace LibetpanLeaks {
 
-// Where libetpan leaks, each a function of libetpan that a leaked block was allocated beneath.
-constexpr const char* Known[] = {
-    // The greeting of a server that answers BYE.
-    "mailimap_greeting_new",
-    // A string of a list in a FETCH response that fails to parse further on.
-    "mailimap_astring_parse",
-    // A literal's text in a FETCH response that fails to parse further on.
-    "mailimap_nstring_parse",
-    // An atom of a list in a response that fails to parse further on.
-    "mailimap_atom_parse",
-    // A parameter list of a body's structure in a response that fails to parse further on.
-    "mailimap_body_fld_param_new",
-    // A body section's name in a FETCH response that fails to parse further on.
-    "mailimap_section_spec_new",
+// Where libetpan leaks: a function of libetpan that a leaked block was allocated beneath, named
+// as libetpan exports it, or, for a function libetpan keeps to itself, by where it starts in the
+// one build of libetpan whose id is given (in any other build its leak is reported).
+struct TKnown {
+    const char* Function;
+    const char* Build = nullptr;
+    uintptr_t Start = 0;
 };
 
+constexpr TKnown Known[] = {
+    // The greeting of a server that answers BYE.
+    {"mailimap_greeting_new"},
+    // A string of a list in a FETCH response that fails to parse further on.
+    {"mailimap_astring_parse"},
+    // A literal's text in a FETCH response that fails to parse further on.
+    {"mailimap_nstring_parse"},
+    // An atom of a list in a response that fails to parse further on.
+    {"mailimap_atom_parse"},
+    // A parameter list of a body's structure in a response that fails to parse further on.
+    {"mailimap_body_fld_param_new"},
+    // A body section's name in a FETCH response that fails to parse further on.
+    {"mailimap_section_spec_new"},
+    // The parse of a body's structure: the type or subtype it puts in place of one that is
+    // missing ("DATA", "plain"), when the structure fails to parse further on.
+    {"the parse of a body's structure", "cddef0420c99c1399a907098dc65edd1679df55b", 0x474f0},
+};
+
+// libetpan's code, and where each known function starts (0: not in this build); set once before
+// main.
 struct TRange {
     uintptr_t Begin = 0;
     uintptr_t End = 0;
     bool Holds(uintptr_t Address) const { return Address >= Begin && Address < End; }
 };
-
-// libetpan's code, and each known function's within it; set once before main.
 inline TRange Code;
-inline TRange KnownCode[std::size(Known)];
+inline uintptr_t KnownStart[std::size(Known)];
 
 // Walks up from the wrapper: past our own frames, then through libetpan's, until a known
 // function (forgiven) or the first frame that is not libetpan's (reported).
@@ -71,8 +83,9 @@ inline _Unwind_Reason_Code Step(_Unwind_Context* Context, void* Arg) {
     const uintptr_t At = _Unwind_GetIP(Context) - 1;
     if (!Code.Holds(At)) return Walk.InLibetpan || ++Walk.Frames > 8 ? _URC_END_OF_STACK : _URC_NO_REASON;
     Walk.InLibetpan = true;
-    for (const TRange& Function : KnownCode)
-        if (Function.Holds(At)) {
+    const uintptr_t Start = _Unwind_GetRegionStart(Context);
+    for (const uintptr_t Function : KnownStart)
+        if (Function == Start) {
             Walk.Forgiven = true;
             return _URC_END_OF_STACK;
         }
@@ -160,6 +173,32 @@ inline int Redirect(uintptr_t Base, const ElfW(Dyn)* Dynamic) {
     return Redirected;
 }
 
+// The id the linker gave the library (its GNU build-id note), in hexadecimal.
+inline std::string BuildId(const dl_phdr_info& Info) {
+    for (int I = 0; I < Info.dlpi_phnum; ++I) {
+        const ElfW(Phdr)& Segment = Info.dlpi_phdr[I];
+        if (Segment.p_type != PT_NOTE) continue;
+        const char* At = reinterpret_cast<const char*>(Info.dlpi_addr + Segment.p_vaddr);
+        const char* End = At + Segment.p_memsz;
+        while (At + sizeof(ElfW(Nhdr)) <= End) {
+            const auto* Note = reinterpret_cast<const ElfW(Nhdr)*>(At);
+            const char* Name = At + sizeof(ElfW(Nhdr));
+            const unsigned char* Desc = reinterpret_cast<const unsigned char*>(Name + ((Note->n_namesz + 3) & ~3u));
+            if (Note->n_type == NT_GNU_BUILD_ID && Note->n_namesz == 4 && std::memcmp(Name, "GNU", 4) == 0) {
+                std::string Id;
+                for (ElfW(Word) B = 0; B < Note->n_descsz; ++B) {
+                    constexpr char Digits[] = "0123456789abcdef";
+                    Id += Digits[Desc[B] >> 4];
+                    Id += Digits[Desc[B] & 15];
+                }
+                return Id;
+            }
+            At = reinterpret_cast<const char*>(Desc) + ((Note->n_descsz + 3) & ~3u);
+        }
+    }
+    return {};
+}
+
 inline int Found(dl_phdr_info* Info, size_t, void*) {
     if (!Info->dlpi_name || !std::strstr(Info->dlpi_name, "/libetpan.so")) return 0;
     const ElfW(Dyn)* Dynamic = nullptr;
@@ -173,13 +212,15 @@ inline int Found(dl_phdr_info* Info, size_t, void*) {
         Fail("libetpan's calls of the allocators were not found");
     void* Library = dlopen(Info->dlpi_name, RTLD_NOW | RTLD_NOLOAD);
     if (!Library) Fail("libetpan cannot be opened again");
+    const std::string Build = BuildId(*Info);
     for (size_t I = 0; I < std::size(Known); ++I) {
-        Dl_info Where;
-        void* Symbol = nullptr;
-        void* Function = dlsym(Library, Known[I]);
-        if (!Function || !dladdr1(Function, &Where, &Symbol, RTLD_DL_SYMENT) || !Symbol)
-            Fail(Known[I]);
-        KnownCode[I] = {reinterpret_cast<uintptr_t>(Function), reinterpret_cast<uintptr_t>(Function) + static_cast<const ElfW(Sym)*>(Symbol)->st_size};
+        if (Known[I].Build) {
+            if (Build == Known[I].Build) KnownStart[I] = Info->dlpi_addr + Known[I].Start;
+            continue;
+        }
+        void* Function = dlsym(Library, Known[I].Function);
+        if (!Function) Fail(Known[I].Function);
+        KnownStart[I] = reinterpret_cast<uintptr_t>(Function);
     }
     return 1;
 }
