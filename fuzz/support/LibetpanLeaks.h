@@ -33,13 +33,16 @@
 namespace LibetpanLeaks {
 
 // Where libetpan leaks: a function of libetpan that a leaked block was allocated beneath, named
-// as libetpan exports it, or, for a function libetpan keeps to itself, by where it starts in the
-// one build of libetpan whose id is given (in any other build its leak is reported).
+// as libetpan exports it; or a function libetpan keeps to itself, known by where it starts in the
+// one build of libetpan whose id is given (in any other build its leak is reported), and only for
+// what it allocates itself.
 struct TKnown {
     const char* Function;
     const char* Build = nullptr;
     uintptr_t Start = 0;
 };
+
+constexpr const char* Debian20_5 = "cddef0420c99c1399a907098dc65edd1679df55b";
 
 constexpr TKnown Known[] = {
     // The greeting of a server that answers BYE.
@@ -54,9 +57,12 @@ constexpr TKnown Known[] = {
     {"mailimap_body_fld_param_new"},
     // A body section's name in a FETCH response that fails to parse further on.
     {"mailimap_section_spec_new"},
-    // The parse of a body's structure: the type or subtype it puts in place of one that is
-    // missing ("DATA", "plain"), when the structure fails to parse further on.
-    {"the parse of a body's structure", "cddef0420c99c1399a907098dc65edd1679df55b", 0x474f0},
+    // The parse of a body's structure: a name it puts in place of a missing one ("DATA"), when
+    // the structure fails to parse further on.
+    {"the parse of a body's structure", Debian20_5, 0x474f0},
+    // The parse of one parameter of a body's structure: the value it puts in place of NIL (an
+    // empty string) or of a known misquoted charset, lost even when the structure parses.
+    {"the parse of a body's parameter", Debian20_5, 0x46c70},
 };
 
 // libetpan's code, and where each known function starts (0: not in this build); set once before
@@ -72,23 +78,23 @@ inline uintptr_t KnownStart[std::size(Known)];
 // Walks up from the wrapper: past our own frames, then through libetpan's, until a known
 // function (forgiven) or the first frame that is not libetpan's (reported).
 struct TWalk {
-    bool InLibetpan = false;
+    int Ours = 0;     // frames below libetpan's
+    int Theirs = 0;   // libetpan's frames walked
     bool Forgiven = false;
-    int Frames = 0;
 };
 
 inline _Unwind_Reason_Code Step(_Unwind_Context* Context, void* Arg) {
     TWalk& Walk = *static_cast<TWalk*>(Arg);
     // A return address: the call stands just before it.
     const uintptr_t At = _Unwind_GetIP(Context) - 1;
-    if (!Code.Holds(At)) return Walk.InLibetpan || ++Walk.Frames > 8 ? _URC_END_OF_STACK : _URC_NO_REASON;
-    Walk.InLibetpan = true;
+    if (!Code.Holds(At)) return Walk.Theirs > 0 || ++Walk.Ours > 8 ? _URC_END_OF_STACK : _URC_NO_REASON;
     const uintptr_t Start = _Unwind_GetRegionStart(Context);
-    for (const uintptr_t Function : KnownStart)
-        if (Function == Start) {
+    for (size_t I = 0; I < std::size(Known); ++I)
+        if (KnownStart[I] == Start && (Walk.Theirs == 0 || !Known[I].Build)) {
             Walk.Forgiven = true;
             return _URC_END_OF_STACK;
         }
+    ++Walk.Theirs;
     return _URC_NO_REASON;
 }
 
