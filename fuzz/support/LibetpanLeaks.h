@@ -142,8 +142,9 @@ inline uintptr_t Absolute(uintptr_t Base, ElfW(Addr) Address) {
 }
 
 // Points every slot of libetpan's table that imports a wrapped allocator at its wrapper; returns
-// how many.
-inline int Redirect(uintptr_t Base, const ElfW(Dyn)* Dynamic) {
+// how many. Slots in ReadOnly (the part the loader makes read-only once it has filled it) are
+// made read-only again.
+inline int Redirect(uintptr_t Base, const ElfW(Dyn)* Dynamic, TRange ReadOnly) {
     const ElfW(Sym)* Symbols = nullptr;
     const char* Names = nullptr;
     const ElfW(Rela)* Tables[2] = {};
@@ -167,12 +168,11 @@ inline int Redirect(uintptr_t Base, const ElfW(Dyn)* Dynamic) {
             const std::string_view Name = Names + Symbols[ELF64_R_SYM(Relocation.r_info)].st_name;
             for (const TWrapper& Wrapper : Wrappers) {
                 if (Name != Wrapper.Name) continue;
-                void** Slot = reinterpret_cast<void**>(Base + Relocation.r_offset);
-                // The table is read-only once the loader has filled it.
-                void* Start = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(Slot) & ~(Page - 1));
+                const uintptr_t Slot = Base + Relocation.r_offset;
+                void* Start = reinterpret_cast<void*>(Slot & ~(Page - 1));
                 if (mprotect(Start, Page, PROT_READ | PROT_WRITE) != 0) Fail("cannot write libetpan's imports");
-                *Slot = Wrapper.Function;
-                mprotect(Start, Page, PROT_READ);
+                *reinterpret_cast<void**>(Slot) = Wrapper.Function;
+                if (ReadOnly.Holds(Slot)) mprotect(Start, Page, PROT_READ);
                 ++Redirected;
             }
         }
@@ -208,13 +208,15 @@ inline std::string BuildId(const dl_phdr_info& Info) {
 inline int Found(dl_phdr_info* Info, size_t, void*) {
     if (!Info->dlpi_name || !std::strstr(Info->dlpi_name, "/libetpan.so")) return 0;
     const ElfW(Dyn)* Dynamic = nullptr;
+    TRange ReadOnly;
     for (int I = 0; I < Info->dlpi_phnum; ++I) {
         const ElfW(Phdr)& Segment = Info->dlpi_phdr[I];
-        if (Segment.p_type == PT_DYNAMIC) Dynamic = reinterpret_cast<const ElfW(Dyn)*>(Info->dlpi_addr + Segment.p_vaddr);
-        if (Segment.p_type == PT_LOAD && (Segment.p_flags & PF_X))
-            Code = {Info->dlpi_addr + Segment.p_vaddr, Info->dlpi_addr + Segment.p_vaddr + Segment.p_memsz};
+        const TRange Range{Info->dlpi_addr + Segment.p_vaddr, Info->dlpi_addr + Segment.p_vaddr + Segment.p_memsz};
+        if (Segment.p_type == PT_DYNAMIC) Dynamic = reinterpret_cast<const ElfW(Dyn)*>(Range.Begin);
+        if (Segment.p_type == PT_GNU_RELRO) ReadOnly = Range;
+        if (Segment.p_type == PT_LOAD && (Segment.p_flags & PF_X)) Code = Range;
     }
-    if (!Dynamic || Redirect(Info->dlpi_addr, Dynamic) < static_cast<int>(std::size(Wrappers)))
+    if (!Dynamic || Redirect(Info->dlpi_addr, Dynamic, ReadOnly) < static_cast<int>(std::size(Wrappers)))
         Fail("libetpan's calls of the allocators were not found");
     void* Library = dlopen(Info->dlpi_name, RTLD_NOW | RTLD_NOLOAD);
     if (!Library) Fail("libetpan cannot be opened again");
