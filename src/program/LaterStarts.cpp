@@ -3,36 +3,21 @@
 #include "app/LaterStart.h"
 #include "app/LumivexM.h"
 #include "app/UserFolder.h"
-#include "platform/win/TimerQueue.h"
 #include "rtl/ProgramFolders.h"
+#include "rtl/ThreadCheck.h"
 #include "ui/Application.h"
 #include "ui/MessageDialogs.h"
 
-#include <QSocketNotifier>
-
-#include <unistd.h>
+#include <QCoreApplication>
+#include <QMetaObject>
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 
 namespace {
 
-// Later starts being read at once; more wait in the socket's queue.
-constexpr size_t MostConnections = 64;
-
 std::unique_ptr<TStartListener> Listener;
-QSocketNotifier* Accepting = nullptr;
-
-// A later start's connection being read, until it has been answered and confirmed, has gone, or
-// its time is up.
-struct TReading {
-    std::unique_ptr<TStartConnection> Connection;
-    QSocketNotifier* Notifier;
-    uint64_t Timer;
-};
-std::map<int, TReading> Readings;
 
 std::string WorkingFolder() {
     std::error_code Error;
@@ -40,39 +25,18 @@ std::string WorkingFolder() {
     return Error ? std::string("/") : Folder;
 }
 
-// Closes the connection on Fd; the notifier goes once the event it may be handling is done.
-void EndReading(int Fd) {
-    const auto It = Readings.find(Fd);
-    if (It == Readings.end()) return;
-    StopTimerProc(It->second.Timer);
-    It->second.Notifier->setEnabled(false);
-    It->second.Notifier->deleteLater();
-    Readings.erase(It);
-    if (Accepting) Accepting->setEnabled(true);
-}
-
-// What came on Fd: the request taken once the start has confirmed, the connection ended then or
-// when it went; at the time limit (TimeUp) it ends whatever came.
-void ReadMore(int Fd, bool TimeUp) {
-    const auto It = Readings.find(Fd);
-    if (It == Readings.end()) return;
-    const TStartConnection::TState State = It->second.Connection->Read();
-    if (State == TStartConnection::More && !TimeUp) return;
-    const TStartRequest Request = It->second.Connection->Request();
-    EndReading(Fd);
-    if (State == TStartConnection::Taken && Lumivex1) OpenLaterStart(*Lumivex1, AbsoluteArguments(Request));
-}
-
-void AcceptWaiting() {
-    while (Readings.size() < MostConnections) {
-        const int Fd = Listener->Accept();
-        if (Fd < 0) return;
-        auto* Notifier = new QSocketNotifier(Fd, QSocketNotifier::Read);
-        QObject::connect(Notifier, &QSocketNotifier::activated, Notifier, [Fd] { ReadMore(Fd, false); });
-        const uint64_t Timer = StartTimerProc(LaterStartSendTime, [Fd] { ReadMore(Fd, true); });
-        Readings.emplace(Fd, TReading{std::make_unique<TStartConnection>(Fd), Notifier, Timer});
-    }
-    Accepting->setEnabled(false);
+// On the answering thread: a confirmed request's files go to the GUI thread's queue, which opens
+// them when it is free, in the order the starts came.
+void HandToTheWindow(const TStartRequest& Request) {
+    auto Arguments = std::make_shared<const std::vector<std::string>>(AbsoluteArguments(Request));
+    ThreadCheck::Handed(Arguments.get());
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [Arguments] {
+            ThreadCheck::Received(Arguments.get());
+            if (Lumivex1) OpenLaterStart(*Lumivex1, *Arguments);
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -96,24 +60,30 @@ bool RunsTheProgram(TStartClaim::TOutcome Outcome) {
 }
 
 void TellWhyThisStartEnds(TStartClaim::TOutcome Outcome) {
-    const char* Text = Outcome == TStartClaim::OtherSession
-                           ? "Lumivex is already running with this user folder in another session."
-                       : Outcome == TStartClaim::Refused
-                           ? "Lumivex is already running with this user folder and refused this start's command line."
-                           : "Lumivex is already running with this user folder and does not answer.";
+    const char* Text =
+        Outcome == TStartClaim::OtherSession
+            ? "Lumivex is already running with this user folder in another session."
+        : Outcome == TStartClaim::Refused
+            ? "Lumivex is already running with this user folder and refused this start's command line."
+        : Outcome == TStartClaim::Stopped
+            ? "Lumivex is already running with this user folder, but it is stopped (suspended), so it cannot open "
+              "what this start names. Let it continue (in its terminal: fg, or kill -CONT), or end it, and start again."
+            : "Lumivex is already running with this user folder and does not answer.";
     std::fprintf(stderr, "lumivex: %s\n", Text);
     Application->MessageBox(Text, "Lumivex", MB_OK | MB_ICONERROR);
 }
 
 void ListenForLaterStarts() {
-    if (!Listener || Listener->Fd() < 0 || Accepting) return;
-    Accepting = new QSocketNotifier(Listener->Fd(), QSocketNotifier::Read);
-    QObject::connect(Accepting, &QSocketNotifier::activated, Accepting, AcceptWaiting);
+    if (!Listener) return;
+    TStartAnswering Answering;
+    Answering.Taken = HandToTheWindow;
+    Answering.MostConnections = LaterStartsReadAtOnce;
+    Answering.SendTimeMs = LaterStartSendTime;
+    Listener->AnswerLaterStarts(std::move(Answering));
 }
 
-void ReleaseThisStartsClaim() {
-    while (!Readings.empty()) EndReading(Readings.begin()->first);
-    delete Accepting;
-    Accepting = nullptr;
-    Listener.reset();
+void SettleLaterStarts() {
+    if (Listener) Listener->Settle();
 }
+
+void ReleaseThisStartsClaim() { Listener.reset(); }

@@ -1,9 +1,9 @@
-// One program per user folder, as the program's entry uses it (platform/win/OneProgram.h): the
+// One program per user folder, as the program's entry uses it (rtl/OneProgram.h): the
 // claim made before anything else of the start, and the later starts' command lines taken while
-// the program runs.
+// the program runs: answered on a thread of their own, opened by the window when it is free.
 #pragma once
 
-#include "platform/win/OneProgram.h"
+#include "rtl/OneProgram.h"
 
 #include <chrono>
 #include <string>
@@ -12,9 +12,11 @@
 // How long a later start waits for the running program's answer.
 inline constexpr std::chrono::milliseconds LaterStartAnswerWait{5000};
 // How long the running program gives a later start's connection to send its request and confirm
-// the answer (milliseconds, on the program's timers): one that has not is closed, so that
-// connections that never send hold no place of those read at once.
+// the answer (milliseconds): one that has not is closed, so that connections that never send hold
+// no place of those read at once.
 inline constexpr unsigned LaterStartSendTime = 3000;
+// Later starts read at once; more wait in the socket's queue.
+inline constexpr size_t LaterStartsReadAtOnce = 64;
 
 // Makes the user folder when it is missing, then claims it for this start, or hands Arguments
 // (with the working folder) to the program running with it. A claim this start won is kept until
@@ -23,11 +25,15 @@ TStartClaim::TOutcome ClaimThisStart(const std::vector<std::string>& Arguments);
 // Whether a start whose claim ended with Outcome runs the program (First, Alone); the others end.
 bool RunsTheProgram(TStartClaim::TOutcome Outcome);
 // Once the application is made: the message box telling why a start that did not hand over ends
-// (Outcome: NoAnswer, OtherSession or Refused).
+// (Outcome: NoAnswer, Stopped, OtherSession or Refused).
 void TellWhyThisStartEnds(TStartClaim::TOutcome Outcome);
-// Once the main form is made: takes the later starts' command lines through the event loop and
-// has the main form open them (app/LaterStart.h). Nothing happens when this start holds no socket.
+// Once the main form is made: answers the later starts on a thread of its own and has the main
+// form open what each confirmed, through the event loop, in order (app/LaterStart.h). Nothing
+// happens when this start holds no socket.
 void ListenForLaterStarts();
+// Returns once what the later starts had sent by now has been answered and handed to the event
+// loop (tests: a start that has ended was confirmed before it ended).
+void SettleLaterStarts();
 // Lets go of the claim (the socket file goes, connections being read are closed): at the
 // program's end, and in the tests, which claim in their own process.
 void ReleaseThisStartsClaim();

@@ -1,15 +1,20 @@
 #include "program/ProgramEnd.h"
 
 #include "app/LumivexM.h"
+#include "collections/EMailFolderRemoval.h"
 #include "collections/EMailFolders.h"
 #include "program/LaterStarts.h"
+#include "rtl/FileUtils.h"
 #include "ui/Application.h"
+#include "ui/OutsideModal.h"
 
 #include <QSocketNotifier>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -22,6 +27,15 @@ void OnSessionEndSignal(int) {
     [[maybe_unused]] const ssize_t Written = ::write(SessionEndWriter, &Byte, 1);
 }
 
+// The end while a modal window or a menu holds a loop of its own, which would not give the main
+// loop back: what a clean exit does is done here, then the process ends.
+[[noreturn]] void EndFromInsideALoop() {
+    MailFolderRemoval().Await(EndFromALoopWait);
+    EndTemporaryRecord();
+    std::fflush(nullptr);
+    ::_exit(0);
+}
+
 void EndSession() {
     if (Application->Terminated()) return;
     if (Lumivex1 && Lumivex1->OnClose) {
@@ -29,6 +43,7 @@ void EndSession() {
         Lumivex1->OnClose(Lumivex1, Action);
     }
     Application->Terminate();
+    if (SomethingModalIsUp()) EndFromInsideALoop();
 }
 
 }  // namespace

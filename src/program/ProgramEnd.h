@@ -2,10 +2,16 @@
 // the user folder goes at once, the removal of this run's mail folders starts, and the process
 // ends within ProgramEndSeconds, whatever a worker or a loop still running waits for. The end of
 // the user's session (SIGTERM, SIGHUP) and Ctrl+C in the terminal (SIGINT) close the main window
-// as its close does, writing the user's files without asking, and end the same way.
+// as its close does, writing the user's files without asking, and end the same way; with a
+// message box, a dialog or a menu up, whose loop would not return, the process ends at once
+// after giving the mail folders' removal at most EndFromALoopWait, and with its record of
+// temporaries gone as at a clean exit.
 #pragma once
 
+#include <chrono>
+
 inline constexpr unsigned ProgramEndSeconds = 3;
+inline constexpr std::chrono::milliseconds EndFromALoopWait{250};
 
 // Once the main form is made: the program's end as above (Application->OnTerminate) and the
 // session's end.

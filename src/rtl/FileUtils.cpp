@@ -155,11 +155,6 @@ public:
         if (--FWriting == 0 && FRecord.Held()) FRecord.Clear();
     }
 
-private:
-    TTemporaries(pid_t Owner, TTemporaries* Parents)
-        : FOwner(Owner), FParents(Parents),
-          FRecord(JoinPath(TemporaryRecordFolder(), TempEntryTag() + std::string(TempRecordExt))) {}
-
     // At a clean end the record goes unless a thread is still writing; a temporary begun later
     // makes it again. The object itself stays: a thread may still be writing.
     static void EndOfProcess() {
@@ -168,6 +163,11 @@ private:
         const std::lock_guard Guard(Known->FLock);
         if (Known->FWriting == 0) Known->FRecord.Remove();
     }
+
+private:
+    TTemporaries(pid_t Owner, TTemporaries* Parents)
+        : FOwner(Owner), FParents(Parents),
+          FRecord(JoinPath(TemporaryRecordFolder(), TempEntryTag() + std::string(TempRecordExt))) {}
 
     static inline std::atomic<TTemporaries*> Current{nullptr};
     const pid_t FOwner;
@@ -260,6 +260,8 @@ void TTemporaryNote::Note(const std::string& Temp) { FTemporaries.Note(Temp); }
 std::string CopyNameIn(const std::string& Folder) {
     return ExcludeTrailingPathDelimiter(Folder) + "/" + std::string(FileUtilsImpl::CopyMark) + TempEntryTag();
 }
+
+void EndTemporaryRecord() { FileUtilsImpl::TTemporaries::EndOfProcess(); }
 
 void RemoveDeadTemporaries() {
     TakeDeadRecords(TemporaryRecordFolder(), FileUtilsImpl::TempRecordExt, FileUtilsImpl::RemoveRecordedTemporaries,

@@ -171,6 +171,9 @@ std::string TemporaryRecordFolder();
 // Removes the temporaries that the records of writers no longer running name, and those records
 // (a process's first temporary does this). A file is never removed for the shape of its name.
 void RemoveDeadTemporaries();
+// What a clean exit does for this process's record of temporaries (it goes unless a thread is
+// still writing one), for an end that skips the exit's handlers.
+void EndTemporaryRecord();
 
 namespace FileUtilsImpl {
 class TTemporaries;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "../support/ChildProcess.h"
+#include "../support/RunEvents.h"
 #include "program/LaterStarts.h"
+#include "ui/OutsideModal.h"
 
 #include <QEventLoop>
 #include <QSocketNotifier>
@@ -18,6 +20,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +59,18 @@ private:
     QTemporaryDir FDir;
 };
 
+// Runs the event loop until what the later starts that have ended handed over has been done (each
+// opened once nothing modal is up), at most Seconds: a start ends once it has confirmed, which the
+// running program's answering thread may read a moment later.
+inline void RunHandOvers(int Seconds = HandOverSeconds) {
+    SettleLaterStarts();
+    const auto Done = std::make_shared<bool>(false);
+    // Queued behind the hand-overs, and run outside modal windows after them.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [Done] { RunOutsideModal([Done] { *Done = true; }); }, Qt::QueuedConnection);
+    RunEventsFor(Seconds * 1000, [Done] { return *Done; });
+}
+
 // A child process of the test: reaped when the object goes, killed first if it has not ended by
 // then (and killed with the test process however that ends, see ChildProcess::Start).
 class TChild {
@@ -80,7 +95,9 @@ public:
             if (!ChildProcess::HasEnded(FPid)) Loop.exec();
             ::close(Ended);
         }
-        return Wait(1);
+        const ChildProcess::TEnd End = Wait(1);
+        RunHandOvers();
+        return End;
     }
     // Waits for the child to end, at most Seconds, without running this process's events.
     ChildProcess::TEnd Wait(int Seconds = HandOverSeconds) {

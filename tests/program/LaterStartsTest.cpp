@@ -8,7 +8,6 @@
 #include "../support/StartPrinters.h"
 #include "app/LaterStart.h"
 #include "platform/win/Input.h"
-#include "platform/win/ManualTime.h"
 #include "platform/win/Menu.h"
 #include "shell/UNavShellControlsList.h"
 #include "styled/StyPageControl.h"
@@ -27,7 +26,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <mutex>
 #include <cstdio>
 #include <filesystem>
 
@@ -64,6 +65,13 @@ int Connect(const std::string& Path) {
     if (::connect(Fd, reinterpret_cast<const sockaddr*>(&Address), sizeof Address) == 0) return Fd;
     ::close(Fd);
     return -1;
+}
+
+// The socket the program of this test listens on, in its runtime folder Runtime.
+std::string SocketOf(const std::string& Runtime) {
+    for (const auto& Entry : fs::directory_iterator(Runtime + "/lumivex"))
+        if (Entry.path().extension() == ".sock") return Entry.path().string();
+    return {};
 }
 
 // Whether the other end has closed the connection Fd.
@@ -223,9 +231,6 @@ TEST_F(LaterStarts, FilesHandedOverWhileTheMenuIsDownOpenInTurnOnceItHasClosed) 
 // A later start's file is checked as a first start's: the running window says what a first start
 // naming the same file says.
 TEST_F(LaterStarts, ALaterStartsFileThatCannotBeOpenedIsToldAsAFirstStartTellsIt) {
-    // The program's time stands still: a loaded machine's slow later start never runs out the time
-    // its connection has to send the request.
-    const TManualTime Time;
     ASSERT_EQ(::mkfifo(Path("pics/pipe.jpg").c_str(), 0600), 0);
     const struct {
         const char* What;
@@ -256,21 +261,54 @@ TEST_F(LaterStarts, ALaterStartsFileThatCannotBeOpenedIsToldAsAFirstStartTellsIt
     }
 }
 
-// A running program that is stopped (SIGSTOP) takes no command line: the later start says so
-// and does not run beside it.
-TEST_F(LaterStarts, AProgramThatDoesNotAnswerIsNamedAndTheLaterStartEnds) {
+// A running program that is stopped (SIGSTOP, Ctrl+Z) takes no command line: the later start
+// says so in words that tell the user what to do, and does not run beside it.
+TEST_F(LaterStarts, AStoppedProgramIsNamedAndTheLaterStartEnds) {
     TChild Running(ClaimingChild(Home.path().toStdString(), false));
     ASSERT_EQ(::kill(Running.Pid(), SIGSTOP), 0);
-    const long long Began = ChildProcess::NowMs();
-    EXPECT_EQ(ClaimThisStart({Path("pics/a.jpg")}), TStartClaim::NoAnswer);
-    // It waited for an answer rather than giving up at once (the bound leaves room for a loaded
-    // machine's clock steps; a run once measured 4.6 s of the 5).
-    EXPECT_GE(ChildProcess::NowMs() - Began, static_cast<long long>(LaterStartAnswerWait.count() / 2));
+    EXPECT_EQ(ClaimThisStart({Path("pics/a.jpg")}), TStartClaim::Stopped);
     EXPECT_FALSE(ChildProcess::HasEnded(Running.Pid())) << "the stopped program ended meanwhile";
-    TellWhyThisStartEnds(TStartClaim::NoAnswer);
-    EXPECT_EQ(Boxes, std::vector<std::string>{"Lumivex is already running with this user folder and does not answer."});
+    TellWhyThisStartEnds(TStartClaim::Stopped);
+    EXPECT_EQ(Boxes, std::vector<std::string>{
+                         "Lumivex is already running with this user folder, but it is stopped (suspended), so it cannot "
+                         "open what this start names. Let it continue (in its terminal: fg, or kill -CONT), or end it, "
+                         "and start again."});
     ::kill(Running.Pid(), SIGKILL);
     ::kill(Running.Pid(), SIGCONT);
+}
+
+// A program that holds the user folder but answers nobody (here: one that never answers later
+// starts) is named as one that does not answer.
+TEST_F(LaterStarts, AProgramThatDoesNotAnswerIsNamedAndTheLaterStartEnds) {
+    const TStartClaim Running = ClaimUserFolder(Home.path().toStdString(), {"/", {}}, std::chrono::seconds(1));
+    ASSERT_EQ(Running.Outcome, TStartClaim::First) << Running.Error;
+    EXPECT_EQ(ClaimUserFolder(Home.path().toStdString(), {"/", {}}, std::chrono::milliseconds(300)).Outcome,
+              TStartClaim::NoAnswer);
+    TellWhyThisStartEnds(TStartClaim::NoAnswer);
+    EXPECT_EQ(Boxes, std::vector<std::string>{"Lumivex is already running with this user folder and does not answer."});
+}
+
+// The later starts are answered on a thread of their own: while the window is busy (this test
+// holds the GUI thread still), a later start is taken and ends; its files open once the window is
+// free, in the order the starts came.
+TEST_F(LaterStarts, ALaterStartIsAnsweredWhileTheWindowIsBusyAndItsFilesOpenOnceItIsFree) {
+    StartRunning();
+    const std::string History = Lumivex1->ListBox1->Items()->Text();
+    for (const char* Name : {"pics/a.jpg", "pics/b.png"}) {
+        TChild Later(StartProgramProcess({Path(Name)}, Path("pics")));
+        // No event of this process runs while it waits.
+        const ChildProcess::TEnd End = Later.Wait();
+        ASSERT_TRUE(End.Succeeded()) << Name << ": the later start " << End.Words();
+    }
+    EXPECT_EQ(Lumivex1->LastFile, "") << "a file opened while the window was busy";
+    RunHandOvers();
+    EXPECT_EQ(Lumivex1->LastFile, Path("pics/b.png"));
+    const TStrings& Opened = *Lumivex1->ListBox1->Items();
+    ASSERT_GE(Opened.Count(), 2);
+    EXPECT_EQ((std::vector<std::string>{Opened[Opened.Count() - 2], Opened[Opened.Count() - 1]}),
+              (std::vector<std::string>{Path("pics/a.jpg"), Path("pics/b.png")}))
+        << "before: " << History;
+    EXPECT_TRUE(Boxes.empty());
 }
 
 // The claim belongs to the user folder: a start of another session (another runtime folder, or
@@ -352,47 +390,63 @@ TEST_F(LaterStarts, ARefusedRequestIsToldAsRefused) {
                          "Lumivex is already running with this user folder and refused this start's command line."});
 }
 
-// A start told that the program does not answer has ended: when the program comes to its request
-// afterwards (it was stopped, or busy), the request is not acted on.
+// A start that gave up waiting (it was answered too late, or went) never has its request acted on:
+// the running program acts only on a confirmed one.
 TEST_F(LaterStarts, AStartThatGaveUpIsNotActedOn) {
     StartRunning();
-    const std::string Folder = Home.path().toStdString();
-    // This process's events do not run while the first start waits: it gives up.
-    TChild GaveUp(ClaimInChild(Folder, {Path("pics"), {"a.jpg"}}, std::chrono::milliseconds(300)));
-    ASSERT_TRUE(GaveUp.Wait().ExitedWith(TStartClaim::NoAnswer));
-    // The next start is taken, after the first one's request was read.
-    TChild Next(ClaimInChild(Folder, {"/", {}}, std::chrono::seconds(HandOverSeconds)));
+    const int GaveUp = Connect(SocketOf(Runtime->Path()));
+    ASSERT_GE(GaveUp, 0);
+    const std::string Request = EncodeStartRequest({Path("pics"), {"a.jpg"}});
+    ASSERT_EQ(::send(GaveUp, Request.data(), Request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(Request.size()));
+    char Answer[3] = {};
+    ASSERT_EQ(::recv(GaveUp, Answer, sizeof Answer, MSG_WAITALL), 3);
+    EXPECT_EQ(std::string(Answer, 3), "ok\n");
+    ::close(GaveUp);
+    TChild Next(ClaimInChild(Home.path().toStdString(), {"/", {}}, std::chrono::seconds(HandOverSeconds)));
     ASSERT_TRUE(Next.RunEventsUntilEnded().ExitedWith(TStartClaim::HandedOver));
     EXPECT_EQ(Lumivex1->LastFile, "") << "the start that gave up had its file opened";
 }
 
-// Connections that never send (a hung start, any local program) block no later start, and are
-// closed once their time is up.
+// Connections that never send (a hung start, any local program) block no later start for longer
+// than their time: each is closed once it is up, and a start waiting behind them is then taken.
 TEST_F(LaterStarts, ConnectionsThatNeverSendBlockNoStartAndAreClosedInTime) {
-    StartRunning();
-    TManualTime Time;
-    std::string Socket;
-    for (const auto& Entry : fs::directory_iterator(Runtime->Path() + "/lumivex"))
-        if (Entry.path().extension() == ".sock") Socket = Entry.path().string();
-    ASSERT_FALSE(Socket.empty());
+    const std::string Folder = Home.path().toStdString();
+    TStartClaim Running = ClaimUserFolder(Folder, {"/", {}}, std::chrono::seconds(1));
+    ASSERT_EQ(Running.Outcome, TStartClaim::First) << Running.Error;
+    std::atomic<uint64_t> Ticks{1000};
+    std::mutex Lock;
+    std::vector<TStartRequest> Taken;
+    TStartAnswering Answering;
+    Answering.Taken = [&](TStartRequest Request) {
+        const std::lock_guard Guard(Lock);
+        Taken.push_back(std::move(Request));
+    };
+    Answering.MostConnections = 4;
+    Answering.Ticks = [&Ticks] { return Ticks.load(); };
+    Running.Listener->AnswerLaterStarts(std::move(Answering));
     std::vector<int> Idle;
-    for (int I = 0; I < 10; ++I) Idle.push_back(Connect(Socket));
+    for (int I = 0; I < 3; ++I) Idle.push_back(Connect(Running.Listener->SocketPath()));
     // One more has sent the start of a request only.
-    Idle.push_back(Connect(Socket));
+    Idle.push_back(Connect(Running.Listener->SocketPath()));
     ASSERT_EQ(::send(Idle.back(), "lumivex-start", 13, MSG_NOSIGNAL), 13);
     for (const int Fd : Idle) ASSERT_GE(Fd, 0);
-    TChild Later(StartProgramProcess({Path("pics/a.jpg")}, Path("pics")));
-    const ChildProcess::TEnd End = Later.RunEventsUntilEnded();
-    EXPECT_TRUE(End.Succeeded()) << "the later start " << End.Words();
-    EXPECT_EQ(Lumivex1->LastFile, Path("pics/a.jpg"));
-    Time.Advance(LaterStartSendTime - 1);
-    QCoreApplication::processEvents();
+    // Every place is taken: the start waits in the socket's queue.
+    TChild Later(ClaimInChild(Folder, {Path("pics"), {"a.jpg"}}, std::chrono::seconds(HandOverSeconds)));
+    Running.Listener->Settle();
+    Ticks += 3000 - 1;
+    Running.Listener->Settle();
     for (const int Fd : Idle) EXPECT_FALSE(ClosedByPeer(Fd)) << "closed before its time";
-    Time.Advance(1);
+    EXPECT_FALSE(ChildProcess::HasEnded(Later.Pid())) << "taken while every place was held";
+    Ticks += 1;
+    Running.Listener->Settle();
     for (const int Fd : Idle) {
         EXPECT_TRUE(ClosedByPeer(Fd)) << "still open after its time";
         ::close(Fd);
     }
+    EXPECT_TRUE(Later.Wait().ExitedWith(TStartClaim::HandedOver));
+    Running.Listener->Settle();
+    const std::lock_guard Guard(Lock);
+    EXPECT_EQ(Taken, (std::vector<TStartRequest>{{Path("pics"), {"a.jpg"}}}));
 }
 
 TEST_F(LaterStarts, TheSocketOfAProgramThatDiedIsReplaced) {

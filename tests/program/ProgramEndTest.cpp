@@ -6,6 +6,8 @@
 #include "../support/StartPrinters.h"
 #include "collections/EMailFolders.h"
 #include "program/ProgramEnd.h"
+#include "rtl/FileUtils.h"
+#include "rtl/ProgramFolders.h"
 
 #include <QTimer>
 
@@ -123,27 +125,39 @@ TEST(ProgramEndChild, DISABLED_WaitsForEverOnAPipe) {
     }
 }
 
-// The session ends while a message box is up over the mail window's message: the box never
-// gives its loop back, yet the user's files are written and the message's folder goes.
-TEST_F(ProgramEnd, TheEndUnderAMessageBoxRemovesTheMessageFoldersOfItsRun) {
+// The session ends (each of its signals) while a message box is up over the mail window's
+// message: the box never gives its loop back, yet the user's files are written, the message's
+// folder goes, and the process ends at once, its record of temporaries gone as at a clean exit.
+TEST_F(ProgramEnd, TheEndUnderAMessageBoxIsCleanAndAtOnce) {
     const std::string Cache = Path("cache") + "/lumivex/mail";
-    int Ready[2];
-    TChild Program(StartHalf("ShowsAMessageBoxOverAMessageFolder", Ready, Home.path().toStdString()));
-    char Byte = 0;
-    ASSERT_EQ(::read(Ready[0], &Byte, 1), 1) << "the program did not come to its message box";
-    ::close(Ready[0]);
-    const auto Folders = [&Cache] {
-        std::vector<std::string> Names;
+    const auto Names = [](const std::string& Folder, const std::string& Start) {
+        std::vector<std::string> Found;
         std::error_code Error;
-        for (const auto& Entry : std::filesystem::directory_iterator(Cache, Error)) Names.push_back(Entry.path().filename());
-        return Names;
+        for (const auto& Entry : std::filesystem::directory_iterator(Folder, Error))
+            if (Entry.path().filename().string().starts_with(Start)) Found.push_back(Entry.path().filename());
+        return Found;
     };
-    ASSERT_FALSE(Folders().empty()) << "the program made no message folder";
-    ASSERT_EQ(::kill(Program.Pid(), SIGTERM), 0);
-    const ChildProcess::TEnd End = Program.Wait(ProgramEndSeconds + HandOverSeconds);
-    EXPECT_TRUE(End.Succeeded()) << "the program " << End.Words();
-    EXPECT_TRUE(std::filesystem::exists(Path("Window.Ini"))) << "the main window's close did not run";
-    EXPECT_EQ(Folders(), std::vector<std::string>{});
+    for (const int Signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(::strsignal(Signal));
+        std::filesystem::remove(Path("Window.Ini"));
+        int Ready[2];
+        TChild Program(StartHalf("ShowsAMessageBoxOverAMessageFolder", Ready, Home.path().toStdString()));
+        char Byte = 0;
+        ASSERT_EQ(::read(Ready[0], &Byte, 1), 1) << "the program did not come to its message box";
+        ::close(Ready[0]);
+        ASSERT_FALSE(Names(Cache, "").empty()) << "the program made no message folder";
+        const std::string Record = std::to_string(Program.Pid()) + "-";
+        ASSERT_FALSE(Names(Path("Temporaries"), Record).empty()) << "the program keeps no record of temporaries";
+        ASSERT_EQ(::kill(Program.Pid(), Signal), 0);
+        const long long Began = ChildProcess::NowMs();
+        const ChildProcess::TEnd End = Program.Wait(ProgramEndSeconds + HandOverSeconds);
+        EXPECT_TRUE(End.Succeeded()) << "the program " << End.Words();
+        // The forced end after ProgramEndSeconds would have left the record.
+        EXPECT_EQ(Names(Path("Temporaries"), Record), std::vector<std::string>{})
+            << "ended after " << ChildProcess::NowMs() - Began << " ms, not by the session's end";
+        EXPECT_TRUE(std::filesystem::exists(Path("Window.Ini"))) << "the main window's close did not run";
+        EXPECT_EQ(Names(Cache, ""), std::vector<std::string>{});
+    }
 }
 
 // The half above: the program started in the user folder, a message's folder made as the mail
@@ -159,6 +173,9 @@ TEST(ProgramEndChild, DISABLED_ShowsAMessageBoxOverAMessageFolder) {
     const std::string Folder = NewMailFolder("msg-", Error);
     ASSERT_FALSE(Folder.empty()) << Error;
     std::ofstream(Folder + "/note.txt") << "attached";
+    // A file written as the program writes the user's files: the run now keeps a record of its
+    // temporaries, which a clean end removes.
+    AtomicWriteFile(JoinPath(UserFolder(), "Written.txt"), "written");
     QTimer::singleShot(0, [&Half] { Half.Ready(); });
     Application->MessageBox("The message cannot be shown.", "Lumivex", MB_OK);
     ADD_FAILURE() << "the message box closed";

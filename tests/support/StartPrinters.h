@@ -1,9 +1,8 @@
 // How an assertion prints how a start's claim on its user folder ended: by the outcome's name,
-// not its number. Beside QtPrinters.h, since only the tests of folders that may include
-// platform/win can include it.
+// not its number.
 #pragma once
 
-#include "platform/win/OneProgram.h"
+#include "rtl/OneProgram.h"
 
 #include <ostream>
 
@@ -20,6 +19,9 @@ inline void PrintTo(TStartClaim::TOutcome Outcome, std::ostream* Out) {
         return;
     case TStartClaim::NoAnswer:
         *Out << "NoAnswer";
+        return;
+    case TStartClaim::Stopped:
+        *Out << "Stopped";
         return;
     case TStartClaim::OtherSession:
         *Out << "OtherSession";

@@ -255,7 +255,9 @@ TEST_F(StandInTest, OnlyAClientsReaderInItsCallIsConnected) {
         ::setenv("LUMIVEX_STANDIN_PLAY", C.Part, 1);
         if (const std::optional<TMailStatus> Status = C.Call()) {
             EXPECT_EQ(Status->Ok, C.Ok) << Status->Reason;
-            if (!C.Ok) EXPECT_EQ(Status->Reason, Garbled);
+            if (!C.Ok) {
+                EXPECT_EQ(Status->Reason, Garbled);
+            }
         }
         EXPECT_EQ(Server.Connections(), C.Connections);
     }

@@ -17,15 +17,20 @@
 // folder and each argument, each ended by a zero byte. The running program answers "ok\n" (or
 // "refused\n" when what came is no request it takes); the later start, still waiting, confirms with
 // one byte, and only then does the running program act on the request. A later start that gave up
-// waiting therefore never has its files opened afterwards.
+// waiting therefore never has its files opened afterwards. The running program answers on a thread
+// of its own, so that a later start is answered at once whatever its window is doing.
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 // What a later start asks of the running program.
@@ -52,8 +57,22 @@ std::optional<TStartRequest> DecodeStartRequest(std::string_view Bytes);
 // it names the file the same argument names in a start of its own.
 std::vector<std::string> AbsoluteArguments(const TStartRequest& Request);
 
+// How the running program answers later starts (TStartListener::AnswerLaterStarts).
+struct TStartAnswering {
+    // Each confirmed request, called on the answering thread in the order the starts confirmed.
+    std::function<void(TStartRequest)> Taken;
+    // Later starts read at once; more wait in the socket's queue.
+    size_t MostConnections = 64;
+    // A connection that has not sent its request and confirmed the answer within this many
+    // milliseconds is closed, so that connections that never send hold no place.
+    uint64_t SendTimeMs = 3000;
+    // The clock SendTimeMs is measured on (monotonic milliseconds); the system's when empty.
+    std::function<uint64_t()> Ticks;
+};
+
 // The running program's side: the lock held and the socket listened on while the object lives.
-// Destroying it removes the socket file (still under the lock), then lets go of both.
+// Destroying it stops the answering, removes the socket file (still under the lock), then lets go
+// of both.
 class TStartListener {
 public:
     TStartListener(int LockFd, int ListenFd, std::string SocketPath);
@@ -61,43 +80,37 @@ public:
     TStartListener(const TStartListener&) = delete;
     TStartListener& operator=(const TStartListener&) = delete;
 
-    // Non-blocking; readable when a start waits to be accepted (-1 when there is no socket).
+    // -1 when there is no socket.
     int Fd() const { return FListenFd; }
     const std::string& SocketPath() const { return FSocketPath; }
+    // Accepts, reads, checks and answers later starts from now on, on a thread of its own. Once.
+    // Nothing happens without a socket.
+    void AnswerLaterStarts(TStartAnswering Answering);
+    // Returns once the answering thread has read what had come by the call, answered it and looked
+    // at its clock again (closing the connections whose time is up): for tests, which then know
+    // what was handed on, and may move the clock by hand.
+    void Settle();
+
+private:
+    // The answering thread's loop, until FStop.
+    void Answer();
+    // Has the answering thread look again at once.
+    void Wake() const;
     // A waiting start's connection (non-blocking), when it is the same user's; -1 when none.
     int Accept() const;
 
-private:
     int FLockFd;
     int FListenFd;
     std::string FSocketPath;
-};
-
-// One later start's connection, read a piece at a time as it becomes readable.
-class TStartConnection {
-public:
-    explicit TStartConnection(int Fd) : FFd(Fd) {}
-    ~TStartConnection();
-    TStartConnection(const TStartConnection&) = delete;
-    TStartConnection& operator=(const TStartConnection&) = delete;
-
-    enum TState {
-        More,   // more is to come
-        Taken,  // the start sent its request, was answered and confirmed: act on Request
-        Ended,  // the start went, or what came was refused: nothing to do
-    };
-    int Fd() const { return FFd; }
-    // Reads what is there now and answers the request once all of it is there.
-    TState Read();
-    const TStartRequest& Request() const { return FRequest; }
-
-private:
-    TState Answer(std::string_view Bytes);
-
-    int FFd;
-    std::string FBytes;
-    bool FAnswered = false;
-    TStartRequest FRequest;
+    TStartAnswering FAnswering;
+    int FWake[2] = {-1, -1};
+    std::mutex FLooked;
+    std::condition_variable FLookedAgain;
+    uint64_t FLooksAsked = 0;  // under FLooked
+    uint64_t FLooksDone = 0;   // under FLooked
+    bool FRunning = false;     // under FLooked: the answering thread runs
+    bool FStop = false;        // under FLooked
+    std::thread FThread;
 };
 
 // How a start's claim on its user folder ended.
@@ -108,6 +121,7 @@ struct TStartClaim {
         HandedOver,    // the running program took the command line: this start ends
         Refused,       // the running program refused the command line
         NoAnswer,      // a program runs with the user folder and did not answer in time
+        Stopped,       // the program running with the user folder is stopped (suspended)
         OtherSession,  // a program runs with the user folder where this start cannot reach it
         Alone,         // no lock could be taken anywhere (Error): this start runs without one
     };

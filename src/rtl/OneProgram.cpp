@@ -1,4 +1,4 @@
-#include "platform/win/OneProgram.h"
+#include "rtl/OneProgram.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -194,7 +194,22 @@ enum THandOver {
     NotListening,  // nobody listens there (yet)
     Busy,          // the program's queue is full: it does not accept (yet)
     NotAnswered,
+    Halted,        // not answered, and the program is stopped
 };
+
+// Whether the process Pid is stopped (by SIGSTOP, Ctrl+Z or a debugger).
+bool ProcessStopped(pid_t Pid) {
+    char Path[64];
+    std::snprintf(Path, sizeof Path, "/proc/%d/stat", static_cast<int>(Pid));
+    FILE* Stat = std::fopen(Path, "re");
+    if (!Stat) return false;
+    char Line[512] = {};
+    const bool Read = std::fgets(Line, sizeof Line, Stat) != nullptr;
+    std::fclose(Stat);
+    // "pid (name) state ...": the name may hold anything but ends at the last ')'.
+    const char* End = Read ? std::strrchr(Line, ')') : nullptr;
+    return End && End[1] == ' ' && (End[2] == 'T' || End[2] == 't');
+}
 
 // Sends Bytes to the program listening on Path and waits for its answer until DeadlineMs.
 THandOver HandOver(const std::string& Path, std::string_view Bytes, long long DeadlineMs) {
@@ -222,6 +237,8 @@ THandOver HandOver(const std::string& Path, std::string_view Bytes, long long De
     // The program acts only on the confirmation: past the deadline this start has given up.
     else if (Reply == TakenAnswer && NowMs() < DeadlineMs && ::send(Fd, &Confirmation, 1, MSG_NOSIGNAL) == 1)
         Result = Taken;
+    else if (Reply.empty() && ProcessStopped(Peer.pid))
+        Result = Halted;
     ::close(Fd);
     return Result;
 }
@@ -278,13 +295,15 @@ TStartClaim HandToHolder(int Lock, const std::string& LockPath, TPlaces& Places,
         THandOver Result = NotListening;
         if (Record && !Record->empty()) Result = HandOver(*Record, Bytes, DeadlineMs);
         const bool ListensNowhere = Record && Record->empty();
-        if (Result == Taken || Result == Refused || Result == NotAnswered || ListensNowhere || NowMs() >= DeadlineMs) {
+        if (Result == Taken || Result == Refused || Result == NotAnswered || Result == Halted || ListensNowhere ||
+            NowMs() >= DeadlineMs) {
             ::close(Lock);
             TStartClaim Claim;
             // A holder found busy, or still without a record, runs here and does not answer; one
             // whose socket cannot be reached where it says it listens runs in another session.
             Claim.Outcome = Result == Taken                                   ? TStartClaim::HandedOver
                             : Result == Refused                               ? TStartClaim::Refused
+                            : Result == Halted                                ? TStartClaim::Stopped
                             : Result == NotAnswered || Result == Busy || !Record ? TStartClaim::NoAnswer
                                                                               : TStartClaim::OtherSession;
             return Claim;
@@ -295,6 +314,57 @@ TStartClaim HandToHolder(int Lock, const std::string& LockPath, TPlaces& Places,
         if (TakeLock(LockPath, Lock) == LockTaken) return ListenUnderLock(Lock, Places);
     }
 }
+
+// One later start's connection, read a piece at a time as it becomes readable.
+class TStartConnection {
+public:
+    explicit TStartConnection(int Fd) : FFd(Fd) {}
+    ~TStartConnection() { ::close(FFd); }
+    TStartConnection(const TStartConnection&) = delete;
+    TStartConnection& operator=(const TStartConnection&) = delete;
+
+    enum TState {
+        More,   // more is to come
+        Taken,  // the start sent its request, was answered and confirmed: act on Request
+        Ended,  // the start went, or what came was refused: nothing to do
+    };
+    int Fd() const { return FFd; }
+    // Reads what is there now and answers the request once all of it is there.
+    TState Read() {
+        for (;;) {
+            char Buffer[65536];
+            const ssize_t Got = ::recv(FFd, Buffer, sizeof Buffer, 0);
+            if (Got < 0 && errno == EINTR) continue;
+            if (Got < 0) return errno == EAGAIN ? More : Ended;
+            if (Got == 0) return Ended;
+            FBytes.append(Buffer, static_cast<size_t>(Got));
+            if (FAnswered) return FBytes == std::string_view(&Confirmation, 1) ? Taken : Ended;
+            const std::optional<size_t> Size = StartRequestSize(FBytes);
+            if (!Size || (*Size != 0 && FBytes.size() > *Size)) return Answer(RefusedAnswer);
+            if (*Size != 0 && FBytes.size() == *Size) {
+                std::optional<TStartRequest> Request = DecodeStartRequest(FBytes);
+                if (!Request) return Answer(RefusedAnswer);
+                FRequest = std::move(*Request);
+                if (Answer(TakenAnswer) == Ended) return Ended;
+            }
+        }
+    }
+    const TStartRequest& Request() const { return FRequest; }
+
+private:
+    TState Answer(std::string_view Bytes) {
+        const ssize_t Sent = ::send(FFd, Bytes.data(), Bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (Bytes == RefusedAnswer || Sent != static_cast<ssize_t>(Bytes.size())) return Ended;
+        FAnswered = true;
+        FBytes.clear();
+        return More;
+    }
+
+    int FFd;
+    std::string FBytes;
+    bool FAnswered = false;
+    TStartRequest FRequest;
+};
 
 }  // namespace OneProgramImpl
 
@@ -361,6 +431,16 @@ TStartListener::TStartListener(int LockFd, int ListenFd, std::string SocketPath)
     : FLockFd(LockFd), FListenFd(ListenFd), FSocketPath(std::move(SocketPath)) {}
 
 TStartListener::~TStartListener() {
+    if (FThread.joinable()) {
+        {
+            const std::lock_guard Guard(FLooked);
+            FStop = true;
+        }
+        Wake();
+        FThread.join();
+        ::close(FWake[0]);
+        ::close(FWake[1]);
+    }
     if (FListenFd >= 0) {
         ::unlink(FSocketPath.c_str());
         ::close(FListenFd);
@@ -368,8 +448,31 @@ TStartListener::~TStartListener() {
     ::close(FLockFd);
 }
 
+void TStartListener::AnswerLaterStarts(TStartAnswering Answering) {
+    if (FListenFd < 0 || FThread.joinable()) return;
+    if (::pipe2(FWake, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    FAnswering = std::move(Answering);
+    if (!FAnswering.Ticks) FAnswering.Ticks = [] { return static_cast<uint64_t>(NowMs()); };
+    FRunning = true;
+    FThread = std::thread([this] { Answer(); });
+}
+
+void TStartListener::Settle() {
+    std::unique_lock Lock(FLooked);
+    if (!FRunning) return;
+    const uint64_t Asked = ++FLooksAsked;
+    Wake();
+    FLookedAgain.wait(Lock, [&] { return FLooksDone >= Asked || !FRunning; });
+}
+
+void TStartListener::Wake() const {
+    const char Byte = 1;
+    // A full pipe already holds a wake on its way.
+    [[maybe_unused]] const ssize_t Written = ::write(FWake[1], &Byte, 1);
+}
+
 int TStartListener::Accept() const {
-    while (FListenFd >= 0) {
+    for (;;) {
         const int Fd = ::accept4(FListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (Fd < 0) return -1;
         ucred Peer{};
@@ -377,37 +480,65 @@ int TStartListener::Accept() const {
         if (::getsockopt(Fd, SOL_SOCKET, SO_PEERCRED, &Peer, &Size) == 0 && Peer.uid == ::geteuid()) return Fd;
         ::close(Fd);
     }
-    return -1;
 }
 
-TStartConnection::~TStartConnection() { ::close(FFd); }
-
-TStartConnection::TState TStartConnection::Read() {
+void TStartListener::Answer() {
+    struct TReading {
+        std::unique_ptr<TStartConnection> Connection;
+        uint64_t Deadline;
+        bool Done = false;
+    };
+    std::vector<TReading> Readings;
+    std::vector<pollfd> Polls;
     for (;;) {
-        char Buffer[65536];
-        const ssize_t Got = ::recv(FFd, Buffer, sizeof Buffer, 0);
-        if (Got < 0 && errno == EINTR) continue;
-        if (Got < 0) return errno == EAGAIN ? More : Ended;
-        if (Got == 0) return Ended;
-        FBytes.append(Buffer, static_cast<size_t>(Got));
-        if (FAnswered) return FBytes == std::string_view(&Confirmation, 1) ? Taken : Ended;
-        const std::optional<size_t> Size = StartRequestSize(FBytes);
-        if (!Size || (*Size != 0 && FBytes.size() > *Size)) return Answer(RefusedAnswer);
-        if (*Size != 0 && FBytes.size() == *Size) {
-            std::optional<TStartRequest> Request = DecodeStartRequest(FBytes);
-            if (!Request) return Answer(RefusedAnswer);
-            FRequest = std::move(*Request);
-            if (Answer(TakenAnswer) == Ended) return Ended;
+        // A round: the connections whose time is up go, then what has come is read. Settle waits
+        // for a whole round begun after it asked, so the round looks without waiting.
+        uint64_t Asked;
+        bool Waited;
+        {
+            const std::lock_guard Guard(FLooked);
+            if (FStop) break;
+            Asked = FLooksAsked;
+            Waited = FLooksAsked > FLooksDone;
         }
+        const uint64_t Now = FAnswering.Ticks();
+        std::erase_if(Readings, [Now](const TReading& R) { return Now >= R.Deadline; });
+        long long Wait = Waited ? 0 : -1;
+        for (const TReading& R : Readings)
+            if (Wait < 0 || static_cast<long long>(R.Deadline - Now) < Wait) Wait = static_cast<long long>(R.Deadline - Now);
+        const bool Room = Readings.size() < FAnswering.MostConnections;
+        Polls.assign({{FWake[0], POLLIN, 0}, {Room ? FListenFd : -1, POLLIN, 0}});
+        for (const TReading& R : Readings) Polls.push_back({R.Connection->Fd(), POLLIN, 0});
+        if (::poll(Polls.data(), Polls.size(), Wait < 0 ? -1 : static_cast<int>(std::min(Wait, 60000LL))) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (Polls[0].revents) {
+            char Drain[64];
+            while (::read(FWake[0], Drain, sizeof Drain) > 0) {}
+        }
+        // A confirmed request is handed on at once, in the order the connections came.
+        for (size_t I = 0; I < Readings.size(); ++I) {
+            if (!Polls[I + 2].revents) continue;
+            const TStartConnection::TState State = Readings[I].Connection->Read();
+            if (State == TStartConnection::Taken && FAnswering.Taken) FAnswering.Taken(Readings[I].Connection->Request());
+            Readings[I].Done = State != TStartConnection::More;
+        }
+        std::erase_if(Readings, [](const TReading& R) { return R.Done; });
+        if (Polls[1].revents)
+            for (int Fd; Readings.size() < FAnswering.MostConnections && (Fd = Accept()) >= 0;)
+                Readings.push_back({std::make_unique<TStartConnection>(Fd), FAnswering.Ticks() + FAnswering.SendTimeMs});
+        {
+            const std::lock_guard Guard(FLooked);
+            FLooksDone = Asked;
+        }
+        FLookedAgain.notify_all();
     }
-}
-
-TStartConnection::TState TStartConnection::Answer(std::string_view Bytes) {
-    const ssize_t Sent = ::send(FFd, Bytes.data(), Bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (Bytes == RefusedAnswer || Sent != static_cast<ssize_t>(Bytes.size())) return Ended;
-    FAnswered = true;
-    FBytes.clear();
-    return More;
+    {
+        const std::lock_guard Guard(FLooked);
+        FRunning = false;
+    }
+    FLookedAgain.notify_all();
 }
 
 TStartClaim ClaimUserFolder(const std::string& UserFolder, const TStartRequest& Request,
