@@ -6,10 +6,6 @@
 
 namespace {
 
-bool Blank(char C) {
-    return C == ' ' || C == '\t' || C == '\r' || C == '\n';
-}
-
 int HexDigit(char C) {
     if (C >= '0' && C <= '9') return C - '0';
     if (C >= 'A' && C <= 'F') return C - 'A' + 10;
@@ -77,11 +73,8 @@ bool WordAt(std::string_view Text, size_t At, TWord& Word) {
     // An encoded word holds no line break (a longer span is no word).
     if (Encoded.find_first_of("\r\n") != std::string_view::npos) return false;
     std::string_view Charset = Text.substr(At + 2, Named - At - 2);
+    // Blanks around the name are passed over by MailCharsets.
     Charset = Charset.substr(0, Charset.find('*'));
-    while (!Charset.empty() && Blank(Charset.front()))
-        Charset.remove_prefix(1);
-    while (!Charset.empty() && Blank(Charset.back()))
-        Charset.remove_suffix(1);
     if (Charset.empty()) return false;
     Word = {Charset, Bytes(Encoding, Encoded), Stop + 2};
     return true;
