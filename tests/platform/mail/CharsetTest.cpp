@@ -177,6 +177,10 @@ TEST(Charsets, EncodedWordsDecodeAsWritten) {
     } Cases[] = {
         {"BlankBeforeTheQuestionMark", Word("Windows-1251 ", Privet), "Привет"},
         {"BlankAfterTheStart", "=? windows-1251?Q?=CF=F0=E8=E2=E5=F2?=", "Привет"},
+        // Names only the table knows (ICU's own lookup passes over blanks too).
+        {"BlankBeforeTheQuestionMarkOfKoi8Ru", Word("koi8-ru ", Encoded("KOI8-RU", "Прывітанне ў Мінску")),
+         "Прывітанне ў Мінску"},
+        {"BlankAfterTheStartOfIso8859_16", "=?\tiso-8859-16?Q?Bun=E3?=", "Bună"},
         {"Utf16", Word("UTF-16", Utf16), "Grüße ☺"},
         {"Utf16SplitBetweenWords", Word("utf-16", Utf16.substr(0, 5)) + " " + Word("utf-16", Utf16.substr(5)),
          "Grüße ☺"},
