@@ -60,6 +60,11 @@ extern "C" void MailModuleHost(TMailConnector Connector, TMailPartTaker Parts);
 // (the reader does it before its fence, so that its connections read no file for it).
 extern "C" void MailModuleLoadSystemTrust();
 
+// Makes ready the few character-set conversions that would open a file (module/MailCharsets.h):
+// the reader does it before its fence, so that every character set a message names converts
+// behind it.
+extern "C" void MailModuleLoadCharsets();
+
 // The module's factory: the one module object.
 using TMailModuleFactory = const IMailModule*();
 inline constexpr char MailModuleName[] = "liblumivex_mail.so";

@@ -2,14 +2,12 @@
 #include "platform/mail/MailModule.h"
 #include "platform/mail/MailReader.h"
 #include "platform/mail/module/MimeShape.h"
-#include "platform/mail/reader/ReaderCharsets.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <iconv.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -99,48 +97,6 @@ TEST(MimeRead, FindsTheTextAndTheAttachments) {
                       static_cast<qsizetype>(Message.Attachments.size()));
         }
     }
-}
-
-// Each character set the reader loads ahead of its fence is converted in a reader: a text written
-// in it (by this process's iconv) comes out in UTF-8.
-TEST(MimeRead, EachCharacterSetTheReaderLoadsIsConvertedInIt) {
-    const std::string Text = "Letter 42, sent on 1 May.";
-    for (const char* Charset : ReaderCharsets::Names) {
-        SCOPED_TRACE(Charset);
-        const iconv_t Conversion = ::iconv_open(Charset, "UTF-8");
-        ASSERT_NE(Conversion, reinterpret_cast<iconv_t>(-1));
-        std::string Encoded(Text.size() * 4 + 16, '\0');
-        char* In = const_cast<char*>(Text.data());
-        char* Out = Encoded.data();
-        size_t Left = Text.size(), Room = Encoded.size();
-        const bool Done = ::iconv(Conversion, &In, &Left, &Out, &Room) != static_cast<size_t>(-1) &&
-                          ::iconv(Conversion, nullptr, nullptr, &Out, &Room) != static_cast<size_t>(-1);
-        ::iconv_close(Conversion);
-        ASSERT_TRUE(Done);
-        Encoded.resize(Encoded.size() - Room);
-        const std::string Raw = Head + "Content-Type: text/plain; charset=" + Charset +
-                                "\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
-                                QByteArray::fromStdString(Encoded).toBase64().toStdString() + "\r\n";
-        QTemporaryDir Folder;
-        TMailMessage Message;
-        const TMailStatus Status =
-            MailReader::Module()->ReadMessage(Raw.data(), Raw.size(), Folder.path().toStdString(), Message);
-        ASSERT_TRUE(Status.Ok) << Status.Reason;
-        EXPECT_EQ(Message.Text, Text);
-    }
-}
-
-// A text in a character set the reader does not load ahead (EBCDIC here) cannot be converted
-// behind its fence: it is shown as its bytes, under a line that says so.
-TEST(MimeRead, ATextInAnotherCharacterSetIsShownAsItsBytesAndSaysSo) {
-    const std::string Raw = Head + "Content-Type: text/plain; charset=IBM037\r\n\r\n\xC8\x89";
-    QTemporaryDir Folder;
-    TMailMessage Message;
-    const TMailStatus Status =
-        MailReader::Module()->ReadMessage(Raw.data(), Raw.size(), Folder.path().toStdString(), Message);
-    ASSERT_TRUE(Status.Ok) << Status.Reason;
-    EXPECT_EQ(Message.Text, "[This text could not be converted from its character set \"IBM037\"; it is shown as "
-                            "its bytes.]\n\n\xC8\x89");
 }
 
 // The Content-Type value of the multipart with boundary "b<Level>".

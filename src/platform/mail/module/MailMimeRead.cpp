@@ -1,6 +1,7 @@
 #include "platform/mail/module/MailMimeRead.h"
 
 #include "platform/mail/AttachmentNames.h"
+#include "platform/mail/module/MailCharsets.h"
 #include "platform/mail/module/MailHost.h"
 #include "platform/mail/module/MailSteps.h"
 #include "platform/mail/module/MailText.h"
@@ -140,14 +141,10 @@ TMailStatus TReader::Single(mailmime* Part) {
         if (Plain && FPlainText) return Save("", Type, Content);
         const char* Charset = Fields.fld_content_charset;
         if (Charset && strcasecmp(Charset, "utf-8") != 0 && strcasecmp(Charset, "us-ascii") != 0) {
-            char* Converted = nullptr;
-            const int Result = charconv("utf-8", Charset, Content.data(), Content.size(), &Converted);
-            // A text that cannot be converted (its character set is not among those the mail
-            // reader loads, or its bytes are not of it) is shown as it came, and says so.
-            if (Result == MAIL_CHARCONV_NO_ERROR && Converted) Content = Converted;
+            // A text that cannot be converted (no table knows its character set, or its bytes
+            // are not of it) is shown as it came, and says so.
+            if (std::string Converted; MailCharsets::ToUtf8(Charset, Content, Converted)) Content = std::move(Converted);
             else Content = Unconverted(Charset) + Content;
-            // A failed conversion may leave a buffer too.
-            std::free(Converted);
         }
         FMessage.Text = Content;
         FMessage.Html = Html;

@@ -1,5 +1,6 @@
 #include "platform/mail/module/MailText.h"
 
+#include "platform/mail/module/EncodedWords.h"
 #include "platform/mail/module/MimeShape.h"
 
 #include <cstdlib>
@@ -20,16 +21,7 @@ void AddMailboxes(const mailimf_mailbox_list* List, std::vector<std::string>& Ad
 namespace MailText {
 
 std::string Decoded(const char* Text) {
-    if (!Text) return {};
-    // Without encoded words there is nothing to decode (and no converter to open).
-    if (!std::strstr(Text, "=?")) return Text;
-    size_t Index = 0;
-    char* Result = nullptr;
-    const int Parsed =
-        mailmime_encoded_phrase_parse("utf-8", Text, std::strlen(Text), &Index, "utf-8", &Result);
-    std::string Value = Parsed == MAILIMF_NO_ERROR && Result ? Result : Text;
-    std::free(Result);
-    return Value;
+    return Text ? EncodedWords::Decoded(Text) : std::string();
 }
 
 std::time_t TimeOf(const mailimf_date_time* Date) {

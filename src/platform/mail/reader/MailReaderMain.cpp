@@ -10,12 +10,10 @@
 // which the program writes.
 #include "platform/mail/MailModule.h"
 #include "platform/mail/MailWire.h"
-#include "platform/mail/reader/ReaderCharsets.h"
 #include "platform/mail/reader/ReaderFence.h"
 
 #include <sasl/sasl.h>
 
-#include <iconv.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -304,10 +302,6 @@ void EndWithProgram() {
     }).detach();
 }
 
-// The character-set conversions of ReaderCharsets, opened before the fence and kept open, so that
-// glibc keeps their modules loaded: a conversion the module opens later finds them.
-std::vector<iconv_t> Conversions;
-
 // SASL's plugins loaded: those of the mechanisms the module logs on with (PLAIN and LOGIN, in
 // MailSmtp); the others (SCRAM, NTLM, DIGEST-MD5 load libcrypto) would only slow the start.
 int SaslPlugin(void*, const char* File, sasl_verify_type_t Type) {
@@ -326,9 +320,7 @@ int SaslPlugin(void*, const char* File, sasl_verify_type_t Type) {
 void ReadAhead(bool SystemTrust) {
     ::tzset();
     if (SystemTrust) MailModuleLoadSystemTrust();
-    for (const char* Name : ReaderCharsets::Names)
-        if (const iconv_t Conversion = ::iconv_open("UTF-8", Name); Conversion != reinterpret_cast<iconv_t>(-1))
-            Conversions.push_back(Conversion);
+    MailModuleLoadCharsets();
     static const sasl_callback_t Plugins[] = {
         {SASL_CB_VERIFYFILE, reinterpret_cast<int (*)()>(&SaslPlugin), nullptr},
         {SASL_CB_LIST_END, nullptr, nullptr},
