@@ -14,8 +14,9 @@
 //     rows under the inbox, against the same imaplib script (goal at most 2 x); once on the
 //     loopback and once over a link that holds each direction's bytes 30 ms (a relay in the
 //     benchmark between either side and Dovecot, TDelayedLink), where every round trip costs
-//     60 ms. Also what the list costs the program's memory: the growth of its resident set from
-//     just before the command to the rows shown (goal at most 15 MB), and of its heap in use;
+//     60 ms. Also what the list costs the program's memory from just before the command to the
+//     rows shown: the growth of its resident set's peak (goal at most 15 MB), of the set itself
+//     and of its heap in use;
 //   - the first mail call's extra cost of starting the mail reader (the helper process that runs
 //     the mail module): a new client's log-on, which starts its reader (none waits ready, as at
 //     the program's first call), against the same client's log-on again after a log-off, its
@@ -46,6 +47,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -160,14 +162,19 @@ void BM_EnvelopesAgainstImaplib(benchmark::State& State) {
 }
 BENCHMARK(BM_EnvelopesAgainstImaplib)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The process's resident set, in bytes (VmRSS of /proc/self/status).
-double ResidentBytes() {
+// A field of the process's status in bytes: "VmRSS:" its resident set, "VmHWM:" the set's peak
+// since StartPeak.
+double StatusBytes(const char* Field) {
     std::ifstream Status("/proc/self/status");
     std::string Line;
+    const size_t Length = std::strlen(Field);
     while (std::getline(Status, Line))
-        if (Line.rfind("VmRSS:", 0) == 0) return std::atof(Line.c_str() + 6) * 1024;
+        if (Line.compare(0, Length, Field) == 0) return std::atof(Line.c_str() + Length) * 1024;
     return 0;
 }
+
+// Starts the resident set's peak afresh from its size now.
+void StartPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // The heap's bytes in use: what the arenas hand out and the blocks mapped on their own.
 double HeapBytes() {
@@ -210,10 +217,11 @@ private:
     bool FDone = false;
 };
 
-// What one listing in the window cost: its time and what the process grew by for it.
+// What one listing in the window cost: its time and what the process grew by for it (its
+// resident set then and at its peak meanwhile, its heap in use then).
 struct TWindowListing {
     double Ms = 0;
-    double ResidentMb = 0, HeapMb = 0;
+    double ResidentMb = 0, PeakMb = 0, HeapMb = 0;
 };
 
 // The program's mail window lists Inbox as at the program's first Receive: a window made as the
@@ -221,8 +229,9 @@ struct TWindowListing {
 // would have made them), no mail reader waiting ready, the account kept and its password held
 // for the session. Timed from the Receive command (receive mode set, the window shown, which
 // logs on and lists the inbox) until its tree view has painted every message's row under the
-// inbox; the memory is read then, against just before the command. The newest message, which
-// the window reads by itself after the listing, is waited for outside the timing.
+// inbox; the memory is read then, against just before the command (the peak started afresh
+// there). The newest message, which the window reads by itself after the listing, is waited for
+// outside the timing.
 TWindowListing ListInTheWindow(const TListedInbox& Inbox) {
     std::vector<std::string> Told;
     SetMessageBoxHook([&Told](const TMessageBoxRequest& Request) {
@@ -235,13 +244,15 @@ TWindowListing ListInTheWindow(const TListedInbox& Inbox) {
         TEMail1 Window(nullptr);
         Window.HandleNeeded();
         const TRowsPainted Rows(InboxView(Window), Inbox.Count);
-        const double Resident = ResidentBytes(), Heap = HeapBytes();
+        StartPeak();
+        const double Resident = StatusBytes("VmRSS:"), Heap = HeapBytes();
         const auto Start = std::chrono::steady_clock::now();
         Globals().EMailMode = "R";
         Window.Show();
         const bool Shown = BenchSupport::RunEventsUntil([&] { return Rows.Done() || !Told.empty(); }, 300);
         Cost.Ms = BenchSupport::MsSince(Start);
-        Cost.ResidentMb = (ResidentBytes() - Resident) / (1 << 20);
+        Cost.ResidentMb = (StatusBytes("VmRSS:") - Resident) / (1 << 20);
+        Cost.PeakMb = (StatusBytes("VmHWM:") - Resident) / (1 << 20);
         Cost.HeapMb = (HeapBytes() - Heap) / (1 << 20);
         Window.WaitForMail();
         if (!Shown && Told.empty()) Told.push_back("the window did not show the inbox in time");
@@ -278,7 +289,7 @@ void CompareWindowListing(benchmark::State& State, std::chrono::milliseconds Del
         Password = MailTest::TMailServers::Password;
         return true;
     });
-    std::vector<double> Resident, Heap;
+    std::vector<double> Resident, Peak, Heap;
     const std::string What =
         "inbox in the mail window" + (Delay.count() ? ", " + std::to_string(Delay.count()) + " ms each way" : std::string());
     BenchSupport::CompareMedians(
@@ -286,19 +297,21 @@ void CompareWindowListing(benchmark::State& State, std::chrono::milliseconds Del
         [&] {
             const TWindowListing Cost = ListInTheWindow(Inbox);
             Resident.push_back(Cost.ResidentMb);
+            Peak.push_back(Cost.PeakMb);
             Heap.push_back(Cost.HeapMb);
             return Cost.Ms;
         },
         [&] { return Inbox.Imaplib(); }, [] {});
     SetMailAccountAsker(nullptr);
-    // The first listing is the warm-up; the repetitions follow it.
-    std::printf("first listing of the process: resident %.1f MB, heap %.1f MB\n", Resident.front(), Heap.front());
-    Resident.erase(Resident.begin());
-    Heap.erase(Heap.begin());
+    // The first listing is the warm-up (the process's first, its memory printed apart).
+    std::printf("first listing of the process: resident %.1f MB, its peak %.1f MB, heap %.1f MB\n", Resident.front(),
+                Peak.front(), Heap.front());
+    for (std::vector<double>* Sizes : {&Resident, &Peak, &Heap}) Sizes->erase(Sizes->begin());
     PrintMemory("heap in use, growth", Heap);
-    const double Grown = PrintMemory("resident set, growth", Resident);
-    State.counters["list_resident_mb"] = Grown;
-    BenchSupport::PrintGoal("the window's list of " + std::to_string(Inbox.Count) + " (resident MB)", Grown, 15);
+    PrintMemory("resident set, growth", Resident);
+    const double Grown = PrintMemory("resident peak, growth", Peak);
+    State.counters["list_peak_mb"] = Grown;
+    BenchSupport::PrintGoal("the window's list of " + std::to_string(Inbox.Count) + " (resident peak MB)", Grown, 15);
 }
 
 void BM_InboxInTheMailWindow(benchmark::State& State) {
