@@ -15,8 +15,8 @@
 //     loopback and once over a link that holds each direction's bytes 30 ms (a relay in the
 //     benchmark between either side and Dovecot, TDelayedLink), where every round trip costs
 //     60 ms. Also what the list costs the program's memory from just before the command to the
-//     rows shown: the growth of its resident set's peak (goal at most 15 MB), of the set itself
-//     and of its heap in use;
+//     rows shown: the growth of its resident set's peak (goal at most 15 MB, the largest of the
+//     listings, the process's first among them), of the set itself and of its heap in use;
 //   - the first mail call's extra cost of starting the mail reader (the helper process that runs
 //     the mail module): a new client's log-on, which starts its reader (none waits ready, as at
 //     the program's first call), against the same client's log-on again after a log-off, its
@@ -303,15 +303,19 @@ void CompareWindowListing(benchmark::State& State, std::chrono::milliseconds Del
         },
         [&] { return Inbox.Imaplib(); }, [] {});
     SetMailAccountAsker(nullptr);
-    // The first listing is the warm-up (the process's first, its memory printed apart).
+    // The first listing is the warm-up, the process's first: its memory is printed apart, and
+    // it is the largest (it also loads what a program's first listing loads, such as the secret
+    // store's module); the goal is checked against the largest of all.
+    const double Largest = *std::max_element(Peak.begin(), Peak.end());
     std::printf("first listing of the process: resident %.1f MB, its peak %.1f MB, heap %.1f MB\n", Resident.front(),
                 Peak.front(), Heap.front());
     for (std::vector<double>* Sizes : {&Resident, &Peak, &Heap}) Sizes->erase(Sizes->begin());
     PrintMemory("heap in use, growth", Heap);
     PrintMemory("resident set, growth", Resident);
-    const double Grown = PrintMemory("resident peak, growth", Peak);
-    State.counters["list_peak_mb"] = Grown;
-    BenchSupport::PrintGoal("the window's list of " + std::to_string(Inbox.Count) + " (resident peak MB)", Grown, 15);
+    PrintMemory("resident peak, growth", Peak);
+    State.counters["list_peak_mb"] = Largest;
+    BenchSupport::PrintGoal("the window's list of " + std::to_string(Inbox.Count) + " (largest resident peak MB)",
+                            Largest, 15);
 }
 
 void BM_InboxInTheMailWindow(benchmark::State& State) {
