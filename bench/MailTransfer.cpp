@@ -314,8 +314,7 @@ void CompareWindowListing(benchmark::State& State, std::chrono::milliseconds Del
     PrintMemory("resident set, growth", Resident);
     PrintMemory("resident peak, growth", Peak);
     State.counters["list_peak_mb"] = Largest;
-    BenchSupport::PrintGoal("the window's list of " + std::to_string(Inbox.Count) + " (largest resident peak MB)",
-                            Largest, 15);
+    BenchSupport::PrintGoal("memory of the " + What + " (largest growth of the resident peak, MB)", Largest, 15);
 }
 
 void BM_InboxInTheMailWindow(benchmark::State& State) {
