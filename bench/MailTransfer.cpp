@@ -217,6 +217,12 @@ private:
     bool FDone = false;
 };
 
+// Undoes what the benchmark set (a hook) when it goes, also when a listing throws.
+struct TUndo {
+    std::function<void()> Undo;
+    ~TUndo() { Undo(); }
+};
+
 // What one listing in the window cost: its time and what the process grew by for it (its
 // resident set then and at its peak meanwhile, its heap in use then).
 struct TWindowListing {
@@ -238,6 +244,7 @@ TWindowListing ListInTheWindow(const TListedInbox& Inbox) {
         if (Request.Text != PasswordNotKeptText) Told.push_back(Request.Text);
         return IDOK;
     });
+    const TUndo Unhook{[] { SetMessageBoxHook(nullptr); }};
     MailReader::EndSpare();
     TWindowListing Cost;
     {
@@ -257,17 +264,14 @@ TWindowListing ListInTheWindow(const TListedInbox& Inbox) {
         Window.WaitForMail();
         if (!Shown && Told.empty()) Told.push_back("the window did not show the inbox in time");
     }
-    SetMessageBoxHook(nullptr);
     if (!Told.empty()) throw std::runtime_error("the mail window's listing failed: " + Told.front());
     return Cost;
 }
 
 // Prints the memory the window's listings cost: min .. median .. max of the repetitions.
-double PrintMemory(const char* What, std::vector<double> Mb) {
+void PrintMemory(const char* What, std::vector<double> Mb) {
     std::sort(Mb.begin(), Mb.end());
-    const double Median = Mb[Mb.size() / 2];
-    std::printf("%-26s min %7.1f MB  median %7.1f MB  max %7.1f MB\n", What, Mb.front(), Median, Mb.back());
-    return Median;
+    std::printf("%-26s min %7.1f MB  median %7.1f MB  max %7.1f MB\n", What, Mb.front(), Mb[Mb.size() / 2], Mb.back());
 }
 
 // The inbox of 5 000 messages (50 in the quick mode) listed in the program's mail window against
@@ -289,6 +293,7 @@ void CompareWindowListing(benchmark::State& State, std::chrono::milliseconds Del
         Password = MailTest::TMailServers::Password;
         return true;
     });
+    const TUndo Unasked{[] { SetMailAccountAsker(nullptr); }};
     std::vector<double> Resident, Peak, Heap;
     const std::string What =
         "inbox in the mail window" + (Delay.count() ? ", " + std::to_string(Delay.count()) + " ms each way" : std::string());
@@ -302,12 +307,11 @@ void CompareWindowListing(benchmark::State& State, std::chrono::milliseconds Del
             return Cost.Ms;
         },
         [&] { return Inbox.Imaplib(); }, [] {});
-    SetMailAccountAsker(nullptr);
-    // The first listing is the warm-up, the process's first: its memory is printed apart, and
-    // it is the largest (it also loads what a program's first listing loads, such as the secret
-    // store's module); the goal is checked against the largest of all.
+    // The first listing is the warm-up: its memory is printed apart (the process's first also
+    // loads what a program's first listing loads, such as the secret store's module); the goal
+    // is checked against the largest growth of all the listings.
     const double Largest = *std::max_element(Peak.begin(), Peak.end());
-    std::printf("first listing of the process: resident %.1f MB, its peak %.1f MB, heap %.1f MB\n", Resident.front(),
+    std::printf("first listing (the warm-up): resident %.1f MB, its peak %.1f MB, heap %.1f MB\n", Resident.front(),
                 Peak.front(), Heap.front());
     for (std::vector<double>* Sizes : {&Resident, &Peak, &Heap}) Sizes->erase(Sizes->begin());
     PrintMemory("heap in use, growth", Heap);
