@@ -31,6 +31,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,6 +153,8 @@ struct TWorkCase {
     std::vector<std::pair<int, int32_t>> DialogValues;  // none: the command has no dialog
     int32_t (*Synchronous)(TBitmapHandleRecord* Page);
 };
+
+void PrintTo(const TWorkCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 const TWorkCase WorkCases[] = {
     {"InvertColor1", {}, [](TBitmapHandleRecord* P) { return Pix_InvertBitmap(P); }},
