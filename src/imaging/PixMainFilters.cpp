@@ -1,6 +1,7 @@
 // TPixImage: the filter, colour and combine commands, each one engine call on the page under the
-// processing protocol, reported under the command's name; the filters and colour changes run
-// through RunPageWork.
+// processing protocol, reported under the command's name; the filters and colour changes (not
+// Fill and Combine, which the area's work uses to make and put back its picture) run through
+// RunPageWork.
 #include "imaging/PixMain.h"
 
 #include "platform/pix/PixProcess.h"
@@ -26,7 +27,7 @@ int32_t TPixImage::Emboss(int32_t Direction, int32_t Depth) {
 }
 
 int32_t TPixImage::Fill(TColor Color) {
-    return ProcessFilter("Fill", [=](TBitmapHandleRecord* T) { return Pix_FillBitmap(T, static_cast<Pix_COLORREF>(Color)); });
+    return ProcessCommand("Fill", 0, [=](TBitmapHandleRecord* T) { return Pix_FillBitmap(T, static_cast<Pix_COLORREF>(Color)); });
 }
 
 int32_t TPixImage::GammaCorrect(int32_t Gamma) {

@@ -191,6 +191,21 @@ TEST_P(PictureWorkCommand, RunsOnAWorkerAndGivesTheSynchronousPixels) {
 INSTANTIATE_TEST_SUITE_P(Table, PictureWorkCommand, testing::ValuesIn(WorkCases),
                          [](const testing::TestParamInfo<TWorkCase>& Info) { return std::string(Info.param.Name); });
 
+// A large selected area changes on a worker too (its work picture is as large as the area): the
+// inside changes, the outside keeps its pixels, one undo step.
+TEST(PictureWork, ALargeAreaChangesOnAWorker) {
+    TWorkFixture T;
+    T.SelectEllipse(0, 0, Side, Side);
+    THeldWorker Held;
+    Held.Release();
+    T.Run("InvertColor1");
+    EXPECT_EQ(Held.Starts, 1);
+    EXPECT_EQ(T.Pixel(Side / 2, Side / 2), RGB(255 - Side / 2 % 256, 255 - Side / 2 % 256, 255 - 60));
+    EXPECT_EQ(T.Pixel(2, 2), TWorkFixture::Pattern(2, 2));
+    EXPECT_EQ(T.Form->UndoCount, 2);
+    EXPECT_TRUE(T.Boxes.empty()) << (T.Boxes.empty() ? "" : T.Boxes[0].Text);
+}
+
 // While the worker is held the GUI thread goes on: a posted call runs and the picture repaints;
 // no window shows before a second of the program's clock, the progress window (modal, naming the
 // command) once it has passed.
