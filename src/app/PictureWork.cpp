@@ -2,6 +2,7 @@
 
 #include "app/WorkProgress.h"
 #include "platform/pix/PixBitmap.h"
+#include "platform/pix/PixCancel.h"
 
 #include <memory>
 #include <new>
@@ -28,7 +29,9 @@ int32_t RunPictureWork(const std::string& What, TBitmapHandleRecord* Page, const
     if (const int32_t Code = Pix_CopyBitmap(&Copy->Page, Page, PIX_BITMAP_RECORD_SIZE); Code != PIX_SUCCESS)
         return Code;
     const TWorkWindow Window{"PictureWorkProgress", What, "Applying " + What + " to the picture", PictureWorkShowAfterMs};
-    const bool Ended = RunWithProgress(Window, [Copy, Call](const std::atomic<bool>&) {
+    const bool Ended = RunWithProgress(Window, [Copy, Call](const std::atomic<bool>& Stop) {
+        // A neighbourhood filter given up on stops at its next row.
+        const PixCancel::TScope Scope(&Stop, nullptr);
         try {
             Copy->Code = Call(&Copy->Page);
         } catch (const std::bad_alloc&) {

@@ -4,6 +4,8 @@
 // and its undo steps as they were. A small picture changes at once, as before.
 #include "PictureEditSupport.h"
 
+#include "../support/PixPages.h"
+
 #include "app/LumivexMParts.h"
 #include "app/PictureWork.h"
 #include "app/WorkProgress.h"
@@ -28,7 +30,6 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <cstring>
 #include <functional>
 #include <mutex>
 #include <ostream>
@@ -133,13 +134,7 @@ struct TWorkFixture : TPictureEditFixture {
     // Whether the page holds exactly Expected's pixels.
     bool PageIs(const TBitmapHandleRecord& Expected) {
         const TBitmapHandleRecord* Page = Image().Bitmap();
-        if (!Page || Page->Width != Expected.Width || Page->Height != Expected.Height ||
-            Page->BitsPerPixel != Expected.BitsPerPixel)
-            return false;
-        for (int32_t Y = 0; Y < Expected.Height; ++Y)
-            if (std::memcmp(PixBitmapRow(*Page, Y), PixBitmapRow(Expected, Y), static_cast<size_t>(Page->BytesPerLine)))
-                return false;
-        return true;
+        return Page && SamePixels(*Page, Expected);
     }
     bool StepExists(int Step) { return QFile::exists(Temp.filePath(QString("Pic@%1.bmp").arg(Step))); }
 };
