@@ -15,6 +15,7 @@
 #include "platform/pix/PixProcess.h"
 #include "platform/win/ManualTime.h"
 #include "platform/win/Window.h"
+#include "rtl/ThreadCheck.h"
 #include "styled/StyPageControl.h"
 #include "ui/Form.h"
 #include "ui/Menus.h"
@@ -64,7 +65,9 @@ public:
         SetWorkStartHook([this, Gui] {
             ++Starts;
             OffGuiThread = std::this_thread::get_id() != Gui;
-            if (Step) QMetaObject::invokeMethod(QCoreApplication::instance(), Step, Qt::QueuedConnection);
+            if (Step)
+                QMetaObject::invokeMethod(QCoreApplication::instance(), ThreadCheck::HandedCall(Step),
+                                          Qt::QueuedConnection);
             std::unique_lock<std::mutex> Guard(FLock);
             FChanged.wait(Guard, [this] { return FReleased; });
         });
