@@ -231,7 +231,8 @@ TEST(PictureWork, TheWindowGoesOnAndTheProgressShowsAfterASecond) {
         Time.Advance(1);  // the window shows once this call has returned
         QTimer::singleShot(0, [&] {
             TForm* Window = ProgressWindow();
-            WindowShown = Window && Window->Modal() && Window->Visible();
+            // Modal: the main window takes no input while it is up.
+            WindowShown = Window && Window->Modal() && Window->Visible() && !IsWindowEnabled(T.Form->Handle());
             if (Window) Text = static_cast<TLabel*>(Window->FindComponent("ProgressLabel"))->Caption();
             Held.Release();
         });
