@@ -5,16 +5,19 @@
 
 #include "app/BusyCursor.h"
 #include "app/LumivexMParts.h"
+#include "app/PictureWork.h"
 #include "imaging/PixDlgBase.h"
 #include "imaging/PixDlgLib.h"
 #include "imaging/PixMain.h"
 #include "platform/pix/PixBitmap.h"
+#include "rtl/SysUtils.h"
 #include "toolbars/StyToolBarButton.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
 #include "ui/MessageDialogs.h"
 
 #include <exception>
+#include <functional>
 #include <string>
 
 namespace {
@@ -55,6 +58,17 @@ bool TLumivex1::PictureToEdit() {
 void TLumivex1::RunEditCommand(const TEditCommand& Command) {
     if (!PictureToEdit()) return;
     const TBusyCursor Busy;
+    // A large picture changes on a worker; a change the user cancels there raises (the engine's
+    // abort) and ends as a cancelled dialog does, without a word.
+    TPictureWorkScope Work({Image1, Image2}, Trim(StripHotkey(MenuItem(this, Command.Name)->Caption())));
+    auto Changed = [&Work](const std::function<bool()>& Change) {
+        try {
+            return Change();
+        } catch (const std::exception&) {
+            if (!Work.Cancelled()) throw;
+            return false;
+        }
+    };
     RunOnPicture([&] {
         TPixDlgBase* Dialog = EditDialog(*this, Command.Dialog);
         bool Confirmed = true;
@@ -65,14 +79,20 @@ void TLumivex1::RunEditCommand(const TEditCommand& Command) {
                 Dialog->SetPixImage(Image2);
                 Confirmed = Command.Show(*this, true) == PIX_DLG_OK;
             }
-            if (Confirmed) Command.Apply(*this, *Image2);
+            if (Confirmed) Confirmed = Changed([&] {
+                Command.Apply(*this, *Image2);
+                return true;
+            });
             FinishRgnProcessing();
         } else if (Dialog) {
             Dialog->SetDialogFlags(Command.DialogFlags | PIX_DLG_CHANGE_PAGE);
             Dialog->SetPixImage(Image1);
-            Confirmed = Command.Show(*this, false) == PIX_DLG_OK;
+            Confirmed = Changed([&] { return Command.Show(*this, false) == PIX_DLG_OK; });
         } else {
-            Command.Apply(*this, *Image1);
+            Confirmed = Changed([&] {
+                Command.Apply(*this, *Image1);
+                return true;
+            });
         }
         if (Confirmed) CommitEdit();
     }, Command.ErrorPrefix);

@@ -1,75 +1,29 @@
 #include "app/PictureDecodeRun.h"
 
-#include "app/LumivexMParts.h"
+#include "app/WorkProgress.h"
 #include "platform/pix/PixCancel.h"
 #include "rtl/FileUtils.h"
-#include "ui/Form.h"
-#include "ui/Screen.h"
-#include "ui/StdCtrlsLabel.h"
-#include "ui/StdCtrlsPushButton.h"
 
 #include <memory>
-#include <utility>
-#include <vector>
 
 namespace PictureDecodeRunImpl {
 
-// The decodes given up on: each is told to stop, frees its page when it ends and is freed itself
-// by the next decode or at the program's end.
-std::vector<std::unique_ptr<TPictureDecodeRun>>& GivenUp() {
-    static std::vector<std::unique_ptr<TPictureDecodeRun>> Runs;
-    return Runs;
-}
-
-void FreeEnded() {
-    std::erase_if(GivenUp(), [](const std::unique_ptr<TPictureDecodeRun>& Run) { return Run->Finished(); });
-}
-
-void FreePage(TDecodedPicture& Decoded) {
-    if (Decoded.Code == PIX_SUCCESS) Pix_FreeBitmap(&Decoded.Page);
-}
-
-void GiveUp(std::unique_ptr<TPictureDecodeRun> Run) {
-    Run->Stop();
-    TPictureDecodeRun* Ending = Run.get();
-    Ending->OnEnd = [Ending] {
-        TDecodedPicture Late = Ending->Take();
-        FreePage(Late);
-    };
-    GivenUp().push_back(std::move(Run));
-}
+// The decode's result, shared by the worker and the caller: a page nobody took is freed with it.
+struct TDecodeSlot {
+    TDecodedPicture Result;
+    ~TDecodeSlot() {
+        if (Result.Code == PIX_SUCCESS) Pix_FreeBitmap(&Result.Page);
+    }
+    TDecodedPicture Take() {
+        TDecodedPicture Taken = Result;
+        Result = TDecodedPicture{};
+        return Taken;
+    }
+};
 
 }  // namespace PictureDecodeRunImpl
 
 using namespace PictureDecodeRunImpl;
-
-TPictureDecodeRun::TPictureDecodeRun(std::string File) : FFile(std::move(File)) {}
-
-TPictureDecodeRun::~TPictureDecodeRun() {
-    OnEnd = nullptr;
-    Stop();
-    if (!Suspended() && !Finished()) WaitFor();
-    if (FResult.Code == PIX_SUCCESS) Pix_FreeBitmap(&FResult.Page);
-}
-
-TDecodedPicture TPictureDecodeRun::Take() {
-    TDecodedPicture Result = FResult;
-    FResult = TDecodedPicture{};
-    return Result;
-}
-
-void TPictureDecodeRun::Execute() {
-    Pix_SetLoadCancelFlag(&FStop);
-    LOADFILEOPTION Options;
-    Pix_GetDefaultLoadFileOption(&Options, sizeof(Options));
-    FResult.Info.uStructSize = sizeof(FILEINFO);
-    FResult.Code = Pix_LoadFile(FFile, &FResult.Page, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGRORGRAY, LOADFILE_ALLOCATE,
-                                nullptr, nullptr, &Options, &FResult.Info);
-    Pix_SetLoadCancelFlag(nullptr);
-    Queue([this] {
-        if (OnEnd) OnEnd();
-    });
-}
 
 bool IsDrawing(const std::string& Ext) {
     for (const char* Known : {".WMF", ".EMF", ".WPG", ".PCT"})
@@ -78,40 +32,18 @@ bool IsDrawing(const std::string& Ext) {
 }
 
 TDecodedPicture DecodeWithProgress(const std::string& File) {
-    FreeEnded();
-    auto Dialog = std::make_unique<TForm>(nullptr);
-    Dialog->SetName("DecodeProgress");
-    Dialog->SetCaption("Opening " + ExtractFileName(File));
-    Dialog->SetClientWidth(360);
-    Dialog->SetClientHeight(76);
-    Dialog->SetPosition(poMainFormCenter);
-    // The busy cursor that still takes clicks, while the dialog is up (ShowModal puts back the
-    // cursor of before).
-    Dialog->OnShow = [](TObject*) { Screen->SetCursor(crAppStart); };
-    auto* Label = NewControl<TLabel>(Dialog.get(), "DecodeLabel", Dialog.get(), 12, 10, 336, 16);
-    Label->SetCaption("Decoding " + File);
-    auto* Cancel = NewControl<TButton>(Dialog.get(), "CancelBtn", Dialog.get(), 142, 40, 75, 25);
-    Cancel->SetCaption("Cancel");
-    Cancel->SetCancel(true);
-    Cancel->SetModalResult(mrCancel);
-
-    auto Run = std::make_unique<TPictureDecodeRun>(File);
-    bool Ended = false;
-    Run->OnEnd = [&Ended, &Dialog] {
-        Ended = true;
-        if (Dialog->ModalResult() == mrNone) Dialog->SetModalResult(mrOk);
-    };
-    Run->Start();
-    // The dialog closes at the worker's end, or at Cancel (or its closing) at once.
-    const bool Cancelled = Dialog->ShowModal() != mrOk;
-    if (!Ended) {
-        GiveUp(std::move(Run));
-        return TDecodedPicture{PIX_ERROR_USER_ABORT, {}, {}};
-    }
-    TDecodedPicture Result = Run->Take();
-    if (!Cancelled) return Result;
-    FreePage(Result);
-    return TDecodedPicture{PIX_ERROR_USER_ABORT, {}, {}};
+    auto Slot = std::make_shared<TDecodeSlot>();
+    const TWorkWindow Window{"DecodeProgress", "Opening " + ExtractFileName(File), "Decoding " + File, 0};
+    const bool Ended = RunWithProgress(Window, [File, Slot](const std::atomic<bool>& Stop) {
+        Pix_SetLoadCancelFlag(&Stop);
+        LOADFILEOPTION Options;
+        Pix_GetDefaultLoadFileOption(&Options, sizeof(Options));
+        TDecodedPicture& R = Slot->Result;
+        R.Info.uStructSize = sizeof(FILEINFO);
+        R.Code = Pix_LoadFile(File, &R.Page, PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGRORGRAY, LOADFILE_ALLOCATE, nullptr,
+                              nullptr, &Options, &R.Info);
+        Pix_SetLoadCancelFlag(nullptr);
+    });
+    if (!Ended) return TDecodedPicture{PIX_ERROR_USER_ABORT, {}, {}};
+    return Slot->Take();
 }
-
-void EndAbandonedDecodes() { GivenUp().clear(); }

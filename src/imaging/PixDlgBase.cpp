@@ -76,7 +76,8 @@ int32_t TPixDlgBase::RunValuesDialog(const std::string& Operation, uint32_t Dial
         for (size_t I = 0; I < Rows.size(); ++I) Rows[I].Set(Form->Values()[I]);
         TBitmapHandleRecord* Target = Page();
         if (Process && (FDialogFlags & PIX_DLG_CHANGE_PAGE) && Target) {
-            const int32_t Changed = Process(Target, Form->Values());
+            const int32_t Changed = FPixImage->RunPageWork(
+                Target, [Process, Values = Form->Values()](TBitmapHandleRecord* Page) { return Process(Page, Values); });
             if (Changed == PIX_SUCCESS)
                 SendPageChanged();
             else

@@ -175,6 +175,15 @@ public:
     int32_t RunOnPage(const std::function<int32_t(TBitmapHandleRecord* Target)>& Call);
     // The same on another record (the floater's pixels).
     int32_t RunOnTarget(TBitmapHandleRecord* Target, const std::function<int32_t(TBitmapHandleRecord* Target)>& Call);
+    // An engine call that changes a page and touches nothing else (its values captured by value).
+    using TPageCall = std::function<int32_t(TBitmapHandleRecord* Page)>;
+    // Runs a change of Page (this control's page, or the one an imaging dialog changes): at once,
+    // or through PageWorkRunner while the owner has one set (the main window's edit commands
+    // change a large page on a worker, over a copy that the page takes at the end). The change's
+    // code.
+    int32_t RunPageWork(TBitmapHandleRecord* Page, const TPageCall& Call);
+    using TPageWorkRunner = std::function<int32_t(TBitmapHandleRecord* Page, const TPageCall& Call)>;
+    TPageWorkRunner PageWorkRunner;
     int32_t Size(int32_t Width, int32_t Height, uint32_t Flags);
     // Filters and colour changes of the page; arguments reach the engine unchecked.
     int32_t Oilify(int32_t Dim);
@@ -1236,6 +1245,8 @@ protected:
     // floater's pixels and its shape; Done(code) runs inside the processing protocol after it.
     using TTransformOp = std::function<int32_t(TBitmapHandleRecord* Target, Pix_COLORREF Fill)>;
     int32_t RunTransform(const TTransformOp& Op, Pix_COLORREF Fill, const std::function<void(int32_t Code)>& Done = {});
+    // ProcessCommand of a filter or colour change: Call runs through RunPageWork.
+    int32_t ProcessFilter(const std::string& Operation, const TPageCall& Call);
     // The floater's screen pictures and outlines deleted.
     void ReleaseFloaterPictures();
     // Every floater bitmap and screen object freed (the control's end).

@@ -127,6 +127,14 @@ int32_t TPixImage::ProcessCommand(const std::string& Operation, int Kind,
     return ReportError(Operation, Code, true);
 }
 
+int32_t TPixImage::RunPageWork(TBitmapHandleRecord* Page, const TPageCall& Call) {
+    return PageWorkRunner ? PageWorkRunner(Page, Call) : Call(Page);
+}
+
+int32_t TPixImage::ProcessFilter(const std::string& Operation, const TPageCall& Call) {
+    return ProcessCommand(Operation, 0, [&](TBitmapHandleRecord* Page) { return RunPageWork(Page, Call); });
+}
+
 int32_t TPixImage::Size(int32_t Width, int32_t Height, uint32_t Flags) {
     ProcessingGuard();
     FLastError = PIX_SUCCESS;

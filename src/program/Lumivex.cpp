@@ -11,13 +11,13 @@
 #include "app/LumivexM.h"
 #include "app/NewImage.h"
 #include "app/NewValue.h"
-#include "app/PictureDecodeRun.h"
 #include "app/PrintImg.h"
 #include "app/Propert1.h"
 #include "app/QuikTips.h"
 #include "app/ReSize.h"
 #include "app/SetConf.h"
 #include "app/SetFolder.h"
+#include "app/WorkProgress.h"
 #include "collections/BkUpRest.h"
 #include "collections/EMail.h"
 #include "collections/EMailFolders.h"
@@ -92,7 +92,7 @@ void StartProgram(const std::vector<std::string>& Arguments) {
 
 void RunProgram() {
     Application->Run();
-    // A drawing's decode given up on may still be rendering: it ends before the program does.
-    EndAbandonedDecodes();
+    // Work given up on (a drawing's decode may still be rendering) ends before the program does.
+    EndAbandonedWork();
     Screen->SetCursor(crDefault);
 }

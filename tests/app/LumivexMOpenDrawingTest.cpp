@@ -7,7 +7,7 @@
 
 #include "../support/SlowDrawing.h"
 
-#include "app/PictureDecodeRun.h"
+#include "app/WorkProgress.h"
 #include "imaging/PixMain.h"
 #include "platform/pix/PixFileFormats.h"
 #include "ui/Form.h"
@@ -40,7 +40,7 @@ struct TDrawingFixture : ::testing::Test, TMainFormFixture {
         WriteBytes(Slow, SlowMetafile());
     }
     void TearDown() override {
-        EndAbandonedDecodes();
+        EndAbandonedWork();
         SetMessageBoxHook(nullptr);
     }
 
@@ -128,7 +128,7 @@ TEST_F(TDrawingFixture, CancelEndsTheWaitAtOnceAndLeavesThePictureBeforeWithoutA
     EXPECT_TRUE(Clicked);
     EXPECT_TRUE(Clock.Holding());  // the decode still stands where it was
     Clock.Release();
-    EndAbandonedDecodes();
+    EndAbandonedWork();
     EXPECT_EQ(Cursor, crAppStart);
     EXPECT_EQ(DecodeDialog(), nullptr);
     EXPECT_TRUE(Boxes.empty());

@@ -11,9 +11,9 @@
 
 #include "app/Globals.h"
 #include "app/LumivexMParts.h"
-#include "app/PictureDecodeRun.h"
 #include "app/PrintImg.h"
 #include "app/PrintImgPage.h"
+#include "app/WorkProgress.h"
 #include "imaging/PixMain.h"
 #include "platform/pix/PixBitmap.h"
 #include "platform/win/Gdi.h"
@@ -554,7 +554,7 @@ TEST(PrintImg, ADrawingRendersBehindADialogWithCancel) {
     Globals().CurrentPicture = Slow;
     T.D().Hide();
     T.D().Show();
-    EndAbandonedDecodes();  // the decode given up on ends before its clock goes
+    EndAbandonedWork();  // the decode given up on ends before its clock goes
     EXPECT_TRUE(Clicked);
     EXPECT_EQ(DecodeDialog(), nullptr);
     EXPECT_FALSE(T.D().PictureLoaded);

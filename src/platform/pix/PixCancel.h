@@ -9,7 +9,9 @@
 #include <cstdint>
 
 // Sets the calling thread's stop flag (null clears it): loads on this thread, and the workers of
-// a thumbnail walk it starts, end as cancelled once *Flag is true. The flag must outlive its use.
+// a thumbnail walk it starts, end as cancelled once *Flag is true, and so do the neighbourhood
+// filters (average, median, oilify, sharpen, emboss, the edge filters) it runs. The flag must
+// outlive its use.
 void Pix_SetLoadCancelFlag(const std::atomic<bool>* Flag);
 
 // The most one picture may take to decode (milliseconds of the program's clock).

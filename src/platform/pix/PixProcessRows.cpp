@@ -1,10 +1,12 @@
 #include "platform/pix/PixProcessRows.h"
 
 #include "platform/pix/PixBands.h"
+#include "platform/pix/PixCancel.h"
 #include "platform/pix/PixColor.h"
 #include "platform/pix/PixStorage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -51,13 +53,16 @@ int32_t PixFilterRows(TBitmapHandleRecord* Bitmap, int32_t Above, int32_t Below,
     const TBitmapHandleRecord& Src = *Bitmap;
     const int32_t Step = PixPixelBytes(Src), W = Src.Width, Span = Above + 1 + Below;
     const size_t PaddedBytes = static_cast<size_t>(W + 2 * Pad) * Step;
+    // The calling thread's stop flag, which every band watches row by row.
+    const std::atomic<bool>* Stop = PixCancel::ThreadFlag();
+    auto Stopped = [Stop] { return Stop && Stop->load(std::memory_order_relaxed); };
     PixRunBands(Src.Height, PIX_BAND_ROWS, [&](int32_t First, int32_t Last) {
         // A ring of source rows: source row Y lives in slot Y mod Span.
         std::vector<uint8_t> Ring(PaddedBytes * Span);
         std::vector<const uint8_t*> Rows(Span);
         auto Slot = [&](int32_t Y) { return Ring.data() + PaddedBytes * static_cast<size_t>(((Y % Span) + Span) % Span); };
         for (int32_t Y = First - Above; Y < First + Below; ++Y) PixPaddedRow(Src, Y, Pad, Slot(Y));
-        for (int32_t Y = First; Y < Last; ++Y) {
+        for (int32_t Y = First; Y < Last && !Stopped(); ++Y) {
             PixPaddedRow(Src, Y + Below, Pad, Slot(Y + Below));
             for (int32_t K = 0; K < Span; ++K) Rows[K] = Slot(Y - Above + K);
             uint8_t* D = PixBitmapRow(Out, Y);
@@ -65,6 +70,10 @@ int32_t PixFilterRows(TBitmapHandleRecord* Bitmap, int32_t Above, int32_t Below,
             if (Step == 4) PixKeepAlpha(PixBitmapReadRow(Src, Y), D, W);
         }
     });
+    if (Stopped()) {
+        Pix_FreeBitmap(&Out);
+        return PIX_ERROR_USER_ABORT;
+    }
     PixTakePixels(Bitmap, Out);
     return PIX_SUCCESS;
 }

@@ -25,7 +25,8 @@ void PixKeepAlpha(const uint8_t* Source, uint8_t* Dest, int32_t Width);
 // Runs a neighbourhood filter over a true-colour picture (made one first): for each output row
 // Row gets the Above + 1 + Below padded source rows around it (Pad pixels on each side, edges
 // repeated) and writes Width pixels of Step bytes into Out. Bands run on several threads; 32-bit
-// pictures keep their alpha.
+// pictures keep their alpha. Once the calling thread's stop flag (PixCancel.h) is set the bands
+// stop at their next row and the filter ends as PIX_ERROR_USER_ABORT without its result.
 using TPixRowFilter = void (*)(const uint8_t* const* Rows, uint8_t* Out, int32_t Width, int32_t Step,
                                const void* Args);
 int32_t PixFilterRows(TBitmapHandleRecord* Bitmap, int32_t Above, int32_t Below, int32_t Pad, TPixRowFilter Row,

@@ -1,11 +1,15 @@
 // Decodes that run long stop: MagickCore and LibRaw end as cancelled when the thread's stop flag
-// is set and as too slow when the time limit has passed, also inside a thumbnail walk.
+// is set and as too slow when the time limit has passed, also inside a thumbnail walk. The
+// neighbourhood filters end as cancelled at the flag too.
 #include "PixTestSupport.h"
+#include "../../support/PixPages.h"
 #include "../../support/SlowDrawing.h"
 
 #include "platform/pix/PixBrowse.h"
 #include "platform/pix/PixCancel.h"
 #include "platform/pix/PixFile.h"
+#include "platform/pix/PixProcess.h"
+#include "platform/pix/PixProcessRows.h"
 #include "platform/pix/PixStorage.h"
 #include "platform/win/ManualTime.h"
 
@@ -45,6 +49,37 @@ int32_t LoadCode(const std::string& Data) {
 const int32_t MagickFormats[] = {FILE_TGA, FILE_PCX, FILE_SGI, FILE_RAS};
 
 }  // namespace
+
+// With the thread's stop flag set a neighbourhood filter (its bands on several threads) ends as
+// cancelled and leaves the picture's pixels; with it clear the filter runs.
+TEST(PixCancel, ANeighbourhoodFilterStopsAtItsThreadsFlag) {
+    const struct {
+        const char* Name;
+        int32_t (*Filter)(TBitmapHandleRecord* Bitmap);
+    } Filters[] = {
+        {"Oilify", [](TBitmapHandleRecord* B) { return Pix_OilifyBitmap(B, 5); }},
+        {"Median", [](TBitmapHandleRecord* B) { return Pix_MedianFilterBitmap(B, 5); }},
+        {"Average", [](TBitmapHandleRecord* B) { return Pix_AverageFilterBitmap(B, 5); }},
+        {"Sharpen", [](TBitmapHandleRecord* B) { return Pix_SharpenBitmap(B, 50); }},
+    };
+    for (const auto& F : Filters) {
+        SCOPED_TRACE(F.Name);
+        TBitmapHandleRecord B = PixTestBitmap(64, 8 * PIX_BAND_ROWS, 24);
+        TBitmapHandleRecord Before;
+        ASSERT_EQ(Pix_CopyBitmap(&Before, &B, PIX_BITMAP_RECORD_SIZE), PIX_SUCCESS);
+        {
+            TThreadStop Stop;
+            Stop.Flag = true;
+            EXPECT_EQ(F.Filter(&B), PIX_ERROR_USER_ABORT);
+            EXPECT_TRUE(SamePixels(B, Before));
+            Stop.Flag = false;
+            EXPECT_EQ(F.Filter(&B), PIX_SUCCESS);
+            EXPECT_FALSE(SamePixels(B, Before));
+        }
+        Pix_FreeBitmap(&B);
+        Pix_FreeBitmap(&Before);
+    }
+}
 
 TEST(PixCancel, ADecodeStopsAtItsThreadsFlagOrAfterTheTimeLimit) {
     TManualTime Time;

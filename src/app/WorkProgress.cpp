@@ -1,0 +1,145 @@
+#include "app/WorkProgress.h"
+
+#include "app/LumivexMParts.h"
+#include "rtl/Threads.h"
+#include "ui/Application.h"
+#include "ui/Form.h"
+#include "ui/Screen.h"
+#include "ui/StdCtrlsLabel.h"
+#include "ui/StdCtrlsPushButton.h"
+#include "ui/Timer.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace WorkProgressImpl {
+
+std::mutex HookLock;
+std::function<void()> StartHook;
+
+// The worker: runs the work with its own stop flag and hands its end to the main thread.
+class TWorkRun : public TThread {
+public:
+    explicit TWorkRun(TWork Work) : FWork(std::move(Work)) {}
+    // Stops the work, waits for it and drops the notice not yet delivered.
+    ~TWorkRun() override {
+        OnEnd = nullptr;
+        Stop();
+        if (!Suspended() && !Finished()) WaitFor();
+    }
+    const char* ClassName() const override { return "TWorkRun"; }
+
+    void Stop() { FStop = true; }
+    // After the end: what escaped the work, if anything.
+    std::exception_ptr Error() const { return FError; }
+
+    // Run on the main thread, queued by the worker.
+    std::function<void()> OnEnd;
+
+protected:
+    void Execute() override {
+        std::function<void()> Hook;
+        {
+            const std::lock_guard<std::mutex> Guard(HookLock);
+            Hook = StartHook;
+        }
+        try {
+            if (Hook) Hook();
+            FWork(FStop);
+        } catch (...) {
+            FError = std::current_exception();
+        }
+        Queue([this] {
+            if (OnEnd) OnEnd();
+        });
+    }
+
+private:
+    TWork FWork;
+    std::atomic<bool> FStop{false};
+    std::exception_ptr FError;
+};
+
+// The work given up on: each is told to stop and freed, with what it holds, once it has ended.
+std::vector<std::unique_ptr<TWorkRun>>& GivenUp() {
+    static std::vector<std::unique_ptr<TWorkRun>> Runs;
+    return Runs;
+}
+
+void FreeEnded() {
+    std::erase_if(GivenUp(), [](const std::unique_ptr<TWorkRun>& Run) { return Run->Finished(); });
+}
+
+// Runs the event loop without the user's input until Ended or until Ms have passed.
+void WaitWithoutInput(const bool& Ended, uint64_t Ms) {
+    bool Due = false;
+    TTimer Timer(nullptr);
+    Timer.OnTimer = [&Due](TObject*) { Due = true; };
+    Timer.SetInterval(static_cast<unsigned>(Ms));
+    while (!Ended && !Due && !Application->Terminated())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+}
+
+std::unique_ptr<TForm> MakeWindow(const TWorkWindow& Window) {
+    auto Dialog = std::make_unique<TForm>(nullptr);
+    Dialog->SetName(Window.Name);
+    Dialog->SetCaption(Window.Caption);
+    Dialog->SetClientWidth(360);
+    Dialog->SetClientHeight(76);
+    Dialog->SetPosition(poMainFormCenter);
+    // The busy cursor that still takes clicks, while the window is up (ShowModal puts back the
+    // cursor of before).
+    Dialog->OnShow = [](TObject*) { Screen->SetCursor(crAppStart); };
+    auto* Label = NewControl<TLabel>(Dialog.get(), "ProgressLabel", Dialog.get(), 12, 10, 336, 16);
+    Label->SetCaption(Window.Text);
+    auto* Cancel = NewControl<TButton>(Dialog.get(), "CancelBtn", Dialog.get(), 142, 40, 75, 25);
+    Cancel->SetCaption("Cancel");
+    Cancel->SetCancel(true);
+    Cancel->SetModalResult(mrCancel);
+    return Dialog;
+}
+
+}  // namespace WorkProgressImpl
+
+using namespace WorkProgressImpl;
+
+bool RunWithProgress(const TWorkWindow& Window, TWork Work) {
+    FreeEnded();
+    auto Run = std::make_unique<TWorkRun>(std::move(Work));
+    std::unique_ptr<TForm> Dialog;
+    bool Ended = false;
+    Run->OnEnd = [&Ended, &Dialog] {
+        Ended = true;
+        if (Dialog && Dialog->ModalResult() == mrNone) Dialog->SetModalResult(mrOk);
+    };
+    Run->Start();
+    if (Window.ShowAfterMs > 0) WaitWithoutInput(Ended, Window.ShowAfterMs);
+    // The window closes at the worker's end, or at Cancel (or its closing) at once.
+    bool Cancelled = false;
+    if (!Ended) {
+        Dialog = MakeWindow(Window);
+        Cancelled = Dialog->ShowModal() != mrOk;
+    }
+    if (!Ended) {
+        Run->Stop();
+        Run->OnEnd = nullptr;
+        GivenUp().push_back(std::move(Run));
+        return false;
+    }
+    if (Cancelled) return false;
+    if (Run->Error()) std::rethrow_exception(Run->Error());
+    return true;
+}
+
+void EndAbandonedWork() { GivenUp().clear(); }
+
+void SetWorkStartHook(std::function<void()> Hook) {
+    const std::lock_guard<std::mutex> Guard(HookLock);
+    StartHook = std::move(Hook);
+}

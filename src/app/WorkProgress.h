@@ -1,0 +1,37 @@
+// Long work on a worker thread while the window stays alive: the event loop runs meanwhile (the
+// windows repaint, timers fire), and once the work has run a while a small modal window names it
+// and offers Cancel. Decoding a drawing and changing a large picture run through it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// The progress window of one piece of work.
+struct TWorkWindow {
+    std::string Name;     // the window's component name
+    std::string Caption;  // its title
+    std::string Text;     // the line above Cancel
+    // How long the work runs (the program's clock, milliseconds) before the window shows; 0
+    // shows it at once.
+    uint64_t ShowAfterMs = 0;
+};
+
+// The work, run on the worker; Stop turns true when the user cancelled. It owns what it uses
+// (captured by value), since a cancelled work is left to end on its own.
+using TWork = std::function<void(const std::atomic<bool>& Stop)>;
+
+// Runs Work on a worker thread and returns true once it has ended (an exception that escaped it
+// is raised again here). Until the window shows, the event loop runs without the user's input,
+// which waits for the end; the window is modal, under the busy cursor that still takes clicks.
+// False when the user cancelled or closed the window: the wait ends at once, and the worker,
+// told to stop, is left to end on its own and freed with what Work captured by the next work or
+// by EndAbandonedWork.
+bool RunWithProgress(const TWorkWindow& Window, TWork Work);
+
+// Waits for the work given up on to end and frees it (at the program's end).
+void EndAbandonedWork();
+
+// Tests: Hook (when set) runs on the worker before each work.
+void SetWorkStartHook(std::function<void()> Hook);
