@@ -4,6 +4,7 @@
 #include "rtl/Threads.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
+#include "ui/OutsideModal.h"
 #include "ui/Screen.h"
 #include "ui/StdCtrlsLabel.h"
 #include "ui/StdCtrlsPushButton.h"
@@ -76,8 +77,10 @@ void FreeEnded() {
     std::erase_if(GivenUp(), [](const std::unique_ptr<TWorkRun>& Run) { return Run->Finished(); });
 }
 
-// Runs the event loop without the user's input until Ended or until Ms have passed.
+// Runs the event loop without the user's input until Ended or until Ms have passed; what waits
+// for modal windows (a file handed over) waits for the work too.
 void WaitWithoutInput(const bool& Ended, uint64_t Ms) {
+    const TOutsideModalHold Hold;
     bool Due = false;
     TTimer Timer(nullptr);
     Timer.OnTimer = [&Due](TObject*) { Due = true; };

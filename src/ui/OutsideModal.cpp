@@ -18,10 +18,11 @@ std::deque<std::function<void()>>& Waiting() {
 }
 
 bool Posted = false;
+int Holds = 0;
 
-// Whether a modal window (a form's, a message box, a system dialog) is up.
+// Whether a modal window (a form's, a message box, a system dialog) is up, or held as up.
 bool ModalWindowIsUp() {
-    return (Application && Application->ModalLevel() > 0) || QApplication::activeModalWidget() ||
+    return Holds > 0 || (Application && Application->ModalLevel() > 0) || QApplication::activeModalWidget() ||
            QApplication::activePopupWidget();
 }
 
@@ -75,4 +76,11 @@ void RunOutsideModal(std::function<void()> Action) {
     Waiting().push_back(std::move(Action));
     Watch();
     PostRun();
+}
+
+TOutsideModalHold::TOutsideModalHold() { ++OutsideModalImpl::Holds; }
+
+TOutsideModalHold::~TOutsideModalHold() {
+    --OutsideModalImpl::Holds;
+    OutsideModalImpl::PostRun();
 }

@@ -15,3 +15,14 @@ bool SomethingModalIsUp();
 // it. Actions run in the order given, each one; one that opens a modal window holds the next back
 // in turn.
 void RunOutsideModal(std::function<void()> Action);
+
+// While one lives, the work given to RunOutsideModal waits as it does under a modal window: long
+// work the window waits on with its event loop running (a file handed over meanwhile would be
+// opened behind it, and the work's result then put over it).
+class TOutsideModalHold {
+public:
+    TOutsideModalHold();
+    ~TOutsideModalHold();
+    TOutsideModalHold(const TOutsideModalHold&) = delete;
+    TOutsideModalHold& operator=(const TOutsideModalHold&) = delete;
+};

@@ -20,6 +20,7 @@
 #include "ui/Form.h"
 #include "ui/Menus.h"
 #include "ui/MessageDialogs.h"
+#include "ui/OutsideModal.h"
 #include "ui/Screen.h"
 #include "ui/StdCtrlsLabel.h"
 #include "ui/StdCtrlsPushButton.h"
@@ -237,8 +238,11 @@ TEST(PictureWork, TheWindowGoesOnAndTheProgressShowsAfterASecond) {
             Held.Release();
         });
     };
+    bool HandOversWait = false;
     Held.Step = [&] {
         Meanwhile = true;
+        // A file a later start hands over now would be opened behind the work.
+        HandOversWait = SomethingModalIsUp();
         WindowEarly = ProgressWindow() != nullptr;
         Paints = 0;
         T.Image().Invalidate();
@@ -247,6 +251,7 @@ TEST(PictureWork, TheWindowGoesOnAndTheProgressShowsAfterASecond) {
     T.Run("InvertColor1");
     T.Image().OnPaint = Painted;
     EXPECT_TRUE(Meanwhile);
+    EXPECT_TRUE(HandOversWait);
     EXPECT_GT(Paints, 0);
     EXPECT_FALSE(WindowEarly);
     EXPECT_TRUE(WindowShown);
