@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,7 +48,9 @@ struct TMember {
     std::string Path;
     std::string Name;
     mode_t Mode;
-    int64_t Size;  // when it was looked at (libzip takes 0 for the whole file)
+    // The file as it was looked at, kept open until the archive is written: libzip reads it
+    // through its descriptor, never by its name, which may lead elsewhere by then.
+    std::unique_ptr<TUserFile> File;
 };
 
 } // namespace
@@ -77,10 +80,10 @@ void Tdzactxctrl::Pack() {
     for (const std::string& Path : FItemList) {
         // Each file is looked at as every file the user names is (a pipe or a device is refused
         // at once), and packed no longer than it was then.
-        const TUserFile File(Path);
+        auto File = std::make_unique<TUserFile>(Path);
         struct stat Stat {};
-        if (!File.Ok() || ::fstat(File.Fd(), &Stat) != 0) {
-            FOutcome.Problems.push_back(File.Ok() ? Path + ": " + std::strerror(errno) : File.Problem());
+        if (!File->Ok() || ::fstat(File->Fd(), &Stat) != 0) {
+            FOutcome.Problems.push_back(File->Ok() ? Path + ": " + std::strerror(errno) : File->Problem());
             continue;
         }
         if (Exists && Stat.st_dev == TargetStat.st_dev && Stat.st_ino == TargetStat.st_ino) {
@@ -90,7 +93,7 @@ void Tdzactxctrl::Pack() {
         const std::string Wanted = MemberName(Path, FNoDirectoryNamesFlag);
         const std::string Name = DistinctName(Wanted, Used);
         if (Name != Wanted) FOutcome.Problems.push_back(Path + ": stored as " + Name + ", its name is taken");
-        Members.push_back({Path, Name, Stat.st_mode, File.Size()});
+        Members.push_back({Path, Name, Stat.st_mode, std::move(File)});
     }
     // libzip removes the file of an archive left empty, so an empty list writes nothing at all.
     if (Members.empty()) return Refuse("nothing to pack");
@@ -126,7 +129,9 @@ void Tdzactxctrl::Pack() {
              Slash = M.Name.find('/', Slash + 1))
             if (Folders.insert(M.Name.substr(0, Slash + 1)).second)
                 zip_dir_add(Archive, M.Name.substr(0, Slash).c_str(), ZIP_FL_ENC_GUESS);
-        zip_source_t* Source = zip_source_file(Archive, M.Path.c_str(), 0, M.Size);
+        // Packed no longer than it was when looked at (libzip takes 0 for the whole file).
+        const std::string Opened = "/proc/self/fd/" + std::to_string(M.File->Fd());
+        zip_source_t* Source = zip_source_file(Archive, Opened.c_str(), 0, M.File->Size());
         const zip_int64_t Index =
             Source ? zip_file_add(Archive, M.Name.c_str(), Source, ZIP_FL_ENC_GUESS) : -1;
         if (Index < 0) {

@@ -6,7 +6,9 @@
 // once complete, so an existing archive is never deleted first and stays as it was when making
 // the new one fails. An archive path that is not a file the program writes (a folder, a named
 // pipe, a device, a link to one: UserWriteTarget's rule, rtl/FileUtils.h), also when it became
-// one while the archive was written, or one of the files to pack is refused; an existing archive
+// one while the archive was written, or one of the files to pack is refused. Each file to pack is
+// opened once by the one reading rule (rtl/UserFile.h) and read through that descriptor when the
+// archive is written: what its name leads to by then is not read. An existing archive
 // is replaced only when OnConfirmReplace answers true. Pictures and archives
 // (JPEG, PNG, zip) are stored as they are, other files are deflated; names are stored in UTF-8.
 // Two files that would be stored under one name (without regard to case, as Windows unpacks) are

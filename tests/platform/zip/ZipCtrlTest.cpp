@@ -1,10 +1,12 @@
 #include "platform/zip/ZipCtrl.h"
 
 #include "ZipTestSupport.h"
+#include "../../support/FedPipe.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -244,6 +246,37 @@ TEST_F(ZipCtrlTest, WhatTakesTheArchivesNameWhileItIsWrittenIsNotReplaced) {
         else
             EXPECT_EQ(ReadFile(Archive), "someone else's");
         EXPECT_EQ(std::distance(fs::directory_iterator(Outer), fs::directory_iterator()), 2) << "a temporary was left";
+    }
+}
+
+// A file to pack is read through what was opened when it was looked at: another file or a named
+// pipe put at its name before the archive is written is not read, and the archive holds the
+// bytes of the file looked at.
+TEST_F(ZipCtrlTest, WhatAFilesNameLeadsToOnceLookedAtIsNotRead) {
+    for (const bool Pipe : {false, true}) {
+        SCOPED_TRACE(Pipe ? "a named pipe" : "another file");
+        fs::remove_all(Archive);
+        const std::string Item = Put(In / "a.txt", "the file looked at");
+        std::optional<TFedPipe> Fed;
+        Tdzactxctrl Ctrl;
+        Ctrl.SetNoDirectoryNamesFlag(true);
+        Ctrl.SetItemList({Item});
+        Ctrl.SetZIPFile(Archive);
+        bool Swapped = false;
+        Ctrl.OnProgress = [&](double) {
+            if (std::exchange(Swapped, true)) return;
+            fs::remove(Item);
+            if (Pipe)
+                Fed.emplace(Item, "what the pipe gives");
+            else
+                WriteFile(Item, "another file");
+        };
+        Ctrl.SetActionDZ(Tdzactxctrl::ActionAdd);
+        ASSERT_TRUE(Swapped);
+        ASSERT_TRUE(Ctrl.Outcome().Made);
+        EXPECT_EQ(RunTool({"unzip", "-p", Archive, "a.txt"}), "the file looked at");
+        Fed.reset();
+        fs::remove(Item);
     }
 }
 
