@@ -54,23 +54,27 @@ inline std::string TallBitmap(int32_t Height) {
     return S + std::string(24, '\x5A');
 }
 
-// Small pictures read from bytes by Qt's readers, and the width each gives (0: refused, as more
-// than its bytes could fill), for every place that hands bytes to Qt's readers.
+// Small pictures read from bytes by Qt's readers, the size each gives (0 x 0: refused, as more
+// than its bytes could fill) and why it is refused, for every place that hands bytes to Qt's
+// readers.
 struct TBytesPicture {
     const char* Name;
     std::string Data;
     int Width;
     int Height;
+    const char* Problem;
 };
 
 inline std::vector<TBytesPicture> BytesPictures() {
+    const char* const Gif = "its GIF data cannot fill the size it declares";
+    const char* const Any = "its data cannot fill the size it declares";
     return {
-        {"a filled GIF", OneFrameGif(16, 8, 0, 0, 16, 8), 16, 8},
-        {"a small bitmap", TinyPicture("bmp", 2, 3), 2, 3},
+        {"a filled GIF", OneFrameGif(16, 8, 0, 0, 16, 8), 16, 8, ""},
+        {"a small bitmap", TinyPicture("bmp", 2, 3), 2, 3, ""},
         // Qt's GIF reader would make a 512 x 60 001 screen for the far frame (1 s and 139 MB).
-        {"a GIF frame far outside its screen", OneFrameGif(512, 0, 60000, 60000, 32768, 1), 0, 0},
-        {"a GIF screen its data cannot fill", OneFrameGif(4000, 4000, 0, 0, 16, 8), 0, 0},
-        {"a 78-byte bitmap of 3 x 2 097 154", TallBitmap(2097154), 0, 0},
-        {"a 78-byte bitmap of 3 x 2 097 154 top down", TallBitmap(-2097154), 0, 0},
+        {"a GIF frame far outside its screen", OneFrameGif(512, 0, 60000, 60000, 32768, 1), 0, 0, Gif},
+        {"a GIF screen its data cannot fill", OneFrameGif(4000, 4000, 0, 0, 16, 8), 0, 0, Gif},
+        {"a 78-byte bitmap of 3 x 2 097 154", TallBitmap(2097154), 0, 0, Any},
+        {"a 78-byte bitmap of 3 x 2 097 154 top down", TallBitmap(-2097154), 0, 0, Any},
     };
 }

@@ -12,10 +12,7 @@ TEST(QtPicture, PicturesFromBytesAreHeldToWhatTheirBytesCouldFill) {
         const TQtPicture Read = ReadQtPicture(QByteArray::fromStdString(C.Data));
         EXPECT_EQ(Read.Image.width(), C.Width);
         EXPECT_EQ(Read.Image.height(), C.Height);
-        if (C.Width)
-            EXPECT_EQ(Read.Problem, "");
-        else
-            EXPECT_NE(Read.Problem.find("cannot fill the size it declares"), std::string::npos) << Read.Problem;
+        EXPECT_EQ(Read.Problem, C.Problem);
     }
 }
 
