@@ -11,7 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     FuzzSupport::EnsureGuiApplication();
     const TQtPicture Read =
         ReadQtPicture(QByteArray(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size)));
-    const uint64_t Pixels = static_cast<uint64_t>(Read.Image.width()) * static_cast<uint64_t>(Read.Image.height());
-    if (Read.Image.isNull() == Read.Problem.empty() || Pixels > Size * QtPictureMostPixelsPerByte) std::abort();
+    const uint64_t Pixels =
+        static_cast<uint64_t>(Read.Image.width()) * static_cast<uint64_t>(Read.Image.height());
+    if (Read.Image.isNull() == Read.Problem.empty() || Pixels > Size * QtPictureMostPixelsPerByte)
+        std::abort();
     return 0;
 }

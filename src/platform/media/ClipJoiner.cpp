@@ -54,7 +54,8 @@ void TClipJoiner::Start(const std::vector<std::string>& Clips, const std::string
     for (const std::string& Clip : Clips) Parts.push_back({Clip});
     try {
         TClipSources Sources(std::move(Parts));
-        FWorker = std::thread([this, Sources = std::move(Sources), Target, Generation] { Join(Sources, Target, Generation); });
+        FWorker = std::thread(
+            [this, Sources = std::move(Sources), Target, Generation] { Join(Sources, Target, Generation); });
     } catch (const EClipWrite& Refused) {
         Fail(Generation, Refused.Reason);
     }

@@ -37,11 +37,11 @@ private:
     std::vector<std::unique_ptr<TUserFile>> FFiles;
 };
 
-// Writes the parts of Sources, one after the other, into Target in the format its extension names (one of
-// MediaTargetFormats). The engine writes a temporary file beside Target, which replaces Target
-// only once complete. Progress gets the part done (0 to 1) now and then and returns false to
-// stop. Raises EClipWrite when the engine cannot be opened, fails or was stopped, EInOutError
-// when the target's file cannot be made or put in place.
+// Writes the parts of Sources, one after the other, into Target in the format its extension
+// names (one of MediaTargetFormats). The engine writes a temporary file beside Target, which
+// replaces Target only once complete. Progress gets the part done (0 to 1) now and then and
+// returns false to stop. Raises EClipWrite when the engine cannot be opened, fails or was
+// stopped, EInOutError when the target's file cannot be made or put in place.
 void WriteClipParts(const TClipSources& Sources, const std::string& Target,
                     const std::function<bool(double Done)>& Progress);
 

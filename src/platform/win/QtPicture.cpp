@@ -14,9 +14,9 @@ bool GifFillable(QIODevice& Device, const QByteArray& Format) {
     if (Format != "gif" && !Device.peek(3).startsWith("GIF")) return true;
     const QByteArray Data = Device.readAll();
     Device.seek(0);
+    const auto* Bytes = reinterpret_cast<const uint8_t*>(Data.constData());
     TGifShape Shape;
-    return !ReadGifShape(reinterpret_cast<const uint8_t*>(Data.constData()), static_cast<size_t>(Data.size()), Shape) ||
-           GifShapeFillable(Shape);
+    return !ReadGifShape(Bytes, static_cast<size_t>(Data.size()), Shape) || GifShapeFillable(Shape);
 }
 
 // Whether Bytes could fill a picture of Size. A reader that cannot tell the size gives -1 x -1;
@@ -26,7 +26,7 @@ bool Fillable(const QSize& Size, uint64_t Bytes) {
     return Side(Size.width()) * Side(Size.height()) <= Bytes * QtPictureMostPixelsPerByte;
 }
 
-}  // namespace QtPictureImpl
+} // namespace QtPictureImpl
 
 TQtPicture ReadQtPicture(QIODevice& Device, uint64_t Bytes, const QByteArray& Format) {
     using namespace QtPictureImpl;

@@ -20,7 +20,7 @@ class QIODevice;
 inline constexpr uint64_t QtPictureMostPixelsPerByte = 4096;
 
 struct TQtPicture {
-    QImage Image;  // null when the picture was refused or could not be read
+    QImage Image; // null when the picture was refused or could not be read
     // The format the reader took it for, in lower case (empty when it took it for none).
     QByteArray Format;
     // Why there is no picture, in words that follow its name ("its data cannot fill the size it
