@@ -5,6 +5,7 @@
 //   - PixLoad: the imaging engine (its first two bytes pick the target's page and depth): the
 //     file information, then every page at that depth, as the viewer loads an animation;
 //   - PictureFile: TPicture from a file named with the extension its first byte picks;
+//   - PictureBytes: a picture from bytes through Qt, by its content alone (the web view's, GDI+'s);
 //   - BmpIcoReader: the BMP, DIB and icon readers, and every icon entry's image;
 //   - CursorFile: a cursor made from a .cur file.
 // Each file is read three times; its time is the fastest read (what the file costs, not what the
@@ -19,6 +20,7 @@
 #include "platform/win/Cursors.h"
 #include "platform/win/IcoFormat.h"
 #include "platform/win/IcoImage.h"
+#include "platform/win/QtPicture.h"
 #include "rtl/Exceptions.h"
 #include "ui/GraphicsPicture.h"
 
@@ -89,6 +91,8 @@ void ReadAsPicture(const std::string& Input) {
     } catch (const Exception&) {
     }
 }
+
+void ReadFromBytes(const std::string& Input) { (void)ReadQtPicture(QByteArray::fromStdString(Input)); }
 
 void ReadAsBmpOrIcon(const std::string& Input) {
     const auto* Data = reinterpret_cast<const uint8_t*>(Input.data());
@@ -167,6 +171,7 @@ void BM_SmallPictures(benchmark::State& State) {
     BenchSupport::EnsureQtApplication();
     const TReader Readers[] = {{"PixLoad", ReadWithEngine},
                                {"PictureFile", ReadAsPicture},
+                               {"PictureBytes", ReadFromBytes},
                                {"BmpIcoReader", ReadAsBmpOrIcon},
                                {"CursorFile", ReadAsCursor}};
     for (auto _ : State) {

@@ -5,6 +5,8 @@
 #include "app/TreeFile.h"
 #include "rtl/FileUtils.h"
 
+#include "platform/win/QtPicture.h"
+
 #include <QImage>
 #include <QTextBrowser>
 #include <QUrl>
@@ -38,9 +40,10 @@ public:
                                  : std::nullopt;
         const QByteArray Data = Bytes ? QByteArray(Bytes->data(), static_cast<qsizetype>(Bytes->size())) : QByteArray();
         // A picture is always given as one: the document loads a name itself when it cannot make
-        // a picture of what it got.
+        // a picture of what it got. It is held to what its bytes could fill, as every picture Qt
+        // reads.
         if (Type == QTextDocument::ImageResource) {
-            const QImage Picture = QImage::fromData(Data);
+            const QImage Picture = ReadQtPicture(Data).Image;
             return Picture.isNull() ? NoPicture() : Picture;
         }
         if (Bytes) return Data;

@@ -3,18 +3,15 @@
 #include "ui/GraphicsBitmap.h"
 #include "ui/GraphicsIcon.h"
 
-#include "platform/win/GifShape.h"
+#include "platform/win/QtPicture.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 
 namespace GraphicsPictureImpl {
@@ -30,36 +27,6 @@ std::string ExtensionOf(const std::string& FileName) {
 
 bool QtFormat(const QList<QByteArray>& Formats, const std::string& Ext) {
     return !Ext.empty() && Formats.contains(QByteArray::fromStdString(Ext));
-}
-
-// Qt's GIF reader makes the whole screen (a side of 0 the frames' extent) before it reads the
-// frames' data, and even asking the reader which format it takes a file for can run it: a GIF
-// whose bytes could never fill its frames or its screen is refused before the reader is made. A
-// file named .gif is one whatever its signature (Qt's reader takes it so), and so is a file of
-// another name that starts as a GIF.
-void RefuseUnfillableGif(const std::string& FileName, const std::string& Ext) {
-    QFile File(QString::fromStdString(FileName));
-    if (!File.open(QIODevice::ReadOnly) || (Ext != "gif" && !File.peek(3).startsWith("GIF")))
-        return;  // the reader says why a file cannot be opened
-    const QByteArray Bytes = File.readAll();
-    TGifShape Shape;
-    if (ReadGifShape(reinterpret_cast<const uint8_t*>(Bytes.constData()), static_cast<size_t>(Bytes.size()), Shape) &&
-        !GifShapeFillable(Shape))
-        throw EInvalidGraphic("Cannot read the picture \"" + FileName + "\": its GIF data cannot fill the size it declares");
-}
-
-// The most pixels a byte of a picture file read through Qt may give: above JPEG's 512 and a
-// run-length bitmap's 2 048, and what photographs and drawings reach in PNG (only a nearly blank
-// picture of one bit a pixel packs tighter). A file of 1 KB makes at most 4 megapixels then: 16 MB
-// in Qt's image and 12 MB in the bitmap made of it.
-constexpr uint64_t MostPixelsPerByte = 4096;
-
-// Refuses a picture of Size that FileBytes could not fill. A reader that cannot tell the size
-// gives -1 x -1; Qt's bitmap reader gives a picture stored top down a negative height.
-void RefuseUnfillable(const std::string& FileName, const QSize& Size, uint64_t FileBytes) {
-    const auto Side = [](int V) { return static_cast<uint64_t>(std::abs(static_cast<int64_t>(V))); };
-    if (Side(Size.width()) * Side(Size.height()) > FileBytes * MostPixelsPerByte)
-        throw EInvalidGraphic("Cannot read the picture \"" + FileName + "\": its data cannot fill the size it declares");
 }
 
 }  // namespace GraphicsPictureImpl
@@ -139,17 +106,15 @@ void TPicture::LoadFromFile(const std::string& FileName) {
         Graphic = std::make_unique<TIcon>();
         Graphic->LoadFromFile(FileName);
     } else if (QtFormat(QImageReader::supportedImageFormats(), Ext)) {
-        RefuseUnfillableGif(FileName, Ext);
-        QImageReader Reader(QString::fromStdString(FileName));
-        const uint64_t FileBytes = static_cast<uint64_t>(QFileInfo(QString::fromStdString(FileName)).size());
-        // From the header where the reader tells the size, else before the picture is converted.
-        RefuseUnfillable(FileName, Reader.size(), FileBytes);
-        QImage Image = Reader.read();
-        if (Image.isNull())
-            throw EInvalidGraphic("Cannot read the picture \"" + FileName + "\": " + Reader.errorString().toStdString());
-        RefuseUnfillable(FileName, Image.size(), FileBytes);
+        // Held to what the file's bytes could fill, as every picture Qt reads (platform/win/QtPicture.h).
+        QFile File(QString::fromStdString(FileName));
+        if (!File.open(QIODevice::ReadOnly))
+            throw EInvalidGraphic("Cannot read the picture \"" + FileName + "\": " + File.errorString().toStdString());
+        const TQtPicture Read = ReadQtPicture(File, static_cast<uint64_t>(File.size()), QByteArray::fromStdString(Ext));
+        if (Read.Image.isNull())
+            throw EInvalidGraphic("Cannot read the picture \"" + FileName + "\": " + Read.Problem);
         auto Bitmap = std::make_unique<TBitmap>();
-        Bitmap->LoadFromImage(Image);
+        Bitmap->LoadFromImage(Read.Image);
         Graphic = std::move(Bitmap);
     } else {
         throw EInvalidGraphic("Unknown picture file extension (." + Ext + ")");

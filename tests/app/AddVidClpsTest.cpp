@@ -5,7 +5,8 @@
 #include "MainFormSupport.h"
 
 #include "../support/ClipFixtures.h"
-#include "../support/EndlessClip.h"
+#include "../support/FedPipe.h"
+#include "../support/HeldClipJoins.h"
 #include "../support/MediaFixtures.h"
 #include "../support/QtPrinters.h"
 
@@ -22,6 +23,7 @@
 #include "ui/StdCtrlsListBox.h"
 #include "ui/StdCtrlsPushButton.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -158,26 +160,39 @@ TEST_F(AddVidClpsFixture, TheTargetIsAskedForAndNeverAClip) {
     EXPECT_EQ(Files(), QStringList({"a.avi", "b.avi", "old.AVI"}));
 }
 
-// Closing the window (as Cancel does) mid-join stops it: no video, no temporary file. The last
-// clip never ends, so the join is still under way when the window closes.
+// Closing the window (as Cancel does) mid-join stops it: no video, no temporary file. The join
+// is held at its first step, so it is still under way when the window closes.
 TEST_F(AddVidClpsFixture, ClosingMidJoinLeavesNothing) {
     WriteClip(Path("a.avi"), 50, 64, 48, 40, true);
-    const TEndlessClip Endless(Path("endless.y4m"), 64, 48);
+    const THeldClipJoins Held;
     W().Show();
-    List({Path("a.avi"), Path("a.avi"), Endless.Path()});
+    List({Path("a.avi"), Path("a.avi"), Path("a.avi")});
     Target = Path("new.WMV");
-    bool Closed = false;
     W().OKBtn1->Click();
     ASSERT_TRUE(W().Joining());
-    ASSERT_TRUE(PumpMediaUntil([&] {
-        if (!Closed && W().ProgressBar1->Position() > 0) {
-            W().CancelBtn->Click();
-            Closed = true;
-        }
-        return !W().Joining();
-    }));
-    EXPECT_TRUE(Closed);
+    W().CancelBtn->Click();
+    EXPECT_FALSE(W().Joining());
     EXPECT_FALSE(W().Visible());
+    QCoreApplication::processEvents();
     EXPECT_TRUE(Boxes.empty());
-    EXPECT_EQ(Files(), QStringList({"a.avi", "endless.y4m"}));
+    EXPECT_EQ(Files(), QStringList({"a.avi"}));
+}
+
+// A named pipe among the clips is refused at once, named with its kind: the join never starts, so
+// the window neither waits on the pipe nor, when it closes, for a join.
+TEST_F(AddVidClpsFixture, APipeAmongTheClipsIsRefusedAtOnce) {
+    WriteClip(Path("a.avi"), 5, 64, 48, 40, false);
+    const TFedPipe Pipe(Path("pipe.avi"), "not a video");
+    W().Show();
+    List({Path("a.avi"), Pipe.Path()});
+    Target = Path("new.WMV");
+    W().OKBtn1->Click();
+    WaitForTheJoin();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "The clips could not be joined into " + Target + ":\n" + Pipe.Path() +
+                                 " is a named pipe, not a file");
+    EXPECT_TRUE(W().OKBtn1->Enabled());
+    W().CancelBtn->Click();
+    EXPECT_FALSE(W().Visible());
+    EXPECT_EQ(Files(), QStringList({"a.avi", "pipe.avi"}));
 }

@@ -3,6 +3,7 @@
 #include "app/WebBrowser.h"
 
 #include "AppTestSupport.h"
+#include "../support/PictureFixtures.h"
 #include "app/DesktopOpen.h"
 #include "ui/Form.h"
 #include "ui/MessageDialogs.h"
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -76,6 +78,26 @@ TEST_F(WebBrowserFixture, PicturesComeOnlyFromRegularFilesOfThePagesTree) {
     Web->Navigate(Path("doc/page.htm"));
     EXPECT_EQ(Pixels(Qt::red), 20 * 20);
     EXPECT_EQ(Pixels(Qt::blue), 0);
+}
+
+// A page's picture is held to what its file's bytes could fill: a small file declaring a huge
+// picture shows nothing, and a picture its bytes fill shows.
+TEST_F(WebBrowserFixture, PicturesAreHeldToWhatTheirBytesCouldFill) {
+    const std::vector<TBytesPicture> Cases = BytesPictures();
+    std::string Page = "<p>";
+    for (size_t I = 0; I < Cases.size(); ++I) {
+        WriteBytes(Path("doc/" + std::to_string(I) + ".pic"), Cases[I].Data);
+        Page += "<img src=\"" + std::to_string(I) + ".pic\">";
+    }
+    WriteBytes(Path("doc/page.htm"), Page + "</p>");
+    Web->Navigate(Path("doc/page.htm"));
+    for (size_t I = 0; I < Cases.size(); ++I) {
+        SCOPED_TRACE(Cases[I].Name);
+        const QUrl Name = QUrl::fromLocalFile(QString::fromStdString(Path("doc/" + std::to_string(I) + ".pic")));
+        const QImage Shown = Browser()->document()->resource(QTextDocument::ImageResource, Name).value<QImage>();
+        // What is refused shows as a transparent pixel.
+        EXPECT_EQ(Shown.size(), Cases[I].Width ? QSize(Cases[I].Width, Cases[I].Height) : QSize(1, 1));
+    }
 }
 
 TEST_F(WebBrowserFixture, APageThatCannotBeReadSaysSo) {

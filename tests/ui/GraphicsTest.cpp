@@ -469,19 +469,6 @@ TEST(Picture, LoadsByExtensionAndSaves) {
     EXPECT_EQ(P.Width(), 4);
 }
 
-// The headers of a 24-bit bitmap of 3 x Height pixels (stored top down when negative) and a row
-// and a half of them.
-std::string TallBitmap(int32_t Height) {
-    std::string S = "BM";
-    auto Put32 = [&S](uint32_t V) {
-        for (int I = 0; I < 4; ++I) S += static_cast<char>(V >> (8 * I));
-    };
-    for (uint32_t V : {78u, 0u, 54u, 40u, 3u, static_cast<uint32_t>(Height)}) Put32(V);
-    S += std::string("\x01\0\x18\0", 4);
-    for (uint32_t V : {0u, 0u, 2835u, 2835u, 0u, 0u}) Put32(V);
-    return S + std::string(24, '\x5A');
-}
-
 TEST(Picture, PicturesWhoseDataCannotFillTheirSizeAreRefusedBeforeTheyAreDecoded) {
     // Qt's GIF reader would make a 512 x 60 001 screen for the first far frame.
     QTemporaryDir Dir;

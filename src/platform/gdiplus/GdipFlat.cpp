@@ -1,11 +1,10 @@
 #include "platform/gdiplus/GdipFlat.h"
 
 #include "platform/win/Gdi.h"
+#include "platform/win/QtPicture.h"
 
-#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
@@ -424,13 +423,12 @@ TStatus GdipSetStringFormatHotkeyPrefix(GpStringFormat* Format, int32_t Prefix) 
 
 TStatus GdipLoadImageFromBytes(const void* Data, int64_t Size, GpImage** Image) {
     if (!Data || Size <= 0 || !Image) return Invalid;
-    QByteArray Bytes(static_cast<const char*>(Data), static_cast<qsizetype>(Size));
-    QBuffer Buffer(&Bytes);
-    Buffer.open(QIODevice::ReadOnly);
-    QImageReader Reader(&Buffer);
+    // Held to what the bytes could fill, as every picture Qt reads.
+    TQtPicture Read = ReadQtPicture(QByteArray(static_cast<const char*>(Data), static_cast<qsizetype>(Size)));
+    if (Read.Image.isNull()) return TStatus::UnknownImageFormat;
     GpImage Result;
-    Result.RawFormat = Reader.format().toLower().toStdString();
-    if (!Reader.read(&Result.Image) || Result.Image.isNull()) return TStatus::UnknownImageFormat;
+    Result.RawFormat = Read.Format.toStdString();
+    Result.Image = std::move(Read.Image);
     return Make(Image, std::move(Result));
 }
 TStatus GdipDisposeImage(GpImage* Image) { return Delete(Image); }

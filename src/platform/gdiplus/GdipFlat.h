@@ -155,6 +155,8 @@ TStatus GdipSetStringFormatLineAlign(GpStringFormat* Format, int32_t Align);
 TStatus GdipSetStringFormatTrimming(GpStringFormat* Format, int32_t Trimming);
 TStatus GdipSetStringFormatHotkeyPrefix(GpStringFormat* Format, int32_t Prefix);
 
+// Reads a picture of any format Qt reads from Size bytes; UnknownImageFormat when they hold none, or
+// one larger than they could fill (platform/win/QtPicture.h).
 TStatus GdipLoadImageFromBytes(const void* Data, int64_t Size, GpImage** Image);
 TStatus GdipDisposeImage(GpImage* Image);
 TStatus GdipGetImageRawFormat(GpImage* Image, std::string* Format);

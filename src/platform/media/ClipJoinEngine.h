@@ -10,11 +10,14 @@
 #include <vector>
 
 // A clip, or the part of it from From to To (seconds from its start, as a player tells its
-// position); a To not after From means to the clip's end.
+// position); a To not after From means to the clip's end. The engine reads the clip through Fd,
+// its file as the one reading rule opened it (rtl/UserFile.h: ClipWrite.h's TClipSources), never
+// by its name; Path names it in messages.
 struct TClipPart {
     std::string Path;
     double From = 0;
     double To = 0;
+    int Fd = -1;
 };
 
 class IClipJoinEngine {

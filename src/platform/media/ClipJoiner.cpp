@@ -8,6 +8,14 @@
 #include <QMetaObject>
 #include <QObject>
 
+namespace {
+
+std::atomic<TClipJoinStepHook> StepHook{nullptr};
+
+}  // namespace
+
+void SetClipJoinStepHook(TClipJoinStepHook Hook) { StepHook = Hook; }
+
 TClipJoiner::TClipJoiner() : FEventReceiver(std::make_unique<QObject>()) {}
 
 TClipJoiner::~TClipJoiner() {
@@ -40,29 +48,39 @@ void TClipJoiner::Start(const std::vector<std::string>& Clips, const std::string
             Fail(Generation, Target + " is one of the clips to join.");
             return;
         }
-    FWorker = std::thread([this, Clips, Target, Generation] { Join(Clips, Target, Generation); });
+    // Every clip is opened here, by the one reading rule: one that is not a file (a named pipe, a
+    // device, a folder) is refused at once, before a join starts that could wait on it.
+    std::vector<TClipPart> Parts;
+    for (const std::string& Clip : Clips) Parts.push_back({Clip});
+    try {
+        TClipSources Sources(std::move(Parts));
+        FWorker = std::thread(
+            [this, Sources = std::move(Sources), Target, Generation] { Join(Sources, Target, Generation); });
+    } catch (const EClipWrite& Refused) {
+        Fail(Generation, Refused.Reason);
+    }
 }
 
 void TClipJoiner::Stop() {
     // Events of the join being stopped are dropped, also those already on their way.
     ++FGeneration;
     FStopping = true;
+    FStopping.notify_all();
     if (FWorker.joinable()) FWorker.join();
     FRunning = false;
 }
 
-void TClipJoiner::Join(const std::vector<std::string>& Clips, const std::string& Target, uint64_t Generation) {
+void TClipJoiner::Join(const TClipSources& Sources, const std::string& Target, uint64_t Generation) {
     const auto Progress = PercentProgress(
         [this, Generation](int32_t Percent) {
             Post(Generation, [this, Percent] {
                 if (OnProgress) OnProgress(Percent);
             });
+            if (const TClipJoinStepHook Hook = StepHook.load()) Hook(FStopping);
         },
         FStopping);
-    std::vector<TClipPart> Parts;
-    for (const std::string& Clip : Clips) Parts.push_back({Clip});
     try {
-        WriteClipParts(Parts, Target, Progress);
+        WriteClipParts(Sources, Target, Progress);
     } catch (const EClipWrite& Abort) {
         if (!Abort.Reason.empty()) Fail(Generation, Abort.Reason);
         return;

@@ -18,6 +18,13 @@
 #include <vector>
 
 class QObject;
+class TClipSources;
+
+// A test's seam: called on a join's thread each time the join tells its progress, before it asks
+// whether to stop, with the flag Stop sets (a test holds the join there until it is stopped, so
+// that the stop always finds it under way). Null, the default, calls nothing.
+using TClipJoinStepHook = void (*)(const std::atomic<bool>& Stopping);
+void SetClipJoinStepHook(TClipJoinStepHook Hook);
 
 class TClipJoiner {
 public:
@@ -27,7 +34,10 @@ public:
     TClipJoiner& operator=(const TClipJoiner&) = delete;
 
     // Starts joining Clips into Target (a join under way is stopped first). A target that is
-    // one of the clips, or of a format we do not write, fails.
+    // one of the clips, or of a format we do not write, fails; so does, at once and before any
+    // join starts, a clip that is not a file (a named pipe, a device, a folder: by name and kind,
+    // in the one reading rule's words) or cannot be read. Each clip is read through the file
+    // opened then, never by its name again.
     void Start(const std::vector<std::string>& Clips, const std::string& Target);
     // Stops a join under way and waits for its thread; no event follows. Does nothing when
     // none runs.
@@ -40,7 +50,7 @@ public:
     std::function<void(const std::string& Reason)> OnFailed;
 
 private:
-    void Join(const std::vector<std::string>& Clips, const std::string& Target, uint64_t Generation);
+    void Join(const TClipSources& Sources, const std::string& Target, uint64_t Generation);
     // Runs Call on the GUI thread unless the join of Generation was stopped meanwhile.
     void Post(uint64_t Generation, std::function<void()> Call);
     void Fail(uint64_t Generation, const std::string& Reason);

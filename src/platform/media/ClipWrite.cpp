@@ -4,6 +4,7 @@
 #include "rtl/LateLibrary.h"
 #include "rtl/Streams.h"
 #include "rtl/SysUtils.h"
+#include "rtl/UserFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,20 @@ const IClipJoinEngine* Engine() {
 
 }  // namespace
 
-void WriteClipParts(const std::vector<TClipPart>& Parts, const std::string& Target,
+TClipSources::TClipSources(std::vector<TClipPart> Parts) : FParts(std::move(Parts)) {
+    for (TClipPart& Part : FParts) {
+        auto File = std::make_unique<TUserFile>(Part.Path);
+        if (!File->Ok()) throw EClipWrite{File->Problem()};
+        Part.Fd = File->Fd();
+        FFiles.push_back(std::move(File));
+    }
+}
+
+TClipSources::~TClipSources() = default;
+TClipSources::TClipSources(TClipSources&&) noexcept = default;
+TClipSources& TClipSources::operator=(TClipSources&&) noexcept = default;
+
+void WriteClipParts(const TClipSources& Sources, const std::string& Target,
                     const std::function<bool(double)>& Progress) {
     const TMediaTargetFormat* Format = MediaTargetFormatOf(UpperCase(ExtractFileExt(Target)));
     if (!Format) throw EClipWrite{"Videos of the kind \"" + ExtractFileExt(Target) + "\" cannot be written."};
@@ -28,7 +42,7 @@ void WriteClipParts(const std::vector<TClipPart>& Parts, const std::string& Targ
     AtomicWriteFile(Target, [&](TStream& Stream) {
         // The engine writes the temporary file itself, through its descriptor.
         const int Fd = dynamic_cast<THandleStream&>(Stream).Handle();
-        std::string Reason = Writer->Join(Parts, "/proc/self/fd/" + std::to_string(Fd), *Format, Progress);
+        std::string Reason = Writer->Join(Sources.Parts(), "/proc/self/fd/" + std::to_string(Fd), *Format, Progress);
         // The end is told before the target is put in place: a stop asked for meanwhile still
         // keeps the file there was.
         if (Reason.empty() && !Progress(1.0)) Reason = IClipJoinEngine::Stopped;

@@ -59,8 +59,8 @@ void TltmmConvertCtrl::Convert(const std::string& Source, const std::string& Tar
         FStopping);
     int32_t Code = 0;
     try {
-        // The source is always taken as a local file by its full name.
-        WriteClipParts({{ExpandFileName(Source), Start, End}}, Target, Progress);
+        // The source is always taken as a local file by its full name, opened by the reading rule.
+        WriteClipParts(TClipSources({{ExpandFileName(Source), Start, End}}), Target, Progress);
     } catch (const EClipWrite& Abort) {
         if (Abort.Reason.empty()) return;
         Code = ErrorNotConverted;

@@ -1,14 +1,16 @@
 #include "platform/zip/ZipCtrl.h"
 
+#include "platform/zip/MemberSource.h"
+
 #include "rtl/FileKind.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
-#include "rtl/UserFile.h"
 
 #include <zip.h>
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,10 +46,9 @@ std::string DistinctName(const std::string& Wanted, std::set<std::string>& Used)
 }
 
 struct TMember {
-    std::string Path;
     std::string Name;
-    mode_t Mode;
-    int64_t Size;  // when it was looked at (libzip takes 0 for the whole file)
+    // Owned here for libzip's source to read it when the archive is written.
+    std::unique_ptr<TMemberSource> File;
 };
 
 } // namespace
@@ -76,13 +77,13 @@ void Tdzactxctrl::Pack() {
     std::set<std::string> Used;
     for (const std::string& Path : FItemList) {
         // Each file is looked at as every file the user names is (a pipe or a device is refused
-        // at once), and packed no longer than it was then.
-        const TUserFile File(Path);
-        struct stat Stat {};
-        if (!File.Ok() || ::fstat(File.Fd(), &Stat) != 0) {
-            FOutcome.Problems.push_back(File.Ok() ? Path + ": " + std::strerror(errno) : File.Problem());
+        // at once), and packed only when it is still that file, no longer than it was then.
+        auto File = std::make_unique<TMemberSource>(Path);
+        if (!File->Problem().empty()) {
+            FOutcome.Problems.push_back(File->Problem());
             continue;
         }
+        const struct stat& Stat = File->Looked();
         if (Exists && Stat.st_dev == TargetStat.st_dev && Stat.st_ino == TargetStat.st_ino) {
             FOutcome.Problems.clear();
             return Refuse("is one of the files to pack");
@@ -90,7 +91,7 @@ void Tdzactxctrl::Pack() {
         const std::string Wanted = MemberName(Path, FNoDirectoryNamesFlag);
         const std::string Name = DistinctName(Wanted, Used);
         if (Name != Wanted) FOutcome.Problems.push_back(Path + ": stored as " + Name + ", its name is taken");
-        Members.push_back({Path, Name, Stat.st_mode, File.Size()});
+        Members.push_back({Name, std::move(File)});
     }
     // libzip removes the file of an archive left empty, so an empty list writes nothing at all.
     if (Members.empty()) return Refuse("nothing to pack");
@@ -126,21 +127,29 @@ void Tdzactxctrl::Pack() {
              Slash = M.Name.find('/', Slash + 1))
             if (Folders.insert(M.Name.substr(0, Slash + 1)).second)
                 zip_dir_add(Archive, M.Name.substr(0, Slash).c_str(), ZIP_FL_ENC_GUESS);
-        zip_source_t* Source = zip_source_file(Archive, M.Path.c_str(), 0, M.Size);
+        zip_source_t* Source = M.File->Source(Archive);
         const zip_int64_t Index =
             Source ? zip_file_add(Archive, M.Name.c_str(), Source, ZIP_FL_ENC_GUESS) : -1;
         if (Index < 0) {
             if (Source) zip_source_free(Source);
-            FOutcome.Problems.push_back(M.Path + ": " + zip_strerror(Archive));
+            FOutcome.Problems.push_back(M.File->Path() + ": " + zip_strerror(Archive));
             zip_discard(Archive);
             return Refuse("not made");
         }
         const auto At = static_cast<zip_uint64_t>(Index);
         zip_set_file_compression(Archive, At, StoredAsIs(M.Name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
-        zip_file_set_external_attributes(Archive, At, 0, ZIP_OPSYS_UNIX,
-                                         static_cast<zip_uint32_t>(S_IFREG | (M.Mode & 0777)) << 16);
+        zip_file_set_external_attributes(
+            Archive, At, 0, ZIP_OPSYS_UNIX,
+            static_cast<zip_uint32_t>(S_IFREG | (M.File->Looked().st_mode & 0777)) << 16);
     }
     if (zip_close(Archive) != 0) {
+        // A file refused when read for the archive is named, with why.
+        for (const TMember& M : Members)
+            if (!M.File->Problem().empty()) {
+                FOutcome.Problems.push_back(M.File->Problem());
+                zip_discard(Archive);
+                return Refuse("not made");
+            }
         FOutcome.Cancelled = zip_error_code_zip(zip_get_error(Archive)) == ZIP_ER_CANCELLED;
         Refuse(std::string("not made: ") + zip_strerror(Archive));
         zip_discard(Archive);

@@ -23,7 +23,7 @@ namespace ZipLibraryImpl {
     X(zip_fclose)                                                                                            \
     X(zip_file_strerror)                                                                                     \
     X(zip_stat_index)                                                                                        \
-    X(zip_source_file)                                                                                       \
+    X(zip_source_function)                                                                                   \
     X(zip_source_free)                                                                                       \
     X(zip_file_add)                                                                                          \
     X(zip_dir_add)                                                                                           \
@@ -98,8 +98,8 @@ const char* zip_file_strerror(zip_file_t* File) {
 int zip_stat_index(zip_t* Archive, zip_uint64_t Index, zip_flags_t Flags, zip_stat_t* Stat) {
     return ZipApi()->zip_stat_index(Archive, Index, Flags, Stat);
 }
-zip_source_t* zip_source_file(zip_t* Archive, const char* Path, zip_uint64_t Start, zip_int64_t Length) {
-    return ZipApi()->zip_source_file(Archive, Path, Start, Length);
+zip_source_t* zip_source_function(zip_t* Archive, zip_source_callback Callback, void* State) {
+    return ZipApi()->zip_source_function(Archive, Callback, State);
 }
 void zip_source_free(zip_source_t* Source) {
     ZipApi()->zip_source_free(Source);

@@ -162,3 +162,14 @@ TEST(GdipObjects, StringsMeasureAndDraw) {
         for (int X = 0; X < 100; ++X) Dark += qRed(S.At(X, Y)) < 128;
     EXPECT_GT(Dark, 10);
 }
+
+// Pictures read from bytes are held to what the bytes could fill, as every picture Qt reads.
+TEST(GdipObjects, ImagesFromBytesAreHeldToWhatTheBytesCouldFill) {
+    for (const TBytesPicture& C : BytesPictures()) {
+        SCOPED_TRACE(C.Name);
+        const auto Image = ImageOf(C.Data);
+        EXPECT_EQ(Image->LastStatus(), C.Width ? TStatus::Ok : TStatus::UnknownImageFormat);
+        EXPECT_EQ(Image->GetWidth(), static_cast<uint32_t>(C.Width));
+        EXPECT_EQ(Image->GetHeight(), static_cast<uint32_t>(C.Height));
+    }
+}

@@ -3,7 +3,8 @@
 #include "platform/media/ClipJoiner.h"
 
 #include "../../support/ClipFixtures.h"
-#include "../../support/EndlessClip.h"
+#include "../../support/FedPipe.h"
+#include "../../support/HeldClipJoins.h"
 #include "../../support/MediaFixtures.h"
 #include "../../support/QtPrinters.h"
 
@@ -90,17 +91,19 @@ TEST_F(ClipJoinerTest, LaterClipsTakeTheFirstClipsSize) {
 }
 
 // A join that is stopped or fails leaves the folder as it was, an older target included. The
-// stopped join's last clip never ends, so the join is still under way when it is stopped.
+// stopped join is held at its first step, so it is still under way when it is stopped.
 TEST_F(ClipJoinerTest, StoppedOrFailedLeavesNothing) {
     WriteClip(Path("a.avi"), 30, 64, 48, 40, true);
     std::ofstream(Path("b.avi")) << "not a video";
     std::ofstream(Path("out.AVI")) << "older file";
-    const TEndlessClip Endless(Path("endless.y4m"), 64, 48);
     const QStringList Before = Files();
 
-    Joiner.OnProgress = [this](int32_t) { Joiner.Stop(); };
-    Joiner.Start({Path("a.avi"), Endless.Path()}, Path("out.AVI"));
-    ASSERT_TRUE(PumpMediaUntil([this] { return !Joiner.Running(); }));
+    {
+        const THeldClipJoins Held;
+        Joiner.OnProgress = [this](int32_t) { Joiner.Stop(); };
+        Joiner.Start({Path("a.avi"), Path("a.avi")}, Path("out.AVI"));
+        ASSERT_TRUE(PumpMediaUntil([this] { return !Joiner.Running(); }));
+    }
     EXPECT_FALSE(Completed);
     EXPECT_EQ(Failure, "");
 
@@ -120,4 +123,30 @@ TEST_F(ClipJoinerTest, TargetThatIsAClipIsRefused) {
     EXPECT_FALSE(Completed);
     EXPECT_NE(Failure.find("one of the clips"), std::string::npos) << Failure;
     EXPECT_EQ(ReadBytes(Path("a.avi")), Before);
+}
+
+// A clip that is not a file is refused at once, by its name and kind: no join starts, so none
+// waits on it (a named pipe would hold it until something wrote into it; this one would give it
+// bytes that are no video), and the folder is left as it was.
+TEST_F(ClipJoinerTest, AClipThatIsNotAFileIsRefusedAtOnce) {
+    WriteClip(Path("a.avi"), 5, 64, 48, 40, false);
+    const TFedPipe Pipe(Path("pipe.avi"), "not a video");
+    ASSERT_EQ(::symlink("/dev/zero", Path("zero.avi").c_str()), 0);
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("folder.avi"));
+    const struct {
+        std::string Clip;
+        std::string Reason;
+    } Cases[] = {
+        {Pipe.Path(), Pipe.Path() + " is a named pipe, not a file"},
+        {Path("zero.avi"), Path("zero.avi") + " is a link to a device, not a file"},
+        {Path("folder.avi"), Path("folder.avi") + " is a folder, not a file"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Clip);
+        Run({Path("a.avi"), C.Clip}, Path("out.AVI"));
+        EXPECT_EQ(Failure, C.Reason);
+        EXPECT_FALSE(Completed);
+        EXPECT_TRUE(Percents.empty());
+    }
+    EXPECT_EQ(Files(), QStringList({"a.avi", "pipe.avi", "zero.avi"}));
 }

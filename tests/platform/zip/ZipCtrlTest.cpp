@@ -1,14 +1,17 @@
 #include "platform/zip/ZipCtrl.h"
 
 #include "ZipTestSupport.h"
+#include "../../support/FedPipe.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -245,6 +248,70 @@ TEST_F(ZipCtrlTest, WhatTakesTheArchivesNameWhileItIsWrittenIsNotReplaced) {
             EXPECT_EQ(ReadFile(Archive), "someone else's");
         EXPECT_EQ(std::distance(fs::directory_iterator(Outer), fs::directory_iterator()), 2) << "a temporary was left";
     }
+}
+
+// A file to pack is read only when its name still leads to the file looked at: another file or
+// a named pipe put at its name before the archive is written is refused by name, not read, and
+// the archive it would have replaced stays as it was. (The other file is often given the deleted
+// one's inode number.)
+TEST_F(ZipCtrlTest, WhatAFilesNameLeadsToOnceLookedAtIsNotRead) {
+    const std::string Old = "an older archive";
+    for (const bool Pipe : {false, true}) {
+        SCOPED_TRACE(Pipe ? "a named pipe" : "another file");
+        WriteFile(Archive, Old);
+        const std::string Item = Put(In / "a.txt", "the file looked at");
+        std::optional<TFedPipe> Fed;
+        Tdzactxctrl Ctrl;
+        Ctrl.SetNoDirectoryNamesFlag(true);
+        Ctrl.SetItemList({Item});
+        Ctrl.SetZIPFile(Archive);
+        Ctrl.OnConfirmReplace = [](const std::string&) { return true; };
+        bool Swapped = false;
+        Ctrl.OnProgress = [&](double) {
+            if (std::exchange(Swapped, true)) return;
+            fs::remove(Item);
+            if (Pipe)
+                Fed.emplace(Item, "what the pipe gives");
+            else
+                WriteFile(Item, "another file");
+        };
+        Ctrl.SetActionDZ(Tdzactxctrl::ActionAdd);
+        ASSERT_TRUE(Swapped);
+        EXPECT_FALSE(Ctrl.Outcome().Made);
+        EXPECT_EQ(
+            Ctrl.Outcome().Problems,
+            (std::vector<std::string>{Pipe ? Item + " is a named pipe, not a file"
+                                           : Item + ": another file took its place after it was looked at",
+                                      Archive + ": not made"}));
+        EXPECT_EQ(ReadFile(Archive), Old);
+        EXPECT_EQ(std::distance(fs::directory_iterator(Outer), fs::directory_iterator()), 2)
+            << "a temporary was left";
+        Fed.reset();
+        fs::remove(Item);
+    }
+}
+
+// The files to pack are opened one at a time while the archive is written: a list of more files
+// than the process may hold open is packed whole.
+TEST_F(ZipCtrlTest, MoreFilesThanTheProcessMayHoldOpenArePacked) {
+    std::vector<std::string> Items;
+    for (int I = 0; I < 200; ++I)
+        Items.push_back(Put(In / ("f" + std::to_string(I) + ".txt"), std::to_string(I)));
+    rlimit Before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &Before), 0);
+    struct TRestore {
+        rlimit Limit;
+        ~TRestore() { ::setrlimit(RLIMIT_NOFILE, &Limit); }
+    } Restore{Before};
+    rlimit Low = Before;
+    Low.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &Low), 0);
+    const TZipOutcome Outcome = Pack(Items);
+    ::setrlimit(RLIMIT_NOFILE, &Before);
+    EXPECT_TRUE(Outcome.Problems.empty()) << Outcome.Problems.front();
+    ASSERT_TRUE(Outcome.Made);
+    EXPECT_EQ(Members().size(), Items.size());
+    EXPECT_EQ(RunTool({"unzip", "-p", Archive, "f199.txt"}), "199");
 }
 
 TEST_F(ZipCtrlTest, OtherActionsDoNothing) {

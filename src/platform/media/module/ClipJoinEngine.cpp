@@ -22,6 +22,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -84,11 +85,13 @@ struct TClip {
     double StartSeconds = 0;  // the container's first time, which a player shows as 0
 
     explicit TClip(const TClipPart& Part) : Path(Part.Path), From(std::max(Part.From, 0.0)), To(Part.To) {
+        if (Part.Fd < 0) throw EJoin{Path + ": not open"};
         AVDictionary* Options = nullptr;
-        // A local file only: the name is never taken for another protocol, nor may the file
-        // lead the reader elsewhere.
+        // The file the reading rule opened, through its descriptor (the name may lead elsewhere by
+        // now); nor may the file lead the reader elsewhere.
         av_dict_set(&Options, "protocol_whitelist", "file", 0);
-        const int Result = avformat_open_input(&Format, ("file:" + Path).c_str(), nullptr, &Options);
+        const std::string Opened = "file:/proc/self/fd/" + std::to_string(Part.Fd);
+        const int Result = avformat_open_input(&Format, Opened.c_str(), nullptr, &Options);
         av_dict_free(&Options);
         Check(Result, Path);
         Check(avformat_find_stream_info(Format, nullptr), Path);

@@ -1,0 +1,62 @@
+#include "platform/win/QtPicture.h"
+
+#include "platform/win/GifShape.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <cstdlib>
+
+namespace QtPictureImpl {
+
+// Whether a GIF's data could fill what it declares; true for anything else.
+bool GifFillable(QIODevice& Device, const QByteArray& Format) {
+    if (Format != "gif" && !Device.peek(3).startsWith("GIF")) return true;
+    const QByteArray Data = Device.readAll();
+    Device.seek(0);
+    const auto* Bytes = reinterpret_cast<const uint8_t*>(Data.constData());
+    TGifShape Shape;
+    return !ReadGifShape(Bytes, static_cast<size_t>(Data.size()), Shape) || GifShapeFillable(Shape);
+}
+
+// Whether Bytes could fill a picture of Size. A reader that cannot tell the size gives -1 x -1;
+// Qt's bitmap reader gives a picture stored top down a negative height.
+bool Fillable(const QSize& Size, uint64_t Bytes) {
+    const auto Side = [](int V) { return static_cast<uint64_t>(std::abs(static_cast<int64_t>(V))); };
+    return Side(Size.width()) * Side(Size.height()) <= Bytes * QtPictureMostPixelsPerByte;
+}
+
+} // namespace QtPictureImpl
+
+TQtPicture ReadQtPicture(QIODevice& Device, uint64_t Bytes, const QByteArray& Format) {
+    using namespace QtPictureImpl;
+    TQtPicture Result;
+    // A GIF is walked before Qt's reader is made: its reader runs even when asked the format.
+    if (!GifFillable(Device, Format)) {
+        Result.Problem = "its GIF data cannot fill the size it declares";
+        return Result;
+    }
+    QImageReader Reader(&Device, Format);
+    // Asked first: some handlers tell it only while the device is at the picture's start.
+    Result.Format = Reader.format().toLower();
+    static const std::string Unfillable = "its data cannot fill the size it declares";
+    if (!Fillable(Reader.size(), Bytes)) {
+        Result.Problem = Unfillable;
+        return Result;
+    }
+    QImage Image;
+    if (!Reader.read(&Image) || Image.isNull())
+        Result.Problem = Reader.errorString().toStdString();
+    else if (!Fillable(Image.size(), Bytes))
+        Result.Problem = Unfillable;
+    else
+        Result.Image = std::move(Image);
+    return Result;
+}
+
+TQtPicture ReadQtPicture(const QByteArray& Bytes, const QByteArray& Format) {
+    QBuffer Buffer;
+    Buffer.setData(Bytes);
+    Buffer.open(QIODevice::ReadOnly);
+    return ReadQtPicture(Buffer, static_cast<uint64_t>(Bytes.size()), Format);
+}
