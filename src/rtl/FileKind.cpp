@@ -177,5 +177,3 @@ std::string ReplaceQuestionText(const std::string& Path, const TWriteEnd& End) {
     if (!End.Linked()) return Path + " already exists.\nDo you want to replace it?";
     return Path + " leads to " + End.EndPath() + ".\nReplace " + End.EndPath() + "?";
 }
-
-std::string WriteTargetProblem(const std::string& Path) { return TWriteEnd(Path).Problem(); }

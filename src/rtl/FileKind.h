@@ -82,5 +82,3 @@ private:
 // The question before Path is replaced, naming what is replaced: "<Path> already exists.\nDo you
 // want to replace it?", or for a link "<Path> leads to <file>.\nReplace <file>?".
 std::string ReplaceQuestionText(const std::string& Path, const TWriteEnd& End);
-// TWriteEnd's refusal of Path: empty when it may be written.
-std::string WriteTargetProblem(const std::string& Path);

@@ -101,9 +101,16 @@ TEST_F(WriteTargetLinksTest, AnotherUsersLinkWhereOthersWriteIsRefusedByEveryWri
                 EXPECT_EQ(E.Message(), Planted + " is a link of another user's, not followed");
                 EXPECT_EQ(E.ErrorCode, EACCES);
             }
-            EXPECT_EQ(WriteTargetProblem(Target).empty(), !Case.Refused);
+            EXPECT_EQ(TWriteEnd(Target).Problem().empty(), !Case.Refused);
             EXPECT_TRUE(fs::is_symlink(Planted));
             if (Case.Refused) {
+                // An attachment saved, which is only ever a new file, is refused the same way.
+                try {
+                    AtomicWriteNewFile(Target, "new");
+                    ADD_FAILURE() << "attachment written";
+                } catch (const EInOutError& E) {
+                    EXPECT_EQ(E.Message(), Planted + " is a link of another user's, not followed");
+                }
                 ExpectUsersFilesKept();
                 EXPECT_EQ(Slurp(Path("source")), "new");
             } else {
