@@ -54,6 +54,8 @@ bool TLumivex1::TransferFileAs(const std::string& Source, bool Move) {
     const std::string Target = SaveDialog1->FileName();
     // The file already is the target: there is nothing to copy or rename.
     if (SameFile(Source, Target)) return true;
+    // Once the user was asked, only what the name led to then is replaced.
+    std::optional<TAskedTarget> Agreed;
     for (bool Replace = false;;) {
         try {
             if (Move)
@@ -64,7 +66,9 @@ bool TLumivex1::TransferFileAs(const std::string& Source, bool Move) {
         } catch (const std::exception& E) {
             const auto* InOut = dynamic_cast<const EInOutError*>(&E);
             if (!Replace && InOut && InOut->ErrorCode == EEXIST) {
-                if (!MayReplace(Target)) return false;
+                const std::optional<TWriteIdentity> Asked = MayReplace(Target);
+                if (!Asked) return false;
+                Agreed.emplace(Target, *Asked);
                 Replace = true;
                 continue;
             }

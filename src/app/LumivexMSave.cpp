@@ -78,7 +78,10 @@ bool TLumivex1::SavePictureAs() {
         return false;
     }
     const std::string Target = PixDialog1->FileName;
-    if (!MayReplace(Target)) return false;
+    const std::optional<TWriteIdentity> Asked = MayReplace(Target);
+    if (!Asked) return false;
+    // Written only while the name leads where it led when the user was asked.
+    const TAskedTarget Agreed(Target, *Asked);
     const bool Saved = SavePictureTo(Target, [this, &Target] {
         return Image1->Save(Target, PixDialog1->SaveFormat, PixDialog1->SaveBitsPerPixel, PixDialog1->SaveQFactor,
                             0) == PIX_SUCCESS;

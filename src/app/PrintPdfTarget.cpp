@@ -1,6 +1,6 @@
 #include "app/PrintPdfTarget.h"
 
-#include "rtl/FileKind.h"
+#include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "ui/Application.h"
 #include "ui/CommonDialogs.h"
@@ -26,52 +26,61 @@ std::string OfferPdfFile(const std::string& Caption, const std::string& Suggeste
     return Dialog.Execute() ? Dialog.FileName() : std::string();
 }
 
+TPdfTarget::TPdfTarget(std::string Target) : FNamed(std::move(Target)) {}
+
 TPdfTarget::~TPdfTarget() {
-    if (!FTemp.empty()) DeleteFile(FTemp);
+    if (!FTemp.empty()) ::unlinkat(FTarget->Folder(), FTemp.c_str(), 0);
 }
 
 void TPdfTarget::Begin() {
-    if (FTarget.empty()) return;
-    // A symbolic link stays; the file it names is replaced. What is not a file is refused, as
-    // every file written where the user named it is (rtl/FileKind.h).
-    if (const std::string Problem = WriteTargetProblem(FTarget); !Problem.empty()) throw EPrinter(Problem);
-    FTarget = FileLinkTarget(FTarget);
-    const std::string Temp = JoinPath(ExtractFileDir(FTarget), ".lumivex-print-" + TempEntryTag() + ".pdf");
-    const int Fd = open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (FNamed.empty()) return;
+    // A symbolic link stays; the file it names is replaced. What is not a file, and another user's
+    // link, are refused, as every file written where the user named it is (TWriteTarget).
+    try {
+        FTarget.emplace(FNamed);
+    } catch (const EInOutError& E) {
+        throw EPrinter(E.Message());
+    }
+    const std::string Temp = ".lumivex-print-" + TempEntryTag() + ".pdf";
+    const int Fd = ::openat(FTarget->Folder(), Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (Fd < 0) Fail();
-    close(Fd);
+    ::close(Fd);
     FTemp = Temp;
+    FFile = FTarget->InFolder(Temp);
 }
 
 void TPdfTarget::Commit() {
     if (FTemp.empty()) return;
-    struct stat Old {};
-    const bool Replacing = stat(FTarget.c_str(), &Old) == 0;
+    const int Folder = FTarget->Folder();
+    const bool Replacing = FTarget->Exists();
     // A file the user may not write is not replaced, as a saved picture is not.
-    if (Replacing && faccessat(AT_FDCWD, FTarget.c_str(), W_OK, AT_EACCESS) != 0) Fail();
+    if (Replacing && ::faccessat(Folder, FTarget->Name().c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) Fail();
     // The finished file takes the old one's owner and mode and is on disk before it takes the
     // old one's place, so that the name holds the old file or the new one whole, whatever happens.
-    const int Fd = open(FTemp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int Fd = ::openat(Folder, FTemp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (Fd < 0) Fail();
     if (Replacing)
-        KeepOwnerAndMode(Fd, Old, false);
+        KeepOwnerAndMode(Fd, FTarget->End().Stat(), false);
     else
-        fchmod(Fd, 0666 & ~CurrentUmask());
-    const int Synced = fsync(Fd) == 0 ? 0 : errno;
-    close(Fd);
-    // The name may have changed while the document was printed.
-    if (const std::string Problem = ReplacedEntryProblem(FTarget); !Problem.empty()) throw EPrinter(Problem);
-    if (const int Code = Synced ? Synced : RenameOver(FTemp, FTarget); Code != 0) {
+        ::fchmod(Fd, 0666 & ~CurrentUmask());
+    const int Synced = ::fsync(Fd) == 0 ? 0 : errno;
+    ::close(Fd);
+    // The name may have changed while the document was printed: only the file that was there (or
+    // nothing) is replaced.
+    int Code = Synced;
+    try {
+        if (Code == 0) Code = FTarget->PutInPlace(Folder, FTemp);
+    } catch (const EInOutError& E) {
+        throw EPrinter(E.Message());
+    }
+    if (Code != 0) {
         errno = Code;
         Fail();
     }
     FTemp.clear();
-    if (const int Folder = open(ExtractFileDir(FTarget).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); Folder >= 0) {
-        fsync(Folder);
-        close(Folder);
-    }
+    ::fsync(Folder);
 }
 
 void TPdfTarget::Fail() const {
-    throw EPrinter("the file " + FTarget + " cannot be written: " + std::strerror(errno));
+    throw EPrinter("the file " + (FTarget ? FTarget->Path() : FNamed) + " cannot be written: " + std::strerror(errno));
 }

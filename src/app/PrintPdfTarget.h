@@ -3,6 +3,9 @@
 // beside it and put in its place only when the document is finished.
 #pragma once
 
+#include "rtl/FileUtils.h"
+
+#include <optional>
 #include <string>
 
 // With no printer installed: asks (captioned Caption) whether to print into a PDF file instead
@@ -11,23 +14,27 @@ std::string OfferPdfFile(const std::string& Caption, const std::string& Suggeste
 
 // The PDF file Target printed into: Begin makes a hidden temporary file beside Target (raising
 // EPrinter with the system's reason when it cannot, and by name and kind when Target is not a file
-// the program writes: rtl/FileKind.h), which File() names and the job writes;
+// the program writes: TWriteTarget, rtl/FileUtils.h), which File() names and the job writes;
 // Commit puts the finished file in Target's place. What is not committed is removed. An empty
 // Target means printing on a printer: then nothing is done.
 class TPdfTarget {
 public:
-    explicit TPdfTarget(std::string Target) : FTarget(std::move(Target)) {}
+    explicit TPdfTarget(std::string Target);
     ~TPdfTarget();
     TPdfTarget(const TPdfTarget&) = delete;
     TPdfTarget& operator=(const TPdfTarget&) = delete;
     void Begin();
-    const std::string& File() const { return FTemp; }
+    // The temporary file, by a path through Target's folder as Begin opened it.
+    const std::string& File() const { return FFile; }
     // Replaces an existing Target in one step (one the user may not write, and what has become
-    // anything but a file meanwhile, are refused); the new
+    // anything but the file that was there, or nothing, meanwhile, are refused); the new
     // file takes the owner and mode of the one it replaces, or the user's default for a new file.
     void Commit();
 
 private:
     [[noreturn]] void Fail() const;
-    std::string FTarget, FTemp;
+    const std::string FNamed;
+    std::optional<TWriteTarget> FTarget;
+    // The temporary's name in Target's folder, and the path the job writes it by.
+    std::string FTemp, FFile;
 };

@@ -1,22 +1,25 @@
 #include "app/ReplaceQuestion.h"
 
-#include "rtl/FileKind.h"
 #include "ui/Application.h"
 #include "ui/MessageDialogs.h"
 
-#include <sys/stat.h>
+namespace {
 
-bool RefusedTarget(const std::string& Target) {
-    const std::string Problem = WriteTargetProblem(Target);
-    if (Problem.empty()) return false;
-    Application->MessageBox(Problem + ".\nNothing was written there.", "", MB_OK | MB_ICONWARNING);
+// Tells the user why End refuses its name; true when it does.
+bool Refused(const TWriteEnd& End) {
+    if (End.Problem().empty()) return false;
+    Application->MessageBox(End.Problem() + ".\nNothing was written there.", "", MB_OK | MB_ICONWARNING);
     return true;
 }
 
-bool MayReplace(const std::string& Target) {
-    if (RefusedTarget(Target)) return false;
-    struct stat St;
-    if (::lstat(Target.c_str(), &St) != 0) return true;
-    return Application->MessageBox(Target + " already exists.\nDo you want to replace it?", "",
-                                   MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+}  // namespace
+
+bool RefusedTarget(const std::string& Target) { return Refused(TWriteEnd(Target)); }
+
+std::optional<TWriteIdentity> MayReplace(const std::string& Target) {
+    const TWriteEnd End(Target);
+    if (Refused(End)) return std::nullopt;
+    if (!End.Identity().Exists) return End.Identity();
+    if (Application->MessageBox(ReplaceQuestionText(Target, End), "", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) return std::nullopt;
+    return End.Identity();
 }

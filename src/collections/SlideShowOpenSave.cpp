@@ -51,7 +51,14 @@ void TSlideShowFeature::WriteSlideShow() {
     if (!Form.SaveDialog1->Execute()) return;
     const std::string FileName = Form.SaveDialog1->FileName();
     // A show that was not read whole asks its own question, which keeps the old file.
-    if (SlideShowStore.Unsettled(FileName) ? !SlideShowStore.MayWrite(FileName) : !MayReplace(FileName)) return;
+    std::optional<TAskedTarget> Agreed;
+    if (SlideShowStore.Unsettled(FileName)) {
+        if (!SlideShowStore.MayWrite(FileName)) return;
+    } else if (const std::optional<TWriteIdentity> Asked = MayReplace(FileName)) {
+        Agreed.emplace(FileName, *Asked);
+    } else {
+        return;
+    }
     MoveSlideShowWork();
     CheckMediaIndex();
     try {

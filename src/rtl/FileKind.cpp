@@ -1,6 +1,11 @@
 #include "rtl/FileKind.h"
 
-#include <sys/stat.h>
+#include <cerrno>
+#include <climits>
+#include <deque>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -12,6 +17,37 @@ const char* KindOf(mode_t Mode) {
     if (S_ISDIR(Mode)) return "a folder";
     if (S_ISLNK(Mode)) return "a link";
     return "a special file";
+}
+
+// As many links as the kernel follows in one name.
+constexpr int MostLinks = 40;
+
+// Whether a link owned by Owner in the open folder Folder may be followed for writing: the user's
+// own or root's, or one in a folder that no other user can write, so that only the user or root
+// can have put it there.
+bool TrustedLink(int Folder, uid_t Owner) {
+    const uid_t User = ::geteuid();
+    if (Owner == User || Owner == 0) return true;
+    struct stat St;
+    return ::fstat(Folder, &St) == 0 && (St.st_uid == User || St.st_uid == 0) && (St.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+std::string Joined(const std::string& Folder, const std::string& Name) {
+    return Folder.ends_with('/') ? Folder + Name : Folder + "/" + Name;
+}
+
+// The parts of Name between its "/"s, in order, put in front of Parts.
+void PutInFront(std::deque<std::string>& Parts, const std::string& Name) {
+    std::deque<std::string> Own;
+    for (size_t Start = 0; Start <= Name.size();) {
+        size_t End = Name.find('/', Start);
+        if (End == std::string::npos) End = Name.size();
+        if (End > Start) Own.push_back(Name.substr(Start, End - Start));
+        Start = End + 1;
+    }
+    // A name ending in "/" names a folder.
+    if (Name.size() > 1 && Name.back() == '/') Own.push_back(".");
+    Parts.insert(Parts.begin(), Own.begin(), Own.end());
 }
 
 }  // namespace
@@ -29,14 +65,115 @@ std::string NotAFileText(const std::string& Path, TKindLinks Links) {
     return Path + " is " + FileKindText(Path, Links) + ", not a file";
 }
 
-std::string WriteTargetProblem(const std::string& Path) {
-    struct stat St;
-    if (::stat(Path.c_str(), &St) == 0 ? S_ISREG(St.st_mode) : ::lstat(Path.c_str(), &St) != 0) return {};
-    return NotAFileText(Path);
+TWriteEnd::TWriteEnd(const std::string& Path) { Follow(Path); }
+
+void TWriteEnd::Follow(const std::string& Path) {
+    if (Path.empty()) return Fail(ENOENT);
+    const bool Absolute = Path.front() == '/';
+    if (Absolute) {
+        FFolderPath = "/";
+    } else {
+        char Here[PATH_MAX];
+        if (!::getcwd(Here, sizeof Here)) return Fail(errno);
+        FFolderPath = Here;
+    }
+    FFolder = ::open(Absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (FFolder < 0) return Fail(errno);
+    std::deque<std::string> Parts;
+    PutInFront(Parts, Path);
+    int Links = 0;
+    // Whether the last part in Parts is the end of a link named last (then it must be there).
+    bool EndOfLink = false;
+    while (!Parts.empty()) {
+        const std::string Part = std::move(Parts.front());
+        Parts.pop_front();
+        const bool Last = Parts.empty();
+        if (Part == "." || Part == "..") {
+            if (Last) return Refuse(NotAFileText(Path), EISDIR);
+            if (Part == ".." && !StepInto(Part)) return;
+            continue;
+        }
+        struct stat St;
+        if (::fstatat(FFolder, Part.c_str(), &St, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (!Last || errno != ENOENT) return Fail(errno);
+            if (EndOfLink) return Refuse(NotAFileText(Path), EINVAL);
+            return Found(Part);
+        }
+        if (S_ISLNK(St.st_mode)) {
+            // The user's own words name the link while none was followed before it.
+            const std::string Link = Links == 0 && Last ? Path : Joined(FFolderPath, Part);
+            if (!TrustedLink(FFolder, St.st_uid)) return Refuse(Link + " is a link of another user's, not followed", EACCES);
+            if (++Links > MostLinks) return Refuse(NotAFileText(Path), EINVAL);
+            char Target[PATH_MAX];
+            const ssize_t Length = ::readlinkat(FFolder, Part.c_str(), Target, sizeof Target);
+            if (Length <= 0 || Length == sizeof Target) return Refuse(NotAFileText(Path), EINVAL);
+            const std::string To(Target, static_cast<size_t>(Length));
+            if (To.front() == '/') {
+                const int Root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+                if (Root < 0) return Fail(errno);
+                ::close(std::exchange(FFolder, Root));
+                FFolderPath = "/";
+            }
+            PutInFront(Parts, To);
+            if (Last) EndOfLink = FLinked = true;
+            continue;
+        }
+        if (Last) {
+            if (!S_ISREG(St.st_mode)) return Refuse(NotAFileText(Path), S_ISDIR(St.st_mode) ? EISDIR : EINVAL);
+            FStat = St;
+            FIdentity = {true, St.st_dev, St.st_ino};
+            return Found(Part);
+        }
+        if (!S_ISDIR(St.st_mode)) return Fail(ENOTDIR);
+        if (!StepInto(Part)) return;
+    }
+    // Only the root, or a name of nothing but "/"s.
+    Refuse(NotAFileText(Path), EISDIR);
 }
 
-std::string ReplacedEntryProblem(const std::string& Path) {
-    struct stat St;
-    if (::lstat(Path.c_str(), &St) != 0 || S_ISREG(St.st_mode)) return {};
-    return NotAFileText(Path, TKindLinks::AsLink);
+bool TWriteEnd::StepInto(const std::string& Part) {
+    const int Next = ::openat(FFolder, Part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (Next < 0) {
+        Fail(errno);
+        return false;
+    }
+    ::close(std::exchange(FFolder, Next));
+    if (Part != "..")
+        FFolderPath = Joined(FFolderPath, Part);
+    else if (const size_t Slash = FFolderPath.rfind('/'); Slash != std::string::npos)
+        FFolderPath.erase(Slash == 0 ? 1 : Slash);
+    return true;
+}
+
+void TWriteEnd::Found(const std::string& Name) {
+    FName = Name;
+    // Opened for reading where it may be, so that it can be flushed.
+    if (const int Readable = ::openat(FFolder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); Readable >= 0)
+        ::close(std::exchange(FFolder, Readable));
+}
+
+void TWriteEnd::Refuse(const std::string& Problem, int Code) {
+    FProblem = Problem;
+    Fail(Code);
+}
+
+void TWriteEnd::Fail(int Code) {
+    FError = Code;
+    if (FFolder >= 0) ::close(std::exchange(FFolder, -1));
+}
+
+TWriteEnd::~TWriteEnd() {
+    if (FFolder >= 0) ::close(FFolder);
+}
+
+TWriteEnd::TWriteEnd(TWriteEnd&& Other) noexcept
+    : FProblem(std::move(Other.FProblem)), FError(Other.FError), FFolder(std::exchange(Other.FFolder, -1)),
+      FFolderPath(std::move(Other.FFolderPath)), FName(std::move(Other.FName)), FIdentity(Other.FIdentity),
+      FStat(Other.FStat), FLinked(Other.FLinked) {}
+
+std::string TWriteEnd::EndPath() const { return Joined(FFolderPath, FName); }
+
+std::string ReplaceQuestionText(const std::string& Path, const TWriteEnd& End) {
+    if (!End.Linked()) return Path + " already exists.\nDo you want to replace it?";
+    return Path + " leads to " + End.EndPath() + ".\nReplace " + End.EndPath() + "?";
 }

@@ -1,9 +1,10 @@
 // What a name leads to, in the words every refusal of a file the user named uses: the rule for
-// reading (UserFile.h) and the rule for writing (UserWriteTarget, FileUtils.h) name the kind of
-// what they refuse the same way: "<path> is a named pipe, not a file".
+// reading (UserFile.h) and the rule for writing (TWriteEnd here, TWriteTarget in FileUtils.h) name
+// the kind of what they refuse the same way: "<path> is a named pipe, not a file".
 #pragma once
 
 #include <string>
+#include <sys/stat.h>
 
 // Whether a symbolic link is told by what it leads to ("a link to a named pipe") or as a link.
 enum class TKindLinks { Follow, AsLink };
@@ -15,10 +16,69 @@ enum class TKindLinks { Follow, AsLink };
 std::string FileKindText(const std::string& Path, TKindLinks Links = TKindLinks::Follow);
 // The refusal of Path for what it is: "<Path> is a named pipe, not a file" (no full stop).
 std::string NotAFileText(const std::string& Path, TKindLinks Links = TKindLinks::Follow);
-// The rule for a name the program is to write where a user named it: empty when Path is a
-// regular file, a link (or chain of links) to one, or nothing; otherwise its refusal, NotAFileText
-// (a named pipe, a socket, a device, a folder, a link to one of these, a link that leads nowhere).
-std::string WriteTargetProblem(const std::string& Path);
-// The same rule at the moment a finished file takes the place of Target: empty when Target itself
-// (a link not followed) is a regular file or nothing; otherwise its refusal.
-std::string ReplacedEntryProblem(const std::string& Path);
+
+// What a name to write led to when it was looked at: the regular file at its end (device and
+// inode), or nothing there. A write goes ahead only while the name still leads there.
+struct TWriteIdentity {
+    bool Exists = false;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    bool operator==(const TWriteIdentity&) const = default;
+};
+
+// The rule for a name the program is to write where a user named it, followed step by step from
+// the root (or the current folder), each folder opened relative to the one before and never
+// through a link it did not look at first. The name must lead to a regular file, a link (or chain
+// of links) to one, or nothing. A link, at the end or among the folders, is followed only when the
+// user could trust it: it is the user's own or root's, or it lies in a folder no other user can
+// write (the user's or root's, without write permission for group or others). Refused: a named
+// pipe, a socket, a device, a folder, a link to one of these or a link that leads nowhere
+// (NotAFileText), and a link of another user's in a folder another user can write ("<link> is a
+// link of another user's, not followed"), which is how another user's link in /tmp or a shared
+// folder would make the program write over the user's own files.
+class TWriteEnd {
+public:
+    explicit TWriteEnd(const std::string& Path);
+    ~TWriteEnd();
+    TWriteEnd(TWriteEnd&& Other) noexcept;
+    TWriteEnd(const TWriteEnd&) = delete;
+    TWriteEnd& operator=(const TWriteEnd&) = delete;
+    TWriteEnd& operator=(TWriteEnd&&) = delete;
+
+    // The refusal (no full stop), empty when the name may be written.
+    const std::string& Problem() const { return FProblem; }
+    // 0 when the name may be written; with a Problem its errno code (EISDIR for a folder, EACCES
+    // for another user's link, EINVAL otherwise); without one the errno code that kept the name
+    // from being followed (a folder on the way missing or not searchable).
+    int Error() const { return FError; }
+    // The folder that holds the file at the end, opened (-1 when Problem or Error is set), its
+    // path (no links in it) and the file's name in it.
+    int Folder() const { return FFolder; }
+    const std::string& FolderPath() const { return FFolderPath; }
+    const std::string& Name() const { return FName; }
+    // FolderPath and Name joined: the file the new content takes the place of.
+    std::string EndPath() const;
+    const TWriteIdentity& Identity() const { return FIdentity; }
+    // The file at the end, as looked at, when Identity().Exists.
+    const struct stat& Stat() const { return FStat; }
+    // A link in front of the file: the end is elsewhere than the name the user gave.
+    bool Linked() const { return FLinked; }
+
+private:
+    void Follow(const std::string& Path);
+    void Found(const std::string& Name);
+    void Refuse(const std::string& Problem, int Code);
+    void Fail(int Code);
+    bool StepInto(const std::string& Part);
+    std::string FProblem;
+    int FError = 0;
+    int FFolder = -1;
+    std::string FFolderPath, FName;
+    TWriteIdentity FIdentity;
+    struct stat FStat {};
+    bool FLinked = false;
+};
+
+// The question before Path is replaced, naming what is replaced: "<Path> already exists.\nDo you
+// want to replace it?", or for a link "<Path> leads to <file>.\nReplace <file>?".
+std::string ReplaceQuestionText(const std::string& Path, const TWriteEnd& End);

@@ -47,14 +47,6 @@ void RaiseInOut(const std::string& FileName, int Code) {
     throw EInOutError(Format(SFCreateError, {FileName, std::strerror(Code)}), Code);
 }
 
-void SyncFolder(const std::string& Folder) {
-    const int Fd = ::open(Folder.empty() ? "." : Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (Fd >= 0) {
-        ::fsync(Fd);
-        ::close(Fd);
-    }
-}
-
 // Temporary files are named ".<name>.lumivex-<pid>-<random>.tmp": the random part makes the
 // name unguessable. The name is cut to fit NAME_MAX. A temporary that a killed writer left is
 // found through its writer's record, never by the shape of its name.
@@ -270,37 +262,25 @@ void RemoveDeadTemporaries() {
 
 namespace FileUtilsImpl {
 
-// Creates a new private (0600) temporary file beside FileName; returns its descriptor and sets TempName.
-int CreateTempBeside(const std::string& FileName, std::string& TempName, TTemporaryNote& Note) {
-    for (int Attempt = 0; Attempt < 100; ++Attempt) {
-        TempName = TempNameBeside(FileName);
-        Note.Note(TempName);
-        const int Fd = ::open(TempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (Fd >= 0 || errno != EEXIST) return Fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-// Writes the temporary file through Writer, flushes it and moves it to FileName (replacing it
-// or not). On any failure the temporary file is removed and FileName is left as it was. The
-// temporary takes the owner and mode of Like before it is written (a new file: 0666 less the
-// umask); a Copy takes Like's times too once it is written. In a series (TCopySeries) a new
-// file is not flushed by itself.
-void WriteAndCommit(const std::string& FileName, const std::function<void(TStream&)>& Writer, bool Replace,
-                    const struct stat* Like, bool Copy, const TSeriesStep& Series = {}) {
-    const std::string Folder = ExtractFileDir(FileName);
+// Writes the temporary file through Writer, flushes it and puts it in Target's place
+// (TWriteTarget::PutInPlace). On any failure the temporary file is removed and the target is left
+// as it was. The temporary takes the owner and mode of Like before it is written (a new file: 0666
+// less the umask); a Copy takes Like's times too once it is written. In a series (TCopySeries) a
+// new file is not flushed by itself.
+void WriteAndCommit(const TWriteTarget& Target, const std::function<void(TStream&)>& Writer, const struct stat* Like,
+                    bool Copy, const TSeriesStep& Series = {}) {
     std::string TempName;
     int Fd;
     // A partial copy is named in the record of its run instead.
     std::optional<TTemporaryNote> Note;
     if (Series.Partial && *Series.Partial) {
-        TempName = (*Series.Partial)(FileName);
-        Fd = ::open(TempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        TempName = ExtractFileName((*Series.Partial)(Target.Path()));
+        Fd = ::openat(Target.Folder(), TempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     } else {
-        Fd = CreateTempBeside(FileName, TempName, Note.emplace());
+        Fd = Target.MakeTemporary(TempName, Note.emplace());
     }
-    if (Fd < 0) RaiseInOut(FileName, errno);
+    if (Fd < 0) RaiseInOut(Target.Named(), errno);
+    const auto Drop = [&] { ::unlinkat(Target.Folder(), TempName.c_str(), 0); };
     int Code = 0;
     try {
         if (Like)
@@ -313,30 +293,21 @@ void WriteAndCommit(const std::string& FileName, const std::function<void(TStrea
         if (Series.Flush && ::fsync(Fd) != 0) Code = errno;
     } catch (...) {
         ::close(Fd);
-        ::unlink(TempName.c_str());
+        Drop();
         throw;
     }
     if (::close(Fd) != 0 && Code == 0) Code = errno;
-    if (Code == 0) {
-        if (Replace) {
-            // What the name holds now is what is replaced: it may have changed while the file was
-            // written.
-            try {
-                CheckReplacedFile(FileName);
-            } catch (...) {
-                ::unlink(TempName.c_str());
-                throw;
-            }
-            Code = RenameOver(TempName, FileName);
-        } else {
-            Code = RenameNoReplace(TempName, FileName);
+    if (Code == 0) try {
+            Code = Target.PutInPlace(Target.Folder(), TempName);
+        } catch (...) {
+            Drop();
+            throw;
         }
-    }
     if (Code != 0) {
-        ::unlink(TempName.c_str());
-        RaiseInOut(FileName, Code);
+        Drop();
+        RaiseInOut(Target.Named(), Code);
     }
-    if (Series.Flush) SyncFolder(Folder);
+    if (Series.Flush) ::fsync(Target.Folder());
 }
 
 // Length in bytes of the UTF-8 character starting at S[I] (1 for a stray byte).
@@ -366,34 +337,38 @@ int AttrOf(const std::string& Path, std::string_view Name, struct stat& St) {
     return Attr;
 }
 
-int RenameFolderNoReplace(const std::string& OldName, const std::string& NewName, bool IsFolder) {
+int RenameFolderNoReplace(int OldDir, const std::string& OldName, int NewDir, const std::string& NewName, bool IsFolder) {
     // A file that cannot be linked cannot be renamed here without the risk of replacing one
     // that appears meanwhile.
     if (!IsFolder) return EOPNOTSUPP;
     // A folder may replace only an empty folder: the one made here, which holds the name.
-    if (::mkdir(NewName.c_str(), 0700) != 0) return errno;
-    if (::rename(OldName.c_str(), NewName.c_str()) == 0) return 0;
+    if (::mkdirat(NewDir, NewName.c_str(), 0700) != 0) return errno;
+    if (::renameat(OldDir, OldName.c_str(), NewDir, NewName.c_str()) == 0) return 0;
     const int Error = errno;
-    ::rmdir(NewName.c_str());
+    ::unlinkat(NewDir, NewName.c_str(), AT_REMOVEDIR);
     return Error == ENOTEMPTY ? EEXIST : Error;
 }
 
 } // namespace FileUtilsImpl
 
-int RenameNoReplace(const std::string& OldName, const std::string& NewName) {
-    if (::renameat2(AT_FDCWD, OldName.c_str(), AT_FDCWD, NewName.c_str(), RENAME_NOREPLACE) == 0) return 0;
+int RenameNoReplaceAt(int OldDir, const std::string& OldName, int NewDir, const std::string& NewName) {
+    if (::renameat2(OldDir, OldName.c_str(), NewDir, NewName.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
     // The file system cannot refuse to replace: a hard link fails on an existing target.
     struct stat St;
-    if (::lstat(OldName.c_str(), &St) != 0) return errno;
+    if (::fstatat(OldDir, OldName.c_str(), &St, AT_SYMLINK_NOFOLLOW) != 0) return errno;
     if (!S_ISDIR(St.st_mode)) {
-        if (::link(OldName.c_str(), NewName.c_str()) == 0) {
-            ::unlink(OldName.c_str());
+        if (::linkat(OldDir, OldName.c_str(), NewDir, NewName.c_str(), 0) == 0) {
+            ::unlinkat(OldDir, OldName.c_str(), 0);
             return 0;
         }
         if (errno != EPERM && errno != EOPNOTSUPP) return errno;
     }
-    return FileUtilsImpl::RenameFolderNoReplace(OldName, NewName, S_ISDIR(St.st_mode));
+    return FileUtilsImpl::RenameFolderNoReplace(OldDir, OldName, NewDir, NewName, S_ISDIR(St.st_mode));
+}
+
+int RenameNoReplace(const std::string& OldName, const std::string& NewName) {
+    return RenameNoReplaceAt(AT_FDCWD, OldName, AT_FDCWD, NewName);
 }
 
 struct TSearchFind {
@@ -446,7 +421,7 @@ namespace FileUtilsImpl {
 
 // Copies Source into Dest through a temporary file, keeping its permission bits and times
 // (see KeepOwnerAndMode). Raises on failure; returns the source's state before it was read.
-struct stat CopyInto(const std::string& Source, const std::string& Dest, bool Replace, const TSeriesStep& Series = {}) {
+struct stat CopyInto(const std::string& Source, const TWriteTarget& Dest, const TSeriesStep& Series = {}) {
     TFileStream Src(Source, fmOpenRead);
     struct stat St;
     if (::fstat(Src.Handle(), &St) != 0) RaiseInOut(Source, errno);
@@ -460,11 +435,11 @@ struct stat CopyInto(const std::string& Source, const std::string& Dest, bool Re
         constexpr int64_t Block = 16 << 20;
         Src.SetPosition(0);
         for (int64_t Left = Src.Size(); Left > 0; Left -= Block) {
-            if ((*Series.Stop)()) RaiseNotDone("copied", Source, Dest, ECANCELED, "The copy was stopped.");
+            if ((*Series.Stop)()) RaiseNotDone("copied", Source, Dest.Named(), ECANCELED, "The copy was stopped.");
             Out.CopyFrom(Src, std::min(Left, Block));
         }
     };
-    WriteAndCommit(Dest, Copy, Replace, &St, true, Series);
+    WriteAndCommit(Dest, Copy, &St, true, Series);
     return St;
 }
 
@@ -489,7 +464,7 @@ bool CopyFile(const std::string& Source, const std::string& Dest, bool FailIfExi
     struct stat St;
     if (FailIfExists && ::lstat(Dest.c_str(), &St) == 0) return false;
     try {
-        FileUtilsImpl::CopyInto(Source, Dest, !FailIfExists);
+        FileUtilsImpl::CopyInto(Source, TWriteTarget(Dest));
         return true;
     } catch (const Exception&) {
         return false;
@@ -501,30 +476,31 @@ namespace FileUtilsImpl {
 
 // Refuses what CopyFileOrRaise and MoveFileOrRaise refuse before they touch anything; returns the
 // file to write (Dest, or the end of its links).
-std::string CheckUserTarget(const char* Done, const std::string& Source, const std::string& Dest, bool Replace) {
-    struct stat Src, Dst;
+TWriteTarget CheckUserTarget(const char* Done, const std::string& Source, const std::string& Dest, bool Replace) {
+    struct stat Src;
     if (::lstat(Source.c_str(), &Src) != 0) RaiseNotDone(Done, Source, Dest, errno);
-    const std::string Target = UserWriteTarget(Dest);
-    if (::lstat(Target.c_str(), &Dst) != 0) return Target;
+    TWriteTarget Target(Dest);
+    if (!Target.Exists()) return Target;
     if (SameFile(Source, Dest))
         RaiseNotDone(Done, Source, Dest, EINVAL, "Both names are the same file.");
     if (!Replace) RaiseNotDone(Done, Source, Dest, EEXIST);
-    if (::faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) != 0) RaiseNotDone(Done, Source, Dest, errno);
+    if (::faccessat(Target.Folder(), Target.Name().c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+        RaiseNotDone(Done, Source, Dest, errno);
     return Target;
 }
 
 } // namespace FileUtilsImpl
 
 void CopyFileOrRaise(const std::string& Source, const std::string& Dest, bool Replace) {
-    FileUtilsImpl::CopyInto(Source, FileUtilsImpl::CheckUserTarget("copied", Source, Dest, Replace), Replace);
+    FileUtilsImpl::CopyInto(Source, FileUtilsImpl::CheckUserTarget("copied", Source, Dest, Replace));
 }
 
 void TCopySeries::Copy(const std::string& Source, const std::string& Dest, bool Replace) {
     using namespace FileUtilsImpl;
-    const std::string Target = CheckUserTarget("copied", Source, Dest, Replace);
-    FFolders.insert(ExtractFileDir(Target));
-    CopyInto(Source, Target, Replace, {.Flush = Replace, .Stop = &FStop});
-    if (!Replace) FUnflushed = true;
+    const TWriteTarget Target = CheckUserTarget("copied", Source, Dest, Replace);
+    FFolders.insert(Target.End().FolderPath());
+    CopyInto(Source, Target, {.Flush = Target.Exists(), .Stop = &FStop});
+    if (!Target.Exists()) FUnflushed = true;
 }
 
 int TCopySeries::Flush() {
@@ -550,19 +526,18 @@ TCopySeries::~TCopySeries() { Flush(); }
 void MoveFileOrRaise(const std::string& Source, const std::string& Dest, bool Replace, const std::function<bool()>& Stop,
                      const TPartialName& PartialName) {
     using namespace FileUtilsImpl;
-    const std::string Target = CheckUserTarget("moved", Source, Dest, Replace);
-    if (Replace) CheckReplacedFile(Target);
-    const int Code = Replace ? RenameOver(Source, Target) : RenameNoReplace(Source, Target);
+    const TWriteTarget Target = CheckUserTarget("moved", Source, Dest, Replace);
+    const int Code = Target.PutInPlace(AT_FDCWD, Source);
     if (Code == 0) return;
     if (Code != EXDEV) RaiseNotDone("moved", Source, Dest, Code);
     // Another file system: copy, then delete the source unless it changed meanwhile (both
     // stay then); undo the copy when the source cannot be deleted.
-    const struct stat Copied = CopyInto(Source, Target, Replace, {.Stop = &Stop, .Partial = &PartialName});
+    const struct stat Copied = CopyInto(Source, Target, {.Stop = &Stop, .Partial = &PartialName});
     if (!Unchanged(Source, Copied))
         RaiseNotDone("moved", Source, Dest, EBUSY, "It changed while it was copied; both stay.");
     if (DeleteFile(Source)) return;
     const int DeleteCode = errno;
-    DeleteFile(Target);
+    ::unlinkat(Target.Folder(), Target.Name().c_str(), 0);
     RaiseNotDone("moved", Source, Dest, DeleteCode);
 }
 
@@ -805,37 +780,73 @@ void KeepTimes(int Fd, const struct stat& St) {
     ::futimens(Fd, Times);
 }
 
-std::string FileLinkTarget(const std::string& FileName) {
-    struct stat St;
-    if (::lstat(FileName.c_str(), &St) != 0 || !S_ISLNK(St.st_mode)) return FileName;
-    std::error_code Ec;
-    const auto Resolved = std::filesystem::weakly_canonical(FileName, Ec);
-    return Ec ? FileName : Resolved.string();
-}
+std::function<void(const std::string& FileName)> ReplaceSeam;
 
 namespace FileUtilsImpl {
 
-void RaiseRefused(const std::string& Problem, const std::string& Path) {
-    if (!Problem.empty()) throw EInOutError(Problem, DirectoryExists(Path) ? EISDIR : EINVAL);
+thread_local const TAskedTarget* InnermostAsked = nullptr;
+
+[[noreturn]] void RaiseChanged(const std::string& FileName, const char* When) {
+    throw EInOutError(FileName + " changed " + When + "; nothing was written there", EAGAIN);
 }
 
 }  // namespace FileUtilsImpl
 
-std::string UserWriteTarget(const std::string& FileName) {
-    FileUtilsImpl::RaiseRefused(WriteTargetProblem(FileName), FileName);
-    return FileLinkTarget(FileName);
+TAskedTarget::TAskedTarget(std::string FileName, const TWriteIdentity& Identity)
+    : FFileName(std::move(FileName)), FIdentity(Identity), FOuter(FileUtilsImpl::InnermostAsked) {
+    FileUtilsImpl::InnermostAsked = this;
 }
 
-void CheckReplacedFile(const std::string& Target) { FileUtilsImpl::RaiseRefused(ReplacedEntryProblem(Target), Target); }
+TAskedTarget::~TAskedTarget() { FileUtilsImpl::InnermostAsked = FOuter; }
+
+const TWriteIdentity* TAskedTarget::Asked(const std::string& FileName) {
+    for (const TAskedTarget* At = FileUtilsImpl::InnermostAsked; At; At = At->FOuter)
+        if (At->FFileName == FileName) return &At->FIdentity;
+    return nullptr;
+}
+
+TWriteTarget::TWriteTarget(const std::string& FileName) : FNamed(FileName), FEnd(FileName) {
+    if (!FEnd.Problem().empty()) throw EInOutError(FEnd.Problem(), FEnd.Error());
+    if (FEnd.Error() != 0) FileUtilsImpl::RaiseInOut(FileName, FEnd.Error());
+    if (const TWriteIdentity* Asked = TAskedTarget::Asked(FileName); Asked && *Asked != FEnd.Identity())
+        FileUtilsImpl::RaiseChanged(FileName, "after you were asked about it");
+}
+
+std::string TWriteTarget::InFolder(const std::string& Entry) const {
+    return "/proc/self/fd/" + std::to_string(Folder()) + "/" + Entry;
+}
+
+int TWriteTarget::MakeTemporary(std::string& Temp, TTemporaryNote& Note) const {
+    for (int Attempt = 0; Attempt < 100; ++Attempt) {
+        const std::string Full = TempNameBeside(Path());
+        Note.Note(Full);
+        Temp = ExtractFileName(Full);
+        const int Fd = ::openat(Folder(), Temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (Fd >= 0 || errno != EEXIST) return Fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+int TWriteTarget::PutInPlace(int FromDir, const std::string& From) const {
+    if (ReplaceSeam) ReplaceSeam(FNamed);
+    struct stat Now;
+    const bool There = ::fstatat(Folder(), Name().c_str(), &Now, AT_SYMLINK_NOFOLLOW) == 0;
+    if (There && !S_ISREG(Now.st_mode))
+        throw EInOutError(NotAFileText(Path(), TKindLinks::AsLink), S_ISDIR(Now.st_mode) ? EISDIR : EINVAL);
+    const TWriteIdentity& Was = FEnd.Identity();
+    if (There != Was.Exists || (There && (Now.st_dev != Was.Device || Now.st_ino != Was.Inode)))
+        FileUtilsImpl::RaiseChanged(FNamed, "while it was written");
+    if (!Was.Exists) return RenameNoReplaceAt(FromDir, From, Folder(), Name());
+    return ::renameat(FromDir, From.c_str(), Folder(), Name().c_str()) == 0 ? 0 : errno;
+}
 
 void AtomicWriteFile(const std::string& FileName, const std::function<void(TStream& Stream)>& Writer) {
     // A symbolic link stays in place: the file it points to is the one replaced.
-    const std::string Target = UserWriteTarget(FileName);
-    struct stat St;
-    const bool Exists = ::stat(Target.c_str(), &St) == 0;
-    if (Exists && ::faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) != 0)
+    const TWriteTarget Target(FileName);
+    if (Target.Exists() && ::faccessat(Target.Folder(), Target.Name().c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
         FileUtilsImpl::RaiseInOut(FileName, errno);
-    FileUtilsImpl::WriteAndCommit(Target, Writer, true, Exists && S_ISREG(St.st_mode) ? &St : nullptr, false);
+    FileUtilsImpl::WriteAndCommit(Target, Writer, Target.Exists() ? &Target.End().Stat() : nullptr, false);
 }
 
 namespace FileUtilsImpl {
@@ -856,5 +867,7 @@ void AtomicWriteNewFile(const std::string& FileName, std::string_view Bytes) {
     Private.st_mode = S_IFREG | 0600;
     Private.st_uid = ::geteuid();
     Private.st_gid = ::getegid();
-    FileUtilsImpl::WriteAndCommit(FileName, FileUtilsImpl::BytesWriter(Bytes), false, &Private, false);
+    const TWriteTarget Target(FileName);
+    if (Target.Exists()) FileUtilsImpl::RaiseInOut(FileName, EEXIST);
+    FileUtilsImpl::WriteAndCommit(Target, FileUtilsImpl::BytesWriter(Bytes), &Private, false);
 }

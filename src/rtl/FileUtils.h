@@ -9,6 +9,8 @@
 #include <string_view>
 #include <sys/types.h>
 
+#include "rtl/FileKind.h"
+
 class TStream;
 struct stat;
 
@@ -24,6 +26,9 @@ bool DeleteFile(const std::string& FileName);
 // Renames; never replaces an existing NewName: 0, or the errno code (EEXIST when NewName is
 // taken).
 int RenameNoReplace(const std::string& OldName, const std::string& NewName);
+// RenameNoReplace for the entry OldName of the open folder OldDir and the entry NewName of NewDir
+// (AT_FDCWD: the names are paths).
+int RenameNoReplaceAt(int OldDir, const std::string& OldName, int NewDir, const std::string& NewName);
 // Renames OldName over NewName in one step (rename(2)): an existing NewName is replaced, and
 // whoever opens NewName finds the old file or the new one, never neither. A file that is to
 // replace a user's file should be complete and flushed to disk first. 0, or the errno code.
@@ -32,7 +37,7 @@ namespace FileUtilsImpl {
 // RenameNoReplace's last resort, where the file system has neither a rename that refuses to
 // replace nor hard links: a folder takes the place of an empty folder made for it (so nothing
 // that appears meanwhile is replaced); a file is refused (EOPNOTSUPP).
-int RenameFolderNoReplace(const std::string& OldName, const std::string& NewName, bool IsFolder);
+int RenameFolderNoReplace(int OldDir, const std::string& OldName, int NewDir, const std::string& NewName, bool IsFolder);
 } // namespace FileUtilsImpl
 // Copies contents, permission bits and modification time (see KeepOwnerAndMode). With FailIfExists an existing Dest is kept (false);
 // otherwise it is replaced atomically.
@@ -44,8 +49,8 @@ bool MoveFile(const std::string& Source, const std::string& Dest);
 // True when Path and Other name the same file (also through links); false when either is missing.
 bool SameFile(const std::string& Path, const std::string& Other);
 // CopyFile and MoveFile for a command the user gave, raising EInOutError with the system's
-// reason where those answer false. Dest follows UserWriteTarget's rule (checked first and again
-// just before the rename). Source and Dest naming one file are refused (EINVAL). An
+// reason where those answer false. Dest follows the rule for writing (TWriteTarget: checked first
+// and again just before the rename). Source and Dest naming one file are refused (EINVAL). An
 // existing Dest is refused (EEXIST) unless Replace; with Replace it is replaced in one step (the
 // finished copy, or the file itself, renamed over it), except a Dest the user may not write,
 // which is refused (EACCES) as AtomicWriteFile refuses it.
@@ -143,10 +148,6 @@ std::string JoinPath(std::string_view Folder, std::string_view Name);
 // when no such entry exists.
 std::string FindFileNoCase(std::string_view Folder, std::string_view Name);
 
-// The file FileName names: FileName itself, or the end of its chain of symbolic links (also
-// when that end does not exist yet).
-std::string FileLinkTarget(const std::string& FileName);
-
 // The process's file mode creation mask, read without changing it (other threads may be
 // creating files meanwhile).
 mode_t CurrentUmask();
@@ -204,24 +205,71 @@ bool IsLeftoverEntry(std::string_view Name, std::string_view Mark, std::string_v
 // The process number in Name when it is "." ... Mark + tag + Ext, else 0.
 long LeftoverEntryOwner(std::string_view Name, std::string_view Mark, std::string_view Ext);
 
-// The rule for every file the program writes where a user named it: FileName must name a regular
-// file, a link (or a chain of links) to one, or nothing. Anything else (a named pipe, a socket, a
-// device, a folder, a link to one of these, a link that leads nowhere) is refused at once, by name
-// and kind (EInOutError "<FileName> is a named pipe, not a file", EISDIR for a folder, EINVAL
-// otherwise; FileKind.h), and nothing is replaced. Returns the file to write: FileName, or the end
-// of its links (the link stays a link; its target takes the new content).
-std::string UserWriteTarget(const std::string& FileName);
-// The same rule at the moment a finished file is renamed over Target: Target itself (a link is not
-// followed) must be a regular file or nothing, or EInOutError as UserWriteTarget raises. The
-// writers here ask it just before they rename, since the name may have changed since the user
-// named it.
-void CheckReplacedFile(const std::string& Target);
+// A file the program is to write where a user named it, under the one rule for writing (TWriteEnd,
+// FileKind.h): made, it raises that rule's refusal at once (EInOutError by name and kind:
+// "<FileName> is a named pipe, not a file", "<link> is a link of another user's, not followed";
+// EISDIR for a folder, EACCES for the link, EINVAL otherwise), the system's reason when a folder on
+// the way is missing, and "<FileName> changed after you were asked about it" (EAGAIN) when the name
+// no longer leads where it led when the user was asked (TAskedTarget). A link to a regular file is
+// written through: the link stays, the file at its end takes the new content. The folder of that
+// file stays open, and every later step is taken in it, never through a link: the temporary is made
+// there (O_EXCL|O_NOFOLLOW) and takes the file's place by PutInPlace.
+class TWriteTarget {
+public:
+    explicit TWriteTarget(const std::string& FileName);
+    // The name as the user gave it, for messages.
+    const std::string& Named() const { return FNamed; }
+    const TWriteEnd& End() const { return FEnd; }
+    // The file written: the end of the links.
+    std::string Path() const { return FEnd.EndPath(); }
+    bool Exists() const { return FEnd.Identity().Exists; }
+    int Folder() const { return FEnd.Folder(); }
+    const std::string& Name() const { return FEnd.Name(); }
+    // A path to Entry in the open folder (through /proc/self/fd), for a library that writes by path.
+    std::string InFolder(const std::string& Entry) const;
+    // A fresh private (0600) temporary in the folder, its hidden name (TempNameBeside) noted in Note
+    // first: its descriptor, and Temp its name in the folder; -1 with errno when it cannot be made.
+    int MakeTemporary(std::string& Temp, TTemporaryNote& Note) const;
+    // Puts the entry From of the open folder FromDir (AT_FDCWD: From is a path) in the file's place
+    // in one step: over the file that was there only while the name still holds that very file, and
+    // where nothing was only while nothing is (nothing that appeared meanwhile is replaced). The
+    // name is looked at once more just before (ReplaceSeam is called first): anything else, a link
+    // too, is refused (EInOutError as the constructor raises, or "<FileName> changed while it was
+    // written", EAGAIN) and stays. 0, or the errno code of the rename.
+    int PutInPlace(int FromDir, const std::string& From) const;
+
+private:
+    std::string FNamed;
+    TWriteEnd FEnd;
+};
+// For tests: when set, TWriteTarget::PutInPlace calls it with the name the user gave just before it
+// looks at the name for the last time.
+extern std::function<void(const std::string& FileName)> ReplaceSeam;
+
+// What the user agreed to when asked about FileName: while it lives, the writers here write
+// FileName (given as the same text) on this thread only while it leads where it led when the
+// question's check looked (Identity: a file, or nothing there); otherwise they refuse it
+// (TWriteTarget). The caller of a question makes it around the write that follows.
+class TAskedTarget {
+public:
+    TAskedTarget(std::string FileName, const TWriteIdentity& Identity);
+    ~TAskedTarget();
+    TAskedTarget(const TAskedTarget&) = delete;
+    TAskedTarget& operator=(const TAskedTarget&) = delete;
+    // What the innermost TAskedTarget of this thread for FileName holds; null when none does.
+    static const TWriteIdentity* Asked(const std::string& FileName);
+
+private:
+    const std::string FFileName;
+    const TWriteIdentity FIdentity;
+    const TAskedTarget* const FOuter;
+};
 
 // Writes a file atomically: the contents go to a private temporary file in the same folder,
 // which takes the old file's owner and mode before it is written, is flushed to disk and renamed
 // over FileName (over the file that FileName points to when it is a symbolic link, which stays).
-// What is not a regular file is refused by UserWriteTarget's rule, before anything is written and
-// again just before the rename (CheckReplacedFile). A file the user may not write is refused
+// FileName follows the rule for writing (TWriteTarget), checked before anything is written and
+// again just before the rename. A file the user may not write is refused
 // (EACCES), not replaced. When the writer throws or a
 // write fails, the old file is left as it was and the temporary file is removed; one a killed
 // writer left goes through its record (RemoveDeadTemporaries). Raises EInOutError (with the errno

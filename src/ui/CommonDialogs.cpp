@@ -31,7 +31,9 @@ QColor ToQColor(TColor Color) {
 // listed: files Ctrl+clicked then join it, and Open entered that folder again (emptying the name
 // field) instead of taking them, so the dialog stayed open and nothing was chosen. A name to save
 // under that is not a file (a named pipe, a socket, a device, a link to one) is refused by name and
-// kind before Qt asks whether to replace it, and the dialog stays open.
+// kind before Qt asks whether to replace it, and the dialog stays open. Where the name is a link to a
+// file, the question whether to replace is asked here, naming that file, in place of Qt's, which
+// names the link only.
 class TQtFileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
@@ -39,12 +41,27 @@ public:
     void accept() override {
         if (acceptMode() == AcceptSave) {
             const std::string Name = selectedFiles().value(0).toStdString();
+            const TWriteEnd End(Name);
             // A folder's name is entered, as Qt does.
-            if (const std::string Problem = WriteTargetProblem(Name); !Problem.empty() && !DirectoryExists(Name)) {
-                MessageBox(Problem + ".", windowTitle().toStdString(), MB_OK | MB_ICONWARNING);
+            if (!End.Problem().empty() && !DirectoryExists(Name)) {
+                MessageBox(End.Problem() + ".", windowTitle().toStdString(), MB_OK | MB_ICONWARNING);
+                return;
+            }
+            if (End.Linked() && End.Identity().Exists && !testOption(DontConfirmOverwrite)) {
+                if (MessageBox(ReplaceQuestionText(Name, End), windowTitle().toStdString(),
+                               MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+                    return;
+                setOption(DontConfirmOverwrite, true);
+                AcceptSelected();
+                setOption(DontConfirmOverwrite, false);
                 return;
             }
         }
+        AcceptSelected();
+    }
+
+private:
+    void AcceptSelected() {
         if (auto* View = findChild<QAbstractItemView*>("listView"); View && View->selectionModel())
             for (const QModelIndex& Row : View->selectionModel()->selectedRows())
                 if (Row.parent() != View->rootIndex())

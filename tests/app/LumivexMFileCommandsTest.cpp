@@ -33,8 +33,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +61,7 @@ struct TFileCommands : ::testing::Test, TMainFormFixture {
                 return IDOK;
             }
             Boxes.push_back(Request.Text);
+            if (OnBox) OnBox();
             return Answer;
         });
     }
@@ -66,6 +72,7 @@ struct TFileCommands : ::testing::Test, TMainFormFixture {
     std::string Pick, Target;
     int Answer = IDNO;
     std::vector<std::string> Boxes;
+    std::function<void()> OnBox;  // done as a message box is shown, before its answer
 };
 
 // Bytes at Path, or "-" when nothing is there.
@@ -129,6 +136,49 @@ TEST_F(TFileCommands, CopyAndRenameOutcomes) {
         // A renamed file is the current file under its new name.
         const bool Renamed = Case.Mode == 'R' && std::string(Case.SourceAfter) == "-";
         EXPECT_EQ(Form->CurrentFile, Renamed ? Target : Pick);
+    }
+}
+
+// Copy and Rename write over only what the user was asked about: another user's link in a sticky
+// folder is refused by name before any question, and a link put in the file's place after Yes is
+// refused, not written through; the user's file it leads to and the source stay.
+TEST_F(TFileCommands, CopyAndRenameReplaceOnlyWhatTheUserWasAskedAbout) {
+    const std::string Mine = Path("mine");
+    fs::create_directory(Path("sticky"));
+    fs::permissions(Path("sticky"), fs::perms::all | fs::perms::sticky_bit);
+    Answer = IDYES;
+    for (const char Mode : {'C', 'R'}) {
+        for (const bool Theirs : {true, false}) {
+            SCOPED_TRACE(std::string(1, Mode) + (Theirs ? ", another user's link" : ", a link after the question"));
+            WriteBytes(Mine, "mine");
+            Pick = Path("a.txt");
+            WriteBytes(Pick, "source");
+            Target = Path("sticky/b.txt");
+            fs::remove(Target);
+            if (Theirs) {
+                fs::create_symlink(Mine, Target);
+                if (::lchown(Target.c_str(), 65534, 65534) != 0) {
+                    std::cout << "[ SKIPPED  ] another user's link: lchown needs root\n";
+                    continue;
+                }
+            } else {
+                WriteBytes(Target, "old");
+                OnBox = [&] {
+                    if (std::exchange(OnBox, nullptr)) fs::remove(Target), fs::create_symlink(Mine, Target);
+                };
+            }
+            Form->CurrentFile = Pick;
+            Boxes.clear();
+            MenuItem(Form.get(), Mode == 'C' ? "CopyFile1" : "RenameFile1")->Click();
+            ASSERT_FALSE(Boxes.empty());
+            const std::string Said = Theirs ? Target + " is a link of another user's, not followed"
+                                            : Target + " changed after you were asked about it";
+            EXPECT_NE(Boxes.back().find(Said), std::string::npos) << Boxes.back();
+            EXPECT_EQ(Boxes.size(), Theirs ? 1u : 2u);
+            EXPECT_EQ(ReadBytes(Mine), "mine");
+            EXPECT_EQ(ReadBytes(Pick), "source");
+            EXPECT_TRUE(fs::is_symlink(Target));
+        }
     }
 }
 

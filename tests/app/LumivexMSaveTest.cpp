@@ -34,8 +34,11 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,6 +77,7 @@ struct TSaveAsFixture : ::testing::Test, TPictureEditFixture {
                 return IDOK;
             }
             Boxes.push_back(Request.Text);
+            if (OnBox) OnBox(Request.Text);
             return Answer;
         });
     }
@@ -121,6 +125,7 @@ struct TSaveAsFixture : ::testing::Test, TPictureEditFixture {
     QTemporaryDir Dir;
     QTimer Answerer;
     std::function<void()> InDialog;  // done while the engine's save dialog is up, before it is answered
+    std::function<void(const std::string& Text)> OnBox;  // done as a message box is shown, before its answer
     std::string SaveAs, CopyTo;
     int Answer = IDNO;
     std::vector<std::string> Proposed, Filters, Boxes;
@@ -239,6 +244,65 @@ TEST_F(TSaveAsFixture, WhatIsNotAFileIsRefusedBeforeTheQuestionAndStays) {
     struct stat Pipe {};
     ASSERT_EQ(::lstat(Path("pipe.png").c_str(), &Pipe), 0);
     EXPECT_TRUE(S_ISFIFO(Pipe.st_mode));
+}
+
+// Another user's link where another user can write (a sticky folder, a shared one) is refused by
+// name before any question and the user's file it leads to stays; the question about the user's
+// own link names the file it leads to, which Yes replaces; a link put in the name's place after
+// the question is not written through.
+TEST_F(TSaveAsFixture, AnotherUsersLinkIsRefusedAndTheQuestionNamesTheFileReplaced) {
+    const std::string Mine = Path("bashrc");
+    for (const auto& [Name, Mode] : {std::pair{"sticky", 01777}, {"shared", 0777}}) {
+        ASSERT_EQ(::mkdir(Path(Name).c_str(), 0700), 0);
+        ::chmod(Path(Name).c_str(), static_cast<mode_t>(Mode));
+    }
+    const struct {
+        const char* Name;
+        const char* Link;
+        bool Theirs;  // the link is given to another user (nobody)
+        bool Planted;  // the link is put in place of a file after the question
+    } Cases[] = {
+        {"another user's, in a sticky folder", "sticky/shot.png", true, false},
+        {"another user's, in a shared folder", "shared/shot.png", true, false},
+        {"the user's own", "shared/mine.png", false, false},
+        {"put there after the question", "shot.png", false, true},
+    };
+    Answer = IDYES;
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        WriteBytes(Mine, "mine");
+        SaveAs = Path(Case.Link);
+        if (Case.Planted) {
+            WriteBytes(SaveAs, "old");
+            OnBox = [&](const std::string&) {
+                if (std::exchange(OnBox, nullptr)) ::unlink(SaveAs.c_str()), ::symlink(Mine.c_str(), SaveAs.c_str());
+            };
+        } else {
+            ASSERT_EQ(::symlink(Mine.c_str(), SaveAs.c_str()), 0);
+            if (Case.Theirs && ::lchown(SaveAs.c_str(), 65534, 65534) != 0) {
+                std::cout << "[ SKIPPED  ] " << Case.Name << ": lchown needs root\n";
+                continue;
+            }
+        }
+        Boxes.clear();
+        Form->PictureModified = true;
+        ClickSave();
+        ASSERT_FALSE(Boxes.empty());
+        if (Case.Theirs)
+            EXPECT_EQ(Boxes, std::vector<std::string>{SaveAs + " is a link of another user's, not followed.\n"
+                                                                "Nothing was written there."});
+        else if (Case.Planted)
+            EXPECT_EQ(Boxes[0], SaveAs + " already exists.\nDo you want to replace it?");
+        else
+            EXPECT_EQ(Boxes[0], SaveAs + " leads to " + Mine + ".\nReplace " + Mine + "?");
+        EXPECT_TRUE(std::filesystem::is_symlink(SaveAs));
+        if (Case.Theirs || Case.Planted) {
+            EXPECT_EQ(ReadBytes(Mine), "mine");
+            EXPECT_TRUE(Form->PictureModified);
+        } else {
+            EXPECT_TRUE(HoldsThePattern(Mine));
+        }
+    }
 }
 
 // Yes to the save question writes to the picture's own file only while it is a file: a named pipe

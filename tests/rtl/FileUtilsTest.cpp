@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -568,15 +570,15 @@ TEST_F(FileUtilsTest, LastResortRenameNeverReplaces) {
     ForceDirectories(Path("taken/content"));
     ForceDirectories(Path("empty"));
     using FileUtilsImpl::RenameFolderNoReplace;
-    EXPECT_EQ(RenameFolderNoReplace(Path("from"), Path("taken"), true), EEXIST);
+    EXPECT_EQ(RenameFolderNoReplace(AT_FDCWD, Path("from"), AT_FDCWD, Path("taken"), true), EEXIST);
     EXPECT_TRUE(DirectoryExists(Path("taken/content")));
-    EXPECT_EQ(RenameFolderNoReplace(Path("from"), Path("empty"), true), EEXIST);
+    EXPECT_EQ(RenameFolderNoReplace(AT_FDCWD, Path("from"), AT_FDCWD, Path("empty"), true), EEXIST);
     EXPECT_TRUE(DirectoryExists(Path("empty")));
-    EXPECT_EQ(RenameFolderNoReplace(Path("from"), Path("to"), true), 0);
+    EXPECT_EQ(RenameFolderNoReplace(AT_FDCWD, Path("from"), AT_FDCWD, Path("to"), true), 0);
     EXPECT_TRUE(DirectoryExists(Path("to/inner")));
     EXPECT_FALSE(DirectoryExists(Path("from")));
     AtomicWriteFile(Path("file"), "x");
-    EXPECT_EQ(RenameFolderNoReplace(Path("file"), Path("free"), false), EOPNOTSUPP);
+    EXPECT_EQ(RenameFolderNoReplace(AT_FDCWD, Path("file"), AT_FDCWD, Path("free"), false), EOPNOTSUPP);
     EXPECT_TRUE(FileExists(Path("file")));
 }
 

@@ -19,24 +19,12 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "WriteTargetWriters.h"
 #include "../support/BoundSocket.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The writers that put a file where the user named it, each writing "new" to Target.
-struct TWriter {
-    const char* Name;
-    std::function<void(const std::string& Source, const std::string& Target)> Write;
-};
-
-const TWriter Writers[] = {
-    {"AtomicWriteFile", [](const std::string&, const std::string& Target) { AtomicWriteFile(Target, "new"); }},
-    {"CopyFileOrRaise", [](const std::string& Source, const std::string& Target) { CopyFileOrRaise(Source, Target, true); }},
-    {"MoveFileOrRaise", [](const std::string& Source, const std::string& Target) { MoveFileOrRaise(Source, Target, true); }},
-    {"TCopySeries", [](const std::string& Source, const std::string& Target) { TCopySeries().Copy(Source, Target, true); }},
-};
 
 struct WriteTargetTest : TTempFolderTest {
     void Put(const std::string& Name, const std::string& Bytes) const { std::ofstream(Path(Name), std::ios::binary) << Bytes; }
@@ -95,7 +83,7 @@ TEST_F(WriteTargetTest, WhatIsNotARegularFileIsRefusedByNameAndKindAndStays) {
                 EXPECT_EQ(E.ErrorCode, std::string(Case.Kind).ends_with("folder") ? EISDIR : EINVAL);
             }
             EXPECT_TRUE(SameEntry(Target, Entry));
-            if (Leads) EXPECT_TRUE(SameEntry(FileLinkTarget(Target), End));
+            if (Leads) EXPECT_TRUE(SameEntry(fs::canonical(Target).string(), End));
             EXPECT_EQ(EntryCount(), Entries) << "a temporary was left, or the source moved";
             EXPECT_EQ(Slurp(Path("source")), "new");
         }

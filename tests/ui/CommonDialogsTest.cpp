@@ -5,12 +5,21 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -74,6 +83,41 @@ TEST(CommonDialogs, SaveDialogAnsweredByTheHook) {
     EXPECT_EQ(Dialog.Files()->Strings(0), "/tmp/holiday.AVI");
     EXPECT_EQ(Dialog.FilterIndex(), 2);
     EXPECT_EQ(TypeChanges, 1);
+}
+
+// The system's save dialog asks its own question before a link to a file is replaced, naming the
+// file the link leads to (Qt's would name the link only); No keeps the dialog open, Yes chooses
+// the name.
+TEST(CommonDialogs, TheReplaceQuestionNamesTheFileALinkLeadsTo) {
+    QTemporaryDir Dir;
+    const std::string Mine = Dir.filePath("mine.pdf").toStdString(), Link = Dir.filePath("link.pdf").toStdString();
+    std::ofstream(Mine) << "mine";
+    ASSERT_EQ(::symlink(Mine.c_str(), Link.c_str()), 0);
+    for (const bool Yes : {false, true}) {
+        SCOPED_TRACE(Yes ? "Yes" : "No");
+        TSaveDialog Dialog(nullptr);
+        Dialog.SetOptions(ofOverwritePrompt);
+        Dialog.SetFileName(Link);
+        std::vector<std::string> Questions;
+        bool StayedOpen = false;
+        QTimer::singleShot(0, [&] {
+            auto* Files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!Files) return;
+            QTimer::singleShot(0, [&] {
+                auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!Box) return;
+                Questions.push_back(Box->text().toStdString());
+                Box->button(Yes ? QMessageBox::Yes : QMessageBox::No)->click();
+            });
+            static_cast<QDialog*>(Files)->accept();
+            StayedOpen = Files->isVisible();
+            if (StayedOpen) Files->reject();
+        });
+        EXPECT_EQ(Dialog.Execute(), Yes);
+        EXPECT_EQ(Questions, std::vector<std::string>{Link + " leads to " + Mine + ".\nReplace " + Mine + "?"});
+        EXPECT_EQ(StayedOpen, !Yes);
+        if (Yes) EXPECT_EQ(Dialog.FileName(), Link);
+    }
 }
 
 TEST(CommonDialogs, OpenDialogMultiSelectAndCancel) {

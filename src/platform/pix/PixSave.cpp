@@ -160,9 +160,10 @@ TPageMode ModeOf(const SAVEFILEOPTION* O, int32_t& Page) {
 
 // Writes Data over the hard-linked file Target in place, so that its other names show the new
 // picture too. Room for it is claimed first: a full disk leaves the old picture as it was.
-int32_t WriteInPlace(const std::string& Target, const struct stat& Old, const std::string& Data) {
+int32_t WriteInPlace(const TWriteTarget& Target, const std::string& Data) {
     // Without waiting: a named pipe put in the file's place meanwhile is refused, not held open.
-    const int Fd = ::open(Target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const int Fd = ::openat(Target.Folder(), Target.Name().c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const struct stat& Old = Target.End().Stat();
     if (Fd < 0) return PIX_ERROR_FILE_OPEN;
     struct stat St {};
     const off_t Size = static_cast<off_t>(Data.size());
@@ -224,16 +225,16 @@ int32_t WriteFileData(const std::string& FileName, TEncoding& Encoding) {
     std::string Data;
     int32_t Code = Encoding.Streams() ? PIX_SUCCESS : Encoding.Encode(Data);
     if (Code != PIX_SUCCESS) return Code;
-    const std::string Target = FileLinkTarget(FileName);
-    struct stat St {};
-    if (::stat(Target.c_str(), &St) == 0) {
-        if (::faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) != 0) return PIX_ERROR_FILE_READONLY;
-        if (S_ISREG(St.st_mode) && St.st_nlink > 1) {
-            if (Encoding.Streams() && (Code = Encoding.Encode(Data)) != PIX_SUCCESS) return Code;
-            return WriteInPlace(Target, St, Data);
-        }
-    }
     try {
+        const TWriteTarget Target(FileName);
+        if (Target.Exists()) {
+            if (::faccessat(Target.Folder(), Target.Name().c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+                return PIX_ERROR_FILE_READONLY;
+            if (Target.End().Stat().st_nlink > 1) {
+                if (Encoding.Streams() && (Code = Encoding.Encode(Data)) != PIX_SUCCESS) return Code;
+                return WriteInPlace(Target, Data);
+            }
+        }
         if (Encoding.Streams())
             AtomicWriteFile(FileName, [&](TStream& Out) {
                 if ((Code = Encoding.EncodeTo(Out)) != PIX_SUCCESS) throw Exception("the picture was not encoded");

@@ -2,6 +2,7 @@
 
 #include "platform/zip/MemberSource.h"
 
+#include "rtl/Exceptions.h"
 #include "rtl/FileKind.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <set>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -64,14 +66,17 @@ void Tdzactxctrl::Pack() {
     };
     if (FZIPFile.empty()) return Refuse("no archive name given");
     // A link keeps pointing at the archive; the file it names is replaced. Anything but a file
-    // (a folder, a named pipe, a device, a link to one) is refused as the program's every write is.
-    if (const std::string Problem = WriteTargetProblem(FZIPFile); !Problem.empty()) {
-        FOutcome.Problems.push_back(Problem);
+    // (a folder, a named pipe, a device, a link to one, another user's link) is refused as the
+    // program's every write is.
+    std::optional<TWriteTarget> Target;
+    try {
+        Target.emplace(FZIPFile);
+    } catch (const EInOutError& E) {
+        FOutcome.Problems.push_back(E.Message());
         return;
     }
-    const std::string Target = FileLinkTarget(FZIPFile);
-    struct stat TargetStat;
-    const bool Exists = ::stat(Target.c_str(), &TargetStat) == 0;
+    const struct stat& TargetStat = Target->End().Stat();
+    const bool Exists = Target->Exists();
 
     std::vector<TMember> Members;
     std::set<std::string> Used;
@@ -98,14 +103,14 @@ void Tdzactxctrl::Pack() {
     if (Exists && !(OnConfirmReplace && OnConfirmReplace(FZIPFile)))
         return Refuse("exists already, not replaced");
 
-    // Packed under a hidden name beside the archive (noted among the process's temporaries), which
-    // takes the archive's place once whole. The name is looked at again then: what is not a file,
-    // put there meanwhile, stays, and a new archive never replaces one that appeared meanwhile.
+    // Packed under a hidden name beside the archive (noted among the process's temporaries), in the
+    // folder opened once, which takes the archive's place once whole. The name is looked at again
+    // then: what is not the file that was there (or nothing), put there meanwhile, stays.
     TTemporaryNote Note;
-    const std::string Temp = TempNameBeside(Target);
-    Note.Note(Temp);
+    const std::string Full = TempNameBeside(Target->Path()), Temp = ExtractFileName(Full);
+    Note.Note(Full);
     int Error = 0;
-    zip_t* Archive = zip_open(Temp.c_str(), ZIP_CREATE | ZIP_EXCL, &Error);
+    zip_t* Archive = zip_open(Target->InFolder(Temp).c_str(), ZIP_CREATE | ZIP_EXCL, &Error);
     if (!Archive) {
         zip_error_t Text;
         zip_error_init_with_code(&Text, Error);
@@ -155,18 +160,21 @@ void Tdzactxctrl::Pack() {
         zip_discard(Archive);
         return;
     }
-    if (const std::string Problem = ReplacedEntryProblem(Target); !Problem.empty()) {
-        ::unlink(Temp.c_str());
-        FOutcome.Problems.push_back(Problem);
-        return;
-    }
     if (Exists)
-        if (const int Fd = ::open(Temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); Fd >= 0) {
+        if (const int Fd = ::openat(Target->Folder(), Temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); Fd >= 0) {
             KeepOwnerAndMode(Fd, TargetStat, false);
             ::close(Fd);
         }
-    if (const int Code = Exists ? RenameOver(Temp, Target) : RenameNoReplace(Temp, Target); Code != 0) {
-        ::unlink(Temp.c_str());
+    int Code = 0;
+    try {
+        Code = Target->PutInPlace(Target->Folder(), Temp);
+    } catch (const EInOutError& E) {
+        ::unlinkat(Target->Folder(), Temp.c_str(), 0);
+        FOutcome.Problems.push_back(E.Message());
+        return;
+    }
+    if (Code != 0) {
+        ::unlinkat(Target->Folder(), Temp.c_str(), 0);
         return Refuse(std::string("not made: ") + std::strerror(Code));
     }
     FOutcome.Made = true;

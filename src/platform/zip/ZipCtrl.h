@@ -5,14 +5,14 @@
 // The archive is written by libzip to a temporary file beside it and renamed over the old one
 // once complete, so an existing archive is never deleted first and stays as it was when making
 // the new one fails. An archive path that is not a file the program writes (a folder, a named
-// pipe, a device, a link to one: UserWriteTarget's rule, rtl/FileUtils.h), also when it became
-// one while the archive was written, or one of the files to pack is refused. Each file to pack is
-// looked at by the one reading rule (rtl/UserFile.h) and opened again by it only when libzip
-// writes it (one at a time, so a list of any length fits the process's open files): when its name
-// leads to anything but the very file looked at by then, it is named and no archive is made
-// (MemberSource.h). An existing archive is replaced only when OnConfirmReplace answers true.
-// Pictures and archives (JPEG, PNG, zip) are stored as they are, other files are deflated; names
-// are stored in UTF-8.
+// pipe, a device, a link to one, another user's link: TWriteTarget's rule, rtl/FileUtils.h), one
+// that changed after it was looked at (while OnConfirmReplace asked, or while the archive was
+// written), or one of the files to pack is refused. Each file to pack is looked at by the one
+// reading rule (rtl/UserFile.h) and opened again by it only when libzip writes it (one at a time,
+// so a list of any length fits the process's open files): when its name leads to anything but
+// the very file looked at by then, it is named and no archive is made (MemberSource.h). An
+// existing archive is replaced only when OnConfirmReplace answers true. Pictures and archives
+// (JPEG, PNG, zip) are stored as they are, other files are deflated; names are stored in UTF-8.
 // Two files that would be stored under one name (without regard to case, as Windows unpacks) are
 // both packed, the later one as "name (2).ext" and so on, which Outcome() reports.
 // OnCancel stops the writing: no archive is made, libzip's temporary goes and an old archive

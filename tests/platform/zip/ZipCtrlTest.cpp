@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -158,7 +159,8 @@ TEST_F(ZipCtrlTest, TheArchivePathIsReplacedOnlyWhenThatIsSafeAndAgreed) {
                            TCase{"one of the inputs", 1, false, "is one of the files to pack"},
                            TCase{"a folder", 1, false, " is a folder, not a file"},
                            TCase{"a named pipe", 1, false, " is a named pipe, not a file"},
-                           TCase{"a link to an archive, answered yes", 1, true, nullptr}}) {
+                           TCase{"a link to an archive, answered yes", 1, true, nullptr},
+                           TCase{"another user's link in a sticky folder", 1, false, " is a link of another user's, not followed"}}) {
         const std::string What = C.What;
         SCOPED_TRACE(What);
         fs::remove_all(Outer / "out.zip");
@@ -166,7 +168,19 @@ TEST_F(ZipCtrlTest, TheArchivePathIsReplacedOnlyWhenThatIsSafeAndAgreed) {
         Archive = (Outer / "out.zip").string();
         const std::string Item = Put(In / "a.txt", "a");
         std::vector<std::string> Items = {Item};
-        if (What == "a folder")
+        if (What == "another user's link in a sticky folder") {
+            fs::create_directories(Outer / "sticky");
+            fs::permissions(Outer / "sticky", fs::perms::all | fs::perms::sticky_bit);
+            Archive = (Outer / "sticky" / "out.zip").string();
+            fs::remove(Archive);
+            WriteFile(Outer / "real.zip", Old);
+            fs::create_symlink(Outer / "real.zip", Archive);
+            // Nobody's: only root may give it away.
+            if (::lchown(Archive.c_str(), 65534, 65534) != 0) {
+                std::cout << "[ SKIPPED  ] " << What << ": lchown needs root\n";
+                continue;
+            }
+        } else if (What == "a folder")
             fs::create_directories(Outer / "out.zip" / "inside");
         else if (What == "a named pipe")
             ASSERT_EQ(::mkfifo(Archive.c_str(), 0600), 0);
@@ -191,7 +205,7 @@ TEST_F(ZipCtrlTest, TheArchivePathIsReplacedOnlyWhenThatIsSafeAndAgreed) {
             ASSERT_FALSE(Outcome.Problems.empty());
             EXPECT_EQ(Outcome.Problems.back(), Archive + (C.Problem[0] == ' ' ? "" : ": ") + C.Problem);
         }
-        const bool Existed = What.rfind("existing", 0) == 0 || What.find("link") != std::string::npos;
+        const bool Existed = What.rfind("existing", 0) == 0 || What.rfind("a link", 0) == 0;
         EXPECT_EQ(Asked, Existed && C.Answer >= 0 && What.find("nothing") == std::string::npos ? 1 : 0);
         if (C.Made) {
             EXPECT_EQ(Members(), std::vector<std::string>{"a.txt"});
@@ -210,7 +224,7 @@ TEST_F(ZipCtrlTest, TheArchivePathIsReplacedOnlyWhenThatIsSafeAndAgreed) {
         }
         if (What.find("link") != std::string::npos) {
             EXPECT_TRUE(fs::is_symlink(Archive));
-            EXPECT_NE(ReadFile(Outer / "real.zip"), Old);
+            EXPECT_EQ(ReadFile(Outer / "real.zip") == Old, !C.Made);
         }
     }
 }
@@ -241,7 +255,7 @@ TEST_F(ZipCtrlTest, WhatTakesTheArchivesNameWhileItIsWrittenIsNotReplaced) {
         EXPECT_FALSE(Ctrl.Outcome().Made);
         ASSERT_FALSE(Ctrl.Outcome().Problems.empty());
         EXPECT_EQ(Ctrl.Outcome().Problems.back(),
-                  Pipe ? Archive + " is a named pipe, not a file" : Archive + ": not made: File exists");
+                  Archive + (Pipe ? " is a named pipe, not a file" : " changed while it was written; nothing was written there"));
         if (Pipe)
             EXPECT_TRUE(fs::is_fifo(Archive));
         else

@@ -1,0 +1,121 @@
+// Printing into a PDF file writes it as every file the user names is written: a named pipe, a link
+// to one, a folder and another user's link are refused by name and kind before anything is
+// printed, and what is put in the file's place while the document prints stays there when the
+// finished file would take its place.
+#include "app/PrintPdfTarget.h"
+#include "ui/Printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TPdfFolder {
+    QTemporaryDir Dir;
+    std::string Path(const std::string& Name) const { return Dir.path().toStdString() + "/" + Name; }
+    void Put(const std::string& Name, const std::string& Bytes) const { std::ofstream(Path(Name)) << Bytes; }
+    std::string Read(const std::string& Name) const {
+        std::stringstream S;
+        S << std::ifstream(Path(Name)).rdbuf();
+        return S.str();
+    }
+    size_t Entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(Dir.path().toStdString()), {})); }
+};
+
+TEST(PrintPdfTarget, APipeALinkToOneAFolderAndAnotherUsersLinkAreRefusedBeforePrinting) {
+    TPdfFolder F;
+    ASSERT_EQ(::mkfifo(F.Path("pipe").c_str(), 0600), 0);
+    fs::create_directory(F.Path("folder"));
+    fs::create_symlink(F.Path("pipe"), F.Path("link-pipe"));
+    F.Put("mine", "mine");
+    fs::create_directory(F.Path("sticky"));
+    ::chmod(F.Path("sticky").c_str(), 01777);
+    fs::create_symlink(F.Path("mine"), F.Path("sticky/theirs.pdf"));
+    // Nobody's, where the test may give it away (as root).
+    const bool Theirs = ::lchown(F.Path("sticky/theirs.pdf").c_str(), 65534, 65534) == 0;
+    const struct {
+        const char* Name;
+        std::string Refusal;
+        bool Needed;
+    } Cases[] = {
+        {"pipe", F.Path("pipe") + " is a named pipe, not a file", true},
+        {"link-pipe", F.Path("link-pipe") + " is a link to a named pipe, not a file", true},
+        {"folder", F.Path("folder") + " is a folder, not a file", true},
+        {"sticky/theirs.pdf", F.Path("sticky/theirs.pdf") + " is a link of another user's, not followed", Theirs},
+    };
+    const size_t Entries = F.Entries();
+    for (const auto& Case : Cases) {
+        if (!Case.Needed) {
+            std::cout << "[ SKIPPED  ] " << Case.Name << ": lchown needs root\n";
+            continue;
+        }
+        SCOPED_TRACE(Case.Name);
+        TPdfTarget Target(F.Path(Case.Name));
+        try {
+            Target.Begin();
+            ADD_FAILURE() << "begun";
+        } catch (const EPrinter& E) {
+            EXPECT_EQ(E.Message(), Case.Refusal);
+        }
+        EXPECT_TRUE(Target.File().empty());
+    }
+    EXPECT_EQ(F.Entries(), Entries);
+    EXPECT_TRUE(fs::is_fifo(F.Path("pipe")));
+    EXPECT_TRUE(fs::is_empty(F.Path("folder")));
+    EXPECT_EQ(F.Read("mine"), "mine");
+}
+
+// The name is looked at again as the finished file is to take its place: a pipe, a link or a folder
+// put there while the document printed stays (a link's file too), and the finished file goes;
+// with nothing put there the file is written.
+TEST(PrintPdfTarget, WhatIsPutInTheFilesPlaceWhileItPrintsStays) {
+    const struct {
+        const char* Name;
+        std::function<void(const std::string&, const std::string& Mine)> Put;
+        const char* Kind;  // empty: the file is written
+    } Cases[] = {
+        {"a pipe", [](const std::string& P, const std::string&) { ::mkfifo(P.c_str(), 0600); }, "a named pipe"},
+        {"a link", [](const std::string& P, const std::string& Mine) { fs::create_symlink(Mine, P); }, "a link"},
+        {"a folder", [](const std::string& P, const std::string&) { fs::create_directory(P); }, "a folder"},
+        {"nothing", [](const std::string&, const std::string&) {}, ""},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TPdfFolder F;
+        F.Put("mine", "mine");
+        const std::string Pdf = F.Path("out.pdf");
+        {
+            TPdfTarget Target(Pdf);
+            Target.Begin();
+            ASSERT_FALSE(Target.File().empty());
+            std::ofstream(Target.File()) << "%PDF";
+            Case.Put(Pdf, F.Path("mine"));
+            try {
+                Target.Commit();
+                EXPECT_EQ(std::string(Case.Kind), "") << "committed";
+            } catch (const EPrinter& E) {
+                EXPECT_EQ(E.Message(), Pdf + " is " + Case.Kind + ", not a file");
+            }
+        }
+        EXPECT_EQ(F.Read("mine"), "mine");
+        // The planted entry (or the new file) and "mine": the temporary went.
+        EXPECT_EQ(F.Entries(), 2u);
+        if (!*Case.Kind) EXPECT_EQ(F.Read("out.pdf"), "%PDF");
+        else EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(Pdf)));
+    }
+}
+
+}  // namespace
