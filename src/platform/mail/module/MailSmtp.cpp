@@ -3,6 +3,7 @@
 #include "platform/mail/module/MailMimeWrite.h"
 #include "platform/mail/module/MailReasons.h"
 #include "platform/mail/module/SmtpAuthCheck.h"
+#include "platform/mail/module/SmtpLogOn.h"
 
 #include <memory>
 
@@ -59,19 +60,11 @@ TSmtp Open(const TMailPeer& Peer, const std::string& User, const std::string& Pa
         }
     }
     if (User.empty()) return Smtp;
-    const char* Mechanism = Smtp->auth & MAILSMTP_AUTH_PLAIN   ? "PLAIN"
-                            : Smtp->auth & MAILSMTP_AUTH_LOGIN ? "LOGIN"
-                                                               : nullptr;
-    if (!Mechanism) {
+    if (!(Smtp->auth & (MAILSMTP_AUTH_PLAIN | MAILSMTP_AUTH_LOGIN))) {
         Why = "The mail server offers no log-on by password.";
         return nullptr;
     }
-    if ((Result = mailesmtp_auth_sasl(Smtp.get(), Mechanism, Peer.Server.Host.c_str(), nullptr, nullptr,
-                                      User.c_str(), User.c_str(), Password.c_str(), nullptr)) !=
-        MAILSMTP_NO_ERROR) {
-        Why = Reason(Smtp.get(), "The log-on as " + User + " failed.", Result);
-        return nullptr;
-    }
+    if (Why = SmtpLogOn::LogOn(Smtp.get(), User, Password); !Why.empty()) return nullptr;
     return Smtp;
 }
 
