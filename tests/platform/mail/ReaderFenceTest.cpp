@@ -76,8 +76,14 @@ TEST_P(ReaderFenceTest, EachRuleOfTheFilterRefusesItsRoadOutOfAHijackedReader) {
     const QByteArray Display = qgetenv("DISPLAY"), Bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("DISPLAY", ":91");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
-    // Another program of the user's, whose /proc files the same user may read.
+    // Another program of the user's, whose /proc files the same user may read. A program of
+    // root's holds capabilities the reader let go of, which alone would keep them from the
+    // reader: it starts without any.
     QProcess Others;
+    Others.setChildProcessModifier([] {
+        for (int Capability = 0; Capability < 64; ++Capability)
+            ::prctl(PR_CAPBSET_DROP, Capability, 0, 0, 0);
+    });
     Others.start("sleep", {"300"});
     ASSERT_TRUE(Others.waitForStarted());
     const std::string Victim = std::to_string(Others.processId());
@@ -294,7 +300,9 @@ TEST_P(ReaderWorkTest, MakesNoCallItsFilterRefuses) {
         const TMailStatus Status = Step.Call();
         ASSERT_TRUE(Status.Ok) << Step.Step << ": " << Status.Reason;
         EXPECT_EQ(MailReader::TryStart(*Client, "refusals:"), 0)
-            << Step.Step << ": the filter refused system call " << MailReader::TryStart(*Client, "refused:");
+            << Step.Step << ": the filter refused system call " << MailReader::TryStart(*Client, "refused:")
+            << " (the first refused)";
+        if (HasFailure()) break;
     }
     ASSERT_EQ(Message.Attachments.size(), 1u);
     EXPECT_EQ(ReadAll(Message.Attachments[0].Path), "line one\nline two\n");
