@@ -3,7 +3,8 @@
 #include "platform/mail/module/MailMimeWrite.h"
 #include "platform/mail/module/MailReasons.h"
 #include "platform/mail/module/SmtpAuthCheck.h"
-#include "platform/mail/module/SmtpLogOn.h"
+#include "platform/mail/module/MailHost.h"
+#include "platform/mail/module/SmtpCommands.h"
 
 #include <memory>
 
@@ -39,10 +40,8 @@ TSmtp Open(const TMailPeer& Peer, const std::string& User, const std::string& Pa
         Why = Reason(Smtp.get(), "The mail server does not answer as an SMTP server.", Result);
         return nullptr;
     }
-    if ((Result = mailesmtp_ehlo(Smtp.get())) != MAILSMTP_NO_ERROR) {
-        Why = Reason(Smtp.get(), "The mail server does not take part in extended SMTP.", Result);
-        return nullptr;
-    }
+    const std::string Name = MailHost::ComputerName();
+    if (Why = SmtpCommands::Ehlo(Smtp.get(), Name); !Why.empty()) return nullptr;
     if (StartTls) {
         if (!(Smtp->esmtp & MAILSMTP_ESMTP_STARTTLS)) {
             Why = "The mail server does not offer STARTTLS, so the password and the mail would travel "
@@ -54,17 +53,14 @@ TSmtp Open(const TMailPeer& Peer, const std::string& User, const std::string& Pa
             return nullptr;
         }
         if (!MailConnection::StartTls(Smtp->stream, Why)) return nullptr;
-        if ((Result = mailesmtp_ehlo(Smtp.get())) != MAILSMTP_NO_ERROR) {
-            Why = Reason(Smtp.get(), "The mail server does not take part in extended SMTP.", Result);
-            return nullptr;
-        }
+        if (Why = SmtpCommands::Ehlo(Smtp.get(), Name); !Why.empty()) return nullptr;
     }
     if (User.empty()) return Smtp;
     if (!(Smtp->auth & (MAILSMTP_AUTH_PLAIN | MAILSMTP_AUTH_LOGIN))) {
         Why = "The mail server offers no log-on by password.";
         return nullptr;
     }
-    if (Why = SmtpLogOn::LogOn(Smtp.get(), User, Password); !Why.empty()) return nullptr;
+    if (Why = SmtpCommands::LogOn(Smtp.get(), User, Password); !Why.empty()) return nullptr;
     return Smtp;
 }
 

@@ -186,6 +186,8 @@ void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
         Account = GetAccount(In);
         std::string Password = In.Str();
         const std::string Authorities = In.Str();
+        // The computer's name, which the fence keeps the reader from asking the system for.
+        MailModuleComputerName(In.Str().c_str());
         Whole(In);
         Client = Module->NewClient(Account, Password, Authorities, &Ticks);
         std::fill(Password.begin(), Password.end(), '\0');
