@@ -1,9 +1,8 @@
 #include "platform/mail/module/MailSmtp.h"
 
+#include "platform/mail/module/MailHost.h"
 #include "platform/mail/module/MailMimeWrite.h"
 #include "platform/mail/module/MailReasons.h"
-#include "platform/mail/module/SmtpAuthCheck.h"
-#include "platform/mail/module/MailHost.h"
 #include "platform/mail/module/SmtpCommands.h"
 
 #include <memory>
@@ -32,7 +31,7 @@ std::string Reason(const mailsmtp* Smtp, const std::string& What, int Result) {
 // Connects, makes the connection private and logs on; the session, or null with the reason.
 TSmtp Open(const TMailPeer& Peer, const std::string& User, const std::string& Password, std::string& Why) {
     const bool StartTls = Peer.Server.Security == TMailSecurity::StartTls;
-    mailstream* Stream = MailConnection::Open(Peer, !StartTls, Why, NewSmtpAuthCheck());
+    mailstream* Stream = MailConnection::Open(Peer, !StartTls, Why);
     if (!Stream) return nullptr;
     TSmtp Smtp(mailsmtp_new(0, nullptr));
     int Result = mailsmtp_connect(Smtp.get(), Stream);
