@@ -26,7 +26,9 @@
 
 // The sanitizer builds' runtimes make calls of their own inside the fence (rows marked
 // Sanitized below, left out of the release build's filter).
-#if defined(__has_feature)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define LUMIVEX_READER_SANITIZED 1
+#elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define LUMIVEX_READER_SANITIZED 1
 #endif
@@ -221,6 +223,8 @@ const std::vector<TRule>& Rules() {
         {"prctl", {Is(0, PR_GET_DUMPABLE)}, "the sanitizers: a new thread", ForSanitizers},
         {"sched_yield", {}, "the sanitizers' spin locks", ForSanitizers},
         {"ioctl", {Is(1, TCGETS)}, "the sanitizers: isatty of stderr before a report", ForSanitizers},
+        {"nanosleep", {}, "ThreadSanitizer's background thread", ForSanitizers},
+        {"gettimeofday", {}, "ThreadSanitizer's background thread", ForSanitizers},
     };
     return Rows;
 }
