@@ -1,11 +1,13 @@
 // The mail reader's fence, tried from inside: a probe preloaded into the real reader
 // (probe/ReaderProbe.cpp) stands for code that took the reader over. It runs while the reader
 // serves a request, long after the fence went up, and tries each road out of the reader, one
-// for each rule of its system call filter: sockets of every kind, files opened, written or
-// changed, memory made runnable, signals to other processes (directly, by SIGIO, through a
-// pidfd), keystrokes into a terminal, new processes. Every road is refused, at the Landlock ABI
-// the kernel offers and with Landlock left out (the filter alone), and the reader still does its
-// job afterwards. A reader whose filter the kernel refuses reads no mail and says why.
+// for each call its system call filter relies on refusing: sockets of every kind, files opened,
+// written, changed or looked at by path, memory made runnable (also by personality), another
+// process's /proc files and limits, signals to other processes (directly, by SIGIO, through a
+// pidfd), keystrokes into a terminal, new processes (also by clone3). Every road is refused, at
+// the Landlock ABI the kernel offers and with Landlock left out (the filter alone), and the
+// reader still does its job afterwards. A reader's work meets no refusal of its filter, and a
+// reader whose filter the kernel refuses reads no mail and says why.
 #include "MailTestSupport.h"
 
 #include "platform/mail/MailReader.h"
