@@ -93,6 +93,7 @@ bool Restrict(int Ruleset) {
     return Done;
 }
 
+// The ABI the kernel offers; 0 without Landlock.
 int Abi() {
     const long Abi = ::syscall(CreateRuleset, nullptr, 0, AskVersion);
     return Abi > 0 ? static_cast<int>(Abi) : 0;
@@ -341,10 +342,6 @@ const TLimit Limits[] = {
 } // namespace
 
 namespace ReaderFence {
-
-int LandlockAbi() {
-    return Landlock::Abi();
-}
 
 std::string Close(const TStart& Start) {
     for (const TLimit& Limit : Limits)

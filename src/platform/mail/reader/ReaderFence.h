@@ -33,9 +33,6 @@ struct TStart {
     bool SystemTrust = false;   // the system's certificate authorities are read ahead
 };
 
-// The Landlock ABI the kernel offers; 0 without Landlock.
-int LandlockAbi();
-
 // Puts up every limit of the table, in order, before the reader reads its first request. Empty
 // when all are in place, else the limit refused, in words (the reader must not go on).
 std::string Close(const TStart& Start);
