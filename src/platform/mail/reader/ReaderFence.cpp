@@ -25,7 +25,7 @@
 #include <vector>
 
 // The sanitizer builds' runtimes make calls of their own inside the fence (rows marked
-// Sanitized below, left out of the release build's filter).
+// ForSanitizers in the table of rules, left out of the release build's filter).
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define LUMIVEX_READER_SANITIZED 1
 #elif defined(__has_feature)
