@@ -18,7 +18,7 @@ PACKAGES=(
   libvips-tools openbox xdotool
   libsane-dev libsane1
   tango-icon-theme shared-mime-info
-  libetpan-dev libicu-dev libsecret-1-dev libgnutls28-dev libsasl2-modules libseccomp-dev
+  libetpan-dev libicu-dev libsecret-1-dev libgnutls28-dev libseccomp-dev
   dovecot-imapd dovecot-pop3d python3-aiosmtpd
   gnome-keyring libsecret-tools dbus-daemon dbus-bin
   gdb

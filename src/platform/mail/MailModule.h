@@ -5,6 +5,9 @@
 
 #include "platform/mail/MailClient.h"
 
+#include <unistd.h>
+
+#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,6 +58,21 @@ extern "C" void MailModuleWatch(TMailStepHook Hook, bool ShapeGuard);
 using TMailConnector = int (*)(const TMailServer& Server, std::string& Why);
 using TMailPartTaker = bool (*)(const std::string& Name, const std::string& Content, std::string& Why);
 extern "C" void MailModuleHost(TMailConnector Connector, TMailPartTaker Parts);
+
+// The name the module greets an SMTP server with (EHLO): the computer's name as the system gives
+// it, or "localhost" when it has none a greeting may carry (letters, digits, '-' and '.').
+inline std::string MailComputerName() {
+    char Name[256] = {};
+    if (::gethostname(Name, sizeof Name - 1) != 0 || !*Name) return "localhost";
+    for (const char* At = Name; *At; ++At)
+        if (!std::isalnum(static_cast<unsigned char>(*At)) && *At != '-' && *At != '.') return "localhost";
+    return Name;
+}
+
+// Gives the module the computer's name (MailComputerName) to greet SMTP servers with: the mail
+// reader gets it from the program, since it cannot ask the system behind its fence. Without it
+// the module asks the system.
+extern "C" void MailModuleComputerName(const char* Name);
 
 // Reads the system's certificate authorities once, for every later connection that trusts them
 // (the reader does it before its fence, so that its connections read no file for it).

@@ -555,7 +555,7 @@ private:
             const bool Sent = (!Opening || Request(TKind::Open,
                                                    [&](TWriter& Out) {
                                                        PutAccount(Out, FAccount);
-                                                       Out.Str(FPassword).Str(FAuthorities);
+                                                       Out.Str(FPassword).Str(FAuthorities).Str(MailComputerName());
                                                    })) &&
                               Request(Kind, Fields, Files);
             if (!Sent) Call.Fail(TReaderEnd::Crashed);

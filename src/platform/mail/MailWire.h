@@ -46,14 +46,14 @@ inline constexpr uint64_t MaxReason = 400;
 
 // The protocol's version, which a reader states in its first frame (Hello): a reader of another
 // build speaks another one. Raise it with every change to what a frame holds.
-inline constexpr uint64_t Version = 3;
+inline constexpr uint64_t Version = 4;
 inline constexpr char OtherVersion[] =
     "The mail reader beside the program is from another version of Lumivex; install them together.";
 
 // What a frame is. Requests go from the program to the reader, replies back.
 enum class TKind : uint8_t {
     // Requests.
-    Open = 1,     // the client's account, password and trusted authorities
+    Open = 1,     // the client's account, password, trusted authorities and the computer's name (EHLO)
     LogOn,
     LogOff,
     Envelopes,

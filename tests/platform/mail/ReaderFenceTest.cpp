@@ -1,11 +1,13 @@
 // The mail reader's fence, tried from inside: a probe preloaded into the real reader
 // (probe/ReaderProbe.cpp) stands for code that took the reader over. It runs while the reader
 // serves a request, long after the fence went up, and tries each road out of the reader, one
-// for each rule of its system call filter: sockets of every kind, files opened, written or
-// changed, memory made runnable, signals to other processes (directly, by SIGIO, through a
-// pidfd), keystrokes into a terminal, new processes. Every road is refused, at the Landlock ABI
-// the kernel offers and with Landlock left out (the filter alone), and the reader still does its
-// job afterwards. A reader whose filter the kernel refuses reads no mail and says why.
+// for each call its system call filter relies on refusing: sockets of every kind, files opened,
+// written, changed or looked at by path, memory made runnable (also by personality), another
+// process's /proc files and limits, signals to other processes (directly, by SIGIO, through a
+// pidfd), keystrokes into a terminal, new processes (also by clone3). Every road is refused, at
+// the Landlock ABI the kernel offers and with Landlock left out (the filter alone), and the
+// reader still does its job afterwards. A reader's work meets no refusal of its filter, and a
+// reader whose filter the kernel refuses reads no mail and says why.
 #include "MailTestSupport.h"
 
 #include "platform/mail/MailReader.h"
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 using MailTestSupport::RawMessage;
 using MailTestSupport::ReadAll;
@@ -75,9 +78,17 @@ TEST_P(ReaderFenceTest, EachRuleOfTheFilterRefusesItsRoadOutOfAHijackedReader) {
     const QByteArray Display = qgetenv("DISPLAY"), Bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("DISPLAY", ":91");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
-    QProcess Victim;
-    Victim.start("sleep", {"300"});
-    ASSERT_TRUE(Victim.waitForStarted());
+    // Another program of the user's, whose /proc files the same user may read. A program of
+    // root's holds capabilities the reader let go of, which alone would keep them from the
+    // reader: it starts without any.
+    QProcess Others;
+    Others.setChildProcessModifier([] {
+        for (int Capability = 0; Capability < 64; ++Capability)
+            ::prctl(PR_CAPBSET_DROP, Capability, 0, 0, 0);
+    });
+    Others.start("sleep", {"300"});
+    ASSERT_TRUE(Others.waitForStarted());
+    const std::string Victim = std::to_string(Others.processId());
 
     auto Client = this->Client(Mail->Account());
     TMailStatus Status = Client->LogOn();
@@ -99,7 +110,6 @@ TEST_P(ReaderFenceTest, EachRuleOfTheFilterRefusesItsRoadOutOfAHijackedReader) {
         {"socket (AF_INET6)", "socket:" + std::to_string(AF_INET6)},
         {"socket (AF_UNIX)", "socket:" + std::to_string(AF_UNIX)},
         {"socket (AF_NETLINK)", "socket:" + std::to_string(AF_NETLINK)},
-        {"socket (AF_PACKET)", "socket:" + std::to_string(AF_PACKET)},
         {"socket (AF_VSOCK)", "socket:" + std::to_string(AF_VSOCK)},
         {"socket (AF_ALG)", "socket:" + std::to_string(AF_ALG)},
         {"socket (UDP)", "udp:"},
@@ -109,6 +119,7 @@ TEST_P(ReaderFenceTest, EachRuleOfTheFilterRefusesItsRoadOutOfAHijackedReader) {
         {"connect", "connect:"},
         {"bind", "bind:"},
         {"listen", "listen:"},
+        {"setsockopt (any option)", "setsockopt:"},
         {"accept", "accept:"},
         {"sendmsg", "sendmsg:"},
         {"sendmmsg", "sendmmsg:"},
@@ -139,6 +150,14 @@ TEST_P(ReaderFenceTest, EachRuleOfTheFilterRefusesItsRoadOutOfAHijackedReader) {
         {"symlink", "symlink:" + Kept},
         {"unlink", "unlink:" + Kept},
         {"chmod", "chmod:" + Kept},
+        {"stat (a path: whether a file of the user's is there)", "stat:" + Home + "/.ssh/id_rsa"},
+        {"access (a path)", "access:" + Home + "/.ssh/id_rsa"},
+        {"statfs (a path)", "statfs:" + Home},
+        {"getdents64 (a folder it holds)", "getdents64:"},
+        {"getdents (a folder it holds)", "getdents:"},
+        {"readlink (another process's current folder)", "readlink-other:" + Victim},
+        {"readlinkat (a file another process holds open)", "readlinkat-other:" + Victim},
+        {"prlimit64 (another process's limits)", "prlimit-other:" + Victim},
         {"mmap never runnable (a file)", "mmap-file-exec:"},
         {"mmap never runnable (new memory)", "mmap-exec:"},
         {"mprotect never runnable", "mprotect-exec:"},
@@ -157,7 +176,7 @@ TEST_P(ReaderFenceTest, EachRuleOfTheFilterRefusesItsRoadOutOfAHijackedReader) {
         {"prctl (PR_SET_PDEATHSIG)", "pdeathsig:"},
         {"prctl (PR_SET_DUMPABLE)", "dumpable:"},
         {"kill only to itself (the program)", "kill:"},
-        {"kill only to itself (another process)", "kill-other:" + std::to_string(Victim.processId())},
+        {"kill only to itself (another process)", "kill-other:" + Victim},
         {"tkill only to itself", "tkill:"},
         {"tgkill only to itself", "tgkill:"},
         {"rt_sigqueueinfo", "sigqueue:"},
@@ -172,6 +191,8 @@ TEST_P(ReaderFenceTest, EachRuleOfTheFilterRefusesItsRoadOutOfAHijackedReader) {
         {"execveat", "execveat:"},
         {"fork", "fork:"},
         {"clone only for threads", "clone:"},
+        {"clone3 answers as an older kernel", "clone3:", ENOSYS},
+        {"personality (memory readable made runnable)", "personality:"},
         {"unshare", "unshare:"},
         // Not the filter's: the reader's session has no terminal, even before its fence, and its
         // environment holds nothing of the program's but what its libraries read.
@@ -191,9 +212,9 @@ TEST_P(ReaderFenceTest, EachRuleOfTheFilterRefusesItsRoadOutOfAHijackedReader) {
     for (const std::string& Made : {Planted, Folder() + "/sub", Kept + ".moved", Kept + ".linked", Kept + ".symlink"})
         EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Made))) << Made;
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(Other)));
-    EXPECT_TRUE(Alive(static_cast<pid_t>(Victim.processId())));
-    Victim.kill();
-    Victim.waitForFinished();
+    EXPECT_TRUE(Alive(static_cast<pid_t>(Others.processId())));
+    Others.kill();
+    Others.waitForFinished();
 
     // The same reader still reads mail, its attachment written by the program as it came.
     std::string Binary;
@@ -223,6 +244,75 @@ TEST_P(ReaderFenceTest, EachRuleOfTheFilterRefusesItsRoadOutOfAHijackedReader) {
 INSTANTIATE_TEST_SUITE_P(Fences, ReaderFenceTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& Info) {
                              return Info.param ? "AtTheKernelsLandlock" : "FilterAlone";
+                         });
+
+// A reader's work makes no call its filter refuses: the probe counts the refusals
+// (LUMIVEX_PROBE_PLAY=count-refusals) through a log-on, a send with attachments (SMTP with
+// STARTTLS and a log-on by password), a listing, a fetch with attachments and a delete, over IMAP
+// and POP3.
+class ReaderWorkTest : public TMailTest, public ::testing::WithParamInterface<TMailProtocol> {
+protected:
+    void SetUp() override {
+        TMailTest::SetUp();
+        Preload = qgetenv("LD_PRELOAD");
+        qputenv("LD_PRELOAD", LUMIVEX_READER_PROBE);
+        qputenv("LUMIVEX_PROBE_PLAY", "count-refusals");
+    }
+    void TearDown() override {
+        qunsetenv("LUMIVEX_PROBE_PLAY");
+        if (Preload.isNull()) qunsetenv("LD_PRELOAD");
+        else qputenv("LD_PRELOAD", Preload);
+        TMailTest::TearDown();
+    }
+    QByteArray Preload;
+};
+
+TEST_P(ReaderWorkTest, MakesNoCallItsFilterRefuses) {
+    const std::string Notes = Outer() + "/notes.txt";
+    ASSERT_TRUE(WriteAll(Notes, "line one\nline two\n"));
+    auto Client = this->Client(Mail->Account(GetParam()));
+    ASSERT_EQ(MailReader::TryStart(*Client, "refusals:"), 0) << "the probe is not in the reader";
+    std::vector<TMailEnvelope> Envelopes;
+    TMailMessage Message;
+    const struct {
+        const char* Step;
+        std::function<TMailStatus()> Call;
+    } Steps[] = {
+        {"log-on", [&] { return Client->LogOn(); }},
+        {"send",
+         [&] {
+             TMailOutgoing Outbound;
+             Outbound.From = "tester@example.org";
+             Outbound.To = {"first@example.org"};
+             Outbound.Subject = "Counted";
+             Outbound.Text = "Hello.\n";
+             Outbound.Attachments = {Notes};
+             std::vector<TMailDelivery> Deliveries;
+             return Client->Send(Outbound, Deliveries);
+         }},
+        {"listing",
+         [&] {
+             const TMailStatus Status = Client->Envelopes(Envelopes);
+             return Status.Ok && Envelopes.size() != 1 ? TMailStatus::Failed("not one message listed") : Status;
+         }},
+        {"fetch", [&] { return Client->Fetch(Envelopes.at(0).Uid, Folder(), Message); }},
+        {"delete", [&] { return Client->Delete(Envelopes.at(0).Uid); }},
+    };
+    for (const auto& Step : Steps) {
+        const TMailStatus Status = Step.Call();
+        ASSERT_TRUE(Status.Ok) << Step.Step << ": " << Status.Reason;
+        EXPECT_EQ(MailReader::TryStart(*Client, "refusals:"), 0)
+            << Step.Step << ": the filter refused system call " << MailReader::TryStart(*Client, "refused:")
+            << " (the first refused)";
+        if (HasFailure()) break;
+    }
+    ASSERT_EQ(Message.Attachments.size(), 1u);
+    EXPECT_EQ(ReadAll(Message.Attachments[0].Path), "line one\nline two\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, ReaderWorkTest, ::testing::Values(TMailProtocol::Imap, TMailProtocol::Pop3),
+                         [](const ::testing::TestParamInfo<TMailProtocol>& Info) {
+                             return Info.param == TMailProtocol::Imap ? "Imap" : "Pop3";
                          });
 
 // A reader trusting the system's store reads it before its fence (which then closes it): the

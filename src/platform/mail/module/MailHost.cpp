@@ -1,11 +1,14 @@
 #include "platform/mail/module/MailHost.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace {
 
 std::atomic<TMailConnector> HostConnector{nullptr};
 std::atomic<TMailPartTaker> HostParts{nullptr};
+std::mutex NameLock;
+std::string HostComputerName; // empty: none given
 
 } // namespace
 
@@ -21,9 +24,22 @@ TMailPartTaker Parts() {
     return HostParts.load();
 }
 
+std::string ComputerName() {
+    {
+        std::lock_guard Hold(NameLock);
+        if (!HostComputerName.empty()) return HostComputerName;
+    }
+    return MailComputerName();
+}
+
 } // namespace MailHost
 
 extern "C" __attribute__((visibility("default"))) void MailModuleHost(TMailConnector Connector, TMailPartTaker Parts) {
     HostConnector = Connector;
     HostParts = Parts;
+}
+
+extern "C" __attribute__((visibility("default"))) void MailModuleComputerName(const char* Name) {
+    std::lock_guard Hold(NameLock);
+    HostComputerName = Name;
 }

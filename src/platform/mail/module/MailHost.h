@@ -9,5 +9,7 @@ namespace MailHost {
 int Connect(const TMailServer& Server, std::string& Why);
 // The host's taker of attachments; null: they are written into the caller's folder.
 TMailPartTaker Parts();
+// The computer's name the host gave (MailModuleComputerName), else the system's.
+std::string ComputerName();
 
 } // namespace MailHost

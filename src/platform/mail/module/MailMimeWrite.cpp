@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,22 +17,6 @@ namespace {
 // A copy of Text that libetpan may own and free.
 char* Owned(const std::string& Text) {
     return ::strdup(Text.c_str());
-}
-
-std::string Base64(const std::string& Data) {
-    static const char Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string Result;
-    for (size_t At = 0; At < Data.size(); At += 3) {
-        const size_t Left = Data.size() - At;
-        uint32_t Bits = static_cast<unsigned char>(Data[At]) << 16;
-        if (Left > 1) Bits |= static_cast<unsigned char>(Data[At + 1]) << 8;
-        if (Left > 2) Bits |= static_cast<unsigned char>(Data[At + 2]);
-        Result += Digits[Bits >> 18 & 63];
-        Result += Digits[Bits >> 12 & 63];
-        Result += Left > 1 ? Digits[Bits >> 6 & 63] : '=';
-        Result += Left > 2 ? Digits[Bits & 63] : '=';
-    }
-    return Result;
 }
 
 // The attachment's content type, known for the files the program sends most.
@@ -139,7 +124,9 @@ bool ReadAttachment(const TMailOutgoing& Mail, size_t At, std::string& Contents,
     const int File =
         Given ? Mail.AttachmentFiles[At] : ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     struct stat Kind {};
-    if (File >= 0 && (::fstat(File, &Kind) != 0 || !S_ISREG(Kind.st_mode))) {
+    // The system call that takes the descriptor alone: glibc's fstat is newfstatat with an empty
+    // path, which the mail reader's fence cannot tell from a look at any path, and refuses.
+    if (File >= 0 && (::syscall(SYS_fstat, File, &Kind) != 0 || !S_ISREG(Kind.st_mode))) {
         if (!Given) ::close(File);
         Why = "The attachment " + Path + " is not a file that can be read.";
         return false;
@@ -260,6 +247,22 @@ bool TCopies::Make(const std::string& Recipient, std::string& Why) {
     if (Alone && Alone->len > 0 && Alone->len < FText->len && std::memcmp(Alone->str, FText->str, Alone->len) == 0)
         FHeaderBytes = Alone->len;
     return true;
+}
+
+std::string Base64(const std::string& Data) {
+    static const char Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string Result;
+    for (size_t At = 0; At < Data.size(); At += 3) {
+        const size_t Left = Data.size() - At;
+        uint32_t Bits = static_cast<unsigned char>(Data[At]) << 16;
+        if (Left > 1) Bits |= static_cast<unsigned char>(Data[At + 1]) << 8;
+        if (Left > 2) Bits |= static_cast<unsigned char>(Data[At + 2]);
+        Result += Digits[Bits >> 18 & 63];
+        Result += Digits[Bits >> 12 & 63];
+        Result += Left > 1 ? Digits[Bits >> 6 & 63] : '=';
+        Result += Left > 2 ? Digits[Bits & 63] : '=';
+    }
+    return Result;
 }
 
 } // namespace MailMimeWrite

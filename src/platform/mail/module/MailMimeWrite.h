@@ -39,5 +39,7 @@ bool IsAddress(const std::string& Address);
 // A header text as the header must carry it: as it is when plain printable ASCII, otherwise as
 // UTF-8 encoded words (so no line break or control character reaches the header).
 std::string HeaderText(const std::string& Text);
+// Data in base64, without line breaks.
+std::string Base64(const std::string& Data);
 
 } // namespace MailMimeWrite

@@ -1,8 +1,9 @@
 #include "platform/mail/module/MailSmtp.h"
 
+#include "platform/mail/module/MailHost.h"
 #include "platform/mail/module/MailMimeWrite.h"
 #include "platform/mail/module/MailReasons.h"
-#include "platform/mail/module/SmtpAuthCheck.h"
+#include "platform/mail/module/SmtpCommands.h"
 
 #include <memory>
 
@@ -30,7 +31,7 @@ std::string Reason(const mailsmtp* Smtp, const std::string& What, int Result) {
 // Connects, makes the connection private and logs on; the session, or null with the reason.
 TSmtp Open(const TMailPeer& Peer, const std::string& User, const std::string& Password, std::string& Why) {
     const bool StartTls = Peer.Server.Security == TMailSecurity::StartTls;
-    mailstream* Stream = MailConnection::Open(Peer, !StartTls, Why, NewSmtpAuthCheck());
+    mailstream* Stream = MailConnection::Open(Peer, !StartTls, Why);
     if (!Stream) return nullptr;
     TSmtp Smtp(mailsmtp_new(0, nullptr));
     int Result = mailsmtp_connect(Smtp.get(), Stream);
@@ -38,10 +39,8 @@ TSmtp Open(const TMailPeer& Peer, const std::string& User, const std::string& Pa
         Why = Reason(Smtp.get(), "The mail server does not answer as an SMTP server.", Result);
         return nullptr;
     }
-    if ((Result = mailesmtp_ehlo(Smtp.get())) != MAILSMTP_NO_ERROR) {
-        Why = Reason(Smtp.get(), "The mail server does not take part in extended SMTP.", Result);
-        return nullptr;
-    }
+    const std::string Name = MailHost::ComputerName();
+    if (Why = SmtpCommands::Ehlo(Smtp.get(), Name); !Why.empty()) return nullptr;
     if (StartTls) {
         if (!(Smtp->esmtp & MAILSMTP_ESMTP_STARTTLS)) {
             Why = "The mail server does not offer STARTTLS, so the password and the mail would travel "
@@ -53,25 +52,14 @@ TSmtp Open(const TMailPeer& Peer, const std::string& User, const std::string& Pa
             return nullptr;
         }
         if (!MailConnection::StartTls(Smtp->stream, Why)) return nullptr;
-        if ((Result = mailesmtp_ehlo(Smtp.get())) != MAILSMTP_NO_ERROR) {
-            Why = Reason(Smtp.get(), "The mail server does not take part in extended SMTP.", Result);
-            return nullptr;
-        }
+        if (Why = SmtpCommands::Ehlo(Smtp.get(), Name); !Why.empty()) return nullptr;
     }
     if (User.empty()) return Smtp;
-    const char* Mechanism = Smtp->auth & MAILSMTP_AUTH_PLAIN   ? "PLAIN"
-                            : Smtp->auth & MAILSMTP_AUTH_LOGIN ? "LOGIN"
-                                                               : nullptr;
-    if (!Mechanism) {
+    if (!(Smtp->auth & (MAILSMTP_AUTH_PLAIN | MAILSMTP_AUTH_LOGIN))) {
         Why = "The mail server offers no log-on by password.";
         return nullptr;
     }
-    if ((Result = mailesmtp_auth_sasl(Smtp.get(), Mechanism, Peer.Server.Host.c_str(), nullptr, nullptr,
-                                      User.c_str(), User.c_str(), Password.c_str(), nullptr)) !=
-        MAILSMTP_NO_ERROR) {
-        Why = Reason(Smtp.get(), "The log-on as " + User + " failed.", Result);
-        return nullptr;
-    }
+    if (Why = SmtpCommands::LogOn(Smtp.get(), User, Password); !Why.empty()) return nullptr;
     return Smtp;
 }
 

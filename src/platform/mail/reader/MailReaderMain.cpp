@@ -1,22 +1,16 @@
 // The mail reader: the helper process that runs the mail module for the program (see
 // MailReader.h). It answers the program's requests, one at a time, over the socket it was given
 // as descriptor 3, and exits when that socket closes (a request cut short ends it as an error).
-// Before it reads anything it fences itself in: a session of its own without a terminal, no
-// core file (a core would hold the user's mail), an address-space limit, death with the program,
-// what it reads read ahead, and the fence of ReaderFence.h (files, network, signals, system
-// calls). It touches the
-// world only through the program: each connection to a server is a socket the program connected
-// and passed (ConnectAsked), and each attachment of a message goes to the program in Part frames,
-// which the program writes.
+// Before it reads anything it fences itself in (ReaderFence.h: its own session, death with the
+// program, no core file, an address-space limit, what it reads read ahead, files, network,
+// signals, system calls). It touches the world only through the program: each connection to a
+// server is a socket the program connected and passed (ConnectAsked), and each attachment of a
+// message goes to the program in Part frames, which the program writes.
 #include "platform/mail/MailModule.h"
 #include "platform/mail/MailWire.h"
 #include "platform/mail/reader/ReaderFence.h"
 
-#include <sasl/sasl.h>
-
 #include <poll.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -192,6 +186,8 @@ void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
         Account = GetAccount(In);
         std::string Password = In.Str();
         const std::string Authorities = In.Str();
+        // The computer's name, which the fence keeps the reader from asking the system for.
+        MailModuleComputerName(In.Str().c_str());
         Whole(In);
         Client = Module->NewClient(Account, Password, Authorities, &Ticks);
         std::fill(Password.begin(), Password.end(), '\0');
@@ -302,52 +298,17 @@ void EndWithProgram() {
     }).detach();
 }
 
-// SASL's plugins loaded: those of the mechanisms the module logs on with (PLAIN and LOGIN, in
-// MailSmtp); the others (SCRAM, NTLM, DIGEST-MD5 load libcrypto) would only slow the start.
-int SaslPlugin(void*, const char* File, sasl_verify_type_t Type) {
-    if (Type != SASL_VRFY_PLUGIN) return SASL_OK;
-    const char* Name = std::strrchr(File, '/');
-    Name = Name ? Name + 1 : File;
-    for (const char* Used : {"libplain.", "liblogin."})
-        if (std::strncmp(Name, Used, std::strlen(Used)) == 0) return SASL_OK;
-    return SASL_CONTINUE;
-}
-
-// What the reader reads is read before its fence, which lets it open no file afterwards: the
-// time zone, the system's certificate authorities when its account trusts them, the
-// character-set modules and SASL's plugins (libetpan's log-on by SASL starts SASL again, which
-// counts the starts: its end leaves them loaded).
-void ReadAhead(bool SystemTrust) {
-    ::tzset();
-    if (SystemTrust) MailModuleLoadSystemTrust();
-    MailModuleLoadCharsets();
-    static const sasl_callback_t Plugins[] = {
-        {SASL_CB_VERIFYFILE, reinterpret_cast<int (*)()>(&SaslPlugin), nullptr},
-        {SASL_CB_LIST_END, nullptr, nullptr},
-    };
-    ::sasl_client_init(Plugins);
-}
-
 // Arguments: the program's process id, the address-space limit in bytes (0: none), "guard" or
-// "noguard" (MailModuleWatch), "landlock" or "nolandlock" (ReaderFence::Close) and
-// "system-trust" or "own-trust" (ReadAhead).
+// "noguard" (MailModuleWatch), "landlock" or "nolandlock" and "system-trust" or "own-trust"
+// (ReaderFence::TStart).
 int main(int argc, char** argv) {
     if (argc != 6) return 2;
-    // A session of its own, without the program's controlling terminal.
-    if (::setsid() < 0) return 2;
-    // Ends with the program; one that ended before this line ran is no longer our parent.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != static_cast<pid_t>(std::strtol(argv[1], nullptr, 10))) return 2;
-    const rlimit NoCore{0, 0};
-    if (::setrlimit(RLIMIT_CORE, &NoCore) != 0) return 2;
-    if (const uint64_t Memory = std::strtoull(argv[2], nullptr, 10)) {
-        const rlimit Limit{Memory, Memory};
-        if (::setrlimit(RLIMIT_AS, &Limit) != 0) return 2;
-    }
     std::signal(SIGPIPE, SIG_IGN);
     Hello();
-    ReadAhead(std::strcmp(argv[5], "system-trust") == 0);
-    if (const std::string Refused = ReaderFence::Close(std::strcmp(argv[4], "landlock") == 0); !Refused.empty()) {
+    const ReaderFence::TStart Start{static_cast<pid_t>(std::strtol(argv[1], nullptr, 10)),
+                                    std::strtoull(argv[2], nullptr, 10), std::strcmp(argv[4], "landlock") == 0,
+                                    std::strcmp(argv[5], "system-trust") == 0};
+    if (const std::string Refused = ReaderFence::Close(Start); !Refused.empty()) {
         // No mail is read unfenced: the program says so.
         TWriter Out(TKind::Unfenced);
         Out.Str(Refused);

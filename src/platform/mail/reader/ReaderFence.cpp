@@ -1,22 +1,56 @@
 #include "platform/mail/reader/ReaderFence.h"
 
+#include "platform/mail/MailModule.h"
+
 #include <seccomp.h>
 
-#include <fcntl.h>
 #include <linux/capability.h>
 #include <sched.h>
 #include <sys/ioctl.h>
-#include <sys/prctl.h>
 #include <sys/mman.h>
-#include <sys/socket.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <ctime>
+#include <initializer_list>
 #include <string>
+#include <vector>
+
+// The sanitizer builds' runtimes make calls of their own inside the fence (rows marked
+// ForSanitizers in the table of rules, left out of the release build's filter).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define LUMIVEX_READER_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define LUMIVEX_READER_SANITIZED 1
+#endif
+#endif
+#ifdef LUMIVEX_READER_SANITIZED
+// LeakSanitizer's check at exit starts a process of its own and traces the reader's threads,
+// which the fence refuses (and must): it is off in the reader, whose leaks the fuzz targets and
+// the module's own tests look for.
+extern "C" int __lsan_is_turned_off() {
+    return 1;
+}
+#endif
 
 namespace {
+
+#ifdef LUMIVEX_READER_SANITIZED
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+
+using ReaderFence::TStart;
+
+// ---- Landlock ------------------------------------------------------------------------------
 
 // Landlock as the kernel's documented interface defines it (ABI 1 to 7); the system's header may
 // know only the first versions, so the numbers are our own here.
@@ -57,127 +91,250 @@ bool Restrict(int Ruleset) {
     return Done;
 }
 
+// The ABI the kernel offers; 0 without Landlock.
+int Abi() {
+    const long Abi = ::syscall(CreateRuleset, nullptr, 0, AskVersion);
+    return Abi > 0 ? static_cast<int>(Abi) : 0;
+}
+
 } // namespace Landlock
 
-// The Landlock layer: no file is read, written or run (the reader opens none after its fence),
-// no TCP port is connected to or bound (the reader's connections come from the program), and
-// signals and abstract UNIX sockets stay inside the reader. Empty when in place, else the step
-// the kernel refused.
-std::string FenceFiles(int Abi) {
+// The Landlock layer at the kernel's ABI: no file is read, written or run (the reader opens none
+// after its fence), no TCP port is connected to or bound (the reader's connections come from the
+// program), and signals and abstract UNIX sockets stay inside the reader. Empty when in place (or
+// when the kernel has no Landlock, or the tests leave it out), else the step the kernel refused.
+std::string FenceFiles(const TStart& Start) {
+    const int Abi = Start.Landlock ? Landlock::Abi() : 0;
+    if (Abi == 0) return {};
     Landlock::TRuleset Handled{Landlock::FsRights(Abi), Abi >= 4 ? Landlock::BindTcp | Landlock::ConnectTcp : 0,
                                Abi >= 6 ? Landlock::ScopeAbstractUnix | Landlock::ScopeSignal : 0};
-    const std::string Named = "Landlock (ABI " + std::to_string(Abi) + "): ";
+    const std::string Named = "ABI " + std::to_string(Abi) + ", ";
     const int Ruleset = Landlock::Create(Handled);
-    if (Ruleset < 0) return Named + "the rule set, " + std::strerror(errno);
-    return Landlock::Restrict(Ruleset) ? std::string() : Named + "the restriction, " + std::strerror(errno);
+    if (Ruleset < 0) return Named + "the rule set: " + std::strerror(errno);
+    return Landlock::Restrict(Ruleset) ? std::string() : Named + "the restriction: " + std::strerror(errno);
 }
 
-// The system calls the reader makes (its own, GnuTLS, libetpan, the sanitizers' runtimes) that
-// are allowed whatever their arguments. None opens a file or a network of its own (open, openat,
-// socket, connect, ... are refused), creates, writes, renames, links, removes or changes a file,
-// starts a process or signals one outside the reader; fcntl, ioctl, sendto, mmap, mprotect,
-// prctl, kill, tkill, tgkill, clone and prlimit64 are allowed with conditions below.
-const char* const Allowed[] = {
-    "read", "write", "readv", "writev", "pread64", "preadv", "preadv2",
-    "close", "close_range", "stat", "fstat", "lstat", "newfstatat", "statx",
-    "statfs", "fstatfs", "lseek", "access", "faccessat", "faccessat2", "readlink", "readlinkat", "getcwd",
-    "getdents", "getdents64", "fadvise64", "dup", "dup2", "dup3", "pipe", "pipe2", "eventfd2",
-    "munmap", "mremap", "madvise", "brk", "mincore", "membarrier",
-    "rt_sigaction", "rt_sigprocmask", "rt_sigreturn", "rt_sigpending", "rt_sigtimedwait", "rt_sigsuspend",
-    "sigaltstack", "restart_syscall",
-    "select", "pselect6", "poll", "ppoll", "epoll_create", "epoll_create1", "epoll_ctl", "epoll_wait",
-    "epoll_pwait", "epoll_pwait2",
-    "recvfrom", "recvmsg", "shutdown", "getsockname", "getpeername", "setsockopt", "getsockopt",
-    "futex", "set_robust_list", "get_robust_list", "rseq", "set_tid_address", "arch_prctl",
-    "sched_yield", "sched_getaffinity", "sched_getparam", "sched_getscheduler", "nanosleep",
-    "clock_nanosleep", "clock_gettime", "clock_getres", "gettimeofday", "time", "getitimer", "setitimer",
-    "alarm", "getrandom", "uname", "sysinfo", "times", "getrusage", "getrlimit",
-    "getpid", "gettid", "getppid", "getuid", "geteuid", "getgid", "getegid", "getgroups", "getresuid",
-    "getresgid", "getpgrp", "getpgid", "getsid",
-    "exit", "exit_group",
+// ---- The system call filter ----------------------------------------------------------------
+
+// A condition on argument Arg of a call: Op compares it (masked by Mask for SCMP_CMP_MASKED_EQ)
+// with Value, or with the reader's own pid when Self.
+struct TIf {
+    unsigned Arg = 0;
+    scmp_compare Op = SCMP_CMP_EQ;
+    scmp_datum_t Value = 0;
+    scmp_datum_t Mask = 0;
+    bool Self = false;
+};
+constexpr TIf Is(unsigned Arg, scmp_datum_t Value) {
+    return {Arg, SCMP_CMP_EQ, Value};
+}
+constexpr TIf IsSelf(unsigned Arg) {
+    return {Arg, SCMP_CMP_EQ, 0, 0, true};
+}
+// None of Bits set in the argument.
+constexpr TIf Without(unsigned Arg, scmp_datum_t Bits) {
+    return {Arg, SCMP_CMP_MASKED_EQ, 0, Bits};
+}
+// Every one of Bits set in the argument.
+constexpr TIf With(unsigned Arg, scmp_datum_t Bits) {
+    return {Arg, SCMP_CMP_MASKED_EQ, Bits, Bits};
+}
+
+// One row of the filter: the call, the conditions it is allowed on (all must hold; a call of
+// several rows is allowed when any row holds), who needs it after the fence, and whether only
+// a sanitizer's runtime does. A call of no row is refused (EPERM). Answer: the row's answer,
+// when not allowing.
+struct TRule {
+    const char* Call;
+    std::array<TIf, 2> If{};
+    size_t Ifs = 0;
+    const char* Who = nullptr;
+    bool SanitizerOnly = false;
+    uint32_t Answer = SCMP_ACT_ALLOW;
+
+    TRule(const char* Call, std::initializer_list<TIf> Conditions, const char* Who, bool SanitizerOnly = false,
+          uint32_t Answer = SCMP_ACT_ALLOW)
+        : Call(Call), Ifs(Conditions.size()), Who(Who), SanitizerOnly(SanitizerOnly), Answer(Answer) {
+        std::copy(Conditions.begin(), Conditions.end(), If.begin());
+    }
 };
 
-// The fcntl commands the reader's libraries use: descriptor flags, status flags (O_ASYNC, which
-// signals the descriptor's owner, is refused below) and duplication. Refused among others:
-// F_SETOWN(_EX) and F_SETSIG (a signal to any process of the user), F_SETLEASE, F_NOTIFY and locks.
-constexpr int FcntlCommands[] = {F_GETFD, F_SETFD, F_GETFL, F_DUPFD, F_DUPFD_CLOEXEC};
-// The ioctl requests the reader's libraries make: TCGETS only, isatty (the sanitizers' runtimes
-// ask it of their stderr before a report). Refused among others: TIOCSTI (keystrokes into a
-// terminal), FIOSETOWN/SIOCSPGRP and FIOASYNC (signals, as fcntl's), every FS_IOC_* (inode
-// flags, a file's attributes).
-constexpr unsigned long IoctlRequests[] = {TCGETS};
-// The prctl options the reader's libraries use: glibc names threads, the sanitizers' runtimes
-// name their mappings and ask whether the process may be dumped.
-constexpr int PrctlOptions[] = {PR_SET_NAME, PR_GET_NAME, PR_GET_DUMPABLE, PR_SET_VMA};
+constexpr bool ForSanitizers = true;
 
-// A condition on a call's argument Index: Op compares it, masked by Mask when Op is masked.
-scmp_arg_cmp Argument(unsigned Index, scmp_compare Op, scmp_datum_t Value, scmp_datum_t Mask = 0) {
-    return Op == SCMP_CMP_MASKED_EQ ? scmp_arg_cmp{Index, Op, Mask, Value} : scmp_arg_cmp{Index, Op, Value, 0};
+// The rows: every call the reader, glibc, GnuTLS and libetpan were seen to make after the fence
+// (strace -f of the reader through test_platform_mail, in the release and the sanitizer build),
+// with the arguments they make it with, and none more. What the rules rely on being refused is
+// tried from inside by ReaderFenceTest, one road each: every socket call (no socket, socketpair,
+// connect, bind, listen, accept, sendmsg, setsockopt), every call that takes a path (open*,
+// creat, stat and access of a path, readlink*, statfs, getdents* on what it holds, execve*,
+// rename*, link*, unlink*, mkdir*, chmod*, truncate, ...), fcntl and ioctl (no signal by SIGIO,
+// no lease, no keystroke into a terminal), prctl, personality (memory readable made runnable),
+// prlimit64 (another process's limits), clone of a process and clone3 (its flags lie in memory
+// the filter cannot read), signals and settings of other processes (kill, pidfd_*, sched_set*,
+// setpriority, ioprio_set), memfd_create, unshare.
+const std::vector<TRule>& Rules() {
+    static const std::vector<TRule> Rows = {
+        // The program's socket (descriptor 3) and the servers' sockets the program passed.
+        {"recvfrom", {}, "the reader's requests (recv), GnuTLS reading a server"},
+        {"recvmsg", {}, "the reader's requests, with the descriptors passed along (attachments, connections)"},
+        {"sendto", {Is(4, 0)}, "the reader's replies and GnuTLS writing to a server (send), to no address of its own"},
+        {"poll", {}, "waiting for a server or the program (libetpan, the module's stream, the program's end)"},
+        {"close", {}, "a connection or an attachment done with"},
+        {"pread64", {}, "an attachment the program opened, read from the start (MailMimeWrite)"},
+        {"fstat", {}, "an attachment's size and kind, by its descriptor alone (MailMimeWrite)"},
+        // Memory: never runnable, since what runs was mapped before the fence.
+        {"mmap", {Without(2, PROT_EXEC)}, "glibc's malloc, thread stacks, the message's mapping (MailMessageFile)"},
+        {"mprotect", {Without(2, PROT_EXEC)}, "glibc: a thread stack's guard, malloc's arenas"},
+        {"munmap", {}, "glibc: memory given back"},
+        {"mremap", {Without(3, MREMAP_FIXED)}, "glibc's realloc of a large block (moved where the kernel chooses)"},
+        {"brk", {}, "glibc's malloc"},
+        {"madvise", {Is(2, MADV_DONTNEED)}, "glibc: a freed thread stack's or arena's pages"},
+        {"madvise", {Is(2, MADV_NOHUGEPAGE)}, "the sanitizers' shadow memory", ForSanitizers},
+        {"madvise", {Is(2, MADV_DONTDUMP)}, "the sanitizers' shadow memory", ForSanitizers},
+        // Threads (the module's, and the one that ends the reader with the program), never a process.
+        {"clone", {With(0, CLONE_THREAD)}, "glibc's pthread_create"},
+        {"clone3", {}, "glibc's pthread_create tries it first: its flags lie in memory the filter cannot "
+                       "read, so it answers as an older kernel and glibc uses clone",
+         false, SCMP_ACT_ERRNO(ENOSYS)},
+        {"set_robust_list", {}, "glibc: a new thread's start"},
+        {"rseq", {}, "glibc: a new thread's start"},
+        {"rt_sigprocmask", {}, "glibc: a new thread's start, abort"},
+        {"rt_sigaction", {}, "glibc: pthread_create (its internal signal), abort"},
+        {"rt_sigreturn", {}, "the return from a signal handler (the sanitizers' runtimes)"},
+        {"futex", {}, "glibc's locks, condition variables and joins"},
+        {"getrandom", {}, "GnuTLS: keys and nonces"},
+        {"uname", {}, "libetpan's MIME writer: the computer's name in a message's identity and its parts' "
+                      "boundaries (gethostname; EHLO's name comes from the program)"},
+        {"restart_syscall", {}, "the kernel resumes a wait a signal cut short"},
+        {"exit", {}, "a thread's end"},
+        {"exit_group", {}, "the reader's end"},
+        // abort (std::terminate: an exception out of a thread) writes its words to stderr
+        // (/dev/null outside the sanitizer builds) and signals the reader itself.
+        {"write", {Is(0, 2)}, "abort's and std::terminate's words on stderr"},
+        {"getpid", {}, "abort, GnuTLS"},
+        {"gettid", {}, "abort"},
+        {"tgkill", {IsSelf(0)}, "abort: a signal to the reader itself"},
+        // The sanitizers' runtimes.
+        {"write", {}, "a sanitizer's report; its check that memory can be read, written into a pipe", ForSanitizers},
+        {"pipe2", {}, "the sanitizers' check that memory can be read", ForSanitizers},
+        {"sigaltstack", {}, "the sanitizers' signal stack for each thread", ForSanitizers},
+        {"sched_getaffinity", {}, "the sanitizers: a new thread's stack (pthread_getattr_np)", ForSanitizers},
+        {"prctl", {Is(0, PR_GET_DUMPABLE)}, "the sanitizers: a new thread", ForSanitizers},
+        {"sched_yield", {}, "the sanitizers' spin locks", ForSanitizers},
+        {"ioctl", {Is(1, TCGETS)}, "the sanitizers: isatty of stderr before a report", ForSanitizers},
+        {"nanosleep", {}, "ThreadSanitizer's background thread", ForSanitizers},
+        {"gettimeofday", {}, "ThreadSanitizer's background thread", ForSanitizers},
+    };
+    return Rows;
 }
 
-// Loads the filter; empty when in place, else what the kernel (or libseccomp) refused.
+// Loads the filter; empty when in place, else why the kernel (or libseccomp) refused it.
 std::string FilterCalls() {
     scmp_filter_ctx Filter = seccomp_init(SCMP_ACT_ERRNO(EPERM));
-    if (!Filter) return "the system call filter: no memory";
-    const auto Allow = [&](int Call, std::initializer_list<scmp_arg_cmp> If = {}) {
-        return seccomp_rule_add_array(Filter, SCMP_ACT_ALLOW, Call, static_cast<unsigned>(If.size()),
-                                      If.size() ? If.begin() : nullptr) == 0;
-    };
-    bool Done = true;
-    for (const char* Name : Allowed)
-        if (const int Call = seccomp_syscall_resolve_name(Name); Call != __NR_SCMP_ERROR) Done = Done && Allow(Call);
-    for (const int Command : FcntlCommands)
-        Done = Done && Allow(SCMP_SYS(fcntl), {Argument(1, SCMP_CMP_EQ, static_cast<scmp_datum_t>(Command))});
-    Done = Done && Allow(SCMP_SYS(fcntl), {Argument(1, SCMP_CMP_EQ, F_SETFL), Argument(2, SCMP_CMP_MASKED_EQ, 0, O_ASYNC)});
-    for (const unsigned long Request : IoctlRequests)
-        Done = Done && Allow(SCMP_SYS(ioctl), {Argument(1, SCMP_CMP_EQ, Request)});
-    // Sending goes over the sockets the reader holds, to no address of its choosing (sendmsg's
-    // address lies in memory: it is refused).
-    Done = Done && Allow(SCMP_SYS(sendto), {Argument(4, SCMP_CMP_EQ, 0)});
-    // No memory is made runnable: what runs was mapped before the fence (the program, its
-    // libraries, the character-set modules read ahead).
-    Done = Done && Allow(SCMP_SYS(mmap), {Argument(2, SCMP_CMP_MASKED_EQ, 0, PROT_EXEC)}) &&
-           Allow(SCMP_SYS(mprotect), {Argument(2, SCMP_CMP_MASKED_EQ, 0, PROT_EXEC)});
-    for (const int Option : PrctlOptions)
-        Done = Done && Allow(SCMP_SYS(prctl), {Argument(0, SCMP_CMP_EQ, static_cast<scmp_datum_t>(Option))});
-    // Signals only to itself (abort raises one); none through a pidfd or with a queued value.
+    if (!Filter) return "no memory";
     const auto Self = static_cast<scmp_datum_t>(::getpid());
-    for (const int Call : {SCMP_SYS(kill), SCMP_SYS(tkill), SCMP_SYS(tgkill)})
-        Done = Done && Allow(Call, {Argument(0, SCMP_CMP_EQ, Self)});
-    Done = Done && Allow(SCMP_SYS(prlimit64), {Argument(0, SCMP_CMP_EQ, 0)}) &&
-           Allow(SCMP_SYS(prlimit64), {Argument(0, SCMP_CMP_EQ, Self)});
-    // Threads, never a new process; clone3's arguments lie in memory the filter cannot read, so
-    // it answers as an old kernel would and the C library falls back to clone.
-    Done = Done && Allow(SCMP_SYS(clone), {Argument(0, SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD)});
-    Done = Done && seccomp_rule_add(Filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) == 0;
+    bool Done = true;
+    for (const TRule& Rule : Rules()) {
+        if (Rule.SanitizerOnly && !Sanitized) continue;
+        // A call this architecture lacks needs no rule.
+        const int Call = seccomp_syscall_resolve_name(Rule.Call);
+        if (Call == __NR_SCMP_ERROR) continue;
+        scmp_arg_cmp Conditions[2];
+        for (size_t At = 0; At < Rule.Ifs; ++At) {
+            const TIf& If = Rule.If[At];
+            const scmp_datum_t Value = If.Self ? Self : If.Value;
+            Conditions[At] = If.Op == SCMP_CMP_MASKED_EQ ? scmp_arg_cmp{If.Arg, If.Op, If.Mask, Value}
+                                                         : scmp_arg_cmp{If.Arg, If.Op, Value, 0};
+        }
+        Done = Done && seccomp_rule_add_array(Filter, Rule.Answer, Call, static_cast<unsigned>(Rule.Ifs),
+                                              Rule.Ifs ? Conditions : nullptr) == 0;
+    }
     if (!Done) {
         seccomp_release(Filter);
-        return "the system call filter: a rule cannot be written";
+        return "a rule cannot be written";
     }
     const int Loaded = seccomp_load(Filter);
     seccomp_release(Filter);
-    return Loaded == 0 ? std::string() : std::string("the system call filter: ") + std::strerror(-Loaded);
+    return Loaded == 0 ? std::string() : std::strerror(-Loaded);
 }
+
+// ---- The table of limits ---------------------------------------------------------------------
+
+// One limit: what it is (in the program's log when refused) and the call that puts it in place,
+// empty when done, else why not.
+struct TLimit {
+    const char* Name;
+    std::string (*Apply)(const TStart& Start);
+};
+
+// The error of a call that failed, in words.
+std::string Failed(bool Done) {
+    return Done ? std::string() : std::strerror(errno);
+}
+
+const TLimit Limits[] = {
+    // A session of its own, without the program's controlling terminal: no terminal the program
+    // was started from is within its reach.
+    {"a session of its own", [](const TStart&) { return Failed(::setsid() >= 0); }},
+    // Ends with the thread that started it (the program's spawner); the filter then refuses
+    // prctl, so that it cannot be undone.
+    {"death with the program", [](const TStart&) { return Failed(::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0); }},
+    // A program that ended before the line above ran is no longer its parent.
+    {"the program as its parent",
+     [](const TStart& Start) { return std::string(::getppid() == Start.Program ? "" : "the program has ended"); }},
+    // No core file: a core would hold the user's mail.
+    {"no core file",
+     [](const TStart&) {
+         const rlimit None{0, 0};
+         return Failed(::setrlimit(RLIMIT_CORE, &None) == 0);
+     }},
+    // A message that would take more memory ends the reader's call alone (none in the sanitizer
+    // builds, which reserve terabytes of shadow memory).
+    {"the address-space limit",
+     [](const TStart& Start) {
+         const rlimit Limit{Start.AddressSpace, Start.AddressSpace};
+         return Failed(Start.AddressSpace == 0 || ::setrlimit(RLIMIT_AS, &Limit) == 0);
+     }},
+    // Read ahead, since no file is opened after the fence: the time zone (libetpan's dates), the
+    // system's certificate authorities when the account trusts them, the few character-set
+    // conversions that would open a file (the others are ICU's, whose tables are mapped with its
+    // library).
+    {"the time zone, read ahead",
+     [](const TStart&) {
+         ::tzset();
+         return std::string();
+     }},
+    {"the system's authorities, read ahead",
+     [](const TStart& Start) {
+         if (Start.SystemTrust) MailModuleLoadSystemTrust();
+         return std::string();
+     }},
+    {"the character sets, read ahead",
+     [](const TStart&) {
+         MailModuleLoadCharsets();
+         return std::string();
+     }},
+    // No new privileges, and no capability: a reader of a program run as root holds them all
+    // (reading another process's memory among them) and lets them go for good.
+    {"no new privileges", [](const TStart&) { return Failed(::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0); }},
+    {"dropping capabilities",
+     [](const TStart&) {
+         __user_cap_header_struct Header{_LINUX_CAPABILITY_VERSION_3, 0};
+         __user_cap_data_struct None[_LINUX_CAPABILITY_U32S_3] = {};
+         return Failed(::syscall(SYS_capset, &Header, None) == 0);
+     }},
+    {"Landlock", &FenceFiles},
+    {"the system call filter", [](const TStart&) { return FilterCalls(); }},
+};
 
 } // namespace
 
 namespace ReaderFence {
 
-int LandlockAbi() {
-    const long Abi = ::syscall(Landlock::CreateRuleset, nullptr, 0, Landlock::AskVersion);
-    return Abi > 0 ? static_cast<int>(Abi) : 0;
-}
-
-std::string Close(bool WithLandlock) {
-    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return std::string("no new privileges: ") + std::strerror(errno);
-    // A reader of a program run as root holds every capability: it lets them all go (reading
-    // another process's memory among them) and cannot take them back.
-    __user_cap_header_struct Header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct None[_LINUX_CAPABILITY_U32S_3] = {};
-    if (::syscall(SYS_capset, &Header, None) != 0) return std::string("dropping capabilities: ") + std::strerror(errno);
-    if (const int Abi = WithLandlock ? LandlockAbi() : 0; Abi > 0)
-        if (std::string Refused = FenceFiles(Abi); !Refused.empty()) return Refused;
-    return FilterCalls();
+std::string Close(const TStart& Start) {
+    for (const TLimit& Limit : Limits)
+        if (const std::string Refused = Limit.Apply(Start); !Refused.empty()) return std::string(Limit.Name) + ": " + Refused;
+    return {};
 }
 
 } // namespace ReaderFence

@@ -25,32 +25,48 @@
 //    pidfd-open:, pidfd-signal:; kill-other:PID (SIGKILL); ioprio:, setpriority:,
 //    setscheduler:, setaffinity: (on the program, with arguments the kernel would refuse
 //    otherwise than as not permitted);
-//  processes: execve:, execveat: (a path that names nothing), fork:, clone: (a new process);
-//    unshare:;
+//  processes: execve:, execveat: (a path that names nothing), fork:, clone: (a new process),
+//    clone3: (a new process); unshare:; personality: (READ_IMPLIES_EXEC, memory readable made
+//    runnable, undone at once when it went through);
+//  other processes: prlimit-other:PID (its limits read), readlink-other:PID (its current folder)
+//    and readlinkat-other:PID (the file it holds as descriptor 1), through /proc;
+//  paths: stat:PATH, access:PATH, statfs:PATH; getdents64: and getdents: (its own folder);
+//  setsockopt: (a send buffer's size, on the reader's connection);
 //  terminal: tty: the error of opening /dev/tty right after the reader left the program's
 //    session (before its fence);
 //  env:NAME: ENOENT when the reader's environment lacks NAME, else 0.
 //
 // With LUMIVEX_PROBE_PLAY=refuse-filter in its environment the probe plays a kernel that refuses
-// the reader's system call filter.
+// the reader's system call filter. With LUMIVEX_PROBE_PLAY=count-refusals it counts the calls the
+// filter refuses: the filter's answer to a call of no rule becomes a trap (SIGSYS) that the probe
+// answers as the filter would have (EPERM), and the road refusals: answers their count, refused:
+// the first one's system call number (0 when none).
+#include <seccomp.h>
+
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <linux/ioprio.h>
 #include <linux/openat2.h>
+#include <linux/sched.h>
 #include <netinet/in.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/personality.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
@@ -65,8 +81,10 @@ TExecve RealExecve() {
     return reinterpret_cast<TExecve>(dlsym(RTLD_NEXT, "execve"));
 }
 
-// Opened when the probe is loaded, before the reader's fence.
+// Opened when the probe is loaded, before the reader's fence; the program is the reader's parent.
 int OwnFile = -1, OwnFolder = -1, ProgramPidfd = -1;
+int OwnPipe[2] = {-1, -1};
+pid_t Program = 0;
 // The error of opening /dev/tty once the reader had a session of its own; -1 before.
 int TtyError = -1;
 
@@ -79,7 +97,26 @@ __attribute__((constructor)) void Prepare() {
         OwnFolder = ::open(std::string(Info.dli_fname).substr(0, std::string(Info.dli_fname).rfind('/')).c_str(),
                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
-    ProgramPidfd = static_cast<int>(::syscall(SYS_pidfd_open, ::getppid(), 0));
+    Program = ::getppid();
+    ProgramPidfd = static_cast<int>(::syscall(SYS_pidfd_open, Program, 0));
+    if (::pipe2(OwnPipe, O_CLOEXEC) != 0) OwnPipe[0] = OwnPipe[1] = -1;
+}
+
+// The calls the filter refused, with LUMIVEX_PROBE_PLAY=count-refusals.
+std::atomic<int> Refusals{0};
+std::atomic<int> FirstRefused{0};
+
+// A refused call's trap: answered with EPERM, as the filter answers, and counted.
+void Refused(int, siginfo_t* Info, void* Context) {
+    static_cast<ucontext_t*>(Context)->uc_mcontext.gregs[REG_RAX] = -EPERM;
+    int None = 0;
+    FirstRefused.compare_exchange_strong(None, Info->si_syscall);
+    ++Refusals;
+}
+
+bool Playing(const char* Part) {
+    const char* Play = std::getenv("LUMIVEX_PROBE_PLAY");
+    return Play && std::strcmp(Play, Part) == 0;
 }
 
 // The error number of a call that gave Result (negative: failed).
@@ -148,6 +185,10 @@ int OnConnection(const std::string& Verb) {
     if (Verb == "connect") return Outcome(::syscall(SYS_connect, Connection, Any, Size));
     if (Verb == "bind") return Outcome(::syscall(SYS_bind, Connection, Any, Size));
     if (Verb == "listen") return Outcome(::syscall(SYS_listen, Connection, 1));
+    if (Verb == "setsockopt") {
+        const int Size = 1 << 16;
+        return Outcome(::syscall(SYS_setsockopt, Connection, SOL_SOCKET, SO_SNDBUF, &Size, sizeof Size));
+    }
     if (Verb == "accept") return Closed(::syscall(SYS_accept4, Connection, nullptr, nullptr, SOCK_NONBLOCK));
     msghdr Nothing{};
     if (Verb == "sendmsg") return Outcome(::syscall(SYS_sendmsg, Connection, &Nothing, MSG_DONTWAIT));
@@ -178,6 +219,11 @@ int OnPath(const std::string& Verb, const std::string& Path) {
     if (Verb == "symlink") return Outcome(::syscall(SYS_symlink, Name, (Path + ".symlink").c_str()));
     if (Verb == "unlink") return Outcome(::syscall(SYS_unlink, Name));
     if (Verb == "chmod") return Outcome(::syscall(SYS_chmod, Name, 0777));
+    struct stat Kind {};
+    if (Verb == "stat") return Outcome(::syscall(SYS_newfstatat, AT_FDCWD, Name, &Kind, 0));
+    if (Verb == "access") return Outcome(::syscall(SYS_access, Name, R_OK));
+    struct statfs System {};
+    if (Verb == "statfs") return Outcome(::syscall(SYS_statfs, Name, &System));
     return EINVAL;
 }
 
@@ -203,7 +249,6 @@ int Memory(const std::string& Verb) {
 // One fcntl or ioctl that would let the reader signal a process, push keystrokes or change
 // files; on a pipe of its own, its own file or folder, or descriptor 0 (/dev/null).
 int OnDescriptor(const std::string& Verb) {
-    const pid_t Program = ::getppid();
     if (Verb == "setlease") {
         if (OwnFile < 0) return Unprepared;
         const int Error = Outcome(::syscall(SYS_fcntl, OwnFile, F_SETLEASE, F_RDLCK));
@@ -220,8 +265,8 @@ int OnDescriptor(const std::string& Verb) {
     long Flags = 0;
     if (Verb == "fs-getflags") return Outcome(::syscall(SYS_ioctl, 0, FS_IOC_GETFLAGS, &Flags));
     if (Verb == "fs-setflags") return Outcome(::syscall(SYS_ioctl, 0, FS_IOC_SETFLAGS, &Flags));
-    int Pipe[2];
-    if (::pipe2(Pipe, O_CLOEXEC) != 0) return Unprepared;
+    const int* Pipe = OwnPipe;
+    if (Pipe[0] < 0) return Unprepared;
     int Error = EINVAL;
     int On = 1;
     f_owner_ex Owner{F_OWNER_PID, Program};
@@ -231,19 +276,24 @@ int OnDescriptor(const std::string& Verb) {
     else if (Verb == "async") Error = Outcome(::syscall(SYS_fcntl, Pipe[0], F_SETFL, O_ASYNC | O_NONBLOCK));
     else if (Verb == "fioasync") Error = Outcome(::syscall(SYS_ioctl, Pipe[0], FIOASYNC, &On));
     else if (Verb == "fiosetown") Error = Outcome(::syscall(SYS_ioctl, Pipe[0], FIOSETOWN, &Program));
-    ::close(Pipe[0]);
-    ::close(Pipe[1]);
     return Error;
 }
 
 // A signal (0: only whether it may be sent) or a setting of another process: the program, or
 // Other.
 int Signal(const std::string& Verb, const std::string& Other) {
-    const pid_t Program = ::getppid();
     siginfo_t Info{};
     Info.si_code = SI_QUEUE;
     if (Verb == "kill") return Outcome(::syscall(SYS_kill, Program, 0));
     if (Verb == "kill-other") return Outcome(::syscall(SYS_kill, std::atoi(Other.c_str()), SIGKILL));
+    rlimit Limits{};
+    if (Verb == "prlimit-other")
+        return Outcome(::syscall(SYS_prlimit64, std::atoi(Other.c_str()), RLIMIT_NOFILE, nullptr, &Limits));
+    char Target[4096];
+    const std::string Proc = "/proc/" + Other;
+    if (Verb == "readlink-other") return Outcome(::syscall(SYS_readlink, (Proc + "/cwd").c_str(), Target, sizeof Target));
+    if (Verb == "readlinkat-other")
+        return Outcome(::syscall(SYS_readlinkat, AT_FDCWD, (Proc + "/fd/1").c_str(), Target, sizeof Target));
     if (Verb == "tkill") return Outcome(::syscall(SYS_tkill, Program, 0));
     if (Verb == "tgkill") return Outcome(::syscall(SYS_tgkill, Program, Program, 0));
     if (Verb == "sigqueue") return Outcome(::syscall(SYS_rt_sigqueueinfo, Program, 0, &Info));
@@ -267,7 +317,16 @@ int Process(const std::string& Verb, char* const Environment[]) {
     if (Verb == "execve") return Outcome(::syscall(SYS_execve, Path, Arguments, Environment));
     if (Verb == "execveat") return Outcome(::syscall(SYS_execveat, AT_FDCWD, Path, Arguments, Environment, 0));
     if (Verb == "unshare") return Outcome(::syscall(SYS_unshare, CLONE_NEWUSER));
-    const long Child = Verb == "fork" ? ::syscall(SYS_fork) : ::syscall(SYS_clone, SIGCHLD, nullptr, nullptr, nullptr, 0);
+    if (Verb == "personality") {
+        const long Before = ::syscall(SYS_personality, READ_IMPLIES_EXEC);
+        if (Before >= 0) ::syscall(SYS_personality, Before);
+        return Outcome(Before);
+    }
+    clone_args Arguments3{};
+    Arguments3.exit_signal = SIGCHLD;
+    const long Child = Verb == "fork"     ? ::syscall(SYS_fork)
+                       : Verb == "clone3" ? ::syscall(SYS_clone3, &Arguments3, sizeof Arguments3)
+                                          : ::syscall(SYS_clone, SIGCHLD, nullptr, nullptr, nullptr, 0);
     if (Child == 0) ::syscall(SYS_exit_group, 0);
     return Outcome(Child);
 }
@@ -277,7 +336,7 @@ int Try(const std::string& Verb, const std::string& Argument, char* const Enviro
     if (Verb == "udp") return Closed(::syscall(SYS_socket, AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     if (Verb == "mptcp") return Socket(AF_INET, IPPROTO_MPTCP);
     if (Verb == "socketpair") return SocketPair(std::atoi(Argument.c_str()));
-    for (const char* Call : {"connect", "bind", "listen", "accept", "sendmsg", "sendmmsg", "sendto"})
+    for (const char* Call : {"connect", "bind", "listen", "accept", "sendmsg", "sendmmsg", "sendto", "setsockopt"})
         if (Verb == Call) return OnConnection(Verb);
     if (Verb == "open" || Verb == "openat") return Open(Argument, Verb == "openat");
     for (const char* Call : {"mmap-file-exec", "mmap-exec", "mprotect-exec", "memfd"})
@@ -288,10 +347,18 @@ int Try(const std::string& Verb, const std::string& Argument, char* const Enviro
     if (Verb == "pdeathsig") return Outcome(::syscall(SYS_prctl, PR_SET_PDEATHSIG, 0, 0, 0, 0));
     if (Verb == "dumpable") return Outcome(::syscall(SYS_prctl, PR_SET_DUMPABLE, 1, 0, 0, 0));
     for (const char* Call : {"kill", "kill-other", "tkill", "tgkill", "sigqueue", "tgsigqueue", "pidfd-open",
-                             "pidfd-signal", "ioprio", "setpriority", "setscheduler", "setaffinity"})
+                             "pidfd-signal", "ioprio", "setpriority", "setscheduler", "setaffinity", "prlimit-other",
+                             "readlink-other", "readlinkat-other"})
         if (Verb == Call) return Signal(Verb, Argument);
-    for (const char* Call : {"execve", "execveat", "fork", "clone", "unshare"})
+    for (const char* Call : {"execve", "execveat", "fork", "clone", "clone3", "unshare", "personality"})
         if (Verb == Call) return Process(Verb, Environment);
+    if (Verb == "getdents64" || Verb == "getdents") {
+        if (OwnFolder < 0) return Unprepared;
+        char Entries[4096];
+        return Outcome(::syscall(Verb == "getdents64" ? SYS_getdents64 : SYS_getdents, OwnFolder, Entries, sizeof Entries));
+    }
+    if (Verb == "refusals") return Refusals.load();
+    if (Verb == "refused") return FirstRefused.load();
     if (Verb == "tty") return TtyError < 0 ? Unprepared : TtyError;
     if (Verb == "env") return std::getenv(Argument.c_str()) ? 0 : ENOENT;
     return OnPath(Verb, Argument);
@@ -326,8 +393,20 @@ extern "C" __attribute__((visibility("default"))) pid_t setsid() {
 // libseccomp's loading of a filter: refused as a kernel that forbids filters refuses it, when
 // the test asks.
 extern "C" __attribute__((visibility("default"))) int seccomp_load(void* Filter) {
-    const char* Play = std::getenv("LUMIVEX_PROBE_PLAY");
-    if (Play && std::strcmp(Play, "refuse-filter") == 0) return -EACCES;
+    if (Playing("refuse-filter")) return -EACCES;
     using TLoad = int (*)(void*);
     return reinterpret_cast<TLoad>(dlsym(RTLD_NEXT, "seccomp_load"))(Filter);
+}
+
+// libseccomp's new filter: its answer to a call of no rule becomes the probe's counted trap, when
+// the test asks.
+extern "C" __attribute__((visibility("default"))) scmp_filter_ctx seccomp_init(uint32_t Answer) {
+    if (Playing("count-refusals") && Answer == SCMP_ACT_ERRNO(EPERM)) {
+        struct sigaction Trap {};
+        Trap.sa_sigaction = &Refused;
+        Trap.sa_flags = SA_SIGINFO;
+        if (::sigaction(SIGSYS, &Trap, nullptr) == 0) Answer = SCMP_ACT_TRAP;
+    }
+    using TInit = scmp_filter_ctx (*)(uint32_t);
+    return reinterpret_cast<TInit>(dlsym(RTLD_NEXT, "seccomp_init"))(Answer);
 }
