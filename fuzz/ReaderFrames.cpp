@@ -4,18 +4,20 @@
 // Whatever arrives, nothing may crash or leak, and after every call: an attachment is written only
 // into the folder of its own call, never over a file, a call's attachments hold no more than a
 // message can; a connection is made only for a client's reader in a call that talks to a server,
-// at most MaxConnections to each; a fetch that went well brought its message, a listing kept its
-// caps.
+// only to that server, at most MaxConnections; a fetch that went well brought its message, a
+// listing kept its caps.
 //
 // The input: its first byte sets the size of the pieces; then records, each a control byte and a
 // 3-byte length (little endian) of the bytes that follow it. Control: bit 7, the bytes come
-// between two calls; else bits 0 to 2 choose the call (Calls), and bit 4 makes it the module's
-// reader's (a fresh one, with no account) instead of a client's.
+// between two calls (or, once the reader ended, before the next reader's request); else bits 0
+// to 3 choose the call (Calls, modulo their count), and bit 4 makes it the module's reader's (a
+// fresh one, with no account) instead of a client's.
 #include "platform/mail/MailParts.h"
 #include "platform/mail/ReaderCall.h"
 #include "support/FuzzWorkFolder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -37,8 +39,67 @@ using MailWire::TKind;
 
 namespace {
 
-constexpr TKind Calls[] = {TKind::LogOn,  TKind::LogOff, TKind::Envelopes,   TKind::Fetch,
-                           TKind::Delete, TKind::Send,   TKind::ReadMessage, TKind::TryStart};
+// The calls the program makes, as the wire's table of calls names them (MailWire::CallOf).
+constexpr size_t CallCount = [] {
+    size_t Count = 0;
+    for (int Kind = 0; Kind < 256; ++Kind)
+        Count += MailWire::CallOf(static_cast<TKind>(Kind)).Call;
+    return Count;
+}();
+constexpr std::array<TKind, CallCount> Calls = [] {
+    std::array<TKind, CallCount> Found{};
+    size_t At = 0;
+    for (int Kind = 0; Kind < 256; ++Kind)
+        if (MailWire::CallOf(static_cast<TKind>(Kind)).Call) Found[At++] = static_cast<TKind>(Kind);
+    return Found;
+}();
+
+// The replies' results of one call, and the taker the client gives the call Kind.
+struct TResults {
+    TMailMessage Message;
+    std::vector<TMailEnvelope> Envelopes;
+    std::vector<TMailDelivery> Deliveries;
+    int Tried = -1;
+};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+// The switch has no default: a kind added to TKind does not compile without its line here.
+TReaderCall::TTake TakerOf(TKind Kind, TResults& Results, const TMailParts& Parts) {
+    switch (Kind) {
+    case TKind::Envelopes:
+        return TReaderCall::Envelopes(Results.Envelopes);
+    case TKind::Fetch:
+    case TKind::ReadMessage:
+        return TReaderCall::Message(Results.Message, Parts);
+    case TKind::Send:
+        return TReaderCall::Deliveries(Results.Deliveries, 2);
+    case TKind::TryStart:
+        return TReaderCall::Tried(Results.Tried);
+    case TKind::LogOn:
+    case TKind::LogOff:
+    case TKind::Delete:
+    // Not a call.
+    case TKind::Open:
+    case TKind::Ticks:
+    case TKind::Connection:
+    case TKind::Step:
+    case TKind::TicksAsked:
+    case TKind::Envelope:
+    case TKind::Delivery:
+    case TKind::Message:
+    case TKind::Status:
+    case TKind::NoMemory:
+    case TKind::Tried:
+    case TKind::Hello:
+    case TKind::ConnectAsked:
+    case TKind::Part:
+    case TKind::Unfenced:
+    case TKind::EndOfReplies:
+        break;
+    }
+    return {};
+}
+#pragma GCC diagnostic pop
 
 // Files each message folder holds before its call, named as hostile names are cleaned to: none
 // may be written over.
@@ -106,27 +167,27 @@ public:
 
     // The call Control chooses, with Bytes arriving in it in pieces of Piece bytes.
     void Call(uint8_t Control, const char* Bytes, size_t Size, size_t Piece) {
-        const TKind Kind = Calls[Control & 7];
+        const TKind Kind = Calls[(Control & 0x0f) % Calls.size()];
+        const MailWire::TCall Form = MailWire::CallOf(Kind);
         const bool Client = !(Control & 0x10);
-        // The module's readers last one call; a client's is replaced once it has ended.
-        if (!Client || !FReader.Alive || !FClient) FReader = {};
+        // The module's readers last one call; a client's is replaced once it has ended, or once it
+        // sent anything after its last call's end (the client ends it then). A new one may have
+        // sent bytes before the call's request.
+        if (!Client || !FReader.Alive || !FClient || FReader.Frames.Holds()) {
+            FReader = {};
+            FReader.Frames.Feed(FEarly.data(), FEarly.size());
+            FEarly.clear();
+        }
         const bool Opening = Client && !FReader.Alive;
         FClient = Client;
 
         // A call that brings a message writes its attachments into a folder of its own.
-        const bool Brings = Kind == TKind::Fetch || Kind == TKind::ReadMessage;
+        const bool Brings = Form.Brings == TKind::Message;
         const fs::path Folder = FRoot / ("message" + std::to_string(FFolders.size()));
         const TFiles Before = Brings ? Prepare(Folder) : TFiles();
         TMailParts Parts(Folder.string());
-        TMailMessage Message;
-        std::vector<TMailEnvelope> Envelopes;
-        std::vector<TMailDelivery> Deliveries;
-        int Tried = -1;
-        TReaderCall::TTake Take = Kind == TKind::Envelopes  ? TReaderCall::Envelopes(Envelopes)
-                                  : Brings                  ? TReaderCall::Message(Message, Parts)
-                                  : Kind == TKind::Send     ? TReaderCall::Deliveries(Deliveries, 2)
-                                  : Kind == TKind::TryStart ? TReaderCall::Tried(Tried)
-                                                            : TReaderCall::TTake();
+        TResults Results;
+        const TReaderCall::TTake Take = TakerOf(Kind, Results, Parts);
         bool Brought = false;
         const TReaderCall::TTake Taking = [&](MailWire::TReply& Reply) {
             const bool Taken = Take && Take(Reply);
@@ -152,19 +213,20 @@ public:
         if (FReader.Alive) FReader.Frames.Feed(Bytes + At, Size - At);
 
         const TMailStatus Status = Call.Status();
-        const bool Connects =
-            Client && (Kind == TKind::LogOn || Kind == TKind::Envelopes || Kind == TKind::Fetch ||
-                       Kind == TKind::Delete || Kind == TKind::Send);
-        for (const uint64_t Made : Host.Connections)
-            Ensure(Made <= (Connects ? MailWire::MaxConnections : 0));
+        // Connections only to the server the call talks to.
+        const MailWire::TServer Server = Client ? Form.Server : MailWire::TServer::None;
+        Ensure(Host.Connections[0] <= (Server == MailWire::TServer::Incoming ? MailWire::MaxConnections : 0));
+        Ensure(Host.Connections[1] <= (Server == MailWire::TServer::Outgoing ? MailWire::MaxConnections : 0));
         Ensure(!(Status.Ok && Brings) || Brought);
-        Ensure(Envelopes.size() <= MailWire::MaxEnvelopes && Deliveries.size() <= 2);
+        Ensure(Results.Envelopes.size() <= MailWire::MaxEnvelopes && Results.Deliveries.size() <= 2);
         if (Brings) Check(Folder, Before);
     }
 
-    // Bytes the reader sends between two calls.
+    // Bytes the reader sends between two calls; when it has ended, those the next one sends
+    // before its call's request.
     void Between(const char* Bytes, size_t Size) {
         if (FReader.Alive) FReader.Frames.Feed(Bytes, Size);
+        else FEarly.append(Bytes, Size);
     }
 
     // No folder of an earlier call has changed since its call, and nothing was written beside
@@ -218,6 +280,7 @@ private:
 
     const fs::path FRoot;
     TReader FReader;
+    std::string FEarly; // what the next new reader sends before its call's request
     bool FClient = false;
     std::map<fs::path, TFiles> FFolders;
 };

@@ -535,9 +535,10 @@ private:
             if (With) With(Out);
             return Write(Out.Frame(), Passing);
         };
-        // A reader that ended between calls (killed from outside, say) did not end this call: it
-        // is replaced, and the call runs in a new one.
-        if (HasEnded()) End(false);
+        // A reader that ended between calls (killed from outside, say) did not end this call, nor
+        // did one that sent anything between them (what it sent is no call's, and a reader that
+        // sends it is not to be trusted with another): it is ended, and the call runs in a new one.
+        if (HasEnded() || (Running() && Arrived())) End(false);
         // A new reader is handed the account first: the answer to that comes before the call's.
         bool Opening = false;
         if (!Running()) {
@@ -568,12 +569,13 @@ private:
             }
             Call.Take(FFrames, Now());
             FDeadline = Call.Deadline();
-            // Nothing may follow the call's status: it would be taken for the next call's.
-            if (Call.Answered() && Arrived()) Call.Take(FFrames, Now());
         }
         FGreeted = Call.Greeted();
         if (Call.Answered()) {
             FLoggedOn = Call.LoggedOn();
+            // Nothing may follow the call's status: it would be taken for the next call's. The
+            // reader that sends it is ended (its call stands), and the next call runs in a new one.
+            if (Arrived()) End(false);
             return Call.Status();
         }
         if (Call.Unfenced()) LogUnfenced(*Call.Unfenced());

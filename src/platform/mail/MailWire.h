@@ -82,9 +82,67 @@ enum class TKind : uint8_t {
     EndOfReplies,
 };
 
-// The most connections a call may ask for to each of the account's servers. A call makes one at
-// most: a call on the inbox logs on when it holds no connection, or tries once more on a new one
-// when the one it held had broken; a Send makes one (no call of test_platform_mail asked for
+// Which of the account's servers a call talks to.
+enum class TServer : uint8_t { None, Incoming, Outgoing };
+
+// What the program lets a reader do in a call (ReaderCall.h checks it) and what the call brings.
+struct TCall {
+    bool Call = false;              // a request the program makes as a call of its own
+    TServer Server = TServer::None; // the only server its reader may be connected to
+    TKind Brings = TKind::Status;   // the replies of its own it brings (Status: none); a Message
+                                    // comes with its Parts and a Parse step, and before its Status
+    bool Transfers = false;         // it fetches a message from the server (its Transfer step)
+};
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+// The one table of calls: each kind's line. The switch has no default, so a kind added to TKind
+// does not compile without its line here; the reader's Serve, WireTest's Carried and the fuzz
+// target ReaderFrames say something of each kind in the same way.
+constexpr TCall CallOf(TKind Kind) {
+    switch (Kind) {
+    case TKind::LogOn:
+    case TKind::Delete:
+        return {.Call = true, .Server = TServer::Incoming};
+    case TKind::Envelopes:
+        return {.Call = true, .Server = TServer::Incoming, .Brings = TKind::Envelope};
+    case TKind::Fetch:
+        return {.Call = true, .Server = TServer::Incoming, .Brings = TKind::Message, .Transfers = true};
+    case TKind::Send:
+        return {.Call = true, .Server = TServer::Outgoing, .Brings = TKind::Delivery};
+    case TKind::LogOff: // on the connection held, if any
+        return {.Call = true};
+    case TKind::ReadMessage:
+        return {.Call = true, .Brings = TKind::Message};
+    case TKind::TryStart:
+        return {.Call = true, .Brings = TKind::Tried};
+    // Requests within a call (the account handed to a new reader first, answers to its
+    // questions), and replies.
+    case TKind::Open:
+    case TKind::Ticks:
+    case TKind::Connection:
+    case TKind::Step:
+    case TKind::TicksAsked:
+    case TKind::Envelope:
+    case TKind::Delivery:
+    case TKind::Message:
+    case TKind::Status:
+    case TKind::NoMemory:
+    case TKind::Tried:
+    case TKind::Hello:
+    case TKind::ConnectAsked:
+    case TKind::Part:
+    case TKind::Unfenced:
+    case TKind::EndOfReplies:
+        return {};
+    }
+    return {};
+}
+#pragma GCC diagnostic pop
+
+// The most connections a call may ask for to its server. A call makes one at most: a call on
+// the inbox logs on when it holds no connection, or tries once more on a new one when the one it
+// held had broken; a Send makes one (no call of test_platform_mail asked for
 // more). One more is allowed, so that a retry on a fresh connection is never taken for a fault,
 // while a hijacked reader gets a couple of connections a call instead of hundreds. A reader that
 // asks for more is ended as at fault: its call fails, Unreadable, saying TooManyConnections.

@@ -30,22 +30,17 @@ std::string EndReason(TReaderEnd End, bool MessageAtFault, const char* Cause) {
            "); the connection was closed.";
 }
 
-// Whether the call Kind takes a step of its own: a transfer only in a fetch, a parse in a fetch
-// or when a message is taken apart. A step another call announces would lengthen its time.
+// Whether the call Kind takes a step of its own: a transfer only in a call that fetches a
+// message, a parse in a call that brings one. A step another call announces would lengthen its
+// time.
 bool MakesStep(TKind Kind, TMailStep Step) {
-    if (Step == TMailStep::Transfer) return Kind == TKind::Fetch;
-    return Kind == TKind::Fetch || Kind == TKind::ReadMessage;
+    const MailWire::TCall Call = MailWire::CallOf(Kind);
+    return Step == TMailStep::Transfer ? Call.Transfers : Call.Brings == TKind::Message;
 }
 
 // Whether the call Kind brings a message (and the attachments it names).
 bool BringsMessage(TKind Kind) {
-    return Kind == TKind::Fetch || Kind == TKind::ReadMessage;
-}
-
-// Whether the call Kind talks to a server, so that its reader may ask for a connection.
-bool TalksToServer(TKind Kind) {
-    return Kind == TKind::LogOn || Kind == TKind::Envelopes || Kind == TKind::Fetch ||
-           Kind == TKind::Delete || Kind == TKind::Send;
+    return MailWire::CallOf(Kind).Brings == TKind::Message;
 }
 
 } // namespace
@@ -100,13 +95,7 @@ void TReaderCall::Take(MailWire::TFrameReader& Frames, uint64_t Now) {
         if (Got == MailWire::TFrameReader::TResult::Bad) return Fail(TReaderEnd::Unreadable);
         Read(Body, Now);
     }
-    if (!Frames.Holds()) return;
-    if (Answered()) {
-        FEnd = TReaderEnd::Unreadable;
-        FOutcome = TOutcome::ReaderEnded;
-    } else if (FPhase == TPhase::Before) {
-        Refuse();
-    }
+    if (FPhase == TPhase::Before && Frames.Holds()) Refuse();
 }
 
 void TReaderCall::Read(const std::string& Body, uint64_t Now) {
@@ -140,9 +129,11 @@ void TReaderCall::Read(const std::string& Body, uint64_t Now) {
     case TKind::Status:
         return Answer(Reply);
     case TKind::ConnectAsked:
-        // Only a client's reader connects, only to its account's servers, and only as often as a
-        // call needs.
-        if (!FClient || !TalksToServer(FKind)) return Refuse();
+        // Only a client's reader connects, only to the one of its account's servers its call
+        // talks to, and only as often as a call needs.
+        if (!FClient ||
+            MailWire::CallOf(FKind).Server != (Reply.Outgoing ? MailWire::TServer::Outgoing : MailWire::TServer::Incoming))
+            return Refuse();
         if (++FConnections[Reply.Outgoing] > MailWire::MaxConnections)
             return Refuse(MailWire::TooManyConnections);
         if (!FHost.Connect(Reply.Outgoing)) Fail(TReaderEnd::Crashed);
@@ -154,7 +145,8 @@ void TReaderCall::Read(const std::string& Body, uint64_t Now) {
         return Step(Reply, Now);
     case TKind::Part:
         // A message's attachments come before the message that names them.
-        if (!FParts || FMessage || !FParts->Take(Reply.Name, Reply.Piece, Reply.Last)) Refuse();
+        if (!BringsMessage(FKind) || !FParts || FMessage || !FParts->Take(Reply.Name, Reply.Piece, Reply.Last))
+            Refuse();
         return;
     case TKind::Envelope:
         if (++FListed > MailWire::MaxEnvelopes ||
@@ -164,7 +156,8 @@ void TReaderCall::Read(const std::string& Body, uint64_t Now) {
     default:
         break;
     }
-    if (!FTake || !FTake(Reply)) return Refuse();
+    // Any other reply only of the kind the call brings, as far as the call takes it.
+    if (Reply.Kind != MailWire::CallOf(FKind).Brings || !FTake || !FTake(Reply)) return Refuse();
     if (Reply.Kind == TKind::Message) FMessage = true;
 }
 

@@ -5,12 +5,15 @@
 // - Before the call's request only the reader's greeting (Hello, its first frame, stating
 //   MailWire::Version) and its word that it cannot fence itself in (Unfenced): anything else was
 //   sent outside a call. While a reader is handed its account (Open), only that request's Status.
-// - In the call: a connection only in a client's reader, in a call that talks to a server, at
-//   most MailWire::MaxConnections to each server; only the steps the call makes; a listing's
-//   envelopes within its caps; attachments (Part) only in a call that takes a message apart and
-//   before its Message; a Status saying such a call went well only after its Message.
-// - Nothing after the call's Status: what the reader sends then is no call's.
+// - In the call, as MailWire::CallOf says of it: a connection only in a client's reader, only to
+//   the server the call talks to, at most MailWire::MaxConnections; only the steps the call
+//   makes and the replies it brings; a listing's envelopes within its caps; attachments (Part)
+//   only in a call that brings a message and before its Message; a Status saying such a call
+//   went well only after its Message.
 // A frame against these ends the reader; its call fails as Unreadable, nothing of it taken.
+// Nothing after the call's Status is read: what the reader sends then, at once or before the
+// next call's request, is no call's and fails none. The client ends that reader, and the next
+// call runs in a new one (MailReader.cpp).
 #pragma once
 
 #include "platform/mail/MailClient.h"
@@ -59,8 +62,8 @@ public:
                 THost& Host, const MailReader::TLimits& Limits, uint64_t Now);
 
     // Reads the frames the reader sent that Frames holds whole, at Now, as long as the call lasts.
-    // Bytes held that are no frame end it, and so do bytes of a frame begun before the request,
-    // or any held once the call's Status was read: they belong to no call.
+    // Bytes held that are no frame end it, and so do bytes of a frame begun before the request.
+    // What Frames holds once the call's Status was read is left there: it belongs to no call.
     void Take(MailWire::TFrameReader& Frames, uint64_t Now);
     // The request was sent: the frames from now on are the call's.
     void Sent();

@@ -1,8 +1,9 @@
 // The program's side of the mail reader against a stand-in reader that plays a hostile or broken
 // one (standin/ReaderStandIn.cpp): what it sends is bounded, a call's time limit holds whatever it
 // announces, the user is told who failed, a reader of another build is named as such, only a
-// client's reader in its own call is connected to a server, and no more often than a call needs,
-// nothing it sends outside a call is taken, and what the reader writes to stderr reaches the
+// client's reader in its own call is connected, only to the server the call talks to and no more
+// often than a call needs, nothing it sends outside a call is taken (a reader that sends anything
+// between calls is replaced), and what the reader writes to stderr reaches the
 // test's output in the sanitizer builds.
 #include "../../support/LocalPorts.h"
 #include "../../support/QtPrinters.h"
@@ -67,6 +68,7 @@ protected:
         MailReader::SetProgram({});
         MailReader::SetLimits(Before);
         ::unsetenv("LUMIVEX_STANDIN_PLAY");
+        MailReader::SetObserver({});
         MailReader::EndSpare();
     }
     // A listing from a stand-in playing Part.
@@ -142,9 +144,9 @@ TEST_F(StandInTest, AReadersAttachmentsAreCheckedAndWrittenInsideTheFolder) {
         {"part-unsent", false, {"sent.txt"}},
         {"part-twice", false, {"twice.txt"}},
         {"part-flood", false, {}},
-        // An attachment after the message that would have named it, or after the call's end.
+        // An attachment after the message that would have named it (one after the call's end:
+        // AReaderThatSendsAfterItsCallIsReplaced).
         {"part-after-message", false, {}},
-        {"part-after-status", false, {}},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Part);
@@ -263,17 +265,72 @@ TEST_F(StandInTest, OnlyAClientsReaderInItsCallIsConnected) {
     }
 }
 
-// What a reader sends once a call has ended (an attachment, a question for a connection) is
-// taken for no call: the call it followed or the next one fails as the reader's fault, no file is
-// written for it in either call's folder and no connection made.
-TEST_F(StandInTest, NothingSentBetweenCallsIsTaken) {
+// A call is connected only to the server it talks to: the log-on, a listing, a fetch and a
+// deletion to the incoming one, a send to the outgoing one. A reader that asks for the other (it
+// holds the password: it could mail out what it read) is ended as at fault, and neither server
+// is reached for it.
+TEST_F(StandInTest, ACallIsConnectedOnlyToItsOwnServer) {
+    TCountingServer Incoming, Outgoing;
+    ASSERT_TRUE(Incoming.Ok() && Outgoing.Ok());
+    TMailAccount Account = Incoming.Account();
+    Account.Outgoing = Outgoing.Account().Incoming;
+    const struct {
+        const char* Name;
+        std::function<TMailStatus(IMailClient&)> Call;
+        bool Outgoing; // the server it talks to
+    } Cases[] = {
+        {"log-on", [](IMailClient& Client) { return Client.LogOn(); }, false},
+        {"listing",
+         [](IMailClient& Client) {
+             std::vector<TMailEnvelope> Envelopes;
+             return Client.Envelopes(Envelopes);
+         },
+         false},
+        {"fetch",
+         [](IMailClient& Client) {
+             TMailMessage Message;
+             return Client.Fetch("1", ::testing::TempDir(), Message);
+         },
+         false},
+        {"deletion", [](IMailClient& Client) { return Client.Delete("1"); }, false},
+        {"send",
+         [](IMailClient& Client) {
+             std::vector<TMailDelivery> Deliveries;
+             return Client.Send({}, Deliveries);
+         },
+         true},
+    };
+    for (const auto& C : Cases)
+        for (const bool AsksOutgoing : {false, true}) {
+            SCOPED_TRACE(std::string(C.Name) + (AsksOutgoing ? ", asking for the outgoing server"
+                                                             : ", asking for the incoming server"));
+            ::setenv("LUMIVEX_STANDIN_PLAY", AsksOutgoing ? "connect-outgoing" : "connect", 1);
+            const TMailStatus Status = C.Call(*NewMailClient(Account, "secret"));
+            const bool Own = AsksOutgoing == C.Outgoing;
+            EXPECT_EQ(Status.Ok, Own) << Status.Reason;
+            if (!Own) {
+                EXPECT_EQ(Status.Reason, Garbled);
+            }
+            EXPECT_EQ(Incoming.Connections(), Own && !C.Outgoing ? 1 : 0);
+            EXPECT_EQ(Outgoing.Connections(), Own && C.Outgoing ? 1 : 0);
+        }
+}
+
+// What a reader sends once a call has ended (an attachment, a question for a connection), in
+// the write of the call's status or between calls, is taken for no call and fails none, and the
+// reader that sent it is not trusted with another: it is ended, and the next call runs in a new
+// reader and goes well. No file is written for it in either call's folder and no connection made.
+TEST_F(StandInTest, AReaderThatSendsAfterItsCallIsReplaced) {
     TCountingServer Server;
     ASSERT_TRUE(Server.Ok());
     QTemporaryDir Work;
     ASSERT_TRUE(Work.isValid());
     ASSERT_TRUE(QDir(Work.path()).mkpath("first") && QDir(Work.path()).mkpath("next"));
-    for (const std::string Part : {"part-between-calls", "connect-between"}) {
+    std::vector<pid_t> Readers; // started for the client, on the calls' thread (this one)
+    MailReader::SetObserver({[&](pid_t Reader) { Readers.push_back(Reader); }, {}});
+    for (const std::string Part : {"part-after-status", "part-between-calls", "connect-between"}) {
         SCOPED_TRACE(Part);
+        Readers.clear();
         // The stand-in says through it when it has sent what follows the call's end.
         const std::string Told = Work.path().toStdString() + "/" + Part;
         ASSERT_EQ(::mkfifo(Told.c_str(), 0600), 0);
@@ -281,24 +338,25 @@ TEST_F(StandInTest, NothingSentBetweenCallsIsTaken) {
         ASSERT_GE(Fifo, 0);
         ::setenv("LUMIVEX_STANDIN_PLAY", (Part + " " + Told).c_str(), 1);
         const auto Client = NewMailClient(Server.Account(), "secret");
-        std::vector<TMailStatus> Statuses;
-        for (const char* Folder : {"first", "next"}) {
+        const auto Fetch = [&](const char* Folder) {
             TMailMessage Message;
-            Statuses.push_back(Client->Fetch("1", Work.path().toStdString() + "/" + Folder, Message));
-            if (!Statuses.back().Ok) break;
-            // The reader has sent what follows the call's end before the next call begins.
-            pollfd Wait{Fifo, POLLIN, 0};
-            ASSERT_EQ(::poll(&Wait, 1, 30000), 1);
-        }
+            return Client->Fetch("1", Work.path().toStdString() + "/" + Folder, Message);
+        };
+        const TMailStatus First = Fetch("first");
+        EXPECT_TRUE(First.Ok) << First.Reason;
+        // The reader has sent what follows the call's end before the next call begins.
+        pollfd Wait{Fifo, POLLIN, 0};
+        ASSERT_EQ(::poll(&Wait, 1, 30000), 1);
+        const TMailStatus Next = Fetch("next");
+        EXPECT_TRUE(Next.Ok) << Next.Reason;
         ::close(Fifo);
+        EXPECT_EQ(Readers.size(), 2u) << "the next call ran in the reader that sent between the calls";
         for (const char* Folder : {"first", "next"})
             EXPECT_EQ(QDir(Work.path() + "/" + Folder)
                           .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                       QStringList{})
                 << Folder;
         EXPECT_EQ(Server.Connections(), 0);
-        EXPECT_FALSE(Statuses.back().Ok) << "both calls went well";
-        EXPECT_EQ(Statuses.back().Reason, Garbled);
     }
 }
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <string>
 
 using namespace MailWire;
@@ -117,59 +116,84 @@ TEST(MailWire, AnEnvelopePastItsCapsIsCutAsItIsWritten) {
     EXPECT_EQ(Frames.Next(Body), TFrameReader::TResult::Bad);
 }
 
-// The fields each reply kind carries, compared between the reply written and the one read back.
+// The fields each reply kind carries, compared between the reply written and the one read back;
+// none for a request. The switch has no default: a kind added to TKind does not compile without
+// its line here.
 using TCompare = std::function<void(const TReply& Sent, const TReply& Got)>;
-const std::map<TKind, TCompare> Carried = {
-    {TKind::Step,
-     [](const TReply& Sent, const TReply& Got) {
-         EXPECT_EQ(Got.Step, Sent.Step);
-         EXPECT_EQ(Got.Size, Sent.Size);
-     }},
-    {TKind::TicksAsked, [](const TReply&, const TReply&) {}},
-    {TKind::Envelope,
-     [](const TReply& Sent, const TReply& Got) {
-         EXPECT_EQ(Got.Envelope.Uid, Sent.Envelope.Uid);
-         EXPECT_EQ(Got.Envelope.Subject, Sent.Envelope.Subject);
-         EXPECT_EQ(Got.Envelope.To, Sent.Envelope.To);
-         EXPECT_EQ(Got.Envelope.Date, Sent.Envelope.Date);
-         EXPECT_EQ(Got.Envelope.Seen, Sent.Envelope.Seen);
-     }},
-    {TKind::Delivery,
-     [](const TReply& Sent, const TReply& Got) {
-         EXPECT_EQ(Got.Delivery.Recipient, Sent.Delivery.Recipient);
-         EXPECT_EQ(Got.Delivery.Ok, Sent.Delivery.Ok);
-         EXPECT_EQ(Got.Delivery.Reason, Sent.Delivery.Reason);
-     }},
-    {TKind::Message,
-     [](const TReply& Sent, const TReply& Got) {
-         EXPECT_EQ(Got.Message.Envelope.Subject, Sent.Message.Envelope.Subject);
-         EXPECT_EQ(Got.Message.Text, Sent.Message.Text);
-         EXPECT_EQ(Got.Message.Html, Sent.Message.Html);
-         ASSERT_EQ(Got.Message.Attachments.size(), 1u);
-         EXPECT_EQ(Got.Message.Attachments[0].Name, Sent.Message.Attachments[0].Name);
-         EXPECT_EQ(Got.Message.TooComplex, Sent.Message.TooComplex);
-     }},
-    {TKind::Status,
-     [](const TReply& Sent, const TReply& Got) {
-         EXPECT_EQ(Got.Status.Ok, Sent.Status.Ok);
-         EXPECT_EQ(Got.Status.Reason, Sent.Status.Reason);
-         EXPECT_EQ(Got.Status.Refused, Sent.Status.Refused);
-         EXPECT_EQ(Got.Status.ServerUnreadable, Sent.Status.ServerUnreadable);
-         EXPECT_EQ(Got.LoggedOn, Sent.LoggedOn);
-     }},
-    {TKind::NoMemory, [](const TReply&, const TReply&) {}},
-    {TKind::Tried, [](const TReply& Sent, const TReply& Got) { EXPECT_EQ(Got.Size, Sent.Size); }},
-    {TKind::Hello, [](const TReply& Sent, const TReply& Got) { EXPECT_EQ(Got.Version, Sent.Version); }},
-    {TKind::ConnectAsked,
-     [](const TReply& Sent, const TReply& Got) { EXPECT_EQ(Got.Outgoing, Sent.Outgoing); }},
-    {TKind::Part,
-     [](const TReply& Sent, const TReply& Got) {
-         EXPECT_EQ(Got.Name, Sent.Name);
-         EXPECT_EQ(Got.Piece, Sent.Piece);
-         EXPECT_EQ(Got.Last, Sent.Last);
-     }},
-    {TKind::Unfenced, [](const TReply& Sent, const TReply& Got) { EXPECT_EQ(Got.Name, Sent.Name); }},
-};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+TCompare Carried(TKind Kind) {
+    switch (Kind) {
+    case TKind::Open:
+    case TKind::LogOn:
+    case TKind::LogOff:
+    case TKind::Envelopes:
+    case TKind::Fetch:
+    case TKind::Delete:
+    case TKind::Send:
+    case TKind::ReadMessage:
+    case TKind::Ticks:
+    case TKind::TryStart:
+    case TKind::Connection:
+    case TKind::EndOfReplies:
+        break;
+    case TKind::Step:
+        return [](const TReply& Sent, const TReply& Got) {
+            EXPECT_EQ(Got.Step, Sent.Step);
+            EXPECT_EQ(Got.Size, Sent.Size);
+        };
+    case TKind::TicksAsked:
+    case TKind::NoMemory:
+        return [](const TReply&, const TReply&) {};
+    case TKind::Envelope:
+        return [](const TReply& Sent, const TReply& Got) {
+            EXPECT_EQ(Got.Envelope.Uid, Sent.Envelope.Uid);
+            EXPECT_EQ(Got.Envelope.Subject, Sent.Envelope.Subject);
+            EXPECT_EQ(Got.Envelope.To, Sent.Envelope.To);
+            EXPECT_EQ(Got.Envelope.Date, Sent.Envelope.Date);
+            EXPECT_EQ(Got.Envelope.Seen, Sent.Envelope.Seen);
+        };
+    case TKind::Delivery:
+        return [](const TReply& Sent, const TReply& Got) {
+            EXPECT_EQ(Got.Delivery.Recipient, Sent.Delivery.Recipient);
+            EXPECT_EQ(Got.Delivery.Ok, Sent.Delivery.Ok);
+            EXPECT_EQ(Got.Delivery.Reason, Sent.Delivery.Reason);
+        };
+    case TKind::Message:
+        return [](const TReply& Sent, const TReply& Got) {
+            EXPECT_EQ(Got.Message.Envelope.Subject, Sent.Message.Envelope.Subject);
+            EXPECT_EQ(Got.Message.Text, Sent.Message.Text);
+            EXPECT_EQ(Got.Message.Html, Sent.Message.Html);
+            ASSERT_EQ(Got.Message.Attachments.size(), 1u);
+            EXPECT_EQ(Got.Message.Attachments[0].Name, Sent.Message.Attachments[0].Name);
+            EXPECT_EQ(Got.Message.TooComplex, Sent.Message.TooComplex);
+        };
+    case TKind::Status:
+        return [](const TReply& Sent, const TReply& Got) {
+            EXPECT_EQ(Got.Status.Ok, Sent.Status.Ok);
+            EXPECT_EQ(Got.Status.Reason, Sent.Status.Reason);
+            EXPECT_EQ(Got.Status.Refused, Sent.Status.Refused);
+            EXPECT_EQ(Got.Status.ServerUnreadable, Sent.Status.ServerUnreadable);
+            EXPECT_EQ(Got.LoggedOn, Sent.LoggedOn);
+        };
+    case TKind::Tried:
+        return [](const TReply& Sent, const TReply& Got) { EXPECT_EQ(Got.Size, Sent.Size); };
+    case TKind::Hello:
+        return [](const TReply& Sent, const TReply& Got) { EXPECT_EQ(Got.Version, Sent.Version); };
+    case TKind::ConnectAsked:
+        return [](const TReply& Sent, const TReply& Got) { EXPECT_EQ(Got.Outgoing, Sent.Outgoing); };
+    case TKind::Part:
+        return [](const TReply& Sent, const TReply& Got) {
+            EXPECT_EQ(Got.Name, Sent.Name);
+            EXPECT_EQ(Got.Piece, Sent.Piece);
+            EXPECT_EQ(Got.Last, Sent.Last);
+        };
+    case TKind::Unfenced:
+        return [](const TReply& Sent, const TReply& Got) { EXPECT_EQ(Got.Name, Sent.Name); };
+    }
+    return {};
+}
+#pragma GCC diagnostic pop
 
 // Every kind of reply the wire has (Step up to EndOfReplies) is written by its form and read back
 // with the fields it carries; a request, or a byte that is no kind, has no reply's form.
@@ -198,8 +222,8 @@ TEST(MailWire, EveryReplyKindReadsBackWhatItCarries) {
     Full.Last = true;
     for (int Kind = static_cast<int>(TKind::Step); Kind < static_cast<int>(TKind::EndOfReplies); ++Kind) {
         SCOPED_TRACE("kind " + std::to_string(Kind));
-        const auto Compare = Carried.find(static_cast<TKind>(Kind));
-        ASSERT_NE(Compare, Carried.end()) << "a reply kind without its round trip here";
+        const TCompare Compare = Carried(static_cast<TKind>(Kind));
+        ASSERT_TRUE(Compare) << "a reply kind without its round trip here";
         TReply Sent = Full;
         Sent.Kind = static_cast<TKind>(Kind);
         const std::string Frame = ReplyFrame(Sent);
@@ -207,7 +231,7 @@ TEST(MailWire, EveryReplyKindReadsBackWhatItCarries) {
         TReply Got;
         ASSERT_TRUE(ReadReply(Frame.substr(4), Got));
         EXPECT_EQ(Got.Kind, Sent.Kind);
-        Compare->second(Sent, Got);
+        Compare(Sent, Got);
         EXPECT_EQ(ReplyFrame(Got), Frame);
     }
     for (const TKind Kind : {TKind::Open, TKind::Connection, TKind::EndOfReplies, static_cast<TKind>(0x7f)}) {

@@ -120,11 +120,15 @@ uint64_t Ticks() {
     return Value;
 }
 
-// The module's connector: the program connects to the account's incoming or outgoing server and
-// passes the socket; a hostile reader can ask for nothing else.
+// The request being answered.
+TKind Serving = TKind::Open;
+
+// The module's connector: the program connects to the server the call being answered talks to
+// (MailWire::CallOf), the account's incoming or outgoing one, and passes the socket; a hostile
+// reader can ask for nothing else.
 int Connect(const TMailServer& Server, std::string& Why) {
     TWriter Ask(TKind::ConnectAsked);
-    Ask.U8(Server.Host == Account.Outgoing.Host && Server.Port == Account.Outgoing.Port);
+    Ask.U8(CallOf(Serving).Server == TServer::Outgoing);
     Reply(Ask);
     const std::string Body = NextRequest();
     if (Body.empty()) std::_Exit(0);
@@ -174,10 +178,14 @@ void Hello() {
     Reply(Out);
 }
 
-// Answers one request.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+// Answers one request. The switch has no default: a kind added to TKind does not compile without
+// its case here (a call's, or one that ends the reader).
 void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
     const IMailModule* Module = MailModuleObject();
     const auto Kind = static_cast<TKind>(Body[0]);
+    Serving = Kind;
     TReader In(Body.data() + 1, Body.size() - 1);
     AskTicks = In.Bool();
     const auto NoClient = [&] { Status(TMailStatus::Failed("The mail reader holds no account."), nullptr); };
@@ -192,18 +200,18 @@ void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
         Client = Module->NewClient(Account, Password, Authorities, &Ticks);
         std::fill(Password.begin(), Password.end(), '\0');
         Status({}, Client.get());
-        break;
+        return;
     }
     case TKind::LogOn:
         Whole(In);
         if (!Client) return NoClient();
         Status(Client->LogOn(), Client.get());
-        break;
+        return;
     case TKind::LogOff:
         Whole(In);
         if (Client) Client->LogOff();
         Status({}, Client.get());
-        break;
+        return;
     case TKind::Envelopes: {
         Whole(In);
         if (!Client) return NoClient();
@@ -215,7 +223,7 @@ void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
             Reply(Out, true);
         }
         Status(Result, Client.get());
-        break;
+        return;
     }
     case TKind::Fetch: {
         const std::string Uid = In.Str();
@@ -227,14 +235,14 @@ void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
         PutMessage(Out, Message);
         Reply(Out);
         Status(Result, Client.get());
-        break;
+        return;
     }
     case TKind::Delete: {
         const std::string Uid = In.Str();
         Whole(In);
         if (!Client) return NoClient();
         Status(Client->Delete(Uid), Client.get());
-        break;
+        return;
     }
     case TKind::Send: {
         TMailOutgoing Mail = GetOutgoing(In);
@@ -252,7 +260,7 @@ void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
             Reply(Out);
         }
         Status(Result, Client.get());
-        break;
+        return;
     }
     case TKind::ReadMessage: {
         const std::string Data = In.Str(IMailClient::MaxMessageSize);
@@ -263,7 +271,7 @@ void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
         PutMessage(Out, Message);
         Reply(Out);
         Status(Result, Client.get());
-        break;
+        return;
     }
     case TKind::TryStart: {
         // A path that names no program: without the filter the attempt fails as "no such file",
@@ -277,12 +285,31 @@ void Serve(const std::string& Body, std::unique_ptr<IMailClient>& Client) {
         Out.U64(static_cast<uint64_t>(errno));
         Reply(Out);
         Status({}, Client.get());
+        return;
+    }
+    // No request here: answers come only to the reader's questions (read where it asks), and
+    // replies go the other way.
+    case TKind::Ticks:
+    case TKind::Connection:
+    case TKind::Step:
+    case TKind::TicksAsked:
+    case TKind::Envelope:
+    case TKind::Delivery:
+    case TKind::Message:
+    case TKind::Status:
+    case TKind::NoMemory:
+    case TKind::Tried:
+    case TKind::Hello:
+    case TKind::ConnectAsked:
+    case TKind::Part:
+    case TKind::Unfenced:
+    case TKind::EndOfReplies:
         break;
     }
-    default:
-        std::_Exit(2);
-    }
+    // None of the program's requests, or a byte that is no kind.
+    std::_Exit(2);
 }
+#pragma GCC diagnostic pop
 
 } // namespace
 

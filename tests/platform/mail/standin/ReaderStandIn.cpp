@@ -2,7 +2,7 @@
 // (MailReader::SetProgram), it speaks the reader's frames over descriptor 3 and plays the part
 // LUMIVEX_STANDIN_PLAY names, mostly a hostile or broken reader's. It answers the account's
 // request as the reader does and plays its part on the next request, whatever that is. A part
-// played between two calls is followed by a path ("part-between-calls /tmp/x/told"): a FIFO the
+// played after a call's end is followed by a path ("part-between-calls /tmp/x/told"): a FIFO the
 // test reads, told once what the part sent outside a call has left.
 #include "../../../support/Sanitizers.h"
 
@@ -72,16 +72,17 @@ void Status(const TMailStatus& Status) {
     SendAll(StatusFrame(Status));
 }
 
-std::string ConnectFrame() {
+std::string ConnectFrame(bool Outgoing = false) {
     TReply Ask;
     Ask.Kind = TKind::ConnectAsked;
+    Ask.Outgoing = Outgoing;
     return ReplyFrame(Ask);
 }
 
-// Asks for a connection to the incoming server and waits for the program's answer (the socket
-// passed with it is dropped).
-void Connect() {
-    SendAll(ConnectFrame());
+// Asks for a connection to the incoming or the outgoing server and waits for the program's
+// answer (the socket passed with it is dropped).
+void Connect(bool Outgoing = false) {
+    SendAll(ConnectFrame(Outgoing));
     if (static_cast<TKind>(NextFrame()[0]) != TKind::Connection) std::_Exit(2);
 }
 
@@ -167,20 +168,24 @@ void SendMessage(const std::vector<std::string>& Names) {
 }
 
 void Play(const std::string& Part, const std::string& Told, TKind Request) {
-    if (Part == "part-after-status") {
-        // One write: the program holds the attachment as it reads the status.
-        return SendAll(MessageFrame({}) + StatusFrame({}) + PartFrames("late.txt", 5));
+    if (Part == "part-after-status" || Part == "part-between-calls" || Part == "connect-between") {
+        // A fetch's end, then a frame outside any call: in the same write (the program holds it
+        // as it reads the status), or once the program has read the end.
+        const std::string Stray = Part == "connect-between" ? ConnectFrame() : PartFrames("late.txt", 5);
+        if (Part == "part-after-status") {
+            // Told first: the program may end the stand-in as soon as the write arrives.
+            Tell(Told);
+            return SendAll(MessageFrame({}) + StatusFrame({}) + Stray);
+        }
+        SendAll(MessageFrame({}) + StatusFrame({}));
+        UntilRead();
+        SendAll(Stray);
+        return Tell(Told);
     } else if (Part == "part-after-message") {
         SendMessage({});
         SendPart("late.txt", 5);
-    } else if (Part == "part-between-calls" || Part == "connect-between") {
-        // A fetch's end, then, once the program has read it, a frame outside any call.
-        SendAll(MessageFrame({}) + StatusFrame({}));
-        UntilRead();
-        SendAll(Part == "part-between-calls" ? PartFrames("late.txt", 5) : ConnectFrame());
-        return Tell(Told);
-    } else if (Part == "connect") {
-        Connect();
+    } else if (Part == "connect" || Part == "connect-outgoing") {
+        Connect(Part == "connect-outgoing");
         if (Request == TKind::Fetch || Request == TKind::ReadMessage) SendMessage({});
     } else if (Part == "connect-flood") {
         for (int Times = 0; Times < 500; ++Times)
