@@ -407,10 +407,6 @@ bool DeleteFile(const std::string& FileName) {
     return ::unlink(FileName.c_str()) == 0;
 }
 
-int RenameOver(const std::string& OldName, const std::string& NewName) {
-    return ::rename(OldName.c_str(), NewName.c_str()) == 0 ? 0 : errno;
-}
-
 namespace FileUtilsImpl {
 
 [[noreturn]] void RaiseNotDone(const char* Done, const std::string& Source, const std::string& Dest, int Code,

@@ -29,10 +29,6 @@ int RenameNoReplace(const std::string& OldName, const std::string& NewName);
 // RenameNoReplace for the entry OldName of the open folder OldDir and the entry NewName of NewDir
 // (AT_FDCWD: the names are paths).
 int RenameNoReplaceAt(int OldDir, const std::string& OldName, int NewDir, const std::string& NewName);
-// Renames OldName over NewName in one step (rename(2)): an existing NewName is replaced, and
-// whoever opens NewName finds the old file or the new one, never neither. A file that is to
-// replace a user's file should be complete and flushed to disk first. 0, or the errno code.
-int RenameOver(const std::string& OldName, const std::string& NewName);
 namespace FileUtilsImpl {
 // RenameNoReplace's last resort, where the file system has neither a rename that refuses to
 // replace nor hard links: a folder takes the place of an empty folder made for it (so nothing

@@ -120,22 +120,6 @@ TEST_F(FileUtilsTest, RenameAndMoveNeverReplace) {
     EXPECT_EQ(RenameNoReplace(Path("missing"), Path("e")), ENOENT);
 }
 
-TEST_F(FileUtilsTest, RenameOverReplacesInOneStep) {
-    AtomicWriteFile(Path("new"), "new");
-    AtomicWriteFile(Path("old"), "old");
-    struct stat Before {};
-    ASSERT_EQ(::stat(Path("new").c_str(), &Before), 0);
-    EXPECT_EQ(RenameOver(Path("new"), Path("old")), 0);
-    EXPECT_FALSE(FileExists(Path("new")));
-    EXPECT_EQ(Slurp(Path("old")), "new");
-    // The very file takes the name: nothing is copied.
-    struct stat After {};
-    ASSERT_EQ(::stat(Path("old").c_str(), &After), 0);
-    EXPECT_EQ(After.st_ino, Before.st_ino);
-    EXPECT_EQ(RenameOver(Path("missing"), Path("old")), ENOENT);
-    EXPECT_EQ(Slurp(Path("old")), "new");
-}
-
 TEST_F(FileUtilsTest, CopyFileFailIfExistsOrReplace) {
     AtomicWriteFile(Path("src"), "new");
     ::chmod(Path("src").c_str(), 0640);
