@@ -430,8 +430,9 @@ TEST_F(LaterStarts, ConnectionsThatNeverSendBlockNoStartAndAreClosedInTime) {
     Idle.push_back(Connect(Running.Listener->SocketPath()));
     ASSERT_EQ(::send(Idle.back(), "lumivex-start", 13, MSG_NOSIGNAL), 13);
     for (const int Fd : Idle) ASSERT_GE(Fd, 0);
-    // Every place is taken: the start waits in the socket's queue.
-    TChild Later(ClaimInChild(Folder, {Path("pics"), {"a.jpg"}}, std::chrono::seconds(HandOverSeconds)));
+    // Every place is taken: the start waits in the socket's queue. (A program of its own: a
+    // forked child would hold the connections' descriptors open as well.)
+    TChild Later(StartProgramProcess({Path("pics/a.jpg")}, Path("pics")));
     Running.Listener->Settle();
     Ticks += 3000 - 1;
     Running.Listener->Settle();
@@ -443,10 +444,12 @@ TEST_F(LaterStarts, ConnectionsThatNeverSendBlockNoStartAndAreClosedInTime) {
         EXPECT_TRUE(ClosedByPeer(Fd)) << "still open after its time";
         ::close(Fd);
     }
-    EXPECT_TRUE(Later.Wait().ExitedWith(TStartClaim::HandedOver));
+    const ChildProcess::TEnd End = Later.Wait();
+    EXPECT_TRUE(End.Succeeded()) << "the later start " << End.Words();
     Running.Listener->Settle();
     const std::lock_guard Guard(Lock);
-    EXPECT_EQ(Taken, (std::vector<TStartRequest>{{Path("pics"), {"a.jpg"}}}));
+    ASSERT_EQ(Taken.size(), 1u);
+    EXPECT_EQ(Taken[0].Arguments, std::vector<std::string>{Path("pics/a.jpg")});
 }
 
 TEST_F(LaterStarts, TheSocketOfAProgramThatDiedIsReplaced) {
