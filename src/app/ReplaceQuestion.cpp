@@ -1,13 +1,27 @@
 #include "app/ReplaceQuestion.h"
 
 #include "rtl/FileKind.h"
+#include "rtl/FileUtils.h"
 #include "ui/Application.h"
 #include "ui/MessageDialogs.h"
 
 #include <sys/stat.h>
 
+namespace {
+
+// Why Target's folder cannot take it: the folder is missing, or is no folder; empty when it can.
+std::string FolderProblem(const std::string& Target) {
+    const std::string Folder = ExtractFileDir(Target);
+    if (Folder.empty() || DirectoryExists(Folder)) return {};
+    const std::string Kind = FileKindText(Folder);
+    return Kind == "nothing" ? "The folder " + Folder + " does not exist" : Folder + " is " + Kind + ", not a folder";
+}
+
+}  // namespace
+
 bool RefusedTarget(const std::string& Target) {
-    const std::string Problem = WriteTargetProblem(Target);
+    std::string Problem = WriteTargetProblem(Target);
+    if (Problem.empty()) Problem = FolderProblem(Target);
     if (Problem.empty()) return false;
     Application->MessageBox(Problem + ".\nNothing was written there.", "", MB_OK | MB_ICONWARNING);
     return true;
