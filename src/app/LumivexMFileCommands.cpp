@@ -41,6 +41,9 @@ void TLumivex1::CopyRenameFile(char Mode) {
 }
 
 bool TLumivex1::TransferFileAs(const std::string& Source, bool Move) {
+    // A copy reads its source: what cannot be read (a named pipe, a device, a missing file) is told
+    // before the user is asked where to put it. A rename moves the name alone.
+    if (!Move && !UserFileReadableOrTold(Source)) return false;
     const std::string Ext = ExtractFileExt(Source);
     SaveDialog1->SetTitle("Save File As . . .");
     SaveDialog1->SetFileName(Source);

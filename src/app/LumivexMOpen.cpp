@@ -57,8 +57,9 @@ void TLumivex1::OpenFile(const std::string& Path) {
             return;
         }
         if (DirectoryExists(Path)) return;
-        // A named pipe, a device or a socket is refused at once, whatever its name says it is.
-        if (FileExists(Path) && !UserFileReadableOrTold(Path)) return;
+        // A named pipe, a device, a socket, a link that leads nowhere or a missing file is refused at
+        // once, whatever its name says it is, before any question about the picture shown.
+        if (!UserFileReadableOrTold(Path)) return;
         const std::string Ext = UpperCase(ExtractFileExt(Path));
         ClassifyFile(Ext);
         // A file of a kind the program does not open is the desktop's default application's.

@@ -21,6 +21,7 @@
 #include "platform/win/Window.h"
 #include "rtl/DateTime.h"
 #include "rtl/FileUtils.h"
+#include "rtl/OutcomeLines.h"
 #include "rtl/ProgramFolders.h"
 #include "rtl/SysUtils.h"
 #include "rtl/UserFile.h"
@@ -46,6 +47,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <set>
 
 namespace LumivexMStartImpl {
 
@@ -71,33 +73,52 @@ void TakeSettings(TLumivex1& F, const TMainFormSettings& S) {
     FilterIndex = S.FilterIndex;
 }
 
-// The last argument that names an existing file; the last argument when none does.
+// Whether Argument may name a file: an empty one, an option ("-" first) and a folder do not.
+bool MayNameAFile(const std::string& Argument) {
+    return !Argument.empty() && Argument[0] != '-' && !DirectoryExists(Argument);
+}
+
+// The last argument that names a file that can be read; the last argument when none does.
 std::string CommandLineFileOf(const std::vector<std::string>& Arguments) {
     for (auto It = Arguments.rbegin(); It != Arguments.rend(); ++It)
-        if (FileExists(*It)) return *It;
+        if (MayNameAFile(*It) && TUserFile(*It).Ok()) return *It;
     return Arguments.empty() ? std::string() : Arguments.back();
 }
 
+// Why each file the arguments name cannot be read, in their order, once each: "<path> cannot be
+// read: <reason>" or "<path> is a named pipe, not a file", as File > Open says it.
+std::vector<std::string> UnreadableFilesOf(const std::vector<std::string>& Arguments) {
+    std::vector<std::string> Problems;
+    std::set<std::string> Seen;
+    for (const std::string& Argument : Arguments) {
+        if (!MayNameAFile(Argument) || !Seen.insert(Argument).second) continue;
+        if (const TUserFile File(Argument); !File.Ok()) Problems.push_back(File.Problem() + ".");
+    }
+    return Problems;
+}
+
 // Opens the start file: the file a command line names (Named: the program's own or a later
-// start's), which the window says it cannot read when it is missing, not a file or refused, as
-// File > Open says it; or the file opened last in the run before, left without a word when it has
-// gone since. A folder named goes to the folder tree alone. A picture opened shows the Pictures
-// page, otherwise the page in front stays (the Slide Show page, or the page of a medium or
-// document opened). Only a file that opens is remembered as the last file, which OpenFile sees to
-// as for every file opened: a picture that loads, a medium or text once on its page; a folder, a
-// missing file or one that fails is not.
-void OpenStartFile(TLumivex1& F, const std::string& StartFile, bool Named) {
-    if (Named ? !StartFile.empty() && !DirectoryExists(StartFile) && F.UserFileReadableOrTold(StartFile)
-              : FileExists(StartFile))
+// start's), or the file opened last in the run before, left without a word when it has gone since.
+// Every file the command line names that cannot be read (Unreadable, UnreadableFilesOf) is told
+// first, in one message, as File > Open tells one. A folder named goes to the folder tree alone. A
+// picture opened shows the Pictures page, otherwise the page in front stays (the Slide Show page,
+// or the page of a medium or document opened). Only a file that opens is remembered as the last
+// file, which OpenFile sees to as for every file opened: a picture that loads, a medium or text
+// once on its page; a folder, a missing file or one that fails is not.
+void OpenStartFile(TLumivex1& F, const std::string& StartFile, bool Named, const std::vector<std::string>& Unreadable) {
+    if (!Unreadable.empty())
+        Application->MessageBox(OutcomeLines(Unreadable).substr(1), "", MB_OK | MB_ICONWARNING);
+    if (Named ? MayNameAFile(StartFile) && TUserFile(StartFile).Ok() : FileExists(StartFile))
         F.OpenFile(StartFile);
     if (!F.LastFile.empty() && F.IsPicture) F.PageControl1->SetActivePage(F.TabSheet1);
 }
 
 // Whether opening the start file shows a window of its own: a drawing's, which may render for
-// long behind its dialog, or a message about the file.
-bool StartFileShowsAWindow(const std::string& StartFile, bool Named) {
+// long behind its dialog, or a message about the files named.
+bool StartFileShowsAWindow(const std::string& StartFile, bool Named, const std::vector<std::string>& Unreadable) {
+    if (!Unreadable.empty()) return true;
     if (StartFile.empty() || DirectoryExists(StartFile) || !(Named || FileExists(StartFile))) return false;
-    return IsDrawing(UpperCase(ExtractFileExt(StartFile))) || !TUserFile(StartFile).Ok();
+    return IsDrawing(UpperCase(ExtractFileExt(StartFile)));
 }
 
 // Action, run later, done only while F's window is still there (the form is while its window is).
@@ -110,14 +131,15 @@ std::function<void()> WhileWindowLives(TLumivex1& F, std::function<void()> Actio
 
 // Opens the start file once the window has painted when that shows a window of its own (over the
 // main window rather than before it), otherwise now.
-void OpenFirstStartFile(TLumivex1& F, const std::string& StartFile, bool Named) {
-    if (!StartFileShowsAWindow(StartFile, Named)) {
-        OpenStartFile(F, StartFile, Named);
+void OpenFirstStartFile(TLumivex1& F, const std::string& StartFile, bool Named,
+                        const std::vector<std::string>& Unreadable) {
+    if (!StartFileShowsAWindow(StartFile, Named, Unreadable)) {
+        OpenStartFile(F, StartFile, Named, Unreadable);
         return;
     }
     const QPointer<QWidget> Window = GetWindowWidget(F.Handle());
     AfterFirstPaint([Window](const QWidget* Painted) { return Window && Painted == Window; },
-                    WhileWindowLives(F, [&F, StartFile, Named] { OpenStartFile(F, StartFile, Named); }));
+                    WhileWindowLives(F, [&F, StartFile, Named, Unreadable] { OpenStartFile(F, StartFile, Named, Unreadable); }));
 }
 
 // Opens what a later start handed over, now.
@@ -129,7 +151,7 @@ void OpenLaterStartNow(TLumivex1& F, const std::vector<std::string>& Arguments) 
         F.NavShTree1->Folder()->SetPathName(Folder);
         F.NavShList1->Folder()->SetPathName(Folder);
     }
-    OpenStartFile(F, CommandLineFileOf(Arguments), true);
+    OpenStartFile(F, CommandLineFileOf(Arguments), true, UnreadableFilesOf(Arguments));
 }
 
 }  // namespace LumivexMStartImpl
@@ -269,7 +291,7 @@ void TLumivex1::FormShow(TObject*) {
     const bool Named = !CommandLineFile.empty();
     const std::string StartFile = Named ? CommandLineFile : LastFile;
     LastFile.clear();
-    OpenFirstStartFile(*this, StartFile, Named);
+    OpenFirstStartFile(*this, StartFile, Named, Named ? UnreadableFilesOf(ProgramArguments) : std::vector<std::string>());
 
     Screen->SetCursor(crDefault);
 }

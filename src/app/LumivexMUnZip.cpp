@@ -5,6 +5,7 @@
 
 #include "platform/zip/ArchiveNames.h"
 #include "rtl/FileUtils.h"
+#include "rtl/OutcomeLines.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
 #include "ui/MessageDialogs.h"
@@ -39,10 +40,5 @@ void TLumivex1::UnZipFile() {
     }
     if (Refused.empty()) return;
     RemoveDir(Folder); // only when nothing was unpacked into it
-    constexpr size_t Shown = 20;
-    std::string Lines;
-    for (size_t I = 0; I < Refused.size() && I < Shown; ++I)
-        Lines += "\n" + Refused[I];
-    if (Refused.size() > Shown) Lines += "\n... and " + std::to_string(Refused.size() - Shown) + " more";
-    Application->MessageBox("These entries were not unpacked:" + Lines, "", MB_OK | MB_ICONWARNING);
+    Application->MessageBox("These entries were not unpacked:" + OutcomeLines(Refused), "", MB_OK | MB_ICONWARNING);
 }

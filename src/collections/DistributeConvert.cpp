@@ -7,9 +7,11 @@
 #include "collections/DistributeConvertNames.h"
 #include "collections/DistributeConvertRun.h"
 #include "collections/DistributionFeature.h"
+#include "collections/DistributionRules.h"
 #include "collections/OutcomeLines.h"
 #include "imaging/PixMain.h"
 #include "platform/pix/PixBitmap.h"
+#include "rtl/FileKind.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
@@ -120,6 +122,7 @@ void TDistributionFeature::ConvertDistribution() {
     TConvertOutcome Before;
     std::vector<TConvertJob> Jobs;
     std::unordered_map<std::string, std::string> Named;
+    std::vector<std::string> Refused;
     for (TTreeNode* Node = Form.TreeView3->Items()->GetFirstNode(); Node; Node = Node->getNextSibling()) {
         TConvertJob Job{Trim(Node->Text()), ConvertedName(Node->Text(), Form.DSText1->Text(), Format.Ext)};
         if (const auto [It, New] = Named.emplace(Job.Target, Job.Source); !New) {
@@ -127,9 +130,21 @@ void TDistributionFeature::ConvertDistribution() {
                                      ExtractFileName(Job.Target) + " of " + ExtractFileName(It->second));
             continue;
         }
+        if (std::string Problem = TWriteEnd(Job.Target).Problem(); !Problem.empty()) {
+            Refused.push_back(std::move(Problem));
+            continue;
+        }
         Jobs.push_back(std::move(Job));
     }
     Before.Total = Jobs.size() + Before.Skipped.size();
+    // What is no file at a target is refused before any question, and its picture left out.
+    if (!Refused.empty()) {
+        Application->MessageBox(RefusedTargetsText(Refused), "", MB_OK | MB_ICONWARNING);
+        if (Before.Total == 0) {
+            ShowConvertZipStatus("Convert Unsuccessful");
+            return;
+        }
+    }
 
     size_t Existing = 0;
     std::string Example;

@@ -4,6 +4,7 @@
 #include "platform/pix/PixErrors.h"
 #include "platform/pix/PixFile.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FileKind.h"
 #include "rtl/FileUtils.h"
 
 #include <cerrno>
@@ -44,6 +45,12 @@ void ConvertPicture(const TConvertJob& Job, const TConvertTarget& Target, TConve
         Outcome.Failed.push_back(Line(Job.Source, std::strerror(errno)));
         return;
     }
+    // What is no file at the target (a named pipe, a folder, a link that leads nowhere) is told as
+    // what it is, also when it appeared after the plan.
+    if (const std::string Problem = TWriteEnd(Job.Target).Problem(); !Problem.empty()) {
+        Outcome.Failed.push_back(Problem);
+        return;
+    }
     // Compared by identity, not by name: a folder reached through a link, or a trailing "/", is
     // still the source's own folder.
     const bool Exists = ::stat(Job.Target.c_str(), &Existing) == 0;
@@ -74,7 +81,9 @@ void ConvertPicture(const TConvertJob& Job, const TConvertTarget& Target, TConve
         if (Job.Replace && Exists) {
             AtomicWriteFile(Job.Target, Data);
         } else if (const int Error = WriteNewFile(Job.Target, Data)) {
-            if (Error == EEXIST)
+            if (const std::string Problem = TWriteEnd(Job.Target).Problem(); Error == EEXIST && !Problem.empty())
+                Outcome.Failed.push_back(Problem);
+            else if (Error == EEXIST)
                 Outcome.Skipped.push_back(Line(Job.Target, "appeared meanwhile and was kept"));
             else
                 Outcome.Failed.push_back(Line(Job.Target, std::strerror(Error)));

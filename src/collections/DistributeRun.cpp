@@ -6,12 +6,14 @@
 #include "collections/OutcomeLines.h"
 #include "platform/shellns/ShFileOperation.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FileKind.h"
 #include "rtl/FileUtils.h"
 #include "rtl/HeldRecords.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -194,10 +196,17 @@ TDistributeJob PlanDistribution(char Operation, const std::string& Location, con
     Wanted.reserve(Paths.size());
     for (size_t I = 0; I < Paths.size(); ++I)
         Wanted.push_back(DistributeTarget(Operation, Where, I, Paths.size(), Paths[I]));
+    // What is at a target that is no file refuses that listed file, which stays where it is.
+    std::vector<std::string> Refusals;
+    Refusals.reserve(Paths.size());
+    for (size_t I = 0; I < Paths.size(); ++I)
+        Refusals.push_back(IdOf(Wanted[I]) && IdOf(Wanted[I]) == IdOf(Paths[I]) ? std::string()
+                                                                                : TWriteEnd(Wanted[I]).Problem());
     // Every listed file, and whether it leaves its place (a copy leaves every source where it is).
     std::map<TFileId, bool> Listed;
     for (size_t I = 0; I < Paths.size(); ++I)
-        if (const auto Id = IdOf(Paths[I])) Listed.emplace(*Id, Operation != 'C' && IdOf(Wanted[I]) != Id);
+        if (const auto Id = IdOf(Paths[I]))
+            Listed.emplace(*Id, Operation != 'C' && IdOf(Wanted[I]) != Id && Refusals[I].empty());
     // The names the run gives (and the listed files that stay keep).
     std::unordered_set<std::string> Given;
     for (size_t I = 0; I < Paths.size(); ++I) {
@@ -206,6 +215,9 @@ TDistributeJob PlanDistribution(char Operation, const std::string& Location, con
         const auto Source = IdOf(Item.Source);
         if (There && There == Source) {
             Item.Step = TDistributeStep::Same;
+        } else if (!Refusals[I].empty()) {
+            Item.Step = TDistributeStep::Refused;
+            Item.Problem = Refusals[I];
         } else {
             const auto Holder = There ? Listed.find(*There) : Listed.end();
             if (Given.contains(Item.Target) || (Holder != Listed.end() && !Holder->second)) {
@@ -221,6 +233,18 @@ TDistributeJob PlanDistribution(char Operation, const std::string& Location, con
         Job.Items.push_back(std::move(Item));
     }
     return Job;
+}
+
+std::vector<std::string> RefusedTargets(const TDistributeJob& Job) {
+    std::vector<std::string> Problems;
+    for (const TDistributeItem& Item : Job.Items)
+        if (Item.Step == TDistributeStep::Refused) Problems.push_back(Item.Problem);
+    return Problems;
+}
+
+bool HasFilesToDistribute(const TDistributeJob& Job) {
+    return std::any_of(Job.Items.begin(), Job.Items.end(),
+                       [](const TDistributeItem& Item) { return Item.Step != TDistributeStep::Refused; });
 }
 
 size_t TakenTargets(const TDistributeJob& Job) {
@@ -261,6 +285,8 @@ TDistributeOutcome DistributeFiles(const TDistributeJob& Job, const std::functio
             Outcome.Kept.push_back(Item.Source);
             continue;
         }
+        // Told before the run, and left where it is.
+        if (Item.Step == TDistributeStep::Refused) continue;
         if (Job.Operation != 'C') {
             Moves.Move(I);
             continue;

@@ -22,6 +22,7 @@ enum class TDistributeStep : uint8_t {
     Transfer,  // copy or move to Target
     Same,      // Target is the file itself: nothing to do, not counted
     Declined,  // Target is taken and the user chose to keep it
+    Refused,   // what is at Target is no file (Problem says what): left out before any question
 };
 
 struct TDistributeItem {
@@ -35,6 +36,8 @@ struct TDistributeItem {
     // Target is not the source's own name but the next free one: the run gives that name already
     // or a listed file keeps it.
     bool NewName = false;
+    // Why Target is refused ("<Target> is a named pipe, not a file"), for a Refused step.
+    std::string Problem = {};
 };
 
 struct TDistributeJob {
@@ -42,9 +45,16 @@ struct TDistributeJob {
     std::vector<TDistributeItem> Items;
 };
 
-// Targets for Paths in list order; marks the files that are their own target and the targets a
-// stranger's file holds, and gives the next free name where the run or a listed file holds one.
+// Targets for Paths in list order; marks the files that are their own target, the targets where
+// something that is no file is (a named pipe, a device, a folder, a link that leads nowhere: those
+// files are refused and stay where they are) and the targets a stranger's file holds, and gives the
+// next free name where the run or a listed file holds one.
 TDistributeJob PlanDistribution(char Operation, const std::string& Location, const std::vector<std::string>& Paths);
+// Why each refused target of Job is refused, in list order.
+std::vector<std::string> RefusedTargets(const TDistributeJob& Job);
+// Whether Job has a file to copy, move or rename (or one that is its own target) once the refused
+// are left out.
+bool HasFilesToDistribute(const TDistributeJob& Job);
 // The number of taken targets of Job.
 size_t TakenTargets(const TDistributeJob& Job);
 // The user's answer for every taken target: replace them all, or keep them all.

@@ -2,6 +2,7 @@
 
 #include "app/FileKinds.h"
 #include "rtl/FileUtils.h"
+#include "rtl/OutcomeLines.h"
 #include "rtl/SysUtils.h"
 
 int DistributionImage(TFileKinds& Kinds, std::string_view Path, bool Converting) {
@@ -39,4 +40,10 @@ std::string DistributeTarget(char Op, const TDistributeLocation& Location, size_
                              std::string_view Source) {
     const std::string Name = ExtractFileName(Source);
     return Location.Folder + (Op == 'R' ? SequenceName(Location.BaseName, Index, Count, Name) : Name);
+}
+
+std::string RefusedTargetsText(const std::vector<std::string>& Problems) {
+    std::vector<std::string> Lines;
+    for (const std::string& Problem : Problems) Lines.push_back(Problem + ".");
+    return OutcomeLines(Lines).substr(1) + "\nNothing was written there.";
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TFileKinds;
 
@@ -39,3 +40,8 @@ std::string SequenceName(const std::string& BaseName, size_t Index, size_t Count
 // The target of the listed file Source at place Index of Count for operation Op.
 std::string DistributeTarget(char Op, const TDistributeLocation& Location, size_t Index, size_t Count,
                              std::string_view Source);
+
+// The message that tells, before any question, the files a run leaves out because what is at
+// their target is no file: each refusal ("<target> is a named pipe, not a file."), the first 20
+// and how many more, then "Nothing was written there."
+std::string RefusedTargetsText(const std::vector<std::string>& Problems);

@@ -155,6 +155,14 @@ void TDistributionFeature::StartDistribution(char Op) {
     const std::vector<std::string> Paths = DistributionPaths();
     ReturnDeadRunsFiles();
     TDistributeJob Job = PlanDistribution(Op, Form.DSText1->Text(), Paths);
+    // What is no file at a target is refused before any question, and its file left out.
+    if (const std::vector<std::string> Refused = RefusedTargets(Job); !Refused.empty()) {
+        Tell(RefusedTargetsText(Refused), MB_ICONWARNING);
+        if (!HasFilesToDistribute(Job)) {
+            Form.DSLabel4->SetCaption(std::string(Noun(Op)) + " Unsuccessful");
+            return;
+        }
+    }
     if (const size_t Taken = TakenTargets(Job)) {
         const int Answer = Application->MessageBox(
             std::to_string(Taken) + " of the " + std::to_string(Job.Items.size()) +

@@ -2,6 +2,7 @@
 // sent on the worker thread and what was delivered told and logged.
 #include "collections/EMail.h"
 
+#include "app/ReplaceQuestion.h"
 #include "collections/EMailRecipients.h"
 #include "collections/ListBoxLines.h"
 #include "rtl/FileUtils.h"
@@ -16,6 +17,36 @@
 #include "ui/StdCtrlsListBox.h"
 
 #include <memory>
+#include <optional>
+
+namespace EMailSendImpl {
+
+// The archive's name as the recipients see it, and where the user keeps it too ("" nowhere).
+struct TZipNaming {
+    std::string Name;
+    std::string KeepAt;
+};
+
+// The archive's naming from the Zip File field: the file the save dialog chose (Chosen, asked about
+// there) while the field still shows it; otherwise the name typed, ".zip" added when it has none,
+// kept also where a whole path typed puts it once that place may be written (nullopt when not);
+// an empty field gives the name of the first file.
+std::optional<TZipNaming> ZipNaming(const std::string& Field, const std::string& Chosen,
+                                    const std::vector<std::string>& Files) {
+    const std::string Typed = Trim(Field);
+    if (!Chosen.empty() && Typed == Chosen) return TZipNaming{ExtractFileName(Chosen), Chosen};
+    std::string Name = ExtractFileName(Typed);
+    if (Name.empty()) return TZipNaming{DefaultZipName(Files), {}};
+    if (!SameText(ExtractFileExt(Name), ".zip")) Name += ".zip";
+    if (Typed[0] != PathDelim) return TZipNaming{Name, {}};
+    const std::string KeepAt = ExtractFilePath(Typed) + Name;
+    if (!MayReplace(KeepAt)) return std::nullopt;
+    return TZipNaming{Name, KeepAt};
+}
+
+}  // namespace EMailSendImpl
+
+using namespace EMailSendImpl;
 
 void TEMail1::PreparetoSend() {
     ++FPrepared;
@@ -120,8 +151,12 @@ void TEMail1::SendBtnClick(TObject*) {
     Request->Mail.References = FReferences;
     Request->Files = AttachmentFiles();
     Request->Zip = !CHKOMITZIP->IsOn();
-    Request->ZipName = MailZipName.empty() ? DefaultZipName(Request->Files) : ExtractFileName(MailZipName);
-    Request->KeepZipAt = MailZipName;
+    if (Request->Zip && !Request->Files.empty()) {
+        const std::optional<TZipNaming> Naming = ZipNaming(Text5->Text(), MailZipName, Request->Files);
+        if (!Naming) return;
+        Request->ZipName = Naming->Name;
+        Request->KeepZipAt = Naming->KeepAt;
+    }
     auto Result = std::make_shared<TSendResult>();
     Result->Status = TMailStatus::Failed("The mail call stopped unexpectedly.");
     const std::string Doing = "Sending the message to " + IntToStr(static_cast<int64_t>(To.size())) +

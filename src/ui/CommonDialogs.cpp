@@ -11,6 +11,9 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QItemSelectionModel>
+#include <QLineEdit>
+
+#include <algorithm>
 
 namespace CommonDialogsImpl {
 
@@ -26,6 +29,16 @@ QColor ToQColor(TColor Color) {
     return QColor(GetRValue(C), GetGValue(C), GetBValue(C));
 }
 
+// The names typed into a file dialog's name field, each as a whole path: several in quotes
+// ("a.jpg" "b.png"; the completion of the first name may have taken its opening quote), or one as
+// it stands; a name without a folder lies in Folder.
+QStringList TypedNames(const QString& Field, const QString& Folder) {
+    QStringList Names;
+    for (const QString& Part : Field.split('"'))
+        if (const QString Name = Part.trimmed(); !Name.isEmpty()) Names << (Name.startsWith('/') ? Name : Folder + '/' + Name);
+    return Names;
+}
+
 // Qt's file dialog, taking only the entries of the folder it shows. A folder typed into the name
 // field and entered with Enter stays selected in Qt's dialog, out of sight, once its files are
 // listed: files Ctrl+clicked then join it, and Open entered that folder again (emptying the name
@@ -33,10 +46,19 @@ QColor ToQColor(TColor Color) {
 // under that is not a file (a named pipe, a socket, a device, a link to one) is refused by name and
 // kind before Qt asks whether to replace it, and the dialog stays open. Where the name is a link to a
 // file, the question whether to replace is asked here, naming that file, in place of Qt's, which
-// names the link only.
+// names the link only. Several names typed for files to open are taken each as typed (Typed): Qt's
+// dialog would take only those its list shows, dropping a missing file or a link that leads
+// nowhere without a word; the caller reads each one and names those it refuses.
 class TQtFileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
+
+    const QStringList& Typed() const { return FTyped; }
+    // Keeps what the user types into the name field.
+    void FollowTyping() {
+        if (auto* Field = findChild<QLineEdit*>("fileNameEdit"))
+            QObject::connect(Field, &QLineEdit::textEdited, this, [this](const QString& Text) { FUserText = Text; });
+    }
 
     void accept() override {
         if (acceptMode() == AcceptSave) {
@@ -56,6 +78,21 @@ public:
                 setOption(DontConfirmOverwrite, false);
                 return;
             }
+        } else if (fileMode() == ExistingFiles) {
+            const auto* Field = findChild<QLineEdit*>("fileNameEdit");
+            const QString Folder = directory().absolutePath();
+            const QStringList Shown = TypedNames(Field ? Field->text() : QString(), Folder);
+            // Qt's list selects those of the names typed it shows, and may leave only those in the
+            // field: then the names typed stand.
+            const QStringList Typed = TypedNames(FUserText, Folder);
+            const bool ShowsPartOfTyped =
+                Typed.size() > Shown.size() &&
+                std::all_of(Shown.begin(), Shown.end(), [&Typed](const QString& Name) { return Typed.contains(Name); });
+            if (const QStringList& Names = ShowsPartOfTyped ? Typed : Shown; Names.size() > 1) {
+                FTyped = Names;
+                QDialog::accept();
+                return;
+            }
         }
         AcceptSelected();
     }
@@ -68,6 +105,9 @@ private:
                     View->selectionModel()->select(Row, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
         QFileDialog::accept();
     }
+
+    QString FUserText;
+    QStringList FTyped;
 };
 
 // Qt's name filters for a filter text: "Caption (pattern pattern)".
@@ -143,6 +183,7 @@ bool TOpenDialog::RunQtDialog(TCommonDialogData& Data) {
     const TQtDialogRun Running;
     TQtFileDialog Dialog(Running.Parent(), Q(Data.Title), Q(Start));
     Running.Prepare(Dialog);
+    Dialog.FollowTyping();
     const bool Save = IsSaveDialog();
     Dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (Save)
@@ -167,7 +208,8 @@ bool TOpenDialog::RunQtDialog(TCommonDialogData& Data) {
     });
     if (Dialog.exec() != QDialog::Accepted) return false;
     Data.Files.clear();
-    for (const QString& F : Dialog.selectedFiles()) Data.Files.push_back(F.toStdString());
+    for (const QString& F : Dialog.Typed().isEmpty() ? Dialog.selectedFiles() : Dialog.Typed())
+        Data.Files.push_back(F.toStdString());
     Data.FileName = Data.Files.empty() ? std::string() : Data.Files.front();
     Data.FilterIndex = static_cast<int>(Filters.indexOf(Dialog.selectedNameFilter())) + 1;
     return !Data.Files.empty();

@@ -39,6 +39,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -56,6 +57,7 @@ struct TFileCommands : ::testing::Test, TMainFormFixture {
                 return IDOK;
             }
             if (Request.Kind == TMessageBoxRequest::SaveDialogCall) {
+                ++SaveAsked;
                 if (Target.empty()) return IDCANCEL;
                 Request.Dialog->FileName = Target;
                 return IDOK;
@@ -71,6 +73,7 @@ struct TFileCommands : ::testing::Test, TMainFormFixture {
     QTemporaryDir Dir;
     std::string Pick, Target;
     int Answer = IDNO;
+    int SaveAsked = 0;  // save dialogs shown
     std::vector<std::string> Boxes;
     std::function<void()> OnBox;  // done as a message box is shown, before its answer
 };
@@ -179,6 +182,33 @@ TEST_F(TFileCommands, CopyAndRenameReplaceOnlyWhatTheUserWasAskedAbout) {
             EXPECT_EQ(ReadBytes(Pick), "source");
             EXPECT_TRUE(fs::is_symlink(Target));
         }
+    }
+}
+
+// Copy File refuses a source it cannot read by name and kind before it asks where to put it.
+TEST_F(TFileCommands, CopyRefusesASourceThatCannotBeReadBeforeAskingWhereTo) {
+    ASSERT_EQ(::mkfifo(Path("pipe.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", Path("zero.txt").c_str()), 0);
+    ASSERT_EQ(::symlink(Path("nowhere.txt").c_str(), Path("dangling.txt").c_str()), 0);
+    const struct {
+        const char* Name;
+        const char* Why;
+    } Cases[] = {
+        {"pipe.txt", " is a named pipe, not a file."},
+        {"zero.txt", " is a link to a device, not a file."},
+        {"dangling.txt", " cannot be read: No such file or directory."},
+    };
+    Target = Path("copy.txt");
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Pick = Path(C.Name);
+        Form->CurrentFile = Pick;
+        Boxes.clear();
+        SaveAsked = 0;
+        MenuItem(Form.get(), "CopyFile1")->Click();
+        EXPECT_EQ(Boxes, std::vector<std::string>{Pick + C.Why});
+        EXPECT_EQ(SaveAsked, 0);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Target)));
     }
 }
 

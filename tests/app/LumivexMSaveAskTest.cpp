@@ -142,9 +142,9 @@ TEST_F(TSaveQuestion, AFailedSaveKeepsThePictureSaysWhyAndStops) {
     } Failures[] = {
         {"folder removed",
          [&](TSaveQuestion& T) {
-             const std::string A = T.OpenModifiedRed(Gone);
+             T.OpenModifiedRed(Gone);
              QDir(QString::fromStdString(T.Path(Gone))).removeRecursively();
-             return A;
+             return "The folder " + T.Path(Gone) + " does not exist.";
          }},
     };
     Answer = IDYES;

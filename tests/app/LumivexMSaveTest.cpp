@@ -323,8 +323,34 @@ TEST_F(TSaveAsFixture, YesRefusesAPicturesFileThatBecameANamedPipe) {
     EXPECT_TRUE(Form->PictureModified);
 }
 
+// A name in a folder that is not there, or that is no folder, is refused by its folder before
+// anything is written, and the picture stays modified.
+TEST_F(TSaveAsFixture, ANameWhoseFolderIsNotThereIsRefusedByItsFolder) {
+    WriteBytes(Path("file.png"), "kept");
+    const struct {
+        std::string Name;
+        std::string Told;
+    } Cases[] = {
+        {Path("gone/out.png"), "The folder " + Path("gone") + " does not exist.\nNothing was written there."},
+        {Path("gone/deeper/out.png"), "The folder " + Path("gone/deeper") + " does not exist.\nNothing was written there."},
+        {Path("file.png/out.png"), Path("file.png") + " is a file, not a folder.\nNothing was written there."},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        SaveAs = C.Name;
+        Boxes.clear();
+        Form->PictureModified = true;
+        ClickSave();
+        EXPECT_EQ(Boxes, std::vector<std::string>{C.Told});
+        EXPECT_TRUE(Form->PictureModified);
+    }
+    EXPECT_FALSE(DirectoryExists(Path("gone")));
+    EXPECT_EQ(ReadBytes(Path("file.png")), "kept");
+}
+
 TEST_F(TSaveAsFixture, AFailedSaveSaysWhyAndKeepsThePictureModified) {
-    SaveAs = Path("gone/out.png");
+    // A name longer than the file system takes.
+    SaveAs = Path(std::string(300, 'n') + ".png");
     ClickSave();
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].find("could not be saved to " + SaveAs), std::string::npos) << Boxes[0];

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <tuple>
 
+#include <sys/stat.h>
+
 namespace {
 
 class DistributeConvert : public TCollectionsTest {
@@ -205,6 +207,42 @@ TEST_F(DistributeConvert, ExistingTargetsAreAskedAbout) {
         EXPECT_EQ(ZipTest::ReadFile(Dir / "out" / "a.BMP") == "the user's own", Kept) << Answer;
         EXPECT_EQ(ZipTest::fs::exists(Dir / "out" / "b.BMP"), Answer != IDCANCEL) << Answer;
         EXPECT_EQ(Status(), Expected);
+    }
+}
+
+// What is no file at a converted picture's name is refused by name and kind before the question
+// about existing pictures, and what is there stays; one that appears after the question is told as
+// what it is too, never as a file that appeared meanwhile.
+TEST_F(DistributeConvert, WhatIsNoFileAtATargetIsRefusedBeforeAnyQuestionAndToldAsWhatItIs) {
+    namespace fs = ZipTest::fs;
+    ASSERT_EQ(::mkfifo((Dir / "out" / "pipe.BMP").c_str(), 0600), 0);
+    fs::create_directory(Dir / "out" / "folder.BMP");
+    fs::create_symlink(Dir / "out" / "nowhere", Dir / "out" / "dangling.BMP");
+    ZipTest::WriteFile(Dir / "out" / "theirs.BMP", "the user's own");
+    List({Picture("pipe.png"), Picture("folder.png"), Picture("dangling.png"), Picture("theirs.png"), Picture("free.png")});
+    Answers = {IDNO};
+    Convert("BMP", 24, Path("out"));
+    ASSERT_GE(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[0], Path("out/pipe.BMP") + " is a named pipe, not a file.\n" + Path("out/folder.BMP") +
+                            " is a folder, not a file.\n" + Path("out/dangling.BMP") +
+                            " is a link that leads nowhere, not a file.\nNothing was written there.");
+    EXPECT_NE(Boxes[1].find("1 of the converted pictures exist already"), std::string::npos) << Boxes[1];
+    EXPECT_TRUE(fs::is_fifo(Dir / "out" / "pipe.BMP"));
+    EXPECT_TRUE(fs::is_symlink(Dir / "out" / "dangling.BMP"));
+    EXPECT_EQ(ZipTest::ReadFile(Dir / "out" / "theirs.BMP"), "the user's own");
+    EXPECT_TRUE(fs::exists(Dir / "out" / "free.BMP"));
+
+    // Things that appear at the names after the plan, as the run comes to them.
+    fs::create_symlink(Dir / "out" / "nowhere", Dir / "out" / "late.BMP");
+    ASSERT_EQ(::mkfifo((Dir / "out" / "later.BMP").c_str(), 0600), 0);
+    for (const char* Name : {"late.BMP", "later.BMP"}) {
+        SCOPED_TRACE(Name);
+        TConvertOutcome Outcome;
+        ConvertPicture({Path("free.png"), Path(std::string("out/") + Name)}, {FILE_BMP, 24, 75}, Outcome, nullptr);
+        EXPECT_EQ(Outcome.Converted, 0u);
+        EXPECT_TRUE(Outcome.Skipped.empty());
+        ASSERT_EQ(Outcome.Failed.size(), 1u);
+        EXPECT_NE(Outcome.Failed[0].find(", not a file"), std::string::npos) << Outcome.Failed[0];
     }
 }
 

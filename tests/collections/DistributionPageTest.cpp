@@ -45,6 +45,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -543,6 +544,56 @@ TEST_F(PageFixture, StrangersFilesAreAskedAboutOnceAndWhatWasNotDoneIsNamed) {
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_NE(Boxes[1].Text.find(B), std::string::npos);
     EXPECT_EQ(Read(P("out/a.jpg")), "new");
+}
+
+// What is no file at a target (a named pipe, a link to a device, a folder, a link that leads
+// nowhere) is refused by name and kind before the question about strangers' files, which counts
+// only the files that are there; the refused files stay where they are and what is there stays.
+TEST_F(PageFixture, WhatIsNoFileAtATargetIsRefusedBeforeAnyQuestion) {
+    const struct {
+        const char* Name;
+        std::function<void(const std::string&)> Make;
+        const char* Kind;
+    } Kinds[] = {
+        {"pipe.jpg", [](const std::string& At) { ASSERT_EQ(::mkfifo(At.c_str(), 0600), 0); }, "a named pipe"},
+        {"zero.jpg", [](const std::string& At) { fs::create_symlink("/dev/zero", At); }, "a link to a device"},
+        {"folder.jpg", [](const std::string& At) { fs::create_directory(At); }, "a folder"},
+        {"dangling.jpg", [](const std::string& At) { fs::create_symlink(At + ".nowhere", At); },
+         "a link that leads nowhere"},
+    };
+    for (const char Op : {'C', 'M'}) {
+        SCOPED_TRACE(Op);
+        const std::string Out = P(std::string("out") + Op), In = P(std::string("in") + Op);
+        fs::create_directories(Out);
+        std::vector<std::string> Files, Told;
+        for (const auto& K : Kinds) {
+            Files.push_back(File(std::string("in") + Op + "/" + K.Name, "mine"));
+            K.Make(Out + "/" + K.Name);
+            Told.push_back(Out + "/" + K.Name + " is " + K.Kind + ", not a file.");
+        }
+        // One stranger's file, asked about after the refusal; one file that goes.
+        Files.push_back(File(std::string("in") + Op + "/theirs.jpg", "mine"));
+        File(std::string("out") + Op + "/theirs.jpg", "theirs");
+        Files.push_back(File(std::string("in") + Op + "/free.jpg", "mine"));
+        Answer = IDNO;
+        Form->DSDelAllBtn->Click();
+        RunOK(Op, Files, Out);
+        WaitForRun();
+        ASSERT_GE(Boxes.size(), 2u);
+        std::string Refusal;
+        for (const std::string& Line : Told) Refusal += Line + "\n";
+        EXPECT_EQ(Boxes[0].Text, Refusal + "Nothing was written there.");
+        EXPECT_EQ(Boxes[0].Flags & 0xF, static_cast<UINT>(MB_OK));
+        EXPECT_EQ(Boxes[1].Flags & 0xF, static_cast<UINT>(MB_YESNOCANCEL));
+        EXPECT_TRUE(Boxes[1].Text.starts_with("1 of the ")) << Boxes[1].Text;
+        for (const auto& K : Kinds) {
+            EXPECT_TRUE(fs::exists(In + "/" + K.Name)) << K.Name;
+            EXPECT_TRUE(fs::exists(fs::symlink_status(Out + "/" + K.Name))) << K.Name;
+        }
+        EXPECT_TRUE(fs::is_fifo(Out + "/pipe.jpg"));
+        EXPECT_TRUE(fs::is_directory(Out + "/folder.jpg"));
+        EXPECT_TRUE(fs::exists(Out + "/free.jpg"));
+    }
 }
 
 TEST_F(PageFixture, AfterAMoveOrRenameTheListNamesEachFileWhereItIs) {

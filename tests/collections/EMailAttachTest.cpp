@@ -16,6 +16,8 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -115,4 +117,86 @@ TEST(EMailAttach, WhatIsNotAFileIsRefusedAtOnceByNameAndKind) {
                                                       Named("zero.jpg", "a link to a device") + "\n" +
                                                       Named("folder.jpg", "a folder")});
     EXPECT_TRUE(fs::is_fifo(Pics / "pipe.jpg"));
+}
+
+// Names typed into the dialog's name field are each taken as typed: a file is attached, and each
+// one refused is named in the one message, also those the dialog's list does not show (a missing
+// file, a link that leads nowhere) and whatever the dialog's filter shows.
+TEST(EMailAttach, EveryNameTypedIsAttachedOrNamedAsRefused) {
+    TEMailFixture T;
+    const fs::path Pics = T.Root / "pics";
+    fs::create_directories(Pics);
+    WriteFile(Pics / "beach.jpg", "beach");
+    WriteFile(Pics / "notes.txt", "notes");
+    ASSERT_EQ(::mkfifo((Pics / "pipe.jpg").c_str(), 0600), 0);
+    fs::create_symlink(Pics / "nowhere.jpg", Pics / "dangling.jpg");
+    const struct {
+        const char* What;
+        const char* Typed;
+        std::vector<std::string> Attached;
+        std::vector<std::string> Refused;  // each line of the message
+    } Cases[] = {
+        {"four names", "\"beach.jpg\" \"pipe.jpg\" \"missing.jpg\" \"dangling.jpg\"", {"beach.jpg"},
+         {"pipe.jpg is a named pipe, not a file.", "missing.jpg cannot be read: No such file or directory.",
+          "dangling.jpg cannot be read: No such file or directory."}},
+        {"one outside the filter", "\"notes.txt\" \"beach.jpg\"", {"notes.txt", "beach.jpg"}, {}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        T.Show("S");
+        T.W().ListBox1->Clear();
+        T.Boxes.Texts.clear();
+        // The user's own dialog, not the tests' answer to it; the tests' hook records the message.
+        SetMessageBoxHook(nullptr);
+        T.W().OpenDialog1->SetInitialDir(Pics.string());
+        bool Clicked = false, StillOpen = false;
+        WhenReady([&] {
+            QFileDialog* Dialog = ShownFileDialog();
+            auto* View = Dialog ? Dialog->findChild<QAbstractItemView*>("listView") : nullptr;
+            if (!View || Dialog->directory().absolutePath().toStdString() != Pics.string() ||
+                View->model()->rowCount(View->rootIndex()) < 1)
+                return false;
+            // Typed key by key, as a user types: the dialog's list selects what it shows meanwhile.
+            auto* Name = Dialog->findChild<QLineEdit*>("fileNameEdit");
+            Name->setFocus();
+            Name->clear();
+            for (const QChar Char : QString(C.Typed)) {
+                QKeyEvent Key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(Char));
+                QCoreApplication::sendEvent(Name, &Key);
+            }
+            // The program's messages from here on are recorded; a box of the dialog's own is closed.
+            SetMessageBoxHook([&T](const TMessageBoxRequest& R) {
+                T.Boxes.Texts.push_back(R.Text);
+                return IDOK;
+            });
+            WhenReady([&T, Shown = QPointer<QFileDialog>(Dialog)] {
+                auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!Box) return !Shown || !Shown->isVisible();
+                T.Boxes.Texts.push_back("the dialog's own: " + Box->text().toStdString());
+                Box->reject();
+                return false;
+            });
+            Dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+            Clicked = true;
+            StillOpen = Dialog->isVisible();
+            if (StillOpen) Dialog->reject();
+            return true;
+        });
+        T.W().OpenAttBtnClick(nullptr);
+        ASSERT_TRUE(Clicked);
+        EXPECT_FALSE(StillOpen);
+        std::vector<std::string> Attached, Expected;
+        for (int I = 0; I < T.W().ListBox1->Count(); ++I) Attached.push_back(T.W().ListBox1->Items()->Strings(I));
+        for (const std::string& Name : C.Attached) Expected.push_back((Pics / Name).string());
+        std::sort(Attached.begin(), Attached.end());
+        std::sort(Expected.begin(), Expected.end());
+        EXPECT_EQ(Attached, Expected);
+        std::vector<std::string> Told;
+        if (!C.Refused.empty()) {
+            std::string Text = "Not attached:\n";
+            for (const std::string& Line : C.Refused) Text += "\n" + (Pics / Line).string();
+            Told.push_back(Text);
+        }
+        EXPECT_EQ(T.Boxes.Texts, Told);
+    }
 }

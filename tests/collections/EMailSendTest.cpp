@@ -247,6 +247,49 @@ TEST(EMailSend, TheArchivesNameIsChosenThroughASaveDialogThatAsksBeforeReplacing
     EXPECT_EQ(UnzipMember(Out / "send.Zip", "sea.png"), ReadFile(T.Pics / "sea.png"));
 }
 
+// A name typed into Zip File is the archive's name, ".zip" added when it has none; a whole path
+// typed keeps the archive there too, after the question when a file is there; an empty field
+// names it after the first file.
+TEST(EMailSend, TheNameTypedIntoZipFileIsTheArchivesName) {
+    const struct {
+        const char* What;
+        std::string Typed;  // relative to the test's root when it starts with "out/"
+        int Answer;
+        std::vector<std::string> Sent;  // the attachment's name, none when nothing was sent
+        const char* KeptAs;             // under out/, "" none
+    } Cases[] = {
+        {"a name", "holiday.zip", IDYES, {"holiday.zip"}, ""},
+        {"a name without .zip", "holiday", IDYES, {"holiday.zip"}, ""},
+        {"another case of .zip", "Holiday.ZIP", IDYES, {"Holiday.ZIP"}, ""},
+        {"a whole path", "out/kept.zip", IDYES, {"kept.zip"}, "kept.zip"},
+        {"a whole path to a file there, No", "out/old.zip", IDNO, {}, ""},
+        {"a whole path to a file there, Yes", "out/old.zip", IDYES, {"old.zip"}, "old.zip"},
+        {"nothing", "  ", IDYES, {"beach.zip"}, ""},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        TSendFixture T;
+        const fs::path Out = T.Root / "out";
+        fs::create_directories(Out);
+        WriteFile(Out / "old.zip", "old archive");
+        T.W().Text5->SetText(C.Typed.starts_with("out/") ? (T.Root / C.Typed).string() : C.Typed);
+        T.Boxes.Answer = C.Answer;
+        T.Send("a@x", 2, false);
+        if (C.Sent.empty()) {
+            EXPECT_TRUE(T.Box->Sent.empty());
+        } else {
+            ASSERT_EQ(T.Box->Sent.size(), 1u);
+            EXPECT_EQ(T.Box->Sent[0].Names, C.Sent);
+        }
+        if (*C.KeptAs) {
+            EXPECT_EQ(UnzipMember(Out / C.KeptAs, "sea.png"), ReadFile(T.Pics / "sea.png"));
+        }
+        if (std::string(C.KeptAs) != "old.zip") {
+            EXPECT_EQ(ReadFile(Out / "old.zip"), "old archive");
+        }
+    }
+}
+
 TEST(EMailSend, ALogThatCannotBeReadOrWrittenDoesNotStopTheWindow) {
     TEMailFixture T;
     fs::create_directories(EMailLogFileName());  // a folder where the log should be

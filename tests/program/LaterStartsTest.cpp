@@ -124,15 +124,26 @@ TEST_F(LaterStarts, ALaterStartHandsItsFilesToTheRunningProgramAndEnds) {
     std::vector<std::string> Many;
     for (int I = 0; I < 4999; ++I) Many.push_back(Path("pics/missing-" + std::to_string(I) + ".jpg"));
     Many.push_back(Path("pics/b.png"));
+    // The missing ones of the 5 000 are told in one message: the first 20, and how many more.
+    std::string ManyTold;
+    for (int I = 0; I < 20; ++I)
+        ManyTold += (I ? "\n" : "") + Path("pics/missing-" + std::to_string(I) + ".jpg") + " cannot be read: No such file or directory.";
+    ManyTold += "\n... and 4979 more";
+    ASSERT_EQ(::mkfifo(Path("pics/pipe.jpg").c_str(), 0600), 0);
     const struct {
         const char* What;
         std::vector<std::string> Arguments;
         std::string Opened;  // LastFile afterwards
         std::string Folder;  // the file list's folder afterwards ("" when the start's one stays)
         std::vector<std::string> Env;
+        std::vector<std::string> Told = {};
     } Cases[] = {
         {"one file", {Path("pics/a.jpg")}, Path("pics/a.jpg"), "", {}},
         {"several files: the last, as a start opens", {Path("pics/b.png"), Path("pics/a.jpg")}, Path("pics/a.jpg"), "", {}},
+        {"several files, two of them unreadable: the last that can be read opens, both are told",
+         {Path("pics/none.jpg"), Path("pics/a.jpg"), Path("pics/pipe.jpg")}, Path("pics/a.jpg"), "", {},
+         {Path("pics/none.jpg") + " cannot be read: No such file or directory.\n" + Path("pics/pipe.jpg") +
+          " is a named pipe, not a file."}},
         {"a name relative to the later start's folder", {"b.png"}, Path("pics/b.png"), "", {}},
         {"none", {}, "", "", {}},
         {"a folder", {Path("pics")}, "", Path("pics"), {}},
@@ -140,12 +151,13 @@ TEST_F(LaterStarts, ALaterStartHandsItsFilesToTheRunningProgramAndEnds) {
          {"XDG_RUNTIME_DIR=" + OtherSession.Path(), "TMPDIR=" + OtherTemp.Path()}},
         {"from a session without a runtime folder", {Path("pics/a.jpg")}, Path("pics/a.jpg"), "",
          {"XDG_RUNTIME_DIR", "TMPDIR=" + OtherTemp.Path()}},
-        {"5 000 files", Many, Path("pics/b.png"), "", {}},
+        {"5 000 files", Many, Path("pics/b.png"), "", {}, {ManyTold}},
         {"\"..\" after a symbolic link, as the file system resolves it", {"lnk/../c.png"},
          fs::canonical(Path("deep")).string() + "/c.png", "", {}},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.What);
+        Boxes.clear();
         StartRunning();
         const std::string FolderBefore = Lumivex1->NavShList1->Folder()->GetPathName();
         TChild Later(StartProgramProcess(C.Arguments, Path("pics"), C.Env));
@@ -156,7 +168,7 @@ TEST_F(LaterStarts, ALaterStartHandsItsFilesToTheRunningProgramAndEnds) {
             EXPECT_EQ(Lumivex1->PageControl1->ActivePage(), Lumivex1->TabSheet1);
         }
         EXPECT_EQ(Lumivex1->NavShList1->Folder()->GetPathName(), C.Folder.empty() ? FolderBefore : C.Folder);
-        EXPECT_TRUE(Boxes.empty());
+        EXPECT_EQ(Boxes, C.Told);
         TearDown();
         SetUp();
     }

@@ -182,7 +182,7 @@ TEST_F(ProgramStart, ASubFolderThatCannotBeMadeIsReportedOnceAndTheStartGoesOn) 
     EXPECT_EQ(ReadBytes(Path("Temp")), "in the way");
 }
 
-TEST_F(ProgramStart, TheLastCommandLineArgumentNamingAFileIsTheOneOpened) {
+TEST_F(ProgramStart, TheLastReadableFileNamedOpensAndEveryOneThatCannotBeReadIsToldInOneMessage) {
     ASSERT_TRUE(QDir().mkdir(Home.filePath("pics")));
     QImage Picture(6, 3, QImage::Format_RGB32);
     Picture.fill(Qt::blue);
@@ -192,17 +192,25 @@ TEST_F(ProgramStart, TheLastCommandLineArgumentNamingAFileIsTheOneOpened) {
         std::string Opened;
         std::vector<std::string> Told;  // the messages once the window is up
     };
+    ASSERT_EQ(::mkfifo(Path("pics/pipe.jpg").c_str(), 0600), 0);
+    const std::string Gone = Path("pics/gone.jpg") + " cannot be read: No such file or directory.";
+    const std::string Pipe = Path("pics/pipe.jpg") + " is a named pipe, not a file.";
     const TCase Cases[] = {
         {{Path("pics/a.jpg"), Path("pics/b.png")}, Path("pics/b.png"), {}},
-        {{Path("pics/a.jpg"), Path("pics/b.png"), Path("pics/gone.jpg")}, Path("pics/b.png"), {}},
+        // Every named file that cannot be read is told, in one message naming each; the last one
+        // that can be read opens.
+        {{Path("pics/a.jpg"), Path("pics/b.png"), Path("pics/gone.jpg")}, Path("pics/b.png"), {Gone}},
+        {{Path("pics/gone.jpg"), Path("pics/a.jpg")}, Path("pics/a.jpg"), {Gone}},
+        {{Path("pics/gone.jpg"), Path("pics/b.png"), Path("pics/pipe.jpg")}, Path("pics/b.png"), {Gone + "\n" + Pipe}},
         {{Path("pics/b.png"), "--", Path("pics/a.jpg")}, Path("pics/a.jpg"), {}},
-        // No argument names a file: the last one is still taken as the file's name, and said to be
-        // missing.
+        // No argument names a file that can be read: the last one is still taken as the file's
+        // name, and each is said to be missing.
         {{Path("pics/x.jpg"), Path("pics/gone.jpg")}, Path("pics/gone.jpg"),
-         {Path("pics/gone.jpg") + " cannot be read: No such file or directory."}},
+         {Path("pics/x.jpg") + " cannot be read: No such file or directory.\n" + Gone}},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Opened);
+        Boxes.clear();
         Start(C.Arguments);
         RunEventsFor(C.Told.empty() ? 0 : 10000, [&] { return !Boxes.empty(); });
         EXPECT_EQ(Lumivex1->CommandLineFile, C.Opened);
