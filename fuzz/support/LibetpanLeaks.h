@@ -3,14 +3,15 @@
 // leaks are judged where they happen: as a parse of libetpan's returns (mailimap_connect, which
 // parses the greeting, and mailimap_parse_response, however called), each block libetpan
 // allocated in it and still holds is looked for from what the parse handed on (the session, the
-// stream, the response). A block nothing reaches is lost; it is forgiven only when one of the
-// functions below allocated it (with nothing but libetpan's own frames between), and then it is
-// freed there and then, with what only it points at. Every block the parse handed on is ours
-// from then on: a string our code takes out of a response and loses is reported. And since a
-// forgiven block is freed, an input's allocations and frees stay even, so libFuzzer never finds
-// its leak checks noisy and keeps making them after every input. Each leak is listed for
-// libetpan's maintainers in the guide (docs/architecture.md, "Mail"). Include this in one file
-// of a target.
+// stream, the response) and from libetpan's variables. A block nothing reaches is lost; it is
+// forgiven only when one of the functions below allocated it (with nothing but libetpan's own
+// frames between), and then it is freed there and then, with what only it points at. Every
+// block the parse handed on is ours from then on: a string our code takes out of a response and
+// loses is reported (libetpan's table of shared strings, which would keep it, is kept here, out
+// of LeakSanitizer's sight). Since a forgiven block is freed, an input's allocations and frees
+// stay even, so libFuzzer never finds its leak checks noisy and keeps making them after every
+// input. Each leak is listed for libetpan's maintainers in the guide (docs/architecture.md,
+// "Mail"). Include this in one file of a target.
 //
 // libetpan's calls of the allocators go through its own table of imported functions, which this
 // points at the wrappers below when the program starts; only those calls made within a parse pay
@@ -214,9 +215,9 @@ void EachWord(uintptr_t Begin, size_t Size, F Visit) {
 }
 
 // Judges what the parse that is returning allocated and still holds, Roots being what it hands
-// on: every heap block Roots or libetpan's variables reach (through a pointer to its start, or anywhere into a block of
-// the parse) stays; of the rest, a block a known function allocated is freed, with what only it
-// points at; any other is left to LeakSanitizer.
+// on: every heap block that Roots or libetpan's variables reach (through a pointer to its start,
+// or anywhere into a block of the parse) stays; of the rest, a block a known function allocated
+// is freed, with what only it points at; any other is left to LeakSanitizer.
 inline void Judge(std::initializer_list<const void*> Roots) {
     std::vector<TBlock> Blocks;
     for (const auto& [Block, Known] : Made)
