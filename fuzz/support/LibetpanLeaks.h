@@ -5,10 +5,12 @@
 // allocated in it and still holds is looked for from what the parse handed on (the session, the
 // stream, the response) and from libetpan's variables. A block nothing reaches is lost; it is
 // forgiven only when one of the functions below allocated it (with nothing but libetpan's own
-// frames between), and then it is freed there and then, with what only it points at. Every
-// block the parse handed on is ours from then on: a string our code takes out of a response and
-// loses is reported (libetpan's table of shared strings, which would keep it, is kept here, out
-// of LeakSanitizer's sight). Since a forgiven block is freed, an input's allocations and frees
+// frames between), and then it is freed there and then, with what only it points at. A known
+// function's block the parse handed on is forgiven only when libetpan drops it, freeing a block
+// that still points at it (some of its functions that free a result pass over a part), and it is
+// freed as the input ends (TInput). Any other block the parse handed on is ours from then on: a
+// string our code takes out of a response and loses is reported (libetpan's table of shared
+// strings, which would keep it, is kept here, out of LeakSanitizer's sight). Since a forgiven block is freed, an input's allocations and frees
 // stay even, so libFuzzer never finds its leak checks noisy and keeps making them after every
 // input. Each leak is listed for libetpan's maintainers in the guide (docs/architecture.md,
 // "Mail"). Include this in one file of a target.
@@ -137,14 +139,70 @@ inline void Note(void* Block, bool Known = false) {
     Made[Block] = Known || Walk.Known;
 }
 
-// Forgets a block libetpan freed; whether a known function allocated it.
+// libetpan's table of shared strings (a parse hands on the text of an MMAPString, which is freed
+// by its text), kept here in place of libetpan's own: each text's string under the text, both
+// stored inverted so that the table points at neither. A string our code takes out of a response
+// and loses is then one LeakSanitizer reports, where libetpan's table would keep it for ever.
+inline std::mutex SharedLock;
+inline std::unordered_map<uintptr_t, uintptr_t> Shared;
+
+inline uintptr_t Inverted(uintptr_t Address) {
+    return ~Address;
+}
+
+// The string whose text is at Text; 0: none.
+inline uintptr_t SharedOf(uintptr_t Text) {
+    const std::lock_guard Lock(SharedLock);
+    const auto At = Shared.find(Inverted(Text));
+    return At == Shared.end() ? 0 : Inverted(At->second);
+}
+
+// Hands Visit every pointer-sized word of the Size bytes at Begin.
+template <typename F>
+void EachWord(uintptr_t Begin, size_t Size, F Visit) {
+    for (size_t At = 0; At + sizeof(uintptr_t) <= Size; At += sizeof(uintptr_t)) {
+        uintptr_t Word;
+        std::memcpy(&Word, reinterpret_cast<const char*>(Begin + At), sizeof Word);
+        Visit(Word);
+    }
+}
+
+// The blocks a known function allocated that a parse handed on, until libetpan frees them or the
+// input ends: whether libetpan dropped one, freeing a block that still pointed at it (some of its
+// functions that free a parse's result pass over what they should free with it).
+inline thread_local std::unordered_map<uintptr_t, bool> Handed;
+
+// Forgets a block libetpan freed or moved; whether a known function allocated it.
 inline bool Forget(void* Block) {
-    if (!Block || Made.empty()) return false;
+    if (!Block) return false;
+    if (!Handed.empty()) Handed.erase(reinterpret_cast<uintptr_t>(Block));
+    if (Made.empty()) return false;
     const auto At = Made.find(Block);
     if (At == Made.end()) return false;
     const bool Known = At->second;
     Made.erase(At);
     return Known;
+}
+
+// Notes, as libetpan frees Block, which handed-on blocks it drops with it: those it points at,
+// and the string of a shared text freed as a plain block.
+inline void Drop(void* Block) {
+    if (!Block) return;
+    uintptr_t String = 0;
+    {
+        const std::lock_guard Lock(SharedLock);
+        if (const auto At = Shared.find(Inverted(reinterpret_cast<uintptr_t>(Block))); At != Shared.end()) {
+            String = Inverted(At->second);
+            Shared.erase(At);
+        }
+    }
+    if (Handed.empty()) return;
+    const auto Dropped = [](uintptr_t Address) {
+        if (const auto At = Handed.find(Address); At != Handed.end()) At->second = true;
+    };
+    if (String) Dropped(String);
+    if (__sanitizer_get_ownership(Block))
+        EachWord(reinterpret_cast<uintptr_t>(Block), __sanitizer_get_allocated_size(Block), Dropped);
 }
 
 // What libetpan calls in place of the allocators. Never inlined: each is a frame of our own
@@ -174,26 +232,9 @@ inline bool Forget(void* Block) {
     return Block;
 }
 [[gnu::noinline]] inline void Free(void* Block) {
+    Drop(Block);
     Forget(Block);
     std::free(Block);
-}
-
-// libetpan's table of shared strings (a parse hands on the text of an MMAPString, which is freed
-// by its text), kept here in place of libetpan's own: each text's string under the text, both
-// stored inverted so that the table points at neither. A string our code takes out of a response
-// and loses is then one LeakSanitizer reports, where libetpan's table would keep it for ever.
-inline std::mutex SharedLock;
-inline std::unordered_map<uintptr_t, uintptr_t> Shared;
-
-inline uintptr_t Inverted(uintptr_t Address) {
-    return ~Address;
-}
-
-// The string whose text is at Text; 0: none.
-inline uintptr_t SharedOf(uintptr_t Text) {
-    const std::lock_guard Lock(SharedLock);
-    const auto At = Shared.find(Inverted(Text));
-    return At == Shared.end() ? 0 : Inverted(At->second);
 }
 
 // A block libetpan allocated in a parse and still holds as the parse returns.
@@ -203,16 +244,6 @@ struct TBlock {
     bool Reached = false;   // something the parse handed on points at it
     bool Forgiven = false;  // a known leak, or what only one points at
 };
-
-// Hands Visit every pointer-sized word of the Size bytes at Begin.
-template <typename F>
-void EachWord(uintptr_t Begin, size_t Size, F Visit) {
-    for (size_t At = 0; At + sizeof(uintptr_t) <= Size; At += sizeof(uintptr_t)) {
-        uintptr_t Word;
-        std::memcpy(&Word, reinterpret_cast<const char*>(Begin + At), sizeof Word);
-        Visit(Word);
-    }
-}
 
 // Judges what the parse that is returning allocated and still holds, Roots being what it hands
 // on: every heap block that Roots or libetpan's variables reach (through a pointer to its start,
@@ -259,6 +290,8 @@ inline void Judge(std::initializer_list<const void*> Roots) {
         Next.pop_back();
         EachWord(Begin, Size, ReachWord);
     }
+    for (const TBlock& Block : Blocks)
+        if (Block.Known && Block.Reached) Handed[Block.Begin] = false;
     std::vector<TBlock*> Lost;
     for (TBlock& Block : Blocks)
         if (Block.Known && !Block.Reached) {
@@ -294,6 +327,21 @@ public:
     TParse& operator=(const TParse&) = delete;
     void Returns(std::initializer_list<const void*> Roots) {
         if (Parses == 1) Judge(Roots);
+    }
+};
+
+// An input to a fuzz target; as it ends (every session over), the blocks libetpan dropped are
+// freed. Made first in the target's input function.
+class TInput {
+public:
+    TInput() = default;
+    TInput(const TInput&) = delete;
+    TInput& operator=(const TInput&) = delete;
+    ~TInput() {
+        for (const auto& [Block, Dropped] : Handed)
+            if (Dropped && __sanitizer_get_ownership(reinterpret_cast<void*>(Block)))
+                std::free(reinterpret_cast<void*>(Block));
+        Handed.clear();
     }
 };
 
