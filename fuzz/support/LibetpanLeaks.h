@@ -68,11 +68,14 @@ constexpr const char* Debian20_5 = "cddef0420c99c1399a907098dc65edd1679df55b";
 constexpr TKnown Known[] = {
     // The greeting of a server that answers BYE.
     {"mailimap_greeting_new"},
-    // A string of a list in a FETCH response that fails to parse further on.
+    // A string of a list in a FETCH response that fails to parse further on; a body's encoding
+    // given as an atom, which its free takes for a shared text and leaves; a flag given as a
+    // quoted string, freed as a plain block, which loses its MMAPString.
     {"mailimap_astring_parse"},
     // A literal's text in a FETCH response that fails to parse further on.
     {"mailimap_nstring_parse"},
-    // An atom of a list in a response that fails to parse further on.
+    // An atom of a list in a response that fails to parse further on; a body's id given as an
+    // atom, which its free takes for a shared text and leaves.
     {"mailimap_atom_parse"},
     // A parameter list of a body's structure in a response that fails to parse further on.
     {"mailimap_body_fld_param_new"},
