@@ -334,16 +334,36 @@ public:
 };
 
 // An input to a fuzz target; as it ends (every session over), the blocks libetpan dropped are
-// freed. Made first in the target's input function.
+// freed, with the handed-on blocks only they point at and the string of a dropped shared text.
+// Made first in the target's input function.
 class TInput {
 public:
     TInput() = default;
     TInput(const TInput&) = delete;
     TInput& operator=(const TInput&) = delete;
     ~TInput() {
+        std::vector<uintptr_t> Gone;
+        const auto Goes = [&Gone](uintptr_t Address) {
+            const auto At = Handed.find(Address);
+            if (At == Handed.end() || At->second) return;
+            At->second = true;
+            Gone.push_back(Address);
+        };
         for (const auto& [Block, Dropped] : Handed)
-            if (Dropped && __sanitizer_get_ownership(reinterpret_cast<void*>(Block)))
-                std::free(reinterpret_cast<void*>(Block));
+            if (Dropped) Gone.push_back(Block);
+        for (size_t I = 0; I < Gone.size(); ++I) {
+            const void* Block = reinterpret_cast<const void*>(Gone[I]);
+            if (!__sanitizer_get_ownership(Block)) continue;
+            EachWord(Gone[I], __sanitizer_get_allocated_size(Block), Goes);
+            if (const uintptr_t String = SharedOf(Gone[I])) Goes(String);
+        }
+        for (const uintptr_t Block : Gone) {
+            {
+                const std::lock_guard Lock(SharedLock);
+                Shared.erase(Inverted(Block));
+            }
+            if (__sanitizer_get_ownership(reinterpret_cast<void*>(Block))) std::free(reinterpret_cast<void*>(Block));
+        }
         Handed.clear();
     }
 };
