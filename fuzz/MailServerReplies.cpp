@@ -117,6 +117,7 @@ void Send(IMailClient& Client) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Size == 0) return 0;
+    const LibetpanLeaks::TInput Input;
     TServerSide Side{reinterpret_cast<const char*>(Data) + 1, reinterpret_cast<const char*>(Data) + Size};
     const auto Connect = [&Side]() -> mailstream* {
         mailstream_low* Low = mailstream_low_new(&Side, &ServerDriver);
