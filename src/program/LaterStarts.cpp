@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -28,15 +29,11 @@ std::string WorkingFolder() {
 // On the answering thread: a confirmed request's files go to the GUI thread's queue, which opens
 // them when it is free, in the order the starts came.
 void HandToTheWindow(const TStartRequest& Request) {
-    auto Arguments = std::make_shared<const std::vector<std::string>>(AbsoluteArguments(Request));
-    ThreadCheck::Handed(Arguments.get());
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [Arguments] {
-            ThreadCheck::Received(Arguments.get());
-            if (Lumivex1) OpenLaterStart(*Lumivex1, *Arguments);
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(QCoreApplication::instance(),
+                              ThreadCheck::HandedCall([Arguments = AbsoluteArguments(Request)] {
+                                  if (Lumivex1) OpenLaterStart(*Lumivex1, Arguments);
+                              }),
+                              Qt::QueuedConnection);
 }
 
 }  // namespace

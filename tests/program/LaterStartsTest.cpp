@@ -443,7 +443,7 @@ TEST_F(LaterStarts, ConnectionsThatNeverSendBlockNoStartAndAreClosedInTime) {
     ASSERT_EQ(::send(Idle.back(), "lumivex-start", 13, MSG_NOSIGNAL), 13);
     for (const int Fd : Idle) ASSERT_GE(Fd, 0);
     // Every place is taken: the start waits in the socket's queue. (A program of its own: a
-    // forked child would hold the connections' descriptors open as well.)
+    // forked child would hold the connections' descriptors open for as long as it runs.)
     TChild Later(StartProgramProcess({Path("pics/a.jpg")}, Path("pics")));
     Running.Listener->Settle();
     Ticks += 3000 - 1;
@@ -452,12 +452,14 @@ TEST_F(LaterStarts, ConnectionsThatNeverSendBlockNoStartAndAreClosedInTime) {
     EXPECT_FALSE(ChildProcess::HasEnded(Later.Pid())) << "taken while every place was held";
     Ticks += 1;
     Running.Listener->Settle();
+    // Taken once the places were given up; and once it has ended, no copy of the connections
+    // that a child held between its fork and its exec is left open.
+    const ChildProcess::TEnd End = Later.Wait();
+    EXPECT_TRUE(End.Succeeded()) << "the later start " << End.Words();
     for (const int Fd : Idle) {
         EXPECT_TRUE(ClosedByPeer(Fd)) << "still open after its time";
         ::close(Fd);
     }
-    const ChildProcess::TEnd End = Later.Wait();
-    EXPECT_TRUE(End.Succeeded()) << "the later start " << End.Words();
     Running.Listener->Settle();
     const std::lock_guard Guard(Lock);
     ASSERT_EQ(Taken.size(), 1u);
