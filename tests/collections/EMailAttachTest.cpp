@@ -176,10 +176,18 @@ TEST(EMailAttach, EveryNameTypedIsAttachedOrNamedAsRefused) {
                 Box->reject();
                 return false;
             });
-            Dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
-            Clicked = true;
-            StillOpen = Dialog->isVisible();
-            if (StillOpen) Dialog->reject();
+            // Open once the dialog has taken in what was typed (its list may still be filling on
+            // a loaded machine, and Open is off until then), as a user clicks it.
+            WhenReady([&Clicked, &StillOpen, Shown = QPointer<QFileDialog>(Dialog), Waits = 0]() mutable {
+                if (!Shown) return true;
+                QPushButton* Open = Shown->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
+                if (!Open->isEnabled() && ++Waits < 500) return false;
+                Open->click();
+                Clicked = true;
+                StillOpen = Shown->isVisible();
+                if (StillOpen) Shown->reject();
+                return true;
+            });
             return true;
         });
         T.W().OpenAttBtnClick(nullptr);
