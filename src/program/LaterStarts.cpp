@@ -74,8 +74,6 @@ void ListenForLaterStarts() {
     if (!Listener) return;
     TStartAnswering Answering;
     Answering.Taken = HandToTheWindow;
-    Answering.MostConnections = LaterStartsReadAtOnce;
-    Answering.SendTimeMs = LaterStartSendTime;
     Listener->AnswerLaterStarts(std::move(Answering));
 }
 

@@ -11,12 +11,6 @@
 
 // How long a later start waits for the running program's answer.
 inline constexpr std::chrono::milliseconds LaterStartAnswerWait{5000};
-// How long the running program gives a later start's connection to send its request and confirm
-// the answer (milliseconds): one that has not is closed, so that connections that never send hold
-// no place of those read at once.
-inline constexpr unsigned LaterStartSendTime = 3000;
-// Later starts read at once; more wait in the socket's queue.
-inline constexpr size_t LaterStartsReadAtOnce = 64;
 
 // Makes the user folder when it is missing, then claims it for this start, or hands Arguments
 // (with the working folder) to the program running with it. A claim this start won is kept until

@@ -446,7 +446,7 @@ TEST_F(LaterStarts, ConnectionsThatNeverSendBlockNoStartAndAreClosedInTime) {
     // forked child would hold the connections' descriptors open for as long as it runs.)
     TChild Later(StartProgramProcess({Path("pics/a.jpg")}, Path("pics")));
     Running.Listener->Settle();
-    Ticks += 3000 - 1;
+    Ticks += TStartAnswering{}.SendTimeMs - 1;
     Running.Listener->Settle();
     for (const int Fd : Idle) EXPECT_FALSE(ClosedByPeer(Fd)) << "closed before its time";
     EXPECT_FALSE(ChildProcess::HasEnded(Later.Pid())) << "taken while every place was held";
