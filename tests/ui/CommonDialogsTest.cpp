@@ -106,7 +106,8 @@ TEST(CommonDialogs, TheReplaceQuestionNamesTheFileALinkLeadsTo) {
             QTimer::singleShot(0, [&] {
                 auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 if (!Box) return;
-                Questions.push_back(Box->text().toStdString());
+                // Without the break chances the box puts into long names.
+                Questions.push_back(Box->text().remove(QChar(0x200B)).toStdString());
                 Box->button(Yes ? QMessageBox::Yes : QMessageBox::No)->click();
             });
             static_cast<QDialog*>(Files)->accept();
