@@ -56,7 +56,9 @@ public:
     std::string Path() const { return FDir.path().toStdString(); }
 
 private:
-    QTemporaryDir FDir;
+    // Short, as the system's runtime folders are, whatever TMPDIR is: the sockets in it must fit a
+    // socket's address (107 bytes).
+    QTemporaryDir FDir{"/tmp/lumivex-runtime-XXXXXX"};
 };
 
 // Runs the event loop until what the later starts that have ended handed over has been done (each

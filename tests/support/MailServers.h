@@ -182,7 +182,10 @@ public:
     int Smtp = 0, Smtps = 0, SmtpPlain = 0;       // STARTTLS required, implicit TLS, no STARTTLS
     int ImapPlain = 0, Pop3Plain = 0;             // no STARTTLS; log-ons noted
 
-    TMailServers() { FDir.setAutoRemove(true); }
+    TMailServers() {
+        FDir.setAutoRemove(true);
+        FRun.setAutoRemove(true);
+    }
     ~TMailServers() { Stop(); }
     TMailServers(const TMailServers&) = delete;
     TMailServers& operator=(const TMailServers&) = delete;
@@ -192,19 +195,21 @@ public:
         if (QStandardPaths::findExecutable("dovecot", {"/usr/sbin", "/sbin"}).isEmpty())
             return "dovecot is not installed";
         if (QStandardPaths::findExecutable("openssl").isEmpty()) return "openssl is not installed";
-        if (!FDir.isValid()) return "no temporary folder";
+        if (!FDir.isValid() || !FRun.isValid()) return "no temporary folder";
         FOwner = MailOwner();
         if (FOwner.User.empty()) return "no user to own the mail";
         // Dovecot's processes run as the mail's owner and must reach the maildir.
         ::chmod(FDir.path().toLocal8Bit().constData(), 0711);
+        ::chmod(FRun.path().toLocal8Bit().constData(), 0711);
         if (std::string Why = MakeCertificates(); !Why.empty()) return Why;
         int* const Listeners[] = {&Imap, &Imaps, &Pop3, &Pop3s, &Smtp, &Smtps, &SmtpPlain, &ImapPlain, &Pop3Plain};
         const std::vector<int> Ports = FreePorts(std::size(Listeners));
         if (Ports.empty()) return "no free port on 127.0.0.1";
         for (size_t I = 0; I < Ports.size(); ++I) *Listeners[I] = Ports[I];
         QDir Root(FDir.path());
-        for (const char* Sub : {"run", "state", "home", "Maildir/new", "Maildir/cur", "Maildir/tmp"})
+        for (const char* Sub : {"state", "home", "Maildir/new", "Maildir/cur", "Maildir/tmp"})
             Root.mkpath(Sub);
+        QDir(FRun.path()).mkpath("run");
         if (::getuid() == 0)
             for (const char* Own : {"home", "Maildir", "Maildir/new", "Maildir/cur", "Maildir/tmp"})
                 if (::chown(Path(Own).c_str(), FOwner.Uid, FOwner.Gid) != 0)
@@ -347,7 +352,7 @@ private:
         WriteText(
             QString::fromStdString(D + "/dovecot.conf"),
             QString::fromStdString(
-                "base_dir = " + D + "/run\nstate_dir = " + D + "/state\nlog_path = " + D + "/dovecot.log\n" +
+                "base_dir = " + FRun.path().toStdString() + "/run\nstate_dir = " + D + "/state\nlog_path = " + D + "/dovecot.log\n" +
                 "protocols = imap pop3\nlisten = 127.0.0.1\n" + "ssl = required\nssl_cert = <" + D +
                 "/server.pem\nssl_key = <" + D + "/server.key\n" +
                 "disable_plaintext_auth = yes\nauth_mechanisms = plain login\nauth_failure_delay = 0\n" +
@@ -415,6 +420,9 @@ private:
     }
 
     QTemporaryDir FDir;
+    // Dovecot's sockets, whose paths must fit a socket's address (107 bytes) whatever TMPDIR is: a
+    // short folder of their own.
+    QTemporaryDir FRun{"/tmp/lumivex-dovecot-XXXXXX"};
     TMailOwner FOwner;
     QProcess FDovecot, FScript;
 };
