@@ -1,7 +1,8 @@
 // One program per user folder, whatever the session: a later start hands its command line to the
-// running program and ends; a running program that does not answer, or that runs out of reach,
-// is named; a file system without locks is no lock held; a start that gave up is not acted on;
-// connections that never send block nobody; a program of another user folder runs beside.
+// running program and ends once the program has said that it took it; a running program that does
+// not answer, or that runs out of reach, is named; a file system without locks is no lock held; a
+// start that gave up is not acted on; connections that never send block nobody; a program of
+// another user folder runs beside.
 #include "../support/RunEvents.h"
 #include "LaterStartSupport.h"
 #include "ProgramStartSupport.h"
@@ -28,6 +29,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <functional>
 #include <mutex>
 #include <cstdio>
 #include <filesystem>
@@ -81,6 +83,90 @@ bool ClosedByPeer(int Fd) {
     char Byte;
     return ::recv(Fd, &Byte, 1, MSG_DONTWAIT) == 0;
 }
+
+// Stands on the socket path of a running program in its place and passes on what a later start
+// and the program send each other, but for the start's confirmation, which it holds until
+// Release: the test decides what happens between the start's confirming and the program's
+// reading the confirmation. One exchange.
+class TConfirmationHold {
+public:
+    // Takes the socket path Path over from the program listening there, which keeps listening
+    // under a name as long.
+    explicit TConfirmationHold(const std::string& Path) : FProgramPath(Path.substr(0, Path.size() - 5) + ".held") {
+        EXPECT_EQ(::rename(Path.c_str(), FProgramPath.c_str()), 0) << Path;
+        sockaddr_un Address{};
+        Address.sun_family = AF_UNIX;
+        std::snprintf(Address.sun_path, sizeof Address.sun_path, "%s", Path.c_str());
+        FListening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_EQ(::bind(FListening, reinterpret_cast<const sockaddr*>(&Address), sizeof Address), 0);
+        EXPECT_EQ(::listen(FListening, 1), 0);
+    }
+    ~TConfirmationHold() {
+        for (const int Fd : {FListening, FStart, FProgram})
+            if (Fd >= 0) ::close(Fd);
+    }
+    TConfirmationHold(const TConfirmationHold&) = delete;
+    TConfirmationHold& operator=(const TConfirmationHold&) = delete;
+
+    // Takes the next start's connection and passes on what comes, both ways, until the start has
+    // confirmed the program's answer (true) or either has ended the exchange (false).
+    bool PassUntilConfirmed() {
+        pollfd Poll{FListening, POLLIN, 0};
+        if (::poll(&Poll, 1, HandOverSeconds * 1000) != 1) {
+            ADD_FAILURE() << "no start came";
+            return false;
+        }
+        FStart = ::accept4(FListening, nullptr, nullptr, SOCK_CLOEXEC);
+        FProgram = Connect(FProgramPath);
+        if (FStart < 0 || FProgram < 0) {
+            ADD_FAILURE() << "the start's or the program's end could not be reached";
+            return false;
+        }
+        return Pass(true);
+    }
+    // Passes the confirmation on (to a program that may have closed the connection or ended by
+    // now), then what comes, until the exchange has ended.
+    void Release() {
+        [[maybe_unused]] const ssize_t Sent = ::send(FProgram, FHeld.data(), FHeld.size(), MSG_NOSIGNAL);
+        Pass(false);
+    }
+
+private:
+    // Passes on what comes until either side ends the exchange, which the other is then told by
+    // the connection's end; with Hold, until the start sends once the program has answered.
+    bool Pass(bool Hold) {
+        for (bool Answered = false;;) {
+            pollfd Polls[] = {{FStart, POLLIN, 0}, {FProgram, POLLIN, 0}};
+            if (::poll(Polls, 2, HandOverSeconds * 1000) <= 0) {
+                ADD_FAILURE() << "the exchange stalled";
+                return false;
+            }
+            for (int Side = 1; Side >= 0; --Side) {
+                if (!Polls[Side].revents) continue;
+                int& From = Side ? FProgram : FStart;
+                int& To = Side ? FStart : FProgram;
+                char Buffer[65536];
+                const ssize_t Got = ::recv(From, Buffer, sizeof Buffer, 0);
+                if (Got <= 0) {
+                    ::close(From);
+                    ::close(To);
+                    From = To = -1;
+                    return false;
+                }
+                if (!Side && Hold && Answered) {
+                    FHeld.assign(Buffer, static_cast<size_t>(Got));
+                    return true;
+                }
+                Answered = Answered || Side;
+                EXPECT_EQ(::send(To, Buffer, static_cast<size_t>(Got), MSG_NOSIGNAL), Got);
+            }
+        }
+    }
+
+    std::string FProgramPath;
+    int FListening = -1, FStart = -1, FProgram = -1;
+    std::string FHeld;
+};
 
 // The running program is this test process: its main form, and the claim on its user folder;
 // the runtime folders are the test's own.
@@ -419,6 +505,62 @@ TEST_F(LaterStarts, AStartThatGaveUpIsNotActedOn) {
     EXPECT_EQ(Lumivex1->LastFile, "") << "the start that gave up had its file opened";
 }
 
+// A start says that it handed over only once the running program has said that it took the
+// request, which it does once it has read the start's confirmation on a connection it still holds:
+// a confirmation that comes after the connection's time is up, or to a program that has ended
+// meanwhile, is neither taken nor told as handed over.
+TEST_F(LaterStarts, AStartHandsOverOnlyOnceTheProgramSaysItTookTheRequest) {
+    const std::string Folder = Home.path().toStdString();
+    const TStartRequest Request{Path("pics"), {"a.jpg"}};
+    using TBetween = std::function<void(TStartClaim& Running, std::atomic<uint64_t>& Ticks)>;
+    const struct {
+        const char* What;
+        TStartRequest Request;
+        TBetween Between;  // between the start's confirming and the program's reading
+        TStartClaim::TOutcome Outcome;
+    } Cases[] = {
+        {"read at once", Request, nullptr, TStartClaim::HandedOver},
+        {"read once the connection's time is up", Request,
+         [](TStartClaim& Running, std::atomic<uint64_t>& Ticks) {
+             Ticks += TStartAnswering{}.SendTimeMs;
+             Running.Listener->Settle();
+         },
+         TStartClaim::NoAnswer},
+        {"the program ends first", Request, [](TStartClaim& Running, std::atomic<uint64_t>&) { Running.Listener.reset(); },
+         TStartClaim::NoAnswer},
+        {"refused: nothing to confirm", {"relative", {"a.jpg"}}, nullptr, TStartClaim::Refused},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        std::atomic<uint64_t> Ticks{1000};
+        std::mutex Lock;
+        std::vector<TStartRequest> Taken;
+        TStartClaim Running = ClaimUserFolder(Folder, {"/", {}}, std::chrono::seconds(1));
+        ASSERT_EQ(Running.Outcome, TStartClaim::First) << Running.Error;
+        TStartAnswering Answering;
+        Answering.Taken = [&](TStartRequest Taking) {
+            const std::lock_guard Guard(Lock);
+            Taken.push_back(std::move(Taking));
+        };
+        Answering.Ticks = [&Ticks] { return Ticks.load(); };
+        Running.Listener->AnswerLaterStarts(std::move(Answering));
+        TConfirmationHold Hold(Running.Listener->SocketPath());
+        TChild Later(ClaimInChild(Folder, C.Request, std::chrono::seconds(HandOverSeconds)));
+        const bool Confirmed = Hold.PassUntilConfirmed();
+        EXPECT_EQ(Confirmed, C.Outcome != TStartClaim::Refused);
+        if (Confirmed && C.Between) C.Between(Running, Ticks);
+        if (Confirmed) Hold.Release();
+        const ChildProcess::TEnd End = Later.Wait();
+        EXPECT_TRUE(End.ExitedWith(C.Outcome))
+            << "the later start " << End.Words() << ", not with " << testing::PrintToString(C.Outcome) << " ("
+            << static_cast<int>(C.Outcome) << ")";
+        // A start that has ended as handed over was taken before it ended.
+        const std::lock_guard Guard(Lock);
+        EXPECT_EQ(Taken, C.Outcome == TStartClaim::HandedOver ? std::vector<TStartRequest>{C.Request}
+                                                              : std::vector<TStartRequest>{});
+    }
+}
+
 // Connections that never send (a hung start, any local program) block no later start for longer
 // than their time: each is closed once it is up, and a start waiting behind them is then taken.
 TEST_F(LaterStarts, ConnectionsThatNeverSendBlockNoStartAndAreClosedInTime) {
@@ -460,7 +602,6 @@ TEST_F(LaterStarts, ConnectionsThatNeverSendBlockNoStartAndAreClosedInTime) {
         EXPECT_TRUE(ClosedByPeer(Fd)) << "still open after its time";
         ::close(Fd);
     }
-    Running.Listener->Settle();
     const std::lock_guard Guard(Lock);
     ASSERT_EQ(Taken.size(), 1u);
     EXPECT_EQ(Taken[0].Arguments, std::vector<std::string>{Path("pics/a.jpg")});
