@@ -29,10 +29,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -83,6 +85,45 @@ bool ClosedByPeer(int Fd) {
     char Byte;
     return ::recv(Fd, &Byte, 1, MSG_DONTWAIT) == 0;
 }
+
+// The answering thread's clock, moved by hand, which can also hold that thread where it looks at
+// the clock at the top of a round, before it looks at its connections.
+class THandClock {
+public:
+    uint64_t Now() {
+        std::unique_lock Lock(FLock);
+        FWaiting = FHolding;
+        FChanged.notify_all();
+        FChanged.wait(Lock, [this] { return !FHolding; });
+        FWaiting = false;
+        return FNow;
+    }
+    // Has the answering thread of Listener stop where it next looks at the clock, which Settle has
+    // it do at once; returns once it waits there.
+    void Hold(TStartListener& Listener) {
+        std::unique_lock Lock(FLock);
+        FHolding = true;
+        FSettling = std::thread([&Listener] { Listener.Settle(); });
+        FChanged.wait(Lock, [this] { return FWaiting; });
+    }
+    // Lets the thread go on, and returns once it has looked at what had come meanwhile.
+    void Free() {
+        {
+            const std::lock_guard Guard(FLock);
+            FHolding = false;
+        }
+        FChanged.notify_all();
+        FSettling.join();
+    }
+
+private:
+    std::mutex FLock;
+    std::condition_variable FChanged;
+    uint64_t FNow = 1000;
+    bool FHolding = false;
+    bool FWaiting = false;
+    std::thread FSettling;
+};
 
 // Stands on the socket path of a running program in its place and passes on what a later start
 // and the program send each other, but for the start's confirmation, which it holds until
@@ -558,6 +599,48 @@ TEST_F(LaterStarts, AStartHandsOverOnlyOnceTheProgramSaysItTookTheRequest) {
         const std::lock_guard Guard(Lock);
         EXPECT_EQ(Taken, C.Outcome == TStartClaim::HandedOver ? std::vector<TStartRequest>{C.Request}
                                                               : std::vector<TStartRequest>{});
+    }
+}
+
+// The program takes a confirmed request once it has read all that came: a start that has gone
+// after confirming, before the program read the confirmation (it gave up waiting, or was killed),
+// has taken it back. A start that stays is told that its request was taken.
+TEST_F(LaterStarts, AConfirmationFollowedByTheStartsEndIsNotTaken) {
+    const TStartRequest Request{Path("pics"), {"a.jpg"}};
+    for (const bool Goes : {false, true}) {
+        SCOPED_TRACE(Goes ? "the start goes" : "the start stays");
+        THandClock Clock;
+        std::mutex Lock;
+        std::vector<TStartRequest> Taken;
+        TStartClaim Running = ClaimUserFolder(Home.path().toStdString(), {"/", {}}, std::chrono::seconds(1));
+        ASSERT_EQ(Running.Outcome, TStartClaim::First) << Running.Error;
+        TStartAnswering Answering;
+        Answering.Taken = [&](TStartRequest Taking) {
+            const std::lock_guard Guard(Lock);
+            Taken.push_back(std::move(Taking));
+        };
+        Answering.Ticks = [&Clock] { return Clock.Now(); };
+        Running.Listener->AnswerLaterStarts(std::move(Answering));
+        const int Start = Connect(Running.Listener->SocketPath());
+        ASSERT_GE(Start, 0);
+        const std::string Bytes = EncodeStartRequest(Request);
+        ASSERT_EQ(::send(Start, Bytes.data(), Bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(Bytes.size()));
+        char Answer[6] = {};
+        ASSERT_EQ(::recv(Start, Answer, 3, MSG_WAITALL), 3);
+        ASSERT_EQ(std::string(Answer, 3), "ok\n");
+        // The confirmation, and with Goes the connection's end, are all there when the program looks.
+        Clock.Hold(*Running.Listener);
+        EXPECT_EQ(::send(Start, "y", 1, MSG_NOSIGNAL), 1);
+        if (Goes) ::close(Start);
+        Clock.Free();
+        {
+            const std::lock_guard Guard(Lock);
+            EXPECT_EQ(Taken, Goes ? std::vector<TStartRequest>{} : std::vector<TStartRequest>{Request});
+        }
+        if (Goes) continue;
+        EXPECT_EQ(::recv(Start, Answer, sizeof Answer, MSG_WAITALL), 6);
+        EXPECT_EQ(std::string(Answer, sizeof Answer), "taken\n");
+        ::close(Start);
     }
 }
 
