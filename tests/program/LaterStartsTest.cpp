@@ -27,7 +27,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <functional>
@@ -98,6 +97,10 @@ public:
         FWaiting = false;
         return FNow;
     }
+    void Add(uint64_t Ms) {
+        const std::lock_guard Guard(FLock);
+        FNow += Ms;
+    }
     // Has the answering thread of Listener stop where it next looks at the clock, which Settle has
     // it do at once; returns once it waits there.
     void Hold(TStartListener& Listener) {
@@ -123,6 +126,35 @@ private:
     bool FHolding = false;
     bool FWaiting = false;
     std::thread FSettling;
+};
+
+// A running program's claim on a user folder, made in this test process, whose answering thread
+// runs on a clock moved by hand and keeps what it takes.
+class THandAnswered {
+    std::mutex FLock;
+    std::vector<TStartRequest> FTaken;  // under FLock
+
+public:
+    THandAnswered(const std::string& Folder, size_t MostConnections = TStartAnswering{}.MostConnections)
+        : Running(ClaimUserFolder(Folder, {"/", {}}, std::chrono::seconds(1))) {
+        if (!Running.Listener) return;
+        TStartAnswering Answering;
+        Answering.Taken = [this](TStartRequest Request) {
+            const std::lock_guard Guard(FLock);
+            FTaken.push_back(std::move(Request));
+        };
+        Answering.MostConnections = MostConnections;
+        Answering.Ticks = [this] { return Clock.Now(); };
+        Running.Listener->AnswerLaterStarts(std::move(Answering));
+    }
+    std::vector<TStartRequest> Taken() {
+        const std::lock_guard Guard(FLock);
+        return FTaken;
+    }
+
+    THandClock Clock;
+    // Last, so that its answering thread ends before what it uses goes.
+    TStartClaim Running;
 };
 
 // Stands on the socket path of a running program in its place and passes on what a later start
@@ -553,7 +585,7 @@ TEST_F(LaterStarts, AStartThatGaveUpIsNotActedOn) {
 TEST_F(LaterStarts, AStartHandsOverOnlyOnceTheProgramSaysItTookTheRequest) {
     const std::string Folder = Home.path().toStdString();
     const TStartRequest Request{Path("pics"), {"a.jpg"}};
-    using TBetween = std::function<void(TStartClaim& Running, std::atomic<uint64_t>& Ticks)>;
+    using TBetween = std::function<void(THandAnswered& Program)>;
     const struct {
         const char* What;
         TStartRequest Request;
@@ -562,42 +594,31 @@ TEST_F(LaterStarts, AStartHandsOverOnlyOnceTheProgramSaysItTookTheRequest) {
     } Cases[] = {
         {"read at once", Request, nullptr, TStartClaim::HandedOver},
         {"read once the connection's time is up", Request,
-         [](TStartClaim& Running, std::atomic<uint64_t>& Ticks) {
-             Ticks += TStartAnswering{}.SendTimeMs;
-             Running.Listener->Settle();
+         [](THandAnswered& Program) {
+             Program.Clock.Add(TStartAnswering{}.SendTimeMs);
+             Program.Running.Listener->Settle();
          },
          TStartClaim::NoAnswer},
-        {"the program ends first", Request, [](TStartClaim& Running, std::atomic<uint64_t>&) { Running.Listener.reset(); },
+        {"the program ends first", Request, [](THandAnswered& Program) { Program.Running.Listener.reset(); },
          TStartClaim::NoAnswer},
         {"refused: nothing to confirm", {"relative", {"a.jpg"}}, nullptr, TStartClaim::Refused},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.What);
-        std::atomic<uint64_t> Ticks{1000};
-        std::mutex Lock;
-        std::vector<TStartRequest> Taken;
-        TStartClaim Running = ClaimUserFolder(Folder, {"/", {}}, std::chrono::seconds(1));
-        ASSERT_EQ(Running.Outcome, TStartClaim::First) << Running.Error;
-        TStartAnswering Answering;
-        Answering.Taken = [&](TStartRequest Taking) {
-            const std::lock_guard Guard(Lock);
-            Taken.push_back(std::move(Taking));
-        };
-        Answering.Ticks = [&Ticks] { return Ticks.load(); };
-        Running.Listener->AnswerLaterStarts(std::move(Answering));
-        TConfirmationHold Hold(Running.Listener->SocketPath());
+        THandAnswered Program(Folder);
+        ASSERT_EQ(Program.Running.Outcome, TStartClaim::First) << Program.Running.Error;
+        TConfirmationHold Hold(Program.Running.Listener->SocketPath());
         TChild Later(ClaimInChild(Folder, C.Request, std::chrono::seconds(HandOverSeconds)));
         const bool Confirmed = Hold.PassUntilConfirmed();
         EXPECT_EQ(Confirmed, C.Outcome != TStartClaim::Refused);
-        if (Confirmed && C.Between) C.Between(Running, Ticks);
+        if (Confirmed && C.Between) C.Between(Program);
         if (Confirmed) Hold.Release();
         const ChildProcess::TEnd End = Later.Wait();
         EXPECT_TRUE(End.ExitedWith(C.Outcome))
             << "the later start " << End.Words() << ", not with " << testing::PrintToString(C.Outcome) << " ("
             << static_cast<int>(C.Outcome) << ")";
         // A start that has ended as handed over was taken before it ended.
-        const std::lock_guard Guard(Lock);
-        EXPECT_EQ(Taken, C.Outcome == TStartClaim::HandedOver ? std::vector<TStartRequest>{C.Request}
+        EXPECT_EQ(Program.Taken(), C.Outcome == TStartClaim::HandedOver ? std::vector<TStartRequest>{C.Request}
                                                               : std::vector<TStartRequest>{});
     }
 }
@@ -609,19 +630,9 @@ TEST_F(LaterStarts, AConfirmationFollowedByTheStartsEndIsNotTaken) {
     const TStartRequest Request{Path("pics"), {"a.jpg"}};
     for (const bool Goes : {false, true}) {
         SCOPED_TRACE(Goes ? "the start goes" : "the start stays");
-        THandClock Clock;
-        std::mutex Lock;
-        std::vector<TStartRequest> Taken;
-        TStartClaim Running = ClaimUserFolder(Home.path().toStdString(), {"/", {}}, std::chrono::seconds(1));
-        ASSERT_EQ(Running.Outcome, TStartClaim::First) << Running.Error;
-        TStartAnswering Answering;
-        Answering.Taken = [&](TStartRequest Taking) {
-            const std::lock_guard Guard(Lock);
-            Taken.push_back(std::move(Taking));
-        };
-        Answering.Ticks = [&Clock] { return Clock.Now(); };
-        Running.Listener->AnswerLaterStarts(std::move(Answering));
-        const int Start = Connect(Running.Listener->SocketPath());
+        THandAnswered Program(Home.path().toStdString());
+        ASSERT_EQ(Program.Running.Outcome, TStartClaim::First) << Program.Running.Error;
+        const int Start = Connect(Program.Running.Listener->SocketPath());
         ASSERT_GE(Start, 0);
         const std::string Bytes = EncodeStartRequest(Request);
         ASSERT_EQ(::send(Start, Bytes.data(), Bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(Bytes.size()));
@@ -629,14 +640,11 @@ TEST_F(LaterStarts, AConfirmationFollowedByTheStartsEndIsNotTaken) {
         ASSERT_EQ(::recv(Start, Answer, 3, MSG_WAITALL), 3);
         ASSERT_EQ(std::string(Answer, 3), "ok\n");
         // The confirmation, and with Goes the connection's end, are all there when the program looks.
-        Clock.Hold(*Running.Listener);
+        Program.Clock.Hold(*Program.Running.Listener);
         EXPECT_EQ(::send(Start, "y", 1, MSG_NOSIGNAL), 1);
         if (Goes) ::close(Start);
-        Clock.Free();
-        {
-            const std::lock_guard Guard(Lock);
-            EXPECT_EQ(Taken, Goes ? std::vector<TStartRequest>{} : std::vector<TStartRequest>{Request});
-        }
+        Program.Clock.Free();
+        EXPECT_EQ(Program.Taken(), Goes ? std::vector<TStartRequest>{} : std::vector<TStartRequest>{Request});
         if (Goes) continue;
         EXPECT_EQ(::recv(Start, Answer, sizeof Answer, MSG_WAITALL), 6);
         EXPECT_EQ(std::string(Answer, sizeof Answer), "taken\n");
@@ -648,19 +656,9 @@ TEST_F(LaterStarts, AConfirmationFollowedByTheStartsEndIsNotTaken) {
 // than their time: each is closed once it is up, and a start waiting behind them is then taken.
 TEST_F(LaterStarts, ConnectionsThatNeverSendBlockNoStartAndAreClosedInTime) {
     const std::string Folder = Home.path().toStdString();
-    TStartClaim Running = ClaimUserFolder(Folder, {"/", {}}, std::chrono::seconds(1));
+    THandAnswered Program(Folder, 4);
+    TStartClaim& Running = Program.Running;
     ASSERT_EQ(Running.Outcome, TStartClaim::First) << Running.Error;
-    std::atomic<uint64_t> Ticks{1000};
-    std::mutex Lock;
-    std::vector<TStartRequest> Taken;
-    TStartAnswering Answering;
-    Answering.Taken = [&](TStartRequest Request) {
-        const std::lock_guard Guard(Lock);
-        Taken.push_back(std::move(Request));
-    };
-    Answering.MostConnections = 4;
-    Answering.Ticks = [&Ticks] { return Ticks.load(); };
-    Running.Listener->AnswerLaterStarts(std::move(Answering));
     std::vector<int> Idle;
     for (int I = 0; I < 3; ++I) Idle.push_back(Connect(Running.Listener->SocketPath()));
     // One more has sent the start of a request only.
@@ -671,11 +669,11 @@ TEST_F(LaterStarts, ConnectionsThatNeverSendBlockNoStartAndAreClosedInTime) {
     // forked child would hold the connections' descriptors open for as long as it runs.)
     TChild Later(StartProgramProcess({Path("pics/a.jpg")}, Path("pics")));
     Running.Listener->Settle();
-    Ticks += TStartAnswering{}.SendTimeMs - 1;
+    Program.Clock.Add(TStartAnswering{}.SendTimeMs - 1);
     Running.Listener->Settle();
     for (const int Fd : Idle) EXPECT_FALSE(ClosedByPeer(Fd)) << "closed before its time";
     EXPECT_FALSE(ChildProcess::HasEnded(Later.Pid())) << "taken while every place was held";
-    Ticks += 1;
+    Program.Clock.Add(1);
     Running.Listener->Settle();
     // Taken once the places were given up; and once it has ended, no copy of the connections
     // that a child held between its fork and its exec is left open.
@@ -685,7 +683,7 @@ TEST_F(LaterStarts, ConnectionsThatNeverSendBlockNoStartAndAreClosedInTime) {
         EXPECT_TRUE(ClosedByPeer(Fd)) << "still open after its time";
         ::close(Fd);
     }
-    const std::lock_guard Guard(Lock);
+    const std::vector<TStartRequest> Taken = Program.Taken();
     ASSERT_EQ(Taken.size(), 1u);
     EXPECT_EQ(Taken[0].Arguments, std::vector<std::string>{Path("pics/a.jpg")});
 }
