@@ -27,7 +27,8 @@ std::string WorkingFolder() {
 }
 
 // On the answering thread: a confirmed request's files go to the GUI thread's queue, which opens
-// them when it is free, in the order the starts came.
+// them when it is free, in the order the starts came. It returns at once: the start is told then
+// that its files were taken.
 void HandToTheWindow(const TStartRequest& Request) {
     QMetaObject::invokeMethod(QCoreApplication::instance(),
                               ThreadCheck::HandedCall([Arguments = AbsoluteArguments(Request)] {
@@ -75,10 +76,6 @@ void ListenForLaterStarts() {
     TStartAnswering Answering;
     Answering.Taken = HandToTheWindow;
     Listener->AnswerLaterStarts(std::move(Answering));
-}
-
-void SettleLaterStarts() {
-    if (Listener) Listener->Settle();
 }
 
 void ReleaseThisStartsClaim() { Listener.reset(); }

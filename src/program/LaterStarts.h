@@ -25,9 +25,6 @@ void TellWhyThisStartEnds(TStartClaim::TOutcome Outcome);
 // form open what each confirmed, through the event loop, in order (app/LaterStart.h). Nothing
 // happens when this start holds no socket.
 void ListenForLaterStarts();
-// Returns once what the later starts had sent by now has been answered and handed to the event
-// loop (tests: a start that has ended was confirmed before it ended).
-void SettleLaterStarts();
 // Lets go of the claim (the socket file goes, connections being read are closed): at the
 // program's end, and in the tests, which claim in their own process.
 void ReleaseThisStartsClaim();

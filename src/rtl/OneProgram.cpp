@@ -17,13 +17,15 @@
 
 namespace OneProgramImpl {
 
-constexpr std::string_view Header{"lumivex-start 2\0", 16};
+constexpr std::string_view Header{"lumivex-start 3\0", 16};
 // The header is followed by the length of the rest, 8 bytes, lowest first.
 constexpr size_t LengthBytes = 8;
-constexpr std::string_view TakenAnswer = "ok\n";
+constexpr std::string_view OkAnswer = "ok\n";
 constexpr std::string_view RefusedAnswer = "refused\n";
 // The later start's confirmation that it still waits.
 constexpr char Confirmation = 'y';
+// The running program's word that it took the confirmed request.
+constexpr std::string_view TakenAnswer = "taken\n";
 // How often a start looks again while the lock holder is not listening yet.
 constexpr int RetryMs = 50;
 
@@ -211,7 +213,8 @@ bool ProcessStopped(pid_t Pid) {
     return End && End[1] == ' ' && (End[2] == 'T' || End[2] == 't');
 }
 
-// Sends Bytes to the program listening on Path and waits for its answer until DeadlineMs.
+// Sends Bytes to the program listening on Path and waits for its answer until DeadlineMs; once it
+// has confirmed, for the program's word that it took the request until TakenGrace past that.
 THandOver HandOver(const std::string& Path, std::string_view Bytes, long long DeadlineMs) {
     sockaddr_un Address;
     if (!AddressOf(Path, Address)) return NotListening;
@@ -234,11 +237,13 @@ THandOver HandOver(const std::string& Path, std::string_view Bytes, long long De
     const std::string Reply = ReadAnswer(Fd, DeadlineMs);
     THandOver Result = NotAnswered;
     if (Reply == RefusedAnswer) Result = Refused;
-    // The program acts only on the confirmation: past the deadline this start has given up.
-    else if (Reply == TakenAnswer && NowMs() < DeadlineMs && ::send(Fd, &Confirmation, 1, MSG_NOSIGNAL) == 1)
+    // The program acts only on the confirmation, which past the deadline this start no longer
+    // sends, and it has acted only once it says so. Closing without that word takes the
+    // confirmation back from a program that has not read it yet.
+    else if (Reply == OkAnswer && NowMs() < DeadlineMs && ::send(Fd, &Confirmation, 1, MSG_NOSIGNAL) == 1 &&
+             ReadAnswer(Fd, DeadlineMs + TakenGrace.count()) == TakenAnswer)
         Result = Taken;
-    else if (Reply.empty() && ProcessStopped(Peer.pid))
-        Result = Halted;
+    if (Result == NotAnswered && ProcessStopped(Peer.pid)) Result = Halted;
     ::close(Fd);
     return Result;
 }
@@ -324,32 +329,44 @@ public:
     TStartConnection& operator=(const TStartConnection&) = delete;
 
     enum TState {
-        More,   // more is to come
-        Taken,  // the start sent its request, was answered and confirmed: act on Request
-        Ended,  // the start went, or what came was refused: nothing to do
+        More,       // more is to come
+        Confirmed,  // the start sent its request, was answered and confirmed: act on Request, then Tell
+        Ended,      // the start went, or what came was refused: nothing to do
     };
     int Fd() const { return FFd; }
-    // Reads what is there now and answers the request once all of it is there.
+    // Reads what is there now and answers the request once all of it is there. A confirmation
+    // counts once all that came has been read: followed by the connection's end, it is one the
+    // start took back by going.
     TState Read() {
         for (;;) {
             char Buffer[65536];
             const ssize_t Got = ::recv(FFd, Buffer, sizeof Buffer, 0);
             if (Got < 0 && errno == EINTR) continue;
-            if (Got < 0) return errno == EAGAIN ? More : Ended;
-            if (Got == 0) return Ended;
+            if (Got < 0 && errno == EAGAIN)
+                return FAnswered && FBytes == std::string_view(&Confirmation, 1) ? Confirmed : More;
+            if (Got <= 0) return Ended;
             FBytes.append(Buffer, static_cast<size_t>(Got));
-            if (FAnswered) return FBytes == std::string_view(&Confirmation, 1) ? Taken : Ended;
+            if (FAnswered) {
+                if (FBytes.size() > 1 || FBytes[0] != Confirmation) return Ended;
+                continue;
+            }
             const std::optional<size_t> Size = StartRequestSize(FBytes);
             if (!Size || (*Size != 0 && FBytes.size() > *Size)) return Answer(RefusedAnswer);
             if (*Size != 0 && FBytes.size() == *Size) {
                 std::optional<TStartRequest> Request = DecodeStartRequest(FBytes);
                 if (!Request) return Answer(RefusedAnswer);
                 FRequest = std::move(*Request);
-                if (Answer(TakenAnswer) == Ended) return Ended;
+                if (Answer(OkAnswer) == Ended) return Ended;
             }
         }
     }
     const TStartRequest& Request() const { return FRequest; }
+    // Tells the start that its confirmed request was taken. A start that has gone by now has
+    // ended as one not answered.
+    void Tell() const {
+        [[maybe_unused]] const ssize_t Sent =
+            ::send(FFd, TakenAnswer.data(), TakenAnswer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
 
 private:
     TState Answer(std::string_view Bytes) {
@@ -517,11 +534,16 @@ void TStartListener::Answer() {
             char Drain[64];
             while (::read(FWake[0], Drain, sizeof Drain) > 0) {}
         }
-        // A confirmed request is handed on at once, in the order the connections came.
+        // A confirmed request is handed on at once, in the order the connections came, and the
+        // start is told so as soon as it has been.
         for (size_t I = 0; I < Readings.size(); ++I) {
             if (!Polls[I + 2].revents) continue;
-            const TStartConnection::TState State = Readings[I].Connection->Read();
-            if (State == TStartConnection::Taken && FAnswering.Taken) FAnswering.Taken(Readings[I].Connection->Request());
+            TStartConnection& Connection = *Readings[I].Connection;
+            const TStartConnection::TState State = Connection.Read();
+            if (State == TStartConnection::Confirmed) {
+                if (FAnswering.Taken) FAnswering.Taken(Connection.Request());
+                Connection.Tell();
+            }
             Readings[I].Done = State != TStartConnection::More;
         }
         std::erase_if(Readings, [](const TReading& R) { return R.Done; });

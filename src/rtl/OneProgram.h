@@ -2,7 +2,7 @@
 // takes an exclusive lock (flock) on Lumivex.lock in the user folder, listens on a local socket and
 // writes that socket's path into the lock file, for as long as it runs. A later start with the same
 // user folder finds the lock taken, reads where the program listens, hands its command line to the
-// socket and ends once the running program has answered. The kernel drops the lock when its
+// socket and ends once the running program has said that it took it. The kernel drops the lock when its
 // process ends, however it ends.
 //
 // Where the user folder's file system has no locks (some network and FUSE file systems refuse
@@ -16,9 +16,33 @@
 // The exchange: the later start sends a fixed header, the length of what follows, then its working
 // folder and each argument, each ended by a zero byte. The running program answers "ok\n" (or
 // "refused\n" when what came is no request it takes); the later start, still waiting, confirms with
-// one byte, and only then does the running program act on the request. A later start that gave up
-// waiting therefore never has its files opened afterwards. The running program answers on a thread
-// of its own, so that a later start is answered at once whatever its window is doing.
+// one byte; the running program, once it has read the confirmation, hands the request on and
+// answers "taken\n". Only that answer has the later start end as one that handed over (status 0).
+// The header names the exchange: a start and a program that exchange otherwise refuse each other.
+// The running program answers on a thread of its own, which never waits for its window (the
+// request is queued to it), so that a later start is answered at once whatever its window is
+// doing, and the last answer follows the confirmation at once.
+//
+// The running program decides: it takes a request when it reads the confirmation on a connection
+// that is still open -- not closed by the program because the connection's time was up at the top
+// of its round (TStartAnswering::SendTimeMs), nor by the start, which closes when it gives up (a
+// confirmation followed by the connection's end is one taken back). The start follows the
+// program's word: it waits for the last answer until its own deadline and TakenGrace more, and
+// takes nothing else for it. So in each race:
+// - The confirmation reaches the program after its connection's time is up, or the program ends
+//   before reading it: the connection closes without the last answer, the start ends as one not
+//   answered (the user reads that the program does not answer, and starts again), and nothing
+//   opens.
+// - The program is stopped (SIGSTOP, a debugger) before it has read the confirmation: the start
+//   waits out its time and says that the program is stopped; the confirmation, read once the
+//   program continues, is followed by the connection's end and is not taken.
+// - The start gives up, or is killed, after it has confirmed: as above, unless the program had
+//   read the confirmation before the start went. Then the files open although the start said
+//   that the program does not answer; for that the answering thread must be held up, between
+//   reading the confirmation and writing its answer (a queued call and one write), until the
+//   start's deadline and the grace have passed.
+// A start that gave up waiting therefore never has its files opened afterwards, but for that last
+// case.
 #pragma once
 
 #include <chrono>
@@ -59,7 +83,9 @@ std::vector<std::string> AbsoluteArguments(const TStartRequest& Request);
 
 // How the running program answers later starts (TStartListener::AnswerLaterStarts).
 struct TStartAnswering {
-    // Each confirmed request, called on the answering thread in the order the starts confirmed.
+    // Each confirmed request, called on the answering thread in the order the starts confirmed;
+    // the start is told that it was taken once this returns, so it must hand the request on
+    // without waiting for anything that may be busy (the window).
     std::function<void(TStartRequest)> Taken;
     // Later starts read at once; more wait in the socket's queue.
     size_t MostConnections = 64;
@@ -118,9 +144,10 @@ struct TStartClaim {
     enum TOutcome {
         First,         // this start runs the program holding the lock (Listener); when it found no
                        // socket to listen on, Listener's Fd is -1 and Error says why
-        HandedOver,    // the running program took the command line: this start ends
+        HandedOver,    // the running program said it took the command line: this start ends
         Refused,       // the running program refused the command line
-        NoAnswer,      // a program runs with the user folder and did not answer in time
+        NoAnswer,      // a program runs with the user folder and did not answer in time, or closed
+                       // the connection without saying that it took the command line
         Stopped,       // the program running with the user folder is stopped (suspended)
         OtherSession,  // a program runs with the user folder where this start cannot reach it
         Alone,         // no lock could be taken anywhere (Error): this start runs without one
@@ -130,8 +157,16 @@ struct TStartClaim {
     std::string Error;
 };
 
+// How long past its deadline a start that confirmed waits for the running program's word that it
+// took the request. The program says so in the round in which it reads the confirmation, which it
+// reads at once: the grace is for a confirmation sent at the deadline's last moment, on a loaded
+// machine, and is ample for that, while a start whose program answers ends within milliseconds.
+// The start's whole wait stays bounded, whatever the program's window is doing.
+inline constexpr std::chrono::milliseconds TakenGrace{1000};
+
 // Claims the user folder UserFolder (an existing folder) for this start, or hands Request to the
-// program that runs with it, waiting at most AnswerWait for its answer.
+// program that runs with it, waiting at most AnswerWait for its answer, and TakenGrace more for
+// its word that it took the request.
 TStartClaim ClaimUserFolder(const std::string& UserFolder, const TStartRequest& Request,
                             std::chrono::milliseconds AnswerWait);
 

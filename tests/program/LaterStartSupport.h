@@ -62,10 +62,9 @@ private:
 };
 
 // Runs the event loop until what the later starts that have ended handed over has been done (each
-// opened once nothing modal is up), at most Seconds: a start ends once it has confirmed, which the
-// running program's answering thread may read a moment later.
+// opened once nothing modal is up), at most Seconds: a start that handed over has ended after its
+// files were queued to the window.
 inline void RunHandOvers(int Seconds = HandOverSeconds) {
-    SettleLaterStarts();
     const auto Done = std::make_shared<bool>(false);
     // Queued behind the hand-overs, and run outside modal windows after them.
     QMetaObject::invokeMethod(

@@ -1,7 +1,8 @@
 // One program per user folder, whatever the session: a later start hands its command line to the
-// running program and ends; a running program that does not answer, or that runs out of reach,
-// is named; a file system without locks is no lock held; a start that gave up is not acted on;
-// connections that never send block nobody; a program of another user folder runs beside.
+// running program and ends once the program has said that it took it; a running program that does
+// not answer, or that runs out of reach, is named; a file system without locks is no lock held; a
+// start that gave up is not acted on; connections that never send block nobody; a program of
+// another user folder runs beside.
 #include "../support/RunEvents.h"
 #include "LaterStartSupport.h"
 #include "ProgramStartSupport.h"
@@ -26,11 +27,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -81,6 +84,162 @@ bool ClosedByPeer(int Fd) {
     char Byte;
     return ::recv(Fd, &Byte, 1, MSG_DONTWAIT) == 0;
 }
+
+// The answering thread's clock, moved by hand, which can also hold that thread where it looks at
+// the clock at the top of a round, before it looks at its connections.
+class THandClock {
+public:
+    uint64_t Now() {
+        std::unique_lock Lock(FLock);
+        FWaiting = FHolding;
+        FChanged.notify_all();
+        FChanged.wait(Lock, [this] { return !FHolding; });
+        FWaiting = false;
+        return FNow;
+    }
+    void Add(uint64_t Ms) {
+        const std::lock_guard Guard(FLock);
+        FNow += Ms;
+    }
+    // Has the answering thread of Listener stop where it next looks at the clock, which Settle has
+    // it do at once; returns once it waits there.
+    void Hold(TStartListener& Listener) {
+        std::unique_lock Lock(FLock);
+        FHolding = true;
+        FSettling = std::thread([&Listener] { Listener.Settle(); });
+        FChanged.wait(Lock, [this] { return FWaiting; });
+    }
+    // Lets the thread go on, and returns once it has looked at what had come meanwhile.
+    void Free() {
+        {
+            const std::lock_guard Guard(FLock);
+            FHolding = false;
+        }
+        FChanged.notify_all();
+        FSettling.join();
+    }
+
+private:
+    std::mutex FLock;
+    std::condition_variable FChanged;
+    uint64_t FNow = 1000;
+    bool FHolding = false;
+    bool FWaiting = false;
+    std::thread FSettling;
+};
+
+// A running program's claim on a user folder, made in this test process, whose answering thread
+// runs on a clock moved by hand and keeps what it takes.
+class THandAnswered {
+    std::mutex FLock;
+    std::vector<TStartRequest> FTaken;  // under FLock
+
+public:
+    THandAnswered(const std::string& Folder, size_t MostConnections = TStartAnswering{}.MostConnections)
+        : Running(ClaimUserFolder(Folder, {"/", {}}, std::chrono::seconds(1))) {
+        if (!Running.Listener) return;
+        TStartAnswering Answering;
+        Answering.Taken = [this](TStartRequest Request) {
+            const std::lock_guard Guard(FLock);
+            FTaken.push_back(std::move(Request));
+        };
+        Answering.MostConnections = MostConnections;
+        Answering.Ticks = [this] { return Clock.Now(); };
+        Running.Listener->AnswerLaterStarts(std::move(Answering));
+    }
+    std::vector<TStartRequest> Taken() {
+        const std::lock_guard Guard(FLock);
+        return FTaken;
+    }
+
+    THandClock Clock;
+    // Last, so that its answering thread ends before what it uses goes.
+    TStartClaim Running;
+};
+
+// Stands on the socket path of a running program in its place and passes on what a later start
+// and the program send each other, but for the start's confirmation, which it holds until
+// Release: the test decides what happens between the start's confirming and the program's
+// reading the confirmation. One exchange.
+class TConfirmationHold {
+public:
+    // Takes the socket path Path over from the program listening there, which keeps listening
+    // under a name as long.
+    explicit TConfirmationHold(const std::string& Path) : FProgramPath(Path.substr(0, Path.size() - 5) + ".held") {
+        EXPECT_EQ(::rename(Path.c_str(), FProgramPath.c_str()), 0) << Path;
+        sockaddr_un Address{};
+        Address.sun_family = AF_UNIX;
+        std::snprintf(Address.sun_path, sizeof Address.sun_path, "%s", Path.c_str());
+        FListening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_EQ(::bind(FListening, reinterpret_cast<const sockaddr*>(&Address), sizeof Address), 0);
+        EXPECT_EQ(::listen(FListening, 1), 0);
+    }
+    ~TConfirmationHold() {
+        for (const int Fd : {FListening, FStart, FProgram})
+            if (Fd >= 0) ::close(Fd);
+    }
+    TConfirmationHold(const TConfirmationHold&) = delete;
+    TConfirmationHold& operator=(const TConfirmationHold&) = delete;
+
+    // Takes the next start's connection and passes on what comes, both ways, until the start has
+    // confirmed the program's answer (true) or either has ended the exchange (false).
+    bool PassUntilConfirmed() {
+        pollfd Poll{FListening, POLLIN, 0};
+        if (::poll(&Poll, 1, HandOverSeconds * 1000) != 1) {
+            ADD_FAILURE() << "no start came";
+            return false;
+        }
+        FStart = ::accept4(FListening, nullptr, nullptr, SOCK_CLOEXEC);
+        FProgram = Connect(FProgramPath);
+        if (FStart < 0 || FProgram < 0) {
+            ADD_FAILURE() << "the start's or the program's end could not be reached";
+            return false;
+        }
+        return Pass(true);
+    }
+    // Passes the confirmation on (to a program that may have closed the connection or ended by
+    // now), then what comes, until the exchange has ended.
+    void Release() {
+        [[maybe_unused]] const ssize_t Sent = ::send(FProgram, FHeld.data(), FHeld.size(), MSG_NOSIGNAL);
+        Pass(false);
+    }
+
+private:
+    // Passes on what comes until either side ends the exchange, which the other is then told by
+    // the connection's end; with Hold, until the start sends once the program has answered.
+    bool Pass(bool Hold) {
+        for (bool Answered = false;;) {
+            pollfd Polls[] = {{FStart, POLLIN, 0}, {FProgram, POLLIN, 0}};
+            if (::poll(Polls, 2, HandOverSeconds * 1000) <= 0) {
+                ADD_FAILURE() << "the exchange stalled";
+                return false;
+            }
+            for (int Side = 1; Side >= 0; --Side) {
+                if (!Polls[Side].revents) continue;
+                int& From = Side ? FProgram : FStart;
+                int& To = Side ? FStart : FProgram;
+                char Buffer[65536];
+                const ssize_t Got = ::recv(From, Buffer, sizeof Buffer, 0);
+                if (Got <= 0) {
+                    ::close(From);
+                    ::close(To);
+                    From = To = -1;
+                    return false;
+                }
+                if (!Side && Hold && Answered) {
+                    FHeld.assign(Buffer, static_cast<size_t>(Got));
+                    return true;
+                }
+                Answered = Answered || Side;
+                EXPECT_EQ(::send(To, Buffer, static_cast<size_t>(Got), MSG_NOSIGNAL), Got);
+            }
+        }
+    }
+
+    std::string FProgramPath;
+    int FListening = -1, FStart = -1, FProgram = -1;
+    std::string FHeld;
+};
 
 // The running program is this test process: its main form, and the claim on its user folder;
 // the runtime folders are the test's own.
@@ -419,23 +578,87 @@ TEST_F(LaterStarts, AStartThatGaveUpIsNotActedOn) {
     EXPECT_EQ(Lumivex1->LastFile, "") << "the start that gave up had its file opened";
 }
 
+// A start says that it handed over only once the running program has said that it took the
+// request, which it does once it has read the start's confirmation on a connection it still holds:
+// a confirmation that comes after the connection's time is up, or to a program that has ended
+// meanwhile, is neither taken nor told as handed over.
+TEST_F(LaterStarts, AStartHandsOverOnlyOnceTheProgramSaysItTookTheRequest) {
+    const std::string Folder = Home.path().toStdString();
+    const TStartRequest Request{Path("pics"), {"a.jpg"}};
+    using TBetween = std::function<void(THandAnswered& Program)>;
+    const struct {
+        const char* What;
+        TStartRequest Request;
+        TBetween Between;  // between the start's confirming and the program's reading
+        TStartClaim::TOutcome Outcome;
+    } Cases[] = {
+        {"read at once", Request, nullptr, TStartClaim::HandedOver},
+        {"read once the connection's time is up", Request,
+         [](THandAnswered& Program) {
+             Program.Clock.Add(TStartAnswering{}.SendTimeMs);
+             Program.Running.Listener->Settle();
+         },
+         TStartClaim::NoAnswer},
+        {"the program ends first", Request, [](THandAnswered& Program) { Program.Running.Listener.reset(); },
+         TStartClaim::NoAnswer},
+        {"refused: nothing to confirm", {"relative", {"a.jpg"}}, nullptr, TStartClaim::Refused},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        THandAnswered Program(Folder);
+        ASSERT_EQ(Program.Running.Outcome, TStartClaim::First) << Program.Running.Error;
+        TConfirmationHold Hold(Program.Running.Listener->SocketPath());
+        TChild Later(ClaimInChild(Folder, C.Request, std::chrono::seconds(HandOverSeconds)));
+        const bool Confirmed = Hold.PassUntilConfirmed();
+        EXPECT_EQ(Confirmed, C.Outcome != TStartClaim::Refused);
+        if (Confirmed && C.Between) C.Between(Program);
+        if (Confirmed) Hold.Release();
+        const ChildProcess::TEnd End = Later.Wait();
+        EXPECT_TRUE(End.ExitedWith(C.Outcome))
+            << "the later start " << End.Words() << ", not with " << testing::PrintToString(C.Outcome) << " ("
+            << static_cast<int>(C.Outcome) << ")";
+        // A start that has ended as handed over was taken before it ended.
+        EXPECT_EQ(Program.Taken(), C.Outcome == TStartClaim::HandedOver ? std::vector<TStartRequest>{C.Request}
+                                                              : std::vector<TStartRequest>{});
+    }
+}
+
+// The program takes a confirmed request once it has read all that came: a start that has gone
+// after confirming, before the program read the confirmation (it gave up waiting, or was killed),
+// has taken it back. A start that stays is told that its request was taken.
+TEST_F(LaterStarts, AConfirmationFollowedByTheStartsEndIsNotTaken) {
+    const TStartRequest Request{Path("pics"), {"a.jpg"}};
+    for (const bool Goes : {false, true}) {
+        SCOPED_TRACE(Goes ? "the start goes" : "the start stays");
+        THandAnswered Program(Home.path().toStdString());
+        ASSERT_EQ(Program.Running.Outcome, TStartClaim::First) << Program.Running.Error;
+        const int Start = Connect(Program.Running.Listener->SocketPath());
+        ASSERT_GE(Start, 0);
+        const std::string Bytes = EncodeStartRequest(Request);
+        ASSERT_EQ(::send(Start, Bytes.data(), Bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(Bytes.size()));
+        char Answer[6] = {};
+        ASSERT_EQ(::recv(Start, Answer, 3, MSG_WAITALL), 3);
+        ASSERT_EQ(std::string(Answer, 3), "ok\n");
+        // The confirmation, and with Goes the connection's end, are all there when the program looks.
+        Program.Clock.Hold(*Program.Running.Listener);
+        EXPECT_EQ(::send(Start, "y", 1, MSG_NOSIGNAL), 1);
+        if (Goes) ::close(Start);
+        Program.Clock.Free();
+        EXPECT_EQ(Program.Taken(), Goes ? std::vector<TStartRequest>{} : std::vector<TStartRequest>{Request});
+        if (Goes) continue;
+        EXPECT_EQ(::recv(Start, Answer, sizeof Answer, MSG_WAITALL), 6);
+        EXPECT_EQ(std::string(Answer, sizeof Answer), "taken\n");
+        ::close(Start);
+    }
+}
+
 // Connections that never send (a hung start, any local program) block no later start for longer
 // than their time: each is closed once it is up, and a start waiting behind them is then taken.
 TEST_F(LaterStarts, ConnectionsThatNeverSendBlockNoStartAndAreClosedInTime) {
     const std::string Folder = Home.path().toStdString();
-    TStartClaim Running = ClaimUserFolder(Folder, {"/", {}}, std::chrono::seconds(1));
+    THandAnswered Program(Folder, 4);
+    TStartClaim& Running = Program.Running;
     ASSERT_EQ(Running.Outcome, TStartClaim::First) << Running.Error;
-    std::atomic<uint64_t> Ticks{1000};
-    std::mutex Lock;
-    std::vector<TStartRequest> Taken;
-    TStartAnswering Answering;
-    Answering.Taken = [&](TStartRequest Request) {
-        const std::lock_guard Guard(Lock);
-        Taken.push_back(std::move(Request));
-    };
-    Answering.MostConnections = 4;
-    Answering.Ticks = [&Ticks] { return Ticks.load(); };
-    Running.Listener->AnswerLaterStarts(std::move(Answering));
     std::vector<int> Idle;
     for (int I = 0; I < 3; ++I) Idle.push_back(Connect(Running.Listener->SocketPath()));
     // One more has sent the start of a request only.
@@ -446,11 +669,11 @@ TEST_F(LaterStarts, ConnectionsThatNeverSendBlockNoStartAndAreClosedInTime) {
     // forked child would hold the connections' descriptors open for as long as it runs.)
     TChild Later(StartProgramProcess({Path("pics/a.jpg")}, Path("pics")));
     Running.Listener->Settle();
-    Ticks += TStartAnswering{}.SendTimeMs - 1;
+    Program.Clock.Add(TStartAnswering{}.SendTimeMs - 1);
     Running.Listener->Settle();
     for (const int Fd : Idle) EXPECT_FALSE(ClosedByPeer(Fd)) << "closed before its time";
     EXPECT_FALSE(ChildProcess::HasEnded(Later.Pid())) << "taken while every place was held";
-    Ticks += 1;
+    Program.Clock.Add(1);
     Running.Listener->Settle();
     // Taken once the places were given up; and once it has ended, no copy of the connections
     // that a child held between its fork and its exec is left open.
@@ -460,8 +683,7 @@ TEST_F(LaterStarts, ConnectionsThatNeverSendBlockNoStartAndAreClosedInTime) {
         EXPECT_TRUE(ClosedByPeer(Fd)) << "still open after its time";
         ::close(Fd);
     }
-    Running.Listener->Settle();
-    const std::lock_guard Guard(Lock);
+    const std::vector<TStartRequest> Taken = Program.Taken();
     ASSERT_EQ(Taken.size(), 1u);
     EXPECT_EQ(Taken[0].Arguments, std::vector<std::string>{Path("pics/a.jpg")});
 }

@@ -1,5 +1,5 @@
 // How an assertion prints how a start's claim on its user folder ended: by the outcome's name,
-// not its number.
+// not its number; and what a later start asked, by its folder and arguments.
 #pragma once
 
 #include "rtl/OneProgram.h"
@@ -31,4 +31,9 @@ inline void PrintTo(TStartClaim::TOutcome Outcome, std::ostream* Out) {
         return;
     }
     *Out << "TStartClaim::TOutcome(" << static_cast<int>(Outcome) << ")";
+}
+
+inline void PrintTo(const TStartRequest& Request, std::ostream* Out) {
+    *Out << "in " << Request.WorkingFolder << ":";
+    for (const std::string& Argument : Request.Arguments) *Out << " \"" << Argument << "\"";
 }
