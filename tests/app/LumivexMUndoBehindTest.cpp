@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QObject>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -114,10 +115,12 @@ TEST(UndoBehind, UndoWaitsForAStepStillBeingWritten) {
     THeldWorker Held(&SetUndoStepHook);
     T.CommitInvert();
     bool Meanwhile = false, WindowShown = false;
-    QTimer::singleShot(0, [&] {
+    // The calls below go with the test, should the undo not wait for them.
+    QObject Calls;
+    QTimer::singleShot(0, &Calls, [&] {
         Meanwhile = true;
         Time.Advance(PictureWorkShowAfterMs);
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, &Calls, [&] {
             const TForm* Window = WindowNamed("UndoStepProgress");
             WindowShown = Window && Window->Visible() && !Window->FindComponent("CancelBtn");
             Held.Release();
