@@ -972,6 +972,9 @@ private:
     void KeepUndoStep(const std::string& Step, const std::string& OpenedFile);
     // Turns undo off when a step failed since the last look, with the writer's reason.
     void TakeUndoFailure();
+    // Image4 takes the undo step Path: a large picture decoded on a worker while the window goes
+    // on (the progress window after a second), a small one at once.
+    void LoadUndoStep(const std::string& Path);
     // Turns undo off for the picture shown, telling the user the first time why.
     void TurnUndoOff(const std::string& Reason);
     // Picture viewing: the menu entries, keys and button of the viewing commands.

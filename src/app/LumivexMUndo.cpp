@@ -3,6 +3,7 @@
 // back one such file at a time. When a step cannot be written (no Temp folder, a full disk, a
 // folder that cannot be written), the picture stays open and undo is off for it.
 #include "app/LumivexM.h"
+#include "app/PictureDecodeRun.h"
 #include "app/PictureWork.h"
 #include "app/UndoStepWriter.h"
 #include "app/WorkProgress.h"
@@ -117,6 +118,20 @@ void TLumivex1::TurnUndoOff(const std::string& Reason) {
                             MB_OK | MB_ICONWARNING);
 }
 
+void TLumivex1::LoadUndoStep(const std::string& Path) {
+    FILEINFO Info;
+    Info.uStructSize = sizeof(FILEINFO);
+    if (Pix_FileInfo(Path, &Info, sizeof(FILEINFO), 0, nullptr) != PIX_SUCCESS ||
+        static_cast<int64_t>(Info.Width) * Info.Height < PictureWorkMinPixels) {
+        Image4->Load(Path, 0, 1, 1);
+        return;
+    }
+    // Our own file, decoded in bounded time: nothing to cancel, only a window that repaints.
+    TDecodedPicture Decoded = DecodeWithProgress(
+        Path, {"UndoStepProgress", "Undo", "Going back to the picture before", PictureWorkShowAfterMs, false});
+    Image4->TakeLoadedPage(Path, Decoded.Code, Decoded.Info, Decoded.Page);
+}
+
 void TLumivex1::UndoImageEdit1Click(TObject*) {
     // The steps go back to files that must be whole first; a step that failed meanwhile turns
     // undo off.
@@ -137,7 +152,7 @@ void TLumivex1::UndoImageEdit1Click(TObject*) {
     PictureModified = UndoCount != FileUndoStep;
     const std::string Path = TempFolder + UndoSteps[UndoCount];
     if (IsAnimated) Image4->Load(Path, 0, 0, -1);
-    else Image4->Load(Path, 0, 1, 1);
+    else LoadUndoStep(Path);
     Image1->SetBitmap(Image4->Bitmap());
     Image1->DeletePage();
     Image2->SetBitmap(nullptr);

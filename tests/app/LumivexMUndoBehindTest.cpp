@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,36 @@ TEST(UndoBehind, UndoWaitsForAStepStillBeingWritten) {
     EXPECT_FALSE(T.StepExists(2));
     EXPECT_TRUE(SamePixels(*T.Image().Bitmap(), T.Original));
     EXPECT_TRUE(T.Boxes.empty());
+}
+
+// Undo decodes a large step on a worker while the window repaints.
+TEST(UndoBehind, UndoDecodesALargeStepOnAWorker) {
+    TUndoFixture T;
+    T.CommitInvert();
+    T.Form->WaitForUndoSteps();
+    int Paints = 0;
+    const TNotifyEvent Painted = T.Image().OnPaint;
+    T.Image().OnPaint = [&](TObject* Sender) {
+        ++Paints;
+        if (Painted) Painted(Sender);
+    };
+    THeldWorker Held;
+    QObject Calls;
+    std::function<void()> AfterPaint = [&] {
+        if (Paints == 0) QTimer::singleShot(0, &Calls, AfterPaint);
+        else Held.Release();
+    };
+    Held.Step = [&] {
+        T.Image().Invalidate();
+        QTimer::singleShot(0, &Calls, AfterPaint);
+    };
+    T.Form->UndoImageEdit1Click(nullptr);
+    T.Image().OnPaint = Painted;
+    EXPECT_EQ(Held.Starts, 1);
+    EXPECT_TRUE(Held.OffGuiThread);
+    EXPECT_GT(Paints, 0);
+    EXPECT_EQ(T.Form->UndoCount, 1);
+    EXPECT_TRUE(SamePixels(*T.Image().Bitmap(), T.Original));
 }
 
 // A step that cannot be written on the writer's thread (its folder is gone) turns undo off: the
