@@ -103,6 +103,7 @@ std::unique_ptr<TForm> MakeWindow(const TWorkWindow& Window, const bool& Ended) 
     auto* Label = NewControl<TLabel>(Dialog.get(), "ProgressLabel", Dialog.get(), 12, 10, 336, 16);
     Label->SetCaption(Window.Text);
     if (!Window.CanCancel) {
+        Dialog->SetClientHeight(36);
         Dialog->OnCloseQuery = [&Ended](TObject*, bool& CanClose) { CanClose = Ended; };
         return Dialog;
     }
