@@ -12,6 +12,7 @@
 #include "platform/media/ConvertCtrl.h"
 #include "platform/media/MMControl.h"
 #include "platform/media/PlayCtrl.h"
+#include "rtl/FileKind.h"
 #include "ui/Events.h"
 #include "ui/Form.h"
 #include "ui/GraphicsObjects.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +77,8 @@ class TStyToolBarOfficeStyler;
 class TStyTabSheet;
 class TStyPageControl;
 class TThumbWalk;
+class TUndoStepWriter;
+class TPixPageSave;
 class TTimer;
 class TTreeNode;
 class TTreeView;
@@ -480,6 +484,11 @@ public:
     bool ChkFldrPath(const std::string& Path);
     // The running thumbnail walk, or null.
     std::unique_ptr<TThumbWalk> ThumbWalk;
+    // Writes the undo steps, the large ones on a thread of its own (app/UndoStepWriter.h).
+    std::unique_ptr<TUndoStepWriter> UndoWriter;
+    // Waits until every undo step handed over is written, behind the progress window when it
+    // takes long; what waits for the writer: undo, a new undo series, the Temp folder's end.
+    void WaitForUndoSteps();
     // ---- Open dispatcher and undo history ----
     // Opens any file by its kind; errors inside are dropped.
     void OpenFile(const std::string& Path);
@@ -686,10 +695,15 @@ public:
     void Cut1Click(TObject* Sender);
     void Copy1Click(TObject* Sender);
     void Paste1Click(TObject* Sender);
-    // Writes Image1 to FileName in the format of FormatOf's extension, at the page's depth and
-    // the shared JPEG quality; true when the whole file was written.
+    // Image1's page as it is now, to be written in the format of FormatOf's extension, at the
+    // page's depth and the shared JPEG quality (TPixPageSave); null when it cannot be taken.
     // PageMode is the image control's (0 writes the file anew, 3 replaces its first page).
-    bool WritePicture(const std::string& FileName, const std::string& FormatOf, int32_t PageMode = 0);
+    std::unique_ptr<TPixPageSave> PictureSave(const std::string& FormatOf, int32_t PageMode = 0);
+    // Writes Save as FileName behind the window (WritePageSave in app/PictureSave.h; Asked: what
+    // FileName led to when the user agreed to replace it); a null Save fails with Image1's last
+    // error. The engine's code; Reason tells why it failed.
+    int32_t WritePicture(const std::string& FileName, std::unique_ptr<TPixPageSave> Save,
+                         const std::optional<TWriteIdentity>& Asked, std::string& Reason);
     // Yes to the save question: Image1 over the picture's own file (PictureFile), or through
     // Save As when it has none; false, with the reason shown, when it could not be written or
     // Save As was cancelled.
@@ -817,11 +831,10 @@ public:
     // The picture of Image1 through the engine's save dialog, its own name proposed; an existing
     // file is replaced only after Yes. True when it was written (PictureModified is then off).
     bool SavePictureAs();
-    // Runs Write, which writes Image1 to FileName; when it fails or raises, the reason is shown
-    // and the picture stays modified. True when written (PictureModified is then off).
-    bool SavePictureTo(const std::string& FileName, const std::function<bool()>& Write);
-    // Runs Write; "" when it wrote, else why not (the engine's reason or what it raised).
-    std::string WriteFailure(const std::function<bool()>& Write);
+    // Writes Save as FileName (WritePicture); when it fails, the reason is shown and the picture
+    // stays modified. True when written (PictureModified is then off).
+    bool SavePictureTo(const std::string& FileName, std::unique_ptr<TPixPageSave> Save,
+                       const std::optional<TWriteIdentity>& Asked = std::nullopt);
     // Tells that the picture could not be saved to FileName, and why.
     void ShowSaveFailure(const std::string& FileName, const std::string& Reason);
     // Copies (or with Move renames) Source to a name chosen in SaveDialog1, which offers Source's
@@ -951,12 +964,17 @@ public:
 
 private:
     // Undo steps: the next numbered step's path in Temp, counted (empty when no step is kept: an
-    // animation, the last step reached, undo off), and Image1 written to it (false on failure).
+    // animation, the last step reached, undo off).
     std::string NextUndoStep();
-    bool WriteUndoStep(const std::string& Step);
-    // Writes the undo step Step (a copy of OpenedFile when one is named and can be copied,
-    // otherwise Image1); a step that cannot be written turns undo off for the picture.
+    // Hands the undo step Step to UndoWriter (a copy of OpenedFile when one is named and can be
+    // copied, otherwise Image1's page); a step that cannot be written turns undo off for the
+    // picture, at once or when the writer tells.
     void KeepUndoStep(const std::string& Step, const std::string& OpenedFile);
+    // Turns undo off when a step failed since the last look, with the writer's reason.
+    void TakeUndoFailure();
+    // Image4 takes the undo step Path: a large picture decoded on a worker while the window goes
+    // on (the progress window after a second), a small one at once.
+    void LoadUndoStep(const std::string& Path);
     // Turns undo off for the picture shown, telling the user the first time why.
     void TurnUndoOff(const std::string& Reason);
     // Picture viewing: the menu entries, keys and button of the viewing commands.

@@ -5,6 +5,7 @@
 
 #include "app/LumivexMParts.h"
 #include "app/ThumbWalk.h"
+#include "app/UndoStepWriter.h"
 #include "app/WebBrowser.h"
 #include "buttons/KitSpeedButton.h"
 #include "imaging/PixDlgColor.h"
@@ -103,6 +104,8 @@ TLumivex1::TLumivex1(TComponent* AOwner) : TForm(AOwner) {
     // bars shown for a moment while it shrinks would leave the pages laid out for a client area
     // smaller than the one they get.
     SetAutoScroll(false);
+    UndoWriter = std::make_unique<TUndoStepWriter>();
+    UndoWriter->OnFailure = [this] { TakeUndoFailure(); };
     CreateNonVisual();
     CreateMainMenu();
     // The window now, so that the menu bar holds its place before the panels are laid out below it.

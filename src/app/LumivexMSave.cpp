@@ -81,11 +81,9 @@ bool TLumivex1::SavePictureAs() {
     const std::optional<TWriteIdentity> Asked = MayReplace(Target);
     if (!Asked) return false;
     // Written only while the name leads where it led when the user was asked.
-    const TAskedTarget Agreed(Target, *Asked);
-    const bool Saved = SavePictureTo(Target, [this, &Target] {
-        return Image1->Save(Target, PixDialog1->SaveFormat, PixDialog1->SaveBitsPerPixel, PixDialog1->SaveQFactor,
-                            0) == PIX_SUCCESS;
-    });
+    const bool Saved = SavePictureTo(
+        Target, Image1->PageSave(PixDialog1->SaveFormat, PixDialog1->SaveBitsPerPixel, PixDialog1->SaveQFactor, 0),
+        Asked);
     if (!Saved) return false;
     // The picture is the saved file from now on: the next Yes writes there, not over the file
     // it came from.

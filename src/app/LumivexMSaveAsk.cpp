@@ -7,6 +7,7 @@
 // it over a file it did not come from.
 #include "app/Globals.h"
 #include "app/LumivexM.h"
+#include "app/PictureSave.h"
 #include "app/ReplaceQuestion.h"
 
 #include "imaging/PixDlgSaveFormats.h"
@@ -64,13 +65,24 @@ bool TLumivex1::AskSavePicture() {
     return Answer == IDYES && SaveModifiedPicture();
 }
 
-bool TLumivex1::WritePicture(const std::string& FileName, const std::string& FormatOf, int32_t PageMode) {
+std::unique_ptr<TPixPageSave> TLumivex1::PictureSave(const std::string& FormatOf, int32_t PageMode) {
     std::string Ext = ExtractFileExt(FormatOf);
     if (!Ext.empty()) Ext.erase(0, 1);
     const int32_t Format = SetFileType(UpperCase(Ext));
     const TBitmapHandleRecord* Page = Image1->Bitmap();
-    return Image1->Save(FileName, Format, Page ? PixSaveDepthFor(Format, Page->BitsPerPixel) : 0, Globals().JpegQuality,
-                        PageMode) == PIX_SUCCESS;
+    return Image1->PageSave(Format, Page ? PixSaveDepthFor(Format, Page->BitsPerPixel) : 0, Globals().JpegQuality,
+                            PageMode);
+}
+
+int32_t TLumivex1::WritePicture(const std::string& FileName, std::unique_ptr<TPixPageSave> Save,
+                                const std::optional<TWriteIdentity>& Asked, std::string& Reason) {
+    // The engine writes the whole file beside the old one before it replaces it, so a failed
+    // save leaves the file as it was.
+    if (!Save) {
+        Reason = Image1->ErrorText();
+        return Image1->LastError();
+    }
+    return WritePageSave(FileName, std::move(Save), Asked, Reason);
 }
 
 bool TLumivex1::SaveModifiedPicture() {
@@ -79,17 +91,18 @@ bool TLumivex1::SaveModifiedPicture() {
     // Something that is not a file may have taken the place of the picture's file since it was read.
     if (RefusedTarget(PictureFile)) return false;
     if (PictureFileHasOtherPages) return SaveFirstPageBack();
-    return SavePictureTo(PictureFile, [this] { return WritePicture(PictureFile, PictureFile); });
+    return SavePictureTo(PictureFile, PictureSave(PictureFile));
 }
 
 bool TLumivex1::SaveFirstPageBack() {
     const std::string File = PictureFile;
-    const std::string Reason = WriteFailure([&] { return WritePicture(File, File, ReplaceFirstPage); });
-    if (Reason.empty()) {
+    std::string Reason;
+    const int32_t Code = WritePicture(File, PictureSave(File, ReplaceFirstPage), std::nullopt, Reason);
+    if (Code == PIX_SUCCESS) {
         MarkPictureSaved();
         return true;
     }
-    if (Image1->LastError() != PIX_ERROR_FEATURE_NOT_SUPPORTED) {
+    if (Code != PIX_ERROR_FEATURE_NOT_SUPPORTED) {
         ShowSaveFailure(File, Reason);
         return false;
     }
@@ -100,26 +113,16 @@ bool TLumivex1::SaveFirstPageBack() {
     return SavePictureAs();
 }
 
-std::string TLumivex1::WriteFailure(const std::function<bool()>& Write) {
-    // The image control writes the whole file beside the old one before it replaces it, so a
-    // failed save leaves the file as it was.
-    try {
-        if (Write()) return {};
-        return Image1->ErrorText();
-    } catch (const std::exception& E) {
-        return E.what();
-    }
-}
-
 void TLumivex1::ShowSaveFailure(const std::string& FileName, const std::string& Reason) {
     Application->MessageBox("The picture could not be saved to " + FileName + ":\n" + Reason +
                                 "\nIt stays open with its changes.",
                             "", MB_OK | MB_ICONERROR);
 }
 
-bool TLumivex1::SavePictureTo(const std::string& FileName, const std::function<bool()>& Write) {
-    const std::string Reason = WriteFailure(Write);
-    if (Reason.empty()) {
+bool TLumivex1::SavePictureTo(const std::string& FileName, std::unique_ptr<TPixPageSave> Save,
+                              const std::optional<TWriteIdentity>& Asked) {
+    std::string Reason;
+    if (WritePicture(FileName, std::move(Save), Asked, Reason) == PIX_SUCCESS) {
         MarkPictureSaved();
         return true;
     }

@@ -13,6 +13,7 @@
 #include "app/SettingsFiles.h"
 #include "app/StartSettings.h"
 #include "app/TempFolder.h"
+#include "app/UndoStepWriter.h"
 #include "app/UserFolder.h"
 #include "imaging/PixDlgService.h"
 #include "imaging/PixMain.h"
@@ -372,6 +373,9 @@ void TLumivex1::FormClose(TObject*, TCloseAction&) {
 }
 
 void TLumivex1::DeleteTempFiles() {
+    // No step is written into the folder once it goes.
+    UndoWriter->DropWaiting();
+    WaitForUndoSteps();
     RemoveOwnTempFolder(TempFolder);
     TempFolder.clear();
 }

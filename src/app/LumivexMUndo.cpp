@@ -1,20 +1,21 @@
 // Undo history: every committed change to Image1 is written as a numbered picture file into
-// this copy's folder of Temp, and undo goes back one such file at a time. When a step cannot be
-// written (no Temp folder, a full disk, a folder that cannot be written), the picture stays open
-// and undo is off for it.
+// this copy's folder of Temp (by UndoWriter, a large picture's behind the window), and undo goes
+// back one such file at a time. When a step cannot be written (no Temp folder, a full disk, a
+// folder that cannot be written), the picture stays open and undo is off for it.
 #include "app/LumivexM.h"
+#include "app/PictureDecodeRun.h"
+#include "app/PictureWork.h"
+#include "app/UndoStepWriter.h"
+#include "app/WorkProgress.h"
 
 #include "imaging/PixDlgSaveFormats.h"
 #include "imaging/PixMain.h"
 #include "rtl/FileUtils.h"
-#include "rtl/Format.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
 #include "ui/MessageDialogs.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -55,8 +56,6 @@ void TLumivex1::KeepCommittedPicture() {
     if (Image4->HasRgn()) Image4->FreeRgn();
 }
 
-bool TLumivex1::WriteUndoStep(const std::string& Step) { return WritePicture(Step, UndoBaseName); }
-
 std::string TLumivex1::UndoBaseNameOf(const std::string& FileName) const {
     const std::string Name = ExtractFileName(FileName);
     std::string Ext = UpperCase(ExtractFileExt(Name));
@@ -69,6 +68,11 @@ void TLumivex1::SaveOpenedImage(const std::string& OpenedFile) {
     // of that file loads as the picture does, costs no encoding on the way to the first view and
     // keeps the original's quality for the last undo. A file of a kind the engine does not write
     // (a drawing, which may take long to render again) is kept as the picture itself.
+    // The steps of the picture before are not wanted any more; one being written ends first, and
+    // its failure is no concern of this picture's.
+    UndoWriter->DropWaiting();
+    WaitForUndoSteps();
+    UndoWriter->TakeFailure();
     UndoOff = false;
     KeepCommittedPicture();
     const std::string Step = NextUndoStep();
@@ -77,26 +81,33 @@ void TLumivex1::SaveOpenedImage(const std::string& OpenedFile) {
 }
 
 void TLumivex1::KeepUndoStep(const std::string& Step, const std::string& OpenedFile) {
-    // Whatever lies at the step's name (a step of an earlier picture, or a link) goes first, so
-    // that the write makes a new file and never follows a link.
-    if (!DeleteFile(Step)) {
-        const int Code = errno;
-        if (Code != ENOENT) {
-            TurnUndoOff(Format("\"%s\" cannot be replaced: %s", {Step, std::strerror(Code)}));
-            return;
-        }
-    }
-    try {
-        if (!OpenedFile.empty() && CopyFile(OpenedFile, Step, true)) return;
-        if (WriteUndoStep(Step)) return;
+    // The committed page is taken here, its pixels shared; the writer writes it (a large one on
+    // its own thread) while the window goes on.
+    std::unique_ptr<TPixPageSave> Save = PictureSave(UndoBaseName);
+    if (!Save) {
         TurnUndoOff(Image1->ErrorText());
-    } catch (const std::exception& E) {
-        TurnUndoOff(E.what());
+        return;
     }
-    DeleteFile(Step);
+    UndoWriter->Keep(Step, std::move(Save), OpenedFile);
+    TakeUndoFailure();
+}
+
+void TLumivex1::TakeUndoFailure() {
+    if (const std::string Reason = UndoWriter->TakeFailure(); !Reason.empty()) TurnUndoOff(Reason);
+}
+
+void TLumivex1::WaitForUndoSteps() {
+    if (!UndoWriter->Busy()) return;
+    // The writer ends its steps on its own: nothing to cancel, only a window that repaints.
+    TUndoStepWriter* Writer = UndoWriter.get();
+    const TWorkWindow Window{"UndoStepProgress", "Undo", "Keeping the changes of the picture for undo",
+                             PictureWorkShowAfterMs, false};
+    RunWithProgress(Window, [Writer](const std::atomic<bool>&) { Writer->WaitUntilIdle(); });
 }
 
 void TLumivex1::TurnUndoOff(const std::string& Reason) {
+    // The steps not yet written are not wanted any more.
+    UndoWriter->DropWaiting();
     UndoOff = true;
     UndoCount = 0;
     FileUndoStep = 0;
@@ -107,7 +118,25 @@ void TLumivex1::TurnUndoOff(const std::string& Reason) {
                             MB_OK | MB_ICONWARNING);
 }
 
+void TLumivex1::LoadUndoStep(const std::string& Path) {
+    FILEINFO Info;
+    Info.uStructSize = sizeof(FILEINFO);
+    if (Pix_FileInfo(Path, &Info, sizeof(FILEINFO), 0, nullptr) != PIX_SUCCESS ||
+        static_cast<int64_t>(Info.Width) * Info.Height < PictureWorkMinPixels) {
+        Image4->Load(Path, 0, 1, 1);
+        return;
+    }
+    // Our own file, decoded in bounded time: nothing to cancel, only a window that repaints.
+    TDecodedPicture Decoded = DecodeWithProgress(
+        Path, {"UndoStepProgress", "Undo", "Going back to the picture before", PictureWorkShowAfterMs, false});
+    Image4->TakeLoadedPage(Path, Decoded.Code, Decoded.Info, Decoded.Page);
+}
+
 void TLumivex1::UndoImageEdit1Click(TObject*) {
+    // The steps go back to files that must be whole first; a step that failed meanwhile turns
+    // undo off.
+    WaitForUndoSteps();
+    TakeUndoFailure();
     if (UndoCount < 1) UndoCount = 1;
     if (UndoSteps.size() <= static_cast<size_t>(UndoCount) || Trim(UndoSteps[UndoCount]).empty()) return;
     if (Image1->HasRgn()) CancelArea();
@@ -123,7 +152,7 @@ void TLumivex1::UndoImageEdit1Click(TObject*) {
     PictureModified = UndoCount != FileUndoStep;
     const std::string Path = TempFolder + UndoSteps[UndoCount];
     if (IsAnimated) Image4->Load(Path, 0, 0, -1);
-    else Image4->Load(Path, 0, 1, 1);
+    else LoadUndoStep(Path);
     Image1->SetBitmap(Image4->Bitmap());
     Image1->DeletePage();
     Image2->SetBitmap(nullptr);

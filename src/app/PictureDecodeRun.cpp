@@ -32,8 +32,11 @@ bool IsDrawing(const std::string& Ext) {
 }
 
 TDecodedPicture DecodeWithProgress(const std::string& File) {
+    return DecodeWithProgress(File, {"DecodeProgress", "Opening " + ExtractFileName(File), "Decoding " + File, 0});
+}
+
+TDecodedPicture DecodeWithProgress(const std::string& File, const TWorkWindow& Window) {
     auto Slot = std::make_shared<TDecodeSlot>();
-    const TWorkWindow Window{"DecodeProgress", "Opening " + ExtractFileName(File), "Decoding " + File, 0};
     const bool Ended = RunWithProgress(Window, [File, Slot](const std::atomic<bool>& Stop) {
         Pix_SetLoadCancelFlag(&Stop);
         LOADFILEOPTION Options;

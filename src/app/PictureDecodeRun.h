@@ -3,6 +3,7 @@
 // the window keeps answering and the wait can be ended.
 #pragma once
 
+#include "app/WorkProgress.h"
 #include "platform/pix/PixErrors.h"
 #include "platform/pix/PixFile.h"
 
@@ -25,3 +26,5 @@ bool IsDrawing(const std::string& Ext);
 // own (MagickCore may render for seconds before it next asks whether to go on) and frees its
 // page then.
 TDecodedPicture DecodeWithProgress(const std::string& File);
+// The same behind Window (which may show later and offer no Cancel).
+TDecodedPicture DecodeWithProgress(const std::string& File, const TWorkWindow& Window);

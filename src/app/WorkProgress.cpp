@@ -89,7 +89,8 @@ void WaitWithoutInput(const bool& Ended, uint64_t Ms) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
-std::unique_ptr<TForm> MakeWindow(const TWorkWindow& Window) {
+// The window; without Cancel it closes only once Ended is set.
+std::unique_ptr<TForm> MakeWindow(const TWorkWindow& Window, const bool& Ended) {
     auto Dialog = std::make_unique<TForm>(nullptr);
     Dialog->SetName(Window.Name);
     Dialog->SetCaption(Window.Caption);
@@ -101,6 +102,11 @@ std::unique_ptr<TForm> MakeWindow(const TWorkWindow& Window) {
     Dialog->OnShow = [](TObject*) { Screen->SetCursor(crAppStart); };
     auto* Label = NewControl<TLabel>(Dialog.get(), "ProgressLabel", Dialog.get(), 12, 10, 336, 16);
     Label->SetCaption(Window.Text);
+    if (!Window.CanCancel) {
+        Dialog->SetClientHeight(36);
+        Dialog->OnCloseQuery = [&Ended](TObject*, bool& CanClose) { CanClose = Ended; };
+        return Dialog;
+    }
     auto* Cancel = NewControl<TButton>(Dialog.get(), "CancelBtn", Dialog.get(), 142, 40, 75, 25);
     Cancel->SetCaption("Cancel");
     Cancel->SetCancel(true);
@@ -126,8 +132,15 @@ bool RunWithProgress(const TWorkWindow& Window, TWork Work) {
     // The window closes at the worker's end, or at Cancel (or its closing) at once.
     bool Cancelled = false;
     if (!Ended) {
-        Dialog = MakeWindow(Window);
+        Dialog = MakeWindow(Window, Ended);
         Cancelled = Dialog->ShowModal() != mrOk;
+    }
+    if (!Ended && !Window.CanCancel) {
+        // Only the program's end gets here: work that cannot be given up is waited for.
+        Run->OnEnd = nullptr;
+        Run->WaitFor();
+        Ended = true;
+        Cancelled = false;
     }
     if (!Ended) {
         Run->Stop();

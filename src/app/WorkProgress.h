@@ -16,6 +16,9 @@ struct TWorkWindow {
     // How long the work runs (the program's clock, milliseconds) before the window shows; 0
     // shows it at once.
     uint64_t ShowAfterMs = 0;
+    // Whether the window offers Cancel. Work that offers none is never given up: the window closes
+    // only at its end, and at the program's end it is waited for.
+    bool CanCancel = true;
 };
 
 // The work, run on the worker; Stop turns true when the user cancelled. It owns what it uses
@@ -25,7 +28,8 @@ using TWork = std::function<void(const std::atomic<bool>& Stop)>;
 // Runs Work on a worker thread and returns true once it has ended (an exception that escaped it
 // is raised again here). Until the window shows, the event loop runs without the user's input,
 // which waits for the end; the window is modal, under the busy cursor that still takes clicks.
-// False when the user cancelled or closed the window: the wait ends at once, and the worker,
+// False when the user cancelled or closed the window (only where it offers Cancel): the wait ends
+// at once, and the worker,
 // told to stop, is left to end on its own and freed with what Work captured by the next work or
 // by EndAbandonedWork.
 bool RunWithProgress(const TWorkWindow& Window, TWork Work);

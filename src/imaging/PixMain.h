@@ -111,6 +111,31 @@ struct TPixRect {
     friend bool operator==(const TPixRect&, const TPixRect&) = default;
 };
 
+// A save of a control's page taken as the page is now (TPixImage::PageSave): the pixels are
+// shared with the page until either is written, and the options are the ones Save would use, so
+// any thread may write it later while the control goes on. A GIF save takes all the pages, as
+// Save does.
+class TPixPageSave {
+public:
+    TPixPageSave() = default;
+    ~TPixPageSave();
+    TPixPageSave(const TPixPageSave&) = delete;
+    TPixPageSave& operator=(const TPixPageSave&) = delete;
+
+    // Writes the file as Save writes it (atomically); the engine's code.
+    int32_t Write(const std::string& FileName);
+    int64_t Pixels() const { return static_cast<int64_t>(FPage.Width) * FPage.Height; }
+
+private:
+    friend class TPixImage;
+    TBitmapHandleRecord FPage{};
+    HBITMAPLIST FPages = 0;  // a GIF's pages
+    SAVEFILEOPTION FOptions{};
+    int32_t FFormat = 0;
+    int32_t FBitsPerPixel = 0;
+    int32_t FQuality = 0;
+};
+
 class TPixImage : public TCustomControl {
 public:
     explicit TPixImage(TComponent* AOwner);
@@ -241,6 +266,10 @@ public:
     virtual int32_t StopFeedLoad();
     int32_t Save(const std::string& FileName, int32_t Format, int32_t BitsPerPixel, int32_t Quality,
                  int32_t PageMode);
+    // The page as it is now, to be saved as Save would save it by whichever thread writes it;
+    // null, with the last error set, when the page cannot be taken. The progress events Save
+    // fires, when enabled, are not fired.
+    std::unique_ptr<TPixPageSave> PageSave(int32_t Format, int32_t BitsPerPixel, int32_t Quality, int32_t PageMode);
     // The first page with the other pages as its layers (a format of several images). The page
     // list is whole again afterwards; the result is the engine's and is not reported.
     int32_t SaveWithLayers(const std::string& FileName, int32_t Format, int32_t BitsPerPixel, int32_t Quality,

@@ -110,6 +110,44 @@ int32_t TPixImage::ProgressSave(const std::string& FileName, int32_t Format, int
     return Code;
 }
 
+TPixPageSave::~TPixPageSave() {
+    if (PixBitmapAllocated(FPage)) Pix_FreeBitmap(&FPage);
+    if (FPages) Pix_DestroyBitmapList(FPages);
+}
+
+int32_t TPixPageSave::Write(const std::string& FileName) {
+    if (FPages) return Pix_SaveBitmapList(FileName, FPages, FILE_GIF, FBitsPerPixel, FQuality, &FOptions);
+    return Pix_SaveBitmap(FileName, &FPage, FFormat, FBitsPerPixel, FQuality, &FOptions);
+}
+
+std::unique_ptr<TPixPageSave> TPixImage::PageSave(int32_t Format, int32_t BitsPerPixel, int32_t Quality,
+                                                  int32_t PageMode) {
+    if (!FImageAllocated) {
+        FLastError = PIX_ERROR_INV_BITMAP;
+        return nullptr;
+    }
+    auto Save = std::make_unique<TPixPageSave>();
+    Save->FFormat = Format;
+    Save->FBitsPerPixel = BitsPerPixel;
+    Save->FQuality = Quality;
+    BuildSaveOptions(Save->FOptions, PageMode, BitsPerPixel, Format == FILE_GIF);
+    // The copy carries the control's choice of its colour table; the page keeps its own flag.
+    const uint32_t HadLUT = FBitmap.Flags & PIX_BITMAP_USE_LUT;
+    SetUseLUT(FUseLUT);
+    int32_t Code = Pix_CopyBitmap(&Save->FPage, &FBitmap, PIX_BITMAP_RECORD_SIZE);
+    FBitmap.Flags = (FBitmap.Flags & ~PIX_BITMAP_USE_LUT) | HadLUT;
+    // A GIF is written with all its pages.
+    if (Code == PIX_SUCCESS && Format == FILE_GIF) {
+        Code = Pix_CreateBitmapList(&Save->FPages);
+        if (Code == PIX_SUCCESS) Code = Pix_CopyBitmapListItems(Save->FPages, FPageList, 0, -1);
+    }
+    if (Code != PIX_SUCCESS) {
+        FLastError = Code;
+        return nullptr;
+    }
+    return Save;
+}
+
 int32_t TPixImage::Save(const std::string& FileName, int32_t Format, int32_t BitsPerPixel, int32_t Quality,
                         int32_t PageMode) {
     ProcessingGuard();
@@ -117,35 +155,33 @@ int32_t TPixImage::Save(const std::string& FileName, int32_t Format, int32_t Bit
         FLastError = PIX_ERROR_INV_BITMAP;
         throw EPixImageError(::Format("%s \nSave: Image not allocated.", {Name()}));
     }
-    FRowCounter = 0;
-    const uint32_t HadLUT = FBitmap.Flags & PIX_BITMAP_USE_LUT;
-    SetUseLUT(FUseLUT);
-    SOperationAborted = false;
-    InstallStatusCallback();
-    auto PutBack = [&] {
-        RemoveStatusCallback();
-        FBitmap.Flags = (FBitmap.Flags & ~PIX_BITMAP_USE_LUT) | HadLUT;
-    };
     int32_t Code;
-    try {
-        SAVEFILEOPTION Options;
-        BuildSaveOptions(Options, PageMode, BitsPerPixel, false);
-        if (Format == FILE_GIF) {
-            BuildSaveOptions(Options, PageMode, BitsPerPixel, true);
-            Code = Pix_SaveBitmapList(FileName, FPageList, FILE_GIF, BitsPerPixel, Quality, &Options);
-        } else if (FEnableProgressEvent) {
+    if (FEnableProgressEvent && Format != FILE_GIF) {
+        FRowCounter = 0;
+        const uint32_t HadLUT = FBitmap.Flags & PIX_BITMAP_USE_LUT;
+        SetUseLUT(FUseLUT);
+        SOperationAborted = false;
+        InstallStatusCallback();
+        auto PutBack = [&] {
+            RemoveStatusCallback();
+            FBitmap.Flags = (FBitmap.Flags & ~PIX_BITMAP_USE_LUT) | HadLUT;
+        };
+        try {
+            SAVEFILEOPTION Options;
+            BuildSaveOptions(Options, PageMode, BitsPerPixel, false);
             Code = ProgressSave(FileName, Format, BitsPerPixel, Quality, Options);
-        } else {
-            Code = Pix_SaveBitmap(FileName, &FBitmap, Format, BitsPerPixel, Quality, &Options);
+        } catch (...) {
+            PutBack();
+            throw;
         }
-    } catch (...) {
         PutBack();
-        throw;
+        // An aborted save wrote nothing over the target (the engine's write is atomic); it is
+        // never reported as a success.
+        if (SOperationAborted && Code == PIX_SUCCESS) Code = PIX_ERROR_USER_ABORT;
+    } else {
+        const std::unique_ptr<TPixPageSave> Page = PageSave(Format, BitsPerPixel, Quality, PageMode);
+        Code = Page ? Page->Write(FileName) : FLastError;
     }
-    PutBack();
-    // An aborted save wrote nothing over the target (the engine's write is atomic); it is never
-    // reported as a success.
-    if (SOperationAborted && Code == PIX_SUCCESS) Code = PIX_ERROR_USER_ABORT;
     FLastError = Code;
     if (Code != PIX_SUCCESS && FEnableMethodErrors)
         throw EPixImageError(PixErrorMessage(PixErrorFormat, Name(), Code, "Save"));

@@ -2,6 +2,7 @@
 // paints are processed meanwhile, the progress window shows once the change has taken a second
 // (the program's clock), the result is the synchronous engine's, and Cancel leaves the picture
 // and its undo steps as they were. A small picture changes at once, as before.
+#include "HeldWorker.h"
 #include "PictureEditSupport.h"
 
 #include "../support/PixPages.h"
@@ -15,7 +16,6 @@
 #include "platform/pix/PixProcess.h"
 #include "platform/win/ManualTime.h"
 #include "platform/win/Window.h"
-#include "rtl/ThreadCheck.h"
 #include "styled/StyPageControl.h"
 #include "ui/Form.h"
 #include "ui/Menus.h"
@@ -30,13 +30,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace PictureWorkTest {
@@ -52,48 +48,6 @@ TForm* ProgressWindow() {
         if (auto* F = dynamic_cast<TForm*>(Screen->Forms(I)); F && F->Name() == "PictureWorkProgress") return F;
     return nullptr;
 }
-
-// Holds every worker at its start until released; meanwhile Step (when set) runs on the GUI
-// thread, posted by the worker, so it runs only while the GUI thread processes events.
-class THeldWorker {
-public:
-    std::function<void()> Step;
-    std::atomic<int> Starts{0};
-    std::atomic<bool> OffGuiThread{false};
-
-    THeldWorker() {
-        const std::thread::id Gui = std::this_thread::get_id();
-        SetWorkStartHook([this, Gui] {
-            ++Starts;
-            OffGuiThread = std::this_thread::get_id() != Gui;
-            if (Step)
-                QMetaObject::invokeMethod(QCoreApplication::instance(), ThreadCheck::HandedCall(Step),
-                                          Qt::QueuedConnection);
-            std::unique_lock<std::mutex> Guard(FLock);
-            FChanged.wait(Guard, [this] { return FReleased; });
-        });
-    }
-    ~THeldWorker() {
-        Release();
-        SetWorkStartHook(nullptr);
-        EndAbandonedWork();
-    }
-    THeldWorker(const THeldWorker&) = delete;
-    THeldWorker& operator=(const THeldWorker&) = delete;
-
-    void Release() {
-        {
-            const std::lock_guard<std::mutex> Guard(FLock);
-            FReleased = true;
-        }
-        FChanged.notify_all();
-    }
-
-private:
-    std::mutex FLock;
-    std::condition_variable FChanged;
-    bool FReleased = false;
-};
 
 // The pattern picture Side x Side on screen, with undo steps kept in a folder of its own (the picture as
 // opened is step 1), the imaging dialogs ready and every message box recorded.
@@ -117,6 +71,8 @@ struct TWorkFixture : TPictureEditFixture {
         EXPECT_EQ(Pix_CopyBitmap(&Original, Image().Bitmap(), PIX_BITMAP_RECORD_SIZE), PIX_SUCCESS);
     }
     ~TWorkFixture() {
+        // No step is written into the folder once it goes.
+        Form->WaitForUndoSteps();
         SetMessageBoxHook(nullptr);
         Form->PixDlgService1->FreeDialogs();
         Pix_FreeBitmap(&Original);
@@ -140,7 +96,11 @@ struct TWorkFixture : TPictureEditFixture {
         const TBitmapHandleRecord* Page = Image().Bitmap();
         return Page && SamePixels(*Page, Expected);
     }
-    bool StepExists(int Step) { return QFile::exists(Temp.filePath(QString("Pic@%1.bmp").arg(Step))); }
+    // Once the steps handed over are written.
+    bool StepExists(int Step) {
+        Form->WaitForUndoSteps();
+        return QFile::exists(Temp.filePath(QString("Pic@%1.bmp").arg(Step)));
+    }
 };
 
 }  // namespace
