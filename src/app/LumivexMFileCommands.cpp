@@ -4,6 +4,7 @@
 #include "app/ReplaceQuestion.h"
 
 #include "imaging/PixMain.h"
+#include "rtl/ExceptionText.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
@@ -77,7 +78,7 @@ bool TLumivex1::TransferFileAs(const std::string& Source, bool Move) {
             }
             Application->MessageBox(std::string(Move ? "Error Renaming File - File not Renamed.\n"
                                                      : "Error Copying File - File not Copied.\n") +
-                                        E.what(),
+                                        ExceptionText(E),
                                     "", MB_OK | MB_ICONERROR);
             return false;
         }

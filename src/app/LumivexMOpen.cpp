@@ -14,6 +14,7 @@
 #include "imaging/PixMain.h"
 #include "platform/pix/PixCancel.h"
 #include "platform/win/WindowSurface.h"
+#include "rtl/ExceptionText.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 #include "rtl/UserFile.h"
@@ -144,7 +145,7 @@ void TLumivex1::OpenFile(const std::string& Path) {
                 LastFile = Path;
             } catch (const std::exception& E) {
                 RichEdit1->Lines()->Clear();
-                Application->MessageBox(E.what(), "", MB_OK | MB_ICONWARNING);
+                Application->MessageBox(ExceptionText(E), "", MB_OK | MB_ICONWARNING);
             }
         }
         if (Ext == ".ZIP") {

@@ -5,6 +5,7 @@
 #include "app/LumivexM.h"
 
 #include "imaging/PixMain.h"
+#include "rtl/ExceptionText.h"
 #include "ui/Application.h"
 #include "ui/MessageDialogs.h"
 #include "ui/Screen.h"
@@ -17,7 +18,7 @@ bool TLumivex1::RunOnPicture(const std::function<void()>& Change, std::string_vi
     try {
         Change();
     } catch (const std::exception& E) {
-        const std::string Message = std::string(Prefix) + E.what();
+        const std::string Message = std::string(Prefix) + ExceptionText(E);
         try {
             Kept.PutBack(*Image1);
         } catch (const std::exception&) {

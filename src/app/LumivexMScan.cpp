@@ -12,6 +12,7 @@
 #include "imaging/PixTwain.h"
 #include "platform/pix/PixBitmap.h"
 #include "rtl/DateTime.h"
+#include "rtl/ExceptionText.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
@@ -66,7 +67,7 @@ void TLumivex1::TwainAcquireFiles1Click(TObject*) {
         if (PixTwain1->LastError() != PIX_TWAIN_CANCELLED) return ShowTwainError(TwainErrorText());
     } catch (const std::exception& E) {
         // A page that could not be saved ends the acquisition.
-        return ShowTwainError(E.what());
+        return ShowTwainError(ExceptionText(E));
     }
     ShowShellFolder(JoinPath(UserFolder, "Pictures"));
     CMBFILTER->SetItemIndex(0);

@@ -7,11 +7,11 @@
 #include "rtl/FileUtils.h"
 #include "rtl/OutcomeLines.h"
 #include "rtl/SysUtils.h"
+#include "rtl/SystemErrors.h"
 #include "ui/Application.h"
 #include "ui/MessageDialogs.h"
 
 #include <cerrno>
-#include <cstring>
 
 void TLumivex1::UnZipFile() {
     if (UpperCase(ExtractFileExt(CurrentFile)) != ".ZIP") return;
@@ -20,7 +20,8 @@ void TLumivex1::UnZipFile() {
         // Said here: the open that asked the question keeps quiet about what fails beneath it.
         const int Error = errno;
         Application->MessageBox("Nothing was unpacked from " + CurrentFile +
-                                    ": no folder could be made beside it for its files. " + std::strerror(Error),
+                                    ": no folder could be made beside it for its files. " +
+                                    SystemErrorSentence(Error),
                                 "", MB_OK | MB_ICONERROR);
         return;
     }

@@ -6,6 +6,7 @@
 #include "app/LumivexMParts.h"
 #include "app/PictureSize.h"
 #include "imaging/PixMain.h"
+#include "rtl/ExceptionText.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
@@ -193,7 +194,7 @@ void TNewImage1::OKBtn1_Click(TObject*) {
         Lumivex1->ShowNewImage(Image1, FileName);
     } catch (const std::exception& E) {
         // The picture shown before stays; the user learns why no new one came.
-        Application->MessageBox(E.what(), "Error", MB_OK | MB_ICONSTOP);
+        Application->MessageBox(ExceptionText(E), "Error", MB_OK | MB_ICONSTOP);
     }
 }
 

@@ -14,7 +14,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <stdexcept>
 #include <string_view>
 
 namespace PrintImgJobImpl {
@@ -61,7 +60,7 @@ void PrintPicture(QPainter& Painter, const TPicturePage& Page, const QRect& Prin
     const int32_t Code =
         Pix_PaintDCInMode(DC, Page.Bitmap.get(), &Page.Src, &Page.SrcClip, &Box, &Box, PIX_SRCCOPY, Page.DisplayMode);
     DeleteDC(DC);
-    if (Code != PIX_SUCCESS) throw std::runtime_error("the picture cannot be painted (error " + std::to_string(Code) + ")");
+    if (Code != PIX_SUCCESS) throw EPrinter("the picture cannot be painted");
     PrintRaster(Painter, Raster, Area.topLeft());
 }
 
@@ -109,7 +108,7 @@ void CopyPicture(TPixImage* Image, TPicturePage& Page) {
     const TBitmapHandleRecord* Source = Image->Bitmap();
     if (!Source) return;
     auto Copy = PixSharedCopy(*Source);
-    if (!Copy) throw std::runtime_error("the picture cannot be copied for printing");
+    if (!Copy) throw EPrinter("the picture cannot be copied for printing");
     Pix_SetPaintContrast(Copy.get(), Image->PaintContrast());
     Pix_SetPaintIntensity(Copy.get(), Image->PaintIntensity());
     Pix_SetPaintGamma(Copy.get(), Image->PaintGamma());

@@ -10,6 +10,7 @@
 #include "app/PrintPdfTarget.h"
 #include "imaging/PixMain.h"
 #include "platform/print/PrintJob.h"
+#include "rtl/ExceptionText.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Math.h"
 #include "rtl/StringList.h"
@@ -63,7 +64,7 @@ bool TPrintImg1::PrintPicture() {
         Page = PageAt(FThread->Resolution());
     } catch (const std::exception& E) {
         FThread.reset();
-        Application->MessageBox(NotPrinted + std::string(E.what()), PrintCaption, MB_OK | MB_ICONERROR);
+        Application->MessageBox(NotPrinted + ExceptionWords(E) + ".", PrintCaption, MB_OK | MB_ICONERROR);
         return false;
     }
     FThread->OnTerminate = [this](TObject*) { PrintDone(); };

@@ -2,6 +2,7 @@
 
 #include "app/PrintPdfTarget.h"
 #include "platform/print/PrintJob.h"
+#include "rtl/ExceptionText.h"
 #include "ui/Printers.h"
 
 namespace PrintJobThreadImpl {
@@ -40,7 +41,7 @@ std::string PrintDocument(TPrintJob& Job, const std::string& Noun, const std::fu
     } catch (const EPrintStopped&) {
         return "The " + Noun + " was stopped." + Drop(Job);
     } catch (const std::exception& E) {
-        return "The " + Noun + " was not printed: " + E.what() + "." + Drop(Job);
+        return "The " + Noun + " was not printed: " + ExceptionWords(E) + "." + Drop(Job);
     }
     if (!Job.End()) return "The " + Noun + " was not printed: the printer did not finish the document.";
     return {};
@@ -76,7 +77,7 @@ std::string TPrintJobThread::Outcome(const std::string& NotPrinted) {
     if (Failure.empty() && FTarget) try {
             FTarget->Commit();
         } catch (const std::exception& E) {
-            Failure = NotPrinted + E.what() + ".";
+            Failure = NotPrinted + ExceptionWords(E) + ".";
         }
     // A file not put in place goes now.
     FTarget.reset();

@@ -2,6 +2,7 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
+#include "rtl/SystemErrors.h"
 #include "ui/Application.h"
 #include "ui/CommonDialogs.h"
 #include "ui/Printers.h"
@@ -11,7 +12,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 std::string OfferPdfFile(const std::string& Caption, const std::string& Suggested) {
     if (Application->MessageBox("No printer is installed.\n\nPrint into a PDF file instead?", Caption,
@@ -82,5 +82,6 @@ void TPdfTarget::Commit() {
 }
 
 void TPdfTarget::Fail() const {
-    throw EPrinter("the file " + (FTarget ? FTarget->Path() : FNamed) + " cannot be written: " + std::strerror(errno));
+    throw EPrinter("the file " + (FTarget ? FTarget->Path() : FNamed) +
+                   " cannot be written: " + SystemErrorWords(errno));
 }

@@ -9,6 +9,7 @@
 #include "imaging/PixMain.h"
 #include "platform/pix/PixResize.h"
 #include "platform/win/Input.h"
+#include "rtl/ExceptionText.h"
 #include "rtl/Math.h"
 #include "ui/Application.h"
 #include "ui/MessageDialogs.h"
@@ -148,7 +149,7 @@ void TReSize1::OKBtn1IBCHCButtonEvents_Click(TObject*) {
     } catch (const EPixImageError&) {
         Failure = Target->ErrorText();
     } catch (const std::exception& E) {
-        Failure = E.what();
+        Failure = ExceptionText(E);
     }
     if (!Failure.empty()) {
         Application->MessageBox(Failure, "Error", MB_OK | MB_ICONSTOP);

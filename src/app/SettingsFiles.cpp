@@ -2,6 +2,7 @@
 
 #include "app/FileKinds.h"
 #include "app/Globals.h"
+#include "rtl/ExceptionText.h"
 #include "rtl/FileUtils.h"
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
@@ -74,7 +75,7 @@ std::string WriteLines(const std::string& FileName, TLines&& Lines) {
         F.Close();
         return {};
     } catch (const std::exception& E) {
-        return E.what();
+        return ExceptionText(E);
     }
 }
 

@@ -2,17 +2,17 @@
 
 #include "rtl/FileUtils.h"
 #include "rtl/Format.h"
+#include "rtl/SystemErrors.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
 void ReportFolder(const TReportProc& Report, const std::string& Dir) {
     const int Code = errno;
-    if (Report) Report(Format("Cannot create the folder \"%s\": %s", {Dir, std::strerror(Code)}));
+    if (Report) Report(Format("Cannot create the folder \"%s\": %s.", {Dir, SystemErrorWords(Code)}));
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
+#include "rtl/SystemErrors.h"
 #include "rtl/UserFile.h"
 #include "ui/Application.h"
 #include "ui/MessageDialogs.h"
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,7 +52,7 @@ std::string KeepAsBackup(const std::string& FileName) {
         const int Code = RenameNoReplace(FileName, Backup);
         if (Code == 0) return Backup;
         if (Code != EEXIST)
-            throw EInOutError("Cannot keep " + FileName + " as " + Backup + ": " + std::strerror(Code), Code);
+            throw EInOutError("Cannot keep " + FileName + " as " + Backup + ": " + SystemErrorWords(Code) + ".", Code);
     }
     throw EInOutError("No free backup name for " + FileName, EEXIST);
 }
@@ -65,7 +65,7 @@ std::string ReadStoreFile(const std::string& FileName, size_t MaxBytes, std::str
     if (!File.Ok())
         return File.Error() == ENOENT ? std::string()
                : File.NotAFile()       ? "it is not a file that can be read"
-                                       : std::strerror(File.Error());
+                                       : SystemErrorWords(File.Error());
     std::string Problem;
     if (static_cast<uint64_t>(File.Size()) > MaxBytes) Problem = "the file is too big";
     const int Fd = File.Fd();
@@ -73,7 +73,7 @@ std::string ReadStoreFile(const std::string& FileName, size_t MaxBytes, std::str
     while (Problem.empty()) {
         const ssize_t N = ::read(Fd, Buffer, sizeof Buffer);
         if (N < 0 && errno == EINTR) continue;
-        if (N < 0) Problem = std::strerror(errno);
+        if (N < 0) Problem = SystemErrorWords(errno);
         else if (N == 0) break;
         else if (Bytes.size() + static_cast<size_t>(N) > MaxBytes) Problem = "the file is too big";
         else Bytes.append(Buffer, static_cast<size_t>(N));

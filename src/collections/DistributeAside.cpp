@@ -6,13 +6,13 @@
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "rtl/HeldRecords.h"
+#include "rtl/SystemErrors.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <string_view>
 
 namespace DistributeAsideImpl {
@@ -80,7 +80,7 @@ TAsideReturn PutBack(const TAsideEntry& Entry, TRunPhase Phase) {
         if (Code == 0)
             Back = {Entry.Aside, Name, Where, {}};
         else
-            Back.Reason = std::strerror(Code);
+            Back.Reason = SystemErrorWords(Code);
         return Code;
     };
     if (Phase == TRunPhase::Placing && Try(Entry.Target, TAsideReturn::Target) == 0) return Back;

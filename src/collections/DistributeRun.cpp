@@ -5,17 +5,18 @@
 #include "collections/DistributionRules.h"
 #include "collections/OutcomeLines.h"
 #include "platform/shellns/ShFileOperation.h"
+#include "rtl/ExceptionText.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileKind.h"
 #include "rtl/FileUtils.h"
 #include "rtl/HeldRecords.h"
+#include "rtl/SystemErrors.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <unordered_set>
@@ -134,7 +135,7 @@ public:
             FOutcome.Placed.push_back({Item.Source, Item.Target});
             FAt[I] = Item.Target;
         } catch (const std::exception& E) {
-            std::string Reason = E.what();
+            std::string Reason = ExceptionText(E);
             // A file set aside goes back to its own name, or says where it is (and only where it is).
             if (FAt[I] != Item.Source && RenameNoReplace(FAt[I], Item.Source) == 0)
                 FAt[I] = Item.Source;
@@ -295,13 +296,14 @@ TDistributeOutcome DistributeFiles(const TDistributeJob& Job, const std::functio
             Copies.Copy(Item.Source, Item.Target, Item.Replace);
             Done(Outcome, Item);
         } catch (const std::exception& E) {
-            Failed(Outcome, Item, E, E.what());
+            Failed(Outcome, Item, E, ExceptionText(E));
         }
     }
     if (Outcome.Cancelled) Moves.FinishSetAside();
     Moves.End();
     if (const int Code = Copies.Flush())
-        Outcome.Failures.push_back({{}, std::string("The copies could not be flushed to disk. ") + std::strerror(Code)});
+        Outcome.Failures.push_back(
+            {{}, "The copies could not be flushed to disk. " + SystemErrorSentence(Code)});
     return Outcome;
 }
 
@@ -366,7 +368,7 @@ void Distribute1::Execute() {
         // The run still ends on the main thread, and says why it stopped.
         Outcome.Total = FJob.Items.size();
         Outcome.Cancelled = true;
-        Outcome.Failures.push_back({{}, E.what()});
+        Outcome.Failures.push_back({{}, ExceptionText(E)});
     }
     Queue([this, Outcome = std::move(Outcome)] {
         const TEndEvent OnEnd = FOnEnd;

@@ -14,6 +14,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
+#include "rtl/SystemErrors.h"
 #include "shell/UNavShellControlsList.h"
 #include "ui/Application.h"
 #include "ui/ComCtrls.h"
@@ -21,7 +22,6 @@
 #include "ui/OcxGradient.h"
 #include "ui/StdCtrls.h"
 
-#include <cstring>
 #include <unordered_map>
 
 namespace DistributionRunImpl {
@@ -136,7 +136,8 @@ bool TDistributionFeature::MakeMissingFolder(const std::string& Folder) {
                                 Application->Title(), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return DistributionRunImpl::RefuseLocation(Form);
     if (ForceDirectories(Folder)) return true;
-    DistributionRunImpl::Tell("The folder " + Folder + " could not be created. " + std::strerror(errno), MB_ICONERROR);
+    DistributionRunImpl::Tell("The folder " + Folder + " could not be created. " + SystemErrorSentence(errno),
+                              MB_ICONERROR);
     Form.DSText1->SetFocus();
     return false;
 }

@@ -4,12 +4,12 @@
 #include "platform/mail/MailClient.h"
 #include "rtl/FileUtils.h"
 #include "rtl/HeldFolders.h"
+#include "rtl/SystemErrors.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <random>
 #include <fcntl.h>
@@ -21,7 +21,7 @@ namespace EMailFoldersImpl {
 bool OwnFolder(const std::string& Path, std::string& Error) {
     struct stat St {};
     if (::lstat(Path.c_str(), &St) != 0) {
-        Error = Path + ": " + std::strerror(errno);
+        Error = Path + ": " + SystemErrorWords(errno);
         return false;
     }
     if (!S_ISDIR(St.st_mode) || St.st_uid != ::geteuid()) {
@@ -29,7 +29,7 @@ bool OwnFolder(const std::string& Path, std::string& Error) {
         return false;
     }
     if ((St.st_mode & 077) != 0 && ::chmod(Path.c_str(), 0700) != 0) {
-        Error = Path + ": " + std::strerror(errno);
+        Error = Path + ": " + SystemErrorWords(errno);
         return false;
     }
     return true;
@@ -94,14 +94,14 @@ std::string NewMailFolder(const std::string& Prefix, std::string& Error) {
     if (!SweepHanded.exchange(true)) SweepLater(Cache);
     const int Dir = ::open(Cache.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (Dir < 0) {
-        Error = Cache + ": " + std::strerror(errno);
+        Error = Cache + ": " + SystemErrorWords(errno);
         return "";
     }
     std::string Folder;
     const int Code = MakeHeldFolder(
         Dir, Cache, [&Prefix](int) { return Prefix + std::to_string(::getpid()) + "-" + RandomTag(); }, Folder);
     ::close(Dir);
-    if (Code != 0) Error = Cache + ": " + std::strerror(Code);
+    if (Code != 0) Error = Cache + ": " + SystemErrorWords(Code);
     return Folder;
 }
 

@@ -184,7 +184,7 @@ void TGetURL1::ListBox1DblClick(TObject*) {
     FLoading.clear();
     Main.ImgLabel1->SetVisible(false);
     Globals().URLPictureLoading = false;
-    Application->MessageBox("The picture at " + Address + " could not be loaded: " + Refused, "",
+    Application->MessageBox("The picture at " + Address + " could not be loaded. " + Refused, "",
                             MB_OK | MB_ICONWARNING);
 }
 
@@ -205,7 +205,7 @@ void TGetURL1::PictureLoaded(const std::string& Address, const std::string& Erro
         Remember(FLoadingTyped);
         return;
     }
-    Application->MessageBox("The picture at " + Address + " could not be loaded: " + Error, "",
+    Application->MessageBox("The picture at " + Address + " could not be loaded. " + Error, "",
                             MB_OK | MB_ICONWARNING);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/print/PrintJob.h"
 #include "platform/win/Gdi.h"
 #include "rtl/DateTime.h"
+#include "rtl/ExceptionText.h"
 #include "rtl/FileUtils.h"
 #include "ui/Application.h"
 #include "ui/ComCtrlsTreeView.h"
@@ -167,7 +168,7 @@ void TORPrint1::OKBtn1Click(TObject*) {
     try {
         FThread = std::make_unique<TPrintJobThread>(Report.Title, PdfFile);
     } catch (const std::exception& E) {
-        const std::string Why = std::string("The report was not printed: ") + E.what() + ".";
+        const std::string Why = "The report was not printed: " + ExceptionWords(E) + ".";
         ShowState(Why);
         Application->MessageBox(Why, Caption(), MB_OK | MB_ICONERROR);
         return;

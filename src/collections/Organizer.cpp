@@ -9,6 +9,7 @@
 #include "collections/OrganizerFeature.h"
 #include "collections/OrganizerFile.h"
 #include "collections/OrganizerTree.h"
+#include "rtl/ExceptionText.h"
 #include "rtl/Exceptions.h"
 #include "styled/StyPageControl.h"
 #include "rtl/FileUtils.h"
@@ -180,7 +181,7 @@ void TOrganizerFeature::WriteOrganizer() {
         Form.OrganizerModified = false;
     } catch (const std::exception& E) {
         Application->MessageBox("The Photo Albums and Play Lists could not be saved - " +
-                                    OrganizerListsFile() + "\n" + E.what(),
+                                    OrganizerListsFile() + "\n" + ExceptionText(E),
                                 Application->Title(), MB_OK | MB_ICONERROR);
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/pix/PixQImage.h"
 #include "platform/pix/PixResize.h"
 #include "platform/print/PrintJob.h"
+#include "rtl/Exceptions.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -21,7 +22,6 @@
 #include <cmath>
 #include <deque>
 #include <future>
-#include <stdexcept>
 #include <thread>
 
 namespace OrganizerReportPrintImpl {
@@ -29,8 +29,8 @@ namespace OrganizerReportPrintImpl {
 using namespace OrganizerReportLayout;
 
 // A printer failure: the report ends with it.
-struct EReportFailed : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct EReportFailed : Exception {
+    using Exception::Exception;
 };
 
 constexpr int HeaderTextSize = 8, TitleSize = 15, BodySize = 10;

@@ -3,6 +3,7 @@
 #include "collections/SLSRun.h"
 
 #include "app/LumivexM.h"
+#include "rtl/ExceptionText.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 #include "shell/UNavShellControlsList.h"
@@ -64,7 +65,8 @@ bool TSLSRun1::GetSlideShowFile() {
         LeftOut = ReadSlideShowForRun(FileName, SlideShow);
     } catch (const std::exception& E) {
         StopRequested = true;
-        MessageBox(std::string("A Error Running Slide Show - be sure Slide Show Saved. \nCaused by:") + E.what(),
+        MessageBox(std::string("A Error Running Slide Show - be sure Slide Show Saved. \nCaused by:") +
+                       ExceptionText(E),
                    "Error! ", MB_OK);
         return false;
     }

@@ -8,6 +8,7 @@
 #include "collections/SLSRun.h"
 #include "collections/SlideShowFeature.h"
 #include "collections/SlideShowState.h"
+#include "rtl/ExceptionText.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 #include "styled/StyPageControl.h"
@@ -64,7 +65,7 @@ void TSlideShowFeature::WriteSlideShow() {
     try {
         WriteSlideShowFile(FileName, ListedSlideShow());
     } catch (const std::exception& E) {
-        Application->MessageBox("The slide show could not be saved:\n" + std::string(E.what()), "",
+        Application->MessageBox("The slide show could not be saved:\n" + ExceptionText(E), "",
                                 MB_OK | MB_ICONINFORMATION);
         return;
     }
@@ -81,7 +82,7 @@ void TSlideShowFeature::SlideOpenBtnClick(TObject*) {
     try {
         NoPath = ReadSlideShowForBuilder(FileName, Show);
     } catch (const std::exception& E) {
-        Application->MessageBox("The slide show could not be opened:\n" + std::string(E.what()), "",
+        Application->MessageBox("The slide show could not be opened:\n" + ExceptionText(E), "",
                                 MB_OK | MB_ICONINFORMATION);
         return;
     }

@@ -2,8 +2,9 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
-#include "rtl/HeldFolders.h"
 #include "rtl/Format.h"
+#include "rtl/HeldFolders.h"
+#include "rtl/SystemErrors.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace HeldRecordsImpl {
@@ -30,7 +30,7 @@ std::string In(const std::string& Folder, const std::string& Name) {
 }
 
 [[noreturn]] void Raise(const std::string& Path, int Code) {
-    throw EInOutError(Format(SFCreateError, {Path, std::strerror(Code)}), Code);
+    throw EInOutError(Format(SFCreateError, {Path, SystemErrorSentence(Code)}), Code);
 }
 
 int WriteAll(int Fd, std::string_view Bytes) {
@@ -140,7 +140,8 @@ void TakeRecord(const std::string& Folder, int Dir, const std::string& Name,
     const int Fd = ::openat(Dir, Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (Fd < 0) {
         if (errno == ELOOP) Distrust({}, "the record is a symbolic link");
-        else if (errno != ENOENT) Distrust({}, std::string("the record cannot be read: ") + std::strerror(errno));
+        else if (errno != ENOENT)
+            Distrust({}, "the record cannot be read: " + SystemErrorWords(errno));
         return;
     }
     std::string Bytes;

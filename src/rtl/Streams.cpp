@@ -3,6 +3,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/FileKind.h"
 #include "rtl/FileUtils.h"
+#include "rtl/SystemErrors.h"
 #include "rtl/UserFile.h"
 
 #include <algorithm>
@@ -106,7 +107,9 @@ int64_t THandleStream::Write(const void* Buffer, int64_t Count) {
 int64_t THandleStream::Seek(int64_t Offset, TSeekOrigin Origin) {
     const int Whence = Origin == soFromBeginning ? SEEK_SET : Origin == soFromCurrent ? SEEK_CUR : SEEK_END;
     const off_t Result = ::lseek(FHandle, static_cast<off_t>(Offset), Whence);
-    if (Result < 0) throw EStreamError(Format("Stream seek error. %s", {std::strerror(errno)}));
+    if (Result < 0)
+        throw EStreamError(
+            Format("The file cannot be read at the place asked for. %s", {SystemErrorSentence(errno)}));
     return Result;
 }
 
@@ -120,7 +123,7 @@ int64_t THandleStream::Size() {
 
 void THandleStream::SetSize(int64_t NewSize) {
     if (::ftruncate(FHandle, static_cast<off_t>(NewSize)) != 0)
-        throw EWriteError(Format("%s. %s", {SWriteError, std::strerror(errno)}));
+        throw EWriteError(Format("The file cannot be written. %s", {SystemErrorSentence(errno)}));
     if (Position() > NewSize) SetPosition(NewSize);
 }
 
@@ -130,7 +133,7 @@ TFileStream::TFileStream(const std::string& AFileName, uint16_t Mode)
     : THandleStream(-1), FFileName(AFileName) {
     if ((Mode & fmCreate) == fmCreate) {
         FHandle = ::open(AFileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (FHandle < 0) throw EFCreateError(Format(SFCreateError, {AFileName, std::strerror(errno)}));
+        if (FHandle < 0) throw EFCreateError(Format(SFCreateError, {AFileName, SystemErrorSentence(errno)}));
         return;
     }
     const int Access = Mode & 0x0003;
@@ -138,9 +141,10 @@ TFileStream::TFileStream(const std::string& AFileName, uint16_t Mode)
     if (Access == fmOpenRead) {
         TUserFile File(AFileName);
         if (!File.Ok())
-            throw EFOpenError(Format(SFOpenError, {AFileName, File.NotAFile()
-                                                                  ? "It is " + FileKindText(AFileName) + ", not a file."
-                                                                  : std::strerror(File.Error())}));
+            throw EFOpenError(
+                Format(SFOpenError,
+                       {AFileName, File.NotAFile() ? "It is " + FileKindText(AFileName) + ", not a file."
+                                                   : SystemErrorSentence(File.Error())}));
         FHandle = File.Release();
         return;
     }
@@ -148,7 +152,7 @@ TFileStream::TFileStream(const std::string& AFileName, uint16_t Mode)
     // Opened without waiting, so that a FIFO cannot hold the caller; only files and folders
     // (whose writes fail on their own) are kept, never a pipe, socket or device.
     FHandle = ::open(AFileName.c_str(), Flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (FHandle < 0) throw EFOpenError(Format(SFOpenError, {AFileName, std::strerror(errno)}));
+    if (FHandle < 0) throw EFOpenError(Format(SFOpenError, {AFileName, SystemErrorSentence(errno)}));
     struct stat St {};
     if (::fstat(FHandle, &St) != 0 || (!S_ISREG(St.st_mode) && !S_ISDIR(St.st_mode))) {
         ::close(std::exchange(FHandle, -1));

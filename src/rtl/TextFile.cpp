@@ -3,6 +3,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
+#include "rtl/SystemErrors.h"
 #include "rtl/UserFile.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <unistd.h>
 
 namespace TextFileImpl {
@@ -132,7 +132,7 @@ public:
         for (;;) {
             const ssize_t N = ::read(FFd, Buffer, Room);
             if (N < 0 && errno == EINTR) continue;
-            if (N < 0) Fail(std::strerror(errno), errno);
+            if (N < 0) Fail(SystemErrorSentence(errno), errno);
             // Counted as it is read: the file may grow after it was looked at.
             FTotal += N;
             if (FTotal > MaxTextFileBytes) FailTooLarge();

@@ -1,9 +1,9 @@
 #include "rtl/UserFile.h"
 
 #include "rtl/FileKind.h"
+#include "rtl/SystemErrors.h"
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include <fcntl.h>
@@ -20,18 +20,19 @@ TUserFile::TUserFile(const std::string& Path, TUserFileLinks Links) : FPath(Path
         if ((Code == ELOOP && Links == TUserFileLinks::Refuse) || Code == ENXIO || Code == ENODEV)
             Refuse(EINVAL, {});
         else
-            Refuse(Code, std::strerror(Code));
+            Refuse(Code, SystemErrorWords(Code));
         return;
     }
     struct stat St {};
     if (::fstat(FFd, &St) != 0) {
-        Refuse(errno, std::strerror(errno));
+        Refuse(errno, SystemErrorWords(errno));
     } else if (!S_ISREG(St.st_mode)) {
         Refuse(S_ISDIR(St.st_mode) ? EISDIR : EINVAL, {});
     } else {
         FSize = St.st_size;
         const int Status = ::fcntl(FFd, F_GETFL);
-        if (Status < 0 || ::fcntl(FFd, F_SETFL, Status & ~O_NONBLOCK) != 0) Refuse(errno, std::strerror(errno));
+        if (Status < 0 || ::fcntl(FFd, F_SETFL, Status & ~O_NONBLOCK) != 0)
+            Refuse(errno, SystemErrorWords(errno));
     }
 }
 

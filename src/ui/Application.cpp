@@ -3,6 +3,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/StripPaintStyle.h"
 #include "platform/win/Window.h"
+#include "rtl/ExceptionText.h"
 #include "rtl/ThreadCheck.h"
 #include "rtl/Threads.h"
 #include "ui/HintWindow.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 
 namespace ApplicationImpl {
 
@@ -45,6 +47,15 @@ public:
 
 TEventLoopDispatcher EventLoopDispatcher;
 
+// The report of an exception of the standard library (or of none) that reached the event loop:
+// what the program was doing and why it stopped, never the exception's own text ("std::bad_alloc",
+// "basic_string::_M_create").
+Exception Stopped(const std::exception& E) {
+    if (dynamic_cast<const std::bad_alloc*>(&E))
+        return Exception("There is not enough memory to finish what you asked for");
+    return Exception("What you asked for could not be finished: " + ExceptionWords(E));
+}
+
 // Frees the application's forms while Qt still exists; queued calls are no longer posted to it.
 void FreeFormsAtQtExit() {
     SetMainThreadDispatcher(nullptr);
@@ -73,7 +84,7 @@ void TApplication::Initialize() {
             HandleException(this);
             return;
         }
-        ShowException(Exception(E.what()));
+        ShowException(ApplicationImpl::Stopped(E));
     };
     MessageQueueHook = [this](HWND Wnd, TMessage& Message) { return IsPreProcessMessage(Wnd, Message); };
     if (QAbstractEventDispatcher* D = QAbstractEventDispatcher::instance())
@@ -284,9 +295,9 @@ void TApplication::HandleException(TObject* Sender) {
     } catch (const Exception& E) {
         Report(E);
     } catch (const std::exception& E) {
-        Report(Exception(E.what()));
+        Report(ApplicationImpl::Stopped(E));
     } catch (...) {
-        Report(Exception("Unknown exception"));
+        Report(ApplicationImpl::Stopped(std::exception()));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "ui/GraphicsIcon.h"
 
 #include "platform/win/QtPicture.h"
+#include "rtl/UserFile.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -106,10 +107,12 @@ void TPicture::LoadFromFile(const std::string& FileName) {
         Graphic = std::make_unique<TIcon>();
         Graphic->LoadFromFile(FileName);
     } else if (QtFormat(QImageReader::supportedImageFormats(), Ext)) {
-        // Held to what the file's bytes could fill, as every picture Qt reads (platform/win/QtPicture.h).
-        QFile File(QString::fromStdString(FileName));
-        if (!File.open(QIODevice::ReadOnly))
-            throw EInvalidGraphic("Cannot read the picture \"" + FileName + "\": " + File.errorString().toStdString());
+        // Held to what the file's bytes could fill, as every picture Qt reads (platform/win/QtPicture.h);
+        // opened as every file the user names is.
+        TUserFile Opened(FileName);
+        if (!Opened.Ok()) throw EInvalidGraphic(Opened.Problem());
+        QFile File;
+        File.open(Opened.Release(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
         const TQtPicture Read = ReadQtPicture(File, static_cast<uint64_t>(File.size()), QByteArray::fromStdString(Ext));
         if (Read.Image.isNull())
             throw EInvalidGraphic("Cannot read the picture \"" + FileName + "\": " + Read.Problem);
@@ -132,8 +135,14 @@ void TPicture::SaveToFile(const std::string& FileName) {
         // Written to a temporary file beside the target, then renamed over it.
         QSaveFile File(QString::fromStdString(FileName));
         QImageWriter Writer(&File, QByteArray::fromStdString(Ext));
-        if (!File.open(QIODevice::WriteOnly) || !Writer.write(Bitmap->ToImage()) || !File.commit())
-            throw EInvalidGraphic("Cannot write the picture \"" + FileName + "\": " + Writer.errorString().toStdString());
+        std::string Why;
+        if (!File.open(QIODevice::WriteOnly))
+            Why = "it cannot be made there";
+        else if (!Writer.write(Bitmap->ToImage()))
+            Why = QtWriteErrorWords(Writer.error());
+        else if (!File.commit())
+            Why = "it cannot be written";
+        if (!Why.empty()) throw EInvalidGraphic("Cannot write the picture \"" + FileName + "\": " + Why);
         return;
     }
     FGraphic->SaveToFile(FileName);

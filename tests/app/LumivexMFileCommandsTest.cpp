@@ -196,7 +196,7 @@ TEST_F(TFileCommands, CopyRefusesASourceThatCannotBeReadBeforeAskingWhereTo) {
     } Cases[] = {
         {"pipe.txt", " is a named pipe, not a file."},
         {"zero.txt", " is a link to a device, not a file."},
-        {"dangling.txt", " cannot be read: No such file or directory."},
+        {"dangling.txt", " cannot be read: it does not exist."},
     };
     Target = Path("copy.txt");
     for (const auto& C : Cases) {

@@ -688,7 +688,9 @@ TEST_F(PageFixture, ARunThatBreaksOffStillEndsAndSaysWhy) {
     WaitForRun();
     EXPECT_EQ(Status(), "Cancelled - Copied 0 of 1 Files, 1 Failed");
     ASSERT_EQ(Boxes.size(), 2u);  // the folder question, then the failure
-    EXPECT_NE(Boxes[1].Text.find("out of order"), std::string::npos);
+    // A standard exception is told in the program's words, never with its own text.
+    EXPECT_NE(Boxes[1].Text.find("The program met a fault of its own."), std::string::npos) << Boxes[1].Text;
+    EXPECT_EQ(Boxes[1].Text.find("out of order"), std::string::npos) << Boxes[1].Text;
 }
 
 TEST_F(PageFixture, ClosingTheWindowDuringARunStopsAndWaitsForIt) {

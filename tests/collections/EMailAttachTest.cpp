@@ -137,8 +137,8 @@ TEST(EMailAttach, EveryNameTypedIsAttachedOrNamedAsRefused) {
         std::vector<std::string> Refused;  // each line of the message
     } Cases[] = {
         {"four names", "\"beach.jpg\" \"pipe.jpg\" \"missing.jpg\" \"dangling.jpg\"", {"beach.jpg"},
-         {"pipe.jpg is a named pipe, not a file.", "missing.jpg cannot be read: No such file or directory.",
-          "dangling.jpg cannot be read: No such file or directory."}},
+         {"pipe.jpg is a named pipe, not a file.", "missing.jpg cannot be read: it does not exist.",
+          "dangling.jpg cannot be read: it does not exist."}},
         {"one outside the filter", "\"notes.txt\" \"beach.jpg\"", {"notes.txt", "beach.jpg"}, {}},
     };
     for (const auto& C : Cases) {

@@ -134,7 +134,7 @@ TEST(EMailSend, AnAttachmentThatIsNotAFileIsRefusedAtOnceByName) {
         {"zero.jpg", [](const fs::path& P) { fs::create_symlink("/dev/zero", P); }, " is a link to a device, not a file"},
         {"folder.jpg", [](const fs::path& P) { fs::create_directory(P); }, " is a folder, not a file"},
         {"vanished.jpg", [](const fs::path& P) { fs::create_symlink(P.string() + ".gone", P); },
-         " cannot be read: No such file or directory"},
+         " cannot be read: it does not exist"},
     };
     for (const bool OneByOne : {false, true})
         for (const auto& Kind : Kinds) {

@@ -193,7 +193,7 @@ TEST_F(GetURL, FailuresAreToldAndNothingIsRemembered) {
     EXPECT_TRUE(Shown().empty());
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Boxes[0], "Only http and https addresses can be opened: ftp://h/a.jpg");
-    EXPECT_EQ(Boxes[1], "The picture at " + Server.Url("/missing.png") + " could not be loaded: The server answered 404.");
+    EXPECT_EQ(Boxes[1], "The picture at " + Server.Url("/missing.png") + " could not be loaded. The server has nothing at that address.");
     EXPECT_FALSE(ZipTest::fs::exists(ListFile()));
 }
 
@@ -209,7 +209,7 @@ TEST_F(GetURL, ARefusedPictureLeavesThePictureBeforePaintedAndIsTold) {
         const char* Why;
     } Cases[] = {
         {"/text.png", TNetDownload::DefaultLimit, "Invalid file format."},
-        {"/gone.png", TNetDownload::DefaultLimit, "The server answered 404."},
+        {"/gone.png", TNetDownload::DefaultLimit, "The server has nothing at that address."},
         {"/big.png", 64, nullptr},
         {"", TNetDownload::DefaultLimit, "Only complete http and https addresses can be downloaded."},
     };
@@ -235,7 +235,7 @@ TEST_F(GetURL, ARefusedPictureLeavesThePictureBeforePaintedAndIsTold) {
         EXPECT_EQ(Main.Form->Caption(), Caption);
         EXPECT_EQ(PicturePanels(), Panels);
         ASSERT_EQ(Boxes.size(), 1u);
-        const std::string Told = "The picture at " + Address + " could not be loaded: ";
+        const std::string Told = "The picture at " + Address + " could not be loaded. ";
         EXPECT_EQ(Boxes[0].substr(0, Told.size()), Told) << Boxes[0];
         if (Case.Why) {
             EXPECT_EQ(Boxes[0].substr(Told.size()), Case.Why);

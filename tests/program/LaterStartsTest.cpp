@@ -286,7 +286,7 @@ TEST_F(LaterStarts, ALaterStartHandsItsFilesToTheRunningProgramAndEnds) {
     // The missing ones of the 5 000 are told in one message: the first 20, and how many more.
     std::string ManyTold;
     for (int I = 0; I < 20; ++I)
-        ManyTold += (I ? "\n" : "") + Path("pics/missing-" + std::to_string(I) + ".jpg") + " cannot be read: No such file or directory.";
+        ManyTold += (I ? "\n" : "") + Path("pics/missing-" + std::to_string(I) + ".jpg") + " cannot be read: it does not exist.";
     ManyTold += "\n... and 4979 more";
     ASSERT_EQ(::mkfifo(Path("pics/pipe.jpg").c_str(), 0600), 0);
     const struct {
@@ -301,7 +301,7 @@ TEST_F(LaterStarts, ALaterStartHandsItsFilesToTheRunningProgramAndEnds) {
         {"several files: the last, as a start opens", {Path("pics/b.png"), Path("pics/a.jpg")}, Path("pics/a.jpg"), "", {}},
         {"several files, two of them unreadable: the last that can be read opens, both are told",
          {Path("pics/none.jpg"), Path("pics/a.jpg"), Path("pics/pipe.jpg")}, Path("pics/a.jpg"), "", {},
-         {Path("pics/none.jpg") + " cannot be read: No such file or directory.\n" + Path("pics/pipe.jpg") +
+         {Path("pics/none.jpg") + " cannot be read: it does not exist.\n" + Path("pics/pipe.jpg") +
           " is a named pipe, not a file."}},
         {"a name relative to the later start's folder", {"b.png"}, Path("pics/b.png"), "", {}},
         {"none", {}, "", "", {}},
@@ -408,7 +408,7 @@ TEST_F(LaterStarts, ALaterStartsFileThatCannotBeOpenedIsToldAsAFirstStartTellsIt
         std::string Named;
         std::string Told;
     } Cases[] = {
-        {"a missing file", Path("pics/missing.jpg"), Path("pics/missing.jpg") + " cannot be read: No such file or directory."},
+        {"a missing file", Path("pics/missing.jpg"), Path("pics/missing.jpg") + " cannot be read: it does not exist."},
         {"a named pipe", Path("pics/pipe.jpg"), Path("pics/pipe.jpg") + " is a named pipe, not a file."},
     };
     for (const auto& C : Cases) {

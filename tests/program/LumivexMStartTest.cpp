@@ -193,7 +193,7 @@ TEST_F(ProgramStart, TheLastReadableFileNamedOpensAndEveryOneThatCannotBeReadIsT
         std::vector<std::string> Told;  // the messages once the window is up
     };
     ASSERT_EQ(::mkfifo(Path("pics/pipe.jpg").c_str(), 0600), 0);
-    const std::string Gone = Path("pics/gone.jpg") + " cannot be read: No such file or directory.";
+    const std::string Gone = Path("pics/gone.jpg") + " cannot be read: it does not exist.";
     const std::string Pipe = Path("pics/pipe.jpg") + " is a named pipe, not a file.";
     const TCase Cases[] = {
         {{Path("pics/a.jpg"), Path("pics/b.png")}, Path("pics/b.png"), {}},
@@ -206,7 +206,7 @@ TEST_F(ProgramStart, TheLastReadableFileNamedOpensAndEveryOneThatCannotBeReadIsT
         // No argument names a file that can be read: the last one is still taken as the file's
         // name, and each is said to be missing.
         {{Path("pics/x.jpg"), Path("pics/gone.jpg")}, Path("pics/gone.jpg"),
-         {Path("pics/x.jpg") + " cannot be read: No such file or directory.\n" + Gone}},
+         {Path("pics/x.jpg") + " cannot be read: it does not exist.\n" + Gone}},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Opened);
@@ -308,7 +308,7 @@ TEST_F(ProgramStart, AFolderNamedOnTheCommandLineIsShownInTheTreeAndTheList) {
         {{Path("pics")}, Path("pics"), {}},
         {{"2026/"}, Path("pics/2026"), {}},
         {{Path("pics/2026"), Path("pics/gone.jpg")}, Path("pics/2026"),
-         {Path("pics/gone.jpg") + " cannot be read: No such file or directory."}},
+         {Path("pics/gone.jpg") + " cannot be read: it does not exist."}},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Arguments.front());

@@ -126,14 +126,14 @@ TEST_F(StreamsTest, FileOpenErrorsNameThePathAndReason) {
         TFileStream F(Missing, fmOpenRead);
         ADD_FAILURE() << "no error";
     } catch (const EFOpenError& E) {
-        EXPECT_EQ(E.Message(), "Cannot open file \"" + Missing + "\". No such file or directory");
+        EXPECT_EQ(E.Message(), "Cannot open file \"" + Missing + "\". It does not exist.");
     }
     const std::string NoFolder = Path("no/such/file.bin");
     try {
         TFileStream F(NoFolder, fmCreate);
         ADD_FAILURE() << "no error";
     } catch (const EFCreateError& E) {
-        EXPECT_EQ(E.Message(), "Cannot create file \"" + NoFolder + "\". No such file or directory");
+        EXPECT_EQ(E.Message(), "Cannot create file \"" + NoFolder + "\". It does not exist.");
     }
 }
 

@@ -42,8 +42,8 @@ TEST_F(UserFileTest, WhatIsNotARegularFileIsRefusedAtOnceByName) {
         {"zero.jpg", " is a link to a device, not a file"},
         {"socket.jpg", " is a socket, not a file"},
         {"folder.jpg", " is a folder, not a file"},
-        {"vanished.jpg", " cannot be read: No such file or directory"},
-        {"plain.jpg/under", " cannot be read: Not a directory"},
+        {"vanished.jpg", " cannot be read: it does not exist"},
+        {"plain.jpg/under", " cannot be read: a part of its path is not a folder"},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);

@@ -213,8 +213,8 @@ TEST(NavShellUtils, FormatStrPos) {
     const TCase Cases[] = {
         {"", {"a"}, ""},
         {"%2 before %1", {"one", "two"}, "two before one"},
-        {SNavCannotCreateFolder, {"Permission denied", "New Folder"},
-         "Unable to create the folder 'New Folder'\n\nPermission denied"},
+        {SNavCannotCreateFolder, {"You have no permission for it.", "New Folder"},
+         "Unable to create the folder 'New Folder'\n\nYou have no permission for it."},
         {"100%% %1!s!", {"done"}, "100% done"},
         {"%3", {"a"}, ""}, // names a string that is not there
         {"a%0b", {}, "a"},
@@ -224,12 +224,12 @@ TEST(NavShellUtils, FormatStrPos) {
     EXPECT_EQ(FormatStrPos("%1", std::vector<std::string>(50, "x")), "x");
 }
 
-TEST(NavShellUtils, SystemErrorsCarryTheSystemText) {
+TEST(NavShellUtils, SystemErrorsSayWhyInTheProgramsWords) {
     try {
         NavRaiseSystemError(HResultFromErrno(ENOENT));
         FAIL();
     } catch (const EOleSysError& E) {
-        EXPECT_EQ(E.Message(), "No such file or directory");
+        EXPECT_EQ(E.Message(), "It does not exist.");
         EXPECT_EQ(E.ErrorCode(), HResultFromErrno(ENOENT));
     }
     EXPECT_NO_THROW(NavOleCheck(S_FALSE));

@@ -9,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
 #include <memory>
+#include <new>
+#include <stdexcept>
+#include <system_error>
 
 namespace {
 
@@ -156,6 +161,42 @@ TEST(Form, ExceptionInHandlerIsReportedAndTheProgramGoesOn) {
     SendMessage(Box->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     SendMessage(Box->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     EXPECT_EQ(Boxes.Requests.size(), 1u);
+}
+
+// An exception of the standard library that reaches the event loop is told in the program's words,
+// never with its own text.
+TEST(Form, AStandardExceptionIsReportedInTheProgramsWords) {
+    TBoxRecorder Boxes;
+    std::unique_ptr<TForm> Form(new TForm(nullptr));
+    auto* Box = new TTestBox(Form.get());
+    Box->SetParent(Form.get());
+    Box->SetBounds(0, 0, 50, 50);
+    Form->Show();
+    const struct {
+        std::function<void()> Throw;
+        const char* Told;
+    } Cases[] = {
+        {[] { throw std::bad_alloc(); }, "There is not enough memory to finish what you asked for."},
+        {[] { throw std::length_error("basic_string::_M_create"); },
+         "What you asked for could not be finished: it is too large to be held in memory."},
+        {[] { throw std::out_of_range("stoi"); },
+         "What you asked for could not be finished: a number or a place in the data is not valid."},
+        {[] { throw std::system_error(ENOSPC, std::generic_category(), "write"); },
+         "What you asked for could not be finished: the disk is full."},
+        {[] { throw std::runtime_error("vector::_M_realloc_insert"); },
+         "What you asked for could not be finished: the program met a fault of its own."},
+        {[] { throw 42; }, "What you asked for could not be finished: the program met a fault of its own."},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Told);
+        Boxes.Requests.clear();
+        Box->OnClick = [&](TObject*) { Case.Throw(); };
+        SendMessage(Box->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        SendMessage(Box->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        ASSERT_EQ(Boxes.Requests.size(), 1u);
+        EXPECT_EQ(Boxes.Requests[0].Text, Case.Told);
+        EXPECT_EQ(Boxes.Requests[0].Flags & 0xF0, MB_ICONSTOP);
+    }
 }
 
 TEST(Form, EnterEscapeAcceleratorsAndTab) {

@@ -5,12 +5,12 @@
 
 #include "rtl/Clock.h"
 #include "rtl/LateLibrary.h"
+#include "rtl/SystemErrors.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -48,7 +48,7 @@ bool MakeMailCacheRoot(std::string& Error) {
     std::error_code Ec;
     std::filesystem::create_directories(Folder.parent_path(), Ec);
     if (::mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        Error = Folder.string() + ": " + std::strerror(errno);
+        Error = Folder.string() + ": " + SystemErrorWords(errno);
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "platform/mail/MailDial.h"
 
+#include "rtl/SystemErrors.h"
+
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
@@ -12,7 +14,6 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -64,6 +65,19 @@ addrinfo Hints(int Flags) {
     return Hints;
 }
 
+// Why a name was not found, after "cannot be found", in the program's words: getaddrinfo's
+// texts ("Name or service not known") are never shown.
+std::string ResolveFailure(int Error) {
+    switch (Error) {
+    case EAI_NONAME:
+    case EAI_NODATA: return ": no server has that name";
+    case EAI_AGAIN: return ": the name servers did not answer in time";
+    case EAI_FAIL: return ": the name servers failed";
+    case EAI_MEMORY: return ": there is not enough memory";
+    default: return "";
+    }
+}
+
 // The addresses of Server into Found: an address written as one at once, a name on a thread
 // until Deadline. 0, or getaddrinfo's error; -1 stopped.
 int Resolve(const TMailServer& Server, const MailDial::TStop& Stop, TDialClock::time_point Deadline, addrinfo*& Found) {
@@ -95,7 +109,7 @@ int ConnectTo(const addrinfo& Address, const MailDial::TStop& Stop, TDialClock::
     const int Socket = ::socket(Address.ai_family, Address.ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
                                 Address.ai_protocol);
     if (Socket < 0) {
-        Reason = std::strerror(errno);
+        Reason = SystemErrorWords(errno);
         return -1;
     }
     int Error = ::connect(Socket, Address.ai_addr, Address.ai_addrlen) == 0 ? 0 : errno;
@@ -109,7 +123,7 @@ int ConnectTo(const addrinfo& Address, const MailDial::TStop& Stop, TDialClock::
         if (Waited <= 0) Error = ETIMEDOUT;
     }
     if (Error != 0) {
-        if (Reason.empty()) Reason = std::strerror(Error);
+        if (Reason.empty()) Reason = SystemErrorWords(Error);
         ::close(Socket);
         return -1;
     }
@@ -145,7 +159,7 @@ int Dial(const TMailServer& Server, uint64_t Milliseconds, const TStop& Stop, st
     addrinfo* Found = nullptr;
     if (const int Error = Resolve(Server, Stop, Deadline, Found)) {
         Why = Error < 0 ? IMailClient::Stopped
-                        : "The mail server " + Server.Host + " cannot be found: " + ::gai_strerror(Error) + ".";
+                        : "The mail server " + Server.Host + " cannot be found" + ResolveFailure(Error) + ".";
         return -1;
     }
     std::string Reason = "no address";

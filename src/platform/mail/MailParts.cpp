@@ -4,9 +4,9 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
+#include "rtl/SystemErrors.h"
 
 #include <cerrno>
-#include <cstring>
 
 bool TMailParts::Take(const std::string& Name, const std::string& Piece, bool Last) {
     if (FName.empty()) {
@@ -34,7 +34,7 @@ std::string TMailParts::Write() {
             if (System && System->ErrorCode == EEXIST) continue;
             if (FFailure.empty())
                 FFailure = "The attachment " + FFolder + "/" + File + " cannot be written: " +
-                           (System ? std::string(std::strerror(System->ErrorCode)) + "." : Error.Message());
+                           (System ? SystemErrorWords(System->ErrorCode) + "." : Error.Message());
             return File;
         }
     }

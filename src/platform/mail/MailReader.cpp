@@ -7,6 +7,7 @@
 
 #include "rtl/Clock.h"
 #include "rtl/ProgramFolders.h"
+#include "rtl/SystemErrors.h"
 #include "rtl/UserFile.h"
 
 #include <dlfcn.h>
@@ -27,7 +28,6 @@
 #include <climits>
 #include <condition_variable>
 #include <cstdio>
-#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -166,7 +166,7 @@ TStarted Start(const MailReader::TLimits& Limits, bool SystemTrust, const std::s
     TStarted Started;
     int Pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Pair) != 0) {
-        Started.Why = std::strerror(errno);
+        Started.Why = SystemErrorWords(errno);
         return Started;
     }
     // The reader's end moves out of the way of the descriptor it becomes, so that the move
@@ -210,7 +210,7 @@ TStarted Start(const MailReader::TLimits& Limits, bool SystemTrust, const std::s
     if (Error != 0) {
         ::close(Pair[0]);
         Started.Pid = -1;
-        Started.Why = Program + ": " + std::strerror(Error);
+        Started.Why = Program + ": " + SystemErrorWords(Error);
         return Started;
     }
     ::fcntl(Pair[0], F_SETFL, ::fcntl(Pair[0], F_GETFL) | O_NONBLOCK);

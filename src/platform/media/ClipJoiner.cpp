@@ -2,6 +2,7 @@
 
 #include "platform/media/ClipWrite.h"
 
+#include "rtl/ExceptionText.h"
 #include "rtl/FileUtils.h"
 #include "rtl/ThreadCheck.h"
 
@@ -85,7 +86,7 @@ void TClipJoiner::Join(const TClipSources& Sources, const std::string& Target, u
         if (!Abort.Reason.empty()) Fail(Generation, Abort.Reason);
         return;
     } catch (const std::exception& E) {
-        Fail(Generation, E.what());
+        Fail(Generation, ExceptionText(E));
         return;
     }
     Post(Generation, [this] {

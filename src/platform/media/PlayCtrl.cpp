@@ -1,6 +1,7 @@
 #include "platform/media/PlayCtrl.h"
 
 #include "platform/media/MpvVideo.h"
+#include "platform/win/QtPicture.h"
 #include "platform/win/TimerQueue.h"
 
 #include "rtl/Exceptions.h"
@@ -228,7 +229,8 @@ void TltmmPlayCtrl::SaveFrame(const std::string& FileName, int32_t) {
     Buffer.open(QIODevice::WriteOnly);
     QImageWriter Writer(&Buffer, QString::fromStdString(ExtractFileExt(FileName)).mid(1).toLower().toLatin1());
     if (!Writer.write(Frame))
-        throw Exception("The video frame cannot be saved as \"" + FileName + "\": " + Writer.errorString().toStdString());
+        throw Exception("The video frame cannot be saved as \"" + FileName +
+                        "\": " + QtWriteErrorWords(Writer.error()) + ".");
     AtomicWriteFile(FileName, std::string_view(Bytes.constData(), static_cast<size_t>(Bytes.size())));
 }
 

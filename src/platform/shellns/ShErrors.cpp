@@ -1,15 +1,14 @@
 #include "platform/shellns/ShTypes.h"
 
-#include <cstring>
+#include "rtl/SystemErrors.h"
 
 std::string ShellErrorText(HRESULT Hr) {
     switch (Hr) {
-    case E_NOTIMPL: return "Not implemented";
-    case E_NOINTERFACE: return "No such interface supported";
-    case E_FAIL: return "Unspecified error";
-    case E_OUTOFMEMORY: return "Not enough memory resources are available to complete this operation";
-    case E_INVALIDARG: return "The parameter is incorrect";
-    case E_NOMOREITEMS: return "No more data is available";
+    case E_NOTIMPL:
+    case E_NOINTERFACE: return "That cannot be done with this item.";
+    case E_OUTOFMEMORY: return "There is not enough memory to do it.";
+    case E_INVALIDARG: return "That does not apply to this item.";
+    case E_NOMOREITEMS: return "There are no more items.";
     case SH_E_MOUNTBELOW:
         return "Another volume is mounted inside this folder, so it was left alone. Unmount that volume first.";
     case SH_E_SOURCECHANGED:
@@ -19,9 +18,6 @@ std::string ShellErrorText(HRESULT Hr) {
     default: break;
     }
     if (SUCCEEDED(Hr)) return {};
-    if ((static_cast<uint32_t>(Hr) & 0xFFFF0000u) == 0x80070000u) {
-        char Buffer[256];
-        return strerror_r(Hr & 0xFFFF, Buffer, sizeof Buffer);
-    }
-    return "Unspecified error";
+    if ((static_cast<uint32_t>(Hr) & 0xFFFF0000u) == 0x80070000u) return SystemErrorSentence(Hr & 0xFFFF);
+    return "The item could not be handled.";
 }

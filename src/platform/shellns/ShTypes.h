@@ -2,7 +2,7 @@
 //
 // Results are 32-bit codes: 0 and other non-negative values succeed, negative ones fail.
 // Failures that come from the system carry the errno value in the low 16 bits of a
-// facility-7 code (HResultFromErrno), so ShellErrorText can give the system's text for them.
+// facility-7 code (HResultFromErrno), so ShellErrorText can say why in the program's words.
 #pragma once
 
 #include "rtl/HResult.h"
@@ -26,7 +26,7 @@ constexpr int ShortFromResult(HRESULT Hr) { return static_cast<int16_t>(static_c
 constexpr HRESULT HResultFromErrno(int Errno) {
     return Errno == 0 ? E_FAIL : static_cast<HRESULT>(0x80070000u | (static_cast<uint32_t>(Errno) & 0xFFFFu));
 }
-// The system's text for a result code ("" for success codes).
+// Why a result code failed, as a sentence in the program's words ("" for success codes).
 std::string ShellErrorText(HRESULT Hr);
 
 // Attributes of an item (GetAttributesOf).

@@ -3,7 +3,6 @@
 #include "platform/win/GifShape.h"
 
 #include <QBuffer>
-#include <QImageReader>
 
 #include <cstdlib>
 
@@ -46,7 +45,7 @@ TQtPicture ReadQtPicture(QIODevice& Device, uint64_t Bytes, const QByteArray& Fo
     }
     QImage Image;
     if (!Reader.read(&Image) || Image.isNull())
-        Result.Problem = Reader.errorString().toStdString();
+        Result.Problem = QtReadErrorWords(Reader.error());
     else if (!Fillable(Image.size(), Bytes))
         Result.Problem = Unfillable;
     else
@@ -59,4 +58,23 @@ TQtPicture ReadQtPicture(const QByteArray& Bytes, const QByteArray& Format) {
     Buffer.setData(Bytes);
     Buffer.open(QIODevice::ReadOnly);
     return ReadQtPicture(Buffer, static_cast<uint64_t>(Bytes.size()), Format);
+}
+
+std::string QtReadErrorWords(QImageReader::ImageReaderError Error) {
+    switch (Error) {
+    case QImageReader::FileNotFoundError: return "it does not exist";
+    case QImageReader::DeviceError: return "it cannot be read";
+    case QImageReader::UnsupportedFormatError: return "it is not a picture the program reads";
+    case QImageReader::InvalidDataError: return "its data is damaged";
+    default: return "it cannot be read as a picture";
+    }
+}
+
+std::string QtWriteErrorWords(QImageWriter::ImageWriterError Error) {
+    switch (Error) {
+    case QImageWriter::DeviceError: return "it cannot be written";
+    case QImageWriter::UnsupportedFormatError: return "the program does not write pictures of that kind";
+    case QImageWriter::InvalidImageError: return "the picture cannot be stored in that kind of file";
+    default: return "it cannot be written as a picture";
+    }
 }

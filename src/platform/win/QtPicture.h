@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 
 #include <cstdint>
 #include <string>
@@ -37,3 +39,8 @@ struct TQtPicture {
 TQtPicture ReadQtPicture(QIODevice& Device, uint64_t Bytes, const QByteArray& Format);
 // The same for bytes in memory.
 TQtPicture ReadQtPicture(const QByteArray& Bytes, const QByteArray& Format = {});
+
+// Qt's reader's and writer's errors in the program's words, as clauses that follow a picture's
+// name ("its data is damaged"); Qt's own texts ("Unable to read image data") are never shown.
+std::string QtReadErrorWords(QImageReader::ImageReaderError Error);
+std::string QtWriteErrorWords(QImageWriter::ImageWriterError Error);

@@ -1,5 +1,7 @@
 #include "platform/zip/MemberSource.h"
 
+#include "rtl/SystemErrors.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -32,7 +34,7 @@ TMemberSource::TMemberSource(std::string Path) : FPath(std::move(Path)) {
     if (!File.Ok())
         FProblem = File.Problem();
     else if (::fstat(File.Fd(), &FLooked) != 0)
-        FProblem = FPath + " cannot be read: " + std::strerror(errno);
+        FProblem = FPath + " cannot be read: " + SystemErrorWords(errno);
     else
         FHandle = FileHandle(File.Fd());
 }
@@ -87,7 +89,7 @@ zip_int64_t TMemberSource::Open() {
     if (::fstat(FOpen->Fd(), &Now) != 0) {
         const int Error = errno;
         FOpen.reset();
-        return Fail(ZIP_ER_OPEN, Error, FPath + " cannot be read: " + std::strerror(Error));
+        return Fail(ZIP_ER_OPEN, Error, FPath + " cannot be read: " + SystemErrorWords(Error));
     }
     if (Now.st_dev != FLooked.st_dev || Now.st_ino != FLooked.st_ino || FileHandle(FOpen->Fd()) != FHandle) {
         FOpen.reset();
@@ -98,7 +100,7 @@ zip_int64_t TMemberSource::Open() {
 }
 
 zip_int64_t TMemberSource::Read(void* Data, zip_uint64_t Length) {
-    if (!FOpen) return Fail(ZIP_ER_READ, EBADF, FPath + " cannot be read: " + std::strerror(EBADF));
+    if (!FOpen) return Fail(ZIP_ER_READ, EBADF, FPath + " cannot be read: " + SystemErrorWords(EBADF));
     const size_t Want = static_cast<size_t>(std::min<zip_uint64_t>(Length, static_cast<zip_uint64_t>(FLeft)));
     if (Want == 0) return 0;
     ssize_t Got;
@@ -107,7 +109,7 @@ zip_int64_t TMemberSource::Read(void* Data, zip_uint64_t Length) {
     while (Got < 0 && errno == EINTR);
     if (Got < 0) {
         const int Error = errno;
-        return Fail(ZIP_ER_READ, Error, FPath + " cannot be read: " + std::strerror(Error));
+        return Fail(ZIP_ER_READ, Error, FPath + " cannot be read: " + SystemErrorWords(Error));
     }
     FLeft -= Got;
     return Got;

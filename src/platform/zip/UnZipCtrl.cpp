@@ -1,13 +1,14 @@
 #include "platform/zip/UnZipCtrl.h"
 
+#include "platform/zip/ZipWords.h"
 #include "rtl/FileUtils.h"
+#include "rtl/SystemErrors.h"
 #include "rtl/UserFile.h"
 
 #include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <string_view>
@@ -69,10 +70,6 @@ private:
     zip_file_t* FFile;
 };
 
-std::string ErrnoText(int Code) {
-    return std::strerror(Code);
-}
-
 // The parts of an entry's name ("\" and "/" both separate), views into Name; false with the
 // reason when the name may not be extracted.
 bool SplitEntryName(std::string_view Name, std::vector<std::string_view>& Parts, std::string& Reason) {
@@ -132,7 +129,7 @@ TFd OpenFolder(int Root, const std::vector<std::string_view>& Parts, size_t Coun
     for (size_t I = 0; I < Count && Current.Get() >= 0; ++I) {
         const std::string Part(Parts[I]);
         if (::mkdirat(Current.Get(), Part.c_str(), 0777) != 0 && errno != EEXIST) {
-            Reason = "cannot make folder \"" + Part + "\": " + ErrnoText(errno);
+            Reason = "cannot make folder \"" + Part + "\": " + SystemErrorWords(errno);
             return TFd();
         }
         TFd Next(::openat(Current.Get(), Part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -142,7 +139,7 @@ TFd OpenFolder(int Root, const std::vector<std::string_view>& Parts, size_t Coun
         }
         Current = std::move(Next);
     }
-    if (Current.Get() < 0) Reason = ErrnoText(errno);
+    if (Current.Get() < 0) Reason = SystemErrorWords(errno);
     return Current;
 }
 
@@ -189,12 +186,13 @@ bool WriteEntry(zip_t* Archive, zip_uint64_t Index, zip_uint64_t Declared, int D
                 TProgress& Progress, std::string& Reason) {
     TEntryReader Reader(zip_fopen_index(Archive, Index, 0));
     if (!Reader.Get()) {
-        Reason = zip_strerror(Archive);
+        Reason = ZipErrorWords(Archive);
         return false;
     }
     TFd File(::openat(Dir, Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (File.Get() < 0) {
-        Reason = errno == EEXIST ? "exists already, kept" : "cannot create the file: " + ErrnoText(errno);
+        Reason =
+            errno == EEXIST ? "exists already, kept" : "cannot create the file: " + SystemErrorWords(errno);
         return false;
     }
     char Buffer[65536];
@@ -202,12 +200,12 @@ bool WriteEntry(zip_t* Archive, zip_uint64_t Index, zip_uint64_t Declared, int D
     for (;;) {
         const zip_int64_t Read = zip_fread(Reader.Get(), Buffer, sizeof Buffer);
         if (Read < 0) {
-            Reason = zip_file_strerror(Reader.Get());
+            Reason = ZipErrorWords(Reader.Get());
             break;
         }
         if (Read == 0) {
             if (File.Close() == 0) return true;
-            Reason = "cannot write: " + ErrnoText(errno);
+            Reason = "cannot write: " + SystemErrorWords(errno);
             break;
         }
         Written += static_cast<zip_uint64_t>(Read);
@@ -216,7 +214,7 @@ bool WriteEntry(zip_t* Archive, zip_uint64_t Index, zip_uint64_t Declared, int D
             break;
         }
         if (!WriteAll(File.Get(), Buffer, static_cast<size_t>(Read))) {
-            Reason = "cannot write: " + ErrnoText(errno);
+            Reason = "cannot write: " + SystemErrorWords(errno);
             break;
         }
         if (!Progress.Go(static_cast<uint64_t>(Read))) {
@@ -323,7 +321,7 @@ TPlan PlanEntries(zip_t* Archive, const std::string& Filespec, uint64_t Limit, c
             if (!MatchesMask(Parts.back(), Filespec)) continue;
             zip_stat_t Stat;
             if (zip_stat_index(Archive, E.Index, 0, &Stat) != 0 || !(Stat.valid & ZIP_STAT_SIZE))
-                E.Reason = zip_strerror(Archive);
+                E.Reason = ZipErrorWords(Archive);
             else
                 E.Declared = Stat.size;
         }
@@ -369,15 +367,12 @@ void Tduzactxctrl::Extract() {
     int Error = 0;
     TArchive Archive(zip_open(("/proc/self/fd/" + std::to_string(File.Fd())).c_str(), ZIP_RDONLY, &Error));
     if (!Archive.Get()) {
-        zip_error_t Text;
-        zip_error_init_with_code(&Text, Error);
-        FRefused.push_back(FZipFile + ": " + zip_error_strerror(&Text));
-        zip_error_fini(&Text);
+        FRefused.push_back(FZipFile + ": " + ZipOpenErrorWords(Error));
         return;
     }
     TFd Root(::open(FDestination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (Root.Get() < 0) {
-        FRefused.push_back(FDestination + ": " + ErrnoText(errno));
+        FRefused.push_back(FDestination + ": " + SystemErrorWords(errno));
         return;
     }
     if (const zip_int64_t Count = zip_get_num_entries(Archive.Get(), 0); Count > 0 && uint64_t(Count) > FEntryLimit) {

@@ -1,16 +1,17 @@
 #include "platform/zip/ZipCtrl.h"
 
 #include "platform/zip/MemberSource.h"
+#include "platform/zip/ZipWords.h"
 
 #include "rtl/Exceptions.h"
 #include "rtl/FileKind.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
+#include "rtl/SystemErrors.h"
 
 #include <zip.h>
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <set>
@@ -111,13 +112,7 @@ void Tdzactxctrl::Pack() {
     Note.Note(Full);
     int Error = 0;
     zip_t* Archive = zip_open(Target->InFolder(Temp).c_str(), ZIP_CREATE | ZIP_EXCL, &Error);
-    if (!Archive) {
-        zip_error_t Text;
-        zip_error_init_with_code(&Text, Error);
-        Refuse(zip_error_strerror(&Text));
-        zip_error_fini(&Text);
-        return;
-    }
+    if (!Archive) return Refuse(ZipOpenErrorWords(Error));
     if (OnProgress)
         zip_register_progress_callback_with_state(
             Archive, 0.01, [](zip_t*, double Done, void* Self) { static_cast<Tdzactxctrl*>(Self)->OnProgress(Done); },
@@ -137,7 +132,7 @@ void Tdzactxctrl::Pack() {
             Source ? zip_file_add(Archive, M.Name.c_str(), Source, ZIP_FL_ENC_GUESS) : -1;
         if (Index < 0) {
             if (Source) zip_source_free(Source);
-            FOutcome.Problems.push_back(M.File->Path() + ": " + zip_strerror(Archive));
+            FOutcome.Problems.push_back(M.File->Path() + ": " + ZipErrorWords(Archive));
             zip_discard(Archive);
             return Refuse("not made");
         }
@@ -156,7 +151,7 @@ void Tdzactxctrl::Pack() {
                 return Refuse("not made");
             }
         FOutcome.Cancelled = zip_error_code_zip(zip_get_error(Archive)) == ZIP_ER_CANCELLED;
-        Refuse(std::string("not made: ") + zip_strerror(Archive));
+        Refuse("not made: " + ZipErrorWords(Archive));
         zip_discard(Archive);
         return;
     }
@@ -175,7 +170,7 @@ void Tdzactxctrl::Pack() {
     }
     if (Code != 0) {
         ::unlinkat(Target->Folder(), Temp.c_str(), 0);
-        return Refuse(std::string("not made: ") + std::strerror(Code));
+        return Refuse("not made: " + SystemErrorWords(Code));
     }
     FOutcome.Made = true;
     for (const TMember& M : Members)

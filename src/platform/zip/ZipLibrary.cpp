@@ -1,6 +1,7 @@
 // The zip controls' way to libzip: the library is opened at the first archive, not when the
 // program starts (it brings the bzip2 and crypto libraries with it). The functions of libzip
 // that the controls call are defined here and forward to the library's.
+#include "platform/zip/ZipWords.h"
 #include "rtl/LateLibrary.h"
 
 #include <zip.h>
@@ -11,17 +12,12 @@ namespace ZipLibraryImpl {
 #define LUMIVEX_ZIP_FUNCTIONS(X)                                                                             \
     X(zip_open)                                                                                              \
     X(zip_discard)                                                                                           \
-    X(zip_strerror)                                                                                          \
-    X(zip_error_init_with_code)                                                                              \
-    X(zip_error_strerror)                                                                                    \
-    X(zip_error_fini)                                                                                        \
     X(zip_get_num_entries)                                                                                   \
     X(zip_get_name)                                                                                          \
     X(zip_file_get_external_attributes)                                                                      \
     X(zip_fopen_index)                                                                                       \
     X(zip_fread)                                                                                             \
     X(zip_fclose)                                                                                            \
-    X(zip_file_strerror)                                                                                     \
     X(zip_stat_index)                                                                                        \
     X(zip_source_function)                                                                                   \
     X(zip_source_free)                                                                                       \
@@ -32,6 +28,9 @@ namespace ZipLibraryImpl {
     X(zip_close)                                                                                             \
     X(zip_get_error)                                                                                         \
     X(zip_error_code_zip)                                                                                    \
+    X(zip_error_code_system)                                                                                 \
+    X(zip_error_system_type)                                                                                 \
+    X(zip_file_get_error)                                                                                    \
     X(zip_register_progress_callback_with_state)                                                             \
     X(zip_register_cancel_callback_with_state)
 LATE_LIBRARY_API(TZipApi, LUMIVEX_ZIP_FUNCTIONS)
@@ -46,32 +45,18 @@ const TZipApi* ZipApi() {
 
 using ZipLibraryImpl::ZipApi;
 
-// Without the library no archive opens: zip_open fails with "cannot open", and the error
-// functions describe that failure themselves. The other functions take the archive zip_open
-// opened.
+// Without the library no archive opens: zip_open fails with "cannot open", and ZipOpenErrorWords
+// says why. The other functions take the archive zip_open opened.
 zip_t* zip_open(const char* Path, int Flags, int* Error) {
     if (ZipApi()) return ZipApi()->zip_open(Path, Flags, Error);
     if (Error) *Error = ZIP_ER_OPEN;
     return nullptr;
 }
-void zip_error_init_with_code(zip_error_t* Error, int Code) {
-    if (ZipApi())
-        ZipApi()->zip_error_init_with_code(Error, Code);
-    else
-        *Error = {Code, 0, nullptr};
-}
-const char* zip_error_strerror(zip_error_t* Error) {
-    return ZipApi() ? ZipApi()->zip_error_strerror(Error)
-                    : "The zip library " LUMIVEX_ZIP_SONAME " cannot be opened";
-}
-void zip_error_fini(zip_error_t* Error) {
-    if (ZipApi()) ZipApi()->zip_error_fini(Error);
+std::string ZipOpenErrorWords(int Code) {
+    return ZipApi() ? ZipErrorWords(Code, 0) : "the zip library " LUMIVEX_ZIP_SONAME " cannot be opened";
 }
 void zip_discard(zip_t* Archive) {
     ZipApi()->zip_discard(Archive);
-}
-const char* zip_strerror(zip_t* Archive) {
-    return ZipApi()->zip_strerror(Archive);
 }
 zip_int64_t zip_get_num_entries(zip_t* Archive, zip_flags_t Flags) {
     return ZipApi()->zip_get_num_entries(Archive, Flags);
@@ -91,9 +76,6 @@ zip_int64_t zip_fread(zip_file_t* File, void* Buffer, zip_uint64_t Size) {
 }
 int zip_fclose(zip_file_t* File) {
     return ZipApi()->zip_fclose(File);
-}
-const char* zip_file_strerror(zip_file_t* File) {
-    return ZipApi()->zip_file_strerror(File);
 }
 int zip_stat_index(zip_t* Archive, zip_uint64_t Index, zip_flags_t Flags, zip_stat_t* Stat) {
     return ZipApi()->zip_stat_index(Archive, Index, Flags, Stat);
@@ -125,6 +107,15 @@ zip_error_t* zip_get_error(zip_t* Archive) {
 }
 int zip_error_code_zip(const zip_error_t* Error) {
     return ZipApi()->zip_error_code_zip(Error);
+}
+int zip_error_code_system(const zip_error_t* Error) {
+    return ZipApi()->zip_error_code_system(Error);
+}
+int zip_error_system_type(const zip_error_t* Error) {
+    return ZipApi()->zip_error_system_type(Error);
+}
+zip_error_t* zip_file_get_error(zip_file_t* File) {
+    return ZipApi()->zip_file_get_error(File);
 }
 int zip_register_progress_callback_with_state(zip_t* Archive, double Precision, zip_progress_callback Callback,
                                               void (*Free)(void*), void* State) {

@@ -89,14 +89,17 @@ TEST_P(FailureTest, SaysWhyAndKeepsThePasswordSafe) {
 }
 
 constexpr TFailureCase FailureCases[] = {
-    {"UntrustedCertificate", Plain, false, nullptr, true, "cannot be trusted"},
-    {"UntrustedCertificateSending", Plain, true, nullptr, true, "cannot be trusted"},
-    {"CertificateForAnotherName", NamedOtherwise, false, nullptr, false, "cannot be trusted"},
+    // Each reason in the program's words, never GnuTLS's or the system's text.
+    {"UntrustedCertificate", Plain, false, nullptr, true,
+     "cannot be trusted (no authority the program trusts vouches for it)."},
+    {"UntrustedCertificateSending", Plain, true, nullptr, true,
+     "cannot be trusted (no authority the program trusts vouches for it)."},
+    {"CertificateForAnotherName", NamedOtherwise, false, nullptr, false, "cannot be trusted (it belongs to another server)."},
     {"WrongPassword", Plain, false, "wrong-password", false, "The server said: Authentication failed", true},
     {"WrongPasswordPop3", PlainPop3, false, "wrong-password", false, "Authentication failed", true},
     {"WrongPasswordSending", Plain, true, "wrong-password", false, "535"},
     {"ServerDown", Down, false, nullptr, false, "Cannot connect to the mail server 127.0.0.1"},
-    {"ServerDownSending", Down, true, nullptr, false, "Cannot connect to the mail server 127.0.0.1"},
+    {"ServerDownSending", Down, true, nullptr, false, ": the server refused the connection."},
     {"NoStartTlsImap", NoStartTlsImap, false, nullptr, false, "does not offer STARTTLS"},
     {"NoStartTlsPop3", NoStartTlsPop3, false, nullptr, false, "does not offer STARTTLS"},
     {"NoStartTlsSmtp", NoStartTlsSmtp, true, nullptr, false, "does not offer STARTTLS"},

@@ -126,7 +126,7 @@ TEST_F(ReplySendTest, AnAttachmentThatCannotBeReadIsNamedAndNothingIsSent) {
     const struct {
         std::string Path;
         const char* Problem;
-    } Cases[] = {{Outer() + "/missing.txt", " cannot be read: No such file or directory."},
+    } Cases[] = {{Outer() + "/missing.txt", " cannot be read: it does not exist."},
                  {Pipe, " is a named pipe, not a file."},
                  {Zero, " is a link to a device, not a file."},
                  {Folder, " is a folder, not a file."}};

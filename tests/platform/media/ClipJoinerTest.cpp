@@ -109,7 +109,8 @@ TEST_F(ClipJoinerTest, StoppedOrFailedLeavesNothing) {
 
     Run({Path("a.avi"), Path("b.avi")}, Path("out.AVI"));
     EXPECT_FALSE(Completed);
-    EXPECT_NE(Failure.find("b.avi"), std::string::npos) << Failure;
+    // In the program's words, not FFmpeg's ("Invalid data found when processing input").
+    EXPECT_EQ(Failure, Path("b.avi") + ": it is not a clip the program reads, or it is damaged");
 
     EXPECT_EQ(Files(), Before);
     EXPECT_EQ(ReadBytes(Path("out.AVI")), "older file");

@@ -5,10 +5,12 @@
 #include "platform/win/ManualTime.h"
 
 #include <QFile>
+#include <QHostAddress>
 #include <QProcess>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -120,12 +122,19 @@ TEST(NetDownload, MoreDataThanTheLimitEndsTheDownload) {
 }
 
 TEST(NetDownload, FailuresEndWithTheirKindAndNoErrorPageData) {
+    // Each said in the program's words, never as Qt's text or the bare status.
     struct TCase {
         int Status;
         TNetResult Result;
+        const char* Text;
     };
-    for (const TCase& C : {TCase{404, TNetResult::NotFound}, TCase{410, TNetResult::NotFound},
-                           TCase{500, TNetResult::Failed}, TCase{403, TNetResult::Failed}}) {
+    for (const TCase& C : {TCase{404, TNetResult::NotFound, "The server has nothing at that address."},
+                           TCase{410, TNetResult::NotFound, "The server has nothing at that address."},
+                           TCase{500, TNetResult::Failed, "The server could not answer the request."},
+                           TCase{503, TNetResult::Failed, "The server could not answer the request."},
+                           TCase{403, TNetResult::Failed, "The server refused to give it."},
+                           TCase{401, TNetResult::Failed, "The server asks for a password, which the program does not give."},
+                           TCase{400, TNetResult::Failed, "The server refused the request."}}) {
         SCOPED_TRACE(C.Status);
         THttpTestServer Server;
         Server.Answer("/pic", C.Status, "<html>error page</html>");
@@ -135,7 +144,7 @@ TEST(NetDownload, FailuresEndWithTheirKindAndNoErrorPageData) {
         ASSERT_TRUE(D.Start(Server.Url("/pic")));
         ASSERT_TRUE(THttpTestServer::WaitFor([&] { return R.Stopped(); }));
         EXPECT_EQ(*R.Result, C.Result);
-        EXPECT_EQ(R.Text, "The server answered " + std::to_string(C.Status) + ".");
+        EXPECT_EQ(R.Text, C.Text);
         EXPECT_EQ(R.Data, "");
         EXPECT_EQ(R.Events.front(), "start");
     }
@@ -152,13 +161,28 @@ TEST(NetDownload, ConnectionLostMidwayFails) {
     ASSERT_TRUE(D.Start(Server.Url("/pic")));
     ASSERT_TRUE(THttpTestServer::WaitFor([&] { return R.Stopped(); }));
     EXPECT_EQ(*R.Result, TNetResult::Failed);
-    EXPECT_FALSE(R.Text.empty());
+    EXPECT_EQ(R.Text, "The server closed the connection before all the data arrived.");
     EXPECT_EQ(R.Data, Bytes(1000));
 }
 
 // A server that goes quiet, before its answer or amid the data, ends the download once nothing
 // has arrived for the idle time; a slow one whose data keeps coming does not. The idle time is
 // the program's timers' (driven by hand here), so a busy machine changes nothing.
+// An address where no server listens is told in the program's words, not Qt's.
+TEST(NetDownload, AnAddressNobodyAnswersAtIsRefused) {
+    QTcpServer Closed;
+    ASSERT_TRUE(Closed.listen(QHostAddress::LocalHost));
+    const quint16 Port = Closed.serverPort();
+    Closed.close();
+    TNetDownload D;
+    TRecorder R;
+    R.Attach(D);
+    ASSERT_TRUE(D.Start("http://127.0.0.1:" + std::to_string(Port) + "/pic"));
+    ASSERT_TRUE(THttpTestServer::WaitFor([&] { return R.Stopped(); }));
+    EXPECT_EQ(*R.Result, TNetResult::Failed);
+    EXPECT_EQ(R.Text, "The server refused the connection.");
+}
+
 TEST(NetDownload, ADownloadWithNothingArrivingForTheIdleTimeFails) {
     constexpr int IdleTimeout = 300;
     for (const bool Answered : {false, true}) {
@@ -321,6 +345,7 @@ TEST(NetDownload, HttpsCertificatesAreVerified) {
     const TRecorder Untrusted = Download();
     ASSERT_TRUE(Untrusted.Result.has_value());
     EXPECT_EQ(*Untrusted.Result, TNetResult::Failed);
+    EXPECT_EQ(Untrusted.Text, "A private connection to the server cannot be made.");
     EXPECT_EQ(Untrusted.Data, "");
     // Once it is trusted, the same server is read.
     const QSslConfiguration Saved = QSslConfiguration::defaultConfiguration();

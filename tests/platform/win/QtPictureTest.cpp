@@ -24,3 +24,42 @@ TEST(QtPicture, BytesGivenAsAGifAreWalkedWhateverTheirSignature) {
     EXPECT_TRUE(Read.Image.isNull());
     EXPECT_EQ(Read.Problem, "its GIF data cannot fill the size it declares");
 }
+
+// Why a picture is not read is said in the program's words, never in Qt's ("Unable to read image
+// data", "Unsupported image format").
+TEST(QtPicture, APictureNotReadIsToldInTheProgramsWords) {
+    const std::string Png = TinyPicture("png", 4, 4);
+    const struct {
+        const char* Name;
+        std::string Data;
+        const char* Format;
+        const char* Problem;
+    } Cases[] = {
+        {"not a picture", "plain text, no picture at all", "", "it is not a picture the program reads"},
+        {"a PNG cut short", Png.substr(0, Png.size() / 2), "png", "its data is damaged"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const TQtPicture Read = ReadQtPicture(QByteArray::fromStdString(C.Data), C.Format);
+        EXPECT_TRUE(Read.Image.isNull());
+        EXPECT_EQ(Read.Problem, C.Problem);
+    }
+}
+
+TEST(QtPicture, EachReaderAndWriterErrorHasTheProgramsWords) {
+    const std::pair<QImageReader::ImageReaderError, const char*> Read[] = {
+        {QImageReader::FileNotFoundError, "it does not exist"},
+        {QImageReader::DeviceError, "it cannot be read"},
+        {QImageReader::UnsupportedFormatError, "it is not a picture the program reads"},
+        {QImageReader::InvalidDataError, "its data is damaged"},
+        {QImageReader::UnknownError, "it cannot be read as a picture"},
+    };
+    for (const auto& [Error, Words] : Read) EXPECT_EQ(QtReadErrorWords(Error), Words);
+    const std::pair<QImageWriter::ImageWriterError, const char*> Write[] = {
+        {QImageWriter::DeviceError, "it cannot be written"},
+        {QImageWriter::UnsupportedFormatError, "the program does not write pictures of that kind"},
+        {QImageWriter::InvalidImageError, "the picture cannot be stored in that kind of file"},
+        {QImageWriter::UnknownError, "it cannot be written as a picture"},
+    };
+    for (const auto& [Error, Words] : Write) EXPECT_EQ(QtWriteErrorWords(Error), Words);
+}

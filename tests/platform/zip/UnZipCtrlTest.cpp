@@ -336,7 +336,8 @@ TEST_F(UnZipCtrlTest, DamagedEntryLeavesNoFileBehind) {
 
     const std::vector<std::string> Refused = Extract();
     ASSERT_EQ(Refused.size(), 1u);
-    EXPECT_EQ(Refused[0].substr(0, 12), "damaged.txt:");
+    // Said in the program's words, not libzip's ("CRC error").
+    EXPECT_EQ(Refused[0], "damaged.txt: the archive is damaged: a file in it does not match its check sum");
     EXPECT_EQ(Listing(Dest), std::vector<std::string>{"fine.txt"});
 }
 
@@ -344,7 +345,7 @@ TEST_F(UnZipCtrlTest, UnreadableArchiveOrMissingDestinationIsReportedWithoutWrit
     WriteFile(Archive, "not a zip archive");
     std::vector<std::string> Refused = Extract();
     ASSERT_EQ(Refused.size(), 1u);
-    EXPECT_EQ(Refused[0].rfind(Archive.string() + ": ", 0), 0u);
+    EXPECT_EQ(Refused[0], Archive.string() + ": it is not a zip archive");
 
     // A named pipe is refused at once by name and kind, never waited on.
     fs::remove(Archive);
@@ -357,7 +358,7 @@ TEST_F(UnZipCtrlTest, UnreadableArchiveOrMissingDestinationIsReportedWithoutWrit
     fs::remove(Dest);
     Refused = Extract();
     ASSERT_EQ(Refused.size(), 1u);
-    EXPECT_EQ(Refused[0].rfind(Dest.string() + ": ", 0), 0u);
+    EXPECT_EQ(Refused[0], Dest.string() + ": it does not exist");
     EXPECT_EQ(Listing(Outer), std::vector<std::string>{"in.zip"});
 }
 

@@ -134,7 +134,7 @@ TEST_F(ZipCtrlTest, WhatIsNotAFileThatCanBeReadIsLeftOutAndReported) {
     const TZipOutcome Outcome = Pack({Missing, (In / "other").string(), Pipe, Zero, Good});
     ASSERT_TRUE(Outcome.Made);
     EXPECT_EQ(Outcome.Members, std::vector<std::string>{"good.txt"});
-    EXPECT_EQ(Outcome.Problems, (std::vector<std::string>{Missing + " cannot be read: No such file or directory",
+    EXPECT_EQ(Outcome.Problems, (std::vector<std::string>{Missing + " cannot be read: it does not exist",
                                                           (In / "other").string() + " is a folder, not a file",
                                                           Pipe + " is a named pipe, not a file",
                                                           Zero + " is a link to a device, not a file"}));

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 void TMailCancel::Cancel() {
     FRequested = true;
@@ -230,14 +229,8 @@ bool IsAddress(const std::string& Host) {
 // Why the handshake of Line failed, in words.
 std::string HandshakeFailure(TLine* Line, int Error) {
     const std::string Start = "A private connection to " + Line->Host + " cannot be made: ";
-    if (Error != GNUTLS_E_CERTIFICATE_VERIFICATION_ERROR) return Start + gnutls_strerror(Error) + ".";
-    gnutls_datum_t Text{};
-    const unsigned Status = gnutls_session_get_verify_cert_status(Line->Session);
-    std::string Detail = "it is not trusted";
-    if (gnutls_certificate_verification_status_print(Status, GNUTLS_CRT_X509, &Text, 0) == 0) {
-        Detail.assign(reinterpret_cast<const char*>(Text.data), Text.size);
-        gnutls_free(Text.data);
-    }
+    if (Error != GNUTLS_E_CERTIFICATE_VERIFICATION_ERROR) return Start + MailReasons::TlsFailure(Error) + ".";
+    const std::string Detail = MailReasons::Untrusted(gnutls_session_get_verify_cert_status(Line->Session));
     return "The mail server " + Line->Host + " showed a certificate that cannot be trusted (" + Detail + ").";
 }
 

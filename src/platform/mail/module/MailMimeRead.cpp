@@ -6,6 +6,7 @@
 #include "platform/mail/module/MailSteps.h"
 #include "platform/mail/module/MailText.h"
 #include "platform/mail/module/MimeShape.h"
+#include "rtl/SystemErrors.h"
 
 #include <libetpan/libetpan.h>
 
@@ -171,13 +172,13 @@ TMailStatus TReader::Save(const std::string& Wanted, const std::string& Type, co
         if (File < 0 && errno == EEXIST) continue;
         if (File < 0)
             return TMailStatus::Failed("The attachment " + Attachment.Path +
-                                       " cannot be written: " + std::strerror(errno) + ".");
+                                       " cannot be written: " + SystemErrorWords(errno) + ".");
         size_t Done = 0;
         while (Done < Content.size()) {
             const ssize_t Written = ::write(File, Content.data() + Done, Content.size() - Done);
             if (Written < 0 && errno == EINTR) continue;
             if (Written <= 0) {
-                const std::string Why = std::strerror(errno);
+                const std::string Why = SystemErrorWords(errno);
                 ::close(File);
                 ::unlink(Attachment.Path.c_str());
                 return TMailStatus::Failed("The attachment " + Attachment.Path +

@@ -1,5 +1,7 @@
 #include "platform/mail/module/MailMimeWrite.h"
 
+#include "rtl/SystemErrors.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -143,7 +145,7 @@ bool ReadAttachment(const TMailOutgoing& Mail, size_t At, std::string& Contents,
     }
     const int Error = errno;
     if (!Given && File >= 0) ::close(File);
-    if (Got < 0) Why = "The attachment " + Path + " cannot be read: " + std::strerror(Error) + ".";
+    if (Got < 0) Why = "The attachment " + Path + " cannot be read: " + SystemErrorWords(Error) + ".";
     return Got >= 0;
 }
 

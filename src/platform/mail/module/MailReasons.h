@@ -23,5 +23,13 @@ std::string Silent();
 std::string Stalled();
 // The reason a message too large to read (Size bytes at least) is refused.
 std::string TooLarge(uint64_t Size);
+// Why the private connection's greeting ended with GnuTLS's Error, as a clause ("the server broke
+// off the greeting"); GnuTLS's own texts are never shown.
+std::string TlsFailure(int Error);
+// Why a certificate with GnuTLS's verification Status is not trusted, as a clause ("it has
+// expired").
+std::string Untrusted(unsigned Status);
+// Why an SMTP command ended with libetpan's Result when the server said nothing, as a sentence.
+std::string SmtpFailure(int Result);
 
 } // namespace MailReasons

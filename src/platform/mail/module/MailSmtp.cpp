@@ -24,8 +24,7 @@ std::string Answer(const mailsmtp* Smtp) {
 std::string Reason(const mailsmtp* Smtp, const std::string& What, int Result) {
     if (Result == MAILSMTP_ERROR_STREAM) return MailReasons::Broke(What, MailConnection::Cut(Smtp->stream));
     const std::string Said = Answer(Smtp);
-    return What + " " +
-           (Said.empty() ? std::string(mailsmtp_strerror(Result)) + "." : "The server said: " + Said);
+    return What + " " + (Said.empty() ? MailReasons::SmtpFailure(Result) : "The server said: " + Said);
 }
 
 // Connects, makes the connection private and logs on; the session, or null with the reason.
@@ -108,7 +107,7 @@ TMailStatus Send(const TMailPeer& Peer, const std::string& User, const std::stri
                         ? IMailClient::Stopped
                         : Reason(Smtp.get(), "Sending to " + Recipient + " failed.", Answered));
             Delivery.Reason = Answer(Smtp.get());
-            if (Delivery.Reason.empty()) Delivery.Reason = mailsmtp_strerror(Answered);
+            if (Delivery.Reason.empty()) Delivery.Reason = MailReasons::SmtpFailure(Answered);
             mailsmtp_reset(Smtp.get());
         }
         Result.push_back(std::move(Delivery));

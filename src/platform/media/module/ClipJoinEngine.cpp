@@ -6,6 +6,7 @@
 // gives silence for as long as its pictures last.
 #include "platform/media/ClipJoinEngine.h"
 
+#include "rtl/SystemErrors.h"
 #include "rtl/ThreadCheck.h"
 
 extern "C" {
@@ -35,10 +36,26 @@ struct EJoin {
     std::string Reason;
 };
 
+constexpr const char* NotRead = "it is not a clip the program reads";
+constexpr const char* NotWritten = "the program cannot write clips of that kind";
+constexpr const char* NoMemory = "there is not enough memory";
+
+// FFmpeg's error codes in the program's words, as a clause that follows a clip's name: FFmpeg's
+// own texts ("Invalid data found when processing input") are never shown.
 std::string AvError(int Code) {
-    char Text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(Code, Text, sizeof Text);
-    return Text;
+    switch (Code) {
+    case AVERROR_INVALIDDATA: return "it is not a clip the program reads, or it is damaged";
+    case AVERROR_EOF: return "it ends too early";
+    case AVERROR_DECODER_NOT_FOUND:
+    case AVERROR_DEMUXER_NOT_FOUND:
+    case AVERROR_STREAM_NOT_FOUND: return NotRead;
+    case AVERROR_ENCODER_NOT_FOUND:
+    case AVERROR_MUXER_NOT_FOUND: return NotWritten;
+    case AVERROR_PATCHWELCOME: return "it is coded in a way the program does not read";
+    default:
+        // A system error is the negative errno.
+        return Code < 0 && Code > -4096 ? SystemErrorWords(-Code) : "the clip could not be handled";
+    }
 }
 
 void Check(int Code, const std::string& What) {
@@ -57,9 +74,9 @@ struct TPacket {
 
 AVCodecContext* OpenDecoder(const AVStream* Stream, const std::string& Path) {
     const AVCodec* Codec = avcodec_find_decoder(Stream->codecpar->codec_id);
-    if (!Codec) throw EJoin{Path + ": no decoder for " + avcodec_get_name(Stream->codecpar->codec_id)};
+    if (!Codec) throw EJoin{Path + ": " + NotRead};
     AVCodecContext* Context = avcodec_alloc_context3(Codec);
-    if (!Context) throw EJoin{"out of memory"};
+    if (!Context) throw EJoin{NoMemory};
     int Result = avcodec_parameters_to_context(Context, Stream->codecpar);
     Context->pkt_timebase = Stream->time_base;
     Context->thread_count = 0;
@@ -85,7 +102,7 @@ struct TClip {
     double StartSeconds = 0;  // the container's first time, which a player shows as 0
 
     explicit TClip(const TClipPart& Part) : Path(Part.Path), From(std::max(Part.From, 0.0)), To(Part.To) {
-        if (Part.Fd < 0) throw EJoin{Path + ": not open"};
+        if (Part.Fd < 0) throw EJoin{Path + ": it cannot be read"};
         AVDictionary* Options = nullptr;
         // The file the reading rule opened, through its descriptor (the name may lead elsewhere by
         // now); nor may the file lead the reader elsewhere.
@@ -96,7 +113,7 @@ struct TClip {
         Check(Result, Path);
         Check(avformat_find_stream_info(Format, nullptr), Path);
         VideoIndex = av_find_best_stream(Format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        if (VideoIndex < 0) throw EJoin{Path + ": no video"};
+        if (VideoIndex < 0) throw EJoin{Path + ": it holds no pictures"};
         AudioIndex = av_find_best_stream(Format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
         if (Format->duration > 0) Seconds = static_cast<double>(Format->duration) / AV_TIME_BASE;
         if (Format->start_time != AV_NOPTS_VALUE) StartSeconds = static_cast<double>(Format->start_time) / AV_TIME_BASE;
@@ -136,13 +153,13 @@ class TJoin {
 public:
     TJoin(const std::vector<std::unique_ptr<TClip>>& Clips, const std::string& Output, const TMediaTargetFormat& Target,
           const std::function<bool(double)>& Progress)
-        : FClips(Clips), FProgress(Progress) {
-        Check(avformat_alloc_output_context2(&FOut, nullptr, Target.Muxer, nullptr), "output");
+        : FClips(Clips), FOutput(Output), FProgress(Progress) {
+        Check(avformat_alloc_output_context2(&FOut, nullptr, Target.Muxer, nullptr), FOutput);
         OpenVideoEncoder(Target.VideoCodec);
         const bool AnySound = std::any_of(Clips.begin(), Clips.end(), [](const auto& C) { return C->HasSound(); });
         if (AnySound) OpenAudioEncoder(Target.AudioCodec);
-        Check(avio_open(&FOut->pb, ("file:" + Output).c_str(), AVIO_FLAG_WRITE), Output);
-        Check(avformat_write_header(FOut, nullptr), Output);
+        Check(avio_open(&FOut->pb, ("file:" + Output).c_str(), AVIO_FLAG_WRITE), FOutput);
+        Check(avformat_write_header(FOut, nullptr), FOutput);
     }
     ~TJoin() {
         avcodec_free_context(&FVideo);
@@ -168,14 +185,14 @@ public:
             Encode(FAudio, FAudioStream, nullptr);
         }
         Encode(FVideo, FVideoStream, nullptr);
-        Check(av_write_trailer(FOut), "output");
-        Check(avio_closep(&FOut->pb), "output");
+        Check(av_write_trailer(FOut), FOutput);
+        Check(avio_closep(&FOut->pb), FOutput);
     }
 
 private:
     void OpenVideoEncoder(const char* Name) {
         const AVCodec* Codec = avcodec_find_encoder_by_name(Name);
-        if (!Codec) throw EJoin{std::string("no encoder ") + Name};
+        if (!Codec) throw EJoin{FOutput + ": " + NotWritten};
         FVideo = avcodec_alloc_context3(Codec);
         const TClip& First = *FClips.front();
         // The first clip's size, made even for the chroma planes.
@@ -190,16 +207,16 @@ private:
         FVideo->sample_aspect_ratio = {1, 1};
         FVideo->thread_count = 0;
         if (FOut->oformat->flags & AVFMT_GLOBALHEADER) FVideo->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        Check(avcodec_open2(FVideo, Codec, nullptr), Name);
+        Check(avcodec_open2(FVideo, Codec, nullptr), FOutput);
         FVideoStream = avformat_new_stream(FOut, nullptr);
-        if (!FVideoStream) throw EJoin{"out of memory"};
-        Check(avcodec_parameters_from_context(FVideoStream->codecpar, FVideo), Name);
+        if (!FVideoStream) throw EJoin{NoMemory};
+        Check(avcodec_parameters_from_context(FVideoStream->codecpar, FVideo), FOutput);
         FVideoStream->time_base = FVideo->time_base;
     }
 
     void OpenAudioEncoder(const char* Name) {
         const AVCodec* Codec = avcodec_find_encoder_by_name(Name);
-        if (!Codec) throw EJoin{std::string("no encoder ") + Name};
+        if (!Codec) throw EJoin{FOutput + ": " + NotWritten};
         FAudio = avcodec_alloc_context3(Codec);
         int Rate = 44100;
         for (const auto& Clip : FClips)
@@ -217,30 +234,30 @@ private:
         FAudio->sample_rate = Rate;
         FAudio->sample_fmt = Codec->sample_fmts ? Codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
         const AVChannelLayout Stereo = AV_CHANNEL_LAYOUT_STEREO;
-        Check(av_channel_layout_copy(&FAudio->ch_layout, &Stereo), Name);
+        Check(av_channel_layout_copy(&FAudio->ch_layout, &Stereo), FOutput);
         FAudio->time_base = {1, Rate};
         FAudio->thread_count = 0;
         if (FOut->oformat->flags & AVFMT_GLOBALHEADER) FAudio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        Check(avcodec_open2(FAudio, Codec, nullptr), Name);
+        Check(avcodec_open2(FAudio, Codec, nullptr), FOutput);
         FAudioStream = avformat_new_stream(FOut, nullptr);
-        if (!FAudioStream) throw EJoin{"out of memory"};
-        Check(avcodec_parameters_from_context(FAudioStream->codecpar, FAudio), Name);
+        if (!FAudioStream) throw EJoin{NoMemory};
+        Check(avcodec_parameters_from_context(FAudioStream->codecpar, FAudio), FOutput);
         FAudioStream->time_base = FAudio->time_base;
         FFrameSize = FAudio->frame_size > 0 ? FAudio->frame_size : 1024;
         FFifo = av_audio_fifo_alloc(FAudio->sample_fmt, FAudio->ch_layout.nb_channels, FFrameSize);
-        if (!FFifo) throw EJoin{"out of memory"};
+        if (!FFifo) throw EJoin{NoMemory};
     }
 
     // Sends Frame (null: the end) to Encoder and writes what comes out.
     void Encode(AVCodecContext* Encoder, AVStream* Stream, AVFrame* Frame) {
-        Check(avcodec_send_frame(Encoder, Frame), "encoder");
+        Check(avcodec_send_frame(Encoder, Frame), FOutput);
         for (;;) {
             const int Result = avcodec_receive_packet(Encoder, FPacket.P);
             if (Result == AVERROR(EAGAIN) || Result == AVERROR_EOF) return;
-            Check(Result, "encoder");
+            Check(Result, FOutput);
             av_packet_rescale_ts(FPacket.P, Encoder->time_base, Stream->time_base);
             FPacket.P->stream_index = Stream->index;
-            Check(av_interleaved_write_frame(FOut, FPacket.P), "output");
+            Check(av_interleaved_write_frame(FOut, FPacket.P), FOutput);
         }
     }
 
@@ -341,12 +358,12 @@ private:
             Out->format = FVideo->pix_fmt;
             Out->width = FVideo->width;
             Out->height = FVideo->height;
-            Check(av_frame_get_buffer(Out, 0), "picture");
+            Check(av_frame_get_buffer(Out, 0), FOutput);
         }
-        Check(av_frame_make_writable(Out), "picture");
+        Check(av_frame_make_writable(Out), FOutput);
         const ptrdiff_t Lines[4] = {Out->linesize[0], Out->linesize[1], Out->linesize[2], Out->linesize[3]};
         Check(av_image_fill_black(Out->data, Lines, FVideo->pix_fmt, AVCOL_RANGE_MPEG, Out->width, Out->height),
-              "picture");
+              FOutput);
         const double Scale = std::min(static_cast<double>(Out->width) / Frame->width,
                                       static_cast<double>(Out->height) / Frame->height);
         const int W = std::clamp(static_cast<int>(Frame->width * Scale) & ~1, 2, Out->width);
@@ -375,8 +392,8 @@ private:
                                       const_cast<AVChannelLayout*>(&Frame->ch_layout),
                                       static_cast<AVSampleFormat>(Frame->format),
                                       Frame->sample_rate, 0, nullptr),
-                  "sound");
-            Check(swr_init(FResampler), "sound");
+                  FOutput);
+            Check(swr_init(FResampler), FOutput);
         }
         int First = 0;
         int Last = Frame->nb_samples;
@@ -401,11 +418,11 @@ private:
     void Resample(const uint8_t* const* In, int Count) {
         const int Room = swr_get_out_samples(FResampler, Count);
         if (Room <= 0) return;
-        Check(av_samples_alloc(FBuffer, nullptr, FAudio->ch_layout.nb_channels, Room, FAudio->sample_fmt, 0), "sound");
+        Check(av_samples_alloc(FBuffer, nullptr, FAudio->ch_layout.nb_channels, Room, FAudio->sample_fmt, 0), FOutput);
         const int Made = swr_convert(FResampler, FBuffer, Room, const_cast<const uint8_t**>(In), Count);
         if (Made > 0) Queue(reinterpret_cast<void**>(FBuffer), Made);
         av_freep(&FBuffer[0]);
-        Check(Made, "sound");
+        Check(Made, FOutput);
     }
 
     void FlushResampler() {
@@ -414,7 +431,7 @@ private:
     }
 
     void Queue(void** Data, int Count) {
-        if (av_audio_fifo_write(FFifo, Data, Count) < Count) throw EJoin{"out of memory"};
+        if (av_audio_fifo_write(FFifo, Data, Count) < Count) throw EJoin{NoMemory};
         FSamplesIn += Count;
         EncodeSound(false);
     }
@@ -425,7 +442,7 @@ private:
         while (Missing > 0) {
             const int Count = static_cast<int>(std::min<int64_t>(Missing, 4096));
             Check(av_samples_alloc(FBuffer, nullptr, FAudio->ch_layout.nb_channels, Count, FAudio->sample_fmt, 0),
-                  "sound");
+                  FOutput);
             av_samples_set_silence(FBuffer, 0, Count, FAudio->ch_layout.nb_channels, FAudio->sample_fmt);
             Queue(reinterpret_cast<void**>(FBuffer), Count);
             av_freep(&FBuffer[0]);
@@ -443,13 +460,13 @@ private:
             Frame.P->nb_samples = FFrameSize;
             Frame.P->format = FAudio->sample_fmt;
             Frame.P->sample_rate = FAudio->sample_rate;
-            Check(av_channel_layout_copy(&Frame.P->ch_layout, &FAudio->ch_layout), "sound");
-            Check(av_frame_get_buffer(Frame.P, 0), "sound");
+            Check(av_channel_layout_copy(&Frame.P->ch_layout, &FAudio->ch_layout), FOutput);
+            Check(av_frame_get_buffer(Frame.P, 0), FOutput);
             av_samples_set_silence(Frame.P->extended_data, 0, FFrameSize, FAudio->ch_layout.nb_channels,
                                    FAudio->sample_fmt);
             const int Count = std::min(Queued, FFrameSize);
             if (av_audio_fifo_read(FFifo, reinterpret_cast<void**>(Frame.P->extended_data), Count) < Count)
-                throw EJoin{"sound"};
+                throw EJoin{FOutput + ": its sound cannot be written"};
             Frame.P->pts = FSamplesOut;
             FSamplesOut += FFrameSize;
             Encode(FAudio, FAudioStream, Frame.P);
@@ -457,6 +474,7 @@ private:
     }
 
     const std::vector<std::unique_ptr<TClip>>& FClips;
+    const std::string FOutput;  // the joined clip's name, which every failure of the writing names
     const std::function<bool(double)>& FProgress;
     AVFormatContext* FOut = nullptr;
     AVCodecContext* FVideo = nullptr;

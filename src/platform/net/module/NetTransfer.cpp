@@ -10,12 +10,62 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace NetTransferImpl {
 
 // The most bytes handed over in one block.
 constexpr qint64 BlockSize = 64 * 1024;
+
+// A connection that ended before the data it announced, with Qt's error or without one.
+constexpr const char* ClosedEarly = "The server closed the connection before all the data arrived.";
+
+// What a server's answer that is no data means, in the program's words.
+std::string StatusText(int Status) {
+    switch (Status) {
+    case 404:
+    case 410: return "The server has nothing at that address.";
+    case 401:
+    case 407: return "The server asks for a password, which the program does not give.";
+    case 403: return "The server refused to give it.";
+    default: return Status / 100 == 5 ? "The server could not answer the request." : "The server refused the request.";
+    }
+}
+
+// Why Qt Network ended a transfer, in the program's words: Qt's own texts ("Error transferring
+// ... - server replied: Not Found", "Connection refused") are never shown.
+std::string ErrorText(QNetworkReply::NetworkError Error) {
+    switch (Error) {
+    case QNetworkReply::ConnectionRefusedError: return "The server refused the connection.";
+    case QNetworkReply::RemoteHostClosedError: return ClosedEarly;
+    case QNetworkReply::HostNotFoundError: return "No server of that name can be found.";
+    case QNetworkReply::TimeoutError: return "The server did not answer in time.";
+    case QNetworkReply::OperationCanceledError: return "The download was stopped.";
+    case QNetworkReply::SslHandshakeFailedError: return "A private connection to the server cannot be made.";
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError: return "The network is not available.";
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError: return "The proxy server cannot be used.";
+    case QNetworkReply::TooManyRedirectsError: return "The address leads on too many times.";
+    case QNetworkReply::InsecureRedirectError: return "The address leads on to one that is not private.";
+    case QNetworkReply::ContentAccessDenied: return StatusText(403);
+    case QNetworkReply::ContentNotFoundError:
+    case QNetworkReply::ContentGoneError: return StatusText(404);
+    case QNetworkReply::AuthenticationRequiredError: return StatusText(401);
+    case QNetworkReply::InternalServerError:
+    case QNetworkReply::OperationNotImplementedError:
+    case QNetworkReply::ServiceUnavailableError:
+    case QNetworkReply::UnknownServerError: return StatusText(500);
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::ProtocolFailure: return "The server's answer cannot be understood.";
+    default: return "The connection failed.";
+    }
+}
 
 TNetResult ResultOf(QNetworkReply::NetworkError Error) {
     switch (Error) {
@@ -138,7 +188,7 @@ bool TNetTransfer::DataArrived() {
         const int Status = FReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (Status != 0 && Status / 100 != 2) {
             Stop(Status == 404 || Status == 410 ? TNetResult::NotFound : TNetResult::Failed,
-                 "The server answered " + std::to_string(Status) + ".");
+                 StatusText(Status));
             return false;
         }
         FChecked = true;
@@ -174,12 +224,11 @@ void TNetTransfer::Finished() {
         // A connection closed early can end without an error: the announced length tells.
         const QVariant Length = FReply->header(QNetworkRequest::ContentLengthHeader);
         if (Length.isValid() && FReceived < Length.toULongLong())
-            Stop(TNetResult::Failed, "The connection was closed before all the data arrived.");
+            Stop(TNetResult::Failed, ClosedEarly);
         else
             Stop(TNetResult::Done, "");
     } else if (Started()) {
-        const std::string Text = FReply->errorString().toStdString();
-        Stop(ResultOf(Error), Text.empty() ? "The connection failed." : Text);
+        Stop(ResultOf(Error), ErrorText(Error));
     }
 }
 
