@@ -7,6 +7,7 @@
 #include "imaging/PixDlgFile.h"
 #include "imaging/PixDlgLib.h"
 #include "imaging/PixMain.h"
+#include "rtl/ExceptionText.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 #include "shell/UNavShellControlsList.h"
@@ -73,7 +74,7 @@ bool TLumivex1::SavePictureAs() {
     try {
         if (PixDialog1->ShowSaveDlg(Handle()) != PIX_DLG_OK) return false;
     } catch (const std::exception& E) {
-        Application->MessageBox(std::string("The save dialog could not be shown:\n") + E.what(), "",
+        Application->MessageBox(std::string("The save dialog could not be shown:\n") + ExceptionText(E), "",
                                 MB_OK | MB_ICONERROR);
         return false;
     }

@@ -3,6 +3,7 @@
 #include "app/PictureWork.h"
 #include "app/WorkProgress.h"
 #include "imaging/PixErr.h"
+#include "rtl/ExceptionText.h"
 #include "rtl/FileUtils.h"
 
 #include <exception>
@@ -25,7 +26,7 @@ struct TSaveRun {
             if (Code != PIX_SUCCESS) Reason = PixErrorText(Code);
         } catch (const std::exception& E) {
             Code = PIX_FAILURE;
-            Reason = E.what();
+            Reason = ExceptionWords(E);
         }
     }
 };

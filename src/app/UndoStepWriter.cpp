@@ -2,12 +2,13 @@
 
 #include "app/PictureWork.h"
 #include "imaging/PixErr.h"
+#include "rtl/ExceptionText.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Format.h"
+#include "rtl/SystemErrors.h"
 #include "rtl/Threads.h"
 
 #include <cerrno>
-#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -87,7 +88,7 @@ TUndoStepWriter::~TUndoStepWriter() {
 std::string TUndoStepWriter::Write(TStep& Step) {
     if (!DeleteFile(Step.Path)) {
         const int Code = errno;
-        if (Code != ENOENT) return Format("\"%s\" cannot be replaced: %s", {Step.Path, std::strerror(Code)});
+        if (Code != ENOENT) return Format("\"%s\" cannot be replaced: %s", {Step.Path, SystemErrorWords(Code)});
     }
     std::string Reason;
     try {
@@ -96,7 +97,7 @@ std::string TUndoStepWriter::Write(TStep& Step) {
         if (Code == PIX_SUCCESS) return {};
         Reason = PixErrorText(Code);
     } catch (const std::exception& E) {
-        Reason = E.what();
+        Reason = ExceptionWords(E);
     }
     DeleteFile(Step.Path);
     return Reason;
