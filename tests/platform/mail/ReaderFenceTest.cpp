@@ -6,14 +6,18 @@
 // process's /proc files and limits, signals to other processes (directly, by SIGIO, through a
 // pidfd), keystrokes into a terminal, new processes (also by clone3). Every road is refused, at
 // the Landlock ABI the kernel offers and with Landlock left out (the filter alone), and the
-// reader still does its job afterwards. A reader's work meets no refusal of its filter, and a
-// reader whose filter the kernel refuses reads no mail and says why.
+// reader still does its job afterwards. Beyond the roads, a sweep through every system call
+// number finds open only the calls this test's own table names. A reader's work meets no
+// refusal of its filter, and a reader whose filter the kernel refuses reads no mail and says why.
 #include "MailTestSupport.h"
 
 #include "platform/mail/MailReader.h"
+#include "platform/mail/reader/ReaderSanitized.h"
 
 #include <QFileInfo>
 #include <QProcess>
+
+#include <seccomp.h>
 
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -24,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <set>
 
 using MailTestSupport::RawMessage;
 using MailTestSupport::ReadAll;
@@ -245,6 +250,96 @@ INSTANTIATE_TEST_SUITE_P(Fences, ReaderFenceTest, ::testing::Values(true, false)
                          [](const ::testing::TestParamInfo<bool>& Info) {
                              return Info.param ? "AtTheKernelsLandlock" : "FilterAlone";
                          });
+
+#ifdef LUMIVEX_READER_SANITIZED
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+
+// Every call the filter lets through to the sweep, whose arguments are all -1, and why: kept here
+// apart from the filter's own rows, so that a row added there for any other call fails the test.
+// The rows with a condition on an argument that -1 does not meet (sendto, mmap, mprotect,
+// mremap, madvise, write outside the sanitizer builds, tgkill, prctl, ioctl) refuse it.
+const struct {
+    const char* Call;
+    const char* Why;
+    bool SanitizerOnly = false;
+} LetThrough[] = {
+    {"recvfrom", "the reader's requests and its servers' replies"},
+    {"recvmsg", "the reader's requests, with descriptors"},
+    {"poll", "waiting for a server or the program"},
+    {"close", "a connection or an attachment done with"},
+    {"pread64", "an attachment the program opened"},
+    {"fstat", "an attachment's size"},
+    {"munmap", "memory given back"},
+    {"brk", "malloc"},
+    {"clone", "threads: CLONE_THREAD is among the flags of -1 (which the kernel refuses together)"},
+    {"clone3", "answered ENOSYS by the filter, as an older kernel"},
+    {"set_robust_list", "a new thread's start"},
+    {"rseq", "a new thread's start"},
+    {"rt_sigprocmask", "a new thread's start, abort"},
+    {"rt_sigaction", "pthread_create, abort"},
+    {"futex", "locks and joins"},
+    {"getrandom", "GnuTLS's keys"},
+    {"uname", "the computer's name in a written message"},
+    {"restart_syscall", "a wait a signal cut short"},
+    {"getpid", "abort, GnuTLS"},
+    {"gettid", "abort"},
+    {"write", "a sanitizer's report (on any descriptor)", true},
+    {"pipe2", "the sanitizers' check that memory can be read", true},
+    {"sigaltstack", "the sanitizers' signal stacks", true},
+    {"sched_getaffinity", "the sanitizers: a new thread's stack", true},
+    {"sched_yield", "the sanitizers' spin locks", true},
+    {"nanosleep", "ThreadSanitizer's background thread", true},
+    {"gettimeofday", "ThreadSanitizer's background thread", true},
+};
+
+// The probe, from inside the fenced reader, tries every system call number of this architecture
+// that libseccomp knows (up to the highest; a number the kernel does not know is refused by the
+// filter as any other), all arguments -1, and names the calls the filter did not refuse (told
+// by the probe's trap standing for the filter's answer, so that a call the kernel itself refuses
+// as not permitted is not taken for the filter's refusal). Each is in the table above, and each
+// call of the table is among them.
+TEST_P(ReaderFenceTest, ASweepOfEveryCallFindsOpenOnlyTheCallsItsTableNames) {
+    MailReader::TLimits Limits = MailReader::Limits();
+    Limits.Landlock = GetParam();
+    MailReader::SetLimits(Limits);
+    qputenv("LUMIVEX_PROBE_PLAY", "count-refusals");
+    auto Client = this->Client(Mail->Account());
+    const int Started = MailReader::TryStart(*Client, "env:LD_PRELOAD");
+    qunsetenv("LUMIVEX_PROBE_PLAY");
+    ASSERT_EQ(Started, 0) << "the probe is not in the reader";
+
+    const uint32_t Architecture = seccomp_arch_native();
+    auto Named = [&](int Number) {
+        char* Name = seccomp_syscall_resolve_num_arch(Architecture, Number);
+        const std::string Text = Name ? Name : "#" + std::to_string(Number);
+        std::free(Name);
+        return Text;
+    };
+    int Highest = -1;
+    for (int Number = 0; Number < 4096; ++Number)
+        if (Named(Number)[0] != '#') Highest = Number;
+    ASSERT_GT(Highest, 0);
+    const int Count = MailReader::TryStart(*Client, "sweep:" + std::to_string(Highest));
+    ASSERT_GE(Count, 0) << "the reader went away";
+    std::set<std::string> Open;
+    for (int At = 0; At < Count; ++At) {
+        const int Number = MailReader::TryStart(*Client, "swept:" + std::to_string(At));
+        ASSERT_GE(Number, 0) << "the reader went away";
+        Open.insert(Named(Number));
+    }
+
+    std::set<std::string> Expected;
+    for (const auto& Call : LetThrough)
+        if ((!Call.SanitizerOnly || Sanitized) && seccomp_syscall_resolve_name_arch(Architecture, Call.Call) >= 0)
+            Expected.insert(Call.Call);
+    for (const std::string& Call : Open)
+        EXPECT_TRUE(Expected.count(Call)) << Call << ": let through by the filter, but not in this test's table";
+    for (const std::string& Call : Expected)
+        EXPECT_TRUE(Open.count(Call)) << Call << ": in this test's table, but refused by the filter";
+}
 
 // A reader's work makes no call its filter refuses: the probe counts the refusals
 // (LUMIVEX_PROBE_PLAY=count-refusals) through a log-on, a send with attachments (SMTP with
