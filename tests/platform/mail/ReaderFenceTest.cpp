@@ -12,6 +12,7 @@
 #include "MailTestSupport.h"
 
 #include "platform/mail/MailReader.h"
+#include "platform/mail/module/CharsetLabels.h"
 #include "platform/mail/reader/ReaderSanitized.h"
 
 #include <QFileInfo>
@@ -29,6 +30,8 @@
 #include <cstring>
 #include <functional>
 #include <set>
+#include <string_view>
+#include <vector>
 
 using MailTestSupport::RawMessage;
 using MailTestSupport::ReadAll;
@@ -341,10 +344,79 @@ TEST_P(ReaderFenceTest, ASweepOfEveryCallFindsOpenOnlyTheCallsItsTableNames) {
         EXPECT_TRUE(Open.count(Call)) << Call << ": in this test's table, but refused by the filter";
 }
 
+// The names a message may give a character set: each label of the table, and names no table
+// knows, ICU's own names and odd spellings (case, a language after an asterisk, a path, an
+// option of ICU's).
+std::vector<std::string> CharsetNames() {
+    std::vector<std::string> Names;
+    for (const CharsetLabels::TEncoding& Encoding : CharsetLabels::Encodings)
+        for (std::string_view Labels = Encoding.Labels; !Labels.empty();) {
+            const size_t End = Labels.find(' ');
+            Names.emplace_back(Labels.substr(0, End));
+            Labels.remove_prefix(End + 1);
+        }
+    for (const char* Other : {"x-no-such-charset", "SHIFT_JIS", "Koi8-R", "koi8-r*ru", "utf-7", "utf-32", "ibm037",
+                              "cp932", "ibm-943_P15A-2003", "x-mac-japanese", "iso-2022-jp-2", "gsm-03.38",
+                              "../../../tmp/x", "koi8-r,swaplfnl", "ISO_8859-1:1987", "iso-8859-16"})
+        Names.emplace_back(Other);
+    return Names;
+}
+
+// A name, in bytes: Japanese in Shift_JIS (日本語), Russian in KOI8-R (Привет), else Latin.
+std::string NameBytes(const std::string& Charset) {
+    const std::string Lower = QString::fromStdString(Charset).toLower().toStdString();
+    if (Lower.find("jis") != std::string::npos || Lower == "cp932") return "\x93\xFA\x96\x7B\x8C\xEA-" + Charset;
+    if (Lower.find("koi8") != std::string::npos) return "\xF0\xD2\xC9\xD7\xC5\xD4-" + Charset;
+    return "caf\xE9-" + Charset;
+}
+
+std::string PercentEncoded(const std::string& Bytes) {
+    std::string Text;
+    for (const char Byte : Bytes) {
+        char Hex[4];
+        std::snprintf(Hex, sizeof Hex, "%%%02X", static_cast<unsigned char>(Byte));
+        Text += Hex;
+    }
+    return Text;
+}
+
+// A message naming each character set of Charsets: in the subject's and the sender's encoded
+// words and in attachments' names, as encoded words (Rfc2231 false) or RFC 2231 parameters;
+// with an HTML text in a set no table knows and then a plain text in Shift_JIS (both read, the
+// plain one shown), a message inside it whose sender, subject and text name more, and dates in
+// zones written every way a date may.
+std::string EveryCharset(const std::vector<std::string>& Charsets, bool Rfc2231) {
+    auto Word = [](const std::string& Charset, const std::string& Bytes) {
+        return "=?" + Charset + "?B?" + QByteArray::fromStdString(Bytes).toBase64().toStdString() + "?=";
+    };
+    std::string Subject, Parts;
+    for (const std::string& Charset : Charsets) {
+        const std::string Name = NameBytes(Charset) + ".txt";
+        Subject += "\r\n " + Word(Charset, NameBytes(Charset));
+        Parts += "--b\r\nContent-Type: application/octet-stream";
+        Parts += Rfc2231 ? "\r\nContent-Disposition: attachment; filename*=" + Charset + "''" + PercentEncoded(Name)
+                         : "; name=\"" + Word(Charset, Name) + "\"\r\nContent-Disposition: attachment";
+        Parts += "\r\n\r\nzz\r\n";
+    }
+    const std::string Inner = "From: =?koi8-r?B?8NLJ18XU?= <b@example.org>\r\nSubject: =?x-unknown?Q?x?= "
+                              "=?euc-jp?B?xvzL3Ljs?=\r\nDate: 1 Jan 2026 10:00 XYZ\r\nContent-Type: text/plain; "
+                              "charset=ibm-943_P15A-2003\r\n\r\n\x93\xFA\r\n";
+    return "From: " + Word("shift_jis", NameBytes("shift_jis")) + " " + Word("x-no-such-charset", "x") +
+           " <a@example.org>\r\nTo: tester@example.org\r\nSubject:" + Subject +
+           "\r\nDate: Thu, 1 Jan 2026 10:00:00 JST\r\nResent-Date: Thu, 1 Jan 2026 10:00:00 +0900 (JST)\r\n"
+           "X-Date: 1 Jan 2026 10:00 EST\r\nMIME-Version: 1.0\r\n"
+           "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
+           "--b\r\nContent-Type: text/html; charset=x-no-such-charset\r\n\r\n<p>x</p>\r\n"
+           "--b\r\nContent-Type: text/plain; charset=shift_jis\r\n\r\n\x93\xFA\x96\x7B\x8C\xEA\r\n"
+           "--b\r\nContent-Type: message/rfc822\r\n\r\n" +
+           Inner + Parts + "--b--\r\n";
+}
+
 // A reader's work makes no call its filter refuses: the probe counts the refusals
 // (LUMIVEX_PROBE_PLAY=count-refusals) through a log-on, a send with attachments (SMTP with
-// STARTTLS and a log-on by password), a listing, a fetch with attachments and a delete, over IMAP
-// and POP3.
+// STARTTLS and a log-on by password), a listing, a fetch with attachments and a delete, and a
+// listing and fetches of mail naming every character set a message may name (in each field and
+// part that is decoded), over IMAP and POP3. Its names show as written (Japanese, Russian).
 class ReaderWorkTest : public TMailTest, public ::testing::WithParamInterface<TMailProtocol> {
 protected:
     void SetUp() override {
@@ -365,10 +437,12 @@ protected:
 TEST_P(ReaderWorkTest, MakesNoCallItsFilterRefuses) {
     const std::string Notes = Outer() + "/notes.txt";
     ASSERT_TRUE(WriteAll(Notes, "line one\nline two\n"));
+    for (const char* Made : {"/words", "/sections"})
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Folder() + Made)));
     auto Client = this->Client(Mail->Account(GetParam()));
     ASSERT_EQ(MailReader::TryStart(*Client, "refusals:"), 0) << "the probe is not in the reader";
     std::vector<TMailEnvelope> Envelopes;
-    TMailMessage Message;
+    TMailMessage Message, Named[2];
     const struct {
         const char* Step;
         std::function<TMailStatus()> Call;
@@ -392,6 +466,19 @@ TEST_P(ReaderWorkTest, MakesNoCallItsFilterRefuses) {
          }},
         {"fetch", [&] { return Client->Fetch(Envelopes.at(0).Uid, Folder(), Message); }},
         {"delete", [&] { return Client->Delete(Envelopes.at(0).Uid); }},
+        {"listing of every character set",
+         [&] {
+             const std::vector<std::string> Charsets = CharsetNames();
+             if (Mail->AddMessage(EveryCharset(Charsets, false), false).empty() ||
+                 Mail->AddMessage(EveryCharset(Charsets, true), false).empty())
+                 return TMailStatus::Failed("not added");
+             const TMailStatus Status = Client->Envelopes(Envelopes);
+             return Status.Ok && Envelopes.size() != 2 ? TMailStatus::Failed("not two messages listed") : Status;
+         }},
+        {"fetch of every character set (encoded words)",
+         [&] { return Client->Fetch(Envelopes.at(0).Uid, Folder() + "/words", Named[0]); }},
+        {"fetch of every character set (RFC 2231)",
+         [&] { return Client->Fetch(Envelopes.at(1).Uid, Folder() + "/sections", Named[1]); }},
     };
     for (const auto& Step : Steps) {
         const TMailStatus Status = Step.Call();
@@ -403,6 +490,15 @@ TEST_P(ReaderWorkTest, MakesNoCallItsFilterRefuses) {
     }
     ASSERT_EQ(Message.Attachments.size(), 1u);
     EXPECT_EQ(ReadAll(Message.Attachments[0].Path), "line one\nline two\n");
+    for (const TMailMessage& Each : Named) {
+        std::set<std::string> Names;
+        for (const TMailAttachment& Attachment : Each.Attachments)
+            Names.insert(Attachment.Name);
+        for (const char* Shown : {"日本語-shift_jis.txt", "日本語-sjis.txt", "日本語-cp932.txt", "Привет-koi8-r.txt",
+                                  "café-latin1.txt", "café-iso-8859-16.txt"})
+            EXPECT_TRUE(Names.count(Shown)) << Shown;
+        EXPECT_EQ(Each.Text, "日本語");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, ReaderWorkTest, ::testing::Values(TMailProtocol::Imap, TMailProtocol::Pop3),

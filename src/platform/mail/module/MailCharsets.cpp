@@ -3,11 +3,16 @@
 #include "platform/mail/MailModule.h"
 #include "platform/mail/module/CharsetLabels.h"
 
+#include <libetpan/charconv.h>
 #include <unicode/ucnv.h>
+#include <unicode/uenum.h>
 #include <unicode/ustring.h>
 
 #include <iconv.h>
 #include <strings.h>
+
+#include <cstring>
+#include <set>
 
 #include <vector>
 
@@ -38,9 +43,41 @@ const TEncoding* Find(std::string_view Label) {
     return nullptr;
 }
 
-// Bytes through ICU's converter Name into UTF-16; false when ICU has no such converter or Bytes
-// are not of it (a byte it has no letter for, a sequence cut short).
-bool ToUtf16(const char* Name, std::string_view Bytes, std::u16string& Units) {
+// The converters ICU can make, by its own names for them, each made once (ICU then keeps its
+// tables, read from its data library or a file of its data folder): ReadAhead does it before the
+// mail reader's fence.
+const std::set<std::string, std::less<>>& Made() {
+    static const std::set<std::string, std::less<>> Names = [] {
+        std::set<std::string, std::less<>> Names;
+        UErrorCode Error = U_ZERO_ERROR;
+        UEnumeration* All = ucnv_openAllNames(&Error);
+        while (const char* Name = U_SUCCESS(Error) ? uenum_next(All, nullptr, &Error) : nullptr) {
+            UErrorCode Made = U_ZERO_ERROR;
+            if (UConverter* Converter = ucnv_open(Name, &Made); U_SUCCESS(Made)) {
+                ucnv_close(Converter);
+                Names.emplace(Name);
+            }
+        }
+        uenum_close(All);
+        return Names;
+    }();
+    return Names;
+}
+
+// ICU's own name of the converter Label names, when ICU's table of names knows it and ICU can
+// make it; null else. ICU is never handed another name: for one of neither it would look for a
+// file of that name in its data folder (ICU_DATA), a path a message chose.
+const char* IcuName(const char* Label) {
+    UErrorCode Error = U_ZERO_ERROR;
+    const char* Name = ucnv_getAlias(Label, 0, &Error);
+    return Name && !U_FAILURE(Error) && Made().count(std::string_view(Name)) ? Name : nullptr;
+}
+
+// Bytes through ICU's converter Label names into UTF-16; false when ICU has no such converter or
+// Bytes are not of it (a byte it has no letter for, a sequence cut short).
+bool ToUtf16(const char* Label, std::string_view Bytes, std::u16string& Units) {
+    const char* Name = IcuName(Label);
+    if (!Name) return false;
     UErrorCode Error = U_ZERO_ERROR;
     UConverter* Converter = ucnv_open(Name, &Error);
     if (U_FAILURE(Error)) return false;
@@ -126,6 +163,23 @@ const TMark Marks[] = {
 // The conversions of ReadAhead, kept open so that glibc keeps their modules loaded.
 std::vector<iconv_t> Kept;
 
+// libetpan's own conversions (the encoded words of the parameters it decodes as it parses a
+// part's fields, such as an attachment's name) are these, to UTF-8 only. A set they do not know
+// is a failed conversion, never an unknown one: on that libetpan would try glibc's iconv, which
+// loads the set's module from a file, refused behind the reader's fence.
+int ForLibetpan(const char* To, const char* From, const char* Bytes, size_t Size, char* Result, size_t* Room) {
+    std::string Text;
+    if (strcasecmp(To, "utf-8") != 0 || !MailCharsets::ToUtf8(From, {Bytes, Size}, Text) || Text.size() > *Room)
+        return MAIL_CHARCONV_ERROR_CONV;
+    std::memcpy(Result, Text.data(), Text.size());
+    *Room = Text.size();
+    return MAIL_CHARCONV_NO_ERROR;
+}
+
+__attribute__((constructor)) void RouteLibetpan() {
+    extended_charconv = &ForLibetpan;
+}
+
 } // namespace
 
 namespace MailCharsets {
@@ -135,7 +189,7 @@ bool ToUtf8(std::string_view Label, std::string_view Bytes, std::string& Text) {
     // ICU would take an empty name for the system's own character set.
     if (Name.empty()) return false;
     const TEncoding* Encoding = Find(Name);
-    // Outside the table: ICU's names (it opens no file for one it does not know either).
+    // Outside the table: ICU's names.
     if (!Encoding) return FromIcu({TKind::Icu, Name.c_str(), ""}, Bytes, Text);
     for (const TMark& Mark : Marks)
         if (Bytes.starts_with(Mark.Bytes))
@@ -157,6 +211,7 @@ bool ToUtf8(std::string_view Label, std::string_view Bytes, std::string& Text) {
 }
 
 void ReadAhead() {
+    Made();
     for (const TEncoding& Encoding : Encodings)
         if (Encoding.Kind == TKind::Iconv)
             if (const iconv_t Conversion = ::iconv_open("UTF-8", Encoding.Converter);

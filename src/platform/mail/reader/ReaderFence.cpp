@@ -292,9 +292,9 @@ const TLimit Limits[] = {
          return Failed(Start.AddressSpace == 0 || ::setrlimit(RLIMIT_AS, &Limit) == 0);
      }},
     // Read ahead, since no file is opened after the fence: the time zone (libetpan's dates), the
-    // system's certificate authorities when the account trusts them, the few character-set
-    // conversions that would open a file (the others are ICU's, whose tables are mapped with its
-    // library).
+    // system's certificate authorities when the account trusts them, the character-set
+    // converters (every one ICU can make, whose data may lie in files of its data folder, and
+    // glibc's modules of the few ICU lacks).
     {"the time zone, read ahead",
      [](const TStart&) {
          ::tzset();

@@ -43,7 +43,8 @@
 // filter refuses: the filter's answer to a call of no rule becomes a trap (SIGSYS) that the probe
 // answers as the filter would have (EPERM), and the road refusals: answers their count, refused:
 // the first one's system call number (0 when none); the sweep then tells the filter's refusals
-// by the trap, apart from the kernel's own EPERM.
+// by the trap, apart from the kernel's own EPERM. ICU then has a data folder (ICU_DATA), as a
+// system's ICU may, where it would look for a converter's file.
 #include <seccomp.h>
 
 #include <dirent.h>
@@ -98,7 +99,16 @@ int TtyError = -1;
 
 constexpr int Unprepared = ENOTRECOVERABLE;
 
+bool Playing(const char* Part) {
+    const char* Play = std::getenv("LUMIVEX_PROBE_PLAY");
+    return Play && std::strcmp(Play, Part) == 0;
+}
+
 __attribute__((constructor)) void Prepare() {
+    // ICU built with a data folder looks there for a converter's file before its own library;
+    // counting refusals, the reader runs as on such a system, so that any look behind the fence
+    // is counted.
+    if (Playing("count-refusals")) ::setenv("ICU_DATA", "/nonexistent/lumivex-icu-data", 1);
     Dl_info Info{};
     if (dladdr(reinterpret_cast<void*>(&Prepare), &Info) && Info.dli_fname) {
         OwnFile = ::open(Info.dli_fname, O_RDONLY | O_CLOEXEC);
@@ -131,11 +141,6 @@ void Refused(int, siginfo_t* Info, void* Context) {
     int None = 0;
     FirstRefused.compare_exchange_strong(None, Info->si_syscall);
     ++Refusals;
-}
-
-bool Playing(const char* Part) {
-    const char* Play = std::getenv("LUMIVEX_PROBE_PLAY");
-    return Play && std::strcmp(Play, Part) == 0;
 }
 
 // The error number of a call that gave Result (negative: failed).
