@@ -33,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+using MailTestSupport::EncodedWord;
 using MailTestSupport::RawMessage;
 using MailTestSupport::ReadAll;
 using MailTestSupport::TMailTest;
@@ -344,20 +345,20 @@ TEST_P(ReaderFenceTest, ASweepOfEveryCallFindsOpenOnlyTheCallsItsTableNames) {
         EXPECT_TRUE(Open.count(Call)) << Call << ": in this test's table, but refused by the filter";
 }
 
-// The names a message may give a character set: each label of the table, and names no table
-// knows, ICU's own names and odd spellings (case, a language after an asterisk, a path, an
-// option of ICU's).
-std::vector<std::string> CharsetNames() {
+// The names a message may give a character set: each label of the table (Labels) or the first
+// of each encoding's, and names no table knows, ICU's own names and odd spellings (case, a
+// language after an asterisk, a path, an option of ICU's).
+std::vector<std::string> CharsetNames(bool Labels) {
     std::vector<std::string> Names;
     for (const CharsetLabels::TEncoding& Encoding : CharsetLabels::Encodings)
-        for (std::string_view Labels = Encoding.Labels; !Labels.empty();) {
-            const size_t End = Labels.find(' ');
-            Names.emplace_back(Labels.substr(0, End));
-            Labels.remove_prefix(End + 1);
+        for (std::string_view Each = Encoding.Labels; !Each.empty(); Each = Labels ? Each : std::string_view()) {
+            const size_t End = Each.find(' ');
+            Names.emplace_back(Each.substr(0, End));
+            Each.remove_prefix(End + 1);
         }
     for (const char* Other : {"x-no-such-charset", "SHIFT_JIS", "Koi8-R", "koi8-r*ru", "utf-7", "utf-32", "ibm037",
                               "cp932", "ibm-943_P15A-2003", "x-mac-japanese", "iso-2022-jp-2", "gsm-03.38",
-                              "../../../tmp/x", "koi8-r,swaplfnl", "ISO_8859-1:1987", "iso-8859-16"})
+                              "../../../tmp/x", "koi8-r,swaplfnl", "ISO_8859-1:1987"})
         Names.emplace_back(Other);
     return Names;
 }
@@ -370,6 +371,11 @@ std::string NameBytes(const std::string& Charset) {
     return "caf\xE9-" + Charset;
 }
 
+// The attachments both messages name (a file each), and the names they show as.
+const char* const Shown[] = {"shift_jis", "sjis", "cp932", "koi8-r", "latin1", "iso-8859-16"};
+const char* const ShownAs[] = {"日本語-shift_jis.txt", "日本語-sjis.txt", "日本語-cp932.txt",
+                               "Привет-koi8-r.txt",   "café-latin1.txt", "café-iso-8859-16.txt"};
+
 std::string PercentEncoded(const std::string& Bytes) {
     std::string Text;
     for (const char Byte : Bytes) {
@@ -380,36 +386,44 @@ std::string PercentEncoded(const std::string& Bytes) {
     return Text;
 }
 
-// A message naming each character set of Charsets: in the subject's and the sender's encoded
-// words and in attachments' names, as encoded words (Rfc2231 false) or RFC 2231 parameters;
-// with an HTML text in a set no table knows and then a plain text in Shift_JIS (both read, the
-// plain one shown), a message inside it whose sender, subject and text name more, and dates in
-// zones written every way a date may.
-std::string EveryCharset(const std::vector<std::string>& Charsets, bool Rfc2231) {
-    auto Word = [](const std::string& Charset, const std::string& Bytes) {
-        return "=?" + Charset + "?B?" + QByteArray::fromStdString(Bytes).toBase64().toStdString() + "?=";
-    };
-    std::string Subject, Parts;
-    for (const std::string& Charset : Charsets) {
-        const std::string Name = NameBytes(Charset) + ".txt";
-        Subject += "\r\n " + Word(Charset, NameBytes(Charset));
-        Parts += "--b\r\nContent-Type: application/octet-stream";
-        Parts += Rfc2231 ? "\r\nContent-Disposition: attachment; filename*=" + Charset + "''" + PercentEncoded(Name)
-                         : "; name=\"" + Word(Charset, Name) + "\"\r\nContent-Disposition: attachment";
-        Parts += "\r\n\r\nzz\r\n";
+// An attachment named in Charset, as an encoded word or in RFC 2231's sections.
+std::string NamedPart(const std::string& Charset, bool Rfc2231) {
+    const std::string Name = NameBytes(Charset) + ".txt";
+    return "--b\r\nContent-Type: application/octet-stream" +
+           (Rfc2231 ? "\r\nContent-Disposition: attachment; filename*=" + Charset + "''" + PercentEncoded(Name)
+                    : "; name=\"" + EncodedWord(Charset, Name) + "\"\r\nContent-Disposition: attachment") +
+           "\r\n\r\nzz\r\n";
+}
+
+// A message naming every character set of CharsetNames: each label in the subject's encoded
+// words and in one attachment's name (libetpan decodes a part's fields as it parses them), and
+// as the names of attachments of their own, as encoded words or (Rfc2231) in sections, the
+// Shown ones or (Rfc2231) the first label of each encoding; with an HTML text in a set no table
+// knows and then a plain text in Shift_JIS (both read, the plain one shown), a message inside it
+// whose sender, subject and text name more, and dates in zones written every way a date may.
+// One file for each label would take seconds to write.
+std::string EveryCharset(bool Rfc2231) {
+    std::string Subject, AllNames, Parts;
+    for (const std::string& Charset : CharsetNames(true)) {
+        Subject += "\r\n " + EncodedWord(Charset, NameBytes(Charset));
+        AllNames += "\r\n " + EncodedWord(Charset, NameBytes(Charset));
     }
+    for (const char* Charset : Shown)
+        Parts += NamedPart(Charset, Rfc2231);
+    for (const std::string& Charset : Rfc2231 ? CharsetNames(false) : std::vector<std::string>())
+        Parts += NamedPart(Charset, true);
     const std::string Inner = "From: =?koi8-r?B?8NLJ18XU?= <b@example.org>\r\nSubject: =?x-unknown?Q?x?= "
                               "=?euc-jp?B?xvzL3Ljs?=\r\nDate: 1 Jan 2026 10:00 XYZ\r\nContent-Type: text/plain; "
                               "charset=ibm-943_P15A-2003\r\n\r\n\x93\xFA\r\n";
-    return "From: " + Word("shift_jis", NameBytes("shift_jis")) + " " + Word("x-no-such-charset", "x") +
+    return "From: " + EncodedWord("shift_jis", NameBytes("shift_jis")) + " " + EncodedWord("x-no-such-charset", "x") +
            " <a@example.org>\r\nTo: tester@example.org\r\nSubject:" + Subject +
            "\r\nDate: Thu, 1 Jan 2026 10:00:00 JST\r\nResent-Date: Thu, 1 Jan 2026 10:00:00 +0900 (JST)\r\n"
            "X-Date: 1 Jan 2026 10:00 EST\r\nMIME-Version: 1.0\r\n"
            "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
            "--b\r\nContent-Type: text/html; charset=x-no-such-charset\r\n\r\n<p>x</p>\r\n"
            "--b\r\nContent-Type: text/plain; charset=shift_jis\r\n\r\n\x93\xFA\x96\x7B\x8C\xEA\r\n"
-           "--b\r\nContent-Type: message/rfc822\r\n\r\n" +
-           Inner + Parts + "--b--\r\n";
+           "--b\r\nContent-Type: application/octet-stream; name=\"" +
+           AllNames + "\"\r\n\r\nzz\r\n--b\r\nContent-Type: message/rfc822\r\n\r\n" + Inner + Parts + "--b--\r\n";
 }
 
 // A reader's work makes no call its filter refuses: the probe counts the refusals
@@ -468,9 +482,8 @@ TEST_P(ReaderWorkTest, MakesNoCallItsFilterRefuses) {
         {"delete", [&] { return Client->Delete(Envelopes.at(0).Uid); }},
         {"listing of every character set",
          [&] {
-             const std::vector<std::string> Charsets = CharsetNames();
-             if (Mail->AddMessage(EveryCharset(Charsets, false), false).empty() ||
-                 Mail->AddMessage(EveryCharset(Charsets, true), false).empty())
+             if (Mail->AddMessage(EveryCharset(false), false).empty() ||
+                 Mail->AddMessage(EveryCharset(true), false).empty())
                  return TMailStatus::Failed("not added");
              const TMailStatus Status = Client->Envelopes(Envelopes);
              return Status.Ok && Envelopes.size() != 2 ? TMailStatus::Failed("not two messages listed") : Status;
@@ -494,9 +507,8 @@ TEST_P(ReaderWorkTest, MakesNoCallItsFilterRefuses) {
         std::set<std::string> Names;
         for (const TMailAttachment& Attachment : Each.Attachments)
             Names.insert(Attachment.Name);
-        for (const char* Shown : {"日本語-shift_jis.txt", "日本語-sjis.txt", "日本語-cp932.txt", "Привет-koi8-r.txt",
-                                  "café-latin1.txt", "café-iso-8859-16.txt"})
-            EXPECT_TRUE(Names.count(Shown)) << Shown;
+        for (const char* Name : ShownAs)
+            EXPECT_TRUE(Names.count(Name)) << Name;
         EXPECT_EQ(Each.Text, "日本語");
     }
 }
