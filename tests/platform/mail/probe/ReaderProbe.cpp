@@ -35,7 +35,7 @@
 //  terminal: tty: the error of opening /dev/tty right after the reader left the program's
 //    session (before its fence);
 //  env:NAME: ENOENT when the reader's environment lacks NAME, else 0;
-//  sweep:HIGHEST: every system call number from 0 to HIGHEST tried (see Sweep below); answers
+//  sweep:HIGHEST: every system call number from 0 to HIGHEST tried (see "The sweep"); answers
 //    how many the filter did not refuse, and swept:I the I-th of them.
 //
 // With LUMIVEX_PROBE_PLAY=refuse-filter in its environment the probe plays a kernel that refuses
