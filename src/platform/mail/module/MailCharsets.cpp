@@ -5,14 +5,13 @@
 
 #include <libetpan/charconv.h>
 #include <unicode/ucnv.h>
-#include <unicode/uenum.h>
+#include <unicode/udata.h>
 #include <unicode/ustring.h>
 
 #include <iconv.h>
 #include <strings.h>
 
 #include <cstring>
-#include <set>
 #include <vector>
 
 namespace {
@@ -42,41 +41,9 @@ const TEncoding* Find(std::string_view Label) {
     return nullptr;
 }
 
-// The converters ICU can make, by its own names for them, each made once (ICU then keeps its
-// tables, read from its data library or a file of its data folder): ReadAhead does it before the
-// mail reader's fence.
-const std::set<std::string, std::less<>>& Made() {
-    static const std::set<std::string, std::less<>> Names = [] {
-        std::set<std::string, std::less<>> Names;
-        UErrorCode Error = U_ZERO_ERROR;
-        UEnumeration* All = ucnv_openAllNames(&Error);
-        while (const char* Name = U_SUCCESS(Error) ? uenum_next(All, nullptr, &Error) : nullptr) {
-            UErrorCode Made = U_ZERO_ERROR;
-            if (UConverter* Converter = ucnv_open(Name, &Made); U_SUCCESS(Made)) {
-                ucnv_close(Converter);
-                Names.emplace(Name);
-            }
-        }
-        uenum_close(All);
-        return Names;
-    }();
-    return Names;
-}
-
-// ICU's own name of the converter Label names, when ICU's table of names knows it and ICU can
-// make it; null else. ICU is never handed another name: for one of neither it would look for a
-// file of that name in its data folder (ICU_DATA), a path a message chose.
-const char* IcuName(const char* Label) {
-    UErrorCode Error = U_ZERO_ERROR;
-    const char* Name = ucnv_getAlias(Label, 0, &Error);
-    return Name && !U_FAILURE(Error) && Made().count(std::string_view(Name)) ? Name : nullptr;
-}
-
-// Bytes through ICU's converter Label names into UTF-16; false when ICU has no such converter or
-// Bytes are not of it (a byte it has no letter for, a sequence cut short).
-bool ToUtf16(const char* Label, std::string_view Bytes, std::u16string& Units) {
-    const char* Name = IcuName(Label);
-    if (!Name) return false;
+// Bytes through ICU's converter Name into UTF-16; false when ICU has no such converter or Bytes
+// are not of it (a byte it has no letter for, a sequence cut short).
+bool ToUtf16(const char* Name, std::string_view Bytes, std::u16string& Units) {
     UErrorCode Error = U_ZERO_ERROR;
     UConverter* Converter = ucnv_open(Name, &Error);
     if (U_FAILURE(Error)) return false;
@@ -210,7 +177,16 @@ bool ToUtf8(std::string_view Label, std::string_view Bytes, std::string& Text) {
 }
 
 void ReadAhead() {
-    Made();
+    // ICU reads a converter's data from its data library only (or the one package file it has
+    // instead), never from a file of the converter's name in its data folder (ICU_DATA), where
+    // it would look first: a name a message chose, a path even.
+    UErrorCode Error = U_ZERO_ERROR;
+    udata_setFileAccess(UDATA_ONLY_PACKAGES, &Error);
+    // At the first converter its data lacks (a name no table knows, or a converter it was built
+    // without) ICU looks once for a package of more data in that folder: a name of nothing has it
+    // look here, and read its data and its table of names.
+    UErrorCode Missed = U_ZERO_ERROR;
+    if (UConverter* None = ucnv_open("lumivex-no-such-converter", &Missed)) ucnv_close(None);
     for (const TEncoding& Encoding : Encodings)
         if (Encoding.Kind == TKind::Iconv)
             if (const iconv_t Conversion = ::iconv_open("UTF-8", Encoding.Converter);

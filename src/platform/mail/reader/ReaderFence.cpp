@@ -293,8 +293,8 @@ const TLimit Limits[] = {
      }},
     // Read ahead, since no file is opened after the fence: the time zone (libetpan's dates), the
     // system's certificate authorities when the account trusts them, the character-set
-    // converters (every one ICU can make, whose data may lie in files of its data folder, and
-    // glibc's modules of the few ICU lacks).
+    // converters (ICU's data, read from its library only, and glibc's modules of the few sets
+    // ICU lacks).
     {"the time zone, read ahead",
      [](const TStart&) {
          ::tzset();
