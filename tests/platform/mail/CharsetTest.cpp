@@ -2,6 +2,8 @@
 // its fence: the text, the subject's encoded words and an attachment's name each come out as the
 // text they stand for. The bytes are written by this process's iconv (glibc's tables), the reader
 // reads them with its own converters.
+#include "MailTestSupport.h"
+
 #include "platform/mail/MailReader.h"
 #include "platform/mail/module/CharsetLabels.h"
 
@@ -15,6 +17,8 @@
 #include <string>
 
 namespace {
+
+using MailTestSupport::EncodedWord;
 
 // Text written in the character set glibc calls Charset.
 std::string Encoded(const char* Charset, const std::string& Text) {
@@ -37,10 +41,6 @@ std::string Base64(const std::string& Bytes) {
     return QByteArray::fromStdString(Bytes).toBase64().toStdString();
 }
 
-// An encoded word of Bytes, labelled Label.
-std::string Word(const std::string& Label, const std::string& Bytes) {
-    return "=?" + Label + "?B?" + Base64(Bytes) + "?=";
-}
 
 // A message with Subject as its header holds it, a text of Bytes in Charset and, unless Name is
 // empty, an attachment of that name as its header holds it.
@@ -129,8 +129,8 @@ TEST(Charsets, EachLabelReadsAsTheTextItStandsFor) {
         SCOPED_TRACE(Case.Label);
         const std::string Bytes = Encoded(Case.Glibc, Case.Text);
         const TMailMessage Message =
-            InAReader(Written(Word(Case.Label, Bytes), Case.Label, Bytes,
-                              Word(Case.Label, Encoded(Case.Glibc, Case.Text + ".txt"))));
+            InAReader(Written(EncodedWord(Case.Label, Bytes), Case.Label, Bytes,
+                              EncodedWord(Case.Label, Encoded(Case.Glibc, Case.Text + ".txt"))));
         EXPECT_EQ(Message.Envelope.Subject, Case.Text);
         EXPECT_EQ(Message.Text, Case.Text);
         ASSERT_EQ(Message.Attachments.size(), 1u);
@@ -157,7 +157,7 @@ TEST(Charsets, EveryLabelOfTheTableConvertsInAReader) {
                 First = Label;
             else
                 Subject += " | ", Subjects += " | ";
-            Subject += Word(Label, Bytes);
+            Subject += EncodedWord(Label, Bytes);
             Subjects += Expected;
         }
         const TMailMessage Message = InAReader(Written(Subject, First, Bytes));
@@ -175,18 +175,18 @@ TEST(Charsets, EncodedWordsDecodeAsWritten) {
         std::string Subject;
         std::string Text;
     } Cases[] = {
-        {"BlankBeforeTheQuestionMark", Word("Windows-1251 ", Privet), "Привет"},
+        {"BlankBeforeTheQuestionMark", EncodedWord("Windows-1251 ", Privet), "Привет"},
         {"BlankAfterTheStart", "=? windows-1251?Q?=CF=F0=E8=E2=E5=F2?=", "Привет"},
         // Names only the table knows (ICU's own lookup passes over blanks too).
-        {"BlankBeforeTheQuestionMarkOfKoi8Ru", Word("koi8-ru ", Encoded("KOI8-RU", "Прывітанне ў Мінску")),
+        {"BlankBeforeTheQuestionMarkOfKoi8Ru", EncodedWord("koi8-ru ", Encoded("KOI8-RU", "Прывітанне ў Мінску")),
          "Прывітанне ў Мінску"},
         {"BlankAfterTheStartOfIso8859_16", "=?\tiso-8859-16?Q?Bun=E3?=", "Bună"},
-        {"Utf16", Word("UTF-16", Utf16), "Grüße ☺"},
-        {"Utf16SplitBetweenWords", Word("utf-16", Utf16.substr(0, 5)) + " " + Word("utf-16", Utf16.substr(5)),
+        {"Utf16", EncodedWord("UTF-16", Utf16), "Grüße ☺"},
+        {"Utf16SplitBetweenWords", EncodedWord("utf-16", Utf16.substr(0, 5)) + " " + EncodedWord("utf-16", Utf16.substr(5)),
          "Grüße ☺"},
         {"Utf8SplitBetweenWords",
-         Word("utf-8", "Gr\xC3") + "\r\n " +
-             Word("UTF-8", "\xBC\xC3\x9F"
+         EncodedWord("utf-8", "Gr\xC3") + "\r\n " +
+             EncodedWord("UTF-8", "\xBC\xC3\x9F"
                            "e"),
          "Grüße"},
         {"QuotedPrintable", "=?iso-8859-1?q?Gr=FC=DFe_aus_Bern?=", "Grüße aus Bern"},

@@ -31,6 +31,11 @@ inline MailTest::TMailServers* Servers() {
     return Running.get();
 }
 
+// An encoded word (RFC 2047, base64) of Bytes, labelled Label.
+inline std::string EncodedWord(const std::string& Label, const std::string& Bytes) {
+    return "=?" + Label + "?B?" + QByteArray::fromStdString(Bytes).toBase64().toStdString() + "?=";
+}
+
 // A plain text message as a sender's program writes it.
 inline std::string RawMessage(const std::string& From, const std::string& To, const std::string& Subject,
                               const std::string& Body,

@@ -76,6 +76,31 @@ TEST(MimeRead, FindsTheTextAndTheAttachments) {
                                        "filename=\"=?UTF-8?B?U3RyYW5kIMOkLnppcA==?=\"\r\n\r\nzz"}),
          "x",
          {"Strand ä.zip", "application/zip"}},
+        // RFC 2231: sections joined in order, in the character set the first one names.
+        {"FileNameInSections",
+         Multipart("multipart/mixed", {"Content-Type: text/plain\r\n\r\nx",
+                                       "Content-Type: application/zip\r\nContent-Disposition: attachment; "
+                                       "filename*1*=%8C%EA.zip; filename*0*=shift_jis'ja'%93%FA%96%7B\r\n\r\nzz"}),
+         "x",
+         {"日本語.zip", "application/zip"}},
+        {"NameInOneSection",
+         Multipart("multipart/mixed", {"Content-Type: text/plain\r\n\r\nx",
+                                       "Content-Type: application/zip; name*=koi8-r''%F0%D2%C9%D7%C5%D4.zip"
+                                       "\r\n\r\nzz"}),
+         "x",
+         {"Привет.zip", "application/zip"}},
+        {"SectionsWithoutACharacterSet",
+         Multipart("multipart/mixed", {"Content-Type: text/plain\r\n\r\nx",
+                                       "Content-Type: application/zip\r\nContent-Disposition: attachment; "
+                                       "filename*0=\"Strand \"; filename*1*=%C3%A4.zip\r\n\r\nzz"}),
+         "x",
+         {"Strand ä.zip", "application/zip"}},
+        {"SectionsInAnUnknownCharacterSetKeptAsWritten",
+         Multipart("multipart/mixed", {"Content-Type: text/plain\r\n\r\nx",
+                                       "Content-Type: application/zip\r\nContent-Disposition: attachment; "
+                                       "filename*=x-no-such-set''caf%E9.zip\r\n\r\nzz"}),
+         "x",
+         {"caf%E9.zip", "application/zip"}},
     };
     ASSERT_NE(MailModule(), nullptr);
     // Taken apart here, and in a mail reader, which hands the attachments to the program to write.

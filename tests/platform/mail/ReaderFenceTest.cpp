@@ -6,14 +6,19 @@
 // process's /proc files and limits, signals to other processes (directly, by SIGIO, through a
 // pidfd), keystrokes into a terminal, new processes (also by clone3). Every road is refused, at
 // the Landlock ABI the kernel offers and with Landlock left out (the filter alone), and the
-// reader still does its job afterwards. A reader's work meets no refusal of its filter, and a
-// reader whose filter the kernel refuses reads no mail and says why.
+// reader still does its job afterwards. Beyond the roads, a sweep through every system call
+// number finds open only the calls this test's own table names. A reader's work meets no
+// refusal of its filter, and a reader whose filter the kernel refuses reads no mail and says why.
 #include "MailTestSupport.h"
 
 #include "platform/mail/MailReader.h"
+#include "platform/mail/module/CharsetLabels.h"
+#include "platform/mail/reader/ReaderSanitized.h"
 
 #include <QFileInfo>
 #include <QProcess>
+
+#include <seccomp.h>
 
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -24,7 +29,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <set>
+#include <string_view>
+#include <vector>
 
+using MailTestSupport::EncodedWord;
 using MailTestSupport::RawMessage;
 using MailTestSupport::ReadAll;
 using MailTestSupport::TMailTest;
@@ -246,10 +255,182 @@ INSTANTIATE_TEST_SUITE_P(Fences, ReaderFenceTest, ::testing::Values(true, false)
                              return Info.param ? "AtTheKernelsLandlock" : "FilterAlone";
                          });
 
+#ifdef LUMIVEX_READER_SANITIZED
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+
+// Every call the filter lets through to the sweep, whose arguments are all -1, and why: kept here
+// apart from the filter's own rows, so that a row added there for any other call fails the test.
+// The rows with a condition on an argument that -1 does not meet (sendto, mmap, mprotect,
+// mremap, madvise, write outside the sanitizer builds, tgkill, prctl, ioctl) refuse it.
+const struct {
+    const char* Call;
+    const char* Why;
+    bool SanitizerOnly = false;
+} LetThrough[] = {
+    {"recvfrom", "the reader's requests and its servers' replies"},
+    {"recvmsg", "the reader's requests, with descriptors"},
+    {"poll", "waiting for a server or the program"},
+    {"close", "a connection or an attachment done with"},
+    {"pread64", "an attachment the program opened"},
+    {"fstat", "an attachment's size"},
+    {"munmap", "memory given back"},
+    {"brk", "malloc"},
+    {"clone", "threads: CLONE_THREAD is among the flags of -1 (which the kernel refuses together)"},
+    {"clone3", "answered ENOSYS by the filter, as an older kernel"},
+    {"set_robust_list", "a new thread's start"},
+    {"rseq", "a new thread's start"},
+    {"rt_sigprocmask", "a new thread's start, abort"},
+    {"rt_sigaction", "pthread_create, abort"},
+    {"futex", "locks and joins"},
+    {"getrandom", "GnuTLS's keys"},
+    {"uname", "the computer's name in a written message"},
+    {"restart_syscall", "a wait a signal cut short"},
+    {"getpid", "abort, GnuTLS"},
+    {"gettid", "abort"},
+    {"write", "a sanitizer's report (on any descriptor)", true},
+    {"pipe2", "the sanitizers' check that memory can be read", true},
+    {"sigaltstack", "the sanitizers' signal stacks", true},
+    {"sched_getaffinity", "the sanitizers: a new thread's stack", true},
+    {"sched_yield", "the sanitizers' spin locks", true},
+    {"nanosleep", "ThreadSanitizer's background thread", true},
+    {"gettimeofday", "ThreadSanitizer's background thread", true},
+};
+
+// The probe, from inside the fenced reader, tries every system call number of this architecture
+// that libseccomp knows (up to the highest; a number the kernel does not know is refused by the
+// filter as any other), all arguments -1, and names the calls the filter did not refuse (told
+// by the probe's trap standing for the filter's answer, so that a call the kernel itself refuses
+// as not permitted is not taken for the filter's refusal). Each is in the table above, and each
+// call of the table is among them.
+TEST_P(ReaderFenceTest, ASweepOfEveryCallFindsOpenOnlyTheCallsItsTableNames) {
+    MailReader::TLimits Limits = MailReader::Limits();
+    Limits.Landlock = GetParam();
+    MailReader::SetLimits(Limits);
+    qputenv("LUMIVEX_PROBE_PLAY", "count-refusals");
+    auto Client = this->Client(Mail->Account());
+    const int Started = MailReader::TryStart(*Client, "env:LD_PRELOAD");
+    qunsetenv("LUMIVEX_PROBE_PLAY");
+    ASSERT_EQ(Started, 0) << "the probe is not in the reader";
+
+    const uint32_t Architecture = seccomp_arch_native();
+    auto Named = [&](int Number) {
+        char* Name = seccomp_syscall_resolve_num_arch(Architecture, Number);
+        const std::string Text = Name ? Name : "#" + std::to_string(Number);
+        std::free(Name);
+        return Text;
+    };
+    int Highest = -1;
+    for (int Number = 0; Number < 4096; ++Number)
+        if (Named(Number)[0] != '#') Highest = Number;
+    ASSERT_GT(Highest, 0);
+    const int Count = MailReader::TryStart(*Client, "sweep:" + std::to_string(Highest));
+    ASSERT_GE(Count, 0) << "the reader went away";
+    std::set<std::string> Open;
+    for (int At = 0; At < Count; ++At) {
+        const int Number = MailReader::TryStart(*Client, "swept:" + std::to_string(At));
+        ASSERT_GE(Number, 0) << "the reader went away";
+        Open.insert(Named(Number));
+    }
+
+    std::set<std::string> Expected;
+    for (const auto& Call : LetThrough)
+        if ((!Call.SanitizerOnly || Sanitized) && seccomp_syscall_resolve_name_arch(Architecture, Call.Call) >= 0)
+            Expected.insert(Call.Call);
+    for (const std::string& Call : Open)
+        EXPECT_TRUE(Expected.count(Call)) << Call << ": let through by the filter, but not in this test's table";
+    for (const std::string& Call : Expected)
+        EXPECT_TRUE(Open.count(Call)) << Call << ": in this test's table, but refused by the filter";
+}
+
+// The names a message may give a character set: each label of the table (Labels) or the first
+// of each encoding's, and names no table knows, ICU's own names and odd spellings (case, a
+// language after an asterisk, a path, an option of ICU's).
+std::vector<std::string> CharsetNames(bool Labels) {
+    std::vector<std::string> Names;
+    for (const CharsetLabels::TEncoding& Encoding : CharsetLabels::Encodings)
+        for (std::string_view Each = Encoding.Labels; !Each.empty(); Each = Labels ? Each : std::string_view()) {
+            const size_t End = Each.find(' ');
+            Names.emplace_back(Each.substr(0, End));
+            Each.remove_prefix(End + 1);
+        }
+    for (const char* Other : {"x-no-such-charset", "SHIFT_JIS", "Koi8-R", "koi8-r*ru", "utf-7", "utf-32", "ibm037",
+                              "cp932", "ibm-943_P15A-2003", "x-mac-japanese", "iso-2022-jp-2", "gsm-03.38",
+                              "../../../tmp/x", "koi8-r,swaplfnl", "ISO_8859-1:1987"})
+        Names.emplace_back(Other);
+    return Names;
+}
+
+// A name, in bytes: Japanese in Shift_JIS (日本語), Russian in KOI8-R (Привет), else Latin.
+std::string NameBytes(const std::string& Charset) {
+    const std::string Lower = QString::fromStdString(Charset).toLower().toStdString();
+    if (Lower.find("jis") != std::string::npos || Lower == "cp932") return "\x93\xFA\x96\x7B\x8C\xEA-" + Charset;
+    if (Lower.find("koi8") != std::string::npos) return "\xF0\xD2\xC9\xD7\xC5\xD4-" + Charset;
+    return "caf\xE9-" + Charset;
+}
+
+// The attachments both messages name (a file each), and the names they show as.
+const char* const Shown[] = {"shift_jis", "sjis", "cp932", "koi8-r", "latin1", "iso-8859-16"};
+const char* const ShownAs[] = {"日本語-shift_jis.txt", "日本語-sjis.txt", "日本語-cp932.txt",
+                               "Привет-koi8-r.txt",   "café-latin1.txt", "café-iso-8859-16.txt"};
+
+std::string PercentEncoded(const std::string& Bytes) {
+    std::string Text;
+    for (const char Byte : Bytes) {
+        char Hex[4];
+        std::snprintf(Hex, sizeof Hex, "%%%02X", static_cast<unsigned char>(Byte));
+        Text += Hex;
+    }
+    return Text;
+}
+
+// An attachment named in Charset, as an encoded word or in RFC 2231's sections.
+std::string NamedPart(const std::string& Charset, bool Rfc2231) {
+    const std::string Name = NameBytes(Charset) + ".txt";
+    return "--b\r\nContent-Type: application/octet-stream" +
+           (Rfc2231 ? "\r\nContent-Disposition: attachment; filename*=" + Charset + "''" + PercentEncoded(Name)
+                    : "; name=\"" + EncodedWord(Charset, Name) + "\"\r\nContent-Disposition: attachment") +
+           "\r\n\r\nzz\r\n";
+}
+
+// A message naming every character set of CharsetNames: each label in the subject's encoded
+// words and in one attachment's name (libetpan decodes a part's fields as it parses them), and
+// as the names of attachments of their own, as encoded words or (Rfc2231) in sections, the
+// Shown ones or (Rfc2231) the first label of each encoding; with an HTML text in a set no table
+// knows and then a plain text in Shift_JIS (both read, the plain one shown), a message inside it
+// whose sender, subject and text name more, and dates in zones written every way a date may.
+// One file for each label would take seconds to write.
+std::string EveryCharset(bool Rfc2231) {
+    std::string Subject, AllNames, Parts;
+    for (const std::string& Charset : CharsetNames(true)) {
+        Subject += "\r\n " + EncodedWord(Charset, NameBytes(Charset));
+        AllNames += "\r\n " + EncodedWord(Charset, NameBytes(Charset));
+    }
+    for (const char* Charset : Shown)
+        Parts += NamedPart(Charset, Rfc2231);
+    for (const std::string& Charset : Rfc2231 ? CharsetNames(false) : std::vector<std::string>())
+        Parts += NamedPart(Charset, true);
+    const std::string Inner = "From: =?koi8-r?B?8NLJ18XU?= <b@example.org>\r\nSubject: =?x-unknown?Q?x?= "
+                              "=?euc-jp?B?xvzL3Ljs?=\r\nDate: 1 Jan 2026 10:00 XYZ\r\nContent-Type: text/plain; "
+                              "charset=ibm-943_P15A-2003\r\n\r\n\x93\xFA\r\n";
+    return "From: " + EncodedWord("shift_jis", NameBytes("shift_jis")) + " " + EncodedWord("x-no-such-charset", "x") +
+           " <a@example.org>\r\nTo: tester@example.org\r\nSubject:" + Subject +
+           "\r\nDate: Thu, 1 Jan 2026 10:00:00 JST\r\nResent-Date: Thu, 1 Jan 2026 10:00:00 +0900 (JST)\r\n"
+           "X-Date: 1 Jan 2026 10:00 EST\r\nMIME-Version: 1.0\r\n"
+           "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
+           "--b\r\nContent-Type: text/html; charset=x-no-such-charset\r\n\r\n<p>x</p>\r\n"
+           "--b\r\nContent-Type: text/plain; charset=shift_jis\r\n\r\n\x93\xFA\x96\x7B\x8C\xEA\r\n"
+           "--b\r\nContent-Type: application/octet-stream; name=\"" +
+           AllNames + "\"\r\n\r\nzz\r\n--b\r\nContent-Type: message/rfc822\r\n\r\n" + Inner + Parts + "--b--\r\n";
+}
+
 // A reader's work makes no call its filter refuses: the probe counts the refusals
 // (LUMIVEX_PROBE_PLAY=count-refusals) through a log-on, a send with attachments (SMTP with
-// STARTTLS and a log-on by password), a listing, a fetch with attachments and a delete, over IMAP
-// and POP3.
+// STARTTLS and a log-on by password), a listing, a fetch with attachments and a delete, and a
+// listing and fetches of mail naming every character set a message may name (in each field and
+// part that is decoded), over IMAP and POP3. Its names show as written (Japanese, Russian).
 class ReaderWorkTest : public TMailTest, public ::testing::WithParamInterface<TMailProtocol> {
 protected:
     void SetUp() override {
@@ -270,10 +451,12 @@ protected:
 TEST_P(ReaderWorkTest, MakesNoCallItsFilterRefuses) {
     const std::string Notes = Outer() + "/notes.txt";
     ASSERT_TRUE(WriteAll(Notes, "line one\nline two\n"));
+    for (const char* Made : {"/words", "/sections"})
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Folder() + Made)));
     auto Client = this->Client(Mail->Account(GetParam()));
     ASSERT_EQ(MailReader::TryStart(*Client, "refusals:"), 0) << "the probe is not in the reader";
     std::vector<TMailEnvelope> Envelopes;
-    TMailMessage Message;
+    TMailMessage Message, Named[2];
     const struct {
         const char* Step;
         std::function<TMailStatus()> Call;
@@ -297,6 +480,18 @@ TEST_P(ReaderWorkTest, MakesNoCallItsFilterRefuses) {
          }},
         {"fetch", [&] { return Client->Fetch(Envelopes.at(0).Uid, Folder(), Message); }},
         {"delete", [&] { return Client->Delete(Envelopes.at(0).Uid); }},
+        {"listing of every character set",
+         [&] {
+             if (Mail->AddMessage(EveryCharset(false), false).empty() ||
+                 Mail->AddMessage(EveryCharset(true), false).empty())
+                 return TMailStatus::Failed("not added");
+             const TMailStatus Status = Client->Envelopes(Envelopes);
+             return Status.Ok && Envelopes.size() != 2 ? TMailStatus::Failed("not two messages listed") : Status;
+         }},
+        {"fetch of every character set (encoded words)",
+         [&] { return Client->Fetch(Envelopes.at(0).Uid, Folder() + "/words", Named[0]); }},
+        {"fetch of every character set (RFC 2231)",
+         [&] { return Client->Fetch(Envelopes.at(1).Uid, Folder() + "/sections", Named[1]); }},
     };
     for (const auto& Step : Steps) {
         const TMailStatus Status = Step.Call();
@@ -308,6 +503,14 @@ TEST_P(ReaderWorkTest, MakesNoCallItsFilterRefuses) {
     }
     ASSERT_EQ(Message.Attachments.size(), 1u);
     EXPECT_EQ(ReadAll(Message.Attachments[0].Path), "line one\nline two\n");
+    for (const TMailMessage& Each : Named) {
+        std::set<std::string> Names;
+        for (const TMailAttachment& Attachment : Each.Attachments)
+            Names.insert(Attachment.Name);
+        for (const char* Name : ShownAs)
+            EXPECT_TRUE(Names.count(Name)) << Name;
+        EXPECT_EQ(Each.Text, "日本語");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, ReaderWorkTest, ::testing::Values(TMailProtocol::Imap, TMailProtocol::Pop3),

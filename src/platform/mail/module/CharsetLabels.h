@@ -11,8 +11,8 @@
 namespace CharsetLabels {
 
 enum class TKind : uint8_t {
-    // One of ICU's converters, whose tables are in its data library, mapped at the process's
-    // start: converting opens no file.
+    // One of ICU's converters, whose tables are in its data library, read ahead of the mail
+    // reader's fence and from nowhere else (MailCharsets::ReadAhead): converting opens no file.
     Icu,
     // ICU's KOI8-U with the standard's two letters where it has box drawings (0xAE, 0xBE: ў, Ў).
     Koi8U,

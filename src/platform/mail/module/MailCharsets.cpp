@@ -3,12 +3,15 @@
 #include "platform/mail/MailModule.h"
 #include "platform/mail/module/CharsetLabels.h"
 
+#include <libetpan/charconv.h>
 #include <unicode/ucnv.h>
+#include <unicode/udata.h>
 #include <unicode/ustring.h>
 
 #include <iconv.h>
 #include <strings.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -126,6 +129,23 @@ const TMark Marks[] = {
 // The conversions of ReadAhead, kept open so that glibc keeps their modules loaded.
 std::vector<iconv_t> Kept;
 
+// libetpan's own conversions (the encoded words of the parameters it decodes as it parses a
+// part's fields, such as an attachment's name) are these, to UTF-8 only. A set they do not know
+// is a failed conversion, never an unknown one: on that libetpan would try glibc's iconv, which
+// loads the set's module from a file, refused behind the reader's fence.
+int ForLibetpan(const char* To, const char* From, const char* Bytes, size_t Size, char* Result, size_t* Room) {
+    std::string Text;
+    if (strcasecmp(To, "utf-8") != 0 || !MailCharsets::ToUtf8(From, {Bytes, Size}, Text) || Text.size() > *Room)
+        return MAIL_CHARCONV_ERROR_CONV;
+    std::memcpy(Result, Text.data(), Text.size());
+    *Room = Text.size();
+    return MAIL_CHARCONV_NO_ERROR;
+}
+
+__attribute__((constructor)) void RouteLibetpan() {
+    extended_charconv = &ForLibetpan;
+}
+
 } // namespace
 
 namespace MailCharsets {
@@ -135,7 +155,7 @@ bool ToUtf8(std::string_view Label, std::string_view Bytes, std::string& Text) {
     // ICU would take an empty name for the system's own character set.
     if (Name.empty()) return false;
     const TEncoding* Encoding = Find(Name);
-    // Outside the table: ICU's names (it opens no file for one it does not know either).
+    // Outside the table: ICU's names.
     if (!Encoding) return FromIcu({TKind::Icu, Name.c_str(), ""}, Bytes, Text);
     for (const TMark& Mark : Marks)
         if (Bytes.starts_with(Mark.Bytes))
@@ -157,6 +177,16 @@ bool ToUtf8(std::string_view Label, std::string_view Bytes, std::string& Text) {
 }
 
 void ReadAhead() {
+    // ICU reads a converter's data from its data library only (or the one package file it has
+    // instead), never from a file of the converter's name in its data folder (ICU_DATA), where
+    // it would look first: a name a message chose, a path even.
+    UErrorCode Error = U_ZERO_ERROR;
+    udata_setFileAccess(UDATA_ONLY_PACKAGES, &Error);
+    // At the first converter its data lacks (a name no table knows, or a converter it was built
+    // without) ICU looks once for a package of more data in that folder: a name of nothing has it
+    // look here, and read its data and its table of names.
+    UErrorCode Missed = U_ZERO_ERROR;
+    if (UConverter* None = ucnv_open("lumivex-no-such-converter", &Missed)) ucnv_close(None);
     for (const TEncoding& Encoding : Encodings)
         if (Encoding.Kind == TKind::Iconv)
             if (const iconv_t Conversion = ::iconv_open("UTF-8", Encoding.Converter);

@@ -12,8 +12,9 @@ namespace MailCharsets {
 // byte order mark of UTF-8 or UTF-16 at the start of a labelled text stands for its encoding.
 bool ToUtf8(std::string_view Label, std::string_view Bytes, std::string& Text);
 
-// Makes ready the conversions that would open a file (glibc's modules of the few character sets
-// ICU has no table of): the mail reader calls it before its fence, once.
+// Makes ready the conversions that would open a file (ICU's data, read from its library or
+// package only, and glibc's modules of the few character sets ICU has no table of): the mail
+// reader calls it before its fence, once.
 void ReadAhead();
 
 } // namespace MailCharsets

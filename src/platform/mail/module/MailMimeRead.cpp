@@ -5,6 +5,7 @@
 #include "platform/mail/module/MailHost.h"
 #include "platform/mail/module/MailSteps.h"
 #include "platform/mail/module/MailText.h"
+#include "platform/mail/module/MimeSections.h"
 #include "platform/mail/module/MimeShape.h"
 #include "rtl/SystemErrors.h"
 
@@ -34,6 +35,28 @@ constexpr size_t DecoderSlack = 8;
 std::string Unconverted(const char* Charset) {
     return "[This text could not be converted from its character set \"" + std::string(Charset).substr(0, 64) +
            "\"; it is shown as its bytes.]\n\n";
+}
+
+// A name written in sections, in UTF-8: converted from the character set its first section
+// names (UTF-8 when none); as written, percent signs and all, when it cannot be, as an encoded
+// word that cannot be is kept as written.
+std::string SectionsText(const MimeSections::TValue& Value) {
+    std::string Text;
+    return MailCharsets::ToUtf8(Value.Charset.empty() ? "utf-8" : Value.Charset, Value.Bytes, Text) ? Text
+                                                                                                     : Value.Written;
+}
+
+// The name a part's fields give it, in UTF-8: Content-Disposition's filename before Content-Type's
+// name, each as one parameter (with encoded words in it) or in sections; empty when none.
+std::string NameOf(const mailmime* Part, const mailmime_single_fields& Fields) {
+    if (Fields.fld_disposition_filename) return MailText::Decoded(Fields.fld_disposition_filename);
+    if (Fields.fld_disposition)
+        if (const MimeSections::TValue Name = MimeSections::Joined(Fields.fld_disposition->dsp_parms, "filename", true);
+            !Name.Bytes.empty())
+            return SectionsText(Name);
+    if (Fields.fld_content_name) return MailText::Decoded(Fields.fld_content_name);
+    return Part->mm_content_type ? SectionsText(MimeSections::Joined(Part->mm_content_type->ct_parameters, "name"))
+                                 : std::string();
 }
 
 std::string MimeType(const mailmime_content* Content) {
@@ -127,11 +150,10 @@ TMailStatus TReader::Single(mailmime* Part) {
     mailmime_single_fields_init(&Fields, Part->mm_mime_fields, Part->mm_content_type);
     const int Encoding = Fields.fld_encoding ? Fields.fld_encoding->enc_type : MAILMIME_MECHANISM_8BIT;
     const std::string Type = MimeType(Part->mm_content_type);
-    const char* Wanted =
-        Fields.fld_disposition_filename ? Fields.fld_disposition_filename : Fields.fld_content_name;
+    const std::string Wanted = NameOf(Part, Fields);
     const bool Attached =
-        Wanted || (Fields.fld_disposition && Fields.fld_disposition->dsp_type &&
-                   Fields.fld_disposition->dsp_type->dsp_type == MAILMIME_DISPOSITION_TYPE_ATTACHMENT);
+        !Wanted.empty() || (Fields.fld_disposition && Fields.fld_disposition->dsp_type &&
+                            Fields.fld_disposition->dsp_type->dsp_type == MAILMIME_DISPOSITION_TYPE_ATTACHMENT);
     std::string Content;
     if (!Decode(Part, Encoding, Content)) return {};
     const bool Plain = Type == "text/plain", Html = Type == "text/html";
@@ -152,7 +174,7 @@ TMailStatus TReader::Single(mailmime* Part) {
         FPlainText = Plain;
         return {};
     }
-    return Save(Wanted ? MailText::Decoded(Wanted) : "", Type, Content);
+    return Save(Wanted, Type, Content);
 }
 
 TMailStatus TReader::Save(const std::string& Wanted, const std::string& Type, const std::string& Content) {

@@ -1,12 +1,13 @@
 #include "platform/mail/module/MimeShape.h"
 
+#include "platform/mail/module/MimeSections.h"
+
 #include <libetpan/libetpan.h>
 
 #include <string.h>
 #include <strings.h>
 
 #include <cctype>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -122,54 +123,6 @@ struct TKind {
     std::string Boundary; // a multipart's
 };
 
-// The bytes of a percent-encoded parameter section ("%41" is "A").
-std::string PercentDecoded(string_view Text) {
-    std::string Bytes;
-    for (size_t At = 0; At < Text.size(); ++At) {
-        unsigned Value = 0;
-        if (Text[At] == '%' && At + 2 < Text.size() &&
-            std::from_chars(Text.data() + At + 1, Text.data() + At + 3, Value, 16).ptr == Text.data() + At + 3) {
-            Bytes += static_cast<char>(Value);
-            At += 2;
-        } else {
-            Bytes += Text[At];
-        }
-    }
-    return Bytes;
-}
-
-// The value Name has in Parameters when written in sections (Name*0, Name*1, ..., or Name* alone;
-// a section named with a trailing "*" is percent-encoded, the first one after its character set
-// and language): the sections from the first on, joined in order; empty when there are none.
-std::string Sections(clist* Parameters, string_view Name) {
-    std::map<unsigned, std::string> Found;
-    for (clistiter* At = clist_begin(Parameters); At; At = clist_next(At)) {
-        const auto* Parameter = static_cast<const mailmime_parameter*>(clist_content(At));
-        if (!Parameter->pa_name || !Parameter->pa_value) continue;
-        const string_view Key = Parameter->pa_name;
-        if (Key.size() <= Name.size() || !StartsNoCase(Key, Name) || Key[Name.size()] != '*') continue;
-        string_view Number = Key.substr(Name.size() + 1);
-        const bool Encoded = Number.empty() || Number.back() == '*';
-        if (!Number.empty() && Number.back() == '*') Number.remove_suffix(1);
-        unsigned Index = 0;
-        if (!Number.empty() &&
-            std::from_chars(Number.data(), Number.data() + Number.size(), Index).ptr != Number.data() + Number.size())
-            continue;
-        string_view Value = Parameter->pa_value;
-        if (Encoded && Index == 0) {
-            // charset'language'value
-            const size_t Quote = Value.find('\'');
-            const size_t Second = Quote == string_view::npos ? string_view::npos : Value.find('\'', Quote + 1);
-            if (Second != string_view::npos) Value.remove_prefix(Second + 1);
-        }
-        Found.try_emplace(Index, Encoded ? PercentDecoded(Value) : std::string(Value));
-    }
-    std::string Joined;
-    for (unsigned Index = 0; Found.count(Index); ++Index)
-        Joined += Found[Index];
-    return Joined;
-}
-
 // The kind of a part whose Content-Type field holds Value (as received, folds and all), read by
 // the MIME parser's own reader, so the kind and the boundary are the ones the parser takes; a
 // boundary written in sections (which the parser does not join) counts too. Nothing when the
@@ -193,7 +146,7 @@ std::optional<TKind> KindOf(const std::string& Value) {
             Kind.Boundary = Boundary;
             std::free(Boundary);
         } else {
-            Kind.Boundary = Sections(Content->ct_parameters, "boundary");
+            Kind.Boundary = MimeSections::Joined(Content->ct_parameters, "boundary").Bytes;
         }
     }
     mailmime_content_free(Content);

@@ -1,6 +1,7 @@
 #include "platform/mail/reader/ReaderFence.h"
 
 #include "platform/mail/MailModule.h"
+#include "platform/mail/reader/ReaderSanitized.h"
 
 #include <seccomp.h>
 
@@ -24,13 +25,6 @@
 
 // The sanitizer builds' runtimes make calls of their own inside the fence (rows marked
 // ForSanitizers in the table of rules, left out of the release build's filter).
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define LUMIVEX_READER_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define LUMIVEX_READER_SANITIZED 1
-#endif
-#endif
 #ifdef LUMIVEX_READER_SANITIZED
 // LeakSanitizer's check at exit starts a process of its own and traces the reader's threads,
 // which the fence refuses (and must): it is off in the reader, whose leaks the fuzz targets and
@@ -171,7 +165,9 @@ constexpr bool ForSanitizers = true;
 // no lease, no keystroke into a terminal), prctl, personality (memory readable made runnable),
 // prlimit64 (another process's limits), clone of a process and clone3 (its flags lie in memory
 // the filter cannot read), signals and settings of other processes (kill, pidfd_*, sched_set*,
-// setpriority, ioprio_set), memfd_create, unshare.
+// setpriority, ioprio_set), memfd_create, unshare. Its sweep tries every other call as well, and
+// its own table names each row that lets a call with arguments of -1 through: a row added here
+// goes there too.
 const std::vector<TRule>& Rules() {
     static const std::vector<TRule> Rows = {
         // The program's socket (descriptor 3) and the servers' sockets the program passed.
@@ -296,9 +292,9 @@ const TLimit Limits[] = {
          return Failed(Start.AddressSpace == 0 || ::setrlimit(RLIMIT_AS, &Limit) == 0);
      }},
     // Read ahead, since no file is opened after the fence: the time zone (libetpan's dates), the
-    // system's certificate authorities when the account trusts them, the few character-set
-    // conversions that would open a file (the others are ICU's, whose tables are mapped with its
-    // library).
+    // system's certificate authorities when the account trusts them, the character-set
+    // converters (ICU's data, read from its library only, and glibc's modules of the few sets
+    // ICU lacks).
     {"the time zone, read ahead",
      [](const TStart&) {
          ::tzset();

@@ -5,7 +5,7 @@
 //  - its process: a session of its own (no terminal), death with the program, a check that the
 //    program is still its parent, no core file, an address-space limit;
 //  - what it reads, read ahead: the time zone, the system's certificate authorities, the
-//    character-set modules; after the fence it opens no file and needs no network (its
+//    character-set converters; after the fence it opens no file and needs no network (its
 //    connections come from the program);
 //  - no new privileges and no capability;
 //  - Landlock, as far as the running kernel offers it (an older kernel gets what it has), the

@@ -34,13 +34,17 @@
 //  setsockopt: (a send buffer's size, on the reader's connection);
 //  terminal: tty: the error of opening /dev/tty right after the reader left the program's
 //    session (before its fence);
-//  env:NAME: ENOENT when the reader's environment lacks NAME, else 0.
+//  env:NAME: ENOENT when the reader's environment lacks NAME, else 0;
+//  sweep:HIGHEST: every system call number from 0 to HIGHEST tried (see "The sweep"); answers
+//    how many the filter did not refuse, and swept:I the I-th of them.
 //
 // With LUMIVEX_PROBE_PLAY=refuse-filter in its environment the probe plays a kernel that refuses
 // the reader's system call filter. With LUMIVEX_PROBE_PLAY=count-refusals it counts the calls the
 // filter refuses: the filter's answer to a call of no rule becomes a trap (SIGSYS) that the probe
 // answers as the filter would have (EPERM), and the road refusals: answers their count, refused:
-// the first one's system call number (0 when none).
+// the first one's system call number (0 when none); the sweep then tells the filter's refusals
+// by the trap, apart from the kernel's own EPERM. ICU then has a data folder (ICU_DATA), as a
+// system's ICU may, where it would look for a converter's file.
 #include <seccomp.h>
 
 #include <dirent.h>
@@ -68,10 +72,15 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -90,7 +99,16 @@ int TtyError = -1;
 
 constexpr int Unprepared = ENOTRECOVERABLE;
 
+bool Playing(const char* Part) {
+    const char* Play = std::getenv("LUMIVEX_PROBE_PLAY");
+    return Play && std::strcmp(Play, Part) == 0;
+}
+
 __attribute__((constructor)) void Prepare() {
+    // ICU built with a data folder looks there for a converter's file before its own library;
+    // counting refusals, the reader runs as on such a system, so that any look behind the fence
+    // is counted.
+    if (Playing("count-refusals")) ::setenv("ICU_DATA", "/nonexistent/lumivex-icu-data", 1);
     Dl_info Info{};
     if (dladdr(reinterpret_cast<void*>(&Prepare), &Info) && Info.dli_fname) {
         OwnFile = ::open(Info.dli_fname, O_RDONLY | O_CLOEXEC);
@@ -106,17 +124,23 @@ __attribute__((constructor)) void Prepare() {
 std::atomic<int> Refusals{0};
 std::atomic<int> FirstRefused{0};
 
-// A refused call's trap: answered with EPERM, as the filter answers, and counted.
+// Whether the filter's refusals come as the probe's trap, and the call the trap last answered
+// in this thread while it sweeps (-1: none).
+std::atomic<bool> Trapping{false};
+thread_local bool Sweeping = false;
+thread_local long Trapped = -1;
+
+// A refused call's trap: answered with EPERM, as the filter answers, and counted (a sweep's
+// calls are noted instead).
 void Refused(int, siginfo_t* Info, void* Context) {
     static_cast<ucontext_t*>(Context)->uc_mcontext.gregs[REG_RAX] = -EPERM;
+    if (Sweeping) {
+        Trapped = Info->si_syscall;
+        return;
+    }
     int None = 0;
     FirstRefused.compare_exchange_strong(None, Info->si_syscall);
     ++Refusals;
-}
-
-bool Playing(const char* Part) {
-    const char* Play = std::getenv("LUMIVEX_PROBE_PLAY");
-    return Play && std::strcmp(Play, Part) == 0;
 }
 
 // The error number of a call that gave Result (negative: failed).
@@ -331,6 +355,87 @@ int Process(const std::string& Verb, char* const Environment[]) {
     return Outcome(Child);
 }
 
+// ---- The sweep
+
+// Every system call number from 0 to the highest, each tried with every argument -1: where the
+// filter lets a call through, the kernel fails it harmlessly (no descriptor, address, length,
+// flag set or signal is -1). Not tried at all: rt_sigreturn (it would take a signal frame from
+// the stack that is not there), exit and exit_group (they would end the thread or the reader),
+// and x86_64's uretprobe and uprobe (335 and 336, Linux 6.11 and 6.18, unknown to older headers):
+// the kernel runs them before any filter is asked, and made from anywhere but its own trampoline
+// they end the process with SIGILL.
+// A call the filter refused answers EPERM; with the probe's trap in place only the trap says so,
+// since the kernel itself answers EPERM to some calls made without privileges (setsid, acct,
+// vhangup). A call that has not returned after Patience (it waits, as pause would) is one the
+// filter let through: the sweep goes on in a new thread and leaves that one waiting.
+constexpr long Uretprobe = 335, Uprobe = 336;
+constexpr long Untried[] = {SYS_rt_sigreturn, SYS_exit, SYS_exit_group, Uretprobe, Uprobe};
+constexpr auto Patience = std::chrono::seconds(10);
+
+struct TSweep {
+    std::mutex Lock;
+    std::condition_variable Moved;
+    long Next = 0, Highest = -1;
+    // The thread now sweeping; one left waiting in a call stops when it comes back.
+    unsigned Round = 0;
+    std::vector<long> Open;
+};
+TSweep Sweep;
+
+// Whether call Number, tried once, went past the filter (false for those not tried).
+bool LetThrough(long Number, pid_t Reader) {
+    for (const long Skipped : Untried)
+        if (Number == Skipped) return false;
+    Trapped = -1;
+    const long Result = ::syscall(Number, -1L, -1L, -1L, -1L, -1L, -1L);
+    const int Error = errno;
+    // A call that made a process (fork, vfork) ends the child at once.
+    if (::syscall(SYS_getpid) != Reader) ::syscall(SYS_exit_group, 0);
+    if (Trapping) return Trapped != Number;
+    return Result != -1 || Error != EPERM;
+}
+
+void SweepFrom(unsigned Round, pid_t Reader) {
+    Sweeping = true;
+    for (;;) {
+        long Number = 0;
+        {
+            std::lock_guard Hold(Sweep.Lock);
+            if (Sweep.Round != Round || Sweep.Next > Sweep.Highest) return;
+            Number = Sweep.Next;
+        }
+        const bool Open = LetThrough(Number, Reader);
+        std::lock_guard Hold(Sweep.Lock);
+        if (Sweep.Round != Round) return;
+        if (Open) Sweep.Open.push_back(Number);
+        ++Sweep.Next;
+        Sweep.Moved.notify_all();
+    }
+}
+
+// Sweeps 0 to Highest; the count of calls the filter did not refuse.
+int SweepAll(long Highest) {
+    const pid_t Reader = static_cast<pid_t>(::syscall(SYS_getpid));
+    std::unique_lock Hold(Sweep.Lock);
+    Sweep.Next = 0;
+    Sweep.Highest = Highest;
+    Sweep.Open.clear();
+    std::thread(SweepFrom, ++Sweep.Round, Reader).detach();
+    while (Sweep.Next <= Sweep.Highest) {
+        const long At = Sweep.Next;
+        if (Sweep.Moved.wait_for(Hold, Patience, [&] { return Sweep.Next != At; })) continue;
+        Sweep.Open.push_back(At);
+        ++Sweep.Next;
+        std::thread(SweepFrom, ++Sweep.Round, Reader).detach();
+    }
+    return static_cast<int>(Sweep.Open.size());
+}
+
+int Swept(size_t At) {
+    std::lock_guard Hold(Sweep.Lock);
+    return At < Sweep.Open.size() ? static_cast<int>(Sweep.Open[At]) : Unprepared;
+}
+
 int Try(const std::string& Verb, const std::string& Argument, char* const Environment[]) {
     if (Verb == "socket") return Socket(std::atoi(Argument.c_str()));
     if (Verb == "udp") return Closed(::syscall(SYS_socket, AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
@@ -357,6 +462,8 @@ int Try(const std::string& Verb, const std::string& Argument, char* const Enviro
         char Entries[4096];
         return Outcome(::syscall(Verb == "getdents64" ? SYS_getdents64 : SYS_getdents, OwnFolder, Entries, sizeof Entries));
     }
+    if (Verb == "sweep") return SweepAll(std::atol(Argument.c_str()));
+    if (Verb == "swept") return Swept(std::strtoul(Argument.c_str(), nullptr, 10));
     if (Verb == "refusals") return Refusals.load();
     if (Verb == "refused") return FirstRefused.load();
     if (Verb == "tty") return TtyError < 0 ? Unprepared : TtyError;
@@ -405,7 +512,10 @@ extern "C" __attribute__((visibility("default"))) scmp_filter_ctx seccomp_init(u
         struct sigaction Trap {};
         Trap.sa_sigaction = &Refused;
         Trap.sa_flags = SA_SIGINFO;
-        if (::sigaction(SIGSYS, &Trap, nullptr) == 0) Answer = SCMP_ACT_TRAP;
+        if (::sigaction(SIGSYS, &Trap, nullptr) == 0) {
+            Answer = SCMP_ACT_TRAP;
+            Trapping = true;
+        }
     }
     using TInit = scmp_filter_ctx (*)(uint32_t);
     return reinterpret_cast<TInit>(dlsym(RTLD_NEXT, "seccomp_init"))(Answer);
