@@ -17,8 +17,9 @@ protected:
 // columns each) would cost it seconds and hundreds of megabytes; without them the grid holds no
 // more rows and columns than the tags written. The text shows no layout, so it loses nothing but
 // the empty lines of cells a span covered, or gains some where a row was shorter. The tags are
-// read as the document's reader reads them (its words, comments and ends of tags), so that no
-// span it would take stays: a name it would read from an entity is left out as well.
+// read as the document's reader reads them (its words, quoted or not, comments and ends of
+// tags), so that no span it would take stays: an attribute whose name holds an entity, which the
+// reader would decode, is left out as well.
 class TSpanRemover {
 public:
     explicit TSpanRemover(const QString& Html) : FIn(Html) {}
