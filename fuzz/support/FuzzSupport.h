@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 
+#include "support/FuzzWorkFolder.h"
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -25,10 +27,10 @@ inline void EnsureGuiApplication() {
     (void)App;
 }
 
-// The path of this process's scratch file with the extension Ext (e.g. ".cur").
+// The path of this process's scratch file with the extension Ext (e.g. ".cur"), in the scratch
+// folder.
 inline std::string ScratchPath(const std::string& Ext) {
-    const char* Dir = std::getenv("TMPDIR");
-    return std::string(Dir && *Dir ? Dir : "/tmp") + "/lumivex-fuzz-" + std::to_string(getpid()) + Ext;
+    return (ScratchFolder() / ("lumivex-fuzz-" + std::to_string(getpid()) + Ext)).string();
 }
 
 // Writes Data into the scratch file with the extension Ext and returns its path.

@@ -1,5 +1,8 @@
-// A private folder of the fuzz process for targets that write files: made at first use under the
-// temporary folder, removed at exit.
+// Where the fuzz targets that write files write them. In memory (/dev/shm) where there is such a
+// file system the process may write, else in the temporary folder: in memory a flush (an
+// extraction ends with one of its file system, a settings file with one of itself) costs
+// nothing, so that a run is timed by the reader's own work, never by what the rest of the machine
+// has left to write to its disk.
 #pragma once
 
 #include <cstdlib>
@@ -11,11 +14,18 @@
 
 namespace FuzzSupport {
 
-// The folder, named Prefix followed by a unique suffix.
+inline const std::filesystem::path& ScratchFolder() {
+    static const std::filesystem::path Folder =
+        ::access("/dev/shm", W_OK | X_OK) == 0 ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+    return Folder;
+}
+
+// A private folder of the process, named Prefix followed by a unique suffix: made at first use
+// in the scratch folder, removed at exit.
 inline const std::filesystem::path& WorkFolder(const char* Prefix) {
     struct TWorkFolder {
         explicit TWorkFolder(const char* Prefix) {
-            std::string Template = (std::filesystem::temp_directory_path() / (std::string(Prefix) + "-XXXXXX")).string();
+            std::string Template = (ScratchFolder() / (std::string(Prefix) + "-XXXXXX")).string();
             if (!::mkdtemp(Template.data())) std::abort();
             Path = Template;
         }

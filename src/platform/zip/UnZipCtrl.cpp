@@ -347,7 +347,7 @@ std::string MegaBytes(uint64_t Bytes) {
 
 uint64_t Tduzactxctrl::DefaultSizeCap(uint64_t ArchiveSize) {
     const uint64_t Floor = uint64_t(100) << 20;
-    return ArchiveSize > Floor / 20 ? ArchiveSize * 20 : Floor;
+    return std::max(ArchiveSize * 20, std::min(Floor, ArchiveSize * MostDeflateRatio));
 }
 
 void Tduzactxctrl::SetActionDZ(int Value) {

@@ -68,7 +68,11 @@ public:
     const std::vector<std::string>& Refused() const { return FRefused; }
 
     // The default cap: 100 MiB, or 20 times the archive's size when that is more (ordinary
-    // files rarely pack smaller than a twentieth; a zip bomb does by far).
+    // files rarely pack smaller than a twentieth; a zip bomb does by far). A small archive
+    // unpacks without asking to no more than MostDeflateRatio times its size, what deflate, the
+    // method of nearly every archive, can pack into it at most: a few hundred bytes of bzip2
+    // would otherwise unpack to 100 MiB, seconds of work.
+    static constexpr uint64_t MostDeflateRatio = 1032;
     static uint64_t DefaultSizeCap(uint64_t ArchiveSize);
 
 private:

@@ -291,7 +291,19 @@ TEST_F(UnZipCtrlTest, ArchivesOverTheSizeCapAreRefusedUnlessTheUserAgrees) {
     }
 }
 
+// A small archive packed by bzip2, far tighter than deflate can pack, is refused at the default
+// cap: it may unpack to no more than deflate could have packed into it.
+TEST_F(UnZipCtrlTest, SmallArchivePackedBeyondWhatDeflateCanIsRefused) {
+    MakeArchive({{"big", std::string(2 << 20, '\0'), S_IFREG, ZIP_CM_BZIP2}});
+    ASSERT_LT(fs::file_size(Archive) * Tduzactxctrl::MostDeflateRatio, uint64_t(2) << 20);
+    const std::vector<std::string> Refused = Extract();
+    ASSERT_EQ(Refused.size(), 1u);
+    EXPECT_EQ(Refused[0].rfind(Archive.string() + ": unpacks to ", 0), 0u) << Refused[0];
+    EXPECT_TRUE(fs::is_empty(Dest));
+}
+
 TEST_F(UnZipCtrlTest, DefaultCapGrowsWithTheArchive) {
+    EXPECT_EQ(Tduzactxctrl::DefaultSizeCap(218), 218u * Tduzactxctrl::MostDeflateRatio);
     EXPECT_EQ(Tduzactxctrl::DefaultSizeCap(300 << 10), uint64_t(100) << 20);
     EXPECT_EQ(Tduzactxctrl::DefaultSizeCap(uint64_t(1) << 30), uint64_t(20) << 30);
 }
