@@ -54,7 +54,10 @@ void TPdfTarget::Commit() {
     const int Folder = FTarget->Folder();
     const bool Replacing = FTarget->Exists();
     // A file the user may not write is not replaced, as a saved picture is not.
-    if (Replacing && ::faccessat(Folder, FTarget->Name().c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) Fail();
+    if (const int Access = Replacing ? FTarget->End().WriteAccess() : 0; Access != 0) {
+        errno = Access;
+        Fail();
+    }
     // The finished file takes the old one's owner and mode and is on disk before it takes the
     // old one's place, so that the name holds the old file or the new one whole, whatever happens.
     const int Fd = ::openat(Folder, FTemp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);

@@ -228,19 +228,19 @@ int32_t WriteFileData(const std::string& FileName, TEncoding& Encoding) {
     try {
         const TWriteTarget Target(FileName);
         if (Target.Exists()) {
-            if (::faccessat(Target.Folder(), Target.Name().c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
-                return PIX_ERROR_FILE_READONLY;
+            if (Target.End().WriteAccess() != 0) return PIX_ERROR_FILE_READONLY;
             if (Target.End().Stat().st_nlink > 1) {
                 if (Encoding.Streams() && (Code = Encoding.Encode(Data)) != PIX_SUCCESS) return Code;
                 return WriteInPlace(Target, Data);
             }
         }
-        if (Encoding.Streams())
-            AtomicWriteFile(FileName, [&](TStream& Out) {
-                if ((Code = Encoding.EncodeTo(Out)) != PIX_SUCCESS) throw Exception("the picture was not encoded");
-            });
-        else
-            AtomicWriteFile(FileName, Data);
+        // Written where the look above led, not looked up anew.
+        AtomicWriteFile(Target, [&](TStream& Out) {
+            if (!Encoding.Streams())
+                Out.WriteBuffer(Data.data(), static_cast<int64_t>(Data.size()));
+            else if ((Code = Encoding.EncodeTo(Out)) != PIX_SUCCESS)
+                throw Exception("the picture was not encoded");
+        });
     } catch (const EInOutError&) {
         return PIX_ERROR_FILE_CREATE;
     } catch (const Exception&) {
