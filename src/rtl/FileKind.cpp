@@ -206,6 +206,8 @@ int TWriteEnd::WriteAccess() const {
     return ::faccessat(AT_FDCWD, Same.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
+bool TWriteEnd::FolderPrivate() const { return FFolder >= 0 && OnlyUserWrites(FFolder); }
+
 TWriteEnd::TWriteEnd(TWriteEnd&& Other) noexcept
     : FProblem(std::move(Other.FProblem)), FError(Other.FError), FFolder(std::exchange(Other.FFolder, -1)),
       FFolderPath(std::move(Other.FFolderPath)), FName(std::move(Other.FName)), FIdentity(Other.FIdentity),

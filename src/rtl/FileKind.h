@@ -72,6 +72,8 @@ public:
     // 0 when the user may write that very file (the one looked at, not whatever has its name by
     // now; also 0 where nothing was), otherwise the errno code (EACCES for a read-only file).
     int WriteAccess() const;
+    // Whether no other user can write the folder that holds the file at the end (OnlyUserWrites).
+    bool FolderPrivate() const;
     // A link in front of the file: the end is elsewhere than the name the user gave.
     bool Linked() const { return FLinked; }
 
