@@ -242,13 +242,23 @@ private:
 // looks at the name for the last time.
 extern std::function<void(const std::string& FileName)> ReplaceSeam;
 
+// A name the user was asked about and what it led to then (MayReplace, a save dialog's question),
+// as a value: carried from the question to its write, also onto another thread, where a
+// TAskedTarget made of it holds the write to it.
+struct TAskedFile {
+    std::string Name;
+    TWriteIdentity Identity;
+};
+
 // What the user agreed to when asked about FileName: while it lives, the writers here write
 // FileName (given as the same text) on this thread only while it leads where it led when the
 // question's check looked (Identity: a file, or nothing there); otherwise they refuse it
-// (TWriteTarget). The caller of a question makes it around the write that follows.
+// (TWriteTarget). The caller of a question makes it around the write that follows, on the thread
+// that writes: a worker makes its own of the TAskedFile the question gave.
 class TAskedTarget {
 public:
     TAskedTarget(std::string FileName, const TWriteIdentity& Identity);
+    explicit TAskedTarget(const TAskedFile& Asked) : TAskedTarget(Asked.Name, Asked.Identity) {}
     ~TAskedTarget();
     TAskedTarget(const TAskedTarget&) = delete;
     TAskedTarget& operator=(const TAskedTarget&) = delete;
