@@ -208,15 +208,12 @@ void TAddVidClps1::OKBtn1Click(TObject*) {
                                     Caption(), MB_OK | MB_ICONWARNING);
             return;
         }
-    if (RefusedTarget(Target)) return;
-    if (FileExists(Target) &&
-        Application->MessageBox("File - " + Target + " - Already Exists. Do you want to Replace", Caption(),
-                                MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-    JoinClips(Target);
+    const std::optional<TWriteIdentity> Asked = MayReplace(Target);
+    if (!Asked) return;
+    JoinClips(Target, *Asked);
 }
 
-bool TAddVidClps1::JoinClips(const std::string& Target) {
+bool TAddVidClps1::JoinClips(const std::string& Target, const TWriteIdentity& Asked) {
     const std::vector<std::string> List = Clips();
     if (List.size() < 2) return false;
     for (const std::string& Clip : List)
@@ -225,7 +222,7 @@ bool TAddVidClps1::JoinClips(const std::string& Target) {
     FJoiner->OnFailed = [this, Target](const std::string& Reason) { JoinFailed(Target, Reason); };
     ProgressBar1->SetPosition(0);
     ShowJoining(true);
-    FJoiner->Start(List, Target);
+    FJoiner->Start(List, Target, Asked);
     return true;
 }
 

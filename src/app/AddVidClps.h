@@ -5,6 +5,7 @@
 // Made hidden at start, owned by the application; shown modeless by the main window's button.
 #pragma once
 
+#include "rtl/FileKind.h"
 #include "ui/Form.h"
 
 #include <memory>
@@ -60,9 +61,10 @@ public:
     void HelpBtnClick(TObject* Sender);
     void FormResize(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
-    // Starts joining the listed clips into Target, which the user has agreed to; true when it
-    // started (at least two clips listed, the target none of them).
-    bool JoinClips(const std::string& Target);
+    // Starts joining the listed clips into Target, which the user has agreed to when it led to
+    // Asked (only that is replaced); true when it started (at least two clips listed, the target
+    // none of them).
+    bool JoinClips(const std::string& Target, const TWriteIdentity& Asked);
     // The listed clips in order.
     std::vector<std::string> Clips() const;
     // While a join runs.

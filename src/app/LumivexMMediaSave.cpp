@@ -2,6 +2,7 @@
 // MMConvert1; the position bar shows its progress.
 #include "app/LumivexM.h"
 
+#include "app/ReplaceQuestion.h"
 #include "rtl/Math.h"
 #include "styled/StyTrackBar.h"
 #include "ui/CommonDialogs.h"
@@ -11,10 +12,16 @@ void TLumivex1::MedBtnSaveClick(TObject*) {
     SaveDialog1->SetTitle("Save Video File");
     SaveDialog1->SetFilter("AVI File|*.AVI|MPG File|*.MPG|WMV File|*.WMV|Video Files|*.AVI;*.MPG;*.WMV");
     SaveDialog1->SetDefaultExt("AVI");
+    // The question before replacing a file is asked below, naming what is replaced.
+    SaveDialog1->SetOptions(ofHideReadOnly | ofEnableSizing);
     if (!SaveDialog1->Execute()) return;
+    const std::string Target = SaveDialog1->FileName();
+    const std::optional<TWriteIdentity> Asked = MayReplace(Target);
+    if (!Asked) return;
     PlayCtrl().Stop();
     MMConvert1->Setsourcefile(PlayCtrl().sourcefile());
-    MMConvert1->SetTargetFile(SaveDialog1->FileName());
+    MMConvert1->SetTargetFile(Target);
+    MMConvert1->SetTargetAsked(Asked);
     MMConvert1->SetSelectionStart(PlayCtrl().SelectionStart());
     MMConvert1->SetSelectionEnd(PlayCtrl().SelectionEnd());
     MMConvert1->start();

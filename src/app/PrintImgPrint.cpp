@@ -51,13 +51,13 @@ TPicturePage TPrintImg1::PageAt(int Dpi) const {
 bool TPrintImg1::PrintPicture() {
     using namespace PrintImgPrintImpl;
     if (!PictureLoaded || FPrinting) return false;
-    std::string PdfFile;
+    TAskedFile PdfFile;
     if (Printer()->FileName().empty() && PrinterNames().empty()) {
         PdfFile = OfferPdfFile(PrintCaption, ChangeFileExt(PicturePath, ".pdf"));
-        if (PdfFile.empty()) return false;
+        if (PdfFile.Name.empty()) return false;
     }
     FThread.reset();
-    FPdfFile = PdfFile;
+    FPdfFile = PdfFile.Name;
     TPicturePage Page;
     try {
         FThread = std::make_unique<TPrintJobThread>(Label1->Caption(), PdfFile);

@@ -47,7 +47,7 @@ std::string PrintDocument(TPrintJob& Job, const std::string& Noun, const std::fu
     return {};
 }
 
-TPrintJobThread::TPrintJobThread(const std::string& Title, const std::string& PdfFile)
+TPrintJobThread::TPrintJobThread(const std::string& Title, const TAskedFile& PdfFile)
     : FTarget(std::make_unique<TPdfTarget>(PdfFile)) {
     FTarget->Begin();
     FJob = std::make_unique<TPrintJob>(PrintJobThreadImpl::JobSettings(Printer(), FTarget->File(), Title));

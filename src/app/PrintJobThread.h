@@ -14,6 +14,7 @@
 #include <string>
 
 class TPdfTarget;
+struct TAskedFile;
 class TPrintJob;
 
 // Prints the document on Job (begun) and ends the job, or aborts it on a failure or when Stop is
@@ -31,10 +32,10 @@ std::string PrintDocument(TPrintJob& Job, const std::string& Noun, const std::fu
 class TPrintJobThread : public TThread {
 public:
     // Opens a job named Title with the application printer's printer, orientation, copies and
-    // resolution, printing into the PDF file PdfFile instead when it is not empty (or into the
-    // printer's own file when one is set). Raises EPrinter with the reason when the printer or the
-    // file cannot be opened.
-    TPrintJobThread(const std::string& Title, const std::string& PdfFile);
+    // resolution, printing into the PDF file PdfFile instead when its name is not empty (the file
+    // the user was asked about, TPdfTarget; or into the printer's own file when one is set). Raises
+    // EPrinter with the reason when the printer or the file cannot be opened.
+    TPrintJobThread(const std::string& Title, const TAskedFile& PdfFile);
     ~TPrintJobThread() override;
     const char* ClassName() const override { return "TPrintJobThread"; }
     // The job's dots per inch, which the document is laid out in.

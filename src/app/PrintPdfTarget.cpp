@@ -13,7 +13,7 @@
 
 #include <cerrno>
 
-std::string OfferPdfFile(const std::string& Caption, const std::string& Suggested) {
+TAskedFile OfferPdfFile(const std::string& Caption, const std::string& Suggested) {
     if (Application->MessageBox("No printer is installed.\n\nPrint into a PDF file instead?", Caption,
                                 MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return {};
@@ -23,21 +23,23 @@ std::string OfferPdfFile(const std::string& Caption, const std::string& Suggeste
     Dialog.SetDefaultExt("pdf");
     Dialog.SetFileName(Suggested);
     Dialog.SetOptions(Dialog.Options() | ofOverwritePrompt | ofPathMustExist);
-    return Dialog.Execute() ? Dialog.FileName() : std::string();
+    return Dialog.Execute() ? Dialog.AskedFile() : TAskedFile();
 }
 
-TPdfTarget::TPdfTarget(std::string Target) : FNamed(std::move(Target)) {}
+TPdfTarget::TPdfTarget(TAskedFile Target) : FAsked(std::move(Target)) {}
 
 TPdfTarget::~TPdfTarget() {
     if (!FTemp.empty()) ::unlinkat(FTarget->Folder(), FTemp.c_str(), 0);
 }
 
 void TPdfTarget::Begin() {
-    if (FNamed.empty()) return;
+    if (FAsked.Name.empty()) return;
     // A symbolic link stays; the file it names is replaced. What is not a file, and another user's
-    // link, are refused, as every file written where the user named it is (TWriteTarget).
+    // link, are refused, as every file written where the user named it is (TWriteTarget), and so is
+    // what was put under the name after the user was asked. Commit replaces only what Begin found.
     try {
-        FTarget.emplace(FNamed);
+        const TAskedTarget Agreed(FAsked);
+        FTarget.emplace(FAsked.Name);
     } catch (const EInOutError& E) {
         throw EPrinter(E.Message());
     }
@@ -54,7 +56,10 @@ void TPdfTarget::Commit() {
     const int Folder = FTarget->Folder();
     const bool Replacing = FTarget->Exists();
     // A file the user may not write is not replaced, as a saved picture is not.
-    if (Replacing && ::faccessat(Folder, FTarget->Name().c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) Fail();
+    if (const int Access = Replacing ? FTarget->End().WriteAccess() : 0; Access != 0) {
+        errno = Access;
+        Fail();
+    }
     // The finished file takes the old one's owner and mode and is on disk before it takes the
     // old one's place, so that the name holds the old file or the new one whole, whatever happens.
     const int Fd = ::openat(Folder, FTemp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -82,6 +87,5 @@ void TPdfTarget::Commit() {
 }
 
 void TPdfTarget::Fail() const {
-    throw EPrinter("the file " + (FTarget ? FTarget->Path() : FNamed) +
-                   " cannot be written: " + SystemErrorWords(errno));
+    throw EPrinter("the file " + (FTarget ? FTarget->Path() : FAsked.Name) + " cannot be written: " + SystemErrorWords(errno));
 }

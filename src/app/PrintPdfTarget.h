@@ -9,17 +9,19 @@
 #include <string>
 
 // With no printer installed: asks (captioned Caption) whether to print into a PDF file instead
-// and then for the file, proposing Suggested. Empty when the user declined either question.
-std::string OfferPdfFile(const std::string& Caption, const std::string& Suggested);
+// and then for the file, proposing Suggested: the file chosen and what it led to when the save
+// dialog asked (TAskedFile). An empty Name when the user declined either question.
+TAskedFile OfferPdfFile(const std::string& Caption, const std::string& Suggested);
 
 // The PDF file Target printed into: Begin makes a hidden temporary file beside Target (raising
-// EPrinter with the system's reason when it cannot, and by name and kind when Target is not a file
-// the program writes: TWriteTarget, rtl/FileUtils.h), which File() names and the job writes;
-// Commit puts the finished file in Target's place. What is not committed is removed. An empty
-// Target means printing on a printer: then nothing is done.
+// EPrinter with the system's reason when it cannot, by name and kind when Target is not a file
+// the program writes: TWriteTarget, rtl/FileUtils.h, and "<Target> changed after you were asked
+// about it" when Target no longer leads where it led when the user was asked), which File() names
+// and the job writes; Commit puts the finished file in Target's place. What is not committed is
+// removed. An empty Target means printing on a printer: then nothing is done.
 class TPdfTarget {
 public:
-    explicit TPdfTarget(std::string Target);
+    explicit TPdfTarget(TAskedFile Target);
     ~TPdfTarget();
     TPdfTarget(const TPdfTarget&) = delete;
     TPdfTarget& operator=(const TPdfTarget&) = delete;
@@ -33,7 +35,7 @@ public:
 
 private:
     [[noreturn]] void Fail() const;
-    const std::string FNamed;
+    const TAskedFile FAsked;
     std::optional<TWriteTarget> FTarget;
     // The temporary's name in Target's folder, and the path the job writes it by.
     std::string FTemp, FFile;

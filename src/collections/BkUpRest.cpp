@@ -37,11 +37,18 @@ void PrepareFileDialog(TOpenDialog* Dialog, const char* Title) {
     Dialog->SetDefaultExt("Gex");
 }
 
-// The files of the list that exist, one a line.
-std::string Existing(const std::vector<std::string>& Files) {
+// Each of Files as it is when the user is asked about replacing it (the rule for writing's look).
+std::vector<TAskedFile> LookedAt(const std::vector<std::string>& Files) {
+    std::vector<TAskedFile> Looked;
+    for (const std::string& F : Files) Looked.push_back({F, TWriteEnd(F).Identity()});
+    return Looked;
+}
+
+// The files looked at that exist, one a line.
+std::string Existing(const std::vector<TAskedFile>& Files) {
     std::string Out;
-    for (const std::string& F : Files)
-        if (FileExists(F)) Out += F + "\n";
+    for (const TAskedFile& F : Files)
+        if (F.Identity.Exists) Out += F.Name + "\n";
     return Out;
 }
 
@@ -139,7 +146,8 @@ void TBkUpRest1::BackupOrganizer() {
     SaveDialog1->SetFileName("");
     if (!SaveDialog1->Execute()) return;
     const std::string Main = SaveDialog1->FileName(), Companion = BackupCompanion(Main);
-    const std::string Replaced = Existing({Main, Companion});
+    const std::vector<TAskedFile> Dests = LookedAt({Main, Companion});
+    const std::string Replaced = Existing(Dests);
     if (!Replaced.empty() && !Ask("The backup replaces these files:\n\n" + Replaced + "\nReplace them?")) return;
     // The backup holds the tree as it is now.
     if (Lumivex1->OrganizerModified) Lumivex1->SaveOrganizer();
@@ -154,7 +162,7 @@ void TBkUpRest1::BackupOrganizer() {
             Tell("There is nothing to back up: " + Source + " does not exist.", true);
             return;
         }
-    const std::string Failure = CopyFilePair(Organizer, Main, Entries, Companion);
+    const std::string Failure = CopyFilePair(Organizer, Dests[0], Entries, Dests[1]);
     if (!Failure.empty()) {
         Tell("The organizer was not backed up.\n\n" + Failure, true);
         return;
@@ -176,11 +184,12 @@ void TBkUpRest1::RestoreOrganizer() {
     const std::string Organizer = OrganizerOf(*Lumivex1).OrganizerListsFile();
     const std::string Entries = OrganizerOf(*Lumivex1).OrganizerEntriesFile();
     std::string Question = "Replace the organizer's albums and play lists by those of the backup " + Main + "?";
-    const std::string Replaced = Existing({Organizer, Entries});
+    const std::vector<TAskedFile> Dests = LookedAt({Organizer, Entries});
+    const std::string Replaced = Existing(Dests);
     if (!Replaced.empty()) Question += "\n\nThese files are replaced:\n" + Replaced;
     if (Lumivex1->OrganizerModified) Question += "\nChanges not saved yet are lost.";
     if (!Ask(Question)) return;
-    const std::string Failure = CopyFilePair(Main, Organizer, Companion, Entries);
+    const std::string Failure = CopyFilePair(Main, Dests[0], Companion, Dests[1]);
     if (!Failure.empty()) {
         Tell("The organizer was not restored.\n\n" + Failure, true);
         return;

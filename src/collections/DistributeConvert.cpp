@@ -148,8 +148,10 @@ void TDistributionFeature::ConvertDistribution() {
 
     size_t Existing = 0;
     std::string Example;
-    for (const TConvertJob& Job : Jobs)
+    for (TConvertJob& Job : Jobs) {
+        Job.Asked = TWriteEnd(Job.Target).Identity();
         if (OtherFileExists(Job) && Existing++ == 0) Example = Job.Target;
+    }
     if (Existing) {
         const int Answer =
             Application->MessageBox(std::to_string(Existing) + " of the converted pictures exist already (" +

@@ -79,6 +79,7 @@ void ConvertPicture(const TConvertJob& Job, const TConvertTarget& Target, TConve
     }
     try {
         if (Job.Replace && Exists) {
+            const TAskedTarget Agreed(Job.Target, Job.Asked);
             AtomicWriteFile(Job.Target, Data);
         } else if (const int Error = WriteNewFile(Job.Target, Data)) {
             if (const std::string Problem = TWriteEnd(Job.Target).Problem(); Error == EEXIST && !Problem.empty())

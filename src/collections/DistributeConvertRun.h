@@ -3,6 +3,7 @@
 // the targets and the answers the user gave are fixed before it starts; it touches no window.
 #pragma once
 
+#include "rtl/FileKind.h"
 #include "rtl/Threads.h"
 
 #include <cstdint>
@@ -19,6 +20,9 @@ struct TConvertJob {
     std::string Source;
     std::string Target;
     bool Replace = false;
+    // What Target led to when the user was asked about replacing the pictures there: a picture is
+    // replaced only while it is that one (TAskedTarget, held on the run's thread).
+    TWriteIdentity Asked = {};
 };
 
 // What a run did: pictures written, pictures left out (their target exists, or is the source

@@ -37,6 +37,13 @@ bool EntryExists(const std::string& Path) {
     return ::lstat(Path.c_str(), &St) == 0;
 }
 
+// What the user agreed to replace for Item (a stranger's file at its target), held on the run's
+// thread while Item is written.
+std::optional<TAskedTarget> AgreedFor(const TDistributeItem& Item) {
+    if (!Item.Taken || !Item.Replace) return std::nullopt;
+    return std::optional<TAskedTarget>(std::in_place, Item.Target, Item.Asked);
+}
+
 const char* Verb(char Operation) {
     switch (Operation) {
         case 'M': return "Moved ";
@@ -129,6 +136,7 @@ public:
         FPending[I] = false;
         const TDistributeItem& Item = FJob.Items[I];
         try {
+            const std::optional<TAskedTarget> Agreed = AgreedFor(Item);
             MoveFileOrRaise(FAt[I], Item.Target, Item.Replace, FStop,
                             [this](const std::string& Dest) { return PartialName(Dest); });
             Done(FOutcome, Item);
@@ -228,6 +236,7 @@ TDistributeJob PlanDistribution(char Operation, const std::string& Location, con
             } else {
                 // A listed file that moves away leaves its place free; any other file there is a stranger's.
                 Item.Taken = Holder == Listed.end() && EntryExists(Item.Target);
+                if (Item.Taken) Item.Asked = TWriteEnd(Item.Target).Identity();
             }
         }
         Given.insert(Item.Target);
@@ -293,6 +302,7 @@ TDistributeOutcome DistributeFiles(const TDistributeJob& Job, const std::functio
             continue;
         }
         try {
+            const std::optional<TAskedTarget> Agreed = AgreedFor(Item);
             Copies.Copy(Item.Source, Item.Target, Item.Replace);
             Done(Outcome, Item);
         } catch (const std::exception& E) {

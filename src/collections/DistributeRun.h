@@ -10,6 +10,7 @@
 // Only a stranger's file is replaced, and only after the user's Yes.
 #pragma once
 
+#include "rtl/FileKind.h"
 #include "rtl/Threads.h"
 
 #include <atomic>
@@ -31,6 +32,9 @@ struct TDistributeItem {
     TDistributeStep Step = TDistributeStep::Transfer;
     // Target is a file of someone else's (neither listed nor written by the run).
     bool Taken = false;
+    // What a Taken Target led to when the plan looked at it, before the user is asked about
+    // replacing it: only that is replaced (TAskedTarget, held on the run's thread).
+    TWriteIdentity Asked = {};
     // The user allowed Target to be replaced.
     bool Replace = false;
     // Target is not the source's own name but the next free one: the run gives that name already

@@ -38,23 +38,15 @@ void TDistributionFeature::ZipDistribution() {
         ShowConvertZipStatus("Zip Unsuccessful");
         return;
     }
-    if (RefusedTarget(Archive)) {
+    const std::optional<TWriteIdentity> Asked = MayReplace(Archive);
+    if (!Asked) {
         ShowConvertZipStatus("Zip Cancelled: " + ExtractFileName(Archive) + " Kept");
         return;
-    }
-    bool Replace = false;
-    if (FileExists(Archive)) {
-        Replace = Application->MessageBox("The archive " + Archive + " exists already. Replace it?", "",
-                                          MB_YESNO | MB_ICONQUESTION) == IDYES;
-        if (!Replace) {
-            ShowConvertZipStatus("Zip Cancelled: " + ExtractFileName(Archive) + " Kept");
-            return;
-        }
     }
     const std::string Started = "Zipping " + std::to_string(Files.size()) + " Files";
     ShowConvertZipStatus(Started);
     ZipRun.reset();
-    ZipRun = std::make_shared<TZipRun>(std::move(Files), Archive, Replace, Distribution->ZipStep);
+    ZipRun = std::make_shared<TZipRun>(std::move(Files), TAskedFile{Archive, *Asked}, Distribution->ZipStep);
     ZipRun->OnProgress = [this, Started](int Percent) {
         ShowConvertZipStatus(Started + ": " + std::to_string(Percent) + "%");
     };

@@ -1,12 +1,12 @@
 #include "collections/DistributeZipRun.h"
 
-TZipRun::TZipRun(std::vector<std::string> Files, std::string Archive, bool Replace, TStepHook Step)
-    : FStep(std::move(Step)) {
+TZipRun::TZipRun(std::vector<std::string> Files, TAskedFile Archive, TStepHook Step)
+    : FArchive(std::move(Archive)), FStep(std::move(Step)) {
     FZip.SetNoDirectoryEntriesFlag(true);
     FZip.SetNoDirectoryNamesFlag(true);
     FZip.SetItemList(std::move(Files));
-    FZip.SetZIPFile(std::move(Archive));
-    FZip.OnConfirmReplace = [Replace](const std::string&) { return Replace; };
+    FZip.SetZIPFile(FArchive.Name);
+    FZip.OnConfirmReplace = [Replace = FArchive.Identity.Exists](const std::string&) { return Replace; };
     FZip.OnCancel = [this] { return Terminated(); };
     FZip.OnProgress = [this](double Done) {
         if (const int Percent = static_cast<int>(Done * 100); Percent != FPercent) {
@@ -27,7 +27,11 @@ TZipRun::~TZipRun() {
 }
 
 void TZipRun::Execute() {
-    FZip.SetActionDZ(Tdzactxctrl::ActionAdd);
+    {
+        // On this thread, what the user was asked about on the window's.
+        const TAskedTarget Agreed(FArchive);
+        FZip.SetActionDZ(Tdzactxctrl::ActionAdd);
+    }
     Queue([this] {
         const TEndEvent Event = OnEnd;
         if (Event) Event(FZip.Outcome());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/zip/ZipCtrl.h"
+#include "rtl/FileUtils.h"
 #include "rtl/Threads.h"
 
 #include <functional>
@@ -19,9 +20,10 @@ public:
     // (a test's seam).
     using TStepHook = std::function<void()>;
 
-    // Packs Files under their bare names into Archive; an existing Archive is replaced only with
-    // Replace.
-    TZipRun(std::vector<std::string> Files, std::string Archive, bool Replace, TStepHook Step = nullptr);
+    // Packs Files under their bare names into Archive.Name, which the user was asked about when it
+    // led to Archive.Identity: a file there is replaced only when it is the one asked about, and
+    // where nothing was, nothing that appeared meanwhile is (the worker holds a TAskedTarget).
+    TZipRun(std::vector<std::string> Files, TAskedFile Archive, TStepHook Step = nullptr);
     // Waits for the archive at hand and drops the notices not yet delivered.
     ~TZipRun() override;
     const char* ClassName() const override { return "TZipRun"; }
@@ -35,6 +37,7 @@ protected:
 
 private:
     Tdzactxctrl FZip;
+    const TAskedFile FArchive;
     const TStepHook FStep;
     int FPercent = -1;  // the last percent told
 };

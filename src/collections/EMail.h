@@ -95,6 +95,9 @@ public:
     bool AttachmentsShown = true;
     // The archive's path the user chose; empty: named after the first file, kept nowhere.
     std::string MailZipName;
+    // What MailZipName led to when the user was asked about replacing it (the archive kept there by
+    // the last send, once one was): only that is replaced when the archive is kept there.
+    TWriteIdentity MailZipAsked;
 
     // ---- Set-up and the mode
     void FormShow(TObject* Sender);

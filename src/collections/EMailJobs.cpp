@@ -106,10 +106,13 @@ TSendResult SendFiles(IMailClient& Client, const TSendRequest& Request) {
             return Result;
         }
         Mail.Attachments = {Zip.ZIPFile()};
-        if (!Request.KeepZipAt.empty()) try {
-                CopyFileOrRaise(Zip.ZIPFile(), Request.KeepZipAt, true);
+        if (!Request.KeepZip.Name.empty()) try {
+                // On this thread, what the user was asked about on the window's.
+                const TAskedTarget Agreed(Request.KeepZip);
+                CopyFileOrRaise(Zip.ZIPFile(), Request.KeepZip.Name, true);
+                Result.Kept = TWriteEnd(Request.KeepZip.Name).Identity();
             } catch (const Exception& E) {
-                Result.Problems.push_back(Request.KeepZipAt + ": " + E.Message());
+                Result.Problems.push_back(Request.KeepZip.Name + ": " + E.Message());
             }
     } else Mail.Attachments = Request.Files;
     Result.Status = Client.Send(Mail, Result.Deliveries);

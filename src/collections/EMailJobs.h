@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/mail/MailClient.h"
+#include "rtl/FileUtils.h"
 
 #include <atomic>
 #include <functional>
@@ -44,13 +45,16 @@ struct TSendRequest {
     std::vector<std::string> Files;      // the files the user chose
     bool Zip = true;                     // pack them into one archive
     std::string ZipName;                 // the archive's file name as the recipients see it
-    std::string KeepZipAt;               // where the user chose to keep the archive too ("" none)
+    // Where the user chose to keep the archive too (Name "" none), and what that name led to when
+    // the user was asked about it: only that is replaced.
+    TAskedFile KeepZip;
 };
 
 struct TSendResult {
     TMailStatus Status;
     std::vector<TMailDelivery> Deliveries;
     std::vector<std::string> Problems;  // packing and keeping the archive, one line each
+    TWriteIdentity Kept;                // the archive kept (Request.KeepZip), as it was written
 };
 
 // Packs the files (when asked) in a new private folder of the mail cache, sends, and removes

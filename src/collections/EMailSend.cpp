@@ -21,27 +21,29 @@
 
 namespace EMailSendImpl {
 
-// The archive's name as the recipients see it, and where the user keeps it too ("" nowhere).
+// The archive's name as the recipients see it, and where the user keeps it too (Name "" nowhere)
+// with what that led to when the user was asked about it.
 struct TZipNaming {
     std::string Name;
-    std::string KeepAt;
+    TAskedFile KeepAt;
 };
 
 // The archive's naming from the Zip File field: the file the save dialog chose (Chosen, asked about
 // there) while the field still shows it; otherwise the name typed, ".zip" added when it has none,
 // kept also where a whole path typed puts it once that place may be written (nullopt when not);
 // an empty field gives the name of the first file.
-std::optional<TZipNaming> ZipNaming(const std::string& Field, const std::string& Chosen,
+std::optional<TZipNaming> ZipNaming(const std::string& Field, const TAskedFile& Chosen,
                                     const std::vector<std::string>& Files) {
     const std::string Typed = Trim(Field);
-    if (!Chosen.empty() && Typed == Chosen) return TZipNaming{ExtractFileName(Chosen), Chosen};
+    if (!Chosen.Name.empty() && Typed == Chosen.Name) return TZipNaming{ExtractFileName(Chosen.Name), Chosen};
     std::string Name = ExtractFileName(Typed);
     if (Name.empty()) return TZipNaming{DefaultZipName(Files), {}};
     if (!SameText(ExtractFileExt(Name), ".zip")) Name += ".zip";
     if (Typed[0] != PathDelim) return TZipNaming{Name, {}};
     const std::string KeepAt = ExtractFilePath(Typed) + Name;
-    if (!MayReplace(KeepAt)) return std::nullopt;
-    return TZipNaming{Name, KeepAt};
+    const std::optional<TWriteIdentity> Asked = MayReplace(KeepAt);
+    if (!Asked) return std::nullopt;
+    return TZipNaming{Name, {KeepAt, *Asked}};
 }
 
 }  // namespace EMailSendImpl
@@ -152,10 +154,10 @@ void TEMail1::SendBtnClick(TObject*) {
     Request->Files = AttachmentFiles();
     Request->Zip = !CHKOMITZIP->IsOn();
     if (Request->Zip && !Request->Files.empty()) {
-        const std::optional<TZipNaming> Naming = ZipNaming(Text5->Text(), MailZipName, Request->Files);
+        const std::optional<TZipNaming> Naming = ZipNaming(Text5->Text(), {MailZipName, MailZipAsked}, Request->Files);
         if (!Naming) return;
         Request->ZipName = Naming->Name;
-        Request->KeepZipAt = Naming->KeepAt;
+        Request->KeepZip = Naming->KeepAt;
     }
     auto Result = std::make_shared<TSendResult>();
     Result->Status = TMailStatus::Failed("The mail call stopped unexpectedly.");
@@ -164,6 +166,8 @@ void TEMail1::SendBtnClick(TObject*) {
     if (RunMail(
             Doing, [Request, Result](IMailClient& Client) { *Result = SendFiles(Client, *Request); },
             [this, Request, Result, Prepared = FPrepared, Draft = FieldsDraft()] {
+                // The archive this send kept is what the next one that keeps it there replaces.
+                if (Result->Kept.Exists && Request->KeepZip.Name == MailZipName) MailZipAsked = Result->Kept;
                 SendDone(Request->Files, *Result, Prepared, Draft);
             },
             false))

@@ -159,10 +159,10 @@ void TORPrint1::OKBtn1Click(TObject*) {
         return;
     }
     TOrganizerReport Report = ChosenReport();
-    std::string PdfFile;
+    TAskedFile PdfFile;
     if (Printer()->FileName().empty() && PrinterNames().empty()) {
         PdfFile = OfferPdfFile(Caption(), JoinPath(Lumivex1->UserFolder, "Organizer Report.pdf"));
-        if (PdfFile.empty()) return;
+        if (PdfFile.Name.empty()) return;
     }
     FThread.reset();
     try {
@@ -175,7 +175,7 @@ void TORPrint1::OKBtn1Click(TObject*) {
     }
     FThread->OnTerminate = [this](TObject*) { ReportDone(); };
     FPrinting = true;
-    FPdfFile = PdfFile;
+    FPdfFile = PdfFile.Name;
     OKBtn1->SetEnabled(false);
     ShowState("Printing the report ...");
     FThread->Print([Report = std::move(Report), Printing = OnReportPrinting](TPrintJob& Job,

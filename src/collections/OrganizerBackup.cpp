@@ -25,27 +25,29 @@ std::string BackupCompanion(const std::string& Main) {
     return Main.substr(0, Main.size() - Ext.size()) + "D.Gev";
 }
 
-std::string CopyFilePair(const std::string& Source1, const std::string& Dest1, const std::string& Source2,
-                         const std::string& Dest2) {
+std::string CopyFilePair(const std::string& Source1, const TAskedFile& Dest1, const std::string& Source2,
+                         const TAskedFile& Dest2) {
     using namespace OrganizerBackupImpl;
-    const bool Existed = FileExists(Dest1);
-    const std::optional<std::string> Old = Existed ? ReadContents(Dest1) : std::nullopt;
-    if (Existed && !Old) return "The file " + Dest1 + " cannot be read.";
+    const bool Existed = FileExists(Dest1.Name);
+    const std::optional<std::string> Old = Existed ? ReadContents(Dest1.Name) : std::nullopt;
+    if (Existed && !Old) return "The file " + Dest1.Name + " cannot be read.";
     try {
-        CopyFileOrRaise(Source1, Dest1, true);
+        const TAskedTarget Agreed(Dest1);
+        CopyFileOrRaise(Source1, Dest1.Name, true);
     } catch (const Exception& E) {
         return E.Message();
     }
     try {
-        CopyFileOrRaise(Source2, Dest2, true);
+        const TAskedTarget Agreed(Dest2);
+        CopyFileOrRaise(Source2, Dest2.Name, true);
     } catch (const Exception& E) {
         try {
             if (Old)
-                AtomicWriteFile(Dest1, *Old);
+                AtomicWriteFile(Dest1.Name, *Old);
             else
-                DeleteFile(Dest1);
+                DeleteFile(Dest1.Name);
         } catch (const Exception& Back) {
-            return E.Message() + "\n\nThe file " + Dest1 + " could not be put back either: " + Back.Message();
+            return E.Message() + "\n\nThe file " + Dest1.Name + " could not be put back either: " + Back.Message();
         }
         return E.Message();
     }

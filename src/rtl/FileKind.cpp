@@ -26,11 +26,27 @@ constexpr int MostLinks = 40;
 // own or root's, or one in a folder that no other user can write, so that only the user or root
 // can have put it there.
 bool TrustedLink(int Folder, uid_t Owner) {
-    const uid_t User = ::geteuid();
-    if (Owner == User || Owner == 0) return true;
-    struct stat St;
-    return ::fstat(Folder, &St) == 0 && (St.st_uid == User || St.st_uid == 0) && (St.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return Owner == ::geteuid() || Owner == 0 || OnlyUserWrites(Folder);
 }
+
+// An entry of a folder opened by itself, never through a link (O_PATH|O_NOFOLLOW): what is looked
+// at through it is what is used through it, whatever is put under its name meanwhile.
+class TEntry {
+public:
+    TEntry(int Folder, const std::string& Name) : FFd(::openat(Folder, Name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)) {}
+    ~TEntry() {
+        if (FFd >= 0) ::close(FFd);
+    }
+    TEntry(const TEntry&) = delete;
+    TEntry& operator=(const TEntry&) = delete;
+    // 0 with St filled, or the errno code.
+    int Look(struct stat& St) const { return FFd >= 0 && ::fstat(FFd, &St) == 0 ? 0 : errno; }
+    int Fd() const { return FFd; }
+    int Release() { return std::exchange(FFd, -1); }
+
+private:
+    int FFd;
+};
 
 std::string Joined(const std::string& Folder, const std::string& Name) {
     return Folder.ends_with('/') ? Folder + Name : Folder + "/" + Name;
@@ -51,6 +67,12 @@ void PutInFront(std::deque<std::string>& Parts, const std::string& Name) {
 }
 
 }  // namespace
+
+bool OnlyUserWrites(int Folder) {
+    const uid_t User = ::geteuid();
+    struct stat St;
+    return ::fstat(Folder, &St) == 0 && (St.st_uid == User || St.st_uid == 0) && (St.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
 
 std::string FileKindText(const std::string& Path, TKindLinks Links) {
     struct stat St;
@@ -93,9 +115,12 @@ void TWriteEnd::Follow(const std::string& Path) {
             if (Part == ".." && !StepInto(Part)) return;
             continue;
         }
+        // The entry is judged and then followed through one descriptor: another user who can write
+        // the folder may exchange the name meanwhile (RENAME_EXCHANGE), never what was judged.
+        TEntry Entry(FFolder, Part);
         struct stat St;
-        if (::fstatat(FFolder, Part.c_str(), &St, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (!Last || errno != ENOENT) return Fail(errno);
+        if (const int Code = Entry.Look(St); Code != 0) {
+            if (!Last || Code != ENOENT) return Fail(Code);
             if (EndOfLink) return Refuse(NotAFileText(Path), EINVAL);
             return Found(Part);
         }
@@ -105,7 +130,7 @@ void TWriteEnd::Follow(const std::string& Path) {
             if (!TrustedLink(FFolder, St.st_uid)) return Refuse(Link + " is a link of another user's, not followed", EACCES);
             if (++Links > MostLinks) return Refuse(NotAFileText(Path), EINVAL);
             char Target[PATH_MAX];
-            const ssize_t Length = ::readlinkat(FFolder, Part.c_str(), Target, sizeof Target);
+            const ssize_t Length = ::readlinkat(Entry.Fd(), "", Target, sizeof Target);
             if (Length <= 0 || Length == sizeof Target) return Refuse(NotAFileText(Path), EINVAL);
             const std::string To(Target, static_cast<size_t>(Length));
             if (To.front() == '/') {
@@ -122,10 +147,11 @@ void TWriteEnd::Follow(const std::string& Path) {
             if (!S_ISREG(St.st_mode)) return Refuse(NotAFileText(Path), S_ISDIR(St.st_mode) ? EISDIR : EINVAL);
             FStat = St;
             FIdentity = {true, St.st_dev, St.st_ino};
+            FFile = Entry.Release();
             return Found(Part);
         }
         if (!S_ISDIR(St.st_mode)) return Fail(ENOTDIR);
-        if (!StepInto(Part)) return;
+        Enter(Entry.Release(), Part);
     }
     // Only the root, or a name of nothing but "/"s.
     Refuse(NotAFileText(Path), EISDIR);
@@ -137,12 +163,16 @@ bool TWriteEnd::StepInto(const std::string& Part) {
         Fail(errno);
         return false;
     }
+    Enter(Next, Part);
+    return true;
+}
+
+void TWriteEnd::Enter(int Next, const std::string& Part) {
     ::close(std::exchange(FFolder, Next));
     if (Part != "..")
         FFolderPath = Joined(FFolderPath, Part);
     else if (const size_t Slash = FFolderPath.rfind('/'); Slash != std::string::npos)
         FFolderPath.erase(Slash == 0 ? 1 : Slash);
-    return true;
 }
 
 void TWriteEnd::Found(const std::string& Name) {
@@ -164,12 +194,24 @@ void TWriteEnd::Fail(int Code) {
 
 TWriteEnd::~TWriteEnd() {
     if (FFolder >= 0) ::close(FFolder);
+    if (FFile >= 0) ::close(FFile);
 }
+
+int TWriteEnd::WriteAccess() const {
+    if (FFile < 0) return 0;
+    if (::faccessat(FFile, "", W_OK, AT_EACCESS | AT_EMPTY_PATH) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A kernel before faccessat2 takes no empty name: the same file through its descriptor.
+    const std::string Same = "/proc/self/fd/" + std::to_string(FFile);
+    return ::faccessat(AT_FDCWD, Same.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+bool TWriteEnd::FolderPrivate() const { return FFolder >= 0 && OnlyUserWrites(FFolder); }
 
 TWriteEnd::TWriteEnd(TWriteEnd&& Other) noexcept
     : FProblem(std::move(Other.FProblem)), FError(Other.FError), FFolder(std::exchange(Other.FFolder, -1)),
       FFolderPath(std::move(Other.FFolderPath)), FName(std::move(Other.FName)), FIdentity(Other.FIdentity),
-      FStat(Other.FStat), FLinked(Other.FLinked) {}
+      FStat(Other.FStat), FFile(std::exchange(Other.FFile, -1)), FLinked(Other.FLinked) {}
 
 std::string TWriteEnd::EndPath() const { return Joined(FFolderPath, FName); }
 

@@ -17,6 +17,12 @@ std::string FileKindText(const std::string& Path, TKindLinks Links = TKindLinks:
 // The refusal of Path for what it is: "<Path> is a named pipe, not a file" (no full stop).
 std::string NotAFileText(const std::string& Path, TKindLinks Links = TKindLinks::Follow);
 
+// Whether no user but the user (or root) can write the open folder Folder: it is the user's or
+// root's, without write permission for group or others. What lies in such a folder only the user or
+// root can have put there: the rule for links (TWriteEnd) and for hard links (a picture saved in
+// place) rest on it.
+bool OnlyUserWrites(int Folder);
+
 // What a name to write led to when it was looked at: the regular file at its end (device and
 // inode), or nothing there. A write goes ahead only while the name still leads there.
 struct TWriteIdentity {
@@ -28,7 +34,9 @@ struct TWriteIdentity {
 
 // The rule for a name the program is to write where a user named it, followed step by step from
 // the root (or the current folder), each folder opened relative to the one before and never
-// through a link it did not look at first. The name must lead to a regular file, a link (or chain
+// through a link it did not look at first. Each entry on the way is opened by itself
+// (O_PATH|O_NOFOLLOW) and judged and used through that descriptor, so that what is followed is
+// what was judged even where another user exchanges names meanwhile. The name must lead to a regular file, a link (or chain
 // of links) to one, or nothing. A link, at the end or among the folders, is followed only when the
 // user could trust it: it is the user's own or root's, or it lies in a folder no other user can
 // write (the user's or root's, without write permission for group or others). Refused: a named
@@ -61,6 +69,11 @@ public:
     const TWriteIdentity& Identity() const { return FIdentity; }
     // The file at the end, as looked at, when Identity().Exists.
     const struct stat& Stat() const { return FStat; }
+    // 0 when the user may write that very file (the one looked at, not whatever has its name by
+    // now; also 0 where nothing was), otherwise the errno code (EACCES for a read-only file).
+    int WriteAccess() const;
+    // Whether no other user can write the folder that holds the file at the end (OnlyUserWrites).
+    bool FolderPrivate() const;
     // A link in front of the file: the end is elsewhere than the name the user gave.
     bool Linked() const { return FLinked; }
 
@@ -70,12 +83,15 @@ private:
     void Refuse(const std::string& Problem, int Code);
     void Fail(int Code);
     bool StepInto(const std::string& Part);
+    void Enter(int Next, const std::string& Part);
     std::string FProblem;
     int FError = 0;
     int FFolder = -1;
     std::string FFolderPath, FName;
     TWriteIdentity FIdentity;
     struct stat FStat {};
+    // The file at the end, opened by itself (O_PATH), when Identity().Exists.
+    int FFile = -1;
     bool FLinked = false;
 };
 

@@ -480,8 +480,7 @@ TWriteTarget CheckUserTarget(const char* Done, const std::string& Source, const 
     if (SameFile(Source, Dest))
         RaiseNotDone(Done, Source, Dest, EINVAL, "Both names are the same file.");
     if (!Replace) RaiseNotDone(Done, Source, Dest, EEXIST);
-    if (::faccessat(Target.Folder(), Target.Name().c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
-        RaiseNotDone(Done, Source, Dest, errno);
+    if (const int Code = Target.End().WriteAccess(); Code != 0) RaiseNotDone(Done, Source, Dest, Code);
     return Target;
 }
 
@@ -837,12 +836,14 @@ int TWriteTarget::PutInPlace(int FromDir, const std::string& From) const {
     return ::renameat(FromDir, From.c_str(), Folder(), Name().c_str()) == 0 ? 0 : errno;
 }
 
+void AtomicWriteFile(const TWriteTarget& Target, const std::function<void(TStream& Stream)>& Writer) {
+    if (const int Code = Target.End().WriteAccess(); Code != 0) FileUtilsImpl::RaiseInOut(Target.Named(), Code);
+    FileUtilsImpl::WriteAndCommit(Target, Writer, Target.Exists() ? &Target.End().Stat() : nullptr, false);
+}
+
 void AtomicWriteFile(const std::string& FileName, const std::function<void(TStream& Stream)>& Writer) {
     // A symbolic link stays in place: the file it points to is the one replaced.
-    const TWriteTarget Target(FileName);
-    if (Target.Exists() && ::faccessat(Target.Folder(), Target.Name().c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
-        FileUtilsImpl::RaiseInOut(FileName, errno);
-    FileUtilsImpl::WriteAndCommit(Target, Writer, Target.Exists() ? &Target.End().Stat() : nullptr, false);
+    AtomicWriteFile(TWriteTarget(FileName), Writer);
 }
 
 namespace FileUtilsImpl {

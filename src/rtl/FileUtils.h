@@ -242,13 +242,23 @@ private:
 // looks at the name for the last time.
 extern std::function<void(const std::string& FileName)> ReplaceSeam;
 
+// A name the user was asked about and what it led to then (MayReplace, a save dialog's question),
+// as a value: carried from the question to its write, also onto another thread, where a
+// TAskedTarget made of it holds the write to it.
+struct TAskedFile {
+    std::string Name;
+    TWriteIdentity Identity;
+};
+
 // What the user agreed to when asked about FileName: while it lives, the writers here write
 // FileName (given as the same text) on this thread only while it leads where it led when the
 // question's check looked (Identity: a file, or nothing there); otherwise they refuse it
-// (TWriteTarget). The caller of a question makes it around the write that follows.
+// (TWriteTarget). The caller of a question makes it around the write that follows, on the thread
+// that writes: a worker makes its own of the TAskedFile the question gave.
 class TAskedTarget {
 public:
     TAskedTarget(std::string FileName, const TWriteIdentity& Identity);
+    explicit TAskedTarget(const TAskedFile& Asked) : TAskedTarget(Asked.Name, Asked.Identity) {}
     ~TAskedTarget();
     TAskedTarget(const TAskedTarget&) = delete;
     TAskedTarget& operator=(const TAskedTarget&) = delete;
@@ -273,6 +283,9 @@ private:
 // passes on the writer's own exception.
 void AtomicWriteFile(const std::string& FileName, const std::function<void(TStream& Stream)>& Writer);
 void AtomicWriteFile(const std::string& FileName, std::string_view Bytes);
+// AtomicWriteFile for a name its caller has already looked at (Target): what it judged is what is
+// written.
+void AtomicWriteFile(const TWriteTarget& Target, const std::function<void(TStream& Stream)>& Writer);
 // Writes a new file private to the user (0600) as AtomicWriteFile writes, but an existing
 // FileName is refused (EInOutError with EEXIST), never replaced: whoever looks finds no file or
 // the whole one.

@@ -44,16 +44,18 @@ QStringList TypedNames(const QString& Field, const QString& Folder) {
 // listed: files Ctrl+clicked then join it, and Open entered that folder again (emptying the name
 // field) instead of taking them, so the dialog stayed open and nothing was chosen. A name to save
 // under that is not a file (a named pipe, a socket, a device, a link to one) is refused by name and
-// kind before Qt asks whether to replace it, and the dialog stays open. Where the name is a link to a
-// file, the question whether to replace is asked here, naming that file, in place of Qt's, which
-// names the link only. Several names typed for files to open are taken each as typed (Typed): Qt's
-// dialog would take only those its list shows, dropping a missing file or a link that leads
-// nowhere without a word; the caller reads each one and names those it refuses.
+// kind, and the dialog stays open. The question whether to replace a file is asked here, in place of
+// Qt's, naming the file replaced (for a link, the file it leads to, where Qt's names the link only),
+// and what the name led to when it was asked (Asked: that file, or nothing there) goes with the
+// name chosen to the write that follows. Several names typed for files to open are taken each as
+// typed (Typed): Qt's dialog would take only those its list shows, dropping a missing file or a link
+// that leads nowhere without a word; the caller reads each one and names those it refuses.
 class TQtFileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
 
     const QStringList& Typed() const { return FTyped; }
+    const TWriteIdentity& Asked() const { return FAsked; }
     // Keeps what the user types into the name field.
     void FollowTyping() {
         if (auto* Field = findChild<QLineEdit*>("fileNameEdit"))
@@ -69,7 +71,8 @@ public:
                 MessageBox(End.Problem() + ".", windowTitle().toStdString(), MB_OK | MB_ICONWARNING);
                 return;
             }
-            if (End.Linked() && End.Identity().Exists && !testOption(DontConfirmOverwrite)) {
+            FAsked = End.Identity();
+            if (End.Identity().Exists && !testOption(DontConfirmOverwrite)) {
                 if (MessageBox(ReplaceQuestionText(Name, End), windowTitle().toStdString(),
                                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
                     return;
@@ -108,6 +111,7 @@ private:
 
     QString FUserText;
     QStringList FTyped;
+    TWriteIdentity FAsked;
 };
 
 // Qt's name filters for a filter text: "Caption (pattern pattern)".
@@ -212,6 +216,7 @@ bool TOpenDialog::RunQtDialog(TCommonDialogData& Data) {
         Data.Files.push_back(F.toStdString());
     Data.FileName = Data.Files.empty() ? std::string() : Data.Files.front();
     Data.FilterIndex = static_cast<int>(Filters.indexOf(Dialog.selectedNameFilter())) + 1;
+    Data.Asked = Dialog.Asked();
     return !Data.Files.empty();
 }
 
@@ -230,6 +235,8 @@ bool TOpenDialog::Execute() {
         if (D.Files.empty() && !D.FileName.empty()) D.Files.push_back(D.FileName);
         for (std::string& F : D.Files) F = ApplyDefaultExt(F, D.DefaultExt);
         D.FileName = D.Files.empty() ? std::string() : D.Files.front();
+        // The hook answers for the user, the question too: the name as it is then is what was asked about.
+        if (IsSaveDialog()) D.Asked = TWriteEnd(D.FileName).Identity();
         if (D.FilterIndex != FFilterIndex) {
             FFilterIndex = D.FilterIndex;
             if (OnTypeChange) OnTypeChange(this);
@@ -238,6 +245,7 @@ bool TOpenDialog::Execute() {
         return false;
     }
     FFileName = D.FileName;
+    FAsked = D.Asked;
     FFiles->Clear();
     for (const std::string& F : D.Files) FFiles->Add(F);
     if (D.FilterIndex > 0) FFilterIndex = D.FilterIndex;

@@ -5,6 +5,7 @@
 // answers IDOK or IDCANCEL.
 #pragma once
 
+#include "rtl/FileUtils.h"
 #include "ui/Component.h"
 #include "ui/GraphicsColors.h"
 #include "ui/GraphicsObjects.h"
@@ -58,6 +59,8 @@ struct TCommonDialogData {
     std::string InitialDir;
     std::string DefaultExt;
     TOpenOptions Options = 0;
+    // Save: what the name chosen led to when the user chose it (the file asked about, or nothing).
+    TWriteIdentity Asked;
     // Colour.
     TColor Color = clBlack;
     std::vector<TColor> CustomColors;
@@ -120,6 +123,11 @@ public:
     // Shows the dialog; on OK FileName, Files and FilterIndex hold the choice (a name without
     // an extension gets DefaultExt). OnTypeChange fires when the chosen filter changes.
     bool Execute() override;
+    // A save dialog's choice and what it led to when the user chose it: the file the question
+    // whether to replace it asked about, or nothing there. The write that follows holds it
+    // (TAskedTarget, rtl/FileUtils.h), on whichever thread it runs, so that a file put under the name
+    // after the question is refused.
+    TAskedFile AskedFile() const { return {FFileName, FAsked}; }
 
     TNotifyEvent OnTypeChange;
 
@@ -129,6 +137,7 @@ protected:
 private:
     bool RunQtDialog(TCommonDialogData& Data);
     std::string FFileName;
+    TWriteIdentity FAsked;
     std::unique_ptr<TStringList> FFiles;
     std::string FFilter;
     int FFilterIndex = 1;

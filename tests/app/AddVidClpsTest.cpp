@@ -142,8 +142,8 @@ TEST_F(AddVidClpsFixture, TheTargetIsAskedForAndNeverAClip) {
         bool Joined;
     } Cases[] = {
         {Path("a.avi"), IDYES, " is one of the clips", false},
-        {Path("old.AVI"), IDNO, "Already Exists", false},
-        {Path("old.AVI"), IDYES, "Already Exists", true},
+        {Path("old.AVI"), IDNO, "already exists", false},
+        {Path("old.AVI"), IDYES, "already exists", true},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Target + " " + C.Question);

@@ -18,7 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -26,7 +32,7 @@ struct TSaveFixture : ::testing::Test, TMainFormFixture {
     void SetUp() override {
         SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
             Requests.push_back(Request);
-            if (Request.Kind != TMessageBoxRequest::SaveDialogCall) return IDOK;
+            if (Request.Kind != TMessageBoxRequest::SaveDialogCall) return Question ? Question(Request) : IDOK;
             Dialogs.push_back(*Request.Dialog);
             if (Answer.empty()) return IDCANCEL;
             Request.Dialog->FileName = Answer;
@@ -57,6 +63,8 @@ struct TSaveFixture : ::testing::Test, TMainFormFixture {
     std::vector<TMessageBoxRequest> Requests;
     std::vector<TCommonDialogData> Dialogs;
     std::string Answer;
+    // Answers the boxes but the dialog, when set.
+    std::function<int(const TMessageBoxRequest&)> Question;
 };
 
 TEST_F(TSaveFixture, CancellingTheDialogChangesNothing) {
@@ -85,6 +93,41 @@ TEST_F(TSaveFixture, TheMarkedSelectionIsConvertedWithItsProgressOnThePositionBa
     ASSERT_TRUE(PumpMediaUntil([&] { return Form->TrackBar2->Position() == 10000; }));
     ASSERT_TRUE(PumpMediaUntil([&] { return FileExists(Path("part.AVI")); }));
     EXPECT_EQ(Requests.size(), 1u); // the dialog only: no error
+}
+
+// A file there is replaced only after the question, and only the file asked about: No keeps it and
+// converts nothing; a file put in its place after the question is refused on the conversion's
+// thread and stays.
+TEST_F(TSaveFixture, AFileThereIsReplacedOnlyAsAskedAbout) {
+    MarkSelection();
+    const std::string Target = Path("part.AVI");
+    for (const bool Yes : {false, true}) {
+        SCOPED_TRACE(Yes ? "Yes, then swapped" : "No");
+        std::ofstream(Target) << "mine";
+        Requests.clear();
+        Answer = Target;
+        Question = [&](const TMessageBoxRequest& R) {
+            if (R.Text != Target + " already exists.\nDo you want to replace it?") return IDOK;
+            if (!Yes) return IDNO;
+            std::ofstream(Path("theirs")) << "theirs";
+            std::rename(Path("theirs").c_str(), Target.c_str());
+            return IDYES;
+        };
+        const auto Held = [&] {
+            std::ifstream In(Target);
+            return std::string(std::istreambuf_iterator<char>(In), {});
+        };
+        Form->MedBtnSave->Click();
+        if (Yes) {
+            // Told, or (were the question not bound to the write) converted over their file.
+            ASSERT_TRUE(PumpMediaUntil(
+                [&] { return Requests.back().Kind == TMessageBoxRequest::ShowMessageCall || Held() != "theirs"; }));
+            EXPECT_EQ(Requests.back().Text, " Error " + std::to_string(EAGAIN) + " occurred in your Application.");
+        } else {
+            EXPECT_TRUE(Form->MMConvert1->TargetFile().empty());
+        }
+        EXPECT_EQ(Held(), Yes ? "theirs" : "mine");
+    }
 }
 
 TEST_F(TSaveFixture, ProgressInPercentMovesThePositionBar) {

@@ -3,6 +3,7 @@
 // printed, and what is put in the file's place while the document prints stays there when the
 // finished file would take its place.
 #include "app/PrintPdfTarget.h"
+#include "ui/MessageDialogs.h"
 #include "ui/Printers.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,9 @@ struct TPdfFolder {
     size_t Entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(Dir.path().toStdString()), {})); }
 };
 
+// Name as the user would have been asked about it now.
+TAskedFile AskedNow(const std::string& Name) { return {Name, TWriteEnd(Name).Identity()}; }
+
 TEST(PrintPdfTarget, APipeALinkToOneAFolderAndAnotherUsersLinkAreRefusedBeforePrinting) {
     TPdfFolder F;
     ASSERT_EQ(::mkfifo(F.Path("pipe").c_str(), 0600), 0);
@@ -63,7 +67,7 @@ TEST(PrintPdfTarget, APipeALinkToOneAFolderAndAnotherUsersLinkAreRefusedBeforePr
             continue;
         }
         SCOPED_TRACE(Case.Name);
-        TPdfTarget Target(F.Path(Case.Name));
+        TPdfTarget Target(AskedNow(F.Path(Case.Name)));
         try {
             Target.Begin();
             ADD_FAILURE() << "begun";
@@ -98,7 +102,7 @@ TEST(PrintPdfTarget, WhatIsPutInTheFilesPlaceWhileItPrintsStays) {
         F.Put("mine", "mine");
         const std::string Pdf = F.Path("out.pdf");
         {
-            TPdfTarget Target(Pdf);
+            TPdfTarget Target(AskedNow(Pdf));
             Target.Begin();
             ASSERT_FALSE(Target.File().empty());
             std::ofstream(Target.File()) << "%PDF";
@@ -115,6 +119,38 @@ TEST(PrintPdfTarget, WhatIsPutInTheFilesPlaceWhileItPrintsStays) {
         EXPECT_EQ(F.Entries(), 2u);
         if (!*Case.Kind) EXPECT_EQ(F.Read("out.pdf"), "%PDF");
         else EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(Pdf)));
+    }
+}
+
+// The file printed into is the one the save dialog asked about: a file put in its place after the
+// user chose it (and agreed to replace what was there), or where nothing was, is refused before
+// anything is printed and stays as it is.
+TEST(PrintPdfTarget, AFileSwappedInAfterTheDialogsQuestionIsRefused) {
+    for (const bool Existed : {true, false}) {
+        SCOPED_TRACE(Existed ? "a file was there" : "nothing was there");
+        TPdfFolder F;
+        const std::string Pdf = F.Path("out.pdf");
+        if (Existed) F.Put("out.pdf", "old");
+        SetMessageBoxHook([&](const TMessageBoxRequest& R) {
+            if (R.Kind == TMessageBoxRequest::SaveDialogCall) R.Dialog->FileName = Pdf;
+            return R.Results.front();
+        });
+        const TAskedFile Chosen = OfferPdfFile("Print", F.Path("suggested.pdf"));
+        SetMessageBoxHook(nullptr);
+        ASSERT_EQ(Chosen.Name, Pdf);
+        F.Put("theirs", "theirs");
+        fs::rename(F.Path("theirs"), Pdf);
+        const size_t Entries = F.Entries();
+        TPdfTarget Target(Chosen);
+        try {
+            Target.Begin();
+            ADD_FAILURE() << "begun";
+        } catch (const EPrinter& E) {
+            EXPECT_EQ(E.Message(), Pdf + " changed after you were asked about it; nothing was written there");
+        }
+        EXPECT_TRUE(Target.File().empty());
+        EXPECT_EQ(F.Read("out.pdf"), "theirs");
+        EXPECT_EQ(F.Entries(), Entries);
     }
 }
 

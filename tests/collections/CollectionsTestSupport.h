@@ -14,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -56,6 +57,7 @@ protected:
         ZipTest::fs::create_directories(Dir);
         SetMessageBoxHook([this](const TMessageBoxRequest& Request) {
             Boxes.push_back(Request.Text);
+            if (OnBox) OnBox();
             if (Answers.empty()) return IDOK;
             const int Answer = Answers.front();
             Answers.pop_front();
@@ -80,4 +82,5 @@ protected:
     ZipTest::fs::path Dir;
     std::vector<std::string> Boxes;
     std::deque<int> Answers; // the answers the next boxes get; IDOK when none is left
+    std::function<void()> OnBox;  // called as each box is answered, when set
 };

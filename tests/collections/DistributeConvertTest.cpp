@@ -189,19 +189,29 @@ TEST_F(DistributeConvert, SourceIsNeverOverwrittenByItsOwnCopy) {
 }
 
 TEST_F(DistributeConvert, ExistingTargetsAreAskedAbout) {
-    // Answer, the old target's bytes after the run, the status.
-    const std::tuple<int, bool, const char*> Cases[] = {
-        {IDNO, true, "Converted 1 of 2 Files: 1 Kept, 0 Failed"},
-        {IDYES, false, "Successfully Converted 2 Files"},
-        {IDCANCEL, true, "Convert Cancelled"},
+    // Answer, whether another file takes the old target's place as the question is answered, the
+    // old target's (or that file's) bytes after the run, the status: only the file asked about is
+    // replaced.
+    const std::tuple<int, bool, bool, const char*> Cases[] = {
+        {IDNO, false, true, "Converted 1 of 2 Files: 1 Kept, 0 Failed"},
+        {IDYES, false, false, "Successfully Converted 2 Files"},
+        {IDYES, true, true, "Converted 1 of 2 Files: 0 Kept, 1 Failed"},
+        {IDCANCEL, false, true, "Convert Cancelled"},
     };
     List({Picture("a.png"), Picture("b.png")});
-    for (const auto& [Answer, Kept, Expected] : Cases) {
+    for (const auto& [Answer, Swapped, Kept, Expected] : Cases) {
+        SCOPED_TRACE(Swapped ? "swapped" : "");
         ZipTest::WriteFile(Dir / "out" / "a.BMP", "the user's own");
         ZipTest::fs::remove(Dir / "out" / "b.BMP");
         Boxes.clear();
         Answers = {Answer};
+        OnBox = [&, Swapped = Swapped] {
+            if (!Swapped) return;
+            ZipTest::WriteFile(Dir / "out" / "theirs", "the user's own");
+            ZipTest::fs::rename(Dir / "out" / "theirs", Dir / "out" / "a.BMP");
+        };
         Convert("BMP", 24, Path("out"));
+        OnBox = nullptr;
         ASSERT_FALSE(Boxes.empty());
         EXPECT_NE(Boxes[0].find("1 of the converted pictures exist already"), std::string::npos);
         EXPECT_EQ(ZipTest::ReadFile(Dir / "out" / "a.BMP") == "the user's own", Kept) << Answer;

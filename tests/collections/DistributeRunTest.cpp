@@ -1,10 +1,11 @@
 // The copy, move and rename run on real folders: what each file becomes when its target is
 // itself, is a stranger's (and the user keeps or replaces it), is a name the run gives twice or
-// a listed file holds, appears after the plan, or when its source vanished; renames that swap or
-// go round in a circle; failures counted and listed, never as done; a stop between files; the
-// status line of each outcome; the free-space arithmetic; the run's record of its hidden names,
-// and the files a run that died left set aside put back by its record only (a run still at work
-// keeps its files, and a file merely shaped like a hidden name stays as it is).
+// a listed file holds, appears after the plan or is swapped in after the question, or when its
+// source vanished; renames that swap or go round in a circle; failures counted and listed, never
+// as done; a stop between files; the status line of each outcome; the free-space arithmetic; the
+// run's record of its hidden names, and the files a run that died left set aside put back by its
+// record only (a run still at work keeps its files, and a file merely shaped like a hidden name
+// stays as it is).
 #include "DistributeRunSupport.h"
 #include "GoneProcess.h"
 
@@ -236,6 +237,27 @@ TEST_F(RunFixture, ATargetThatAppearsAfterThePlanIsNeverReplaced) {
         EXPECT_EQ(Outcome.Done, 0u);
         EXPECT_NE(DistributeReport(Op, Outcome).find(P("in/x.jpg")), std::string::npos);
         fs::remove(P("out/x.jpg"));
+    }
+}
+
+// A stranger's file the user agreed to replace is replaced only while it is the one the plan looked
+// at: another put in its place after the question stays, and the listed file stays where it was.
+TEST_F(RunFixture, AFileSwappedInAfterTheQuestionIsNeverReplaced) {
+    Write(P("in/x.jpg"), "new");
+    fs::create_directories(P("out"));
+    for (char Op : {'C', 'M'}) {
+        SCOPED_TRACE(Op);
+        Write(P("out/x.jpg"), "old");
+        TDistributeJob Job = PlanDistribution(Op, P("out"), {P("in/x.jpg")});
+        ASSERT_EQ(TakenTargets(Job), 1u);
+        SettleTakenTargets(Job, true);
+        Write(P("out/theirs"), "theirs");
+        fs::rename(P("out/theirs"), P("out/x.jpg"));
+        const TDistributeOutcome Outcome = Run(Job);
+        EXPECT_EQ(Read(P("out/x.jpg")), "theirs");
+        EXPECT_EQ(Read(P("in/x.jpg")), "new");
+        ASSERT_EQ(Outcome.Failures.size(), 1u);
+        EXPECT_EQ(Outcome.Done, 0u);
     }
 }
 

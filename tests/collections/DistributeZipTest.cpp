@@ -68,7 +68,7 @@ TEST_F(DistributeZip, ExistingArchiveIsReplacedOnlyAfterYes) {
         Answers = {Answer};
         Zip(Path("pack.zip"));
         ASSERT_EQ(Boxes.size(), 1u);
-        EXPECT_NE(Boxes[0].find("exists already. Replace it?"), std::string::npos);
+        EXPECT_EQ(Boxes[0], Path("pack.zip") + " already exists.\nDo you want to replace it?");
         EXPECT_EQ(ZipTest::ReadFile(Dir / "pack.zip") == "the user's own", Kept) << Answer;
         EXPECT_EQ(Status(), Expected);
     }

@@ -239,12 +239,42 @@ TEST(EMailSend, TheArchivesNameIsChosenThroughASaveDialogThatAsksBeforeReplacing
             EXPECT_EQ(T.W().Text5->Text(), T.W().MailZipName);
         }
     }
-    EXPECT_TRUE(T.Boxes.Contains("Do You want to Replace the File - " + (Out / "send.Zip").string() + "?"));
+    EXPECT_TRUE(T.Boxes.Contains((Out / "send.Zip").string() + " already exists.\nDo you want to replace it?"));
     T.Boxes.Answer = IDYES;
     T.Send("a@x", 2, false);
     ASSERT_EQ(T.Box->Sent.size(), 1u);
     EXPECT_EQ(T.Box->Sent[0].Names, (std::vector<std::string>{"send.Zip"}));
     EXPECT_EQ(UnzipMember(Out / "send.Zip", "sea.png"), ReadFile(T.Pics / "sea.png"));
+}
+
+// The archive is kept only in place of the file the user was asked about: one put there after the
+// question (and before the send, which packs on the window's worker) stays, the message goes all
+// the same and the user is told why the archive was not kept; asked again, the archive is kept, and
+// the next send replaces the archive the last one kept without asking again.
+TEST(EMailSend, TheArchiveIsKeptOnlyInPlaceOfTheFileAskedAbout) {
+    TSendFixture T;
+    const fs::path Out = T.Root / "out", Kept = Out / "send.zip";
+    fs::create_directories(Out);
+    WriteFile(Kept, "old archive");
+    T.Boxes.SaveAs = Kept.string();
+    T.Boxes.Answer = IDYES;
+    T.W().Text5DblClick(nullptr);
+    ASSERT_EQ(T.W().MailZipName, Kept.string());
+    WriteFile(Out / "theirs", "theirs");
+    fs::rename(Out / "theirs", Kept);
+    T.Send("a@x", 2, false);
+    ASSERT_EQ(T.Box->Sent.size(), 1u);
+    EXPECT_EQ(ReadFile(Kept), "theirs");
+    EXPECT_TRUE(T.Boxes.Contains(Kept.string() + " changed after you were asked about it"));
+    T.W().Text5DblClick(nullptr);
+    for (const char* Member : {"sea.png", "sun.gif"}) {
+        SCOPED_TRACE(Member);
+        T.Boxes.Texts.clear();
+        T.W().ListBox1->Clear();
+        T.Send("a@x", std::string(Member) == "sea.png" ? 2 : 3, false);
+        EXPECT_FALSE(T.Boxes.Contains("changed after you were asked about it"));
+        EXPECT_EQ(UnzipMember(Kept, Member), ReadFile(T.Pics / Member));
+    }
 }
 
 // A name typed into Zip File is the archive's name, ".zip" added when it has none; a whole path

@@ -13,12 +13,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "TempFolder.h"
 #include "WriteTargetWriters.h"
@@ -226,6 +229,36 @@ TEST_F(WriteTargetLinksTest, WhatAppearsJustBeforeTheRenameIsNotReplaced) {
             EXPECT_EQ(Slurp(Path("source")), "new");
         }
     }
+}
+
+// A link is judged and read through one descriptor: another user who can write the folder exchanges
+// the user's own link with one of theirs (RENAME_EXCHANGE) over and over while writes go through
+// the user's link; each is written through the user's link or refused as the other's, and the file
+// the other's link leads to never changes.
+TEST_F(WriteTargetLinksTest, ALinkExchangedWhileItIsFollowedIsFollowedOnlyAsJudged) {
+    if (!Link(Path("home/.bashrc"), "shared/theirs", OtherUser)) GTEST_SKIP() << "lchown needs root";
+    Put("own/shot.png", "old");
+    ASSERT_TRUE(Link(Path("own/shot.png"), "shared/mine", ::geteuid()));
+    const std::string Mine = Path("shared/mine"), Theirs = Path("shared/theirs");
+    if (::renameat2(AT_FDCWD, Mine.c_str(), AT_FDCWD, Theirs.c_str(), RENAME_EXCHANGE) != 0)
+        GTEST_SKIP() << "RENAME_EXCHANGE: " << std::strerror(errno);
+    std::atomic<bool> Stop{false};
+    std::thread Exchanger([&] {
+        while (!Stop.load(std::memory_order_relaxed))
+            ::renameat2(AT_FDCWD, Mine.c_str(), AT_FDCWD, Theirs.c_str(), RENAME_EXCHANGE);
+    });
+    // Each write written is flushed, a refusal is not: the writes are bounded by count, the
+    // attempts too (the exchanges may leave the user's link in place rarely).
+    int Written = 0;
+    for (int Attempt = 0; Attempt < 2000 && Written < 40 && Slurp(Path("home/.bashrc")) == "mine"; ++Attempt) try {
+            AtomicWriteFile(Mine, "new");
+            ++Written;
+        } catch (const EInOutError& E) {
+            EXPECT_EQ(E.Message(), Mine + " is a link of another user's, not followed");
+        }
+    Stop = true;
+    Exchanger.join();
+    ExpectUsersFilesKept();
 }
 
 }  // namespace

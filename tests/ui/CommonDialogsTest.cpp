@@ -1,4 +1,6 @@
 #include "platform/win/Input.h"
+#include "rtl/Exceptions.h"
+#include "rtl/FileUtils.h"
 #include "rtl/StringList.h"
 #include "ui/CommonDialogs.h"
 #include "ui/Form.h"
@@ -15,6 +17,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +122,53 @@ TEST(CommonDialogs, TheReplaceQuestionNamesTheFileALinkLeadsTo) {
         EXPECT_EQ(StayedOpen, !Yes);
         if (Yes) EXPECT_EQ(Dialog.FileName(), Link);
     }
+}
+
+// What the system's save dialog asked about goes with the name chosen to the write that follows:
+// a file put in the place of the one the user agreed to replace (at the end of a link too), after
+// Yes and before the write, is refused and stays; with nothing swapped in the file is written.
+TEST(CommonDialogs, TheFileAskedAboutIsTheOnlyOneTheWriteAfterTheDialogReplaces) {
+    for (const bool Link : {false, true})
+        for (const bool Swapped : {true, false}) {
+            SCOPED_TRACE(std::string(Link ? "a link" : "a file") + (Swapped ? ", swapped" : ""));
+            QTemporaryDir Dir;
+            const std::string Mine = Dir.filePath("mine.pdf").toStdString(), Theirs = Dir.filePath("theirs").toStdString();
+            const std::string Named = Link ? Dir.filePath("link.pdf").toStdString() : Mine;
+            std::ofstream(Mine) << "mine";
+            if (Link) ASSERT_EQ(::symlink(Mine.c_str(), Named.c_str()), 0);
+            TSaveDialog Dialog(nullptr);
+            Dialog.SetOptions(ofOverwritePrompt);
+            Dialog.SetFileName(Named);
+            int Questions = 0;
+            QTimer::singleShot(0, [&] {
+                auto* Files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!Files) return;
+                QTimer::singleShot(0, [&] {
+                    if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                        ++Questions;
+                        Box->button(QMessageBox::Yes)->click();
+                    }
+                });
+                static_cast<QDialog*>(Files)->accept();
+            });
+            ASSERT_TRUE(Dialog.Execute());
+            EXPECT_EQ(Questions, 1);
+            ASSERT_EQ(Dialog.FileName(), Named);
+            if (Swapped) {
+                std::ofstream(Theirs) << "theirs";
+                ASSERT_EQ(::rename(Theirs.c_str(), Mine.c_str()), 0);
+            }
+            const TAskedTarget Agreed(Dialog.AskedFile());
+            try {
+                AtomicWriteFile(Dialog.FileName(), "new");
+                EXPECT_FALSE(Swapped) << "written";
+            } catch (const EInOutError& E) {
+                EXPECT_TRUE(Swapped) << E.Message();
+                EXPECT_EQ(E.Message(), Named + " changed after you were asked about it; nothing was written there");
+            }
+            std::ifstream In(Mine);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(In), {}), Swapped ? "theirs" : "new");
+        }
 }
 
 TEST(CommonDialogs, OpenDialogMultiSelectAndCancel) {

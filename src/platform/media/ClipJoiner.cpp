@@ -39,7 +39,8 @@ void TClipJoiner::Fail(uint64_t Generation, const std::string& Reason) {
     });
 }
 
-void TClipJoiner::Start(const std::vector<std::string>& Clips, const std::string& Target) {
+void TClipJoiner::Start(const std::vector<std::string>& Clips, const std::string& Target,
+                        const std::optional<TWriteIdentity>& Asked) {
     Stop();
     const uint64_t Generation = FGeneration.load();
     FRunning = true;
@@ -56,7 +57,7 @@ void TClipJoiner::Start(const std::vector<std::string>& Clips, const std::string
     try {
         TClipSources Sources(std::move(Parts));
         FWorker = std::thread(
-            [this, Sources = std::move(Sources), Target, Generation] { Join(Sources, Target, Generation); });
+            [this, Sources = std::move(Sources), Target, Asked, Generation] { Join(Sources, Target, Asked, Generation); });
     } catch (const EClipWrite& Refused) {
         Fail(Generation, Refused.Reason);
     }
@@ -71,7 +72,8 @@ void TClipJoiner::Stop() {
     FRunning = false;
 }
 
-void TClipJoiner::Join(const TClipSources& Sources, const std::string& Target, uint64_t Generation) {
+void TClipJoiner::Join(const TClipSources& Sources, const std::string& Target, const std::optional<TWriteIdentity>& Asked,
+                       uint64_t Generation) {
     const auto Progress = PercentProgress(
         [this, Generation](int32_t Percent) {
             Post(Generation, [this, Percent] {
@@ -81,6 +83,9 @@ void TClipJoiner::Join(const TClipSources& Sources, const std::string& Target, u
         },
         FStopping);
     try {
+        // On this thread, what the user was asked about on the window's.
+        std::optional<TAskedTarget> Agreed;
+        if (Asked) Agreed.emplace(Target, *Asked);
         WriteClipParts(Sources, Target, Progress);
     } catch (const EClipWrite& Abort) {
         if (!Abort.Reason.empty()) Fail(Generation, Abort.Reason);

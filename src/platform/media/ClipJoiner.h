@@ -9,10 +9,13 @@
 // temporary file, and an older file of the name as it was.
 #pragma once
 
+#include "rtl/FileKind.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,8 +40,10 @@ public:
     // one of the clips, or of a format we do not write, fails; so does, at once and before any
     // join starts, a clip that is not a file (a named pipe, a device, a folder: by name and kind,
     // in the one reading rule's words) or cannot be read. Each clip is read through the file
-    // opened then, never by its name again.
-    void Start(const std::vector<std::string>& Clips, const std::string& Target);
+    // opened then, never by its name again. Asked, when given, is what Target led to when the user
+    // was asked about it (TAskedTarget, rtl/FileUtils.h): the join, on its thread, replaces only that.
+    void Start(const std::vector<std::string>& Clips, const std::string& Target,
+               const std::optional<TWriteIdentity>& Asked = std::nullopt);
     // Stops a join under way and waits for its thread; no event follows. Does nothing when
     // none runs.
     void Stop();
@@ -50,7 +55,8 @@ public:
     std::function<void(const std::string& Reason)> OnFailed;
 
 private:
-    void Join(const TClipSources& Sources, const std::string& Target, uint64_t Generation);
+    void Join(const TClipSources& Sources, const std::string& Target, const std::optional<TWriteIdentity>& Asked,
+              uint64_t Generation);
     // Runs Call on the GUI thread unless the join of Generation was stopped meanwhile.
     void Post(uint64_t Generation, std::function<void()> Call);
     void Fail(uint64_t Generation, const std::string& Reason);

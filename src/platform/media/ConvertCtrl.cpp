@@ -37,8 +37,9 @@ void TltmmConvertCtrl::start() {
         return;
     }
     FStopping = false;
-    FWorker = std::thread([this, Source = FSourceFile, Target = FTargetFile, Start = FSelectionStart,
-                           End = FSelectionEnd, Generation] { Convert(Source, Target, Start, End, Generation); });
+    FWorker = std::thread([this, Source = FSourceFile, Target = FTargetFile, Asked = FTargetAsked,
+                           Start = FSelectionStart, End = FSelectionEnd,
+                           Generation] { Convert(Source, Target, Asked, Start, End, Generation); });
 }
 
 void TltmmConvertCtrl::stop() {
@@ -48,7 +49,8 @@ void TltmmConvertCtrl::stop() {
     if (FWorker.joinable()) FWorker.join();
 }
 
-void TltmmConvertCtrl::Convert(const std::string& Source, const std::string& Target, double Start, double End,
+void TltmmConvertCtrl::Convert(const std::string& Source, const std::string& Target,
+                               const std::optional<TWriteIdentity>& Asked, double Start, double End,
                                uint64_t Generation) {
     const auto Progress = PercentProgress(
         [this, Generation](int32_t Percent) {
@@ -59,6 +61,9 @@ void TltmmConvertCtrl::Convert(const std::string& Source, const std::string& Tar
         FStopping);
     int32_t Code = 0;
     try {
+        // On this thread, what the user was asked about on the window's.
+        std::optional<TAskedTarget> Agreed;
+        if (Asked) Agreed.emplace(Target, *Asked);
         // The source is always taken as a local file by its full name, opened by the reading rule.
         WriteClipParts(TClipSources({{ExpandFileName(Source), Start, End}}), Target, Progress);
     } catch (const EClipWrite& Abort) {

@@ -12,12 +12,14 @@
 // once complete: a failed or stopped conversion leaves the target as it was.
 #pragma once
 
+#include "rtl/FileKind.h"
 #include "rtl/Object.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -35,6 +37,10 @@ public:
     void Setsourcefile(const std::string& Value) { FSourceFile = Value; }
     const std::string& TargetFile() const { return FTargetFile; }
     void SetTargetFile(const std::string& Value) { FTargetFile = Value; }
+    // What TargetFile led to when the user was asked about it (TAskedTarget, rtl/FileUtils.h): the
+    // conversion, on its thread, replaces only that. None: the user was not asked.
+    const std::optional<TWriteIdentity>& TargetAsked() const { return FTargetAsked; }
+    void SetTargetAsked(const std::optional<TWriteIdentity>& Value) { FTargetAsked = Value; }
     double SelectionStart() const { return FSelectionStart; }
     void SetSelectionStart(double Value) { FSelectionStart = Value; }
     double SelectionEnd() const { return FSelectionEnd; }
@@ -56,12 +62,14 @@ public:
     static constexpr int32_t ErrorNotConverted = 13;
 
 private:
-    void Convert(const std::string& Source, const std::string& Target, double Start, double End, uint64_t Generation);
+    void Convert(const std::string& Source, const std::string& Target, const std::optional<TWriteIdentity>& Asked,
+                 double Start, double End, uint64_t Generation);
     // Runs Call on the GUI thread unless the conversion of Generation was stopped meanwhile.
     void Post(uint64_t Generation, std::function<void()> Call);
 
     std::string FSourceFile;
     std::string FTargetFile;
+    std::optional<TWriteIdentity> FTargetAsked;
     double FSelectionStart = 0;
     double FSelectionEnd = 0;
     std::unique_ptr<QObject> FEventReceiver;

@@ -159,7 +159,9 @@ TPageMode ModeOf(const SAVEFILEOPTION* O, int32_t& Page) {
 }
 
 // Writes Data over the hard-linked file Target in place, so that its other names show the new
-// picture too. Room for it is claimed first: a full disk leaves the old picture as it was.
+// picture too. Room for it is claimed first: a full disk leaves the old picture as it was. Only
+// where no other user can write the file's folder: elsewhere another user may have put there a
+// hard link of one of the user's files (~/.bashrc), which a save in place would write over.
 int32_t WriteInPlace(const TWriteTarget& Target, const std::string& Data) {
     // Without waiting: a named pipe put in the file's place meanwhile is refused, not held open.
     const int Fd = ::openat(Target.Folder(), Target.Name().c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -217,7 +219,9 @@ private:
 };
 
 // Writes the encoded pages as the file FileName: through a private temporary file renamed over it
-// (see AtomicWriteFile: links followed, owner and mode kept), or in place for a hard-linked file.
+// (see AtomicWriteFile: links followed, owner and mode kept), or in place for a hard-linked file in
+// a folder no other user can write (WriteInPlace); elsewhere a hard-linked file's name is replaced
+// like any other, and its other names keep the old picture.
 // A codec that streams writes straight into the temporary file; otherwise, and for a file written
 // in place, the whole file is encoded in memory first.
 int32_t WriteFileData(const std::string& FileName, TEncoding& Encoding) {
@@ -228,19 +232,19 @@ int32_t WriteFileData(const std::string& FileName, TEncoding& Encoding) {
     try {
         const TWriteTarget Target(FileName);
         if (Target.Exists()) {
-            if (::faccessat(Target.Folder(), Target.Name().c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
-                return PIX_ERROR_FILE_READONLY;
-            if (Target.End().Stat().st_nlink > 1) {
+            if (Target.End().WriteAccess() != 0) return PIX_ERROR_FILE_READONLY;
+            if (Target.End().Stat().st_nlink > 1 && Target.End().FolderPrivate()) {
                 if (Encoding.Streams() && (Code = Encoding.Encode(Data)) != PIX_SUCCESS) return Code;
                 return WriteInPlace(Target, Data);
             }
         }
-        if (Encoding.Streams())
-            AtomicWriteFile(FileName, [&](TStream& Out) {
-                if ((Code = Encoding.EncodeTo(Out)) != PIX_SUCCESS) throw Exception("the picture was not encoded");
-            });
-        else
-            AtomicWriteFile(FileName, Data);
+        // Written where the look above led, not looked up anew.
+        AtomicWriteFile(Target, [&](TStream& Out) {
+            if (!Encoding.Streams())
+                Out.WriteBuffer(Data.data(), static_cast<int64_t>(Data.size()));
+            else if ((Code = Encoding.EncodeTo(Out)) != PIX_SUCCESS)
+                throw Exception("the picture was not encoded");
+        });
     } catch (const EInOutError&) {
         return PIX_ERROR_FILE_CREATE;
     } catch (const Exception&) {

@@ -68,6 +68,34 @@ TEST(PixSaveFile, HardLinkedPictureIsWrittenInPlace) {
     EXPECT_EQ(fs::file_size(A), PixReadFile(B).size());
 }
 
+// A hard link of one of the user's files, which another user may have put where others write too
+// (/tmp's kind, sticky, or a shared folder), saved over as a picture: its name is replaced and the
+// user's file keeps what it held. In a folder of the user's alone, the save is in place as above.
+TEST(PixSaveFile, AHardLinkWhereOthersWriteIsReplacedNotWrittenInPlace) {
+    const struct {
+        const char* Name;
+        fs::perms Mode;
+        bool InPlace;
+    } Folders[] = {
+        {"sticky", fs::perms::all | fs::perms::sticky_bit, false},
+        {"shared", fs::perms::all, false},
+        {"own", fs::perms::owner_all, true},
+    };
+    for (const auto& Folder : Folders) {
+        SCOPED_TRACE(Folder.Name);
+        TPixTempDir Dir;
+        const std::string Mine = Dir.Path("bashrc"), Planted = Dir.Path(std::string(Folder.Name) + "/shot.png");
+        PixWriteFile(Mine, "mine");
+        fs::create_directory(Dir.Path(Folder.Name));
+        fs::permissions(Dir.Path(Folder.Name), Folder.Mode);
+        ASSERT_EQ(::link(Mine.c_str(), Planted.c_str()), 0);
+        ASSERT_EQ(SavePng(Planted, 4), PIX_SUCCESS);
+        EXPECT_EQ(WidthOf(Planted), 4);
+        EXPECT_EQ(PixReadFile(Mine) == "mine", !Folder.InPlace);
+        EXPECT_EQ(StatOf(Mine).st_ino == StatOf(Planted).st_ino, Folder.InPlace);
+    }
+}
+
 // A save leaves no temporary of its own; a file merely shaped like a killed save's temporary is
 // the user's and stays (a killed save's own goes through its record, rtl/FileUtils.h).
 TEST(PixSaveFile, LongNamesSaveAndLeaveNothingButTheUsersFiles) {

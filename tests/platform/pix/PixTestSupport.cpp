@@ -74,6 +74,8 @@ TPixTempDir::TPixTempDir() {
     std::random_device R;
     FDir = std::filesystem::temp_directory_path() / ("pixtest-" + std::to_string(R()) + std::to_string(R()));
     std::filesystem::create_directories(FDir);
+    // The user's alone whatever the umask: a hard-linked picture there is saved in place.
+    std::filesystem::permissions(FDir, std::filesystem::perms::owner_all);
 }
 
 TPixTempDir::~TPixTempDir() {
