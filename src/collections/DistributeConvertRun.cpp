@@ -6,9 +6,9 @@
 #include "rtl/Exceptions.h"
 #include "rtl/FileKind.h"
 #include "rtl/FileUtils.h"
+#include "rtl/SystemErrors.h"
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -42,7 +42,7 @@ void ConvertPicture(const TConvertJob& Job, const TConvertTarget& Target, TConve
     struct stat Source {
     }, Existing{};
     if (::stat(Job.Source.c_str(), &Source) != 0) {
-        Outcome.Failed.push_back(Line(Job.Source, std::strerror(errno)));
+        Outcome.Failed.push_back(Line(Job.Source, SystemErrorWords(errno)));
         return;
     }
     // What is no file at the target (a named pipe, a folder, a link that leads nowhere) is told as
@@ -87,7 +87,7 @@ void ConvertPicture(const TConvertJob& Job, const TConvertTarget& Target, TConve
             else if (Error == EEXIST)
                 Outcome.Skipped.push_back(Line(Job.Target, "appeared meanwhile and was kept"));
             else
-                Outcome.Failed.push_back(Line(Job.Target, std::strerror(Error)));
+                Outcome.Failed.push_back(Line(Job.Target, SystemErrorWords(Error)));
             return;
         }
     } catch (const Exception& E) {

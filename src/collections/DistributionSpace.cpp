@@ -1,12 +1,12 @@
 #include "collections/DistributionSpace.h"
 
 #include "rtl/Exceptions.h"
+#include "rtl/SystemErrors.h"
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace DistributionSpaceImpl {
 
@@ -39,7 +39,7 @@ int64_t BytesToWrite(char Operation, const std::vector<std::string>& Paths, cons
         struct stat St;
         if (::stat(Path.c_str(), &St) != 0) {
             const int Code = errno;
-            throw EInOutError(Path + ": " + std::strerror(Code), Code);
+            throw EInOutError(Path + ": " + SystemErrorWords(Code), Code);
         }
         if (TargetKnown && St.st_dev == Target.st_dev) continue;
         Total += St.st_size;

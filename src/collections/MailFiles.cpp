@@ -5,10 +5,10 @@
 #include "rtl/FileUtils.h"
 #include "rtl/ProgramFolders.h"
 #include "rtl/SysUtils.h"
+#include "rtl/SystemErrors.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,7 +86,7 @@ bool AppendMailListFile(const std::string& FileName, const std::vector<std::stri
     using MailFilesImpl::EndsWithLineEnd;
     const int Fd = ::open(FileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
     if (Fd < 0) {
-        Error = std::strerror(errno);
+        Error = SystemErrorWords(errno);
         return false;
     }
     struct stat St {};
@@ -99,12 +99,12 @@ bool AppendMailListFile(const std::string& FileName, const std::vector<std::stri
         if (N < 0 && errno == EINTR) continue;
         if (N <= 0) {
             Ok = false;
-            Error = N < 0 ? std::strerror(errno) : "nothing could be written";
+            Error = N < 0 ? SystemErrorWords(errno) : "nothing could be written";
         } else Rest.remove_prefix(static_cast<size_t>(N));
     }
     if (Ok && ::fsync(Fd) != 0) {
         Ok = false;
-        Error = std::strerror(errno);
+        Error = SystemErrorWords(errno);
     }
     ::close(Fd);
     return Ok;

@@ -6,6 +6,7 @@
 #include "rtl/ProgramFolders.h"
 #include "rtl/Streams.h"
 #include "rtl/SysUtils.h"
+#include "rtl/SystemErrors.h"
 
 #include <algorithm>
 #include <atomic>
@@ -44,7 +45,7 @@ bool StatPath(const std::string& Path, struct stat& St) {
 }
 
 void RaiseInOut(const std::string& FileName, int Code) {
-    throw EInOutError(Format(SFCreateError, {FileName, std::strerror(Code)}), Code);
+    throw EInOutError(Format(SFCreateError, {FileName, SystemErrorSentence(Code)}), Code);
 }
 
 // Temporary files are named ".<name>.lumivex-<pid>-<random>.tmp": the random part makes the
@@ -412,7 +413,7 @@ namespace FileUtilsImpl {
 [[noreturn]] void RaiseNotDone(const char* Done, const std::string& Source, const std::string& Dest, int Code,
                                const char* Why = nullptr) {
     throw EInOutError(
-        Format("\"%s\" was not %s to \"%s\". %s", {Source, Done, Dest, Why ? Why : std::strerror(Code)}), Code);
+        Format("\"%s\" was not %s to \"%s\". %s", {Source, Done, Dest, Why ? Why : SystemErrorSentence(Code)}), Code);
 }
 
 // Copies Source into Dest through a temporary file, keeping its permission bits and times

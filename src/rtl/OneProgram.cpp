@@ -1,5 +1,7 @@
 #include "rtl/OneProgram.h"
 
+#include "rtl/SystemErrors.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -37,7 +39,7 @@ TLockCall& LockCall() {
 // Why Path is no private folder of the user's own ("" when it is).
 std::string FolderProblem(const std::string& Path) {
     struct stat St {};
-    if (::lstat(Path.c_str(), &St) != 0) return Path + ": " + std::strerror(errno);
+    if (::lstat(Path.c_str(), &St) != 0) return Path + ": " + SystemErrorWords(errno);
     if (S_ISLNK(St.st_mode)) return Path + " is a symbolic link";
     if (!S_ISDIR(St.st_mode)) return Path + " is not a folder";
     if (St.st_uid != ::geteuid()) return Path + " belongs to another user";
@@ -61,7 +63,7 @@ std::vector<std::string> RuntimeFolders(std::string& Problems) {
                       std::to_string(::geteuid()));
     std::erase_if(Folders, [&](const std::string& Folder) {
         if (::mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST) {
-            const std::string Why = std::strerror(errno);
+            const std::string Why = SystemErrorWords(errno);
             Note(Problems, Folder + ": " + Why);
             return true;
         }
@@ -277,7 +279,7 @@ TStartClaim ListenUnderLock(int Lock, TPlaces& Places) {
             Claim.Listener = std::make_unique<TStartListener>(Lock, Listening, Path);
             break;
         }
-        const std::string Why = std::strerror(errno);
+        const std::string Why = SystemErrorWords(errno);
         Note(Places.Problems, Path + ": " + Why);
     }
     // Without a socket the lock is still held: a later start never runs beside this one.
@@ -287,7 +289,7 @@ TStartClaim ListenUnderLock(int Lock, TPlaces& Places) {
     }
     const std::string Record = Claim.Listener->SocketPath() + "\n";
     if (::ftruncate(Lock, 0) != 0 || ::pwrite(Lock, Record.data(), Record.size(), 0) != static_cast<ssize_t>(Record.size()))
-        Claim.Error = "the lock file cannot be written: " + std::string(std::strerror(errno));
+        Claim.Error = "the lock file cannot be written: " + SystemErrorWords(errno);
     return Claim;
 }
 
@@ -572,7 +574,7 @@ TStartClaim ClaimUserFolder(const std::string& UserFolder, const TStartRequest& 
     const auto ClaimWith = [&](const std::string& LockPath) -> std::optional<TStartClaim> {
         const int Lock = ::open(LockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (Lock < 0) {
-            const std::string Why = std::strerror(errno);
+            const std::string Why = SystemErrorWords(errno);
             Note(Places.Problems, LockPath + ": " + Why);
             return {};
         }
@@ -582,7 +584,7 @@ TStartClaim ClaimUserFolder(const std::string& UserFolder, const TStartRequest& 
         case NoLock: break;
         }
         // Not a lock held: this file system cannot lock, so the next place is tried.
-        const std::string Why = std::strerror(errno);
+        const std::string Why = SystemErrorWords(errno);
         Note(Places.Problems, LockPath + " cannot be locked: " + Why);
         ::close(Lock);
         return {};

@@ -95,7 +95,7 @@ TEST_F(TFileCommands, CopyAndRenameOutcomes) {
         {"copy", 'C', "b.txt", nullptr, IDNO, "source", "source", nullptr},
         {"copy over, No", 'C', "b.txt", "old", IDNO, "source", "old", nullptr},
         {"copy over, Yes", 'C', "b.txt", "old", IDYES, "source", "source", nullptr},
-        {"copy into a missing folder", 'C', "none/b.txt", nullptr, IDNO, "source", "-", "No such file or directory"},
+        {"copy into a missing folder", 'C', "none/b.txt", nullptr, IDNO, "source", "-", "It does not exist"},
         {"copy onto itself", 'C', "a.txt", nullptr, IDYES, "source", "source", nullptr},
         {"rename", 'R', "b.txt", nullptr, IDNO, "-", "source", nullptr},
         {"rename over, No", 'R', "b.txt", "old", IDNO, "source", "old", nullptr},

@@ -317,7 +317,7 @@ TEST_F(DistributeConvert, FailuresAreListedAndTheRestConverted) {
     EXPECT_EQ(Status(), "Converted 1 of 3 Files: 0 Kept, 2 Failed");
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].find("notes.txt: "), std::string::npos);
-    EXPECT_NE(Boxes[0].find("gone.png: No such file"), std::string::npos);
+    EXPECT_NE(Boxes[0].find("gone.png: it does not exist"), std::string::npos);
 }
 
 TEST_F(DistributeConvert, NoChoiceSaysWhatToChoose) {

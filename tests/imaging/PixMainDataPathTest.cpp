@@ -129,9 +129,9 @@ TEST(PixMainDataPath, FailedDownloadsEndEmptyWithTheirCode) {
     }();
     const TCase Cases[] = {
         {"not found", 404, "<html>gone</html>", true, TNetDownload::DefaultLimit, PIX_ERROR_FILENOTFOUND,
-         "The server answered 404."},
+         "The server has nothing at that address."},
         {"server error", 500, "<html>oops</html>", true, TNetDownload::DefaultLimit, PIX_ERROR_FILE_READ,
-         "The server answered 500."},
+         "The server could not answer the request."},
         {"announced too large", 200, Picture, true, 1000, PIX_ERROR_MEMORY, "The data is larger than allowed."},
         {"sent too large", 200, Picture, false, 1000, PIX_ERROR_MEMORY, "The data is larger than allowed."},
         {"not a picture", 200, std::string(3000, 'x'), true, TNetDownload::DefaultLimit, PIX_ERROR_FILE_FORMAT,
