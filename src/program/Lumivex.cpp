@@ -27,6 +27,7 @@
 #include "collections/SLSRun.h"
 #include "platform/win/Window.h"
 #include "program/Composition.h"
+#include "program/ProgramEnd.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
 
@@ -92,7 +93,9 @@ void StartProgram(const std::vector<std::string>& Arguments) {
 
 void RunProgram() {
     Application->Run();
-    // Work given up on (a drawing's decode may still be rendering) ends before the program does.
+    EndProcessNow();
+    // The program holds the clipboard: work given up on (a drawing's decode may still be
+    // rendering) ends before the program does.
     EndAbandonedWork();
     Screen->SetCursor(crDefault);
 }
