@@ -7,6 +7,7 @@
 #include "program/ProgramEnd.h"
 #include "program/StartHeap.h"
 #include "program/StartWarmUp.h"
+#include "rtl/SessionBus.h"
 
 #include <QApplication>
 
@@ -47,6 +48,8 @@ constexpr std::size_t StartHeapBytes = 8u << 20;
 int main(int argc, char* argv[]) {
     ReserveStartHeap(StartHeapBytes);
     KeepStandardStreamsTaken();
+    // Before any thread reads the environment.
+    KeepSessionBusUnlaunched();
     if (!DisplayAvailable()) {
         std::fprintf(stderr,
                      "Lumivex needs a graphical display, and none is available (DISPLAY is not set).\n"
