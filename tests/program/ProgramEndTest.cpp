@@ -4,6 +4,7 @@
 #include "LaterStartSupport.h"
 #include "ProgramStartSupport.h"
 #include "../support/StartPrinters.h"
+#include "app/WorkProgress.h"
 #include "collections/EMailFolders.h"
 #include "program/ProgramEnd.h"
 #include "rtl/FileUtils.h"
@@ -123,6 +124,59 @@ TEST(ProgramEndChild, DISABLED_WaitsForEverOnAPipe) {
     for (;;) {
         [[maybe_unused]] const ssize_t Got = ::read(Never[0], &Byte, 1);
     }
+}
+
+// The window closes while a worker given up on is still in its step (a drawing's decode that
+// MagickCore renders for long, a picture's change): the worker has been told to stop, and the
+// end does not wait for its step: the process ends at once, cleanly, its record of temporaries
+// gone and the user's files written, not at the forced end after ProgramEndSeconds.
+TEST_F(ProgramEnd, TheEndDoesNotWaitForWorkGivenUp) {
+    std::filesystem::remove(Path("Window.Ini"));
+    int Ready[2];
+    TChild Program(StartHalf("ClosesWithAWorkGivenUp", Ready, Home.path().toStdString()));
+    char Byte = 0;
+    ASSERT_EQ(::read(Ready[0], &Byte, 1), 1) << "the worker was not told to stop";
+    ::close(Ready[0]);
+    const ChildProcess::TEnd End = Program.Wait(ProgramEndSeconds + HandOverSeconds);
+    EXPECT_TRUE(End.Succeeded()) << "the program " << End.Words();
+    const std::string Record = std::to_string(Program.Pid()) + "-";
+    std::vector<std::string> Left;
+    for (const auto& Entry : std::filesystem::directory_iterator(Path("Temporaries")))
+        if (Entry.path().filename().string().starts_with(Record)) Left.push_back(Entry.path().filename());
+    EXPECT_EQ(Left, std::vector<std::string>{}) << "the end waited for the worker's step";
+    EXPECT_TRUE(std::filesystem::exists(Path("Window.Ini"))) << "the main window's close did not run";
+}
+
+// The half above: the program started, a work whose step never ends given up on in its progress
+// window (Cancel), then the main window closed and the program run to its end.
+TEST(ProgramEndChild, DISABLED_ClosesWithAWorkGivenUp) {
+    const THalf Half;
+    const TResourceHome Resources;
+    ASSERT_EQ(ClaimThisStart({}), TStartClaim::First);
+    StartProgram({});
+    Lumivex1->Show();
+    EndProgramWhenTerminated();
+    // A file written as the program writes the user's files: the run keeps a record of its
+    // temporaries, which only a clean end removes.
+    AtomicWriteFile(JoinPath(UserFolder(), "Written.txt"), "written");
+    QTimer::singleShot(0, [] {
+        for (int I = 0; I < Screen->FormCount(); ++I)
+            if (Screen->Forms(I)->Name() == "EndTestWork")
+                static_cast<TButton*>(Screen->Forms(I)->FindComponent("CancelBtn"))->Click();
+    });
+    int Never[2];
+    ASSERT_EQ(::pipe(Never), 0);
+    const bool Ended = RunWithProgress({"EndTestWork", "Working", "Working on it", 0}, [&Half, Never](const std::atomic<bool>& Stop) {
+        Stop.wait(false);
+        Half.Ready();
+        // Its step goes on however long the end would wait.
+        char Byte = 0;
+        [[maybe_unused]] const ssize_t Got = ::read(Never[0], &Byte, 1);
+    });
+    ASSERT_FALSE(Ended);
+    Lumivex1->Close();
+    RunProgram();
+    ADD_FAILURE() << "the program's end returned";
 }
 
 // The session ends (each of its signals) while a message box is up over the mail window's
