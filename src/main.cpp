@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -65,22 +66,25 @@ int main(int argc, char* argv[]) {
     if (Claim == TStartClaim::HandedOver) return 0;
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "xcb", 1);
 
-    TStartWarmUp WarmUp;
+    std::optional<TStartWarmUp> WarmUp(std::in_place);
     QApplication App(argc, argv);
     if (!RunsTheProgram(Claim)) {
         QApplication::setApplicationName("Lumivex");
         TellWhyThisStartEnds(Claim);
         return 1;
     }
-    WarmUp.ApplicationMade();
+    WarmUp->ApplicationMade();
     QApplication::setApplicationName("Lumivex");
     // The desktop program draws with visual styles; the tests keep the classic look.
     SetThemeActive(true);
     ExitAfterFirstPaintWhenAsked();
-    WarmUp.WaitForFonts();
+    WarmUp->WaitForFonts();
     StartProgram(Arguments);
     EndProgramWhenTerminated();
     ListenForLaterStarts();
     RunProgram();
+    // The start's thread ended long ago: it is joined before the process ends at once.
+    WarmUp.reset();
+    EndProcessNow();
     return 0;
 }

@@ -27,7 +27,6 @@
 #include "collections/SLSRun.h"
 #include "platform/win/Window.h"
 #include "program/Composition.h"
-#include "program/ProgramEnd.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
 
@@ -93,9 +92,5 @@ void StartProgram(const std::vector<std::string>& Arguments) {
 
 void RunProgram() {
     Application->Run();
-    EndProcessNow();
-    // The program holds the clipboard: work given up on (a drawing's decode may still be
-    // rendering) ends before the program does.
-    EndAbandonedWork();
     Screen->SetCursor(crDefault);
 }

@@ -1,6 +1,7 @@
 #include "program/ProgramEnd.h"
 
 #include "app/LumivexM.h"
+#include "app/WorkProgress.h"
 #include "collections/EMailFolderRemoval.h"
 #include "collections/EMailFolders.h"
 #include "platform/mail/MailReader.h"
@@ -73,8 +74,9 @@ void EndProcessNow() {
     Application->DestroyComponents();
     // The clipboard's content, when it is the program's, goes to the desktop's clipboard keeper
     // as the application goes: the process then ends the long way.
-    if (QGuiApplication::clipboard()->ownsClipboard()) return;
-    EndCleanly();
+    if (!QGuiApplication::clipboard()->ownsClipboard()) EndCleanly();
+    // Work given up on (a drawing's decode may still be rendering) ends before the program does.
+    EndAbandonedWork();
 }
 
 void EndProgramWhenTerminated() {

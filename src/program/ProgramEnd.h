@@ -22,5 +22,6 @@ void EndProcessSoon();
 // Once the main loop has returned: frees the windows, then ends the process at once as a clean
 // exit does (the mail folders' removal given at most EndFromALoopWait, the record of temporaries
 // removed), without waiting for work given up on or for the libraries' shutdown. Returns only
-// when the program holds the clipboard, which the application hands on as it goes.
+// when the program holds the clipboard, which the application hands on as it goes, once the work
+// given up on has ended.
 void EndProcessNow();

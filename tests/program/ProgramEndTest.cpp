@@ -191,6 +191,7 @@ TEST(ProgramEndChild, DISABLED_ClosesWithAWorkGivenUp) {
     ASSERT_FALSE(Ended);
     Lumivex1->Close();
     RunProgram();
+    EndProcessNow();
     ADD_FAILURE() << "the program's end returned";
 }
 
@@ -281,6 +282,7 @@ TEST(ProgramEndChild, DISABLED_AsksForTheSessionBus) {
     EXPECT_FALSE(QDBusConnection::sessionBus().isConnected());
     Lumivex1->Close();
     RunProgram();
+    EndProcessNow();
     ADD_FAILURE() << "the program's end returned";
 }
 
