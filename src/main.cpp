@@ -7,6 +7,7 @@
 #include "program/ProgramEnd.h"
 #include "program/StartHeap.h"
 #include "program/StartWarmUp.h"
+#include "rtl/SessionBus.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -47,6 +49,8 @@ constexpr std::size_t StartHeapBytes = 8u << 20;
 int main(int argc, char* argv[]) {
     ReserveStartHeap(StartHeapBytes);
     KeepStandardStreamsTaken();
+    // Before any thread reads the environment.
+    KeepSessionBusUnlaunched();
     if (!DisplayAvailable()) {
         std::fprintf(stderr,
                      "Lumivex needs a graphical display, and none is available (DISPLAY is not set).\n"
@@ -62,22 +66,25 @@ int main(int argc, char* argv[]) {
     if (Claim == TStartClaim::HandedOver) return 0;
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "xcb", 1);
 
-    TStartWarmUp WarmUp;
+    std::optional<TStartWarmUp> WarmUp(std::in_place);
     QApplication App(argc, argv);
     if (!RunsTheProgram(Claim)) {
         QApplication::setApplicationName("Lumivex");
         TellWhyThisStartEnds(Claim);
         return 1;
     }
-    WarmUp.ApplicationMade();
+    WarmUp->ApplicationMade();
     QApplication::setApplicationName("Lumivex");
     // The desktop program draws with visual styles; the tests keep the classic look.
     SetThemeActive(true);
     ExitAfterFirstPaintWhenAsked();
-    WarmUp.WaitForFonts();
+    WarmUp->WaitForFonts();
     StartProgram(Arguments);
     EndProgramWhenTerminated();
     ListenForLaterStarts();
     RunProgram();
+    // The start's thread ended long ago: it is joined before the process ends at once.
+    WarmUp.reset();
+    EndProcessNow();
     return 0;
 }

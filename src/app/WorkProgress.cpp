@@ -36,7 +36,11 @@ public:
     }
     const char* ClassName() const override { return "TWorkRun"; }
 
-    void Stop() { FStop = true; }
+    // A work waiting on Stop (std::atomic::wait) wakes at once.
+    void Stop() {
+        FStop = true;
+        FStop.notify_all();
+    }
     // After the end: what escaped the work, if anything.
     std::exception_ptr Error() const { return FError; }
 

@@ -92,7 +92,5 @@ void StartProgram(const std::vector<std::string>& Arguments) {
 
 void RunProgram() {
     Application->Run();
-    // Work given up on (a drawing's decode may still be rendering) ends before the program does.
-    EndAbandonedWork();
     Screen->SetCursor(crDefault);
 }

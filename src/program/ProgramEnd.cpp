@@ -1,13 +1,17 @@
 #include "program/ProgramEnd.h"
 
 #include "app/LumivexM.h"
+#include "app/WorkProgress.h"
 #include "collections/EMailFolderRemoval.h"
 #include "collections/EMailFolders.h"
+#include "platform/mail/MailReader.h"
 #include "program/LaterStarts.h"
 #include "rtl/FileUtils.h"
 #include "ui/Application.h"
 #include "ui/OutsideModal.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 
 #include <fcntl.h>
@@ -27,9 +31,12 @@ void OnSessionEndSignal(int) {
     [[maybe_unused]] const ssize_t Written = ::write(SessionEndWriter, &Byte, 1);
 }
 
-// The end while a modal window or a menu holds a loop of its own, which would not give the main
-// loop back: what a clean exit does is done here, then the process ends.
-[[noreturn]] void EndFromInsideALoop() {
+// What a clean exit does, then the process ends without the libraries' own shutdown and the
+// freeing of what lives as long as the process: nothing of the user's is written there, and at
+// the end of a large run that alone took longer than the whole end may.
+[[noreturn]] void EndCleanly() {
+    // The reader kept started ahead for the next client goes with the program, not after it.
+    MailReader::EndSpare();
     MailFolderRemoval().Await(EndFromALoopWait);
     EndTemporaryRecord();
     std::fflush(nullptr);
@@ -43,7 +50,8 @@ void EndSession() {
         Lumivex1->OnClose(Lumivex1, Action);
     }
     Application->Terminate();
-    if (SomethingModalIsUp()) EndFromInsideALoop();
+    // A modal window's or a menu's loop would not give the main loop back.
+    if (SomethingModalIsUp()) EndCleanly();
 }
 
 }  // namespace
@@ -59,6 +67,16 @@ void EndProcessSoon() {
     Action.sa_handler = [](int) { ::_exit(0); };
     ::sigaction(SIGALRM, &Action, nullptr);
     ::alarm(ProgramEndSeconds);
+}
+
+void EndProcessNow() {
+    // Freeing the windows tells their workers to stop and ends the processes they started.
+    Application->DestroyComponents();
+    // The clipboard's content, when it is the program's, goes to the desktop's clipboard keeper
+    // as the application goes: the process then ends the long way.
+    if (!QGuiApplication::clipboard()->ownsClipboard()) EndCleanly();
+    // Work given up on (a drawing's decode may still be rendering) ends before the program does.
+    EndAbandonedWork();
 }
 
 void EndProgramWhenTerminated() {

@@ -19,3 +19,9 @@ void EndProgramWhenTerminated();
 // Lets go of the claim, hands this run's mail folders to their removal and has the process end
 // (status 0) within ProgramEndSeconds at most.
 void EndProcessSoon();
+// Once the main loop has returned: frees the windows, then ends the process at once as a clean
+// exit does (the mail folders' removal given at most EndFromALoopWait, the record of temporaries
+// removed), without waiting for work given up on or for the libraries' shutdown. Returns only
+// when the program holds the clipboard, which the application hands on as it goes, once the work
+// given up on has ended.
+void EndProcessNow();

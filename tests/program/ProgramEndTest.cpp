@@ -4,19 +4,28 @@
 #include "LaterStartSupport.h"
 #include "ProgramStartSupport.h"
 #include "../support/StartPrinters.h"
+#include "app/WorkProgress.h"
 #include "collections/EMailFolders.h"
 #include "program/ProgramEnd.h"
 #include "rtl/FileUtils.h"
 #include "rtl/ProgramFolders.h"
+#include "rtl/SessionBus.h"
 
+#include <QDBusConnection>
 #include <QTimer>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -27,16 +36,23 @@ std::string ReadFile(const std::string& Path) {
 
 // This test program started afresh on one of the halves below, which says on the descriptor
 // LUMIVEX_END_READY when it is ready (read from Ready afterwards) and takes the user folder
-// LUMIVEX_END_HOME: a child forked from a test program with threads may do nothing but exec or
-// exit, and the test program's start names a user folder of its own.
-TChild StartHalf(const std::string& Name, int (&Ready)[2], const std::string& Home) {
+// LUMIVEX_END_HOME, with Env added to this one's environment less Drop: a child forked from a
+// test program with threads may do nothing but exec or exit, and the test program's start names
+// a user folder of its own.
+pid_t StartHalfProcess(const std::string& Name, int (&Ready)[2], const std::string& Home, std::vector<std::string> Env = {},
+                       std::vector<std::string_view> Drop = {}) {
     EXPECT_EQ(::pipe(Ready), 0);
+    Env.push_back("LUMIVEX_END_READY=" + std::to_string(Ready[1]));
+    Env.push_back("LUMIVEX_END_HOME=" + Home);
+    Drop.push_back("GTEST_");
     const pid_t Half = ChildProcess::Start({std::filesystem::read_symlink("/proc/self/exe").string(),
                                             "--gtest_filter=ProgramEndChild.DISABLED_" + Name, "--gtest_also_run_disabled_tests"},
-                                           {"LUMIVEX_END_READY=" + std::to_string(Ready[1]), "LUMIVEX_END_HOME=" + Home},
-                                           {"GTEST_"}, "", true);
+                                           Env, Drop, "", true);
     ::close(Ready[1]);
-    return TChild(Half);
+    return Half;
+}
+TChild StartHalf(const std::string& Name, int (&Ready)[2], const std::string& Home) {
+    return TChild(StartHalfProcess(Name, Ready, Home));
 }
 
 // The half's side of StartHalf: the user folder taken; Ready() tells the test.
@@ -123,6 +139,151 @@ TEST(ProgramEndChild, DISABLED_WaitsForEverOnAPipe) {
     for (;;) {
         [[maybe_unused]] const ssize_t Got = ::read(Never[0], &Byte, 1);
     }
+}
+
+// The window closes while a worker given up on is still in its step (a drawing's decode that
+// MagickCore renders for long, a picture's change): the worker has been told to stop, and the
+// end does not wait for its step: the process ends at once, cleanly, its record of temporaries
+// gone and the user's files written, not at the forced end after ProgramEndSeconds.
+TEST_F(ProgramEnd, TheEndDoesNotWaitForWorkGivenUp) {
+    std::filesystem::remove(Path("Window.Ini"));
+    int Ready[2];
+    TChild Program(StartHalf("ClosesWithAWorkGivenUp", Ready, Home.path().toStdString()));
+    char Byte = 0;
+    ASSERT_EQ(::read(Ready[0], &Byte, 1), 1) << "the worker was not told to stop";
+    ::close(Ready[0]);
+    const ChildProcess::TEnd End = Program.Wait(ProgramEndSeconds + HandOverSeconds);
+    EXPECT_TRUE(End.Succeeded()) << "the program " << End.Words();
+    const std::string Record = std::to_string(Program.Pid()) + "-";
+    std::vector<std::string> Left;
+    for (const auto& Entry : std::filesystem::directory_iterator(Path("Temporaries")))
+        if (Entry.path().filename().string().starts_with(Record)) Left.push_back(Entry.path().filename());
+    EXPECT_EQ(Left, std::vector<std::string>{}) << "the end waited for the worker's step";
+    EXPECT_TRUE(std::filesystem::exists(Path("Window.Ini"))) << "the main window's close did not run";
+}
+
+// The half above: the program started, a work whose step never ends given up on in its progress
+// window (Cancel), then the main window closed and the program run to its end.
+TEST(ProgramEndChild, DISABLED_ClosesWithAWorkGivenUp) {
+    const THalf Half;
+    const TResourceHome Resources;
+    ASSERT_EQ(ClaimThisStart({}), TStartClaim::First);
+    StartProgram({});
+    Lumivex1->Show();
+    EndProgramWhenTerminated();
+    // A file written as the program writes the user's files: the run keeps a record of its
+    // temporaries, which only a clean end removes.
+    AtomicWriteFile(JoinPath(UserFolder(), "Written.txt"), "written");
+    QTimer::singleShot(0, [] {
+        for (int I = 0; I < Screen->FormCount(); ++I)
+            if (Screen->Forms(I)->Name() == "EndTestWork")
+                static_cast<TButton*>(Screen->Forms(I)->FindComponent("CancelBtn"))->Click();
+    });
+    int Never[2];
+    ASSERT_EQ(::pipe(Never), 0);
+    const bool Ended = RunWithProgress({"EndTestWork", "Working", "Working on it", 0}, [&Half, Never](const std::atomic<bool>& Stop) {
+        Stop.wait(false);
+        Half.Ready();
+        // Its step goes on however long the end would wait.
+        char Byte = 0;
+        [[maybe_unused]] const ssize_t Got = ::read(Never[0], &Byte, 1);
+    });
+    ASSERT_FALSE(Ended);
+    Lumivex1->Close();
+    RunProgram();
+    EndProcessNow();
+    ADD_FAILURE() << "the program's end returned";
+}
+
+// The processes whose parent is this one, with their command lines; the ended ones are reaped.
+std::map<pid_t, std::string> ChildrenRunning() {
+    std::map<pid_t, std::string> Found;
+    for (const auto& Entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string Name = Entry.path().filename();
+        if (Name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string Stat = ReadFile(Entry.path() / "stat");
+        // After the command's parenthesis: the state, then the parent.
+        const size_t Close = Stat.rfind(')');
+        if (Close == std::string::npos) continue;
+        char State = 0;
+        int Parent = 0;
+        if (std::sscanf(Stat.c_str() + Close + 1, " %c %d", &State, &Parent) != 2 || Parent != ::getpid()) continue;
+        const pid_t Pid = std::stoi(Name);
+        if (State == 'Z') {
+            ::waitpid(Pid, nullptr, WNOHANG);
+            continue;
+        }
+        std::string Command = ReadFile(Entry.path() / "cmdline");
+        std::replace(Command.begin(), Command.end(), '\0', ' ');
+        Found[Pid] = Command;
+    }
+    return Found;
+}
+
+// A session that names no message bus: whatever the program starts ends with it. The program
+// (the built one, ended by the session's end) and a half that asks for the session bus as Qt's
+// accessibility bridge does when the first window shows run as children of this process, which
+// takes in the processes they leave behind (a subreaper); a dbus-launch of the test's own comes
+// first on PATH and leaves a process behind as the real one leaves its bus. Once each has ended,
+// no process it started is left.
+TEST_F(ProgramEnd, NothingItStartedOutlivesTheProgram) {
+    const std::string Bin = Path("bin");
+    std::filesystem::create_directories(Bin);
+    std::ofstream(Bin + "/dbus-launch") << "#!/bin/sh\nsleep 3600 </dev/null >/dev/null 2>&1 &\nexit 1\n";
+    std::filesystem::permissions(Bin + "/dbus-launch", std::filesystem::perms::owner_all);
+    const char* Search = std::getenv("PATH");
+    const std::vector<std::string> Env = {"PATH=" + Bin + ":" + (Search ? Search : "/usr/bin:/bin"), "DISPLAY=:0"};
+    const std::vector<std::string_view> Drop = {"DBUS_SESSION_BUS_ADDRESS=", "PATH=", "DISPLAY="};
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const std::map<pid_t, std::string> Before = ChildrenRunning();
+    for (const bool Built : {true, false}) {
+        SCOPED_TRACE(Built ? "the built program" : "a half asking for the session bus");
+        std::filesystem::remove(Path("Lumivex.lock"));
+        std::vector<std::string> ProgramEnv = Env;
+        ProgramEnv.push_back("DBUS_SESSION_BUS_ADDRESS");
+        int Ready[2];
+        TChild Program(Built ? StartProgramProcess({}, Home.path().toStdString(), ProgramEnv)
+                             : StartHalfProcess("AsksForTheSessionBus", Ready, Home.path().toStdString(), Env, Drop));
+        if (Built) {
+            // Its window is up and its loop runs once it takes a later start.
+            const long long Deadline = ChildProcess::NowMs() + HandOverSeconds * 1000LL;
+            while (!ReadFile(Path("Lumivex.lock")).ends_with('\n') && ChildProcess::NowMs() < Deadline)
+                ChildProcess::WaitFor(-1, Program.Pid(), ChildProcess::NowMs() + 20);
+            ASSERT_EQ(ClaimUserFolder(Home.path().toStdString(), {"/", {}}, std::chrono::seconds(HandOverSeconds)).Outcome,
+                      TStartClaim::HandedOver);
+            ASSERT_EQ(::kill(Program.Pid(), SIGTERM), 0);
+        } else {
+            ::close(Ready[0]);
+        }
+        const ChildProcess::TEnd End = Program.Wait(ProgramEndSeconds + HandOverSeconds);
+        EXPECT_TRUE(End.Succeeded()) << "the program " << End.Words();
+        std::map<pid_t, std::string> Left = ChildrenRunning();
+        for (const auto& [Pid, Command] : Before) Left.erase(Pid);
+        for (const auto& [Pid, Command] : Left) {
+            ADD_FAILURE() << "left running: " << Pid << " " << Command;
+            ::kill(Pid, SIGKILL);
+            ::waitpid(Pid, nullptr, 0);
+        }
+    }
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+// The half above: the program's start as main makes it in a session without a bus, a request for
+// the session bus as Qt's accessibility bridge makes one, then the main window's close and the
+// program's end.
+TEST(ProgramEndChild, DISABLED_AsksForTheSessionBus) {
+    const THalf Half;
+    KeepSessionBusUnlaunched();
+    const TResourceHome Resources;
+    ASSERT_EQ(ClaimThisStart({}), TStartClaim::First);
+    StartProgram({});
+    Lumivex1->Show();
+    EndProgramWhenTerminated();
+    EXPECT_FALSE(QDBusConnection::sessionBus().isConnected());
+    Lumivex1->Close();
+    RunProgram();
+    EndProcessNow();
+    ADD_FAILURE() << "the program's end returned";
 }
 
 // The session ends (each of its signals) while a message box is up over the mail window's

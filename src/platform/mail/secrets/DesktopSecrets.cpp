@@ -1,11 +1,9 @@
 // The secrets module's one object: passwords in the desktop's secret store over libsecret.
 #include "platform/mail/SecretModule.h"
+#include "rtl/SessionBus.h"
 
 #include <libsecret/secret.h>
 
-#include <sys/stat.h>
-
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -27,17 +25,6 @@ const SecretSchema* Schema() {
     return &Mail;
 }
 
-// True when the session names a bus (its address, or the bus socket in the runtime folder).
-// Without one, GLib would try to launch a bus of its own with a helper program; the program
-// starts no such thing and keeps the password for the session instead.
-bool HasSessionBus() {
-    if (const char* Address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); Address && *Address) return true;
-    const char* Runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat Socket {};
-    return Runtime && *Runtime && ::stat((std::string(Runtime) + "/bus").c_str(), &Socket) == 0 &&
-           S_ISSOCK(Socket.st_mode);
-}
-
 // The answer of a call that failed with Error (null: it did not).
 TSecretAnswer Answered(GError* Error) {
     if (!Error) return TSecretAnswer::Done;
@@ -48,7 +35,7 @@ TSecretAnswer Answered(GError* Error) {
 class TDesktopSecrets : public ISecretModule {
 public:
     TSecretAnswer Lookup(const std::string& Server, const std::string& User, std::string& Password) const override {
-        if (!HasSessionBus()) return TSecretAnswer::NoService;
+        if (!SessionNamesABus()) return TSecretAnswer::NoService;
         GError* Error = nullptr;
         gchar* Found = secret_password_lookup_sync(Schema(), nullptr, &Error, "server", Server.c_str(), "user",
                                                    User.c_str(), nullptr);
@@ -59,7 +46,7 @@ public:
     }
     TSecretAnswer Store(const std::string& Server, const std::string& User,
                         const std::string& Password) const override {
-        if (!HasSessionBus()) return TSecretAnswer::NoService;
+        if (!SessionNamesABus()) return TSecretAnswer::NoService;
         GError* Error = nullptr;
         const std::string Label = "Mail password of " + User + " on " + Server;
         secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, Label.c_str(), Password.c_str(), nullptr,
@@ -67,7 +54,7 @@ public:
         return Answered(Error);
     }
     TSecretAnswer Forget(const std::string& Server, const std::string& User) const override {
-        if (!HasSessionBus()) return TSecretAnswer::NoService;
+        if (!SessionNamesABus()) return TSecretAnswer::NoService;
         GError* Error = nullptr;
         secret_password_clear_sync(Schema(), nullptr, &Error, "server", Server.c_str(), "user", User.c_str(),
                                    nullptr);
