@@ -469,9 +469,11 @@ private:
         }
         if (Pid <= 0) return;
         if (Gently) {
-            // Closing our side ends its loop; it logs off and exits, or is ended after a while.
+            // Closing our side ends its loop; it logs off and exits, or is ended once a log-off
+            // would have had its answer from a server that answers at all: the window, or the
+            // program, that ends does not wait on a slow server.
             ::shutdown(FSocket, SHUT_WR);
-            FDeadline = Now() + 2000;
+            FDeadline = Now() + 300;
             while (Receive() == TReceived::Bytes)
                 FFrames = {};
         }
