@@ -83,10 +83,16 @@ mkdir "$work/home3"
 env -u LUMIVEX_HOME -u XDG_DATA_HOME HOME="$work/home3" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=offscreen \
     LUMIVEX_BENCH_FIRST_PAINT=1 ASAN_OPTIONS=detect_leaks=0 PATH=/usr/bin:/bin gio launch "$entry" >/dev/null 2>&1 ||
   fail "gio launch refuses the entry installed to $other"
-# gio launch does not wait: the program has ended once it has written its options.
+# gio launch does not wait: the program has run once it has written its options, and has ended
+# once it holds its user folder's lock no more (it writes there until then).
 for _ in $(seq 600); do
   [ -f "$work/home3/.local/share/lumivex/Options.INI" ] && break
   sleep 0.2
 done
 [ -f "$work/home3/.local/share/lumivex/Options.INI" ] || fail "the entry installed to $other did not start the program"
+for _ in $(seq 600); do
+  flock -n "$work/home3/.local/share/lumivex/Lumivex.lock" true && break
+  sleep 0.2
+done
+flock -n "$work/home3/.local/share/lumivex/Lumivex.lock" true || fail "the program the entry started did not end"
 echo "installed program started from $root"
