@@ -75,18 +75,13 @@ TEST(SaveBehind, ASaveRunsOnAWorkerWhileTheWindowGoesOn) {
     const std::string File = T.Path("big.bmp");
     T.Belongs(File);
     TManualTime Time;
-    int Paints = 0;
-    const TNotifyEvent Painted = T.Image().OnPaint;
-    T.Image().OnPaint = [&](TObject* Sender) {
-        ++Paints;
-        if (Painted) Painted(Sender);
-    };
+    TPaintCount Paints(T.Image());
     bool WrittenEarly = true, SavedEarly = true, WindowShown = false;
     std::string Text;
     int Rounds = 0;
     THeldWorker Held;
     std::function<void()> AfterPaint = [&] {
-        if (Paints == 0 && ++Rounds < 1000) {
+        if (Paints.Count == 0 && ++Rounds < 1000) {
             QTimer::singleShot(0, AfterPaint);
             return;
         }
@@ -105,9 +100,8 @@ TEST(SaveBehind, ASaveRunsOnAWorkerWhileTheWindowGoesOn) {
         QTimer::singleShot(0, AfterPaint);
     };
     EXPECT_TRUE(T.Form->SaveModifiedPicture());
-    T.Image().OnPaint = Painted;
     EXPECT_TRUE(Held.OffGuiThread);
-    EXPECT_GT(Paints, 0);
+    EXPECT_GT(Paints.Count, 0);
     EXPECT_FALSE(WrittenEarly);
     EXPECT_FALSE(SavedEarly);
     EXPECT_TRUE(WindowShown);

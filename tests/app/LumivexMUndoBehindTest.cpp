@@ -82,19 +82,13 @@ TEST(UndoBehind, AStepIsWrittenOnTheWritersThreadWhileTheWindowGoesOn) {
     THeldWorker Held(&SetUndoStepHook);
     T.CommitInvert();
     EXPECT_EQ(T.Form->UndoCount, 2);
-    int Paints = 0;
-    const TNotifyEvent Painted = T.Image().OnPaint;
-    T.Image().OnPaint = [&](TObject* Sender) {
-        ++Paints;
-        if (Painted) Painted(Sender);
-    };
+    TPaintCount Paints(T.Image());
     bool Fired = false;
     QTimer::singleShot(0, [&] { Fired = true; });
     T.Image().Invalidate();
-    for (int Round = 0; Round < 1000 && (!Fired || Paints == 0); ++Round) QCoreApplication::processEvents();
-    T.Image().OnPaint = Painted;
+    for (int Round = 0; Round < 1000 && (!Fired || Paints.Count == 0); ++Round) QCoreApplication::processEvents();
     EXPECT_TRUE(Fired);
-    EXPECT_GT(Paints, 0);
+    EXPECT_GT(Paints.Count, 0);
     EXPECT_FALSE(T.StepExists(2));
     EXPECT_TRUE(T.Form->UndoWriter->Busy());
 
@@ -142,16 +136,11 @@ TEST(UndoBehind, UndoDecodesALargeStepOnAWorker) {
     TUndoFixture T;
     T.CommitInvert();
     T.Form->WaitForUndoSteps();
-    int Paints = 0;
-    const TNotifyEvent Painted = T.Image().OnPaint;
-    T.Image().OnPaint = [&](TObject* Sender) {
-        ++Paints;
-        if (Painted) Painted(Sender);
-    };
+    TPaintCount Paints(T.Image());
     THeldWorker Held;
     QObject Calls;
     std::function<void()> AfterPaint = [&] {
-        if (Paints == 0) QTimer::singleShot(0, &Calls, AfterPaint);
+        if (Paints.Count == 0) QTimer::singleShot(0, &Calls, AfterPaint);
         else Held.Release();
     };
     Held.Step = [&] {
@@ -159,10 +148,9 @@ TEST(UndoBehind, UndoDecodesALargeStepOnAWorker) {
         QTimer::singleShot(0, &Calls, AfterPaint);
     };
     T.Form->UndoImageEdit1Click(nullptr);
-    T.Image().OnPaint = Painted;
     EXPECT_EQ(Held.Starts, 1);
     EXPECT_TRUE(Held.OffGuiThread);
-    EXPECT_GT(Paints, 0);
+    EXPECT_GT(Paints.Count, 0);
     EXPECT_EQ(T.Form->UndoCount, 1);
     EXPECT_TRUE(SamePixels(*T.Image().Bitmap(), T.Original));
 }

@@ -49,3 +49,23 @@ struct TPictureEditFixture : TMainFormFixture {
         DeleteObject(Region);
     }
 };
+
+// Counts Image's paints while it lives (its own OnPaint still runs), for a test that shows the
+// window repaints while work runs behind it.
+class TPaintCount {
+public:
+    explicit TPaintCount(TPixImage& Image) : FImage(Image), FPainted(Image.OnPaint) {
+        Image.OnPaint = [this](TObject* Sender) {
+            ++Count;
+            if (FPainted) FPainted(Sender);
+        };
+    }
+    ~TPaintCount() { FImage.OnPaint = FPainted; }
+    TPaintCount(const TPaintCount&) = delete;
+    TPaintCount& operator=(const TPaintCount&) = delete;
+    int Count = 0;
+
+private:
+    TPixImage& FImage;
+    const TNotifyEvent FPainted;
+};

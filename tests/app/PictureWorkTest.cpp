@@ -171,19 +171,14 @@ TEST(PictureWork, ALargeAreaChangesOnAWorker) {
 TEST(PictureWork, TheWindowGoesOnAndTheProgressShowsAfterASecond) {
     TWorkFixture T;
     TManualTime Time;
-    int Paints = 0;
-    const TNotifyEvent Painted = T.Image().OnPaint;
-    T.Image().OnPaint = [&](TObject* Sender) {
-        ++Paints;
-        if (Painted) Painted(Sender);
-    };
+    TPaintCount Paints(T.Image());
     bool Meanwhile = false, WindowEarly = true, WindowShown = false;
     std::string Text;
     int Rounds = 0;
     THeldWorker Held;
     // After the step below: waits (event by event, without time) for the repaint it asked for.
     std::function<void()> AfterPaint = [&] {
-        if (Paints == 0 && ++Rounds < 1000) {
+        if (Paints.Count == 0 && ++Rounds < 1000) {
             QTimer::singleShot(0, AfterPaint);
             return;
         }
@@ -204,15 +199,14 @@ TEST(PictureWork, TheWindowGoesOnAndTheProgressShowsAfterASecond) {
         // A file a later start hands over now would be opened behind the work.
         HandOversWait = SomethingModalIsUp();
         WindowEarly = ProgressWindow() != nullptr;
-        Paints = 0;
+        Paints.Count = 0;
         T.Image().Invalidate();
         QTimer::singleShot(0, AfterPaint);
     };
     T.Run("InvertColor1");
-    T.Image().OnPaint = Painted;
     EXPECT_TRUE(Meanwhile);
     EXPECT_TRUE(HandOversWait);
-    EXPECT_GT(Paints, 0);
+    EXPECT_GT(Paints.Count, 0);
     EXPECT_FALSE(WindowEarly);
     EXPECT_TRUE(WindowShown);
     EXPECT_EQ(Text, "Applying Invert Color to the picture");
