@@ -7,7 +7,8 @@
 // time between its ticks while a command runs is how long the GUI thread was blocked by it.
 // Beside each, the same work on the GUI thread as the program did it before the undo steps, the
 // undo's read and the saves went to other threads (the step written, the step read, the file
-// written). The quick mode runs a 600 x 400 picture once.
+// written), in turn with it, after a round of warm-up whose figures are dropped; the ratio of the
+// medians (before / now) is printed too. The quick mode runs a 600 x 400 picture once.
 #include "BenchSupport.h"
 #include "MainWindow.h"
 #include "PhotoFolder.h"
@@ -31,7 +32,7 @@ namespace {
 
 const int32_t Width = BenchSupport::Size(6000, 600);
 const int32_t Height = BenchSupport::Size(4000, 400);
-const int Repetitions = BenchSupport::Size(5, 1);
+const int Repetitions = BenchSupport::Size(9, 1);
 
 using TClock = std::chrono::steady_clock;
 
@@ -68,7 +69,8 @@ void BM_GuiBlockPerEdit(benchmark::State& State) {
             Form.SetPictureFile(File, File);
             Form.UndoBaseName = "photo" + Ext;
             std::vector<double> Commit, CommitBefore, Undo, UndoBefore, Save, SaveBefore;
-            for (int I = 0; I < Repetitions; ++I) {
+            // Round -1 warms up.
+            for (int I = -1; I < Repetitions; ++I) {
                 const int32_t Steps = Form.UndoCount;
                 Form.Image1->Invert();
                 CommitBefore.push_back(BenchSupport::TimeMs([&] { Form.PictureSave(File)->Write(Scratch); }));
@@ -85,17 +87,24 @@ void BM_GuiBlockPerEdit(benchmark::State& State) {
                 Save.push_back(LongestBlockMs([&] {
                     if (!Form.SaveModifiedPicture()) throw std::runtime_error("the picture was not saved");
                 }));
+                if (I < 0)
+                    for (std::vector<double>* Kept : {&Commit, &CommitBefore, &Undo, &UndoBefore, &Save, &SaveBefore})
+                        Kept->clear();
             }
             const std::string Kind = Ext.substr(1);
             std::printf("the longest time the window could not repaint, %d x %d, %s steps and file:\n", Width, Height,
                         Kind.c_str());
-            BenchSupport::PrintGoal(Kind + " commit: GUI blocked ms", BenchSupport::PrintTimes("commit (now)", Commit),
-                                    100);
-            BenchSupport::PrintTimes("commit (step written on the GUI thread, as before)", CommitBefore);
-            BenchSupport::PrintGoal(Kind + " undo: GUI blocked ms", BenchSupport::PrintTimes("undo (now)", Undo), 100);
-            BenchSupport::PrintTimes("undo (step read on the GUI thread, as before)", UndoBefore);
-            BenchSupport::PrintGoal(Kind + " save: GUI blocked ms", BenchSupport::PrintTimes("save (now)", Save), 100);
-            BenchSupport::PrintTimes("save (written on the GUI thread, as before)", SaveBefore);
+            const auto Print = [&](const std::string& What, const char* Now, const std::vector<double>& NowTimes,
+                                   const char* Before, const std::vector<double>& BeforeTimes) {
+                const double NowMedian = BenchSupport::PrintTimes(Now, NowTimes);
+                const double BeforeMedian = BenchSupport::PrintTimes(Before, BeforeTimes);
+                BenchSupport::PrintGoal(Kind + " " + What + ": GUI blocked ms", NowMedian, 100);
+                BenchSupport::PrintGoal(Kind + " " + What + ": before / now (medians)",
+                                        NowMedian > 0 ? BeforeMedian / NowMedian : 0, 0);
+            };
+            Print("commit", "commit (now)", Commit, "commit (step written on the GUI thread, as before)", CommitBefore);
+            Print("undo", "undo (now)", Undo, "undo (step read on the GUI thread, as before)", UndoBefore);
+            Print("save", "save (now)", Save, "save (written on the GUI thread, as before)", SaveBefore);
         }
         Form.WaitForUndoSteps();
     } catch (const std::exception& E) {
