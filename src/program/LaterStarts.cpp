@@ -37,6 +37,12 @@ void HandToTheWindow(const TStartRequest& Request) {
                               Qt::QueuedConnection);
 }
 
+// On the answering thread, once it can no longer answer: later starts say so from then on.
+void TellAnsweringFailed(const std::string& Why) {
+    std::fprintf(stderr, "lumivex: Lumivex is running but no longer answers later starts (%s); end it and start again.\n",
+                 Why.c_str());
+}
+
 }  // namespace
 
 TStartClaim::TOutcome ClaimThisStart(const std::vector<std::string>& Arguments) {
@@ -66,6 +72,9 @@ void TellWhyThisStartEnds(TStartClaim::TOutcome Outcome) {
         : Outcome == TStartClaim::Stopped
             ? "Lumivex is already running with this user folder, but it is stopped (suspended), so it cannot open "
               "what this start names. Let it continue (in its terminal: fg, or kill -CONT), or end it, and start again."
+        : Outcome == TStartClaim::Unanswered
+            ? "Lumivex is already running with this user folder, but it no longer answers later starts, so it cannot "
+              "open what this start names. End it and start again."
             : "Lumivex is already running with this user folder and does not answer.";
     std::fprintf(stderr, "lumivex: %s\n", Text);
     Application->MessageBox(Text, "Lumivex", MB_OK | MB_ICONERROR);
@@ -75,6 +84,7 @@ void ListenForLaterStarts() {
     if (!Listener) return;
     TStartAnswering Answering;
     Answering.Taken = HandToTheWindow;
+    Answering.Failed = TellAnsweringFailed;
     Listener->AnswerLaterStarts(std::move(Answering));
 }
 

@@ -19,11 +19,11 @@ TStartClaim::TOutcome ClaimThisStart(const std::vector<std::string>& Arguments);
 // Whether a start whose claim ended with Outcome runs the program (First, Alone); the others end.
 bool RunsTheProgram(TStartClaim::TOutcome Outcome);
 // Once the application is made: the message box telling why a start that did not hand over ends
-// (Outcome: NoAnswer, Stopped, OtherSession or Refused).
+// (Outcome: NoAnswer, Stopped, Unanswered, OtherSession or Refused).
 void TellWhyThisStartEnds(TStartClaim::TOutcome Outcome);
 // Once the main form is made: answers the later starts on a thread of its own and has the main
 // form open what each confirmed, through the event loop, in order (app/LaterStart.h). Nothing
-// happens when this start holds no socket.
+// happens when this start holds no socket. Where the answering fails, the standard error says so.
 void ListenForLaterStarts();
 // Lets go of the claim (the socket file goes, connections being read are closed): at the
 // program's end, and in the tests, which claim in their own process.

@@ -12,10 +12,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
+#include <utility>
 
 namespace OneProgramImpl {
 
@@ -30,9 +33,16 @@ constexpr char Confirmation = 'y';
 constexpr std::string_view TakenAnswer = "taken\n";
 // How often a start looks again while the lock holder is not listening yet.
 constexpr int RetryMs = 50;
+// What the lock file holds in place of the socket's path once the program no longer answers.
+constexpr std::string_view UnansweredRecord = "no longer answers";
 
 TLockCall& LockCall() {
     static TLockCall Call;
+    return Call;
+}
+
+TPollCall& PollCall() {
+    static TPollCall Call;
     return Call;
 }
 
@@ -199,6 +209,7 @@ enum THandOver {
     Busy,          // the program's queue is full: it does not accept (yet)
     NotAnswered,
     Halted,        // not answered, and the program is stopped
+    GaveUp,        // the program's record says that it no longer answers later starts
 };
 
 // Whether the process Pid is stopped (by SIGSTOP, Ctrl+Z or a debugger).
@@ -260,13 +271,19 @@ TLock TakeLock(const std::string& Path, int Fd) {
     return errno == EWOULDBLOCK ? LockHeld : NoLock;
 }
 
-// The socket path the holder of the lock on Fd wrote ("" when it listens nowhere); nothing while
-// it has written none.
+// The socket path the holder of the lock on Fd wrote ("" when it listens nowhere, UnansweredRecord
+// once it no longer answers); nothing while it has written none.
 std::optional<std::string> ReadRecord(int Fd) {
     char Buffer[4200];
     const ssize_t Got = ::pread(Fd, Buffer, sizeof Buffer, 0);
     if (Got <= 0 || Buffer[Got - 1] != '\n') return {};
     return std::string(Buffer, static_cast<size_t>(Got) - 1);
+}
+
+// Writes Record as the whole of the lock file Fd; false with errno when it cannot.
+bool WriteRecord(int Fd, std::string_view Record) {
+    const std::string Line = std::string(Record) + "\n";
+    return ::ftruncate(Fd, 0) == 0 && ::pwrite(Fd, Line.data(), Line.size(), 0) == static_cast<ssize_t>(Line.size());
 }
 
 // Listens on the first socket path that works and records it in the lock file Lock.
@@ -287,8 +304,7 @@ TStartClaim ListenUnderLock(int Lock, TPlaces& Places) {
         Claim.Listener = std::make_unique<TStartListener>(Lock, -1, "");
         Claim.Error = Places.Problems;
     }
-    const std::string Record = Claim.Listener->SocketPath() + "\n";
-    if (::ftruncate(Lock, 0) != 0 || ::pwrite(Lock, Record.data(), Record.size(), 0) != static_cast<ssize_t>(Record.size()))
+    if (!WriteRecord(Lock, Claim.Listener->SocketPath()))
         Claim.Error = "the lock file cannot be written: " + SystemErrorWords(errno);
     return Claim;
 }
@@ -299,11 +315,13 @@ TStartClaim HandToHolder(int Lock, const std::string& LockPath, TPlaces& Places,
                          long long DeadlineMs) {
     for (;;) {
         const std::optional<std::string> Record = ReadRecord(Lock);
-        THandOver Result = NotListening;
-        if (Record && !Record->empty()) Result = HandOver(*Record, Bytes, DeadlineMs);
+        THandOver Result = Record == UnansweredRecord ? GaveUp : NotListening;
+        if (Result != GaveUp && Record && !Record->empty()) Result = HandOver(*Record, Bytes, DeadlineMs);
+        // A holder that closed the connection unanswered may have closed it because it gave up.
+        if (Result == NotAnswered && ReadRecord(Lock) == UnansweredRecord) Result = GaveUp;
         const bool ListensNowhere = Record && Record->empty();
-        if (Result == Taken || Result == Refused || Result == NotAnswered || Result == Halted || ListensNowhere ||
-            NowMs() >= DeadlineMs) {
+        if (Result == Taken || Result == Refused || Result == NotAnswered || Result == Halted || Result == GaveUp ||
+            ListensNowhere || NowMs() >= DeadlineMs) {
             ::close(Lock);
             TStartClaim Claim;
             // A holder found busy, or still without a record, runs here and does not answer; one
@@ -311,6 +329,7 @@ TStartClaim HandToHolder(int Lock, const std::string& LockPath, TPlaces& Places,
             Claim.Outcome = Result == Taken                                   ? TStartClaim::HandedOver
                             : Result == Refused                               ? TStartClaim::Refused
                             : Result == Halted                                ? TStartClaim::Stopped
+                            : Result == GaveUp                                ? TStartClaim::Unanswered
                             : Result == NotAnswered || Result == Busy || !Record ? TStartClaim::NoAnswer
                                                                               : TStartClaim::OtherSession;
             return Claim;
@@ -336,6 +355,8 @@ public:
         Ended,      // the start went, or what came was refused: nothing to do
     };
     int Fd() const { return FFd; }
+    // How many bytes have come on the connection.
+    size_t Heard() const { return FHeard; }
     // Reads what is there now and answers the request once all of it is there. A confirmation
     // counts once all that came has been read: followed by the connection's end, it is one the
     // start took back by going.
@@ -347,6 +368,7 @@ public:
             if (Got < 0 && errno == EAGAIN)
                 return FAnswered && FBytes == std::string_view(&Confirmation, 1) ? Confirmed : More;
             if (Got <= 0) return Ended;
+            FHeard += static_cast<size_t>(Got);
             FBytes.append(Buffer, static_cast<size_t>(Got));
             if (FAnswered) {
                 if (FBytes.size() > 1 || FBytes[0] != Confirmation) return Ended;
@@ -380,6 +402,7 @@ private:
     }
 
     int FFd;
+    size_t FHeard = 0;
     std::string FBytes;
     bool FAnswered = false;
     TStartRequest FRequest;
@@ -432,6 +455,12 @@ std::vector<std::string> AbsoluteArguments(const TStartRequest& Request) {
             Arguments.push_back(Argument);
             continue;
         }
+        // A path the system refuses as too long names nothing: it is left joined, without the
+        // work of taking apart what may be megabytes.
+        if (Request.WorkingFolder.size() + 1 + Argument.size() >= PATH_MAX) {
+            Arguments.push_back(Request.WorkingFolder + (Request.WorkingFolder.ends_with('/') ? "" : "/") + Argument);
+            continue;
+        }
         // The folders are resolved by the file system; the name itself stays as the user gave it
         // (a link named opens as the link). A folder that is not there is left joined.
         const fs::path Joined = fs::path(Request.WorkingFolder) / Argument;
@@ -445,6 +474,8 @@ std::vector<std::string> AbsoluteArguments(const TStartRequest& Request) {
 }
 
 void SetLockCall(TLockCall Call) { LockCall() = std::move(Call); }
+
+void SetPollCall(TPollCall Call) { PollCall() = std::move(Call); }
 
 TStartListener::TStartListener(int LockFd, int ListenFd, std::string SocketPath)
     : FLockFd(LockFd), FListenFd(ListenFd), FSocketPath(std::move(SocketPath)) {}
@@ -469,11 +500,28 @@ TStartListener::~TStartListener() {
 
 void TStartListener::AnswerLaterStarts(TStartAnswering Answering) {
     if (FListenFd < 0 || FThread.joinable()) return;
-    if (::pipe2(FWake, O_CLOEXEC | O_NONBLOCK) != 0) return;
     FAnswering = std::move(Answering);
     if (!FAnswering.Ticks) FAnswering.Ticks = [] { return static_cast<uint64_t>(NowMs()); };
+    if (::pipe2(FWake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        GiveUp("its wake pipe cannot be made: " + SystemErrorWords(errno));
+        return;
+    }
     FRunning = true;
-    FThread = std::thread([this] { Answer(); });
+    try {
+        FThread = std::thread([this] { Answer(); });
+    } catch (const std::system_error& Error) {
+        FRunning = false;
+        for (int& Fd : FWake) ::close(std::exchange(Fd, -1));
+        GiveUp("its thread cannot be started: " + SystemErrorWords(Error.code().value()));
+    }
+}
+
+void TStartListener::GiveUp(const std::string& Why) {
+    if (FAnswering.Failed) FAnswering.Failed(Why);
+    // Before the connections close: a start that finds its connection closed reads the record then.
+    WriteRecord(FLockFd, UnansweredRecord);
+    ::unlink(FSocketPath.c_str());
+    ::close(std::exchange(FListenFd, -1));
 }
 
 void TStartListener::Settle() {
@@ -502,9 +550,11 @@ int TStartListener::Accept() const {
 }
 
 void TStartListener::Answer() {
+    // A connection being read: its time is up at Deadline; nothing has come on it since QuietSince.
     struct TReading {
         std::unique_ptr<TStartConnection> Connection;
         uint64_t Deadline;
+        uint64_t QuietSince;
         bool Done = false;
     };
     std::vector<TReading> Readings;
@@ -522,36 +572,74 @@ void TStartListener::Answer() {
         }
         const uint64_t Now = FAnswering.Ticks();
         std::erase_if(Readings, [Now](const TReading& R) { return Now >= R.Deadline; });
+        // The socket is looked at while a place is free or can be given up; the round ends at the
+        // latest when a connection's time is up, or, with every place held, when one has been quiet
+        // long enough to give its place up.
+        const bool Full = Readings.size() >= FAnswering.MostConnections;
+        bool Room = !Full;
         long long Wait = Waited ? 0 : -1;
-        for (const TReading& R : Readings)
-            if (Wait < 0 || static_cast<long long>(R.Deadline - Now) < Wait) Wait = static_cast<long long>(R.Deadline - Now);
-        const bool Room = Readings.size() < FAnswering.MostConnections;
+        const auto WaitUntil = [&](uint64_t When) {
+            if (Wait < 0 || static_cast<long long>(When - Now) < Wait) Wait = static_cast<long long>(When - Now);
+        };
+        for (const TReading& R : Readings) {
+            WaitUntil(R.Deadline);
+            const uint64_t QuietEnough = R.QuietSince + FAnswering.QuietTimeMs;
+            if (Full && QuietEnough > Now) WaitUntil(QuietEnough);
+            Room = Room || QuietEnough <= Now;
+        }
         Polls.assign({{FWake[0], POLLIN, 0}, {Room ? FListenFd : -1, POLLIN, 0}});
         for (const TReading& R : Readings) Polls.push_back({R.Connection->Fd(), POLLIN, 0});
-        if (::poll(Polls.data(), Polls.size(), Wait < 0 ? -1 : static_cast<int>(std::min(Wait, 60000LL))) < 0) {
-            if (errno == EINTR) continue;
+        const int TimeoutMs = Wait < 0 ? -1 : static_cast<int>(std::min(Wait, 60000LL));
+        const int Ready = PollCall() ? PollCall()(Polls.data(), Polls.size(), TimeoutMs)
+                                     : ::poll(Polls.data(), Polls.size(), TimeoutMs);
+        if (Ready < 0) {
+            const int Code = errno;
+            if (Code == EINTR) continue;
+            GiveUp("poll failed: " + SystemErrorWords(Code));
             break;
         }
         if (Polls[0].revents) {
             char Drain[64];
             while (::read(FWake[0], Drain, sizeof Drain) > 0) {}
         }
-        // A confirmed request is handed on at once, in the order the connections came, and the
-        // start is told so as soon as it has been.
-        for (size_t I = 0; I < Readings.size(); ++I) {
-            if (!Polls[I + 2].revents) continue;
-            TStartConnection& Connection = *Readings[I].Connection;
-            const TStartConnection::TState State = Connection.Read();
+        // The clock is looked at again only once something came or a start waits: a round in which
+        // nothing happens looks at it once, at its top, where a test may hold the thread.
+        std::optional<uint64_t> Woke;
+        const auto WokeAt = [&] {
+            if (!Woke) Woke = FAnswering.Ticks();
+            return *Woke;
+        };
+        // Reads what came on R, hands a confirmed request on and tells its start so as soon as it
+        // has been.
+        const auto ReadFrom = [&](TReading& R) {
+            const size_t Heard = R.Connection->Heard();
+            const TStartConnection::TState State = R.Connection->Read();
             if (State == TStartConnection::Confirmed) {
-                if (FAnswering.Taken) FAnswering.Taken(Connection.Request());
-                Connection.Tell();
+                if (FAnswering.Taken) FAnswering.Taken(R.Connection->Request());
+                R.Connection->Tell();
             }
-            Readings[I].Done = State != TStartConnection::More;
-        }
+            if (R.Connection->Heard() != Heard) R.QuietSince = WokeAt();
+            R.Done = State != TStartConnection::More;
+        };
+        // Confirmed requests are handed on in the order the connections came.
+        for (size_t I = 0; I < Readings.size(); ++I)
+            if (Polls[I + 2].revents) ReadFrom(Readings[I]);
         std::erase_if(Readings, [](const TReading& R) { return R.Done; });
-        if (Polls[1].revents)
-            for (int Fd; Readings.size() < FAnswering.MostConnections && (Fd = Accept()) >= 0;)
-                Readings.push_back({std::make_unique<TStartConnection>(Fd), FAnswering.Ticks() + FAnswering.SendTimeMs});
+        // A start waiting takes a free place, else the place of the connection quiet longest, once
+        // that has been quiet for QuietTimeMs; what it sent with its connection is read at once.
+        while (Polls[1].revents) {
+            const auto Quietest = std::min_element(Readings.begin(), Readings.end(), [](const TReading& A, const TReading& B) {
+                return A.QuietSince < B.QuietSince;
+            });
+            const bool Free = Readings.size() < FAnswering.MostConnections;
+            if (!Free && (Quietest == Readings.end() || Quietest->QuietSince + FAnswering.QuietTimeMs > WokeAt())) break;
+            const int Fd = Accept();
+            if (Fd < 0) break;
+            if (!Free) Readings.erase(Quietest);
+            TReading Accepted{std::make_unique<TStartConnection>(Fd), WokeAt() + FAnswering.SendTimeMs, WokeAt()};
+            ReadFrom(Accepted);
+            if (!Accepted.Done) Readings.push_back(std::move(Accepted));
+        }
         {
             const std::lock_guard Guard(FLooked);
             FLooksDone = Asked;

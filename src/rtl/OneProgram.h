@@ -43,7 +43,22 @@
 //   start's deadline and the grace have passed.
 // A start that gave up waiting therefore never has its files opened afterwards, but for that last
 // case.
+//
+// The places the program reads at once are few (TStartAnswering::MostConnections). Where all are
+// held by connections from which nothing has come for TStartAnswering::QuietTimeMs (another
+// program of the user's that connected and waits, or a flood of them), the quietest gives its
+// place to the next start waiting: a start, which sends its request as soon as it is connected,
+// is thus answered within that time, and one that keeps sending, however slowly, keeps its place
+// until its own time is up.
+//
+// Where the answering thread cannot go on (its wake pipe cannot be made, poll fails), it says why
+// (TStartAnswering::Failed), writes into the lock file that later starts are no longer answered,
+// and closes its socket and the connections it reads: a later start reads that record, or finds
+// its connection closed and the record then, and says that the program must be ended and started
+// again, rather than that it does not answer.
 #pragma once
+
+#include <poll.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -87,13 +102,22 @@ struct TStartAnswering {
     // the start is told that it was taken once this returns, so it must hand the request on
     // without waiting for anything that may be busy (the window).
     std::function<void(TStartRequest)> Taken;
-    // Later starts read at once; more wait in the socket's queue.
+    // Later starts read at once; more wait in the socket's queue, until a place is given up.
     size_t MostConnections = 64;
     // A connection that has not sent its request and confirmed the answer within this many
     // milliseconds is closed, so that connections that never send hold no place.
     uint64_t SendTimeMs = 3000;
-    // The clock SendTimeMs is measured on (monotonic milliseconds); the system's when empty.
+    // While every place is held, a connection from which nothing has come for this many
+    // milliseconds gives its place to a start waiting (the quietest first), so that connections
+    // held open elsewhere keep a start waiting no longer than this.
+    uint64_t QuietTimeMs = 500;
+    // The clock SendTimeMs and QuietTimeMs are measured on (monotonic milliseconds); the system's
+    // when empty.
     std::function<uint64_t()> Ticks;
+    // Called once, on the answering thread (or in AnswerLaterStarts when the thread cannot start),
+    // when later starts can no longer be answered, with why ("poll: <reason>"); from then on later
+    // starts are told so.
+    std::function<void(const std::string& Why)> Failed;
 };
 
 // The running program's side: the lock held and the socket listened on while the object lives.
@@ -106,8 +130,6 @@ public:
     TStartListener(const TStartListener&) = delete;
     TStartListener& operator=(const TStartListener&) = delete;
 
-    // -1 when there is no socket.
-    int Fd() const { return FListenFd; }
     const std::string& SocketPath() const { return FSocketPath; }
     // Accepts, reads, checks and answers later starts from now on, on a thread of its own. Once.
     // Nothing happens without a socket.
@@ -124,6 +146,9 @@ private:
     void Wake() const;
     // A waiting start's connection (non-blocking), when it is the same user's; -1 when none.
     int Accept() const;
+    // Later starts are no longer answered, for Why: says so (FAnswering.Failed), records it in the
+    // lock file for later starts, and closes the socket.
+    void GiveUp(const std::string& Why);
 
     int FLockFd;
     int FListenFd;
@@ -150,6 +175,7 @@ struct TStartClaim {
                        // the connection without saying that it took the command line
         Stopped,       // the program running with the user folder is stopped (suspended)
         OtherSession,  // a program runs with the user folder where this start cannot reach it
+        Unanswered,    // the program running with the user folder no longer answers later starts
         Alone,         // no lock could be taken anywhere (Error): this start runs without one
     };
     TOutcome Outcome = Alone;
@@ -174,3 +200,7 @@ TStartClaim ClaimUserFolder(const std::string& UserFolder, const TStartRequest& 
 // that fails as a file system without locks does. Nothing puts flock back.
 using TLockCall = std::function<int(const std::string& Path, int Fd, int Operation)>;
 void SetLockCall(TLockCall Call);
+
+// The poll the answering thread waits with; tests put in one that fails. Nothing puts poll back.
+using TPollCall = std::function<int(pollfd* Fds, nfds_t Count, int TimeoutMs)>;
+void SetPollCall(TPollCall Call);

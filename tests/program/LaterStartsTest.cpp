@@ -1,8 +1,8 @@
 // One program per user folder, whatever the session: a later start hands its command line to the
 // running program and ends once the program has said that it took it; a running program that does
-// not answer, or that runs out of reach, is named; a file system without locks is no lock held; a
-// start that gave up is not acted on; connections that never send block nobody; a program of
-// another user folder runs beside.
+// not answer, that no longer answers, or that runs out of reach, is named; a file system without
+// locks is no lock held; a start that gave up is not acted on; connections that never send keep no
+// start waiting for long; a program of another user folder runs beside.
 #include "../support/RunEvents.h"
 #include "LaterStartSupport.h"
 #include "ProgramStartSupport.h"
@@ -27,6 +27,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <functional>
@@ -84,6 +85,37 @@ bool ClosedByPeer(int Fd) {
     char Byte;
     return ::recv(Fd, &Byte, 1, MSG_DONTWAIT) == 0;
 }
+
+// What the other end has sent on the connection Fd by now.
+std::string SentBy(int Fd) {
+    char Buffer[64];
+    const ssize_t Got = ::recv(Fd, Buffer, sizeof Buffer, MSG_DONTWAIT);
+    return Got > 0 ? std::string(Buffer, static_cast<size_t>(Got)) : std::string();
+}
+
+// The answering thread's poll, which fails (ENOMEM) once where the test says, for as long as the
+// object lives; made before the answering threads it is for and gone after them.
+class TFailingPoll {
+public:
+    explicit TFailingPoll(bool FailFirst) : FFailing(std::make_shared<std::atomic<bool>>(FailFirst)) {
+        SetPollCall([Failing = FFailing](pollfd* Fds, nfds_t Count, int TimeoutMs) {
+            if (Failing->exchange(false)) {
+                errno = ENOMEM;
+                return -1;
+            }
+            return ::poll(Fds, Count, TimeoutMs);
+        });
+    }
+    ~TFailingPoll() { SetPollCall(nullptr); }
+    TFailingPoll(const TFailingPoll&) = delete;
+    TFailingPoll& operator=(const TFailingPoll&) = delete;
+
+    // The next poll fails: where the thread waits now, the one after it.
+    void FailNext() { *FFailing = true; }
+
+private:
+    std::shared_ptr<std::atomic<bool>> FFailing;
+};
 
 // The answering thread's clock, moved by hand, which can also hold that thread where it looks at
 // the clock at the top of a round, before it looks at its connections.
@@ -261,6 +293,7 @@ protected:
     void TearDown() override {
         ReleaseThisStartsClaim();
         SetLockCall(nullptr);
+        SetPollCall(nullptr);
         TempVar.reset();
         RuntimeVar.reset();
         Temp.reset();
@@ -580,10 +613,12 @@ TEST_F(LaterStarts, AStartThatGaveUpIsNotActedOn) {
 
 // A start says that it handed over only once the running program has said that it took the
 // request, which it does once it has read the start's confirmation on a connection it still holds:
-// a confirmation that comes after the connection's time is up, or to a program that has ended
-// meanwhile, is neither taken nor told as handed over.
+// a confirmation that comes after the connection's time is up, to a program that has ended
+// meanwhile, or to one whose answering has failed (which the start then names), is neither taken
+// nor told as handed over.
 TEST_F(LaterStarts, AStartHandsOverOnlyOnceTheProgramSaysItTookTheRequest) {
     const std::string Folder = Home.path().toStdString();
+    TFailingPoll Poll(false);
     const TStartRequest Request{Path("pics"), {"a.jpg"}};
     using TBetween = std::function<void(THandAnswered& Program)>;
     const struct {
@@ -593,6 +628,12 @@ TEST_F(LaterStarts, AStartHandsOverOnlyOnceTheProgramSaysItTookTheRequest) {
         TStartClaim::TOutcome Outcome;
     } Cases[] = {
         {"read at once", Request, nullptr, TStartClaim::HandedOver},
+        {"read at the connection's last moment", Request,
+         [](THandAnswered& Program) {
+             Program.Clock.Add(TStartAnswering{}.SendTimeMs - 1);
+             Program.Running.Listener->Settle();
+         },
+         TStartClaim::HandedOver},
         {"read once the connection's time is up", Request,
          [](THandAnswered& Program) {
              Program.Clock.Add(TStartAnswering{}.SendTimeMs);
@@ -601,6 +642,12 @@ TEST_F(LaterStarts, AStartHandsOverOnlyOnceTheProgramSaysItTookTheRequest) {
          TStartClaim::NoAnswer},
         {"the program ends first", Request, [](THandAnswered& Program) { Program.Running.Listener.reset(); },
          TStartClaim::NoAnswer},
+        {"the program's answering fails first", Request,
+         [&Poll](THandAnswered& Program) {
+             Poll.FailNext();
+             Program.Running.Listener->Settle();
+         },
+         TStartClaim::Unanswered},
         {"refused: nothing to confirm", {"relative", {"a.jpg"}}, nullptr, TStartClaim::Refused},
     };
     for (const auto& C : Cases) {
@@ -652,40 +699,75 @@ TEST_F(LaterStarts, AConfirmationFollowedByTheStartsEndIsNotTaken) {
     }
 }
 
-// Connections that never send (a hung start, any local program) block no later start for longer
-// than their time: each is closed once it is up, and a start waiting behind them is then taken.
-TEST_F(LaterStarts, ConnectionsThatNeverSendBlockNoStartAndAreClosedInTime) {
-    const std::string Folder = Home.path().toStdString();
-    THandAnswered Program(Folder, 4);
-    TStartClaim& Running = Program.Running;
-    ASSERT_EQ(Running.Outcome, TStartClaim::First) << Running.Error;
+// Connections that never send (a hung start, any local program) keep no start waiting for longer
+// than QuietTimeMs: while every place is held, the connection quiet longest gives its place to a
+// start waiting once nothing has come on it for that long, and one that keeps sending keeps its
+// place; each is closed once its time is up, and not before.
+TEST_F(LaterStarts, ConnectionsThatNeverSendKeepNoStartWaitingAndAreClosedInTime) {
+    const TStartAnswering Times;
+    THandAnswered Program(Home.path().toStdString(), 4);
+    TStartListener& Listener = *Program.Running.Listener;
+    // The first sends the start of a request a piece at a time, three more never send.
+    const int Slow = Connect(Listener.SocketPath());
+    ASSERT_EQ(::send(Slow, "lumivex", 7, MSG_NOSIGNAL), 7);
+    Listener.Settle();
     std::vector<int> Idle;
-    for (int I = 0; I < 3; ++I) Idle.push_back(Connect(Running.Listener->SocketPath()));
-    // One more has sent the start of a request only.
-    Idle.push_back(Connect(Running.Listener->SocketPath()));
-    ASSERT_EQ(::send(Idle.back(), "lumivex-start", 13, MSG_NOSIGNAL), 13);
+    for (int I = 0; I < 3; ++I) Idle.push_back(Connect(Listener.SocketPath()));
     for (const int Fd : Idle) ASSERT_GE(Fd, 0);
-    // Every place is taken: the start waits in the socket's queue. (A program of its own: a
-    // forked child would hold the connections' descriptors open for as long as it runs.)
-    TChild Later(StartProgramProcess({Path("pics/a.jpg")}, Path("pics")));
-    Running.Listener->Settle();
-    Program.Clock.Add(TStartAnswering{}.SendTimeMs - 1);
-    Running.Listener->Settle();
-    for (const int Fd : Idle) EXPECT_FALSE(ClosedByPeer(Fd)) << "closed before its time";
-    EXPECT_FALSE(ChildProcess::HasEnded(Later.Pid())) << "taken while every place was held";
+    ASSERT_GE(Slow, 0);
+    Listener.Settle();
+    Program.Clock.Add(Times.QuietTimeMs - 1);
+    // Every place is held: a start waits in the socket's queue, its request sent.
+    const TStartRequest Request{Path("pics"), {"a.jpg"}};
+    const std::string Bytes = EncodeStartRequest(Request);
+    const int Start = Connect(Listener.SocketPath());
+    ASSERT_GE(Start, 0);
+    ASSERT_EQ(::send(Start, Bytes.data(), Bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(Bytes.size()));
+    ASSERT_EQ(::send(Slow, "-", 1, MSG_NOSIGNAL), 1);
+    Listener.Settle();
+    EXPECT_EQ(SentBy(Start), "") << "answered while no place was free";
+    // The first idle connection has been quiet for QuietTimeMs: it gives its place up, the others
+    // keep theirs, and the start is answered at once.
     Program.Clock.Add(1);
-    Running.Listener->Settle();
-    // Taken once the places were given up; and once it has ended, no copy of the connections
-    // that a child held between its fork and its exec is left open.
-    const ChildProcess::TEnd End = Later.Wait();
-    EXPECT_TRUE(End.Succeeded()) << "the later start " << End.Words();
-    for (const int Fd : Idle) {
-        EXPECT_TRUE(ClosedByPeer(Fd)) << "still open after its time";
-        ::close(Fd);
-    }
-    const std::vector<TStartRequest> Taken = Program.Taken();
-    ASSERT_EQ(Taken.size(), 1u);
-    EXPECT_EQ(Taken[0].Arguments, std::vector<std::string>{Path("pics/a.jpg")});
+    Listener.Settle();
+    EXPECT_EQ(SentBy(Start), "ok\n");
+    EXPECT_TRUE(ClosedByPeer(Idle[0])) << "the quietest kept its place";
+    for (const int Fd : {Idle[1], Idle[2], Slow}) EXPECT_FALSE(ClosedByPeer(Fd)) << "closed before its time";
+    ASSERT_EQ(::send(Start, "y", 1, MSG_NOSIGNAL), 1);
+    Listener.Settle();
+    EXPECT_EQ(SentBy(Start), "taken\n");
+    EXPECT_EQ(Program.Taken(), std::vector<TStartRequest>{Request});
+    // Without a start waiting, the others keep their places until their time is up.
+    Program.Clock.Add(Times.SendTimeMs - Times.QuietTimeMs - 1);
+    Listener.Settle();
+    for (const int Fd : {Idle[1], Idle[2], Slow}) EXPECT_FALSE(ClosedByPeer(Fd)) << "closed before its time";
+    Program.Clock.Add(1);
+    Listener.Settle();
+    for (const int Fd : {Idle[1], Idle[2], Slow}) EXPECT_TRUE(ClosedByPeer(Fd)) << "still open after its time";
+    for (const int Fd : Idle) ::close(Fd);
+    for (const int Fd : {Slow, Start}) ::close(Fd);
+}
+
+// Where the running program's answering fails (here its poll), it says so on the standard error,
+// and later starts name it as a program that no longer answers, at once, rather than wait for it.
+TEST_F(LaterStarts, AFailureOfTheAnsweringIsToldThereAndToLaterStarts) {
+    const TFailingPoll Poll(true);
+    testing::internal::CaptureStderr();
+    StartRunning();
+    // Once it has given up its socket (a start forked before would hold the socket open).
+    RunEventsFor(HandOverSeconds * 1000, [&] { return SocketOf(Runtime->Path()).empty(); });
+    TChild Later(ClaimInChild(Home.path().toStdString(), {Path("pics"), {"a.jpg"}}, std::chrono::seconds(HandOverSeconds)));
+    const ChildProcess::TEnd End = Later.RunEventsUntilEnded();
+    const std::string Told = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(End.ExitedWith(TStartClaim::Unanswered)) << "the later start " << End.Words();
+    EXPECT_NE(Told.find("lumivex: Lumivex is running but no longer answers later starts (poll failed: "), std::string::npos)
+        << Told;
+    EXPECT_EQ(Lumivex1->LastFile, "");
+    TellWhyThisStartEnds(TStartClaim::Unanswered);
+    EXPECT_EQ(Boxes, std::vector<std::string>{"Lumivex is already running with this user folder, but it no longer "
+                                              "answers later starts, so it cannot open what this start names. End it "
+                                              "and start again."});
+    ReleaseThisStartsClaim();
 }
 
 TEST_F(LaterStarts, TheSocketOfAProgramThatDiedIsReplaced) {

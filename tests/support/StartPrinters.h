@@ -23,6 +23,9 @@ inline void PrintTo(TStartClaim::TOutcome Outcome, std::ostream* Out) {
     case TStartClaim::Stopped:
         *Out << "Stopped";
         return;
+    case TStartClaim::Unanswered:
+        *Out << "Unanswered";
+        return;
     case TStartClaim::OtherSession:
         *Out << "OtherSession";
         return;
