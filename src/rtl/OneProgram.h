@@ -114,9 +114,9 @@ struct TStartAnswering {
     // The clock SendTimeMs and QuietTimeMs are measured on (monotonic milliseconds); the system's
     // when empty.
     std::function<uint64_t()> Ticks;
-    // Called once, on the answering thread (or in AnswerLaterStarts when the thread cannot start),
-    // when later starts can no longer be answered, with why ("poll: <reason>"); from then on later
-    // starts are told so.
+    // Called once, on the answering thread (in AnswerLaterStarts where the thread or its wake pipe
+    // cannot be made), when later starts can no longer be answered, with why ("poll failed:
+    // <reason>"); from then on later starts are told so.
     std::function<void(const std::string& Why)> Failed;
 };
 
