@@ -29,6 +29,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -824,20 +825,26 @@ TEST(StartRequest, WhatALaterStartSendsIsTakenOnlyWhenWellFormed) {
 }
 
 // A relative argument names what it names in a start of its own: the working folder joined, the
-// folders resolved by the file system (a link, then ".."), the name left as given.
+// folders resolved by the file system (a link, then ".."), the name left as given. A name longer
+// than the system takes names nothing, however short what it runs through comes out.
 TEST(StartRequest, ARelativeArgumentIsResolvedAsTheFileSystemDoes) {
     QTemporaryDir Dir;
     const fs::path Root = fs::canonical(Dir.path().toStdString());
     fs::create_directories(Root / "real/sub");
-    fs::create_directories(Root / "cwd");
+    fs::create_directories(Root / "cwd/sub");
     fs::create_directory_symlink(Root / "real/sub", Root / "cwd/link");
     fs::create_symlink("elsewhere.jpg", Root / "real/named.jpg");
-    const TStartRequest Request{(Root / "cwd").string(), {"link/../pic.jpg", "link/..", "link/../named.jpg", "none/../x.jpg"}};
+    std::string TooLong;
+    while (TooLong.size() < PATH_MAX) TooLong += "sub/../";
+    TooLong += "pic.jpg";
+    const TStartRequest Request{(Root / "cwd").string(),
+                                {"link/../pic.jpg", "link/..", "link/../named.jpg", "none/../x.jpg", TooLong}};
     EXPECT_EQ(AbsoluteArguments(Request), (std::vector<std::string>{
                                               (Root / "real/pic.jpg").string(),
                                               (Root / "real").string(),
                                               (Root / "real/named.jpg").string(),
                                               (Root / "cwd/none/../x.jpg").string(),
+                                              (Root / "cwd").string() + "/" + TooLong,
                                           }));
 }
 
