@@ -93,7 +93,8 @@ std::optional<size_t> StartRequestSize(std::string_view Start);
 std::optional<TStartRequest> DecodeStartRequest(std::string_view Bytes);
 // The arguments as the running program takes them: a relative one joined to the working folder
 // with its folders resolved as the file system resolves them (a symbolic link, then ".."), so that
-// it names the file the same argument names in a start of its own.
+// it names the file the same argument names in a start of its own. One that comes out PATH_MAX
+// long or more names nothing, as there, and is left joined.
 std::vector<std::string> AbsoluteArguments(const TStartRequest& Request);
 
 // How the running program answers later starts (TStartListener::AnswerLaterStarts).
