@@ -62,10 +62,10 @@ class StandInTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Before = MailReader::Limits();
-        MailReader::SetProgram(LUMIVEX_READER_STANDIN);
+        Program = MailReader::SetProgram(LUMIVEX_READER_STANDIN);
     }
     void TearDown() override {
-        MailReader::SetProgram({});
+        MailReader::SetProgram(Program);
         MailReader::SetLimits(Before);
         ::unsetenv("LUMIVEX_STANDIN_PLAY");
         MailReader::SetObserver({});
@@ -85,6 +85,8 @@ protected:
         return Client->Fetch("1", ::testing::TempDir(), Message);
     }
     MailReader::TLimits Before;
+    // The reader named before (LUMIVEX_TEST_MAIL_READER's), put back after the test.
+    std::string Program;
 };
 
 // Each part the stand-in plays, and what the user is told of it.
