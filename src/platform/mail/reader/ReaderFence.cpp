@@ -196,7 +196,9 @@ const std::vector<TRule>& Rules() {
         {"rseq", {}, "glibc: a new thread's start"},
         {"rt_sigprocmask", {}, "glibc: a new thread's start, abort"},
         {"rt_sigaction", {}, "glibc: pthread_create (its internal signal), abort"},
-        {"rt_sigreturn", {}, "the return from a signal handler (the sanitizers' runtimes)"},
+        {"rt_sigreturn", {}, "the return from a signal handler: glibc's, of its own signal for set*id calls across "
+                             "threads, installed at every program's start (any process of the user's may send it); "
+                             "the sanitizers' runtimes"},
         {"futex", {}, "glibc's locks, condition variables and joins"},
         {"getrandom", {}, "GnuTLS: keys and nonces"},
         {"uname", {}, "libetpan's MIME writer: the computer's name in a message's identity and its parts' "
