@@ -4,11 +4,14 @@
 // for each call its system call filter relies on refusing: sockets of every kind, files opened,
 // written, changed or looked at by path, memory made runnable (also by personality), another
 // process's /proc files and limits, signals to other processes (directly, by SIGIO, through a
-// pidfd), keystrokes into a terminal, new processes (also by clone3). Every road is refused, at
-// the Landlock ABI the kernel offers and with Landlock left out (the filter alone), and the
-// reader still does its job afterwards. Beyond the roads, a sweep through every system call
-// number finds open only the calls this test's own table names. A reader's work meets no
-// refusal of its filter, and a reader whose filter the kernel refuses reads no mail and says why.
+// pidfd), keystrokes into a terminal, new processes (also by clone3), and each call a row allows
+// on a condition made outside it. Every road is refused by the filter, at the Landlock ABI the
+// kernel offers and with Landlock left out (the filter alone), and the reader still does its
+// job afterwards. Beyond the roads, a sweep through every system call number finds open only
+// the calls this test's own table names, and each limit the reader puts on itself is found in
+// place from inside. A reader's work meets no refusal of its filter, and a reader whose filter
+// the kernel refuses reads no mail and says why. The reader tried is the build's, or the one
+// LUMIVEX_TEST_MAIL_READER names (the release build's, in the full test run).
 #include "MailTestSupport.h"
 
 #include "platform/mail/MailReader.h"
@@ -88,13 +91,14 @@ protected:
         else qputenv("LD_PRELOAD", Preload);
         TMailTest::TearDown();
     }
-    // A client whose reader carries the probe playing Play, started and asked whether it is
-    // there; the fence is the kernel's Landlock or (the parameter false) the filter alone.
-    std::unique_ptr<IMailClient> Probed(const char* Play) {
+    // A client whose reader carries the probe (playing Play, when given), started and asked
+    // whether it is there; the fence is the kernel's Landlock or (the parameter false) the
+    // filter alone.
+    std::unique_ptr<IMailClient> Probed(const char* Play = nullptr) {
         MailReader::TLimits Limits = MailReader::Limits();
         Limits.Landlock = GetParam();
         MailReader::SetLimits(Limits);
-        qputenv("LUMIVEX_PROBE_PLAY", Play);
+        if (Play) qputenv("LUMIVEX_PROBE_PLAY", Play);
         auto Client = this->Client(Mail->Account());
         const int Started = MailReader::TryStart(*Client, "env:LD_PRELOAD");
         qunsetenv("LUMIVEX_PROBE_PLAY");
@@ -113,8 +117,7 @@ protected:
 // would go through or fail otherwise. Each row with a condition has a road that makes its call
 // outside the condition. The probe's trap tells the filter's refusal apart from any other
 // EPERM. With Landlock left out (the filter alone) as at the kernel's ABI, every road is
-// refused by the filter, each by its rule; a stray signal whose handler glibc installed leaves
-// the reader working; and it still does its job afterwards.
+// refused by the filter, each by its rule; and the reader still does its job afterwards.
 TEST_P(ReaderFenceTest, EachRuleOfTheFilterRefusesItsRoadOutOfAHijackedReader) {
     const std::string Home = std::getenv("HOME");
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Home + "/.ssh")));
@@ -278,14 +281,6 @@ TEST_P(ReaderFenceTest, EachRuleOfTheFilterRefusesItsRoadOutOfAHijackedReader) {
     Others.kill();
     Others.waitForFinished();
 
-    // glibc's handler of its own signal for set*id calls across threads, installed at every
-    // program's start, returns through rt_sigreturn: one sent by another process of the user's
-    // leaves the reader working.
-    constexpr int GlibcSetxid = __SIGRTMIN + 1;
-    ASSERT_GT(Reader, 0);
-    ASSERT_EQ(::kill(Reader, GlibcSetxid), 0);
-    EXPECT_EQ(MailReader::TryStart(*Client, "env:LD_PRELOAD"), 0) << "the reader did not outlive glibc's signal";
-
     // The same reader still reads mail, its attachment written by the program as it came.
     std::string Binary;
     for (int Byte = 0; Byte < 256; ++Byte)
@@ -309,6 +304,19 @@ TEST_P(ReaderFenceTest, EachRuleOfTheFilterRefusesItsRoadOutOfAHijackedReader) {
     ASSERT_EQ(Message.Attachments.size(), 1u);
     EXPECT_EQ(Message.Attachments[0].Path, Folder() + "/bytes.bin");
     EXPECT_EQ(ReadAll(Message.Attachments[0].Path), Binary);
+}
+
+// glibc installs a handler at every program's start for its own signal that carries set*id
+// calls to every thread, which any process of the user's may send; it returns through
+// rt_sigreturn, which the filter allows in every build: sent by the test's process (whose
+// signal the handler leaves at once), it leaves the reader working.
+TEST_P(ReaderFenceTest, GlibcsOwnSignalLeavesAFencedReaderWorking) {
+    constexpr int GlibcSetxid = __SIGRTMIN + 1;
+    auto Client = Probed();
+    ASSERT_TRUE(Client);
+    ASSERT_GT(Reader, 0);
+    ASSERT_EQ(::kill(Reader, GlibcSetxid), 0);
+    EXPECT_EQ(MailReader::TryStart(*Client, "env:LD_PRELOAD"), 0) << "the reader went away";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fences, ReaderFenceTest, ::testing::Values(true, false),
