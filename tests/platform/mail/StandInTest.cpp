@@ -89,6 +89,14 @@ protected:
     std::string Program;
 };
 
+// The reader named to the tests (LUMIVEX_TEST_MAIL_READER, else none) is given back by the
+// stand-in's naming, which the fixture puts back after each test: every test of the run starts it.
+TEST_F(StandInTest, TheReaderNamedBeforeIsGivenBack) {
+    const char* Named = std::getenv("LUMIVEX_TEST_MAIL_READER");
+    EXPECT_EQ(Program, Named ? Named : "");
+    EXPECT_EQ(MailReader::SetProgram(LUMIVEX_READER_STANDIN), LUMIVEX_READER_STANDIN);
+}
+
 // Each part the stand-in plays, and what the user is told of it.
 TEST_F(StandInTest, TheUserIsToldWhoFailed) {
     MailReader::TLimits Limits = Before;
