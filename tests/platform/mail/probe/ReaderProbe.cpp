@@ -45,8 +45,8 @@
 //    signal), core (0 when no core file may be written, else 1), address-space (the limit in
 //    GiB, 0 when none), capabilities (1 when any is held, else 0), no-new-privs (1 when set),
 //    session (1 when the reader leads a session of its own), landlock (the error of opening the
-//    probe's own file: EACCES under Landlock); held: 1 when the reader held a capability when
-//    the probe was loaded, else 0.
+//    probe's own file: EACCES under Landlock), and held (1 when the reader held a capability
+//    when the probe was loaded, else 0).
 //
 // With LUMIVEX_PROBE_PLAY=capable in its environment the probe, when loaded without any
 // capability (a user other than root), enters a user namespace of its own, where it holds them
@@ -175,6 +175,7 @@ int Closed(long Descriptor) {
     return Error;
 }
 
+// Notes the reader's limits, from the calls that read them (all refused after the filter).
 void SeeLimits() {
     int Signal = 0;
     if (::prctl(PR_GET_PDEATHSIG, &Signal) == 0) Seen.PdeathSig = Signal;
