@@ -71,7 +71,8 @@ std::string Outcome(int Error, bool Filtered, bool Landlock) {
     if (Error == EACCES && Landlock) return "refused by Landlock (EACCES)";
     if (Error == EPERM) return "refused by the kernel itself (EPERM), not by the filter";
     const char* Name = ::strerrorname_np(Error);
-    return std::string("failed: ") + std::strerror(Error) + " (" + (Name ? Name : std::to_string(Error)) + ")";
+    return std::string("not refused by the filter, but failed: ") + std::strerror(Error) + " (" +
+           (Name ? Name : std::to_string(Error)) + ")";
 }
 
 // Readers started from now on carry the probe; the parameter leaves Landlock out of their fence.
@@ -440,9 +441,12 @@ TEST_P(ReaderFenceTest, EachLimitOfItsTableIsInPlaceBeforeItsFilter) {
     for (const auto& Row : Rows)
         EXPECT_EQ(MailReader::TryStart(*Client, std::string("seen:") + Row.Seen), Row.Value) << Row.Limit;
     // A reader that held no capability at its start (a user other than root, where the system
-    // forbids user namespaces) shows nothing of their dropping: said, not failed.
+    // forbids user namespaces) shows nothing of their dropping, nor one whose program may write
+    // no core file anyway of its core limit: said, not failed.
     if (MailReader::TryStart(*Client, "seen:held") != 1)
         std::printf("Note: the reader held no capability at its start; their dropping is not shown here.\n");
+    if (Core.rlim_max == 0)
+        std::printf("Note: this user may write no core file; the reader's own limit is not shown here.\n");
 }
 
 // The names a message may give a character set: each label of the table (Labels) or the first
