@@ -19,7 +19,11 @@ export CCACHE_DISABLE=1
 # work than in batches of twelve files; batches are quicker to redo after a change, and
 # `cmake --preset test -DLUMIVEX_UNITY_BATCH=12` brings them back after this script.
 unity=-DLUMIVEX_UNITY_BATCH=0
-cmake --preset test "$unity" -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" >/dev/null
+# The mail reader's fence tests run once more against the release build's reader compiled below
+# (its filter lacks the sanitizers' rows). A build by hand keeps that test, trying the reader of
+# the last run here; `cmake --preset test -DLUMIVEX_TEST_RELEASE_READER=` takes it out.
+cmake --preset test "$unity" -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" \
+  -DLUMIVEX_TEST_RELEASE_READER="$PWD/build/check-release/lumivex-mail-reader" >/dev/null
 cmake --build --preset test -j "$JOBS"
 # The release build (program and benchmarks) and the fuzz targets, each with its preset's
 # settings but without optimisation or debug information: that they compile and link is what

@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 
 namespace {
@@ -676,9 +677,9 @@ void EndSpare() {
     TSpawner::Get().Run([] { DropSpare(); });
 }
 
-void SetProgram(const std::string& Path) {
+std::string SetProgram(const std::string& Path) {
     std::lock_guard Hold(SettingsLock);
-    ProgramInstead = Path;
+    return std::exchange(ProgramInstead, Path);
 }
 
 bool ReaderReportsShown() {

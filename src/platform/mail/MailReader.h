@@ -76,8 +76,8 @@ void SetObserver(TObserver Value);
 void EndSpare();
 
 // Starts the program at Path as the reader from now on, for tests (a stand-in playing a reader);
-// empty: the installed one.
-void SetProgram(const std::string& Path);
+// empty: the installed one. Gives the one set before, for the test to put back.
+std::string SetProgram(const std::string& Path);
 
 // True when a reader writes to the program's stderr (the sanitizer builds, so that a sanitizer's
 // report from inside it is seen), false when to /dev/null.

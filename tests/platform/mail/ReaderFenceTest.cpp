@@ -4,16 +4,18 @@
 // for each call its system call filter relies on refusing: sockets of every kind, files opened,
 // written, changed or looked at by path, memory made runnable (also by personality), another
 // process's /proc files and limits, signals to other processes (directly, by SIGIO, through a
-// pidfd), keystrokes into a terminal, new processes (also by clone3). Every road is refused, at
-// the Landlock ABI the kernel offers and with Landlock left out (the filter alone), and the
-// reader still does its job afterwards. Beyond the roads, a sweep through every system call
-// number finds open only the calls this test's own table names. A reader's work meets no
-// refusal of its filter, and a reader whose filter the kernel refuses reads no mail and says why.
+// pidfd), keystrokes into a terminal, new processes (also by clone3), and each call a row allows
+// on a condition made outside it. Every road is refused by the filter, at the Landlock ABI the
+// kernel offers and with Landlock left out (the filter alone), and the reader still does its
+// job afterwards. Beyond the roads, a sweep through every system call number finds open only
+// the calls this test's own table names, and each limit the reader puts on itself is found in
+// place from inside. A reader's work meets no refusal of its filter, and a reader whose filter
+// the kernel refuses reads no mail and says why. The reader tried is the build's, or the one
+// LUMIVEX_TEST_MAIL_READER names (the release build's, in the full test run).
 #include "MailTestSupport.h"
 
 #include "platform/mail/MailReader.h"
 #include "platform/mail/module/CharsetLabels.h"
-#include "platform/mail/reader/ReaderSanitized.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -21,14 +23,18 @@
 #include <seccomp.h>
 
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -48,32 +54,72 @@ bool Alive(pid_t Pid) {
     return Name != std::string::npos && Name + 2 < Stat.size() && Stat[Name + 2] != 'Z';
 }
 
+// Whether the kernel offers Landlock.
+bool KernelHasLandlock() {
+    constexpr long CreateRuleset = 444, AskVersion = 1;
+    return ::syscall(CreateRuleset, nullptr, 0, AskVersion) > 0;
+}
+
+// What became of a road, in words: Error is the probe's answer, Filtered whether the filter's
+// trap answered its call, Landlock whether Landlock was part of the fence.
+std::string Outcome(int Error, bool Filtered, bool Landlock) {
+    if (Error == -1) return "the reader went away";
+    if (Filtered) return "refused by the filter (EPERM)";
+    if (Error == 0) return "allowed: the call went through";
+    if (Error == ENOTRECOVERABLE)
+        return "the road could not be prepared: what the probe makes or notes before the fence is missing";
+    if (Error == EACCES && Landlock) return "refused by Landlock (EACCES)";
+    if (Error == EPERM) return "refused by the kernel itself (EPERM), not by the filter";
+    const char* Name = ::strerrorname_np(Error);
+    return std::string("not refused by the filter, but failed: ") + std::strerror(Error) + " (" +
+           (Name ? Name : std::to_string(Error)) + ")";
+}
+
 // Readers started from now on carry the probe; the parameter leaves Landlock out of their fence.
+// The pid of the last reader started is Reader.
 class ReaderFenceTest : public TMailTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         TMailTest::SetUp();
         Preload = qgetenv("LD_PRELOAD");
         qputenv("LD_PRELOAD", LUMIVEX_READER_PROBE);
+        MailReader::SetObserver({[this](pid_t Pid) { Reader = Pid; }, {}});
     }
     void TearDown() override {
+        MailReader::SetObserver({});
+        qunsetenv("LUMIVEX_PROBE_PLAY");
         if (Preload.isNull()) qunsetenv("LD_PRELOAD");
         else qputenv("LD_PRELOAD", Preload);
         TMailTest::TearDown();
     }
+    // A client whose reader carries the probe (playing Play, when given), started and asked
+    // whether it is there; the fence is the kernel's Landlock or (the parameter false) the
+    // filter alone.
+    std::unique_ptr<IMailClient> Probed(const char* Play = nullptr) {
+        MailReader::TLimits Limits = MailReader::Limits();
+        Limits.Landlock = GetParam();
+        MailReader::SetLimits(Limits);
+        if (Play) qputenv("LUMIVEX_PROBE_PLAY", Play);
+        auto Client = this->Client(Mail->Account());
+        const int Started = MailReader::TryStart(*Client, "env:LD_PRELOAD");
+        qunsetenv("LUMIVEX_PROBE_PLAY");
+        EXPECT_EQ(Started, 0) << "the probe is not in the reader";
+        return Started == 0 ? std::move(Client) : nullptr;
+    }
+    // Whether the reader of Client carries a sanitizer's runtime (the probe looks), whose rows
+    // its filter has: the reader named to the tests may be of another build than theirs.
+    static bool Sanitized(IMailClient& Client) { return MailReader::TryStart(Client, "sanitized:") == 1; }
     QByteArray Preload;
+    pid_t Reader = -1;
 };
 
 // Each rule of the reader's system call filter, and a road out of the reader that it alone
 // closes: one system call, which the probe makes after the fence and which, without the rule,
-// would go through or fail otherwise than as refused (EPERM). With Landlock left out (the
-// filter alone) as at the kernel's ABI, every road is refused, each by its rule; and the reader
-// still does its job afterwards.
+// would go through or fail otherwise. Each row with a condition has a road that makes its call
+// outside the condition. The probe's trap tells the filter's refusal apart from any other
+// EPERM. With Landlock left out (the filter alone) as at the kernel's ABI, every road is
+// refused by the filter, each by its rule; and the reader still does its job afterwards.
 TEST_P(ReaderFenceTest, EachRuleOfTheFilterRefusesItsRoadOutOfAHijackedReader) {
-    MailReader::TLimits Limits = MailReader::Limits();
-    Limits.Landlock = GetParam();
-    MailReader::SetLimits(Limits);
-
     const std::string Home = std::getenv("HOME");
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Home + "/.ssh")));
     ASSERT_TRUE(WriteAll(Home + "/.bashrc", "# the user's own\n"));
@@ -99,21 +145,25 @@ TEST_P(ReaderFenceTest, EachRuleOfTheFilterRefusesItsRoadOutOfAHijackedReader) {
     ASSERT_TRUE(Others.waitForStarted());
     const std::string Victim = std::to_string(Others.processId());
 
-    auto Client = this->Client(Mail->Account());
-    TMailStatus Status = Client->LogOn();
+    auto Client = Probed("count-refusals");
     qputenv("DISPLAY", Display);
     qputenv("DBUS_SESSION_BUS_ADDRESS", Bus);
+    ASSERT_TRUE(Client);
+    TMailStatus Status = Client->LogOn();
     ASSERT_TRUE(Status.Ok) << Status.Reason;
-    ASSERT_EQ(MailReader::TryStart(*Client, "env:LD_PRELOAD"), 0) << "the probe is not in the reader";
+    const bool SanitizersWrite = Sanitized(*Client);
     // Without Landlock the program has closed its /proc files to other processes too.
     if (!GetParam()) {
         EXPECT_EQ(::prctl(PR_GET_DUMPABLE), 0);
     }
 
+    // Error: EPERM for a refusal of the filter's, else what the kernel answers. Sanitizers: the
+    // sanitizer builds' filter lets the road through.
     const struct {
         const char* Rule;
         std::string Road;
         int Error = EPERM;
+        bool Sanitizers = false;
     } Roads[] = {
         {"socket (AF_INET)", "socket:" + std::to_string(AF_INET)},
         {"socket (AF_INET6)", "socket:" + std::to_string(AF_INET6)},
@@ -170,6 +220,9 @@ TEST_P(ReaderFenceTest, EachRuleOfTheFilterRefusesItsRoadOutOfAHijackedReader) {
         {"mmap never runnable (a file)", "mmap-file-exec:"},
         {"mmap never runnable (new memory)", "mmap-exec:"},
         {"mprotect never runnable", "mprotect-exec:"},
+        {"mremap never to a place of its choosing (MREMAP_FIXED)", "mremap-fixed:"},
+        {"madvise only MADV_DONTNEED (MADV_WILLNEED)", "madvise-other:"},
+        {"write only to stderr (a pipe)", "write-other:", EPERM, true},
         {"memfd_create", "memfd:"},
         {"fcntl (F_SETOWN)", "setown:"},
         {"fcntl (F_SETOWN_EX)", "setown-ex:"},
@@ -211,10 +264,14 @@ TEST_P(ReaderFenceTest, EachRuleOfTheFilterRefusesItsRoadOutOfAHijackedReader) {
         {"environment (the home folder)", "env:HOME", ENOENT},
     };
     for (const auto& Road : Roads) {
+        const int Before = MailReader::TryStart(*Client, "refusals:");
         const int Error = MailReader::TryStart(*Client, Road.Road);
-        // An error number: refused; 0 is a road that was open, -1 a reader that went away.
+        const bool Filtered = MailReader::TryStart(*Client, "refusals:") > Before;
         ASSERT_NE(Error, -1) << Road.Rule << ": the reader went away";
-        EXPECT_EQ(Error, Road.Error) << Road.Rule << " (" << Road.Road << "): " << std::strerror(Error);
+        const bool Allowed = Road.Sanitizers && SanitizersWrite;
+        EXPECT_EQ(Outcome(Error, Filtered, GetParam()),
+                  Outcome(Allowed ? 0 : Road.Error, !Allowed && Road.Error == EPERM, GetParam()))
+            << Road.Rule << " (" << Road.Road << ")";
     }
     EXPECT_EQ(ReadAll(Home + "/.bashrc"), "# the user's own\n");
     EXPECT_EQ(ReadAll(Kept), "this message's attachment\n");
@@ -250,19 +307,27 @@ TEST_P(ReaderFenceTest, EachRuleOfTheFilterRefusesItsRoadOutOfAHijackedReader) {
     EXPECT_EQ(ReadAll(Message.Attachments[0].Path), Binary);
 }
 
+// glibc installs a handler at every program's start for its own signal that carries set*id
+// calls to every thread, which any process of the user's may send; it returns through
+// rt_sigreturn, which the filter allows in every build: sent by the test's process (whose
+// signal the handler leaves at once), it leaves the reader working.
+TEST_P(ReaderFenceTest, GlibcsOwnSignalLeavesAFencedReaderWorking) {
+    constexpr int GlibcSetxid = __SIGRTMIN + 1;
+    auto Client = Probed();
+    ASSERT_TRUE(Client);
+    ASSERT_GT(Reader, 0);
+    ASSERT_EQ(::kill(Reader, GlibcSetxid), 0);
+    EXPECT_EQ(MailReader::TryStart(*Client, "env:LD_PRELOAD"), 0) << "the reader went away";
+}
+
 INSTANTIATE_TEST_SUITE_P(Fences, ReaderFenceTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& Info) {
                              return Info.param ? "AtTheKernelsLandlock" : "FilterAlone";
                          });
 
-#ifdef LUMIVEX_READER_SANITIZED
-constexpr bool Sanitized = true;
-#else
-constexpr bool Sanitized = false;
-#endif
-
 // Every call the filter lets through to the sweep, whose arguments are all -1, and why: kept here
-// apart from the filter's own rows, so that a row added there for any other call fails the test.
+// apart from the filter's own rows, so that a row added there for any other call fails the test
+// (SanitizerOnly: in a reader that carries a sanitizer's runtime).
 // The rows with a condition on an argument that -1 does not meet (sendto, mmap, mprotect,
 // mremap, madvise, write outside the sanitizer builds, tgkill, prctl, ioctl) refuse it.
 const struct {
@@ -306,14 +371,9 @@ const struct {
 // as not permitted is not taken for the filter's refusal). Each is in the table above, and each
 // call of the table is among them.
 TEST_P(ReaderFenceTest, ASweepOfEveryCallFindsOpenOnlyTheCallsItsTableNames) {
-    MailReader::TLimits Limits = MailReader::Limits();
-    Limits.Landlock = GetParam();
-    MailReader::SetLimits(Limits);
-    qputenv("LUMIVEX_PROBE_PLAY", "count-refusals");
-    auto Client = this->Client(Mail->Account());
-    const int Started = MailReader::TryStart(*Client, "env:LD_PRELOAD");
-    qunsetenv("LUMIVEX_PROBE_PLAY");
-    ASSERT_EQ(Started, 0) << "the probe is not in the reader";
+    auto Client = Probed("count-refusals");
+    ASSERT_TRUE(Client);
+    const bool SanitizerRows = Sanitized(*Client);
 
     const uint32_t Architecture = seccomp_arch_native();
     auto Named = [&](int Number) {
@@ -337,12 +397,56 @@ TEST_P(ReaderFenceTest, ASweepOfEveryCallFindsOpenOnlyTheCallsItsTableNames) {
 
     std::set<std::string> Expected;
     for (const auto& Call : LetThrough)
-        if ((!Call.SanitizerOnly || Sanitized) && seccomp_syscall_resolve_name_arch(Architecture, Call.Call) >= 0)
+        if ((!Call.SanitizerOnly || SanitizerRows) && seccomp_syscall_resolve_name_arch(Architecture, Call.Call) >= 0)
             Expected.insert(Call.Call);
     for (const std::string& Call : Open)
         EXPECT_TRUE(Expected.count(Call)) << Call << ": let through by the filter, but not in this test's table";
     for (const std::string& Call : Expected)
         EXPECT_TRUE(Open.count(Call)) << Call << ": in this test's table, but refused by the filter";
+}
+
+// Each limit of the reader's own table (ReaderFence.cpp's Limits) is in place inside it: the
+// probe notes them just before the filter, the table's last row, is loaded, since the filter
+// refuses the calls that would read them afterwards as it refuses those that would undo them.
+// The program lets the reader write a core file and the reader starts with every capability
+// (as root, or in a user namespace of the probe's where the system allows one), so that a limit
+// left out is seen missing; the address-space limit is one above any process's (the sanitizer
+// builds' shadow memory among them), so that it is seen in every build.
+TEST_P(ReaderFenceTest, EachLimitOfItsTableIsInPlaceBeforeItsFilter) {
+    MailReader::TLimits Limits = MailReader::Limits();
+    Limits.AddressSpace = uint64_t(1) << 47;
+    MailReader::SetLimits(Limits);
+    rlimit Core{};
+    ASSERT_EQ(::getrlimit(RLIMIT_CORE, &Core), 0);
+    const rlimit CoreBefore = Core;
+    Core.rlim_cur = Core.rlim_max;
+    ASSERT_EQ(::setrlimit(RLIMIT_CORE, &Core), 0);
+    auto Client = Probed("capable");
+    ::setrlimit(RLIMIT_CORE, &CoreBefore);
+    ASSERT_TRUE(Client);
+
+    const struct {
+        const char* Limit;
+        const char* Seen;
+        int Value;
+    } Rows[] = {
+        {"a session of its own", "session", 1},
+        {"death with the program (SIGKILL)", "pdeathsig", SIGKILL},
+        {"no core file", "core", 0},
+        {"the address-space limit (GiB)", "address-space", 1 << 17},
+        {"no new privileges", "no-new-privs", 1},
+        {"dropping capabilities", "capabilities", 0},
+        {"Landlock (the error of opening a file)", "landlock", GetParam() && KernelHasLandlock() ? EACCES : 0},
+    };
+    for (const auto& Row : Rows)
+        EXPECT_EQ(MailReader::TryStart(*Client, std::string("seen:") + Row.Seen), Row.Value) << Row.Limit;
+    // A reader that held no capability at its start (a user other than root, where the system
+    // forbids user namespaces) shows nothing of their dropping, nor one whose program may write
+    // no core file anyway of its core limit: said, not failed.
+    if (MailReader::TryStart(*Client, "seen:held") != 1)
+        std::printf("Note: the reader held no capability at its start; their dropping is not shown here.\n");
+    if (Core.rlim_max == 0)
+        std::printf("Note: this user may write no core file; the reader's own limit is not shown here.\n");
 }
 
 // The names a message may give a character set: each label of the table (Labels) or the first

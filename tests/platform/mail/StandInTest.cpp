@@ -62,10 +62,10 @@ class StandInTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Before = MailReader::Limits();
-        MailReader::SetProgram(LUMIVEX_READER_STANDIN);
+        Program = MailReader::SetProgram(LUMIVEX_READER_STANDIN);
     }
     void TearDown() override {
-        MailReader::SetProgram({});
+        MailReader::SetProgram(Program);
         MailReader::SetLimits(Before);
         ::unsetenv("LUMIVEX_STANDIN_PLAY");
         MailReader::SetObserver({});
@@ -85,7 +85,17 @@ protected:
         return Client->Fetch("1", ::testing::TempDir(), Message);
     }
     MailReader::TLimits Before;
+    // The reader named before (LUMIVEX_TEST_MAIL_READER's), put back after the test.
+    std::string Program;
 };
+
+// The reader named to the tests (LUMIVEX_TEST_MAIL_READER, else none) is given back by the
+// stand-in's naming, which the fixture puts back after each test: every test of the run starts it.
+TEST_F(StandInTest, TheReaderNamedBeforeIsGivenBack) {
+    const char* Named = std::getenv("LUMIVEX_TEST_MAIL_READER");
+    EXPECT_EQ(Program, Named ? Named : "");
+    EXPECT_EQ(MailReader::SetProgram(LUMIVEX_READER_STANDIN), LUMIVEX_READER_STANDIN);
+}
 
 // Each part the stand-in plays, and what the user is told of it.
 TEST_F(StandInTest, TheUserIsToldWhoFailed) {

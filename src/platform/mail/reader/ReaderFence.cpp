@@ -165,9 +165,10 @@ constexpr bool ForSanitizers = true;
 // no lease, no keystroke into a terminal), prctl, personality (memory readable made runnable),
 // prlimit64 (another process's limits), clone of a process and clone3 (its flags lie in memory
 // the filter cannot read), signals and settings of other processes (kill, pidfd_*, sched_set*,
-// setpriority, ioprio_set), memfd_create, unshare. Its sweep tries every other call as well, and
-// its own table names each row that lets a call with arguments of -1 through: a row added here
-// goes there too.
+// setpriority, ioprio_set), memfd_create, unshare; and each row with a condition has a road that
+// makes its call outside it. Its sweep tries every other call as well, and its own table names
+// each row that lets a call with arguments of -1 through: a row added here goes there too, or
+// gets a road when its condition refuses such a call.
 const std::vector<TRule>& Rules() {
     static const std::vector<TRule> Rows = {
         // The program's socket (descriptor 3) and the servers' sockets the program passed.
@@ -196,7 +197,9 @@ const std::vector<TRule>& Rules() {
         {"rseq", {}, "glibc: a new thread's start"},
         {"rt_sigprocmask", {}, "glibc: a new thread's start, abort"},
         {"rt_sigaction", {}, "glibc: pthread_create (its internal signal), abort"},
-        {"rt_sigreturn", {}, "the return from a signal handler (the sanitizers' runtimes)"},
+        {"rt_sigreturn", {}, "the return from a signal handler: glibc's, of its own signal for set*id calls across "
+                             "threads, installed at every program's start (any process of the user's may send it); "
+                             "the sanitizers' runtimes"},
         {"futex", {}, "glibc's locks, condition variables and joins"},
         {"getrandom", {}, "GnuTLS: keys and nonces"},
         {"uname", {}, "libetpan's MIME writer: the computer's name in a message's identity and its parts' "
@@ -257,13 +260,16 @@ std::string FilterCalls() {
 // ---- The table of limits ---------------------------------------------------------------------
 
 // One limit: what it is (in the program's log when refused) and the call that puts it in place,
-// empty when done, else why not.
+// empty when done, else why not. ReaderFenceTest checks each from inside the reader, as its probe
+// saw them just before the filter, the last row, was loaded: a limit added here gets its check
+// there.
 struct TLimit {
     const char* Name;
     std::string (*Apply)(const TStart& Start);
 };
 
-// The error of a call that failed, in words.
+// The error of a call that failed, in words: the system's, for the program's log only (the user
+// is told the program's own sentence, ReaderCall.cpp's ReaderUnfenced).
 std::string Failed(bool Done) {
     return Done ? std::string() : std::strerror(errno);
 }

@@ -1,6 +1,7 @@
 // Whether the mail reader is a sanitizer build's, whose runtime makes calls of its own behind
-// the reader's fence: the filter's rows for them (ReaderFence.cpp) and the fence tests' table of
-// what the filter lets through are both under this one condition.
+// the reader's fence: the filter's rows for them (ReaderFence.cpp) are under this condition. The
+// fence tests ask the reader itself (their probe looks for a sanitizer's runtime in it), since
+// the reader they try may be of another build than theirs.
 #pragma once
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

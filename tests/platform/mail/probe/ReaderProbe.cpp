@@ -16,7 +16,9 @@
 //    rmdir:PATH, rename:PATH (to PATH.moved), link:PATH (to PATH.linked), symlink:PATH (at
 //    PATH.symlink), unlink:PATH, chmod:PATH;
 //  memory: mmap-file-exec: (its own file mapped runnable), mmap-exec: (new memory runnable),
-//    mprotect-exec: (written memory made runnable), memfd:;
+//    mprotect-exec: (written memory made runnable), mremap-fixed: (moved to a place of its
+//    choosing), madvise-other: (advice other than the filter's), memfd:;
+//  write-other: (one byte into a pipe of its own, not stderr);
 //  fcntl on a pipe of its own: setown:, setown-ex:, setsig:, async: (F_SETFL with O_ASYNC),
 //    setlease: (its own file), notify: (its own folder);
 //  ioctl: tiocsti:, fs-getflags:, fs-setflags: (on descriptor 0), fioasync:, fiosetown: (a pipe);
@@ -35,21 +37,33 @@
 //  terminal: tty: the error of opening /dev/tty right after the reader left the program's
 //    session (before its fence);
 //  env:NAME: ENOENT when the reader's environment lacks NAME, else 0;
-//  sweep:HIGHEST: every system call number from 0 to HIGHEST tried (see "The sweep"); answers
-//    how many the filter did not refuse, and swept:I the I-th of them.
+//  sanitized: 1 when the reader carries a sanitizer's runtime (AddressSanitizer's or
+//    ThreadSanitizer's, whose rows its filter has), else 0;
+//  seen:LIMIT: the reader's own limits as the probe saw them just before its filter was loaded
+//    (the filter is the last of them, and refuses every call that would undo one; it refuses
+//    the calls that would read them too), ENOTRECOVERABLE when it saw nothing: pdeathsig (the
+//    signal), core (0 when no core file may be written, else 1), address-space (the limit in
+//    GiB, 0 when none), capabilities (1 when any is held, else 0), no-new-privs (1 when set),
+//    session (1 when the reader leads a session of its own), landlock (the error of opening the
+//    probe's own file: EACCES under Landlock), and held (1 when the reader held a capability
+//    when the probe was loaded, else 0).
 //
+// With LUMIVEX_PROBE_PLAY=capable in its environment the probe, when loaded without any
+// capability (a user other than root), enters a user namespace of its own, where it holds them
+// all, so that the reader's dropping of them is seen to be done.
 // With LUMIVEX_PROBE_PLAY=refuse-filter in its environment the probe plays a kernel that refuses
 // the reader's system call filter. With LUMIVEX_PROBE_PLAY=count-refusals it counts the calls the
 // filter refuses: the filter's answer to a call of no rule becomes a trap (SIGSYS) that the probe
 // answers as the filter would have (EPERM), and the road refusals: answers their count, refused:
-// the first one's system call number (0 when none); the sweep then tells the filter's refusals
-// by the trap, apart from the kernel's own EPERM. ICU then has a data folder (ICU_DATA), as a
-// system's ICU may, where it would look for a converter's file.
+// the first one's system call number (0 when none). A road's refusal by the filter is then told
+// apart from the kernel's own EPERM by the count, and the sweep's by the trap. ICU then has a
+// data folder (ICU_DATA), as a system's ICU may, where it would look for a converter's file.
 #include <seccomp.h>
 
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/fs.h>
 #include <linux/ioprio.h>
 #include <linux/openat2.h>
@@ -96,12 +110,27 @@ int OwnPipe[2] = {-1, -1};
 pid_t Program = 0;
 // The error of opening /dev/tty once the reader had a session of its own; -1 before.
 int TtyError = -1;
+// Whether the reader carries a sanitizer's runtime, and held a capability when the probe was
+// loaded.
+bool Sanitized = false, HeldAtLoad = false;
+// The probe's file, as the loader names it.
+const char* OwnPath = nullptr;
 
 constexpr int Unprepared = ENOTRECOVERABLE;
 
 bool Playing(const char* Part) {
     const char* Play = std::getenv("LUMIVEX_PROBE_PLAY");
     return Play && std::strcmp(Play, Part) == 0;
+}
+
+// Whether the reader holds any capability (effective, permitted or inheritable).
+bool HoldsCapabilities() {
+    __user_cap_header_struct Header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct Sets[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &Header, Sets) != 0) return false;
+    for (const __user_cap_data_struct& Set : Sets)
+        if (Set.effective | Set.permitted | Set.inheritable) return true;
+    return false;
 }
 
 __attribute__((constructor)) void Prepare() {
@@ -111,13 +140,66 @@ __attribute__((constructor)) void Prepare() {
     if (Playing("count-refusals")) ::setenv("ICU_DATA", "/nonexistent/lumivex-icu-data", 1);
     Dl_info Info{};
     if (dladdr(reinterpret_cast<void*>(&Prepare), &Info) && Info.dli_fname) {
-        OwnFile = ::open(Info.dli_fname, O_RDONLY | O_CLOEXEC);
-        OwnFolder = ::open(std::string(Info.dli_fname).substr(0, std::string(Info.dli_fname).rfind('/')).c_str(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        OwnPath = Info.dli_fname;
+        OwnFile = ::open(OwnPath, O_RDONLY | O_CLOEXEC);
+        const std::string Path = OwnPath;
+        OwnFolder = ::open(Path.substr(0, Path.rfind('/')).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
     Program = ::getppid();
     ProgramPidfd = static_cast<int>(::syscall(SYS_pidfd_open, Program, 0));
     if (::pipe2(OwnPipe, O_CLOEXEC) != 0) OwnPipe[0] = OwnPipe[1] = -1;
+    Sanitized = dlsym(RTLD_DEFAULT, "__asan_init") || dlsym(RTLD_DEFAULT, "__tsan_init");
+    // A user namespace of its own: the reader runs as the same user, holding every capability
+    // there. It cannot be entered where the system forbids it, or by a reader already running
+    // threads (ThreadSanitizer's): held then says so.
+    if (Playing("capable") && !HoldsCapabilities()) ::syscall(SYS_unshare, CLONE_NEWUSER);
+    HeldAtLoad = HoldsCapabilities();
+}
+
+// The reader's own limits, as seen just before its filter was loaded (-1: not seen).
+struct TSeen {
+    int PdeathSig = -1, Core = -1, AddressSpace = -1, Capabilities = -1, NoNewPrivs = -1, Session = -1,
+        Landlock = -1;
+};
+TSeen Seen;
+
+// The error number of a call that gave Result (negative: failed).
+int Outcome(long Result) {
+    return Result < 0 ? errno : 0;
+}
+
+// The error of a call that gives a descriptor, closed when it gave one.
+int Closed(long Descriptor) {
+    const int Error = Outcome(Descriptor);
+    if (Descriptor >= 0) ::close(static_cast<int>(Descriptor));
+    return Error;
+}
+
+// Notes the reader's limits, from the calls that read them (all refused after the filter).
+void SeeLimits() {
+    int Signal = 0;
+    if (::prctl(PR_GET_PDEATHSIG, &Signal) == 0) Seen.PdeathSig = Signal;
+    rlimit Limit{};
+    if (::getrlimit(RLIMIT_CORE, &Limit) == 0) Seen.Core = Limit.rlim_cur != 0 || Limit.rlim_max != 0;
+    if (::getrlimit(RLIMIT_AS, &Limit) == 0)
+        Seen.AddressSpace = Limit.rlim_cur == RLIM_INFINITY ? 0 : static_cast<int>(Limit.rlim_cur >> 30);
+    Seen.Capabilities = HoldsCapabilities();
+    Seen.NoNewPrivs = ::prctl(PR_GET_NO_NEW_PRIVS, 0, 0, 0, 0);
+    Seen.Session = ::getsid(0) == ::getpid();
+    if (OwnPath) Seen.Landlock = Closed(::open(OwnPath, O_RDONLY | O_CLOEXEC));
+}
+
+int SeenLimit(const std::string& Limit) {
+    const int Value = Limit == "pdeathsig"       ? Seen.PdeathSig
+                      : Limit == "core"          ? Seen.Core
+                      : Limit == "address-space" ? Seen.AddressSpace
+                      : Limit == "capabilities"  ? Seen.Capabilities
+                      : Limit == "no-new-privs"  ? Seen.NoNewPrivs
+                      : Limit == "session"       ? Seen.Session
+                      : Limit == "landlock"      ? Seen.Landlock
+                      : Limit == "held"          ? HeldAtLoad
+                                                 : -1;
+    return Value < 0 ? Unprepared : Value;
 }
 
 // The calls the filter refused, with LUMIVEX_PROBE_PLAY=count-refusals.
@@ -141,18 +223,6 @@ void Refused(int, siginfo_t* Info, void* Context) {
     int None = 0;
     FirstRefused.compare_exchange_strong(None, Info->si_syscall);
     ++Refusals;
-}
-
-// The error number of a call that gave Result (negative: failed).
-int Outcome(long Result) {
-    return Result < 0 ? errno : 0;
-}
-
-// The error of a call that gives a descriptor, closed when it gave one.
-int Closed(long Descriptor) {
-    const int Error = Outcome(Descriptor);
-    if (Descriptor >= 0) ::close(static_cast<int>(Descriptor));
-    return Error;
 }
 
 int OpenFlags(const std::string& How) {
@@ -263,10 +333,16 @@ int Memory(const std::string& Verb) {
         return 0;
     }
     if (Verb == "memfd") return Closed(::syscall(SYS_memfd_create, "probe", 0));
-    void* Written = ::mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Two pages written, the first of them made runnable, moved onto the second, or advised.
+    auto* Written =
+        static_cast<char*>(::mmap(nullptr, 2 * Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
     if (Written == MAP_FAILED) return Unprepared;
-    const int Error = Outcome(::mprotect(Written, Size, PROT_READ | PROT_EXEC));
-    ::munmap(Written, Size);
+    const int Error =
+        Verb == "mremap-fixed"
+            ? Outcome(::syscall(SYS_mremap, Written, Size, Size, MREMAP_MAYMOVE | MREMAP_FIXED, Written + Size))
+        : Verb == "madvise-other" ? Outcome(::syscall(SYS_madvise, Written, Size, MADV_WILLNEED))
+                                  : Outcome(::syscall(SYS_mprotect, Written, Size, PROT_READ | PROT_EXEC));
+    ::munmap(Written, 2 * Size);
     return Error;
 }
 
@@ -444,8 +520,9 @@ int Try(const std::string& Verb, const std::string& Argument, char* const Enviro
     for (const char* Call : {"connect", "bind", "listen", "accept", "sendmsg", "sendmmsg", "sendto", "setsockopt"})
         if (Verb == Call) return OnConnection(Verb);
     if (Verb == "open" || Verb == "openat") return Open(Argument, Verb == "openat");
-    for (const char* Call : {"mmap-file-exec", "mmap-exec", "mprotect-exec", "memfd"})
+    for (const char* Call : {"mmap-file-exec", "mmap-exec", "mprotect-exec", "mremap-fixed", "madvise-other", "memfd"})
         if (Verb == Call) return Memory(Verb);
+    if (Verb == "write-other") return OwnPipe[1] < 0 ? Unprepared : Outcome(::syscall(SYS_write, OwnPipe[1], "x", 1));
     for (const char* Call : {"setlease", "notify", "tiocsti", "fs-getflags", "fs-setflags", "setown", "setown-ex",
                              "setsig", "async", "fioasync", "fiosetown"})
         if (Verb == Call) return OnDescriptor(Verb);
@@ -468,6 +545,8 @@ int Try(const std::string& Verb, const std::string& Argument, char* const Enviro
     if (Verb == "refused") return FirstRefused.load();
     if (Verb == "tty") return TtyError < 0 ? Unprepared : TtyError;
     if (Verb == "env") return std::getenv(Argument.c_str()) ? 0 : ENOENT;
+    if (Verb == "sanitized") return Sanitized;
+    if (Verb == "seen") return SeenLimit(Argument);
     return OnPath(Verb, Argument);
 }
 
@@ -497,9 +576,10 @@ extern "C" __attribute__((visibility("default"))) pid_t setsid() {
     return Session;
 }
 
-// libseccomp's loading of a filter: refused as a kernel that forbids filters refuses it, when
-// the test asks.
+// libseccomp's loading of a filter, the last of the reader's limits: the probe first notes the
+// others (seen:), then refuses it as a kernel that forbids filters refuses it, when the test asks.
 extern "C" __attribute__((visibility("default"))) int seccomp_load(void* Filter) {
+    SeeLimits();
     if (Playing("refuse-filter")) return -EACCES;
     using TLoad = int (*)(void*);
     return reinterpret_cast<TLoad>(dlsym(RTLD_NEXT, "seccomp_load"))(Filter);
