@@ -198,9 +198,7 @@ const std::vector<TRule>& Rules() {
         {"rt_sigaction", {}, "glibc: pthread_create (its internal signal), abort"},
         {"rt_sigreturn", {}, "the return from a signal handler (the sanitizers' runtimes)"},
         {"futex", {}, "glibc's locks, condition variables and joins"},
-        {"getrandom", {}, "GnuTLS: keys and nonces"},
-        {"uname", {}, "libetpan's MIME writer: the computer's name in a message's identity and its parts' "
-                      "boundaries (gethostname; EHLO's name comes from the program)"},
+        {"getrandom", {}, "GnuTLS: keys and nonces; a written message's identity and boundary"},
         {"restart_syscall", {}, "the kernel resumes a wait a signal cut short"},
         {"exit", {}, "a thread's end"},
         {"exit_group", {}, "the reader's end"},
