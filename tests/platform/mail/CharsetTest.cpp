@@ -241,11 +241,26 @@ TEST(Charsets, EncodedWordsDecodeAsWritten) {
          "Re: =?x-unknown-42?Q?abc?= ok"},
         {"BytesNotOfTheCharacterSetStayAsWritten", "=?utf-8?Q?=FF?=", "=?utf-8?Q?=FF?="},
         {"NoWord", "a =? b =?utf-8?X?c?=", "a =? b =?utf-8?X?c?="},
+        // A header text is one line: folds go, and a control character left is a blank.
+        {"FoldedWordsOfAnUnknownCharacterSetStayOnOneLine", "=?x-unknown-42?Q?abc?=\r\n =?x-unknown-42?Q?d?=",
+         "=?x-unknown-42?Q?abc?= =?x-unknown-42?Q?d?="},
+        {"FoldedText", "Re: a long\r\n\tsubject\n more", "Re: a long subject more"},
+        {"ControlCharactersOfAWord", "=?utf-8?Q?a=0D=0Ab=09c=7F?=", "a  b c "},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         EXPECT_EQ(InAReader(Written(Case.Subject, "us-ascii", "x")).Envelope.Subject, Case.Text);
     }
+}
+
+// The sender's name is one line too, as the message list shows it: a name of encoded words in a
+// character set no table knows, folded over two lines, stays as written on one.
+TEST(Charsets, ASendersNameOfWordsNoTableKnowsIsOneLine) {
+    const std::string Raw = "From: =?x-unknown-42?Q?abc?=\r\n =?x-unknown-42?Q?def?= <a@example.org>\r\n"
+                            "Subject: s\r\nMIME-Version: 1.0\r\nContent-Type: text/plain\r\n\r\nx\r\n";
+    const TMailMessage Message = InAReader(Raw);
+    EXPECT_EQ(Message.Envelope.FromName, "=?x-unknown-42?Q?abc?= =?x-unknown-42?Q?def?=");
+    EXPECT_EQ(Message.Envelope.FromAddress, "a@example.org");
 }
 
 // A text in a character set no table knows cannot be converted: it is shown as its bytes, under
