@@ -26,7 +26,8 @@ namespace {
 QString RowText(const std::string& Text) {
     QString Row = StdCtrlsText::ToQ(Text);
     for (QChar& C : Row)
-        if (C.category() == QChar::Other_Control || C == QChar::LineSeparator || C == QChar::ParagraphSeparator)
+        if (C.category() == QChar::Other_Control || C.category() == QChar::Separator_Line ||
+            C.category() == QChar::Separator_Paragraph)
             C = u' ';
     return Row;
 }

@@ -1,9 +1,10 @@
 // The e-mail window's receiving: the tree's shape with each node keeping its own message, a
-// sender's name of several lines listed on one row, a message never shown over one being prepared, failures told with the server's reason, hostile
-// attachments kept inside the private folder, a message read again shown from its folder, the
-// folders removed after the window, deleting after the question, a reply joining the thread it
-// answers until it was sent, an HTML message shown as its text, the status line while a call
-// runs, and the window opened again while a call it began still runs.
+// sender's name of several lines listed on one row, a message never shown over one being
+// prepared, failures told with the server's reason, hostile attachments kept inside the private
+// folder, a message read again shown from its folder, the folders removed after the window,
+// deleting after the question, a reply joining the thread it answers until it was sent, an HTML
+// message shown as its text, the status line while a call runs, and the window opened again
+// while a call it began still runs.
 #include "EMailSupport.h"
 
 #include "../app/MainFormSupport.h"

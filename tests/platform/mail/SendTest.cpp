@@ -144,7 +144,8 @@ TEST_F(ReplySendTest, EveryMessageHasAnIdentityAndABoundaryOfItsOwn) {
         const std::string Boundary = Between(Raw, "boundary=\"", '"');
         EXPECT_GE(Identity.size(), 32u) << Raw;
         EXPECT_GE(Boundary.size(), 32u) << Raw;
-        EXPECT_EQ(Raw.find("boundary=", Raw.find("boundary=") + 1), std::string::npos) << "one boundary\n" << Raw;
+        // One boundary only: libetpan's makers of a multipart add one of their own.
+        EXPECT_EQ(Raw.find("boundary=", Raw.find("boundary=") + 1), std::string::npos) << Raw;
         EXPECT_NE(Raw.find("\r\n--" + Boundary + "--\r\n"), std::string::npos) << Raw;
         Identities.insert(Identity);
         Boundaries.insert(Boundary);
