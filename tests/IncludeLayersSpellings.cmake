@@ -1,4 +1,4 @@
-# cmake -DCHECK=<IncludeLayers.cmake> -DWORK=<scratch folder> -P IncludeLayersSpellings.cmake
+# cmake -DCHECK=<IncludeLayers.cmake> -P IncludeLayersSpellings.cmake
 # The layer check reads every spelling of an include. In a small tree of three folders (high may
 # include low, low base), one upward include is planted at a time, in each spelling the compiler takes,
 # from src/ and from tests/, in files of every name the compiler reads, and in the support files
@@ -8,6 +8,15 @@
 # spelling, the system's and Qt's in angle brackets, support files including the floor of the
 # tests that use them, however they use them) must pass.
 cmake_minimum_required(VERSION 3.25)
+
+# The trees are made in a temporary folder of this run's own (under TMPDIR), so that runs of one
+# build side by side never meet; it is removed at the end.
+execute_process(COMMAND mktemp -d -t include_layers_spellings.XXXXXX
+  RESULT_VARIABLE made OUTPUT_VARIABLE RUN OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT made EQUAL 0 OR NOT IS_DIRECTORY "${RUN}")
+  message(FATAL_ERROR "no temporary folder could be made for the trees")
+endif()
+set(WORK ${RUN}/tree)
 
 # Where the planted file lies (below the tree) and the include it holds, one per row.
 set(planted
@@ -77,7 +86,7 @@ foreach(row ${planted})
     math(EXPR failures "${failures} + 1")
   endif()
 endforeach()
-file(REMOVE_RECURSE ${WORK})
+file(REMOVE_RECURSE ${RUN})
 
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} case(s) judged wrongly")

@@ -1,9 +1,10 @@
 // The e-mail window's receiving: the tree's shape with each node keeping its own message, a
-// message never shown over one being prepared, failures told with the server's reason, hostile
-// attachments kept inside the private folder, a message read again shown from its folder, the
-// folders removed after the window, deleting after the question, a reply joining the thread it
-// answers until it was sent, an HTML message shown as its text, the status line while a call
-// runs, and the window opened again while a call it began still runs.
+// sender's name of several lines listed on one row, a message never shown over one being
+// prepared, failures told with the server's reason, hostile attachments kept inside the private
+// folder, a message read again shown from its folder, the folders removed after the window,
+// deleting after the question, a reply joining the thread it answers until it was sent, an HTML
+// message shown as its text, the status line while a call runs, and the window opened again
+// while a call it began still runs.
 #include "EMailSupport.h"
 
 #include "../app/MainFormSupport.h"
@@ -142,6 +143,33 @@ TEST(EMailReceive, TheTreeListsTheInboxAndEachNodeShowsItsOwnMessage) {
     ClickNode(T.W(), Nodes->Item(4));
     EXPECT_EQ(T.W().Text3->Text(), "Subject 1");
     EXPECT_EQ(T.Asked, 1);
+}
+
+// A sender's name of several lines (as a message folded it, in a character set no table knows)
+// is listed on a row of one line, drawn as the name on one line is: the list keeps its rows'
+// height and shows the whole name.
+TEST(EMailReceive, ASendersNameOfSeveralLinesIsListedOnOneRow) {
+    const auto Drawn = [](const std::string& Name, std::vector<int>& Heights) {
+        TEMailFixture T;
+        T.Box->Fill(3, {});
+        T.Box->Messages[1].Envelope.FromName = Name;
+        T.Show("R");
+        // Black on white, whatever the colours of the tests' theme.
+        T.W().TreeView1->SetColor(clWhite);
+        T.W().TreeView1->Font()->SetColor(clBlack);
+        QApplication::processEvents();
+        for (int I = 0; I < T.W().TreeView1->Items()->Count(); ++I)
+            Heights.push_back(T.W().TreeView1->Items()->Item(I)->DisplayRect(false).Height());
+        QImage Image(View(T.W())->size(), QImage::Format_RGB32);
+        Image.fill(Qt::white);
+        View(T.W())->render(&Image);
+        return Image;
+    };
+    std::vector<int> Heights, OneLine;
+    const QImage Image = Drawn("=?x-unknown-42?Q?abc?=\r\n =?x-unknown-42?Q?def?=", Heights);
+    const QImage Expected = Drawn("=?x-unknown-42?Q?abc?=   =?x-unknown-42?Q?def?=", OneLine);
+    EXPECT_EQ(Heights, OneLine);
+    EXPECT_TRUE(Image == Expected) << "the list is drawn otherwise than with the name on one line";
 }
 
 TEST(EMailReceive, AMessageBeingPreparedIsNeverReplacedByAReceivedOne) {

@@ -311,6 +311,52 @@ TEST_F(TTreeViewFixture, CustomDrawItemCanPaintAndVetoTheDefaultDrawing) {
     EXPECT_LT(Red2, Total2);     // and the default drawing put the text on it
 }
 
+// The tree of a form of its own holding a node of each of Texts, as it is drawn, and its rows'
+// heights.
+std::pair<QImage, std::vector<int>> DrawnTree(const std::vector<std::string>& Texts) {
+    const std::unique_ptr<TForm> Form(new TForm(nullptr));
+    Form->SetBounds(0, 0, 300, 300);
+    auto* Tree = new TTreeView(Form.get());
+    Tree->SetParent(Form.get());
+    Tree->SetBounds(10, 10, 200, 200);
+    std::vector<TTreeNode*> Nodes;
+    for (const std::string& Text : Texts)
+        Nodes.push_back(Tree->Items()->Add(nullptr, Text));
+    Form->Show();
+    QApplication::processEvents();
+    std::vector<int> Heights;
+    for (TTreeNode* Node : Nodes)
+        Heights.push_back(Node->DisplayRect(false).Height());
+    QWidget* View = Tree->Widget();
+    if (!qobject_cast<QTreeView*>(View)) View = View->findChild<QTreeView*>();
+    return {View->grab().toImage().convertToFormat(QImage::Format_RGB32), Heights};
+}
+
+// A node's text is drawn on a row of one line, whole, whatever it holds: each line break and other
+// control character (a received message's sender kept as written) is a blank, and the rows keep
+// the height of one line also when that node is the first (whose height every row takes). Its
+// label still holds the text as it is.
+TEST_F(TTreeViewFixture, ANodeOfSeveralLinesIsDrawnAsOneLine) {
+    const struct {
+        const char* Text;
+        const char* Shown;
+    } Cases[] = {
+        {"From\r\n Sender <a@b>", "From   Sender <a@b>"},
+        {"From\nSender", "From Sender"},
+        {"From\xE2\x80\xA8Sender\xE2\x80\xA9Name", "From Sender Name"},
+        {"From\x0B\x0C\tSender\x7F", "From   Sender "},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Shown);
+        const auto [Image, Heights] = DrawnTree({Case.Text, "Second", "Third"});
+        const auto [Expected, OneLine] = DrawnTree({Case.Shown, "Second", "Third"});
+        EXPECT_EQ(Heights, OneLine);
+        EXPECT_TRUE(Image == Expected) << "the tree is drawn otherwise than with its text on one line";
+    }
+    TTreeNode* Node = Tree->Items()->Add(nullptr, "From\r\nSender");
+    EXPECT_EQ(Node->Text(), "From\r\nSender");
+}
+
 TEST_F(TTreeViewFixture, LabelEditingCanBeRefusedAndTheEditedTextChanged) {
     TTreeNode* A = Tree->Items()->AddObject(nullptr, "old", &TreeViewTestData::TvObj[0]);
     ShowForm();

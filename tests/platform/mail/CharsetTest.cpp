@@ -138,6 +138,50 @@ TEST(Charsets, EachLabelReadsAsTheTextItStandsFor) {
     }
 }
 
+// UTF-16 as MIME registers it: a text without a byte order mark is big-endian under every name of
+// UTF-16 and UCS-2 but those that say little-endian, and a mark, either way round, wins over the
+// name. The subject, the text and an attachment's name each read so.
+TEST(Charsets, Utf16WithoutAMarkIsBigEndianAndAMarkWins) {
+    // "Köln" and ".txt" in either order of each unit's two bytes.
+    const std::string Big("\0K\0\xF6\0l\0n", 8), Little("K\0\xF6\0l\0n\0", 8);
+    const std::string BigTxt("\0.\0t\0x\0t", 8), LittleTxt(".\0t\0x\0t\0", 8);
+    const struct {
+        const char* Label;
+        std::string Mark;
+        bool BigEndian;
+    } Cases[] = {
+        {"utf-16", "", true},
+        {"UTF-16", "", true},
+        {"iso-10646-ucs-2", "", true},
+        {"ucs-2", "", true},
+        {"csUnicode", "", true},
+        {"utf-16be", "", true},
+        {"utf-16le", "", false},
+        {"unicode", "", false},
+        {"utf-16", "\xFE\xFF", true},
+        {"utf-16", "\xFF\xFE", false},
+        {"ucs-2", "\xFF\xFE", false},
+        {"utf-16le", "\xFE\xFF", true},
+        {"utf-16be", "\xFF\xFE", false},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(std::string(Case.Label) +
+                     (Case.Mark.empty()
+                          ? ", no mark"
+                          : ", mark " + QByteArray::fromStdString(Case.Mark).toHex().toStdString()));
+        const std::string Bytes = Case.Mark + (Case.BigEndian ? Big : Little);
+        const std::string Name = Bytes + (Case.BigEndian ? BigTxt : LittleTxt);
+        const TMailMessage Message = InAReader(
+            Written(EncodedWord(Case.Label, Bytes), Case.Label, Bytes, EncodedWord(Case.Label, Name)));
+        EXPECT_EQ(Message.Envelope.Subject, "Köln");
+        EXPECT_EQ(Message.Text, "Köln");
+        ASSERT_EQ(Message.Attachments.size(), 1u);
+        EXPECT_EQ(Message.Attachments[0].Name, "Köln.txt");
+    }
+    // As a sender's program wrote it.
+    EXPECT_EQ(InAReader(Written("=?UTF-16?B?AEsA9gBsAG4=?=", "us-ascii", "x")).Envelope.Subject, "Köln");
+}
+
 // Every label of the table names a converter the reader has behind its fence: a text in it
 // (ASCII, which each writes as itself but UTF-16) comes out, in a subject of a word in each label
 // of an encoding and in a text labelled with its first.
@@ -197,11 +241,26 @@ TEST(Charsets, EncodedWordsDecodeAsWritten) {
          "Re: =?x-unknown-42?Q?abc?= ok"},
         {"BytesNotOfTheCharacterSetStayAsWritten", "=?utf-8?Q?=FF?=", "=?utf-8?Q?=FF?="},
         {"NoWord", "a =? b =?utf-8?X?c?=", "a =? b =?utf-8?X?c?="},
+        // A header text is one line: folds go, and a control character left is a blank.
+        {"FoldedWordsOfAnUnknownCharacterSetStayOnOneLine", "=?x-unknown-42?Q?abc?=\r\n =?x-unknown-42?Q?d?=",
+         "=?x-unknown-42?Q?abc?= =?x-unknown-42?Q?d?="},
+        {"FoldedText", "Re: a long\r\n\tsubject\n more", "Re: a long subject more"},
+        {"ControlCharactersOfAWord", "=?utf-8?Q?a=0D=0Ab=09c=7F?=", "a  b c "},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         EXPECT_EQ(InAReader(Written(Case.Subject, "us-ascii", "x")).Envelope.Subject, Case.Text);
     }
+}
+
+// The sender's name is one line too, as the message list shows it: a name of encoded words in a
+// character set no table knows, folded over two lines, stays as written on one.
+TEST(Charsets, ASendersNameOfWordsNoTableKnowsIsOneLine) {
+    const std::string Raw = "From: =?x-unknown-42?Q?abc?=\r\n =?x-unknown-42?Q?def?= <a@example.org>\r\n"
+                            "Subject: s\r\nMIME-Version: 1.0\r\nContent-Type: text/plain\r\n\r\nx\r\n";
+    const TMailMessage Message = InAReader(Raw);
+    EXPECT_EQ(Message.Envelope.FromName, "=?x-unknown-42?Q?abc?= =?x-unknown-42?Q?def?=");
+    EXPECT_EQ(Message.Envelope.FromAddress, "a@example.org");
 }
 
 // A text in a character set no table knows cannot be converted: it is shown as its bytes, under

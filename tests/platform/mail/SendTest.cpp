@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <set>
 
 using MailTestSupport::ReadAll;
 using MailTestSupport::TMailTest;
@@ -109,6 +110,48 @@ TEST_F(ReplySendTest, AReplyCarriesInReplyToAndReferences) {
     EXPECT_FALSE(Message.Envelope.MessageId.empty());
     EXPECT_EQ(Message.Envelope.References,
               (std::vector<std::string>{"start.1@example.org", "orig.2@example.org"}));
+}
+
+// The text of Raw's header field or parameter Name ("Message-ID: <", "boundary=\"") up to End.
+std::string Between(const std::string& Raw, const std::string& Name, char End) {
+    const size_t Start = Raw.find(Name);
+    if (Start == std::string::npos) return {};
+    const size_t From = Start + Name.size();
+    return Raw.substr(From, Raw.find(End, From) - From);
+}
+
+// Each message's identity and its parts' boundary are its own: the first messages of two fresh
+// readers differ in both, and each copy of one send has an identity of its own.
+TEST_F(ReplySendTest, EveryMessageHasAnIdentityAndABoundaryOfItsOwn) {
+    const std::string Notes = Outer() + "/notes.txt";
+    ASSERT_TRUE(WriteAll(Notes, "a note\n"));
+    TMailOutgoing Outbound;
+    Outbound.From = "tester@example.org";
+    Outbound.To = {"first@example.org", "second@example.org"};
+    Outbound.Subject = "Notes";
+    Outbound.Attachments = {Notes};
+    for (int Reader = 0; Reader < 2; ++Reader) {
+        std::vector<TMailDelivery> Deliveries;
+        const TMailStatus Status = this->Client(Mail->Account())->Send(Outbound, Deliveries);
+        ASSERT_TRUE(Status.Ok) << Status.Reason;
+    }
+    const std::vector<std::string> Files = Mail->MessageFiles();
+    ASSERT_EQ(Files.size(), 4u);
+    std::set<std::string> Identities, Boundaries;
+    for (const std::string& File : Files) {
+        const std::string Raw = ReadAll(Mail->Maildir() + "/new/" + File);
+        const std::string Identity = Between(Raw, "\r\nMessage-ID: <", '@');
+        const std::string Boundary = Between(Raw, "boundary=\"", '"');
+        EXPECT_GE(Identity.size(), 32u) << Raw;
+        EXPECT_GE(Boundary.size(), 32u) << Raw;
+        // One boundary only: libetpan's makers of a multipart add one of their own.
+        EXPECT_EQ(Raw.find("boundary=", Raw.find("boundary=") + 1), std::string::npos) << Raw;
+        EXPECT_NE(Raw.find("\r\n--" + Boundary + "--\r\n"), std::string::npos) << Raw;
+        Identities.insert(Identity);
+        Boundaries.insert(Boundary);
+    }
+    EXPECT_EQ(Identities.size(), 4u);
+    EXPECT_EQ(Boundaries.size(), 2u);
 }
 
 // An attachment that cannot be read stops the send at once, before any copy goes out, and is

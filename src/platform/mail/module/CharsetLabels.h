@@ -1,9 +1,13 @@
 // The names a message may give its character set, and the converter each stands for: the labels
 // of the WHATWG Encoding Standard (those browsers and mail clients accept), written out as data.
 // A name outside this table is looked up in ICU's own table of names (the IANA names and their
-// vendors' aliases); MailCharsets converts with either. One difference from the standard: the
+// vendors' aliases); MailCharsets converts with either. Two differences from the standard: the
 // labels it sends to its "replacement" encoding (ISO-2022-KR, ISO-2022-CN, HZ, which browsers
-// refuse for their script risks) are converted, as mail in them was converted before.
+// refuse for their script risks) are converted, as mail in them was converted before; and a text
+// labelled UTF-16 or UCS-2 without a byte order mark is read big-endian, as MIME's registrations
+// of those names say (RFC 2781, and IANA's ISO-10646-UCS-2 in network byte order), where web
+// pages read it little-endian. Microsoft's own names, "unicode" and "unicodefeff", stay
+// little-endian, as its programs write them.
 #pragma once
 
 #include <cstdint>
@@ -92,8 +96,8 @@ inline constexpr TEncoding Encodings[] = {
     {TKind::Icu, "ISO-2022-CN-EXT", "iso-2022-cn-ext "},
     {TKind::Icu, "HZ", "hz-gb-2312 "},
     {TKind::Replacement, "", "replacement "},
-    {TKind::Icu, "UTF-16BE", "unicodefffe utf-16be "},
-    {TKind::Icu, "UTF-16LE", "csunicode iso-10646-ucs-2 ucs-2 unicode unicodefeff utf-16 utf-16le "},
+    {TKind::Icu, "UTF-16BE", "csunicode iso-10646-ucs-2 ucs-2 unicodefffe utf-16 utf-16be "},
+    {TKind::Icu, "UTF-16LE", "unicode unicodefeff utf-16le "},
     {TKind::UserDefined, "", "x-user-defined "},
 };
 

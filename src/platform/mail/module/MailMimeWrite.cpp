@@ -1,8 +1,10 @@
 #include "platform/mail/module/MailMimeWrite.h"
 
+#include "platform/mail/module/MailHost.h"
 #include "rtl/SystemErrors.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -76,7 +78,33 @@ clist* MessageIds(const std::vector<std::string>& Identities) {
     return List;
 }
 
+// Sixteen bytes of the kernel's randomness in hexadecimal: what makes a message's identity and
+// its parts' boundary its own, whichever reader wrote it and when. libetpan's own (random(),
+// never seeded) were the same in the first message of every reader. Empty when the kernel gives
+// none.
+std::string RandomDigits() {
+    unsigned char Bytes[16];
+    for (size_t Got = 0; Got < sizeof Bytes;) {
+        const ssize_t Read = ::getrandom(Bytes + Got, sizeof Bytes - Got, 0);
+        if (Read < 0 && errno != EINTR) return {};
+        if (Read > 0) Got += static_cast<size_t>(Read);
+    }
+    static const char Hex[] = "0123456789abcdef";
+    std::string Digits;
+    for (const unsigned char Byte : Bytes)
+        Digits += {Hex[Byte >> 4], Hex[Byte & 15]};
+    return Digits;
+}
+
+const char* const NoRandomness =
+    "The message cannot be made: the system gives no random numbers for its identity.";
+
 mailimf_fields* Header(const TMailOutgoing& Mail, const std::string& Recipient, std::string& Why) {
+    const std::string Random = RandomDigits();
+    if (Random.empty()) {
+        Why = NoRandomness;
+        return nullptr;
+    }
     mailimf_mailbox* From = Mailbox(Mail.From);
     if (!From) {
         Why = "The sender's address \"" + Mail.From + "\" is not a valid address.";
@@ -92,9 +120,10 @@ mailimf_fields* Header(const TMailOutgoing& Mail, const std::string& Recipient, 
     mailimf_mailbox_list_add(FromList, From);
     mailimf_address_list* ToList = mailimf_address_list_new_empty();
     mailimf_address_list_add(ToList, mailimf_address_new(MAILIMF_ADDRESS_MAILBOX, To, nullptr));
-    return mailimf_fields_new_with_data(FromList, nullptr, nullptr, ToList, nullptr, nullptr,
-                                        MessageIds({Mail.InReplyTo}), MessageIds(Mail.References),
-                                        Owned(MailMimeWrite::HeaderText(Mail.Subject)));
+    return mailimf_fields_new_with_data_all(mailimf_get_current_date(), FromList, nullptr, nullptr, ToList,
+                                            nullptr, nullptr, Owned(Random + "@" + MailHost::ComputerName()),
+                                            MessageIds({Mail.InReplyTo}), MessageIds(Mail.References),
+                                            Owned(MailMimeWrite::HeaderText(Mail.Subject)));
 }
 
 // The header Fields as written by itself; null when it cannot be.
@@ -114,6 +143,18 @@ mailmime* TextPart(const std::string& Text) {
         mailmime_new_empty(Content, mailmime_fields_new_encoding(MAILMIME_MECHANISM_QUOTED_PRINTABLE));
     mailmime_set_body_text(Part, const_cast<char*>(Text.data()), Text.size());
     return Part;
+}
+
+// An empty multipart/mixed part with a boundary of Random's digits; "=_" begins it, which neither
+// quoted-printable nor base64 text can hold. (libetpan's own makers of such a part would add a
+// boundary of their making.)
+mailmime* MixedPart(const std::string& Random) {
+    mailmime_content* Content = mailmime_content_new_with_str("multipart/mixed");
+    clist_append(Content->ct_parameters,
+                 mailmime_param_new_with_data(const_cast<char*>("boundary"),
+                                              const_cast<char*>(("=_" + Random).c_str())));
+    return mailmime_new(MAILMIME_MULTIPLE, nullptr, 0, mailmime_fields_new_empty(), Content, nullptr, nullptr,
+                        nullptr, clist_new(), nullptr, nullptr);
 }
 
 // The contents of attachment At of Mail: read from the descriptor the caller opened for it, or
@@ -231,7 +272,12 @@ bool TCopies::Make(const std::string& Recipient, std::string& Why) {
     if (FMail.Attachments.empty()) {
         mailmime_add_part(Message.get(), TextPart(FMail.Text));
     } else {
-        mailmime* Mixed = mailmime_multiple_new("multipart/mixed");
+        const std::string Random = RandomDigits();
+        if (Random.empty()) {
+            Why = NoRandomness;
+            return false;
+        }
+        mailmime* Mixed = MixedPart(Random);
         mailmime_smart_add_part(Mixed, TextPart(FMail.Text));
         for (size_t At = 0; At < Contents.size(); ++At)
             mailmime_smart_add_part(Mixed, FilePart(FMail.Attachments[At], Contents[At]));

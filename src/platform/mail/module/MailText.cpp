@@ -21,7 +21,16 @@ void AddMailboxes(const mailimf_mailbox_list* List, std::vector<std::string>& Ad
 namespace MailText {
 
 std::string Decoded(const char* Text) {
-    return Text ? EncodedWords::Decoded(Text) : std::string();
+    if (!Text) return {};
+    std::string Unfolded;
+    for (const char* At = Text; *At; ++At)
+        if (!((*At == '\r' && At[1] == '\n' && (At[2] == ' ' || At[2] == '\t')) ||
+              (*At == '\n' && (At[1] == ' ' || At[1] == '\t'))))
+            Unfolded += *At;
+    std::string Line = EncodedWords::Decoded(Unfolded);
+    for (char& C : Line)
+        if (static_cast<unsigned char>(C) < 0x20 || C == 0x7F) C = ' ';
+    return Line;
 }
 
 std::time_t TimeOf(const mailimf_date_time* Date) {

@@ -10,7 +10,9 @@
 
 namespace MailText {
 
-// Text (a header value, possibly holding encoded words) in UTF-8; empty for null.
+// Text (a header value, possibly holding encoded words) in UTF-8, one line: unfolded (a line
+// break before a blank goes) and then decoded, each control character left (a line break, a tab,
+// one an encoded word held, or one of a word kept as written) a blank; empty for null.
 std::string Decoded(const char* Text);
 // The moment of Date (null: 0).
 std::time_t TimeOf(const mailimf_date_time* Date);

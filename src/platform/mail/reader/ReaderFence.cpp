@@ -201,9 +201,7 @@ const std::vector<TRule>& Rules() {
                              "threads, installed at every program's start (any process of the user's may send it); "
                              "the sanitizers' runtimes"},
         {"futex", {}, "glibc's locks, condition variables and joins"},
-        {"getrandom", {}, "GnuTLS: keys and nonces"},
-        {"uname", {}, "libetpan's MIME writer: the computer's name in a message's identity and its parts' "
-                      "boundaries (gethostname; EHLO's name comes from the program)"},
+        {"getrandom", {}, "GnuTLS: keys and nonces; a written message's identity and boundary"},
         {"restart_syscall", {}, "the kernel resumes a wait a signal cut short"},
         {"exit", {}, "a thread's end"},
         {"exit_group", {}, "the reader's end"},
