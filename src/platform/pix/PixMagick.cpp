@@ -116,6 +116,10 @@ bool DcmComplete(const uint8_t* D, size_t S) {
         } else {
             Length = U16(At + 4) | (uint64_t(U16(At + 6)) << 16);
         }
+        if (Tag == 0x7FE00010) {  // the pixel data, of a length that may lie as the sizes do
+            const unsigned __int128 Need = (static_cast<unsigned __int128>(Rows * Columns) * Samples * Frames * Bits + 7) / 8;
+            return Length == 0xFFFFFFFFu || Need <= S - Value;
+        }
         if (Length == 0xFFFFFFFFu || Value + Length > S) return true;
         const bool Short = Length >= 2;
         switch (Tag) {
@@ -128,10 +132,6 @@ bool DcmComplete(const uint8_t* D, size_t S) {
             case 0x00280010: Rows = Short ? U16(Value) : 0; break;
             case 0x00280011: Columns = Short ? U16(Value) : 0; break;
             case 0x00280100: Bits = Short ? U16(Value) : 8; break;
-            case 0x7FE00010: {
-                const unsigned __int128 Need = (static_cast<unsigned __int128>(Rows * Columns) * Samples * Frames * Bits + 7) / 8;
-                return Need <= S - Value;
-            }
             default: break;
         }
         At = Value + Length;
@@ -315,7 +315,7 @@ struct TSession {
         if (Images) DestroyImageList(Images);
         if (Info) DestroyImageInfo(Info);
         if (Ex) DestroyExceptionInfo(Ex);
-        LimitMemory(std::max(Memory, Map));
+        LimitMemory(std::max(Memory, Map));  // the limits the session found
     }
     // PIX_SUCCESS, the stop's code when stopped (PixCancel.h), PIX_ERROR_FILE_READ for a picture
     // beyond the memory the pixels the file's bytes can give take (some readers make the whole
