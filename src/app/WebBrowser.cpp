@@ -45,7 +45,7 @@ public:
         if (Type == QTextDocument::ImageResource) {
             if (Target.isLocalFile())
                 FPictures.Read(FRoot, StdCtrlsText::FromQ(Target.toLocalFile()), TWebBrowser::MaxResourceBytes,
-                               [this, Name](const QImage& Picture) { Show(Name, Picture); });
+                               [this, Name](const QImage& Picture) { ShowPicture(Name, Picture); });
             return NoPicture();
         }
         const std::optional<std::string> Bytes =
@@ -62,7 +62,7 @@ public:
 
 private:
     // The picture read for Name takes the place of the nothing shown for it.
-    void Show(const QUrl& Name, const QImage& Picture) {
+    void ShowPicture(const QUrl& Name, const QImage& Picture) {
         document()->addResource(QTextDocument::ImageResource, Name, Picture.isNull() ? NoPicture() : Picture);
         document()->markContentsDirty(0, document()->characterCount());
     }
