@@ -7,7 +7,8 @@
 //   - PictureFile: TPicture from a file named with the extension its first byte picks;
 //   - PictureBytes: a picture from bytes through Qt, by its content alone (the web view's, GDI+'s);
 //   - BmpIcoReader: the BMP, DIB and icon readers, and every icon entry's image;
-//   - CursorFile: a cursor made from a .cur file.
+//   - CursorFile: a cursor made from a .cur file;
+//   - OrganizerIcons: an organizer list's icon, with the extension its first byte picks.
 // Each file is read three times; its time is the fastest read (what the file costs, not what the
 // machine's load adds), its memory the most the process's resident set grew during a read (the
 // high-water mark reset before each, /proc/self/clear_refs). Prints the slowest and the largest
@@ -15,6 +16,7 @@
 // largest peak (goal at most 32 MB). The quick mode reads the first three files of each target.
 #include "BenchSupport.h"
 
+#include "collections/OrganizerIconImage.h"
 #include "platform/pix/PixFile.h"
 #include "platform/win/BmpFormat.h"
 #include "platform/win/Cursors.h"
@@ -117,6 +119,13 @@ void ReadAsCursor(const std::string& Input) {
     if (Cursor != GetCursorForId(crArrow)) DestroyCursor(Cursor);
 }
 
+void ReadAsOrganizerIcon(const std::string& Input) {
+    static const char* const Extensions[] = {".bmp", ".ico", ".png", ".PNG"};
+    if (Input.empty()) return;
+    (void)OrganizerIconImage(QByteArray::fromStdString(Input.substr(1)),
+                             Extensions[static_cast<uint8_t>(Input[0]) % std::size(Extensions)]);
+}
+
 // The process's resident high-water mark and resident set, in bytes.
 struct TResident {
     static void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
@@ -173,7 +182,8 @@ void BM_SmallPictures(benchmark::State& State) {
                                {"PictureFile", ReadAsPicture},
                                {"PictureBytes", ReadFromBytes},
                                {"BmpIcoReader", ReadAsBmpOrIcon},
-                               {"CursorFile", ReadAsCursor}};
+                               {"CursorFile", ReadAsCursor},
+                               {"OrganizerIcons", ReadAsOrganizerIcon}};
     for (auto _ : State) {
         TCost Slowest, Largest;
         size_t Files = 0;
@@ -190,7 +200,7 @@ void BM_SmallPictures(benchmark::State& State) {
                 if (Slow.File.empty() || Cost.Ms > Slow.Ms) Slow = Cost;
                 if (Large.File.empty() || Cost.Mb > Large.Mb) Large = Cost;
             }
-            std::printf("%-13s %6zu files; slowest %8.2f ms (%s); largest %7.2f MB (%s)\n", Reader.Target,
+            std::printf("%-14s %6zu files; slowest %8.2f ms (%s); largest %7.2f MB (%s)\n", Reader.Target,
                         Inputs.size(), Slow.Ms, Slow.File.c_str(), Large.Mb, Large.File.c_str());
             Files += Inputs.size();
             if (Slow.Ms > Slowest.Ms) Slowest = Slow;

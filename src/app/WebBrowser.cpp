@@ -3,9 +3,8 @@
 #include "app/DesktopOpen.h"
 #include "app/HelpTopics.h"
 #include "app/TreeFile.h"
+#include "app/WebPictures.h"
 #include "rtl/FileUtils.h"
-
-#include "platform/win/QtPicture.h"
 
 #include <QImage>
 #include <QTextBrowser>
@@ -21,11 +20,14 @@ QImage NoPicture() {
 }
 
 // The text browser with one reader for everything a page loads: the page itself, its images and
-// its style sheets come only from regular files in the page's folder tree.
+// its style sheets come only from regular files in the page's folder tree. The pictures are read
+// behind the page: each shows as nothing until it has been read, and the page is laid out again
+// with it.
 class TDocumentView : public QTextBrowser {
 public:
     // Shows File, reading from Root's tree.
     void Show(const std::string& Root, const std::string& File) {
+        FPictures.Drop();
         FRoot = Root;
         FPage = QUrl::fromLocalFile(StdCtrlsText::ToQ(File));
         // The same page again is read again: it may have changed, or have been refused before.
@@ -33,20 +35,23 @@ public:
         else setSource(FPage);
     }
 
+    bool PicturesPending() const { return FPictures.Pending(); }
+
     QVariant loadResource(int Type, const QUrl& Name) override {
         const QUrl Target = FPage.resolved(Name);
-        const std::optional<std::string> Bytes =
-            Target.isLocalFile() ? ReadTreeFile(FRoot, StdCtrlsText::FromQ(Target.toLocalFile()), TWebBrowser::MaxResourceBytes)
-                                 : std::nullopt;
-        const QByteArray Data = Bytes ? QByteArray(Bytes->data(), static_cast<qsizetype>(Bytes->size())) : QByteArray();
         // A picture is always given as one: the document loads a name itself when it cannot make
         // a picture of what it got. It is held to what its bytes could fill, as every picture Qt
         // reads.
         if (Type == QTextDocument::ImageResource) {
-            const QImage Picture = ReadQtPicture(Data).Image;
-            return Picture.isNull() ? NoPicture() : Picture;
+            if (Target.isLocalFile())
+                FPictures.Read(FRoot, StdCtrlsText::FromQ(Target.toLocalFile()), TWebBrowser::MaxResourceBytes,
+                               [this, Name](const QImage& Picture) { ShowPicture(Name, Picture); });
+            return NoPicture();
         }
-        if (Bytes) return Data;
+        const std::optional<std::string> Bytes =
+            Target.isLocalFile() ? ReadTreeFile(FRoot, StdCtrlsText::FromQ(Target.toLocalFile()), TWebBrowser::MaxResourceBytes)
+                                 : std::nullopt;
+        if (Bytes) return QByteArray(Bytes->data(), static_cast<qsizetype>(Bytes->size()));
         // A page that cannot be read says so rather than leaving the last page in view.
         if (Type == QTextDocument::HtmlResource)
             return QStringLiteral("<h3>The page cannot be found</h3><p>%1</p>")
@@ -56,8 +61,15 @@ public:
     }
 
 private:
+    // The picture read for Name takes the place of the nothing shown for it.
+    void ShowPicture(const QUrl& Name, const QImage& Picture) {
+        document()->addResource(QTextDocument::ImageResource, Name, Picture.isNull() ? NoPicture() : Picture);
+        document()->markContentsDirty(0, document()->characterCount());
+    }
+
     std::string FRoot;
     QUrl FPage;
+    TWebPictures FPictures{this};
 };
 
 }  // namespace
@@ -88,6 +100,11 @@ bool TWebBrowser::GoForward() {
 }
 
 std::string TWebBrowser::LocationURL() const { return FPages.empty() ? std::string() : FPages[FIndex].URL; }
+
+bool TWebBrowser::PicturesPending() const {
+    const auto* View = static_cast<const TDocumentView*>(HostedWidget());
+    return View && View->PicturesPending();
+}
 
 QWidget* TWebBrowser::MakeWidget() {
     auto* View = new TDocumentView;

@@ -3,8 +3,9 @@
 // pages of the same folder tree, hands http and https links to the desktop's browser, and keeps
 // the pages visited in order for going back and forward. A page's images and style sheets are
 // read only from regular files in the folder tree of the page first navigated to, up to a size
-// limit. Each page shown is reported through OnNavigateComplete2 with its address as the browser
-// was given it. Navigate also works before the window exists.
+// limit; its text shows at once and each picture as soon as it has been read. Each page shown is
+// reported through OnNavigateComplete2 with its address as the browser was given it. Navigate
+// also works before the window exists.
 #pragma once
 
 #include "ui/StdCtrlsHost.h"
@@ -32,6 +33,8 @@ public:
     bool GoForward();
     // The page shown, "" before the first.
     std::string LocationURL() const;
+    // True while pictures of the page shown are still being read (they show as nothing until then).
+    bool PicturesPending() const;
 
     std::function<void(TObject* Sender, const std::string& URL)> OnNavigateComplete2;
 

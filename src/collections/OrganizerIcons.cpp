@@ -3,21 +3,19 @@
 #include "app/LumivexM.h"
 
 #include "collections/OrganizerFeature.h"
+#include "collections/OrganizerIconImage.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Streams.h"
 #include "rtl/SysUtils.h"
 #include "ui/ImgList.h"
 
-#include <QBuffer>
-#include <QImageReader>
-
 #include <algorithm>
 
 namespace {
 
-// The largest icon file read: a 1024 x 1024 bitmap of 32 bits and its headers.
-constexpr int64_t MaxIconFileBytes = 4 * 1024 * 1024 + 4096;
+// The largest icon file read: a bitmap of 32 bits at OrganizerIconMostSide a side and its headers.
+constexpr int64_t MaxIconFileBytes = int64_t{4} * OrganizerIconMostSide * OrganizerIconMostSide + 4096;
 
 bool IconExtension(const std::string& Path) {
     const std::string Ext = UpperCase(ExtractFileExt(Path));
@@ -51,14 +49,7 @@ int32_t TOrganizerFeature::SetOrganizerIcon(const std::string& Path) {
     if (const int32_t Slot = ChkDupIcon(Icon); Slot >= 0)
         return OrganizerIconImages[static_cast<size_t>(Slot)];
     if (OrganizerIconPaths.size() >= OrganizerIconLimit || !IconExtension(Icon)) return -1;
-    QByteArray Bytes = IconBytes(Icon);
-    QBuffer Buffer(&Bytes);
-    // The extension is the first guess at the format, as it is for a file read by name.
-    QImageReader Reader(&Buffer, QByteArray::fromStdString(LowerCase(ExtractFileExt(Icon).substr(1))));
-    // An icon is small: a file that claims a huge picture is not decoded.
-    const QSize Size = Reader.size();
-    if (!Size.isValid() || Size.width() > 1024 || Size.height() > 1024) return -1;
-    const QImage Image = Reader.read();
+    const QImage Image = OrganizerIconImage(IconBytes(Icon), ExtractFileExt(Icon));
     const int32_t Index = Image.isNull() ? -1 : Form.ImageList2->AddImage(Image);
     if (Index < 0) return -1;
     OrganizerIconPaths.push_back(Icon);

@@ -4,6 +4,7 @@
 
 #include "AppTestSupport.h"
 #include "../support/PictureFixtures.h"
+#include "../support/RunEvents.h"
 #include "app/DesktopOpen.h"
 #include "ui/Form.h"
 #include "ui/MessageDialogs.h"
@@ -51,6 +52,12 @@ struct WebBrowserFixture : ::testing::Test {
     }
     std::string Path(const std::string& Name) const { return Dir.filePath(QString::fromStdString(Name)).toStdString(); }
     QTextBrowser* Browser() const { return Web->Widget()->findChild<QTextBrowser*>(); }
+    // Shows the page at Name and lets its pictures arrive.
+    void NavigateAndRead(const std::string& Name) const {
+        Web->Navigate(Path(Name));
+        RunEventsFor(60000, [this] { return !Web->PicturesPending(); });
+        ASSERT_FALSE(Web->PicturesPending());
+    }
     void Picture(const std::string& Name, Qt::GlobalColor Color) const {
         QImage Image(20, 20, QImage::Format_RGB32);
         Image.fill(Color);
@@ -75,7 +82,7 @@ TEST_F(WebBrowserFixture, PicturesComeOnlyFromRegularFilesOfThePagesTree) {
     WriteBytes(Path("doc/page.htm"), "<p><img src=\"sub/inside.png\"><img src=\"../outside.png\">"
                                      "<img src=\"link-out.png\"><img src=\"" + Path("outside.png") + "\">"
                                      "<img src=\"" + FileUrl + "\"><img src=\"pipe.png\"><img src=\"/dev/zero\"></p>");
-    Web->Navigate(Path("doc/page.htm"));
+    NavigateAndRead("doc/page.htm");
     EXPECT_EQ(Pixels(Qt::red), 20 * 20);
     EXPECT_EQ(Pixels(Qt::blue), 0);
 }
@@ -90,7 +97,7 @@ TEST_F(WebBrowserFixture, PicturesAreHeldToWhatTheirBytesCouldFill) {
         Page += "<img src=\"" + std::to_string(I) + ".pic\">";
     }
     WriteBytes(Path("doc/page.htm"), Page + "</p>");
-    Web->Navigate(Path("doc/page.htm"));
+    NavigateAndRead("doc/page.htm");
     for (size_t I = 0; I < Cases.size(); ++I) {
         SCOPED_TRACE(Cases[I].Name);
         const QUrl Name = QUrl::fromLocalFile(QString::fromStdString(Path("doc/" + std::to_string(I) + ".pic")));
@@ -98,6 +105,38 @@ TEST_F(WebBrowserFixture, PicturesAreHeldToWhatTheirBytesCouldFill) {
         // What is refused shows as a transparent pixel.
         EXPECT_EQ(Shown.size(), Cases[I].Width ? QSize(Cases[I].Width, Cases[I].Height) : QSize(1, 1));
     }
+}
+
+// A page shows its text at once, and a large picture of it as soon as it has been read: the page
+// is not held blank while the picture is decoded.
+TEST_F(WebBrowserFixture, ThePagesTextShowsBeforeItsPictureHasBeenRead) {
+    QImage Large(1500, 1200, QImage::Format_RGB32);
+    Large.fill(Qt::red);
+    ASSERT_TRUE(Large.save(QString::fromStdString(Path("doc/large.png")), "PNG"));
+    WriteBytes(Path("doc/page.htm"), "<p style=\"color: #0000ff; font-size: 40px\">WWWWWWWW</p><p><img src=\"large.png\"></p>");
+    Web->Navigate(Path("doc/page.htm"));
+    // Painted before the event loop has run again: the text, not the picture.
+    EXPECT_TRUE(Web->PicturesPending());
+    EXPECT_GT(Pixels(Qt::blue), 0);
+    EXPECT_EQ(Pixels(Qt::red), 0);
+    RunEventsFor(60000, [this] { return !Web->PicturesPending(); });
+    EXPECT_GT(Pixels(Qt::blue), 0);
+    EXPECT_GT(Pixels(Qt::red), 0);
+}
+
+// A picture still being read when another page is shown is left out of that page's: the next
+// page's own pictures are read and shown, and then none is pending.
+TEST_F(WebBrowserFixture, APageLeftDoesNotHoldUpTheNext) {
+    Picture("doc/first.png", Qt::red);
+    Picture("doc/second.png", Qt::blue);
+    WriteBytes(Path("doc/first.htm"), "<p><img src=\"first.png\"></p>");
+    WriteBytes(Path("doc/second.htm"), "<p><img src=\"second.png\"></p>");
+    Web->Navigate(Path("doc/first.htm"));
+    // The pictures are read in order, so the first page's has been handed out before the second's.
+    NavigateAndRead("doc/second.htm");
+    EXPECT_EQ(Pixels(Qt::blue), 20 * 20);
+    EXPECT_EQ(Pixels(Qt::red), 0);
+    EXPECT_FALSE(Web->PicturesPending());
 }
 
 TEST_F(WebBrowserFixture, APageThatCannotBeReadSaysSo) {

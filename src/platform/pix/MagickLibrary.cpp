@@ -14,6 +14,7 @@ namespace MagickLibraryImpl {
 #define LUMIVEX_MAGICK_FUNCTIONS(X)                                                                          \
     X(MagickCoreGenesis)                                                                                     \
     X(SetMagickResourceLimit)                                                                                \
+    X(GetMagickResourceLimit)                                                                                \
     X(SetImageInfoProgressMonitor)                                                                           \
     X(AcquireExceptionInfo)                                                                                  \
     X(DestroyExceptionInfo)                                                                                  \
@@ -21,7 +22,6 @@ namespace MagickLibraryImpl {
     X(DestroyImageInfo)                                                                                      \
     X(DestroyImageList)                                                                                      \
     X(CopyMagickString)                                                                                      \
-    X(PingBlob)                                                                                              \
     X(BlobToImage)                                                                                           \
     X(ImageToBlob)                                                                                           \
     X(GetNextImageInList)                                                                                    \
@@ -55,6 +55,9 @@ void MagickCoreGenesis(const char* Path, const MagickBooleanType Signals) {
 MagickBooleanType SetMagickResourceLimit(const ResourceType Type, const MagickSizeType Limit) {
     return MagickApi() ? MagickApi()->SetMagickResourceLimit(Type, Limit) : MagickFalse;
 }
+MagickSizeType GetMagickResourceLimit(const ResourceType Type) {
+    return MagickApi() ? MagickApi()->GetMagickResourceLimit(Type) : 0;
+}
 ExceptionInfo* AcquireExceptionInfo(void) {
     return MagickApi() ? MagickApi()->AcquireExceptionInfo() : nullptr;
 }
@@ -80,9 +83,6 @@ Image* DestroyImageList(Image* Images) {
 }
 size_t CopyMagickString(char* Destination, const char* Source, const size_t Length) {
     return MagickApi()->CopyMagickString(Destination, Source, Length);
-}
-Image* PingBlob(const ImageInfo* Info, const void* Blob, const size_t Length, ExceptionInfo* Ex) {
-    return MagickApi()->PingBlob(Info, Blob, Length, Ex);
 }
 Image* BlobToImage(const ImageInfo* Info, const void* Blob, const size_t Length, ExceptionInfo* Ex) {
     return MagickApi()->BlobToImage(Info, Blob, Length, Ex);

@@ -51,8 +51,9 @@ int32_t CheckDimensions(int64_t Width, int64_t Height, int32_t BitsPerPixel) {
 }
 
 int32_t CheckExpansion(uint64_t Decoded, uint64_t FileSize, uint64_t Ratio) {
-    // Headers and tables are small next to a page's data; 4 KiB of slack covers them.
-    return Decoded / std::max<uint64_t>(Ratio, 1) <= FileSize + 4096 ? PIX_SUCCESS : PIX_ERROR_FILE_READ;
+    // The whole file counts as data (its headers only lower what it can give). No slack beyond
+    // it: 4 KiB more at 4 096 pixels a byte let a 20-byte file declare 16 million pixels.
+    return Decoded / std::max<uint64_t>(Ratio, 1) <= FileSize ? PIX_SUCCESS : PIX_ERROR_FILE_READ;
 }
 
 bool IsGrayPalette(const TRGBQuad* Palette, int32_t Colors) {

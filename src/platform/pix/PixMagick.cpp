@@ -9,8 +9,12 @@
 #include "platform/pix/PixStatus.h"
 #include "platform/pix/PixStorage.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include <magick/MagickCore.h>
@@ -67,6 +71,71 @@ bool SgiComplete(const uint8_t* D, size_t S) {
     if (512 + Rows * 8 > S) return false;
     for (uint64_t I = 0; I < Rows; ++I)
         if (uint64_t(Be32(D + 512 + I * 4)) + Be32(D + 512 + Rows * 4 + I * 4) > S) return false;
+    return true;
+}
+// FITS: 80-byte cards up to END, then the data, never coded. Its reader reads every row the
+// header declares however short the file (16 million pixels' worth from 500 bytes took 0.3 s).
+bool FitsComplete(const uint8_t* D, size_t S) {
+    int64_t Bytes = 1, Data = 1;  // a sample's and the data's
+    for (size_t At = 0; At + 80 <= S; At += 80) {
+        const std::string Card(reinterpret_cast<const char*>(D + At), 80);
+        if (Card.find_first_not_of(' ', 3) == std::string::npos && Card.rfind("END", 0) == 0)
+            return Bytes * Data <= static_cast<int64_t>(S - At - 80);
+        if (Card[8] != '=') continue;
+        const int64_t Value = std::atoll(Card.c_str() + 10);
+        if (Card.rfind("BITPIX ", 0) == 0) Bytes = std::max<int64_t>(1, std::llabs(Value) / 8);
+        if (Card.rfind("NAXIS", 0) != 0 || Card[5] < '1' || Card[5] > '9') continue;
+        // Each side fits the file, so the product cannot overflow before it outgrows it.
+        if (Value < 0 || Value > static_cast<int64_t>(S) || (Data *= Value) > static_cast<int64_t>(S)) return false;
+    }
+    return false;
+}
+// DICOM: the data set after the 128-byte preamble and "DICM", walked up to the pixel data, whose
+// rows must all be there when they are not coded. Its reader reads every row the header declares
+// however short the file (16 million pixels' worth from 300 bytes took 0.4 s). What the walk does
+// not follow (big-endian sets, items of undefined length, coded pixels) is left to the reader.
+bool DcmComplete(const uint8_t* D, size_t S) {
+    const auto U16 = [D](size_t At) { return uint32_t(D[At]) | (uint32_t(D[At + 1]) << 8); };
+    const auto Text = [D](size_t At, uint64_t Length) {
+        std::string T(reinterpret_cast<const char*>(D + At), Length);
+        return T.substr(0, T.find_last_not_of(std::string(" \0", 2)) + 1);
+    };
+    static const char* const LongForms[] = {"OB", "OD", "OF", "OL", "OV", "OW", "SQ", "SV", "UC", "UN", "UR", "UT", "UV"};
+    bool Implicit = false;
+    uint64_t Rows = 0, Columns = 0, Bits = 8, Samples = 1, Frames = 1;
+    for (size_t At = 132; At + 8 <= S;) {
+        const uint32_t Tag = (U16(At) << 16) | U16(At + 2);
+        uint64_t Length = 0;
+        size_t Value = At + 8;
+        if (Tag >> 16 == 2 || !Implicit) {
+            const bool Long = std::any_of(std::begin(LongForms), std::end(LongForms),
+                                          [&](const char* VR) { return std::memcmp(D + At + 4, VR, 2) == 0; });
+            if (Long && At + 12 > S) return true;
+            Length = Long ? U16(At + 8) | (uint64_t(U16(At + 10)) << 16) : U16(At + 6);
+            Value = Long ? At + 12 : At + 8;
+        } else {
+            Length = U16(At + 4) | (uint64_t(U16(At + 6)) << 16);
+        }
+        if (Tag == 0x7FE00010) {  // the pixel data, of a length that may lie as the sizes do
+            const unsigned __int128 Need = (static_cast<unsigned __int128>(Rows * Columns) * Samples * Frames * Bits + 7) / 8;
+            return Length == 0xFFFFFFFFu || Need <= S - Value;
+        }
+        if (Length == 0xFFFFFFFFu || Value + Length > S) return true;
+        const bool Short = Length >= 2;
+        switch (Tag) {
+            case 0x00020010:  // the transfer syntax
+                if (Text(Value, Length) == "1.2.840.10008.1.2.2") return true;
+                Implicit = Text(Value, Length) == "1.2.840.10008.1.2";
+                break;
+            case 0x00280002: Samples = Short ? U16(Value) : 1; break;
+            case 0x00280008: Frames = std::min<uint64_t>(std::strtoull(Text(Value, Length).c_str(), nullptr, 10), S); break;
+            case 0x00280010: Rows = Short ? U16(Value) : 0; break;
+            case 0x00280011: Columns = Short ? U16(Value) : 0; break;
+            case 0x00280100: Bits = Short ? U16(Value) : 8; break;
+            default: break;
+        }
+        At = Value + Length;
+    }
     return true;
 }
 bool XpmSig(const uint8_t* D, size_t S) { return Is(D, S, 0, "/* XPM */"); }
@@ -127,22 +196,42 @@ struct TAllowed {
     const char* Magick;
     int32_t Format;
     bool (*Sig)(const uint8_t*, size_t);
+    // The most pixels one byte of the file can give: its coding's largest run at its fewest bits
+    // a pixel. A coding without such a bound (fax, drawings, DICOM's compressed ones) takes
+    // MostPixelsAByte, so its most packed files are refused as cut.
+    uint32_t Expansion;
     bool OnePage = false;  // the file's first image is the picture (PSD: the rest are its layers)
     bool (*Complete)(const uint8_t*, size_t) = nullptr;
     bool Wide = false;     // the format can hold 16-bit samples
-    // The most pixels one byte of the file can give (its coding's largest run), or 0 where the
-    // coding has no such bound (fax and arithmetic codes, drawings).
-    uint32_t Expansion = 4096;
 };
+// MagickCore holds a pixel in up to 10 bytes (four 16-bit samples and a colour index) and the
+// engine's page takes 4 more: at 2 048 pixels a byte a file under 1 KB stays under 32 MB.
+constexpr uint32_t MostPixelsAByte = 2048;
 constexpr TAllowed Allowed[] = {
-    {"PCX", FILE_PCX, PcxSig},   {"DCX", FILE_PCX, DcxSig},  {"PSD", FILE_PSD, PsdSig, true, PsdComplete, true},   {"XPM", FILE_XPM, XpmSig},
-    {"PNM", FILE_PNM, PnmSig, false, nullptr, true},   {"SUN", FILE_RAS, SunSig},  {"SGI", FILE_SGI, SgiSig, false, SgiComplete, true},   {"XWD", FILE_XWD, XwdSig, false, XwdComplete},
-    {"PCD", FILE_PCD, PcdSig},  {"PICT", FILE_PCT, PictSig, false, nullptr, false, 0}, {"XBM", FILE_XBM, XbmSig},
-    {"CALS", FILE_CALS, CalsSig, false, nullptr, false, 0}, {"DCM", FILE_DICOM, DicomSig, false, nullptr, true, 0},
-    {"FITS", FILE_FIT, FitsSig}, {"WPG", FILE_WPG, WpgSig, false, nullptr, false, 0},
-    {"WMF", FILE_WMF, WmfSig, false, nullptr, false, 0}, {"SCT", FILE_SCT, SctSig}, {"TGA", FILE_TGA, TgaSig},
-    {"MAC", FILE_MAC, MacSig}, {"CUT", FILE_CUT, CutSig},
+    {"PCX", FILE_PCX, PcxSig, 252},  // runs of 63 bytes from two, one bit a pixel
+    {"DCX", FILE_PCX, DcxSig, 252},
+    {"PSD", FILE_PSD, PsdSig, 512, true, PsdComplete, true},  // runs of 128 bytes from two, one bit a pixel
+    {"XPM", FILE_XPM, XpmSig, 1},                             // a character a pixel at least
+    {"PNM", FILE_PNM, PnmSig, 8, false, nullptr, true},       // eight pixels a byte (P4)
+    {"SUN", FILE_RAS, SunSig, 683},                           // runs of 256 bytes from three, one bit a pixel
+    {"SGI", FILE_SGI, SgiSig, 64, false, SgiComplete, true},  // runs of 127 samples from two bytes
+    {"XWD", FILE_XWD, XwdSig, 8, false, XwdComplete},         // uncoded, one bit a pixel
+    {"PCD", FILE_PCD, PcdSig, MostPixelsAByte},
+    {"PICT", FILE_PCT, PictSig, MostPixelsAByte},
+    {"XBM", FILE_XBM, XbmSig, 4},                              // eight pixels in "0xFF," at least
+    {"CALS", FILE_CALS, CalsSig, MostPixelsAByte},
+    {"DCM", FILE_DICOM, DicomSig, MostPixelsAByte, false, DcmComplete, true},
+    {"FITS", FILE_FIT, FitsSig, 1, false, FitsComplete},      // uncoded, 8 bits a pixel at least
+    {"WPG", FILE_WPG, WpgSig, MostPixelsAByte},
+    {"WMF", FILE_WMF, WmfSig, MostPixelsAByte},
+    {"SCT", FILE_SCT, SctSig, 1},                              // uncoded, a byte a sample
+    {"TGA", FILE_TGA, TgaSig, 64},                             // runs of 128 pixels from two bytes
+    {"MAC", FILE_MAC, MacSig, 648},                            // always 576 x 720, from 640 bytes at least
+    {"CUT", FILE_CUT, CutSig, 64},                             // runs of 127 pixels from two bytes
 };
+static_assert(std::all_of(std::begin(Allowed), std::end(Allowed), [](const TAllowed& A) {
+                  return A.Expansion >= 1 && A.Expansion <= MostPixelsAByte;
+              }), "every format's pixels a byte lie between 1 and MostPixelsAByte");
 
 // The allow-list and the format table name the same formats as read by MagickCore.
 constexpr bool AllowedMatchesTable() {
@@ -190,35 +279,63 @@ void Start() {
 // MagickCore's readers report their rows here; false makes them stop.
 MagickBooleanType GoOn(const char*, const MagickOffsetType, const MagickSizeType, void* Session);
 
-// Owns what one MagickCore read or write allocates.
+// The most bytes MagickCore may hold for Pixels pixels (a small picture's worth at least, for
+// the readers' own tables), within the engine's budget.
+uint64_t MemoryFor(uint64_t Pixels) {
+    constexpr uint64_t SmallPicture = 256 * 256;
+    return std::min<uint64_t>(PIX_MAX_BITMAP_BYTES, std::max(Pixels, SmallPicture) * (sizeof(PixelPacket) + sizeof(IndexPacket)));
+}
+
+// MagickCore's memory limits hold for the whole process, and one session at a time sets them
+// (a page handed out during a read may start another read on the same thread).
+std::recursive_mutex SessionLock;
+
+// Owns what one MagickCore read or write allocates, and MagickCore while it lasts.
 struct TSession {
+    std::lock_guard<std::recursive_mutex> Lock{SessionLock};
     ExceptionInfo* Ex = nullptr;
     ImageInfo* Info = nullptr;
     Image* Images = nullptr;
     PixCancel::TDecode Decode;
     bool Stopped = false;
+    // MagickCore's memory and its mapped memory (a picture beyond the one takes the other) as the
+    // session found them: the engine's budget, or less where the system's policy says so.
+    const MagickSizeType Memory = (Start(), GetMagickResourceLimit(MemoryResource));
+    const MagickSizeType Map = GetMagickResourceLimit(MapResource);
     TSession() {
-        Start();
         Ex = AcquireExceptionInfo();
         Info = AcquireImageInfo();
+    }
+    // Holds MagickCore to Bytes of either while the session lasts.
+    void LimitMemory(MagickSizeType Bytes) const {
+        SetMagickResourceLimit(MemoryResource, std::min(Bytes, Memory));
+        SetMagickResourceLimit(MapResource, std::min(Bytes, Map));
     }
     ~TSession() {
         if (Images) DestroyImageList(Images);
         if (Info) DestroyImageInfo(Info);
         if (Ex) DestroyExceptionInfo(Ex);
+        LimitMemory(std::max(Memory, Map));  // the limits the session found
     }
-    // PIX_SUCCESS, the stop's code when stopped (PixCancel.h), PIX_ERROR_NO_MEMORY for a picture
-    // beyond the memory MagickCore may use, else PIX_ERROR_FILE_FORMAT.
+    // PIX_SUCCESS, the stop's code when stopped (PixCancel.h), PIX_ERROR_FILE_READ for a picture
+    // beyond the memory the pixels the file's bytes can give take (some readers make the whole
+    // picture before they find the data short, some even when only asked its size),
+    // PIX_ERROR_NO_MEMORY for one beyond the memory MagickCore may use, else PIX_ERROR_FILE_FORMAT.
     int32_t Read(const TAllowed& A, const uint8_t* Data, size_t Size, bool Ping) {
         if (A.Complete && !A.Complete(Data, Size)) return PIX_ERROR_FILE_FORMAT;
         if (!Info || !Ex) return PIX_ERROR_FILE_FORMAT;  // MagickCore could not be opened
+        const uint64_t FileBound = MemoryFor(uint64_t(Size) * A.Expansion);
+        LimitMemory(FileBound);
         // Reads only: a writer told to stop would leave a cut file behind.
         SetImageInfoProgressMonitor(Info, GoOn, this);
         CopyMagickString(Info->magick, A.Magick, MaxTextExtent);
         std::string Name = std::string(A.Magick) + ":";
         CopyMagickString(Info->filename, Name.c_str(), MaxTextExtent);
         Info->affirm = MagickTrue;
-        Images = Ping ? PingBlob(Info, Data, Size, Ex) : BlobToImage(Info, Data, Size, Ex);
+        // Asked for the sizes by the ping flag of a plain read: PingBlob streams every row a
+        // file declares through its reader, which took twice as long on a cut DICOM file.
+        Info->ping = Ping ? MagickTrue : MagickFalse;
+        Images = BlobToImage(Info, Data, Size, Ex);
         // A stopped reader may hand back the rows it has; a damaged or cut file shows at least as
         // a corrupt-image warning.
         if (Stopped) return Decode.StopCode();
@@ -227,7 +344,8 @@ struct TSession {
         // 256 MiB, and 512 MiB mapped, some 64 million pixels): a picture whose pixels find no
         // room is too large, not damaged.
         const bool NoRoom = Ex->severity == ResourceLimitError || Ex->severity == CacheError;
-        return NoRoom ? PIX_ERROR_NO_MEMORY : PIX_ERROR_FILE_FORMAT;
+        if (!NoRoom) return PIX_ERROR_FILE_FORMAT;
+        return FileBound < Memory ? PIX_ERROR_FILE_READ : PIX_ERROR_NO_MEMORY;
     }
 };
 
@@ -243,7 +361,7 @@ bool Probe(const uint8_t* Data, size_t Size) { return Match(Data, Size) != nullp
 bool Holds(const TAllowed& A, const Image* Images, size_t Size) {
     uint64_t Pixels = 0;
     for (const Image* Img = Images; Img; Img = GetNextImageInList(Img)) Pixels += uint64_t(Img->columns) * Img->rows;
-    return A.Expansion == 0 || PixCodec::CheckExpansion(Pixels, Size, A.Expansion) == PIX_SUCCESS;
+    return PixCodec::CheckExpansion(Pixels, Size, A.Expansion) == PIX_SUCCESS;
 }
 
 // The depth the file stores: 1 for bilevel, 8 for palette pictures, one channel for grey, and

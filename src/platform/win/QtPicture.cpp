@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace QtPictureImpl {
@@ -18,16 +19,21 @@ bool GifFillable(QIODevice& Device, const QByteArray& Format) {
     return !ReadGifShape(Bytes, static_cast<size_t>(Data.size()), Shape) || GifShapeFillable(Shape);
 }
 
-// Whether Bytes could fill a picture of Size. A reader that cannot tell the size gives -1 x -1;
-// Qt's bitmap reader gives a picture stored top down a negative height.
-bool Fillable(const QSize& Size, uint64_t Bytes) {
+// Why a picture of Size is refused (empty when it is not): Bytes could not fill it, or a side is
+// longer than MostSide (when above 0). A reader that cannot tell the size gives -1 x -1; Qt's
+// bitmap reader gives a picture stored top down a negative height.
+std::string SizeProblem(const QSize& Size, uint64_t Bytes, int MostSide) {
     const auto Side = [](int V) { return static_cast<uint64_t>(std::abs(static_cast<int64_t>(V))); };
-    return Side(Size.width()) * Side(Size.height()) <= Bytes * QtPictureMostPixelsPerByte;
+    if (Side(Size.width()) * Side(Size.height()) > Bytes * QtPictureMostPixelsPerByte)
+        return "its data cannot fill the size it declares";
+    if (MostSide > 0 && std::max(Side(Size.width()), Side(Size.height())) > static_cast<uint64_t>(MostSide))
+        return "it is larger than " + std::to_string(MostSide) + " pixels a side";
+    return {};
 }
 
 } // namespace QtPictureImpl
 
-TQtPicture ReadQtPicture(QIODevice& Device, uint64_t Bytes, const QByteArray& Format) {
+TQtPicture ReadQtPicture(QIODevice& Device, uint64_t Bytes, const QByteArray& Format, int MostSide) {
     using namespace QtPictureImpl;
     TQtPicture Result;
     // A GIF is walked before Qt's reader is made: its reader runs even when asked the format.
@@ -38,26 +44,21 @@ TQtPicture ReadQtPicture(QIODevice& Device, uint64_t Bytes, const QByteArray& Fo
     QImageReader Reader(&Device, Format);
     // Asked first: some handlers tell it only while the device is at the picture's start.
     Result.Format = Reader.format().toLower();
-    static const std::string Unfillable = "its data cannot fill the size it declares";
-    if (!Fillable(Reader.size(), Bytes)) {
-        Result.Problem = Unfillable;
-        return Result;
-    }
+    Result.Problem = SizeProblem(Reader.size(), Bytes, MostSide);
+    if (!Result.Problem.empty()) return Result;
     QImage Image;
     if (!Reader.read(&Image) || Image.isNull())
         Result.Problem = QtReadErrorWords(Reader.error());
-    else if (!Fillable(Image.size(), Bytes))
-        Result.Problem = Unfillable;
-    else
+    else if (Result.Problem = SizeProblem(Image.size(), Bytes, MostSide); Result.Problem.empty())
         Result.Image = std::move(Image);
     return Result;
 }
 
-TQtPicture ReadQtPicture(const QByteArray& Bytes, const QByteArray& Format) {
+TQtPicture ReadQtPicture(const QByteArray& Bytes, const QByteArray& Format, int MostSide) {
     QBuffer Buffer;
     Buffer.setData(Bytes);
     Buffer.open(QIODevice::ReadOnly);
-    return ReadQtPicture(Buffer, static_cast<uint64_t>(Bytes.size()), Format);
+    return ReadQtPicture(Buffer, static_cast<uint64_t>(Bytes.size()), Format, MostSide);
 }
 
 std::string QtReadErrorWords(QImageReader::ImageReaderError Error) {

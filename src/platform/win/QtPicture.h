@@ -34,11 +34,12 @@ struct TQtPicture {
 // reader's first guess, a file's extension in lower case; empty to go by the content alone. A GIF
 // (Format "gif", whatever the signature, as Qt's reader takes it, or bytes starting "GIF") whose
 // frames or screen its data could never fill is refused before a reader is made; any picture
-// larger than its bytes could fill at QtPictureMostPixelsPerByte is refused from the header where
-// the reader tells the size, else as soon as it is read.
-TQtPicture ReadQtPicture(QIODevice& Device, uint64_t Bytes, const QByteArray& Format);
+// larger than its bytes could fill at QtPictureMostPixelsPerByte, or with a side longer than
+// MostSide (when above 0), is refused from the header where the reader tells the size, else as
+// soon as it is read.
+TQtPicture ReadQtPicture(QIODevice& Device, uint64_t Bytes, const QByteArray& Format, int MostSide = 0);
 // The same for bytes in memory.
-TQtPicture ReadQtPicture(const QByteArray& Bytes, const QByteArray& Format = {});
+TQtPicture ReadQtPicture(const QByteArray& Bytes, const QByteArray& Format = {}, int MostSide = 0);
 
 // Qt's reader's and writer's errors in the program's words, as clauses that follow a picture's
 // name ("its data is damaged"); Qt's own texts ("Unable to read image data") are never shown.

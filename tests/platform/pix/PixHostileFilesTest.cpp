@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 #include <sys/stat.h>
@@ -248,6 +249,30 @@ TEST(PixHostileFiles, TinyTgaDeclaringAHugePageIsACutFile) {
     FILEINFO Info;
     EXPECT_EQ(Pix_FileInfoMemory(reinterpret_cast<const uint8_t*>(Tga.data()), Tga.size(), &Info, sizeof(Info), 0, nullptr),
               PIX_ERROR_FILE_READ);
+}
+
+// The engine's fuzz seeds named "-huge": files under 1 KB, one of each format read through
+// MagickCore or LibRaw whose header sets the picture's size, declaring 4096 x 4096 or more. The
+// load refuses each as cut or damaged before a row; the file information refuses it too, or
+// tells a size its bytes could fill (MagickCore's PICT reader, asked for the size only, reads
+// another one). The fuzz target's seed replay holds them to its largest allocation.
+TEST(PixHostileFiles, SmallFilesDeclaringHugePicturesAreRefusedInEveryReader) {
+    std::vector<std::filesystem::path> Seeds;
+    for (const auto& Entry : std::filesystem::directory_iterator(LUMIVEX_FUZZ_CORPUS "/PixLoad"))
+        if (Entry.path().filename().string().ends_with("-huge")) Seeds.push_back(Entry.path());
+    ASSERT_GE(Seeds.size(), 20u);
+    for (const std::filesystem::path& Seed : Seeds) {
+        const std::string Data = PixReadFile(Seed.string()).substr(2);  // after the fuzz target's two bytes
+        ASSERT_LT(Data.size(), 1024u) << Seed;
+        FILEINFO Info;
+        const int32_t InfoCode = Pix_FileInfoMemory(reinterpret_cast<const uint8_t*>(Data.data()), Data.size(), &Info,
+                                                    sizeof(Info), 0, nullptr);
+        if (InfoCode == PIX_SUCCESS) EXPECT_LE(uint64_t(Info.Width) * uint64_t(Info.Height), Data.size() * 2048) << Seed;
+        int32_t Rows = -1;
+        const int32_t LoadCode = Load(Data, &Rows);
+        EXPECT_TRUE(LoadCode == PIX_ERROR_FILE_READ || LoadCode == PIX_ERROR_FILE_FORMAT) << Seed << ": " << LoadCode;
+        EXPECT_EQ(Rows, 0) << Seed;
+    }
 }
 
 TEST(PixHostileFiles, JpegScanEndingEarlyStopsDecodingThere) {

@@ -25,6 +25,21 @@ TEST(QtPicture, BytesGivenAsAGifAreWalkedWhateverTheirSignature) {
     EXPECT_EQ(Read.Problem, "its GIF data cannot fill the size it declares");
 }
 
+// A longest side, when given, refuses a larger picture its bytes could fill, and only that.
+TEST(QtPicture, APictureLongerThanTheSideAskedForIsRefused) {
+    const std::string Wide = TinyPicture("png", 300, 2);
+    const struct {
+        int MostSide;
+        int Width;  // 0: refused
+    } Cases[] = {{0, 300}, {300, 300}, {299, 0}, {2, 0}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.MostSide);
+        const TQtPicture Read = ReadQtPicture(QByteArray::fromStdString(Wide), "png", C.MostSide);
+        EXPECT_EQ(Read.Image.width(), C.Width);
+        EXPECT_EQ(Read.Problem, C.Width ? "" : "it is larger than " + std::to_string(C.MostSide) + " pixels a side");
+    }
+}
+
 // Why a picture is not read is said in the program's words, never in Qt's ("Unable to read image
 // data", "Unsupported image format").
 TEST(QtPicture, APictureNotReadIsToldInTheProgramsWords) {
