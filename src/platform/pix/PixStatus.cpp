@@ -3,8 +3,10 @@
 #include "platform/pix/PixErrors.h"
 
 namespace PixStatusImpl {
-STATUSCALLBACK Callback = nullptr;
-void* UserData = nullptr;
+// Each thread's own: the window's callback talks to its controls, and the engine's work on other
+// threads (undo steps, saves, thumbnails) must never call it.
+thread_local STATUSCALLBACK Callback = nullptr;
+thread_local void* UserData = nullptr;
 }  // namespace PixStatusImpl
 
 int32_t Pix_SetStatusCallBack(STATUSCALLBACK Callback, void* UserData, STATUSCALLBACK* OldCallback,

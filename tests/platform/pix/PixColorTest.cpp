@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -119,6 +120,25 @@ TEST(PixColor, AbortLeavesTheSourceAndNoResult) {
     EXPECT_EQ(PixTestPixel(Src, 3, 4), PixTestColor(3, 4));
     Pix_FreeBitmap(&Src);
     EXPECT_EQ(PixLiveBitmapCount(), Live);
+}
+
+// The callback a thread installs is its own: a resize on another thread at the same time neither
+// calls it nor is stopped by it, and goes on while the installing thread's own resize stops.
+TEST(PixColor, TheStatusCallbackIsTheInstallingThreadsOwn) {
+    TBitmapHandleRecord Mine = PixTestBitmap(16, 16, 24), Theirs = PixTestBitmap(16, 16, 24);
+    STATUSCALLBACK Old = nullptr;
+    void* OldData = nullptr;
+    Pix_SetStatusCallBack(AbortAtHalf, nullptr, &Old, &OldData);
+    int32_t TheirResult = PIX_FAILURE;
+    std::thread Other([&] { TheirResult = Pix_SizeBitmap(&Theirs, 32, 32, SIZE_RESAMPLE); });
+    Other.join();
+    EXPECT_EQ(Pix_SizeBitmap(&Mine, 32, 32, SIZE_RESAMPLE), PIX_ERROR_USER_ABORT);
+    Pix_SetStatusCallBack(Old, OldData, nullptr, nullptr);
+    EXPECT_EQ(TheirResult, PIX_SUCCESS);
+    EXPECT_EQ(Theirs.Width, 32);
+    EXPECT_EQ(Mine.Width, 16);
+    Pix_FreeBitmap(&Mine);
+    Pix_FreeBitmap(&Theirs);
 }
 
 namespace {
