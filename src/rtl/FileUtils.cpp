@@ -397,7 +397,7 @@ namespace FileUtilsImpl {
 // Copies Source into Dest through a temporary file, keeping its permission bits and times
 // (see KeepOwnerAndMode). Raises on failure; returns the source's state before it was read.
 struct stat CopyInto(const std::string& Source, const TWriteTarget& Dest, const TSeriesStep& Series = {}) {
-    TFileStream Src(Source, fmOpenRead);
+    TFileStream Src(Source);
     struct stat St;
     if (::fstat(Src.Handle(), &St) != 0) RaiseInOut(Source, errno);
     if (!S_ISREG(St.st_mode)) RaiseInOut(Source, EISDIR);
