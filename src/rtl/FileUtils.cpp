@@ -823,7 +823,7 @@ int TWriteTarget::MakeTemporary(std::string& Temp, TTemporaryNote& Note) const {
     return -1;
 }
 
-int TWriteTarget::PutInPlace(int FromDir, const std::string& From) const {
+void TWriteTarget::LookAgain() const {
     if (ReplaceSeam) ReplaceSeam(FNamed);
     // The links in front of the file are followed once more: one that has become another user's
     // where others write, or that leads elsewhere by now, is refused.
@@ -839,8 +839,32 @@ int TWriteTarget::PutInPlace(int FromDir, const std::string& From) const {
         throw EInOutError(NotAFileText(Path(), TKindLinks::AsLink), S_ISDIR(Now.st_mode) ? EISDIR : EINVAL);
     const TWriteIdentity& Was = FEnd.Identity();
     if (There != Was.Exists || (There && (Now.st_dev != Was.Device || Now.st_ino != Was.Inode))) RaiseChanged();
-    if (!Was.Exists) return RenameNoReplaceAt(FromDir, From, Folder(), Name());
+}
+
+int TWriteTarget::PutInPlace(int FromDir, const std::string& From) const {
+    LookAgain();
+    if (!Exists()) return RenameNoReplaceAt(FromDir, From, Folder(), Name());
     return ::renameat(FromDir, From.c_str(), Folder(), Name().c_str()) == 0 ? 0 : errno;
+}
+
+int TWriteTarget::OpenToAppend() const {
+    LookAgain();
+    const int Create = Exists() ? 0 : O_CREAT | O_EXCL;
+    const auto Open = [&](int Access) {
+        return ::openat(Folder(), Name().c_str(),
+                        Access | Create | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    };
+    int Fd = Open(O_RDWR);
+    if (Fd < 0 && errno == EACCES) Fd = Open(O_WRONLY);
+    if (Fd < 0 && errno != ELOOP && errno != EEXIST && errno != ENXIO) return -1;
+    struct stat Now;
+    const TWriteIdentity& Was = FEnd.Identity();
+    if (Fd >= 0 && ::fstat(Fd, &Now) == 0 && S_ISREG(Now.st_mode) &&
+        (!Was.Exists || (Now.st_dev == Was.Device && Now.st_ino == Was.Inode)))
+        return Fd;
+    // Something else took the name between the last look and the open.
+    if (Fd >= 0) ::close(Fd);
+    RaiseChanged();
 }
 
 void TWriteTarget::Commit(const std::string& Temp, int Fd, const TCommitWay& Way) const {
@@ -894,12 +918,12 @@ void AtomicWriteFile(const std::string& FileName, std::string_view Bytes) {
     AtomicWriteFile(FileName, FileUtilsImpl::BytesWriter(Bytes));
 }
 
-void AtomicWriteNewFile(const std::string& FileName, std::string_view Bytes) {
-    struct stat Private {};
-    Private.st_mode = S_IFREG | 0600;
-    Private.st_uid = ::geteuid();
-    Private.st_gid = ::getegid();
+void AtomicWriteNewFile(const std::string& FileName, std::string_view Bytes, bool Private) {
+    struct stat Own {};
+    Own.st_mode = S_IFREG | 0600;
+    Own.st_uid = ::geteuid();
+    Own.st_gid = ::getegid();
     const TWriteTarget Target(FileName);
     if (Target.Exists()) FileUtilsImpl::RaiseInOut(FileName, EEXIST);
-    FileUtilsImpl::WriteAndCommit(Target, FileUtilsImpl::BytesWriter(Bytes), {.Like = &Private});
+    FileUtilsImpl::WriteAndCommit(Target, FileUtilsImpl::BytesWriter(Bytes), {.Like = Private ? &Own : nullptr});
 }

@@ -246,6 +246,13 @@ public:
     // is removed and EInOutError raised: PutInPlace's refusal, or the system's reason by the name
     // the user gave.
     void Commit(const std::string& Temp, int Fd, const TCommitWay& Way = {}) const;
+    // The file looked at, opened in the folder to add to its end (O_APPEND; for reading too where
+    // the user may read it), or where nothing was, a new private (0600) file: for the one file
+    // written where it is, the e-mail window's sent log, which keeps what it holds. The name is
+    // looked at once more first, as PutInPlace looks, and refused as it refuses; what takes the
+    // name between that look and the open is refused too ("changed while it was written"); -1
+    // with errno when it cannot be opened.
+    int OpenToAppend() const;
     // Puts the entry From of the open folder FromDir (AT_FDCWD: From is a path) in the file's place
     // in one step: over the file that was there only while the name still holds that very file, and
     // where nothing was only while nothing is (nothing that appeared meanwhile is replaced). The
@@ -257,6 +264,8 @@ public:
     int PutInPlace(int FromDir, const std::string& From) const;
 
 private:
+    // Looks at the name once more (PutInPlace), raising when it no longer holds what was looked at.
+    void LookAgain() const;
     [[noreturn]] void RaiseChanged() const;
     std::string FNamed;
     TWriteEnd FEnd;
@@ -311,7 +320,8 @@ void AtomicWriteFile(const std::string& FileName, std::string_view Bytes);
 // AtomicWriteFile for a name its caller has already looked at (Target): what it judged is what is
 // written.
 void AtomicWriteFile(const TWriteTarget& Target, const std::function<void(TStream& Stream)>& Writer);
-// Writes a new file private to the user (0600) as AtomicWriteFile writes, but an existing
-// FileName is refused (EInOutError with EEXIST), never replaced: whoever looks finds no file or
-// the whole one.
-void AtomicWriteNewFile(const std::string& FileName, std::string_view Bytes);
+// Writes a new file as AtomicWriteFile writes, private to the user (0600) or, not Private, as any
+// new file (0666 less the umask), but an existing FileName is refused (EInOutError with EEXIST),
+// and so is one that appears while it is written (EAGAIN), never replaced: whoever looks finds no
+// file or the whole one.
+void AtomicWriteNewFile(const std::string& FileName, std::string_view Bytes, bool Private = true);
