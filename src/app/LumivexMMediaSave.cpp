@@ -34,5 +34,7 @@ void TLumivex1::MMConvert1Progress(TObject*, int32_t Percent) {
 void TLumivex1::MMConvert1Complete(TObject*) { MMConvert1->stop(); }
 
 void TLumivex1::MMConvert1ErrorAbort(TObject*, int32_t ErrorCode) {
+    // A target the rule for writing refused is told in its words.
+    if (!MMConvert1->ErrorText().empty()) return ShowMessage(MMConvert1->ErrorText());
     ShowMessage(" Error " + std::to_string(ErrorCode) + " occurred in your Application.");
 }

@@ -4,6 +4,7 @@
 #include "app/WorkProgress.h"
 #include "imaging/PixErr.h"
 #include "rtl/ExceptionText.h"
+#include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 
 #include <exception>
@@ -24,6 +25,11 @@ struct TSaveRun {
         try {
             Code = Save->Write(FileName);
             if (Code != PIX_SUCCESS) Reason = PixErrorText(Code);
+        } catch (const Exception& E) {
+            // The program's own refusals are whole sentences ("<name> changed after you were
+            // asked. Nothing was written there."), told as they are.
+            Code = PIX_FAILURE;
+            Reason = E.Message();
         } catch (const std::exception& E) {
             Code = PIX_FAILURE;
             Reason = ExceptionWords(E);

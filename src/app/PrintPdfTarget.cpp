@@ -7,11 +7,10 @@
 #include "ui/CommonDialogs.h"
 #include "ui/Printers.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 TAskedFile OfferPdfFile(const std::string& Caption, const std::string& Suggested) {
     if (Application->MessageBox("No printer is installed.\n\nPrint into a PDF file instead?", Caption,
@@ -43,8 +42,9 @@ void TPdfTarget::Begin() {
     } catch (const EInOutError& E) {
         throw EPrinter(E.Message());
     }
-    const std::string Temp = ".lumivex-print-" + TempEntryTag() + ".pdf";
-    const int Fd = ::openat(FTarget->Folder(), Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // Noted among the process's temporaries, so that one a killed print leaves goes.
+    std::string Temp;
+    const int Fd = FTarget->MakeTemporary(Temp, FNote.emplace());
     if (Fd < 0) Fail();
     ::close(Fd);
     FTemp = Temp;
@@ -53,37 +53,21 @@ void TPdfTarget::Begin() {
 
 void TPdfTarget::Commit() {
     if (FTemp.empty()) return;
-    const int Folder = FTarget->Folder();
-    const bool Replacing = FTarget->Exists();
     // A file the user may not write is not replaced, as a saved picture is not.
-    if (const int Access = Replacing ? FTarget->End().WriteAccess() : 0; Access != 0) {
+    if (const int Access = FTarget->End().WriteAccess(); Access != 0) {
         errno = Access;
         Fail();
     }
-    // The finished file takes the old one's owner and mode and is on disk before it takes the
-    // old one's place, so that the name holds the old file or the new one whole, whatever happens.
-    const int Fd = ::openat(Folder, FTemp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (Fd < 0) Fail();
-    if (Replacing)
-        KeepOwnerAndMode(Fd, FTarget->End().Stat(), false);
-    else
-        ::fchmod(Fd, 0666 & ~CurrentUmask());
-    const int Synced = ::fsync(Fd) == 0 ? 0 : errno;
-    ::close(Fd);
-    // The name may have changed while the document was printed: only the file that was there (or
-    // nothing) is replaced.
-    int Code = Synced;
+    // Ends as every write of a file the user named does (TWriteTarget::Commit): the finished file
+    // takes the old one's owner and mode and is on disk before it takes the old one's place, only
+    // while the name still leads to what Begin found, so that the name holds the old file or the
+    // new one whole, whatever happens; otherwise it goes.
+    const std::string Temp = std::exchange(FTemp, {});
     try {
-        if (Code == 0) Code = FTarget->PutInPlace(Folder, FTemp);
+        FTarget->Commit(Temp, -1);
     } catch (const EInOutError& E) {
         throw EPrinter(E.Message());
     }
-    if (Code != 0) {
-        errno = Code;
-        Fail();
-    }
-    FTemp.clear();
-    ::fsync(Folder);
 }
 
 void TPdfTarget::Fail() const {

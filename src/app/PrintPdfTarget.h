@@ -15,8 +15,9 @@ TAskedFile OfferPdfFile(const std::string& Caption, const std::string& Suggested
 
 // The PDF file Target printed into: Begin makes a hidden temporary file beside Target (raising
 // EPrinter with the system's reason when it cannot, by name and kind when Target is not a file
-// the program writes: TWriteTarget, rtl/FileUtils.h, and "<Target> changed after you were asked
-// about it" when Target no longer leads where it led when the user was asked), which File() names
+// the program writes: TWriteTarget, rtl/FileUtils.h, and "<Target> changed after you were asked.
+// Nothing was written there." when Target no longer leads where it led when the user was asked),
+// which File() names
 // and the job writes; Commit puts the finished file in Target's place. What is not committed is
 // removed. An empty Target means printing on a printer: then nothing is done.
 class TPdfTarget {
@@ -28,9 +29,11 @@ public:
     void Begin();
     // The temporary file, by a path through Target's folder as Begin opened it.
     const std::string& File() const { return FFile; }
-    // Replaces an existing Target in one step (one the user may not write, and what has become
-    // anything but the file that was there, or nothing, meanwhile, are refused); the new
-    // file takes the owner and mode of the one it replaces, or the user's default for a new file.
+    // Replaces an existing Target in one step, as every file the user named is written
+    // (TWriteTarget::Commit): one the user may not write, and what has become anything but the
+    // file that was there, or nothing, meanwhile, are refused ("<Target> changed after you were
+    // asked. Nothing was written there."); the new file takes the owner and mode of the one it
+    // replaces, or the user's default for a new file.
     void Commit();
 
 private:
@@ -39,4 +42,6 @@ private:
     std::optional<TWriteTarget> FTarget;
     // The temporary's name in Target's folder, and the path the job writes it by.
     std::string FTemp, FFile;
+    // Holds the temporary's name in the process's record while it may be there.
+    std::optional<TTemporaryNote> FNote;
 };

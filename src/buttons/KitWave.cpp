@@ -80,7 +80,7 @@ void TKitWave::WriteData(TStream& Stream) {
 }
 
 void TKitWave::LoadFile(const std::string& Name) {
-    TFileStream File(Name, fmOpenRead);
+    TFileStream File(Name);
     LoadWaveData(File.Size(), File, Name);
 }
 

@@ -24,17 +24,6 @@ std::string Line(const std::string& Path, const std::string& What) {
     return ExtractFileName(Path) + ": " + What;
 }
 
-// Writes Data as the new file Target without ever replacing one: the bytes go to a hidden
-// temporary beside it, which takes Target's name only when that is still free. 0, or the errno.
-int WriteNewFile(const std::string& Target, const std::string& Data) {
-    const std::string Temp =
-        ExtractFilePath(Target) + "." + ExtractFileName(Target) + ".lumivex-" + TempEntryTag() + ".tmp";
-    AtomicWriteFile(Temp, Data);
-    const int Error = RenameNoReplace(Temp, Target);
-    if (Error) DeleteFile(Temp);
-    return Error;
-}
-
 } // namespace
 
 void ConvertPicture(const TConvertJob& Job, const TConvertTarget& Target, TConvertOutcome& Outcome,
@@ -77,19 +66,22 @@ void ConvertPicture(const TConvertJob& Job, const TConvertTarget& Target, TConve
         Outcome.Failed.push_back(Line(Job.Source, PixErrorText(Code)));
         return;
     }
+    const bool Replacing = Job.Replace && Exists;
     try {
-        if (Job.Replace && Exists) {
+        if (Replacing) {
             const TAskedTarget Agreed(Job.Target, Job.Asked);
             AtomicWriteFile(Job.Target, Data);
-        } else if (const int Error = WriteNewFile(Job.Target, Data)) {
-            if (const std::string Problem = TWriteEnd(Job.Target).Problem(); Error == EEXIST && !Problem.empty())
-                Outcome.Failed.push_back(Problem);
-            else if (Error == EEXIST)
-                Outcome.Skipped.push_back(Line(Job.Target, "appeared meanwhile and was kept"));
-            else
-                Outcome.Failed.push_back(Line(Job.Target, SystemErrorWords(Error)));
-            return;
+        } else {
+            // Never replaces a file: one that appeared since the plan is kept.
+            AtomicWriteNewFile(Job.Target, Data, false);
         }
+    } catch (const EInOutError& E) {
+        // The write's refusals name the file themselves.
+        if (!Replacing && (E.ErrorCode == EEXIST || E.ErrorCode == EAGAIN))
+            Outcome.Skipped.push_back(Line(Job.Target, "appeared meanwhile and was kept"));
+        else
+            Outcome.Failed.push_back(E.Message());
+        return;
     } catch (const Exception& E) {
         Outcome.Failed.push_back(Line(Job.Target, E.Message()));
         return;

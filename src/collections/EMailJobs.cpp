@@ -112,7 +112,8 @@ TSendResult SendFiles(IMailClient& Client, const TSendRequest& Request) {
                 CopyFileOrRaise(Zip.ZIPFile(), Request.KeepZip.Name, true);
                 Result.Kept = TWriteEnd(Request.KeepZip.Name).Identity();
             } catch (const Exception& E) {
-                Result.Problems.push_back(Request.KeepZip.Name + ": " + E.Message());
+                // The copy's refusals name the archive kept themselves.
+                Result.Problems.push_back(E.Message());
             }
     } else Mail.Attachments = Request.Files;
     Result.Status = Client.Send(Mail, Result.Deliveries);

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,30 +69,34 @@ bool WriteMailListFile(const std::string& FileName, const std::vector<std::strin
 }
 
 namespace MailFilesImpl {
-// Whether the file's last byte (of Size) is a LF; true when it cannot be read (a log the user
-// may write but not read), so that nothing is added before the new lines.
-bool EndsWithLineEnd(const std::string& FileName, off_t Size) {
-    const int Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (Fd < 0) return true;
+// Whether the last byte (of Size) of the file open as Fd is a LF; true when it cannot be read (a log
+// the user may write but not read), so that nothing is added before the new lines.
+bool EndsWithLineEnd(int Fd, off_t Size) {
     char Last = '\n';
-    const bool Read = ::pread(Fd, &Last, 1, Size - 1) == 1;
-    ::close(Fd);
-    return !Read || Last == '\n';
+    return ::pread(Fd, &Last, 1, Size - 1) != 1 || Last == '\n';
 }
 }  // namespace MailFilesImpl
 
 bool AppendMailListFile(const std::string& FileName, const std::vector<std::string>& Lines, std::string& Error) {
     using MailFilesImpl::EndsWithLineEnd;
-    const int Fd = ::open(FileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
+    // Followed and opened as every file the program writes is (TWriteTarget): a link leads only
+    // where the rule trusts it, and only the file looked at (or a new one) takes the lines.
+    int Fd;
+    try {
+        Fd = TWriteTarget(FileName).OpenToAppend();
+    } catch (const Exception& E) {
+        Error = E.Message();
+        return false;
+    }
     if (Fd < 0) {
         Error = SystemErrorWords(errno);
         return false;
     }
     struct stat St {};
     std::string Text = MailListText(Lines);
-    bool Ok = ::fstat(Fd, &St) == 0 && S_ISREG(St.st_mode);
-    if (!Ok) Error = "not a file";
-    if (Ok && St.st_size > 0 && !EndsWithLineEnd(FileName, St.st_size)) Text.insert(0, "\r\n");
+    bool Ok = ::fstat(Fd, &St) == 0;
+    if (!Ok) Error = SystemErrorWords(errno);
+    if (Ok && St.st_size > 0 && !EndsWithLineEnd(Fd, St.st_size)) Text.insert(0, "\r\n");
     for (std::string_view Rest = Text; Ok && !Rest.empty();) {
         const ssize_t N = ::write(Fd, Rest.data(), Rest.size());
         if (N < 0 && errno == EINTR) continue;

@@ -36,7 +36,9 @@ bool ReadMailStoreFile(TUserStore& Store, const std::string& FileName, size_t Ma
 // written (the old file stays as it was).
 bool WriteMailListFile(const std::string& FileName, const std::vector<std::string>& Lines, std::string& Error);
 // Appends Lines to FileName (made when missing), after a line end of their own when its last line
-// has none; what it holds stays as it is. False with the reason in Error when it cannot.
+// has none; what it holds stays as it is. FileName follows the rule for writing (TWriteTarget,
+// rtl/FileUtils.h): what is not a file, a link the rule does not trust, and what took the name
+// after it was looked at are refused by name. False with the reason in Error when it cannot.
 bool AppendMailListFile(const std::string& FileName, const std::vector<std::string>& Lines, std::string& Error);
 
 // The paths of the two files in the user's folder.

@@ -26,7 +26,7 @@ bool IconExtension(const std::string& Path) {
 // device is refused at once, never waited on); empty when it is refused or larger than an icon.
 QByteArray IconBytes(const std::string& Path) {
     try {
-        TFileStream In(Path, fmOpenRead);
+        TFileStream In(Path);
         const int64_t Size = In.Size();
         if (Size > MaxIconFileBytes) return {};
         QByteArray Bytes(static_cast<qsizetype>(Size), Qt::Uninitialized);

@@ -45,7 +45,6 @@ LUMIVEX_EXCEPTION(EStreamError, Exception);
 LUMIVEX_EXCEPTION(EReadError, EStreamError);
 LUMIVEX_EXCEPTION(EWriteError, EStreamError);
 LUMIVEX_EXCEPTION(EFilerError, EStreamError);
-LUMIVEX_EXCEPTION(EFCreateError, EStreamError);
 LUMIVEX_EXCEPTION(EFOpenError, EStreamError);
 LUMIVEX_EXCEPTION(EListError, Exception);
 LUMIVEX_EXCEPTION(EStringListError, Exception);

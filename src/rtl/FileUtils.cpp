@@ -263,52 +263,30 @@ void RemoveDeadTemporaries() {
 
 namespace FileUtilsImpl {
 
-// Writes the temporary file through Writer, flushes it and puts it in Target's place
-// (TWriteTarget::PutInPlace). On any failure the temporary file is removed and the target is left
-// as it was. The temporary takes the owner and mode of Like before it is written (a new file: 0666
-// less the umask); a Copy takes Like's times too once it is written. In a series (TCopySeries) a
-// new file is not flushed by itself.
-void WriteAndCommit(const TWriteTarget& Target, const std::function<void(TStream&)>& Writer, const struct stat* Like,
-                    bool Copy, const TSeriesStep& Series = {}) {
+// Writes a private temporary file through Writer and puts it in Target's place as Way says
+// (TWriteTarget::Commit). On any failure the temporary file is removed and the target is left as
+// it was. Partial, when given, names the temporary (its caller notes it in a record of its own).
+void WriteAndCommit(const TWriteTarget& Target, const std::function<void(TStream&)>& Writer, const TCommitWay& Way,
+                    const TPartialName* Partial = nullptr) {
     std::string TempName;
     int Fd;
-    // A partial copy is named in the record of its run instead.
     std::optional<TTemporaryNote> Note;
-    if (Series.Partial && *Series.Partial) {
-        TempName = ExtractFileName((*Series.Partial)(Target.Path()));
+    if (Partial && *Partial) {
+        TempName = ExtractFileName((*Partial)(Target.Path()));
         Fd = ::openat(Target.Folder(), TempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     } else {
         Fd = Target.MakeTemporary(TempName, Note.emplace());
     }
     if (Fd < 0) RaiseInOut(Target.Named(), errno);
-    const auto Drop = [&] { ::unlinkat(Target.Folder(), TempName.c_str(), 0); };
-    int Code = 0;
     try {
-        if (Like)
-            KeepOwnerAndMode(Fd, *Like, Copy);
-        else
-            ::fchmod(Fd, 0666 & ~CurrentUmask());
         THandleStream Stream(Fd);
         Writer(Stream);
-        if (Like && Copy) KeepTimes(Fd, *Like);
-        if (Series.Flush && ::fsync(Fd) != 0) Code = errno;
     } catch (...) {
         ::close(Fd);
-        Drop();
+        ::unlinkat(Target.Folder(), TempName.c_str(), 0);
         throw;
     }
-    if (::close(Fd) != 0 && Code == 0) Code = errno;
-    if (Code == 0) try {
-            Code = Target.PutInPlace(Target.Folder(), TempName);
-        } catch (...) {
-            Drop();
-            throw;
-        }
-    if (Code != 0) {
-        Drop();
-        RaiseInOut(Target.Named(), Code);
-    }
-    if (Series.Flush) ::fsync(Target.Folder());
+    Target.Commit(TempName, Fd, Way);
 }
 
 // Length in bytes of the UTF-8 character starting at S[I] (1 for a stray byte).
@@ -419,7 +397,7 @@ namespace FileUtilsImpl {
 // Copies Source into Dest through a temporary file, keeping its permission bits and times
 // (see KeepOwnerAndMode). Raises on failure; returns the source's state before it was read.
 struct stat CopyInto(const std::string& Source, const TWriteTarget& Dest, const TSeriesStep& Series = {}) {
-    TFileStream Src(Source, fmOpenRead);
+    TFileStream Src(Source);
     struct stat St;
     if (::fstat(Src.Handle(), &St) != 0) RaiseInOut(Source, errno);
     if (!S_ISREG(St.st_mode)) RaiseInOut(Source, EISDIR);
@@ -436,7 +414,7 @@ struct stat CopyInto(const std::string& Source, const TWriteTarget& Dest, const 
             Out.CopyFrom(Src, std::min(Left, Block));
         }
     };
-    WriteAndCommit(Dest, Copy, &St, true, Series);
+    WriteAndCommit(Dest, Copy, {.Like = &St, .Copy = true, .Flush = Series.Flush}, Series.Partial);
     return St;
 }
 
@@ -782,8 +760,22 @@ namespace FileUtilsImpl {
 
 thread_local const TAskedTarget* InnermostAsked = nullptr;
 
-[[noreturn]] void RaiseChanged(const std::string& FileName, const char* When) {
-    throw EInOutError(FileName + " changed " + When + "; nothing was written there", EAGAIN);
+// Whether the open folders A and B are one folder.
+bool SameFolder(int A, int B) {
+    struct stat StA, StB;
+    return ::fstat(A, &StA) == 0 && ::fstat(B, &StB) == 0 && StA.st_dev == StB.st_dev && StA.st_ino == StB.st_ino;
+}
+
+// The temporary Temp of the open folder Folder as a library wrote it by path, opened by itself:
+// only a regular file of the user's (another user who can write the folder may have put one of
+// theirs under the name); -1 with errno otherwise.
+int OpenWritten(int Folder, const std::string& Temp) {
+    const int Fd = ::openat(Folder, Temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat St;
+    if (Fd < 0 || (::fstat(Fd, &St) == 0 && S_ISREG(St.st_mode) && St.st_uid == ::geteuid())) return Fd;
+    ::close(Fd);
+    errno = EPERM;
+    return -1;
 }
 
 }  // namespace FileUtilsImpl
@@ -804,8 +796,15 @@ const TWriteIdentity* TAskedTarget::Asked(const std::string& FileName) {
 TWriteTarget::TWriteTarget(const std::string& FileName) : FNamed(FileName), FEnd(FileName) {
     if (!FEnd.Problem().empty()) throw EInOutError(FEnd.Problem(), FEnd.Error());
     if (FEnd.Error() != 0) FileUtilsImpl::RaiseInOut(FileName, FEnd.Error());
-    if (const TWriteIdentity* Asked = TAskedTarget::Asked(FileName); Asked && *Asked != FEnd.Identity())
-        FileUtilsImpl::RaiseChanged(FileName, "after you were asked about it");
+    const TWriteIdentity* Asked = TAskedTarget::Asked(FileName);
+    FAsked = Asked != nullptr;
+    if (Asked && *Asked != FEnd.Identity()) RaiseChanged();
+}
+
+void TWriteTarget::RaiseChanged() const {
+    throw EInOutError(FNamed + (FAsked ? " changed after you were asked." : " changed while it was written.") +
+                          " Nothing was written there.",
+                      EAGAIN);
 }
 
 std::string TWriteTarget::InFolder(const std::string& Entry) const {
@@ -824,22 +823,81 @@ int TWriteTarget::MakeTemporary(std::string& Temp, TTemporaryNote& Note) const {
     return -1;
 }
 
-int TWriteTarget::PutInPlace(int FromDir, const std::string& From) const {
+void TWriteTarget::LookAgain() const {
     if (ReplaceSeam) ReplaceSeam(FNamed);
+    // The links in front of the file are followed once more: one that has become another user's
+    // where others write, or that leads elsewhere by now, is refused.
+    if (FEnd.Linked()) {
+        const TWriteEnd Again(FNamed);
+        if (!Again.Problem().empty()) throw EInOutError(Again.Problem(), Again.Error());
+        if (Again.Error() != 0 || Again.Name() != Name() || !FileUtilsImpl::SameFolder(Again.Folder(), Folder()))
+            RaiseChanged();
+    }
     struct stat Now;
     const bool There = ::fstatat(Folder(), Name().c_str(), &Now, AT_SYMLINK_NOFOLLOW) == 0;
     if (There && !S_ISREG(Now.st_mode))
         throw EInOutError(NotAFileText(Path(), TKindLinks::AsLink), S_ISDIR(Now.st_mode) ? EISDIR : EINVAL);
     const TWriteIdentity& Was = FEnd.Identity();
-    if (There != Was.Exists || (There && (Now.st_dev != Was.Device || Now.st_ino != Was.Inode)))
-        FileUtilsImpl::RaiseChanged(FNamed, "while it was written");
-    if (!Was.Exists) return RenameNoReplaceAt(FromDir, From, Folder(), Name());
+    if (There != Was.Exists || (There && (Now.st_dev != Was.Device || Now.st_ino != Was.Inode))) RaiseChanged();
+}
+
+int TWriteTarget::PutInPlace(int FromDir, const std::string& From) const {
+    LookAgain();
+    if (!Exists()) return RenameNoReplaceAt(FromDir, From, Folder(), Name());
     return ::renameat(FromDir, From.c_str(), Folder(), Name().c_str()) == 0 ? 0 : errno;
+}
+
+int TWriteTarget::OpenToAppend() const {
+    LookAgain();
+    const int Create = Exists() ? 0 : O_CREAT | O_EXCL;
+    const auto Open = [&](int Access) {
+        return ::openat(Folder(), Name().c_str(),
+                        Access | Create | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    };
+    int Fd = Open(O_RDWR);
+    if (Fd < 0 && errno == EACCES) Fd = Open(O_WRONLY);
+    if (Fd < 0 && errno != ELOOP && errno != EEXIST && errno != ENXIO) return -1;
+    struct stat Now;
+    const TWriteIdentity& Was = FEnd.Identity();
+    if (Fd >= 0 && ::fstat(Fd, &Now) == 0 && S_ISREG(Now.st_mode) &&
+        (!Was.Exists || (Now.st_dev == Was.Device && Now.st_ino == Was.Inode)))
+        return Fd;
+    // Something else took the name between the last look and the open.
+    if (Fd >= 0) ::close(Fd);
+    RaiseChanged();
+}
+
+void TWriteTarget::Commit(const std::string& Temp, int Fd, const TCommitWay& Way) const {
+    const auto Drop = [&] { ::unlinkat(Folder(), Temp.c_str(), 0); };
+    if (Fd < 0) Fd = FileUtilsImpl::OpenWritten(Folder(), Temp);
+    int Code = Fd < 0 ? errno : 0;
+    if (Fd >= 0) {
+        // Given after the content is written, so that the writes cannot clear set-ID bits kept.
+        const struct stat* Like = Way.Like ? Way.Like : Exists() ? &FEnd.Stat() : nullptr;
+        if (Like)
+            KeepOwnerAndMode(Fd, *Like, Way.Copy);
+        else
+            ::fchmod(Fd, 0666 & ~CurrentUmask());
+        if (Like && Way.Copy) KeepTimes(Fd, *Like);
+        if (Way.Flush && ::fsync(Fd) != 0) Code = errno;
+        if (::close(Fd) != 0 && Code == 0) Code = errno;
+    }
+    if (Code == 0) try {
+            Code = PutInPlace(Folder(), Temp);
+        } catch (...) {
+            Drop();
+            throw;
+        }
+    if (Code != 0) {
+        Drop();
+        FileUtilsImpl::RaiseInOut(FNamed, Code);
+    }
+    if (Way.Flush) ::fsync(Folder());
 }
 
 void AtomicWriteFile(const TWriteTarget& Target, const std::function<void(TStream& Stream)>& Writer) {
     if (const int Code = Target.End().WriteAccess(); Code != 0) FileUtilsImpl::RaiseInOut(Target.Named(), Code);
-    FileUtilsImpl::WriteAndCommit(Target, Writer, Target.Exists() ? &Target.End().Stat() : nullptr, false);
+    FileUtilsImpl::WriteAndCommit(Target, Writer, {});
 }
 
 void AtomicWriteFile(const std::string& FileName, const std::function<void(TStream& Stream)>& Writer) {
@@ -860,12 +918,12 @@ void AtomicWriteFile(const std::string& FileName, std::string_view Bytes) {
     AtomicWriteFile(FileName, FileUtilsImpl::BytesWriter(Bytes));
 }
 
-void AtomicWriteNewFile(const std::string& FileName, std::string_view Bytes) {
-    struct stat Private {};
-    Private.st_mode = S_IFREG | 0600;
-    Private.st_uid = ::geteuid();
-    Private.st_gid = ::getegid();
+void AtomicWriteNewFile(const std::string& FileName, std::string_view Bytes, bool Private) {
+    struct stat Own {};
+    Own.st_mode = S_IFREG | 0600;
+    Own.st_uid = ::geteuid();
+    Own.st_gid = ::getegid();
     const TWriteTarget Target(FileName);
     if (Target.Exists()) FileUtilsImpl::RaiseInOut(FileName, EEXIST);
-    FileUtilsImpl::WriteAndCommit(Target, FileUtilsImpl::BytesWriter(Bytes), &Private, false);
+    FileUtilsImpl::WriteAndCommit(Target, FileUtilsImpl::BytesWriter(Bytes), {.Like = Private ? &Own : nullptr});
 }

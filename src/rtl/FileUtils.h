@@ -201,15 +201,27 @@ bool IsLeftoverEntry(std::string_view Name, std::string_view Mark, std::string_v
 // The process number in Name when it is "." ... Mark + tag + Ext, else 0.
 long LeftoverEntryOwner(std::string_view Name, std::string_view Mark, std::string_view Ext);
 
+// How a finished temporary takes a file's place (TWriteTarget::Commit).
+struct TCommitWay {
+    // The file whose owner and mode the new one takes; null: the file replaced (a new file: 0666
+    // less the umask).
+    const struct stat* Like = nullptr;
+    // Like is the source of a copy: the umask applies (KeepOwnerAndMode) and its times are kept.
+    bool Copy = false;
+    // The temporary and the folder are flushed (a copy series flushes new files at its end).
+    bool Flush = true;
+};
+
 // A file the program is to write where a user named it, under the one rule for writing (TWriteEnd,
 // FileKind.h): made, it raises that rule's refusal at once (EInOutError by name and kind:
 // "<FileName> is a named pipe, not a file", "<link> is a link of another user's, not followed";
 // EISDIR for a folder, EACCES for the link, EINVAL otherwise), the system's reason when a folder on
-// the way is missing, and "<FileName> changed after you were asked about it" (EAGAIN) when the name
-// no longer leads where it led when the user was asked (TAskedTarget). A link to a regular file is
-// written through: the link stays, the file at its end takes the new content. The folder of that
-// file stays open, and every later step is taken in it, never through a link: the temporary is made
-// there (O_EXCL|O_NOFOLLOW) and takes the file's place by PutInPlace.
+// the way is missing, and "<FileName> changed after you were asked. Nothing was written there."
+// (EAGAIN) when the name no longer leads where it led when the user was asked (TAskedTarget). A
+// link to a regular file is written through: the link stays, the file at its end takes the new
+// content. The folder of that file stays open, and every later step is taken in it, never through
+// a link: the temporary is made there (O_EXCL|O_NOFOLLOW) and takes the file's place by Commit,
+// the one way every writer here ends.
 class TWriteTarget {
 public:
     explicit TWriteTarget(const std::string& FileName);
@@ -226,17 +238,39 @@ public:
     // A fresh private (0600) temporary in the folder, its hidden name (TempNameBeside) noted in Note
     // first: its descriptor, and Temp its name in the folder; -1 with errno when it cannot be made.
     int MakeTemporary(std::string& Temp, TTemporaryNote& Note) const;
+    // The last steps of every write to the file, once the temporary Temp (an entry of the folder)
+    // is whole: it takes the owner and mode Way says (KeepOwnerAndMode), is flushed and takes the
+    // file's place (PutInPlace), and the folder is flushed. Fd is the temporary's descriptor,
+    // closed here; -1 for a temporary a library wrote by path (InFolder), which is opened here by
+    // name and taken only while it is a regular file of the user's. On any failure the temporary
+    // is removed and EInOutError raised: PutInPlace's refusal, or the system's reason by the name
+    // the user gave.
+    void Commit(const std::string& Temp, int Fd, const TCommitWay& Way = {}) const;
+    // The file looked at, opened in the folder to add to its end (O_APPEND; for reading too where
+    // the user may read it), or where nothing was, a new private (0600) file: for the one file
+    // written where it is, the e-mail window's sent log, which keeps what it holds. The name is
+    // looked at once more first, as PutInPlace looks, and refused as it refuses; what takes the
+    // name between that look and the open is refused too ("changed while it was written"); -1
+    // with errno when it cannot be opened.
+    int OpenToAppend() const;
     // Puts the entry From of the open folder FromDir (AT_FDCWD: From is a path) in the file's place
     // in one step: over the file that was there only while the name still holds that very file, and
     // where nothing was only while nothing is (nothing that appeared meanwhile is replaced). The
-    // name is looked at once more just before (ReplaceSeam is called first): anything else, a link
-    // too, is refused (EInOutError as the constructor raises, or "<FileName> changed while it was
-    // written", EAGAIN) and stays. 0, or the errno code of the rename.
+    // name is looked at once more just before (ReplaceSeam is called first), its links followed
+    // again: anything else, a link too, is refused (EInOutError as the constructor raises, or, with
+    // EAGAIN, "<FileName> changed after you were asked. Nothing was written there." where the user
+    // was asked about it, "<FileName> changed while it was written. Nothing was written there."
+    // otherwise) and stays. 0, or the errno code of the rename.
     int PutInPlace(int FromDir, const std::string& From) const;
 
 private:
+    // Looks at the name once more (PutInPlace), raising when it no longer holds what was looked at.
+    void LookAgain() const;
+    [[noreturn]] void RaiseChanged() const;
     std::string FNamed;
     TWriteEnd FEnd;
+    // Whether the user was asked about the name (a TAskedTarget held it when it was looked at).
+    bool FAsked = false;
 };
 // For tests: when set, TWriteTarget::PutInPlace calls it with the name the user gave just before it
 // looks at the name for the last time.
@@ -272,21 +306,22 @@ private:
 };
 
 // Writes a file atomically: the contents go to a private temporary file in the same folder,
-// which takes the old file's owner and mode before it is written, is flushed to disk and renamed
-// over FileName (over the file that FileName points to when it is a symbolic link, which stays).
-// FileName follows the rule for writing (TWriteTarget), checked before anything is written and
-// again just before the rename. A file the user may not write is refused
-// (EACCES), not replaced. When the writer throws or a
-// write fails, the old file is left as it was and the temporary file is removed; one a killed
-// writer left goes through its record (RemoveDeadTemporaries). Raises EInOutError (with the errno
-// code) when the file cannot be made, flushed or renamed, EWriteError when a write fails, and
-// passes on the writer's own exception.
+// which then takes the old file's owner and mode, is flushed to disk and renamed over FileName
+// (over the file that FileName points to when it is a symbolic link, which stays): the ending
+// every writer here shares, TWriteTarget::Commit. FileName follows the rule for writing
+// (TWriteTarget), checked before anything is written and again just before the rename. A file the
+// user may not write is refused (EACCES), not replaced. When the writer throws or a write fails,
+// the old file is left as it was and the temporary file is removed; one a killed writer left goes
+// through its record (RemoveDeadTemporaries). Raises EInOutError (with the errno code) when the
+// file cannot be made, flushed or renamed, EWriteError when a write fails, and passes on the
+// writer's own exception.
 void AtomicWriteFile(const std::string& FileName, const std::function<void(TStream& Stream)>& Writer);
 void AtomicWriteFile(const std::string& FileName, std::string_view Bytes);
 // AtomicWriteFile for a name its caller has already looked at (Target): what it judged is what is
 // written.
 void AtomicWriteFile(const TWriteTarget& Target, const std::function<void(TStream& Stream)>& Writer);
-// Writes a new file private to the user (0600) as AtomicWriteFile writes, but an existing
-// FileName is refused (EInOutError with EEXIST), never replaced: whoever looks finds no file or
-// the whole one.
-void AtomicWriteNewFile(const std::string& FileName, std::string_view Bytes);
+// Writes a new file as AtomicWriteFile writes, private to the user (0600) or, not Private, as any
+// new file (0666 less the umask), but an existing FileName is refused (EInOutError with EEXIST),
+// and so is one that appears while it is written (EAGAIN), never replaced: whoever looks finds no
+// file or the whole one.
+void AtomicWriteNewFile(const std::string& FileName, std::string_view Bytes, bool Private = true);

@@ -129,36 +129,12 @@ void THandleStream::SetSize(int64_t NewSize) {
 
 // --- TFileStream ---
 
-TFileStream::TFileStream(const std::string& AFileName, uint16_t Mode)
-    : THandleStream(-1), FFileName(AFileName) {
-    if ((Mode & fmCreate) == fmCreate) {
-        FHandle = ::open(AFileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (FHandle < 0) throw EFCreateError(Format(SFCreateError, {AFileName, SystemErrorSentence(errno)}));
-        return;
-    }
-    const int Access = Mode & 0x0003;
-    // A file read is opened as every file the user may have named is.
-    if (Access == fmOpenRead) {
-        TUserFile File(AFileName);
-        if (!File.Ok())
-            throw EFOpenError(
-                Format(SFOpenError,
-                       {AFileName, File.NotAFile() ? "It is " + FileKindText(AFileName) + ", not a file."
-                                                   : SystemErrorSentence(File.Error())}));
-        FHandle = File.Release();
-        return;
-    }
-    const int Flags = Access == fmOpenWrite ? O_WRONLY : O_RDWR;
-    // Opened without waiting, so that a FIFO cannot hold the caller; only files and folders
-    // (whose writes fail on their own) are kept, never a pipe, socket or device.
-    FHandle = ::open(AFileName.c_str(), Flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (FHandle < 0) throw EFOpenError(Format(SFOpenError, {AFileName, SystemErrorSentence(errno)}));
-    struct stat St {};
-    if (::fstat(FHandle, &St) != 0 || (!S_ISREG(St.st_mode) && !S_ISDIR(St.st_mode))) {
-        ::close(std::exchange(FHandle, -1));
-        throw EFOpenError(Format(SFOpenError, {AFileName, "It is not a regular file."}));
-    }
-    ::fcntl(FHandle, F_SETFL, ::fcntl(FHandle, F_GETFL) & ~O_NONBLOCK);
+TFileStream::TFileStream(const std::string& AFileName) : THandleStream(-1), FFileName(AFileName) {
+    TUserFile File(AFileName);
+    if (!File.Ok())
+        throw EFOpenError(Format(SFOpenError, {AFileName, File.NotAFile() ? "It is " + FileKindText(AFileName) + ", not a file."
+                                                                          : SystemErrorSentence(File.Error())}));
+    FHandle = File.Release();
 }
 
 TFileStream::~TFileStream() {
@@ -216,7 +192,7 @@ void TMemoryStream::LoadFromStream(TStream& Stream) {
 }
 
 void TMemoryStream::LoadFromFile(const std::string& FileName) {
-    TFileStream Stream(FileName, fmOpenRead);
+    TFileStream Stream(FileName);
     LoadFromStream(Stream);
 }
 

@@ -56,24 +56,13 @@ protected:
     int FHandle;
 };
 
-// Open modes of TFileStream. fmCreate creates or truncates the file and opens it for reading
-// and writing. The share bits are accepted and have no effect.
-inline constexpr uint16_t fmCreate = 0xFF00;
-inline constexpr uint16_t fmOpenRead = 0x0000;
-inline constexpr uint16_t fmOpenWrite = 0x0001;
-inline constexpr uint16_t fmOpenReadWrite = 0x0002;
-inline constexpr uint16_t fmShareCompat = 0x0000;
-inline constexpr uint16_t fmShareExclusive = 0x0010;
-inline constexpr uint16_t fmShareDenyWrite = 0x0020;
-inline constexpr uint16_t fmShareDenyRead = 0x0030;
-inline constexpr uint16_t fmShareDenyNone = 0x0040;
-
-// A stream over a named file. Raises EFCreateError ("Cannot create file ...") or EFOpenError
-// ("Cannot open file ...") with the path and the system's reason; an existing name that is not
-// a file or folder (a FIFO, socket or device) is refused without waiting for it.
+// A stream that reads a named file, opened as every file the user may have named is (TUserFile,
+// UserFile.h): a FIFO, a socket or a device is refused without waiting for it. Raises EFOpenError
+// ("Cannot open file ...") with the path and the system's reason or the kind refused. Files are
+// written through AtomicWriteFile (FileUtils.h) alone, so no stream writes a named file.
 class TFileStream : public THandleStream {
 public:
-    TFileStream(const std::string& AFileName, uint16_t Mode);
+    explicit TFileStream(const std::string& AFileName);
     ~TFileStream() override;
     const char* ClassName() const override { return "TFileStream"; }
     const std::string& FileName() const { return FFileName; }

@@ -296,7 +296,7 @@ void TStrings::Assign(const TStrings& Source) {
 }
 
 void TStrings::LoadFromFile(const std::string& FileName) {
-    TFileStream Stream(FileName, fmOpenRead);
+    TFileStream Stream(FileName);
     if (Stream.Size() > MaxTextFileBytes)
         throw EFOpenError(Format(SFOpenError, {FileName, Format("It is larger than %d MB.",
                                                                 {static_cast<int>(MaxTextFileBytes >> 20)})}));

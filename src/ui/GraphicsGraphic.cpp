@@ -29,7 +29,7 @@ void TGraphic::Changed() {
 }
 
 void TGraphic::LoadFromFile(const std::string& FileName) {
-    TFileStream Stream(FileName, fmOpenRead | fmShareDenyWrite);
+    TFileStream Stream(FileName);
     LoadFromStream(Stream);
 }
 

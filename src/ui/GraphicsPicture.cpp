@@ -8,8 +8,6 @@
 
 #include <QFile>
 #include <QImageReader>
-#include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cctype>
@@ -123,27 +121,4 @@ void TPicture::LoadFromFile(const std::string& FileName) {
         throw EInvalidGraphic("Unknown picture file extension (." + Ext + ")");
     }
     TakeGraphic(std::move(Graphic));
-}
-
-void TPicture::SaveToFile(const std::string& FileName) {
-    using namespace GraphicsPictureImpl;
-    if (!FGraphic)
-        return;
-    const std::string Ext = ExtensionOf(FileName);
-    auto* Bitmap = dynamic_cast<TBitmap*>(FGraphic.get());
-    if (Bitmap != nullptr && Ext != "bmp" && QtFormat(QImageWriter::supportedImageFormats(), Ext)) {
-        // Written to a temporary file beside the target, then renamed over it.
-        QSaveFile File(QString::fromStdString(FileName));
-        QImageWriter Writer(&File, QByteArray::fromStdString(Ext));
-        std::string Why;
-        if (!File.open(QIODevice::WriteOnly))
-            Why = "it cannot be made there";
-        else if (!Writer.write(Bitmap->ToImage()))
-            Why = QtWriteErrorWords(Writer.error());
-        else if (!File.commit())
-            Why = "it cannot be written";
-        if (!Why.empty()) throw EInvalidGraphic("Cannot write the picture \"" + FileName + "\": " + Why);
-        return;
-    }
-    FGraphic->SaveToFile(FileName);
 }

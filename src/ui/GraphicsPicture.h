@@ -39,8 +39,6 @@ public:
     // graphic's own errors (EReadError, EFOpenError) for BMP, ICO and CUR files; the picture is
     // unchanged then.
     void LoadFromFile(const std::string& FileName);
-    // BMP, ICO and CUR through the graphic; other extensions Qt can write from a bitmap.
-    void SaveToFile(const std::string& FileName);
 
     TNotifyEvent OnChange;
 

@@ -175,7 +175,7 @@ TEST_F(TFileCommands, CopyAndRenameReplaceOnlyWhatTheUserWasAskedAbout) {
             MenuItem(Form.get(), Mode == 'C' ? "CopyFile1" : "RenameFile1")->Click();
             ASSERT_FALSE(Boxes.empty());
             const std::string Said = Theirs ? Target + " is a link of another user's, not followed"
-                                            : Target + " changed after you were asked about it";
+                                            : Target + " changed after you were asked. Nothing was written there.";
             EXPECT_NE(Boxes.back().find(Said), std::string::npos) << Boxes.back();
             EXPECT_EQ(Boxes.size(), Theirs ? 1u : 2u);
             EXPECT_EQ(ReadBytes(Mine), "mine");

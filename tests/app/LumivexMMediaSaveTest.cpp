@@ -122,7 +122,7 @@ TEST_F(TSaveFixture, AFileThereIsReplacedOnlyAsAskedAbout) {
             // Told, or (were the question not bound to the write) converted over their file.
             ASSERT_TRUE(PumpMediaUntil(
                 [&] { return Requests.back().Kind == TMessageBoxRequest::ShowMessageCall || Held() != "theirs"; }));
-            EXPECT_EQ(Requests.back().Text, " Error " + std::to_string(EAGAIN) + " occurred in your Application.");
+            EXPECT_EQ(Requests.back().Text, Target + " changed after you were asked. Nothing was written there.");
         } else {
             EXPECT_TRUE(Form->MMConvert1->TargetFile().empty());
         }

@@ -146,11 +146,37 @@ TEST(PrintPdfTarget, AFileSwappedInAfterTheDialogsQuestionIsRefused) {
             Target.Begin();
             ADD_FAILURE() << "begun";
         } catch (const EPrinter& E) {
-            EXPECT_EQ(E.Message(), Pdf + " changed after you were asked about it; nothing was written there");
+            EXPECT_EQ(E.Message(), Pdf + " changed after you were asked. Nothing was written there.");
         }
         EXPECT_TRUE(Target.File().empty());
         EXPECT_EQ(F.Read("out.pdf"), "theirs");
         EXPECT_EQ(F.Entries(), Entries);
+    }
+}
+
+// ... and a file put in its place while the document prints, or where nothing was, is refused when
+// the finished file would take its place, in the same words; the finished file goes.
+TEST(PrintPdfTarget, AFileSwappedInWhileItPrintsIsRefused) {
+    for (const bool Existed : {true, false}) {
+        SCOPED_TRACE(Existed ? "a file was there" : "nothing was there");
+        TPdfFolder F;
+        const std::string Pdf = F.Path("out.pdf");
+        if (Existed) F.Put("out.pdf", "old");
+        {
+            TPdfTarget Target(AskedNow(Pdf));
+            Target.Begin();
+            std::ofstream(Target.File()) << "%PDF";
+            F.Put("theirs", "theirs");
+            fs::rename(F.Path("theirs"), Pdf);
+            try {
+                Target.Commit();
+                ADD_FAILURE() << "committed";
+            } catch (const EPrinter& E) {
+                EXPECT_EQ(E.Message(), Pdf + " changed after you were asked. Nothing was written there.");
+            }
+        }
+        EXPECT_EQ(F.Read("out.pdf"), "theirs");
+        EXPECT_EQ(F.Entries(), 1u) << "the temporary was left";
     }
 }
 

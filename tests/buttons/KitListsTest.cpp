@@ -8,7 +8,7 @@
 #include "buttons/KitWave.h"
 
 #include "rtl/Exceptions.h"
-#include "rtl/Streams.h"
+#include "rtl/FileUtils.h"
 #include "rtl/StringList.h"
 #include "ui/GraphicsBitmap.h"
 #include "ui/GraphicsCanvas.h"
@@ -53,11 +53,7 @@ TEST(KitWave, HeaderIsCheckedAndABadOneKeepsTheOldSound) {
 
     // A file that is no wave is named in the message.
     const std::string NotWave = testing::TempDir() + "kitwave-not-a-wave.wav";
-    {
-        TFileStream File(NotWave, fmCreate);
-        const std::string Bytes = WaveBytes("WAVX");
-        File.WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
-    }
+    AtomicWriteFile(NotWave, WaveBytes("WAVX"));
     try {
         Wave.LoadFile(NotWave);
         FAIL() << "no error";

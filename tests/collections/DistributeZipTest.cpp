@@ -5,7 +5,11 @@
 #include "rtl/Threads.h"
 #include "ui/StdCtrls.h"
 
+#include <iostream>
 #include <sstream>
+#include <utility>
+
+#include <unistd.h>
 
 namespace {
 
@@ -128,6 +132,68 @@ TEST_F(DistributeZip, OpenedArchiveUnpacksBesideItKeepingTheUsersFiles) {
     EXPECT_EQ(ZipTest::Listing(Dir / "pics"), std::vector<std::string>{"a.txt"});
     EXPECT_EQ(ZipTest::Listing(Dir / "pics (2)"), (std::vector<std::string>{"a.txt", "b.txt"}));
     EXPECT_EQ(ZipTest::ReadFile(Dir / "pics (2)" / "a.txt"), "from the archive");
+}
+
+// The archive replaces only what the user was asked about: the archive exchanged after the Yes for
+// another file or a link (the user's own, to another file; or, only as root, which can give it
+// away, another user's in a folder others write), before the packing or while it packs, stays as it
+// is with what it leads to, no archive is made, and the user is told in the rule's words.
+TEST_F(DistributeZip, AnArchiveExchangedAfterTheQuestionIsKept) {
+    ZipTest::fs::create_directories(Dir / "shared");
+    ZipTest::fs::permissions(Dir / "shared", ZipTest::fs::perms::all);
+    const std::string Archive = Path("shared/pack.zip"), Mine = Path("mine");
+    const std::string Changed = Archive + " changed after you were asked. Nothing was written there.";
+    const auto OtherFile = [&] {
+        ZipTest::WriteFile(Dir / "shared" / "theirs", "theirs");
+        ZipTest::fs::rename(Dir / "shared" / "theirs", Archive);
+    };
+    // False when the link cannot be given to Owner (not running as root).
+    const auto Link = [&](uid_t Owner) {
+        ZipTest::fs::remove(Archive);
+        ZipTest::fs::create_symlink(Mine, Archive);
+        return Owner == ::geteuid() || ::lchown(Archive.c_str(), Owner, Owner) == 0;
+    };
+    const struct {
+        const char* Name;
+        bool WhilePacking;
+        std::function<bool()> Exchange;
+        std::string Told;
+    } Cases[] = {
+        {"another file", false, [&] { return OtherFile(), true; }, Changed},
+        {"the user's own link to another file", false, [&] { return Link(::geteuid()); }, Changed},
+        {"another user's link", false, [&] { return Link(65534); }, Archive + " is a link of another user's, not followed"},
+        {"another file while it packs", true, [&] { return OtherFile(), true; }, Changed},
+    };
+    List({File("a.txt", "new")});
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        ZipTest::fs::remove(Archive);
+        ZipTest::WriteFile(Dir / "shared" / "pack.zip", "asked");
+        ZipTest::WriteFile(Dir / "mine", "mine");
+        bool Exchanged = false, Given = true;
+        const auto Exchange = [&] {
+            if (!std::exchange(Exchanged, true)) Given = Case.Exchange();
+        };
+        OnBox = Case.WhilePacking ? std::function<void()>() : Exchange;
+        DistributionOf(*Main.Form).Distribution->ZipStep = Case.WhilePacking ? std::function<void()>(Exchange) : nullptr;
+        Boxes.clear();
+        Answers = {IDYES};
+        Zip(Archive);
+        OnBox = nullptr;
+        DistributionOf(*Main.Form).Distribution->ZipStep = nullptr;
+        ASSERT_TRUE(Exchanged);
+        if (!Given) {
+            std::cout << "[ SKIPPED  ] " << Case.Name << ": lchown needs root\n";
+            continue;
+        }
+        EXPECT_EQ(Status(), "Zip Unsuccessful");
+        ASSERT_EQ(Boxes.size(), 2u);
+        EXPECT_EQ(Boxes[0], Archive + " already exists.\nDo you want to replace it?");
+        EXPECT_NE(Boxes[1].find(Case.Told), std::string::npos) << Boxes[1];
+        EXPECT_EQ(ZipTest::ReadFile(Dir / "mine"), "mine");
+        if (!ZipTest::fs::is_symlink(Archive)) EXPECT_EQ(ZipTest::ReadFile(Dir / "shared" / "pack.zip"), "theirs");
+        EXPECT_EQ(std::distance(ZipTest::fs::directory_iterator(Dir / "shared"), {}), 1) << "a temporary was left";
+    }
 }
 
 TEST_F(DistributeZip, FormClosedWhilePackingWaitsForTheArchive) {

@@ -265,14 +265,14 @@ TEST(EMailSend, TheArchiveIsKeptOnlyInPlaceOfTheFileAskedAbout) {
     T.Send("a@x", 2, false);
     ASSERT_EQ(T.Box->Sent.size(), 1u);
     EXPECT_EQ(ReadFile(Kept), "theirs");
-    EXPECT_TRUE(T.Boxes.Contains(Kept.string() + " changed after you were asked about it"));
+    EXPECT_TRUE(T.Boxes.Contains("\n" + Kept.string() + " changed after you were asked. Nothing was written there."));
     T.W().Text5DblClick(nullptr);
     for (const char* Member : {"sea.png", "sun.gif"}) {
         SCOPED_TRACE(Member);
         T.Boxes.Texts.clear();
         T.W().ListBox1->Clear();
         T.Send("a@x", std::string(Member) == "sea.png" ? 2 : 3, false);
-        EXPECT_FALSE(T.Boxes.Contains("changed after you were asked about it"));
+        EXPECT_FALSE(T.Boxes.Contains("changed after you were asked"));
         EXPECT_EQ(UnzipMember(Kept, Member), ReadFile(T.Pics / Member));
     }
 }

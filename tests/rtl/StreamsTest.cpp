@@ -1,10 +1,12 @@
 #include "rtl/Exceptions.h"
+#include "rtl/FileUtils.h"
 #include "rtl/Streams.h"
 #include "rtl/StringList.h"
 #include "rtl/TextFile.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -63,9 +65,8 @@ TEST_F(StreamsTest, ReadBufferPastTheEndRaises) {
     S.SetPosition(0);
     EXPECT_THROW(ReadUInt32LE(S), EReadError);
 
-    TFileStream F(Path("ro.bin"), fmCreate);
-    F.WriteBuffer("x", 1);
-    TFileStream R(Path("ro.bin"), fmOpenRead);
+    AtomicWriteFile(Path("ro.bin"), "x");
+    TFileStream R(Path("ro.bin"));
     EXPECT_THROW(R.WriteBuffer("y", 1), EWriteError);
 }
 
@@ -95,45 +96,13 @@ TEST_F(StreamsTest, LittleEndianHelpersRoundTrip) {
     EXPECT_EQ(ReadUInt64LE(M), 0x0102030405060708ULL);
 }
 
-TEST_F(StreamsTest, FileStreamModes) {
-    const std::string File = Path("data.bin");
-    {
-        TFileStream F(File, fmCreate | fmShareDenyWrite);
-        F.WriteBuffer("0123456789", 10);
-        EXPECT_EQ(F.Size(), 10);
-        F.SetSize(6);
-        EXPECT_EQ(F.Size(), 6);
-        EXPECT_EQ(F.Position(), 6);
-    }
-    {
-        TFileStream F(File, fmOpenReadWrite | fmShareDenyNone);
-        F.Seek(2, soFromBeginning);
-        F.WriteBuffer("ab", 2);
-    }
-    {
-        TFileStream F(File, fmOpenWrite);
-        F.Seek(0, soFromEnd);
-        F.WriteBuffer("Z", 1);
-    }
-    TFileStream F(File, fmOpenRead);
-    EXPECT_EQ(ReadRest(F), "01ab45Z");
-    EXPECT_EQ(F.FileName(), File);
-}
-
 TEST_F(StreamsTest, FileOpenErrorsNameThePathAndReason) {
     const std::string Missing = Path("missing.bin");
     try {
-        TFileStream F(Missing, fmOpenRead);
+        TFileStream F(Missing);
         ADD_FAILURE() << "no error";
     } catch (const EFOpenError& E) {
         EXPECT_EQ(E.Message(), "Cannot open file \"" + Missing + "\". It does not exist.");
-    }
-    const std::string NoFolder = Path("no/such/file.bin");
-    try {
-        TFileStream F(NoFolder, fmCreate);
-        ADD_FAILURE() << "no error";
-    } catch (const EFCreateError& E) {
-        EXPECT_EQ(E.Message(), "Cannot create file \"" + NoFolder + "\". It does not exist.");
     }
 }
 
@@ -143,7 +112,7 @@ TEST_F(StreamsTest, FilesThatAreNotFilesAreRefusedWithoutWaiting) {
     std::filesystem::create_symlink("/dev/zero", Path("zero.txt"));
     for (const auto& [Name, Kind] : {std::pair{"notes.txt", "a named pipe"}, std::pair{"zero.txt", "a link to a device"}}) {
         try {
-            TFileStream F(Path(Name), fmOpenRead);
+            TFileStream F(Path(Name));
             ADD_FAILURE() << Name << " was opened";
         } catch (const EFOpenError& E) {
             EXPECT_EQ(E.Message(), "Cannot open file \"" + Path(Name) + "\". It is " + Kind + ", not a file.");
@@ -162,13 +131,13 @@ TEST_F(StreamsTest, FilesThatAreNotFilesAreRefusedWithoutWaiting) {
 TEST_F(StreamsTest, CopyFromBetweenFilesAndIntoAPipe) {
     std::string Data(300000, '\0');
     for (size_t I = 0; I < Data.size(); ++I) Data[I] = static_cast<char>(I * 131 >> 5);
+    AtomicWriteFile(Path("source.bin"), Data);
+    TFileStream Source(Path("source.bin"));
     {
-        TFileStream Write(Path("source.bin"), fmCreate);
-        Write.WriteBuffer(Data.data(), static_cast<int64_t>(Data.size()));
-    }
-    TFileStream Source(Path("source.bin"), fmOpenRead);
-    {
-        TFileStream Dest(Path("copy.bin"), fmCreate);
+        // As AtomicWriteFile's writer is given its temporary.
+        const int Fd = ::open(Path("copy.bin").c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        ASSERT_GE(Fd, 0);
+        THandleStream Dest(Fd);
         Source.SetPosition(1000);
         EXPECT_EQ(Dest.CopyFrom(Source, 0), static_cast<int64_t>(Data.size()));
         EXPECT_EQ(Source.Position(), static_cast<int64_t>(Data.size()));
@@ -178,8 +147,9 @@ TEST_F(StreamsTest, CopyFromBetweenFilesAndIntoAPipe) {
         EXPECT_EQ(Dest.Position(), static_cast<int64_t>(Data.size()) + 70000);
         Source.SetPosition(static_cast<int64_t>(Data.size()) - 10);
         EXPECT_THROW(Dest.CopyFrom(Source, 20), EReadError);
+        ::close(Fd);
     }
-    TFileStream Back(Path("copy.bin"), fmOpenRead);
+    TFileStream Back(Path("copy.bin"));
     EXPECT_EQ(ReadRest(Back), Data + Data.substr(7, 70000) + Data.substr(Data.size() - 10));
 
     int Pipe[2];

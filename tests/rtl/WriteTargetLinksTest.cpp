@@ -167,7 +167,7 @@ TEST_F(WriteTargetLinksTest, ALinkThatAppearsAfterTheQuestionIsRefused) {
                     Writer.Write(Path("source"), Target);
                     ADD_FAILURE() << "written through";
                 } catch (const EInOutError& E) {
-                    EXPECT_EQ(E.Message(), Target + " changed after you were asked about it; nothing was written there");
+                    EXPECT_EQ(E.Message(), Target + " changed after you were asked. Nothing was written there.");
                     EXPECT_EQ(E.ErrorCode, EAGAIN);
                 }
             }
@@ -200,10 +200,10 @@ TEST_F(WriteTargetLinksTest, WhatAppearsJustBeforeTheRenameIsNotReplaced) {
         {"a link in the file's place", true,
          [&] { fs::remove(Target), fs::create_symlink(Path("home/.bashrc"), Target); }, Target + " is a link, not a file"},
         {"a file where nothing was", false, [&] { Put("own/shot.png", "theirs"); },
-         Target + " changed while it was written; nothing was written there"},
+         Target + " changed while it was written. Nothing was written there."},
         // Made before the old one goes, so that it cannot be given the old one's number.
         {"another file in the file's place", true, [&] { Put("theirs", "theirs"), fs::rename(Path("theirs"), Target); },
-         Target + " changed while it was written; nothing was written there"},
+         Target + " changed while it was written. Nothing was written there."},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -225,6 +225,54 @@ TEST_F(WriteTargetLinksTest, WhatAppearsJustBeforeTheRenameIsNotReplaced) {
             if (!fs::is_symlink(Target)) EXPECT_EQ(Slurp(Target), "theirs");
             EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(Path("own")), {})),
                       Entries + (Case.Existed ? 0 : 1))
+                << "the temporary was left";
+            EXPECT_EQ(Slurp(Path("source")), "new");
+        }
+    }
+}
+
+// The links in front of the file are followed once more just before the new file takes its place:
+// the user's own link in a folder others write, re-pointed meanwhile to another of the user's
+// files, or (only as root, which can give it to another user) exchanged for another user's link,
+// is refused by every writer (none of them asked); both files stay and the temporary goes.
+TEST_F(WriteTargetLinksTest, ALinkChangedBeforeTheRenameIsRefused) {
+    const std::string Named = Path("shared/link");
+    const struct {
+        const char* Name;
+        uid_t Owner;
+        std::string Message;
+    } Cases[] = {
+        {"re-pointed by the user", ::geteuid(), Named + " changed while it was written. Nothing was written there."},
+        {"another user's", OtherUser, Named + " is a link of another user's, not followed"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        for (const TWriter& Writer : Writers) {
+            SCOPED_TRACE(Writer.Name);
+            Put("own/shot.png", "old");
+            Put("source", "new");
+            fs::remove(Named);
+            ASSERT_TRUE(Link(Path("own/shot.png"), "shared/link", ::geteuid()));
+            const size_t Entries = static_cast<size_t>(std::distance(fs::directory_iterator(Path("own")), {}));
+            bool Planted = false;
+            ReplaceSeam = [&](const std::string&) {
+                fs::remove(Named);
+                Planted = Link(Path("home/.ssh/authorized_keys"), "shared/link", Case.Owner);
+            };
+            try {
+                Writer.Write(Path("source"), Named);
+                ADD_FAILURE() << "written";
+            } catch (const EInOutError& E) {
+                if (Planted) EXPECT_EQ(E.Message(), Case.Message);
+            }
+            ReplaceSeam = nullptr;
+            if (!Planted) {
+                std::cout << "[ SKIPPED  ] another user's link: lchown needs root\n";
+                break;
+            }
+            ExpectUsersFilesKept();
+            EXPECT_EQ(Slurp(Path("own/shot.png")), "old");
+            EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(Path("own")), {})), Entries)
                 << "the temporary was left";
             EXPECT_EQ(Slurp(Path("source")), "new");
         }

@@ -164,7 +164,7 @@ TEST(CommonDialogs, TheFileAskedAboutIsTheOnlyOneTheWriteAfterTheDialogReplaces)
                 EXPECT_FALSE(Swapped) << "written";
             } catch (const EInOutError& E) {
                 EXPECT_TRUE(Swapped) << E.Message();
-                EXPECT_EQ(E.Message(), Named + " changed after you were asked about it; nothing was written there");
+                EXPECT_EQ(E.Message(), Named + " changed after you were asked. Nothing was written there.");
             }
             std::ifstream In(Mine);
             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(In), {}), Swapped ? "theirs" : "new");

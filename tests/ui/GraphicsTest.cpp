@@ -414,7 +414,7 @@ TEST(Icon, PicksTheNearestSizeAndDrawsWithItsMask) {
     EXPECT_NE(Copy.Handle(), 0u);
 }
 
-TEST(Picture, LoadsByExtensionAndSaves) {
+TEST(Picture, LoadsByExtension) {
     QTemporaryDir Dir;
     ASSERT_TRUE(Dir.isValid());
     const std::string Base = Dir.path().toStdString() + "/";
@@ -450,13 +450,6 @@ TEST(Picture, LoadsByExtensionAndSaves) {
     EXPECT_EQ(P.Height(), 3);
     EXPECT_EQ(P.Bitmap()->Canvas()->Pixels(1, 1), clBlue);
     EXPECT_EQ(Changes, 3);
-
-    P.Bitmap()->Canvas()->SetPixels(0, 0, clLime);
-    P.SaveToFile(Base + "d.png");
-    QImage D(QString::fromStdString(Base + "d.png"));
-    ASSERT_FALSE(D.isNull());
-    EXPECT_EQ(D.pixelColor(0, 0), QColor(0, 255, 0));
-    EXPECT_EQ(D.pixelColor(1, 1), QColor(0, 0, 255));
 
     EXPECT_THROW(P.LoadFromFile(Base + "e.unknownext"), EInvalidGraphic);
     EXPECT_EQ(P.Height(), 3); // unchanged

@@ -29,6 +29,7 @@ void TltmmConvertCtrl::Post(uint64_t Generation, std::function<void()> Call) {
 
 void TltmmConvertCtrl::start() {
     stop();
+    FErrorText.clear();
     const uint64_t Generation = FGeneration.load();
     if (!MediaTargetFormatOf(UpperCase(ExtractFileExt(FTargetFile)))) {
         Post(Generation, [this] {
@@ -60,6 +61,7 @@ void TltmmConvertCtrl::Convert(const std::string& Source, const std::string& Tar
         },
         FStopping);
     int32_t Code = 0;
+    std::string Text;
     try {
         // On this thread, what the user was asked about on the window's.
         std::optional<TAskedTarget> Agreed;
@@ -71,11 +73,13 @@ void TltmmConvertCtrl::Convert(const std::string& Source, const std::string& Tar
         Code = ErrorNotConverted;
     } catch (const EInOutError& E) {
         Code = E.ErrorCode;
+        Text = E.Message();
     } catch (const std::exception&) {
         Code = ErrorNotConverted;
     }
     if (Code != 0) {
-        Post(Generation, [this, Code] {
+        Post(Generation, [this, Code, Text] {
+            FErrorText = Text;
             if (OnErrorAbort) OnErrorAbort(this, Code);
         });
         return;

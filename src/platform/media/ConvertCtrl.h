@@ -55,6 +55,9 @@ public:
     std::function<void(TObject* Sender, int32_t Percent)> OnProgress;
     TNotifyEvent OnComplete;
     std::function<void(TObject* Sender, int32_t ErrorCode)> OnErrorAbort;
+    // With the last ErrorAbort whose code is the system's: the refusal in the program's words
+    // ("<target> changed after you were asked. Nothing was written there."); empty otherwise.
+    const std::string& ErrorText() const { return FErrorText; }
 
     // The error code for a target format we do not write.
     static constexpr int32_t ErrorUnknownFormat = 18;
@@ -70,6 +73,7 @@ private:
     std::string FSourceFile;
     std::string FTargetFile;
     std::optional<TWriteIdentity> FTargetAsked;
+    std::string FErrorText;
     double FSelectionStart = 0;
     double FSelectionEnd = 0;
     std::unique_ptr<QObject> FEventReceiver;

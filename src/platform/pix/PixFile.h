@@ -158,7 +158,9 @@ int32_t Pix_StopFeedLoad(Pix_HANDLE FeedHandle);
 // any other value gives the default JPEG quality 75. Saves write page 1 of a new file unless the
 // options say otherwise: PageNumber 2 appends a page; ESO_INSERTPAGE inserts before PageNumber
 // and ESO_REPLACEPAGE replaces PageNumber (0 or 1: the first page). Page modes other than
-// overwrite need a format that holds several pages (GIF, TIFF).
+// overwrite need a format that holds several pages (GIF, TIFF). A file is written by the rule for
+// writing (TWriteTarget, rtl/FileUtils.h); a name that leads elsewhere by the time it is written
+// than when it was looked at or asked about raises that rule's EInOutError (EAGAIN), in its words.
 int32_t Pix_SaveBitmap(const std::string& FileName, TBitmapHandleRecord* Bitmap, int32_t Format,
                        int32_t BitsPerPixel, int32_t QFactor, const SAVEFILEOPTION* SaveOptions);
 int32_t Pix_SaveBitmapList(const std::string& FileName, HBITMAPLIST List, int32_t Format, int32_t BitsPerPixel,

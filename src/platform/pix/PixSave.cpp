@@ -245,7 +245,11 @@ int32_t WriteFileData(const std::string& FileName, TEncoding& Encoding) {
             else if ((Code = Encoding.EncodeTo(Out)) != PIX_SUCCESS)
                 throw Exception("the picture was not encoded");
         });
-    } catch (const EInOutError&) {
+    } catch (const EInOutError& E) {
+        // A name that no longer leads where it led when it was looked at (or asked about) is told
+        // in the rule's own words ("<name> changed after you were asked. Nothing was written
+        // there."), which no code carries.
+        if (E.ErrorCode == EAGAIN) throw;
         return PIX_ERROR_FILE_CREATE;
     } catch (const Exception&) {
         return Code != PIX_SUCCESS ? Code : PIX_ERROR_FILE_WRITE;

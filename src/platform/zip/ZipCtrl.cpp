@@ -15,9 +15,7 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -103,6 +101,7 @@ void Tdzactxctrl::Pack() {
     if (Members.empty()) return Refuse("nothing to pack");
     if (Exists && !(OnConfirmReplace && OnConfirmReplace(FZIPFile)))
         return Refuse("exists already, not replaced");
+    if (const int Code = Target->End().WriteAccess(); Code != 0) return Refuse("not replaced: " + SystemErrorWords(Code));
 
     // Packed under a hidden name beside the archive (noted among the process's temporaries), in the
     // folder opened once, which takes the archive's place once whole. The name is looked at again
@@ -155,22 +154,13 @@ void Tdzactxctrl::Pack() {
         zip_discard(Archive);
         return;
     }
-    if (Exists)
-        if (const int Fd = ::openat(Target->Folder(), Temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); Fd >= 0) {
-            KeepOwnerAndMode(Fd, TargetStat, false);
-            ::close(Fd);
-        }
-    int Code = 0;
+    // Ends as every write of a file the user named does: the archive takes the old one's owner and
+    // mode, is flushed and takes its place, or goes.
     try {
-        Code = Target->PutInPlace(Target->Folder(), Temp);
+        Target->Commit(Temp, -1);
     } catch (const EInOutError& E) {
-        ::unlinkat(Target->Folder(), Temp.c_str(), 0);
         FOutcome.Problems.push_back(E.Message());
         return;
-    }
-    if (Code != 0) {
-        ::unlinkat(Target->Folder(), Temp.c_str(), 0);
-        return Refuse("not made: " + SystemErrorWords(Code));
     }
     FOutcome.Made = true;
     for (const TMember& M : Members)

@@ -2,12 +2,15 @@
 // pack and the archive's path, then writes the action; action 4 makes the archive before the
 // write returns and leaves what happened in Outcome().
 //
-// The archive is written by libzip to a temporary file beside it and renamed over the old one
-// once complete, so an existing archive is never deleted first and stays as it was when making
-// the new one fails. An archive path that is not a file the program writes (a folder, a named
-// pipe, a device, a link to one, another user's link: TWriteTarget's rule, rtl/FileUtils.h), one
-// that changed after it was looked at (while OnConfirmReplace asked, or while the archive was
-// written), or one of the files to pack is refused. Each file to pack is looked at by the one
+// The archive is written by libzip to a temporary file beside it and put in the old one's place
+// once complete, as every file written where the user named it is (TWriteTarget::Commit,
+// rtl/FileUtils.h: the old one's owner and mode, flushed, renamed), so an existing archive is
+// never deleted first and stays as it was when making the new one fails. An archive path that is
+// not a file the program writes (a folder, a named pipe, a device, a link to one, another user's
+// link: TWriteTarget's rule), one that changed after it was looked at (while OnConfirmReplace
+// asked, or while the archive was written; "<archive> changed after you were asked. Nothing was
+// written there." where the caller holds what its own question asked about, TAskedTarget), an
+// archive the user may not write, or one of the files to pack is refused. Each file to pack is looked at by the one
 // reading rule (rtl/UserFile.h) and opened again by it only when libzip writes it (one at a time,
 // so a list of any length fits the process's open files): when its name leads to anything but
 // the very file looked at by then, it is named and no archive is made (MemberSource.h). An

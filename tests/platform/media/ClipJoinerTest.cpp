@@ -1,6 +1,7 @@
 // Joining clips: every clip in order, the first clip's size, silence for clips without sound, and
 // nothing left behind by a join that fails or is stopped.
 #include "platform/media/ClipJoiner.h"
+#include "rtl/FileUtils.h"
 
 #include "../../support/ClipFixtures.h"
 #include "../../support/FedPipe.h"
@@ -14,9 +15,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -124,6 +129,63 @@ TEST_F(ClipJoinerTest, TargetThatIsAClipIsRefused) {
     EXPECT_FALSE(Completed);
     EXPECT_NE(Failure.find("one of the clips"), std::string::npos) << Failure;
     EXPECT_EQ(ReadBytes(Path("a.avi")), Before);
+}
+
+// The join replaces only what the user was asked about: the target exchanged, after the question,
+// for another file or for a link (the user's own, to another file; or, only as root, which can give
+// it away, another user's in a folder others write) is refused in the rule's words, before the
+// join or as it ends, and stays as it is, with what it leads to; no temporary is left.
+TEST_F(ClipJoinerTest, ATargetExchangedAfterTheQuestionIsKept) {
+    WriteClip(Path("a.avi"), 5, 64, 48, 40, false);
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("shared"));
+    ASSERT_EQ(::chmod(Path("shared").c_str(), 0777), 0);
+    const std::string Target = Path("shared/out.AVI"), Mine = Path("mine");
+    const std::string Changed = Target + " changed after you were asked. Nothing was written there.";
+    const auto OtherFile = [&] {
+        std::ofstream(Path("shared/theirs")) << "theirs";
+        ASSERT_EQ(std::rename(Path("shared/theirs").c_str(), Target.c_str()), 0);
+    };
+    const auto Link = [&](uid_t Owner) {
+        ASSERT_EQ(std::remove(Target.c_str()), 0);
+        ASSERT_EQ(::symlink(Mine.c_str(), Target.c_str()), 0);
+        if (Owner != ::geteuid() && ::lchown(Target.c_str(), Owner, Owner) != 0) GTEST_SKIP() << "lchown needs root";
+    };
+    const struct {
+        const char* Name;
+        bool WhileWritten;
+        std::function<void()> Exchange;
+        std::string Failure;
+    } Cases[] = {
+        {"another file", false, OtherFile, Changed},
+        {"the user's own link to another file", false, [&] { Link(::geteuid()); }, Changed},
+        {"another file while the join writes", true, OtherFile, Changed},
+        // Last: skipped unless the test runs as root.
+        {"another user's link", false, [&] { Link(65534); }, Target + " is a link of another user's, not followed"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        std::remove(Target.c_str());
+        std::ofstream(Target) << "asked";
+        std::ofstream(Mine) << "mine";
+        const TWriteIdentity Asked = TWriteEnd(Target).Identity();
+        Completed = false;
+        Failure.clear();
+        bool Exchanged = false;
+        Joiner.OnProgress = [&](int32_t) {
+            if (Case.WhileWritten && !std::exchange(Exchanged, true)) Case.Exchange();
+        };
+        if (!Case.WhileWritten) Case.Exchange(), Exchanged = true;
+        if (IsSkipped()) return;
+        Joiner.Start({Path("a.avi"), Path("a.avi")}, Target, Asked);
+        ASSERT_TRUE(PumpMediaUntil([this] { return !Joiner.Running(); }));
+        EXPECT_TRUE(Exchanged);
+        EXPECT_FALSE(Completed);
+        EXPECT_EQ(Failure, Case.Failure);
+        EXPECT_EQ(ReadBytes(Mine), "mine");
+        if (!::access(Target.c_str(), F_OK) && ReadBytes(Target) != "mine") EXPECT_EQ(ReadBytes(Target), "theirs");
+        EXPECT_EQ(QDir(QString::fromStdString(Path("shared"))).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1)
+            << "a temporary was left";
+    }
 }
 
 // A clip that is not a file is refused at once, by its name and kind: no join starts, so none

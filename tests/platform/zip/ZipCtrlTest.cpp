@@ -1,5 +1,7 @@
 #include "platform/zip/ZipCtrl.h"
 
+#include "rtl/FileUtils.h"
+
 #include "ZipTestSupport.h"
 #include "../../support/FedPipe.h"
 
@@ -255,13 +257,48 @@ TEST_F(ZipCtrlTest, WhatTakesTheArchivesNameWhileItIsWrittenIsNotReplaced) {
         EXPECT_FALSE(Ctrl.Outcome().Made);
         ASSERT_FALSE(Ctrl.Outcome().Problems.empty());
         EXPECT_EQ(Ctrl.Outcome().Problems.back(),
-                  Archive + (Pipe ? " is a named pipe, not a file" : " changed while it was written; nothing was written there"));
+                  Archive + (Pipe ? " is a named pipe, not a file" : " changed while it was written. Nothing was written there."));
         if (Pipe)
             EXPECT_TRUE(fs::is_fifo(Archive));
         else
             EXPECT_EQ(ReadFile(Archive), "someone else's");
         EXPECT_EQ(std::distance(fs::directory_iterator(Outer), fs::directory_iterator()), 2) << "a temporary was left";
     }
+}
+
+// The archive replaces only what its caller asked the user about (TAskedTarget): another file put at
+// its name after the question, before the packing or while the archive is written, stays, the new
+// archive goes, and the user is told in the question's words; unchanged, the asked-about archive is
+// replaced.
+TEST_F(ZipCtrlTest, AnArchiveChangedAfterTheQuestionIsNotReplaced) {
+    const std::string Item = Put(In / "a.txt", "a");
+    const auto Swap = [&] { WriteFile(Outer / "theirs", "theirs"), fs::rename(Outer / "theirs", Archive); };
+    for (const bool WhileWritten : {false, true}) {
+        SCOPED_TRACE(WhileWritten ? "while the archive is written" : "before the packing");
+        WriteFile(Archive, "an older archive");
+        const TAskedTarget Asked(Archive, TWriteEnd(Archive).Identity());
+        Tdzactxctrl Ctrl;
+        Ctrl.SetItemList({Item});
+        Ctrl.SetZIPFile(Archive);
+        Ctrl.OnConfirmReplace = [](const std::string&) { return true; };
+        bool Swapped = false;
+        if (WhileWritten)
+            Ctrl.OnProgress = [&](double) {
+                if (!std::exchange(Swapped, true)) Swap();
+            };
+        else
+            Swap(), Swapped = true;
+        Ctrl.SetActionDZ(Tdzactxctrl::ActionAdd);
+        ASSERT_TRUE(Swapped);
+        EXPECT_FALSE(Ctrl.Outcome().Made);
+        ASSERT_FALSE(Ctrl.Outcome().Problems.empty());
+        EXPECT_EQ(Ctrl.Outcome().Problems.back(), Archive + " changed after you were asked. Nothing was written there.");
+        EXPECT_EQ(ReadFile(Archive), "theirs");
+        EXPECT_EQ(std::distance(fs::directory_iterator(Outer), fs::directory_iterator()), 2) << "a temporary was left";
+    }
+    const TAskedTarget Asked(Archive, TWriteEnd(Archive).Identity());
+    EXPECT_TRUE(Pack({Item}, [](const std::string&) { return true; }).Made);
+    EXPECT_EQ(Members(), std::vector<std::string>{"a.txt"});
 }
 
 // A file to pack is read only when its name still leads to the file looked at: another file or
