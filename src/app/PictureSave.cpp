@@ -23,7 +23,7 @@ struct TSaveRun {
         if (Asked) Agreed.emplace(FileName, *Asked);
         try {
             Code = Save->Write(FileName);
-            if (Code != PIX_SUCCESS) Reason = PixErrorText(Code);
+            if (Code != PIX_SUCCESS) Reason = PixSaveFailureWords(Code);
         } catch (const std::exception& E) {
             Code = PIX_FAILURE;
             Reason = ExceptionWords(E);

@@ -1,7 +1,6 @@
 #include "rtl/Streams.h"
 
 #include "rtl/Exceptions.h"
-#include "rtl/FileKind.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SystemErrors.h"
 #include "rtl/UserFile.h"
@@ -143,7 +142,7 @@ TFileStream::TFileStream(const std::string& AFileName, uint16_t Mode)
         if (!File.Ok())
             throw EFOpenError(
                 Format(SFOpenError,
-                       {AFileName, File.NotAFile() ? "It is " + FileKindText(AFileName) + ", not a file."
+                       {AFileName, File.NotAFile() ? "It is " + File.Kind() + ", not a file."
                                                    : SystemErrorSentence(File.Error())}));
         FHandle = File.Release();
         return;
