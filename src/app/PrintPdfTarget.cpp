@@ -9,9 +9,36 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+
+namespace {
+
+// Whether the file open as Fd is a whole PDF document: one that ends with its end-of-file marker
+// (a trailing line break after it at most), as a document written out to its end does. A writer
+// that met a full disk or the file size limit leaves it shorter, or empty.
+bool WholePdf(int Fd) {
+    struct stat St {};
+    if (::fstat(Fd, &St) != 0) return false;
+    constexpr off_t Tail = 32;
+    const off_t From = St.st_size > Tail ? St.st_size - Tail : 0;
+    std::string End(static_cast<size_t>(St.st_size - From), '\0');
+    if (::pread(Fd, End.data(), End.size(), From) != static_cast<ssize_t>(End.size())) return false;
+    while (!End.empty() && (End.back() == '\n' || End.back() == '\r')) End.pop_back();
+    return End.ends_with("%%EOF");
+}
+
+// Why the document did not reach the folder open as Folder whole.
+std::string CutShortWords(int Folder) {
+    struct statvfs Volume {};
+    if (::fstatvfs(Folder, &Volume) == 0 && Volume.f_bavail == 0) return SystemErrorWords(ENOSPC);
+    return "the document was not written to its end";
+}
+
+}  // namespace
 
 TAskedFile OfferPdfFile(const std::string& Caption, const std::string& Suggested) {
     if (Application->MessageBox("No printer is installed.\n\nPrint into a PDF file instead?", Caption,
@@ -64,6 +91,12 @@ void TPdfTarget::Commit() {
     // old one's place, so that the name holds the old file or the new one whole, whatever happens.
     const int Fd = ::openat(Folder, FTemp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (Fd < 0) Fail();
+    // The print engine does not tell of a write that failed: a document cut short by a full disk
+    // is found here, and never takes the place of anything.
+    if (!WholePdf(Fd)) {
+        ::close(Fd);
+        throw EPrinter("the file " + FTarget->Path() + " cannot be written: " + CutShortWords(Folder));
+    }
     if (Replacing)
         KeepOwnerAndMode(Fd, FTarget->End().Stat(), false);
     else
