@@ -45,15 +45,7 @@ HRESULT EnumerateFolder(IShellFolder* Folder, uint32_t Flags, std::vector<PItemI
     if (!Enum) return S_OK;
     return NavReadItems(*Enum, Out, Most);
 }
-// Tells the user that the folder Path could not be opened for its list, and why (Why: the
-// failure of its enumeration).
-void TellUnreadable(const std::string& Path, HRESULT Why) {
-    const uint32_t Code = static_cast<uint32_t>(Why);
-    const std::string Words = (Code & 0xFFFF0000u) == 0x80070000u ? SystemErrorWords(static_cast<int>(Code & 0xFFFF))
-                                                                  : "it cannot be listed";
-    MessageBox("The folder " + Path + " cannot be read: " + Words + ". Its files are not listed.", "",
-               MB_OK | MB_ICONWARNING);
-}
+
 void FreeLists(std::vector<PItemIDList>& Lists) {
     for (PItemIDList L : Lists) ILFree(L);
     Lists.clear();
@@ -230,6 +222,16 @@ void TNavCustomShellList::CancelSlices() {
     FSliceNext = 0;
 }
 
+void TNavCustomShellList::TellUnreadable() {
+    const auto [Path, Why] = std::exchange(FUnreadable, {});
+    if (Path.empty()) return;
+    const uint32_t Code = static_cast<uint32_t>(Why);
+    const std::string Words = (Code & 0xFFFF0000u) == 0x80070000u ? SystemErrorWords(static_cast<int>(Code & 0xFFFF))
+                                                                  : "it cannot be listed";
+    MessageBox("The folder " + Path + " cannot be read: " + Words + ". Its files are not listed.", "",
+               MB_OK | MB_ICONWARNING);
+}
+
 void TNavCustomShellList::SortedItemsArrived() {
     if (!FSorter || !FSorter->Done()) return; // a message of a sort that was stopped
     if (const HRESULT Read = FSorter->ReadResult(); !NavEnumerationEnded(Read)) {
@@ -329,7 +331,11 @@ void TNavCustomShellList::FillItems(const TShellFolderPtr& Folder, PCItemIDList 
         // A folder that cannot be read (or ends in E_FAIL, as a drive without medium) stays
         // empty; one that cannot be opened at all (a folder locked to the user) is told by name,
         // other failures are errors.
-        if (!Started && FAILED(Last) && Last != E_FAIL) TellUnreadable(FFolder->GetPathName(), Last);
+        if (!Started && FAILED(Last) && Last != E_FAIL) {
+            FUnreadable = {FFolder->GetPathName(), Last};
+            if (HandleAllocated()) PostMessage(Handle(), NAVWM_TELLUNREADABLE);
+            else TellUnreadable();
+        }
         if (Started && !NavEnumerationEnded(Last) && Last != E_FAIL) NavRaiseSystemError(Last);
         if (Started && NavEnumerationEnded(Last) && InSlices && Lists.size() > NavFillSliceSize) {
             // Too many to add at once: read and sorted on a worker, added in slices (AddSlice).
@@ -608,6 +614,10 @@ void TNavCustomShellList::WndProc(TMessage& Message) {
     }
     if (Message.Msg == NAVWM_FILLSLICE) {
         AddSlice();
+        return;
+    }
+    if (Message.Msg == NAVWM_TELLUNREADABLE) {
+        TellUnreadable();
         return;
     }
     if (Message.Msg == NAVWM_CHANGENOTIFY) {

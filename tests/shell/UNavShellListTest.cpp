@@ -445,7 +445,7 @@ TEST_F(TNavShellListFixture, NavigatesIntoFoldersAndUp) {
     EXPECT_EQ(List->Folder()->GetPathName(), Dir + "/sub");
 }
 
-// A folder the user may not open is told by name as the list goes to it, and the list stays
+// A folder the user may not open is told by name once the list has gone to it, and the list stays
 // empty (as root, the list goes there acting as another user, whom the permissions refuse).
 TEST_F(TNavShellListFixture, AFolderTheUserMayNotOpenIsToldByName) {
     if (RunningAsRoot() && !CanSwitchUser()) GTEST_SKIP() << "root that may not act as another user reads every folder";
@@ -464,6 +464,9 @@ TEST_F(TNavShellListFixture, AFolderTheUserMayNotOpenIsToldByName) {
         const TActingAsOtherUser Other;
         List->Folder()->SetPathName(Locked);
     }
+    // Told once the fill has ended.
+    EXPECT_TRUE(Told.empty());
+    PumpListEvents([&] { return !Told.empty(); });
     SetMessageBoxHook(nullptr);
     fs::permissions(Locked, fs::perms::owner_all);
     EXPECT_EQ(Told, std::vector<std::string>{"The folder " + Locked +
