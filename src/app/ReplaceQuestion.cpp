@@ -16,6 +16,7 @@ namespace {
 std::string Problem(const TWriteEnd& End, const std::string& Target) {
     if (!End.Problem().empty()) return End.Problem();
     if (End.Error() == 0) return CannotWriteText(Target, End);
+    if (!End.NotAFolder().empty()) return End.NotAFolder();
     const std::string Folder = ExtractFileDir(Target);
     if (DirectoryExists(Folder)) {
         const int Code = End.Error();

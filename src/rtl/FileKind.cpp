@@ -167,7 +167,11 @@ void TWriteEnd::Follow(const std::string& Path) {
             FFile = Entry.Release();
             return Found(Part);
         }
-        if (!S_ISDIR(St.st_mode)) return Fail(ENOTDIR);
+        if (!S_ISDIR(St.st_mode)) {
+            if (KindLookedSeam) KindLookedSeam(Path);
+            FNotAFolder = Joined(FFolderPath, Part) + " is " + FoundKindText(St.st_mode, false) + ", not a folder";
+            return Fail(ENOTDIR);
+        }
         Enter(Entry.Release(), Part);
     }
     // Only the root, or a name of nothing but "/"s.
@@ -222,7 +226,8 @@ bool TWriteEnd::FolderPrivate() const { return FFolder >= 0 && OnlyUserWrites(FF
 
 TWriteEnd::TWriteEnd(TWriteEnd&& Other) noexcept
     : FProblem(std::move(Other.FProblem)), FError(Other.FError), FFolder(std::exchange(Other.FFolder, -1)),
-      FFolderPath(std::move(Other.FFolderPath)), FName(std::move(Other.FName)), FIdentity(Other.FIdentity),
+      FFolderPath(std::move(Other.FFolderPath)), FName(std::move(Other.FName)),
+      FNotAFolder(std::move(Other.FNotAFolder)), FIdentity(Other.FIdentity),
       FStat(Other.FStat), FFile(std::exchange(Other.FFile, -1)), FLinked(Other.FLinked) {}
 
 std::string TWriteEnd::EndPath() const { return Joined(FFolderPath, FName); }

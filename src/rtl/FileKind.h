@@ -72,6 +72,9 @@ public:
     int Folder() const { return FFolder; }
     const std::string& FolderPath() const { return FFolderPath; }
     const std::string& Name() const { return FName; }
+    // When a part on the way was found to be no folder (Error ENOTDIR), that refusal as the look
+    // found it: "<part> is a file, not a folder" (no full stop); empty otherwise.
+    const std::string& NotAFolder() const { return FNotAFolder; }
     // FolderPath and Name joined: the file the new content takes the place of.
     std::string EndPath() const;
     const TWriteIdentity& Identity() const { return FIdentity; }
@@ -98,7 +101,7 @@ private:
     std::string FProblem;
     int FError = 0;
     int FFolder = -1;
-    std::string FFolderPath, FName;
+    std::string FFolderPath, FName, FNotAFolder;
     TWriteIdentity FIdentity;
     struct stat FStat {};
     // The file at the end, opened by itself (O_PATH), when Identity().Exists.

@@ -93,6 +93,24 @@ TEST_F(UserFileTest, ARefusalNamesWhatWasFoundNotWhatIsThereNow) {
     }
 }
 
+// The same for a part on the way that is no folder: a folder exchanged for the file just after the
+// look leaves the rule for writing saying what it found there.
+TEST_F(UserFileTest, APartOnTheWayIsNamedAsItWasFound) {
+    Put("file.png", "x");
+    fs::create_directory(Path("folder"));
+    const auto Exchange = [&] {
+        return ::renameat2(AT_FDCWD, Path("file.png").c_str(), AT_FDCWD, Path("folder").c_str(), RENAME_EXCHANGE) == 0;
+    };
+    if (!Exchange() || !Exchange()) GTEST_SKIP() << "RENAME_EXCHANGE: " << std::strerror(errno);
+    int Exchanged = 0;
+    KindLookedSeam = [&](const std::string&) { Exchanged += Exchange(); };
+    const TWriteEnd End(Path("file.png/out.png"));
+    KindLookedSeam = nullptr;
+    ASSERT_EQ(Exchanged, 1);
+    EXPECT_EQ(End.Error(), ENOTDIR);
+    EXPECT_EQ(End.NotAFolder(), Path("file.png") + " is a file, not a folder");
+}
+
 // A link is followed unless the caller says it must not be; then it is refused as not a file.
 TEST_F(UserFileTest, ALinkIsFollowedOnlyWhereLinksMayBe) {
     Put("target.txt", "abc");
