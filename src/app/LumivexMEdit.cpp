@@ -48,6 +48,10 @@ void TLumivex1::ConnectEditCommands() {
     };
 }
 
+std::string EditWorkName(TLumivex1& Form, const TLumivex1::TEditCommand& Command) {
+    return Command.WorkName ? std::string(Command.WorkName) : Trim(StripHotkey(MenuItem(&Form, Command.Name)->Caption()));
+}
+
 bool TLumivex1::PictureToEdit() {
     if (Image1->ImageAllocated()) return true;
     Application->MessageBox("There is no picture to change: open one first.", Application->Title(),
@@ -60,7 +64,7 @@ void TLumivex1::RunEditCommand(const TEditCommand& Command) {
     const TBusyCursor Busy;
     // A large picture changes on a worker; a change the user cancels there raises (the engine's
     // abort) and ends as a cancelled dialog does, without a word.
-    TPictureWorkScope Work({Image1, Image2}, Trim(StripHotkey(MenuItem(this, Command.Name)->Caption())));
+    TPictureWorkScope Work({Image1, Image2}, EditWorkName(*this, Command));
     auto Changed = [&Work](const std::function<bool()>& Change) {
         try {
             return Change();

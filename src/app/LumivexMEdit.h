@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 class TPixDlgBase;
@@ -35,7 +36,14 @@ struct TLumivex1::TEditCommand {
     // area, or Image1 for a command without a dialog (a dialog changes Image1 itself).
     void (*Apply)(TLumivex1& Form, TPixImage& Work);
     std::string_view ErrorPrefix = EditErrorApplication;
+    // The change's name where the menu's caption is not it (the menu says "Mosiac"); null: the
+    // caption's.
+    const char* WorkName = nullptr;
 };
+
+// What Command's change is called in its progress window and messages: its WorkName, or the
+// caption of its menu entry in Form.
+std::string EditWorkName(TLumivex1& Form, const TLumivex1::TEditCommand& Command);
 
 // Every command of the table.
 std::span<const TLumivex1::TEditCommand> EditCommands();

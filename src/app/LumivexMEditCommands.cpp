@@ -135,7 +135,7 @@ const TForm1::TEditCommand Commands[] = {
      [](TForm1& F, TPixImage& W) { W.Shear(Turn(F).Angle, Turn(F).Horizontal, Turn(F).FillColor); }},
 
     {"Mosiac1", TEditDialog::ImgEffect, ValueFlags, ShowSize<&TPixDlgImgEffect::ShowMosaicDlg>,
-     [](TForm1& F, TPixImage& W) { W.Mosaic(Effect(F).FilterSize); }},
+     [](TForm1& F, TPixImage& W) { W.Mosaic(Effect(F).FilterSize); }, EditErrorApplication, "Mosaic"},
     {"Average1", TEditDialog::ImgEffect, ValueFlags, ShowSize<&TPixDlgImgEffect::ShowAverageDlg>,
      [](TForm1& F, TPixImage& W) { W.Average(Effect(F).FilterSize); }},
     {"Median1", TEditDialog::ImgEffect, ValueFlags, ShowSize<&TPixDlgImgEffect::ShowMedianDlg>,

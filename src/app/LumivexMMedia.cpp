@@ -25,6 +25,11 @@ TltmmPlayCtrl& TLumivex1::PlayCtrl() {
                                         "\", which is not a file on this computer. It was not played.",
                                     MessageCaption, MB_OK | MB_ICONWARNING);
         };
+        MediaPlayCtrl->OnNotPlayable = [this](TObject*, const std::string& File) {
+            Application->MessageBox(File + " could not be played: it holds no sound or video the player can read, or "
+                                           "it is damaged.",
+                                    MessageCaption, MB_OK | MB_ICONWARNING);
+        };
         MediaPlayCtrl->OnNoSoundOutput = [this](TObject* Sender) { MediaPlayer1NoSoundOutput(Sender); };
         // The volume bar may have moved before there was a player.
         MediaPlayCtrl->SetVolume(TrackBar1->Position());

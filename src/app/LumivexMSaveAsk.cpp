@@ -79,7 +79,7 @@ int32_t TLumivex1::WritePicture(const std::string& FileName, std::unique_ptr<TPi
     // The engine writes the whole file beside the old one before it replaces it, so a failed
     // save leaves the file as it was.
     if (!Save) {
-        Reason = Image1->ErrorText();
+        Reason = PixSaveFailureWords(Image1->LastError());
         return Image1->LastError();
     }
     return WritePageSave(FileName, std::move(Save), Asked, Reason);
@@ -114,8 +114,8 @@ bool TLumivex1::SaveFirstPageBack() {
 }
 
 void TLumivex1::ShowSaveFailure(const std::string& FileName, const std::string& Reason) {
-    Application->MessageBox("The picture could not be saved to " + FileName + ":\n" + Reason +
-                                "\nIt stays open with its changes.",
+    Application->MessageBox("The picture could not be saved to " + FileName + ": " + Reason +
+                                ".\nIt stays open with its changes.",
                             "", MB_OK | MB_ICONERROR);
 }
 

@@ -87,8 +87,15 @@ int32_t TLumivex1::PixTwain1AcquirePageEvent(TBitmapHandleRecord* Bitmap) {
         return PIX_SUCCESS;
     // The image control writes beside the file and renames at the end, so a failed save leaves
     // an older file of the name as it was.
-    if (Image1->Save(Path, SetFileType("JPG"), 24, Globals().JpegQuality, 0) != PIX_SUCCESS)
-        throw Exception("The page could not be saved to " + Path + ": " + Image1->ErrorText());
+    int32_t Code;
+    try {
+        Code = Image1->Save(Path, SetFileType("JPG"), 24, Globals().JpegQuality, 0);
+    } catch (const EPixImageError&) {
+        // Told below in the program's words, not the engine's.
+        Code = Image1->LastError();
+    }
+    if (Code != PIX_SUCCESS)
+        throw Exception("The page could not be saved to " + Path + ": " + PixSaveFailureWords(Code) + ".");
     ThumbsStale = true;
     if (Globals().OpenAcquiredPage) {
         CurrentFile = Path;

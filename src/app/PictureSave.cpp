@@ -24,7 +24,7 @@ struct TSaveRun {
         if (Asked) Agreed.emplace(FileName, *Asked);
         try {
             Code = Save->Write(FileName);
-            if (Code != PIX_SUCCESS) Reason = PixErrorText(Code);
+            if (Code != PIX_SUCCESS) Reason = PixSaveFailureWords(Code);
         } catch (const Exception& E) {
             // The program's own refusals are whole sentences ("<name> changed after you were
             // asked. Nothing was written there."), told as they are.

@@ -22,7 +22,7 @@ inline constexpr uint64_t PictureSaveShowAfterMs = 1000;
 // Writes Save as FileName: a page of fewer than PictureWorkMinPixels at once on the calling
 // thread, a larger one on a worker while the window goes on. Asked, when the user was asked about
 // replacing FileName, is what FileName led to then: the worker writes only while it still leads
-// there (TAskedTarget). The engine's code; Reason tells why the save failed (the engine's words,
-// or what the write raised).
+// there (TAskedTarget). The engine's code; Reason tells why the save failed, as a clause after a
+// colon (the engine's code in the program's words, PixSaveFailureWords, or what the write raised).
 int32_t WritePageSave(const std::string& FileName, std::unique_ptr<TPixPageSave> Save,
                       const std::optional<TWriteIdentity>& Asked, std::string& Reason);

@@ -17,9 +17,11 @@ TAskedFile OfferPdfFile(const std::string& Caption, const std::string& Suggested
 // EPrinter with the system's reason when it cannot, by name and kind when Target is not a file
 // the program writes: TWriteTarget, rtl/FileUtils.h, and "<Target> changed after you were asked.
 // Nothing was written there." when Target no longer leads where it led when the user was asked),
-// which File() names
-// and the job writes; Commit puts the finished file in Target's place. What is not committed is
-// removed. An empty Target means printing on a printer: then nothing is done.
+// which File() names and the job writes; Commit puts the finished file in Target's place, once it
+// is a whole document: the print engine does not tell of a write that failed, so a document a
+// full disk cut short is refused there ("the file <Target> cannot be written: the disk is full").
+// What is not committed is removed. An empty Target means printing on a printer: then nothing is
+// done.
 class TPdfTarget {
 public:
     explicit TPdfTarget(TAskedFile Target);

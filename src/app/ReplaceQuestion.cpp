@@ -1,17 +1,28 @@
 #include "app/ReplaceQuestion.h"
 
 #include "rtl/FileUtils.h"
+#include "rtl/SystemErrors.h"
 #include "ui/Application.h"
 #include "ui/MessageDialogs.h"
 
+#include <cerrno>
+
 namespace {
 
-// Why End's name Target cannot be written (no full stop): the rule refuses it, or its folder is
-// missing or no folder; empty otherwise (a write that fails for another reason says why itself).
+// Why End's name Target cannot be written (no full stop): the rule refuses it, its folder is
+// missing, no folder or cannot be written, the file there is read-only, or the name could not be
+// followed (too long, say); empty otherwise (a write that fails for another reason says why
+// itself).
 std::string Problem(const TWriteEnd& End, const std::string& Target) {
-    if (!End.Problem().empty() || End.Error() == 0) return End.Problem();
+    if (!End.Problem().empty()) return End.Problem();
+    if (End.Error() == 0) return CannotWriteText(Target, End);
+    if (!End.NotAFolder().empty()) return End.NotAFolder();
     const std::string Folder = ExtractFileDir(Target);
-    if (DirectoryExists(Folder)) return {};
+    if (DirectoryExists(Folder)) {
+        const int Code = End.Error();
+        if (Code == EACCES || Code == EPERM || Code == EROFS) return FolderCannotBeWrittenText(Folder, Code);
+        return Target + " cannot be written: " + SystemErrorWords(Code);
+    }
     const std::string Kind = FileKindText(Folder);
     return Kind == "nothing" ? "The folder " + Folder + " does not exist" : Folder + " is " + Kind + ", not a folder";
 }

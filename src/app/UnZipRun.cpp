@@ -79,5 +79,5 @@ TUnZipOutcome UnZipWithProgress(const std::string& ZipFile, const std::string& F
     if (!Ended) Run.Stop();
     Run.OnProgress = nullptr;
     Run.WaitFor();
-    return {Run.Refused(), Run.Cancelled()};
+    return {Run.Refused(), Run.RefusedWhole(), Run.Cancelled()};
 }

@@ -27,8 +27,10 @@ public:
     // Ends the reading of the entries at the next one, or the unpacking after the piece at hand
     // (the file being written is removed).
     void Stop() { FStop = true; }
-    // After the end: what was refused, and whether Stop ended it.
+    // After the end: what was refused, why the archive as a whole was (Tduzactxctrl::RefusedWhole),
+    // and whether Stop ended it.
     const std::vector<std::string>& Refused() const { return FUnZip.Refused(); }
+    const std::string& RefusedWhole() const { return FUnZip.RefusedWhole(); }
     bool Cancelled() const { return FUnZip.Cancelled(); }
 
     // Run on the main thread, queued by the worker.
@@ -47,6 +49,7 @@ private:
 
 struct TUnZipOutcome {
     std::vector<std::string> Refused;
+    std::string RefusedWhole;  // why nothing of the archive was unpacked; empty when its entries were gone through
     bool Cancelled = false;
 };
 

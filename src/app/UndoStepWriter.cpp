@@ -95,7 +95,7 @@ std::string TUndoStepWriter::Write(TStep& Step) {
         if (!Step.CopyOf.empty() && CopyFile(Step.CopyOf, Step.Path, true)) return {};
         const int32_t Code = Step.Save ? Step.Save->Write(Step.Path) : PIX_ERROR_INV_BITMAP;
         if (Code == PIX_SUCCESS) return {};
-        Reason = PixErrorText(Code);
+        Reason = PixSaveFailureWords(Code);
     } catch (const std::exception& E) {
         Reason = ExceptionWords(E);
     }

@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/LumivexM.h"
 #include "app/LumivexMParts.h"
+#include "collections/DistributionRules.h"
 #include "collections/OrganizerBackup.h"
 #include "collections/OrganizerFeature.h"
 #include "rtl/FileUtils.h"
@@ -15,6 +16,8 @@
 #include "ui/OcxGradient.h"
 #include "ui/StdCtrlsPushButton.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 TBkUpRest1* BkUpRest1 = nullptr;
@@ -42,6 +45,14 @@ std::vector<TAskedFile> LookedAt(const std::vector<std::string>& Files) {
     std::vector<TAskedFile> Looked;
     for (const std::string& F : Files) Looked.push_back({F, TWriteEnd(F).Identity()});
     return Looked;
+}
+
+// Why each of Files that the user cannot write is refused (WriteRefusalText).
+std::vector<std::string> Refusals(const std::vector<TAskedFile>& Files) {
+    std::vector<std::string> Refused;
+    for (const TAskedFile& F : Files)
+        if (std::string Why = WriteRefusalText(F.Name); !Why.empty()) Refused.push_back(std::move(Why));
+    return Refused;
 }
 
 // The files looked at that exist, one a line.
@@ -147,6 +158,12 @@ void TBkUpRest1::BackupOrganizer() {
     if (!SaveDialog1->Execute()) return;
     const std::string Main = SaveDialog1->FileName(), Companion = BackupCompanion(Main);
     const std::vector<TAskedFile> Dests = LookedAt({Main, Companion});
+    // What cannot be written (a read-only file, a folder the user may not write) is told before
+    // any question about replacing.
+    if (const std::vector<std::string> Refused = Refusals(Dests); !Refused.empty()) {
+        Tell(RefusedTargetsText(Refused), true);
+        return;
+    }
     const std::string Replaced = Existing(Dests);
     if (!Replaced.empty() && !Ask("The backup replaces these files:\n\n" + Replaced + "\nReplace them?")) return;
     // The backup holds the tree as it is now.

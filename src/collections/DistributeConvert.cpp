@@ -130,7 +130,7 @@ void TDistributionFeature::ConvertDistribution() {
                                      ExtractFileName(Job.Target) + " of " + ExtractFileName(It->second));
             continue;
         }
-        if (std::string Problem = TWriteEnd(Job.Target).Problem(); !Problem.empty()) {
+        if (std::string Problem = WriteRefusalText(Job.Target); !Problem.empty()) {
             Refused.push_back(std::move(Problem));
             continue;
         }

@@ -1,5 +1,6 @@
 #include "collections/DistributeConvertRun.h"
 
+#include "imaging/PixErr.h"
 #include "platform/pix/PixBitmap.h"
 #include "platform/pix/PixErrors.h"
 #include "platform/pix/PixFile.h"
@@ -36,7 +37,7 @@ void ConvertPicture(const TConvertJob& Job, const TConvertTarget& Target, TConve
     }
     // What is no file at the target (a named pipe, a folder, a link that leads nowhere) is told as
     // what it is, also when it appeared after the plan.
-    if (const std::string Problem = TWriteEnd(Job.Target).Problem(); !Problem.empty()) {
+    if (const std::string Problem = WriteRefusalText(Job.Target); !Problem.empty()) {
         Outcome.Failed.push_back(Problem);
         return;
     }
@@ -63,7 +64,7 @@ void ConvertPicture(const TConvertJob& Job, const TConvertTarget& Target, TConve
     Code = Pix_SaveBitmapMemory(Data, &Page, Target.Format, Target.Bits, Target.Quality, nullptr);
     Pix_FreeBitmap(&Page);
     if (Code != PIX_SUCCESS) {
-        Outcome.Failed.push_back(Line(Job.Source, PixErrorText(Code)));
+        Outcome.Failed.push_back(Line(Job.Source, PixSaveFailureWords(Code)));
         return;
     }
     const bool Replacing = Job.Replace && Exists;

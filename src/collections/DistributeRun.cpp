@@ -205,12 +205,13 @@ TDistributeJob PlanDistribution(char Operation, const std::string& Location, con
     Wanted.reserve(Paths.size());
     for (size_t I = 0; I < Paths.size(); ++I)
         Wanted.push_back(DistributeTarget(Operation, Where, I, Paths.size(), Paths[I]));
-    // What is at a target that is no file refuses that listed file, which stays where it is.
+    // What is at a target that is no file, or where the user cannot write, refuses that listed
+    // file, which stays where it is.
     std::vector<std::string> Refusals;
     Refusals.reserve(Paths.size());
     for (size_t I = 0; I < Paths.size(); ++I)
         Refusals.push_back(IdOf(Wanted[I]) && IdOf(Wanted[I]) == IdOf(Paths[I]) ? std::string()
-                                                                                : TWriteEnd(Wanted[I]).Problem());
+                                                                                : WriteRefusalText(Wanted[I]));
     // Every listed file, and whether it leaves its place (a copy leaves every source where it is).
     std::map<TFileId, bool> Listed;
     for (size_t I = 0; I < Paths.size(); ++I)
@@ -295,8 +296,11 @@ TDistributeOutcome DistributeFiles(const TDistributeJob& Job, const std::functio
             Outcome.Kept.push_back(Item.Source);
             continue;
         }
-        // Told before the run, and left where it is.
-        if (Item.Step == TDistributeStep::Refused) continue;
+        // Told before the run, and left where it is: counted as failed.
+        if (Item.Step == TDistributeStep::Refused) {
+            ++Outcome.Refused;
+            continue;
+        }
         if (Job.Operation != 'C') {
             Moves.Move(I);
             continue;
@@ -330,12 +334,12 @@ std::string DistributeStatus(char Operation, const TDistributeOutcome& Outcome) 
     std::string Text = (Outcome.Cancelled ? "Cancelled - " : "") + Verb + Done + " of " +
                        std::to_string(Outcome.Total) + " Files";
     if (!Outcome.Kept.empty()) Text += ", " + std::to_string(Outcome.Kept.size()) + " Kept";
-    if (!Outcome.Failures.empty()) Text += ", " + std::to_string(Outcome.Failures.size()) + " Failed";
+    if (const size_t Failed = Outcome.Failures.size() + Outcome.Refused) Text += ", " + std::to_string(Failed) + " Failed";
     return Text;
 }
 
 bool DistributeShortfall(const TDistributeOutcome& Outcome) {
-    return !Outcome.Failures.empty() || !Outcome.Kept.empty();
+    return !Outcome.Failures.empty() || !Outcome.Kept.empty() || Outcome.Refused > 0;
 }
 
 std::string DistributeReport(char Operation, const TDistributeOutcome& Outcome) {

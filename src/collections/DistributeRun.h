@@ -83,6 +83,7 @@ struct TDistributeOutcome {
     std::vector<TDistributeArrival> NewNames;  // those that arrived under the next free name
     std::vector<TDistributeArrival> Placed;    // each file a move or rename carried to its target
     std::vector<TDistributeFailure> Failures;
+    size_t Refused = 0;  // refused for their targets before the run (told then), left where they are
     bool Cancelled = false;
 };
 
@@ -101,7 +102,7 @@ std::string DistributeStatus(char Operation, const TDistributeOutcome& Outcome);
 // The closing message: the files that failed and why, those kept by the user's answer and those
 // that arrived under another name ("" when there is nothing to tell).
 std::string DistributeReport(char Operation, const TDistributeOutcome& Outcome);
-// Whether the closing message tells of files not done.
+// Whether the run left files not done: failed, refused before it or kept by the user's answer.
 bool DistributeShortfall(const TDistributeOutcome& Outcome);
 
 // One run on its own thread. Its last act is OnEnd with the outcome, queued to the main thread;

@@ -42,6 +42,6 @@ std::string DistributeTarget(char Op, const TDistributeLocation& Location, size_
                              std::string_view Source);
 
 // The message that tells, before any question, the files a run leaves out because what is at
-// their target is no file: each refusal ("<target> is a named pipe, not a file."), the first 20
-// and how many more, then "Nothing was written there."
+// their target is no file or cannot be written: each refusal ("<target> is a named pipe, not a
+// file."), a screenful of them (OutcomeLines) and how many more, then "Nothing was written there."
 std::string RefusedTargetsText(const std::vector<std::string>& Problems);

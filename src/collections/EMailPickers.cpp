@@ -6,6 +6,7 @@
 #include "collections/MailFiles.h"
 #include "platform/win/Input.h"
 #include "rtl/FileUtils.h"
+#include "rtl/OutcomeLines.h"
 #include "rtl/SysUtils.h"
 #include "rtl/UserFile.h"
 #include "styled/StyGlowButton.h"
@@ -66,15 +67,15 @@ void TEMail1::OpenAttBtnClick(TObject*) {
     // What Send would refuse (a named pipe, a socket, a device, a folder, a link to one) is named
     // with its kind at once and not listed.
     TStrings* Chosen = OpenDialog1->Files();
-    std::string Refused;
+    std::vector<std::string> Refused;
     for (int I = 0; I < Chosen->Count(); ++I) {
         const std::string File = Chosen->Strings(I);
         if (const TUserFile Opened(File); !Opened.Ok())
-            Refused += "\n" + Opened.Problem() + ".";
+            Refused.push_back(Opened.Problem() + ".");
         else if (ListBox1->Items()->IndexOf(File) < 0)
             ListBox1->Items()->Add(File);
     }
-    if (!Refused.empty()) TellUser("Not attached:\n" + Refused, MB_OK | MB_ICONWARNING);
+    if (!Refused.empty()) TellUser("Not attached:\n" + OutcomeLines(Refused), MB_OK | MB_ICONWARNING);
 }
 
 void TEMail1::ListBox1KeyDown(TObject*, WORD& Key, TShiftState) {

@@ -10,6 +10,7 @@
 #include "platform/win/Input.h"
 #include "rtl/DateTime.h"
 #include "rtl/FileUtils.h"
+#include "rtl/OutcomeLines.h"
 #include "rtl/SysUtils.h"
 #include "styled/StyGlowButton.h"
 #include "ui/Application.h"
@@ -247,9 +248,7 @@ void TEMail1::ShowFetched(int Index, TShownMessage Message) {
     ShowStatusLine();
     ShowMessageFields(M);
     if (M.Problems.empty()) return;
-    std::string Text = "Some attachments of this message were not saved:";
-    for (const std::string& Problem : M.Problems) Text += "\n" + Problem;
-    TellUser(Text, MB_OK | MB_ICONWARNING);
+    TellUser("Some attachments of this message were not saved:" + OutcomeLines(M.Problems), MB_OK | MB_ICONWARNING);
 }
 
 void TEMail1::ShowMessageFields(const TShownMessage& M) {

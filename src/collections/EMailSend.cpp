@@ -6,6 +6,7 @@
 #include "collections/EMailRecipients.h"
 #include "collections/ListBoxLines.h"
 #include "rtl/FileUtils.h"
+#include "rtl/OutcomeLines.h"
 #include "rtl/SysUtils.h"
 #include "rtl/UserFile.h"
 #include "ui/MessageDialogs.h"
@@ -137,11 +138,11 @@ void TEMail1::SendBtnClick(TObject*) {
     }
     // A file that is not one that can be read (a named pipe, a link to a device, a folder) is
     // named at once, before anything is sent, zipped or one by one.
-    std::string Unreadable;
+    std::vector<std::string> Unreadable;
     for (const std::string& File : AttachmentFiles())
-        if (const TUserFile Opened(File); !Opened.Ok()) Unreadable += "\n" + Opened.Problem() + ".";
+        if (const TUserFile Opened(File); !Opened.Ok()) Unreadable.push_back(Opened.Problem() + ".");
     if (!Unreadable.empty()) {
-        TellUser("The message was not sent.\n" + Unreadable, MB_OK | MB_ICONWARNING);
+        TellUser("The message was not sent.\n" + OutcomeLines(Unreadable), MB_OK | MB_ICONWARNING);
         return;
     }
     auto Request = std::make_shared<TSendRequest>();
@@ -195,7 +196,7 @@ void TEMail1::SendDone(const std::vector<std::string>& Files, const TSendResult&
     std::string Text;
     if (!Result.Status) Text = "The EMail could not be sent.\n\n" + Result.Status.Reason;
     if (!Refused.empty()) Text += std::string(Text.empty() ? "" : "\n\n") + "These addresses were refused:" + Refused;
-    for (const std::string& Problem : Result.Problems) Text += "\n" + Problem;
+    Text += OutcomeLines(Result.Problems);
     // Counted against the addresses asked for: a send that failed before the first reached none.
     const size_t Asked = SplitRecipients(Sent.To).size();
     FSendOutcome = Delivered.empty() ? "Not sent"

@@ -30,3 +30,8 @@ inline constexpr std::string_view PixColorErrorFormat = "%s \nErrorcode: %d\n%s:
 // and the code's text.
 std::string PixErrorMessage(std::string_view Fmt, const std::string& Name, int32_t Code,
                             const std::string& Operation);
+
+// Why the engine's save ended with Code, in the program's words, as a clause that follows a colon
+// ("the file could not be made in its folder"): what a save failure tells the user, never the
+// engine's own text or code.
+std::string PixSaveFailureWords(int32_t Code);

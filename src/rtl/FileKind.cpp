@@ -1,5 +1,7 @@
 #include "rtl/FileKind.h"
 
+#include "rtl/SystemErrors.h"
+
 #include <cerrno>
 #include <climits>
 #include <deque>
@@ -48,6 +50,16 @@ private:
     int FFd;
 };
 
+// 0 when the user may write the open entry Fd (opened by itself, O_PATH or not), otherwise the
+// errno code.
+int WriteAccessOf(int Fd) {
+    if (::faccessat(Fd, "", W_OK, AT_EACCESS | AT_EMPTY_PATH) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A kernel before faccessat2 takes no empty name: the same entry through its descriptor.
+    const std::string Same = "/proc/self/fd/" + std::to_string(Fd);
+    return ::faccessat(AT_FDCWD, Same.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
 std::string Joined(const std::string& Folder, const std::string& Name) {
     return Folder.ends_with('/') ? Folder + Name : Folder + "/" + Name;
 }
@@ -83,9 +95,11 @@ std::string FileKindText(const std::string& Path, TKindLinks Links) {
     return std::string("a link to ") + KindOf(End.st_mode);
 }
 
-std::string NotAFileText(const std::string& Path, TKindLinks Links) {
-    return Path + " is " + FileKindText(Path, Links) + ", not a file";
-}
+std::string FoundKindText(mode_t Mode, bool Linked) { return (Linked ? "a link to " : "") + std::string(KindOf(Mode)); }
+
+std::string NotAFileText(const std::string& Path, const std::string& Kind) { return Path + " is " + Kind + ", not a file"; }
+
+std::function<void(const std::string& Path)> KindLookedSeam;
 
 TWriteEnd::TWriteEnd(const std::string& Path) { Follow(Path); }
 
@@ -111,7 +125,7 @@ void TWriteEnd::Follow(const std::string& Path) {
         Parts.pop_front();
         const bool Last = Parts.empty();
         if (Part == "." || Part == "..") {
-            if (Last) return Refuse(NotAFileText(Path), EISDIR);
+            if (Last) return Refuse(NotAFileText(Path, "a folder"), EISDIR);
             if (Part == ".." && !StepInto(Part)) return;
             continue;
         }
@@ -121,17 +135,18 @@ void TWriteEnd::Follow(const std::string& Path) {
         struct stat St;
         if (const int Code = Entry.Look(St); Code != 0) {
             if (!Last || Code != ENOENT) return Fail(Code);
-            if (EndOfLink) return Refuse(NotAFileText(Path), EINVAL);
+            if (EndOfLink) return Refuse(NotAFileText(Path, "a link that leads nowhere"), EINVAL);
             return Found(Part);
         }
         if (S_ISLNK(St.st_mode)) {
             // The user's own words name the link while none was followed before it.
             const std::string Link = Links == 0 && Last ? Path : Joined(FFolderPath, Part);
             if (!TrustedLink(FFolder, St.st_uid)) return Refuse(Link + " is a link of another user's, not followed", EACCES);
-            if (++Links > MostLinks) return Refuse(NotAFileText(Path), EINVAL);
+            if (++Links > MostLinks) return Refuse(NotAFileText(Path, "a link that leads nowhere"), EINVAL);
             char Target[PATH_MAX];
             const ssize_t Length = ::readlinkat(Entry.Fd(), "", Target, sizeof Target);
-            if (Length <= 0 || Length == sizeof Target) return Refuse(NotAFileText(Path), EINVAL);
+            if (Length <= 0 || Length == sizeof Target)
+                return Refuse(NotAFileText(Path, "a link that leads nowhere"), EINVAL);
             const std::string To(Target, static_cast<size_t>(Length));
             if (To.front() == '/') {
                 const int Root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -144,17 +159,23 @@ void TWriteEnd::Follow(const std::string& Path) {
             continue;
         }
         if (Last) {
-            if (!S_ISREG(St.st_mode)) return Refuse(NotAFileText(Path), S_ISDIR(St.st_mode) ? EISDIR : EINVAL);
+            if (KindLookedSeam) KindLookedSeam(Path);
+            if (!S_ISREG(St.st_mode))
+                return Refuse(NotAFileText(Path, FoundKindText(St.st_mode, EndOfLink)), S_ISDIR(St.st_mode) ? EISDIR : EINVAL);
             FStat = St;
             FIdentity = {true, St.st_dev, St.st_ino};
             FFile = Entry.Release();
             return Found(Part);
         }
-        if (!S_ISDIR(St.st_mode)) return Fail(ENOTDIR);
+        if (!S_ISDIR(St.st_mode)) {
+            if (KindLookedSeam) KindLookedSeam(Path);
+            FNotAFolder = Joined(FFolderPath, Part) + " is " + FoundKindText(St.st_mode, false) + ", not a folder";
+            return Fail(ENOTDIR);
+        }
         Enter(Entry.Release(), Part);
     }
     // Only the root, or a name of nothing but "/"s.
-    Refuse(NotAFileText(Path), EISDIR);
+    Refuse(NotAFileText(Path, "a folder"), EISDIR);
 }
 
 bool TWriteEnd::StepInto(const std::string& Part) {
@@ -197,23 +218,39 @@ TWriteEnd::~TWriteEnd() {
     if (FFile >= 0) ::close(FFile);
 }
 
-int TWriteEnd::WriteAccess() const {
-    if (FFile < 0) return 0;
-    if (::faccessat(FFile, "", W_OK, AT_EACCESS | AT_EMPTY_PATH) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    // A kernel before faccessat2 takes no empty name: the same file through its descriptor.
-    const std::string Same = "/proc/self/fd/" + std::to_string(FFile);
-    return ::faccessat(AT_FDCWD, Same.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
-}
+int TWriteEnd::WriteAccess() const { return FFile < 0 ? 0 : WriteAccessOf(FFile); }
+
+int TWriteEnd::FolderWriteAccess() const { return FFolder < 0 ? 0 : WriteAccessOf(FFolder); }
 
 bool TWriteEnd::FolderPrivate() const { return FFolder >= 0 && OnlyUserWrites(FFolder); }
 
 TWriteEnd::TWriteEnd(TWriteEnd&& Other) noexcept
     : FProblem(std::move(Other.FProblem)), FError(Other.FError), FFolder(std::exchange(Other.FFolder, -1)),
-      FFolderPath(std::move(Other.FFolderPath)), FName(std::move(Other.FName)), FIdentity(Other.FIdentity),
+      FFolderPath(std::move(Other.FFolderPath)), FName(std::move(Other.FName)),
+      FNotAFolder(std::move(Other.FNotAFolder)), FIdentity(Other.FIdentity),
       FStat(Other.FStat), FFile(std::exchange(Other.FFile, -1)), FLinked(Other.FLinked) {}
 
 std::string TWriteEnd::EndPath() const { return Joined(FFolderPath, FName); }
+
+std::string FolderCannotBeWrittenText(const std::string& Folder, int Code) {
+    const bool Denied = Code == EACCES || Code == EPERM;
+    return "The folder " + Folder + " cannot be written: " + (Denied ? "Permission denied" : SystemErrorWords(Code));
+}
+
+std::string CannotWriteText(const std::string& Path, const TWriteEnd& End) {
+    if (!End.Problem().empty() || End.Error() != 0) return {};
+    const size_t Slash = Path.rfind('/');
+    const bool AsNamed = !End.Linked() && Slash != std::string::npos;
+    if (const int Code = End.FolderWriteAccess(); Code != 0)
+        return FolderCannotBeWrittenText(AsNamed ? Path.substr(0, Slash == 0 ? 1 : Slash) : End.FolderPath(), Code);
+    if (End.WriteAccess() != 0) return (End.Linked() ? End.EndPath() : Path) + " cannot be written (read-only)";
+    return {};
+}
+
+std::string WriteRefusalText(const std::string& Path) {
+    const TWriteEnd End(Path);
+    return End.Problem().empty() ? CannotWriteText(Path, End) : End.Problem();
+}
 
 std::string ReplaceQuestionText(const std::string& Path, const TWriteEnd& End) {
     if (!End.Linked()) return Path + " already exists.\nDo you want to replace it?";

@@ -3,6 +3,7 @@
 // the kind of what they refuse the same way: "<path> is a named pipe, not a file".
 #pragma once
 
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 
@@ -14,8 +15,15 @@ enum class TKindLinks { Follow, AsLink };
 // end of its chain: "a link to a file", "a link to a named pipe", ..., "a link that leads nowhere";
 // not followed: "a link".
 std::string FileKindText(const std::string& Path, TKindLinks Links = TKindLinks::Follow);
-// The refusal of Path for what it is: "<Path> is a named pipe, not a file" (no full stop).
-std::string NotAFileText(const std::string& Path, TKindLinks Links = TKindLinks::Follow);
+// The kind of what a look found, in the words above: Mode is its stat's st_mode, Linked that it was
+// found at the end of a link ("a link to a named pipe"). A refusal is told by the kind the look
+// that refused it found, never by a new look, which would find whatever has the name by now.
+std::string FoundKindText(mode_t Mode, bool Linked);
+// The refusal of Path found to be Kind: "<Path> is <Kind>, not a file" (no full stop).
+std::string NotAFileText(const std::string& Path, const std::string& Kind);
+// For tests: when set, the rules for reading (TUserFile) and for writing (TWriteEnd) call it with
+// the path they were given just after they have looked at what it leads to.
+extern std::function<void(const std::string& Path)> KindLookedSeam;
 
 // Whether no user but the user (or root) can write the open folder Folder: it is the user's or
 // root's, without write permission for group or others. What lies in such a folder only the user or
@@ -64,6 +72,9 @@ public:
     int Folder() const { return FFolder; }
     const std::string& FolderPath() const { return FFolderPath; }
     const std::string& Name() const { return FName; }
+    // When a part on the way was found to be no folder (Error ENOTDIR), that refusal as the look
+    // found it: "<part> is a file, not a folder" (no full stop); empty otherwise.
+    const std::string& NotAFolder() const { return FNotAFolder; }
     // FolderPath and Name joined: the file the new content takes the place of.
     std::string EndPath() const;
     const TWriteIdentity& Identity() const { return FIdentity; }
@@ -72,6 +83,9 @@ public:
     // 0 when the user may write that very file (the one looked at, not whatever has its name by
     // now; also 0 where nothing was), otherwise the errno code (EACCES for a read-only file).
     int WriteAccess() const;
+    // 0 when the user may make files in the folder that holds the file at the end (also 0 where
+    // there is none: Problem or Error is set), otherwise the errno code (EACCES, EROFS).
+    int FolderWriteAccess() const;
     // Whether no other user can write the folder that holds the file at the end (OnlyUserWrites).
     bool FolderPrivate() const;
     // A link in front of the file: the end is elsewhere than the name the user gave.
@@ -87,13 +101,28 @@ private:
     std::string FProblem;
     int FError = 0;
     int FFolder = -1;
-    std::string FFolderPath, FName;
+    std::string FFolderPath, FName, FNotAFolder;
     TWriteIdentity FIdentity;
     struct stat FStat {};
     // The file at the end, opened by itself (O_PATH), when Identity().Exists.
     int FFile = -1;
     bool FLinked = false;
 };
+
+// Why the user cannot write what End, made of Path, leads to, told before any question about
+// replacing it (no full stop): "The folder <folder> cannot be written: Permission denied" when no
+// file can be made in its folder, "<file> cannot be written (read-only)" when the file there may
+// not be written; empty otherwise, and when End refuses the name itself (Problem) or could not
+// follow it (Error). The file and folder are named as Path names them, unless a link at its end
+// leads elsewhere.
+std::string CannotWriteText(const std::string& Path, const TWriteEnd& End);
+// Why Path is not written, as a look at it now tells (no full stop): the rule's refusal of what it
+// leads to (TWriteEnd::Problem), else what keeps the user from writing there (CannotWriteText);
+// empty when neither refuses it.
+std::string WriteRefusalText(const std::string& Path);
+// Why the folder Folder cannot be written, for the errno code Code: "The folder <Folder> cannot
+// be written: Permission denied" (no full stop); other codes in their words (SystemErrors.h).
+std::string FolderCannotBeWrittenText(const std::string& Folder, int Code);
 
 // The question before Path is replaced, naming what is replaced: "<Path> already exists.\nDo you
 // want to replace it?", or for a link "<Path> leads to <file>.\nReplace <file>?".

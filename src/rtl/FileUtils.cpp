@@ -836,7 +836,7 @@ void TWriteTarget::LookAgain() const {
     struct stat Now;
     const bool There = ::fstatat(Folder(), Name().c_str(), &Now, AT_SYMLINK_NOFOLLOW) == 0;
     if (There && !S_ISREG(Now.st_mode))
-        throw EInOutError(NotAFileText(Path(), TKindLinks::AsLink), S_ISDIR(Now.st_mode) ? EISDIR : EINVAL);
+        throw EInOutError(NotAFileText(Path(), FoundKindText(Now.st_mode, false)), S_ISDIR(Now.st_mode) ? EISDIR : EINVAL);
     const TWriteIdentity& Was = FEnd.Identity();
     if (There != Was.Exists || (There && (Now.st_dev != Was.Device || Now.st_ino != Was.Inode))) RaiseChanged();
 }

@@ -1,7 +1,6 @@
 #include "rtl/Streams.h"
 
 #include "rtl/Exceptions.h"
-#include "rtl/FileKind.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SystemErrors.h"
 #include "rtl/UserFile.h"
@@ -132,7 +131,7 @@ void THandleStream::SetSize(int64_t NewSize) {
 TFileStream::TFileStream(const std::string& AFileName) : THandleStream(-1), FFileName(AFileName) {
     TUserFile File(AFileName);
     if (!File.Ok())
-        throw EFOpenError(Format(SFOpenError, {AFileName, File.NotAFile() ? "It is " + FileKindText(AFileName) + ", not a file."
+        throw EFOpenError(Format(SFOpenError, {AFileName, File.NotAFile() ? "It is " + File.Kind() + ", not a file."
                                                                           : SystemErrorSentence(File.Error())}));
     FHandle = File.Release();
 }

@@ -17,8 +17,10 @@ TUserFile::TUserFile(const std::string& Path, TUserFileLinks Links) : FPath(Path
         const int Code = errno;
         // A link where none may be, a socket and a device without its driver (which open refuses
         // as such) are refused as what they are, not as files that are missing.
-        if ((Code == ELOOP && Links == TUserFileLinks::Refuse) || Code == ENXIO || Code == ENODEV)
-            Refuse(EINVAL, {});
+        if (Code == ELOOP && Links == TUserFileLinks::Refuse)
+            RefuseKind(EINVAL, "a link");
+        else if (Code == ENXIO || Code == ENODEV)
+            RefuseKind(EINVAL, FileKindText(Path, Links == TUserFileLinks::Refuse ? TKindLinks::AsLink : TKindLinks::Follow));
         else
             Refuse(Code, SystemErrorWords(Code));
         return;
@@ -26,14 +28,19 @@ TUserFile::TUserFile(const std::string& Path, TUserFileLinks Links) : FPath(Path
     struct stat St {};
     if (::fstat(FFd, &St) != 0) {
         Refuse(errno, SystemErrorWords(errno));
-    } else if (!S_ISREG(St.st_mode)) {
-        Refuse(S_ISDIR(St.st_mode) ? EISDIR : EINVAL, {});
-    } else {
-        FSize = St.st_size;
-        const int Status = ::fcntl(FFd, F_GETFL);
-        if (Status < 0 || ::fcntl(FFd, F_SETFL, Status & ~O_NONBLOCK) != 0)
-            Refuse(errno, SystemErrorWords(errno));
+        return;
     }
+    if (KindLookedSeam) KindLookedSeam(Path);
+    if (!S_ISREG(St.st_mode)) {
+        // Told by what was opened; only whether the name is a link is looked up by name.
+        struct stat Named {};
+        const bool Linked = Links == TUserFileLinks::Follow && ::lstat(Path.c_str(), &Named) == 0 && S_ISLNK(Named.st_mode);
+        RefuseKind(S_ISDIR(St.st_mode) ? EISDIR : EINVAL, FoundKindText(St.st_mode, Linked));
+        return;
+    }
+    FSize = St.st_size;
+    const int Status = ::fcntl(FFd, F_GETFL);
+    if (Status < 0 || ::fcntl(FFd, F_SETFL, Status & ~O_NONBLOCK) != 0) Refuse(errno, SystemErrorWords(errno));
 }
 
 TUserFile::~TUserFile() {
@@ -45,8 +52,11 @@ int TUserFile::Release() { return std::exchange(FFd, -1); }
 void TUserFile::Refuse(int Error, const std::string& Why) {
     if (FFd >= 0) ::close(std::exchange(FFd, -1));
     FError = Error;
-    FNotAFile = Why.empty();
-    FProblem = !Why.empty()                        ? FPath + " cannot be read: " + Why
-               : FLinks == TUserFileLinks::Refuse ? NotAFileText(FPath, TKindLinks::AsLink)
-                                                  : NotAFileText(FPath);
+    FProblem = FNotAFile ? NotAFileText(FPath, FKind) : FPath + " cannot be read: " + Why;
+}
+
+void TUserFile::RefuseKind(int Error, const std::string& Kind) {
+    FNotAFile = true;
+    FKind = Kind;
+    Refuse(Error, {});
 }

@@ -37,11 +37,16 @@ public:
     // Whether it was refused for what it is (not a regular file, or a link where none may be)
     // rather than for an error of the file system.
     bool NotAFile() const { return FNotAFile; }
+    // What it was found to be when it was refused for that (NotAFile): "a named pipe", "a link to
+    // a device" (FileKind.h); empty otherwise.
+    const std::string& Kind() const { return FKind; }
     // Hands the descriptor over to the caller, who closes it.
     int Release();
 
 private:
+    // Refused for an error of the file system (Why: its words) or for what it is (Kind).
     void Refuse(int Error, const std::string& Why);
+    void RefuseKind(int Error, const std::string& Kind);
     std::string FPath;
     TUserFileLinks FLinks;
     int FFd = -1;
@@ -49,4 +54,5 @@ private:
     int FError = 0;
     bool FNotAFile = false;
     std::string FProblem;
+    std::string FKind;
 };

@@ -36,6 +36,8 @@ inline constexpr uint32_t NAVWM_FILLIFEMPTY = 0x467;
 // A large folder's items are sorted (WM_USER + 104); add the next slice of them (WM_USER + 105).
 inline constexpr uint32_t NAVWM_FILLSORTED = 0x468;
 inline constexpr uint32_t NAVWM_FILLSLICE = 0x469;
+// Tell the user of the folder the last fill could not open (WM_USER + 106).
+inline constexpr uint32_t NAVWM_TELLUNREADABLE = 0x46A;
 // A folder with more items than this is filled in slices of this many, the window answering
 // between two slices.
 inline constexpr size_t NavFillSliceSize = 1000;

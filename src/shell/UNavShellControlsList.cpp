@@ -10,6 +10,7 @@
 #include "rtl/FileUtils.h"
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
+#include "rtl/SystemErrors.h"
 #include "shell/UNavChangeThread.h"
 #include "shell/UNavFillSorter.h"
 #include "shell/UNavHourGlass.h"
@@ -34,13 +35,17 @@
 namespace UNavShellControlsListImpl {
 // Begins enumerating Folder and reads up to Most of its relative lists into Out, in
 // enumeration order; Enum keeps what is left. Started is false when the enumeration could not
-// be begun; the result is that of NavReadItems (S_OK when there was no enumerator).
+// be begun, and the result then why (S_OK without a folder); otherwise that of NavReadItems
+// (S_OK when there was no enumerator).
 HRESULT EnumerateFolder(IShellFolder* Folder, uint32_t Flags, std::vector<PItemIDList>& Out, bool& Started,
                         std::unique_ptr<IEnumIDList>& Enum, size_t Most = SIZE_MAX) {
-    Started = Folder && SUCCEEDED(Folder->EnumObjects(Flags, Enum));
-    if (!Started || !Enum) return S_OK;
+    const HRESULT Begun = Folder ? Folder->EnumObjects(Flags, Enum) : S_OK;
+    Started = Folder && SUCCEEDED(Begun);
+    if (!Started) return Begun;
+    if (!Enum) return S_OK;
     return NavReadItems(*Enum, Out, Most);
 }
+
 void FreeLists(std::vector<PItemIDList>& Lists) {
     for (PItemIDList L : Lists) ILFree(L);
     Lists.clear();
@@ -217,6 +222,16 @@ void TNavCustomShellList::CancelSlices() {
     FSliceNext = 0;
 }
 
+void TNavCustomShellList::TellUnreadable() {
+    const auto [Path, Why] = std::exchange(FUnreadable, {});
+    if (Path.empty()) return;
+    const uint32_t Code = static_cast<uint32_t>(Why);
+    const std::string Words = (Code & 0xFFFF0000u) == 0x80070000u ? SystemErrorWords(static_cast<int>(Code & 0xFFFF))
+                                                                  : "it cannot be listed";
+    MessageBox("The folder " + Path + " cannot be read: " + Words + ". Its files are not listed.", "",
+               MB_OK | MB_ICONWARNING);
+}
+
 void TNavCustomShellList::SortedItemsArrived() {
     if (!FSorter || !FSorter->Done()) return; // a message of a sort that was stopped
     if (const HRESULT Read = FSorter->ReadResult(); !NavEnumerationEnded(Read)) {
@@ -314,7 +329,13 @@ void TNavCustomShellList::FillItems(const TShellFolderPtr& Folder, PCItemIDList 
         const HRESULT Last =
             EnumerateFolder(Folder.get(), EnumFlags(), Lists, Started, Enum, InSlices ? NavFillSliceSize + 1 : SIZE_MAX);
         // A folder that cannot be read (or ends in E_FAIL, as a drive without medium) stays
-        // empty; other failures are errors.
+        // empty; one that cannot be opened at all (a folder locked to the user) is told by name,
+        // other failures are errors.
+        if (!Started && FAILED(Last) && Last != E_FAIL) {
+            FUnreadable = {FFolder->GetPathName(), Last};
+            if (HandleAllocated()) PostMessage(Handle(), NAVWM_TELLUNREADABLE);
+            else TellUnreadable();
+        }
         if (Started && !NavEnumerationEnded(Last) && Last != E_FAIL) NavRaiseSystemError(Last);
         if (Started && NavEnumerationEnded(Last) && InSlices && Lists.size() > NavFillSliceSize) {
             // Too many to add at once: read and sorted on a worker, added in slices (AddSlice).
@@ -593,6 +614,10 @@ void TNavCustomShellList::WndProc(TMessage& Message) {
     }
     if (Message.Msg == NAVWM_FILLSLICE) {
         AddSlice();
+        return;
+    }
+    if (Message.Msg == NAVWM_TELLUNREADABLE) {
+        TellUnreadable();
         return;
     }
     if (Message.Msg == NAVWM_CHANGENOTIFY) {

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class TNavFillSorter;
@@ -223,6 +224,8 @@ private:
     // Fills in slices: the sorted items arrived / add the next slice or show those held / the
     // last slice is in / stop a fill in slices.
     void SortedItemsArrived();
+    // Tells the user of FUnreadable, once the fill that met it has ended.
+    void TellUnreadable();
     void AddSlice();
     void EndSlices();
     void CancelSlices();
@@ -251,6 +254,8 @@ private:
     bool FSortSet = false;
     int FFolderChangeGuard = 0;
     bool FRefillPending = false;
+    // The folder the last fill could not open and why (its path empty when there is none to tell).
+    std::pair<std::string, HRESULT> FUnreadable;
     // Between the window's first fill being posted and any fill: a new filter waits for that fill
     // instead of filling a folder about to be replaced.
     bool FFirstFillPosted = false;

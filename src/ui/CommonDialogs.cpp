@@ -71,6 +71,11 @@ public:
                 MessageBox(End.Problem() + ".", windowTitle().toStdString(), MB_OK | MB_ICONWARNING);
                 return;
             }
+            // What the user cannot write is told before any question about replacing it.
+            if (const std::string Refused = CannotWriteText(Name, End); !Refused.empty()) {
+                MessageBox(Refused + ".\nNothing was written there.", windowTitle().toStdString(), MB_OK | MB_ICONWARNING);
+                return;
+            }
             FAsked = End.Identity();
             if (End.Identity().Exists && !testOption(DontConfirmOverwrite)) {
                 if (MessageBox(ReplaceQuestionText(Name, End), windowTitle().toStdString(),

@@ -3,6 +3,7 @@
 // halfway; crop; rotating an area; the colour count; the commands without a picture.
 #include "PictureEditSupport.h"
 
+#include "app/LumivexMEdit.h"
 #include "app/LumivexMParts.h"
 #include "imaging/PixDlgColor.h"
 #include "imaging/PixDlgForm.h"
@@ -216,6 +217,21 @@ TEST(LumivexMEdit, ToolbarButtonsShareTheirMenuCommands) {
     T.AnswerNextDialog(true, {{0, 300}});
     T.Form->TBrightBtn->Click();
     EXPECT_GT(GetRValue(T.Pixel(10, 10)), GetRValue(TEditFixture::Pattern(10, 10)));
+}
+
+// A change is called by its menu entry's caption in its progress window, except where the menu
+// misspells it: the menu's "Mosiac" is the mosaic effect, "Mosaic".
+TEST(LumivexMEdit, EachChangeIsNamedAsItIsSpelt) {
+    TEditFixture T;
+    const struct {
+        const char* Command;
+        const char* Named;
+    } Cases[] = {{"Mosiac1", "Mosaic"}, {"InvertColor1", "Invert Color"}, {"Brightness1", "Brightness"}};
+    for (const auto& C : Cases)
+        for (const TLumivex1::TEditCommand& Command : EditCommands())
+            if (std::string(Command.Name) == C.Command) EXPECT_EQ(EditWorkName(*T.Form, Command), C.Named);
+    for (const TLumivex1::TEditCommand& Command : EditCommands())
+        EXPECT_EQ(EditWorkName(*T.Form, Command).find("Mosiac"), std::string::npos) << Command.Name;
 }
 
 // A command that fails after it changed the page puts the page back as it was, tells the

@@ -3,12 +3,14 @@
 #include "../support/MediaFixtures.h"
 
 #include "imaging/PixMain.h"
+#include "platform/media/PlayCtrl.h"
 #include "rtl/SysUtils.h"
 #include "styled/StyPageControl.h"
 #include "styled/StyTrackBar.h"
 #include "toolbars/StyToolBarButton.h"
 #include "ui/MessageDialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -102,6 +104,30 @@ TEST(LumivexMMedia, CaptureOpensTheSavedFrameAsThePictureAndAudioOpensNoOlderCap
     ASSERT_TRUE(PumpMediaUntil([&] { return Ends == 2; }));
     EXPECT_THROW(T.Form->CaptureBtnClick(nullptr), Exception);
     EXPECT_TRUE(T.Form->PictureName.empty());
+}
+
+// A file with a medium's name that holds no medium: the player cannot play it and the main window
+// says so, naming the file, once.
+TEST(LumivexMMedia, AFileThatIsNoMediumIsToldAsNotPlayable) {
+    TMainFormFixture T;
+    std::vector<TMessageBoxRequest> Shown;
+    SetMessageBoxHook([&](const TMessageBoxRequest& Request) {
+        Shown.push_back(Request);
+        return IDOK;
+    });
+    QTemporaryDir Folder;
+    const std::string Clip = Folder.filePath("clip.mp4").toStdString();
+    std::ofstream(Clip) << "this is a text, not a video\n";
+    T.Form->PlayCtrl().Setsourcefile(Clip);
+    T.Form->PlayCtrl().Run();
+    const bool Told = PumpMediaUntil([&] { return !Shown.empty(); });
+    QCoreApplication::processEvents();
+    SetMessageBoxHook(nullptr);
+    ASSERT_TRUE(Told);
+    ASSERT_EQ(Shown.size(), 1u);
+    EXPECT_EQ(Shown[0].Text, Clip + " could not be played: it holds no sound or video the player can read, or it is "
+                                    "damaged.");
+    EXPECT_EQ(T.Form->PlayCtrl().State(), TltmmPlayCtrl::StateNotLoaded);
 }
 
 // A media file naming a source that is no local file: the player refuses it and the main window

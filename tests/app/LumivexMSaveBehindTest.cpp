@@ -129,8 +129,8 @@ TEST(SaveBehind, AFailedSaveKeepsThePictureModifiedAndTellsWhy) {
     EXPECT_TRUE(T.Form->PictureModified);
     EXPECT_EQ(T.Form->FileUndoStep, 0);
     ASSERT_EQ(T.Boxes.size(), 1u);
-    EXPECT_EQ(T.Boxes[0].Text, "The picture could not be saved to " + File + ":\n" +
-                                   PixErrorText(PIX_ERROR_BITPERPIXEL) + "\nIt stays open with its changes.");
+    EXPECT_EQ(T.Boxes[0].Text, "The picture could not be saved to " + File + ": " +
+                                   PixSaveFailureWords(PIX_ERROR_BITPERPIXEL) + ".\nIt stays open with its changes.");
 }
 
 // The worker writes only while the name leads to the file the user agreed to replace: a file put

@@ -24,6 +24,7 @@
 
 #include "../support/BoundSocket.h"
 #include "../support/RunEvents.h"
+#include "../support/WriteRefused.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -37,6 +38,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -348,13 +350,42 @@ TEST_F(TSaveAsFixture, ANameWhoseFolderIsNotThereIsRefusedByItsFolder) {
     EXPECT_EQ(ReadBytes(Path("file.png")), "kept");
 }
 
-TEST_F(TSaveAsFixture, AFailedSaveSaysWhyAndKeepsThePictureModified) {
-    // A name longer than the file system takes.
-    SaveAs = Path(std::string(300, 'n') + ".png");
-    ClickSave();
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_NE(Boxes[0].find("could not be saved to " + SaveAs), std::string::npos) << Boxes[0];
-    EXPECT_TRUE(Form->PictureModified);
+// A folder the user cannot write and a read-only file are refused in the program's words before
+// any question, and nothing is written; so is a name longer than the file system takes.
+TEST_F(TSaveAsFixture, WhatTheUserCannotWriteIsRefusedBeforeTheQuestion) {
+    ASSERT_EQ(::mkdir(Path("rofolder").c_str(), 0755), 0);
+    WriteBytes(Path("ro.png"), "kept");
+    const std::string Long = Path(std::string(300, 'n') + ".png");
+    const struct {
+        std::string Name;
+        std::string Refused;  // what refuses writes ("" for none)
+        std::string Told;
+    } Cases[] = {
+        {Path("rofolder/new.jpg"), Path("rofolder"),
+         "The folder " + Path("rofolder") + " cannot be written: Permission denied.\nNothing was written there."},
+        {Path("ro.png"), Path("ro.png"), Path("ro.png") + " cannot be written (read-only).\nNothing was written there."},
+        {Long, "", Long + " cannot be written: its name is too long.\nNothing was written there."},
+    };
+    Answer = IDYES;
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        std::optional<TWriteRefused> Refused;
+        if (!C.Refused.empty()) {
+            Refused.emplace(C.Refused);
+            if (!Refused->Refused()) {
+                std::cout << "[ SKIPPED  ] " << C.Name << ": " << WriteRefusedSkip << "\n";
+                continue;
+            }
+        }
+        SaveAs = C.Name;
+        Boxes.clear();
+        Form->PictureModified = true;
+        ClickSave();
+        EXPECT_EQ(Boxes, std::vector<std::string>{C.Told});
+        EXPECT_TRUE(Form->PictureModified);
+    }
+    EXPECT_EQ(ReadBytes(Path("ro.png")), "kept");
+    EXPECT_TRUE(std::filesystem::is_empty(Path("rofolder")));
 }
 
 // After a scan, a find or a new image the caption and CurrentFile may name anything; the page in

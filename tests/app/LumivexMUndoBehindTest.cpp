@@ -165,7 +165,7 @@ TEST(UndoBehind, AStepThatFailsBehindTheWindowTurnsUndoOffWithItsReason) {
     QCoreApplication::processEvents();
     ASSERT_EQ(T.Boxes.size(), 1u);
     EXPECT_EQ(T.Boxes[0].Text,
-              "Changes to this picture cannot be undone: " + PixErrorText(PIX_ERROR_FILE_CREATE) + ".");
+              "Changes to this picture cannot be undone: " + PixSaveFailureWords(PIX_ERROR_FILE_CREATE) + ".");
     EXPECT_TRUE(T.Form->UndoOff);
     EXPECT_EQ(T.Form->UndoCount, 0);
     EXPECT_FALSE(SamePixels(*T.Image().Bitmap(), T.Original));

@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/ChildProcess.h"
+
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +40,9 @@ struct TPdfFolder {
     }
     size_t Entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(Dir.path().toStdString()), {})); }
 };
+
+// The smallest document a PDF writer finishes: its end-of-file marker last.
+const std::string WholePdf = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF\n";
 
 // Name as the user would have been asked about it now.
 TAskedFile AskedNow(const std::string& Name) { return {Name, TWriteEnd(Name).Identity()}; }
@@ -105,7 +113,7 @@ TEST(PrintPdfTarget, WhatIsPutInTheFilesPlaceWhileItPrintsStays) {
             TPdfTarget Target(AskedNow(Pdf));
             Target.Begin();
             ASSERT_FALSE(Target.File().empty());
-            std::ofstream(Target.File()) << "%PDF";
+            std::ofstream(Target.File()) << WholePdf;
             Case.Put(Pdf, F.Path("mine"));
             try {
                 Target.Commit();
@@ -117,8 +125,53 @@ TEST(PrintPdfTarget, WhatIsPutInTheFilesPlaceWhileItPrintsStays) {
         EXPECT_EQ(F.Read("mine"), "mine");
         // The planted entry (or the new file) and "mine": the temporary went.
         EXPECT_EQ(F.Entries(), 2u);
-        if (!*Case.Kind) EXPECT_EQ(F.Read("out.pdf"), "%PDF");
+        if (!*Case.Kind) EXPECT_EQ(F.Read("out.pdf"), WholePdf);
         else EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(Pdf)));
+    }
+}
+
+// A document the writer did not finish (nothing written, or cut short where the file could grow no
+// further, as on a full disk: a child writes it under a file size limit and goes on as a writer
+// that does not look at its results would) is refused as the file not written, and the file that
+// was there stays.
+TEST(PrintPdfTarget, ADocumentCutShortReplacesNothing) {
+    const struct {
+        const char* Name;
+        std::function<void(const std::string& File)> Write;
+    } Cases[] = {
+        {"nothing written", [](const std::string&) {}},
+        {"cut short by the file size limit",
+         [](const std::string& File) {
+             const pid_t Child = ::fork();
+             if (Child == 0) {
+                 ::signal(SIGXFSZ, SIG_IGN);
+                 const struct rlimit Limit {40, 40};
+                 const int Fd = ::open(File.c_str(), O_WRONLY | O_TRUNC);
+                 const bool Cut = ::setrlimit(RLIMIT_FSIZE, &Limit) == 0 && Fd >= 0 &&
+                                  ::write(Fd, WholePdf.data(), WholePdf.size()) < static_cast<ssize_t>(WholePdf.size());
+                 ::_exit(Cut ? 0 : 1);
+             }
+             ASSERT_TRUE(ChildProcess::Wait(Child).Succeeded());
+         }},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TPdfFolder F;
+        F.Put("out.pdf", "old");
+        const std::string Pdf = F.Path("out.pdf");
+        {
+            TPdfTarget Target(AskedNow(Pdf));
+            Target.Begin();
+            Case.Write(Target.File());
+            try {
+                Target.Commit();
+                ADD_FAILURE() << "committed";
+            } catch (const EPrinter& E) {
+                EXPECT_EQ(E.Message(), "the file " + Pdf + " cannot be written: the document was not written to its end");
+            }
+        }
+        EXPECT_EQ(F.Read("out.pdf"), "old");
+        EXPECT_EQ(F.Entries(), 1u);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 #include "rtl/HeldRecords.h"
+#include "rtl/OutcomeLines.h"
 
 #include <gtest/gtest.h>
 
@@ -408,10 +409,10 @@ TEST_F(RunFixture, OnlyWhatADeadRunsRecordNamesIsPutBack) {
     EXPECT_EQ(Read(Shaped), "user's");
     EXPECT_FALSE(fs::exists(P("case0/.bashrc")));
 
-    // One message says where each is.
+    // One message says where each is (a long name by its start and its end).
     const std::string Report = SetAsideReport(Returned);
-    EXPECT_NE(Report.find(P("case0/" + Long)), std::string::npos) << Report;
-    EXPECT_LT(Report.find(P("case0/" + Long)), Report.find("Under the names the run was giving them"));
+    EXPECT_NE(Report.find(ShownLine(P("case0/" + Long))), std::string::npos) << Report;
+    EXPECT_LT(Report.find(ShownLine(P("case0/" + Long))), Report.find("Under the names the run was giving them"));
     EXPECT_GT(Report.find(P("case5/p1.jpg")), Report.find("Under the names the run was giving them"));
     EXPECT_GT(Report.find(P("case7/g (2).jpg")), Report.find("Under new names"));
     EXPECT_EQ(SetAsideReport({}), "");

@@ -548,7 +548,8 @@ TEST_F(PageFixture, StrangersFilesAreAskedAboutOnceAndWhatWasNotDoneIsNamed) {
 
 // What is no file at a target (a named pipe, a link to a device, a folder, a link that leads
 // nowhere) is refused by name and kind before the question about strangers' files, which counts
-// only the files that are there; the refused files stay where they are and what is there stays.
+// only the files that are there; the refused files stay where they are, what is there stays, and
+// the status line counts them as failed.
 TEST_F(PageFixture, WhatIsNoFileAtATargetIsRefusedBeforeAnyQuestion) {
     const struct {
         const char* Name;
@@ -593,6 +594,8 @@ TEST_F(PageFixture, WhatIsNoFileAtATargetIsRefusedBeforeAnyQuestion) {
         EXPECT_TRUE(fs::is_fifo(Out + "/pipe.jpg"));
         EXPECT_TRUE(fs::is_directory(Out + "/folder.jpg"));
         EXPECT_TRUE(fs::exists(Out + "/free.jpg"));
+        // The refused files count as failed.
+        EXPECT_EQ(Status(), std::string(Op == 'C' ? "Copied" : "Moved") + " 1 of 6 Files, 1 Kept, 4 Failed");
     }
 }
 

@@ -4,6 +4,7 @@
 #include "OrganizerTreeSupport.h"
 
 #include "../app/PrintSupport.h"
+#include "../support/WriteRefused.h"
 
 #include "collections/BkUpRest.h"
 #include "collections/OrganizerBackup.h"
@@ -122,6 +123,21 @@ TEST(OrganizerBackup, ABackupIsAPairOfCopiesAndAsksBeforeReplacingOne) {
             EXPECT_EQ(std::filesystem::exists(Main), C.Existing) << C.Name;
         }
     }
+}
+
+// A backup whose files the user cannot write (here a read-only companion) is refused by name
+// before any question, and nothing is copied.
+TEST(OrganizerBackup, ABackupThatCannotBeWrittenIsRefusedBeforeTheQuestion) {
+    TBackupFixture T;
+    const std::string Main = JoinPath(T.Backups, "Summer.Gex"), Companion = JoinPath(T.Backups, "SummerD.Gev");
+    Write(Companion, "old companion");
+    const TWriteRefused ReadOnly(Companion);
+    if (!ReadOnly.Refused()) GTEST_SKIP() << WriteRefusedSkip;
+    const auto Boxes = T.Run(false, Main, IDYES);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, Companion + " cannot be written (read-only).\nNothing was written there.");
+    EXPECT_EQ(Read(Companion), "old companion");
+    EXPECT_FALSE(std::filesystem::exists(Main));
 }
 
 TEST(OrganizerBackup, ABackupSavesUnsavedChangesFirst) {

@@ -1,5 +1,7 @@
 #include "ImagingTestSupport.h"
 
+#include "imaging/PixErr.h"
+
 #include <gtest/gtest.h>
 
 TEST(PixErr, TextTableSpotChecks) {
@@ -47,4 +49,28 @@ TEST(PixErr, ReportErrorRaisesWithTheComposedMessage) {
     EXPECT_EQ(Image.PDFDisplayDepth(), 24);
     EXPECT_EQ(Image.LastError(), -13);
     EXPECT_EQ(PixErrorMessage(PixColorErrorFormat, "Dlg", 99, "Color"), "Dlg \nErrorcode: 99\nColor: Undefined Error: 99 ");
+}
+
+// A save that failed is told in the program's words, never in the engine's: each code a save
+// ends with gives a clause of its own, without the engine's text, a code or a capital.
+TEST(PixErr, SaveFailuresAreToldInTheProgramsWords) {
+    const struct {
+        int32_t Code;
+        const char* Words;
+    } Cases[] = {
+        {PIX_ERROR_FILE_CREATE, "the file could not be made in its folder"},
+        {PIX_ERROR_FILE_WRITE, "the file could not be written to its end (the disk may be full)"},
+        {PIX_ERROR_FILE_READONLY, "the file is read-only"},
+        {PIX_ERROR_BITPERPIXEL, "a file of this type cannot hold a picture of this color depth"},
+        {PIX_ERROR_NO_MEMORY, "there is not enough memory"},
+        {PIX_ERROR_USER_ABORT, "the save was stopped"},
+        {-1361, "the picture could not be written in this file type"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Code);
+        const std::string Words = PixSaveFailureWords(C.Code);
+        EXPECT_EQ(Words, C.Words);
+        EXPECT_EQ(Words.find(PixErrorText(C.Code)), std::string::npos);
+        EXPECT_EQ(Words.find(std::to_string(C.Code)), std::string::npos);
+    }
 }

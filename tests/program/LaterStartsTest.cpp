@@ -8,6 +8,7 @@
 #include "ProgramStartSupport.h"
 #include "../support/StartPrinters.h"
 #include "app/LaterStart.h"
+#include "rtl/OutcomeLines.h"
 #include "platform/win/Input.h"
 #include "platform/win/Menu.h"
 #include "shell/UNavShellControlsList.h"
@@ -317,11 +318,21 @@ TEST_F(LaterStarts, ALaterStartHandsItsFilesToTheRunningProgramAndEnds) {
     std::vector<std::string> Many;
     for (int I = 0; I < 4999; ++I) Many.push_back(Path("pics/missing-" + std::to_string(I) + ".jpg"));
     Many.push_back(Path("pics/b.png"));
-    // The missing ones of the 5 000 are told in one message: the first 20, and how many more.
+    // The missing ones of the 5 000 are told in one message: the first few, and how many more.
     std::string ManyTold;
-    for (int I = 0; I < 20; ++I)
-        ManyTold += (I ? "\n" : "") + Path("pics/missing-" + std::to_string(I) + ".jpg") + " cannot be read: it does not exist.";
-    ManyTold += "\n... and 4979 more";
+    for (size_t I = 0; I < OutcomeLinesShown; ++I)
+        ManyTold += (I ? "\n" : "") +
+                    ShownLine(Path("pics/missing-" + std::to_string(I) + ".jpg") + " cannot be read: it does not exist.");
+    ManyTold += "\n... and " + std::to_string(4999 - OutcomeLinesShown) + " more";
+    // Fourteen names of 130 000 bytes each are told by their starts and ends, ten of them.
+    std::vector<std::string> Long;
+    std::string LongTold;
+    for (int I = 0; I < 14; ++I) {
+        Long.push_back(Path("pics/") + std::string(130000, 'n') + "-" + std::to_string(I) + ".jpg");
+        if (static_cast<size_t>(I) < OutcomeLinesShown)
+            LongTold += (I ? "\n" : "") + ShownLine(Long.back() + " cannot be read: its name is too long.");
+    }
+    LongTold += "\n... and " + std::to_string(14 - OutcomeLinesShown) + " more";
     ASSERT_EQ(::mkfifo(Path("pics/pipe.jpg").c_str(), 0600), 0);
     const struct {
         const char* What;
@@ -335,8 +346,8 @@ TEST_F(LaterStarts, ALaterStartHandsItsFilesToTheRunningProgramAndEnds) {
         {"several files: the last, as a start opens", {Path("pics/b.png"), Path("pics/a.jpg")}, Path("pics/a.jpg"), "", {}},
         {"several files, two of them unreadable: the last that can be read opens, both are told",
          {Path("pics/none.jpg"), Path("pics/a.jpg"), Path("pics/pipe.jpg")}, Path("pics/a.jpg"), "", {},
-         {Path("pics/none.jpg") + " cannot be read: it does not exist.\n" + Path("pics/pipe.jpg") +
-          " is a named pipe, not a file."}},
+         {ShownLine(Path("pics/none.jpg") + " cannot be read: it does not exist.") + "\n" +
+          ShownLine(Path("pics/pipe.jpg") + " is a named pipe, not a file.")}},
         {"a name relative to the later start's folder", {"b.png"}, Path("pics/b.png"), "", {}},
         {"none", {}, "", "", {}},
         {"a folder", {Path("pics")}, "", Path("pics"), {}},
@@ -345,6 +356,7 @@ TEST_F(LaterStarts, ALaterStartHandsItsFilesToTheRunningProgramAndEnds) {
         {"from a session without a runtime folder", {Path("pics/a.jpg")}, Path("pics/a.jpg"), "",
          {"XDG_RUNTIME_DIR", "TMPDIR=" + OtherTemp.Path()}},
         {"5 000 files", Many, Path("pics/b.png"), "", {}, {ManyTold}},
+        {"14 names of 130 000 bytes", Long, "", "", {}, {LongTold}},
         {"\"..\" after a symbolic link, as the file system resolves it", {"lnk/../c.png"},
          fs::canonical(Path("deep")).string() + "/c.png", "", {}},
     };

@@ -2,14 +2,20 @@
 // each refusal naming the file, and no more of it is read than it had when opened.
 #include "rtl/UserFile.h"
 
+#include "rtl/FileKind.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "TempFolder.h"
@@ -53,6 +59,56 @@ TEST_F(UserFileTest, WhatIsNotARegularFileIsRefusedAtOnceByName) {
         EXPECT_EQ(File.Problem(), Path(Case.Name) + Case.Problem);
         EXPECT_NE(File.Error(), 0);
     }
+}
+
+// A refusal names what the look that refused it found: a file exchanged for the named pipe just
+// after the look leaves the words as they were ("is a named pipe", never "is a file, not a file"),
+// for the rule for reading and the rule for writing alike.
+TEST_F(UserFileTest, ARefusalNamesWhatWasFoundNotWhatIsThereNow) {
+    ASSERT_EQ(::mkfifo(Path("pic.png").c_str(), 0600), 0);
+    Put("other.png", "x");
+    const auto Exchange = [&] {
+        return ::renameat2(AT_FDCWD, Path("pic.png").c_str(), AT_FDCWD, Path("other.png").c_str(), RENAME_EXCHANGE) == 0;
+    };
+    if (!Exchange() || !Exchange()) GTEST_SKIP() << "RENAME_EXCHANGE: " << std::strerror(errno);
+    const struct {
+        const char* Rule;
+        std::function<std::string()> Problem;
+    } Cases[] = {
+        {"reading", [&] { return TUserFile(Path("pic.png")).Problem(); }},
+        {"writing", [&] { return TWriteEnd(Path("pic.png")).Problem(); }},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Rule);
+        int Exchanged = 0;
+        KindLookedSeam = [&](const std::string& Looked) {
+            if (Looked == Path("pic.png")) Exchanged += Exchange();
+        };
+        const std::string Problem = Case.Problem();
+        KindLookedSeam = nullptr;
+        ASSERT_EQ(Exchanged, 1);
+        EXPECT_EQ(Problem, Path("pic.png") + " is a named pipe, not a file");
+        // Back as it was for the next rule.
+        ASSERT_TRUE(Exchange());
+    }
+}
+
+// The same for a part on the way that is no folder: a folder exchanged for the file just after the
+// look leaves the rule for writing saying what it found there.
+TEST_F(UserFileTest, APartOnTheWayIsNamedAsItWasFound) {
+    Put("file.png", "x");
+    fs::create_directory(Path("folder"));
+    const auto Exchange = [&] {
+        return ::renameat2(AT_FDCWD, Path("file.png").c_str(), AT_FDCWD, Path("folder").c_str(), RENAME_EXCHANGE) == 0;
+    };
+    if (!Exchange() || !Exchange()) GTEST_SKIP() << "RENAME_EXCHANGE: " << std::strerror(errno);
+    int Exchanged = 0;
+    KindLookedSeam = [&](const std::string&) { Exchanged += Exchange(); };
+    const TWriteEnd End(Path("file.png/out.png"));
+    KindLookedSeam = nullptr;
+    ASSERT_EQ(Exchanged, 1);
+    EXPECT_EQ(End.Error(), ENOTDIR);
+    EXPECT_EQ(End.NotAFolder(), Path("file.png") + " is a file, not a folder");
 }
 
 // A link is followed unless the caller says it must not be; then it is refused as not a file.

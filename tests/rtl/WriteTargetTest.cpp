@@ -2,6 +2,7 @@
 // nothing is written; anything else is refused by name and kind and stays as it was, also when it
 // is put in place while the new file is being written.
 #include "rtl/Exceptions.h"
+#include "rtl/FileKind.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Streams.h"
 
@@ -21,6 +22,7 @@
 #include "TempFolder.h"
 #include "WriteTargetWriters.h"
 #include "../support/BoundSocket.h"
+#include "../support/WriteRefused.h"
 
 namespace {
 
@@ -146,6 +148,39 @@ TEST_F(WriteTargetTest, WhatIsPutInPlaceDuringTheWriteIsNotReplaced) {
         }
         EXPECT_TRUE(SameEntry(Target, Made));
         EXPECT_EQ(EntryCount(), Entries) << "the temporary was left";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What keeps the user from writing is told before anything is written, for whoever runs the
+// test: a folder no file can be made in, and a read-only file (reached through a link too, then
+// named at the link's end); a file the user may write, and a new name in a folder the user may
+// write, are not refused.
+TEST_F(WriteTargetTest, AFolderOrFileTheUserCannotWriteIsRefusedInWords) {
+    fs::create_directory(Path("rofolder"));
+    fs::create_directory(Path("free"));
+    Put("ro.png", "kept");
+    Put("free/rw.png", "x");
+    fs::create_symlink(Path("ro.png"), Path("free/to-ro.png"));
+    const TWriteRefused Folder(Path("rofolder"));
+    const TWriteRefused File(Path("ro.png"));
+    if (!Folder.Refused() || !File.Refused()) GTEST_SKIP() << WriteRefusedSkip;
+    const struct {
+        std::string Name;
+        std::string Told;
+    } Cases[] = {
+        {Path("rofolder/new.jpg"), "The folder " + Path("rofolder") + " cannot be written: Permission denied"},
+        {Path("ro.png"), Path("ro.png") + " cannot be written (read-only)"},
+        {Path("free/to-ro.png"), fs::canonical(Path("ro.png")).string() + " cannot be written (read-only)"},
+        {Path("free/rw.png"), ""},
+        {Path("free/new.png"), ""},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        EXPECT_EQ(WriteRefusalText(Case.Name), Case.Told);
     }
 }
 

@@ -11,6 +11,9 @@
 #include "platform/win/ManualTime.h"
 #include "platform/win/Window.h"
 #include "rtl/Exceptions.h"
+#include "ui/MessageDialogs.h"
+
+#include "../support/SystemTestSupport.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -440,6 +443,35 @@ TEST_F(TNavShellListFixture, NavigatesIntoFoldersAndUp) {
     List->SetOptions(List->Options() | NavListOption(navsloDontChangeFolder));
     List->GoUp(1);
     EXPECT_EQ(List->Folder()->GetPathName(), Dir + "/sub");
+}
+
+// A folder the user may not open is told by name once the list has gone to it, and the list stays
+// empty (as root, the list goes there acting as another user, whom the permissions refuse).
+TEST_F(TNavShellListFixture, AFolderTheUserMayNotOpenIsToldByName) {
+    if (RunningAsRoot() && !CanSwitchUser()) GTEST_SKIP() << "root that may not act as another user reads every folder";
+    const std::string Locked = Dir + "/locked";
+    fs::create_directory(Locked);
+    Make("locked/inner.txt");
+    fs::permissions(Dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(Locked, fs::perms::none);
+    std::vector<std::string> Told;
+    SetMessageBoxHook([&](const TMessageBoxRequest& Request) {
+        Told.push_back(Request.Text);
+        return IDOK;
+    });
+    {
+        const TActingAsOtherUser Other;
+        List->Folder()->SetPathName(Locked);
+    }
+    // Told once the fill has ended.
+    EXPECT_TRUE(Told.empty());
+    PumpListEvents([&] { return !Told.empty(); });
+    SetMessageBoxHook(nullptr);
+    fs::permissions(Locked, fs::perms::owner_all);
+    EXPECT_EQ(Told, std::vector<std::string>{"The folder " + Locked +
+                                             " cannot be read: you have no permission for it. Its files are not listed."});
+    EXPECT_TRUE(Names().empty());
 }
 
 TEST_F(TNavShellListFixture, FollowsFilesCreatedAndDeletedOnDisk) {

@@ -77,6 +77,23 @@ inline bool CanSwitchUser() {
     return Can;
 }
 
+// While it lives, the whole process acts on files as OtherUid (its effective user, which the
+// permission bits judge), when it runs as root and may; otherwise nothing changes. Only for a
+// call or two: every thread of the process is another user meanwhile.
+class TActingAsOtherUser {
+public:
+    TActingAsOtherUser() : FSwitched(CanSwitchUser() && ::setegid(OtherGid) == 0 && ::seteuid(OtherUid) == 0) {}
+    ~TActingAsOtherUser() {
+        if (!FSwitched) return;
+        if (::seteuid(0) != 0 || ::setegid(0) != 0) std::abort();
+    }
+    TActingAsOtherUser(const TActingAsOtherUser&) = delete;
+    TActingAsOtherUser& operator=(const TActingAsOtherUser&) = delete;
+
+private:
+    bool FSwitched;
+};
+
 #define SKIP_UNLESS_ROOT()                                                                                             \
     if (CanSwitchUser()) {                                                                                           \
     } else                                                                                                           \

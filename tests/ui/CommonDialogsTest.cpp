@@ -22,7 +22,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "../support/WriteRefused.h"
 
 namespace {
 
@@ -121,6 +124,50 @@ TEST(CommonDialogs, TheReplaceQuestionNamesTheFileALinkLeadsTo) {
         EXPECT_EQ(Questions, std::vector<std::string>{Link + " leads to " + Mine + ".\nReplace " + Mine + "?"});
         EXPECT_EQ(StayedOpen, !Yes);
         if (Yes) EXPECT_EQ(Dialog.FileName(), Link);
+    }
+}
+
+// A read-only file, or a name in a folder the user cannot write, is refused by the system's save
+// dialog before any question about replacing it, and the dialog stays open.
+TEST(CommonDialogs, WhatTheUserCannotWriteIsRefusedBeforeTheReplaceQuestion) {
+    QTemporaryDir Dir;
+    const std::string File = Dir.filePath("ro.pdf").toStdString(), Folder = Dir.filePath("ro").toStdString();
+    std::ofstream(File) << "kept";
+    ASSERT_EQ(::mkdir(Folder.c_str(), 0755), 0);
+    const TWriteRefused FileRefused(File), FolderRefused(Folder);
+    if (!FileRefused.Refused() || !FolderRefused.Refused()) GTEST_SKIP() << WriteRefusedSkip;
+    const struct {
+        std::string Name;
+        std::string Told;
+    } Cases[] = {
+        {File, File + " cannot be written (read-only).\nNothing was written there."},
+        {Folder + "/new.pdf", "The folder " + Folder + " cannot be written: Permission denied.\nNothing was written there."},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TSaveDialog Dialog(nullptr);
+        Dialog.SetOptions(ofOverwritePrompt);
+        Dialog.SetFileName(Case.Name);
+        std::vector<std::string> Told;
+        bool StayedOpen = false;
+        QTimer::singleShot(0, [&] {
+            auto* Files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!Files) return;
+            QTimer::singleShot(0, [&] {
+                auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!Box) return;
+                Told.push_back(Box->text().remove(QChar(0x200B)).toStdString());
+                // A question about replacing would be answered No.
+                QAbstractButton* Ok = Box->button(QMessageBox::Ok);
+                (Ok ? Ok : Box->button(QMessageBox::No))->click();
+            });
+            static_cast<QDialog*>(Files)->accept();
+            StayedOpen = Files->isVisible();
+            if (StayedOpen) Files->reject();
+        });
+        EXPECT_FALSE(Dialog.Execute());
+        EXPECT_EQ(Told, std::vector<std::string>{Case.Told});
+        EXPECT_TRUE(StayedOpen);
     }
 }
 

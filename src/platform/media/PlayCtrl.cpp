@@ -257,6 +257,13 @@ void TltmmPlayCtrl::Refuse(const std::string& Source) {
     });
 }
 
+void TltmmPlayCtrl::RefuseNotPlayable() {
+    if (std::exchange(FRefusalTold, true)) return;
+    Post([this, File = FSourceFile] {
+        if (OnNotPlayable) OnNotPlayable(this, File);
+    });
+}
+
 void TltmmPlayCtrl::DrainEvents() {
     for (;;) {
         const mpv_event* Event = mpv_wait_event(FMpv, 0);
@@ -288,6 +295,7 @@ void TltmmPlayCtrl::DrainEvents() {
             if (End->reason == MPV_END_FILE_REASON_ERROR) {
                 FState = StateNotLoaded;
                 StopPositionTimer();
+                RefuseNotPlayable();
             }
             continue;
         }

@@ -76,6 +76,10 @@ public:
     // The source named something other than a local file (Source: its name), which was not
     // opened; raised once for each source file set.
     std::function<void(TObject* Sender, const std::string& Source)> OnSourceRefused;
+    // The source file (File: its name) could not be played: the player found no medium in it (a
+    // file that is no medium, or a damaged one) and it stays not loaded. Raised once for each
+    // source file set, and not after OnSourceRefused.
+    std::function<void(TObject* Sender, const std::string& File)> OnNotPlayable;
     // No sound output could be opened (the sound output asked for was not the silent one): the
     // media plays on without sound. Raised each time a sound output is opened in its place.
     TNotifyEvent OnNoSoundOutput;
@@ -89,6 +93,8 @@ private:
     double TimePosition() const;
     // Tells OnSourceRefused of Source, unless a refusal was told for this source file already.
     void Refuse(const std::string& Source);
+    // Tells OnNotPlayable of the source file, unless a refusal was told for it already.
+    void RefuseNotPlayable();
     // Runs Tell from the event loop: a handler that shows a message runs neither inside a
     // method of ours nor inside the reading of mpv's events.
     void Post(std::function<void()> Tell);

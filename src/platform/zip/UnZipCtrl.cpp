@@ -354,56 +354,50 @@ void Tduzactxctrl::SetActionDZ(int Value) {
     if (Value == ActionExtract) Extract();
 }
 
+void Tduzactxctrl::RefuseWhole(std::string Line, std::string Reason) {
+    FRefused.push_back(std::move(Line));
+    FRefusedWhole = std::move(Reason);
+}
+
 void Tduzactxctrl::Extract() {
     FRefused.clear();
+    FRefusedWhole.clear();
     FCancelled = false;
+    // The archive refused for what it holds: "<archive>: holds ...", and "it holds ..." as the reason.
+    const auto Refuse = [this](const std::string& Why) { RefuseWhole(FZipFile + ": " + Why, "it " + Why); };
     // The archive is opened as every file the user names is (a named pipe or a device is refused
     // at once); libzip reads the very file opened, through its descriptor's name.
     const TUserFile File(FZipFile);
-    if (!File.Ok()) {
-        FRefused.push_back(File.Problem());
-        return;
-    }
+    if (!File.Ok())
+        return RefuseWhole(File.Problem(), File.NotAFile() ? "it is " + File.Kind() + ", not a file"
+                                                           : "it cannot be read: " + SystemErrorWords(File.Error()));
     int Error = 0;
     TArchive Archive(zip_open(("/proc/self/fd/" + std::to_string(File.Fd())).c_str(), ZIP_RDONLY, &Error));
-    if (!Archive.Get()) {
-        FRefused.push_back(FZipFile + ": " + ZipOpenErrorWords(Error));
-        return;
-    }
+    if (!Archive.Get()) return RefuseWhole(FZipFile + ": " + ZipOpenErrorWords(Error), ZipOpenErrorWords(Error));
     TFd Root(::open(FDestination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (Root.Get() < 0) {
-        FRefused.push_back(FDestination + ": " + SystemErrorWords(errno));
-        return;
+        const std::string Words = SystemErrorWords(errno);
+        return RefuseWhole(FDestination + ": " + Words, "the folder " + FDestination + " cannot be opened: " + Words);
     }
-    if (const zip_int64_t Count = zip_get_num_entries(Archive.Get(), 0); Count > 0 && uint64_t(Count) > FEntryLimit) {
-        FRefused.push_back(FZipFile + ": holds " + std::to_string(Count) + " entries, more than the " +
-                           std::to_string(FEntryLimit) + " unpacked at once");
-        return;
-    }
+    if (const zip_int64_t Count = zip_get_num_entries(Archive.Get(), 0); Count > 0 && uint64_t(Count) > FEntryLimit)
+        return Refuse("holds " + std::to_string(Count) + " entries, more than the " + std::to_string(FEntryLimit) +
+                      " unpacked at once");
     const TPlan Plan = PlanEntries(Archive.Get(), FFilespec, FEntryLimit, OnCancel);
     if (Plan.Cancelled) {
         FCancelled = true;
         return;
     }
-    if (Plan.OverLimit) {
-        FRefused.push_back(FZipFile + ": holds at least " + std::to_string(Plan.Files) + " files in " +
-                           std::to_string(Plan.Folders) + " folders, more than the " +
-                           std::to_string(FEntryLimit) + " files and folders unpacked at once");
-        return;
-    }
+    if (Plan.OverLimit)
+        return Refuse("holds at least " + std::to_string(Plan.Files) + " files in " + std::to_string(Plan.Folders) +
+                      " folders, more than the " + std::to_string(FEntryLimit) + " files and folders unpacked at once");
     struct statvfs Volume;
-    if (::fstatvfs(Root.Get(), &Volume) == 0 && Plan.Total > uint64_t(Volume.f_bavail) * Volume.f_frsize) {
-        FRefused.push_back(FZipFile + ": unpacks to " + MegaBytes(Plan.Total) + ", more than the " +
-                           MegaBytes(uint64_t(Volume.f_bavail) * Volume.f_frsize) + " free in " +
-                           FDestination);
-        return;
-    }
+    if (::fstatvfs(Root.Get(), &Volume) == 0 && Plan.Total > uint64_t(Volume.f_bavail) * Volume.f_frsize)
+        return Refuse("unpacks to " + MegaBytes(Plan.Total) + ", more than the " +
+                      MegaBytes(uint64_t(Volume.f_bavail) * Volume.f_frsize) + " free in " + FDestination);
     const uint64_t Cap = FSizeCap ? *FSizeCap : DefaultSizeCap(static_cast<uint64_t>(File.Size()));
-    if (Plan.Total > Cap && !(OnConfirmSize && OnConfirmSize(FZipFile, Plan.Total))) {
-        FRefused.push_back(FZipFile + ": unpacks to " + MegaBytes(Plan.Total) + ", more than the " +
-                           MegaBytes(Cap) + " allowed without asking");
-        return;
-    }
+    if (Plan.Total > Cap && !(OnConfirmSize && OnConfirmSize(FZipFile, Plan.Total)))
+        return Refuse("unpacks to " + MegaBytes(Plan.Total) + ", more than the " + MegaBytes(Cap) +
+                      " allowed without asking");
     TProgress Progress{OnProgress, OnCancel, Plan.Total};
     bool Made = false;
     std::vector<std::string_view> Parts;

@@ -66,6 +66,11 @@ public:
     // What the last action could not do, one line each: the entry's name (or the archive's
     // path when it was refused as a whole) followed by ": " and the reason.
     const std::vector<std::string>& Refused() const { return FRefused; }
+    // Why the last action unpacked nothing of the archive as a whole (it could not be read or
+    // opened, nor the folder to unpack into, or it holds or unpacks to too much), as a clause
+    // after a colon ("it unpacks to 900 MB, more than ..."); empty when its entries were gone
+    // through. Refused() lists it too.
+    const std::string& RefusedWhole() const { return FRefusedWhole; }
 
     // The default cap: 100 MiB, or 20 times the archive's size when that is more (ordinary
     // files rarely pack smaller than a twentieth; a zip bomb does by far). A small archive
@@ -77,6 +82,8 @@ public:
 
 private:
     void Extract();
+    // Ends the action with the archive refused as a whole: Line in Refused(), Reason in RefusedWhole().
+    void RefuseWhole(std::string Line, std::string Reason);
 
     std::string FZipFile;
     std::string FDestination;
@@ -84,5 +91,6 @@ private:
     std::optional<uint64_t> FSizeCap;
     uint64_t FEntryLimit = DefaultEntryLimit;
     std::vector<std::string> FRefused;
+    std::string FRefusedWhole;
     bool FCancelled = false;
 };
