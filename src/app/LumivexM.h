@@ -486,9 +486,9 @@ public:
     std::unique_ptr<TThumbWalk> ThumbWalk;
     // Writes the undo steps, the large ones on a thread of its own (app/UndoStepWriter.h).
     std::unique_ptr<TUndoStepWriter> UndoWriter;
-    // Waits until every undo step handed over is written, behind the progress window when it
-    // takes long; what waits for the writer: undo, a new undo series, the Temp folder's end.
-    void WaitForUndoSteps();
+    // Waits until the undo step Path, when it was handed over, is written, behind the progress
+    // window when it takes long: undo waits for the step it goes back to, and for no other.
+    void WaitForUndoStep(const std::string& Path);
     // ---- Open dispatcher and undo history ----
     // Opens any file by its kind; errors inside are dropped.
     void OpenFile(const std::string& Path);

@@ -373,9 +373,9 @@ void TLumivex1::FormClose(TObject*, TCloseAction&) {
 }
 
 void TLumivex1::DeleteTempFiles() {
-    // No step is written into the folder once it goes.
-    UndoWriter->DropWaiting();
-    WaitForUndoSteps();
+    // No step is written into the folder once it goes: the steps are temporaries, and the one
+    // being written is stopped rather than waited for.
+    UndoWriter->Stop();
     RemoveOwnTempFolder(TempFolder);
     TempFolder.clear();
 }

@@ -18,6 +18,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -35,9 +37,14 @@ void OnSessionEndSignal(int) {
 // freeing of what lives as long as the process: nothing of the user's is written there, and at
 // the end of a large run that alone took longer than the whole end may.
 [[noreturn]] void EndCleanly() {
+    const auto Until = std::chrono::steady_clock::now() + EndFromALoopWait;
     // The reader kept started ahead for the next client goes with the program, not after it.
     MailReader::EndSpare();
-    MailFolderRemoval().Await(EndFromALoopWait);
+    // A save still running may end meanwhile; one that does not leaves no temporary (below).
+    EndRunningWork(Until);
+    MailFolderRemoval().Await(
+        std::max(std::chrono::duration_cast<std::chrono::milliseconds>(Until - std::chrono::steady_clock::now()),
+                 std::chrono::milliseconds(0)));
     EndTemporaryRecord();
     std::fflush(nullptr);
     ::_exit(0);

@@ -169,7 +169,8 @@ std::string TemporaryRecordFolder();
 // (a process's first temporary does this). A file is never removed for the shape of its name.
 void RemoveDeadTemporaries();
 // What a clean exit does for this process's record of temporaries (it goes unless a thread is
-// still writing one), for an end that skips the exit's handlers.
+// still writing one, whose temporary goes instead: the write ends with the process), for an end
+// that skips the exit's handlers.
 void EndTemporaryRecord();
 
 namespace FileUtilsImpl {
