@@ -37,6 +37,7 @@ std::string TLumivex1::NextUndoStep() {
         return {};
     }
     if (UndoSteps.size() < UndoStepMax + 1) UndoSteps.resize(UndoStepMax + 1);
+    if (UndoStepPixels.size() < UndoStepMax + 1) UndoStepPixels.resize(UndoStepMax + 1);
     ++UndoCount;
     UndoSteps[UndoCount] = UndoStepName(UndoBaseName, UndoCount);
     return TempFolder + UndoSteps[UndoCount];
@@ -87,6 +88,7 @@ void TLumivex1::KeepUndoStep(const std::string& Step, const std::string& OpenedF
         TurnUndoOff(Image1->ErrorText());
         return;
     }
+    UndoStepPixels[UndoCount] = Save->Pixels();
     UndoWriter->Keep(Step, std::move(Save), OpenedFile);
     TakeUndoFailure();
 }
@@ -111,17 +113,15 @@ void TLumivex1::TurnUndoOff(const std::string& Reason) {
     UndoCount = 0;
     FileUndoStep = 0;
     UndoSteps.clear();
+    UndoStepPixels.clear();
     if (UndoOffTold) return;
     UndoOffTold = true;
     Application->MessageBox("Changes to this picture cannot be undone: " + Reason + ".", Application->Title(),
                             MB_OK | MB_ICONWARNING);
 }
 
-void TLumivex1::LoadUndoStep(const std::string& Path) {
-    FILEINFO Info;
-    Info.uStructSize = sizeof(FILEINFO);
-    if (Pix_FileInfo(Path, &Info, sizeof(FILEINFO), 0, nullptr) != PIX_SUCCESS ||
-        static_cast<int64_t>(Info.Width) * Info.Height < PictureWorkMinPixels) {
+void TLumivex1::LoadUndoStep(const std::string& Path, int64_t Pixels) {
+    if (Pixels < PictureWorkMinPixels) {
         Image4->Load(Path, 0, 1, 1);
         return;
     }
@@ -153,7 +153,7 @@ void TLumivex1::UndoImageEdit1Click(TObject*) {
     if (UndoCount < FileUndoStep) FileUndoStep = 0;
     PictureModified = UndoCount != FileUndoStep;
     if (IsAnimated) Image4->Load(Path, 0, 0, -1);
-    else LoadUndoStep(Path);
+    else LoadUndoStep(Path, UndoStepPixels[UndoCount]);
     Image1->SetBitmap(Image4->Bitmap());
     Image1->DeletePage();
     Image2->SetBitmap(nullptr);

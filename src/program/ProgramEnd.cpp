@@ -1,6 +1,7 @@
 #include "program/ProgramEnd.h"
 
 #include "app/LumivexM.h"
+#include "app/TempFolder.h"
 #include "app/WorkProgress.h"
 #include "collections/EMailFolderRemoval.h"
 #include "collections/EMailFolders.h"
@@ -42,6 +43,8 @@ void OnSessionEndSignal(int) {
     MailReader::EndSpare();
     // A save still running may end meanwhile; one that does not leaves no temporary (below).
     EndRunningWork(Until);
+    // What the end cuts short of these goes at the next start.
+    AwaitTempFolderRemoval(Until);
     MailFolderRemoval().Await(
         std::max(std::chrono::duration_cast<std::chrono::milliseconds>(Until - std::chrono::steady_clock::now()),
                  std::chrono::milliseconds(0)));

@@ -849,9 +849,10 @@ int TWriteTarget::PutInPlace(int FromDir, const std::string& From) const {
     return ::renameat(FromDir, From.c_str(), Folder(), Name().c_str()) == 0 ? 0 : errno;
 }
 
-void AtomicWriteFile(const TWriteTarget& Target, const std::function<void(TStream& Stream)>& Writer) {
+void AtomicWriteFile(const TWriteTarget& Target, const std::function<void(TStream& Stream)>& Writer, bool Flush) {
     if (const int Code = Target.End().WriteAccess(); Code != 0) FileUtilsImpl::RaiseInOut(Target.Named(), Code);
-    FileUtilsImpl::WriteAndCommit(Target, Writer, Target.Exists() ? &Target.End().Stat() : nullptr, false);
+    FileUtilsImpl::WriteAndCommit(Target, Writer, Target.Exists() ? &Target.End().Stat() : nullptr, false,
+                                  FileUtilsImpl::TSeriesStep{Flush});
 }
 
 void AtomicWriteFile(const std::string& FileName, const std::function<void(TStream& Stream)>& Writer) {

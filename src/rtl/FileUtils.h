@@ -285,8 +285,10 @@ private:
 void AtomicWriteFile(const std::string& FileName, const std::function<void(TStream& Stream)>& Writer);
 void AtomicWriteFile(const std::string& FileName, std::string_view Bytes);
 // AtomicWriteFile for a name its caller has already looked at (Target): what it judged is what is
-// written.
-void AtomicWriteFile(const TWriteTarget& Target, const std::function<void(TStream& Stream)>& Writer);
+// written. Flush false: a scratch file this program reads back soon (an undo step), which a crash
+// may lose, is not flushed to the disk first.
+void AtomicWriteFile(const TWriteTarget& Target, const std::function<void(TStream& Stream)>& Writer,
+                     bool Flush = true);
 // Writes a new file private to the user (0600) as AtomicWriteFile writes, but an existing
 // FileName is refused (EInOutError with EEXIST), never replaced: whoever looks finds no file or
 // the whole one.
