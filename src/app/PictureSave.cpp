@@ -5,7 +5,6 @@
 #include "imaging/PixErr.h"
 #include "rtl/ExceptionText.h"
 #include "rtl/FileUtils.h"
-#include "rtl/Threads.h"
 
 #include <exception>
 #include <utility>
@@ -45,11 +44,7 @@ int32_t WritePageSave(const std::string& FileName, std::unique_ptr<TPixPageSave>
         Run->Write(FileName, Asked);
     } else {
         const TWorkWindow Window{"PictureSaveProgress", "Save", "Saving " + FileName, PictureSaveShowAfterMs, false};
-        RunWithProgress(Window, [Run, FileName, Asked](const std::atomic<bool>&) {
-            // The file is encoded on every processor; the window, which shows the save, goes first.
-            RunBehindTheWindow();
-            Run->Write(FileName, Asked);
-        });
+        RunWithProgress(Window, [Run, FileName, Asked](const std::atomic<bool>&) { Run->Write(FileName, Asked); });
     }
     Reason = Run->Reason;
     return Run->Code;
