@@ -14,6 +14,7 @@
 #include "PhotoFolder.h"
 
 #include "app/LumivexM.h"
+#include "app/UndoStepWriter.h"
 #include "imaging/PixMain.h"
 
 #include <QTimer>
@@ -65,7 +66,7 @@ void BM_GuiBlockPerEdit(benchmark::State& State) {
         for (const std::string Ext : {".jpg", ".png"}) {
             const std::string File = (Folder.Out / ("saved" + Ext)).string(),
                               Scratch = (Folder.Out / ("before" + Ext)).string();
-            Form.WaitForUndoSteps();
+            Form.UndoWriter->WaitUntilIdle();
             Form.SetPictureFile(File, File);
             Form.UndoBaseName = "photo" + Ext;
             std::vector<double> Commit, CommitBefore, Undo, UndoBefore, Save, SaveBefore;
@@ -106,7 +107,7 @@ void BM_GuiBlockPerEdit(benchmark::State& State) {
             Print("undo", "undo (now)", Undo, "undo (step read on the GUI thread, as before)", UndoBefore);
             Print("save", "save (now)", Save, "save (written on the GUI thread, as before)", SaveBefore);
         }
-        Form.WaitForUndoSteps();
+        Form.UndoWriter->WaitUntilIdle();
     } catch (const std::exception& E) {
         State.SkipWithError(E.what());
     }

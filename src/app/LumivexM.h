@@ -357,6 +357,9 @@ public:
     int64_t CurrentFileSize = 0;
     int32_t UndoCount = 0;
     std::vector<std::string> UndoSteps;
+    // The pixels of each undo step's page: undo decodes a large step on a worker, without reading
+    // the file on the GUI thread to learn its size.
+    std::vector<int64_t> UndoStepPixels;
     int32_t HistoryIndex = 0;
     bool ThumbsStale = false;
     bool Busy = false;
@@ -486,9 +489,9 @@ public:
     std::unique_ptr<TThumbWalk> ThumbWalk;
     // Writes the undo steps, the large ones on a thread of its own (app/UndoStepWriter.h).
     std::unique_ptr<TUndoStepWriter> UndoWriter;
-    // Waits until every undo step handed over is written, behind the progress window when it
-    // takes long; what waits for the writer: undo, a new undo series, the Temp folder's end.
-    void WaitForUndoSteps();
+    // Waits until the undo step Path, when it was handed over, is written, behind the progress
+    // window when it takes long: undo waits for the step it goes back to, and for no other.
+    void WaitForUndoStep(const std::string& Path);
     // ---- Open dispatcher and undo history ----
     // Opens any file by its kind; errors inside are dropped.
     void OpenFile(const std::string& Path);
@@ -972,9 +975,9 @@ private:
     void KeepUndoStep(const std::string& Step, const std::string& OpenedFile);
     // Turns undo off when a step failed since the last look, with the writer's reason.
     void TakeUndoFailure();
-    // Image4 takes the undo step Path: a large picture decoded on a worker while the window goes
-    // on (the progress window after a second), a small one at once.
-    void LoadUndoStep(const std::string& Path);
+    // Image4 takes the undo step Path of Pixels pixels: a large picture decoded on a worker while
+    // the window goes on (the progress window after a second), a small one at once.
+    void LoadUndoStep(const std::string& Path, int64_t Pixels);
     // Turns undo off for the picture shown, telling the user the first time why.
     void TurnUndoOff(const std::string& Reason);
     // Picture viewing: the menu entries, keys and button of the viewing commands.

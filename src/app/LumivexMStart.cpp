@@ -194,6 +194,7 @@ void TLumivex1::FormShow(TObject*) {
     CurrentFile.clear();
     UndoCount = 0;
     UndoSteps.clear();
+    UndoStepPixels.clear();
 
     TMainFormSettings Settings;
     LoadStartSettings(Paths, Settings, G, *ListBox2->Items(), SettingsStore,
@@ -373,10 +374,11 @@ void TLumivex1::FormClose(TObject*, TCloseAction&) {
 }
 
 void TLumivex1::DeleteTempFiles() {
-    // No step is written into the folder once it goes.
-    UndoWriter->DropWaiting();
-    WaitForUndoSteps();
-    RemoveOwnTempFolder(TempFolder);
+    // No step is written into the folder once it goes: the steps are temporaries, and the one
+    // being written is stopped rather than waited for.
+    UndoWriter->Stop();
+    // The window's close is the program's end, which gives the removal a bounded time.
+    RemoveOwnTempFolderLater(TempFolder);
     TempFolder.clear();
 }
 

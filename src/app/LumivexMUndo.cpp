@@ -37,6 +37,7 @@ std::string TLumivex1::NextUndoStep() {
         return {};
     }
     if (UndoSteps.size() < UndoStepMax + 1) UndoSteps.resize(UndoStepMax + 1);
+    if (UndoStepPixels.size() < UndoStepMax + 1) UndoStepPixels.resize(UndoStepMax + 1);
     ++UndoCount;
     UndoSteps[UndoCount] = UndoStepName(UndoBaseName, UndoCount);
     return TempFolder + UndoSteps[UndoCount];
@@ -68,10 +69,9 @@ void TLumivex1::SaveOpenedImage(const std::string& OpenedFile) {
     // of that file loads as the picture does, costs no encoding on the way to the first view and
     // keeps the original's quality for the last undo. A file of a kind the engine does not write
     // (a drawing, which may take long to render again) is kept as the picture itself.
-    // The steps of the picture before are not wanted any more; one being written ends first, and
+    // The steps of the picture before are not wanted any more: one being written is stopped, and
     // its failure is no concern of this picture's.
-    UndoWriter->DropWaiting();
-    WaitForUndoSteps();
+    UndoWriter->Stop();
     UndoWriter->TakeFailure();
     UndoOff = false;
     KeepCommittedPicture();
@@ -88,6 +88,7 @@ void TLumivex1::KeepUndoStep(const std::string& Step, const std::string& OpenedF
         TurnUndoOff(Image1->ErrorText());
         return;
     }
+    UndoStepPixels[UndoCount] = Save->Pixels();
     UndoWriter->Keep(Step, std::move(Save), OpenedFile);
     TakeUndoFailure();
 }
@@ -96,13 +97,13 @@ void TLumivex1::TakeUndoFailure() {
     if (const std::string Reason = UndoWriter->TakeFailure(); !Reason.empty()) TurnUndoOff(Reason);
 }
 
-void TLumivex1::WaitForUndoSteps() {
-    if (!UndoWriter->Busy()) return;
+void TLumivex1::WaitForUndoStep(const std::string& Path) {
+    if (!UndoWriter->Pending(Path)) return;
     // The writer ends its steps on its own: nothing to cancel, only a window that repaints.
     TUndoStepWriter* Writer = UndoWriter.get();
     const TWorkWindow Window{"UndoStepProgress", "Undo", "Keeping the changes of the picture for undo",
                              PictureWorkShowAfterMs, false};
-    RunWithProgress(Window, [Writer](const std::atomic<bool>&) { Writer->WaitUntilIdle(); });
+    RunWithProgress(Window, [Writer, Path](const std::atomic<bool>&) { Writer->WaitFor(Path); });
 }
 
 void TLumivex1::TurnUndoOff(const std::string& Reason) {
@@ -112,17 +113,15 @@ void TLumivex1::TurnUndoOff(const std::string& Reason) {
     UndoCount = 0;
     FileUndoStep = 0;
     UndoSteps.clear();
+    UndoStepPixels.clear();
     if (UndoOffTold) return;
     UndoOffTold = true;
     Application->MessageBox("Changes to this picture cannot be undone: " + Reason + ".", Application->Title(),
                             MB_OK | MB_ICONWARNING);
 }
 
-void TLumivex1::LoadUndoStep(const std::string& Path) {
-    FILEINFO Info;
-    Info.uStructSize = sizeof(FILEINFO);
-    if (Pix_FileInfo(Path, &Info, sizeof(FILEINFO), 0, nullptr) != PIX_SUCCESS ||
-        static_cast<int64_t>(Info.Width) * Info.Height < PictureWorkMinPixels) {
+void TLumivex1::LoadUndoStep(const std::string& Path, int64_t Pixels) {
+    if (Pixels < PictureWorkMinPixels) {
         Image4->Load(Path, 0, 1, 1);
         return;
     }
@@ -133,26 +132,28 @@ void TLumivex1::LoadUndoStep(const std::string& Path) {
 }
 
 void TLumivex1::UndoImageEdit1Click(TObject*) {
-    // The steps go back to files that must be whole first; a step that failed meanwhile turns
-    // undo off.
-    WaitForUndoSteps();
+    // A step that failed meanwhile turns undo off.
     TakeUndoFailure();
     if (UndoCount < 1) UndoCount = 1;
     if (UndoSteps.size() <= static_cast<size_t>(UndoCount) || Trim(UndoSteps[UndoCount]).empty()) return;
     if (Image1->HasRgn()) CancelArea();
-    const std::string Newest = TempFolder + UndoSteps[UndoCount];
-    if (FileExists(Newest) && UndoCount > 1) {
-        DeleteFile(Newest);
+    // The newest step is not wanted any more, whether written, being written or waiting.
+    if (UndoCount > 1) {
+        UndoWriter->Discard(TempFolder + UndoSteps[UndoCount]);
         UndoSteps[UndoCount].clear();
     }
     UndoCount = std::max(UndoCount - 1, 1);
+    // Only the step gone back to must be whole; the steps after it are not waited for.
+    const std::string Path = TempFolder + UndoSteps[UndoCount];
+    WaitForUndoStep(Path);
+    TakeUndoFailure();
+    if (UndoOff) return;
     // Back at the picture its file holds, the picture is not modified; below that step, the
     // file's step is gone and no later step is the file's.
     if (UndoCount < FileUndoStep) FileUndoStep = 0;
     PictureModified = UndoCount != FileUndoStep;
-    const std::string Path = TempFolder + UndoSteps[UndoCount];
     if (IsAnimated) Image4->Load(Path, 0, 0, -1);
-    else LoadUndoStep(Path);
+    else LoadUndoStep(Path, UndoStepPixels[UndoCount]);
     Image1->SetBitmap(Image4->Bitmap());
     Image1->DeletePage();
     Image2->SetBitmap(nullptr);

@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cerrno>
+#include <mutex>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -91,4 +94,43 @@ void RemoveOwnTempFolder(const std::string& OwnFolder) {
     const TFolderFd Parent(AT_FDCWD, ExtractFileDir(Folder));
     if (Parent.Fd() >= 0) RemoveFolderAt(Parent.Fd(), ExtractFileName(Folder));
     ReleaseHeldFolder(Folder);
+}
+
+namespace {
+
+// The removals handed to their threads and not ended yet. It lives as long as the process: a
+// removal may still run when the process ends.
+struct TRemovals {
+    std::mutex Lock;
+    std::condition_variable Ended;
+    int Running = 0;
+};
+TRemovals& Removals() {
+    static auto* Known = new TRemovals;
+    return *Known;
+}
+
+}  // namespace
+
+void RemoveOwnTempFolderLater(const std::string& OwnFolder) {
+    if (OwnFolder.empty()) return;
+    TRemovals& R = Removals();
+    {
+        const std::lock_guard<std::mutex> Guard(R.Lock);
+        ++R.Running;
+    }
+    std::thread([&R, OwnFolder] {
+        RemoveOwnTempFolder(OwnFolder);
+        {
+            const std::lock_guard<std::mutex> Guard(R.Lock);
+            --R.Running;
+        }
+        R.Ended.notify_all();
+    }).detach();
+}
+
+bool AwaitTempFolderRemoval(std::chrono::steady_clock::time_point Until) {
+    TRemovals& R = Removals();
+    std::unique_lock<std::mutex> Guard(R.Lock);
+    return R.Ended.wait_until(Guard, Until, [&R] { return R.Running == 0; });
 }

@@ -6,6 +6,7 @@
 // is neither used nor emptied.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 // Deletes the regular files directly inside Folder (not the hidden ones, not links, not
@@ -22,3 +23,9 @@ std::string MakeOwnTempFolder(const std::string& TempFolder);
 // Empties and removes the folder MakeOwnTempFolder made, and lets go of its lock; nothing happens
 // for "".
 void RemoveOwnTempFolder(const std::string& OwnFolder);
+// The same on a thread of its own, for the program's end: the undo steps of a large picture are
+// files of tens of megabytes, each of which takes the file system a while to free. What an end
+// cuts short stays held by no one and goes at the next start.
+void RemoveOwnTempFolderLater(const std::string& OwnFolder);
+// Waits until the removals handed over have ended, or until Until; whether they have ended.
+bool AwaitTempFolderRemoval(std::chrono::steady_clock::time_point Until);

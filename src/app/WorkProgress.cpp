@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -27,7 +28,7 @@ std::function<void()> StartHook;
 // The worker: runs the work with its own stop flag and hands its end to the main thread.
 class TWorkRun : public TThread {
 public:
-    explicit TWorkRun(TWork Work) : FWork(std::move(Work)) {}
+    TWorkRun(TWork Work, bool CanCancel) : FWork(std::move(Work)), FCanCancel(CanCancel) {}
     // Stops the work, waits for it and drops the notice not yet delivered.
     ~TWorkRun() override {
         OnEnd = nullptr;
@@ -43,6 +44,12 @@ public:
     }
     // After the end: what escaped the work, if anything.
     std::exception_ptr Error() const { return FError; }
+    bool CanCancel() const { return FCanCancel; }
+    // Waits until the work has ended or Until has come; whether it has ended.
+    bool WaitEnded(std::chrono::steady_clock::time_point Until) {
+        std::unique_lock<std::mutex> Guard(FEndLock);
+        return FEnded.wait_until(Guard, Until, [this] { return FWorkEnded; });
+    }
 
     // Run on the main thread, queued by the worker.
     std::function<void()> OnEnd;
@@ -60,6 +67,11 @@ protected:
         } catch (...) {
             FError = std::current_exception();
         }
+        {
+            const std::lock_guard<std::mutex> Guard(FEndLock);
+            FWorkEnded = true;
+        }
+        FEnded.notify_all();
         Queue([this] {
             if (OnEnd) OnEnd();
         });
@@ -67,8 +79,30 @@ protected:
 
 private:
     TWork FWork;
+    const bool FCanCancel;
     std::atomic<bool> FStop{false};
     std::exception_ptr FError;
+    std::mutex FEndLock;
+    std::condition_variable FEnded;
+    bool FWorkEnded = false;
+};
+
+// The work whose RunWithProgress has not returned yet, innermost last (the main thread's).
+std::vector<TWorkRun*>& Running() {
+    static std::vector<TWorkRun*> Runs;
+    return Runs;
+}
+
+// While it lives, Run is one of the work running.
+class TRunning {
+public:
+    explicit TRunning(TWorkRun* Run) : FRun(Run) { Running().push_back(Run); }
+    ~TRunning() { std::erase(Running(), FRun); }
+    TRunning(const TRunning&) = delete;
+    TRunning& operator=(const TRunning&) = delete;
+
+private:
+    TWorkRun* FRun;
 };
 
 // The work given up on: each is told to stop and freed, with what it holds, once it has ended.
@@ -124,7 +158,8 @@ using namespace WorkProgressImpl;
 
 bool RunWithProgress(const TWorkWindow& Window, TWork Work) {
     FreeEnded();
-    auto Run = std::make_unique<TWorkRun>(std::move(Work));
+    auto Run = std::make_unique<TWorkRun>(std::move(Work), Window.CanCancel);
+    const TRunning Listed(Run.get());
     std::unique_ptr<TForm> Dialog;
     bool Ended = false;
     Run->OnEnd = [&Ended, &Dialog] {
@@ -158,6 +193,11 @@ bool RunWithProgress(const TWorkWindow& Window, TWork Work) {
 }
 
 void EndAbandonedWork() { GivenUp().clear(); }
+
+void EndRunningWork(std::chrono::steady_clock::time_point Until) {
+    for (TWorkRun* Run : Running())
+        if (!Run->CanCancel()) Run->WaitEnded(Until);
+}
 
 void SetWorkStartHook(std::function<void()> Hook) {
     const std::lock_guard<std::mutex> Guard(HookLock);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,6 +37,11 @@ bool RunWithProgress(const TWorkWindow& Window, TWork Work);
 
 // Waits for the work given up on to end and frees it (at the program's end).
 void EndAbandonedWork();
+
+// At the program's end, which does not wait for the loop of RunWithProgress to return: the work
+// running that offers no Cancel (a save) is given until Until to end. Whatever still runs then
+// ends with the process (the end removes the temporaries of writes not finished).
+void EndRunningWork(std::chrono::steady_clock::time_point Until);
 
 // Tests: Hook (when set) runs on the worker before each work.
 void SetWorkStartHook(std::function<void()> Hook);

@@ -124,6 +124,9 @@ public:
 
     // Writes the file as Save writes it (atomically); the engine's code.
     int32_t Write(const std::string& FileName);
+    // The file is written as fast as its format allows (the least compression, not flushed to
+    // the disk), for a scratch file read back soon (ESO_FASTEST).
+    void PreferSpeed() { FOptions.Flags |= ESO_FASTEST; }
     int64_t Pixels() const { return static_cast<int64_t>(FPage.Width) * FPage.Height; }
 
 private:

@@ -1,6 +1,7 @@
 #include "program/ProgramEnd.h"
 
 #include "app/LumivexM.h"
+#include "app/TempFolder.h"
 #include "app/WorkProgress.h"
 #include "collections/EMailFolderRemoval.h"
 #include "collections/EMailFolders.h"
@@ -18,7 +19,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -31,13 +35,29 @@ void OnSessionEndSignal(int) {
     [[maybe_unused]] const ssize_t Written = ::write(SessionEndWriter, &Byte, 1);
 }
 
+// When the end began (the session's end, or the main window's close once it has closed): the
+// waits of the end share EndFromALoopWait from then on.
+std::optional<std::chrono::steady_clock::time_point> EndBegan;
+
+void NoteEndBegan() {
+    if (!EndBegan) EndBegan = std::chrono::steady_clock::now();
+}
+
 // What a clean exit does, then the process ends without the libraries' own shutdown and the
 // freeing of what lives as long as the process: nothing of the user's is written there, and at
 // the end of a large run that alone took longer than the whole end may.
 [[noreturn]] void EndCleanly() {
+    NoteEndBegan();
+    const auto Until = *EndBegan + EndFromALoopWait;
     // The reader kept started ahead for the next client goes with the program, not after it.
     MailReader::EndSpare();
-    MailFolderRemoval().Await(EndFromALoopWait);
+    // A save still running may end meanwhile; one that does not leaves no temporary (below).
+    EndRunningWork(Until);
+    // What the end cuts short of these goes at the next start.
+    AwaitTempFolderRemoval(Until);
+    MailFolderRemoval().Await(
+        std::max(std::chrono::duration_cast<std::chrono::milliseconds>(Until - std::chrono::steady_clock::now()),
+                 std::chrono::milliseconds(0)));
     EndTemporaryRecord();
     std::fflush(nullptr);
     ::_exit(0);
@@ -45,6 +65,7 @@ void OnSessionEndSignal(int) {
 
 void EndSession() {
     if (Application->Terminated()) return;
+    NoteEndBegan();
     if (Lumivex1 && Lumivex1->OnClose) {
         TCloseAction Action = caHide;
         Lumivex1->OnClose(Lumivex1, Action);
@@ -60,6 +81,7 @@ void EndProcessSoon() {
     static bool Ending = false;
     if (Ending) return;
     Ending = true;
+    NoteEndBegan();
     ReleaseThisStartsClaim();
     // The messages' folders go on their own thread meanwhile, whatever still holds this one.
     RemoveThisRunsMailFoldersLater();

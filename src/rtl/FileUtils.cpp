@@ -140,21 +140,31 @@ public:
 
     void Note(const std::string& Temp) {
         const std::lock_guard Guard(FLock);
+        FNoted.push_back(Temp);
         if (FRecord.Held()) FRecord.Append(Temp + '\0');
     }
 
     void End() {
         const std::lock_guard Guard(FLock);
-        if (--FWriting == 0 && FRecord.Held()) FRecord.Clear();
+        if (--FWriting != 0) return;
+        FNoted.clear();
+        if (FRecord.Held()) FRecord.Clear();
     }
 
     // At a clean end the record goes unless a thread is still writing; a temporary begun later
-    // makes it again. The object itself stays: a thread may still be writing.
+    // makes it again. A write still going on ends with the process: its temporary goes now, and
+    // the record stays for one made after this look, which the next start removes. The object
+    // itself stays: a thread may still be writing.
     static void EndOfProcess() {
         TTemporaries* Known = Current.load();
         if (!Known || Known->FOwner != ::getpid()) return;  // the parent's record is the parent's
         const std::lock_guard Guard(Known->FLock);
-        if (Known->FWriting == 0) Known->FRecord.Remove();
+        if (Known->FWriting == 0) {
+            Known->FRecord.Remove();
+            return;
+        }
+        // Those already in place are under other names now; a copy's folder is left to the record.
+        for (const std::string& Temp : Known->FNoted) ::unlink(Temp.c_str());
     }
 
 private:
@@ -170,6 +180,8 @@ private:
     std::mutex FLock;
     THeldRecord FRecord;
     size_t FWriting = 0;
+    // What the record names: the temporaries noted since no write was going on.
+    std::vector<std::string> FNoted;
 };
 
 // Removes the folder Name of the open folder Dir with all it holds, never through a link and never
@@ -895,9 +907,9 @@ void TWriteTarget::Commit(const std::string& Temp, int Fd, const TCommitWay& Way
     if (Way.Flush) ::fsync(Folder());
 }
 
-void AtomicWriteFile(const TWriteTarget& Target, const std::function<void(TStream& Stream)>& Writer) {
+void AtomicWriteFile(const TWriteTarget& Target, const std::function<void(TStream& Stream)>& Writer, bool Flush) {
     if (const int Code = Target.End().WriteAccess(); Code != 0) FileUtilsImpl::RaiseInOut(Target.Named(), Code);
-    FileUtilsImpl::WriteAndCommit(Target, Writer, {});
+    FileUtilsImpl::WriteAndCommit(Target, Writer, {.Flush = Flush});
 }
 
 void AtomicWriteFile(const std::string& FileName, const std::function<void(TStream& Stream)>& Writer) {

@@ -169,7 +169,8 @@ std::string TemporaryRecordFolder();
 // (a process's first temporary does this). A file is never removed for the shape of its name.
 void RemoveDeadTemporaries();
 // What a clean exit does for this process's record of temporaries (it goes unless a thread is
-// still writing one), for an end that skips the exit's handlers.
+// still writing one, whose temporary goes instead: the write ends with the process), for an end
+// that skips the exit's handlers.
 void EndTemporaryRecord();
 
 namespace FileUtilsImpl {
@@ -318,8 +319,10 @@ private:
 void AtomicWriteFile(const std::string& FileName, const std::function<void(TStream& Stream)>& Writer);
 void AtomicWriteFile(const std::string& FileName, std::string_view Bytes);
 // AtomicWriteFile for a name its caller has already looked at (Target): what it judged is what is
-// written.
-void AtomicWriteFile(const TWriteTarget& Target, const std::function<void(TStream& Stream)>& Writer);
+// written. Flush false: a scratch file this program reads back soon (an undo step), which a crash
+// may lose, is not flushed to the disk first.
+void AtomicWriteFile(const TWriteTarget& Target, const std::function<void(TStream& Stream)>& Writer,
+                     bool Flush = true);
 // Writes a new file as AtomicWriteFile writes, private to the user (0600) or, not Private, as any
 // new file (0666 less the umask), but an existing FileName is refused (EInOutError with EEXIST),
 // and so is one that appears while it is written (EAGAIN), never replaced: whoever looks finds no

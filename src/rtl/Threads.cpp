@@ -2,6 +2,11 @@
 
 #include "rtl/Exceptions.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -74,6 +79,15 @@ void SetMainThreadDispatcher(TMainThreadDispatcher* Dispatcher) {
 }
 
 bool IsMainThread() { return std::this_thread::get_id() == ThreadsImpl::MainThreadId; }
+
+void RunBehindTheWindow() {
+    // On Linux the nice value belongs to the thread named by its id, and a thread starts with its
+    // creator's. Lowering it is always allowed; a failure leaves the thread as it was.
+    const id_t Thread = static_cast<id_t>(::gettid());
+    errno = 0;
+    const int Now = ::getpriority(PRIO_PROCESS, Thread);
+    if (errno == 0) ::setpriority(PRIO_PROCESS, Thread, std::min(Now + BehindTheWindowNice, 19));
+}
 
 bool CheckSynchronize(int TimeoutMs) {
     if (!IsMainThread()) return false;

@@ -36,6 +36,13 @@ bool CheckSynchronize(int TimeoutMs = 0);
 // The thread that started the program.
 bool IsMainThread();
 
+// How much lower than the window's the priority of work behind it is (a nice value).
+inline constexpr int BehindTheWindowNice = 10;
+// Lowers the calling thread's priority, and that of the threads it starts from then on, by
+// BehindTheWindowNice: its work (a file being encoded on every processor) then never keeps the
+// main thread waiting for a processor. A thread's priority is its own; it is not raised again.
+void RunBehindTheWindow();
+
 class TThread : public TObject {
 public:
     // A thread is made suspended; Start begins Execute once the object is fully built.

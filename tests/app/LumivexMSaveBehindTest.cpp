@@ -1,21 +1,26 @@
 // A large picture is saved on a worker while the window goes on: it repaints, the progress window
 // names the file after a second and offers no Cancel, and the picture is marked saved only once
-// the file is written. A failed save keeps the picture modified and tells why; what the user
-// agreed to replace reaches the worker's write.
+// the file is written, also through Save As's dialog. A failed save keeps the picture modified
+// and tells why; what the user agreed to replace reaches the worker's write.
 #include "AppTestSupport.h"
 #include "HeldWorker.h"
 #include "PictureEditSupport.h"
 
 #include "../support/PixPages.h"
 
+#include "app/LumivexMParts.h"
 #include "app/PictureSave.h"
 #include "app/PictureWork.h"
+#include "imaging/PixDlgFile.h"
+#include "imaging/PixDlgSaveForm.h"
+#include "imaging/PixDlgService.h"
 #include "imaging/PixErr.h"
 #include "platform/pix/PixFileFormats.h"
 #include "platform/win/ManualTime.h"
 #include "styled/StyPageControl.h"
 #include "rtl/FileUtils.h"
 #include "ui/Form.h"
+#include "ui/Menus.h"
 #include "ui/MessageDialogs.h"
 #include "ui/Screen.h"
 #include "ui/StdCtrlsLabel.h"
@@ -162,6 +167,37 @@ TEST(SaveBehind, TheWorkerWritesOnlyTheFileTheUserAgreedToReplace) {
             EXPECT_EQ(ReadBytes(File).substr(0, 2), "BM");
         }
     }
+}
+
+// Save As through its dialog, as the user clicks it, writes a large picture on a worker too, in
+// the format chosen there; the picture is the saved file afterwards.
+TEST(SaveBehind, SaveAsThroughItsDialogWritesOnAWorker) {
+    TSaveFixture T;
+    T.Form->PixDlgService1->InitDialogs(1);
+    const std::string File = T.Path("chosen.png");
+    QTimer Answerer;
+    Answerer.setSingleShot(true);
+    QObject::connect(&Answerer, &QTimer::timeout, [&] {
+        auto* Dialog = dynamic_cast<TPixDlgSaveForm*>(T.Form->PixDialog1->ActiveForm());
+        if (!Dialog) return;
+        Dialog->SetFormat(FILE_PNG, 24);
+        Dialog->SetFileName(File);
+        Dialog->Buttons.Ok->Click();
+    });
+    THeldWorker Held;
+    Held.Release();
+    Answerer.start(0);
+    MenuItem(T.Form.get(), "SaveFileAs1")->Click();
+    EXPECT_EQ(Held.Starts, 1);
+    EXPECT_TRUE(Held.OffGuiThread);
+    EXPECT_EQ(ReadBytes(File).substr(0, 4), "\x89PNG");
+    TPixImage Saved(nullptr);
+    ASSERT_EQ(Saved.Load(File, 0, 1, 1), PIX_SUCCESS);
+    EXPECT_TRUE(SamePixels(*Saved.Bitmap(), *T.Image().Bitmap()));
+    EXPECT_FALSE(T.Form->PictureModified);
+    EXPECT_EQ(T.Form->PictureFile, File);
+    EXPECT_TRUE(T.Boxes.empty());
+    T.Form->PixDlgService1->FreeDialogs();
 }
 
 }  // namespace LumivexMSaveBehindTest

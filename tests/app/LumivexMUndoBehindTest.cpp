@@ -1,6 +1,7 @@
 // A large picture's undo steps are written on the writer's thread while the window goes on: the
-// change returns at once, undo waits for the step it needs (the window repainting, the progress
-// window after a second), and a step that fails there turns undo off with its reason, once.
+// change returns at once, undo waits for the step it goes back to and for no other (the window
+// repainting, the progress window after a second), and a step that fails there turns undo off
+// with its reason, once.
 #include "HeldWorker.h"
 #include "PictureEditSupport.h"
 
@@ -50,11 +51,11 @@ struct TUndoFixture : TPictureEditFixture {
             return IDOK;
         });
         Form->SaveOpenedImage({});
-        Form->WaitForUndoSteps();
+        Form->UndoWriter->WaitUntilIdle();
         EXPECT_EQ(Pix_CopyBitmap(&Original, Image().Bitmap(), PIX_BITMAP_RECORD_SIZE), PIX_SUCCESS);
     }
     ~TUndoFixture() {
-        Form->WaitForUndoSteps();
+        Form->UndoWriter->WaitUntilIdle();
         SetMessageBoxHook(nullptr);
         Pix_FreeBitmap(&Original);
     }
@@ -93,7 +94,7 @@ TEST(UndoBehind, AStepIsWrittenOnTheWritersThreadWhileTheWindowGoesOn) {
     EXPECT_TRUE(T.Form->UndoWriter->Busy());
 
     Held.Release();
-    T.Form->WaitForUndoSteps();
+    T.Form->UndoWriter->WaitUntilIdle();
     EXPECT_EQ(Held.Starts, 1);
     EXPECT_TRUE(Held.OffGuiThread);
     TPixImage Step(nullptr);
@@ -102,12 +103,17 @@ TEST(UndoBehind, AStepIsWrittenOnTheWritersThreadWhileTheWindowGoesOn) {
     EXPECT_TRUE(T.Boxes.empty());
 }
 
-// Undo waits for the step it deletes to be written: the window goes on and, after a second of the
-// program's clock, shows the progress window; then the picture is the one before.
-TEST(UndoBehind, UndoWaitsForAStepStillBeingWritten) {
+// Undo waits for the step it goes back to while that is still being written, and for no step
+// after it: the one waiting behind it is dropped, never written. The window goes on meanwhile
+// and, after a second of the program's clock, shows the progress window; then the picture is
+// the one of that step.
+TEST(UndoBehind, UndoWaitsOnlyForTheStepItGoesBackTo) {
     TUndoFixture T;
     TManualTime Time;
     THeldWorker Held(&SetUndoStepHook);
+    T.CommitInvert();
+    TBitmapHandleRecord Inverted{};
+    ASSERT_EQ(Pix_CopyBitmap(&Inverted, T.Image().Bitmap(), PIX_BITMAP_RECORD_SIZE), PIX_SUCCESS);
     T.CommitInvert();
     bool Meanwhile = false, WindowShown = false;
     // The calls below go with the test, should the undo not wait for them.
@@ -125,17 +131,48 @@ TEST(UndoBehind, UndoWaitsForAStepStillBeingWritten) {
     EXPECT_TRUE(Meanwhile);
     EXPECT_TRUE(WindowShown);
     EXPECT_EQ(WindowNamed("UndoStepProgress"), nullptr);
-    EXPECT_EQ(T.Form->UndoCount, 1);
-    EXPECT_FALSE(T.StepExists(2));
-    EXPECT_TRUE(SamePixels(*T.Image().Bitmap(), T.Original));
+    EXPECT_EQ(T.Form->UndoCount, 2);
+    EXPECT_TRUE(SamePixels(*T.Image().Bitmap(), Inverted));
+    T.Form->UndoWriter->WaitUntilIdle();
+    EXPECT_EQ(Held.Starts, 1) << "the step dropped was begun";
+    EXPECT_TRUE(T.StepExists(2));
+    EXPECT_FALSE(T.StepExists(3));
     EXPECT_TRUE(T.Boxes.empty());
+    Pix_FreeBitmap(&Inverted);
+}
+
+// Undo does not wait for the step it drops, which the writer is still writing: it goes back to
+// the step before at once (only the step's decode runs on a worker), and the step dropped leaves
+// no file once the writer has let go of it.
+TEST(UndoBehind, UndoDoesNotWaitForTheStepItDrops) {
+    TUndoFixture T;
+    T.CommitInvert();
+    T.Form->UndoWriter->WaitUntilIdle();
+    TBitmapHandleRecord Inverted{};
+    ASSERT_EQ(Pix_CopyBitmap(&Inverted, T.Image().Bitmap(), PIX_BITMAP_RECORD_SIZE), PIX_SUCCESS);
+    THeldWorker Writer(&SetUndoStepHook);
+    T.CommitInvert();
+    // Every work of the undo is counted; the first lets the writer go, so that an undo waiting
+    // for the step it drops would end, with a work more.
+    THeldWorker Works;
+    Works.Release();
+    Works.Step = [&Writer] { Writer.Release(); };
+    T.Form->UndoImageEdit1Click(nullptr);
+    EXPECT_EQ(Works.Starts, 1) << "the undo waited for the step it dropped";
+    EXPECT_EQ(T.Form->UndoCount, 2);
+    EXPECT_TRUE(SamePixels(*T.Image().Bitmap(), Inverted));
+    Writer.Release();
+    T.Form->UndoWriter->WaitUntilIdle();
+    EXPECT_FALSE(T.StepExists(3));
+    EXPECT_TRUE(T.Boxes.empty());
+    Pix_FreeBitmap(&Inverted);
 }
 
 // Undo decodes a large step on a worker while the window repaints.
 TEST(UndoBehind, UndoDecodesALargeStepOnAWorker) {
     TUndoFixture T;
     T.CommitInvert();
-    T.Form->WaitForUndoSteps();
+    T.Form->UndoWriter->WaitUntilIdle();
     TPaintCount Paints(T.Image());
     THeldWorker Held;
     QObject Calls;

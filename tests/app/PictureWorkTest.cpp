@@ -9,6 +9,7 @@
 
 #include "app/LumivexMParts.h"
 #include "app/PictureWork.h"
+#include "app/UndoStepWriter.h"
 #include "app/WorkProgress.h"
 #include "imaging/PixDlgForm.h"
 #include "imaging/PixDlgImgEffect.h"
@@ -72,7 +73,7 @@ struct TWorkFixture : TPictureEditFixture {
     }
     ~TWorkFixture() {
         // No step is written into the folder once it goes.
-        Form->WaitForUndoSteps();
+        Form->UndoWriter->WaitUntilIdle();
         SetMessageBoxHook(nullptr);
         Form->PixDlgService1->FreeDialogs();
         Pix_FreeBitmap(&Original);
@@ -98,7 +99,7 @@ struct TWorkFixture : TPictureEditFixture {
     }
     // Once the steps handed over are written.
     bool StepExists(int Step) {
-        Form->WaitForUndoSteps();
+        Form->UndoWriter->WaitUntilIdle();
         return QFile::exists(Temp.filePath(QString("Pic@%1.bmp").arg(Step)));
     }
 };

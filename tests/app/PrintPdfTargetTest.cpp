@@ -218,7 +218,7 @@ TEST(PrintPdfTarget, AFileSwappedInWhileItPrintsIsRefused) {
         {
             TPdfTarget Target(AskedNow(Pdf));
             Target.Begin();
-            std::ofstream(Target.File()) << "%PDF";
+            std::ofstream(Target.File()) << WholePdf;
             F.Put("theirs", "theirs");
             fs::rename(F.Path("theirs"), Pdf);
             try {

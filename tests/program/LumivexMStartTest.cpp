@@ -8,6 +8,7 @@
 #include "../support/SlowDrawing.h"
 #include "app/Globals.h"
 #include "app/LoadForm.h"
+#include "app/TempFolder.h"
 #include "app/WebBrowser.h"
 #include "platform/win/ManualTime.h"
 #include "program/Lumivex.h"
@@ -40,6 +41,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -384,6 +386,8 @@ TEST_F(ProgramStart, ClosingAsksTheSaveQuestionFirstAndNoStillWritesTheSettingsA
     EXPECT_TRUE(NothingDoneYet);
     const std::string Written = Home.path().toStdString() + "\r\n\r\n30\r\n40\r\n590\r\n760\r\n";
     EXPECT_EQ(ReadBytes(Path("Options.INI")).substr(0, Written.size()), Written);
+    // The folder goes on a thread of its own (the end gives it a bounded time).
+    ASSERT_TRUE(AwaitTempFolderRemoval(std::chrono::steady_clock::now() + std::chrono::minutes(1)));
     EXPECT_FALSE(FileExists(Own + "a@1.jpg"));
     EXPECT_FALSE(DirectoryExists(Own));
     EXPECT_TRUE(DirectoryExists(Path("Temp")));

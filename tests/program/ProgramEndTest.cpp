@@ -4,7 +4,9 @@
 #include "LaterStartSupport.h"
 #include "ProgramStartSupport.h"
 #include "../support/StartPrinters.h"
+#include "app/LumivexM.h"
 #include "app/WorkProgress.h"
+#include "imaging/PixMain.h"
 #include "collections/EMailFolders.h"
 #include "program/ProgramEnd.h"
 #include "rtl/FileUtils.h"
@@ -220,6 +222,18 @@ std::map<pid_t, std::string> ChildrenRunning() {
     return Found;
 }
 
+// Fails for every process whose parent is this one (a subreaper) that was not running Before,
+// and ends it.
+void ExpectNoneLeftRunning(const std::map<pid_t, std::string>& Before) {
+    std::map<pid_t, std::string> Left = ChildrenRunning();
+    for (const auto& [Pid, Command] : Before) Left.erase(Pid);
+    for (const auto& [Pid, Command] : Left) {
+        ADD_FAILURE() << "left running: " << Pid << " " << Command;
+        ::kill(Pid, SIGKILL);
+        ::waitpid(Pid, nullptr, 0);
+    }
+}
+
 // A session that names no message bus: whatever the program starts ends with it. The program
 // (the built one, ended by the session's end) and a half that asks for the session bus as Qt's
 // accessibility bridge does when the first window shows run as children of this process, which
@@ -257,13 +271,7 @@ TEST_F(ProgramEnd, NothingItStartedOutlivesTheProgram) {
         }
         const ChildProcess::TEnd End = Program.Wait(ProgramEndSeconds + HandOverSeconds);
         EXPECT_TRUE(End.Succeeded()) << "the program " << End.Words();
-        std::map<pid_t, std::string> Left = ChildrenRunning();
-        for (const auto& [Pid, Command] : Before) Left.erase(Pid);
-        for (const auto& [Pid, Command] : Left) {
-            ADD_FAILURE() << "left running: " << Pid << " " << Command;
-            ::kill(Pid, SIGKILL);
-            ::waitpid(Pid, nullptr, 0);
-        }
+        ExpectNoneLeftRunning(Before);
     }
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
@@ -284,6 +292,62 @@ TEST(ProgramEndChild, DISABLED_AsksForTheSessionBus) {
     RunProgram();
     EndProcessNow();
     ADD_FAILURE() << "the program's end returned";
+}
+
+// The session ends while a picture is being saved over its file, its write held for good just
+// before its temporary would take the file's place: the process does not wait for the save beyond
+// its bound and ends cleanly, the user's files written; the file is as it was, nothing is left
+// half-written, and the save's temporary is gone (the forced end after ProgramEndSeconds would
+// have left it). Nothing the program started outlives it (this process is their subreaper).
+TEST_F(ProgramEnd, TheEndDuringASaveLeavesTheFileWholeAndNoTemporary) {
+    std::filesystem::remove(Path("Window.Ini"));
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const std::map<pid_t, std::string> Before = ChildrenRunning();
+    const std::string Picture = Path("Picture.bmp");
+    std::ofstream(Picture) << "the picture before";
+    int Ready[2];
+    TChild Program(StartHalf("SavesAPicture", Ready, Home.path().toStdString()));
+    char Byte = 0;
+    ASSERT_EQ(::read(Ready[0], &Byte, 1), 1) << "the save did not come to its write";
+    ::close(Ready[0]);
+    ASSERT_EQ(::kill(Program.Pid(), SIGTERM), 0);
+    const ChildProcess::TEnd End = Program.Wait(ProgramEndSeconds + HandOverSeconds);
+    EXPECT_TRUE(End.Succeeded()) << "the program " << End.Words();
+    EXPECT_EQ(ReadFile(Picture), "the picture before");
+    std::vector<std::string> Left;
+    for (const auto& Entry : std::filesystem::directory_iterator(Home.path().toStdString()))
+        if (Entry.path().filename().string().starts_with(".Picture")) Left.push_back(Entry.path().filename());
+    EXPECT_EQ(Left, std::vector<std::string>{}) << "the save's temporary was left";
+    EXPECT_TRUE(std::filesystem::exists(Path("Window.Ini"))) << "the main window's close did not run";
+    ExpectNoneLeftRunning(Before);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+// The half above: the program started, a picture large enough to be saved on a worker, modified
+// and belonging to Picture.bmp in the user folder, saved as the save question's Yes saves it; the
+// worker's write stays just before its temporary takes the file's place.
+TEST(ProgramEndChild, DISABLED_SavesAPicture) {
+    const THalf Half;
+    const TResourceHome Resources;
+    ASSERT_EQ(ClaimThisStart({}), TStartClaim::First);
+    StartProgram({});
+    Lumivex1->Show();
+    EndProgramWhenTerminated();
+    const std::string File = JoinPath(UserFolder(), "Picture.bmp");
+    TBitmapHandleRecord Page;
+    ASSERT_EQ(Pix_CreateBitmap(&Page, PIX_BITMAP_RECORD_SIZE, 1, 1024, 1024, 24, ORDER_BGR, nullptr, TOP_LEFT, nullptr, 0),
+              PIX_SUCCESS);
+    ASSERT_EQ(Lumivex1->Image1->SetBitmap(&Page), PIX_SUCCESS);
+    Pix_FreeBitmap(&Page);
+    Lumivex1->SetPictureFile(File, File);
+    Lumivex1->PictureModified = true;
+    ReplaceSeam = [&Half, File](const std::string& Name) {
+        if (Name != File) return;
+        Half.Ready();
+        for (;;) ::pause();
+    };
+    Lumivex1->SaveModifiedPicture();
+    ADD_FAILURE() << "the save returned";
 }
 
 // The session ends (each of its signals) while a message box is up over the mail window's

@@ -430,8 +430,8 @@ std::set<std::string> TemporaryRecords() {
 }
 
 // A run that wrote files and ended (exit) leaves no record of temporaries behind; one that ended
-// while a thread was inside a write leaves its record naming that temporary, which the next run
-// removes with the record.
+// while a thread was inside a write removes that temporary as it ends, and leaves its record
+// naming it (for one made after that look), which the next run removes.
 TEST_F(FileUtilsTest, ACleanEndLeavesARecordOnlyForAWriteStillUnderWay) {
     const TUserFolderAt Home(Path("home"));
     std::filesystem::create_directories(Path("home"));
@@ -469,9 +469,8 @@ TEST_F(FileUtilsTest, ACleanEndLeavesARecordOnlyForAWriteStillUnderWay) {
         const std::string Named = Slurp(*Records.begin());
         ASSERT_FALSE(Named.empty());
         const std::string Temp = Named.substr(0, Named.find('\0'));
-        EXPECT_TRUE(FileExists(Temp));
+        EXPECT_FALSE(FileExists(Temp)) << "the write's temporary outlived the run";
         RemoveDeadTemporaries();
-        EXPECT_FALSE(FileExists(Temp));
         EXPECT_TRUE(TemporaryRecords().empty());
         EXPECT_FALSE(FileExists(Path("open.txt")));
     }

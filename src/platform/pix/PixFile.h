@@ -88,6 +88,10 @@ inline constexpr uint32_t ESO_NOPALETTE = 0x10;
 inline constexpr uint32_t ESO_GLOBALLOOP = 0x20;
 inline constexpr uint32_t ESO_INSERTPAGE = 0x400;
 inline constexpr uint32_t ESO_REPLACEPAGE = 0x800;
+// Written as fast as the format allows, for a scratch file this program reads back soon, which a
+// crash may lose: the least compression (PNG: deflate's fastest level, one cheap filter for every
+// row), and not flushed to the disk.
+inline constexpr uint32_t ESO_FASTEST = 0x2000000;
 
 // Load flags.
 inline constexpr uint32_t LOADFILE_ALLOCATE = 0x1;

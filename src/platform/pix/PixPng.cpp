@@ -1,12 +1,15 @@
 // PNG over libpng: every bit depth and colour type, palettes with a transparent entry, alpha,
 // Adam7 interlacing; written as 1-, 4-, 8-bit palette, 24-bit RGB or 32-bit RGBA. The image data
-// of 24- and 32-bit pages is filtered and deflated here, in bands on several threads.
+// of 24- and 32-bit pages is filtered and deflated here, in bands on several threads, which end
+// as cancelled once the writing thread's stop flag is set (PixCancel.h).
 #include "platform/pix/PixBands.h"
+#include "platform/pix/PixCancel.h"
 #include "platform/pix/PixCodec.h"
 #include "platform/pix/PixStatus.h"
 #include "platform/pix/PixStorage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -242,20 +245,41 @@ void FilterRow(const uint8_t* Row, const uint8_t* Prior, size_t Bytes, size_t Bp
     std::memcpy(Out + 1, Chosen == 0 ? Row : Try[Chosen - 1].data(), Bytes);
 }
 
+// Filters Row (Bytes long, Bpp bytes a pixel) into Out with the Sub filter alone (its type byte
+// first): the cheapest that still predicts a photo's pixels from their left neighbours.
+void SubFilterRow(const uint8_t* Row, size_t Bytes, size_t Bpp, uint8_t* Out) {
+    Out[0] = 1;
+    for (size_t I = 0; I < Bytes; ++I) Out[I + 1] = static_cast<uint8_t>(Row[I] - (I >= Bpp ? Row[I - Bpp] : 0));
+}
+
+// How a page's image data is compressed: as libpng does by default (each row's filter chosen,
+// deflate's default level), or as fast as PNG allows (ESO_FASTEST).
+struct TPngPacking {
+    bool Fastest = false;
+    int Level() const { return Fastest ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION; }
+    // The zlib stream's header, whose level field tells the level used.
+    std::string Header() const { return Fastest ? std::string("\x78\x01", 2) : std::string("\x78\x9c", 2); }
+};
+
 // Filters the rows of a 24- or 32-bit page one after another, from row First on, as PNG stores
 // them (RGB order, the filter type byte first). Rows holds the page's rows, found on the calling
 // thread: a page still being decoded lets only that thread at its rows.
 class TRowFilter {
 public:
-    TRowFilter(const TBitmapHandleRecord& B, const std::vector<const uint8_t*>& Rows, int32_t First)
+    TRowFilter(const TBitmapHandleRecord& B, const std::vector<const uint8_t*>& Rows, int32_t First, bool Fastest)
         : FRows(Rows), FY(First), FBpp(static_cast<size_t>(B.BitsPerPixel / 8)),
-          FBytes(FBpp * static_cast<size_t>(B.Width)), FSwap(B.Order != ORDER_RGB), FRaw(FBytes), FPrior(FBytes, 0) {
-        for (auto& T : FTry) T.resize(FBytes);
-        if (First > 0) Read(First - 1, FPrior);
+          FBytes(FBpp * static_cast<size_t>(B.Width)), FSwap(B.Order != ORDER_RGB), FFastest(Fastest), FRaw(FBytes),
+          FPrior(FBytes, 0) {
+        for (auto& T : FTry) T.resize(Fastest ? 0 : FBytes);
+        if (First > 0 && !Fastest) Read(First - 1, FPrior);
     }
     // Filters the next row into Out (Bytes + 1 long).
     void Next(uint8_t* Out) {
         Read(FY++, FRaw);
+        if (FFastest) {
+            SubFilterRow(FRaw.data(), FBytes, FBpp, Out);
+            return;
+        }
         FilterRow(FRaw.data(), FPrior.data(), FBytes, FBpp, Out, FTry);
         std::swap(FRaw, FPrior);
     }
@@ -270,7 +294,7 @@ private:
     const std::vector<const uint8_t*>& FRows;
     int32_t FY;
     size_t FBpp, FBytes;
-    bool FSwap;
+    bool FSwap, FFastest;
     std::vector<uint8_t> FRaw, FPrior;
     std::vector<uint8_t> FTry[4];
 };
@@ -294,7 +318,7 @@ bool DeflateInto(z_stream& Z, const uint8_t* In, size_t Size, int Flush, std::st
 // One band of a page's zlib stream: the rows First to Last - 1, filtered a run at a time into a
 // small buffer and deflated from it, as a raw deflate stream primed with the 32 KiB of filtered
 // data before the band (so the whole compresses as one stream would) and ended on a byte
-// boundary, or finished when it is the last band.
+// boundary, or finished when it is the last band. A band ends early, not Ok, once Stop is set.
 struct TDeflatedBand {
     int32_t First = 0, Last = 0;
     std::string Out;
@@ -302,8 +326,10 @@ struct TDeflatedBand {
     bool Ok = false;
 };
 
+bool Stopped(const std::atomic<bool>* Stop) { return Stop && Stop->load(std::memory_order_relaxed); }
+
 TDeflatedBand DeflateBand(const TBitmapHandleRecord& B, const std::vector<const uint8_t*>& Rows, int32_t First,
-                          int32_t Last) {
+                          int32_t Last, const TPngPacking& Packing, const std::atomic<bool>* Stop) {
     const size_t Line = static_cast<size_t>(B.BitsPerPixel / 8) * static_cast<size_t>(B.Width) + 1;
     const size_t Window = 32768;
     const int32_t Primer = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(First), (Window + Line - 1) / Line));
@@ -314,8 +340,8 @@ TDeflatedBand DeflateBand(const TBitmapHandleRecord& B, const std::vector<const 
     Band.Last = Last;
     Band.Adler = adler32_z(0, nullptr, 0);
     z_stream Z{};
-    if (deflateInit2(&Z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_FILTERED) != Z_OK) return Band;
-    TRowFilter Filter(B, Rows, First - Primer);
+    if (deflateInit2(&Z, Packing.Level(), Z_DEFLATED, -15, 8, Z_FILTERED) != Z_OK) return Band;
+    TRowFilter Filter(B, Rows, First - Primer, Packing.Fastest);
     if (Primer > 0) {
         for (int32_t R = 0; R < Primer; ++R) Filter.Next(&Run[Line * static_cast<size_t>(R)]);
         const size_t Primed = std::min(Window, Line * static_cast<size_t>(Primer));
@@ -324,6 +350,10 @@ TDeflatedBand DeflateBand(const TBitmapHandleRecord& B, const std::vector<const 
     Band.Out.reserve(Line * static_cast<size_t>(Last - First) / 2);
     Band.Ok = true;
     for (int32_t Y = First; Y < Last && Band.Ok;) {
+        if (Stopped(Stop)) {
+            Band.Ok = false;
+            break;
+        }
         const int32_t N = std::min(RunRows, Last - Y);
         for (int32_t R = 0; R < N; ++R) Filter.Next(&Run[Line * static_cast<size_t>(R)]);
         Y += N;
@@ -338,26 +368,29 @@ TDeflatedBand DeflateBand(const TBitmapHandleRecord& B, const std::vector<const 
 
 // The image data of a 24- or 32-bit page as IDAT chunks of at most 1 MiB: a zlib stream made of
 // bands deflated on several threads (DeflateBand) after a zlib header, ended by the Adler-32 of
-// the whole, combined from the bands'. Level and strategy are libpng's defaults. False when
-// zlib failed (for want of memory).
-bool WriteImageData(png_structp Png, const TBitmapHandleRecord& B, std::string& Out) {
+// the whole, combined from the bands'. The engine's code: PIX_ERROR_USER_ABORT once the calling
+// thread's stop flag was set, PIX_ERROR_NO_MEMORY when zlib failed.
+int32_t WriteImageData(png_structp Png, const TBitmapHandleRecord& B, const TPngPacking& Packing, std::string& Out) {
     const size_t Line = static_cast<size_t>(B.BitsPerPixel / 8) * static_cast<size_t>(B.Width) + 1;
     std::vector<const uint8_t*> Rows(static_cast<size_t>(B.Height));
     for (int32_t Y = 0; Y < B.Height; ++Y) Rows[static_cast<size_t>(Y)] = PixBitmapReadRow(B, Y);
     std::vector<TDeflatedBand> Bands;
     std::mutex BandsLock;
+    // The calling thread's stop flag, which every band watches.
+    const std::atomic<bool>* Stop = PixCancel::ThreadFlag();
     PixRunBands(B.Height, 64, [&](int32_t First, int32_t Last) {
-        TDeflatedBand Band = DeflateBand(B, Rows, First, Last);
+        TDeflatedBand Band = DeflateBand(B, Rows, First, Last, Packing, Stop);
         const std::lock_guard<std::mutex> Guard(BandsLock);
         Bands.push_back(std::move(Band));
     });
     std::sort(Bands.begin(), Bands.end(), [](const TDeflatedBand& A, const TDeflatedBand& C) { return A.First < C.First; });
     uLong Adler = adler32_z(0, nullptr, 0);
-    std::string Header("\x78\x9c", 2), Trailer;
+    if (Stopped(Stop)) return PIX_ERROR_USER_ABORT;
+    std::string Header = Packing.Header(), Trailer;
     std::vector<std::string_view> Pieces{Header};
     size_t Total = Header.size() + 4;
     for (const TDeflatedBand& Band : Bands) {
-        if (!Band.Ok) return false;
+        if (!Band.Ok) return PIX_ERROR_NO_MEMORY;
         Pieces.push_back(Band.Out);
         Total += Band.Out.size();
         Adler = adler32_combine(Adler, Band.Adler, static_cast<z_off_t>(Line * static_cast<size_t>(Band.Last - Band.First)));
@@ -381,11 +414,11 @@ bool WriteImageData(png_structp Png, const TBitmapHandleRecord& B, std::string& 
         }
         png_write_chunk_end(Png);
     }
-    return true;
+    return PIX_SUCCESS;
 }
 
 int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& Pages, int32_t, int32_t,
-               const SAVEFILEOPTION&) {
+               const SAVEFILEOPTION& Options) {
     if (Pages.size() != 1) return PIX_ERROR_FEATURE_NOT_SUPPORTED;
     const TBitmapHandleRecord& B = *Pages[0];
     png_structp Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorFn, WarningFn);
@@ -401,6 +434,8 @@ int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& 
         return PIX_ERROR_FILE_WRITE;
     }
     png_set_write_fn(Png, &Out, WriteFn, FlushFn);
+    const TPngPacking Packing{(Options.Flags & ESO_FASTEST) != 0};
+    png_set_compression_level(Png, Packing.Level());
     const int32_t VW = B.Width, VH = B.Height;
     const int Bits = B.BitsPerPixel;
     const int ColorType = Bits <= 8 ? PNG_COLOR_TYPE_PALETTE : Bits == 32 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
@@ -426,9 +461,10 @@ int32_t Encode(std::string& Out, const std::vector<const TBitmapHandleRecord*>& 
                  static_cast<png_uint_32>(B.YResolution / 0.0254 + 0.5), PNG_RESOLUTION_METER);
     png_write_info(Png, Info);
     if (Bits > 8 && VH > 0) {
-        if (!WriteImageData(Png, B, Out)) {
+        const int32_t Code = WriteImageData(Png, B, Packing, Out);
+        if (Code != PIX_SUCCESS) {
             png_destroy_write_struct(&Png, &Info);
-            return PIX_ERROR_NO_MEMORY;
+            return Code;
         }
         png_write_chunk(Png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
         png_destroy_write_struct(&Png, &Info);

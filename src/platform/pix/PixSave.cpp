@@ -1,5 +1,6 @@
 #include "platform/pix/PixFile.h"
 
+#include "platform/pix/PixCancel.h"
 #include "platform/pix/PixCodec.h"
 #include "platform/pix/PixColor.h"
 #include "platform/pix/PixStorage.h"
@@ -8,6 +9,7 @@
 #include "rtl/FileUtils.h"
 #include "rtl/Streams.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -208,6 +210,8 @@ public:
     int32_t Encode(std::string& Out) { return FCodec->Encode(Out, FPrepared.Pages(), FFormat, FQFactor, FOptions); }
     // One page whose codec writes it into a stream as it goes.
     bool Streams() { return FCodec->EncodeTo && FPrepared.Pages().size() == 1; }
+    // Written as fast as the format allows (ESO_FASTEST).
+    bool Fastest() const { return (FOptions.Flags & ESO_FASTEST) != 0; }
     int32_t EncodeTo(TStream& Out) { return FCodec->EncodeTo(Out, *FPrepared.Pages()[0]); }
 
 private:
@@ -223,12 +227,14 @@ private:
 // a folder no other user can write (WriteInPlace); elsewhere a hard-linked file's name is replaced
 // like any other, and its other names keep the old picture.
 // A codec that streams writes straight into the temporary file; otherwise, and for a file written
-// in place, the whole file is encoded in memory first.
+// in place, the whole file is encoded in memory first. A save whose thread's stop flag is set by
+// the end of the encoding writes nothing (PixCancel.h).
 int32_t WriteFileData(const std::string& FileName, TEncoding& Encoding) {
     if (ExtractFileName(FileName).empty()) return PIX_ERROR_INV_FILENAME;
     std::string Data;
     int32_t Code = Encoding.Streams() ? PIX_SUCCESS : Encoding.Encode(Data);
     if (Code != PIX_SUCCESS) return Code;
+    if (const std::atomic<bool>* Stop = PixCancel::ThreadFlag(); Stop && *Stop) return PIX_ERROR_USER_ABORT;
     try {
         const TWriteTarget Target(FileName);
         if (Target.Exists()) {
@@ -238,13 +244,17 @@ int32_t WriteFileData(const std::string& FileName, TEncoding& Encoding) {
                 return WriteInPlace(Target, Data);
             }
         }
-        // Written where the look above led, not looked up anew.
-        AtomicWriteFile(Target, [&](TStream& Out) {
-            if (!Encoding.Streams())
-                Out.WriteBuffer(Data.data(), static_cast<int64_t>(Data.size()));
-            else if ((Code = Encoding.EncodeTo(Out)) != PIX_SUCCESS)
-                throw Exception("the picture was not encoded");
-        });
+        // Written where the look above led, not looked up anew; a file written fastest is read
+        // back soon, and is not flushed to the disk.
+        AtomicWriteFile(
+            Target,
+            [&](TStream& Out) {
+                if (!Encoding.Streams())
+                    Out.WriteBuffer(Data.data(), static_cast<int64_t>(Data.size()));
+                else if ((Code = Encoding.EncodeTo(Out)) != PIX_SUCCESS)
+                    throw Exception("the picture was not encoded");
+            },
+            !Encoding.Fastest());
     } catch (const EInOutError& E) {
         // A name that no longer leads where it led when it was looked at (or asked about) is told
         // in the rule's own words ("<name> changed after you were asked. Nothing was written

@@ -1,6 +1,6 @@
 // Decodes that run long stop: MagickCore and LibRaw end as cancelled when the thread's stop flag
 // is set and as too slow when the time limit has passed, also inside a thumbnail walk. The
-// neighbourhood filters end as cancelled at the flag too.
+// neighbourhood filters and a PNG's encoding end as cancelled at the flag too.
 #include "PixTestSupport.h"
 #include "../../support/PixPages.h"
 #include "../../support/SlowDrawing.h"
@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <thread>
 #include <vector>
@@ -78,6 +79,26 @@ TEST(PixCancel, ANeighbourhoodFilterStopsAtItsThreadsFlag) {
         }
         Pix_FreeBitmap(&B);
         Pix_FreeBitmap(&Before);
+    }
+}
+
+// A 24- or 32-bit PNG, deflated in bands on several threads, ends as cancelled with the writing
+// thread's stop flag set, and writes nothing; with it clear the file is written.
+TEST(PixCancel, APngsEncodingStopsAtItsThreadsFlag) {
+    TPixTempDir Dir;
+    for (const int32_t Bits : {24, 32}) {
+        SCOPED_TRACE(Bits);
+        TBitmapHandleRecord B = PixTestBitmap(64, 8 * PIX_BAND_ROWS, Bits);
+        const std::string Name = Dir.Path("stopped.png");
+        TThreadStop Stop;
+        Stop.Flag = true;
+        EXPECT_EQ(Pix_SaveBitmap(Name, &B, FILE_PNG, Bits, 0, nullptr), PIX_ERROR_USER_ABORT);
+        EXPECT_FALSE(std::filesystem::exists(Name));
+        Stop.Flag = false;
+        EXPECT_EQ(Pix_SaveBitmap(Name, &B, FILE_PNG, Bits, 0, nullptr), PIX_SUCCESS);
+        EXPECT_TRUE(std::filesystem::exists(Name));
+        std::filesystem::remove(Name);
+        Pix_FreeBitmap(&B);
     }
 }
 

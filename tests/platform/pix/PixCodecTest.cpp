@@ -11,10 +11,13 @@
 #include <utility>
 #include <filesystem>
 #include <random>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include <magick/MagickCore.h>
+#include <zlib.h>
 
 namespace {
 
@@ -116,6 +119,68 @@ TEST(PixCodec, PngOfManyRowsGivesEveryPixelBack) {
         Pix_FreeBitmap(&Got);
         Pix_FreeBitmap(&Orig);
     }
+}
+
+// The image data of a PNG file inflated: each row's filter type byte, then its bytes.
+std::string PngImageData(const std::string& File) {
+    std::string Deflated;
+    for (size_t At = 8; At + 12 <= File.size();) {
+        const size_t Length = (static_cast<uint8_t>(File[At]) << 24u) | (static_cast<uint8_t>(File[At + 1]) << 16u) |
+                              (static_cast<uint8_t>(File[At + 2]) << 8u) | static_cast<uint8_t>(File[At + 3]);
+        if (File.compare(At + 4, 4, "IDAT") == 0) Deflated += File.substr(At + 8, Length);
+        At += 12 + Length;
+    }
+    std::string Data;
+    z_stream Z{};
+    if (inflateInit(&Z) != Z_OK) return {};
+    Z.next_in = reinterpret_cast<Bytef*>(Deflated.data());
+    Z.avail_in = static_cast<uInt>(Deflated.size());
+    char Chunk[1 << 16];
+    int Code;
+    do {
+        Z.next_out = reinterpret_cast<Bytef*>(Chunk);
+        Z.avail_out = sizeof Chunk;
+        Code = inflate(&Z, Z_NO_FLUSH);
+        Data.append(Chunk, sizeof Chunk - Z.avail_out);
+    } while (Code == Z_OK);
+    inflateEnd(&Z);
+    return Code == Z_STREAM_END ? Data : std::string();
+}
+
+// A page written as fast as PNG allows (ESO_FASTEST, as undo steps are) is deflated at the fastest
+// level, which its zlib header names, with the one cheap filter on every row, and gives every
+// pixel back; written as usual, the header names the default level.
+TEST(PixCodec, PngWrittenFastestIsDeflatedFastestWithOneFilterAndExact) {
+    for (const int32_t Bits : {24, 32})
+        for (const bool Fastest : {true, false}) {
+            SCOPED_TRACE(std::to_string(Bits) + (Fastest ? " fastest" : " as usual"));
+            const int32_t W = 301, H = 1031;
+            TBitmapHandleRecord B = PixTestBitmap(W, H, Bits), Got;
+            SAVEFILEOPTION Options;
+            Pix_GetDefaultSaveFileOption(&Options, sizeof(Options));
+            if (Fastest) Options.Flags |= ESO_FASTEST;
+            std::string File;
+            ASSERT_EQ(Pix_SaveBitmapMemory(File, &B, FILE_PNG, Bits, 0, &Options), PIX_SUCCESS);
+            const size_t Data = File.find("IDAT") + 4;
+            ASSERT_LT(Data + 2, File.size());
+            EXPECT_EQ(static_cast<uint8_t>(File[Data + 1]), Fastest ? 0x01 : 0x9c);
+            const std::string Rows = PngImageData(File);
+            const size_t Line = static_cast<size_t>(W * Bits / 8) + 1;
+            ASSERT_EQ(Rows.size(), Line * H);
+            std::set<int> Filters;
+            for (int32_t Y = 0; Y < H; ++Y) Filters.insert(Rows[Line * static_cast<size_t>(Y)]);
+            if (Fastest) EXPECT_EQ(Filters, std::set<int>{1});
+            ASSERT_EQ(Pix_LoadMemory(reinterpret_cast<const uint8_t*>(File.data()), File.size(), &Got,
+                                     PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR, LOADFILE_ALLOCATE, nullptr, nullptr, nullptr,
+                                     nullptr),
+                      PIX_SUCCESS);
+            int32_t Wrong = 0;
+            for (int32_t Y = 0; Y < H; ++Y)
+                for (int32_t X = 0; X < W; ++X) Wrong += PixTestViewPixel(Got, X, Y) != PixTestPixel(B, X, Y);
+            EXPECT_EQ(Wrong, 0);
+            Pix_FreeBitmap(&Got);
+            Pix_FreeBitmap(&B);
+        }
 }
 
 // Pairs of equal rows, alternating between two noisy rows: a band starting on the second row of a
