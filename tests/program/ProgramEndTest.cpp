@@ -197,13 +197,23 @@ TEST(ProgramEndChild, DISABLED_ClosesWithAWorkGivenUp) {
     ADD_FAILURE() << "the program's end returned";
 }
 
+// A file of /proc/<pid>, empty once the process has gone: a process of the machine that ends
+// while its file is read fails the read (ESRCH), which the stream raises.
+std::string ReadOfProcess(const std::filesystem::path& File) {
+    try {
+        return ReadFile(File);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 // The processes whose parent is this one, with their command lines; the ended ones are reaped.
 std::map<pid_t, std::string> ChildrenRunning() {
     std::map<pid_t, std::string> Found;
     for (const auto& Entry : std::filesystem::directory_iterator("/proc")) {
         const std::string Name = Entry.path().filename();
         if (Name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const std::string Stat = ReadFile(Entry.path() / "stat");
+        const std::string Stat = ReadOfProcess(Entry.path() / "stat");
         // After the command's parenthesis: the state, then the parent.
         const size_t Close = Stat.rfind(')');
         if (Close == std::string::npos) continue;
@@ -215,7 +225,7 @@ std::map<pid_t, std::string> ChildrenRunning() {
             ::waitpid(Pid, nullptr, WNOHANG);
             continue;
         }
-        std::string Command = ReadFile(Entry.path() / "cmdline");
+        std::string Command = ReadOfProcess(Entry.path() / "cmdline");
         std::replace(Command.begin(), Command.end(), '\0', ' ');
         Found[Pid] = Command;
     }
