@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "../support/ChildProcess.h"
+#include "../support/ScratchFolder.h"
 
-#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -22,22 +22,13 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TPdfFolder {
-    QTemporaryDir Dir;
-    std::string Path(const std::string& Name) const { return Dir.path().toStdString() + "/" + Name; }
-    void Put(const std::string& Name, const std::string& Bytes) const { std::ofstream(Path(Name)) << Bytes; }
-    std::string Read(const std::string& Name) const {
-        std::stringstream S;
-        S << std::ifstream(Path(Name)).rdbuf();
-        return S.str();
-    }
+struct TPdfFolder : TScratchFolder {
     size_t Entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(Dir.path().toStdString()), {})); }
 };
 

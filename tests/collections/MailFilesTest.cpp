@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
+#include "../support/ScratchFolder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,57 +15,45 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TLogFolder {
-    QTemporaryDir Dir;
-    std::string Path(const std::string& Name) const { return Dir.path().toStdString() + "/" + Name; }
-    void Put(const std::string& Name, const std::string& Bytes) const { std::ofstream(Path(Name)) << Bytes; }
-    std::string Read(const std::string& Name) const {
-        std::stringstream S;
-        S << std::ifstream(Path(Name)).rdbuf();
-        return S.str();
-    }
-};
-
 TEST(MailFiles, TheLogIsAddedToOnlyAsTheRuleForWritingAllows) {
     const struct {
         const char* Name;
         // Makes the log (as "log", in "shared", a folder every user may write) before it is added
         // to; false when it cannot be made so here (another user's link needs root).
-        std::function<bool(const TLogFolder&)> Make;
+        std::function<bool(const TScratchFolder&)> Make;
         // Run just before the log is opened.
-        std::function<void(const TLogFolder&)> Meanwhile;
+        std::function<void(const TScratchFolder&)> Meanwhile;
         std::string Refusal;  // empty: added to
     } Cases[] = {
         {"the user's own link to it",
-         [](const TLogFolder& F) { return F.Put("mine", "old\r\n"), fs::create_symlink(F.Path("mine"), F.Path("shared/log")), true; },
+         [](const TScratchFolder& F) { return F.Put("mine", "old\r\n"), fs::create_symlink(F.Path("mine"), F.Path("shared/log")), true; },
          nullptr, ""},
         {"a link that leads nowhere",
-         [](const TLogFolder& F) { return fs::create_symlink(F.Path("mine"), F.Path("shared/log")), true; }, nullptr,
+         [](const TScratchFolder& F) { return fs::create_symlink(F.Path("mine"), F.Path("shared/log")), true; }, nullptr,
          "shared/log is a link that leads nowhere, not a file"},
-        {"a named pipe", [](const TLogFolder& F) { return ::mkfifo(F.Path("shared/log").c_str(), 0600) == 0; }, nullptr,
+        {"a named pipe", [](const TScratchFolder& F) { return ::mkfifo(F.Path("shared/log").c_str(), 0600) == 0; }, nullptr,
          "shared/log is a named pipe, not a file"},
         {"another user's link",
-         [](const TLogFolder& F) {
+         [](const TScratchFolder& F) {
              F.Put("mine", "old\r\n");
              fs::create_symlink(F.Path("mine"), F.Path("shared/log"));
              return ::lchown(F.Path("shared/log").c_str(), 65534, 65534) == 0;
          },
          nullptr, "shared/log is a link of another user's, not followed"},
         {"a file put in its place after it was looked at",
-         [](const TLogFolder& F) { return F.Put("shared/log", "old\r\n"), true; },
-         [](const TLogFolder& F) { F.Put("theirs", "theirs"), fs::rename(F.Path("theirs"), F.Path("shared/log")); },
+         [](const TScratchFolder& F) { return F.Put("shared/log", "old\r\n"), true; },
+         [](const TScratchFolder& F) { F.Put("theirs", "theirs"), fs::rename(F.Path("theirs"), F.Path("shared/log")); },
          "shared/log changed while it was written. Nothing was written there."},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
-        TLogFolder F;
+        TScratchFolder F;
         fs::create_directory(F.Path("shared"));
         ::chmod(F.Path("shared").c_str(), 0777);
         if (!Case.Make(F)) {
