@@ -229,7 +229,9 @@ TEST(LumivexMEdit, EachChangeIsNamedAsItIsSpelt) {
     } Cases[] = {{"Mosiac1", "Mosaic"}, {"InvertColor1", "Invert Color"}, {"Brightness1", "Brightness"}};
     for (const auto& C : Cases)
         for (const TLumivex1::TEditCommand& Command : EditCommands())
-            if (std::string(Command.Name) == C.Command) EXPECT_EQ(EditWorkName(*T.Form, Command), C.Named);
+            if (std::string(Command.Name) == C.Command) {
+                EXPECT_EQ(EditWorkName(*T.Form, Command), C.Named);
+            }
     for (const TLumivex1::TEditCommand& Command : EditCommands())
         EXPECT_EQ(EditWorkName(*T.Form, Command).find("Mosiac"), std::string::npos) << Command.Name;
 }

@@ -182,7 +182,9 @@ TEST_F(ClipJoinerTest, ATargetExchangedAfterTheQuestionIsKept) {
         EXPECT_FALSE(Completed);
         EXPECT_EQ(Failure, Case.Failure);
         EXPECT_EQ(ReadBytes(Mine), "mine");
-        if (!::access(Target.c_str(), F_OK) && ReadBytes(Target) != "mine") EXPECT_EQ(ReadBytes(Target), "theirs");
+        if (!::access(Target.c_str(), F_OK) && ReadBytes(Target) != "mine") {
+            EXPECT_EQ(ReadBytes(Target), "theirs");
+        }
         EXPECT_EQ(QDir(QString::fromStdString(Path("shared"))).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1)
             << "a temporary was left";
     }

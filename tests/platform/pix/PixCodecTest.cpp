@@ -169,7 +169,9 @@ TEST(PixCodec, PngWrittenFastestIsDeflatedFastestWithOneFilterAndExact) {
             ASSERT_EQ(Rows.size(), Line * H);
             std::set<int> Filters;
             for (int32_t Y = 0; Y < H; ++Y) Filters.insert(Rows[Line * static_cast<size_t>(Y)]);
-            if (Fastest) EXPECT_EQ(Filters, std::set<int>{1});
+            if (Fastest) {
+                EXPECT_EQ(Filters, std::set<int>{1});
+            }
             ASSERT_EQ(Pix_LoadMemory(reinterpret_cast<const uint8_t*>(File.data()), File.size(), &Got,
                                      PIX_BITMAP_RECORD_SIZE, 0, ORDER_BGR, LOADFILE_ALLOCATE, nullptr, nullptr, nullptr,
                                      nullptr),

@@ -267,7 +267,9 @@ TEST(PixHostileFiles, SmallFilesDeclaringHugePicturesAreRefusedInEveryReader) {
         FILEINFO Info;
         const int32_t InfoCode = Pix_FileInfoMemory(reinterpret_cast<const uint8_t*>(Data.data()), Data.size(), &Info,
                                                     sizeof(Info), 0, nullptr);
-        if (InfoCode == PIX_SUCCESS) EXPECT_LE(uint64_t(Info.Width) * uint64_t(Info.Height), Data.size() * 2048) << Seed;
+        if (InfoCode == PIX_SUCCESS) {
+            EXPECT_LE(uint64_t(Info.Width) * uint64_t(Info.Height), Data.size() * 2048) << Seed;
+        }
         int32_t Rows = -1;
         const int32_t LoadCode = Load(Data, &Rows);
         EXPECT_TRUE(LoadCode == PIX_ERROR_FILE_READ || LoadCode == PIX_ERROR_FILE_FORMAT) << Seed << ": " << LoadCode;
