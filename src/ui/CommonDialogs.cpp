@@ -8,10 +8,14 @@
 
 #include <QAbstractItemView>
 #include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -56,10 +60,29 @@ public:
 
     const QStringList& Typed() const { return FTyped; }
     const TWriteIdentity& Asked() const { return FAsked; }
-    // Keeps what the user types into the name field.
+    // Keeps what the user types into the name field. Several names typed for files to open keep
+    // Open on: Qt's dialog turns it off while a name typed is not in its list (a missing file, or
+    // one its list has not yet shown, or no longer selects after the list was read again), and
+    // accept() takes each name typed and names those it refuses.
     void FollowTyping() {
         if (auto* Field = findChild<QLineEdit*>("fileNameEdit"))
-            QObject::connect(Field, &QLineEdit::textEdited, this, [this](const QString& Text) { FUserText = Text; });
+            QObject::connect(Field, &QLineEdit::textEdited, this, [this](const QString& Text) {
+                FUserText = Text;
+                // The dialog makes its buttons anew as its mode is set: watched is the one shown.
+                if (QPushButton* Open = OpenButton()) Open->installEventFilter(this);
+                if (KeepsOpenOn()) OpenButton()->setEnabled(true);
+            });
+    }
+
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Watched == OpenButton() && Event->type() == QEvent::EnabledChange && KeepsOpenOn())
+            QMetaObject::invokeMethod(
+                OpenButton(),
+                [this] {
+                    if (KeepsOpenOn()) OpenButton()->setEnabled(true);
+                },
+                Qt::QueuedConnection);
+        return QFileDialog::eventFilter(Watched, Event);
     }
 
     void accept() override {
@@ -106,6 +129,17 @@ public:
     }
 
 private:
+    QPushButton* OpenButton() const {
+        const auto* Buttons = findChild<QDialogButtonBox*>("buttonBox");
+        return Buttons ? Buttons->button(QDialogButtonBox::Open) : nullptr;
+    }
+    // Open stays on while several names typed wait for accept().
+    bool KeepsOpenOn() const {
+        const QPushButton* Open = OpenButton();
+        return Open && !Open->isEnabled() && fileMode() == ExistingFiles &&
+               TypedNames(FUserText, directory().absolutePath()).size() > 1;
+    }
+
     void AcceptSelected() {
         if (auto* View = findChild<QAbstractItemView*>("listView"); View && View->selectionModel())
             for (const QModelIndex& Row : View->selectionModel()->selectedRows())
