@@ -83,13 +83,8 @@ TEST(SaveBehind, ASaveRunsOnAWorkerWhileTheWindowGoesOn) {
     TPaintCount Paints(T.Image());
     bool WrittenEarly = true, SavedEarly = true, WindowShown = false;
     std::string Text;
-    int Rounds = 0;
     THeldWorker Held;
-    std::function<void()> AfterPaint = [&] {
-        if (Paints.Count == 0 && ++Rounds < 1000) {
-            QTimer::singleShot(0, AfterPaint);
-            return;
-        }
+    const auto Painted = [&] {
         Time.Advance(PictureSaveShowAfterMs);
         QTimer::singleShot(0, [&] {
             const TForm* Window = SaveWindow();
@@ -102,7 +97,7 @@ TEST(SaveBehind, ASaveRunsOnAWorkerWhileTheWindowGoesOn) {
         WrittenEarly = FileExists(File);
         SavedEarly = !T.Form->PictureModified;
         T.Image().Invalidate();
-        QTimer::singleShot(0, AfterPaint);
+        AfterPaint(Paints, Painted);
     };
     EXPECT_TRUE(T.Form->SaveModifiedPicture());
     EXPECT_TRUE(Held.OffGuiThread);

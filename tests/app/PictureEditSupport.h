@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
+#include <functional>
 #include <vector>
 
 // Image1 holds a Width x Height 24-bit picture whose pixel (x, y) is RGB(x % 256, y % 256, 60),
@@ -69,3 +72,14 @@ private:
     TPixImage& FImage;
     const TNotifyEvent FPainted;
 };
+
+// Runs Then once the picture counted by Paints has painted, waiting event by event (without
+// time) for at most Rounds turns of the loop.
+inline void AfterPaint(const TPaintCount& Paints, std::function<void()> Then, int Rounds = 1000) {
+    QTimer::singleShot(0, [&Paints, Then = std::move(Then), Rounds] {
+        if (Paints.Count == 0 && Rounds > 0)
+            AfterPaint(Paints, Then, Rounds - 1);
+        else
+            Then();
+    });
+}

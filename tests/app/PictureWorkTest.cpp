@@ -175,14 +175,9 @@ TEST(PictureWork, TheWindowGoesOnAndTheProgressShowsAfterASecond) {
     TPaintCount Paints(T.Image());
     bool Meanwhile = false, WindowEarly = true, WindowShown = false;
     std::string Text;
-    int Rounds = 0;
     THeldWorker Held;
     // After the step below: waits (event by event, without time) for the repaint it asked for.
-    std::function<void()> AfterPaint = [&] {
-        if (Paints.Count == 0 && ++Rounds < 1000) {
-            QTimer::singleShot(0, AfterPaint);
-            return;
-        }
+    const auto Painted = [&] {
         Time.Advance(PictureWorkShowAfterMs - 1);
         WindowEarly = ProgressWindow() != nullptr;
         Time.Advance(1);  // the window shows once this call has returned
@@ -202,7 +197,7 @@ TEST(PictureWork, TheWindowGoesOnAndTheProgressShowsAfterASecond) {
         WindowEarly = ProgressWindow() != nullptr;
         Paints.Count = 0;
         T.Image().Invalidate();
-        QTimer::singleShot(0, AfterPaint);
+        AfterPaint(Paints, Painted);
     };
     T.Run("InvertColor1");
     EXPECT_TRUE(Meanwhile);
