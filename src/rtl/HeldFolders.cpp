@@ -12,11 +12,13 @@
 
 namespace {
 
-// The lock files this process holds, by their folder's path.
+// The lock files this process holds, by their folder's path. The table lives as long as the
+// process: the removal of a folder at the program's end runs on a thread of its own, which may
+// still release its folder while the process ends.
 std::mutex HeldLock;
 std::map<std::string, int>& Held() {
-    static std::map<std::string, int> Folders;
-    return Folders;
+    static auto* Folders = new std::map<std::string, int>;
+    return *Folders;
 }
 
 std::string LockName(const std::string& Name) { return Name + HeldFolderLockExt; }
