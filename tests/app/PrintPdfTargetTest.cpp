@@ -116,7 +116,7 @@ TEST(PrintPdfTarget, WhatIsPutInTheFilesPlaceWhileItPrintsStays) {
         EXPECT_EQ(F.Read("mine"), "mine");
         // The planted entry (or the new file) and "mine": the temporary went.
         EXPECT_EQ(F.Entries(), 2u);
-        if (!*Case.Kind) EXPECT_EQ(F.Read("out.pdf"), WholePdf);
+        if (!*Case.Kind) { EXPECT_EQ(F.Read("out.pdf"), WholePdf); }
         else EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(Pdf)));
     }
 }

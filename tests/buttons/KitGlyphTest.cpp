@@ -92,7 +92,7 @@ TEST_P(SlotTable, StatesShowTheirSubImages) {
         if (State == 5) continue;
         const int Sub = C.SubImageOfState[State];
         const COLORREF Got = ImageColour(G, State);
-        if (Sub >= 0) EXPECT_EQ(Got, ColorToRGB(SubColours[Sub])) << C.Name << " state " << int(State);
+        if (Sub >= 0) { EXPECT_EQ(Got, ColorToRGB(SubColours[Sub])) << C.Name << " state " << int(State); }
         else EXPECT_NE(Got, ColorToRGB(SubColours[0])) << C.Name << " state " << int(State);
     }
 }

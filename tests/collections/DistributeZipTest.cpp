@@ -191,7 +191,7 @@ TEST_F(DistributeZip, AnArchiveExchangedAfterTheQuestionIsKept) {
         EXPECT_EQ(Boxes[0], Archive + " already exists.\nDo you want to replace it?");
         EXPECT_NE(Boxes[1].find(Case.Told), std::string::npos) << Boxes[1];
         EXPECT_EQ(ZipTest::ReadFile(Dir / "mine"), "mine");
-        if (!ZipTest::fs::is_symlink(Archive)) EXPECT_EQ(ZipTest::ReadFile(Dir / "shared" / "pack.zip"), "theirs");
+        if (!ZipTest::fs::is_symlink(Archive)) { EXPECT_EQ(ZipTest::ReadFile(Dir / "shared" / "pack.zip"), "theirs"); }
         EXPECT_EQ(std::distance(ZipTest::fs::directory_iterator(Dir / "shared"), {}), 1) << "a temporary was left";
     }
 }

@@ -53,7 +53,7 @@ TEST(MailAddr, AddingKeepsOneEntryForEachAddressAndRefusesWhatCannotBeOne) {
         T.Boxes.Texts.clear();
         Add(B, C.Name, C.Address);
         EXPECT_EQ(Lines(B), C.After);
-        if (*C.Told) EXPECT_TRUE(T.Boxes.Contains(C.Told));
+        if (*C.Told) { EXPECT_TRUE(T.Boxes.Contains(C.Told)); }
         else EXPECT_TRUE(T.Boxes.Texts.empty());
         EXPECT_EQ(ReadFile(MailAddrFileName()), MailListText(C.After));
     }
@@ -85,7 +85,7 @@ TEST(MailAddr, OKChangesTheSelectedEntryAndThenAddsAgain) {
         }
         Add(B, C.NewName, C.NewAddress);
         EXPECT_EQ(Lines(B), C.After);
-        if (*C.Told) EXPECT_TRUE(T.Boxes.Contains(C.Told));
+        if (*C.Told) { EXPECT_TRUE(T.Boxes.Contains(C.Told)); }
         else EXPECT_TRUE(T.Boxes.Texts.empty());
         EXPECT_EQ(ReadFile(MailAddrFileName()), MailListText(C.After));
         B.ListBox1->SetItemIndex(-1);

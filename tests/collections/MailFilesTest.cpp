@@ -74,9 +74,9 @@ TEST(MailFiles, TheLogIsAddedToOnlyAsTheRuleForWritingAllows) {
         }
         EXPECT_FALSE(Added);
         EXPECT_EQ(Error, F.Path(Case.Refusal));
-        if (fs::exists(F.Path("mine"))) EXPECT_EQ(F.Read("mine"), "old\r\n");
+        if (fs::exists(F.Path("mine"))) { EXPECT_EQ(F.Read("mine"), "old\r\n"); }
         else EXPECT_FALSE(fs::exists(fs::symlink_status(F.Path("mine"))));
-        if (fs::is_regular_file(fs::symlink_status(F.Path("shared/log")))) EXPECT_EQ(F.Read("shared/log"), "theirs");
+        if (fs::is_regular_file(fs::symlink_status(F.Path("shared/log")))) { EXPECT_EQ(F.Read("shared/log"), "theirs"); }
     }
 }
 

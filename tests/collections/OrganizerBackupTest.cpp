@@ -173,7 +173,7 @@ TEST(OrganizerBackup, ARestoreCopiesBothFilesOrNeither) {
         const std::string Main = JoinPath(T.Backups, "Winter.Gex"), Companion = JoinPath(T.Backups, "WinterD.Gev");
         std::filesystem::remove(Main);
         std::filesystem::remove(Companion);
-        if (C.Break == PipeBackup) ASSERT_EQ(::mkfifo(Main.c_str(), 0600), 0);
+        if (C.Break == PipeBackup) { ASSERT_EQ(::mkfifo(Main.c_str(), 0600), 0); }
         else Write(Main, "Winter|@| |@|Snow|@|A\r\n");
         if (C.Break == EndlessCompanion) std::filesystem::create_symlink("/dev/zero", Companion);
         else if (C.Break != NoCompanion) Write(Companion, "Winter|@|b.jpg|@|/p/b.jpg|@|Two|@|A\r\n");

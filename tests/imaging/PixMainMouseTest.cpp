@@ -83,7 +83,7 @@ TEST(PixMainMouse, RegionToolsMakeRegionsInPageCoordinates) {
             F.Drag({BottomRight, {70, 70}, TopLeft});  // drawn from the bottom right corner
         ASSERT_TRUE(F.Image->HasRgn()) << C.Name;
         EXPECT_EQ(Changes, 1) << C.Name;
-        if (C.Tool == 1 || C.Tool == 4) EXPECT_EQ(F.Bounds(), C.Expected) << C.Name;
+        if (C.Tool == 1 || C.Tool == 4) { EXPECT_EQ(F.Bounds(), C.Expected) << C.Name; }
         else EXPECT_TRUE(F.Bounds().Width() <= C.Expected.Width() && F.Bounds().Left >= C.Expected.Left) << C.Name;
         // The freehand points are let go once the region is made.
         EXPECT_TRUE(F.Image->PolygonPoints().empty()) << C.Name;

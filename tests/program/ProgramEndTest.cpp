@@ -40,10 +40,15 @@ std::string ReadFile(const std::string& Path) {
 // LUMIVEX_END_READY when it is ready (read from Ready afterwards) and takes the user folder
 // LUMIVEX_END_HOME, with Env added to this one's environment less Drop: a child forked from a
 // test program with threads may do nothing but exec or exit, and the test program's start names
-// a user folder of its own.
+// a user folder of its own. The half's scratch folders are made inside Home, which the test
+// removes: a half ends as the program ends, without the destructors that would remove them.
 pid_t StartHalfProcess(const std::string& Name, int (&Ready)[2], const std::string& Home, std::vector<std::string> Env = {},
                        std::vector<std::string_view> Drop = {}) {
     EXPECT_EQ(::pipe(Ready), 0);
+    const std::string Scratch = Home + "/.half-scratch";
+    std::filesystem::create_directories(Scratch);
+    Env.push_back("TMPDIR=" + Scratch);
+    Drop.push_back("TMPDIR=");
     Env.push_back("LUMIVEX_END_READY=" + std::to_string(Ready[1]));
     Env.push_back("LUMIVEX_END_HOME=" + Home);
     Drop.push_back("GTEST_");

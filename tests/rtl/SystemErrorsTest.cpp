@@ -59,7 +59,7 @@ TEST(SystemErrors, EachCodeHasTheProgramsWords) {
         const std::string Words = SystemErrorWords(Row.Code);
         EXPECT_EQ(Words, Row.Words) << Row.Code;
         // Never the system's own text, nor a number.
-        if (Row.Code > 0) EXPECT_NE(Words, std::strerror(Row.Code)) << Row.Code;
+        if (Row.Code > 0) { EXPECT_NE(Words, std::strerror(Row.Code)) << Row.Code; }
         EXPECT_EQ(Words.find_first_of("0123456789"), std::string::npos) << Row.Code;
     }
 }

@@ -222,7 +222,7 @@ TEST_F(WriteTargetLinksTest, WhatAppearsJustBeforeTheRenameIsNotReplaced) {
             }
             ReplaceSeam = nullptr;
             ExpectUsersFilesKept();
-            if (!fs::is_symlink(Target)) EXPECT_EQ(Slurp(Target), "theirs");
+            if (!fs::is_symlink(Target)) { EXPECT_EQ(Slurp(Target), "theirs"); }
             EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(Path("own")), {})),
                       Entries + (Case.Existed ? 0 : 1))
                 << "the temporary was left";
@@ -263,7 +263,7 @@ TEST_F(WriteTargetLinksTest, ALinkChangedBeforeTheRenameIsRefused) {
                 Writer.Write(Path("source"), Named);
                 ADD_FAILURE() << "written";
             } catch (const EInOutError& E) {
-                if (Planted) EXPECT_EQ(E.Message(), Case.Message);
+                if (Planted) { EXPECT_EQ(E.Message(), Case.Message); }
             }
             ReplaceSeam = nullptr;
             if (!Planted) {

@@ -85,7 +85,7 @@ TEST_F(WriteTargetTest, WhatIsNotARegularFileIsRefusedByNameAndKindAndStays) {
                 EXPECT_EQ(E.ErrorCode, std::string(Case.Kind).ends_with("folder") ? EISDIR : EINVAL);
             }
             EXPECT_TRUE(SameEntry(Target, Entry));
-            if (Leads) EXPECT_TRUE(SameEntry(fs::canonical(Target).string(), End));
+            if (Leads) { EXPECT_TRUE(SameEntry(fs::canonical(Target).string(), End)); }
             EXPECT_EQ(EntryCount(), Entries) << "a temporary was left, or the source moved";
             EXPECT_EQ(Slurp(Path("source")), "new");
         }

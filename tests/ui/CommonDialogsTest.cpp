@@ -123,7 +123,7 @@ TEST(CommonDialogs, TheReplaceQuestionNamesTheFileALinkLeadsTo) {
         EXPECT_EQ(Dialog.Execute(), Yes);
         EXPECT_EQ(Questions, std::vector<std::string>{Link + " leads to " + Mine + ".\nReplace " + Mine + "?"});
         EXPECT_EQ(StayedOpen, !Yes);
-        if (Yes) EXPECT_EQ(Dialog.FileName(), Link);
+        if (Yes) { EXPECT_EQ(Dialog.FileName(), Link); }
     }
 }
 
@@ -182,7 +182,7 @@ TEST(CommonDialogs, TheFileAskedAboutIsTheOnlyOneTheWriteAfterTheDialogReplaces)
             const std::string Mine = Dir.filePath("mine.pdf").toStdString(), Theirs = Dir.filePath("theirs").toStdString();
             const std::string Named = Link ? Dir.filePath("link.pdf").toStdString() : Mine;
             std::ofstream(Mine) << "mine";
-            if (Link) ASSERT_EQ(::symlink(Mine.c_str(), Named.c_str()), 0);
+            if (Link) { ASSERT_EQ(::symlink(Mine.c_str(), Named.c_str()), 0); }
             TSaveDialog Dialog(nullptr);
             Dialog.SetOptions(ofOverwritePrompt);
             Dialog.SetFileName(Named);

@@ -245,7 +245,7 @@ TEST(MimeShape, BoundsDepthPartsAndHeadersBeforeAnyParser) {
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         const std::string Why = TooComplex(Case.Raw);
-        if (!Case.Refused) EXPECT_EQ(Why, "");
+        if (!Case.Refused) { EXPECT_EQ(Why, ""); }
         else EXPECT_NE(Why.find(Case.Refused), std::string::npos) << Why;
     }
 }

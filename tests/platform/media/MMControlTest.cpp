@@ -55,7 +55,7 @@ TEST_F(MMControlTest, CommandSequencesLeaveTheDeviceOnTheirTrackAndMode) {
         Device.SetDeviceType(Case.Type);
         for (const char* Command : Case.Commands) Device.SetCommand(Command);
         EXPECT_EQ(Device.Track(), Case.Track);
-        if (Case.Mode != TMMControl::mpPlaying) EXPECT_EQ(Device.Mode(), Case.Mode);
+        if (Case.Mode != TMMControl::mpPlaying) { EXPECT_EQ(Device.Mode(), Case.Mode); }
         else EXPECT_TRUE(Device.Mode() == TMMControl::mpPlaying || Device.Mode() == TMMControl::mpStopped);
     }
 }
