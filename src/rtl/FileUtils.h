@@ -263,18 +263,21 @@ public:
     // was asked about it, "<FileName> changed while it was written. Nothing was written there."
     // otherwise) and stays. 0, or the errno code of the rename.
     int PutInPlace(int FromDir, const std::string& From) const;
+    // Raises PutInPlace's refusal of a name that no longer holds what was looked at (EAGAIN,
+    // "changed after you were asked" or "changed while it was written"), for a writer that finds
+    // so itself.
+    [[noreturn]] void RaiseChanged() const;
 
 private:
     // Looks at the name once more (PutInPlace), raising when it no longer holds what was looked at.
     void LookAgain() const;
-    [[noreturn]] void RaiseChanged() const;
     std::string FNamed;
     TWriteEnd FEnd;
     // Whether the user was asked about the name (a TAskedTarget held it when it was looked at).
     bool FAsked = false;
 };
-// For tests: when set, TWriteTarget::PutInPlace calls it with the name the user gave just before it
-// looks at the name for the last time.
+// For tests: when set, TWriteTarget::PutInPlace (and a picture saved in place over a hard-linked
+// file) calls it with the name the user gave just before it looks at the name for the last time.
 extern std::function<void(const std::string& FileName)> ReplaceSeam;
 
 // A name the user was asked about and what it led to then (MayReplace, a save dialog's question),

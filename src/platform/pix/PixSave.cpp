@@ -164,15 +164,25 @@ TPageMode ModeOf(const SAVEFILEOPTION* O, int32_t& Page) {
 // picture too. Room for it is claimed first: a full disk leaves the old picture as it was. Only
 // where no other user can write the file's folder: elsewhere another user may have put there a
 // hard link of one of the user's files (~/.bashrc), which a save in place would write over.
+// Anything else that took the name since it was looked at (a link, a pipe, another file, nothing)
+// is refused as the shared write refuses it (TWriteTarget::RaiseChanged), and stays as it is.
 int32_t WriteInPlace(const TWriteTarget& Target, const std::string& Data) {
+    if (ReplaceSeam) ReplaceSeam(Target.Named());
     // Without waiting: a named pipe put in the file's place meanwhile is refused, not held open.
     const int Fd = ::openat(Target.Folder(), Target.Name().c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (Fd < 0) {
+        if (errno == ELOOP || errno == ENOENT || errno == ENXIO) Target.RaiseChanged();
+        return PIX_ERROR_FILE_OPEN;
+    }
     const struct stat& Old = Target.End().Stat();
-    if (Fd < 0) return PIX_ERROR_FILE_OPEN;
     struct stat St {};
+    if (::fstat(Fd, &St) != 0 || St.st_ino != Old.st_ino || St.st_dev != Old.st_dev) {
+        ::close(Fd);
+        Target.RaiseChanged();
+    }
     const off_t Size = static_cast<off_t>(Data.size());
-    int Error = ::fstat(Fd, &St) != 0 || St.st_ino != Old.st_ino || St.st_dev != Old.st_dev ? EAGAIN : 0;
-    if (!Error && Size > 0) {
+    int Error = 0;
+    if (Size > 0) {
         Error = ::posix_fallocate(Fd, 0, Size);
         if (Error == EOPNOTSUPP || Error == EINVAL) Error = 0;
     }

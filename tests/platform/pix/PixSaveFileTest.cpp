@@ -6,6 +6,8 @@
 
 #include "platform/pix/PixFile.h"
 #include "platform/pix/PixStatus.h"
+#include "rtl/Exceptions.h"
+#include "rtl/FileUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,45 @@ TEST(PixSaveFile, HardLinkedPictureIsWrittenInPlace) {
     ASSERT_EQ(SavePng(B, 2), PIX_SUCCESS); // a shorter file leaves no tail of the longer one
     EXPECT_EQ(WidthOf(A), 2);
     EXPECT_EQ(fs::file_size(A), PixReadFile(B).size());
+}
+
+// Whatever takes a hard-linked picture's name between its look and its write in place (another
+// file, a link, nothing) is told as a name that changed while it was written, and left as it is;
+// the picture's other name keeps the old picture.
+TEST(PixSaveFile, ANameSwappedBeforeTheWriteInPlaceIsToldAndLeft) {
+    const struct {
+        const char* Name;
+        void (*Swap)(const std::string& Picture, const std::string& Other);
+    } Swaps[] = {
+        {"another file", [](const std::string& Picture, const std::string& Other) { fs::rename(Other, Picture); }},
+        {"a link", [](const std::string& Picture, const std::string& Other) {
+             fs::remove(Picture);
+             fs::create_symlink(Other, Picture);
+         }},
+        {"nothing", [](const std::string& Picture, const std::string&) { fs::remove(Picture); }},
+    };
+    for (const auto& Swap : Swaps) {
+        SCOPED_TRACE(Swap.Name);
+        TPixTempDir Dir;
+        const std::string A = Dir.Path("a.png"), B = Dir.Path("b.png"), Other = Dir.Path("other");
+        ASSERT_EQ(SavePng(A, 3), PIX_SUCCESS);
+        ASSERT_EQ(::link(A.c_str(), B.c_str()), 0);
+        PixWriteFile(Other, "other");
+        const std::string Before = PixReadFile(B);
+        ReplaceSeam = [&](const std::string& Name) {
+            if (Name == A) Swap.Swap(A, Other);
+        };
+        try {
+            SavePng(A, 7);
+            ADD_FAILURE() << "the save went on";
+        } catch (const EInOutError& E) {
+            EXPECT_EQ(E.Message(), A + " changed while it was written. Nothing was written there.");
+        }
+        ReplaceSeam = nullptr;
+        EXPECT_EQ(PixReadFile(B), Before);
+        if (fs::exists(Other)) { EXPECT_EQ(PixReadFile(Other), "other"); }
+        if (fs::exists(A)) { EXPECT_EQ(PixReadFile(A), "other"); }
+    }
 }
 
 // A hard link of one of the user's files, which another user may have put where others write too
