@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -166,4 +169,24 @@ TEST_F(ScanFixture, NoScannerIsReported) {
         EXPECT_EQ(Box.Caption, "Error");
     }
     EXPECT_TRUE(Pictures().empty());
+}
+
+// A page that cannot be written (here: the files this process may write end after 100 bytes, as
+// on a full disk) ends the acquisition with the page's name and the reason in the program's own
+// words; nothing half-written is left among the pictures.
+TEST_F(ScanFixture, APageThatCannotBeWrittenEndsTheAcquisitionWithItsReason) {
+    Globals().OpenAcquiredPage = false;
+    rlimit Before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &Before), 0);
+    const rlimit Small{100, Before.rlim_max};
+    const auto OldSignal = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &Small), 0);
+    Acquire();
+    ::setrlimit(RLIMIT_FSIZE, &Before);
+    ::signal(SIGXFSZ, OldSignal);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "An error occured in your application ...,\nError: The page could not be saved to " + Page(0) +
+                                 ": the file could not be written to its end (the disk may be full).");
+    EXPECT_EQ(Form->TwainPageCounter, 1);
+    EXPECT_TRUE(Pictures().empty()) << Pictures().join(", ").toStdString();
 }
