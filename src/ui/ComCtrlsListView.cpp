@@ -60,6 +60,7 @@ QVariant TListViewModel::data(const QModelIndex& Index, int Role) const {
     const int Col = Index.column();
     switch (Role) {
     case Qt::DisplayRole:
+        return StdCtrlsText::RowText(FList.GetItemText(FList.RowItem(Index.row()), Col));
     case Qt::EditRole:
         return StdCtrlsText::ToQ(FList.GetItemText(FList.RowItem(Index.row()), Col));
     case Qt::DecorationRole: {

@@ -18,22 +18,6 @@
 
 // ---- Model ----------------------------------------------------------------------------------
 
-namespace {
-
-// A node's text as its row shows it: one line, each control character and line or paragraph
-// separator a blank, as the system's tree draws a label. A text of several lines would be
-// elided to its first, and as the first row's it would make every row as high as its lines.
-QString RowText(const std::string& Text) {
-    QString Row = StdCtrlsText::ToQ(Text);
-    for (QChar& C : Row)
-        if (C.category() == QChar::Other_Control || C.category() == QChar::Separator_Line ||
-            C.category() == QChar::Separator_Paragraph)
-            C = u' ';
-    return Row;
-}
-
-} // namespace
-
 TTreeNode* TTreeViewModel::NodeOf(const QModelIndex& Index) const {
     return Index.isValid() ? static_cast<TTreeNode*>(Index.internalPointer()) : FTree.FTreeNodes->FRoot;
 }
@@ -72,7 +56,7 @@ QVariant TTreeViewModel::data(const QModelIndex& Index, int Role) const {
     TTreeNode* N = NodeOf(Index);
     switch (Role) {
     case Qt::DisplayRole:
-        return RowText(N->FText);
+        return StdCtrlsText::RowText(N->FText);
     case Qt::EditRole:
         return StdCtrlsText::ToQ(N->FText);
     case Qt::DecorationRole: {

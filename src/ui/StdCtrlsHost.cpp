@@ -21,6 +21,14 @@ QString ToQ(const std::string& S) { return QString::fromUtf8(S.data(), static_ca
 
 std::string FromQ(const QString& S) { return S.toUtf8().toStdString(); }
 
+QString RowText(const std::string& S) {
+    QString Row = ToQ(S);
+    for (QChar& C : Row)
+        if (C.category() == QChar::Other_Control || C == QChar::LineSeparator || C == QChar::ParagraphSeparator)
+            C = u' ';
+    return Row;
+}
+
 }  // namespace StdCtrlsText
 
 // Gives the widget's keys to the control's key events first, and moves the framework's focus

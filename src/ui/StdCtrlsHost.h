@@ -100,4 +100,9 @@ namespace StdCtrlsText {
 // UTF-8 std::string <-> QString.
 QString ToQ(const std::string& S);
 std::string FromQ(const QString& S);
+// Text as a row of a list or a tree shows it: one line, each control character and line or
+// paragraph separator a blank, as the system's controls draw an item. A text of several lines (a
+// file name may hold a line break, a message's sender may be folded) would be cut to its first
+// line, and as the first row's it would make every row as high as its lines.
+QString RowText(const std::string& S);
 }  // namespace StdCtrlsText

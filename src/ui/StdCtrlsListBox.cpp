@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-using StdCtrlsText::ToQ;
+using StdCtrlsText::RowText;
 
 namespace StdCtrlsListBoxImpl {
 
@@ -104,7 +104,7 @@ void TCustomListBox::FillWidget(QListWidget* L) {
     {
         TWidgetUpdate Guard(*this);
         L->clear();
-        for (int I = 0; I < FItems->Count(); ++I) L->addItem(ToQ(FItems->Get(I)));
+        for (int I = 0; I < FItems->Count(); ++I) L->addItem(RowText(FItems->Get(I)));
     }
     PushSelectionTo(L);
     if (FPendingTopIndex > 0 && FPendingTopIndex < L->count())
@@ -265,7 +265,7 @@ void TCustomListBox::ItemInserted(int Index) {
     if (FItemIndex >= Index) ++FItemIndex;
     if (QListWidget* L = ListWidget()) {
         TWidgetUpdate Guard(*this);
-        L->insertItem(Index, ToQ(FItems->Get(Index)));
+        L->insertItem(Index, RowText(FItems->Get(Index)));
     }
 }
 
@@ -282,7 +282,7 @@ void TCustomListBox::ItemDeleted(int Index) {
 void TCustomListBox::ItemChanged(int Index) {
     if (QListWidget* L = ListWidget()) {
         TWidgetUpdate Guard(*this);
-        L->item(Index)->setText(ToQ(FItems->Get(Index)));
+        L->item(Index)->setText(RowText(FItems->Get(Index)));
     }
     PushSelection();
 }

@@ -8,6 +8,7 @@
 
 #include "../support/DoubleClick.h"
 #include "../support/TextContrast.h"
+#include "RowTextCases.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -26,10 +27,11 @@ namespace ListViewTestData {
 int LvObj[8];
 } // namespace ListViewTestData
 
-struct TListViewFixture : ::testing::Test {
+// A form of its own with a list view on it.
+struct TListViewForm {
     std::unique_ptr<TForm> Form{new TForm(nullptr)};
     TListView* List = nullptr;
-    void SetUp() override {
+    TListViewForm() {
         Form->SetBounds(0, 0, 400, 300);
         List = new TListView(Form.get());
         List->SetParent(Form.get());
@@ -60,6 +62,8 @@ struct TListViewFixture : ::testing::Test {
         return S;
     }
 };
+
+struct TListViewFixture : ::testing::Test, TListViewForm {};
 
 TEST_F(TListViewFixture, AddingInsertingAndDeletingKeepIndexAndData) {
     Report(2);
@@ -449,4 +453,33 @@ TEST_F(TListViewFixture, ASelectedCaptionStandsOutFromItsHighlight) {
         ASSERT_FALSE(Row.isEmpty());
         EXPECT_GE(TextContrast(Grab(), Row.translated(View()->viewport()->pos())), LegibleContrast);
     }
+}
+
+// A list view of a form of its own in the style given, holding an item of each of Texts, as it is
+// drawn, and its items' heights.
+TDrawnRows DrawnList(TViewStyle Style, const std::vector<std::string>& Texts) {
+    TListViewForm Drawn;
+    Drawn.List->SetViewStyle(Style);
+    if (Style == vsReport) Drawn.List->Columns()->Add()->SetWidth(200);
+    std::vector<TListItem*> Items;
+    for (const std::string& Text : Texts) {
+        Items.push_back(Drawn.List->Items()->Add());
+        Items.back()->SetCaption(Text);
+    }
+    Drawn.ShowForm();
+    std::vector<int> Heights;
+    for (TListItem* Item : Items) Heights.push_back(Item->DisplayRect(drBounds).Height());
+    return {Drawn.Grab(), Heights};
+}
+
+// An item's caption is drawn on a row of one line in every style (a file name may hold a line
+// break), and the rows keep the height of one line; the item still holds its caption as it is.
+TEST_F(TListViewFixture, AnItemOfSeveralLinesIsDrawnAsOneLine) {
+    for (const TViewStyle Style : {vsReport, vsList, vsSmallIcon}) {
+        SCOPED_TRACE(int(Style));
+        ExpectRowsDrawnOnOneLine([Style](const std::vector<std::string>& Texts) { return DrawnList(Style, Texts); });
+    }
+    TListItem* Item = List->Items()->Add();
+    Item->SetCaption("a\nb.jpg");
+    EXPECT_EQ(Item->Caption(), "a\nb.jpg");
 }

@@ -3,6 +3,8 @@
 #include "ui/GraphicsCanvas.h"
 #include "ui/StdCtrlsListBox.h"
 
+#include "RowTextCases.h"
+
 #include <QCoreApplication>
 #include <QListWidget>
 
@@ -11,10 +13,11 @@
 #include <memory>
 #include <vector>
 
-struct TListBoxFixture : ::testing::Test {
+// A form of its own with a list box on it.
+struct TListBoxForm {
     std::unique_ptr<TForm> Form{new TForm(nullptr)};
     TListBox* Box = nullptr;
-    void SetUp() override {
+    TListBoxForm() {
         Form->SetBounds(0, 0, 300, 300);
         Box = new TListBox(Form.get());
         Box->SetParent(Form.get());
@@ -22,6 +25,8 @@ struct TListBoxFixture : ::testing::Test {
     }
     QListWidget* List() { return Box->Widget()->findChild<QListWidget*>(); }
 };
+
+struct TListBoxFixture : ::testing::Test, TListBoxForm {};
 
 namespace {
 
@@ -127,4 +132,24 @@ TEST_F(TListBoxFixture, OwnerDrawCallsOnDrawItemWithRectAndState) {
     EXPECT_EQ(Box->ItemAtPos({5, 45}, true), 2);
     EXPECT_EQ(Box->ItemAtPos({5, 95}, true), -1);
     EXPECT_EQ(Box->ItemAtPos({5, 95}, false), 3);
+}
+
+// A list box of a form of its own holding an item of each of Texts, as it is drawn, and its items'
+// heights.
+TDrawnRows DrawnListBox(const std::vector<std::string>& Texts) {
+    TListBoxForm Drawn;
+    for (const std::string& Text : Texts) Drawn.Box->Items()->Add(Text);
+    Drawn.Form->Show();
+    QCoreApplication::processEvents();
+    std::vector<int> Heights;
+    for (int I = 0; I < static_cast<int>(Texts.size()); ++I) Heights.push_back(Drawn.Box->ItemRect(I).Height());
+    return {Drawn.List()->grab().toImage().convertToFormat(QImage::Format_RGB32), Heights};
+}
+
+// An item is drawn on a row of one line, and the rows keep the height of one line; the list still
+// holds the item as it is.
+TEST_F(TListBoxFixture, AnItemOfSeveralLinesIsDrawnAsOneLine) {
+    ExpectRowsDrawnOnOneLine(DrawnListBox);
+    Box->Items()->Add("a\nb");
+    EXPECT_EQ(Box->Items()->Get(0), "a\nb");
 }

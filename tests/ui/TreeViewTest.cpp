@@ -9,6 +9,7 @@
 #include "ui/Menus.h"
 
 #include "../support/DoubleClick.h"
+#include "RowTextCases.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -313,7 +314,7 @@ TEST_F(TTreeViewFixture, CustomDrawItemCanPaintAndVetoTheDefaultDrawing) {
 
 // The tree of a form of its own holding a node of each of Texts, as it is drawn, and its rows'
 // heights.
-std::pair<QImage, std::vector<int>> DrawnTree(const std::vector<std::string>& Texts) {
+TDrawnRows DrawnTree(const std::vector<std::string>& Texts) {
     const std::unique_ptr<TForm> Form(new TForm(nullptr));
     Form->SetBounds(0, 0, 300, 300);
     auto* Tree = new TTreeView(Form.get());
@@ -333,26 +334,10 @@ std::pair<QImage, std::vector<int>> DrawnTree(const std::vector<std::string>& Te
 }
 
 // A node's text is drawn on a row of one line, whole, whatever it holds: each line break and other
-// control character (a received message's sender kept as written) is a blank, and the rows keep
-// the height of one line also when that node is the first (whose height every row takes). Its
-// label still holds the text as it is.
+// control character is a blank, and the rows keep the height of one line also when that node is
+// the first (whose height every row takes). Its label still holds the text as it is.
 TEST_F(TTreeViewFixture, ANodeOfSeveralLinesIsDrawnAsOneLine) {
-    const struct {
-        const char* Text;
-        const char* Shown;
-    } Cases[] = {
-        {"From\r\n Sender <a@b>", "From   Sender <a@b>"},
-        {"From\nSender", "From Sender"},
-        {"From\xE2\x80\xA8Sender\xE2\x80\xA9Name", "From Sender Name"},
-        {"From\x0B\x0C\tSender\x7F", "From   Sender "},
-    };
-    for (const auto& Case : Cases) {
-        SCOPED_TRACE(Case.Shown);
-        const auto [Image, Heights] = DrawnTree({Case.Text, "Second", "Third"});
-        const auto [Expected, OneLine] = DrawnTree({Case.Shown, "Second", "Third"});
-        EXPECT_EQ(Heights, OneLine);
-        EXPECT_TRUE(Image == Expected) << "the tree is drawn otherwise than with its text on one line";
-    }
+    ExpectRowsDrawnOnOneLine(DrawnTree);
     TTreeNode* Node = Tree->Items()->Add(nullptr, "From\r\nSender");
     EXPECT_EQ(Node->Text(), "From\r\nSender");
 }
