@@ -46,6 +46,14 @@ TPollCall& PollCall() {
     return Call;
 }
 
+TAcceptCall& AcceptCall() {
+    static TAcceptCall Call;
+    return Call;
+}
+
+// Whether accept4 failed with Code for want of descriptors or memory: the start stays queued.
+bool ShortOfResources(int Code) { return Code == EMFILE || Code == ENFILE || Code == ENOBUFS || Code == ENOMEM; }
+
 // Why Path is no private folder of the user's own ("" when it is).
 std::string FolderProblem(const std::string& Path) {
     struct stat St {};
@@ -477,6 +485,8 @@ void SetLockCall(TLockCall Call) { LockCall() = std::move(Call); }
 
 void SetPollCall(TPollCall Call) { PollCall() = std::move(Call); }
 
+void SetAcceptCall(TAcceptCall Call) { AcceptCall() = std::move(Call); }
+
 TStartListener::TStartListener(int LockFd, int ListenFd, std::string SocketPath)
     : FLockFd(LockFd), FListenFd(ListenFd), FSocketPath(std::move(SocketPath)) {}
 
@@ -540,7 +550,11 @@ void TStartListener::Wake() const {
 
 int TStartListener::Accept() const {
     for (;;) {
-        const int Fd = ::accept4(FListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        constexpr int Flags = SOCK_CLOEXEC | SOCK_NONBLOCK;
+        const int Fd = AcceptCall() ? AcceptCall()(FListenFd, nullptr, nullptr, Flags)
+                                    : ::accept4(FListenFd, nullptr, nullptr, Flags);
+        // A signal, or a start that went before it was taken, is no reason to stop looking.
+        if (Fd < 0 && (errno == EINTR || errno == ECONNABORTED)) continue;
         if (Fd < 0) return -1;
         ucred Peer{};
         socklen_t Size = sizeof Peer;
@@ -559,6 +573,9 @@ void TStartListener::Answer() {
     };
     std::vector<TReading> Readings;
     std::vector<pollfd> Polls;
+    // The socket is not looked at before this time, after a start could not be accepted for want
+    // of descriptors or memory.
+    uint64_t AcceptAgain = 0;
     for (;;) {
         // A round: the connections whose time is up go, then what has come is read. Settle waits
         // for a whole round begun after it asked, so the round looks without waiting.
@@ -572,10 +589,11 @@ void TStartListener::Answer() {
         }
         const uint64_t Now = FAnswering.Ticks();
         std::erase_if(Readings, [Now](const TReading& R) { return Now >= R.Deadline; });
-        // The socket is looked at while a place is free or can be given up; the round ends at the
-        // latest when a connection's time is up, or, with every place held, when one has been quiet
-        // long enough to give its place up.
+        // The socket is looked at while a place is free or can be given up, and no shortage pauses
+        // it; the round ends at the latest when a connection's time is up, or, with every place
+        // held, when one has been quiet long enough to give its place up, or when the pause ends.
         const bool Full = Readings.size() >= FAnswering.MostConnections;
+        const bool Paused = Now < AcceptAgain;
         bool Room = !Full;
         long long Wait = Waited ? 0 : -1;
         const auto WaitUntil = [&](uint64_t When) {
@@ -587,7 +605,8 @@ void TStartListener::Answer() {
             if (Full && QuietEnough > Now) WaitUntil(QuietEnough);
             Room = Room || QuietEnough <= Now;
         }
-        Polls.assign({{FWake[0], POLLIN, 0}, {Room ? FListenFd : -1, POLLIN, 0}});
+        if (Paused) WaitUntil(AcceptAgain);
+        Polls.assign({{FWake[0], POLLIN, 0}, {Room && !Paused ? FListenFd : -1, POLLIN, 0}});
         for (const TReading& R : Readings) Polls.push_back({R.Connection->Fd(), POLLIN, 0});
         const int TimeoutMs = Wait < 0 ? -1 : static_cast<int>(std::min(Wait, 60000LL));
         const int Ready = PollCall() ? PollCall()(Polls.data(), Polls.size(), TimeoutMs)
@@ -626,7 +645,8 @@ void TStartListener::Answer() {
             if (Polls[I + 2].revents) ReadFrom(Readings[I]);
         std::erase_if(Readings, [](const TReading& R) { return R.Done; });
         // A start waiting takes a free place, else the place of the connection quiet longest, once
-        // that has been quiet for QuietTimeMs; what it sent with its connection is read at once.
+        // that has been quiet for QuietTimeMs; what it sent with its connection is read at once. A
+        // start that cannot be taken for a shortage waits in the queue until the pause ends.
         while (Polls[1].revents) {
             const auto Quietest = std::min_element(Readings.begin(), Readings.end(), [](const TReading& A, const TReading& B) {
                 return A.QuietSince < B.QuietSince;
@@ -634,7 +654,10 @@ void TStartListener::Answer() {
             const bool Free = Readings.size() < FAnswering.MostConnections;
             if (!Free && (Quietest == Readings.end() || Quietest->QuietSince + FAnswering.QuietTimeMs > WokeAt())) break;
             const int Fd = Accept();
-            if (Fd < 0) break;
+            if (Fd < 0) {
+                if (ShortOfResources(errno)) AcceptAgain = WokeAt() + FAnswering.ShortagePauseMs;
+                break;
+            }
             if (!Free) Readings.erase(Quietest);
             TReading Accepted{std::make_unique<TStartConnection>(Fd), WokeAt() + FAnswering.SendTimeMs, WokeAt()};
             ReadFrom(Accepted);

@@ -59,6 +59,7 @@
 #pragma once
 
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -112,8 +113,13 @@ struct TStartAnswering {
     // milliseconds gives its place to a start waiting (the quietest first), so that connections
     // held open elsewhere keep a start waiting no longer than this.
     uint64_t QuietTimeMs = 500;
-    // The clock SendTimeMs and QuietTimeMs are measured on (monotonic milliseconds); the system's
-    // when empty.
+    // Where a start cannot be accepted because the process or the system is out of descriptors or
+    // memory, the socket is not looked at for this many milliseconds: the start stays in its queue,
+    // and the thread, which would otherwise find it there again at once, waits for the shortage to
+    // pass instead of trying without end. The connections it reads are read meanwhile.
+    uint64_t ShortagePauseMs = 100;
+    // The clock SendTimeMs, QuietTimeMs and ShortagePauseMs are measured on (monotonic
+    // milliseconds); the system's when empty.
     std::function<uint64_t()> Ticks;
     // Called once, on the answering thread (in AnswerLaterStarts where the thread or its wake pipe
     // cannot be made), when later starts can no longer be answered, with why ("poll failed:
@@ -145,7 +151,8 @@ private:
     void Answer();
     // Has the answering thread look again at once.
     void Wake() const;
-    // A waiting start's connection (non-blocking), when it is the same user's; -1 when none.
+    // A waiting start's connection (non-blocking), when it is the same user's; -1 with errno when
+    // none can be taken (EAGAIN when none waits).
     int Accept() const;
     // Later starts are no longer answered, for Why: says so (FAnswering.Failed), records it in the
     // lock file for later starts, and closes the socket.
@@ -205,3 +212,8 @@ void SetLockCall(TLockCall Call);
 // The poll the answering thread waits with; tests put in one that fails. Nothing puts poll back.
 using TPollCall = std::function<int(pollfd* Fds, nfds_t Count, int TimeoutMs)>;
 void SetPollCall(TPollCall Call);
+
+// The accept4 the answering thread takes a waiting start with; tests put in one that fails. Nothing
+// puts accept4 back.
+using TAcceptCall = std::function<int(int Fd, sockaddr* Address, socklen_t* Size, int Flags)>;
+void SetAcceptCall(TAcceptCall Call);

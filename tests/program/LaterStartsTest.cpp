@@ -2,7 +2,8 @@
 // running program and ends once the program has said that it took it; a running program that does
 // not answer, that no longer answers, or that runs out of reach, is named; a file system without
 // locks is no lock held; a start that gave up is not acted on; connections that never send keep no
-// start waiting for long; a program of another user folder runs beside.
+// start waiting for long, nor does a shortage of descriptors keep the answering busy; a program of
+// another user folder runs beside.
 #include "../support/RunEvents.h"
 #include "LaterStartSupport.h"
 #include "ProgramStartSupport.h"
@@ -31,6 +32,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -117,6 +119,29 @@ public:
 
 private:
     std::shared_ptr<std::atomic<bool>> FFailing;
+};
+
+// The answering thread's accept4, which fails with Code the first time and counts its calls, for
+// as long as the object lives; made before the answering thread it is for and gone after it.
+class TFailingAccept {
+public:
+    explicit TFailingAccept(int Code) : FCalls(std::make_shared<std::atomic<int>>(0)) {
+        SetAcceptCall([Calls = FCalls, Code](int Fd, sockaddr* Address, socklen_t* Size, int Flags) {
+            if (Calls->fetch_add(1) == 0) {
+                errno = Code;
+                return -1;
+            }
+            return ::accept4(Fd, Address, Size, Flags);
+        });
+    }
+    ~TFailingAccept() { SetAcceptCall(nullptr); }
+    TFailingAccept(const TFailingAccept&) = delete;
+    TFailingAccept& operator=(const TFailingAccept&) = delete;
+
+    int Calls() const { return *FCalls; }
+
+private:
+    std::shared_ptr<std::atomic<int>> FCalls;
 };
 
 // The answering thread's clock, moved by hand, which can also hold that thread where it looks at
@@ -759,6 +784,49 @@ TEST_F(LaterStarts, ConnectionsThatNeverSendKeepNoStartWaitingAndAreClosedInTime
     for (const int Fd : {Idle[1], Idle[2], Slow}) EXPECT_TRUE(ClosedByPeer(Fd)) << "still open after its time";
     for (const int Fd : Idle) ::close(Fd);
     for (const int Fd : {Slow, Start}) ::close(Fd);
+}
+
+// A start that cannot be accepted because the program or the system is out of descriptors or
+// memory stays in the socket's queue: the answering thread leaves the socket alone for
+// ShortagePauseMs rather than find it ready again at once and try without end, then takes the
+// start. A start that went meanwhile, or a signal, has it try again at once.
+TEST_F(LaterStarts, AStartThatCannotBeAcceptedForAShortageIsTakenAfterAPause) {
+    const uint64_t PauseMs = TStartAnswering{}.ShortagePauseMs;
+    const struct {
+        int Code;
+        bool Pauses;
+    } Cases[] = {
+        {EMFILE, true}, {ENFILE, true}, {ENOBUFS, true}, {ENOMEM, true}, {ECONNABORTED, false}, {EINTR, false},
+    };
+    const TStartRequest Request{Path("pics"), {"a.jpg"}};
+    const std::string Bytes = EncodeStartRequest(Request);
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(::strerrorname_np(C.Code));
+        const TFailingAccept Accepting(C.Code);
+        THandAnswered Program(Home.path().toStdString());
+        ASSERT_EQ(Program.Running.Outcome, TStartClaim::First) << Program.Running.Error;
+        TStartListener& Listener = *Program.Running.Listener;
+        const int Start = Connect(Listener.SocketPath());
+        ASSERT_GE(Start, 0);
+        ASSERT_EQ(::send(Start, Bytes.data(), Bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(Bytes.size()));
+        for (int Round = 0; Round < 3; ++Round) Listener.Settle();
+        // After a shortage, the rounds leave the queued start alone until the clock has moved on by
+        // the pause.
+        if (C.Pauses) {
+            EXPECT_EQ(Accepting.Calls(), 1) << "tried again while the clock stood still";
+            Program.Clock.Add(PauseMs - 1);
+            Listener.Settle();
+            EXPECT_EQ(Accepting.Calls(), 1) << "tried again before the pause ended";
+            Program.Clock.Add(1);
+            Listener.Settle();
+        }
+        EXPECT_EQ(SentBy(Start), "ok\n");
+        ASSERT_EQ(::send(Start, "y", 1, MSG_NOSIGNAL), 1);
+        Listener.Settle();
+        EXPECT_EQ(SentBy(Start), "taken\n");
+        EXPECT_EQ(Program.Taken(), std::vector<TStartRequest>{Request});
+        ::close(Start);
+    }
 }
 
 // Where the running program's answering fails (here its poll), it says so on the standard error,
