@@ -8,6 +8,7 @@
 #include "platform/pix/PixFile.h"
 #include "platform/pix/PixFileFormats.h"
 #include "platform/pix/PixFormatTable.h"
+#include "rtl/OutcomeLines.h"
 #include "rtl/Threads.h"
 #include "ui/StdCtrls.h"
 
@@ -233,9 +234,10 @@ TEST_F(DistributeConvert, WhatIsNoFileAtATargetIsRefusedBeforeAnyQuestionAndTold
     Answers = {IDNO};
     Convert("BMP", 24, Path("out"));
     ASSERT_GE(Boxes.size(), 2u);
-    EXPECT_EQ(Boxes[0], Path("out/pipe.BMP") + " is a named pipe, not a file.\n" + Path("out/folder.BMP") +
-                            " is a folder, not a file.\n" + Path("out/dangling.BMP") +
-                            " is a link that leads nowhere, not a file.\nNothing was written there.");
+    EXPECT_EQ(Boxes[0], ShownLine(Path("out/pipe.BMP") + " is a named pipe, not a file.") + "\n" +
+                            ShownLine(Path("out/folder.BMP") + " is a folder, not a file.") + "\n" +
+                            ShownLine(Path("out/dangling.BMP") + " is a link that leads nowhere, not a file.") +
+                            "\nNothing was written there.");
     EXPECT_NE(Boxes[1].find("1 of the converted pictures exist already"), std::string::npos) << Boxes[1];
     EXPECT_TRUE(fs::is_fifo(Dir / "out" / "pipe.BMP"));
     EXPECT_TRUE(fs::is_symlink(Dir / "out" / "dangling.BMP"));
