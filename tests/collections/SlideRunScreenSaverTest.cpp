@@ -48,7 +48,9 @@ public:
         if (!Daemon.waitForFinished(10000)) Daemon.kill();
         Daemon.waitForFinished(10000);
     }
-    QTemporaryDir Dir;
+    // The bus's socket, whose path must fit a socket's address whatever TMPDIR is: a short folder
+    // of its own.
+    QTemporaryDir Dir{"/tmp/lumivex-bus-XXXXXX"};
     QProcess Daemon;
     std::string Address;
 };
@@ -91,6 +93,7 @@ struct TScreenSaverFixture : ::testing::Test {
         ASSERT_TRUE(Connection->registerVirtualObject("/org/freedesktop/ScreenSaver", &Service));
     }
     void TearDown() override {
+        if (!Connection) return;
         Connection->unregisterObject("/org/freedesktop/ScreenSaver");
         Connection->unregisterService("org.freedesktop.ScreenSaver");
         Connection.reset();
