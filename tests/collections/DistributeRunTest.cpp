@@ -236,7 +236,8 @@ TEST_F(RunFixture, ATargetThatAppearsAfterThePlanIsNeverReplaced) {
         EXPECT_EQ(Read(P("in/x.jpg")), "new");
         ASSERT_EQ(Outcome.Failures.size(), 1u);
         EXPECT_EQ(Outcome.Done, 0u);
-        EXPECT_NE(DistributeReport(Op, Outcome).find(P("in/x.jpg")), std::string::npos);
+        EXPECT_NE(Outcome.Failures[0].Reason.find(P("in/x.jpg")), std::string::npos);
+        EXPECT_NE(DistributeReport(Op, Outcome).find(ShownLine(Outcome.Failures[0].Reason)), std::string::npos);
         fs::remove(P("out/x.jpg"));
     }
 }

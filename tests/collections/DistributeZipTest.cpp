@@ -2,6 +2,7 @@
 
 #include "collections/DistributionFeature.h"
 #include "collections/DistributionState.h"
+#include "rtl/OutcomeLines.h"
 #include "rtl/Threads.h"
 #include "ui/StdCtrls.h"
 
@@ -189,7 +190,7 @@ TEST_F(DistributeZip, AnArchiveExchangedAfterTheQuestionIsKept) {
         EXPECT_EQ(Status(), "Zip Unsuccessful");
         ASSERT_EQ(Boxes.size(), 2u);
         EXPECT_EQ(Boxes[0], Archive + " already exists.\nDo you want to replace it?");
-        EXPECT_NE(Boxes[1].find(Case.Told), std::string::npos) << Boxes[1];
+        EXPECT_NE(Boxes[1].find(ShownLine(Case.Told)), std::string::npos) << Boxes[1];
         EXPECT_EQ(ZipTest::ReadFile(Dir / "mine"), "mine");
         if (!ZipTest::fs::is_symlink(Archive)) { EXPECT_EQ(ZipTest::ReadFile(Dir / "shared" / "pack.zip"), "theirs"); }
         EXPECT_EQ(std::distance(ZipTest::fs::directory_iterator(Dir / "shared"), {}), 1) << "a temporary was left";

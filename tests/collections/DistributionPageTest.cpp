@@ -20,6 +20,7 @@
 #include "imaging/PixMain.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
+#include "rtl/OutcomeLines.h"
 #include "rtl/Threads.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellControlsTree.h"
@@ -542,7 +543,8 @@ TEST_F(PageFixture, StrangersFilesAreAskedAboutOnceAndWhatWasNotDoneIsNamed) {
     WaitForRun();
     EXPECT_EQ(Status(), "Moved 1 of 2 Files, 1 Failed");
     ASSERT_EQ(Boxes.size(), 2u);
-    EXPECT_NE(Boxes[1].Text.find(B), std::string::npos);
+    // The line names the file (by its name: a long path is shown by its start and end).
+    EXPECT_NE(Boxes[1].Text.find("/b.jpg"), std::string::npos) << Boxes[1].Text;
     EXPECT_EQ(Read(P("out/a.jpg")), "new");
 }
 
@@ -582,7 +584,7 @@ TEST_F(PageFixture, WhatIsNoFileAtATargetIsRefusedBeforeAnyQuestion) {
         WaitForRun();
         ASSERT_GE(Boxes.size(), 2u);
         std::string Refusal;
-        for (const std::string& Line : Told) Refusal += Line + "\n";
+        for (const std::string& Line : Told) Refusal += ShownLine(Line) + "\n";
         EXPECT_EQ(Boxes[0].Text, Refusal + "Nothing was written there.");
         EXPECT_EQ(Boxes[0].Flags & 0xF, static_cast<UINT>(MB_OK));
         EXPECT_EQ(Boxes[1].Flags & 0xF, static_cast<UINT>(MB_YESNOCANCEL));

@@ -5,6 +5,7 @@
 
 #include "../app/MainFormSupport.h"
 #include "../support/ChildProcess.h"
+#include "rtl/OutcomeLines.h"
 #include "shell/UNavShellControlsList.h"
 #include "shell/UNavShellData.h"
 #include "ui/ComCtrlsListView.h"
@@ -265,7 +266,7 @@ TEST(EMailSend, TheArchiveIsKeptOnlyInPlaceOfTheFileAskedAbout) {
     T.Send("a@x", 2, false);
     ASSERT_EQ(T.Box->Sent.size(), 1u);
     EXPECT_EQ(ReadFile(Kept), "theirs");
-    EXPECT_TRUE(T.Boxes.Contains("\n" + Kept.string() + " changed after you were asked. Nothing was written there."));
+    EXPECT_TRUE(T.Boxes.Contains("\n" + ShownLine(Kept.string() + " changed after you were asked. Nothing was written there.")));
     T.W().Text5DblClick(nullptr);
     for (const char* Member : {"sea.png", "sun.gif"}) {
         SCOPED_TRACE(Member);
