@@ -429,22 +429,21 @@ private:
 
 // Runs Program with Arguments inside a private D-Bus session whose secret service is a fresh
 // gnome-keyring, unlocked, with HOME and the XDG folders inside Folder; true when it ended
-// well. Its output goes to Output.
+// well. Its output goes to Output. The runtime folder, where the keyring makes its sockets, is a
+// short private folder of its own, so that their paths fit a socket's address whatever TMPDIR is.
 inline bool RunWithKeyring(const QString& Folder, const QString& Program, const QStringList& Arguments,
                            const QProcessEnvironment& Extra, QString* Output) {
     QDir(Folder).mkpath("home");
     QDir(Folder).mkpath("data");
     QDir(Folder).mkpath("config");
     QDir(Folder).mkpath("cache");
-    QDir(Folder).mkpath("run");
-    QFile::setPermissions(Folder + "/run",
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QTemporaryDir Run("/tmp/lumivex-run-XXXXXX");
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
     Environment.insert("HOME", Folder + "/home");
     Environment.insert("XDG_DATA_HOME", Folder + "/data");
     Environment.insert("XDG_CONFIG_HOME", Folder + "/config");
     Environment.insert("XDG_CACHE_HOME", Folder + "/cache");
-    Environment.insert("XDG_RUNTIME_DIR", Folder + "/run");
+    Environment.insert("XDG_RUNTIME_DIR", Run.path());
     Environment.insert("LUMIVEX_KEYRING_PASSWORD", "keyring-unlock-pw");
     Environment.remove("DISPLAY");
     for (const QString& Key : Extra.keys())
