@@ -87,15 +87,18 @@ int32_t TLumivex1::PixTwain1AcquirePageEvent(TBitmapHandleRecord* Bitmap) {
         return PIX_SUCCESS;
     // The image control writes beside the file and renames at the end, so a failed save leaves
     // an older file of the name as it was.
-    int32_t Code;
+    std::string Reason;
     try {
-        Code = Image1->Save(Path, SetFileType("JPG"), 24, Globals().JpegQuality, 0);
+        const int32_t Code = Image1->Save(Path, SetFileType("JPG"), 24, Globals().JpegQuality, 0);
+        if (Code != PIX_SUCCESS) Reason = PixSaveFailureWords(Code);
     } catch (const EPixImageError&) {
-        // Told below in the program's words, not the engine's.
-        Code = Image1->LastError();
+        // In the program's words, not the engine's.
+        Reason = PixSaveFailureWords(Image1->LastError());
+    } catch (const std::exception& E) {
+        // The rule for writing refuses a name in its own words ("<name> is a named pipe, not a file").
+        Reason = ExceptionWords(E);
     }
-    if (Code != PIX_SUCCESS)
-        throw Exception("The page could not be saved to " + Path + ": " + PixSaveFailureWords(Code) + ".");
+    if (!Reason.empty()) throw Exception("The page could not be saved to " + Path + ": " + Reason + ".");
     ThumbsStale = true;
     if (Globals().OpenAcquiredPage) {
         CurrentFile = Path;

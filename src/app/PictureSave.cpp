@@ -4,7 +4,6 @@
 #include "app/WorkProgress.h"
 #include "imaging/PixErr.h"
 #include "rtl/ExceptionText.h"
-#include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
 
 #include <exception>
@@ -25,12 +24,10 @@ struct TSaveRun {
         try {
             Code = Save->Write(FileName);
             if (Code != PIX_SUCCESS) Reason = PixSaveFailureWords(Code);
-        } catch (const Exception& E) {
-            // The program's own refusals are whole sentences ("<name> changed after you were
-            // asked. Nothing was written there."), told as they are.
-            Code = PIX_FAILURE;
-            Reason = E.Message();
         } catch (const std::exception& E) {
+            // The rule for writing refuses a name in its own words ("<name> is a named pipe, not a
+            // file", "<name> changed after you were asked. Nothing was written there."), told as
+            // they are, without the last full stop, which the message that shows them adds.
             Code = PIX_FAILURE;
             Reason = ExceptionWords(E);
         }

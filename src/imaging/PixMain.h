@@ -122,7 +122,8 @@ public:
     TPixPageSave(const TPixPageSave&) = delete;
     TPixPageSave& operator=(const TPixPageSave&) = delete;
 
-    // Writes the file as Save writes it (atomically); the engine's code.
+    // Writes the file as Save writes it (atomically); the engine's code. What the rule for writing
+    // refuses is raised in its words (EInOutError, Pix_SaveBitmap), as Save raises it.
     int32_t Write(const std::string& FileName);
     // The file is written as fast as its format allows (the least compression, not flushed to
     // the disk), for a scratch file read back soon (ESO_FASTEST).

@@ -155,7 +155,7 @@ TEST(SaveBehind, TheWorkerWritesOnlyTheFileTheUserAgreedToReplace) {
         EXPECT_TRUE(Held.OffGuiThread);
         if (Replaced) {
             EXPECT_NE(Code, PIX_SUCCESS);
-            EXPECT_EQ(Reason, File + " changed after you were asked. Nothing was written there.");
+            EXPECT_EQ(Reason, File + " changed after you were asked. Nothing was written there");
             EXPECT_EQ(ReadBytes(File), "other");
         } else {
             EXPECT_EQ(Code, PIX_SUCCESS) << Reason;

@@ -24,6 +24,7 @@
 
 #include "../support/BoundSocket.h"
 #include "../support/RunEvents.h"
+#include "../support/SystemTestSupport.h"
 #include "../support/WriteRefused.h"
 
 #include <QImage>
@@ -250,8 +251,7 @@ TEST_F(TSaveAsFixture, WhatIsNotAFileIsRefusedBeforeTheQuestionAndStays) {
 
 // Another user's link where another user can write (a sticky folder, a shared one) is refused by
 // name before any question and the user's file it leads to stays; the question about the user's
-// own link names the file it leads to, which Yes replaces; a link put in the name's place after
-// the question is not written through.
+// own link names the file it leads to, which Yes replaces.
 TEST_F(TSaveAsFixture, AnotherUsersLinkIsRefusedAndTheQuestionNamesTheFileReplaced) {
     const std::string Mine = Path("bashrc");
     for (const auto& [Name, Mode] : {std::pair{"sticky", 01777}, {"shared", 0777}}) {
@@ -261,30 +261,21 @@ TEST_F(TSaveAsFixture, AnotherUsersLinkIsRefusedAndTheQuestionNamesTheFileReplac
     const struct {
         const char* Name;
         const char* Link;
-        bool Theirs;  // the link is given to another user (nobody)
-        bool Planted;  // the link is put in place of a file after the question
+        bool Theirs;  // the link is given to another user (OtherUid)
     } Cases[] = {
-        {"another user's, in a sticky folder", "sticky/shot.png", true, false},
-        {"another user's, in a shared folder", "shared/shot.png", true, false},
-        {"the user's own", "shared/mine.png", false, false},
-        {"put there after the question", "shot.png", false, true},
+        {"another user's, in a sticky folder", "sticky/shot.png", true},
+        {"another user's, in a shared folder", "shared/shot.png", true},
+        {"the user's own", "shared/mine.png", false},
     };
     Answer = IDYES;
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         WriteBytes(Mine, "mine");
         SaveAs = Path(Case.Link);
-        if (Case.Planted) {
-            WriteBytes(SaveAs, "old");
-            OnBox = [&](const std::string&) {
-                if (std::exchange(OnBox, nullptr)) ::unlink(SaveAs.c_str()), ::symlink(Mine.c_str(), SaveAs.c_str());
-            };
-        } else {
-            ASSERT_EQ(::symlink(Mine.c_str(), SaveAs.c_str()), 0);
-            if (Case.Theirs && ::lchown(SaveAs.c_str(), 65534, 65534) != 0) {
-                std::cout << "[ SKIPPED  ] " << Case.Name << ": lchown needs root\n";
-                continue;
-            }
+        ASSERT_EQ(::symlink(Mine.c_str(), SaveAs.c_str()), 0);
+        if (Case.Theirs && ::lchown(SaveAs.c_str(), OtherUid, OtherGid) != 0) {
+            std::cout << "[ SKIPPED  ] " << Case.Name << ": lchown needs root\n";
+            continue;
         }
         Boxes.clear();
         Form->PictureModified = true;
@@ -293,17 +284,65 @@ TEST_F(TSaveAsFixture, AnotherUsersLinkIsRefusedAndTheQuestionNamesTheFileReplac
         if (Case.Theirs)
             EXPECT_EQ(Boxes, std::vector<std::string>{SaveAs + " is a link of another user's, not followed.\n"
                                                                 "Nothing was written there."});
-        else if (Case.Planted)
-            EXPECT_EQ(Boxes[0], SaveAs + " already exists.\nDo you want to replace it?");
         else
             EXPECT_EQ(Boxes[0], SaveAs + " leads to " + Mine + ".\nReplace " + Mine + "?");
         EXPECT_TRUE(std::filesystem::is_symlink(SaveAs));
-        if (Case.Theirs || Case.Planted) {
+        if (Case.Theirs) {
             EXPECT_EQ(ReadBytes(Mine), "mine");
             EXPECT_TRUE(Form->PictureModified);
         } else {
             EXPECT_TRUE(HoldsThePattern(Mine));
         }
+    }
+}
+
+// What takes a file's name in a folder others can write after the question whether to replace
+// it, before Yes is acted on, is refused by the save in the rule's own words, which the message
+// tells whole: the user's own link (the name leads elsewhere than asked), a named pipe, another
+// user's link. What took the name stays, the user's file a link leads to keeps what it held, and
+// the picture stays modified.
+TEST_F(TSaveAsFixture, WhatTakesTheNameAfterTheQuestionIsRefusedInTheRulesWords) {
+    const std::string Mine = Path("bashrc");
+    ASSERT_EQ(::mkdir(Path("shared").c_str(), 0700), 0);
+    ::chmod(Path("shared").c_str(), 0777);
+    const struct {
+        const char* Name;
+        const char* File;
+        bool Pipe;    // a named pipe, otherwise a link to Mine
+        bool Theirs;  // the link is given to another user (OtherUid)
+        const char* Told;  // after the name
+    } Cases[] = {
+        {"the user's own link", "own.png", false, false, " changed after you were asked. Nothing was written there"},
+        {"a named pipe", "pipe.png", true, false, " is a named pipe, not a file"},
+        {"another user's link", "theirs.png", false, true, " is a link of another user's, not followed"},
+    };
+    Answer = IDYES;
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        WriteBytes(Mine, "mine");
+        SaveAs = Path(std::string("shared/") + Case.File);
+        const std::string Planted = SaveAs + ".planted";
+        ASSERT_EQ(Case.Pipe ? ::mkfifo(Planted.c_str(), 0600) : ::symlink(Mine.c_str(), Planted.c_str()), 0);
+        if (Case.Theirs && ::lchown(Planted.c_str(), OtherUid, OtherGid) != 0) {
+            std::cout << "[ SKIPPED  ] " << Case.Name << ": lchown needs root\n";
+            continue;
+        }
+        WriteBytes(SaveAs, "old");
+        OnBox = [&](const std::string&) {
+            if (std::exchange(OnBox, nullptr)) ASSERT_EQ(::rename(Planted.c_str(), SaveAs.c_str()), 0);
+        };
+        Boxes.clear();
+        Form->PictureModified = true;
+        ClickSave();
+        EXPECT_EQ(Boxes, (std::vector<std::string>{SaveAs + " already exists.\nDo you want to replace it?",
+                                                   "The picture could not be saved to " + SaveAs + ": " + SaveAs +
+                                                       Case.Told + ".\nIt stays open with its changes."}));
+        struct stat Now {};
+        ASSERT_EQ(::lstat(SaveAs.c_str(), &Now), 0);
+        EXPECT_EQ(S_ISFIFO(Now.st_mode), Case.Pipe);
+        EXPECT_EQ(S_ISLNK(Now.st_mode), !Case.Pipe);
+        EXPECT_EQ(ReadBytes(Mine), "mine");
+        EXPECT_TRUE(Form->PictureModified);
     }
 }
 

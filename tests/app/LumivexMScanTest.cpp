@@ -1,6 +1,7 @@
 // Acquiring from a scanner (SANE's test backend with its document feeder of ten pages): every page
 // saved as a numbered JPEG in the user's Pictures folder and opened, an existing file of the name
-// replaced only after Yes, a modified picture offered for saving once before the first page.
+// replaced only after Yes, a modified picture offered for saving once before the first page, a
+// page that cannot be written told with its reason.
 #include "AppTestSupport.h"
 #include "MainFormSupport.h"
 
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <fstream>
@@ -189,4 +191,22 @@ TEST_F(ScanFixture, APageThatCannotBeWrittenEndsTheAcquisitionWithItsReason) {
                                  ": the file could not be written to its end (the disk may be full).");
     EXPECT_EQ(Form->TwainPageCounter, 1);
     EXPECT_TRUE(Pictures().empty()) << Pictures().join(", ").toStdString();
+}
+
+// A page whose name leads to no file (here a named pipe, which Yes does not make one) ends the
+// acquisition with the page's name and the refusal in the words of the rule for writing; the
+// pipe stays.
+TEST_F(ScanFixture, APageWhoseNameIsNoFileIsRefusedInTheRulesWords) {
+    Globals().OpenAcquiredPage = false;
+    ASSERT_EQ(::mkfifo(Page(0).c_str(), 0600), 0);
+    Answer = IDYES;
+    Acquire();
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[0].Text, "File - " + Page(0) + " - Already Exists. Do you want to Replace");
+    EXPECT_EQ(Boxes[1].Text, "An error occured in your application ...,\nError: The page could not be saved to " +
+                                 Page(0) + ": " + Page(0) + " is a named pipe, not a file.");
+    EXPECT_EQ(Form->TwainPageCounter, 1);
+    struct stat St {};
+    ASSERT_EQ(::lstat(Page(0).c_str(), &St), 0);
+    EXPECT_TRUE(S_ISFIFO(St.st_mode));
 }

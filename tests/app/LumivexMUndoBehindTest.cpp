@@ -9,8 +9,10 @@
 
 #include "app/PictureWork.h"
 #include "app/UndoStepWriter.h"
-#include "imaging/PixErr.h"
 #include "platform/win/ManualTime.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Format.h"
+#include "rtl/SystemErrors.h"
 #include "styled/StyPageControl.h"
 #include "ui/Form.h"
 #include "ui/MessageDialogs.h"
@@ -22,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cerrno>
 #include <functional>
 #include <string>
 #include <vector>
@@ -193,16 +196,19 @@ TEST(UndoBehind, UndoDecodesALargeStepOnAWorker) {
 }
 
 // A step that cannot be written on the writer's thread (its folder is gone) turns undo off: the
-// user is told why once, and the picture stays as changed.
+// user is told why once, in the words of the write that refused it, and the picture stays as
+// changed.
 TEST(UndoBehind, AStepThatFailsBehindTheWindowTurnsUndoOffWithItsReason) {
     TUndoFixture T;
-    T.Form->TempFolder = T.Temp.filePath("gone/").toStdString();
+    const std::string Gone = T.Temp.filePath("gone/").toStdString();
+    T.Form->TempFolder = Gone;
     T.CommitInvert();
     T.Form->UndoWriter->WaitUntilIdle();
     QCoreApplication::processEvents();
     ASSERT_EQ(T.Boxes.size(), 1u);
-    EXPECT_EQ(T.Boxes[0].Text,
-              "Changes to this picture cannot be undone: " + PixSaveFailureWords(PIX_ERROR_FILE_CREATE) + ".");
+    // The step after the opened picture's own (step 1).
+    EXPECT_EQ(T.Boxes[0].Text, "Changes to this picture cannot be undone: " +
+                                   Format(SFCreateError, {Gone + "Pic@2.bmp", SystemErrorSentence(ENOENT)}));
     EXPECT_TRUE(T.Form->UndoOff);
     EXPECT_EQ(T.Form->UndoCount, 0);
     EXPECT_FALSE(SamePixels(*T.Image().Bitmap(), T.Original));

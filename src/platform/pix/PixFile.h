@@ -163,8 +163,11 @@ int32_t Pix_StopFeedLoad(Pix_HANDLE FeedHandle);
 // options say otherwise: PageNumber 2 appends a page; ESO_INSERTPAGE inserts before PageNumber
 // and ESO_REPLACEPAGE replaces PageNumber (0 or 1: the first page). Page modes other than
 // overwrite need a format that holds several pages (GIF, TIFF). A file is written by the rule for
-// writing (TWriteTarget, rtl/FileUtils.h); a name that leads elsewhere by the time it is written
-// than when it was looked at or asked about raises that rule's EInOutError (EAGAIN), in its words.
+// writing (TWriteTarget, rtl/FileUtils.h), and what it refuses raises that rule's EInOutError, in
+// its words: a name that leads to no file ("<name> is a named pipe, not a file"), another user's
+// link where others write, a name that leads elsewhere by the time it is written than when it was
+// looked at or asked about (EAGAIN), a folder on the way missing or a file that cannot be made in
+// its folder (the system's reason by the name). A read-only file gives -805 (PIX_ERROR_FILE_READONLY).
 int32_t Pix_SaveBitmap(const std::string& FileName, TBitmapHandleRecord* Bitmap, int32_t Format,
                        int32_t BitsPerPixel, int32_t QFactor, const SAVEFILEOPTION* SaveOptions);
 int32_t Pix_SaveBitmapList(const std::string& FileName, HBITMAPLIST List, int32_t Format, int32_t BitsPerPixel,

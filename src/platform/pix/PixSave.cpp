@@ -238,7 +238,9 @@ private:
 // like any other, and its other names keep the old picture.
 // A codec that streams writes straight into the temporary file; otherwise, and for a file written
 // in place, the whole file is encoded in memory first. A save whose thread's stop flag is set by
-// the end of the encoding writes nothing (PixCancel.h).
+// the end of the encoding writes nothing (PixCancel.h). What the rule for writing refuses, and
+// what the system refuses on the way, is raised as the rule raises it (EInOutError, in its words);
+// a read-only file (PIX_ERROR_FILE_READONLY) and a failed write of the content keep their codes.
 int32_t WriteFileData(const std::string& FileName, TEncoding& Encoding) {
     if (ExtractFileName(FileName).empty()) return PIX_ERROR_INV_FILENAME;
     std::string Data;
@@ -265,12 +267,12 @@ int32_t WriteFileData(const std::string& FileName, TEncoding& Encoding) {
                     throw Exception("the picture was not encoded");
             },
             !Encoding.Fastest());
-    } catch (const EInOutError& E) {
-        // A name that no longer leads where it led when it was looked at (or asked about) is told
-        // in the rule's own words ("<name> changed after you were asked. Nothing was written
-        // there."), which no code carries.
-        if (E.ErrorCode == EAGAIN) throw;
-        return PIX_ERROR_FILE_CREATE;
+    } catch (const EInOutError&) {
+        // The rule for writing refuses a name in its own words ("<name> is a named pipe, not a
+        // file", "<link> is a link of another user's, not followed", "<name> changed after you
+        // were asked. Nothing was written there.", the system's reason by the name), which no
+        // code carries: the refusal goes to the caller as it was raised.
+        throw;
     } catch (const Exception&) {
         return Code != PIX_SUCCESS ? Code : PIX_ERROR_FILE_WRITE;
     }

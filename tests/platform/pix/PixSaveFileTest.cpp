@@ -1,20 +1,26 @@
 // How a save treats the file it replaces: links, owner and mode, hard links, read-only files,
-// long names and the temporaries of killed saves; a BMP, written as it streams, against the same
-// file made in memory.
+// what the rule for writing refuses, long names and the temporaries of killed saves; a BMP,
+// written as it streams, against the same file made in memory.
 #include "PixTestSupport.h"
+#include "../../support/BoundSocket.h"
 #include "../../support/SystemTestSupport.h"
+#include "../../support/WriteRefused.h"
 
 #include "platform/pix/PixFile.h"
 #include "platform/pix/PixStatus.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileUtils.h"
+#include "rtl/Format.h"
+#include "rtl/SystemErrors.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <iostream>
 
 namespace PixSaveFileTest {
 
@@ -166,6 +172,64 @@ TEST(PixSaveFile, ReadOnlyPictureIsRefused) {
     EXPECT_TRUE(
         RunAsUser(OtherUid, OtherGid, [&] { return SavePng(Name, 6) == PIX_ERROR_FILE_READONLY ? 0 : 1; }).Succeeded());
     EXPECT_EQ(WidthOf(Name), 3);
+}
+
+// What the rule for writing refuses is raised in the rule's own words, which no code carries: a
+// name that leads to no file, another user's link where others write, a name in a folder no file
+// can be made in. What has the name stays as it was, and so does the user's file a link leads to.
+TEST(PixSaveFile, TheRulesRefusalsAreRaisedInItsWords) {
+    TPixTempDir Dir;
+    const std::string Shared = Dir.Path("shared"), Mine = Dir.Path("bashrc"), Closed = Dir.Path("closed");
+    const std::string Pipe = Shared + "/pipe.png", Socket = Shared + "/socket.png", Folder = Shared + "/folder.png",
+                      Theirs = Shared + "/theirs.png", InClosed = Closed + "/new.png";
+    fs::create_directory(Shared);
+    fs::permissions(Shared, fs::perms::all);
+    PixWriteFile(Mine, "mine");
+    ASSERT_EQ(::mkfifo(Pipe.c_str(), 0600), 0);
+    const TBoundSocket Bound(Socket);
+    fs::create_directory(Folder);
+    fs::create_symlink(Mine, Theirs);
+    const bool GivenAway = ::lchown(Theirs.c_str(), OtherUid, OtherGid) == 0;
+    fs::create_directory(Closed);
+    const TWriteRefused Refused(Closed);
+    const struct {
+        const char* Name;
+        std::string File;
+        std::string Told;
+        bool Ready;        // the case could be set up by whoever runs the test
+        const char* Skip;  // why not
+    } Cases[] = {
+        {"a named pipe", Pipe, Pipe + " is a named pipe, not a file", true, ""},
+        {"a socket", Socket, Socket + " is a socket, not a file", true, ""},
+        {"a folder", Folder, Folder + " is a folder, not a file", true, ""},
+        {"another user's link where others write", Theirs, Theirs + " is a link of another user's, not followed",
+         GivenAway, "lchown needs root"},
+        {"a folder the user cannot write", InClosed, Format(SFCreateError, {InClosed, SystemErrorSentence(EACCES)}),
+         Refused.Refused(), WriteRefusedSkip},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        if (!Case.Ready) {
+            std::cout << "[ SKIPPED  ] " << Case.Name << ": " << Case.Skip << "\n";
+            continue;
+        }
+        struct stat Was {};
+        const bool There = ::lstat(Case.File.c_str(), &Was) == 0;
+        try {
+            const int32_t Code = SavePng(Case.File, 4);
+            ADD_FAILURE() << "the save ended with " << Code;
+        } catch (const EInOutError& E) {
+            EXPECT_EQ(E.Message(), Case.Told);
+        }
+        struct stat Now {};
+        ASSERT_EQ(::lstat(Case.File.c_str(), &Now) == 0, There);
+        if (There) {
+            EXPECT_EQ(Now.st_ino, Was.st_ino);
+            EXPECT_EQ(Now.st_mode & S_IFMT, Was.st_mode & S_IFMT);
+        }
+    }
+    EXPECT_EQ(PixReadFile(Mine), "mine");
+    EXPECT_TRUE(fs::is_empty(Folder));
 }
 
 int32_t AbortAtTheEnd(int32_t Percent, void*) { return Percent >= 100 ? 0 : 1; }
