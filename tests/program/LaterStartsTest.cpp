@@ -772,7 +772,9 @@ TEST_F(LaterStarts, AConfirmationThatCameInTimeIsTakenHoweverLateTheProgramLooks
         Listener.Settle();
         // The thread next looks 4 ms past the connection's time.
         Program.Clock.Hold(Listener);
-        if (InTime) EXPECT_EQ(::send(Start, "y", 1, MSG_NOSIGNAL), 1);
+        if (InTime) {
+            EXPECT_EQ(::send(Start, "y", 1, MSG_NOSIGNAL), 1);
+        }
         Program.Clock.Add(5);
         Program.Clock.Free();
         if (!InTime) {
