@@ -576,6 +576,28 @@ void TStartListener::Answer() {
     // The socket is not looked at before this time, after a start could not be accepted for want
     // of descriptors or memory.
     uint64_t AcceptAgain = 0;
+    // The clock as last read. It is read again only once something came or a start waits, and
+    // after each hand-over, which may take a while: a round in which nothing happens looks at it
+    // once, at its top, where a test may hold the thread, and a start accepted after another's
+    // hand-over has its whole SendTimeMs.
+    std::optional<uint64_t> Reading;
+    const auto Clock = [&] {
+        if (!Reading) Reading = FAnswering.Ticks();
+        return *Reading;
+    };
+    // Reads what came on R, hands a confirmed request on and tells its start so as soon as it has
+    // been.
+    const auto ReadFrom = [&](TReading& R) {
+        const size_t Heard = R.Connection->Heard();
+        const TStartConnection::TState State = R.Connection->Read();
+        if (State == TStartConnection::Confirmed) {
+            if (FAnswering.Taken) FAnswering.Taken(R.Connection->Request());
+            Reading.reset();
+            R.Connection->Tell();
+        }
+        if (R.Connection->Heard() != Heard) R.QuietSince = Clock();
+        R.Done = State != TStartConnection::More;
+    };
     for (;;) {
         // A round: the connections whose time is up go, then what has come is read. Settle waits
         // for a whole round begun after it asked, so the round looks without waiting.
@@ -587,8 +609,17 @@ void TStartListener::Answer() {
             Asked = FLooksAsked;
             Waited = FLooksAsked > FLooksDone;
         }
-        const uint64_t Now = FAnswering.Ticks();
-        std::erase_if(Readings, [Now](const TReading& R) { return Now >= R.Deadline; });
+        Reading.reset();
+        // A connection whose time is up is read once more before it goes: a confirmation that came
+        // in time is taken, however late the thread comes to it (a hand-over that took a while, a
+        // loaded machine), and its start, which waits for the answer past its own deadline, told.
+        const uint64_t Now = Clock();
+        for (TReading& R : Readings)
+            if (Now >= R.Deadline) {
+                ReadFrom(R);
+                R.Done = true;
+            }
+        std::erase_if(Readings, [](const TReading& R) { return R.Done; });
         // The socket is looked at while a place is free or can be given up, and no shortage pauses
         // it; the round ends at the latest when a connection's time is up, or, with every place
         // held, when one has been quiet long enough to give its place up, or when the pause ends.
@@ -621,25 +652,8 @@ void TStartListener::Answer() {
             char Drain[64];
             while (::read(FWake[0], Drain, sizeof Drain) > 0) {}
         }
-        // The clock is looked at again only once something came or a start waits: a round in which
-        // nothing happens looks at it once, at its top, where a test may hold the thread.
-        std::optional<uint64_t> Woke;
-        const auto WokeAt = [&] {
-            if (!Woke) Woke = FAnswering.Ticks();
-            return *Woke;
-        };
-        // Reads what came on R, hands a confirmed request on and tells its start so as soon as it
-        // has been.
-        const auto ReadFrom = [&](TReading& R) {
-            const size_t Heard = R.Connection->Heard();
-            const TStartConnection::TState State = R.Connection->Read();
-            if (State == TStartConnection::Confirmed) {
-                if (FAnswering.Taken) FAnswering.Taken(R.Connection->Request());
-                R.Connection->Tell();
-            }
-            if (R.Connection->Heard() != Heard) R.QuietSince = WokeAt();
-            R.Done = State != TStartConnection::More;
-        };
+        // The poll may have waited: the clock is read again once something came or a start waits.
+        Reading.reset();
         // Confirmed requests are handed on in the order the connections came.
         for (size_t I = 0; I < Readings.size(); ++I)
             if (Polls[I + 2].revents) ReadFrom(Readings[I]);
@@ -652,14 +666,14 @@ void TStartListener::Answer() {
                 return A.QuietSince < B.QuietSince;
             });
             const bool Free = Readings.size() < FAnswering.MostConnections;
-            if (!Free && (Quietest == Readings.end() || Quietest->QuietSince + FAnswering.QuietTimeMs > WokeAt())) break;
+            if (!Free && (Quietest == Readings.end() || Quietest->QuietSince + FAnswering.QuietTimeMs > Clock())) break;
             const int Fd = Accept();
             if (Fd < 0) {
-                if (ShortOfResources(errno)) AcceptAgain = WokeAt() + FAnswering.ShortagePauseMs;
+                if (ShortOfResources(errno)) AcceptAgain = Clock() + FAnswering.ShortagePauseMs;
                 break;
             }
             if (!Free) Readings.erase(Quietest);
-            TReading Accepted{std::make_unique<TStartConnection>(Fd), WokeAt() + FAnswering.SendTimeMs, WokeAt()};
+            TReading Accepted{std::make_unique<TStartConnection>(Fd), Clock() + FAnswering.SendTimeMs, Clock()};
             ReadFrom(Accepted);
             if (!Accepted.Done) Readings.push_back(std::move(Accepted));
         }

@@ -24,15 +24,16 @@
 // doing, and the last answer follows the confirmation at once.
 //
 // The running program decides: it takes a request when it reads the confirmation on a connection
-// that is still open -- not closed by the program because the connection's time was up at the top
-// of its round (TStartAnswering::SendTimeMs), nor by the start, which closes when it gives up (a
-// confirmation followed by the connection's end is one taken back). The start follows the
-// program's word: it waits for the last answer until its own deadline and TakenGrace more, and
-// takes nothing else for it. So in each race:
-// - The confirmation reaches the program after its connection's time is up, or the program ends
-//   before reading it: the connection closes without the last answer, the start ends as one not
-//   answered (the user reads that the program does not answer, and starts again), and nothing
-//   opens.
+// that is still open -- not closed by the program because the connection's time was up
+// (TStartAnswering::SendTimeMs; what came on it is read once more before, so that a confirmation
+// that came in time is taken however late the program looks), nor by the start, which closes when
+// it gives up (a confirmation followed by the connection's end is one taken back). The start
+// follows the program's word: it waits for the last answer until its own deadline and TakenGrace
+// more, and takes nothing else for it. So in each race:
+// - The confirmation reaches the program once it has closed the connection, its time up, or the
+//   program ends before reading it: the connection closes without the last answer, the start ends
+//   as one not answered (the user reads that the program does not answer, and starts again), and
+//   nothing opens.
 // - The program is stopped (SIGSTOP, a debugger) before it has read the confirmation: the start
 //   waits out its time and says that the program is stopped; the confirmation, read once the
 //   program continues, is followed by the connection's end and is not taken.
@@ -107,7 +108,8 @@ struct TStartAnswering {
     // Later starts read at once; more wait in the socket's queue, until a place is given up.
     size_t MostConnections = 64;
     // A connection that has not sent its request and confirmed the answer within this many
-    // milliseconds is closed, so that connections that never send hold no place.
+    // milliseconds is closed, once what came in time has been read, so that connections that never
+    // send hold no place.
     uint64_t SendTimeMs = 3000;
     // While every place is held, a connection from which nothing has come for this many
     // milliseconds gives its place to a start waiting (the quietest first), so that connections

@@ -97,6 +97,20 @@ std::string SentBy(int Fd) {
     return Got > 0 ? std::string(Buffer, static_cast<size_t>(Got)) : std::string();
 }
 
+// A start's connection to the socket at Path that has sent Request and been answered "ok" (-1 when
+// it could not).
+int AnsweredStart(const std::string& Path, const TStartRequest& Request) {
+    const int Fd = Connect(Path);
+    const std::string Bytes = EncodeStartRequest(Request);
+    char Answer[3] = {};
+    if (Fd >= 0 && ::send(Fd, Bytes.data(), Bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(Bytes.size()) &&
+        ::recv(Fd, Answer, sizeof Answer, MSG_WAITALL) == 3 && std::string(Answer, 3) == "ok\n")
+        return Fd;
+    ADD_FAILURE() << "the start was not answered \"ok\"";
+    if (Fd >= 0) ::close(Fd);
+    return -1;
+}
+
 // The answering thread's poll, which fails (ENOMEM) once where the test says, for as long as the
 // object lives; made before the answering threads it is for and gone after them.
 class TFailingPoll {
@@ -192,6 +206,7 @@ private:
 class THandAnswered {
     std::mutex FLock;
     std::vector<TStartRequest> FTaken;  // under FLock
+    uint64_t FHandOverMs = 0;           // under FLock
 
 public:
     THandAnswered(const std::string& Folder, size_t MostConnections = TStartAnswering{}.MostConnections)
@@ -201,6 +216,7 @@ public:
         Answering.Taken = [this](TStartRequest Request) {
             const std::lock_guard Guard(FLock);
             FTaken.push_back(std::move(Request));
+            Clock.Add(FHandOverMs);
         };
         Answering.MostConnections = MostConnections;
         Answering.Ticks = [this] { return Clock.Now(); };
@@ -209,6 +225,11 @@ public:
     std::vector<TStartRequest> Taken() {
         const std::lock_guard Guard(FLock);
         return FTaken;
+    }
+    // Each hand-over from now on takes Ms on the clock, as one to a window slow to take it would.
+    void SetHandOverMs(uint64_t Ms) {
+        const std::lock_guard Guard(FLock);
+        FHandOverMs = Ms;
     }
 
     THandClock Clock;
@@ -651,8 +672,8 @@ TEST_F(LaterStarts, AStartThatGaveUpIsNotActedOn) {
 
 // A start says that it handed over only once the running program has said that it took the
 // request, which it does once it has read the start's confirmation on a connection it still holds:
-// a confirmation that comes after the connection's time is up, to a program that has ended
-// meanwhile, or to one whose answering has failed (which the start then names), is neither taken
+// a confirmation that comes once the connection has been closed, its time up, to a program that
+// has ended meanwhile, or to one whose answering has failed (which the start then names), is neither taken
 // nor told as handed over.
 TEST_F(LaterStarts, AStartHandsOverOnlyOnceTheProgramSaysItTookTheRequest) {
     const std::string Folder = Home.path().toStdString();
@@ -672,7 +693,7 @@ TEST_F(LaterStarts, AStartHandsOverOnlyOnceTheProgramSaysItTookTheRequest) {
              Program.Running.Listener->Settle();
          },
          TStartClaim::HandedOver},
-        {"read once the connection's time is up", Request,
+        {"sent once the connection's time is up and it was closed", Request,
          [](THandAnswered& Program) {
              Program.Clock.Add(TStartAnswering{}.SendTimeMs);
              Program.Running.Listener->Settle();
@@ -717,13 +738,8 @@ TEST_F(LaterStarts, AConfirmationFollowedByTheStartsEndIsNotTaken) {
         SCOPED_TRACE(Goes ? "the start goes" : "the start stays");
         THandAnswered Program(Home.path().toStdString());
         ASSERT_EQ(Program.Running.Outcome, TStartClaim::First) << Program.Running.Error;
-        const int Start = Connect(Program.Running.Listener->SocketPath());
+        const int Start = AnsweredStart(Program.Running.Listener->SocketPath(), Request);
         ASSERT_GE(Start, 0);
-        const std::string Bytes = EncodeStartRequest(Request);
-        ASSERT_EQ(::send(Start, Bytes.data(), Bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(Bytes.size()));
-        char Answer[6] = {};
-        ASSERT_EQ(::recv(Start, Answer, 3, MSG_WAITALL), 3);
-        ASSERT_EQ(std::string(Answer, 3), "ok\n");
         // The confirmation, and with Goes the connection's end, are all there when the program looks.
         Program.Clock.Hold(*Program.Running.Listener);
         EXPECT_EQ(::send(Start, "y", 1, MSG_NOSIGNAL), 1);
@@ -731,10 +747,85 @@ TEST_F(LaterStarts, AConfirmationFollowedByTheStartsEndIsNotTaken) {
         Program.Clock.Free();
         EXPECT_EQ(Program.Taken(), Goes ? std::vector<TStartRequest>{} : std::vector<TStartRequest>{Request});
         if (Goes) continue;
+        char Answer[6] = {};
         EXPECT_EQ(::recv(Start, Answer, sizeof Answer, MSG_WAITALL), 6);
         EXPECT_EQ(std::string(Answer, sizeof Answer), "taken\n");
         ::close(Start);
     }
+}
+
+// A start is taken exactly when its confirmation came before its connection's time was up,
+// however late the answering thread looks (a hand-over before took a while, a loaded machine):
+// a connection whose time is up is read once more before it is closed, and its start, still
+// waiting, is told. A confirmation sent once the connection has been closed is not taken.
+TEST_F(LaterStarts, AConfirmationThatCameInTimeIsTakenHoweverLateTheProgramLooks) {
+    const TStartAnswering Times;
+    const TStartRequest Request{Path("pics"), {"a.jpg"}};
+    for (const bool InTime : {true, false}) {
+        SCOPED_TRACE(InTime ? "confirmed at the connection's last moment" : "confirmed once it was closed");
+        THandAnswered Program(Home.path().toStdString());
+        ASSERT_EQ(Program.Running.Outcome, TStartClaim::First) << Program.Running.Error;
+        TStartListener& Listener = *Program.Running.Listener;
+        const int Start = AnsweredStart(Listener.SocketPath(), Request);
+        ASSERT_GE(Start, 0);
+        Program.Clock.Add(Times.SendTimeMs - 1);
+        Listener.Settle();
+        // The thread next looks 4 ms past the connection's time.
+        Program.Clock.Hold(Listener);
+        if (InTime) {
+            EXPECT_EQ(::send(Start, "y", 1, MSG_NOSIGNAL), 1);
+        }
+        Program.Clock.Add(5);
+        Program.Clock.Free();
+        if (!InTime) {
+            [[maybe_unused]] const ssize_t Sent = ::send(Start, "y", 1, MSG_NOSIGNAL);
+            Listener.Settle();
+        }
+        EXPECT_EQ(Program.Taken(), InTime ? std::vector<TStartRequest>{Request} : std::vector<TStartRequest>{});
+        EXPECT_EQ(SentBy(Start), InTime ? "taken\n" : "");
+        EXPECT_TRUE(ClosedByPeer(Start)) << "still open after its time";
+        ::close(Start);
+    }
+}
+
+// A hand-over may take a while: a start accepted after it, in the same round of the answering
+// thread, still has the whole SendTimeMs from the clock as it is once the hand-over is done, and is
+// taken when it confirms at its connection's last moment.
+TEST_F(LaterStarts, AStartAcceptedAfterASlowHandOverHasItsWholeTime) {
+    const TStartAnswering Times;
+    const TStartRequest First{Path("pics"), {"a.jpg"}}, Second{Path("pics"), {"b.png"}};
+    THandAnswered Program(Home.path().toStdString());
+    ASSERT_EQ(Program.Running.Outcome, TStartClaim::First) << Program.Running.Error;
+    TStartListener& Listener = *Program.Running.Listener;
+    Program.SetHandOverMs(5);
+    // A connection read before the first start's confirmation, so that the round has looked at its
+    // clock before the hand-over.
+    const int Sending = Connect(Listener.SocketPath());
+    ASSERT_GE(Sending, 0);
+    Listener.Settle();
+    const int Start = AnsweredStart(Listener.SocketPath(), First);
+    ASSERT_GE(Start, 0);
+    Listener.Settle();
+    // All of it is there when the thread next looks: the first part of a request, the first start's
+    // confirmation, and the second start with its request, waiting to be accepted.
+    Program.Clock.Hold(Listener);
+    ASSERT_EQ(::send(Sending, "lumivex", 7, MSG_NOSIGNAL), 7);
+    ASSERT_EQ(::send(Start, "y", 1, MSG_NOSIGNAL), 1);
+    const int Later = Connect(Listener.SocketPath());
+    ASSERT_GE(Later, 0);
+    const std::string Bytes = EncodeStartRequest(Second);
+    ASSERT_EQ(::send(Later, Bytes.data(), Bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(Bytes.size()));
+    Program.Clock.Free();
+    EXPECT_EQ(SentBy(Start), "taken\n");
+    EXPECT_EQ(SentBy(Later), "ok\n");
+    Program.Clock.Add(Times.SendTimeMs - 1);
+    Listener.Settle();
+    EXPECT_FALSE(ClosedByPeer(Later)) << "closed before its time";
+    ASSERT_EQ(::send(Later, "y", 1, MSG_NOSIGNAL), 1);
+    Listener.Settle();
+    EXPECT_EQ(SentBy(Later), "taken\n");
+    EXPECT_EQ(Program.Taken(), (std::vector<TStartRequest>{First, Second}));
+    for (const int Fd : {Sending, Start, Later}) ::close(Fd);
 }
 
 // Connections that never send (a hung start, any local program) keep no start waiting for longer
