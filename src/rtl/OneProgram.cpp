@@ -673,7 +673,9 @@ void TStartListener::Answer() {
                 break;
             }
             if (!Free) Readings.erase(Quietest);
-            TReading Accepted{std::make_unique<TStartConnection>(Fd), Clock() + FAnswering.SendTimeMs, Clock()};
+            // The clock counts whole milliseconds, and the one the connection came in may be
+            // almost over: it is closed only once SendTimeMs whole ones have passed after it.
+            TReading Accepted{std::make_unique<TStartConnection>(Fd), Clock() + FAnswering.SendTimeMs + 1, Clock()};
             ReadFrom(Accepted);
             if (!Accepted.Done) Readings.push_back(std::move(Accepted));
         }

@@ -108,8 +108,8 @@ struct TStartAnswering {
     // Later starts read at once; more wait in the socket's queue, until a place is given up.
     size_t MostConnections = 64;
     // A connection that has not sent its request and confirmed the answer within this many
-    // milliseconds is closed, once what came in time has been read, so that connections that never
-    // send hold no place.
+    // milliseconds (whole ones after the one it came in) is closed, once what came in time has
+    // been read, so that connections that never send hold no place.
     uint64_t SendTimeMs = 3000;
     // While every place is held, a connection from which nothing has come for this many
     // milliseconds gives its place to a start waiting (the quietest first), so that connections

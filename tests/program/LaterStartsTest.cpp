@@ -689,13 +689,13 @@ TEST_F(LaterStarts, AStartHandsOverOnlyOnceTheProgramSaysItTookTheRequest) {
         {"read at once", Request, nullptr, TStartClaim::HandedOver},
         {"read at the connection's last moment", Request,
          [](THandAnswered& Program) {
-             Program.Clock.Add(TStartAnswering{}.SendTimeMs - 1);
+             Program.Clock.Add(TStartAnswering{}.SendTimeMs);
              Program.Running.Listener->Settle();
          },
          TStartClaim::HandedOver},
         {"sent once the connection's time is up and it was closed", Request,
          [](THandAnswered& Program) {
-             Program.Clock.Add(TStartAnswering{}.SendTimeMs);
+             Program.Clock.Add(TStartAnswering{}.SendTimeMs + 1);
              Program.Running.Listener->Settle();
          },
          TStartClaim::NoAnswer},
@@ -866,8 +866,9 @@ TEST_F(LaterStarts, ConnectionsThatNeverSendKeepNoStartWaitingAndAreClosedInTime
     Listener.Settle();
     EXPECT_EQ(SentBy(Start), "taken\n");
     EXPECT_EQ(Program.Taken(), std::vector<TStartRequest>{Request});
-    // Without a start waiting, the others keep their places until their time is up.
-    Program.Clock.Add(Times.SendTimeMs - Times.QuietTimeMs - 1);
+    // Without a start waiting, the others keep their places until their time is up: SendTimeMs
+    // whole milliseconds after the one they came in.
+    Program.Clock.Add(Times.SendTimeMs - Times.QuietTimeMs);
     Listener.Settle();
     for (const int Fd : {Idle[1], Idle[2], Slow}) EXPECT_FALSE(ClosedByPeer(Fd)) << "closed before its time";
     Program.Clock.Add(1);
