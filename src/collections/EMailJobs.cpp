@@ -42,6 +42,28 @@ void UnpackAttachment(const std::string& Archive, TShownMessage& Result, const s
     Result.Files.insert(Result.Files.end(), Files.begin(), Files.end());
 }
 
+// Text with each line longer than MostShownLineBytes broken after that many bytes (between whole
+// UTF-8 characters) into lines of its own. The message field lays a line out as one paragraph,
+// whose wrapping costs the window time that grows with the square of its length: a message of
+// one unbroken line of a megabyte held the window for half a minute.
+std::string WithShortLines(const std::string& Text) {
+    std::string Shown;
+    Shown.reserve(Text.size());
+    size_t Line = 0;
+    for (size_t At = 0; At < Text.size(); ++At) {
+        const char C = Text[At];
+        if (C == '\n') {
+            Line = 0;
+        } else if (Line >= MostShownLineBytes && (static_cast<unsigned char>(C) & 0xC0) != 0x80) {
+            Shown += '\n';
+            Line = 0;
+        }
+        if (C != '\n') ++Line;
+        Shown += C;
+    }
+    return Shown;
+}
+
 }  // namespace EMailJobsImpl
 
 using namespace EMailJobsImpl;
@@ -57,8 +79,8 @@ TMailStatus FetchShownMessage(IMailClient& Client, const std::string& Uid, TShow
     Result.TextIsNotice = !Message.TooComplex.empty();
     if (Result.TextIsNotice)
         Result.Text = "This message is too complex to show: " + Message.TooComplex +
-                      ".\n\nIts header as received:\n\n" + Message.Text;
-    else Result.Text = Message.Html ? EMailHtmlText(Message.Text) : Message.Text;
+                      ".\n\nIts header as received:\n\n" + WithShortLines(Message.Text);
+    else Result.Text = WithShortLines(Message.Html ? EMailHtmlText(Message.Text) : Message.Text);
     std::set<std::string> Seen;
     for (const TMailAttachment& Attachment : Message.Attachments) {
         if (!IsFileInFolder(Attachment.Path, Result.Folder)) {

@@ -30,9 +30,13 @@ struct TShownMessage {
 
 // The most files listed of one unpacked archive.
 inline constexpr size_t MaxListedFiles = 1000;
+// A message's text is shown (and quoted, and forwarded) with no line longer than this many bytes:
+// a longer one is broken into lines of at most this length.
+inline constexpr size_t MostShownLineBytes = 2000;
 
 // Fetches the message Uid into a new private folder of the mail cache; a message with only an HTML
-// text is shown by the text that HTML shows (see EMailHtmlText). An attachment the client
+// text is shown by the text that HTML shows (see EMailHtmlText), its long lines broken
+// (MostShownLineBytes). An attachment the client
 // reports outside that folder or under an unclean name is refused; an archive (".zip") is
 // unpacked with the unzip control's limits into a new folder beside it and its files listed.
 // Once Stop is set (from any thread) no archive is unpacked further: each one not unpacked

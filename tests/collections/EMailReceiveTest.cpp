@@ -14,6 +14,7 @@
 #include "../support/PidNamespaceChild.h"
 #include "app/DesktopOpen.h"
 #include "collections/EMailFolderRemoval.h"
+#include "collections/EMailJobs.h"
 #include "collections/EMailFolders.h"
 #include "platform/win/Input.h"
 #include "rtl/Threads.h"
@@ -26,6 +27,7 @@
 #include "ui/StdCtrlsListBox.h"
 #include "ui/StdCtrlsPushButton.h"
 
+#include <QString>
 #include <QTreeView>
 #include <QUrl>
 
@@ -413,6 +415,42 @@ TEST(EMailReceive, AMessageTooComplexIsShownByItsHeader) {
     T.W().ReplyBtnClick(nullptr);
     const std::string Quoted = T.W().Text4->Text();
     EXPECT_EQ(Quoted.substr(Quoted.size() - 6), "Text 0") << Quoted;
+}
+
+// A message's long lines are shown broken into lines of at most MostShownLineBytes, between whole
+// characters, and nothing else of it changes: a line of a megabyte (laid out as one paragraph)
+// held the window for half a minute. A reply quotes what is shown.
+TEST(EMailReceive, ALongLineIsShownBrokenIntoShortOnes) {
+    const std::string Long(1 << 20, 'x'), Wide = [] {
+        std::string Text;
+        for (int I = 0; I < 1500; ++I) Text += "\xC3\xA9";  // 3 000 bytes of two-byte characters
+        return Text;
+    }();
+    const std::string Text = "Short line\n" + Long + "\n" + Wide + "\nEnd";
+    TEMailFixture T;
+    T.Box->Fill(1, {});
+    T.Box->Messages[0].Text = Text;
+    T.Show("R");
+    ClickNode(T.W(), T.W().TreeView1->Items()->Item(1));
+    const std::string Shown = T.W().Text4->Text();
+    std::string Joined;
+    size_t Breaks = 0;
+    for (size_t Start = 0; Start <= Shown.size();) {
+        const size_t End = std::min(Shown.find('\n', Start), Shown.size());
+        std::string Line = Shown.substr(Start, End - Start);
+        if (Line.ends_with('\r')) Line.pop_back();  // the field's lines end so
+        EXPECT_LE(Line.size(), MostShownLineBytes);
+        EXPECT_TRUE(QString::fromStdString(Line).toStdString() == Line) << "a character was broken";
+        Joined += Line;
+        Start = End + 1;
+        ++Breaks;
+    }
+    std::string Unbroken = Text;
+    std::erase(Unbroken, '\n');
+    EXPECT_EQ(Joined, Unbroken) << "the text changed otherwise";
+    EXPECT_GE(Breaks, Long.size() / MostShownLineBytes + 4);
+    T.W().ReplyBtnClick(nullptr);
+    EXPECT_TRUE(T.W().Text4->Text().ends_with(Shown)) << "the reply quotes otherwise than shown";
 }
 
 // A received file the program does not show goes to the desktop's application only after the
