@@ -50,15 +50,17 @@ std::string WithShortLines(const std::string& Text) {
     std::string Shown;
     Shown.reserve(Text.size());
     size_t Line = 0;
-    for (size_t At = 0; At < Text.size(); ++At) {
-        const char C = Text[At];
+    for (const char C : Text) {
         if (C == '\n') {
             Line = 0;
-        } else if (Line >= MostShownLineBytes && (static_cast<unsigned char>(C) & 0xC0) != 0x80) {
-            Shown += '\n';
-            Line = 0;
+        } else {
+            // A continuation byte stays with the character it belongs to.
+            if (Line >= MostShownLineBytes && (static_cast<unsigned char>(C) & 0xC0) != 0x80) {
+                Shown += '\n';
+                Line = 0;
+            }
+            ++Line;
         }
-        if (C != '\n') ++Line;
         Shown += C;
     }
     return Shown;
